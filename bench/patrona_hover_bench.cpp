@@ -93,7 +93,7 @@ int HoverRun(HoverDesign& design)
     int hovered = 0;
     for (const platform::Point& p : design.cursor) {
         TrackHover(p.x, p.y, 0, nullptr);
-        hovered += HoverTarget.piece != nullptr;
+        hovered += HoverTarget().piece != nullptr;
     }
     // The headless board keeps what was drawn on it: a run starts on an empty record.
     platform::headless::WindowRecording(*design.board).Clear();

@@ -30,7 +30,7 @@ void BM_FormatLength(benchmark::State& state)
 {
     const int unit = static_cast<int>(state.range(0));
     LengthUnits() = {unit == 4 ? 3 : unit, 2, unit == 4 ? 0 : 1};
-    BinaryDigits = 6;
+    LengthUnits().BinaryDigits = 6;
     char buffer[FormatLengthChars];
     double value = -250.0;
     const long before = allocations.load();

@@ -28,8 +28,16 @@ constexpr int kAppNameString = 10051;
 
 std::string Text(int id, const char* fallback) { return platform::LoadResString(id).value_or(fallback); }
 
-int g_printFormat = IdcPrintSinglePage;
-void ForgetPrintFormat() { g_printFormat = IdcPrintSinglePage; }
+// The format button chosen last, kept while the program runs.
+struct PrintFormatChoice {
+    int format = IdcPrintSinglePage;
+};
+PrintFormatChoice& PrintFormat()
+{
+    static PrintFormatChoice choice;
+    return choice;
+}
+VELMORA_STATE_STRUCT(Tools, PrintFormat);
 
 bool MarkerDefined()
 {
@@ -40,9 +48,7 @@ bool MarkerDefined()
 bool Checked(platform::Dialog& d, int id) { return d.IsDlgButtonChecked(id) == platform::BST_CHECKED; }
 
 }  // namespace
-VELMORA_STATE_RESET(Tools, ForgetPrintFormat);
-
-int& RememberedPrintFormat() { return g_printFormat; }
+int& RememberedPrintFormat() { return PrintFormat().format; }
 
 CPrintDlg::CPrintDlg(platform::Window* parent, std::function<std::string()> statusText)
     : platform::Dialog(std::string("PRINT"), parent), m_statusText(std::move(statusText))
@@ -79,9 +85,9 @@ bool CPrintDlg::OnInitDialog()
         EnableDialogItem(*this, id, false);
     CheckDlgButton(IdcPrintHeader, m ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     CheckDlgButton(IdcPrintBoundary, m ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-    if (g_printFormat == IdcPrintFixedScale)
-        g_printFormat = IdcPrintSinglePage;
-    CheckDlgButton(g_printFormat, platform::BST_CHECKED);
+    if (PrintFormat().format == IdcPrintFixedScale)
+        PrintFormat().format = IdcPrintSinglePage;
+    CheckDlgButton(PrintFormat().format, platform::BST_CHECKED);
     FollowChecks();
     return true;
 }
@@ -105,7 +111,7 @@ bool CPrintDlg::OnCommand(int id, int code)
     case IdcPrintMarker:
     case IdcPrintReport: FollowChecks(); return true;
     case IdcPrintSinglePage:
-    case IdcPrintMultiplePages: g_printFormat = id; return true;
+    case IdcPrintMultiplePages: PrintFormat().format = id; return true;
     case IdcPrintSetup:
         platform::RunPrinterSetupDialog(this);
         ShowPrinter();

@@ -62,7 +62,7 @@
 #include "laymor/shell/ZoomView.h"
 #include "lumdialogs/LumDialogsDLL.h"
 #include "misc/MiscDLL.h"
-#include "platform/StateReset.h"
+#include "laymor/shell/ProgramWindows.h"
 #include "platform/fileio.h"
 #include "platform/messagebox.h"
 #include "plotter/entry/PlotterEntry.h"
@@ -72,11 +72,6 @@
 namespace laymor {
 
 namespace {
-
-CLaymorApp* g_app = nullptr;
-
-void ForgetApp() { g_app = nullptr; }
-VELMORA_STATE_RESET(Shell, ForgetApp);
 
 enum AppCommand : int {
     CmdFileNew = 57600,
@@ -115,7 +110,7 @@ bool SaveMarkerAs(platform::Window* owner) { return SaveMarkerAsCommand(owner); 
 
 bool SaveMarker(platform::Window* owner) { return SaveMarkerCommand(owner); }
 
-CLaymorApp* LaymorApp() { return g_app; }
+CLaymorApp* LaymorApp() { return ProgramWindows().app; }
 
 void UpdateMainTitle()
 {
@@ -316,12 +311,12 @@ void InstallLaymorHookSlots()
     };
 }
 
-CLaymorApp::CLaymorApp() { g_app = this; }
+CLaymorApp::CLaymorApp() { ProgramWindows().app = this; }
 
 CLaymorApp::~CLaymorApp()
 {
-    if (g_app == this)
-        g_app = nullptr;
+    if (ProgramWindows().app == this)
+        ProgramWindows().app = nullptr;
 }
 
 bool CLaymorApp::InitInstance(const std::string& commandLine)

@@ -9,8 +9,8 @@
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorView.h"
 #include "laymor/shell/PieceListDock.h"
+#include "laymor/shell/ProgramWindows.h"
 #include "laymor/shell/ZoomView.h"
-#include "platform/StateReset.h"
 #include "platform/framelayout.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
@@ -21,16 +21,6 @@
 namespace laymor {
 
 namespace {
-
-CMainFrame* g_mainFrame = nullptr;
-std::function<void()> g_destroyed;
-
-void ForgetMainFrame()
-{
-    g_mainFrame = nullptr;
-    g_destroyed = nullptr;
-}
-VELMORA_STATE_RESET(Shell, ForgetMainFrame);
 
 constexpr const char* kHelpFileName = "Laymor80.chm";
 constexpr int kHelpMissing = 61402;
@@ -61,8 +51,8 @@ void NameAboutItem(std::vector<platform::MenuItem>& items, const std::string& ap
 
 }  // namespace
 
-CMainFrame* MainFrame() { return g_mainFrame; }
-std::function<void()>& MainFrameDestroyed() { return g_destroyed; }
+CMainFrame* MainFrame() { return ProgramWindows().mainFrame; }
+std::function<void()>& MainFrameDestroyed() { return ProgramWindows().mainFrameDestroyed; }
 
 void CleanMenu(std::vector<platform::MenuItem>& menu, const std::string& appName)
 {
@@ -86,13 +76,13 @@ CMainFrame::CMainFrame() = default;
 
 CMainFrame::~CMainFrame()
 {
-    if (g_mainFrame == this)
-        g_mainFrame = nullptr;
+    if (ProgramWindows().mainFrame == this)
+        ProgramWindows().mainFrame = nullptr;
 }
 
 bool CMainFrame::CreateMainFrame()
 {
-    g_mainFrame = this;
+    ProgramWindows().mainFrame = this;
     // As wide as the screen, as high as it less 5 pixels, 5 pixels down.
     const platform::Size screen = platform::ScreenSize();
     const int w = std::max(640, screen.cx), h = std::max(480, screen.cy - 5);
@@ -285,10 +275,10 @@ bool CMainFrame::DestroyWindow()
         m_tabBar.reset();
     }
     const bool done = FrameWindow::DestroyWindow();
-    if (g_mainFrame == this) {
-        g_mainFrame = nullptr;
-        if (g_destroyed)
-            g_destroyed();
+    if (ProgramWindows().mainFrame == this) {
+        ProgramWindows().mainFrame = nullptr;
+        if (ProgramWindows().mainFrameDestroyed)
+            ProgramWindows().mainFrameDestroyed();
     }
     return done;
 }

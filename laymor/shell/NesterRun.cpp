@@ -22,12 +22,22 @@
 #include "platform/fileio.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
+#include "platform/StateReset.h"
 
 namespace laymor {
 
 namespace {
 
-CNester* g_running = nullptr;
+// The outside nester while it runs (null otherwise).
+struct NesterRunState {
+    CNester* running = nullptr;
+};
+NesterRunState& NesterRun()
+{
+    static NesterRunState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Shell, NesterRun);
 constexpr int kResultRefused = 61465;
 
 int Refuse(const std::string& why)
@@ -187,18 +197,21 @@ int RunOutsideNester()
 int RunOutsideNester(int quick, int efficiency, int time)
 {
     CNester nester;
-    g_running = &nester;
-    const int result = nester.Run(quick, efficiency, time);
-    g_running = nullptr;
-    return result;
+    // Cleared however the run ends: the nester goes with this frame.
+    struct Running {
+        explicit Running(CNester& nester) { NesterRun().running = &nester; }
+        ~Running() { NesterRun().running = nullptr; }
+    } running(nester);
+    return nester.Run(quick, efficiency, time);
 }
 
 int OutsideNesterProgress()
 {
-    if (g_running == nullptr)
+    CNester* running = NesterRun().running;
+    if (running == nullptr)
         return -1;
     int percent = 0, stop = 0;
-    g_running->GetProgress(percent, stop);
+    running->GetProgress(percent, stop);
     return percent;
 }
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/StateReset.h"
+#include "laymor/shell/ProgramWindows.h"
 #include "platform/clock.h"
 #include "platform/popup.h"
 
@@ -55,10 +55,6 @@ private:
     bool m_closed = false;
 };
 
-SplashWindow* g_splash = nullptr;
-void ForgetSplash() { g_splash = nullptr; }
-VELMORA_STATE_RESET(Shell, ForgetSplash);
-
 // Milliseconds from one time of day to another, across midnight.
 int Elapsed(int from, int to)
 {
@@ -79,7 +75,7 @@ void ShowSplash(int bitmapId, int seconds, platform::ResModule module)
     SplashWindow splash(*bitmap);
     if (!splash.Create())
         return;
-    g_splash = &splash;
+    ProgramWindows().splash = &splash;
     const int start = platform::MillisecondsOfDay();
     while (!splash.Closed()) {
         platform::PumpMessages();
@@ -88,9 +84,9 @@ void ShowSplash(int bitmapId, int seconds, platform::ResModule module)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     splash.Close();
-    g_splash = nullptr;
+    ProgramWindows().splash = nullptr;
 }
 
-platform::Window* StandingSplash() { return g_splash; }
+platform::Window* StandingSplash() { return ProgramWindows().splash; }
 
 }  // namespace laymor

@@ -20,7 +20,11 @@
 #include "patrona/piece/PieceArray.h"
 #include "platform/StateReset.h"
 
-HoverState HoverTarget;
+HoverState& HoverTarget()
+{
+    static HoverState target;
+    return target;
+}
 
 namespace {
 
@@ -321,7 +325,7 @@ void FindHoverTarget(HoverState& record, double r, double x, double y)
 
 bool IsHoverTargetValid()
 {
-    const HoverState& s = HoverTarget;
+    const HoverState& s = HoverTarget();
     if (!s.piece || !InPieceArray(s.piece))
         return false;
     if (s.internalObject) {
@@ -355,7 +359,7 @@ bool IsHoverTargetValid()
 
 bool HoverTargetChanged(const HoverState& record)
 {
-    const HoverState& s = HoverTarget;
+    const HoverState& s = HoverTarget();
     return (record.point && record.point != s.point) || (record.attached && record.attached != s.attached) ||
            (record.internalObject && record.internalObject != s.internalObject) ||
            (record.guideIndex >= 0 && record.guideIndex != s.guideIndex);
@@ -365,7 +369,7 @@ bool HoverTargetEmpty(const HoverState& record) { return !record.piece && record
 
 void TrackHover(int x, int y, int force, platform::DC* dc)
 {
-    HoverState& g = HoverTarget;
+    HoverState& g = HoverTarget();
     if (!force)
         LastHover() = {true, x, y};
     if (!CurrentPiece()) {
@@ -427,10 +431,10 @@ void ResolvePickCandidates(int& internalFlag, const CContourPoint* point, int& a
 
 void ResetHover()
 {
-    HoverTarget.bubble.reset();
-    HoverTarget.ClearTarget();
-    HoverTarget.highlightDrawn = 0;
-    HoverTarget.guideIndex = -1;
+    HoverTarget().bubble.reset();
+    HoverTarget().ClearTarget();
+    HoverTarget().highlightDrawn = 0;
+    HoverTarget().guideIndex = -1;
     LastHover() = {};
 }
 VELMORA_STATE_RESET(Tools, ResetHover);

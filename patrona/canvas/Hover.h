@@ -26,8 +26,9 @@ namespace platform {
 class DC;
 }
 
-// What the mouse is over. One global record (HoverTarget) keeps what is highlighted and
-// the bubble shown; every mouse move fills a fresh local one to compare with it.
+// What the mouse is over. One record of the board (HoverTarget()) keeps what is
+// highlighted and the bubble shown; every mouse move fills a fresh local one to compare
+// with it.
 struct HoverState {
     HoverState();
     ~HoverState();
@@ -56,7 +57,8 @@ struct HoverState {
     std::unique_ptr<CBuble> bubble;
     int guideIndex = -1;
 };
-extern HoverState HoverTarget;
+// The board's record; ResetHover makes it fresh (the bubble goes).
+HoverState& HoverTarget();
 
 // The mouse-move entry (force 0, no context) and the repaint entry (force 1, the paint's
 // context); the caller checks the display bit.

@@ -292,16 +292,16 @@ std::unique_ptr<CBuble> MakeGuideBubble(const CBoardGuide& guide, int x, int y)
 void UpdateHoverBubble(HoverState& record, platform::Point cursor)
 {
     if (HoverTargetChanged(record)) {
-        HoverTarget.bubble.reset();
+        HoverTarget().bubble.reset();
         ShowHoverBubble(record, cursor.x, cursor.y);
-    } else if (HoverTargetEmpty(record) && HoverTarget.bubble) {
-        HoverTarget.bubble.reset();
+    } else if (HoverTargetEmpty(record) && HoverTarget().bubble) {
+        HoverTarget().bubble.reset();
     }
 }
 
 void ShowHoverBubble(HoverState& record, int x, int y)
 {
-    HoverTarget.bubble.reset();
+    HoverTarget().bubble.reset();
     std::unique_ptr<CBuble> bubble;
     auto* contour = dynamic_cast<CspContour*>(record.internalObject);
     auto* button = dynamic_cast<CspButton*>(record.internalObject);
@@ -319,7 +319,7 @@ void ShowHoverBubble(HoverState& record, int x, int y)
     } else if (record.guideIndex >= 0 && record.guideIndex < BoardGuides().GetCount()) {
         bubble = MakeGuideBubble(BoardGuides().GetAt(record.guideIndex), x, y);
     }
-    HoverTarget.bubble = std::move(bubble);
+    HoverTarget().bubble = std::move(bubble);
 }
 
 CContourPoint* FindPointHoldingAttached(const CAttachedObject& object, const Ccont& contour)

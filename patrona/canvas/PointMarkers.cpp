@@ -9,7 +9,11 @@
 #include "platform/ui.h"
 #include "platform/StateReset.h"
 
-CPointMarker* PointMarkerList = nullptr;
+CPointMarker*& PointMarkerList()
+{
+    static CPointMarker* newest = nullptr;
+    return newest;
+}
 
 namespace {
 
@@ -53,39 +57,39 @@ void CPointMarker::Draw(int mode) const
 
 CPointMarker* AddPointMarker(double x, double y)
 {
-    PointMarkerList = new CPointMarker(x, y, PointMarkerList);
-    PointMarkerList->Draw(0);
-    return PointMarkerList;
+    PointMarkerList() = new CPointMarker(x, y, PointMarkerList());
+    PointMarkerList()->Draw(0);
+    return PointMarkerList();
 }
 
 void ClearPointMarkers()
 {
-    if (!PointMarkerList)
+    if (!PointMarkerList())
         return;
     DrawPointMarkers(1);
-    CPointMarker* head = PointMarkerList;
-    PointMarkerList = nullptr;
+    CPointMarker* head = PointMarkerList();
+    PointMarkerList() = nullptr;
     head->DeleteChain();
 }
 VELMORA_STATE_RESET(Drawing, ClearPointMarkers);
 
 void DrawPointMarkers(int mode)
 {
-    for (const CPointMarker* m = PointMarkerList; m; m = m->Next())
+    for (const CPointMarker* m = PointMarkerList(); m; m = m->Next())
         m->Draw(mode);
 }
 
 void DrawPointMarkersWorld(CViewTransform& view, int mode)
 {
     platform::DC* dc = view.GetDC();
-    if (!PointMarkerList || !dc)
+    if (!PointMarkerList() || !dc)
         return;
     platform::PenScope penScope(dc, MarkerPen(mode));
     penScope.SetROP2(platform::R2_COPYPEN);
     const double e = std::fabs(view.DeviceToWorldX(PointMarkerHalfSize) - view.DeviceToWorldX(0));
     double x0, y0, x1, y1;
     view.GetWorldWindow(x0, y0, x1, y1);
-    for (const CPointMarker* m = PointMarkerList; m; m = m->Next()) {
+    for (const CPointMarker* m = PointMarkerList(); m; m = m->Next()) {
         const double x = m->GetX(), y = m->GetY();
         if (x < std::fmin(x0, x1) || x > std::fmax(x0, x1) || y < std::fmin(y0, y1) || y > std::fmax(y0, y1))
             continue;
@@ -98,11 +102,11 @@ void DrawPointMarkersWorld(CViewTransform& view, int mode)
 
 void DrawPointMarkersDC(const platform::Rect& rect, platform::DC& dc, int mode)
 {
-    if (!PointMarkerList)
+    if (!PointMarkerList())
         return;
     platform::PenScope penScope(&dc, MarkerPen(mode));
     penScope.SetROP2(platform::R2_COPYPEN);
-    for (const CPointMarker* m = PointMarkerList; m; m = m->Next()) {
+    for (const CPointMarker* m = PointMarkerList(); m; m = m->Next()) {
         const platform::Point p = BoardPoint(m->GetX(), m->GetY());
         if (p.x >= rect.left && p.x <= rect.right && p.y >= rect.top && p.y <= rect.bottom)
             DrawCross(dc, p);

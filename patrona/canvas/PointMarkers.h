@@ -27,8 +27,9 @@ private:
     double m_y;
 };
 
-// The newest marker; the chain runs to the oldest. Null when there are none.
-extern CPointMarker* PointMarkerList;
+// The newest marker; the chain runs to the oldest. Null when there are none. The
+// program's reset clears them (ClearPointMarkers).
+CPointMarker*& PointMarkerList();
 
 // Half the size of a cross in pixels: it covers 15 x 15 pixels at every zoom.
 constexpr int PointMarkerHalfSize = 7;

@@ -69,10 +69,7 @@ VELMORA_HOOK_TABLE(CPieceCommandHooks, PieceCommandHooks, MenuText, InvalidatePi
 void ResetPieceCommandState()
 {
     DestroyPieceDialog();
-    DestroyRotateDialog();
-    DestroyEqualPointsDialog();
     DestroyEqualSegmentsWindow();
-    CloseLineEndDialog();
     CornerRadius() = 0.0;
     ResetPieceLabelHooks();
 }

@@ -137,7 +137,8 @@ bool CAddButtonsDlg::OnInitDialog()
     SetDlgItemText(NameCombo, "");
     SetDlgItemText(LayerCombo, "");
     SetDlgItemText(SizeEdit, FormatLength(InitialButtonSize() / 2.0));
-    const int kind = InternalButtonMode / 10 % 10, pass = InternalButtonMode / 10000 % 10;
+    const int kind = InternalModes().InternalButtonMode / 10 % 10,
+              pass = InternalModes().InternalButtonMode / 10000 % 10;
     bool kindShown = false;
     for (int i = 0; i < 5; ++i) {
         const bool on = KindDigits[i] == kind;

@@ -125,7 +125,7 @@ platform::DialogTemplate CBubbleInfoDlg::BuildTemplate() const
 bool CBubbleInfoDlg::OnInitDialog()
 {
     // A bubble on the screen was made from the old word: the next one uses the new.
-    HoverTarget.bubble.reset();
+    HoverTarget().bubble.reset();
     CInMemoryDialog::OnInitDialog();
     const auto word = static_cast<uint32_t>(m_word);
     for (const CBubblePage* page : Pages())

@@ -11,8 +11,6 @@
 #include "platform/clipboard.h"
 #include "platform/text.h"
 
-CCalculatorDlg* CalculatorBar = nullptr;
-
 namespace {
 
 // The typed digits as a number, the same in every locale; a lone point is 0.

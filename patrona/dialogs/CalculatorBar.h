@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "patrona/dialogs/ToolWindows.h"
 #include "platform/dockbar.h"
 
 class CContourPoint;
@@ -70,6 +71,3 @@ private:
     int m_created = 0;
     platform::Rect m_size;  // the calculator's rectangle in the bar
 };
-
-// The program's calculator bar; null while none exists.
-extern CCalculatorDlg* CalculatorBar;

@@ -16,8 +16,6 @@
 #include "patrona/piece/PieceArray.h"
 #include "platform/resources.h"
 
-CCurveDialog* CurveBar = nullptr;
-
 using namespace curvebar;
 using platform::CellGrid;
 
@@ -153,8 +151,8 @@ int CCurveEntryArray::Recompute()
 
 CCurveDialog::~CCurveDialog()
 {
-    if (CurveBar == this)
-        CurveBar = nullptr;
+    if (ToolWindows().CurveBar == this)
+        ToolWindows().CurveBar = nullptr;
 }
 
 int CCurveDialog::Create(platform::Window* parent)

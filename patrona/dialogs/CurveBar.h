@@ -12,6 +12,7 @@
 
 #include "patrona/dialogs/LumGridWnd.h"
 #include "patrona/dialogs/ResizableDialogBar.h"
+#include "patrona/dialogs/ToolWindows.h"
 
 class Celement;
 class CspContour;
@@ -108,9 +109,6 @@ private:
     int m_initialised = 0;
     std::unique_ptr<CLumGXGridWnd> m_grid;
 };
-
-// The program's curve bar; null while none exists.
-extern CCurveDialog* CurveBar;
 
 // A ratio (or any plain number) as the grid writes it: two decimals, no unit.
 std::string FormatCurveValue(double value);

@@ -14,8 +14,6 @@
 #include "patrona/piece/PieceArray.h"
 #include "platform/gdi.h"
 
-CEqualPointsDlg* EqualPointsDialog = nullptr;
-
 namespace {
 
 using platform::ControlKind;
@@ -71,8 +69,8 @@ CEqualPointSet* ListedEqualPointSet(int index)
 
 CEqualPointsDlg::~CEqualPointsDlg()
 {
-    if (EqualPointsDialog == this)
-        EqualPointsDialog = nullptr;
+    if (ToolWindows().EqualPointsDialog == this)
+        ToolWindows().EqualPointsDialog = nullptr;
 }
 
 platform::DialogTemplate CEqualPointsDlg::BuildTemplate() const
@@ -269,13 +267,13 @@ void CEqualPointsDlg::OnDrawItem(platform::DrawItem& item)
 bool CEqualPointsDlg::DestroyWindow()
 {
     const bool done = CInMemoryDialog::DestroyWindow();
-    DeleteWithWindow(this, EqualPointsDialog);
+    DeleteWithWindow(this, ToolWindows().EqualPointsDialog);
     return done;
 }
 
 int ShowEqualPointsDialog()
 {
-    CEqualPointsDlg* dialog = ShowModelessDialog(EqualPointsDialog);
+    CEqualPointsDlg* dialog = ShowModelessDialog(ToolWindows().EqualPointsDialog);
     if (!dialog)
         return 0;
     dialog->UpdateFromSets();
@@ -284,18 +282,19 @@ int ShowEqualPointsDialog()
 
 void RefreshEqualPointsDialog()
 {
-    if (EqualPointsDialog && EqualPointsDialog->IsWindowVisible())
-        EqualPointsDialog->UpdateFromSets();
+    if (ToolWindows().EqualPointsDialog && ToolWindows().EqualPointsDialog->IsWindowVisible())
+        ToolWindows().EqualPointsDialog->UpdateFromSets();
 }
 
-void DestroyEqualPointsDialog() { CloseModelessDialog(EqualPointsDialog); }
+void DestroyEqualPointsDialog() { CloseModelessDialog(ToolWindows().EqualPointsDialog); }
 
 void InstallEqualPointsDialog()
 {
     // The end of every step finds the sets' pieces again and marks the chosen set anew.
     UndoHooks().resolveEqualPoints = [](bool refreshDialogs) {
         ResolveAllEqualPoints();
-        if (refreshDialogs && EqualPointsDialog && EqualPointsDialog->IsWindowVisible())
-            EqualPointsDialog->MarkSelectedSet();
+        if (refreshDialogs && ToolWindows().EqualPointsDialog &&
+            ToolWindows().EqualPointsDialog->IsWindowVisible())
+            ToolWindows().EqualPointsDialog->MarkSelectedSet();
     };
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/ToolWindows.h"
 
 class CEqualPointSet;
 
@@ -39,8 +40,6 @@ public:
 protected:
     platform::DialogTemplate BuildTemplate() const override;
 };
-
-extern CEqualPointsDlg* EqualPointsDialog;
 
 // Command 713: the window made when missing, then filled from the sets and shown.
 constexpr int ShowEqualPointsCommandId = 713;

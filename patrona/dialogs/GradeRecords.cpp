@@ -182,7 +182,7 @@ void CaptureGradeRecord()
 {
     CGradeTable& table = GradeTable();
     // Records are made for a grade table's sizes.
-    if (CurrentRuleFilePath.empty() || table.sizeNames.empty())
+    if (CurrentRuleFilePath().empty() || table.sizeNames.empty())
         return;
     const std::string name = FieldText().substr(0, GradeRecordFieldLength);
     // The deltas are read around the document size named as the table's base.
@@ -253,15 +253,15 @@ void CaptureGradeRecord()
         }
     }
     const CBoardWaitCursor wait;
-    if (!WriteGradeTableFile(CurrentRuleFilePath))
+    if (!WriteGradeTableFile(CurrentRuleFilePath()))
         CallHook(ModelHooks().AppMessageBox, 0,
-                 LoadResText(57614, "The file could not be created.") + "\n" + CurrentRuleFilePath,
+                 LoadResText(57614, "The file could not be created.") + "\n" + CurrentRuleFilePath(),
                  platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 bool ApplyGradeRecord(const std::string* name, bool typing)
 {
-    if (CurrentRuleFilePath.empty())
+    if (CurrentRuleFilePath().empty())
         return false;
     if (!name && !GradeDialogBar())
         return false;

@@ -35,10 +35,10 @@ bool Readable(const std::string& path)
 bool WriteTable()
 {
     const CBoardWaitCursor wait;
-    if (WriteGradeTableFile(CurrentRuleFilePath))
+    if (WriteGradeTableFile(CurrentRuleFilePath()))
         return true;
     Message(LoadResText(GradeFileNotWrittenStringId, "The file could not be created.") + "\n" +
-                CurrentRuleFilePath,
+                CurrentRuleFilePath(),
             platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
     return false;
 }
@@ -125,7 +125,7 @@ void CNewGradeTableDlg::OnOK()
             std::string(Design().SizeTable[i].GetName()).substr(0, GradeSizeNameMaxLength));
     RuleDataSizes().RuleSizeCount = Design().SizeCount;
     RuleDataSizes().RuleBaseIndex = Design().BaseSizeIndex;
-    CurrentRuleFilePath = file;
+    CurrentRuleFilePath() = file;
     table.name = GetDlgItemText(TableNameEdit).substr(0, GradeTableNameMaxLength);
     if (WriteTable())
         EndDialog(platform::IDOK);
@@ -193,7 +193,7 @@ bool CGradeTableDlg::OnInitDialog()
     const bool result = CInMemoryDialog::OnInitDialog();
     m_position = 0;
     m_changed = false;
-    SetDlgItemText(PathEdit, CurrentRuleFilePath);
+    SetDlgItemText(PathEdit, CurrentRuleFilePath());
     SetDlgItemText(NameEdit, GradeTable().name);
     if (platform::Window* remove = GetDlgItem(DeleteButton))
         remove->EnableWindow(false);
@@ -280,7 +280,7 @@ void OpenGradeTableCommand()
         Message(text, platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
         return;
     }
-    CurrentRuleFilePath = path;
+    CurrentRuleFilePath() = path;
 }
 
 void EditGradeTableCommand()

@@ -21,8 +21,6 @@
 #include "platform/types.h"
 #include "platform/ui.h"
 
-CLineEndDlg* LineEndDialog = nullptr;
-
 namespace {
 
 using platform::ControlKind;
@@ -165,7 +163,7 @@ void CLineEndDlg::OnCancel() { CloseLineEndDialog(); }
 bool CLineEndDlg::DestroyWindow()
 {
     const bool destroyed = CInMemoryDialog::DestroyWindow();
-    DeleteWithWindow(this, LineEndDialog);
+    DeleteWithWindow(this, ToolWindows().LineEndDialog);
     return destroyed;
 }
 
@@ -177,8 +175,8 @@ bool LineEndEnabled()
 
 void OnLineEndCommand()
 {
-    if (CLineEndDlg* dialog = ShowModelessDialog(LineEndDialog); dialog && !dialog->Refresh())
+    if (CLineEndDlg* dialog = ShowModelessDialog(ToolWindows().LineEndDialog); dialog && !dialog->Refresh())
         CloseLineEndDialog();
 }
 
-void CloseLineEndDialog() { CloseModelessDialog(LineEndDialog); }
+void CloseLineEndDialog() { CloseModelessDialog(ToolWindows().LineEndDialog); }

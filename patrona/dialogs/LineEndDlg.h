@@ -2,9 +2,11 @@
 // The line end window of command 114: for the selected end point of an internal line,
 // base line, circle or internal contour of the current piece, one button moves that end
 // onto the piece's outline and another lengthens the element there by a typed length, in
-// one chosen size or in all sizes. One window exists at a time, behind LineEndDialog.
+// one chosen size or in all sizes. One window exists at a time, behind
+// ToolWindows().LineEndDialog.
 
 #include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/ToolWindows.h"
 
 class Cspecial_list;
 
@@ -35,9 +37,6 @@ public:
 protected:
     platform::DialogTemplate BuildTemplate() const override;
 };
-
-// The open window, null when there is none.
-extern CLineEndDlg* LineEndDialog;
 
 constexpr int LineEndCommand = 114;
 constexpr int CloseLineEndCommand = 143;

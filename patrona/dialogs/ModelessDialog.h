@@ -1,42 +1,43 @@
 #pragma once
-// Modeless dialogs of which one window exists at a time, behind a global pointer: the
-// window owns the object, so closing the window deletes it and clears the pointer.
+// Modeless dialogs of which one window exists at a time, behind one pointer of a state
+// struct: the window owns the object, so closing the window deletes it and clears the
+// pointer.
 
 #include <memory>
 
 #include "platform/types.h"
 
-// The dialog behind `global` (made when missing), shown; null when it could not be made.
+// The dialog behind `slot` (made when missing), shown; null when it could not be made.
 template <class T>
-T* ShowModelessDialog(T*& global)
+T* ShowModelessDialog(T*& slot)
 {
-    if (!global) {
+    if (!slot) {
         auto dialog = std::make_unique<T>();
-        global = dialog.get();
+        slot = dialog.get();
         if (!dialog->CreateModeless(nullptr)) {
-            global = nullptr;
+            slot = nullptr;
             return nullptr;
         }
         dialog.release();
     }
-    global->ShowWindow(platform::SW_SHOW);
-    return global;
+    slot->ShowWindow(platform::SW_SHOW);
+    return slot;
 }
 
 // Called by the dialog's DestroyWindow once its window is gone.
 template <class T>
-void DeleteWithWindow(T* self, T*& global)
+void DeleteWithWindow(T* self, T*& slot)
 {
-    if (global == self) {
-        global = nullptr;
+    if (slot == self) {
+        slot = nullptr;
         delete self;
     }
 }
 
 template <class T>
-void CloseModelessDialog(T*& global)
+void CloseModelessDialog(T*& slot)
 {
-    if (global)
-        global->DestroyWindow();
-    global = nullptr;
+    if (slot)
+        slot->DestroyWindow();
+    slot = nullptr;
 }

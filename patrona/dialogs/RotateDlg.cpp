@@ -24,8 +24,6 @@
 #include "platform/keys.h"
 #include "platform/types.h"
 
-CRotateDlg* RotateDialog = nullptr;
-
 namespace {
 
 using platform::ControlKind;
@@ -47,8 +45,8 @@ bool HasTurnableInternal(const Celement& piece)
 
 CRotateDlg::~CRotateDlg()
 {
-    if (RotateDialog == this)
-        RotateDialog = nullptr;
+    if (ToolWindows().RotateDialog == this)
+        ToolWindows().RotateDialog = nullptr;
 }
 
 platform::DialogTemplate CRotateDlg::BuildTemplate() const
@@ -153,14 +151,14 @@ void CRotateDlg::OnCancel() { DestroyWindow(); }
 bool CRotateDlg::DestroyWindow()
 {
     const bool destroyed = CInMemoryDialog::DestroyWindow();
-    DeleteWithWindow(this, RotateDialog);
+    DeleteWithWindow(this, ToolWindows().RotateDialog);
     return destroyed;
 }
 
 void OnRotateCommand()
 {
-    if (CRotateDlg* dialog = ShowModelessDialog(RotateDialog))
+    if (CRotateDlg* dialog = ShowModelessDialog(ToolWindows().RotateDialog))
         dialog->Refresh();
 }
 
-void DestroyRotateDialog() { CloseModelessDialog(RotateDialog); }
+void DestroyRotateDialog() { CloseModelessDialog(ToolWindows().RotateDialog); }

@@ -4,6 +4,7 @@
 // whole, only its selected internal elements, or under its base line and grain line.
 
 #include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/ToolWindows.h"
 
 class CRotateDlg : public CInMemoryDialog {
 public:
@@ -27,8 +28,6 @@ public:
 protected:
     platform::DialogTemplate BuildTemplate() const override;
 };
-
-extern CRotateDlg* RotateDialog;
 
 constexpr int RotateCommand = 8227;
 // Command 8227: opens the window (or shows it again) and refreshes its fields.

@@ -318,9 +318,10 @@ void CDigitizeDlg::CaptureButton(double x, double y)
 {
     if (!m_outline)
         return;
-    const int tool =
-        AllowedDigit(m_toolDigit != -1 ? m_toolDigit : (InternalButtonMode % 100) / 10, {0, 1, 2, 3, 9});
-    const int cls = AllowedDigit(m_classDigit != -1 ? m_classDigit : InternalButtonMode / 10000, {1, 3});
+    const int tool = AllowedDigit(
+        m_toolDigit != -1 ? m_toolDigit : (InternalModes().InternalButtonMode % 100) / 10, {0, 1, 2, 3, 9});
+    const int cls =
+        AllowedDigit(m_classDigit != -1 ? m_classDigit : InternalModes().InternalButtonMode / 10000, {1, 3});
     CPointPosition at;
     at.SetX(x);
     at.SetY(y);
@@ -355,7 +356,7 @@ void CDigitizeDlg::CaptureLineOrCircle(double x, double y, bool circle)
         Sound(ToneFirstClick);
         return;
     }
-    const int mode = circle ? InternalCircleMode : InternalLineMode;
+    const int mode = circle ? InternalModes().InternalCircleMode : InternalModes().InternalLineMode;
     const int tool = AllowedDigit(m_toolDigit != -1 ? m_toolDigit : mode % 10, {0, 1, 8, 9});
     const int cls = AllowedDigit(m_classDigit != -1 ? m_classDigit : mode / 10000, {1, 3});
     const int code = cls * 10000 + tool;

@@ -152,10 +152,10 @@ void CDigitizeDlg::FinishInternalContour()
             if (closed && m_internal->EnsureClockwise(0))
                 m_internal->FlipNotchAngles(0, 0);
             if (std::unique_ptr<Cspecial_list> element{m_internal->MakeInternalContour(closed)}) {
-                int tool = m_toolDigit != -1 ? m_toolDigit : InternalLineMode % 10;
+                int tool = m_toolDigit != -1 ? m_toolDigit : InternalModes().InternalLineMode % 10;
                 if (tool != 0 && tool != 1 && tool != 6 && tool != 8 && tool != 9)
                     tool = 1;
-                int cls = m_classDigit != -1 ? m_classDigit : InternalLineMode / 10000;
+                int cls = m_classDigit != -1 ? m_classDigit : InternalModes().InternalLineMode / 10000;
                 if (cls != 1 && cls != 3)
                     cls = 1;
                 element->SetAttributeCode(tool + 10000 * cls);

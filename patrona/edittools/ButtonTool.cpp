@@ -208,7 +208,7 @@ bool AddButtonAtClick(int x, int y, unsigned flags)
 void ButtonParams::Reset()
 {
     *this = ButtonParams{};
-    code = InternalButtonMode;
+    code = InternalModes().InternalButtonMode;
     size = DefaultButtonSize();
 }
 

@@ -134,7 +134,7 @@ void SecondClick(unsigned flags, int x, int y)
     const int index = GetCurrentPieceIndex();
     undo->BeginStep(AddCircleStep, 1);
     undo->SavePiece(index, 0);
-    CspCircle* circle = CreateCircle(x, y, InternalCircleMode, flags);
+    CspCircle* circle = CreateCircle(x, y, InternalModes().InternalCircleMode, flags);
     Celement* piece = GetCurrentPiece();
     if (circle && piece && NewObjectDialogWanted()) {
         SetStatusPaneTextId(DialogStatus);

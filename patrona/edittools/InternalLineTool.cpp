@@ -132,7 +132,7 @@ void SecondClick(unsigned flags, int x, int y)
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(AddLineStepName, 1);
     undo->SavePiece(index, 0);
-    CspLine* line = CreateInternalLine(wx, wy, InternalLineMode);
+    CspLine* line = CreateInternalLine(wx, wy, InternalModes().InternalLineMode);
     ToolModeState().ToolSubState = 0;
     if (NewObjectDialogWanted()) {
         SetStatusPaneTextId(LineDialogStatus);

@@ -33,14 +33,14 @@ void EmptyGradeTable()
 void ClearGradeTable()
 {
     EmptyGradeTable();
-    CurrentRuleFilePath.clear();
+    CurrentRuleFilePath().clear();
 }
 
 void FreeGradeTable()
 {
     GradeTable().records.clear();
     GradeTable().current = -1;
-    CurrentRuleFilePath.clear();
+    CurrentRuleFilePath().clear();
 }
 
 void AppendGradeRecord(CGradeTableRecord record) { GradeTable().records.push_back(std::move(record)); }

@@ -10,12 +10,6 @@
 
 #include "misc/Point.h"
 #include "platform/profile.h"
-#include "platform/StateReset.h"
-
-int BinaryDigits = DefaultBinaryDigits;
-
-void ResetBinaryDigits() { BinaryDigits = DefaultBinaryDigits; }
-VELMORA_STATE_RESET(Document, ResetBinaryDigits);
 
 void LoadBinaryDigits(const std::string& settingsFile)
 {
@@ -27,13 +21,13 @@ void LoadBinaryDigits(const std::string& settingsFile)
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data() + (text.starts_with('+') ? 1 : 0), end, value);
     if (text.empty() || stop != end) {
-        BinaryDigits = DefaultBinaryDigits;
+        LengthUnits().BinaryDigits = DefaultBinaryDigits;
         return;
     }
     // A number too long to hold is still clearly too large or too small.
     if (error == std::errc::result_out_of_range)
         value = text.starts_with('-') ? 0 : MaxBinaryDigits;
-    BinaryDigits = static_cast<int>(std::clamp<long long>(value, 0, MaxBinaryDigits));
+    LengthUnits().BinaryDigits = static_cast<int>(std::clamp<long long>(value, 0, MaxBinaryDigits));
 }
 
 namespace {
@@ -56,7 +50,7 @@ std::string FormatInchFraction(double x)
 {
     if (!std::isfinite(x) || std::fabs(x) >= LargestRoundedInches)
         return Printed("  %g ", x);
-    const int digits = std::clamp(BinaryDigits, 0, MaxBinaryDigits);
+    const int digits = std::clamp(LengthUnits().BinaryDigits, 0, MaxBinaryDigits);
     const int n = 1 << digits;
     long long w = static_cast<long long>(x);  // towards zero
     double f = (x - static_cast<double>(w)) * n;

@@ -6,14 +6,11 @@
 #include <string>
 #include <utility>
 
-// Binary digits of the fractions (0 to 6): the denominator is 2 to that power.
-constexpr int DefaultBinaryDigits = 6;
-constexpr int MaxBinaryDigits = 6;
-extern int BinaryDigits;
-// Reads bin_digits of the [Units] section; an unreadable value keeps the default and
-// one out of range is brought to the nearest of 0 and 6.
+#include "patrona/grading/LengthUnits.h"
+
+// Reads bin_digits of the [Units] section into LengthUnits().BinaryDigits; an unreadable
+// value keeps the default and one out of range is brought to the nearest of 0 and 6.
 void LoadBinaryDigits(const std::string& settingsFile);
-void ResetBinaryDigits();
 
 // The inch value as text: "  3 " (whole), "2.1/4" (whole and fraction), "  1/4" or
 // " -1/4" (fraction alone), rounded to the nearest 1 / 2^BinaryDigits. A value that is

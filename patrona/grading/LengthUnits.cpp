@@ -193,7 +193,7 @@ double LengthDisplayStep()
 {
     const int unit = UnitOf(-1);
     if (unit == 3 && !LengthUnits().decimalInch)
-        return CmPerInch / double(1 << std::clamp(BinaryDigits, 0, MaxBinaryDigits));
+        return CmPerInch / double(1 << std::clamp(LengthUnits().BinaryDigits, 0, MaxBinaryDigits));
     return std::pow(10.0, -std::clamp(LengthUnits().decimals, 0, 6)) * CmPerUnit(unit);
 }
 
@@ -220,7 +220,7 @@ int GetSpinUnitMode()
     }
 }
 
-int GetSpinDigits() { return GetSpinUnitMode() == 1 ? BinaryDigits : LengthUnits().decimals; }
+int GetSpinDigits() { return GetSpinUnitMode() == 1 ? LengthUnits().BinaryDigits : LengthUnits().decimals; }
 
 int RoundHalfAway(double x)
 {

@@ -5,10 +5,15 @@
 
 #include <string>
 
+// Binary digits of the inch fractions (0 to 6): the denominator is 2 to that power.
+constexpr int DefaultBinaryDigits = 6;
+constexpr int MaxBinaryDigits = 6;
+
 struct CLengthUnits {
     int linear = 2;       // 1 mm, 2 cm, 3 inch
     int decimals = 2;     // decimal digits shown
     int decimalInch = 1;  // 0: inches as binary fractions
+    int BinaryDigits = DefaultBinaryDigits;
 };
 CLengthUnits& LengthUnits();
 void ResetLengthUnits();

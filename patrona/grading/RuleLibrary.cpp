@@ -17,7 +17,7 @@ CRuleDataSizes& RuleDataSizes()
     return state;
 }
 
-std::string& CurrentRuleFilePath = DesignRecords().DesignRuleLibrary;
+std::string& CurrentRuleFilePath() { return DesignRecords().DesignRuleLibrary; }
 
 namespace {
 // The library the bar owns (null while none) and what an import is to use next.
@@ -34,8 +34,8 @@ CRuleLibraryFields& RuleLibraryFields()
 VELMORA_STATE_STRUCT(Tools, RuleLibraryFields);
 }  // namespace
 
-std::string& PendingGradingTableName = RuleLibraryFields().pendingTableName;
-std::string& PendingImportFolder = RuleLibraryFields().pendingImportFolder;
+std::string& PendingGradingTableName() { return RuleLibraryFields().pendingTableName; }
+std::string& PendingImportFolder() { return RuleLibraryFields().pendingImportFolder; }
 
 CRuleLibrary* GetCurrentRuleLibrary() { return RuleLibraryFields().current; }
 void SetCurrentRuleLibrary(CRuleLibrary* library) { RuleLibraryFields().current = library; }
@@ -43,7 +43,7 @@ void SetCurrentRuleLibrary(CRuleLibrary* library) { RuleLibraryFields().current 
 void ResetRuleLibraryState()
 {
     RuleDataSizes() = {};
-    CurrentRuleFilePath.clear();
+    CurrentRuleFilePath().clear();
     GradeTable() = CGradeTable{};
 }
 VELMORA_STATE_RESET(Tools, ResetRuleLibraryState);

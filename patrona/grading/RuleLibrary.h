@@ -178,7 +178,7 @@ struct CRuleDataSizes {
 CRuleDataSizes& RuleDataSizes();
 // Full path of the active rule library's file, or empty: the design's rule library
 // (the design file keeps it, so opening a design reopens it).
-extern std::string& CurrentRuleFilePath;
+std::string& CurrentRuleFilePath();
 // Makes a library the current one (null: none), as a new library makes itself.
 void SetCurrentRuleLibrary(CRuleLibrary* library);
 // The base the rules are stored around: RuleBaseIndex, else the rule size of the
@@ -187,6 +187,6 @@ int LibraryBaseIndex();
 // The grading table that a CAD import asks the rule library to import next (empty when
 // none) and the folder of the imported files. While a name is pending the check
 // re-grades every mismatching point without asking.
-extern std::string& PendingGradingTableName;
-extern std::string& PendingImportFolder;
+std::string& PendingGradingTableName();
+std::string& PendingImportFolder();
 void ResetRuleLibraryState();

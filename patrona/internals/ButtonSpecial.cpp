@@ -62,25 +62,18 @@ double DefaultButtonSize()
     });
 }
 
-int InternalButtonMode = DefaultInternalButtonMode;
-
-namespace {
-void ResetInternalButtonMode() { InternalButtonMode = DefaultInternalButtonMode; }
-VELMORA_STATE_RESET(Drawing, ResetInternalButtonMode);
-}  // namespace
-
 void LoadInternalButtonMode()
 {
-    InternalButtonMode = platform::GetProfileInt(platform::kVelmoraIni, ProgramSettingsSection(),
-                                                 "InternalButtonMode", DefaultInternalButtonMode);
+    InternalModes().InternalButtonMode = platform::GetProfileInt(
+        platform::kVelmoraIni, ProgramSettingsSection(), "InternalButtonMode", DefaultInternalButtonMode);
 }
 
 void RememberInternalButtonMode(int code)
 {
     const int mode = code / 10000 * 10000 + code / 10 % 10 * 10;
-    if (mode == InternalButtonMode)
+    if (mode == InternalModes().InternalButtonMode)
         return;
-    InternalButtonMode = mode;
+    InternalModes().InternalButtonMode = mode;
     platform::WriteProfileInt(platform::kVelmoraIni, ProgramSettingsSection(), "InternalButtonMode", mode);
 }
 

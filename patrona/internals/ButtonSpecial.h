@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "patrona/internals/InternalModes.h"
 #include "patrona/internals/SinglePointSpecial.h"
 
 class CDrawTarget;
@@ -25,10 +26,7 @@ void ResetSpecialPlotHooks();
 // [Import] ButtonSize, kept only above 0.01 and below 100, else 0.5.
 double DefaultButtonSize();
 
-// The class and kind a new button starts with (class digit x 10000 + kind digit x 10),
-// kept in velmora.ini as InternalButtonMode.
-extern int InternalButtonMode;
-constexpr int DefaultInternalButtonMode = 10000;
+// Reads InternalModes().InternalButtonMode from velmora.ini.
 void LoadInternalButtonMode();
 // The mode part of a code; when it differs from InternalButtonMode it becomes the mode,
 // in memory and in the settings.

@@ -20,26 +20,18 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PathPieces.h"
 #include "platform/profile.h"
-#include "platform/StateReset.h"
-
-int InternalCircleMode = DefaultInternalCircleMode;
-
-namespace {
-void ResetInternalCircleMode() { InternalCircleMode = DefaultInternalCircleMode; }
-VELMORA_STATE_RESET(Drawing, ResetInternalCircleMode);
-}  // namespace
 
 void LoadInternalCircleMode()
 {
-    InternalCircleMode = platform::GetProfileInt(platform::kVelmoraIni, ProgramSettingsSection(),
-                                                 "InternalCircleMode", DefaultInternalCircleMode);
+    InternalModes().InternalCircleMode = platform::GetProfileInt(
+        platform::kVelmoraIni, ProgramSettingsSection(), "InternalCircleMode", DefaultInternalCircleMode);
 }
 
 void RememberInternalCircleMode(int code)
 {
-    if (code == InternalCircleMode)
+    if (code == InternalModes().InternalCircleMode)
         return;
-    InternalCircleMode = code;
+    InternalModes().InternalCircleMode = code;
     platform::WriteProfileInt(platform::kVelmoraIni, ProgramSettingsSection(), "InternalCircleMode", code);
 }
 

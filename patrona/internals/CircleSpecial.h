@@ -3,16 +3,14 @@
 // become an internal contour of eight graded points, hand four quarter arcs to the
 // intersection snapping, and take the radius that touches the piece outline.
 
+#include "patrona/internals/InternalModes.h"
 #include "patrona/internals/SinglePointSpecial.h"
 
 struct CPathPieceNode;
 class CspContour;
 class CDrawTarget;
 
-// The code a new circle starts with (class digit x 10000 + kind digit), kept in
-// velmora.ini as InternalCircleMode.
-extern int InternalCircleMode;
-constexpr int DefaultInternalCircleMode = 10001;
+// Reads InternalModes().InternalCircleMode from velmora.ini.
 void LoadInternalCircleMode();
 // A confirmed circle's code that differs from InternalCircleMode becomes the mode, in
 // memory and in the settings.

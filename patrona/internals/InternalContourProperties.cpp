@@ -15,14 +15,6 @@
 #include "patrona/piece/PieceArray.h"
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "platform/StateReset.h"
-
-int InternalLineMode = DefaultInternalLineMode;
-
-namespace {
-void ResetInternalLineMode() { InternalLineMode = DefaultInternalLineMode; }
-VELMORA_STATE_RESET(Drawing, ResetInternalLineMode);
-}  // namespace
 
 namespace {
 
@@ -72,15 +64,15 @@ void OpenAtSelection(CspContour& contour)
 
 void LoadInternalLineMode()
 {
-    InternalLineMode = platform::GetProfileInt(platform::kVelmoraIni, ProgramSettingsSection(),
-                                               "InternalLineMode", DefaultInternalLineMode);
+    InternalModes().InternalLineMode = platform::GetProfileInt(
+        platform::kVelmoraIni, ProgramSettingsSection(), "InternalLineMode", DefaultInternalLineMode);
 }
 
 void RememberInternalLineMode(int code)
 {
-    if (code == InternalLineMode)
+    if (code == InternalModes().InternalLineMode)
         return;
-    InternalLineMode = code;
+    InternalModes().InternalLineMode = code;
     platform::WriteProfileInt(platform::kVelmoraIni, ProgramSettingsSection(), "InternalLineMode", code);
 }
 

@@ -7,15 +7,14 @@
 #include <string>
 
 #include "misc/Point.h"
+#include "patrona/internals/InternalModes.h"
 
 class Celement;
 class CContourPoint;
 class CspContour;
 
-// The default attribute code of new internal lines and internal contours.
-extern int InternalLineMode;
-constexpr int DefaultInternalLineMode = 10001;
-// Reads it from the program's section of velmora.ini (10001 when absent).
+// Reads InternalModes().InternalLineMode from the program's section of velmora.ini
+// (10001 when absent).
 void LoadInternalLineMode();
 // A code chosen in a dialog becomes the default (written to velmora.ini when it changed).
 void RememberInternalLineMode(int code);

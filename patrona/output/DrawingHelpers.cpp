@@ -54,7 +54,7 @@ void DrawCrossMark(platform::Point p, platform::DC& dc)
     dc.Line({p.x + 7, p.y - 7}, {p.x - 7, p.y + 7});
 }
 
-int PiecePenWidth() { return PictureOutputActive && !PathDrawState().MetafileDrawing ? 2 : 1; }
+int PiecePenWidth() { return PictureOutputActive() && !PathDrawState().MetafileDrawing ? 2 : 1; }
 
 void InvertDeviceRect(platform::DC& dc, const platform::Rect& r)
 {

@@ -18,6 +18,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "platform/gdi.h"
 #include "platform/image.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ CTiledWindow& KeptTiledWindow()
     static CTiledWindow kept;
     return kept;
 }
+VELMORA_STATE_STRUCT(Drawing, KeptTiledWindow);
 
 // Whether spans of (start, length) pairs cover 0 to `end` with no gap, each at most
 // `limit` long (what one tile covers).
@@ -204,6 +206,8 @@ CMaterialFill::~CMaterialFill()
     if (keptKey && windowTiled && window)
         KeptTiledWindow() = {std::move(window), std::move(*keptKey)};
 }
+
+bool TiledWindowKept() { return KeptTiledWindow().picture != nullptr; }
 
 bool CMaterialFill::CWindowKey::operator==(const CWindowKey& o) const
 {

@@ -126,6 +126,10 @@ private:
     void GradedNestThrough(CViewTransform& map, bool onBoard);
 };
 
+// Whether a tiled window of the last paint is kept for the next one (display mode 1 on
+// the board); the program's reset lets it go.
+bool TiledWindowKept();
+
 // Display mode 2 through a transform: each piece on the board filled with its own
 // material's picture (one tile per material, one window for all).
 void FillPiecesWithOwnMaterialTo(CViewTransform& transform);

@@ -233,7 +233,7 @@ void DrawNotchLabelAt(platform::DC& dc, const Cnotch& notch, int size, Celement&
 // On a size that repeats the next drawn one only the notches that move along the contour.
 bool NotchDrawnAtSize(const Cnotch& notch, int size, int differs)
 {
-    const int next = NextDrawnSize;
+    const int next = NextDrawnSize();
     if (differs || next < 0 || next >= Design().SizeCount)
         return true;
     const CGradedValueArray& offset = notch.FirstSetShape.PointDistance;
@@ -323,7 +323,7 @@ void DrawNotchOnViewWithLabel(CContourPoint& point, Cnotch& notch, Celement& pie
     Cpoint_type corners[4];
     ComputeNotchScreenQuad(view, notch, device, size, corners);
     DrawNotchOnView(view, notch, corners, point.IsSelected() && size == base);
-    if (PictureOutputActive)
+    if (PictureOutputActive())
         return;
     if (notch.Selected && size == base && !PathDrawState().PlottingInProgress && !piece.IsSeamPiece() &&
         view.GetDC())
@@ -342,7 +342,7 @@ void DrawNotchOutputWithLabel(Celement& piece, CContourPoint& point, Cnotch& not
     DrawNotchOutput(target, notch, corners, point.IsSelected() && size == base);
     // The plot job takes no device texts or frames.
     platform::DC* dc = target.GetDC();
-    if (PictureOutputActive || PathDrawState().PlottingInProgress || !dc)
+    if (PictureOutputActive() || PathDrawState().PlottingInProgress || !dc)
         return;
     if (notch.Selected && size == base && !piece.IsSeamPiece()) {
         int device[4][2];

@@ -26,8 +26,8 @@ bool LeftOutByPhase(const Cnotch& notch, int phase, int size, int differs)
     const int kind = NotchOperation(notch.ModeCode), cut = NotchCutTime(notch.ModeCode);
     if (kind == 0 && cut == 2)
         return true;
-    if (!differs && NextDrawnSize >= 0 &&
-        std::fabs(Offset(notch, size) - Offset(notch, NextDrawnSize)) < Design().Tolerance)
+    if (!differs && NextDrawnSize() >= 0 &&
+        std::fabs(Offset(notch, size) - Offset(notch, NextDrawnSize())) < Design().Tolerance)
         return true;
     return cut != phase || kind == 9;
 }

@@ -36,7 +36,13 @@ CPrinterState& PrinterState()
     static CPrinterState state;
     return state;
 }
-CLogFont PrinterFont;
+
+CLogFont& PrinterFont()
+{
+    static CLogFont font;
+    return font;
+}
+VELMORA_STATE_STRUCT(Shell, PrinterFont);
 
 namespace {
 
@@ -97,11 +103,11 @@ void SelectPrinterFont()
 const platform::Font& CreatePrinterFont()
 {
     platform::Font font;
-    font.height = PrinterFont.height * 6;
-    font.weight = PrinterFont.weight > 0 ? PrinterFont.weight : 400;
-    font.italic = PrinterFont.italic != 0;
-    if (!PrinterFont.face.empty())
-        font.face = PrinterFont.face;
+    font.height = PrinterFont().height * 6;
+    font.weight = PrinterFont().weight > 0 ? PrinterFont().weight : 400;
+    font.italic = PrinterFont().italic != 0;
+    if (!PrinterFont().face.empty())
+        font.face = PrinterFont().face;
     PrintRun().printerFont = font;
     return *PrintRun().printerFont;
 }

@@ -57,9 +57,10 @@ struct CPrinterState {
 };
 CPrinterState& PrinterState();
 
-// The program's printer font as the settings describe it (the fonts dialog changes it).
-extern CLogFont PrinterFont;
-// The font made from PrinterFont at six times its height (the description keeps its
+// The program's printer font as the settings describe it (the fonts dialog changes it);
+// a fresh description after the program's reset.
+CLogFont& PrinterFont();
+// The font made from PrinterFont() at six times its height (the description keeps its
 // height), replacing the one made before; the printer context takes it when it is opened
 // and at every page of an outline-mode job.
 const platform::Font& CreatePrinterFont();

@@ -192,7 +192,7 @@ void DrawEqualSegmentRanges(CViewTransform& view, Celement& piece, int q)
 // leave out each marker, and labels and rule markers belong to the base size alone.
 bool MarksRepeatNextSize(CViewTransform& view, Celement& piece, int q)
 {
-    const int next = NextDrawnSize;
+    const int next = NextDrawnSize();
     if (next < 0 || q == BaseSize())
         return false;
     CContourPath* a = piece.GetSizePath(q);
@@ -357,7 +357,7 @@ bool PointMarkWalkKey(CViewTransform& view, Celement& piece, int q, CContourPath
     if (q == BaseSize() && (d.ShowModePiece & GradeNumbers) && (d.ShowModePiece & ShowGradePointMarkers))
         return false;
     const int n = piece.GetPointCount();
-    const int next = NextDrawnSize;
+    const int next = NextDrawnSize();
     CContourPath* nextPath = next >= 0 && next < d.SizeCount ? piece.GetSizePath(next) : nullptr;
     if (path.GetCount() < n || (next >= 0 && next < d.SizeCount && (!nextPath || nextPath->GetCount() < n)))
         return false;
@@ -709,8 +709,8 @@ void ForEachDrawnSize(Celement& piece, const CPieceDrawFlags& f, Step&& step, Dr
         CContourPath* path = piece.GetSizePath(q);
         if (!path)
             return;
-        NextDrawnSize = NextSizeAfter(q, f);
-        const int differs = outlineDiffers(q, NextDrawnSize);
+        NextDrawnSize() = NextSizeAfter(q, f);
+        const int differs = outlineDiffers(q, NextDrawnSize());
         ApplyFineCurves(*path, f);
         draw(q, *path, differs);
     });

@@ -18,7 +18,7 @@ class CViewTransform;
 
 // The size drawn after the current one in this drawing, or -1 when the current size is
 // the last one drawn or only one size is drawn.
-inline int& NextDrawnSize = NestNextSize();
+inline int& NextDrawnSize() { return NestNextSize(); }
 
 // The flags of both forms. fineCurves hands each size's path the curve step 0.1 for
 // picture output.
@@ -76,4 +76,4 @@ CPieceDrawingState& PieceDrawingState();
 void UpdateLargestPieceSize(Celement& piece, int allSizes);
 int ComputeLargestPieceSize(int allSizes);
 
-inline int& PictureOutputActive = PieceDrawingState().PictureDrawingActive;
+inline int& PictureOutputActive() { return PieceDrawingState().PictureDrawingActive; }

@@ -68,7 +68,7 @@ bool OnePointSelectedForGrading()
 template <class Pixels>
 bool RepeatsNextSize(Celement& piece, const CContourPoint& point, int size, Pixels&& pixels)
 {
-    const int next = NextDrawnSize;
+    const int next = NextDrawnSize();
     if (next < 0 || next >= Design().SizeCount || size < 0)
         return false;
     const Cpoint_type a = PointAtSize(piece, point, size), b = PointAtSize(piece, point, next);
@@ -454,8 +454,8 @@ void RedrawPointMarkers(platform::DC* dc, CContourPoint& point, Celement& piece)
     }
     // Outside a piece drawing every shown size is marked: a next size left over from the
     // last drawing must not hide one.
-    const int next = NextDrawnSize;
-    NextDrawnSize = -1;
+    const int next = NextDrawnSize();
+    NextDrawnSize() = -1;
     const CDesignContext& design = Design();
     const CDeviceMapping& mapping = BoardMapping();
     const bool current = GetCurrentPiece() == &piece;
@@ -467,5 +467,5 @@ void RedrawPointMarkers(platform::DC* dc, CContourPoint& point, Celement& piece)
                                  point.IsSelected() && i == design.BaseSizeIndex && current,
                                  mapping.WorldToDeviceX(at.x), mapping.WorldToDeviceY(at.y), i, point, piece);
     }
-    NextDrawnSize = next;
+    NextDrawnSize() = next;
 }

@@ -101,7 +101,7 @@ int CRuleLibrary::CheckPoints(const RuleMismatchQuestion& ask)
         return 0;
     CPieceArray* array = Design().PieceArray.get();
     // A grading table named by a CAD import is taken as it comes: nothing is asked.
-    int answer = PendingGradingTableName.empty() ? 0 : RegradeAllAnswer;
+    int answer = PendingGradingTableName().empty() ? 0 : RegradeAllAnswer;
     bool asking = answer == 0;
     for (int i = 0; array && i < array->GetSize(); ++i) {
         Celement* piece = array->GetAt(i);

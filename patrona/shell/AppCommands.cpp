@@ -50,7 +50,7 @@ std::unique_ptr<CInternetSupportAPI>& WebSupport()
 
 void OnAbout()
 {
-    CAboutDlg dlg(MainWindow);
+    CAboutDlg dlg(ProgramWindows().MainWindow);
     dlg.DoModal();
 }
 
@@ -159,7 +159,7 @@ void OnMailDesign()
 {
     if (!CanMailDesign())
         return;
-    CEmailSupportApi mail(MainWindow);
+    CEmailSupportApi mail(ProgramWindows().MainWindow);
     const std::string path = DesignPath();
     std::error_code ec;
     if (path.empty() || !fs::is_regular_file(path, ec)) {
@@ -191,7 +191,7 @@ void OnMailDesign()
 
 void RegisterAppCommands()
 {
-    WebSupport() = std::make_unique<CInternetSupportAPI>(MainWindow);
+    WebSupport() = std::make_unique<CInternetSupportAPI>(ProgramWindows().MainWindow);
     auto always = [](platform::CommandUI&) {};
     RegisterShellCommand(AppCmdAbout, OnAbout, always);
     for (int id : {AppCmdHelpIndex, AppCmdHelpFinder})

@@ -264,13 +264,13 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
         undo->SavePiece(i, 2);
         CallHook(ModelHooks().PlacePieceOnBoard, i);
     }
-    if (first && MainWindow)
-        MainWindow->UpdateMainTitle("");
+    if (first && ProgramWindows().MainWindow)
+        ProgramWindows().MainWindow->UpdateMainTitle("");
     ComputeLargestPieceSize(0);
     Design().DocumentModified = 0;
     InvalidateBoard();
-    if (PieceListBar)
-        PieceListBar->Refresh();
+    if (ProgramWindows().PieceListBar)
+        ProgramWindows().PieceListBar->Refresh();
     LimitIntersectionSnapping(1);
     return 1;
 }
@@ -284,7 +284,7 @@ bool OnImportCadFiles()
         request.SettingsUnits = request.FileUnits = unit == 1 || unit == 2 || unit == 3 ? unit : 4;
         request.Path = CadImportState().lastPath;
         request.Quantity = 1;
-        request.Parent = MainWindow;
+        request.Parent = ProgramWindows().MainWindow;
         if (!import_dialog(&request))
             return false;
         CadImportState().lastPath = request.Path;
@@ -324,14 +324,14 @@ bool OnImportCadFiles()
             undo->EndStepIfOpen();
             FitViewToBoardPieces();
             RefreshPiecesBar();
-            if (PieceListBar)
-                PieceListBar->Refresh();
+            if (ProgramWindows().PieceListBar)
+                ProgramWindows().PieceListBar->Refresh();
             // A drawing may bring its own sizes: the curve bar's rows follow them.
-            if (CurveBar)
-                CurveBar->OnRecomputeCurves();
+            if (ToolWindows().CurveBar)
+                ToolWindows().CurveBar->OnRecomputeCurves();
             InvalidateBoard();
-            if (MainWindow)
-                MainWindow->UpdateCommandUI();
+            if (ProgramWindows().MainWindow)
+                ProgramWindows().MainWindow->UpdateCommandUI();
         }
         if (!reopen)
             return added;

@@ -47,12 +47,12 @@ std::string Comparable(std::string text)
 
 void RefreshViews()
 {
-    if (PieceListBar)
-        PieceListBar->Refresh();
+    if (ProgramWindows().PieceListBar)
+        ProgramWindows().PieceListBar->Refresh();
     RefreshPiecesBar();
     InvalidateBoard();
-    if (MainWindow)
-        MainWindow->UpdateCommandUI();
+    if (ProgramWindows().MainWindow)
+        ProgramWindows().MainWindow->UpdateCommandUI();
 }
 
 std::vector<std::string>& List(std::unique_ptr<std::vector<std::string>>& list)

@@ -120,10 +120,10 @@ void CDesignPictureDlg::OnOK()
 
 void OnDesignPicture()
 {
-    CDesignPictureDlg dialog(MainWindow);
+    CDesignPictureDlg dialog(ProgramWindows().MainWindow);
     dialog.DoModal();
-    if (MainWindow)
-        MainWindow->UpdateCommandUI();
+    if (ProgramWindows().MainWindow)
+        ProgramWindows().MainWindow->UpdateCommandUI();
 }
 
 void RegisterDesignPictureCommand()

@@ -50,14 +50,14 @@ int PieceCountWithoutTemplate() { return Design().PieceArray ? Design().PieceArr
 
 void RepaintDesign()
 {
-    if (PieceListBar)
-        PieceListBar->Refresh();
+    if (ProgramWindows().PieceListBar)
+        ProgramWindows().PieceListBar->Refresh();
     RefreshPiecesBar();
     if (BoardViewState().BoardWindow)
         BoardViewState().BoardWindow->Invalidate(false);
-    if (MainWindow) {
-        MainWindow->Invalidate(false);
-        MainWindow->UpdateCommandUI();
+    if (ProgramWindows().MainWindow) {
+        ProgramWindows().MainWindow->Invalidate(false);
+        ProgramWindows().MainWindow->UpdateCommandUI();
     }
 }
 
@@ -136,8 +136,8 @@ int CDesignVersionsDlg::OpenFile(int index)
         RefreshGradeDialogBar();
         DesignRuleLibraryOpen();
     }
-    if (MainWindow)
-        MainWindow->UpdateMainTitle(DesignPath());
+    if (ProgramWindows().MainWindow)
+        ProgramWindows().MainWindow->UpdateMainTitle(DesignPath());
     RepaintDesign();
     rw->fseekData(storage, kept, SEEK_SET);
     return result;
@@ -185,7 +185,7 @@ bool StoreVersionBeforeSave()
 {
     if (!History().GetAutomaticSaveVersion())
         return true;
-    CDesignCommentDlg dialog(&History(), MainWindow);
+    CDesignCommentDlg dialog(&History(), ProgramWindows().MainWindow);
     return dialog.DoModal() == platform::IDOK;
 }
 
@@ -196,8 +196,8 @@ void OnStoredVersions()
     CDesignVersionsDlg dialog(&History(), nullptr);
     if (dialog.DoModal())
         Design().DocumentModified = 1;
-    if (MainWindow)
-        MainWindow->UpdateCommandUI();
+    if (ProgramWindows().MainWindow)
+        ProgramWindows().MainWindow->UpdateCommandUI();
 }
 
 std::string StoredVersionTitle()

@@ -69,8 +69,8 @@ void InstallGradeBarServices()
     };
     InstallSizesSheet();
     GradingCommandHooks().OpenSizesDialog = [] {
-        if (GradeDialogBar() && MainWindow)
-            CallHook(GradeDialogHooks().OpenSizesSheet, *MainWindow);
+        if (GradeDialogBar() && ProgramWindows().MainWindow)
+            CallHook(GradeDialogHooks().OpenSizesSheet, *ProgramWindows().MainWindow);
     };
 }
 
@@ -84,10 +84,10 @@ void ToggleDockBar(platform::DockingBar* bar)
     bar->ShowWindow(show ? platform::SW_SHOW : platform::SW_HIDE);
     if (show && bar == GradeDialogBar())
         GradeDialogBar()->UpdateFromData();
-    if (show && bar == CurveBar)
-        CurveBar->OnRecomputeCurves();
-    if (MainWindow)
-        MainWindow->LayoutClientArea();
+    if (show && bar == ToolWindows().CurveBar)
+        ToolWindows().CurveBar->OnRecomputeCurves();
+    if (ProgramWindows().MainWindow)
+        ProgramWindows().MainWindow->LayoutClientArea();
 }
 
 void CheckDockBarVisible(const platform::DockingBar* bar, platform::CommandUI& ui)
@@ -118,8 +118,8 @@ bool CreateDockBars(CMainWindow& frame)
     DockBarWindows().curve = std::make_unique<CCurveDialog>();
     if (!DockBarWindows().curve->Create(&frame))
         return false;
-    CurveBar = DockBarWindows().curve.get();
-    CurveBar->ShowWindow(platform::SW_HIDE);
+    ToolWindows().CurveBar = DockBarWindows().curve.get();
+    ToolWindows().CurveBar->ShowWindow(platform::SW_HIDE);
     CRulLibDlg* rules = CreateRuleLibraryBar(&frame);
     if (!rules)
         return false;
@@ -138,23 +138,26 @@ bool CreateDockBars(CMainWindow& frame)
     DockBarWindows().calculator = std::make_unique<CCalculatorDlg>(&frame);
     if (!DockBarWindows().calculator->Create())
         return false;
-    CalculatorBar = DockBarWindows().calculator.get();
+    ToolWindows().CalculatorBar = DockBarWindows().calculator.get();
     for (platform::DockingBar* bar :
-         {static_cast<platform::DockingBar*>(CurveBar), static_cast<platform::DockingBar*>(rules),
-          static_cast<platform::DockingBar*>(grading), static_cast<platform::DockingBar*>(CalculatorBar)})
+         {static_cast<platform::DockingBar*>(ToolWindows().CurveBar),
+          static_cast<platform::DockingBar*>(rules), static_cast<platform::DockingBar*>(grading),
+          static_cast<platform::DockingBar*>(ToolWindows().CalculatorBar)})
         bar->DockAt(Side::Left);
     grading->SetWindowText(BarTitleFromMenuText(frame.FindMenuItemText(GradingBarCommand)));
-    CurveBar->SetWindowText(BarTitleFromMenuText(frame.FindMenuItemText(curvebar::ShowBarCommand)));
+    ToolWindows().CurveBar->SetWindowText(
+        BarTitleFromMenuText(frame.FindMenuItemText(curvebar::ShowBarCommand)));
     // The select tool tells of a picked range; the calculator measures the range between
     // the marked points itself (darts left out), and a single point is no range.
     SelectToolHooks().ShowContourLength = [](double) {
         Celement* piece = GetCurrentPiece();
-        if (CalculatorBar && piece && piece->GetMarkedPointA() && piece->GetMarkedPointB())
-            CalculatorBar->ShowLength(*piece, piece->GetMarkedPointA(), piece->GetMarkedPointB());
+        if (ToolWindows().CalculatorBar && piece && piece->GetMarkedPointA() && piece->GetMarkedPointB())
+            ToolWindows().CalculatorBar->ShowLength(*piece, piece->GetMarkedPointA(),
+                                                    piece->GetMarkedPointB());
     };
     SizeTableHooks().RefreshCurveBarGrids = [] {
-        if (CurveBar)
-            CurveBar->OnRecomputeCurves();
+        if (ToolWindows().CurveBar)
+            ToolWindows().CurveBar->OnRecomputeCurves();
     };
     return true;
 }
@@ -171,21 +174,21 @@ void RegisterDockBarCommands()
         },
         [](platform::CommandUI& ui) { CheckDockBarVisible(GradeDialogBar(), ui); });
     RegisterShellCommand(
-        curvebar::ShowBarCommand, [] { ToggleDockBar(CurveBar); },
-        [](platform::CommandUI& ui) { CheckDockBarVisible(CurveBar, ui); });
+        curvebar::ShowBarCommand, [] { ToggleDockBar(ToolWindows().CurveBar); },
+        [](platform::CommandUI& ui) { CheckDockBarVisible(ToolWindows().CurveBar, ui); });
     RegisterShellCommand(
         curvebar::ToggleDockingCommand,
         [] {
-            if (CurveBar)
-                CurveBar->OnToggleDocking();
+            if (ToolWindows().CurveBar)
+                ToolWindows().CurveBar->OnToggleDocking();
         },
         [](platform::CommandUI& ui) {
-            if (CurveBar)
-                CurveBar->UpdateToggleDocking(ui);
+            if (ToolWindows().CurveBar)
+                ToolWindows().CurveBar->UpdateToggleDocking(ui);
         });
     RegisterShellCommand(curvebar::HideBarCommand, [] {
-        if (CurveBar)
-            CurveBar->OnHideBar();
+        if (ToolWindows().CurveBar)
+            ToolWindows().CurveBar->OnHideBar();
     });
     for (int id : GradingIds)
         RegisterShellCommand(
@@ -251,13 +254,13 @@ void UpdateDockBars()
 {
     if (CgradeDialog* grading = GradeDialogBar())
         grading->OnIdleUpdate();
-    if (CurveBar)
-        CurveBar->OnIdleUpdate();
+    if (ToolWindows().CurveBar)
+        ToolWindows().CurveBar->OnIdleUpdate();
     if (RuleLibraryBarState().RuleLibraryBar)
         RuleLibraryBarState().RuleLibraryBar->OnIdleUpdate();
     // The rotate window's selected-internals choice follows the current piece.
-    if (RotateDialog)
-        RotateDialog->OnActivate();
+    if (ToolWindows().RotateDialog)
+        ToolWindows().RotateDialog->OnActivate();
 }
 
 void ToggleShownSizes()
@@ -288,8 +291,8 @@ void DestroyDockBars()
 {
     SelectToolHooks().ShowContourLength = nullptr;
     SizeTableHooks().RefreshCurveBarGrids = nullptr;
-    CalculatorBar = nullptr;
-    CurveBar = nullptr;
+    ToolWindows().CalculatorBar = nullptr;
+    ToolWindows().CurveBar = nullptr;
     CDockBarWindows& windows = DockBarWindows();
     if (windows.calculator)
         windows.calculator->DestroyWindow();

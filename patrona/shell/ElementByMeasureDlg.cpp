@@ -510,7 +510,7 @@ int RunElementByMeasureDialog(int mode)
     undo->BeginStep(name, 1);
     if (mode)
         undo->SavePiece(GetCurrentPieceIndex(), 0);
-    CElementByMeasureDlg dialog(MainWindow, mode);
+    CElementByMeasureDlg dialog(ProgramWindows().MainWindow, mode);
     const int result = dialog.DoModal();
     if (result != platform::IDOK) {
         undo->CancelStep();
@@ -521,8 +521,8 @@ int RunElementByMeasureDialog(int mode)
     undo->EndStep();
     RefreshPiecesBar();
     InvalidateBoard();
-    if (MainWindow)
-        MainWindow->UpdateCommandUI();
+    if (ProgramWindows().MainWindow)
+        ProgramWindows().MainWindow->UpdateCommandUI();
     return result;
 }
 

@@ -210,10 +210,10 @@ bool RunExchangeExport(bool currentPieceOnly)
     if (currentPieceOnly && GetCurrentPiece() && !GetCurrentPiece()->GetName().empty())
         proposed.replace_filename(GetCurrentPiece()->GetName());
     request.path = proposed.string();
-    if (!export_dialog(services, MainWindow, request.path, &request.format, &request.scaleX, &request.scaleY,
-                       &request.noSplines, &request.arcsAsSegments, &request.arcSections, &request.arcBulge,
-                       &request.splineStep, CExportDialog::PieceMode, 0, 0, 0, Design().SizeCount,
-                       &request.gradeTable))
+    if (!export_dialog(services, ProgramWindows().MainWindow, request.path, &request.format, &request.scaleX,
+                       &request.scaleY, &request.noSplines, &request.arcsAsSegments, &request.arcSections,
+                       &request.arcBulge, &request.splineStep, CExportDialog::PieceMode, 0, 0, 0,
+                       Design().SizeCount, &request.gradeTable))
         return false;
     const bool done = WriteExchangeExport(request);
     InvalidateBoard();

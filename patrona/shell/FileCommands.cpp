@@ -49,8 +49,8 @@ namespace {
 // next design's pieces may take again: they go with their design.
 void ForgetDesignCurves()
 {
-    if (CurveBar)
-        CurveBar->ClearCurves();
+    if (ToolWindows().CurveBar)
+        ToolWindows().CurveBar->ClearCurves();
 }
 
 // The recent-file list: four entries in velmora.ini.
@@ -74,18 +74,18 @@ std::string NormalPath(const std::string& path) { return platform::RecentFileLis
 // The windows that show the design after it was replaced.
 void RefreshDesignWindows()
 {
-    if (PieceListBar)
-        PieceListBar->Refresh();
+    if (ProgramWindows().PieceListBar)
+        ProgramWindows().PieceListBar->Refresh();
     RefreshPiecesBar();
     RefreshGradeDialogBar();
     // The curves follow the pieces; the bar's rows are the design's sizes.
-    if (CurveBar)
-        CurveBar->OnRecomputeCurves();
+    if (ToolWindows().CurveBar)
+        ToolWindows().CurveBar->OnRecomputeCurves();
     if (BoardViewState().BoardWindow)
         BoardViewState().BoardWindow->Invalidate(false);
-    if (MainWindow) {
-        MainWindow->LayoutClientArea();
-        MainWindow->UpdateCommandUI();
+    if (ProgramWindows().MainWindow) {
+        ProgramWindows().MainWindow->LayoutClientArea();
+        ProgramWindows().MainWindow->UpdateCommandUI();
     }
 }
 
@@ -221,8 +221,8 @@ int OpenDesignFrom(const std::string& path)
     if (r == DesignReadOk || PieceCountWithoutTemplate() > 0) {
         AddToRecentFiles(path);
         ReadOnlyDesign() = DesignOpenedReadOnly();
-        if (MainWindow)
-            MainWindow->UpdateMainTitle(path);
+        if (ProgramWindows().MainWindow)
+            ProgramWindows().MainWindow->UpdateMainTitle(path);
         else
             DesignPath() = path;
         Design().DocumentModified = 0;
@@ -230,8 +230,8 @@ int OpenDesignFrom(const std::string& path)
     } else {
         // The design that was open is gone (also when the user declined a file in use):
         // the empty one has no file to be saved over.
-        if (MainWindow)
-            MainWindow->UpdateMainTitle("");
+        if (ProgramWindows().MainWindow)
+            ProgramWindows().MainWindow->UpdateMainTitle("");
         else
             DesignPath().clear();
         ReadOnlyDesign() = 0;
@@ -265,8 +265,8 @@ bool OnNewDesign()
     CreateUndoManager();
     ReadOnlyDesign() = 0;
     DesignReadDamaged() = 0;
-    if (MainWindow)
-        MainWindow->UpdateMainTitle("");
+    if (ProgramWindows().MainWindow)
+        ProgramWindows().MainWindow->UpdateMainTitle("");
     else
         DesignPath().clear();
     CloseHeldDesignFile();
@@ -432,15 +432,15 @@ int SaveDesignTo(const std::string& path)
         return 0;
     ReadOnlyDesign() = 0;
     DesignReadDamaged() = 0;
-    if (MainWindow)
-        MainWindow->UpdateMainTitle(path);
+    if (ProgramWindows().MainWindow)
+        ProgramWindows().MainWindow->UpdateMainTitle(path);
     else
         DesignPath() = path;
     AddToRecentFiles(path);
     Design().DocumentModified = 0;
     RunProgramAfterSave(path);
-    if (MainWindow)
-        MainWindow->UpdateCommandUI();
+    if (ProgramWindows().MainWindow)
+        ProgramWindows().MainWindow->UpdateCommandUI();
     return 1;
 }
 
@@ -549,8 +549,8 @@ void RegisterFileCommands()
     RegisterShellCommand(
         FileCmdExit,
         [] {
-            if (MainWindow)
-                MainWindow->OnClose();
+            if (ProgramWindows().MainWindow)
+                ProgramWindows().MainWindow->OnClose();
         },
         always);
 }

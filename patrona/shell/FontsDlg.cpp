@@ -43,15 +43,15 @@ void FromLogFont(const platform::LogFont& lf, CLogFont& f)
 void ApplyDrawingFonts()
 {
     platform::Font& text = PieceTextFont();
-    text.face = PatternApp->TextFont.face;
-    text.height = PatternApp->TextFont.height;
-    text.weight = PatternApp->TextFont.weight;
-    text.italic = PatternApp->TextFont.italic != 0;
+    text.face = ProgramWindows().PatternApp->TextFont.face;
+    text.height = ProgramWindows().PatternApp->TextFont.height;
+    text.weight = ProgramWindows().PatternApp->TextFont.weight;
+    text.italic = ProgramWindows().PatternApp->TextFont.italic != 0;
     CMeasureLabelFont& label = MeasureLabelFont();
-    label.font.face = PatternApp->MeasureFont.face;
-    label.font.weight = PatternApp->MeasureFont.weight;
-    label.font.italic = PatternApp->MeasureFont.italic != 0;
-    label.height = PatternApp->MeasureTextHeight;
+    label.font.face = ProgramWindows().PatternApp->MeasureFont.face;
+    label.font.weight = ProgramWindows().PatternApp->MeasureFont.weight;
+    label.font.italic = ProgramWindows().PatternApp->MeasureFont.italic != 0;
+    label.height = ProgramWindows().PatternApp->MeasureTextHeight;
 }
 
 void RecalcBoardPieces(int recompute)
@@ -63,9 +63,9 @@ void RecalcBoardPieces(int recompute)
 }
 
 // The records of the application object (the dialog runs in the program only).
-CLogFont& TextFontRecord() { return PatternApp->TextFont; }
-CLogFont& MeasureFontRecord() { return PatternApp->MeasureFont; }
-double& MeasureHeight() { return PatternApp->MeasureTextHeight; }
+CLogFont& TextFontRecord() { return ProgramWindows().PatternApp->TextFont; }
+CLogFont& MeasureFontRecord() { return ProgramWindows().PatternApp->MeasureFont; }
+double& MeasureHeight() { return ProgramWindows().PatternApp->MeasureTextHeight; }
 
 }  // namespace
 
@@ -104,7 +104,7 @@ void CFontsDlg::ShowDescriptions()
     SetDlgItemText(TextFontLabel, FontDescription(TextFontRecord(), false));
     SetDlgItemText(MeasureFontLabel, FontDescription(MeasureFontRecord(), false));
     SetDlgItemText(PatternFontLabel, FontDescription(ProgramFonts().PatternFont, true));
-    SetDlgItemText(PrinterFontLabel, FontDescription(PrinterFont, true));
+    SetDlgItemText(PrinterFontLabel, FontDescription(PrinterFont(), true));
     SetDlgItemText(PanelFontLabel, FontDescription(ProgramFonts().PanelFont, true));
 }
 
@@ -154,7 +154,7 @@ bool CFontsDlg::OnCommand(int id, int code)
         break;
     case PrinterFontButton:
     case PanelFontButton:
-        font = id == PrinterFontButton ? &PrinterFont : &ProgramFonts().PanelFont;
+        font = id == PrinterFontButton ? &PrinterFont() : &ProgramFonts().PanelFont;
         key = id == PrinterFontButton ? "PrinterFontFace" : "PanelFontFace";
         flags |= CF_PRINTERFONTS;
         if (IsDlgButtonChecked(ProportionalBox) != BST_CHECKED)
@@ -181,7 +181,7 @@ bool CFontsDlg::OnCommand(int id, int code)
 void RegisterFontsCommand(platform::Window* mainWindow)
 {
     RegisterShellCommand(FontsCommand, [mainWindow] {
-        if (!PatternApp)
+        if (!ProgramWindows().PatternApp)
             return;
         CFontsDlg dialog(mainWindow);
         dialog.DoModal();

@@ -57,7 +57,11 @@ const CHelpMovieRow HelpMovieTable[HelpMovieCount] = {
     {"Add Notch", 28727, "notch1.scm"},
 };
 
-CHelpMovieList HelpMovies;
+CHelpMovieList& HelpMovies()
+{
+    static CHelpMovieList movies;
+    return movies;
+}
 
 namespace {
 
@@ -202,15 +206,15 @@ void CHelpMovieListDlg::PlaySelected()
 void RegisterHelpMovieCommands()
 {
     RegisterShellCommand(
-        HelpMoviesCommand, [] { HelpMovies.ShowMovieList(); },
-        [](platform::CommandUI& ui) { ui.enabled = HelpMovies.HasMovies() == 1; });
+        HelpMoviesCommand, [] { HelpMovies().ShowMovieList(); },
+        [](platform::CommandUI& ui) { ui.enabled = HelpMovies().HasMovies() == 1; });
     ToolCommandHooks().FindHelpMovies = [](const std::string& keyword) {
-        FindHelpMovies(HelpMovies, keyword);
+        FindHelpMovies(HelpMovies(), keyword);
     };
     GradeProportionalHooks().OfferHelpMovies = [](const std::string& keyword) {
-        FindHelpMovies(HelpMovies, keyword);
+        FindHelpMovies(HelpMovies(), keyword);
     };
 }
 
-void ResetHelpMovies() { HelpMovies.RemoveAll(); }
+void ResetHelpMovies() { HelpMovies().RemoveAll(); }
 VELMORA_STATE_RESET(Shell, ResetHelpMovies);

@@ -1,7 +1,7 @@
 #pragma once
 // The help movies of the drawing tools: short ScreenCam recordings (*.scm) that the
 // outside player scplayer.exe plays. A fixed table binds tool keywords to movie files;
-// each tool command points the current selection, HelpMovies, at its keyword, and the
+// each tool command points the current selection, HelpMovies(), at its keyword, and the
 // main window's command 568 lists the selection's movies for playing.
 
 #include <cstdint>
@@ -48,7 +48,8 @@ private:
     std::vector<uint16_t> m_indices;
 };
 
-extern CHelpMovieList HelpMovies;
+// The selection of the tool chosen last; the program's reset empties it.
+CHelpMovieList& HelpMovies();
 
 // Empties the list and adds every row of the keyword.
 void FindHelpMovies(CHelpMovieList& list, const std::string& keyword);

@@ -321,7 +321,7 @@ int RunInternalElementOrderDialog()
     Celement* piece = GetCurrentPiece();
     if (!piece)
         return platform::IDCANCEL;
-    InternalElementOrderDialog dialog(piece, MainWindow);
+    InternalElementOrderDialog dialog(piece, ProgramWindows().MainWindow);
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(unsigned(OrderStepStringId), 1);
     undo->SavePiece(GetCurrentPieceIndex(), 0);
@@ -333,8 +333,8 @@ int RunInternalElementOrderDialog()
     } else {
         undo->CancelStep();
     }
-    if (MainWindow)
-        MainWindow->UpdateCommandUI();
+    if (ProgramWindows().MainWindow)
+        ProgramWindows().MainWindow->UpdateCommandUI();
     return result;
 }
 

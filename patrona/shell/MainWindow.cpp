@@ -75,7 +75,6 @@
 #include "patrona/piece/Element.h"
 #include "platform/StateReset.h"
 
-CMainWindow* MainWindow = nullptr;
 CMainWindowSettings& MainWindowSettings()
 {
     static CMainWindowSettings settings;
@@ -186,7 +185,8 @@ void WidenBoundsForDisplay(Celement& piece, double box[4])
             CPieceLabelFrame{label.centreX, label.centreY, label.angle, label.halfAlong, label.halfAcross};
     }
     ComputeDisplayBounds(piece, &BoardViewState().ViewTransform, BoardMapping(), 1,
-                         PatternApp ? PatternApp->MeasureTextHeight : 0.5, frame ? &*frame : nullptr);
+                         ProgramWindows().PatternApp ? ProgramWindows().PatternApp->MeasureTextHeight : 0.5,
+                         frame ? &*frame : nullptr);
     piece.GetWorldBounds(box[0], box[1], box[2], box[3]);
 }
 
@@ -215,7 +215,7 @@ std::string MainTitleFor(const std::string& path)
 int AppMessageBox(const std::string& text, unsigned type)
 {
     return platform::MessageBox(MainWindowState().messageBoxOwner ? MainWindowState().messageBoxOwner
-                                                                  : MainWindow,
+                                                                  : ProgramWindows().MainWindow,
                                 text, AppTitle(), type);
 }
 
@@ -232,13 +232,13 @@ CMainWindow::~CMainWindow()
 {
     if (IsWindow())
         DestroyWindow();
-    if (MainWindow == this)
-        MainWindow = nullptr;
+    if (ProgramWindows().MainWindow == this)
+        ProgramWindows().MainWindow = nullptr;
 }
 
 bool CMainWindow::CreateMainWindow()
 {
-    MainWindow = this;
+    ProgramWindows().MainWindow = this;
     const platform::Size screen = platform::ScreenSize();
     const int w = std::max(640, std::min(1280, screen.cx)), h = std::max(480, std::min(860, screen.cy));
     if (!CreateFrame(AppTitle(), {0, 0, w, h}))
@@ -263,7 +263,8 @@ bool CMainWindow::CreateMainWindow()
         const platform::Window* top = info.window;
         while (top && top->GetParent())
             top = top->GetParent();
-        ShowHelp(info.ctrlId, top && top != MainWindow ? top->GetWindowText() : std::string());
+        ShowHelp(info.ctrlId,
+                 top && top != ProgramWindows().MainWindow ? top->GetWindowText() : std::string());
         return true;
     });
     return true;
@@ -496,15 +497,15 @@ void CMainWindow::InstallWindowHooks()
         Cparts::PlacePieceOnBoard(index, GetUndoManager()->IsStepOpen() ? 0 : 1);
     };
     ModelHooks().RefreshPieceList = [] {
-        if (PieceListBar)
-            PieceListBar->Refresh();
+        if (ProgramWindows().PieceListBar)
+            ProgramWindows().PieceListBar->Refresh();
         RefreshPiecesBar();
     };
     ModelHooks().UpdatePiecesBar = [] {
         RefreshPiecesBar();
         const int current = GetCurrentPieceIndex();
-        if (PieceListBar && current >= 0)
-            PieceListBar->SelectPiece(GetGroupOrdinal(current));
+        if (ProgramWindows().PieceListBar && current >= 0)
+            ProgramWindows().PieceListBar->SelectPiece(GetGroupOrdinal(current));
     };
     // The piece commands reach the same bars and board.
     PieceCommandHooks().PutOnBoard = [](int index) { CallHook(ModelHooks().PlacePieceOnBoard, index); };
@@ -526,8 +527,8 @@ void CMainWindow::InstallWindowHooks()
             BoardViewState().BoardWindow->Invalidate(false);
     };
     EditCommandHooks().AfterReplay = [this] {
-        if (PieceListBar)
-            PieceListBar->Refresh();
+        if (ProgramWindows().PieceListBar)
+            ProgramWindows().PieceListBar->Refresh();
         RefreshPiecesBar();
         if (m_board)
             m_board->Invalidate(false);
@@ -561,7 +562,7 @@ int CMainWindow::CreateSubWindows()
     m_pieceList = std::make_unique<CPat_list>();
     if (!m_pieceList->Create(this))
         return 0;
-    PieceListBar = m_pieceList.get();
+    ProgramWindows().PieceListBar = m_pieceList.get();
     const platform::Size c = ClientSize();
     m_board = std::make_unique<CBoard>();
     if (!m_board->Create({0, PiecesBarLayout().ThumbnailCellSize, std::max(c.cx, 40),
@@ -659,7 +660,7 @@ void CMainWindow::SaveLayout()
 
 void CMainWindow::LayoutClientArea()
 {
-    if (MainWindow != this || !IsWindow())
+    if (ProgramWindows().MainWindow != this || !IsWindow())
         return;
     const platform::Size c = ClientSize();
     platform::Rect r{0, 0, c.cx, c.cy};
@@ -737,7 +738,7 @@ bool CMainWindow::DestroyWindow()
     if (BoardMouseState().CoordinateWindow)
         ToggleCoordinateWindow(nullptr);
     DestroyDockBars();
-    PieceListBar = nullptr;
+    ProgramWindows().PieceListBar = nullptr;
     PiecesBarWindows().PiecesBar = nullptr;
     PiecesBarWindows().LastPieceFrame = nullptr;
     if (m_pieceList)
@@ -761,8 +762,8 @@ bool CMainWindow::DestroyWindow()
         ruler.reset();
     platform::SetApplicationHelpHandler(nullptr);
     const bool destroyed = FrameWindow::DestroyWindow();
-    if (MainWindow == this)
-        MainWindow = nullptr;
+    if (ProgramWindows().MainWindow == this)
+        ProgramWindows().MainWindow = nullptr;
     if (destroyed && MainWindowDestroyed())
         MainWindowDestroyed()();
     return destroyed;
@@ -775,10 +776,5 @@ std::function<void()>& MainWindowDestroyed()
 }
 VELMORA_HOOK_FUNCTION(MainWindowDestroyed);
 
-void ResetMainWindowState()
-{
-    MainWindow = nullptr;
-    platform::SetApplicationHelpHandler(nullptr);
-    PieceListBar = nullptr;
-}
+void ResetMainWindowState() { platform::SetApplicationHelpHandler(nullptr); }
 VELMORA_STATE_RESET(Shell, ResetMainWindowState);

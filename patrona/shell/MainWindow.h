@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "patrona/shell/ProgramWindows.h"
 #include "platform/frame.h"
 
 class CBoard;
@@ -87,9 +88,6 @@ private:
     std::unique_ptr<CMainToolBarManager> m_templateBars;
     std::unique_ptr<CTemplatePlacementTool> m_placementTool;
 };
-
-// The process-wide main window; null while there is none.
-extern CMainWindow* MainWindow;
 
 // The application's name (string 28719) and the title of a design without a file.
 std::string AppTitle();

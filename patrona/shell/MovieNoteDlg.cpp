@@ -55,11 +55,11 @@ void CMovieNoteDlg::OnMovieNote()
         return;
     std::unique_ptr<CMovieNoteDlg> dialog;
     if (CContourPoint* point = piece->GetMarkedPointB())
-        dialog = std::make_unique<CMovieNoteDlg>(point, MainWindow);
+        dialog = std::make_unique<CMovieNoteDlg>(point, ProgramWindows().MainWindow);
     else if (Cspecial_list* element = FindCurrentSelectedSpecial(0))
-        dialog = std::make_unique<CMovieNoteDlg>(element, MainWindow);
+        dialog = std::make_unique<CMovieNoteDlg>(element, ProgramWindows().MainWindow);
     else
-        dialog = std::make_unique<CMovieNoteDlg>(MainWindow);
+        dialog = std::make_unique<CMovieNoteDlg>(ProgramWindows().MainWindow);
     dialog->DoModal();
 }
 

@@ -63,12 +63,12 @@
 #include "resources/tablix_res/tablix_res.h"
 #include "platform/StateReset.h"
 
-CPatternApp* PatternApp = nullptr;
 CProgramFonts& ProgramFonts()
 {
     static CProgramFonts fonts;
     return fonts;
 }
+VELMORA_STATE_STRUCT(Shell, ProgramFonts);
 
 namespace {
 
@@ -105,7 +105,7 @@ void ReadUnitSettings()
     const int digits = GetProfileInt(kVelmoraIni, "Units", "dec_digits", 2);
     u.decimals = digits < 0 || digits > 4 ? 2 : digits;
     const int binary = GetProfileInt(kVelmoraIni, "Units", "bin_digits", DefaultBinaryDigits);
-    BinaryDigits = binary < 0 || binary > MaxBinaryDigits ? DefaultBinaryDigits : binary;
+    LengthUnits().BinaryDigits = binary < 0 || binary > MaxBinaryDigits ? DefaultBinaryDigits : binary;
 }
 
 void ParseFontSetting(const std::string& value, CLogFont& font)
@@ -139,13 +139,13 @@ std::string DesignPathFromCommandLine(const std::string& args)
     return path;
 }
 
-CPatternApp::CPatternApp() { PatternApp = this; }
+CPatternApp::CPatternApp() { ProgramWindows().PatternApp = this; }
 
 CPatternApp::~CPatternApp()
 {
     m_main.reset();
-    if (PatternApp == this)
-        PatternApp = nullptr;
+    if (ProgramWindows().PatternApp == this)
+        ProgramWindows().PatternApp = nullptr;
 }
 
 void ReadMeasurementFont(CLogFont& font, double& height)
@@ -175,7 +175,7 @@ void CPatternApp::ReadFonts()
     pieceText.italic = TextFont.italic != 0;
     ProgramFonts().PatternFont = ReadFont("PatternFontFace", "ARIAL, -10, 400, 0", true);
     ReadMeasurementFont(MeasureFont, MeasureTextHeight);
-    PrinterFont = ReadFont("PrinterFontFace", "Courier New, -16, 400, 0", true);
+    PrinterFont() = ReadFont("PrinterFontFace", "Courier New, -16, 400, 0", true);
     ProgramFonts().PanelFont = ReadFont("PanelFontFace", "Courier New, -16, 400, 0", true);
 }
 
@@ -334,10 +334,3 @@ int CPatternApp::ExitInstance()
     FreePrinterFont();
     return 0;
 }
-
-void ResetPatternAppState()
-{
-    ProgramFonts() = {};
-    PrinterFont = CLogFont();
-}
-VELMORA_STATE_RESET(Shell, ResetPatternAppState);

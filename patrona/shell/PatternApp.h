@@ -5,8 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "patrona/output/PatternPrinting.h"  // PrinterFont
+#include "patrona/output/PatternPrinting.h"  // PrinterFont()
 #include "patrona/piece/LogFont.h"
+#include "patrona/shell/ProgramWindows.h"
 
 class CMainWindow;
 
@@ -45,9 +46,8 @@ private:
     std::unique_ptr<CMainWindow> m_main;
 };
 
-extern CPatternApp* PatternApp;
 // The program's pattern and panel fonts as the settings describe them (the fonts dialog
-// changes them); ResetPatternAppState makes them fresh.
+// changes them); fresh after the program's reset.
 struct CProgramFonts {
     CLogFont PatternFont, PanelFont;
 };
@@ -66,5 +66,3 @@ int ShowHelp(int contextId, const std::string& place = {});
 // "Contents (topic 1)": the page a help request asks for, as the user is told it.
 std::string HelpPageName(int contextId, const std::string& place);
 void ResetAppCommands();
-
-void ResetPatternAppState();

@@ -14,8 +14,6 @@
 #include "patrona/shell/PiecesBar.h"
 #include "platform/keys.h"
 
-CPat_list* PieceListBar = nullptr;
-
 namespace {
 
 CPieceArray* Pieces() { return Design().PieceArray.get(); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "patrona/shell/ProgramWindows.h"
 #include "platform/dockbar.h"
 
 constexpr int PieceListGridId = 4705;
@@ -48,8 +49,6 @@ private:
     int m_currentCol = 1;
     bool m_refreshing = false;
 };
-
-extern CPat_list* PieceListBar;
 
 // The quantity label of a group head: "q", "q (m)" for materialised groups, with "# "
 // in front when the head is selected.

@@ -22,6 +22,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlacementGroups.h"
 #include "patrona/shell/PiecesBar.h"
+#include "platform/StateReset.h"
 
 namespace {
 
@@ -40,20 +41,26 @@ CPlacementBox Widen(CPlacementBox a, const CPlacementBox& b)
     return a;
 }
 
-// The boxes worked out while a placement batch lives (null: none lives).
-std::unique_ptr<std::unordered_map<const Celement*, CPlacementBox>> BatchBoxes;
+// The boxes worked out while a placement batch lives (null: none lives). The program's
+// reset forgets them with the pieces they were worked out for.
+std::unique_ptr<std::unordered_map<const Celement*, CPlacementBox>>& BatchBoxes()
+{
+    static std::unique_ptr<std::unordered_map<const Celement*, CPlacementBox>> boxes;
+    return boxes;
+}
+VELMORA_STATE_STRUCT(Document, BatchBoxes);
 
 CPlacementBox BoundsOf(Celement& piece)
 {
-    if (BatchBoxes)
-        if (const auto it = BatchBoxes->find(&piece); it != BatchBoxes->end())
+    if (BatchBoxes())
+        if (const auto it = BatchBoxes()->find(&piece); it != BatchBoxes()->end())
             return it->second;
     piece.RecalcBounds(0);
     double x0, y0, x1, y1;
     piece.GetWorldBounds(x0, y0, x1, y1);
     const CPlacementBox box(x0, y0, x1, y1);
-    if (BatchBoxes)
-        (*BatchBoxes)[&piece] = box;
+    if (BatchBoxes())
+        (*BatchBoxes())[&piece] = box;
     return box;
 }
 
@@ -77,13 +84,13 @@ public:
     }
     ~CMovedBoxes()
     {
-        if (!BatchBoxes)
+        if (!BatchBoxes())
             return;
         for (size_t i = 0; i < pieces.size(); ++i) {
             if (!pieces[i])
                 continue;
-            const auto it = BatchBoxes->find(pieces[i]);
-            if (it == BatchBoxes->end())
+            const auto it = BatchBoxes()->find(pieces[i]);
+            if (it == BatchBoxes()->end())
                 continue;
             const CPlacementBox now = WorldBoundsOf(*pieces[i]), was = before[i];
             const double dx = now.xmin - was.xmin, dy = now.ymin - was.ymin;
@@ -91,7 +98,7 @@ public:
                 CPlacementBox& box = it->second;
                 box = CPlacementBox(box.xmin + dx, box.ymin + dy, box.xmax + dx, box.ymax + dy);
             } else {
-                BatchBoxes->erase(it);
+                BatchBoxes()->erase(it);
             }
         }
     }
@@ -329,8 +336,8 @@ void FitViewToBoardPieces()
 
 CPlacementBatch::CPlacementBatch(Undo undo)
 {
-    if (!BatchBoxes) {
-        BatchBoxes = std::make_unique<std::unordered_map<const Celement*, CPlacementBox>>();
+    if (!BatchBoxes()) {
+        BatchBoxes() = std::make_unique<std::unordered_map<const Celement*, CPlacementBox>>();
         owner = true;
     }
     // Only between steps: a step begun with recording on must end with it on.
@@ -346,7 +353,7 @@ CPlacementBatch::~CPlacementBatch()
     if (wasRecording >= 0)
         GetUndoManager()->SetRecording(wasRecording);
     if (owner) {
-        BatchBoxes.reset();
+        BatchBoxes().reset();
     }
 }
 
@@ -365,7 +372,7 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
     bool viewChanged = false;
     for (int i = 0; i < 4; ++i)
         viewChanged |= BoardState().DocumentExtents[i] != BoardViewState().BoardWorldWindow[i];
-    if (!asIs && BatchBoxes) {
+    if (!asIs && BatchBoxes()) {
         // The box where the piece stands now, kept by the batch: the paths it is worked
         // out from would go with a move.
         const CExtentsKeepNoPaths moving;

@@ -24,8 +24,8 @@ void StepTo(int index)
         PiecesBarWindows().PiecesBar->Invalidate(true);
     }
     InvalidateBoard();
-    if (PieceListBar)
-        PieceListBar->SelectPiece(GetGroupOrdinal(index));
+    if (ProgramWindows().PieceListBar)
+        ProgramWindows().PieceListBar->SelectPiece(GetGroupOrdinal(index));
 }
 
 }  // namespace
@@ -60,8 +60,8 @@ void OnSwapSeamPartner()
     undo.EndStep();
     Design().DocumentModified = 1;
     RefreshPiecesBar();
-    if (PieceListBar)
-        PieceListBar->Refresh();
+    if (ProgramWindows().PieceListBar)
+        ProgramWindows().PieceListBar->Refresh();
     InvalidateBoard();
 }
 

@@ -196,8 +196,8 @@ void RefreshPiecesBar()
                               PiecesBarWindows().PiecesBar->IsWindowVisible();
             if (show != PiecesBarWindows().LastPieceFrame->IsWindowVisible()) {
                 PiecesBarWindows().LastPieceFrame->ShowWindow(show ? platform::SW_SHOW : platform::SW_HIDE);
-                if (MainWindow)
-                    MainWindow->LayoutClientArea();
+                if (ProgramWindows().MainWindow)
+                    ProgramWindows().MainWindow->LayoutClientArea();
             }
         }
         PiecesBarWindows().LastPieceFrame->Invalidate(false);
@@ -233,8 +233,8 @@ void Cparts::UpdateScrollBar()
     if (n > v) {
         if (!m_scrollShown) {
             m_scrollShown = true;
-            if (MainWindow)
-                MainWindow->LayoutClientArea();
+            if (ProgramWindows().MainWindow)
+                ProgramWindows().MainWindow->LayoutClientArea();
             v = std::max(1, GetClientRect().Width() / PiecesBarLayout().ThumbnailCellSize);
         }
         PiecesBarLayout().FirstVisibleCell = Clamp(PiecesBarLayout().FirstVisibleCell, 0, n - v);
@@ -244,8 +244,8 @@ void Cparts::UpdateScrollBar()
         m_scrollShown = false;
         PiecesBarLayout().VisibleCellCount = n;
         PiecesBarLayout().FirstVisibleCell = 0;
-        if (was && MainWindow)
-            MainWindow->LayoutClientArea();
+        if (was && ProgramWindows().MainWindow)
+            ProgramWindows().MainWindow->LayoutClientArea();
     }
 }
 
@@ -442,15 +442,15 @@ void Cparts::LeftDown(unsigned flags, Point pt, bool mayDrag)
     const int index = GetGroupHeadByOrdinal(cell);
     if (flags & platform::MK_CONTROL) {
         ChangeGroupCopies(cell, (flags & platform::MK_SHIFT) ? 1 : 0);
-        if (PieceListBar)
-            PieceListBar->Refresh();
+        if (ProgramWindows().PieceListBar)
+            ProgramWindows().PieceListBar->Refresh();
         Invalidate(false);
         return;
     }
     if (flags & platform::MK_SHIFT) {
         SelectPieceGroup(index, 1);
-        if (PieceListBar)
-            PieceListBar->Refresh();
+        if (ProgramWindows().PieceListBar)
+            ProgramWindows().PieceListBar->Refresh();
         Invalidate(false);
         return;
     }
@@ -468,8 +468,8 @@ void Cparts::LeftDown(unsigned flags, Point pt, bool mayDrag)
 bool RunBoardViewKey(const platform::KeyEvent& e)
 {
     const int command = e.down ? BoardViewKeyCommand(e.vk) : 0;
-    if (command && MainWindow)
-        MainWindow->SendCommand(command);
+    if (command && ProgramWindows().MainWindow)
+        ProgramWindows().MainWindow->SendCommand(command);
     return command != 0;
 }
 
@@ -600,8 +600,8 @@ void Cparts::DropCell()
     for (int c = std::min(source, target); c <= std::max(source, target); ++c)
         InvalidateCellIfVisible(c);
     GetUndoManager()->EndStep();
-    if (PieceListBar)
-        PieceListBar->Refresh();
+    if (ProgramWindows().PieceListBar)
+        ProgramWindows().PieceListBar->Refresh();
 }
 
 // --- CLastPieceFrame ---

@@ -41,6 +41,6 @@ bool RunPlotPieces(platform::Window* parent)
 void RegisterPlotCommands()
 {
     RegisterShellCommand(
-        PlotCurrentPieceCommand, [] { RunPlotPieces(MainWindow); },
+        PlotCurrentPieceCommand, [] { RunPlotPieces(ProgramWindows().MainWindow); },
         [](platform::CommandUI& ui) { ui.enabled = GetCurrentPiece() != nullptr; });
 }

@@ -28,5 +28,6 @@ void RegisterPlotterSetupCommand()
     InitPlotDLL();
     PlotGridsRegister();
     RegisterShellCommand(
-        PlotterSetupCommand, [] { RunPlotterSetup(MainWindow); }, [](platform::CommandUI&) {});
+        PlotterSetupCommand, [] { RunPlotterSetup(ProgramWindows().MainWindow); },
+        [](platform::CommandUI&) {});
 }

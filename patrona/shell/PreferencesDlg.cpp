@@ -90,7 +90,7 @@ void CPreferencesDlg::Enable(int id, bool on)
 void CPreferencesDlg::ShowUnitFields()
 {
     const CLengthUnits& u = LengthUnits();
-    setWorkingUnits(u.linear, u.linear, u.decimalInch, u.decimals, BinaryDigits);
+    setWorkingUnits(u.linear, u.linear, u.decimalInch, u.decimals, LengthUnits().BinaryDigits);
     units_to_item(TextUnitLabel, 1, "%s");
     units_to_item(ButtonUnitLabel, 1, "%s");
     SetDlgItemText(TextSizeEdit, FormatLength(ImportSizeSetting("TextSize", "1.0")));
@@ -185,7 +185,7 @@ bool CPreferencesDlg::OnCommand(int id, int code)
         return true;
     }
     case FontsButton:
-        if (PatternApp) {
+        if (ProgramWindows().PatternApp) {
             CFontsDlg dialog(this);
             dialog.DoModal();
         }

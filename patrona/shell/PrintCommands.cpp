@@ -59,7 +59,7 @@ void RegisterPrintCommands()
         const std::string filter = "(*.txt)|*.txt|" + LoadResText(60451, "All files (*.*)|*.*||");
         platform::FileDialog dialog(false, "txt", "",
                                     platform::OFN_HIDEREADONLY | platform::OFN_OVERWRITEPROMPT,
-                                    filter.c_str(), MainWindow);
+                                    filter.c_str(), ProgramWindows().MainWindow);
         if (dialog.DoModal() != platform::IDOK || dialog.GetPathName().empty())
             return false;
         file = dialog.GetPathName();

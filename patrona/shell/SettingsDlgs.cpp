@@ -61,8 +61,8 @@ void RefreshLengthWindows()
 {
     if (RuleLibraryBarState().RuleLibraryBar)
         RuleLibraryBarState().RuleLibraryBar->OnSelectRule();
-    if (CurveBar)
-        CurveBar->OnRecomputeCurves();
+    if (ToolWindows().CurveBar)
+        ToolWindows().CurveBar->OnRecomputeCurves();
     if (PieceDialogState().PieceDialog)
         PieceDialogState().PieceDialog->Refresh();
     if (GradeDialogBar())
@@ -128,7 +128,7 @@ bool CUnitsDlg::OnInitDialog()
         for (int i = 0; i <= MaxBinaryDigits; ++i)
             items.push_back(i == 0 ? "1" : "1/" + std::to_string(1 << i));
         list->SetItems(items);
-        list->SetCurSel(BinaryDigits);
+        list->SetCurSel(LengthUnits().BinaryDigits);
     }
     ShowPrecisionList(m_unitIndex == 2 && !m_decimalInch);
     SetDlgItemText(SpinStepEdit, platform::GetProfileString(platform::kVelmoraIni, AppTitle(), "SpinStep",
@@ -225,17 +225,18 @@ void CUnitsDlg::OnOK()
         if (m_decimalInch)
             u.decimals = decimals;
         else
-            BinaryDigits = std::clamp(SelectionOf(*this, FractionsList, BinaryDigits), 0, MaxBinaryDigits);
+            LengthUnits().BinaryDigits =
+                std::clamp(SelectionOf(*this, FractionsList, LengthUnits().BinaryDigits), 0, MaxBinaryDigits);
         break;
     default: break;
     }
-    GradeStepsFor(u.linear, u.decimalInch, u.decimals, BinaryDigits, GradeSteps().GradeStepFine,
+    GradeStepsFor(u.linear, u.decimalInch, u.decimals, LengthUnits().BinaryDigits, GradeSteps().GradeStepFine,
                   GradeSteps().GradeStepCoarse);
     if (unitText)
         Write("Units", "Linear", unitText);
     Write("Units", "decimal_inch", std::to_string(u.decimalInch));
     Write("Units", "dec_digits", std::to_string(u.decimals));
-    Write("Units", "bin_digits", std::to_string(BinaryDigits));
+    Write("Units", "bin_digits", std::to_string(LengthUnits().BinaryDigits));
 
     SetSpinStep(number);
     Write(AppTitle().c_str(), "SpinStep", step);

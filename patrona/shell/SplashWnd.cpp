@@ -1,11 +1,8 @@
 #include "patrona/shell/SplashWnd.h"
 
+#include "patrona/shell/ProgramWindows.h"
 #include "platform/popup.h"
 #include "platform/resources.h"
-
-namespace {
-CSplashWnd* g_standing = nullptr;
-}
 
 CSplashWnd::~CSplashWnd() { CloseSplash(); }
 
@@ -22,7 +19,7 @@ bool CSplashWnd::Create()
         return false;
     Invalidate(false);
     UpdateWindow();
-    g_standing = this;
+    ProgramWindows().Splash = this;
     return true;
 }
 
@@ -31,8 +28,8 @@ void CSplashWnd::CloseSplash()
     if (m_closed)
         return;
     m_closed = true;
-    if (g_standing == this)
-        g_standing = nullptr;
+    if (ProgramWindows().Splash == this)
+        ProgramWindows().Splash = nullptr;
     if (IsWindow())
         DestroyWindow();
 }
@@ -65,4 +62,4 @@ std::unique_ptr<CSplashWnd> ShowSplash()
     return splash;
 }
 
-CSplashWnd* StandingSplash() { return g_standing; }
+CSplashWnd* StandingSplash() { return ProgramWindows().Splash; }

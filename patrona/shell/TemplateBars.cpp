@@ -351,8 +351,8 @@ void OpenTemplateLibrary(platform::Window* parent)
     // The template window shows at the end of the pieces bar.
     if (PiecesBarWindows().PiecesBar && !PiecesBarWindows().PiecesBar->IsWindowVisible()) {
         PiecesBarWindows().PiecesBar->ShowWindow(platform::SW_SHOW);
-        if (MainWindow)
-            MainWindow->LayoutClientArea();
+        if (ProgramWindows().MainWindow)
+            ProgramWindows().MainWindow->LayoutClientArea();
     }
     RefreshPiecesBar();
     LoadTemplatePiece(parent);

@@ -52,7 +52,7 @@ void OnTipOfTheDay()
     using platform::GetProfileInt;
     const int current = GetProfileInt(platform::kVelmoraIni, kSection, "CurrentTip", 0);
     const int show = GetProfileInt(platform::kVelmoraIni, kSection, "ShowAtStartup", 1);
-    CTipOfTheDayDlg dlg(MainWindow, std::move(tips), current + 1, show);
+    CTipOfTheDayDlg dlg(ProgramWindows().MainWindow, std::move(tips), current + 1, show);
     dlg.DoModal();
     platform::WriteProfileString(platform::kVelmoraIni, kSection, "CurrentTip",
                                  std::to_string(dlg.CurrentTip()));

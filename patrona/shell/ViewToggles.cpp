@@ -34,8 +34,8 @@ void Show(platform::Window* window, bool show)
 
 void Relayout()
 {
-    if (MainWindow)
-        MainWindow->LayoutClientArea();
+    if (ProgramWindows().MainWindow)
+        ProgramWindows().MainWindow->LayoutClientArea();
 }
 
 // A switch of the main settings section, written at once.
@@ -157,20 +157,23 @@ void RegisterViewToggleCommands()
         CheckDockBarVisible(RuleLibraryBarState().RuleLibraryBar, ui);
     });
     RegisterShellCommand(
-        CalculatorBarCommand, [] { ToggleDockBar(CalculatorBar); },
-        [](platform::CommandUI& ui) { CheckDockBarVisible(CalculatorBar, ui); });
+        CalculatorBarCommand, [] { ToggleDockBar(ToolWindows().CalculatorBar); },
+        [](platform::CommandUI& ui) { CheckDockBarVisible(ToolWindows().CalculatorBar, ui); });
     RegisterShellCommand(
-        PieceListBarCommand, [] { ToggleDockBar(PieceListBar); },
-        [](platform::CommandUI& ui) { CheckDockBarVisible(PieceListBar, ui); });
+        PieceListBarCommand, [] { ToggleDockBar(ProgramWindows().PieceListBar); },
+        [](platform::CommandUI& ui) { CheckDockBarVisible(ProgramWindows().PieceListBar, ui); });
     RegisterShellCommand(
         StatusBarCommand,
         [] {
-            if (MainWindow) {
-                MainWindow->ShowStatusBar(!MainWindow->IsStatusBarVisible());
+            if (ProgramWindows().MainWindow) {
+                ProgramWindows().MainWindow->ShowStatusBar(
+                    !ProgramWindows().MainWindow->IsStatusBarVisible());
                 Relayout();
             }
         },
-        [](platform::CommandUI& ui) { ui.checked = MainWindow && MainWindow->IsStatusBarVisible(); });
+        [](platform::CommandUI& ui) {
+            ui.checked = ProgramWindows().MainWindow && ProgramWindows().MainWindow->IsStatusBarVisible();
+        });
     RegisterShellCommand(BaseSizeOnlyCommand, ToggleShownSizes, [](platform::CommandUI& ui) {
         ui.checked = BaseSizeOnlyShown() && Design().SizeCount > 1;
         ui.enabled = Design().SizeCount > 1;
@@ -200,7 +203,7 @@ void SaveDisplayWindowSet(const std::string& name)
     write("Template", Visible(PiecesBarWindows().LastPieceFrame));
     write("Coordinate", Visible(BoardMouseState().CoordinateWindow));
     write("Pieces", Visible(PiecesBarWindows().PiecesBar));
-    write("Pieces List", Visible(PieceListBar));
+    write("Pieces List", Visible(ProgramWindows().PieceListBar));
     write("Rules Name", (Design().ShowModePiece & RuleNamesShownBit) != 0);
 }
 
@@ -216,8 +219,9 @@ void LoadDisplayWindowSet(const std::string& name)
     Show(PiecesBarWindows().LastPieceFrame, templ);
     // A set stored without the entry leaves the piece list as it is.
     const std::string list = ReadSetEntry(name, "Pieces List", "");
-    if (PieceListBar && !list.empty() && (list == "SHOW") != PieceListBar->IsWindowVisible())
-        ToggleDockBar(PieceListBar);
+    if (ProgramWindows().PieceListBar && !list.empty() &&
+        (list == "SHOW") != ProgramWindows().PieceListBar->IsWindowVisible())
+        ToggleDockBar(ProgramWindows().PieceListBar);
     uint32_t& word = Design().ShowModePiece;
     if (ReadSetEntry(name, "Rules Name", "HIDE") == "SHOW" || Visible(RuleLibraryBarState().RuleLibraryBar))
         word |= RuleNamesShownBit;

@@ -125,7 +125,7 @@ TEST_F(ProgramScenarioButtonsAndCircles, CirclesAndButtonsGoOnAPieceUndoOneByOne
     const WorldPoint quiet = InFront(0.3, 0.3);
     Click(quiet.x, quiet.y);
     ASSERT_EQ(ButtonCodes().size(), size_t(buttonsBefore + 5));
-    EXPECT_EQ(ButtonCodes().back(), InternalButtonMode);
+    EXPECT_EQ(ButtonCodes().back(), InternalModes().InternalButtonMode);
     const platform::Bitmap quietly = GrabBoard();
     EXPECT_GT(ChangedPixels(rowed, quietly), 4);
     const std::vector<int> codes = ButtonCodes();

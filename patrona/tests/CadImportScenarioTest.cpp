@@ -182,8 +182,8 @@ TEST_F(ProgramScenarioCadImport, NotchesDrillsAndAnExchangeDrawingsSizesComeIn)
     const Celement& front = *Design().PieceArray->GetAt(0);
     EXPECT_EQ(front.GetName(), "FRONT");
     ASSERT_EQ(Design().SizeCount, 2);
-    ASSERT_NE(CurveBar, nullptr);
-    EXPECT_EQ(CurveBar->Grid().GetRowCount(), 2) << "the curve bar lists the drawing's sizes";
+    ASSERT_NE(ToolWindows().CurveBar, nullptr);
+    EXPECT_EQ(ToolWindows().CurveBar->Grid().GetRowCount(), 2) << "the curve bar lists the drawing's sizes";
     double widths[2] = {0, 0};
     for (int size = 0; size < 2; ++size)
         for (int k = 0; k < front.GetPointCount(); ++k) {

@@ -147,11 +147,11 @@ TEST_F(ProgramScenarioContourCommands, CornersAreRoundedPointsAlignedASectionOff
     // The grain line squared: the piece, first turned by 30 degrees in the rotate window,
     // turns back until its grain line runs along x.
     ASSERT_TRUE(Choose({"Pieces", "Rotate..."}));
-    ASSERT_NE(RotateDialog, nullptr);
-    RotateDialog->SetDlgItemText(CRotateDlg::AngleEdit, "30");
-    RotateDialog->SendCommand(RotateWholePiece);
-    RotateDialog->SendCommand(CRotateDlg::TurnLeftButton);
-    RotateDialog->SendCommand(platform::IDCANCEL);
+    ASSERT_NE(ToolWindows().RotateDialog, nullptr);
+    ToolWindows().RotateDialog->SetDlgItemText(CRotateDlg::AngleEdit, "30");
+    ToolWindows().RotateDialog->SendCommand(RotateWholePiece);
+    ToolWindows().RotateDialog->SendCommand(CRotateDlg::TurnLeftButton);
+    ToolWindows().RotateDialog->SendCommand(platform::IDCANCEL);
     Pump();
     const CDoubleLine grain = Current().GetGrainLine();
     ASSERT_GT(std::fabs(grain.y2 - grain.y1), 0.1) << "the grain line is tilted";

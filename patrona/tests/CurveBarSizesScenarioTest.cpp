@@ -15,8 +15,8 @@ protected:
     static std::vector<std::string> BarSizes()
     {
         std::vector<std::string> names;
-        for (int row = 1; row <= CurveBar->Grid().GetRowCount(); ++row)
-            names.push_back(CurveBar->Grid().GetValueRowCol(row, 0));
+        for (int row = 1; row <= ToolWindows().CurveBar->Grid().GetRowCount(); ++row)
+            names.push_back(ToolWindows().CurveBar->Grid().GetValueRowCol(row, 0));
         return names;
     }
     static std::vector<std::string> DesignSizes()
@@ -34,27 +34,27 @@ TEST_F(ProgramScenarioCurveBarSizes, TheBarListsTheOpenDesignsSizes)
     ASSERT_TRUE(gradedjacket::Write(jacket));
     const std::string sample = SamplePath();
     Start(jacket);
-    ASSERT_NE(CurveBar, nullptr);
+    ASSERT_NE(ToolWindows().CurveBar, nullptr);
     // The bar may be left shown from the last run: it shows the sizes from the start.
     EXPECT_EQ(BarSizes(), (std::vector<std::string>{"36", "38", "40", "42"})) << "a start with a design";
     ASSERT_TRUE(Choose({"View", "Curve bar"}));
 
     ClickCell(0);
-    CurveBar->SendCommand(curvebar::AddPlus);
-    ASSERT_EQ(CurveBar->PlusList().GetCount(), 1);
+    ToolWindows().CurveBar->SendCommand(curvebar::AddPlus);
+    ASSERT_EQ(ToolWindows().CurveBar->PlusList().GetCount(), 1);
     AnswerMessageBox(platform::IDNO);  // the placed piece is not kept
     ASSERT_TRUE(Open(sample));
     ASSERT_NE(DesignSizes(), (std::vector<std::string>{"36", "38", "40", "42"}));
     EXPECT_EQ(BarSizes(), DesignSizes()) << "after File > Open";
-    EXPECT_EQ(CurveBar->PlusList().GetCount(), 0) << "the jacket's curve went with it";
+    EXPECT_EQ(ToolWindows().CurveBar->PlusList().GetCount(), 0) << "the jacket's curve went with it";
 
     ClickCell(0);
-    CurveBar->SendCommand(curvebar::AddMinus);
-    ASSERT_EQ(CurveBar->MinusList().GetCount(), 1);
+    ToolWindows().CurveBar->SendCommand(curvebar::AddMinus);
+    ASSERT_EQ(ToolWindows().CurveBar->MinusList().GetCount(), 1);
     AnswerMessageBox(platform::IDNO);
     ASSERT_TRUE(NewEmptyDesign());
     EXPECT_EQ(BarSizes(), DesignSizes()) << "after File > New";
-    EXPECT_EQ(CurveBar->MinusList().GetCount(), 0);
+    EXPECT_EQ(ToolWindows().CurveBar->MinusList().GetCount(), 0);
 }
 
 }  // namespace

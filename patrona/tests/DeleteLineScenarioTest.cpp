@@ -88,7 +88,7 @@ TEST_F(ProgramScenarioDeleteAndLines, LinesAreDrawnWithTheirDialogAndTheDeleteTo
         EXPECT_NEAR(l.y2 - l.y1, 10.0, 0.2) << i;
         EXPECT_EQ(Lines()[size_t(i)]->GetCode(), 10000) << i;
     }
-    EXPECT_EQ(InternalLineMode, 10000);
+    EXPECT_EQ(InternalModes().InternalLineMode, 10000);
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Patrona", "InternalLineMode", "-"), "10000");
     const platform::Bitmap drawn = GrabBoard();
     Shot("lines-drawn");

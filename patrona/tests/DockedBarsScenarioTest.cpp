@@ -22,9 +22,9 @@ TEST_F(ProgramScenarioDockedBars, EveryDockedBarKeepsItsRoomAndTheBoardTheRest)
     const std::vector<std::pair<const char*, platform::Window*>> bars = {
         {"Rule library bar", RuleLibraryBarState().RuleLibraryBar},
         {"Grading bar", GradeDialogBar()},
-        {"Curve bar", CurveBar},
-        {"Calculator bar", CalculatorBar},
-        {"Piece list", PieceListBar}};
+        {"Curve bar", ToolWindows().CurveBar},
+        {"Calculator bar", ToolWindows().CalculatorBar},
+        {"Piece list", ProgramWindows().PieceListBar}};
     for (const auto& [name, bar] : bars) {
         ASSERT_NE(bar, nullptr) << name;
         if (!bar->IsWindowVisible()) {

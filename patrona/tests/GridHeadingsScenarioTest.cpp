@@ -42,11 +42,11 @@ TEST_F(ProgramScenarioGridHeadings, TheSizesSheetShowsEveryHeadingWhole)
 TEST_F(ProgramScenarioGridHeadings, TheCurveBarShowsEveryHeadingWhole)
 {
     Start(SamplePath());
-    ASSERT_NE(CurveBar, nullptr);
-    if (!CurveBar->IsWindowVisible()) {
+    ASSERT_NE(ToolWindows().CurveBar, nullptr);
+    if (!ToolWindows().CurveBar->IsWindowVisible()) {
         ASSERT_TRUE(Choose({"View", "Curve bar"}));
     }
-    platform::Window* grid = CurveBar->GetDlgItem(curvebar::GridId);
+    platform::Window* grid = ToolWindows().CurveBar->GetDlgItem(curvebar::GridId);
     ASSERT_NE(grid, nullptr);
     const std::vector<std::string> shown = ShownHeadings(*grid);
     for (const std::string& heading : shown)

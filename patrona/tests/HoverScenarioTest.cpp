@@ -85,24 +85,24 @@ TEST_F(ProgramScenarioHover, RestingOnAGradePointHighlightsItAndShowsTheChosenLi
     const WorldPoint empty = OnBoard(0.01, 0.01);
     Mouse(platform::MouseEvent::Move, empty.x, empty.y);
     Pump();
-    EXPECT_EQ(HoverTarget.piece, nullptr);
+    EXPECT_EQ(HoverTarget().piece, nullptr);
     const platform::Bitmap plain = GrabBoard();
 
     Mouse(platform::MouseEvent::Move, world.x, world.y);
     Pump();
-    EXPECT_EQ(HoverTarget.point, point);
-    ASSERT_NE(HoverTarget.bubble, nullptr);
+    EXPECT_EQ(HoverTarget().point, point);
+    ASSERT_NE(HoverTarget().bubble, nullptr);
     const std::string number = GradePointNumber(*piece, *point);
     ASSERT_FALSE(number.empty());
     const std::vector<std::string> lines = {"Point " + number + (point->IsMarked() ? " #" : ""),
                                             point->IsCurvePoint() ? "Curve point" : "Corner point"};
-    EXPECT_EQ(HoverTarget.bubble->Lines(), lines);
-    EXPECT_EQ(HoverTarget.bubble->ParentWindow(), main->Board());
+    EXPECT_EQ(HoverTarget().bubble->Lines(), lines);
+    EXPECT_EQ(HoverTarget().bubble->ParentWindow(), main->Board());
 
     // The bubble shows itself after its pause, over the board.
-    for (int waited = 0; waited < 1500 && !HoverTarget.bubble->IsWindowVisible();)
+    for (int waited = 0; waited < 1500 && !HoverTarget().bubble->IsWindowVisible();)
         waited += platform::WaitMessage(100);
-    EXPECT_TRUE(HoverTarget.bubble->IsWindowVisible());
+    EXPECT_TRUE(HoverTarget().bubble->IsWindowVisible());
     const platform::Bitmap hovered = GrabBoard();
     EXPECT_GT(RedPixelsAround(hovered, device, 4), RedPixelsAround(plain, device, 4))
         << "the point is drawn again in the highlight colour";
@@ -116,8 +116,8 @@ TEST_F(ProgramScenarioHover, RestingOnAGradePointHighlightsItAndShowsTheChosenLi
     // Off the piece again: the bubble goes and the point looks as before.
     Mouse(platform::MouseEvent::Move, empty.x, empty.y);
     Pump();
-    EXPECT_EQ(HoverTarget.piece, nullptr);
-    EXPECT_EQ(HoverTarget.bubble, nullptr);
+    EXPECT_EQ(HoverTarget().piece, nullptr);
+    EXPECT_EQ(HoverTarget().bubble, nullptr);
     const platform::Bitmap left = GrabBoard();
     EXPECT_TRUE(SameAround(left, plain, device, 4)) << "the highlight is gone";
 
@@ -125,8 +125,8 @@ TEST_F(ProgramScenarioHover, RestingOnAGradePointHighlightsItAndShowsTheChosenLi
     ASSERT_TRUE(Choose({"View", "Display", "Full piece drawing"}));
     Mouse(platform::MouseEvent::Move, world.x, world.y);
     Pump();
-    EXPECT_EQ(HoverTarget.piece, nullptr);
-    EXPECT_EQ(HoverTarget.bubble, nullptr);
+    EXPECT_EQ(HoverTarget().piece, nullptr);
+    EXPECT_EQ(HoverTarget().bubble, nullptr);
     BubbleSettings().BubbleInfoFlags = 0;
 }
 

@@ -131,6 +131,7 @@
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PatternApp.h"
+#include "patrona/shell/SplashWnd.h"
 #include "patrona/shell/PiecesBar.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
@@ -184,12 +185,12 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ToolHandlers().finishClick = [&](unsigned, int, int, int) { return ++calls; };
     BoardState().DocumentExtents[2] = 50.0;
     BoardState().CursorLock.vertical = 1;
-    HoverTarget.highlightDrawn = 1;
-    HoverTarget.index = 3;
-    HoverTarget.guideIndex = 2;
+    HoverTarget().highlightDrawn = 1;
+    HoverTarget().index = 3;
+    HoverTarget().guideIndex = 2;
     BoardHooks().ContextMenu = [&](int, int, int) { ++calls; };
     DraftState().DraftTargetMode = 2;
-    BinaryDigits = 2;
+    LengthUnits().BinaryDigits = 2;
     LengthUnits().linear = 3;
     TemplateState().TemplateKey = 0x01020304;
     TemplateState().TemplateIntsAreLong = 1;
@@ -282,21 +283,21 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ParamRuleHooks().EditFixedRule = [](CFixedRuleValues&) { return true; };
     SetRuleApplyMode(1);
     SetFailedRuleFormula("w/2");
-    FindHelpMovies(HelpMovies, "Dart");
+    FindHelpMovies(HelpMovies(), "Dart");
     MeasureLabelFont().height = 3;
     const auto ruleLibrary = std::make_unique<CRuleLibrary>();
     RuleDataSizes().RuleBaseIndex = 3;
     RuleDataSizes().RuleSizeCount = 5;
-    CurrentRuleFilePath = "a.rul";
-    OtherSetRuleFilePath = "b.rul";
+    CurrentRuleFilePath() = "a.rul";
+    OtherSetRuleFilePath() = "b.rul";
     RuleLibraryBarState().RuleLibraryModified = RuleLibraryBarState().OtherSetRuleLibraryModified = 1;
     RuleBarHooks().NewRuleDialog = [](CRulLibDlg&) { return std::unique_ptr<CGradeRule>(); };
     OlderFormatFlag() = 1;
     RuleLibraryHost() = reinterpret_cast<CRuleLibraryHost*>(&calls);
     RuleLibraryFileHooks().AdoptLibrarySizes = [&] { ++calls; };
     RuleLibraryFileHooks().CheckPoints = [](CRuleLibrary&) { return 1; };
-    PendingGradingTableName = "SKIRT.txt";
-    PendingImportFolder = "/imports";
+    PendingGradingTableName() = "SKIRT.txt";
+    PendingImportFolder() = "/imports";
     GradeTable().current = 2;
     {
         Celement* holder = PieceBuilder({{0, 0}, {4, 0}, {4, 4}}).Current().Add();
@@ -310,11 +311,11 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     ResetPatronaState();
 
     EXPECT_EQ(GetCurrentRuleLibrary(), nullptr);
-    EXPECT_EQ(HelpMovies.GetCount(), 0);
+    EXPECT_EQ(HelpMovies().GetCount(), 0);
     EXPECT_EQ(RuleDataSizes().RuleBaseIndex, -1);
     EXPECT_EQ(RuleDataSizes().RuleSizeCount, 0);
-    EXPECT_TRUE(CurrentRuleFilePath.empty());
-    EXPECT_TRUE(OtherSetRuleFilePath.empty());
+    EXPECT_TRUE(CurrentRuleFilePath().empty());
+    EXPECT_TRUE(OtherSetRuleFilePath().empty());
     EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified + RuleLibraryBarState().OtherSetRuleLibraryModified +
                   OlderFormatFlag(),
               0);
@@ -323,8 +324,8 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(RuleLibraryHost(), nullptr);
     EXPECT_FALSE(RuleLibraryFileHooks().AdoptLibrarySizes);
     EXPECT_FALSE(RuleLibraryFileHooks().CheckPoints);
-    EXPECT_TRUE(PendingGradingTableName.empty());
-    EXPECT_TRUE(PendingImportFolder.empty());
+    EXPECT_TRUE(PendingGradingTableName().empty());
+    EXPECT_TRUE(PendingImportFolder().empty());
     EXPECT_EQ(GradeTable().current, -1);
 
     EXPECT_FALSE(ModelHooks().PickMarginPixels);
@@ -348,7 +349,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(ToolModeState().ToolMode, 0);
     EXPECT_EQ(ToolModeState().ToolSubState, 0);
     EXPECT_EQ(ToolModeState().PickedSize, 0);
-    EXPECT_EQ(BinaryDigits, DefaultBinaryDigits);
+    EXPECT_EQ(LengthUnits().BinaryDigits, DefaultBinaryDigits);
     EXPECT_EQ(LengthUnits().linear, CLengthUnits{}.linear);
     EXPECT_EQ(TemplateState().TemplateKey, 0u);
     EXPECT_EQ(TemplateState().TemplateIntsAreLong, 0);
@@ -370,10 +371,10 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(ToolHandlers().finishClick);
     EXPECT_EQ(BoardState().DocumentExtents[2], 0.0);
     EXPECT_EQ(BoardState().CursorLock.vertical, 0);
-    EXPECT_EQ(HoverTarget.highlightDrawn, 0);
-    EXPECT_EQ(HoverTarget.index, -1);
-    EXPECT_EQ(HoverTarget.guideIndex, -1);
-    EXPECT_EQ(HoverTarget.bubble, nullptr);
+    EXPECT_EQ(HoverTarget().highlightDrawn, 0);
+    EXPECT_EQ(HoverTarget().index, -1);
+    EXPECT_EQ(HoverTarget().guideIndex, -1);
+    EXPECT_EQ(HoverTarget().bubble, nullptr);
     EXPECT_FALSE(BoardHooks().ContextMenu);
     EXPECT_EQ(DraftState().DraftTargetMode, 0);
 
@@ -408,7 +409,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(PickResults().PickedNotch, nullptr);
     EXPECT_EQ(PieceSnapSettings().SnapToContoursLines, 1);
     EXPECT_EQ(PieceSnapSettings().SnapToContoursIntersections, 1);
-    EXPECT_EQ(PointMarkerList, nullptr);
+    EXPECT_EQ(PointMarkerList(), nullptr);
     EXPECT_EQ(GetStatusPaneText(1), "");
     EXPECT_EQ(SelectToolState().SelectExtendMode, 0);
     EXPECT_EQ(MovePointState().GradeEditMode, 0);
@@ -477,11 +478,11 @@ TEST_F(PatronaState, ResetForgetsTheRuleTableSizeNameListsAndSizeMatching)
     GetCurrentSizeNameLists().AddName("A", 0);
     SizeMatchHooks().AskSizeMatch = [](CSizeMatchChoice&) {};
     SizesMatchedForRead() = 1;
-    InternalLineMode = 30008;
+    InternalModes().InternalLineMode = 30008;
 
     ResetPatronaState();
 
-    EXPECT_EQ(InternalLineMode, DefaultInternalLineMode);
+    EXPECT_EQ(InternalModes().InternalLineMode, DefaultInternalLineMode);
     EXPECT_FALSE(SizeMatchHooks().AskSizeMatch);
     EXPECT_EQ(SizesMatchedForRead(), 0);
     EXPECT_FALSE(RuleSizeTableHooks().LibraryLoaded);
@@ -491,15 +492,15 @@ TEST_F(PatronaState, ResetForgetsTheRuleTableSizeNameListsAndSizeMatching)
 
 TEST_F(PatronaState, ResetForgetsTheCircleAndButtonDefaults)
 {
-    InternalCircleMode = 30009;
-    InternalButtonMode = 30020;
+    InternalModes().InternalCircleMode = 30009;
+    InternalModes().InternalButtonMode = 30020;
     ButtonOptions().code = 10213;
     ButtonOptions().count = 4;
 
     ResetPatronaState();
 
-    EXPECT_EQ(InternalCircleMode, DefaultInternalCircleMode);
-    EXPECT_EQ(InternalButtonMode, DefaultInternalButtonMode);
+    EXPECT_EQ(InternalModes().InternalCircleMode, DefaultInternalCircleMode);
+    EXPECT_EQ(InternalModes().InternalButtonMode, DefaultInternalButtonMode);
     EXPECT_EQ(ButtonOptions().code, 0);
     EXPECT_EQ(ButtonOptions().count, 1);
 }
@@ -543,12 +544,18 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     PiecesBarLayout().CellDragActive = 1;
     AddToRecentFiles("/x/a.dsn");
     ProgramFonts().PatternFont.face = "Stale";
-    PrinterFont.face = "Stale";
+    PrinterFont().face = "Stale";
+    PrinterFont().charSet = 0;
     CreatePrinterFont();
     CCurveDialog curve;
     CCalculatorDlg calculator;
-    CurveBar = &curve;
-    CalculatorBar = &calculator;
+    ToolWindows().CurveBar = &curve;
+    ToolWindows().CalculatorBar = &calculator;
+    // The application object and a splash of the run, both still there at the reset.
+    CPatternApp app;
+    CSplashWnd splash;
+    ProgramWindows().Splash = &splash;
+    ASSERT_EQ(ProgramWindows().PatternApp, &app);
     SelectToolHooks().ShowContourLength = [](double) {};
 
     ResetPatronaState();
@@ -569,12 +576,15 @@ TEST_F(PatronaState, ResetForgetsTheProgramShell)
     EXPECT_EQ(PiecesBarLayout().OneScaleThumbnails, 0);
     EXPECT_EQ(PiecesBarLayout().OneScaleExtent, -1.0);
     EXPECT_EQ(PiecesBarLayout().CellDragActive, 0);
-    EXPECT_EQ(MainWindow, nullptr);
+    EXPECT_EQ(ProgramWindows().MainWindow, nullptr);
     EXPECT_EQ(PiecesBarWindows().PiecesBar, nullptr);
     EXPECT_EQ(ProgramFonts().PatternFont.face, "");
-    EXPECT_EQ(PrinterFont.face, "");
-    EXPECT_EQ(CurveBar, nullptr);
-    EXPECT_EQ(CalculatorBar, nullptr);
+    EXPECT_EQ(PrinterFont().face, "");
+    EXPECT_EQ(PrinterFont().charSet, 1) << "the default character set";
+    EXPECT_EQ(ToolWindows().CurveBar, nullptr);
+    EXPECT_EQ(ToolWindows().CalculatorBar, nullptr);
+    EXPECT_EQ(ProgramWindows().PatternApp, nullptr);
+    EXPECT_EQ(ProgramWindows().Splash, nullptr);
     EXPECT_FALSE(SelectToolHooks().ShowContourLength);
 }
 
@@ -646,8 +656,8 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     OnRotateCommand();
     ShowEqualPointsDialog();
     ASSERT_NE(PieceDialogState().PieceDialog, nullptr);
-    ASSERT_NE(RotateDialog, nullptr);
-    ASSERT_NE(EqualPointsDialog, nullptr);
+    ASSERT_NE(ToolWindows().RotateDialog, nullptr);
+    ASSERT_NE(ToolWindows().EqualPointsDialog, nullptr);
     BeginDartPress(true);
     PieceDialogState().PieceInfoSizeIndex = 3;
     ScalePercents().ScalePercentX = ScalePercents().ScalePercentY = 5.0;
@@ -662,8 +672,8 @@ TEST_F(PatronaState, ResetClosesThePieceCommandWindowsAndForgetsTheirValues)
     ResetPatronaState();
 
     EXPECT_EQ(PieceDialogState().PieceDialog, nullptr);
-    EXPECT_EQ(RotateDialog, nullptr);
-    EXPECT_EQ(EqualPointsDialog, nullptr);
+    EXPECT_EQ(ToolWindows().RotateDialog, nullptr);
+    EXPECT_EQ(ToolWindows().EqualPointsDialog, nullptr);
     EXPECT_FALSE(DartCreationState().spreadMode);
     EXPECT_FALSE(CopiedDart().valid);
     EXPECT_EQ(PieceDialogState().PieceInfoSizeIndex, 0);

@@ -97,14 +97,14 @@ TEST_F(ProgramScenarioPieceUtility, CrossingPointsBecomeStartAndOriginAndTheSlee
     bool markerShown = false;
     AnswerDialog([&](platform::Dialog& d) {
         while (!d.ModalEnded() && crossings < 40) {
-            markerShown = markerShown || PointMarkerList != nullptr;
+            markerShown = markerShown || PointMarkerList() != nullptr;
             ++crossings;
             d.SendCommand(CIntersectionPointsDlg::InsertButton);
         }
     });
     ASSERT_TRUE(Choose({"Points", "Points at intersections..."}));
     EXPECT_TRUE(markerShown) << "the crossing is marked on the board";
-    EXPECT_EQ(PointMarkerList, nullptr);
+    EXPECT_EQ(PointMarkerList(), nullptr);
     ASSERT_GE(crossings, 2);
     EXPECT_EQ(UndoItem(), "&Undo Points at intersections");
     const std::vector<Cpoint_type> intoFront = NewPoints(frontWas[size_t(base)], Outline(*front, base));

@@ -67,7 +67,7 @@ TEST_F(ProgramScenarioRuleLibrary, AGradingTableIsImportedCheckedAndCapturedInto
     ASSERT_NE(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
     EXPECT_NE(RuleLibraryBarState().RuleLibraryBar->Library()->FindRule("@front"), nullptr);
     EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar->RuleListControl()->GetItemText(0), "@front");
-    EXPECT_EQ(CurrentRuleFilePath, "SHIRTS.txt");
+    EXPECT_EQ(CurrentRuleFilePath(), "SHIRTS.txt");
 
     // A grade point graded from the rule: half a centimetre a size.
     ASSERT_TRUE(Choose({"Grading", "Gra&de point", "&Next grade point"}));
@@ -108,7 +108,7 @@ TEST_F(ProgramScenarioRuleLibrary, AGradingTableIsImportedCheckedAndCapturedInto
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(Choose({"Grading", "G&rade table", "&New grade table..."}));
-    EXPECT_EQ(CurrentRuleFilePath, table + ".rul");
+    EXPECT_EQ(CurrentRuleFilePath(), table + ".rul");
     ASSERT_NE(GradeDialogBar(), nullptr);
     GradeDialogBar()->SetDlgItemText(gradebar::RuleEdit, "front");
     if (SelectedPointIndex() != point) {

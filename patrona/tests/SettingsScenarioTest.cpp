@@ -106,7 +106,7 @@ TEST_F(ProgramScenarioSettings, TheSettingsMenuChangesUnitsIntervalsSizesAndFont
     });
     ASSERT_TRUE(Choose({"Settings", "Fonts..."}));
     EXPECT_EQ(Get("Patrona", "FontMeasureHight"), "6.452");
-    EXPECT_NEAR(PatternApp->MeasureTextHeight, 2.54, 1e-9);
+    EXPECT_NEAR(ProgramWindows().PatternApp->MeasureTextHeight, 2.54, 1e-9);
 }
 
 }  // namespace

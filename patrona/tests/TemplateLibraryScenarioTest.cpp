@@ -124,11 +124,11 @@ TEST_F(ProgramScenarioTemplateLibrary, PiecesGoIntoALibraryComeBackAsTheTemplate
     const CDoubleRect upright = Bounds(*sleeve);
     const platform::Bitmap plain = GrabBoard();
     ASSERT_TRUE(Choose({"Pieces", "Rotate..."}));
-    ASSERT_NE(RotateDialog, nullptr);
-    RotateDialog->SetDlgItemText(CRotateDlg::AngleEdit, "30");
-    RotateDialog->SendCommand(RotateWholePiece);
-    RotateDialog->SendCommand(CRotateDlg::TurnLeftButton);
-    RotateDialog->SendCommand(platform::IDCANCEL);
+    ASSERT_NE(ToolWindows().RotateDialog, nullptr);
+    ToolWindows().RotateDialog->SetDlgItemText(CRotateDlg::AngleEdit, "30");
+    ToolWindows().RotateDialog->SendCommand(RotateWholePiece);
+    ToolWindows().RotateDialog->SendCommand(CRotateDlg::TurnLeftButton);
+    ToolWindows().RotateDialog->SendCommand(platform::IDCANCEL);
     const platform::Bitmap turned = GrabBoard();
     ASSERT_GT(ChangedPixels(plain, turned), 100) << "the sleeve turns";
     const CDoubleRect tilted = Bounds(*sleeve);

@@ -134,7 +134,7 @@ TEST_F(ProgramScenarioViewToggles, TheViewMenuArrangesTheWindowsAndTheLayoutCome
     EXPECT_EQ(WindowSet("Template"), "HIDE");
     EXPECT_EQ(WindowSet("Coordinate"), "SHOW");
     EXPECT_EQ(WindowSet("Pieces"), "HIDE");
-    EXPECT_EQ(WindowSet("Pieces List"), PieceListBar->IsWindowVisible() ? "SHOW" : "HIDE");
+    EXPECT_EQ(WindowSet("Pieces List"), ProgramWindows().PieceListBar->IsWindowVisible() ? "SHOW" : "HIDE");
     EXPECT_EQ(WindowSet("Rules Name"), "SHOW");
 
     // Restored over a changed arrangement: the pieces bar goes again, the coordinate

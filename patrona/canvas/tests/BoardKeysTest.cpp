@@ -389,7 +389,7 @@ TEST_F(BoardKeysTest, ArrowsMoveTheSwapToolsLastPickAlongItsContour)
     EXPECT_EQ(s.aEnd, piece->GetPointAt(2));
     EXPECT_EQ(s.aStart, piece->GetPointAt(0));
     ASSERT_NE(s.previewA, nullptr);  // rebuilt along the new stretch
-    EXPECT_NE(PointMarkerList, nullptr);
+    EXPECT_NE(PointMarkerList(), nullptr);
     EXPECT_EQ(Selected(*piece), -1);  // the contour points' selection is left alone
     ToolModeState().ToolSubState = 46;
     piece->SetClosed(1);

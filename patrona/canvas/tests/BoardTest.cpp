@@ -292,8 +292,8 @@ TEST_F(BoardTest, PointMarkersShowAsCrossesThatKeepTheirSizeAndPlaceUntilCleared
     AddPointMarker(10, 10);
     AddPointMarker(25, 15);
     AddPointMarker(25, 15);  // the same point twice draws one cross
-    ASSERT_NE(PointMarkerList, nullptr);
-    EXPECT_EQ(PointMarkerList->GetX(), 25);  // newest first
+    ASSERT_NE(PointMarkerList(), nullptr);
+    EXPECT_EQ(PointMarkerList()->GetX(), 25);  // newest first
     std::optional<Bitmap> shot = Shot();
     ASSERT_TRUE(shot);
     EXPECT_TRUE(crossAt(*shot, 10, 10));
@@ -306,7 +306,7 @@ TEST_F(BoardTest, PointMarkersShowAsCrossesThatKeepTheirSizeAndPlaceUntilCleared
     EXPECT_TRUE(crossAt(*shot, 10, 10));
 
     ClearPointMarkers();
-    EXPECT_EQ(PointMarkerList, nullptr);
+    EXPECT_EQ(PointMarkerList(), nullptr);
     ClearPointMarkers();  // nothing left: nothing happens
     shot = Shot();
     ASSERT_TRUE(shot);

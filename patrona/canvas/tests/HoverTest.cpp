@@ -162,37 +162,37 @@ TEST_F(HoverTest, RestingOnAnAngledGuideShowsItsAngleBesideTheCursor)
     BubbleSettings().BubbleInfoFlags = 0x10;
     DesignRecords().Guides.push_back(CBoardGuide(GuideAngled, std::numbers::pi / 6.0, 70, 70));
     Move(70, 70);
-    EXPECT_EQ(HoverTarget.piece, nullptr);
-    EXPECT_EQ(HoverTarget.guideIndex, 0);
-    ASSERT_NE(HoverTarget.bubble, nullptr);
-    EXPECT_EQ(HoverTarget.bubble->Lines(), std::vector<std::string>{"30.0 Deg"});
+    EXPECT_EQ(HoverTarget().piece, nullptr);
+    EXPECT_EQ(HoverTarget().guideIndex, 0);
+    ASSERT_NE(HoverTarget().bubble, nullptr);
+    EXPECT_EQ(HoverTarget().bubble->Lines(), std::vector<std::string>{"30.0 Deg"});
     Move(90, 20);
-    EXPECT_EQ(HoverTarget.guideIndex, -1);
-    EXPECT_EQ(HoverTarget.bubble, nullptr);
+    EXPECT_EQ(HoverTarget().guideIndex, -1);
+    EXPECT_EQ(HoverTarget().bubble, nullptr);
 }
 
 TEST_F(HoverTest, MovingOntoAPointHighlightsItAndShowsItsBubbleAndMovingOffTakesBothAway)
 {
     BubbleSettings().BubbleInfoFlags = 0x1;
     Move(60, 60);
-    EXPECT_EQ(HoverTarget.piece, nullptr);
-    EXPECT_EQ(HoverTarget.bubble, nullptr);
+    EXPECT_EQ(HoverTarget().piece, nullptr);
+    EXPECT_EQ(HoverTarget().bubble, nullptr);
 
     Move(40, 40);
-    EXPECT_EQ(HoverTarget.point, m_piece->GetPointAt(2));
-    EXPECT_EQ(HoverTarget.highlightDrawn, 1);
-    ASSERT_NE(HoverTarget.bubble, nullptr);
-    EXPECT_EQ(HoverTarget.bubble->Lines(), std::vector<std::string>{"Point 3"});
-    EXPECT_EQ(HoverTarget.bubble->ParentWindow(), m_board.get());
-    const CBuble* shown = HoverTarget.bubble.get();
+    EXPECT_EQ(HoverTarget().point, m_piece->GetPointAt(2));
+    EXPECT_EQ(HoverTarget().highlightDrawn, 1);
+    ASSERT_NE(HoverTarget().bubble, nullptr);
+    EXPECT_EQ(HoverTarget().bubble->Lines(), std::vector<std::string>{"Point 3"});
+    EXPECT_EQ(HoverTarget().bubble->ParentWindow(), m_board.get());
+    const CBuble* shown = HoverTarget().bubble.get();
     // Resting on the same point keeps the bubble.
     Move(40.3, 40);
-    EXPECT_EQ(HoverTarget.bubble.get(), shown);
+    EXPECT_EQ(HoverTarget().bubble.get(), shown);
 
     Move(60, 60);
-    EXPECT_EQ(HoverTarget.piece, nullptr);
-    EXPECT_EQ(HoverTarget.highlightDrawn, 0);
-    EXPECT_EQ(HoverTarget.bubble, nullptr);
+    EXPECT_EQ(HoverTarget().piece, nullptr);
+    EXPECT_EQ(HoverTarget().highlightDrawn, 0);
+    EXPECT_EQ(HoverTarget().bubble, nullptr);
 }
 
 TEST_F(HoverTest, TheHighlightIsDrawnInTheHighlightColourAndAgainAfterAPaint)
@@ -207,7 +207,7 @@ TEST_F(HoverTest, TheHighlightIsDrawnInTheHighlightColourAndAgainAfterAPaint)
         highlighted += rec.op == platform::RecordingDC::Op::Polygon &&
                        rec.pen.color == platform::Color(CColorTable::GetColor(2));
     EXPECT_GE(highlighted, 2) << "the grade point's square and octagon";
-    EXPECT_EQ(HoverTarget.highlightDrawn, 1);
+    EXPECT_EQ(HoverTarget().highlightDrawn, 1);
 }
 
 TEST_F(HoverTest, BubblesSwitchedOffStillHighlight)
@@ -215,9 +215,9 @@ TEST_F(HoverTest, BubblesSwitchedOffStillHighlight)
     BubbleSettings().BubbleInfoFlags = ParseBubbleInfoFlags("2147483649");  // bit 31 and the number line
     BubbleSettings().BubblesEnabled = BubbleSettings().BubbleInfoFlags >= 0;
     Move(40, 40);
-    EXPECT_EQ(HoverTarget.point, m_piece->GetPointAt(2));
-    EXPECT_EQ(HoverTarget.highlightDrawn, 1);
-    EXPECT_EQ(HoverTarget.bubble, nullptr);
+    EXPECT_EQ(HoverTarget().point, m_piece->GetPointAt(2));
+    EXPECT_EQ(HoverTarget().highlightDrawn, 1);
+    EXPECT_EQ(HoverTarget().bubble, nullptr);
 }
 
 TEST_F(HoverTest, WithTheHoverInformationOffNothingIsHighlighted)
@@ -226,9 +226,9 @@ TEST_F(HoverTest, WithTheHoverInformationOffNothingIsHighlighted)
     ToggleFullPieceDrawing();
     ASSERT_EQ(GetDisplayModeFlags() & FullPieceDrawingBit, 0u);
     Move(40, 40);
-    EXPECT_EQ(HoverTarget.piece, nullptr);
-    EXPECT_EQ(HoverTarget.highlightDrawn, 0);
-    EXPECT_EQ(HoverTarget.bubble, nullptr);
+    EXPECT_EQ(HoverTarget().piece, nullptr);
+    EXPECT_EQ(HoverTarget().highlightDrawn, 0);
+    EXPECT_EQ(HoverTarget().bubble, nullptr);
 }
 
 TEST_F(HoverTest, AStoredTargetThatMovedOrWentIsNoLongerValid)
@@ -240,18 +240,18 @@ TEST_F(HoverTest, AStoredTargetThatMovedOrWentIsNoLongerValid)
     // The next move finds the point where it is now and highlights it again.
     Move(41, 40);
     EXPECT_TRUE(IsHoverTargetValid());
-    EXPECT_EQ(HoverTarget.highlightDrawn, 1);
+    EXPECT_EQ(HoverTarget().highlightDrawn, 1);
 }
 
 TEST_F(HoverTest, NoCurrentPieceNothingIsHovered)
 {
     BubbleSettings().BubbleInfoFlags = 0x1;
     Move(40, 40);
-    ASSERT_NE(HoverTarget.bubble, nullptr);
+    ASSERT_NE(HoverTarget().bubble, nullptr);
     Design().CurrentPieceIndex = -1;
     Move(40, 40);
-    EXPECT_EQ(HoverTarget.piece, nullptr);
-    EXPECT_EQ(HoverTarget.bubble, nullptr);
+    EXPECT_EQ(HoverTarget().piece, nullptr);
+    EXPECT_EQ(HoverTarget().bubble, nullptr);
 }
 
 TEST_F(HoverTest, ANotchShowsItsOwnLinesAndMovingOntoItFromItsPointKeepsTheBubble)
@@ -284,13 +284,13 @@ TEST_F(HoverTest, ANotchShowsItsOwnLinesAndMovingOntoItFromItsPointKeepsTheBubbl
 
     BubbleSettings().BubbleInfoFlags = 0x400 | 0x200 | 0x1;
     Move(40, 40);
-    ASSERT_NE(HoverTarget.bubble, nullptr);
-    EXPECT_EQ(HoverTarget.bubble->Lines(), std::vector<std::string>{"Point 3"});
-    const CBuble* shown = HoverTarget.bubble.get();
+    ASSERT_NE(HoverTarget().bubble, nullptr);
+    EXPECT_EQ(HoverTarget().bubble->Lines(), std::vector<std::string>{"Point 3"});
+    const CBuble* shown = HoverTarget().bubble.get();
     Move(40.3, 25.2);
-    EXPECT_EQ(HoverTarget.notch, notch);
-    EXPECT_EQ(HoverTarget.bubble.get(), shown);
-    EXPECT_EQ(HoverTarget.highlightDrawn, 1);
+    EXPECT_EQ(HoverTarget().notch, notch);
+    EXPECT_EQ(HoverTarget().bubble.get(), shown);
+    EXPECT_EQ(HoverTarget().highlightDrawn, 1);
 }
 
 TEST_F(HoverTest, ADartShowsItsNameAndItsSignedDepth)
@@ -329,8 +329,8 @@ TEST_F(HoverTest, AnInternalContourPointIsNumberedAlongItsContour)
     EXPECT_EQ(found.point, nullptr);
     BubbleSettings().BubbleInfoFlags = 0x1;
     Move(20.2, 30.1);
-    ASSERT_NE(HoverTarget.bubble, nullptr);
-    EXPECT_EQ(HoverTarget.bubble->Lines(), std::vector<std::string>{"Point 2"});
+    ASSERT_NE(HoverTarget().bubble, nullptr);
+    EXPECT_EQ(HoverTarget().bubble->Lines(), std::vector<std::string>{"Point 2"});
 }
 
 TEST(HoverPickTest, TiesGoToThePointThenTheNotchThenTheAttachedObject)

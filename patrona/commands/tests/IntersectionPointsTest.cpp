@@ -105,7 +105,7 @@ TEST_F(IntersectionPoints, EveryNewPointLiesOnBothOutlinesInEverySize)
     ASSERT_EQ(current->GetPointCount(), 12);
     ASSERT_EQ(other->GetPointCount(), 14);
     EXPECT_EQ(Steps(), 1);
-    EXPECT_EQ(PointMarkerList, nullptr) << "the markers go when the walk ends";
+    EXPECT_EQ(PointMarkerList(), nullptr) << "the markers go when the walk ends";
     int fresh = 0;
     for (Celement* piece : {current, other}) {
         const std::vector<Polygon>& own = piece == current ? a : b;

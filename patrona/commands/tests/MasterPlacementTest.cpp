@@ -172,10 +172,10 @@ TEST_F(OnContourPageTest, ThePointFollowsTheChoiceAndTheFields)
         EXPECT_NEAR(page.OffsetX(), page.LiveX() - 30, 1e-9);
         EXPECT_NEAR(page.OffsetY(), page.LiveY() - 20, 1e-9);
         // One cross on the board, at the live point.
-        ASSERT_NE(PointMarkerList, nullptr);
-        EXPECT_NEAR(PointMarkerList->GetX(), page.LiveX(), 1e-9);
-        EXPECT_NEAR(PointMarkerList->GetY(), page.LiveY(), 1e-9);
-        EXPECT_EQ(PointMarkerList->GetNext(), nullptr);
+        ASSERT_NE(PointMarkerList(), nullptr);
+        EXPECT_NEAR(PointMarkerList()->GetX(), page.LiveX(), 1e-9);
+        EXPECT_NEAR(PointMarkerList()->GetY(), page.LiveY(), 1e-9);
+        EXPECT_EQ(PointMarkerList()->GetNext(), nullptr);
         EXPECT_EQ(page.Validate(), c.bad);
         EXPECT_EQ(page.OnOK(-1), c.bad == 0);
     }

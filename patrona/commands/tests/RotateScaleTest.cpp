@@ -44,13 +44,13 @@ protected:
     }
     static void Turn(int button, const std::string& degrees)
     {
-        RotateDialog->SetDlgItemText(CRotateDlg::AngleEdit, degrees);
-        RotateDialog->SendCommand(button);
+        ToolWindows().RotateDialog->SetDlgItemText(CRotateDlg::AngleEdit, degrees);
+        ToolWindows().RotateDialog->SendCommand(button);
     }
     static void ChooseKind(int kind)
     {
         for (int k : {RotateWholePiece, RotateSelectedInternals, RotateAgainstBaseLine})
-            RotateDialog->CheckDlgButton(k, k == kind);
+            ToolWindows().RotateDialog->CheckDlgButton(k, k == kind);
     }
     // Answers the next piece scope question with one choice; asked counts the questions.
     void AnswerScope(int choice)
@@ -72,8 +72,8 @@ TEST_F(RotateScaleTest, TheButtonsTurnTheCurrentPieceAndItsCutLineAboutItsCentre
     ASSERT_NE(cut, nullptr);
     const double cx = cut->GetPointAt(0)->GetX(), cy = cut->GetPointAt(0)->GetY();
     CommandTable().Run(RotateCommand);
-    ASSERT_NE(RotateDialog, nullptr);
-    EXPECT_EQ(RotateDialog->GetDlgItemText(CRotateDlg::AngleEdit), "90");  // nothing selected
+    ASSERT_NE(ToolWindows().RotateDialog, nullptr);
+    EXPECT_EQ(ToolWindows().RotateDialog->GetDlgItemText(CRotateDlg::AngleEdit), "90");  // nothing selected
     Turn(CRotateDlg::TurnLeftButton, "90");
     EXPECT_EQ(Steps(), 1);
     // (0, 0) turns a quarter about (10, 5) to (15, -5); the cut line about the same centre.
@@ -97,8 +97,8 @@ TEST_F(RotateScaleTest, AgainstTheBaseLineTheContourTurnsAndTheBaseLineStays)
     ASSERT_NE(base, nullptr);
     piece->SetGrainLine({2, 2, 12, 2});
     CommandTable().Run(RotateCommand);
-    RotateDialog->CheckDlgButton(RotateWholePiece, 0);
-    RotateDialog->CheckDlgButton(RotateAgainstBaseLine, 1);
+    ToolWindows().RotateDialog->CheckDlgButton(RotateWholePiece, 0);
+    ToolWindows().RotateDialog->CheckDlgButton(RotateAgainstBaseLine, 1);
     bool asked = false;
     platform::headless::PushDialogHandler([&](Dialog& d) {
         asked = true;
@@ -128,7 +128,7 @@ TEST_F(RotateScaleTest, TheProposedAngleFollowsTheSelectedRange)
         piece->SetMarkedPointA(piece->GetPointAt(c.a));
         piece->SetMarkedPointB(piece->GetPointAt(c.b));
         CommandTable().Run(RotateCommand);
-        EXPECT_EQ(RotateDialog->GetDlgItemText(CRotateDlg::AngleEdit), c.shown) << c.a << c.b;
+        EXPECT_EQ(ToolWindows().RotateDialog->GetDlgItemText(CRotateDlg::AngleEdit), c.shown) << c.a << c.b;
     }
 }
 
@@ -145,10 +145,10 @@ TEST_F(RotateScaleTest, TheSelectedInternalsKindTurnsSelectedElementsButNotBaseL
     ASSERT_TRUE(added && base);
     base->SetSelection(1);
     CommandTable().Run(RotateCommand);
-    EXPECT_FALSE(RotateDialog->GetDlgItem(RotateSelectedInternals)->IsWindowEnabled());
+    EXPECT_FALSE(ToolWindows().RotateDialog->GetDlgItem(RotateSelectedInternals)->IsWindowEnabled());
     added->SetSelection(1);
     CommandTable().Run(RotateCommand);
-    EXPECT_TRUE(RotateDialog->GetDlgItem(RotateSelectedInternals)->IsWindowEnabled());
+    EXPECT_TRUE(ToolWindows().RotateDialog->GetDlgItem(RotateSelectedInternals)->IsWindowEnabled());
     ChooseKind(RotateSelectedInternals);
     Turn(CRotateDlg::TurnLeftButton, "90");
     auto* turned = dynamic_cast<CspLine*>(added);

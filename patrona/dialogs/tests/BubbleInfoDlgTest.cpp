@@ -103,10 +103,10 @@ TEST_F(BubbleInfoDlgTest, OkKeepsTheBitsOfEveryGroupAndCancelChangesNothing)
 TEST_F(BubbleInfoDlgTest, ABubbleOnTheScreenIsClosedWhenTheDialogOpens)
 {
     platform::Window parent;
-    HoverTarget.bubble =
+    HoverTarget().bubble =
         std::make_unique<CBuble>(platform::Point{5, 5}, std::vector<std::string>{"Point 1"}, &parent);
     bool closed = false;
-    Answer([&](platform::Dialog&) { closed = HoverTarget.bubble == nullptr; }, false);
+    Answer([&](platform::Dialog&) { closed = HoverTarget().bubble == nullptr; }, false);
     RunBubbleInfoDialog(nullptr);
     EXPECT_TRUE(closed);
 }

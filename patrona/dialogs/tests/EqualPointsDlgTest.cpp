@@ -38,12 +38,15 @@ protected:
     static int Markers()
     {
         int n = 0;
-        for (const CPointMarker* m = PointMarkerList; m; m = m->Next())
+        for (const CPointMarker* m = PointMarkerList(); m; m = m->Next())
             ++n;
         return n;
     }
-    static platform::Window& List() { return *EqualPointsDialog->GetDlgItem(CEqualPointsDlg::SetList); }
-    static bool Enabled(int id) { return EqualPointsDialog->GetDlgItem(id)->IsWindowEnabled(); }
+    static platform::Window& List()
+    {
+        return *ToolWindows().EqualPointsDialog->GetDlgItem(CEqualPointsDlg::SetList);
+    }
+    static bool Enabled(int id) { return ToolWindows().EqualPointsDialog->GetDlgItem(id)->IsWindowEnabled(); }
     Celement* m_piece = nullptr;
 };
 
@@ -51,25 +54,25 @@ TEST_F(EqualPointsDlgTest, AddAndDeleteAreUndoStepsAndTheListFollows)
 {
     InstallCommandTable();
     ASSERT_TRUE(CommandTable().Run(ShowEqualPointsCommandId));
-    ASSERT_NE(EqualPointsDialog, nullptr);
-    EXPECT_TRUE(EqualPointsDialog->IsWindowVisible());
-    EXPECT_EQ(EqualPointsDialog->SetCount, 0);
+    ASSERT_NE(ToolWindows().EqualPointsDialog, nullptr);
+    EXPECT_TRUE(ToolWindows().EqualPointsDialog->IsWindowVisible());
+    EXPECT_EQ(ToolWindows().EqualPointsDialog->SetCount, 0);
     EXPECT_TRUE(Enabled(CEqualPointsDlg::AddButton));
     EXPECT_FALSE(Enabled(CEqualPointsDlg::DeleteButton));
 
     const int steps = GetUndoManager()->GetStepCount();
-    EqualPointsDialog->SendCommand(CEqualPointsDlg::AddButton);
+    ToolWindows().EqualPointsDialog->SendCommand(CEqualPointsDlg::AddButton);
     ASSERT_EQ(CountRecords(EqualPointSets()), 1);
     EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 1);
-    EXPECT_EQ(EqualPointsDialog->SetCount, 1);
+    EXPECT_EQ(ToolWindows().EqualPointsDialog->SetCount, 1);
     EXPECT_EQ(List().GetCount(), 1);
-    EXPECT_EQ(EqualPointsDialog->MemberCounts, std::vector<int>{2});
-    EXPECT_EQ(EqualPointsDialog->SetLabels, std::vector<std::string>{"   1   Front"});
-    EXPECT_EQ(EqualPointsDialog->Selected, 0);
+    EXPECT_EQ(ToolWindows().EqualPointsDialog->MemberCounts, std::vector<int>{2});
+    EXPECT_EQ(ToolWindows().EqualPointsDialog->SetLabels, std::vector<std::string>{"   1   Front"});
+    EXPECT_EQ(ToolWindows().EqualPointsDialog->Selected, 0);
     EXPECT_FALSE(Enabled(CEqualPointsDlg::AddButton));
     EXPECT_TRUE(Enabled(CEqualPointsDlg::DeleteButton));
     ASSERT_EQ(Markers(), 1);
-    EXPECT_DOUBLE_EQ(PointMarkerList->GetX(), 4.0);
+    EXPECT_DOUBLE_EQ(PointMarkerList()->GetX(), 4.0);
     // The spot now holds a set: the delete command is enabled, create is not.
     CCommandUi ui;
     CommandTable().UpdateState(DeleteEqualPointsCommandId, ui);
@@ -77,10 +80,10 @@ TEST_F(EqualPointsDlgTest, AddAndDeleteAreUndoStepsAndTheListFollows)
     CommandTable().UpdateState(CreateEqualPointsCommandId, ui);
     EXPECT_FALSE(ui.enabled);
 
-    EqualPointsDialog->SendCommand(CEqualPointsDlg::DeleteButton);
+    ToolWindows().EqualPointsDialog->SendCommand(CEqualPointsDlg::DeleteButton);
     EXPECT_EQ(CountRecords(EqualPointSets()), 0);
     EXPECT_EQ(GetUndoManager()->GetStepCount(), steps + 2);
-    EXPECT_EQ(EqualPointsDialog->SetCount, 0);
+    EXPECT_EQ(ToolWindows().EqualPointsDialog->SetCount, 0);
     EXPECT_EQ(List().GetCount(), 0);
     EXPECT_FALSE(Enabled(CEqualPointsDlg::DeleteButton));
     EXPECT_TRUE(Enabled(CEqualPointsDlg::AddButton));
@@ -90,11 +93,11 @@ TEST_F(EqualPointsDlgTest, AddAndDeleteAreUndoStepsAndTheListFollows)
 TEST_F(EqualPointsDlgTest, ClosingHidesTheWindowAndShowingRefreshesIt)
 {
     ASSERT_EQ(ShowEqualPointsDialog(), 1);
-    EqualPointsDialog->SendCommand(CEqualPointsDlg::AddButton);
+    ToolWindows().EqualPointsDialog->SendCommand(CEqualPointsDlg::AddButton);
     ASSERT_EQ(Markers(), 1);
-    CEqualPointsDlg* dialog = EqualPointsDialog;
+    CEqualPointsDlg* dialog = ToolWindows().EqualPointsDialog;
     dialog->SendCommand(platform::IDCANCEL);
-    EXPECT_EQ(EqualPointsDialog, dialog);
+    EXPECT_EQ(ToolWindows().EqualPointsDialog, dialog);
     EXPECT_FALSE(dialog->IsWindowVisible());
     EXPECT_EQ(Markers(), 0);
     // A set made meanwhile is listed on the next show; the first row is chosen and marked.
@@ -103,7 +106,7 @@ TEST_F(EqualPointsDlgTest, ClosingHidesTheWindowAndShowingRefreshesIt)
     CreateEqualPointsCommand();
     ASSERT_EQ(CountRecords(EqualPointSets()), 2);
     ShowEqualPointsDialog();
-    EXPECT_EQ(EqualPointsDialog, dialog);
+    EXPECT_EQ(ToolWindows().EqualPointsDialog, dialog);
     EXPECT_TRUE(dialog->IsWindowVisible());
     EXPECT_EQ(dialog->SetCount, 2);
     EXPECT_EQ(dialog->Selected, 0);
@@ -112,13 +115,13 @@ TEST_F(EqualPointsDlgTest, ClosingHidesTheWindowAndShowingRefreshesIt)
     List().SetCurSel(1);
     dialog->OnSelChange();
     ASSERT_EQ(Markers(), 1);
-    EXPECT_DOUBLE_EQ(PointMarkerList->GetX(), 0.0);
+    EXPECT_DOUBLE_EQ(PointMarkerList()->GetX(), 0.0);
 }
 
 TEST_F(EqualPointsDlgTest, ARowShowsItsLabelAndItsMemberCount)
 {
     ASSERT_EQ(ShowEqualPointsDialog(), 1);
-    EqualPointsDialog->SendCommand(CEqualPointsDlg::AddButton);
+    ToolWindows().EqualPointsDialog->SendCommand(CEqualPointsDlg::AddButton);
     for (unsigned state : {0u, unsigned(platform::ODS_SELECTED | platform::ODS_FOCUS)}) {
         SCOPED_TRACE(state);
         platform::RecordingDC dc;
@@ -128,7 +131,7 @@ TEST_F(EqualPointsDlgTest, ARowShowsItsLabelAndItsMemberCount)
         item.itemState = state;
         item.dc = &dc;
         item.rcItem = {0, 0, 200, 20};
-        EqualPointsDialog->OnDrawItem(item);
+        ToolWindows().EqualPointsDialog->OnDrawItem(item);
         const bool selected = state != 0;
         std::vector<std::string> texts;
         bool filled = false, framed = false;
@@ -156,14 +159,14 @@ TEST_F(EqualPointsDlgTest, TheEndOfAnUndoStepMarksTheChosenSetAgain)
 {
     InstallEqualPointsDialog();
     ASSERT_EQ(ShowEqualPointsDialog(), 1);
-    EqualPointsDialog->SendCommand(CEqualPointsDlg::AddButton);
+    ToolWindows().EqualPointsDialog->SendCommand(CEqualPointsDlg::AddButton);
     ClearPointMarkers();
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(std::string("any"), 1);
     undo->EndStep();
     EXPECT_EQ(Markers(), 1);
     // Hidden, the window marks nothing.
-    EqualPointsDialog->SendCommand(platform::IDCANCEL);
+    ToolWindows().EqualPointsDialog->SendCommand(platform::IDCANCEL);
     undo->BeginStep(std::string("any"), 1);
     undo->EndStep();
     EXPECT_EQ(Markers(), 0);

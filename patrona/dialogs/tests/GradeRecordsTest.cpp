@@ -57,7 +57,7 @@ protected:
         GradeTable().sizeNames = sizes;
         RuleDataSizes().RuleSizeCount = static_cast<int>(sizes.size());
         RuleDataSizes().RuleBaseIndex = base;
-        CurrentRuleFilePath = env.Path("basic.rul");
+        CurrentRuleFilePath() = env.Path("basic.rul");
     }
     void Select(int i) { SelectContourPointRange(piece->GetPointAt(i), piece->GetPointAt(i)); }
     void Grade(int i, const std::vector<double>& dx, const std::vector<double>& dy)
@@ -198,7 +198,7 @@ TEST_F(GradeRecords, CapturingUnderAnExistingNameAsksFirst)
 TEST_F(GradeRecords, WithoutARuleFileNothingIsCapturedOrApplied)
 {
     AppendGradeRecord(Fixed("cf", 0.5, 0.0));
-    CurrentRuleFilePath.clear();
+    CurrentRuleFilePath().clear();
     Field("new");
     CaptureGradeRecord();
     EXPECT_EQ(GradeTable().records.size(), 1u);
@@ -218,7 +218,7 @@ TEST_F(GradeRecords, ACaptureWithoutAPointStoresNothing)
         Field("lost");
         CaptureGradeRecord();
         EXPECT_TRUE(GradeTable().records.empty()) << kind;
-        EXPECT_FALSE(std::filesystem::exists(CurrentRuleFilePath)) << kind;
+        EXPECT_FALSE(std::filesystem::exists(CurrentRuleFilePath())) << kind;
     }
 }
 
@@ -291,7 +291,7 @@ TEST_F(GradeRecords, TheNewTableDialogWritesAnEmptyTableOfTheDesignsSizes)
         d.SendCommand(platform::IDOK);
     });
     NewGradeTableCommand();
-    EXPECT_EQ(CurrentRuleFilePath, path + ".rul");
+    EXPECT_EQ(CurrentRuleFilePath(), path + ".rul");
     ASSERT_TRUE(fs::exists(path + ".rul"));
     GradeTable() = CGradeTable{};
     ASSERT_TRUE(ReadGradeTableFile(path + ".rul"));
@@ -314,7 +314,7 @@ TEST_F(GradeRecords, TheTableDialogDeletesRecordsAndWritesOnlyWhenChanged)
 {
     for (const char* name : {"a", "b", "c"})
         AppendGradeRecord(Fixed(name, 0.1, 0.0));
-    const std::string path = CurrentRuleFilePath;
+    const std::string path = CurrentRuleFilePath();
     // OK without a change writes nothing.
     platform::headless::PushDialogHandler([](platform::Dialog& d) {
         EXPECT_EQ(d.GetDlgItem(CGradeTableDlg::RecordList)->GetCount(), 3);
@@ -349,7 +349,7 @@ TEST_F(GradeRecords, TheTableDialogDeletesRecordsAndWritesOnlyWhenChanged)
 TEST_F(GradeRecords, OpeningAFileThatIsNoGradeTableSaysSo)
 {
     env.Write("other.rul", "not a table");
-    CurrentRuleFilePath = "kept.rul";
+    CurrentRuleFilePath() = "kept.rul";
     platform::headless::PushDialogHandler([&](platform::Dialog& d) {
         auto& fd = dynamic_cast<platform::FileDialog&>(d);
         fd.UserSetFolder(env.Path(""));
@@ -359,9 +359,9 @@ TEST_F(GradeRecords, OpeningAFileThatIsNoGradeTableSaysSo)
     const size_t shown = MessageBoxes().size();
     OpenGradeTableCommand();
     EXPECT_EQ(MessageBoxes().size(), shown + 1);
-    EXPECT_EQ(CurrentRuleFilePath, "kept.rul");
+    EXPECT_EQ(CurrentRuleFilePath(), "kept.rul");
     ReleaseGradeTableCommand();
-    EXPECT_EQ(CurrentRuleFilePath, "");
+    EXPECT_EQ(CurrentRuleFilePath(), "");
     EXPECT_TRUE(GradeTable().records.empty());
 }
 

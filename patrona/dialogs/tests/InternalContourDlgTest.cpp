@@ -131,7 +131,7 @@ TEST_F(InternalContourDlgTest, OkAppliesCodeNameCopiesAsOneStep)
     EXPECT_EQ(all[0]->GetLayer(), 7);
     EXPECT_NEAR(all[1]->GetPointAtSize(0, 0).x, 12.0, 1e-9);
     EXPECT_NEAR(all[2]->GetPointAtSize(0, 0).x, 14.0, 1e-9);
-    EXPECT_EQ(InternalLineMode, 30008);
+    EXPECT_EQ(InternalModes().InternalLineMode, 30008);
     EXPECT_EQ(platform::GetProfileInt(platform::kVelmoraIni, "Patrona", "InternalLineMode", 0), 30008);
     GetUndoManager()->Undo();
     EXPECT_EQ(Contours().size(), 1u);

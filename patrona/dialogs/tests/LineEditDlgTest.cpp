@@ -83,7 +83,7 @@ TEST_F(LineEditDlgTest, TheMarkersShowEveryCopyAndACancelledCopiesDialogKeepsThe
 {
     auto markers = [] {
         std::vector<std::pair<double, double>> at;
-        for (const CPointMarker* m = PointMarkerList; m; m = m->Next())
+        for (const CPointMarker* m = PointMarkerList(); m; m = m->Next())
             at.emplace_back(m->GetX(), m->GetY());
         std::sort(at.begin(), at.end());
         return at;

@@ -48,24 +48,24 @@ TEST_F(LineEndDlgTest, TheSelectedEndIsLengthenedAsOneStepAndZeroDoesNothing)
     CspLine* line = BoxWithLine();
     ASSERT_TRUE(State(LineEndCommand).enabled);
     ASSERT_TRUE(CommandTable().Run(LineEndCommand));
-    ASSERT_NE(LineEndDialog, nullptr);
+    ASSERT_NE(ToolWindows().LineEndDialog, nullptr);
     // One size: the size list and the all-sizes box are off.
-    EXPECT_FALSE(LineEndDialog->GetDlgItem(CLineEndDlg::SizeCombo)->IsWindowEnabled());
-    EXPECT_FALSE(LineEndDialog->GetDlgItem(CLineEndDlg::AllSizesCheck)->IsWindowEnabled());
+    EXPECT_FALSE(ToolWindows().LineEndDialog->GetDlgItem(CLineEndDlg::SizeCombo)->IsWindowEnabled());
+    EXPECT_FALSE(ToolWindows().LineEndDialog->GetDlgItem(CLineEndDlg::AllSizesCheck)->IsWindowEnabled());
 
     const int steps = Steps();
     for (const char* nothing : {"0", "", "abc"}) {
-        LineEndDialog->SetDlgItemText(CLineEndDlg::LengthEdit, nothing);
-        LineEndDialog->SendCommand(CLineEndDlg::ExtendButton);
+        ToolWindows().LineEndDialog->SetDlgItemText(CLineEndDlg::LengthEdit, nothing);
+        ToolWindows().LineEndDialog->SendCommand(CLineEndDlg::ExtendButton);
         EXPECT_DOUBLE_EQ(Length(*line), 6.0) << nothing;
         EXPECT_EQ(Steps(), steps) << nothing;
     }
-    LineEndDialog->SetDlgItemText(CLineEndDlg::LengthEdit, "2");
-    LineEndDialog->SendCommand(CLineEndDlg::ExtendButton);
+    ToolWindows().LineEndDialog->SetDlgItemText(CLineEndDlg::LengthEdit, "2");
+    ToolWindows().LineEndDialog->SendCommand(CLineEndDlg::ExtendButton);
     EXPECT_NEAR(Length(*line), 8.0, 1e-9);
     EXPECT_EQ(Steps(), steps + 1);
     // Onto the outline: the far end reaches the right edge.
-    LineEndDialog->SendCommand(CLineEndDlg::SnapButton);
+    ToolWindows().LineEndDialog->SendCommand(CLineEndDlg::SnapButton);
     EXPECT_NEAR(line->GetLine(Design().BaseSizeIndex).x2, 20.0, 1e-6);
     Undo();
     const CspLine* restored = nullptr;
@@ -75,8 +75,8 @@ TEST_F(LineEndDlgTest, TheSelectedEndIsLengthenedAsOneStepAndZeroDoesNothing)
     ASSERT_NE(restored, nullptr);
     EXPECT_NEAR(Length(*restored), 8.0, 1e-9);
     // Close: the window goes.
-    LineEndDialog->SendCommand(CLineEndDlg::CloseButton);
-    EXPECT_EQ(LineEndDialog, nullptr);
+    ToolWindows().LineEndDialog->SendCommand(CLineEndDlg::CloseButton);
+    EXPECT_EQ(ToolWindows().LineEndDialog, nullptr);
 }
 
 // With several sizes: a line opens with all sizes checked; a non-grade point of an
@@ -92,21 +92,42 @@ TEST_F(LineEndDlgTest, ANonGradePointOfAContourChangesOnlyInTheBaseSize)
     contour->Contour().GetPointAt(2)->SetGradePoint(0);
     contour->SetSelection(3);
     ASSERT_TRUE(CommandTable().Run(LineEndCommand));
-    ASSERT_NE(LineEndDialog, nullptr);
-    EXPECT_NE(LineEndDialog->IsDlgButtonChecked(CLineEndDlg::AllSizesCheck), platform::BST_CHECKED);
-    EXPECT_TRUE(LineEndDialog->GetDlgItem(CLineEndDlg::SizeCombo)->IsWindowEnabled());
+    ASSERT_NE(ToolWindows().LineEndDialog, nullptr);
+    EXPECT_NE(ToolWindows().LineEndDialog->IsDlgButtonChecked(CLineEndDlg::AllSizesCheck),
+              platform::BST_CHECKED);
+    EXPECT_TRUE(ToolWindows().LineEndDialog->GetDlgItem(CLineEndDlg::SizeCombo)->IsWindowEnabled());
     const int steps = Steps();
-    LineEndDialog->SetDlgItemText(CLineEndDlg::LengthEdit, "1");
-    LineEndDialog->CheckDlgButton(CLineEndDlg::AllSizesCheck, platform::BST_CHECKED);
-    EXPECT_FALSE(LineEndDialog->Act(CLineEndDlg::ExtendButton));
-    LineEndDialog->CheckDlgButton(CLineEndDlg::AllSizesCheck, platform::BST_UNCHECKED);
-    LineEndDialog->GetDlgItem(CLineEndDlg::SizeCombo)->SetCurSel(0);
-    EXPECT_FALSE(LineEndDialog->Act(CLineEndDlg::ExtendButton));
+    ToolWindows().LineEndDialog->SetDlgItemText(CLineEndDlg::LengthEdit, "1");
+    ToolWindows().LineEndDialog->CheckDlgButton(CLineEndDlg::AllSizesCheck, platform::BST_CHECKED);
+    EXPECT_FALSE(ToolWindows().LineEndDialog->Act(CLineEndDlg::ExtendButton));
+    ToolWindows().LineEndDialog->CheckDlgButton(CLineEndDlg::AllSizesCheck, platform::BST_UNCHECKED);
+    ToolWindows().LineEndDialog->GetDlgItem(CLineEndDlg::SizeCombo)->SetCurSel(0);
+    EXPECT_FALSE(ToolWindows().LineEndDialog->Act(CLineEndDlg::ExtendButton));
     EXPECT_EQ(int(platform::headless::MessageBoxes().size()), 2);
     EXPECT_EQ(Steps(), steps);
-    LineEndDialog->GetDlgItem(CLineEndDlg::SizeCombo)->SetCurSel(1);
-    EXPECT_TRUE(LineEndDialog->Act(CLineEndDlg::ExtendButton));
+    ToolWindows().LineEndDialog->GetDlgItem(CLineEndDlg::SizeCombo)->SetCurSel(1);
+    EXPECT_TRUE(ToolWindows().LineEndDialog->Act(CLineEndDlg::ExtendButton));
     EXPECT_EQ(Steps(), steps + 1);
 }
 
 }  // namespace
+
+// The program's reset closes a window still open (it deletes itself with its window); the
+// command opens a fresh one afterwards.
+TEST_F(LineEndDlgTest, TheResetClosesTheWindow)
+{
+    BoxWithLine();
+    ASSERT_TRUE(CommandTable().Run(LineEndCommand));
+    ASSERT_NE(ToolWindows().LineEndDialog, nullptr);
+    ToolWindows().LineEndDialog->SetDlgItemText(CLineEndDlg::LengthEdit, "7");
+
+    ResetPatronaState();
+
+    EXPECT_EQ(ToolWindows().LineEndDialog, nullptr);
+    PieceCommandTest::SetUp();
+    BoxWithLine();
+    ASSERT_TRUE(CommandTable().Run(LineEndCommand));
+    ASSERT_NE(ToolWindows().LineEndDialog, nullptr);
+    EXPECT_TRUE(ToolWindows().LineEndDialog->IsWindowVisible());
+    EXPECT_NE(ToolWindows().LineEndDialog->GetDlgItemText(CLineEndDlg::LengthEdit), "7");
+}

@@ -72,9 +72,9 @@ TEST_F(MasterPlacementDlgTest, ThePointSheetOffersTheMasterPointAndTheOrigin)
         Type(page, CCoordinateEntryDlg::XField, "12");
         Type(page, CCoordinateEntryDlg::YField, "25");
         EXPECT_NEAR(Number(page, CCoordinateEntryDlg::DistanceField), std::hypot(12, 25), 0.01);
-        ASSERT_NE(PointMarkerList, nullptr);
-        markerX = PointMarkerList->GetX();
-        markerY = PointMarkerList->GetY();
+        ASSERT_NE(PointMarkerList(), nullptr);
+        markerX = PointMarkerList()->GetX();
+        markerY = PointMarkerList()->GetY();
         d.SendCommand(platform::IDOK);
     });
     EXPECT_EQ(RunPointPlacementSheet(dx, dy, "Move point", 10, 20), 1);
@@ -83,7 +83,7 @@ TEST_F(MasterPlacementDlgTest, ThePointSheetOffersTheMasterPointAndTheOrigin)
     EXPECT_NEAR(dy, 5, 1e-9);
     EXPECT_NEAR(markerX, 12, 1e-9);
     EXPECT_NEAR(markerY, 25, 1e-9);
-    EXPECT_EQ(PointMarkerList, nullptr);
+    EXPECT_EQ(PointMarkerList(), nullptr);
     // A remembered mode above 1 was forgotten; OK in mode 1 remembers it.
     EXPECT_EQ(PlacementSwitches().PlacementReferenceMode, 1);
 
@@ -290,7 +290,7 @@ TEST_F(PointPlacementToolTest, MovePointOpensTheSheetAndTakesItsOffset)
     const CContourPoint* moved = Design().PieceArray->GetAt(0)->GetPointAt(1);
     EXPECT_NEAR(moved->GetX(), 11.5, 1e-9);
     EXPECT_NEAR(moved->GetY(), 47.25, 1e-9);
-    EXPECT_EQ(PointMarkerList, nullptr);
+    EXPECT_EQ(PointMarkerList(), nullptr);
 }
 
 }  // namespace

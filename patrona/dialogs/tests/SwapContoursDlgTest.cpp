@@ -124,7 +124,7 @@ TEST_F(SwapContoursDlgTest, BoardClicksReachTheTool)
     const CDeviceMapping& board = BoardMapping();
     ToolHandlers().click[ToolModeSwapContours](0, board.WorldToDeviceX(0.0), board.WorldToDeviceY(10.0), 0);
     EXPECT_EQ(ToolModeState().ToolSubState, SwapStepAEnd);
-    EXPECT_NE(PointMarkerList, nullptr);
+    EXPECT_NE(PointMarkerList(), nullptr);
 }
 
 TEST_F(SwapContoursDlgTest, EndsDialogMovesAnEnd)

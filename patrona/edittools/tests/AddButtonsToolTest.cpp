@@ -180,7 +180,7 @@ TEST_F(AddButtonsToolTest, TheDialogMarksWhereTheButtonsWouldGo)
     int atStart = -1, withThree = -1, afterOk = -1;
     auto count = [] {
         int n = 0;
-        for (const CPointMarker* m = PointMarkerList; m; m = m->Next())
+        for (const CPointMarker* m = PointMarkerList(); m; m = m->Next())
             ++n;
         return n;
     };
@@ -289,7 +289,7 @@ TEST_F(AddButtonsDlgTest, TheKindAndClassRadiosMakeTheCodeAndTheRememberedMode)
         },
         &dialog);
     EXPECT_EQ(dialog->code, 30020);
-    EXPECT_EQ(InternalButtonMode, 30020);
+    EXPECT_EQ(InternalModes().InternalButtonMode, 30020);
     EXPECT_EQ(dialog->name, "Front row");
     EXPECT_EQ(dialog->layer, -1);
 }

@@ -80,7 +80,7 @@ TEST_F(ButtonToolTest, AClickAtAFreePointPlacesAButtonThroughTheOptionsDialog)
     EXPECT_EQ(b->GetSizeCount(), 3);
     EXPECT_NEAR(b->PositionAt(2).x, 24.0, 1e-9);
     EXPECT_NE(b->GetSelection(), 0);
-    EXPECT_EQ(InternalButtonMode, 10020);
+    EXPECT_EQ(InternalModes().InternalButtonMode, 10020);
     EXPECT_EQ(
         platform::GetProfileInt(platform::kVelmoraIni, ProgramSettingsSection(), "InternalButtonMode", 0),
         10020);
@@ -128,7 +128,7 @@ TEST_F(ButtonToolTest, CancelledDialogsAndANoToTheDuplicateQuestionLeaveNoStep)
 
 TEST_F(ButtonToolTest, WithNewObjectDialogsOffTheButtonTakesTheDefaults)
 {
-    InternalButtonMode = 30010;
+    InternalModes().InternalButtonMode = 30010;
     PlacementSwitches().SkipNewObjectDialog = 1;
     Click(25, 25);
     ASSERT_EQ(Buttons().size(), 1u);
@@ -172,7 +172,7 @@ TEST_F(ButtonToolTest, ARowOfCopiesCarriesClassAndKindButNoNumber)
 TEST_F(ButtonToolTest, EditingAButtonChangesItsCodeAndTheRememberedMode)
 {
     PlacementSwitches().SkipNewObjectDialog = 1;
-    InternalButtonMode = 10010;
+    InternalModes().InternalButtonMode = 10010;
     Click(25, 25);
     ASSERT_EQ(Buttons().size(), 1u);
     Buttons()[0]->SetAttributeCode(10011);
@@ -196,7 +196,7 @@ TEST_F(ButtonToolTest, EditingAButtonChangesItsCodeAndTheRememberedMode)
     Click(25, 25, platform::MK_SHIFT);
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(Buttons()[0]->GetCode(), 10024);
-    EXPECT_EQ(InternalButtonMode, 10020);
+    EXPECT_EQ(InternalModes().InternalButtonMode, 10020);
     EXPECT_EQ(Steps(), steps + 1);
 
     // Properties on the selected button: nothing changed, no step.

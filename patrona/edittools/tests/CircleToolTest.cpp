@@ -100,7 +100,7 @@ TEST_F(CircleToolTest, NothingMadeOrKeptLeavesNoUndoStep)
     Draw(25, 25, 30, 25);
     EXPECT_TRUE(Circles().empty());
     EXPECT_EQ(Steps(), steps);
-    EXPECT_EQ(PointMarkerList, nullptr);
+    EXPECT_EQ(PointMarkerList(), nullptr);
 
     // A cancelled coordinate dialog at a snapped centre ends the click.
     AnswerDialog([](platform::Dialog& d) {
@@ -115,7 +115,7 @@ TEST_F(CircleToolTest, NothingMadeOrKeptLeavesNoUndoStep)
 
 TEST_F(CircleToolTest, WithNewObjectDialogsOffTheCircleTakesTheRememberedCode)
 {
-    InternalCircleMode = 30008;
+    InternalModes().InternalCircleMode = 30008;
     PlacementSwitches().SkipNewObjectDialog = 1;
     Draw(25, 25, 25, 29);
     ASSERT_EQ(Circles().size(), 1u);
@@ -157,7 +157,7 @@ TEST_F(CircleToolTest, TheDialogSetsClassKindRadiusAndARowOfCopies)
         for (int s = 0; s < 3; ++s)
             EXPECT_NEAR(circles[i]->PositionAt(s).x, 21.0 + 2.0 * i, 1e-9);
     }
-    EXPECT_EQ(InternalCircleMode, 30009);
+    EXPECT_EQ(InternalModes().InternalCircleMode, 30009);
     EXPECT_EQ(
         platform::GetProfileInt(platform::kVelmoraIni, ProgramSettingsSection(), "InternalCircleMode", 0),
         30009);
@@ -209,7 +209,7 @@ TEST_F(CircleToolTest, EscapeDropsTheCentreAndPropertiesEditsASelectedCircle)
     RunPropertiesCommand();
     EXPECT_EQ(Circles()[0]->GetCode(), 10000);
     EXPECT_EQ(Steps(), steps + 1);
-    EXPECT_EQ(PointMarkerList, nullptr);
+    EXPECT_EQ(PointMarkerList(), nullptr);
 
     // Confirmed as it stands: a radius finer than the field shows stays, and no step.
     Circles()[0]->SetRadius(3.14159265);

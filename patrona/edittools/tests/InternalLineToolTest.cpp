@@ -32,7 +32,7 @@ protected:
         m_piece->RecalcBounds(0);
         PlacementSwitches().SkipCoordinateDialog = 1;
         PlacementSwitches().SkipNewObjectDialog = 0;
-        InternalLineMode = DefaultInternalLineMode;
+        InternalModes().InternalLineMode = DefaultInternalLineMode;
         ASSERT_TRUE(RunToolCommand(203));
         ASSERT_EQ(ToolModeState().ToolMode, ToolModeAddLine);
     }
@@ -171,10 +171,10 @@ TEST_F(InternalLineToolTest, TheDialogsKindAndCopiesComeWithTheLineInOneStepAndT
     EXPECT_EQ(Steps(), steps + 1);
 
     // The kind is the next line's and survives a restart.
-    EXPECT_EQ(InternalLineMode, 10000);
-    InternalLineMode = DefaultInternalLineMode;
+    EXPECT_EQ(InternalModes().InternalLineMode, 10000);
+    InternalModes().InternalLineMode = DefaultInternalLineMode;
     LoadInternalLineMode();
-    EXPECT_EQ(InternalLineMode, 10000);
+    EXPECT_EQ(InternalModes().InternalLineMode, 10000);
     PlacementSwitches().SkipNewObjectDialog = 1;
     Click(30, 20);
     Click(40, 40);

@@ -70,7 +70,7 @@ TEST_F(InchFractions, FormatTable)
         {6, 1e20, "  1e+20 "},
     };
     for (const FractionCase& c : cases) {
-        BinaryDigits = c.digits;
+        LengthUnits().BinaryDigits = c.digits;
         EXPECT_EQ(FormatInchFraction(c.inches), c.text) << c.inches << " with " << c.digits << " digits";
     }
 }
@@ -101,14 +101,14 @@ TEST_F(InchFractions, BinaryDigitsSetting)
     };
     for (const auto& [text, digits] : cases) {
         ASSERT_TRUE(platform::WriteProfileString(file, "Units", "bin_digits", text));
-        BinaryDigits = 1;
+        LengthUnits().BinaryDigits = 1;
         LoadBinaryDigits(file);
-        EXPECT_EQ(BinaryDigits, digits) << '"' << text << '"';
+        EXPECT_EQ(LengthUnits().BinaryDigits, digits) << '"' << text << '"';
     }
     ASSERT_TRUE(platform::DeleteProfileKey(file, "Units", "bin_digits"));
-    BinaryDigits = 1;
+    LengthUnits().BinaryDigits = 1;
     LoadBinaryDigits(file);
-    EXPECT_EQ(BinaryDigits, DefaultBinaryDigits) << "missing key";
+    EXPECT_EQ(LengthUnits().BinaryDigits, DefaultBinaryDigits) << "missing key";
 }
 
 TEST_F(InchFractions, DisplayHooksPassValuesThrough)

@@ -45,7 +45,7 @@ TEST_F(LengthUnitsTest, FormatsInTheCurrentUnit)
     };
     for (const Case& c : cases) {
         LengthUnits() = {c.unit, c.decimals, c.decimalInch};
-        BinaryDigits = 6;
+        LengthUnits().BinaryDigits = 6;
         EXPECT_EQ(FormatLength(c.cm), c.text) << c.cm << " in unit " << c.unit;
     }
 }
@@ -54,7 +54,7 @@ TEST_F(LengthUnitsTest, FormatsInTheCurrentUnit)
 TEST_F(LengthUnitsTest, AChosenDecimalFormForOneCall)
 {
     LengthUnits() = {3, 3, 1};
-    BinaryDigits = 6;
+    LengthUnits().BinaryDigits = 6;
     EXPECT_EQ(FormatLengthAs(8.255, 0, 1), "3.1/4");
     EXPECT_EQ(FormatLengthAs(2.54 * 3.3, 1, 1), "3.3");
     EXPECT_EQ(FormatLength(8.255), "3.25");
@@ -127,7 +127,7 @@ TEST_F(LengthUnitsTest, DisplayStepFollowsTheUnit)
     LengthUnits() = {1, 1, 1};
     EXPECT_NEAR(LengthDisplayStep(), 0.01, 1e-15);
     LengthUnits() = {3, 2, 0};
-    BinaryDigits = 3;
+    LengthUnits().BinaryDigits = 3;
     EXPECT_NEAR(LengthDisplayStep(), 2.54 / 8, 1e-15);
 }
 
@@ -151,7 +151,7 @@ TEST_F(LengthUnitsTest, SpinTextsInEveryUnit)
     };
     for (const Case& c : cases) {
         LengthUnits() = {c.unit, c.decimals, c.decimalInch};
-        BinaryDigits = c.binaryDigits;
+        LengthUnits().BinaryDigits = c.binaryDigits;
         EXPECT_EQ(FormatSpinLength(c.cm), c.text) << c.cm << " in unit " << c.unit;
     }
 }

@@ -117,6 +117,24 @@ TEST_F(MaterialFillTest, FilledPiecesShowThePictureAndLeaveTheBoardAroundThem)
     }
 }
 
+// Display mode 1 keeps the board's window of tiles for the next paint; a window of the
+// last run does not outlive the program's reset.
+TEST_F(MaterialFillTest, TheKeptWindowOfTilesGoesWithTheReset)
+{
+    Piece(30, 70, 70, 30);
+    SetDisplayMode(1);
+    {
+        CMaterialFill fill(BoardViewState().ViewTransform);
+        ASSERT_TRUE(fill.IsReady());
+        fill.BackgroundPassTo(BoardViewState().ViewTransform);
+    }
+    ASSERT_TRUE(TiledWindowKept());
+
+    ResetPatronaState();
+
+    EXPECT_FALSE(TiledWindowKept());
+}
+
 TEST_F(MaterialFillTest, RepeatsBeyond1024PixelsStopTheFills)
 {
     struct Case {

@@ -300,7 +300,7 @@ TEST_F(NotchMarks, ARepeatedSizeDrawsOnlyTheNotchesThatMove)
             n->FirstSetShape.EndY.SetAt(s, 10 + o0);
         }
     }
-    NextDrawnSize = 1;
+    NextDrawnSize() = 1;
     DrawPieceNotchesOnView(*piece, 0, view, 0);
     EXPECT_EQ(Lines(dc), (std::vector<std::string>{L(10, 12, 15, 12)}));
     dc.Clear();

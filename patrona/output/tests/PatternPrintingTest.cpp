@@ -155,19 +155,19 @@ TEST_F(PatternPrintingTest, FillModesPrintEachPageAsADocumentAndAsk)
 // made anew at every page of an outline-mode job.
 TEST_F(PatternPrintingTest, ThePrinterTakesThePrinterFontAtEveryPage)
 {
-    PrinterFont = {-16, 700, 1, 0, 0, 0, "Courier New"};
+    PrinterFont() = {-16, 700, 1, 0, 0, 0, "Courier New"};
     std::vector<platform::Font> fonts;
     PrinterState().PrintPageObserver = [&](int page) {
         ASSERT_NE(PrinterState().PrinterDC, nullptr);
         fonts.push_back(PrinterState().PrinterDC->GetFont());
         if (page == 1)
-            PrinterFont = {-10, 400, 0, 0, 0, 0, "DejaVu Sans Mono"};
+            PrinterFont() = {-10, 400, 0, 0, 0, 0, "DejaVu Sans Mono"};
     };
     ASSERT_EQ(PrintPattern(Layout(1, 2, 0)), 2);
     ASSERT_EQ(fonts.size(), 2u);
     EXPECT_EQ(fonts[0], (platform::Font{-96, 700, true, false, 0, "Courier New"}));
     EXPECT_EQ(fonts[1], (platform::Font{-60, 400, false, false, 0, "DejaVu Sans Mono"}));
-    EXPECT_EQ(PrinterFont.height, -10) << "the description keeps its height";
+    EXPECT_EQ(PrinterFont().height, -10) << "the description keeps its height";
     EXPECT_EQ(PrinterState().PrinterDC, nullptr);
 }
 
@@ -196,7 +196,7 @@ protected:
 // The texts of a cell (the piece's name) are written in the printer font.
 TEST_F(PieceTablesTest, CellTextsTakeThePrinterFont)
 {
-    PrinterFont = {-12, 400, 0, 0, 0, 0, "DejaVu Sans Mono"};
+    PrinterFont() = {-12, 400, 0, 0, 0, 0, "DejaVu Sans Mono"};
     Piece(5, 5, 1)->SetName("Front");
     SetCurrentPieceIndex(0);
     ASSERT_EQ(PrintPieceTables(TableTrueScale, 1.0, TableBaseSizeDrawn, 22694), 1);

@@ -105,7 +105,7 @@ TEST_F(PieceDrawingTest, SizesGoInOrderWithTheBaseLastAndARepeatedOutlineIsDrawn
         Celement* piece = Box(c.grow);
         DrawPieceOnView(BoardViewState().ViewTransform, *piece, OutlinesOnly());
         EXPECT_EQ(ColourRuns(), c.runs);
-        EXPECT_EQ(NextDrawnSize, -1) << "the base size is the last one drawn";
+        EXPECT_EQ(NextDrawnSize(), -1) << "the base size is the last one drawn";
     }
 }
 
@@ -117,7 +117,7 @@ TEST_F(PieceDrawingTest, ASingleSizeDrawsThatSizeAloneWithNoNextSize)
     f.size = 2;
     DrawPieceOnView(BoardViewState().ViewTransform, *piece, f);
     EXPECT_EQ(ColourRuns(), std::vector<uint32_t>{SizeColours[2]});
-    EXPECT_EQ(NextDrawnSize, -1);
+    EXPECT_EQ(NextDrawnSize(), -1);
 }
 
 TEST_F(PieceDrawingTest, SeamAndTemplatePiecesTakeTheirOwnPensAndPrintedWhiteTurnsBlack)

@@ -181,9 +181,9 @@ TEST_F(PointMarks, APointThatDoesNotMoveIsMarkedOnceAtTheLastSize)
         }
         return out;
     };
-    NextDrawnSize = 1;
+    NextDrawnSize() = 1;
     EXPECT_EQ(marked(0), (std::vector<int>{2, 3}));
-    NextDrawnSize = -1;
+    NextDrawnSize() = -1;
     EXPECT_EQ(marked(1), (std::vector<int>{0, 1, 2, 3}));
 }
 
@@ -285,7 +285,7 @@ TEST_F(PointMarks, RedrawMarksEveryShownSizeWhateverTheLastDrawingLeft)
     Design().ShowModePiece = GradeMarkers;
     for (int i = 0; i < piece->GetPointCount(); ++i)
         P(i).SyncSizes();
-    NextDrawnSize = 1;  // as a drawing of size 0 leaves it
+    NextDrawnSize() = 1;  // as a drawing of size 0 leaves it
     InstallBoardHooks();
     BoardViewState().ViewTransform.SetDeviceRect(0, 0, 100, 100);
     BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
@@ -295,7 +295,7 @@ TEST_F(PointMarks, RedrawMarksEveryShownSizeWhateverTheLastDrawingLeft)
     EXPECT_EQ(attached.deviceSizes, (std::vector<int>{0, 1}));
     // A filled square at each shown size (both sizes at the same place).
     EXPECT_EQ(Count(dc, RecordingDC::Op::Rectangle), 2u);
-    EXPECT_EQ(NextDrawnSize, 1);
+    EXPECT_EQ(NextDrawnSize(), 1);
     P(0).SetFirstAttached(nullptr);
 }
 

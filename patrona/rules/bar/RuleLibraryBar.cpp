@@ -26,7 +26,7 @@ CRuleLibraryBarState& RuleLibraryBarState()
     return state;
 }
 
-std::string& OtherSetRuleFilePath = DesignRecords().SecondRuleLibrary;
+std::string& OtherSetRuleFilePath() { return DesignRecords().SecondRuleLibrary; }
 
 using namespace rulebar;
 
@@ -106,7 +106,7 @@ void InstallBarServices()
     grading.RuleLibraryHasRules = [] {
         return RuleLibraryBarState().RuleLibraryBar && RuleLibraryBarState().RuleLibraryBar->Library();
     };
-    grading.RuleLibraryPath = [] { return CurrentRuleFilePath; };
+    grading.RuleLibraryPath = [] { return CurrentRuleFilePath(); };
     grading.RuleLibraryCommand = [](int id) {
         if (RuleLibraryBarState().RuleLibraryBar)
             RuleLibraryBarState().RuleLibraryBar->RunCommand(id);
@@ -202,7 +202,7 @@ std::unique_ptr<CRuleLibrary> CRulLibDlg::ReleaseLibrary()
 
 void CRulLibDlg::ExchangeSizeSetLibraries()
 {
-    std::swap(CurrentRuleFilePath, OtherSetRuleFilePath);
+    std::swap(CurrentRuleFilePath(), OtherSetRuleFilePath());
     std::swap(m_library, m_otherLibrary);
     std::swap(RuleLibraryBarState().RuleLibraryModified, RuleLibraryBarState().OtherSetRuleLibraryModified);
     SetCurrentRuleLibrary(m_library.get());
@@ -405,7 +405,7 @@ void DestroyRuleLibraryBar()
 void ResetRuleLibraryBarState()
 {
     DestroyRuleLibraryBar();
-    OtherSetRuleFilePath.clear();
+    OtherSetRuleFilePath().clear();
     RuleLibraryBarState() = {};
     HookStore() = CRuleBarHooks{};
 }

@@ -50,7 +50,7 @@ constexpr int NarrowWidth = 400;
 
 // The program-wide state kept for the bar (reset with the program state). The other size
 // set's library path is the design's second rule library.
-extern std::string& OtherSetRuleFilePath;
+std::string& OtherSetRuleFilePath();
 
 class CRulLibDlg : public CResizableDialogBar, public CRuleLibraryHost {
 public:

@@ -172,11 +172,11 @@ void OpenRuleLibraryCommand(CRuleLibraryHost& bar)
         return;
     // A file that does not load leaves the loaded library and the name it came from:
     // the design must not name a library it does not hold.
-    const std::string kept = CurrentRuleFilePath;
-    CurrentRuleFilePath = path;
+    const std::string kept = CurrentRuleFilePath();
+    CurrentRuleFilePath() = path;
     int answer = 0;
     if (!LoadLibraryFile(bar, path, &answer)) {
-        CurrentRuleFilePath = kept;
+        CurrentRuleFilePath() = kept;
         return;
     }
     LoadLibraryWithCheck(bar, path, false, &answer);
@@ -205,7 +205,7 @@ int SaveRuleLibraryCommand(CRuleLibraryHost& bar)
     }
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(path, ec);
-    CurrentRuleFilePath = ec ? path : full.string();
+    CurrentRuleFilePath() = ec ? path : full.string();
     RuleLibraryBarState().RuleLibraryModified = 0;
     bar.SetLibraryLabel(label.substr(0, label.find('.')));
     return 1;
@@ -238,7 +238,7 @@ int SaveRuleLibraryAsCommand(CRuleLibraryHost& bar)
         Message(RuleFileNotOpenedId, "The rule library file could not be opened.", platform::MB_OK);
         return 0;
     }
-    CurrentRuleFilePath = path;
+    CurrentRuleFilePath() = path;
     RuleLibraryBarState().RuleLibraryModified = 0;
     bar.SetLibraryLabel(FileStem(path));
     return 1;
@@ -275,7 +275,7 @@ void ExportRuleLibraryTextCommand(CRuleLibraryHost& bar)
     const CRuleLibrary* library = bar.ActiveSlot().get();
     if (!library)
         return;
-    const std::string name = RuleTextExportName(CurrentRuleFilePath);
+    const std::string name = RuleTextExportName(CurrentRuleFilePath());
     const std::string filter = "Text(*.txt)|*.txt|" + AllFilesFilter();
     std::string path, extension;
     if (!SelectAllFile(0, name.c_str(), nullptr, filter.c_str(), "txt", DialogParent(), path, extension))
@@ -291,7 +291,7 @@ void CloseRuleLibraryCommand(CRuleLibraryHost& bar)
         return;
     bar.ActiveSlot().reset();
     bar.SetLibraryLabel("");
-    CurrentRuleFilePath.clear();
+    CurrentRuleFilePath().clear();
     bar.ClearRuleList();
     bar.OnSelectRule();
     ReloadRuleTable(GetCurrentRuleTable(), nullptr, 0);
@@ -336,7 +336,7 @@ int LoadLibraryFile(CRuleLibraryHost& bar, const std::string& path, int* answer)
 int RefreshAfterLoad(CRuleLibraryHost& bar, bool show, int* answer)
 {
     bar.RefillRuleList();
-    bar.SetLibraryLabel(RuleLibraryTitle(CurrentRuleFilePath));
+    bar.SetLibraryLabel(RuleLibraryTitle(CurrentRuleFilePath()));
     ReloadRuleTable(GetCurrentRuleTable(), answer, 0);
     bar.SelectFirstRule();
     bar.OnSelectRule();
@@ -376,9 +376,9 @@ int LoadGradingTableText(CRuleLibraryHost& bar, const std::string& path, std::st
     // The library names no real file: a Save writes it under the table's name. A table
     // that did not read leaves the design naming no library.
     if (bar.ActiveSlot())
-        CurrentRuleFilePath = name + ".txt";
+        CurrentRuleFilePath() = name + ".txt";
     else
-        CurrentRuleFilePath.clear();
+        CurrentRuleFilePath().clear();
     RefreshAfterLoad(bar, true);
     return bar.ActiveSlot() ? 1 : 0;
 }
@@ -394,12 +394,12 @@ void ImportGradingTableCommand(CRuleLibraryHost& bar)
     const std::string title = LoadResText(ImportGradingTableTitleId, "Import grading table");
     const std::string filter = LoadResText(GradingTableFilterId, "Grading table ") + "(*." + ext + ")|*." +
                                ext + "|" + AllFilesFilter();
-    const bool pending = !PendingGradingTableName.empty();
-    const std::string name = pending ? PendingGradingTableName : "*." + ext;
+    const bool pending = !PendingGradingTableName().empty();
+    const std::string name = pending ? PendingGradingTableName() : "*." + ext;
     std::string path, extension;
     if (!SelectAllFile(1, name.c_str(), title.c_str(), filter.c_str(), ext.c_str(), DialogParent(), path,
-                       extension, pending ? PendingImportFolder.c_str() : nullptr)) {
-        PendingGradingTableName.clear();
+                       extension, pending ? PendingImportFolder().c_str() : nullptr)) {
+        PendingGradingTableName().clear();
         return;
     }
     std::string tableName, error;
@@ -408,7 +408,7 @@ void ImportGradingTableCommand(CRuleLibraryHost& bar)
         if (!error.empty())
             text += "\n" + error;
         CallHook(ModelHooks().AppMessageBox, 0, text, platform::MB_OK);
-        PendingGradingTableName.clear();
+        PendingGradingTableName().clear();
         bar.ShowBar();
         return;
     }
@@ -446,11 +446,11 @@ void AdaptLibraryToSizes(CRuleLibraryHost& bar, CRuleLibrary& library)
 
 void SwapSizeSetLibraries(CRuleLibraryHost& bar, bool reload)
 {
-    std::swap(CurrentRuleFilePath, OtherSetRuleFilePath);
+    std::swap(CurrentRuleFilePath(), OtherSetRuleFilePath());
     std::swap(bar.ActiveSlot(), bar.OtherSlot());
     std::swap(RuleLibraryBarState().RuleLibraryModified, RuleLibraryBarState().OtherSetRuleLibraryModified);
     // The label names the active library: a Save writes under it.
-    bar.SetLibraryLabel(bar.ActiveSlot() ? RuleLibraryTitle(CurrentRuleFilePath) : std::string());
+    bar.SetLibraryLabel(bar.ActiveSlot() ? RuleLibraryTitle(CurrentRuleFilePath()) : std::string());
     if (!reload)
         return;
     // A library with unsaved changes is kept rather than read again over them.
@@ -460,7 +460,7 @@ void SwapSizeSetLibraries(CRuleLibraryHost& bar, bool reload)
     }
     bar.ClearRuleList();
     bar.ActiveSlot().reset();
-    if (CurrentRuleFilePath.empty() || !LoadLibraryFile(bar, CurrentRuleFilePath))
+    if (CurrentRuleFilePath().empty() || !LoadLibraryFile(bar, CurrentRuleFilePath()))
         RefreshAfterLoad(bar, false);
 }
 
@@ -499,7 +499,7 @@ int RuleLibraryLoad(const std::string& path)
     CRuleLibraryHost* bar = RuleLibraryHost();
     if (!bar || path.empty())
         return 0;
-    CurrentRuleFilePath = path;
+    CurrentRuleFilePath() = path;
     if (!LoadLibraryFile(*bar, path))
         return 0;
     LoadLibraryWithCheck(*bar, path, false);
@@ -509,11 +509,11 @@ int RuleLibraryLoad(const std::string& path)
 void DesignRuleLibraryOpen()
 {
     // Without a bar there is nothing to load into: the design keeps its name.
-    if (!RuleLibraryHost() || CurrentRuleFilePath.empty())
+    if (!RuleLibraryHost() || CurrentRuleFilePath().empty())
         return;
-    const std::string path = CurrentRuleFilePath;
+    const std::string path = CurrentRuleFilePath();
     if (!RuleLibraryLoad(path))
-        CurrentRuleFilePath.clear();
+        CurrentRuleFilePath().clear();
 }
 
 int CheckRuleLibraryPoints(CRuleLibrary& library)
@@ -552,7 +552,7 @@ int CheckRuleLibraryPoints(CRuleLibrary& library)
 void ReapplyRuleLibrary()
 {
     if (CRuleLibraryHost* bar = RuleLibraryHost())
-        LoadLibraryWithCheck(*bar, CurrentRuleFilePath, false);
+        LoadLibraryWithCheck(*bar, CurrentRuleFilePath(), false);
 }
 
 int ApplyRuleToPointByName(CPointPosition& point, const std::string& name, double angle)
@@ -611,7 +611,7 @@ void InstallRuleLibraryHooks()
     CGradingCommandHooks& commands = GradingCommandHooks();
     commands.RuleLibraryLoaded = [active] { return active() != nullptr; };
     commands.RuleLibraryHasRules = [active] { return active() && active()->GetRuleCount() > 0; };
-    commands.RuleLibraryPath = [] { return CurrentRuleFilePath; };
+    commands.RuleLibraryPath = [] { return CurrentRuleFilePath(); };
     commands.ApplyRuleLibraryToPieces = ReapplyRuleLibrary;
 }
 

@@ -176,7 +176,7 @@ int CRuleSheetImport::WriteRuleFile(const std::string& path)
     }
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(path, ec);
-    CurrentRuleFilePath = ec ? path : full.string();
+    CurrentRuleFilePath() = ec ? path : full.string();
     return 1;
 }
 
@@ -303,7 +303,7 @@ void CRulLibDlg::OnImportSpreadsheet()
     SetCurrentRuleLibrary(Library());
     if (!written)
         return;
-    CurrentRuleFilePath = name;
+    CurrentRuleFilePath() = name;
     LoadLibraryWithCheck(name, 1);
     RunCommand(rulebar::AdoptRuleSizes);
     SetLibraryLabel(platform::SplitPath(name).fname);

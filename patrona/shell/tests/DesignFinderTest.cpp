@@ -214,7 +214,7 @@ TEST_F(DesignFinderTest, TheQuestionIsOwnedByTheFinderWhileItIsOpen)
     EXPECT_EQ(PieceNames(), std::vector<std::string>{"Unsaved"});
     CMainWindow::SetMessageBoxOwner(nullptr);
     AppMessageBox("after", platform::MB_OK);
-    EXPECT_EQ(platform::headless::MessageBoxes().back().owner, MainWindow);
+    EXPECT_EQ(platform::headless::MessageBoxes().back().owner, ProgramWindows().MainWindow);
 }
 
 TEST_F(DesignFinderTest, DiscardingTheChangesLetsDeleteTakeThePieceOutOfTheFoundFile)

@@ -57,30 +57,30 @@ TEST_F(DockBarsTest, TheBarsAreMadeTitledAndShownFromTheViewMenu)
     Start(SamplePath());
     CgradeDialog* grading = GradeDialogBar();
     ASSERT_NE(grading, nullptr);
-    ASSERT_NE(CurveBar, nullptr);
-    ASSERT_NE(CalculatorBar, nullptr);
+    ASSERT_NE(ToolWindows().CurveBar, nullptr);
+    ASSERT_NE(ToolWindows().CalculatorBar, nullptr);
     EXPECT_EQ(grading->GetWindowText(), "Grading bar");
-    EXPECT_EQ(CurveBar->GetWindowText(), "Curve bar");
+    EXPECT_EQ(ToolWindows().CurveBar->GetWindowText(), "Curve bar");
     EXPECT_EQ(grading->DockSide(), platform::DockingBar::Side::Left);
     EXPECT_FALSE(grading->IsFloating());
     EXPECT_FALSE(grading->IsWindowVisible());
-    EXPECT_FALSE(CurveBar->IsWindowVisible());
-    EXPECT_TRUE(CalculatorBar->IsWindowVisible());
+    EXPECT_FALSE(ToolWindows().CurveBar->IsWindowVisible());
+    EXPECT_TRUE(ToolWindows().CalculatorBar->IsWindowVisible());
     EXPECT_FALSE(main->QueryCommand(8232).checked);
     EXPECT_TRUE(main->UserCommand(8232));
     EXPECT_TRUE(grading->IsWindowVisible());
     EXPECT_TRUE(main->QueryCommand(8232).checked);
     EXPECT_TRUE(main->UserCommand(308));
-    EXPECT_TRUE(CurveBar->IsWindowVisible());
+    EXPECT_TRUE(ToolWindows().CurveBar->IsWindowVisible());
     // The curve bar's docking switch and its hide command from the main window.
     EXPECT_TRUE(main->QueryCommand(761).checked);
     EXPECT_TRUE(main->UserCommand(761));
-    EXPECT_TRUE(CurveBar->IsFloating());
+    EXPECT_TRUE(ToolWindows().CurveBar->IsFloating());
     EXPECT_FALSE(main->QueryCommand(761).checked);
     EXPECT_TRUE(main->UserCommand(761));
-    EXPECT_FALSE(CurveBar->IsFloating());
+    EXPECT_FALSE(ToolWindows().CurveBar->IsFloating());
     EXPECT_TRUE(main->UserCommand(762));
-    EXPECT_FALSE(CurveBar->IsWindowVisible());
+    EXPECT_FALSE(ToolWindows().CurveBar->IsWindowVisible());
     // The grading bar's docking switch: forbidden, it floats; allowed again, it docks.
     EXPECT_TRUE(main->QueryCommand(757).checked);
     EXPECT_TRUE(main->UserCommand(757));
@@ -94,8 +94,8 @@ TEST_F(DockBarsTest, TheBarsAreMadeTitledAndShownFromTheViewMenu)
     EXPECT_TRUE(main->UserCommand(758));
     EXPECT_FALSE(grading->IsWindowVisible());
     main->DestroyWindow();
-    EXPECT_EQ(CurveBar, nullptr);
-    EXPECT_EQ(CalculatorBar, nullptr);
+    EXPECT_EQ(ToolWindows().CurveBar, nullptr);
+    EXPECT_EQ(ToolWindows().CalculatorBar, nullptr);
     EXPECT_EQ(GradeDialogBar(), nullptr);
 }
 
@@ -214,18 +214,18 @@ TEST_F(DockBarsTest, TheCalculatorTakesTheLengthOfAPickedRange)
     CContourPoint* b = piece->GetPointAt(2);
     // A single point is no range: the calculator keeps what it shows.
     ClickPoint(*a);
-    EXPECT_EQ(CalculatorBar->Calculator().Value(), 0.0);
+    EXPECT_EQ(ToolWindows().CalculatorBar->Calculator().Value(), 0.0);
     ClickPoint(*b, platform::MK_CONTROL);
     const double length = piece->LengthBetweenPoints(Design().BaseSizeIndex, a, b, 1);
     ASSERT_GT(length, 0.0);
-    EXPECT_NEAR(CalculatorBar->Calculator().Value(), length, 1e-9);
+    EXPECT_NEAR(ToolWindows().CalculatorBar->Calculator().Value(), length, 1e-9);
     // Doubled on its keys, then copied as a length.
     for (int key : {'*', '2', '='}) {
         const std::string typed(1, char(key));
-        CalculatorBar->OnKey({key, true, 0, typed});
+        ToolWindows().CalculatorBar->OnKey({key, true, 0, typed});
     }
-    EXPECT_NEAR(CalculatorBar->Calculator().Value(), 2 * length, 1e-9);
-    CalculatorBar->OnKey({'C', true, platform::MK_CONTROL, ""});
+    EXPECT_NEAR(ToolWindows().CalculatorBar->Calculator().Value(), 2 * length, 1e-9);
+    ToolWindows().CalculatorBar->OnKey({'C', true, platform::MK_CONTROL, ""});
     EXPECT_EQ(platform::GetClipboardText(), FormatLength(2 * length));
 }
 
@@ -238,24 +238,24 @@ TEST_F(DockBarsTest, ACurveOfTheBoardIsMeasuredInEverySize)
     ClickPoint(*a);
     ClickPoint(*b, platform::MK_CONTROL);
     main->UpdateCommandUI();
-    CurveBar->SendCommand(curvebar::AddPlus);
-    ASSERT_EQ(CurveBar->PlusList().GetCount(), 1);
+    ToolWindows().CurveBar->SendCommand(curvebar::AddPlus);
+    ASSERT_EQ(ToolWindows().CurveBar->PlusList().GetCount(), 1);
     for (int size = 0; size < Design().SizeCount; ++size)
-        EXPECT_EQ(CurveBar->Grid().GetValueRowCol(size + 1, 2),
+        EXPECT_EQ(ToolWindows().CurveBar->Grid().GetValueRowCol(size + 1, 2),
                   FormatLength(piece->LengthBetweenPoints(size, a, b, WalkingSkipDart())))
             << size;
     // The piece changes: the curve follows its points when measured again.
-    const double before = CurveBar->PlusList().GetAt(0).Value(Design().BaseSizeIndex);
+    const double before = ToolWindows().CurveBar->PlusList().GetAt(0).Value(Design().BaseSizeIndex);
     piece->GetPointAt(1)->SetX(piece->GetPointAt(1)->GetX() - 3);
     piece->Recalc(-1, 1, 0);
-    CurveBar->SendCommand(curvebar::Recompute);
-    EXPECT_NE(CurveBar->PlusList().GetAt(0).Value(Design().BaseSizeIndex), before);
+    ToolWindows().CurveBar->SendCommand(curvebar::Recompute);
+    EXPECT_NE(ToolWindows().CurveBar->PlusList().GetAt(0).Value(Design().BaseSizeIndex), before);
     // A size inserted: every curve holds a value more and the grid a row more.
     const int sizes = Design().SizeCount;
     InsertSizesCommand(sizes, 1);
     ASSERT_EQ(Design().SizeCount, sizes + 1);
-    EXPECT_EQ(CurveBar->PlusList().GetAt(0).ValueCount(), sizes + 1);
-    EXPECT_EQ(CurveBar->Grid().GetRowCount(), sizes + 1);
+    EXPECT_EQ(ToolWindows().CurveBar->PlusList().GetAt(0).ValueCount(), sizes + 1);
+    EXPECT_EQ(ToolWindows().CurveBar->Grid().GetRowCount(), sizes + 1);
 }
 
 TEST_F(DockBarsTest, CommandsOfMissingSubsystemsSaySo)
@@ -286,9 +286,9 @@ TEST_F(DockBarsTest, OnScreenTheBarsDockAtTheLeft)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_GT(GradeDialogBar()->Grid().GetColWidth(gradegrid::XCol), 0);
-    for (platform::DockingBar* bar :
-         {static_cast<platform::DockingBar*>(CurveBar), static_cast<platform::DockingBar*>(GradeDialogBar()),
-          static_cast<platform::DockingBar*>(CalculatorBar)}) {
+    for (platform::DockingBar* bar : {static_cast<platform::DockingBar*>(ToolWindows().CurveBar),
+                                      static_cast<platform::DockingBar*>(GradeDialogBar()),
+                                      static_cast<platform::DockingBar*>(ToolWindows().CalculatorBar)}) {
         EXPECT_FALSE(bar->IsFloating()) << bar->BarId();
         EXPECT_EQ(bar->DockSide(), platform::DockingBar::Side::Left) << bar->BarId();
     }
@@ -324,7 +324,7 @@ TEST_F(DockBarsTest, OnScreenShownBarsComeBackAtTheNextStart)
     EXPECT_TRUE(main->QueryCommand(8232).checked);
     // Docked at the start, it lists the sizes of the design the program started with.
     EXPECT_EQ(GradeDialogBar()->Grid().GetRowCount(), 3);
-    EXPECT_FALSE(CurveBar->IsWindowVisible());
+    EXPECT_FALSE(ToolWindows().CurveBar->IsWindowVisible());
     main->DestroyWindow();
     platform::PumpMessages();
     platform::headless::Install();

@@ -29,7 +29,7 @@ protected:
         app->TextFont = {-16, 400, 0, 1, 0, 0, "ARIAL"};
         app->MeasureFont = {12, 700, 1, 1, 0, 0, "Helvetica"};
         ProgramFonts().PatternFont = {-10, 400, 0, 1, 0, 0, "ARIAL"};
-        PrinterFont = {-16, 700, 1, 0, 0, 0, "Courier New"};
+        PrinterFont() = {-16, 700, 1, 0, 0, 0, "Courier New"};
         ProgramFonts().PanelFont = {-16, 400, 0, 1, 0, 0, "Courier New"};
         platform::SetFontFaceSource([] {
             return std::vector<platform::FontFace>{{"Arial", true, false},

@@ -33,7 +33,7 @@ TEST_F(HelpKeyTest, TheHelpOpensForTheControlThatAsked)
     Start(SamplePath());
     CBoard* board = main->Board();
     ASSERT_NE(board, nullptr);
-    platform::Window* list = PieceListBar->GetDlgItem(PieceListGridId);
+    platform::Window* list = ProgramWindows().PieceListBar->GetDlgItem(PieceListGridId);
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(platform::RequestHelp(*list));
     EXPECT_TRUE(platform::RequestHelp(*board));
@@ -83,7 +83,7 @@ TEST_F(HelpKeyTest, F1OnTheScreenAsksWithTheIdOfTheFocusedControl)
     Start(SamplePath());
     platform::PumpMessages();
     CBoard* board = main->Board();
-    platform::Window* list = PieceListBar->GetDlgItem(PieceListGridId);
+    platform::Window* list = ProgramWindows().PieceListBar->GetDlgItem(PieceListGridId);
     ASSERT_NE(list, nullptr);
     // A window of the program's own beside the board, with a field that has the key.
     constexpr int Field = 1382;

@@ -111,9 +111,9 @@ TEST_F(HelpMoviePlaying, TheThirdDartMoviePlaysFromAFolderWithBlanksAsOneArgumen
     StandInPlayer player("scplayer.exe");
     AddMovie(Movies(), "Dart3.scm");
     SetMovieFolder(Movies());  // no separator at its end
-    FindHelpMovies(HelpMovies, "Dart");
+    FindHelpMovies(HelpMovies(), "Dart");
     const size_t boxes = MessageBoxes().size();
-    HelpMovies.PlayMovie(2);
+    HelpMovies().PlayMovie(2);
     EXPECT_EQ(player.Arguments(), (std::vector<std::string>{"/S", "/C", Movies() + "/Dart3.scm"}));
     EXPECT_EQ(MessageBoxes().size(), boxes);
 }
@@ -123,13 +123,13 @@ TEST_F(HelpMoviePlaying, PositionsOutsideTheListPlayNothing)
     StandInPlayer player("scplayer.exe");
     AddMovie(Movies(), "Dart1.scm");
     SetMovieFolder(Movies() + "/");
-    FindHelpMovies(HelpMovies, "Dart");
+    FindHelpMovies(HelpMovies(), "Dart");
     const size_t boxes = MessageBoxes().size();
-    HelpMovies.PlayMovie(-1);
-    HelpMovies.PlayMovie(4);
+    HelpMovies().PlayMovie(-1);
+    HelpMovies().PlayMovie(4);
     EXPECT_EQ(MessageBoxes().size(), boxes);
     // The next run the player records is the one of position 0 alone.
-    HelpMovies.PlayMovie(0);
+    HelpMovies().PlayMovie(0);
     EXPECT_EQ(player.Arguments(), (std::vector<std::string>{"/S", "/C", Movies() + "/Dart1.scm"}));
 }
 
@@ -140,12 +140,12 @@ TEST_F(HelpMoviePlaying, AMissingMovieAsksForItsFolderAndRemembersTheOneChosen)
     std::filesystem::create_directories(elsewhere);
     AddMovie(elsewhere, "notch1.scm");
     SetMovieFolder(env.Path("gone"));
-    FindHelpMovies(HelpMovies, "Add Notch");
+    FindHelpMovies(HelpMovies(), "Add Notch");
 
     // No: nothing starts and the setting stays.
     platform::headless::PushMessageBoxAnswer(platform::IDNO);
     const size_t boxes = MessageBoxes().size();
-    HelpMovies.PlayMovie(0);
+    HelpMovies().PlayMovie(0);
     ASSERT_EQ(MessageBoxes().size(), boxes + 1);
     EXPECT_EQ(MessageBoxes().back().caption, "ScreenCam movie not found");
     EXPECT_EQ(MessageBoxes().back().owner, nullptr);
@@ -154,12 +154,12 @@ TEST_F(HelpMoviePlaying, AMissingMovieAsksForItsFolderAndRemembersTheOneChosen)
     // Yes and a file chosen: it plays, and its folder is the setting from now on.
     platform::headless::PushMessageBoxAnswer(platform::IDYES);
     AnswerFileDialog(elsewhere + "/notch1.scm");
-    HelpMovies.PlayMovie(0);
+    HelpMovies().PlayMovie(0);
     EXPECT_EQ(player.Arguments(), (std::vector<std::string>{"/S", "/C", elsewhere + "/notch1.scm"}));
     EXPECT_EQ(MovieFolder(), elsewhere + "/");
     // The next time it is found at once.
     const size_t asked = MessageBoxes().size();
-    HelpMovies.PlayMovie(0);
+    HelpMovies().PlayMovie(0);
     EXPECT_EQ(player.Arguments(), (std::vector<std::string>{"/S", "/C", elsewhere + "/notch1.scm"}));
     EXPECT_EQ(MessageBoxes().size(), asked);
 }
@@ -169,9 +169,9 @@ TEST_F(HelpMoviePlaying, AMissingPlayerIsReported)
     const platform::testing::ScopedEnvVar path("PATH", env.Path("no programs"));
     AddMovie(Movies(), "Select1.scm");
     SetMovieFolder(Movies());
-    FindHelpMovies(HelpMovies, "Select");
+    FindHelpMovies(HelpMovies(), "Select");
     const size_t boxes = MessageBoxes().size();
-    HelpMovies.PlayMovie(0);
+    HelpMovies().PlayMovie(0);
     ASSERT_EQ(MessageBoxes().size(), boxes + 1);
     EXPECT_EQ(MessageBoxes().back().caption, "SCPlayer.exe not found");
     EXPECT_NE(MessageBoxes().back().type & platform::MB_ICONEXCLAMATION, 0u);
@@ -188,7 +188,7 @@ TEST_F(HelpMoviePlaying, TheCommandIsEnabledExactlyWhileTheLastToolHasMovies)
         ASSERT_TRUE(RunToolCommand(c.tool));
         EXPECT_EQ(QueryShellCommand(HelpMoviesCommand).enabled, c.enabled) << c.tool;
     }
-    EXPECT_EQ(Indices(HelpMovies), (std::vector<int>{30, 31}));
+    EXPECT_EQ(Indices(HelpMovies()), (std::vector<int>{30, 31}));
 }
 
 class RecordingPlayer : public CHelpMoviePlayer {
@@ -231,14 +231,14 @@ TEST_F(HelpMoviePlaying, QuorraListsTwoMoviesUnderOneTitle)
             shown.push_back(list->GetItemText(i));
         d.SendCommand(platform::IDOK);
     });
-    FindHelpMovies(HelpMovies, "Quorra");
-    HelpMovies.ShowMovieList();
+    FindHelpMovies(HelpMovies(), "Quorra");
+    HelpMovies().ShowMovieList();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], shown[1]);
     EXPECT_FALSE(shown[0].empty());
     // An empty list shows nothing.
-    FindHelpMovies(HelpMovies, "Fold In");
-    HelpMovies.ShowMovieList();
+    FindHelpMovies(HelpMovies(), "Fold In");
+    HelpMovies().ShowMovieList();
 }
 
 }  // namespace

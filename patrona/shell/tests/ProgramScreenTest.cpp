@@ -97,7 +97,7 @@ TEST_F(ProgramScreenTest, TheMainWindowFitsTheScreenWithTheGradingAndCurveBars)
     };
     ASSERT_TRUE(Choose({"View", "Grading bar"}));
     ASSERT_TRUE(Choose({"View", "Curve bar"}));
-    ASSERT_TRUE(GradeDialogBar()->IsWindowVisible() && CurveBar->IsWindowVisible());
+    ASSERT_TRUE(GradeDialogBar()->IsWindowVisible() && ToolWindows().CurveBar->IsWindowVisible());
     EXPECT_TRUE(fits()) << main->GetWindowRect().Height() << " in " << screen.cy;
     main->MoveWindow({0, 0, screen.cx, screen.cy * 2}, true);
     Pump();

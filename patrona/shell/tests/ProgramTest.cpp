@@ -41,7 +41,7 @@ TEST_F(ProgramTest, StartsWithTheDesignOfTheCommandLine)
     EXPECT_EQ(main->GetWindowText(), "Patrona - sample.dsn");
     EXPECT_EQ(GetGroupCount(), 4);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Front", "Back", "Sleeve", "Collar"}));
-    const auto rows = PieceListBar->RowTexts();
+    const auto rows = ProgramWindows().PieceListBar->RowTexts();
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0], "Name\tCode\tMaterial\tQuantity");
     EXPECT_EQ(rows[3].substr(0, 6), "Sleeve");
@@ -209,7 +209,7 @@ TEST_F(ProgramTest, DraggingACellReordersThePiecesAsOneStep)
     PiecesBarWindows().PiecesBar->OnMouse(At(MouseEvent::LUp, 0));
     EXPECT_EQ(Names(), (std::vector<std::string>{"Collar", "Front", "Back", "Sleeve"}));
     EXPECT_EQ(Design().DocumentModified, 1);
-    EXPECT_EQ(PieceListBar->RowTexts()[1].substr(0, 6), "Collar");
+    EXPECT_EQ(ProgramWindows().PieceListBar->RowTexts()[1].substr(0, 6), "Collar");
     EXPECT_NE(main->QueryCommand(8212).text.find("Change piece order"), std::string::npos);
 
     ASSERT_TRUE(main->UserCommand(8212));
@@ -244,19 +244,21 @@ TEST_F(ProgramTest, CtrlClickAddsACopyToTheGroupAsOneStep)
 TEST_F(ProgramTest, PieceListRowsSelectAndShowPieces)
 {
     Start(SamplePath());
-    platform::Window* grid = PieceListBar->GetDlgItem(PieceListGridId);
+    platform::Window* grid = ProgramWindows().PieceListBar->GetDlgItem(PieceListGridId);
     ASSERT_NE(grid, nullptr);
     // A plain click on the Sleeve's row puts it on the board as one step.
     grid->SetCurSel(3);
-    PieceListBar->OnCommand(PieceListGridId, platform::LBN_SELCHANGE);
+    ProgramWindows().PieceListBar->OnCommand(PieceListGridId, platform::LBN_SELCHANGE);
     EXPECT_EQ(GetCurrentPieceIndex(), 2);
     EXPECT_TRUE(Design().PieceArray->GetAt(2)->IsOnBoard());
     EXPECT_NE(main->QueryCommand(8212).text.find("Put piece on board"), std::string::npos);
-    EXPECT_EQ(PieceListBar->RowTexts()[3].substr(PieceListBar->RowTexts()[3].rfind('\t') + 1), "# 2");
+    EXPECT_EQ(ProgramWindows().PieceListBar->RowTexts()[3].substr(
+                  ProgramWindows().PieceListBar->RowTexts()[3].rfind('\t') + 1),
+              "# 2");
     // With Shift held the Collar joins the selection; the current piece stays.
     platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_SHIFT); });
     grid->SetCurSel(4);
-    PieceListBar->OnCommand(PieceListGridId, platform::LBN_SELCHANGE);
+    ProgramWindows().PieceListBar->OnCommand(PieceListGridId, platform::LBN_SELCHANGE);
     platform::SetHeldKeyModifiersSource({});
     EXPECT_TRUE(Design().PieceArray->GetAt(3)->IsSelected());
     EXPECT_TRUE(Design().PieceArray->GetAt(2)->IsSelected());
@@ -268,10 +270,10 @@ TEST_F(ProgramTest, SortingThePieceListReordersTheDesign)
 {
     Start(SamplePath());
     const auto before = Names();
-    PieceListBar->SortByColumn(1, true);
+    ProgramWindows().PieceListBar->SortByColumn(1, true);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Sleeve", "Front", "Collar", "Back"}));
-    EXPECT_EQ(PieceListBar->RowTexts()[1].substr(0, 6), "Sleeve");
-    PieceListBar->SortByColumn(1, false);
+    EXPECT_EQ(ProgramWindows().PieceListBar->RowTexts()[1].substr(0, 6), "Sleeve");
+    ProgramWindows().PieceListBar->SortByColumn(1, false);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Back", "Collar", "Front", "Sleeve"}));
     main->UserCommand(8212);
     main->UserCommand(8212);
@@ -279,11 +281,11 @@ TEST_F(ProgramTest, SortingThePieceListReordersTheDesign)
 
     // The list's context menu: sort descending chosen on the name column.
     platform::headless::PushPopupMenuAnswer(PieceListSortDescending);
-    PieceListBar->ContextMenuAt(2, 1, {5, 5});
+    ProgramWindows().PieceListBar->ContextMenuAt(2, 1, {5, 5});
     ASSERT_EQ(platform::headless::PopupMenus().size(), 1u);
     EXPECT_EQ(Names().front(), "Sleeve");
     // On the quantity column the give-all command is greyed.
-    PieceListBar->ContextMenuAt(2, 4, {5, 5});
+    ProgramWindows().PieceListBar->ContextMenuAt(2, 4, {5, 5});
     for (const auto& item : platform::headless::PopupMenus().back()) {
         if (item.id == PieceListEqualAll) {
             EXPECT_TRUE(item.disabled);
@@ -294,7 +296,7 @@ TEST_F(ProgramTest, SortingThePieceListReordersTheDesign)
 TEST_F(ProgramTest, SavedUnderANewNameAndOpenedAgainTheDesignIsTheSame)
 {
     Start(SamplePath());
-    PieceListBar->SortByColumn(3, false);
+    ProgramWindows().PieceListBar->SortByColumn(3, false);
     ClickCell(2);
     const auto records = DesignDigest();
     const std::string copy = env.Path("copy.dsn");

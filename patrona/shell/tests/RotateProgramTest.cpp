@@ -38,17 +38,17 @@ TEST_F(ProgramTest, TheRotateWindowFromThePiecesMenuTurnsTheCurrentPieceAsOneSte
     EXPECT_EQ(main->FindMenuItemText(RotateCommand), "&Rotate...");
     ASSERT_TRUE(main->QueryCommand(RotateCommand).enabled);
     EXPECT_TRUE(main->UserCommand(RotateCommand));
-    ASSERT_NE(RotateDialog, nullptr);
+    ASSERT_NE(ToolWindows().RotateDialog, nullptr);
     const std::string undoBefore = main->QueryCommand(UndoCommand).text;
 
     // Too small to turn: nothing changes and Undo offers what it offered before.
-    RotateDialog->SetDlgItemText(CRotateDlg::AngleEdit, "0.01");
-    RotateDialog->SendCommand(CRotateDlg::TurnLeftButton);
+    ToolWindows().RotateDialog->SetDlgItemText(CRotateDlg::AngleEdit, "0.01");
+    ToolWindows().RotateDialog->SendCommand(CRotateDlg::TurnLeftButton);
     EXPECT_EQ(main->QueryCommand(UndoCommand).text, undoBefore);
     EXPECT_EQ(FirstPoint(0).x, p.x);
 
-    RotateDialog->SetDlgItemText(CRotateDlg::AngleEdit, "90");
-    RotateDialog->SendCommand(CRotateDlg::TurnLeftButton);
+    ToolWindows().RotateDialog->SetDlgItemText(CRotateDlg::AngleEdit, "90");
+    ToolWindows().RotateDialog->SendCommand(CRotateDlg::TurnLeftButton);
     EXPECT_NEAR(FirstPoint(0).x, c.x - (p.y - c.y), 1e-9);
     EXPECT_NEAR(FirstPoint(0).y, c.y + (p.x - c.x), 1e-9);
     EXPECT_NE(main->QueryCommand(UndoCommand).text.find("Rotate left"), std::string::npos);

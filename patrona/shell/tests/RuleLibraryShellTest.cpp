@@ -127,7 +127,7 @@ TEST_F(ProgramTest, AnUnsavedRuleLibraryIsAskedAboutWhenTheWindowCloses)
     ASSERT_TRUE(main->UserCommand(rulebar::OpenLibrary));
     ASSERT_NE(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
     EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar->LibraryNameControl()->GetWindowText(), "skirt");
-    EXPECT_EQ(CurrentRuleFilePath, env.Path("skirt.rul"));
+    EXPECT_EQ(CurrentRuleFilePath(), env.Path("skirt.rul"));
     ASSERT_NE(RuleLibraryBarState().RuleLibraryBar->CurrentRule(), nullptr);
 
     // A value typed into the grid (not yet entered): size 0's x delta of the first row.

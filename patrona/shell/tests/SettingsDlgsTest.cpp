@@ -120,7 +120,7 @@ TEST_F(SettingsDlgsTest, OkKeepsTheUnitItsDigitsAndTheGradeSteps)
         });
         EXPECT_EQ(Setting("Units", "Linear"), c.linear);
         EXPECT_EQ(Setting("Units", "decimal_inch"), std::to_string(c.decimalInch)) << c.linear;
-        EXPECT_EQ(Setting("Units", "bin_digits"), std::to_string(BinaryDigits)) << c.linear;
+        EXPECT_EQ(Setting("Units", "bin_digits"), std::to_string(LengthUnits().BinaryDigits)) << c.linear;
         EXPECT_DOUBLE_EQ(GradeSteps().GradeStepFine, c.fine) << c.linear << " " << c.decimals;
         EXPECT_DOUBLE_EQ(GradeSteps().GradeStepCoarse, c.coarse) << c.linear << " " << c.decimals;
         EXPECT_EQ(FormatLength(2.54), c.inch) << c.linear;

@@ -99,7 +99,7 @@ TEST_F(SharedModelProgram, PastedButtonsClearThePointMarkers)
     platform::SetClipboardData(AllDataClipFormat, SharedModelBytes({{0, 0, 10, 10}}), true);
     EXPECT_TRUE(DispatchShellCommand(EditCmdPaste));
     ASSERT_EQ(Count(), 1);
-    EXPECT_NE(PointMarkerList, nullptr);
+    EXPECT_NE(PointMarkerList(), nullptr);
 
     CAllData doc;
     doc.CreateObjects();
@@ -117,7 +117,7 @@ TEST_F(SharedModelProgram, PastedButtonsClearThePointMarkers)
     platform::SetClipboardData(AllDataClipFormat, {m.GetBuffer(), m.GetBuffer() + m.GetLength()}, true);
     EXPECT_TRUE(DispatchShellCommand(EditCmdPaste));
     ASSERT_EQ(Count(), 2);
-    EXPECT_EQ(PointMarkerList, nullptr);
+    EXPECT_EQ(PointMarkerList(), nullptr);
 }
 
 TEST_F(SharedModelProgram, OpenConvertsAMadeToMeasureFileIntoPieces)

@@ -113,7 +113,7 @@ TEST_F(ShellPartsTest, UnitsReadAtStartUp)
         ReadUnitSettings();
         EXPECT_EQ(LengthUnits().linear, c.unit) << c.linear;
         EXPECT_EQ(LengthUnits().decimals, c.decimals) << c.digits;
-        EXPECT_EQ(BinaryDigits, c.binaryDigits) << c.binary;
+        EXPECT_EQ(LengthUnits().BinaryDigits, c.binaryDigits) << c.binary;
     }
 }
 

@@ -93,7 +93,7 @@ protected:
             d.SendCommand(platform::IDOK);
         });
     }
-    static bool Enabled(int id) { return MainWindow->QueryCommand(id).enabled; }
+    static bool Enabled(int id) { return ProgramWindows().MainWindow->QueryCommand(id).enabled; }
     static size_t Messages() { return MessageBoxes().size(); }
     static std::string LastMessage() { return MessageBoxes().empty() ? "" : MessageBoxes().back().text; }
 };

@@ -241,10 +241,10 @@ TEST_F(ViewTogglesTest, ASetStoredWithTheWindowsClosedClosesThemOnLoading)
     EXPECT_EQ(BoardMouseState().CoordinateWindow, nullptr);
     EXPECT_FALSE(main->QueryCommand(8248).checked);
     // The piece list as it was stored.
-    const bool listShown = Shown(PieceListBar);
+    const bool listShown = Shown(ProgramWindows().PieceListBar);
     ASSERT_TRUE(Run(PieceListBarCommand));
     ASSERT_TRUE(Run(LoadDisplayWindowsCommand));
-    EXPECT_EQ(Shown(PieceListBar), listShown);
+    EXPECT_EQ(Shown(ProgramWindows().PieceListBar), listShown);
 }
 
 // The finishing commands: enabled only where the right double click would finish.

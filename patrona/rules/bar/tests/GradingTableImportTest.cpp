@@ -76,7 +76,7 @@ TEST_F(GradingTableImport, ReadsTheTableIntoAFreshLibrary)
     EXPECT_NEAR(front->GetStep(0, 1)->y, 0.5, 1e-9);
     EXPECT_EQ(RuleDataSizes().RuleBaseIndex, 1);
     // The library names no real file: Save writes it under the table's name.
-    EXPECT_EQ(CurrentRuleFilePath, "SKIRT.txt");
+    EXPECT_EQ(CurrentRuleFilePath(), "SKIRT.txt");
     EXPECT_EQ(bar.label, "SKIRT");
     EXPECT_TRUE(bar.shown);
     EXPECT_NE(LastMessage().find("SKIRT"), std::string::npos) << LastMessage();
@@ -121,8 +121,8 @@ TEST_F(GradingTableImport, AFaultyTableLeavesNoLibrary)
         {"a rule short of pairs", "NUMBER OF SIZES: 3\nSIZE LIST: S M L\nRULE: DELTA a 0 0 1 1\n"},
     };
     for (const Case& c : cases) {
-        CurrentRuleFilePath = "kept.rul";
-        PendingGradingTableName = "T";
+        CurrentRuleFilePath() = "kept.rul";
+        PendingGradingTableName() = "T";
         Library({"S", "M", "L"}, 1).AddRule(Rule("old", {1.0, 1.0}, 1));
         const std::string path = env.Path("faulty.txt");
         env.Write("faulty.txt", c.text);
@@ -131,8 +131,8 @@ TEST_F(GradingTableImport, AFaultyTableLeavesNoLibrary)
         ImportGradingTableCommand(bar);
         EXPECT_EQ(bar.active, nullptr) << c.what;
         EXPECT_TRUE(bar.rules.empty()) << c.what;
-        EXPECT_EQ(CurrentRuleFilePath, "") << c.what;
-        EXPECT_EQ(PendingGradingTableName, "") << c.what;
+        EXPECT_EQ(CurrentRuleFilePath(), "") << c.what;
+        EXPECT_EQ(PendingGradingTableName(), "") << c.what;
         ASSERT_EQ(MessageBoxes().size(), shown + 1) << c.what;
         EXPECT_NE(LastMessage().find("could not be read"), std::string::npos) << c.what;
     }
@@ -141,12 +141,12 @@ TEST_F(GradingTableImport, AFaultyTableLeavesNoLibrary)
 TEST_F(GradingTableImport, AFileThatCannotBeReadGivesNoLibrary)
 {
     Library({"S", "M", "L"}, 1).AddRule(Rule("old", {1.0, 1.0}, 1));
-    CurrentRuleFilePath = "kept.rul";
+    CurrentRuleFilePath() = "kept.rul";
     std::string name = "x", error;
     EXPECT_EQ(LoadGradingTableText(bar, env.Path("missing.txt"), name, &error), 0);
     EXPECT_EQ(bar.active, nullptr);
     EXPECT_EQ(name, "");
-    EXPECT_EQ(CurrentRuleFilePath, "");
+    EXPECT_EQ(CurrentRuleFilePath(), "");
     EXPECT_FALSE(error.empty());
 }
 
@@ -154,21 +154,21 @@ TEST_F(GradingTableImport, CancellingKeepsTheLibraryAndDropsThePendingName)
 {
     CRuleLibrary& kept = Library({"S", "M", "L"}, 1);
     kept.AddRule(Rule("old", {1.0, 1.0}, 1));
-    PendingGradingTableName = "BODICE.txt";
-    PendingImportFolder = env.Path("");
+    PendingGradingTableName() = "BODICE.txt";
+    PendingImportFolder() = env.Path("");
     AnswerFileDialog("");
     ImportGradingTableCommand(bar);
     EXPECT_EQ(bar.active.get(), &kept);
     EXPECT_EQ(shownName, "BODICE.txt");
     EXPECT_EQ(fs::path(shownFolder), fs::path(env.Path("")));
-    EXPECT_EQ(PendingGradingTableName, "");
+    EXPECT_EQ(PendingGradingTableName(), "");
 }
 
 // A table named by a CAD import is read without telling the user.
 TEST_F(GradingTableImport, APendingTableIsReadQuietly)
 {
     env.Write("skirt.txt", SkirtTable);
-    PendingGradingTableName = "skirt.txt";
+    PendingGradingTableName() = "skirt.txt";
     const size_t shown = MessageBoxes().size();
     AnswerFileDialog(env.Path("skirt.txt"));
     ImportGradingTableCommand(bar);

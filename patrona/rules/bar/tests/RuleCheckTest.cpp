@@ -145,7 +145,7 @@ TEST_F(RuleCheck, UnknownRulesAndLibrariesWithoutRulesAskNothing)
 // A CAD import that names a grading table takes its rules without a question.
 TEST_F(RuleCheck, APendingGradingTableGradesEveryPointWithoutAsking)
 {
-    PendingGradingTableName = "SKIRT.txt";
+    PendingGradingTableName() = "SKIRT.txt";
     EXPECT_EQ(bar->LoadLibraryWithCheck("", 0), 1);
     EXPECT_EQ(Matching(), (std::vector<bool>{true, true, true}));
 }

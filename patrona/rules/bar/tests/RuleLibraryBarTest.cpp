@@ -21,10 +21,10 @@ TEST_F(RuleLibraryBarTest, TheMainWindowMakesTheBarHiddenAndDocksItWithTheOthers
     EXPECT_FALSE(RuleLibraryBarState().RuleLibraryBar->IsWindowVisible());
     EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar->BarId(), rulebar::BarId);
     for (platform::DockingBar* bar :
-         {static_cast<platform::DockingBar*>(CurveBar),
+         {static_cast<platform::DockingBar*>(ToolWindows().CurveBar),
           static_cast<platform::DockingBar*>(RuleLibraryBarState().RuleLibraryBar),
           static_cast<platform::DockingBar*>(GradeDialogBar()),
-          static_cast<platform::DockingBar*>(CalculatorBar)}) {
+          static_cast<platform::DockingBar*>(ToolWindows().CalculatorBar)}) {
         EXPECT_FALSE(bar->IsFloating()) << bar->BarId();
         EXPECT_EQ(bar->DockSide(), Side::Left) << bar->BarId();
     }

@@ -85,7 +85,7 @@ TEST_F(RuleLibraryFiles, OpenModifyAndCloseAskingToSave)
     ASSERT_TRUE(bar.active);
     EXPECT_EQ(bar.rules, (std::vector<std::string>{"B", "A"}));
     EXPECT_EQ(bar.label, "skirt");
-    EXPECT_EQ(CurrentRuleFilePath, path);
+    EXPECT_EQ(CurrentRuleFilePath(), path);
     EXPECT_EQ(DesignRecords().DesignRuleLibrary, path);  // the design keeps it
     EXPECT_NE(GetCurrentRuleTable(), nullptr);
     EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 0);
@@ -106,7 +106,7 @@ TEST_F(RuleLibraryFiles, OpenModifyAndCloseAskingToSave)
     PushMessageBoxAnswer(platform::IDYES);
     EXPECT_TRUE(RuleLibraryQueryClose());
     EXPECT_EQ(env.Read("skirt.RUL"), expected);
-    EXPECT_EQ(CurrentRuleFilePath, env.Path("skirt.RUL"));
+    EXPECT_EQ(CurrentRuleFilePath(), env.Path("skirt.RUL"));
     EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 0);
     EXPECT_EQ(bar.commits, 3);  // each close question and the save store a typed value first
     CRuleLibrary again;
@@ -149,7 +149,7 @@ TEST_F(RuleLibraryFiles, SaveAsInTheOlderFormatThenSaveInTheCurrentOne)
     EXPECT_EQ(env.Read("old.rul"), Bytes(*bar.active, true));
     EXPECT_EQ(OlderFormatFlag(), 0);
     EXPECT_EQ(bar.label, "old");
-    EXPECT_EQ(CurrentRuleFilePath, older);
+    EXPECT_EQ(CurrentRuleFilePath(), older);
 
     ASSERT_EQ(SaveRuleLibraryCommand(bar), 1);
     EXPECT_EQ(env.Read("old.RUL"), Bytes(*bar.active, false));
@@ -168,7 +168,7 @@ TEST_F(RuleLibraryFiles, NewLibraryTakesTheDesignSizes)
     EXPECT_EQ(MessageBoxes().size(), 1u);
 
     DesignSizes({"S", "M", "L", "XL"}, 2);
-    CurrentRuleFilePath = "/kept/path.rul";
+    CurrentRuleFilePath() = "/kept/path.rul";
     bar.label = "old";
     NewRuleLibraryCommand(bar);
     ASSERT_TRUE(bar.active);
@@ -176,7 +176,7 @@ TEST_F(RuleLibraryFiles, NewLibraryTakesTheDesignSizes)
     EXPECT_EQ(RuleDataSizes().RuleBaseIndex, 2);
     EXPECT_EQ(RuleDataSizes().RuleSizeCount, 4);
     EXPECT_EQ(bar.label, "");
-    EXPECT_EQ(CurrentRuleFilePath, "/kept/path.rul");
+    EXPECT_EQ(CurrentRuleFilePath(), "/kept/path.rul");
     EXPECT_TRUE(bar.shown);
     EXPECT_NE(GetCurrentRuleTable(), nullptr);
 }
@@ -247,17 +247,17 @@ TEST_F(RuleLibraryFiles, SizeSetsExchangeTheirLibraries)
 {
     const std::string first = Fixture("first.rul");
     ASSERT_EQ(LoadLibraryFile(bar, first), 1);
-    CurrentRuleFilePath = first;
+    CurrentRuleFilePath() = first;
     CRuleLibrary* firstLibrary = bar.active.get();
     bar.other = std::make_unique<CRuleLibrary>();
     CRuleLibrary* secondLibrary = bar.other.get();
-    OtherSetRuleFilePath = env.Path("second.rul");
+    OtherSetRuleFilePath() = env.Path("second.rul");
     RuleLibraryBarState().OtherSetRuleLibraryModified = 1;
 
     SwapSizeSetLibraries(bar, false);
     EXPECT_EQ(bar.active.get(), secondLibrary);
     EXPECT_EQ(bar.other.get(), firstLibrary);
-    EXPECT_EQ(CurrentRuleFilePath, env.Path("second.rul"));
+    EXPECT_EQ(CurrentRuleFilePath(), env.Path("second.rul"));
     EXPECT_EQ(bar.label, "second");
     EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 1);
     EXPECT_EQ(RuleLibraryBarState().OtherSetRuleLibraryModified, 0);
@@ -291,14 +291,14 @@ TEST_F(RuleLibraryFiles, SizeSetsExchangeTheirLibraries)
 TEST_F(RuleLibraryFiles, AFailedOpenKeepsTheLibraryAndItsPath)
 {
     ASSERT_EQ(LoadLibraryFile(bar, Fixture("skirt.rul")), 1);
-    CurrentRuleFilePath = env.Path("skirt.rul");
+    CurrentRuleFilePath() = env.Path("skirt.rul");
     CRuleLibrary* loaded = bar.active.get();
     env.Write("damaged.rul", std::string("\xFE GRADE", 7));
     AnswerFileDialog(env.Path("damaged.rul"));
     PushMessageBoxAnswer(platform::IDOK);
     OpenRuleLibraryCommand(bar);
     EXPECT_EQ(bar.active.get(), loaded);
-    EXPECT_EQ(CurrentRuleFilePath, env.Path("skirt.rul"));
+    EXPECT_EQ(CurrentRuleFilePath(), env.Path("skirt.rul"));
     EXPECT_NE(MessageBoxes().back().text.find("could not be opened"), std::string::npos);
 }
 

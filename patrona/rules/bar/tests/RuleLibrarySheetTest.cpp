@@ -128,7 +128,7 @@ TEST_F(RuleLibrarySheet, AnExportedLibraryImportsBackWithItsRulesRowsAndBase)
     ASSERT_TRUE(std::filesystem::exists(File("trip.rul")));
     const CRuleLibrary* library = bar->Library();
     ASSERT_NE(library, nullptr);
-    EXPECT_EQ(CurrentRuleFilePath, File("trip.rul"));
+    EXPECT_EQ(CurrentRuleFilePath(), File("trip.rul"));
     EXPECT_EQ(library->SizeNames(), names);
     EXPECT_EQ(RuleDataSizes().RuleBaseIndex, base);
     ASSERT_EQ(library->GetRuleCount(), 2);

@@ -169,14 +169,14 @@ TEST_F(RuleListTest, ANewRuleWithoutALibraryMakesOne)
 TEST_F(RuleListTest, EachSizeSetKeepsItsOwnLibraryPathAndFlag)
 {
     CRuleLibrary& first = Named({"A", "B"});
-    CurrentRuleFilePath = "/rules/first.rul";
+    CurrentRuleFilePath() = "/rules/first.rul";
     RuleLibraryBarState().RuleLibraryModified = 1;
     bar->ExchangeSizeSetLibraries();
     EXPECT_EQ(bar->Library(), nullptr);
     EXPECT_EQ(bar->OtherLibrary(), &first);
     EXPECT_EQ(GetCurrentRuleLibrary(), nullptr);
-    EXPECT_EQ(CurrentRuleFilePath, "");
-    EXPECT_EQ(OtherSetRuleFilePath, "/rules/first.rul");
+    EXPECT_EQ(CurrentRuleFilePath(), "");
+    EXPECT_EQ(OtherSetRuleFilePath(), "/rules/first.rul");
     EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 0);
     EXPECT_EQ(RuleLibraryBarState().OtherSetRuleLibraryModified, 1);
     EXPECT_EQ(Entries(), std::vector<std::string>{});
@@ -185,7 +185,7 @@ TEST_F(RuleListTest, EachSizeSetKeepsItsOwnLibraryPathAndFlag)
     bar->ExchangeSizeSetLibraries();
     EXPECT_EQ(bar->Library(), &first);
     EXPECT_EQ(GetCurrentRuleLibrary(), &first);
-    EXPECT_EQ(CurrentRuleFilePath, "/rules/first.rul");
+    EXPECT_EQ(CurrentRuleFilePath(), "/rules/first.rul");
     EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 1);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(Selected(), "A");

@@ -95,7 +95,7 @@ TEST_F(RuleTextExport, CommandWritesTheChosenFileAndReportsAFailedOne)
 {
     LengthUnits().linear = 2;
     Library({"S", "M", "L"}, 1).AddRule(RuleA());
-    CurrentRuleFilePath = env.Path("SKIRT.rul");
+    CurrentRuleFilePath() = env.Path("SKIRT.rul");
     const std::string out = env.Path("skirt.txt");
     AnswerFileDialog(out);
     ExportRuleLibraryTextCommand(bar);
