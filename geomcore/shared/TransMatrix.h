@@ -20,7 +20,10 @@ inline InterfacePoint MapPoint(const TransMatrix& m, double x, double y)
 {
     return {m.a * x + m.b * y + m.tx, m.c * x + m.d * y + m.ty};
 }
-inline InterfacePoint MapPoint(const TransMatrix& m, const InterfacePoint& p) { return MapPoint(m, p.x, p.y); }
+inline InterfacePoint MapPoint(const TransMatrix& m, const InterfacePoint& p)
+{
+    return MapPoint(m, p.x, p.y);
+}
 
 // The linear part of m applied to a vector: (a*x + b*y, c*x + d*y), no translation.
 inline InterfacePoint MapLinear(const TransMatrix& m, const InterfacePoint& v)
@@ -31,8 +34,8 @@ inline InterfacePoint MapLinear(const TransMatrix& m, const InterfacePoint& v)
 // The map that applies first n, then m (the product m·n).
 inline TransMatrix ChainMaps(const TransMatrix& m, const TransMatrix& n)
 {
-    return {m.a * n.a + m.b * n.c,         m.a * n.b + m.b * n.d,         m.c * n.a + m.d * n.c,
-            m.c * n.b + m.d * n.d,         m.a * n.tx + m.b * n.ty + m.tx, m.c * n.tx + m.d * n.ty + m.ty};
+    return {m.a * n.a + m.b * n.c, m.a * n.b + m.b * n.d,          m.c * n.a + m.d * n.c,
+            m.c * n.b + m.d * n.d, m.a * n.tx + m.b * n.ty + m.tx, m.c * n.tx + m.d * n.ty + m.ty};
 }
 
 inline double Determinant(const TransMatrix& m) { return m.a * m.d - m.b * m.c; }
@@ -40,6 +43,10 @@ inline double Determinant(const TransMatrix& m) { return m.a * m.d - m.b * m.c; 
 // The inverse of m, given its determinant det (the caller has made sure it is not 0).
 inline TransMatrix InverseMap(const TransMatrix& m, double det)
 {
-    return {m.d / det,  -m.b / det, -m.c / det, m.a / det, (m.b * m.ty - m.d * m.tx) / det,
+    return {m.d / det,
+            -m.b / det,
+            -m.c / det,
+            m.a / det,
+            (m.b * m.ty - m.d * m.tx) / det,
             (m.c * m.tx - m.a * m.ty) / det};
 }
