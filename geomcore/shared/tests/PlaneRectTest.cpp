@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include "geomcore/shared/PlaneRect.h"
+
+namespace {
+
+struct Box : PlaneRect<Box> {
+    using PlaneRect::PlaneRect;
+};
+
+// A point is outside only when it lies past the margin on an axis: the border and the
+// margin's own edge count as inside, a negative margin shrinks the rectangle.
+TEST(PlaneRect, IsOutsideBeyondTheMarginOnly)
+{
+    const Box box(0, 0, 10, 5);  // x 0..10, y 0..5
+    const struct {
+        double x, y, margin;
+        bool outside;
+    } cases[] = {
+        {5, 2, 0, false},  {0, 0, 0, false},    {10, 5, 0, false}, {10.5, 2, 0, true}, {10.5, 2, 1, false},
+        {11, 2, 1, false}, {11.01, 2, 1, true}, {5, -1, 1, false}, {5, -1.5, 1, true}, {-0.5, 2, 0.25, true},
+        {5, 2, -2, false}, {1, 2, -2, true},    {5, 6, 0.5, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(box.IsOutside(c.x, c.y, c.margin), c.outside) << c.x << " " << c.y << " " << c.margin;
+}
+
+}  // namespace
