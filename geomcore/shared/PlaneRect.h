@@ -57,6 +57,14 @@ public:
     // True when neither axis runs backwards: a box grown from an empty start (minimum
     // huge, maximum its negative) is not until something is added.
     bool IsOrdered() const { return xmin <= xmax && ymin <= ymax; }
+    // Moves the rectangle by (dx, dy).
+    void OffsetRect(double dx, double dy)
+    {
+        xmin += dx;
+        xmax += dx;
+        ymin += dy;
+        ymax += dy;
+    }
     // A negative margin shrinks.
     void InflateRect(double margin)
     {

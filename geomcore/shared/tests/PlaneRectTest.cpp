@@ -25,4 +25,17 @@ TEST(PlaneRect, IsOutsideBeyondTheMarginOnly)
         EXPECT_EQ(box.IsOutside(c.x, c.y, c.margin), c.outside) << c.x << " " << c.y << " " << c.margin;
 }
 
+// A move keeps the size and shifts both sides of each axis.
+TEST(PlaneRect, OffsetRectMovesBothSides)
+{
+    Box box(1, 2, 4, 8);
+    box.OffsetRect(-1.5, 3);
+    EXPECT_EQ(box.xmin, -0.5);
+    EXPECT_EQ(box.xmax, 2.5);
+    EXPECT_EQ(box.ymin, 5);
+    EXPECT_EQ(box.ymax, 11);
+    EXPECT_EQ(box.Width(), 3);
+    EXPECT_EQ(box.Height(), 6);
+}
+
 }  // namespace
