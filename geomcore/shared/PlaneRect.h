@@ -49,6 +49,8 @@ public:
         if (y > ymax)
             ymax = y;
     }
+    // True when the point lies in the closed rectangle (its border included).
+    bool HoldsPoint(double x, double y) const { return x >= xmin && x <= xmax && y >= ymin && y <= ymax; }
     // True when the point lies more than margin outside the closed rectangle on either axis.
     bool IsOutside(double x, double y, double margin) const
     {

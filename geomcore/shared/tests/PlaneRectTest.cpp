@@ -25,6 +25,19 @@ TEST(PlaneRect, IsOutsideBeyondTheMarginOnly)
         EXPECT_EQ(box.IsOutside(c.x, c.y, c.margin), c.outside) << c.x << " " << c.y << " " << c.margin;
 }
 
+// The closed rectangle holds its border; a point a hair outside is not held.
+TEST(PlaneRect, HoldsPointOnTheBorder)
+{
+    const Box box(-1, 0, 1, 2);
+    const struct {
+        double x, y;
+        bool held;
+    } cases[] = {{0, 1, true},          {-1, 0, true},      {1, 2, true},    {-1, 2, true},
+                 {1.0000001, 1, false}, {0, -1e-12, false}, {0, 2.5, false}, {-3, 1, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(box.HoldsPoint(c.x, c.y), c.held) << c.x << " " << c.y;
+}
+
 // A move keeps the size and shifts both sides of each axis.
 TEST(PlaneRect, OffsetRectMovesBothSides)
 {
