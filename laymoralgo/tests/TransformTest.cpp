@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 namespace {
 const double kPi = std::acos(-1.0);
+
+// A transform is the plane's map of six doubles, copied as it is.
+static_assert(sizeof(NTransform) == sizeof(TransMatrix) && std::is_trivially_copyable_v<NTransform>);
 
 void ExpectTransform(const NTransform& t, double a, double b, double c, double d, double e, double f)
 {
