@@ -32,9 +32,9 @@ struct NeighbourLink {
 
 struct CompactionPiece {
     int32_t pointCount = 0;
-    std::vector<InterfacePoint> points;  // moved only at commits
-    double dx = 0.0, dy = 0.0;           // since the last commit
-    GeomBoundBox bounds;                 // of the points moved by (dx, dy)
+    std::vector<InterfacePoint> points;     // moved only at commits
+    double dx = 0.0, dy = 0.0;              // since the last commit
+    GeomBoundBox bounds;                    // of the points moved by (dx, dy)
     std::vector<NeighbourLink> neighbours;  // ascending index
 
     InterfacePoint Reference() const { return {points[0].x + dx, points[0].y + dy}; }
