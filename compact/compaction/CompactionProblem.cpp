@@ -39,22 +39,14 @@ void CompactionProblem::AddPiece(int32_t index, const InterfacePoint* outline, i
     CompactionPiece& p = pieces[static_cast<std::size_t>(index)];
     p.pointCount = pointCount;
     p.points.assign(outline, outline + pointCount);
-    p.minX = p.maxX = outline[0].x;
-    p.minY = p.maxY = outline[0].y;
+    p.bounds.SetFromPoints(outline[0], outline[0]);
     if (index == 0) {
         leftExtent = outline[0].x;
         rightExtent = 0.0;
     }
     for (int32_t i = 0; i < pointCount; ++i) {
         const InterfacePoint& v = outline[i];
-        if (v.x < p.minX)
-            p.minX = v.x;
-        else if (v.x > p.maxX)
-            p.maxX = v.x;
-        if (v.y < p.minY)
-            p.minY = v.y;
-        else if (v.y > p.maxY)
-            p.maxY = v.y;
+        p.bounds.Extend(v);
         if (v.x < leftExtent)
             leftExtent = v.x;
         if (v.x > rightExtent)
@@ -121,8 +113,8 @@ void CompactionProblem::ShiftToOrigin()
         CompactionPiece& p = pieces[static_cast<std::size_t>(k)];
         for (InterfacePoint& v : p.points)
             v.x -= leftExtent;
-        p.minX -= leftExtent;
-        p.maxX -= leftExtent;
+        p.bounds.xmin -= leftExtent;
+        p.bounds.xmax -= leftExtent;
     }
     rightExtent -= leftExtent;
     for (int32_t k = 0; k <= pieceCount; ++k)
@@ -136,10 +128,10 @@ void CompactionProblem::AddMarkerBoundary()
     CompactionPiece& b = pieces[static_cast<std::size_t>(pieceCount)];
     b.points = {{r + t, t}, {r + 10 * t, t}, {r + 10 * t, w - t}, {r + t, w - t}};
     b.pointCount = 4;
-    b.minX = r;
-    b.minY = t;
-    b.maxX = r + 10 * t;
-    b.maxY = w - t;
+    b.bounds.xmin = r;
+    b.bounds.ymin = t;
+    b.bounds.xmax = r + 10 * t;
+    b.bounds.ymax = w - t;
     fixedPieces[pieceCount] = 0;
 }
 
@@ -180,8 +172,7 @@ void CompactionProblem::ApplySolution()
         }
         p.dx += mx;
         p.dy += my;
-        p.minX += mx, p.maxX += mx;
-        p.minY += my, p.maxY += my;
+        p.bounds.OffsetRect(mx, my);
         if (std::sqrt(p.dx * p.dx + p.dy * p.dy) > gap - kGeomEps)
             refindNeeded = 1;
     }
@@ -194,8 +185,7 @@ void CompactionProblem::ApplySolution()
     const double my = solution[2 * static_cast<std::size_t>(pieceCount) + 1] - (b.points[0].y + b.dy);
     b.dx += mx;
     b.dy += my;
-    b.minX += mx, b.maxX += mx;
-    b.minY += my, b.maxY += my;
+    b.bounds.OffsetRect(mx, my);
     if (std::fabs(mx) < minDistTol)
         --noProgressLeft;
     if (noProgressLeft <= 0)

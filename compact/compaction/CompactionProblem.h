@@ -20,6 +20,7 @@
 #include "compact/compaction/CompactionTypes.h"
 #include "compact/compaction/ConstraintRegion.h"
 #include "geomcore/kernel/ContourLoading.h"
+#include "geomcore/kernel/GeomVector.h"
 #include "geomcore/kernel/SegmentStore.h"
 
 class LinearProgrammingSimplexMethod;
@@ -31,9 +32,9 @@ struct NeighbourLink {
 
 struct CompactionPiece {
     int32_t pointCount = 0;
-    std::vector<InterfacePoint> points;  // moved only at commits
-    double dx = 0.0, dy = 0.0;           // since the last commit
-    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+    std::vector<InterfacePoint> points;     // moved only at commits
+    double dx = 0.0, dy = 0.0;              // since the last commit
+    GeomBoundBox bounds;                    // of the points moved by (dx, dy)
     std::vector<NeighbourLink> neighbours;  // ascending index
 
     InterfacePoint Reference() const { return {points[0].x + dx, points[0].y + dy}; }

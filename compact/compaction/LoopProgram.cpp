@@ -73,10 +73,11 @@ void CompactionProblem::AddBoundRows(LinearProgrammingSimplexMethod& solver)
             AddRow(solver, Equal, c.y, y, 1.0);
             continue;
         }
-        AddRow(solver, MoreOrEqual, p.minX <= g ? c.x - p.minX + t : c.x - g, x, 1.0);
+        const GeomBoundBox& box = p.bounds;
+        AddRow(solver, MoreOrEqual, box.xmin <= g ? c.x - box.xmin + t : c.x - g, x, 1.0);
         AddRow(solver, LessOrEqual, c.x + g, x, 1.0);
-        AddRow(solver, MoreOrEqual, p.minY <= g ? c.y - p.minY + t : c.y - g, y, 1.0);
-        AddRow(solver, LessOrEqual, p.maxY + g >= w ? c.y + w - p.maxY : c.y + g, y, 1.0);
+        AddRow(solver, MoreOrEqual, box.ymin <= g ? c.y - box.ymin + t : c.y - g, y, 1.0);
+        AddRow(solver, LessOrEqual, box.ymax + g >= w ? c.y + w - box.ymax : c.y + g, y, 1.0);
     }
     AddRow(solver, Equal, pieces[static_cast<std::size_t>(pieceCount)].Reference().y, 2 * pieceCount + 1,
            1.0);

@@ -11,10 +11,11 @@ NeighbourFinder::NeighbourFinder(double gap, int32_t recordCount, std::vector<Co
 void NeighbourFinder::PieceBox(int32_t record, InterfacePoint corners[4]) const
 {
     const CompactionPiece& p = pieces[static_cast<std::size_t>(record)];
-    corners[0] = {p.minX - gap, p.minY - gap};
-    corners[1] = {p.maxX + gap, p.minY - gap};
-    corners[2] = {p.maxX + gap, p.maxY + gap};
-    corners[3] = {p.minX - gap, p.maxY + gap};
+    const GeomBoundBox& b = p.bounds;
+    corners[0] = {b.xmin - gap, b.ymin - gap};
+    corners[1] = {b.xmax + gap, b.ymin - gap};
+    corners[2] = {b.xmax + gap, b.ymax + gap};
+    corners[3] = {b.xmin - gap, b.ymax + gap};
 }
 
 void NeighbourFinder::Sweep()

@@ -17,7 +17,7 @@ CompactionPiece BoxPiece(double x0, double y0, double x1, double y1)
     CompactionPiece p;
     p.points = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     p.pointCount = 4;
-    p.minX = x0, p.minY = y0, p.maxX = x1, p.maxY = y1;
+    p.bounds.xmin = x0, p.bounds.ymin = y0, p.bounds.xmax = x1, p.bounds.ymax = y1;
     return p;
 }
 
@@ -44,8 +44,9 @@ Pairs BruteForce(const std::vector<CompactionPiece>& pieces, const std::vector<i
     for (std::size_t a = 0; a < pieces.size(); ++a)
         for (std::size_t b = a + 1; b < pieces.size(); ++b) {
             const CompactionPiece &p = pieces[a], &q = pieces[b];
-            const bool meet = p.minX - gap <= q.maxX + gap && q.minX - gap <= p.maxX + gap &&
-                              p.minY - gap <= q.maxY + gap && q.minY - gap <= p.maxY + gap;
+            const GeomBoundBox &pb = p.bounds, &qb = q.bounds;
+            const bool meet = pb.xmin - gap <= qb.xmax + gap && qb.xmin - gap <= pb.xmax + gap &&
+                              pb.ymin - gap <= qb.ymax + gap && qb.ymin - gap <= pb.ymax + gap;
             if (meet && !(fixed[a] && fixed[b]))
                 pairs.insert({static_cast<int>(a), static_cast<int>(b)});
         }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "geomcore/shared/InterfacePoint.h"
+#include "geomcore/shared/TransMatrix.h"
 
 // Kind codes of a record (segment objects number their kinds differently, see GeomSegment.h).
 enum InterfaceSegmentKind : int32_t {
@@ -37,22 +38,6 @@ struct InterfaceBoundBox {
     double xmax = 0.0;
     double ymax = 0.0;
 };
-
-// Affine map: (x, y) -> (a*x + b*y + tx, c*x + d*y + ty).
-struct TransMatrix {
-    double a = 1.0;
-    double b = 0.0;
-    double c = 0.0;
-    double d = 1.0;
-    double tx = 0.0;
-    double ty = 0.0;
-};
-
-// The linear part of m applied to a vector: (a*x + b*y, c*x + d*y), no translation.
-inline InterfacePoint MapLinear(const TransMatrix& m, const InterfacePoint& v)
-{
-    return {m.a * v.x + m.b * v.y, m.c * v.x + m.d * v.y};
-}
 
 // A contour owns the segments its queue points to: destroying it deletes them.
 // Copies are deep so that two contours never own one segment. A contour may also

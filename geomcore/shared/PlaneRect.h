@@ -49,9 +49,24 @@ public:
         if (y > ymax)
             ymax = y;
     }
+    // True when the point lies in the closed rectangle (its border included).
+    bool HoldsPoint(double x, double y) const { return x >= xmin && x <= xmax && y >= ymin && y <= ymax; }
+    // True when the point lies more than margin outside the closed rectangle on either axis.
+    bool IsOutside(double x, double y, double margin) const
+    {
+        return x < xmin - margin || x > xmax + margin || y < ymin - margin || y > ymax + margin;
+    }
     // True when neither axis runs backwards: a box grown from an empty start (minimum
     // huge, maximum its negative) is not until something is added.
     bool IsOrdered() const { return xmin <= xmax && ymin <= ymax; }
+    // Moves the rectangle by (dx, dy).
+    void OffsetRect(double dx, double dy)
+    {
+        xmin += dx;
+        xmax += dx;
+        ymin += dy;
+        ymax += dy;
+    }
     // A negative margin shrinks.
     void InflateRect(double margin)
     {

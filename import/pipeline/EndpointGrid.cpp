@@ -15,8 +15,8 @@ int GridCellCount(double extent, double tolerance)
     return static_cast<int>(n);
 }
 
-void EndpointGrid::Build(ImportContext& ctx, size_t first, size_t stop, double match, double x0, double y0,
-                         double x1, double y1, int columnCount, int rowCount, int duplicateMode)
+void EndpointGrid::Build(ImportContext& ctx, size_t first, size_t stop, double match, const CDoubleRect& area,
+                         int columnCount, int rowCount, int duplicateMode)
 {
     mode = duplicateMode;
     columns = std::max(columnCount, 1);
@@ -33,13 +33,10 @@ void EndpointGrid::Build(ImportContext& ctx, size_t first, size_t stop, double m
             m_cells.clear();
         }
     }
-    minX = x0;
-    minY = y0;
-    maxX = x1;
-    maxY = y1;
+    extent = area;
     matchDistance = match;
-    cellWidth = (maxX + matchDistance - minX) / columns;
-    cellHeight = (maxY + matchDistance - minY) / rows;
+    cellWidth = (extent.xmax + matchDistance - extent.xmin) / columns;
+    cellHeight = (extent.ymax + matchDistance - extent.ymin) / rows;
     if (!(cellWidth > 0))
         cellWidth = 1;
     if (!(cellHeight > 0))
@@ -61,7 +58,7 @@ void EndpointGrid::Free()
 // cell (a point beyond the rectangle is found where it was entered).
 int EndpointGrid::ColumnOf(double x) const
 {
-    const double c = std::floor((x - minX) / cellWidth);
+    const double c = std::floor((x - extent.xmin) / cellWidth);
     if (!(c >= 0))
         return 0;
     return c >= columns ? columns - 1 : static_cast<int>(c);
@@ -69,7 +66,7 @@ int EndpointGrid::ColumnOf(double x) const
 
 int EndpointGrid::RowOf(double y) const
 {
-    const double r = std::floor((y - minY) / cellHeight);
+    const double r = std::floor((y - extent.ymin) / cellHeight);
     if (!(r >= 0))
         return 0;
     return r >= rows ? rows - 1 : static_cast<int>(r);
@@ -79,9 +76,9 @@ int EndpointGrid::CellOf(double x, double y, double* rx, double* ry) const
 {
     const int c = ColumnOf(x), r = RowOf(y);
     if (rx)
-        *rx = (x - minX) - c * cellWidth;
+        *rx = (x - extent.xmin) - c * cellWidth;
     if (ry)
-        *ry = (y - minY) - r * cellHeight;
+        *ry = (y - extent.ymin) - r * cellHeight;
     return c + r * columns;
 }
 
@@ -248,10 +245,10 @@ int EndpointGrid::CellsOnSegment(std::vector<int>& cells, double x1, double y1, 
     cells.clear();
     if (m_cells.empty())
         return 0;
-    x1 = std::clamp(x1, minX, maxX);
-    x2 = std::clamp(x2, minX, maxX);
-    y1 = std::clamp(y1, minY, maxY);
-    y2 = std::clamp(y2, minY, maxY);
+    x1 = std::clamp(x1, extent.xmin, extent.xmax);
+    x2 = std::clamp(x2, extent.xmin, extent.xmax);
+    y1 = std::clamp(y1, extent.ymin, extent.ymax);
+    y2 = std::clamp(y2, extent.ymin, extent.ymax);
     const int sc = ColumnOf(x1), sr = RowOf(y1), ec = ColumnOf(x2), er = RowOf(y2);
     auto column = [&](int c, int fromRow, int toRow) {
         const int step = toRow >= fromRow ? 1 : -1;
@@ -276,7 +273,7 @@ int EndpointGrid::CellsOnSegment(std::vector<int>& cells, double x1, double y1, 
         const int step = ec > sc ? 1 : -1;
         int row = sr;
         for (int c = sc; c != ec; c += step) {
-            const double borderX = minX + (step > 0 ? c + 1 : c) * cellWidth;
+            const double borderX = extent.xmin + (step > 0 ? c + 1 : c) * cellWidth;
             const double y = y1 + (borderX - x1) * (y2 - y1) / (x2 - x1);
             const int next = RowOf(y);
             column(c, row, next);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "import/pipeline/ImportContext.h"
+#include "misc/DoubleRect.h"
 
 // The position of one match in a cell, from which FindAt resumes.
 struct GridEntry {
@@ -21,15 +22,16 @@ class EndpointGrid {
 public:
     enum Mode : int { DropDuplicates = 0, KeepDuplicates = 1 };
 
-    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    CDoubleRect extent;
     double cellWidth = 1, cellHeight = 1;
     double matchDistance = 0;
     int columns = 1, rows = 1;
     int mode = KeepDuplicates;
 
-    // Enters the lines and joined polylines of primitives [first, stop) of the store.
-    void Build(ImportContext& ctx, size_t first, size_t stop, double match, double x0, double y0, double x1,
-               double y1, int columnCount, int rowCount, int duplicateMode);
+    // Enters the lines and joined polylines of primitives [first, stop) of the store over
+    // the rectangle `area`.
+    void Build(ImportContext& ctx, size_t first, size_t stop, double match, const CDoubleRect& area,
+               int columnCount, int rowCount, int duplicateMode);
     void Free();
 
     // Enters p at both ends; in duplicate-dropping mode a line whose ends coincide with

@@ -138,9 +138,8 @@ void JoinMaxAreaContours(ImportContext& ctx, const CDoubleRect& extent)
     const double T = ctx.tolerance;
     auto& list = ctx.store->primitives;
     EndpointGrid grid;
-    grid.Build(ctx, 0, list.size(), T, extent.xmin, extent.ymin, extent.xmax, extent.ymax,
-               GridCellCount(extent.xmax - extent.xmin, T), GridCellCount(extent.ymax - extent.ymin, T),
-               EndpointGrid::KeepDuplicates);
+    grid.Build(ctx, 0, list.size(), T, extent, GridCellCount(extent.Width(), T),
+               GridCellCount(extent.Height(), T), EndpointGrid::KeepDuplicates);
     CheckImportProgress(ctx);
     if (IsImportCancelled(ctx))
         return;

@@ -165,9 +165,8 @@ void JoinBand(ImportContext& ctx, size_t first, size_t& stop, double tolerance, 
 {
     const int reform = ReadImportSwitch("MCJetReformLines", 0);
     EndpointGrid grid;
-    grid.Build(ctx, first, stop, tolerance, box.xmin, box.ymin, box.xmax, box.ymax,
-               GridCellCount(box.xmax - box.xmin, tolerance), GridCellCount(box.ymax - box.ymin, tolerance),
-               EndpointGrid::DropDuplicates);
+    grid.Build(ctx, first, stop, tolerance, box, GridCellCount(box.Width(), tolerance),
+               GridCellCount(box.Height(), tolerance), EndpointGrid::DropDuplicates);
     CheckImportProgress(ctx);
     if (IsImportCancelled(ctx))
         return;

@@ -20,7 +20,7 @@ protected:
     }
     void Make(int mode)
     {
-        grid.Build(ctx, 0, store.primitives.size(), 0.05, 0, 0, 99.95, 99.95, 10, 10, mode);
+        grid.Build(ctx, 0, store.primitives.size(), 0.05, CDoubleRect(0, 0, 99.95, 99.95), 10, 10, mode);
     }
     ImportPrimitive& Line(double x1, double y1, double x2, double y2)
     {

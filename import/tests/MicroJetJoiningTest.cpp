@@ -126,8 +126,7 @@ TEST_F(MicroJet, OnlyAWholeFrameIsRemoved)
         const CDoubleRect box = PrimitiveExtent(ctx);
         EndpointGrid grid;
         const size_t n = store.primitives.size();
-        grid.Build(ctx, 0, n, ctx.tolerance, box.xmin, box.ymin, box.xmax, box.ymax, 50, 50,
-                   EndpointGrid::DropDuplicates);
+        grid.Build(ctx, 0, n, ctx.tolerance, box, 50, 50, EndpointGrid::DropDuplicates);
         RemoveBandFrame(ctx, grid, 0, n, box.xmin, box.xmax, ctx.tolerance, box.ymax - box.ymin);
         for (const Seg& s : c.frame) {
             const ImportPrimitive* p = Find(s);
@@ -221,8 +220,7 @@ TEST_F(MicroJet, LinesAreCutWhereAnotherLinesEndTouchesThem)
         const CDoubleRect box = PrimitiveExtent(ctx);
         EndpointGrid grid;
         size_t stop = store.primitives.size();
-        grid.Build(ctx, 0, stop, ctx.tolerance, box.xmin, box.ymin, box.xmax, box.ymax, 20, 20,
-                   EndpointGrid::DropDuplicates);
+        grid.Build(ctx, 0, stop, ctx.tolerance, box, 20, 20, EndpointGrid::DropDuplicates);
         ReformBandLines(ctx, grid, 0, stop);
         EXPECT_EQ(stop, store.primitives.size());
         std::vector<double> starts;

@@ -326,17 +326,12 @@ bool FindPairPlacement(const PieceRecord* a, const PieceRecord* b, PlacementTran
         const int d = o % 4;
         if ((d == 1 && b->rotationAllowance <= 1) || (d >= 2 && b->rotationAllowance <= 2))
             continue;
+        // Turned, then (o >= 4) mirrored about the middle of the turned outline's height.
         PlacementTransform t;
         t.angle = turns[d];
+        t.flipped = o >= 4 ? 1 : 0;
         std::vector<InterfacePoint> turned = outlineB;
-        ApplyPlacementToPoints(turned.data(), static_cast<int>(turned.size()), &t, 0);
-        if (o >= 4) {
-            const Box tb = BoxOf(turned);
-            t.flipped = 1;
-            t.mirrorY = (tb.ymin + tb.ymax) / 2;
-            for (InterfacePoint& v : turned)
-                v.y = 2 * t.mirrorY - v.y;
-        }
+        ApplyPlacementToPoints(turned.data(), static_cast<int>(turned.size()), &t, t.flipped);
         double ox = 0.0, oy = 0.0;
         const double score = BestPairOffset(outlineA, turned, &ox, &oy);
         if (score > best) {

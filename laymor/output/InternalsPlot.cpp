@@ -67,10 +67,7 @@ bool InGroup(int time, int group)
     }
 }
 
-bool InsideClip(const PlotClip& clip, double x, double y)
-{
-    return !clip.on || (x >= clip.x0 && x <= clip.x1 && y >= clip.y0 && y <= clip.y1);
-}
+bool InsideClip(const PlotClip& clip, double x, double y) { return !clip.on || clip.box.HoldsPoint(x, y); }
 
 bool OutlineInsideClip(const PlotClip& clip, const PieceRecord* outline)
 {

@@ -7,6 +7,7 @@
 #include "laymor/internals/OutlineNotches.h"
 #include "laymor/marker/MarkerRecords.h"
 #include "laymor/output/MarkerPlot.h"
+#include "misc/DoubleRect.h"
 
 struct PlotParms;
 
@@ -15,8 +16,9 @@ namespace laymor {
 // The per-size tool number of a style and size: max(style, 0) x 600 + size + 1.
 int PerSizeToolNumber(int styleIndex, int sizeIndex);
 
+// The rectangle the plotted internals keep to, when on.
 struct PlotClip {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    CDoubleRect box;
     int on = 0;
 };
 

@@ -374,65 +374,67 @@ void FindPageBreak(int direction, double start, double* limit, double* nextStart
 void PlotPageFrame(const PlotPageArgs& a, const std::function<void(const PlotPageContent&)>& content)
 {
     PlotParms* job = Job();
+    const CDoubleRect& w = a.window;
     const double hx = a.markWidth / 2, hy = a.markHeight / 2;
     const bool cutter = OnCutter();
     int unused = 0;
     int& u = a.frame != nullptr ? *a.frame : unused;
-    const bool frame = u && (cutter || (a.x1 - a.x0) * a.scale < 122);
+    const bool frame = u && (cutter || w.Width() * a.scale < 122);
     if (frame)
         u = 0;
     const double r = a.usedLength;
-    const double top = std::min(a.y1, a.ly);
-    const bool atLeftEnd = a.x0 - a.ox < kTol;
+    const double top = std::min(w.ymax, a.ly);
+    const bool atLeftEnd = w.xmin - a.ox < kTol;
     pSetShift(job, a.dx0 - a.ox, a.dy0 - a.oy, a.shift);
     if (a.shift && atLeftEnd && pTypePage(job) && a.rowHeight > kTol)
-        pSetShift(job, std::floor((a.y0 - a.oy + kTol) / a.rowHeight) * r + a.dx0 - a.ox, a.dy0 - a.oy, 0);
-    pSetPage(job, a.x0, a.y0, std::min(a.x1, a.lx), top);
+        pSetShift(job, std::floor((w.ymin - a.oy + kTol) / a.rowHeight) * r + a.dx0 - a.ox, a.dy0 - a.oy, 0);
+    pSetPage(job, w.xmin, w.ymin, std::min(w.xmax, a.lx), top);
     if (frame && atLeftEnd) {
         pSelectTool(job, ToolPen);
-        pMoveTo(job, std::min(a.ox + r, a.x1), a.oy, 0);
-        pLineTo(job, a.ox, a.y0);
+        pMoveTo(job, std::min(a.ox + r, w.xmax), a.oy, 0);
+        pLineTo(job, a.ox, w.ymin);
         pLineTo(job, a.ox, top);
     }
-    const double d = (top - a.y0) / 3;
-    const bool marksFit = !a.noDecoration && a.registerMarks && a.y0 + 4 * hy < a.ly;
-    if (marksFit && a.ox + kTol < a.x0) {
-        PlotRegisterMark(a.x0 + hx, a.y0 + d, hx, hy);
-        PlotRegisterMark(a.x0 + hx, a.y0 + 2 * d, hx, hy);
+    const double d = (top - w.ymin) / 3;
+    const bool marksFit = !a.noDecoration && a.registerMarks && w.ymin + 4 * hy < a.ly;
+    if (marksFit && a.ox + kTol < w.xmin) {
+        PlotRegisterMark(w.xmin + hx, w.ymin + d, hx, hy);
+        PlotRegisterMark(w.xmin + hx, w.ymin + 2 * d, hx, hy);
     }
     PlotPageContent c;
-    if (!a.noDecoration && a.a == 0 && a.shift && (!cutter || a.registerMarks) && a.x0 + 4 * hx < a.ox + r) {
-        c.topNotch = a.y1 < a.ly - a.markHeight - kTol;
-        c.bottomNotch = a.oy + a.markHeight + kTol < a.y0;
+    if (!a.noDecoration && a.a == 0 && a.shift && (!cutter || a.registerMarks) &&
+        w.xmin + 4 * hx < a.ox + r) {
+        c.topNotch = w.ymax < a.ly - a.markHeight - kTol;
+        c.bottomNotch = a.oy + a.markHeight + kTol < w.ymin;
     }
-    c.cut = a.lx + kTol <= a.x0 ? !a.registerMarks : !frame;
+    c.cut = a.lx + kTol <= w.xmin ? !a.registerMarks : !frame;
     c.frameGap = u ? 61 / a.scale : 0;
     c.markHalfWidth = hx > kTol ? hx : PlotJob().PlotMarkSize / a.scale;
     c.markHalfHeight = hy;
     if (content)
         content(c);
-    if (marksFit && a.x1 < a.ox + r) {
-        PlotRegisterMark(a.x1 - hx, a.y0 + d, hx, hy);
-        PlotRegisterMark(a.x1 - hx, a.y0 + 2 * d, hx, hy);
+    if (marksFit && w.xmax < a.ox + r) {
+        PlotRegisterMark(w.xmax - hx, w.ymin + d, hx, hy);
+        PlotRegisterMark(w.xmax - hx, w.ymin + 2 * d, hx, hy);
     }
     double p = 0;
     if (a.position != nullptr) {
         p = *a.position;
-        *a.position = p - a.x0;
+        *a.position = p - w.xmin;
     }
     if (frame) {
         pSelectTool(job, ToolPen);
-        if (a.ly - kTol < a.y1) {
-            pMoveTo(job, a.x0, a.ly, 0);
+        if (a.ly - kTol < w.ymax) {
+            pMoveTo(job, w.xmin, a.ly, 0);
             pLineTo(job, p, a.ly);
         }
-        if (a.ox + r - kTol < a.x1) {
+        if (a.ox + r - kTol < w.xmax) {
             pMoveTo(job, a.ox + r, top, 0);
-            pLineTo(job, a.ox + r, a.y0);
+            pLineTo(job, a.ox + r, w.ymin);
         }
-        if (a.x0 - a.ox > kTol && a.y0 - a.oy < kTol) {
+        if (w.xmin - a.ox > kTol && w.ymin - a.oy < kTol) {
             pMoveTo(job, p, a.oy, 0);
-            pLineTo(job, a.x0, a.oy);
+            pLineTo(job, w.xmin, a.oy);
         }
     }
 }
@@ -486,10 +488,7 @@ int PlotMarkerToRequest(const DoPrintParms& request, int filter)
             page.dy0 = -y0;
             page.position = &position;
             page.rowHeight = py;
-            page.x0 = x;
-            page.y0 = y0;
-            page.x1 = limit;
-            page.y1 = y0 + py;
+            page.window = CDoubleRect(x, y0, limit, y0 + py);
             page.markWidth = page.markHeight = plot.PlotMarkSize;
             page.usedLength = used;
             page.scale = kx;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "laymor/marker/MarkerRecords.h"
+#include "misc/DoubleRect.h"
 #include "plotter/job/PlotTools.h"
 
 struct PlotParms;
@@ -84,7 +85,7 @@ struct PlotPageArgs {
     double dx0 = 0, dy0 = 0;
     double* position = nullptr;
     double rowHeight = 0;
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    CDoubleRect window;  // the page's part of the marker
     double markWidth = 0, markHeight = 0;
     double usedLength = 0;
     double scale = 1;

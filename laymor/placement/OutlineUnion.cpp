@@ -29,10 +29,7 @@ double BoxDistanceSquared(const InterfacePoint& p, const CDoubleRect& b)
     return dx * dx + dy * dy;
 }
 
-bool InBox(const InterfacePoint& p, const CDoubleRect& b)
-{
-    return p.x >= b.xmin && p.x <= b.xmax && p.y >= b.ymin && p.y <= b.ymax;
-}
+bool InBox(const InterfacePoint& p, const CDoubleRect& b) { return b.HoldsPoint(p.x, p.y); }
 
 // Offsets a polygon in place by the compaction library; false when it failed or the
 // result does not fit the room.

@@ -17,16 +17,9 @@ constexpr Linear kOrientMatrix[8] = {
 };
 }  // namespace
 
-NTransform NTransform::Composed(const NTransform& n) const
-{
-    const NTransform& m = *this;
-    return {m.a * n.a + m.b * n.c, m.a * n.b + m.b * n.d,       m.c * n.a + m.d * n.c,
-            m.c * n.b + m.d * n.d, m.a * n.e + m.b * n.f + m.e, m.c * n.e + m.d * n.f + m.f};
-}
-
 NTransform NTransform::Inverse(bool* ok) const
 {
-    const double det = a * d - b * c;
+    const double det = Determinant();
     if (!(std::fabs(det) >= 1e-5)) {
         if (ok)
             *ok = false;
@@ -35,7 +28,7 @@ NTransform NTransform::Inverse(bool* ok) const
     }
     if (ok)
         *ok = true;
-    return {d / det, -b / det, -c / det, a / det, (b * f - d * e) / det, (c * e - a * f) / det};
+    return NTransform(InverseMap(*this, det));
 }
 
 bool NTransform::SameLinearPart(const NTransform& t) const
@@ -69,10 +62,10 @@ void NTransform::Scale(double sx, double sy)
 {
     a *= sx;
     b *= sx;
-    e *= sx;
+    tx *= sx;
     c *= sy;
     d *= sy;
-    f *= sy;
+    ty *= sy;
 }
 
 NBox TransformBox(const NBox& box, const NTransform& t)
@@ -84,8 +77,8 @@ NBox TransformBox(const NBox& box, const NTransform& t)
         ix[i] = t.a * xs[i] + t.b * ys[i];
         iy[i] = t.c * xs[i] + t.d * ys[i];
     }
-    return {t.e + Min4D(ix[0], ix[1], ix[2], ix[3]), t.f + Min4D(iy[0], iy[1], iy[2], iy[3]),
-            t.e + Max4D(ix[0], ix[1], ix[2], ix[3]), t.f + Max4D(iy[0], iy[1], iy[2], iy[3])};
+    return {t.tx + Min4D(ix[0], ix[1], ix[2], ix[3]), t.ty + Min4D(iy[0], iy[1], iy[2], iy[3]),
+            t.tx + Max4D(ix[0], ix[1], ix[2], ix[3]), t.ty + Max4D(iy[0], iy[1], iy[2], iy[3])};
 }
 
 double RotationAngle(const NTransform& t)

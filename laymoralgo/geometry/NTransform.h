@@ -2,6 +2,7 @@
 // Affine placement transforms and the eight orientation codes (0 to 3 quarter turns
 // counter-clockwise, 4 to 7 the same after mirroring y to -y).
 
+#include "geomcore/shared/TransMatrix.h"
 #include "laymoralgo/geometry/NSegment.h"
 #include "laymoralgo/geometry/NValues.h"
 
@@ -14,32 +15,36 @@ struct OrientError : std::runtime_error {
     OrientError() : std::runtime_error("not an orientation") {}
 };
 
-// (x, y) -> (a x + b y + e, c x + d y + f). Building operations act after the present
-// mapping: T becomes (T then operation).
-class NTransform {
+// (x, y) -> (a x + b y + tx, c x + d y + ty): the plane's TransMatrix, whose arithmetic
+// it uses. Building operations act after the present mapping: T becomes (T then
+// operation).
+class NTransform : public TransMatrix {
 public:
-    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-
     NTransform() = default;
     NTransform(double a_, double b_, double c_, double d_, double e_, double f_)
-        : a(a_), b(b_), c(c_), d(d_), e(e_), f(f_)
+        : TransMatrix{a_, b_, c_, d_, e_, f_}
     {}
+    explicit NTransform(const TransMatrix& m) : TransMatrix(m) {}
     void SetIdentity() { *this = NTransform(); }
     void Set(double a_, double b_, double c_, double d_, double e_, double f_)
     {
         *this = NTransform(a_, b_, c_, d_, e_, f_);
     }
 
-    NPos Apply(const NPos& p) const { return {a * p.x + b * p.y + e, c * p.x + d * p.y + f}; }
+    NPos Apply(const NPos& p) const
+    {
+        const InterfacePoint q = MapPoint(*this, p);
+        return {q.x, q.y};
+    }
     NSegment ApplyToSegment(const NSegment& s) const { return {Apply(s.start), Apply(s.end)}; }
     // this becomes (t then this).
     void Compose(const NTransform& t) { *this = Composed(t); }
-    NTransform Composed(const NTransform& t) const;
+    NTransform Composed(const NTransform& t) const { return NTransform(ChainMaps(*this, t)); }
     // this becomes (this then t).
     void Then(const NTransform& t) { *this = t.Composed(*this); }
-    bool IsIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && e == 0 && f == 0; }
+    bool IsIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
     bool IsMirrored() const { return b * c >= a * d; }
-    double Determinant() const { return a * d - b * c; }
+    double Determinant() const { return ::Determinant(*this); }
     // The inverse; a singular transform (|det| < 1e-5) has none: the identity comes back
     // and the fault is reported (ok, when given, says whether an inverse exists).
     NTransform Inverse(bool* ok = nullptr) const;
@@ -52,8 +57,8 @@ public:
     void FlipX() { Scale(-1, 1); }
     void Translate(double dx, double dy)
     {
-        e += dx;
-        f += dy;
+        tx += dx;
+        ty += dy;
     }
 };
 

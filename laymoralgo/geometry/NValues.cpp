@@ -6,7 +6,7 @@
 
 int NVec2::Cross(const NVec2& o) const
 {
-    double c = x * o.y - y * o.x;
+    const double c = CrossD(o);
     if (!(c == c))
         return 0;
     if (c >= static_cast<double>(INT_MAX))

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "geomcore/shared/InterfacePoint.h"
 #include "geomcore/shared/PlaneVector.h"
 
 // Plane vector for offsets, sizes and directions.
@@ -16,11 +17,9 @@
 // the engine's behaviour because those tests are defined on it, and values beyond the
 // int range are clamped instead of overflowing. New code that needs the true product
 // uses CrossD.
-struct NVec2 {
-    double x = 0.0;
-    double y = 0.0;
+struct NVec2 : InterfacePoint {
     NVec2() = default;
-    NVec2(double x_, double y_) : x(x_), y(y_) {}
+    NVec2(double x_, double y_) : InterfacePoint{x_, y_} {}
     NVec2 Swapped() const { return {y, x}; }
     NVec2 operator+(const NVec2& o) const { return {x + o.x, y + o.y}; }
     // x * o.y - y * o.x truncated toward zero; positive when o lies counter-clockwise.
@@ -29,15 +28,13 @@ struct NVec2 {
 };
 
 // A point (polygon vertex, segment end, position, centre of rotation).
-struct NPos {
-    double x = 0.0;
-    double y = 0.0;
+struct NPos : InterfacePoint {
     NPos() = default;
-    NPos(double x_, double y_) : x(x_), y(y_) {}
+    NPos(double x_, double y_) : InterfacePoint{x_, y_} {}
     double Dot(const NPos& o) const { return ::Dot(x, y, o.x, o.y); }
-    double Norm2() const { return x * x + y * y; }
+    double Norm2() const { return ::Dot(x, y, x, y); }
     double Norm() const;
-    double Dist2(const NPos& o) const { return (x - o.x) * (x - o.x) + (y - o.y) * (y - o.y); }
+    double Dist2(const NPos& o) const { return NPos(x - o.x, y - o.y).Norm2(); }
     double Dist(const NPos& o) const;
     NPos Minus(const NPos& o) const { return {x - o.x, y - o.y}; }
     NPos operator+(const NPos& o) const { return {x + o.x, y + o.y}; }

@@ -6,12 +6,11 @@
 // allowed turn, counts past the world's 2,048 components and 4,096 instances) is refused
 // with the error result, and NRefusal says why.
 
+#include "geomcore/shared/InterfacePoint.h"
 #include "laymoralgo/core/NTrace.h"
 
-struct NPoint {
-    double x;
-    double y;
-};
+// A point of the flat entry (contour points, instance centres): the plain point record.
+struct NPoint : InterfacePoint {};
 
 // A marker to show (count -1 and null arrays: none, only asking whether to go on);
 // greater than 0 goes on.

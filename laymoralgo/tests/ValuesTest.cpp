@@ -8,10 +8,15 @@
 
 #include <climits>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 const double kPi = std::acos(-1.0);
-}
+
+// The point types are the plain point record and nothing more: copied as two doubles.
+static_assert(sizeof(NPos) == sizeof(InterfacePoint) && sizeof(NVec2) == sizeof(InterfacePoint));
+static_assert(std::is_trivially_copyable_v<NPos> && std::is_trivially_copyable_v<NVec2>);
+}  // namespace
 
 TEST(Values, CrossTruncatesTowardZeroAndClamps)
 {

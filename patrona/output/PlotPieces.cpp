@@ -1,7 +1,6 @@
 #include "patrona/output/PlotPieces.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -252,26 +251,17 @@ PlotSizeSet ShownPlotSizes()
 
 // ---- extents --------------------------------------------------------------------------------
 
-void ExtendBoundsByPoint(double x, double y, double box[4])
-{
-    box[0] = std::min(box[0], x);
-    box[1] = std::min(box[1], y);
-    box[2] = std::max(box[2], x);
-    box[3] = std::max(box[3], y);
-}
-
-void ExtendBoundsByContourAtSize(int& first, Ccont& contour, int size, double box[4])
+void ExtendBoundsByContourAtSize(int& first, Ccont& contour, int size, CBoundsBox& box)
 {
     CContourPath* path = contour.GetSizePath(size);
     if (path) {
         for (int i = 0; i < path->GetCount(); ++i) {
             const double x = path->WorldX[size_t(i)], y = path->WorldY[size_t(i)];
             if (first) {
-                box[0] = box[2] = x;
-                box[1] = box[3] = y;
+                box = CBoundsBox(x, y, x, y);
                 first = 0;
             } else {
-                ExtendBoundsByPoint(x, y, box);
+                box.AddPoint(x, y);
             }
         }
     }
@@ -285,14 +275,14 @@ void ExtendBoundsByContourAtSize(int& first, Ccont& contour, int size, double bo
             if (!notch || !NotchIsShownForOutput(*notch))
                 continue;
             const CNotchShape& shape = notch->Shape(false);
-            ExtendBoundsByPoint(shape.BaseX.GetAt(size), shape.BaseY.GetAt(size), box);
-            ExtendBoundsByPoint(shape.EndX.GetAt(size), shape.EndY.GetAt(size), box);
+            box.AddPoint(shape.BaseX.GetAt(size), shape.BaseY.GetAt(size));
+            box.AddPoint(shape.EndX.GetAt(size), shape.EndY.GetAt(size));
         }
         if (!(Design().ShowModeInternal & 0x100))
             continue;
         for (CAttachedObject* o = point->GetFirstAttached(); o; o = o->GetNextAttached())
             if (const auto* dart = dynamic_cast<const Cmatper*>(o))
-                ExtendBoundsByPoint(dart->GetXAtSize(size), dart->GetYAtSize(size), box);
+                box.AddPoint(dart->GetXAtSize(size), dart->GetYAtSize(size));
     }
 }
 
@@ -324,33 +314,21 @@ void ForBoardPieces(Celement* only, F&& f)
     }
 }
 
-void Unite(double into[4], const double box[4])
-{
-    into[0] = std::min(into[0], box[0]);
-    into[1] = std::min(into[1], box[1]);
-    into[2] = std::max(into[2], box[2]);
-    into[3] = std::max(into[3], box[3]);
-}
-
 // The world box of a piece and what it draws, over all shown sizes.
-bool BoardPieceBox(Celement& piece, double box[4])
+bool BoardPieceBox(Celement& piece, CBoundsBox& box)
 {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     piece.GetExtents(1, x0, y0, x1, y1, 1, 1, Design().SecondSizeSetEnabled, 0);
     if (x0 > x1 || y0 > y1)
         return false;
     GetSpecialsExtents(piece, 1, &x0, &y0, &x1, &y1, 1);
-    box[0] = x0;
-    box[1] = y0;
-    box[2] = x1;
-    box[3] = y1;
+    box = CBoundsBox(x0, y0, x1, y1);
     const CDeviceMapping& view = BoardViewState().ViewTransform;
     auto widen = [&](const platform::Rect& r) {
-        const double w[4] = {std::min(view.DeviceToWorldX(r.left), view.DeviceToWorldX(r.right)),
-                             std::min(view.DeviceToWorldY(r.bottom), view.DeviceToWorldY(r.top)),
-                             std::max(view.DeviceToWorldX(r.left), view.DeviceToWorldX(r.right)),
-                             std::max(view.DeviceToWorldY(r.bottom), view.DeviceToWorldY(r.top))};
-        Unite(box, w);
+        box.ResizeRect(CBoundsBox(std::min(view.DeviceToWorldX(r.left), view.DeviceToWorldX(r.right)),
+                                  std::min(view.DeviceToWorldY(r.bottom), view.DeviceToWorldY(r.top)),
+                                  std::max(view.DeviceToWorldX(r.left), view.DeviceToWorldX(r.right)),
+                                  std::max(view.DeviceToWorldY(r.bottom), view.DeviceToWorldY(r.top))));
     };
     platform::Rect r;
     if (GetDartsScreenRect(r, piece))
@@ -362,15 +340,15 @@ bool BoardPieceBox(Celement& piece, double box[4])
             for (const Cnotch* notch : piece.GetPointAt(i)->GetNotches())
                 if (notch && NotchIsShownForOutput(*notch)) {
                     const CNotchShape& shape = notch->FirstSetShape;
-                    ExtendBoundsByPoint(shape.BaseX.GetAt(s), shape.BaseY.GetAt(s), box);
-                    ExtendBoundsByPoint(shape.EndX.GetAt(s), shape.EndY.GetAt(s), box);
+                    box.AddPoint(shape.BaseX.GetAt(s), shape.BaseY.GetAt(s));
+                    box.AddPoint(shape.EndX.GetAt(s), shape.EndY.GetAt(s));
                 }
     return true;
 }
 
 }  // namespace
 
-int GetPieceExtentsForSizes(Celement& piece, double box[4], int allSizes, int size,
+int GetPieceExtentsForSizes(Celement& piece, CBoundsBox& box, int allSizes, int size,
                             const std::vector<int>& chosen)
 {
     int first = 1;
@@ -383,35 +361,34 @@ int GetPieceExtentsForSizes(Celement& piece, double box[4], int allSizes, int si
     if (first)
         return 0;
     // Internal elements: those the display shows, at the counted sizes.
-    double x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
+    double x0 = box.xmin, y0 = box.ymin, x1 = box.xmax, y1 = box.ymax;
     GetSpecialsExtents(piece, allSizes, &x0, &y0, &x1, &y1, 1);
-    const double specials[4] = {x0, y0, x1, y1};
-    Unite(box, specials);
+    box.ResizeRect(CBoundsBox(x0, y0, x1, y1));
     return 1;
 }
 
-int GetPlotExtents(const double limit[4], double box[4], Celement* only)
+int GetPlotExtents(const CBoundsBox& limit, CBoundsBox& box, Celement* only)
 {
     int found = 0;
     ForBoardPieces(only, [&](Celement& piece) {
-        double b[4];
+        CBoundsBox b;
         if (!BoardPieceBox(piece, b))
             return;
         if (Celement* linked = piece.GetLinkedPiece()) {
-            double l[4];
+            CBoundsBox l;
             if (linked->GetPointCount() > 1 && BoardPieceBox(*linked, l))
-                Unite(b, l);
+                b.ResizeRect(l);
         }
-        if (b[2] < limit[0] || b[0] > limit[2] || b[3] < limit[1] || b[1] > limit[3])
+        if (b.xmax < limit.xmin || b.xmin > limit.xmax || b.ymax < limit.ymin || b.ymin > limit.ymax)
             return;
-        b[0] = std::max(b[0], limit[0]);
-        b[1] = std::max(b[1], limit[1]);
-        b[2] = std::min(b[2], limit[2]);
-        b[3] = std::min(b[3], limit[3]);
+        b.xmin = std::max(b.xmin, limit.xmin);
+        b.ymin = std::max(b.ymin, limit.ymin);
+        b.xmax = std::min(b.xmax, limit.xmax);
+        b.ymax = std::min(b.ymax, limit.ymax);
         if (!found)
-            std::copy(b, b + 4, box);
+            box = b;
         else
-            Unite(box, b);
+            box.ResizeRect(b);
         found = 1;
     });
     return found;
@@ -419,11 +396,12 @@ int GetPlotExtents(const double limit[4], double box[4], Celement* only)
 
 namespace {
 
-using Box = std::array<double, 4>;
+using Box = CBoundsBox;
 
+// Whether the box meets the world rectangle (x0, y0)-(x1, y1), both closed.
 bool BoxesMeet(const Box& b, double x0, double y0, double x1, double y1)
 {
-    return b[0] <= x1 && b[2] >= x0 && b[1] <= y1 && b[3] >= y0;
+    return Box(x0, y0, x1, y1).IntersectRect(b) != 0;
 }
 
 // The boxes of what each board piece and its linked piece draw at the counted sizes.
@@ -432,8 +410,8 @@ std::vector<Box> PieceBoxesForSizes(int allSizes, int size, const std::vector<in
     std::vector<Box> boxes;
     ForBoardPieces(only, [&](Celement& piece) {
         for (Celement* p : {&piece, piece.GetLinkedPiece()}) {
-            Box b = {0, 0, 0, 0};
-            if (p && p->GetPointCount() >= 2 && GetPieceExtentsForSizes(*p, b.data(), allSizes, size, chosen))
+            Box b;
+            if (p && p->GetPointCount() >= 2 && GetPieceExtentsForSizes(*p, b, allSizes, size, chosen))
                 boxes.push_back(b);
         }
     });
@@ -480,9 +458,10 @@ struct CFrameRun {
         ForBoardPieces(only, [&](Celement& piece) {
             for (Celement* p : {&piece, piece.GetLinkedPiece()}) {
                 Box b;
-                if (p && p->GetPointCount() > 1 && BoardPieceBox(*p, b.data()))
-                    reach[p] = {b[0] - kReachMargin, b[1] - kReachMargin, b[2] + kReachMargin,
-                                b[3] + kReachMargin};
+                if (p && p->GetPointCount() > 1 && BoardPieceBox(*p, b)) {
+                    b.InflateRect(kReachMargin);
+                    reach[p] = b;
+                }
             }
         });
     }
@@ -837,10 +816,9 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
         platform::GetProfileInt(platform::kVelmoraIni, "Plotter", "NoDraw", 0), request.deviceType);
 
     FitOutputToBoard();
-    double extent[4] = {BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
-                        BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]};
-    const double limit[4] = {-1e35, -1e35, 1e35, 1e35};
-    GetPlotExtents(limit, extent, only);
+    const double* window = BoardViewState().BoardWorldWindow;
+    CBoundsBox extent(window[0], window[1], window[2], window[3]);
+    GetPlotExtents(CBoundsBox(-1e35, -1e35, 1e35, 1e35), extent, only);
 
     CurrentPlotSession() = &session;
     PathDrawState().PlottingInProgress = 1;
@@ -849,10 +827,10 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
     double g = std::atof(platform::GetProfileString(platform::kVelmoraIni, section, "Gap", "-1.0").c_str());
     if (g < 10.0 * tolerance)
         g = 10.0 * tolerance;
-    CFrameRun run{session, sizes,     flags,     kx,        ky,        Px,          Py,
-                  g,       extent[0], extent[1], extent[2], extent[3], emptyFrames, only};
+    CFrameRun run{session, sizes,       flags,       kx,          ky,          Px,          Py,
+                  g,       extent.xmin, extent.ymin, extent.xmax, extent.ymax, emptyFrames, only};
     run.MeasurePieces();
-    const double w = extent[2] - extent[0], h = extent[3] - extent[1];
+    const double w = extent.Width(), h = extent.Height();
     const double nx = Px / (w * kx + g), ny = Py / (h * ky + g);
     const int n = int(order.size());
     if (sizes.separate && !bit(0) && (nx > 2 || ny > 2) && n >= 2) {

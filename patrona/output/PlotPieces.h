@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "patrona/piece/CurvePiece.h"
 #include "patrona/piece/PlotOutput.h"
 #include "plotter/job/MetaNode.h"
 
@@ -111,21 +112,20 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
 // [Plotter] PlotterEpsilon (default 0.5): from 0.01 to 0.5 it sets Tolerance to a tenth of
 // it. Answers the Tolerance from before.
 double ApplyPlotterEpsilon();
-// The world box of the pieces on the board (or of `only` alone), clipped to the limit box
-// (x0, y0, x1, y1); box keeps its values (1 answered) only when a piece counted.
-int GetPlotExtents(const double limit[4], double box[4], Celement* only = nullptr);
+// The world box of the pieces on the board (or of `only` alone), clipped to the limit box;
+// box keeps its values (1 answered) only when a piece counted.
+int GetPlotExtents(const CBoundsBox& limit, CBoundsBox& box, Celement* only = nullptr);
 // The box of a piece over the chosen sizes (allSizes) or at one size; 1 when anything
 // counted.
-int GetPieceExtentsForSizes(Celement& piece, double box[4], int allSizes, int size,
+int GetPieceExtentsForSizes(Celement& piece, CBoundsBox& box, int allSizes, int size,
                             const std::vector<int>& chosen);
 // 1 when no piece on the board (or `only` does not) meets the world rectangle (closed
 // intervals).
 int IsPlotFrameEmpty(double x0, double y0, double x1, double y1, int allSizes, int size,
                      const std::vector<int>& chosen, Celement* only = nullptr);
 // The box set by (first) or widened by a contour's path at a size, its shown notches and
-// (ShowModeInternal 0x100) its darts; and by one point.
-void ExtendBoundsByContourAtSize(int& first, Ccont& contour, int size, double box[4]);
-void ExtendBoundsByPoint(double x, double y, double box[4]);
+// (ShowModeInternal 0x100) its darts.
+void ExtendBoundsByContourAtSize(int& first, Ccont& contour, int size, CBoundsBox& box);
 
 // The [Plotter] NoDraw setting for a device type: 1 when the plot cuts only.
 int CutOnlyFromNoDraw(int noDraw, int device);

@@ -406,7 +406,7 @@ void CContourPath::CopyFrom(const CContourPath& s)
     StartIndex = s.StartIndex;
     EndIndex = s.EndIndex;
     CurveStep = s.CurveStep;
-    std::copy(std::begin(s.Bounds), std::end(s.Bounds), std::begin(Bounds));
+    Bounds = s.Bounds;
     CurvePieces.clear();
     PieceSlots.clear();
     CurvePieces.reserve(s.CurvePieces.size());
@@ -728,16 +728,13 @@ void CContourPath::GetBounds(double& minX, double& minY, double& maxX, double& m
         const size_t s = static_cast<size_t>(std::clamp(StartIndex, 0, GetCount() - 1));
         UnionSink all(WorldX[s], WorldY[s]);
         BuildBoundsList(all);
-        Bounds[0] = all.box.xmin;
-        Bounds[1] = all.box.xmax;
-        Bounds[2] = all.box.ymin;
-        Bounds[3] = all.box.ymax;
+        Bounds = all.box;
         BoundsValid = 1;
     }
-    minX = Bounds[0];
-    maxX = Bounds[1];
-    minY = Bounds[2];
-    maxY = Bounds[3];
+    minX = Bounds.xmin;
+    maxX = Bounds.xmax;
+    minY = Bounds.ymin;
+    maxY = Bounds.ymax;
 }
 
 int CContourPath::SavePositions()

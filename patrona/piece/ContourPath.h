@@ -347,7 +347,7 @@ public:
     int StartIndex = 0;
     int EndIndex = 0;
     double CurveStep = 0.0;
-    double Bounds[4] = {0.0, 0.0, 0.0, 0.0};  // min x, max x, min y, max y
+    CBoundsBox Bounds;
     // The device calls of the path's last drawing into a view, null until it is drawn
     // (not copied with the path).
     std::unique_ptr<CPathDeviceCalls> ViewCalls;

@@ -292,8 +292,8 @@ int CContourPath::CurveMeetsRect(double x0, double y0, double x1, double y1, CCu
         return a <= hx && b >= lx && c <= hy && d >= ly;
     };
     if (BoundsValid)
-        return meets(Bounds[0], Bounds[1], Bounds[2], Bounds[3]) &&
-               (Bounds[1] - Bounds[0] >= h || Bounds[3] - Bounds[2] >= h);
+        return meets(Bounds.xmin, Bounds.xmax, Bounds.ymin, Bounds.ymax) &&
+               (Bounds.Width() >= h || Bounds.Height() >= h);
     if (!piece)
         return 0;
     std::vector<CBoundsBox> boxes;

@@ -443,6 +443,5 @@ int CContourPath::IsOutsideBounds(double x, double y, double margin) const
 {
     if (!BoundsValid)
         return 0;
-    return x < Bounds[0] - margin || x > Bounds[1] + margin || y < Bounds[2] - margin ||
-           y > Bounds[3] + margin;
+    return Bounds.IsOutside(x, y, margin);
 }

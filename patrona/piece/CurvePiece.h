@@ -23,6 +23,7 @@ class CLineReach;
 
 // A world box: minimum x, maximum x, minimum y, maximum y.
 struct CBoundsBox : PlaneRect<CBoundsBox> {
+    using PlaneRect::PlaneRect;
     // The box of two points, each axis ordered.
     static CBoundsBox FromPoints(double x1, double y1, double x2, double y2)
     {

@@ -69,10 +69,7 @@ CPathPolygon::CPathPolygon(CContourPath& path, double step)
     if (step < 0.001)
         step = CurrentTolerance();
     if (path.BoundsValid) {
-        MinX = path.Bounds[0];
-        MaxX = path.Bounds[1];
-        MinY = path.Bounds[2];
-        MaxY = path.Bounds[3];
+        Bounds = path.Bounds;
         BoundsValid = 1;
     }
     if (n < 3)
@@ -141,10 +138,10 @@ void CPathPolygon::ComputeBounds()
         BoundsValid = 0;
         return;
     }
-    MinX = *std::min_element(X.begin(), X.end());
-    MaxX = *std::max_element(X.begin(), X.end());
-    MinY = *std::min_element(Y.begin(), Y.end());
-    MaxY = *std::max_element(Y.begin(), Y.end());
+    Bounds.xmin = *std::min_element(X.begin(), X.end());
+    Bounds.xmax = *std::max_element(X.begin(), X.end());
+    Bounds.ymin = *std::min_element(Y.begin(), Y.end());
+    Bounds.ymax = *std::max_element(Y.begin(), Y.end());
     BoundsValid = 1;
 }
 
@@ -152,7 +149,7 @@ int CPathPolygon::ContainsPoint(double x, double y, double radius) const
 {
     if (Count <= 0)
         return 0;
-    if (BoundsValid && (x < MinX - radius || x > MaxX + radius || y < MinY - radius || y > MaxY + radius))
+    if (BoundsValid && Bounds.IsOutside(x, y, radius))
         return 0;
     for (int i = 0; i < Count; ++i)
         if (Distance(X[static_cast<size_t>(i)], Y[static_cast<size_t>(i)], x, y) < radius)

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "patrona/piece/CurvePiece.h"
+
 class CContourPath;
 
 class CPathPolygon {
@@ -22,5 +24,5 @@ public:
     std::vector<double> X;
     std::vector<double> Y;
     int BoundsValid = 0;
-    double MinX = 0.0, MinY = 0.0, MaxX = 0.0, MaxY = 0.0;
+    CBoundsBox Bounds;
 };

@@ -46,8 +46,8 @@ TEST(EllArcToPolyArc, ScaledArcStaysWithinTheLimits)
     ASSERT_EQ(EllArcToPolyArc(&arc, &stretch, out.records, 200, 0.01, 2.0), 1);
     ASSERT_GT(out.records.size(), 1u);
     EXPECT_TRUE(Connected(out.records));
-    EXPECT_TRUE(out.records.front()->start == gfunctest::Map(stretch, arc.start));
-    EXPECT_TRUE(out.records.back()->end == gfunctest::Map(stretch, arc.end));
+    EXPECT_TRUE(out.records.front()->start == MapPoint(stretch, arc.start));
+    EXPECT_TRUE(out.records.back()->end == MapPoint(stretch, arc.end));
     double chordError = 0.0;
     EXPECT_LE(Hausdorff(TrueImage(arc, stretch), DenseResult(out.records, 64, chordError)),
               0.01 + chordError + 1e-3);
@@ -63,8 +63,8 @@ TEST(EllArcToPolyArc, EdgeCases)
         Path out;
         ASSERT_EQ(EllArcToPolyArc(&arc, &rotation, out.records, maxArcs, 0.001, 0.5), 1);
         ASSERT_EQ(out.records.size(), 1u);
-        EXPECT_TRUE(out.records[0]->start == gfunctest::Map(rotation, arc.start));
-        EXPECT_TRUE(out.records[0]->end == gfunctest::Map(rotation, arc.end));
+        EXPECT_TRUE(out.records[0]->start == MapPoint(rotation, arc.start));
+        EXPECT_TRUE(out.records[0]->end == MapPoint(rotation, arc.end));
         EXPECT_NEAR(out.records[0]->bulge, arc.bulge, 1e-9);
     }
     // A reflection turns the arcs the other way.

@@ -204,7 +204,7 @@ TEST(GfuncSegmentFunctions, EllipticArcDistance)
                 double ratio = -1;
                 const double d = PointEllArcSegmentDistance(r, p, m, 1e-6, nearest, ratio);
                 EXPECT_NEAR(d, ImageDistance(r, m, p), 1e-3) << "probe " << p.x << "," << p.y;
-                EXPECT_NEAR(VectorLength(Map(m, nearest) - p), d, 1e-9);  // pre-image returned
+                EXPECT_NEAR(VectorLength(MapPoint(m, nearest) - p), d, 1e-9);  // pre-image returned
                 EXPECT_GE(ratio, 0.0);
                 EXPECT_LE(ratio, 1.0);
                 ExpectNear(EvaluateAtRatio(r, ratio), nearest, 1e-6);

@@ -69,18 +69,13 @@ struct Path {
     }
 };
 
-inline InterfacePoint Map(const TransMatrix& m, const InterfacePoint& p)
-{
-    return {m.a * p.x + m.b * p.y + m.tx, m.c * p.x + m.d * p.y + m.ty};
-}
-
 // n + 1 points of the record at equal ratio steps, optionally mapped.
 inline std::vector<InterfacePoint> Sample(const InterfaceSegment& r, int n, const TransMatrix* m = nullptr)
 {
     std::vector<InterfacePoint> out;
     for (int i = 0; i <= n; ++i) {
         InterfacePoint p = EvaluateAtRatio(r, static_cast<double>(i) / n);
-        out.push_back(m ? Map(*m, p) : p);
+        out.push_back(m ? MapPoint(*m, p) : p);
     }
     return out;
 }

@@ -117,8 +117,7 @@ TEST_F(MarkerPlotTest, TheFrameIsDrawnOnShortPagesOfAPlotterAndOnEveryPageOfACut
         PlotJob().MarkerPlotDevice = device;
         int frame = 1;
         PlotPageArgs page;
-        page.x1 = length;
-        page.y1 = 50;
+        page.window = CDoubleRect(0, 0, length, 50);
         page.lx = 200;
         page.ly = 50;
         page.usedLength = 10;
