@@ -28,7 +28,7 @@ NTransform NTransform::Inverse(bool* ok) const
     }
     if (ok)
         *ok = true;
-    return NTransform(InverseMap(*this, det));
+    return NTransform(InverseMap(Matrix(), det));
 }
 
 bool NTransform::SameLinearPart(const NTransform& t) const
@@ -62,10 +62,10 @@ void NTransform::Scale(double sx, double sy)
 {
     a *= sx;
     b *= sx;
-    tx *= sx;
+    e *= sx;
     c *= sy;
     d *= sy;
-    ty *= sy;
+    f *= sy;
 }
 
 NBox TransformBox(const NBox& box, const NTransform& t)
@@ -77,8 +77,8 @@ NBox TransformBox(const NBox& box, const NTransform& t)
         ix[i] = t.a * xs[i] + t.b * ys[i];
         iy[i] = t.c * xs[i] + t.d * ys[i];
     }
-    return {t.tx + Min4D(ix[0], ix[1], ix[2], ix[3]), t.ty + Min4D(iy[0], iy[1], iy[2], iy[3]),
-            t.tx + Max4D(ix[0], ix[1], ix[2], ix[3]), t.ty + Max4D(iy[0], iy[1], iy[2], iy[3])};
+    return {t.e + Min4D(ix[0], ix[1], ix[2], ix[3]), t.f + Min4D(iy[0], iy[1], iy[2], iy[3]),
+            t.e + Max4D(ix[0], ix[1], ix[2], ix[3]), t.f + Max4D(iy[0], iy[1], iy[2], iy[3])};
 }
 
 double RotationAngle(const NTransform& t)

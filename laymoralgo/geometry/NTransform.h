@@ -15,16 +15,19 @@ struct OrientError : std::runtime_error {
     OrientError() : std::runtime_error("not an orientation") {}
 };
 
-// (x, y) -> (a x + b y + tx, c x + d y + ty): the plane's TransMatrix, whose arithmetic
-// it uses. Building operations act after the present mapping: T becomes (T then
-// operation).
-class NTransform : public TransMatrix {
+// (x, y) -> (a x + b y + e, c x + d y + f): the engine's name and field names for the
+// plane's six-double map, whose one arithmetic (TransMatrix's) it uses. Building
+// operations act after the present mapping: T becomes (T then operation).
+class NTransform {
 public:
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+
     NTransform() = default;
     NTransform(double a_, double b_, double c_, double d_, double e_, double f_)
-        : TransMatrix{a_, b_, c_, d_, e_, f_}
+        : a(a_), b(b_), c(c_), d(d_), e(e_), f(f_)
     {}
-    explicit NTransform(const TransMatrix& m) : TransMatrix(m) {}
+    explicit NTransform(const TransMatrix& m) : NTransform(m.a, m.b, m.c, m.d, m.tx, m.ty) {}
+    TransMatrix Matrix() const { return {a, b, c, d, e, f}; }
     void SetIdentity() { *this = NTransform(); }
     void Set(double a_, double b_, double c_, double d_, double e_, double f_)
     {
@@ -33,18 +36,18 @@ public:
 
     NPos Apply(const NPos& p) const
     {
-        const InterfacePoint q = MapPoint(*this, p);
+        const InterfacePoint q = MapPoint(Matrix(), p);
         return {q.x, q.y};
     }
     NSegment ApplyToSegment(const NSegment& s) const { return {Apply(s.start), Apply(s.end)}; }
     // this becomes (t then this).
     void Compose(const NTransform& t) { *this = Composed(t); }
-    NTransform Composed(const NTransform& t) const { return NTransform(ChainMaps(*this, t)); }
+    NTransform Composed(const NTransform& t) const { return NTransform(ChainMaps(Matrix(), t.Matrix())); }
     // this becomes (this then t).
     void Then(const NTransform& t) { *this = t.Composed(*this); }
-    bool IsIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
+    bool IsIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && e == 0 && f == 0; }
     bool IsMirrored() const { return b * c >= a * d; }
-    double Determinant() const { return ::Determinant(*this); }
+    double Determinant() const { return ::Determinant(Matrix()); }
     // The inverse; a singular transform (|det| < 1e-5) has none: the identity comes back
     // and the fault is reported (ok, when given, says whether an inverse exists).
     NTransform Inverse(bool* ok = nullptr) const;
@@ -57,8 +60,8 @@ public:
     void FlipX() { Scale(-1, 1); }
     void Translate(double dx, double dy)
     {
-        tx += dx;
-        ty += dy;
+        e += dx;
+        f += dy;
     }
 };
 

@@ -286,7 +286,7 @@ TEST(Inst, FoldsTransformsAndCopies)
     i.SetTargetBottom(7);
     i.MoveToTarget();
     ExpectBox(i.GetPlacedBox(), 0, 7, 4, 10);
-    EXPECT_DOUBLE_EQ(i.GetTransform().ty, 5);
+    EXPECT_DOUBLE_EQ(i.GetTransform().f, 5);
 
     i.SetFold(3);
     EXPECT_EQ(i.GetFoldDivisor(), 4);

@@ -69,7 +69,7 @@ TEST(Slide, StopsExactlyAtTheSpacing)
         NTransform t;
         SlideGroup({below}, {mover}, NSegment(NPos(1.3, 11), NPos(1.3, -20)), t, 2, nullptr, spacing);
         EXPECT_NEAR(mover->GetPlacedBox().miny - 1, spacing, 1e-12) << spacing;
-        EXPECT_NEAR(t.ty, 1 + spacing - 10, 1e-12);
+        EXPECT_NEAR(t.f, 1 + spacing - 10, 1e-12);
     }
 }
 

@@ -19,8 +19,8 @@ void ExpectTransform(const NTransform& t, double a, double b, double c, double d
     EXPECT_NEAR(t.b, b, 1e-12);
     EXPECT_NEAR(t.c, c, 1e-12);
     EXPECT_NEAR(t.d, d, 1e-12);
-    EXPECT_NEAR(t.tx, e, 1e-12);
-    EXPECT_NEAR(t.ty, f, 1e-12);
+    EXPECT_NEAR(t.e, e, 1e-12);
+    EXPECT_NEAR(t.f, f, 1e-12);
 }
 }  // namespace
 
@@ -139,8 +139,8 @@ TEST(Transform, BuildingOperationsApplyAfterTheMapping)
     NTransform quarter;
     quarter.QuarterTurn(0, NPos(1, 1));
     EXPECT_TRUE(deg.SameLinearPart(quarter));
-    EXPECT_NEAR(deg.tx, quarter.tx, 1e-12);
-    EXPECT_NEAR(deg.ty, quarter.ty, 1e-12);
+    EXPECT_NEAR(deg.e, quarter.e, 1e-12);
+    EXPECT_NEAR(deg.f, quarter.f, 1e-12);
     t.Set(1, 0, 0, 1, 3, 4);
     t.Scale(2, -1);
     ExpectTransform(t, 2, 0, 0, -1, 6, -4);
