@@ -154,11 +154,14 @@
 // marques .977 .984, shirts .975 .972, swim .935 .961, trousers .975 .984; mean .970
 // and .971; above the same seed at 60 s on eight sets before (equal on jakobs1 and
 // jakobs2), on seven after (swim's marker the same as at 60 s, 76.73 %): which sets gain
-// at 300 s is the chaos of single runs. jakobs2 stays at 24.0002 from seeds 0-5, and from
-// seeds 0-2 when the wide bands (up to the whole strip) were laid anew at a cut of 2 %
-// (23.52) instead, a separation of its own (swim then .943, .942, .915): no separation
-// from a fresh start gets below 24 either, so the wall is the separation's, not the
-// start's. Every layout sound (shapely, strict).
+// at 300 s is the chaos of single runs. jakobs2 stays at 24.0002 from seeds 0-5 (at 60 s
+// its exploring seldom gets to the smallest cut). Laying a wide band (up to the whole
+// strip) anew at a cut of 2 % (23.52), a separation of its own, after every failure once
+// the marker is at 24: 18 such separations over seeds 0-2 (270-1140 rounds each) all end
+// with a least overlap of 9 to 42 over 3 to 11 pairs, against about 8 over 3 pairs for the
+// jammed marker cut by 0.05 %: from a fresh start no separation reaches 23.52 either, so the
+// wall is the separation's, not the start's (with the 2 % cut on every stuck length, swim
+// .943, .942, .915 from seeds 0-2). Every layout sound (shapely, strict).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
