@@ -131,6 +131,37 @@
 // cuts below 24.0002 (the compressing's 0.05 % and 0.01 %) end in the same least overlap,
 // about 8 over 3 pairs and 6 pieces, time after time: the marker at 24 is jammed, a chain
 // of pieces spanning the strip, which neither nudges nor exchanges of like pieces undo.
+// 2026-12-31, later (load 4-14, six runs at once): tried and no better beyond the noise,
+// rebuilt bands. A failed length was worked on, half the time, from a marker whose pieces in
+// a band across the strip (10-30 % of its length wide, about a piece drawn by its overlap;
+// those whose box centre lay in it) were taken out and laid again one by one, the largest
+// first or in a drawn order, each in any allowed turn at the least overlap of 50 samples
+// anywhere and 25 in the band; once the cut was at its smallest, every sixth failure laid a
+// band of 50-100 % of the best marker anew at the same length. Before and after, the better
+// of seeds 0 and 1 then the mean of both: 20 s (both at once) albano .968/.968 .972/.971,
+// dagli .955/.950 .969/.960, fu .970/.967 .971/.966, jakobs1 .998/.991 .998/.990, jakobs2
+// .917/.906 .917/.917, mao .960/.959 .960/.960, marques .976/.971 .974/.973, shirts
+// .975/.963 .960/.959, swim .922/.918 .926/.925, trousers .971/.966 .971/.968; mean .961 and
+// .962 (bands only; with the wide ones too, .962). 60 s, seeds 0 and 1 run one after the
+// other: .965 and .972 (fu .970 .995, marques .973 .991, swim .941 .961); the same both at
+// once: albano .978/.977 .984/.981, dagli .968/.962 .968/.961, fu .970/.967 .971/.970,
+// jakobs1 .998/.996 .998/.998, jakobs2 .917/.917 .917/.917, mao .970/.965 .960/.959, marques
+// .973/.969 .991/.982, shirts .967/.962 .966/.964, swim .942/.932 .942/.935, trousers
+// .978/.978 .978/.975; mean .966 and .967; seeds 2 and 3 .966 and .966, seeds 4 and 5 .966
+// and .966. The mean over all six seeds, .9633 and .9634 (albano .978 .980, marques .970
+// .977, swim .934 .928, mao .961 .959). At 300 s (seed 0, both at once): albano .981 .984,
+// dagli .979 .972, fu .978 .979, jakobs1 .998 .998, jakobs2 .917 .917, mao .984 .961,
+// marques .977 .984, shirts .975 .972, swim .935 .961, trousers .975 .984; mean .970
+// and .971; above the same seed at 60 s on eight sets before (equal on jakobs1 and
+// jakobs2), on seven after (swim's marker the same as at 60 s, 76.73 %): which sets gain
+// at 300 s is the chaos of single runs. jakobs2 stays at 24.0002 from seeds 0-5 (at 60 s
+// its exploring seldom gets to the smallest cut). Laying a wide band (up to the whole
+// strip) anew at a cut of 2 % (23.52), a separation of its own, after every failure once
+// the marker is at 24: 18 such separations over seeds 0-2 (270-1140 rounds each) all end
+// with a least overlap of 9 to 42 over 3 to 11 pairs, against about 8 over 3 pairs for the
+// jammed marker cut by 0.05 %: from a fresh start no separation reaches 23.52 either, so the
+// wall is the separation's, not the start's (with the 2 % cut on every stuck length, swim
+// .943, .942, .915 from seeds 0-2). Every layout sound (shapely, strict).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
