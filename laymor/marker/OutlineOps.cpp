@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
-#include <vector>
 
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/PieceGeometry.h"
@@ -43,10 +42,15 @@ void RestartOutline(PieceRecord* record, int start)
     if (s == 0 && !reversed)
         return;
 
-    std::vector<InterfacePoint> old(record->points.begin(), record->points.begin() + n);
-    for (int i = 0; i < n; ++i)
-        record->points[static_cast<std::size_t>(i)] =
-            old[static_cast<std::size_t>(reversed ? Mod(s - i, n) : Mod(s + i, n))];
+    // New point i is old point s + i forwards, s - i backwards: a rotation, or two
+    // reversals (old points s down to 0, then n - 1 down to s + 1), done in place.
+    InterfacePoint* p = record->Points();
+    if (reversed) {
+        std::reverse(p, p + s + 1);
+        std::reverse(p + s + 1, p + n);
+    } else {
+        std::rotate(p, p + s, p + n);
+    }
     // Old index k is new index (k - s) forwards, (s - k) backwards.
     auto renumber = [&](int k) { return reversed ? Mod(static_cast<long long>(s) - k, n) : Mod(k - s, n); };
     for (std::int32_t* index :
