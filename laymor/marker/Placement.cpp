@@ -212,6 +212,40 @@ void TransformPieceRecord(PieceRecord* record, PlacementTransform* transform, in
     TransformPieceRecordSinCos(record, transform, resetAxis, sine, cosine);
 }
 
+void PlacedOutlineBox(const PieceRecord* record, PlacementTransform* transform, int resetAxis, double* minX,
+                      double* minY, double* maxX, double* maxY)
+{
+    *minX = *minY = *maxX = *maxY = 0.0;
+    if (transform == nullptr || record == nullptr)
+        return;
+    PlacementTransform& t = *transform;
+    t.angle = tfNormAngle(t.angle);
+    double sine, cosine;
+    PlacementSinCos(t.angle, &sine, &cosine);
+    int n = record->pointCount;
+    if (n > static_cast<int>(record->points.size()))
+        n = static_cast<int>(record->points.size());
+    if (n <= 0)
+        return;
+    // The same sums as placing the points one by one, so the box is the placed outline's
+    // to the bit; a mirror turns the y extremes about the axis.
+    const InterfacePoint* p = record->Points();
+    ExtremeTracker extremes(p[0].x * cosine - p[0].y * sine + t.dx, p[0].x * sine + p[0].y * cosine + t.dy);
+    for (int i = 1; i < n; ++i)
+        extremes.Add(i, p[i].x * cosine - p[i].y * sine + t.dx, p[i].x * sine + p[i].y * cosine + t.dy);
+    if (resetAxis)
+        t.mirrorY = (extremes.maxY + extremes.minY) / 2.0;
+    *minX = extremes.minX;
+    *maxX = extremes.maxX;
+    if (t.flipped) {
+        *minY = 2.0 * t.mirrorY - extremes.maxY;
+        *maxY = 2.0 * t.mirrorY - extremes.minY;
+    } else {
+        *minY = extremes.minY;
+        *maxY = extremes.maxY;
+    }
+}
+
 void RotatePointAboutOrigin(double x, double y, double angle, double* outX, double* outY)
 {
     double r = std::hypot(x, y);

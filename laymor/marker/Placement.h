@@ -26,6 +26,12 @@ void ApplyInversePlacementToPointsSinCos(InterfacePoint* points, int count,
 void TransformPieceRecord(PieceRecord* record, PlacementTransform* transform, int resetAxis);
 void TransformPieceRecordSinCos(PieceRecord* record, PlacementTransform* transform, int resetAxis,
                                 double sine, double cosine);
+// The box of a record's outline placed by `transform`, read from the record's points in
+// place: what TransformPieceRecord would give the outline's bounds, with the same change to
+// the transform (its angle normalised, its mirror axis reset when told). All 0 for an
+// outline without points.
+void PlacedOutlineBox(const PieceRecord* record, PlacementTransform* transform, int resetAxis, double* minX,
+                      double* minY, double* maxX, double* maxY);
 void RotatePointAboutOrigin(double x, double y, double angle, double* outX, double* outY);
 
 }  // namespace laymor
