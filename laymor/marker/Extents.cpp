@@ -119,12 +119,9 @@ void WidenExtentsByNotches(const PieceRecord* piece, const PlacementTransform* t
             }
         }
         if (transform != nullptr) {
-            double px = x * cosine - y * sine + transform->dx;
-            double py = x * sine + y * cosine + transform->dy;
-            if (transform->flipped)
-                py = 2.0 * transform->mirrorY - py;
-            x = px;
-            y = py;
+            const InterfacePoint placed = TurnAndShift(*transform, sine, cosine, x, y);
+            x = placed.x;
+            y = transform->flipped ? 2.0 * transform->mirrorY - placed.y : placed.y;
         }
         Widen(x, y, minX, minY, maxX, maxY);
     }

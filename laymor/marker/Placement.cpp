@@ -23,14 +23,13 @@ void MapForward(int count, PlacementTransform* t, double sine, double cosine, in
     double lowY = 0.0, highY = 0.0;
     for (int i = 0; i < count; ++i) {
         auto [x, y] = at(i);
-        double nx = x * cosine - y * sine + t->dx;
-        double ny = x * sine + y * cosine + t->dy;
-        x = nx;
-        y = ny;
-        if (i == 0 || ny < lowY)
-            lowY = ny;
-        if (i == 0 || ny > highY)
-            highY = ny;
+        const InterfacePoint placed = TurnAndShift(*t, sine, cosine, x, y);
+        x = placed.x;
+        y = placed.y;
+        if (i == 0 || placed.y < lowY)
+            lowY = placed.y;
+        if (i == 0 || placed.y > highY)
+            highY = placed.y;
     }
     if (resetAxis)
         t->mirrorY = (lowY + highY) / 2.0;
@@ -172,15 +171,11 @@ void TransformPieceRecordSinCos(PieceRecord* record, PlacementTransform* t, int 
     {
         // The extremes found as the points are placed, as UpdateExtremeIndices finds them
         // (the first point of each extreme value).
-        const double x = p[0].x * cosine - p[0].y * sine + t->dx;
-        const double y = p[0].x * sine + p[0].y * cosine + t->dy;
-        p[0] = {x, y};
-        ExtremeTracker extremes(x, y);
+        p[0] = TurnAndShift(*t, sine, cosine, p[0].x, p[0].y);
+        ExtremeTracker extremes(p[0].x, p[0].y);
         for (int i = 1; i < n; ++i) {
-            const double px = p[i].x * cosine - p[i].y * sine + t->dx;
-            const double py = p[i].x * sine + p[i].y * cosine + t->dy;
-            p[i] = {px, py};
-            extremes.Add(i, px, py);
+            p[i] = TurnAndShift(*t, sine, cosine, p[i].x, p[i].y);
+            extremes.Add(i, p[i].x, p[i].y);
         }
         extremes.StoreIn(record);
     }
@@ -230,9 +225,12 @@ void PlacedOutlineBox(const PieceRecord* record, PlacementTransform* transform, 
     // The same sums as placing the points one by one, so the box is the placed outline's
     // to the bit; a mirror turns the y extremes about the axis.
     const InterfacePoint* p = record->Points();
-    ExtremeTracker extremes(p[0].x * cosine - p[0].y * sine + t.dx, p[0].x * sine + p[0].y * cosine + t.dy);
-    for (int i = 1; i < n; ++i)
-        extremes.Add(i, p[i].x * cosine - p[i].y * sine + t.dx, p[i].x * sine + p[i].y * cosine + t.dy);
+    const InterfacePoint first = TurnAndShift(t, sine, cosine, p[0].x, p[0].y);
+    ExtremeTracker extremes(first.x, first.y);
+    for (int i = 1; i < n; ++i) {
+        const InterfacePoint placed = TurnAndShift(t, sine, cosine, p[i].x, p[i].y);
+        extremes.Add(i, placed.x, placed.y);
+    }
     if (resetAxis)
         t.mirrorY = (extremes.maxY + extremes.minY) / 2.0;
     *minX = extremes.minX;

@@ -6,6 +6,13 @@
 
 namespace laymor {
 
+// The turn and shift of the forward map for one point, with the placement angle's sine
+// and cosine; a mirror, when the placement has one, follows about its axis.
+inline InterfacePoint TurnAndShift(const PlacementTransform& t, double sine, double cosine, double x, double y)
+{
+    return {x * cosine - y * sine + t.dx, x * sine + y * cosine + t.dy};
+}
+
 // The sine and cosine of a placement angle (std::sin and std::cos of it), kept for the last
 // few angles asked for: a marker's items turn by few angles.
 void PlacementSinCos(double angle, double* sine, double* cosine);
