@@ -211,6 +211,55 @@ TEST_F(MarkerGeometry, PlacedBoundsEqualThoseOfThePlacedOutlineExactly)
     EXPECT_EQ(Marker().Scratch.inUse, 0);
 }
 
+// By outline, the area of an item cut by the rectangle's border is to the bit what clipping
+// its placed outline gives, at any angle, mirrored or not, open, holed or by its net outline;
+// and the item's bounds and placement end as placing its outline leaves them.
+TEST_F(MarkerGeometry, AreaInRectOfACutItemEqualsThatOfItsPlacedOutlineExactly)
+{
+    std::mt19937 rng(41);
+    std::uniform_real_distribution<double> turn(-7.0, 7.0), part(0.2, 0.8);
+    for (int k = 0; k < 90; ++k) {
+        SCOPED_TRACE(k);
+        PieceRecord* piece = k % 9 == 4 ? HoledSquare(12, 3) : MakePiece(RandomOutline(rng, 4 + k % 45, 1, -1, 6));
+        if (k % 7 == 5)
+            piece->isOpen = 1;
+        if (k % 6 == 1) {
+            piece->netOutline = MakePiece(RandomOutline(rng, 6 + k % 13, 1, -1, 4));
+            piece->bufferCode = -200;
+            piece->bufferSize = 1;
+        }
+        const double angle = k % 5 == 0 ? M_PI / 2 * (k % 4) : turn(rng);
+        const int index = PlacePiece(piece, 40 + 3 * k, 25 + k % 11, angle, k % 3 != 1);
+        ASSERT_EQ(UpdateItemBounds(index, 0), 1);
+        const PlacedItem before = *ItemAt(index);
+        // A rectangle through the item's box, so that its outline is clipped.
+        const double cx = before.minX + part(rng) * (before.maxX - before.minX);
+        const double cy = before.minY + part(rng) * (before.maxY - before.minY);
+        const double rx0 = k % 2 ? cx : before.minX - 5, rx1 = k % 2 ? before.maxX + 5 : cx;
+        const double ry0 = k % 4 < 2 ? cy : before.minY - 5, ry1 = k % 4 < 2 ? before.maxY + 5 : cy;
+        ItemAt(index)->transform.mirrorY = -3.0;
+        const double area = GetItemAreaInRect(index, rx0, ry0, rx1, ry1, 0);
+        const PlacedItem after = *ItemAt(index);
+
+        *ItemAt(index) = before;
+        ItemAt(index)->transform.mirrorY = -3.0;
+        PieceRecord* scratch = AllocScratchPiece();
+        ASSERT_EQ(GetPlacedOutline(scratch, index, 0), 1);
+        const double expected = ClippedOutlineArea(scratch, rx0, ry0, rx1, ry1);
+        ReleaseScratchPiece();
+        const PlacedItem& placed = *ItemAt(index);
+        EXPECT_GT(expected, 0.0);
+        EXPECT_EQ(area, expected);
+        EXPECT_EQ(after.minX, placed.minX);
+        EXPECT_EQ(after.minY, placed.minY);
+        EXPECT_EQ(after.maxX, placed.maxX);
+        EXPECT_EQ(after.maxY, placed.maxY);
+        EXPECT_EQ(after.transform.angle, placed.transform.angle);
+        EXPECT_EQ(after.transform.mirrorY, placed.transform.mirrorY);
+    }
+    EXPECT_EQ(Marker().Scratch.inUse, 0);
+}
+
 TEST_F(MarkerGeometry, AreaInRectTakesWholeOutlinesWithoutPlacingThem)
 {
     // Items wholly inside the rectangle cover their outline record's area; the others are
