@@ -15,24 +15,17 @@ namespace {
 
 constexpr double kTolerance = 0.001;
 
-// The area of an outer outline of n points (point i: at(i)), holes not taken off.
-template <class At>
-double OuterAreaOf(int n, At at)
-{
-    double s = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const InterfacePoint p = at(i);
-        const InterfacePoint q = at((i + 1) % n);
-        s += (q.x - p.x) * (q.y + p.y);
-    }
-    return std::fabs(s) / 2.0;
-}
-
 // The outer outline's own area, holes not taken off.
 double OuterArea(const PieceRecord* outline)
 {
-    return OuterAreaOf(outline->pointCount,
-                       [outline](int i) { return outline->points[static_cast<std::size_t>(i)]; });
+    const int n = outline->pointCount;
+    double s = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const InterfacePoint& p = outline->points[static_cast<std::size_t>(i)];
+        const InterfacePoint& q = outline->points[static_cast<std::size_t>((i + 1) % n)];
+        s += (q.x - p.x) * (q.y + p.y);
+    }
+    return std::fabs(s) / 2.0;
 }
 
 // One edge's share of the integral of y clamped to [y0, y1] over x clamped to [x0, x1].
@@ -163,67 +156,6 @@ bool PlacedRecordInside(const PieceRecord* record, const PlacementTransform& t, 
            PlaceOfBox(ix0, iy0, ix1, iy1, x0, y0, x1, y1) != BoxPlace::Outside;
 }
 
-// The points of a record's outline as placing it leaves them, each placed as it is read: a
-// mirror turns y about the placement's axis and reverses a closed outline's sense of
-// travel (point 0 stays, the rest run backwards).
-class PlacedPoints {
-public:
-    PlacedPoints(const PieceRecord* record, const PlacementTransform& t)
-        : m_points(record->Points()), m_n(record->pointCount), m_t(t),
-          m_reversed(t.flipped && !record->isOpen)
-    {
-        PlacementSinCos(t.angle, &m_sine, &m_cosine);
-    }
-    InterfacePoint operator()(int k) const
-    {
-        const InterfacePoint& p = m_points[m_reversed && k != 0 ? m_n - k : k];
-        InterfacePoint q = TurnAndShift(m_t, m_sine, m_cosine, p.x, p.y);
-        if (m_t.flipped)
-            q.y = 2.0 * m_t.mirrorY - q.y;
-        return q;
-    }
-
-private:
-    const InterfacePoint* m_points;
-    int m_n;
-    PlacementTransform m_t;
-    bool m_reversed;
-    double m_sine = 0.0, m_cosine = 1.0;
-};
-
-// The area of the item's outline record inside the rectangle, read from the record's points
-// where they lie: what clipping the placed outline gives, edge by edge in the same order,
-// with the item's bounds and placement left as placing the outline leaves them. False when
-// the record has less room than points (the caller then places a copy).
-bool PlacedAreaInRect(int index, const PieceRecord* record, double x0, double y0, double x1, double y1,
-                      double* area)
-{
-    PlacedItem* item = ItemAt(index);
-    const int n = record->pointCount;
-    if (item == nullptr || n > static_cast<int>(record->points.size()))
-        return false;
-    PlacedOutlineBox(record, &item->transform, 1, &item->minX, &item->minY, &item->maxX, &item->maxY);
-    UpdateItemScreenRect(index);
-    *area = 0.0;
-    if (n <= 0)
-        return true;
-    const PlacedPoints at(record, item->transform);
-    switch (PlaceOfBox(item->minX, item->minY, item->maxX, item->maxY, x0, y0, x1, y1)) {
-    case BoxPlace::Outside: return true;
-    case BoxPlace::Inside: *area = record->holeCount > 0 ? OuterAreaOf(n, at) : record->area; return true;
-    case BoxPlace::Cut: break;
-    }
-    double sum = 0.0;
-    InterfacePoint a = at(0);
-    for (int i = 0; i < n; ++i) {
-        const InterfacePoint b = at(i + 1 < n ? i + 1 : 0);
-        sum += EdgeIntegral(a, b, x0, y0, x1, y1);
-        a = b;
-    }
-    *area = std::fabs(sum);
-    return true;
-}
-
 }  // namespace
 
 double ClippedOutlineArea(const PieceRecord* outline, double x0, double y0, double x1, double y1)
@@ -270,12 +202,10 @@ double GetItemAreaInRect(int index, double x0, double y0, double x1, double y1, 
         return 0.0;
     if (PlacedRecordInside(record, item->transform, x0, y0, x1, y1))
         return WholeOutlineArea(record);
-    double area = 0.0;
-    if (PlacedAreaInRect(index, record, x0, y0, x1, y1, &area))
-        return area;
     PieceRecord* scratch = AllocScratchPiece();
     if (scratch == nullptr)
         return 0.0;
+    double area = 0.0;
     if (GetPlacedOutline(scratch, index, 0))
         area = ClippedOutlineArea(scratch, x0, y0, x1, y1);
     ReleaseScratchPiece();
