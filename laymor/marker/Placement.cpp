@@ -171,11 +171,13 @@ void TransformPieceRecordSinCos(PieceRecord* record, PlacementTransform* t, int 
     {
         // The extremes found as the points are placed, as UpdateExtremeIndices finds them
         // (the first point of each extreme value).
-        p[0] = TurnAndShift(*t, sine, cosine, p[0].x, p[0].y);
-        ExtremeTracker extremes(p[0].x, p[0].y);
+        const InterfacePoint first = TurnAndShift(*t, sine, cosine, p[0].x, p[0].y);
+        p[0] = first;
+        ExtremeTracker extremes(first.x, first.y);
         for (int i = 1; i < n; ++i) {
-            p[i] = TurnAndShift(*t, sine, cosine, p[i].x, p[i].y);
-            extremes.Add(i, p[i].x, p[i].y);
+            const InterfacePoint placed = TurnAndShift(*t, sine, cosine, p[i].x, p[i].y);
+            p[i] = placed;
+            extremes.Add(i, placed.x, placed.y);
         }
         extremes.StoreIn(record);
     }
