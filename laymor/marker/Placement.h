@@ -8,7 +8,8 @@ namespace laymor {
 
 // The turn and shift of the forward map for one point, with the placement angle's sine
 // and cosine; a mirror, when the placement has one, follows about its axis.
-inline InterfacePoint TurnAndShift(const PlacementTransform& t, double sine, double cosine, double x, double y)
+inline InterfacePoint TurnAndShift(const PlacementTransform& t, double sine, double cosine, double x,
+                                   double y)
 {
     return {x * cosine - y * sine + t.dx, x * sine + y * cosine + t.dy};
 }

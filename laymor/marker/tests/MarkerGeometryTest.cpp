@@ -220,7 +220,8 @@ TEST_F(MarkerGeometry, AreaInRectOfACutItemEqualsThatOfItsPlacedOutlineExactly)
     std::uniform_real_distribution<double> turn(-7.0, 7.0), part(0.2, 0.8);
     for (int k = 0; k < 90; ++k) {
         SCOPED_TRACE(k);
-        PieceRecord* piece = k % 9 == 4 ? HoledSquare(12, 3) : MakePiece(RandomOutline(rng, 4 + k % 45, 1, -1, 6));
+        PieceRecord* piece =
+            k % 9 == 4 ? HoledSquare(12, 3) : MakePiece(RandomOutline(rng, 4 + k % 45, 1, -1, 6));
         if (k % 7 == 5)
             piece->isOpen = 1;
         if (k % 6 == 1) {
@@ -428,7 +429,8 @@ TEST_F(MarkerGeometry, RestartingAnOutlineAtAnyStartMovesEveryPoint)
         const Outline before = RandomOutline(rng, n, 0, 0, 10);
         for (int start : {0, 1, 2, n - 1, n, n + 3, 2 * n + 1, 3 * n - 1, 5 * n / 7, 12345}) {
             for (bool backwards : {false, true}) {
-                SCOPED_TRACE(testing::Message() << n << " points, start " << start << (backwards ? " back" : ""));
+                SCOPED_TRACE(testing::Message()
+                             << n << " points, start " << start << (backwards ? " back" : ""));
                 PieceRecord* r = MakePiece(before);
                 const int code = backwards ? ~start : start;
                 const int s = ((start % n) + n) % n;
@@ -438,8 +440,12 @@ TEST_F(MarkerGeometry, RestartingAnOutlineAtAnyStartMovesEveryPoint)
                 ASSERT_EQ(r->pointCount, n);
                 for (int i = 0; i < n; ++i) {
                     const int from = backwards ? ((s - i) % n + n) % n : (s + i) % n;
-                    ASSERT_EQ(r->points[static_cast<std::size_t>(i)].x, before[static_cast<std::size_t>(from)].x) << i;
-                    ASSERT_EQ(r->points[static_cast<std::size_t>(i)].y, before[static_cast<std::size_t>(from)].y) << i;
+                    ASSERT_EQ(r->points[static_cast<std::size_t>(i)].x,
+                              before[static_cast<std::size_t>(from)].x)
+                        << i;
+                    ASSERT_EQ(r->points[static_cast<std::size_t>(i)].y,
+                              before[static_cast<std::size_t>(from)].y)
+                        << i;
                 }
                 EXPECT_EQ(r->points[static_cast<std::size_t>(r->minXIndex)].x, minX.x);
                 EXPECT_EQ(r->points[static_cast<std::size_t>(r->maxYIndex)].y, maxY.y);
