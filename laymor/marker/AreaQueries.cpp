@@ -177,24 +177,14 @@ double ClippedOutlineArea(const PieceRecord* outline, double x0, double y0, doub
     return std::fabs(sum);
 }
 
-namespace {
-
-// The part of an item's box inside the rectangle.
-double BoxAreaInRect(const PlacedItem& item, double x0, double y0, double x1, double y1)
-{
-    return std::max(0.0, std::min(item.maxY, y1) - std::max(item.minY, y0)) *
-           std::max(0.0, std::min(item.maxX, x1) - std::max(item.minX, x0));
-}
-
-}  // namespace
-
 double GetItemAreaInRect(int index, double x0, double y0, double x1, double y1, int boxMode)
 {
     const PlacedItem* item = ItemAt(index);
     if (item == nullptr)
         return 0.0;
     if (boxMode)
-        return BoxAreaInRect(*item, x0, y0, x1, y1);
+        return std::max(0.0, std::min(item->maxY, y1) - std::max(item->minY, y0)) *
+               std::max(0.0, std::min(item->maxX, x1) - std::max(item->minX, x0));
     // An outline wholly inside covers its record's area, rotation and mirror leaving it as
     // it is: no need to place it point by point.
     const PieceRecord* record = ItemOutlineRecord(index, 0);
@@ -228,7 +218,7 @@ double SumItemAreaInRect(int which, double x0, double y0, double x1, double y1, 
             continue;
         if (!BoxTouches(item, x0, y0, x1, y1))
             continue;
-        sum += boxMode ? BoxAreaInRect(item, x0, y0, x1, y1) : GetItemAreaInRect(i, x0, y0, x1, y1, 0);
+        sum += GetItemAreaInRect(i, x0, y0, x1, y1, boxMode);
     }
     return sum;
 }
