@@ -230,6 +230,11 @@ void PlacedOutlineBox(const PieceRecord* record, PlacementTransform* transform, 
     const InterfacePoint first = TurnAndShift(t, sine, cosine, p[0].x, p[0].y);
     ExtremeTracker extremes(first.x, first.y);
     for (int i = 1; i < n; ++i) {
+        // A line a kilobyte ahead asked for once a line: a long outline's points come from
+        // beyond the cache on a large marker, and the hardware's own look-ahead stops at
+        // every page.
+        if ((i & 3) == 0)
+            __builtin_prefetch(p + std::min(i + 64, n - 1));
         const InterfacePoint placed = TurnAndShift(t, sine, cosine, p[i].x, p[i].y);
         extremes.Add(i, placed.x, placed.y);
     }
