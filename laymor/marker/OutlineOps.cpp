@@ -22,6 +22,9 @@ int Mod(long long v, int n)
     return static_cast<int>(r < 0 ? r + n : r);
 }
 
+// Restarts by at most this many points move the outline in one pass.
+constexpr int kShortShift = 64;
+
 int UsedPoints(const PieceRecord* record)
 {
     int n = record->pointCount < 0 ? 0 : record->pointCount;
@@ -48,6 +51,17 @@ void RestartOutline(PieceRecord* record, int start)
     if (reversed) {
         std::reverse(p, p + s + 1);
         std::reverse(p + s + 1, p + n);
+    } else if (s <= kShortShift) {
+        // The first s points aside, the rest moved down in one pass (a line a kilobyte
+        // ahead asked for once a line), the s put after them.
+        InterfacePoint head[kShortShift];
+        std::copy(p, p + s, head);
+        for (int i = 0; i + s < n; ++i) {
+            if ((i & 3) == 0)
+                __builtin_prefetch(p + std::min(i + s + 64, n - 1), 1);
+            p[i] = p[i + s];
+        }
+        std::copy(head, head + s, p + n - s);
     } else {
         std::rotate(p, p + s, p + n);
     }
