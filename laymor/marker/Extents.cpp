@@ -119,12 +119,9 @@ void WidenExtentsByNotches(const PieceRecord* piece, const PlacementTransform* t
             }
         }
         if (transform != nullptr) {
-            double px = x * cosine - y * sine + transform->dx;
-            double py = x * sine + y * cosine + transform->dy;
-            if (transform->flipped)
-                py = 2.0 * transform->mirrorY - py;
-            x = px;
-            y = py;
+            const InterfacePoint placed = TurnAndShift(*transform, sine, cosine, x, y);
+            x = placed.x;
+            y = transform->flipped ? 2.0 * transform->mirrorY - placed.y : placed.y;
         }
         Widen(x, y, minX, minY, maxX, maxY);
     }
@@ -240,6 +237,10 @@ double GetCutLength(const PieceRecord* piece, const CutSegment* node)
     if (piece == nullptr || node == nullptr || piece->pointCount < 2)
         return 0.0;
     const int n = piece->pointCount;
+    // The points are read where they lie while the record has room for all of them (it
+    // should); else each distance goes through OutlinePointDistance's own wrapping.
+    const bool inPlace = n <= static_cast<int>(piece->points.size());
+    const InterfacePoint* p = piece->Points();
     double length = 0.0;
     // Walked node by node; a chain is finite, but a damaged one that loops must not hang.
     int guard = 0;
@@ -251,6 +252,16 @@ double GetCutLength(const PieceRecord* piece, const CutSegment* node)
         bool backward = s->start < 0;
         int i = ((backward ? ~s->start : s->start) % n + n) % n;
         int step = backward ? n - 1 : 1;
+        if (inPlace) {
+            for (int k = 0; k < s->count; ++k) {
+                int j = i + step;
+                if (j >= n)
+                    j -= n;
+                length += std::hypot(p[j].x - p[i].x, p[j].y - p[i].y);
+                i = j;
+            }
+            continue;
+        }
         for (int k = 0; k < s->count; ++k) {
             int j = (i + step) % n;
             length += OutlinePointDistance(piece, i, j);

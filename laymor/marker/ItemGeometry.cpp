@@ -219,12 +219,20 @@ int UpdateItemBounds(int index, int netWanted)
     if (piece == nullptr)
         return 0;
     if (!IsRightAngle(item->transform.angle)) {
-        PieceRecord* scratch = AllocScratchPiece();
-        if (scratch == nullptr)
+        // The box of the placed outline, from the record's points where they lie.
+        const PieceRecord* record = ItemOutlineRecord(index, netWanted);
+        if (record == nullptr)
             return 0;
-        int result = GetPlacedOutline(scratch, index, netWanted);
-        ReleaseScratchPiece();
-        return result;
+        double x0, y0, x1, y1;
+        PlacedOutlineBox(record, &item->transform, netWanted ? 0 : 1, &x0, &y0, &x1, &y1);
+        if (!netWanted) {
+            item->minX = x0;
+            item->minY = y0;
+            item->maxX = x1;
+            item->maxY = y1;
+            UpdateItemScreenRect(index);
+        }
+        return 1;
     }
     if (piece->pointCount <= 0)
         return 0;
@@ -261,16 +269,8 @@ void GetPlacedPieceExtents(const PieceRecord* piece, PlacementTransform* placeme
         RightAngleExtents(piece, *placement, minX, minY, maxX, maxY);
         return;
     }
-    PieceRecord* scratch = AllocScratchPiece();
-    if (scratch == nullptr) {
-        *minX = *minY = *maxX = *maxY = 0.0;
-        return;
-    }
-    CopyPieceRecord(scratch, piece);
     PlacementTransform t = *placement;
-    TransformPieceRecord(scratch, &t, 1);
-    GetPieceBounds(scratch, minX, minY, maxX, maxY);
-    ReleaseScratchPiece();
+    PlacedOutlineBox(piece, &t, 1, minX, minY, maxX, maxY);
 }
 
 int GetPieceExtents(const PieceRecord* piece, double* minX, double* minY, double* maxX, double* maxY,

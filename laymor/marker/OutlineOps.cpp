@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
-#include <vector>
 
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/PieceGeometry.h"
@@ -22,6 +21,9 @@ int Mod(long long v, int n)
     long long r = v % n;
     return static_cast<int>(r < 0 ? r + n : r);
 }
+
+// Restarts by at most this many points move the outline in one pass.
+constexpr int kShortShift = 64;
 
 int UsedPoints(const PieceRecord* record)
 {
@@ -43,10 +45,26 @@ void RestartOutline(PieceRecord* record, int start)
     if (s == 0 && !reversed)
         return;
 
-    std::vector<InterfacePoint> old(record->points.begin(), record->points.begin() + n);
-    for (int i = 0; i < n; ++i)
-        record->points[static_cast<std::size_t>(i)] =
-            old[static_cast<std::size_t>(reversed ? Mod(s - i, n) : Mod(s + i, n))];
+    // New point i is old point s + i forwards, s - i backwards: a rotation, or two
+    // reversals (old points s down to 0, then n - 1 down to s + 1), done in place.
+    InterfacePoint* p = record->Points();
+    if (reversed) {
+        std::reverse(p, p + s + 1);
+        std::reverse(p + s + 1, p + n);
+    } else if (s <= kShortShift) {
+        // The first s points aside, the rest moved down in one pass (a line a kilobyte
+        // ahead asked for once a line), the s put after them.
+        InterfacePoint head[kShortShift];
+        std::copy(p, p + s, head);
+        for (int i = 0; i + s < n; ++i) {
+            if ((i & 3) == 0)
+                __builtin_prefetch(p + std::min(i + s + 64, n - 1), 1);
+            p[i] = p[i + s];
+        }
+        std::copy(head, head + s, p + n - s);
+    } else {
+        std::rotate(p, p + s, p + n);
+    }
     // Old index k is new index (k - s) forwards, (s - k) backwards.
     auto renumber = [&](int k) { return reversed ? Mod(static_cast<long long>(s) - k, n) : Mod(k - s, n); };
     for (std::int32_t* index :

@@ -23,14 +23,13 @@ void MapForward(int count, PlacementTransform* t, double sine, double cosine, in
     double lowY = 0.0, highY = 0.0;
     for (int i = 0; i < count; ++i) {
         auto [x, y] = at(i);
-        double nx = x * cosine - y * sine + t->dx;
-        double ny = x * sine + y * cosine + t->dy;
-        x = nx;
-        y = ny;
-        if (i == 0 || ny < lowY)
-            lowY = ny;
-        if (i == 0 || ny > highY)
-            highY = ny;
+        const InterfacePoint placed = TurnAndShift(*t, sine, cosine, x, y);
+        x = placed.x;
+        y = placed.y;
+        if (i == 0 || placed.y < lowY)
+            lowY = placed.y;
+        if (i == 0 || placed.y > highY)
+            highY = placed.y;
     }
     if (resetAxis)
         t->mirrorY = (lowY + highY) / 2.0;
@@ -172,15 +171,13 @@ void TransformPieceRecordSinCos(PieceRecord* record, PlacementTransform* t, int 
     {
         // The extremes found as the points are placed, as UpdateExtremeIndices finds them
         // (the first point of each extreme value).
-        const double x = p[0].x * cosine - p[0].y * sine + t->dx;
-        const double y = p[0].x * sine + p[0].y * cosine + t->dy;
-        p[0] = {x, y};
-        ExtremeTracker extremes(x, y);
+        const InterfacePoint first = TurnAndShift(*t, sine, cosine, p[0].x, p[0].y);
+        p[0] = first;
+        ExtremeTracker extremes(first.x, first.y);
         for (int i = 1; i < n; ++i) {
-            const double px = p[i].x * cosine - p[i].y * sine + t->dx;
-            const double py = p[i].x * sine + p[i].y * cosine + t->dy;
-            p[i] = {px, py};
-            extremes.Add(i, px, py);
+            const InterfacePoint placed = TurnAndShift(*t, sine, cosine, p[i].x, p[i].y);
+            p[i] = placed;
+            extremes.Add(i, placed.x, placed.y);
         }
         extremes.StoreIn(record);
     }
@@ -210,6 +207,48 @@ void TransformPieceRecord(PieceRecord* record, PlacementTransform* transform, in
     double sine, cosine;
     PlacementSinCos(transform->angle, &sine, &cosine);
     TransformPieceRecordSinCos(record, transform, resetAxis, sine, cosine);
+}
+
+void PlacedOutlineBox(const PieceRecord* record, PlacementTransform* transform, int resetAxis, double* minX,
+                      double* minY, double* maxX, double* maxY)
+{
+    *minX = *minY = *maxX = *maxY = 0.0;
+    if (transform == nullptr || record == nullptr)
+        return;
+    PlacementTransform& t = *transform;
+    t.angle = tfNormAngle(t.angle);
+    double sine, cosine;
+    PlacementSinCos(t.angle, &sine, &cosine);
+    int n = record->pointCount;
+    if (n > static_cast<int>(record->points.size()))
+        n = static_cast<int>(record->points.size());
+    if (n <= 0)
+        return;
+    // The same sums as placing the points one by one, so the box is the placed outline's
+    // to the bit; a mirror turns the y extremes about the axis.
+    const InterfacePoint* p = record->Points();
+    const InterfacePoint first = TurnAndShift(t, sine, cosine, p[0].x, p[0].y);
+    ExtremeTracker extremes(first.x, first.y);
+    for (int i = 1; i < n; ++i) {
+        // A line a kilobyte ahead asked for once a line: a long outline's points come from
+        // beyond the cache on a large marker, and the hardware's own look-ahead stops at
+        // every page.
+        if ((i & 3) == 0)
+            __builtin_prefetch(p + std::min(i + 64, n - 1));
+        const InterfacePoint placed = TurnAndShift(t, sine, cosine, p[i].x, p[i].y);
+        extremes.Add(i, placed.x, placed.y);
+    }
+    if (resetAxis)
+        t.mirrorY = (extremes.maxY + extremes.minY) / 2.0;
+    *minX = extremes.minX;
+    *maxX = extremes.maxX;
+    if (t.flipped) {
+        *minY = 2.0 * t.mirrorY - extremes.maxY;
+        *maxY = 2.0 * t.mirrorY - extremes.minY;
+    } else {
+        *minY = extremes.minY;
+        *maxY = extremes.maxY;
+    }
 }
 
 void RotatePointAboutOrigin(double x, double y, double angle, double* outX, double* outY)

@@ -6,6 +6,14 @@
 
 namespace laymor {
 
+// The turn and shift of the forward map for one point, with the placement angle's sine
+// and cosine; a mirror, when the placement has one, follows about its axis.
+inline InterfacePoint TurnAndShift(const PlacementTransform& t, double sine, double cosine, double x,
+                                   double y)
+{
+    return {x * cosine - y * sine + t.dx, x * sine + y * cosine + t.dy};
+}
+
 // The sine and cosine of a placement angle (std::sin and std::cos of it), kept for the last
 // few angles asked for: a marker's items turn by few angles.
 void PlacementSinCos(double angle, double* sine, double* cosine);
@@ -26,6 +34,12 @@ void ApplyInversePlacementToPointsSinCos(InterfacePoint* points, int count,
 void TransformPieceRecord(PieceRecord* record, PlacementTransform* transform, int resetAxis);
 void TransformPieceRecordSinCos(PieceRecord* record, PlacementTransform* transform, int resetAxis,
                                 double sine, double cosine);
+// The box of a record's outline placed by `transform`, read from the record's points in
+// place: what TransformPieceRecord would give the outline's bounds, with the same change to
+// the transform (its angle normalised, its mirror axis reset when told). All 0 for an
+// outline without points.
+void PlacedOutlineBox(const PieceRecord* record, PlacementTransform* transform, int resetAxis, double* minX,
+                      double* minY, double* maxX, double* maxY);
 void RotatePointAboutOrigin(double x, double y, double angle, double* outX, double* outY);
 
 }  // namespace laymor

@@ -155,6 +155,112 @@ PieceRecord* SelectedOnlyBuffer(double size, double inset)
     return piece;
 }
 
+// The bounds of an item at any angle, mirrored or not, by its own or its net outline, are
+// to the bit those of its outline placed point by point, and so are the normalised angle
+// and mirror axis left in its placement; the same for a record's placed extents.
+TEST_F(MarkerGeometry, PlacedBoundsEqualThoseOfThePlacedOutlineExactly)
+{
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<double> turn(-7.0, 7.0);
+    for (int k = 0; k < 120; ++k) {
+        SCOPED_TRACE(k);
+        PieceRecord* piece = MakePiece(RandomOutline(rng, 3 + k % 50, -4 + k % 7, 2, 6));
+        if (k % 4 == 3) {
+            piece->netOutline = MakePiece(RandomOutline(rng, 5 + k % 20, -4 + k % 7, 2, 4));
+            piece->bufferCode = -200;
+            piece->bufferSize = 1;
+        }
+        const double angle = turn(rng);
+        if (IsRightAngle(angle))
+            continue;
+        int index = PlacePiece(piece, 30 + k, 10 + k % 9, angle, k % 3 == 0);
+        if (k % 8 == 7)
+            ItemAt(index)->flags |= ItemSelected;
+        ItemAt(index)->transform.mirrorY = 5.0 + k;
+        ASSERT_EQ(UpdateItemBounds(index, 0), 1);
+        const PlacedItem bounded = *ItemAt(index);
+
+        ItemAt(index)->transform.angle = angle;
+        ItemAt(index)->transform.mirrorY = 5.0 + k;
+        PieceRecord* scratch = AllocScratchPiece();
+        ASSERT_EQ(GetPlacedOutline(scratch, index, 0), 1);
+        ReleaseScratchPiece();
+        const PlacedItem& placed = *ItemAt(index);
+        EXPECT_EQ(bounded.minX, placed.minX);
+        EXPECT_EQ(bounded.minY, placed.minY);
+        EXPECT_EQ(bounded.maxX, placed.maxX);
+        EXPECT_EQ(bounded.maxY, placed.maxY);
+        EXPECT_EQ(bounded.transform.angle, placed.transform.angle);
+        EXPECT_EQ(bounded.transform.mirrorY, placed.transform.mirrorY);
+
+        PlacementTransform t{1.5 * k, -3.0, 7.0, angle, k % 2};
+        double x0, y0, x1, y1;
+        GetPlacedPieceExtents(piece, &t, &x0, &y0, &x1, &y1);
+        PieceRecord* copy = AllocScratchPiece();
+        ASSERT_EQ(CopyPieceRecord(copy, piece), 1);
+        PlacementTransform u{1.5 * k, -3.0, 7.0, angle, k % 2};
+        TransformPieceRecord(copy, &u, 1);
+        double ex0, ey0, ex1, ey1;
+        GetPieceBounds(copy, &ex0, &ey0, &ex1, &ey1);
+        ReleaseScratchPiece();
+        EXPECT_EQ(x0, ex0);
+        EXPECT_EQ(y0, ey0);
+        EXPECT_EQ(x1, ex1);
+        EXPECT_EQ(y1, ey1);
+    }
+    EXPECT_EQ(Marker().Scratch.inUse, 0);
+}
+
+// By outline, the area of an item cut by the rectangle's border is to the bit what clipping
+// its placed outline gives, at any angle, mirrored or not, open, holed or by its net outline;
+// and the item's bounds and placement end as placing its outline leaves them.
+TEST_F(MarkerGeometry, AreaInRectOfACutItemEqualsThatOfItsPlacedOutlineExactly)
+{
+    std::mt19937 rng(41);
+    std::uniform_real_distribution<double> turn(-7.0, 7.0), part(0.2, 0.8);
+    for (int k = 0; k < 90; ++k) {
+        SCOPED_TRACE(k);
+        PieceRecord* piece =
+            k % 9 == 4 ? HoledSquare(12, 3) : MakePiece(RandomOutline(rng, 4 + k % 45, 1, -1, 6));
+        if (k % 7 == 5)
+            piece->isOpen = 1;
+        if (k % 6 == 1) {
+            piece->netOutline = MakePiece(RandomOutline(rng, 6 + k % 13, 1, -1, 4));
+            piece->bufferCode = -200;
+            piece->bufferSize = 1;
+        }
+        const double angle = k % 5 == 0 ? M_PI / 2 * (k % 4) : turn(rng);
+        const int index = PlacePiece(piece, 40 + 3 * k, 25 + k % 11, angle, k % 3 != 1);
+        ASSERT_EQ(UpdateItemBounds(index, 0), 1);
+        const PlacedItem before = *ItemAt(index);
+        // A rectangle through the item's box, so that its outline is clipped.
+        const double cx = before.minX + part(rng) * (before.maxX - before.minX);
+        const double cy = before.minY + part(rng) * (before.maxY - before.minY);
+        const double rx0 = k % 2 ? cx : before.minX - 5, rx1 = k % 2 ? before.maxX + 5 : cx;
+        const double ry0 = k % 4 < 2 ? cy : before.minY - 5, ry1 = k % 4 < 2 ? before.maxY + 5 : cy;
+        ItemAt(index)->transform.mirrorY = -3.0;
+        const double area = GetItemAreaInRect(index, rx0, ry0, rx1, ry1, 0);
+        const PlacedItem after = *ItemAt(index);
+
+        *ItemAt(index) = before;
+        ItemAt(index)->transform.mirrorY = -3.0;
+        PieceRecord* scratch = AllocScratchPiece();
+        ASSERT_EQ(GetPlacedOutline(scratch, index, 0), 1);
+        const double expected = ClippedOutlineArea(scratch, rx0, ry0, rx1, ry1);
+        ReleaseScratchPiece();
+        const PlacedItem& placed = *ItemAt(index);
+        EXPECT_GT(expected, 0.0);
+        EXPECT_EQ(area, expected);
+        EXPECT_EQ(after.minX, placed.minX);
+        EXPECT_EQ(after.minY, placed.minY);
+        EXPECT_EQ(after.maxX, placed.maxX);
+        EXPECT_EQ(after.maxY, placed.maxY);
+        EXPECT_EQ(after.transform.angle, placed.transform.angle);
+        EXPECT_EQ(after.transform.mirrorY, placed.transform.mirrorY);
+    }
+    EXPECT_EQ(Marker().Scratch.inUse, 0);
+}
+
 TEST_F(MarkerGeometry, AreaInRectTakesWholeOutlinesWithoutPlacingThem)
 {
     // Items wholly inside the rectangle cover their outline record's area; the others are
@@ -314,6 +420,41 @@ TEST_F(MarkerGeometry, RestartingAnOutlineRenumbersPointsArcsAndMarks)
     FreePieceRecord(r, 1);
 }
 
+// Every start, forwards and backwards, on outlines of a few lengths: point i of the result
+// is old point start + i (start - i backwards), the extreme indices follow their points.
+TEST_F(MarkerGeometry, RestartingAnOutlineAtAnyStartMovesEveryPoint)
+{
+    std::mt19937 rng(11);
+    for (int n : {2, 3, 7, 64, 1000}) {
+        const Outline before = RandomOutline(rng, n, 0, 0, 10);
+        for (int start : {0, 1, 2, n - 1, n, n + 3, 2 * n + 1, 3 * n - 1, 5 * n / 7, 12345}) {
+            for (bool backwards : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << n << " points, start " << start << (backwards ? " back" : ""));
+                PieceRecord* r = MakePiece(before);
+                const int code = backwards ? ~start : start;
+                const int s = ((start % n) + n) % n;
+                const InterfacePoint minX = r->points[static_cast<std::size_t>(r->minXIndex)];
+                const InterfacePoint maxY = r->points[static_cast<std::size_t>(r->maxYIndex)];
+                RestartOutline(r, code);
+                ASSERT_EQ(r->pointCount, n);
+                for (int i = 0; i < n; ++i) {
+                    const int from = backwards ? ((s - i) % n + n) % n : (s + i) % n;
+                    ASSERT_EQ(r->points[static_cast<std::size_t>(i)].x,
+                              before[static_cast<std::size_t>(from)].x)
+                        << i;
+                    ASSERT_EQ(r->points[static_cast<std::size_t>(i)].y,
+                              before[static_cast<std::size_t>(from)].y)
+                        << i;
+                }
+                EXPECT_EQ(r->points[static_cast<std::size_t>(r->minXIndex)].x, minX.x);
+                EXPECT_EQ(r->points[static_cast<std::size_t>(r->maxYIndex)].y, maxY.y);
+                FreePieceRecord(r, 1);
+            }
+        }
+    }
+}
+
 TEST_F(MarkerGeometry, CornersSymmetryAndCentre)
 {
     PieceRecord* square = MakePiece({{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}});
@@ -428,6 +569,38 @@ TEST_F(MarkerGeometry, UsedLengthIsTheFarthestReachOfAnyItem)
         EXPECT_GT(withoutNotches, 10);
     }
     EXPECT_GT(withNotches, 10);
+}
+
+// A cut chain's length is the sum, edge after edge in the chain's order, of the distances
+// of the outline points it passes, across point 0 either way and from starts beyond the
+// outline's count.
+TEST_F(MarkerGeometry, CutLengthSumsTheChainsEdgesInOrder)
+{
+    std::mt19937 rng(3);
+    PieceRecord* poly = MakePiece(RandomOutline(rng, 37, 1, 2, 9));
+    const int n = poly->pointCount;
+    struct Case {
+        std::int32_t start, count;
+    } const cases[] = {{0, 36}, {30, 20}, {~5, 12}, {~0, 37}, {40, 3}, {-3, 5}, {~40, 50}, {36, 1}};
+    CutSegment chain[std::size(cases)];
+    double whole = 0.0;
+    for (std::size_t c = 0; c < std::size(cases); ++c) {
+        chain[c] = {cases[c].start, cases[c].count, 0, c + 1 < std::size(cases) ? &chain[c + 1] : nullptr};
+        const bool backward = cases[c].start < 0;
+        int i = ((backward ? ~cases[c].start : cases[c].start) % n + n) % n;
+        double expected = 0.0;
+        for (int k = 0; k < cases[c].count; ++k) {
+            const int j = backward ? (i + n - 1) % n : (i + 1) % n;
+            expected += OutlinePointDistance(poly, i, j);
+            whole += OutlinePointDistance(poly, i, j);
+            i = j;
+        }
+        CutSegment one = chain[c];
+        one.next = nullptr;
+        EXPECT_EQ(GetCutLength(poly, &one), expected) << c;
+    }
+    EXPECT_EQ(GetCutLength(poly, chain), whole);
+    FreePieceRecord(poly, 1);
 }
 
 TEST_F(MarkerGeometry, ExtentsByRotationCutLengthAndScaling)
