@@ -162,6 +162,20 @@
 // jammed marker cut by 0.05 %: from a fresh start no separation reaches 23.52 either, so the
 // wall is the separation's, not the start's (with the 2 % cut on every stuck length, swim
 // .943, .942, .915 from seeds 0-2). Every layout sound (shapely, strict).
+// 2026-12-31, later still (load 5-12, six runs at once): tried and no better beyond the
+// noise, pieces standing past the strip's end during a separation (up to half their width,
+// at the cost of an overlap with the end as deep as they stand out, weighed and grown as a
+// pair is; pulled inside within half a clearance once apart). 60 s, seeds 0 and 1, both at
+// once, before and after, the better seed then the mean of both: albano .978/.977
+// .984/.981, dagli .968/.963 .960/.957, fu .970/.968 .973/.965, jakobs1 .998/.998
+// .987/.981, jakobs2 .917/.917 .917/.908, mao .970/.965 .967/.963, marques .973/.970
+// .976/.970, shirts .968/.962 .962/.962, swim .942/.934 .949/.936, trousers .971/.969
+// .980/.976; mean .966 and .965 (of both seeds .962 and .960). jakobs2 seeds 0-4: 80.40,
+// 80.40, 80.76, 80.40, 80.37 % before, 80.41, 78.85, 80.41, 80.41, 80.41 % after (23.997):
+// the marker stays jammed at 24. Up to the whole width at a cost of the depth times the
+// piece's height (gentler near the end), run after: jakobs2 .916/.908, swim .922/.916,
+// jakobs1 .998/.998 (before .917/.917, .942/.934, .998/.998). Every layout sound (shapely,
+// strict).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
