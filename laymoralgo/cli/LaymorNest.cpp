@@ -209,7 +209,10 @@
 // seed 1, swim .932 and .939). Tried and not kept: the clearance's side also from the
 // neighbour's line where the piece's own lies inside its box (a piece with a notch laid over
 // another): it laid a piece on a line a rounding into its neighbour, which the tests' check
-// with no tolerance refuses (not measured). Every layout sound (shapely, strict).
+// with no tolerance refuses (not measured). A tenth of the time to the methods instead of
+// 30 %, jakobs2 alone, seeds 0-5, beside the change: 80.41, 80.40, 80.40, 81.75, 80.40,
+// 84.83 % against 80.39, 80.39, 80.40, 82.68, 80.40, 81.26 %: the same four seeds stay at
+// 24, so not taken further. Every layout sound (shapely, strict).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
