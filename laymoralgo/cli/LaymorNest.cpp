@@ -176,6 +176,43 @@
 // piece's height (gentler near the end), run after: jakobs2 .916/.908, swim .922/.916,
 // jakobs1 .998/.998 (before .917/.917, .942/.934, .998/.998). Every layout sound (shapely,
 // strict).
+// 2026-12-31, evening (load 3-9, six runs at once): why jakobs2's cuts below 24 failed. The
+// layouts of least overlap of its failing separations (27 from seed 0, 177 more over seeds
+// 0-5 after the change below), checked by shapely: every pair the measure and the exact
+// test called overlapping truly overlapped (562 pairs, areas 0.002 to 12; none only
+// touching), and fits that touch measure 0 at places no binary fraction holds (a triangle in
+// the V of two others, two triangles making a parallelogram or a square, two Ls, the 6 x 6
+// pieces in the notch of the 10 x 10 U). The jammed cuts (23.99 to 24.0) end with rows of
+// box-like pieces spanning the strip (10 + 6 + 8, 12 + 12, 6 + 10 + 8) pressed together by
+// the cut's 0.0004 to 0.0024 (true areas 0.002 to 0.07, measures 1.6 to 5.4 each: the floor
+// and the circles near the contact), cut after cut the same least overlap (about 8 over 3
+// pairs from seed 0, 14 over 4 after the change). The strip's height (70.007: stacks of 70
+// fit with 0.007 to spare) and the clearances (7e-8 a contact) forbid nothing. One fit
+// could not be reached at all: a 6 x 6 piece in the 6 wide
+// notch of the 10 x 10 U touches both sides at once; the snap laid it the clearance past one
+// side, so into the other (an overlap at the floor), and the descent's steps never land on
+// the line at such a place; 6 of the 27 layouts from seed 0 hold such a pair (the hourglass
+// 0.17 into the wall, area 1.53), which the search went back to time after time. Now a line
+// the piece's two sides meet at once is tried past by the clearance either way and, where
+// both overlap, on the line itself; the clearance's side is that of the piece's own line
+// where it is one of its sides (its low side on the line: above it). After, 1 of the 177
+// layouts holds such a pair, and the marker below 24 lays a 6 x 6 piece in the U. jakobs2
+// 60 s, seeds 0-5, before: 80.40, 80.39, 80.41, 80.26, 80.22, 80.40 %; after: 80.41, 80.39,
+// 80.40, 82.70 (23.34), 80.40, 81.16 % (23.78). At 300 s after, seeds 0-2: 82.11, 83.90,
+// 83.88 % (23.50, 23.00, 23.00; .936, .956, .956; before, seed 0, .917): with the fit the
+// wall at 24 gives way to time. Ten sets, 60 s, seeds 0 and 1, both at once, before and
+// after, the better seed then the mean of both: albano .979/.977 .975/.973, dagli .968/.956
+// .961/.958, fu .970/.967 .974/.972, jakobs1 .998/.993 .998/.998, jakobs2 .917/.917
+// .917/.917, mao .970/.965 .960/.960, marques .976/.970 .970/.970, shirts .973/.964
+// .971/.967, swim .920/.918 .927/.921, trousers .974/.969 .973/.971; mean .964 and .963 (of
+// both seeds .960 and .961); again: .965 and .964 (.960 and .961; mao .970 and .960 by its
+// seed 1, swim .932 and .939). Tried and not kept: the clearance's side also from the
+// neighbour's line where the piece's own lies inside its box (a piece with a notch laid over
+// another): it laid a piece on a line a rounding into its neighbour, which the tests' check
+// with no tolerance refuses (not measured). A tenth of the time to the methods instead of
+// 30 %, jakobs2 alone, seeds 0-5, beside the change: 80.41, 80.40, 80.40, 81.75, 80.40,
+// 84.83 % against 80.39, 80.39, 80.40, 82.68, 80.40, 81.26 %: the same four seeds stay at
+// 24, so not taken further. Every layout sound (shapely, strict).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"

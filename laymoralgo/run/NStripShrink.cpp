@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -310,25 +311,39 @@ double Shrinker::Total() const
 // meets one of theirs or a strip edge, the nearest first, along each axis and both: the
 // tight fits of straight-edged pieces (a piece in a notch, two triangles making a square)
 // are single points a continuous search comes near but never lands on. A neighbour's line
-// it passes by the clearance, on in the direction it moved (the overlap it leaves lies
-// behind it). True when it found a place of less overlap (at and cost changed).
+// it passes by the clearance: on the side its own line faces (its low side on the line, it
+// lies above it; its high side, below), on in the direction it moved for a line inside its
+// box (the overlap it leaves lies behind it). A line its two sides meet at once (a notch of
+// just its width) is tried past by the clearance either way and, where both overlap, on the
+// line itself: a clearance from one side is an overlap on the other. True when it found a
+// place of less overlap (at and cost changed).
 bool Shrinker::Snap(int i, int k, NPos& at, double& cost)
 {
     const PieceShape& s = ShapeOf(i, k);
     const double reach = kSnapReach * std::min(s.width, s.height);
+    const double extent[2] = {s.width, s.height};
     double near[2][kSnapLines] = {};
     double gap[2][kSnapLines] = {};
     double clear[2][kSnapLines] = {};  // the clearance kept from the line, signed
+    bool both[2][kSnapLines] = {};     // offered with clearances of both signs
     int count[2] = {0, 0};
     const double here[2] = {at.x, at.y};
-    const auto offer = [&](int axis, double v, bool edge) {
-        const double d = std::fabs(v - here[axis]);
+    // v: the piece's own line met there (negative for a strip edge).
+    const auto offer = [&](int axis, double value, double v) {
+        const double d = std::fabs(value - here[axis]);
         if (d > reach || d < 1e-12 * reach)
             return;
+        const double c = v < 0                ? 0
+                         : v == 0             ? m_clearance
+                         : v == extent[axis]  ? -m_clearance
+                         : value > here[axis] ? m_clearance
+                                              : -m_clearance;
         int& n = count[axis];
         for (int m = 0; m < n; ++m)
-            if (std::fabs(near[axis][m] - v) < 1e-12 * reach)
+            if (std::fabs(near[axis][m] - value) < 1e-12 * reach) {
+                both[axis][m] = both[axis][m] || c * clear[axis][m] < 0;
                 return;
+            }
         if (n == kSnapLines && d >= gap[axis][n - 1])
             return;
         int m = n < kSnapLines ? n++ : n - 1;
@@ -336,15 +351,17 @@ bool Shrinker::Snap(int i, int k, NPos& at, double& cost)
             near[axis][m] = near[axis][m - 1];
             gap[axis][m] = gap[axis][m - 1];
             clear[axis][m] = clear[axis][m - 1];
+            both[axis][m] = both[axis][m - 1];
         }
-        near[axis][m] = v;
+        near[axis][m] = value;
         gap[axis][m] = d;
-        clear[axis][m] = edge ? 0 : v > here[axis] ? m_clearance : -m_clearance;
+        clear[axis][m] = c;
+        both[axis][m] = false;
     };
-    offer(0, m_x0, true);
-    offer(0, m_x0 + m_length - s.width, true);
-    offer(1, m_y0, true);
-    offer(1, m_y1 - s.height, true);
+    offer(0, m_x0, -1);
+    offer(0, m_x0 + m_length - s.width, -1);
+    offer(1, m_y0, -1);
+    offer(1, m_y1 - s.height, -1);
     const std::vector<double>* own[2] = {&LinesOf(i, k, 0), &LinesOf(i, k, 1)};
     for (int j = 0; j < m_n; ++j) {
         if (j == i)
@@ -358,24 +375,34 @@ bool Shrinker::Snap(int i, int k, NPos& at, double& cost)
         for (int axis = 0; axis < 2; ++axis)
             for (double w : LinesOf(j, m_pieces[j].cur, axis))
                 for (double v : *own[axis])
-                    offer(axis, base[axis] + w - v, false);
+                    offer(axis, base[axis] + w - v, v);
     }
     bool moved = false;
     const NPos from = at;
+    // The clearances tried on a line, as shares of its own: past it, and for a line met by
+    // both sides, past it the other way, then on it.
+    static constexpr double kOne[] = {1}, kEither[] = {1, -1, 0};
+    const auto shares = [](bool either) {
+        return either ? std::span<const double>(kEither) : std::span<const double>(kOne);
+    };
     for (int a = -1; a < count[0]; ++a)
         for (int b = -1; b < count[1]; ++b) {
             if (a < 0 && b < 0)
                 continue;
-            NPos q(a < 0 ? from.x : near[0][a] + clear[0][a], b < 0 ? from.y : near[1][b] + clear[1][b]);
-            if (!Clamp(i, k, q))
-                continue;
-            if (const double c = Cost(i, k, q, cost); c < cost) {
-                at = q;
-                cost = c;
-                moved = true;
-                if (c <= 0)
-                    return true;
-            }
+            for (const double fx : shares(a >= 0 && both[0][a]))
+                for (const double fy : shares(b >= 0 && both[1][b])) {
+                    NPos q(a < 0 ? from.x : near[0][a] + fx * clear[0][a],
+                           b < 0 ? from.y : near[1][b] + fy * clear[1][b]);
+                    if (!Clamp(i, k, q))
+                        continue;
+                    if (const double c = Cost(i, k, q, cost); c < cost) {
+                        at = q;
+                        cost = c;
+                        moved = true;
+                        if (c <= 0)
+                            return true;
+                    }
+                }
         }
     return moved;
 }

@@ -478,3 +478,30 @@ TEST(StripShrink, SnappedPiecesStayClearOfTheirNeighboursForAStrictOutsideCheck)
         laymortest::ExpectSoundMarker(t.w, "shrunk");
     }
 }
+
+TEST(StripShrink, APieceOfJustTheNotchsWidthSettlesIntoIt)
+{
+    // A square 6 x 6 and a piece 12 x 10 with a notch 6 wide off its middle, on a strip that
+    // starts at no binary fraction: the square fits only touching both sides of the notch at
+    // once, at a place no step of the descent lands on and no clearance from one side leaves
+    // free.
+    std::vector<NPos> u = {{0, 0}, {12, 0}, {12, 10}, {8, 10}, {8, 2}, {2, 2}, {2, 10}, {0, 10}};
+    NShape notched(NPolygon(u.data(), static_cast<int>(u.size())));
+    notched.Normalise();
+    const double x0 = 0.1;
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        TestWorld t(100, 10);
+        t.w.SetBounds(NBox(x0, 0, x0 + 100, 10));
+        auto* c = new NComp(notched);
+        c->owned = 1;
+        c->quantity = 1;
+        c->itsID = 1;
+        t.w.AddComp(c);
+        t.Place(c, x0 + 0.7, 0);
+        t.Place(t.Comp(6, 6, 1, 2), x0 + 13.3, 1.3);
+        const NShrinkResult r = Shrink(t.w, seed, 80);
+        ASSERT_TRUE(r.ran);
+        EXPECT_LT(r.length, 12.5) << seed;
+        ExpectSound(t.w);
+    }
+}
