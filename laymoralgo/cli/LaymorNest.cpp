@@ -213,6 +213,40 @@
 // 30 %, jakobs2 alone, seeds 0-5, beside the change: 80.41, 80.40, 80.40, 81.75, 80.40,
 // 84.83 % against 80.39, 80.39, 80.40, 82.68, 80.40, 81.26 %: the same four seeds stay at
 // 24, so not taken further. Every layout sound (shapely, strict).
+// 2026-12-31, late (load 5-13, five runs at once): tried on jakobs2's wall at 24 and not
+// kept. The failing separations at one length end time after time in the very same layout of
+// least overlap (seed 0, compressing, the rows below broken in between: 7.658 four times
+// running, over the same three pairs): the weights start over at 1 and every start leads back
+// to it. Breaking the rows that hold the length (chains of pieces from the strip's start to its
+// end, each meeting the next within 1.5 times the cut: first by their boxes, then by the
+// pieces themselves moved back by that much; one piece of each such chain, up to 4, taken out
+// and laid at the least overlap of 200 samples anywhere in any turn), on half or all of the
+// exploring's failures and once more after each failing compressing cut. 60 s, jakobs2 seeds
+// 0-5, boxes on half the failures beside the control, both at once: 80.39, 80.41, 80.40,
+// 80.39, 83.41, 80.40 % against 80.41, 80.39, 80.40, 81.79, 80.40, 81.16 %; boxes on all,
+// seeds 0-3: 80.39, 80.37, 81.58, 80.40 %; the pieces themselves, seeds 0-4: 80.41, 80.39,
+// 80.40, 82.39, 81.10 %; with the weights kept as below: 80.39, 80.39, 80.40, 80.39, 81.75,
+// 80.41 %. The chains are there (1 to 4 pieces to break a failure) but the separation lays
+// the pieces back. The pair weights kept from one separation to the next: across lengths,
+// 80.40, 80.39, 81.53, 80.41, 82.14, 81.78 %, seeds 6 and 7 80.39, 79.49 % (control 80.40,
+// 80.39): weights grown below 24 made lengths above it fail (24.0013 five times, least 0.6 to
+// 3). At the same length only (starting over at each new length): the least layouts differ
+// from one failure to the next; 80.40, 80.39, 83.90, 82.89, 83.89, 80.40 %, and again beside
+// the control, both at once: 80.40, 80.39, 83.90, 83.61, 80.40, 80.40 % (23.00, 23.08)
+// against 80.39, 80.39, 80.40, 82.70, 80.40, 81.26 % (23.34, 23.75); with the kept weights'
+// roots, seeds 0-4: 80.41, 80.39, 80.40, 80.40, 80.95 %. Ten sets, 60 s, seeds 0 and 1, both
+// at once, the control and the weights kept at the same length, the better seed then the mean
+// of both: albano .976/.974 .978/.976, dagli .961/.959 .959/.959, fu .974/.972 .971/.971,
+// jakobs1 .998/.998 .998/.983, jakobs2 .916/.916 .917/.917, mao .960/.959 .960/.959, marques
+// .970/.970 .986/.982, shirts .969/.966 .962/.962, swim .928/.925 .918/.915, trousers
+// .974/.972 .975/.972; mean .963 and .962 (of both seeds .961 and .960). Every layout sound
+// (shapely). Not kept: no gain on the mean, swim lower from both seeds, jakobs2 still at 24
+// from four seeds of six; and with it the strict check of snapped pieces (GEOS with no
+// tolerance) found, from one of twelve seeds, a piece laid on the line itself in a gap of just
+// its height (a column 13 + 13 + 17 in a strip 43 high) 2e-15 into both neighbours (areas
+// 1e-16 and 5e-14) in the outlines the world computes for the turned piece. That is a fault of
+// the fit touching both sides at once, which lays a piece with no clearance; the control's
+// search does not reach such a column from those twelve seeds.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
