@@ -1,8 +1,14 @@
 #include "laymoralgo/core/PieceOverlap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -194,6 +200,11 @@ PieceShape MakePieceShape(const NShape& outline, int maxCircles)
         for (Sample& q : samples)
             q.room = std::min(q.room, std::hypot(q.p.x - c.centre.x, q.p.y - c.centre.y) - c.radius);
     }
+    for (const PieceCircle& c : s.circles) {
+        s.circleX.push_back(c.centre.x);
+        s.circleY.push_back(c.centre.y);
+        s.circleR.push_back(c.radius);
+    }
     s.floor = 0.01 * std::hypot(s.width, s.height);
     s.scale = std::sqrt(std::max(s.area, 0.0));
     return s;
@@ -282,17 +293,67 @@ namespace {
 
 // The circles of s laid at ps that come within reach of box (x0, y0)-(x1, y1) grown by
 // their own radius twice and grow more: the only ones a measure against that box needs.
-int CirclesNear(const PieceShape& s, const NPos& ps, double x0, double y0, double x1, double y1, double grow,
-                int* out)
+// Bit k stands for circle k.
+std::uint64_t CirclesNear(const PieceShape& s, const NPos& ps, double x0, double y0, double x1, double y1,
+                          double grow)
 {
-    int n = 0;
-    for (int k = 0; k < static_cast<int>(s.circles.size()); ++k) {
-        const PieceCircle& c = s.circles[k];
-        const double x = c.centre.x + ps.x, y = c.centre.y + ps.y, r = 2 * c.radius + grow;
-        if (x + r > x0 && x - r < x1 && y + r > y0 && y - r < y1)
-            out[n++] = k;
+    const int n = static_cast<int>(s.circleR.size());
+    const double* cx = s.circleX.data();
+    const double* cy = s.circleY.data();
+    const double* cr = s.circleR.data();
+    std::uint64_t bits = 0;
+    int k = 0;
+#if defined(__SSE2__)
+    // Two at a time, the same operations as one at a time below.
+    const __m128d px = _mm_set1_pd(ps.x), py = _mm_set1_pd(ps.y), two = _mm_set1_pd(2.0);
+    const __m128d g = _mm_set1_pd(grow);
+    const __m128d lx = _mm_set1_pd(x0), ly = _mm_set1_pd(y0), hx = _mm_set1_pd(x1), hy = _mm_set1_pd(y1);
+    for (; k + 2 <= n; k += 2) {
+        const __m128d x = _mm_add_pd(_mm_loadu_pd(cx + k), px);
+        const __m128d y = _mm_add_pd(_mm_loadu_pd(cy + k), py);
+        const __m128d r = _mm_add_pd(_mm_mul_pd(two, _mm_loadu_pd(cr + k)), g);
+        const __m128d in = _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(_mm_add_pd(x, r), lx), _mm_cmplt_pd(_mm_sub_pd(x, r), hx)),
+                                      _mm_and_pd(_mm_cmpgt_pd(_mm_add_pd(y, r), ly), _mm_cmplt_pd(_mm_sub_pd(y, r), hy)));
+        bits |= static_cast<std::uint64_t>(_mm_movemask_pd(in)) << k;
     }
-    return n;
+#endif
+    for (; k < n; ++k) {
+        const double x = cx[k] + ps.x, y = cy[k] + ps.y, r = 2 * cr[k] + grow;
+        if (x + r > x0 && x - r < x1 && y + r > y0 && y - r < y1)
+            bits |= std::uint64_t{1} << k;
+    }
+    return bits;
+}
+
+// The circles of s (among `among`) whose distance from centre (ux, uy) of radius ur, in s's
+// frame, falls short of both radii and the larger again; each one's squared distance in d2.
+std::uint64_t CirclesInReach(const PieceShape& s, std::uint64_t among, double ux, double uy, double ur, double* d2)
+{
+    const int n = static_cast<int>(s.circleR.size());
+    const double* cx = s.circleX.data();
+    const double* cy = s.circleY.data();
+    const double* cr = s.circleR.data();
+    std::uint64_t bits = 0;
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128d x = _mm_set1_pd(ux), y = _mm_set1_pd(uy), r = _mm_set1_pd(ur);
+    for (; k + 2 <= n; k += 2) {
+        const __m128d vr = _mm_loadu_pd(cr + k);
+        const __m128d dx = _mm_sub_pd(_mm_loadu_pd(cx + k), x), dy = _mm_sub_pd(_mm_loadu_pd(cy + k), y);
+        const __m128d far = _mm_add_pd(_mm_add_pd(r, vr), _mm_max_pd(r, vr));
+        const __m128d dd = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
+        _mm_storeu_pd(d2 + k, dd);
+        bits |= static_cast<std::uint64_t>(_mm_movemask_pd(_mm_cmplt_pd(dd, _mm_mul_pd(far, far)))) << k;
+    }
+#endif
+    for (; k < n; ++k) {
+        const double dx = cx[k] - ux, dy = cy[k] - uy;
+        const double far = ur + cr[k] + std::max(ur, cr[k]);
+        d2[k] = dx * dx + dy * dy;
+        if (d2[k] < far * far)
+            bits |= std::uint64_t{1} << k;
+    }
+    return bits & among;
 }
 
 }  // namespace
@@ -304,9 +365,8 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
         return 0;
     const double ra = a.circles.empty() ? 0 : a.circles[0].radius;
     const double rb = b.circles.empty() ? 0 : b.circles[0].radius;
-    int na[kMaxPieceCircles], nb[kMaxPieceCircles];
-    const int ca = CirclesNear(a, pa, pb.x, pb.y, pb.x + b.width, pb.y + b.height, 2 * rb, na);
-    const int cb = CirclesNear(b, pb, pa.x, pa.y, pa.x + a.width, pa.y + a.height, 2 * ra, nb);
+    std::uint64_t nearA = CirclesNear(a, pa, pb.x, pb.y, pb.x + b.width, pb.y + b.height, 2 * rb);
+    const std::uint64_t nearB = CirclesNear(b, pb, pa.x, pa.y, pa.x + a.width, pa.y + a.height, 2 * ra);
     const NPos d(pb.x - pa.x, pb.y - pa.y);
     // Every pair of circles adds its depth times the smaller radius (an area), and pairs
     // that fall short of meeting a share that fades with the gap, so that the measure falls
@@ -317,35 +377,18 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
     const double scale = std::sqrt(a.scale * b.scale);
     // The depth past which the measure reaches the bound.
     const double enough = scale > 0 ? (bound / scale) * (bound / scale) - eps * eps : HUGE_VAL;
-    // b's near circles side by side, so that the pairs within reach are found
-    // without a branch each.
-    double vx[kMaxPieceCircles], vy[kMaxPieceCircles], vr[kMaxPieceCircles];
-    for (int j = 0; j < cb; ++j) {
-        const PieceCircle& v = b.circles[nb[j]];
-        vx[j] = v.centre.x;
-        vy[j] = v.centre.y;
-        vr[j] = v.radius;
-    }
     double depth = 0;
     bool meet = false;
-    int near[kMaxPieceCircles];
-    double near2[kMaxPieceCircles];
-    for (int i = 0; i < ca; ++i) {
-        const PieceCircle& u = a.circles[na[i]];
-        const double ux = u.centre.x - d.x, uy = u.centre.y - d.y, ur = u.radius;
-        // The pairs that come within reach plus the larger radius, in b's order.
-        int n = 0;
-        for (int j = 0; j < cb; ++j) {
-            const double dx = vx[j] - ux, dy = vy[j] - uy;
-            const double far = ur + vr[j] + std::max(ur, vr[j]);
-            const double d2 = dx * dx + dy * dy;
-            near[n] = j;
-            near2[n] = d2;
-            n += d2 < far * far ? 1 : 0;
-        }
-        for (int m = 0; m < n; ++m) {
-            const double r = vr[near[m]];
-            const double gap = ur + r - std::sqrt(near2[m]);
+    double d2[kMaxPieceCircles];
+    // a's circles in order, each with b's within reach plus the larger radius in b's order.
+    for (; nearA != 0; nearA &= nearA - 1) {
+        const int i = std::countr_zero(nearA);
+        const double ur = a.circleR[i];
+        for (std::uint64_t in = CirclesInReach(b, nearB, a.circleX[i] - d.x, a.circleY[i] - d.y, ur, d2); in != 0;
+             in &= in - 1) {
+            const int j = std::countr_zero(in);
+            const double r = b.circleR[j];
+            const double gap = ur + r - std::sqrt(d2[j]);
             meet = meet || gap > 0;
             depth += (gap >= eps ? gap : eps * eps / (2 * eps - gap)) * std::min(ur, r);
         }

@@ -41,6 +41,8 @@ struct PieceShape {
     double height = 0;
     double area = 0;
     std::vector<PieceCircle> circles;
+    // The same circles side by side (centres' x and y, radii), for the measure's loops.
+    std::vector<double> circleX, circleY, circleR;
     // The outline with its box corner at the origin, for the exact relation.
     NShape outline;
     // A hundredth of the box's diagonal: depths below it fade, and it is the least overlap.
