@@ -132,14 +132,30 @@ PieceShape MakePieceShape(const NShape& outline, int maxCircles)
     addRing(outline.Outer());
     for (int h = 0; h < outline.HoleCount(); ++h)
         addRing(outline.Hole(h));
-    // The length of the edge that ends at each point.
-    s.edgeLength.resize(s.points.size());
+    // The length of the edge that ends at each point, where it starts and its box.
+    const std::size_t count = s.points.size();
+    s.edgeLength.resize(count);
+    s.edgeFrom.resize(count);
+    s.edgeSide.resize(count);
+    s.edgeMinX.resize(count);
+    s.edgeMaxX.resize(count);
+    s.edgeMinY.resize(count);
+    s.edgeMaxY.resize(count);
     int first = 0;
-    for (int end : s.ringEnd) {
-        for (int i = first, j = end - 1; i < end; j = i++)
-            s.edgeLength[static_cast<std::size_t>(i)] =
-                std::hypot(s.points[static_cast<std::size_t>(i)].x - s.points[static_cast<std::size_t>(j)].x,
-                           s.points[static_cast<std::size_t>(i)].y - s.points[static_cast<std::size_t>(j)].y);
+    for (std::size_t r = 0; r < s.ringEnd.size(); ++r) {
+        const int end = s.ringEnd[r];
+        for (int i = first, j = end - 1; i < end; j = i++) {
+            const NPos& p = s.points[static_cast<std::size_t>(j)];
+            const NPos& q = s.points[static_cast<std::size_t>(i)];
+            const auto e = static_cast<std::size_t>(i);
+            s.edgeLength[e] = std::hypot(q.x - p.x, q.y - p.y);
+            s.edgeFrom[e] = j;
+            s.edgeSide[e] = s.inside[r];
+            s.edgeMinX[e] = std::min(p.x, q.x);
+            s.edgeMaxX[e] = std::max(p.x, q.x);
+            s.edgeMinY[e] = std::min(p.y, q.y);
+            s.edgeMaxY[e] = std::max(p.y, q.y);
+        }
         first = end;
     }
     s.width = box.Width();
@@ -215,6 +231,41 @@ bool PieceHolds(const PieceShape& s, const NPos& at, const NPos& p)
     return Inside(s, NPos(p.x - at.x, p.y - at.y));
 }
 
+namespace {
+
+// The edges of s, shifted by (dx, dy), whose boxes meet box c, among edges from..from + 63
+// (bit k for edge from + k). A shift moves both ends' coordinates alike and a rounding keeps
+// their order, so the shifted edge's box is the shifted box.
+std::uint64_t EdgesMeeting(const PieceShape& s, int from, double dx, double dy, const NBox& c)
+{
+    const int n = std::min(static_cast<int>(s.edgeMinX.size()) - from, 64);
+    const double* lx = s.edgeMinX.data() + from;
+    const double* hx = s.edgeMaxX.data() + from;
+    const double* ly = s.edgeMinY.data() + from;
+    const double* hy = s.edgeMaxY.data() + from;
+    std::uint64_t bits = 0;
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128d sx = _mm_set1_pd(dx), sy = _mm_set1_pd(dy);
+    const __m128d cx0 = _mm_set1_pd(c.minx), cx1 = _mm_set1_pd(c.maxx), cy0 = _mm_set1_pd(c.miny),
+                  cy1 = _mm_set1_pd(c.maxy);
+    for (; k + 2 <= n; k += 2) {
+        const __m128d in = _mm_and_pd(
+            _mm_and_pd(_mm_cmpge_pd(_mm_add_pd(_mm_loadu_pd(hx + k), sx), cx0),
+                       _mm_cmple_pd(_mm_add_pd(_mm_loadu_pd(lx + k), sx), cx1)),
+            _mm_and_pd(_mm_cmpge_pd(_mm_add_pd(_mm_loadu_pd(hy + k), sy), cy0),
+                       _mm_cmple_pd(_mm_add_pd(_mm_loadu_pd(ly + k), sy), cy1)));
+        bits |= static_cast<std::uint64_t>(_mm_movemask_pd(in)) << k;
+    }
+#endif
+    for (; k < n; ++k)
+        if (hx[k] + dx >= c.minx && lx[k] + dx <= c.maxx && hy[k] + dy >= c.miny && ly[k] + dy <= c.maxy)
+            bits |= std::uint64_t{1} << k;
+    return bits;
+}
+
+}  // namespace
+
 bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb)
 {
     // The part of the plane both boxes cover, in b's frame; edges outside it cannot cross.
@@ -224,64 +275,48 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
         return false;
     const NPos da(pa.x - pb.x, pa.y - pb.y);
     const NBox common(x0 - pb.x, y0 - pb.y, x1 - pb.x, y1 - pb.y);
-    const auto meetsCommon = [&](const NPos& p, const NPos& q) {
-        return std::max(p.x, q.x) >= common.minx && std::min(p.x, q.x) <= common.maxx &&
-               std::max(p.y, q.y) >= common.miny && std::min(p.y, q.y) <= common.maxy;
+    const auto meetsCommon = [&](const NPos& p) {
+        return p.x >= common.minx && p.x <= common.maxx && p.y >= common.miny && p.y <= common.maxy;
     };
-    // The search asks this thousands of times a second: the list keeps its room.
+    // The search asks this thousands of times a second: the lists keep their room.
     struct Edge {
         NPos p, q;
         double length;
+        int end;  // the point it ends at
     };
     thread_local std::vector<Edge> edgesB;
     edgesB.clear();
-    int start = 0;
-    for (int end : b.ringEnd) {
-        for (int i = start, j = end - 1; i < end; j = i++)
-            if (meetsCommon(b.points[j], b.points[i]))
-                edgesB.push_back({b.points[j], b.points[i], b.edgeLength[i]});
-        start = end;
-    }
+    const int nb = static_cast<int>(b.points.size());
+    for (int from = 0; from < nb; from += 64)
+        for (std::uint64_t in = EdgesMeeting(b, from, 0, 0, common); in != 0; in &= in - 1) {
+            const int i = from + std::countr_zero(in);
+            edgesB.push_back({b.points[b.edgeFrom[i]], b.points[i], b.edgeLength[i], i});
+        }
     // Crossings first: they are cheap beside the point tests, and one settles it.
     thread_local std::vector<Edge> edgesA;
-    thread_local std::vector<int> sideA;
     edgesA.clear();
-    sideA.clear();
-    start = 0;
-    for (size_t r = 0; r < a.ringEnd.size(); ++r) {
-        const int end = a.ringEnd[r];
-        for (int i = start, j = end - 1; i < end; j = i++) {
+    const int na = static_cast<int>(a.points.size());
+    for (int from = 0; from < na; from += 64)
+        for (std::uint64_t in = EdgesMeeting(a, from, da.x, da.y, common); in != 0; in &= in - 1) {
+            const int i = from + std::countr_zero(in);
+            const int j = a.edgeFrom[i];
             const NPos p(a.points[j].x + da.x, a.points[j].y + da.y);
             const NPos q(a.points[i].x + da.x, a.points[i].y + da.y);
-            if (!meetsCommon(p, q))
-                continue;
             const double length = a.edgeLength[i];
             for (const Edge& e : edgesB)
                 if (ProperlyCross(p, q, length, e.p, e.q, e.length))
                     return true;
-            edgesA.push_back({p, q, length});
-            sideA.push_back(a.inside[r]);
+            edgesA.push_back({p, q, length, i});
         }
-        start = end;
-    }
-    for (size_t k = 0; k < edgesA.size(); ++k) {
-        const Edge& e = edgesA[k];
-        if (InsideNearMiddle(b, e.p, e.q, e.length, sideA[k]) ||
-            (meetsCommon(e.q, e.q) && StrictlyInside(b, e.q)))
+    for (const Edge& e : edgesA)
+        if (InsideNearMiddle(b, e.p, e.q, e.length, a.edgeSide[e.end]) ||
+            (meetsCommon(e.q) && StrictlyInside(b, e.q)))
             return true;
-    }
-    start = 0;
-    for (size_t r = 0; r < b.ringEnd.size(); ++r) {
-        const int end = b.ringEnd[r];
-        for (int i = start, j = end - 1; i < end; j = i++) {
-            const NPos p(b.points[j].x - da.x, b.points[j].y - da.y);
-            const NPos q(b.points[i].x - da.x, b.points[i].y - da.y);
-            if (meetsCommon(b.points[j], b.points[i]) &&
-                (InsideNearMiddle(a, p, q, b.edgeLength[i], b.inside[r]) ||
-                 (meetsCommon(b.points[i], b.points[i]) && StrictlyInside(a, q))))
-                return true;
-        }
-        start = end;
+    for (const Edge& e : edgesB) {
+        const NPos p(e.p.x - da.x, e.p.y - da.y);
+        const NPos q(e.q.x - da.x, e.q.y - da.y);
+        if (InsideNearMiddle(a, p, q, e.length, b.edgeSide[e.end]) || (meetsCommon(e.q) && StrictlyInside(a, q)))
+            return true;
     }
     // No crossing: they overlap only when one holds the other.
     if (!a.circles.empty() && Inside(b, NPos(a.circles[0].centre.x + da.x, a.circles[0].centre.y + da.y)))

@@ -32,6 +32,10 @@ struct PieceShape {
     std::vector<double> edgeLength;
     // Per ring: +1 when the piece lies on the right of its edges, -1 on the left.
     std::vector<int> inside;
+    // Per point, of the edge that ends at it: the point it starts at, its ring's side (as
+    // inside), and its box side by side (least and most x and y of its two points).
+    std::vector<int> edgeFrom, edgeSide;
+    std::vector<double> edgeMinX, edgeMaxX, edgeMinY, edgeMaxY;
     // The edges by horizontal slab of the box, for the point test: slab k's edges (each the
     // indices of its two points, in ring order) are slabEdges[slabStart[k] .. slabStart[k + 1]),
     // every edge listed in each slab its height reaches. Empty: every edge is asked.
