@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -360,35 +361,33 @@ std::uint64_t CirclesNear(const PieceShape& s, const NPos& ps, double x0, double
     return bits;
 }
 
-// The circles of s (among `among`) whose distance from centre (ux, uy) of radius ur, in s's
-// frame, falls short of both radii and the larger again; each one's squared distance in d2.
-std::uint64_t CirclesInReach(const PieceShape& s, std::uint64_t among, double ux, double uy, double ur, double* d2)
+// Of n circles (centres cx, cy, radii cr; n even, or one more that meets nothing), those
+// whose distance from centre (ux, uy) of radius ur falls short of both radii and the larger
+// again; each one's squared distance in d2.
+std::uint64_t CirclesInReach(const double* cx, const double* cy, const double* cr, int n, double ux, double uy,
+                             double ur, double* d2)
 {
-    const int n = static_cast<int>(s.circleR.size());
-    const double* cx = s.circleX.data();
-    const double* cy = s.circleY.data();
-    const double* cr = s.circleR.data();
     std::uint64_t bits = 0;
-    int k = 0;
 #if defined(__SSE2__)
     const __m128d x = _mm_set1_pd(ux), y = _mm_set1_pd(uy), r = _mm_set1_pd(ur);
-    for (; k + 2 <= n; k += 2) {
-        const __m128d vr = _mm_loadu_pd(cr + k);
-        const __m128d dx = _mm_sub_pd(_mm_loadu_pd(cx + k), x), dy = _mm_sub_pd(_mm_loadu_pd(cy + k), y);
+    for (int k = 0; k < n; k += 2) {
+        const __m128d vr = _mm_load_pd(cr + k);
+        const __m128d dx = _mm_sub_pd(_mm_load_pd(cx + k), x), dy = _mm_sub_pd(_mm_load_pd(cy + k), y);
         const __m128d far = _mm_add_pd(_mm_add_pd(r, vr), _mm_max_pd(r, vr));
         const __m128d dd = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
-        _mm_storeu_pd(d2 + k, dd);
+        _mm_store_pd(d2 + k, dd);
         bits |= static_cast<std::uint64_t>(_mm_movemask_pd(_mm_cmplt_pd(dd, _mm_mul_pd(far, far)))) << k;
     }
-#endif
-    for (; k < n; ++k) {
+#else
+    for (int k = 0; k < n; ++k) {
         const double dx = cx[k] - ux, dy = cy[k] - uy;
         const double far = ur + cr[k] + std::max(ur, cr[k]);
         d2[k] = dx * dx + dy * dy;
         if (d2[k] < far * far)
             bits |= std::uint64_t{1} << k;
     }
-    return bits & among;
+#endif
+    return bits;
 }
 
 }  // namespace
@@ -414,15 +413,29 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
     const double enough = scale > 0 ? (bound / scale) * (bound / scale) - eps * eps : HUGE_VAL;
     double depth = 0;
     bool meet = false;
-    double d2[kMaxPieceCircles];
+    // b's near circles side by side, in b's order (an odd count made even by one that
+    // meets nothing).
+    alignas(16) double vx[kMaxPieceCircles + 1], vy[kMaxPieceCircles + 1], vr[kMaxPieceCircles + 1];
+    alignas(16) double d2[kMaxPieceCircles + 1];
+    int cb = 0;
+    for (std::uint64_t in = nearB; in != 0; in &= in - 1, ++cb) {
+        const int j = std::countr_zero(in);
+        vx[cb] = b.circleX[j];
+        vy[cb] = b.circleY[j];
+        vr[cb] = b.circleR[j];
+    }
+    if (cb % 2 != 0) {
+        vx[cb] = vy[cb] = std::numeric_limits<double>::quiet_NaN();
+        vr[cb++] = 0;
+    }
     // a's circles in order, each with b's within reach plus the larger radius in b's order.
     for (; nearA != 0; nearA &= nearA - 1) {
         const int i = std::countr_zero(nearA);
         const double ur = a.circleR[i];
-        for (std::uint64_t in = CirclesInReach(b, nearB, a.circleX[i] - d.x, a.circleY[i] - d.y, ur, d2); in != 0;
-             in &= in - 1) {
+        for (std::uint64_t in = CirclesInReach(vx, vy, vr, cb, a.circleX[i] - d.x, a.circleY[i] - d.y, ur, d2);
+             in != 0; in &= in - 1) {
             const int j = std::countr_zero(in);
-            const double r = b.circleR[j];
+            const double r = vr[j];
             const double gap = ur + r - std::sqrt(d2[j]);
             meet = meet || gap > 0;
             depth += (gap >= eps ? gap : eps * eps / (2 * eps - gap)) * std::min(ur, r);
