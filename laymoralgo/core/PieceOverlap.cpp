@@ -47,8 +47,8 @@ bool Inside(const PieceShape& s, const NPos& p)
     if (!s.slabStart.empty()) {
         const int k = SlabOf(p.y, s.height, static_cast<int>(s.slabStart.size()) - 1);
         for (int e = s.slabStart[k]; e < s.slabStart[k + 1]; ++e) {
-            const NPos& a = s.points[s.slabEdges[e].first];
-            const NPos& b = s.points[s.slabEdges[e].second];
+            const NPos& a = s.slabEdges[e].first;
+            const NPos& b = s.slabEdges[e].second;
             if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
                 in = !in;
         }
@@ -164,14 +164,14 @@ PieceShape MakePieceShape(const NShape& outline, int maxCircles)
     // The slab index of the edges, once the box is known.
     if (const int n = static_cast<int>(s.points.size()); n >= kSlabFrom && s.height > 0) {
         const int slabs = std::min(kMostSlabs, n / 4);
-        std::vector<std::vector<std::pair<int, int>>> bySlab(slabs);
+        std::vector<std::vector<std::pair<NPos, NPos>>> bySlab(slabs);
         int from = 0;
         for (int end : s.ringEnd) {
             for (int i = from, j = end - 1; i < end; j = i++) {
                 const double y0 = std::min(s.points[i].y, s.points[j].y);
                 const double y1 = std::max(s.points[i].y, s.points[j].y);
                 for (int k = SlabOf(y0, s.height, slabs); k <= SlabOf(y1, s.height, slabs); ++k)
-                    bySlab[k].emplace_back(i, j);
+                    bySlab[k].emplace_back(s.points[i], s.points[j]);
             }
             from = end;
         }

@@ -36,11 +36,11 @@ struct PieceShape {
     // inside), and its box side by side (least and most x and y of its two points).
     std::vector<int> edgeFrom, edgeSide;
     std::vector<double> edgeMinX, edgeMaxX, edgeMinY, edgeMaxY;
-    // The edges by horizontal slab of the box, for the point test: slab k's edges (each the
-    // indices of its two points, in ring order) are slabEdges[slabStart[k] .. slabStart[k + 1]),
-    // every edge listed in each slab its height reaches. Empty: every edge is asked.
+    // The edges by horizontal slab of the box, for the point test: slab k's edges (each its
+    // two points, in ring order) are slabEdges[slabStart[k] .. slabStart[k + 1]), every edge
+    // listed in each slab its height reaches. Empty: every edge is asked.
     std::vector<int> slabStart;
-    std::vector<std::pair<int, int>> slabEdges;
+    std::vector<std::pair<NPos, NPos>> slabEdges;
     double width = 0;
     double height = 0;
     double area = 0;
