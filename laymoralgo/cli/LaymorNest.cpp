@@ -187,8 +187,8 @@
 // its own, four at once, load 4-8), before and after: swim 22.4 and 15.5 s (31 % less),
 // shirts 32.2 and 24.4 (24 %), jakobs2 16.0 and 12.0 (25 %), dagli 5.7 and 4.4 (24 %), mao
 // 10.5 and 8.7 (17 %), marques 10.7 and 8.7 (18 %), trousers 30.5 and 24.6 (19 %). Tried and
-// slower: cells over the circles to pick the pairs' candidates (30-45 % more time), the
-// pairs' shares worked out two at a time (10-20 % more); four at a time (AVX) no faster than
+// slower: cells over the circles to pick the pairs' candidates (29-45 % more time), the
+// pairs' shares worked out two at a time (7-23 % more); four at a time (AVX) no faster than
 // two. 60 s, seeds 0 and 1, both at once (four runs at once, load 6-8), the better seed then
 // the mean of both, before and after: albano .978/.977 .980/.978, dagli .967/.956 .971/.963,
 // fu .971/.967 .971/.969, jakobs1 .998/.993 .998/.998, jakobs2 .917/.917 .924/.920 (seed 1

@@ -251,11 +251,10 @@ std::uint64_t EdgesMeeting(const PieceShape& s, int from, double dx, double dy, 
     const __m128d cx0 = _mm_set1_pd(c.minx), cx1 = _mm_set1_pd(c.maxx), cy0 = _mm_set1_pd(c.miny),
                   cy1 = _mm_set1_pd(c.maxy);
     for (; k + 2 <= n; k += 2) {
-        const __m128d in = _mm_and_pd(
-            _mm_and_pd(_mm_cmpge_pd(_mm_add_pd(_mm_loadu_pd(hx + k), sx), cx0),
-                       _mm_cmple_pd(_mm_add_pd(_mm_loadu_pd(lx + k), sx), cx1)),
-            _mm_and_pd(_mm_cmpge_pd(_mm_add_pd(_mm_loadu_pd(hy + k), sy), cy0),
-                       _mm_cmple_pd(_mm_add_pd(_mm_loadu_pd(ly + k), sy), cy1)));
+        const __m128d in = _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(_mm_add_pd(_mm_loadu_pd(hx + k), sx), cx0),
+                                                 _mm_cmple_pd(_mm_add_pd(_mm_loadu_pd(lx + k), sx), cx1)),
+                                      _mm_and_pd(_mm_cmpge_pd(_mm_add_pd(_mm_loadu_pd(hy + k), sy), cy0),
+                                                 _mm_cmple_pd(_mm_add_pd(_mm_loadu_pd(ly + k), sy), cy1)));
         bits |= static_cast<std::uint64_t>(_mm_movemask_pd(in)) << k;
     }
 #endif
@@ -316,7 +315,8 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
     for (const Edge& e : edgesB) {
         const NPos p(e.p.x - da.x, e.p.y - da.y);
         const NPos q(e.q.x - da.x, e.q.y - da.y);
-        if (InsideNearMiddle(a, p, q, e.length, b.edgeSide[e.end]) || (meetsCommon(e.q) && StrictlyInside(a, q)))
+        if (InsideNearMiddle(a, p, q, e.length, b.edgeSide[e.end]) ||
+            (meetsCommon(e.q) && StrictlyInside(a, q)))
             return true;
     }
     // No crossing: they overlap only when one holds the other.
@@ -348,8 +348,9 @@ std::uint64_t CirclesNear(const PieceShape& s, const NPos& ps, double x0, double
         const __m128d x = _mm_add_pd(_mm_loadu_pd(cx + k), px);
         const __m128d y = _mm_add_pd(_mm_loadu_pd(cy + k), py);
         const __m128d r = _mm_add_pd(_mm_mul_pd(two, _mm_loadu_pd(cr + k)), g);
-        const __m128d in = _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(_mm_add_pd(x, r), lx), _mm_cmplt_pd(_mm_sub_pd(x, r), hx)),
-                                      _mm_and_pd(_mm_cmpgt_pd(_mm_add_pd(y, r), ly), _mm_cmplt_pd(_mm_sub_pd(y, r), hy)));
+        const __m128d in =
+            _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(_mm_add_pd(x, r), lx), _mm_cmplt_pd(_mm_sub_pd(x, r), hx)),
+                       _mm_and_pd(_mm_cmpgt_pd(_mm_add_pd(y, r), ly), _mm_cmplt_pd(_mm_sub_pd(y, r), hy)));
         bits |= static_cast<std::uint64_t>(_mm_movemask_pd(in)) << k;
     }
 #endif
@@ -364,8 +365,8 @@ std::uint64_t CirclesNear(const PieceShape& s, const NPos& ps, double x0, double
 // Of n circles (centres cx, cy, radii cr; n even, or one more that meets nothing), those
 // whose distance from centre (ux, uy) of radius ur falls short of both radii and the larger
 // again; each one's squared distance in d2.
-std::uint64_t CirclesInReach(const double* cx, const double* cy, const double* cr, int n, double ux, double uy,
-                             double ur, double* d2)
+std::uint64_t CirclesInReach(const double* cx, const double* cy, const double* cr, int n, double ux,
+                             double uy, double ur, double* d2)
 {
     std::uint64_t bits = 0;
 #if defined(__SSE2__)
@@ -432,7 +433,8 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
     for (; nearA != 0; nearA &= nearA - 1) {
         const int i = std::countr_zero(nearA);
         const double ur = a.circleR[i];
-        for (std::uint64_t in = CirclesInReach(vx, vy, vr, cb, a.circleX[i] - d.x, a.circleY[i] - d.y, ur, d2);
+        for (std::uint64_t in =
+                 CirclesInReach(vx, vy, vr, cb, a.circleX[i] - d.x, a.circleY[i] - d.y, ur, d2);
              in != 0; in &= in - 1) {
             const int j = std::countr_zero(in);
             const double r = vr[j];
