@@ -247,6 +247,27 @@
 // 1e-16 and 5e-14) in the outlines the world computes for the turned piece. That is a fault of
 // the fit touching both sides at once, which lays a piece with no clearance; the control's
 // search does not reach such a column from those twelve seeds.
+// 2026-12-31, later still: the separation's inner loop made faster with the same results
+// (measured beside the engine of before the snap into a notch of just a piece's width). The
+// circles, the edges' boxes and the pieces' boxes as they lie are kept side by side; the
+// circles near the other box and the pairs within reach are tested two at a time into bit
+// sets (b's near circles gathered first), the collision test picks the edges meeting the
+// common box from their boxes two at a time, and the point test's slabs list their edges'
+// points. With --rounds the markers stay byte-identical (the --json of all ten sets at 10
+// rounds from seeds 0-4 and at 20 rounds from seed 0: 60 of 60 the same). CPU time of whole
+// runs at 20 rounds (seed 0, three runs each, both binaries at once, each pinned to a core of
+// its own, four at once, load 4-8), before and after: swim 22.4 and 15.5 s (31 % less),
+// shirts 32.2 and 24.4 (24 %), jakobs2 16.0 and 12.0 (25 %), dagli 5.7 and 4.4 (24 %), mao
+// 10.5 and 8.7 (17 %), marques 10.7 and 8.7 (18 %), trousers 30.5 and 24.6 (19 %). Tried and
+// slower: cells over the circles to pick the pairs' candidates (29-45 % more time), the
+// pairs' shares worked out two at a time (7-23 % more); four at a time (AVX) no faster than
+// two. 60 s, seeds 0 and 1, both at once (four runs at once, load 6-8), the better seed then
+// the mean of both, before and after: albano .978/.977 .980/.978, dagli .967/.956 .971/.963,
+// fu .971/.967 .971/.969, jakobs1 .998/.993 .998/.998, jakobs2 .917/.917 .924/.920 (seed 1
+// 81.07 %, past the wall at 24), mao .970/.965 .970/.965, marques .976/.970 .989/.977, shirts
+// .977/.967 .978/.968, swim .924/.920 .926/.925, trousers .968/.965 .983/.974; mean .965 and
+// .969 (of both seeds .960 and .964). An earlier run the same way, before the slabs' points:
+// .963 and .965 (of both seeds .960 and .961). Every layout sound (shapely, strict).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"

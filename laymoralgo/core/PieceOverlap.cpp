@@ -1,8 +1,15 @@
 #include "laymoralgo/core/PieceOverlap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -40,8 +47,8 @@ bool Inside(const PieceShape& s, const NPos& p)
     if (!s.slabStart.empty()) {
         const int k = SlabOf(p.y, s.height, static_cast<int>(s.slabStart.size()) - 1);
         for (int e = s.slabStart[k]; e < s.slabStart[k + 1]; ++e) {
-            const NPos& a = s.points[s.slabEdges[e].first];
-            const NPos& b = s.points[s.slabEdges[e].second];
+            const NPos& a = s.slabEdges[e].first;
+            const NPos& b = s.slabEdges[e].second;
             if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
                 in = !in;
         }
@@ -126,14 +133,30 @@ PieceShape MakePieceShape(const NShape& outline, int maxCircles)
     addRing(outline.Outer());
     for (int h = 0; h < outline.HoleCount(); ++h)
         addRing(outline.Hole(h));
-    // The length of the edge that ends at each point.
-    s.edgeLength.resize(s.points.size());
+    // The length of the edge that ends at each point, where it starts and its box.
+    const std::size_t count = s.points.size();
+    s.edgeLength.resize(count);
+    s.edgeFrom.resize(count);
+    s.edgeSide.resize(count);
+    s.edgeMinX.resize(count);
+    s.edgeMaxX.resize(count);
+    s.edgeMinY.resize(count);
+    s.edgeMaxY.resize(count);
     int first = 0;
-    for (int end : s.ringEnd) {
-        for (int i = first, j = end - 1; i < end; j = i++)
-            s.edgeLength[static_cast<std::size_t>(i)] =
-                std::hypot(s.points[static_cast<std::size_t>(i)].x - s.points[static_cast<std::size_t>(j)].x,
-                           s.points[static_cast<std::size_t>(i)].y - s.points[static_cast<std::size_t>(j)].y);
+    for (std::size_t r = 0; r < s.ringEnd.size(); ++r) {
+        const int end = s.ringEnd[r];
+        for (int i = first, j = end - 1; i < end; j = i++) {
+            const NPos& p = s.points[static_cast<std::size_t>(j)];
+            const NPos& q = s.points[static_cast<std::size_t>(i)];
+            const auto e = static_cast<std::size_t>(i);
+            s.edgeLength[e] = std::hypot(q.x - p.x, q.y - p.y);
+            s.edgeFrom[e] = j;
+            s.edgeSide[e] = s.inside[r];
+            s.edgeMinX[e] = std::min(p.x, q.x);
+            s.edgeMaxX[e] = std::max(p.x, q.x);
+            s.edgeMinY[e] = std::min(p.y, q.y);
+            s.edgeMaxY[e] = std::max(p.y, q.y);
+        }
         first = end;
     }
     s.width = box.Width();
@@ -141,14 +164,14 @@ PieceShape MakePieceShape(const NShape& outline, int maxCircles)
     // The slab index of the edges, once the box is known.
     if (const int n = static_cast<int>(s.points.size()); n >= kSlabFrom && s.height > 0) {
         const int slabs = std::min(kMostSlabs, n / 4);
-        std::vector<std::vector<std::pair<int, int>>> bySlab(slabs);
+        std::vector<std::vector<std::pair<NPos, NPos>>> bySlab(slabs);
         int from = 0;
         for (int end : s.ringEnd) {
             for (int i = from, j = end - 1; i < end; j = i++) {
                 const double y0 = std::min(s.points[i].y, s.points[j].y);
                 const double y1 = std::max(s.points[i].y, s.points[j].y);
                 for (int k = SlabOf(y0, s.height, slabs); k <= SlabOf(y1, s.height, slabs); ++k)
-                    bySlab[k].emplace_back(i, j);
+                    bySlab[k].emplace_back(s.points[i], s.points[j]);
             }
             from = end;
         }
@@ -194,6 +217,11 @@ PieceShape MakePieceShape(const NShape& outline, int maxCircles)
         for (Sample& q : samples)
             q.room = std::min(q.room, std::hypot(q.p.x - c.centre.x, q.p.y - c.centre.y) - c.radius);
     }
+    for (const PieceCircle& c : s.circles) {
+        s.circleX.push_back(c.centre.x);
+        s.circleY.push_back(c.centre.y);
+        s.circleR.push_back(c.radius);
+    }
     s.floor = 0.01 * std::hypot(s.width, s.height);
     s.scale = std::sqrt(std::max(s.area, 0.0));
     return s;
@@ -204,6 +232,40 @@ bool PieceHolds(const PieceShape& s, const NPos& at, const NPos& p)
     return Inside(s, NPos(p.x - at.x, p.y - at.y));
 }
 
+namespace {
+
+// The edges of s, shifted by (dx, dy), whose boxes meet box c, among edges from..from + 63
+// (bit k for edge from + k). A shift moves both ends' coordinates alike and a rounding keeps
+// their order, so the shifted edge's box is the shifted box.
+std::uint64_t EdgesMeeting(const PieceShape& s, int from, double dx, double dy, const NBox& c)
+{
+    const int n = std::min(static_cast<int>(s.edgeMinX.size()) - from, 64);
+    const double* lx = s.edgeMinX.data() + from;
+    const double* hx = s.edgeMaxX.data() + from;
+    const double* ly = s.edgeMinY.data() + from;
+    const double* hy = s.edgeMaxY.data() + from;
+    std::uint64_t bits = 0;
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128d sx = _mm_set1_pd(dx), sy = _mm_set1_pd(dy);
+    const __m128d cx0 = _mm_set1_pd(c.minx), cx1 = _mm_set1_pd(c.maxx), cy0 = _mm_set1_pd(c.miny),
+                  cy1 = _mm_set1_pd(c.maxy);
+    for (; k + 2 <= n; k += 2) {
+        const __m128d in = _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(_mm_add_pd(_mm_loadu_pd(hx + k), sx), cx0),
+                                                 _mm_cmple_pd(_mm_add_pd(_mm_loadu_pd(lx + k), sx), cx1)),
+                                      _mm_and_pd(_mm_cmpge_pd(_mm_add_pd(_mm_loadu_pd(hy + k), sy), cy0),
+                                                 _mm_cmple_pd(_mm_add_pd(_mm_loadu_pd(ly + k), sy), cy1)));
+        bits |= static_cast<std::uint64_t>(_mm_movemask_pd(in)) << k;
+    }
+#endif
+    for (; k < n; ++k)
+        if (hx[k] + dx >= c.minx && lx[k] + dx <= c.maxx && hy[k] + dy >= c.miny && ly[k] + dy <= c.maxy)
+            bits |= std::uint64_t{1} << k;
+    return bits;
+}
+
+}  // namespace
+
 bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb)
 {
     // The part of the plane both boxes cover, in b's frame; edges outside it cannot cross.
@@ -213,64 +275,49 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
         return false;
     const NPos da(pa.x - pb.x, pa.y - pb.y);
     const NBox common(x0 - pb.x, y0 - pb.y, x1 - pb.x, y1 - pb.y);
-    const auto meetsCommon = [&](const NPos& p, const NPos& q) {
-        return std::max(p.x, q.x) >= common.minx && std::min(p.x, q.x) <= common.maxx &&
-               std::max(p.y, q.y) >= common.miny && std::min(p.y, q.y) <= common.maxy;
+    const auto meetsCommon = [&](const NPos& p) {
+        return p.x >= common.minx && p.x <= common.maxx && p.y >= common.miny && p.y <= common.maxy;
     };
-    // The search asks this thousands of times a second: the list keeps its room.
+    // The search asks this thousands of times a second: the lists keep their room.
     struct Edge {
         NPos p, q;
         double length;
+        int end;  // the point it ends at
     };
     thread_local std::vector<Edge> edgesB;
     edgesB.clear();
-    int start = 0;
-    for (int end : b.ringEnd) {
-        for (int i = start, j = end - 1; i < end; j = i++)
-            if (meetsCommon(b.points[j], b.points[i]))
-                edgesB.push_back({b.points[j], b.points[i], b.edgeLength[i]});
-        start = end;
-    }
+    const int nb = static_cast<int>(b.points.size());
+    for (int from = 0; from < nb; from += 64)
+        for (std::uint64_t in = EdgesMeeting(b, from, 0, 0, common); in != 0; in &= in - 1) {
+            const int i = from + std::countr_zero(in);
+            edgesB.push_back({b.points[b.edgeFrom[i]], b.points[i], b.edgeLength[i], i});
+        }
     // Crossings first: they are cheap beside the point tests, and one settles it.
     thread_local std::vector<Edge> edgesA;
-    thread_local std::vector<int> sideA;
     edgesA.clear();
-    sideA.clear();
-    start = 0;
-    for (size_t r = 0; r < a.ringEnd.size(); ++r) {
-        const int end = a.ringEnd[r];
-        for (int i = start, j = end - 1; i < end; j = i++) {
+    const int na = static_cast<int>(a.points.size());
+    for (int from = 0; from < na; from += 64)
+        for (std::uint64_t in = EdgesMeeting(a, from, da.x, da.y, common); in != 0; in &= in - 1) {
+            const int i = from + std::countr_zero(in);
+            const int j = a.edgeFrom[i];
             const NPos p(a.points[j].x + da.x, a.points[j].y + da.y);
             const NPos q(a.points[i].x + da.x, a.points[i].y + da.y);
-            if (!meetsCommon(p, q))
-                continue;
             const double length = a.edgeLength[i];
             for (const Edge& e : edgesB)
                 if (ProperlyCross(p, q, length, e.p, e.q, e.length))
                     return true;
-            edgesA.push_back({p, q, length});
-            sideA.push_back(a.inside[r]);
+            edgesA.push_back({p, q, length, i});
         }
-        start = end;
-    }
-    for (size_t k = 0; k < edgesA.size(); ++k) {
-        const Edge& e = edgesA[k];
-        if (InsideNearMiddle(b, e.p, e.q, e.length, sideA[k]) ||
-            (meetsCommon(e.q, e.q) && StrictlyInside(b, e.q)))
+    for (const Edge& e : edgesA)
+        if (InsideNearMiddle(b, e.p, e.q, e.length, a.edgeSide[e.end]) ||
+            (meetsCommon(e.q) && StrictlyInside(b, e.q)))
             return true;
-    }
-    start = 0;
-    for (size_t r = 0; r < b.ringEnd.size(); ++r) {
-        const int end = b.ringEnd[r];
-        for (int i = start, j = end - 1; i < end; j = i++) {
-            const NPos p(b.points[j].x - da.x, b.points[j].y - da.y);
-            const NPos q(b.points[i].x - da.x, b.points[i].y - da.y);
-            if (meetsCommon(b.points[j], b.points[i]) &&
-                (InsideNearMiddle(a, p, q, b.edgeLength[i], b.inside[r]) ||
-                 (meetsCommon(b.points[i], b.points[i]) && StrictlyInside(a, q))))
-                return true;
-        }
-        start = end;
+    for (const Edge& e : edgesB) {
+        const NPos p(e.p.x - da.x, e.p.y - da.y);
+        const NPos q(e.q.x - da.x, e.q.y - da.y);
+        if (InsideNearMiddle(a, p, q, e.length, b.edgeSide[e.end]) ||
+            (meetsCommon(e.q) && StrictlyInside(a, q)))
+            return true;
     }
     // No crossing: they overlap only when one holds the other.
     if (!a.circles.empty() && Inside(b, NPos(a.circles[0].centre.x + da.x, a.circles[0].centre.y + da.y)))
@@ -282,17 +329,66 @@ namespace {
 
 // The circles of s laid at ps that come within reach of box (x0, y0)-(x1, y1) grown by
 // their own radius twice and grow more: the only ones a measure against that box needs.
-int CirclesNear(const PieceShape& s, const NPos& ps, double x0, double y0, double x1, double y1, double grow,
-                int* out)
+// Bit k stands for circle k.
+std::uint64_t CirclesNear(const PieceShape& s, const NPos& ps, double x0, double y0, double x1, double y1,
+                          double grow)
 {
-    int n = 0;
-    for (int k = 0; k < static_cast<int>(s.circles.size()); ++k) {
-        const PieceCircle& c = s.circles[k];
-        const double x = c.centre.x + ps.x, y = c.centre.y + ps.y, r = 2 * c.radius + grow;
-        if (x + r > x0 && x - r < x1 && y + r > y0 && y - r < y1)
-            out[n++] = k;
+    const int n = static_cast<int>(s.circleR.size());
+    const double* cx = s.circleX.data();
+    const double* cy = s.circleY.data();
+    const double* cr = s.circleR.data();
+    std::uint64_t bits = 0;
+    int k = 0;
+#if defined(__SSE2__)
+    // Two at a time, the same operations as one at a time below.
+    const __m128d px = _mm_set1_pd(ps.x), py = _mm_set1_pd(ps.y), two = _mm_set1_pd(2.0);
+    const __m128d g = _mm_set1_pd(grow);
+    const __m128d lx = _mm_set1_pd(x0), ly = _mm_set1_pd(y0), hx = _mm_set1_pd(x1), hy = _mm_set1_pd(y1);
+    for (; k + 2 <= n; k += 2) {
+        const __m128d x = _mm_add_pd(_mm_loadu_pd(cx + k), px);
+        const __m128d y = _mm_add_pd(_mm_loadu_pd(cy + k), py);
+        const __m128d r = _mm_add_pd(_mm_mul_pd(two, _mm_loadu_pd(cr + k)), g);
+        const __m128d in =
+            _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(_mm_add_pd(x, r), lx), _mm_cmplt_pd(_mm_sub_pd(x, r), hx)),
+                       _mm_and_pd(_mm_cmpgt_pd(_mm_add_pd(y, r), ly), _mm_cmplt_pd(_mm_sub_pd(y, r), hy)));
+        bits |= static_cast<std::uint64_t>(_mm_movemask_pd(in)) << k;
     }
-    return n;
+#endif
+    for (; k < n; ++k) {
+        const double x = cx[k] + ps.x, y = cy[k] + ps.y, r = 2 * cr[k] + grow;
+        if (x + r > x0 && x - r < x1 && y + r > y0 && y - r < y1)
+            bits |= std::uint64_t{1} << k;
+    }
+    return bits;
+}
+
+// Of n circles (centres cx, cy, radii cr; n even, or one more that meets nothing), those
+// whose distance from centre (ux, uy) of radius ur falls short of both radii and the larger
+// again; each one's squared distance in d2.
+std::uint64_t CirclesInReach(const double* cx, const double* cy, const double* cr, int n, double ux,
+                             double uy, double ur, double* d2)
+{
+    std::uint64_t bits = 0;
+#if defined(__SSE2__)
+    const __m128d x = _mm_set1_pd(ux), y = _mm_set1_pd(uy), r = _mm_set1_pd(ur);
+    for (int k = 0; k < n; k += 2) {
+        const __m128d vr = _mm_load_pd(cr + k);
+        const __m128d dx = _mm_sub_pd(_mm_load_pd(cx + k), x), dy = _mm_sub_pd(_mm_load_pd(cy + k), y);
+        const __m128d far = _mm_add_pd(_mm_add_pd(r, vr), _mm_max_pd(r, vr));
+        const __m128d dd = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
+        _mm_store_pd(d2 + k, dd);
+        bits |= static_cast<std::uint64_t>(_mm_movemask_pd(_mm_cmplt_pd(dd, _mm_mul_pd(far, far)))) << k;
+    }
+#else
+    for (int k = 0; k < n; ++k) {
+        const double dx = cx[k] - ux, dy = cy[k] - uy;
+        const double far = ur + cr[k] + std::max(ur, cr[k]);
+        d2[k] = dx * dx + dy * dy;
+        if (d2[k] < far * far)
+            bits |= std::uint64_t{1} << k;
+    }
+#endif
+    return bits;
 }
 
 }  // namespace
@@ -304,9 +400,8 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
         return 0;
     const double ra = a.circles.empty() ? 0 : a.circles[0].radius;
     const double rb = b.circles.empty() ? 0 : b.circles[0].radius;
-    int na[kMaxPieceCircles], nb[kMaxPieceCircles];
-    const int ca = CirclesNear(a, pa, pb.x, pb.y, pb.x + b.width, pb.y + b.height, 2 * rb, na);
-    const int cb = CirclesNear(b, pb, pa.x, pa.y, pa.x + a.width, pa.y + a.height, 2 * ra, nb);
+    std::uint64_t nearA = CirclesNear(a, pa, pb.x, pb.y, pb.x + b.width, pb.y + b.height, 2 * rb);
+    const std::uint64_t nearB = CirclesNear(b, pb, pa.x, pa.y, pa.x + a.width, pa.y + a.height, 2 * ra);
     const NPos d(pb.x - pa.x, pb.y - pa.y);
     // Every pair of circles adds its depth times the smaller radius (an area), and pairs
     // that fall short of meeting a share that fades with the gap, so that the measure falls
@@ -317,35 +412,33 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
     const double scale = std::sqrt(a.scale * b.scale);
     // The depth past which the measure reaches the bound.
     const double enough = scale > 0 ? (bound / scale) * (bound / scale) - eps * eps : HUGE_VAL;
-    // b's near circles side by side, so that the pairs within reach are found
-    // without a branch each.
-    double vx[kMaxPieceCircles], vy[kMaxPieceCircles], vr[kMaxPieceCircles];
-    for (int j = 0; j < cb; ++j) {
-        const PieceCircle& v = b.circles[nb[j]];
-        vx[j] = v.centre.x;
-        vy[j] = v.centre.y;
-        vr[j] = v.radius;
-    }
     double depth = 0;
     bool meet = false;
-    int near[kMaxPieceCircles];
-    double near2[kMaxPieceCircles];
-    for (int i = 0; i < ca; ++i) {
-        const PieceCircle& u = a.circles[na[i]];
-        const double ux = u.centre.x - d.x, uy = u.centre.y - d.y, ur = u.radius;
-        // The pairs that come within reach plus the larger radius, in b's order.
-        int n = 0;
-        for (int j = 0; j < cb; ++j) {
-            const double dx = vx[j] - ux, dy = vy[j] - uy;
-            const double far = ur + vr[j] + std::max(ur, vr[j]);
-            const double d2 = dx * dx + dy * dy;
-            near[n] = j;
-            near2[n] = d2;
-            n += d2 < far * far ? 1 : 0;
-        }
-        for (int m = 0; m < n; ++m) {
-            const double r = vr[near[m]];
-            const double gap = ur + r - std::sqrt(near2[m]);
+    // b's near circles side by side, in b's order (an odd count made even by one that
+    // meets nothing).
+    alignas(16) double vx[kMaxPieceCircles + 1], vy[kMaxPieceCircles + 1], vr[kMaxPieceCircles + 1];
+    alignas(16) double d2[kMaxPieceCircles + 1];
+    int cb = 0;
+    for (std::uint64_t in = nearB; in != 0; in &= in - 1, ++cb) {
+        const int j = std::countr_zero(in);
+        vx[cb] = b.circleX[j];
+        vy[cb] = b.circleY[j];
+        vr[cb] = b.circleR[j];
+    }
+    if (cb % 2 != 0) {
+        vx[cb] = vy[cb] = std::numeric_limits<double>::quiet_NaN();
+        vr[cb++] = 0;
+    }
+    // a's circles in order, each with b's within reach plus the larger radius in b's order.
+    for (; nearA != 0; nearA &= nearA - 1) {
+        const int i = std::countr_zero(nearA);
+        const double ur = a.circleR[i];
+        for (std::uint64_t in =
+                 CirclesInReach(vx, vy, vr, cb, a.circleX[i] - d.x, a.circleY[i] - d.y, ur, d2);
+             in != 0; in &= in - 1) {
+            const int j = std::countr_zero(in);
+            const double r = vr[j];
+            const double gap = ur + r - std::sqrt(d2[j]);
             meet = meet || gap > 0;
             depth += (gap >= eps ? gap : eps * eps / (2 * eps - gap)) * std::min(ur, r);
         }

@@ -32,15 +32,21 @@ struct PieceShape {
     std::vector<double> edgeLength;
     // Per ring: +1 when the piece lies on the right of its edges, -1 on the left.
     std::vector<int> inside;
-    // The edges by horizontal slab of the box, for the point test: slab k's edges (each the
-    // indices of its two points, in ring order) are slabEdges[slabStart[k] .. slabStart[k + 1]),
-    // every edge listed in each slab its height reaches. Empty: every edge is asked.
+    // Per point, of the edge that ends at it: the point it starts at, its ring's side (as
+    // inside), and its box side by side (least and most x and y of its two points).
+    std::vector<int> edgeFrom, edgeSide;
+    std::vector<double> edgeMinX, edgeMaxX, edgeMinY, edgeMaxY;
+    // The edges by horizontal slab of the box, for the point test: slab k's edges (each its
+    // two points, in ring order) are slabEdges[slabStart[k] .. slabStart[k + 1]), every edge
+    // listed in each slab its height reaches. Empty: every edge is asked.
     std::vector<int> slabStart;
-    std::vector<std::pair<int, int>> slabEdges;
+    std::vector<std::pair<NPos, NPos>> slabEdges;
     double width = 0;
     double height = 0;
     double area = 0;
     std::vector<PieceCircle> circles;
+    // The same circles side by side (centres' x and y, radii), for the measure's loops.
+    std::vector<double> circleX, circleY, circleR;
     // The outline with its box corner at the origin, for the exact relation.
     NShape outline;
     // A hundredth of the box's diagonal: depths below it fade, and it is the least overlap.

@@ -151,6 +151,13 @@ private:
     double m_least = 0;      // the least overlap the last separation reached
     int m_rounds = 0;        // the rounds it took
     bool m_stopped = false;
+    // While piece m_lyingFor moves (the others stay put), every piece's box as it lies, side
+    // by side, for the cost's test of the pieces a place meets; the moving piece's never meets.
+    struct Lying {
+        double x0, y0, x1, y1;
+    };
+    std::vector<Lying> m_lying;
+    int m_lyingFor = -1;
 };
 
 bool Shrinker::Prepare()
@@ -230,14 +237,20 @@ bool Shrinker::Prepare()
 double Shrinker::Cost(int i, int k, const NPos& at, double cutoff)
 {
     const PieceShape& s = ShapeOf(i, k);
+    const bool lying = m_lyingFor == i;
     double cost = 0;
     for (int j = 0; j < m_n && cost < cutoff; ++j) {
+        if (lying) {
+            const Lying& b = m_lying[j];
+            if (at.x >= b.x1 || b.x0 >= at.x + s.width || at.y >= b.y1 || b.y0 >= at.y + s.height)
+                continue;
+        }
         if (j == i)
             continue;
         const PieceShape& t = Shape(j);
         const NPos& q = m_pieces[j].at;
-        if (at.x >= q.x + t.width || q.x >= at.x + s.width || at.y >= q.y + t.height ||
-            q.y >= at.y + s.height)
+        if (!lying && (at.x >= q.x + t.width || q.x >= at.x + s.width || at.y >= q.y + t.height ||
+                       q.y >= at.y + s.height))
             continue;
         // A pair need only be measured until it reaches what is left below the cutoff.
         const double w = Weight(i, j);
@@ -410,6 +423,13 @@ bool Shrinker::Snap(int i, int k, NPos& at, double& cost)
 void Shrinker::Move(int i)
 {
     Piece& p = m_pieces[i];
+    m_lying.resize(m_n);
+    for (int j = 0; j < m_n; ++j) {
+        const NPos& q = m_pieces[j].at;
+        m_lying[j] = {q.x, q.y, q.x + Shape(j).width, q.y + Shape(j).height};
+    }
+    m_lying[i] = {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    m_lyingFor = i;
     struct Sample {
         int k;
         NPos at;
@@ -510,6 +530,7 @@ void Shrinker::Move(int i)
             LinesOf(i, best.k, 1).size() <= kSnapMostLines)
             Snap(i, best.k, best.at, best.cost);
     }
+    m_lyingFor = -1;
     p.cur = best.k;
     p.at = best.at;
     UpdateOverlaps(i);

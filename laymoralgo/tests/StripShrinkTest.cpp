@@ -255,6 +255,34 @@ TEST(StripShrink, ShortensALooseMarkerAndLeavesItSound)
     ExpectSound(t.w);
 }
 
+TEST(StripShrink, TheCollisionTestAsksEveryEdgeOfAPieceOfManyPoints)
+{
+    // A comb of 40 narrow teeth (82 points) and a thin bar across one tooth: the bar's ends
+    // lie in the gaps beside it and every point the test asks lies outside the other piece,
+    // so only the crossing of the tooth's edges tells the overlap, for every tooth.
+    std::vector<NPos> comb = {{0, 0}, {120, 0}};
+    for (int k = 39; k >= 0; --k) {
+        comb.emplace_back(3 * k + 1, 1);
+        comb.emplace_back(3 * k + 0.5, 5);
+        comb.emplace_back(3 * k, 1);
+    }
+    comb.pop_back();
+    comb.emplace_back(0, 1);
+    NShape combShape(NPolygon(comb.data(), static_cast<int>(comb.size())));
+    combShape.Normalise();
+    const PieceShape c = MakePieceShape(combShape, 24);
+    ASSERT_GT(c.points.size(), 64u);
+    const PieceShape bar = MakePieceShape(laymortest::Rect(0, 0, 2.4, 0.2), 24);
+    for (int k = 0; k < 40; ++k) {
+        const NPos across(3 * k + 0.1, 3.5), above(3 * k + 0.1, 5.2);
+        EXPECT_TRUE(PiecesCollide(c, NPos(0, 0), bar, across)) << k;
+        EXPECT_TRUE(PiecesCollide(bar, across, c, NPos(0, 0))) << k;
+        EXPECT_GT(PieceOverlap(c, NPos(0, 0), bar, across), 0) << k;
+        EXPECT_FALSE(PiecesCollide(c, NPos(0, 0), bar, above)) << k;
+        EXPECT_FALSE(PiecesCollide(bar, above, c, NPos(0, 0))) << k;
+    }
+}
+
 TEST(StripShrink, PiecesAlongTheSameLinesStillOverlap)
 {
     // Two pieces of one width laid against the same strip edge, overlapping in a thin band:
