@@ -268,6 +268,14 @@
 // .977/.967 .978/.968, swim .924/.920 .926/.925, trousers .968/.965 .983/.974; mean .965 and
 // .969 (of both seeds .960 and .964). An earlier run the same way, before the slabs' points:
 // .963 and .965 (of both seeds .960 and .961). Every layout sound (shapely, strict).
+// 2026-12-31, both of the day's changes together (the snap into a notch of just a piece's
+// width and the faster inner loop; seven runs at once, load 8-12), 60 s, seeds 0 and 1, the
+// better seed then the mean of both: albano .976/.975, dagli .967/.961, fu .974/.973, jakobs1
+// .998/.998, jakobs2 .917/.917, mao .961/.960, marques .976/.973, shirts .970/.967, swim
+// .928/.926, trousers .976/.972; mean .964. jakobs2 seeds 2-5: 80.40, 82.70 (23.34), 80.40,
+// 83.90 % (23.00). With the snap alone, seed 0 at 60 s and 300 s the same day (five
+// runs at once, load 6-10): above at 300 s on nine sets (jakobs1 equal, at the best known),
+// jakobs2 .916 and .941. Every layout sound (shapely).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
