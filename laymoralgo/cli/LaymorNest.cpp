@@ -275,7 +275,11 @@
 // .928/.926, trousers .976/.972; mean .964. jakobs2 seeds 2-5: 80.40, 82.70 (23.34), 80.40,
 // 83.90 % (23.00). With the snap alone, seed 0 at 60 s and 300 s the same day (five
 // runs at once, load 6-10): above at 300 s on nine sets (jakobs1 equal, at the best known),
-// jakobs2 .916 and .941. Every layout sound (shapely).
+// jakobs2 .916 and .941. Every layout sound (shapely). Later, seven runs at once at load 4-6:
+// 20 s albano .971, dagli .955, fu .974, jakobs1 .985, jakobs2 .916, mao .959, marques .970,
+// shirts .967, swim .910, trousers .968, mean .958; 60 s albano .976, dagli .971, fu .984,
+// jakobs1 .998, jakobs2 .917, mao .960, marques .985, shirts .964, swim .938, trousers .979,
+// mean .967.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
