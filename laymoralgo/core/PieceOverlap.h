@@ -17,6 +17,8 @@
 #include <vector>
 
 inline constexpr int kMaxPieceCircles = 64;
+// The measure keeps a piece's circles near the other piece as the bits of one word.
+static_assert(kMaxPieceCircles <= 64);
 
 struct PieceCircle {
     NPos centre;
