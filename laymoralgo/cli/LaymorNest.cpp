@@ -280,6 +280,27 @@
 // shirts .967, swim .910, trousers .968, mean .958; 60 s albano .976, dagli .971, fu .984,
 // jakobs1 .998, jakobs2 .917, mao .960, marques .985, shirts .964, swim .938, trousers .979,
 // mean .967.
+// 2026-12-31, night (load 10-16, six runs at once, two for each of three binaries): tried and
+// no better beyond the noise, a smaller share of the time for the methods, the rest to the
+// shrinking: 10 % with 1 s at least and 15 % with 2 s at least, beside the 30 % and 3 s. Ten
+// sets, seeds 0-3, the better seed then the mean of the four, 30 % / 10 % / 15 %: 60 s albano
+// .986/.978 .990/.982 .985/.979, dagli .978/.967 .970/.964 .978/.968, fu .984/.976 .984/.978
+// .992/.983, jakobs1 .998/.997 .998/.988 .998/.991, jakobs2 .934/.921 .940/.922 .932/.921, mao
+// .960/.959 .960/.958 .960/.958, marques .982/.972 .980/.976 .980/.975, shirts .973/.966
+// .970/.967 .973/.969, swim .942/.927 .941/.925 .942/.927, trousers .976/.973 .977/.971
+// .980/.972; mean .971, .971, .972 (of all seeds .9636, .9630, .9643); seeds 4-7 .972, .974,
+// .974 (.9653, .9652, .9655). 20 s albano .973/.971 .982/.974 .982/.978, dagli .963/.957
+// .953/.946 .958/.956, fu .979/.972 .969/.963 .970/.964, jakobs1 .998/.977 .998/.977
+// .998/.974, jakobs2 .917/.916 .917/.917 .917/.915, mao .959/.958 .960/.958 .960/.957,
+// marques .974/.969 .980/.969 .980/.969, shirts .967/.962 .960/.958 .960/.957, swim .915/.904
+// .924/.913 .920/.914, trousers .968/.966 .970/.967 .968/.964; mean .961, .961, .961 (of all
+// seeds .9552, .9541, .9547); seeds 4-7 .965, .963, .963 (.9567, .9571, .9578). jakobs2 at
+// 60 s stays at 24 (80.40 %) from five seeds of eight with every share; its best 83.52 %
+// (seed 5) and 84.82 % from both smaller shares. garments.json at 5 s, seeds 0-7: 84.23 to
+// 84.65 % (mean 84.40), 84.16 to 85.54 % (84.93; seed 2 below the 30 %'s worst) and 84.27 to
+// 84.65 % (84.51): the short run gains from the shrinking's extra seconds, the sets do not.
+// Every layout sound (shapely); every run within 1.018 of its limit (the first albano runs,
+// six starting at once).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
