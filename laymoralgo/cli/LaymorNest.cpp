@@ -301,6 +301,29 @@
 // 84.65 % (84.51): the short run gains from the shrinking's extra seconds, the sets do not.
 // Every layout sound (shapely); every run within 1.018 of its limit (the first albano runs,
 // six starting at once).
+// 2026-12-31, night (load 8-17, six to eight runs at once): tried and no better beyond the
+// noise. The overlap measure's circle pairs in one vector pass (both lanes' root, depth and
+// fade for every pair within reach, no branch on the gap): the same values to 8e-16 and no
+// faster on 418,000 calls recorded from a jakobs2 run and replayed (447 against 444 ns a
+// call; swim 750 against 708): the time goes to the distance tests of every pair of near
+// circles (89 a call, 12 % of them within reach), not to the roots. 16 or 32 circles a
+// piece instead of 24 (60 s, seeds 0 and 1, the three at once): mean .965 and .965 against
+// .967. After a success that took more than a few rounds, keeping the cut instead of going
+// back to the first (.964 against .964; jakobs2 .930 from one seed); one more exchange of
+// large pieces for every three failures at a length (.965). Shrinking the first complete
+// marker (the quick methods', loosely packed: 53.6 % on jakobs2, 70 % on shirts) instead of
+// the best: seeds 0 and 1 .969 against .965 (jakobs2 .941 and .938, both past 24), seeds 2
+// and 3 .967 against .970 (shirts .953 against .974), and below 40 pieces only: seeds 4
+// and 5 .963 against .972 (jakobs2 .917 against .967), 20 s seeds 0 and 1 .955 against
+// .959 (dagli .943 against .954, jakobs1 .978 against .998). A line a separation shows
+// where the time goes: on mao every seed spends the whole shrinking failing to cut the
+// three-slot search's marker (83.33-83.37 % from seeds 0-5, the shrinking's result the
+// start's), the least overlap about 12,250 time after time at every cut from 0.5 % to
+// 0.05 %, jammed as jakobs2 at 24; shirts and jakobs2 from seed 3 fail at the first cut of
+// 0.5 % six times (1-4 s each) before the halved cuts succeed in fractions of a second.
+// The control over three pairs of seeds at 60 s: .964-.967 (seeds 0 and 1, four runs), .970
+// (2 and 3), .972 (4 and 5); jakobs2 80.41, 80.40, 80.40, 81.75, 80.40, 84.82 % (the better
+// of each pair .917, .932, .967). Every layout sound (shapely, strict).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
