@@ -89,6 +89,13 @@ using HoleBlock = std::vector<PieceRecord*>;
 // by construction, copy, assignment and destruction, so that a scan over the whole marker
 // can tell without reading one record that no piece has any. The tally follows the live
 // records and is never reset.
+//
+// And every time any count turns from 0 to another value (a record made or copied with
+// one, or set so), the epoch goes up (ProtrudingNotchEpoch). A record seen with a count of
+// 0 at one epoch therefore still has none while the epoch stays, and so has any record
+// made since at the same address: its count can only have come through this type. A
+// reader may keep "the record at this address had none at this epoch" in place of reading
+// the record again (PlacedItem::plainPiece). The epoch never goes back, nor wraps.
 class ProtrudingNotchCount {
 public:
     ProtrudingNotchCount() = default;
@@ -106,6 +113,8 @@ public:
 
     // Live records (any record: in the table, scratch, undo copies) with a count not 0.
     static long Records() { return Tally().load(std::memory_order_relaxed); }
+    // How many times any record's count has turned from 0 to another value.
+    static std::uint64_t Epoch() { return EpochCounter().load(std::memory_order_relaxed); }
 
 private:
     static std::atomic<long>& Tally()
@@ -113,16 +122,26 @@ private:
         static std::atomic<long> tally{0};
         return tally;
     }
+    static std::atomic<std::uint64_t>& EpochCounter()
+    {
+        static std::atomic<std::uint64_t> epoch{1};
+        return epoch;
+    }
     static void Note(std::int32_t before, std::int32_t after)
     {
-        if ((before != 0) != (after != 0))
-            Tally().fetch_add(after != 0 ? 1 : -1, std::memory_order_relaxed);
+        if ((before != 0) == (after != 0))
+            return;
+        Tally().fetch_add(after != 0 ? 1 : -1, std::memory_order_relaxed);
+        // A count going to 0 leaves nothing stale: an answer "none" is only ever kept.
+        if (after != 0)
+            EpochCounter().fetch_add(1, std::memory_order_relaxed);
     }
 
     std::int32_t m_value = 0;
 };
 
 inline long ProtrudingNotchRecords() { return ProtrudingNotchCount::Records(); }
+inline std::uint64_t ProtrudingNotchEpoch() { return ProtrudingNotchCount::Epoch(); }
 
 // Everything of a record before its points but its notch count: plain values, so that a
 // header is copied as one block.
