@@ -1,6 +1,7 @@
 #include "laymor/marker/Extents.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/MarkerState.h"
@@ -48,6 +49,18 @@ double FoldedOrNotchedReach(const PlacedItem& item, const MarkerState& m, bool a
     return alongLength ? x1 : y1;
 }
 
+// Whether the item's piece has notches standing out of its outline, read from the record;
+// a piece without (or no piece) is noted in the item for the epoch.
+[[gnu::noinline]] bool ReadNotches(const PlacedItem& item, std::uint64_t epoch)
+{
+    const PieceRecord* piece = item.piece;
+    if (piece != nullptr && piece->offOutlineNotchCount != 0)
+        return true;
+    item.plainPiece = piece;
+    item.plainEpoch = epoch;
+    return false;
+}
+
 // The reach of the marker's pieces along one axis (right extents or top extents): the
 // extents of GetItemExtentsWithNotches, read straight from the table. Most items are
 // neither folded at a side nor notched, and their reach is their own bound; the loop keeps
@@ -57,7 +70,9 @@ double FoldedOrNotchedReach(const PlacedItem& item, const MarkerState& m, bool a
 // headers and the table together no longer fit a core's cache. Otherwise it reads pieces
 // through the items, never through the table's lock, so it takes no lock of its own
 // (taking and dropping one writes the whole table twice); a lock already taken is still
-// carried over pieces added since.
+// carried over pieces added since. A piece read without notches is noted in its item
+// (plainPiece, plainEpoch), and the next scans take the item's word for it until a count
+// somewhere turns from 0 (ProtrudingNotchEpoch): then too the scan keeps to the table.
 template <bool AlongLength, bool ReadPieces>
 double UsedExtent(int skipOutside)
 {
@@ -68,13 +83,23 @@ double UsedExtent(int skipOutside)
     const int count = m.Items.count;
     const NestingWindowValues w = m.NestingWindow;
     const bool skip = skipOutside && w.active;
+    // Taken before any record is read: a count that turns from 0 later gives a new epoch.
+    const std::uint64_t epoch = ReadPieces ? ProtrudingNotchEpoch() : 0;
+    auto notched = [epoch](const PlacedItem& item) {
+        // One test for both: the item's note is for this piece and this epoch.
+        const bool noted = ((reinterpret_cast<std::uintptr_t>(item.plainPiece) ^
+                             reinterpret_cast<std::uintptr_t>(item.piece)) |
+                            (item.plainEpoch ^ epoch)) == 0;
+        if (noted) [[likely]]
+            return false;
+        return ReadNotches(item, epoch);
+    };
     // An item outside the window reaches nothing (0, where the maxima start).
     auto reachOf = [&](int i) {
         const PlacedItem& item = items[i];
         if (skip && (item.maxX < w.x0 || item.maxY < w.y0 || item.minX > w.x1 || item.minY > w.y1))
             return 0.0;
-        if ((item.foldCode >= DirUp && item.foldCode <= DirRightDown) ||
-            (ReadPieces && item.piece != nullptr && item.piece->offOutlineNotchCount != 0))
+        if ((item.foldCode >= DirUp && item.foldCode <= DirRightDown) || (ReadPieces && notched(item)))
             return FoldedOrNotchedReach(item, m, AlongLength);
         return AlongLength ? item.maxX : item.maxY;
     };
