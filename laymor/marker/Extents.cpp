@@ -50,12 +50,13 @@ double FoldedOrNotchedReach(const PlacedItem& item, const MarkerState& m, bool a
 }
 
 // Whether the item's piece has notches standing out of its outline, read from the record;
-// a piece without (or no piece) is noted in the item for the epoch.
-[[gnu::noinline]] bool ReadNotches(const PlacedItem& item, std::uint64_t epoch)
+// a piece without (or no piece) is noted in the item for the epoch, but a work record,
+// whose count moves no epoch.
+inline bool ReadNotches(const PlacedItem& item, std::uint64_t epoch)
 {
     const PieceRecord* piece = item.piece;
-    if (piece != nullptr && piece->offOutlineNotchCount != 0)
-        return true;
+    if (piece != nullptr && (piece->offOutlineNotchCount != 0 || piece->offOutlineNotchCount.IsWorkRecord()))
+        return piece->offOutlineNotchCount != 0;
     item.plainPiece = piece;
     item.plainEpoch = epoch;
     return false;

@@ -28,6 +28,7 @@ void AllocateTables(MarkerState& m)
         m.Scratch.records.reserve(kScratchRecords);
         for (int i = 0; i < kScratchRecords; ++i) {
             auto record = std::make_unique<PieceRecord>();
+            record->offOutlineNotchCount.MakeWorkRecord();
             record->points.resize(kMaxOutlinePoints);
             m.Scratch.records.push_back(std::move(record));
         }
