@@ -574,8 +574,9 @@ TEST_F(MarkerGeometry, UsedLengthIsTheFarthestReachOfAnyItem)
 // While some record has notches standing out, the scans note in each item a piece they
 // found without; whatever then happens to the pieces under the items (counts set and
 // cleared, an item turned to another record, a record freed and another made at its
-// address, items copied, moved and removed) the used length and width stay the farthest
-// reach of any item, as GetItemExtentsWithNotches gives it afresh.
+// address, items copied, moved and removed, work records taking copies of pieces) the used
+// length and width stay the farthest reach of any item, as GetItemExtentsWithNotches gives
+// it afresh.
 TEST_F(MarkerGeometry, UsedLengthFollowsPiecesChangingUnderTheItemsNotes)
 {
     MarkerState& m = Marker();
@@ -640,7 +641,7 @@ TEST_F(MarkerGeometry, UsedLengthFollowsPiecesChangingUnderTheItemsNotes)
                 UpdateItemBounds(i, 0);
     };
 
-    int edits[9] = {};
+    int edits[10] = {};
     for (int step = 0; step < 1500; ++step) {
         const std::size_t k = rng() % kRecords;
         PieceRecord* r = record(k);
@@ -694,6 +695,16 @@ TEST_F(MarkerGeometry, UsedLengthFollowsPiecesChangingUnderTheItemsNotes)
             if (m.Items.count < 60)
                 place(rng() % 8 == 0 ? &outsider : r);
             break;
+        case 8: {  // an item's placed outline copied into a work record, which an item may take
+            ScratchPiece work;
+            ASSERT_NE(work.get(), nullptr);
+            GetPlacedOutline(work.get(), anyItem(), 0);
+            if (rng() % 4 == 0)
+                itemAt(anyItem()).piece = work.get();
+            if (rng() % 2 == 0)
+                work.get()->offOutlineNotchCount = static_cast<int>(rng() % 2);
+            break;
+        }
         default: {  // a fold or none; the nesting window on or off
             const std::int32_t folds[] = {0, 0, DirRight, DirUp, DirLeftDown, -2};
             itemAt(anyItem()).foldCode = folds[rng() % std::size(folds)];
