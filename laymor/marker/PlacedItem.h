@@ -2,7 +2,6 @@
 // operations on the table of placed items.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "laymor/marker/MarkerRecords.h"
@@ -41,12 +40,11 @@ enum PlacedItemFlag : std::int32_t {
 // An item's rectangle on the board, in pixels.
 using BoardRect = platform::Rect;
 
-// What whole-marker queries read of every item (piece, bounds, fold, flags, and whether
-// its piece was last seen without protruding notches) comes first, in one stretch of one
-// cache line, and each item starts a cache line: on large markers the table streams from
-// beyond the core's cache, and a scan of that stretch then asks for one line an item
+// What whole-marker queries read of every item (piece, bounds, fold, flags) comes first,
+// in one stretch, and each item starts a cache line: on large markers the table streams
+// from beyond the core's cache, and a scan of that stretch then asks for one line an item
 // instead of one or two (a 6,000-item table's first lines fit a core's cache; the whole
-// table does not, nor do the first lines and the pieces' headers together).
+// table does not).
 struct alignas(64) PlacedItem {
     PieceRecord* piece = nullptr;
     double minX = 0.0;
@@ -55,21 +53,12 @@ struct alignas(64) PlacedItem {
     double maxY = 0.0;
     std::int32_t foldCode = 0;  // > 0 fold side; < 0 a group fixed together
     std::int32_t flags = 0;
-    // Kept by the used length and width: `piece` had no notches standing out of its outline
-    // when it was `plainPiece` at ProtrudingNotchEpoch() `plainEpoch`, so while both still
-    // match, the scan need not read the record. Anything may copy or clear them; a value
-    // that does not match is only read again. Like the rest of the table, for the
-    // user-interface thread.
-    mutable const PieceRecord* plainPiece = nullptr;
-    mutable std::uint64_t plainEpoch = 0;
     PlacementTransform transform;
     BoardRect boardRect;
     std::int32_t bundle = 0;
     std::int32_t layers = 0;
     CutSegment cutChain;
 };
-static_assert(offsetof(PlacedItem, plainEpoch) + sizeof(PlacedItem::plainEpoch) <= 64,
-              "what whole-marker scans read of an item lies in its first cache line");
 
 // Fold sides of the item at an index (0 for an index outside the table).
 int IsFoldedLeft(int index);

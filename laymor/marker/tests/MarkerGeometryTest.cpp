@@ -716,7 +716,8 @@ TEST_F(MarkerGeometry, UsedLengthFollowsPiecesChangingUnderTheItemsNotes)
         // A note the scans would take is never wrong, whatever happened since it was made.
         for (int i = 0; i < m.Items.count; ++i) {
             const PlacedItem& item = itemAt(i);
-            const bool taken = item.plainPiece == item.piece && item.plainEpoch == ProtrudingNotchEpoch();
+            const bool taken = m.Items.plainEpoch == ProtrudingNotchEpoch() && i < m.Items.plainCount &&
+                               m.Items.plainPieces[static_cast<std::size_t>(i)] == item.piece;
             ASSERT_FALSE(taken && item.piece != nullptr && item.piece->offOutlineNotchCount != 0)
                 << "step " << step << ", edit " << edit;
         }
