@@ -1,8 +1,9 @@
 // The marker model's queries over markers of 200, 1,500 and 5,999 placed pieces of 200 to
-// 2,000 points: used length (with and without reading the pieces), cut length, free gaps
-// along 100 lines, covered area by box and by outline, neighbourhood density; and bounds
-// and outline renumbering per item. The growth from 1,500 to 5,999 items should stay
-// linear (at most 4.5 times); the box-mode queries allocate nothing (counter allocs).
+// 2,000 points: used length (with and without reading the pieces, and right after notches
+// appear), cut length, free gaps along 100 lines, covered area by box and by outline,
+// neighbourhood density; and bounds and outline renumbering per item. The growth from
+// 1,500 to 5,999 items should stay linear (at most 4.5 times); the box-mode queries
+// allocate nothing (counter allocs).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -105,7 +106,8 @@ void BM_UsedLength(benchmark::State& state)
 }
 
 // The same scan while some record (here one outside the table) has notches standing out of
-// its outline: every item's piece is read as well.
+// its outline: every item's piece is read as well, once, and then the items' notes of
+// pieces without notches stand for them.
 void BM_UsedLengthReadingPieces(benchmark::State& state)
 {
     SetItems(state);
@@ -113,6 +115,19 @@ void BM_UsedLengthReadingPieces(benchmark::State& state)
     notched.offOutlineNotchCount = 1;
     for (auto _ : state)
         benchmark::DoNotOptimize(GetMarkerUsedLength(1));
+}
+
+// The same scan right after some record's count turned from 0, every time: no item's note
+// holds, so every item's piece is read and every note written again.
+void BM_UsedLengthAfterNotchesAppear(benchmark::State& state)
+{
+    SetItems(state);
+    PieceRecord notched;
+    for (auto _ : state) {
+        notched.offOutlineNotchCount = 0;
+        notched.offOutlineNotchCount = 1;
+        benchmark::DoNotOptimize(GetMarkerUsedLength(1));
+    }
 }
 
 void BM_CutLength(benchmark::State& state)
@@ -191,6 +206,7 @@ void BM_RestartOutlinePerItem(benchmark::State& state)
 #define MARKER_SIZES Arg(200)->Arg(1500)->Arg(5999)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_UsedLength)->MARKER_SIZES;
 BENCHMARK(BM_UsedLengthReadingPieces)->MARKER_SIZES;
+BENCHMARK(BM_UsedLengthAfterNotchesAppear)->MARKER_SIZES;
 BENCHMARK(BM_CutLength)->MARKER_SIZES;
 BENCHMARK(BM_FreeGaps100Lines)->MARKER_SIZES;
 BENCHMARK(BM_SumAreaByBox)->MARKER_SIZES;

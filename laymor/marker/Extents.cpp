@@ -1,6 +1,8 @@
 #include "laymor/marker/Extents.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/MarkerState.h"
@@ -48,6 +50,17 @@ double FoldedOrNotchedReach(const PlacedItem& item, const MarkerState& m, bool a
     return alongLength ? x1 : y1;
 }
 
+// Whether a piece has notches standing out of its outline, read from the record; a piece
+// without (or no piece) is noted in its entry for the epoch, but a work record, whose count
+// moves no epoch.
+inline bool ReadNotches(const PieceRecord* piece, const PieceRecord*& entry)
+{
+    if (piece != nullptr && (piece->offOutlineNotchCount != 0 || piece->offOutlineNotchCount.IsWorkRecord()))
+        return piece->offOutlineNotchCount != 0;
+    entry = piece;
+    return false;
+}
+
 // The reach of the marker's pieces along one axis (right extents or top extents): the
 // extents of GetItemExtentsWithNotches, read straight from the table. Most items are
 // neither folded at a side nor notched, and their reach is their own bound; the loop keeps
@@ -57,7 +70,10 @@ double FoldedOrNotchedReach(const PlacedItem& item, const MarkerState& m, bool a
 // headers and the table together no longer fit a core's cache. Otherwise it reads pieces
 // through the items, never through the table's lock, so it takes no lock of its own
 // (taking and dropping one writes the whole table twice); a lock already taken is still
-// carried over pieces added since.
+// carried over pieces added since. A piece read without notches is noted beside its item
+// (PlacedItemTable::plainPieces), and the next scans take the note's word for it until a
+// count somewhere turns from 0 (ProtrudingNotchEpoch): then too the scan keeps to the table
+// and its notes, 8 bytes an item read in order.
 template <bool AlongLength, bool ReadPieces>
 double UsedExtent(int skipOutside)
 {
@@ -68,13 +84,33 @@ double UsedExtent(int skipOutside)
     const int count = m.Items.count;
     const NestingWindowValues w = m.NestingWindow;
     const bool skip = skipOutside && w.active;
+    // The notes hold for this epoch from here on: those of another epoch, and those past the
+    // ones kept (items added since), are cleared first; a cleared note matches only an item
+    // without a piece, which has no notches.
+    const PieceRecord** notes = nullptr;
+    if (ReadPieces && m.Items.plainPieces.size() >= static_cast<std::size_t>(count)) {
+        notes = m.Items.plainPieces.data();
+        const std::uint64_t epoch = ProtrudingNotchEpoch();
+        const int kept = m.Items.plainEpoch == epoch ? m.Items.plainCount : 0;
+        if (kept < count)
+            std::fill(notes + kept, notes + count, nullptr);
+        m.Items.plainEpoch = epoch;
+        m.Items.plainCount = std::max(kept, count);
+    }
+    auto notched = [notes](int i, const PieceRecord* piece) {
+        if (notes == nullptr)
+            return piece != nullptr && piece->offOutlineNotchCount != 0;
+        if (notes[i] == piece) [[likely]]
+            return false;
+        return ReadNotches(piece, notes[i]);
+    };
     // An item outside the window reaches nothing (0, where the maxima start).
     auto reachOf = [&](int i) {
         const PlacedItem& item = items[i];
         if (skip && (item.maxX < w.x0 || item.maxY < w.y0 || item.minX > w.x1 || item.minY > w.y1))
             return 0.0;
         if ((item.foldCode >= DirUp && item.foldCode <= DirRightDown) ||
-            (ReadPieces && item.piece != nullptr && item.piece->offOutlineNotchCount != 0))
+            (ReadPieces && notched(i, item.piece)))
             return FoldedOrNotchedReach(item, m, AlongLength);
         return AlongLength ? item.maxX : item.maxY;
     };

@@ -89,6 +89,19 @@ using HoleBlock = std::vector<PieceRecord*>;
 // by construction, copy, assignment and destruction, so that a scan over the whole marker
 // can tell without reading one record that no piece has any. The tally follows the live
 // records and is never reset.
+//
+// And every time the count of any record but a work record (below) turns from 0 to another
+// value (a record made or copied with one, or set so), the epoch goes up
+// (ProtrudingNotchEpoch). A record that is no work record and was seen with a count of 0
+// at one epoch therefore still has none while the epoch stays, and so has any record made
+// since at the same address: its count can only have come through this type, and a
+// record turned into a work record moves the epoch too. A reader may keep "the record at
+// this address had none at this epoch" in place of reading the record again
+// (PlacedItemTable::plainPieces), never for a work record. The epoch never goes back, nor wraps.
+//
+// Work records (the scratch ring's) take copies of pieces all the time, of notched pieces
+// among them; that moves no epoch, so it does not void every answer kept. A work record
+// stays one through assignment; a copy made of one is not.
 class ProtrudingNotchCount {
 public:
     ProtrudingNotchCount() = default;
@@ -104,8 +117,19 @@ public:
     }
     operator std::int32_t() const { return m_value; }
 
+    // Makes the record a work record for the rest of its life.
+    void MakeWorkRecord()
+    {
+        m_work = true;
+        EpochCounter().fetch_add(1, std::memory_order_relaxed);
+    }
+    bool IsWorkRecord() const { return m_work; }
+
     // Live records (any record: in the table, scratch, undo copies) with a count not 0.
     static long Records() { return Tally().load(std::memory_order_relaxed); }
+    // How many times the count of a record but a work record has turned from 0 to another
+    // value, or a record has become a work record.
+    static std::uint64_t Epoch() { return EpochCounter().load(std::memory_order_relaxed); }
 
 private:
     static std::atomic<long>& Tally()
@@ -113,16 +137,27 @@ private:
         static std::atomic<long> tally{0};
         return tally;
     }
-    static void Note(std::int32_t before, std::int32_t after)
+    static std::atomic<std::uint64_t>& EpochCounter()
     {
-        if ((before != 0) != (after != 0))
-            Tally().fetch_add(after != 0 ? 1 : -1, std::memory_order_relaxed);
+        static std::atomic<std::uint64_t> epoch{1};
+        return epoch;
+    }
+    void Note(std::int32_t before, std::int32_t after) const
+    {
+        if ((before != 0) == (after != 0))
+            return;
+        Tally().fetch_add(after != 0 ? 1 : -1, std::memory_order_relaxed);
+        // A count going to 0 leaves nothing stale: an answer "none" is only ever kept.
+        if (after != 0 && !m_work)
+            EpochCounter().fetch_add(1, std::memory_order_relaxed);
     }
 
     std::int32_t m_value = 0;
+    bool m_work = false;
 };
 
 inline long ProtrudingNotchRecords() { return ProtrudingNotchCount::Records(); }
+inline std::uint64_t ProtrudingNotchEpoch() { return ProtrudingNotchCount::Epoch(); }
 
 // Everything of a record before its points but its notch count: plain values, so that a
 // header is copied as one block.

@@ -28,12 +28,15 @@ void AllocateTables(MarkerState& m)
         m.Scratch.records.reserve(kScratchRecords);
         for (int i = 0; i < kScratchRecords; ++i) {
             auto record = std::make_unique<PieceRecord>();
+            record->offOutlineNotchCount.MakeWorkRecord();
             record->points.resize(kMaxOutlinePoints);
             m.Scratch.records.push_back(std::move(record));
         }
     }
     if (m.Items.items.size() != static_cast<std::size_t>(kMaxPlacedItems))
         m.Items.items.resize(kMaxPlacedItems);
+    if (m.Items.plainPieces.size() != static_cast<std::size_t>(kMaxPlacedItems))
+        m.Items.plainPieces.assign(kMaxPlacedItems, nullptr);
     if (m.Styles.styles.size() != static_cast<std::size_t>(kMaxStyles))
         m.Styles.styles.resize(kMaxStyles);
 }
@@ -65,6 +68,7 @@ void ResetMarkerState(std::int32_t garmentEdition, std::int32_t displayFlags)
     // Keep the allocated tables; clear what they hold.
     std::vector<std::unique_ptr<PieceRecord>> scratch = std::move(m.Scratch.records);
     std::vector<PlacedItem> items = std::move(m.Items.items);
+    std::vector<const PieceRecord*> plainPieces = std::move(m.Items.plainPieces);
     const std::uint64_t rectChanges = m.Items.rectChanges;
     std::vector<StyleEntry> styles = std::move(m.Styles.styles);
     m = MarkerState{};
@@ -74,7 +78,8 @@ void ResetMarkerState(std::int32_t garmentEdition, std::int32_t displayFlags)
     m.Scratch.records = std::move(scratch);
     std::fill(items.begin(), items.end(), PlacedItem{});
     m.Items.items = std::move(items);
-    m.Items.rectChanges = rectChanges + 1;  // never back to a value a keeper has seen
+    m.Items.plainPieces = std::move(plainPieces);  // plainEpoch 0: no entry holds
+    m.Items.rectChanges = rectChanges + 1;         // never back to a value a keeper has seen
     std::fill(styles.begin(), styles.end(), StyleEntry{});
     m.Styles.styles = std::move(styles);
     AllocateTables(m);

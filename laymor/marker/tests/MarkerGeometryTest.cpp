@@ -571,6 +571,177 @@ TEST_F(MarkerGeometry, UsedLengthIsTheFarthestReachOfAnyItem)
     EXPECT_GT(withNotches, 10);
 }
 
+// While some record has notches standing out, the scans note in each item a piece they
+// found without; whatever then happens to the pieces under the items (counts set and
+// cleared, an item turned to another record, a record freed and another made at its
+// address, items copied, moved and removed, work records taking copies of pieces) the used
+// length and width stay the farthest reach of any item, as GetItemExtentsWithNotches gives
+// it afresh.
+TEST_F(MarkerGeometry, UsedLengthFollowsPiecesChangingUnderTheItemsNotes)
+{
+    MarkerState& m = Marker();
+    m.MarkerLength = 400;
+    m.MarkerWidth = 150;
+    // Outside the table, so its notches count for no item but keep the scans reading.
+    PieceRecord outsider;
+    outsider.offOutlineNotchCount = 1;
+    ASSERT_NE(ProtrudingNotchRecords(), 0);
+
+    std::mt19937 rng(90210);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    // A record 5 to 25 cm long whose U notch reaches 1 to 4 cm past its right and top
+    // sides; the notches stand out only while its count says so.
+    auto outline = [&](PieceRecord* r) {
+        InitPieceRecord(r, 4);
+        const std::vector<InterfacePoint> corners = Rect(0, 0, 5 + 20 * u(rng), 5 + 10 * u(rng));
+        for (std::size_t k = 0; k < corners.size(); ++k)
+            r->points[k] = corners[k];
+        UpdatePieceGeometry(r);
+    };
+    auto addNotches = [&](PieceRecord* r) {
+        const double w = r->points[1].x, h = r->points[2].y;
+        laymortest::AddInternal(r, NotchU, w - 0.5, 2, w + 1 + 3 * u(rng), 2, 0.8);
+        laymortest::AddInternal(r, NotchU, 2, h - 0.5, 2, h + 1 + 3 * u(rng), 0.8);
+    };
+    auto shape = [&](PieceRecord* r, int count) {
+        outline(r);
+        addNotches(r);
+        r->offOutlineNotchCount = count;
+    };
+    // Outlines with a count of their own, for records made as copies of them (no blocks).
+    PieceRecord plainModel, notchedModel;
+    outline(&plainModel);
+    outline(&notchedModel);
+    notchedModel.offOutlineNotchCount = 1;
+    constexpr int kRecords = 10;
+    for (int k = 0; k < kRecords; ++k) {
+        PieceRecord* r = NewPieceRecord();
+        shape(r, k % 3 == 0);
+        ASSERT_TRUE(AppendPiece(r));
+    }
+    auto record = [&](std::size_t k) { return m.Pieces.handles[k]; };
+    auto place = [&](PieceRecord* piece) {
+        PlacedItem item;
+        item.piece = piece;
+        item.transform.dx = 360 * u(rng);
+        item.transform.dy = 140 * u(rng);
+        item.transform.angle = u(rng) < 0.5 ? 0.0 : M_PI / 2;
+        const int index = AppendPlacedItem(item);
+        UpdateItemBounds(index, 0);
+        return index;
+    };
+    for (int i = 0; i < 30; ++i)
+        place(record(rng() % kRecords));
+    auto itemAt = [&](int i) -> PlacedItem& { return m.Items.items[static_cast<std::size_t>(i)]; };
+    auto anyItem = [&] { return static_cast<int>(rng() % static_cast<unsigned>(m.Items.count)); };
+    // A record's bounds changed under its items: the items' bounds follow.
+    auto rebound = [&](const PieceRecord* r) {
+        for (int i = 0; i < m.Items.count; ++i)
+            if (itemAt(i).piece == r)
+                UpdateItemBounds(i, 0);
+    };
+
+    int edits[10] = {};
+    for (int step = 0; step < 1500; ++step) {
+        const std::size_t k = rng() % kRecords;
+        PieceRecord* r = record(k);
+        const int edit = static_cast<int>(rng() % std::size(edits));
+        ++edits[edit];
+        switch (edit) {
+        case 0:  // a count set or cleared after the scans
+            r->offOutlineNotchCount = static_cast<int>(rng() % 3);
+            break;
+        case 1:  // an item turned to another record, or to the one outside the table
+            itemAt(anyItem()).piece = rng() % 4 == 0 ? &outsider : record(rng() % kRecords);
+            break;
+        case 2: {  // a record freed and another made where it lay, by construction or copy
+            const bool notched = rng() % 2 == 0;
+            FreePieceRecordData(r, 1);
+            r->~PieceRecord();
+            if (rng() % 2 == 0) {
+                ::new (static_cast<void*>(r)) PieceRecord();
+                shape(r, notched);
+            } else {  // the count comes with the copy, not set after it
+                ::new (static_cast<void*>(r)) PieceRecord(notched ? notchedModel : plainModel);
+                addNotches(r);
+            }
+            rebound(r);
+            break;
+        }
+        case 3: {  // a record freed to the pool and the next one taken from it
+            PieceRecord* freed = r;
+            FreePieceRecord(freed, 1);
+            PieceRecord* next = NewPieceRecord();
+            shape(next, rng() % 2 == 0);
+            m.Pieces.handles[k] = next;
+            for (int i = 0; i < m.Items.count; ++i)
+                if (itemAt(i).piece == r)
+                    itemAt(i).piece = next;
+            rebound(next);
+            break;
+        }
+        case 4:  // an item copied over another, notes and all
+            itemAt(anyItem()) = itemAt(anyItem());
+            break;
+        case 5:  // an item copied to the end of the table
+            if (m.Items.count < 60)
+                AppendPlacedItem(itemAt(anyItem()));
+            break;
+        case 6:  // an item removed: those after it move up
+            if (m.Items.count > 10)
+                RemovePlacedItem(anyItem(), 0);
+            break;
+        case 7:  // a new item for a record
+            if (m.Items.count < 60)
+                place(rng() % 8 == 0 ? &outsider : r);
+            break;
+        case 8: {  // an item's placed outline copied into a work record, which an item may take
+            ScratchPiece work;
+            ASSERT_NE(work.get(), nullptr);
+            GetPlacedOutline(work.get(), anyItem(), 0);
+            if (rng() % 4 == 0)
+                itemAt(anyItem()).piece = work.get();
+            if (rng() % 2 == 0)
+                work.get()->offOutlineNotchCount = static_cast<int>(rng() % 2);
+            break;
+        }
+        default: {  // a fold or none; the nesting window on or off
+            const std::int32_t folds[] = {0, 0, DirRight, DirUp, DirLeftDown, -2};
+            itemAt(anyItem()).foldCode = folds[rng() % std::size(folds)];
+            m.NestingWindow = {20, 300, 10, 120, static_cast<std::int32_t>(rng() % 2)};
+            break;
+        }
+        }
+        ASSERT_NE(ProtrudingNotchRecords(), 0);
+        // A note the scans would take is never wrong, whatever happened since it was made.
+        for (int i = 0; i < m.Items.count; ++i) {
+            const PlacedItem& item = itemAt(i);
+            const bool taken = m.Items.plainEpoch == ProtrudingNotchEpoch() && i < m.Items.plainCount &&
+                               m.Items.plainPieces[static_cast<std::size_t>(i)] == item.piece;
+            ASSERT_FALSE(taken && item.piece != nullptr && item.piece->offOutlineNotchCount != 0)
+                << "step " << step << ", edit " << edit;
+        }
+        for (int skip : {0, 1}) {
+            double length = 0.0, width = 0.0;
+            for (int i = 0; i < m.Items.count; ++i) {
+                if (skip && GetItemOutsideSide(i) != 0)
+                    continue;
+                double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                GetItemExtentsWithNotches(i, &x0, &y0, &x1, &y1);
+                length = std::max(length, x1);
+                width = std::max(width, y1);
+            }
+            // Twice each: the second scan goes by the notes the first left.
+            for (int again = 0; again < 2; ++again) {
+                ASSERT_DOUBLE_EQ(GetMarkerUsedLength(skip), length) << "step " << step << ", edit " << edit;
+                ASSERT_DOUBLE_EQ(GetMarkerUsedWidth(skip), width) << "step " << step << ", edit " << edit;
+            }
+        }
+    }
+    for (int edit : edits)
+        EXPECT_GT(edit, 100);
+}
+
 // A cut chain's length is the sum, edge after edge in the chain's order, of the distances
 // of the outline points it passes, across point 0 either way and from starts beyond the
 // outline's count.
