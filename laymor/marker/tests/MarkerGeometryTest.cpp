@@ -519,6 +519,27 @@ TEST_F(MarkerGeometry, UsedLengthFollowsFoldsAndProtrudingNotches)
 
 // The used length and width are the farthest reach of any one item (GetItemExtentsWithNotches),
 // whichever place in the table that item has; items beyond the window count only when asked.
+// The used length and width item by item, each item's extents with its notches and folds
+// (skipping the items outside the nesting window when asked): what the scans must give.
+namespace {
+struct UsedReach {
+    double length = 0.0, width = 0.0;
+};
+UsedReach UsedReachOfItems(int count, int skipOutside)
+{
+    UsedReach r;
+    for (int i = 0; i < count; ++i) {
+        if (skipOutside && GetItemOutsideSide(i) != 0)
+            continue;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        GetItemExtentsWithNotches(i, &x0, &y0, &x1, &y1);
+        r.length = std::max(r.length, x1);
+        r.width = std::max(r.width, y1);
+    }
+    return r;
+}
+}  // namespace
+
 TEST_F(MarkerGeometry, UsedLengthIsTheFarthestReachOfAnyItem)
 {
     MarkerState& m = Marker();
@@ -550,17 +571,9 @@ TEST_F(MarkerGeometry, UsedLengthIsTheFarthestReachOfAnyItem)
             m.NestingWindow = {20, 250, 10, 120, round % 2};
             ++(ProtrudingNotchRecords() == 0 ? withoutNotches : withNotches);
             for (int skip : {0, 1}) {
-                double length = 0.0, width = 0.0;
-                for (int i = 0; i < n; ++i) {
-                    if (skip && GetItemOutsideSide(i) != 0)
-                        continue;
-                    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-                    GetItemExtentsWithNotches(i, &x0, &y0, &x1, &y1);
-                    length = std::max(length, x1);
-                    width = std::max(width, y1);
-                }
-                EXPECT_DOUBLE_EQ(GetMarkerUsedLength(skip), length) << n << " items, round " << round;
-                EXPECT_DOUBLE_EQ(GetMarkerUsedWidth(skip), width) << n << " items, round " << round;
+                const UsedReach fresh = UsedReachOfItems(n, skip);
+                EXPECT_DOUBLE_EQ(GetMarkerUsedLength(skip), fresh.length) << n << " items, round " << round;
+                EXPECT_DOUBLE_EQ(GetMarkerUsedWidth(skip), fresh.width) << n << " items, round " << round;
             }
             EXPECT_EQ(m.Pieces.locked, 0);
         }
@@ -722,19 +735,13 @@ TEST_F(MarkerGeometry, UsedLengthFollowsPiecesChangingUnderTheItemsNotes)
                 << "step " << step << ", edit " << edit;
         }
         for (int skip : {0, 1}) {
-            double length = 0.0, width = 0.0;
-            for (int i = 0; i < m.Items.count; ++i) {
-                if (skip && GetItemOutsideSide(i) != 0)
-                    continue;
-                double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-                GetItemExtentsWithNotches(i, &x0, &y0, &x1, &y1);
-                length = std::max(length, x1);
-                width = std::max(width, y1);
-            }
+            const UsedReach fresh = UsedReachOfItems(m.Items.count, skip);
             // Twice each: the second scan goes by the notes the first left.
             for (int again = 0; again < 2; ++again) {
-                ASSERT_DOUBLE_EQ(GetMarkerUsedLength(skip), length) << "step " << step << ", edit " << edit;
-                ASSERT_DOUBLE_EQ(GetMarkerUsedWidth(skip), width) << "step " << step << ", edit " << edit;
+                ASSERT_DOUBLE_EQ(GetMarkerUsedLength(skip), fresh.length)
+                    << "step " << step << ", edit " << edit;
+                ASSERT_DOUBLE_EQ(GetMarkerUsedWidth(skip), fresh.width)
+                    << "step " << step << ", edit " << edit;
             }
         }
     }
