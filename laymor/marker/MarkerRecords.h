@@ -97,7 +97,8 @@ using HoleBlock = std::vector<PieceRecord*>;
 // since at the same address: its count can only have come through this type, and a
 // record turned into a work record moves the epoch too. A reader may keep "the record at
 // this address had none at this epoch" in place of reading the record again
-// (PlacedItemTable::plainPieces), never for a work record. The epoch never goes back, nor wraps.
+// (PlacedItemTable::plainPieces), never for a work record. The epoch never goes back, nor
+// wraps.
 //
 // Work records (the scratch ring's) take copies of pieces all the time, of notched pieces
 // among them; that moves no epoch, so it does not void every answer kept. A work record

@@ -517,8 +517,6 @@ TEST_F(MarkerGeometry, UsedLengthFollowsFoldsAndProtrudingNotches)
     EXPECT_EQ(m.Pieces.locked, 0);
 }
 
-// The used length and width are the farthest reach of any one item (GetItemExtentsWithNotches),
-// whichever place in the table that item has; items beyond the window count only when asked.
 // The used length and width item by item, each item's extents with its notches and folds
 // (skipping the items outside the nesting window when asked): what the scans must give.
 namespace {
@@ -540,6 +538,8 @@ UsedReach UsedReachOfItems(int count, int skipOutside)
 }
 }  // namespace
 
+// The used length and width are the farthest reach of any one item (GetItemExtentsWithNotches),
+// whichever place in the table that item has; items beyond the window count only when asked.
 TEST_F(MarkerGeometry, UsedLengthIsTheFarthestReachOfAnyItem)
 {
     MarkerState& m = Marker();
@@ -584,7 +584,7 @@ TEST_F(MarkerGeometry, UsedLengthIsTheFarthestReachOfAnyItem)
     EXPECT_GT(withNotches, 10);
 }
 
-// While some record has notches standing out, the scans note in each item a piece they
+// While some record has notches standing out, the scans note beside each item a piece they
 // found without; whatever then happens to the pieces under the items (counts set and
 // cleared, an item turned to another record, a record freed and another made at its
 // address, items copied, moved and removed, work records taking copies of pieces) the used
@@ -693,7 +693,7 @@ TEST_F(MarkerGeometry, UsedLengthFollowsPiecesChangingUnderTheItemsNotes)
             rebound(next);
             break;
         }
-        case 4:  // an item copied over another, notes and all
+        case 4:  // an item copied over another
             itemAt(anyItem()) = itemAt(anyItem());
             break;
         case 5:  // an item copied to the end of the table
