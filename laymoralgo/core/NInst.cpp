@@ -48,9 +48,13 @@ void NInst::PlaceAt(const NPos& p, int orient, int fold)
         m_outline.ReverseAll();
     FoldOutline(m_outline.Outer(), fold);
     RecomputeBox();
+    // Moved to the origin first, then to p: the box's corner lands on p exactly, and the
+    // points are the same values at every place plus the place, so that pieces laid
+    // against each other's lines meet them to the last digit.
     const double dx = p.x - m_box.minx, dy = p.y - m_box.miny;
     m_transform.Translate(dx, dy);
-    m_outline.Translate(dx, dy);
+    m_outline.Translate(-m_box.minx, -m_box.miny);
+    m_outline.Translate(p.x, p.y);
     RecomputeBox();
     m_fold = fold;
 }

@@ -49,8 +49,8 @@ uint64_t LayoutHash(const NWorld& w)
 TEST(RepeatableRun, FixedSeedAndRoundsGiveThePinnedMarker)
 {
     const Pinned cases[] = {
-        {"100 pieces, two turns", 5, 20, 2, 3, 150, 100, 0.807265774471, 5069165315418800216ull},
-        {"36 pieces, four turns", 6, 6, 4, 4, 120, 36, 0.839052114388, 2016408220303000416ull},
+        {"100 pieces, two turns", 5, 20, 2, 3, 150, 100, 0.807265774471, 967346579658591470ull},
+        {"36 pieces, four turns", 6, 6, 4, 4, 120, 36, 0.839052114388, 4709040299568210840ull},
     };
     for (const Pinned& c : cases) {
         SetEngineClock([] { return 0LL; });
