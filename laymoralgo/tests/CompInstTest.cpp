@@ -4,10 +4,13 @@
 #include "laymoralgo/core/NInst.h"
 
 #include "EngineTestUtil.h"
+#include "GarmentFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -268,6 +271,37 @@ TEST(Inst, PlaceAtPutsTheBoxCornerOnThePoint)
             EXPECT_TRUE(found) << k.orient;
         }
         EXPECT_TRUE(i.GetPlacedOutline().Outer().IsClockwise()) << k.orient;
+    }
+}
+
+TEST(Inst, PlacedPointsAreTheSameValuesAtEveryPlacePlusThePlace)
+{
+    // A piece laid against another's line at the value the other's point gives (its place
+    // plus its point at the origin) must meet that line to the last digit, whatever the
+    // place: the placed points are the points at the origin plus the place, and the box's
+    // corner is the place itself.
+    std::vector<NPos> pts;
+    for (const laymortest::Pt& p : laymortest::GarmentOutline(0, 1.0))
+        pts.emplace_back(p.x + 0.3, p.y + 0.7);
+    NShape s(NPolygon(pts.data(), static_cast<int>(pts.size())));
+    s.Normalise();
+    NComp c(s);
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> at(0, 2000);
+    for (int n = 0; n < 400; ++n) {
+        const int orient = n % 8;
+        NInst origin(&c), placed(&c);
+        origin.PlaceAt(NPos(0, 0), orient, 0);
+        const NPos p(at(rng), at(rng) / 10);
+        placed.PlaceAt(p, orient, 0);
+        ASSERT_EQ(placed.GetPlacedBox().minx, p.x) << n;
+        ASSERT_EQ(placed.GetPlacedBox().miny, p.y) << n;
+        const NPolygon& o = origin.GetPlacedOutline().Outer();
+        const NPolygon& q = placed.GetPlacedOutline().Outer();
+        for (int k = 0; k < o.Count(); ++k) {
+            ASSERT_EQ(q[k].x, o[k].x + p.x) << n;
+            ASSERT_EQ(q[k].y, o[k].y + p.y) << n;
+        }
     }
 }
 

@@ -470,6 +470,7 @@ TEST(StripShrink, APieceFindsTheNotchItFitsExactly)
     EXPECT_LT(r.length, 10.5);
     EXPECT_NEAR(t.w.GetLength(-1), r.length, 1e-9);
     ExpectSound(t.w);
+    laymortest::ExpectSoundMarker(t.w, "notch");
 }
 
 TEST(StripShrink, SnappedPiecesStayClearOfTheirNeighboursForAStrictOutsideCheck)
@@ -507,6 +508,33 @@ TEST(StripShrink, SnappedPiecesStayClearOfTheirNeighboursForAStrictOutsideCheck)
     }
 }
 
+TEST(StripShrink, GarmentPiecesLaidAgainstEachOtherStayClearForAStrictOutsideCheck)
+{
+    // Bodices and trouser legs (few straight edges: the snaps lay them on each other's
+    // lines) on a marker that starts at no binary fraction, shrunk hard: GEOS, with no
+    // tolerance, must find no two interiors meeting in the marker the world holds.
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        const double x0 = 0.005000217699461;
+        TestWorld t(2000, 150);
+        t.w.SetBounds(NBox(x0, 0, x0 + 2000, 150));
+        double x = x0 + 0.3;
+        for (int k = 0; k < 14; ++k) {
+            auto* c = new NComp(Garment(k % 2 == 0 ? 0 : 2, 1.0));
+            c->owned = 1;
+            c->quantity = 1;
+            c->itsID = k;
+            c->rotations = 2;
+            t.w.AddComp(c);
+            t.Place(c, x, 0.011396023418502 + 20 * (k % 3));
+            x += c->GetRect().Width() + 1.7;
+        }
+        const NShrinkResult r = Shrink(t.w, seed, 25);
+        ASSERT_TRUE(r.ran);
+        EXPECT_GT(r.shortened, 0);
+        laymortest::ExpectSoundMarker(t.w, "shrunk");
+    }
+}
+
 TEST(StripShrink, APieceOfJustTheNotchsWidthSettlesIntoIt)
 {
     // A square 6 x 6 and a piece 12 x 10 with a notch 6 wide off its middle, on a strip that
@@ -531,5 +559,6 @@ TEST(StripShrink, APieceOfJustTheNotchsWidthSettlesIntoIt)
         ASSERT_TRUE(r.ran);
         EXPECT_LT(r.length, 12.5) << seed;
         ExpectSound(t.w);
+        laymortest::ExpectSoundMarker(t.w, "notch");
     }
 }
