@@ -324,6 +324,17 @@
 // The control over three pairs of seeds at 60 s: .964-.967 (seeds 0 and 1, four runs), .970
 // (2 and 3), .972 (4 and 5); jakobs2 80.41, 80.40, 80.40, 81.75, 80.40, 84.82 % (the better
 // of each pair .917, .932, .967). Every layout sound (shapely, strict).
+// 2026-12-31, late (load 6-8): pieces laid exactly on each other's lines had come out of the
+// world's arithmetic a few digits into each other (the marker program's timed finishing, 3 s,
+// GEOS with no tolerance: 4 of 240 runs at load 40, slivers of 1e-28 to 6e-13); a piece's
+// placed points are now its points at the origin plus the place, the shrinking works on those
+// very values and tests every kept marker exactly (0 of 480 since). Before and after, both at
+// once, seeds 0 and 1, the better seed: 20 s mean .958 and .958, 60 s .967 and .964 (jakobs2
+// .932 from one seed before, .917 after; the rest within the noise). Tried after and not kept:
+// when the shrinking had found nothing shorter for 5 % of its time, every loose piece laid
+// anew anywhere on the strip at the best length: on jakobs2 (wall at 24.0013 from seed 0:
+// every cut down to 0.01 % fails with a least overlap of 2-12) none of four such starts
+// separated at that length (least overlap 1-23), so the wall stayed.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
