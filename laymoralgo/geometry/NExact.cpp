@@ -77,7 +77,8 @@ void EdgesNear(const NShape& s, const NBox& c, std::vector<Edge>& out)
             const NPos& q = r[(i + 1) % n];
             if (p.IsSame(q))
                 continue;
-            Edge e{p, q, left, std::min(p.x, q.x), std::max(p.x, q.x), std::min(p.y, q.y), std::max(p.y, q.y)};
+            Edge e{
+                p, q, left, std::min(p.x, q.x), std::max(p.x, q.x), std::min(p.y, q.y), std::max(p.y, q.y)};
             if (BoxesMeet(e, c))
                 out.push_back(e);
         }

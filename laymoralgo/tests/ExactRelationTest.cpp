@@ -55,7 +55,8 @@ TEST(ExactRelation, TheSideOfALineAgreesWithIntegerArithmetic)
         const long long s = times(rng), t = times(rng);
         const long long bx = ax + s * dx, by = ay + s * dy;
         const long long cx = ax + t * dx + nudge(rng), cy = ay + t * dy + nudge(rng);
-        const __int128 exact = static_cast<__int128>(bx - ax) * (cy - ay) - static_cast<__int128>(by - ay) * (cx - ax);
+        const __int128 exact =
+            static_cast<__int128>(bx - ax) * (cy - ay) - static_cast<__int128>(by - ay) * (cx - ax);
         const int want = exact > 0 ? 1 : exact < 0 ? -1 : 0;
         const NPos a(ax * unit, ay * unit), b(bx * unit, by * unit), c(cx * unit, cy * unit);
         ASSERT_EQ(OrientSign(a, b, c), want) << n;
@@ -90,9 +91,10 @@ TEST(ExactRelation, TouchingIsNotMeetingButARoundingIntoEachOtherIs)
         {"in a hole a digit too far", hole, laymortest::Rect(Digits(10, 1), 10, Digits(20, 1), 20), true},
         {"corners on the square's edges", sq, Outline({{5, 0}, {0, 5}, {5, 10}, {10, 5}}), true},
         {"a corner on an edge from outside", sq, Outline({{10, 5}, {14, 9}, {14, 1}}), false},
-        {"a slanted edge along a slanted edge", Outline({{0, 0}, {4, 2}, {4, 0}}), Outline({{0, 0}, {0, 2}, {4, 2}}),
-         false},
-        {"across a slanted edge", Outline({{0, 0}, {4, 2}, {4, 0}}), Outline({{0, 0}, {0, 2}, {4, 1.5}}), true},
+        {"a slanted edge along a slanted edge", Outline({{0, 0}, {4, 2}, {4, 0}}),
+         Outline({{0, 0}, {0, 2}, {4, 2}}), false},
+        {"across a slanted edge", Outline({{0, 0}, {4, 2}, {4, 0}}), Outline({{0, 0}, {0, 2}, {4, 1.5}}),
+         true},
     };
     laymortest::Geos geos;
     for (const auto& c : cases) {
