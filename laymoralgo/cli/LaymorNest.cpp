@@ -334,7 +334,12 @@
 // when the shrinking had found nothing shorter for 5 % of its time, every loose piece laid
 // anew anywhere on the strip at the best length: on jakobs2 (wall at 24.0013 from seed 0:
 // every cut down to 0.01 % fails with a least overlap of 2-12) none of four such starts
-// separated at that length (least overlap 1-23), so the wall stayed.
+// separated at that length (least overlap 1-23), so the wall stayed. Seed 0 after the mend,
+// 60 s and 300 s at once (eight runs at once): albano .978 .984, dagli .956 .972, fu .973
+// .985, jakobs1 .998 .998, jakobs2 .917 .956 (past the wall at 300 s), mao .959 .977,
+// marques .969 .976, shirts .962 .967, swim .921 .935, trousers .971 .986; mean .961 and
+// .974: above at 300 s on every set but jakobs1 (at the best known). The exact tests of the
+// kept markers take 0.01 % of a swim run's samples.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
