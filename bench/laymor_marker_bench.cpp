@@ -118,7 +118,7 @@ void BM_UsedLengthReadingPieces(benchmark::State& state)
 }
 
 // The same scan right after some record's count turned from 0, every time: no item's note
-// holds, so every item's piece is read (and no note is written: the next scan would clear it).
+// holds, so every item's piece is read and every note written again.
 void BM_UsedLengthAfterNotchesAppear(benchmark::State& state)
 {
     SetItems(state);

@@ -70,11 +70,10 @@ inline bool ReadNotches(const PieceRecord* piece, const PieceRecord*& entry)
 // headers and the table together no longer fit a core's cache. Otherwise it reads pieces
 // through the items, never through the table's lock, so it takes no lock of its own
 // (taking and dropping one writes the whole table twice); a lock already taken is still
-// carried over pieces added since. From the second scan after a count somewhere turned
-// from 0 (ProtrudingNotchEpoch), a piece read without notches is noted beside its item
+// carried over pieces added since. A piece read without notches is noted beside its item
 // (PlacedItemTable::plainPieces), and the next scans take the note's word for it until a
-// count turns from 0 again: then too the scan keeps to the table and its notes, 8 bytes an
-// item read in order.
+// count somewhere turns from 0 (ProtrudingNotchEpoch): then too the scan keeps to the table
+// and its notes, 8 bytes an item read in order.
 template <bool AlongLength, bool ReadPieces>
 double UsedExtent(int skipOutside)
 {
@@ -88,21 +87,15 @@ double UsedExtent(int skipOutside)
     // The notes hold for this epoch from here on: those of another epoch, and those past the
     // ones kept (items added since), are cleared first; a cleared note matches only an item
     // without a piece, which has no notches.
-    // The first scan of an epoch writes none: where counts keep turning from 0 between scans,
-    // notes written would only be cleared again, a write an item each time.
     const PieceRecord** notes = nullptr;
     if (ReadPieces && m.Items.plainPieces.size() >= static_cast<std::size_t>(count)) {
+        notes = m.Items.plainPieces.data();
         const std::uint64_t epoch = ProtrudingNotchEpoch();
-        if (m.Items.plainEpoch != epoch) {
-            m.Items.plainEpoch = epoch;
-            m.Items.plainCount = 0;
-        } else {
-            notes = m.Items.plainPieces.data();
-            const int kept = m.Items.plainCount;
-            if (kept < count)
-                std::fill(notes + kept, notes + count, nullptr);
-            m.Items.plainCount = std::max(kept, count);
-        }
+        const int kept = m.Items.plainEpoch == epoch ? m.Items.plainCount : 0;
+        if (kept < count)
+            std::fill(notes + kept, notes + count, nullptr);
+        m.Items.plainEpoch = epoch;
+        m.Items.plainCount = std::max(kept, count);
     }
     auto notched = [notes](int i, const PieceRecord* piece) {
         if (notes == nullptr)
