@@ -133,7 +133,6 @@ private:
     std::vector<Place> Snapshot() const;
     void Restore(const std::vector<Place>& places);
     bool LaidMeet(int i, int j) const;
-    bool StepClear(int i);
     bool WriteSound();
 
     NWorld& m_world;
@@ -149,7 +148,6 @@ private:
     std::vector<double> m_pieceOverlap;
     int m_n = 0;
     double m_x0 = 0, m_y0 = 0, m_y1 = 0;
-    double m_reach = 0;      // the largest coordinate's size, the scale of roundings
     double m_clearance = 0;  // a snapped piece's distance from its neighbour's line
     double m_length = 0;     // the strip the search lays into
     double m_least = 0;      // the least overlap the last separation reached
@@ -194,14 +192,18 @@ bool Shrinker::Prepare()
                 continue;
             if (o == now)
                 p.cur = static_cast<int>(p.orients.size());
+            // A loose piece's shape is its outline as the world lays it at the origin: laid
+            // at a place, the world adds the place to these very points, so the search and
+            // the world see the same values to the last digit. A fixed piece (or one of no
+            // component) has a shape of its own, its outline as it lies, never shared with
+            // the loose pieces of its component.
+            const bool own = p.fixed || !comp;
             const auto key = std::make_tuple(comp, fold, o);
-            auto it = made.find(key);
-            if (it == made.end() || !comp) {
-                // A loose piece's shape is its outline as the world lays it at the origin:
-                // laid at a place, the world adds the place to these very points, so the
-                // search and the world see the same values to the last digit.
+            auto it = own ? made.end() : made.find(key);
+            int shape = it != made.end() ? it->second : -1;
+            if (shape < 0) {
                 NShape outline;
-                if (p.fixed || !comp) {
+                if (own) {
                     outline = p.inst->GetPlacedOutline();
                 } else {
                     NInst probe(comp);
@@ -209,10 +211,12 @@ bool Shrinker::Prepare()
                     outline = probe.GetPlacedOutline();
                 }
                 m_shapes.push_back(MakePieceShape(outline, kCircles));
-                it = made.emplace(key, static_cast<int>(m_shapes.size()) - 1).first;
+                shape = static_cast<int>(m_shapes.size()) - 1;
+                if (!own)
+                    made.emplace(key, shape);
             }
             p.orients.push_back(o);
-            p.shapes.push_back(it->second);
+            p.shapes.push_back(shape);
         }
         p.at = p.inst->GetPlacedBox().MinCorner();
         m_pieces.push_back(p);
@@ -233,7 +237,6 @@ bool Shrinker::Prepare()
     double scale = std::max({m_y1 - m_y0, std::fabs(m_y0), std::fabs(m_y1), std::fabs(m_x0)});
     for (int i = 0; i < n; ++i)
         scale = std::max(scale, std::fabs(m_pieces[i].at.x) + Shape(i).width);
-    m_reach = scale;
     m_clearance = kSnapClearance * scale;
     m_weight.assign(static_cast<size_t>(n) * n, 1.0);
     m_overlap.assign(static_cast<size_t>(n) * n, 0.0);
@@ -779,65 +782,28 @@ bool Shrinker::LaidMeet(int i, int j) const
            InteriorsMeetExactly(a.GetPlacedOutline(), b.GetPlacedOutline());
 }
 
-// Moves loose piece i off every piece it lies a rounding into, by the least step along an
-// axis (doubling from the coordinates' last digit, far below the snaps' clearance) that
-// leaves it clear of all of them and on the fabric; false when none does.
-bool Shrinker::StepClear(int i)
-{
-    Piece& p = m_pieces[i];
-    const auto clear = [&] {
-        if (!IsPlaceFree(m_world, *p.inst))
-            return false;
-        for (int j = 0; j < m_n; ++j)
-            if (j != i && LaidMeet(i, j))
-                return false;
-        return true;
-    };
-    const NPos from = p.at;
-    const double digit = std::nextafter(m_reach, HUGE_VAL) - m_reach;
-    // Along the strip towards its start first and away from it last: the marker never
-    // grows for a rounding's sake unless nothing else clears it.
-    static constexpr double kWays[4][2] = {{-1, 0}, {0, 1}, {0, -1}, {1, 0}};
-    for (double step = digit; step <= kSnapClearance * m_reach; step *= 2)
-        for (const auto& way : kWays) {
-            const NPos q(from.x + way[0] * step, from.y + way[1] * step);
-            p.inst->PlaceAt(q, p.orients[p.cur], p.inst->GetFold());
-            if (clear()) {
-                p.at = q;
-                return true;
-            }
-        }
-    p.inst->PlaceAt(from, p.orients[p.cur], p.inst->GetFold());
-    return false;
-}
-
 // Lays the search's places into the world; keeps them when the exact relation finds every
-// piece free, else puts the world back as it was.
+// piece free and no two share interior, else puts the world back as it was.
 bool Shrinker::WriteSound()
 {
     std::vector<std::pair<NPos, int>> before;
     for (const Piece& p : m_pieces)
         before.emplace_back(p.inst->GetPlacedBox().MinCorner(), p.inst->GetOrient());
-    const std::vector<Place> places = Snapshot();
     for (Piece& p : m_pieces)
         if (!p.fixed)
             p.inst->PlaceAt(p.at, p.orients[p.cur], p.inst->GetFold());
     bool sound = true;
     for (int i = 0; i < m_n && sound; ++i)
         sound = m_pieces[i].fixed || IsPlaceFree(m_world, *m_pieces[i].inst);
-    // The relation forgives what lies within its tolerance; an outside check does not.
-    // Pieces laid exactly against each other can come out of the world's arithmetic a
-    // rounding into each other: the loose one of the pair steps clear.
+    // The relation forgives what lies within its tolerance; an outside check does not: no
+    // two pieces, as the world now holds them, may share interior to the last digit.
     for (int i = 0; i < m_n && sound; ++i)
         for (int j = i + 1; j < m_n && sound; ++j)
-            if (!(m_pieces[i].fixed && m_pieces[j].fixed) && LaidMeet(i, j))
-                sound = StepClear(m_pieces[j].fixed ? i : j);
-    if (!sound) {
-        Restore(places);
+            sound = (m_pieces[i].fixed && m_pieces[j].fixed) || !LaidMeet(i, j);
+    if (!sound)
         for (int i = 0; i < m_n; ++i)
             if (!m_pieces[i].fixed)
                 m_pieces[i].inst->PlaceAt(before[i].first, before[i].second, m_pieces[i].inst->GetFold());
-    }
     return sound;
 }
 

@@ -45,5 +45,5 @@ uint32_t ShrinkSeed();
 // Shortens the world's marker (every loose piece laid, none overlapping, on a plain
 // rectangular marker); the world ends holding the shortest sound marker found, never a
 // longer one than it started with, its pieces clear of each other by the engine's exact
-// relation and on the fabric.
+// relation, sharing no interior to the last digit of their outlines, and on the fabric.
 NShrinkResult ShrinkStrip(NWorld& world, const NShrinkLimits& limits);

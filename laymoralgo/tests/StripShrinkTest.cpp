@@ -390,17 +390,25 @@ TEST(StripShrink, SeedsExploreDifferently)
 
 TEST(StripShrink, FixedPiecesStayWhereTheyAre)
 {
-    TestWorld t(100, 10);
-    NComp* c = t.Comp(5, 5, 8);
-    NInst* fixed = t.Place(c, 0, 0, 0, 0, true);
-    for (int k = 1; k < 6; ++k)
-        t.Place(c, 6 * k, 0);
-    const NShrinkResult r = Shrink(t.w, 5, 20);
-    EXPECT_TRUE(r.ran);
-    EXPECT_EQ(fixed->GetPlacedBox().minx, 0);
-    EXPECT_EQ(fixed->GetPlacedBox().miny, 0);
-    EXPECT_LT(t.w.GetLength(-1), 35);
-    ExpectSound(t.w);
+    // The second marker's fixed piece was moved after it was laid, to a place no binary
+    // fraction holds: its outline is not the one the loose pieces of its component are laid
+    // from, and the marker must still pass a check with no tolerance.
+    for (const double shift : {0.0, 0.0123456789}) {
+        TestWorld t(100, 10);
+        NComp* c = t.Comp(5, 5, 8);
+        NInst* fixed = t.Place(c, 0, 0, 0, 0, true);
+        fixed->Translate(shift, shift);
+        const NBox at = fixed->GetPlacedBox();
+        for (int k = 1; k < 6; ++k)
+            t.Place(c, 6 * k + 0.3, 0);
+        const NShrinkResult r = Shrink(t.w, 5, 20);
+        EXPECT_TRUE(r.ran);
+        EXPECT_EQ(fixed->GetPlacedBox().minx, at.minx);
+        EXPECT_EQ(fixed->GetPlacedBox().miny, at.miny);
+        EXPECT_LT(t.w.GetLength(-1), 35);
+        ExpectSound(t.w);
+        laymortest::ExpectSoundMarker(t.w, "with a fixed piece");
+    }
 }
 
 TEST(StripShrink, LeavesAnUnsoundMarkerAlone)
