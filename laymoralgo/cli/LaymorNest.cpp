@@ -340,6 +340,22 @@
 // marques .969 .976, shirts .962 .967, swim .921 .935, trousers .971 .986; mean .961 and
 // .974: above at 300 s on every set but jakobs1 (at the best known). The exact tests of the
 // kept markers take 0.01 % of a swim run's samples.
+// 2027-01-01 (load 1-4, quiet machine): traces of the shrinking (seed 0, 60 s) show where
+// exploring stalls. swim separates nothing from 8 % to 77 % of the shrinking's time: eight
+// failures at cuts of 0.5 % and 0.25 % (275-744 rounds, 1.1 to 6 s each), then the
+// compressing's cuts of 0.05 % succeed in 3 to 186 rounds, ten times; mao the same from 28 %
+// to 87 %; jakobs2 from 34 % to 83 % at 24.06, then compressing reaches 24.0014 at once and
+// stops there. Tried and no better beyond the noise: (1) once exploring had found nothing
+// shorter for 15 % (or 10 %) of the time, up to half (or 60 %) of it, a fresh start, every
+// loose piece anywhere on a strip 1.3 times the best length, worked down by the same
+// exploring (the best kept): the scattered markers separate at once and come down to
+// 24.9-25.4 on jakobs2 in 7 % of the time, then stall like the first (never below its best,
+// 24.13, in that run); jakobs2, mao, swim, seeds 0-3, both at once, the better seed then the
+// mean: .936/.922, .959/.959, .926/.918 against .917/.917, .960/.960, .930/.921. (2) Halving
+// the exploring cut also once the failures at one length had taken a tenth of the time,
+// after a success keeping the cut or going back to the first: ten sets, seeds 0 and 1, mean
+// of the better seeds .964 and .965 against .967; seeds 2 and 3, the second: .965 against
+// .966 (swim .924 and .923 against .921 from seeds 0 and 1, .916 against .927 from 2 and 3).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
