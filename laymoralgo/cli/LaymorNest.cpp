@@ -356,6 +356,9 @@
 // after a success keeping the cut or going back to the first: ten sets, seeds 0 and 1, mean
 // of the better seeds .964 and .965 against .967; seeds 2 and 3, the second: .965 against
 // .966 (swim .924 and .923 against .921 from seeds 0 and 1, .916 against .927 from 2 and 3).
+// (3) Each move also trying every other allowed turn about the piece's own centre: jakobs2
+// and swim, seeds 0-5, both at once, the better seed then the mean: .926/.920 and .950/.927
+// against .936/.920 and .941/.925.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
