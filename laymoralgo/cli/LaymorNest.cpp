@@ -358,7 +358,10 @@
 // .966 (swim .924 and .923 against .921 from seeds 0 and 1, .916 against .927 from 2 and 3).
 // (3) Each move also trying every other allowed turn about the piece's own centre: jakobs2
 // and swim, seeds 0-5, both at once, the better seed then the mean: .926/.920 and .950/.927
-// against .936/.920 and .941/.925.
+// against .936/.920 and .941/.925. (4) Half the disturbances a band across the strip (20-50 %
+// of its length) turned half round about its middle, its pieces turned by 180 degrees where
+// allowed: ten sets, seeds 0 and 1, mean of the better seeds .967 against .966 (jakobs2 .917
+// both, swim .933 against .926, shirts .966 against .975).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
