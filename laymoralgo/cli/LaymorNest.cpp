@@ -362,6 +362,9 @@
 // of its length) turned half round about its middle, its pieces turned by 180 degrees where
 // allowed: ten sets, seeds 0 and 1, mean of the better seeds .967 against .966 (jakobs2 .917
 // both, swim .933 against .926, shirts .966 against .975).
+// (5) Twice (four times) the samples anywhere on the strip per move at 25 (12) pieces or fewer:
+// jakobs2 seeds 0-5 80.39-80.41 % but 81.92 % from seed 4 (control 80.40-80.67 %), mao
+// 83.33-83.34 % (control 83.33-83.38 %): both walls stay.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
