@@ -365,6 +365,9 @@
 // (5) Twice (four times) the samples anywhere on the strip per move at 25 (12) pieces or fewer:
 // jakobs2 seeds 0-5 80.39-80.41 % but 81.92 % from seed 4 (control 80.40-80.67 %), mao
 // 83.33-83.34 % (control 83.33-83.38 %): both walls stay.
+// (6) The same fresh start as (1) but from the marker the shrinking began with: on jakobs2
+// (seed 0) the second search, begun at 48 % of the time, came to 24.12 by 57 % and 24.003
+// by 71 %: the same wall.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
