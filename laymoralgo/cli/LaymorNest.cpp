@@ -368,6 +368,17 @@
 // (6) The same fresh start as (1) but from the marker the shrinking began with: on jakobs2
 // (seed 0) the second search, begun at 48 % of the time, came to 24.12 by 57 % and 24.003
 // by 71 %: the same wall.
+// 2027-01-01, later (twelve runs at once): each round of a separation now makes two passes
+// from the same marker, each moving the overlapping pieces in an order of its own, and goes
+// on from the one that leaves the least weighted overlap (a round costs twice as much). The
+// same binary with one pass and with two, both at once, the better seed then the mean of
+// the two: 60 s, seeds 0 and 1: albano .981/.979 .981/.975, dagli .970/.963 .968/.961, fu
+// .973/.971 .993/.983, jakobs1 .998/.998 .998/.998, jakobs2 .917/.917 .947/.934, mao
+// .959/.959 .960/.960, marques .985/.977 .976/.974, shirts .975/.969 .967/.960, swim
+// .926/.924 .949/.944, trousers .980/.975 .977/.973; mean .966 and .972. Seeds 2 and 3 (and
+// three passes beside them): .966, .966 and .964; jakobs2 .917, .930, .917; swim .918, .931,
+// .922. 20 s, the best of seeds 0-3: .959 and .965 (jakobs1 .977 and .998, jakobs2 .916 and
+// .945, fu .970 and .981). jakobs2 passes its wall at 24 from three seeds of four.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"

@@ -39,6 +39,10 @@ constexpr double kFineSteps[] = {0.01, 0.001};
 // Rounds without the overlap falling by 2 % end a strike; strikes without such a fall end
 // the separation; rounds at most per separation.
 constexpr int kPatience = 50;
+// Passes a round: each moves the overlapping pieces in an order of its own from the same
+// marker, and the one leaving the least weighted overlap goes on (two orders pick the
+// better of two ways out of a jam where one order alone falls back into it).
+constexpr int kPasses = 2;
 constexpr int kStrikes = 4;
 constexpr int kMaxRounds = 2000;
 // Exploring cuts the strip by the first cut while it separates, and works on at the same
@@ -122,6 +126,16 @@ private:
     void UpdateOverlaps(int i);
     void UpdateAll();
     double Total() const;
+    // The overlap of every pair weighed by its weight.
+    double WeightedTotal() const;
+    // The places and the pair tables a pass starts from or leaves.
+    struct PassState {
+        std::vector<Place> places;
+        std::vector<double> overlap, pieceOverlap;
+        std::vector<char> conflict;
+    };
+    void SavePass(PassState& state) const;
+    void LoadPass(const PassState& state);
     void Move(int i);
     bool Snap(int i, int k, NPos& at, double& cost);
     bool ExactlyApart();
@@ -160,6 +174,7 @@ private:
     };
     std::vector<Lying> m_lying;
     int m_lyingFor = -1;
+    PassState m_passStart, m_passBest;
 };
 
 bool Shrinker::Prepare()
@@ -321,6 +336,31 @@ void Shrinker::UpdateAll()
             m_pieceOverlap[i] += o;
             m_pieceOverlap[j] += o;
         }
+}
+
+double Shrinker::WeightedTotal() const
+{
+    double t = 0;
+    for (int i = 0; i < m_n; ++i)
+        for (int j = i + 1; j < m_n; ++j)
+            t += m_weight[static_cast<size_t>(i) * m_n + j] * m_overlap[static_cast<size_t>(i) * m_n + j];
+    return t;
+}
+
+void Shrinker::SavePass(PassState& state) const
+{
+    state.places = Snapshot();
+    state.overlap = m_overlap;
+    state.pieceOverlap = m_pieceOverlap;
+    state.conflict = m_conflict;
+}
+
+void Shrinker::LoadPass(const PassState& state)
+{
+    Restore(state.places);
+    m_overlap = state.overlap;
+    m_pieceOverlap = state.pieceOverlap;
+    m_conflict = state.conflict;
 }
 
 double Shrinker::Total() const
@@ -599,18 +639,38 @@ bool Shrinker::Separate()
     for (int strike = 0; strike < kStrikes && rounds < kMaxRounds;) {
         const double first = least;
         for (int calm = 0; calm < kPatience && rounds < kMaxRounds; ++rounds) {
-            order.clear();
-            for (int i = 0; i < m_n; ++i)
-                if (!m_pieces[i].fixed && m_pieceOverlap[i] > 0)
-                    order.push_back(i);
-            for (size_t k = order.size(); k > 1; --k)
-                std::swap(order[k - 1], order[Pick(static_cast<int>(k))]);
-            for (int i : order) {
-                if (Stopped())
-                    return false;
-                if (m_pieceOverlap[i] > 0)
-                    Move(i);
+            // Each pass moves the overlapping pieces in an order of its own, from the same
+            // marker; the pass that leaves the least weighted overlap goes on.
+            double bestWeighted = HUGE_VAL;
+            bool bestHere = true;  // the best pass is the one the tables now hold
+            SavePass(m_passStart);
+            for (int pass = 0; pass < kPasses; ++pass) {
+                if (pass > 0)
+                    LoadPass(m_passStart);
+                order.clear();
+                for (int i = 0; i < m_n; ++i)
+                    if (!m_pieces[i].fixed && m_pieceOverlap[i] > 0)
+                        order.push_back(i);
+                for (size_t k = order.size(); k > 1; --k)
+                    std::swap(order[k - 1], order[Pick(static_cast<int>(k))]);
+                for (int i : order) {
+                    if (Stopped())
+                        return false;
+                    if (m_pieceOverlap[i] > 0)
+                        Move(i);
+                }
+                const double weighted = WeightedTotal();
+                bestHere = weighted < bestWeighted;
+                if (bestHere) {
+                    bestWeighted = weighted;
+                    if (weighted <= 0)  // apart: no other pass can do better
+                        break;
+                    if (pass + 1 < kPasses)
+                        SavePass(m_passBest);
+                }
             }
+            if (!bestHere)
+                LoadPass(m_passBest);
             double now = Total();
             if (now <= 0) {
                 if (ExactlyApart())
