@@ -378,7 +378,13 @@
 // .926/.924 .949/.944, trousers .980/.975 .977/.973; mean .966 and .972. Seeds 2 and 3 (and
 // three passes beside them): .966, .966 and .964; jakobs2 .917, .930, .917; swim .918, .931,
 // .922. 20 s, the best of seeds 0-3: .959 and .965 (jakobs1 .977 and .998, jakobs2 .916 and
-// .945, fu .970 and .981). jakobs2 passes its wall at 24 from three seeds of four.
+// .945, fu .970 and .981). jakobs2 passes its wall at 24 from three seeds of four. Seeds 4
+// and 5: .967 and .964 (swim .941 and .917, jakobs2 .917 and .925). The mean of every
+// single run over seeds 0-5, one pass and two: .9628 and .9635; jakobs2 .917 and .926,
+// swim .923 and .929; albano, dagli and marques a few thousandths lower with two. Tried
+// and no better beyond the noise: the second pass only while at most 4, 8 or 16 pieces
+// overlap (the pass is cheap then): seeds 0-5, two passes always and at most 8, the mean
+// of every run .9629 and .9657; seeds 6-9 at most 4, 8 and 16: .9650, .9631, .9647.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
