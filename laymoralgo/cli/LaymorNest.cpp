@@ -384,7 +384,11 @@
 // swim .923 and .929; albano, dagli and marques a few thousandths lower with two. Tried
 // and no better beyond the noise: the second pass only while at most 4, 8 or 16 pieces
 // overlap (the pass is cheap then): seeds 0-5, two passes always and at most 8, the mean
-// of every run .9629 and .9657; seeds 6-9 at most 4, 8 and 16: .9650, .9631, .9647.
+// of every run .9629 and .9657; seeds 6-9 at most 4, 8 and 16: .9650, .9631, .9647. Nor
+// the pass of least overlap unweighed, nor two passes while exploring and one while
+// compressing: seeds 0-3, three at once, the better of each pair of seeds .968 and .968
+// (two passes weighed, as kept; jakobs2 .934 and .930 at least), .967 and .966, .967 and
+// .968; the mean of every run .9644, .9632, .9641.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
