@@ -1,6 +1,6 @@
 // The marker model's queries over markers of 200, 1,500 and 5,999 placed pieces of 200 to
 // 2,000 points: used length (with and without reading the pieces, and right after notches
-// appear), cut length, free gaps along 100 lines, covered area by box and by outline,
+// appear on one record or on many), cut length, free gaps along 100 lines, covered area by box and by outline,
 // neighbourhood density; and bounds and outline renumbering per item. The growth from
 // 1,500 to 5,999 items should stay linear (at most 4.5 times); the box-mode queries
 // allocate nothing (counter allocs).
@@ -117,8 +117,8 @@ void BM_UsedLengthReadingPieces(benchmark::State& state)
         benchmark::DoNotOptimize(GetMarkerUsedLength(1));
 }
 
-// The same scan right after some record's count turned from 0, every time: no item's note
-// holds, so every item's piece is read and every note written again.
+// The same scan right after some record's count turned from 0, every time: the record is
+// none of the marker's, so the items' notes still hold, once checked against it.
 void BM_UsedLengthAfterNotchesAppear(benchmark::State& state)
 {
     SetItems(state);
@@ -126,6 +126,21 @@ void BM_UsedLengthAfterNotchesAppear(benchmark::State& state)
     for (auto _ : state) {
         notched.offOutlineNotchCount = 0;
         notched.offOutlineNotchCount = 1;
+        benchmark::DoNotOptimize(GetMarkerUsedLength(1));
+    }
+}
+
+// The same scan after more counts turned than the notes can be checked against: no item's
+// note holds, so every item's piece is read and every note written again.
+void BM_UsedLengthAfterManyNotchesAppear(benchmark::State& state)
+{
+    SetItems(state);
+    PieceRecord notched[ProtrudingNotchCount::kTurnsKept + 1];
+    for (auto _ : state) {
+        for (PieceRecord& record : notched) {
+            record.offOutlineNotchCount = 0;
+            record.offOutlineNotchCount = 1;
+        }
         benchmark::DoNotOptimize(GetMarkerUsedLength(1));
     }
 }
@@ -207,6 +222,7 @@ void BM_RestartOutlinePerItem(benchmark::State& state)
 BENCHMARK(BM_UsedLength)->MARKER_SIZES;
 BENCHMARK(BM_UsedLengthReadingPieces)->MARKER_SIZES;
 BENCHMARK(BM_UsedLengthAfterNotchesAppear)->MARKER_SIZES;
+BENCHMARK(BM_UsedLengthAfterManyNotchesAppear)->MARKER_SIZES;
 BENCHMARK(BM_CutLength)->MARKER_SIZES;
 BENCHMARK(BM_FreeGaps100Lines)->MARKER_SIZES;
 BENCHMARK(BM_SumAreaByBox)->MARKER_SIZES;

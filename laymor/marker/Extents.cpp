@@ -72,31 +72,14 @@ inline bool ReadNotches(const PieceRecord* piece, const PieceRecord*& entry)
 // (taking and dropping one writes the whole table twice); a lock already taken is still
 // carried over pieces added since. A piece read without notches is noted beside its item
 // (PlacedItemTable::plainPieces), and the next scans take the note's word for it until a
-// count somewhere turns from 0 (ProtrudingNotchEpoch): then too the scan keeps to the table
-// and its notes, 8 bytes an item read in order.
+// count somewhere turns from 0 (ProtrudingNotchEpoch): after a few turns (TurnedSince)
+// the notes of the records that turned are let go and the others still hold; after more,
+// every piece is read again.
 template <bool AlongLength, bool ReadPieces>
-double UsedExtent(int skipOutside)
+double ScanReach(const PlacedItem* items, int count, const NestingWindowValues& w, bool skip,
+                 const PieceRecord** notes)
 {
     const MarkerState& m = Marker();
-    if (m.Pieces.locked)
-        LockAllPieces();
-    const PlacedItem* items = m.Items.items.data();
-    const int count = m.Items.count;
-    const NestingWindowValues w = m.NestingWindow;
-    const bool skip = skipOutside && w.active;
-    // The notes hold for this epoch from here on: those of another epoch, and those past the
-    // ones kept (items added since), are cleared first; a cleared note matches only an item
-    // without a piece, which has no notches.
-    const PieceRecord** notes = nullptr;
-    if (ReadPieces && m.Items.plainPieces.size() >= static_cast<std::size_t>(count)) {
-        notes = m.Items.plainPieces.data();
-        const std::uint64_t epoch = ProtrudingNotchEpoch();
-        const int kept = m.Items.plainEpoch == epoch ? m.Items.plainCount : 0;
-        if (kept < count)
-            std::fill(notes + kept, notes + count, nullptr);
-        m.Items.plainEpoch = epoch;
-        m.Items.plainCount = std::max(kept, count);
-    }
     auto notched = [notes](int i, const PieceRecord* piece) {
         if (notes == nullptr)
             return piece != nullptr && piece->offOutlineNotchCount != 0;
@@ -129,6 +112,79 @@ double UsedExtent(int skipOutside)
     for (; i < count; ++i)
         widen(used0, reachOf(i));
     return std::fmax(std::fmax(used0, used1), std::fmax(used2, used3));
+}
+
+// Where a record's notch count lies within it, to tell the record by the count's address.
+std::uintptr_t NotchCountOffset()
+{
+    static const std::uintptr_t offset = [] {
+        const PieceRecord probe;
+        return reinterpret_cast<std::uintptr_t>(&probe.offOutlineNotchCount) -
+               reinterpret_cast<std::uintptr_t>(&probe);
+    }();
+    return offset;
+}
+
+// Lets go the notes of the record at `record`: the notes are looked at four at a time, with
+// no branch but one a four.
+void ForgetRecord(const PieceRecord** notes, int count, const PieceRecord* record)
+{
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        if ((notes[i] == record) | (notes[i + 1] == record) | (notes[i + 2] == record) |
+            (notes[i + 3] == record))
+            for (int k = i; k < i + 4; ++k)
+                if (notes[k] == record)
+                    notes[k] = nullptr;
+    for (; i < count; ++i)
+        if (notes[i] == record)
+            notes[i] = nullptr;
+}
+
+// Lets go the notes of the records whose counts are at `turned`, once each.
+void ForgetTurned(const PieceRecord** notes, int count, const void* const* turned, int turns)
+{
+    for (int k = 0; k < turns; ++k)
+        if (std::find(turned, turned + k, turned[k]) == turned + k)
+            ForgetRecord(notes, count,
+                         reinterpret_cast<const PieceRecord*>(reinterpret_cast<std::uintptr_t>(turned[k]) -
+                                                              NotchCountOffset()));
+}
+
+template <bool AlongLength, bool ReadPieces>
+double UsedExtent(int skipOutside)
+{
+    const MarkerState& m = Marker();
+    if (m.Pieces.locked)
+        LockAllPieces();
+    const PlacedItem* items = m.Items.items.data();
+    const int count = m.Items.count;
+    const NestingWindowValues w = m.NestingWindow;
+    const bool skip = skipOutside && w.active;
+    if (!ReadPieces || m.Items.plainPieces.size() < static_cast<std::size_t>(count))
+        return ScanReach<AlongLength, ReadPieces>(items, count, w, skip, nullptr);
+    // The notes hold for this epoch from here on: those of another epoch, and those past the
+    // ones kept (items added since), are cleared first; a cleared note matches only an item
+    // without a piece, which has no notches. After a few turns the notes kept hold but for
+    // the records that turned, and those past the table's end are let go.
+    const PieceRecord** notes = m.Items.plainPieces.data();
+    std::uint64_t epoch = ProtrudingNotchEpoch();
+    int kept = m.Items.plainCount;
+    if (m.Items.plainEpoch != epoch) {
+        const void* turned[ProtrudingNotchCount::kTurnsKept] = {};
+        const int turns = ProtrudingNotchCount::TurnedSince(m.Items.plainEpoch, turned, &epoch);
+        if (turns < 0) {
+            kept = 0;
+        } else if (turns > 0) {
+            kept = std::min(kept, count);
+            ForgetTurned(notes, kept, turned, turns);
+        }
+    }
+    if (kept < count)
+        std::fill(notes + kept, notes + count, nullptr);
+    m.Items.plainEpoch = epoch;
+    m.Items.plainCount = std::max(kept, count);
+    return ScanReach<AlongLength, true>(items, count, w, skip, notes);
 }
 
 }  // namespace

@@ -98,7 +98,8 @@ using HoleBlock = std::vector<PieceRecord*>;
 // record turned into a work record moves the epoch too. A reader may keep "the record at
 // this address had none at this epoch" in place of reading the record again
 // (PlacedItemTable::plainPieces), never for a work record. The epoch never goes back, nor
-// wraps.
+// wraps. The last few turns are kept by the address of the count that turned
+// (TurnedSince): an answer kept at an earlier epoch still holds for every record but those.
 //
 // Work records (the scratch ring's) take copies of pieces all the time, of notched pieces
 // among them; that moves no epoch, so it does not void every answer kept. A work record
@@ -122,7 +123,7 @@ public:
     void MakeWorkRecord()
     {
         m_work = true;
-        EpochCounter().fetch_add(1, std::memory_order_relaxed);
+        Turn(this);
     }
     bool IsWorkRecord() const { return m_work; }
 
@@ -131,6 +132,14 @@ public:
     // How many times the count of a record but a work record has turned from 0 to another
     // value, or a record has become a work record.
     static std::uint64_t Epoch() { return EpochCounter().load(std::memory_order_relaxed); }
+
+    // The turns since epoch `since`, while no more than kTurnsKept passed: writes the
+    // addresses of the counts that turned to `turned` (a count may stand there twice) and
+    // the epoch they bring a reader to in *now, and returns how many. -1 when more turns
+    // passed than are kept, or `since` is 0 or ahead of the epoch: then nothing kept at
+    // `since` holds.
+    static constexpr int kTurnsKept = 4;
+    static int TurnedSince(std::uint64_t since, const void* turned[kTurnsKept], std::uint64_t* now);
 
 private:
     static std::atomic<long>& Tally()
@@ -150,8 +159,10 @@ private:
         Tally().fetch_add(after != 0 ? 1 : -1, std::memory_order_relaxed);
         // A count going to 0 leaves nothing stale: an answer "none" is only ever kept.
         if (after != 0 && !m_work)
-            EpochCounter().fetch_add(1, std::memory_order_relaxed);
+            Turn(this);
     }
+    // Moves the epoch for the count at `count`, and keeps its address among the last turns.
+    static void Turn(const ProtrudingNotchCount* count);
 
     std::int32_t m_value = 0;
     bool m_work = false;

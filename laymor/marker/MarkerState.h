@@ -51,8 +51,10 @@ struct PlacedItemTable {
     // full): for i below plainCount, plainPieces[i] was a record with no notches standing
     // out of its outline at ProtrudingNotchEpoch() plainEpoch, and never a work record. While
     // item i's piece is still that record and the epoch stays, a scan need not read it
-    // (a record made since at the same address has no such notches either). An entry that
-    // does not match is only read again. For the user-interface thread, like the table.
+    // (a record made since at the same address has no such notches either); after a few
+    // turns of the epoch, the entries of the records that turned are let go and the others
+    // still hold. An entry that does not match is only read again. For the user-interface
+    // thread, like the table.
     mutable std::vector<const PieceRecord*> plainPieces;  // room for kMaxPlacedItems
     mutable std::uint64_t plainEpoch = 0;                 // 0: no entry holds
     mutable int plainCount = 0;

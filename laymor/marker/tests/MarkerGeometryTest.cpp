@@ -654,7 +654,7 @@ TEST_F(MarkerGeometry, UsedLengthFollowsPiecesChangingUnderTheItemsNotes)
                 UpdateItemBounds(i, 0);
     };
 
-    int edits[10] = {};
+    int edits[11] = {};
     for (int step = 0; step < 1500; ++step) {
         const std::size_t k = rng() % kRecords;
         PieceRecord* r = record(k);
@@ -718,6 +718,15 @@ TEST_F(MarkerGeometry, UsedLengthFollowsPiecesChangingUnderTheItemsNotes)
                 work.get()->offOutlineNotchCount = static_cast<int>(rng() % 2);
             break;
         }
+        case 9:  // several counts turned from 0 at once: up to as many as the scans keep, or more
+            for (std::size_t n = 1 + rng() % 6, j = 0; j < n; ++j) {
+                PieceRecord* turning = record((k + j) % kRecords);
+                turning->offOutlineNotchCount = 0;
+                turning->offOutlineNotchCount = 1 + static_cast<int>(rng() % 2);
+                if (rng() % 2 == 0)
+                    turning->offOutlineNotchCount = 0;
+            }
+            break;
         default: {  // a fold or none; the nesting window on or off
             const std::int32_t folds[] = {0, 0, DirRight, DirUp, DirLeftDown, -2};
             itemAt(anyItem()).foldCode = folds[rng() % std::size(folds)];
@@ -726,10 +735,19 @@ TEST_F(MarkerGeometry, UsedLengthFollowsPiecesChangingUnderTheItemsNotes)
         }
         }
         ASSERT_NE(ProtrudingNotchRecords(), 0);
-        // A note the scans would take is never wrong, whatever happened since it was made.
+        // A note the scans would take is never wrong, whatever happened since it was made:
+        // one of this epoch, or of an epoch a few turns back but for the records that turned.
+        const void* turned[ProtrudingNotchCount::kTurnsKept] = {};
+        std::uint64_t now = 0;
+        const int turns = m.Items.plainEpoch == ProtrudingNotchEpoch()
+                              ? 0
+                              : ProtrudingNotchCount::TurnedSince(m.Items.plainEpoch, turned, &now);
         for (int i = 0; i < m.Items.count; ++i) {
             const PlacedItem& item = itemAt(i);
-            const bool taken = m.Items.plainEpoch == ProtrudingNotchEpoch() && i < m.Items.plainCount &&
+            const bool turnedSince =
+                item.piece != nullptr && std::find(turned, turned + std::max(turns, 0),
+                                                   &item.piece->offOutlineNotchCount) != turned + turns;
+            const bool taken = turns >= 0 && !turnedSince && i < m.Items.plainCount &&
                                m.Items.plainPieces[static_cast<std::size_t>(i)] == item.piece;
             ASSERT_FALSE(taken && item.piece != nullptr && item.piece->offOutlineNotchCount != 0)
                 << "step " << step << ", edit " << edit;
