@@ -47,15 +47,17 @@ constexpr int kStrikes = 4;
 constexpr int kMaxRounds = 2000;
 // Exploring cuts the strip by the first cut while it separates, and works on at the same
 // length from a disturbed marker when it does not; compressing (the last part of the time)
-// cuts the best marker by these shares, so many failures each.
+// cuts the best marker by a share that shrinks steadily from the first to the last as the
+// time (or the attempts) runs out.
 constexpr double kExploreShare = 0.8;
 constexpr int kQuickRounds = 5;
 constexpr double kLargestCut = 0.1;
-constexpr double kCompressCuts[] = {0.0005, 0.0001};
-constexpr int kCompressStrikes = 5;
-// Failures at one length after which exploring halves its cut (down to the first
-// compressing cut) and starts again from the best marker.
+constexpr double kCompressFirst = 0.001;
+constexpr double kCompressLast = 0.00001;
+// Failures at one length after which exploring halves its cut (down to this) and starts
+// again from the best marker.
 constexpr int kMostFailures = 6;
+constexpr double kSmallestExploreCut = 0.0005;
 // A pair that stays overlapped weighs kWeightLeast to kWeightMost times more each round
 // (the deepest the most), the others relax towards 1.
 constexpr double kWeightLeast = 1.2;
@@ -142,6 +144,7 @@ private:
     bool Separate();
     void Cut(double length);
     void Disturb();
+    double Progress(int attempts) const;
     bool Exploring(int attempts) const;
     double Used() const;
     std::vector<Place> Snapshot() const;
@@ -797,16 +800,18 @@ void Shrinker::Disturb()
         }
 }
 
-// Exploring or compressing: by the cuts tried when they are limited (so that the clock
-// changes nothing), else by the caller's clock.
-bool Shrinker::Exploring(int attempts) const
+// How far the search has gone (0..1): by the cuts tried when they are limited (so that the
+// clock changes nothing), else by the caller's clock; with neither, it explores throughout.
+double Shrinker::Progress(int attempts) const
 {
     if (m_limits.maxAttempts > 0)
-        return attempts < kExploreShare * m_limits.maxAttempts;
+        return static_cast<double>(attempts) / m_limits.maxAttempts;
     if (m_limits.progress)
-        return m_limits.progress() < kExploreShare;
-    return true;
+        return m_limits.progress();
+    return 0;
 }
+
+bool Shrinker::Exploring(int attempts) const { return Progress(attempts) < kExploreShare; }
 
 double Shrinker::Used() const
 {
@@ -930,8 +935,8 @@ NShrinkResult Shrinker::Run()
             continue;
         }
         // So many failures at one length: a smaller cut of the best marker instead.
-        if (static_cast<int>(failed.size()) + 1 >= kMostFailures && share > kCompressCuts[0]) {
-            share = std::max(share / 2, kCompressCuts[0]);
+        if (static_cast<int>(failed.size()) + 1 >= kMostFailures && share > kSmallestExploreCut) {
+            share = std::max(share / 2, kSmallestExploreCut);
             failed.clear();
             cut = true;
             continue;
@@ -948,17 +953,13 @@ NShrinkResult Shrinker::Run()
         Disturb();
         cut = false;
     }
-    // Compressing: small cuts of the best marker, each given up after so many failures;
-    // on the clock, the cuts start over while there is time (a search that gave up early
-    // would leave the rest of its time unused).
-    for (bool again = true; again;) {
-        again = false;
-        for (double small : kCompressCuts)
-            for (int strikes = 0; strikes < kCompressStrikes && more() && cutBest(small);) {
-                strikes += separated() ? 0 : 1;
-                again = m_limits.maxAttempts <= 0;
-            }
-        again = again && more();
+    // Compressing: ever smaller cuts of the best marker, one separation each, until the time
+    // (or the attempts) runs out.
+    while (more()) {
+        const double t = std::clamp((Progress(r.attempts) - kExploreShare) / (1 - kExploreShare), 0.0, 1.0);
+        if (!cutBest(kCompressFirst + (kCompressLast - kCompressFirst) * t))
+            break;
+        separated();
     }
     Restore(best);
     return r;
