@@ -389,6 +389,24 @@
 // compressing: seeds 0-3, three at once, the better of each pair of seeds .968 and .968
 // (two passes weighed, as kept; jakobs2 .934 and .930 at least), .967 and .966, .967 and
 // .968; the mean of every run .9644, .9632, .9641.
+// 2027-01-01, later still (twelve runs at once): compressing now cuts the best marker by a
+// share that shrinks steadily from 0.1 % to 0.001 % over the last fifth of the time (or of
+// the attempts), one separation each, in place of cuts of 0.05 % and then 0.01 % each given
+// up after five failures. The same binary both ways, both at once, the better of each pair
+// of seeds (then the mean of every run): seeds 0 and 1 .9686 and .9707 (.9657 and .9666),
+// seeds 2 and 3 .9672 and .9723 (.9630 and .9666), seeds 4 and 5 .9671 and .9666 (.9635 and
+// .9631), seeds 6 and 7 .9683 and .9685 (.9654 and .9661); over the eight seeds .9678 and
+// .9695 (.9644 and .9656). The lowest set of each pair: .934, .934, .927, .931 before (jakobs2,
+// swim, jakobs2, swim), .943, .952, .936, .928 after. Starting at 0.05 % (seeds 4-7): .9681
+// and .9683. Beside them and no better: the best samples of a move told apart by half the
+// piece's smaller side instead of a twentieth (seeds 0 and 1: .9690, every run .9663; with
+// the steady cuts, seeds 2 and 3: .9699, .9670). After (five to fourteen runs at once):
+// 20 s, seeds 0-3, the better of each pair .961 and .958 (every run .9554); seed 0 at 60 s
+// and 300 s, both at once: albano 88.08 and 88.09 %, dagli 87.56 and 87.60, fu 90.26 and
+// 91.05, jakobs1 89.07 and 89.08, jakobs2 80.86 and 83.90, mao 83.44 and 84.52, marques 89.83
+// both, shirts 87.77 and 88.00, swim 74.84 and 76.03, trousers 89.67 and 91.13: above at 300 s
+// on nine sets; density / best known, mean .966 and .975. Every layout sound (shapely).
+// garments.json at 5 s, seeds 0-3: 84.23, 84.52, 84.27, 84.65 %.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
