@@ -407,6 +407,17 @@
 // both, shirts 87.77 and 88.00, swim 74.84 and 76.03, trousers 89.67 and 91.13: above at 300 s
 // on nine sets; density / best known, mean .966 and .975. Every layout sound (shapely).
 // garments.json at 5 s, seeds 0-3: 84.23, 84.52, 84.27, 84.65 %.
+// With --threads 4 (seed 0, 60 s, three runs at once): albano .981, dagli .977, fu .985,
+// jakobs1 .998, jakobs2 .939, mao .980, marques .978, shirts .966, swim .946, trousers .978,
+// mean .973 (one core .966). Scaled copies with every demand doubled (--scaled 30000
+// --copies 2, 20 s, seed 0, ten at once): every set complete and sound, mean .957. Tried
+// after and no better beyond the noise (three at once, the better of each pair of seeds,
+// then every run): exploring 70 % or 90 % of the time instead of 80 % (seeds 0 and 1: .9696
+// and .9664 against .9691); while compressing, a patience of 100 rounds and five strikes, or
+// 25 and three, instead of 50 and four (seeds 2 and 3: .9697 and .9697 against .9696); the
+// cut shrinking geometrically instead of steadily, or steadily from 0.2 % (seeds 0 and 1:
+// .9670 and .9679 against .9672). The kept engine's seeds 0 and 1 over three such runs:
+// .9707, .9691, .9672.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
