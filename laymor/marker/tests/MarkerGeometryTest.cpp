@@ -2,6 +2,7 @@
 // renumbering, used length with notches and folds, cut chains and the table lock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <random>
@@ -744,9 +745,10 @@ TEST_F(MarkerGeometry, UsedLengthFollowsPiecesChangingUnderTheItemsNotes)
                               : ProtrudingNotchCount::TurnedSince(m.Items.plainEpoch, turned, &now);
         for (int i = 0; i < m.Items.count; ++i) {
             const PlacedItem& item = itemAt(i);
+            const void** turnedEnd = turned + std::max(turns, 0);
             const bool turnedSince =
-                item.piece != nullptr && std::find(turned, turned + std::max(turns, 0),
-                                                   &item.piece->offOutlineNotchCount) != turned + turns;
+                item.piece != nullptr &&
+                std::find(turned, turnedEnd, &item.piece->offOutlineNotchCount) != turnedEnd;
             const bool taken = turns >= 0 && !turnedSince && i < m.Items.plainCount &&
                                m.Items.plainPieces[static_cast<std::size_t>(i)] == item.piece;
             ASSERT_FALSE(taken && item.piece != nullptr && item.piece->offOutlineNotchCount != 0)
