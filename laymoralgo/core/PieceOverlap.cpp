@@ -84,16 +84,27 @@ double Cross(const NPos& o, const NPos& a, const NPos& b)
     return ::Cross(a.x - o.x, a.y - o.y, b.x - o.x, b.y - o.y);
 }
 
-// A crossing of the two segments' insides, a touch at an end or along a line aside; l1 and
-// l2 are the segments' lengths.
-bool ProperlyCross(const NPos& a, const NPos& b, double l1, const NPos& c, const NPos& d, double l2)
+// How two segments lie: crossing each other's insides, clearly apart (one wholly on one
+// side of the other's line, or their boxes apart), or touching (an end on or near the other,
+// or along a common line); l1 and l2 are the segments' lengths. A touch at an end or along
+// a line aside is no crossing.
+enum class Meeting { Apart, Cross, Touch };
+
+Meeting SegmentsMeet(const NPos& a, const NPos& b, double l1, const NPos& c, const NPos& d, double l2)
 {
     const double e = 1e-10 * l1 * l2;
     const double d1 = Cross(a, b, c), d2 = Cross(a, b, d);
-    if (!((d1 > e && d2 < -e) || (d1 < -e && d2 > e)))
-        return false;
+    if ((d1 > e && d2 > e) || (d1 < -e && d2 < -e))
+        return Meeting::Apart;
     const double d3 = Cross(c, d, a), d4 = Cross(c, d, b);
-    return (d3 > e && d4 < -e) || (d3 < -e && d4 > e);
+    if ((d3 > e && d4 > e) || (d3 < -e && d4 < -e))
+        return Meeting::Apart;
+    if (((d1 > e && d2 < -e) || (d1 < -e && d2 > e)) && ((d3 > e && d4 < -e) || (d3 < -e && d4 > e)))
+        return Meeting::Cross;
+    if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
+        std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y))
+        return Meeting::Apart;
+    return Meeting::Touch;
 }
 
 // Whether a point just inside the middle of edge p-q (on the side of its piece) lies in s:
@@ -275,6 +286,11 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
         return false;
     const NPos da(pa.x - pb.x, pa.y - pb.y);
     const NBox common(x0 - pb.x, y0 - pb.y, x1 - pb.x, y1 - pb.y);
+    // The edges are looked for in that part grown by far more than a rounding: an edge on
+    // its border (a piece's top laid along the other's box) may fall a rounding outside it.
+    const double pad = 1e-9 * (std::fabs(pa.x) + std::fabs(pa.y) + std::fabs(pb.x) + std::fabs(pb.y) +
+                               a.width + a.height + b.width + b.height);
+    const NBox search(common.minx - pad, common.miny - pad, common.maxx + pad, common.maxy + pad);
     const auto meetsCommon = [&](const NPos& p) {
         return p.x >= common.minx && p.x <= common.maxx && p.y >= common.miny && p.y <= common.maxy;
     };
@@ -288,26 +304,47 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
     edgesB.clear();
     const int nb = static_cast<int>(b.points.size());
     for (int from = 0; from < nb; from += 64)
-        for (std::uint64_t in = EdgesMeeting(b, from, 0, 0, common); in != 0; in &= in - 1) {
+        for (std::uint64_t in = EdgesMeeting(b, from, 0, 0, search); in != 0; in &= in - 1) {
             const int i = from + std::countr_zero(in);
             edgesB.push_back({b.points[b.edgeFrom[i]], b.points[i], b.edgeLength[i], i});
         }
     // Crossings first: they are cheap beside the point tests, and one settles it.
+    bool touch = false;
     thread_local std::vector<Edge> edgesA;
     edgesA.clear();
     const int na = static_cast<int>(a.points.size());
     for (int from = 0; from < na; from += 64)
-        for (std::uint64_t in = EdgesMeeting(a, from, da.x, da.y, common); in != 0; in &= in - 1) {
+        for (std::uint64_t in = EdgesMeeting(a, from, da.x, da.y, search); in != 0; in &= in - 1) {
             const int i = from + std::countr_zero(in);
             const int j = a.edgeFrom[i];
             const NPos p(a.points[j].x + da.x, a.points[j].y + da.y);
             const NPos q(a.points[i].x + da.x, a.points[i].y + da.y);
             const double length = a.edgeLength[i];
-            for (const Edge& e : edgesB)
-                if (ProperlyCross(p, q, length, e.p, e.q, e.length))
+            for (const Edge& e : edgesB) {
+                const Meeting m = SegmentsMeet(p, q, length, e.p, e.q, e.length);
+                if (m == Meeting::Cross)
                     return true;
+                touch = touch || m == Meeting::Touch;
+            }
             edgesA.push_back({p, q, length, i});
         }
+    // Outlines that nowhere touch overlap only where a whole ring of one lies in the other:
+    // one point of each ring tells.
+    if (!touch) {
+        int start = 0;
+        for (int end : a.ringEnd) {
+            if (Inside(b, NPos(a.points[start].x + da.x, a.points[start].y + da.y)))
+                return true;
+            start = end;
+        }
+        start = 0;
+        for (int end : b.ringEnd) {
+            if (Inside(a, NPos(b.points[start].x - da.x, b.points[start].y - da.y)))
+                return true;
+            start = end;
+        }
+        return false;
+    }
     for (const Edge& e : edgesA)
         if (InsideNearMiddle(b, e.p, e.q, e.length, a.edgeSide[e.end]) ||
             (meetsCommon(e.q) && StrictlyInside(b, e.q)))

@@ -2,6 +2,7 @@
 #include "laymoralgo/core/NScores.h"
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/core/PieceOverlap.h"
+#include "laymoralgo/geometry/NExact.h"
 #include "laymoralgo/run/NStripShrink.h"
 
 #include "EngineTestUtil.h"
@@ -281,6 +282,87 @@ TEST(StripShrink, TheCollisionTestAsksEveryEdgeOfAPieceOfManyPoints)
         EXPECT_FALSE(PiecesCollide(c, NPos(0, 0), bar, above)) << k;
         EXPECT_FALSE(PiecesCollide(bar, above, c, NPos(0, 0))) << k;
     }
+}
+
+TEST(StripShrink, TheCollisionTestAgreesWithTheExactRelationBeyondAHair)
+{
+    // Garment pieces, a piece with a hole and a small piece that fits in it, laid against
+    // each other on a grid of offsets (where straight edges fall on each other's lines, the
+    // exact relation may see a rounding's overlap that the engine forgives, and nothing
+    // more), and slid towards each other along a line until they just meet: a millionth of
+    // their size apart they are apart, as much into each other they collide, the holed
+    // piece's hole and its bounds included.
+    NShape holed = laymortest::Rect(0, 0, 30, 20);
+    const NPos hole[] = {NPos(10, 5), NPos(10, 15), NPos(20, 15), NPos(20, 5)};
+    holed.AddHole(NPolygon(hole, 4));
+    const std::vector<NShape> outlines = {Garment(0, 0.2), Garment(2, 0.2), Garment(4, 0.1), holed,
+                                          laymortest::Rect(0, 0, 6, 6)};
+    std::vector<PieceShape> shapes;
+    for (const NShape& o : outlines)
+        shapes.push_back(MakePieceShape(o, 24));
+    const auto exactly = [&](std::size_t a, const NPos& pa, std::size_t b, const NPos& pb) {
+        NShape sa = shapes[a].outline, sb = shapes[b].outline;
+        sa.Translate(pa.x, pa.y);
+        sb.Translate(pb.x, pb.y);
+        return InteriorsMeetExactly(sa, sb);
+    };
+    Geos geos;
+    int forgiven = 0, collide = 0, apart = 0, near = 0;
+    for (std::size_t a = 0; a < shapes.size(); ++a)
+        for (std::size_t b = 0; b < shapes.size(); ++b) {
+            const PieceShape &sa = shapes[a], &sb = shapes[b];
+            const NPos pa(1.5, -2.5);
+            for (double fx = -1.05; fx <= 1.05; fx += 0.15)
+                for (double fy = -1.05; fy <= 1.05; fy += 0.15) {
+                    const NPos pb(pa.x + fx * sa.width, pa.y + fy * sa.height);
+                    const bool want = exactly(a, pa, b, pb);
+                    if (PiecesCollide(sa, pa, sb, pb) != want) {
+                        // Only by a rounding, which the engine's tolerance forgives.
+                        NShape oa = sa.outline, ob = sb.outline;
+                        oa.Translate(pa.x, pa.y);
+                        ob.Translate(pb.x, pb.y);
+                        EXPECT_LT(geos.OverlapArea(oa, ob), 1e-12 * std::min(sa.area, sb.area))
+                            << a << " " << b << " " << fx << " " << fy;
+                        ++forgiven;
+                    }
+                    (want ? collide : apart)++;
+                }
+            // Along sixteen directions from a far place towards pa's: the last place apart.
+            const double size = std::max({sa.width, sa.height, sb.width, sb.height});
+            for (int k = 0; k < 16; ++k) {
+                const double t = 6.283185307179586 * (k + 0.37) / 16;
+                const NPos to(pa.x + (sa.width - sb.width) / 2, pa.y + (sa.height - sb.height) / 2);
+                const auto at = [&](double r) {
+                    return NPos(to.x + r * std::cos(t), to.y + r * std::sin(t));
+                };
+                double out = 2 * size, in = 0;
+                if (!exactly(a, pa, b, at(in)))
+                    continue;  // the small piece in the hole
+                for (int step = 0; step < 60; ++step) {
+                    const double mid = (out + in) / 2;
+                    (exactly(a, pa, b, at(mid)) ? in : out) = mid;
+                }
+                for (double hair : {1e-6, -1e-6}) {
+                    const NPos pb = at(out + hair * size);
+                    const bool want = exactly(a, pa, b, pb);
+                    EXPECT_EQ(want, hair < 0) << a << " " << b << " " << k;
+                    EXPECT_EQ(PiecesCollide(sa, pa, sb, pb), want)
+                        << a << " " << b << " " << k << " " << hair;
+                    ++near;
+                }
+            }
+        }
+    EXPECT_LT(forgiven, 50);
+    EXPECT_GT(collide, 1000);
+    EXPECT_GT(apart, 1000);
+    EXPECT_GT(near, 500);
+    // The small piece wholly inside the hole is apart; across the hole's edge it collides.
+    EXPECT_FALSE(PiecesCollide(shapes[3], NPos(0, 0), shapes[4], NPos(12, 7)));
+    EXPECT_TRUE(PiecesCollide(shapes[3], NPos(0, 0), shapes[4], NPos(8, 7)));
+    EXPECT_TRUE(PiecesCollide(shapes[4], NPos(8, 7), shapes[3], NPos(0, 0)));
+    // Wholly within the holed piece's solid part, either way round.
+    EXPECT_TRUE(PiecesCollide(shapes[3], NPos(0, 0), shapes[4], NPos(2, 7)));
+    EXPECT_TRUE(PiecesCollide(shapes[4], NPos(2, 7), shapes[3], NPos(0, 0)));
 }
 
 TEST(StripShrink, PiecesAlongTheSameLinesStillOverlap)
