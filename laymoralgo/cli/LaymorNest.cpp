@@ -418,6 +418,29 @@
 // cut shrinking geometrically instead of steadily, or steadily from 0.2 % (seeds 0 and 1:
 // .9670 and .9679 against .9672). The kept engine's seeds 0 and 1 over three such runs:
 // .9707, .9691, .9672.
+// 2027-01-01, morning (twelve runs at once): the collision test of two pieces whose
+// circles do not meet asked the middle and the end of every edge in the common box whether
+// it lies in the other piece (11.7 % of a swim run in the point test); when no two edges
+// cross or touch it now asks one point of each ring, and the edges are looked for a hair
+// beyond the common box (an edge along its border could fall a rounding outside it, and
+// then only the point tests saw the overlap). On swim the markers stay byte-identical at
+// 30 rounds in 30 % less time; on the straight-edged sets the searches draw apart. The
+// same runs both ways, both at once, the better of each pair of seeds (then every run's
+// mean): seeds 0 and 1 .9696 and .9723, 2 and 3 .9694 and .9728 (.9654 and .9678 over the
+// four), 4 and 5 .9677 and .9717, 6 and 7 .9677 and .9664 (.9648 and .9650); over the
+// eight seeds .9686 and .9708. Seeds 8 and 9 .9696 and .9700, 10 and 11 .9679 and .9705
+// (.9661 and .9664); over twelve seeds .9687 and .9706. The lowest set of each pair:
+// jakobs2 .934, .947, .936, swim .928, .939, .930 before; swim .942, .947, .940, .928,
+// jakobs2 .932, .931 after. After: 20 s, seeds 0-3, the better of each pair .960 and .958
+// (every run .9552); scaled copies with every demand doubled (20 s, seed 0) every set
+// complete and sound, mean .953; garments.json at 5 s, seeds 0-3: 84.23, 84.52, 84.23,
+// 84.23 %; seed 0 at 60 s and 300 s, both at once: albano 88.14 and 88.30 %, dagli 86.56
+// and 87.81, fu 89.25 and 91.70, jakobs1 89.08 both, jakobs2 80.40 and 83.78, mao 83.45 and
+// 84.67, marques 89.32 and 89.92, shirts 88.34 and 88.35, swim 75.22 and 75.36, trousers
+// 90.11 and 90.69: above at 300 s on nine sets (jakobs1 at the best known); means .964 and
+// .975. Every layout sound (shapely). Not kept: each circle's pairs summed two
+// at a time with those out of reach masked (as on 2026-12-31, no faster: 10 % faster on deep
+// overlaps, 4-10 % slower near contact, replayed on 20,000 placements of garment pieces).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
