@@ -440,7 +440,11 @@
 // 90.11 and 90.69: above at 300 s on nine sets (jakobs1 at the best known); means .964 and
 // .975. Every layout sound (shapely). Not kept: each circle's pairs summed two
 // at a time with those out of reach masked (as on 2026-12-31, no faster: 10 % faster on deep
-// overlaps, 4-10 % slower near contact, replayed on 20,000 placements of garment pieces).
+// overlaps, 4-10 % slower near contact, replayed on 20,000 placements of garment pieces);
+// a box test before each pair of edges in the collision test (byte-identical markers, the
+// same time within the noise); 20 circles a piece instead of 24 (seeds 0-3, both at once:
+// .9662 and .9674 against .9669 and .9730). The kept engine's seeds 0 and 1 over two such
+// runs: .9723 and .9669 (jakobs2 .917 in the second).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
