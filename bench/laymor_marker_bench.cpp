@@ -1,9 +1,9 @@
 // The marker model's queries over markers of 200, 1,500 and 5,999 placed pieces of 200 to
 // 2,000 points: used length (with and without reading the pieces, and right after notches
 // appear on one record or on many), cut length, free gaps along 100 lines, covered area by
-// box and by outline, neighbourhood density; and bounds and outline renumbering per item. The growth from
-// 1,500 to 5,999 items should stay linear (at most 4.5 times); the box-mode queries
-// allocate nothing (counter allocs).
+// box and by outline, neighbourhood density; and bounds and outline renumbering per item.
+// The growth from 1,500 to 5,999 items should stay linear (at most 4.5 times); the box-mode
+// queries allocate nothing (counter allocs).
 #include <benchmark/benchmark.h>
 
 #include <atomic>

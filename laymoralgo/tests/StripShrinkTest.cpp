@@ -300,11 +300,13 @@ TEST(StripShrink, TheCollisionTestAgreesWithTheExactRelationBeyondAHair)
     std::vector<PieceShape> shapes;
     for (const NShape& o : outlines)
         shapes.push_back(MakePieceShape(o, 24));
+    const auto placed = [&](std::size_t k, const NPos& at) {
+        NShape s = shapes[k].outline;
+        s.Translate(at.x, at.y);
+        return s;
+    };
     const auto exactly = [&](std::size_t a, const NPos& pa, std::size_t b, const NPos& pb) {
-        NShape sa = shapes[a].outline, sb = shapes[b].outline;
-        sa.Translate(pa.x, pa.y);
-        sb.Translate(pb.x, pb.y);
-        return InteriorsMeetExactly(sa, sb);
+        return InteriorsMeetExactly(placed(a, pa), placed(b, pb));
     };
     Geos geos;
     int forgiven = 0, collide = 0, apart = 0, near = 0;
@@ -318,10 +320,8 @@ TEST(StripShrink, TheCollisionTestAgreesWithTheExactRelationBeyondAHair)
                     const bool want = exactly(a, pa, b, pb);
                     if (PiecesCollide(sa, pa, sb, pb) != want) {
                         // Only by a rounding, which the engine's tolerance forgives.
-                        NShape oa = sa.outline, ob = sb.outline;
-                        oa.Translate(pa.x, pa.y);
-                        ob.Translate(pb.x, pb.y);
-                        EXPECT_LT(geos.OverlapArea(oa, ob), 1e-12 * std::min(sa.area, sb.area))
+                        EXPECT_LT(geos.OverlapArea(placed(a, pa), placed(b, pb)),
+                                  1e-12 * std::min(sa.area, sb.area))
                             << a << " " << b << " " << fx << " " << fy;
                         ++forgiven;
                     }
