@@ -445,6 +445,19 @@
 // same time within the noise); 20 circles a piece instead of 24 (seeds 0-3, both at once:
 // .9662 and .9674 against .9669 and .9730). The kept engine's seeds 0 and 1 over two such
 // runs: .9723 and .9669 (jakobs2 .917 in the second).
+// 2027-01-01, forenoon (fourteen runs at once): traces of jakobs2 (60 s, seeds 0-3) reach
+// 24.00-24.06 at 8 % to 30 % of the shrinking's time; seeds 0 and 1 stay there to the end
+// (compressing takes seed 0 to 23.98), seeds 2 and 3 pass it at 30 % and 39 % (23.63 and
+// 23.00 at the end). Tried and no better beyond the noise, 60 s, seeds 0-7, both at once,
+// the better of each pair of seeds (then every run's mean): (1) the cut closing up the
+// pieces whose box's middle lies beyond its line, not only those wholly beyond it: .9671,
+// .9684, .9678, .9665 against .9665, .9732, .9717, .9659 (.9645 and .9656); (2) exploring
+// started afresh once its marker had not shortened for 15 % of the time (until half of it),
+// every loose piece anywhere in any allowed turn on a strip 1.3 times the best, worked down
+// as a trail of its own that becomes the best once shorter: .9715, .9715, .9685, .9648
+// against .9674, .9726, .9708, .9661 (.9644 and .9651; jakobs2 .930 both, swim .926 against
+// .934). The control's lowest set of each pair over those two runs: jakobs2 .917 and .917,
+// swim .949 and .950, .939 and .939, jakobs2 .925 and swim .928.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
