@@ -457,7 +457,11 @@
 // as a trail of its own that becomes the best once shorter: .9715, .9715, .9685, .9648
 // against .9674, .9726, .9708, .9661 (.9644 and .9651; jakobs2 .930 both, swim .926 against
 // .934). The control's lowest set of each pair over those two runs: jakobs2 .917 and .917,
-// swim .949 and .950, .939 and .939, jakobs2 .925 and swim .928.
+// swim .949 and .950, .939 and .939, jakobs2 .925 and swim .928. (3) The two large pieces
+// a disturbance exchanges taking each other's turn where allowed, not only the other's
+// place: .9668, .9689, .9671, .9669 against .9673, .9724, .9731, .9653 (.9640 and .9657).
+// The control's pairs over its three runs: .9665-.9674, .9724-.9732, .9708-.9731,
+// .9653-.9661 (seeds 0 and 1, 2 and 3, 4 and 5, 6 and 7), mean .9694.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
