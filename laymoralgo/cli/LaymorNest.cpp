@@ -461,7 +461,10 @@
 // a disturbance exchanges taking each other's turn where allowed, not only the other's
 // place: .9668, .9689, .9671, .9669 against .9673, .9724, .9731, .9653 (.9640 and .9657).
 // The control's pairs over its three runs: .9665-.9674, .9724-.9732, .9708-.9731,
-// .9653-.9661 (seeds 0 and 1, 2 and 3, 4 and 5, 6 and 7), mean .9694.
+// .9653-.9661 (seeds 0 and 1, 2 and 3, 4 and 5, 6 and 7), mean .9694. (4) 32 circles for
+// outlines of more than 20 points (only swim has such pieces, five of its ten), 24 for the
+// rest: swim, seeds 0-13, both at once, the better of each pair .9371 against .9394 (every
+// run .9312 and .9345; the control's pairs .943, .948, .939, .929, .937, .945, .936).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
