@@ -588,9 +588,9 @@ TEST_F(MarkerGeometry, UsedLengthIsTheFarthestReachOfAnyItem)
 // While some record has notches standing out, the scans note beside each item a piece they
 // found without; whatever then happens to the pieces under the items (counts set and
 // cleared, an item turned to another record, a record freed and another made at its
-// address, items copied, moved and removed, work records taking copies of pieces) the used
-// length and width stay the farthest reach of any item, as GetItemExtentsWithNotches gives
-// it afresh.
+// address, items copied, moved and removed, an item kept aside and put back later, work
+// records taking copies of pieces) the used length and width stay the farthest reach of
+// any item, as GetItemExtentsWithNotches gives it afresh.
 TEST_F(MarkerGeometry, UsedLengthFollowsPiecesChangingUnderTheItemsNotes)
 {
     MarkerState& m = Marker();
@@ -655,8 +655,10 @@ TEST_F(MarkerGeometry, UsedLengthFollowsPiecesChangingUnderTheItemsNotes)
                 UpdateItemBounds(i, 0);
     };
 
-    int edits[11] = {};
-    for (int step = 0; step < 1500; ++step) {
+    // An item kept aside, as an undo step keeps one, to be put back some edits later.
+    PlacedItem aside = itemAt(0);
+    int edits[12] = {};
+    for (int step = 0; step < 1800; ++step) {
         const std::size_t k = rng() % kRecords;
         PieceRecord* r = record(k);
         const int edit = static_cast<int>(rng() % std::size(edits));
@@ -691,6 +693,8 @@ TEST_F(MarkerGeometry, UsedLengthFollowsPiecesChangingUnderTheItemsNotes)
             for (int i = 0; i < m.Items.count; ++i)
                 if (itemAt(i).piece == r)
                     itemAt(i).piece = next;
+            if (aside.piece == r)
+                aside.piece = next;
             rebound(next);
             break;
         }
@@ -727,6 +731,10 @@ TEST_F(MarkerGeometry, UsedLengthFollowsPiecesChangingUnderTheItemsNotes)
                 if (rng() % 2 == 0)
                     turning->offOutlineNotchCount = 0;
             }
+            break;
+        case 10:  // the item kept aside put back over another, and another kept
+            itemAt(anyItem()) = aside;
+            aside = itemAt(anyItem());
             break;
         default: {  // a fold or none; the nesting window on or off
             const std::int32_t folds[] = {0, 0, DirRight, DirUp, DirLeftDown, -2};
