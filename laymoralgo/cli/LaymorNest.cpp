@@ -465,6 +465,17 @@
 // outlines of more than 20 points (only swim has such pieces, five of its ten), 24 for the
 // rest: swim, seeds 0-13, both at once, the better of each pair .9371 against .9394 (every
 // run .9312 and .9345; the control's pairs .943, .948, .939, .929, .937, .945, .936).
+// 2027-01-01, noon (fourteen runs at once, load 14): the control over seeds 0-15, the
+// better of each pair: .9689, .9719, .9718, .9655, .9683, .9704, .9692, .9668, mean .9691
+// (every run .9654); the lowest set of each pair jakobs2 .930, .951, swim .939, jakobs2
+// .925, .932, .931, swim .939, .922 (jakobs2 from seeds 0 and 1 .930 today, .917 in the
+// three runs before). Tried beside it and no better beyond the noise: (1) a first cut of
+// 0.2 % instead of 0.5 % (seeds 0-7: .9665, .9707, .9698, .9681; every run .9656 against
+// .9656; swim .927 against .935); (2) a first cut of 0.1 % (.9714, .9678, .9682, .9650;
+// .9641); (3) the research engine's patience, 200 rounds and three strikes while exploring
+// and 100 and five while compressing, in place of 50 and four throughout (seeds 0-15:
+// .9691, .9658, .9696, .9660, .9656, .9695, .9683, .9719, mean .9682; every run .9648;
+// jakobs2 .917 from two pairs of eight). Every layout sound (shapely).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
