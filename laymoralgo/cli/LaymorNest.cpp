@@ -475,7 +475,11 @@
 // .9641); (3) the research engine's patience, 200 rounds and three strikes while exploring
 // and 100 and five while compressing, in place of 50 and four throughout (seeds 0-15:
 // .9691, .9658, .9696, .9660, .9656, .9695, .9683, .9719, mean .9682; every run .9648;
-// jakobs2 .917 from two pairs of eight). Every layout sound (shapely).
+// jakobs2 .917 from two pairs of eight); (4) snapping reaching a quarter of the piece's
+// smaller side and 8 lines an axis instead of a tenth and 5 (seeds 0-15: .9688, .9685,
+// .9706, .9676, .9719, .9664, .9671, .9686, mean .9687; every run .9656; jakobs2's every
+// run .934 against .931, the floor missed in two pairs as the control's). Every layout
+// sound (shapely).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
