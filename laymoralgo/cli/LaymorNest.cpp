@@ -478,8 +478,11 @@
 // jakobs2 .917 from two pairs of eight); (4) snapping reaching a quarter of the piece's
 // smaller side and 8 lines an axis instead of a tenth and 5 (seeds 0-15: .9688, .9685,
 // .9706, .9676, .9719, .9664, .9671, .9686, mean .9687; every run .9656; jakobs2's every
-// run .934 against .931, the floor missed in two pairs as the control's). Every layout
-// sound (shapely).
+// run .934 against .931, the floor missed in two pairs as the control's); (5) the large
+// pieces a disturbance exchanges being those of at least half the largest one's area, as
+// the research engine takes them, instead of the largest that make half the area (seeds
+// 0-15: .9697, .9656, .9680, .9680, .9679, .9684, .9692, .9710, mean .9685; every run
+// .9650; the floor missed in two pairs). Every layout sound (shapely).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
