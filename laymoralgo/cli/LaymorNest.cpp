@@ -483,6 +483,22 @@
 // the research engine takes them, instead of the largest that make half the area (seeds
 // 0-15: .9697, .9656, .9680, .9680, .9679, .9684, .9692, .9710, mean .9685; every run
 // .9650; the floor missed in two pairs). Every layout sound (shapely).
+// 2027-01-01, afternoon (fourteen runs at once): below 40 pieces, where only the quick methods run
+// before the shrinking, they now get 15 % of the time (2 s at least, 15 s at most) instead of 30 %
+// (3 s, 30 s); from 40 pieces, where the staged search runs, the share stays. 60 s, seeds 0-15, the
+// better of each pair, control then the 15 % for every set then the kept rule: .9710, .9717, .9723,
+// .9662, .9682, .9707, .9692, .9685, mean .9697 (every run .9659); .9691, .9728, .9735, .9687,
+// .9695, .9684, .9694, .9730, mean .9705 (.9671); .9706, .9715, .9732, .9676, .9703, .9704, .9698,
+// .9705, mean .9705 (.9670). jakobs2's every run .932, .937, .938: at 24 (80.40-80.63 %) from five
+// seeds of sixteen in the control, three with 15 % for every set and three with the kept rule.
+// swim, the same in the control and the kept rule, came out .935 and .931 (the spread of sixteen
+// seeds), .930 with 15 % for every set; the lowest set of each pair in the kept rule swim .942,
+// .934, .939, .929, .937, jakobs2 .931, swim .937, .920 (the control: swim .941, jakobs2 .951, swim
+// .942, jakobs2 .924, .932, .931, swim .937, jakobs2 .934). The rule keeps the staged search's time
+// for the large sets, whose complete markers come from it: scaled copies with every demand doubled
+// (20 s, seed 0) every set complete and sound, mean .955. 20 s, seeds 0-3: .9615, .9634 against
+// .9603, .9588 (every run .9578 against .9561). garments.json at 5 s, seeds 0-6: 84.23 to 85.07 %
+// (mean 84.52) against 84.23 to 85.22 % (84.51). Every layout sound (shapely).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"

@@ -185,7 +185,18 @@ double CompactMarker()
     return PackMarker(*w, *run, [] { return g_watch.timed && Clock::now() >= g_watch.global; });
 }
 
-double MethodsSeconds(double seconds) { return RunShareOfTime(seconds); }
+// The strip shrinking starts from the methods' best marker. From 40 pieces the staged
+// search runs, whose marker still improves through the methods' seconds (swim at 60 s,
+// seed 0: 69.8 % after 18 s, 68.4 % after 9 s) and which the large markers' first
+// complete marker comes from. Below, only quick methods run, whose markers stop improving
+// within seconds, and the shrinking gains from the time (jakobs2 at 60 s past its wall at
+// 24 from thirteen seeds of sixteen, against eleven).
+double MethodsSeconds(double seconds, const NestInstance& inst)
+{
+    if (MethodApplies(NestMethod::Staged, inst))
+        return RunShareOfTime(seconds);
+    return std::min(seconds, std::max(std::min(2.0, seconds), std::min(0.15 * seconds, 15.0)));
+}
 
 bool MethodApplies(NestMethod method, const NestInstance& inst)
 {
@@ -207,7 +218,7 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
     const Clock::time_point end = g_watch.start + std::chrono::seconds(std::max(budget.seconds, 0));
     const Clock::time_point global =
         g_watch.start + std::chrono::duration_cast<Clock::duration>(
-                            std::chrono::duration<double>(MethodsSeconds(std::max(budget.seconds, 0))));
+                            std::chrono::duration<double>(MethodsSeconds(std::max(budget.seconds, 0), inst)));
     g_watch.global = global;
     // The packer runs after each method: the methods stop this much before the limit.
     const Clock::duration reserve = std::chrono::duration_cast<Clock::duration>(

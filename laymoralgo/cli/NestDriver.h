@@ -81,8 +81,10 @@ using NestWatch = std::function<void(const NestRun& run, bool best)>;
 // none ran).
 NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const NestWatch& watch);
 
-// The share of a run's time the methods get before strip shrinking takes over.
-double MethodsSeconds(double seconds);
+// The share of a run's time the methods get before strip shrinking takes over: as the
+// marker program's runs (RunShareOfTime) where the staged search runs (from 40 pieces),
+// half that below, where only quick methods run.
+double MethodsSeconds(double seconds, const NestInstance& inst);
 
 // Whether a method can add anything on the instance: the staged search is the run by
 // time itself below 40 pieces, and runs only from 40 on.

@@ -156,6 +156,23 @@ TEST(NestDriver, TheTimeIsSharedAmongTheSearches)
     EXPECT_DOUBLE_EQ(MethodShare(NestMethod::Matching, 30, 3), 30);
 }
 
+// Where the staged search runs (from 40 pieces) the methods get the marker program's share
+// of the time; below, half of it, the rest going to the strip shrinking.
+TEST(NestDriver, TheMethodsShareOfTheTimeFollowsThePieces)
+{
+    NestInstance small, large;
+    small.items.push_back({1, 39, {0}, {}, 0});
+    large.items.push_back({1, 40, {0}, {}, 0});
+    ASSERT_EQ(small.Pieces(), 39);
+    struct Case {
+        double seconds, small, large;
+    } const cases[] = {{1, 1, 1}, {5, 2, 3}, {20, 3, 6}, {60, 9, 18}, {300, 15, 30}};
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(MethodsSeconds(c.seconds, small), c.small) << c.seconds;
+        EXPECT_DOUBLE_EQ(MethodsSeconds(c.seconds, large), c.large) << c.seconds;
+    }
+}
+
 TEST(NestDriver, SeveralThreadsShrinkIndependentlyAndKeepTheShortest)
 {
     const NestInstance inst = ReadNestInstance(Sample("garments.json"));
