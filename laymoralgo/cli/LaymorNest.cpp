@@ -498,7 +498,11 @@
 // for the large sets, whose complete markers come from it: scaled copies with every demand doubled
 // (20 s, seed 0) every set complete and sound, mean .955. 20 s, seeds 0-3: .9615, .9634 against
 // .9603, .9588 (every run .9578 against .9561). garments.json at 5 s, seeds 0-6: 84.23 to 85.07 %
-// (mean 84.52) against 84.23 to 85.22 % (84.51). Every layout sound (shapely).
+// (mean 84.52) against 84.23 to 85.22 % (84.51). 300 s against 60 s with the kept rule (seed 0, ten
+// runs at once): above on eight sets of ten (albano .980 and .983, dagli .962 and .971, fu .966 and
+// .995, jakobs2 .933 and .955, mao .961 and .979, marques .971 and .977, swim .943 and .944,
+// trousers .973 and .981; jakobs1 at the best known both times, shirts 88.36 and 88.35 %), means
+// .966 and .976. Every layout sound (shapely).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
