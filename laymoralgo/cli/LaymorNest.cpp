@@ -502,7 +502,9 @@
 // runs at once): above on eight sets of ten (albano .980 and .983, dagli .962 and .971, fu .966 and
 // .995, jakobs2 .933 and .955, mao .961 and .979, marques .971 and .977, swim .943 and .944,
 // trousers .973 and .981; jakobs1 at the best known both times, shirts 88.36 and 88.35 %), means
-// .966 and .976. Every layout sound (shapely).
+// .966 and .976. Tried and not kept: from 40 pieces, 45 % of the time for the methods (3 s at
+// least, 45 s at most) instead of 30 %: swim and shirts, seeds 0-15, both at once, every run's mean
+// 74.23 % against 74.47 % and 87.94 % against 87.94 %. Every layout sound (shapely).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
