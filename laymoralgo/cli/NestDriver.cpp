@@ -195,7 +195,7 @@ double MethodsSeconds(double seconds, const NestInstance& inst)
 {
     if (MethodApplies(NestMethod::Staged, inst))
         return RunShareOfTime(seconds);
-    return std::min(seconds, std::max(std::min(2.0, seconds), std::min(0.15 * seconds, 15.0)));
+    return std::min(seconds, std::max(std::min(2.0, seconds), RunShareOfTime(seconds) / 2));
 }
 
 bool MethodApplies(NestMethod method, const NestInstance& inst)

@@ -83,7 +83,7 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
 
 // The share of a run's time the methods get before strip shrinking takes over: as the
 // marker program's runs (RunShareOfTime) where the staged search runs (from 40 pieces),
-// half that below, where only quick methods run.
+// half that below (2 s at least), where only quick methods run.
 double MethodsSeconds(double seconds, const NestInstance& inst);
 
 // Whether a method can add anything on the instance: the staged search is the run by

@@ -157,7 +157,7 @@ TEST(NestDriver, TheTimeIsSharedAmongTheSearches)
 }
 
 // Where the staged search runs (from 40 pieces) the methods get the marker program's share
-// of the time; below, half of it, the rest going to the strip shrinking.
+// of the time; below, half of it (2 s at least), the rest going to the strip shrinking.
 TEST(NestDriver, TheMethodsShareOfTheTimeFollowsThePieces)
 {
     NestInstance small, large;
@@ -166,7 +166,8 @@ TEST(NestDriver, TheMethodsShareOfTheTimeFollowsThePieces)
     ASSERT_EQ(small.Pieces(), 39);
     struct Case {
         double seconds, small, large;
-    } const cases[] = {{1, 1, 1}, {5, 2, 3}, {20, 3, 6}, {60, 9, 18}, {300, 15, 30}};
+    } const cases[] = {{1, 1, 1},  {3, 2, 3},   {5, 2, 3},     {8, 2, 3},
+                       {20, 3, 6}, {60, 9, 18}, {150, 15, 30}, {300, 15, 30}};
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(MethodsSeconds(c.seconds, small), c.small) << c.seconds;
         EXPECT_DOUBLE_EQ(MethodsSeconds(c.seconds, large), c.large) << c.seconds;
