@@ -276,8 +276,8 @@ void BM_BoxesBesideLaymorNest(benchmark::State& state)
                 if (it.piece->sizeIndex != size)
                     continue;
                 area += std::fabs(it.piece->area);
-                x0 = std::min(x0, it.minX);
-                x1 = std::max(x1, it.maxX);
+                x0 = std::min<double>(x0, it.minX);
+                x1 = std::max<double>(x1, it.maxX);
             }
             for (std::size_t k = 0; k < inst.items.size(); ++k)
                 if (static_cast<int>(k) % 2 == size)

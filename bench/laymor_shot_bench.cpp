@@ -188,7 +188,7 @@ void BM_RotateIntoHolePlacement(benchmark::State& state)
     laymor::MarkerState& m = laymor::Marker();
     double right = 0;
     for (int i = 0; i < m.Items.count; ++i)
-        right = std::max(right, laymor::ItemAt(i)->maxX);
+        right = std::max<double>(right, laymor::ItemAt(i)->maxX);
     m.MarkerLength = right + 40;
     m.NestingWindow = {0, m.MarkerLength, 0, 150, 0};
     const int mover = PlaceAt(Wavy(6, 200), m.MarkerLength - 15, 75, true);

@@ -250,10 +250,10 @@ int cBumpLinesArray::GetLineCell(double* left, double* bottom, double* right, do
             const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
             if ((item.flags & ItemSelected) == 0 || item.piece == nullptr)
                 continue;
-            x0 = found ? std::min(x0, item.minX) : item.minX;
-            y0 = found ? std::min(y0, item.minY) : item.minY;
-            x1 = found ? std::max(x1, item.maxX) : item.maxX;
-            y1 = found ? std::max(y1, item.maxY) : item.maxY;
+            x0 = found ? std::min<double>(x0, item.minX) : item.minX;
+            y0 = found ? std::min<double>(y0, item.minY) : item.minY;
+            x1 = found ? std::max<double>(x1, item.maxX) : item.maxX;
+            y1 = found ? std::max<double>(y1, item.maxY) : item.maxY;
             found = true;
         }
     }

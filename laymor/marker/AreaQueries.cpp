@@ -88,7 +88,8 @@ double EdgeIntegral(InterfacePoint a, InterfacePoint b, double x0, double y0, do
     return sum;
 }
 
-bool BoxTouches(const PlacedItem& item, double x0, double y0, double x1, double y1)
+template <class Item>
+bool BoxTouches(const Item& item, double x0, double y0, double x1, double y1)
 {
     return !(item.maxX < x0 || item.maxY < y0 || item.minX > x1 || item.minY > y1);
 }
@@ -183,8 +184,8 @@ double GetItemAreaInRect(int index, double x0, double y0, double x1, double y1, 
     if (item == nullptr)
         return 0.0;
     if (boxMode)
-        return std::max(0.0, std::min(item->maxY, y1) - std::max(item->minY, y0)) *
-               std::max(0.0, std::min(item->maxX, x1) - std::max(item->minX, x0));
+        return std::max(0.0, std::min<double>(item->maxY, y1) - std::max<double>(item->minY, y0)) *
+               std::max(0.0, std::min<double>(item->maxX, x1) - std::max<double>(item->minX, x0));
     // An outline wholly inside covers its record's area, rotation and mirror leaving it as
     // it is: no need to place it point by point.
     const PieceRecord* record = ItemOutlineRecord(index, 0);
@@ -209,16 +210,17 @@ double SumItemAreaInRect(int which, double x0, double y0, double x1, double y1, 
     // rather than called for item after item.
     const NestingWindowValues w = m.NestingWindow;
     double sum = 0.0;
+    const ItemScanEntry* entries = ScanEntries();
     const PlacedItem* items = m.Items.items.data();
     const int count = m.Items.count;
     // The rectangle's own test comes first: on a large marker nearly every item lies beyond
-    // it, and told by its bounds alone the scan runs at the pace the table streams in (with
-    // the window and the selection asked first, twice as slow on 1,500 items and 2.4 times on
-    // 6,000).
+    // it, and told by its scan entry alone the scan runs at the pace the entries stream in
+    // (with the window and the selection asked first, twice as slow on 1,500 items and 2.4
+    // times on 6,000).
     for (int i = 0; i < count; ++i) {
-        const PlacedItem& item = items[i];
-        if (!BoxTouches(item, x0, y0, x1, y1))
+        if (!BoxTouches(entries[i], x0, y0, x1, y1))
             continue;
+        const PlacedItem& item = items[i];
         if (w.active && (item.maxX < w.x0 || item.maxY < w.y0 || item.minX > w.x1 || item.minY > w.y1))
             continue;
         bool selected = (item.flags & ItemSelected) != 0;
@@ -253,10 +255,10 @@ bool SelectionExtents(double* x0, double* y0, double* x1, double* y1)
             *x1 = item.maxX;
             *y1 = item.maxY;
         } else {
-            *x0 = std::min(*x0, item.minX);
-            *y0 = std::min(*y0, item.minY);
-            *x1 = std::max(*x1, item.maxX);
-            *y1 = std::max(*y1, item.maxY);
+            *x0 = std::min<double>(*x0, item.minX);
+            *y0 = std::min<double>(*y0, item.minY);
+            *x1 = std::max<double>(*x1, item.maxX);
+            *y1 = std::max<double>(*y1, item.maxY);
         }
         any = true;
     }

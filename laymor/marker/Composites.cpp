@@ -227,7 +227,7 @@ void FixItemsOnMarker(int mode)
         int group = 0, smallest = 0;
         for (int i = 0; i < m.Items.count; ++i) {
             const PlacedItem& item = *ItemAt(i);
-            smallest = std::min(smallest, item.foldCode);
+            smallest = std::min<int>(smallest, item.foldCode);
             if (group == 0 && Selected(item) && item.foldCode < 0)
                 group = item.foldCode;
         }

@@ -289,7 +289,7 @@ void ReorderForCutting(int options, int first, int end, double pageX, double pag
         double reached = 0.0;
         for (int i = 0; i < first; ++i)
             if (!WhollyOutsideWindow(items[static_cast<std::size_t>(i)]))
-                reached = std::max(reached, items[static_cast<std::size_t>(i)].maxX);
+                reached = std::max<double>(reached, items[static_cast<std::size_t>(i)].maxX);
         platform::Region region;
         const bool byRegion = (options & CutByRegion) != 0;
         for (int h = first; h < end; ++h) {
@@ -305,7 +305,7 @@ void ReorderForCutting(int options, int first, int end, double pageX, double pag
                     d = c;
                 }
             }
-            reached = std::max(reached, items[static_cast<std::size_t>(h)].maxX);
+            reached = std::max<double>(reached, items[static_cast<std::size_t>(h)].maxX);
             if (byRegion)
                 region = region.Union(RectRegion(items[static_cast<std::size_t>(h)].boardRect));
         }

@@ -62,24 +62,29 @@ inline bool ReadNotches(const PieceRecord* piece, const PieceRecord*& entry)
 }
 
 // The reach of the marker's pieces along one axis (right extents or top extents): the
-// extents of GetItemExtentsWithNotches, read straight from the table. Most items are
+// extents of GetItemExtentsWithNotches, read from the items' scan entries. Most items are
 // neither folded at a side nor notched, and their reach is their own bound; the loop keeps
-// to that and takes four running maxima, so that it runs at the pace the table streams in
-// rather than one maximum after the other. While no record at all has notches standing out
-// (ProtrudingNotchRecords), the scan reads the items alone: on a large marker the pieces'
-// headers and the table together no longer fit a core's cache. Otherwise it reads pieces
-// through the items, never through the table's lock, so it takes no lock of its own
-// (taking and dropping one writes the whole table twice); a lock already taken is still
-// carried over pieces added since. A piece read without notches is noted beside its item
-// (PlacedItemTable::plainPieces), and the next scans take the note's word for it until a
-// count somewhere turns from 0 (ProtrudingNotchEpoch): after a few turns (TurnedSince)
-// the notes of the records that turned are let go and the others still hold; after more,
-// every piece is read again.
+// to that, with no call in it (a call would send the running maxima to memory), takes four
+// running maxima, so that it runs at the pace the entries stream in rather than one maximum
+// after the other, and puts the other items aside, a block at a time, for a second loop.
+// While no record at all has notches standing out (ProtrudingNotchRecords), the scan reads
+// the entries alone: on a large marker the pieces' headers and the entries together no
+// longer fit a core's cache. Otherwise it reads pieces through the entries, never through
+// the table's lock, so it takes no lock of its own (taking and dropping one writes the
+// whole table twice); a lock already taken is still carried over pieces added since. A
+// piece read without notches is noted beside its item (PlacedItemTable::plainPieces), and
+// the next scans take the note's word for it until a count somewhere turns from 0
+// (ProtrudingNotchEpoch): after a few turns (TurnedSince) the notes of the records that
+// turned are let go and the others still hold; after more, every piece is read again.
 template <bool AlongLength, bool ReadPieces>
-double ScanReach(const PlacedItem* items, int count, const NestingWindowValues& w, bool skip,
+double ScanReach(const ItemScanEntry* items, int count, const NestingWindowValues& w, bool skip,
                  const PieceRecord** notes)
 {
     const MarkerState& m = Marker();
+    auto widen = [](double& used, double reach) {
+        if (reach > used)
+            used = reach;
+    };
     auto notched = [notes](int i, const PieceRecord* piece) {
         if (notes == nullptr)
             return piece != nullptr && piece->offOutlineNotchCount != 0;
@@ -87,30 +92,43 @@ double ScanReach(const PlacedItem* items, int count, const NestingWindowValues& 
             return false;
         return ReadNotches(piece, notes[i]);
     };
-    // An item outside the window reaches nothing (0, where the maxima start).
-    auto reachOf = [&](int i) {
-        const PlacedItem& item = items[i];
+    constexpr int kBlock = 64;
+    int aside[kBlock];
+    double asideReach[kBlock];
+    int asideCount = 0;
+    // An item outside the window reaches nothing (0, where the maxima start); a folded or
+    // notched item is put aside.
+    auto take = [&](int i, double& used) {
+        const ItemScanEntry& item = items[i];
         if (skip && (item.maxX < w.x0 || item.maxY < w.y0 || item.minX > w.x1 || item.minY > w.y1))
-            return 0.0;
+            return;
         if ((item.foldCode >= DirUp && item.foldCode <= DirRightDown) ||
-            (ReadPieces && notched(i, item.piece)))
-            return FoldedOrNotchedReach(item, m, AlongLength);
-        return AlongLength ? item.maxX : item.maxY;
-    };
-    auto widen = [](double& used, double reach) {
-        if (reach > used)
-            used = reach;
+            (ReadPieces && notched(i, item.piece))) [[unlikely]] {
+            aside[asideCount++] = i;
+            return;
+        }
+        widen(used, AlongLength ? item.maxX : item.maxY);
     };
     double used0 = 0.0, used1 = 0.0, used2 = 0.0, used3 = 0.0;
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        widen(used0, reachOf(i));
-        widen(used1, reachOf(i + 1));
-        widen(used2, reachOf(i + 2));
-        widen(used3, reachOf(i + 3));
+    for (int start = 0; start < count; start += kBlock) {
+        const int end = std::min(count, start + kBlock);
+        int i = start;
+        for (; i + 4 <= end; i += 4) {
+            take(i, used0);
+            take(i + 1, used1);
+            take(i + 2, used2);
+            take(i + 3, used3);
+        }
+        for (; i < end; ++i)
+            take(i, used0);
+        // The items put aside: their reaches first, then the maxima over them.
+        for (int k = 0; k < asideCount; ++k)
+            asideReach[k] =
+                FoldedOrNotchedReach(m.Items.items[static_cast<std::size_t>(aside[k])], m, AlongLength);
+        for (int k = 0; k < asideCount; ++k)
+            widen(used0, asideReach[k]);
+        asideCount = 0;
     }
-    for (; i < count; ++i)
-        widen(used0, reachOf(i));
     return std::fmax(std::fmax(used0, used1), std::fmax(used2, used3));
 }
 
@@ -157,7 +175,7 @@ double UsedExtent(int skipOutside)
     const MarkerState& m = Marker();
     if (m.Pieces.locked)
         LockAllPieces();
-    const PlacedItem* items = m.Items.items.data();
+    const ItemScanEntry* items = ScanEntries();
     const int count = m.Items.count;
     const NestingWindowValues w = m.NestingWindow;
     const bool skip = skipOutside && w.active;

@@ -67,10 +67,10 @@ int FlipSelectedItems(int vertical, int check, int redraw, int inPlace)
         const PlacedItem& item = *ItemAt(i);
         if (!Selected(item))
             continue;
-        boxMinX = std::min(boxMinX, item.minX);
-        boxMaxX = std::max(boxMaxX, item.maxX);
-        boxMinY = std::min(boxMinY, item.minY);
-        boxMaxY = std::max(boxMaxY, item.maxY);
+        boxMinX = std::min<double>(boxMinX, item.minX);
+        boxMaxX = std::max<double>(boxMaxX, item.maxX);
+        boxMinY = std::min<double>(boxMinY, item.minY);
+        boxMaxY = std::max<double>(boxMaxY, item.maxY);
     }
     MarkerDisplayHooks& hooks = DisplayHooks();
     CallDisplay(hooks.UpdateBoardTransform);

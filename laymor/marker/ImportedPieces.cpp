@@ -553,10 +553,10 @@ int PlaceInsertList(const std::vector<InsertPlacement>& list, std::string* failu
         UpdateItemBounds(index, 0);
         PlacedItem* placed = ItemAt(index);
         MoveItem(index, r.x - placed->minX, r.y - placed->minY);
-        x0 = std::min(x0, placed->minX);
-        y0 = std::min(y0, placed->minY);
-        x1 = std::max(x1, placed->maxX);
-        y1 = std::max(y1, placed->maxY);
+        x0 = std::min<double>(x0, placed->minX);
+        y0 = std::min<double>(y0, placed->minY);
+        x1 = std::max<double>(x1, placed->maxX);
+        y1 = std::max<double>(y1, placed->maxY);
     }
     if (list.empty())
         return 1;

@@ -204,7 +204,9 @@ int GetPlacedOutline(PieceRecord* destination, int index, int netWanted)
     PlacedItem* item = ItemAt(index);
     TransformPieceRecord(destination, &item->transform, netWanted ? 0 : 1);
     if (!netWanted) {
-        GetPieceBounds(destination, &item->minX, &item->minY, &item->maxX, &item->maxY);
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+        GetPieceBounds(destination, &x0, &y0, &x1, &y1);
+        SetItemBounds(*item, x0, y0, x1, y1);
         UpdateItemScreenRect(index);
     }
     return 1;
@@ -241,7 +243,9 @@ int UpdateItemBounds(int index, int netWanted)
         record = piece->netOutline;
     if (record->pointCount <= 0)
         record = piece;
-    RightAngleExtents(record, item->transform, &item->minX, &item->minY, &item->maxX, &item->maxY);
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    RightAngleExtents(record, item->transform, &x0, &y0, &x1, &y1);
+    SetItemBounds(*item, x0, y0, x1, y1);
     MarkerDisplayHooks& hooks = DisplayHooks();
     bool printing = hooks.PrintingInProgress && hooks.PrintingInProgress();
     if (!printing && Marker().NestingBusyState == 0)

@@ -103,7 +103,7 @@ int RenumberingStep()
     const MarkerState& m = Marker();
     int smallest = 0;
     for (int i = 0; i < m.Items.count; ++i)
-        smallest = std::min(smallest, ItemAt(i)->foldCode);
+        smallest = std::min<int>(smallest, ItemAt(i)->foldCode);
     return std::min(-1, smallest - 1);
 }
 
@@ -183,7 +183,7 @@ double GetFreeStartX()
     double e = 0.0;
     for (int i = 0; i < m.Items.count; ++i)
         if (GetItemOutsideSide(i) == 0)
-            e = std::max(e, ItemAt(i)->maxX);
+            e = std::max<double>(e, ItemAt(i)->maxX);
     e = std::max(std::min(e, m.MarkerLength), w.x0);
     if (e > w.x1 - m.PieceGap)
         e = w.x1;
@@ -206,8 +206,8 @@ int DuplicateMarker()
             item.flags &= ~ItemSelected;
             Invalidate(i);
         }
-        smallestMinX = std::min(smallestMinX, item.minX);
-        largestMaxX = std::max(largestMaxX, item.maxX);
+        smallestMinX = std::min<double>(smallestMinX, item.minX);
+        largestMaxX = std::max<double>(largestMaxX, item.maxX);
     }
     const int g = RenumberingStep();
     const int n = m.Items.count;

@@ -22,6 +22,20 @@ namespace {
 
 constexpr double kTolerance = 0.001;
 
+// Points the items' echo at the marker's table and its entries, and makes every entry from
+// its item: the items made or moved before were not echoed.
+void EchoItemScans(PlacedItemTable& table)
+{
+    g_itemScanEcho = {};
+    table.scanEntries.resize(table.items.size());
+    for (std::size_t i = 0; i < table.items.size(); ++i) {
+        const PlacedItem& item = table.items[i];
+        table.scanEntries[i] = {item.piece, item.minX, item.minY, item.maxX, item.maxY, item.foldCode};
+    }
+    const auto begin = reinterpret_cast<std::uintptr_t>(table.items.data());
+    g_itemScanEcho = {begin, begin + table.items.size() * sizeof(PlacedItem), table.scanEntries.data()};
+}
+
 void AllocateTables(MarkerState& m)
 {
     if (m.Scratch.records.empty()) {
@@ -39,9 +53,21 @@ void AllocateTables(MarkerState& m)
         m.Items.plainPieces.assign(kMaxPlacedItems, nullptr);
     if (m.Styles.styles.size() != static_cast<std::size_t>(kMaxStyles))
         m.Styles.styles.resize(kMaxStyles);
+    EchoItemScans(m.Items);
 }
 
 }  // namespace
+
+const ItemScanEntry* ScanEntries()
+{
+    PlacedItemTable& table = Marker().Items;
+    const auto begin = reinterpret_cast<std::uintptr_t>(table.items.data());
+    if (g_itemScanEcho.begin != begin || g_itemScanEcho.entries != table.scanEntries.data() ||
+        g_itemScanEcho.end != begin + table.items.size() * sizeof(PlacedItem) ||
+        table.scanEntries.size() != table.items.size())
+        EchoItemScans(table);
+    return table.scanEntries.data();
+}
 
 MarkerState& Marker()
 {
@@ -69,6 +95,7 @@ void ResetMarkerState(std::int32_t garmentEdition, std::int32_t displayFlags)
     std::vector<std::unique_ptr<PieceRecord>> scratch = std::move(m.Scratch.records);
     std::vector<PlacedItem> items = std::move(m.Items.items);
     std::vector<const PieceRecord*> plainPieces = std::move(m.Items.plainPieces);
+    std::vector<ItemScanEntry> scanEntries = std::move(m.Items.scanEntries);
     const std::uint64_t rectChanges = m.Items.rectChanges;
     std::vector<StyleEntry> styles = std::move(m.Styles.styles);
     m = MarkerState{};
@@ -79,7 +106,8 @@ void ResetMarkerState(std::int32_t garmentEdition, std::int32_t displayFlags)
     std::fill(items.begin(), items.end(), PlacedItem{});
     m.Items.items = std::move(items);
     m.Items.plainPieces = std::move(plainPieces);  // plainEpoch 0: no entry holds
-    m.Items.rectChanges = rectChanges + 1;         // never back to a value a keeper has seen
+    m.Items.scanEntries = std::move(scanEntries);
+    m.Items.rectChanges = rectChanges + 1;  // never back to a value a keeper has seen
     std::fill(styles.begin(), styles.end(), StyleEntry{});
     m.Styles.styles = std::move(styles);
     AllocateTables(m);

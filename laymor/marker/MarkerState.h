@@ -44,11 +44,13 @@ struct ScratchPieceRing {
 struct PlacedItemTable {
     std::vector<PlacedItem> items;  // room for kMaxPlacedItems, allocated once
     int count = 0;
+    // The items' scan entries (ItemScanEntry), kept by the items' own stores while
+    // g_itemScanEcho points at these two tables (ScanEntries checks it).
+    std::vector<ItemScanEntry> scanEntries;  // room for kMaxPlacedItems
     // Grows whenever an item's board rectangle may have changed (bounds recomputed, items
     // added, removed or put back); what keeps the rectangles elsewhere compares it.
     std::uint64_t rectChanges = 0;
-    // Kept by the used length and width, beside the items (an item's first cache line is
-    // full): for i below plainCount, plainPieces[i] was a record with no notches standing
+    // Kept by the used length and width, beside the scan entries: for i below plainCount, plainPieces[i] was a record with no notches standing
     // out of its outline at ProtrudingNotchEpoch() plainEpoch, and never a work record. While
     // item i's piece is still that record and the epoch stays, a scan need not read it
     // (a record made since at the same address has no such notches either); after a few
@@ -188,6 +190,10 @@ void GetWorkingArea(double* x0, double* y0, double* x1, double* y1);
 int IsMarkerDefined();
 void UpdateMaxPieceExtents(PieceRecord* record);
 void RecomputeMaxPieceExtents();
+
+// The scan entries of the marker's items (one per item, at its index), which the items'
+// stores keep; made anew from the items when the table's storage is not the one they echo.
+const ItemScanEntry* ScanEntries();
 
 // Table access used across the model.
 inline PlacedItem* ItemAt(int index)

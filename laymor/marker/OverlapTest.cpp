@@ -206,10 +206,10 @@ public:
         bool first = true;
         for (int i = 0; i < n; ++i) {
             const PlacedItem& item = *ItemAt(i);
-            x0 = first ? item.minX : std::min(x0, item.minX);
-            y0 = first ? item.minY : std::min(y0, item.minY);
-            x1 = first ? item.maxX : std::max(x1, item.maxX);
-            y1 = first ? item.maxY : std::max(y1, item.maxY);
+            x0 = first ? item.minX : std::min<double>(x0, item.minX);
+            y0 = first ? item.minY : std::min<double>(y0, item.minY);
+            x1 = first ? item.maxX : std::max<double>(x1, item.maxX);
+            y1 = first ? item.maxY : std::max<double>(y1, item.maxY);
             size += std::max(item.maxX - item.minX, item.maxY - item.minY);
             first = false;
         }

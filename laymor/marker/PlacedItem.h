@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "laymor/marker/MarkerRecords.h"
 #include "platform/types.h"
@@ -40,18 +41,79 @@ enum PlacedItemFlag : std::int32_t {
 // An item's rectangle on the board, in pixels.
 using BoardRect = platform::Rect;
 
-// What whole-marker queries read of every item (piece, bounds, fold, flags) comes first,
-// in one stretch, and each item starts a cache line: on large markers the table streams
-// from beyond the core's cache, and a scan of that stretch then asks for one line an item
-// instead of one or two (a 6,000-item table's first lines fit a core's cache; the whole
-// table does not).
-struct alignas(64) PlacedItem {
-    PieceRecord* piece = nullptr;
+// What the whole-marker scans read of every item (piece, bounds, fold), kept for the marker's
+// table side by side, one entry an item at the item's index: on a large marker the items
+// themselves (three cache lines each) stream from beyond the core's cache, where the
+// entries of 6,000 items still fit it.
+struct ItemScanEntry {
+    const PieceRecord* piece = nullptr;
     double minX = 0.0;
     double minY = 0.0;
     double maxX = 0.0;
     double maxY = 0.0;
-    std::int32_t foldCode = 0;  // > 0 fold side; < 0 a group fixed together
+    std::int32_t foldCode = 0;
+};
+
+// Where the marker's table lies and its entries: a scanned field stored within the table
+// (any item, any way: assigned, copied in, constructed in place) is stored in its entry too.
+// Set by the marker state whenever the table's storage is made (ResetMarkerState).
+struct ItemScanEcho {
+    std::uintptr_t begin = 0;
+    std::uintptr_t end = 0;
+    ItemScanEntry* entries = nullptr;
+};
+inline constinit ItemScanEcho g_itemScanEcho{};
+
+enum class ScanField { Piece, MinX, MinY, MaxX, MaxY, FoldCode };
+
+// A field the scans read: it reads and writes as its value, and every store of it within
+// the marker's table is echoed into the item's scan entry, so that the entries never differ
+// from the items, whatever code writes them.
+template <class T, ScanField F>
+class ScannedField {
+public:
+    ScannedField() { Echo(); }
+    explicit ScannedField(T value) : m_value(value) { Echo(); }
+    ScannedField(const ScannedField& other) : m_value(other.m_value) { Echo(); }
+    ScannedField& operator=(const ScannedField& other)
+    {
+        m_value = other.m_value;
+        Echo();
+        return *this;
+    }
+    ScannedField& operator=(T value)
+    {
+        m_value = value;
+        Echo();
+        return *this;
+    }
+    ~ScannedField() = default;
+    operator T() const { return m_value; }
+    T operator->() const requires std::is_pointer_v<T> { return m_value; }
+    ScannedField& operator+=(T by) requires std::is_arithmetic_v<T>
+    {
+        return *this = static_cast<T>(m_value + by);
+    }
+    ScannedField& operator-=(T by) requires std::is_arithmetic_v<T>
+    {
+        return *this = static_cast<T>(m_value - by);
+    }
+
+private:
+    inline void Echo();
+    T m_value{};
+};
+
+// Each item starts a cache line, its piece, bounds, fold and flags in the first: what the
+// queries that read the items themselves ask first.
+struct alignas(64) PlacedItem {
+    ScannedField<PieceRecord*, ScanField::Piece> piece{nullptr};
+    ScannedField<double, ScanField::MinX> minX{0.0};
+    ScannedField<double, ScanField::MinY> minY{0.0};
+    ScannedField<double, ScanField::MaxX> maxX{0.0};
+    ScannedField<double, ScanField::MaxY> maxY{0.0};
+    // > 0 fold side; < 0 a group fixed together
+    ScannedField<std::int32_t, ScanField::FoldCode> foldCode{0};
     std::int32_t flags = 0;
     PlacementTransform transform;
     BoardRect boardRect;
@@ -59,6 +121,37 @@ struct alignas(64) PlacedItem {
     std::int32_t layers = 0;
     CutSegment cutChain;
 };
+
+template <class T, ScanField F>
+inline void ScannedField<T, F>::Echo()
+{
+    const ItemScanEcho& echo = g_itemScanEcho;
+    const auto at = reinterpret_cast<std::uintptr_t>(this);
+    if (at < echo.begin || at >= echo.end) [[likely]]
+        return;
+    ItemScanEntry& entry = echo.entries[(at - echo.begin) / sizeof(PlacedItem)];
+    if constexpr (F == ScanField::Piece)
+        entry.piece = m_value;
+    else if constexpr (F == ScanField::MinX)
+        entry.minX = m_value;
+    else if constexpr (F == ScanField::MinY)
+        entry.minY = m_value;
+    else if constexpr (F == ScanField::MaxX)
+        entry.maxX = m_value;
+    else if constexpr (F == ScanField::MaxY)
+        entry.maxY = m_value;
+    else
+        entry.foldCode = m_value;
+}
+
+// Stores an item's box (minX, minY, maxX, maxY).
+inline void SetItemBounds(PlacedItem& item, double minX, double minY, double maxX, double maxY)
+{
+    item.minX = minX;
+    item.minY = minY;
+    item.maxX = maxX;
+    item.maxY = maxY;
+}
 
 // Fold sides of the item at an index (0 for an index outside the table).
 int IsFoldedLeft(int index);

@@ -80,7 +80,7 @@ double GetItemsMaxRight(int start)
     for (int i = std::max(start, 0); i < m.Items.count; ++i) {
         if (ItemAt(i)->piece == nullptr || GetItemOutsideSide(i) != 0)
             continue;
-        right = any ? std::max(right, ItemAt(i)->maxX) : ItemAt(i)->maxX;
+        right = any ? std::max<double>(right, ItemAt(i)->maxX) : ItemAt(i)->maxX;
         any = true;
     }
     return any ? std::min(right, m.MarkerLength) : 0.0;
@@ -121,10 +121,10 @@ void SelectionCentre(double* x, double* y)
         const PlacedItem& item = *ItemAt(i);
         if (!(item.flags & ItemSelected))
             continue;
-        x0 = first ? item.minX : std::min(x0, item.minX);
-        y0 = first ? item.minY : std::min(y0, item.minY);
-        x1 = first ? item.maxX : std::max(x1, item.maxX);
-        y1 = first ? item.maxY : std::max(y1, item.maxY);
+        x0 = first ? item.minX : std::min<double>(x0, item.minX);
+        y0 = first ? item.minY : std::min<double>(y0, item.minY);
+        x1 = first ? item.maxX : std::max<double>(x1, item.maxX);
+        y1 = first ? item.maxY : std::max<double>(y1, item.maxY);
         first = false;
     }
     *x = (x0 + x1) / 2.0;

@@ -138,13 +138,13 @@ int SubstituteSize(int mode, int target, int replaceByContour)
         double t = w.x0, v = w.x1, u = w.x0;
         for (int i = 0; i < m.Items.count; ++i) {
             const PlacedItem& item = *ItemAt(i);
-            t = std::max(t, item.maxX);
+            t = std::max<double>(t, item.maxX);
             if (!IsItemSelected(item))
                 continue;
             if (IsFoldedLeft(i) || IsFoldedRight(i))
                 return finish(0);
-            v = std::min(v, item.minX);
-            u = std::max(u, item.maxX);
+            v = std::min<double>(v, item.minX);
+            u = std::max<double>(u, item.maxX);
         }
         shift = t - v;
         if (u + shift > w.x1)

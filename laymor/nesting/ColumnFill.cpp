@@ -377,7 +377,7 @@ int FillColumnBestOfFive(double length, double maxLength, double factor)
             Lm = std::max(Lm, Item(i).maxX - Item(i).minX);
             Hm = std::max(Hm, Item(i).maxY - Item(i).minY);
             S += Item(i).maxY - Item(i).minY;
-            c = std::min(c, Item(i).minX);
+            c = std::min<double>(c, Item(i).minX);
         }
         c = std::max(c, o.StripX0);
         double ratio = 0;

@@ -137,8 +137,8 @@ bool AddCompositeInstance(PieceRecord* composite, NPoint centre, bool flip, doub
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
     for (int n = first; n < m.Items.count; ++n) {
         const PlacedItem& it = m.Items.items[static_cast<std::size_t>(n)];
-        x0 = std::min(x0, it.minX), y0 = std::min(y0, it.minY), x1 = std::max(x1, it.maxX),
-        y1 = std::max(y1, it.maxY);
+        x0 = std::min<double>(x0, it.minX), y0 = std::min<double>(y0, it.minY),
+        x1 = std::max<double>(x1, it.maxX), y1 = std::max<double>(y1, it.maxY);
     }
     int group = -1;
     for (int n = 0; n < m.Items.count; ++n)

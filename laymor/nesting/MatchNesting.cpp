@@ -1701,8 +1701,8 @@ bool PlaceSelectedByMatching(bool selectedOnly, int oneBundle, bool refresh)
         double l = w.x0, h = w.y0;
         for (int i = 0; i < m.Items.count; ++i)
             if (GetItemOutsideSide(i) == 0) {
-                l = std::max(l, m.Items.items[static_cast<std::size_t>(i)].maxX);
-                h = std::max(h, m.Items.items[static_cast<std::size_t>(i)].maxY);
+                l = std::max<double>(l, m.Items.items[static_cast<std::size_t>(i)].maxX);
+                h = std::max<double>(h, m.Items.items[static_cast<std::size_t>(i)].maxY);
             }
         const auto leaveWindow = [&] {
             if (w.active)

@@ -639,7 +639,7 @@ void StartOwnNesting(int fromScratch, int selectionLevel)
             for (int i = 0; i < m.Items.count; ++i) {
                 const PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
                 if (it.maxX < centreX(*c) && centreX(it) < c->minX)
-                    x0 = std::max(x0, it.maxX);
+                    x0 = std::max<double>(x0, it.maxX);
             }
             s.StripX0 = x0;
             s.StripX1 = std::max(s.StripX1, s.StripX0 + (c->maxX - c->minX));

@@ -95,8 +95,8 @@ double GetBoxFreeArea(double x0, double y0, double x1, double y1)
     double free = (x1 - x0) * (y1 - y0);
     for (int i = 0; i < m.Items.count; ++i) {
         const PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
-        const double w = std::min(x1, it.maxX) - std::max(x0, it.minX);
-        const double h = std::min(y1, it.maxY) - std::max(y0, it.minY);
+        const double w = std::min<double>(x1, it.maxX) - std::max<double>(x0, it.minX);
+        const double h = std::min<double>(y1, it.maxY) - std::max<double>(y0, it.minY);
         if (w <= 0 || h <= 0 || it.piece == nullptr)
             continue;
         const double box = Len(it) * Hgt(it);
@@ -167,20 +167,20 @@ void UpdateStripAfterPlacement(const PlacedItem* item, int upward)
     const NestingWindowValues& w = Win();
     const double len = Len(*item);
     if (s.NestingPhase == 1 && s.ColumnStrategy == 1 && item->foldCode == 0)
-        s.StripX1 = std::max(s.StripX0 + Gap(), item->maxX);
+        s.StripX1 = std::max<double>(s.StripX0 + Gap(), item->maxX);
     else if (s.NestingPhase == 1)
-        s.StripX1 = std::max(s.StripX1, std::max(item->maxX, s.StripX0 + len));
+        s.StripX1 = std::max(s.StripX1, std::max<double>(item->maxX, s.StripX0 + len));
     else
-        s.StripX1 = std::max(s.StripX1, item->maxX);
+        s.StripX1 = std::max<double>(s.StripX1, item->maxX);
     if (w.x1 - s.StripX1 < Gap())
         s.StripX1 = w.x1;
     const double q = s.RestFitsNextColumn ? 0.6 : s.ColumnStrategy == 0 ? 0.5 : 0.55;
     const bool closes = len > s.StripX1 - item->maxX && item->maxX > s.StripX0 + q * (s.StripX1 - s.StripX0);
     if (closes) {
         if (!upward)
-            s.GapY0 = std::max(s.GapY0, item->maxY);
+            s.GapY0 = std::max<double>(s.GapY0, item->maxY);
         else
-            s.GapY1 = std::min(s.GapY1, item->minY);
+            s.GapY1 = std::min<double>(s.GapY1, item->minY);
     }
     if (s.GapY1 < s.GapY0)
         s.GapY0 = s.GapY1 = (s.GapY0 + s.GapY1) / 2;
@@ -386,7 +386,7 @@ int TryPlacePieceByShooting(PieceRecord* p, int keep, int plainStart, double xLi
     const PlacedItem start = slot;
     const double keptX1 = w.x1;
     if (s.NestingPhase != 1)
-        w.x1 = std::min(w.x1, std::max(slot.maxX, s.StripX1) + gap);
+        w.x1 = std::min(w.x1, std::max<double>(slot.maxX, s.StripX1) + gap);
     bool found = false;
     PlacedItem best{};
     double bestScore = -1.0, secondScore = -1.0;
@@ -940,7 +940,7 @@ int LookaheadSearch(CandidateList* bestNext, int* bestNextIndex, NestingCandidat
         if (phase == 1)
             s.ColumnItem = t;
         s.ColumnLength = std::max(columnLength, Len(c.item));
-        const double xl = std::max(xLimit, c.item.maxX);
+        const double xl = std::max<double>(xLimit, c.item.maxX);
         CountPlacedInstances(c.piece);
         CandidateList next{};
         RankCandidatePieces(n - k, next, xl);
@@ -1117,7 +1117,7 @@ int FillColumnThroughEngine(int* piece)
             break;
         double right = s.StripX0;
         for (int i = m.Items.count - added; i < m.Items.count; ++i)
-            right = std::max(right, m.Items.items[static_cast<std::size_t>(i)].maxX);
+            right = std::max<double>(right, m.Items.items[static_cast<std::size_t>(i)].maxX);
         if (right > stop * s.StripX1 + (1 - stop) * entryX0)
             break;
         s.StripX0 = right;
@@ -1624,7 +1624,7 @@ int OwnNestingStep()
         s.StepScrollX = s.StripX1;
     else
         s.StepScrollX =
-            std::max(s.StepScrollX, m.Items.items[static_cast<std::size_t>(m.Items.count - 1)].maxX);
+            std::max<double>(s.StepScrollX, m.Items.items[static_cast<std::size_t>(m.Items.count - 1)].maxX);
     ScrollMarkerToShowX(s.StepScrollX);
     CallDisplay(DisplayHooks().UpdateBoardTransform);
 

@@ -574,8 +574,8 @@ bool PlaceAllCopiesOfPiece(int pieceIndex, bool firstPassOnly)
                 double edge = w.x0;
                 for (int i = 0; i < m.Items.count; ++i) {
                     const PlacedItem& it = Item(i);
-                    if (std::min(it.maxY, band.second) - std::max(it.minY, band.first) > g)
-                        edge = std::max(edge, it.maxX);
+                    if (std::min<double>(it.maxY, band.second) - std::max<double>(it.minY, band.first) > g)
+                        edge = std::max<double>(edge, it.maxX);
                 }
                 if (edge < smallest) {
                     smallest = edge;

@@ -222,7 +222,7 @@ std::string GetBundleLabelName(const PieceRecord* piece, int bundleNumber)
 platform::Color GetPlacedPieceColor(int itemIndex)
 {
     const PlacedItem* item = ItemAt(itemIndex);
-    const PieceRecord* piece = item != nullptr ? item->piece : nullptr;
+    const PieceRecord* piece = item != nullptr ? static_cast<PieceRecord*>(item->piece) : nullptr;
     if (piece == nullptr || piece->styleIndex < 0 || piece->styleIndex >= Marker().Styles.count)
         return GetDrawColor(ColorPiecesDefault);
     if (static_cast<std::uint32_t>(Marker().MarkerDisplayFlags) & kShowBundleColors)

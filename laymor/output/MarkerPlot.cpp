@@ -54,7 +54,7 @@ void PlotItem(int index)
 {
     PlotParms* job = Job();
     PlacedItem* item = ItemAt(index);
-    PieceRecord* piece = item != nullptr ? item->piece : nullptr;
+    PieceRecord* piece = item != nullptr ? static_cast<PieceRecord*>(item->piece) : nullptr;
     if (piece == nullptr || piece->pointCount < 2)
         return;
     PlacementTransform* t = &item->transform;

@@ -95,7 +95,7 @@ int SetUpFitWorld(platform::Rect* raster, int mode, int* columnOpen)
             if (item.flags & ItemSelected)
                 widest = std::max(widest, item.maxX - item.minX);
             else
-                right = std::max(right, item.maxX);
+                right = std::max<double>(right, item.maxX);
         }
         x1 = std::min(w.x1, right + 1.5 * widest);
     }

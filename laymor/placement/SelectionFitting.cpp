@@ -50,10 +50,10 @@ Selection SurveySelection()
             s.x1 = item.maxX;
             s.y1 = item.maxY;
         } else {
-            s.x0 = std::min(s.x0, item.minX);
-            s.y0 = std::min(s.y0, item.minY);
-            s.x1 = std::max(s.x1, item.maxX);
-            s.y1 = std::max(s.y1, item.maxY);
+            s.x0 = std::min<double>(s.x0, item.minX);
+            s.y0 = std::min<double>(s.y0, item.minY);
+            s.x1 = std::max<double>(s.x1, item.maxX);
+            s.y1 = std::max<double>(s.y1, item.maxY);
         }
         ++s.count;
     }

@@ -832,7 +832,7 @@ double ShootSelectedItems(ShotRequest request)
         for (int i = 0; i < m.Items.count; ++i) {
             const PlacedItem& item = *ItemAt(i);
             if (item.piece != nullptr && item.minX >= w.x0 - kTol && item.maxX <= w.x1 + kTol)
-                used = std::max(used, item.maxX);
+                used = std::max<double>(used, item.maxX);
         }
         if (used > 0 && used < rightLimit)
             rightLimit = used;

@@ -110,14 +110,16 @@ void PlaceNewItems(int p0, int n0, const std::string& /*path*/)
     for (int i = p0; i < m.Pieces.count; ++i) {
         PlacedItem item;
         item.piece = PieceAt(i);
-        GetPieceBounds(item.piece, &item.minX, &item.minY, &item.maxX, &item.maxY);
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+        GetPieceBounds(item.piece, &x0, &y0, &x1, &y1);
+        SetItemBounds(item, x0, y0, x1, y1);
         item.transform.mirrorY = (item.minY + item.maxY) / 2;
         if (AppendPlacedItem(item) < 0)
             break;
-        xmin = std::min(xmin, item.minX);
-        ymin = std::min(ymin, item.minY);
-        xmax = std::max(xmax, item.maxX);
-        ymax = std::max(ymax, item.maxY);
+        xmin = std::min<double>(xmin, item.minX);
+        ymin = std::min<double>(ymin, item.minY);
+        xmax = std::max<double>(xmax, item.maxX);
+        ymax = std::max<double>(ymax, item.maxY);
     }
     NestingWindowValues& w = m.NestingWindow;
     const double E = m.MarkerLength - w.x1;

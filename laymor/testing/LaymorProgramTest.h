@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "laymor/shell/ClassicLayer.h"
+#include "laymor/testing/MarkerTest.h"
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/LaymorView.h"
 #include "laymor/shell/MainFrame.h"
@@ -38,6 +39,7 @@ protected:
     }
     void TearDown() override
     {
+        laymortest::ExpectScanEntriesMatchItems();
         if (main && main->IsWindow()) {
             laymor::CloseClassicLayer(main);
             main->DestroyWindow();

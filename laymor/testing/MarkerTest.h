@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -28,11 +29,36 @@ namespace laymortest {
 // slots) back to its start: the one reset every global registers with.
 inline void ResetLaymorState() { platform::ResetRegisteredState(); }
 
+// Every item's scan entry says what the item holds, however the test's code wrote the
+// items (the entries are kept by the items' own stores, never by the writers).
+inline void ExpectScanEntriesMatchItems()
+{
+    const laymor::PlacedItemTable& table = laymor::Marker().Items;
+    ASSERT_EQ(table.scanEntries.size(), table.items.size());
+    ASSERT_EQ(laymor::g_itemScanEcho.entries, table.scanEntries.data());
+    int differing = 0;
+    for (std::size_t i = 0; i < table.items.size(); ++i) {
+        const laymor::PlacedItem& item = table.items[i];
+        const laymor::ItemScanEntry& entry = table.scanEntries[i];
+        if (entry.piece != item.piece || entry.foldCode != item.foldCode ||
+            std::memcmp(&entry.minX, &item.minX, sizeof(double)) != 0 ||
+            std::memcmp(&entry.minY, &item.minY, sizeof(double)) != 0 ||
+            std::memcmp(&entry.maxX, &item.maxX, sizeof(double)) != 0 ||
+            std::memcmp(&entry.maxY, &item.maxY, sizeof(double)) != 0)
+            ++differing;
+    }
+    EXPECT_EQ(differing, 0) << "items whose scan entries differ from them";
+}
+
 // A marker test runs in a folder and settings home of its own (env), on a fresh marker.
 class MarkerTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetLaymorState(); }
-    void TearDown() override { ResetLaymorState(); }
+    void TearDown() override
+    {
+        ExpectScanEntriesMatchItems();
+        ResetLaymorState();
+    }
     platform::testing::TestEnv env;
 };
 

@@ -160,10 +160,10 @@ int RotateSelectedItems(double a, int check, int update, int inPlace)
             t = item.maxY;
             first = false;
         }
-        l = std::min(l, item.minX);
-        b = std::min(b, item.minY);
-        r = std::max(r, item.maxX);
-        t = std::max(t, item.maxY);
+        l = std::min<double>(l, item.minX);
+        b = std::min<double>(b, item.minY);
+        r = std::max<double>(r, item.maxX);
+        t = std::max<double>(t, item.maxY);
     }
     if (r - l < kTol)
         return 0;

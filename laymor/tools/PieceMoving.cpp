@@ -340,11 +340,11 @@ int FitItemsToMarker(int grow, int updateBar)
         if (item.minX < 0.0)
             dx = -item.minX;
         else if (item.maxX > m.MarkerLength)
-            dx = -std::min(item.maxX - m.MarkerLength, item.minX);
+            dx = -std::min<double>(item.maxX - m.MarkerLength, item.minX);
         if (item.minY < 0.0)
             dy = -item.minY;
         else if (item.maxY > m.MarkerWidth)
-            dy = -std::min(item.maxY - m.MarkerWidth, item.minY);
+            dy = -std::min<double>(item.maxY - m.MarkerWidth, item.minY);
         if (dx != 0.0 || dy != 0.0)
             MoveItem(i, dx, dy);
     }

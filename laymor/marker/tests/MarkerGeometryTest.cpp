@@ -553,7 +553,7 @@ TEST_F(MarkerGeometry, UsedLengthIsTheFarthestReachOfAnyItem)
     // process may have them too).
     const bool noneBefore = ProtrudingNotchRecords() == 0;
     int withoutNotches = 0, withNotches = 0;
-    for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 40, 41}) {
+    for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 40, 41, 64, 65, 130}) {
         for (int round = 0; round < 12; ++round) {
             ResetMarkerState();
             m.MarkerLength = 300;
@@ -583,6 +583,57 @@ TEST_F(MarkerGeometry, UsedLengthIsTheFarthestReachOfAnyItem)
         EXPECT_GT(withoutNotches, 10);
     }
     EXPECT_GT(withNotches, 10);
+}
+
+// The scans read the items' entries, which the items' own stores keep: whatever way an item
+// in the table is written (a field, a whole item, copies, swaps, a fill, a put back), the
+// entries say what the items hold and the used length is the farthest reach; when the
+// table's storage is another than the entries echo (replaced under them), they are made
+// anew from it before a scan.
+TEST_F(MarkerGeometry, ScanEntriesFollowEveryWayTheItemsAreWritten)
+{
+    MarkerState& m = Marker();
+    m.MarkerLength = 400;
+    m.MarkerWidth = 150;
+    for (int i = 0; i < 4; ++i)
+        UpdateItemBounds(PlacePiece(MakePiece(Rect(0, 0, 10 + i, 10)), 30.0 * i, 0), 0);
+    std::vector<PlacedItem>& items = m.Items.items;
+    const auto expectFarthest = [&](const char* after) {
+        laymortest::ExpectScanEntriesMatchItems();
+        EXPECT_DOUBLE_EQ(GetMarkerUsedLength(0), UsedReachOfItems(m.Items.count, 0).length) << after;
+        EXPECT_DOUBLE_EQ(GetMarkerUsedWidth(0), UsedReachOfItems(m.Items.count, 0).width) << after;
+    };
+    expectFarthest("placing");
+    items[1].maxX = 250;
+    items[2].maxY += 40;
+    expectFarthest("a field");
+    items[0] = items[3];
+    items[3].foldCode = DirUp;
+    expectFarthest("a whole item");
+    std::swap(items[0], items[1]);
+    expectFarthest("a swap");
+    std::vector<PlacedItem> kept(items.begin(), items.begin() + m.Items.count);
+    std::fill(items.begin(), items.begin() + m.Items.count, PlacedItem{});
+    expectFarthest("a fill");
+    std::copy(kept.begin(), kept.end(), items.begin());
+    expectFarthest("a put back");
+    PlacedItem& last = items[static_cast<std::size_t>(m.Items.count - 1)];
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    GetPieceBounds(last.piece, &x0, &y0, &x1, &y1);
+    SetItemBounds(last, x0 + 300, y0, x1 + 300, y1);
+    expectFarthest("new bounds");
+
+    // The storage replaced: what is then stored into the old one reaches no entry the scans
+    // use.
+    std::vector<PlacedItem> other(items.size());
+    std::copy(items.begin(), items.begin() + m.Items.count, other.begin());
+    other[0].maxX = 390;
+    items.swap(other);
+    other[1].maxX = 1000;
+    EXPECT_DOUBLE_EQ(GetMarkerUsedLength(0), 390);
+    laymortest::ExpectScanEntriesMatchItems();
+    items[2].maxX = 395;
+    EXPECT_DOUBLE_EQ(GetMarkerUsedLength(0), 395);
 }
 
 // While some record has notches standing out, the scans note beside each item a piece they

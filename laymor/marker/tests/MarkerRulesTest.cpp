@@ -272,7 +272,9 @@ TEST_F(PlacedItems, FreeGapsAlongALine)
     PlacePiece(MakePiece(Rect(0, 20, 10, 30)), 0, 0);
     for (int i = 0; i < Marker().Items.count; ++i) {
         PlacedItem& item = *ItemAt(i);
-        GetPieceBounds(item.piece, &item.minX, &item.minY, &item.maxX, &item.maxY);
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+        GetPieceBounds(item.piece, &x0, &y0, &x1, &y1);
+        SetItemBounds(item, x0, y0, x1, y1);
     }
     double gaps[8] = {};
     ASSERT_EQ(FindFreeGaps(gaps, 5, 0, 10, 0), 2);

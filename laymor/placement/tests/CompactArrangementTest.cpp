@@ -84,7 +84,7 @@ public:
     {
         double used = 0.0;
         for (int i = 0; i < Marker().Items.count; ++i)
-            used = std::max(used, ItemAt(i)->maxX);
+            used = std::max<double>(used, ItemAt(i)->maxX);
         return used;
     }
     laymortest::MarkerGeos geos;

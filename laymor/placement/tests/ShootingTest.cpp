@@ -205,7 +205,7 @@ TEST_F(ShootingTest, SeededShotsNeverOverlapAndStopAtTheGap)
         }
         double used = 0;
         for (int i = 0; i <= b; ++i)
-            used = std::max(used, ItemAt(i)->maxX);
+            used = std::max<double>(used, ItemAt(i)->maxX);
         const double angle = rng.Uniform(-kPi, kPi);
         const double t = Shoot(angle, shot % 2);
         ASSERT_GE(t, -0.001);

@@ -74,7 +74,7 @@ protected:
     {
         double used = 0;
         for (int i = 0; i < Marker().Items.count; ++i)
-            used = std::max(used, Marker().Items.items[static_cast<std::size_t>(i)].maxX);
+            used = std::max<double>(used, Marker().Items.items[static_cast<std::size_t>(i)].maxX);
         return used;
     }
     // The marker in memory: no piece over another (GEOS), all inside, every copy placed.

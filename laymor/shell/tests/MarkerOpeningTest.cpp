@@ -82,14 +82,14 @@ protected:
     {
         double x = 1e9;
         for (int i = from; i < Marker().Items.count; ++i)
-            x = std::min(x, Marker().Items.items[static_cast<std::size_t>(i)].minX);
+            x = std::min<double>(x, Marker().Items.items[static_cast<std::size_t>(i)].minX);
         return x;
     }
     static double LowestY(int from)
     {
         double y = 1e9;
         for (int i = from; i < Marker().Items.count; ++i)
-            y = std::min(y, Marker().Items.items[static_cast<std::size_t>(i)].minY);
+            y = std::min<double>(y, Marker().Items.items[static_cast<std::size_t>(i)].minY);
         return y;
     }
 };

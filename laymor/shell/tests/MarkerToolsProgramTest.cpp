@@ -274,7 +274,7 @@ TEST_F(MarkerSizesProgramTest, SizesSubstitutedCopiedDuplicatedAndPiecesJoined)
     const int before = Marker().Items.count;
     double usedEnd = 0;
     for (int i = 0; i < before; ++i)
-        usedEnd = std::max(usedEnd, ItemAt(i)->maxX);
+        usedEnd = std::max<double>(usedEnd, ItemAt(i)->maxX);
     Refresh();
     ASSERT_TRUE(Key(0x78, platform::MK_SHIFT));
     ASSERT_EQ(Marker().Items.count, before + static_cast<int>(group.size()));

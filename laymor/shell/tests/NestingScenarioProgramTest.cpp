@@ -125,7 +125,7 @@ TEST_F(NestingScenarioProgramTest, OpenAutoNestWithSavesStopMergeSaveAsAndReopen
     const int nested = Marker().Items.count;
     double usedLength = 0;
     for (int i = 0; i < nested; ++i)
-        usedLength = std::max(usedLength, Marker().Items.items[static_cast<std::size_t>(i)].maxX);
+        usedLength = std::max<double>(usedLength, Marker().Items.items[static_cast<std::size_t>(i)].maxX);
     AnswerFileDialog(second);
     ASSERT_TRUE(Choose({"File", "Merge Several Markers..."}));
     ASSERT_EQ(Marker().Items.count, nested + 4);

@@ -142,8 +142,9 @@ TEST_F(OwnNestingScenarioTest, StandardQuickPavroBoxesAndAStoppedRun)
                 std::printf("piece %d placed %d of %d class %d\n", i, laymor::PieceAt(i)->placedCount,
                             laymor::PieceAt(i)->quantity, laymor::PieceAt(i)->nestClass);
             for (int i = 0; i < m.Items.count; ++i)
-                std::printf("item %d %.1f %.1f %.1f %.1f\n", i, m.Items.items[i].minX, m.Items.items[i].minY,
-                            m.Items.items[i].maxX, m.Items.items[i].maxY);
+                std::printf("item %d %.1f %.1f %.1f %.1f\n", i, double{m.Items.items[i].minX},
+                            double{m.Items.items[i].minY}, double{m.Items.items[i].maxX},
+                            double{m.Items.items[i].maxY});
         }
         EXPECT_GT(ChangedPixels(before, Grab()), 500);
         const std::string result = env.Path(order == standard ? "standard-nested.dsp" : "quick-nested.dsp");

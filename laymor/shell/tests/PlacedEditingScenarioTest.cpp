@@ -141,7 +141,8 @@ protected:
             const PlacedItem& it = *ItemAt(i);
             char line[160];
             std::snprintf(line, sizeof line, "item %s %s %.2f %.2f %d\n", GetPieceName(it.piece).c_str(),
-                          GetPieceSizeName(it.piece).c_str(), it.minX, it.minY, it.transform.flipped ? 1 : 0);
+                          GetPieceSizeName(it.piece).c_str(), double{it.minX}, double{it.minY},
+                          it.transform.flipped ? 1 : 0);
             out << line;
         }
         return out.str();

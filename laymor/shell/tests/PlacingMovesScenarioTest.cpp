@@ -57,7 +57,7 @@ protected:
     {
         double used = 0.0;
         for (int i = 0; i < laymor::Marker().Items.count; ++i)
-            used = std::max(used, laymor::ItemAt(i)->maxX);
+            used = std::max<double>(used, laymor::ItemAt(i)->maxX);
         return used;
     }
     // The picture's column with the most pixels of the used-length line's colour.
