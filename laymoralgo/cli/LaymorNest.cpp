@@ -505,6 +505,17 @@
 // .966 and .976. Tried and not kept: from 40 pieces, 45 % of the time for the methods (3 s at
 // least, 45 s at most) instead of 30 %: swim and shirts, seeds 0-15, both at once, every run's mean
 // 74.23 % against 74.47 % and 87.94 % against 87.94 %. Every layout sound (shapely).
+// 2027-01-01, evening (twelve runs at once, swim alone, seeds 0-15, four arms at a time, each
+// with its control; every run's mean): tried and no better beyond the noise, the controls .9328,
+// .9334, .9321 and .9335: 30 and 15 samples a move anywhere and about the piece instead of 50
+// and 25 (.9293), 80 and 40 (.9280), 25 and 50 (.9291); the deepest pair's weight growing 3
+// times a round instead of 2 (.9233), from 1.1 to 1.6 (.9283); relaxing by 0.9 instead of
+// 0.95 (.9276); five samples refined instead of three (.9281); ten failures at a length
+// before the cut halves instead of six (.9335); three strikes (.9295) or six (.9298) instead
+// of four; a patience of 35 rounds (.9320); 28 circles a piece (.9297). The kept engine then,
+// ten sets at 60 s: one core, seeds 0-3 (fourteen runs at once), the better of each pair .9716
+// and .9733 (swim .941 and .950 the lowest), every run .9683; four cores (--threads 4, seeds 0
+// and 1, three runs at once) .9760 (swim .942), every run .9723. Every layout sound (shapely).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
