@@ -50,13 +50,13 @@ struct PlacedItemTable {
     // Grows whenever an item's board rectangle may have changed (bounds recomputed, items
     // added, removed or put back); what keeps the rectangles elsewhere compares it.
     std::uint64_t rectChanges = 0;
-    // Kept by the used length and width, beside the scan entries: for i below plainCount, plainPieces[i] was a record with no notches standing
-    // out of its outline at ProtrudingNotchEpoch() plainEpoch, and never a work record. While
-    // item i's piece is still that record and the epoch stays, a scan need not read it
-    // (a record made since at the same address has no such notches either); after a few
-    // turns of the epoch, the entries of the records that turned are let go and the others
-    // still hold. An entry that does not match is only read again. For the user-interface
-    // thread, like the table.
+    // Kept by the used length and width, beside the scan entries: for i below plainCount,
+    // plainPieces[i] was a record with no notches standing out of its outline at
+    // ProtrudingNotchEpoch() plainEpoch, and never a work record. While item i's piece is still
+    // that record and the epoch stays, a scan need not read it (a record made since at the same
+    // address has no such notches either); after a few turns of the epoch, the entries of the
+    // records that turned are let go and the others still hold. An entry that does not match is
+    // only read again. For the user-interface thread, like the table.
     mutable std::vector<const PieceRecord*> plainPieces;  // room for kMaxPlacedItems
     mutable std::uint64_t plainEpoch = 0;                 // 0: no entry holds
     mutable int plainCount = 0;
