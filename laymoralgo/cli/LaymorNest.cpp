@@ -516,6 +516,14 @@
 // ten sets at 60 s: one core, seeds 0-3 (fourteen runs at once), the better of each pair .9716
 // and .9733 (swim .941 and .950 the lowest), every run .9683; four cores (--threads 4, seeds 0
 // and 1, three runs at once) .9760 (swim .942), every run .9723. Every layout sound (shapely).
+// Later (the same runs): a separation that works on at the same length from a failed marker now
+// keeps the pair weights the failures grew instead of setting them back to 1. Swim alone, seeds
+// 0-15, three controls and three runs with the weights kept: every run .9335, .9351, .9331 and
+// .9342, .9353, .9347; the better of each pair .9399, .9385, .9362 and .9393, .9417, .9408 (below
+// .93 in two, one and two pairs of eight and in one, none, none). Ten sets, seeds 0-7, both at once:
+// the better of each pair .9690, .9726, .9740, .9679 and .9716, .9708, .9750, .9720 (every run
+// .9675 and .9688; the lowest set jakobs2 .935, swim .949, .941, .931 and swim .936, .937, .946,
+// .938). garments.json at 5 s, seeds 0-5: 84.23 to 86.21 %. Every layout sound (shapely).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"

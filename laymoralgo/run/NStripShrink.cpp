@@ -909,9 +909,12 @@ NShrinkResult Shrinker::Run()
         Cut(length);
         return true;
     };
-    // One separation from the weights' start; true when it gave a new best marker.
-    const auto separated = [&] {
-        std::fill(m_weight.begin(), m_weight.end(), 1.0);
+    // One separation; true when it gave a new best marker. At a new length the pairs start
+    // at even weights; working on at the same length from a marker that failed there keeps
+    // the weights the failures grew, so that the pairs that stayed jammed weigh from the start.
+    const auto separated = [&](bool again) {
+        if (!again)
+            std::fill(m_weight.begin(), m_weight.end(), 1.0);
         ++r.attempts;
         return Separate() && keep();
     };
@@ -921,7 +924,7 @@ NShrinkResult Shrinker::Run()
     while (more() && Exploring(r.attempts)) {
         if (cut && !cutBest(share))
             break;
-        if (separated()) {
+        if (separated(!cut)) {
             failed.clear();
             cut = true;
             share = m_rounds <= kQuickRounds ? std::min(kLargestCut, 2 * share) : m_limits.firstCut;
@@ -959,7 +962,7 @@ NShrinkResult Shrinker::Run()
         const double t = std::clamp((Progress(r.attempts) - kExploreShare) / (1 - kExploreShare), 0.0, 1.0);
         if (!cutBest(kCompressFirst + (kCompressLast - kCompressFirst) * t))
             break;
-        separated();
+        separated(false);
     }
     Restore(best);
     return r;
