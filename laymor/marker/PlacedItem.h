@@ -87,7 +87,6 @@ public:
         Echo();
         return *this;
     }
-    ~ScannedField() = default;
     operator T() const { return m_value; }
     T operator->() const requires std::is_pointer_v<T> { return m_value; }
     ScannedField& operator+=(T by) requires std::is_arithmetic_v<T>
