@@ -294,7 +294,9 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
     const auto meetsCommon = [&](const NPos& p) {
         return p.x >= common.minx && p.x <= common.maxx && p.y >= common.miny && p.y <= common.maxy;
     };
-    // The search asks this thousands of times a second: the lists keep their room.
+    // The search asks this thousands of times a second: the lists keep their room, and each
+    // edge is written into its place field by field (a whole edge built aside and copied in
+    // is read back before its parts have landed, which stalls).
     struct Edge {
         NPos p, q;
         double length;
@@ -306,7 +308,11 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
     for (int from = 0; from < nb; from += 64)
         for (std::uint64_t in = EdgesMeeting(b, from, 0, 0, search); in != 0; in &= in - 1) {
             const int i = from + std::countr_zero(in);
-            edgesB.push_back({b.points[b.edgeFrom[i]], b.points[i], b.edgeLength[i], i});
+            Edge& e = edgesB.emplace_back();
+            e.p = b.points[b.edgeFrom[i]];
+            e.q = b.points[i];
+            e.length = b.edgeLength[i];
+            e.end = i;
         }
     // Crossings first: they are cheap beside the point tests, and one settles it.
     bool touch = false;
@@ -326,7 +332,11 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
                     return true;
                 touch = touch || m == Meeting::Touch;
             }
-            edgesA.push_back({p, q, length, i});
+            Edge& e = edgesA.emplace_back();
+            e.p = p;
+            e.q = q;
+            e.length = length;
+            e.end = i;
         }
     // Outlines that nowhere touch overlap only where a whole ring of one lies in the other:
     // one point of each ring tells.
@@ -428,6 +438,17 @@ std::uint64_t CirclesInReach(const double* cx, const double* cy, const double* c
     return bits;
 }
 
+// a when `first`, else b, without a branch.
+double Pick(bool first, double a, double b)
+{
+#if defined(__SSE2__)
+    const __m128d mask = _mm_castsi128_pd(_mm_set1_epi64x(-static_cast<long long>(first)));
+    return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(mask, _mm_set_sd(a)), _mm_andnot_pd(mask, _mm_set_sd(b))));
+#else
+    return first ? a : b;
+#endif
+}
+
 }  // namespace
 
 double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb, double bound)
@@ -436,8 +457,6 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
         pb.y >= pa.y + a.height)
         return 0;
     const double ra = a.circles.empty() ? 0 : a.circles[0].radius;
-    const double rb = b.circles.empty() ? 0 : b.circles[0].radius;
-    std::uint64_t nearA = CirclesNear(a, pa, pb.x, pb.y, pb.x + b.width, pb.y + b.height, 2 * rb);
     const std::uint64_t nearB = CirclesNear(b, pb, pa.x, pa.y, pa.x + a.width, pa.y + a.height, 2 * ra);
     const NPos d(pb.x - pa.x, pb.y - pa.y);
     // Every pair of circles adds its depth times the smaller radius (an area), and pairs
@@ -462,6 +481,18 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
         vy[cb] = b.circleY[j];
         vr[cb] = b.circleR[j];
     }
+    // Only a's circles near b's near ones can reach them: a pair within reach lies closer
+    // than twice the sum of its radii, so a's circle lies within twice its radius of the box
+    // of b's near circles each grown by twice its own (and a rounding more).
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (int k = 0; k < cb; ++k) {
+        x0 = std::min(x0, vx[k] - 2 * vr[k]);
+        y0 = std::min(y0, vy[k] - 2 * vr[k]);
+        x1 = std::max(x1, vx[k] + 2 * vr[k]);
+        y1 = std::max(y1, vy[k] + 2 * vr[k]);
+    }
+    const double slack = 1e-9 * (std::fabs(pb.x) + std::fabs(pb.y) + b.width + b.height);
+    std::uint64_t nearA = cb == 0 ? 0 : CirclesNear(a, pa, pb.x + x0, pb.y + y0, pb.x + x1, pb.y + y1, slack);
     if (cb % 2 != 0) {
         vx[cb] = vy[cb] = std::numeric_limits<double>::quiet_NaN();
         vr[cb++] = 0;
@@ -475,9 +506,12 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
              in != 0; in &= in - 1) {
             const int j = std::countr_zero(in);
             const double r = vr[j];
+            // Both shares worked out and one picked without a branch: which one a pair
+            // takes is not predictable.
             const double gap = ur + r - std::sqrt(d2[j]);
-            meet = meet || gap > 0;
-            depth += (gap >= eps ? gap : eps * eps / (2 * eps - gap)) * std::min(ur, r);
+            const double fade = eps * eps / (2 * eps - gap);
+            meet |= gap > 0;
+            depth += Pick(gap >= eps, gap, fade) * std::min(ur, r);
         }
         if (meet && depth >= enough)
             return std::max(bound, std::sqrt(depth + eps * eps) * scale);
