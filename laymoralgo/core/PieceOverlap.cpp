@@ -228,10 +228,15 @@ PieceShape MakePieceShape(const NShape& outline, int maxCircles)
         for (Sample& q : samples)
             q.room = std::min(q.room, std::hypot(q.p.x - c.centre.x, q.p.y - c.centre.y) - c.radius);
     }
+    s.circleReach = NBox(HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL);
     for (const PieceCircle& c : s.circles) {
         s.circleX.push_back(c.centre.x);
         s.circleY.push_back(c.centre.y);
         s.circleR.push_back(c.radius);
+        s.circleReach.minx = std::min(s.circleReach.minx, c.centre.x - 2 * c.radius);
+        s.circleReach.miny = std::min(s.circleReach.miny, c.centre.y - 2 * c.radius);
+        s.circleReach.maxx = std::max(s.circleReach.maxx, c.centre.x + 2 * c.radius);
+        s.circleReach.maxy = std::max(s.circleReach.maxy, c.centre.y + 2 * c.radius);
     }
     s.floor = 0.01 * std::hypot(s.width, s.height);
     s.scale = std::sqrt(std::max(s.area, 0.0));
@@ -456,8 +461,12 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
     if (pa.x >= pb.x + b.width || pb.x >= pa.x + a.width || pa.y >= pb.y + b.height ||
         pb.y >= pa.y + a.height)
         return 0;
-    const double ra = a.circles.empty() ? 0 : a.circles[0].radius;
-    const std::uint64_t nearB = CirclesNear(b, pb, pa.x, pa.y, pa.x + a.width, pa.y + a.height, 2 * ra);
+    // b's circles that may come within reach of a's (a rounding aside).
+    const double slackA = 1e-9 * (std::fabs(pa.x) + std::fabs(pa.y) + a.width + a.height);
+    const NBox& ar = a.circleReach;
+    const std::uint64_t nearB = a.circles.empty() ? 0
+                                                  : CirclesNear(b, pb, pa.x + ar.minx, pa.y + ar.miny,
+                                                                pa.x + ar.maxx, pa.y + ar.maxy, slackA);
     const NPos d(pb.x - pa.x, pb.y - pa.y);
     // Every pair of circles adds its depth times the smaller radius (an area), and pairs
     // that fall short of meeting a share that fades with the gap, so that the measure falls

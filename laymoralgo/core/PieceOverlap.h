@@ -49,6 +49,9 @@ struct PieceShape {
     std::vector<PieceCircle> circles;
     // The same circles side by side (centres' x and y, radii), for the measure's loops.
     std::vector<double> circleX, circleY, circleR;
+    // The box of the circles each grown by twice its radius: no circle of another piece
+    // outside it comes within the measure's reach of these.
+    NBox circleReach;
     // The outline with its box corner at the origin, for the exact relation.
     NShape outline;
     // A hundredth of the box's diagonal: depths below it fade, and it is the least overlap.
