@@ -237,6 +237,14 @@ PieceShape MakePieceShape(const NShape& outline, int maxCircles)
         s.circleReach.miny = std::min(s.circleReach.miny, c.centre.y - 2 * c.radius);
         s.circleReach.maxx = std::max(s.circleReach.maxx, c.centre.x + 2 * c.radius);
         s.circleReach.maxy = std::max(s.circleReach.maxy, c.centre.y + 2 * c.radius);
+        s.roughX.push_back(static_cast<float>(c.centre.x));
+        s.roughY.push_back(static_cast<float>(c.centre.y));
+        s.roughReach.push_back(static_cast<float>(2 * c.radius));
+    }
+    while (s.roughX.size() % 4 != 0) {
+        s.roughX.push_back(std::numeric_limits<float>::quiet_NaN());
+        s.roughY.push_back(std::numeric_limits<float>::quiet_NaN());
+        s.roughReach.push_back(0);
     }
     s.floor = 0.01 * std::hypot(s.width, s.height);
     s.scale = std::sqrt(std::max(s.area, 0.0));
@@ -380,37 +388,36 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
 namespace {
 
 // The circles of s laid at ps that come within reach of box (x0, y0)-(x1, y1) grown by
-// their own radius twice and grow more: the only ones a measure against that box needs.
-// Bit k stands for circle k.
+// their own radius twice and grow more: the only ones a measure against that box needs
+// (and perhaps a few more: the box is taken in s's own frame in single precision, four
+// circles at a time, grown by far more than the roundings). Bit k stands for circle k.
 std::uint64_t CirclesNear(const PieceShape& s, const NPos& ps, double x0, double y0, double x1, double y1,
                           double grow)
 {
-    const int n = static_cast<int>(s.circleR.size());
-    const double* cx = s.circleX.data();
-    const double* cy = s.circleY.data();
-    const double* cr = s.circleR.data();
+    const int n = static_cast<int>(s.roughX.size());
+    const float* cx = s.roughX.data();
+    const float* cy = s.roughY.data();
+    const float* cr = s.roughReach.data();
+    const double bx0 = x0 - ps.x, by0 = y0 - ps.y, bx1 = x1 - ps.x, by1 = y1 - ps.y;
+    const double margin = grow + 1e-5 * (s.width + s.height + std::fabs(bx0) + std::fabs(by0) +
+                                         std::fabs(bx1) + std::fabs(by1));
+    const float lx = static_cast<float>(bx0 - margin), hx = static_cast<float>(bx1 + margin);
+    const float ly = static_cast<float>(by0 - margin), hy = static_cast<float>(by1 + margin);
     std::uint64_t bits = 0;
-    int k = 0;
 #if defined(__SSE2__)
-    // Two at a time, the same operations as one at a time below.
-    const __m128d px = _mm_set1_pd(ps.x), py = _mm_set1_pd(ps.y), two = _mm_set1_pd(2.0);
-    const __m128d g = _mm_set1_pd(grow);
-    const __m128d lx = _mm_set1_pd(x0), ly = _mm_set1_pd(y0), hx = _mm_set1_pd(x1), hy = _mm_set1_pd(y1);
-    for (; k + 2 <= n; k += 2) {
-        const __m128d x = _mm_add_pd(_mm_loadu_pd(cx + k), px);
-        const __m128d y = _mm_add_pd(_mm_loadu_pd(cy + k), py);
-        const __m128d r = _mm_add_pd(_mm_mul_pd(two, _mm_loadu_pd(cr + k)), g);
-        const __m128d in =
-            _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(_mm_add_pd(x, r), lx), _mm_cmplt_pd(_mm_sub_pd(x, r), hx)),
-                       _mm_and_pd(_mm_cmpgt_pd(_mm_add_pd(y, r), ly), _mm_cmplt_pd(_mm_sub_pd(y, r), hy)));
-        bits |= static_cast<std::uint64_t>(_mm_movemask_pd(in)) << k;
+    const __m128 vlx = _mm_set1_ps(lx), vly = _mm_set1_ps(ly), vhx = _mm_set1_ps(hx), vhy = _mm_set1_ps(hy);
+    for (int k = 0; k < n; k += 4) {
+        const __m128 x = _mm_loadu_ps(cx + k), y = _mm_loadu_ps(cy + k), r = _mm_loadu_ps(cr + k);
+        const __m128 in =
+            _mm_and_ps(_mm_and_ps(_mm_cmpgt_ps(_mm_add_ps(x, r), vlx), _mm_cmplt_ps(_mm_sub_ps(x, r), vhx)),
+                       _mm_and_ps(_mm_cmpgt_ps(_mm_add_ps(y, r), vly), _mm_cmplt_ps(_mm_sub_ps(y, r), vhy)));
+        bits |= static_cast<std::uint64_t>(_mm_movemask_ps(in)) << k;
     }
-#endif
-    for (; k < n; ++k) {
-        const double x = cx[k] + ps.x, y = cy[k] + ps.y, r = 2 * cr[k] + grow;
-        if (x + r > x0 && x - r < x1 && y + r > y0 && y - r < y1)
+#else
+    for (int k = 0; k < n; ++k)
+        if (cx[k] + cr[k] > lx && cx[k] - cr[k] < hx && cy[k] + cr[k] > ly && cy[k] - cr[k] < hy)
             bits |= std::uint64_t{1} << k;
-    }
+#endif
     return bits;
 }
 

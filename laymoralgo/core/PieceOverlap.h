@@ -49,6 +49,9 @@ struct PieceShape {
     std::vector<PieceCircle> circles;
     // The same circles side by side (centres' x and y, radii), for the measure's loops.
     std::vector<double> circleX, circleY, circleR;
+    // The same in single precision for the first rough cull (twice the radii; padded to a
+    // multiple of 4 with circles that meet nothing).
+    std::vector<float> roughX, roughY, roughReach;
     // The box of the circles each grown by twice its radius: no circle of another piece
     // outside it comes within the measure's reach of these.
     NBox circleReach;
