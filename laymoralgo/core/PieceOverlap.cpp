@@ -314,6 +314,7 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
         NPos p, q;
         double length;
         int end;  // the point it ends at
+        double minx, maxx, miny, maxy;
     };
     thread_local std::vector<Edge> edgesB;
     edgesB.clear();
@@ -326,6 +327,10 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
             e.q = b.points[i];
             e.length = b.edgeLength[i];
             e.end = i;
+            e.minx = b.edgeMinX[i];
+            e.maxx = b.edgeMaxX[i];
+            e.miny = b.edgeMinY[i];
+            e.maxy = b.edgeMaxY[i];
         }
     // Crossings first: they are cheap beside the point tests, and one settles it.
     bool touch = false;
@@ -339,7 +344,12 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
             const NPos p(a.points[j].x + da.x, a.points[j].y + da.y);
             const NPos q(a.points[i].x + da.x, a.points[i].y + da.y);
             const double length = a.edgeLength[i];
+            // Segments whose boxes lie apart are apart (the test below finds the same, later).
+            const double lx = std::min(p.x, q.x), hx = std::max(p.x, q.x);
+            const double ly = std::min(p.y, q.y), hy = std::max(p.y, q.y);
             for (const Edge& e : edgesB) {
+                if (hx < e.minx || e.maxx < lx || hy < e.miny || e.maxy < ly)
+                    continue;
                 const Meeting m = SegmentsMeet(p, q, length, e.p, e.q, e.length);
                 if (m == Meeting::Cross)
                     return true;
