@@ -9,11 +9,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <span>
 #include <tuple>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 uint32_t ShrinkSeed()
 {
@@ -171,11 +176,12 @@ private:
     int m_rounds = 0;        // the rounds it took
     bool m_stopped = false;
     // While piece m_lyingFor moves (the others stay put), every piece's box as it lies, side
-    // by side, for the cost's test of the pieces a place meets; the moving piece's never meets.
-    struct Lying {
-        double x0, y0, x1, y1;
-    };
-    std::vector<Lying> m_lying;
+    // by side (least x and y, most x and y), for the cost's test of the pieces a place meets;
+    // the moving piece's never meets.
+    std::array<std::vector<double>, 4> m_lying;
+    // The pieces among from .. from + 63 whose boxes as they lie meet box (x0, y0)-(x1, y1):
+    // bit k for piece from + k.
+    std::uint64_t LyingMeet(int from, double x0, double y0, double x1, double y1) const;
     int m_lyingFor = -1;
     PassState m_passStart, m_passBest;
 };
@@ -268,30 +274,65 @@ double Shrinker::Cost(int i, int k, const NPos& at, double cutoff)
     const PieceShape& s = ShapeOf(i, k);
     const bool lying = m_lyingFor == i;
     double cost = 0;
-    for (int j = 0; j < m_n && cost < cutoff; ++j) {
-        if (lying) {
-            const Lying& b = m_lying[j];
-            if (at.x >= b.x1 || b.x0 >= at.x + s.width || at.y >= b.y1 || b.y0 >= at.y + s.height)
-                continue;
+    // A pair need only be measured until it reaches what is left below the cutoff; true once
+    // the cost reached it.
+    const auto add = [&](int j) {
+        const double w = Weight(i, j);
+        const double bound = (cutoff - cost) / w;
+        const double o = PieceOverlap(s, at, Shape(j), m_pieces[j].at, bound);
+        if (o <= 0)
+            return false;
+        if (o >= bound) {
+            cost = std::max(cost + w * o, cutoff);
+            return true;
         }
+        cost += w * o;
+        return false;
+    };
+    if (lying) {
+        for (int from = 0; from < m_n && cost < cutoff; from += 64)
+            for (std::uint64_t meet = LyingMeet(from, at.x, at.y, at.x + s.width, at.y + s.height);
+                 meet != 0 && cost < cutoff; meet &= meet - 1)
+                if (add(from + std::countr_zero(meet)))
+                    return cost;
+        return cost;
+    }
+    for (int j = 0; j < m_n && cost < cutoff; ++j) {
         if (j == i)
             continue;
         const PieceShape& t = Shape(j);
         const NPos& q = m_pieces[j].at;
-        if (!lying && (at.x >= q.x + t.width || q.x >= at.x + s.width || at.y >= q.y + t.height ||
-                       q.y >= at.y + s.height))
+        if (at.x >= q.x + t.width || q.x >= at.x + s.width || at.y >= q.y + t.height ||
+            q.y >= at.y + s.height)
             continue;
-        // A pair need only be measured until it reaches what is left below the cutoff.
-        const double w = Weight(i, j);
-        const double bound = (cutoff - cost) / w;
-        const double o = PieceOverlap(s, at, t, q, bound);
-        if (o <= 0)
-            continue;
-        if (o >= bound)
-            return std::max(cost + w * o, cutoff);
-        cost += w * o;
+        if (add(j))
+            return cost;
     }
     return cost;
+}
+
+std::uint64_t Shrinker::LyingMeet(int from, double x0, double y0, double x1, double y1) const
+{
+    const int n = std::min(m_n - from, 64);
+    const double* lx = m_lying[0].data() + from;
+    const double* ly = m_lying[1].data() + from;
+    const double* hx = m_lying[2].data() + from;
+    const double* hy = m_lying[3].data() + from;
+    std::uint64_t bits = 0;
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128d ax0 = _mm_set1_pd(x0), ay0 = _mm_set1_pd(y0), ax1 = _mm_set1_pd(x1), ay1 = _mm_set1_pd(y1);
+    for (; k + 2 <= n; k += 2) {
+        const __m128d in = _mm_and_pd(
+            _mm_and_pd(_mm_cmplt_pd(ax0, _mm_loadu_pd(hx + k)), _mm_cmplt_pd(_mm_loadu_pd(lx + k), ax1)),
+            _mm_and_pd(_mm_cmplt_pd(ay0, _mm_loadu_pd(hy + k)), _mm_cmplt_pd(_mm_loadu_pd(ly + k), ay1)));
+        bits |= static_cast<std::uint64_t>(_mm_movemask_pd(in)) << k;
+    }
+#endif
+    for (; k < n; ++k)
+        if (x0 < hx[k] && lx[k] < x1 && y0 < hy[k] && ly[k] < y1)
+            bits |= std::uint64_t{1} << k;
+    return bits;
 }
 
 // Moves q so that piece i turned by orientation entry k lies on the strip; false when it
@@ -477,12 +518,17 @@ bool Shrinker::Snap(int i, int k, NPos& at, double& cost)
 void Shrinker::Move(int i)
 {
     Piece& p = m_pieces[i];
-    m_lying.resize(m_n);
+    for (std::vector<double>& side : m_lying)
+        side.resize(m_n);
     for (int j = 0; j < m_n; ++j) {
         const NPos& q = m_pieces[j].at;
-        m_lying[j] = {q.x, q.y, q.x + Shape(j).width, q.y + Shape(j).height};
+        m_lying[0][j] = q.x;
+        m_lying[1][j] = q.y;
+        m_lying[2][j] = q.x + Shape(j).width;
+        m_lying[3][j] = q.y + Shape(j).height;
     }
-    m_lying[i] = {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    m_lying[0][i] = m_lying[1][i] = HUGE_VAL;
+    m_lying[2][i] = m_lying[3][i] = -HUGE_VAL;
     m_lyingFor = i;
     struct Sample {
         int k;
