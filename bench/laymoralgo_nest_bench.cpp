@@ -16,6 +16,9 @@
 // and at 60 s (run by time); sharp 0.734 at 10 s, 0.757 at 60 s (run by time); interlock
 // 0.762 at 10 s (staged search), 0.766 at 60 s (three-slot search). The search is chaotic:
 // laymor-nest's runs of the same settings land a point either way.
+// BM_OverlapMeasure (2027-01-01, one pinned core, quiet machine, median of five): 100,000
+// measures in 38.2 ms (2.6 million a second, 382 ns each); the same measure before its circles
+// were culled by each other's reach and its shares picked without a branch, 59.6 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +35,7 @@
 #include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/run/LaymorMain.h"
 #include "laymoralgo/core/NCompRun.h"
+#include "laymoralgo/core/PieceOverlap.h"
 #include "laymoralgo/run/NLaymorRun.h"
 #include "laymoralgo/tests/GarmentFixtures.h"
 #include "laymoralgo/geometry/NPolygon.h"
@@ -164,6 +168,40 @@ void BM_DropDistancePairs(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_DropDistancePairs)->Unit(benchmark::kMillisecond);
+
+// The strip shrinking's overlap measure over 100,000 placements of two garment outlines
+// (24-point, 24 circles each) up to a piece's size apart either way, most of them with
+// their boxes overlapping: the separation asks it for every sample, step and neighbour.
+void BM_OverlapMeasure(benchmark::State& state)
+{
+    std::mt19937 gen(13);
+    std::uniform_real_distribution<double> len(20, 40), unit(0, 1);
+    std::vector<PieceShape> shapes;
+    for (int k = 0; k < 20; ++k) {
+        const double l = len(gen);
+        shapes.push_back(MakePieceShape(Garment(gen, l, l / 2, 24), 24));
+    }
+    struct Query {
+        int a, b;
+        NPos pa, pb;
+    };
+    std::vector<Query> queries;
+    for (int k = 0; k < 100000; ++k) {
+        const int a = static_cast<int>(gen() % shapes.size()), b = static_cast<int>(gen() % shapes.size());
+        const NPos pa(3000 + 100 * unit(gen), 2000 + 100 * unit(gen));
+        queries.push_back({a, b, pa,
+                           NPos(pa.x + (2 * unit(gen) - 1) * shapes[b].width,
+                                pa.y + (2 * unit(gen) - 1) * shapes[b].height)});
+    }
+    for (auto _ : state) {
+        double sum = 0;
+        for (const Query& q : queries)
+            sum += PieceOverlap(shapes[q.a], q.pa, shapes[q.b], q.pb);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(queries.size()));
+}
+BENCHMARK(BM_OverlapMeasure)->Unit(benchmark::kMillisecond);
 
 // Whole runs by time on a 100-piece garment marker (20 pieces of 5 kinds, half turns,
 // 150 wide), limited by rounds: the time per round and the density reached after N
