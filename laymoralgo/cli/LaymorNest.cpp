@@ -524,6 +524,44 @@
 // the better of each pair .9690, .9726, .9740, .9679 and .9716, .9708, .9750, .9720 (every run
 // .9675 and .9688; the lowest set jakobs2 .935, swim .949, .941, .931 and swim .936, .937, .946,
 // .938). garments.json at 5 s, seeds 0-5: 84.23 to 86.21 %. Every layout sound (shapely).
+// 2027-01-01, night: the separation's inner loop made faster again with the same results. The
+// measure culls a's circles by the box of b's near ones (each grown by twice its radius) and
+// b's by the reach of a's circles (kept with the shape), the first rough cull runs four circles
+// at a time in single precision in the shape's own frame (grown far past its roundings), and a
+// pair's share is picked without a branch; the collision test skips edges whose boxes lie apart
+// and writes its edges in place (an edge built aside and copied in stalled on its read back);
+// the cost finds the pieces a place meets two boxes at a time into a bit set. With --rounds the
+// markers stay byte-identical (six sets at 20 rounds from seed 0, four sets at 10 rounds from
+// seeds 0 and 1). CPU of whole runs at 20 rounds (seed 0, each pinned to a core), before and
+// after: swim 13.57 and 9.77 s (28 % less), mao 9.74 and 7.45, jakobs2 4.37 and 3.50, shirts
+// 9.26 and 7.46, marques 5.29 and 4.31, trousers 17.22 and 14.35; the measure alone
+// (BM_OverlapMeasure) 596 and 382 ns. Tried and no faster: the reach test in single precision
+// (2 % slower), pairs' shares two at a time (0-4 %), the whole reach and share loop branch-free
+// (7 % slower), a's near circles culling b's a second time (6 % slower), the hits gathered
+// branch-free and measured in batches (the same), single-precision roots (1-3 %, results
+// changed), the neighbour that failed the last place asked first (moves a second the same).
+// 60 s, seeds 0-7, before and after both at once (fourteen runs at once), the better of each
+// pair then every run: .9736 (.9699) and .9751 (.9716); swim .9413 and .9483 (every run .9360
+// and .9416), jakobs2 .9472 and .9499, shirts .9687 and .9717, dagli .9700 and .9719; the lowest
+// pair jakobs2 and swim .937 before, jakobs2 .937 and swim .947 after. Swim alone, seeds 0-15
+// (with the culls and the rough cull only): every run .9377 and .9426, the better of each pair
+// .9420 and .9469. Tried after on swim (seeds 0-15, the control .9423 every run): two samples
+// refined instead of three (.9362), the coarse descent down to a twenty-fifth instead of a
+// fiftieth (.9386), a patience of 70 rounds (.9366). Before the change, beside its control
+// (.9376): a first cut of 0.2 % (.9348) or 0.1 % (.9314) instead of 0.5 %, the cut halved after
+// three failures instead of six (.9349).
+// The kept engine then: 20 s, seeds 0-3 (fourteen runs at once), the better of each pair .9670
+// (every run .9623; before the change .961); 300 s, seed 0 (ten at once): albano .988, dagli .976,
+// fu .995, jakobs1 .998, jakobs2 .977, mao .991, marques .987, shirts .966, swim .953, trousers
+// .976, mean .981, above seed 0 at 60 s on eight sets (fu the same 91.93 %, jakobs1 at the best
+// known); four cores (--threads 4, seeds 0 and 1, three runs at once) .9782 (every run .9752, swim
+// .951, jakobs2 .961). Scaled copies with every demand doubled (--scaled 30000 --copies 2, 20 s,
+// seed 0): every set complete and sound, mean .959. The sample garments and interlocking pieces
+// scaled the same way with four turns (20 s, seeds 0 and 1): garments four times over (72 pieces)
+// 87.88 %, eight times over (144 pieces) 86.36 %, interlock four times over (160 pieces) 81.83 %,
+// every marker complete and sound; every run ended within 0.992 of its limit. jakobs2 and swim,
+// seeds 0-15 (fourteen runs at once): the better of each pair .9497 and .9466 (every run .9457 and
+// .9407), the lowest pair .937 and .942. garments.json at 5 s, seeds 0-5: 84.27 to 85.93 %.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
