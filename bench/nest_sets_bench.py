@@ -34,7 +34,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 def default_sets():
     # ../shared/nesting-sets/ beside the source tree (a worktree may sit one level deeper).
-    top = os.path.normpath(os.path.join(HERE, "..", ".."))
+    top = os.path.normpath(os.path.join(HERE, ".."))
     for up in (os.path.dirname(top), os.path.dirname(os.path.dirname(top))):
         path = os.path.join(up, "shared", "nesting-sets")
         if os.path.isdir(path):
