@@ -561,7 +561,9 @@
 // 87.88 %, eight times over (144 pieces) 86.36 %, interlock four times over (160 pieces) 81.83 %,
 // every marker complete and sound; every run ended within 0.992 of its limit. jakobs2 and swim,
 // seeds 0-15 (fourteen runs at once): the better of each pair .9497 and .9466 (every run .9457 and
-// .9407), the lowest pair .937 and .942. garments.json at 5 s, seeds 0-5: 84.27 to 85.93 %.
+// .9407), the lowest pair .937 and .942; seeds 16-31: .9547 and .9410 (every run .9469 and
+// .9380), the lowest pair .943 and .929 (one swim pair of eight below .93, by a thousandth).
+// garments.json at 5 s, seeds 0-5: 84.27 to 85.93 %.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
