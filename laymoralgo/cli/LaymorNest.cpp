@@ -563,6 +563,8 @@
 // seeds 0-15 (fourteen runs at once): the better of each pair .9497 and .9466 (every run .9457 and
 // .9407), the lowest pair .937 and .942; seeds 16-31: .9547 and .9410 (every run .9469 and
 // .9380), the lowest pair .943 and .929 (one swim pair of eight below .93, by a thousandth).
+// Fewer circles a piece, cheaper to measure (swim, seeds 0-15, every run, the control .9413): 20
+// (.9366) and 16 (.9348).
 // garments.json at 5 s, seeds 0-5: 84.27 to 85.93 %.
 
 #include "laymoralgo/cli/NestDriver.h"
