@@ -462,7 +462,7 @@ int PlotMarkerToRequest(const DoPrintParms& request, int filter)
     const double px = onePage ? std::max(lx, used) + kTol : request.pageLength / kx;
     const double py = onePage || request.pageWidth < kTol ? ly + kTol : request.pageWidth / ky;
     const bool whole = (request.options & kPlotWholePieces) != 0;
-    int frameRequest = (request.options & kPlotFrames) ? 1 : 0;
+    const bool rulers = (request.options & kPlotRulers) != 0;
 
     int pages = 0;
     std::vector<char> done;
@@ -492,6 +492,9 @@ int PlotMarkerToRequest(const DoPrintParms& request, int filter)
             page.markWidth = page.markHeight = plot.PlotMarkSize;
             page.usedLength = used;
             page.scale = kx;
+            // Each page asks for its frame: a frame drawn once would leave the later pages
+            // of a paged plot without the marker's edges.
+            int frameRequest = (request.options & kPlotFrames) ? 1 : 0;
             page.frame = &frameRequest;
             page.lx = lx;
             page.ly = ly;
@@ -524,6 +527,10 @@ int PlotMarkerToRequest(const DoPrintParms& request, int filter)
                         box[3] != item->maxY)
                         RefreshItemEdges(edges, i, 1, filter);
                 }
+                // The ruler hangs from the marker's far side, over the page's stretch of the
+                // used length.
+                if (rulers && y0 + py > ly - kTol)
+                    PlotRuler(job, x0, std::min(x1, used), ly, 0);
             });
             ++pages;
             x = next > x + kTol ? next : limit;

@@ -1,0 +1,176 @@
+// A marker maker plots a marker longer than the plotter's page from the running program
+// (File > Plot..., Frames and Rulers ticked): every page of the HP-GL file, rendered alone
+// by hp2xx, shows the marker's near and far sides over the page's stretch, and the pages
+// together carry the ruler's centimetre ticks over the used length.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "laymor/marker/MarkerState.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/PlotPages.h"
+#include "plotter/dialogs/PlotOutputDlg.h"
+
+using namespace laymor;
+
+namespace {
+
+struct Stroke {
+    double x1, y1, x2, y2;
+};
+
+// The strokes of each page of an HP-GL plot in cm, as hp2xx draws the page alone.
+std::vector<std::vector<Stroke>> PageStrokes(const std::string& plot, const std::string& folder)
+{
+    std::vector<std::vector<Stroke>> pages;
+    const std::string text = laymortest::ReadWholeFile(plot);
+    const std::regex vertex(R"(([ML])\s*(-?[\d.]+),\s*(-?[\d.]+))");
+    const double cm = 2.54 / 72.0;
+    std::size_t from = 0;
+    for (int page = 0;; ++page) {
+        const std::size_t end = text.find("PG;", from);
+        std::string body = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        if (page > 0)
+            body = "IN;SP1;" + body;
+        const std::string part = folder + "/page" + std::to_string(page) + ".hpg";
+        const std::string svg = folder + "/page" + std::to_string(page) + ".svg";
+        std::ofstream(part, std::ios::binary) << body;
+        const std::string command = "hp2xx -q -t -N -m svg -f '" + svg + "' '" + part + "' 2>/dev/null";
+        if (body.find("PD") != std::string::npos && std::system(command.c_str()) == 0) {
+            const std::string picture = laymortest::ReadWholeFile(svg);
+            std::vector<Stroke> strokes;
+            double x = 0, y = 0;
+            for (auto it = std::sregex_iterator(picture.begin(), picture.end(), vertex);
+                 it != std::sregex_iterator(); ++it) {
+                const double nx = std::stod((*it)[2]) * cm, ny = std::stod((*it)[3]) * cm;
+                if ((*it)[1] == "L")
+                    strokes.push_back({x, y, nx, ny});
+                x = nx;
+                y = ny;
+            }
+            pages.push_back(strokes);
+        }
+        if (end == std::string::npos)
+            break;
+        from = end + 3;
+    }
+    return pages;
+}
+
+// Horizontal strokes at least `length` long, by their heights.
+std::vector<double> LongHorizontals(const std::vector<Stroke>& strokes, double length)
+{
+    std::vector<double> heights;
+    for (const Stroke& s : strokes)
+        if (std::fabs(s.y1 - s.y2) < 0.01 && std::fabs(s.x1 - s.x2) > length)
+            heights.push_back(s.y1);
+    return heights;
+}
+
+// The ruler's plain centimetre ticks below the far side at height far (y down): vertical
+// strokes from 0.8 to 1 cm under it.
+int RulerTicks(const std::vector<Stroke>& strokes, double far)
+{
+    int n = 0;
+    for (const Stroke& s : strokes)
+        n += std::fabs(s.x1 - s.x2) < 0.01 && std::fabs(std::fabs(s.y1 - s.y2) - 0.2) < 0.02 &&
+                     std::fabs(std::min(s.y1, s.y2) - far - 0.8) < 0.02
+                 ? 1
+                 : 0;
+    return n;
+}
+
+class PlotFramesProgramTest : public laymortest::LaymorProgramTest {
+protected:
+    // Three pieces over 0 to 130 cm of a marker 200 x 50.
+    std::string Fixture()
+    {
+        EXPECT_EQ(laymortest::BuildSpanMarker({{0, 40}, {45, 90}, {95, 130}}), 1);
+        const std::string path = env.Path("spans.dsp");
+        EXPECT_EQ(SaveMarkerFile(path.c_str()), 1);
+        laymortest::ResetLaymorState();
+        return path;
+    }
+    // Plots into the plots folder with pages of 60 cm; the plot file.
+    std::string PlotInPages(bool frames, bool rulers)
+    {
+        std::filesystem::create_directories(env.Path("plots"));
+        AnswerDialog([this, frames, rulers](platform::Dialog& d) {
+            ASSERT_NE(dynamic_cast<CPlotOutputDlg*>(&d), nullptr) << d.GetWindowText();
+            d.GetDlgItem(CPlotOutputDlg::OutputEdit)->SetWindowText(env.Path("plots") + "/spans");
+            const struct {
+                int id;
+                bool on;
+            } checks[] = {{CPlotOutputDlg::ManagerCheck, false},
+                          {CPlotOutputDlg::OnePageCheck, false},
+                          {CPlotOutputDlg::WholePiecesCheck, false},
+                          {CPlotOutputDlg::FramesCheck, frames},
+                          {CPlotOutputDlg::RulersCheck, rulers}};
+            for (const auto& c : checks) {
+                d.CheckDlgButton(c.id, c.on ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+                d.SendCommand(c.id);
+            }
+            d.GetDlgItem(CPlotOutputDlg::PageLengthEdit)->SetWindowText("60");
+            d.SendCommand(platform::IDOK);
+        });
+        EXPECT_TRUE(Choose({"File", "Plot..."}));
+        return env.Path("plots") + "/SPANS.HPG";
+    }
+};
+
+TEST_F(PlotFramesProgramTest, EveryPageOfAPagedPlotHasItsFrameAndThePagesTheRuler)
+{
+    ASSERT_EQ(std::system("command -v hp2xx >/dev/null"), 0) << "hp2xx is not installed";
+    const std::string path = Fixture();
+    laymortest::InstallOnePlotter(env.Home());
+    Start(path);
+    ASSERT_EQ(Marker().Items.count, 3);
+    const std::string plot = PlotInPages(true, true);
+    ASSERT_TRUE(std::filesystem::exists(plot));
+    std::filesystem::create_directories(env.Path("pages"));
+    const std::vector<std::vector<Stroke>> pages = PageStrokes(plot, env.Path("pages"));
+    // 0 to 60, 60 to 120, 120 to 130.
+    ASSERT_EQ(pages.size(), 3u);
+    const double stretch[] = {60, 60, 10};
+    int ticks = 0;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        // The near and far sides, the marker's width apart, over the whole page.
+        const std::vector<double> sides = LongHorizontals(pages[p], stretch[p] - 0.1);
+        bool framed = false;
+        double far = 0;
+        for (double a : sides)
+            for (double b : sides)
+                if (std::fabs(b - a - 50) < 0.05)
+                    framed = true, far = a;
+        EXPECT_TRUE(framed) << "page " << p + 1 << " has " << sides.size() << " long horizontal strokes";
+        ticks += RulerTicks(pages[p], far);
+    }
+    // Every centimetre from 0 to 130 but the ones at 5 and 10 cm steps: 104, the page ends
+    // counted on both pages they join.
+    EXPECT_GE(ticks, 104);
+    EXPECT_LE(ticks, 106);
+}
+
+TEST_F(PlotFramesProgramTest, WithoutRulersNoTicksArePlotted)
+{
+    ASSERT_EQ(std::system("command -v hp2xx >/dev/null"), 0) << "hp2xx is not installed";
+    const std::string path = Fixture();
+    laymortest::InstallOnePlotter(env.Home());
+    Start(path);
+    const std::string plot = PlotInPages(true, false);
+    std::filesystem::create_directories(env.Path("pages"));
+    int ticks = 0;
+    for (const std::vector<Stroke>& page : PageStrokes(plot, env.Path("pages")))
+        for (const double far : LongHorizontals(page, 9.9))
+            ticks += RulerTicks(page, far);
+    EXPECT_EQ(ticks, 0);
+}
+
+}  // namespace
