@@ -899,7 +899,7 @@ constexpr MarkerCommandRow kRows[] = {
     {20, GuardNoNesting, CmdMerge},
     {68, GuardNone, CmdAutoSaveOfMarkers},
     {5164, GuardNone, CmdPlotterSetup},
-    {71, GuardIdle | GuardMarkerDefined | GuardItems, CmdPrint},
+    {71, GuardIdle | GuardPieces, CmdPrint},
     // Piece
     {22, GuardPartWindow, CmdInfoWindow},
     {80, GuardAllSizesWindow, CmdInfoWindow},
