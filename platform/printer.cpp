@@ -146,6 +146,7 @@ std::optional<PrinterDevice> DefaultPrinter()
     p.widthMm = GetProfileInt(kVelmoraIni, Section, "PaperWidth", 210);
     p.heightMm = GetProfileInt(kVelmoraIni, Section, "PaperHeight", 297);
     p.dpi = GetProfileInt(kVelmoraIni, Section, "Resolution", 300);
+    p.colors = GetProfileInt(kVelmoraIni, Section, "Colors", -1);
     // Out-of-range values fall back to A4 at 300 pixels per inch.
     if (p.widthMm < 20 || p.widthMm > 5000 || p.heightMm < 20 || p.heightMm > 5000)
         p.widthMm = 210, p.heightMm = 297;

@@ -9,6 +9,7 @@
 //   PaperWidth=210         the page in millimetres
 //   PaperHeight=297
 //   Resolution=300         pixels per inch
+//   Colors=-1              the colours the printer shows; -1 full colour, 2 black and white
 //
 // There is a default printer when PrintToFolder is set or lp can be found in PATH. The
 // PDF surface comes from the GUI backend; without one no document can be started.
@@ -27,6 +28,7 @@ struct PrinterDevice {
     std::string folder;  // documents are kept here instead of printed
     int widthMm = 210, heightMm = 297;
     int dpi = 300;
+    int colors = -1;           // NUMCOLORS: -1 for full colour
     int WidthPixels() const;   // HORZRES
     int HeightPixels() const;  // VERTRES
     std::string Name() const;  // for dialogs: the folder, the queue or "default"
