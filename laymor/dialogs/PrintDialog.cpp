@@ -7,6 +7,9 @@
 #include "laymor/dialogs/NumericFields.h"
 #include "laymor/dialogs/WeightsDialog.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/OverlapTest.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/output/MarkerPainting.h"
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/output/PrintPage.h"
 #include "laymor/output/ReportOutput.h"
@@ -51,43 +54,56 @@ bool Checked(platform::Dialog& d, int id) { return d.IsDlgButtonChecked(id) == p
 int& RememberedPrintFormat() { return PrintFormat().format; }
 
 CPrintDlg::CPrintDlg(platform::Window* parent, std::function<std::string()> statusText)
-    : platform::Dialog(std::string("PRINT"), parent), m_statusText(std::move(statusText))
+    : platform::Dialog(std::string("PRINT"), parent), m_statusText(std::move(statusText)), m_parent(parent)
 {}
 
 void CPrintDlg::ShowPrinter()
 {
+    // The printer's name, the label's own word and its port: a folder printer writes PDF
+    // files there; a queue has no port of its own.
+    const std::string on = m_printerWord.empty() ? std::string("on") : m_printerWord;
     const std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
-    SetDlgItemText(IdcPrintPrinter, printer ? printer->Name() : std::string());
+    std::string text;
+    if (printer && !printer->folder.empty())
+        text = "PDF " + on + " " + printer->folder;
+    else if (printer)
+        text = printer->Name();
+    SetDlgItemText(IdcPrintPrinter, text);
 }
 
 bool CPrintDlg::OnInitDialog()
 {
     platform::Dialog::OnInitDialog();
+    m_printerWord = GetDlgItemText(IdcPrintPrinter);
     ShowPrinter();
     SetDlgItemText(IdcPrintNote, MarkerFile().MarkerDescription);
     const bool m = MarkerDefined();
-    EnableDialogItem(*this, IdcPrintMarker, m);
-    CheckDlgButton(IdcPrintMarker, m ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-    // Printing pieces is not offered by this program yet.
-    EnableDialogItem(*this, IdcPrintPieces, false);
+    const bool pieces = Marker().Pieces.count > 0;
+    const auto check = [this](int id, bool on) {
+        CheckDlgButton(id, on ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    };
+    EnableDialogItem(*this, IdcPrintMarker, m || EffectiveFabricViewMode() == 1);
+    check(IdcPrintMarker, m);
+    EnableDialogItem(*this, IdcPrintPieces, pieces);
+    check(IdcPrintPieces, !m && pieces);
     EnableDialogItem(*this, IdcPrintReport, m);
-    CheckDlgButton(IdcPrintReport, platform::BST_UNCHECKED);
-    EnableDialogItem(*this, IdcPrintReportToFile, false);
-    CheckDlgButton(IdcPrintReportToFile, platform::BST_UNCHECKED);
+    check(IdcPrintReport, false);
+    check(IdcPrintReportToFile, false);
     FormatUnitLabel(this, IdcPrintWeightLabel, 0);
     char weight[32];
     std::snprintf(weight, sizeof weight, "%.2f", Weights().WeightPerAreaUnit);
     SetDlgItemText(IdcPrintWeight, weight);
+    EnableDialogItem(*this, IdcPrintIntersections, m);
+    check(IdcPrintIntersections, false);
+    check(IdcPrintHeader, m);
+    check(IdcPrintBoundary, m);
     EnableDialogItem(*this, IdcPrintCurrentPiece, false);
-    EnableDialogItem(*this, IdcPrintIntersections, false);
-    EnableDialogItem(*this, IdcPrintFixedScale, false);
-    for (int id : {int(IdcPrintXDirection), int(IdcPrintContinuous), 2207, 2212})
-        EnableDialogItem(*this, id, false);
-    CheckDlgButton(IdcPrintHeader, m ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-    CheckDlgButton(IdcPrintBoundary, m ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-    if (PrintFormat().format == IdcPrintFixedScale)
-        PrintFormat().format = IdcPrintSinglePage;
-    CheckDlgButton(PrintFormat().format, platform::BST_CHECKED);
+    for (int id : {IdcPrintSinglePage, IdcPrintMultiplePages, IdcPrintFixedScale})
+        check(id, id == PrintFormat().format);
+    check(IdcPrintXDirection, true);
+    check(IdcPrintContinuous, false);
+    SetDlgItemText(IdcPrintScaleX, "1");
+    SetDlgItemText(IdcPrintScaleY, "1");
     FollowChecks();
     return true;
 }
@@ -95,66 +111,141 @@ bool CPrintDlg::OnInitDialog()
 void CPrintDlg::FollowChecks()
 {
     const bool marker = Checked(*this, IdcPrintMarker);
+    const bool pieces = Checked(*this, IdcPrintPieces);
     const bool report = Checked(*this, IdcPrintReport);
-    for (int id :
-         {IdcPrintHeader, IdcPrintBoundary, IdcPrintSinglePage, IdcPrintMultiplePages, IdcPrintFormatGroup})
+    for (int id : {IdcPrintIntersections, IdcPrintHeader, IdcPrintBoundary})
         EnableDialogItem(*this, id, marker);
+    for (int id : {IdcPrintSinglePage, IdcPrintMultiplePages, IdcPrintFixedScale, IdcPrintFormatGroup})
+        EnableDialogItem(*this, id, marker || pieces);
     for (int id : {IdcPrintReportToFile, IdcPrintWeightLabel, IdcPrintWeight})
         EnableDialogItem(*this, id, report);
-    EnableDialogItem(*this, IdcPrintOptionsGroup, marker || report);
-    EnableDialogItem(*this, platform::IDOK, marker || report);
+    EnableDialogItem(*this, IdcPrintOptionsGroup, marker || pieces || report);
+    EnableDialogItem(*this, platform::IDOK, marker || pieces || report);
+    FollowFormat();
+}
+
+void CPrintDlg::FollowFormat()
+{
+    const bool marker = Checked(*this, IdcPrintMarker);
+    const bool pieces = Checked(*this, IdcPrintPieces);
+    const bool fixed = Checked(*this, IdcPrintFixedScale);
+    for (int id :
+         {IdcPrintScaleX, IdcPrintScaleY, IdcPrintScaleLabel, IdcPrintScaleXLabel, IdcPrintScaleYLabel})
+        EnableDialogItem(*this, id, (marker || pieces) && fixed);
+    for (int id : {IdcPrintXDirection, IdcPrintContinuous})
+        EnableDialogItem(*this, id, marker && fixed);
+    if (fixed)
+        return;
+    // The fields tell the scale a fitted marker prints at on the printer.
+    const std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
+    const double scale = printer && marker ? MarkerPrintScale(*printer, Request()) : 0.0;
+    char text[32] = "";
+    if (scale > 0.0)
+        std::snprintf(text, sizeof text, "%.4f", scale);
+    SetDlgItemText(IdcPrintScaleX, text);
+    SetDlgItemText(IdcPrintScaleY, text);
 }
 
 bool CPrintDlg::OnCommand(int id, int code)
 {
     switch (id) {
+    case IdcPrintPieces:
+        EnableDialogItem(*this, IdcPrintCurrentPiece,
+                         Checked(*this, IdcPrintPieces) && GetSelectedPieceIndex() >= 0);
+        FollowChecks();
+        return true;
     case IdcPrintMarker:
-    case IdcPrintReport: FollowChecks(); return true;
+    case IdcPrintReport:
+    case IdcPrintHeader: FollowChecks(); return true;
     case IdcPrintSinglePage:
-    case IdcPrintMultiplePages: PrintFormat().format = id; return true;
+    case IdcPrintMultiplePages:
+    case IdcPrintFixedScale:
+        PrintFormat().format = id;
+        if (id == IdcPrintFixedScale) {
+            SetDlgItemText(IdcPrintScaleX, "1");
+            SetDlgItemText(IdcPrintScaleY, "1");
+        }
+        FollowFormat();
+        return true;
     case IdcPrintSetup:
         platform::RunPrinterSetupDialog(this);
         ShowPrinter();
+        FollowFormat();
         return true;
     default: return platform::Dialog::OnCommand(id, code);
     }
+}
+
+MarkerPrintRequest CPrintDlg::Request()
+{
+    MarkerPrintRequest request;
+    request.marker = Checked(*this, IdcPrintMarker) && MarkerDefined() ? 1 : 0;
+    request.multiPage = Checked(*this, IdcPrintMultiplePages) ? 1 : 0;
+    request.fixedScale = Checked(*this, IdcPrintFixedScale) ? 1 : 0;
+    request.boundary = Checked(*this, IdcPrintBoundary) ? 1 : 0;
+    request.xDirection = Checked(*this, IdcPrintXDirection) ? 1 : 0;
+    if (request.fixedScale) {
+        ReadRealField(*this, IdcPrintScaleX, &request.scaleX);
+        ReadRealField(*this, IdcPrintScaleY, &request.scaleY);
+    }
+    if (Checked(*this, IdcPrintHeader) && request.marker) {
+        if (m_statusText)
+            request.header.push_back(m_statusText());
+        if (const std::string note = GetDlgItemText(IdcPrintNote); !note.empty())
+            request.header.push_back(note);
+    }
+    if (Checked(*this, IdcPrintPieces)) {
+        const MarkerState& m = Marker();
+        const int current = GetSelectedPieceIndex();
+        const bool onlyCurrent = Checked(*this, IdcPrintCurrentPiece) && current >= 0;
+        for (int i = 0; i < m.Pieces.count; ++i)
+            if (!onlyCurrent || i == current)
+                request.pieces.push_back(m.Pieces.handles[static_cast<std::size_t>(i)]);
+    }
+    request.owner = m_parent;
+    request.path = platform::CallHook(OutputHooks().CurrentMarkerPath, std::string());
+    return request;
 }
 
 void CPrintDlg::OnOK()
 {
     const std::string caption = Text(kAppNameString, "Laymor");
     const bool report = Checked(*this, IdcPrintReport);
-    if (!Checked(*this, IdcPrintMarker)) {
+    const bool marker = Checked(*this, IdcPrintMarker) && MarkerDefined();
+    const bool pieces = Checked(*this, IdcPrintPieces) && Marker().Pieces.count > 0;
+    if (!marker && !pieces) {
         if (report && PrintReport())
             EndDialog(platform::IDOK);
         return;
     }
+    MarkerPrintRequest request = Request();
+    if (request.fixedScale && !(request.scaleX > kTol && request.scaleY > kTol)) {
+        platform::ShowMessage("The scale factors must be greater than 0.", caption,
+                              platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return;
+    }
+    if (marker && Checked(*this, IdcPrintIntersections) && DetectIntersections(0, 0, 1) != 0 &&
+        platform::ShowMessage(
+            "There are Pieces Intersections on the Marker.\nDo you want to Print Marker anyway ?", caption,
+            platform::MB_OKCANCEL | platform::MB_ICONQUESTION) == platform::IDCANCEL)
+        return;
     const std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
     if (!printer) {
         platform::ShowMessage(Text(10140, "Printer not configured."), caption,
                               platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
-    MarkerPrintRequest request;
-    request.multiPage = Checked(*this, IdcPrintMultiplePages) ? 1 : 0;
-    request.boundary = Checked(*this, IdcPrintBoundary) ? 1 : 0;
-    if (Checked(*this, IdcPrintHeader)) {
-        if (m_statusText)
-            request.header.push_back(m_statusText());
-        if (const std::string note = GetDlgItemText(IdcPrintNote); !note.empty())
-            request.header.push_back(note);
-    }
     PrintJob().colorPrinting =
-        platform::GetProfileInt(platform::kVelmoraIni, caption, "PrintColor", 0) != 0 ? 1 : 0;
+        PrintInColourFor(*printer, platform::GetProfileInt(platform::kVelmoraIni, caption, "PrintColor", 0));
     // A printed report follows the marker in its document; one to a file is written after.
     const bool reportToFile = report && Checked(*this, IdcPrintReportToFile);
     SolutionReportInputs in;
-    if (report && !reportToFile) {
+    if (report && !reportToFile && marker) {
         in = ReportInputs();
         request.report = [this, &in] { PrintSolutionReport(in, this); };
     }
     m_pages = PrintMarkerDocument(*printer, request, caption);
-    if (m_pages == 0) {
+    if (m_pages == 0 && !PrintJob().PrintAborted) {
         platform::ShowMessage(Text(10141, "Cannot start print job"), caption,
                               platform::MB_OK | platform::MB_ICONWARNING);
         return;

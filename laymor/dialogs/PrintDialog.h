@@ -11,6 +11,7 @@
 namespace laymor {
 
 struct SolutionReportInputs;
+struct MarkerPrintRequest;
 
 enum PrintDialogItem : int {
     IdcPrintPrinter = 4274,
@@ -21,6 +22,11 @@ enum PrintDialogItem : int {
     IdcPrintSinglePage = 2203,
     IdcPrintMultiplePages = 2204,
     IdcPrintFixedScale = 2205,
+    IdcPrintScaleX = 2207,
+    IdcPrintScaleY = 2212,
+    IdcPrintScaleLabel = 1424,
+    IdcPrintScaleXLabel = 2206,
+    IdcPrintScaleYLabel = 2211,
     IdcPrintCurrentPiece = 2209,
     IdcPrintHeader = 1423,
     IdcPrintBoundary = 1422,
@@ -48,12 +54,19 @@ public:
 private:
     void ShowPrinter();
     void FollowChecks();
+    // The scale fields and the options of the chosen format; without Fixed scale the
+    // fields show the scale the fit prints at.
+    void FollowFormat();
+    // The marker print the dialog's choices ask for (the fixed factors as typed).
+    MarkerPrintRequest Request();
     // The solution report without the marker: printed as a document of its own, or to a
     // text file with Report to File ticked. False when it was not produced.
     bool PrintReport();
     // What the solution report reads, with the dialog's weight taken.
     SolutionReportInputs ReportInputs();
     std::function<std::string()> m_statusText;
+    platform::Window* m_parent = nullptr;
+    std::string m_printerWord;  // the printer label's own connecting word
     int m_pages = 0;
 };
 

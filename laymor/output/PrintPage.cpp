@@ -13,12 +13,15 @@
 #include "laymor/marker/MarkerState.h"
 #include "laymor/output/DrawColors.h"
 #include "laymor/output/MarkerPainting.h"
+#include "laymor/output/MarkerPlot.h"
 #include "laymor/output/PieceInternalsDrawing.h"
 #include "laymor/output/PieceLabels.h"
 #include "laymor/output/PieceOutlineDrawing.h"
 #include "laymor/output/ReportOutput.h"
 #include "laymor/output/StripesAndFabric.h"
 #include "platform/StateReset.h"
+#include "platform/focus.h"
+#include "platform/paths.h"
 
 namespace laymor {
 
@@ -105,7 +108,163 @@ void PrintItem(platform::DC& dc, int i, int outlineWidth, const platform::Rect& 
     }
 }
 
+// The pixels a centimetre of marker takes on paper at factor k.
+double PixelsPerCm(double k, int dpi) { return k * dpi / 2.54; }
+
+// A piece record alone on the page the world window shows, drawn as a placed item is.
+void PrintPieceRecord(PieceRecord* piece)
+{
+    platform::DC* device = PrintJob().dc;
+    if (device == nullptr || piece == nullptr)
+        return;
+    platform::DC& dc = *device;
+    const int saved = dc.SaveDC();
+    const int w = PrintOutlinePenWidth(PrintJob().width, PrintJob().height, 0);
+    const platform::Color color = platform::RGB(0, 0, 0);
+    PlacementTransform none;
+    dc.SelectPen({platform::PS_SOLID, w, color});
+    DrawPieceContoursSinCos(dc, piece, &none, 1, color, 0.0, 1.0, 0);
+    dc.SelectPen({platform::PS_SOLID, (w + 1) / 2, color});
+    DrawPieceInternalsSinCos(dc, piece, &none, color, 0.0, 1.0);
+    dc.RestoreDC(saved);
+}
+
+// Tiles of world size tw x th over the area from (x0, y0) to (x1, y1), below top pixels,
+// each drawn by draw with its window; marks where four tiles meet. The tiles drawn.
+int PrintTiles(double x0, double y0, double x1, double y1, double ppcX, double ppcY, int xFirst, int top,
+               const std::function<bool()>& newPage, const std::function<void()>& draw)
+{
+    MarkerPrintJob& job = PrintJob();
+    top = std::clamp(top, 0, job.height / 2);
+    // The viewport is the whole free page, so a tile's world size gives the scale exactly.
+    const double tw = job.width / ppcX, th = (job.height - top) / ppcY;
+    const int nx = std::max(1, static_cast<int>(std::ceil((x1 - x0 - kTol) / tw)));
+    const int ny = std::max(1, static_cast<int>(std::ceil((y1 - y0 - kTol) / th)));
+    SetViewportRect(0, top, job.width, job.height);
+    int pages = 0;
+    for (int k = 0; k < nx * ny && !job.PrintAborted; ++k) {
+        const int i = xFirst ? k % nx : k / ny, j = xFirst ? k / nx : k % ny;
+        if (pages > 0 && !newPage())
+            break;
+        const double wx = x0 + i * tw, wy = y0 + j * th;
+        SetWorldWindow(wx, wy, wx + tw, wy + th, 0);
+        draw();
+        if (job.dc != nullptr) {
+            job.dc->SelectPen({platform::PS_SOLID, 1, platform::RGB(0, 0, 0)});
+            for (int di = 0; di <= 1; ++di)
+                for (int dj = 0; dj <= 1; ++dj) {
+                    const int ci = i + di, cj = j + dj;
+                    if (ci > 0 && ci < nx && cj > 0 && cj < ny)
+                        PrintRegisterMark(x0 + ci * tw, y0 + cj * th);
+                }
+        }
+        ++pages;
+        if (job.pageObserver)
+            job.pageObserver(pages);
+    }
+    return pages;
+}
+
+// The board transform set for paper while f runs, put back afterwards.
+template <typename F>
+int WithPrintTransform(F f)
+{
+    const BoardTransformState kept = BoardTransform();
+    BoardWindowState& board = Board();
+    const bool held = board.holdTransform;
+    board.holdTransform = true;
+    BoardTransform().printJobActive = true;
+    BoardTransform().pixelAspect = 1.0;
+    const int pages = f();
+    BoardTransform() = kept;
+    board.holdTransform = held;
+    RefreshItemScreenRects();
+    return pages;
+}
+
+// The length of marker printed: the used length in the garment edition, else the area.
+double PrintedEnd()
+{
+    const MarkerState& m = Marker();
+    const CDoubleRect a = GetNestingArea();
+    const double used = std::max(GetMarkerUsedLength(1), kTol);
+    return m.GarmentEdition ? std::min(std::max(used, a.xmin + kTol), m.MarkerLength) : a.xmax;
+}
+
+// The pixels a marker centimetre takes when a page of width x free pixels shows pageLength
+// of it (the whole printed length when 0) across the marker's width, one scale both ways.
+double FittedPixelsPerCm(double pageLength, int width, int free)
+{
+    const double length = pageLength <= kTol ? PrintedEnd() : pageLength;
+    return std::min(width / length, free / Marker().MarkerWidth);
+}
+
+// Pixels above the marker that the header lines take, printed into dc when it is a page.
+int PrintHeaderLines(platform::DC& dc, int width, int height, const std::vector<std::string>& header)
+{
+    ReportValues& report = ReportState();
+    StartReportPage(dc, width, height);
+    for (const std::string& line : header)
+        PrintWrappedText(report.charWidth, report.charsPerLine - 2, line);
+    return header.empty() ? 0 : report.line * report.lineHeight + report.lineHeight / 2;
+}
+
 }  // namespace
+
+int PrintInColourFor(const platform::PrinterDevice& printer, int printColor)
+{
+    return printColor != 0 && (printer.colors < 0 || printer.colors > 7) ? 1 : 0;
+}
+
+bool CPrintAbortDlg::OnInitDialog()
+{
+    platform::Dialog::OnInitDialog();
+    SetDlgItemText(2300, ShortenPathForDisplay(m_path, 32));
+    platform::FocusControl(*this, platform::IDCANCEL);
+    return false;
+}
+
+// The dialog stays until the job ends.
+void CPrintAbortDlg::OnCancel() { PrintJob().PrintAborted = 1; }
+
+int PrintAbortProc()
+{
+    MarkerPrintJob& job = PrintJob();
+    if (!job.PrintAborted && job.AbortDialogWindow != nullptr)
+        platform::PumpMessages();
+    return job.PrintAborted ? 0 : 1;
+}
+
+void PrintRegisterMark(double x, double y)
+{
+    platform::DC* dc = PrintJob().dc;
+    if (dc == nullptr)
+        return;
+    const double size = PlotJob().PlotMarkSize > kTol ? PlotJob().PlotMarkSize : 1.0;
+    const double h = size / 2;
+    WorldMoveTo(*dc, x - h, y - h);
+    WorldLineTo(*dc, x + h, y - h);
+    WorldLineTo(*dc, x + h, y + h);
+    WorldLineTo(*dc, x - h, y + h);
+    WorldLineTo(*dc, x - h, y - h);
+    WorldLineTo(*dc, x + h, y + h);
+}
+
+int PrintMarkerTiles(double kx, double ky, int xFirst, const std::function<bool()>& newPage, int top,
+                     int boundary)
+{
+    const MarkerState& m = Marker();
+    MarkerPrintJob& job = PrintJob();
+    if (job.dc == nullptr || !IsMarkerDefined() || job.width <= 1 || job.height <= 1 || kx < kTol ||
+        ky < kTol)
+        return 0;
+    const int dpi = job.dpi > 0 ? job.dpi : 300;
+    const double y0 = 0.0, y1 = m.MarkerWidth;
+    return WithPrintTransform([&] {
+        return PrintTiles(0.0, y0, PrintedEnd(), y1, PixelsPerCm(kx, dpi), PixelsPerCm(ky, dpi), xFirst, top,
+                          newPage, [boundary] { PrintMarkerPage(1, boundary); });
+    });
+}
 
 MarkerPrintJob& PrintJob()
 {
@@ -216,33 +375,26 @@ int PrintMarkerPages(double pageLength, const std::function<bool()>& newPage, in
     MarkerPrintJob& job = PrintJob();
     if (job.dc == nullptr || !IsMarkerDefined() || job.width <= 1 || job.height <= 1)
         return 0;
-    const CDoubleRect a = GetNestingArea();
-    const double used = std::max(GetMarkerUsedLength(1), kTol);
-    const double end = m.GarmentEdition ? std::min(std::max(used, a.xmin + kTol), m.MarkerLength) : a.xmax;
+    const double end = PrintedEnd();
     const bool onePage = pageLength <= kTol;
     const double length = onePage ? end : pageLength;
-    // One scale on both axes: a page shows `length` of marker across its whole width.
     top = std::clamp(top, 0, job.height / 2);
-    const double scale = std::min(job.width / length, (job.height - top) / m.MarkerWidth);
-    const BoardTransformState kept = BoardTransform();
-    BoardWindowState& board = Board();
-    const bool held = board.holdTransform;
-    board.holdTransform = true;
-    BoardTransform().printJobActive = true;
-    SetViewportRect(0, top, static_cast<int>(length * scale) - 1,
-                    top + static_cast<int>(m.MarkerWidth * scale) - 1);
-    int pages = 0;
-    for (double x = 0.0; x < end - kTol; x += length) {
-        if (pages > 0 && !newPage())
-            break;
-        SetWorldWindow(x, 0.0, x + length, m.MarkerWidth, 0);
-        PrintMarkerPage(onePage ? 0 : 1, boundary);
-        ++pages;
-    }
-    BoardTransform() = kept;
-    board.holdTransform = held;
-    RefreshItemScreenRects();
-    return pages;
+    const double scale = FittedPixelsPerCm(pageLength, job.width, job.height - top);
+    return WithPrintTransform([&] {
+        SetViewportRect(0, top, static_cast<int>(length * scale) - 1,
+                        top + static_cast<int>(m.MarkerWidth * scale) - 1);
+        int pages = 0;
+        for (double x = 0.0; x < end - kTol && !job.PrintAborted; x += length) {
+            if (pages > 0 && !newPage())
+                break;
+            SetWorldWindow(x, 0.0, x + length, m.MarkerWidth, 0);
+            PrintMarkerPage(onePage ? 0 : 1, boundary);
+            ++pages;
+            if (job.pageObserver)
+                job.pageObserver(pages);
+        }
+        return pages;
+    });
 }
 
 int PrintMarkerDocument(const platform::PrinterDevice& printer, int multiPage, const std::string& title)
@@ -252,41 +404,139 @@ int PrintMarkerDocument(const platform::PrinterDevice& printer, int multiPage, c
     return PrintMarkerDocument(printer, request, title);
 }
 
+namespace {
+
+// One piece record alone: tiled at the fixed scale, else fitted to one page.
+int PrintPiecePages(PieceRecord* piece, const MarkerPrintRequest& request, int top,
+                    const std::function<bool()>& newPage)
+{
+    MarkerPrintJob& job = PrintJob();
+    PlacementTransform none;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    GetPieceExtentsWithNotches(piece, &none, &x0, &y0, &x1, &y1);
+    if (x1 - x0 < kTol || y1 - y0 < kTol)
+        return 0;
+    x0 -= 1.0, y0 -= 1.0, x1 += 1.0, y1 += 1.0;
+    top = std::clamp(top, 0, job.height / 2);
+    double ppcX = PixelsPerCm(request.scaleX, job.dpi), ppcY = PixelsPerCm(request.scaleY, job.dpi);
+    if (!request.fixedScale)
+        ppcX = ppcY = std::min(job.width / (x1 - x0), (job.height - top) / (y1 - y0));
+    if (ppcX < kTol || ppcY < kTol)
+        return 0;
+    return WithPrintTransform([&] {
+        return PrintTiles(x0, y0, x1, y1, ppcX, ppcY, request.xDirection, top, newPage,
+                          [piece] { PrintPieceRecord(piece); });
+    });
+}
+
+}  // namespace
+
 int PrintMarkerDocument(const platform::PrinterDevice& printer, const MarkerPrintRequest& request,
                         const std::string& title)
 {
     const MarkerState& m = Marker();
-    if (!IsMarkerDefined())
+    MarkerPrintJob& job = PrintJob();
+    const bool marker = request.marker && IsMarkerDefined();
+    if (job.PrintJobActive || (!marker && request.pieces.empty()))
         return 0;
     std::unique_ptr<platform::PrintDocument> doc = platform::StartPrintDocument(printer, title);
     if (!doc || !doc->StartPage())
         return 0;
-    MarkerPrintJob& job = PrintJob();
-    job = {&doc->Dc(), printer.WidthPixels(), printer.HeightPixels(), job.colorPrinting};
-    // The header lines go above the marker on the first page; the marker keeps below them.
+    job.dc = &doc->Dc();
+    job.width = printer.WidthPixels();
+    job.height = printer.HeightPixels();
+    job.dpi = printer.dpi;
+    job.PrintAborted = 0;
+    job.PrintJobActive = 1;
+    std::unique_ptr<CPrintAbortDlg> abort;
+    if (request.owner != nullptr) {
+        abort = std::make_unique<CPrintAbortDlg>(request.path);
+        if (abort->Create(std::string("ABORTDLG"), request.owner)) {
+            abort->ShowWindow(platform::SW_SHOW);
+            job.AbortDialogWindow = abort.get();
+            request.owner->EnableWindow(false);
+        } else {
+            abort.reset();
+        }
+    }
+    const auto newPage = [&] { return PrintAbortProc() && doc->EndPage() && doc->StartPage(); };
+    // The header lines go above the marker on the first page (on every page of a tiled
+    // print, so that each sheet tells what it belongs to); the marker keeps below them.
+    const int top = PrintHeaderLines(doc->Dc(), job.width, job.height, request.header);
+    const auto newPageWithHeader = [&] {
+        if (!newPage())
+            return false;
+        PrintHeaderLines(doc->Dc(), job.width, job.height, request.header);
+        return true;
+    };
+    int pages = 0;
+    if (marker && request.fixedScale) {
+        pages = PrintMarkerTiles(request.scaleX, request.scaleY, request.xDirection, newPageWithHeader, top,
+                                 request.boundary);
+    } else if (marker) {
+        const double free = std::max(job.height - top, 1);
+        const double pageLength = request.multiPage ? m.MarkerWidth * job.width / free : 0.0;
+        pages = PrintMarkerPages(pageLength, newPage, top, request.boundary);
+    }
+    for (PieceRecord* piece : request.pieces) {
+        if (job.PrintAborted || (pages > 0 && !newPageWithHeader()))
+            break;
+        pages += PrintPiecePages(piece, request, top, newPageWithHeader);
+    }
     ReportValues& report = ReportState();
-    StartReportPage(doc->Dc(), job.width, job.height);
-    for (const std::string& line : request.header)
-        PrintWrappedText(report.charWidth, report.charsPerLine - 2, line);
-    const int top = request.header.empty() ? 0 : report.line * report.lineHeight + report.lineHeight / 2;
-    const double free = std::max(job.height - top, 1);
-    const double pageLength = request.multiPage ? m.MarkerWidth * job.width / free : 0.0;
-    const int pages = PrintMarkerPages(
-        pageLength, [&] { return doc->EndPage() && doc->StartPage(); }, top, request.boundary);
     job.dc = nullptr;
     report.printerDc = nullptr;
     int reportPages = 0;
-    if (pages > 0 && request.report) {
-        if (!doc->EndPage() || !doc->StartPage())
-            return 0;
-        reportPages = 1;
-        BeginReportPages(*doc, printer.WidthPixels(), printer.HeightPixels(), &reportPages);
-        request.report();
-        EndReportPages();
+    bool ok = pages > 0;
+    if (ok && request.report && !job.PrintAborted) {
+        ok = doc->EndPage() && doc->StartPage();
+        if (ok) {
+            reportPages = 1;
+            BeginReportPages(*doc, printer.WidthPixels(), printer.HeightPixels(), &reportPages);
+            request.report();
+            EndReportPages();
+        }
     }
-    if (pages == 0 || !doc->EndPage() || !doc->EndDoc())
+    if (abort) {
+        request.owner->EnableWindow(true);
+        abort->DestroyWindow();
+    }
+    job.AbortDialogWindow = nullptr;
+    job.PrintJobActive = 0;
+    // A cancelled job ends normally: the pages done are printed.
+    if (!ok || !doc->EndPage() || !doc->EndDoc())
         return 0;
     return pages + reportPages;
+}
+
+double MarkerPrintScale(const platform::PrinterDevice& printer, const MarkerPrintRequest& request)
+{
+    const MarkerState& m = Marker();
+    if (!IsMarkerDefined() || m.MarkerWidth < kTol)
+        return 0.0;
+    if (request.fixedScale)
+        return request.scaleX;
+    const int width = printer.WidthPixels(), height = printer.HeightPixels();
+    int top = 0;
+    if (!request.header.empty()) {
+        // The header measured on a page that is never written, as the print measures it.
+        const platform::PdfSurfaceFactory& factory = platform::CurrentPdfSurfaceFactory();
+        if (factory) {
+            const std::string scratch = platform::TempDirectory() + "/velmora-print-measure.pdf";
+            platform::PdfSurface surface = factory(scratch, {width, height}, printer.dpi, "measure");
+            if (surface.dc) {
+                top = PrintHeaderLines(*surface.dc, width, height, request.header);
+                ReportState().printerDc = nullptr;
+                surface.dc.reset();
+                if (surface.discard)
+                    surface.discard();
+            }
+        }
+    }
+    top = std::clamp(top, 0, height / 2);
+    const double free = std::max(height - top, 1);
+    const double pageLength = request.multiPage ? m.MarkerWidth * width / free : 0.0;
+    return FittedPixelsPerCm(pageLength, width, height - top) / PixelsPerCm(1.0, printer.dpi);
 }
 
 }  // namespace laymor

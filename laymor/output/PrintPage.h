@@ -9,20 +9,52 @@
 #include <string>
 #include <vector>
 
+#include "laymor/marker/MarkerRecords.h"
 #include "platform/gdi.h"
 #include "platform/printer.h"
+#include "platform/ui.h"
 
 namespace laymor {
 
 // The print job that pages are drawn for: its device context, printable size in pixels and
-// whether it prints in colour. No device context: no page is drawn.
+// whether it prints in colour (PrintInColour). No device context: no page is drawn.
 struct MarkerPrintJob {
     platform::DC* dc = nullptr;
     int width = 0;
     int height = 0;
     int colorPrinting = 0;
+    int dpi = 0;
+    int PrintJobActive = 0;  // a document is open; another print waits for it to end
+    int PrintAborted = 0;    // Cancel in the abort dialog: the pages stop, those done print
+    platform::Dialog* AbortDialogWindow = nullptr;
+    // Called with the page number after each page is drawn (to look in on a running job).
+    std::function<void(int)> pageObserver;
 };
 MarkerPrintJob& PrintJob();
+
+// PrintInColour for a printer: PrintColor set and the printer shows more than 7 colours
+// (or reports full colour).
+int PrintInColourFor(const platform::PrinterDevice& printer, int printColor);
+
+// The modeless ABORTDLG of a running job: the marker's path in field 2300; Cancel sets
+// PrintAborted.
+class CPrintAbortDlg : public platform::Dialog {
+public:
+    explicit CPrintAbortDlg(std::string path) : m_path(std::move(path)) {}
+    bool OnInitDialog() override;
+    void OnCancel() override;
+
+private:
+    std::string m_path;
+};
+
+// The abort procedure: pumps the waiting messages (the abort dialog stays live); 1 unless
+// the job was cancelled.
+int PrintAbortProc();
+
+// A register mark on paper at (x, y) cm: a square of PlotMarkSize (1 cm when unset) with
+// one diagonal.
+void PrintRegisterMark(double x, double y);
 
 // The outline pen width of a page: 1 + min(smaller side / 1000, 2), plus 2 with fabric shown.
 int PrintOutlinePenWidth(int printableWidth, int printableHeight, int fabricShown);
@@ -45,16 +77,38 @@ int PrintMarkerPages(double pageLength, const std::function<bool()>& newPage, in
 // printer took no document.
 int PrintMarkerDocument(const platform::PrinterDevice& printer, int multiPage, const std::string& title);
 
+// Prints the marker at fixed scale factors (paper cm per marker cm, 1 is true size) on
+// pages that tile its used length and width, below top pixels, along the length first
+// (xFirst) or across the width first; register marks where four pages meet. The pages.
+int PrintMarkerTiles(double kx, double ky, int xFirst, const std::function<bool()>& newPage, int top = 0,
+                     int boundary = 1);
+
 // What the Print dialog asks of a marker print: pages along the length or one page, the
 // boundary lines, and header lines (word-wrapped in the report font) above the marker.
 struct MarkerPrintRequest {
     int multiPage = 0;
     int boundary = 1;
+    // Fixed scale: the factors, paper cm per marker cm, and the order of the pages.
+    int fixedScale = 0;
+    double scaleX = 1.0, scaleY = 1.0;
+    int xDirection = 1;
+    // The piece records printed after the marker, each alone (at the fixed scale or fitted).
+    std::vector<PieceRecord*> pieces;
+    int marker = 1;
+    // The abort dialog's owner (disabled while the job runs) and the path it shows; no
+    // owner: no abort dialog.
+    platform::Window* owner = nullptr;
+    std::string path;
     std::vector<std::string> header;
     // A report printed after the marker's pages, in the same document (its pages counted).
     std::function<void()> report;
 };
 int PrintMarkerDocument(const platform::PrinterDevice& printer, const MarkerPrintRequest& request,
                         const std::string& title);
+
+// The scale factor (paper cm per marker cm) the marker prints at with the request on the
+// printer: the fixed factor, or the fit of Single page and Multiple pages (the header
+// measured as the print measures it). 0 when the marker is not defined.
+double MarkerPrintScale(const platform::PrinterDevice& printer, const MarkerPrintRequest& request);
 
 }  // namespace laymor

@@ -88,7 +88,9 @@ int PrintSplicingTable(const platform::PrinterDevice& printer, const std::string
     }
     // The marker at the bars' scale, below them.
     MarkerPrintJob& job = PrintJob();
-    job = {&dc, r.pageWidth, r.pageHeight, job.colorPrinting};
+    job.dc = &dc;
+    job.width = r.pageWidth;
+    job.height = r.pageHeight;
     const BoardTransformState kept = BoardTransform();
     BoardWindowState& board = Board();
     const bool held = board.holdTransform;

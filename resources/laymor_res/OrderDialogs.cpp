@@ -139,6 +139,20 @@ DialogTemplate Print()
     return t;
 }
 
+// ABORTDLG "Printing...": the file being printed and Cancel, while pages spool.
+DialogTemplate PrintAbort()
+{
+    DialogTemplate t;
+    t.caption = "Printing...";
+    t.rect = {0, 0, 300, 110};
+    t.controls = {
+        {0, ControlKind::GroupBox, "File", {10, 6, 290, 56}},
+        {2300, ControlKind::Static, "", {20, 26, 280, 46}},
+        {platform::IDCANCEL, ControlKind::DefButton, "Cancel", {110, 68, 190, 96}},
+    };
+    return t;
+}
+
 // LOG "Solution reports": the entries of a job log, their total, the log file.
 DialogTemplate SolutionReports()
 {
@@ -263,6 +277,7 @@ void AddLaymorOrderDialogs(platform::ResourceModule& m)
     m.AddDialog("STRIPES", Stripes());
     m.AddDialog("FABRIC", Fabric());
     m.AddDialog("PRINT", Print());
+    m.AddDialog("ABORTDLG", PrintAbort());
     m.AddDialog("LOG", SolutionReports());
     m.AddDialog("LOG_DETAILS", ReportDetail());
     m.AddDialog("CHECK", CheckSolution());

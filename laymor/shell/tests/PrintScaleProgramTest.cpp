@@ -1,0 +1,365 @@
+// A marker maker prints from the running program (File > Print...) onto A4 at 300 pixels
+// per inch, written as PDF files: the Print box names the printer and shows the scale the
+// print comes out at; at Fixed scale 1 a 40 x 30 cm piece tiled over six sheets measures
+// 40 x 30 cm both in the PDF's vector coordinates and in pdftoppm's pixels; Cancel in the
+// abort dialog stops the job after the page it is on; with pieces and nothing placed the
+// pieces print.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "laymor/dialogs/PrintDialog.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/output/PrintPage.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/PlotPages.h"
+#include "platform/process.h"
+#include "platform/profile.h"
+#include "platform/testing/PdfPages.h"
+
+using namespace laymor;
+
+namespace {
+
+// The points of the stroked and filled paths (m, l, re) of each page of a PDF, in points from
+// the page's lower left corner, the content streams inflated and their matrices applied;
+// clip paths (ended by n) left out.
+constexpr const char* kPdfPoints = R"(import re, sys, zlib
+data = open(sys.argv[1], 'rb').read()
+objs = {int(m.group(1)): m.group(2) for m in re.finditer(rb'(\d+) 0 obj(.*?)endobj', data, re.S)}
+def stream(body):
+    m = re.search(rb'stream\r?\n(.*?)\r?\nendstream', body, re.S)
+    raw = m.group(1)
+    return zlib.decompress(raw) if b'FlateDecode' in body else raw
+root = [b for b in objs.values() if re.search(rb'/Type\s*/Pages', b)][0]
+kids = [int(k) for k in re.findall(rb'(\d+) 0 R', re.search(rb'/Kids\s*\[(.*?)\]', root, re.S).group(1))]
+for page, kid in enumerate(kids):
+    refs = re.search(rb'/Contents\s*(\[.*?\]|\d+ 0 R)', objs[kid], re.S).group(1)
+    text = b''.join(stream(objs[int(r)]) for r in re.findall(rb'(\d+) 0 R', refs))
+    ctm, stack, args, path = [1, 0, 0, 1, 0, 0], [], [], []
+    for tok in re.findall(rb'[-+]?\d*\.?\d+|[A-Za-z*\x27"]+|\S', text):
+        if re.match(rb'[-+]?\d*\.?\d+$', tok):
+            args.append(float(tok)); continue
+        op = tok.decode('latin1')
+        if op == 'q': stack.append(list(ctm))
+        elif op == 'Q' and stack: ctm = stack.pop()
+        elif op == 'cm' and len(args) >= 6:
+            a, b, c, d, e, f = args[-6:]
+            A, B, C, D, E, F = ctm
+            ctm = [a*A + b*C, a*B + b*D, c*A + d*C, c*B + d*D, e*A + f*C + E, e*B + f*D + F]
+        elif op in ('m', 'l') and len(args) >= 2:
+            x, y = args[-2:]
+            A, B, C, D, E, F = ctm
+            path.append((x*A + y*C + E, x*B + y*D + F))
+        elif op in ('S', 's', 'f', 'F', 'f*', 'B', 'B*', 'b', 'b*'):
+            for x, y in path:
+                print(page, x, y)
+            path = []
+        elif op == 're' and len(args) >= 4:
+            x, y, w, h = args[-4:]
+            A, B, C, D, E, F = ctm
+            for px, py in ((x, y), (x + w, y), (x, y + h), (x + w, y + h)):
+                path.append((px*A + py*C + E, px*B + py*D + F))
+        elif op == 'n':
+            path = []
+        args = []
+)";
+
+struct PagePoint {
+    int page;
+    double x, y;
+};
+
+std::vector<PagePoint> PdfPoints(const std::string& pdf, const std::string& folder)
+{
+    const std::string script = folder + "/pdfpoints.py", out = folder + "/points.txt";
+    std::ofstream(script) << kPdfPoints;
+    std::vector<PagePoint> points;
+    if (platform::RunAndWait({"sh", "-c", "python3 '" + script + "' '" + pdf + "' > '" + out + "'"}) != 0)
+        return points;
+    std::ifstream in(out);
+    PagePoint p{};
+    while (in >> p.page >> p.x >> p.y)
+        points.push_back(p);
+    return points;
+}
+
+int PdfPageCount(const std::string& pdf, const std::string& folder)
+{
+    const std::string out = folder + "/info.txt";
+    if (platform::RunAndWait({"sh", "-c", "pdfinfo '" + pdf + "' > '" + out + "'"}) != 0)
+        return -1;
+    std::ifstream in(out);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("Pages:", 0) == 0)
+            return std::stoi(line.substr(6));
+    return -1;
+}
+
+struct Box {
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    void Add(double x, double y)
+    {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+};
+
+class PrintScaleProgramTest : public laymortest::LaymorProgramTest {
+protected:
+    // A 40 x 30 cm piece at (5, 5) of a marker 60 x 50; placed: false leaves it in the bar.
+    std::string Fixture(bool placed = true)
+    {
+        MarkerLayout layout;
+        layout.name = "rectangle";
+        layout.styleName = "Shirt";
+        layout.sizeName = "M";
+        layout.length = 60;
+        layout.width = 50;
+        layout.pieces = {{"Back", laymortest::Rect(0, 0, 40, 30), 1}};
+        if (placed)
+            layout.placements = {{0, 5, 5, 0, false}};
+        EXPECT_EQ(BuildMarkerFromLayout(layout), 1);
+        const std::string path = env.Path("rectangle.dsp");
+        EXPECT_EQ(SaveMarkerFile(path.c_str()), 1);
+        laymortest::ResetLaymorState();
+        return path;
+    }
+    void PrintToFolder()
+    {
+        folder = env.Path("printed");
+        std::filesystem::create_directories(folder);
+        platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", folder);
+        platform::WriteProfileInt(platform::kVelmoraIni, "Printer", "Resolution", 300);
+    }
+    std::string Printed() const
+    {
+        std::string pdf;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            if (e.path().extension() == ".pdf")
+                pdf = e.path().string();
+        return pdf;
+    }
+    static void Tick(platform::Dialog& d, int id, bool on)
+    {
+        d.CheckDlgButton(id, on ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        d.SendCommand(id);
+    }
+    // The format chosen, the fields typed, header and boundary off.
+    static void Choose(platform::Dialog& d, int format, const char* scale = nullptr)
+    {
+        for (int id : {IdcPrintSinglePage, IdcPrintMultiplePages, IdcPrintFixedScale})
+            d.CheckDlgButton(id, id == format ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        d.SendCommand(format);
+        if (scale != nullptr) {
+            d.SetDlgItemText(IdcPrintScaleX, scale);
+            d.SetDlgItemText(IdcPrintScaleY, scale);
+        }
+        Tick(d, IdcPrintHeader, false);
+        Tick(d, IdcPrintBoundary, false);
+    }
+    // The dark pixels' box of the piece on the six sheets (three along, two across) of
+    // 20.997 x 29.70 cm, in marker cm; each edge where its line's middle is.
+    Box PixelBox(const std::string& pdf, int pages)
+    {
+        const int dpi = 300;
+        const double tw = 2480 / (dpi / 2.54), th = 3508 / (dpi / 2.54), px = 2.54 / dpi;
+        std::vector<std::pair<double, double>> dark;
+        for (int k = 0; k < pages; ++k) {
+            const platform::testing::GreyPage page =
+                platform::testing::RenderGrey(pdf, k + 1, dpi, env.Path("sheet" + std::to_string(k)));
+            EXPECT_FALSE(page.Empty());
+            for (int y = 0; y < page.height; ++y)
+                for (int x = 0; x < page.width; ++x)
+                    if (page.Dark(x, y, 128))
+                        dark.push_back(
+                            {(k % 3) * tw + (x + 0.5) * px, (k / 3) * th + (page.height - y - 0.5) * px});
+        }
+        Box outer;
+        for (auto [x, y] : dark)
+            outer.Add(x, y);
+        // The middle of each edge's line: the mean of the dark pixels within 1 mm of it.
+        double sums[4] = {0, 0, 0, 0};
+        int counts[4] = {0, 0, 0, 0};
+        for (auto [x, y] : dark) {
+            const double d[4] = {x - outer.x0, outer.x1 - x, y - outer.y0, outer.y1 - y};
+            const double v[4] = {x, x, y, y};
+            for (int e = 0; e < 4; ++e)
+                if (d[e] < 0.1)
+                    sums[e] += v[e], ++counts[e];
+        }
+        Box mid;
+        mid.x0 = counts[0] ? sums[0] / counts[0] : 0;
+        mid.x1 = counts[1] ? sums[1] / counts[1] : 0;
+        mid.y0 = counts[2] ? sums[2] / counts[2] : 0;
+        mid.y1 = counts[3] ? sums[3] / counts[3] : 0;
+        return mid;
+    }
+    std::string folder;
+};
+
+TEST_F(PrintScaleProgramTest, ThePrintBoxNamesThePrinterAndTheScaleTheFitPrintsAt)
+{
+    if (!platform::testing::HasPdfRenderer())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    const std::string path = Fixture();
+    PrintToFolder();
+    Start(path);
+    std::string printer, shown;
+    bool fixedOffered = false, fieldsOpen = false, xDirection = false, intersections = false;
+    AnswerDialog([&](platform::Dialog& d) {
+        printer = d.GetDlgItemText(IdcPrintPrinter);
+        fixedOffered = d.GetDlgItem(IdcPrintFixedScale)->IsWindowEnabled();
+        intersections = d.GetDlgItem(IdcPrintIntersections)->IsWindowEnabled();
+        Choose(d, IdcPrintFixedScale);
+        fieldsOpen = d.GetDlgItem(IdcPrintScaleX)->IsWindowEnabled() &&
+                     d.GetDlgItem(IdcPrintScaleY)->IsWindowEnabled();
+        xDirection = d.GetDlgItem(IdcPrintXDirection)->IsWindowEnabled() &&
+                     d.IsDlgButtonChecked(IdcPrintXDirection) == platform::BST_CHECKED;
+        Choose(d, IdcPrintSinglePage);
+        shown = d.GetDlgItemText(IdcPrintScaleX);
+        EXPECT_FALSE(d.GetDlgItem(IdcPrintScaleX)->IsWindowEnabled());
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(laymortest::LaymorProgramTest::Choose({"File", "Print..."}));
+    EXPECT_EQ(printer, "PDF on " + folder);
+    EXPECT_TRUE(fixedOffered);
+    EXPECT_TRUE(intersections);
+    EXPECT_TRUE(fieldsOpen);
+    EXPECT_TRUE(xDirection);
+    ASSERT_FALSE(shown.empty());
+    const double factor = std::stod(shown);
+    EXPECT_GT(factor, 0.05);
+    EXPECT_LT(factor, 1.0);
+    // The piece on the page measures 40 cm times the scale shown.
+    const std::string pdf = Printed();
+    ASSERT_FALSE(pdf.empty());
+    Box box;
+    for (const PagePoint& p : PdfPoints(pdf, env.Path("")))
+        box.Add(p.x * 2.54 / 72, p.y * 2.54 / 72);
+    // Without boundary lines the piece is the widest thing drawn.
+    EXPECT_NEAR(box.x1 - box.x0, 40 * factor, 40 * factor * 0.002);
+    EXPECT_NEAR(box.y1 - box.y0, 30 * factor, 30 * factor * 0.002);
+}
+
+TEST_F(PrintScaleProgramTest, AtFixedScaleOneAPieceTiledOverSixSheetsMeasuresTrue)
+{
+    if (!platform::testing::HasPdfRenderer())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    const std::string path = Fixture();
+    PrintToFolder();
+    Start(path);
+    AnswerDialog([](platform::Dialog& d) {
+        Choose(d, IdcPrintFixedScale, "1");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(laymortest::LaymorProgramTest::Choose({"File", "Print..."}));
+    const std::string pdf = Printed();
+    ASSERT_FALSE(pdf.empty());
+    // 60 cm along three sheets of 21 cm, 50 cm across two of 29.7 cm.
+    ASSERT_EQ(PdfPageCount(pdf, env.Path("")), 6);
+    // Each sheet draws the piece where it lies on the marker, from the sheet's own corner.
+    const double tw = 2480 * 2.54 / 300, th = 3508 * 2.54 / 300;
+    std::vector<Box> sheets(6);
+    for (const PagePoint& p : PdfPoints(pdf, env.Path("")))
+        if (p.page < 6)
+            sheets[p.page].Add((p.page % 3) * tw + p.x * 2.54 / 72, (p.page / 3) * th + p.y * 2.54 / 72);
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_NEAR(sheets[k].x1 - sheets[k].x0, 40, 0.04) << "sheet " << k + 1;
+        EXPECT_NEAR(sheets[k].y1 - sheets[k].y0, 30, 0.03) << "sheet " << k + 1;
+        EXPECT_NEAR(sheets[k].x0, 5, 0.02) << "sheet " << k + 1;
+        EXPECT_NEAR(sheets[k].y0, 5, 0.02) << "sheet " << k + 1;
+    }
+    const Box pixels = PixelBox(pdf, 6);
+    EXPECT_NEAR(pixels.x1 - pixels.x0, 40, 0.04);
+    EXPECT_NEAR(pixels.y1 - pixels.y0, 30, 0.03);
+}
+
+TEST_F(PrintScaleProgramTest, CancelInTheAbortDialogStopsTheJobAfterItsPage)
+{
+    if (!platform::testing::HasPdfRenderer())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    const std::string path = Fixture();
+    PrintToFolder();
+    Start(path);
+    std::string field;
+    int active = 0, sheets = 0;
+    bool ownerDisabled = false;
+    PrintJob().pageObserver = [&](int page) {
+        ++sheets;
+        active = PrintJob().PrintJobActive;
+        platform::Dialog* abort = PrintJob().AbortDialogWindow;
+        ASSERT_NE(abort, nullptr);
+        field = abort->GetDlgItemText(2300);
+        ownerDisabled = !ClassicLayer().BoardWindow->IsWindowEnabled();
+        if (page == 2)
+            abort->SendCommand(platform::IDCANCEL);
+    };
+    AnswerDialog([](platform::Dialog& d) {
+        Choose(d, IdcPrintFixedScale, "1");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(laymortest::LaymorProgramTest::Choose({"File", "Print..."}));
+    PrintJob().pageObserver = nullptr;
+    EXPECT_EQ(sheets, 2);
+    EXPECT_EQ(active, 1);
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_NE(field.find("rectangle.dsp"), std::string::npos) << field;
+    EXPECT_LE(field.size(), 32u);
+    EXPECT_EQ(PrintJob().PrintJobActive, 0);
+    EXPECT_EQ(PrintJob().AbortDialogWindow, nullptr);
+    EXPECT_TRUE(ClassicLayer().BoardWindow->IsWindowEnabled());
+    const std::string pdf = Printed();
+    ASSERT_FALSE(pdf.empty()) << "the pages done are printed";
+    EXPECT_EQ(PdfPageCount(pdf, env.Path("")), 2);
+}
+
+TEST_F(PrintScaleProgramTest, WithPiecesAndNothingPlacedThePiecesPrint)
+{
+    if (!platform::testing::HasPdfRenderer())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    const std::string path = Fixture(false);
+    PrintToFolder();
+    Start(path);
+    ASSERT_EQ(Marker().Items.count, 0);
+    ASSERT_EQ(Marker().Pieces.count, 1);
+    bool marker = true, pieces = false, report = true, ok = false;
+    AnswerDialog([&](platform::Dialog& d) {
+        marker = d.IsDlgButtonChecked(IdcPrintMarker) == platform::BST_CHECKED;
+        pieces = d.IsDlgButtonChecked(IdcPrintPieces) == platform::BST_CHECKED;
+        report = d.GetDlgItem(IdcPrintReport)->IsWindowEnabled();
+        ok = d.GetDlgItem(platform::IDOK)->IsWindowEnabled();
+        Choose(d, IdcPrintFixedScale, "1");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(laymortest::LaymorProgramTest::Choose({"File", "Print..."}));
+    EXPECT_FALSE(marker);
+    EXPECT_TRUE(pieces);
+    EXPECT_FALSE(report);
+    EXPECT_TRUE(ok);
+    const std::string pdf = Printed();
+    ASSERT_FALSE(pdf.empty());
+    // The piece with a centimetre round it, 42 x 32 cm, at true scale: three sheets by two.
+    EXPECT_EQ(PdfPageCount(pdf, env.Path("")), 6);
+    // In cm from the first sheet's corner, the register marks where four sheets meet left out.
+    const double tw = 2480 * 2.54 / 300, th = 3508 * 2.54 / 300;
+    Box piece;
+    for (const PagePoint& p : PdfPoints(pdf, env.Path(""))) {
+        const double x = (p.page % 3) * tw + p.x * 2.54 / 72, y = (p.page / 3) * th + p.y * 2.54 / 72;
+        if (std::hypot(x - tw, y - th) > 0.75 && std::hypot(x - 2 * tw, y - th) > 0.75)
+            piece.Add(x, y);
+    }
+    EXPECT_NEAR(piece.x1 - piece.x0, 40, 0.04);
+    EXPECT_NEAR(piece.y1 - piece.y0, 30, 0.03);
+    EXPECT_NEAR(piece.x0, 1, 0.02) << "a centimetre from the sheet's edge";
+    EXPECT_NEAR(piece.y0, 1, 0.02);
+}
+
+}  // namespace
