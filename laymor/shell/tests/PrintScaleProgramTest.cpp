@@ -3,7 +3,7 @@
 // print comes out at; at Fixed scale 1 a 40 x 30 cm piece tiled over six sheets measures
 // 40 x 30 cm both in the PDF's vector coordinates and in pdftoppm's pixels; Cancel in the
 // abort dialog stops the job after the page it is on; with pieces and nothing placed the
-// pieces print.
+// pieces print; colour follows the printer's colours; Check Intersections asks first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +21,9 @@
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/PlotPages.h"
 #include "platform/process.h"
+#include "platform/qt/QtBackend.h"
 #include "platform/profile.h"
+#include "platform/resources.h"
 #include "platform/testing/PdfPages.h"
 
 using namespace laymor;
@@ -360,6 +362,89 @@ TEST_F(PrintScaleProgramTest, WithPiecesAndNothingPlacedThePiecesPrint)
     EXPECT_NEAR(piece.y1 - piece.y0, 30, 0.03);
     EXPECT_NEAR(piece.x0, 1, 0.02) << "a centimetre from the sheet's edge";
     EXPECT_NEAR(piece.y0, 1, 0.02);
+}
+
+// Pixels of a page rendered in colour whose channels differ by more than 60.
+int ColouredPixels(const std::string& pdf, const std::string& stem)
+{
+    if (platform::RunAndWait({"pdftoppm", "-r", "30", "-f", "1", "-l", "1", "-singlefile", pdf, stem}) != 0)
+        return -1;
+    std::ifstream in(stem + ".ppm", std::ios::binary);
+    std::string magic;
+    int w = 0, h = 0, max = 0;
+    in >> magic >> w >> h >> max;
+    in.get();
+    std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * 3);
+    in.read(reinterpret_cast<char*>(px.data()), std::streamsize(px.size()));
+    int n = 0;
+    for (std::size_t i = 0; i + 2 < px.size(); i += 3)
+        n += std::max({px[i], px[i + 1], px[i + 2]}) - std::min({px[i], px[i + 1], px[i + 2]}) > 60 ? 1 : 0;
+    return magic == "P6" && in ? n : -1;
+}
+
+TEST_F(PrintScaleProgramTest, ColourPrintsOnlyOnAPrinterOfMoreThanSevenColours)
+{
+    if (!platform::testing::HasPdfRenderer())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    const std::string path = Fixture();
+    PrintToFolder();
+    Start(path);
+    const struct {
+        int colors;
+        bool coloured;
+    } printers[] = {{2, false}, {-1, true}, {256, true}};
+    for (const auto& printer : printers) {
+        platform::WriteProfileInt(platform::kVelmoraIni, "Printer", "Colors", printer.colors);
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            std::filesystem::remove(e.path());
+        AnswerDialog([](platform::Dialog& d) {
+            // The program's section is named by its title.
+            platform::WriteProfileInt(platform::kVelmoraIni,
+                                      platform::LoadResString(10051).value_or("Laymor"), "PrintColor", 1);
+            Choose(d, IdcPrintSinglePage);
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(laymortest::LaymorProgramTest::Choose({"File", "Print..."}));
+        const std::string pdf = Printed();
+        ASSERT_FALSE(pdf.empty());
+        const int coloured = ColouredPixels(pdf, env.Path("colour" + std::to_string(printer.colors)));
+        ASSERT_GE(coloured, 0);
+        EXPECT_EQ(coloured > 0, printer.coloured) << printer.colors << " colours: " << coloured;
+    }
+}
+
+TEST_F(PrintScaleProgramTest, CheckIntersectionsAsksBeforePiecesOnEachOtherPrint)
+{
+    MarkerLayout layout;
+    layout.name = "overlap";
+    layout.styleName = "Shirt";
+    layout.sizeName = "M";
+    layout.length = 60;
+    layout.width = 50;
+    layout.pieces = {{"Back", laymortest::Rect(0, 0, 20, 20), 1},
+                     {"Front", laymortest::Rect(0, 0, 20, 20), 1}};
+    layout.placements = {{0, 5, 5, 0, false}, {1, 15, 15, 0, false}};
+    ASSERT_EQ(BuildMarkerFromLayout(layout), 1);
+    const std::string path = env.Path("overlap.dsp");
+    ASSERT_EQ(SaveMarkerFile(path.c_str()), 1);
+    laymortest::ResetLaymorState();
+    PrintToFolder();
+    Start(path);
+    for (const int answer : {int(platform::IDCANCEL), int(platform::IDOK)}) {
+        AnswerDialog([](platform::Dialog& d) {
+            Choose(d, IdcPrintSinglePage);
+            Tick(d, IdcPrintIntersections, true);
+            d.SendCommand(platform::IDOK);
+            // Cancelled, the box stays open.
+            if (d.IsWindow())
+                d.SendCommand(platform::IDCANCEL);
+        });
+        AnswerMessageBox(answer);
+        ASSERT_TRUE(laymortest::LaymorProgramTest::Choose({"File", "Print..."}));
+        EXPECT_EQ(platform::qt::AnsweredMessageBoxText(),
+                  "There are Pieces Intersections on the Marker.\nDo you want to Print Marker anyway ?");
+        EXPECT_EQ(Printed().empty(), answer == platform::IDCANCEL);
+    }
 }
 
 }  // namespace
