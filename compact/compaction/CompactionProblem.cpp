@@ -138,7 +138,10 @@ void CompactionProblem::AddMarkerBoundary()
 void CompactionProblem::FindNeighbours()
 {
     fixedPieces[pieceCount] = 1;  // the boundary gets no pair with a fixed piece
-    NeighbourFinder finder(gap, recordCount, pieces, fixedPieces);
+    // Until the next search a piece may drift almost gap from where it is now, and the loop
+    // that sets off the search moves it up to gap more along each axis: two pieces close in
+    // by up to four gaps, so each box is grown by two, or a pair could meet unseen.
+    NeighbourFinder finder(2 * gap, recordCount, pieces, fixedPieces);
     finder.Sweep();
     newPairs = finder.NewPairs() ? 1 : 0;
     fixedPieces[pieceCount] = 0;

@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "compact/compaction/CompactionProblem.h"
 #include "compact/compaction/NeighbourFinder.h"
 
 namespace {
@@ -136,4 +137,34 @@ TEST(NeighbourFinder, LaterSearchesKeepTheOldPairsAndTheirRegions)
     EXPECT_EQ(Search(pieces, fixed, 0.5, &fresh), (Pairs{{0, 1}, {0, 2}}));
     EXPECT_TRUE(fresh);
     EXPECT_EQ(pieces[0].neighbours[0].region.get(), kept);
+}
+
+// Between two searches each piece may move almost the step from where the search saw it,
+// and the loop that sets off the next search up to the step more along each axis: two
+// pieces close in by up to four steps. The run's search pairs every two pieces whose boxes
+// lie within that reach, and only those.
+TEST(NeighbourFinder, TheRunsSearchReachesAsFarAsPiecesCloseInBetweenSearches)
+{
+    const struct {
+        double apart;  // between the two boxes, in x
+        bool paired;
+    } cases[] = {{1.5, true}, {2.5, true}, {3.9, true}, {4.0, true}, {4.1, false}};
+    const double gap = 1.0;
+    for (const auto& c : cases) {
+        std::vector<InterfacePoint> a = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+        std::vector<InterfacePoint> b = {
+            {10 + c.apart, 0}, {20 + c.apart, 0}, {20 + c.apart, 10}, {10 + c.apart, 10}};
+        std::vector<InterfacePoint> results(3);
+        std::vector<int32_t> fixed(3, 0);
+        CompactionProblem problem(2, results.data(), 100.0, gap, 10, 0.01, 2.0, 5, fixed.data(), false, false,
+                                  false);
+        problem.AddPiece(0, a.data(), 4);
+        problem.AddPiece(1, b.data(), 4);
+        problem.ShiftToOrigin();
+        problem.AddMarkerBoundary();
+        problem.FindNeighbours();
+        const auto& links = problem.Piece(0).neighbours;
+        const bool paired = !links.empty() && links.front().index == 1;
+        EXPECT_EQ(paired, c.paired) << c.apart << " apart";
+    }
 }
