@@ -217,6 +217,7 @@ int DuplicateMarker()
     double shift = largestMaxX - smallestMinX + m.PieceGap + kEps;
     double e = 0.0;
     bool complete = true;
+    bool overOrdered = false, pastEnd = false;
     for (int pass = 1;; ++pass) {
         complete = true;
         int firstCopy = -1, firstSource = -1, copied = 0;
@@ -233,6 +234,8 @@ int DuplicateMarker()
             }
             MoveItem(c, shift, 0);
             if (ItemAt(c)->maxX > w.x1 || !allowed) {
+                overOrdered = overOrdered || !allowed;
+                pastEnd = pastEnd || allowed;
                 complete = false;
                 DropLastItem();
                 continue;
@@ -253,8 +256,15 @@ int DuplicateMarker()
             UpdateItemBundleNumbers();
         }
         if (pass == 1) {
-            if (copied == 0)
+            if (copied == 0) {
+                // A command that does nothing says why: a copy that may be placed but finds no
+                // room names the length, else every copy was past its ordered quantity.
+                if (overOrdered || pastEnd)
+                    platform::ShowMessage(pastEnd ? kDuplicationNoRoom : kDuplicationQuantityPlaced,
+                                          kMarkerSettingsSection,
+                                          platform::MB_OK | platform::MB_ICONINFORMATION);
                 break;
+            }
             ShootCopiesStraight(1);
             for (int k = n; k < m.Items.count; ++k)
                 ItemAt(k)->flags &= ~ItemSelected;

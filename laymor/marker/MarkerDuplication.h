@@ -8,8 +8,14 @@ namespace laymor {
 
 // The question between the passes of Duplicate Marker.
 inline constexpr const char* kContinueDuplicationQuestion = "Continue duplication ?";
+// Why Duplicate Marker made no copy at all.
+inline constexpr const char* kDuplicationQuantityPlaced =
+    "Every piece is placed as often as ordered: the Marker is not duplicated";
+inline constexpr const char* kDuplicationNoRoom =
+    "There is no room after the pieces within the Marker length: the Marker is not duplicated";
 
-// 1 when every pass copied all items, else 0 (also on an empty marker).
+// 1 when every pass copied all items, else 0 (also on an empty marker). When no piece
+// could be copied at all, a message says why.
 int DuplicateMarker();
 // One copy of the selection above it when there is room, else after the used length; with
 // checkAllowance, copies past the ordered quantity are dropped.
