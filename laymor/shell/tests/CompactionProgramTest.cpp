@@ -1,0 +1,124 @@
+// Compaction in the running program on the engine's marker of the garment sample (18
+// pieces, 150 cm wide, 154 cm long; the engine's pieces lie 0.005 cm apart, closer than
+// the squeeze's least distance): Ctrl+J's compact arrangement, then, switched over with
+// Ctrl+Alt+A, the squeeze through its dialog. Neither lengthens the marker, no piece ends
+// over another (GEOS) and the saved file reads back as compacted. With slack left at the
+// marker's end the squeeze takes it back.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "laymor/commands/MarkerCommands.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PlacedItem.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/MarkerGeos.h"
+#include "laymor/testing/MarkerTest.h"
+#include "platform/keys.h"
+
+namespace {
+
+using laymor::Marker;
+namespace fs = std::filesystem;
+
+double UsedLength()
+{
+    double used = 0;
+    for (int i = 0; i < Marker().Items.count; ++i)
+        used = std::max<double>(used, laymor::ItemAt(i)->maxX);
+    return used;
+}
+
+class CompactionProgramTest : public laymortest::LaymorProgramTest {
+protected:
+    void SetUp() override
+    {
+        LaymorProgramTest::SetUp();
+        Start();
+        AnswerFileDialog(CopyOfSource("laymor/shell/tests/data/garments-engine.dsp", "engine.dsp"));
+        ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+        ASSERT_EQ(Marker().Items.count, 18);
+    }
+    // No piece over another, all inside the marker's width and from its start.
+    void ExpectSound(const char* what)
+    {
+        SCOPED_TRACE(what);
+        laymortest::MarkerGeos geos;
+        EXPECT_LT(geos.OverlapArea(laymortest::PlacedOutlines()), 1e-6);
+        for (int i = 0; i < Marker().Items.count; ++i) {
+            const laymor::PlacedItem& it = *laymor::ItemAt(i);
+            EXPECT_GE(it.minX, -0.001) << i;
+            EXPECT_GE(it.minY, -0.001) << i;
+            EXPECT_LE(it.maxY, Marker().MarkerWidth + 0.001) << i;
+        }
+    }
+    // Ctrl+J with the squeeze switched on: its dialog's OK runs it.
+    void Squeeze()
+    {
+        if (!laymor::MarkerCommands().SqueezeDialogSwitch) {
+            ASSERT_TRUE(Key('A', unsigned{platform::MK_CONTROL} | platform::MK_ALT));
+        }
+        bool shown = false;
+        AnswerDialog([&](platform::Dialog& d) {
+            shown = true;
+            EXPECT_EQ(d.GetWindowText(), "Compact Arrangement");
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Key('J', platform::MK_CONTROL));
+        ASSERT_TRUE(WaitFor([] { return Marker().NestingBusyState == 0; }, 120));
+        EXPECT_TRUE(shown);
+    }
+    // Saved and opened again: the same pieces where they were.
+    void ExpectSavedAsIs(const std::string& name)
+    {
+        const double used = UsedLength();
+        const std::string path = env.Path(name);
+        AnswerFileDialog(path);
+        ASSERT_TRUE(Choose({"File", "Save As..."}));
+        AnswerFileDialog(path);
+        ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+        ASSERT_EQ(Marker().Items.count, 18);
+        EXPECT_NEAR(UsedLength(), used, 1e-6);
+    }
+};
+
+TEST_F(CompactionProgramTest, CompactArrangementAndSqueezeNeverLengthenTheEngineMarker)
+{
+    const double nested = UsedLength();
+    ASSERT_NEAR(nested, 154.0, 0.01);
+    ASSERT_EQ(laymor::MarkerCommands().SqueezeDialogSwitch, 0);
+    ASSERT_TRUE(Key('J', platform::MK_CONTROL));
+    ASSERT_TRUE(WaitFor([] { return Marker().NestingBusyState == 0; }, 120));
+    const double arranged = UsedLength();
+    EXPECT_LE(arranged, nested + 1e-9);
+    ExpectSound("compact arrangement");
+
+    const platform::Bitmap before = Grab();
+    Squeeze();
+    EXPECT_LE(UsedLength(), arranged + 1e-9);
+    ExpectSound("squeeze");
+    EXPECT_EQ(ChangedPixels(before, Grab()) > 0, UsedLength() < arranged - 1e-6)
+        << "the board changes exactly when the squeeze kept its result";
+    ExpectSavedAsIs("squeezed.dsp");
+}
+
+TEST_F(CompactionProgramTest, SqueezeTakesBackTheSlackAtTheMarkersEnd)
+{
+    // The two pieces at the marker's end stand 6 cm further on, the marker 6 cm longer.
+    laymor::MarkerState& m = Marker();
+    m.MarkerLength += 6;
+    m.NestingWindow.x1 += 6;
+    const double end = UsedLength();
+    for (int i = 0; i < m.Items.count; ++i)
+        if (laymor::ItemAt(i)->maxX > end - 0.01)
+            laymor::MoveItem(i, 6, 0);
+    const double loose = UsedLength();
+    ASSERT_NEAR(loose, end + 6, 1e-9);
+    Squeeze();
+    EXPECT_LT(UsedLength(), loose - 5.5) << "the slack taken back";
+    ExpectSound("squeeze of the loose marker");
+    ExpectSavedAsIs("squeezed.dsp");
+}
+
+}  // namespace
