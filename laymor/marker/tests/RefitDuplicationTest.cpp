@@ -227,7 +227,8 @@ TEST_F(RefitDuplicationTest, DuplicateMarkerThatReachesTheWindowsEndAddsNothing)
     Place(Rect(0, 0, 150, 10), 40, 0, true);
     EXPECT_EQ(DuplicateMarker(), 0);
     EXPECT_EQ(Marker().Items.count, 1);
-    EXPECT_TRUE(questions.empty());
+    // No question, only the reason nothing was copied.
+    EXPECT_EQ(questions, std::vector<std::string>{kDuplicationNoRoom});
     EXPECT_FALSE(ItemAt(0)->flags & ItemSelected);
 }
 
