@@ -81,7 +81,8 @@ public:
 
 private:
     void MakeRegion(CompactionPiece& a, NeighbourLink& link);
-    void SumOutlines(const InterfacePoint* a, int32_t aCount, const InterfacePoint* b, int32_t bCount);
+    // The sum into `sum`; the tolerance of the attempt that made it.
+    double SumOutlines(const InterfacePoint* a, int32_t aCount, const InterfacePoint* b, int32_t bCount);
     void AddPairRows(LinearProgrammingSimplexMethod& solver, int32_t a, NeighbourLink& link);
     void AddBoundRows(LinearProgrammingSimplexMethod& solver);
     void AddRow(LinearProgrammingSimplexMethod& solver, ConstraintKind kind, double b, int32_t variable,

@@ -32,20 +32,24 @@ void CompactionProblem::MakeRegions()
 void CompactionProblem::MakeRegion(CompactionPiece& a, NeighbourLink& link)
 {
     const CompactionPiece& b = pieces[static_cast<std::size_t>(link.index)];
-    SumOutlines(a.points.data(), a.pointCount, b.points.data(), b.pointCount);
+    const double tolerance = SumOutlines(a.points.data(), a.pointCount, b.points.data(), b.pointCount);
     const InterfacePoint o{a.points[0].x - b.points[0].x, a.points[0].y - b.points[0].y};
     std::vector<InterfacePoint> outline;
     outline.reserve(sum.size());
     for (const InterfacePoint& s : sum)
         outline.push_back({s.x - o.x, s.y - o.y});
     auto region = std::make_unique<ConstraintRegion>();
-    region->SetOutline(outline.data(), static_cast<int32_t>(outline.size()), maxOverlapTol, minDistTol);
+    // The adder snaps both outlines down to a grid of 1.1 tolerances, so a point of the sum may
+    // lie up to 1.1 tolerances off in each coordinate, inside the exact sum as well: the lines
+    // keep two tolerances more than the least distance, or a small one lets pieces overlap.
+    region->SetOutline(outline.data(), static_cast<int32_t>(outline.size()), maxOverlapTol,
+                       minDistTol + 2 * tolerance);
     link.region = std::move(region);
     sum.clear();
 }
 
-void CompactionProblem::SumOutlines(const InterfacePoint* a, int32_t aCount, const InterfacePoint* b,
-                                    int32_t bCount)
+double CompactionProblem::SumOutlines(const InterfacePoint* a, int32_t aCount, const InterfacePoint* b,
+                                      int32_t bCount)
 {
     double tolerance = kSumTolerance;
     for (int attempt = 0; attempt < kSumAttempts; ++attempt, tolerance *= 2) {
@@ -53,7 +57,7 @@ void CompactionProblem::SumOutlines(const InterfacePoint* a, int32_t aCount, con
             MinkAdder adder(sum, a, aCount, b, bCount, tolerance, &pointStore, &segmentStore);
             adder.Run();
             if (sum.size() >= 3)
-                return;
+                return tolerance;
         } catch (AlgoException) {}
         sum.clear();
     }
