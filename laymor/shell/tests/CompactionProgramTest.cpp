@@ -3,7 +3,8 @@
 // the squeeze's least distance): Ctrl+J's compact arrangement, then, switched over with
 // Ctrl+Alt+A, the squeeze through its dialog. Neither lengthens the marker, no piece ends
 // over another (GEOS) and the saved file reads back as compacted. With slack left at the
-// marker's end the squeeze takes it back.
+// marker's end the squeeze takes it back; with a least distance below the snapping of the
+// Minkowski sums it still leaves no overlap.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -53,8 +54,9 @@ protected:
             EXPECT_LE(it.maxY, Marker().MarkerWidth + 0.001) << i;
         }
     }
-    // Ctrl+J with the squeeze switched on: its dialog's OK runs it.
-    void Squeeze()
+    // Ctrl+J with the squeeze switched on: its dialog's OK runs it, with the least distance
+    // typed when one is given.
+    void Squeeze(const std::string& minimumDistance = "")
     {
         if (!laymor::MarkerCommands().SqueezeDialogSwitch) {
             ASSERT_TRUE(Key('A', unsigned{platform::MK_CONTROL} | platform::MK_ALT));
@@ -63,6 +65,8 @@ protected:
         AnswerDialog([&](platform::Dialog& d) {
             shown = true;
             EXPECT_EQ(d.GetWindowText(), "Compact Arrangement");
+            if (!minimumDistance.empty())
+                d.SetDlgItemText(4518, minimumDistance);
             d.SendCommand(platform::IDOK);
         });
         ASSERT_TRUE(Key('J', platform::MK_CONTROL));
@@ -118,6 +122,17 @@ TEST_F(CompactionProgramTest, SqueezeTakesBackTheSlackAtTheMarkersEnd)
     Squeeze();
     EXPECT_LT(UsedLength(), loose - 5.5) << "the slack taken back";
     ExpectSound("squeeze of the loose marker");
+    ExpectSavedAsIs("squeezed.dsp");
+}
+
+// The engine's pieces 0.005 cm apart, squeezed with a least distance of 0.001: below the
+// snapping of the pieces' Minkowski sums, which the squeeze must still keep apart.
+TEST_F(CompactionProgramTest, SqueezeWithASmallLeastDistanceLeavesNoOverlap)
+{
+    const double nested = UsedLength();
+    Squeeze("0.001");
+    EXPECT_LE(UsedLength(), nested + 1e-9);
+    ExpectSound("squeeze at 0.001");
     ExpectSavedAsIs("squeezed.dsp");
 }
 
