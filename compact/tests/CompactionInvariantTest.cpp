@@ -1,6 +1,7 @@
 // Compaction of synthetic markers, judged by the marker it leaves: no overlap, the
 // clearance kept, the pieces across the marker within its width, the used length
-// shorter on loose markers and never longer.
+// shorter on loose markers and never longer; also with a least distance below the
+// snapping of the Minkowski sums.
 
 #include "CompactionTestUtil.h"
 
@@ -14,6 +15,7 @@ struct MarkerCase {
     bool garments;
     double slack;  // 0: every piece starts at minDistTol from its neighbours
     int32_t loops;
+    double minDistTol = 0.0;  // 0: the settings' own
 };
 
 void PrintTo(const MarkerCase& c, std::ostream* os) { *os << c.name; }
@@ -31,6 +33,8 @@ TEST_P(CompactionInvariants, SoundMarkerShorterWhenLoose)
     const MarkerCase& c = GetParam();
     CompactionSettings s;
     s.loops = c.loops;
+    if (c.minDistTol > 0)
+        s.minDistTol = c.minDistTol;
     const SyntheticMarker m =
         MakeMarker(c.pieces, c.garments, 120.0, c.slack > 0 ? 1.0 : s.minDistTol, c.slack, 17 + c.pieces);
     const double before = UsedLength(m.outlines);
@@ -52,49 +56,10 @@ INSTANTIATE_TEST_SUITE_P(Markers, CompactionInvariants,
                                          MarkerCase{"garments_40_tight", 40, true, 0.0, 20},
                                          MarkerCase{"garments_100", 100, true, 5.0, 12},
                                          MarkerCase{"rectangles_200", 200, false, 4.0, 6},
-                                         MarkerCase{"garments_500", 500, true, 4.0, 3}),
+                                         MarkerCase{"garments_500", 500, true, 4.0, 3},
+                                         // least distances below the snapping of the sums
+                                         MarkerCase{"rectangles_40_tight_0_001", 40, false, 0.0, 15, 0.001},
+                                         MarkerCase{"rectangles_40_0_001", 40, false, 3.0, 15, 0.001},
+                                         MarkerCase{"rectangles_40_0_0005", 40, false, 3.0, 15, 0.0005},
+                                         MarkerCase{"garments_40_0_0005", 40, true, 3.0, 15, 0.0005}),
                          [](const testing::TestParamInfo<MarkerCase>& i) { return i.param.name; });
-
-namespace {
-
-struct ClearanceCase {
-    const char* name;
-    bool garments;
-    double slack;
-    double minDistTol;
-};
-
-void PrintTo(const ClearanceCase& c, std::ostream* os) { *os << c.name; }
-
-class CompactionClearance : public testing::TestWithParam<ClearanceCase> {
-protected:
-    platform::testing::TempFolder folder{"compact-run"};
-    platform::testing::ScopedEnvVar home{"VELMORA_HOME", folder.Path().string()};
-};
-
-}  // namespace
-
-// A least distance below the Minkowski sum's snapping still keeps every two pieces apart.
-TEST_P(CompactionClearance, SmallLeastDistanceLeavesNoOverlap)
-{
-    const ClearanceCase& c = GetParam();
-    CompactionSettings s;
-    s.minDistTol = c.minDistTol;
-    s.loops = 15;
-    const SyntheticMarker m = MakeMarker(40, c.garments, 120.0, c.slack > 0 ? 1.0 : s.minDistTol, c.slack, 2);
-    const double before = UsedLength(m.outlines);
-    const CompactionRun run = RunCompaction(m, s);
-    ASSERT_TRUE(run.result == CompactionLoopsLimit || run.result == CompactionConverged ||
-                run.result == CompactionNoProgress)
-        << "result " << run.result;
-    const auto moved = Applied(run.outlines, run.results);
-    ExpectSoundMarker(moved, m.width, s.minDistTol, before);
-    EXPECT_LT(UsedLength(moved), before - 1.0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Markers, CompactionClearance,
-                         testing::Values(ClearanceCase{"rectangles_tight_0_001", false, 0.0, 0.001},
-                                         ClearanceCase{"rectangles_loose_0_001", false, 3.0, 0.001},
-                                         ClearanceCase{"rectangles_loose_0_0005", false, 3.0, 0.0005},
-                                         ClearanceCase{"garments_loose_0_0005", true, 3.0, 0.0005}),
-                         [](const testing::TestParamInfo<ClearanceCase>& i) { return i.param.name; });
