@@ -1,8 +1,9 @@
 #pragma once
 // Pairs the records of a compaction run (the pieces and the marker boundary) whose
 // bounding boxes, each enlarged by a margin on all four sides, meet or overlap (closed
-// boxes); the run's margin is twice its step (CompactionProblem::FindNeighbours). One sweep along x over the enlarged boxes: a box is compared only with the
-// boxes whose x range is still open when it starts. Each pair is entered once, in
+// boxes); a run's margin is twice its step (CompactionProblem::FindNeighbours). One
+// sweep along x over the enlarged boxes: a box is compared only with the boxes whose
+// x range is still open when it starts. Each pair is entered once, in
 // the neighbour list of its lower record, which stays in ascending order; pairs of
 // two fixed records are left out. Lists only grow: pairs found earlier keep their
 // regions.
