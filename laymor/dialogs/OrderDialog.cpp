@@ -9,7 +9,9 @@
 #include "laymor/dialogs/OrderExchange.h"
 #include "laymor/dialogs/StyleSelection.h"
 #include "laymor/canvas/BoardTransform.h"
+#include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceDeletion.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/output/DrawColors.h"
 #include "laymor/output/OrderReport.h"
@@ -265,7 +267,8 @@ bool COrderDialog::OnInitDialog()
 {
     platform::Dialog::OnInitDialog();
     MarkerState& m = Marker();
-    m_style = std::clamp(OrderStyleIndex(), 0, std::max(0, m.Styles.count - 1));
+    // A style being read is edited in the row after the last one, before it is counted.
+    m_style = std::clamp(OrderStyleIndex(), 0, std::min(m.Styles.count, kMaxStyles - 1));
     StyleEntry& style = m.Styles.styles[static_cast<std::size_t>(m_style)];
 
     const std::vector<OrderSizeRow> sizes = OrderSizeRows(m_style);
@@ -344,8 +347,14 @@ bool COrderDialog::OnCommand(int id, int code)
     case IdcOrderImportFromExcel: OnImportFromExcel(); return true;
     case IdcOrderSizesGrid:
     case IdcOrderPieceGrid:
+        // Everything else the control tells (cells typed into, items chosen, clicks) is
+        // the grid's own to take.
         if (code == platform::GN_CONTEXTMENU)
             OnGridContextMenu(id);
+        else if (id == IdcOrderPieceGrid)
+            m_pieces.OnControlNotify(code);
+        else
+            m_sizes.OnControlNotify(code);
         return true;
     default: return platform::Dialog::OnCommand(id, code);
     }
@@ -529,10 +538,26 @@ OrderDialogHooks& OrderDialogSlots()
 
 int RunOrderDialog(platform::Window* parent)
 {
-    if (Marker().Styles.count < 1)
+    const int style = OrderStyleIndex();
+    if (style < 0 || style > Marker().Styles.count || style >= kMaxStyles)
         return 0;
     COrderDialog dialog(parent);
     return dialog.DoModal() == platform::IDOK ? 1 : 0;
+}
+
+int RunNewStyleOrder(platform::Window* parent)
+{
+    MarkerState& m = Marker();
+    const int row = m.Styles.count;
+    OrderStyleIndex() = row;
+    if (RunOrderDialog(parent))
+        return 1;
+    for (int i = m.Pieces.count - 1; i >= 0; --i)
+        if (const PieceRecord* p = m.Pieces.handles[static_cast<std::size_t>(i)]; p != nullptr && p->styleIndex == row)
+            DeletePieceRecord(i, 0, 0, 0);
+    RecomputeMaxPieceExtents();
+    CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 0, 0);
+    return 0;
 }
 
 }  // namespace laymor

@@ -118,5 +118,8 @@ OrderDialogHooks& OrderDialogSlots();
 
 // Runs the order dialog of OrderStyleIndex(); 1 after OK (the order written).
 int RunOrderDialog(platform::Window* parent);
+// The order of a style just read into the row after the last style; 1 after OK. Cancel
+// deletes the row's pieces (the caller leaves the row uncounted).
+int RunNewStyleOrder(platform::Window* parent);
 
 }  // namespace laymor

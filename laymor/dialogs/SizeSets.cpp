@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "datrix/GenString.h"
+#include "laymor/dialogs/OrderDialog.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
@@ -88,6 +89,9 @@ int ImportStyleFromDatabase(platform::Window* parent, int seamMode)
         style.sizes[z].bundles = 1;
         style.sizes[z].rotatedBundles = 0;
     }
+    RecomputeMaxPieceExtents();
+    if (!RunNewStyleOrder(parent))
+        return 0;
     ++m.Styles.count;
     RecomputeMaxPieceExtents();
     return 1;

@@ -256,11 +256,14 @@ bool CSelectStyleFilesDlg::AddStyleFromFile(const std::string& path, int seamMod
             style.fileTime = static_cast<std::int32_t>(info.st_mtime);
     }
     if (m_garmentMode) {
-        // The order comes with its own dialog; until then a new style cuts one bundle a size.
+        // A new style cuts one bundle a size until its order, asked now, says otherwise;
+        // without an order it does not join the marker.
         for (int z = 0; z < style.sizeCount && z < kMaxSizesPerStyle; ++z) {
             style.sizes[z].bundles = 1;
             style.sizes[z].rotatedBundles = 0;
         }
+        if (!RunNewStyleOrder(this))
+            return false;
     }
     ++m.Styles.count;
     m_state[static_cast<size_t>(row)] = 2;
@@ -333,11 +336,13 @@ bool CSelectStyleFilesDlg::OnCommand(int id, int code)
             GetDlgItem(IdcStyleDelete)->EnableWindow(GetDlgItem(IdcStyleList)->GetCurSel() >= 0);
         // In the garment mode a listed style's order opens with a double-click.
         if (code == platform::LBN_DBLCLK && m_garmentMode) {
-            const int row = RowOfLine(GetDlgItem(IdcStyleList)->GetCurSel());
+            const int line = GetDlgItem(IdcStyleList)->GetCurSel();
+            const int row = RowOfLine(line);
             if (row >= 0 && row < Marker().Styles.count) {
                 OrderStyleIndex() = row;
-                if (RunOrderDialog(this))
-                    FillList();
+                RunOrderDialog(this);
+                FillList();
+                GetDlgItem(IdcStyleList)->SetCurSel(line);
             }
         }
         return true;

@@ -87,6 +87,19 @@ protected:
         return done();
     }
 
+    // The order dialog a newly read style opens with, confirmed as it stands (its
+    // questions about an empty style name or material answered OK).
+    static void AnswerOrderAsItStands()
+    {
+        AnswerDialog([](platform::Dialog& d) {
+            EXPECT_EQ(d.GetWindowText(), "Order for Marker making");
+            for (int field : {200, 4104})
+                if (d.GetDlgItemText(field).empty())
+                    AnswerMessageBox(platform::IDOK);
+            d.SendCommand(platform::IDOK);
+        });
+    }
+
     bool Choose(const std::vector<std::string>& texts) { return ChooseIn(*main, texts); }
     bool Press(int command) { return PressIn(*main, command); }
     // A key as the user presses it over the view.

@@ -43,6 +43,7 @@ protected:
         AnswerDialog([design](platform::Dialog& d) {
             d.SetDlgItemText(IdcStylePath, design);
             d.SendCommand(IdcStylePath, platform::EN_CHANGE);
+            AnswerOrderAsItStands();
             d.SendCommand(IdcStyleLoad);
             d.SendCommand(platform::IDOK);
         });

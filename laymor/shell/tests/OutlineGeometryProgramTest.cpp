@@ -164,6 +164,7 @@ TEST_F(OutlineGeometryProgramTest, RecordedBufferFlattenedCurvesPlacedSavedAndRe
     AnswerDialog([design](platform::Dialog& d) {
         d.SetDlgItemText(laymor::IdcStylePath, design);
         d.SendCommand(laymor::IdcStylePath, platform::EN_CHANGE);
+        AnswerOrderAsItStands();
         d.SendCommand(laymor::IdcStyleLoad);
         d.SendCommand(platform::IDOK);
     });

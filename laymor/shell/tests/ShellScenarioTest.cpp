@@ -52,6 +52,7 @@ TEST_F(ShellScenarioTest, NewMarkerDefinedUnitsAndColoursChosenSavedAndReopened)
     AnswerDialog([design](platform::Dialog& d) {
         d.SetDlgItemText(laymor::IdcStylePath, design);
         d.SendCommand(laymor::IdcStylePath, platform::EN_CHANGE);
+        AnswerOrderAsItStands();
         d.SendCommand(laymor::IdcStyleLoad);
         d.SendCommand(platform::IDOK);
     });

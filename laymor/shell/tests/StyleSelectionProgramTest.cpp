@@ -52,6 +52,7 @@ TEST_F(StyleSelectionProgramTest, ATypedPathWithoutExtensionLoadsTheThreeSizeDes
         EXPECT_EQ(d.IsDlgButtonChecked(laymor::IdcSeamBoth), platform::BST_CHECKED);
         TypePath(d, design.substr(0, design.size() - 4));
         EXPECT_TRUE(d.GetDlgItem(laymor::IdcStyleLoad)->IsWindowEnabled());
+        AnswerOrderAsItStands();
         d.SendCommand(laymor::IdcStyleLoad);
         EXPECT_EQ(d.GetDlgItemText(laymor::IdcStylePath), design) << "the field shows the completed path";
         EXPECT_EQ(d.GetDlgItem(laymor::IdcStyleList)->GetCount(), 1);
@@ -95,6 +96,7 @@ TEST_F(StyleSelectionProgramTest, BrowseLoadsTheChosenFileAtOnceAndCancelTakesIt
 {
     ASSERT_TRUE(Styles([this](CSelectStyleFilesDlg& d) {
         AnswerFileDialog(design);
+        AnswerOrderAsItStands();
         d.SendCommand(laymor::IdcStyleBrowse);
         EXPECT_EQ(laymor::Marker().Styles.count, 1);
         EXPECT_EQ(d.GetDlgItem(laymor::IdcStyleList)->GetCount(), 1);
@@ -108,7 +110,9 @@ TEST_F(StyleSelectionProgramTest, DeletedStylesGoOnOkAndComeBackOnCancel)
 {
     ASSERT_TRUE(Styles([this](CSelectStyleFilesDlg& d) {
         TypePath(d, design);
+        AnswerOrderAsItStands();
         d.SendCommand(laymor::IdcStyleLoad);
+        AnswerOrderAsItStands();
         d.SendCommand(laymor::IdcStyleLoad);
         d.SendCommand(platform::IDOK);
     }));
@@ -142,6 +146,7 @@ TEST_F(StyleSelectionProgramTest, PastedPiecesOfPatronaBecomeAStyleNamedAfterThe
     ASSERT_TRUE(platform::SetClipboardData(laymor::kStyleClipboardFormat, bytes, true));
     ASSERT_TRUE(Styles([](CSelectStyleFilesDlg& d) {
         EXPECT_TRUE(d.GetDlgItem(laymor::IdcStylePaste)->IsWindowEnabled());
+        AnswerOrderAsItStands();
         d.SendCommand(laymor::IdcStylePaste);
         d.SendCommand(platform::IDOK);
     }));
@@ -156,6 +161,7 @@ TEST_F(StyleSelectionProgramTest, PiecesOfSizesWithoutBundlesOrOfOtherMaterialsA
 {
     ASSERT_TRUE(Styles([this](CSelectStyleFilesDlg& d) {
         TypePath(d, design);
+        AnswerOrderAsItStands();
         d.SendCommand(laymor::IdcStyleLoad);
         d.SendCommand(platform::IDOK);
     }));
@@ -232,6 +238,7 @@ TEST_F(StyleSelectionProgramTest, ASizeSetFromTheStyleDatabaseBecomesOneStyleOfI
     ::setenv("VELMORA_TEST_SIZE_SET", (small + ";" + large).c_str(), 1);
     ASSERT_TRUE(Styles([](CSelectStyleFilesDlg& d) {
         ASSERT_TRUE(d.GetDlgItem(laymor::IdcStyleImportDatabase)->IsWindowEnabled());
+        AnswerOrderAsItStands();
         d.SendCommand(laymor::IdcStyleImportDatabase);
         EXPECT_EQ(d.GetDlgItem(laymor::IdcStyleList)->GetCount(), 1);
         d.SendCommand(platform::IDOK);

@@ -1,0 +1,150 @@
+// The order of a style in the running program: asked for as a design is loaded in Open
+// Style files and again by a double click on its line, typed into the grids' cells as a
+// person types (quantities, bundles, turns from the cells' lists), and carried into the
+// pieces, Piece Information and the saved marker.
+#include <filesystem>
+
+#include "laymor/dialogs/OrderDialog.h"
+#include "laymor/dialogs/PieceInfoDialog.h"
+#include "laymor/dialogs/StyleSelection.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/shell/ClassicLayer.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/PieceBarMouse.h"
+#include "platform/qt/QtBackend.h"
+
+namespace {
+
+using laymor::COrderDialog;
+
+class OrderDialogProgramTest : public laymortest::LaymorProgramTest {
+protected:
+    void SetUp() override
+    {
+        LaymorProgramTest::SetUp();
+        Start();
+        design = CopyOfSource("samples/designs/sample.dsn", "shirt.DSN");
+    }
+    // Open Style files with the design loaded; the order it opens is answered.
+    bool LoadDesign(std::function<void(COrderDialog&)> order, bool confirm = true)
+    {
+        AnswerDialog([this, order, confirm](platform::Dialog& d) {
+            d.SetDlgItemText(laymor::IdcStylePath, design);
+            d.SendCommand(laymor::IdcStylePath, platform::EN_CHANGE);
+            AnswerDialog([order](platform::Dialog& o) { order(dynamic_cast<COrderDialog&>(o)); });
+            d.SendCommand(laymor::IdcStyleLoad);
+            lines = d.GetDlgItem(laymor::IdcStyleList)->GetCount();
+            d.SendCommand(confirm ? platform::IDOK : platform::IDCANCEL);
+        });
+        return Choose({"File", "Open Style files..."});
+    }
+    // The style's line double-clicked in Open Style files; the order answered, then OK.
+    bool ReopenOrder(std::function<void(COrderDialog&)> order)
+    {
+        AnswerDialog([order](platform::Dialog& d) {
+            AnswerDialog([order](platform::Dialog& o) { order(dynamic_cast<COrderDialog&>(o)); });
+            platform::Window* list = d.GetDlgItem(laymor::IdcStyleList);
+            list->SetCurSel(0);
+            list->NotifyParent(platform::LBN_DBLCLK);
+            d.SendCommand(platform::IDOK);
+        });
+        return Choose({"File", "Open Style files..."});
+    }
+    static platform::Window& Grid(COrderDialog& d, int id) { return *d.GetDlgItem(id); }
+    // The records of a pattern piece by name.
+    static std::vector<laymor::PieceRecord*> PiecesNamed(const char* name)
+    {
+        std::vector<laymor::PieceRecord*> found;
+        const laymor::MarkerState& m = laymor::Marker();
+        for (int i = 0; i < m.Pieces.count; ++i)
+            if (std::string(m.Pieces.handles[static_cast<std::size_t>(i)]->name) == name)
+                found.push_back(m.Pieces.handles[static_cast<std::size_t>(i)]);
+        return found;
+    }
+    std::string design;
+    int lines = 0;
+};
+
+// Rows of the sample design's piece grid: Front, Back, Sleeve, Collar; columns 4 quantity
+// and 8 rotation; the sizes grid's column 2 the bundles of S, M, L.
+TEST_F(OrderDialogProgramTest, QuantitiesBundlesAndTurnsTypedInTheGridsReachThePiecesAndTheMarkerFile)
+{
+    ASSERT_TRUE(LoadDesign([](COrderDialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Order for Marker making");
+        ASSERT_EQ(d.PieceGrid().GetRowCount(), 4);
+        EXPECT_EQ(d.PieceGrid().GetValueRowCol(1, 1), "Front");
+        EXPECT_EQ(d.SizesGrid().GetValueRowCol(2, 2), "1") << "a new style cuts one bundle a size";
+        EXPECT_TRUE(platform::qt::TypeInCell(Grid(d, laymor::IdcOrderSizesGrid), 2, 2, "2"));
+        EXPECT_TRUE(platform::qt::TypeInCell(Grid(d, laymor::IdcOrderPieceGrid), 1, 4, "2"));
+        EXPECT_TRUE(platform::qt::ChooseInCell(Grid(d, laymor::IdcOrderPieceGrid), 1, 8, "2-Way"));
+        EXPECT_TRUE(platform::qt::ChooseInCell(Grid(d, laymor::IdcOrderPieceGrid), 2, 8, "4-Way"));
+        d.SetDlgItemText(laymor::IdcOrderMaterials, "Cotton");
+        d.SendCommand(platform::IDOK);
+    }));
+    const laymor::MarkerState& m = laymor::Marker();
+    ASSERT_EQ(m.Styles.count, 1);
+    EXPECT_EQ(m.Styles.styles[0].sizes[1].bundles, 2);
+    EXPECT_STREQ(m.Styles.styles[0].materialName, "Cotton");
+    ASSERT_EQ(PiecesNamed("Front").size(), 3u);
+    for (const laymor::PieceRecord* p : PiecesNamed("Front")) {
+        EXPECT_EQ(p->quantityPerGarment, 2);
+        EXPECT_EQ(p->rotationAllowance, 2);
+        EXPECT_EQ(p->quantity, p->sizeIndex == 1 ? 4 : 2) << "the bundles of its size times 2";
+    }
+    for (const laymor::PieceRecord* p : PiecesNamed("Back"))
+        EXPECT_EQ(p->rotationAllowance, 3);
+
+    // Reopened, the order shows what was typed.
+    ASSERT_TRUE(ReopenOrder([](COrderDialog& d) {
+        EXPECT_EQ(d.SizesGrid().GetValueRowCol(2, 2), "2");
+        EXPECT_EQ(d.PieceGrid().GetValueRowCol(1, 4), "2");
+        EXPECT_EQ(d.PieceGrid().GetValueRowCol(1, 8), "2-Way");
+        EXPECT_EQ(d.PieceGrid().GetValueRowCol(2, 8), "4-Way");
+        EXPECT_EQ(d.PieceGrid().GetValueRowCol(3, 8), "1-Way");
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcOrderMaterials), "Cotton");
+        d.SendCommand(platform::IDOK);
+    }));
+
+    // Piece Information of a front (pressed in the piece bar, then Ctrl+I): 2-Way.
+    platform::Window* slot = laymortest::PieceBarSlotOf(0);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(platform::qt::SendMouse(*slot, platform::MouseEvent::LDown, {5, 5}, platform::MK_LBUTTON));
+    ASSERT_TRUE(platform::qt::SendMouse(*slot, platform::MouseEvent::LUp, {5, 5}, 0));
+    ASSERT_TRUE(Key('I', platform::MK_CONTROL));
+    auto* info = dynamic_cast<laymor::CPartDialog*>(laymor::ClassicLayer().PartWindow);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->GetDlgItemText(laymor::IdcInfoName), "Front");
+    EXPECT_EQ(info->IsDlgButtonChecked(laymor::IdcInfoTwoWay), platform::BST_CHECKED);
+    EXPECT_EQ(info->IsDlgButtonChecked(laymor::IdcInfoOneWay), platform::BST_UNCHECKED);
+    info->SendCommand(platform::IDCANCEL);
+
+    // Saved and opened again: the order is in the marker file.
+    const std::string path = env.Path("order.dsp");
+    AnswerFileDialog(path);
+    ASSERT_TRUE(Choose({"File", "Save As..."}));
+    ASSERT_TRUE(std::filesystem::is_regular_file(path));
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    ASSERT_TRUE(Choose({"File", "New"}));
+    ASSERT_EQ(m.Pieces.count, 0);
+    AnswerFileDialog(path);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    ASSERT_EQ(m.Styles.count, 1);
+    EXPECT_EQ(m.Styles.styles[0].sizes[1].bundles, 2);
+    ASSERT_EQ(PiecesNamed("Front").size(), 3u);
+    for (const laymor::PieceRecord* p : PiecesNamed("Front")) {
+        EXPECT_EQ(p->quantityPerGarment, 2);
+        EXPECT_EQ(p->rotationAllowance, 2);
+    }
+    for (const laymor::PieceRecord* p : PiecesNamed("Back"))
+        EXPECT_EQ(p->rotationAllowance, 3);
+}
+
+TEST_F(OrderDialogProgramTest, ANewStyleWhoseOrderIsCancelledLeavesNoPiecesAndNoLine)
+{
+    ASSERT_TRUE(LoadDesign([](COrderDialog& d) { d.SendCommand(platform::IDCANCEL); }, false));
+    EXPECT_EQ(lines, 0);
+    EXPECT_EQ(laymor::Marker().Styles.count, 0);
+    EXPECT_EQ(laymor::Marker().Pieces.count, 0);
+}
+
+}  // namespace
