@@ -301,7 +301,24 @@ bool COrderDialog::OnInitDialog()
     SetDlgItemText(IdcOrderStyleName, style.name);
     SetDlgItemText(IdcOrderMaterials, style.materialName);
     SetDlgItemText(IdcOrderStyleFile, style.path);
+    SetDlgItemText(IdcOrderSizesTab, Text(61269, "Sizes Info"));
+    SetDlgItemText(IdcOrderPiecesTab, Text(61270, "Pieces Info"));
+    ShowTab(0);
     return true;
+}
+
+void COrderDialog::ShowTab(int tab)
+{
+    m_tab = tab == 1 ? 1 : 0;
+    CheckDlgButton(IdcOrderSizesTab, m_tab == 0 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    CheckDlgButton(IdcOrderPiecesTab, m_tab == 1 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    const struct {
+        int id, tab;
+    } pages[] = {{IdcOrderSizesGrid, 0}, {IdcOrderMultiply, 0}, {IdcOrderFactor, 0},
+                 {IdcOrderPieceGrid, 1}, {IdcOrderPreview, 1}};
+    for (const auto& p : pages)
+        if (platform::Window* w = GetDlgItem(p.id))
+            w->ShowWindow(p.tab == m_tab ? platform::SW_SHOW : platform::SW_HIDE);
 }
 
 void COrderDialog::OnDrawItem(platform::DrawItem& item)
@@ -340,6 +357,8 @@ void COrderDialog::OnDrawItem(platform::DrawItem& item)
 bool COrderDialog::OnCommand(int id, int code)
 {
     switch (id) {
+    case IdcOrderSizesTab: ShowTab(0); return true;
+    case IdcOrderPiecesTab: ShowTab(1); return true;
     case IdcOrderAddMaterial: OnAddMaterial(); return true;
     case IdcOrderMultiply: OnMultiply(); return true;
     case IdcOrderPrintReport: OnPrintReport(); return true;

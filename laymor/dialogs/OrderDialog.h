@@ -31,6 +31,9 @@ enum OrderDialogItem : int {
     IdcOrderReportToExcel = 4657,
     IdcOrderImportFromExcel = 4722,
     IdcOrderPrintReport = 3,
+    IdcOrderTabs = 4608,
+    IdcOrderSizesTab = 4606,
+    IdcOrderPiecesTab = 4607,
 };
 
 // The shortcut menu commands of the order grids.
@@ -87,6 +90,10 @@ public:
     // The preview 4115: the current row's piece, filled, with its outline.
     void OnDrawItem(platform::DrawItem& item) override;
 
+    // The tab shown: 0 "Sizes Info", 1 "Pieces Info".
+    void ShowTab(int tab);
+    int ShownTab() const { return m_tab; }
+
     COrederSizesGrid& SizesGrid() { return m_sizes; }
     COrderPieceGrid& PieceGrid() { return m_pieces; }
 
@@ -102,6 +109,7 @@ private:
     bool Ask(int stringId, const char* fallback);
 
     int m_style = 0;
+    int m_tab = 0;
     int m_reportRows = 0;  // the piece rows of the last printed report
     COrederSizesGrid m_sizes;
     COrderPieceGrid m_pieces;

@@ -51,6 +51,16 @@ protected:
         return Choose({"File", "Open Style files..."});
     }
     static platform::Window& Grid(COrderDialog& d, int id) { return *d.GetDlgItem(id); }
+    // A tab clicked with the mouse.
+    static void ClickTab(COrderDialog& d, int tab)
+    {
+        platform::Window& w = *d.GetDlgItem(tab);
+        const platform::Rect r = w.GetClientRect();
+        const platform::Point centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        EXPECT_TRUE(platform::qt::SendMouse(w, platform::MouseEvent::LDown, centre, platform::MK_LBUTTON));
+        EXPECT_TRUE(platform::qt::SendMouse(w, platform::MouseEvent::LUp, centre, 0));
+        Pump();
+    }
     // The records of a pattern piece by name.
     static std::vector<laymor::PieceRecord*> PiecesNamed(const char* name)
     {
@@ -74,7 +84,20 @@ TEST_F(OrderDialogProgramTest, QuantitiesBundlesAndTurnsTypedInTheGridsReachTheP
         ASSERT_EQ(d.PieceGrid().GetRowCount(), 4);
         EXPECT_EQ(d.PieceGrid().GetValueRowCol(1, 1), "Front");
         EXPECT_EQ(d.SizesGrid().GetValueRowCol(2, 2), "1") << "a new style cuts one bundle a size";
+        // Two tabs, the sizes shown first; a click on the other shows the pieces.
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcOrderSizesTab), "Sizes Info");
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcOrderPiecesTab), "Pieces Info");
+        EXPECT_TRUE(Grid(d, laymor::IdcOrderSizesGrid).IsWindowVisible());
+        EXPECT_FALSE(Grid(d, laymor::IdcOrderPieceGrid).IsWindowVisible());
         EXPECT_TRUE(platform::qt::TypeInCell(Grid(d, laymor::IdcOrderSizesGrid), 2, 2, "2"));
+        EXPECT_FALSE(platform::qt::TypeInCell(Grid(d, laymor::IdcOrderPieceGrid), 1, 4, "2"));
+        ClickTab(d, laymor::IdcOrderPiecesTab);
+        EXPECT_EQ(d.ShownTab(), 1);
+        EXPECT_EQ(d.IsDlgButtonChecked(laymor::IdcOrderSizesTab), platform::BST_UNCHECKED);
+        EXPECT_FALSE(Grid(d, laymor::IdcOrderSizesGrid).IsWindowVisible());
+        EXPECT_FALSE(d.GetDlgItem(laymor::IdcOrderMultiply)->IsWindowVisible());
+        EXPECT_TRUE(Grid(d, laymor::IdcOrderPieceGrid).IsWindowVisible());
+        EXPECT_TRUE(d.GetDlgItem(laymor::IdcOrderPreview)->IsWindowVisible());
         EXPECT_TRUE(platform::qt::TypeInCell(Grid(d, laymor::IdcOrderPieceGrid), 1, 4, "2"));
         EXPECT_TRUE(platform::qt::ChooseInCell(Grid(d, laymor::IdcOrderPieceGrid), 1, 8, "2-Way"));
         EXPECT_TRUE(platform::qt::ChooseInCell(Grid(d, laymor::IdcOrderPieceGrid), 2, 8, "4-Way"));
