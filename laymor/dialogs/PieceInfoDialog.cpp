@@ -103,9 +103,16 @@ void CPartDialog::Fill()
     ShowMeasureInField(*this, y1 - y0, IdcInfoBlockY, MeasureLength);
     ShowMeasureInField(*this, std::fabs(measured->area), IdcInfoArea, MeasureArea);
     ShowMeasureInField(*this, measured->perimeter, IdcInfoPerimeter, MeasureLength);
-    FormatUnitLabel(this, IdcInfoAreaUnit, 0);
-    FormatUnitLabel(this, IdcInfoBufferUnit, 1);
-    FormatUnitLabel(this, IdcInfoPerimeterUnit, 1);
+    // The dialog lives on: each filling names the units afresh from the labels' own texts.
+    const struct {
+        int id, linear;
+    } unitLabels[] = {{IdcInfoAreaUnit, 0}, {IdcInfoBufferUnit, 1}, {IdcInfoPerimeterUnit, 1}};
+    for (std::size_t k = 0; k < std::size(unitLabels); ++k) {
+        if (m_unitFormats[k].empty())
+            m_unitFormats[k] = GetDlgItemText(unitLabels[k].id);
+        SetDlgItemText(unitLabels[k].id, m_unitFormats[k]);
+        FormatUnitLabel(this, unitLabels[k].id, unitLabels[k].linear);
+    }
     SetDlgItemText(IdcInfoQuantity, single ? std::to_string(p->quantity) : "");
     SetDlgItemText(IdcInfoPlies, std::to_string(m.FabricLayers));
     SetDlgItemText(IdcInfoRemainders, single ? std::to_string(GetRemainderPlies(p)) : "");

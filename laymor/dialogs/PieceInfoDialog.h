@@ -5,6 +5,9 @@
 // into it and keeps the dialog open, Close hides it.
 #pragma once
 
+#include <array>
+#include <string>
+
 #include "laymor/dialogs/PieceDialogFields.h"
 #include "platform/ui.h"
 
@@ -73,6 +76,7 @@ private:
     void Fill();
     int m_index = -1;
     NameCombos m_names;
+    std::array<std::string, 3> m_unitFormats;  // the unit labels' texts before a unit is named
 };
 
 }  // namespace laymor

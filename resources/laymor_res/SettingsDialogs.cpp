@@ -20,11 +20,14 @@ DialogTemplate WorkingUnits()
     const char* names[] = {"Millimeters", "Centimeters", "Meters", "Inches", "Feet", "Yards"};
     t.controls.push_back({0, ControlKind::GroupBox, "Linear", {12, 10, 160, 180}});
     t.controls.push_back({0, ControlKind::GroupBox, "Square", {170, 10, 318, 180}});
-    for (int i = 0; i < 6; ++i) {
-        const int y = 30 + i * 24;
-        t.controls.push_back({2510 + i, ControlKind::RadioButton, names[i], {24, y, 150, y + 20}});
-        t.controls.push_back({2516 + i, ControlKind::RadioButton, names[i], {182, y, 308, y + 20}});
-    }
+    // Two radio groups, each begun by its first button: a square unit leaves the linear
+    // one as it is.
+    for (int group = 0; group < 2; ++group)
+        for (int i = 0; i < 6; ++i) {
+            const int y = 30 + i * 24, x = group == 0 ? 24 : 182;
+            t.controls.push_back({(group == 0 ? 2510 : 2516) + i, ControlKind::RadioButton, names[i],
+                                  {x, y, x + 126, y + 20}, i == 0 ? platform::kStyleGroup : platform::kStyleNone});
+        }
     t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {140, 192, 220, 218}});
     t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {230, 192, 318, 218}});
     return t;

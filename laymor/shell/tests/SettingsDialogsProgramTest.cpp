@@ -3,12 +3,18 @@
 #include <algorithm>
 
 #include "laymor/canvas/BoardTransform.h"
+#include "laymor/dialogs/PieceInfoDialog.h"
 #include "laymor/dialogs/SettingsDialogs.h"
+#include "laymor/dialogs/StyleSelection.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/output/MarkerFonts.h"
+#include "laymor/shell/ClassicLayer.h"
 #include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/PieceBarMouse.h"
+#include "lumdialogs/LumUnits.h"
 #include "platform/fontdialog.h"
 #include "platform/profile.h"
+#include "platform/qt/QtBackend.h"
 
 namespace {
 
@@ -78,6 +84,80 @@ TEST_F(SettingsDialogsProgramTest, WorkingUnitsShowTheCurrentUnitsAndKeepTheChos
     ASSERT_TRUE(Choose({"Options", "Working Units.."}));
     EXPECT_EQ(laymor::Units().LinearUnit, 3);
     EXPECT_EQ(Setting("Units", "Linear"), "inches");
+}
+
+// A radio button clicked with the mouse, on its round button.
+void ClickRadio(platform::Dialog& d, int id)
+{
+    platform::Window& w = *d.GetDlgItem(id);
+    const platform::Point dot{8, w.GetClientRect().Height() / 2};
+    EXPECT_TRUE(platform::qt::SendMouse(w, platform::MouseEvent::LDown, dot, platform::MK_LBUTTON));
+    EXPECT_TRUE(platform::qt::SendMouse(w, platform::MouseEvent::LUp, dot, 0));
+}
+
+TEST_F(SettingsDialogsProgramTest, LinearAndSquareUnitsAreChosenApartAndPieceInformationNamesThem)
+{
+    const std::string design = CopyOfSource("samples/designs/sample.dsn", "shirt.DSN");
+    AnswerDialog([design](platform::Dialog& d) {
+        d.SetDlgItemText(laymor::IdcStylePath, design);
+        d.SendCommand(laymor::IdcStylePath, platform::EN_CHANGE);
+        AnswerOrderAsItStands();
+        d.SendCommand(laymor::IdcStyleLoad);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Open Style files..."}));
+    // Piece Information of the first piece (pressed in the piece bar, then Ctrl+I); its
+    // unit labels, as it shows them.
+    const auto labels = [this] {
+        platform::Window* slot = laymortest::PieceBarSlotOf(0);
+        EXPECT_NE(slot, nullptr);
+        if (slot == nullptr)
+            return std::vector<std::string>{};
+        platform::qt::SendMouse(*slot, platform::MouseEvent::LDown, {5, 5}, platform::MK_LBUTTON);
+        platform::qt::SendMouse(*slot, platform::MouseEvent::LUp, {5, 5}, 0);
+        EXPECT_TRUE(Key('I', platform::MK_CONTROL));
+        auto* info = dynamic_cast<laymor::CPartDialog*>(laymor::ClassicLayer().PartWindow);
+        EXPECT_NE(info, nullptr);
+        if (info == nullptr)
+            return std::vector<std::string>{};
+        std::vector<std::string> texts;
+        for (int id : {laymor::IdcInfoAreaUnit, laymor::IdcInfoBufferUnit, laymor::IdcInfoPerimeterUnit})
+            texts.push_back(info->GetDlgItemText(id));
+        texts.push_back(info->GetDlgItemText(laymor::IdcInfoPerimeter));
+        info->SendCommand(platform::IDCANCEL);
+        return texts;
+    };
+    const auto named = [](int linear, int area) {
+        std::string l, a;
+        getLinearUnitString(linear, l, false);
+        getSquareUnitString(area, a);
+        return std::vector<std::string>{"(" + a + ")", "(" + l + ")", "(" + l + ")"};
+    };
+    std::vector<std::string> shown = labels();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 3), named(2, 6));
+    const double perimeter = std::stod(shown[3]);
+
+    // Inches, then square centimetres, clicked: the inches stay.
+    AnswerDialog([](platform::Dialog& d) {
+        ClickRadio(d, 2513);
+        ClickRadio(d, 2517);
+        EXPECT_EQ(d.IsDlgButtonChecked(2513), platform::BST_CHECKED);
+        EXPECT_EQ(d.IsDlgButtonChecked(2511), platform::BST_UNCHECKED);
+        EXPECT_EQ(d.IsDlgButtonChecked(2517), platform::BST_CHECKED);
+        EXPECT_EQ(d.IsDlgButtonChecked(2518), platform::BST_UNCHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Options", "Working Units.."}));
+    EXPECT_EQ(laymor::Units().LinearUnit, 3);
+    EXPECT_EQ(laymor::Units().AreaUnit, 2);
+    EXPECT_EQ(Setting("Units", "Linear"), "inches");
+    EXPECT_EQ(Setting("Units", "Square"), "cm");
+
+    shown = labels();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 3), named(3, 2));
+    EXPECT_NEAR(std::stod(shown[3]), perimeter / 2.54, 0.01) << "the perimeter in inches";
 }
 
 TEST_F(SettingsDialogsProgramTest, AGroupWithoutACheckedButtonIsTakenAsCentimetres)
