@@ -21,6 +21,9 @@ MarkerLayout NestLayout(const NestInstance& instance, const NestResult& result, 
         for (const NPoint& p : item.ring)
             piece.outline.push_back({p.x, p.y});
         piece.quantity = item.demand;
+        // The turns the item may take are the piece's: 1, 2 or 4 ways.
+        const int ways = NestRotations(item.angles);
+        piece.rotationAllowance = ways == 4 ? 3 : ways;
         pieceOfItem[item.id] = static_cast<int>(layout.pieces.size());
         layout.pieces.push_back(std::move(piece));
     }

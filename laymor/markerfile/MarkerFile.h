@@ -57,6 +57,7 @@ struct MarkerLayoutPiece {
     std::string name;
     std::vector<InterfacePoint> outline;  // closed implicitly, cm
     int quantity = 1;
+    int rotationAllowance = 1;  // 1 one way, 2 half turns, 3 quarter turns, 15 any angle
 };
 struct MarkerLayoutPlacement {
     int piece = 0;

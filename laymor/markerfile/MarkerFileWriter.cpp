@@ -310,6 +310,7 @@ int BuildMarkerFromLayout(const MarkerLayout& layout)
         piece->sizeIndex = 0;
         piece->quantityPerGarment = std::max(1, given.quantity);
         piece->quantity = piece->quantityPerGarment;
+        piece->rotationAllowance = given.rotationAllowance;
         UpdatePieceGeometry(piece);
         ShrinkPieceRecord(piece);
         if (!AppendPiece(piece)) {
