@@ -389,7 +389,7 @@ int CmdCompactArrangement(const CommandCall& c)
 int CmdTurn(const CommandCall& c)
 {
     PushUndoSnapshot(1);
-    RotateSelectedItems(c.id == 5111 ? M_PI / 2 : M_PI, 1, 1, 0);
+    TurnSelection(c.id == 5111 ? M_PI / 2 : M_PI, 1, 0);
     return BoardMoveDone();
 }
 
@@ -643,7 +643,7 @@ int CmdNumbers(const CommandCall&) { return ToggleShowBits(0x400u); }
 int CmdFlipItems(const CommandCall& c)
 {
     Snapshot();
-    FlipSelectedItems(c.id == 5109 ? 1 : 0, 1, 1, 0);
+    FlipSelection(c.id == 5109 ? 1 : 0, 1, 0);
     return -1;
 }
 
@@ -831,8 +831,8 @@ const MarkerToolCommand kMarkerToolCommands[] = {
          UnifyBundleOrientation(1, 0);
      },
      HasItems},
-    {5216, [](const CommandCall&) { TiltSelectedItem(1); }, CanTilt},
-    {5217, [](const CommandCall&) { TiltSelectedItem(0); }, CanTilt},
+    {5216, [](const CommandCall&) { TiltSelection(1); }, CanTilt},
+    {5217, [](const CommandCall&) { TiltSelection(0); }, CanTilt},
     {5250, [](const CommandCall&) { SyncItemSelection(); }, HasItems},
     {5252, [](const CommandCall&) { SubstituteSize(1, -1, 0); },
      [] { return ToolsIdle() && QuerySubstituteSize(1) >= 0; }},

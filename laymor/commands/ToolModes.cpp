@@ -247,14 +247,14 @@ int SetBoardToolMode(int id, int* handled, unsigned keys, int batchRunning)
         if (!free || !notCut || !placed)
             break;
         PushUndoSnapshot(1);
-        FlipSelectedItems(id == 4541 ? 0 : 1, 1, 1, (keys & kKeyCtrl) ? 1 : 0);
+        FlipSelection(id == 4541 ? 0 : 1, 1, (keys & kKeyCtrl) ? 1 : 0);
         break;
     case 5006:
     case 4542:
         if (!free || !notCut || !placed)
             break;
         PushUndoSnapshot(1);
-        RotateSelectedItems(id == 5006 ? kPi / 2.0 : kPi, 1, 1, (keys & kKeyCtrl) ? 1 : 0);
+        TurnSelection(id == 5006 ? kPi / 2.0 : kPi, 1, (keys & kKeyCtrl) ? 1 : 0);
         break;
     case 5000:
         if (!noRun)

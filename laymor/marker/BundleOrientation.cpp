@@ -112,8 +112,10 @@ int UnifyBundleOrientation(int repaintMode, int selectedOnly)
     return changed;
 }
 
-int TiltSelectedItem(int decrease)
+int TiltSelectedItem(int decrease, int* refusedByOrder)
 {
+    if (refusedByOrder != nullptr)
+        *refusedByOrder = 0;
     MarkerState& m = Marker();
     if (m.Items.count == 0 || m.NestingBusyState != 0 || m.TiltStep < kEps)
         return 0;
@@ -130,8 +132,11 @@ int TiltSelectedItem(int decrease)
     const double step = m.TiltStep * kPi / 180.0;
     const double angle = tfNormAngle(item->transform.angle + (decrease ? -step : step));
     const int allowance = GetRotatedBundleCount(item->piece) != 0 ? 2 : item->piece->rotationAllowance;
-    if (!(std::fabs(GetTiltResidual(angle, allowance)) < item->piece->maxTilt + kEps))
+    if (!(std::fabs(GetTiltResidual(angle, allowance)) < item->piece->maxTilt + kEps)) {
+        if (refusedByOrder != nullptr)
+            *refusedByOrder = 1;
         return 0;
+    }
     PushUndoSnapshot(0);
     const BoardRect before = item->boardRect;
     const double cx = (item->minX + item->maxX) / 2, cy = (item->minY + item->maxY) / 2;

@@ -12,6 +12,7 @@ int UnifyOrientationWithItem(int itemIndex, int repaintMode, int fromStart);
 // first item leading); the number changed.
 int UnifyBundleOrientation(int repaintMode, int selectedOnly);
 // Turns the one selected unfolded item by "TiltStep" (less with decrease); 1 when turned.
-int TiltSelectedItem(int decrease);
+// refusedByOrder, when given, is set to 1 when the piece's allowance and tilt refused it.
+int TiltSelectedItem(int decrease, int* refusedByOrder = nullptr);
 
 }  // namespace laymor

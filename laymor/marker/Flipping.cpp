@@ -32,6 +32,22 @@ BoardRect Unite(const BoardRect& a, const BoardRect& b, bool first)
 
 }  // namespace
 
+int RefusedFlipItem(int vertical)
+{
+    const MarkerState& m = Marker();
+    if (!m.LimitRotation && m.NestingBusyState == 0)
+        return -1;
+    for (int i = 0; i < m.Items.count; ++i) {
+        const PlacedItem& item = *ItemAt(i);
+        if (!Selected(item) || item.piece == nullptr || GetItemOutsideSide(i) != 0)
+            continue;
+        const double angle = vertical ? item.transform.angle : item.transform.angle + kPi;
+        if (!PlacementAllowedForItemPiece(i, !item.transform.flipped, angle, 0))
+            return i;
+    }
+    return -1;
+}
+
 int FlipSelectedItems(int vertical, int check, int redraw, int inPlace)
 {
     MarkerState& m = Marker();
@@ -53,15 +69,8 @@ int FlipSelectedItems(int vertical, int check, int redraw, int inPlace)
             if (vertical ? (IsFoldedUp(i) || IsFoldedDown(i)) : (IsFoldedLeft(i) || IsFoldedRight(i)))
                 return 0;
         }
-    if (check && (m.LimitRotation || m.NestingBusyState != 0))
-        for (int i = 0; i < m.Items.count; ++i) {
-            const PlacedItem& item = *ItemAt(i);
-            if (!Selected(item) || item.piece == nullptr || GetItemOutsideSide(i) != 0)
-                continue;
-            const double angle = vertical ? item.transform.angle : item.transform.angle + kPi;
-            if (!PlacementAllowedForItemPiece(i, !item.transform.flipped, angle, 0))
-                return 0;
-        }
+    if (check && RefusedFlipItem(vertical) >= 0)
+        return 0;
     double boxMinX = m.MarkerLength, boxMaxX = 0.0, boxMinY = m.MarkerWidth, boxMaxY = 0.0;
     for (int i = 0; i < m.Items.count; ++i) {
         const PlacedItem& item = *ItemAt(i);

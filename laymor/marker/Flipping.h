@@ -9,5 +9,8 @@ namespace laymor {
 // under Limit Rotation or while nesting) an orientation a piece does not allow. redraw
 // repaints, recounts and retests.
 int FlipSelectedItems(int vertical, int check, int redraw, int inPlace);
+// Under Limit Rotation or while nesting: the first selected item inside the nesting
+// window whose piece does not allow the flipped orientation; -1 when none refuses.
+int RefusedFlipItem(int vertical);
 
 }  // namespace laymor

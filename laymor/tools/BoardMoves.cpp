@@ -935,9 +935,9 @@ int LeverClick()
     const int mode = LeverClickMode();
     ClearLegalIntersection();
     switch (mode) {
-    case 4: return RotateSelectedItems(kPi / 2.0, 1, 1, 0);
-    case 2: return FlipSelectedItems(1, 1, 1, 0);
-    case 1: return RotateSelectedItems(kPi, 1, 1, 0);
+    case 4: return TurnSelection(kPi / 2.0, 1, 0);
+    case 2: return FlipSelection(1, 1, 0);
+    case 1: return TurnSelection(kPi, 1, 0);
     case 3: {
         BoardToolState& tools = BoardTools();
         const int limit = m.LimitRotation;

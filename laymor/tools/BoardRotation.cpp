@@ -1,6 +1,8 @@
 #include "laymor/tools/BoardRotation.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -8,7 +10,9 @@
 #include "laymor/canvas/BoardSelection.h"
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/canvas/BoardWindow.h"
+#include "laymor/marker/BundleOrientation.h"
 #include "laymor/marker/Bundles.h"
+#include "laymor/marker/Flipping.h"
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerHooks.h"
@@ -26,6 +30,8 @@
 #include "misc/Point.h"
 #include "platform/StateReset.h"
 #include "platform/cursor.h"
+#include "platform/messagebox.h"
+#include "platform/resources.h"
 #include "platform/ui.h"
 
 namespace laymor {
@@ -42,6 +48,11 @@ namespace {
 constexpr double kTol = 0.001;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kSixDegrees = 0.10471975511965977;
+constexpr int kAppNameString = 10051;
+constexpr int kTurnRefused = 10345;
+constexpr int kFlipRefused = 10346;
+constexpr int kTiltRefused = 10347;
+constexpr int kUnnamedPiece = 10348;
 
 bool Selected(const PlacedItem& item) { return item.piece != nullptr && (item.flags & ItemSelected); }
 
@@ -121,6 +132,80 @@ void DrawGhostRotated(platform::Window* window, double rotation)
 
 }  // namespace
 
+int RefusedTurnItem(double a)
+{
+    const MarkerState& m = Marker();
+    if (!m.LimitRotation && m.NestingBusyState == 0)
+        return -1;
+    for (int i = 0; i < m.Items.count; ++i) {
+        const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+        if (!Selected(item) || GetItemOutsideSide(i) != 0)
+            continue;
+        const double next = item.transform.angle + (item.transform.flipped ? -a : a);
+        if (!PlacementAllowedForItemPiece(i, item.transform.flipped, next, 1))
+            return i;
+    }
+    return -1;
+}
+
+namespace {
+
+// A turn, flip or tilt the order of the item's piece refuses, said to the user.
+void SayRefused(int item, int what)
+{
+    const PlacedItem* placed = ItemAt(item);
+    if (placed == nullptr || placed->piece == nullptr || Marker().NestingBusyState != 0)
+        return;
+    static const struct {
+        int id;
+        const char* fallback;
+    } texts[] = {{kTurnRefused, "The order of %s does not allow this turn"},
+                 {kFlipRefused, "The order of %s does not allow this flip"},
+                 {kTiltRefused, "The order of %s does not allow it to be tilted further"}};
+    const auto& t = texts[what];
+    std::string format = platform::LoadResString(t.id).value_or(t.fallback);
+    char text[512];
+    std::string name = GetPieceName(placed->piece);
+    if (name.empty())
+        name = platform::LoadResString(kUnnamedPiece).value_or("the piece");
+    std::snprintf(text, sizeof text, format.c_str(), name.c_str());
+    platform::ShowMessage(text, platform::LoadResString(kAppNameString).value_or("Laymor"),
+                          platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+}  // namespace
+
+int TurnSelection(double a, int update, int inPlace)
+{
+    const int done = RotateSelectedItems(a, 1, update, inPlace);
+    if (!done)
+        if (const int refused = RefusedTurnItem(a); refused >= 0)
+            SayRefused(refused, 0);
+    return done;
+}
+
+int FlipSelection(int vertical, int redraw, int inPlace)
+{
+    const int done = FlipSelectedItems(vertical, 1, redraw, inPlace);
+    if (!done)
+        if (const int refused = RefusedFlipItem(vertical); refused >= 0)
+            SayRefused(refused, 1);
+    return done;
+}
+
+int TiltSelection(int decrease)
+{
+    int refused = 0;
+    const int done = TiltSelectedItem(decrease, &refused);
+    if (refused)
+        for (int i = 0; i < Marker().Items.count; ++i)
+            if (Selected(Marker().Items.items[static_cast<std::size_t>(i)])) {
+                SayRefused(i, 2);
+                break;
+            }
+    return done;
+}
+
 int RotateSelectedItems(double a, int check, int update, int inPlace)
 {
     MarkerState& m = Marker();
@@ -137,16 +222,8 @@ int RotateSelectedItems(double a, int check, int update, int inPlace)
     }
     if (count == 0 || (count > 1 && folded))
         return 0;
-    if (check && (m.LimitRotation || m.NestingBusyState != 0)) {
-        for (int i = 0; i < m.Items.count; ++i) {
-            const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
-            if (!Selected(item) || GetItemOutsideSide(i) != 0)
-                continue;
-            const double next = item.transform.angle + (item.transform.flipped ? -a : a);
-            if (!PlacementAllowedForItemPiece(i, item.transform.flipped, next, 1))
-                return 0;
-        }
-    }
+    if (check && RefusedTurnItem(a) >= 0)
+        return 0;
     double l = 0, b = 0, r = 0, t = 0;
     bool first = true;
     for (int i = 0; i < m.Items.count; ++i) {

@@ -28,6 +28,14 @@ struct RotateToolState {
 RotateToolState& RotateTool();
 
 int RotateSelectedItems(double angle, int checkAllowance, int update, int inPlace);
+// Under Limit Rotation or while nesting: the first selected item inside the nesting
+// window whose piece does not allow the turn by the angle; -1 when none refuses.
+int RefusedTurnItem(double angle);
+// The user's turns, flips and tilts of the selection: what the pieces' orders refuse is
+// refused with a message naming the first piece that refuses; 1 when done.
+int TurnSelection(double angle, int update, int inPlace);
+int FlipSelection(int vertical, int redraw, int inPlace);
+int TiltSelection(int decrease);
 double SnapRotationAngle(double angle, int allowance);
 double SnapNearRightAngle(double angle);
 int BeginRotate(platform::Window* window, int item, int x, int y, int aroundPoint);

@@ -78,7 +78,8 @@ protected:
         LaymorProgramTest::SetUp();
         Start();
     }
-    // Three pieces placed on a 300 x 150 marker, the first selected.
+    // Three pieces placed on a 300 x 150 marker, the first selected; they may take any
+    // turn and flip, so that the turning keys turn them.
     void BuildMarker()
     {
         laymor::MarkerState& m = Marker();
@@ -90,6 +91,8 @@ protected:
         for (int i = 0; i < 3; ++i) {
             laymor::PieceRecord* piece = laymortest::MakePiece(laymortest::Rect(0, 0, 20, 10));
             piece->quantity = 1;
+            piece->rotationAllowance = 15;
+            piece->flipAllowance = 1;
             laymor::UpdateItemBounds(laymortest::PlacePiece(piece, 30.0 * i, 10), 0);
         }
         m.Items.items[0].flags |= laymor::ItemSelected;
