@@ -16,8 +16,10 @@
 #include <thread>
 #include <vector>
 
+#include "laymor/dialogs/StyleSelection.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/testing/MarkerTest.h"
+#include "laymor/testing/PieceBarMouse.h"
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/LaymorView.h"
 #include "laymor/shell/MainFrame.h"
@@ -98,6 +100,28 @@ protected:
                     AnswerMessageBox(platform::IDOK);
             d.SendCommand(platform::IDOK);
         });
+    }
+
+    // File > Open Style files with the design's path typed and loaded, its order confirmed
+    // as it stands, and OK.
+    bool OpenStyleFile(const std::string& design)
+    {
+        AnswerDialog([design](platform::Dialog& d) {
+            d.SetDlgItemText(laymor::IdcStylePath, design);
+            d.SendCommand(laymor::IdcStylePath, platform::EN_CHANGE);
+            AnswerOrderAsItStands();
+            d.SendCommand(laymor::IdcStyleLoad);
+            d.SendCommand(platform::IDOK);
+        });
+        return Choose({"File", "Open Style files..."});
+    }
+    // Piece Information (Ctrl+I) of the record, pressed in the piece bar first; the shown
+    // window, or null.
+    platform::Window* PieceInformation(int record)
+    {
+        if (!PressInPieceBar(record) || !Key('I', platform::MK_CONTROL))
+            return nullptr;
+        return laymor::ClassicLayer().PartWindow;
     }
 
     bool Choose(const std::vector<std::string>& texts) { return ChooseIn(*main, texts); }

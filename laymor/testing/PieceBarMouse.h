@@ -45,6 +45,16 @@ inline bool DragFromPieceBar(int record, double x, double y)
     return platform::qt::SendMouse(*slot, K::LUp, inSlot(x, y), 0) && sent;
 }
 
+// A press and release on the record's slot; false when it has none.
+inline bool PressInPieceBar(int record)
+{
+    platform::Window* slot = PieceBarSlotOf(record);
+    if (slot == nullptr)
+        return false;
+    const bool pressed = platform::qt::SendMouse(*slot, platform::MouseEvent::LDown, {5, 5}, platform::MK_LBUTTON);
+    return platform::qt::SendMouse(*slot, platform::MouseEvent::LUp, {5, 5}, 0) && pressed;
+}
+
 // A double click on the record's slot, the keys (MK_SHIFT, MK_CONTROL) held throughout.
 inline bool DoubleClickInPieceBar(int record, unsigned keys = 0)
 {

@@ -11,7 +11,6 @@
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/testing/BoardMouseEvents.h"
 #include "laymor/testing/LaymorProgramTest.h"
-#include "laymor/testing/PieceBarMouse.h"
 #include "misc/Point.h"
 #include "platform/qt/QtBackend.h"
 
@@ -51,12 +50,7 @@ protected:
 
 TEST_F(AllowedTurnsProgramTest, PieceInformationShowsTheTurnsTheOrderAllows)
 {
-    platform::Window* slot = laymortest::PieceBarSlotOf(0);
-    ASSERT_NE(slot, nullptr);
-    ASSERT_TRUE(platform::qt::SendMouse(*slot, platform::MouseEvent::LDown, {5, 5}, platform::MK_LBUTTON));
-    ASSERT_TRUE(platform::qt::SendMouse(*slot, platform::MouseEvent::LUp, {5, 5}, 0));
-    ASSERT_TRUE(Key('I', platform::MK_CONTROL));
-    auto* info = dynamic_cast<laymor::CPartDialog*>(laymor::ClassicLayer().PartWindow);
+    platform::Window* info = PieceInformation(0);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->GetDlgItemText(laymor::IdcInfoName), "P0");
     EXPECT_EQ(info->IsDlgButtonChecked(laymor::IdcInfoTwoWay), platform::BST_CHECKED);

@@ -40,14 +40,7 @@ protected:
         });
         ASSERT_TRUE(Choose({"File", "New"}));
         const std::string design = CopyOfSource("samples/designs/sample.dsn", "sample.dsn");
-        AnswerDialog([design](platform::Dialog& d) {
-            d.SetDlgItemText(IdcStylePath, design);
-            d.SendCommand(IdcStylePath, platform::EN_CHANGE);
-            AnswerOrderAsItStands();
-            d.SendCommand(IdcStyleLoad);
-            d.SendCommand(platform::IDOK);
-        });
-        ASSERT_TRUE(Choose({"File", "Open Style files..."}));
+        ASSERT_TRUE(OpenStyleFile(design));
         ASSERT_EQ(Marker().Styles.count, 1);
         ASSERT_EQ(Marker().Styles.styles[0].sizeCount, 3);
     }

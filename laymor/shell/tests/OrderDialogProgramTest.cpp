@@ -8,9 +8,7 @@
 #include "laymor/dialogs/PieceInfoDialog.h"
 #include "laymor/dialogs/StyleSelection.h"
 #include "laymor/marker/MarkerState.h"
-#include "laymor/shell/ClassicLayer.h"
 #include "laymor/testing/LaymorProgramTest.h"
-#include "laymor/testing/PieceBarMouse.h"
 #include "platform/qt/QtBackend.h"
 
 namespace {
@@ -129,12 +127,7 @@ TEST_F(OrderDialogProgramTest, QuantitiesBundlesAndTurnsTypedInTheGridsReachTheP
     }));
 
     // Piece Information of a front (pressed in the piece bar, then Ctrl+I): 2-Way.
-    platform::Window* slot = laymortest::PieceBarSlotOf(0);
-    ASSERT_NE(slot, nullptr);
-    ASSERT_TRUE(platform::qt::SendMouse(*slot, platform::MouseEvent::LDown, {5, 5}, platform::MK_LBUTTON));
-    ASSERT_TRUE(platform::qt::SendMouse(*slot, platform::MouseEvent::LUp, {5, 5}, 0));
-    ASSERT_TRUE(Key('I', platform::MK_CONTROL));
-    auto* info = dynamic_cast<laymor::CPartDialog*>(laymor::ClassicLayer().PartWindow);
+    platform::Window* info = PieceInformation(0);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->GetDlgItemText(laymor::IdcInfoName), "Front");
     EXPECT_EQ(info->IsDlgButtonChecked(laymor::IdcInfoTwoWay), platform::BST_CHECKED);

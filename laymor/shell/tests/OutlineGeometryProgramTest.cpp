@@ -161,14 +161,7 @@ TEST_F(OutlineGeometryProgramTest, RecordedBufferFlattenedCurvesPlacedSavedAndRe
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(Choose({"File", "New"}));
-    AnswerDialog([design](platform::Dialog& d) {
-        d.SetDlgItemText(laymor::IdcStylePath, design);
-        d.SendCommand(laymor::IdcStylePath, platform::EN_CHANGE);
-        AnswerOrderAsItStands();
-        d.SendCommand(laymor::IdcStyleLoad);
-        d.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"File", "Open Style files..."}));
+    ASSERT_TRUE(OpenStyleFile(design));
 
     const PieceRecord* front = PieceNamed("Front", "M");
     ASSERT_NE(front, nullptr);

@@ -5,12 +5,9 @@
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/dialogs/PieceInfoDialog.h"
 #include "laymor/dialogs/SettingsDialogs.h"
-#include "laymor/dialogs/StyleSelection.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/output/MarkerFonts.h"
-#include "laymor/shell/ClassicLayer.h"
 #include "laymor/testing/LaymorProgramTest.h"
-#include "laymor/testing/PieceBarMouse.h"
 #include "lumdialogs/LumUnits.h"
 #include "platform/fontdialog.h"
 #include "platform/profile.h"
@@ -97,26 +94,11 @@ void ClickRadio(platform::Dialog& d, int id)
 
 TEST_F(SettingsDialogsProgramTest, LinearAndSquareUnitsAreChosenApartAndPieceInformationNamesThem)
 {
-    const std::string design = CopyOfSource("samples/designs/sample.dsn", "shirt.DSN");
-    AnswerDialog([design](platform::Dialog& d) {
-        d.SetDlgItemText(laymor::IdcStylePath, design);
-        d.SendCommand(laymor::IdcStylePath, platform::EN_CHANGE);
-        AnswerOrderAsItStands();
-        d.SendCommand(laymor::IdcStyleLoad);
-        d.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"File", "Open Style files..."}));
+    ASSERT_TRUE(OpenStyleFile(CopyOfSource("samples/designs/sample.dsn", "shirt.DSN")));
     // Piece Information of the first piece (pressed in the piece bar, then Ctrl+I); its
     // unit labels, as it shows them.
     const auto labels = [this] {
-        platform::Window* slot = laymortest::PieceBarSlotOf(0);
-        EXPECT_NE(slot, nullptr);
-        if (slot == nullptr)
-            return std::vector<std::string>{};
-        platform::qt::SendMouse(*slot, platform::MouseEvent::LDown, {5, 5}, platform::MK_LBUTTON);
-        platform::qt::SendMouse(*slot, platform::MouseEvent::LUp, {5, 5}, 0);
-        EXPECT_TRUE(Key('I', platform::MK_CONTROL));
-        auto* info = dynamic_cast<laymor::CPartDialog*>(laymor::ClassicLayer().PartWindow);
+        platform::Window* info = PieceInformation(0);
         EXPECT_NE(info, nullptr);
         if (info == nullptr)
             return std::vector<std::string>{};

@@ -49,14 +49,7 @@ TEST_F(ShellScenarioTest, NewMarkerDefinedUnitsAndColoursChosenSavedAndReopened)
 
     // Open Style files: the three-size design.
     const std::string design = CopyOfSource("samples/designs/sample.dsn", "sample.dsn");
-    AnswerDialog([design](platform::Dialog& d) {
-        d.SetDlgItemText(laymor::IdcStylePath, design);
-        d.SendCommand(laymor::IdcStylePath, platform::EN_CHANGE);
-        AnswerOrderAsItStands();
-        d.SendCommand(laymor::IdcStyleLoad);
-        d.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"File", "Open Style files..."}));
+    ASSERT_TRUE(OpenStyleFile(design));
     ASSERT_EQ(laymor::Marker().Styles.count, 1);
     ASSERT_EQ(laymor::Marker().Styles.styles[0].sizeCount, 3);
     const int pieces = laymor::Marker().Pieces.count;
