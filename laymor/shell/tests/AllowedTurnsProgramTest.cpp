@@ -1,6 +1,6 @@
 // The turns an order allows, in the running program: a nesting run's marker whose pieces
 // may lie at 0 and 180 degrees opened, Piece Information showing 2-Way, and the turn,
-// flip and tilt commands of the keys and bars obeying the allowance, a refusal said in a
+// flip and tilt commands of the keys, bars and mouse obeying the allowance, a refusal said in a
 // message that names the piece.
 #include <cmath>
 
@@ -81,6 +81,13 @@ TEST_F(AllowedTurnsProgramTest, TurnsFlipsAndTiltsTheOrderRefusesAreRefusedWithA
         {"F11", [this] { return Key(kF11); }, 0.0,
          "The order of P0 does not allow it to be tilted further"},
         {"Ctrl+F4", [this] { return Key(kF4, platform::MK_CONTROL); }, kPi, nullptr},
+        // The lever's click turns a piece that may lie both ways by a half turn.
+        {"a right click on it",
+         [] {
+             laymortest::RightClickOnBoard(laymor::ClassicLayer().BoardWindow, laymortest::BoardPixel(20, 40));
+             return true;
+         },
+         0.0, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
