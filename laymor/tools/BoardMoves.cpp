@@ -951,9 +951,19 @@ int LeverClick()
         m.LimitRotation = limit;
         if (!done && !limit)
             done = RotateSelectedItems(kPi, 0, 1, 0);
+        if (!done)
+            if (const int refused = RefusedFlipItem(tools.FlipDirectionToggle ? 0 : 1); refused >= 0)
+                SayOrderRefused(refused, 1);
         return done;
     }
-    default: return 0;
+    default:
+        // A piece that may neither turn nor flip is said; pieces whose ways differ are not.
+        for (int i = 0; i < m.Items.count; ++i)
+            if (Selected(m.Items.items[static_cast<std::size_t>(i)]) && PieceLeverMode(i) == 0) {
+                SayOrderRefused(i, 0);
+                break;
+            }
+        return 0;
     }
 }
 

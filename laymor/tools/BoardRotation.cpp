@@ -148,10 +148,7 @@ int RefusedTurnItem(double a)
     return -1;
 }
 
-namespace {
-
-// A turn, flip or tilt the order of the item's piece refuses, said to the user.
-void SayRefused(int item, int what)
+void SayOrderRefused(int item, int what)
 {
     const PlacedItem* placed = ItemAt(item);
     if (placed == nullptr || placed->piece == nullptr || Marker().NestingBusyState != 0)
@@ -162,7 +159,7 @@ void SayRefused(int item, int what)
     } texts[] = {{kTurnRefused, "The order of %s does not allow this turn"},
                  {kFlipRefused, "The order of %s does not allow this flip"},
                  {kTiltRefused, "The order of %s does not allow it to be tilted further"}};
-    const auto& t = texts[what];
+    const auto& t = texts[std::clamp(what, 0, 2)];
     std::string format = platform::LoadResString(t.id).value_or(t.fallback);
     char text[512];
     std::string name = GetPieceName(placed->piece);
@@ -173,14 +170,12 @@ void SayRefused(int item, int what)
                           platform::MB_OK | platform::MB_ICONWARNING);
 }
 
-}  // namespace
-
 int TurnSelection(double a, int update, int inPlace)
 {
     const int done = RotateSelectedItems(a, 1, update, inPlace);
     if (!done)
         if (const int refused = RefusedTurnItem(a); refused >= 0)
-            SayRefused(refused, 0);
+            SayOrderRefused(refused, 0);
     return done;
 }
 
@@ -189,7 +184,7 @@ int FlipSelection(int vertical, int redraw, int inPlace)
     const int done = FlipSelectedItems(vertical, 1, redraw, inPlace);
     if (!done)
         if (const int refused = RefusedFlipItem(vertical); refused >= 0)
-            SayRefused(refused, 1);
+            SayOrderRefused(refused, 1);
     return done;
 }
 
@@ -200,7 +195,7 @@ int TiltSelection(int decrease)
     if (refused)
         for (int i = 0; i < Marker().Items.count; ++i)
             if (Selected(Marker().Items.items[static_cast<std::size_t>(i)])) {
-                SayRefused(i, 2);
+                SayOrderRefused(i, 2);
                 break;
             }
     return done;

@@ -36,6 +36,9 @@ int RefusedTurnItem(double angle);
 int TurnSelection(double angle, int update, int inPlace);
 int FlipSelection(int vertical, int redraw, int inPlace);
 int TiltSelection(int decrease);
+// The message of a turn (what 0), flip (1) or tilt (2) the order of the item's piece
+// refuses; nothing while a nesting runs.
+void SayOrderRefused(int item, int what);
 double SnapRotationAngle(double angle, int allowance);
 double SnapNearRightAngle(double angle);
 int BeginRotate(platform::Window* window, int item, int x, int y, int aroundPoint);

@@ -24,9 +24,11 @@ protected:
     void SetUp() override
     {
         LaymorProgramTest::SetUp();
-        // The suite's sample order (every item may lie at 0 and 180 degrees), two of its
-        // items placed apart.
-        const NestInstance instance = ReadNestInstance((SourceRoot() / "samples/markers/garments.json").string());
+        // The suite's sample order (every item may lie at 0 and 180 degrees), but P4 may take
+        // quarter turns and P5 no turn; P0 and P5 placed apart.
+        NestInstance instance = ReadNestInstance((SourceRoot() / "samples/markers/garments.json").string());
+        instance.items[4].angles = {0, 90, 180, 270};
+        instance.items[5].angles = {0};
         NestResult result;
         result.placements = {{0, 0, 10, 10}, {5, 0, 100, 10}};
         result.length = 200;
@@ -50,12 +52,20 @@ protected:
 
 TEST_F(AllowedTurnsProgramTest, PieceInformationShowsTheTurnsTheOrderAllows)
 {
-    platform::Window* info = PieceInformation(0);
-    ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->GetDlgItemText(laymor::IdcInfoName), "P0");
-    EXPECT_EQ(info->IsDlgButtonChecked(laymor::IdcInfoTwoWay), platform::BST_CHECKED);
-    EXPECT_EQ(info->IsDlgButtonChecked(laymor::IdcInfoOneWay), platform::BST_UNCHECKED);
-    info->SendCommand(platform::IDCANCEL);
+    const struct {
+        int record;
+        const char* name;
+        int checked;
+    } cases[] = {{0, "P0", laymor::IdcInfoTwoWay}, {4, "P4", laymor::IdcInfoFourWay}, {5, "P5", laymor::IdcInfoOneWay}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Window* info = PieceInformation(c.record);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->GetDlgItemText(laymor::IdcInfoName), c.name);
+        for (int id : {laymor::IdcInfoOneWay, laymor::IdcInfoTwoWay, laymor::IdcInfoFourWay, laymor::IdcInfoAnyWay})
+            EXPECT_EQ(info->IsDlgButtonChecked(id), id == c.checked ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        info->SendCommand(platform::IDCANCEL);
+    }
 }
 
 TEST_F(AllowedTurnsProgramTest, TurnsFlipsAndTiltsTheOrderRefusesAreRefusedWithAWord)
@@ -100,6 +110,17 @@ TEST_F(AllowedTurnsProgramTest, TurnsFlipsAndTiltsTheOrderRefusesAreRefusedWithA
         EXPECT_FALSE(First().transform.flipped);
         EXPECT_TRUE(First().flags & laymor::ItemSelected);
     }
+
+    // The lever's click on a piece that may neither turn nor flip says so.
+    laymortest::ClickOnBoard(laymor::ClassicLayer().BoardWindow, laymortest::BoardPixel(112, 14));
+    Pump();
+    ASSERT_TRUE(m.Items.items[1].flags & laymor::ItemSelected);
+    AnswerMessageBox(platform::IDOK);
+    laymortest::RightClickOnBoard(laymor::ClassicLayer().BoardWindow, laymortest::BoardPixel(112, 14));
+    Pump();
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "The order of P5 does not allow this turn");
+    EXPECT_NEAR(m.Items.items[1].transform.angle, 0.0, 1e-12);
+    SelectFirst();
 
     // Limit Rotation off lifts the limit of the turns, not of the tilt.
     ASSERT_TRUE(Choose({"Options", "Limit Rotation"}));
