@@ -444,6 +444,9 @@ void EndRotate(platform::Window* window)
         if (StripeAdjustOn())
             AdjustSelectionToStripes();
         RefreshStatusAndLength();
+        // The lever of a piece that may not turn at all stays where it was: said.
+        if (m.LimitRotation && r.allowance <= 1 && std::fabs(d) <= kTol)
+            SayOrderRefused(r.pivot, 0);
     }
     FreeDragGhost();
     r.haveGhost = false;

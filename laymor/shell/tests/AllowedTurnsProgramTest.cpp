@@ -115,11 +115,24 @@ TEST_F(AllowedTurnsProgramTest, TurnsFlipsAndTiltsTheOrderRefusesAreRefusedWithA
     laymortest::ClickOnBoard(laymor::ClassicLayer().BoardWindow, laymortest::BoardPixel(112, 14));
     Pump();
     ASSERT_TRUE(m.Items.items[1].flags & laymor::ItemSelected);
+    platform::qt::ClearAnswers();
     AnswerMessageBox(platform::IDOK);
     laymortest::RightClickOnBoard(laymor::ClassicLayer().BoardWindow, laymortest::BoardPixel(112, 14));
     Pump();
     EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "The order of P5 does not allow this turn");
+    EXPECT_EQ(platform::qt::PendingAnswers(), 0);
     EXPECT_NEAR(m.Items.items[1].transform.angle, 0.0, 1e-12);
+    // So does the rotate tool's lever dragged round it.
+    ASSERT_TRUE(Press(5008));
+    platform::qt::ClearAnswers();
+    AnswerMessageBox(platform::IDOK);
+    laymortest::DragOnBoard(laymor::ClassicLayer().BoardWindow, laymortest::BoardPixel(112, 14),
+                            laymortest::BoardPixel(112, 60));
+    Pump();
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "The order of P5 does not allow this turn");
+    EXPECT_EQ(platform::qt::PendingAnswers(), 0);
+    EXPECT_NEAR(m.Items.items[1].transform.angle, 0.0, 1e-12);
+    ASSERT_TRUE(Press(5000));
     SelectFirst();
 
     // Limit Rotation off lifts the limit of the turns, not of the tilt.
