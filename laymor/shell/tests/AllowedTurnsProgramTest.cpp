@@ -25,12 +25,13 @@ protected:
     {
         LaymorProgramTest::SetUp();
         // The suite's sample order (every item may lie at 0 and 180 degrees), but P4 may take
-        // quarter turns and P5 no turn; P0 and P5 placed apart.
+        // quarter turns and P5 no turn; P5 placed beside P0 where P0 turned by a quarter
+        // would overlap it.
         NestInstance instance = ReadNestInstance((SourceRoot() / "samples/markers/garments.json").string());
         instance.items[4].angles = {0, 90, 180, 270};
         instance.items[5].angles = {0};
         NestResult result;
-        result.placements = {{0, 0, 10, 10}, {5, 0, 100, 10}};
+        result.placements = {{0, 0, 10, 10}, {5, 0, 45, 30}};
         result.length = 200;
         const laymor::MarkerLayout layout = laymor::NestLayout(instance, result, "garments");
         marker = env.Path("garments.dsp");
@@ -112,12 +113,12 @@ TEST_F(AllowedTurnsProgramTest, TurnsFlipsAndTiltsTheOrderRefusesAreRefusedWithA
     }
 
     // The lever's click on a piece that may neither turn nor flip says so.
-    laymortest::ClickOnBoard(laymor::ClassicLayer().BoardWindow, laymortest::BoardPixel(112, 14));
+    laymortest::ClickOnBoard(laymor::ClassicLayer().BoardWindow, laymortest::BoardPixel(57, 34));
     Pump();
     ASSERT_TRUE(m.Items.items[1].flags & laymor::ItemSelected);
     platform::qt::ClearAnswers();
     AnswerMessageBox(platform::IDOK);
-    laymortest::RightClickOnBoard(laymor::ClassicLayer().BoardWindow, laymortest::BoardPixel(112, 14));
+    laymortest::RightClickOnBoard(laymor::ClassicLayer().BoardWindow, laymortest::BoardPixel(57, 34));
     Pump();
     EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "The order of P5 does not allow this turn");
     EXPECT_EQ(platform::qt::PendingAnswers(), 0);
@@ -126,8 +127,8 @@ TEST_F(AllowedTurnsProgramTest, TurnsFlipsAndTiltsTheOrderRefusesAreRefusedWithA
     ASSERT_TRUE(Press(5008));
     platform::qt::ClearAnswers();
     AnswerMessageBox(platform::IDOK);
-    laymortest::DragOnBoard(laymor::ClassicLayer().BoardWindow, laymortest::BoardPixel(112, 14),
-                            laymortest::BoardPixel(112, 60));
+    laymortest::DragOnBoard(laymor::ClassicLayer().BoardWindow, laymortest::BoardPixel(57, 34),
+                            laymortest::BoardPixel(57, 80));
     Pump();
     EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "The order of P5 does not allow this turn");
     EXPECT_EQ(platform::qt::PendingAnswers(), 0);
@@ -142,6 +143,7 @@ TEST_F(AllowedTurnsProgramTest, TurnsFlipsAndTiltsTheOrderRefusesAreRefusedWithA
     ASSERT_TRUE(Key(kF3, platform::MK_CONTROL));
     EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "");
     EXPECT_NEAR(std::fabs(tfNormAngle(First().transform.angle)), kPi / 2, 1e-9);
+    EXPECT_TRUE(First().flags & laymor::ItemOverlaps) << "the overlap it makes is marked";
     AnswerMessageBox(platform::IDOK);
     ASSERT_TRUE(Key(kF11));
     EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "The order of P0 does not allow it to be tilted further");
