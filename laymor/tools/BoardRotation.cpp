@@ -1,10 +1,10 @@
 #include "laymor/tools/BoardRotation.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <string>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "laymor/canvas/BoardSelection.h"
@@ -153,21 +153,13 @@ void SayOrderRefused(int item, int what)
     const PlacedItem* placed = ItemAt(item);
     if (placed == nullptr || placed->piece == nullptr || Marker().NestingBusyState != 0)
         return;
-    static const struct {
-        int id;
-        const char* fallback;
-    } texts[] = {{kTurnRefused, "The order of %s does not allow this turn"},
-                 {kFlipRefused, "The order of %s does not allow this flip"},
-                 {kTiltRefused, "The order of %s does not allow it to be tilted further"}};
-    const auto& t = texts[std::clamp(what, 0, 2)];
-    std::string format = platform::LoadResString(t.id).value_or(t.fallback);
-    char text[512];
+    const int texts[] = {kTurnRefused, kFlipRefused, kTiltRefused};
     std::string name = GetPieceName(placed->piece);
     if (name.empty())
-        name = platform::LoadResString(kUnnamedPiece).value_or("the piece");
-    std::snprintf(text, sizeof text, format.c_str(), name.c_str());
-    platform::ShowMessage(text, platform::LoadResString(kAppNameString).value_or("Laymor"),
-                          platform::MB_OK | platform::MB_ICONWARNING);
+        name = platform::ResText(kUnnamedPiece);
+    char text[512];
+    std::snprintf(text, sizeof text, platform::ResText(texts[std::clamp(what, 0, 2)]).c_str(), name.c_str());
+    platform::ShowMessage(text, platform::ResText(kAppNameString), platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 int TurnSelection(double a, int update, int inPlace)
