@@ -314,8 +314,11 @@ void COrderDialog::ShowTab(int tab)
     CheckDlgButton(IdcOrderPiecesTab, m_tab == 1 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     const struct {
         int id, tab;
-    } pages[] = {{IdcOrderSizesGrid, 0}, {IdcOrderMultiply, 0}, {IdcOrderFactor, 0},
-                 {IdcOrderPieceGrid, 1}, {IdcOrderPreview, 1}};
+    } pages[] = {{IdcOrderSizesGrid, 0},
+                 {IdcOrderMultiply, 0},
+                 {IdcOrderFactor, 0},
+                 {IdcOrderPieceGrid, 1},
+                 {IdcOrderPreview, 1}};
     for (const auto& p : pages)
         if (platform::Window* w = GetDlgItem(p.id))
             w->ShowWindow(p.tab == m_tab ? platform::SW_SHOW : platform::SW_HIDE);
@@ -572,7 +575,8 @@ int RunNewStyleOrder(platform::Window* parent)
     if (RunOrderDialog(parent))
         return 1;
     for (int i = m.Pieces.count - 1; i >= 0; --i)
-        if (const PieceRecord* p = m.Pieces.handles[static_cast<std::size_t>(i)]; p != nullptr && p->styleIndex == row)
+        if (const PieceRecord* p = m.Pieces.handles[static_cast<std::size_t>(i)];
+            p != nullptr && p->styleIndex == row)
             DeletePieceRecord(i, 0, 0, 0);
     RecomputeMaxPieceExtents();
     CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 0, 0);

@@ -51,7 +51,8 @@ inline bool PressInPieceBar(int record)
     platform::Window* slot = PieceBarSlotOf(record);
     if (slot == nullptr)
         return false;
-    const bool pressed = platform::qt::SendMouse(*slot, platform::MouseEvent::LDown, {5, 5}, platform::MK_LBUTTON);
+    const bool pressed =
+        platform::qt::SendMouse(*slot, platform::MouseEvent::LDown, {5, 5}, platform::MK_LBUTTON);
     return platform::qt::SendMouse(*slot, platform::MouseEvent::LUp, {5, 5}, 0) && pressed;
 }
 

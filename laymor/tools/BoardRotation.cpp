@@ -159,7 +159,8 @@ void SayOrderRefused(int item, int what)
         name = platform::ResText(kUnnamedPiece);
     char text[512];
     std::snprintf(text, sizeof text, platform::ResText(texts[std::clamp(what, 0, 2)]).c_str(), name.c_str());
-    platform::ShowMessage(text, platform::ResText(kAppNameString), platform::MB_OK | platform::MB_ICONWARNING);
+    platform::ShowMessage(text, platform::ResText(kAppNameString),
+                          platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 int TurnSelection(double a, int update, int inPlace)

@@ -25,8 +25,11 @@ DialogTemplate WorkingUnits()
     for (int group = 0; group < 2; ++group)
         for (int i = 0; i < 6; ++i) {
             const int y = 30 + i * 24, x = group == 0 ? 24 : 182;
-            t.controls.push_back({(group == 0 ? 2510 : 2516) + i, ControlKind::RadioButton, names[i],
-                                  {x, y, x + 126, y + 20}, i == 0 ? platform::kStyleGroup : platform::kStyleNone});
+            t.controls.push_back({(group == 0 ? 2510 : 2516) + i,
+                                  ControlKind::RadioButton,
+                                  names[i],
+                                  {x, y, x + 126, y + 20},
+                                  i == 0 ? platform::kStyleGroup : platform::kStyleNone});
         }
     t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {140, 192, 220, 218}});
     t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {230, 192, 318, 218}});

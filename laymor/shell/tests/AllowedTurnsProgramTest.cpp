@@ -57,14 +57,18 @@ TEST_F(AllowedTurnsProgramTest, PieceInformationShowsTheTurnsTheOrderAllows)
         int record;
         const char* name;
         int checked;
-    } cases[] = {{0, "P0", laymor::IdcInfoTwoWay}, {4, "P4", laymor::IdcInfoFourWay}, {5, "P5", laymor::IdcInfoOneWay}};
+    } cases[] = {{0, "P0", laymor::IdcInfoTwoWay},
+                 {4, "P4", laymor::IdcInfoFourWay},
+                 {5, "P5", laymor::IdcInfoOneWay}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         platform::Window* info = PieceInformation(c.record);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->GetDlgItemText(laymor::IdcInfoName), c.name);
-        for (int id : {laymor::IdcInfoOneWay, laymor::IdcInfoTwoWay, laymor::IdcInfoFourWay, laymor::IdcInfoAnyWay})
-            EXPECT_EQ(info->IsDlgButtonChecked(id), id == c.checked ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        for (int id :
+             {laymor::IdcInfoOneWay, laymor::IdcInfoTwoWay, laymor::IdcInfoFourWay, laymor::IdcInfoAnyWay})
+            EXPECT_EQ(info->IsDlgButtonChecked(id),
+                      id == c.checked ? platform::BST_CHECKED : platform::BST_UNCHECKED);
         info->SendCommand(platform::IDCANCEL);
     }
 }
@@ -80,8 +84,8 @@ TEST_F(AllowedTurnsProgramTest, TurnsFlipsAndTiltsTheOrderRefusesAreRefusedWithA
     const struct {
         const char* what;
         std::function<bool()> act;
-        double angle;     // the first item's angle after it
-        const char* said; // the message, or none
+        double angle;      // the first item's angle after it
+        const char* said;  // the message, or none
     } cases[] = {
         {"Ctrl+F3", [this] { return Key(kF3, platform::MK_CONTROL); }, 0.0,
          "The order of P0 does not allow this turn"},
@@ -89,13 +93,13 @@ TEST_F(AllowedTurnsProgramTest, TurnsFlipsAndTiltsTheOrderRefusesAreRefusedWithA
          "The order of P0 does not allow this turn"},
         {"Ctrl+F2", [this] { return Key(kF2, platform::MK_CONTROL); }, 0.0,
          "The order of P0 does not allow this flip"},
-        {"F11", [this] { return Key(kF11); }, 0.0,
-         "The order of P0 does not allow it to be tilted further"},
+        {"F11", [this] { return Key(kF11); }, 0.0, "The order of P0 does not allow it to be tilted further"},
         {"Ctrl+F4", [this] { return Key(kF4, platform::MK_CONTROL); }, kPi, nullptr},
         // The lever's click turns a piece that may lie both ways by a half turn.
         {"a right click on it",
          [] {
-             laymortest::RightClickOnBoard(laymor::ClassicLayer().BoardWindow, laymortest::BoardPixel(20, 40));
+             laymortest::RightClickOnBoard(laymor::ClassicLayer().BoardWindow,
+                                           laymortest::BoardPixel(20, 40));
              return true;
          },
          0.0, nullptr},
@@ -146,7 +150,8 @@ TEST_F(AllowedTurnsProgramTest, TurnsFlipsAndTiltsTheOrderRefusesAreRefusedWithA
     EXPECT_TRUE(First().flags & laymor::ItemOverlaps) << "the overlap it makes is marked";
     AnswerMessageBox(platform::IDOK);
     ASSERT_TRUE(Key(kF11));
-    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "The order of P0 does not allow it to be tilted further");
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(),
+              "The order of P0 does not allow it to be tilted further");
 }
 
 }  // namespace
