@@ -252,6 +252,21 @@ TEST_F(StyleSelectionProgramTest, ASizeSetFromTheStyleDatabaseBecomesOneStyleOfI
     for (int z = 0; z < 2; ++z)
         EXPECT_EQ(m.Styles.styles[0].sizes[z].bundles, 1);
     EXPECT_EQ(m.Pieces.count, 2);
+
+    // The same set picked again, its order cancelled: nothing of it stays.
+    ::setenv("VELMORA_TEST_SIZE_SET", (small + ";" + large).c_str(), 1);
+    ASSERT_TRUE(Styles([](CSelectStyleFilesDlg& d) {
+        AnswerDialog([](platform::Dialog& order) {
+            EXPECT_EQ(order.GetWindowText(), "Order for Marker making");
+            order.SendCommand(platform::IDCANCEL);
+        });
+        d.SendCommand(laymor::IdcStyleImportDatabase);
+        EXPECT_EQ(d.GetDlgItem(laymor::IdcStyleList)->GetCount(), 1);
+        d.SendCommand(platform::IDOK);
+    }));
+    ::unsetenv("VELMORA_TEST_SIZE_SET");
+    EXPECT_EQ(m.Styles.count, 1);
+    EXPECT_EQ(m.Pieces.count, 2);
 }
 
 TEST_F(StyleSelectionProgramTest, WithoutTheStyleDatabaseTheImportSaysSoAndAddsNothing)
