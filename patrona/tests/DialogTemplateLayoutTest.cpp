@@ -54,11 +54,18 @@ std::string Describe(const ControlTemplate& c)
     return s.str();
 }
 
-// Two controls that take turns in one place: one starts hidden, and the dialog shows
-// whichever its state asks for.
+// Two controls that take turns: one starts hidden, and the dialog shows whichever its state
+// asks for. A control in another's place takes its rectangle; the controls of a tab
+// window's pages may lie anywhere over another page's, but a label shown over a hidden
+// label still hides its words once that label is shown.
 bool Alternates(const ControlTemplate& a, const ControlTemplate& b)
 {
-    return a.rect == b.rect && ((a.style | b.style) & platform::kStyleHidden) != 0;
+    const bool aHidden = (a.style & platform::kStyleHidden) != 0, bHidden = (b.style & platform::kStyleHidden) != 0;
+    if (!aHidden && !bHidden)
+        return false;
+    if (a.rect == b.rect)
+        return true;
+    return aHidden != bHidden && a.kind != ControlKind::Static && b.kind != ControlKind::Static;
 }
 
 // The pairs of controls that lie over each other. A group box frames the controls inside
@@ -72,8 +79,12 @@ std::vector<std::string> Overlaps(const DialogTemplate& t)
             const Rect a = Footprint(cs[i]), b = Footprint(cs[j]);
             if (a.IsEmpty() || b.IsEmpty() || !Intersect(a, b) || Alternates(cs[i], cs[j]))
                 continue;
-            const bool groupA = cs[i].kind == ControlKind::GroupBox,
-                       groupB = cs[j].kind == ControlKind::GroupBox;
+            // A plain frame (a tab window's page area) frames what it holds as a group box does.
+            const auto frames = [](const ControlTemplate& c) {
+                return c.kind == ControlKind::GroupBox ||
+                       (c.kind == ControlKind::Frame && (c.style & platform::kStyleOwnerDraw) == 0);
+            };
+            const bool groupA = frames(cs[i]), groupB = frames(cs[j]);
             if ((groupA || groupB) && (Inside(a, b) || Inside(b, a)))
                 continue;
             found.push_back(Describe(cs[i]) + " and " + Describe(cs[j]));
@@ -127,7 +138,11 @@ TEST(DialogTemplateLayout, TheCheckSeesOverlapsAndAllowsFramedControls)
                   {2, ControlKind::CheckBox, "Inside", {20, 30, 190, 50}},
                   {3, ControlKind::DropList, "", {20, 60, 190, 260}},
                   {4, ControlKind::Static, "Below the list", {20, 110, 190, 130}},
-                  {7, ControlKind::Static, "In its place", {20, 110, 190, 130}, platform::kStyleHidden}};
+                  {7, ControlKind::Static, "In its place", {20, 110, 190, 130}, platform::kStyleHidden},
+                  // A tab window: its page area frames two pages, the second hidden.
+                  {8, ControlKind::Frame, "", {300, 10, 500, 200}},
+                  {9, ControlKind::Grid, "", {310, 20, 490, 190}},
+                  {10, ControlKind::Grid, "", {310, 20, 400, 150}, platform::kStyleHidden}};
     EXPECT_TRUE(Overlaps(t).empty());
     t.controls.push_back({5, ControlKind::CheckBox, "Half in", {150, 70, 300, 90}});
     t.controls.push_back({6, ControlKind::Static, "Over the label", {100, 115, 250, 135}});

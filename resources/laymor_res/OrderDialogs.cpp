@@ -22,15 +22,16 @@ DialogTemplate OrderDialog()
         {4104, ControlKind::Edit, "", {426, 38, 620, 60}},
         {4680, ControlKind::Button, "<<  Add", {628, 36, 700, 62}},
         {4679, ControlKind::ComboBox, "", {708, 38, 888, 200}},
-        // The tab window: its two tabs over the place of the pages, one page shown.
+        // The tab window: its two tabs over the place of the pages, one page shown (the pieces
+        // page starts hidden).
         {4606, ControlKind::RadioButton, "Sizes Info", {16, 72, 140, 94}, platform::kStyleGroup},
         {4607, ControlKind::RadioButton, "Pieces Info", {144, 72, 268, 94}},
         {4608, ControlKind::Frame, "", {12, 96, 888, 504}},
         {4610, ControlKind::Grid, "", {22, 106, 878, 450}},
         {204, ControlKind::Button, "Multiply number of Bundles by:", {22, 462, 230, 488}},
         {207, ControlKind::Edit, "", {236, 464, 290, 486}},
-        {4609, ControlKind::Grid, "", {22, 106, 700, 494}},
-        {4115, ControlKind::Frame, "", {710, 106, 878, 300}, platform::kStyleOwnerDraw},
+        {4609, ControlKind::Grid, "", {22, 106, 700, 494}, platform::kStyleHidden},
+        {4115, ControlKind::Frame, "", {710, 106, 878, 300}, platform::kStyleOwnerDraw | platform::kStyleHidden},
         {4657, ControlKind::Button, "Report to Excel", {12, 516, 140, 544}},
         {4722, ControlKind::Button, "Import from Excel", {150, 516, 290, 544}},
         {3, ControlKind::Button, "Print Report", {300, 516, 420, 544}},
