@@ -4,12 +4,16 @@
 #include <cmath>
 #include <vector>
 
+#include "laymor/marker/Counting.h"
 #include "laymor/marker/Internals.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerState.h"
 #include "laymor/marker/OutlineOps.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/Placement.h"
+#include "laymor/marker/PlacementRules.h"
 #include "laymor/placement/OutlineUnion.h"
 #include "misc/Point.h"
 
@@ -213,6 +217,47 @@ PieceRecord* CompositeToContourPiece(const PieceRecord* composite)
     }
     UpdatePieceGeometry(piece);
     return piece;
+}
+
+int CountCompositeSets(PieceRecord* composite, const ComponentBlock* components, bool flip, double angle)
+{
+    if (composite == nullptr || composite->componentCount <= 0 || !HasEntries(components))
+        return 0;
+    MarkerState& m = Marker();
+    const int wanted = static_cast<int>(components->size());
+    for (int sets = 0;; ++sets) {
+        const int atStart = m.Items.count;
+        int added = 0;
+        for (const ComponentEntry& entry : *components) {
+            if (m.Items.count >= kMaxPlacedItems)
+                break;
+            PieceRecord* piece = entry.piece;
+            if (piece == nullptr || FindPieceIndex(piece) < 0)
+                break;
+            const int mirrored = (entry.transform.flipped != 0) != flip ? 1 : 0;
+            const double turned = tfNormAngle(angle + entry.transform.angle);
+            if (PlacementAllowed(piece, -1, mirrored, turned, 0) == 0)
+                break;
+            const int n = m.Items.count;
+            PlacedItem& item = m.Items.items[static_cast<std::size_t>(n)];
+            item = PlacedItem{};
+            item.piece = piece;
+            item.transform.flipped = mirrored;
+            item.transform.angle = turned;
+            m.Items.count = n + 1;
+            if (MoveItemTo(n, m.NestingWindow.x1, m.NestingWindow.y1, 1, 1, 0) == 0) {
+                m.Items.count = n;
+                break;
+            }
+            CountPlacedInstances(FindPieceIndex(piece));
+            ++added;
+        }
+        if (added < wanted) {
+            m.Items.count = atStart;
+            CountAllPlacedInstances(0);
+            return sets;
+        }
+    }
 }
 
 }  // namespace laymor

@@ -18,5 +18,10 @@ void DeriveCompositeAttributes(PieceRecord* composite, const ComponentBlock* com
 // A new single piece with the composite's outline whose components become internal
 // contours; null when the composite has no outline or no components.
 PieceRecord* CompositeToContourPiece(const PieceRecord* composite);
+// Complete sets of the composite's components appended to the item table at the nesting
+// window's top right corner, each component at the composite's mirror and angle on top of
+// its own; a set the quotas, the table or the window refuse is taken back. The count of
+// complete sets, whose items stay behind.
+int CountCompositeSets(PieceRecord* composite, const ComponentBlock* components, bool flip, double angle);
 
 }  // namespace laymor

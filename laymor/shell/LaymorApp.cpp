@@ -23,6 +23,7 @@
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/dialogs/NestingDialogs.h"
 #include "laymor/nesting/EngineNesting.h"
+#include "laymor/placement/CompositeGeometry.h"
 #include "laymor/nesting/MatchNesting.h"
 #include "laymor/nesting/Squeeze.h"
 #include "laymor/dialogs/MarkerVersionDialogs.h"
@@ -152,6 +153,9 @@ void InstallCommandHooks()
             DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, kStopCommand, 0, -1);
     };
     NestingHooks().LinearUnit = [] { return Units().LinearUnit; };
+    NestingHooks().CountCompositeSets = [](PieceRecord* composite, int mirrored, double angle) {
+        return CountCompositeSets(composite, composite->components, mirrored != 0, angle);
+    };
     MatchSlots().AskTimeBudget = [] {
         // Every fifth opening (the first, the sixth, ...) shows the intro first when asked to.
         if (PavroDialog().openings % 5 == 0 &&

@@ -13,7 +13,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
         {"StyleReading.RecordMaterialNames", "user name lists"},
         {"ClassicLayer.SetStatusProgress", "application shell (status bar)"},
         {"MarkerPreview.PreviewPictureBytes", "marker display (preview picture)"},
-        {"EngineNestingSlots.CountCompositeSets", "composite piece geometry"},
     };
     return waiting;
 }

@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "laymor/marker/Counting.h"
 #include "laymor/marker/Internals.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceTable.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/placement/CompositeGeometry.h"
@@ -135,4 +138,51 @@ TEST_F(CompositeGeometryTest, ContourPieceCarriesComponentsAndTheirHoles)
     EXPECT_NEAR(second.x, 15.5, 1e-9);
     FreePieceRecord(single, 1);
     FreeComposite(c);
+}
+
+// Sets are laid at the window's top right corner while the quotas allow; the set the
+// quota of one component cuts short leaves nothing behind.
+TEST_F(CompositeGeometryTest, CompleteSetsCountedAndTheIncompleteOneTakenBack)
+{
+    using laymortest::PlacePiece;
+    MarkerState& m = Marker();
+    m.MarkerLength = 200;
+    m.MarkerWidth = 150;
+    m.FabricLayers = 1;
+    m.NestingWindow = {0, 200, 0, 150, 0};
+    PieceRecord* a = MakePiece(Rect(0, 0, 10, 6));
+    PieceRecord* b = MakePiece(Rect(0, 0, 4, 4));
+    a->quantity = 5;
+    b->quantity = 2;
+    AppendPiece(a);
+    AppendPiece(b);
+    PieceRecord* stray = MakePiece(Rect(0, 0, 3, 3));  // in no table
+    struct Case {
+        std::vector<ComponentEntry> components;
+        int sets;
+        int items;
+    };
+    const Case cases[] = {
+        {{Component(a, 0, 0), Component(b, 10, 0)}, 2, 4},
+        {{Component(a, 0, 0), Component(a, 0, 6)}, 2, 4},
+        {{Component(a, 0, 0), Component(stray, 10, 0)}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        PieceRecord* composite = Composite(c.components);
+        EXPECT_EQ(CountCompositeSets(composite, composite->components, false, 0.0), c.sets);
+        EXPECT_EQ(m.Items.count, c.items);
+        for (int i = 0; i < m.Items.count; ++i) {
+            const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+            EXPECT_NEAR(item.maxX, 200.0, 1e-9);
+            EXPECT_NEAR(item.maxY, 150.0, 1e-9);
+        }
+        EXPECT_EQ(a->placedCount, c.sets * (c.components[1].piece == a ? 2 : 1));
+        m.Items.count = 0;
+        CountAllPlacedInstances(0);
+        delete composite->components;
+        composite->components = nullptr;
+        composite->componentCount = 0;
+        FreePieceRecord(composite, 1);
+    }
+    FreePieceRecord(stray, 1);
 }
