@@ -167,14 +167,9 @@ void LoadMarkerSettings()
     st.ShiftManualStep = Real("ShiftManualStep", "1.0");
     if (st.ShiftManualStep < kTol)
         st.ShiftManualStep = 0.0;
-    st.HorizontalDesc = Flag("HorizontalDesc", 0);
-    double maxText = Real("MaxText", "3.");
-    if (maxText < 0.1)
-        maxText = 3.0;
-    double minText = std::max(Real("MinText", "0.3"), 0.1);
-    minText = std::min(minText, maxText);
-    m.LabelTextMax = maxText;
-    m.LabelTextMin = minText;
+    // The label fitting reads its settings from the marker state.
+    LoadLabelSettings(Section().c_str());
+    const double maxText = m.LabelTextMax, minText = m.LabelTextMin;
     LabelSettings().MaxText = maxText;
     st.MaxSpecText = std::max(Real("MaxSpecText", "3."), minText);
     st.MinSpecText = std::max(Real("MinSpecText", "0.3"), 0.1);

@@ -38,7 +38,6 @@ struct MarkerSettingsState {
     double BlockBuffer = 0.1;
     double TiltStep = 1.0;  // degrees; 0 switches tilting off
     double ShiftManualStep = 1.0;
-    int HorizontalDesc = 0;
     double MaxSpecText = 3.0;
     double MinSpecText = 0.3;
     int ExportNestInd = 0;
