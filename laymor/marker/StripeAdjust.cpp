@@ -77,14 +77,21 @@ int ApplyStripeOffsets(const double (*offsets)[2], int redraw)
         if (IsSelectedPlaced(i))
             before.push_back(ItemAt(i)->boardRect);
     const NestingWindowValues& w = m.NestingWindow;
+    const auto inWindow = [&w](double a0, double b0, double a1, double b1) {
+        return a0 >= w.x0 - kTolerance && b0 >= w.y0 - kTolerance && a1 <= w.x1 + kTolerance &&
+               b1 <= w.y1 + kTolerance;
+    };
+    const bool wasFree = SelectionIsFree() != 0;
     double chosenX = 0.0, chosenY = 0.0;
     bool taken = false;
     int result = 0;
+    int firstInside = -1;
     for (int k = 0; k < kStripeCandidates && !taken; ++k) {
         const double dx = offsets[k][0], dy = offsets[k][1];
-        if (x0 + dx < w.x0 - kTolerance || y0 + dy < w.y0 - kTolerance || x1 + dx > w.x1 + kTolerance ||
-            y1 + dy > w.y1 + kTolerance)
+        if (!inWindow(x0 + dx, y0 + dy, x1 + dx, y1 + dy))
             continue;
+        if (firstInside < 0)
+            firstInside = k;
         MoveSelectedItems(dx, dy);
         if (SelectionIsFree()) {
             taken = true;
@@ -95,9 +102,11 @@ int ApplyStripeOffsets(const double (*offsets)[2], int redraw)
             MoveSelectedItems(-dx, -dy);
         }
     }
-    if (!taken) {
-        chosenX = offsets[0][0];
-        chosenY = offsets[0][1];
+    if (!taken && firstInside < 0) {
+        result = wasFree ? 1 : 0;
+    } else if (!taken) {
+        chosenX = offsets[firstInside][0];
+        chosenY = offsets[firstInside][1];
         MoveSelectedItems(chosenX, chosenY);
         const bool horizontal = HorizontalStripes(), vertical = VerticalStripes();
         if (horizontal != vertical) {
@@ -122,6 +131,14 @@ int ApplyStripeOffsets(const double (*offsets)[2], int redraw)
             }
         }
         result = SelectionIsFree();
+        // The stripes never take a piece off the fabric, nor a free piece onto another one.
+        double a0, b0, a1, b1;
+        GetSelectionExtentsWithNotches(&a0, &b0, &a1, &b1);
+        if (!inWindow(a0, b0, a1, b1) || (wasFree && result == 0)) {
+            MoveSelectedItems(-chosenX, -chosenY);
+            chosenX = chosenY = 0.0;
+            result = wasFree ? 1 : 0;
+        }
     }
     if (redraw && (std::fabs(chosenX) > kTolerance || std::fabs(chosenY) > kTolerance)) {
         MarkerDisplayHooks& hooks = DisplayHooks();

@@ -9,8 +9,9 @@ namespace laymor {
 
 // Adjusts the selection once (an undo level first); 1 when it moved it.
 int AdjustSelectionToStripes();
-// Moves the selection by the best usable candidate of 25 offsets (dx, dy); 1 when it
-// ends free of overlaps (also when nothing is selected).
+// Moves the selection by the best usable candidate of 25 offsets (dx, dy), never out of
+// the nesting window nor, when it lay free, onto another piece (it stays put instead); 1
+// when it ends free of overlaps (also when nothing is selected).
 int ApplyStripeOffsets(const double (*offsets)[2], int redraw);
 // The stripe relation dialog for the first selected item (Stripe Adjust on, an item
 // placed, a stripe direction defined).

@@ -158,16 +158,16 @@ TEST_F(EditTest, AllCandidatesBlocked)
     struct Case {
         const char* name;
         double xStep, yStep;
-        int freed;
-        double expectX, expectY;  // where the item stays when not freed
+        int slid;
+        double expectX, expectY;  // where the item stays when it did not slide
     };
     // Every candidate lands on the blocker's corner; with one stripe direction the selection
     // slides along it to the nearest free place (a short way only: there is one along x,
-    // none along y), with both it takes the first candidate and stays.
+    // none along y); where none is near, the free item stays where it was.
     const Case cases[] = {
         {"horizontal stripes only: slides along them to the free place", 0, 5, 1, 0, 0},
-        {"vertical stripes only: no free place near along them", 5, 0, 0, 30, 0},
-        {"both directions: takes the first candidate and stays", 5, 5, 0, 30, 0},
+        {"vertical stripes only: no free place near along them, stays put", 5, 0, 0, 0, 0},
+        {"both directions: stays put rather than onto the blocker", 5, 5, 0, 0, 0},
     };
     for (const Case& c : cases) {
         laymortest::ResetLaymorState();
@@ -183,9 +183,10 @@ TEST_F(EditTest, AllCandidatesBlocked)
             k[0] = 30;
             k[1] = 0;
         }
-        EXPECT_EQ(ApplyStripeOffsets(candidates, 1), c.freed) << c.name;
+        EXPECT_EQ(ApplyStripeOffsets(candidates, 1), 1) << c.name;
+        EXPECT_EQ(TestItemOverlap(a, 0), 0) << c.name;
         EXPECT_NEAR(ItemAt(a)->minY, c.expectY, 1e-9) << c.name;
-        if (c.freed) {
+        if (c.slid) {
             // Moved back along the stripes, off the blocker, not farther than it had to.
             EXPECT_LT(ItemAt(a)->maxX, 38.0) << c.name;
             EXPECT_GT(ItemAt(a)->maxX, 36.5) << c.name;
@@ -229,6 +230,33 @@ TEST_F(EditTest, NotchesOfAnEdge)
     ASSERT_EQ(CollectEdgeNotches(piece, 1, &internals, nullptr, indices), 1);
     EXPECT_EQ(indices[0], 0);
     FreePieceRecord(piece, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Vertical stripes only: the selection slides up and down them. Near the top of the marker,
+// its way to free fabric would leave the marker: it stays where it was instead.
+TEST_F(EditTest, TheSlideAlongTheStripesNeverLeavesTheMarker)
+{
+    MarkerState& m = Marker();
+    m.Stripes.xStep = 5;
+    const int a = PlaceSelected(0, 136);
+    // A band across the whole width, right of a and onto the candidate's place.
+    const int band = PlacePiece(MakePiece(Rect(12, 0, 40, 150)), 0, 0);
+    UpdateItemBounds(band, 0);
+    ASSERT_EQ(TestItemOverlap(a, 0), 0);
+    double candidates[kStripeCandidates][2];
+    for (auto& k : candidates) {
+        k[0] = 5;
+        k[1] = 0;
+    }
+    EXPECT_EQ(ApplyStripeOffsets(candidates, 1), 1);
+    EXPECT_NEAR(ItemAt(a)->minX, 0, 1e-9);
+    EXPECT_NEAR(ItemAt(a)->minY, 136, 1e-9);
+    EXPECT_LE(ItemAt(a)->maxY, m.MarkerWidth + 1e-9);
+    EXPECT_EQ(TestItemOverlap(a, 0), 0);
 }
 
 }  // namespace
