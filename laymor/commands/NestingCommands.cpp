@@ -67,7 +67,7 @@ bool SqueezeInsteadOfCompact(const CommandCall& call)
 int StartChosenNesting(MarkerCommandId id, int selectionRun)
 {
     MarkerState& m = Marker();
-    if (id != 63 && StripesAskForMatching()) {
+    if (StripesAskForMatching()) {
         m.NestingBusyState = 5;
         if (!StartMatchNesting(id == 5203, 0, 0)) {
             UnlockAllPieces();
