@@ -3,6 +3,7 @@
 #include "laymor/commands/NestingCommands.h"
 #include "laymor/commands/OutputCommands.h"
 #include "laymor/commands/ReportCommands.h"
+#include "laymor/commands/ToolModes.h"
 
 #include <algorithm>
 #include <array>
@@ -1168,9 +1169,9 @@ bool MarkerCommandAvailable(MarkerCommandId id, int row)
     switch (id) {
     case 60: return Marker().NestingBusyState != 0;
     case 5169: return BatchRuns() != 0 || Marker().NestingBusyState != 0;
+    case 5125: return StripeLinesApply();
     case 5143:
     case 5132:
-    case 5125:
     case 57:
     case 5204:
     case 91:

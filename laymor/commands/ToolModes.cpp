@@ -371,6 +371,13 @@ void UpdateMenuChecks(platform::Window* frame, const MenuFacts& f)
     frame->CheckMenuItem(5022, tools.ShootMode == ShootIntoHole);
 }
 
+bool StripeLinesApply()
+{
+    const MarkerState& m = Marker();
+    return m.StripeAdjust && std::fabs(m.Stripes.angleFromVertical) < kTol &&
+           std::fabs(m.Stripes.angleFromHorizontal) < kTol && (m.Stripes.xStep > kTol || m.Stripes.yStep > kTol);
+}
+
 int MenuItemEnabled(int id, const MenuFacts& f)
 {
     const MarkerState& m = Marker();
@@ -465,9 +472,7 @@ int MenuItemEnabled(int id, const MenuFacts& f)
     case 5152: return A && !cut && S == 1;
     case 5154: return A && !cut && defined && BoardTools().AnchorItem != -2;
     // View
-    case 5125:
-        return A && m.StripeAdjust && std::fabs(m.Stripes.angleFromVertical) < kTol &&
-               std::fabs(m.Stripes.angleFromHorizontal) < kTol && stripes;
+    case 5125: return A && StripeLinesApply();
     case 91: return A && f.pieceBarShown && (m.GarmentEdition || f.sizeListShown);
     case 5205: return A && f.spreadExists;
     case 57: return A && defined;

@@ -52,6 +52,9 @@ void UpdateMenuChecks(platform::Window* frame, const MenuFacts& facts);
 int UpdateMenuState(std::vector<platform::MenuItem>& menu, int index, const MenuFacts& facts);
 // Whether the id is enabled by the menu-state rules; -1 for an id they do not cover.
 int MenuItemEnabled(int id, const MenuFacts& facts);
+// View > Stripe Lines applies: Stripe Adjust on (the board draws stripes only then), both
+// families upright and a plaid or stripe repeat.
+bool StripeLinesApply();
 void ResetToolState();
 // Command 5177: into the cut/plot order (the items outside the nesting window leave, the
 // first item selected and shown) or back to the tool before it. 1 when in cut/plot order.
