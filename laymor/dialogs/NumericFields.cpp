@@ -112,6 +112,12 @@ void ShowMeasureInField(platform::Window& dialog, double value, int item, int ki
     dialog.SetDlgItemText(item, MeasureText(value, kind));
 }
 
+void ShowLengthOrZero(platform::Window& dialog, double value, int item, bool counts)
+{
+    const std::string text = MeasureText(value, MeasureLength);
+    dialog.SetDlgItemText(item, counts && text.empty() ? "0" : text);
+}
+
 int HexTextToInt(const char* text)
 {
     unsigned result = 0;

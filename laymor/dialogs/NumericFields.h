@@ -26,6 +26,9 @@ enum MeasureKind : int { MeasureArea = 0, MeasureLength = 1, MeasurePlain = -1 }
 // a value that rounds to 0, a whole number without decimals, else without trailing zeros.
 std::string MeasureText(double value, int kind);
 void ShowMeasureInField(platform::Window& dialog, double value, int item, int kind);
+// A length as ShowMeasureInField shows it, but "0" rather than an empty field for a value
+// that counts (a stripe position on a family that is there).
+void ShowLengthOrZero(platform::Window& dialog, double value, int item, bool counts);
 
 // Enables or greys an item of a dialog (nothing when the dialog has no such item).
 void EnableDialogItem(platform::Window& dialog, int item, bool on);

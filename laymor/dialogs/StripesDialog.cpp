@@ -72,8 +72,9 @@ bool CStripesDlg::OnInitDialog()
                    MarkerFile().StripeAdjustByBundles ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     ValidateMarkerSettings(0);
     WriteStripePattern(m.Stripes);
-    ShowMeasureInField(*this, m.Stripes.xStart, IdcStripeXStart, MeasureLength);
-    ShowMeasureInField(*this, m.Stripes.yStart, IdcStripeYStart, MeasureLength);
+    // A start of 0 on a family that is there reads "0", not as if it had been lost.
+    ShowLengthOrZero(*this, m.Stripes.xStart, IdcStripeXStart, m.Stripes.xStep > kTol);
+    ShowLengthOrZero(*this, m.Stripes.yStart, IdcStripeYStart, m.Stripes.yStep > kTol);
     m_old = m_work = m.Stripes;
     ShowDistances();
     ShowComponents();

@@ -1,15 +1,16 @@
 // A marker maker on striped fabric, in the running program: the marker opens with a 10 cm
-// repeat; View > Stripe Lines waits for Options > Stripe Adjust; the front is clicked and
-// related to the stripes (Shift+Home, offsets 0); Start AutoNesting lays the whole order
-// with every front on the stripes' phase, no piece over another (GEOS) and all inside the
-// marker; a click on a nested front leaves it there; the saved marker keeps Stripe Adjust
-// through a restart of the program.
+// repeat, its start reading 0; View > Stripe Lines waits for Options > Stripe Adjust; the
+// front is clicked and related to the stripes (Shift+Home, offset 0); Start AutoNesting
+// lays the whole order with every front on the stripes' phase, no piece over another (GEOS)
+// and all inside the marker; a click on a nested front leaves it there; the saved marker
+// keeps Stripe Adjust through a restart of the program.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "laymor/dialogs/RelateToStripes.h"
+#include "laymor/dialogs/StripesDialog.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/MarkerState.h"
@@ -101,6 +102,15 @@ TEST_F(StripeNestingProgramTest, RelatedFrontsAreNestedOnThePhaseAndStayThere)
     MarkerState& m = Marker();
     ASSERT_EQ(m.Items.count, 1);
     ASSERT_DOUBLE_EQ(m.Stripes.xStep, kRepeat);
+
+    // The definition as the marker brought it: the plaid starts at 0, there is no stripe.
+    AnswerDialog([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IdcStripeF), "10");
+        EXPECT_EQ(d.GetDlgItemText(IdcStripeXStart), "0");
+        EXPECT_EQ(d.GetDlgItemText(IdcStripeYStart), "");
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Marker", "Stripe Definition..."}));
 
     // The board draws stripes only with Stripe Adjust on: Stripe Lines waits for it.
     EXPECT_FALSE(main->QueryCommand(5125).enabled);
