@@ -284,6 +284,13 @@ int RunSqueezeDialog(platform::Window* owner, const std::string& markerPath)
 
 // ---------------------------------------------------------------- stored results
 
+DialogGridLook& GridLook()
+{
+    static DialogGridLook look;
+    return look;
+}
+VELMORA_STATE_STRUCT(Tools, GridLook);
+
 void CGetNestGrid::SetResults(const double* lengths, const double* efficiencies, int count)
 {
     LockUpdate(true);
@@ -296,7 +303,7 @@ void CGetNestGrid::SetResults(const double* lengths, const double* efficiencies,
     if (count > 0)
         SetRowHeight(1, count, 25);
     CellStyle standard(CellKind::Static, platform::RGB(192, 192, 192));
-    standard.bold = true;
+    standard.bold = !GridLook().withoutBold;
     if (count > 0)
         SetStyleRange(1, 1, count, 2, standard);
     SetValueRange(0, 1, Text(kLengthHeading, "Length"));

@@ -75,6 +75,13 @@ private:
     platform::Rect m_fullDialog, m_fullOk, m_fullCancel;
 };
 
+// Whether the grids of these dialogs keep the dialog's font without bold (a resource
+// language that needs fonts of its own); the program sets it from the language at start.
+struct DialogGridLook {
+    bool withoutBold = false;
+};
+DialogGridLook& GridLook();
+
 // The results grid: length (working unit) and efficiency (percent) of each stored result;
 // moving the current cell onto row r applies result r - 1.
 class CGetNestGrid : public platform::CellGrid {

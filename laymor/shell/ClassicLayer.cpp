@@ -1,3 +1,4 @@
+#include "laymor/dialogs/NestingDialogs.h"
 #include "laymor/output/MarkerPicture.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/MultipleNesting.h"
@@ -141,6 +142,7 @@ void SetLanguageFlags()
         platform::LoadResString(s.ResourceModule, IDS_LANGUAGE_CODE).value_or("").substr(0, 3);
     s.RightToLeftLanguage = IsRightToLeftLanguage(code.c_str());
     s.WideScriptLanguage = IsWideScriptLanguage(code.c_str());
+    GridLook().withoutBold = s.WideScriptLanguage != 0;
 }
 
 }  // namespace

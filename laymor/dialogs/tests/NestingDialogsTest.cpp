@@ -150,4 +150,23 @@ TEST_F(NestingDialogsTest, TheResultsGridListsInTheWorkingUnitAndAppliesTheRowCh
     EXPECT_EQ(g_applied, 1);  // row 2 is the engine's result 1
 }
 
+// The results are set in the dialog's font made bold, unless the resource language keeps
+// grids without bold.
+TEST_F(NestingDialogsTest, TheResultsGridIsBoldUnlessTheLanguageKeepsItPlain)
+{
+    NestingEngine().GetStats = Stats;
+    platform::ResourceScope scope(res);
+    for (bool withoutBold : {false, true}) {
+        GridLook().withoutBold = withoutBold;
+        bool bold = !withoutBold;
+        platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+            bold = dynamic_cast<CGetNestDialog&>(d).Grid().GetStyle(1, 1).bold;
+            d.SendCommand(platform::IDCANCEL);
+        });
+        CGetNestDialog dialog(nullptr);
+        dialog.DoModal();
+        EXPECT_EQ(bold, !withoutBold) << withoutBold;
+    }
+}
+
 }  // namespace

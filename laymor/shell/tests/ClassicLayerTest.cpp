@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "laymor/canvas/BoardWindow.h"
+#include "laymor/dialogs/NestingDialogs.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/markerfile/MarkerVersions.h"
 #include "laymor/output/MarkerFonts.h"
@@ -145,6 +146,7 @@ TEST_F(ClassicLayerTest, LanguageFlags)
         ASSERT_EQ(InitClassicLayer(nullptr, nullptr), 1);
         EXPECT_EQ(ClassicLayer().RightToLeftLanguage, c.rightToLeft) << c.code;
         EXPECT_EQ(ClassicLayer().WideScriptLanguage, c.wide) << c.code;
+        EXPECT_EQ(GridLook().withoutBold, c.wide != 0) << c.code << ": the results grid's bold";
         CloseClassicLayer(nullptr);
         laymortest::ResetLaymorState();
     }
