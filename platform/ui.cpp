@@ -334,6 +334,21 @@ int Window::SetTopIndex(int index)
     return 0;
 }
 
+void Window::SetItemHeight(int height)
+{
+    if (height == m_itemHeight)
+        return;
+    m_itemHeight = std::max(height, 0);
+    Changed(WindowPeer::Change::Items);
+}
+
+Rect Window::GetItemRect(int index) const
+{
+    const int h = m_itemHeight > 0 ? m_itemHeight : 16;
+    const int top = (index - m_topIndex) * h;
+    return {0, top, GetClientRect().Width(), top + h};
+}
+
 void Window::UserScrollList(int top)
 {
     m_topIndex = std::clamp(top, 0, std::max(int(m_items.size()) - 1, 0));

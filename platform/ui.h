@@ -239,6 +239,12 @@ public:
     int GetTopIndex() const { return m_topIndex; }
     int SetTopIndex(int index);  // LB_ERR when there is no such row
     void UserScrollList(int top);
+    // The height of a list box's rows in pixels (LB_SETITEMHEIGHT; 0: the backend's own,
+    // taken as 16) and a row's rectangle in the list's client area (LB_GETITEMRECT),
+    // counted from the first row shown.
+    void SetItemHeight(int height);
+    int GetItemHeight() const { return m_itemHeight; }
+    Rect GetItemRect(int index) const;
 
     // Grid controls: the user changed the text of a cell (row and column as the control
     // shows them); the parent hears GN_CELLEDIT.
@@ -401,6 +407,7 @@ protected:
     std::vector<std::vector<Color>> m_gridBackgrounds;
     int m_sel = -1;
     int m_topIndex = 0;
+    int m_itemHeight = 0;
     ScrollBar m_scrollBars[2];
     const Bitmap* m_bigIcon = nullptr;
     const Bitmap* m_smallIcon = nullptr;

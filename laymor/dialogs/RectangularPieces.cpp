@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/marker/Labels.h"
@@ -15,6 +16,7 @@
 #include "laymor/marker/PieceTable.h"
 #include "laymor/output/OrderReport.h"
 #include "laymor/placement/PieceBuffers.h"
+#include "platform/focus.h"
 #include "platform/messagebox.h"
 #include "platform/resources.h"
 
@@ -113,6 +115,68 @@ std::vector<InterfacePoint> RectangleOutline(double w, double h, bool rounded, i
     return p;
 }
 
+// Rows of the lists are this high, so that the editor covers one cell; past this many
+// rows the dialog's scroll bar moves through them.
+constexpr int kCellHeight = 22;
+constexpr int kRowsWithoutScroll = 12;
+
+// The lists side by side refilled with their rows: the same row selected in all, the same
+// top row, moved only as far as it takes to show the row.
+void FillParallelLists(platform::Dialog& dialog, const std::vector<int>& lists,
+                       const std::function<std::string(int row, int list)>& cell, int rows, int row)
+{
+    platform::Window* first = dialog.GetDlgItem(lists.front());
+    int top = first != nullptr ? first->GetTopIndex() : 0;
+    if (first != nullptr && row >= 0) {
+        const int shown = std::max(1, first->GetClientRect().Height() / kCellHeight);
+        top = std::clamp(top, std::max(0, row - shown + 1), row);
+    }
+    for (int id : lists) {
+        platform::Window* list = dialog.GetDlgItem(id);
+        if (list == nullptr)
+            continue;
+        std::vector<std::string> items;
+        for (int i = 0; i < rows; ++i)
+            items.push_back(cell(i, id));
+        list->SetItemHeight(kCellHeight);
+        list->SetItems(std::move(items));
+        list->SetCurSel(row);
+        list->SetTopIndex(top);
+    }
+}
+
+// The editor laid over the row's cell in the list, one pixel in from its edges, with the
+// focus (its text selected).
+void LayEditorOver(platform::Dialog& dialog, int editor, int list, int row)
+{
+    platform::Window* cells = dialog.GetDlgItem(list);
+    platform::Window* field = dialog.GetDlgItem(editor);
+    if (cells == nullptr || field == nullptr || row < 0)
+        return;
+    const platform::Rect at = cells->GetWindowRect();
+    const platform::Rect cell = cells->GetItemRect(row);
+    field->MoveWindow(at.left + cell.left + 1, at.top + cell.top + 1, cell.Width() - 2, cell.Height() - 2);
+    field->EnableWindow(true);
+    platform::FocusControl(dialog, editor);
+}
+
+// The row the scroll bar's code moves to, from `row`, within 0 .. last.
+int ScrolledRow(int code, int pos, int row, int last)
+{
+    switch (code) {
+    case platform::SB_LINEUP: --row; break;
+    case platform::SB_LINEDOWN: ++row; break;
+    case platform::SB_PAGEUP: row -= 10; break;
+    case platform::SB_PAGEDOWN: row += 10; break;
+    case platform::SB_TOP: row = 0; break;
+    case platform::SB_BOTTOM: row = last; break;
+    case platform::SB_THUMBPOSITION:
+    case platform::SB_THUMBTRACK: row = pos; break;
+    default: break;
+    }
+    return std::clamp(row, 0, std::max(last, 0));
+}
+
 }  // namespace
 
 bool MakeRectanglePiece(double w, double h, int quantity, const std::string& material, bool rounded,
@@ -184,15 +248,10 @@ bool CRectangularPiecesDlg::AddEntryRow()
 
 void CRectangularPiecesDlg::FillLists()
 {
-    for (int column : {IdcRectNames, IdcRectShapes, IdcRectWidths, IdcRectLengths, IdcRectQuantities}) {
-        std::vector<std::string> items;
-        for (int i = 0; i < static_cast<int>(m_rows.size()); ++i)
-            items.push_back(Cell(i, column));
-        if (platform::Window* list = GetDlgItem(column)) {
-            list->SetItems(std::move(items));
-            list->SetCurSel(m_row);
-        }
-    }
+    FillParallelLists(*this, {IdcRectNames, IdcRectShapes, IdcRectWidths, IdcRectLengths, IdcRectQuantities},
+                      [this](int row, int list) { return Cell(row, list); }, static_cast<int>(m_rows.size()),
+                      m_row);
+    SetScrollBar(true, Counted() > kRowsWithoutScroll ? Counted() : 0, m_row);
     if (platform::Window* del = GetDlgItem(IdcRectDelete))
         del->EnableWindow(Counted() > 0);
 }
@@ -204,6 +263,30 @@ void CRectangularPiecesDlg::PlaceEditor()
     if (text == "0.0" || text == "0")
         text.clear();
     SetDlgItemText(IdcRectEditor, text);
+    LayEditorOver(*this, IdcRectEditor, m_column, m_row);
+}
+
+void CRectangularPiecesDlg::Next()
+{
+    if (Commit()) {
+        switch (m_column) {
+        case IdcRectNames: m_column = IdcRectWidths; break;
+        case IdcRectWidths: m_column = IdcRectLengths; break;
+        case IdcRectLengths: m_column = IdcRectQuantities; break;
+        default: m_column = IdcRectNames; m_row = std::min(m_row + 1, Counted());
+        }
+    }
+    PlaceEditor();
+}
+
+void CRectangularPiecesDlg::OnScroll(bool vertical, int code, int pos)
+{
+    if (!vertical)
+        return;
+    Commit();
+    m_row = ScrolledRow(code, pos, m_row, Counted());
+    m_column = IdcRectNames;
+    PlaceEditor();
 }
 
 int CRectangularPiecesDlg::Commit()
@@ -278,18 +361,12 @@ bool CRectangularPiecesDlg::OnCommand(int id, int code)
         PlaceEditor();
         return true;
     }
-    case IdcRectNext: {
-        if (Commit()) {
-            switch (m_column) {
-            case IdcRectNames: m_column = IdcRectWidths; break;
-            case IdcRectWidths: m_column = IdcRectLengths; break;
-            case IdcRectLengths: m_column = IdcRectQuantities; break;
-            default: m_column = IdcRectNames; m_row = std::min(m_row + 1, Counted());
-            }
-        }
-        PlaceEditor();
+    case IdcRectNext: Next(); return true;
+    case IdcRectFocusCatcher:
+        // Tab out of the editor lands here: the next cell.
+        if (code == platform::EN_SETFOCUS)
+            Next();
         return true;
-    }
     case IdcRectDelete:
         if (m_row >= 0 && m_row < Counted()) {
             m_rows.pop_back();
@@ -375,18 +452,34 @@ bool CPieceListDlg::OnInitDialog()
 
 void CPieceListDlg::FillLists()
 {
-    for (int column : {IdcListNames, IdcListQuantities, IdcListBuffers, IdcListAreas}) {
-        std::vector<std::string> items;
-        for (const Row& r : m_rows)
-            items.push_back(column == IdcListNames        ? r.name
-                            : column == IdcListQuantities ? r.quantity
-                            : column == IdcListBuffers    ? r.buffer
-                                                          : r.area);
-        if (platform::Window* list = GetDlgItem(column)) {
-            list->SetItems(std::move(items));
-            list->SetCurSel(m_row);
-        }
+    const auto cell = [this](int row, int list) {
+        const Row& r = m_rows[static_cast<std::size_t>(row)];
+        return list == IdcListNames ? r.name : list == IdcListQuantities ? r.quantity
+                                           : list == IdcListBuffers      ? r.buffer
+                                                                         : r.area;
+    };
+    const int rows = static_cast<int>(m_rows.size());
+    FillParallelLists(*this, {IdcListNames, IdcListQuantities, IdcListBuffers, IdcListAreas}, cell, rows, m_row);
+    SetScrollBar(true, rows > kRowsWithoutScroll ? rows - 1 : 0, m_row);
+}
+
+void CPieceListDlg::Next()
+{
+    if (Commit()) {
+        m_row = std::min(m_row + 1, static_cast<int>(m_rows.size()) - 1);
+        m_column = IdcListQuantities;
     }
+    PlaceEditor();
+}
+
+void CPieceListDlg::OnScroll(bool vertical, int code, int pos)
+{
+    if (!vertical)
+        return;
+    Commit();
+    m_row = ScrolledRow(code, pos, m_row, static_cast<int>(m_rows.size()) - 1);
+    m_column = IdcListQuantities;
+    PlaceEditor();
 }
 
 void CPieceListDlg::PlaceEditor()
@@ -402,6 +495,7 @@ void CPieceListDlg::PlaceEditor()
     if (text == "0" || text == "0.0" || text == "0.00")
         text.clear();
     SetDlgItemText(IdcListEditor, text);
+    LayEditorOver(*this, IdcListEditor, m_column, m_row);
 }
 
 int CPieceListDlg::Commit()
@@ -454,12 +548,10 @@ bool CPieceListDlg::OnCommand(int id, int code)
         PlaceEditor();
         return true;
     }
-    case IdcListNext:
-        if (Commit()) {
-            m_row = std::min(m_row + 1, static_cast<int>(m_rows.size()) - 1);
-            m_column = IdcListQuantities;
-        }
-        PlaceEditor();
+    case IdcListNext: Next(); return true;
+    case IdcListFocusCatcher:
+        if (code == platform::EN_SETFOCUS)
+            Next();
         return true;
     case IdcListPrint:
         Commit();

@@ -20,6 +20,7 @@ enum RectangularControl : int {
     IdcRectQuantities = 4222,
     IdcRectUnitHeading = 4225,
     IdcRectEditor = 4226,
+    IdcRectFocusCatcher = 4227,
 };
 
 // Appends a rectangle (or, rounded, a circle or stadium) of w by h cm to the piece table;
@@ -32,6 +33,7 @@ public:
     explicit CRectangularPiecesDlg(platform::Window* parent);
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
+    void OnScroll(bool vertical, int code, int pos) override;
     void OnOK() override;
 
     struct Row {
@@ -48,6 +50,7 @@ private:
     int Commit();
     void FillLists();
     void PlaceEditor();
+    void Next();
     std::string& Cell(int row, int column);
 };
 
@@ -61,6 +64,7 @@ enum PieceListControl : int {
     IdcListBuffers = 4240,
     IdcListAreas = 4242,
     IdcListEditor = 4233,
+    IdcListFocusCatcher = 4234,
     IdcListNext = 4229,
     IdcListPrint = 3,
     IdcListNameHeading = 4232,
@@ -74,6 +78,7 @@ public:
     explicit CPieceListDlg(platform::Window* parent);
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
+    void OnScroll(bool vertical, int code, int pos) override;
     void OnOK() override;
 
     struct Row {
@@ -87,6 +92,7 @@ private:
     int Commit();
     void FillLists();
     void PlaceEditor();
+    void Next();
 };
 
 }  // namespace laymor

@@ -828,8 +828,12 @@ void ControlPeer::SyncItems()
     } else if (m_list) {
         QSignalBlocker block(m_list);
         m_list->clear();
-        for (int i = 0; i < n; ++i)
+        const int h = m_win.GetItemHeight();
+        for (int i = 0; i < n; ++i) {
             m_list->addItem(ToQ(m_win.GetItemText(i)));
+            if (h > 0)
+                m_list->item(i)->setSizeHint(QSize(std::max(1, m_list->viewport()->width()), h));
+        }
     } else if (m_grid) {
         QSignalBlocker block(m_grid);
         QSignalBlocker blockModel(m_grid->selectionModel());
