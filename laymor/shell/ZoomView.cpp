@@ -25,6 +25,36 @@ namespace {
 constexpr double kTol = 0.001;
 const platform::Color kShownRectColor = platform::RGB(170, 170, 170);
 
+// The tab strip under the page: its one tab, "Zoom View", drawn as the active tab joined
+// to the page above it, its label inside.
+class CZoomTabStrip : public platform::Window {
+public:
+    platform::Rect TabRect() const
+    {
+        const platform::Window* label = GetDlgItem(kMarkerTabWindowId + 1);
+        const platform::Rect l = label != nullptr ? label->GetWindowRect() : platform::Rect{};
+        const platform::Rect c = GetClientRect();
+        return {std::max(0, l.left - 4), std::max(0, c.bottom - kTabRowHeight), l.right + 4, c.bottom - 1};
+    }
+    void OnPaint(platform::DC& dc) override
+    {
+        const platform::Rect c = GetClientRect();
+        const platform::Rect t = TabRect();
+        dc.FillRect({c.left, t.top, c.right, c.bottom}, platform::RGB(212, 208, 200));
+        dc.FillRect({t.left + 1, t.top, t.right, t.bottom}, platform::RGB(236, 233, 216));
+        const platform::PenScope dark(&dc, platform::Pen{platform::PS_SOLID, 1, platform::RGB(64, 64, 64)});
+        // The page's lower edge runs beside the tab, not under it: the tab is the active one.
+        dc.MoveTo({c.left, t.top});
+        dc.LineTo({t.left, t.top});
+        dc.LineTo({t.left, t.bottom - 2});
+        dc.LineTo({t.left + 2, t.bottom});
+        dc.LineTo({t.right - 2, t.bottom});
+        dc.LineTo({t.right, t.bottom - 2});
+        dc.LineTo({t.right, t.top});
+        dc.LineTo({c.right, t.top});
+    }
+};
+
 struct ZoomViewState {
     CMarkerTabDockWnd* bar = nullptr;
 };
@@ -328,7 +358,7 @@ bool CMarkerTabDockWnd::CreateTabBar(platform::Window* frame)
         return false;
     const platform::Rect client = GetClientRect();
     // The tab window with its one tab, the zoom view.
-    m_tabs = std::make_unique<platform::Window>();
+    m_tabs = std::make_unique<CZoomTabStrip>();
     if (!m_tabs->CreateWindowFrom(platform::DialogTemplate{"tabs", {0, 0, 0, 0}, {}, false}, this))
         return false;
     m_zoom = std::make_unique<CZoomView>();
@@ -356,7 +386,14 @@ void CMarkerTabDockWnd::OnSize(int cx, int cy)
     if (m_zoom && m_zoom->IsWindow())
         m_zoom->MoveWindow({1, 1, std::max(1, t.right - 1), std::max(1, t.bottom - kTabRowHeight)}, true);
     if (platform::Window* label = m_tabs->GetDlgItem(kMarkerTabWindowId + 1))
-        label->MoveWindow({4, std::max(0, t.bottom - kTabRowHeight), std::min(t.right, 120), t.bottom}, true);
+        label->MoveWindow({10, std::max(0, t.bottom - kTabRowHeight + 1), std::min(t.right - 6, 80), t.bottom - 2},
+                          true);
+    m_tabs->Invalidate(true);
+}
+
+platform::Rect CMarkerTabDockWnd::TabRect() const
+{
+    return m_tabs ? static_cast<const CZoomTabStrip&>(*m_tabs).TabRect() : platform::Rect{};
 }
 
 bool CMarkerTabDockWnd::DestroyWindow()

@@ -68,6 +68,8 @@ public:
     bool CreateTabBar(platform::Window* frame);
     CZoomView* ZoomView() const { return m_zoom.get(); }
     platform::Window* TabWindow() const { return m_tabs.get(); }
+    // The "Zoom View" tab under the page, in the tab window's client area.
+    platform::Rect TabRect() const;
     platform::Window* FrameWindow() const { return m_frame; }
 
     void OnSize(int cx, int cy) override;

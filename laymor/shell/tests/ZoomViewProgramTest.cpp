@@ -123,6 +123,31 @@ TEST_F(ZoomViewProgramTest, TheBarShowsTheMarkerAndItsMenuItemHidesAndShowsIt)
     Shot("zoom_view");
 }
 
+// The label under the page is a tab: its outline drawn round it and joined to the page,
+// whose lower edge runs beside the tab but not under it.
+TEST_F(ZoomViewProgramTest, TheZoomViewLabelIsATabJoinedToThePage)
+{
+    Start(Sample());
+    CMarkerTabDockWnd* bar = MarkerTabBar();
+    ASSERT_NE(bar, nullptr);
+    const platform::Bitmap tabs = GrabWidgetOf(*bar->TabWindow());
+    const platform::Rect t = bar->TabRect();
+    ASSERT_GT(t.Width(), 40);
+    ASSERT_LT(t.bottom, tabs.height);
+    const auto dark = [&](int x, int y) {
+        const std::uint32_t p = Pixel(tabs, {x, y});
+        return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300;
+    };
+    const int midX = (t.left + t.right) / 2, midY = (t.top + t.bottom) / 2;
+    EXPECT_TRUE(dark(t.left, midY)) << "the tab's left side";
+    EXPECT_TRUE(dark(t.right, midY)) << "its right side";
+    EXPECT_TRUE(dark(midX, t.bottom)) << "its lower edge";
+    EXPECT_TRUE(dark(t.right + 10, t.top)) << "the page's edge beside it";
+    EXPECT_FALSE(dark(midX, t.top)) << "open to the page above";
+    EXPECT_FALSE(dark(t.left - 3, midY)) << "nothing left of the tab";
+    EXPECT_EQ(bar->TabWindow()->GetDlgItemText(kMarkerTabWindowId + 1), "Zoom View");
+}
+
 TEST_F(ZoomViewProgramTest, ADraggedRectangleZoomsTheBoardAndTheFrameMovesIt)
 {
     Start(Sample());
