@@ -301,6 +301,14 @@ TEST_F(QtSmokeTest, ModalDialogMirrorsTheModelBothWaysAndEndsWithOk)
             return true;
         },
         [&] {
+            // The program's row height is the widget's.
+            dlg.GetDlgItem(kList)->SetItemHeight(22);
+            QListWidget* list = Find<QListWidget>(top, kList);
+            EXPECT_EQ(list->visualItemRect(list->item(1)).height(), 22);
+            EXPECT_EQ(list->visualItemRect(list->item(1)).top() - list->visualItemRect(list->item(0)).top(), 22);
+            return true;
+        },
+        [&] {
             // A screenshot: the dialog's size, not blank, the preview painted through the frame.
             std::optional<Bitmap> shot = qt::GrabWindow(dlg);
             EXPECT_TRUE(shot);

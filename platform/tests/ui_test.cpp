@@ -386,6 +386,21 @@ TEST_F(UiTest, ListTopIndex)
     EXPECT_EQ(list->GetTopIndex(), 0);
 }
 
+// A list box's rows: the program's height (16 while the backend's own), each row's
+// rectangle counted from the first row shown.
+TEST_F(UiTest, ListItemRect)
+{
+    Window dlg;
+    Window* list = dlg.AddControl({7, ControlKind::ListBox, "", {0, 0, 80, 100}, kStyleNone});
+    list->SetItems({"a", "b", "c", "d", "e"});
+    EXPECT_EQ(list->GetItemRect(1), (Rect{0, 16, 80, 32}));
+    list->SetItemHeight(22);
+    EXPECT_EQ(list->GetItemHeight(), 22);
+    ASSERT_EQ(list->SetTopIndex(2), 0);
+    EXPECT_EQ(list->GetItemRect(3), (Rect{0, 22, 80, 44}));
+    EXPECT_EQ(list->GetItemRect(1), (Rect{0, -22, 80, 0})) << "above the first row shown";
+}
+
 TEST_F(UiTest, ListAndComboModel)
 {
     Window dlg;
