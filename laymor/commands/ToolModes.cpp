@@ -375,7 +375,8 @@ bool StripeLinesApply()
 {
     const MarkerState& m = Marker();
     return m.StripeAdjust && std::fabs(m.Stripes.angleFromVertical) < kTol &&
-           std::fabs(m.Stripes.angleFromHorizontal) < kTol && (m.Stripes.xStep > kTol || m.Stripes.yStep > kTol);
+           std::fabs(m.Stripes.angleFromHorizontal) < kTol &&
+           (m.Stripes.xStep > kTol || m.Stripes.yStep > kTol);
 }
 
 int MenuItemEnabled(int id, const MenuFacts& f)

@@ -248,9 +248,9 @@ bool CRectangularPiecesDlg::AddEntryRow()
 
 void CRectangularPiecesDlg::FillLists()
 {
-    FillParallelLists(*this, {IdcRectNames, IdcRectShapes, IdcRectWidths, IdcRectLengths, IdcRectQuantities},
-                      [this](int row, int list) { return Cell(row, list); }, static_cast<int>(m_rows.size()),
-                      m_row);
+    FillParallelLists(
+        *this, {IdcRectNames, IdcRectShapes, IdcRectWidths, IdcRectLengths, IdcRectQuantities},
+        [this](int row, int list) { return Cell(row, list); }, static_cast<int>(m_rows.size()), m_row);
     SetScrollBar(true, Counted() > kRowsWithoutScroll ? Counted() : 0, m_row);
     if (platform::Window* del = GetDlgItem(IdcRectDelete))
         del->EnableWindow(Counted() > 0);
@@ -454,12 +454,14 @@ void CPieceListDlg::FillLists()
 {
     const auto cell = [this](int row, int list) {
         const Row& r = m_rows[static_cast<std::size_t>(row)];
-        return list == IdcListNames ? r.name : list == IdcListQuantities ? r.quantity
-                                           : list == IdcListBuffers      ? r.buffer
-                                                                         : r.area;
+        return list == IdcListNames        ? r.name
+               : list == IdcListQuantities ? r.quantity
+               : list == IdcListBuffers    ? r.buffer
+                                           : r.area;
     };
     const int rows = static_cast<int>(m_rows.size());
-    FillParallelLists(*this, {IdcListNames, IdcListQuantities, IdcListBuffers, IdcListAreas}, cell, rows, m_row);
+    FillParallelLists(*this, {IdcListNames, IdcListQuantities, IdcListBuffers, IdcListAreas}, cell, rows,
+                      m_row);
     SetScrollBar(true, rows > kRowsWithoutScroll ? rows - 1 : 0, m_row);
 }
 

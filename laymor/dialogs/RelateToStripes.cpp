@@ -163,8 +163,10 @@ void CRelateStripesDlg::Refresh(bool selectKind)
         SetDlgItemText(IdcRelateNumber,
                        std::to_string(m_candidates[static_cast<std::size_t>(m_current)].number));
     const StripeValues& g = Marker().Stripes;
-    ShowLengthOrZero(*this, m_offsetX, IdcRelateOffsetX, g.xStep > kRelLeast && std::fabs(m_offsetX) < kRelLeast);
-    ShowLengthOrZero(*this, m_offsetY, IdcRelateOffsetY, g.yStep > kRelLeast && std::fabs(m_offsetY) < kRelLeast);
+    ShowLengthOrZero(*this, m_offsetX, IdcRelateOffsetX,
+                     g.xStep > kRelLeast && std::fabs(m_offsetX) < kRelLeast);
+    ShowLengthOrZero(*this, m_offsetY, IdcRelateOffsetY,
+                     g.yStep > kRelLeast && std::fabs(m_offsetY) < kRelLeast);
     if (selectKind && m_kinds.size() > 1) {
         const auto at =
             std::find(m_kinds.begin(), m_kinds.end(), m_candidates[static_cast<std::size_t>(m_current)].kind);

@@ -386,8 +386,8 @@ void CMarkerTabDockWnd::OnSize(int cx, int cy)
     if (m_zoom && m_zoom->IsWindow())
         m_zoom->MoveWindow({1, 1, std::max(1, t.right - 1), std::max(1, t.bottom - kTabRowHeight)}, true);
     if (platform::Window* label = m_tabs->GetDlgItem(kMarkerTabWindowId + 1))
-        label->MoveWindow({10, std::max(0, t.bottom - kTabRowHeight + 1), std::min(t.right - 6, 80), t.bottom - 2},
-                          true);
+        label->MoveWindow(
+            {10, std::max(0, t.bottom - kTabRowHeight + 1), std::min(t.right - 6, 80), t.bottom - 2}, true);
     m_tabs->Invalidate(true);
 }
 

@@ -60,7 +60,8 @@ std::string Describe(const ControlTemplate& c)
 // label still hides its words once that label is shown.
 bool Alternates(const ControlTemplate& a, const ControlTemplate& b)
 {
-    const bool aHidden = (a.style & platform::kStyleHidden) != 0, bHidden = (b.style & platform::kStyleHidden) != 0;
+    const bool aHidden = (a.style & platform::kStyleHidden) != 0,
+               bHidden = (b.style & platform::kStyleHidden) != 0;
     if (!aHidden && !bHidden)
         return false;
     if (a.rect == b.rect)

@@ -305,7 +305,8 @@ TEST_F(QtSmokeTest, ModalDialogMirrorsTheModelBothWaysAndEndsWithOk)
             dlg.GetDlgItem(kList)->SetItemHeight(22);
             QListWidget* list = Find<QListWidget>(top, kList);
             EXPECT_EQ(list->visualItemRect(list->item(1)).height(), 22);
-            EXPECT_EQ(list->visualItemRect(list->item(1)).top() - list->visualItemRect(list->item(0)).top(), 22);
+            EXPECT_EQ(list->visualItemRect(list->item(1)).top() - list->visualItemRect(list->item(0)).top(),
+                      22);
             return true;
         },
         [&] {

@@ -34,7 +34,8 @@ protected:
         layout.sizeName = "M";
         layout.length = 200;
         layout.width = 100;
-        layout.pieces = {{"Front", laymortest::Rect(0, 0, 30, 20), 4}, {"Gusset", {{0, 0}, {20, 0}, {0, 20}}, 4}};
+        layout.pieces = {{"Front", laymortest::Rect(0, 0, 30, 20), 4},
+                         {"Gusset", {{0, 0}, {20, 0}, {0, 20}}, 4}};
         layout.placements = {{0, 10, 10, 0, false}, {1, 40, 10, 0, false}};
         EXPECT_EQ(BuildMarkerFromLayout(layout), 1);
         MarkerFile().NestingMethod = NestExtended;

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "laymor/dialogs/StyleSelection.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "platform/profile.h"
@@ -26,13 +25,7 @@ protected:
                                      "MultiLineDescription", multiLine);
         Start();
         const std::string design = CopyOfSource("samples/designs/sample.dsn", "shirt.DSN");
-        AnswerDialog([&design](platform::Dialog& d) {
-            d.SetDlgItemText(laymor::IdcStylePath, design);
-            d.SendCommand(laymor::IdcStylePath, platform::EN_CHANGE);
-            d.SendCommand(laymor::IdcStyleLoad);
-            d.SendCommand(platform::IDOK);
-        });
-        EXPECT_TRUE(Choose({"File", "Open Style files..."}));
+        EXPECT_TRUE(OpenStyleFile(design));
         std::vector<Label> labels;
         const laymor::MarkerState& m = laymor::Marker();
         for (int i = 0; i < m.Pieces.count; ++i) {
