@@ -154,6 +154,20 @@ void RemovePlacedItem(int index, int invalidate)
         CallDisplay(DisplayHooks().InvalidateBoardRect, former);
 }
 
+void RemoveItemsFrom(int first)
+{
+    PlacedItemTable& table = Marker().Items;
+    if (first < 0 || first >= table.count)
+        return;
+    for (int i = first; i < table.count; ++i) {
+        PlacedItem& item = table.items[static_cast<std::size_t>(i)];
+        FreeCutChain(&item.cutChain);
+        item = PlacedItem{};
+    }
+    table.count = first;
+    ++table.rectChanges;
+}
+
 void InitItemCutChain(PlacedItem& item, const PieceRecord* piece)
 {
     if (piece == nullptr)

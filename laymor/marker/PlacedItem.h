@@ -175,6 +175,8 @@ int RemoveItemsOutsideWindow();
 // The index of a hole item (a block item) whose box wholly holds the item's box; -1 none.
 int FindEnclosingHoleItem(int index);
 void RemovePlacedItem(int index, int invalidate);
+// Every item from `first` on taken off the marker (their pieces stay, to place).
+void RemoveItemsFrom(int first);
 void InitItemCutChain(PlacedItem& item, const PieceRecord* piece);
 
 // The free stretches along a line across the marker, as (upper end, lower end) pairs in

@@ -317,9 +317,7 @@ void BatchImport(const std::string& text)
                                    r.quantity, r.sizes, 0, 0, r.scale);
     if (done) {
         if (r.clear) {
-            for (int i = itemsBefore; i < m.Items.count; ++i)
-                FreeCutChain(&m.Items.items[static_cast<std::size_t>(i)].cutChain);
-            m.Items.count = std::min(m.Items.count, itemsBefore);
+            RemoveItemsFrom(itemsBefore);
             CountAllPlacedInstances(0);
             Refresh();
         }

@@ -21,6 +21,7 @@
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/OverlapTest.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
@@ -281,6 +282,8 @@ int ImportCadFile(const std::string& path, int format, double unitFactor, platfo
             m.FabricLayers = 1;
         if (m.GarmentEdition && row == 0)
             WindowLayout().SizeListShown = style.sizeCount > 1 ? 1 : 0;
+        const double lengthBefore = m.MarkerLength, widthBefore = m.MarkerWidth;
+        const NestingWindowValues windowBefore = m.NestingWindow;
         PlaceNewItems(p0, n0, path);
         if (format != ImportFormatDes) {
             UnlockAllPieces();
@@ -303,6 +306,17 @@ int ImportCadFile(const std::string& path, int format, double unitFactor, platfo
             const int bundles =
                 p->sizeIndex >= 0 && p->sizeIndex < kMaxSizesPerStyle ? st.sizes[p->sizeIndex].bundles : 1;
             p->quantity = QuantityForBundles(p->quantityPerGarment, bundles);
+        }
+        // A drawing whose pieces lie on one another (the sizes of a graded nest, copies drawn
+        // over each other) is no marker: its pieces come to be placed, none of them placed,
+        // and only a marker's first style gives it the drawing's size.
+        if (m.Items.count > n0 && DetectIntersections(n0, 0, 0)) {
+            RemoveItemsFrom(n0);
+            if (n0 > 0 || row > 0) {
+                m.MarkerLength = lengthBefore;
+                m.MarkerWidth = widthBefore;
+                m.NestingWindow = windowBefore;
+            }
         }
         CountAllPlacedInstances(0);
         for (int i = p0; i < m.Pieces.count; ++i) {
@@ -390,6 +404,10 @@ int ImportCadFilesCommand(platform::Window* owner)
             s.LastImportPath.clear();
         CallDisplay(DisplayHooks().ShowWaitCursor, false);
         CallDisplay(DisplayHooks().InvalidateBoard);
+        // Once something came in the work goes on on the marker; only a failed choice is
+        // offered again.
+        if (imported > 0)
+            break;
     }
     return imported;
 }

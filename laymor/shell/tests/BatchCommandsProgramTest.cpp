@@ -268,7 +268,8 @@ TEST_F(BatchCommandsProgramTest, GradedAamaImportLinksTheSizesOfEachPiece)
     EXPECT_EQ(sizesOfNumber.size(), 3u);
     for (const auto& [number, sizes] : sizesOfNumber)
         EXPECT_EQ(sizes.size(), 3u) << number;
-    EXPECT_EQ(m.Items.count, 9);
+    // Read at their own origins, the pieces lie over one another: they come to be placed.
+    EXPECT_EQ(m.Items.count, 0);
     // The sizes of one piece nest alike: one orientation freedom and one mirror mode.
     std::map<int, std::set<std::pair<int, int>>> settingsOfNumber;
     for (int i = 0; i < m.Pieces.count; ++i) {

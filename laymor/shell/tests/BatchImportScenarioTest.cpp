@@ -57,8 +57,6 @@ TEST_F(BatchImportScenarioTest, DrawingImportedThroughTheFileMenuLiesOnTheMarker
         d.SendCommand(CImportDlg::FileEdit, platform::EN_CHANGE);
         d.SendCommand(platform::IDOK);
     });
-    // The dialog comes again for the next files until it is cancelled.
-    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
     ASSERT_TRUE(Choose({"File", "Import from CAD/CAM files..."}));
     const laymor::MarkerState& m = Marker();
     ASSERT_EQ(m.Styles.count, 1);
@@ -184,7 +182,8 @@ TEST_F(BatchImportScenarioTest, NestFileInsertsPlaceTheLoadedPiecesAllOrNone)
 {
     Start();
     const std::string drawing = Drawing("pieces.dxf");
-    const auto importAs = [this](const std::string& file, int radio) {
+    // A failed import offers its dialog again; one that came in does not.
+    const auto importAs = [this](const std::string& file, int radio, bool fails = false) {
         AnswerDialog([file, radio](platform::Dialog& d) {
             d.CheckDlgButton(CImportDlg::DxfRadio, platform::BST_UNCHECKED);
             d.CheckDlgButton(radio, platform::BST_CHECKED);
@@ -193,7 +192,8 @@ TEST_F(BatchImportScenarioTest, NestFileInsertsPlaceTheLoadedPiecesAllOrNone)
             d.SendCommand(CImportDlg::FileEdit, platform::EN_CHANGE);
             d.SendCommand(platform::IDOK);
         });
-        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+        if (fails)
+            AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
         return Choose({"File", "Import from CAD/CAM files..."});
     };
     ASSERT_TRUE(importAs(drawing, CImportDlg::DxfRadio));
@@ -208,7 +208,7 @@ TEST_F(BatchImportScenarioTest, NestFileInsertsPlaceTheLoadedPiecesAllOrNone)
     // then the import's failure).
     AnswerMessageBox(platform::IDOK);
     AnswerMessageBox(platform::IDOK);
-    ASSERT_TRUE(importAs(nest("bad.dxf", "1", "7"), CImportDlg::DxfIetRadio));
+    ASSERT_TRUE(importAs(nest("bad.dxf", "1", "7"), CImportDlg::DxfIetRadio, true));
     EXPECT_EQ(Marker().Items.count, 2);
     ASSERT_TRUE(importAs(nest("good.dxf", "1", "0"), CImportDlg::DxfIetRadio));
     ASSERT_EQ(Marker().Items.count, 4);

@@ -104,14 +104,9 @@ TEST_F(ImportDialogProgramTest, TheScaleOfADrawingUnitFollowsTheFormatAndTheWork
             d.SendCommand(CImportDlg::FileEdit, platform::EN_CHANGE);
             d.SendCommand(platform::IDOK);
         });
-        // The dialog comes back for the next file: it starts empty, the last file came in.
-        std::string next = "-";
-        AnswerDialog([&](platform::Dialog& d) {
-            next = d.GetDlgItemText(CImportDlg::FileEdit);
-            d.SendCommand(platform::IDCANCEL);
-        });
+        // The dialog does not come back; the next one starts empty, the last file came in.
         ASSERT_TRUE(Choose({"File", "Import from CAD/CAM files..."}));
-        EXPECT_EQ(next, "");
+        EXPECT_EQ(laymor::CadImport().LastImportPath, "");
         const auto sizes = PieceSizes(p0);
         ASSERT_EQ(sizes.size(), 1u);
         EXPECT_NEAR(sizes[0].first, c.length, 0.02);
@@ -147,6 +142,8 @@ TEST_F(ImportDialogProgramTest, SeveralFilesChosenTogetherAllArriveAndAnUnreadab
         fd.UserSetFolder(env.Path(""));
         EXPECT_TRUE(fd.UserConfirmMany({env.Path("a.dxf"), env.Path("b.dxf"), env.Path("c.dxf")}));
     });
+    ASSERT_TRUE(Choose({"File", "Import from CAD/CAM files..."}));
+    ASSERT_EQ(Marker().Styles.count, 3);
     // Then a list of which one file has gone meanwhile: the others come, the gone one is said.
     std::string list;
     AnswerDialog([&](platform::Dialog& d) {
@@ -158,7 +155,6 @@ TEST_F(ImportDialogProgramTest, SeveralFilesChosenTogetherAllArriveAndAnUnreadab
         d.SendCommand(platform::IDOK);
     });
     AnswerMessageBox(platform::IDOK);
-    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
     ASSERT_TRUE(Choose({"File", "Import from CAD/CAM files..."}));
     EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "This file contains invalid CAD information");
     EXPECT_EQ(fs::path(platform::qt::AnsweredMessageBoxCaption()), fs::path(folder) / "b.dxf");
