@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "finder/FinderDlg.h"
+#include "misc/ComboItemList.h"
 #include "misc/EmailSupport.h"
 #include "misc/MiscDLL.h"
 #include "import/dialogs/ImportDll.h"
@@ -261,6 +262,16 @@ void InstallLaymorHookSlots()
     d.PieceBarRemovePiece = [](int record) { PieceBarRemovePiece(record); };
     d.ShowPieceInBar = [](int record) { ShowPieceInBar(record); };
     StyleHooks().PieceBarAddPiece = [](int record) { PieceBarAddPiece(record); };
+    // The materials of a style read join the user's list of material names, each once; a
+    // piece without a material names none.
+    StyleHooks().RecordMaterialNames = [](const std::vector<std::string>& materials) {
+        CComboItemList list;
+        list.Load(LIST_MATERIAL_NAME);
+        for (const std::string& material : materials)
+            if (!material.empty())
+                list.AddNewComboItem(CComboItem(material, "SpecialMaterialName"));
+        list.Store(LIST_MATERIAL_NAME);
+    };
     DisplayHooks().ZoomMarkerBack = [](int reset, int now) { BoardZoomBack(reset, now); };
     h.RunStartUpCommand = [](platform::Window* view) { PostDeferredStartUp(view); };
     DisplayHooks().PieceMatchesMaterials = [](const PieceRecord* piece) {

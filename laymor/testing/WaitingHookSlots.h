@@ -10,7 +10,6 @@ namespace laymortest {
 inline const std::map<std::string, std::string>& WaitingHookSlots()
 {
     static const std::map<std::string, std::string> waiting = {
-        {"StyleReading.RecordMaterialNames", "user name lists"},
         {"ClassicLayer.SetStatusProgress", "application shell (status bar)"},
         {"MarkerPreview.PreviewPictureBytes", "marker display (preview picture)"},
     };

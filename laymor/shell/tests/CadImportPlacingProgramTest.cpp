@@ -19,6 +19,7 @@
 #include "laymor/shell/MainFrame.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/PlacedOverlap.h"
+#include "misc/ComboItemList.h"
 
 namespace {
 
@@ -32,6 +33,17 @@ protected:
         Start();
     }
     std::string Status() { return main->GetPaneText(laymor::PaneMessage); }
+    // File > Import of a DXF drawing with the material typed in the box.
+    void ImportDxf(const std::string& path, const std::string& material)
+    {
+        AnswerDialog([&](platform::Dialog& d) {
+            d.SetDlgItemText(CImportDlg::FileEdit, path);
+            d.SendCommand(CImportDlg::FileEdit, platform::EN_CHANGE);
+            d.SetDlgItemText(CImportDlg::MaterialEdit, material);
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"File", "Import from CAD/CAM files..."}));
+    }
     // Three pieces P0..P2 in the sizes S, M and L, each size its own record and all named
     // without the file's label.
     static void ExpectThreePiecesInThreeSizes(int first)
@@ -115,6 +127,26 @@ TEST_F(CadImportPlacingProgramTest, BatchImportOfSeveralGradedFilesPlacesNoneOnA
     EXPECT_EQ(Marker().Items.count, 1);
     ExpectThreePiecesInThreeSizes(1);
     EXPECT_LT(Marker().MarkerLength, 12.0) << "the styles not placed leave the marker's length";
+}
+
+TEST_F(CadImportPlacingProgramTest, MaterialsOfImportedStylesJoinTheMaterialNameList)
+{
+    env.Write("a.dxf", importtest::Dxf().LwRect(0, 0, 10, 4).Str());
+    env.Write("b.dxf", importtest::Dxf().LwRect(0, 0, 6, 6).Str());
+    ImportDxf(env.Path("a.dxf"), "DENIM");
+    ImportDxf(env.Path("b.dxf"), "DENIM");
+    ImportDxf(env.Path("a.dxf"), "LINING");
+    ASSERT_EQ(Marker().Styles.count, 3);
+    EXPECT_STREQ(laymor::PieceAt(0)->material, "DENIM");
+    // The list the material boxes offer: each material once, as the user's own names.
+    CComboItemList list;
+    list.Load(LIST_MATERIAL_NAME);
+    std::vector<std::pair<std::string, std::string>> items;
+    for (int i = 0; i < list.GetSize(); ++i)
+        items.emplace_back(list.GetComboItem(i)->m_name, list.GetComboItem(i)->m_description);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"DENIM", "SpecialMaterialName"}, {"LINING", "SpecialMaterialName"}};
+    EXPECT_EQ(items, expected);
 }
 
 }  // namespace
