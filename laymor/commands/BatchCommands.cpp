@@ -49,6 +49,12 @@ int CmdImportCad(const CommandCall& c)
     return -1;
 }
 
+int CmdExportCad(const CommandCall& c)
+{
+    platform::CallHook(BatchCommandSlots().ExportCadFile, 0, c.window);
+    return -1;
+}
+
 int CmdRotate(const CommandCall& c)
 {
     PushUndoSnapshot(1);
@@ -74,5 +80,5 @@ using laymor::BatchCommandHooks;
 namespace {
 BatchCommandHooks& BatchSlots() { return laymor::BatchCommandSlots(); }
 }  // namespace
-VELMORA_HOOK_TABLE(BatchCommandHooks, BatchSlots, BatchDialog, BatchMessages, ImportCadFiles, Rotate,
-                   AutoNestSetup, Preferences);
+VELMORA_HOOK_TABLE(BatchCommandHooks, BatchSlots, BatchDialog, BatchMessages, ImportCadFiles, ExportCadFile,
+                   Rotate, AutoNestSetup, Preferences);

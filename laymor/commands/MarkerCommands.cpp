@@ -1039,6 +1039,7 @@ constexpr MarkerCommandRow kRows[] = {
     {5171, GuardIdle | GuardNotCut, CmdContinueBatch},
     {5172, GuardIdle, CmdBatchMessageList},
     {18, GuardIdle, CmdImportCad},
+    {15, GuardIdle, CmdExportCad},
     {82, GuardNone, CmdRotate},
     {5202, GuardNone, CmdAutoNestSetup},
     {92, GuardNone, CmdPreferences},
@@ -1068,17 +1069,9 @@ constexpr MarkerCommandRow kRows[] = {
     {5145, GuardIdle | GuardNotCut | GuardItems, CmdSubstitute},
 };
 
-// The commands whose operations are still to come, with the operation each waits for.
-constexpr UnlinkedCommandRow kUnlinked[] = {
-    // File
-    {15, GuardNone, "ExportMarkerToCad (CAD export)"},
-    // Piece
-    // Marker
-    // Grouping
-    // Options
-    // Nesting
-    // Help and other commands
-};
+// The commands whose operations are still to come, with the operation each waits for:
+// none at present.
+constexpr std::array<UnlinkedCommandRow, 0> kUnlinked{};
 // clang-format on
 
 const MarkerCommandRow* FindRow(MarkerCommandId id)

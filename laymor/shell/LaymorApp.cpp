@@ -39,6 +39,7 @@
 #include "laymor/markerfile/StyleReadHooks.h"
 #include "laymor/output/DrawColors.h"
 #include "laymor/shell/BatchRunner.h"
+#include "laymor/shell/CadExport.h"
 #include "laymor/shell/CadImport.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorView.h"
@@ -144,6 +145,7 @@ void InstallCommandHooks()
     };
     batch.BatchMessages = [](platform::Window* owner) { return BatchMessagesCommand(owner); };
     batch.ImportCadFiles = [](platform::Window* owner) { return ImportCadFilesCommand(owner); };
+    batch.ExportCadFile = [](platform::Window* owner) { return ExportMarkerCommand(owner); };
     batch.Rotate = [](platform::Window* owner) { return RotateDialog(owner); };
     batch.AutoNestSetup = [](platform::Window* owner) { return AutoNestSetupDialog(owner); };
     batch.Preferences = [](platform::Window* owner) { return PreferencesCommand(owner); };

@@ -30,6 +30,7 @@ constexpr int kStartUpTimer = 22222;
 // The quit kept during a long operation, carried out from the event loop once it ended.
 constexpr int kPendingQuitTimer = 22223;
 constexpr int kBarUpdatePeriodMs = 1000;
+constexpr int kExportCommand = 15;  // File > Export to CAD/CAM files...
 
 // The pressed tool buttons and the shoot setup shown checked.
 bool BoardToolModeChecked(int id)
@@ -321,6 +322,9 @@ void CLaymorView::UpdateFrameCommand(int id, platform::CommandUI& ui)
     }
     ui.enabled = IsMarkerCommandAvailable(id);
     ui.checked = id >= 0 && id <= 5300 && MarkerCommandChecked(id);
+    // Export wants a piece on the marker unless the settings allow exporting none.
+    if (id == kExportCommand)
+        ui.enabled = ui.enabled && MenuItemEnabled(id, ShellMenuFacts()) != 0;
     if (id == CmdNestQueue) {
         ui.enabled = MenuItemEnabled(id, ShellMenuFacts()) != 0;
         ui.checked = NestQueueShown();

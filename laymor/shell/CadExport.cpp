@@ -1,0 +1,157 @@
+#include "laymor/shell/CadExport.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "import/dialogs/SettingsDialogs.h"
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/Placement.h"
+#include "laymor/marker/Styles.h"
+#include "laymor/orders/OutputPreparation.h"
+#include "laymor/placement/OutlineGeometry.h"
+#include "laymor/shell/ClassicLayer.h"
+#include "platform/messagebox.h"
+#include "plotter/dialogs/ExportDlg.h"
+#include "plotter/export/ExportBlocks.h"
+#include "plotter/export/ExportEntities.h"
+#include "plotter/export/ExportJob.h"
+#include "plotter/export/ExportPolylines.h"
+
+namespace laymor {
+
+namespace {
+
+void WriteClosed(ExportBlock* job, const InterfacePoint* points, int count, const char* layer)
+{
+    exp_polyline(job, layer, 1);
+    for (int k = 0; k < count; ++k)
+        exp_polyline_line(job, points[k].x, points[k].y, layer);
+    exp_polyline_end(job);
+}
+
+void WriteLabel(ExportBlock* job, int label, const std::string& value, double x, double y, double height,
+                const char* layer)
+{
+    std::string text;
+    int prefix = 0;
+    if (MakeLabelledText(text, &prefix, OutputPreparation().dictionary[static_cast<std::size_t>(label)], value))
+        exp_text(job, x, y, height, 0.0, 0.0, 0, text.c_str(), layer, 0);
+}
+
+// Where the texts of an item stand: inside its piece and clear of its holes, where a
+// reader looks for them and takes no hole for the text's own contour; nearest the middle of
+// its box.
+void LabelPlace(int index, double height, double* x, double* y)
+{
+    const PlacedItem& item = Marker().Items.items[static_cast<std::size_t>(index)];
+    const double cx = (item.minX + item.maxX) / 2, cy = (item.minY + item.maxY) / 2;
+    *x = cx;
+    *y = cy;
+    const auto clear = [&](double px, double py) {
+        double xs[2] = {px, px + height}, ys[2] = {py, py + height};
+        ApplyInversePlacement(xs, ys, 2, &item.transform);
+        return PointInPieceWithHoles(item.piece, xs[0], ys[0], -1) == 2 &&
+               PointInPieceWithHoles(item.piece, xs[1], ys[1], -1) == 2;
+    };
+    constexpr int kSteps = 8;
+    double best = 1e308;
+    for (int a = 1; a < kSteps; ++a)
+        for (int b = 1; b < kSteps; ++b) {
+            const double px = item.minX + (item.maxX - item.minX) * a / kSteps;
+            const double py = item.minY + (item.maxY - item.minY) * b / kSteps;
+            const double d = (px - cx) * (px - cx) + (py - cy) * (py - cy);
+            if (d < best && clear(px, py)) {
+                best = d;
+                *x = px;
+                *y = py;
+            }
+        }
+}
+
+}  // namespace
+
+int WriteMarkerCadFile(const CadExportRequest& r)
+{
+    LoadExportDictionary();
+    LoadExportLayers(r.format);
+    const auto& layers = OutputPreparation().layers;
+    const std::string boundary = layers[LayerBoundaryLine];
+    // A plain drawing tells a hole by its lying inside the outline, on the outline's layer;
+    // the exchange format by the layer of cut internals.
+    const std::string cuts = r.format == EXPORT_AAMA ? layers[LayerInternalCuts] : boundary;
+    // The file holds the working unit, as the import reads a drawing in it.
+    const double unitScale = 1.0 / GetLinearUnitFactor();
+    ExportBlock* job = export_start(ClassicLayer().AppName, r.path.c_str(), r.format, r.scaleX, r.scaleY,
+                                    r.noSplines, r.arcsAsSegments, unitScale, 0.0, r.arcSections, r.arcBulge,
+                                    r.splineStep, 0.5, 1.0e6, 0);
+    if (job == nullptr)
+        return 0;
+    const MarkerState& m = Marker();
+    ScratchPiece scratch;
+    PieceRecord* outline = scratch.get();
+    std::vector<InterfacePoint> hole;
+    for (int i = 0; outline != nullptr && i < m.Items.count; ++i) {
+        const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+        const PieceRecord* piece = item.piece;
+        if (piece == nullptr || !GetPlacedOutline(outline, i, 0) || outline->pointCount < 3)
+            continue;
+        export_block(job);
+        WriteClosed(job, outline->Points(), outline->pointCount, boundary.c_str());
+        if (piece->holes != nullptr)
+            for (const PieceRecord* h : *piece->holes) {
+                if (h == nullptr || h->pointCount < 3)
+                    continue;
+                hole.assign(h->Points(), h->Points() + h->pointCount);
+                PlacementTransform placement = item.transform;
+                ApplyPlacementToPoints(hole.data(), h->pointCount, &placement, 0);
+                WriteClosed(job, hole.data(), h->pointCount, cuts.c_str());
+            }
+        const double height = std::min(1.0, (item.maxY - item.minY) / 8);
+        double x = 0, y = 0;
+        LabelPlace(i, height, &x, &y);
+        WriteLabel(job, DictPieceName, piece->name, x, y, height, boundary.c_str());
+        if (piece->styleIndex >= 0 && piece->styleIndex < m.Styles.count && piece->sizeIndex >= 0 &&
+            piece->sizeIndex < kMaxSizesPerStyle)
+            WriteLabel(job, DictSizeName,
+                       m.Styles.styles[static_cast<std::size_t>(piece->styleIndex)]
+                           .sizes[static_cast<std::size_t>(piece->sizeIndex)]
+                           .name,
+                       x, y - 1.5 * height, height, boundary.c_str());
+    }
+    return export_end(job);
+}
+
+int ExportMarkerCommand(platform::Window* owner)
+{
+    ExportDialogServices services;
+    services.formatName = ExportFormatName;
+    services.formatExtension = ExportFormatExtension;
+    services.formatFilter = ExportFormatFilter;
+    services.formatFromName = ExportFormatFromName;
+    services.aamaVariant = &AamaExtensionVariant;
+    const int caller = Marker().GarmentEdition ? 2 : 1;
+    services.setupLayers = [](int mode, int standard, platform::Window* parent) {
+        setup_layers_dialog(mode, standard, parent);
+    };
+    services.setupDictionary = [](int mode, platform::Window* parent) { setup_dictionary_dialog(mode, parent); };
+    services.exportSetup = [](int format, int mode, int gradeCount, int, platform::Window* parent) {
+        export_setup_dialog(format, mode, gradeCount, Units().LinearUnit, parent);
+    };
+    CadExportRequest r;
+    // Proposed: the marker's folder and name.
+    r.path = std::filesystem::path(ClassicLayer().CurrentMarkerPath).replace_extension().string();
+    if (!export_dialog(services, owner, r.path, &r.format, &r.scaleX, &r.scaleY, &r.noSplines, &r.arcsAsSegments,
+                       &r.arcSections, &r.arcBulge, &r.splineStep, caller, 0, 1, 0, 0))
+        return 0;
+    if (WriteMarkerCadFile(r))
+        return 1;
+    // The plot library's own words for a file it cannot write, captioned with the file.
+    platform::ShowMessage(platform::ResText(10204), r.path, platform::MB_OK | platform::MB_ICONWARNING);
+    return 0;
+}
+
+}  // namespace laymor

@@ -1,0 +1,162 @@
+// File > Export to CAD/CAM files... in the running program: the placed pieces of the marker
+// go to a DXF or AAMA file that ezdxf reads and audits clean, with their outlines on the
+// boundary layer, their holes inside them (in AAMA on the layer of cut internals) and their
+// names as labelled texts; File > Import of that file brings the pieces back.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "import/dialogs/ImportDlg.h"
+#include "import/tests/ImportTesting.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceGeometry.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/shell/ClassicLayer.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "patrona/testing/CommandOutput.h"
+#include "plotter/dialogs/ExportDlg.h"
+
+namespace {
+
+using laymor::Marker;
+
+// Per closed polyline (in the model space and in blocks): its layer and area; per text its
+// words; then the audit's errors.
+constexpr const char* kListing = R"(import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+lines = []
+spaces = [doc.modelspace()] + [b for b in doc.blocks if not b.name.startswith('*')]
+for space in spaces:
+    for e in space:
+        if e.dxftype() == 'POLYLINE' and e.is_closed:
+            pts = [(v[0], v[1]) for v in e.points()]
+        elif e.dxftype() == 'LWPOLYLINE' and e.closed:
+            pts = [(v[0], v[1]) for v in e.get_points()]
+        elif e.dxftype() == 'TEXT':
+            lines.append('text ' + e.dxf.text)
+            continue
+        else:
+            continue
+        a = sum(pts[i][0] * pts[(i + 1) % len(pts)][1] - pts[(i + 1) % len(pts)][0] * pts[i][1]
+                for i in range(len(pts))) / 2
+        lines.append('outline %s %d' % (e.dxf.layer, round(abs(a))))
+for l in sorted(lines):
+    print(l)
+print('errors', len(doc.audit().errors))
+)";
+
+struct PieceSeen {
+    std::string name;
+    int area, width, height, holes;
+    bool operator==(const PieceSeen&) const = default;
+};
+
+class CadExportProgramTest : public laymortest::LaymorProgramTest {
+protected:
+    void SetUp() override
+    {
+        LaymorProgramTest::SetUp();
+        Start();
+    }
+    void Import(const std::string& path, int radio)
+    {
+        AnswerDialog([&](platform::Dialog& d) {
+            for (int id = CImportDlg::DxfRadio; id <= CImportDlg::MicroJetRadio; ++id)
+                if (d.GetDlgItem(id) != nullptr)
+                    d.CheckDlgButton(id, id == radio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.SendCommand(radio, platform::BN_CLICKED);
+            d.SetDlgItemText(CImportDlg::FileEdit, path);
+            d.SendCommand(CImportDlg::FileEdit, platform::EN_CHANGE);
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"File", "Import from CAD/CAM files..."}));
+    }
+    // The pieces of the marker, by name.
+    static std::vector<PieceSeen> Pieces()
+    {
+        std::vector<PieceSeen> seen;
+        for (int i = 0; i < Marker().Pieces.count; ++i) {
+            const laymor::PieceRecord* p = laymor::PieceAt(i);
+            double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            laymor::GetPieceBounds(p, &x0, &y0, &x1, &y1);
+            seen.push_back({p->name, static_cast<int>(std::lround(p->area)), static_cast<int>(std::lround(x1 - x0)),
+                            static_cast<int>(std::lround(y1 - y0)), p->holeCount});
+        }
+        std::sort(seen.begin(), seen.end(), [](const PieceSeen& a, const PieceSeen& b) { return a.name < b.name; });
+        return seen;
+    }
+};
+
+TEST_F(CadExportProgramTest, ExportWritesThePlacedPiecesAndTheImportBringsThemBack)
+{
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0) {
+        if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true")
+            FAIL() << "ezdxf is not available";
+        GTEST_SKIP() << "ezdxf is not available";
+    }
+    env.Write("listing.py", kListing);
+    // In a frame: a front of 30 x 40 cm, a pocket of 40 x 40 with a cut-out of 20 x 20.
+    env.Write("style.dxf", importtest::TwoPiecesInAFrame()
+                               .Text(12, 45, "Piece Name: FRONT")
+                               .Text(52, 45, "Piece Name: POCKET")
+                               .Str());
+    const struct {
+        const char* format;
+        const char* file;
+        int radio;
+        std::string outlines;
+        bool holes;  // the exchange format keeps a cut-out as an inner cut, not as a hole
+    } cases[] = {
+        {"DXF", "marker.dxf", CImportDlg::DxfRadio,
+         "outline 1 1200\noutline 1 1600\noutline 1 400\ntext Piece Name: FRONT\ntext Piece Name: POCKET\n", true},
+        {"AAMA", "marker.aam", CImportDlg::AamaRadio,
+         "outline 1 1200\noutline 1 1600\noutline 11 400\ntext Piece Name: FRONT\ntext Piece Name: POCKET\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        laymor::NewMarker(1);
+        Import(env.Path("style.dxf"), CImportDlg::DxfRadio);
+        const std::vector<PieceSeen> before = {{"FRONT", 1200, 30, 40, 0}, {"POCKET", 1200, 40, 40, 1}};
+        ASSERT_EQ(Pieces(), before);
+        ASSERT_EQ(Marker().Items.count, 2);
+        const std::string out = env.Path(c.file);
+        AnswerDialog([&](platform::Dialog& d) {
+            platform::Window* combo = d.GetDlgItem(CExportDialog::FormatCombo);
+            ASSERT_NE(combo, nullptr);
+            for (int i = 0; i < combo->GetCount(); ++i)
+                if (combo->GetItemText(i) == c.format)
+                    combo->SetCurSel(i);
+            d.SendCommand(CExportDialog::FormatCombo, platform::CBN_SELCHANGE);
+            d.SetDlgItemText(CExportDialog::PathEdit, out);
+            d.SendCommand(CExportDialog::PathEdit, platform::EN_CHANGE);
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"File", "Export to CAD/CAM files..."}));
+        ASSERT_TRUE(std::filesystem::exists(out));
+        EXPECT_EQ(CommandOutput("/usr/bin/python3 '" + env.Path("listing.py") + "' '" + out + "' 2>&1"),
+                  c.outlines + "errors 0\n");
+        // Our own import brings the pieces back.
+        laymor::NewMarker(1);
+        Import(out, c.radio);
+        std::vector<PieceSeen> back = before;
+        if (!c.holes)
+            back[1] = {"POCKET", 1600, 40, 40, 0};
+        EXPECT_EQ(Pieces(), back);
+    }
+}
+
+TEST_F(CadExportProgramTest, ExportIsOfferedOnceAPieceIsPlaced)
+{
+    EXPECT_FALSE(Choose({"File", "Export to CAD/CAM files..."})) << "an empty marker has nothing to export";
+    env.Write("one.dxf", importtest::Dxf().LwRect(0, 0, 10, 4).Str());
+    Import(env.Path("one.dxf"), CImportDlg::DxfRadio);
+    AnswerDialog([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(CExportDialog::PathEdit), "") << "an untitled marker proposes no name";
+        d.SendCommand(platform::IDCANCEL);
+    });
+    EXPECT_TRUE(Choose({"File", "Export to CAD/CAM files..."}));
+}
+
+}  // namespace
