@@ -14,12 +14,14 @@
 #include "laymor/marker/PieceTable.h"
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/orders/BatchFile.h"
+#include "laymor/dialogs/MarkerReport.h"
 #include "laymor/shell/BatchRunner.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/MainFrame.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/PlacedOverlap.h"
 #include "misc/ComboItemList.h"
+#include "platform/testing/Openpyxl.h"
 
 namespace {
 
@@ -119,6 +121,18 @@ TEST_F(CadImportPlacingProgramTest, BatchImportOfSeveralGradedFilesPlacesNoneOnA
     const std::string msg = platform::testing::TestEnv::ReadFile(env.Path("job.msg"));
     EXPECT_EQ(msg.find("###"), std::string::npos) << msg;
     EXPECT_NE(Status().find("Placed:1 "), std::string::npos) << Status();
+    // The report counts what lies on the marker: one piece of the 19 wanted, its area once.
+    if (platform::testing::OpenpyxlAvailable()) {
+        const std::string book = env.Path("day.xlsx");
+        AnswerDialog([&](platform::Dialog& d) {
+            d.SetDlgItemText(laymor::IdcReportWorkbookPath, book);
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"File", "Report to Excel..."}));
+        EXPECT_EQ(platform::testing::Openpyxl(book, "ws = openpyxl.load_workbook(path).worksheets[0]\n"
+                                                    "print(ws['C10'].value, ws['C11'].value, 0 < ws['C7'].value <= 100)"),
+                  "19 1 True\n");
+    }
     // The saved marker: one item, the three styles' 19 pieces.
     laymor::NewMarker(1);
     ASSERT_TRUE(laymor::ReadMarkerFile(env.Path("day.DSP").c_str(), 0));
