@@ -2,13 +2,17 @@
 // codes, and the post-processing of the pass's primitives.
 #include "import/formats/AamaReader.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
 #include "import/formats/DxfGroups.h"
 #include "import/formats/ExchangeLayout.h"
 #include "import/pipeline/DictionaryText.h"
+#include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
 #include "import/pipeline/Pipeline.h"
 #include "import/pipeline/RuleTextCells.h"
@@ -277,9 +281,82 @@ void read_aama_entities(ImportContext& ctx, FILE* in)
     finish_aama_primitives(ctx);
 }
 
+namespace {
+
+std::string SetKey(std::string name)
+{
+    TrimSeparators(name);
+    name = name.substr(0, 30);
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// The quantity, category and annotation of every piece, read ahead from the blocks: an
+// exchange file gives them in one size's block, and the piece's other sizes may come
+// before it. The reading goes on from where it was.
+void ReadSetTexts(ImportContext& ctx, FILE* in)
+{
+    const long start = std::ftell(in);
+    if (start < 0)
+        return;
+    ImportStore& s = *ctx.store;
+    const int namesFromLongTexts = ctx.namesFromLongTexts, baseSizeIndex = s.baseSizeIndex;
+    std::string name;
+    ImportStore::SetTexts set;
+    const auto keep = [&] {
+        if (!name.empty() && set.flags != 0)
+            s.setTexts.emplace(SetKey(name), set);
+        name.clear();
+        set = {};
+    };
+    const auto line = [in](std::string& into) {
+        char buffer[1024];
+        if (std::fgets(buffer, sizeof buffer, in) == nullptr)
+            return false;
+        into = buffer;
+        while (!into.empty() && std::isspace(static_cast<unsigned char>(into.back())))
+            into.pop_back();
+        return true;
+    };
+    std::string code, value;
+    bool inText = false;
+    while (line(code) && line(value)) {
+        if (std::atoi(code.c_str()) == 0) {
+            inText = equal_no_case(value, "TEXT");
+            if (equal_no_case(value, "BLOCK") || equal_no_case(value, "ENDBLK") || equal_no_case(value, "EOF"))
+                keep();
+            continue;
+        }
+        if (!inText || std::atoi(code.c_str()) != 1)
+            continue;
+        uint32_t flags = 0;
+        double number = 0;
+        ClassifyImportText(ctx, value, &flags, &number);
+        if (flags & TextPieceName)
+            name = value;
+        if ((flags & TextQuantity) && !(set.flags & TextQuantity))
+            set.quantity = static_cast<int>(number);
+        if ((flags & TextPieceCode) && !(set.flags & TextPieceCode))
+            set.code = value.substr(0, 14);
+        if ((flags & TextAnnotation) && !(set.flags & TextAnnotation))
+            set.annotation = value.substr(0, 30);
+        set.flags |= flags & (TextQuantity | TextPieceCode | TextAnnotation);
+    }
+    keep();
+    ctx.namesFromLongTexts = namesFromLongTexts;
+    s.baseSizeIndex = baseSizeIndex;
+    std::clearerr(in);
+    std::fseek(in, start, SEEK_SET);
+}
+
+}  // namespace
+
 void read_aama_file(ImportContext& ctx, double scale, FILE* in, FILE* out)
 {
     ImportStore& s = *ctx.store;
+    s.setTexts.clear();
+    ReadSetTexts(ctx, in);
     s.aamaLayers = load_exchange_layers("AAMA", AamaLayerCount);
     s.aamaLayerTableRead = false;
     s.readerPushed = 0;

@@ -1,6 +1,7 @@
 // The design-stream writer: one piece outline with its points, then its inner contours.
 #include "import/pipeline/DesignStreamWriter.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
@@ -253,11 +254,32 @@ void PrepareContourForOutput(ImportContext& ctx, ImportContour& c)
     }
 }
 
+void ImportContour::ShareSetTexts(ImportStore& s)
+{
+    std::string key = pieceName.substr(0, 30);
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto found = s.setTexts.find(key);
+    if (found == s.setTexts.end())
+        return;
+    const ImportStore::SetTexts& set = found->second;
+    const auto missing = [&](unsigned flag) { return (set.flags & flag) && !(textFlags & flag); };
+    if (missing(TextQuantity))
+        quantity *= set.quantity;
+    if (missing(TextPieceCode))
+        pieceCode = set.code;
+    if (missing(TextAnnotation))
+        annotation = set.annotation;
+    textFlags |= set.flags;
+}
+
 void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
 {
     ImportStore& s = *ctx.store;
     const int format = s.format;
     PrepareContourForOutput(ctx, *this);
+    if (format == ImportFormatAama && !pieceName.empty())
+        ShareSetTexts(s);
     // Decide everything about the piece before any byte of it reaches the stream: a piece
     // that is refused leaves nothing behind, not even its size records.
     int t = sizeIndex;

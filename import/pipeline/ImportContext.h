@@ -9,6 +9,7 @@
 // records.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -239,6 +240,14 @@ struct ImportStore {
     int stopCode[3] = {0, 0, 0};
     bool stopCodeRead = false;
     std::vector<std::string> sizeNames, pieceNames, gradingMatrix;
+    // The texts of a piece's set that an AAMA file gives in one size's block only, by the
+    // piece's name (trimmed, lower case): its other sizes take them.
+    struct SetTexts {
+        unsigned flags = 0;  // of TextQuantity, TextPieceCode, TextAnnotation
+        int quantity = 1;
+        std::string code, annotation;
+    };
+    std::map<std::string, SetTexts> setTexts;
     ImportContour* frameContour = nullptr;
     ImportContour* currentContour = nullptr;
     std::vector<std::unique_ptr<ImportContour>> contours;  // in building order

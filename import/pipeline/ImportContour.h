@@ -118,6 +118,9 @@ public:
 
     // Writes the contour as one piece of the design stream, with its inner contours.
     void WritePiece(ImportContext& ctx, double scale, FILE* out);
+    // The quantity, code and annotation of the piece's set, shared with the piece's other
+    // sizes (AAMA files give them in one size's block).
+    void ShareSetTexts(ImportStore& store);
     // Writes an inner contour as an element record of the piece being written.
     void WriteAsElement(ImportContext& ctx, double scale, FILE* out);
 };

@@ -282,6 +282,7 @@ int ImportCadFile(const std::string& path, int format, double unitFactor, platfo
             m.FabricLayers = 1;
         if (m.GarmentEdition && row == 0)
             WindowLayout().SizeListShown = style.sizeCount > 1 ? 1 : 0;
+        const bool definedBefore = IsMarkerDefined() != 0;
         const double lengthBefore = m.MarkerLength, widthBefore = m.MarkerWidth;
         const NestingWindowValues windowBefore = m.NestingWindow;
         PlaceNewItems(p0, n0, path);
@@ -309,10 +310,10 @@ int ImportCadFile(const std::string& path, int format, double unitFactor, platfo
         }
         // A drawing whose pieces lie on one another (the sizes of a graded nest, copies drawn
         // over each other) is no marker: its pieces come to be placed, none of them placed,
-        // and only a marker's first style gives it the drawing's size.
+        // and the drawing's size is the marker's only when it had none.
         if (m.Items.count > n0 && DetectIntersections(n0, 0, 0)) {
             RemoveItemsFrom(n0);
-            if (n0 > 0 || row > 0) {
+            if (definedBefore) {
                 m.MarkerLength = lengthBefore;
                 m.MarkerWidth = widthBefore;
                 m.NestingWindow = windowBefore;

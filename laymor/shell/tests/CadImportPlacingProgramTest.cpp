@@ -143,6 +143,32 @@ TEST_F(CadImportPlacingProgramTest, BatchImportOfSeveralGradedFilesPlacesNoneOnA
     EXPECT_LT(Marker().MarkerLength, 12.0) << "the styles not placed leave the marker's length";
 }
 
+TEST_F(CadImportPlacingProgramTest, EverySizeOfAnAamaPieceIsAWholeSet)
+{
+    // The quantity and category stand in the sample size's blocks alone, as exchange
+    // programs write them.
+    if (!importtest::MakeExchangeDrawing(env.Path("set.aam"), "METRIC",
+                                         "for b in doc.blocks:\n"
+                                         "    if b.name.endswith('_M'):\n"
+                                         "        b.add_text('Quantity: 2', dxfattribs={'layer': '1', 'insert': (30, 80)})\n"
+                                         "        b.add_text('Category: HOOD', dxfattribs={'layer': '1', 'insert': (30, 90)})\n"))
+        GTEST_SKIP() << "ezdxf is not available";
+    env.Write("job.btf", "@IMPORT /FILE=set.aam /FORMAT=AAMA\n");
+    laymor::Batch().BatchMessagePath = env.Path("job.msg");
+    laymor::StartBatchFile(env.Path("job.btf"));
+    ASSERT_TRUE(WaitFor([] { return laymor::Batch().BatchRunning == 0; }, 30));
+    ASSERT_EQ(Marker().Pieces.count, 9);
+    ExpectThreePiecesInThreeSizes(0);
+    for (int i = 0; i < Marker().Pieces.count; ++i) {
+        const laymor::PieceRecord* p = laymor::PieceAt(i);
+        SCOPED_TRACE(std::string(p->name) + " in size " + std::to_string(p->sizeIndex));
+        EXPECT_EQ(p->quantityPerGarment, 2);
+        EXPECT_EQ(p->quantity, 2);
+        EXPECT_STREQ(p->code, "HOOD");
+    }
+    EXPECT_NE(Status().find("Total:18"), std::string::npos) << Status();
+}
+
 TEST_F(CadImportPlacingProgramTest, MaterialsOfImportedStylesJoinTheMaterialNameList)
 {
     env.Write("a.dxf", importtest::Dxf().LwRect(0, 0, 10, 4).Str());
