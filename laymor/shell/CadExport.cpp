@@ -15,8 +15,10 @@
 #include "laymor/placement/OutlineGeometry.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "platform/messagebox.h"
+#include "platform/resources.h"
 #include "plotter/dialogs/ExportDlg.h"
 #include "plotter/export/ExportBlocks.h"
+#include "plotter/export/ExportDialogFormats.h"
 #include "plotter/export/ExportEntities.h"
 #include "plotter/export/ExportJob.h"
 #include "plotter/export/ExportPolylines.h"
@@ -128,11 +130,7 @@ int WriteMarkerCadFile(const CadExportRequest& r)
 int ExportMarkerCommand(platform::Window* owner)
 {
     ExportDialogServices services;
-    services.formatName = ExportFormatName;
-    services.formatExtension = ExportFormatExtension;
-    services.formatFilter = ExportFormatFilter;
-    services.formatFromName = ExportFormatFromName;
-    services.aamaVariant = &AamaExtensionVariant;
+    SetExportFormatServices(services);
     const int caller = Marker().GarmentEdition ? 2 : 1;
     services.setupLayers = [](int mode, int standard, platform::Window* parent) {
         setup_layers_dialog(mode, standard, parent);
@@ -149,8 +147,10 @@ int ExportMarkerCommand(platform::Window* owner)
         return 0;
     if (WriteMarkerCadFile(r))
         return 1;
-    // The plot library's own words for a file it cannot write, captioned with the file.
-    platform::ShowMessage(platform::ResText(10204), r.path, platform::MB_OK | platform::MB_ICONWARNING);
+    std::string text = platform::ResText(kExportNotWritten);
+    if (const std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, r.path);
+    platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK | platform::MB_ICONWARNING);
     return 0;
 }
 

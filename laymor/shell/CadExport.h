@@ -8,6 +8,9 @@
 
 namespace laymor {
 
+// The file could not be written (%s: its path).
+constexpr int kExportNotWritten = 61482;
+
 struct CadExportRequest {
     std::string path;
     int format = 1;  // ExportFormat

@@ -1,9 +1,10 @@
 // CAD import into the marker: a foreign file (DXF, AAMA, ASTM, CADL, DFT, Gerber, HP-GL,
 // DMPL, IGES, MicroJet) converted by the import library into a design stream in a private
 // temporary file, read as a new style whose pieces are placed where they lay in the
-// drawing or right of the pieces already placed, copies joined, large cut-outs made holes;
-// a DXF nest file's inserts place pieces already loaded. File > Import (18) runs the
-// import dialog and imports every chosen file.
+// drawing or right of the pieces already placed (pieces drawn over one another arrive to
+// be placed instead), copies joined, large cut-outs made holes; a DXF nest file's inserts
+// place pieces already loaded. File > Import (18) runs the import dialog and imports every
+// chosen file.
 #pragma once
 
 #include <string>
@@ -29,8 +30,9 @@ int ImportCadFile(const std::string& path, int format, double unitFactor, platfo
                   int writeDesignFile, const std::string& material, int quantity, int sizes, int callerValue,
                   int unitDetection, double scale);
 
-// File > Import: the import dialog until it is cancelled, every chosen file imported;
-// a file that cannot be read or imported is said (10020, its path as the caption).
+// File > Import: the import dialog until a file came in or it is cancelled, every chosen
+// file imported; a file that cannot be read or imported is said (10020, its path as the
+// caption).
 int ImportCadFilesCommand(platform::Window* owner);
 
 struct CadImportState {

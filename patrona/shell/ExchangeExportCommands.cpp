@@ -19,6 +19,7 @@
 #include "platform/profile.h"
 #include "plotter/dialogs/ExportDlg.h"
 #include "plotter/export/ExportBlocks.h"
+#include "plotter/export/ExportDialogFormats.h"
 #include "plotter/export/ExportEntities.h"
 #include "plotter/export/ExportJob.h"
 #include "plotter/export/ExportPolylines.h"
@@ -188,11 +189,7 @@ bool RunExchangeExport(bool currentPieceOnly)
     if (PiecesWithoutTemplate() == 0 || (currentPieceOnly && !GetCurrentPiece()))
         return false;
     ExportDialogServices services;
-    services.formatName = ExportFormatName;
-    services.formatExtension = ExportFormatExtension;
-    services.formatFilter = ExportFormatFilter;
-    services.formatFromName = ExportFormatFromName;
-    services.aamaVariant = &AamaExtensionVariant;
+    SetExportFormatServices(services);
     // The import library's dialogs of layer numbers, attribute titles and export settings.
     services.setupLayers = [](int mode, int standard, platform::Window* parent) {
         setup_layers_dialog(mode, standard, parent);

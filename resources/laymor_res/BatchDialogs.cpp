@@ -218,6 +218,7 @@ void AddLaymorBatchResources(platform::ResourceModule& m)
         {10066, "Too many pieces in imported file. Last pieces skipped"},
         {10084, "No closed contours found in %s"},
         {10122, "Entities out of contour were found in %s. Check your contours"},
+        {61482, "The export file %s could not be written: an existing file was left as it was."},
         {10208, "### Error in Batch operation, process was not completed. "},
         {10209, "### Wrong batch operation-keyword - "},
         {10210, "### Wrong batch unit-keyword - "},
