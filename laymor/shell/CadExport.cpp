@@ -1,6 +1,7 @@
 #include "laymor/shell/CadExport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -42,6 +43,56 @@ void WriteLabel(ExportBlock* job, int label, const std::string& value, double x,
     int prefix = 0;
     if (MakeLabelledText(text, &prefix, OutputPreparation().dictionary[static_cast<std::size_t>(label)], value))
         exp_text(job, x, y, height, 0.0, 0.0, 0, text.c_str(), layer, 0);
+}
+
+// The internals of a placed piece where they lie on the marker, each on its layer: points,
+// lines, notches and grain lines, texts, circles and internal contours.
+void WriteInternals(ExportBlock* job, int format, const PlacedItem& item)
+{
+    const PieceRecord* piece = item.piece;
+    if (piece->internals == nullptr)
+        return;
+    const auto place = [&item](double* xs, double* ys, int n) {
+        PlacementTransform placement = item.transform;
+        ApplyPlacement(xs, ys, n, &placement, 0);
+    };
+    std::vector<InterfacePoint> points;
+    for (const InternalObject& o : *piece->internals) {
+        const std::string layer = GetInternalLayer(format, o);
+        double xs[2] = {o.x, o.x2}, ys[2] = {o.y, o.y2};
+        place(xs, ys, 2);
+        switch (o.kind) {
+        case 1: exp_point(job, xs[0], ys[0], layer.c_str(), o.size); break;
+        case 2:
+        case 6:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+        case 16: exp_line(job, xs[0], ys[0], xs[1], ys[1], layer.c_str(), 0); break;
+        case 3:
+            if (o.text != nullptr && !o.text->empty())
+                exp_text(job, xs[0], ys[0], o.size > 0.001 ? o.size : 1.0, 0.0, 0.0, 0, o.text->c_str(),
+                         layer.c_str(), 0);
+            break;
+        case 4: exp_circle(job, xs[0], ys[0], std::fabs(o.size), layer.c_str(), 0); break;
+        case 9:
+            if (o.contour != nullptr && o.contour->pointCount >= 2) {
+                points.assign(o.contour->Points(), o.contour->Points() + o.contour->pointCount);
+                PlacementTransform placement = item.transform;
+                ApplyPlacementToPoints(points.data(), o.contour->pointCount, &placement, 0);
+                const int closed = o.contour->isOpen ? 0 : 1;
+                exp_polyline(job, layer.c_str(), closed);
+                for (const InterfacePoint& p : points)
+                    exp_polyline_line(job, p.x, p.y, layer.c_str());
+                exp_polyline_end(job);
+            }
+            break;
+        default: break;
+        }
+    }
 }
 
 // Where the texts of an item stand: inside its piece and clear of its holes, where a
@@ -112,6 +163,7 @@ int WriteMarkerCadFile(const CadExportRequest& r)
                 ApplyPlacementToPoints(hole.data(), h->pointCount, &placement, 0);
                 WriteClosed(job, hole.data(), h->pointCount, cuts.c_str());
             }
+        WriteInternals(job, r.format, item);
         const double height = std::min(1.0, (item.maxY - item.minY) / 8);
         double x = 0, y = 0;
         LabelPlace(i, height, &x, &y);

@@ -1,7 +1,7 @@
 // File > Export to CAD/CAM files... in the running program: the placed pieces of the marker
 // go to a DXF or AAMA file that ezdxf reads and audits clean, with their outlines on the
-// boundary layer, their holes inside them (in AAMA on the layer of cut internals) and their
-// names as labelled texts; File > Import of that file brings the pieces back.
+// boundary layer, their holes inside them (in AAMA on the layer of cut internals), their
+// internal lines and their names as labelled texts; File > Import of that file brings the pieces back.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -22,8 +22,8 @@ namespace {
 
 using laymor::Marker;
 
-// Per closed polyline (in the model space and in blocks): its layer and area; per text its
-// words; then the audit's errors.
+// Per closed polyline (in the model space and in blocks): its layer and area; per line its
+// layer and length; per text its words; then the audit's errors.
 constexpr const char* kListing = R"(import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 lines = []
@@ -37,6 +37,9 @@ for space in spaces:
         elif e.dxftype() == 'TEXT':
             lines.append('text ' + e.dxf.text)
             continue
+        elif e.dxftype() == 'LINE':
+            lines.append('line %s %d' % (e.dxf.layer, round(e.dxf.start.distance(e.dxf.end))))
+            continue
         else:
             continue
         a = sum(pts[i][0] * pts[(i + 1) % len(pts)][1] - pts[(i + 1) % len(pts)][0] * pts[i][1]
@@ -49,7 +52,7 @@ print('errors', len(doc.audit().errors))
 
 struct PieceSeen {
     std::string name;
-    int area, width, height, holes;
+    int area, width, height, holes, lines;
     bool operator==(const PieceSeen&) const = default;
 };
 
@@ -81,8 +84,12 @@ protected:
             const laymor::PieceRecord* p = laymor::PieceAt(i);
             double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
             laymor::GetPieceBounds(p, &x0, &y0, &x1, &y1);
+            int lines = 0;
+            if (p->internals != nullptr)
+                for (const laymor::InternalObject& o : *p->internals)
+                    lines += o.kind == 2 ? 1 : 0;
             seen.push_back({p->name, static_cast<int>(std::lround(p->area)), static_cast<int>(std::lround(x1 - x0)),
-                            static_cast<int>(std::lround(y1 - y0)), p->holeCount});
+                            static_cast<int>(std::lround(y1 - y0)), p->holeCount, lines});
         }
         std::sort(seen.begin(), seen.end(), [](const PieceSeen& a, const PieceSeen& b) { return a.name < b.name; });
         return seen;
@@ -97,8 +104,10 @@ TEST_F(CadExportProgramTest, ExportWritesThePlacedPiecesAndTheImportBringsThemBa
         GTEST_SKIP() << "ezdxf is not available";
     }
     env.Write("listing.py", kListing);
-    // In a frame: a front of 30 x 40 cm, a pocket of 40 x 40 with a cut-out of 20 x 20.
+    // In a frame: a front of 30 x 40 cm with a line of 20 cm, a pocket of 40 x 40 with a
+    // cut-out of 20 x 20.
     env.Write("style.dxf", importtest::TwoPiecesInAFrame()
+                               .Line(15, 30, 35, 30)
                                .Text(12, 45, "Piece Name: FRONT")
                                .Text(52, 45, "Piece Name: POCKET")
                                .Str());
@@ -106,19 +115,20 @@ TEST_F(CadExportProgramTest, ExportWritesThePlacedPiecesAndTheImportBringsThemBa
         const char* format;
         const char* file;
         int radio;
-        std::string outlines;
+        // A drawing keeps an internal's own layer; the exchange format the layer of its kind.
+        std::string listing;
         bool holes;  // the exchange format keeps a cut-out as an inner cut, not as a hole
     } cases[] = {
         {"DXF", "marker.dxf", CImportDlg::DxfRadio,
-         "outline 1 1200\noutline 1 1600\noutline 1 400\ntext Piece Name: FRONT\ntext Piece Name: POCKET\n", true},
+         "line 0 20\noutline 1 1200\noutline 1 1600\noutline 1 400\ntext Piece Name: FRONT\ntext Piece Name: POCKET\n", true},
         {"AAMA", "marker.aam", CImportDlg::AamaRadio,
-         "outline 1 1200\noutline 1 1600\noutline 11 400\ntext Piece Name: FRONT\ntext Piece Name: POCKET\n", false},
+         "line 8 20\noutline 1 1200\noutline 1 1600\noutline 11 400\ntext Piece Name: FRONT\ntext Piece Name: POCKET\n", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
         laymor::NewMarker(1);
         Import(env.Path("style.dxf"), CImportDlg::DxfRadio);
-        const std::vector<PieceSeen> before = {{"FRONT", 1200, 30, 40, 0}, {"POCKET", 1200, 40, 40, 1}};
+        const std::vector<PieceSeen> before = {{"FRONT", 1200, 30, 40, 0, 1}, {"POCKET", 1200, 40, 40, 1, 0}};
         ASSERT_EQ(Pieces(), before);
         ASSERT_EQ(Marker().Items.count, 2);
         const std::string out = env.Path(c.file);
@@ -136,13 +146,13 @@ TEST_F(CadExportProgramTest, ExportWritesThePlacedPiecesAndTheImportBringsThemBa
         ASSERT_TRUE(Choose({"File", "Export to CAD/CAM files..."}));
         ASSERT_TRUE(std::filesystem::exists(out));
         EXPECT_EQ(CommandOutput("/usr/bin/python3 '" + env.Path("listing.py") + "' '" + out + "' 2>&1"),
-                  c.outlines + "errors 0\n");
+                  c.listing + "errors 0\n");
         // Our own import brings the pieces back.
         laymor::NewMarker(1);
         Import(out, c.radio);
         std::vector<PieceSeen> back = before;
         if (!c.holes)
-            back[1] = {"POCKET", 1600, 40, 40, 0};
+            back[1] = {"POCKET", 1600, 40, 40, 0, 0};
         EXPECT_EQ(Pieces(), back);
     }
 }
