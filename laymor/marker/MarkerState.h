@@ -18,7 +18,7 @@ inline constexpr int kMaxPieces = 3000;  // fewer than this many records in the 
 inline constexpr int kScratchRecords = 100;
 inline constexpr double kMaxMarkerExtent = 30000.0;
 // The marker program's section of velmora.ini.
-inline constexpr const char* kMarkerSettingsSection = "ORSAmark";
+inline constexpr const char* kMarkerSettingsSection = "Laymor";
 
 struct PieceTable {
     std::array<PieceRecord*, kMaxPieces> handles{};

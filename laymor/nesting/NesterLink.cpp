@@ -370,7 +370,7 @@ std::string NesterWindowClass()
 {
     std::string section = platform::ResText(10051);
     if (section.empty())
-        section = "ORSAmark";
+        section = kMarkerSettingsSection;
     std::string name = platform::GetProfileString(platform::kVelmoraIni, section, "Nester", "Nes");
     if (name.size() > 255)
         name.resize(255);

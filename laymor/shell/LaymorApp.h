@@ -38,7 +38,7 @@ public:
 
 private:
     std::unique_ptr<CMainFrame> m_frame;
-    // The program's web pages (Help, ORSATECH on Line).
+    // The program's web pages (Help, Velmora on Line).
     std::unique_ptr<CInternetSupportAPI> m_internet;
 };
 

@@ -7,8 +7,8 @@ void AddLaymorStrings(platform::ResourceModule& m)
         int id;
         const char* text;
     } kStrings[] = {
-        {128, "ORSAmark\n\nLaymor\nMarkers (*.dsp)\n.dsp\nLaymor.Document\nLaymor Document \n"},
-        {323, "ORSAmark\n\nLaymor\nMarkers (*.dsp)\n.dsp\nLaymor.Document\nLaymor Document \n"},
+        {128, "Laymor\n\nLaymor\nMarkers (*.dsp)\n.dsp\nLaymor.Document\nLaymor Document \n"},
+        {323, "Laymor\n\nLaymor\nMarkers (*.dsp)\n.dsp\nLaymor.Document\nLaymor Document \n"},
         {1999, "ENG"},
         {4900, "X:          "},
         {4901, "Y:         "},
@@ -20,7 +20,7 @@ void AddLaymorStrings(platform::ResourceModule& m)
         {10013, "No more data bases allowed"},
         {10026, "Corrupted or Missed Style file"},
         {10050, "(Untitled)"},
-        {10051, "ORSAmark"},
+        {10051, "Laymor"},
         {10053, "Attention !   The solution is not complete !\n\n     Placed only %d pieces from %d"},
         {10056, "Not enough memory"},
         {10075, "File unwritable: %s"},

@@ -189,7 +189,7 @@ std::vector<MenuItem> MainMenu()
               {
                   Item(57666, "&Help Topics"),
                   Item(32827, "&Keyboard Map"),
-                  Popup("ORSATECH on &Line",
+                  Popup("Velmora on &Line",
                         {
                             Item(5317, "&Home Page"),
                             Item(5318, "&Support Page"),

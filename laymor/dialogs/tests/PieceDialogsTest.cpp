@@ -149,7 +149,7 @@ TEST_F(PieceDialogsTest, ShowHideAllDeleteWholeRowsAndTheSettingsLimits)
     EXPECT_EQ(BumpLines().GetSize(), 2);
     EXPECT_DOUBLE_EQ(BumpSettings().BumpOverCutUp, 0.0);
     EXPECT_DOUBLE_EQ(BumpMinCut(), 0.001);
-    EXPECT_EQ(platform::GetProfileString("velmora.ini", "ORSAmark", "BCLminCut", ""), "0.0010");
+    EXPECT_EQ(platform::GetProfileString("velmora.ini", "Laymor", "BCLminCut", ""), "0.0010");
 }
 
 TEST_F(PieceDialogsTest, AnApplyThatChangesNoLineLeavesTheMarkerUnmodified)
@@ -607,7 +607,7 @@ TEST_F(PieceDialogsTest, GlobalInfoTextSizes)
 {
     PieceRecord* p = Piece(Rect(0, 0, 10, 10));
     AddInternal(p, InternalText, 2, 2, 0, 0, 5.0).text = new TextBlock("big");
-    platform::WriteProfileString("velmora.ini", "ORSAmark", "MaxSpecText", "3.0000");
+    platform::WriteProfileString("velmora.ini", "Laymor", "MaxSpecText", "3.0000");
     CGlobalInfoDlg dialog(nullptr);
     Run<CGlobalInfoDlg>(dialog, [](CGlobalInfoDlg& d) {
         // Labels: a minimum above the maximum is lowered to it.
@@ -622,9 +622,9 @@ TEST_F(PieceDialogsTest, GlobalInfoTextSizes)
         d.SendCommand(platform::IDCANCEL);
     });
     EXPECT_DOUBLE_EQ(Marker().LabelTextMin, 2.0);
-    EXPECT_EQ(platform::GetProfileString("velmora.ini", "ORSAmark", "MinText", ""), "2.0000");
+    EXPECT_EQ(platform::GetProfileString("velmora.ini", "Laymor", "MinText", ""), "2.0000");
     EXPECT_NEAR(p->internals->at(0).size, 2.0, 1e-9);
-    EXPECT_EQ(platform::GetProfileString("velmora.ini", "ORSAmark", "MaxSpecText", ""), "3.0000");
+    EXPECT_EQ(platform::GetProfileString("velmora.ini", "Laymor", "MaxSpecText", ""), "3.0000");
 }
 
 // An applied material joins the user's list of materials, which the next dialog offers.

@@ -75,7 +75,7 @@ TEST_F(StripesTest, ARightAngleFromVerticalDisablesOkAndCancelKeepsTheDefinition
     });
     EXPECT_EQ(result, platform::IDCANCEL);
     EXPECT_DOUBLE_EQ(Marker().Stripes.xStep, 4);
-    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "ORSAmark", "Pattern", ""),
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Laymor", "Pattern", ""),
               "4.0000 6.0000 1.0000 2.0000 0.0000 0.0000")
         << "the opening writes the definition it found";
 }

@@ -179,7 +179,7 @@ TEST_F(MarkerStreamTest, UnknownTagsFollowTryReadAll)
 {
     EXPECT_EQ(OnUnknownMarkerTag(), UnknownTag::Fail);
     for (auto [value, expect] : {std::pair{"1", UnknownTag::Skip}, std::pair{"-1", UnknownTag::EndBlock}}) {
-        env.Write("velmora.ini", std::string("[ORSAmark]\nTryReadAll=") + value + "\n");
+        env.Write("velmora.ini", std::string("[Laymor]\nTryReadAll=") + value + "\n");
         BeginMarkerRead();
         EXPECT_EQ(OnUnknownMarkerTag(), expect);
     }

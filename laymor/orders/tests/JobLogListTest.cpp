@@ -75,7 +75,7 @@ TEST_F(JobLogListTest, TheTotalIsTheAreaWeightedEfficiencyAndThePlies)
 TEST_F(JobLogListTest, TheDialogListsTheLogOfTheSettingsAndTotalsIt)
 {
     Units().LinearUnit = 6;
-    platform::WriteProfileString(platform::kVelmoraIni, "ORSAmark", "LOGFile", Log());
+    platform::WriteProfileString(platform::kVelmoraIni, "Laymor", "LOGFile", Log());
     platform::headless::PushDialogHandler([](platform::Dialog& d) {
         EXPECT_EQ(d.GetDlgItem(IdcLogList)->GetCount(), 2);
         EXPECT_EQ(d.GetDlgItemText(IdcLogUnit), "(m)");
@@ -100,7 +100,7 @@ TEST_F(JobLogListTest, DetailsShowTheSizesAndPiecesOfTheChosenEntryInTheWorkingU
         << "no perimeter: the area alone";
     Units().LinearUnit = 2;
     Units().AreaUnit = 6;
-    platform::WriteProfileString(platform::kVelmoraIni, "ORSAmark", "LOGFile", Log());
+    platform::WriteProfileString(platform::kVelmoraIni, "Laymor", "LOGFile", Log());
     platform::headless::PushDialogHandler([](platform::Dialog& d) {
         ASSERT_TRUE(d.GetDlgItem(IdcLogDetails)->IsWindowEnabled());
         d.GetDlgItem(IdcLogList)->SetCurSel(0);

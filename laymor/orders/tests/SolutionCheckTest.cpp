@@ -87,8 +87,8 @@ TEST_F(SolutionCheckTest, TheSplicingLimitsAreReplacedWhenTheyMakeNoSense)
     platform::ResourceScope scope(LoadLaymorRes());
     CSplicingDlg dialog(nullptr);
     dialog.DoModal();
-    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "ORSAmark", "SplicingMin", ""), "2.54");
-    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "ORSAmark", "SplicingMax", ""), "30.48");
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Laymor", "SplicingMin", ""), "2.54");
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Laymor", "SplicingMax", ""), "30.48");
 }
 
 TEST_F(SolutionCheckTest, ThePrintedTableHoldsThePairsTheirBarsAndTheMarker)

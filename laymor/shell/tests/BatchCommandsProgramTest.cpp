@@ -142,10 +142,10 @@ TEST_F(BatchCommandsProgramTest, DesignIntoAFullStyleTableReadsNothing)
 TEST_F(BatchCommandsProgramTest, SetWritesOnlyTheImportSections)
 {
     const std::string msg =
-        RunBatch("@SET /KEY=DefTextSize /VALUE=Mixed\n@SET /SEC=ORSAmark /KEY=PostSave /VALUE=rm\n");
+        RunBatch("@SET /KEY=DefTextSize /VALUE=Mixed\n@SET /SEC=Laymor /KEY=PostSave /VALUE=rm\n");
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Import", "DefTextSize", "", 32), "Mixed");
-    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "ORSAmark", "PostSave", "", 32), "");
-    EXPECT_NE(msg.find("### Wrong batch set-keyword - ORSAmark\n"), std::string::npos) << msg;
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Laymor", "PostSave", "", 32), "");
+    EXPECT_NE(msg.find("### Wrong batch set-keyword - Laymor\n"), std::string::npos) << msg;
 }
 
 TEST_F(BatchCommandsProgramTest, DesignKeepsOnlyTheSizesAsked)
@@ -236,7 +236,7 @@ TEST_F(BatchCommandsProgramTest, MarkerAndGlobalAndImportValues)
     EXPECT_NEAR(m.MarkerLength, 762.0, 1e-9);
     EXPECT_NEAR(m.NestingWindow.x1, 762.0 - 25.4, 1e-9);
     const std::string sheet =
-        platform::GetProfileString(platform::kVelmoraIni, "ORSAmark", "LastSheet", "", 200);
+        platform::GetProfileString(platform::kVelmoraIni, "Laymor", "LastSheet", "", 200);
     EXPECT_EQ(sheet.substr(0, 9), "762.0000 ") << sheet;
     ASSERT_EQ(m.Pieces.count, 3);
     for (int i = 0; i < 2; ++i) {

@@ -167,7 +167,7 @@ TEST_F(BatchImportScenarioTest, PreferencesAreWrittenAndKept)
     const auto setting = [](const char* section, const char* key) {
         return platform::GetProfileString(platform::kVelmoraIni, section, key, "", 64);
     };
-    EXPECT_EQ(setting("ORSAmark", "TiltStep"), "45.0");
+    EXPECT_EQ(setting("Laymor", "TiltStep"), "45.0");
     EXPECT_EQ(setting("Import", "Bulge"), "0.0020");
     EXPECT_EQ(laymor::MarkerSettings().StatusLineFlags & 0x40u, 0x40u);
     EXPECT_EQ(Marker().MarkerModified, 1);

@@ -81,7 +81,7 @@ TEST_F(ClassicLayerTest, StartUpCreatesTheViewsWindows)
 {
     Start();
     const ClassicLayerState& s = ClassicLayer();
-    EXPECT_STREQ(s.AppName, "ORSAmark");
+    EXPECT_STREQ(s.AppName, "Laymor");
     EXPECT_EQ(Marker().GarmentEdition, 1);
     EXPECT_EQ(s.ClassicMainWindow, &view);
     for (const char* name : {"board", "parts", "part", "spread_menu"})
@@ -120,7 +120,7 @@ TEST_F(ClassicLayerTest, TheReducedEditionHasNoAllSizesWindow)
         const char* appName;
         int edition;
         int children;  // 1: no piece information window; 2 more: no all-sizes window
-    } cases[] = {{"ORSAmark", 1, 3}, {"torvik", 0, 1}, {"TORVIK", 0, 1}};
+    } cases[] = {{"Laymor", 1, 3}, {"torvik", 0, 1}, {"TORVIK", 0, 1}};
     for (const Case& c : cases) {
         platform::ResetResourcesForTests();
         RegisterResources(c.appName, "ENG");
@@ -142,7 +142,7 @@ TEST_F(ClassicLayerTest, LanguageFlags)
                  {"THA", 0, 1}, {"deu", 0, 0}, {"", 0, 0},    {"HEBR", 1, 1}};
     for (const Case& c : cases) {
         platform::ResetResourcesForTests();
-        RegisterResources("ORSAmark", c.code);
+        RegisterResources("Laymor", c.code);
         ASSERT_EQ(InitClassicLayer(nullptr, nullptr), 1);
         EXPECT_EQ(ClassicLayer().RightToLeftLanguage, c.rightToLeft) << c.code;
         EXPECT_EQ(ClassicLayer().WideScriptLanguage, c.wide) << c.code;
@@ -222,7 +222,7 @@ TEST_F(ClassicLayerTest, DiscardingAModifiedMarkerAsksFirst)
         EXPECT_EQ(saves, c.savesAfter) << c.answer;
         ASSERT_EQ(platform::headless::MessageBoxes().size(), asked + 1);
         EXPECT_EQ(platform::headless::MessageBoxes().back().text, "Save current changes: (Untitled)");
-        EXPECT_EQ(platform::headless::MessageBoxes().back().caption, "ORSAmark");
+        EXPECT_EQ(platform::headless::MessageBoxes().back().caption, "Laymor");
     }
     // An unmodified marker is not asked about.
     Marker().MarkerModified = 0;

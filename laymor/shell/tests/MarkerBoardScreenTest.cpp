@@ -150,7 +150,7 @@ TEST_F(MarkerBoardScreenTest, TheViewIsLaidOutAndTheBoardShowsTheMarkerAndItsPie
     EXPECT_GT(ColourNear(shot, At(135, 50), 2, piece), 0) << "lower edge of the pocket";
     EXPECT_EQ(ColourNear(shot, At(90, 80), 4, piece), 0);
     // The title names the file; the status line counts the pieces (3 wanted, 2 placed).
-    EXPECT_EQ(app->MainWnd()->GetWindowText(), "small.dsp - ORSAmark");
+    EXPECT_EQ(app->MainWnd()->GetWindowText(), "small.dsp - Laymor");
     const std::string status = app->MainWnd()->GetPaneText(PaneMessage);
     EXPECT_NE(status.find("Total:3"), std::string::npos) << status;
     EXPECT_NE(status.find("Placed:2"), std::string::npos) << status;

@@ -118,9 +118,9 @@ TEST(MarkerResources, TheDocumentTemplateAndTitles)
 {
     const std::string* doc = Res().FindString(IdrLaymorDocTemplate);
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(*doc, "ORSAmark\n\nLaymor\nMarkers (*.dsp)\n.dsp\nLaymor.Document\nLaymor Document \n");
+    EXPECT_EQ(*doc, "Laymor\n\nLaymor\nMarkers (*.dsp)\n.dsp\nLaymor.Document\nLaymor Document \n");
     EXPECT_EQ(*Res().FindString(323), *doc);
-    EXPECT_EQ(*Res().FindString(10051), "ORSAmark");
+    EXPECT_EQ(*Res().FindString(10051), "Laymor");
     EXPECT_EQ(*Res().FindString(10050), "(Untitled)");
     EXPECT_EQ(*Res().FindString(4900), "X:          ");
     EXPECT_EQ(*Res().FindString(61211), "**");

@@ -406,7 +406,7 @@ TEST_F(PrintedReportsScenarioTest, TheJobLogListAndAnEntrysDetailsPrint)
                "\r\n\r\n?  /cuttingroom/markers/m2.dsp \r\n-T  04.02.04 \r\n"
                "-D  2000.0000  100.0000  90.0000  0.0000\r\n-L  1  1  \r\n@\r\n\r\n";
     }
-    platform::WriteProfileString(platform::kVelmoraIni, "ORSAmark", "LOGFile", log);
+    platform::WriteProfileString(platform::kVelmoraIni, "Laymor", "LOGFile", log);
     Start(path);
     AnswerDialog([&](platform::Dialog& d) {
         ASSERT_EQ(d.GetDlgItem(IdcLogList)->GetCount(), 2);

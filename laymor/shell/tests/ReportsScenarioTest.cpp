@@ -185,7 +185,7 @@ TEST_F(ReportsScenarioTest, AnExistingWorkbookIsReplacedOnlyWhenTheReportIsWritt
         d.SendCommand(platform::IDCANCEL);
     });
     ASSERT_TRUE(Choose({"File", "Report to Excel..."}));
-    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "ORSAmark", "CV_ExcellPath", "x"), "x");
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Laymor", "CV_ExcellPath", "x"), "x");
 }
 
 TEST_F(ReportsScenarioTest, PieceParametersMoveTurnAndFlagAPlacedPieceAndCancelPutsItBack)

@@ -1,7 +1,7 @@
 // The shell's own file commands in the running program. The File menu's recent markers: the
 // marker named on the command line and the one opened after it come first, newest on top;
 // choosing an entry opens it again; an entry whose file went is reported and leaves the list;
-// the list is kept for the next run. Help, ORSATECH on Line, Send File: the marker's file
+// the list is kept for the next run. Help, Velmora on Line, Send File: the marker's file
 // goes out by mail (a local SMTP sink receives it).
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ TEST_F(ShellFileCommandsProgramTest, SendFileMailsTheMarker)
         d.SetDlgItemText(IDC_EMAIL_SUBJECT, "Shirt marker");
         d.SendCommand(platform::IDOK);
     });
-    ASSERT_TRUE(Choose({"Help", "ORSATECH on Line", "Send File"}));
+    ASSERT_TRUE(Choose({"Help", "Velmora on Line", "Send File"}));
     ASSERT_EQ(sink.Count(), 1);
     const auto mail = sink.Arrived(1);
     ASSERT_TRUE(mail.has_value());

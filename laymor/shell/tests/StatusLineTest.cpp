@@ -87,9 +87,9 @@ TEST_F(StatusLineTest, AnOverlappingItemWithoutPliesCountsEveryPly)
 TEST_F(StatusLineTest, TheTitleNamesTheFileOrUntitled)
 {
     EXPECT_TRUE(SetMarkerFilePath(env.Path("shirts.dsp")));
-    EXPECT_EQ(MarkerWindowTitle(), "shirts.dsp - ORSAmark");
+    EXPECT_EQ(MarkerWindowTitle(), "shirts.dsp - Laymor");
     ClassicLayer().CurrentMarkerPath = "   ";
-    EXPECT_EQ(MarkerWindowTitle(), "(Untitled) - ORSAmark");
+    EXPECT_EQ(MarkerWindowTitle(), "(Untitled) - Laymor");
     EXPECT_TRUE(SetMarkerFilePath(""));
     EXPECT_EQ(ClassicLayer().CurrentMarkerPath, "");
 }
