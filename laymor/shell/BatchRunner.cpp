@@ -280,6 +280,8 @@ void BatchDesign(const std::string& text)
     RebuildPieceBar();
     RefreshMarkerWindows(-1, 1, 1);
     UpdateStatusLine(nullptr);
+    // Like every other statement done, so that the message file tells what was read.
+    WriteBatchMessage("", kBatchPerformed, false);
 }
 
 void BatchImport(const std::string& text)
@@ -605,11 +607,14 @@ void BatchNest(const std::string& text)
         const int vorel = EngineNesting().VorelTime;
         SetNestingWorldStale(1);
         RunNestingPasses(0, r.time != 0 ? r.time : vorel != 0 ? vorel : 5, 100.0);
+        // The pieces' placed counts feed the reports written after the batch.
+        CountAllPlacedInstances(0);
         Refresh();
         return;
     }
     case NestAlgorithm::Nester:
         RunOutsideNester(0, 90, r.time);
+        CountAllPlacedInstances(0);
         Refresh();
         return;
     case NestAlgorithm::Match: {
@@ -622,6 +627,7 @@ void BatchNest(const std::string& text)
         const double minutes = r.time != 0 ? r.time : PavroDialog().minutes;
         const long budget = std::clamp(std::lround(minutes * 100.0), -1000000L, 1000000L);
         RunMatchNesting(false, budget != 0 ? static_cast<int>(budget) : 100, 0, true);
+        CountAllPlacedInstances(0);
         StatusLine().StatusProgress = -1;
         m.NestingBusyState = 0;
         Wait(false);
@@ -867,6 +873,10 @@ int BatchDialog(platform::Window* owner, int continueMode)
     const int result = ShowClassicDialog(owner, proc, "BATCH");
     if (!run)
         return result;
+    // A batch may start a new marker or open another: the changed one is asked about
+    // first, as when a batch file is opened. A continued batch works on its own marker.
+    if (!b.BatchContinueMode && !ConfirmDiscardMarker(owner))
+        return platform::IDCANCEL;
     HideFloatingWindows();
     b.BatchRunning = 1;
     if (!b.BatchContinueMode)

@@ -163,7 +163,7 @@ TEST_F(BatchCommandsProgramTest, DesignKeepsOnlyTheSizesAsked)
     ASSERT_GT(ofSize, 0);
     const std::string msg = RunBatch("@NEW\n@DESIGN /FILE=sample /SIZE=" + size + " /QUANTITY=2\n");
     EXPECT_EQ(msg, "@NEW \n--- Batch operation is performed \n@DESIGN /FILE=sample /SIZE=" + size +
-                       " /QUANTITY=2 \n--- End of BATCH-stream \n");
+                       " /QUANTITY=2 \n--- Batch operation is performed \n--- End of BATCH-stream \n");
     ASSERT_EQ(m.Styles.count, 1);
     EXPECT_EQ(m.Styles.styles[0].sizes[0].bundles, 2);
     EXPECT_EQ(m.Pieces.count, ofSize);

@@ -1,0 +1,117 @@
+// Batches started as a marker maker starts them, from Nesting > Start Batch: a batch that
+// starts a new marker asks first about the changed one on the board; DESIGN reports its
+// statement done; the marker report written after a nesting batch counts what it placed.
+#include <filesystem>
+#include <string>
+
+#include "import/tests/ImportTesting.h"
+#include "laymor/dialogs/MarkerReport.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/shell/BatchRunner.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "platform/StateReset.h"
+#include "platform/testing/Openpyxl.h"
+
+namespace {
+
+using laymor::Marker;
+namespace fs = std::filesystem;
+
+class BatchRunsProgramTest : public laymortest::LaymorProgramTest {
+protected:
+    // The program started on a marker file of one piece placed once.
+    void StartOnMarker()
+    {
+        laymor::MarkerLayout layout;
+        layout.name = "shirts";
+        layout.styleName = "Shirt";
+        layout.sizeName = "M";
+        layout.length = 200;
+        layout.width = 100;
+        layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 1}};
+        layout.placements = {{0, 20, 20, 0, false}};
+        const std::string marker = env.Path("shirts.dsp");
+        ASSERT_EQ(laymor::SaveMarkerLayout(marker.c_str(), layout), 1);
+        platform::ResetRegisteredState();
+        Start("\"" + marker + "\"");
+        ASSERT_EQ(Marker().Items.count, 1);
+    }
+    // Nesting > Start Batch on the text; the message file's text ("" when none was written).
+    std::string StartBatch(const std::string& text)
+    {
+        env.Write("job.btf", text);
+        const std::string messages = env.Path("job.msg");
+        fs::remove(messages);
+        AnswerDialog([&](platform::Dialog& d) {
+            d.SetDlgItemText(4347, env.Path("job.btf"));
+            d.SendCommand(4347, platform::EN_CHANGE);
+            d.SetDlgItemText(4348, messages);
+            d.SendCommand(platform::IDOK);
+        });
+        EXPECT_TRUE(Choose({"Nesting", "Start Batch..."}));
+        return fs::exists(messages) ? platform::testing::TestEnv::ReadFile(messages) : "";
+    }
+};
+
+TEST_F(BatchRunsProgramTest, ABatchAsksBeforeItReplacesTheChangedMarker)
+{
+    StartOnMarker();
+    Marker().MarkerModified = 1;  // as after a move on the board
+    // Cancel: the batch does not run and the marker stays.
+    AnswerMessageBox(platform::IDCANCEL);
+    EXPECT_EQ(StartBatch("@NEW\n"), "");
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "Save current changes: shirts.dsp");
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxCaption(), "Laymor");
+    EXPECT_EQ(Marker().Items.count, 1);
+    EXPECT_EQ(Marker().MarkerModified, 1);
+    // No: the changes go and the batch runs.
+    AnswerMessageBox(platform::IDNO);
+    EXPECT_EQ(StartBatch("@NEW\n"), "@NEW \n--- Batch operation is performed \n--- End of BATCH-stream \n");
+    EXPECT_EQ(Marker().Items.count, 0);
+    // An unchanged marker is not asked about.
+    EXPECT_EQ(StartBatch("@NEW\n"), "@NEW \n--- Batch operation is performed \n--- End of BATCH-stream \n");
+}
+
+TEST_F(BatchRunsProgramTest, DesignWritesItsResultLine)
+{
+    Start();
+    fs::copy_file(SourceRoot() / "samples/designs/sample.dsn", env.Path("sample.dsn"));
+    EXPECT_EQ(StartBatch("@DESIGN /FILE=sample\n@DESIGN /FILE=missing\n"),
+              "@DESIGN /FILE=sample \n--- Batch operation is performed \n"
+              "@DESIGN /FILE=missing \n### Error access to file:  " +
+                  env.Path("missing.DSN") + "\n--- End of BATCH-stream \n");
+    EXPECT_EQ(Marker().Styles.count, 1);
+}
+
+TEST_F(BatchRunsProgramTest, TheMarkerReportAfterANestingBatchCountsThePlacedPieces)
+{
+    OPENPYXL_OR_SKIP();
+    Start();
+    env.Write("pieces.dxf", importtest::TwoPiecesInAFrame().Str());
+    const std::string msg = StartBatch("@NEW\n@IMPORT /FILE=pieces.dxf /QUANTITY=2\n"
+                                       "@MARKER /LENGTH=300 /HEIGHT=70\n@NEST /ALGORITHM=TEX /TIME=-2\n"
+                                       "@SAVE /FILE=nested\n");
+    ASSERT_EQ(msg.find("###"), std::string::npos) << msg;
+    ASSERT_EQ(Marker().Items.count, 4);
+    const std::string book = env.Path("report.xlsx");
+    AnswerDialog([&](platform::Dialog& d) {
+        for (int id : {laymor::IdcReportMarker, laymor::IdcReportPieces})
+            d.CheckDlgButton(id, platform::BST_CHECKED);
+        d.CheckDlgButton(laymor::IdcReportCreateMetafile, platform::BST_UNCHECKED);
+        d.SetDlgItemText(laymor::IdcReportWorkbookPath, book);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Report to Excel..."}));
+    const std::string cells = platform::testing::Openpyxl(book, R"(
+ws = openpyxl.load_workbook(path).worksheets[0]
+for row in ws.iter_rows():
+    for c in row:
+        if c.value is not None:
+            print(c.coordinate, repr(c.value))
+)");
+    EXPECT_NE(cells.find("A11 'Placed'\n"), std::string::npos) << cells;
+    EXPECT_NE(cells.find("C11 4\n"), std::string::npos) << cells;
+}
+
+}  // namespace
