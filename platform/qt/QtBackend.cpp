@@ -3,6 +3,9 @@
 #include "platform/qt/QtBackend.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QCursor>
 #include <QApplication>
 #include <QEventLoop>
@@ -665,6 +668,32 @@ std::optional<Bitmap> GrabWidget(Window& w)
     if (pix.isNull())
         return std::nullopt;
     return FromQImage(pix.toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+std::optional<Size> ShownTextNeeds(Window& control)
+{
+    QtPeer* p = QtPeerOf(control);
+    QWidget* widget = p ? p->Widget() : nullptr;
+    if (!widget)
+        return std::nullopt;
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if (label->text().isEmpty() || !label->pixmap().isNull())
+            return std::nullopt;
+        const int width = label->contentsRect().width();
+        const QRect r = label->fontMetrics().boundingRect(QRect(0, 0, width, 1 << 20),
+                                                          int(label->alignment()) | Qt::TextWordWrap |
+                                                              Qt::TextExpandTabs,
+                                                          label->text());
+        const QMargins m = label->contentsMargins();
+        return Size{std::max(width, r.width()) + m.left() + m.right(), r.height() + m.top() + m.bottom()};
+    }
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (!button || button->text().isEmpty() ||
+        !(qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)))
+        return std::nullopt;
+    // The box, the spacing and the text as the style lays them out; the text's own
+    // height, as the box's may be taller than the control without hiding a word.
+    return Size{button->sizeHint().width(), button->fontMetrics().height()};
 }
 
 bool SaveWindowPng(Window& w, const std::string& path)

@@ -45,6 +45,11 @@ std::optional<Bitmap> GrabWidget(Window& w);
 // it. For scripted runs; false for a window without a widget or a key it cannot play.
 bool PressKey(Window& w, int vk, unsigned flags = 0);
 bool SaveWindowPng(Window& w, const std::string& path);
+// What a shown label, check box or radio button needs to show its whole text in the
+// font it shows it in: the width and height its text takes (a label's text wrapped at
+// its own width, so a word wider than the label widens it), box and spacing included.
+// nullopt for other windows, a picture, an empty text or a window without a widget.
+std::optional<Size> ShownTextNeeds(Window& control);
 
 // A person's input for scripted runs (program tests), through the widgets as a user's
 // input arrives (QtScript.cpp).

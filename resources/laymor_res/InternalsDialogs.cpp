@@ -29,7 +29,7 @@ DialogTemplate EditNotch(bool button)
 {
     DialogTemplate t;
     t.caption = button ? "Edit Button" : "Edit Notch";
-    t.rect = {0, 0, 470, 400};
+    t.rect = {0, 0, 540, 400};
     auto& c = t.controls;
     if (!button) {
         c.push_back({4301, ControlKind::GroupBox, "Notch type", {10, 8, 150, 176}});
@@ -58,23 +58,23 @@ DialogTemplate EditNotch(bool button)
         c.push_back({4130, ControlKind::Static, "Width (%s)", {310, 106, 460, 124}});
         c.push_back({4131, ControlKind::Edit, "", {310, 126, 400, 148}});
     }
-    c.push_back({4294, ControlKind::GroupBox, "Operation Stop", {10, 184, 230, 270}});
-    Radio(t, 4552, "No Stop", 20, 202, 200);
-    Radio(t, 4553, "Stop with Confirmation (Ctrl+Alt+W)", 20, 224, 200);
-    Radio(t, 4554, "Stop", 20, 246, 200);
-    c.push_back({0, ControlKind::GroupBox, "Cutting time", {240, 184, 460, 270}});
-    Radio(t, 4556, "Before the external contour", 250, 202, 200);
+    c.push_back({4294, ControlKind::GroupBox, "Operation Stop", {10, 184, 272, 270}});
+    Radio(t, 4552, "No Stop", 20, 202, 250);
+    Radio(t, 4553, "Stop with Confirmation (Ctrl+Alt+W)", 20, 224, 250);
+    Radio(t, 4554, "Stop", 20, 246, 250);
+    c.push_back({0, ControlKind::GroupBox, "Cutting time", {280, 184, 530, 270}});
+    Radio(t, 4556, "Before the external contour", 290, 202, 236);
     if (!button)
-        Radio(t, 4555, "Together with the external contour", 250, 224, 200);
-    Radio(t, 4557, "After the external contour", 250, 246, 200);
+        Radio(t, 4555, "Together with the external contour", 290, 224, 236);
+    Radio(t, 4557, "After the external contour", 290, 246, 236);
     c.push_back({4300, ControlKind::Static, "Stripe Adjust Number", {10, 280, 150, 298}});
     c.push_back({4132, ControlKind::Edit, "0", {150, 278, 200, 300}});
     Radio(t, 4559, "Regular", 10, 306, 100);
     Radio(t, 4560, "Flipped X", 110, 306, 100);
     Radio(t, 4561, "Flipped Y", 210, 306, 100);
     Radio(t, 4562, "Flipped XY", 310, 306, 100);
-    c.push_back({0, ControlKind::Static, "Tool number/Layer Name", {10, 336, 160, 354}});
-    c.push_back({4558, ControlKind::ComboBox, "", {160, 334, 300, 356}});
+    c.push_back({0, ControlKind::Static, "Tool number/Layer Name", {10, 336, 166, 354}});
+    c.push_back({4558, ControlKind::ComboBox, "", {170, 334, 300, 356}});
     c.push_back({platform::IDOK, ControlKind::DefButton, "OK", {310, 366, 370, 392}});
     c.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {376, 366, 436, 392}});
     c.push_back({3000, ControlKind::Button, "Delete", {10, 366, 80, 392}});

@@ -51,8 +51,8 @@ DialogTemplate EditPattern()
         {0, ControlKind::Static, "Seam", {576, 202, 620, 220}},
         {117, ControlKind::Edit, "", {624, 200, 690, 222}},
         {118, ControlKind::CheckBox, "Half", {696, 202, 748, 220}},
-        {1032, ControlKind::RadioButton, "Vertical", {576, 228, 660, 246}, kGroup},
-        {1031, ControlKind::RadioButton, "Horizontal", {662, 228, 748, 246}},
+        {1032, ControlKind::RadioButton, "Vertical", {576, 228, 656, 246}, kGroup},
+        {1031, ControlKind::RadioButton, "Horizontal", {658, 228, 750, 246}},
         {0, ControlKind::Static, "X", {576, 258, 588, 276}},
         {1033, ControlKind::Edit, "", {590, 256, 664, 278}},
         {0, ControlKind::Static, "Y", {668, 258, 680, 276}},
@@ -143,12 +143,12 @@ DialogTemplate PieceInformation()
         {1123, ControlKind::Static, "Perimeter", {410, 298, 470, 316}},
         {1125, ControlKind::Static, "", {474, 298, 580, 316}},
         {1126, ControlKind::Static, "(%s)", {584, 298, 700, 316}},
-        {0, ControlKind::Static, "Material", {410, 330, 520, 348}},
-        {4467, ControlKind::ComboBox, "", {524, 328, 706, 350}},
-        {0, ControlKind::Static, "Tool Number/Layer Name", {410, 358, 520, 376}},
-        {4558, ControlKind::ComboBox, "", {524, 356, 706, 378}},
-        {0, ControlKind::Static, "The Best Quality", {410, 386, 520, 404}},
-        {4466, ControlKind::ComboBox, "", {524, 384, 706, 406}},
+        {0, ControlKind::Static, "Material", {410, 330, 566, 348}},
+        {4467, ControlKind::ComboBox, "", {570, 328, 706, 350}},
+        {0, ControlKind::Static, "Tool Number/Layer Name", {410, 358, 566, 376}},
+        {4558, ControlKind::ComboBox, "", {570, 356, 706, 378}},
+        {0, ControlKind::Static, "The Best Quality", {410, 386, 566, 404}},
+        {4466, ControlKind::ComboBox, "", {570, 384, 706, 406}},
         {2096, ControlKind::Button, "Optimize Internals' Sequence", {14, 452, 260, 478}},
         {4591, ControlKind::CheckBox, "Report to File", {270, 454, 400, 474}},
         {3, ControlKind::Button, "Print", {410, 452, 500, 478}},
@@ -159,8 +159,8 @@ DialogTemplate PieceInformation()
     Radios(t, 188, 176, 140, {{4611, "None"}, {4612, "Up/Down"}, {4613, "Left/Right"}});
     Radios(t, 352, 176, 170, {{1105, "1-Way"}, {1106, "2-Way"}, {1108, "4-Way"}, {1107, "Any"}});
     Radios(t, 548, 176, 150, {{4631, "None"}, {4632, "Flip X"}, {4633, "Flip Y"}});
-    Radios(t, 24, 370, 120, {{1009, "Around (default)"}, {1010, "Up"}, {1011, "Down"}});
-    Radios(t, 150, 370, 120, {{1012, "Right"}, {1013, "Left"}});
+    Radios(t, 24, 370, 128, {{1009, "Around (default)"}, {1010, "Up"}, {1011, "Down"}});
+    Radios(t, 156, 370, 120, {{1012, "Right"}, {1013, "Left"}});
     for (ControlTemplate& c : t.controls)
         if (c.id == 1012)
             c.style = platform::kStyleNone;
@@ -246,8 +246,8 @@ DialogTemplate GlobalPieceInformation()
         {2093, ControlKind::Button, "Re-Calc", {710, 496, 790, 520}},
         {platform::IDCANCEL, ControlKind::Button, "Close", {766, 562, 846, 588}},
     };
-    Radios(t, 24, 82, 110, {{1009, "Around (default)"}, {1010, "Up"}, {1011, "Down"}});
-    Radios(t, 140, 82, 60, {{1012, "Right"}, {1013, "Left"}});
+    Radios(t, 24, 82, 128, {{1009, "Around (default)"}, {1010, "Up"}, {1011, "Down"}});
+    Radios(t, 156, 82, 60, {{1012, "Right"}, {1013, "Left"}});
     for (ControlTemplate& c : t.controls)
         if (c.id == 1012)
             c.style = platform::kStyleNone;
@@ -278,8 +278,8 @@ DialogTemplate AllSizesInformation()
         {0, ControlKind::GroupBox, "Max.Tilt (deg.)", {14, 248, 180, 300}},
         {4025, ControlKind::Edit, "", {24, 268, 100, 290}},
         {0, ControlKind::GroupBox, "Folding Allowance", {190, 248, 356, 304}},
-        {1246, ControlKind::CheckBox, "Up/Down", {200, 264, 270, 282}},
-        {1247, ControlKind::CheckBox, "Left/Right", {200, 284, 270, 302}},
+        {1246, ControlKind::CheckBox, "Up/Down", {200, 264, 285, 282}},
+        {1247, ControlKind::CheckBox, "Left/Right", {200, 284, 285, 302}},
         {0, ControlKind::Static, "Plies", {366, 252, 420, 270}},
         {4013, ControlKind::Static, "", {424, 252, 470, 270}},
         {0, ControlKind::Static, "Remainders", {480, 252, 560, 270}},
@@ -293,26 +293,26 @@ DialogTemplate AllSizesInformation()
         {0, ControlKind::GroupBox, "Adjust Descriptions", {366, 326, 746, 400}},
         {0, ControlKind::Static, "Min. text size", {376, 344, 460, 362}},
         {2080, ControlKind::Edit, "", {464, 342, 530, 364}},
-        {0, ControlKind::Static, "Max. text size", {540, 344, 620, 362}},
-        {2079, ControlKind::Edit, "", {624, 342, 690, 364}},
+        {0, ControlKind::Static, "Max. text size", {540, 344, 626, 362}},
+        {2079, ControlKind::Edit, "", {630, 342, 690, 364}},
         {4507, ControlKind::CheckBox, "Description parallel to baseline", {376, 370, 640, 390}},
-        {0, ControlKind::Static, "Material", {14, 430, 120, 448}},
-        {4467, ControlKind::ComboBox, "", {124, 428, 290, 450}},
-        {0, ControlKind::Static, "Tool Number/Layer Name", {14, 458, 120, 476}},
-        {4558, ControlKind::ComboBox, "", {124, 456, 290, 478}},
-        {0, ControlKind::Static, "The best Quality name", {14, 486, 120, 504}},
-        {4466, ControlKind::ComboBox, "", {124, 484, 290, 506}},
+        {0, ControlKind::Static, "Material", {14, 430, 168, 448}},
+        {4467, ControlKind::ComboBox, "", {172, 428, 290, 450}},
+        {0, ControlKind::Static, "Tool Number/Layer Name", {14, 458, 168, 476}},
+        {4558, ControlKind::ComboBox, "", {172, 456, 290, 478}},
+        {0, ControlKind::Static, "The best Quality name", {14, 486, 168, 504}},
+        {4466, ControlKind::ComboBox, "", {172, 484, 290, 506}},
         {2096, ControlKind::Button, "Optimize Internals' Cutting Sequence", {380, 430, 640, 456}},
         {3, ControlKind::Button, "Print Report", {380, 516, 500, 542}},
         {platform::IDCANCEL, ControlKind::Button, "Close", {656, 516, 746, 542}},
     };
     apply(4003, 666, 58);
     apply(4006, 104, 124);
-    apply(4009, 280, 124);
+    apply(4009, 280, 190);
     apply(4004, 476, 206);
     apply(4102, 666, 180);
     apply(4469, 106, 266);
-    apply(4007, 276, 266);
+    apply(4007, 286, 266);
     apply(4000, 476, 290);
     apply(4002, 666, 290);
     apply(4001, 276, 326);
@@ -321,11 +321,11 @@ DialogTemplate AllSizesInformation()
     apply(2089, 300, 454);
     apply(4008, 300, 482);
     Radios(t, 24, 124, 76, {{4111, "None"}, {4112, "Left"}, {4113, "Right"}});
-    Radios(t, 200, 124, 76, {{4611, "None"}, {4612, "Up/Down"}, {4613, "Left/Right"}});
+    Radios(t, 200, 124, 90, {{4611, "None"}, {4612, "Up/Down"}, {4613, "Left/Right"}});
     Radios(t, 376, 124, 100, {{4016, "1-Way"}, {4017, "2-Way"}, {4019, "4-Way"}, {4018, "Any"}});
     Radios(t, 576, 124, 80, {{4621, "None"}, {4622, "Flip X"}, {4623, "Flip Y"}});
-    Radios(t, 24, 352, 120, {{1009, "Around (Default)"}, {1010, "Up"}, {1011, "Down"}});
-    Radios(t, 150, 352, 100, {{1012, "Right"}, {1013, "Left"}});
+    Radios(t, 24, 352, 128, {{1009, "Around (Default)"}, {1010, "Up"}, {1011, "Down"}});
+    Radios(t, 156, 352, 100, {{1012, "Right"}, {1013, "Left"}});
     for (ControlTemplate& c : t.controls)
         if (c.id == 1012)
             c.style = platform::kStyleNone;
@@ -354,8 +354,8 @@ DialogTemplate GlobalChange()
         {0, ControlKind::Static, "Width", {240, 544, 280, 562}},
         {4349, ControlKind::Edit, "", {284, 542, 346, 564}},
         {0, ControlKind::GroupBox, "Notches Angles", {366, 526, 520, 592}},
-        {4352, ControlKind::CheckBox, "Set", {376, 544, 420, 562}},
-        {4704, ControlKind::Edit, "", {424, 542, 510, 564}},
+        {4352, ControlKind::CheckBox, "Set", {376, 544, 424, 562}},
+        {4704, ControlKind::Edit, "", {428, 542, 510, 564}},
         {platform::IDOK,
          ControlKind::DefButton,
          "Apply  -  the left parameters will be replaced by the right ones",

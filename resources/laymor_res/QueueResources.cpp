@@ -25,10 +25,10 @@ DialogTemplate ExcelImport()
     DialogTemplate t;
     t.caption = "Excel Import Dialog";
     t.rect = {0, 0, 420, 130};
-    t.controls.push_back({0, ControlKind::Static, "Excel Path:", {12, 16, 100, 34}});
-    t.controls.push_back({4723, ControlKind::Edit, "", {104, 12, 408, 34}});
-    t.controls.push_back({0, ControlKind::Static, "Sheet Number:", {12, 50, 100, 68}});
-    t.controls.push_back({4724, ControlKind::Edit, "", {104, 46, 180, 68}});
+    t.controls.push_back({0, ControlKind::Static, "Excel Path:", {12, 16, 104, 34}});
+    t.controls.push_back({4723, ControlKind::Edit, "", {108, 12, 408, 34}});
+    t.controls.push_back({0, ControlKind::Static, "Sheet Number:", {12, 50, 104, 68}});
+    t.controls.push_back({4724, ControlKind::Edit, "", {108, 46, 180, 68}});
     t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {228, 92, 308, 118}});
     t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {318, 92, 408, 118}});
     return t;

@@ -199,12 +199,12 @@ DialogTemplate AreaEvaluation()
 {
     DialogTemplate t;
     t.caption = "Marker Area & Efficiency Evaluation";
-    t.rect = {0, 0, 760, 470};
+    t.rect = {0, 0, 820, 470};
     t.controls.push_back({0, ControlKind::GroupBox, "Waste Calculations", {10, 8, 420, 330}});
     Field(t, 0, "Area Usage (%)", 3201, 22, 30);
     t.controls.push_back(
         {3200, ControlKind::Button, "Calculate Usage by Current Nesting", {22, 58, 410, 82}});
-    Field(t, 14741, "Forecast Material Area needed for 1 Set (%s)", 4741, 22, 90);
+    Field(t, 14741, "Forecast Material Area needed for 1 Set (%s)", 4741, 22, 90, 300);
     t.controls.push_back(
         {3207, ControlKind::Button, "Calculate Usage by Waste Forecast", {22, 118, 410, 142}});
     Field(t, 13210, "Marker Width (%s)", 3210, 22, 150);
@@ -215,7 +215,7 @@ DialogTemplate AreaEvaluation()
     t.controls.push_back({3209, ControlKind::Button, "Set Plies", {22, 234, 140, 258}});
     Field(t, 13203, "Estimated total Area (%s)", 3203, 22, 266);
     Field(t, 13204, "Estimated total Length (%s)", 3204, 22, 294);
-    t.controls.push_back({0, ControlKind::GroupBox, "Marker Usage", {430, 8, 750, 200}});
+    t.controls.push_back({0, ControlKind::GroupBox, "Marker Usage", {430, 8, 810, 200}});
     Field(t, 0, "Minimum", 2800, 442, 30, 120, 60);
     Field(t, 0, "Maximum", 2801, 442, 58, 120, 60);
     t.controls.push_back({2804, ControlKind::Button, "Calculate Optimum", {442, 86, 740, 110}});
@@ -223,15 +223,15 @@ DialogTemplate AreaEvaluation()
     Field(t, 0, "Remainders Pieces", 2803, 442, 146, 120, 60);
     t.controls.push_back({3208, ControlKind::Button, "Set Plies", {442, 172, 560, 196}});
     t.controls.push_back(
-        {0, ControlKind::Static, "Plies Calculation by Remainders only", {566, 174, 748, 196}});
-    t.controls.push_back({0, ControlKind::GroupBox, "Sets", {430, 208, 750, 390}});
-    Field(t, 0, "Number of Sets in the Order", 4742, 442, 230, 200, 90);
-    Field(t, 14744, "Average 1 Set Area (%s)", 4744, 442, 258, 200, 90);
-    Field(t, 0, "Forecast number of Sets avialable on Marker", 4746, 442, 286, 200, 90);
-    Field(t, 0, "Forecast number of Markers for the Order", 4747, 442, 314, 200, 90);
+        {0, ControlKind::Static, "Plies Calculation by Remainders only", {566, 174, 808, 196}});
+    t.controls.push_back({0, ControlKind::GroupBox, "Sets", {430, 208, 810, 390}});
+    Field(t, 0, "Number of Sets in the Order", 4742, 442, 230, 270, 90);
+    Field(t, 14744, "Average 1 Set Area (%s)", 4744, 442, 258, 270, 90);
+    Field(t, 0, "Forecast number of Sets avialable on Marker", 4746, 442, 286, 270, 90);
+    Field(t, 0, "Forecast number of Markers for the Order", 4747, 442, 314, 270, 90);
     t.controls.push_back({3221, ControlKind::Button, "Calc", {442, 344, 540, 368}});
     t.controls.push_back({3211, ControlKind::Button, "Weights...", {10, 430, 130, 456}});
-    t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Close", {650, 430, 750, 456}});
+    t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Close", {710, 430, 810, 456}});
     return t;
 }
 
@@ -261,7 +261,7 @@ DialogTemplate PlacedPiece()
     t.controls.push_back({4512,
                           ControlKind::CheckBox,
                           "Stop before cutting marked Internals (Ctrl+Alt+W)",
-                          {14, 256, 290, 290}});
+                          {14, 282, 400, 302}});
     t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {360, 360, 446, 386}});
     t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {454, 360, 546, 386}});
     return t;
@@ -454,8 +454,8 @@ DialogTemplate Substitute()
         {4483, ControlKind::ListBox, "", {406, 316, 560, 460}},
         {4146, ControlKind::Frame, "", {566, 316, 652, 400}},
         {4147, ControlKind::Frame, "", {656, 316, 742, 400}},
-        {0, ControlKind::Static, "Incremental Rotation", {566, 408, 690, 426}},
-        {4149, ControlKind::Edit, "", {692, 406, 742, 428}},
+        {0, ControlKind::Static, "Incremental Rotation", {566, 408, 696, 426}},
+        {4149, ControlKind::Edit, "", {700, 406, 742, 428}},
         {4150, ControlKind::CheckBox, "Do Mirror", {566, 434, 742, 454}},
         {4491, ControlKind::CheckBox, "Delete Unused", {10, 482, 200, 502}},
         {platform::IDOK, ControlKind::DefButton, "OK", {560, 480, 646, 506}},

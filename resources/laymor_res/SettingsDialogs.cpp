@@ -124,7 +124,7 @@ DialogTemplate MarkerDefinition()
 {
     DialogTemplate t;
     t.caption = "Marker definitions";
-    t.rect = {0, 0, 720, 470};
+    t.rect = {0, 0, 830, 470};
     auto label = [&t](const char* text, platform::Rect r, int id = 0) {
         t.controls.push_back({id, ControlKind::Static, text, r});
     };
@@ -140,15 +140,14 @@ DialogTemplate MarkerDefinition()
     label("", {134, 92, 200, 110}, 4194);
     label("No. of Plies", {14, 132, 110, 150});
     edit(507, {114, 128, 170, 150});
-    t.controls.push_back({134, ControlKind::RadioButton, "Single", {14, 160, 100, 180}});
-    t.controls.push_back({135, ControlKind::RadioButton, "Faced (LR)", {104, 160, 200, 180}});
-    t.controls.push_back({136, ControlKind::RadioButton, "Tubular (UD)", {204, 160, 300, 180}});
-    t.controls.push_back({137, ControlKind::RadioButton, "Folded (all)", {304, 160, 400, 180}});
+    t.controls.push_back({134, ControlKind::RadioButton, "Single", {14, 160, 80, 180}});
+    t.controls.push_back({135, ControlKind::RadioButton, "Faced (LR)", {84, 160, 176, 180}});
+    t.controls.push_back({136, ControlKind::RadioButton, "Tubular (UD)", {180, 160, 290, 180}});
+    t.controls.push_back({137, ControlKind::RadioButton, "Folded (all)", {294, 160, 400, 180}});
     t.controls.push_back({4673,
                           ControlKind::CheckBox,
                           "Enable to place Folded Pieces during Autonesting on both sides of the Marker",
-                          {14, 186, 400, 220},
-                          platform::kStyleMultiline});
+                          {14, 190, 510, 210}});
     label("Materials", {14, 232, 90, 250});
     edit(140, {94, 228, 400, 250});
     t.controls.push_back({4679, ControlKind::ComboBox, "", {94, 256, 290, 278}});
@@ -167,10 +166,10 @@ DialogTemplate MarkerDefinition()
     edit(132, {304, 362, 390, 384});
     t.controls.push_back(
         {4509, ControlKind::CheckBox, "Use Waste field as Temporary working area", {24, 392, 390, 412}});
-    t.controls.push_back({4719, ControlKind::ListBox, "", {414, 12, 706, 380}});
-    t.controls.push_back({4720, ControlKind::Button, "Apply", {414, 388, 510, 414}});
-    t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {520, 432, 610, 458}});
-    t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {616, 432, 706, 458}});
+    t.controls.push_back({4719, ControlKind::ListBox, "", {524, 12, 816, 380}});
+    t.controls.push_back({4720, ControlKind::Button, "Apply", {524, 388, 620, 414}});
+    t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {630, 432, 720, 458}});
+    t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {726, 432, 816, 458}});
     return t;
 }
 
@@ -205,7 +204,7 @@ DialogTemplate SelectStyleFiles()
 {
     DialogTemplate t;
     t.caption = "Select Style files";
-    t.rect = {0, 0, 640, 420};
+    t.rect = {0, 0, 640, 450};
     t.controls = {
         {120, ControlKind::Edit, "", {14, 14, 420, 36}},
         {3, ControlKind::Button, "Browse...", {428, 12, 520, 38}},
@@ -220,12 +219,12 @@ DialogTemplate SelectStyleFiles()
         {126, ControlKind::Button, "Delete", {528, 80, 626, 106}},
         {0, ControlKind::Static, "No.of plies", {14, 312, 100, 330}},
         {125, ControlKind::Static, "", {104, 312, 160, 330}},
-        {0, ControlKind::GroupBox, "Read Seamed Pieces", {180, 306, 520, 410}},
-        {4437, ControlKind::RadioButton, "Cutting contour only", {190, 324, 350, 344}},
-        {4438, ControlKind::RadioButton, "Sewing contour only", {190, 348, 350, 368}},
-        {4441, ControlKind::RadioButton, "Both contours", {190, 372, 350, 392}},
-        {4439, ControlKind::RadioButton, "Internal seamed contour only", {356, 324, 516, 344}},
-        {4440, ControlKind::RadioButton, "External seamed contour only", {356, 348, 516, 368}},
+        {0, ControlKind::GroupBox, "Read Seamed Pieces", {180, 306, 520, 440}},
+        {4437, ControlKind::RadioButton, "Cutting contour only", {190, 324, 510, 344}},
+        {4438, ControlKind::RadioButton, "Sewing contour only", {190, 346, 510, 366}},
+        {4441, ControlKind::RadioButton, "Both contours", {190, 368, 510, 388}},
+        {4439, ControlKind::RadioButton, "Internal seamed contour only", {190, 390, 510, 410}},
+        {4440, ControlKind::RadioButton, "External seamed contour only", {190, 412, 510, 432}},
         {platform::IDOK, ControlKind::DefButton, "OK", {528, 350, 626, 376}},
         {platform::IDCANCEL, ControlKind::Button, "Cancel", {528, 382, 626, 408}},
     };

@@ -1,0 +1,46 @@
+// The labels, check boxes and radio buttons of a dialog template that do not show their
+// whole text: each template is built as a modeless dialog on the Qt backend, in the font
+// the window system gives it, and each such control's text is measured against the
+// control's own size. The Qt backend must be installed (InstallQtOffscreen).
+#pragma once
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/qt/QtBackend.h"
+#include "platform/resources.h"
+#include "platform/ui.h"
+
+namespace platform::testing {
+
+// One line per control that cuts its text: id, text, its size and the size its text needs.
+inline std::vector<std::string> CutLabels(const DialogTemplate& t, Window* parent = nullptr)
+{
+    std::vector<std::string> cut;
+    DialogTemplate shown = t;
+    shown.child = false;  // a child template is measured on its own
+    Dialog d;
+    if (!d.CreateIndirect(shown, parent)) {
+        cut.push_back("the template makes no dialog");
+        return cut;
+    }
+    for (const auto& c : d.Children()) {
+        const ControlKind kind = c->Kind();
+        if (kind != ControlKind::Static && kind != ControlKind::CheckBox && kind != ControlKind::RadioButton)
+            continue;
+        const auto need = qt::ShownTextNeeds(*c);
+        if (!need)
+            continue;
+        const Rect r = c->GetClientRect();
+        if (need->cx <= r.Width() && need->cy <= r.Height())
+            continue;
+        std::ostringstream s;
+        s << c->GetDlgCtrlID() << " \"" << c->GetWindowText() << "\" is " << r.Width() << " x " << r.Height()
+          << ", its text needs " << need->cx << " x " << need->cy;
+        cut.push_back(s.str());
+    }
+    d.DestroyWindow();
+    return cut;
+}
+
+}  // namespace platform::testing
