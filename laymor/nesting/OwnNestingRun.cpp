@@ -82,11 +82,14 @@ int OrderPiece(int k)
 }
 int OrderCount() { return S().Order.empty() ? M().Pieces.count : static_cast<int>(S().Order.size()); }
 
+// A spread folded along the marker (tubular, or folded all round): pieces that may fold up
+// and down can lie on its lower and upper edges.
 bool FoldLayout()
 {
     const MarkerState& m = M();
-    return m.FabricLayers >= 2 && (m.FoldConfiguration == 2 || m.FoldConfiguration == 4);
+    return m.FabricLayers >= 2 && (m.FoldConfiguration == 3 || m.FoldConfiguration == 4);
 }
+bool MayLieOnFold(const PieceRecord* p) { return (p->foldAllowance & 2) != 0; }
 
 // The free area of a box: its area less the pieces' share of the items' boxes inside it.
 double GetBoxFreeArea(double x0, double y0, double x1, double y1)
@@ -1084,7 +1087,7 @@ bool EngineColumnFillAllowed()
     if (s.NestingPhase == 1 && FoldLayout())
         for (int i = 0; i < m.Pieces.count; ++i) {
             const PieceRecord* p = PieceAt(i);
-            if (p != nullptr && p->nestClass == 0 && (p->foldAllowance & 1))
+            if (p != nullptr && p->nestClass == 0 && MayLieOnFold(p))
                 return false;
         }
     return true;
@@ -1435,7 +1438,7 @@ int OpenNextColumn(int* piece)
         const PlacedItem* down = ItemAt(s.FoldDownItem);
         for (int i = 0; i < m.Pieces.count; ++i) {
             const PieceRecord* p = PieceAt(i);
-            if (!IsSingle(p) || !(p->foldAllowance & 1) || GetRemainingCount(p) <= 0 ||
+            if (!IsSingle(p) || !MayLieOnFold(p) || GetRemainingCount(p) <= 0 ||
                 !(p->nestClass == 0 || !anyLarge) || !IsPieceInCurrentBundle(i) ||
                 GetPieceMaxLength(p) >= free)
                 continue;

@@ -973,11 +973,11 @@ TEST_F(OwnNestingTest, UnderAFoldedLayoutAFoldablePieceOpensTheColumnOnTheLowerF
         m.MarkerLength = 400;
         m.MarkerWidth = 80;
         m.FabricLayers = 2;
-        m.FoldConfiguration = 2;
+        m.FoldConfiguration = 3;  // tubular: folded up and down
         m.NestingWindow = {0, 400, 0, 80, 1};
         PieceRecord* p = laymortest::MakePiece(laymortest::Rect(0, 0, 50, 20));
         p->quantity = c.quantity;
-        p->foldAllowance = 1;
+        p->foldAllowance = 2;  // may fold up and down
         AppendPiece(p);
         MarkerFile().NestingMethod = NestStandard;
         m.NestingBusyState = 1;
