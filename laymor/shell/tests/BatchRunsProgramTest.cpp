@@ -115,3 +115,26 @@ for row in ws.iter_rows():
 }
 
 }  // namespace
+
+namespace {
+
+// In cut/plot order the batch items are greyed; resting on one tells why.
+TEST_F(BatchRunsProgramTest, AGreyedStartBatchSaysToLeaveCutPlotOrder)
+{
+    StartOnMarker();
+    ASSERT_TRUE(Choose({"View", "Cut/Plot Order"}));
+    ASSERT_TRUE(main->QueryCommand(5177).checked);
+    for (const char* item : {"Start Batch...", "Continue Batch"}) {
+        SCOPED_TRACE(item);
+        std::string seen;
+        ASSERT_TRUE(platform::qt::HoverMenuItem(*main, {"Nesting", item}, [&] { seen = main->ShownPaneText(0); }));
+        EXPECT_NE(seen.find("(leave View, Cut/Plot Order first)"), std::string::npos) << seen;
+    }
+    EXPECT_FALSE(main->QueryCommand(5170).enabled);
+    EXPECT_FALSE(Choose({"Nesting", "Start Batch..."}));
+    // Out of cut/plot order Start Batch is there again.
+    ASSERT_TRUE(Choose({"View", "Cut/Plot Order"}));
+    EXPECT_TRUE(main->QueryCommand(5170).enabled);
+}
+
+}  // namespace
