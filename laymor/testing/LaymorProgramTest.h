@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "laymor/dialogs/StyleSelection.h"
+#include "laymor/markerfile/MarkerFile.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/testing/PieceBarMouse.h"
@@ -76,6 +77,25 @@ protected:
         std::filesystem::copy_file(SourceRoot() / relative, copy,
                                    std::filesystem::copy_options::overwrite_existing);
         return copy;
+    }
+
+    // A marker file of the test's folder, written before the program starts: style Shirt
+    // in size M on a sheet of length by width, one piece of 40 x 30 wanted quantity times
+    // and placed once.
+    std::string OnePieceMarkerFile(const std::string& name, double length, double width, int quantity)
+    {
+        laymor::MarkerLayout layout;
+        layout.name = name;
+        layout.styleName = "Shirt";
+        layout.sizeName = "M";
+        layout.length = length;
+        layout.width = width;
+        layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), quantity}};
+        layout.placements = {{0, 20, 20, 0, false}};
+        const std::string path = env.Path(name + ".dsp");
+        EXPECT_EQ(laymor::SaveMarkerLayout(path.c_str(), layout), 1);
+        platform::ResetRegisteredState();
+        return path;
     }
 
     // Waits (the event loop running) until the condition holds; false after the time.

@@ -23,17 +23,7 @@ protected:
     // The program started on a marker file of one piece placed once.
     void StartOnMarker()
     {
-        laymor::MarkerLayout layout;
-        layout.name = "shirts";
-        layout.styleName = "Shirt";
-        layout.sizeName = "M";
-        layout.length = 200;
-        layout.width = 100;
-        layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 1}};
-        layout.placements = {{0, 20, 20, 0, false}};
-        const std::string marker = env.Path("shirts.dsp");
-        ASSERT_EQ(laymor::SaveMarkerLayout(marker.c_str(), layout), 1);
-        platform::ResetRegisteredState();
+        const std::string marker = OnePieceMarkerFile("shirts", 200, 100, 1);
         Start("\"" + marker + "\"");
         ASSERT_EQ(Marker().Items.count, 1);
     }

@@ -31,17 +31,7 @@ protected:
 
 TEST_F(FoldedMarkerProgramTest, FoldedAllIsChosenWithFourPliesAndKeptInTheFile)
 {
-    laymor::MarkerLayout layout;
-    layout.name = "folded";
-    layout.styleName = "Shirt";
-    layout.sizeName = "M";
-    layout.length = 200;
-    layout.width = 150;
-    layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 4}};
-    layout.placements = {{0, 20, 20, 0, false}};
-    const std::string marker = env.Path("folded.dsp");
-    ASSERT_EQ(laymor::SaveMarkerLayout(marker.c_str(), layout), 1);
-    platform::ResetRegisteredState();
+    const std::string marker = OnePieceMarkerFile("folded", 200, 150, 4);
     Start("\"" + marker + "\"");
     for (int fold : {laymor::IdcDefFolded, laymor::IdcDefTubular, laymor::IdcDefFaced}) {
         AnswerDialog([&](platform::Dialog& d) {

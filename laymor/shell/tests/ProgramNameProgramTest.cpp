@@ -1,43 +1,20 @@
 // The running marker program names itself Laymor wherever it shows its name: the title
 // bar, About, the Help menu's web pages (Velmora on Line), the caption of its message
 // boxes, the heading of its reports, and its own section of velmora.ini.
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "laymor/dialogs/PrintDialog.h"
 #include "laymor/dialogs/SettingsDialogs.h"
 #include "laymor/marker/MarkerState.h"
-#include "laymor/markerfile/MarkerFile.h"
 #include "laymor/testing/LaymorProgramTest.h"
-#include "platform/StateReset.h"
 #include "platform/profile.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class ProgramNameProgramTest : public laymortest::LaymorProgramTest {};
 
 TEST_F(ProgramNameProgramTest, EveryPlaceTheProgramShowsItsNameSaysLaymor)
 {
-    laymor::MarkerLayout layout;
-    layout.name = "shirts";
-    layout.styleName = "Shirt";
-    layout.sizeName = "M";
-    layout.length = 200;
-    layout.width = 100;
-    layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 2}};
-    layout.placements = {{0, 20, 20, 0, false}};
-    const std::string marker = env.Path("shirts.dsp");
-    ASSERT_EQ(laymor::SaveMarkerLayout(marker.c_str(), layout), 1);
-    platform::ResetRegisteredState();
+    const std::string marker = OnePieceMarkerFile("shirts", 200, 100, 2);
     Start("\"" + marker + "\"");
     EXPECT_EQ(main->GetWindowText(), "shirts.dsp - Laymor");
 
@@ -79,7 +56,7 @@ TEST_F(ProgramNameProgramTest, EveryPlaceTheProgramShowsItsNameSaysLaymor)
     });
     AnswerFileDialog(report);
     ASSERT_TRUE(Choose({"File", "Print..."}));
-    const std::string text = ReadAll(report);
+    const std::string text = platform::testing::TestEnv::ReadFile(report);
     const size_t head = text.find_first_not_of("\r\n");
     ASSERT_NE(head, std::string::npos);
     EXPECT_EQ(text.substr(head, text.find_first_of("\t\r\n", head) - head), "Laymor") << text.substr(0, 200);
@@ -87,7 +64,7 @@ TEST_F(ProgramNameProgramTest, EveryPlaceTheProgramShowsItsNameSaysLaymor)
     // The program keeps its settings in [Laymor] of velmora.ini.
     AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
     ASSERT_TRUE(Choose({"Options", "Preferences..."}));
-    const std::string ini = ReadAll(env.Path("velmora.ini"));
+    const std::string ini = platform::testing::TestEnv::ReadFile(env.Path("velmora.ini"));
     EXPECT_NE(ini.find("[Laymor]"), std::string::npos) << ini;
     EXPECT_EQ(ini.find("ORSA"), std::string::npos) << ini;
 }
