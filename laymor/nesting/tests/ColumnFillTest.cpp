@@ -203,7 +203,7 @@ TEST_F(ColumnFillTest, TheEngineIsOfferedToFreshColumnRunsOnly)
     };
     MarkerState& m = Marker();
     m.FabricLayers = 2;
-    m.FoldConfiguration = 2;
+    m.FoldConfiguration = 3;  // tubular: folded up and down
     PlacedItem placed;
     placed.piece = large;
     placed.transform.dx = 150;
@@ -211,7 +211,7 @@ TEST_F(ColumnFillTest, TheEngineIsOfferedToFreshColumnRunsOnly)
     ASSERT_GE(AppendPlacedItem(placed), 0);
     for (const Case& c : cases) {
         m.Items.items[0].layers = c.layers;
-        large->foldAllowance = c.foldable;
+        large->foldAllowance = c.foldable ? 2 : 0;  // may fold up and down
         OwnNestingState& o = OwnNesting();
         o.MultipleMarkerRun = c.multiple;
         o.FromScratch = c.fromScratch;
