@@ -63,20 +63,21 @@ TEST_F(FoldedMarkerProgramTest, FoldedAllIsChosenWithFourPliesAndKeptInTheFile)
 
 namespace {
 
-// A tubular spread of 2 plies: three sizes of a front (2 a set), a back (1) and a sleeve
-// (2) that may fold up and down. The strip nestings lay sleeves on the folds and place
-// every piece the order asks for, with folds on both edges or on the lower one only.
+// A tubular spread of 2 plies, 150 wide: three sizes of a front (2 a set), a back (1) and
+// a sleeve (2) of 200 across that may fold up and down, so it fits only on a fold, where a
+// copy stands for one sleeve. Each nesting lays two copies of every sleeve on the folds
+// and places the whole order, with folds on both edges or on the lower one only.
 TEST_F(FoldedMarkerProgramTest, ATubularTwoPlyNestingLaysSleevesOnTheFoldAndPlacesTheWholeOrder)
 {
     const std::string path = env.Path("tubular.dsp");
     {
         laymor::NewMarker(1);
         laymor::MarkerState& m = laymor::Marker();
-        m.MarkerLength = 400;
+        m.MarkerLength = 1000;
         m.MarkerWidth = 150;
         m.FabricLayers = 2;
         m.FoldConfiguration = 3;
-        m.NestingWindow = {0, 400, 0, 150, 0};
+        m.NestingWindow = {0, 1000, 0, 150, 0};
         const int style = laymortest::AddStyle("Shirt", 3, 1);
         for (int size = 0; size < 3; ++size) {
             laymor::SetField(m.Styles.styles[static_cast<std::size_t>(style)].sizes[size].name,
@@ -85,7 +86,7 @@ TEST_F(FoldedMarkerProgramTest, ATubularTwoPlyNestingLaysSleevesOnTheFoldAndPlac
                 const char* name;
                 double w, h;
                 int quantity, fold;
-            } parts[] = {{"Front", 60, 50, 2, 0}, {"Back", 60, 55, 1, 0}, {"Sleeve", 50, 35, 2, 2}};
+            } parts[] = {{"Front", 60, 50, 2, 0}, {"Back", 60, 55, 1, 0}, {"Sleeve", 50, 200, 2, 2}};
             for (const auto& p : parts) {
                 laymor::PieceRecord* piece = laymortest::MakePiece(laymortest::Rect(0, 0, p.w + size * 2, p.h));
                 piece->styleIndex = style;
@@ -105,8 +106,8 @@ TEST_F(FoldedMarkerProgramTest, ATubularTwoPlyNestingLaysSleevesOnTheFoldAndPlac
     const struct {
         int method;
         const char* bothSides;
-    } cases[] = {{laymor::NestStandard, "1"}, {laymor::NestStandardQuick, "1"},
-                 {laymor::NestStandard, "0"}, {laymor::NestStandardQuick, "0"}};
+    } cases[] = {{laymor::NestStandard, "1"}, {laymor::NestStandardQuick, "1"}, {laymor::NestStandard, "0"},
+                 {laymor::NestStandardQuick, "0"}, {laymor::NestExtended, "1"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.method) + " both sides " + c.bothSides);
         platform::WriteProfileString(platform::kVelmoraIni, laymor::kMarkerSettingsSection, "AutoBothSidesFolding",
@@ -115,6 +116,11 @@ TEST_F(FoldedMarkerProgramTest, ATubularTwoPlyNestingLaysSleevesOnTheFoldAndPlac
         ASSERT_EQ(laymor::Marker().FoldConfiguration, 3);
         ASSERT_EQ(laymor::Marker().Pieces.count, 9);
         laymor::MarkerFile().NestingMethod = c.method;
+        if (c.method == laymor::NestExtended)
+            AnswerDialog([](platform::Dialog& d) {  // the engine's time, three seconds
+                d.SetDlgItemText(4596, "0.05");
+                d.SendCommand(platform::IDOK);
+            });
         ASSERT_TRUE(Choose({"Nesting", "Start AutoNesting"}));
         ASSERT_TRUE(WaitFor([] { return laymor::Marker().NestingBusyState == 0; }, 60));
         int total = 0, surplus = 0, placed = 0;
@@ -126,12 +132,11 @@ TEST_F(FoldedMarkerProgramTest, ATubularTwoPlyNestingLaysSleevesOnTheFoldAndPlac
         for (int i = 0; i < laymor::Marker().Items.count; ++i) {
             const laymor::PlacedItem* it = laymor::ItemAt(i);
             const int fold = it->foldCode;
-            if (fold == 201 || fold == 202) {
-                EXPECT_STREQ(it->piece->name, "Sleeve");
-                ++onFold;
-            }
+            const bool sleeve = std::string(it->piece->name) == "Sleeve";
+            EXPECT_EQ(fold == 201 || fold == 202, sleeve) << it->piece->name << " fold " << fold;
+            onFold += sleeve;
         }
-        EXPECT_GE(onFold, 2) << "sleeves on the fold";
+        EXPECT_EQ(onFold, 6) << "two copies of each size's sleeve";
         laymortest::ExpectPlacedItemsApart("tubular");
         laymor::Marker().MarkerModified = 0;
     }
