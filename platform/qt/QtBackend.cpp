@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QCursor>
 #include <QApplication>
 #include <QEventLoop>
@@ -688,8 +690,19 @@ std::optional<Size> ShownTextNeeds(Window& control)
         return Size{std::max(width, r.width()) + m.left() + m.right(), r.height() + m.top() + m.bottom()};
     }
     auto* button = qobject_cast<QAbstractButton*>(widget);
-    if (!button || button->text().isEmpty() ||
-        !(qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)))
+    if (!button || button->text().isEmpty())
+        return std::nullopt;
+    if (qobject_cast<QPushButton*>(button)) {
+        // The text within the button's frame and margins; the style's least width of a
+        // button is no part of the text.
+        QStyleOptionButton opt;
+        opt.initFrom(button);
+        const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+        const int margins = 2 * (button->style()->pixelMetric(QStyle::PM_ButtonMargin, &opt, button) +
+                                 button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, button));
+        return Size{text.width() + margins, text.height()};
+    }
+    if (!qobject_cast<QCheckBox*>(button) && !qobject_cast<QRadioButton*>(button))
         return std::nullopt;
     // The box, the spacing and the text as the style lays them out; the text's own
     // height, as the box's may be taller than the control without hiding a word.

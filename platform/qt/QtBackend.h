@@ -45,9 +45,10 @@ std::optional<Bitmap> GrabWidget(Window& w);
 // it. For scripted runs; false for a window without a widget or a key it cannot play.
 bool PressKey(Window& w, int vk, unsigned flags = 0);
 bool SaveWindowPng(Window& w, const std::string& path);
-// What a shown label, check box or radio button needs to show its whole text in the
-// font it shows it in: the width and height its text takes (a label's text wrapped at
-// its own width, so a word wider than the label widens it), box and spacing included.
+// What a shown label, check box, radio button or push button needs to show its whole
+// text in the font it shows it in: the width and height its text takes (a label's text
+// wrapped at its own width, so a word wider than the label widens it), box, spacing or
+// frame and margins included.
 // nullopt for other windows, a picture, an empty text or a window without a widget.
 std::optional<Size> ShownTextNeeds(Window& control);
 

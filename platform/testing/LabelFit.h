@@ -1,7 +1,7 @@
-// The labels, check boxes and radio buttons of a dialog template that do not show their
-// whole text: each template is built as a modeless dialog on the Qt backend, in the font
-// the window system gives it, and each such control's text is measured against the
-// control's own size. The Qt backend must be installed (InstallQtOffscreen).
+// The labels, check boxes, radio buttons and buttons of a dialog template that do not
+// show their whole text: each template is built as a modeless dialog on the Qt backend,
+// in the font the window system gives it, and each such control's text is measured
+// against the control's own size. The Qt backend must be installed (InstallQtOffscreen).
 #pragma once
 #include <sstream>
 #include <string>
@@ -26,7 +26,8 @@ inline std::vector<std::string> CutLabels(const DialogTemplate& t, Window* paren
     }
     for (const auto& c : d.Children()) {
         const ControlKind kind = c->Kind();
-        if (kind != ControlKind::Static && kind != ControlKind::CheckBox && kind != ControlKind::RadioButton)
+        if (kind != ControlKind::Static && kind != ControlKind::CheckBox && kind != ControlKind::RadioButton &&
+            kind != ControlKind::Button && kind != ControlKind::DefButton)
             continue;
         const auto need = qt::ShownTextNeeds(*c);
         if (!need)

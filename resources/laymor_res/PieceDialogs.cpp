@@ -336,7 +336,7 @@ DialogTemplate GlobalChange()
 {
     DialogTemplate t;
     t.caption = "Global Change Internal Parameters";
-    t.rect = {0, 0, 720, 600};
+    t.rect = {0, 0, 720, 644};
     t.controls = {
         {0, ControlKind::GroupBox, "Pieces", {14, 10, 230, 94}},
         {0, ControlKind::GroupBox, "Internals Types", {240, 10, 470, 160}},
@@ -359,8 +359,8 @@ DialogTemplate GlobalChange()
         {platform::IDOK,
          ControlKind::DefButton,
          "Apply  -  the left parameters will be replaced by the right ones",
-         {480, 100, 706, 130}},
-        {platform::IDCANCEL, ControlKind::Button, "Close", {616, 560, 706, 586}},
+         {14, 604, 430, 630}},
+        {platform::IDCANCEL, ControlKind::Button, "Close", {616, 604, 706, 630}},
     };
     Radios(t, 24, 28, 200, {{4416, "All"}, {4417, "All Sizes of Current"}, {4418, "Selected only"}});
     Radios(t, 250, 28, 210,

@@ -73,7 +73,7 @@ DialogTemplate SaveUnplaced()
     t.controls.push_back({4264, ControlKind::Button, "Browse...", {320, 32, 408, 58}});
     t.controls.push_back({4165, ControlKind::CheckBox, "Write reports to file", {12, 70, 220, 90}});
     t.controls.push_back({4263, ControlKind::Static, "", {226, 72, 408, 90}});
-    t.controls.push_back({4265, ControlKind::Button, "Change LOG...", {320, 96, 408, 122}});
+    t.controls.push_back({4265, ControlKind::Button, "Change LOG...", {304, 96, 408, 122}});
     t.controls.push_back({4166, ControlKind::CheckBox, "Create NST-file (cncKad) too", {12, 100, 300, 120}});
     t.controls.push_back(
         {602, ControlKind::CheckBox, "Save only nested parts (and zero remainders)", {12, 130, 408, 150}});
@@ -210,11 +210,11 @@ DialogTemplate SelectStyleFiles()
         {3, ControlKind::Button, "Browse...", {428, 12, 520, 38}},
         {124, ControlKind::Button, "Load...", {528, 12, 626, 38}},
         {127, ControlKind::Button, "Paste...", {528, 46, 626, 72}},
-        {4771, ControlKind::Button, "Import from Tailora...", {428, 46, 520, 72}},
+        {4771, ControlKind::Button, "Import from Tailora...", {376, 46, 520, 72}},
         {20005,
          ControlKind::Static,
          "Style file                                   Material",
-         {14, 50, 420, 68}},
+         {14, 50, 370, 68}},
         {123, ControlKind::ListBox, "", {14, 72, 520, 300}},
         {126, ControlKind::Button, "Delete", {528, 80, 626, 106}},
         {0, ControlKind::Static, "No.of plies", {14, 312, 100, 330}},
