@@ -74,34 +74,53 @@ TEST_F(BatchRunsProgramTest, DesignWritesItsResultLine)
     EXPECT_EQ(Marker().Styles.count, 1);
 }
 
+// The pieces imported unplaced, the nesting inside its statement (textile) or after it
+// (quick, then Continue Batch saves): the report counts the four placed pieces, and the
+// size's row its sums and its set.
 TEST_F(BatchRunsProgramTest, TheMarkerReportAfterANestingBatchCountsThePlacedPieces)
 {
     OPENPYXL_OR_SKIP();
     Start();
     env.Write("pieces.dxf", importtest::TwoPiecesInAFrame().Str());
-    const std::string msg = StartBatch("@NEW\n@IMPORT /FILE=pieces.dxf /QUANTITY=2\n"
-                                       "@MARKER /LENGTH=300 /HEIGHT=70\n@NEST /ALGORITHM=TEX /TIME=-2\n"
-                                       "@SAVE /FILE=nested\n");
-    ASSERT_EQ(msg.find("###"), std::string::npos) << msg;
-    ASSERT_EQ(Marker().Items.count, 4);
-    const std::string book = env.Path("report.xlsx");
-    AnswerDialog([&](platform::Dialog& d) {
-        for (int id : {laymor::IdcReportMarker, laymor::IdcReportPieces})
-            d.CheckDlgButton(id, platform::BST_CHECKED);
-        d.CheckDlgButton(laymor::IdcReportCreateMetafile, platform::BST_UNCHECKED);
-        d.SetDlgItemText(laymor::IdcReportWorkbookPath, book);
-        d.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"File", "Report to Excel..."}));
-    const std::string cells = platform::testing::Openpyxl(book, R"(
+    const struct {
+        const char* nest;
+        bool continued;
+    } cases[] = {{"@NEST /ALGORITHM=TEX /TIME=-2", false}, {"@NEST /ALGORITHM=QUICK /TIME=2", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nest);
+        std::string msg = StartBatch(std::string("@NEW\n@IMPORT /FILE=pieces.dxf /QUANTITY=2 /CLEAR=YES\n"
+                                                 "@MARKER /LENGTH=300 /HEIGHT=70\n") +
+                                     c.nest + "\n@SAVE /FILE=nested\n");
+        if (c.continued) {
+            ASSERT_TRUE(WaitFor([] { return Marker().NestingBusyState == 0; }, 60));
+            ASSERT_TRUE(Choose({"Nesting", "Continue Batch"}));
+            msg = platform::testing::TestEnv::ReadFile(env.Path("job.msg"));
+        }
+        ASSERT_EQ(msg.find("###"), std::string::npos) << msg;
+        ASSERT_NE(msg.find("--- End of BATCH-stream"), std::string::npos) << msg;
+        ASSERT_EQ(Marker().Items.count, 4);
+        const std::string book = env.Path("report.xlsx");
+        std::filesystem::remove(book);
+        AnswerDialog([&](platform::Dialog& d) {
+            for (int id : {laymor::IdcReportMarker, laymor::IdcReportPieces})
+                d.CheckDlgButton(id, platform::BST_CHECKED);
+            d.CheckDlgButton(laymor::IdcReportCreateMetafile, platform::BST_UNCHECKED);
+            d.SetDlgItemText(laymor::IdcReportWorkbookPath, book);
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"File", "Report to Excel..."}));
+        const std::string cells = platform::testing::Openpyxl(book, R"(
 ws = openpyxl.load_workbook(path).worksheets[0]
 for row in ws.iter_rows():
     for c in row:
         if c.value is not None:
             print(c.coordinate, repr(c.value))
 )");
-    EXPECT_NE(cells.find("A11 'Placed'\n"), std::string::npos) << cells;
-    EXPECT_NE(cells.find("C11 4\n"), std::string::npos) << cells;
+        EXPECT_NE(cells.find("A11 'Placed'\nC11 4\n"), std::string::npos) << cells;
+        // The size's row: order 1, perimeters 2 x (160 + 120), areas 2 x 0.24 m², one set of 2 each.
+        EXPECT_NE(cells.find("A22 '[1]'\nB22 1\nC22 760\nD22 0.48\nE22 1\n"), std::string::npos) << cells;
+        Marker().MarkerModified = 0;
+    }
 }
 
 }  // namespace
