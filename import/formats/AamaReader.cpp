@@ -324,7 +324,8 @@ void ReadSetTexts(ImportContext& ctx, FILE* in)
     while (line(code) && line(value)) {
         if (std::atoi(code.c_str()) == 0) {
             inText = equal_no_case(value, "TEXT");
-            if (equal_no_case(value, "BLOCK") || equal_no_case(value, "ENDBLK") || equal_no_case(value, "EOF"))
+            if (equal_no_case(value, "BLOCK") || equal_no_case(value, "ENDBLK") ||
+                equal_no_case(value, "EOF"))
                 keep();
             continue;
         }

@@ -41,7 +41,8 @@ void WriteLabel(ExportBlock* job, int label, const std::string& value, double x,
 {
     std::string text;
     int prefix = 0;
-    if (MakeLabelledText(text, &prefix, OutputPreparation().dictionary[static_cast<std::size_t>(label)], value))
+    if (MakeLabelledText(text, &prefix, OutputPreparation().dictionary[static_cast<std::size_t>(label)],
+                         value))
         exp_text(job, x, y, height, 0.0, 0.0, 0, text.c_str(), layer, 0);
 }
 
@@ -187,15 +188,17 @@ int ExportMarkerCommand(platform::Window* owner)
     services.setupLayers = [](int mode, int standard, platform::Window* parent) {
         setup_layers_dialog(mode, standard, parent);
     };
-    services.setupDictionary = [](int mode, platform::Window* parent) { setup_dictionary_dialog(mode, parent); };
+    services.setupDictionary = [](int mode, platform::Window* parent) {
+        setup_dictionary_dialog(mode, parent);
+    };
     services.exportSetup = [](int format, int mode, int gradeCount, int, platform::Window* parent) {
         export_setup_dialog(format, mode, gradeCount, Units().LinearUnit, parent);
     };
     CadExportRequest r;
     // Proposed: the marker's folder and name.
     r.path = std::filesystem::path(ClassicLayer().CurrentMarkerPath).replace_extension().string();
-    if (!export_dialog(services, owner, r.path, &r.format, &r.scaleX, &r.scaleY, &r.noSplines, &r.arcsAsSegments,
-                       &r.arcSections, &r.arcBulge, &r.splineStep, caller, 0, 1, 0, 0))
+    if (!export_dialog(services, owner, r.path, &r.format, &r.scaleX, &r.scaleY, &r.noSplines,
+                       &r.arcsAsSegments, &r.arcSections, &r.arcBulge, &r.splineStep, caller, 0, 1, 0, 0))
         return 0;
     if (WriteMarkerCadFile(r))
         return 1;

@@ -682,10 +682,9 @@ std::optional<Size> ShownTextNeeds(Window& control)
         if (label->text().isEmpty() || !label->pixmap().isNull())
             return std::nullopt;
         const int width = label->contentsRect().width();
-        const QRect r = label->fontMetrics().boundingRect(QRect(0, 0, width, 1 << 20),
-                                                          int(label->alignment()) | Qt::TextWordWrap |
-                                                              Qt::TextExpandTabs,
-                                                          label->text());
+        const QRect r = label->fontMetrics().boundingRect(
+            QRect(0, 0, width, 1 << 20), int(label->alignment()) | Qt::TextWordWrap | Qt::TextExpandTabs,
+            label->text());
         const QMargins m = label->contentsMargins();
         return Size{std::max(width, r.width()) + m.left() + m.right(), r.height() + m.top() + m.bottom()};
     }

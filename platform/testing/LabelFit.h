@@ -26,8 +26,8 @@ inline std::vector<std::string> CutLabels(const DialogTemplate& t, Window* paren
     }
     for (const auto& c : d.Children()) {
         const ControlKind kind = c->Kind();
-        if (kind != ControlKind::Static && kind != ControlKind::CheckBox && kind != ControlKind::RadioButton &&
-            kind != ControlKind::Button && kind != ControlKind::DefButton)
+        if (kind != ControlKind::Static && kind != ControlKind::CheckBox &&
+            kind != ControlKind::RadioButton && kind != ControlKind::Button && kind != ControlKind::DefButton)
             continue;
         const auto need = qt::ShownTextNeeds(*c);
         if (!need)

@@ -414,10 +414,12 @@ void AddLaymorMenus(platform::ResourceModule& m)
     std::vector<MenuItem> main = MainMenu(), popups = BoardPopups();
     // Greyed while the board is in cut/plot order: their prompts say so.
     if (m.FindString(5170) == nullptr)
-        m.AddString(5170, "Run a batch file from its first statement (leave View, Cut/Plot Order first)\nStart Batch");
+        m.AddString(
+            5170,
+            "Run a batch file from its first statement (leave View, Cut/Plot Order first)\nStart Batch");
     if (m.FindString(5171) == nullptr)
-        m.AddString(5171,
-                    "Run the stopped batch on from where it stopped (leave View, Cut/Plot Order first)\nContinue Batch");
+        m.AddString(5171, "Run the stopped batch on from where it stopped (leave View, Cut/Plot Order "
+                          "first)\nContinue Batch");
     AddCommandTexts(m, main);
     AddCommandTexts(m, popups);
     // Buttons whose menu items take their text elsewhere.

@@ -136,7 +136,8 @@ TEST_F(BatchRunsProgramTest, AGreyedStartBatchSaysToLeaveCutPlotOrder)
     for (const char* item : {"Start Batch...", "Continue Batch"}) {
         SCOPED_TRACE(item);
         std::string seen;
-        ASSERT_TRUE(platform::qt::HoverMenuItem(*main, {"Nesting", item}, [&] { seen = main->ShownPaneText(0); }));
+        ASSERT_TRUE(
+            platform::qt::HoverMenuItem(*main, {"Nesting", item}, [&] { seen = main->ShownPaneText(0); }));
         EXPECT_NE(seen.find("(leave View, Cut/Plot Order first)"), std::string::npos) << seen;
     }
     EXPECT_FALSE(main->QueryCommand(5170).enabled);

@@ -88,10 +88,12 @@ protected:
             if (p->internals != nullptr)
                 for (const laymor::InternalObject& o : *p->internals)
                     lines += o.kind == 2 ? 1 : 0;
-            seen.push_back({p->name, static_cast<int>(std::lround(p->area)), static_cast<int>(std::lround(x1 - x0)),
-                            static_cast<int>(std::lround(y1 - y0)), p->holeCount, lines});
+            seen.push_back({p->name, static_cast<int>(std::lround(p->area)),
+                            static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0)),
+                            p->holeCount, lines});
         }
-        std::sort(seen.begin(), seen.end(), [](const PieceSeen& a, const PieceSeen& b) { return a.name < b.name; });
+        std::sort(seen.begin(), seen.end(),
+                  [](const PieceSeen& a, const PieceSeen& b) { return a.name < b.name; });
         return seen;
     }
 };
@@ -120,9 +122,13 @@ TEST_F(CadExportProgramTest, ExportWritesThePlacedPiecesAndTheImportBringsThemBa
         bool holes;  // the exchange format keeps a cut-out as an inner cut, not as a hole
     } cases[] = {
         {"DXF", "marker.dxf", CImportDlg::DxfRadio,
-         "line 0 20\noutline 1 1200\noutline 1 1600\noutline 1 400\ntext Piece Name: FRONT\ntext Piece Name: POCKET\n", true},
+         "line 0 20\noutline 1 1200\noutline 1 1600\noutline 1 400\ntext Piece Name: FRONT\ntext Piece Name: "
+         "POCKET\n",
+         true},
         {"AAMA", "marker.aam", CImportDlg::AamaRadio,
-         "line 8 20\noutline 1 1200\noutline 1 1600\noutline 11 400\ntext Piece Name: FRONT\ntext Piece Name: POCKET\n", false},
+         "line 8 20\noutline 1 1200\noutline 1 1600\noutline 11 400\ntext Piece Name: FRONT\ntext Piece "
+         "Name: POCKET\n",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);

@@ -129,8 +129,9 @@ TEST_F(CadImportPlacingProgramTest, BatchImportOfSeveralGradedFilesPlacesNoneOnA
             d.SendCommand(platform::IDOK);
         });
         ASSERT_TRUE(Choose({"File", "Report to Excel..."}));
-        EXPECT_EQ(platform::testing::Openpyxl(book, "ws = openpyxl.load_workbook(path).worksheets[0]\n"
-                                                    "print(ws['C10'].value, ws['C11'].value, 0 < ws['C7'].value <= 100)"),
+        EXPECT_EQ(platform::testing::Openpyxl(
+                      book, "ws = openpyxl.load_workbook(path).worksheets[0]\n"
+                            "print(ws['C10'].value, ws['C11'].value, 0 < ws['C7'].value <= 100)"),
                   "19 1 True\n");
     }
     // The saved marker: one item, the three styles' 19 pieces.
@@ -147,11 +148,12 @@ TEST_F(CadImportPlacingProgramTest, EverySizeOfAnAamaPieceIsAWholeSet)
 {
     // The quantity and category stand in the sample size's blocks alone, as exchange
     // programs write them.
-    if (!importtest::MakeExchangeDrawing(env.Path("set.aam"), "METRIC",
-                                         "for b in doc.blocks:\n"
-                                         "    if b.name.endswith('_M'):\n"
-                                         "        b.add_text('Quantity: 2', dxfattribs={'layer': '1', 'insert': (30, 80)})\n"
-                                         "        b.add_text('Category: HOOD', dxfattribs={'layer': '1', 'insert': (30, 90)})\n"))
+    if (!importtest::MakeExchangeDrawing(
+            env.Path("set.aam"), "METRIC",
+            "for b in doc.blocks:\n"
+            "    if b.name.endswith('_M'):\n"
+            "        b.add_text('Quantity: 2', dxfattribs={'layer': '1', 'insert': (30, 80)})\n"
+            "        b.add_text('Category: HOOD', dxfattribs={'layer': '1', 'insert': (30, 90)})\n"))
         GTEST_SKIP() << "ezdxf is not available";
     env.Write("job.btf", "@IMPORT /FILE=set.aam /FORMAT=AAMA\n");
     laymor::Batch().BatchMessagePath = env.Path("job.msg");
@@ -184,8 +186,8 @@ TEST_F(CadImportPlacingProgramTest, MaterialsOfImportedStylesJoinTheMaterialName
     std::vector<std::pair<std::string, std::string>> items;
     for (int i = 0; i < list.GetSize(); ++i)
         items.emplace_back(list.GetComboItem(i)->m_name, list.GetComboItem(i)->m_description);
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"DENIM", "SpecialMaterialName"}, {"LINING", "SpecialMaterialName"}};
+    const std::vector<std::pair<std::string, std::string>> expected = {{"DENIM", "SpecialMaterialName"},
+                                                                       {"LINING", "SpecialMaterialName"}};
     EXPECT_EQ(items, expected);
 }
 

@@ -28,15 +28,16 @@ TEST_F(DialogLabelsProgramTest, TheMeasureSeesCutLabelsBoxesAndButtonsAndAWrappe
     Start();
     platform::DialogTemplate t;
     t.rect = {0, 0, 400, 200};
-    t.controls = {{1, platform::ControlKind::Static, "Two words", {10, 10, 390, 30}},
-                  {2, platform::ControlKind::Static, "Wrapped over three lines of the label", {10, 40, 110, 120}},
-                  {3, platform::ControlKind::CheckBox, "A box", {10, 130, 200, 150}},
-                  {4, platform::ControlKind::Button, "Import...", {10, 160, 110, 186}}};
+    t.controls = {
+        {1, platform::ControlKind::Static, "Two words", {10, 10, 390, 30}},
+        {2, platform::ControlKind::Static, "Wrapped over three lines of the label", {10, 40, 110, 120}},
+        {3, platform::ControlKind::CheckBox, "A box", {10, 130, 200, 150}},
+        {4, platform::ControlKind::Button, "Import...", {10, 160, 110, 186}}};
     EXPECT_TRUE(platform::testing::CutLabels(t, main).empty());
-    t.controls[0].rect.right = 40;    // narrower than its words
-    t.controls[1].rect.bottom = 60;   // one line of three
-    t.controls[2].rect.right = 40;    // the box and a part of its text
-    t.controls[3].rect.right = 40;    // a part of the button's text
+    t.controls[0].rect.right = 40;   // narrower than its words
+    t.controls[1].rect.bottom = 60;  // one line of three
+    t.controls[2].rect.right = 40;   // the box and a part of its text
+    t.controls[3].rect.right = 40;   // a part of the button's text
     const auto cut = platform::testing::CutLabels(t, main);
     ASSERT_EQ(cut.size(), 4u);
     EXPECT_EQ(cut[0].substr(0, 2), "1 ");

@@ -40,7 +40,9 @@ TEST_F(FoldedMarkerProgramTest, FoldedAllIsChosenWithFourPliesAndKeptInTheFile)
             EXPECT_TRUE(d.GetDlgItem(fold)->IsWindowEnabled());
             Click(d, fold);
             for (int id = laymor::IdcDefSingle; id <= laymor::IdcDefFolded; ++id)
-                EXPECT_EQ(d.IsDlgButtonChecked(id), id == fold ? platform::BST_CHECKED : platform::BST_UNCHECKED) << id;
+                EXPECT_EQ(d.IsDlgButtonChecked(id),
+                          id == fold ? platform::BST_CHECKED : platform::BST_UNCHECKED)
+                    << id;
             d.SendCommand(platform::IDOK);
         });
         ASSERT_TRUE(Key('M', platform::MK_CONTROL));
@@ -88,7 +90,8 @@ TEST_F(FoldedMarkerProgramTest, ATubularTwoPlyNestingLaysSleevesOnTheFoldAndPlac
                 int quantity, fold;
             } parts[] = {{"Front", 60, 50, 2, 0}, {"Back", 60, 55, 1, 0}, {"Sleeve", 50, 200, 2, 2}};
             for (const auto& p : parts) {
-                laymor::PieceRecord* piece = laymortest::MakePiece(laymortest::Rect(0, 0, p.w + size * 2, p.h));
+                laymor::PieceRecord* piece =
+                    laymortest::MakePiece(laymortest::Rect(0, 0, p.w + size * 2, p.h));
                 piece->styleIndex = style;
                 piece->sizeIndex = size;
                 piece->quantity = piece->quantityPerGarment = p.quantity;
@@ -106,12 +109,15 @@ TEST_F(FoldedMarkerProgramTest, ATubularTwoPlyNestingLaysSleevesOnTheFoldAndPlac
     const struct {
         int method;
         const char* bothSides;
-    } cases[] = {{laymor::NestStandard, "1"}, {laymor::NestStandardQuick, "1"}, {laymor::NestStandard, "0"},
-                 {laymor::NestStandardQuick, "0"}, {laymor::NestExtended, "1"}};
+    } cases[] = {{laymor::NestStandard, "1"},
+                 {laymor::NestStandardQuick, "1"},
+                 {laymor::NestStandard, "0"},
+                 {laymor::NestStandardQuick, "0"},
+                 {laymor::NestExtended, "1"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.method) + " both sides " + c.bothSides);
-        platform::WriteProfileString(platform::kVelmoraIni, laymor::kMarkerSettingsSection, "AutoBothSidesFolding",
-                                     c.bothSides);
+        platform::WriteProfileString(platform::kVelmoraIni, laymor::kMarkerSettingsSection,
+                                     "AutoBothSidesFolding", c.bothSides);
         ASSERT_TRUE(app->OpenMarkerOrBatch(path, nullptr));
         ASSERT_EQ(laymor::Marker().FoldConfiguration, 3);
         ASSERT_EQ(laymor::Marker().Pieces.count, 9);
