@@ -847,6 +847,7 @@ Size ScreenSize() { return Backend().ScreenSize(); }
 bool ScreenSizeCm(double& widthCm, double& heightCm) { return Backend().ScreenSizeCm(widthCm, heightCm); }
 
 void PumpMessages() { Backend().PumpMessages(); }
+void PostTask(std::function<void()> task) { Backend().PostTask(std::move(task)); }
 
 int TrackPopupMenu(const std::vector<MenuItem>& items, Window& w, Point clientPt)
 {

@@ -628,6 +628,8 @@ int TrackPopupMenu(const std::vector<MenuItem>& items, Window& w, Point clientPt
 
 // Lets the backend handle pending events during a long operation.
 void PumpMessages();
+// The task runs from the event loop once the events pending now are handled.
+void PostTask(std::function<void()> task);
 
 // The backend behind all of the above.
 class UiBackend {
@@ -658,6 +660,9 @@ public:
     virtual void StartTimer(Window& w, int id, int ms) = 0;
     virtual void StopTimer(Window& w, int id) = 0;
     virtual void PumpMessages() = 0;
+    // Runs the task once the events pending now are handled, as a message posted to
+    // oneself; a backend without an event loop (the headless one) never runs it.
+    virtual void PostTask(std::function<void()> task) { (void)task; }
     virtual Color SysColor(int index);
     // EndDialog was called on a dialog that runs modally: a backend running an event
     // loop for it leaves the loop (the headless backend needs nothing).

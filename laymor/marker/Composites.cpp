@@ -69,6 +69,7 @@ void SavedItems::PutBack()
     std::copy(items_.begin(), items_.end(), table.items.begin());
     table.count = static_cast<int>(items_.size());
     ++table.rectChanges;
+    NoteMarkerChanged();
     for (PlacedItem& item : items_)
         item.cutChain.next = nullptr;  // the table owns them now
     items_.clear();

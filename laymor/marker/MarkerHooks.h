@@ -61,6 +61,9 @@ struct MarkerDisplayHooks {
     std::function<void(bool busy)> ShowWaitCursor;
     // Whether the piece's material matches the marker's current one (empty: any matches).
     std::function<bool(const PieceRecord* piece)> PieceMatchesMaterials;
+    // The marker's tables changed (items placed, moved, removed or put back, pieces added):
+    // every view of the marker is brought up to date once the present work is done.
+    std::function<void()> MarkerChanged;
 };
 
 MarkerDisplayHooks& DisplayHooks();
@@ -72,5 +75,8 @@ void CallDisplay(F& slot, A&&... args)
     if (slot)
         slot(std::forward<A>(args)...);
 }
+
+// The one way the model tells the views that the marker changed.
+inline void NoteMarkerChanged() { CallDisplay(DisplayHooks().MarkerChanged); }
 
 }  // namespace laymor

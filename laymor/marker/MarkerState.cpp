@@ -329,6 +329,7 @@ int AppendPiece(PieceRecord* record)
         return 0;
     record->tableIndexHint = table.count;
     table.handles[static_cast<std::size_t>(table.count++)] = record;
+    NoteMarkerChanged();
     return 1;
 }
 
@@ -339,6 +340,7 @@ int AppendPlacedItem(const PlacedItem& item)
         return -1;
     table.items[static_cast<std::size_t>(table.count)] = item;
     ++table.rectChanges;
+    NoteMarkerChanged();
     return table.count++;
 }
 

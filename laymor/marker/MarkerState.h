@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerRecords.h"
 #include "laymor/marker/PlacedItem.h"
 #include "laymor/marker/Styles.h"
@@ -212,6 +213,10 @@ int AppendPiece(PieceRecord* record);
 // Appends an item to the placed-item table; its index, or -1 when the table is full.
 int AppendPlacedItem(const PlacedItem& item);
 // Says that items' board rectangles may have changed (PlacedItemTable::rectChanges).
-inline void NoteItemRectsChanged() { ++Marker().Items.rectChanges; }
+inline void NoteItemRectsChanged()
+{
+    ++Marker().Items.rectChanges;
+    NoteMarkerChanged();
+}
 
 }  // namespace laymor

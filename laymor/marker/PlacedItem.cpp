@@ -150,6 +150,7 @@ void RemovePlacedItem(int index, int invalidate)
     --table.count;
     table.items[static_cast<std::size_t>(table.count)] = PlacedItem{};
     ++table.rectChanges;
+    NoteMarkerChanged();
     if (invalidate)
         CallDisplay(DisplayHooks().InvalidateBoardRect, former);
 }

@@ -287,6 +287,7 @@ void RestoreUndoSnapshot(int apply, int repaint, int recount, int backwards)
         std::copy(saved, saved + entry.itemCount, table.items.begin());
         table.count = entry.itemCount;
         ++table.rectChanges;
+        NoteMarkerChanged();
         for (int i = 0; i < table.count; ++i) {
             CutSegment& chain = table.items[static_cast<std::size_t>(i)].cutChain;
             if (kept[static_cast<std::size_t>(i)] != nullptr)

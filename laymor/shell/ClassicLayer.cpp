@@ -1,6 +1,7 @@
 #include "laymor/dialogs/NestingDialogs.h"
 #include "laymor/output/MarkerPicture.h"
 #include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/MarkerViews.h"
 #include "laymor/shell/MultipleNesting.h"
 
 #include <algorithm>
@@ -376,6 +377,8 @@ int ClassicViewMessage(platform::Window* view, int message, std::intptr_t wParam
     case kViewTimer:
         if (wParam == kBatchPollTimer)
             OnBatchTimer();
+        else if (wParam == kMarkerViewsTimer)
+            RefreshMarkerViews();
         return 0;
     default: return 0;
     }

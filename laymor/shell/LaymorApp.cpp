@@ -47,6 +47,7 @@
 #include "laymor/shell/NesterRun.h"
 #include "laymor/shell/MarkerOpening.h"
 #include "laymor/shell/MarkerSettings.h"
+#include "laymor/shell/MarkerViews.h"
 #include "laymor/shell/NestingSaves.h"
 #include "laymor/shell/NestingSetup.h"
 #include "laymor/shell/PreferenceSheet.h"
@@ -246,6 +247,7 @@ void InstallLaymorHookSlots()
     RegisterPieceBarClasses();
     ClassicLayerHooks& h = ClassicHooks();
     InstallZoomViewHooks();
+    InstallMarkerViewHooks();
     h.LoadMarkerSettings = [] { LoadMarkerSettings(); };
     h.LayoutMarkerWindows = [](platform::Window* view, int recompute) {
         LayoutMarkerWindows(view, recompute);

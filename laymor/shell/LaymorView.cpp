@@ -1,4 +1,5 @@
 #include "laymor/shell/LaymorView.h"
+#include "laymor/shell/MarkerViews.h"
 
 #include "laymor/commands/MarkerCommands.h"
 #include "laymor/dialogs/NestingDialogs.h"
@@ -303,6 +304,9 @@ void CLaymorView::RunNestingLoop()
         NestingStep();
     }
     m_nestingLoop = false;
+    // The views waited for the run's end.
+    if (MarkerViewsStale())
+        RefreshMarkerViews();
     if (CMainFrame* frame = MainFrame())
         frame->UpdateCommandUI();
 }

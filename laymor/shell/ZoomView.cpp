@@ -212,7 +212,8 @@ void CZoomView::InvalidateBoardArea(const platform::Rect* boardRect)
 {
     if (!Visible())
         return;
-    if (boardRect == nullptr) {
+    // A new used length rescales the whole overview.
+    if (boardRect == nullptr || OverviewLength() != m_paintedLength) {
         InvalidateRect(nullptr, false);
         return;
     }
@@ -248,6 +249,7 @@ void CZoomView::OnPaint(platform::DC& dc)
     dc.FillRect(client, ClassicLayer().WindowBrush.color);
     if (IsMarkerDefined()) {
         OverviewScope overview(*this, true);
+        m_paintedLength = OverviewLength();
         PaintMarkerBoard(dc, PaintRequest{client, BatchHandOver().BatchRunning}, 1, &client);
     }
     // The board's area over it (while a drag runs, the dragged one).

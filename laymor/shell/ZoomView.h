@@ -56,6 +56,7 @@ private:
     platform::Rect m_shown;
     platform::Rect m_atPress;
     bool m_shownDrawn = false;
+    double m_paintedLength = -1.0;  // the overview's world length when last painted
 };
 
 class CMarkerTabDockWnd : public platform::DockingBar {

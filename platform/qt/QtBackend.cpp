@@ -350,6 +350,11 @@ public:
 
     void PumpMessages() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
+    void PostTask(std::function<void()> task) override
+    {
+        QTimer::singleShot(0, m_timerOwner.get(), [task = std::move(task)] { Guarded("posted task", task); });
+    }
+
     int TrackPopupMenu(const std::vector<MenuItem>& items, Window& w, Point clientPt) override
     {
         if (const std::optional<int> scripted = TakePopupMenuAnswer())

@@ -1,0 +1,123 @@
+// The windows of the running program show the marker as it is after each edit: the status
+// line's counts, the piece bar's and the spread strip's remaining counts and the zoom view
+// are judged against a fresh repaint of the same marker.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "laymor/marker/Counting.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/markerfile/MarkerFileState.h"
+#include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/MainFrame.h"
+#include "laymor/shell/PieceBar.h"
+#include "laymor/shell/StatusLine.h"
+#include "laymor/shell/ZoomView.h"
+#include "laymor/testing/BoardMouseEvents.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/MarkerTest.h"
+#include "laymor/testing/PieceBarMouse.h"
+#include "platform/keys.h"
+#include "platform/qt/QtBackend.h"
+
+using namespace laymor;
+
+namespace views_follow_model {
+
+class ViewsFollowModelProgramTest : public laymortest::LaymorProgramTest {
+protected:
+    // A marker 300 by 100 cm of four pieces of three copies each, three placed.
+    std::string Sample()
+    {
+        MarkerLayout layout;
+        layout.name = "views";
+        layout.styleName = "Shirt";
+        layout.sizeName = "M";
+        layout.length = 300;
+        layout.width = 100;
+        layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 3},
+                         {"Back", laymortest::Rect(0, 0, 30, 20), 3},
+                         {"Sleeve", laymortest::Rect(0, 0, 25, 25), 3},
+                         {"Pocket", {{0, 0}, {20, 0}, {0, 20}}, 3}};
+        layout.placements = {{0, 10, 10, 0, false}, {1, 60, 10, 0, false}, {2, 100, 10, 0, false}};
+        MarkerFile().NestingMethod = NestStandard;
+        const std::string path = env.Path("views.dsp");
+        EXPECT_EQ(SaveMarkerLayout(path.c_str(), layout), 1);
+        laymortest::ResetLaymorState();
+        return path;
+    }
+    // A click on the middle of an item's box on the board.
+    void ClickItem(int index)
+    {
+        const PlacedItem& item = Marker().Items.items[static_cast<std::size_t>(index)];
+        const platform::Point p = laymortest::BoardPixel((item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2);
+        platform::Window* board = ClassicLayer().BoardWindow;
+        ASSERT_TRUE(platform::qt::SendMouse(*board, platform::MouseEvent::LDown, p, platform::MK_LBUTTON));
+        ASSERT_TRUE(platform::qt::SendMouse(*board, platform::MouseEvent::LUp, p, 0));
+        Pump();
+    }
+    std::string Status() { return main->GetPaneText(PaneMessage); }
+    // What the windows show now, against what they show painted afresh from the tables.
+    void ExpectShownAsItIs(const char* what)
+    {
+        SCOPED_TRACE(what);
+        const std::string status = Status();
+        const platform::Bitmap shown = Grab();
+        CountAllPlacedInstances(0);
+        int total = 0, surplus = 0, placed = 0;
+        GetMarkerCompletion(&total, &surplus, &placed);
+        UpdateStatusLine(nullptr);
+        RefreshMarkerWindows(1, -1, 1);
+        InvalidateMarkerWindow(ClassicLayer().BoardWindow, nullptr, true);
+        MarkerTabBar()->ZoomView()->InvalidateBoardArea(nullptr);
+        Pump();
+        EXPECT_EQ(status, Status());
+        if (placed > 0) {
+            EXPECT_NE(status.find("Placed:" + std::to_string(placed)), std::string::npos) << status;
+        }
+        EXPECT_EQ(ChangedPixels(shown, Grab()), 0);
+    }
+};
+
+TEST_F(ViewsFollowModelProgramTest, EveryEditShowsAtOnceInStatusBarsSpreadAndZoomView)
+{
+    const std::string path = Sample();
+    Start();
+    AnswerFileDialog(path);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    ASSERT_EQ(Marker().Items.count, 3);
+    ExpectShownAsItIs("opened");
+
+    ASSERT_TRUE(Choose({"Nesting", "Start AutoNesting"}));
+    ASSERT_TRUE(WaitFor([] { return Marker().NestingBusyState == 0; }, 120));
+    ASSERT_EQ(Marker().Items.count, 12);
+    ExpectShownAsItIs("nested");
+
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    ASSERT_LT(Marker().Items.count, 12);
+    ExpectShownAsItIs("undone");
+    ASSERT_TRUE(Key('Y', platform::MK_CONTROL));
+    ASSERT_EQ(Marker().Items.count, 12);
+    ExpectShownAsItIs("redone");
+
+    // The first item chosen with a click and removed with Del.
+    ClickItem(0);
+    ASSERT_TRUE(Key(0x2E));
+    ASSERT_EQ(Marker().Items.count, 11);
+    ExpectShownAsItIs("deleted");
+
+    // The piece it stood for dragged back in from the piece bar, to an empty place.
+    ASSERT_TRUE(laymortest::DragFromPieceBar(0, 250, 50));
+    Pump();
+    ASSERT_EQ(Marker().Items.count, 12);
+    ExpectShownAsItIs("dropped");
+
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Key('C', platform::MK_CONTROL));
+    ASSERT_EQ(Marker().Items.count, 0);
+    ExpectShownAsItIs("cleared");
+}
+
+}  // namespace views_follow_model
