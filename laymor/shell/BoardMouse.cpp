@@ -112,6 +112,7 @@ void SendToMain(int command)
 void RemoveDraggedPieces(platform::Window* board)
 {
     EraseDragGhost(board, 1);
+    DragGhost().placedByDrag = false;
     Op() = 0;
     SendToMain(kRemovePiecesCommand);
 }
@@ -424,14 +425,19 @@ void Move(platform::Window* board, const MouseEvent& e)
         ((e.flags & platform::MK_LBUTTON) || mode == ToolLeftShoot)) {
         const int stripe = m.StripeAdjust;
         m.StripeAdjust = 0;
+        // One undo step for the piece's entry and its drop.
+        const int snapshot = PushUndoSnapshot(1);
         if (PlacePieceOnMarker(t.BarDragPiece, PackBoardPoint(x, y), 1, 0, 0, 1)) {
             UpdateUsedLengthLine(0.0);
             RefreshPieceBarEntry(t.BarDragPiece, 0, 0);
             Op() = OpDrag;
             FreeDragGhost();
+            DragGhost().placedByDrag = true;
             board->SetCapture();
             t.BarDragPiece = -1;
             m.MarkerModified = 1;
+        } else if (snapshot) {
+            DropUndoSnapshot(Undo().current);
         }
         m.StripeAdjust = stripe;
     } else if (mode == ToolLeftShoot && !(e.flags & platform::MK_LBUTTON) && Op() == OpDrag &&

@@ -39,7 +39,7 @@ struct MarkerViewsState {
     // What the zoom view was last painted whole for.
     double zoomLength = -1.0;
     double zoomWidth = -1.0;
-    int zoomItems = -1;
+    std::uint64_t zoomStamp = 0;
 };
 MarkerViewsState& Views()
 {
@@ -114,16 +114,16 @@ void RefreshMarkerViews()
         RefreshMarkerWindows(1, -1, 1);
         v.shownPieces = std::move(shown);
     }
-    // Board invalidations reach the overview; a change of its world window (the used
-    // length) or of the items moves everything in it.
+    // Any item placed, moved or taken away, or a new used length (the overview's world
+    // window): the whole overview is painted again.
     const double length = CZoomView::OverviewLength();
-    if (length != v.zoomLength || m.MarkerWidth != v.zoomWidth || m.Items.count != v.zoomItems) {
+    if (length != v.zoomLength || m.MarkerWidth != v.zoomWidth || m.Items.rectChanges != v.zoomStamp) {
         if (CMarkerTabDockWnd* bar = MarkerTabBar())
             if (CZoomView* zoom = bar->ZoomView())
                 zoom->InvalidateBoardArea(nullptr);
         v.zoomLength = length;
         v.zoomWidth = m.MarkerWidth;
-        v.zoomItems = m.Items.count;
+        v.zoomStamp = m.Items.rectChanges;
     }
     v.refreshing = false;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "laymor/canvas/BoardSelection.h"
 #include "laymor/canvas/BoardTransform.h"
@@ -389,9 +390,11 @@ int EndDrag(platform::Window* window, unsigned keys)
 {
     MarkerState& m = Marker();
     DragGhostState& g = DragGhost();
+    const bool undoTaken = std::exchange(g.placedByDrag, false);
     if (g.ghost.empty()) {
         if (keys & kKeyCtrl) {
-            PushUndoSnapshot(1);
+            if (!undoTaken)
+                PushUndoSnapshot(1);
             SlideUntilFree(WidestSelectedWidth(), 1, (keys & kKeyShift) ? 1 : 0);
             CallDisplay(DisplayHooks().UpdateStatusLine);
             m.MarkerModified = 1;
@@ -404,7 +407,8 @@ int EndDrag(platform::Window* window, unsigned keys)
         UpdateBoardTransform(nullptr);
         const double dx = ScreenToWorldX(g.lastX) - g.startX;
         const double dy = ScreenToWorldY(g.lastY) - g.startY;
-        PushUndoSnapshot(1);
+        if (!undoTaken)
+            PushUndoSnapshot(1);
         std::vector<BoardRect> old;
         ForSelected([&old](int, PlacedItem& item) { old.push_back(item.boardRect); });
         MoveSelectedItems(dx, dy);

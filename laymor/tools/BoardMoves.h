@@ -27,6 +27,9 @@ struct DragGhostState {
     platform::Rect box;     // the ghost's pixel box
     platform::Rect limits;  // the pixels the box may not leave
     bool confined = false;
+    // The dragged items were just placed from the piece bar: the placing's undo step
+    // covers the drop too.
+    bool placedByDrag = false;
 };
 DragGhostState& DragGhost();
 

@@ -3,6 +3,7 @@
 // are judged against a fresh repaint of the same marker.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "laymor/marker/Counting.h"
@@ -57,6 +58,11 @@ protected:
         ASSERT_TRUE(platform::qt::SendMouse(*board, platform::MouseEvent::LDown, p, platform::MK_LBUTTON));
         ASSERT_TRUE(platform::qt::SendMouse(*board, platform::MouseEvent::LUp, p, 0));
         Pump();
+    }
+    static platform::Bitmap BoardPixels()
+    {
+        std::optional<platform::Bitmap> b = platform::qt::GrabWidget(*ClassicLayer().BoardWindow);
+        return b ? *b : platform::Bitmap{};
     }
     std::string Status() { return main->GetPaneText(PaneMessage); }
     // What the windows show now, against what they show painted afresh from the tables.
@@ -118,6 +124,41 @@ TEST_F(ViewsFollowModelProgramTest, EveryEditShowsAtOnceInStatusBarsSpreadAndZoo
     ASSERT_TRUE(Key('C', platform::MK_CONTROL));
     ASSERT_EQ(Marker().Items.count, 0);
     ExpectShownAsItIs("cleared");
+}
+
+TEST_F(ViewsFollowModelProgramTest, ADropIsOneUndoStepAndAPieceDroppedOverOthersIsMarked)
+{
+    Start(Sample());
+    ASSERT_EQ(Marker().Items.count, 3);
+    const platform::Bitmap before = BoardPixels();
+    // The front dragged in from the bar onto the placed front at (10..50, 10..40): marked,
+    // so drawn without its fill.
+    ASSERT_TRUE(laymortest::DragFromPieceBar(0, 30, 25));
+    Pump();
+    ASSERT_EQ(Marker().Items.count, 4);
+    EXPECT_TRUE(Marker().Items.items[3].flags & ItemOverlaps);
+    EXPECT_GT(ChangedPixels(before, BoardPixels()), 100);
+    // One undo step takes the dropped piece away again.
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    EXPECT_EQ(Marker().Items.count, 3);
+    EXPECT_EQ(ChangedPixels(before, BoardPixels()), 0);
+
+    // The back (60..90, 10..30) dragged onto the sleeve (100..125, 10..35).
+    const platform::Point from = laymortest::BoardPixel(75, 20), to = laymortest::BoardPixel(100, 20);
+    platform::Window* board = ClassicLayer().BoardWindow;
+    using K = platform::MouseEvent;
+    ASSERT_TRUE(platform::qt::SendMouse(*board, K::LDown, from, platform::MK_LBUTTON));
+    ASSERT_TRUE(platform::qt::SendMouse(*board, K::Move, {(from.x + to.x) / 2, to.y}, platform::MK_LBUTTON));
+    ASSERT_TRUE(platform::qt::SendMouse(*board, K::Move, to, platform::MK_LBUTTON));
+    ASSERT_TRUE(platform::qt::SendMouse(*board, K::LUp, to, 0));
+    Pump();
+    const PlacedItem& back = Marker().Items.items[1];
+    EXPECT_NEAR(back.minX, 85, 1);
+    EXPECT_TRUE(back.flags & ItemOverlaps);
+    ExpectShownAsItIs("dragged over");
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    EXPECT_NEAR(Marker().Items.items[1].minX, 60, 1e-6);
+    EXPECT_FALSE(Marker().Items.items[1].flags & ItemOverlaps);
 }
 
 }  // namespace views_follow_model
