@@ -249,10 +249,14 @@ void RestoreUndoSnapshot(int apply, int repaint, int recount, int backwards)
         const PlacedItem* saved = entry.items->data();
         const PlacedItem* live = table.items.data();
         std::vector<BoardRect> rects;
+        // The items that come back are repainted where the present view shows them, not
+        // where the view of their snapshot did.
+        std::vector<int> returning;
         bool rectsMade = false;
         if (repaint) {
             try {
                 rects.reserve(static_cast<std::size_t>(table.count + entry.itemCount));
+                returning.reserve(static_cast<std::size_t>(entry.itemCount));
                 rectsMade = true;
             } catch (const std::bad_alloc&) {}
             if (rectsMade) {
@@ -260,13 +264,11 @@ void RestoreUndoSnapshot(int apply, int repaint, int recount, int backwards)
                 const PartnerIndex savedIndex(saved, entry.itemCount);
                 for (int i = 0; i < entry.itemCount; ++i)
                     if (!liveIndex.HasPartner(saved[i]))
-                        rects.push_back(saved[i].boardRect);
+                        returning.push_back(i);
                 for (int i = 0; i < table.count; ++i)
                     if (!savedIndex.HasPartner(live[i]))
                         rects.push_back(live[i].boardRect);
             }
-            int count = static_cast<int>(rects.size());
-            MergeAllOverlappingRects(rects, count);
         }
         std::vector<PieceRecord*> changed;
         if (recount)
@@ -310,6 +312,10 @@ void RestoreUndoSnapshot(int apply, int repaint, int recount, int backwards)
             CallDisplay(hooks.RepaintPieceBarEntry, index);
         CallDisplay(hooks.RefreshItemScreenRects);
         if (repaint) {
+            for (int i : returning)
+                rects.push_back(table.items[static_cast<std::size_t>(i)].boardRect);
+            int count = static_cast<int>(rects.size());
+            MergeAllOverlappingRects(rects, count);
             if (rectsMade)
                 for (const BoardRect& rect : rects)
                     CallDisplay(hooks.InvalidateBoardRect, rect);

@@ -124,6 +124,10 @@ TEST_F(ViewsFollowModelProgramTest, EveryEditShowsAtOnceInStatusBarsSpreadAndZoo
     ASSERT_TRUE(Key('C', platform::MK_CONTROL));
     ASSERT_EQ(Marker().Items.count, 0);
     ExpectShownAsItIs("cleared");
+    // Clear Marker is one undo step.
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    ASSERT_EQ(Marker().Items.count, 12);
+    ExpectShownAsItIs("clearing undone");
 }
 
 TEST_F(ViewsFollowModelProgramTest, ADropIsOneUndoStepAndAPieceDroppedOverOthersIsMarked)
