@@ -24,4 +24,4 @@ VELMORA_HOOK_TABLE(MarkerDisplayHooks, MarkerDisplay, RepaintPieceBarEntry, Inva
                    PieceBarOnPieceRemoved, UpdatePieceBarScrollRange, PieceBarOnStyleRemoved,
                    PieceMatchesMaterials, FlashRect, ShowWaitCursor, RelatePieceToStripesDialog,
                    PieceBarAddPiece, PieceBarRemovePiece, ScreenToWorldX, ScreenToWorldY,
-                   JumpSelectionToFreePlace, ShowPieceInBar);
+                   JumpSelectionToFreePlace, ShowPieceInBar, MarkerChanged);
