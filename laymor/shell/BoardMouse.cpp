@@ -467,8 +467,10 @@ void Move(platform::Window* board, const MouseEvent& e)
     case OpCompactRect: TrackRubberBand(board, x, y); break;
     default: break;
     }
-    if (CMainFrame* frame = MainFrame())
-        frame->ShowCursorPosition(x, y);
+    if (CMainFrame* frame = MainFrame()) {
+        UpdateBoardTransform(nullptr);
+        frame->ShowCursorPosition(ScreenToWorldX(x), ScreenToWorldY(y));
+    }
 }
 
 void DoubleClick(platform::Window* board, const MouseEvent& e)

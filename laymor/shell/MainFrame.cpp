@@ -11,6 +11,7 @@
 #include "laymor/shell/PieceListDock.h"
 #include "laymor/shell/ProgramWindows.h"
 #include "laymor/shell/ZoomView.h"
+#include "lumdialogs/LumUnits.h"
 #include "platform/framelayout.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
@@ -133,18 +134,16 @@ void CMainFrame::DefineToolBars()
     }
 }
 
-void CMainFrame::ShowCursorPosition(int x, int y)
+void CMainFrame::ShowCursorPosition(double x, double y)
 {
-    if (x == -9999 && y == -9999) {
+    if (x == kNoCursorPosition && y == kNoCursorPosition) {
         SetPaneText(PaneCursorX, " ");
         SetPaneText(PaneCursorY, " ");
         return;
     }
-    char text[32];
-    std::snprintf(text, sizeof text, "X: %d", x);
-    SetPaneText(PaneCursorX, text);
-    std::snprintf(text, sizeof text, "Y: %d", y);
-    SetPaneText(PaneCursorY, text);
+    std::string number;
+    SetPaneText(PaneCursorX, "X: " + showLinearString(x, Units().LinearUnit, number));
+    SetPaneText(PaneCursorY, "Y: " + showLinearString(y, Units().LinearUnit, number));
 }
 
 void CMainFrame::OnClientSize(int cx, int cy)

@@ -49,8 +49,10 @@ public:
     // The pieces list brought up to date while it shows (1: only the selection).
     void RefreshPieceListDock(int countsOnly);
 
-    // The X and Y panes show the cursor in working units; -9999 for both blanks them.
-    void ShowCursorPosition(int x, int y);
+    // The X and Y panes show the marker point under the cursor (cm) in the working units;
+    // kNoCursorPosition for both blanks them.
+    static constexpr double kNoCursorPosition = -9999.0;
+    void ShowCursorPosition(double x, double y);
 
     void OnClientSize(int cx, int cy) override;
     bool OnCommand(int id, int code) override;

@@ -3,7 +3,9 @@
 // are judged against a fresh repaint of the same marker.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
+#include <utility>
 #include <string>
 
 #include "laymor/marker/Counting.h"
@@ -21,6 +23,7 @@
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/testing/PieceBarMouse.h"
 #include "platform/keys.h"
+#include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
 
 using namespace laymor;
@@ -163,6 +166,35 @@ TEST_F(ViewsFollowModelProgramTest, ADropIsOneUndoStepAndAPieceDroppedOverOthers
     ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
     EXPECT_NEAR(Marker().Items.items[1].minX, 60, 1e-6);
     EXPECT_FALSE(Marker().Items.items[1].flags & ItemOverlaps);
+}
+
+// The X and Y panes read the marker point under the pointer, in the working units.
+TEST_F(ViewsFollowModelProgramTest, TheStatusXAndYReadTheMarkerPointInTheWorkingUnits)
+{
+    struct Case {
+        const char* setting;
+        double perUnit;  // cm
+        const char* suffix;
+    };
+    for (const Case& c : {Case{"cm", 1.0, "cm"}, Case{"mm", 0.1, "mm"}, Case{"inches", 2.54, "in"}}) {
+        SCOPED_TRACE(c.setting);
+        platform::WriteProfileString(platform::kVelmoraIni, "Units", "Linear", c.setting);
+        Start(Sample());
+        const platform::Point at = laymortest::BoardPixel(75, 20);
+        const double pixel = ScreenToWorldX(1) - ScreenToWorldX(0);
+        ASSERT_TRUE(platform::qt::SendMouse(*ClassicLayer().BoardWindow, platform::MouseEvent::Move, at, 0));
+        Pump();
+        for (const auto& [pane, value] : {std::pair{PaneCursorX, 75.0}, std::pair{PaneCursorY, 20.0}}) {
+            const std::string text = main->GetPaneText(pane);
+            ASSERT_EQ(text.rfind(pane == PaneCursorX ? "X: " : "Y: ", 0), 0u) << text;
+            char* end = nullptr;
+            const double shown = std::strtod(text.c_str() + 3, &end);
+            EXPECT_NEAR(shown * c.perUnit, value, pixel) << text;
+            EXPECT_EQ(std::string(end), c.suffix) << text;
+        }
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace views_follow_model
