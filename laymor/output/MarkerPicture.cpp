@@ -1,11 +1,16 @@
 #include "laymor/output/MarkerPicture.h"
 
+#include <algorithm>
+
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/marker/Extents.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/Placing.h"
 #include "laymor/output/DrawColors.h"
 #include "laymor/output/MarkerPainting.h"
+#include "laymor/output/StripesAndFabric.h"
+#include "lumdialogs/LumUnits.h"
 #include "platform/StateReset.h"
 #include "platform/clipboard.h"
 #include "platform/image.h"
@@ -69,6 +74,41 @@ std::optional<MarkerPicture> MakeMarkerPicture(double rightEdge)
     picture.svg = std::move(*svg);
     picture.png = std::move(*png);
     return picture;
+}
+
+std::vector<unsigned char> MarkerPreviewPictureBytes()
+{
+    const MarkerState& m = Marker();
+    NestingWindowValues w = m.NestingWindow;
+    if (w.x1 - w.x0 < kTol || w.y1 - w.y0 < kTol)
+        w = {0.0, m.MarkerLength, 0.0, m.MarkerWidth, 0};
+    const double length = std::min(1.05 * GetItemsMaxRight(0), w.x1);
+    if (length - w.x0 < kTol || w.y1 - w.y0 < kTol)
+        return {};
+    const int width = roundReal((length - w.x0) * 100.0 / (w.y1 - w.y0));
+    if (width <= 2)
+        return {};
+    BoardWindowState& board = Board();
+    const BoardTransformState savedTransform = BoardTransform();
+    const bool savedHold = board.holdTransform;
+    board.holdTransform = true;
+    SetViewportRect(0, 0, width, 100);
+    SetWorldWindow(w.x0, w.y0, length, w.y1, 1);
+    RefreshItemScreenRects();
+    const auto draw = [&](platform::DC& dc) {
+        platform::PenScope penScope(&dc, platform::Pen{platform::PS_SOLID, 3, GetDrawColor(ColorMarkerBorders)},
+                                    platform::Brush{platform::BS_SOLID, GetDrawColor(ColorMarkerBackground), 0});
+        dc.Rectangle({WorldToScreenX(w.x0), WorldToScreenY(w.y1), WorldToScreenX(length), WorldToScreenY(w.y0)});
+        DrawPlacedItems(dc, nullptr, 1, 0);
+    };
+    const std::optional<platform::Bitmap> bitmap =
+        platform::DrawRasterPicture({std::min(width, 300), 100}, GetDrawColor(ColorMarkerBackground), draw);
+    board.holdTransform = savedHold;
+    BoardTransform() = savedTransform;
+    RefreshItemScreenRects();
+    if (!bitmap)
+        return {};
+    return PreviewPictureBytes(*bitmap);
 }
 
 int CopyMarkerPicture(int freeOnly)

@@ -27,6 +27,12 @@ std::optional<MarkerPicture> MakeMarkerPicture(double rightEdge);
 // leaves what the clipboard held. 1 on success (and for freeOnly), 0 on failure.
 int CopyMarkerPicture(int freeOnly);
 
+// The marker file's preview picture as PNG bytes: the used part of the nesting window
+// (1.05 times the placed items' right edge, at most the window's right) drawn at most 300
+// by 100 pixels on the marker background in a frame of the marker borders' colour. Empty
+// when the used part has no extent. The board's transform is as it was afterwards.
+std::vector<unsigned char> MarkerPreviewPictureBytes();
+
 // Whether a picture made by the last copy waits for the next one (the clipboard refused it).
 bool MarkerPictureKept();
 

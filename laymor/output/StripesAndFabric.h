@@ -52,8 +52,8 @@ void DrawFabricTilesClipped(platform::DC& dc, int material, int displayMode, dou
 
 // The preview picture of a marker (a drawing of at most 300 by 100 pixels) as PNG bytes;
 // empty when it cannot be encoded. The marker file's preview slot
-// (PreviewSlots().PreviewPictureBytes, markerfile/MarkerPreview.h) takes these bytes once the
-// marker painting draws the picture.
+// (PreviewSlots().PreviewPictureBytes, markerfile/MarkerPreview.h) takes them from the
+// drawing of MarkerPreviewPictureBytes (MarkerPicture.h).
 std::vector<unsigned char> PreviewPictureBytes(const platform::Bitmap& bitmap);
 // Writes the preview block (the marker stream's blob: byte 124, the 4-byte length, the
 // picture's bytes, the 2-byte kind 1 and byte 125); 1 on success, 0 (nothing written) when

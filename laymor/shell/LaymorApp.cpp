@@ -35,9 +35,11 @@
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerFile.h"
+#include "laymor/markerfile/MarkerPreview.h"
 #include "laymor/markerfile/MarkerVersions.h"
 #include "laymor/markerfile/StyleReadHooks.h"
 #include "laymor/output/DrawColors.h"
+#include "laymor/output/MarkerPicture.h"
 #include "laymor/shell/BatchRunner.h"
 #include "laymor/shell/CadExport.h"
 #include "laymor/shell/CadImport.h"
@@ -248,6 +250,7 @@ void InstallLaymorHookSlots()
     ClassicLayerHooks& h = ClassicHooks();
     InstallZoomViewHooks();
     InstallMarkerViewHooks();
+    PreviewSlots().PreviewPictureBytes = [] { return MarkerPreviewPictureBytes(); };
     h.LoadMarkerSettings = [] { LoadMarkerSettings(); };
     h.LayoutMarkerWindows = [](platform::Window* view, int recompute) {
         LayoutMarkerWindows(view, recompute);

@@ -11,7 +11,6 @@ inline const std::map<std::string, std::string>& WaitingHookSlots()
 {
     static const std::map<std::string, std::string> waiting = {
         {"ClassicLayer.SetStatusProgress", "application shell (status bar)"},
-        {"MarkerPreview.PreviewPictureBytes", "marker display (preview picture)"},
     };
     return waiting;
 }

@@ -3,16 +3,21 @@
 // are judged against a fresh repaint of the same marker.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <utility>
+#include <vector>
 #include <string>
 
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/canvas/BoardWindow.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/markerfile/MarkerFileState.h"
+#include "laymor/markerfile/MarkerPreview.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/MainFrame.h"
 #include "laymor/shell/PieceBar.h"
@@ -22,6 +27,7 @@
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/testing/PieceBarMouse.h"
+#include "platform/image.h"
 #include "platform/keys.h"
 #include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
@@ -195,6 +201,70 @@ TEST_F(ViewsFollowModelProgramTest, TheStatusXAndYReadTheMarkerPointInTheWorking
         TearDown();
         SetUp();
     }
+}
+
+// Home (Zoom All) shows the used length of a long marker whole on the board.
+TEST_F(ViewsFollowModelProgramTest, HomeShowsALongMarkerWhole)
+{
+    MarkerLayout layout;
+    layout.name = "long";
+    layout.styleName = "Shirt";
+    layout.sizeName = "M";
+    layout.length = 800;
+    layout.width = 150;
+    layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 2}};
+    layout.placements = {{0, 5, 10, 0, false}, {0, 740, 100, 0, false}};
+    const std::string path = env.Path("long.dsp");
+    ASSERT_EQ(SaveMarkerLayout(path.c_str(), layout), 1);
+    laymortest::ResetLaymorState();
+    Start(path);
+    ASSERT_TRUE(Key(0x24));
+    UpdateBoardTransform(nullptr);
+    const platform::Rect client = ClassicLayer().BoardWindow->GetClientRect();
+    double x0, y0, x1, y1;
+    GetWorldWindow(&x0, &y0, &x1, &y1);
+    std::printf("window %g %g %g %g client %d %d view %g %g\n", x0, y0, x1, y1, client.Width(), client.Height(), Board().viewX0, Board().viewX1);
+    for (const auto& [x, y] : {std::pair{5.0, 10.0}, std::pair{780.0, 130.0}}) {
+        const platform::Point p = laymortest::BoardPixel(x, y);
+        EXPECT_GE(p.x, client.left) << x;
+        EXPECT_LT(p.x, client.right) << x;
+        EXPECT_GE(p.y, client.top) << y;
+        EXPECT_LT(p.y, client.bottom) << y;
+    }
+}
+
+// File, Save As writes the marker's preview picture: the used length drawn on the marker
+// background, 100 pixels high, with its pieces' outlines.
+TEST_F(ViewsFollowModelProgramTest, SavingWritesThePreviewPictureOfThePlacedPieces)
+{
+    Start(Sample());
+    const std::string path = env.Path("saved.dsp");
+    AnswerFileDialog(path);
+    AnswerMessageBox(platform::IDOK);  // pieces are left to place
+    ASSERT_TRUE(Choose({"File", "Save As..."}));
+    const std::optional<std::vector<unsigned char>> bytes = ReadPreviewPicture(path, false);
+    ASSERT_TRUE(bytes.has_value());
+    const std::optional<platform::Bitmap> picture = platform::LoadImageMemory(*bytes);
+    ASSERT_TRUE(picture.has_value());
+    // 1.05 times the used 125 cm over the 100 cm width: 131 by 100 pixels, 1 pixel a cm.
+    EXPECT_EQ(picture->width, 131);
+    EXPECT_EQ(picture->height, 100);
+    const auto at = [&](int x, int y) {
+        return picture->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture->width) +
+                               static_cast<std::size_t>(x)] & 0xFFFFFFu;
+    };
+    const std::uint32_t background = at(80, 20);  // (80, 80): no piece
+    const int dy[] = {-1, 0, 1};
+    const auto outlineNear = [&](int x, int y) {
+        bool found = false;
+        for (int d : dy)
+            found = found || at(x + d, y) != background;
+        return found;
+    };
+    EXPECT_TRUE(outlineNear(10, 75));   // the front's left edge (10..50, 10..40)
+    EXPECT_TRUE(outlineNear(100, 78));  // the sleeve's (100..125, 10..35)
+    EXPECT_NE(at(1, 50), background);   // the frame
+    EXPECT_EQ(at(75, 50), background);
 }
 
 }  // namespace views_follow_model
