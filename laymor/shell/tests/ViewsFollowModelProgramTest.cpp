@@ -267,4 +267,31 @@ TEST_F(ViewsFollowModelProgramTest, SavingWritesThePreviewPictureOfThePlacedPiec
     EXPECT_EQ(at(75, 50), background);
 }
 
+// The piece bar's highlight follows the selection; a half turn and its undo leave the
+// labels as a fresh repaint draws them.
+TEST_F(ViewsFollowModelProgramTest, SelectionTurnAndUndoShowAtOnce)
+{
+    Start(Sample());
+    ClickItem(0);
+    ExpectShownAsItIs("front chosen");
+    ClickItem(1);
+    ExpectShownAsItIs("back chosen");
+    ASSERT_TRUE(Press(4542));  // Rotate 180 Deg
+    ExpectShownAsItIs("turned");
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    ExpectShownAsItIs("turn undone");
+    ASSERT_TRUE(Press(5006));  // Rotate 90 Deg
+    ExpectShownAsItIs("quarter turned");
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    ExpectShownAsItIs("quarter turn undone");
+    for (int flip : {4541, 4544}) {
+        ASSERT_TRUE(Press(flip));
+        ExpectShownAsItIs("flipped");
+        ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+        ExpectShownAsItIs("flip undone");
+        ASSERT_TRUE(Key('Y', platform::MK_CONTROL));
+        ExpectShownAsItIs("flip redone");
+    }
+}
+
 }  // namespace views_follow_model
