@@ -146,6 +146,15 @@ std::string FrameWindow::ShownPaneText(int pane) const
     return pane == m_messagePane && !m_prompt.empty() ? m_prompt : GetPaneText(pane);
 }
 
+void FrameWindow::SetStatusProgress(int percent)
+{
+    const int shown = percent < 0 ? -1 : std::min(percent, 100);
+    if (shown == m_progress)
+        return;
+    m_progress = shown;
+    Changed(WindowPeer::Change::Status);
+}
+
 void FrameWindow::ShowStatusBar(bool show)
 {
     if (show == m_statusVisible)

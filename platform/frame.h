@@ -79,6 +79,10 @@ public:
     void ShowCommandPrompt(int id);
     // What a pane shows: its text, or the prompt over it.
     std::string ShownPaneText(int pane) const;
+    // The status bar's progress control: a percent (0 to 100) shows it at that position,
+    // a negative one takes it away (none at first).
+    void SetStatusProgress(int percent);
+    int StatusProgress() const { return m_progress; }
     // The status bar shown or hidden as a whole (shown at first).
     void ShowStatusBar(bool show);
     bool IsStatusBarVisible() const { return m_statusVisible; }
@@ -124,6 +128,7 @@ private:
     bool m_clientFromBackend = false;
     bool m_statusVisible = true;
     int m_messagePane = -1;
+    int m_progress = -1;
     std::string m_prompt;  // shown over the message pane while not empty
 };
 

@@ -251,6 +251,10 @@ void InstallLaymorHookSlots()
     InstallZoomViewHooks();
     InstallMarkerViewHooks();
     PreviewSlots().PreviewPictureBytes = [] { return MarkerPreviewPictureBytes(); };
+    h.SetStatusProgress = [](int position) {
+        if (CMainFrame* frame = MainFrame())
+            frame->SetStatusProgress(position);
+    };
     h.LoadMarkerSettings = [] { LoadMarkerSettings(); };
     h.LayoutMarkerWindows = [](platform::Window* view, int recompute) {
         LayoutMarkerWindows(view, recompute);

@@ -10,7 +10,6 @@ namespace laymortest {
 inline const std::map<std::string, std::string>& WaitingHookSlots()
 {
     static const std::map<std::string, std::string> waiting = {
-        {"ClassicLayer.SetStatusProgress", "application shell (status bar)"},
     };
     return waiting;
 }

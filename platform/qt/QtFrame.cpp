@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -546,6 +547,24 @@ private:
             status->addPermanentWidget(l, m_panes.empty() ? 1 : 0);
             m_panes.push_back(l);
         }
+        // The progress control beside the message pane, a quarter of the bar wide.
+        if (m_frame.StatusProgress() >= 0) {
+            if (!m_progress) {
+                m_progress = new QProgressBar(status);
+                m_progress->setRange(0, 100);
+                m_progress->setTextVisible(false);
+                // No taller than the panes: the bar keeps its height, the client its size.
+                if (!m_panes.empty() && m_panes[0])
+                    m_progress->setMaximumHeight(m_panes[0]->sizeHint().height());
+                status->insertPermanentWidget(1, m_progress);
+            }
+            m_progress->setFixedWidth(std::max(status->width() / 4, 20));
+            m_progress->setValue(m_frame.StatusProgress());
+            m_progress->setVisible(true);
+        } else if (m_progress) {
+            status->removeWidget(m_progress);
+            delete m_progress.data();
+        }
         for (int i = 0; i < int(m_panes.size()); ++i) {
             QLabel* l = m_panes[size_t(i)];
             const int w = m_frame.GetPaneWidth(i);
@@ -564,6 +583,7 @@ private:
     std::map<int, BarPlacement> m_placed;      // each bar's placement as last applied or seen
     std::map<Qt::ToolBarArea, int> m_rowUsed;  // the length the shown bars of a row take
     std::vector<QPointer<QLabel>> m_panes;
+    QPointer<QProgressBar> m_progress;
     std::vector<QPointer<QAction>> m_keys;  // the menu items' keys
 };
 

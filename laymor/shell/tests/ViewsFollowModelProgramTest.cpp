@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -31,6 +33,7 @@
 #include "platform/keys.h"
 #include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/ui.h"
 
 using namespace laymor;
 
@@ -73,6 +76,16 @@ protected:
         std::optional<platform::Bitmap> b = platform::qt::GrabWidget(*ClassicLayer().BoardWindow);
         return b ? *b : platform::Bitmap{};
     }
+    // Where the items lie, as text.
+    static std::string Layout()
+    {
+        std::string text;
+        for (int i = 0; i < Marker().Items.count; ++i) {
+            const PlacedItem& item = Marker().Items.items[static_cast<std::size_t>(i)];
+            text += std::to_string(item.minX) + "," + std::to_string(item.minY) + ";";
+        }
+        return text;
+    }
     std::string Status() { return main->GetPaneText(PaneMessage); }
     // What the windows show now, against what they show painted afresh from the tables.
     void ExpectShownAsItIs(const char* what)
@@ -110,11 +123,13 @@ TEST_F(ViewsFollowModelProgramTest, EveryEditShowsAtOnceInStatusBarsSpreadAndZoo
     ASSERT_EQ(Marker().Items.count, 12);
     ExpectShownAsItIs("nested");
 
+    // The run's last step taken back and done again.
+    const std::string nested = Layout();
     ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
-    ASSERT_LT(Marker().Items.count, 12);
+    ASSERT_NE(Layout(), nested);
     ExpectShownAsItIs("undone");
     ASSERT_TRUE(Key('Y', platform::MK_CONTROL));
-    ASSERT_EQ(Marker().Items.count, 12);
+    ASSERT_EQ(Layout(), nested);
     ExpectShownAsItIs("redone");
 
     // The first item chosen with a click and removed with Del.
@@ -292,6 +307,31 @@ TEST_F(ViewsFollowModelProgramTest, SelectionTurnAndUndoShowAtOnce)
         ASSERT_TRUE(Key('Y', platform::MK_CONTROL));
         ExpectShownAsItIs("flip redone");
     }
+}
+
+// While a nesting runs the status bar shows its progress control; afterwards it is gone.
+TEST_F(ViewsFollowModelProgramTest, ANestingShowsItsProgressInTheStatusBar)
+{
+    Start(Sample());
+    ASSERT_EQ(main->StatusProgress(), -1);
+    // Looks at the bar from the event loop the run pumps, as long as the run lasts.
+    int seen = -1;
+    bool started = false;
+    std::function<void()> look = [&] {
+        const bool busy = Marker().NestingBusyState != 0;
+        if (busy)
+            seen = std::max(seen, main->StatusProgress());
+        started = started || busy;
+        if (busy || !started)
+            platform::PostTask([&] { look(); });
+    };
+    platform::PostTask([&] { look(); });
+    ASSERT_TRUE(Choose({"Nesting", "Start AutoNesting"}));
+    ASSERT_TRUE(WaitFor([] { return Marker().NestingBusyState == 0; }, 120));
+    ASSERT_TRUE(started);
+    EXPECT_GE(seen, 0);
+    EXPECT_LE(seen, 100);
+    EXPECT_EQ(main->StatusProgress(), -1);
 }
 
 }  // namespace views_follow_model
