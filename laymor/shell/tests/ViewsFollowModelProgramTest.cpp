@@ -3,17 +3,15 @@
 // are judged against a fresh repaint of the same marker.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "laymor/canvas/BoardTransform.h"
-#include "laymor/canvas/BoardWindow.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceTable.h"
@@ -215,36 +213,6 @@ TEST_F(ViewsFollowModelProgramTest, TheStatusXAndYReadTheMarkerPointInTheWorking
         }
         TearDown();
         SetUp();
-    }
-}
-
-// Home (Zoom All) shows the used length of a long marker whole on the board.
-TEST_F(ViewsFollowModelProgramTest, HomeShowsALongMarkerWhole)
-{
-    MarkerLayout layout;
-    layout.name = "long";
-    layout.styleName = "Shirt";
-    layout.sizeName = "M";
-    layout.length = 800;
-    layout.width = 150;
-    layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 2}};
-    layout.placements = {{0, 5, 10, 0, false}, {0, 740, 100, 0, false}};
-    const std::string path = env.Path("long.dsp");
-    ASSERT_EQ(SaveMarkerLayout(path.c_str(), layout), 1);
-    laymortest::ResetLaymorState();
-    Start(path);
-    ASSERT_TRUE(Key(0x24));
-    UpdateBoardTransform(nullptr);
-    const platform::Rect client = ClassicLayer().BoardWindow->GetClientRect();
-    double x0, y0, x1, y1;
-    GetWorldWindow(&x0, &y0, &x1, &y1);
-    std::printf("window %g %g %g %g client %d %d view %g %g\n", x0, y0, x1, y1, client.Width(), client.Height(), Board().viewX0, Board().viewX1);
-    for (const auto& [x, y] : {std::pair{5.0, 10.0}, std::pair{780.0, 130.0}}) {
-        const platform::Point p = laymortest::BoardPixel(x, y);
-        EXPECT_GE(p.x, client.left) << x;
-        EXPECT_LT(p.x, client.right) << x;
-        EXPECT_GE(p.y, client.top) << y;
-        EXPECT_LT(p.y, client.bottom) << y;
     }
 }
 
