@@ -8,6 +8,7 @@
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/output/PieceLabels.h"
 #include "platform/cursor.h"
 #include "platform/ui.h"
 #include "platform/StateReset.h"
@@ -385,8 +386,11 @@ void InstallBoardHooks()
             board->InvalidateRect(nullptr);
     };
     hooks.InvalidateBoardRect = [](const BoardRect& r) {
+        // The item's label may stand out of its rectangle.
+        const int g = BoardLabelReach();
+        const BoardRect grown{r.left - g, r.top - g, r.right + g, r.bottom + g};
         if (platform::Window* board = Board().board)
-            board->InvalidateRect(&r);
+            board->InvalidateRect(&grown);
     };
 }
 

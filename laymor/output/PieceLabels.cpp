@@ -92,6 +92,16 @@ void PlaceLabelPoint(const PlacedItem* item, const PieceRecord* piece, double si
     }
 }
 
+struct LabelReachState {
+    int pixels = 0;
+};
+LabelReachState& LabelReach()
+{
+    static LabelReachState state;
+    return state;
+}
+VELMORA_STATE_STRUCT(Drawing, LabelReach);
+
 void WriteText(platform::DC& dc, platform::Point at, const std::string& text, int height, int escapement,
                platform::Color color, int bkMode)
 {
@@ -101,6 +111,12 @@ void WriteText(platform::DC& dc, platform::Point at, const std::string& text, in
     const platform::Font oldFont = dc.SelectFont(font);
     const int oldMode = dc.SetBkMode(bkMode);
     const platform::Color oldColor = dc.SetTextColor(color);
+    const BoardTransformState& t = BoardTransform();
+    if (!t.printJobActive && !t.previewPaintActive) {
+        const platform::Size extent = dc.GetTextExtent(text);
+        int& reach = LabelReach().pixels;
+        reach = std::max({reach, extent.cx, extent.cy, height});
+    }
     dc.TextOut(at, text);
     dc.SetTextColor(oldColor);
     dc.SetBkMode(oldMode);
@@ -123,6 +139,8 @@ PieceLabelSettings& LabelSettings()
     return settings;
 }
 VELMORA_STATE_STRUCT(Drawing, LabelSettings);
+
+int BoardLabelReach() { return LabelReach().pixels; }
 
 double GetLabelTextHeight(const PieceRecord* piece)
 {

@@ -23,6 +23,11 @@ struct PieceLabelSettings {
 };
 PieceLabelSettings& LabelSettings();
 
+// How far a label drawn on the board may reach from its point, in pixels: the largest
+// extent of a label's text drawn there. A label may stand out of its piece's rectangle, so
+// what repaints an item's rectangle repaints this much around it too.
+int BoardLabelReach();
+
 inline constexpr int kMaxLabelLines = 30;
 
 int GetPieceLabelLines(const PieceRecord* piece, int itemIndex, std::vector<std::string>& lines);

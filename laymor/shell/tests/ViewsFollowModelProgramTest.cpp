@@ -267,6 +267,18 @@ TEST_F(ViewsFollowModelProgramTest, SelectionTurnAndUndoShowAtOnce)
     ExpectShownAsItIs("quarter turned");
     ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
     ExpectShownAsItIs("quarter turn undone");
+    // A click with the lever (the right button on the chosen piece) turns or flips it.
+    {
+        const PlacedItem& item = Marker().Items.items[1];
+        const platform::Point p = laymortest::BoardPixel((item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2);
+        platform::Window* board = ClassicLayer().BoardWindow;
+        ASSERT_TRUE(platform::qt::SendMouse(*board, platform::MouseEvent::RDown, p, platform::MK_RBUTTON));
+        ASSERT_TRUE(platform::qt::SendMouse(*board, platform::MouseEvent::RUp, p, 0));
+        Pump();
+    }
+    ExpectShownAsItIs("lever click");
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    ExpectShownAsItIs("lever click undone");
     for (int flip : {4541, 4544}) {
         ASSERT_TRUE(Press(flip));
         ExpectShownAsItIs("flipped");
@@ -300,6 +312,32 @@ TEST_F(ViewsFollowModelProgramTest, ANestingShowsItsProgressInTheStatusBar)
     EXPECT_GE(seen, 0);
     EXPECT_LE(seen, 100);
     EXPECT_EQ(main->StatusProgress(), -1);
+}
+
+// A narrow piece whose label reaches past its outline: a quarter turn and its undo repaint
+// the label where it was as well as where it goes.
+TEST_F(ViewsFollowModelProgramTest, ALabelWiderThanItsPieceIsRepaintedAfterATurnAndItsUndo)
+{
+    MarkerLayout layout;
+    layout.name = "narrow";
+    layout.styleName = "Shirt";
+    layout.sizeName = "M";
+    layout.length = 200;
+    layout.width = 100;
+    layout.pieces = {{"Waistband", laymortest::Rect(0, 0, 3, 60), 1}};
+    layout.placements = {{0, 60, 20, 0, false}};
+    const std::string path = env.Path("narrow.dsp");
+    ASSERT_EQ(SaveMarkerLayout(path.c_str(), layout), 1);
+    laymortest::ResetLaymorState();
+    Start(path);
+    ClickItem(0);
+    ExpectShownAsItIs("chosen");
+    for (int turn : {5006, 4542, 4541, 4544}) {
+        ASSERT_TRUE(Press(turn));
+        ExpectShownAsItIs("turned");
+        ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+        ExpectShownAsItIs("turn undone");
+    }
 }
 
 }  // namespace views_follow_model
