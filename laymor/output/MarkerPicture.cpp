@@ -96,9 +96,11 @@ std::vector<unsigned char> MarkerPreviewPictureBytes()
     SetWorldWindow(w.x0, w.y0, length, w.y1, 1);
     RefreshItemScreenRects();
     const auto draw = [&](platform::DC& dc) {
-        platform::PenScope penScope(&dc, platform::Pen{platform::PS_SOLID, 3, GetDrawColor(ColorMarkerBorders)},
-                                    platform::Brush{platform::BS_SOLID, GetDrawColor(ColorMarkerBackground), 0});
-        dc.Rectangle({WorldToScreenX(w.x0), WorldToScreenY(w.y1), WorldToScreenX(length), WorldToScreenY(w.y0)});
+        platform::PenScope penScope(
+            &dc, platform::Pen{platform::PS_SOLID, 3, GetDrawColor(ColorMarkerBorders)},
+            platform::Brush{platform::BS_SOLID, GetDrawColor(ColorMarkerBackground), 0});
+        dc.Rectangle(
+            {WorldToScreenX(w.x0), WorldToScreenY(w.y1), WorldToScreenX(length), WorldToScreenY(w.y0)});
         DrawPlacedItems(dc, nullptr, 1, 0);
     };
     const std::optional<platform::Bitmap> bitmap =

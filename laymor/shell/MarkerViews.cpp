@@ -128,6 +128,9 @@ void RefreshMarkerViews()
     v.refreshing = false;
 }
 
-void InstallMarkerViewHooks() { DisplayHooks().MarkerChanged = [] { NoteMarkerViewsStale(); }; }
+void InstallMarkerViewHooks()
+{
+    DisplayHooks().MarkerChanged = [] { NoteMarkerViewsStale(); };
+}
 
 }  // namespace laymor

@@ -9,8 +9,7 @@ namespace laymortest {
 
 inline const std::map<std::string, std::string>& WaitingHookSlots()
 {
-    static const std::map<std::string, std::string> waiting = {
-    };
+    static const std::map<std::string, std::string> waiting = {};
     return waiting;
 }
 

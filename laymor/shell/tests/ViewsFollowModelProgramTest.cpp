@@ -48,10 +48,11 @@ protected:
         layout.sizeName = "M";
         layout.length = 300;
         layout.width = 100;
-        layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 3},
-                         {"Back", laymortest::Rect(0, 0, 30, 20), 3},
-                         {"Sleeve", laymortest::Rect(0, 0, 25, 25), 3},
-                         {"Pocket", {{0, 0}, {20, 0}, {0, 20}}, 3}};
+        // Every piece may take quarter turns, so that the turns below are allowed.
+        layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 3, 3},
+                         {"Back", laymortest::Rect(0, 0, 30, 20), 3, 3},
+                         {"Sleeve", laymortest::Rect(0, 0, 25, 25), 3, 3},
+                         {"Pocket", {{0, 0}, {20, 0}, {0, 20}}, 3, 3}};
         layout.placements = {{0, 10, 10, 0, false}, {1, 60, 10, 0, false}, {2, 100, 10, 0, false}};
         MarkerFile().NestingMethod = NestStandard;
         const std::string path = env.Path("views.dsp");
@@ -63,7 +64,8 @@ protected:
     void ClickItem(int index)
     {
         const PlacedItem& item = Marker().Items.items[static_cast<std::size_t>(index)];
-        const platform::Point p = laymortest::BoardPixel((item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2);
+        const platform::Point p =
+            laymortest::BoardPixel((item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2);
         platform::Window* board = ClassicLayer().BoardWindow;
         ASSERT_TRUE(platform::qt::SendMouse(*board, platform::MouseEvent::LDown, p, platform::MK_LBUTTON));
         ASSERT_TRUE(platform::qt::SendMouse(*board, platform::MouseEvent::LUp, p, 0));
@@ -234,7 +236,8 @@ TEST_F(ViewsFollowModelProgramTest, SavingWritesThePreviewPictureOfThePlacedPiec
     EXPECT_EQ(picture->height, 100);
     const auto at = [&](int x, int y) {
         return picture->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture->width) +
-                               static_cast<std::size_t>(x)] & 0xFFFFFFu;
+                               static_cast<std::size_t>(x)] &
+               0xFFFFFFu;
     };
     const std::uint32_t background = at(80, 20);  // (80, 80): no piece
     const int dy[] = {-1, 0, 1};
@@ -270,7 +273,8 @@ TEST_F(ViewsFollowModelProgramTest, SelectionTurnAndUndoShowAtOnce)
     // A click with the lever (the right button on the chosen piece) turns or flips it.
     {
         const PlacedItem& item = Marker().Items.items[1];
-        const platform::Point p = laymortest::BoardPixel((item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2);
+        const platform::Point p =
+            laymortest::BoardPixel((item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2);
         platform::Window* board = ClassicLayer().BoardWindow;
         ASSERT_TRUE(platform::qt::SendMouse(*board, platform::MouseEvent::RDown, p, platform::MK_RBUTTON));
         ASSERT_TRUE(platform::qt::SendMouse(*board, platform::MouseEvent::RUp, p, 0));
