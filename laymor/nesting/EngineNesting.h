@@ -41,6 +41,8 @@ struct EngineNestingState {
     int SelectedPiecesRequested = 0;
     int NestingProgress = -1;
     unsigned LastProgressTick = 0;
+    // When the engine's last better marker was shown on the board.
+    unsigned LastShownTick = 0;
     // "AutoBothSidesFolding": a foldable piece may lie on both fold sides.
     int FoldBothSides = 0;
     // The Vorel dialog's values (whole minutes, percent), kept until the program ends.

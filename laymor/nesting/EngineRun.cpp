@@ -53,6 +53,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTol = 0.001;
+constexpr unsigned kShowEveryMs = 250;
 
 unsigned Ticks()
 {
@@ -349,7 +350,12 @@ int CompareItemsForBundles(const PlacedItem* a, const PlacedItem* b)
 int EngineUpdateCallback(int* ids, NPoint* centres, double* angles, int* flips, int* folds, int count,
                          double length)
 {
-    if (count >= 0) {
+    // The engine reports thousands of better markers a run; showing each one would take
+    // most of its time. A few a second are shown, the last one when the run ends.
+    EngineNestingState& s = EngineNesting();
+    const unsigned now = Ticks();
+    if (count >= 0 && now - s.LastShownTick >= kShowEveryMs) {
+        s.LastShownTick = now;
         length = RoundNestedLength(length);
         RemoveItemsFrom(0, false);
         ApplyEngineResult(ids, centres, angles, flips, folds, count, length, false, true);
@@ -374,11 +380,39 @@ int EngineProgressCallback(int percent)
 
 void EngineTraceCallback(const char* /*line*/) {}
 
+namespace {
+
+// Whether the window's free area could hold what is left to nest, a ply's share of it.
+bool OrderFitsWindowArea()
+{
+    const MarkerState& m = Marker();
+    const NestingWindowValues& w = m.NestingWindow;
+    const int plies = std::max(1, m.FabricLayers);
+    double free = (w.x1 - w.x0) * (w.y1 - w.y0);
+    for (int n = 0; n < m.Items.count; ++n) {
+        const PlacedItem& it = m.Items.items[static_cast<std::size_t>(n)];
+        if (it.piece != nullptr)
+            free -= std::fabs(it.piece->area);
+    }
+    double order = 0.0;
+    for (int i = 0; i < m.Pieces.count; ++i) {
+        const PieceRecord* p = PieceAt(i);
+        if (p == nullptr || IsComposite(p) || p->isBlock)
+            continue;
+        order +=
+            static_cast<double>((std::max(0, GetRemainingCount(p)) + plies - 1) / plies) * std::fabs(p->area);
+    }
+    return order <= free;
+}
+
+}  // namespace
+
 void RunEngineNesting(int byBundles, int time, double stopEfficiency, bool startAtCutLine)
 {
     MarkerState& m = Marker();
     EngineNestingState& s = EngineNesting();
     s.NestingProgress = 0;
+    s.LastShownTick = Ticks() - kShowEveryMs;
     m.NestingBusyState = 2;
     s.SelectionLevel = s.SelectedPiecesRequested && GetSelectedPieceIndex() != -1 ? 1 : 0;
     const bool special =
@@ -438,9 +472,14 @@ void RunEngineNesting(int byBundles, int time, double stopEfficiency, bool start
     std::vector<double> angles(kMaxEngineResults);
     int count = 0;
     double length = 0.0;
-    NestingEngine().AutoNest(bySets, seconds, stopEfficiency, MarkerFile().UnlimitedLength != 0 ? 1 : 0,
-                             &length, ids.data(), centres.data(), angles.data(), flips.data(), folds.data(),
-                             &count);
+    // A marker of a defined length is nested as a strip is: the engine may lay the pieces
+    // past the length and then shortens the strip with the rest of its time; what still
+    // ends past the length stays off the marker. Filling the defined length as it is (a
+    // world that never grows) leaves pieces off that a shorter layout holds, and ends the
+    // run at once. Only an order the window's area cannot hold fills the length as it is.
+    const bool extend = MarkerFile().UnlimitedLength != 0 || (s.CompositePass == 0 && OrderFitsWindowArea());
+    NestingEngine().AutoNest(bySets, seconds, stopEfficiency, extend ? 1 : 0, &length, ids.data(),
+                             centres.data(), angles.data(), flips.data(), folds.data(), &count);
     count = std::clamp(count, 0, kMaxEngineResults);
     if (count > 0) {
         length = RoundNestedLength(length);
