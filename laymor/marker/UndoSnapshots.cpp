@@ -204,6 +204,12 @@ int MergeAllOverlappingRects(std::vector<BoardRect>& rects, int& count)
 
 int PushUndoSnapshot(int skipIfUnchanged)
 {
+    // A nesting run is one step: its start saved the marker before it, and the steps it
+    // takes on the way (a column, a piece) would each be undone alone and push that start
+    // off the stack.
+    const int busy = Marker().NestingBusyState;
+    if (busy == 1 || busy == 2 || busy == 5)
+        return 0;
     UndoStack& stack = Undo();
     const PlacedItemTable& table = Marker().Items;
     while (stack.current + 1 < stack.size)
