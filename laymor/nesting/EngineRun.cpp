@@ -405,6 +405,16 @@ bool OrderFitsWindowArea()
     return order <= free;
 }
 
+// The pieces a strip longer than the defined length left past its end (the marker's own
+// move lets them stand out by its tolerance): they stay off the marker.
+void DropNewItemsPastWindowEnd(int first)
+{
+    MarkerState& m = Marker();
+    for (int n = m.Items.count - 1; n >= first; --n)
+        if (m.Items.items[static_cast<std::size_t>(n)].maxX > m.NestingWindow.x1 + kTol)
+            RemovePlacedItem(n, 1);
+}
+
 }  // namespace
 
 void RunEngineNesting(int byBundles, int time, double stopEfficiency, bool startAtCutLine)
@@ -486,6 +496,8 @@ void RunEngineNesting(int byBundles, int time, double stopEfficiency, bool start
         RemoveItemsFrom(0, false);
         ApplyEngineResult(ids.data(), centres.data(), angles.data(), flips.data(), folds.data(), count,
                           length, false, true);
+        if (extend && !MarkerFile().UnlimitedLength)
+            DropNewItemsPastWindowEnd(first);
         RepairOverlapsAfterRun(first, true);
     }
     s.NestingOrigin = {m.NestingWindow.x0, m.NestingWindow.y0};
