@@ -1,6 +1,7 @@
 #include "laymor/shell/NestingSaves.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "laymor/shell/PieceBar.h"
 #include "laymor/placement/CompactArrangement.h"
 #include "laymor/shell/StatusLine.h"
+#include "platform/CallHook.h"
 #include "platform/StateReset.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
@@ -38,6 +40,7 @@ namespace {
 
 constexpr int kSaveMarkerFailure = 10336;
 constexpr int kReplaceFile = 10015;
+constexpr int kPiecesLeftOff = 61413;
 
 enum SaveNestingItem : int {
     IdcSaveName = 600,
@@ -140,6 +143,42 @@ void FinishRun()
     UpdateUsedLengthLine(used);
     UpdateItemBundleNumbers();
     CallDisplay(DisplayHooks().InvalidateBoard);
+}
+
+// After a nest that leaves copies of the order off a marker of defined length: how many,
+// told to the marker maker (a batch has its own report), and a piece with copies left
+// chosen in the bar when none is, so that Place All can take it on.
+void ReportPiecesLeftOff()
+{
+    if (EngineNesting().StopRequested || MarkerFile().UnlimitedLength)
+        return;
+    CountAllPlacedInstances(0);
+    int total = 0, surplus = 0, placed = 0;
+    GetMarkerCompletion(&total, &surplus, &placed);
+    const int left = total - (placed - surplus);
+    if (left <= 0)
+        return;
+    MarkerState& m = Marker();
+    int chosen = -1, first = -1;
+    for (int i = 0; i < m.Pieces.count; ++i) {
+        const PieceRecord* p = PieceAt(i);
+        if (p == nullptr || IsComposite(p) || p->isBlock || GetRemainingCount(p) < 1)
+            continue;
+        first = first < 0 ? i : first;
+        chosen = chosen < 0 && p->selected > 0 ? i : chosen;
+    }
+    if (chosen < 0 && first >= 0) {
+        for (int i = 0; i < m.Pieces.count; ++i)
+            if (PieceRecord* p = PieceAt(i))
+                p->selected = i == first ? 1 : 0;
+        RefreshMarkerWindows(1, 0, 1);
+        ShowPieceInBar(first);
+    }
+    if (platform::CallHook(CommandHooks().BatchRunning, 0) != 0)
+        return;
+    char text[256];
+    std::snprintf(text, sizeof text, platform::ResText(kPiecesLeftOff).c_str(), left, total);
+    platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 }  // namespace
@@ -343,14 +382,18 @@ int NestingStep()
         FinishRun();
         if (const int shown = OwnNesting().LastPlacedPiece; shown >= 0)
             ShowPieceInBar(shown);
+        ReportPiecesLeftOff();
         return 0;
     }
     if (MarkerFile().NestingMethod == NestExtended) {
         // Vorel: its dialog asks for the time and efficiency limits and runs the passes.
-        if (ShowClassicDialog(ClassicLayer().ClassicMainWindow, VorelDlgProc, "AUTO_TEXTILE") ==
-            platform::IDOK)
+        const bool ran = ShowClassicDialog(ClassicLayer().ClassicMainWindow, VorelDlgProc, "AUTO_TEXTILE") ==
+                         platform::IDOK;
+        if (ran)
             RunVorelPasses();
         FinishRun();
+        if (ran)
+            ReportPiecesLeftOff();
         return 0;
     }
     EngineNestingState& e = EngineNesting();
@@ -373,6 +416,7 @@ int NestingStep()
     FinishRun();
     if (const int shown = GetSelectedPieceIndex(); shown >= 0)
         ShowPieceInBar(shown);
+    ReportPiecesLeftOff();
     return 0;
 }
 
