@@ -314,6 +314,11 @@ void FinishColumnFill(int firstItem, int shotsOk, int t)
     UpdateItemBundleNumbers();
     c.LastSplit = split;
     c.LastTowardTop = t;
+    // The column's two parts close the gap from their own sides.
+    for (int i = firstItem; i < split && i < m.Items.count; ++i)
+        UpdateStripAfterPlacement(&Item(i), t);
+    for (int i = m.Items.count - 1; i >= split && i >= firstItem; --i)
+        UpdateStripAfterPlacement(&Item(i), t ? 0 : 1);
     if (m.NestingWindow.x1 - o.StripX1 > Gap())
         o.StripX1 = ClampedUsedLength(0);
 }

@@ -221,4 +221,35 @@ TEST_F(ColumnFillTest, TheEngineIsOfferedToFreshColumnRunsOnly)
     }
 }
 
+// An accepted column closes the gap of the strip from the side its items were shot to:
+// the part toward the bottom raises the gap's floor, the part toward the top lowers its
+// ceiling.
+TEST_F(ColumnFillTest, AFinishedColumnClosesTheGapFromItsSide)
+{
+    struct Case {
+        const char* what;
+        int towardTop;
+        double y0, y1;  // the column's item
+        double gap0, gap1;
+    };
+    const Case cases[] = {
+        {"shot toward the bottom", 0, 0, 25, 25, 60},
+        {"shot toward the top", 1, 31.8, 60, 0, 31.8},
+    };
+    for (const Case& c : cases) {
+        RemoveItemsFrom(0, true);
+        PieceRecord* piece = laymortest::MakePiece(laymortest::Rect(0, 0, 40, c.y1 - c.y0));
+        piece->quantity = 1;
+        const int item = laymortest::PlacePiece(piece, 0, c.y0);
+        ASSERT_GE(item, 0);
+        UpdateItemBounds(item, 0);
+        OwnNestingState& o = OwnNesting();
+        o.NestingPhase = 2;
+        o.StripX0 = 0, o.StripX1 = 40, o.GapY0 = 0, o.GapY1 = 60;
+        FinishColumnFill(0, 0, c.towardTop);
+        EXPECT_NEAR(o.GapY0, c.gap0, 1e-9) << c.what;
+        EXPECT_NEAR(o.GapY1, c.gap1, 1e-9) << c.what;
+    }
+}
+
 }  // namespace
