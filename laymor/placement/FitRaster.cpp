@@ -81,9 +81,15 @@ int SetUpFitWorld(platform::Rect* raster, int mode, int* columnOpen)
     const NestingWindowValues& w = m.NestingWindow;
     double x0 = w.x0, y0 = w.y0, x1 = w.x1, y1 = w.y1;
     if (m.NestingBusyState != 0) {
-        GetStripSearchArea(&x0, &y0, &x1, &y1);
+        // A compaction step fits in the strip; the own nesting in the gap of its column,
+        // which also says whether the column is still open (the filler may trim it then).
+        int open = 0;
+        if (m.NestingBusyState == 4)
+            GetStripSearchArea(&x0, &y0, &x1, &y1);
+        else
+            GetGapSearchArea(&x0, &y0, &x1, &y1, &open);
         if (columnOpen != nullptr)
-            *columnOpen = 0;
+            *columnOpen = open;
         if (w.x1 - x1 < r.minPieceLength)
             x1 = w.x1;
     } else if (mode >= 1 && r.gridMode == 0) {

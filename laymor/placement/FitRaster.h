@@ -32,7 +32,8 @@ void SeedFitRandom(unsigned seed);
 int FitRandom();
 
 // The raster over the fit window: mode 0 fitting while nesting or compacting (the strip
-// search area while compacting, else the nesting window; a grid of 300-500 cells a side),
+// search area in a compaction step, the gap search area of the column while a nesting
+// runs, which also sets `columnOpen`, else the nesting window; a grid of 300-500 cells a side),
 // 1 the interactive commands (up to the unselected items' right end plus one and a half
 // selection widths; 300 cells). The raster rectangle goes to `raster`; nonzero when usable.
 int SetUpFitWorld(platform::Rect* raster, int mode, int* columnOpen);

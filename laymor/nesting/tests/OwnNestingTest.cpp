@@ -18,6 +18,7 @@
 #include "laymor/nesting/EngineNesting.h"
 #include "laymor/nesting/MatchNesting.h"
 #include "laymor/nesting/OwnNesting.h"
+#include "laymor/placement/FitRaster.h"
 #include "laymor/placement/StripeMatching.h"
 #include "platform/profile.h"
 #include "laymor/testing/MarkerGeos.h"
@@ -989,6 +990,49 @@ TEST_F(OwnNestingTest, UnderAFoldedLayoutAFoldablePieceOpensTheColumnOnTheLowerF
         EXPECT_EQ(upper, c.upperCopy) << c.quantity;
         m.NestingBusyState = 0;
     }
+}
+
+// The fit raster while a nesting runs: the own nesting fits in the gap search area of its
+// column and learns whether the column is open (so the free-area filler may trim it); a
+// compaction step fits in the strip search area, the column never open.
+TEST_F(OwnNestingTest, TheFitWindowFollowsTheRunningNesting)
+{
+    struct Case {
+        const char* what;
+        int busy;
+        double x0, x1, y0, y1;
+        int columnOpen;
+    };
+    const Case cases[] = {
+        {"the own nesting", 1, 0.101, 200, 0, 60, 1},
+        {"a compaction step", 4, 40, 110, 16, 44, 0},
+    };
+    MarkerState& m = Marker();
+    m.MarkerLength = 200;
+    m.MarkerWidth = 60;
+    m.PieceGap = 0.1;
+    m.NestingWindow = {0, 200, 0, 60, 1};
+    OwnNestingState& o = OwnNesting();
+    o.StripX0 = 50, o.StripX1 = 100, o.GapY0 = 20, o.GapY1 = 40;
+    o.NestingPhase = 3;
+    o.ColumnStrategy = 1;
+    o.RestFitsStrip = 0;
+    o.BundleNumber = -1;
+    FitRasterState& fit = FitRaster();
+    fit.gridMode = 1;
+    for (const Case& c : cases) {
+        m.NestingBusyState = c.busy;
+        platform::Rect raster;
+        int open = -1;
+        ASSERT_EQ(SetUpFitWorld(&raster, 0, &open), 1) << c.what;
+        EXPECT_NEAR(fit.windowX0, c.x0, 1e-9) << c.what;
+        EXPECT_NEAR(fit.windowX1, c.x1, 1e-9) << c.what;
+        EXPECT_NEAR(fit.windowY0, c.y0, 1e-9) << c.what;
+        EXPECT_NEAR(fit.windowY1, c.y1, 1e-9) << c.what;
+        EXPECT_EQ(open, c.columnOpen) << c.what;
+    }
+    m.NestingBusyState = 0;
+    fit.gridMode = 0;
 }
 
 }  // namespace own_nesting_test
