@@ -112,7 +112,7 @@ std::unique_ptr<platform::Region> PieceRegionIn(const PieceRecord* record, doubl
 }
 
 std::unique_ptr<platform::Region> HolesRegionIn(const PieceRecord* piece, int itemIndex,
-                                                const PixelMapping& map)
+                                                const PixelMapping& map, const HoleFilter& keep = {})
 {
     if (!HasHoleList(piece))
         return nullptr;
@@ -131,6 +131,8 @@ std::unique_ptr<platform::Region> HolesRegionIn(const PieceRecord* piece, int it
             PlacementTransform t = *placement;
             TransformPieceRecordSinCos(copy, &t, 0, sine, cosine);
         }
+        if (keep && !keep(*copy))
+            continue;
         // The hole less its own holes, which are material again.
         std::unique_ptr<platform::Region> region = CreatePieceMinusHolesRegion(copy, itemIndex, map);
         if (region == nullptr)
@@ -162,12 +164,13 @@ std::unique_ptr<platform::Region> CreatePieceMinusHolesRegion(const PieceRecord*
 }
 
 std::unique_ptr<platform::Region> CreatePieceMinusHolesRegion(const PieceRecord* record, int itemIndex,
-                                                              const PixelMapping& pixels)
+                                                              const PixelMapping& pixels,
+                                                              const HoleFilter& keep)
 {
     std::unique_ptr<platform::Region> region = PieceRegionIn(record, 0.0, 0.0, pixels);
     if (region == nullptr || itemIndex == -1 || !HasHoleList(record))
         return region;
-    if (std::unique_ptr<platform::Region> holes = HolesRegionIn(record, itemIndex, pixels))
+    if (std::unique_ptr<platform::Region> holes = HolesRegionIn(record, itemIndex, pixels, keep))
         *region = region->Subtract(*holes);
     return region;
 }

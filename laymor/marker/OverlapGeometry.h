@@ -36,8 +36,11 @@ PixelMapping BoardPixels();
 std::unique_ptr<platform::Region> CreatePieceRegion(const PieceRecord* record, double dx, double dy);
 std::unique_ptr<platform::Region> CreateHolesRegion(const PieceRecord* piece, int itemIndex);
 std::unique_ptr<platform::Region> CreatePieceMinusHolesRegion(const PieceRecord* record, int itemIndex);
+// `keep`, when given, says which placed holes are free space (the others stay material).
+using HoleFilter = std::function<bool(const PieceRecord& placedHole)>;
 std::unique_ptr<platform::Region> CreatePieceMinusHolesRegion(const PieceRecord* record, int itemIndex,
-                                                              const PixelMapping& pixels);
+                                                              const PixelMapping& pixels,
+                                                              const HoleFilter& keep = {});
 // A stored (unplaced) record's outline less its holes as stored.
 std::unique_ptr<platform::Region> CreateStoredPieceRegion(const PieceRecord* record,
                                                           const PixelMapping& pixels);

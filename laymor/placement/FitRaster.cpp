@@ -232,8 +232,22 @@ std::unique_ptr<platform::Region> PlacedRegion(int index, bool holesFree)
 {
     PieceRecord* scratch = AllocScratchPiece();
     std::unique_ptr<platform::Region> region;
+    // On the fit grid a hole no piece still to place could use is no free space.
+    const FitRasterState& r = FitRaster();
+    HoleFilter usable;
+    if (r.gridMode)
+        usable = [&r](const PieceRecord& hole) {
+            double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+            for (int i = 0; i < hole.pointCount && i < static_cast<int>(hole.points.size()); ++i) {
+                const InterfacePoint& p = hole.points[static_cast<std::size_t>(i)];
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
+                y1 = std::max(y1, p.y);
+            }
+            return std::fabs(hole.area) >= r.minPieceArea - kTol && x1 - x0 >= r.minPieceLength &&
+                   y1 - y0 >= r.minPieceWidth;
+        };
     if (GetPlacedOutline(scratch, index, 0))
-        region = CreatePieceMinusHolesRegion(scratch, holesFree ? index : -1, FitPixels());
+        region = CreatePieceMinusHolesRegion(scratch, holesFree ? index : -1, FitPixels(), usable);
     ReleaseScratchPiece();
     return region;
 }

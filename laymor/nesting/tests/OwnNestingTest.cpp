@@ -1035,4 +1035,42 @@ TEST_F(OwnNestingTest, TheFitWindowFollowsTheRunningNesting)
     fit.gridMode = 0;
 }
 
+// On the fit grid the hole of a placed piece is free space only when a piece still to
+// place could use it; off the grid every hole is free.
+TEST_F(OwnNestingTest, OnTheFitGridAHoleTooSmallForAnyPieceIsNoFreeSpace)
+{
+    struct Case {
+        const char* what;
+        int grid;
+        double minLength;  // of the pieces still to place
+        bool holeFree;
+    };
+    const Case cases[] = {
+        {"a piece fits the hole", 1, 10, true},
+        {"no piece fits the hole", 1, 30, false},
+        {"off the grid", 0, 30, true},
+    };
+    MarkerState& m = Marker();
+    m.MarkerLength = m.MarkerWidth = 60;
+    m.NestingWindow = {0, 60, 0, 60, 1};
+    laymor::PieceRecord* piece = laymortest::HoledSquare(40, 10);  // a 20 x 20 hole
+    ASSERT_GE(laymortest::PlacePiece(piece, 0, 0), 0);
+    UpdateItemBounds(0, 0);
+    FitRasterState& fit = FitRaster();
+    for (const Case& c : cases) {
+        fit.gridMode = 1;
+        platform::Rect raster;
+        ASSERT_EQ(SetUpFitWorld(&raster, 1, nullptr), 1);
+        fit.gridMode = c.grid;
+        fit.minPieceLength = fit.minPieceWidth = c.minLength;
+        fit.minPieceArea = c.minLength * c.minLength;
+        const std::unique_ptr<platform::Region> region = CreateItemRegion(0, -1);
+        ASSERT_NE(region, nullptr) << c.what;
+        const PixelMapping pixels = FitPixels();
+        EXPECT_EQ(!region->Contains(pixels.toX(20), pixels.toY(20)), c.holeFree) << c.what;
+        EXPECT_TRUE(region->Contains(pixels.toX(5), pixels.toY(5))) << c.what;
+    }
+    fit.gridMode = 0;
+}
+
 }  // namespace own_nesting_test
