@@ -183,9 +183,13 @@ void VorelDialogCancel() { Marker().NestingBusyState = 0; }
 std::vector<NestResultRow> CollectNestResults(double linearUnitFactor)
 {
     std::vector<NestResultRow> rows;
+    // A defined length is nested as a strip: the results longer than it (the longest come
+    // last) are not the marker's to choose.
+    const NestingWindowValues& w = Marker().NestingWindow;
+    const double longest = MarkerFile().UnlimitedLength ? 1e300 : w.x1 - w.x0 + 0.001;
     for (int n = 0; n <= 4; ++n) {
         NestResultRow row;
-        if (!NestingEngine().GetStats(n, &row.length, &row.efficiency))
+        if (!NestingEngine().GetStats(n, &row.length, &row.efficiency) || row.length > longest)
             break;
         char text[64];
         std::snprintf(text, sizeof text, "%.2f",
