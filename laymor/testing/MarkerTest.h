@@ -29,6 +29,19 @@ namespace laymortest {
 // slots) back to its start: the one reset every global registers with.
 inline void ResetLaymorState() { platform::ResetRegisteredState(); }
 
+// Every placed item inside the marker's width and the given length (a hair of tolerance).
+inline void ExpectItemsInsideMarker(double length)
+{
+    const laymor::MarkerState& m = laymor::Marker();
+    for (int i = 0; i < m.Items.count; ++i) {
+        const laymor::PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
+        EXPECT_GE(it.minX, -0.001) << i;
+        EXPECT_GE(it.minY, -0.001) << i;
+        EXPECT_LE(it.maxY, m.MarkerWidth + 0.001) << i;
+        EXPECT_LE(it.maxX, length + 0.001) << i;
+    }
+}
+
 // Every item's scan entry says what the item holds, however the test's code wrote the
 // items (the entries are kept by the items' own stores, never by the writers).
 inline void ExpectScanEntriesMatchItems()

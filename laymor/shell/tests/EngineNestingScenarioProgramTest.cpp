@@ -83,13 +83,7 @@ protected:
         SCOPED_TRACE(what);
         laymortest::MarkerGeos geos;
         EXPECT_LT(geos.OverlapArea(laymortest::PlacedOutlines()), 0.05);
-        for (int i = 0; i < Marker().Items.count; ++i) {
-            const laymor::PlacedItem& it = Marker().Items.items[static_cast<std::size_t>(i)];
-            EXPECT_GE(it.minX, -0.001) << i;
-            EXPECT_GE(it.minY, -0.001) << i;
-            EXPECT_LE(it.maxY, Marker().MarkerWidth + 0.001) << i;
-            EXPECT_LE(it.maxX, Marker().MarkerLength + 0.001) << i;
-        }
+        laymortest::ExpectItemsInsideMarker(Marker().MarkerLength);
         laymor::CountAllPlacedInstances(0);
         int total = 0, surplus = 0, placed = 0;
         laymor::GetMarkerCompletion(&total, &surplus, &placed);

@@ -102,16 +102,9 @@ protected:
     // No piece over another (GEOS), every piece inside the defined length and width.
     static void ExpectSound()
     {
-        const double length = Marker().MarkerLength;
         laymortest::MarkerGeos geos;
         EXPECT_LT(geos.OverlapArea(laymortest::PlacedOutlines()), 0.05);
-        for (int i = 0; i < Marker().Items.count; ++i) {
-            const laymor::PlacedItem& it = Marker().Items.items[static_cast<std::size_t>(i)];
-            EXPECT_GE(it.minX, -0.001) << i;
-            EXPECT_GE(it.minY, -0.001) << i;
-            EXPECT_LE(it.maxX, length + 0.001) << i;
-            EXPECT_LE(it.maxY, Marker().MarkerWidth + 0.001) << i;
-        }
+        laymortest::ExpectItemsInsideMarker(Marker().MarkerLength);
     }
     std::string Status() const { return main->GetPaneText(0); }
 };
