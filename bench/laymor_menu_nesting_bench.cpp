@@ -8,6 +8,16 @@
 // the seeds of our density over laymor-nest's), the pieces placed of the order, and the
 // run's time over the time given. Goal: `vs_laymor_nest` at least 1.00 at 5 s and 30 s,
 // every piece placed, the time given used within 5 %.
+//
+// Last figures (RelWithDebInfo, shared machine at a load of 4-9, 2027-01-01), medians over
+// seeds 0-2: at 5 s garments 0.853 against laymor-nest's 0.851 (vs_laymor_nest 1.003),
+// sharp 0.797 against 0.791 (1.008), interlock 0.825 against 0.793 (1.037); at 30 s
+// garments 0.880 against 0.870 (1.012), sharp 0.819 against 0.806 (1.012), interlock 0.843
+// against 0.833 (1.013). Every order placed whole, each run 1.003-1.005 times its time
+// given at 5 s, 1.001 at 30 s. Before the engine shortened a defined length as a strip
+// and showed only a few markers a second (11,000 redraws in a 6 s run), the menu run left
+// pieces off the defined length and ended at once; with one shrinking thread the 5 s
+// medians were 0.991 on garments.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
