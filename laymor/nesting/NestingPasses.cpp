@@ -186,7 +186,8 @@ std::vector<NestResultRow> CollectNestResults(double linearUnitFactor)
     // A defined length is nested as a strip: the results longer than it (the longest come
     // last) are not the marker's to choose.
     const NestingWindowValues& w = Marker().NestingWindow;
-    const double longest = MarkerFile().UnlimitedLength ? 1e300 : w.x1 - w.x0 + 0.001;
+    const double span = w.x1 - w.x0;
+    const double longest = MarkerFile().UnlimitedLength || span < 0.001 ? 1e300 : span + 0.001;
     for (int n = 0; n <= 4; ++n) {
         NestResultRow row;
         if (!NestingEngine().GetStats(n, &row.length, &row.efficiency) || row.length > longest)
