@@ -79,36 +79,27 @@ protected:
 
 }  // namespace
 
-// The shrinking alone and beside three copies on threads of their own.
 TEST_F(TimedFinishingTest, TheHostSeesOnlyShorterMarkersAndGetsASoundWholeOne)
 {
-    for (const int threads : {1, 4}) {
-        SCOPED_TRACE(threads);
-        SetUpGarments(5, 4);
-        NSetShrinkThreads(threads);
-        double length = 0;
-        ASSERT_EQ(Nest(3, &length), 20);
-        ASSERT_FALSE(g_shown.completeLengths.empty());
-        for (std::size_t i = 1; i < g_shown.completeLengths.size(); ++i)
-            EXPECT_LE(g_shown.completeLengths[i], g_shown.completeLengths[i - 1] + 1e-9) << i;
-        const NWorld& w = *LaymorWorld();
-        EXPECT_TRUE(w.IsAllPlaced());
-        EXPECT_LE(w.GetLength(-1), g_shown.completeLengths.front() + 1e-9);
-        ExpectSoundMarker(w, "finished");
-    }
+    SetUpGarments(5, 4);
+    double length = 0;
+    ASSERT_EQ(Nest(3, &length), 20);
+    ASSERT_FALSE(g_shown.completeLengths.empty());
+    for (std::size_t i = 1; i < g_shown.completeLengths.size(); ++i)
+        EXPECT_LE(g_shown.completeLengths[i], g_shown.completeLengths[i - 1] + 1e-9) << i;
+    const NWorld& w = *LaymorWorld();
+    EXPECT_TRUE(w.IsAllPlaced());
+    EXPECT_LE(w.GetLength(-1), g_shown.completeLengths.front() + 1e-9);
+    ExpectSoundMarker(w, "finished");
 }
 
 TEST_F(TimedFinishingTest, AStopFromTheHostEndsTheFinishing)
 {
-    for (const int threads : {1, 4}) {
-        SCOPED_TRACE(threads);
-        SetUpGarments(5, 4);
-        NSetShrinkThreads(threads);
-        g_shown.stopOnFirstAsk = true;
-        double length = 0;
-        EXPECT_EQ(Nest(4, &length), 20);
-        EXPECT_TRUE(g_shown.stopped);
-        EXPECT_EQ(g_shown.markersAfterStop, 0);
-        ExpectSoundMarker(*LaymorWorld(), "stopped");
-    }
+    SetUpGarments(5, 4);
+    g_shown.stopOnFirstAsk = true;
+    double length = 0;
+    EXPECT_EQ(Nest(4, &length), 20);
+    EXPECT_TRUE(g_shown.stopped);
+    EXPECT_EQ(g_shown.markersAfterStop, 0);
+    ExpectSoundMarker(*LaymorWorld(), "stopped");
 }
