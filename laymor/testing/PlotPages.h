@@ -79,11 +79,13 @@ inline void InstallOnePlotter(const std::string& home)
         platform::WriteProfileString(list, "Pltr1", key, value);
 }
 
-// The width (cm) hp2xx draws of each page of the plot that draws anything; the pages are
-// written into the folder.
-inline std::vector<double> Hp2xxPageWidths(const std::string& plot, const std::string& folder)
+// Each page of the plot that draws anything, rendered alone by hp2xx in the format
+// ("svg", "eps", ...): the picture's text, in page order; the pages are written into the
+// folder. A page hp2xx cannot render is left out.
+inline std::vector<std::string> Hp2xxPages(const std::string& plot, const std::string& folder,
+                                           const std::string& format)
 {
-    std::vector<double> widths;
+    std::vector<std::string> pictures;
     const std::string text = ReadWholeFile(plot);
     std::size_t from = 0;
     for (int page = 0;; ++page) {
@@ -92,19 +94,29 @@ inline std::vector<double> Hp2xxPageWidths(const std::string& plot, const std::s
         if (page > 0)
             body = "IN;SP1;" + body;
         const std::string part = folder + "/page" + std::to_string(page) + ".hpg";
-        const std::string eps = folder + "/page" + std::to_string(page) + ".eps";
+        const std::string out = folder + "/page" + std::to_string(page) + "." + format;
         std::ofstream(part, std::ios::binary) << body;
-        const std::string command = "hp2xx -q -t -N -m eps -f '" + eps + "' '" + part + "' 2>/dev/null";
-        if (body.find("PD") != std::string::npos && std::system(command.c_str()) == 0) {
-            std::smatch m;
-            const std::string picture = ReadWholeFile(eps);
-            if (std::regex_search(picture, m,
-                                  std::regex(R"(%%BoundingBox: (-?\d+) (-?\d+) (-?\d+) (-?\d+))")))
-                widths.push_back((std::stod(m[3]) - std::stod(m[1])) * 2.54 / 72.0);
-        }
+        const std::string command =
+            "hp2xx -q -t -N -m " + format + " -f '" + out + "' '" + part + "' 2>/dev/null";
+        if (body.find("PD") != std::string::npos && std::system(command.c_str()) == 0)
+            pictures.push_back(ReadWholeFile(out));
         if (end == std::string::npos)
             break;
         from = end + 3;
+    }
+    return pictures;
+}
+
+// The width (cm) hp2xx draws of each page of the plot that draws anything; the pages are
+// written into the folder.
+inline std::vector<double> Hp2xxPageWidths(const std::string& plot, const std::string& folder)
+{
+    std::vector<double> widths;
+    const std::regex box(R"(%%BoundingBox: (-?\d+) (-?\d+) (-?\d+) (-?\d+))");
+    for (const std::string& picture : Hp2xxPages(plot, folder, "eps")) {
+        std::smatch m;
+        if (std::regex_search(picture, m, box))
+            widths.push_back((std::stod(m[3]) - std::stod(m[1])) * 2.54 / 72.0);
     }
     return widths;
 }

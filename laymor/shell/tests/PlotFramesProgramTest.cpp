@@ -30,36 +30,20 @@ struct Stroke {
 std::vector<std::vector<Stroke>> PageStrokes(const std::string& plot, const std::string& folder)
 {
     std::vector<std::vector<Stroke>> pages;
-    const std::string text = laymortest::ReadWholeFile(plot);
     const std::regex vertex(R"(([ML])\s*(-?[\d.]+),\s*(-?[\d.]+))");
     const double cm = 2.54 / 72.0;
-    std::size_t from = 0;
-    for (int page = 0;; ++page) {
-        const std::size_t end = text.find("PG;", from);
-        std::string body = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
-        if (page > 0)
-            body = "IN;SP1;" + body;
-        const std::string part = folder + "/page" + std::to_string(page) + ".hpg";
-        const std::string svg = folder + "/page" + std::to_string(page) + ".svg";
-        std::ofstream(part, std::ios::binary) << body;
-        const std::string command = "hp2xx -q -t -N -m svg -f '" + svg + "' '" + part + "' 2>/dev/null";
-        if (body.find("PD") != std::string::npos && std::system(command.c_str()) == 0) {
-            const std::string picture = laymortest::ReadWholeFile(svg);
-            std::vector<Stroke> strokes;
-            double x = 0, y = 0;
-            for (auto it = std::sregex_iterator(picture.begin(), picture.end(), vertex);
-                 it != std::sregex_iterator(); ++it) {
-                const double nx = std::stod((*it)[2]) * cm, ny = std::stod((*it)[3]) * cm;
-                if ((*it)[1] == "L")
-                    strokes.push_back({x, y, nx, ny});
-                x = nx;
-                y = ny;
-            }
-            pages.push_back(strokes);
+    for (const std::string& picture : laymortest::Hp2xxPages(plot, folder, "svg")) {
+        std::vector<Stroke> strokes;
+        double x = 0, y = 0;
+        for (auto it = std::sregex_iterator(picture.begin(), picture.end(), vertex);
+             it != std::sregex_iterator(); ++it) {
+            const double nx = std::stod((*it)[2]) * cm, ny = std::stod((*it)[3]) * cm;
+            if ((*it)[1] == "L")
+                strokes.push_back({x, y, nx, ny});
+            x = nx;
+            y = ny;
         }
-        if (end == std::string::npos)
-            break;
-        from = end + 3;
+        pages.push_back(strokes);
     }
     return pages;
 }
