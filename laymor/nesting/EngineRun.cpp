@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "laymor/internals/BumpLines.h"
@@ -488,6 +489,9 @@ void RunEngineNesting(int byBundles, int time, double stopEfficiency, bool start
     // world that never grows) leaves pieces off that a shorter layout holds, and ends the
     // run at once. Only an order the window's area cannot hold fills the length as it is.
     const bool extend = MarkerFile().UnlimitedLength != 0 || (s.CompositePass == 0 && OrderFitsWindowArea());
+    // The marker's last shortening searches on several cores at once: a workstation's
+    // cores left idle are length left on the fabric.
+    NSetShrinkThreads(std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 4));
     NestingEngine().AutoNest(bySets, seconds, stopEfficiency, extend ? 1 : 0, &length, ids.data(),
                              centres.data(), angles.data(), flips.data(), folds.data(), &count);
     count = std::clamp(count, 0, kMaxEngineResults);

@@ -193,14 +193,12 @@ double CompactMarker()
 // 24 from thirteen seeds of sixteen, against eleven).
 double MethodsSeconds(double seconds, const NestInstance& inst)
 {
-    if (MethodApplies(NestMethod::Staged, inst))
-        return RunShareOfTime(seconds);
-    return std::min(seconds, std::max(std::min(2.0, seconds), RunShareOfTime(seconds) / 2));
+    return RunShareOfTime(seconds, inst.Pieces());
 }
 
 bool MethodApplies(NestMethod method, const NestInstance& inst)
 {
-    return method != NestMethod::Staged || inst.Pieces() >= 40;
+    return method != NestMethod::Staged || inst.Pieces() >= kSearchingOrderPieces;
 }
 
 double MethodShare(NestMethod method, double secondsLeft, int searchesLeft)

@@ -289,6 +289,32 @@ void NWorld::CopyFrom(const NWorld& other)
     m_nofStays = 0;
 }
 
+bool NWorld::TakeInstsOf(const NWorld& other)
+{
+    if (this == &other)
+        return true;
+    if (m_nofStays > 0 || other.GetNofComps() != GetNofComps())
+        return false;
+    for (int k = 0; k < GetNofComps(); ++k)
+        if (other.m_comps[k]->itsID != m_comps[k]->itsID)
+            return false;
+    for (const NInst* i : other.m_insts) {
+        const NComp* source = i->GetComponent();
+        if (!source || source->index < 0 || source->index >= GetNofComps() || other.m_comps[source->index] != source)
+            return false;
+    }
+    if (other.GetNofInsts() > kMaxInsts)
+        return false;
+    DeleteInstsFrom(0);
+    for (const NInst* i : other.m_insts) {
+        NInst* copy = new NInst(*i);
+        copy->owned = 1;
+        copy->Rebind(m_comps[i->GetComponent()->index]);
+        AddInst(copy, false);
+    }
+    return true;
+}
+
 void NWorld::CopyInto(NWorld** holder) const
 {
     DeleteWorld(holder);

@@ -89,6 +89,11 @@ public:
 
     void CopyFrom(const NWorld& other);
     void CopyInto(NWorld** holder) const;
+    // The placed instances of other, a copy of this world (its components in the same
+    // order), in place of this world's own and bound to this world's components, which
+    // stay: what holds them (a run's kept markers) stays sound. False, and nothing
+    // changed, when other's components are not this world's or this world has stays.
+    bool TakeInstsOf(const NWorld& other);
 
     // Measures.
     double GetHeight() const;

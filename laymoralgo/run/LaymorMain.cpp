@@ -13,12 +13,14 @@
 #include "laymoralgo/run/NStripShrink.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -35,6 +37,8 @@ struct EngineState {
     NSearch search = NSearch::ByTime;
     int rounds = 0;
     bool finishing = true;
+    // Independent strip shrinking searches of the finishing, each on a copy of the marker.
+    int shrinkThreads = 1;
     // The host's update callback asked the run to stop.
     bool hostStopped = false;
     // Markers not shorter than this are not shown to the host (a second search after a
@@ -247,6 +251,7 @@ void ResetLaymorAlgoState()
     s.search = NSearch::ByTime;
     s.rounds = 0;
     s.finishing = true;
+    s.shrinkThreads = 1;
     s.hostStopped = false;
     EngineSeed(1);
     SetEngineClock(nullptr);
@@ -396,6 +401,8 @@ void NSetSearch(NSearch search, int rounds)
 
 void NSetFinishing(bool on) { State().finishing = on; }
 
+void NSetShrinkThreads(int threads) { State().shrinkThreads = std::clamp(threads, 1, kMaxShrinkThreads); }
+
 void NSetTime(int maxTime, double stopEfficiency)
 {
     State().maxTime = maxTime;
@@ -502,6 +509,56 @@ namespace {
 // run's time that is over as its progress) and shown the finished marker.
 constexpr std::chrono::seconds kShrinkSpell{60};
 
+// The strip shrinking on the world and, beside it, on copies of it on threads of their
+// own (each with its own seed, stopping at the end or when the world's search stops: only
+// the world's search talks to the host); the shortest marker is left in the world.
+NShrinkResult ShrinkInThreads(NWorld& w, NShrinkLimits limits, int threads,
+                              std::chrono::steady_clock::time_point end)
+{
+    using Clock = std::chrono::steady_clock;
+    // The copies' shrinking would move the stays (a copy has none).
+    if (threads <= 1 || w.HasStays())
+        return ShrinkStrip(w, limits);
+    std::vector<NShrinkLimits> each(static_cast<std::size_t>(threads), limits);
+    std::atomic<bool> done{false};
+    for (std::size_t k = 0; k < each.size(); ++k) {
+        each[k].seed = ShrinkSeed();
+        if (k > 0)
+            each[k].stop = [&done, end] { return done.load() || Clock::now() >= end; };
+    }
+    std::vector<std::unique_ptr<NWorld>> copies;
+    for (int k = 1; k < threads; ++k) {
+        copies.push_back(std::make_unique<NWorld>());
+        copies.back()->CopyFrom(w);
+    }
+    std::vector<NShrinkResult> results(static_cast<std::size_t>(threads));
+    std::vector<std::thread> running;
+    for (int k = 1; k < threads; ++k)
+        running.emplace_back([&, k] {
+            results[static_cast<std::size_t>(k)] =
+                ShrinkStrip(*copies[static_cast<std::size_t>(k - 1)], each[static_cast<std::size_t>(k)]);
+        });
+    results[0] = ShrinkStrip(w, each[0]);
+    done = true;
+    for (std::thread& t : running)
+        t.join();
+    int shortest = 0;
+    for (int k = 1; k < threads; ++k)
+        if (results[static_cast<std::size_t>(k)].ran &&
+            copies[static_cast<std::size_t>(k - 1)]->GetLength(-1) < w.GetLength(-1) - 1e-9 &&
+            (shortest == 0 || copies[static_cast<std::size_t>(k - 1)]->GetLength(-1) <
+                                  copies[static_cast<std::size_t>(shortest - 1)]->GetLength(-1)))
+            shortest = k;
+    // Only the instances come back: the run's kept markers hold the world's components.
+    if (shortest > 0 && !w.TakeInstsOf(*copies[static_cast<std::size_t>(shortest - 1)]))
+        shortest = 0;
+    NShrinkResult r = results[0];
+    r.ran = r.ran || shortest > 0;
+    if (shortest > 0)
+        r.length = w.GetLength(-1);
+    return r;
+}
+
 void FinishMarker(std::chrono::steady_clock::time_point begin,
                   std::chrono::steady_clock::time_point searchEnd,
                   std::chrono::steady_clock::time_point deadline)
@@ -559,7 +616,7 @@ void FinishMarker(std::chrono::steady_clock::time_point begin,
         limits.progress = [t0, span] {
             return std::chrono::duration<double>(Clock::now() - t0).count() / span;
         };
-        const NShrinkResult r = ShrinkStrip(w, limits);
+        const NShrinkResult r = ShrinkInThreads(w, limits, s.shrinkThreads, end);
         SettleOnFabric(w);
         s.runner->UpdateRegion(0);
         if (w.GetLength(-1) < reported - 1e-9 && !s.hostStopped) {
@@ -609,7 +666,8 @@ int NAutoNest(int bySets, int maxTime, double stopEfficiency, int extend, double
     const bool finish = s.finishing && s.rounds == 0 && s.search == NSearch::ByTime && !HasEngineClock() &&
                         maxTime >= 2 && maxTime < 60000 && stopEfficiency >= 100.0 && bySets == 0;
     const auto begin = std::chrono::steady_clock::now();
-    const double share = RunShareOfTime(maxTime);
+    // As laymor-nest shares its time for the same order.
+    const double share = RunShareOfTime(maxTime, w.GetTotalQuantity());
     s.hostStopped = false;
     NSetTime(finish ? std::max(1, static_cast<int>(std::lround(share / 2))) : maxTime, stopEfficiency);
     if (!NDoNest()) {

@@ -69,6 +69,11 @@ void NSetSearch(NSearch search, int rounds);
 // shrinking (on at the start; laymor-nest finishes each of its methods itself).
 void NSetFinishing(bool on);
 
+// How many independent strip shrinking searches the finishing runs, each on a copy of the
+// marker on a thread of its own, the shortest kept (1 at the start: the search alone).
+inline constexpr int kMaxShrinkThreads = 16;
+void NSetShrinkThreads(int threads);
+
 // Puts every process-wide setting of the engine back to its start, as a fresh process
 // has it: no world, runner or callbacks, no time limit, seed offset 0, the first seed,
 // the run by time without a round limit, the system clock, the strategies' slide spacing, no fault count or observer, the run

@@ -57,3 +57,10 @@ double RunShareOfTime(double seconds)
 {
     return std::min(seconds, std::max(std::min(3.0, seconds), std::min(0.3 * seconds, 30.0)));
 }
+
+double RunShareOfTime(double seconds, int pieces)
+{
+    if (pieces >= kSearchingOrderPieces)
+        return RunShareOfTime(seconds);
+    return std::min(seconds, std::max(std::min(2.0, seconds), RunShareOfTime(seconds) / 2));
+}

@@ -22,3 +22,8 @@ double PackMarker(NWorld& world, NLaymorRun& run, const std::function<bool()>& s
 // The share of a timed run's seconds the run itself gets; the rest finishes its marker.
 // The runs find their best markers in the first seconds; shrinking keeps gaining.
 double RunShareOfTime(double seconds);
+// From this many pieces an order's searches keep improving its marker through their
+// share; a smaller order's quick searches stop within seconds and take half the share (at
+// least 2 s), the shrinking gaining from the rest.
+inline constexpr int kSearchingOrderPieces = 40;
+double RunShareOfTime(double seconds, int pieces);

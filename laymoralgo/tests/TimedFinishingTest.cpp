@@ -5,6 +5,7 @@
 
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/run/LaymorMain.h"
+#include "laymoralgo/run/NLaymorRun.h"
 #include "laymoralgo/tests/GarmentFixtures.h"
 #include "laymoralgo/tests/GeosOracle.h"
 
@@ -79,27 +80,62 @@ protected:
 
 }  // namespace
 
+// The shrinking alone and beside three copies on threads of their own.
 TEST_F(TimedFinishingTest, TheHostSeesOnlyShorterMarkersAndGetsASoundWholeOne)
 {
-    SetUpGarments(5, 4);
-    double length = 0;
-    ASSERT_EQ(Nest(3, &length), 20);
-    ASSERT_FALSE(g_shown.completeLengths.empty());
-    for (std::size_t i = 1; i < g_shown.completeLengths.size(); ++i)
-        EXPECT_LE(g_shown.completeLengths[i], g_shown.completeLengths[i - 1] + 1e-9) << i;
-    const NWorld& w = *LaymorWorld();
-    EXPECT_TRUE(w.IsAllPlaced());
-    EXPECT_LE(w.GetLength(-1), g_shown.completeLengths.front() + 1e-9);
-    ExpectSoundMarker(w, "finished");
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        SetUpGarments(5, 4);
+        NSetShrinkThreads(threads);
+        double length = 0;
+        ASSERT_EQ(Nest(3, &length), 20);
+        ASSERT_FALSE(g_shown.completeLengths.empty());
+        for (std::size_t i = 1; i < g_shown.completeLengths.size(); ++i)
+            EXPECT_LE(g_shown.completeLengths[i], g_shown.completeLengths[i - 1] + 1e-9) << i;
+        const NWorld& w = *LaymorWorld();
+        EXPECT_TRUE(w.IsAllPlaced());
+        EXPECT_LE(w.GetLength(-1), g_shown.completeLengths.front() + 1e-9);
+        ExpectSoundMarker(w, "finished");
+        // The run's kept markers still read back whole, each piece its own component's.
+        ASSERT_NE(LaymorRunner(), nullptr);
+        const int kept = LaymorRunner()->BestMarkers().Count();
+        for (int k = 0; k < kept; ++k) {
+            for (int i = 0; i < LaymorRunner()->BestMarkers().Snapshot(k).Count(); ++i) {
+                const NComp* c = LaymorRunner()->BestMarkers().Snapshot(k).Get(i)->GetComponent();
+                bool ours = false;
+                for (int j = 0; j < w.GetNofComps(); ++j)
+                    ours = ours || w.GetComp(j) == c;
+                EXPECT_TRUE(ours) << "kept marker " << k << ", piece " << i;
+            }
+            std::vector<int> ids(6000), flips(6000), folds(6000);
+            std::vector<NPoint> centres(6000);
+            std::vector<double> angles(6000);
+            int count = 0;
+            double keptLength = 0;
+            ASSERT_EQ(NGetNest(k, &keptLength, ids.data(), centres.data(), angles.data(), flips.data(),
+                               folds.data(), &count),
+                      1)
+                << k;
+            std::vector<int> each(5, 0);
+            for (int i = 0; i < count; ++i)
+                if (ids[i] >= 100 && ids[i] < 105)
+                    ++each[ids[i] - 100];
+            EXPECT_EQ(each, std::vector<int>(5, 4)) << "kept marker " << k;
+        }
+    }
 }
 
 TEST_F(TimedFinishingTest, AStopFromTheHostEndsTheFinishing)
 {
-    SetUpGarments(5, 4);
-    g_shown.stopOnFirstAsk = true;
-    double length = 0;
-    EXPECT_EQ(Nest(4, &length), 20);
-    EXPECT_TRUE(g_shown.stopped);
-    EXPECT_EQ(g_shown.markersAfterStop, 0);
-    ExpectSoundMarker(*LaymorWorld(), "stopped");
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        SetUpGarments(5, 4);
+        NSetShrinkThreads(threads);
+        g_shown.stopOnFirstAsk = true;
+        double length = 0;
+        EXPECT_EQ(Nest(4, &length), 20);
+        EXPECT_TRUE(g_shown.stopped);
+        EXPECT_EQ(g_shown.markersAfterStop, 0);
+        ExpectSoundMarker(*LaymorWorld(), "stopped");
+    }
 }

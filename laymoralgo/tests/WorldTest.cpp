@@ -225,6 +225,53 @@ TEST(World, CopyFromRebuildsOnTheCopies)
     t.w.FreeAll(true);
 }
 
+// A copy's placement comes back onto the world's own components: whatever holds them
+// (a run's kept markers) stays sound; a copy of another order or a world with stays is
+// refused and left alone.
+TEST(World, TakeInstsOfKeepsTheWorldsComponents)
+{
+    World t(100, 50);
+    NComp* c = t.Comp(2, 2, 10, 7);
+    NComp* d = t.Comp(3, 3, 10, 8);
+    t.Place(c, 0, 0);
+    t.Place(d, 5, 0);
+    NWorld copy;
+    copy.CopyFrom(t.w);
+    copy.GetInst(0)->Translate(20, 0);
+    copy.PlaceNewInst(copy.GetComp(1), NPos(40, 0), 0);
+    ASSERT_EQ(copy.GetNofInsts(), 3);
+    ASSERT_TRUE(t.w.TakeInstsOf(copy));
+    ASSERT_EQ(t.w.GetNofComps(), 2);
+    EXPECT_EQ(t.w.GetComp(0), c);
+    EXPECT_EQ(t.w.GetComp(1), d);
+    ASSERT_EQ(t.w.GetNofInsts(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(t.w.GetInst(i)->GetComponent(), t.w.GetComp(copy.GetInst(i)->GetComponent()->index)) << i;
+        EXPECT_EQ(t.w.GetInst(i)->index, i);
+    }
+    EXPECT_DOUBLE_EQ(t.w.GetInst(0)->GetPlacedBox().minx, 20);
+    EXPECT_EQ(c->placedInsts, 1);
+    EXPECT_EQ(d->placedInsts, 2);
+    EXPECT_DOUBLE_EQ(t.w.GetLength(-1), copy.GetLength(-1));
+
+    World other(100, 50);
+    other.Comp(2, 2, 10, 9);
+    other.Comp(3, 3, 10, 8);
+    other.Place(other.w.GetComp(0), 60, 0);
+    EXPECT_FALSE(t.w.TakeInstsOf(other.w));
+    EXPECT_EQ(t.w.GetNofInsts(), 3);
+
+    World stays(100, 50);
+    NComp* e = stays.Comp(2, 2, 10, 7);
+    stays.Comp(3, 3, 10, 8);
+    stays.Place(e, 0, 0, 0, 0, true);
+    NWorld from;
+    from.CopyFrom(stays.w);
+    from.GetInst(0)->Translate(10, 0);
+    EXPECT_FALSE(stays.w.TakeInstsOf(from));
+    EXPECT_DOUBLE_EQ(stays.w.GetInst(0)->GetPlacedBox().minx, 0);
+}
+
 TEST(World, Measures)
 {
     World t(100, 150);
