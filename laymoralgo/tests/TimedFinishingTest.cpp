@@ -5,12 +5,14 @@
 
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/run/LaymorMain.h"
+#include "laymoralgo/run/NFinishing.h"
 #include "laymoralgo/run/NLaymorRun.h"
 #include "laymoralgo/tests/GarmentFixtures.h"
 #include "laymoralgo/tests/GeosOracle.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace laymortest;
@@ -137,5 +139,23 @@ TEST_F(TimedFinishingTest, AStopFromTheHostEndsTheFinishing)
         EXPECT_TRUE(g_shown.stopped);
         EXPECT_EQ(g_shown.markersAfterStop, 0);
         ExpectSoundMarker(*LaymorWorld(), "stopped");
+    }
+}
+
+// A small order's quick searches take half the run's share (at least 2 s), leaving the
+// shrinking the rest; from 40 pieces the searches keep theirs.
+TEST(RunShareOfTime, ASmallOrderLeavesTheShrinkingMore)
+{
+    struct Case {
+        double seconds;
+        int pieces;
+        double share;
+    };
+    for (const Case& c : {Case{5, 18, 2}, Case{30, 26, 4.5}, Case{300, 39, 15}, Case{1, 18, 1},
+                          Case{5, 40, 3}, Case{30, 40, 9}, Case{300, 120, 30}, Case{2, 40, 2}}) {
+        SCOPED_TRACE(std::to_string(c.seconds) + " s, " + std::to_string(c.pieces) + " pieces");
+        EXPECT_DOUBLE_EQ(RunShareOfTime(c.seconds, c.pieces), c.share);
+        EXPECT_DOUBLE_EQ(RunShareOfTime(c.seconds, c.pieces),
+                         c.pieces >= kSearchingOrderPieces ? RunShareOfTime(c.seconds) : c.share);
     }
 }
