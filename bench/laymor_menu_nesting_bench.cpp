@@ -9,20 +9,21 @@
 // run's time over the time given. Goal: `vs_laymor_nest` at least 1.00 at 5 s and 30 s,
 // every piece placed, the time given used within 5 %.
 //
-// Last figures (RelWithDebInfo, shared machine at a load of 5-17, the three orders' runs
-// at once, 2027-01-02), the finishing's shrinking on four threads (the copies' instances
-// taken back onto the world's components) and an order below 40 pieces giving its
-// searches laymor-nest's share of the time; medians over seeds 0-2: at 5 s garments 0.861
-// against laymor-nest's 0.850 (vs_laymor_nest 1.015; seeds 1.016 1.012 1.015), sharp
-// 0.789 against 0.790 (0.999; .999 1.031 .982), interlock 0.805 against 0.814 (0.995;
-// .995 1.021 .988, an earlier run of the same code 1.017); at 30 s garments 0.878 against
-// 0.869 (1.010; .991 1.015 1.010), sharp 0.821 against 0.805 (1.019; 1.001 1.042 1.019),
-// interlock 0.844 against 0.832 (1.020; 1.020 1.032 1.005). Every order placed whole,
-// each run 1.005-1.006 times its time given at 5 s, 1.001 at 30 s. With the shrinking on
-// one thread and the search's share of a large order the 5 s medians were garments 0.996,
-// sharp 0.980, interlock 1.024, the 30 s ones 0.985, 1.003, 1.008. Before the engine
-// shortened a defined length as a strip and showed only a few markers a second (11,000
-// redraws in a 6 s run), the menu run left pieces off the defined length and ended at once.
+// Last figures (RelWithDebInfo, shared machine at a load of 5-17, 2027-01-02), the
+// finishing's shrinking on four threads (the copies' instances taken back onto the
+// world's components) and an order below 40 pieces giving its searches laymor-nest's
+// share of the time; medians over seeds 0-2: at 5 s (one order at a time) garments 0.868
+// against laymor-nest's 0.852 (vs_laymor_nest 1.020; seeds 1.028 1.020 .990), sharp 0.793
+// against 0.790 (1.005; 1.005 1.004 1.010), interlock 0.810 against 0.812 (1.009; .993
+// 1.016 1.009); with the three orders' runs at once 1.015, 0.999 and 0.995. At 30 s (the
+// three at once) garments 0.878 against 0.869 (1.010; .991 1.015 1.010), sharp 0.821
+// against 0.805 (1.019; 1.001 1.042 1.019), interlock 0.844 against 0.832 (1.020; 1.020
+// 1.032 1.005). Every order placed whole, each run 1.004-1.006 times its time given at
+// 5 s, 1.001 at 30 s. With the shrinking on one thread and the searches' share of a large
+// order the 5 s medians were garments 0.996, sharp 0.980, interlock 1.024, the 30 s ones
+// 0.985, 1.003, 1.008. Before the engine shortened a defined length as a strip and showed
+// only a few markers a second (11,000 redraws in a 6 s run), the menu run left pieces off
+// the defined length and ended at once.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
