@@ -10,20 +10,20 @@
 // every piece placed, the time given used within 5 %.
 //
 // Last figures (RelWithDebInfo, shared machine at a load of 5-17, 2027-01-02), the
-// finishing's shrinking on four threads (the copies' instances taken back onto the
-// world's components) and an order below 40 pieces giving its searches laymor-nest's
-// share of the time; medians over seeds 0-2: at 5 s (one order at a time) garments 0.868
-// against laymor-nest's 0.852 (vs_laymor_nest 1.020; seeds 1.028 1.020 .990), sharp 0.793
-// against 0.790 (1.005; 1.005 1.004 1.010), interlock 0.810 against 0.812 (1.009; .993
-// 1.016 1.009); with the three orders' runs at once 1.015, 0.999 and 0.995. At 30 s (one
-// at a time) garments 0.880 against 0.869 (1.013; 1.000 1.014 1.013), sharp 0.817 against
-// 0.798 (1.024; 1.024 1.036 .995), interlock 0.838 against 0.839 (1.007; 1.008 1.007 .997);
-// with the three at once 1.010, 1.019 and 1.020. Every order placed whole, each run 1.004-1.006 times its time given at
-// 5 s, 1.001 at 30 s. With the shrinking on one thread and the searches' share of a large
-// order the 5 s medians were garments 0.996, sharp 0.980, interlock 1.024, the 30 s ones
-// 0.985, 1.003, 1.008. Before the engine shortened a defined length as a strip and showed
-// only a few markers a second (11,000 redraws in a 6 s run), the menu run left pieces off
-// the defined length and ended at once.
+// finishing's shrinking on four threads (the copies' instances taken back onto the world's
+// components) and an order below 40 pieces giving its searches laymor-nest's share of the
+// time; medians over seeds 0-2: at 5 s (one order at a time) garments 0.868 against
+// laymor-nest's 0.852 (vs_laymor_nest 1.020; seeds 1.028 1.020 .990), sharp 0.793 against
+// 0.790 (1.005; 1.005 1.004 1.010), interlock 0.810 against 0.812 (1.009; .993 1.016
+// 1.009); with the three orders' runs at once 1.015, 0.999 and 0.995. At 30 s (one at a
+// time) garments 0.880 against 0.869 (1.013; 1.000 1.014 1.013), sharp 0.817 against 0.798
+// (1.024; 1.024 1.036 .995), interlock 0.838 against 0.839 (1.007; 1.008 1.007 .997); with
+// the three at once 1.010, 1.019 and 1.020. Every order placed whole, each run 1.004-1.006
+// times its time given at 5 s, 1.001 at 30 s. With the shrinking on one thread and the
+// searches' share of a large order the 5 s medians were garments 0.996, sharp 0.980,
+// interlock 1.024, the 30 s ones 0.985, 1.003, 1.008. Before the engine shortened a defined
+// length as a strip and showed only a few markers a second (11,000 redraws in a 6 s run),
+// the menu run left pieces off the defined length and ended at once.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
