@@ -300,7 +300,8 @@ bool NWorld::TakeInstsOf(const NWorld& other)
             return false;
     for (const NInst* i : other.m_insts) {
         const NComp* source = i->GetComponent();
-        if (!source || source->index < 0 || source->index >= GetNofComps() || other.m_comps[source->index] != source)
+        if (!source || source->index < 0 || source->index >= GetNofComps() ||
+            other.m_comps[source->index] != source)
             return false;
     }
     if (other.GetNofInsts() > kMaxInsts)
