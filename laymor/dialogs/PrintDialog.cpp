@@ -220,14 +220,15 @@ void CPrintDlg::OnOK()
     }
     MarkerPrintRequest request = Request();
     if (request.fixedScale && !(request.scaleX > kTol && request.scaleY > kTol)) {
-        platform::ShowMessage("The scale factors must be greater than 0.", caption,
+        platform::ShowMessage(Text(10350, "The scale factors must be greater than 0."), caption,
                               platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return;
     }
     if (marker && Checked(*this, IdcPrintIntersections) && DetectIntersections(0, 0, 1) != 0 &&
         platform::ShowMessage(
-            "There are Pieces Intersections on the Marker.\nDo you want to Print Marker anyway ?", caption,
-            platform::MB_OKCANCEL | platform::MB_ICONQUESTION) == platform::IDCANCEL)
+            Text(10349,
+                 "There are Pieces Intersections on the Marker.\nDo you want to Print Marker anyway ?"),
+            caption, platform::MB_OKCANCEL | platform::MB_ICONQUESTION) == platform::IDCANCEL)
         return;
     const std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
     if (!printer) {

@@ -90,6 +90,8 @@ void AddLaymorStrings(platform::ResourceModule& m)
         {10346, "The order of %s does not allow this flip"},
         {10347, "The order of %s does not allow it to be tilted further"},
         {10348, "the piece"},
+        {10349, "There are Pieces Intersections on the Marker.\nDo you want to Print Marker anyway ?"},
+        {10350, "The scale factors must be greater than 0."},
         {20538, "Customize"},
         {61204, "Corrupted file: "},
         {61211, "**"},
