@@ -12,6 +12,7 @@
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <CGAL/minkowski_sum_2.h>
 #endif
+#include "platform/testing/Oracle.h"
 
 using namespace compacttest;
 
@@ -62,7 +63,7 @@ TEST_P(CgalOracle, BoundaryMatchesCgalsMinkowskiSum)
     EXPECT_LT(g.Hausdorff(ours, theirs), 0.005) << c.name;
     EXPECT_NEAR(SignedArea(ours), std::fabs(SignedArea(theirs)), Perimeter(theirs) * 0.0025) << c.name;
 #else
-    GTEST_SKIP() << "CGAL is not installed (Debian package libcgal-dev): no oracle for the Minkowski sum";
+    ORACLE_MISSING("CGAL is not installed (Debian package libcgal-dev): no oracle for the Minkowski sum");
 #endif
 }
 

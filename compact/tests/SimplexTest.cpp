@@ -17,6 +17,7 @@
 #include "compact/simplex/LinearProgrammingSimplexMethod.h"
 #include "geomcore/shared/AlgoException.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/Oracle.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ class SimplexTable : public testing::TestWithParam<Program> {};
 TEST_P(SimplexTable, StatusAndOptimumAsGlpsol)
 {
     if (!HaveGlpsol())
-        GTEST_SKIP() << "glpsol not installed (Debian glpk-utils)";
+        ORACLE_MISSING("glpsol not installed (Debian glpk-utils)");
     const Program& p = GetParam();
     platform::testing::TempFolder folder("compact-lp");
     const Outcome glpk = SolveGlpk(p, folder.Path().string());

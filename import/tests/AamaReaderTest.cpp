@@ -11,6 +11,7 @@
 #include "import/tests/ImportTesting.h"
 #include "platform/headless.h"
 #include "platform/testing/TestEnv.h"
+#include "platform/testing/Oracle.h"
 
 namespace {
 
@@ -315,7 +316,7 @@ TEST(AamaImport, AnEzdxfDrawingOfHalfPiecesComesInUnfolded)
                          "doc.saveas(sys.argv[1])\n");
     importtest::Stream s;
     if (!ImportEzdxfDrawing(env, &s))
-        GTEST_SKIP() << "ezdxf is not available";
+        ORACLE_MISSING("ezdxf is not available");
     ASSERT_TRUE(s.ok);
     ASSERT_EQ(s.pieces.size(), 2u);
     const double widths[] = {90, 100};
@@ -498,7 +499,7 @@ TEST(AamaImport, PieceTextsOnInternalLayersComeBackAndLabelsStayLabels)
               "doc.saveas(sys.argv[1])\n");
     importtest::Stream s;
     if (!ImportEzdxfDrawing(env, &s))
-        GTEST_SKIP() << "ezdxf is not available";
+        ORACLE_MISSING("ezdxf is not available");
     ASSERT_TRUE(s.ok);
     ASSERT_EQ(s.pieces.size(), 2u);
     for (const auto& piece : s.pieces) {

@@ -10,6 +10,7 @@
 #include "import/tests/AstmTesting.h"
 #include "platform/headless.h"
 #include "platform/testing/TestEnv.h"
+#include "platform/testing/Oracle.h"
 
 namespace {
 
@@ -360,7 +361,7 @@ TEST_F(AstmImport, ADrawingMadeByAnotherProgramComesInGraded)
         "    msp.add_text(t, dxfattribs={'layer':'1','height':2})\n"
         "doc.saveas(sys.argv[1])\n");
     if (std::system(("/usr/bin/python3 " + script + " " + env.Path("in.d13") + " 2>/dev/null").c_str()) != 0)
-        GTEST_SKIP() << "ezdxf is not available";
+        ORACLE_MISSING("ezdxf is not available");
     env.Write("front.txt", std::string(FiveSizeTable).substr(0, std::string(FiveSizeTable).size() - 3) +
                                "RULE: DELTA 3\n-2,0 -1,0 0,0 1,0 2,0\nEND");
     ASSERT_EQ(
@@ -597,7 +598,7 @@ doc.saveas(sys.argv[1])
 )");
     if (std::system(("/usr/bin/python3 " + env.Path("make.py") + " " + env.Path("in.d13") + " 2>/dev/null")
                         .c_str()) != 0)
-        GTEST_SKIP() << "ezdxf is not available";
+        ORACLE_MISSING("ezdxf is not available");
     env.Write("front.txt", "UNITS: METRIC\nNUMBER OF SIZES: 3\nSIZE LIST: S M L\nSAMPLE SIZE: M\n"
                            "RULE: DELTA 1\n-10,0 0,0 10,0\nRULE: DELTA 2\n-10,-20 0,0 10,20\n"
                            "RULE: DELTA 3\n-10,-10 0,0 10,10\nRULE: DELTA 4\n0,-20 0,0 0,20\n"

@@ -14,6 +14,7 @@
 #include "platform/testing/TestEnv.h"
 #include "import/pipeline/ImportContour.h"
 #include "import/tests/ImportTesting.h"
+#include "platform/testing/Oracle.h"
 
 namespace {
 
@@ -337,7 +338,7 @@ TEST(DxfFromACadProgram, TwoPiecesInAFrameImportLikeTheInlineDrawing)
               "doc.saveas(sys.argv[1])\n";
     }
     if (std::system(("/usr/bin/python3 " + script + " " + dxf + " 2>/dev/null").c_str()) != 0)
-        GTEST_SKIP() << "ezdxf is not available";
+        ORACLE_MISSING("ezdxf is not available");
     ImportContext ctx;
     ctx.callerKind = 3;
     ASSERT_EQ(switch_read(1, ImportFormatDxf, dxf.c_str(), env.Path("out.dsn").c_str(), &ctx), 1)
@@ -523,7 +524,7 @@ protected:
                   "doc.saveas(sys.argv[1])\n");
         if (std::system(("/usr/bin/python3 " + env.Path("make.py") + " " + dxf + " 2>/dev/null").c_str()) !=
             0)
-            GTEST_SKIP() << "ezdxf is not available";
+            ORACLE_MISSING("ezdxf is not available");
     }
     std::string Layer(int i)
     {
@@ -640,7 +641,7 @@ TEST(DxfDamage, CutOrCorruptDrawingsAreRefusedAndSaySo)
     platform::testing::TestEnv env{"import-damage"};
     const std::string whole = env.Path("whole.aam");
     if (!MakeExchangeDrawing(whole))
-        GTEST_SKIP() << "ezdxf is not available";
+        ORACLE_MISSING("ezdxf is not available");
     const std::string text = ReadBytes(whole);
     const size_t eof = text.rfind("EOF"), entities = text.rfind("ENTITIES");
     ASSERT_NE(eof, std::string::npos);
@@ -693,7 +694,7 @@ TEST(DxfNotices, SmallOutlinesLeftOutAreCountedOnce)
                              "for x in (1000, 1010, 1020):\n"
                              "    msp.add_polyline2d([(x, 0), (x + 1, 0), (x + 1, 1), (x, 1)], close=True,\n"
                              "                        dxfattribs={'layer': '1'})\n"))
-        GTEST_SKIP() << "ezdxf is not available";
+        ORACLE_MISSING("ezdxf is not available");
     ImportContext ctx;
     ctx.callerKind = 3;
     ctx.keepNotices = 1;

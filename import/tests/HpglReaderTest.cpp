@@ -10,6 +10,7 @@
 
 #include "import/formats/HpglReader.h"
 #include "import/tests/ReaderTesting.h"
+#include "platform/testing/Oracle.h"
 
 namespace {
 
@@ -398,7 +399,7 @@ TEST_F(HpglReader, MalformedAndTruncatedInputEndsCleanly)
 TEST_F(HpglReader, APeerReadsTheSameLines)
 {
     if (std::system("command -v hp2xx >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "hp2xx is not installed";
+        ORACLE_MISSING("hp2xx is not installed");
     const std::string fixture = "IN;SP1;PU100,200;PD500,200;PR0,300;PA;EA900,900;PU50,50;PD60,70,300,20;";
     env.Write("in.hpg", fixture);
     const std::string in = env.Path("in.hpg"), out = env.Path("peer.hpg"), log = env.Path("peer.log");

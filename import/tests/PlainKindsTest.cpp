@@ -8,6 +8,7 @@
 
 #include "plotter/exchange/KindMarks.h"
 #include "import/tests/ReaderTesting.h"
+#include "platform/testing/Oracle.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST(PlainDxfKinds, EachElementComesBackAsItsKind)
         platform::testing::TestEnv env{"import-plain-kinds"};
         Stream s;
         if (!Import(env, row.body, row.ours, &s))
-            GTEST_SKIP() << "ezdxf is not available";
+            ORACLE_MISSING("ezdxf is not available");
         if (!s.ok || s.pieces.size() != 1) {
             ADD_FAILURE() << row.what << ": " << s.pieces.size() << " pieces";
             continue;
@@ -110,7 +111,7 @@ TEST(PlainDxfKinds, APointInLineWithItsNeighboursIsAGradePointOnlyInOurOwnDrawin
         platform::testing::TestEnv env{"import-plain-in-line"};
         Stream s;
         if (!Import(env, "", ours, &s))
-            GTEST_SKIP() << "ezdxf is not available";
+            ORACLE_MISSING("ezdxf is not available");
         ASSERT_TRUE(s.ok);
         ASSERT_EQ(s.pieces.size(), 1u);
         const StreamPiece& p = s.pieces[0];

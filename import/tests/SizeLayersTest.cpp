@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "import/tests/ReaderTesting.h"
+#include "platform/testing/Oracle.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST(SizesOnLayers, EachSizeKeepsItsLabelsNotchAndLines)
     platform::testing::TestEnv env{"import-size-layers"};
     Stream s;
     if (!Import(env, kSizes, &s))
-        GTEST_SKIP() << "ezdxf is not available";
+        ORACLE_MISSING("ezdxf is not available");
     ASSERT_TRUE(s.ok);
     ASSERT_EQ(s.pieces.size(), 3u);
     ASSERT_EQ(s.sizeNames.size(), 3u);
@@ -142,7 +143,7 @@ TEST(SizesOnLayers, ASizeWithoutItsOwnNameTakesTheNameOfTheOtherSizes)
     std::string body = kSizes;
     body.replace(body.find("(20 + i, 30)"), 12, "(20 + i, 30 + 70 * (i == 1))");
     if (!Import(env, body, &s))
-        GTEST_SKIP() << "ezdxf is not available";
+        ORACLE_MISSING("ezdxf is not available");
     ASSERT_TRUE(s.ok);
     ASSERT_EQ(s.pieces.size(), 3u);
     for (const StreamPiece& p : s.pieces) {
@@ -166,7 +167,7 @@ TEST(SizesOnLayers, TextsOnALayerWithoutOutlinesStillLabelThePiece)
                 "2})\n"
                 "msp.add_text('Size: 40', dxfattribs={'layer': 'TEXT', 'insert': (20, 20), 'height': 2})\n",
                 &s))
-        GTEST_SKIP() << "ezdxf is not available";
+        ORACLE_MISSING("ezdxf is not available");
     ASSERT_TRUE(s.ok);
     ASSERT_EQ(s.pieces.size(), 1u);
     EXPECT_EQ(s.pieces[0].name, "Back");

@@ -25,6 +25,7 @@
 #include "patrona/testing/ProgramTest.h"
 #include "platform/profile.h"
 #include "plotter/dialogs/ExportDlg.h"
+#include "platform/testing/Oracle.h"
 
 namespace {
 
@@ -383,7 +384,7 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
 {
     const Case& c = GetParam();
     if (c.dxfBased && std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
-        GTEST_SKIP() << "python3-ezdxf is missing";
+        ORACLE_MISSING("python3-ezdxf is missing");
     const std::string where = std::string(c.format) + (c.blocks ? " in blocks" : "") + " / " + c.design;
     // An AAMA outline is a boundary polyline with the curves sampled into it, as is every
     // outline of a plain DXF or IGES drawing: a curve point that is no grade point cannot be

@@ -13,6 +13,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/testing/PlotStrokeCheck.h"
 #include "patrona/testing/ProgramPlotTest.h"
+#include "platform/testing/Oracle.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(ProgramScenarioPlotNotches, TheSampleLaidOutAsOpenedCutsShortNotchesInEve
     }
 
     if (std::system("command -v hp2xx >/dev/null") != 0)
-        GTEST_SKIP() << "hp2xx is not installed (Debian package hp2xx): the plot is not rendered";
+        ORACLE_MISSING("hp2xx is not installed (Debian package hp2xx): the plot is not rendered");
     const std::string eps = env.Path("opened.eps");
     ASSERT_EQ(std::system(
                   ("hp2xx -q -t -N -m eps -f '" + eps + "' '" + env.Home() + "/plots/OPENED.HPG' 2>/dev/null")

@@ -19,6 +19,7 @@
 #include "patrona/testing/PrintedPages.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/gdi.h"
+#include "platform/testing/Oracle.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
 TEST_F(ProgramScenarioTrueScale, TheSampleAtScaleOnePrintsOneCentimetreOnOneCentimetreOfPaper)
 {
     if (!HavePoppler())
-        GTEST_SKIP() << "pdftoppm and pdftotext (poppler-utils) are not installed";
+        ORACLE_MISSING("pdftoppm and pdftotext (poppler-utils) are not installed");
     const std::string folder = env.Path("printed");
     std::filesystem::create_directories(folder);
     Start(SamplePath());

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include "platform/testing/Oracle.h"
 
 namespace platform::testing {
 
@@ -52,5 +53,5 @@ inline std::string Openpyxl(const std::string& path, const std::string& script)
 #define OPENPYXL_OR_SKIP()                                                                               \
     do {                                                                                                 \
         if (!platform::testing::OpenpyxlAvailable())                                                     \
-            GTEST_SKIP() << "openpyxl is not installed for /usr/bin/python3 (package python3-openpyxl)"; \
+            ORACLE_MISSING("openpyxl is not installed for /usr/bin/python3 (package python3-openpyxl)"); \
     } while (0)

@@ -16,6 +16,7 @@
 #include "platform/testing/SaveFaults.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestEnv.h"
+#include "platform/testing/Oracle.h"
 
 using namespace platform;
 using namespace platform::testing;
@@ -107,7 +108,7 @@ TEST(MetafileTest, APeerReaderDrawsTheLineAndTheText)
 {
     const char* const converter = "/usr/bin/emf2svg-conv";
     if (!std::filesystem::exists(converter))
-        GTEST_SKIP() << "emf2svg-conv is not installed";
+        ORACLE_MISSING("emf2svg-conv is not installed");
     TempFolder folder;
     const std::string in = (folder.Path() / "tiny.emf").string(), out = (folder.Path() / "tiny.svg").string();
     ASSERT_TRUE(SaveMetafile(in, TinyPicture()));

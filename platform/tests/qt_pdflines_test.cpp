@@ -16,6 +16,7 @@
 #include "platform/testing/PdfPages.h"
 #include "platform/testing/QtOffscreen.h"
 #include "platform/testing/TestEnv.h"
+#include "platform/testing/Oracle.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -28,7 +29,7 @@ protected:
     {
         platform::testing::InstallQtOffscreen();
         if (!platform::testing::HasPdfRenderer())
-            GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+            ORACLE_MISSING("pdftoppm (poppler-utils) is not installed");
     }
     std::string Path(const std::string& name) const { return m_env.Path(name); }
     platform::testing::GreyPage Render(const std::string& pdf, int page)

@@ -19,6 +19,7 @@
 #include "platform/printer.h"
 #include "platform/testing/PdfPages.h"
 #include "platform/testing/QtOffscreen.h"
+#include "platform/testing/Oracle.h"
 
 using namespace laymor;
 
@@ -42,7 +43,7 @@ protected:
     {
         MarkerTest::SetUp();
         if (!platform::testing::HasPdfRenderer())
-            GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+            ORACLE_MISSING("pdftoppm (poppler-utils) is not installed");
         platform::testing::InstallQtOffscreen();
         // The board shows the whole marker at 2 pixels a centimetre.
         laymortest::ShowMarkerOnBoard(300, 100, 2);

@@ -29,6 +29,7 @@
 #include "platform/profile.h"
 #include "platform/testing/QtOffscreen.h"
 #include "resources/laymor_res/laymor_res.h"
+#include "platform/testing/Oracle.h"
 
 using namespace laymor;
 
@@ -354,7 +355,7 @@ TEST_F(ReportsTest, APieceDrawnIntoItsBox)
 TEST_F(ReportsTest, ALongSolutionReportRunsOverPages)
 {
     if (std::system("command -v pdftotext >/dev/null") != 0)
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+        ORACLE_MISSING("pdftotext (poppler-utils) is not installed");
     platform::testing::InstallQtOffscreen();
     const std::string folder = env.Path("printed");
     std::filesystem::create_directories(folder);

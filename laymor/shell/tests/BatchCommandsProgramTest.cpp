@@ -28,6 +28,7 @@
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/testing/PlacedOverlap.h"
 #include "platform/profile.h"
+#include "platform/testing/Oracle.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_F(BatchCommandsProgramTest, ExportWritesADrawingEzdxfReads)
         "    areas.append(round(abs(a)))\n"
         "print(' '.join(str(a) for a in sorted(areas)))\n");
     if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
-        GTEST_SKIP() << "ezdxf is not available";
+        ORACLE_MISSING("ezdxf is not available");
     const std::string result = env.Path("areas.txt");
     ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + out + " > " + result).c_str()), 0);
     // The two outlines of the drawing: 30 x 40 and 40 x 40.
@@ -93,7 +94,7 @@ TEST_F(BatchCommandsProgramTest, PlotterWritesHpglThatHp2xxDraws)
     const std::string hpgl = platform::testing::TestEnv::ReadFile(plot);
     EXPECT_NE(hpgl.find("PD"), std::string::npos);
     if (std::system("command -v hp2xx > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "hp2xx is not available";
+        ORACLE_MISSING("hp2xx is not available");
     const std::string picture = env.Path("plot.eps");
     ASSERT_EQ(std::system(("hp2xx -q -m eps -f " + picture + " " + plot + " > /dev/null 2>&1").c_str()), 0);
     EXPECT_GT(fs::file_size(picture), 200u);
@@ -254,7 +255,7 @@ TEST_F(BatchCommandsProgramTest, MarkerAndGlobalAndImportValues)
 TEST_F(BatchCommandsProgramTest, GradedAamaImportLinksTheSizesOfEachPiece)
 {
     if (!importtest::MakeExchangeDrawing(env.Path("style.aam"), "ENGLISH"))
-        GTEST_SKIP() << "ezdxf is not available";
+        ORACLE_MISSING("ezdxf is not available");
     const std::string msg = RunBatch("@IMPORT /FILE=style.aam /FORMAT=AAMA\n");
     EXPECT_EQ(msg.find("###"), std::string::npos) << msg;
     const laymor::MarkerState& m = Marker();

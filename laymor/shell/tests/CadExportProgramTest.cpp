@@ -17,6 +17,7 @@
 #include "laymor/testing/LaymorProgramTest.h"
 #include "patrona/testing/CommandOutput.h"
 #include "plotter/dialogs/ExportDlg.h"
+#include "platform/testing/Oracle.h"
 
 namespace {
 
@@ -100,11 +101,8 @@ protected:
 
 TEST_F(CadExportProgramTest, ExportWritesThePlacedPiecesAndTheImportBringsThemBack)
 {
-    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0) {
-        if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true")
-            FAIL() << "ezdxf is not available";
-        GTEST_SKIP() << "ezdxf is not available";
-    }
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
+        ORACLE_MISSING("ezdxf is not available");
     env.Write("listing.py", kListing);
     // In a frame: a front of 30 x 40 cm with a line of 20 cm, a pocket of 40 x 40 with a
     // cut-out of 20 x 20.

@@ -22,6 +22,7 @@
 #include "laymor/testing/PlacedOverlap.h"
 #include "misc/ComboItemList.h"
 #include "platform/testing/Openpyxl.h"
+#include "platform/testing/Oracle.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ protected:
 TEST_F(CadImportPlacingProgramTest, PiecesDrawnOverOneAnotherArriveToPlaceAndPiecesApartStayWhereTheyLay)
 {
     if (!importtest::MakeExchangeDrawing(env.Path("graded.aam"), "METRIC"))
-        GTEST_SKIP() << "ezdxf is not available";
+        ORACLE_MISSING("ezdxf is not available");
     env.Write("apart.dxf", importtest::Dxf().LwRect(0, 0, 10, 4).LwRect(20, 0, 26, 6).Str());
     const struct {
         const char* what;
@@ -110,7 +111,7 @@ TEST_F(CadImportPlacingProgramTest, BatchImportOfSeveralGradedFilesPlacesNoneOnA
 {
     for (const char* f : {"one.aam", "two.aam"})
         if (!importtest::MakeExchangeDrawing(env.Path(f), "METRIC"))
-            GTEST_SKIP() << "ezdxf is not available";
+            ORACLE_MISSING("ezdxf is not available");
     // A piece placed before stays, alone on the marker.
     env.Write("first.dxf", importtest::Dxf().LwRect(0, 0, 10, 4).Str());
     env.Write("job.btf", "@IMPORT /FILE=first.dxf /FORMAT=DXF\n@IMPORT /FILE=one.aam /FORMAT=AAMA\n"
@@ -154,7 +155,7 @@ TEST_F(CadImportPlacingProgramTest, EverySizeOfAnAamaPieceIsAWholeSet)
             "    if b.name.endswith('_M'):\n"
             "        b.add_text('Quantity: 2', dxfattribs={'layer': '1', 'insert': (30, 80)})\n"
             "        b.add_text('Category: HOOD', dxfattribs={'layer': '1', 'insert': (30, 90)})\n"))
-        GTEST_SKIP() << "ezdxf is not available";
+        ORACLE_MISSING("ezdxf is not available");
     env.Write("job.btf", "@IMPORT /FILE=set.aam /FORMAT=AAMA\n");
     laymor::Batch().BatchMessagePath = env.Path("job.msg");
     laymor::StartBatchFile(env.Path("job.btf"));

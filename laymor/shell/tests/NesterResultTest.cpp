@@ -10,6 +10,7 @@
 #include "laymor/shell/NesterRun.h"
 #include "laymor/testing/ClassicHostTest.h"
 #include "platform/headless.h"
+#include "platform/testing/Oracle.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_F(NesterResultTest, AResultNamingAMissingPieceOrOverlappingIsRefusedAndTheM
 TEST_F(NesterResultTest, ADxfWrittenByEzdxfIsRead)
 {
     if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "ezdxf is missing";
+        ORACLE_MISSING("ezdxf is missing");
     const std::string path = env.Path("ezdxf.dxf");
     const std::string script = env.Path("make.py");
     std::ofstream(script) << "import ezdxf, sys\n"
@@ -107,7 +108,7 @@ TEST_F(NesterResultTest, ADxfWrittenByEzdxfIsRead)
 TEST_F(NesterResultTest, TheInputDxfHoldsABlockPerPieceAndAnInsertPerCopyToPlace)
 {
     if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "ezdxf is missing";
+        ORACLE_MISSING("ezdxf is missing");
     const std::string path = env.Path("input.dxf");
     laymor::CountAllPlacedInstances(0);
     ASSERT_TRUE(laymor::WriteNesterInputDxf(path));

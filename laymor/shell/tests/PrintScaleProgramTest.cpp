@@ -25,6 +25,7 @@
 #include "platform/profile.h"
 #include "platform/resources.h"
 #include "platform/testing/PdfPages.h"
+#include "platform/testing/Oracle.h"
 
 using namespace laymor;
 
@@ -210,7 +211,7 @@ protected:
 TEST_F(PrintScaleProgramTest, ThePrintBoxNamesThePrinterAndTheScaleTheFitPrintsAt)
 {
     if (!platform::testing::HasPdfRenderer())
-        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+        ORACLE_MISSING("pdftoppm (poppler-utils) is not installed");
     const std::string path = Fixture();
     PrintToFolder();
     Start(path);
@@ -254,7 +255,7 @@ TEST_F(PrintScaleProgramTest, ThePrintBoxNamesThePrinterAndTheScaleTheFitPrintsA
 TEST_F(PrintScaleProgramTest, AtFixedScaleOneAPieceTiledOverSixSheetsMeasuresTrue)
 {
     if (!platform::testing::HasPdfRenderer())
-        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+        ORACLE_MISSING("pdftoppm (poppler-utils) is not installed");
     const std::string path = Fixture();
     PrintToFolder();
     Start(path);
@@ -287,7 +288,7 @@ TEST_F(PrintScaleProgramTest, AtFixedScaleOneAPieceTiledOverSixSheetsMeasuresTru
 TEST_F(PrintScaleProgramTest, CancelInTheAbortDialogStopsTheJobAfterItsPage)
 {
     if (!platform::testing::HasPdfRenderer())
-        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+        ORACLE_MISSING("pdftoppm (poppler-utils) is not installed");
     const std::string path = Fixture();
     PrintToFolder();
     Start(path);
@@ -326,7 +327,7 @@ TEST_F(PrintScaleProgramTest, CancelInTheAbortDialogStopsTheJobAfterItsPage)
 TEST_F(PrintScaleProgramTest, WithPiecesAndNothingPlacedThePiecesPrint)
 {
     if (!platform::testing::HasPdfRenderer())
-        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+        ORACLE_MISSING("pdftoppm (poppler-utils) is not installed");
     const std::string path = Fixture(false);
     PrintToFolder();
     Start(path);
@@ -385,7 +386,7 @@ int ColouredPixels(const std::string& pdf, const std::string& stem)
 TEST_F(PrintScaleProgramTest, ColourPrintsOnlyOnAPrinterOfMoreThanSevenColours)
 {
     if (!platform::testing::HasPdfRenderer())
-        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+        ORACLE_MISSING("pdftoppm (poppler-utils) is not installed");
     const std::string path = Fixture();
     PrintToFolder();
     Start(path);

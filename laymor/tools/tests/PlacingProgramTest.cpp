@@ -39,6 +39,7 @@
 #include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/PdfPages.h"
+#include "platform/testing/Oracle.h"
 
 using namespace laymor;
 
@@ -182,7 +183,7 @@ TEST_F(PlacingProgramTest, PlaceNudgeCopyMeasureAndPrint)
 
     // File Print into a folder: one page per 200 cm of length at least, not empty.
     if (!platform::testing::HasPdfRenderer())
-        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+        ORACLE_MISSING("pdftoppm (poppler-utils) is not installed");
     const std::string folder = env.Path("printed");
     std::filesystem::create_directories(folder);
     platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", folder);

@@ -30,6 +30,7 @@
 #include "patrona/testing/PlotStrokeCheck.h"
 #include "plotter/output/DoPrintParms.h"
 #include "platform/testing/SourceTree.h"
+#include "platform/testing/Oracle.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ void MakeNotchPlacesStale(Celement& piece)
 TEST_F(NotchPlotGeometry, TheSamplePlotsShortNotchesAtEverySizesPlace)
 {
     if (std::system("command -v hp2xx >/dev/null") != 0)
-        GTEST_SKIP() << "hp2xx is not installed (Debian package hp2xx): the plot is not rendered";
+        ORACLE_MISSING("hp2xx is not installed (Debian package hp2xx): the plot is not rendered");
     const std::string copy = env.Path("sample.dsn");
     fs::copy_file(SourceFile("samples/designs/sample.dsn"), copy, fs::copy_options::overwrite_existing);
     ASSERT_EQ(OpenDesignFile(copy), DesignReadOk);

@@ -21,6 +21,7 @@
 #include "platform/testing/LineByLinePdf.h"
 #include "platform/testing/PdfPages.h"
 #include "platform/testing/QtOffscreen.h"
+#include "platform/testing/Oracle.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ protected:
     {
         PatronaTest::SetUp();
         if (!platform::testing::HasPdfRenderer())
-            GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+            ORACLE_MISSING("pdftoppm (poppler-utils) is not installed");
         platform::testing::InstallQtOffscreen();
         InstallBoardHooks();
         BuildSampleDesign();

@@ -24,6 +24,7 @@
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
 #include "platform/profile.h"
+#include "platform/testing/Oracle.h"
 
 namespace {
 
@@ -328,7 +329,7 @@ TEST_F(CadImportTest, DamageAndNoticesAreToldOnce)
     if (!importtest::MakeExchangeDrawing(drawing, "METRIC",
                                          "msp.add_polyline2d([(900, 0), (901, 0), (901, 1), (900, 1)], "
                                          "close=True, dxfattribs={'layer': '1'})\n"))
-        GTEST_SKIP() << "ezdxf is not available";
+        ORACLE_MISSING("ezdxf is not available");
     const std::string text = importtest::ReadBytes(drawing);
     env.Write("cut.aam", text.substr(0, text.size() / 10));
     const std::vector<std::string> before = Names();
@@ -445,7 +446,7 @@ TEST_F(CadImportTest, AGradedAamaPieceIsItsSampleSizesBlockInEveryBlockOrder)
         if (std::system(
                 ("/usr/bin/python3 " + env.Path("make.py") + " " + drawing + " " + c.order + " 2>/dev/null")
                     .c_str()) != 0)
-            GTEST_SKIP() << "ezdxf is not available";
+            ORACLE_MISSING("ezdxf is not available");
         Start(SamplePath());
         ASSERT_EQ(ImportForeignFile(drawing, ImportFormatAama, 1.0, "", 1, 0, 0, 1, c.detectUnits, 1.0), 1);
         GetUndoManager()->EndStepIfOpen();
@@ -547,7 +548,7 @@ TEST_F(CadImportTest, InternalElementsComeInWithTheirKinds)
         if (std::system(("/usr/bin/python3 " + env.Path("make.py") + " " + drawing + " " + c.cutLayer + " " +
                          c.qualityLayer + " 2>/dev/null")
                             .c_str()) != 0)
-            GTEST_SKIP() << "ezdxf is not available";
+            ORACLE_MISSING("ezdxf is not available");
         Start("");
         ASSERT_EQ(ImportForeignFile(drawing, c.format, 0.1, "", 1, 0, 0, 1, 0, 1.0), 1);
         GetUndoManager()->EndStepIfOpen();
