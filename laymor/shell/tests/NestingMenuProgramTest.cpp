@@ -112,7 +112,10 @@ protected:
 TEST_F(NestingMenuProgramTest, EngineLaysTheWholeOrderInTheDefinedLengthInTheTimeGiven)
 {
     const std::string path = env.Path("garments.dsp");
-    const double length = WriteSampleMarker(path, 1, 1.0);
+    // laymor-nest's one-second marker, 1 % longer: its own three-second markers of seeds
+    // 0-5 lie 0-1.4 % below its one-second ones, so the program's three seconds must reach
+    // it on any machine, loaded or not, where the bare length is a coin toss on two cores.
+    const double length = WriteSampleMarker(path, 1, 1.01);
     Start("\"" + path + "\"");
     ASSERT_EQ(Marker().Items.count, 18);
     ASSERT_NEAR(Marker().MarkerLength, length, 0.002);
