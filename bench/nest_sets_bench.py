@@ -7,8 +7,9 @@
 Runs laymor-nest on each set of ../shared/nesting-sets/ (from the source tree's parent)
 for every time and seed, one core per run and at most --jobs runs at once, and checks
 every layout on its own: every piece placed, every piece inside the strip to 1e-9 of its
-height, only allowed turns, no two pieces overlapping (intersection area 0 to 1e-9 of the
-smaller piece). It prints density / best-known per set and time, and the mean, and how
+height, only allowed turns, no two pieces overlapping (any intersection area above 0 that
+GEOS finds). It prints density / best-known per set and time: the better seed and the
+mean over the seeds, and the mean over the sets of each (every run counted), and how
 close the longest run (or any method within a run) came to the run's time limit, naming
 every run past it by more than 2 %. A layout that fails the check counts 0. With --scaled
 the sets are first made into copies scaled to a strip HEIGHT high with four turns allowed
@@ -16,7 +17,7 @@ the sets are first made into copies scaled to a strip HEIGHT high with four turn
 pieces at 2). With --threads each run's strip shrinking takes N cores (independent
 searches); --jobs counts runs, so keep jobs x threads within the cores you may use.
 
-Skips with a message (exit 0) when the sets folder or shapely is absent.
+Fails (exit 2) when the sets folder or shapely is absent: a run it cannot check is no figure.
 """
 
 import argparse
@@ -115,7 +116,7 @@ def check_layout(inst, layout):
             if j <= k:
                 continue
             area = poly.intersection(polys[j]).area
-            if area > 1e-9 * min(poly.area, polys[j].area):
+            if area > 0:
                 return 0.0, "pieces %d and %d overlap by %.3g" % (k, j, area)
     total = sum(p.area for p in polys)
     return total / (length * height), ""
@@ -173,13 +174,14 @@ def main():
     ap.add_argument("--copies", type=int, default=1)
     args = ap.parse_args()
     if not os.path.isdir(args.sets):
-        print("nest_sets_bench: skipped, no sets folder at %s" % args.sets)
-        return 0
+        print("nest_sets_bench: no sets folder at %s" % args.sets, file=sys.stderr)
+        return 2
     try:
         import shapely  # noqa: F401
     except ImportError:
-        print("nest_sets_bench: skipped, python3 shapely is not installed (apt-get install python3-shapely)")
-        return 0
+        print("nest_sets_bench: python3 shapely is not installed (apt-get install python3-shapely): "
+              "the layouts cannot be checked", file=sys.stderr)
+        return 2
     best = load_best(args.sets)
     names = sorted(best)
     if args.only:
@@ -215,15 +217,21 @@ def main():
             print("  %-9s %3d s seed %d: %6.2f %%  %6.2f s%s" % (n, t, s, 100 * d, elapsed,
                                                              "  FAILED " + why if why else ""), flush=True)
     print("%-9s %s" % ("set", "  ".join("%3d s (best seed / mean)" % t for t in times)))
-    means = {t: [] for t in times}
+    better = {t: [] for t in times}
+    every = {t: [] for t in times}
     for n in names:
         cells = []
         for t in times:
             ratios = [results[(n, t, s)][0] / best[n] for s in seeds]
-            means[t].append(max(ratios))
+            better[t].append(max(ratios))
+            every[t].extend(ratios)
             cells.append("   %.3f / %.3f         " % (max(ratios), sum(ratios) / len(ratios)))
         print("%-9s %s" % (n, "".join(cells)))
-    print("%-9s %s" % ("mean", "".join("   %.3f                 " % (sum(means[t]) / len(means[t])) for t in times)))
+    print("%-9s %s" % ("mean", "".join("   %.3f / %.3f         " % (sum(better[t]) / len(better[t]),
+                                                                 sum(every[t]) / len(every[t])) for t in times)))
+    failed = [k for k, (d, why) in results.items() if why]
+    if failed:
+        print("failed layouts (counted 0): %d of %d" % (len(failed), len(results)))
     print("time: the longest run or method took %.3f of its limit (%s)%s" %
           (worst[0], worst[1], "; past 2 %: " + ", ".join(late) if late else ""))
     return 0
