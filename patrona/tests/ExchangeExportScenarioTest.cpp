@@ -4,6 +4,7 @@
 // back by ezdxf. With every piece on the board, the pieces on the board are one of the
 // scope question's answers.
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -13,6 +14,9 @@
 #include "patrona/testing/CommandOutput.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/fileio.h"
+#include "platform/profile.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/testing/Oracle.h"
 #include "plotter/dialogs/ExportDlg.h"
 
 namespace {
@@ -53,6 +57,21 @@ protected:
     {
         env.Write("blocks.py", kBlocksScript);
         return CommandOutput("/usr/bin/python3 '" + env.Path("blocks.py") + "' '" + file + "' 2>&1");
+    }
+    // The scope question answered: all pieces.
+    static void AnswerAllPieces()
+    {
+        AnswerDialog([](platform::Dialog& d) {
+            for (int id : {PieceScopeOnBoard, PieceScopeListSelected, PieceScopeCurrentPiece})
+                d.CheckDlgButton(id, platform::BST_UNCHECKED);
+            d.CheckDlgButton(PieceScopeAllPieces, platform::BST_CHECKED);
+            d.SendCommand(platform::IDOK);
+        });
+    }
+    static bool IgesFile(const std::string& path)
+    {
+        const auto text = platform::ReadWholeFile(path);
+        return text && text->size() >= 80 && text->compare(72, 8, "S      1") == 0;
     }
     static std::map<std::string, int> Count(const std::string& listing)
     {
@@ -146,6 +165,77 @@ TEST_F(ProgramScenarioExchangeExport, EveryPieceOnTheBoardIsAnAnswerOfTheScopeQu
     for (int i = 0; i < Design().PieceArray->GetCount(1); ++i)
         pieces += Design().PieceArray->GetAt(i)->GetQuantity() != 0;
     EXPECT_EQ(int(blocks.size()), pieces * Design().SizeCount);
+}
+
+// The format list drops down below its box: a click on the row where ASTM shows picks
+// ASTM, and the drawing written under the typed .dxf name is an ASTM drawing.
+TEST_F(ProgramScenarioExchangeExport, AClickOnAFormatOfTheDroppedListPicksThatFormat)
+{
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
+        ORACLE_MISSING("python3-ezdxf is missing");
+    Start(SamplePath());
+    ClickCell(0);
+    const std::string drawing = env.Path("style.dxf");
+    std::string picked;
+    AnswerDialog([&](platform::Dialog& d) {
+        platform::Window* combo = d.GetDlgItem(Dlg::FormatCombo);
+        ASSERT_NE(combo, nullptr);
+        ASSERT_EQ(combo->GetItemText(combo->GetCurSel()), "DXF") << "the stored format opens";
+        ASSERT_EQ(combo->GetItemText(2), "ASTM");
+        EXPECT_TRUE(platform::qt::ClickDropDownRow(*combo, 2));
+        picked = combo->GetCurSel() >= 0 ? combo->GetItemText(combo->GetCurSel()) : "";
+        d.SetDlgItemText(Dlg::PathEdit, drawing);
+        d.SendCommand(Dlg::PathEdit, platform::EN_CHANGE);
+        d.SendCommand(platform::IDOK);
+    });
+    AnswerAllPieces();
+    ASSERT_TRUE(Choose({"File", "Export..."}));
+    EXPECT_EQ(picked, "ASTM");
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Export", "ExportFormat", "", 31), "ASTM");
+    EXPECT_FALSE(IgesFile(drawing)) << "an IGES file under the .dxf name";
+    const std::string listing = Blocks(drawing);
+    EXPECT_NE(listing.find("errors 0\n"), std::string::npos) << listing;
+    EXPECT_GT(Count(listing).size(), 0u) << listing;
+    EXPECT_TRUE(std::filesystem::exists(env.Path("style_dxf.txt"))) << "the ASTM rule table beside it";
+}
+
+// A name typed with another format's extension gets the chosen format's own: the file's
+// extension always says what it holds. A format's other extensions, and a name's own dot,
+// are kept.
+TEST_F(ProgramScenarioExchangeExport, ATypedExtensionOfAnotherFormatGivesWayToTheChosenFormats)
+{
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
+        ORACLE_MISSING("python3-ezdxf is missing");
+    Start(SamplePath());
+    ClickCell(0);
+    struct Case {
+        const char *format, *typed, *written;
+        bool iges;
+    };
+    const Case cases[] = {
+        {"IGES", "a.dxf", "a.igs", true},  {"DXF", "b.igs", "b.dxf", false},
+        {"AAMA", "c.d13", "c.aam", false}, {"CADL", "d.aam", "d.cdl", false},
+        {"ASTM", "e.dxf", "e.dxf", false}, {"AAMA", "f.DXF", "f.DXF", false},
+        {"IGES", "g.IGS", "g.IGS", true},  {"DXF", "h.v2", "h.v2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.typed);
+        AnswerExportDialog(c.format, env.Path(c.typed));
+        AnswerAllPieces();
+        ASSERT_TRUE(Choose({"File", "Export..."}));
+        if (std::string(c.typed) != c.written) {
+            EXPECT_FALSE(std::filesystem::exists(env.Path(c.typed))) << "a file under the typed name";
+        }
+        ASSERT_TRUE(std::filesystem::exists(env.Path(c.written)));
+        EXPECT_EQ(IgesFile(env.Path(c.written)), c.iges);
+        const std::string ext = std::filesystem::path(c.written).extension().string();
+        if (ext == ".dxf" || ext == ".DXF" || ext == ".aam") {
+            const std::string listing = Blocks(env.Path(c.written));
+            EXPECT_NE(listing.find("errors 0\n"), std::string::npos) << listing;
+        }
+        EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Export", "ExportFile", "", 259),
+                  env.Path(c.written));
+    }
 }
 
 }  // namespace

@@ -118,6 +118,12 @@ bool ClickGridRow(Window& grid, int row, bool add = false);
 bool DoubleClickGridCell(Window& grid, int row, int col);
 // Clicks a column heading of a grid control that shows headings.
 bool ClickGridHeading(Window& grid, int col);
+// Clicks a drop-down list's box, which opens its list, then clicks where the list's row
+// `row` shows when the list drops down below the box (a row's height per row under the
+// box's bottom edge), as a person aims at the row they expect there: the row that lies
+// there is chosen. False when the window is no drop-down list, its list did not open or
+// no row of it lies at that point.
+bool ClickDropDownRow(Window& combo, int row);
 // A grid's column heading as a person reads it: cut short (with "…") where its column is
 // too narrow for it; empty for a hidden column or one the grid does not have.
 std::string ShownGridHeading(Window& grid, int col);

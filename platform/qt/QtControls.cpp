@@ -9,6 +9,9 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QStyle>
+#include <QApplication>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -346,11 +349,36 @@ private:
     PeerLink m_link;
 };
 
+// A drop-down list drops below its box, as the dialogs were laid out for. A style that
+// opens the list over the box puts the current item under the pointer, and a click aimed
+// at a row of the list below the box then picks another row.
+class DropBelowStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        return hint == SH_ComboBox_Popup ? 0 : QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+QStyle* DropBelow()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new DropBelowStyle(QApplication::style()->name());
+        style->setParent(qApp);
+    }
+    return style;
+}
+
 class ControlCombo : public QComboBox {
 public:
     ControlCombo(QWidget* parent, PeerLink link, bool ownerDraw)
         : QComboBox(parent), m_link(std::move(link)), m_ownerDraw(ownerDraw)
-    {}
+    {
+        setStyle(DropBelow());
+    }
     void showPopup() override
     {
         // The parent may fill the list when it drops down.

@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -497,6 +498,41 @@ bool ClickGridHeading(Window& grid, int col)
     if (!table || !table->horizontalHeader()->isVisible() || col < 0 || col >= table->columnCount())
         return false;
     emit table->horizontalHeader()->sectionClicked(col);
+    RunQueuedCommands();
+    return true;
+}
+
+bool ClickDropDownRow(Window& combo, int row)
+{
+    QtPeer* peer = QtPeerOf(combo);
+    auto* box = peer ? qobject_cast<QComboBox*>(peer->Widget()) : nullptr;
+    if (!box || box->isEditable() || !box->isEnabled() || box->count() == 0 || row < 0)
+        return false;
+    const QPoint onBox = box->rect().center();
+    QCursor::setPos(box->mapToGlobal(onBox));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(onBox), QPointF(box->mapToGlobal(onBox)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+    QAbstractItemView* view = box->view();
+    if (!view || !view->isVisible())
+        return false;
+    const int height =
+        view->visualRect(view->model()->index(0, box->modelColumn(), box->rootModelIndex())).height();
+    const QPoint aim =
+        box->mapToGlobal(QPoint(onBox.x(), box->height())) + QPoint(0, height * row + height / 2);
+    QWidget* port = view->viewport();
+    const QPoint local = port->mapFromGlobal(aim);
+    if (!port->rect().contains(local) || !view->indexAt(local).isValid()) {
+        box->hidePopup();
+        return false;
+    }
+    QCursor::setPos(aim);
+    for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent e(type, QPointF(local), QPointF(aim), button, held, Qt::NoModifier);
+        QApplication::sendEvent(port, &e);
+    }
     RunQueuedCommands();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "plotter/dialogs/ExportDlg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +33,31 @@ void Put(const char* key, const std::string& value)
     platform::WriteProfileString(platform::kVelmoraIni, kSection, key, value);
 }
 
+// Whether a format's file filter ("(*.aam)|*.aam|(*.dxf)|*.dxf||") offers an extension.
+bool FilterOffers(const std::string& filter, const std::string& ext)
+{
+    for (size_t at = filter.find("*."); at != std::string::npos; at = filter.find("*.", at + 2)) {
+        const size_t end = filter.find_first_of(")|;", at);
+        if (platform::EqualNoCase(filter.substr(at + 2, end == std::string::npos ? end : end - at - 2), ext))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+// A name typed with the extension of another listed format but not of the chosen one
+// would get content its extension does not say.
+bool CExportDialog::OtherFormatsExtension(const std::string& ext) const
+{
+    if (!m_services.formatFilter)
+        return false;
+    auto offers = [&](int code) { return FilterOffers(m_services.formatFilter(code), ext); };
+    if (offers(format))
+        return false;
+    return std::any_of(m_formats.begin(), m_formats.end(),
+                       [&](int code) { return code != format && offers(code); });
+}
 
 CExportDialog::CExportDialog(const ExportDialogServices& services, platform::Window* parent,
                              std::string& path, int mode, int extra, int offerNst, int offerNesterDxf,
@@ -173,8 +198,13 @@ void CExportDialog::OnOK()
         return;
     format = m_formats[size_t(sel)];
     std::string path = GetDlgItemText(PathEdit).substr(0, 260);
-    if (std::filesystem::path(path).extension().empty() && m_services.formatExtension)
-        path += "." + m_services.formatExtension(format);
+    if (m_services.formatExtension) {
+        const std::string ext = std::filesystem::path(path).extension().string();
+        if (ext.empty())
+            path += "." + m_services.formatExtension(format);
+        else if (OtherFormatsExtension(ext.substr(1)))
+            path = std::filesystem::path(path).replace_extension(m_services.formatExtension(format)).string();
+    }
     m_path = path;
     const std::string caption = platform::ResText(10202);
     if (!CheckFilePath(path, true)) {

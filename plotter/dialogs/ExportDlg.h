@@ -62,6 +62,7 @@ private:
         if (m_services.aamaVariant)
             *m_services.aamaVariant = v;
     }
+    bool OtherFormatsExtension(const std::string& ext) const;
     void UpdateLayersButton();
     void UpdateOk();
 
