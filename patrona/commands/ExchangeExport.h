@@ -37,7 +37,9 @@ int ExportPatternPiecesInScope(CExportBlock& job, int format, int scope, int lin
 // The size's name cut to 8 characters; empty outside the size table.
 std::string GetExportSizeName(int size);
 // The table's name: the drawing file's name without folder and extension, its letters,
-// digits, '_' and '-' only, at most 9 of them.
+// digits, '_' and '-' only, at most RuleTableNameMax of them (the table's readers take a
+// name of up to 48 characters).
+constexpr size_t RuleTableNameMax = 48;
 std::string RuleTableName(const std::string& drawingPath);
 // The grade rule table's file: the job's side file, else one beside the drawing under its name.
 std::string RuleTableFile(const CExportBlock& job);

@@ -90,7 +90,8 @@ std::string RuleTableName(const std::string& drawingPath)
 {
     std::string name;
     for (char c : std::filesystem::path(drawingPath).stem().string())
-        if ((std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-') && name.size() < 9)
+        if ((std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-') &&
+            name.size() < RuleTableNameMax)
             name += c;
     return name;
 }

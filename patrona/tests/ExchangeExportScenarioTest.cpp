@@ -238,4 +238,29 @@ TEST_F(ProgramScenarioExchangeExport, ATypedExtensionOfAnotherFormatGivesWayToTh
     }
 }
 
+// The grade rule table names itself by the whole name of its file, as far as the table's
+// readers take a name.
+TEST_F(ProgramScenarioExchangeExport, TheRuleTableNamesItselfByItsWholeFileName)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    struct Case {
+        const char *format, *drawing, *table, *name;
+    };
+    const Case cases[] = {
+        {"AAMA", "front_and-back-piece.aam", "front_and-back-piece.txt", "front_and-back-piece"},
+        {"ASTM", "skirt lining (2).d13", "skirt lining (2)_d13.txt", "skirtlining2_d13"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawing);
+        AnswerExportDialog(c.format, env.Path(c.drawing));
+        AnswerAllPieces();
+        ASSERT_TRUE(Choose({"File", "Export..."}));
+        const auto table = platform::ReadWholeFile(env.Path(c.table));
+        ASSERT_TRUE(table);
+        EXPECT_NE(table->find(std::string("\r\nGRADE RULE TABLE: ") + c.name + "\r\n"), std::string::npos)
+            << table->substr(0, 300);
+    }
+}
+
 }  // namespace

@@ -622,7 +622,7 @@ TEST_F(ExchangeExportTest, RuleRowsTakeTheFormatsPrecisionInTheTablesUnit)
         job.HasSideFile = 1;
         job.OutputPath = "/tmp/my pattern (2).aam";
         WriteRuleTableHeader(job);
-        EXPECT_NE(job.side.find("GRADE RULE TABLE: mypattern\n"), std::string::npos);
+        EXPECT_NE(job.side.find("GRADE RULE TABLE: mypattern2\n"), std::string::npos);
         const size_t head = job.side.size();
         WritePointRule(job, point, "2", 0.0, 0.0);
         auto pair = [&](double x, double y) {
@@ -636,7 +636,13 @@ TEST_F(ExchangeExportTest, RuleRowsTakeTheFormatsPrecisionInTheTablesUnit)
         EXPECT_EQ(job.calls.back(), "text 0 0 0 0 # 1 2");
         EXPECT_EQ(job.RuleCounter, 2);
     }
-    EXPECT_EQ(RuleTableName("/a/front_and-back-piece.aam"), "front_and");
+    const std::pair<std::string, std::string> names[] = {
+        {"/a/front_and-back-piece.aam", "front_and-back-piece"},
+        {"/a/skirt_aam.txt", "skirt_aam"},
+        {"/a/" + std::string(40, 'a') + "-" + std::string(20, 'b') + ".aam",
+         std::string(40, 'a') + "-bbbbbbb"}};
+    for (const auto& [drawing, name] : names)
+        EXPECT_EQ(RuleTableName(drawing), name) << drawing;
 }
 
 }  // namespace
