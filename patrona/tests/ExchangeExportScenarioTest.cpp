@@ -263,4 +263,37 @@ TEST_F(ProgramScenarioExchangeExport, TheRuleTableNamesItselfByItsWholeFileName)
     }
 }
 
+// A closed polyline of the plain DXF export is closed by its flag alone: its last vertex
+// is no copy of its first.
+constexpr const char* kClosingScript = R"(import sys, math, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+closed = repeated = 0
+for layout in [doc.modelspace()] + [b for b in doc.blocks]:
+    for e in layout.query("POLYLINE LWPOLYLINE"):
+        if not e.is_closed: continue
+        pts = [v.dxf.location for v in e.vertices] if e.dxftype() == "POLYLINE" else list(e.vertices())
+        closed += 1
+        if len(pts) > 1 and math.hypot(pts[0][0] - pts[-1][0], pts[0][1] - pts[-1][1]) < 1e-6: repeated += 1
+print("closed %d repeated %d" % (closed, repeated))
+)";
+
+TEST_F(ProgramScenarioExchangeExport, APlainDxfClosedPolylineDoesNotRepeatItsFirstVertex)
+{
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
+        ORACLE_MISSING("python3-ezdxf is missing");
+    Start(SamplePath());
+    ClickCell(0);
+    const std::string drawing = env.Path("plain.dxf");
+    AnswerExportDialog("DXF", drawing);
+    AnswerAllPieces();
+    ASSERT_TRUE(Choose({"File", "Export..."}));
+    env.Write("closing.py", kClosingScript);
+    const std::string out =
+        CommandOutput("/usr/bin/python3 '" + env.Path("closing.py") + "' '" + drawing + "' 2>&1");
+    int closed = -1, repeated = -1;
+    ASSERT_EQ(std::sscanf(out.c_str(), "closed %d repeated %d", &closed, &repeated), 2) << out;
+    EXPECT_GT(closed, 0) << "the pieces' contours are closed polylines";
+    EXPECT_EQ(repeated, 0) << out;
+}
+
 }  // namespace

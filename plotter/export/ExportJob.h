@@ -88,6 +88,13 @@ struct ExportBlock {
     char layerNames[kExportLayerCount][32] = {};
     char firstVertexLayer[32] = {};
     int32_t closeWithVertex = 0;
+    // A closed polyline's vertex back at its first one waits: as the last vertex it only
+    // repeats the first, which the closed flag (or the closing vertex) already gives.
+    struct HeldVertex {
+        bool held = false;
+        double x = 0.0, y = 0.0;
+        std::string layer, ending;
+    } heldVertex;
     int32_t drillKinds = 0;
     int32_t alignDxfText = 0;
 

@@ -41,13 +41,36 @@ void WriteVertex(ExportBlock* job, double x, double y, const char* layer)
     exp_float(job, ExportY(job, y), 0);
 }
 
+// The vertex held back was not the last: it is written now.
+void WriteHeldVertex(ExportBlock* job)
+{
+    ExportBlock::HeldVertex& v = job->heldVertex;
+    if (!v.held)
+        return;
+    v.held = false;
+    WriteVertex(job, v.x, v.y, v.layer.c_str());
+    exp_str(job, v.ending.c_str(), 0);
+    ++job->memberCount;
+}
+
+bool AtFirstVertex(const ExportBlock* job, double x, double y)
+{
+    return (job->polylineState & kClosed) && job->memberCount > 0 &&
+           std::hypot(x - job->firstX, y - job->firstY) <= 0.001;
+}
+
 void PolylineVertex(ExportBlock* job, double x, double y, const char* layer, const char* ending)
 {
     if (!job || !std::isfinite(x) || !std::isfinite(y))
         return;
     if (IsDxfFamily(job->format)) {
+        WriteHeldVertex(job);
         if (job->memberCount == 0)
             RememberFirst(job, x, y, layer);
+        if (AtFirstVertex(job, x, y)) {
+            job->heldVertex = {true, x, y, layer ? layer : "", ending};
+            return;
+        }
         WriteVertex(job, x, y, layer);
         exp_str(job, ending, 0);
         ++job->memberCount;
@@ -116,6 +139,7 @@ void exp_polyline(ExportBlock* job, const char* layer, int closed)
 {
     if (!job)
         return;
+    WriteHeldVertex(job);
     FreeCompositeMembers(job);
     job->polylineState = kOpen | (closed ? kClosed : 0);
     job->memberCount = 0;
@@ -150,6 +174,7 @@ void exp_polyline_arc(ExportBlock* job, double x1, double y1, double x2, double 
         !std::isfinite(radius))
         return;
     if (IsDxfFamily(job->format)) {
+        WriteHeldVertex(job);
         if (job->memberCount == 0)
             RememberFirst(job, x1, y1, layer);
         WriteVertex(job, x1, y1, layer);
@@ -185,6 +210,7 @@ void exp_polyline_end(ExportBlock* job)
     if (!job)
         return;
     const int format = job->format;
+    job->heldVertex.held = false;
     if (format == EXPORT_DXF || format == EXPORT_DXF_NESTER) {
         exp_str(job, "  0\nSEQEND\n", 0);
     } else if (format == EXPORT_AAMA || format == EXPORT_ASTM) {

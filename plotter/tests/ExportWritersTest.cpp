@@ -6,6 +6,8 @@
 #include <numbers>
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/testing/TestEnv.h"
 #include "plotter/tests/ExportFixture.h"
@@ -206,6 +208,38 @@ TEST_F(ExportWritersTest, ClosedPolylines)
         const std::string trailer = format == EXPORT_AAMA ? "  0\nENDBLK\n  0\nENDSEC\n" : "";
         EXPECT_EQ(Body(), "  0\nPOLYLINE\n  8\n1\n 66\n1\n 70\n" + flag + "\n" + vertices + closing +
                               "  0\nSEQEND\n" + trailer);
+    }
+}
+
+// A closed polyline handed its first vertex again at the end writes it once: the closed
+// flag (or the exchange formats' closing vertex) closes it. Back at the first vertex on
+// the way, or in an open polyline, the vertex stays.
+TEST_F(ExportWritersTest, AClosedPolylineBackAtItsFirstVertexDoesNotRepeatIt)
+{
+    struct Case {
+        const char* name;
+        int format, closed;
+        std::vector<std::pair<double, double>> points;
+        size_t vertices;
+    };
+    const Case cases[] = {
+        {"DXF square closed again", EXPORT_DXF, 1, {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}, 4},
+        {"nester DXF closed again", EXPORT_DXF_NESTER, 1, {{0, 0}, {1, 0}, {1, 1}, {0, 0}}, 3},
+        {"AAMA closing vertex once", EXPORT_AAMA, 1, {{0, 0}, {1, 0}, {1, 1}, {0, 0}}, 4},
+        {"DXF through the first vertex", EXPORT_DXF, 1, {{0, 0}, {1, 0}, {0, 0}, {0, 1}}, 4},
+        {"DXF open back at the start", EXPORT_DXF, 0, {{0, 0}, {1, 0}, {1, 1}, {0, 0}}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings("[Export]\nAAMAClosedPolyline=1\n");
+        Open(c.format);
+        exp_polyline(job, "1", c.closed);
+        for (const auto& [x, y] : c.points)
+            exp_polyline_line(job, x, y, "1");
+        exp_polyline_end(job);
+        const std::string body = Body();
+        EXPECT_EQ(Count(body, "VERTEX\n"), c.vertices) << body;
+        EXPECT_EQ(Count(body, "SEQEND\n"), 1u) << body;
     }
 }
 
