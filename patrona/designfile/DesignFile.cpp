@@ -862,15 +862,39 @@ int ReadDesignStream(FILE* file)
     return result;
 }
 
-int OpenDesignFile(const std::string& path)
+namespace {
+
+// The reading state made fresh for the file at the path; false when what is there cannot
+// be a design (LastDesignOpenProblem says why).
+bool StartOpening(const std::string& path)
 {
     DesignStreamState().DesignKey = 0;
     PieceRecordVersion() = 0.0;
     CloseHeldDesignFile();
     DesignFileFields().lastErrorPosition = -1;
-    // What cannot be a design is refused before a message offers to read it read-only.
     DesignFileFields().lastOpenProblem = ProbeDesignPath(path);
-    if (DesignFileFields().lastOpenProblem != DesignOpenProblem::None)
+    return DesignFileFields().lastOpenProblem == DesignOpenProblem::None;
+}
+
+int ReadOpenedDesign(const std::string& path, FILE* file, int readOnly)
+{
+    Held().file = file;
+    Held().path = path;
+    Held().readOnly = readOnly;
+    // A stretch copied from the design that goes does not belong to the one read.
+    ClearContourSegment();
+    const int result = ReadDesignStream(file);
+    if (result == DesignReadFailed)
+        DesignFileFields().lastOpenProblem = DesignOpenProblem::Damaged;
+    return result;
+}
+
+}  // namespace
+
+int OpenDesignFile(const std::string& path)
+{
+    // What cannot be a design is refused before a message offers to read it read-only.
+    if (!StartOpening(path))
         return DesignReadFailed;
     FILE* file = nullptr;
     int readOnly = 0;
@@ -901,15 +925,17 @@ int OpenDesignFile(const std::string& path)
             problem == DesignOpenProblem::None ? DesignOpenProblem::Unreadable : problem;
         return DesignReadFailed;
     }
-    Held().file = file;
-    Held().path = path;
-    Held().readOnly = readOnly;
-    // A stretch copied from the design that goes does not belong to the one read.
-    ClearContourSegment();
-    const int result = ReadDesignStream(file);
-    if (result == DesignReadFailed)
-        DesignFileFields().lastOpenProblem = DesignOpenProblem::Damaged;
-    return result;
+    return ReadOpenedDesign(path, file, readOnly);
+}
+
+int OpenDesignFileReadOnly(const std::string& path)
+{
+    if (!StartOpening(path))
+        return DesignReadFailed;
+    FILE* file = OpenRegularFile(path, false, DesignFileFields().lastOpenProblem);
+    if (!file)
+        return DesignReadFailed;
+    return ReadOpenedDesign(path, file, 1);
 }
 
 // ---- writing ----------------------------------------------------------------------------

@@ -39,6 +39,9 @@ constexpr int MsgWriteFailed = 60422;
 // DesignReadOk, DesignReadFailed (LastDesignOpenProblem says why) or DesignOpenCancelled. A file that another process
 // holds is offered read-only (OK) or not opened (Cancel).
 int OpenDesignFile(const std::string& path);
+// The same, read-only without a question and without a lock: a file another process holds
+// open is read as it stands, and that process is never kept from it.
+int OpenDesignFileReadOnly(const std::string& path);
 // Reads the records of the current target (memory stream, clipboard stream or file)
 // into the document. DesignReadOk, DesignReadFailed; DesignNoTarget when there is
 // nothing to read from. The pieces read before a failure stay in the document.

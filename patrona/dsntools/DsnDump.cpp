@@ -1,12 +1,14 @@
 // dsn-dump FILE: prints what a design file holds (its text summary, its top-level records
-// and the design read from it: style, sizes, pieces with their points, notches and
-// internal elements). Exit status 0 when the file reads, 2 when the read fails (what was
-// read up to the fault is still printed), 1 when the file cannot be opened: missing, a
-// folder, no regular file (a pipe is refused at once, never read), unreadable or empty.
+// and the design read from it: style, sizes, pieces with their points, notches, darts and
+// internal elements). It only reads: a design another program holds open is read as it
+// stands. Exit status 0 when the file reads, 2 when the read fails (what was read up to
+// the fault is still printed), 1 when the file cannot be opened: missing, a folder, no
+// regular file (a pipe is refused at once, never read), unreadable or empty.
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "patrona/designfile/DesignFile.h"
@@ -19,6 +21,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/designfile/records/PieceRecords.h"
+#include "patrona/notches/Dart.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/PatronaState.h"
 #include "platform/types.h"
@@ -98,14 +101,27 @@ std::string Summary(const std::string& path)
     return head.substr(begin + 8, end - begin - 8);
 }
 
+// The darts of a piece with their start points, in contour order.
+std::vector<std::pair<int, const Cmatper*>> Darts(const Celement& piece)
+{
+    std::vector<std::pair<int, const Cmatper*>> darts;
+    for (int k = 0; k < piece.GetPointCount(); ++k)
+        for (const CAttachedObject* o = piece.GetPointAt(k)->GetFirstAttached(); o; o = o->GetNextAttached())
+            if (o->IsDart())
+                darts.emplace_back(k, static_cast<const Cmatper*>(o));
+    return darts;
+}
+
 void PrintPiece(int index, Celement& piece, const char* role)
 {
     const CDesignContext& d = Design();
     const int notches = NotchCount(piece);
     const int specials = SpecialCount(piece);
-    std::printf("%s %d: \"%s\" code \"%s\" quantity %d, %d points, %d notches, %d internal elements%s\n",
-                role, index + 1, piece.GetName().c_str(), piece.GetCode().c_str(), piece.GetQuantity(),
-                piece.GetPointCount(), notches, specials, piece.IsTemplate() ? ", template" : "");
+    const auto darts = Darts(piece);
+    std::printf(
+        "%s %d: \"%s\" code \"%s\" quantity %d, %d points, %d notches, %d darts, %d internal elements%s\n",
+        role, index + 1, piece.GetName().c_str(), piece.GetCode().c_str(), piece.GetQuantity(),
+        piece.GetPointCount(), notches, int(darts.size()), specials, piece.IsTemplate() ? ", template" : "");
     for (int k = 0; k < piece.GetPointCount(); ++k) {
         const CContourPoint& p = *piece.GetPointAt(k);
         std::printf("  point %d%s%s:", k + 1, p.IsGradePoint() ? " grade" : "", p.IsCurve() ? " curve" : "");
@@ -113,6 +129,22 @@ void PrintPiece(int index, Celement& piece, const char* role)
             double x = 0.0;
             double y = 0.0;
             p.GetXYAtSize(q, &x, &y);
+            std::printf(" (%.3f, %.3f)", x, y);
+        }
+        std::printf("\n");
+    }
+    for (const auto& [start, dart] : darts) {
+        const CContourPoint* end = dart->FindEndPoint(piece, *piece.GetPointAt(start));
+        int endIndex = -1;
+        for (int k = 0; end && k < piece.GetPointCount(); ++k)
+            if (piece.GetPointAt(k) == end)
+                endIndex = k;
+        std::printf("  dart from point %d to point %d, drill mode %d, point:", start + 1, endIndex + 1,
+                    dart->GetDrillMode());
+        for (int q = 0; q < d.SizeCount; ++q) {
+            double x = 0.0;
+            double y = 0.0;
+            dart->GetPosition(x, y, q, 0);
             std::printf(" (%.3f, %.3f)", x, y);
         }
         std::printf("\n");
@@ -148,7 +180,8 @@ int main(int argc, char** argv)
     DesignRecordTrace() = [](int tag, long offset) {
         std::printf("  %8ld  %3d  %s\n", offset, tag, TagName(tag));
     };
-    const int result = OpenDesignFile(path);
+    // A dump only reads: a design the program holds open is read as it stands, unasked.
+    const int result = OpenDesignFileReadOnly(path);
     DesignRecordTrace() = nullptr;
 
     const CDesignContext& d = Design();
