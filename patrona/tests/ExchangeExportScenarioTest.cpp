@@ -12,6 +12,7 @@
 #include "patrona/dialogs/PieceScopeDlg.h"
 #include "patrona/piece/Element.h"
 #include "patrona/testing/CommandOutput.h"
+#include "patrona/testing/PieceScopeAnswer.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/fileio.h"
 #include "platform/profile.h"
@@ -58,16 +59,6 @@ protected:
         env.Write("blocks.py", kBlocksScript);
         return CommandOutput("/usr/bin/python3 '" + env.Path("blocks.py") + "' '" + file + "' 2>&1");
     }
-    // The scope question answered: all pieces.
-    static void AnswerAllPieces()
-    {
-        AnswerDialog([](platform::Dialog& d) {
-            for (int id : {PieceScopeOnBoard, PieceScopeListSelected, PieceScopeCurrentPiece})
-                d.CheckDlgButton(id, platform::BST_UNCHECKED);
-            d.CheckDlgButton(PieceScopeAllPieces, platform::BST_CHECKED);
-            d.SendCommand(platform::IDOK);
-        });
-    }
     static bool IgesFile(const std::string& path)
     {
         const auto text = platform::ReadWholeFile(path);
@@ -97,12 +88,7 @@ TEST_F(ProgramScenarioExchangeExport, ExportWritesEveryPieceInEverySizeAndTheCur
     // File > Export: AAMA, all pieces.
     const std::string drawing = env.Path("style.aam");
     AnswerExportDialog("AAMA", drawing);
-    AnswerDialog([](platform::Dialog& d) {
-        for (int id : {PieceScopeOnBoard, PieceScopeListSelected, PieceScopeCurrentPiece})
-            d.CheckDlgButton(id, platform::BST_UNCHECKED);
-        d.CheckDlgButton(PieceScopeAllPieces, platform::BST_CHECKED);
-        d.SendCommand(platform::IDOK);
-    });
+    AnswerPieceScope();
     ASSERT_TRUE(Choose({"File", "Export..."}));
     const auto table = platform::ReadWholeFile(env.Path("style.txt"));
     ASSERT_TRUE(table) << "the grade rule table beside the drawing";
@@ -188,7 +174,7 @@ TEST_F(ProgramScenarioExchangeExport, AClickOnAFormatOfTheDroppedListPicksThatFo
         d.SendCommand(Dlg::PathEdit, platform::EN_CHANGE);
         d.SendCommand(platform::IDOK);
     });
-    AnswerAllPieces();
+    AnswerPieceScope();
     ASSERT_TRUE(Choose({"File", "Export..."}));
     EXPECT_EQ(picked, "ASTM");
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Export", "ExportFormat", "", 31), "ASTM");
@@ -221,7 +207,7 @@ TEST_F(ProgramScenarioExchangeExport, ATypedExtensionOfAnotherFormatGivesWayToTh
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.format) + " " + c.typed);
         AnswerExportDialog(c.format, env.Path(c.typed));
-        AnswerAllPieces();
+        AnswerPieceScope();
         ASSERT_TRUE(Choose({"File", "Export..."}));
         if (std::string(c.typed) != c.written) {
             EXPECT_FALSE(std::filesystem::exists(env.Path(c.typed))) << "a file under the typed name";
@@ -254,7 +240,7 @@ TEST_F(ProgramScenarioExchangeExport, TheRuleTableNamesItselfByItsWholeFileName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drawing);
         AnswerExportDialog(c.format, env.Path(c.drawing));
-        AnswerAllPieces();
+        AnswerPieceScope();
         ASSERT_TRUE(Choose({"File", "Export..."}));
         const auto table = platform::ReadWholeFile(env.Path(c.table));
         ASSERT_TRUE(table);
@@ -285,7 +271,7 @@ TEST_F(ProgramScenarioExchangeExport, APlainDxfClosedPolylineDoesNotRepeatItsFir
     ClickCell(0);
     const std::string drawing = env.Path("plain.dxf");
     AnswerExportDialog("DXF", drawing);
-    AnswerAllPieces();
+    AnswerPieceScope();
     ASSERT_TRUE(Choose({"File", "Export..."}));
     env.Write("closing.py", kClosingScript);
     const std::string out =

@@ -15,6 +15,7 @@
 
 #include "import/dialogs/ImportDlg.h"
 #include "patrona/dialogs/PieceScopeDlg.h"
+#include "patrona/testing/PieceScopeAnswer.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
@@ -329,15 +330,6 @@ protected:
             d.SendCommand(platform::IDOK);
         });
     }
-    static void AnswerAllPieces()
-    {
-        AnswerDialog([](platform::Dialog& d) {
-            for (int id : {PieceScopeOnBoard, PieceScopeListSelected, PieceScopeCurrentPiece})
-                d.CheckDlgButton(id, platform::BST_UNCHECKED);
-            d.CheckDlgButton(PieceScopeAllPieces, platform::BST_CHECKED);
-            d.SendCommand(platform::IDOK);
-        });
-    }
     // The import dialog: the format, millimetres, the file through Browse, OK.
     void AnswerImportDialog(const std::string& path, int radio)
     {
@@ -410,7 +402,7 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
         platform::WriteProfileString(platform::kVelmoraIni, "Export", "UseDXFBlocks", "1");
     const std::string drawing = env.Path(std::string("style.") + c.extension);
     AnswerExportDialog(c.format, drawing);
-    AnswerAllPieces();
+    AnswerPieceScope();
     ASSERT_TRUE(Choose({"File", "Export..."}));
     EXPECT_EQ(platform::qt::PendingAnswers(), 0) << where << ": the export asked what it was answered";
     ASSERT_TRUE(std::filesystem::exists(drawing)) << where << ": the drawing is written";
