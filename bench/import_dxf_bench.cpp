@@ -6,8 +6,13 @@
 // BM_ImportDxfScaling imports 25,000 and 100,000 entities in one run and reports the
 // ratio of their costs per entity (1 is linear); BM_ImportDxfIntoModel imports the squares
 // with and without a model target (every piece built into a datrix document as well) and
-// reports the ratio of their costs.
+// reports the ratio of their costs; BM_ImportDxfLayersKeptApart imports 100,000 entities
+// with the layers kept apart and read as one layer and reports the ratio of their times.
 //
+// 2027-01-02 (shared machine): 100,000 mixed entities with the layers kept apart in 414 ms
+// (per-entity ratio 100k to 25k 1.06; 390 ms against 379 ms as one layer, 1.03); before,
+// 6.0 s (ratio 3.19), when the look for other layers' outlines round each piece walked
+// every contour of the drawing.
 // Last figures (2026-12-20, shared machine at a load of 8-10): 25,000 / 50,000 / 100,000
 // mixed entities in 149 / 259 / 416 ms (per-entity ratio 100k to 25k 0.94); before, 2.0 s
 // and 8.7 s for 25,000 and 50,000, when recognition walked every free primitive of the
@@ -115,8 +120,10 @@ std::string MixedDrawing(int entities)
 struct MixedRun {
     std::filesystem::path dir;
     std::string in, out;
-    explicit MixedRun(int entities)
-        : dir(std::filesystem::temp_directory_path() / ("velmora-import-mixed-" + std::to_string(entities)))
+    // `settings`: the velmora.ini of the run's home ("" none).
+    explicit MixedRun(int entities, const std::string& settings = "")
+        : dir(std::filesystem::temp_directory_path() /
+              ("velmora-import-mixed-" + std::to_string(entities) + (settings.empty() ? "" : "-set")))
     {
         std::filesystem::create_directories(dir);
         ::setenv("VELMORA_HOME", dir.c_str(), 1);
@@ -126,11 +133,17 @@ struct MixedRun {
         const std::string d = MixedDrawing(entities);
         std::fwrite(d.data(), 1, d.size(), f);
         std::fclose(f);
+        if (!settings.empty()) {
+            FILE* ini = std::fopen((dir / "velmora.ini").c_str(), "wb");
+            std::fwrite(settings.data(), 1, settings.size(), ini);
+            std::fclose(ini);
+        }
     }
     ~MixedRun() { std::filesystem::remove_all(dir); }
     // One import: the number of pieces written, -1 when it failed.
     int Import() const
     {
+        ::setenv("VELMORA_HOME", dir.c_str(), 1);
         ImportContext ctx;
         ctx.callerKind = 3;
         ctx.layerSection = "Bench";
@@ -181,6 +194,38 @@ void BM_ImportDxfScaling(benchmark::State& state)
     state.counters["per_entity_ratio_100k_to_25k"] = ratio;
 }
 BENCHMARK(BM_ImportDxfScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 100,000 entities with the layers kept apart (the default) over the same drawing read as
+// one layer (SeparateLayersDXF=0), medians of alternating runs: keeping the layers apart
+// should cost little more.
+void BM_ImportDxfLayersKeptApart(benchmark::State& state)
+{
+    const MixedRun apart(100000), merged(100000, "[Import]\nSeparateLayersDXF=0\n");
+    using Clock = std::chrono::steady_clock;
+    double apartMs = 0, mergedMs = 0;
+    for (auto _ : state) {
+        std::vector<double> a, b;
+        for (int r = 0; r < 3; ++r) {
+            const auto t0 = Clock::now();
+            if (apart.Import() != 100000 / 8 * 2)
+                state.SkipWithError("pieces missing");
+            const auto t1 = Clock::now();
+            if (merged.Import() <= 0)
+                state.SkipWithError("pieces missing");
+            const auto t2 = Clock::now();
+            a.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            b.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        }
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        apartMs = a[1];
+        mergedMs = b[1];
+    }
+    state.counters["apart_ms"] = apartMs;
+    state.counters["one_layer_ms"] = mergedMs;
+    state.counters["apart_over_one_layer"] = apartMs / mergedMs;
+}
+BENCHMARK(BM_ImportDxfLayersKeptApart)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // 20,000 lines (5,000 square pieces) with and without a model target, medians of
 // alternating runs; the document is made and destroyed outside the measured time.

@@ -258,6 +258,13 @@ struct ImportStore {
     size_t outlineCursor = 0;
     ContourBoxIndex contoursByBox;
     bool outlineOrderMade = false;
+    // The contours by layer (places in contours), for the recognition's look at other
+    // layers' outlines; made when first asked and again when the contours changed.
+    struct LayerContours {
+        bool made = false;
+        size_t contourCount = 0;
+        std::map<int, std::vector<size_t>> lists;
+    } contoursByLayer;
     // Closed contours of the run left out for being smaller than the smallest piece.
     int smallOutlinesLeft = 0;
     int recognizeNotchesAama = 0;

@@ -252,6 +252,7 @@ void FreeContours(ImportContext& ctx)
     s.outlineOrder.clear();
     s.outlineCursor = 0;
     s.contoursByBox.clear();
+    s.contoursByLayer.made = false;
     s.outlineOrderMade = false;
     s.contours.clear();
 }

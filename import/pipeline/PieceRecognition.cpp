@@ -36,10 +36,29 @@ bool ClaimedElsewhere(ImportContext& ctx, const ImportContour& outline, ImportPr
     return claimed;
 }
 
+// The contours of a layer, by their places, kept in the store: made anew when the contours
+// have changed in number since (whether one is a free outline is asked of it each time).
+const std::vector<size_t>& ContoursOfLayer(ImportStore& s, int layer)
+{
+    ImportStore::LayerContours& by = s.contoursByLayer;
+    if (!by.made || by.contourCount != s.contours.size()) {
+        by.lists.clear();
+        for (size_t i = 0; i < s.contours.size(); ++i)
+            by.lists[s.contours[i]->layer].push_back(i);
+        by.contourCount = s.contours.size();
+        by.made = true;
+    }
+    static const std::vector<size_t> none;
+    const auto it = by.lists.find(layer);
+    return it == by.lists.end() ? none : it->second;
+}
+
 // With the layers kept apart, what lies inside another free outline of its own layer is
 // that outline's, not this one's of another layer: a graded piece drawn size over size, each
 // size on a layer of its own, keeps every size's texts, notches and lines with its outline.
-// Marks the places of `walk` so left.
+// Marks the places of `walk` so left. Only the outlines of the layers the walk's other
+// primitives stand on are looked at, so that a drawing of many pieces is not walked whole
+// for each.
 std::vector<char> LeftForOwnLayer(ImportContext& ctx, const ImportContour& outline,
                                   const std::vector<uint32_t>& walk, int* n)
 {
@@ -47,12 +66,26 @@ std::vector<char> LeftForOwnLayer(ImportContext& ctx, const ImportContour& outli
     std::vector<char> left(walk.size(), 0);
     if (ctx.layersMerged)
         return left;
+    std::vector<int> layers;
+    for (uint32_t place : walk) {
+        const ImportPrimitive& p = *s.primitives[place];
+        if (!p.used && p.layer != outline.layer &&
+            std::find(layers.begin(), layers.end(), p.layer) == layers.end())
+            layers.push_back(p.layer);
+    }
+    if (layers.empty())
+        return left;
+    std::vector<size_t> candidates;
+    for (int layer : layers) {
+        const std::vector<size_t>& of = ContoursOfLayer(s, layer);
+        candidates.insert(candidates.end(), of.begin(), of.end());
+    }
+    std::sort(candidates.begin(), candidates.end());
     bool looked = false;
-    for (const auto& up : s.contours) {
-        ImportContour& c = *up;
-        if (&c == &outline || c.layer == outline.layer || !FreeOutlineCandidate(c) ||
-            c.MaxX() < outline.MinX() || c.MinX() > outline.MaxX() || c.MaxY() < outline.MinY() ||
-            c.MinY() > outline.MaxY())
+    for (size_t at : candidates) {
+        ImportContour& c = *s.contours[at];
+        if (&c == &outline || !FreeOutlineCandidate(c) || c.MaxX() < outline.MinX() ||
+            c.MinX() > outline.MaxX() || c.MaxY() < outline.MinY() || c.MinY() > outline.MaxY())
             continue;
         int m = -1;
         for (size_t k = 0; k < walk.size(); ++k) {
