@@ -20,7 +20,10 @@ bool RefinableLayer(int l) { return l == 1 || l == 8 || l == 11 || l == 14; }
 // The vertices of L with the extra points of V in their places; false when V does not
 // refine L. The walked vertices of an open line leave out its last one, whose place the
 // first-and-last test already fixed.
-bool Refine(const AstmLine& L, const AstmLine& V, std::vector<AstmVertex>& out)
+// `stretches`, when given, gets a mark for every stretch of L that took points (stretch i
+// runs from vertex i to the next).
+bool Refine(const AstmLine& L, const AstmLine& V, std::vector<AstmVertex>& out,
+            std::vector<char>* stretches = nullptr)
 {
     const auto& lv = L.vertices;
     const auto& vv = V.vertices;
@@ -33,7 +36,12 @@ bool Refine(const AstmLine& L, const AstmLine& V, std::vector<AstmVertex>& out)
     bool extra = false;
     out.clear();
     out.push_back(lv.front());
+    if (stretches)
+        stretches->assign(lv.size(), 0);
+    size_t stretch = 0;
     auto copy = [&](const AstmVertex& v) {
+        if (stretches)
+            (*stretches)[stretch] = 1;
         out.back().bulge = 0;
         AstmVertex c = v;
         c.curve = 1;
@@ -47,6 +55,7 @@ bool Refine(const AstmLine& L, const AstmLine& V, std::vector<AstmVertex>& out)
     auto throughOwnCurve = [&](size_t a, size_t b) { return lv[a].curve || lv[b].curve; };
     size_t j = 1;
     for (size_t i = 1; i < lEnd; ++i) {
+        stretch = i - 1;
         const bool own = throughOwnCurve(i - 1, i);
         for (; j < vEnd && !At(vv[j], lv[i]); ++j)
             if (!own)
@@ -58,6 +67,7 @@ bool Refine(const AstmLine& L, const AstmLine& V, std::vector<AstmVertex>& out)
     }
     const bool ownLast = L.closed ? throughOwnCurve(lv.size() - 1, 0)
                                   : lv.size() > 1 && throughOwnCurve(lv.size() - 2, lv.size() - 1);
+    stretch = L.closed ? lv.size() - 1 : lv.size() > 1 ? lv.size() - 2 : 0;
     for (; j < vEnd; ++j)
         if (!ownLast)
             copy(vv[j]);
@@ -227,14 +237,33 @@ void AstmPiece::CopyRuleMarks(const AstmPiece& from)
 void astm_merge_validation_curves(AstmReaderState& st)
 {
     std::vector<AstmVertex> refined;
-    for (auto& p : st.pieces)
+    std::vector<char> stretches;
+    for (auto& p : st.pieces) {
+        // The sizes of a piece drawn block by block share their lines' points, size by size;
+        // their validation curves are each size's own sampling of its curves, of a count of
+        // its own. There a vertex whose stretches on both sides follow a validation curve
+        // becomes a curve point, and no point is added.
+        const bool ownPointsOnly = !st.ruleTable && (p->nextSize || p->previousSize);
         for (const AstmLine& V : p->lines) {
             if (V.layer != ExchangeLayerValidationCurves)
                 continue;
-            for (AstmLine& L : p->lines)
-                if (RefinableLayer(L.layer) && Refine(L, V, refined))
+            for (AstmLine& L : p->lines) {
+                if (!RefinableLayer(L.layer) || !Refine(L, V, refined, &stretches))
+                    continue;
+                if (!ownPointsOnly) {
                     L.vertices = refined;
+                    continue;
+                }
+                const size_t n = L.vertices.size();
+                for (size_t i = 0; i < n; ++i) {
+                    const bool inner = L.closed || (i > 0 && i + 1 < n);
+                    const size_t before = i > 0 ? i - 1 : n - 1;
+                    if (inner && stretches[before] && stretches[i])
+                        L.vertices[i].curve = 1;
+                }
+            }
         }
+    }
 }
 
 void astm_scale_to_cm(ImportContext& ctx, AstmReaderState& st)

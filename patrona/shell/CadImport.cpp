@@ -164,11 +164,12 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
     ctx.callerExtension = fs::path(path).extension().string();
     ctx.callerText = material.substr(0, 15);
     ctx.unitFactor = userScale >= 0.0001 ? userScale : 1.0;
-    // An AAMA drawing tells its units in its Units text, which the run below follows; a run
-    // for finding the units would read it as a plain drawing, its pieces unnamed and
-    // ungraded.
+    // An AAMA or ASTM drawing tells its units in its Units text, which the run below
+    // follows; a run for finding the units would read it as a plain drawing, its pieces
+    // unnamed and ungraded.
     const bool aama = format == ImportFormatAama;
-    ctx.runFlags = detectUnits && !aama ? 4u : 0u;
+    const bool astm = format == ImportFormatAstm;
+    ctx.runFlags = detectUnits && !aama && !astm ? 4u : 0u;
     ctx.callerFlags = uint32_t(ignoreFlags);
     ctx.isAama = format == ImportFormatAama;
     ctx.layerSection = AppTitle();
@@ -216,7 +217,9 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
         return 0;
     }
 
-    ImportReadMode() = aama && ctx.isAama ? 2 : 1;
+    // A graded exchange piece is its sample size's block, whichever size the drawing gives
+    // first: that block holds its notches and labels.
+    ImportReadMode() = (aama && ctx.isAama) || astm ? 2 : 1;
     CUndoManager* undo = GetUndoManager();
     const std::string heldBefore = HeldDesignPath();
     if (first) {
@@ -252,7 +255,7 @@ int ImportForeignFile(const std::string& path, int format, double scale, const s
         return 0;
     }
     const double tolerance = std::max(ctx.textTolerance, 0.01);
-    const bool exchange = (aama && ctx.isAama) || format == ImportFormatAstm;
+    const bool exchange = (aama && ctx.isAama) || astm;
     // Our own plain DXF or IGES drawing samples the design's curves as exactly as an exchange
     // drawing does: its points are held as closely.
     const double keepWithin = exchange || ctx.ownDrawing ? ExchangeCurveKeep : 0.0;

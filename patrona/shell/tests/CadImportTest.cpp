@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "import/dialogs/ImportDlg.h"
 #include "import/pipeline/ImportProgress.h"
@@ -495,6 +496,123 @@ TEST_F(CadImportTest, AGradedAamaPieceIsItsSampleSizesBlockInEveryBlockOrder)
         EXPECT_EQ(drawnLines, 1);
         EXPECT_EQ(cuts, 1);
         EXPECT_EQ(InnerContours(piece), 1);
+    }
+}
+
+// A graded ASTM drawing as other CAD programs write it, made with ezdxf: SLEEVE in S, M and
+// L (millimetres), the blocks in the order given, each boundary drawn in three open
+// polylines, the cap's with a validation curve of a count of points of its own in each
+// size. Only the sample size M holds the notches (no attribute ties them: they stand on
+// boundary vertices) and the quantity and category. ezdxf's reading of every block's
+// boundary vertices (centimetres, one size a line) goes beside the drawing.
+constexpr const char* kGradedAstmScript = R"(import sys, ezdxf
+out, order = sys.argv[1], sys.argv[2].split(',')
+doc = ezdxf.new('R12')
+for name in ['1', '4', '84']:
+    doc.layers.add(name)
+msp = doc.modelspace()
+grow = {'S': -1.0, 'M': 0.0, 'L': 1.0}
+dense = {'S': 9, 'M': 13, 'L': 17}
+def text(blk, s, x, y):
+    blk.add_text(s, dxfattribs={'layer': '1', 'insert': (x, y), 'height': 2})
+for size in order:
+    w, h = 100 + 10 * grow[size], 150 + 10 * grow[size]
+    blk = doc.blocks.new(name='SLEEVE_' + size)
+    cap = lambda t: (w * (1 - t), h + 80 * t * (1 - t))
+    parts = [[(0, 0), (w / 2, 0), (w, 0), (w, 50), (w, h)],
+             [cap(t) for t in (0, 0.25, 0.5, 0.75, 1)],
+             [(0, h), (0, 0)]]
+    for i, part in enumerate(parts):
+        blk.add_polyline2d(part, dxfattribs={'layer': '1'})
+        n = dense[size] if i == 1 else len(part)
+        blk.add_polyline2d(part if i != 1 else [cap(k / (n - 1)) for k in range(n)],
+                           dxfattribs={'layer': '84'})
+    text(blk, 'Piece Name: SLEEVE', 10, 10)
+    text(blk, 'Size: ' + size, 10, 14)
+    if size == 'M':
+        for x, y, a in [(w / 2, 0, 90), (w, 50, 180), (w / 2, h + 20, 270)]:
+            blk.add_point((x, y, 5), dxfattribs={'layer': '4', 'angle': a, 'thickness': 1})
+        text(blk, 'Quantity: 2', 10, 22)
+        text(blk, 'Category: SL1', 10, 26)
+    msp.add_blockref('SLEEVE_' + size, (0, 0), dxfattribs={'layer': '1'})
+for i, s in enumerate(['Sample Size: M', 'Units: METRIC']):
+    msp.add_text(s, dxfattribs={'layer': '1', 'insert': (0, -4 * i), 'height': 2})
+doc.saveas(out)
+with open(out + '.txt', 'w') as f:
+    for blk in ezdxf.readfile(out).blocks:
+        if blk.name.startswith('SLEEVE_'):
+            pts = {(round(v.dxf.location.x / 10, 4), round(v.dxf.location.y / 10, 4))
+                   for e in blk if e.dxftype() == 'POLYLINE' and e.dxf.layer == '1' for v in e.vertices}
+            f.write(blk.name[7:] + ' ' + ' '.join('%r,%r' % p for p in sorted(pts)) + '\n')
+)";
+
+// The piece is the sample size's block in every block order: its notches and labels; and
+// every size keeps the boundary its block draws, point for point, though each size's
+// validation curve samples the cap with a count of its own (the cap's points become curve
+// points).
+TEST_F(CadImportTest, AGradedAstmPieceIsItsSampleSizesBlockAndEverySizeItsOwnBoundary)
+{
+    struct Case {
+        const char* order;
+        int detectUnits;
+    } cases[] = {{"M,S,L", 0}, {"S,M,L", 0}, {"S,L,M", 0}, {"L,S,M", 1}};
+    env.Write("make.py", kGradedAstmScript);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.order) + (c.detectUnits ? " finding the units" : ""));
+        const std::string drawing = env.Path("sleeve.d13");
+        if (std::system(
+                ("/usr/bin/python3 " + env.Path("make.py") + " " + drawing + " " + c.order + " 2>/dev/null")
+                    .c_str()) != 0)
+            ORACLE_MISSING("ezdxf is not available");
+        std::map<std::string, std::vector<std::pair<double, double>>> drawn;
+        {
+            std::istringstream lines(env.Read("sleeve.d13.txt"));
+            std::string line;
+            while (std::getline(lines, line)) {
+                std::istringstream words(line);
+                std::string size, xy;
+                words >> size;
+                while (words >> xy)
+                    drawn[size].emplace_back(std::stod(xy), std::stod(xy.substr(xy.find(',') + 1)));
+            }
+        }
+        ASSERT_EQ(drawn.size(), 3u);
+        Start(SamplePath());
+        ASSERT_EQ(ImportForeignFile(drawing, ImportFormatAstm, 0.1, "", 1, 0, 0, 1, c.detectUnits, 1.0), 1);
+        GetUndoManager()->EndStepIfOpen();
+        ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+        ASSERT_EQ(Design().SizeCount, 3);
+        const Celement& piece = *Design().PieceArray->GetAt(0);
+        EXPECT_EQ(Design().SizeTable[Design().BaseSizeIndex].GetName(), std::string("M"));
+        EXPECT_EQ(piece.GetName(), "SLEEVE");
+        EXPECT_EQ(piece.GetQuantity(), 2);
+        EXPECT_EQ(piece.GetCode(), "SL1");
+        int notches = 0, curves = 0;
+        for (int i = 0; i < piece.GetPointCount(); ++i) {
+            notches += piece.GetPointAt(i)->GetNotches().GetSize();
+            curves += piece.GetPointAt(i)->IsCurvePoint() ? 1 : 0;
+        }
+        EXPECT_EQ(notches, 3);
+        EXPECT_EQ(curves, 3);
+        for (int size = 0; size < 3; ++size) {
+            const std::string name = Design().SizeTable[size].GetName();
+            const auto& want = drawn[name];
+            ASSERT_EQ(piece.GetPointCount(), static_cast<int>(want.size())) << name;
+            std::set<size_t> met;
+            for (int i = 0; i < piece.GetPointCount(); ++i) {
+                double x = 0, y = 0;
+                piece.GetPointAt(i)->GetXYAtSize(size, &x, &y);
+                size_t nearest = 0;
+                for (size_t k = 1; k < want.size(); ++k)
+                    if (std::hypot(want[k].first - x, want[k].second - y) <
+                        std::hypot(want[nearest].first - x, want[nearest].second - y))
+                        nearest = k;
+                EXPECT_NEAR(std::hypot(want[nearest].first - x, want[nearest].second - y), 0, 1e-3)
+                    << name << " point " << i;
+                met.insert(nearest);
+            }
+            EXPECT_EQ(met.size(), want.size()) << name << ": every drawn vertex once";
+        }
     }
 }
 
