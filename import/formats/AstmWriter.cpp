@@ -134,8 +134,45 @@ void astm_write_internal_point(StreamBytes& b, const AstmPoint& q)
     b.Tag(RecordTagEnd);
 }
 
+int InternalLineCode(const AstmLine& l)
+{
+    return DesignElementCode(10000 + 10 * (l.layer == 11 ? 0 : l.layer == 15 ? 8 : l.layer == 14 ? 6 : 1));
+}
+
+// A straight open line of two points without notches (a LINE entity, as our own export
+// writes an internal line) is the program's internal line between two ends.
+bool StraightInternalLine(const AstmLine& l)
+{
+    return !l.closed && l.vertices.size() == 2 && l.vertices[0].notches.empty() &&
+           l.vertices[1].notches.empty();
+}
+
+void astm_write_straight_line(StreamBytes& b, const AstmLine& l)
+{
+    b.Tag(PieceTagElement);
+    b.Tag(ElementTagKind);
+    b.Int(2);
+    b.Tag(ElementTagFirstPoint);
+    b.Real(l.vertices[0].x);
+    b.Real(l.vertices[0].y);
+    b.Tag(ElementTagSecondPoint);
+    b.Real(l.vertices[1].x);
+    b.Real(l.vertices[1].y);
+    b.Tag(ElementTagFirstRuleLink);
+    b.Int(0);
+    b.Tag(ElementTagSecondRuleLink);
+    b.Int(0);
+    b.Tag(ElementTagOldCode);
+    b.Int(InternalLineCode(l));
+    b.Tag(RecordTagEnd);
+}
+
 void astm_write_internal_line(StreamBytes& b, const AstmLine& l)
 {
+    if (StraightInternalLine(l)) {
+        astm_write_straight_line(b, l);
+        return;
+    }
     b.Tag(PieceTagElement);
     b.Tag(ElementTagKind);
     b.Int(ContourPathTagJ);
@@ -152,7 +189,7 @@ void astm_write_internal_line(StreamBytes& b, const AstmLine& l)
         notches = notches || !v.notches.empty();
     }
     b.Tag(ElementTagOldCode);
-    b.Int(DesignElementCode(10000 + 10 * (l.layer == 11 ? 0 : l.layer == 15 ? 8 : l.layer == 14 ? 6 : 1)));
+    b.Int(InternalLineCode(l));
     // The notches of the line's points, each with its point's index (the design reader's
     // notch list holds notch records only, so the points' grade directions stay behind).
     if (notches) {

@@ -224,8 +224,10 @@ TEST_F(AstmImport, AHalfPieceUnfoldsAtItsMirrorLineAndNMLinesStaySingle)
     const Piece& p = out.pieces[0];
     ExpectPoints(p, {{0, 0}, {5, 0}, {5, 10}, {0, 10}, {-5, 10}, {-5, 0}}, "unfolded");
     ASSERT_EQ(p.items.size(), 3u) << "the unmarked line doubled, the NM line single";
-    EXPECT_NEAR(p.items[1].vertices[0].x, -1, 1e-5);
-    EXPECT_NEAR(p.items[2].vertices[0].y, 5, 1e-5);
+    for (const Item& line : p.items)
+        EXPECT_EQ(line.kind, 2) << "a straight line between two ends";
+    EXPECT_NEAR(p.items[1].first[0], -1, 1e-5);
+    EXPECT_NEAR(p.items[2].first[1], 5, 1e-5);
 }
 
 TEST_F(AstmImport, BulgesBecomeCurvePointsAndInchesBecomeCentimetres)
@@ -765,6 +767,54 @@ TEST_F(AstmImport, ASewLineInsideTheBoundaryMakesThePieceWithItsCutLine)
             ASSERT_EQ(cut.items.size(), s == 0 ? 1u : 0u) << "the cut line's notch";
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A straight open line of two points is written as an internal line between two ends, with
+// the kind of its layer; a line of more points, and one whose point carries a notch, stay
+// lines of points.
+TEST_F(AstmImport, StraightInternalLinesAreWrittenAsLinesBetweenTwoEnds)
+{
+    Block b("A");
+    b.Polyline(Rect(0, 0, 200, 200))
+        .Line(10, 10, 50, 10, "8")
+        .Polyline({{10, 30}, {50, 30}}, "14", false)
+        .Line(10, 50, 50, 50, "25")
+        .Line(10, 70, 50, 70, "11")
+        .Polyline({{10, 90}, {30, 95}, {50, 90}}, "8", false)
+        .Line(10, 110, 50, 110, "8")
+        .Notch(50, 110, 90, 5, 2)
+        .Dependency(50, 110, 50, 110)
+        .Text(0, -10, "Piece Name: A");
+    Drawing d;
+    d.Add(b);
+    ASSERT_EQ(Run(d), 1);
+    const Design out = Out();
+    ASSERT_TRUE(out.ok);
+    ASSERT_EQ(out.pieces.size(), 1u);
+    const std::vector<Item>& items = out.pieces[0].items;
+    ASSERT_EQ(items.size(), 6u);
+    const struct {
+        int kind, code;
+        double y;
+    } want[] = {{2, 10001, 1}, {2, 10006, 3}, {2, 10008, 5}, {2, 10000, 7}, {74, 10001, 9}, {74, 10001, 11}};
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i].kind, want[i].kind);
+        EXPECT_EQ(items[i].code, want[i].code);
+        if (want[i].kind == 2) {
+            EXPECT_NEAR(items[i].first[0], 1, 1e-5);
+            EXPECT_NEAR(items[i].first[1], want[i].y, 1e-5);
+            EXPECT_NEAR(items[i].second[0], 5, 1e-5);
+            EXPECT_NEAR(items[i].second[1], want[i].y, 1e-5);
+        } else {
+            EXPECT_NEAR(items[i].vertices.front().y, want[i].y, 1e-5);
+        }
+    }
+    ASSERT_EQ(items[5].notches.size(), 1u) << "the notch of the line's end";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "patrona/dialogs/PieceScopeDlg.h"
 #include "patrona/testing/PieceScopeAnswer.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
@@ -156,14 +157,19 @@ double RingDistance(XY p, const std::vector<XY>& ring)
     return best;
 }
 
-// Whether the element reaches the point (0.02 mm): at an end, or for an internal contour at
-// any of its points, as a dart's two lines come in joined through its tip.
+// Whether the element reaches the point (0.02 mm): at an end (an internal line's at the base
+// size), or for an internal contour at any of its points, as a dart's two lines come in
+// joined through its tip.
 bool Reaches(const Cspecial_list& e, XY at)
 {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (e.GetSortAnchor(1, x0, y0) && e.GetSortAnchor(0, x1, y1) &&
         (Near(at, {x0, y0}, 0.002) || Near(at, {x1, y1}, 0.002)))
         return true;
+    if (const auto* l = dynamic_cast<const CspLine*>(&e))
+        for (int end : {1, 2})
+            if (const Cpoint_type p = l->EndAt(end, -1); Near(at, {p.x, p.y}, 0.002))
+                return true;
     if (const auto* c = dynamic_cast<const CspContour*>(&e))
         for (int i = 0; i < c->Contour().GetPointCount(); ++i)
             if (const CContourPoint* p = c->Contour().GetPointAt(i); Near(at, {p->GetX(), p->GetY()}, 0.002))

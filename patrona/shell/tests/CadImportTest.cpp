@@ -689,6 +689,31 @@ TEST_F(CadImportTest, InternalElementsComeInWithTheirKinds)
     }
 }
 
+// Straight internal lines of an ASTM drawing (LINE entities, as our own export writes an
+// internal line) come in as the program's internal lines, not as inner contours, each with
+// its kind: drawn, cut, sew and quality line.
+TEST_F(CadImportTest, StraightAstmInternalLinesComeInAsInternalLines)
+{
+    env.Write("make.py", kInternalKindsScript);
+    const std::string drawing = env.Path("kinds.d13");
+    if (std::system(
+            ("/usr/bin/python3 " + env.Path("make.py") + " " + drawing + " 11 25 2>/dev/null").c_str()) != 0)
+        ORACLE_MISSING("ezdxf is not available");
+    Start("");
+    ASSERT_EQ(ImportForeignFile(drawing, ImportFormatAstm, 0.1, "", 1, 0, 0, 1, 0, 1.0), 1);
+    GetUndoManager()->EndStepIfOpen();
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+    std::multiset<int> lineCodes;
+    int contours = 0;
+    for (Cspecial_list* e = Design().PieceArray->GetAt(0)->GetFirstSpecial(); e; e = e->GetNextSpecial()) {
+        if (e->GetSpecialKind() == SpecialKindLine)
+            lineCodes.insert(e->GetCode() % 10);
+        contours += e->GetSpecialKind() == SpecialKindContour;
+    }
+    EXPECT_EQ(lineCodes, (std::multiset<int>{0, 1, 6, 8}));
+    EXPECT_EQ(contours, 0);
+}
+
 TEST_F(CadImportTest, TheScaleFollowsTheFormatAndTheUnit)
 {
     struct Case {
