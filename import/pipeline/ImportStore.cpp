@@ -8,6 +8,7 @@
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
 #include "import/pipeline/RuleTextCells.h"
+#include "plotter/exchange/ExchangeLayers.h"
 
 ImportStore::ImportStore() = default;
 ImportStore::~ImportStore() = default;
@@ -205,7 +206,11 @@ int AddJoinedSegment(ImportContext& ctx, int kind, double x1, double y1, double 
     if (std::fabs(arcValue) > 0.003 &&
         (std::fabs(arcValue) < ctx.tolerance || std::fabs(arcValue) < ctx.bulge))
         arcValue = 0;
-    const double limit = Limit(ctx);
+    // An exchange drawing's polyline keeps every point it gives, however close to the one
+    // before: each size of a graded piece is a block of its own, and a point that comes
+    // close to its neighbour in one size only must stay there, or that size loses a point
+    // the others have.
+    const double limit = s.format == ImportFormatAama ? std::min(Limit(ctx), ExchangeTolerance) : Limit(ctx);
     const bool lineLike =
         IsLineLikeKind(kind == PrimMarkerStart || kind == PrimMarkerEnd ? PrimPointMarker : kind);
     ImportPrimitive* cur = s.currentJoined;

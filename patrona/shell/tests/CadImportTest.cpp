@@ -616,6 +616,81 @@ TEST_F(CadImportTest, AGradedAstmPieceIsItsSampleSizesBlockAndEverySizeItsOwnBou
     }
 }
 
+// A graded AAMA drawing made with ezdxf: BACK in S, M and L (millimetres), the sample M
+// first, each boundary in two open polylines; the side seam's foot is a chamfer whose two
+// points stand as far apart as each size's gap says. ezdxf's reading of every block's
+// boundary vertices (centimetres, one size a line) goes beside the drawing.
+constexpr const char* kCloseAamaPointsScript = R"(import sys, ezdxf
+out, gaps = sys.argv[1], [float(g) for g in sys.argv[2].split(',')]
+doc = ezdxf.new('R12')
+doc.layers.add('1')
+msp = doc.modelspace()
+for size, d, gap in zip(['M', 'S', 'L'], [0.0, -5.0, 5.0], gaps):
+    w, h = 200 + d, 300 + d
+    blk = doc.blocks.new(name='BACK_' + size)
+    blk.add_polyline2d([(0, 0), (w - gap, 0), (w, gap), (w, 0.5 * h)], dxfattribs={'layer': '1'})
+    blk.add_polyline2d([(w, 0.5 * h), (w, h), (0, h), (0, 0)], dxfattribs={'layer': '1'})
+    for i, t in enumerate(['Piece Name: BACK', 'Size: ' + size]):
+        blk.add_text(t, dxfattribs={'layer': '1', 'insert': (10, 10 + 4 * i), 'height': 2})
+    msp.add_blockref('BACK_' + size, (0, 0), dxfattribs={'layer': '1'})
+for i, s in enumerate(['Sample Size: M', 'Units: METRIC']):
+    msp.add_text(s, dxfattribs={'layer': '1', 'insert': (0, -4 * i), 'height': 2})
+doc.saveas(out)
+with open(out + '.txt', 'w') as f:
+    for blk in ezdxf.readfile(out).blocks:
+        if blk.name.startswith('BACK_'):
+            pts = {(round(v.dxf.location.x / 10, 4), round(v.dxf.location.y / 10, 4))
+                   for e in blk if e.dxftype() == 'POLYLINE' and e.dxf.layer == '1' for v in e.vertices}
+            f.write(blk.name[5:] + ' ' + ' '.join('%r,%r' % p for p in sorted(pts)) + '\n')
+)";
+
+// Every size of a graded AAMA piece keeps the boundary its block draws, point for point,
+// also where two of its points come closer than the import's joining tolerance in one size
+// only (no size loses a point the others keep, which would send a point of it off its
+// boundary).
+TEST_F(CadImportTest, EverySizeOfAnAamaPieceKeepsItsOwnBoundaryWhereItsPointsComeClose)
+{
+    const char* const cases[] = {"3,3,0.15", "0.15,3,3", "3,0.1,3"};
+    env.Write("make.py", kCloseAamaPointsScript);
+    for (const char* gaps : cases) {
+        SCOPED_TRACE(gaps);
+        const std::string drawing = env.Path("back.aam");
+        if (std::system(
+                ("/usr/bin/python3 " + env.Path("make.py") + " " + drawing + " " + gaps + " 2>/dev/null")
+                    .c_str()) != 0)
+            ORACLE_MISSING("ezdxf is not available");
+        std::map<std::string, std::vector<std::pair<double, double>>> drawn;
+        std::istringstream lines(env.Read("back.aam.txt"));
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string size, xy;
+            words >> size;
+            while (words >> xy)
+                drawn[size].emplace_back(std::stod(xy), std::stod(xy.substr(xy.find(',') + 1)));
+        }
+        ASSERT_EQ(drawn.size(), 3u);
+        Start(SamplePath());
+        ASSERT_EQ(ImportForeignFile(drawing, ImportFormatAama, 0.1, "", 1, 0, 0, 1, 0, 1.0), 1);
+        GetUndoManager()->EndStepIfOpen();
+        ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+        ASSERT_EQ(Design().SizeCount, 3);
+        const Celement& piece = *Design().PieceArray->GetAt(0);
+        for (int size = 0; size < 3; ++size) {
+            const std::string name = Design().SizeTable[size].GetName();
+            const auto& want = drawn[name];
+            EXPECT_EQ(piece.GetPointCount(), static_cast<int>(want.size())) << name;
+            for (int i = 0; i < piece.GetPointCount(); ++i) {
+                double x = 0, y = 0;
+                piece.GetPointAt(i)->GetXYAtSize(size, &x, &y);
+                double nearest = 1e9;
+                for (const auto& [wx, wy] : want)
+                    nearest = std::min(nearest, std::hypot(wx - x, wy - y));
+                EXPECT_NEAR(nearest, 0, 1e-3) << name << " point " << i;
+            }
+        }
+    }
+}
+
 // One piece block made with ezdxf: the boundary on layer 1 and, inside it, an internal
 // line (layer 8), a cut (on the cut layer given), a sew line (14), a quality line (on the
 // quality layer given) and a drill hole (13).
