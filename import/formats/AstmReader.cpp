@@ -11,6 +11,8 @@
 #include "import/formats/DxfReader.h"
 #include "import/formats/ExchangeLayout.h"
 #include "import/pipeline/ImportProgress.h"
+#include "platform/resources.h"
+#include "resources/import_res/import_res.h"
 
 namespace {
 
@@ -310,6 +312,10 @@ bool ReadPieceEntities(ImportContext& ctx, AstmReaderState& st, AstmPiece& p, FI
         const std::string entity = ctx.store->readerValue;
         const bool more = ReadDxfGroups(ctx, in, g);
         const int layer = LayerOf(st, g);
+        if (layer != 0)
+            st.knownLayerSeen = true;
+        else if (g.Has(8) && !g.Text(8).empty())
+            st.unknownLayerSeen = true;
         const bool isLine = equal_no_case(entity, "LINE");
         if (equal_no_case(entity, "TEXT")) {
             pending.push_back({true, g});
@@ -580,6 +586,12 @@ void astm_read_file(ImportContext& ctx, double, FILE* in, FILE* out, const std::
     astm_read_drawing(ctx, st, in);
     if (IsImportCancelled(ctx))
         return;
+    // Pieces whose entities stand on layers the table does not know come in as their
+    // outlines only: the user is told why their notches, lines and labels are missing.
+    if (!st.pieces.empty() && st.unknownLayerSeen && !st.knownLayerSeen && !ctx.useFixedPieceKind)
+        ImportNotice(ctx, platform::LoadResString(LoadImportRes(), IdsAstmLayersUnknown)
+                              .value_or("None of the drawing's layers is an ASTM layer; only the piece "
+                                        "outlines came in."));
     if (!ctx.separateSizes && !ctx.store->gradeRuleName.empty())
         load_rule_table(ctx, st, inPath);
     astm_finish_and_write(ctx, st, out);

@@ -148,6 +148,9 @@ struct AstmReaderState {
     std::vector<std::unique_ptr<AstmPiece>> pieces;
     std::vector<AstmRefLine> stripeLines, plaidLines;
     std::unique_ptr<AstmRuleTable> ruleTable;
+    // Whether an entity of a piece block stood on a layer of the layer table, and whether
+    // one stood on a named layer that is none of them.
+    bool knownLayerSeen = false, unknownLayerSeen = false;
 };
 
 // The entry for import format 13. The unit scale of switch_read is not used; lengths are
@@ -166,6 +169,8 @@ void astm_mark_sample_pieces(AstmReaderState& st);
 constexpr int IdsRuleTableMissing = 25;
 constexpr int IdsRuleTableTooManySizes = 26;
 constexpr int IdsRuleTableNameInvalid = 27;
+// The notice of a drawing none of whose layers is an ASTM layer.
+constexpr int IdsAstmLayersUnknown = 29;
 void load_rule_table(ImportContext& ctx, AstmReaderState& st, const std::string& drawingPath);
 int read_rule_table(ImportContext& ctx, FILE* f, AstmRuleTable& table, AstmReaderState& st);
 // A table name that names a file beside the drawing: no folder, no "..".

@@ -818,3 +818,37 @@ TEST_F(AstmImport, StraightInternalLinesAreWrittenAsLinesBetweenTwoEnds)
 }
 
 }  // namespace
+
+namespace {
+
+// A drawing none of whose layers is an ASTM layer comes in as its outlines only, and says
+// so; a drawing on the ASTM layers says nothing.
+TEST_F(AstmImport, ADrawingOnNoneOfTheLayersSaysItsPiecesAreOutlinesOnly)
+{
+    const struct {
+        const char* layer;
+        bool told;
+    } cases[] = {{"OUTLINE", true}, {"0", true}, {"1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layer);
+        ctx = ImportContext{};
+        ctx.callerKind = 3;
+        Block b("A");
+        b.Polyline(Rect(0, 0, 100, 100), c.layer)
+            .Text(0, -10, "Piece Name: FRONT", c.layer)
+            .Line(10, 10, 50, 10, c.layer);
+        Drawing d;
+        d.Add(b);
+        ASSERT_EQ(Run(d), 1);
+        const Design out = Out();
+        ASSERT_EQ(out.pieces.size(), 1u);
+        EXPECT_EQ(out.pieces[0].points.size(), 4u);
+        const bool told = std::any_of(ctx.notices.begin(), ctx.notices.end(), [](const std::string& n) {
+            return n.find("ASTM layer") != std::string::npos && n.find("outlines") != std::string::npos;
+        });
+        EXPECT_EQ(told, c.told) << ::testing::PrintToString(ctx.notices);
+        EXPECT_EQ(out.pieces[0].name, c.told ? "" : "FRONT");
+    }
+}
+
+}  // namespace

@@ -21,6 +21,8 @@ void AddStrings(platform::ResourceModule& m)
     m.AddString(27, "Grade Rules Table name <%s> is invalid");
     m.AddString(28, "%d closed outlines are smaller than the smallest piece area (MinElemArea) and were "
                     "left out.");
+    m.AddString(29, "None of the drawing's layers is an ASTM layer (see the ASTM layer names of the import "
+                    "settings); only the piece outlines came in, without their notches, lines and labels.");
     m.AddString(18, "Recognised: %d items, %d inner contours, %d pieces in %d:%02d:%02d");
 }
 
