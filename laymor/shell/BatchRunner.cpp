@@ -310,13 +310,13 @@ void BatchImport(const std::string& text)
     else if (r.format == 4)
         unit = metric ? 2 : 3;
     const double factor = unit >= 1 && unit <= 6 ? LumLinearFactor(unit) : 1.0;
-    WriteBatchMessage("", kBatchPerformed, false);
     Wait(true);
     MarkerState& m = Marker();
     const int piecesBefore = m.Pieces.count;
     const int itemsBefore = m.Items.count;
+    std::string failure;
     const int done = ImportCadFile(b.BatchWorkPath, r.format, factor, Board(), r.writeDesign, r.material,
-                                   r.quantity, r.sizes, 0, 0, r.scale);
+                                   r.quantity, r.sizes, 0, 0, r.scale, &failure);
     if (done) {
         if (r.clear) {
             RemoveItemsFrom(itemsBefore);
@@ -344,8 +344,10 @@ void BatchImport(const std::string& text)
                 UnlockAllPieces();
         }
         UpdateStatusLine(nullptr);
+        // Said once the file came in: an import that fails is no operation performed.
+        WriteBatchMessage("", kBatchPerformed, false);
     } else {
-        WriteBatchWarning(platform::ResText(kInvalidCad));
+        WriteBatchWarning(platform::ResText(kInvalidCad) + (failure.empty() ? "" : ": " + failure));
     }
     Wait(false);
     Refresh();

@@ -167,7 +167,7 @@ void PlaceNewItems(int p0, int n0, const std::string& /*path*/)
 
 int ImportCadFile(const std::string& path, int format, double unitFactor, platform::Window* owner,
                   int writeDesignFile, const std::string& material, int quantity, int sizes, int callerValue,
-                  int unitDetection, double scale)
+                  int unitDetection, double scale, std::string* failure)
 {
     (void)callerValue;
     MarkerState& m = Marker();
@@ -233,6 +233,8 @@ int ImportCadFile(const std::string& path, int format, double unitFactor, platfo
         if (!converted) {
             if (!beside)
                 temporary.Remove();
+            if (failure)
+                *failure = ctx.failure;
             return (ctx.status & ImportCancelled) && !(ctx.status & ImportFailed) ? 1 : 0;
         }
         if (format == ImportFormatAama && ctx.detectedUnits) {

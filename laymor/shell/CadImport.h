@@ -25,10 +25,12 @@ enum CadImportMessage : int {
 };
 
 // Imports one file (unit factor: cm per file unit). 1 when the file was handled (also when
-// the user declined to overwrite the design file or stopped the reading), 0 when it failed.
+// the user declined to overwrite the design file or stopped the reading), 0 when it failed;
+// `failure`, when given, then gets what the reading said was wrong (empty when it said
+// nothing).
 int ImportCadFile(const std::string& path, int format, double unitFactor, platform::Window* owner,
                   int writeDesignFile, const std::string& material, int quantity, int sizes, int callerValue,
-                  int unitDetection, double scale);
+                  int unitDetection, double scale, std::string* failure = nullptr);
 
 // File > Import: the import dialog until a file came in or it is cancelled, every chosen
 // file imported; a file that cannot be read or imported is said (10020, its path as the

@@ -348,3 +348,23 @@ TEST_F(BatchCommandsProgramTest, NestTextileAndMatchFinishInsideTheirStatement)
 }
 
 }  // namespace
+
+namespace {
+
+// An IMPORT whose drawing cannot be read says so with the reason the reading gave, and says
+// no "performed" before it; one that reads says "performed" only.
+TEST_F(BatchCommandsProgramTest, AFailedImportSaysWhyAndIsNotPerformed)
+{
+    env.Write("cut.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n20\n");
+    const std::string msg = RunBatch("@IMPORT /FILE=cut.dxf\n");
+    const std::string invalid = "### This file contains invalid CAD information: ";
+    const size_t at = msg.find(invalid);
+    ASSERT_NE(at, std::string::npos) << msg;
+    EXPECT_GT(msg.find('\n', at), at + invalid.size()) << "a reason follows: " << msg;
+    EXPECT_EQ(msg.find("performed"), std::string::npos) << msg;
+    const std::string good = RunBatch("@IMPORT /FILE=pieces.dxf\n");
+    EXPECT_EQ(good,
+              "@IMPORT /FILE=pieces.dxf \n--- Batch operation is performed \n--- End of BATCH-stream \n");
+}
+
+}  // namespace
