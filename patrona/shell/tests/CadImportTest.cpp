@@ -499,6 +499,66 @@ TEST_F(CadImportTest, AGradedAamaPieceIsItsSampleSizesBlockInEveryBlockOrder)
     }
 }
 
+// Appended to a drawing script: ezdxf's reading of the boundary vertices (layer 1) of every
+// block NAME_SIZE of the drawing saved, in centimetres, one size a line, beside the drawing.
+constexpr const char* kBoundaryReading = R"(
+with open(out + '.txt', 'w') as f:
+    for blk in ezdxf.readfile(out).blocks:
+        if '_' in blk.name and not blk.name.startswith('*'):
+            pts = {(round(v.dxf.location.x / 10, 4), round(v.dxf.location.y / 10, 4))
+                   for e in blk if e.dxftype() == 'POLYLINE' and e.dxf.layer == '1' for v in e.vertices}
+            f.write(blk.name.rsplit('_', 1)[1] + ' ' + ' '.join('%r,%r' % p for p in sorted(pts)) + '\n')
+)";
+
+using DrawnBoundaries = std::map<std::string, std::vector<std::pair<double, double>>>;
+
+// The folder's make.py (ending in kBoundaryReading) run into the drawing with the argument
+// given; false when ezdxf is absent. `drawn` gets the boundary vertices of every size.
+bool MakeDrawing(const platform::testing::TestEnv& env, const std::string& drawing,
+                 const std::string& argument, DrawnBoundaries* drawn)
+{
+    if (std::system(
+            ("/usr/bin/python3 " + env.Path("make.py") + " " + drawing + " " + argument + " 2>/dev/null")
+                .c_str()) != 0)
+        return false;
+    drawn->clear();
+    std::istringstream lines(platform::testing::TestEnv::ReadFile(drawing + ".txt"));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string size, xy;
+        words >> size;
+        while (words >> xy)
+            (*drawn)[size].emplace_back(std::stod(xy), std::stod(xy.substr(xy.find(',') + 1)));
+    }
+    return true;
+}
+
+// Every size of the piece has the points its block draws: each within 0.01 mm of one of
+// them, every drawn vertex met once.
+void ExpectEverySizeOnItsBoundary(const Celement& piece, DrawnBoundaries& drawn)
+{
+    for (int size = 0; size < Design().SizeCount; ++size) {
+        const std::string name = Design().SizeTable[size].GetName();
+        const auto& want = drawn[name];
+        ASSERT_FALSE(want.empty()) << name;
+        EXPECT_EQ(piece.GetPointCount(), static_cast<int>(want.size())) << name;
+        std::set<size_t> met;
+        for (int i = 0; i < piece.GetPointCount(); ++i) {
+            double x = 0, y = 0;
+            piece.GetPointAt(i)->GetXYAtSize(size, &x, &y);
+            size_t nearest = 0;
+            for (size_t k = 1; k < want.size(); ++k)
+                if (std::hypot(want[k].first - x, want[k].second - y) <
+                    std::hypot(want[nearest].first - x, want[nearest].second - y))
+                    nearest = k;
+            EXPECT_NEAR(std::hypot(want[nearest].first - x, want[nearest].second - y), 0, 1e-3)
+                << name << " point " << i;
+            met.insert(nearest);
+        }
+        EXPECT_EQ(met.size(), want.size()) << name << ": every drawn vertex once";
+    }
+}
+
 // A graded ASTM drawing as other CAD programs write it, made with ezdxf: SLEEVE in S, M and
 // L (millimetres), the blocks in the order given, each boundary drawn in three open
 // polylines, the cap's with a validation curve of a count of points of its own in each
@@ -538,12 +598,6 @@ for size in order:
 for i, s in enumerate(['Sample Size: M', 'Units: METRIC']):
     msp.add_text(s, dxfattribs={'layer': '1', 'insert': (0, -4 * i), 'height': 2})
 doc.saveas(out)
-with open(out + '.txt', 'w') as f:
-    for blk in ezdxf.readfile(out).blocks:
-        if blk.name.startswith('SLEEVE_'):
-            pts = {(round(v.dxf.location.x / 10, 4), round(v.dxf.location.y / 10, 4))
-                   for e in blk if e.dxftype() == 'POLYLINE' and e.dxf.layer == '1' for v in e.vertices}
-            f.write(blk.name[7:] + ' ' + ' '.join('%r,%r' % p for p in sorted(pts)) + '\n')
 )";
 
 // The piece is the sample size's block in every block order: its notches and labels; and
@@ -556,26 +610,13 @@ TEST_F(CadImportTest, AGradedAstmPieceIsItsSampleSizesBlockAndEverySizeItsOwnBou
         const char* order;
         int detectUnits;
     } cases[] = {{"M,S,L", 0}, {"S,M,L", 0}, {"S,L,M", 0}, {"L,S,M", 1}};
-    env.Write("make.py", kGradedAstmScript);
+    env.Write("make.py", std::string(kGradedAstmScript) + kBoundaryReading);
+    DrawnBoundaries drawn;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.order) + (c.detectUnits ? " finding the units" : ""));
         const std::string drawing = env.Path("sleeve.d13");
-        if (std::system(
-                ("/usr/bin/python3 " + env.Path("make.py") + " " + drawing + " " + c.order + " 2>/dev/null")
-                    .c_str()) != 0)
+        if (!MakeDrawing(env, drawing, c.order, &drawn))
             ORACLE_MISSING("ezdxf is not available");
-        std::map<std::string, std::vector<std::pair<double, double>>> drawn;
-        {
-            std::istringstream lines(env.Read("sleeve.d13.txt"));
-            std::string line;
-            while (std::getline(lines, line)) {
-                std::istringstream words(line);
-                std::string size, xy;
-                words >> size;
-                while (words >> xy)
-                    drawn[size].emplace_back(std::stod(xy), std::stod(xy.substr(xy.find(',') + 1)));
-            }
-        }
         ASSERT_EQ(drawn.size(), 3u);
         Start(SamplePath());
         ASSERT_EQ(ImportForeignFile(drawing, ImportFormatAstm, 0.1, "", 1, 0, 0, 1, c.detectUnits, 1.0), 1);
@@ -594,25 +635,7 @@ TEST_F(CadImportTest, AGradedAstmPieceIsItsSampleSizesBlockAndEverySizeItsOwnBou
         }
         EXPECT_EQ(notches, 3);
         EXPECT_EQ(curves, 3);
-        for (int size = 0; size < 3; ++size) {
-            const std::string name = Design().SizeTable[size].GetName();
-            const auto& want = drawn[name];
-            ASSERT_EQ(piece.GetPointCount(), static_cast<int>(want.size())) << name;
-            std::set<size_t> met;
-            for (int i = 0; i < piece.GetPointCount(); ++i) {
-                double x = 0, y = 0;
-                piece.GetPointAt(i)->GetXYAtSize(size, &x, &y);
-                size_t nearest = 0;
-                for (size_t k = 1; k < want.size(); ++k)
-                    if (std::hypot(want[k].first - x, want[k].second - y) <
-                        std::hypot(want[nearest].first - x, want[nearest].second - y))
-                        nearest = k;
-                EXPECT_NEAR(std::hypot(want[nearest].first - x, want[nearest].second - y), 0, 1e-3)
-                    << name << " point " << i;
-                met.insert(nearest);
-            }
-            EXPECT_EQ(met.size(), want.size()) << name << ": every drawn vertex once";
-        }
+        ExpectEverySizeOnItsBoundary(piece, drawn);
     }
 }
 
@@ -636,12 +659,6 @@ for size, d, gap in zip(['M', 'S', 'L'], [0.0, -5.0, 5.0], gaps):
 for i, s in enumerate(['Sample Size: M', 'Units: METRIC']):
     msp.add_text(s, dxfattribs={'layer': '1', 'insert': (0, -4 * i), 'height': 2})
 doc.saveas(out)
-with open(out + '.txt', 'w') as f:
-    for blk in ezdxf.readfile(out).blocks:
-        if blk.name.startswith('BACK_'):
-            pts = {(round(v.dxf.location.x / 10, 4), round(v.dxf.location.y / 10, 4))
-                   for e in blk if e.dxftype() == 'POLYLINE' and e.dxf.layer == '1' for v in e.vertices}
-            f.write(blk.name[5:] + ' ' + ' '.join('%r,%r' % p for p in sorted(pts)) + '\n')
 )";
 
 // Every size of a graded AAMA piece keeps the boundary its block draws, point for point,
@@ -651,23 +668,13 @@ with open(out + '.txt', 'w') as f:
 TEST_F(CadImportTest, EverySizeOfAnAamaPieceKeepsItsOwnBoundaryWhereItsPointsComeClose)
 {
     const char* const cases[] = {"3,3,0.15", "0.15,3,3", "3,0.1,3"};
-    env.Write("make.py", kCloseAamaPointsScript);
+    env.Write("make.py", std::string(kCloseAamaPointsScript) + kBoundaryReading);
+    DrawnBoundaries drawn;
     for (const char* gaps : cases) {
         SCOPED_TRACE(gaps);
         const std::string drawing = env.Path("back.aam");
-        if (std::system(
-                ("/usr/bin/python3 " + env.Path("make.py") + " " + drawing + " " + gaps + " 2>/dev/null")
-                    .c_str()) != 0)
+        if (!MakeDrawing(env, drawing, gaps, &drawn))
             ORACLE_MISSING("ezdxf is not available");
-        std::map<std::string, std::vector<std::pair<double, double>>> drawn;
-        std::istringstream lines(env.Read("back.aam.txt"));
-        for (std::string line; std::getline(lines, line);) {
-            std::istringstream words(line);
-            std::string size, xy;
-            words >> size;
-            while (words >> xy)
-                drawn[size].emplace_back(std::stod(xy), std::stod(xy.substr(xy.find(',') + 1)));
-        }
         ASSERT_EQ(drawn.size(), 3u);
         Start(SamplePath());
         ASSERT_EQ(ImportForeignFile(drawing, ImportFormatAama, 0.1, "", 1, 0, 0, 1, 0, 1.0), 1);
@@ -675,19 +682,7 @@ TEST_F(CadImportTest, EverySizeOfAnAamaPieceKeepsItsOwnBoundaryWhereItsPointsCom
         ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
         ASSERT_EQ(Design().SizeCount, 3);
         const Celement& piece = *Design().PieceArray->GetAt(0);
-        for (int size = 0; size < 3; ++size) {
-            const std::string name = Design().SizeTable[size].GetName();
-            const auto& want = drawn[name];
-            EXPECT_EQ(piece.GetPointCount(), static_cast<int>(want.size())) << name;
-            for (int i = 0; i < piece.GetPointCount(); ++i) {
-                double x = 0, y = 0;
-                piece.GetPointAt(i)->GetXYAtSize(size, &x, &y);
-                double nearest = 1e9;
-                for (const auto& [wx, wy] : want)
-                    nearest = std::min(nearest, std::hypot(wx - x, wy - y));
-                EXPECT_NEAR(nearest, 0, 1e-3) << name << " point " << i;
-            }
-        }
+        ExpectEverySizeOnItsBoundary(piece, drawn);
     }
 }
 
