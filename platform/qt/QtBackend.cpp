@@ -283,11 +283,11 @@ public:
 
     bool ScreenSizeCm(double& widthCm, double& heightCm) override
     {
-        QScreen* s = QGuiApplication::primaryScreen();
-        if (!s || s->physicalSize().width() <= 0 || s->physicalSize().height() <= 0)
+        const std::optional<QSizeF> mm = ScreenMillimetres(QGuiApplication::primaryScreen());
+        if (!mm)
             return false;
-        widthCm = s->physicalSize().width() / 10.0;
-        heightCm = s->physicalSize().height() / 10.0;
+        widthCm = mm->width() / 10.0;
+        heightCm = mm->height() / 10.0;
         return true;
     }
 

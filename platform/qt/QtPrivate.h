@@ -25,6 +25,7 @@
 #include "platform/qt/RasterDC.h"
 
 class QPdfWriter;
+class QScreen;
 class QSaveFile;
 
 namespace platform::qt {
@@ -137,6 +138,9 @@ void ReleaseHeldPainter(const PainterDC::Impl& impl);
 // Draws the lines waiting on a vector surface; before anything else is drawn on it, a
 // page is turned or the document ends.
 void DrawPendingLines(PainterDC::Impl& impl);
+
+// The screen's physical size in millimetres (QtScreen.cpp); empty when it tells none.
+std::optional<QSizeF> ScreenMillimetres(const QScreen* screen);
 
 // A DC drawing on a shared image with a device origin and optional system clip.
 std::unique_ptr<RasterDC> MakeSurfaceDC(std::shared_ptr<QImage> image, QPoint origin,

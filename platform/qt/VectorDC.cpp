@@ -168,8 +168,7 @@ std::unique_ptr<RasterDC> MakeSurfaceDC(std::shared_ptr<QImage> image, QPoint or
     impl->onDraw = std::move(onDraw);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         impl->screenPixels = screen->size();
-        if (screen->physicalSize().width() > 0 && screen->physicalSize().height() > 0)
-            impl->screenMm = screen->physicalSize();
+        impl->screenMm = ScreenMillimetres(screen);
     }
     return std::make_unique<RasterDC>(std::move(impl));
 }
