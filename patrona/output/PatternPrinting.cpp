@@ -279,11 +279,11 @@ int PrintPattern(const PrintLayout& layout)
                 break;
             const double x0 = layout.xMin + i * layout.pageWidth, x1 = x0 + layout.pageWidth;
             const double y0 = layout.yMin + j * layout.pageHeight, y1 = y0 + layout.pageHeight;
-            // A new document per page in the fill modes: the mapping follows its page.
-            transform.SetDeviceRect(m, m, PrinterState().PrinterPageWidth - 1,
-                                    PrinterState().PrinterPageHeight - 1);
-            SetOutputDeviceRect(m, m, PrinterState().PrinterPageWidth - 1,
-                                PrinterState().PrinterPageHeight - 1);
+            // A new document per page in the fill modes: the mapping follows its page. The
+            // window spans the paper to its far edges, as the ruler strips do: a last pixel
+            // short, a print at scale 1 would come out a pixel a page small.
+            transform.SetDeviceRect(m, m, PrinterState().PrinterPageWidth, PrinterState().PrinterPageHeight);
+            SetOutputDeviceRect(m, m, PrinterState().PrinterPageWidth, PrinterState().PrinterPageHeight);
             transform.SetDC(PrinterState().PrinterDC, 0);
             SetOutputWorldWindow(x0, y0, x1, y1, 1);
             transform.SetWorldWindow(x0, y0, x1, y1, 1);
