@@ -88,7 +88,7 @@ protected:
     }
 
     // Points of paper per unit named by the printed ruler labels of one page: along the top
-    // strip (by the labels' left edges) or down the left one (by their lower edges).
+    // strip (by the labels' left edges) or up the left one (by their lower edges).
     double RulerPointsPerUnit(const std::string& pdf, int page, bool top, int& labels)
     {
         const std::vector<printed::Word> words =
@@ -109,7 +109,8 @@ protected:
             last = at, lastV = v;
             ++labels;
         }
-        return lastV != firstV ? std::fabs((last - first) / (lastV - firstV)) : 0.0;
+        // Down the left strip the values grow upwards, the page's coordinates downwards.
+        return lastV != firstV ? (top ? last - first : first - last) / (lastV - firstV) : 0.0;
     }
 
     // The contour points' box of a piece in the base size.
@@ -169,8 +170,6 @@ TEST_F(ProgramScenarioTrueScale, TheSampleAtScaleOnePrintsOneCentimetreOnOneCent
 {
     if (!HavePoppler())
         ORACLE_MISSING("pdftoppm and pdftotext (poppler-utils) are not installed");
-    const std::string folder = env.Path("printed");
-    std::filesystem::create_directories(folder);
     Start(SamplePath());
     ClickCell(0);
     Celement* front = GetCurrentPiece();
@@ -184,35 +183,10 @@ TEST_F(ProgramScenarioTrueScale, TheSampleAtScaleOnePrintsOneCentimetreOnOneCent
             corner = p;
     }
 
-    AnswerDialog([&](platform::Dialog& d) {
-        d.SetDlgItemText(CPrinterDlg::FolderEdit, folder);
-        d.SetDlgItemText(CPrinterDlg::PaperWidthEdit, "210");
-        d.SetDlgItemText(CPrinterDlg::PaperHeightEdit, "297");
-        d.SetDlgItemText(CPrinterDlg::ResolutionEdit, "254");
-        d.SendCommand(platform::IDOK);
-        EXPECT_TRUE(d.ModalEnded());
-    });
-    ASSERT_TRUE(Choose({"File", "Printer setup..."}));
     std::vector<CDoubleRect> pages;
-    PrinterState().PrintPageObserver = [&](int) {
-        CDoubleRect w{};
-        GetOutputWorldWindow(w.xmin, w.ymin, w.xmax, w.ymax);
-        pages.push_back(w);
-    };
     int across = 0, down = 0;
-    AnswerDialog([&](platform::Dialog& d) {
-        d.SendCommand(CPrintSetupDlg::ScaleRadio);
-        d.SetDlgItemText(CPrintSetupDlg::ScaleEdit, "1.000");
-        d.SendCommand(CPrintSetupDlg::ScaleEdit, platform::EN_CHANGE);
-        across = std::atoi(d.GetDlgItemText(CPrintSetupDlg::PagesAcrossText).c_str());
-        down = std::atoi(d.GetDlgItemText(CPrintSetupDlg::PagesDownText).c_str());
-        d.SendCommand(platform::IDOK);
-        EXPECT_TRUE(d.ModalEnded());
-    });
-    ASSERT_TRUE(Choose({"File", "Print..."}));
-    PrinterState().PrintPageObserver = nullptr;
-    const std::string pdf = (std::filesystem::path(folder) / "print-0001.pdf").string();
-    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string pdf = PrintAtScaleOne({"A4", 210, 297, 254}, false, pages, across, down);
+    ASSERT_FALSE(pdf.empty());
 
     // The pages: column by column, each column from the bottom row up.
     ASSERT_GT(across * down, 1);
@@ -230,22 +204,10 @@ TEST_F(ProgramScenarioTrueScale, TheSampleAtScaleOnePrintsOneCentimetreOnOneCent
 
     // The PDF's coordinates: the labels of the top ruler stand a centimetre of paper
     // apart for every centimetre they name.
-    const std::vector<printed::Word> words = printed::Words(pdf, 1, env.Path("words.html"));
-    double firstX = 0, lastX = 0;
-    int firstV = 0, lastV = 0, labels = 0;
-    for (const printed::Word& w : words) {
-        if (w.yMax > PointsPerCm || w.xMin < PointsPerCm || w.text.empty() ||
-            w.text.find_first_not_of("-0123456789") != std::string::npos)
-            continue;
-        const int v = std::atoi(w.text.c_str());
-        if (labels == 0)
-            firstX = w.xMin, firstV = v;
-        lastX = w.xMin, lastV = v;
-        ++labels;
-    }
+    int labels = 0;
+    const double perCm = RulerPointsPerUnit(pdf, 1, true, labels);
     ASSERT_GE(labels, 10) << "labels along the top ruler";
-    ASSERT_NE(lastV, firstV);
-    EXPECT_NEAR((lastX - firstX) / (lastV - firstV), PointsPerCm, 0.001 * PointsPerCm);
+    EXPECT_NEAR(perCm, PointsPerCm, 0.001 * PointsPerCm);
 
     // The first page rendered at 10 pixels per millimetre.
     const printed::GreyPage page = printed::RenderGrey(pdf, 1, 254, env.Path("page"));
