@@ -187,13 +187,15 @@ int RunTextWindow(CTextDlg& dlg, platform::Window* owner)
             {D::HeightEdit, ControlKind::Edit, "", {90, 42, 190, 64}},
             label(D::AngleLabel, "Angle", {210, 44, 280, 62}),
             {D::AngleEdit, ControlKind::Edit, "", {290, 42, 400, 64}},
-            label(D::KindLabel, "Kind", {10, 76, 80, 94}),
-            {D::Kind1Radio, ControlKind::RadioButton, "1", {90, 74, 150, 94}},
-            {D::Kind8Radio, ControlKind::RadioButton, "8", {160, 74, 220, 94}},
-            {D::Kind9Radio, ControlKind::RadioButton, "9", {230, 74, 290, 94}},
-            label(D::GroupLabel, "Group", {10, 102, 80, 120}),
-            {D::Group1Radio, ControlKind::RadioButton, "1", {90, 100, 150, 120}},
-            {D::Group3Radio, ControlKind::RadioButton, "3", {160, 100, 220, 120}},
+            // What the cutter does with the text (its kind digit), and when: before or
+            // after the outline is cut (its group digit).
+            label(D::KindLabel, "Operation", {10, 76, 88, 94}),
+            {D::Kind1Radio, ControlKind::RadioButton, "Draw (1)", {90, 74, 185, 94}},
+            {D::Kind8Radio, ControlKind::RadioButton, "Quality (8)", {190, 74, 295, 94}},
+            {D::Kind9Radio, ControlKind::RadioButton, "None (9)", {300, 74, 400, 94}},
+            label(D::GroupLabel, "Cut time", {10, 102, 88, 120}),
+            {D::Group1Radio, ControlKind::RadioButton, "Before outline (1)", {90, 100, 240, 120}},
+            {D::Group3Radio, ControlKind::RadioButton, "After outline (3)", {245, 100, 400, 120}},
             label(D::LayerLabel, "Text layer", {10, 130, 80, 148}),
             {D::LayerCombo, ControlKind::ComboBox, "", {90, 128, 400, 250}},
         };

@@ -14,6 +14,8 @@
 #include "plotter/dialogs/PlotOutputDlg.h"
 #include "plotter/dialogs/PlotterListDlg.h"
 #include "plotter/dialogs/PlotterSettingsDlg.h"
+#include "platform/testing/HookSlotCheck.h"
+#include "platform/testing/LabelFit.h"
 
 namespace {
 
@@ -94,6 +96,30 @@ TEST_F(ProgramScenarioFirstPlotter, ANewUserMakesAPlotterAndThePlotGoesOn)
     const std::string text = Read(plot);
     EXPECT_EQ(text.rfind("PU;SP1;", 0), 0u) << text.substr(0, 40);
     EXPECT_NE(text.find("PD"), std::string::npos) << "the piece is drawn";
+}
+
+// The page sizes' labels name their unit once the dialogs know it: the plotter settings'
+// page and the plot dialog show every label whole with the unit in it.
+TEST_F(ProgramScenarioFirstPlotter, ThePageLabelsShowWholeWithTheirUnit)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    AnswerNewPlotterList("Studio");
+    std::string settingsCut = "-", plotCut = "-";
+    AnswerDialog([&](platform::Dialog& d) {
+        auto& dlg = dynamic_cast<PlttrSettings&>(d);
+        settingsCut = platform::testing::Lines(platform::testing::CutLabelsOf(*dlg.GeneralPage())) +
+                      platform::testing::Lines(platform::testing::CutLabelsOf(d));
+        d.SendCommand(platform::IDOK);
+    });
+    AnswerDialog([&](platform::Dialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(CPlotOutputDlg::PageLengthLabel), "Page length (Centimeters)");
+        plotCut = platform::testing::Lines(platform::testing::CutLabelsOf(d));
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Plot current piece..."}));
+    EXPECT_EQ(settingsCut, "");
+    EXPECT_EQ(plotCut, "");
 }
 
 // "inf" typed as the page length of the plotter set-up is no number: the field's message,

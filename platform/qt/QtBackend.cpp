@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
 #include <QCursor>
 #include <QApplication>
 #include <QEventLoop>
@@ -711,6 +712,24 @@ std::optional<Size> ShownTextNeeds(Window& control)
     // The box, the spacing and the text as the style lays them out; the text's own
     // height, as the box's may be taller than the control without hiding a word.
     return Size{button->sizeHint().width(), button->fontMetrics().height()};
+}
+
+std::vector<std::string> CutTabNames(Window& frame)
+{
+    std::vector<std::string> cut;
+    QtPeer* p = QtPeerOf(frame);
+    auto* main = p ? qobject_cast<QMainWindow*>(p->Widget()) : nullptr;
+    if (!main)
+        return cut;
+    for (QTabBar* tabs : main->findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!tabs->isVisible())
+            continue;
+        const int room = tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabRect(i).width() < tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)) + room)
+                cut.push_back(tabs->tabText(i).toStdString());
+    }
+    return cut;
 }
 
 bool SaveWindowPng(Window& w, const std::string& path)

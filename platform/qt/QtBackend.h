@@ -51,6 +51,9 @@ bool SaveWindowPng(Window& w, const std::string& path);
 // frame and margins included.
 // nullopt for other windows, a picture, an empty text or a window without a widget.
 std::optional<Size> ShownTextNeeds(Window& control);
+// The names on the tabs of a frame's docked bars that a tab shows cut (narrower than its
+// name and the style's room around it); empty for a window without a main window.
+std::vector<std::string> CutTabNames(Window& frame);
 
 // A person's input for scripted runs (program tests), through the widgets as a user's
 // input arrives (QtScript.cpp).

@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -93,10 +94,42 @@ private:
     static constexpr int MinimumSide = 60;
 };
 
+// The tabs of bars docked together show their names whole: a side too narrow for all of
+// them scrolls its tabs rather than cutting every name down to a few letters. The frame
+// makes its tab bars as it lays the docks out, so each is caught as it joins the frame.
+constexpr const char* WholeTabNamesKey = "velmoraWholeTabNames";
+class WholeTabNames : public QObject {
+public:
+    explicit WholeTabNames(QMainWindow& frame) : QObject(&frame)
+    {
+        for (QTabBar* tabs : frame.findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            Keep(*tabs);
+        frame.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildPolished)
+            if (auto* tabs = qobject_cast<QTabBar*>(static_cast<QChildEvent*>(e)->child()))
+                Keep(*tabs);
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    static void Keep(QTabBar& tabs)
+    {
+        tabs.setElideMode(Qt::ElideNone);
+        tabs.setUsesScrollButtons(true);
+    }
+};
+
 // Bars docked at one side share its whole length as tabs: stacked, each would get a
 // sliver of it, and the widest would set the width of all.
 void DockBeside(QMainWindow& frame, QDockWidget& dock, Qt::DockWidgetArea area)
 {
+    if (!frame.property(WholeTabNamesKey).toBool()) {
+        frame.setProperty(WholeTabNamesKey, true);
+        new WholeTabNames(frame);
+    }
     for (QDockWidget* other : frame.findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (other != &dock && !other->isFloating() && frame.dockWidgetArea(other) == area) {
             frame.tabifyDockWidget(other, &dock);

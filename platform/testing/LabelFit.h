@@ -1,7 +1,8 @@
-// The labels, check boxes, radio buttons and buttons of a dialog template that do not
-// show their whole text: each template is built as a modeless dialog on the Qt backend,
-// in the font the window system gives it, and each such control's text is measured
-// against the control's own size. The Qt backend must be installed (InstallQtOffscreen).
+// The labels, check boxes, radio buttons and buttons of a dialog that do not show their
+// whole text: a shown dialog as it stands, or a template built as a modeless dialog on the
+// Qt backend, in the font the window system gives it; each such control's text is
+// measured against the control's own size. The Qt backend must be installed
+// (InstallQtOffscreen).
 #pragma once
 #include <sstream>
 #include <string>
@@ -13,17 +14,11 @@
 
 namespace platform::testing {
 
-// One line per control that cuts its text: id, text, its size and the size its text needs.
-inline std::vector<std::string> CutLabels(const DialogTemplate& t, Window* parent = nullptr)
+// One line per control of a shown dialog that cuts its text: id, text, its size and the
+// size its text needs.
+inline std::vector<std::string> CutLabelsOf(Window& d)
 {
     std::vector<std::string> cut;
-    DialogTemplate shown = t;
-    shown.child = false;  // a child template is measured on its own
-    Dialog d;
-    if (!d.CreateIndirect(shown, parent)) {
-        cut.push_back("the template makes no dialog");
-        return cut;
-    }
     for (const auto& c : d.Children()) {
         const ControlKind kind = c->Kind();
         if (kind != ControlKind::Static && kind != ControlKind::CheckBox &&
@@ -40,6 +35,18 @@ inline std::vector<std::string> CutLabels(const DialogTemplate& t, Window* paren
           << ", its text needs " << need->cx << " x " << need->cy;
         cut.push_back(s.str());
     }
+    return cut;
+}
+
+// The same for a dialog template, built as a modeless dialog over the parent.
+inline std::vector<std::string> CutLabels(const DialogTemplate& t, Window* parent = nullptr)
+{
+    DialogTemplate shown = t;
+    shown.child = false;  // a child template is measured on its own
+    Dialog d;
+    if (!d.CreateIndirect(shown, parent))
+        return {"the template makes no dialog"};
+    std::vector<std::string> cut = CutLabelsOf(d);
     d.DestroyWindow();
     return cut;
 }

@@ -33,13 +33,13 @@ void AddPatronaAppDialogs(platform::ResourceModule& m)
 
     DialogTemplate picture;
     picture.caption = "Design Picture";
-    picture.rect = {0, 0, 360, 300};
+    picture.rect = {0, 0, 380, 300};
     picture.controls = {
         {IdcDesignPicture, ControlKind::Frame, "", {20, 20, 240, 240}, platform::kStyleOwnerDraw},
         {IdcDesignPictureAutomatic, ControlKind::CheckBox, "&Automatic picture", {20, 252, 240, 272}},
-        {IdcDesignPictureBrowse, ControlKind::Button, "&Picture file...", {256, 20, 340, 46}},
-        {platform::IDOK, ControlKind::DefButton, "OK", {256, 206, 340, 232}},
-        {platform::IDCANCEL, ControlKind::Button, "Cancel", {256, 240, 340, 266}},
+        {IdcDesignPictureBrowse, ControlKind::Button, "&Picture file...", {256, 20, 360, 46}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {256, 206, 360, 232}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {256, 240, 360, 266}},
     };
     m.AddDialog(IddDesignPicture, std::move(picture));
 

@@ -66,12 +66,12 @@ DialogTemplate AutoSaveTemplate()
 {
     DialogTemplate t;
     t.caption = "Auto Save";
-    t.rect = {0, 0, 300, 100};
+    t.rect = {0, 0, 360, 100};
     t.controls = {
-        {0, ControlKind::Static, "Save the design automatically every (minutes):", {10, 10, 290, 28}},
+        {0, ControlKind::Static, "Save the design automatically every (minutes):", {10, 10, 350, 28}},
         {1060, ControlKind::Edit, "", {10, 32, 100, 54}},
-        {platform::IDOK, ControlKind::DefButton, "OK", {120, 66, 200, 92}},
-        {platform::IDCANCEL, ControlKind::Button, "Cancel", {210, 66, 290, 92}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {180, 66, 260, 92}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {270, 66, 350, 92}},
     };
     return t;
 }

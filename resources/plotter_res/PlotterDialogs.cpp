@@ -36,7 +36,8 @@ DialogTemplate GeneralPage()
     t.rect = {0, 0, 580, 360};
     auto& c = t.controls;
     // PageX runs along the paper's feed: the page's length; PageY is across it.
-    c.push_back(Label(20003, "Page length", 10, 8, 150));
+    // Two lines: the dialog adds the unit to the page length's label.
+    c.push_back({20003, ControlKind::Static, "Page length", {10, 8, 160, 36}});
     c.push_back(Field(1001, ControlKind::Edit, 160, 8, 60));
     c.push_back(Label(0, "Page width", 10, 36, 150));
     c.push_back(Field(1002, ControlKind::Edit, 160, 36, 60));
@@ -224,14 +225,15 @@ DialogTemplate PlotOutput()
     c.push_back(Field(2207, ControlKind::Edit, 290, 190, 70));
     c.push_back(Label(2211, "Scale Y", 370, 190, 80));
     c.push_back(Field(2212, ControlKind::Edit, 450, 190, 70));
-    c.push_back(Label(1006, "Page length", 210, 218, 150));
-    c.push_back(Field(206, ControlKind::Edit, 360, 218, 70));
-    c.push_back(Label(0, "Page width", 440, 218, 100));
-    c.push_back(Field(208, ControlKind::Edit, 540, 218, 70));
-    c.push_back(Label(1015, "Bulge", 210, 246, 150));
-    c.push_back(Field(1012, ControlKind::Edit, 360, 246, 70));
-    c.push_back(Label(4294, "Minimum spline segment", 440, 246, 100));
-    c.push_back(Field(1033, ControlKind::Edit, 540, 246, 70));
+    // The page length's label gets its unit added when the dialog opens.
+    c.push_back(Label(1006, "Page length", 210, 218, 200));
+    c.push_back(Field(206, ControlKind::Edit, 410, 218, 60));
+    c.push_back(Label(0, "Page width", 480, 218, 80));
+    c.push_back(Field(208, ControlKind::Edit, 560, 218, 60));
+    c.push_back(Label(1015, "Bulge", 210, 246, 200));
+    c.push_back(Field(1012, ControlKind::Edit, 410, 246, 60));
+    c.push_back(Label(4294, "Minimum spline segment", 210, 272, 200));
+    c.push_back(Field(1033, ControlKind::Edit, 410, 272, 60));
     const struct {
         int id;
         const char* text;
