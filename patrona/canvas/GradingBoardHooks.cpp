@@ -17,13 +17,25 @@
 #include "patrona/grading/PointSelection.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchPicking.h"
+#include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PlaneGeometrySelection.h"
 #include "platform/cursor.h"
 #include "platform/ui.h"
 
 void InstallGradingBoardHooks()
 {
+    // The board's picks share one size: the size a notch or dart was last picked in is
+    // where the next pick starts and where the selected element's position is read. A
+    // size gone from the table since gives the base size.
+    DartHooks().SelectSize = [](int size) { NotchPickState().sizeInUse = size; };
+    PlaneShellHooks().CurrentSize = [] {
+        const int size = NotchPickState().sizeInUse;
+        return size >= 0 && size < Design().SizeCount ? size : Design().BaseSizeIndex;
+    };
     SizeTableHooks().InvalidateBoard = [] { InvalidateBoard(); };
     CGradingCommandHooks& commands = GradingCommandHooks();
     commands.BeginWaitCursor = BeginBoardWaitCursor;

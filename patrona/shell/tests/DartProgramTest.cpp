@@ -15,6 +15,7 @@
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/DartBuild.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/PlaneGeometrySelection.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/testing/ProgramTest.h"
 #include "patrona/testing/DialogInput.h"
@@ -174,6 +175,32 @@ TEST_F(DartProgramTest, ADoubleClickedPointOpensItsProperties)
     DoubleClick(at);
     EXPECT_TRUE(*asked);
     EXPECT_FALSE(caption.empty());
+}
+
+// The size a dart is picked in becomes the board's size: the selected dart's point is
+// read there, and the next pick starts there; a pick in the base size brings it back.
+TEST_F(DartProgramTest, ADartPickedInASizeMakesThatSizeTheBoards)
+{
+    StartWithDart();
+    const int base = Design().BaseSizeIndex;
+    const int other = base == Design().SizeCount - 1 ? 0 : Design().SizeCount - 1;
+    ASSERT_NE(other, base);
+    const double along = 2.5;
+    DartOnStart()->MoveBy(-m_inward.y * along, m_inward.x * along, other, 0);
+    const auto tipAt = [](int size) {
+        double x = 0, y = 0;
+        DartOnStart()->GetPosition(x, y, size, 0);
+        return Cpoint_type(x, y);
+    };
+    ASSERT_GT(std::hypot(tipAt(other).x - tipAt(base).x, tipAt(other).y - tipAt(base).y), 2.0);
+    for (const int size : {other, base}) {
+        Click(tipAt(size));
+        ASSERT_NE(FindSelectedDart(nullptr), nullptr) << size;
+        Cpoint_type at;
+        ASSERT_EQ(SelectedElementPosition(&at), 1) << size;
+        EXPECT_NEAR(at.x, tipAt(size).x, 1e-9) << size;
+        EXPECT_NEAR(at.y, tipAt(size).y, 1e-9) << size;
+    }
 }
 
 TEST_F(DartProgramTest, TheMenuOpensTheSelectedDartsDialog)

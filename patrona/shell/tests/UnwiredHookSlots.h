@@ -8,11 +8,9 @@
 inline const std::map<std::string, std::string>& UnwiredHookSlots()
 {
     static const std::map<std::string, std::string> slots = {
-        {"DartHooks.SelectSize", "the board's tool size"},
         {"ModelHooks.AskSeamPartnerQuestion", "seam-partner question dialog"},
         {"ModelHooks.AxisKindDialog", "axis kind dialog"},
         {"ModelHooks.UpdateFixedDimension", "parametric rules: the fixed dimensions' update"},
-        {"PlaneShellHooks.CurrentSize", "the board's tool size"},
         {"SizeTableHooks.SendMainWindowCommand", "the main window's size-dependent window"},
         {"SizeTableHooks.SizeWindowOpen", "the main window's size-dependent window"},
         {"StyleDatabaseHooks.GetMultiDimSet", "style database"},
