@@ -25,6 +25,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/internals/TextCommands.h"
 #include "patrona/internals/TextSpecial.h"
+#include "patrona/piece/Axis.h"
 #include "patrona/piece/ModelHooks.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
@@ -686,6 +687,16 @@ void CBoard::DoubleClickEdit(int x, int y, int fromMouse)
     }
     if (FindSelectedDart(nullptr)) {
         SendToParent(659);
+        return;
+    }
+    // A selected axis: a double click pleats along it, Enter asks its kind.
+    if (Caxe* axis = FindSelectedAxe(nullptr)) {
+        if (fromMouse) {
+            SendToParent(657);
+        } else {
+            EditAxisKind(axis);
+            Invalidate(false);
+        }
         return;
     }
     // The one selected element of the piece (two or more count as none): a text opens

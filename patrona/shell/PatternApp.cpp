@@ -3,6 +3,7 @@
 #include "import/dialogs/ImportDll.h"
 #include "import/pipeline/ImportProgress.h"
 #include "platform/keys.h"
+#include "patrona/shell/PieceQuestionDlgs.h"
 #include "patrona/shell/PrintCommands.h"
 
 #include <cstdlib>
@@ -261,6 +262,7 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     InstallGuideDialog();
     GuideDlgHooks().RunDialog = RunGuideDialogWindow;
     InstallSeamCornerDialog();
+    InstallPieceQuestionDialogs();
     InstallNotchWindow();
     InstallSizeMatchDialog();
     InstallGradingBoardHooks();

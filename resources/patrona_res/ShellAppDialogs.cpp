@@ -1,5 +1,6 @@
 // Templates of the application's small dialogs: the about box 196, the tip of the day and
-// the design picture 451, the template library 205.
+// the design picture 451, the template library 205, the seam-partner question 180 and the
+// axis kind 24317.
 #include "resources/patrona_res/patrona_res.h"
 
 using platform::ControlKind;
@@ -42,6 +43,34 @@ void AddPatronaAppDialogs(platform::ResourceModule& m)
         {platform::IDCANCEL, ControlKind::Button, "Cancel", {256, 240, 360, 266}},
     };
     m.AddDialog(IddDesignPicture, std::move(picture));
+
+    DialogTemplate partner;
+    partner.caption = "Take piece off the board";
+    partner.rect = {0, 0, 360, 200};
+    partner.controls = {
+        {0, ControlKind::Static, "The piece has a seam partner. What becomes of it?", {12, 12, 348, 48}},
+        {platform::IDYES, ControlKind::Button, "&Discard the seam partner", {12, 56, 348, 82}},
+        {platform::IDNO, ControlKind::Button, "Seam partner &replaces the piece", {12, 88, 348, 114}},
+        {platform::IDABORT,
+         ControlKind::Button,
+         "Seam partner becomes a &piece of its own",
+         {12, 120, 348, 146}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {268, 162, 348, 188}},
+    };
+    m.AddDialog(IddSeamPartnerQuestion, std::move(partner));
+
+    // An axis's kind is the cutter's operation on it: drawn, or left out.
+    DialogTemplate axis;
+    axis.caption = "Axis kind";
+    axis.rect = {0, 0, 280, 150};
+    axis.controls = {
+        {0, ControlKind::GroupBox, "Operation", {12, 8, 268, 96}},
+        {IdcAxisKindDraw, ControlKind::RadioButton, "&Draw (1)", {24, 30, 256, 52}, platform::kStyleGroup},
+        {IdcAxisKindNone, ControlKind::RadioButton, "&None (9)", {24, 60, 256, 82}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {98, 112, 178, 138}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {188, 112, 268, 138}},
+    };
+    m.AddDialog(IddAxisKind, std::move(axis));
 
     DialogTemplate library;
     library.caption = "Template Library";

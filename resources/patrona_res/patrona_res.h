@@ -74,4 +74,9 @@ enum : int {
     IdcMeasureHint = 1418,
     IdcMeasureLoad = 1419,
     IdcMeasureSave = 1420,
+    // Taking a piece off the board: what becomes of its seam partner (buttons 6, 7, 3).
+    IddSeamPartnerQuestion = 180,
+    IddAxisKind = 24317,
+    IdcAxisKindDraw = 1236,
+    IdcAxisKindNone = 1237,
 };
