@@ -53,6 +53,8 @@
 #include "patrona/shell/PieceListBar.h"
 #include "patrona/shell/PiecesBar.h"
 #include "patrona/edittools/PieceToolSupport.h"
+#include "patrona/dialogs/LineEndDlg.h"
+#include "patrona/dialogs/ToolWindows.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
 #include "patrona/shell/FontsDlg.h"
@@ -545,6 +547,14 @@ void CMainWindow::InstallWindowHooks()
     ModelHooks().PickMarginPixels = [] { return MainWindowSettings().SnapPixelsValue; };
     ModelHooks().LoadResString = [](int id) { return platform::ResText(id); };
     // A merge's closing refresh, and the report of a merge that added no piece.
+    // A size edit closes the line end window, whose size list it has made stale.
+    SizeTableHooks().SizeWindowOpen = [] { return ToolWindows().LineEndDialog != nullptr; };
+    SizeTableHooks().SendMainWindowCommand = [](int id) {
+        if (id == CloseLineEndCommand)
+            CloseLineEndDialog();
+        else
+            DispatchShellCommand(id);
+    };
     SizeMatchHooks().RefreshAfterMerge = [] {
         CallHook(SizeTableHooks().ComputeLargestPieceSize, 1);
         RefreshPiecesBar();

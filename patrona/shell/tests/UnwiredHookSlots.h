@@ -9,8 +9,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
 {
     static const std::map<std::string, std::string> slots = {
         {"ModelHooks.UpdateFixedDimension", "parametric rules: the fixed dimensions' update"},
-        {"SizeTableHooks.SendMainWindowCommand", "the main window's size-dependent window"},
-        {"SizeTableHooks.SizeWindowOpen", "the main window's size-dependent window"},
         {"StyleDatabaseHooks.GetMultiDimSet", "style database"},
     };
     return slots;
