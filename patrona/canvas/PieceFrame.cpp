@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/PieceArray.h"
@@ -22,8 +23,10 @@ void DrawPieceSelectionFrame(Celement& piece, int mode, platform::DC* dc)
         dc = own.get();
     }
     piece.UpdateDeviceRect();
-    piece.ShowSelectionTracker(BoardViewState().ViewTransform,
-                               BoardViewState().ViewTransform.IsScreen() != 0);
+    const bool screen = BoardViewState().ViewTransform.IsScreen() != 0;
+    if (screen)
+        ShowSeamSidePane(piece.GetSeamSide());
+    piece.ShowSelectionTracker(BoardViewState().ViewTransform, screen);
     if (!dc || mode < 0 || mode > 2)
         return;
     platform::PenScope penScope(dc, platform::Pen{platform::PS_SOLID, 0, 0xFFFFFF});
@@ -51,6 +54,7 @@ void DrawPieceSelectionFrame(Celement& piece, int mode, platform::DC* dc)
 CResizeFrame PieceResizeFrame(Celement& piece)
 {
     piece.UpdateDeviceRect();
+    ShowSeamSidePane(piece.GetSeamSide());
     piece.ShowSelectionTracker(BoardViewState().ViewTransform, true);
     int l = 0, t = 0, r = 0, b = 0;
     piece.GetFrameRect(l, t, r, b);

@@ -21,7 +21,7 @@ CStatusPaneHooks& StatusPaneHooks()
     static CStatusPaneHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CStatusPaneHooks, StatusPaneHooks, ShowPaneText);
+VELMORA_HOOK_TABLE(CStatusPaneHooks, StatusPaneHooks, ShowPaneText, SetPaneWidth);
 
 void SetStatusPaneText(int pane, const std::string& text)
 {
@@ -40,9 +40,40 @@ std::string GetStatusPaneText(int pane)
     return it == Panes().end() ? std::string() : it->second;
 }
 
+void SetStatusPaneWidth(int pane, int width) { CallHook(StatusPaneHooks().SetPaneWidth, pane, width); }
+
+void ShowSeamSidePane(int seamSide)
+{
+    if (seamSide == 0)
+        SetStatusPaneText(0, " ");
+    else
+        SetStatusPaneTextId(0, seamSide > 0 ? StringSeamSidePositive : StringSeamSideNegative);
+}
+
+namespace {
+std::string& PieceLockSavedText()
+{
+    static std::string text;
+    return text;
+}
+}  // namespace
+
+void ShowPieceLockPane(bool on)
+{
+    if (on) {
+        PieceLockSavedText() = GetStatusPaneText(2);
+        SetStatusPaneWidth(2, PieceLockPaneWidth);
+        SetStatusPaneTextId(2, StringPieceLockOn);
+    } else {
+        SetStatusPaneWidth(2, 0);
+        SetStatusPaneText(2, PieceLockSavedText());
+    }
+}
+
 void ResetStatusPanes()
 {
     Panes().clear();
+    PieceLockSavedText().clear();
     StatusPaneHooks() = CStatusPaneHooks();
 }
 VELMORA_STATE_RESET(Drawing, ResetStatusPanes);

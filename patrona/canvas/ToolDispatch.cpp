@@ -335,10 +335,7 @@ int ToolKeyDown(int vk)
     }
     if (ToolModeState().ToolSubState == 0 && vk == VkF3) {
         ToolDispatchState().CurrentPieceOnly = GetCurrentPiece() ? !ToolDispatchState().CurrentPieceOnly : 0;
-        if (ToolDispatchState().CurrentPieceOnly)
-            SetStatusPaneTextId(2, StringPieceLockOn);
-        else
-            SetStatusPaneText(2, std::string());
+        ShowPieceLockPane(ToolDispatchState().CurrentPieceOnly != 0);
         return 1;
     }
     if (vk == VkF7)

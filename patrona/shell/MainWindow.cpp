@@ -488,6 +488,7 @@ void CMainWindow::InstallWindowHooks()
         return AppMessageBox(platform::ResText(id), platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
     };
     StatusPaneHooks().ShowPaneText = [this](int pane, const std::string& text) { SetPaneText(pane, text); };
+    StatusPaneHooks().SetPaneWidth = [this](int pane, int width) { SetPaneWidth(pane, width); };
     ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* piece) {
         GetUndoManager()->SavePiece(index, kind, piece);
     };

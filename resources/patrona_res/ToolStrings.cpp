@@ -35,6 +35,8 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {28839, "Click the points of the new piece; double-click with the right button to end it"},
         {28841, "Click the board to show the design at its real size"},
         {58536, "Drag an internal element to move it"},
+        {60190, "Seam: negative side"},
+        {60191, "Seam: positive side"},
         {60196, "Click the line to fold the piece out along"},
         {60200, "Click the line to flip the piece along"},
         {60229, "Click two points of a piece for a fixed horizontal dimension"},
