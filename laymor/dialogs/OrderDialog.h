@@ -28,6 +28,7 @@ enum OrderDialogItem : int {
     IdcOrderFactor = 207,
     IdcOrderPieceGrid = 4609,
     IdcOrderPreview = 4115,
+    IdcOrderHint = 20010,  // how the order is filled in
     IdcOrderReportToExcel = 4657,
     IdcOrderImportFromExcel = 4722,
     IdcOrderPrintReport = 3,

@@ -2,6 +2,7 @@
 #include "laymor/dialogs/SizeSets.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <strings.h>
@@ -18,6 +19,7 @@
 #include "laymor/marker/StyleMaintenance.h"
 #include "laymor/markerfile/MarkerStream.h"
 #include "laymor/markerfile/StyleReader.h"
+#include "laymor/output/MarkerFonts.h"
 #include "laymor/placement/PieceBuffers.h"
 #include "platform/clipboard.h"
 #include "platform/messagebox.h"
@@ -153,6 +155,18 @@ bool CSelectStyleFilesDlg::OnInitDialog()
 {
     platform::Dialog::OnInitDialog();
     const MarkerState& m = Marker();
+    // The list's columns line up in the list font (a fixed pitch), under a header in the
+    // same font and columns.
+    if (MarkerFonts().ListBoxFontHandle)
+        for (int id : {int(IdcStyleList), int(IdcStyleListHeader)})
+            if (platform::Window* w = GetDlgItem(id))
+                w->SetFont(*MarkerFonts().ListBoxFontHandle);
+    char header[128];
+    if (m_garmentMode)
+        std::snprintf(header, sizeof header, "%-44s %-s", "Style file", "Material");
+    else
+        std::snprintf(header, sizeof header, "%-s", "Style file");
+    SetDlgItemText(IdcStyleListHeader, header);
     SetDlgItemText(IdcStylePath, "");
     SetDlgItemText(IdcStylePlies, std::to_string(static_cast<unsigned>(m.FabricLayers)));
     const int seam = static_cast<int>(platform::GetProfileInt(platform::kVelmoraIni, "Finder", "Seam", 2));

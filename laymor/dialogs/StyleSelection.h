@@ -27,6 +27,9 @@ enum StyleSelectionItem : int {
     IdcSeamExternal = 4440,
     IdcSeamBoth = 4441,
     IdcStyleImportDatabase = 4771,
+    IdcStyleListHeader = 20005,
+    // What a style file is and what loading one leads to.
+    IdcStyleHint = 20006,
 };
 
 // The clipboard format of pieces Patrona copies.

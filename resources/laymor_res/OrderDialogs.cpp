@@ -12,7 +12,7 @@ DialogTemplate OrderDialog()
 {
     DialogTemplate t;
     t.caption = "Order for Marker making";
-    t.rect = {0, 0, 900, 560};
+    t.rect = {0, 0, 900, 592};
     t.controls = {
         {0, ControlKind::Static, "Style file:", {12, 12, 90, 30}},
         {206, ControlKind::Static, "", {96, 12, 888, 30}},
@@ -22,25 +22,32 @@ DialogTemplate OrderDialog()
         {4104, ControlKind::Edit, "", {426, 38, 620, 60}},
         {4680, ControlKind::Button, "<<  Add", {628, 36, 700, 62}},
         {4679, ControlKind::ComboBox, "", {708, 38, 888, 200}},
+        // How the order is filled in, for a style just loaded.
+        {20010,
+         ControlKind::Static,
+         "Bundles are the garments of each size the marker cuts (0 leaves the size out); rotated bundles are "
+         "placed turned by 180 degrees. The list beside Material offers the design's materials: choose one "
+         "and press << Add; pieces of other materials stay off the marker.",
+         {12, 66, 888, 102}},
         // The tab window: its two tabs over the place of the pages, one page shown (the pieces
         // page starts hidden).
-        {4606, ControlKind::RadioButton, "Sizes Info", {16, 72, 140, 94}, platform::kStyleGroup},
-        {4607, ControlKind::RadioButton, "Pieces Info", {144, 72, 268, 94}},
-        {4608, ControlKind::Frame, "", {12, 96, 888, 504}},
-        {4610, ControlKind::Grid, "", {22, 106, 878, 450}},
-        {204, ControlKind::Button, "Multiply number of Bundles by:", {22, 462, 230, 488}},
-        {207, ControlKind::Edit, "", {236, 464, 290, 486}},
-        {4609, ControlKind::Grid, "", {22, 106, 700, 494}, platform::kStyleHidden},
+        {4606, ControlKind::RadioButton, "Sizes Info", {16, 104, 140, 126}, platform::kStyleGroup},
+        {4607, ControlKind::RadioButton, "Pieces Info", {144, 104, 268, 126}},
+        {4608, ControlKind::Frame, "", {12, 128, 888, 536}},
+        {4610, ControlKind::Grid, "", {22, 138, 878, 482}},
+        {204, ControlKind::Button, "Multiply number of Bundles by:", {22, 494, 230, 520}},
+        {207, ControlKind::Edit, "", {236, 496, 290, 518}},
+        {4609, ControlKind::Grid, "", {22, 138, 700, 526}, platform::kStyleHidden},
         {4115,
          ControlKind::Frame,
          "",
-         {710, 106, 878, 300},
+         {710, 138, 878, 332},
          platform::kStyleOwnerDraw | platform::kStyleHidden},
-        {4657, ControlKind::Button, "Report to Excel", {12, 516, 140, 544}},
-        {4722, ControlKind::Button, "Import from Excel", {150, 516, 290, 544}},
-        {3, ControlKind::Button, "Print Report", {300, 516, 420, 544}},
-        {platform::IDOK, ControlKind::DefButton, "OK", {700, 516, 790, 544}},
-        {platform::IDCANCEL, ControlKind::Button, "Cancel", {798, 516, 888, 544}},
+        {4657, ControlKind::Button, "Report to Excel", {12, 548, 140, 576}},
+        {4722, ControlKind::Button, "Import from Excel", {150, 548, 290, 576}},
+        {3, ControlKind::Button, "Print Report", {300, 548, 420, 576}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {700, 548, 790, 576}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {798, 548, 888, 576}},
     };
     return t;
 }

@@ -204,18 +204,16 @@ DialogTemplate SelectStyleFiles()
 {
     DialogTemplate t;
     t.caption = "Select Style files";
-    t.rect = {0, 0, 640, 450};
+    t.rect = {0, 0, 640, 500};
     t.controls = {
         {120, ControlKind::Edit, "", {14, 14, 420, 36}},
         {3, ControlKind::Button, "Browse...", {428, 12, 520, 38}},
         {124, ControlKind::Button, "Load...", {528, 12, 626, 38}},
         {127, ControlKind::Button, "Paste...", {528, 46, 626, 72}},
         {4771, ControlKind::Button, "Import from Tailora...", {376, 46, 520, 72}},
-        {20005,
-         ControlKind::Static,
-         "Style file                                   Material",
-         {14, 50, 370, 68}},
-        {123, ControlKind::ListBox, "", {14, 72, 520, 300}},
+        // The header's text follows the list's columns in the list's font.
+        {20005, ControlKind::Static, "Style file", {14, 78, 520, 96}},
+        {123, ControlKind::ListBox, "", {14, 98, 520, 300}},
         {126, ControlKind::Button, "Delete", {528, 80, 626, 106}},
         {0, ControlKind::Static, "No.of plies", {14, 312, 100, 330}},
         {125, ControlKind::Static, "", {104, 312, 160, 330}},
@@ -227,6 +225,11 @@ DialogTemplate SelectStyleFiles()
         {4440, ControlKind::RadioButton, "External seamed contour only", {190, 412, 510, 432}},
         {platform::IDOK, ControlKind::DefButton, "OK", {528, 350, 626, 376}},
         {platform::IDCANCEL, ControlKind::Button, "Cancel", {528, 382, 626, 408}},
+        {20006,
+         ControlKind::Static,
+         "Style files are the designs Patrona saves (.dsn). Each one loaded opens its order, where the "
+         "bundles of each size (0 leaves a size out) and the style's material are chosen.",
+         {14, 450, 626, 490}},
     };
     return t;
 }
