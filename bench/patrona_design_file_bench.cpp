@@ -4,9 +4,10 @@
 //
 // - Save/<summary>/<pieces>: the save with (1) or without (0) the text summary. Beside
 //   it, in the same run, the raw write of the same bytes (one write to a file beside the
-//   target, fsync, rename over it: what the disk costs any save of them); `vs_raw` is the
-//   save's time over the raw write's. The run of 800 pieces prints `vs_200`, its time over
-//   the 200-piece run's (4 for a save linear in the pieces).
+//   target, fsync, rename over it: what the disk costs any save of them, right after each
+//   save); `vs_raw_median` is the median over the iterations of each save's time over the
+//   raw write after it (the bar: at most 1.2). The run of 800 pieces prints `vs_200`, its
+//   time over the 200-piece run's (4 for a save linear in the pieces).
 // - WriteStream: the stream to a sink that keeps nothing (the work without the disk), CPU
 //   time of every thread (the summary measures its pieces on several).
 // - MeasureSummary: the summary alone (its outlines measured at every size).
@@ -99,6 +100,11 @@
 // flush's luck; now five pairs a run, each save beside the raw write that follows it, and
 // vs_raw_median the median of the pairs. Five runs: with the summary vs_raw 0.83-0.95
 // (vs_raw_median 0.81-1.05; the save 463-565 ms), without it 0.78-0.97.
+//
+// 2027-01-02: the ratio of the sums (`vs_raw`) is gone: beside the median of the pairs it
+// read a second, different figure of the same thing. Three runs on the shared machine
+// (load 16): with the summary vs_raw_median 1.15, 1.09, 1.13 (the save 143-152 ms);
+// without it 1.05, 1.22, 0.86.
 
 #include <benchmark/benchmark.h>
 
@@ -202,7 +208,7 @@ void BM_SaveLargeDesign(benchmark::State& state)
     }
     WaitForReplacedDesignFiles();
     ::sync();
-    double saving = 0.0, raw = 0.0;
+    double saving = 0.0;
     std::vector<double> ratios;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -216,13 +222,10 @@ void BM_SaveLargeDesign(benchmark::State& state)
         const double peer = RawWrite(bytes, rawPath);
         if (peer < 0.0)
             state.SkipWithError("raw write failed");
-        raw += peer;
         if (peer > 0.0)
             ratios.push_back(each / peer);
     }
     state.counters["bytes"] = static_cast<double>(bytes.size());
-    if (raw > 0.0)
-        state.counters["vs_raw"] = saving / raw;
     // Each save beside the raw write right after it: the disk's moods fall on both, and
     // the median of the pairs leaves out a flush that met another writer's.
     if (!ratios.empty()) {
