@@ -6,6 +6,10 @@
 // - Save: the same marker written to its file. Goal: under 0.5 s.
 // - Nesting step: one NestingStep of an automatic nesting run against the engine run
 //   alone on the same marker. Goal: the step adds at most 5 % (the ratio is printed).
+//   The first repetition once measured the own strip nesting's single placement (the
+//   program's default method) and read 6.5e-6: the engine's plain run is now set for every
+//   run and a run whose search was not timed is an error. 2027-01-02, three repetitions:
+//   1.0003, 1.0002, 1.0002 (search 1.2-2.0 s, step and run around it 1 ms each).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -147,6 +151,9 @@ void BM_Save6000ItemMarker(benchmark::State& state)
 }
 BENCHMARK(BM_Save6000ItemMarker)->Unit(benchmark::kMillisecond);
 
+int TimedSearch(int bySets, int maxTime, double stopEfficiency, int extend, double* length, int* compIds,
+                NPoint* centres, double* angles, int* flips, int* folds, int* count);
+
 // One automatic nesting run of 40 pieces (each once) on an empty marker: through
 // NestingStep, and the engine run alone.
 void PrepareNesting()
@@ -164,12 +171,17 @@ void PrepareNesting()
     m.Items.count = 0;
     laymor::SetNestingWorldStale(1);
     laymor::EngineNesting().StopRequested = 0;
+    // The engine's plain run, whatever the marker read before left (the first program's
+    // default is the own strip nesting, which never calls the engine); a new marker may set
+    // the engine's entries back: the search is timed on every run.
+    laymor::MarkerFile().NestingMethod = laymor::NestExternal;
+    laymor::NestingEngine().AutoNest = TimedSearch;
 }
 
 // The time the engine's own search takes inside a run (its time limit is a wall clock,
 // so the search itself is measured apart from the driver around it).
 double g_searchSeconds = 0;
-decltype(laymor::NestingEngineEntry::AutoNest) g_search = nullptr;
+decltype(laymor::NestingEngineEntry::AutoNest) g_search = NAutoNest;
 int TimedSearch(int bySets, int maxTime, double stopEfficiency, int extend, double* length, int* compIds,
                 NPoint* centres, double* angles, int* flips, int* folds, int* count)
 {
@@ -187,8 +199,6 @@ void BM_NestingStepOverEngineRun(benchmark::State& state)
     laymor::MarkerSettings().AutoSaveFullMarkers = 0;
     constexpr int kSeconds = -1;
     laymor::EngineNesting().VorelTime = kSeconds;
-    g_search = laymor::NestingEngine().AutoNest;
-    laymor::NestingEngine().AutoNest = TimedSearch;
     // What each adds to the engine's search, the best of seven taken in turns: the driver's
     // run alone (world, results, repairs) and the nesting step around it.
     double run = 1e9, step = 1e9, search = 1e9;
@@ -205,6 +215,11 @@ void BM_NestingStepOverEngineRun(benchmark::State& state)
             g_searchSeconds = 0;
             const double s = Seconds([] { laymor::NestingStep(); });
             step = std::min(step, s - g_searchSeconds);
+            if (g_searchSeconds <= 0.0) {
+                state.SkipWithError("the engine's search was not timed");
+                StopProgram(std::move(p));
+                return;
+            }
         }
     }
     // The step's cost beyond the engine run, against the whole engine run.
