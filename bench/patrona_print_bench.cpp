@@ -153,6 +153,11 @@ BENCHMARK(BM_PrintPatternFilled)
 // third of a core) from 26.4-26.8 to 102-104 pages a second, 0.19-0.20 times the peer's time
 // (from 0.79-0.93), 0.24 MB and 0.09 times its size (from 2.07 MB, 0.77). Left in a run:
 // drawing the point marks (two thirds) and writing the pages (a third, mostly compressing).
+// 2027-01-02: the peer leaves out the lines wholly beyond its page as the printing does (it
+// wrote all 50 outlines on every page, so the ratio compared unlike work); its pages render
+// the same to the pixel as before at 100 dpi (pdftoppm, 64 of 64 pages). One run (load 16):
+// 642 pages a second, 0.59 times the peer's time (0.17 beside the peer of every outline),
+// 0.24 MB, 0.26 times its size (the peer 0.92 MB, was 2.69 MB).
 void BM_PrintPatternPdf(benchmark::State& state)
 {
     static int argc = 1;
@@ -178,18 +183,19 @@ void BM_PrintPatternPdf(benchmark::State& state)
     const PrintLayout layout = RowOfPages(pages);
     const std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
     const platform::Size pixels{printer->WidthPixels(), printer->HeightPixels()};
-    // The peer's pages: each holds the 50 outlines, mapped as the printing maps its window.
+    // The peer's pages: each holds the 50 outlines, mapped as the printing maps its window,
+    // less the lines wholly beyond the page (the printing leaves those out too).
     std::vector<benchpeer::PageOutlines> outlines;
     for (int i = 0; i < pages; ++i) {
         CViewTransform t;
-        t.SetDeviceRect(0, 0, pixels.cx - 1, pixels.cy - 1);
+        t.SetDeviceRect(0, 0, pixels.cx, pixels.cy);
         const double x0 = layout.xMin + i * layout.pageWidth;
         t.SetWorldWindow(x0, layout.yMin, x0 + layout.pageWidth, layout.yMin + layout.pageHeight, 1);
         benchpeer::PageOutlines page;
         CPiecePolygon polygon;
         for (int k = 0; k < Design().PieceArray->GetSize(); ++k) {
             if (polygon.BuildFromFirstTo(t, k))
-                page.push_back(polygon.Points());
+                benchpeer::AddLinesOnPage(page, polygon.Points(), pixels);
         }
         outlines.push_back(std::move(page));
     }
