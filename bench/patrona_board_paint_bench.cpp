@@ -8,8 +8,8 @@
 // - Plain: the same outlines of every size as plain polylines converted to device points
 //   beforehand, through the same device context: `/0` through the paths' own points (the
 //   floor any drawing of them has; `vs_plain` of Cached is its time over this one), `/1`
-//   through the curves' samples between the corners, the outline as a plain drawing of it
-//   would go (`vs_samples`).
+//   through the curves' samples between the corners, one a device pixel, the outline as a
+//   plain drawing of it would go (`vs_samples`).
 // - Cached100x20: the repaint of 100 pieces of 50 points in 20 sizes through the same
 //   paint, without the fabric (the redraw of that design as the program draws it).
 // - Dropped: every path of that design dropped first, as after an edit of every piece.
@@ -58,6 +58,12 @@
 // markers now cost no more than the paint without them (22 ms). Still over the frame:
 // reading every point's state (a fifth: 200,000 points of 608 bytes, four cache lines each),
 // the window copies (a sixth), the outlines' pixels and kept calls, the fabric tiles.
+//
+// 2027-01-02: the samples peer kept every sample of every size's curves, 8.8 GB at its peak
+// (the board's own paint 383 MB); it now keeps one sample a device pixel: the whole run
+// (Plain/0, Plain/1, Cached/1, Cached/0) peaks at 646 MB. One run at a load of 16: Plain/0
+// 2.5 ms, Plain/1 11.0 ms, Cached with markers 9.2 ms (vs_plain 3.7, vs_samples 0.83),
+// without 8.2 ms (vs_samples 0.74).
 //
 // 2026-12-31, later (one core, load 22 to 57; main's build and this one alternating in the
 // same minutes, main's Cached100x20 this file built on main's libraries): each piece keeps
@@ -186,10 +192,17 @@ void BM_PaintPlainPolylines(benchmark::State& state)
                 else
                     for (int k = 0; k < path->GetCount(); ++k)
                         world.emplace_back(path->GetX(k), path->GetY(k));
+                // A sample on the device point of the one before draws nothing more: a plain
+                // drawing keeps one point a pixel (and the peer stays within the memory of
+                // the board's own paint, where every sample kept took gigabytes).
                 const CViewTransform& view = BoardViewState().ViewTransform;
                 std::vector<platform::Point> pts;
-                for (const Cpoint_type& p : world)
-                    pts.push_back({view.WorldToDeviceX(p.x), view.WorldToDeviceY(p.y)});
+                for (const Cpoint_type& p : world) {
+                    const platform::Point d{view.WorldToDeviceX(p.x), view.WorldToDeviceY(p.y)};
+                    if (pts.empty() || d.x != pts.back().x || d.y != pts.back().y)
+                        pts.push_back(d);
+                }
+                pts.shrink_to_fit();
                 lines.push_back(std::move(pts));
             }
     double total = 0.0;
