@@ -772,6 +772,10 @@ void CDesignReader::FixUp()
         d.CurrentPieceIndex = current >= 0 && current <= last ? current : -1;
         NameReadSizes();
     }
+    // The sizes named by the file take their colours by those names; the table's slots
+    // still hold the colours of the design before.
+    if (sizeNamesRead > 0 || secondNamesRead > 0)
+        CallHook(DesignStateHooks().ReadSizeColours);
 }
 
 }  // namespace

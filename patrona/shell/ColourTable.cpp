@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "patrona/designfile/DesignState.h"
 #include "patrona/dialogs/SizesSheet.h"
@@ -35,7 +36,9 @@ constexpr const char* ModeKeyFallbacks[ColourModeEntryCount] = {"Colour mode pie
                                                                 "Kind 9"};
 
 struct CColourState {
-    std::minstd_rand random{12345};
+    // Seeded afresh in every run: a fixed seed gave the first new size of every session
+    // the same colour.
+    std::minstd_rand random{std::random_device{}()};
 };
 
 CColourState& State()
@@ -72,7 +75,45 @@ void FillDefaultPalette(uint32_t* colours, int count)
         colours[i] = SizePaletteColour(std::min(i, ColourPaletteCount - 1));
 }
 
-void LoadSizeColour(CSizeRecord& record)
+namespace {
+
+// A random palette colour for a size that has none: one that no other size has and that
+// is not the board's background, so that every size can be told apart while such a
+// colour is left.
+uint32_t PickSizeColour(const std::vector<uint32_t>& taken)
+{
+    const uint32_t background = CColorTable::GetColor(0);
+    std::vector<uint32_t> free;
+    for (int i = 0; i < ColourPaletteCount - 1; ++i) {
+        const uint32_t colour = SizePaletteColour(i);
+        if (colour != background && std::find(taken.begin(), taken.end(), colour) == taken.end())
+            free.push_back(colour);
+    }
+    if (free.empty())
+        for (int i = 0; i < ColourPaletteCount - 1; ++i)
+            free.push_back(SizePaletteColour(i));
+    std::uniform_int_distribution<size_t> pick(0, free.size() - 1);
+    return free[pick(State().random)];
+}
+
+// The colours of the sizes of both tables, leaving out one record.
+std::vector<uint32_t> OtherSizeColours(const CSizeRecord* except)
+{
+    const CDesignContext& d = Design();
+    std::vector<uint32_t> colours;
+    for (int i = 0; i < std::clamp(d.SizeCount, 0, SizeTableSlots); ++i)
+        if (&d.SizeTable[i] != except)
+            colours.push_back(d.SizeTable[i].colour);
+    if (d.SecondSizeSetEnabled)
+        for (int i = 0; i < std::clamp(d.SecondSetSizeCount, 0, SizeTableSlots); ++i)
+            if (&d.SecondSizeTable[i] != except)
+                colours.push_back(d.SecondSizeTable[i].colour);
+    return colours;
+}
+
+// The record's value in "ColorsSizes" when it has one of at least three numbers (a value
+// of three gets its style 0 written); false for a record that needs a colour.
+bool ReadStoredSizeColour(CSizeRecord& record)
 {
     const std::string name = record.GetName();
     uint32_t colour = 0;
@@ -81,28 +122,57 @@ void LoadSizeColour(CSizeRecord& record)
                       ? 0
                       : ParseColour(platform::GetProfileString(platform::kVelmoraIni, SizesSection, name),
                                     colour, style);
+    if (n < 3)
+        return false;
     if (n == 3) {
         style = 0;
         platform::WriteProfileString(platform::kVelmoraIni, SizesSection, name, FormatColour(colour, 0));
-    } else if (n < 3) {
-        std::uniform_int_distribution<int> pick(0, ColourPaletteCount - 2);
-        colour = SizePaletteColour(pick(State().random));
-        style = 0;
-        if (!name.empty())
-            platform::WriteProfileString(platform::kVelmoraIni, SizesSection, name, FormatColour(colour, 0));
     }
     record.colour = colour;
     record.lineStyle = style;
+    return true;
+}
+
+void GiveSizeColour(CSizeRecord& record, const std::vector<uint32_t>& taken)
+{
+    record.colour = PickSizeColour(taken);
+    record.lineStyle = 0;
+    if (record.name[0])
+        platform::WriteProfileString(platform::kVelmoraIni, SizesSection, record.GetName(),
+                                     FormatColour(record.colour, 0));
+}
+
+}  // namespace
+
+void LoadSizeColour(CSizeRecord& record)
+{
+    if (!ReadStoredSizeColour(record))
+        GiveSizeColour(record, OtherSizeColours(&record));
 }
 
 void LoadSizeColours(int bothSets)
 {
     CDesignContext& d = Design();
+    std::vector<CSizeRecord*> records;
     for (int i = 0; i < std::clamp(d.SizeCount, 0, SizeTableSlots); ++i)
-        LoadSizeColour(d.SizeTable[i]);
+        records.push_back(&d.SizeTable[i]);
     if (bothSets)
         for (int i = 0; i < std::clamp(d.SecondSetSizeCount, 0, SizeTableSlots); ++i)
-            LoadSizeColour(d.SecondSizeTable[i]);
+            records.push_back(&d.SecondSizeTable[i]);
+    // The stored colours first, so that a size given a colour now keeps clear of them
+    // (and not of what its slot held for the design before).
+    std::vector<CSizeRecord*> needing;
+    std::vector<uint32_t> taken;
+    for (CSizeRecord* record : records) {
+        if (ReadStoredSizeColour(*record))
+            taken.push_back(record->colour);
+        else
+            needing.push_back(record);
+    }
+    for (CSizeRecord* record : needing) {
+        GiveSizeColour(*record, taken);
+        taken.push_back(record->colour);
+    }
 }
 
 std::string ColourModeKey(int entry)

@@ -2,6 +2,7 @@
 // palette and the pen a piece is drawn with.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "patrona/designfile/DesignState.h"
@@ -101,6 +102,35 @@ TEST_F(ColourTableTest, SizeColoursComeFromTheSettingsOrTheyGetOne)
     EXPECT_FALSE(SizeValue("X").empty());
     LoadSizeColour(unnamed);
     EXPECT_EQ(platform::GetProfileKeys(platform::kVelmoraIni, "ColorsSizes").size(), 3u);
+}
+
+// Sizes without a colour each get one no other size has (not the board's background),
+// also clear of the stored colours of the sizes read after them.
+TEST_F(ColourTableTest, SizesGivenAColourGetOnesNoOtherSizeHas)
+{
+    CDesignContext& d = Design();
+    d.SizeCount = 60;
+    platform::WriteProfileString(platform::kVelmoraIni, "ColorsSizes", "Z59", "0 0 255 0");
+    for (int i = 0; i < d.SizeCount; ++i) {
+        d.SizeTable[i].SetName(("Z" + std::to_string(i)).c_str());
+        d.SizeTable[i].colour = Rgb(0, 0, 255);  // what the slots held before
+    }
+    LoadSizeColours(0);
+    std::set<uint32_t> colours;
+    for (int i = 0; i < d.SizeCount; ++i) {
+        colours.insert(d.SizeTable[i].colour);
+        EXPECT_NE(d.SizeTable[i].colour, CColorTable::GetColor(0)) << i;
+    }
+    EXPECT_EQ(colours.size(), 60u);
+    EXPECT_EQ(d.SizeTable[59].colour, Rgb(0, 0, 255));
+    EXPECT_EQ(SizeValue("Z3"), std::to_string(d.SizeTable[3].colour & 0xFF) + " " +
+                                   std::to_string((d.SizeTable[3].colour >> 8) & 0xFF) + " " +
+                                   std::to_string((d.SizeTable[3].colour >> 16) & 0xFF) + " 0");
+    // One more size named later keeps clear of all of them.
+    d.SizeCount = 61;
+    d.SizeTable[60].SetName("Z60");
+    LoadSizeColour(d.SizeTable[60]);
+    EXPECT_EQ(colours.count(d.SizeTable[60].colour), 0u);
 }
 
 TEST_F(ColourTableTest, DesignResetReadsSizeAndModeColours)
