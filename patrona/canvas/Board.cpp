@@ -262,9 +262,10 @@ void CBoard::OnPaint(platform::DC& dc)
         PaintContents(dc, 1, 1);
     }
     BoardViewState().ViewTransform.SetDC(nullptr, 1);
-    // The paint covered the rubber band: drawn again, the next move's erase finds it.
+    // The paint covered the rubber band where it painted: drawn again there (and only
+    // there), the next move's erase finds it.
     if (ToolDispatchState().ToolPath && ToolDispatchState().ToolPath->GetLiveWindow() == this)
-        ToolDispatchState().ToolPath->DrawWholeLive();
+        ToolDispatchState().ToolPath->DrawWholeLiveOn(dc);
 }
 
 platform::DC* CBoard::PaintCanvas(const platform::Rect& client)

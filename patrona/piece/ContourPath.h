@@ -29,8 +29,9 @@ class CPointPosition;
 class CViewTransform;
 class Cpoint_type;
 namespace platform {
+class DC;
 class Surface;
-}
+}  // namespace platform
 
 // Settings a path is built with (all constructors take them; defaults draw nothing).
 struct CPathOptions {
@@ -172,6 +173,9 @@ public:
     void DrawSpan(int from, int to, CDrawTarget* target = nullptr, int checkVisibility = 0,
                   CContourPath* basePath = nullptr);
     void DrawWholeLive();
+    // The XOR rubber band drawn again on a paint's own context, so only inside what the
+    // paint covered: drawn on the whole window it would take the band out everywhere else.
+    void DrawWholeLiveOn(platform::DC& paint);
     void DrawWhole(CDrawTarget* target, int checkVisibility = 0, CContourPath* basePath = nullptr);
     void BuildCurvePieces();
     void DrawMarkers(int from, int to, const uint8_t* skip, CDrawTarget* target);
@@ -341,6 +345,7 @@ public:
     int WorldOutput = 0;
     int SampledCurves = 0;
     platform::Surface* LiveWindow = nullptr;
+    platform::DC* LivePaintDC = nullptr;   // set by DrawWholeLiveOn for its one drawing
     const CDeviceMapping* View = nullptr;  // null: the board's
     CDrawTarget* Target = nullptr;
     int Closed = 0;

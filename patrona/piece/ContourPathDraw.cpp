@@ -25,20 +25,23 @@ using pathspan::WalkSpan;
 
 namespace {
 
-// The XOR target on the live window for the length of one drawing call.
+// The XOR target on the live window (or on the context of a paint of it) for the length
+// of one drawing call.
 struct LiveTarget {
-    std::unique_ptr<platform::DC> dc;
+    std::unique_ptr<platform::DC> owned;
     std::optional<platform::PenScope> pen;
     std::unique_ptr<CDrawTarget> target;
-    LiveTarget(platform::Surface& window, const CDeviceMapping& view, int entry)
+    LiveTarget(platform::Surface& window, platform::DC* paint, const CDeviceMapping& view, int entry)
     {
-        dc = window.GetDC();
+        if (!paint)
+            owned = window.GetDC();
+        platform::DC* dc = paint ? paint : owned.get();
         if (!dc)
             return;
         const uint32_t colour = CColorTable::GetColor(entry) ^ CColorTable::GetColor(0);
-        pen.emplace(dc.get(), platform::Pen{platform::PS_SOLID, 0, colour});
+        pen.emplace(dc, platform::Pen{platform::PS_SOLID, 0, colour});
         pen->SetROP2(platform::R2_XORPEN);
-        target = std::make_unique<CDrawTarget>(dc.get(), view);
+        target = std::make_unique<CDrawTarget>(dc, view);
     }
 };
 
@@ -71,7 +74,7 @@ void CContourPath::DrawSpan(int a, int b, CDrawTarget* target, int checkVisibili
         if (target) {
             Target = target;
         } else {
-            live = std::make_unique<LiveTarget>(*LiveWindow, Mapping(),
+            live = std::make_unique<LiveTarget>(*LiveWindow, LivePaintDC, Mapping(),
                                                 PathDrawState().AltPreviewColour ? 2 : 12);
             if (!live->target)
                 return;
@@ -145,6 +148,13 @@ void CContourPath::DrawWholeLive()
     DrawEnabled = 1;
     DrawSpan(0, Closed ? 0 : GetCount() - 1, nullptr, 0, nullptr);
     DrawEnabled = saved;
+}
+
+void CContourPath::DrawWholeLiveOn(platform::DC& paint)
+{
+    LivePaintDC = &paint;
+    DrawWholeLive();
+    LivePaintDC = nullptr;
 }
 
 void CContourPath::DrawWhole(CDrawTarget* target, int checkVisibility, CContourPath* basePath)
@@ -328,7 +338,7 @@ void CContourPath::DrawMarkers(int from, int to, const uint8_t* skip, CDrawTarge
     std::unique_ptr<LiveTarget> live;
     CDrawTarget* t = target;
     if (!t) {
-        live = std::make_unique<LiveTarget>(*LiveWindow, Mapping(), 12);
+        live = std::make_unique<LiveTarget>(*LiveWindow, LivePaintDC, Mapping(), 12);
         t = live->target.get();
         if (!t)
             return;
