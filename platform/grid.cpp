@@ -77,6 +77,15 @@ bool CellGrid::ShownSpin(int row, int shownCol) const
     return style.kind == CellKind::Edit && style.spin;
 }
 
+bool CellGrid::ShownClickSets(int row, int shownCol) const
+{
+    if (row < 1 || row > GetRowCount() || shownCol < 0 || shownCol >= static_cast<int>(m_shownCols.size()))
+        return false;
+    const int col = m_shownCols[static_cast<std::size_t>(shownCol)];
+    const CellKind kind = GetStyle(row, col).kind;
+    return (kind == CellKind::CheckBox || kind == CellKind::Radio) && IsCellEditable(row, col);
+}
+
 void CellGrid::LockUpdate(bool lock)
 {
     m_lock += lock ? 1 : -1;

@@ -65,6 +65,9 @@ public:
     std::shared_ptr<const Choices> ShownChoices(int row, int shownCol) const;
     // Whether a cell as the control shows it is an edit cell with spin buttons.
     bool ShownSpin(int row, int shownCol) const;
+    // Whether a cell as the control shows it is a check box or radio button that a click
+    // sets.
+    bool ShownClickSets(int row, int shownCol) const;
     // Defers showing changes until the lock is released (for many changes at once).
     void LockUpdate(bool lock);
 

@@ -304,11 +304,9 @@ bool CSizesPage::OnCommand(int id, int code)
         return true;
     }
     case GridId:
-        if (code == platform::GN_CELLEDIT || code == platform::GN_ROWSMOVED) {
-            m_grid->OnControlNotify(code);
-            return true;
-        }
-        break;
+        // Every notification: a row chosen on the control is the row the buttons work on.
+        m_grid->OnControlNotify(code);
+        return true;
     default: break;
     }
     return platform::PropertyPage::OnCommand(id, code);

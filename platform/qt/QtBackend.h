@@ -117,6 +117,10 @@ bool ChooseInCell(Window& grid, int row, int col, const std::string& item);
 // Clicks a row of a grid control as a person does: with `add` the row joins the rows
 // selected (Ctrl held), else it alone is selected. False for a row the grid lacks.
 bool ClickGridRow(Window& grid, int row, bool add = false);
+// Clicks a cell of a grid control (row and column as it shows them) with the left button,
+// as a person does: the row becomes the current one, a check box or radio button is set.
+// False for a cell the grid does not show.
+bool ClickGridCell(Window& grid, int row, int col);
 // Double-clicks a cell of a grid control (row and column as it shows them).
 bool DoubleClickGridCell(Window& grid, int row, int col);
 // Clicks a column heading of a grid control that shows headings.

@@ -709,6 +709,17 @@ QWidget* ControlPeer::Create(QWidget* container)
                 m_win.UserContextCell(index.row(), index.column(), {at.x(), at.y()});
             });
         });
+        // A click on a check box or radio button cell sets it, as the cell's own edit.
+        QObject::connect(m_grid, &QTableWidget::cellClicked, Guard(), [this](int row, int col) {
+            const CellGrid* table = CellGrid::ShownIn(m_win);
+            if (!table || !table->ShownClickSets(row, col))
+                return;
+            const QTableWidgetItem* item = m_grid->item(row, col);
+            const std::string text = item ? FromQ(item->text()) : std::string();
+            QTimer::singleShot(0, Guard(), [this, row, col, text] {
+                Guarded("UserEditCell", [&] { m_win.UserEditCell(row, col, text); });
+            });
+        });
         QObject::connect(m_grid, &QTableWidget::cellChanged, Guard(), [this](int row, int col) {
             const QTableWidgetItem* item = m_grid->item(row, col);
             const std::string text = item ? FromQ(item->text()) : std::string();

@@ -477,6 +477,26 @@ bool ClickGridRow(Window& grid, int row, bool add)
     return true;
 }
 
+bool ClickGridCell(Window& grid, int row, int col)
+{
+    QtPeer* peer = QtPeerOf(grid);
+    auto* table = peer ? qobject_cast<QTableWidget*>(peer->Widget()) : nullptr;
+    if (!table || !table->isEnabled() || row < 0 || col < 0 || row >= table->rowCount() ||
+        col >= table->columnCount() || table->isColumnHidden(col))
+        return false;
+    table->scrollTo(table->model()->index(row, col));
+    const QPointF at = table->visualRect(table->model()->index(row, col)).center();
+    QWidget* viewport = table->viewport();
+    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
+    RunQueuedCommands();
+    return true;
+}
+
 bool DoubleClickGridCell(Window& grid, int row, int col)
 {
     QtPeer* peer = QtPeerOf(grid);

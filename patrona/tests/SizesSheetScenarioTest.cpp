@@ -1,0 +1,92 @@
+// Grading > Sizes on the sample as a pattern maker works its grid with the mouse: the row
+// clicked is the row the buttons work on (a size inserted after the base size stands
+// below it), and a click on a row's base button makes that size the base. Judged by the
+// grid as it shows, the design's size table and the design saved and read back.
+#include <string>
+#include <vector>
+
+#include "patrona/dialogs/SizesSheet.h"
+#include "patrona/testing/ProgramTest.h"
+
+namespace {
+
+class ProgramScenarioSizesSheet : public ProgramScreenTest {
+protected:
+    // The size names with the base marked by a star.
+    static std::vector<std::string> Sizes()
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < Design().SizeCount; ++i)
+            names.push_back(std::string(Design().SizeTable[i].GetName()) +
+                            (i == Design().BaseSizeIndex ? "*" : ""));
+        return names;
+    }
+    // A button of the sizes page pressed with the mouse.
+    static void PressButton(CSizesPage& page, int id)
+    {
+        platform::Window* button = page.GetDlgItem(id);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(
+            platform::qt::SendMouse(*button, platform::MouseEvent::LDown, {4, 4}, platform::MK_LBUTTON));
+        ASSERT_TRUE(platform::qt::SendMouse(*button, platform::MouseEvent::LUp, {4, 4}));
+        Pump();
+    }
+};
+
+TEST_F(ProgramScenarioSizesSheet, ClickedRowsAndBaseButtonsAreWhatTheSheetWorksOn)
+{
+    Start(SamplePath());
+    ASSERT_EQ(Sizes(), (std::vector<std::string>{"S", "M*", "L"}));
+    bool ran = false;
+    AnswerDialog([&](platform::Dialog& d) {
+        auto& sheet = dynamic_cast<CSizesMasterDlg&>(d);
+        CSizesPage& page = sheet.SizesPage();
+        platform::Window& grid = *page.Grid().Control();
+        auto base = [&](int row) {
+            const std::string line = grid.GetItemText(row);
+            return line.substr(line.rfind('\t') + 1, 3);
+        };
+        // The base row clicked (on its name), then Insert after: the new row comes below it.
+        ASSERT_TRUE(platform::qt::ClickGridCell(grid, 2, SizesGridCtrl::NameCol));
+        PressButton(page, CSizesPage::InsertAfter);
+        ASSERT_EQ(Design().SizeCount, 4);
+        EXPECT_EQ(Sizes(), (std::vector<std::string>{"S", "M*", "", "L"}));
+        ASSERT_TRUE(platform::qt::TypeInCell(grid, 3, SizesGridCtrl::NameCol, "ML"));
+        EXPECT_EQ(Sizes(), (std::vector<std::string>{"S", "M*", "ML", "L"}));
+        // A row clicked before the first: Insert before puts the new row above it.
+        ASSERT_TRUE(platform::qt::ClickGridCell(grid, 1, SizesGridCtrl::NameCol));
+        PressButton(page, CSizesPage::InsertBefore);
+        ASSERT_TRUE(platform::qt::TypeInCell(grid, 1, SizesGridCtrl::NameCol, "XS"));
+        EXPECT_EQ(Sizes(), (std::vector<std::string>{"XS", "S", "M*", "ML", "L"}));
+
+        // A click on the base button of the last row, then of the first: each makes it
+        // the base.
+        ASSERT_TRUE(platform::qt::ClickGridCell(grid, 5, SizesGridCtrl::BaseCol));
+        EXPECT_EQ(base(5), "(o)");
+        EXPECT_EQ(base(3), "( )");
+        EXPECT_EQ(Sizes(), (std::vector<std::string>{"XS", "S", "M", "ML", "L*"}));
+        EXPECT_FALSE(page.GetDlgItem(CSizesPage::DeleteSize)->IsWindowEnabled());
+        ASSERT_TRUE(platform::qt::ClickGridCell(grid, 1, SizesGridCtrl::BaseCol));
+        EXPECT_EQ(base(1), "(o)");
+        EXPECT_EQ(base(5), "( )");
+        EXPECT_EQ(Sizes(), (std::vector<std::string>{"XS*", "S", "M", "ML", "L"}));
+        // The delete button works on the row clicked.
+        ASSERT_TRUE(platform::qt::ClickGridCell(grid, 5, SizesGridCtrl::NameCol));
+        EXPECT_TRUE(page.GetDlgItem(CSizesPage::DeleteSize)->IsWindowEnabled());
+        ASSERT_TRUE(platform::qt::ClickGridCell(grid, 1, SizesGridCtrl::NameCol));
+        EXPECT_FALSE(page.GetDlgItem(CSizesPage::DeleteSize)->IsWindowEnabled()) << "the base row";
+        ran = true;
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Grading", "Sizes..."}));
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(Sizes(), (std::vector<std::string>{"XS*", "S", "M", "ML", "L"}));
+
+    const std::string saved = env.Path("sizes.dsn");
+    ASSERT_TRUE(SaveAs(saved));
+    ASSERT_TRUE(NewEmptyDesign());
+    ASSERT_TRUE(Open(saved));
+    EXPECT_EQ(Sizes(), (std::vector<std::string>{"XS*", "S", "M", "ML", "L"}));
+}
+
+}  // namespace
