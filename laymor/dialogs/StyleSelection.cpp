@@ -19,6 +19,7 @@
 #include "laymor/marker/StyleMaintenance.h"
 #include "laymor/markerfile/MarkerStream.h"
 #include "laymor/markerfile/StyleReader.h"
+#include "laymor/output/DrawColors.h"
 #include "laymor/output/MarkerFonts.h"
 #include "laymor/placement/PieceBuffers.h"
 #include "platform/clipboard.h"
@@ -425,6 +426,9 @@ void CSelectStyleFilesDlg::OnOK()
     EndDialog(platform::IDOK);
     RemoveUnusedBlockPieces(0);
     RecomputeMaxPieceExtents();
+    // The sizes of the styles added get their colours, as after a drawing's import:
+    // without them every new size is drawn in the one default colour.
+    LoadColorSettings();
     CallDisplay(DisplayHooks().UpdateStatusLine);
     m.MarkerModified = 1;
 }

@@ -1,5 +1,6 @@
 #include "laymor/output/ColorKeys.h"
 
+#include <algorithm>
 #include <random>
 #include <strings.h>
 
@@ -38,24 +39,34 @@ std::string Trimmed(const std::string& text, bool keepZero)
     return s;
 }
 
-bool Listed(const std::vector<ColorKey>& keys, const std::string& name)
+// A key of the loaded styles before it has its colour.
+struct KeyName {
+    std::string name;
+    bool keepZero = false;
+};
+
+void AddName(std::vector<KeyName>& names, std::string name, bool keepZero)
 {
-    for (const ColorKey& k : keys)
+    if (static_cast<int>(names.size()) >= kMaxColorEntries)
+        return;
+    name = Trimmed(name, keepZero);
+    if (name.empty())
+        return;
+    for (const KeyName& k : names)
         if (strcasecmp(k.name.c_str(), name.c_str()) == 0)
-            return true;
-    return false;
+            return;
+    names.push_back({std::move(name), keepZero});
 }
 
-void AddKey(std::vector<ColorKey>& keys, std::string name, bool keepZero)
+bool StoredKeyColor(const std::string& key, platform::Color* color)
 {
-    if (static_cast<int>(keys.size()) >= kMaxColorEntries)
-        return;
-    platform::Color color = 0;
-    name = Trimmed(name, keepZero);
-    if (name.empty() || Listed(keys, name))
-        return;
-    if (EnsureKeyColor(name, &color, keepZero) != 0)
-        keys.push_back({name, color});
+    const std::string value =
+        platform::GetProfileString(platform::kVelmoraIni, kSizeColorsSection, key.substr(0, kKeyLength), "");
+    if (value.empty())
+        return false;
+    *color = GetDrawColor(ColorPiecesDefault);
+    ParseColorValue(value, color);
+    return true;
 }
 
 }  // namespace
@@ -73,46 +84,68 @@ const std::array<platform::Color, kColorPaletteSize>& ColorPalette()
     return palette;
 }
 
-platform::Color RandomPaletteColor() { return ColorPalette()[Random().engine() % kColorPaletteSize]; }
+platform::Color RandomPaletteColor(const std::vector<platform::Color>& taken)
+{
+    std::vector<platform::Color> free;
+    for (platform::Color c : ColorPalette())
+        if (std::find(taken.begin(), taken.end(), c) == taken.end())
+            free.push_back(c);
+    if (free.empty())
+        return ColorPalette()[Random().engine() % kColorPaletteSize];
+    return free[Random().engine() % free.size()];
+}
 
-int EnsureKeyColor(std::string& key, platform::Color* color, bool keepZero)
+int EnsureKeyColor(std::string& key, platform::Color* color, bool keepZero,
+                   const std::vector<platform::Color>& taken)
 {
     key = Trimmed(key, keepZero);
     if (key.empty()) {
         *color = 0;
         return 0;
     }
-    const std::string name = key.substr(0, kKeyLength);
-    const std::string value = platform::GetProfileString(platform::kVelmoraIni, kSizeColorsSection, name, "");
-    if (!value.empty()) {
-        *color = GetDrawColor(ColorPiecesDefault);
-        ParseColorValue(value, color);
+    if (StoredKeyColor(key, color))
         return -1;
-    }
-    *color = RandomPaletteColor();
-    platform::WriteProfileString(platform::kVelmoraIni, kSizeColorsSection, name, FormatColorValue(*color));
+    *color = RandomPaletteColor(taken);
+    platform::WriteProfileString(platform::kVelmoraIni, kSizeColorsSection, key.substr(0, kKeyLength),
+                                 FormatColorValue(*color));
     return 1;
 }
 
 std::vector<ColorKey> BuildColorKeyList(bool withMaterials)
 {
-    std::vector<ColorKey> keys;
+    std::vector<KeyName> names;
     const MarkerState& m = Marker();
     bool anyMultiSize = false;
     for (int s = 0; s < m.Styles.count; ++s) {
         const StyleEntry& style = m.Styles.styles[static_cast<size_t>(s)];
         anyMultiSize = anyMultiSize || style.sizeCount >= 2;
         for (int z = 0; z < style.sizeCount && z < kMaxSizesPerStyle; ++z)
-            AddKey(keys, style.sizes[z].name, true);
+            AddName(names, style.sizes[z].name, true);
     }
     if (m.Styles.count > 1)
         for (int s = 0; s < m.Styles.count; ++s)
             if (m.Styles.styles[static_cast<size_t>(s)].sizeCount < 2)
-                AddKey(keys, m.Styles.styles[static_cast<size_t>(s)].name, true);
-    if (keys.empty() || !anyMultiSize || withMaterials)
+                AddName(names, m.Styles.styles[static_cast<size_t>(s)].name, true);
+    if (names.empty() || !anyMultiSize || withMaterials)
         for (int i = 0; i < m.Pieces.count; ++i)
             if (const PieceRecord* piece = m.Pieces.handles[static_cast<size_t>(i)])
-                AddKey(keys, piece->material, false);
+                AddName(names, piece->material, false);
+    // The stored colours first: a key given one now keeps clear of them, so that the keys
+    // of the loaded styles can be told apart while the palette has colours left.
+    std::vector<ColorKey> keys(names.size());
+    std::vector<bool> stored(names.size(), false);
+    std::vector<platform::Color> taken;
+    for (size_t i = 0; i < names.size(); ++i) {
+        keys[i].name = names[i].name;
+        stored[i] = StoredKeyColor(keys[i].name, &keys[i].color);
+        if (stored[i])
+            taken.push_back(keys[i].color);
+    }
+    for (size_t i = 0; i < names.size(); ++i)
+        if (!stored[i]) {
+            EnsureKeyColor(keys[i].name, &keys[i].color, names[i].keepZero, taken);
+            taken.push_back(keys[i].color);
+        }
     return keys;
 }
 

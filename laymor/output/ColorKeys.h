@@ -16,8 +16,9 @@ inline constexpr int kColorPaletteSize = 126;
 // kept as 255); entry 125 the window background colour.
 const std::array<platform::Color, kColorPaletteSize>& ColorPalette();
 
-// One of the palette colours, picked at random.
-platform::Color RandomPaletteColor();
+// One of the palette colours, picked at random among those not taken (among all when
+// every one is).
+platform::Color RandomPaletteColor(const std::vector<platform::Color>& taken = {});
 
 struct ColorKey {
     std::string name;
@@ -25,14 +26,15 @@ struct ColorKey {
 };
 
 // The trimmed key (a lone "0" empty unless keepZero) and its colour: -1 when the key has
-// one in "ColorsSizes", 1 when it got a random palette colour just now (written), 0 with
-// colour 0 for an empty key.
-int EnsureKeyColor(std::string& key, platform::Color* color, bool keepZero);
+// one in "ColorsSizes", 1 when it got a random palette colour just now (written; one not
+// taken when one is left), 0 with colour 0 for an empty key.
+int EnsureKeyColor(std::string& key, platform::Color* color, bool keepZero,
+                   const std::vector<platform::Color>& taken = {});
 
 // The keys of the loaded styles with their colours: the size names of every style, the
 // style names of single-size styles when several styles are loaded, and the pieces'
 // materials when no style has two sizes (or withMaterials). At most 1024, no key twice
-// (case ignored).
+// (case ignored); a key without a colour gets one no other key of the list has.
 std::vector<ColorKey> BuildColorKeyList(bool withMaterials);
 
 }  // namespace laymor

@@ -7,6 +7,7 @@
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PlacedItem.h"
+#include "laymor/output/ColorKeys.h"
 #include "platform/StateReset.h"
 #include "platform/profile.h"
 
@@ -106,6 +107,9 @@ void LoadColorSettings()
         ParseColorValue(value, &entry.color);
     }
     state.sizes.clear();
+    // Every key of the loaded styles gets its entry first: a size new to the settings
+    // would otherwise be drawn in the default colour with all the others.
+    BuildColorKeyList(true);
     for (const auto& [key, value] :
          platform::GetProfileSectionValues(platform::kVelmoraIni, kSizeColorsSection)) {
         if (static_cast<int>(state.sizes.size()) >= kMaxColorEntries)

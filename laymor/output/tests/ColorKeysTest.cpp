@@ -1,0 +1,38 @@
+// The colour keys of the loaded styles and the colours new keys are given.
+#include "laymor/output/ColorKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "laymor/marker/MarkerRecords.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/testing/MarkerTest.h"
+#include "platform/profile.h"
+
+namespace {
+
+class ColorKeysTest : public laymortest::MarkerTest {};
+
+// Many sizes new to the settings at once: each a palette colour no other has.
+TEST_F(ColorKeysTest, NewKeysTakeColoursNoOtherKeyHas)
+{
+    laymor::MarkerState& m = laymor::Marker();
+    m.Styles.count = 1;
+    laymor::StyleEntry& style = m.Styles.styles[0];
+    style.sizeCount = 60;
+    for (int z = 0; z < style.sizeCount; ++z)
+        laymor::SetField(style.sizes[z].name, ("Z" + std::to_string(z)).c_str());
+    platform::WriteProfileString(platform::kVelmoraIni, "ColorsSizes", "Z59", "0 0 255");
+    const std::vector<laymor::ColorKey> keys = laymor::BuildColorKeyList(false);
+    ASSERT_EQ(keys.size(), 60u);
+    std::set<platform::Color> colours;
+    for (const laymor::ColorKey& k : keys)
+        colours.insert(k.color);
+    EXPECT_EQ(colours.size(), 60u);
+    EXPECT_EQ(keys[59].color, platform::RGB(0, 0, 255));
+}
+
+}  // namespace
