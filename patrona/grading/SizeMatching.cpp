@@ -391,7 +391,7 @@ void FillSizeRecords(const CSizeNameList& names, std::vector<CSizeRecord>& work)
         CSizeRecord& record = work[i];
         record.SetName(names[i].c_str());
         record.enabled = 1;
-        ReadSizeColor(record.colour, record.lineStyle, record.GetName());
+        LoadSizeRecordColour(record);
     }
 }
 

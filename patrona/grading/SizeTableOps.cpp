@@ -46,7 +46,7 @@ void StoreRecords(const std::vector<CSizeRecord>& records, bool reloadColours)
     for (size_t i = 0; i < records.size() && i < static_cast<size_t>(SizeTableSlots); ++i) {
         d.SizeTable[i].CopyFrom(records[i]);
         if (reloadColours)
-            ReadSizeColor(d.SizeTable[i].colour, d.SizeTable[i].lineStyle, d.SizeTable[i].name);
+            LoadSizeRecordColour(d.SizeTable[i]);
     }
 }
 
@@ -143,7 +143,15 @@ void ForPieceAndFamily(F&& f)
 CSizeTableHooks& SizeTableHooks() { return HookStore(); }
 VELMORA_HOOK_TABLE(CSizeTableHooks, SizeTableHooks, RefreshGradeDialog, CloseNotchWindow,
                    RefreshCurveBarGrids, SizeWindowOpen, SendMainWindowCommand, InvalidateBoard,
-                   ComputeLargestPieceSize, RuleLibrarySizeCount, SetRuleLibraryBase);
+                   ComputeLargestPieceSize, RuleLibrarySizeCount, SetRuleLibraryBase, LoadSizeColour);
+
+void LoadSizeRecordColour(CSizeRecord& record)
+{
+    if (SizeTableHooks().LoadSizeColour)
+        SizeTableHooks().LoadSizeColour(record);
+    else
+        ReadSizeColor(record.colour, record.lineStyle, record.GetName());
+}
 
 int& RememberedToolSize()
 {
@@ -246,10 +254,10 @@ void InsertSizes(int index, const char* name, int count)
     CSizeUndoStep step("Insert sizes");
     RecordSizeChange(newBase, records);
     StoreRecords(records, false);
-    for (int k = index; k < index + count; ++k)
-        ReadSizeColor(d.SizeTable[k].colour, d.SizeTable[k].lineStyle, d.SizeTable[k].name);
     d.BaseSizeIndex = newBase;
     d.SizeCount += count;
+    for (int k = index; k < index + count; ++k)
+        LoadSizeRecordColour(d.SizeTable[k]);
 
     GradeWorkPoint().InsertSizes(index, count, false);
     ForPieceAndFamily([&](Celement& p) { p.InsertSizes(index, name, count, 0); });

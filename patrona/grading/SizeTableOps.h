@@ -32,8 +32,14 @@ struct CSizeTableHooks {
     // and the move of their base index (the bar refreshes its size list).
     std::function<int()> RuleLibrarySizeCount;
     std::function<void(int newBase)> SetRuleLibraryBase;
+    // A size record's colour and line style from the size-colour settings by its name; a
+    // size new to them gets a colour of its own.
+    std::function<void(CSizeRecord& record)> LoadSizeColour;
 };
 CSizeTableHooks& SizeTableHooks();
+// The size-colour loader on a record (without one installed, the colour a piece of that
+// name would take).
+void LoadSizeRecordColour(CSizeRecord& record);
 // The rules of the piece's fixed dimensions follow a new base size.
 void SetFixedDimensionsBase(Celement& piece, int newBase);
 void ResetSizeTableHooks();

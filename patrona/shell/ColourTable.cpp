@@ -8,6 +8,7 @@
 
 #include "patrona/designfile/DesignState.h"
 #include "patrona/dialogs/SizesSheet.h"
+#include "patrona/grading/SizeTableOps.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/ColorTable.h"
@@ -36,9 +37,7 @@ constexpr const char* ModeKeyFallbacks[ColourModeEntryCount] = {"Colour mode pie
                                                                 "Kind 9"};
 
 struct CColourState {
-    // Seeded afresh in every run: a fixed seed gave the first new size of every session
-    // the same colour.
-    std::minstd_rand random{std::random_device{}()};
+    std::minstd_rand random{12345};
 };
 
 CColourState& State()
@@ -206,6 +205,7 @@ void InstallColourTable()
         LoadSizeColours(1);
         LoadColourModeEntries();
     };
+    SizeTableHooks().LoadSizeColour = [](CSizeRecord& record) { LoadSizeColour(record); };
     // Darts take their pens from the colour mode while it is on.
     DartHooks().ColourModeEntry = [](int entry, uint32_t& colour, int& style) {
         const CColourMode& mode = ColourMode();

@@ -34,6 +34,7 @@
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/QtOffscreen.h"
 #include "platform/testing/ScreenDriver.h"
@@ -63,6 +64,14 @@ protected:
         ResetPatronaState();
         EXPECT_EQ(saved, 1);
         return path;
+    }
+    // Sizes drawn in black (their colours in the fixture's settings), for a test that
+    // finds the pattern by its dark pixels whatever colour a size new to the settings
+    // would be given.
+    static void DrawSizesInBlack(const std::vector<std::string>& names)
+    {
+        for (const std::string& name : names)
+            platform::WriteProfileString(platform::kVelmoraIni, "ColorsSizes", name, "0 0 0 0");
     }
     // The splash and the tip of the day are left out: a tip dialog would take the answers
     // queued for the test, and the splash is no part of what these tests drive.

@@ -116,6 +116,7 @@ protected:
 
 TEST_F(ProgramScenarioFlipMirror, APieceIsFlippedUnfoldedAboutItsCentreFrontAndItsSizesAligned)
 {
+    DrawSizesInBlack({"S", "M", "L"});
     Start(SamplePath());
     ClickCell(0);
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));

@@ -158,6 +158,7 @@ protected:
 TEST_F(ProgramScenarioPrint, ThePatternPrintsAtTrueScaleOnTiledPagesAndACancelStopsAtTheNextPage)
 {
     std::filesystem::create_directories(Folder());
+    DrawSizesInBlack({"1"});
     Start("");
     // File New: a rectangle of 30 by 10 cm, wider than an A4 page.
     AnswerDialog([](platform::Dialog& d) {

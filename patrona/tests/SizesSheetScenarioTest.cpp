@@ -1,12 +1,15 @@
 // Grading > Sizes on the sample as a pattern maker works its grid with the mouse: the row
 // clicked is the row the buttons work on (a size inserted after the base size stands
-// below it), and a click on a row's base button makes that size the base. Judged by the
-// grid as it shows, the design's size table and the design saved and read back.
+// below it, in a colour no other size has), and a click on a row's base button makes that
+// size the base. Judged by the grid as it shows, the design's size table, the settings
+// and the design saved and read back.
+#include <set>
 #include <string>
 #include <vector>
 
 #include "patrona/dialogs/SizesSheet.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/profile.h"
 
 namespace {
 
@@ -58,6 +61,15 @@ TEST_F(ProgramScenarioSizesSheet, ClickedRowsAndBaseButtonsAreWhatTheSheetWorksO
         PressButton(page, CSizesPage::InsertBefore);
         ASSERT_TRUE(platform::qt::TypeInCell(grid, 1, SizesGridCtrl::NameCol, "XS"));
         EXPECT_EQ(Sizes(), (std::vector<std::string>{"XS", "S", "M*", "ML", "L"}));
+        // The new sizes are new to the settings: each has a colour no other size has (not
+        // the base size's), in the design and in the grid's colour column.
+        std::set<uint32_t> colours;
+        for (int i = 0; i < Design().SizeCount; ++i) {
+            colours.insert(Design().SizeTable[i].colour);
+            EXPECT_EQ(grid.GridBackgrounds()[size_t(i + 1)][size_t(SizesGridCtrl::ColourCol)],
+                      SizePaletteColour(FindNearestPaletteColor(Design().SizeTable[i].colour)));
+        }
+        EXPECT_EQ(colours.size(), 5u);
 
         // A click on the base button of the last row, then of the first: each makes it
         // the base.
@@ -87,6 +99,10 @@ TEST_F(ProgramScenarioSizesSheet, ClickedRowsAndBaseButtonsAreWhatTheSheetWorksO
     ASSERT_TRUE(NewEmptyDesign());
     ASSERT_TRUE(Open(saved));
     EXPECT_EQ(Sizes(), (std::vector<std::string>{"XS*", "S", "M", "ML", "L"}));
+    std::set<std::string> kept;
+    for (const char* size : {"XS", "S", "M", "ML", "L"})
+        kept.insert(platform::GetProfileString(platform::kVelmoraIni, "ColorsSizes", size));
+    EXPECT_EQ(kept.size(), 5u) << "each size's own colour is kept in the settings";
 }
 
 }  // namespace

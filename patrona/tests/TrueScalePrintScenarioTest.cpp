@@ -170,6 +170,7 @@ TEST_F(ProgramScenarioTrueScale, TheSampleAtScaleOnePrintsOneCentimetreOnOneCent
 {
     if (!HavePoppler())
         ORACLE_MISSING("pdftoppm and pdftotext (poppler-utils) are not installed");
+    DrawSizesInBlack({"S", "M", "L"});
     Start(SamplePath());
     ClickCell(0);
     Celement* front = GetCurrentPiece();

@@ -69,6 +69,7 @@ protected:
 
 TEST_F(DesignPreviewTest, TheSamplesPreviewDrawsItsBaseSize)
 {
+    DrawSizesInBlack({"S", "M", "L"});
     StartWith(SamplePath(), 4);
     ExpectPreviewLike("preview-sample.png");
     main->DestroyWindow();
@@ -76,6 +77,7 @@ TEST_F(DesignPreviewTest, TheSamplesPreviewDrawsItsBaseSize)
 
 TEST_F(DesignPreviewTest, AGradedDesignsPreviewDrawsItsBaseSize)
 {
+    DrawSizesInBlack({"32", "34", "36", "38", "40", "42", "44"});
     StartWith(SyntheticDesignPath(6, 48, 7), 6);
     ExpectPreviewLike("preview-graded.png");
     main->DestroyWindow();
