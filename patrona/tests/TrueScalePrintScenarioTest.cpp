@@ -247,6 +247,7 @@ TEST_F(ProgramScenarioTrueScale, TheCollarAtScaleOneMeasuresTrueOnA4AndA3BothWay
                             {"A4 landscape", 297, 210, 254},
                             {"A3 portrait", 297, 420, 254},
                             {"A3 landscape", 420, 297, 254}};
+    DrawSizesInBlack({"S", "M", "L"});
     Start(SamplePath());
     ClickCell(3);
     Celement* collar = GetCurrentPiece();
