@@ -208,6 +208,23 @@ private:
         return m;
     }
 
+    // The size of a label "SIZE<n>" (columns 57 to 64, blanks before it), -1 for another.
+    static int SizeOfLabel(const char* line)
+    {
+        std::string label(line + 56, 8);
+        label.erase(0, label.find_first_not_of(' '));
+        const size_t prefix = std::strlen(SizeLabelIges);
+        if (label.size() <= prefix || label.compare(0, prefix, SizeLabelIges) != 0)
+            return -1;
+        int size = 0;
+        for (size_t i = prefix; i < label.size(); ++i) {
+            if (!std::isdigit(static_cast<unsigned char>(label[i])))
+                return -1;
+            size = size * 10 + (label[i] - '0');
+        }
+        return size;
+    }
+
     static bool Wanted(int type, int form)
     {
         switch (type) {
@@ -254,6 +271,9 @@ private:
                 e->level = level;
                 if (const int mark = Field(m_line, 64, 8); m_ctx.store->readsKindMarks && IsKindMark(mark))
                     e->kindMark = mark;
+                // Our own drawing's sizes are told by the label, whatever the level says.
+                if (const int size = SizeOfLabel(m_line); m_ctx.store->readsKindMarks && size >= 0)
+                    e->level = size;
                 e->closed = type == 106 && form == 63;
                 if (matrix)
                     e->matrix = MatrixAt(matrix);

@@ -107,9 +107,11 @@ private:
         return std::make_unique<CContourPath>(&piece, first, end, size, options);
     }
     // Everything of a size on the size's layer (plain DXF and IGES): the kinds go as marks.
+    // An IGES drawing with the layer table keeps its sizes apart by the entities' labels
+    // only, and the import reads them as a plain drawing's: it is marked as well.
     bool MarksKinds() const
     {
-        return !job.UseLayersTab && (format == ExportFormatDxf || format == ExportFormatIges);
+        return format == ExportFormatIges || (!job.UseLayersTab && format == ExportFormatDxf);
     }
     bool Degenerate(const CContourPath& path) const
     {

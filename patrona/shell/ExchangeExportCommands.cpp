@@ -90,6 +90,7 @@ CPlotterExportJob::CPlotterExportJob(ExportBlock* job) : m_job(job)
 ExportBlock* CPlotterExportJob::Marked() const
 {
     m_job->kindMark = KindMark;
+    m_job->sizeTag = BlockSize;
     return m_job;
 }
 

@@ -102,6 +102,18 @@ struct XY {
     double x, y;
 };
 
+// Open CASCADE's IGES reader on the drawing: every wire it makes, as its vertices in order
+// (drawing units), one "wire" line each.
+constexpr const char* kOcctScript = R"(pload MODELING DATAEXCHANGE
+igesread [lindex $argv 0] shape *
+foreach w [explode shape W] {
+    set out "wire"
+    foreach v [explode $w V] { mkpoint p $v; coord p x y z; append out " [dval x],[dval y]" }
+    puts $out
+}
+exit
+)";
+
 // What a piece is, as the checks compare it.
 struct PieceShot {
     std::string name, code, material;
@@ -298,23 +310,30 @@ DesignShot ShootDesign(bool normalise, const std::map<std::string, std::vector<X
 }
 
 struct Case {
-    const char* design;  // "sample" or "graded"
+    const char* design;  // "sample", "graded" or "five"
     const char* format;  // as the export dialog names it
     int importRadio;
     const char* extension;
     bool dxfBased, exchange;
     bool blocks = false;  // a plain DXF in blocks ([Export] UseDXFBlocks)
+    // The export dialog's layer table checked (as an AAMA export before leaves it): each
+    // kind of entity on its layer.
+    bool layerTable = false;
+    // Every point of the design, curve points too, back within 0.1 mm in every size, and
+    // no point added.
+    bool everyPoint = false;
 };
 
 // gtest prints a case by its design and format, not by its bytes.
 void PrintTo(const Case& c, std::ostream* os)
 {
-    *os << c.design << ' ' << c.format << (c.blocks ? " blocks" : "");
+    *os << c.design << ' ' << c.format << (c.blocks ? " blocks" : "") << (c.layerTable ? " layers" : "");
 }
 
 std::string CaseName(const testing::TestParamInfo<Case>& info)
 {
-    return std::string(info.param.design) + "_" + info.param.format + (info.param.blocks ? "_blocks" : "");
+    return std::string(info.param.design) + "_" + info.param.format + (info.param.blocks ? "_blocks" : "") +
+           (info.param.layerTable ? "_layers" : "");
 }
 
 class ProgramScenarioExchangeRoundTrip : public ProgramScreenTest, public testing::WithParamInterface<Case> {
@@ -365,6 +384,10 @@ protected:
         std::string path;
         if (design == "sample") {
             path = SamplePath();
+        } else if (design == "five") {
+            path = env.Path("five.dsn");
+            std::filesystem::copy_file(SourceRoot() / "patrona" / "tests" / "fixtures" / "five.dsn", path,
+                                       std::filesystem::copy_options::overwrite_existing);
         } else {
             path = env.Path("graded.dsn");
             EXPECT_TRUE(gradedjacket::Write(path));
@@ -383,7 +406,8 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
     const Case& c = GetParam();
     if (c.dxfBased && std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
         ORACLE_MISSING("python3-ezdxf is missing");
-    const std::string where = std::string(c.format) + (c.blocks ? " in blocks" : "") + " / " + c.design;
+    const std::string where = std::string(c.format) + (c.blocks ? " in blocks" : "") +
+                              (c.layerTable ? " with the layer table" : "") + " / " + c.design;
     // An AAMA outline is a boundary polyline with the curves sampled into it, as is every
     // outline of a plain DXF or IGES drawing: a curve point that is no grade point cannot be
     // told from a sample, so the shape is judged, and the grade points and corners are to
@@ -406,6 +430,8 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
     // File > Export, all pieces.
     if (c.blocks)
         platform::WriteProfileString(platform::kVelmoraIni, "Export", "UseDXFBlocks", "1");
+    if (c.layerTable)
+        platform::WriteProfileString(platform::kVelmoraIni, "Export", "UseLayersTab", "1");
     const std::string drawing = env.Path(std::string("style.") + c.extension);
     AnswerExportDialog(c.format, drawing);
     AnswerPieceScope();
@@ -456,6 +482,72 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
                 << where << ": a block per piece and size\n"
                 << report;
         }
+    }
+
+    // An IGES drawing as Open CASCADE reads it: one wire per piece and size, each on the
+    // outline of its piece in its size within 0.01 mm, every point of that outline on it;
+    // the other wires are the cut-outs.
+    if (std::string(c.format) == "IGES") {
+        if (std::system("command -v occt-draw >/dev/null") != 0)
+            ORACLE_MISSING("occt-draw is missing");
+        // The Draw harness loads its plug-ins by their unversioned library names, which only
+        // the development packages install: links to the run-time libraries stand in.
+        const std::string libs = env.Path("occt-libs");
+        CommandOutput("mkdir -p '" + libs + "' && for f in /usr/lib/*/libTK*.so.7; do ln -sf \"$f\" '" +
+                      libs + "'/$(basename \"$f\" .7); done");
+        env.Write("read.tcl",
+                  std::string(kOcctScript)
+                      .replace(std::string(kOcctScript).find("[lindex $argv 0]"), 16, "{" + drawing + "}"));
+        const std::string report = CommandOutput("LD_LIBRARY_PATH='" + libs + "' occt-draw -b -f '" +
+                                                 env.Path("read.tcl") + "' 2>&1");
+        std::vector<std::vector<XY>> wires;
+        std::stringstream in(report);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("wire", 0) != 0)
+                continue;
+            std::vector<XY> ring;
+            std::stringstream words(line.substr(4));
+            for (std::string pair; words >> pair;)
+                ring.push_back({std::stod(pair) / 10, std::stod(pair.substr(pair.find(',') + 1)) / 10});
+            wires.push_back(ring);
+        }
+        auto low = [](const std::vector<XY>& ring) {
+            XY m{1e9, 1e9};
+            for (XY p : ring)
+                m = {std::min(m.x, p.x), std::min(m.y, p.y)};
+            return m;
+        };
+        std::map<std::string, int> found;
+        for (const std::vector<XY>& wire : wires) {
+            const XY w = low(wire);
+            std::string matched;
+            for (const PieceShot& p : before.pieces)
+                for (size_t s = 0; s < p.path.size() && matched.empty(); ++s) {
+                    const XY o = low(p.path[s]);
+                    auto back = [&](XY q) { return XY{q.x - w.x + o.x, q.y - w.y + o.y}; };
+                    const bool on = std::all_of(wire.begin(), wire.end(), [&](XY q) {
+                        return RingDistance(back(q), p.path[s]) < 0.001;
+                    });
+                    std::vector<XY> moved;
+                    for (XY q : wire)
+                        moved.push_back(back(q));
+                    const bool all = std::all_of(p.points[s].begin(), p.points[s].end(),
+                                                 [&](XY q) { return RingDistance(q, moved) < 0.001; });
+                    if (on && all)
+                        matched = p.name + " / size " + before.sizes[s];
+                }
+            ++found[matched];
+        }
+        // The wires on no outline: the cut-outs, a closed contour each.
+        size_t cutOuts = 0;
+        for (const PieceShot& p : before.pieces)
+            cutOuts += size_t(p.cutOuts) * before.sizes.size();
+        EXPECT_EQ(size_t(found[""]), cutOuts) << where << ": wires on no outline of ours\n" << report;
+        for (const PieceShot& p : before.pieces)
+            for (const std::string& size : before.sizes) {
+                EXPECT_EQ(found[p.name + " / size " + size], 1)
+                    << where << " / " << p.name << " / size " << size << ": one wire";
+            }
     }
 
     // File > Import of the drawing into a new design.
@@ -604,6 +696,17 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
             EXPECT_EQ(astray, 0) << ats << ": outline points more than " << shapeTol * 10
                                  << " mm off the imported outline (first " << firstAstray << ")";
             EXPECT_EQ(off, 0) << ats << ": imported points off the outline (first " << firstOff << ")";
+            if (c.everyPoint) {
+                int lost = 0;
+                std::string firstLost;
+                for (XY p : want.points[s])
+                    if (std::none_of(moved.begin(), moved.end(), [&](XY q) { return Near(p, q, 0.01); }) &&
+                        !lost++)
+                        firstLost = std::to_string(p.x) + "," + std::to_string(p.y);
+                EXPECT_EQ(lost, 0) << ats << ": design points not back within 0.1 mm (first " << firstLost
+                                   << ")";
+                EXPECT_EQ(moved.size(), want.points[s].size()) << ats << ": outline point count";
+            }
             // AAMA: the import simplifies the sampled curves, so neither the count nor the
             // first point is the design's.
             if (c.exchange && !byShape) {
@@ -632,17 +735,24 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, ProgramScenarioExchangeRoundTrip,
-                         testing::Values(Case{"sample", "DXF", ImportDlg::DxfRadio, "dxf", true, false},
-                                         Case{"sample", "AAMA", ImportDlg::AamaRadio, "aam", true, true},
-                                         Case{"sample", "ASTM", ImportDlg::AstmRadio, "d13", true, true},
-                                         Case{"graded", "AAMA", ImportDlg::AamaRadio, "aam", true, true},
-                                         Case{"graded", "ASTM", ImportDlg::AstmRadio, "d13", true, true},
-                                         Case{"graded", "DXF", ImportDlg::DxfRadio, "dxf", true, false},
-                                         Case{"sample", "IGES", ImportDlg::IgesRadio, "igs", false, false},
-                                         Case{"graded", "IGES", ImportDlg::IgesRadio, "igs", false, false},
-                                         Case{"sample", "DXF", ImportDlg::DxfRadio, "dxf", true, false,
-                                              true}),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ProgramScenarioExchangeRoundTrip,
+    testing::Values(Case{"sample", "DXF", ImportDlg::DxfRadio, "dxf", true, false},
+                    Case{"sample", "AAMA", ImportDlg::AamaRadio, "aam", true, true},
+                    Case{"sample", "ASTM", ImportDlg::AstmRadio, "d13", true, true},
+                    Case{"graded", "AAMA", ImportDlg::AamaRadio, "aam", true, true},
+                    Case{"graded", "ASTM", ImportDlg::AstmRadio, "d13", true, true},
+                    Case{"graded", "DXF", ImportDlg::DxfRadio, "dxf", true, false},
+                    Case{"sample", "IGES", ImportDlg::IgesRadio, "igs", false, false},
+                    Case{"graded", "IGES", ImportDlg::IgesRadio, "igs", false, false},
+                    Case{"sample", "DXF", ImportDlg::DxfRadio, "dxf", true, false, true},
+                    Case{"sample", "IGES", ImportDlg::IgesRadio, "igs", false, false, false, true},
+                    Case{"graded", "IGES", ImportDlg::IgesRadio, "igs", false, false, false, true},
+                    Case{"five", "DXF", ImportDlg::DxfRadio, "dxf", true, false, false, false, true},
+                    Case{"five", "AAMA", ImportDlg::AamaRadio, "aam", true, true, false, false, true},
+                    Case{"five", "ASTM", ImportDlg::AstmRadio, "d13", true, true, false, false, true},
+                    Case{"five", "IGES", ImportDlg::IgesRadio, "igs", false, false, false, false, true},
+                    Case{"five", "IGES", ImportDlg::IgesRadio, "igs", false, false, false, true, true}),
+    CaseName);
 
 }  // namespace

@@ -29,3 +29,8 @@ constexpr bool IsKindMark(int mark)
 {
     return KindOfMark(mark) >= 0 || mark == KindMarkGrain || mark == KindMarkNotch;
 }
+
+// An IGES entity of a piece's size block is labelled with the size ("SIZE" and the size's
+// index): with the layer table its level tells its kind, and a drawing without blocks has
+// nothing else to keep the sizes apart.
+constexpr const char* SizeLabelIges = "SIZE";

@@ -110,6 +110,10 @@ struct ExportBlock {
     // a DXF entity's colour, an IGES entity's subscript.
     int kindMark = 0;
     bool kindMarksWritten = false;  // a DXF then says so in front of its head
+    // The size of the piece's block being written, -1 outside one: an IGES file has no
+    // blocks, and with the layer table its levels tell kinds, so its entities carry the size
+    // in their label.
+    int sizeTag = -1;
 
     ExportBlock();
     ~ExportBlock();  // discards the saves that were not committed

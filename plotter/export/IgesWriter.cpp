@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+
+#include "plotter/exchange/KindMarks.h"
 
 namespace {
 
@@ -258,6 +261,11 @@ int IgesEntityStart(ExportBlock* job, int type, int level, int status)
     PutNumber(job, a, 9, 2);
     PutNumber(job, a, 17, 1);
     PutNumber(job, a, 33, 0);
+    if (job->sizeTag >= 0) {
+        char label[16];
+        std::snprintf(label, sizeof label, "%8s", (SizeLabelIges + std::to_string(job->sizeTag)).c_str());
+        IgesPutField(job, a, 56, label, 8);
+    }
     PutNumber(job, a, 65, job->kindMark);  // the subscript: the entity's kind mark
     IgesIntParam(job, IgesBuffer::B, type, false);
     return before;
