@@ -203,6 +203,30 @@ TEST_F(IgesReader, KindMarksComeFromTheSubscript)
     }
 }
 
+// Our own export labels the entities of a size "SIZE" and the size's index: with the layer
+// table their levels tell kinds, so the label keeps the sizes apart; any other label, and
+// another writer's labels, leave the level.
+TEST_F(IgesReader, OurSizeLabelsGiveTheLayer)
+{
+    const struct {
+        bool ours;
+        const char* label;
+        int layer;
+    } cases[] = {{true, "SIZE2", 2},  {true, "SIZE0", 0},  {true, "SIZE14", 14},
+                 {true, "", 1},       {true, "SIZE", 1},   {true, "SIZE1A", 1},
+                 {true, "XSIZE3", 1}, {true, "SIZE-2", 1}, {false, "SIZE2", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ours ? "our export, " : "another writer, ") + "label \"" + c.label + "\"");
+        Clear();
+        store.readsKindMarks = false;
+        IgesFile f("1.0", "2", c.ours ? "Velmora IGES Version 1.1" : "1.0");
+        f.Add(110, "110,0.,0.,0.,10.,0.,0.;", 0, 1, 0, 0, c.label);
+        Iges(f);
+        ASSERT_EQ(store.primitives.size(), 1u);
+        EXPECT_EQ(Prim(0).layer, c.layer);
+    }
+}
+
 TEST_F(IgesReader, ConicArcsBecomeCurvesOnTheConic)
 {
     const struct {

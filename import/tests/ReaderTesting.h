@@ -107,7 +107,7 @@ public:
 
     // Adds an entity; returns its directory pointer.
     int Add(int type, const std::string& params, int form = 0, int level = 0, int matrix = 0,
-            int subscript = 0)
+            int subscript = 0, const std::string& label = "")
     {
         const int directory = static_cast<int>(m_d.size()) + 1;
         const int first = static_cast<int>(m_p.size()) + 1;
@@ -118,7 +118,8 @@ public:
         m_d.push_back(Num(type, 8) + Num(first, 8) + Num(0, 8) + Num(0, 8) + Num(level, 8) + Num(0, 8) +
                       Num(matrix, 8) + Num(0, 8) + "00000000" + "D" + Num(directory, 7));
         m_d.push_back(Num(type, 8) + Num(0, 8) + Num(0, 8) + Num(static_cast<int>(lines.size()), 8) +
-                      Num(form, 8) + std::string(24, ' ') + Num(subscript, 8) + "D" + Num(directory + 1, 7));
+                      Num(form, 8) + std::string(16, ' ') + std::string(8 - label.size(), ' ') + label +
+                      Num(subscript, 8) + "D" + Num(directory + 1, 7));
         return directory;
     }
 

@@ -21,6 +21,7 @@ using platform::testing::TestEnv;
 
 struct IgesEntity {
     int type = 0, parameterLine = 0, level = 0, status = 0, lineCount = 0, directory = 0;
+    std::string label;                // directory field 18, as written (8 columns)
     std::vector<std::string> params;  // free-format values; strings without their count
 };
 
@@ -137,6 +138,7 @@ IgesFile ReadIges(const std::string& bytes)
         e.level = field(d[k], 5);
         e.status = field(d[k], 9);
         e.lineCount = field(d[k + 1], 4);
+        e.label = d[k + 1].substr(56, 8);
         e.directory = int(k) + 1;
         if (field(d[k + 1], 1) != e.type) {
             f.error = "directory lines disagree";
@@ -302,6 +304,26 @@ TEST_F(IgesWriterTest, PolylinesBecomeCompositeCurves)
     const IgesEntity& arc = f.entities[8];
     EXPECT_DOUBLE_EQ(Real(arc.params[2]), 75.0);  // the centre halfway along the chord
     EXPECT_EQ(f.entities[9].params[1], "3");
+}
+
+// The entities of a size's block carry the size in their label, right-justified; outside a
+// block (the size -1) the label stays blank.
+TEST_F(IgesWriterTest, EntitiesOfASizeCarryItInTheirLabel)
+{
+    Open();
+    for (int size : {-1, 0, 3, 12}) {
+        job->sizeTag = size;
+        exp_line(job, 0, 0, 1, 0, "1", 0);
+        exp_polyline(job, "1", 1);
+        for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {1, 1}})
+            exp_polyline_line(job, x, y, "1");
+        exp_polyline_end(job);
+    }
+    const IgesFile f = Finish();
+    ASSERT_EQ(f.entities.size(), 20u);
+    const char* labels[] = {"        ", "   SIZE0", "   SIZE3", "  SIZE12"};
+    for (size_t i = 0; i < f.entities.size(); ++i)
+        EXPECT_EQ(f.entities[i].label, labels[i / 5]) << "entity " << i << " of type " << f.entities[i].type;
 }
 
 TEST_F(IgesWriterTest, PointsCirclesTextsAndNesterNotes)
