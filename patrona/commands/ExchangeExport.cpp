@@ -479,11 +479,12 @@ void CExchangeRun::WritePoints(Celement& piece, CContourPath& path, const Writte
         double x = 0, y = 0;
         point->GetXYAtSize(size, &x, &y);
         if (aama) {
-            // A corner that is no grade point is still a turn point, without a rule: on a
+            // A point that is no grade point is still a turn point, without a rule: on a
             // straight side (the middle of a dart's mouth) the reader would otherwise take
-            // it for a mere vertex and lose it.
+            // a corner for a mere vertex, and a curve point for one of the curve's samples,
+            // and lose it. A curve point stays one, being on the curve-point layer too.
             if (!point->IsGradePoint()) {
-                if (!sewLine && !point->IsCurvePoint())
+                if (!sewLine)
                     job.exp_point(x + dx, y + dy, turn, 0.0);
                 continue;
             }

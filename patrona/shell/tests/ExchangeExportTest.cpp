@@ -757,40 +757,59 @@ TEST_F(ExchangeRoundTrip, AamaExportComesBackThroughTheImportInEverySize)
     ExpectFrontAndBackInEverySize({"S", "M", "L"});
 }
 
-// A corner that is no grade point, on a straight side (as the middle of a dart's mouth):
-// the AAMA drawing marks it as a turn point in every size, without a rule of its own, so
-// that the reader keeps it a point of the outline.
-TEST_F(ExchangeRoundTrip, AnAamaCornerThatIsNoGradePointIsATurnPointAndComesBack)
+// A point that is no grade point: a corner on a straight side (as the middle of a dart's
+// mouth) or a curve point. The AAMA drawing marks it as a turn point in every size, without
+// a rule of its own, so that the reader keeps it a point of the outline (a curve point
+// stays one, being on the curve-point layer as well); it comes back where it was, of its kind.
+TEST_F(ExchangeRoundTrip, AnAamaPointThatIsNoGradePointIsATurnPointAndComesBack)
 {
     ASSERT_TRUE(HaveEzdxf()) << "python3-ezdxf is not installed";
-    PieceBuilder front({{0, 0}, {0, 30}, {20, 30}, {20, 0}, {10, 0}});
-    AddFront(front.GradeAt(4, 0));
-    ASSERT_TRUE(Export(ExportFormatAama, "style.aam"));
-    const Drawing d = Read(env.Path("style.aam"));
-    ASSERT_EQ(d.blocks.size(), 3u);
-    for (const Block& b : d.blocks) {
-        SCOPED_TRACE(b.Text("Size"));
-        int turns = 0, rules = 0;
-        for (const Drawn* p : b.Of("point", "2"))
-            turns += Near(Points(p->where)[0], 100, 0) ? 1 : 0;
-        for (const Drawn* t : b.Of("text", "2"))
-            rules += Near(Points(t->where)[0], 100, 0) ? 1 : 0;
-        EXPECT_EQ(turns, 1) << "a turn point at the corner";
-        EXPECT_EQ(rules, 0) << "no rule at the corner";
-    }
-    ImportAndOpen(ImportFormatAama, "style.aam", 0.1);
-    if (HasFatalFailure())
-        return;
-    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
-    const Celement& piece = *Design().PieceArray->GetAt(0);
-    for (int size = 0; size < 3; ++size) {
-        bool found = false;
-        for (int k = 0; k < piece.GetPointCount(); ++k) {
+    for (const bool curve : {false, true}) {
+        SCOPED_TRACE(curve ? "a curve point" : "a corner");
+        SetUp();  // a fresh design for each
+        PieceBuilder front({{0, 0}, {0, 30}, {20, 30}, {20, 0}});
+        if (curve)
+            front.Curve(10, -3);
+        else
+            front.Point(10, 0);
+        AddFront(front.GradeAt(4, 0));
+        std::vector<std::pair<double, double>> was;
+        for (int size = 0; size < 3; ++size) {
             double x = 0, y = 0;
-            piece.GetPointAt(k)->GetXYAtSize(size, &x, &y);
-            found = found || (std::hypot(x - 10, y) < 1e-3 && !piece.GetPointAt(k)->IsCurvePoint());
+            Design().PieceArray->GetAt(0)->GetPointAt(4)->GetXYAtSize(size, &x, &y);
+            was.emplace_back(x, y);
         }
-        EXPECT_TRUE(found) << "size " << size;
+        ASSERT_TRUE(Export(ExportFormatAama, "style.aam"));
+        const Drawing d = Read(env.Path("style.aam"));
+        ASSERT_EQ(d.blocks.size(), 3u);
+        for (const Block& b : d.blocks) {
+            SCOPED_TRACE(b.Text("Size"));
+            const int size = b.Text("Size") == "S" ? 0 : b.Text("Size") == "M" ? 1 : 2;
+            const double px = was[size_t(size)].first * 10, py = was[size_t(size)].second * 10;
+            int turns = 0, rules = 0;
+            for (const Drawn* p : b.Of("point", "2"))
+                turns += Near(Points(p->where)[0], px, py) ? 1 : 0;
+            for (const Drawn* t : b.Of("text", "2"))
+                rules += Near(Points(t->where)[0], px, py) ? 1 : 0;
+            EXPECT_EQ(turns, 1) << "a turn point at the point";
+            EXPECT_EQ(rules, 0) << "no rule at the point";
+        }
+        ImportAndOpen(ImportFormatAama, "style.aam", 0.1);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+        const Celement& piece = *Design().PieceArray->GetAt(0);
+        for (int size = 0; size < 3; ++size) {
+            bool found = false;
+            for (int k = 0; k < piece.GetPointCount(); ++k) {
+                double x = 0, y = 0;
+                piece.GetPointAt(k)->GetXYAtSize(size, &x, &y);
+                found =
+                    found || (std::hypot(x - was[size_t(size)].first, y - was[size_t(size)].second) < 1e-3 &&
+                              piece.GetPointAt(k)->IsCurvePoint() == curve);
+            }
+            EXPECT_TRUE(found) << "size " << size;
+        }
     }
 }
 
