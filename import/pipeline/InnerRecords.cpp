@@ -338,9 +338,15 @@ bool SmallCircle(const ImportContext& ctx, const RecognitionItem& item, double s
     return item.kind == ItemCircle && (item.layer == 20 || item.size * scale < ctx.minCircleRadius);
 }
 
+// A circle our own plain export marked as a button: a button again.
+bool MarkedButton(const ImportContext& ctx, const RecognitionItem& item)
+{
+    return item.kind == ItemCircle && item.kindMark == KindMarkButton && !Aama(ctx) && !Gerber(ctx);
+}
+
 int ItemType(const ImportContext& ctx, const RecognitionItem& item, double scale)
 {
-    if (item.kind == ItemPoint || SmallCircle(ctx, item, scale))
+    if (item.kind == ItemPoint || SmallCircle(ctx, item, scale) || MarkedButton(ctx, item))
         return 1;
     if (item.kind == ItemNotchPoint)
         return NotchType(ctx, item);
@@ -359,7 +365,8 @@ int ItemCode(const ImportContext& ctx, const RecognitionItem& item, double scale
         return stop.code;
     if (Gerber(ctx) && item.kind == ItemPoint && whole >= 20 && whole <= 39)
         return whole;
-    if (item.kind == ItemPoint || (item.kind == ItemCircle && item.size * scale < ctx.minCircleRadius))
+    if (item.kind == ItemPoint || (item.kind == ItemCircle && item.size * scale < ctx.minCircleRadius) ||
+        MarkedButton(ctx, item))
         return 20;
     if (Gerber(ctx))
         return (LayerValue(item.layer) & 1) ? 10 : 0;
@@ -554,6 +561,18 @@ void ContourRecord(ImportContext& ctx, ImportContour& c, double scale, const Sto
         b.Real(2 * r * scale);
         ElementRuleLink(ctx, b, ElementTagFirstRuleLink, cx, cy, 0);
         b.Tag(RecordTagEnd);
+        return;
+    }
+    if (circle && c.features.empty() && c.kindMark == KindMarkButton && !Aama(ctx) && !Gerber(ctx)) {
+        RecognitionItem button;
+        button.kind = ItemCircle;
+        button.x1 = button.x2 = cx;
+        button.y1 = button.y2 = cy;
+        button.size = r;
+        button.layer = c.layer;
+        button.pen = c.pen;
+        button.kindMark = c.kindMark;
+        ItemRecord(ctx, button, scale, stop, outlinePen, b);
         return;
     }
     if (circle && c.features.empty()) {

@@ -361,10 +361,15 @@ void CExchangeRun::WriteBlock(int index, Celement& original, Celement& piece, Ce
         if (kind == 9)
             continue;
         std::string layer = std::to_string(size);
+        // A button is marked where the drills are: the exchange layout has no layer of its
+        // own for it, and the drill-hole layer comes back as buttons.
+        const bool button = e->GetSpecialKind() == SpecialKindButton && !e->IsType2() && !e->IsType3();
         if (job.UseLayersTab) {
             int slot = LayerSlotInternalLines;
             if (astm && e->GetSpecialKind() == SpecialKindText)
                 slot = LayerSlotAnnotation;
+            else if (button)
+                slot = LayerSlotDrillHoles;
             else
                 switch (kind) {
                 case 0: slot = LayerSlotInternalCuts; break;
@@ -376,7 +381,9 @@ void CExchangeRun::WriteBlock(int index, Celement& original, Celement& piece, Ce
                 }
             layer = LayerOf(slot, e->GetLayer(), size);
         }
-        job.KindMark = MarksKinds() && e->GetSpecialKind() != SpecialKindText ? KindMarkOf(kind) : 0;
+        job.KindMark = !MarksKinds() || e->GetSpecialKind() == SpecialKindText ? 0
+                       : button                                                ? KindMarkButton
+                                                                               : KindMarkOf(kind);
         ExportSpecial(*e, job, dx, dy, layer.c_str(), size, false, 0);
         job.KindMark = 0;
     }

@@ -204,7 +204,9 @@ void CspButton::ExportToBlock(CExportBlock& block, double dx, double dy, const c
     const double x = p.x + dx, y = p.y + dy;
     const bool drill = IsType2() || IsType3();
     const int drillRadius = platform::GetProfileInt(platform::kVelmoraIni, "Export", "ExportDrillRadius", 0);
-    if (drill && (drillRadius != 0 || block.Format == ExportFormatAstm))
+    // ASTM marks a button as it marks a drill: a circle there would come back beside the
+    // point its grade rule stands at.
+    if ((drill && drillRadius != 0) || block.Format == ExportFormatAstm)
         block.exp_point(x, y, layer, size / 2.0);
     else if (block.Format == ExportFormatAama && block.ArcsAsSegments)
         block.exp_point(x, y, layer, 0.0);

@@ -16,6 +16,8 @@ constexpr int KindMarkFirst = 240;
 constexpr int KindMarkGrain = 250;
 // A notch's strokes: no element kind, but kept apart from the outline they cross.
 constexpr int KindMarkNotch = 251;
+// A button (no drill hole): drawn as a circle, which is to come back as a button.
+constexpr int KindMarkButton = 252;
 
 constexpr int KindMarkOf(int kind) { return KindMarkFirst + kind % 10; }
 
@@ -27,7 +29,7 @@ constexpr int KindOfMark(int mark)
 
 constexpr bool IsKindMark(int mark)
 {
-    return KindOfMark(mark) >= 0 || mark == KindMarkGrain || mark == KindMarkNotch;
+    return KindOfMark(mark) >= 0 || mark == KindMarkGrain || mark == KindMarkNotch || mark == KindMarkButton;
 }
 
 // An IGES entity of a piece's size block is labelled with the size ("SIZE" and the size's

@@ -22,6 +22,7 @@
 #include "patrona/designfile/DesignState.h"
 #include "patrona/geomops/HalfPiece.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/SeamBuilder.h"
@@ -810,6 +811,68 @@ TEST_F(ExchangeRoundTrip, AnAamaPointThatIsNoGradePointIsATurnPointAndComesBack)
             }
             EXPECT_TRUE(found) << "size " << size;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A button (no drill hole) of a piece: our plain DXF and IGES drawings mark its circle as a
+// button's, the exchange drawings put it on the drill-hole layer; each brings it back as a
+// button where it was, and nothing else in its place.
+TEST_F(ExchangeRoundTrip, AButtonComesBackAsAButton)
+{
+    const struct {
+        int exportFormat, importFormat;
+        const char* file;
+        double scale;
+        const char* layerTable;
+    } cases[] = {{ExportFormatDxf, ImportFormatDxf, "style.dxf", 0.1, "0"},
+                 {ExportFormatIges, ImportFormatIges, "style.igs", 1.0, "0"},
+                 {ExportFormatIges, ImportFormatIges, "style.igs", 1.0, "1"},
+                 {ExportFormatAama, ImportFormatAama, "style.aam", 0.1, "1"},
+                 {ExportFormatAstm, ImportFormatAstm, "style.d13", 1.0, "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " with the layer table " + c.layerTable);
+        SetUp();  // a fresh design for each
+        Setting("UseLayersTab", c.layerTable);
+        // One size: a plain drawing's sizes come back as pieces of their own, joined by the
+        // order of their elements, which the sample size's label texts upset.
+        Design().SizeCount = 1;
+        Design().BaseSizeIndex = 0;
+        TwoGradedPieces();
+        auto* button = new CspButton(10, 15, 10000, nullptr, "", 0.5, -1, "");
+        button->SetSizeCount(Design().SizeCount);
+        Design().PieceArray->GetAt(0)->SetFirstSpecial(button);
+        ASSERT_TRUE(Export(c.exportFormat, c.file));
+        ImportAndOpen(c.importFormat, c.file, c.scale);
+        if (HasFatalFailure())
+            return;
+        const Celement* front = nullptr;
+        for (int i = 0; i < Design().PieceArray->GetCount(1); ++i)
+            if (Design().PieceArray->GetAt(i)->GetName() == "Front")
+                front = Design().PieceArray->GetAt(i);
+        ASSERT_NE(front, nullptr);
+        std::pair<double, double> low{1e9, 1e9};
+        for (int k = 0; k < front->GetPointCount(); ++k) {
+            double x = 0, y = 0;
+            front->GetPointAt(k)->GetXYAtSize(Design().BaseSizeIndex, &x, &y);
+            low = {std::min(low.first, x), std::min(low.second, y)};
+        }
+        int buttons = 0, others = 0;
+        for (Cspecial_list* e = front->GetFirstSpecial(); e; e = e->GetNextSpecial()) {
+            double x = 0, y = 0;
+            if (e->GetSpecialKind() == SpecialKindBaseLine || !e->GetSortAnchor(1, x, y))
+                continue;
+            // A plain drawing's pieces come back placed anew: the outline's lowest corner
+            // pairs the places up (the Front's is at the origin).
+            if (std::hypot(x - low.first - 10, y - low.second - 15) > 1e-3)
+                continue;
+            (e->GetSpecialKind() == SpecialKindButton ? buttons : others) += 1;
+        }
+        EXPECT_EQ(buttons, 1);
+        EXPECT_EQ(others, 0);
     }
 }
 
