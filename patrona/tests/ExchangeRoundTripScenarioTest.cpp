@@ -161,6 +161,16 @@ double SegmentDistance(XY p, XY a, XY b)
     return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
 }
 
+// The lowest corner of a ring's box: the import and other readers place a piece anew, and
+// this corner pairs the places up.
+XY Low(const std::vector<XY>& ring)
+{
+    XY m{1e9, 1e9};
+    for (XY p : ring)
+        m = {std::min(m.x, p.x), std::min(m.y, p.y)};
+    return m;
+}
+
 double RingDistance(XY p, const std::vector<XY>& ring)
 {
     double best = 1e9;
@@ -511,19 +521,13 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
                 ring.push_back({std::stod(pair) / 10, std::stod(pair.substr(pair.find(',') + 1)) / 10});
             wires.push_back(ring);
         }
-        auto low = [](const std::vector<XY>& ring) {
-            XY m{1e9, 1e9};
-            for (XY p : ring)
-                m = {std::min(m.x, p.x), std::min(m.y, p.y)};
-            return m;
-        };
         std::map<std::string, int> found;
         for (const std::vector<XY>& wire : wires) {
-            const XY w = low(wire);
+            const XY w = Low(wire);
             std::string matched;
             for (const PieceShot& p : before.pieces)
                 for (size_t s = 0; s < p.path.size() && matched.empty(); ++s) {
-                    const XY o = low(p.path[s]);
+                    const XY o = Low(p.path[s]);
                     auto back = [&](XY q) { return XY{q.x - w.x + o.x, q.y - w.y + o.y}; };
                     const bool on = std::all_of(wire.begin(), wire.end(), [&](XY q) {
                         return RingDistance(back(q), p.path[s]) < 0.001;
@@ -599,13 +603,7 @@ TEST_P(ProgramScenarioExchangeRoundTrip, ExportedDrawingIsSoundAndComesBackAsThe
         // the bounding box pairs the two up.
         if (got.points.empty() || want.points.empty() || got.points[size_t(before.base)].empty())
             continue;
-        auto low = [](const std::vector<XY>& ring) {
-            XY m{1e9, 1e9};
-            for (XY p : ring)
-                m = {std::min(m.x, p.x), std::min(m.y, p.y)};
-            return m;
-        };
-        const XY a = low(want.path[size_t(before.base)]), b = low(got.path[size_t(before.base)]);
+        const XY a = Low(want.path[size_t(before.base)]), b = Low(got.path[size_t(before.base)]);
         XY shift{b.x - a.x, b.y - a.y};
         // Judged by shape, the curves between the grade points may bulge a little otherwise:
         // the first grade point or corner is put onto the imported point nearest it.
