@@ -246,6 +246,15 @@ void Celement::SmoothRange(double tolerance, int includeGrade, double minDistanc
         }
     }
 
+    // Curve points that sample the curves exactly (a keepWithin of their own): the
+    // contour's own curve through the points that stay decides which of them it still
+    // needs, not the fit's spline, so that a drawing of a design's curves comes back to the
+    // design's points.
+    if (keepWithin > 0)
+        for (int i = 0; i < k; ++i)
+            if (stretch[size_t(i)]->IsCurve() && !Kept(*stretch[size_t(i)], includeGrade))
+                kinds[size_t(i)] = KindRemovable;
+
     // The fit let points go by its own spline in the base size: what the contour then draws
     // in every size is to pass within the tolerance of each of them.
     std::vector<char> staying(size_t(k), 0);

@@ -270,6 +270,53 @@ TEST_F(PieceSmoothTest, TheSmoothedCurvePassesWithinTheToleranceOfEveryPointLetG
     }
 }
 
+// Our own drawing samples the design's curves between the design's points, which it keeps
+// (grade points): smoothed within a keep of its own, the curve through them is the design's
+// own, which passes within it of every sample, so nothing but the design's points stays.
+TEST_F(PieceSmoothTest, SamplesOfTheDesignsCurvesGoBackToTheDesignsPoints)
+{
+    auto design = PieceBuilder()
+                      .Point(0, 0)
+                      .Curve(2, 6)
+                      .Curve(7, 9)
+                      .Curve(13, 7.5)
+                      .Curve(17, 10)
+                      .Point(20, 4)
+                      .Point(20, 0)
+                      .Grade(0)
+                      .Loose();
+    const Points points = Positions(*design);
+    CContourPath* path = design->GetSizePath(0);
+    ASSERT_NE(path, nullptr);
+    // The design's points as grade points, the samples between them as curve points.
+    PieceBuilder builder;
+    std::vector<int> curves;
+    int n = 0;
+    for (int i = 0; i < path->GetCount(); ++i) {
+        builder.Point(path->GetX(i), path->GetY(i), 1);
+        if (path->IsCurveAt(i))
+            curves.push_back(n);
+        ++n;
+        const int next = (i + 1) % path->GetCount();
+        if (!path->IsCurveAt(i) && !path->IsCurveAt(next))
+            continue;
+        const CCurveSegment* curve = path->GetCurveSegment(i);
+        const int steps = std::max(1, int(curve->GetLength() / 0.3));
+        for (int k = 1; k < steps; ++k) {
+            double x = 0, y = 0;
+            curve->PointAtFraction(double(k) / steps, &x, &y);
+            builder.Point(x, y, 0);
+            curves.push_back(n++);
+        }
+    }
+    auto piece = builder.CurveAt(curves).Loose();
+    ASSERT_GT(piece->GetPointCount(), 30);
+    piece->SmoothRange(0.01, 0, 0.02, nullptr, nullptr, 0.001);
+    EXPECT_EQ(Positions(*piece), points);
+    for (int i = 0; i < piece->GetPointCount(); ++i)
+        EXPECT_EQ(piece->GetPointAt(i)->IsCurve(), design->GetPointAt(i)->IsCurve()) << "point " << i;
+}
+
 // A point on a straight edge that grades by a rule of its own (a dart's leg on a hem) is
 // the design's; one that only moves along between its neighbours may go.
 TEST_F(PieceSmoothTest, APointOfAStraightEdgeWithAGradingOfItsOwnStays)
