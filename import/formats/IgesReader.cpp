@@ -16,6 +16,7 @@
 #include "geomcore/shared/InterfacePoint.h"
 #include "plotter/exchange/KindMarks.h"
 #include "import/formats/IgesRecords.h"
+#include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
 #include "misc/Point.h"
 
@@ -296,8 +297,16 @@ private:
                 if (properties)
                     Property(record, static_cast<int>(t.integer));
                 else if (auto it = m_byParameters.find(record); it != m_byParameters.end()) {
-                    m_ctx.store->kindMark = it->second->kindMark;
+                    // A member of an outline starting at a design's point marks its start:
+                    // the line itself is the outline's.
+                    const int mark = it->second->kindMark;
+                    const bool point = mark == KindMarkCorner || mark == KindMarkCurvePoint;
+                    m_ctx.store->kindMark = point ? 0 : mark;
+                    const size_t before = m_ctx.store->primitives.size();
                     Entity(*it->second, static_cast<int>(t.integer));
+                    if (point && m_ctx.store->primitives.size() > before)
+                        m_ctx.store->primitives[before]->startFlags |=
+                            1 | (mark == KindMarkCurvePoint ? PointFlagDesignCurve : PointFlagDesignCorner);
                     m_ctx.store->kindMark = 0;
                 }
             }

@@ -455,6 +455,11 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
         // curve's.
         if (own && format == ImportFormatIges && !arc)
             curve = Pi - j <= ctx.splineAngle && !inLine;
+        // Where the drawing marks the design's own point, the mark says which it is.
+        if (own && !arc && (p.flags & PointFlagDesignCurve))
+            curve = 1;
+        else if (own && (p.flags & PointFlagDesignCorner))
+            curve = 0;
         if (arc) {
             b.Tag(PointTagArcRadius);
             b.Real(p.radius * scale);

@@ -20,6 +20,11 @@ constexpr int MaxInnerItems = 2500;
 constexpr double StraightRadius = 0.001;
 constexpr double ArcRadius = 0.003;
 
+// Point flags beside bit value 1 (a marked point, kept: a turn point, a grade point): our
+// own drawing's mark of the design's corner or curve point standing there.
+constexpr int PointFlagDesignCorner = 4;
+constexpr int PointFlagDesignCurve = 8;
+
 struct ImportContourPoint {
     double x = 0, y = 0;
     // Signed radius of the segment to the next point; positive: the centre lies to the

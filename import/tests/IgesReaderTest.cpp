@@ -203,6 +203,32 @@ TEST_F(IgesReader, KindMarksComeFromTheSubscript)
     }
 }
 
+// Our own export marks an outline's member that starts at a design's corner or curve
+// point: the line is the outline's (no kind of its own), its start a kept point of that
+// kind. Another writer's subscripts say nothing.
+TEST_F(IgesReader, MembersMarkTheDesignsPointsTheyStartAt)
+{
+    const struct {
+        bool ours;
+        int subscript, flags;
+    } cases[] = {{true, 253, 1 | PointFlagDesignCorner},
+                 {true, 254, 1 | PointFlagDesignCurve},
+                 {true, 0, 0},
+                 {false, 253, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ours ? "our export, " : "another writer, ") + std::to_string(c.subscript));
+        Clear();
+        store.readsKindMarks = false;
+        IgesFile f("1.0", "2", c.ours ? "Velmora IGES Version 1.1" : "1.0");
+        f.Add(110, "110,0.,0.,0.,10.,0.,0.;", 0, 1, 0, c.subscript);
+        Iges(f);
+        ASSERT_EQ(store.primitives.size(), 1u);
+        EXPECT_EQ(Prim(0).kindMark, 0);
+        EXPECT_EQ(Prim(0).startFlags, c.flags);
+        EXPECT_EQ(Prim(0).endFlags, 0);
+    }
+}
+
 // Our own export labels the entities of a size "SIZE" and the size's index: with the layer
 // table their levels tell kinds, so the label keeps the sizes apart; any other label, and
 // another writer's labels, leave the level.

@@ -426,6 +426,13 @@ void CExchangeRun::WriteContour(Celement& piece, int size, const char* layer, bo
         // export format takes the program's curves themselves.
         path->SetSampledCurves(1);
         path->SetDrawEnabled(1);
+        // IGES has no vertices to mark: the members starting at the design's points say so.
+        if (format == ExportFormatIges) {
+            std::vector<CExportDrawTarget::Vertex> design;
+            for (int k = 0; k < n; ++k)
+                design.push_back({path->GetX(k), path->GetY(k), path->IsCurveAt(k) ? 1 : 0});
+            target.MarkDesignPoints(std::move(design));
+        }
         path->DrawWhole(&target, 0, reference.get());
         if (written)
             *written = target.Written();

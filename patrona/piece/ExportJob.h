@@ -139,6 +139,8 @@ public:
     int UseLayersTab = 0;
     // The kind mark of the entities written from now on (plain DXF and IGES; 0 for none).
     int KindMark = 0;
+    // The mark of the polyline vertex written next: a design point's (IGES), 0 for none.
+    int VertexMark = 0;
     // Arcs and circles go out as line segments.
     int ArcsAsSegments = 0;
     double DefaultDrillSize = 0.0;

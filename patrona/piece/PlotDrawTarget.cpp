@@ -5,6 +5,7 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/ExportJob.h"
 #include "patrona/piece/PlotOutput.h"
+#include "plotter/exchange/KindMarks.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -73,8 +74,17 @@ void CExportDrawTarget::SetName(const char* name)
         m_name = name;
 }
 
+void CExportDrawTarget::MarkVertex(double x, double y)
+{
+    m_block.VertexMark = 0;
+    for (const Vertex& v : m_design)
+        if (std::hypot(v.x - x, v.y - y) < 1e-9)
+            m_block.VertexMark = v.curve ? KindMarkCurvePoint : KindMarkCorner;
+}
+
 void CExportDrawTarget::LineToWorld(double x, double y, int splineVertex)
 {
+    MarkVertex(x, y);
     if (m_block.NoPolyline)
         m_block.exp_line(PathDrawState().OutputPenX + m_dx, PathDrawState().OutputPenY + m_dy, x + m_dx,
                          y + m_dy, m_layer.c_str(), 0, m_name);
@@ -83,6 +93,7 @@ void CExportDrawTarget::LineToWorld(double x, double y, int splineVertex)
     else
         m_block.exp_polyline_line(x + m_dx, y + m_dy, m_layer.c_str(), m_name);
     m_written.push_back({x, y, splineVertex ? 1 : 0});
+    m_block.VertexMark = 0;
     PathDrawState().OutputPenX = x;
     PathDrawState().OutputPenY = y;
 }
@@ -90,8 +101,10 @@ void CExportDrawTarget::LineToWorld(double x, double y, int splineVertex)
 void CExportDrawTarget::MoveToWorld(double x, double y)
 {
     // The first point of the element: a polyline starts with a line to it.
+    MarkVertex(x, y);
     if (!m_block.NoPolyline)
         m_block.exp_polyline_line(x + m_dx, y + m_dy, m_layer.c_str(), m_name);
+    m_block.VertexMark = 0;
     m_written.push_back({x, y, 0});
     PathDrawState().OutputPenX = x;
     PathDrawState().OutputPenY = y;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "patrona/piece/DrawTarget.h"
@@ -62,12 +63,18 @@ public:
     // curve points stand.
     const std::vector<Vertex>& Written() const { return m_written; }
     void ClearWritten() { m_written.clear(); }
+    // The design's own points of what is drawn next (curve: a curve point), each vertex
+    // written at one of them marked with its kind (KindMarkCorner, KindMarkCurvePoint).
+    void MarkDesignPoints(std::vector<Vertex> points) { m_design = std::move(points); }
 
 private:
+    void MarkVertex(double x, double y);
+
     CExportBlock& m_block;
     std::string m_layer;
     std::string m_name;
     double m_dx = 0.0;
     double m_dy = 0.0;
     std::vector<Vertex> m_written;
+    std::vector<Vertex> m_design;
 };

@@ -91,6 +91,7 @@ ExportBlock* CPlotterExportJob::Marked() const
 {
     m_job->kindMark = KindMark;
     m_job->sizeTag = BlockSize;
+    m_job->vertexMark = VertexMark;
     return m_job;
 }
 

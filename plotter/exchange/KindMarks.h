@@ -18,6 +18,11 @@ constexpr int KindMarkGrain = 250;
 constexpr int KindMarkNotch = 251;
 // A button (no drill hole): drawn as a circle, which is to come back as a button.
 constexpr int KindMarkButton = 252;
+// An outline's member that starts at a corner or a curve point of the design (an IGES
+// outline samples the curves into lines): the design's points come back as they were, the
+// samples between them go.
+constexpr int KindMarkCorner = 253;
+constexpr int KindMarkCurvePoint = 254;
 
 constexpr int KindMarkOf(int kind) { return KindMarkFirst + kind % 10; }
 
@@ -29,7 +34,8 @@ constexpr int KindOfMark(int mark)
 
 constexpr bool IsKindMark(int mark)
 {
-    return KindOfMark(mark) >= 0 || mark == KindMarkGrain || mark == KindMarkNotch || mark == KindMarkButton;
+    return KindOfMark(mark) >= 0 || mark == KindMarkGrain || mark == KindMarkNotch ||
+           mark == KindMarkButton || mark == KindMarkCorner || mark == KindMarkCurvePoint;
 }
 
 // An IGES entity of a piece's size block is labelled with the size ("SIZE" and the size's

@@ -114,6 +114,11 @@ struct ExportBlock {
     // blocks, and with the layer table its levels tell kinds, so its entities carry the size
     // in their label.
     int sizeTag = -1;
+    // The mark of the polyline vertex written next (KindMarkCorner, KindMarkCurvePoint, 0 for
+    // a sample of a curve): an IGES outline's member that starts there carries it, as IGES
+    // has no vertices to mark. The current vertex's mark waits for its member.
+    int vertexMark = 0;
+    int currentVertexMark = 0;
 
     ExportBlock();
     ~ExportBlock();  // discards the saves that were not committed

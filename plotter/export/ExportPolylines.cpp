@@ -31,6 +31,16 @@ void RememberFirst(ExportBlock* job, double x, double y, const char* layer)
     std::snprintf(job->firstVertexLayer, sizeof job->firstVertexLayer, "%s", layer ? layer : "");
 }
 
+// An IGES member line from the current vertex, carrying that vertex's mark when it has one.
+void MarkedLine(ExportBlock* job, double x1, double y1, double x2, double y2, const char* layer)
+{
+    const int kind = job->kindMark;
+    if (job->currentVertexMark)
+        job->kindMark = job->currentVertexMark;
+    IgesLineEntity(job, x1, y1, x2, y2, layer, false);
+    job->kindMark = kind;
+}
+
 void WriteVertex(ExportBlock* job, double x, double y, const char* layer)
 {
     exp_str(job, "  0\nVERTEX\n  8\n", 0);
@@ -78,11 +88,12 @@ void PolylineVertex(ExportBlock* job, double x, double y, const char* layer, con
         if (!(job->polylineState & kCurrent) && job->memberCount == 0)
             RememberFirst(job, x, y, layer);
         if (job->polylineState & kCurrent) {
-            IgesLineEntity(job, job->currentX, job->currentY, x, y, layer, false);
+            MarkedLine(job, job->currentX, job->currentY, x, y, layer);
             AddMember(job);
         }
         job->currentX = x;
         job->currentY = y;
+        job->currentVertexMark = job->vertexMark;
         job->polylineState |= kCurrent;
     }
 }
@@ -143,6 +154,7 @@ void exp_polyline(ExportBlock* job, const char* layer, int closed)
     FreeCompositeMembers(job);
     job->polylineState = kOpen | (closed ? kClosed : 0);
     job->memberCount = 0;
+    job->currentVertexMark = 0;
     job->polylineLevel = IgesLevel(layer);
     if (IsDxfFamily(job->format)) {
         const bool flagged =
@@ -224,7 +236,7 @@ void exp_polyline_end(ExportBlock* job)
         if (open && (job->polylineState & kClosed) && job->memberCount > 0 &&
             std::hypot(job->currentX - job->firstX, job->currentY - job->firstY) > 0.001) {
             const std::string level = std::to_string(job->polylineLevel);
-            IgesLineEntity(job, job->currentX, job->currentY, job->firstX, job->firstY, level.c_str(), false);
+            MarkedLine(job, job->currentX, job->currentY, job->firstX, job->firstY, level.c_str());
             AddMember(job);
         }
         if (open && job->memberCount > 1) {

@@ -22,6 +22,7 @@ using platform::testing::TestEnv;
 struct IgesEntity {
     int type = 0, parameterLine = 0, level = 0, status = 0, lineCount = 0, directory = 0;
     std::string label;                // directory field 18, as written (8 columns)
+    int subscript = 0;                // directory field 19
     std::vector<std::string> params;  // free-format values; strings without their count
 };
 
@@ -139,6 +140,7 @@ IgesFile ReadIges(const std::string& bytes)
         e.status = field(d[k], 9);
         e.lineCount = field(d[k + 1], 4);
         e.label = d[k + 1].substr(56, 8);
+        e.subscript = field(d[k + 1], 9);
         e.directory = int(k) + 1;
         if (field(d[k + 1], 1) != e.type) {
             f.error = "directory lines disagree";
@@ -324,6 +326,28 @@ TEST_F(IgesWriterTest, EntitiesOfASizeCarryItInTheirLabel)
     const char* labels[] = {"        ", "   SIZE0", "   SIZE3", "  SIZE12"};
     for (size_t i = 0; i < f.entities.size(); ++i)
         EXPECT_EQ(f.entities[i].label, labels[i / 5]) << "entity " << i << " of type " << f.entities[i].type;
+}
+
+// A vertex's mark goes to the member that starts there, the closing one too; a member from
+// an unmarked vertex keeps the polyline's own mark.
+TEST_F(IgesWriterTest, MembersCarryTheMarkOfTheVertexTheyStartAt)
+{
+    Open();
+    job->kindMark = 0;
+    exp_polyline(job, "1", 1);
+    const std::pair<std::pair<int, int>, int> vertices[] = {{{0, 0}, 253}, {{1, 0}, 0}, {{1, 1}, 254}};
+    for (const auto& [at, mark] : vertices) {
+        job->vertexMark = mark;
+        exp_polyline_line(job, at.first, at.second, "1");
+    }
+    job->vertexMark = 0;
+    exp_polyline_end(job);
+    const IgesFile f = Finish();
+    ASSERT_EQ(f.entities.size(), 4u);
+    std::vector<int> subscripts;
+    for (const auto& e : f.entities)
+        subscripts.push_back(e.subscript);
+    EXPECT_EQ(subscripts, (std::vector<int>{253, 0, 254, 0}));
 }
 
 TEST_F(IgesWriterTest, PointsCirclesTextsAndNesterNotes)
