@@ -426,8 +426,9 @@ void CExchangeRun::WriteContour(Celement& piece, int size, const char* layer, bo
         // export format takes the program's curves themselves.
         path->SetSampledCurves(1);
         path->SetDrawEnabled(1);
-        // IGES has no vertices to mark: the members starting at the design's points say so.
-        if (format == ExportFormatIges) {
+        // The design's points among the samples, marked (a plain DXF's vertices, an IGES
+        // outline's members that start there).
+        if (MarksKinds()) {
             std::vector<CExportDrawTarget::Vertex> design;
             for (int k = 0; k < n; ++k)
                 design.push_back({path->GetX(k), path->GetY(k), path->IsCurveAt(k) ? 1 : 0});

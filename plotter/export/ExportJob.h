@@ -115,8 +115,9 @@ struct ExportBlock {
     // in their label.
     int sizeTag = -1;
     // The mark of the polyline vertex written next (KindMarkCorner, KindMarkCurvePoint, 0 for
-    // a sample of a curve): an IGES outline's member that starts there carries it, as IGES
-    // has no vertices to mark. The current vertex's mark waits for its member.
+    // a sample of a curve): a plain DXF's vertex takes it as its colour; an IGES outline's
+    // member that starts there carries it, as IGES has no vertices to mark. The current
+    // vertex's mark waits for its member.
     int vertexMark = 0;
     int currentVertexMark = 0;
 

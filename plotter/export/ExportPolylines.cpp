@@ -45,6 +45,11 @@ void WriteVertex(ExportBlock* job, double x, double y, const char* layer)
 {
     exp_str(job, "  0\nVERTEX\n  8\n", 0);
     exp_str(job, ExportLayerText(job, layer).c_str(), 0);
+    // A plain DXF's design point: the vertex's own colour is its mark.
+    if (job->vertexMark > 0 && job->format == EXPORT_DXF) {
+        exp_str(job, ("\n 62\n" + std::to_string(job->vertexMark)).c_str(), 0);
+        job->kindMarksWritten = true;
+    }
     exp_str(job, "\n 10\n", 0);
     exp_float(job, ExportX(job, x), 0);
     exp_str(job, "\n 20\n", 0);

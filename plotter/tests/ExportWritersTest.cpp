@@ -243,6 +243,36 @@ TEST_F(ExportWritersTest, AClosedPolylineBackAtItsFirstVertexDoesNotRepeatIt)
     }
 }
 
+// A plain DXF's vertex at a design's point takes the point's mark as its colour, and the
+// drawing says it carries marks; an exchange drawing's vertices take none.
+TEST_F(ExportWritersTest, AVertexAtADesignsPointTakesItsMark)
+{
+    for (int format : {EXPORT_DXF, EXPORT_AAMA}) {
+        Open(format);
+        exp_polyline(job, "1", 1);
+        job->vertexMark = 253;
+        exp_polyline_line(job, 0, 0, "1");
+        job->vertexMark = 0;
+        exp_polyline_spline(job, 1, 0, "1");
+        job->vertexMark = 254;
+        exp_polyline_spline(job, 1, 1, "1");
+        job->vertexMark = 0;
+        exp_polyline_end(job);
+        const std::string body = Body();
+        const std::string mark = format == EXPORT_DXF ? " 62\n253\n" : "";
+        const std::string curveMark = format == EXPORT_DXF ? " 62\n254\n" : "";
+        EXPECT_NE(body.find("  0\nVERTEX\n  8\n1\n" + mark + " 10\n0.000000000000000\n"), std::string::npos)
+            << body;
+        EXPECT_NE(body.find("  0\nVERTEX\n  8\n1\n 10\n1.000000000000000\n 20\n0.000000000000000\n"),
+                  std::string::npos)
+            << body;
+        EXPECT_NE(body.find("  0\nVERTEX\n  8\n1\n" + curveMark + " 10\n1.000000000000000\n 20\n1.0"),
+                  std::string::npos)
+            << body;
+        EXPECT_EQ(job->kindMarksWritten, format == EXPORT_DXF);
+    }
+}
+
 TEST(ArcBulgeTest, SignAndReach)
 {
     EXPECT_DOUBLE_EQ(ArcBulge(1.0, 0.5), -1.0);
