@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "plotter/exchange/KindMarks.h"
+#include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
 #include "import/pipeline/Pipeline.h"
 
@@ -29,8 +30,9 @@ struct VertexWalk {
     bool reached = false;  // a segment of 0.001 or longer was met
     double firstX = 0, firstY = 0, prevX = 0, prevY = 0, prevBulge = 0;
     unsigned prevFlags = 0;
+    int prevMark = 0;
 
-    void Add(double x, double y, double bulge, unsigned flags)
+    void Add(double x, double y, double bulge, unsigned flags, int mark = 0)
     {
         if (!any) {
             any = true;
@@ -42,12 +44,21 @@ struct VertexWalk {
             if (std::hypot(x - prevX, y - prevY) >= 0.001)
                 reached = true;
             if (add_bulge_segment(ctx, prevX, prevY, x, y, prevBulge, f, colour, layerCode)) {
+                // Our own drawing's vertex at a design's point: the segment from it starts there.
+                if ((prevMark == KindMarkCorner || prevMark == KindMarkCurvePoint) &&
+                    !ctx.store->primitives.empty()) {
+                    ImportPrimitive& p = *ctx.store->primitives.back();
+                    ImportPrimitive& seg = p.segments.empty() ? p : *p.segments.back();
+                    seg.startFlags |=
+                        1 | (prevMark == KindMarkCurvePoint ? PointFlagDesignCurve : PointFlagDesignCorner);
+                }
                 prevX = x;
                 prevY = y;
             }
         }
         prevBulge = bulge;
         prevFlags = flags;
+        prevMark = mark;
     }
     void Finish()
     {
@@ -76,7 +87,7 @@ void read_polyline_vertices(ImportContext& ctx, bool closed, int colour, int lay
             const DxfRecord& v = s.record;
             if (read_vertex_entity(ctx, in) && !(v.flags & (16u | 64u))) {
                 const bool flip = mirrored && !(v.extrusionZ < -0.001);
-                walk.Add(flip ? -v.x : v.x, v.y, flip ? -v.bulge : v.bulge, v.flags);
+                walk.Add(flip ? -v.x : v.x, v.y, flip ? -v.bulge : v.bulge, v.flags, v.kindMark);
             }
             continue;
         }

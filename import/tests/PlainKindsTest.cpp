@@ -133,4 +133,42 @@ TEST(PlainDxfKinds, APointInLineWithItsNeighboursIsAGradePointOnlyInOurOwnDrawin
     }
 }
 
+// Our own drawing samples the design's curves into the outline's vertices and marks the
+// vertices at the design's points with their kind (colour): those come back as grade points
+// (kept by the program's smoothing) of their kind, the samples as plain curve points. In
+// another writer's drawing the colours say nothing.
+TEST(PlainDxfKinds, OurVerticesAtTheDesignsPointsComeBackAsThem)
+{
+    const char* body = R"(pl = msp.add_polyline2d([], close=True, dxfattribs={'layer': '0'})
+top = [(x, 80 + 15 * (1 - ((x - 50) / 50.0) ** 2)) for x in range(5, 100, 5)]
+points = [(0, 0, 253, 0), (0, 80, 253, 0)] + [(x, y, 254 if x == 50 else 0, 8) for x, y in top] + [
+    (100, 80, 253, 0), (100, 0, 253, 0)]
+for x, y, mark, flags in points:
+    attribs = {'layer': '0', 'flags': flags}
+    if mark: attribs['color'] = mark
+    pl.append_vertex((x, y), dxfattribs=attribs)
+)";
+    for (const bool ours : {true, false}) {
+        SCOPED_TRACE(ours ? "ours" : "another writer's");
+        platform::testing::TestEnv env{"import-plain-design-points"};
+        Stream s;
+        if (!ImportEzdxfDrawing(env, body, &s, ours ? KindMarksDxfComment : ""))
+            ORACLE_MISSING("ezdxf is not available");
+        ASSERT_TRUE(s.ok);
+        ASSERT_EQ(s.pieces.size(), 1u);
+        const StreamPiece& p = s.pieces[0];
+        ASSERT_EQ(p.points.size(), 23u) << "every vertex written";
+        for (size_t i = 0; i < p.points.size(); ++i) {
+            const auto [x, y] = p.points[i];
+            const bool corner = (x == 0 || x == 100) && (y == 0 || std::abs(y - 80) < 1e-6);
+            const bool design = Near(x, y, 50, 95);
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            EXPECT_EQ(p.gradePoint[i] != 0, corner || (ours && design) || i == 0);
+            if (ours && (corner || design)) {
+                EXPECT_EQ(p.curvePoint[i], design ? 1 : 0);
+            }
+        }
+    }
+}
+
 }  // namespace
