@@ -1,6 +1,7 @@
 // The design-stream writer: one piece outline with its points, then its inner contours.
 #include "import/pipeline/DesignStreamWriter.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -420,6 +421,13 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
     b.Int(t);
     const bool marked = format == ImportFormatAama && s.aamaMarkedPoints;
     const bool own = OwnPlainDrawing(ctx);
+    // Our own IGES drawing that marks the design's points among its vertices: every other
+    // vertex samples a curve (a DXF vertex says itself whether it is a curve's).
+    constexpr int designMark = PointFlagDesignCorner | PointFlagDesignCurve;
+    const bool designMarked =
+        own && format == ImportFormatIges &&
+        std::any_of(points.begin(), points.begin() + pointCount,
+                    [](const ImportContourPoint& p) { return (p.flags & designMark) != 0; });
     ImportModelTarget* const target = ctx.modelTarget;
     if (target)
         target->StartPiece();
@@ -460,6 +468,10 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
             curve = 1;
         else if (own && (p.flags & PointFlagDesignCorner))
             curve = 0;
+        else if (designMarked) {
+            curve = !arc;
+            corner = 0;
+        }
         if (arc) {
             b.Tag(PointTagArcRadius);
             b.Real(p.radius * scale);
