@@ -216,30 +216,33 @@ double DistanceToRing(std::pair<double, double> p, const Points& ring)
     return best;
 }
 
-}  // namespace
-
-// An exchange drawing samples a design's curve into many curve points; smoothed again, the
-// contour is to pass within the tolerance of every one of them as it is drawn, not only as
-// the fit's own spline passes.
-TEST_F(PieceSmoothTest, TheSmoothedCurvePassesWithinTheToleranceOfEveryPointLetGo)
+// The design of the curve tests: a hem, and a curve of four nodes between two corners over it.
+std::unique_ptr<Celement> HemUnderACurve()
 {
-    // The design: a hem, and a curve of four nodes between two corners over it.
-    auto design = PieceBuilder()
-                      .Point(0, 0)
-                      .Curve(2, 6)
-                      .Curve(7, 9)
-                      .Curve(13, 7.5)
-                      .Curve(17, 10)
-                      .Point(20, 4)
-                      .Point(20, 0)
-                      .Grade(0)
-                      .Loose();
-    // Sampled every 0.3 cm along the drawn curve, as the exchange export writes it.
-    Points samples;
-    CContourPath* path = design->GetSizePath(0);
-    ASSERT_NE(path, nullptr);
-    for (int i = 0; i < path->GetCount(); ++i) {
-        samples.emplace_back(path->GetX(i), path->GetY(i));
+    return PieceBuilder()
+        .Point(0, 0)
+        .Curve(2, 6)
+        .Curve(7, 9)
+        .Curve(13, 7.5)
+        .Curve(17, 10)
+        .Point(20, 4)
+        .Point(20, 0)
+        .Grade(0)
+        .Loose();
+}
+
+// The drawn outline sampled every 0.3 cm along its curves, as the exchange export writes
+// it: each point of the design (own), then the samples of the segment after it.
+struct Sample {
+    double x, y;
+    bool own, curve;
+};
+std::vector<Sample> Sampled(Celement& design)
+{
+    std::vector<Sample> out;
+    CContourPath* path = design.GetSizePath(0);
+    for (int i = 0; path && i < path->GetCount(); ++i) {
+        out.push_back({path->GetX(i), path->GetY(i), true, path->IsCurveAt(i) != 0});
         const int next = (i + 1) % path->GetCount();
         if (!path->IsCurveAt(i) && !path->IsCurveAt(next))
             continue;
@@ -248,9 +251,25 @@ TEST_F(PieceSmoothTest, TheSmoothedCurvePassesWithinTheToleranceOfEveryPointLetG
         for (int k = 1; k < steps; ++k) {
             double x = 0, y = 0;
             curve->PointAtFraction(double(k) / steps, &x, &y);
-            samples.emplace_back(x, y);
+            out.push_back({x, y, false, true});
         }
     }
+    return out;
+}
+
+}  // namespace
+
+// An exchange drawing samples a design's curve into many curve points; smoothed again, the
+// contour is to pass within the tolerance of every one of them as it is drawn, not only as
+// the fit's own spline passes.
+TEST_F(PieceSmoothTest, TheSmoothedCurvePassesWithinTheToleranceOfEveryPointLetGo)
+{
+    auto design = HemUnderACurve();
+    // Sampled every 0.3 cm along the drawn curve, as the exchange export writes it.
+    Points samples;
+    for (const Sample& p : Sampled(*design))
+        samples.emplace_back(p.x, p.y);
+    ASSERT_GT(samples.size(), 7u);
     auto sampled = [&] {
         auto piece = PieceBuilder(samples).Grade(0).Loose();
         for (size_t i = 0; i < samples.size(); ++i)
@@ -275,39 +294,16 @@ TEST_F(PieceSmoothTest, TheSmoothedCurvePassesWithinTheToleranceOfEveryPointLetG
 // own, which passes within it of every sample, so nothing but the design's points stays.
 TEST_F(PieceSmoothTest, SamplesOfTheDesignsCurvesGoBackToTheDesignsPoints)
 {
-    auto design = PieceBuilder()
-                      .Point(0, 0)
-                      .Curve(2, 6)
-                      .Curve(7, 9)
-                      .Curve(13, 7.5)
-                      .Curve(17, 10)
-                      .Point(20, 4)
-                      .Point(20, 0)
-                      .Grade(0)
-                      .Loose();
+    auto design = HemUnderACurve();
     const Points points = Positions(*design);
-    CContourPath* path = design->GetSizePath(0);
-    ASSERT_NE(path, nullptr);
     // The design's points as grade points, the samples between them as curve points.
     PieceBuilder builder;
     std::vector<int> curves;
-    int n = 0;
-    for (int i = 0; i < path->GetCount(); ++i) {
-        builder.Point(path->GetX(i), path->GetY(i), 1);
-        if (path->IsCurveAt(i))
-            curves.push_back(n);
-        ++n;
-        const int next = (i + 1) % path->GetCount();
-        if (!path->IsCurveAt(i) && !path->IsCurveAt(next))
-            continue;
-        const CCurveSegment* curve = path->GetCurveSegment(i);
-        const int steps = std::max(1, int(curve->GetLength() / 0.3));
-        for (int k = 1; k < steps; ++k) {
-            double x = 0, y = 0;
-            curve->PointAtFraction(double(k) / steps, &x, &y);
-            builder.Point(x, y, 0);
-            curves.push_back(n++);
-        }
+    const std::vector<Sample> samples = Sampled(*design);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        builder.Point(samples[i].x, samples[i].y, samples[i].own ? 1 : 0);
+        if (samples[i].curve)
+            curves.push_back(int(i));
     }
     auto piece = builder.CurveAt(curves).Loose();
     ASSERT_GT(piece->GetPointCount(), 30);
