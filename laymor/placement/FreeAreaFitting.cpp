@@ -353,8 +353,12 @@ int FillFreeAreas(int restart, int* cursor, int mode, int selection)
         for (int a = 0; a < areas.count && !placed; ++a) {
             if (!GetFreeArea(a, &s.areaRect, width, height, cells, piece->rotationAllowance > 2))
                 continue;
-            if (!foundArea && !replacing && !selection)
+            if (!foundArea && !replacing && !selection) {
+                // The piece bar recounts the piece's copies: the trial is none of them yet.
+                --m.Items.count;
                 CallDisplay(DisplayHooks().ShowPieceInBar, pieceIndex);
+                ++m.Items.count;
+            }
             foundArea = true;
             for (int k = 0; k < orientations && !placed; ++k) {
                 PlacedItem& ti = *ItemAt(t);

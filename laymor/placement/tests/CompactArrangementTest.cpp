@@ -12,6 +12,7 @@
 
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/OverlapTest.h"
 #include "laymor/marker/PieceRecord.h"
@@ -566,6 +567,44 @@ TEST_F(PlacementMovesTest, AFoldedDownPieceShotAtAHundredDegreesGoesLeft)
     const double d = ShootSelectedItems(WindowShotRequest(100 * kPi / 180, 65, 5, 0, 1));
     EXPECT_NEAR(d, 60 - 0.1, 1e-6);
     EXPECT_NEAR(ItemAt(a)->minY, y0, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// The program's piece bar recounts a piece's copies when it shows it; the trial copy the
+// filler shows it for is no copy yet, so the last copy of a piece still finds its hole.
+TEST_F(PlacementMovesTest, ThePieceBarShownForATrialLeavesItsPieceACopyToPlace)
+{
+    Marker().NestingWindow = {0, 50, 0, 50, 0};
+    Frame(10);
+    PieceRecord* small = MakePiece(Rect(0, 0, 8, 8));
+    small->quantity = 1;
+    AppendPiece(small);
+    const int piece = FindPieceIndex(small);
+    int shown = 0;
+    DisplayHooks().ShowPieceInBar = [&](int record) {
+        CountPlacedInstances(record);
+        ++shown;
+    };
+    Marker().NestingBusyState = 4;
+    OwnNestingState& f = OwnNesting();
+    f.StripX0 = f.GapY0 = 0;
+    f.StripX1 = f.GapY1 = 50;
+    const int count = Marker().Items.count;
+    int cursor = 0;
+    EXPECT_EQ(FillFreeAreas(1, &cursor, 0, 0), 1);
+    DisplayHooks().ShowPieceInBar = nullptr;
+    EXPECT_GE(shown, 1);
+    ASSERT_EQ(Marker().Items.count, count + 1);
+    EXPECT_EQ(ItemAt(count)->piece, small);
+    EXPECT_EQ(cursor, count);
+    CountPlacedInstances(piece);
+    EXPECT_EQ(GetRemainingCount(small), 0);
+    EXPECT_LT(OverlapArea(), 1e-9);
+    cursor = -99;
+    FillFreeAreas(0, &cursor, 0, 0);
 }
 
 }  // namespace
