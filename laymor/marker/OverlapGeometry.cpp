@@ -292,6 +292,20 @@ int PieceOutlinesCross(const PieceRecord* a, const PieceRecord* b, int edgeOnly)
     const int nb = std::min(b->pointCount, static_cast<int>(b->points.size()));
     const InterfacePoint* pa = a->Points();
     const InterfacePoint* pb = b->Points();
+    // Only b's edges that reach a's box can meet one of a's edges: they are listed once
+    // instead of being looked at again for every edge of a.
+    thread_local std::vector<int> near;
+    near.clear();
+    for (int j = 0; j < nb; ++j) {
+        const InterfacePoint& r = pb[j];
+        const InterfacePoint& s = pb[(j + 1) % nb];
+        if (std::max(r.x, s.x) < ax0 - kTolerance || std::min(r.x, s.x) > ax1 + kTolerance ||
+            std::max(r.y, s.y) < ay0 - kTolerance || std::min(r.y, s.y) > ay1 + kTolerance)
+            continue;
+        near.push_back(j);
+    }
+    if (near.empty())
+        return 0;
     bool collinear = false;
     for (int i = 0; i < na; ++i) {
         const InterfacePoint& p = pa[i];
@@ -304,7 +318,7 @@ int PieceOutlinesCross(const PieceRecord* a, const PieceRecord* b, int edgeOnly)
             continue;
         const double ex0 = e.left - kTolerance, ey0 = e.bottom - kTolerance;
         const double ex1 = e.right + kTolerance, ey1 = e.top + kTolerance;
-        for (int j = 0; j < nb; ++j) {
+        for (const int j : near) {
             const InterfacePoint& r = pb[j];
             const InterfacePoint& s = pb[(j + 1) % nb];
             if (std::max(r.x, s.x) < ex0 || std::min(r.x, s.x) > ex1 || std::max(r.y, s.y) < ey0 ||
