@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/ItemReads.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/OverlapGeometry.h"
@@ -301,6 +302,9 @@ int TestItemOverlapNear(int index, int flash, NeighbourGrid* grid)
         return 1;
     }
     CallDisplay(hooks.UpdateBoardTransform);
+    // Only items near the item's box can meet it, their notches standing out included.
+    NoteItemsRead(item->minX, item->minY, item->maxX, item->maxY,
+                  2.0 * m.DefaultNotchDepth + m.FlatteningTolerance + kTolerance + 0.01);
     Work work;
     work.a = AllocScratchPiece();
     work.b = work.a != nullptr ? AllocScratchPiece() : nullptr;

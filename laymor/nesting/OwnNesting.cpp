@@ -573,6 +573,7 @@ void StartOwnNesting(int fromScratch, int selectionLevel)
     OwnNestingState& s = OwnNesting();
     const NestingWindowValues& w = m.NestingWindow;
     LockAllPieces();
+    ForgetKeptTrialShots();
     if (!s.KeepSelection)
         for (int i = 0; i < m.Items.count; ++i)
             m.Items.items[static_cast<std::size_t>(i)].flags &= ~ItemSelected;

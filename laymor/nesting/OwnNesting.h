@@ -124,6 +124,10 @@ void StartOwnNesting(int fromScratch, int selectionLevel);
 int TryPlacePiece(int piece, int foldCode, int plainStart, double xLimit, double* score, double* second,
                   PlacedItem* secondItem, double* secondX1, double* secondGapY0, double* secondGapY1);
 void UpdateStripAfterPlacement(const PlacedItem* item, int upward);
+// Drops the trials' shots kept for starts met again (a run's start: pieces may have changed).
+void ForgetKeptTrialShots();
+// How many trials took kept shots since they were last dropped.
+int KeptTrialShotsMet();
 double GetRowOverhang(const PlacedItem* item, double minOverlap);
 
 // Candidate comparisons: +1 the first better, -1 the second, 0 undecided.

@@ -6,10 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "laymor/marker/Bundles.h"
 #include "laymor/marker/Counting.h"
+#include "laymor/internals/BumpLines.h"
 #include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/ItemReads.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/NestingNeeds.h"
@@ -27,6 +32,7 @@
 #include "laymor/placement/FreeAreaFitting.h"
 #include "laymor/placement/Shooting.h"
 #include "misc/Point.h"
+#include "platform/StateReset.h"
 #include "platform/profile.h"
 
 namespace laymor {
@@ -34,6 +40,7 @@ namespace laymor {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kTolerance = 0.001;
 
 MarkerState& M() { return Marker(); }
 OwnNestingState& S() { return OwnNesting(); }
@@ -142,6 +149,7 @@ bool NestedInAnother(int t)
     PieceRecord* scratch = AllocScratchPiece();
     if (scratch == nullptr)
         return false;
+    NoteItemsRead(it.minX, it.minY, it.maxX, it.maxY, kTolerance);
     double tx = 0, ty = 0;
     const bool own = InnerPoint(t, scratch, &tx, &ty);
     bool nested = false;
@@ -192,6 +200,9 @@ void UpdateStripAfterPlacement(const PlacedItem* item, int upward)
 double GetRowOverhang(const PlacedItem* item, double minOverlap)
 {
     const MarkerState& m = M();
+    // The row to the item's right: what reaches past its left edge there.
+    NoteItemsRead(item->minX + minOverlap, item->minY - Gap(), Win().x1 + m.MarkerLength, item->maxY + Gap(),
+                  kTolerance);
     double best = -1.0;
     for (int i = 0; i < m.Items.count; ++i) {
         const PlacedItem& o = m.Items.items[static_cast<std::size_t>(i)];
@@ -214,6 +225,133 @@ double GetRowOverhang(const PlacedItem* item, double minOverlap)
 }
 
 // ---------------------------------------------------------------- trial placement
+
+namespace {
+
+// The shots of a trial, kept with the places their items were read in: the ranking tries
+// every piece again after each placement (and after each candidate of the lookahead), mostly
+// from the same start while the new item lies elsewhere. A start met again on a marker whose
+// items differ only outside those places, and not in copies of the same piece, gives the
+// same shots.
+struct ItemState {
+    const PieceRecord* piece = nullptr;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    std::int32_t foldCode = 0, flags = 0, layers = 0;
+    PlacementTransform transform;
+};
+
+ItemState StateOf(const PlacedItem& it)
+{
+    return {it.piece, it.minX, it.minY, it.maxX, it.maxY, it.foldCode, it.flags, it.layers, it.transform};
+}
+
+bool SameState(const ItemState& a, const PlacedItem& b)
+{
+    const PlacementTransform& t = b.transform;
+    return a.piece == b.piece && a.minX == b.minX && a.minY == b.minY && a.maxX == b.maxX &&
+           a.maxY == b.maxY && a.foldCode == b.foldCode && a.flags == b.flags && a.layers == b.layers &&
+           a.transform.dx == t.dx && a.transform.dy == t.dy && a.transform.mirrorY == t.mirrorY &&
+           a.transform.angle == t.angle && a.transform.flipped == t.flipped;
+}
+
+struct KeptShots {
+    std::vector<double> key;
+    std::vector<ItemReadBox> boxes;
+    std::vector<std::pair<int, ItemState>> read;  // by index
+    bool found = false;
+    PlacedItem best, secondBest;
+    double bestScore = -1, secondScore = -1, bestAngle = 0, secondAngle = 0;
+};
+
+struct KeptShotsTable {
+    std::vector<KeptShots> entries;
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> byKey;
+    int met = 0;
+};
+constexpr std::size_t kKeptShotsRoom = 8000;
+
+KeptShotsTable& KeptTrialShots()
+{
+    static KeptShotsTable table;
+    return table;
+}
+
+VELMORA_STATE_STRUCT(Document, KeptTrialShots);
+
+std::uint64_t HashKey(const std::vector<double>& key)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    for (const double v : key) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    }
+    return h;
+}
+
+// Whether the kept shots hold on the marker as it is: every item read then is there as it
+// was, and every other item (the trial's slot t aside) lies outside the places read and is
+// no copy of the piece.
+bool KeptShotsHold(const KeptShots& k, const PieceRecord* piece, int t)
+{
+    const MarkerState& m = M();
+    std::size_t r = 0;
+    for (int i = 0; i < t; ++i) {
+        const PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
+        if (r < k.read.size() && k.read[r].first == i) {
+            if (!SameState(k.read[r].second, it))
+                return false;
+            ++r;
+            continue;
+        }
+        if (it.piece == nullptr)
+            continue;
+        if (it.piece == piece || ItemBoxWasRead(k.boxes, it.minX, it.minY, it.maxX, it.maxY))
+            return false;
+    }
+    return r == k.read.size();
+}
+
+const KeptShots* FindKeptShots(const std::vector<double>& key, std::uint64_t hash, const PieceRecord* piece,
+                               int t)
+{
+    KeptShotsTable& table = KeptTrialShots();
+    const auto at = table.byKey.find(hash);
+    if (at == table.byKey.end())
+        return nullptr;
+    for (auto e = at->second.rbegin(); e != at->second.rend(); ++e) {
+        const KeptShots& k = table.entries[*e];
+        if (k.key == key && KeptShotsHold(k, piece, t)) {
+            ++table.met;
+            return &k;
+        }
+    }
+    return nullptr;
+}
+
+void KeepShots(KeptShots k, std::uint64_t hash, const PieceRecord* piece, int t)
+{
+    const MarkerState& m = M();
+    for (int i = 0; i < t; ++i) {
+        const PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
+        if (it.piece != nullptr &&
+            (it.piece == piece || ItemBoxWasRead(k.boxes, it.minX, it.minY, it.maxX, it.maxY)))
+            k.read.emplace_back(i, StateOf(it));
+    }
+    KeptShotsTable& table = KeptTrialShots();
+    if (table.entries.size() >= kKeptShotsRoom) {
+        table.entries.clear();
+        table.byKey.clear();
+    }
+    table.byKey[hash].push_back(table.entries.size());
+    table.entries.push_back(std::move(k));
+}
+
+}  // namespace
+
+void ForgetKeptTrialShots() { KeptTrialShots() = KeptShotsTable{}; }
+
+int KeptTrialShotsMet() { return KeptTrialShots().met; }
 
 namespace {
 
@@ -398,7 +536,81 @@ int TryPlacePieceByShooting(PieceRecord* p, int keep, int plainStart, double xLi
     const bool wantSecond = second != nullptr;
     const double startAngle = start.transform.angle;
     const int startFlip = start.transform.flipped;
-    for (std::size_t k = 0; k < cands.size(); ++k) {
+    const bool keepBonus = keep && !ByBundles() && cls == 0 && (s.ColumnStrategy == 2 || s.FoldDownItem >= 0);
+    const bool pastLimitCounts = s.RestFitsStrip || (s.RestFitsNextColumn && s.NestingPhase == 1);
+    std::vector<double> key;
+    {
+        const PlacementTransform& tf = start.transform;
+        ShotRequest cell = WindowShotRequest(0.0, 0.0, 0.0, 0, 0);
+        BumpLines().GetLineCell(&cell.areaX0, &cell.areaY0, &cell.areaX1, &cell.areaY1, -1);
+        key = {static_cast<double>(t > 0),
+               tf.dx,
+               tf.dy,
+               tf.mirrorY,
+               tf.angle,
+               static_cast<double>(tf.flipped),
+               start.minX,
+               start.minY,
+               start.maxX,
+               start.maxY,
+               static_cast<double>(start.foldCode),
+               static_cast<double>(start.flags),
+               static_cast<double>(mask),
+               static_cast<double>(pairMode),
+               static_cast<double>(gridCount),
+               w.x0,
+               w.x1,
+               w.y0,
+               w.y1,
+               static_cast<double>(w.active),
+               keptX1,
+               gap,
+               static_cast<double>(m.NestingBusyState),
+               m.MarkerLength,
+               m.MarkerWidth,
+               static_cast<double>(m.FabricLayers),
+               static_cast<double>(m.WithNotchesBump),
+               m.DefaultNotchDepth,
+               m.FlatteningTolerance,
+               static_cast<double>(keepBonus),
+               static_cast<double>(pairMode),
+               s.FoldDownItem >= 0 ? 1.3
+               : pairMode          ? 1.2
+                                   : 1.1,
+               static_cast<double>(cls),
+               static_cast<double>(pastLimitCounts),
+               xLimit,
+               len,
+               static_cast<double>(wantSecond),
+               static_cast<double>(p->placedCount),
+               static_cast<double>(p->placedFlipped),
+               static_cast<double>(p->placedRotated),
+               static_cast<double>(p->placedRotatedFlipped),
+               cell.areaX0,
+               cell.areaY0,
+               cell.areaX1,
+               cell.areaY1};
+        for (const Candidate& c : cands)
+            key.insert(key.end(), {c.dx, c.dy, c.angle});
+    }
+    const std::uint64_t hash = HashKey(key);
+    ItemReads& reads = RecordedItemReads();
+    const bool listening = !reads.listening;  // no trial runs within another
+    const KeptShots* kept = listening ? FindKeptShots(key, hash, p, t) : nullptr;
+    if (kept != nullptr) {
+        found = kept->found;
+        best = kept->best;
+        bestScore = kept->bestScore;
+        bestAngle = kept->bestAngle;
+        secondBest = kept->secondBest;
+        secondScore = kept->secondScore;
+        secondAngle = kept->secondAngle;
+        slot = start;
+    } else if (listening) {
+        reads = ItemReads{};
+        reads.listening = true;
+    }
+    for (std::size_t k = 0; kept == nullptr && k < cands.size(); ++k) {
         const Candidate& cd = cands[k];
         if (k > 0 && std::fabs(cd.angle - cands[k - 1].angle) < 0.001)
             continue;
@@ -426,12 +638,10 @@ int TryPlacePieceByShooting(PieceRecord* p, int keep, int plainStart, double xLi
             slot = start;
             continue;
         }
-        if (keep && !ByBundles() && cls == 0 &&
-            std::fabs(tfNormAngle(slot.transform.angle - startAngle)) <= p->maxTilt + 0.001 &&
-            slot.transform.flipped == startFlip && (s.ColumnStrategy == 2 || s.FoldDownItem >= 0))
+        if (keepBonus && std::fabs(tfNormAngle(slot.transform.angle - startAngle)) <= p->maxTilt + 0.001 &&
+            slot.transform.flipped == startFlip)
             sc *= s.FoldDownItem >= 0 ? 1.3 : pairMode ? 1.2 : 1.1;
-        if ((s.RestFitsStrip || (s.RestFitsNextColumn && s.NestingPhase == 1)) && slot.maxX > xLimit &&
-            len > 0)
+        if (pastLimitCounts && slot.maxX > xLimit && len > 0)
             sc /= 1 + (slot.maxX - xLimit) / len;
         const auto otherRow = [](const PlacedItem& a, const PlacedItem& b) {
             return a.transform.flipped != b.transform.flipped || a.minY >= b.maxY || a.maxY <= b.minY;
@@ -452,6 +662,23 @@ int TryPlacePieceByShooting(PieceRecord* p, int keep, int plainStart, double xLi
             secondAngle = cd.angle;
         }
         slot = start;
+    }
+    if (kept == nullptr && listening) {
+        reads.listening = false;
+        if (!reads.everywhere) {
+            KeptShots k;
+            k.key = std::move(key);
+            k.boxes = std::move(reads.boxes);
+            k.found = found;
+            k.best = best;
+            k.secondBest = secondBest;
+            k.bestScore = bestScore;
+            k.secondScore = secondScore;
+            k.bestAngle = bestAngle;
+            k.secondAngle = secondAngle;
+            KeepShots(std::move(k), hash, p, t);
+        }
+        reads = ItemReads{};
     }
     w.x1 = keptX1;
     if (!found) {

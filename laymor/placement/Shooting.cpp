@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/ItemReads.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/OverlapGeometry.h"
@@ -488,6 +489,18 @@ double ComputeShotDistance(double cosine, double sine, double* slideX, double* s
     s.contactX = contactX != nullptr ? *contactX : 0.0;
     s.contactY = contactY != nullptr ? *contactY : 0.0;
     auto finish = [&](bool move) {
+        if (RecordedItemReads().listening) {
+            // The obstacles that could stop the selection lie in its boxes swept this far.
+            const double margin = s.gap + 2.0 * m.DefaultNotchDepth + m.FlatteningTolerance + 0.01;
+            for (int i = 0; i < m.Items.count; ++i) {
+                const PlacedItem& item = *ItemAt(i);
+                if (item.piece != nullptr && (item.flags & ItemSelected))
+                    NoteItemsRead(std::min<double>(item.minX, item.minX + s.u),
+                                  std::min<double>(item.minY, item.minY + s.v),
+                                  std::max<double>(item.maxX, item.maxX + s.u),
+                                  std::max<double>(item.maxY, item.maxY + s.v), margin);
+            }
+        }
         if (slideX != nullptr)
             *slideX = s.slideX;
         if (slideY != nullptr)
@@ -827,6 +840,7 @@ double ShootSelectedItems(ShotRequest request)
     const NestingWindowValues& w = m.NestingWindow;
     double rightLimit = w.x1;
     if (cosine > 0) {
+        NoteItemsReadEverywhere();
         // A shot to the right never lengthens the used part of the marker.
         double used = -1.0;
         for (int i = 0; i < m.Items.count; ++i) {
@@ -1011,6 +1025,7 @@ double TrialAngle(int r)
 
 double FillScore(int count, int index, double angle, int gridCount, int fillMode)
 {
+    NoteItemsReadEverywhere();
     return GetNeighbourhoodDensity(count > 1 ? -1 : index, 1, 1, angle, gridCount, fillMode);
 }
 

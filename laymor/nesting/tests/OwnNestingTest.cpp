@@ -2,6 +2,7 @@
 // sample orders, its candidate ranking and start, Pavro and the nesting into boxes.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "laymor/internals/BumpLines.h"
@@ -1071,6 +1072,70 @@ TEST_F(OwnNestingTest, OnTheFitGridAHoleTooSmallForAnyPieceIsNoFreeSpace)
         EXPECT_TRUE(region->Contains(pixels.toX(5), pixels.toY(5))) << c.what;
     }
     fit.gridMode = 0;
+}
+
+}  // namespace own_nesting_test
+namespace own_nesting_test {
+
+// The ranking tries a piece from the same start again and again while the marker grows
+// elsewhere: the shots kept from the first trial serve while nothing changed where they
+// looked, and an item put down in their way is seen.
+TEST_F(CandidateRankingTest, ATrialMetAgainKeepsItsShotsUntilAnItemLiesInTheirWay)
+{
+    const int p = AddPiece(20, 10);
+    PieceRecord* piece = PieceAt(p);
+    piece->quantity = 3;
+    piece->rotationAllowance = 2;
+    UpdateItemBounds(laymortest::PlacePiece(laymortest::MakePiece(laymortest::Rect(0, 0, 30, 30)), 0, 0), 0);
+    MarkerState& m = Marker();
+    m.NestingBusyState = 1;
+    ClassifyNestingPieces(1, 0, 0);
+    OwnNestingState& s = OwnNesting();
+    s.ColumnStrategy = 1;
+    s.NestingPhase = 6;
+    const auto trial = [&] {
+        s.StripX0 = 0;
+        s.StripX1 = 30;
+        s.GapY0 = 30;
+        s.GapY1 = 100;
+        double score = -1, second = -1;
+        PlacedItem secondItem{};
+        double x1 = 0, g0 = 0, g1 = 0;
+        EXPECT_EQ(TryPlacePiece(p, 0, 1, 30, &score, &second, &secondItem, &x1, &g0, &g1), 1);
+        const PlacedItem placed = m.Items.items[static_cast<std::size_t>(m.Items.count - 1)];
+        --m.Items.count;
+        CountPlacedInstances(p);
+        return std::array<double, 6>{placed.minX, placed.minY, placed.maxX, placed.maxY, score, second};
+    };
+    const auto fresh = [&] {
+        ForgetKeptTrialShots();
+        return trial();
+    };
+    ForgetKeptTrialShots();
+    const auto first = trial();
+    EXPECT_EQ(KeptTrialShotsMet(), 0);
+
+    // An item far to the right changes nothing the shots looked at.
+    const int far = laymortest::PlacePiece(laymortest::MakePiece(laymortest::Rect(0, 0, 10, 10)), 250, 0);
+    UpdateItemBounds(far, 0);
+    const auto kept = trial();
+    EXPECT_EQ(KeptTrialShotsMet(), 1);
+    EXPECT_EQ(kept, first);
+    EXPECT_EQ(fresh(), first);
+
+    // One where the first trial came to rest stops the shots elsewhere.
+    ForgetKeptTrialShots();
+    trial();
+    --m.Items.count;
+    const int block = laymortest::PlacePiece(laymortest::MakePiece(laymortest::Rect(0, 0, 30, 12)), 0, 30);
+    UpdateItemBounds(block, 0);
+    const int met = KeptTrialShotsMet();
+    const auto moved = trial();
+    EXPECT_EQ(KeptTrialShotsMet(), met);
+    EXPECT_NE(moved, first);
+    EXPECT_GE(moved[1], 42 - 0.01);
+    EXPECT_EQ(fresh(), moved);
+    m.NestingBusyState = 0;
 }
 
 }  // namespace own_nesting_test
