@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "laymor/marker/ItemGeometry.h"
@@ -64,6 +65,65 @@ bool BoxWithin(const PlacedItem& inner, const PlacedItem& outer)
            inner.maxX - outer.maxX < kTolerance && inner.maxY - outer.maxY < kTolerance;
 }
 
+// An outline's edges by bands across y, for many point tests against it: a point's winding
+// and its lying on an edge come only from the edges whose y range (widened by the on-edge
+// tolerance) holds it, so each point looks at its band's edges alone and gets the answer
+// the whole outline would give.
+class EdgeBands {
+public:
+    EdgeBands(const InterfacePoint* p, int n, double y0, double y1) : p_(p), n_(n), y0_(y0)
+    {
+        const int bands = std::clamp(n / 8, 1, 64);
+        h_ = (y1 - y0) / bands;
+        if (!(h_ > 0)) {
+            h_ = 1;
+            bands_.resize(1);
+        } else {
+            bands_.resize(static_cast<std::size_t>(bands));
+        }
+        for (int i = 0; i < n; ++i) {
+            const InterfacePoint& a = p[i];
+            const InterfacePoint& b = p[i + 1 < n ? i + 1 : 0];
+            const int lo = Band(std::min(a.y, b.y) - kOnLine), hi = Band(std::max(a.y, b.y) + kOnLine);
+            for (int k = lo; k <= hi; ++k)
+                bands_[static_cast<std::size_t>(k)].push_back(i);
+        }
+    }
+    // As tfPolIntPoint: 1 on an edge, 2 inside, 0 outside.
+    int Test(double px, double py) const
+    {
+        int winding = 0;
+        for (const int i : bands_[static_cast<std::size_t>(Band(py))]) {
+            const InterfacePoint& a = p_[i];
+            const InterfacePoint& b = p_[i + 1 < n_ ? i + 1 : 0];
+            const bool nearX = px - std::max(a.x, b.x) <= kOnLine && std::min(a.x, b.x) - px <= kOnLine;
+            if (nearX && py - std::max(a.y, b.y) <= kOnLine && std::min(a.y, b.y) - py <= kOnLine &&
+                tfPointOnLine(px, py, a.x, a.y, b.x, b.y))
+                return 1;
+            const double side = (b.x - a.x) * (py - a.y) - (px - a.x) * (b.y - a.y);
+            if (a.y <= py) {
+                if (b.y > py && side > 0.0)
+                    ++winding;
+            } else if (b.y <= py && side < 0.0) {
+                --winding;
+            }
+        }
+        return winding != 0 ? 2 : 0;
+    }
+
+private:
+    static constexpr double kOnLine = 0.001;
+    int Band(double y) const
+    {
+        const double k = std::floor((y - y0_) / h_);
+        return static_cast<int>(std::clamp(k, 0.0, static_cast<double>(bands_.size() - 1)));
+    }
+    const InterfacePoint* p_;
+    int n_;
+    double y0_, h_ = 1;
+    std::vector<std::vector<int>> bands_;
+};
+
 // Points of `moving` against `fixed` (placed like the item at fixedIndex): with the box
 // inside, every point (an overlap when strictly inside with the holes taken out; `same`
 // stays only while every point lies on the outline); else every edge's midpoint.
@@ -81,6 +141,8 @@ bool PointsInside(const PieceRecord* moving, const PieceRecord* fixed, int fixed
     x1 += kTolerance;
     y1 += kTolerance;
     auto outsideBox = [&](double x, double y) { return x < x0 || x > x1 || y < y0 || y > y1; };
+    std::optional<EdgeBands> bands;
+    const int fixedCount = std::clamp(fixed->pointCount, 0, static_cast<int>(fixed->points.size()));
     for (int i = 0; i < n; ++i) {
         if (boxInside) {
             if (outsideBox(p[i].x, p[i].y)) {
@@ -95,7 +157,11 @@ bool PointsInside(const PieceRecord* moving, const PieceRecord* fixed, int fixed
         } else {
             const InterfacePoint& q = p[(i + 1) % n];
             const double mx = (p[i].x + q.x) / 2.0, my = (p[i].y + q.y) / 2.0;
-            if (!outsideBox(mx, my) && PointInPieceOutline(fixed, mx, my) == 2)
+            if (outsideBox(mx, my))
+                continue;
+            if (!bands)
+                bands.emplace(fixed->Points(), fixedCount, y0, y1);
+            if (fixedCount > 0 && bands->Test(mx, my) == 2)
                 return true;
         }
     }
