@@ -15,6 +15,8 @@
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/Extents.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/testing/LaymorProgramTest.h"
@@ -172,6 +174,50 @@ TEST_F(NestingMenuProgramTest, ShortLengthSaysWhatIsLeftOffAndUndoTakesTheNestOf
         ASSERT_TRUE(Choose({"Marker", "Redo"}));
         EXPECT_EQ(Marker().Items.count, placed);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The Standard method on the cleared garments order at the length of a sample marker
+// (151.02 cm, a laymor-nest marker of one second): the own strip nesting fits every piece
+// that the free areas of its columns can hold; only pieces longer than half the marker,
+// which no free band of the strip can take, may stay off, and the program says how many.
+TEST_F(NestingMenuProgramTest, StandardFitsEveryPieceTheFreeAreasHold)
+{
+    const std::string path = env.Path("garments.dsp");
+    const NestInstance inst = laymortest::ReadSampleOrder("garments.json");
+    NestResult order;
+    order.length = 151.02;
+    ASSERT_TRUE(laymor::SaveMarkerLayout(path.c_str(), laymor::NestLayout(inst, order, "garments")));
+    Start("\"" + path + "\"");
+    ClearMarker();
+    const platform::Bitmap empty = Grab();
+    ChooseMethod(kStandard);
+    ASSERT_EQ(laymor::MarkerFile().NestingMethod, laymor::NestStandard);
+    AnswerMessageBox(platform::IDOK);
+    StartAutoNesting("0");
+    const int placed = Marker().Items.count;
+    EXPECT_GE(placed, 16);
+    ExpectSound();
+    laymor::CountAllPlacedInstances(0);
+    for (int i = 0; i < Marker().Pieces.count; ++i) {
+        const laymor::PieceRecord* p = laymor::PieceAt(i);
+        if (laymor::GetRemainingCount(p) <= 0)
+            continue;
+        const double length = p->points[static_cast<std::size_t>(p->maxXIndex)].x -
+                              p->points[static_cast<std::size_t>(p->minXIndex)].x;
+        EXPECT_GT(length, Marker().MarkerLength / 2) << "piece " << i << " left off";
+    }
+    if (placed < 18) {
+        const std::string said = platform::qt::AnsweredMessageBoxText();
+        EXPECT_NE(said.find(std::to_string(18 - placed) + " of the 18 pieces are left off"),
+                  std::string::npos)
+            << said;
+    }
+    EXPECT_NE(Status().find("Placed:" + std::to_string(placed)), std::string::npos) << Status();
+    EXPECT_GT(ChangedPixels(empty, Grab()), 500);
 }
 
 }  // namespace
