@@ -32,12 +32,22 @@
 // 58.0 ms at 200, 500, 1,000, 2,000, 200 passes/s at 200 (before: 7.9 ms, 19.6 ms, 46.3 ms,
 // 138 ms); 1,000 to 2,000 2.0 x (before 3.2 x). The bench's passes mix the first, whole
 // pass with later ones cut off where they pass the length, fewer of them at 2,000.
+// 2027-01-02, load 5-13: the Standard run of 200-point outlines 0.59 s, 3.07 s, 18.6 s at 25,
+// 50, 100 pieces (5.2 x and 6.1 x a doubling) before; with the crossing test listing the
+// other outline's near edges once, edge midpoints tested against their band's edges, and a
+// trial's shots kept for the same start while nothing changed where they looked (about one
+// trial in five at 100): 0.40 s, 1.85 s, 11.0 s, 48.9 s at 25, 50, 100, 200 (4.7 x, 5.9 x,
+// 4.4 x), the same markers. The goal (4.5 x a doubling, 100 pieces in 4 s) is not reached:
+// every ranking still tries each remaining piece that passes the size rules, and the
+// lookahead ranks again after each of its candidates, so the trials grow as about n^2.6.
+// Densities unchanged: Standard 0.672 / 0.693 / 0.686, Quick 0.757 / 0.646 / 0.685.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -151,22 +161,41 @@ void MakeWavyOrder(int n)
     m.NestingWindow = {0, reach, 0, 150, 1};
 }
 
+// Goal: twice the pieces at most 4.5 times the time (each doubling from 25 to 200), and
+// 100 pieces within 4 s on one core. The run's time at each size is kept so that each
+// doubling prints its ratio in the same run.
+std::map<int, double>& StandardRunSeconds()
+{
+    static std::map<int, double> seconds;
+    return seconds;
+}
+
 void BM_OwnStandardRun(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     platform::testing::TestEnv env;
     int placed = 0;
+    double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         platform::ResetRegisteredState();
         MakeWavyOrder(n);
         state.ResumeTiming();
+        const auto t0 = Clock::now();
         RunOwn(NestStandard);
+        seconds = std::chrono::duration<double>(Clock::now() - t0).count();
         state.PauseTiming();
         placed = Marker().Items.count;
         state.ResumeTiming();
     }
     platform::ResetRegisteredState();
+    StandardRunSeconds()[n] = seconds;
+    if (const auto half = StandardRunSeconds().find(n / 2);
+        half != StandardRunSeconds().end() && half->second > 0) {
+        state.counters["ratio_to_half"] = seconds / half->second;
+        std::printf("standard run %d pieces %.2f s, %d pieces %.2f s: ratio %.2f (goal 4.5)\n", n / 2,
+                    half->second, n, seconds, seconds / half->second);
+    }
     state.counters["placed"] = placed;
     state.counters["per_placement_ms"] =
         benchmark::Counter(static_cast<double>(placed),
@@ -177,6 +206,7 @@ BENCHMARK(BM_OwnStandardRun)
     ->Arg(25)
     ->Arg(50)
     ->Arg(100)
+    ->Arg(200)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->Complexity();
