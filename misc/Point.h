@@ -98,5 +98,11 @@ int tfPolClockwise(int count, const double* x, const double* y);
 int tfPolClockwise(int count, const InterfacePoint* points);
 int tfPolIntPoint(int count, const double* x, const double* y, double px, double py);
 int tfPolIntPoint(int count, const InterfacePoint* points, double px, double py);
+// The same over the listed edges only (edge i from point i to the next): the whole
+// outline's answer when the list holds every edge whose y range, widened by
+// tfOnLineTolerance, holds py.
+int tfPolIntPointOfEdges(int count, const InterfacePoint* points, const int* edges, int edgeCount, double px,
+                         double py);
+inline constexpr double tfOnLineTolerance = 0.001;
 int tfPolsIntersect(int count1, const double* x1, const double* y1, int count2, const double* x2,
                     const double* y2);

@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 // The on-line tolerance of tfPointOnLine.
-constexpr double kOnLine = 0.001;
+constexpr double kOnLine = tfOnLineTolerance;
 
 // Minus twice the signed area: positive for a clockwise polygon.
 template <class X, class Y>
@@ -162,6 +162,29 @@ int tfPolIntPoint(int count, const double* x, const double* y, double px, double
     return std::fabs(sum) > kPi ? 2 : 0;
 }
 
+namespace {
+
+// One edge's share of a point's winding; true when the point lies on the edge. The on-edge
+// test only for edges whose box (widened by its tolerance) holds the point: the rest it
+// refuses at once.
+bool WindingStep(const InterfacePoint& a, const InterfacePoint& b, double px, double py, int& winding)
+{
+    const bool nearX = px - std::max(a.x, b.x) <= kOnLine && std::min(a.x, b.x) - px <= kOnLine;
+    if (nearX && py - std::max(a.y, b.y) <= kOnLine && std::min(a.y, b.y) - py <= kOnLine &&
+        tfPointOnLine(px, py, a.x, a.y, b.x, b.y))
+        return true;
+    const double side = (b.x - a.x) * (py - a.y) - (px - a.x) * (b.y - a.y);
+    if (a.y <= py) {
+        if (b.y > py && side > 0.0)
+            ++winding;
+    } else if (b.y <= py && side < 0.0) {
+        --winding;
+    }
+    return false;
+}
+
+}  // namespace
+
 int tfPolIntPoint(int count, const InterfacePoint* p, double px, double py)
 {
     if (count <= 0 || !p)
@@ -169,22 +192,22 @@ int tfPolIntPoint(int count, const InterfacePoint* p, double px, double py)
     // The winding number by crossings: the sum of the angles the edges turn through round
     // the point is 2 pi times it, without an arc tangent per edge.
     int winding = 0;
-    for (int i = 0; i < count; ++i) {
-        const InterfacePoint& a = p[i];
-        const InterfacePoint& b = p[i + 1 < count ? i + 1 : 0];
-        // The on-edge test only for edges whose box (widened by its tolerance) holds the
-        // point: the rest it refuses at once.
-        const bool nearX = px - std::max(a.x, b.x) <= kOnLine && std::min(a.x, b.x) - px <= kOnLine;
-        if (nearX && py - std::max(a.y, b.y) <= kOnLine && std::min(a.y, b.y) - py <= kOnLine &&
-            tfPointOnLine(px, py, a.x, a.y, b.x, b.y))
+    for (int i = 0; i < count; ++i)
+        if (WindingStep(p[i], p[i + 1 < count ? i + 1 : 0], px, py, winding))
             return 1;
-        const double side = (b.x - a.x) * (py - a.y) - (px - a.x) * (b.y - a.y);
-        if (a.y <= py) {
-            if (b.y > py && side > 0.0)
-                ++winding;
-        } else if (b.y <= py && side < 0.0) {
-            --winding;
-        }
+    return winding != 0 ? 2 : 0;
+}
+
+int tfPolIntPointOfEdges(int count, const InterfacePoint* p, const int* edges, int edgeCount, double px,
+                         double py)
+{
+    if (count <= 0 || !p)
+        return 0;
+    int winding = 0;
+    for (int k = 0; k < edgeCount; ++k) {
+        const int i = edges[k];
+        if (WindingStep(p[i], p[i + 1 < count ? i + 1 : 0], px, py, winding))
+            return 1;
     }
     return winding != 0 ? 2 : 0;
 }

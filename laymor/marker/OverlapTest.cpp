@@ -92,27 +92,12 @@ public:
     // As tfPolIntPoint: 1 on an edge, 2 inside, 0 outside.
     int Test(double px, double py) const
     {
-        int winding = 0;
-        for (const int i : bands_[static_cast<std::size_t>(Band(py))]) {
-            const InterfacePoint& a = p_[i];
-            const InterfacePoint& b = p_[i + 1 < n_ ? i + 1 : 0];
-            const bool nearX = px - std::max(a.x, b.x) <= kOnLine && std::min(a.x, b.x) - px <= kOnLine;
-            if (nearX && py - std::max(a.y, b.y) <= kOnLine && std::min(a.y, b.y) - py <= kOnLine &&
-                tfPointOnLine(px, py, a.x, a.y, b.x, b.y))
-                return 1;
-            const double side = (b.x - a.x) * (py - a.y) - (px - a.x) * (b.y - a.y);
-            if (a.y <= py) {
-                if (b.y > py && side > 0.0)
-                    ++winding;
-            } else if (b.y <= py && side < 0.0) {
-                --winding;
-            }
-        }
-        return winding != 0 ? 2 : 0;
+        const std::vector<int>& edges = bands_[static_cast<std::size_t>(Band(py))];
+        return tfPolIntPointOfEdges(n_, p_, edges.data(), static_cast<int>(edges.size()), px, py);
     }
 
 private:
-    static constexpr double kOnLine = 0.001;
+    static constexpr double kOnLine = tfOnLineTolerance;
     int Band(double y) const
     {
         const double k = std::floor((y - y0_) / h_);

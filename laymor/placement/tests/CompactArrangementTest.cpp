@@ -53,6 +53,14 @@ public:
         m.NestingWindow = {0, 200, 0, 100, 0};
         m.PieceGap = 0.1;
     }
+    // The hole filler as a compact arrangement runs it, its strip the 50 x 50 window.
+    static void FillWithinTheFrame()
+    {
+        Marker().NestingBusyState = 4;
+        OwnNestingState& f = OwnNesting();
+        f.StripX0 = f.GapY0 = 0;
+        f.StripX1 = f.GapY1 = 50;
+    }
     // A piece of `quantity` copies, one placed at (dx, dy) when asked; the item's index or
     // the piece's.
     int Place(const Outline& outline, double dx, double dy, bool selected = false, int quantity = 1,
@@ -537,10 +545,7 @@ TEST_F(PlacementMovesTest, AnAreaWithoutAFittingOrientationHandsOnToTheNextPiece
     PieceRecord* small = MakePiece(Rect(0, 0, 8, 8));
     small->quantity = 1;
     AppendPiece(small);
-    Marker().NestingBusyState = 4;
-    OwnNestingState& f = OwnNesting();
-    f.StripX0 = f.GapY0 = 0;
-    f.StripX1 = f.GapY1 = 50;
+    FillWithinTheFrame();
     const int count = Marker().Items.count;
     int cursor = 0;
     EXPECT_EQ(FillFreeAreas(1, &cursor, 0, 0), 1);
@@ -588,10 +593,7 @@ TEST_F(PlacementMovesTest, ThePieceBarShownForATrialLeavesItsPieceACopyToPlace)
         CountPlacedInstances(record);
         ++shown;
     };
-    Marker().NestingBusyState = 4;
-    OwnNestingState& f = OwnNesting();
-    f.StripX0 = f.GapY0 = 0;
-    f.StripX1 = f.GapY1 = 50;
+    FillWithinTheFrame();
     const int count = Marker().Items.count;
     int cursor = 0;
     EXPECT_EQ(FillFreeAreas(1, &cursor, 0, 0), 1);
