@@ -1,5 +1,6 @@
 #include "compact/compaction/CompactionProblem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -87,6 +88,8 @@ CompactionResult CompactionProblem::Run()
     Report(-1);
     ShiftToOrigin();
     AddMarkerBoundary();
+    bestMoves.clear();
+    KeepWhenShortest();
     Report(50);
     FindNeighbours();
     MakeRegions();
@@ -97,8 +100,10 @@ CompactionResult CompactionProblem::Run()
             break;
         log.Add("Loop %d ", loopCount);
         SolveLoop();
-        if (!stopped)
+        if (!stopped) {
             ApplySolution();
+            KeepWhenShortest();
+        }
         ++loopCount;
     }
     WriteResults();
@@ -211,11 +216,37 @@ void CompactionProblem::CommitDisplacements()
     refindNeeded = 0;
 }
 
-void CompactionProblem::WriteResults()
+double CompactionProblem::UsedLength() const
 {
+    double x = -1e300;
+    for (int32_t k = 0; k < pieceCount; ++k)
+        x = std::max(x, pieces[static_cast<std::size_t>(k)].bounds.xmax);
+    return x;
+}
+
+void CompactionProblem::KeepWhenShortest()
+{
+    const double length = UsedLength();
+    if (!bestMoves.empty() && !(length < bestLength))
+        return;
+    bestLength = length;
+    bestMoves.resize(static_cast<std::size_t>(pieceCount));
     for (int32_t k = 0; k < pieceCount; ++k) {
         const CompactionPiece& p = pieces[static_cast<std::size_t>(k)];
-        if (resultsWritten)
+        bestMoves[static_cast<std::size_t>(k)] =
+            resultsWritten ? InterfacePoint{results[k].x + p.dx, results[k].y + p.dy}
+                           : InterfacePoint{p.dx, p.dy};
+    }
+}
+
+void CompactionProblem::WriteResults()
+{
+    const bool longer = !bestMoves.empty() && UsedLength() > bestLength;
+    for (int32_t k = 0; k < pieceCount; ++k) {
+        const CompactionPiece& p = pieces[static_cast<std::size_t>(k)];
+        if (longer)
+            results[k] = bestMoves[static_cast<std::size_t>(k)];
+        else if (resultsWritten)
             results[k] = {results[k].x + p.dx, results[k].y + p.dy};
         else
             results[k] = {p.dx, p.dy};

@@ -87,6 +87,10 @@ private:
     void AddBoundRows(LinearProgrammingSimplexMethod& solver);
     void AddRow(LinearProgrammingSimplexMethod& solver, ConstraintKind kind, double b, int32_t variable,
                 double coefficient);
+    // The used length of the pieces where they now lie: the largest x of their boxes.
+    double UsedLength() const;
+    // Keeps the pieces' whole displacements when they now make the shortest marker so far.
+    void KeepWhenShortest();
     // Reports to the callback; true when it asked to stop.
     bool Report(int32_t progress);
     // A report whose stop code ends the run.
@@ -124,4 +128,9 @@ private:
     std::vector<double> row;
     std::vector<double> solution;
     int64_t lastPivotCount = 0;
+    // A loop may leave the marker longer than one before it (a linearisation that lets the
+    // boundary give way): the shortest marker the run passed through, the start among them,
+    // is what it hands back.
+    double bestLength = 0.0;
+    std::vector<InterfacePoint> bestMoves;
 };

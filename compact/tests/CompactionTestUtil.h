@@ -80,9 +80,10 @@ inline std::vector<std::vector<InterfacePoint>> Applied(
 }
 
 // The marker after the displacements: no overlap, the clearance less the sum's
-// snapping, inside 0..width across, and the used length not above `before`.
+// snapping (unless `clearance` is false: a marker laid touching need not gain it), inside
+// 0..width across, and the used length not above `before`.
 inline void ExpectSoundMarker(const std::vector<std::vector<InterfacePoint>>& moved, double width,
-                              double minDistTol, double before)
+                              double minDistTol, double before, bool clearance = true)
 {
     Geos g;
     std::vector<GEOSGeometry*> polys;
@@ -109,7 +110,7 @@ inline void ExpectSoundMarker(const std::vector<std::vector<InterfacePoint>>& mo
             if (area > 0.0 && ++overlaps <= 3)
                 ADD_FAILURE() << "pieces " << a << " and " << b << " overlap by " << area;
             const double d = g.Distance(polys[a], polys[b]);
-            if (d < minDistTol - 0.0025 && ++close <= 3)
+            if (clearance && d < minDistTol - 0.0025 && ++close <= 3)
                 ADD_FAILURE() << "pieces " << a << " and " << b << " are " << d << " apart";
         }
     EXPECT_EQ(overlaps, 0);
