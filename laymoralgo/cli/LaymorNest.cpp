@@ -663,7 +663,9 @@ int main(int argc, char** argv)
     std::vector<double> angles(n + 1);
     const auto watch = [&](const NestRun& run, bool best) {
         char line[200];
-        if (!run.applies)
+        if (!run.applies && run.method == NestMethod::StripShrinking)
+            std::snprintf(line, sizeof line, "  %-26s cannot work on this marker", MethodName(run.method));
+        else if (!run.applies)
             std::snprintf(line, sizeof line, "  %-26s is the run by time below 40 pieces",
                           MethodName(run.method));
         else if (!run.ran)
@@ -714,6 +716,9 @@ int main(int argc, char** argv)
                 inst.name.empty() ? file.c_str() : inst.name.c_str(), best.length, 100 * best.density,
                 best.placed, pieces, used, MethodName(best.method), best.compacted > 0 ? ", packed" : "",
                 complete ? "" : "  (incomplete)");
+    if (best.timeUp)
+        std::fprintf(stderr, "laymor-nest: the time limit (%d s) ended the run with %d of %d pieces placed\n",
+                     budget.seconds, best.placed, pieces);
     int rc = complete ? 0 : 1;
     if (!svg.empty() && !platform::WriteFileAtomically(svg, svgText)) {
         std::fprintf(stderr, "laymor-nest: cannot write %s\n", svg.c_str());

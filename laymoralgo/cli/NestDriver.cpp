@@ -27,6 +27,8 @@ struct Watch {
     Clock::time_point deadline;
     Clock::time_point global;
     bool timed = false;
+    // A complete marker ends the search (the one that goes on after the methods).
+    bool stopWhenComplete = false;
     bool show = false;
     const char* method = "";
     double height = 0;
@@ -36,12 +38,20 @@ struct Watch {
 };
 Watch g_watch;
 
+std::function<Clock::time_point()>& DriverClock()
+{
+    static std::function<Clock::time_point()> clock;
+    return clock;
+}
+
+Clock::time_point Now() { return DriverClock() ? DriverClock()() : Clock::now(); }
+
 // The longest a search runs from one seed when its share of the time is longer.
 constexpr double kRestartSeconds = 10.0;
 
 int OnUpdate(int*, NPoint*, double*, int*, int*, int count, double length)
 {
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = Now();
     // A complete marker shorter than any before it.
     if (g_watch.show && count == g_watch.pieces && length > 0 &&
         (g_watch.best < 0 || length < g_watch.best)) {
@@ -50,6 +60,8 @@ int OnUpdate(int*, NPoint*, double*, int*, int*, int count, double length)
                      std::chrono::duration<double>(now - g_watch.start).count(), g_watch.method, length,
                      100 * g_watch.area / (length * g_watch.height));
     }
+    if (g_watch.stopWhenComplete && count == g_watch.pieces)
+        return 0;
     // The time limit stops the run; nothing else here depends on the clock.
     return g_watch.timed && now >= g_watch.deadline ? 0 : 1;
 }
@@ -80,27 +92,26 @@ NSearch SearchOf(NestMethod m)
 // Strip shrinking on the best complete marker, in the process-wide world, until the end
 // of the run (with a round limit: as many cuts as rounds); reported as one more run. With
 // several threads each shrinks a copy of its own from a seed of its own, and the shortest
-// marker goes into the process-wide world.
-void ShrinkBest(const NWorld& from, NestRun& best, const NestBudget& budget, Clock::time_point end,
+// marker goes into the process-wide world. False when the shrinking cannot work on the
+// marker (reported as not applying).
+bool ShrinkBest(const NWorld& from, NestRun& best, const NestBudget& budget, Clock::time_point end,
                 const NestWatch& watch)
 {
     NWorld* w = LaymorWorld();
     if (!w || !LaymorRunner())
-        return;
-    const Clock::time_point t0 = Clock::now();
+        return true;
+    const Clock::time_point t0 = Now();
     // Room at the end for writing the files.
     const Clock::time_point stopAt = end - std::chrono::duration_cast<Clock::duration>(
                                                std::chrono::duration<double>(0.01 * budget.seconds));
     if (g_watch.timed && t0 >= stopAt)
-        return;
+        return true;
     w->CopyFrom(from);
     NShrinkLimits limits;
     if (g_watch.timed) {
-        limits.stop = [stopAt] { return Clock::now() >= stopAt; };
+        limits.stop = [stopAt] { return Now() >= stopAt; };
         const double span = std::chrono::duration<double>(stopAt - t0).count();
-        limits.progress = [t0, span] {
-            return std::chrono::duration<double>(Clock::now() - t0).count() / span;
-        };
+        limits.progress = [t0, span] { return std::chrono::duration<double>(Now() - t0).count() / span; };
     }
     limits.maxAttempts = budget.rounds > 0 ? budget.rounds : 0;
     EngineSeed(static_cast<uint32_t>(budget.seed) * 2654435761u + 17u);
@@ -136,18 +147,25 @@ void ShrinkBest(const NWorld& from, NestRun& best, const NestBudget& budget, Clo
     run.method = NestMethod::StripShrinking;
     run.pieces = best.pieces;
     run.ran = r.ran;
+    run.applies = r.ran;
     run.placed = w->GetNofInsts();
     run.length = w->GetLength(-1);
     run.density = run.length > 0 ? w->GetPlacedArea() / (run.length * g_watch.height) : 0;
-    run.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    run.seconds = std::chrono::duration<double>(Now() - t0).count();
     const bool better = run.Beats(best);
     if (better)
         best = run;
     if (watch)
         watch(run, better);
+    return r.ran;
 }
 
 }  // namespace
+
+void SetNestDriverClock(std::function<std::chrono::steady_clock::time_point()> clock)
+{
+    DriverClock() = std::move(clock);
+}
 
 const char* MethodName(NestMethod method)
 {
@@ -182,7 +200,7 @@ double CompactMarker()
     if (!w || !run)
         return 0;
     // The run's time limit ends the passes too.
-    return PackMarker(*w, *run, [] { return g_watch.timed && Clock::now() >= g_watch.global; });
+    return PackMarker(*w, *run, [] { return g_watch.timed && Now() >= g_watch.global; });
 }
 
 // The strip shrinking starts from the methods' best marker. From 40 pieces the staged
@@ -201,17 +219,67 @@ bool MethodApplies(NestMethod method, const NestInstance& inst)
     return method != NestMethod::Staged || inst.Pieces() >= kSearchingOrderPieces;
 }
 
-double MethodShare(NestMethod method, double secondsLeft, int searchesLeft)
+double MethodShare(NestMethod method, double secondsLeft, int methodsLeft)
 {
-    if (IsStrategy(method))
-        return secondsLeft;
-    return secondsLeft / std::max(searchesLeft, 1);
+    (void)method;
+    return secondsLeft / std::max(methodsLeft, 1);
 }
+
+namespace {
+
+// The engine's arrays for one NAutoNest call.
+struct NestArrays {
+    std::vector<int> ids, flips, folds;
+    std::vector<NPoint> centres;
+    std::vector<double> angles;
+    NestArrays()
+        : ids(NWorld::kMaxInsts + 1), flips(NWorld::kMaxInsts + 1), folds(NWorld::kMaxInsts + 1),
+          centres(NWorld::kMaxInsts + 1), angles(NWorld::kMaxInsts + 1)
+    {}
+};
+
+// One run of a method from one seed on a fresh world, its marker packed; ran false when the
+// instance would not load.
+NestRun RunMethodOnce(const NestInstance& inst, NestMethod m, int limit, uint32_t seed, int rounds,
+                      NestArrays& a)
+{
+    NestRun once;
+    once.method = m;
+    once.pieces = inst.Pieces();
+    if (!LoadNestInstance(inst).empty())
+        return once;
+    g_watch.method = MethodName(m);
+    const Clock::time_point t0 = Now();
+    double length = 0;
+    int count = 0;
+    // The searches seed the engine with their time value plus the offset: the offset
+    // makes up for the time, so that every method draws the same numbers whatever
+    // time it was given.
+    const int time = IsStrategy(m) ? StrategyCode(m) : limit;
+    EngineSeed(seed);
+    NSetSeed(static_cast<int>(seed - static_cast<uint32_t>(time)));
+    NSetSearch(SearchOf(m), rounds);
+    const int ok = NAutoNest(0, time, 100.0, 1, &length, a.ids.data(), a.centres.data(), a.angles.data(),
+                             a.flips.data(), a.folds.data(), &count);
+    NSetSearch(NSearch::ByTime, 0);
+    const NWorld* w = LaymorWorld();
+    once.ran = true;
+    if (ok && w && w->GetNofInsts() > 0) {
+        once.compacted = CompactMarker();
+        once.placed = w->GetNofInsts();
+        once.length = w->GetLength(-1);
+        once.density = once.length > 0 ? w->GetPlacedArea() / (once.length * inst.height) : 0;
+    }
+    once.seconds = std::chrono::duration<double>(Now() - t0).count();
+    return once;
+}
+
+}  // namespace
 
 NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const NestWatch& watch)
 {
     g_watch = Watch{};
-    g_watch.start = Clock::now();
+    g_watch.start = Now();
     g_watch.timed = budget.seconds > 0;
     const Clock::time_point end = g_watch.start + std::chrono::seconds(std::max(budget.seconds, 0));
     const Clock::time_point global =
@@ -228,19 +296,28 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
     NSetUpdateCB(OnUpdate);
     // Each method's marker is finished here, and the best one shrunk: not inside the run.
     NSetFinishing(false);
+    NestArrays arrays;
 
-    const int n = NWorld::kMaxInsts;
-    std::vector<int> ids(n + 1), flips(n + 1), folds(n + 1);
-    std::vector<NPoint> centres(n + 1);
-    std::vector<double> angles(n + 1);
-
-    int searches = 0;
+    int methodsLeft = 0;
     for (NestMethod m : kNestMethods)
-        searches += !IsStrategy(m) && MethodApplies(m, inst);
+        methodsLeft += MethodApplies(m, inst);
 
     NestRun best;
     // A copy of the best complete marker's world, for the shrinking.
     std::unique_ptr<NWorld> bestWorld;
+    const auto judge = [&](const NestRun& once) {
+        const bool better = once.Beats(best);
+        if (better) {
+            best = once;
+            if (once.Complete()) {
+                bestWorld = std::make_unique<NWorld>();
+                bestWorld->CopyFrom(*LaymorWorld());
+            }
+        }
+        if (watch)
+            watch(once, better);
+    };
+    bool loaded = true;
     for (NestMethod m : kNestMethods) {
         NestRun run;
         run.method = m;
@@ -252,82 +329,85 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
                 watch(run, false);
             continue;
         }
-        // Only the searches wait on the clock; they share the time left equally. A round
-        // limit decides how long a search goes on, and the time only stops it.
+        // Every method gets an equal share of the time left, so that a strategy which
+        // builds slowly on a large order leaves the searches their time; what a quick one
+        // leaves goes to the ones after it. A round limit decides how long a search goes
+        // on, and the time only stops it.
         int limit = budget.rounds > 0 ? 59999 : 1;
         int restarts = 1;
         double share = 0;
         g_watch.deadline = global;
         if (g_watch.timed) {
-            const double left = std::chrono::duration<double>(global - reserve - Clock::now()).count();
+            const double left = std::chrono::duration<double>(global - reserve - Now()).count();
             if (left < 0.05) {
-                if (!strategy)
-                    --searches;
+                --methodsLeft;
                 if (watch)
                     watch(run, false);
                 continue;
             }
-            share = budget.rounds > 0 ? left : MethodShare(m, left, searches);
+            share = budget.rounds > 0 ? left : MethodShare(m, left, methodsLeft);
             // A search learns its way into one family of markers and stops finding shorter
             // ones after some seconds: a long share is spent on fresh runs from other seeds.
             if (!strategy && budget.rounds <= 0)
                 restarts = std::max(1, static_cast<int>(share / kRestartSeconds));
             limit = std::clamp(static_cast<int>(std::ceil(share / restarts)), 1, 59999);
         }
-        if (!strategy)
-            --searches;
-        const Clock::time_point begin = Clock::now();
-        bool loaded = true;
-        for (int r = 0; r < restarts; ++r) {
+        --methodsLeft;
+        const Clock::time_point begin = Now();
+        for (int r = 0; r < restarts && loaded; ++r) {
             if (g_watch.timed)
                 g_watch.deadline = std::min(
                     global - reserve, begin + std::chrono::duration_cast<Clock::duration>(
                                                   std::chrono::duration<double>(share * (r + 1) / restarts)));
-            if (!LoadNestInstance(inst).empty()) {
-                loaded = false;
-                break;
-            }
-            NestRun once = run;
-            g_watch.method = MethodName(m);
-            const Clock::time_point t0 = Clock::now();
-            double length = 0;
-            int count = 0;
-            // The searches seed the engine with their time value plus the offset: the offset
-            // makes up for the time, so that every method draws the same numbers whatever
-            // time it was given.
-            const int time = strategy ? StrategyCode(m) : limit;
             const uint32_t seed = static_cast<uint32_t>(budget.seed) + static_cast<uint32_t>(r) * 1000003u;
-            EngineSeed(seed);
-            NSetSeed(static_cast<int>(seed - static_cast<uint32_t>(time)));
-            NSetSearch(SearchOf(m), budget.rounds);
-            const int ok = NAutoNest(0, time, 100.0, 1, &length, ids.data(), centres.data(), angles.data(),
-                                     flips.data(), folds.data(), &count);
-            NSetSearch(NSearch::ByTime, 0);
-            const NWorld* w = LaymorWorld();
-            once.ran = true;
-            if (ok && w && w->GetNofInsts() > 0) {
-                once.compacted = CompactMarker();
-                once.placed = w->GetNofInsts();
-                once.length = w->GetLength(-1);
-                once.density = once.length > 0 ? w->GetPlacedArea() / (once.length * inst.height) : 0;
-            }
-            once.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-            const bool better = once.Beats(best);
-            if (better) {
-                best = once;
-                if (once.Complete()) {
-                    bestWorld = std::make_unique<NWorld>();
-                    bestWorld->CopyFrom(*w);
-                }
-            }
-            if (watch)
-                watch(once, better);
+            const NestRun once = RunMethodOnce(inst, m, limit, seed, budget.rounds, arrays);
+            loaded = once.ran;
+            if (loaded)
+                judge(once);
         }
         if (!loaded)
             break;
     }
-    if (bestWorld && best.Complete())
-        ShrinkBest(*bestWorld, best, budget, end, watch);
+    // No method completed the marker in its share: the search that came closest goes on,
+    // from fresh seeds, with the rest of the time, until the marker is complete; the
+    // shrinking then gets what is left.
+    if (loaded && g_watch.timed && budget.rounds <= 0 && !best.Complete()) {
+        const NestMethod m = best.ran && !IsStrategy(best.method) ? best.method : NestMethod::ByTime;
+        g_watch.stopWhenComplete = true;
+        g_watch.deadline = end - reserve;
+        for (uint32_t r = 1; loaded && !best.Complete(); ++r) {
+            const double left = std::chrono::duration<double>(g_watch.deadline - Now()).count();
+            if (left < 0.05)
+                break;
+            const int limit = std::clamp(static_cast<int>(std::ceil(left)), 1, 59999);
+            const uint32_t seed = static_cast<uint32_t>(budget.seed) + r * 7919u;
+            NestRun once = RunMethodOnce(inst, m, limit, seed, 0, arrays);
+            loaded = once.ran;
+            if (loaded)
+                judge(once);
+        }
+        g_watch.stopWhenComplete = false;
+    }
+    if (g_watch.timed && !best.Complete() && best.ran)
+        best.timeUp = Now() >= end - reserve - std::chrono::milliseconds(50);
+    // Where the shrinking cannot work on the marker (too many pieces), the search goes on
+    // from fresh seeds with the rest of the time, the shorter complete marker kept.
+    if (bestWorld && best.Complete() && !ShrinkBest(*bestWorld, best, budget, end, watch) && loaded &&
+        g_watch.timed && budget.rounds <= 0) {
+        const NestMethod m = IsStrategy(best.method) ? NestMethod::ByTime : best.method;
+        g_watch.deadline = end - reserve;
+        for (uint32_t r = 1; loaded; ++r) {
+            const double left = std::chrono::duration<double>(g_watch.deadline - Now()).count();
+            if (left < 0.05)
+                break;
+            const int limit = std::clamp(static_cast<int>(std::ceil(left)), 1, 59999);
+            const NestRun once =
+                RunMethodOnce(inst, m, limit, static_cast<uint32_t>(budget.seed) + r * 104729u, 0, arrays);
+            loaded = once.ran;
+            if (loaded)
+                judge(once);
+        }
+    }
     if (g_watch.show)
         std::fprintf(stderr, "\n");
     NSetUpdateCB(nullptr);

@@ -10,6 +10,7 @@
 
 #include "laymoralgo/cli/NestInput.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -59,6 +60,8 @@ struct NestRun {
     double density = 0;
     double compacted = 0;  // the length the packer took off
     double seconds = 0;
+    // Incomplete, and the time limit ended the run: no method completed the marker in time.
+    bool timeUp = false;
     bool Complete() const { return ran && pieces > 0 && placed == pieces; }
     // Complete beats incomplete; then the shorter marker; then more pieces placed.
     bool Beats(const NestRun& other) const;
@@ -74,12 +77,17 @@ double CompactMarker();
 using NestWatch = std::function<void(const NestRun& run, bool best)>;
 
 // Runs every method in turn on the instance within the methods' share of the time
-// (MethodsSeconds); the time not used by one is shared among the ones after it. The rest
-// of the time (with a round limit: as many cuts as rounds) goes to strip shrinking on the
-// best complete marker, reported as one more run. The engine's world is left holding the
+// (MethodsSeconds); the time not used by one is shared among the ones after it. When none
+// completed the marker, the search that placed the most goes on from fresh seeds until one
+// does or the time is up (reported as more runs of it). The rest of the time (with a round
+// limit: as many cuts as rounds) goes to strip shrinking on the best complete marker,
+// reported as one more run. The engine's world is left holding the
 // last method's marker, or the shrunk marker; the best run is returned (ran false when
 // none ran).
 NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const NestWatch& watch);
+
+// Tests replace the clock the driver shares its time by (empty: the steady clock).
+void SetNestDriverClock(std::function<std::chrono::steady_clock::time_point()> clock);
 
 // The share of a run's time the methods get before strip shrinking takes over: as the
 // marker program's runs (RunShareOfTime) where the staged search runs (from 40 pieces),
@@ -90,7 +98,7 @@ double MethodsSeconds(double seconds, const NestInstance& inst);
 // time itself below 40 pieces, and runs only from 40 on.
 bool MethodApplies(NestMethod method, const NestInstance& inst);
 
-// The share of the time left that a method may use, of the searches still to run (itself
-// among them): the strategies build their marker at once and stop only at the time limit,
-// the searches share the time equally.
-double MethodShare(NestMethod method, double secondsLeft, int searchesLeft);
+// The share of the time left that a method may use, of the methods still to run (itself
+// among them): an equal share each, strategies and searches alike; a strategy that builds
+// its marker at once leaves the rest to the methods after it.
+double MethodShare(NestMethod method, double secondsLeft, int methodsLeft);

@@ -150,10 +150,19 @@ TEST(NestDriver, CompletenessComesBeforeLength)
 
 TEST(NestDriver, TheTimeIsSharedAmongTheSearches)
 {
-    EXPECT_DOUBLE_EQ(MethodShare(NestMethod::ByTime, 30, 3), 10);
-    EXPECT_DOUBLE_EQ(MethodShare(NestMethod::ThreeSlots, 7, 1), 7);
-    // The strategies build at once: only the time limit stops them.
-    EXPECT_DOUBLE_EQ(MethodShare(NestMethod::Matching, 30, 3), 30);
+    // An equal share of the time left for each method still to run, strategies too: a
+    // strategy that builds slowly on a large order leaves the searches their time.
+    struct Case {
+        NestMethod method;
+        double left;
+        int methods;
+        double share;
+    } const cases[] = {{NestMethod::ByTime, 30, 3, 10},
+                       {NestMethod::ThreeSlots, 7, 1, 7},
+                       {NestMethod::Matching, 14, 7, 2},
+                       {NestMethod::RectIrregular, 12, 4, 3}};
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(MethodShare(c.method, c.left, c.methods), c.share) << MethodName(c.method);
 }
 
 // Where the staged search runs (from 40 pieces) the methods get the marker program's share
@@ -187,4 +196,31 @@ TEST(NestDriver, SeveralThreadsShrinkIndependentlyAndKeepTheShortest)
     EXPECT_LE(many.best.length, one.best.length + 1e-9);
     // The same seed and rounds give the same marker again, every marker shown sound.
     EXPECT_EQ(Drive(inst, four, true).json, many.json);
+}
+
+// A clock that moves a quarter second at every reading: no method's share lets a search
+// lay the whole order (every step of a search reads it). The search that came closest
+// goes on with the rest of the time and completes the marker, and the shrinking works on it.
+TEST(NestDriver, WhenNoMethodCompletesTheSearchGoesOnWithTheRestOfTheTime)
+{
+    // Six times over, too many pieces for the strategies to lay them all at once.
+    NestInstance inst = ReadNestInstance(Sample("sharp.json"));
+    for (auto& item : inst.items)
+        item.demand *= 6;
+    auto t = std::chrono::steady_clock::now();
+    SetNestDriverClock([&t] { return t += std::chrono::milliseconds(250); });
+    NestBudget budget;
+    budget.seconds = 60;
+    const Outcome o = Drive(inst, budget, true);
+    SetNestDriverClock(nullptr);
+    ASSERT_GT(o.runs.size(), std::size(kNestMethods));
+    for (std::size_t k = 0; k < std::size(kNestMethods); ++k)
+        EXPECT_FALSE(o.runs[k].Complete())
+            << MethodName(o.runs[k].method) << ": every method is to be cut short";
+    const NestRun& after = o.runs[std::size(kNestMethods)];
+    EXPECT_NE(after.method, NestMethod::StripShrinking);
+    EXPECT_TRUE(after.Complete());
+    ASSERT_TRUE(o.best.Complete());
+    EXPECT_FALSE(o.best.timeUp);
+    EXPECT_EQ(o.runs.back().method, NestMethod::StripShrinking);
 }
