@@ -17,6 +17,8 @@
 #include "laymor/orders/BatchFile.h"
 #include "laymor/shell/MarkerSettings.h"
 #include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/MarkerGeos.h"
+#include "laymor/testing/MarkerTest.h"
 #include "platform/profile.h"
 
 namespace {
@@ -130,6 +132,54 @@ TEST_F(BatchImportScenarioTest, StartedBatchWaitsForItsNestingAndContinueSavesIt
     ASSERT_TRUE(laymor::ReadMarkerFile(result.c_str(), 0));
     EXPECT_EQ(Marker().Items.count, 4);
     EXPECT_NEAR(Marker().MarkerWidth, 70.0, 0.01);
+}
+
+// IMPORT places a copy of each piece; a NEST after it without CLEAR keeps those copies
+// where they lie and nests the rest of the order around them: no nested piece overlaps
+// a kept one, by GEOS, whichever nesting the statement asks for.
+TEST_F(BatchImportScenarioTest, NestAfterImportLaysNoPieceOverTheImportedCopies)
+{
+    // Pieces of straight and slanted edges 11 to 30 long, apart on the drawing.
+    importtest::Dxf d;
+    const auto piece = [&d](std::vector<std::pair<double, double>> p) {
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            const auto& [x1, y1] = p[i];
+            const auto& [x2, y2] = p[(i + 1) % p.size()];
+            d.Line(x1, y1, x2, y2);
+        }
+    };
+    piece({{0, 0}, {30, 0}, {30, 11}, {0, 11}});
+    piece({{40, 0}, {70, 0}, {40, 25}});
+    piece({{80, 0}, {110, 0}, {104, 18}, {86, 18}});
+    piece({{120, 0}, {143, 0}, {143, 9}, {131, 9}, {131, 27}, {120, 27}});
+    piece({{150, 0}, {167, 0}, {167, 29}, {150, 29}});
+    Start();
+    env.Write("pieces.dxf", d.Str());
+    for (const char* nest : {"@NEST /ALGORITHM=QUICK /TIME=2", "@NEST /ALGORITHM=QUALITY /TIME=2"}) {
+        SCOPED_TRACE(nest);
+        laymor::NewMarker(1);  // the last round's marker left without a question
+        env.Write("day.btf", std::string("@NEW /NAME=day\n@UNIT CM\n"
+                                         "@IMPORT /FILE=pieces.dxf /FORMAT=DXF /QUANTITY=6\n"
+                                         "@MARKER /LENGTH=1000 /HEIGHT=41\n") +
+                                 nest + "\n");
+        AnswerDialog([&](platform::Dialog& dialog) {
+            dialog.SetDlgItemText(4347, env.Path("day.btf"));
+            dialog.SendCommand(4347, platform::EN_CHANGE);
+            dialog.SetDlgItemText(4348, env.Path("day.msg"));
+            dialog.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"Nesting", "Start Batch..."}));
+        ASSERT_TRUE(WaitFor([] { return Marker().NestingBusyState == 0; }, 60));
+        // The five imported copies and the 25 nested.
+        ASSERT_EQ(Marker().Items.count, 30);
+        const auto outlines = laymortest::PlacedOutlines();
+        laymortest::MarkerGeos geos;
+        for (std::size_t a = 0; a < 5; ++a)
+            for (std::size_t b = 5; b < outlines.size(); ++b)
+                EXPECT_EQ(geos.OverlapArea({outlines[a], outlines[b]}), 0.0)
+                    << "copy " << a << ", piece " << b;
+        EXPECT_EQ(geos.OverlapArea(outlines), 0.0);
+    }
 }
 
 TEST_F(BatchImportScenarioTest, BatchOnTheCommandLineReportsBesideItself)
