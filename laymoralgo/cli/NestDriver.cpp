@@ -385,6 +385,9 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
             loaded = once.ran;
             if (loaded)
                 judge(once);
+            // A marker the engine refuses, or where it lays nothing, no other seed mends.
+            if (once.placed == 0)
+                break;
         }
         g_watch.stopWhenComplete = false;
     }

@@ -224,3 +224,22 @@ TEST(NestDriver, WhenNoMethodCompletesTheSearchGoesOnWithTheRestOfTheTime)
     EXPECT_FALSE(o.best.timeUp);
     EXPECT_EQ(o.runs.back().method, NestMethod::StripShrinking);
 }
+
+// A clock that moves two seconds at every reading: the time ends before any search lays
+// the whole order, and the run says it was the time limit that ended it incomplete.
+TEST(NestDriver, ARunTheTimeEndsIncompleteSaysSo)
+{
+    NestInstance inst = ReadNestInstance(Sample("sharp.json"));
+    for (auto& item : inst.items)
+        item.demand *= 6;
+    auto t = std::chrono::steady_clock::now();
+    SetNestDriverClock([&t] { return t += std::chrono::seconds(2); });
+    NestBudget budget;
+    budget.seconds = 60;
+    const Outcome o = Drive(inst, budget, true);
+    SetNestDriverClock(nullptr);
+    ASSERT_TRUE(o.best.ran);
+    EXPECT_FALSE(o.best.Complete());
+    EXPECT_TRUE(o.best.timeUp);
+    EXPECT_NE(o.runs.back().method, NestMethod::StripShrinking);
+}
