@@ -318,13 +318,16 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
             watch(once, better);
     };
     bool loaded = true;
+    // A search its share cut short of the whole order: the searches after it would be cut
+    // the same way, and the time goes to completing the marker at once.
+    bool cutShort = false;
     for (NestMethod m : kNestMethods) {
         NestRun run;
         run.method = m;
         run.pieces = inst.Pieces();
         run.applies = MethodApplies(m, inst);
         const bool strategy = IsStrategy(m);
-        if (!run.applies) {
+        if (!run.applies || cutShort) {
             if (watch)
                 watch(run, false);
             continue;
@@ -364,6 +367,10 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
             loaded = once.ran;
             if (loaded)
                 judge(once);
+            cutShort =
+                !strategy && g_watch.timed && budget.rounds <= 0 && once.placed > 0 && !once.Complete();
+            if (cutShort)
+                break;
         }
         if (!loaded)
             break;
