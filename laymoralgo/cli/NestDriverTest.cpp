@@ -198,21 +198,33 @@ TEST(NestDriver, SeveralThreadsShrinkIndependentlyAndKeepTheShortest)
     EXPECT_EQ(Drive(inst, four, true).json, many.json);
 }
 
-// A clock that moves a quarter second at every reading: no method's share lets a search
-// lay the whole order (every step of a search reads it). The search that came closest
-// goes on with the rest of the time and completes the marker, and the shrinking works on it.
-TEST(NestDriver, WhenNoMethodCompletesTheSearchGoesOnWithTheRestOfTheTime)
+namespace {
+
+// sharp.json six times over (too many pieces for the strategies to lay all at once) in a
+// run of 60 s on a driver clock that moves `step` at every reading: every step of a
+// search reads it, so the steps a share allows are counted, whatever the machine.
+Outcome DriveOnSteppingClock(std::chrono::milliseconds step)
 {
-    // Six times over, too many pieces for the strategies to lay them all at once.
     NestInstance inst = ReadNestInstance(Sample("sharp.json"));
     for (auto& item : inst.items)
         item.demand *= 6;
     auto t = std::chrono::steady_clock::now();
-    SetNestDriverClock([&t] { return t += std::chrono::milliseconds(250); });
+    SetNestDriverClock([&t, step] { return t += step; });
     NestBudget budget;
     budget.seconds = 60;
-    const Outcome o = Drive(inst, budget, true);
+    Outcome o = Drive(inst, budget, true);
     SetNestDriverClock(nullptr);
+    return o;
+}
+
+}  // namespace
+
+// A quarter second a reading: no method's share lets a search lay the whole order. The
+// search that came closest goes on with the rest of the time and completes the marker,
+// and the shrinking works on it.
+TEST(NestDriver, WhenNoMethodCompletesTheSearchGoesOnWithTheRestOfTheTime)
+{
+    const Outcome o = DriveOnSteppingClock(std::chrono::milliseconds(250));
     ASSERT_GT(o.runs.size(), std::size(kNestMethods));
     for (std::size_t k = 0; k < std::size(kNestMethods); ++k)
         EXPECT_FALSE(o.runs[k].Complete())
@@ -225,19 +237,11 @@ TEST(NestDriver, WhenNoMethodCompletesTheSearchGoesOnWithTheRestOfTheTime)
     EXPECT_EQ(o.runs.back().method, NestMethod::StripShrinking);
 }
 
-// A clock that moves two seconds at every reading: the time ends before any search lays
-// the whole order, and the run says it was the time limit that ended it incomplete.
+// Two seconds a reading: the time ends before any search lays the whole order, and the
+// run says it was the time limit that ended it incomplete.
 TEST(NestDriver, ARunTheTimeEndsIncompleteSaysSo)
 {
-    NestInstance inst = ReadNestInstance(Sample("sharp.json"));
-    for (auto& item : inst.items)
-        item.demand *= 6;
-    auto t = std::chrono::steady_clock::now();
-    SetNestDriverClock([&t] { return t += std::chrono::seconds(2); });
-    NestBudget budget;
-    budget.seconds = 60;
-    const Outcome o = Drive(inst, budget, true);
-    SetNestDriverClock(nullptr);
+    const Outcome o = DriveOnSteppingClock(std::chrono::seconds(2));
     ASSERT_TRUE(o.best.ran);
     EXPECT_FALSE(o.best.Complete());
     EXPECT_TRUE(o.best.timeUp);
