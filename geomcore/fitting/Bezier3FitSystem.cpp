@@ -228,8 +228,9 @@ void Bezier3FittingEngine::SpanRightHandSides(BreakPointRecord& P, BreakPointRec
             b = S;
         if (a > b || b > S)
             ThrowAlgoException(AlgoDegenerate);
-        if (margin &&
-            ((P.IsCorner() && visit < m) || (!P.IsCorner() && C.IsCorner() && count - 1 - visit < m)))
+        // Both corner ends alike, as MarginRange narrows the Gram at both: the data
+        // term and its right-hand side then see the same part of the source.
+        if (margin && ((P.IsCorner() && visit < m) || (C.IsCorner() && count - 1 - visit < m)))
             return true;
         if (b - a <= 1e-12)
             return true;
@@ -313,8 +314,10 @@ void Bezier3FittingEngine::EnsureRightHandSides(BreakPointRecord& P, BreakPointR
 void Bezier3FittingEngine::AssembleCurveSpan(short mode, BreakPointRecord& P, BreakPointRecord& C,
                                              BorderedBandMatrix& matrix, double* rhs, int base, int total)
 {
+    // The discrete data Gram refuses a corner margin before the missing right-hand
+    // side fails any discrete fit.
     if (discrete != 0)
-        ThrowAlgoException(AlgoDegenerate);
+        ThrowAlgoException(cornerMargin > 0 ? AlgoInvalidInput : AlgoDegenerate);
     const double S = SpanLength(P, C);
     if ((C.flags & BreakPointRecord::gramCached) == 0) {
         double a0 = 0.0, a1 = S;

@@ -254,3 +254,51 @@ TEST(Bezier3Fitting, SingularSystemIsRefused)
 }
 
 }  // namespace
+
+// The pieces inside the corner margin are left out at both corner ends, as the margin
+// narrows the Gram matrix at both: a straight source then fits exactly in one span.
+TEST(Bezier3Fitting, CornerMarginLeavesBothEndsOut)
+{
+    struct Case {
+        int segments;
+        short margin;
+    } cases[] = {{12, 1}, {12, 3}, {7, 2}, {30, 5}, {5, 1}};
+    for (const Case& c : cases) {
+        const double length = 10.0 * c.segments;
+        Path source;
+        for (int k = 0; k < c.segments; ++k)
+            source.records.push_back(new InterfaceSegment(Line({10.0 * k, 0}, {10.0 * k + 10.0, 0})));
+        Bezier3FittingInterface fit(0.05, 0, 0, 0, c.margin);
+        fit.ProvideSourceToFit(source.records);
+        InputBreakPoint a = Corner(FixedCorner, 0, 0.0, {0, 0});
+        InputBreakPoint e = Corner(FixedCorner, 2, c.segments, {length, 0});
+        std::list<InputBreakPoint*> points{&a, &e};
+        fit.ProvideBreakPoints(points);
+        ASSERT_EQ(CodeOf([&] { fit.PerformFitting(0.0, c.segments, 0); }), -1) << c.segments;
+        Path out;
+        fit.GetResults(out.records);
+        ASSERT_EQ(out.records.size(), 1u) << c.segments << " segments, margin " << c.margin;
+        EXPECT_NEAR(out.records[0]->control1.x, length / 3.0, 1e-6) << c.segments;
+        EXPECT_NEAR(out.records[0]->control2.x, 2.0 * length / 3.0, 1e-6) << c.segments;
+        EXPECT_NEAR(out.records[0]->control1.y, 0.0, 1e-9);
+        EXPECT_NEAR(out.records[0]->control2.y, 0.0, 1e-9);
+    }
+}
+
+// The discrete data term has no right-hand side; with a corner margin its Gram refuses
+// the input first.
+TEST(Bezier3Fitting, DiscreteFitFails)
+{
+    for (short margin : {0, 1}) {
+        const std::vector<InterfacePoint> pts = SampleCurve(Wave, 60, false);
+        Path source;
+        AppendChords(source, pts);
+        Bezier3FittingInterface fit(0.05, 0, 1, 0, margin);
+        fit.ProvideSourceToFit(source.records);
+        InputBreakPoint a = Corner(FixedCorner, 0, 0.0, pts.front());
+        InputBreakPoint e = Corner(FixedCorner, 2, 60.0, pts.back());
+        std::list<InputBreakPoint*> points{&a, &e};
+        fit.ProvideBreakPoints(points);
+        EXPECT_EQ(CodeOf([&] { fit.PerformFitting(0.0, 60.0, 0); }), margin > 0 ? 6 : 4) << margin;
+    }
+}
