@@ -148,7 +148,7 @@ void KerningEngine::BuildPolyline(const KerningPoints& points, KerningChain& cha
         chain.push_back(NewLine(previous, current));
         previous = current;
     }
-    if (!chain.empty() && PointsEqual(*points.front(), *points.back(), repeatTolerance) && chain.size() > 1)
+    if (!chain.empty() && PointsEqual(*points.front(), *points.back(), repeatTolerance))
         chain.back()->AttachEndPoint(chain.front()->start);
 }
 

@@ -511,7 +511,9 @@ TEST(AutoKerningTest, ChainOperations)
         EXPECT_EQ(chain[i]->end, chain[i + 1]->start);
     KerningEngine::RotateChain(chain, 1.0, 5e-5);  // next to no turn: nothing moves
     EXPECT_EQ(*chain[1]->start, (InterfacePoint{0, 1}));
-    KerningEngine::RotateChain(chain, -1.0, 0.0);  // a half turn, made
+    // A half turn is made although its sine is next to nothing: skipping it would leave a
+    // glyph upside down on a path that runs towards -x.
+    KerningEngine::RotateChain(chain, -1.0, 0.0);
     EXPECT_EQ(*chain[1]->start, (InterfacePoint{0, -1}));
     KerningEngine::RotateChain(chain, -1.0, 0.0);
     EXPECT_EQ(*chain[1]->start, (InterfacePoint{0, 1}));
@@ -524,6 +526,40 @@ TEST(AutoKerningTest, ChainOperations)
     KerningEngine::VertexBox(chain, box);
     EXPECT_EQ(box.xmin, 1.0);
     EXPECT_EQ(box.ymax, 4.0);
+}
+
+// A chain closes on its first point whenever the last input point lies on it, even with
+// one segment made.
+TEST(AutoKerningTest, BuildPolylineCloses)
+{
+    struct Case {
+        const char* name;
+        std::vector<InterfacePoint> points;
+        std::size_t segments;
+        bool closed;
+    } cases[] = {
+        {"square", {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}}, 4, true},
+        {"open", {{0, 0}, {0, 1}, {1, 1}}, 2, false},
+        {"one segment back on its start", {{0, 0}, {1.5e-4, 0}, {0.8e-4, 0}}, 1, true},
+        {"one segment", {{0, 0}, {1, 0}}, 1, false},
+        {"one point", {{0, 0}, {0.5e-4, 0}}, 0, false},
+    };
+    Path path{Line({0, 0}, {10, 0})};
+    KerningEngine e(path.records, 0.1, false);
+    for (const Case& c : cases) {
+        Points points;
+        for (const InterfacePoint& p : c.points)
+            points.list.push_back(new InterfacePoint(p));
+        KerningChain chain;
+        e.BuildPolyline(points.list, chain);
+        ASSERT_EQ(chain.size(), c.segments) << c.name;
+        if (chain.empty())
+            continue;
+        EXPECT_EQ(chain.back()->end == chain.front()->start, c.closed) << c.name;
+        // A closed chain's shared point moves once.
+        KerningEngine::TranslateChain(chain, {1, 0});
+        EXPECT_EQ(chain.front()->start->x, c.points.front().x + 1.0) << c.name;
+    }
 }
 
 }  // namespace
