@@ -91,8 +91,8 @@ void Even_Combine::ProcessCluster(int vertexCount, SweepEdgePair* pairs, int end
         if (e.onResult)
             PassThrough(startedIds[0], endedIds[0]);
     } else {
-        ProcessGeneralCluster(vertexCount, pairs, endedCount, endedIds, endedSlots, startedCount, startedIds,
-                              startedGroups, upperId, lowerId);
+        // A plain vertex joins two edges of one contour: any other count is broken input.
+        throw AlgoDegenerate;
     }
 }
 
@@ -154,7 +154,9 @@ void Even_Combine::PassThrough(int started, int ended)
     BooleanEdge& s = E(started);
     ResultLoop& loop = loops[static_cast<std::size_t>(l)];
     const LoopPiece piece = Piece(started, Laid(started));
-    if (e.atBack == 0)
+    // The region above an even edge is the kept side, so the loop runs into the vertex
+    // at its front.
+    if (e.countA != 0)
         loop.pieces.push_front(piece);
     else
         loop.pieces.push_back(piece);
@@ -182,7 +184,7 @@ void Even_Combine::CloseAtEnd(int lower, int upper)
     }
     // The loop along the upper edge runs into the vertex at its back where the
     // region above the upper edge is the one not kept.
-    MoveLoop(a, b, E(lower).atBack == 1);
+    MoveLoop(a, b, E(upper).countA != 0);
     if (recordTagMode == 1 && loops[static_cast<std::size_t>(a)].container == -1)
         TakeTagIfHigher(a, loops[static_cast<std::size_t>(b)].tagRecord);
 }
@@ -272,8 +274,7 @@ void Even_Combine::PassAtVertex(int vertex, int started, int ended, int parity, 
     if (loop == -1)
         e.loop = l;
     TakeTagAlong(l, started, ended, Effective(started));
-    const bool back = e.atBack == 1;
-    (void)parity;
+    const bool back = (parity == -1 ? e.countA : parity) == 0;
     TurnLoopOnto(l, back, started, Laid(started), vertex);
     BooleanEdge& st = E(started);
     const int8_t was = st.onResult;
