@@ -346,15 +346,13 @@ int OrAnd(ListOp op, std::deque<InterfaceShape*>& in, std::deque<InterfaceShape*
     if (AnyMissing(in))
         return AlgoInvalidInput;
     Progress progress{callback, range.start, range.end};
-    if (n == 1) {
+    // A clean shape alone goes through the sweep like any list: it is the result, and
+    // runs the way every union's result runs, not the way it came in.
+    const int need = count == -1 ? 1 : count;
+    if (n == 1 && (in[0]->simple == 0 || (op == ListOp::And && need > 1))) {
         int code = ShapeDone;
-        const int need = count == -1 ? 1 : count;
-        if (op == ListOp::Or || need <= 1) {
-            if (in[0]->simple == 0)
-                code = ShapeCombine(in, out, tolerance, callback, range);
-            else
-                AppendCopy(*in[0], out, computeBox && op == ListOp::And);
-        }
+        if (op == ListOp::Or || need <= 1)
+            code = ShapeCombine(in, out, tolerance, callback, range);
         progress.value = range.end;
         progress.Report();
         return code;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -558,5 +559,48 @@ TEST(ShapeFunctions, CurvesAnywhereInAShapeAreLoadedAsChords)
         Shapes out;
         ASSERT_EQ(ShapeOr(in.list, out.list, 0.001, nullptr, {}), ShapeDone);
         EXPECT_NEAR(TotalArea(out.list), std::fabs(total) + 1.0, 3e-3);
+    }
+}
+
+// A union's result runs one way, however many shapes went in and whichever way the
+// clean input ran.
+TEST(ShapeFunctions, OneCleanShapeTakesTheResultOrientation)
+{
+    struct Row {
+        const char* name;
+        std::function<int(Shapes&, Shapes&)> call;
+    };
+    const Row rows[] = {
+        {"or", [](Shapes& in, Shapes& out) { return ShapeOr(in.list, out.list, 0.001, nullptr, {}); }},
+        {"and of one",
+         [](Shapes& in, Shapes& out) { return ShapeAnd(in.list, out.list, 0.001, 1, false, nullptr, {}); }},
+    };
+    for (const Row& row : rows) {
+        double reference = 0.0;
+        for (bool reversed : {false, true}) {
+            std::vector<InterfacePoint> square = Rect(0, 0, 2, 1);
+            if (reversed)
+                std::reverse(square.begin(), square.end());
+            for (int count : {1, 2}) {
+                SCOPED_TRACE(testing::Message() << row.name << (reversed ? " reversed, " : ", ") << count);
+                Shapes in;
+                in.Add({Polygon(square)}, 5);
+                if (count == 2)
+                    in.Add({Polygon(Rect(10, 0, 11, 1))}, 6);
+                Shapes out;
+                ASSERT_EQ(row.call(in, out), ShapeDone);
+                ASSERT_EQ(out.list.size(), static_cast<std::size_t>(count));
+                const InterfaceShape* first = out.list[0];
+                for (const InterfaceShape* s : out.list)
+                    if (std::fabs(ContourSignedArea(*s->contours[0])) > 1.5)
+                        first = s;
+                const double area = ContourSignedArea(*first->contours[0]);
+                EXPECT_NEAR(std::fabs(area), 2.0, 1e-9);
+                EXPECT_EQ(first->tag, reinterpret_cast<void*>(5));
+                if (reference == 0.0)
+                    reference = area;
+                EXPECT_GT(area * reference, 0.0);
+            }
+        }
     }
 }
