@@ -297,3 +297,41 @@ TEST_F(CompactionRunTest, ConvertorCodes)
     EXPECT_LT(all.counts[0], 80);
     EXPECT_EQ(all.arrays[0], wavy) << "the caller's outline is left as it was";
 }
+
+namespace {
+// Stops as the user does at the run's first own report after a linear program
+// has reported: the top of the second loop.
+const CompactionProgress* g_runBlock = nullptr;
+bool g_programSeen = false;
+int32_t StopAfterFirstLoop(CompactionProgress* block)
+{
+    if (g_runBlock == nullptr)
+        g_runBlock = block;
+    if (block != g_runBlock)
+        g_programSeen = true;
+    else if (g_programSeen)
+        block->stopCode = CompactionUserStop;
+    return 0;
+}
+}  // namespace
+
+TEST_F(CompactionRunTest, StopBeforeTheSecondLoopKeepsTheFirstLoopsMoves)
+{
+    CompactionSettings one;
+    one.loops = 1;
+    const CompactionRun reference = RunCompaction(Loose(), one);
+    ASSERT_EQ(reference.result, CompactionLoopsLimit);
+    ASSERT_NE(reference.results[0].x, -5.0) << "the first loop moves the pieces";
+
+    g_runBlock = nullptr;
+    g_programSeen = false;
+    CompactionSetCallbackFunction(StopAfterFirstLoop);
+    const CompactionRun stopped = RunCompaction(Loose(), CompactionSettings{});
+    EXPECT_TRUE(g_programSeen);
+    EXPECT_EQ(stopped.result, CompactionUserStop);
+    ASSERT_EQ(stopped.results.size(), reference.results.size());
+    for (std::size_t i = 0; i < reference.results.size(); ++i) {
+        EXPECT_EQ(stopped.results[i].x, reference.results[i].x) << i;
+        EXPECT_EQ(stopped.results[i].y, reference.results[i].y) << i;
+    }
+}

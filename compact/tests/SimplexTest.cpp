@@ -323,3 +323,16 @@ TEST(Simplex, RefusedInput)
     EXPECT_EQ(lp.Calculate(&x), 1);
     EXPECT_EQ(x, 42.0);
 }
+
+// Every kind stores its row as b followed by the negated coefficients.
+TEST(Simplex, StoredRowsNegateTheCoefficients)
+{
+    for (ConstraintKind kind : {LessOrEqual, MoreOrEqual, Equal}) {
+        LinearProgrammingSimplexMethod lp(2, std::vector<double>{1, 1}.data());
+        const double row[] = {5, 1, 0};
+        lp.AddConstraint(kind, row);
+        EXPECT_EQ(lp.StoredRows(kind), (std::vector<double>{5, -1, 0})) << kind;
+        for (ConstraintKind other : {LessOrEqual, MoreOrEqual, Equal})
+            EXPECT_TRUE(other == kind || lp.StoredRows(other).empty()) << kind << " " << other;
+    }
+}
