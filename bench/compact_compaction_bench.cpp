@@ -81,7 +81,7 @@ void BM_Compaction(benchmark::State& state)
     state.counters["loops_per_s"] = benchmark::Counter(loops, benchmark::Counter::kIsRate);
     state.counters["regions"] = regions;
 }
-BENCHMARK(BM_Compaction)->Arg(50)->Arg(200)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compaction)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The region set-up on its own: the neighbour search and the regions of every pair
 // it finds, on markers of 50 to 1,000 pieces. Counters: the pairs, the search's and
@@ -192,6 +192,6 @@ void BM_LoopProgramBesideGlpk(benchmark::State& state)
         rows += built->StoredRows(kind).size() / (std::size_t(n) + 1);
     state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_LoopProgramBesideGlpk)->Arg(200)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoopProgramBesideGlpk)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -85,6 +85,8 @@ private:
     double SumOutlines(const InterfacePoint* a, int32_t aCount, const InterfacePoint* b, int32_t bCount);
     void AddPairRows(LinearProgrammingSimplexMethod& solver, int32_t a, NeighbourLink& link);
     void AddBoundRows(LinearProgrammingSimplexMethod& solver);
+    // Where the bound rows (and non-negativity) let each variable go.
+    void VariableBox(std::vector<double>& lower, std::vector<double>& upper) const;
     void AddRow(LinearProgrammingSimplexMethod& solver, ConstraintKind kind, double b, int32_t variable,
                 double coefficient);
     // The used length of the pieces where they now lie: the largest x of their boxes.
@@ -127,6 +129,7 @@ private:
     std::vector<double> objective;
     std::vector<double> row;
     std::vector<double> solution;
+    std::vector<double> lower, upper;  // the variables' box of the loop being built
     int64_t lastPivotCount = 0;
     // A loop may leave the marker longer than one before it (a linearisation that lets the
     // boundary give way): the shortest marker the run passed through, the start among them,

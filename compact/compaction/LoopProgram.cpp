@@ -2,11 +2,44 @@
 // every piece (its step and the marker's edges) and the boundary's height,
 // minimising the boundary's x.
 
+#include <algorithm>
+#include <limits>
+
 #include "compact/compaction/CompactionProblem.h"
 #include "compact/simplex/LinearProgrammingSimplexMethod.h"
 
+void CompactionProblem::VariableBox(std::vector<double>& lower, std::vector<double>& upper) const
+{
+    const double t = minDistTol, g = gap, w = markerWidth;
+    lower.assign(static_cast<std::size_t>(variableCount), 0.0);
+    upper.assign(static_cast<std::size_t>(variableCount), std::numeric_limits<double>::infinity());
+    for (int32_t k = 0; k < pieceCount; ++k) {
+        const CompactionPiece& p = pieces[static_cast<std::size_t>(k)];
+        const InterfacePoint c = p.Reference();
+        const std::size_t x = 2 * static_cast<std::size_t>(k), y = x + 1;
+        if (fixedPieces[k] != 0) {
+            lower[x] = upper[x] = c.x;
+            lower[y] = upper[y] = c.y;
+            continue;
+        }
+        const GeomBoundBox& box = p.bounds;
+        lower[x] = box.xmin <= g ? c.x - box.xmin + t : c.x - g;
+        upper[x] = c.x + g;
+        lower[y] = box.ymin <= g ? c.y - box.ymin + t : c.y - g;
+        upper[y] = box.ymax + g >= w ? c.y + w - box.ymax : c.y + g;
+    }
+    const std::size_t by = 2 * static_cast<std::size_t>(pieceCount) + 1;
+    lower[by] = upper[by] = pieces[static_cast<std::size_t>(pieceCount)].Reference().y;
+}
+
+namespace {
+// How far inside its half-plane a row must stay over the whole box to be left out.
+constexpr double kRedundantRowMargin = 1e-7;
+}  // namespace
+
 std::unique_ptr<LinearProgrammingSimplexMethod> CompactionProblem::BuildLoopProgram()
 {
+    VariableBox(lower, upper);
     auto solver = std::make_unique<LinearProgrammingSimplexMethod>(variableCount, objective.data());
     solver->SetCallback(callback);
     for (int32_t k = 0; k < recordCount; ++k)
@@ -39,7 +72,19 @@ void CompactionProblem::AddPairRows(LinearProgrammingSimplexMethod& solver, int3
                               pieces[static_cast<std::size_t>(link.index)].Reference());
     region.BuildLines();
     double cA[2], cB[2], c0 = 0.0;
+    // A row that holds wherever the bound rows let both pieces go cannot bind: leaving
+    // it out keeps the program's feasible points and its optimum, and spares the
+    // tableau the rows of the far sides of a region.
+    const auto least = [](double c, double lo, double hi) {
+        return c >= 0.0 ? c * std::max(lo, 0.0) : c * hi;
+    };
+    const std::size_t va = ax - 1, vb = bx - 1;
     while (region.NextRow(cA, cB, &c0)) {
+        const double worst = c0 + least(cA[0], lower[va], upper[va]) +
+                             least(cA[1], lower[va + 1], upper[va + 1]) + least(cB[0], lower[vb], upper[vb]) +
+                             least(cB[1], lower[vb + 1], upper[vb + 1]);
+        if (worst > kRedundantRowMargin)
+            continue;
         // c0 + cA·A + cB·B ≥ 0, with a right-hand side that is not negative.
         const double sign = c0 >= 0.0 ? -1.0 : 1.0;
         row[0] = sign * -c0;
@@ -63,22 +108,19 @@ void CompactionProblem::AddRow(LinearProgrammingSimplexMethod& solver, Constrain
 
 void CompactionProblem::AddBoundRows(LinearProgrammingSimplexMethod& solver)
 {
-    const double t = minDistTol, g = gap, w = markerWidth;
     for (int32_t k = 0; k < pieceCount; ++k) {
-        const CompactionPiece& p = pieces[static_cast<std::size_t>(k)];
-        const InterfacePoint c = p.Reference();
         const int32_t x = 2 * k, y = 2 * k + 1;
+        const std::size_t ux = static_cast<std::size_t>(x), uy = static_cast<std::size_t>(y);
         if (fixedPieces[k] != 0) {
-            AddRow(solver, Equal, c.x, x, 1.0);
-            AddRow(solver, Equal, c.y, y, 1.0);
+            AddRow(solver, Equal, lower[ux], x, 1.0);
+            AddRow(solver, Equal, lower[uy], y, 1.0);
             continue;
         }
-        const GeomBoundBox& box = p.bounds;
-        AddRow(solver, MoreOrEqual, box.xmin <= g ? c.x - box.xmin + t : c.x - g, x, 1.0);
-        AddRow(solver, LessOrEqual, c.x + g, x, 1.0);
-        AddRow(solver, MoreOrEqual, box.ymin <= g ? c.y - box.ymin + t : c.y - g, y, 1.0);
-        AddRow(solver, LessOrEqual, box.ymax + g >= w ? c.y + w - box.ymax : c.y + g, y, 1.0);
+        AddRow(solver, MoreOrEqual, lower[ux], x, 1.0);
+        AddRow(solver, LessOrEqual, upper[ux], x, 1.0);
+        AddRow(solver, MoreOrEqual, lower[uy], y, 1.0);
+        AddRow(solver, LessOrEqual, upper[uy], y, 1.0);
     }
-    AddRow(solver, Equal, pieces[static_cast<std::size_t>(pieceCount)].Reference().y, 2 * pieceCount + 1,
-           1.0);
+    const int32_t by = 2 * pieceCount + 1;
+    AddRow(solver, Equal, lower[static_cast<std::size_t>(by)], by, 1.0);
 }

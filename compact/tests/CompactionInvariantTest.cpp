@@ -5,6 +5,12 @@
 
 #include "CompactionTestUtil.h"
 
+#include <algorithm>
+#include <memory>
+
+#include "compact/compaction/CompactionProblem.h"
+#include "compact/simplex/LinearProgrammingSimplexMethod.h"
+
 using namespace compacttest;
 
 namespace {
@@ -63,3 +69,53 @@ INSTANTIATE_TEST_SUITE_P(Markers, CompactionInvariants,
                                          MarkerCase{"rectangles_40_0_0005", 40, false, 3.0, 15, 0.0005},
                                          MarkerCase{"garments_40_0_0005", 40, true, 3.0, 15, 0.0005}),
                          [](const testing::TestParamInfo<MarkerCase>& i) { return i.param.name; });
+
+// A loop's program leaves out the pair rows that hold wherever the pieces may go this
+// loop; its optimum still keeps every pair row, so it is the optimum of them all.
+TEST(CompactionLoopProgram, RowsLeftOutHoldAtTheSolution)
+{
+    platform::testing::TempFolder folder{"compact-program"};
+    platform::testing::ScopedEnvVar home{"VELMORA_HOME", folder.Path().string()};
+    for (const int pieces : {20, 60}) {
+        SCOPED_TRACE(pieces);
+        const SyntheticMarker m = MakeMarker(pieces, true, 120.0, 1.0, 4.0, 17 + unsigned(pieces));
+        const int32_t n = int32_t(m.outlines.size());
+        std::vector<InterfacePoint> results(std::size_t(n) + 1, {0, 0});
+        std::vector<int32_t> fixed(std::size_t(n) + 1, 0);
+        CompactionProblem problem(n, results.data(), m.width, 1.0, 5, 0.05, 0.5, 5, fixed.data(), false,
+                                  false, false);
+        for (int32_t i = 0; i < n; ++i)
+            problem.AddPiece(i, m.outlines[std::size_t(i)].data(),
+                             int32_t(m.outlines[std::size_t(i)].size()));
+        problem.ShiftToOrigin();
+        problem.AddMarkerBoundary();
+        problem.FindNeighbours();
+        problem.MakeRegions();
+        const std::unique_ptr<LinearProgrammingSimplexMethod> program = problem.BuildLoopProgram();
+        std::size_t programRows = 0;
+        for (ConstraintKind kind : {LessOrEqual, MoreOrEqual, Equal})
+            programRows += program->StoredRows(kind).size() / std::size_t(program->VariableCount() + 1);
+        problem.SolveLoop();
+        ASSERT_FALSE(problem.Stopped());
+        const std::vector<double>& x = problem.Solution();
+        std::size_t pairRows = 0;
+        double worst = 0.0;
+        for (int32_t a = 0; a < problem.RecordCount(); ++a)
+            for (const NeighbourLink& link : problem.Piece(a).neighbours) {
+                ConstraintRegion& region = *link.region;
+                region.SetReferencePoints(problem.Piece(a).Reference(),
+                                          problem.Piece(link.index).Reference());
+                region.BuildLines();
+                const std::size_t va = 2 * std::size_t(a), vb = 2 * std::size_t(link.index);
+                double cA[2], cB[2], c0 = 0.0;
+                while (region.NextRow(cA, cB, &c0)) {
+                    ++pairRows;
+                    worst = std::min(worst, c0 + cA[0] * x[va] + cA[1] * x[va + 1] + cB[0] * x[vb] +
+                                                cB[1] * x[vb + 1]);
+                }
+            }
+        const std::size_t boundRows = 4 * std::size_t(n) + 1;
+        EXPECT_LT(programRows, pairRows + boundRows) << "no row was left out";
+        EXPECT_GE(worst, -1e-7) << "a row left out is broken at the solution";
+    }
+}
