@@ -130,6 +130,7 @@ private:
     std::vector<double> row;
     std::vector<double> solution;
     std::vector<double> lower, upper;  // the variables' box of the loop being built
+    std::vector<double> shift;         // what the program's variables count from
     int64_t lastPivotCount = 0;
     // A loop may leave the marker longer than one before it (a linearisation that lets the
     // boundary give way): the shortest marker the run passed through, the start among them,

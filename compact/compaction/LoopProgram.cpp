@@ -40,6 +40,15 @@ constexpr double kRedundantRowMargin = 1e-7;
 std::unique_ptr<LinearProgrammingSimplexMethod> CompactionProblem::BuildLoopProgram()
 {
     VariableBox(lower, upper);
+    // A free piece's variable counts from its lower bound, so that bound is the
+    // solver's own non-negativity rather than a row with an artificial variable of
+    // its own in the first phase. A box that is empty or reaches below 0 keeps both
+    // rows, and fails as it would.
+    shift.assign(lower.size(), 0.0);
+    for (int32_t k = 0; k < pieceCount; ++k)
+        for (std::size_t v = 2 * static_cast<std::size_t>(k); v < 2 * static_cast<std::size_t>(k) + 2; ++v)
+            if (fixedPieces[k] == 0 && lower[v] >= 0.0 && upper[v] >= lower[v])
+                shift[v] = lower[v];
     auto solver = std::make_unique<LinearProgrammingSimplexMethod>(variableCount, objective.data());
     solver->SetCallback(callback);
     for (int32_t k = 0; k < recordCount; ++k)
@@ -55,9 +64,11 @@ void CompactionProblem::SolveLoop()
     std::vector<double> values = solution;
     const int32_t r = solver->Calculate(values.data());
     lastPivotCount = solver->PivotCount();
-    if (r == 0)
+    if (r == 0) {
+        for (std::size_t v = 0; v < values.size(); ++v)
+            values[v] += shift[v];
         solution = values;
-    else if (r == 1 || r == 2)
+    } else if (r == 1 || r == 2)
         Stop(CompactionOverlaps);
     else
         Stop(static_cast<CompactionResult>(solver->StopCode()));
@@ -85,6 +96,7 @@ void CompactionProblem::AddPairRows(LinearProgrammingSimplexMethod& solver, int3
                              least(cB[1], lower[vb + 1], upper[vb + 1]);
         if (worst > kRedundantRowMargin)
             continue;
+        c0 += cA[0] * shift[va] + cA[1] * shift[va + 1] + cB[0] * shift[vb] + cB[1] * shift[vb + 1];
         // c0 + cA·A + cB·B ≥ 0, with a right-hand side that is not negative.
         const double sign = c0 >= 0.0 ? -1.0 : 1.0;
         row[0] = sign * -c0;
@@ -116,10 +128,12 @@ void CompactionProblem::AddBoundRows(LinearProgrammingSimplexMethod& solver)
             AddRow(solver, Equal, lower[uy], y, 1.0);
             continue;
         }
-        AddRow(solver, MoreOrEqual, lower[ux], x, 1.0);
-        AddRow(solver, LessOrEqual, upper[ux], x, 1.0);
-        AddRow(solver, MoreOrEqual, lower[uy], y, 1.0);
-        AddRow(solver, LessOrEqual, upper[uy], y, 1.0);
+        for (const int32_t v : {x, y}) {
+            const std::size_t u = static_cast<std::size_t>(v);
+            if (shift[u] == 0.0 && !(lower[u] == 0.0 && upper[u] >= 0.0))
+                AddRow(solver, MoreOrEqual, lower[u], v, 1.0);
+            AddRow(solver, LessOrEqual, upper[u] - shift[u], v, 1.0);
+        }
     }
     const int32_t by = 2 * pieceCount + 1;
     AddRow(solver, Equal, lower[static_cast<std::size_t>(by)], by, 1.0);

@@ -119,3 +119,31 @@ TEST(CompactionLoopProgram, RowsLeftOutHoldAtTheSolution)
         EXPECT_GE(worst, -1e-7) << "a row left out is broken at the solution";
     }
 }
+
+// A free piece's lower bounds are the program's non-negativity: no row of its own and
+// no artificial variable for it in the first phase.
+TEST(CompactionLoopProgram, LowerBoundsAreNoRows)
+{
+    platform::testing::TempFolder folder{"compact-program"};
+    platform::testing::ScopedEnvVar home{"VELMORA_HOME", folder.Path().string()};
+    const SyntheticMarker m = MakeMarker(20, true, 120.0, 1.0, 4.0, 37);
+    const int32_t n = int32_t(m.outlines.size());
+    std::vector<InterfacePoint> results(std::size_t(n) + 1, {0, 0});
+    std::vector<int32_t> fixed(std::size_t(n) + 1, 0);
+    CompactionProblem problem(n, results.data(), m.width, 1.0, 5, 0.05, 0.5, 5, fixed.data(), false, false,
+                              false);
+    for (int32_t i = 0; i < n; ++i)
+        problem.AddPiece(i, m.outlines[std::size_t(i)].data(), int32_t(m.outlines[std::size_t(i)].size()));
+    problem.ShiftToOrigin();
+    problem.AddMarkerBoundary();
+    problem.FindNeighbours();
+    problem.MakeRegions();
+    const std::unique_ptr<LinearProgrammingSimplexMethod> program = problem.BuildLoopProgram();
+    const std::size_t w = std::size_t(program->VariableCount()) + 1;
+    const std::vector<double> more = program->StoredRows(MoreOrEqual);
+    for (std::size_t at = 0; at < more.size(); at += w)
+        EXPECT_GT(std::count_if(more.begin() + std::ptrdiff_t(at) + 1, more.begin() + std::ptrdiff_t(at + w),
+                                [](double v) { return v != 0.0; }),
+                  1)
+            << "a bound row at " << at / w;
+}

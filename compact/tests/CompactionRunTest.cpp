@@ -335,3 +335,11 @@ TEST_F(CompactionRunTest, StopBeforeTheSecondLoopKeepsTheFirstLoopsMoves)
         EXPECT_EQ(stopped.results[i].y, reference.results[i].y) << i;
     }
 }
+
+// A piece taller than the marker has no room between its edges: the run ends as an
+// overlap, as the program it cannot satisfy says.
+TEST_F(CompactionRunTest, PieceTallerThanTheMarkerIsAnOverlap)
+{
+    const SyntheticMarker tall = Of(10.0, {Rect(1, 0.5, 5, 10.5), Rect(8, 1, 12, 5)});
+    EXPECT_EQ(RunCompaction(tall, CompactionSettings{}).result, CompactionOverlaps);
+}
