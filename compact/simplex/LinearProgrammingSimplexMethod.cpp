@@ -1,5 +1,6 @@
 #include "compact/simplex/LinearProgrammingSimplexMethod.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <stdexcept>
@@ -46,30 +47,68 @@ void LinearProgrammingSimplexMethod::AddConstraint(ConstraintKind kind, const do
 {
     if (row[0] < 0.0)
         throw AlgoInvalidInput;
-    std::vector<double>& rows = kind == LessOrEqual ? lessRows : kind == MoreOrEqual ? moreRows : equalRows;
-    Allocating([&] { rows.resize(rows.size() + width); });  // amortised growth
-    double* stored = rows.data() + rows.size() - width;
-    stored[0] = row[0];
-    for (std::size_t k = 1; k < width; ++k)
-        stored[k] = row[k] == 0.0 ? 0.0 : -row[k];
+    std::vector<SparseRow>& rows = kind == LessOrEqual   ? lessRows
+                                   : kind == MoreOrEqual ? moreRows
+                                                         : equalRows;
+    Allocating([&] {
+        SparseRow stored;
+        for (std::size_t k = 0; k < width; ++k)
+            if (row[k] != 0.0)
+                stored.push_back({static_cast<int32_t>(k), k == 0 ? row[0] : -row[k]});
+        rows.push_back(std::move(stored));
+    });
+}
+
+std::vector<double> LinearProgrammingSimplexMethod::StoredRows(ConstraintKind kind) const
+{
+    const std::vector<SparseRow>& rows = kind == LessOrEqual   ? lessRows
+                                         : kind == MoreOrEqual ? moreRows
+                                                               : equalRows;
+    std::vector<double> out(rows.size() * width, 0.0);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (const Entry& e : rows[i])
+            out[i * width + static_cast<std::size_t>(e.column)] = e.value;
+    return out;
+}
+
+double LinearProgrammingSimplexMethod::At(int32_t i, std::size_t k) const
+{
+    const double* v = Find(const_cast<SparseRow&>(tableau[static_cast<std::size_t>(i)]), k);
+    return v != nullptr ? *v : 0.0;
+}
+
+double* LinearProgrammingSimplexMethod::Find(SparseRow& r, std::size_t k)
+{
+    const auto at = std::lower_bound(r.begin(), r.end(), static_cast<int32_t>(k),
+                                     [](const Entry& e, int32_t c) { return e.column < c; });
+    return at != r.end() && at->column == static_cast<int32_t>(k) ? &at->value : nullptr;
+}
+
+const double* LinearProgrammingSimplexMethod::Dense(int32_t i)
+{
+    std::fill(dense.begin(), dense.end(), 0.0);
+    for (const Entry& e : tableau[static_cast<std::size_t>(i)])
+        dense[static_cast<std::size_t>(e.column)] = e.value;
+    return dense.data();
 }
 
 int32_t LinearProgrammingSimplexMethod::Calculate(double* solution)
 {
-    lessCount = static_cast<int32_t>(lessRows.size() / width);
-    moreCount = static_cast<int32_t>(moreRows.size() / width);
-    equalCount = static_cast<int32_t>(equalRows.size() / width);
+    lessCount = static_cast<int32_t>(lessRows.size());
+    moreCount = static_cast<int32_t>(moreRows.size());
+    equalCount = static_cast<int32_t>(equalRows.size());
     rowCount = lessCount + moreCount + equalCount;
     Allocating([&] {
         tableau.clear();
-        tableau.reserve(static_cast<std::size_t>(rowCount) * width);
+        tableau.reserve(static_cast<std::size_t>(rowCount));
+        tableau.insert(tableau.end(), lessRows.begin(), lessRows.end());
+        tableau.insert(tableau.end(), moreRows.begin(), moreRows.end());
+        tableau.insert(tableau.end(), equalRows.begin(), equalRows.end());
         rowVariable.resize(static_cast<std::size_t>(rowCount));
         openArtificial.assign(static_cast<std::size_t>(moreCount), 1);
         pivotEntries.reserve(width);
+        dense.assign(width, 0.0);
     });
-    tableau.insert(tableau.end(), lessRows.begin(), lessRows.end());
-    tableau.insert(tableau.end(), moreRows.begin(), moreRows.end());
-    tableau.insert(tableau.end(), equalRows.begin(), equalRows.end());
     for (int32_t i = 0; i < rowCount; ++i)
         rowVariable[static_cast<std::size_t>(i)] = variableCount + i;
     pivotCount = 0;
@@ -84,7 +123,7 @@ int32_t LinearProgrammingSimplexMethod::Calculate(double* solution)
             solution[columnVariable[static_cast<std::size_t>(k)]] = 0.0;
     for (int32_t i = 0; i < rowCount; ++i)
         if (rowVariable[static_cast<std::size_t>(i)] < variableCount)
-            solution[rowVariable[static_cast<std::size_t>(i)]] = Row(i)[0];
+            solution[rowVariable[static_cast<std::size_t>(i)]] = At(i, 0);
     return 0;
 }
 
@@ -112,24 +151,39 @@ void LinearProgrammingSimplexMethod::MaxColumn(const double* row, bool byAbsolut
 int32_t LinearProgrammingSimplexMethod::PivotRow(int32_t j) const
 {
     int32_t ip = -1;
-    double q1 = 0.0;
+    double q1 = 0.0, pj = 0.0;
     for (int32_t i = 0; i < rowCount; ++i) {
-        const double* r = Row(i);
-        if (!(r[j] < -kPivotTolerance))
+        const double rj = At(i, static_cast<std::size_t>(j));
+        if (!(rj < -kPivotTolerance))
             continue;
-        const double q = -r[0] / r[j];
+        const double q = -At(i, 0) / rj;
         if (ip < 0 || q < q1) {
             ip = i;
             q1 = q;
+            pj = rj;
         } else if (q == q1) {
-            // Degenerate: the row whose ratios first fall below the other's.
-            const double* p = Row(ip);
-            for (std::size_t k = 1; k < width; ++k) {
-                const double qp = -p[k] / p[j];
-                const double q0 = -r[k] / r[j];
+            // Degenerate: the row whose ratios first fall below the other's. Where
+            // neither row has an entry both ratios are 0.
+            const SparseRow& p = tableau[static_cast<std::size_t>(ip)];
+            const SparseRow& r = tableau[static_cast<std::size_t>(i)];
+            auto a = p.begin(), b = r.begin();
+            while (a != p.end() && a->column == 0)
+                ++a;
+            while (b != r.end() && b->column == 0)
+                ++b;
+            while (a != p.end() || b != r.end()) {
+                const int32_t k = a == p.end()   ? b->column
+                                  : b == r.end() ? a->column
+                                                 : std::min(a->column, b->column);
+                const double pk = a != p.end() && a->column == k ? (a++)->value : 0.0;
+                const double rk = b != r.end() && b->column == k ? (b++)->value : 0.0;
+                const double qp = -pk / pj;
+                const double q0 = -rk / rj;
                 if (q0 != qp) {
-                    if (q0 < qp)
+                    if (q0 < qp) {
                         ip = i;
+                        pj = rj;
+                    }
                     break;
                 }
             }
@@ -141,29 +195,45 @@ int32_t LinearProgrammingSimplexMethod::PivotRow(int32_t j) const
 void LinearProgrammingSimplexMethod::Pivot(bool withAuxiliary, int32_t ip, int32_t j)
 {
     ++pivotCount;
-    double* p = Row(ip);
-    const double piv = 1.0 / p[j];
-    pivotEntries.clear();
-    for (std::size_t k = 0; k < width; ++k)
-        if (p[k] != 0.0 && static_cast<int32_t>(k) != j)
-            pivotEntries.push_back(static_cast<int32_t>(k));
+    SparseRow& p = tableau[static_cast<std::size_t>(ip)];
+    const double piv = 1.0 / At(ip, static_cast<std::size_t>(j));
     const auto update = [&](double* r) {
         if (r[j] == 0.0)
             return;  // r[j] × piv stays 0 and so does every change
         r[j] *= piv;
         const double f = r[j];
-        for (const int32_t k : pivotEntries)
-            r[k] -= p[k] * f;
+        for (const Entry& e : p)
+            if (e.column != j)
+                r[e.column] -= e.value * f;
     };
     update(objective.data());
     if (withAuxiliary)
         update(auxiliary.data());
-    for (int32_t i = 0; i < rowCount; ++i)
-        if (i != ip)
-            update(Row(i));
-    for (std::size_t k = 0; k < width; ++k)
-        p[k] = -piv * p[k];
-    p[j] = piv;
+    for (int32_t i = 0; i < rowCount; ++i) {
+        if (i == ip)
+            continue;
+        SparseRow& r = tableau[static_cast<std::size_t>(i)];
+        double* rj = Find(r, static_cast<std::size_t>(j));
+        if (rj == nullptr || *rj == 0.0)
+            continue;
+        const double f = *rj * piv;
+        // r − f·p over the pivot row's columns, r[j] becoming f.
+        merged.clear();
+        auto a = r.begin();
+        for (const Entry& e : p) {
+            while (a != r.end() && a->column < e.column)
+                merged.push_back(*a++);
+            const bool has = a != r.end() && a->column == e.column;
+            const double old = has ? (a++)->value : 0.0;
+            const double v = e.column == j ? f : old - e.value * f;
+            if (v != 0.0)
+                merged.push_back({e.column, v});
+        }
+        merged.insert(merged.end(), a, r.end());
+        r.swap(merged);
+    }
+    for (Entry& e : p)
+        e.value = e.column == j ? piv : -piv * e.value;
 }
 
 void LinearProgrammingSimplexMethod::FlipColumn(int32_t j)
@@ -171,8 +241,9 @@ void LinearProgrammingSimplexMethod::FlipColumn(int32_t j)
     auxiliary[static_cast<std::size_t>(j)] += 1.0;
     objective[static_cast<std::size_t>(j)] = -objective[static_cast<std::size_t>(j)];
     auxiliary[static_cast<std::size_t>(j)] = -auxiliary[static_cast<std::size_t>(j)];
-    for (int32_t i = 0; i < rowCount; ++i)
-        Row(i)[j] = -Row(i)[j];
+    for (SparseRow& r : tableau)
+        if (double* v = Find(r, static_cast<std::size_t>(j)))
+            *v = -*v;
 }
 
 int32_t LinearProgrammingSimplexMethod::Report(int32_t progress)
@@ -193,12 +264,14 @@ int32_t LinearProgrammingSimplexMethod::PhaseOne()
     Report(0);  // the first report of a solve is not acted upon
     if (moreCount + equalCount == 0)
         return 0;
-    for (std::size_t k = 0; k < width; ++k) {
-        double s = 0.0;
-        for (int32_t i = lessCount; i < rowCount; ++i)
-            s += Row(i)[k];
-        auxiliary[k] = -s;
-    }
+    // Row by row (the tableau's own order); each column's sum still adds its rows in
+    // turn.
+    std::fill(auxiliary.begin(), auxiliary.end(), 0.0);
+    for (int32_t i = lessCount; i < rowCount; ++i)
+        for (const Entry& e : tableau[static_cast<std::size_t>(i)])
+            auxiliary[static_cast<std::size_t>(e.column)] += e.value;
+    for (double& a : auxiliary)
+        a = -a;
     int64_t counter = 0;
     for (;;) {
         int32_t kp = -1;
@@ -213,16 +286,15 @@ int32_t LinearProgrammingSimplexMethod::PhaseOne()
                 for (int32_t e = lessCount + moreCount; e < rowCount && ip < 0; ++e) {
                     if (rowVariable[static_cast<std::size_t>(e)] != e + variableCount)
                         continue;
-                    MaxColumn(Row(e), true, &kp, &bmax);
+                    MaxColumn(Dense(e), true, &kp, &bmax);
                     if (bmax > 0.0)
                         ip = e;
                 }
                 if (ip < 0) {
                     for (int32_t m = 0; m < moreCount; ++m)
                         if (openArtificial[static_cast<std::size_t>(m)] == 1) {
-                            double* r = Row(lessCount + m);
-                            for (std::size_t k = 0; k < width; ++k)
-                                r[k] = -r[k];
+                            for (Entry& x : tableau[static_cast<std::size_t>(lessCount + m)])
+                                x.value = -x.value;
                         }
                     return 0;
                 }

@@ -12,10 +12,12 @@
 // which is also what keeps degenerate pivots from cycling. Phase one reports to the
 // run's callback after every pivot.
 //
-// A pivot only changes the rows with a non-zero entry in its column, and in those
-// only the entries where the pivot row is non-zero: the tableau of a compaction
-// loop stays sparse, so the pivot skips everything else and does the same
-// arithmetic on what it touches.
+// The rows are kept sparse, as (column, value) entries in column order, the
+// right-hand side being column 0: a compaction loop's rows name four variables at
+// most, and its tableau stays sparse through the few pivots a loop takes, so memory
+// and time follow the entries rather than rows x columns. A pivot changes only the
+// rows with an entry in its column, and in those only the columns of the pivot row;
+// each entry gets the arithmetic a dense tableau would give it.
 
 #include <cstdint>
 #include <vector>
@@ -38,10 +40,7 @@ public:
 
     int32_t VariableCount() const { return variableCount; }
     // The rows of one kind as stored, N + 1 values each: b, then −a1 … −aN.
-    const std::vector<double>& StoredRows(ConstraintKind kind) const
-    {
-        return kind == LessOrEqual ? lessRows : kind == MoreOrEqual ? moreRows : equalRows;
-    }
+    std::vector<double> StoredRows(ConstraintKind kind) const;
     const std::vector<double>& Objective() const { return objective; }
 
     // The code the callback wrote at the report that stopped the solve.
@@ -59,15 +58,25 @@ private:
     void Pivot(bool withAuxiliary, int32_t ip, int32_t j);
     void FlipColumn(int32_t j);
     int32_t Report(int32_t progress);
-    double* Row(int32_t i) { return tableau.data() + static_cast<std::size_t>(i) * width; }
-    const double* Row(int32_t i) const { return tableau.data() + static_cast<std::size_t>(i) * width; }
+    struct Entry {
+        int32_t column;
+        double value;
+    };
+    using SparseRow = std::vector<Entry>;
+    // Entry k of row i (0 where it holds none).
+    double At(int32_t i, std::size_t k) const;
+    static double* Find(SparseRow& row, std::size_t k);
+    // Row i written out whole into `dense`.
+    const double* Dense(int32_t i);
 
     int32_t variableCount;
     std::size_t width;  // N + 1
     std::vector<double> objective;
     std::vector<double> auxiliary;
-    std::vector<double> lessRows, moreRows, equalRows;  // rows of each kind, N + 1 values each
-    std::vector<double> tableau;                        // rowCount rows of N + 1 values
+    std::vector<SparseRow> lessRows, moreRows, equalRows;  // rows of each kind as stored
+    std::vector<SparseRow> tableau;                        // rowCount rows
+    std::vector<double> dense;                             // scratch: one row written out
+    SparseRow merged;                                      // scratch: a row being updated
     int32_t lessCount = 0, moreCount = 0, equalCount = 0, rowCount = 0;
     std::vector<int32_t> columnVariable;
     std::vector<int32_t> rowVariable;
