@@ -1,10 +1,13 @@
-// Compaction of synthetic garment markers of 50, 200 and 500 pieces (48-point
-// wavy outlines in columns across a marker 120 wide, step 1.0, clearance 0.05, at
-// most 5 loops): time, loops per second and the number of pair regions made. And one
-// loop's linear program of the 200-piece marker solved by our tableau simplex beside
-// GLPK's glp_simplex (Debian libglpk-dev) in the same run: counter vs_glpk, our time
-// over GLPK's, alternate rounds; both build their problem from the same rows each
-// round. Building the markers is not timed.
+// Compaction of synthetic garment markers of 50 to 800 pieces (48-point wavy
+// outlines in columns across a marker 120 wide, step 1.0, clearance 0.05, at most 5
+// loops): time, loops per second and the number of pair regions made. And one loop's
+// linear program of 100 to 800 pieces solved by our tableau simplex beside GLPK's
+// glp_simplex (Debian libglpk-dev) in the same run: counter vs_glpk, our time over
+// GLPK's, alternate rounds; both build their problem from the same rows each round
+// (GLPK's read out of ours once, before the rounds). Building the markers is not timed.
+//
+// Goal: twice the pieces take at most 2.5 times as long from 100 to 800 pieces;
+// vs_glpk below 1 at every size, with the same optimum (objective_diff 0).
 //
 // First figures (2026-12-29, shared machine at a load of about 40): Compaction of 50
 // pieces 36 ms (5 loops, 55 regions), 200 pieces 178 ms (212 regions), 500 pieces
@@ -15,6 +18,14 @@
 // 500 / 1,000 pieces: 47 / 94 / 189 / 462 / 931 pairs; the neighbour search 0.17 /
 // 0.16 / 0.15 / 0.14 / 0.14 us a pair, the regions 146 / 151 / 232 / 212 / 178 us a
 // pair (wall clock): linear in the pairs, the Minkowski sums taking nearly all of it.
+// Before the programs were cut down (2027-01-02, load about 15): 50 / 100 / 200 / 400 /
+// 800 pieces 27.6 / 69.9 / 285 / 1973 / 12228 ms, the program of 800 pieces 6457 rows,
+// 6039 pivots, vs_glpk 1.68, the dense pivot 78 % of the run.
+// With the rows that cannot bind left out, the lower bounds taken as the variables'
+// origin and sparse rows (2027-01-02, load about 10, median of 3): 7.5 / 14.7 / 29.7 /
+// 69.1 / 159 ms (x 2.02, 2.33, 2.30 a doubling from 100 pieces); the program of 800
+// pieces 2955 rows, 35 pivots, vs_glpk 0.75 (100 / 200 / 400 pieces: 0.62 / 0.49 /
+// 0.54); every optimum as before (-417.234 / -891.164 / -1772.8 / -3443.62).
 
 #include <benchmark/benchmark.h>
 
@@ -81,7 +92,14 @@ void BM_Compaction(benchmark::State& state)
     state.counters["loops_per_s"] = benchmark::Counter(loops, benchmark::Counter::kIsRate);
     state.counters["regions"] = regions;
 }
-BENCHMARK(BM_Compaction)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compaction)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The region set-up on its own: the neighbour search and the regions of every pair
 // it finds, on markers of 50 to 1,000 pieces. Counters: the pairs, the search's and
@@ -118,39 +136,54 @@ void BM_RegionSetUp(benchmark::State& state)
 }
 BENCHMARK(BM_RegionSetUp)->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// GLPK's problem from the rows our solver holds.
-double SolveWithGlpk(const LinearProgrammingSimplexMethod& lp)
-{
-    const int n = lp.VariableCount();
-    glp_prob* p = glp_create_prob();
-    glp_set_obj_dir(p, GLP_MAX);
-    glp_add_cols(p, n);
-    for (int k = 1; k <= n; ++k) {
-        glp_set_col_bnds(p, k, GLP_LO, 0.0, 0.0);
-        glp_set_obj_coef(p, k, lp.Objective()[std::size_t(k)]);
-    }
+// The rows our solver holds, as GLPK takes them: read out once, before the rounds,
+// so that neither side pays for writing a dense copy.
+struct GlpkRows {
+    int n = 0;
+    std::vector<double> objective;
+    std::vector<int> kinds;  // GLP_UP, GLP_LO or GLP_FX
+    std::vector<double> bounds;
     std::vector<int> ia{0}, ja{0};
     std::vector<double> ar{0.0};
+};
+
+GlpkRows RowsForGlpk(const LinearProgrammingSimplexMethod& lp)
+{
+    GlpkRows g;
+    g.n = lp.VariableCount();
+    g.objective = lp.Objective();
     int row = 0;
     for (ConstraintKind kind : {LessOrEqual, MoreOrEqual, Equal}) {
-        const std::vector<double>& rows = lp.StoredRows(kind);
-        for (std::size_t at = 0; at < rows.size(); at += std::size_t(n) + 1) {
-            row = glp_add_rows(p, 1);
-            const double b = rows[at];
-            glp_set_row_bnds(p, row,
-                             kind == LessOrEqual   ? GLP_UP
-                             : kind == MoreOrEqual ? GLP_LO
-                                                   : GLP_FX,
-                             b, b);
-            for (int k = 1; k <= n; ++k)
+        const std::vector<double> rows = lp.StoredRows(kind);
+        for (std::size_t at = 0; at < rows.size(); at += std::size_t(g.n) + 1) {
+            ++row;
+            g.kinds.push_back(kind == LessOrEqual ? GLP_UP : kind == MoreOrEqual ? GLP_LO : GLP_FX);
+            g.bounds.push_back(rows[at]);
+            for (int k = 1; k <= g.n; ++k)
                 if (rows[at + std::size_t(k)] != 0.0) {
-                    ia.push_back(row);
-                    ja.push_back(k);
-                    ar.push_back(-rows[at + std::size_t(k)]);
+                    g.ia.push_back(row);
+                    g.ja.push_back(k);
+                    g.ar.push_back(-rows[at + std::size_t(k)]);
                 }
         }
     }
-    glp_load_matrix(p, int(ia.size()) - 1, ia.data(), ja.data(), ar.data());
+    return g;
+}
+
+// GLPK's problem built from those rows and solved.
+double SolveWithGlpk(const GlpkRows& g)
+{
+    glp_prob* p = glp_create_prob();
+    glp_set_obj_dir(p, GLP_MAX);
+    glp_add_cols(p, g.n);
+    for (int k = 1; k <= g.n; ++k) {
+        glp_set_col_bnds(p, k, GLP_LO, 0.0, 0.0);
+        glp_set_obj_coef(p, k, g.objective[std::size_t(k)]);
+    }
+    glp_add_rows(p, int(g.kinds.size()));
+    for (std::size_t r = 0; r < g.kinds.size(); ++r)
+        glp_set_row_bnds(p, int(r) + 1, g.kinds[r], g.bounds[r], g.bounds[r]);
+    glp_load_matrix(p, int(g.ia.size()) - 1, g.ia.data(), g.ja.data(), g.ar.data());
     glp_smcp parm;
     glp_init_smcp(&parm);
     parm.msg_lev = GLP_MSG_OFF;
@@ -179,7 +212,8 @@ void BM_LoopProgramBesideGlpk(benchmark::State& state)
         pivots = lp.PivotCount();
         ours = -x[std::size_t(n) - 2];
     };
-    const auto solveGlpk = [&] { theirs = SolveWithGlpk(*built); };
+    const GlpkRows glpkRows = RowsForGlpk(*built);
+    const auto solveGlpk = [&] { theirs = SolveWithGlpk(glpkRows); };
     double ratio = 0.0;
     for (auto _ : state)
         ratio = benchpeer::RatioToPeer(solveOurs, solveGlpk);
@@ -187,11 +221,14 @@ void BM_LoopProgramBesideGlpk(benchmark::State& state)
     state.counters["pivots"] = double(pivots);
     state.counters["objective"] = ours;
     state.counters["objective_diff"] = std::fabs(ours - theirs);
-    std::size_t rows = 0;
-    for (ConstraintKind kind : {LessOrEqual, MoreOrEqual, Equal})
-        rows += built->StoredRows(kind).size() / (std::size_t(n) + 1);
-    state.counters["rows"] = double(rows);
+    state.counters["rows"] = double(glpkRows.kinds.size());
 }
-BENCHMARK(BM_LoopProgramBesideGlpk)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoopProgramBesideGlpk)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
