@@ -92,12 +92,14 @@ void BM_Compaction(benchmark::State& state)
     state.counters["loops_per_s"] = benchmark::Counter(loops, benchmark::Counter::kIsRate);
     state.counters["regions"] = regions;
 }
+// Sizes from `first` doubling up to 800 pieces.
+void Doubling(benchmark::internal::Benchmark* b, int first)
+{
+    for (int n = first; n <= 800; n *= 2)
+        b->Arg(n);
+}
 BENCHMARK(BM_Compaction)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(400)
-    ->Arg(800)
+    ->Apply([](benchmark::internal::Benchmark* b) { Doubling(b, 50); })
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -224,10 +226,7 @@ void BM_LoopProgramBesideGlpk(benchmark::State& state)
     state.counters["rows"] = double(glpkRows.kinds.size());
 }
 BENCHMARK(BM_LoopProgramBesideGlpk)
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(400)
-    ->Arg(800)
+    ->Apply([](benchmark::internal::Benchmark* b) { Doubling(b, 100); })
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
