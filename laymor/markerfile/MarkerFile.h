@@ -32,6 +32,12 @@ MarkerFileHooks& MarkerFileSlots();
 int ReadMarkerFile(const char* path, int mode);
 // Reads one marker from an open stream (a marker file or a stored version).
 int ReadMarkerStream(std::FILE* file, int mode);
+// Why the last read gave 0, as the messages name it ("the file does not exist", "it is not a
+// regular file", "the file is empty", "damaged at offset 812: the file ends inside a
+// record"); empty after a read that succeeded. A file that is cut short, holds anything
+// after its end record, a number beyond the reader limit or a marker beyond the size
+// limit is damaged: nothing of it is opened.
+const std::string& LastMarkerReadProblem();
 
 struct MarkerSaveFlags {
     // The older file format the save dialog offers (see the piece writers).

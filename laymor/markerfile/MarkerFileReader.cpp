@@ -27,6 +27,7 @@
 #include "laymor/markerfile/MarkerVersions.h"
 #include "laymor/markerfile/StylePieceRecord.h"
 #include "laymor/markerfile/StyleReader.h"
+#include "geomcore/shared/AlgoException.h"
 #include "misc/Point.h"
 #include "platform/HookSlots.h"
 #include "platform/paths.h"
@@ -52,6 +53,26 @@ double PieceInterval()
     return std::max(value, kMarkerTolerance);
 }
 
+// The marker's own size, beyond which no marker is drawn or cut.
+bool MarkerSizeWithinLimit(std::FILE* file)
+{
+    const MarkerState& m = Marker();
+    char text[160];
+    if (m.MarkerWidth > kMaxMarkerExtent) {
+        std::snprintf(text, sizeof text, "the marker is %.6g cm wide, beyond the limit of %.0f cm",
+                      m.MarkerWidth, kMaxMarkerExtent);
+    } else if (m.MarkerLength > std::max(kMaxMarkerExtent, 32.0 * m.MarkerWidth)) {
+        std::snprintf(text, sizeof text, "the marker is %.6g cm long, beyond the limit of %.0f cm",
+                      m.MarkerLength, std::max(kMaxMarkerExtent, 32.0 * m.MarkerWidth));
+    } else {
+        return true;
+    }
+    NoteMarkerDamage(file, text);
+    return false;
+}
+
+// How far from the origin a piece's point or placement may lie: the longest marker.
+constexpr double kMaxPlacedReach = 32.0 * kMaxMarkerExtent;
 // What one read has to know between its records.
 struct MarkerRead {
     std::FILE* file = nullptr;
@@ -200,9 +221,12 @@ bool ReadGeometryBlock(MarkerRead& r)
         w.x1 = m.MarkerLength - (r.marginsRead ? g[1] : 0.0);
         w.y0 = r.marginsRead ? g[2] : 0.0;
         w.y1 = m.MarkerWidth - (r.marginsRead ? g[3] : 0.0);
-    } else if (r.mode > 0) {
+    }
+    if (!MarkerSizeWithinLimit(file))
+        return false;
+    if (r.merging && r.mode > 0) {
         r.yOffset -= r.marginsRead ? r.margins[2] : 0.0;
-    } else {
+    } else if (r.merging) {
         r.xOffset -= r.marginsRead ? r.margins[0] : 0.0;
     }
     ValidateMarkerSettings(0);
@@ -534,15 +558,18 @@ bool ReadTopLevel(MarkerRead& r)
             break;
         default: {
             bool end = false;
-            if (!UnknownMarkerTagGoesOn(end))
+            if (!UnknownMarkerTagGoesOn(end)) {
+                NoteMarkerDamage(file, "a record of no known kind", 1);
                 return false;
+            }
             if (end)
                 return true;
             break;
         }
         }
     }
-    return true;
+    NoteMarkerDamage(file, "the file ends before its end record");
+    return false;
 }
 
 // Takes back everything a failed merge added.
@@ -836,13 +863,74 @@ void Succeed(const MarkerRead& r, int deleteBugCut, double seam)
 
 }  // namespace
 
+namespace {
+
+// No piece of a marker reaches beyond the longest marker: a point or a placement that does
+// is a damaged file's (drawing it would take minutes, nesting it for ever).
+bool PlacedWithinLimit(const MarkerRead& r)
+{
+    const MarkerState& m = Marker();
+    const auto beyond = [](double x, double y) {
+        return std::fabs(x) > kMaxPlacedReach || std::fabs(y) > kMaxPlacedReach;
+    };
+    char text[160];
+    for (int i = r.piecesBefore; i < m.Pieces.count; ++i) {
+        const PieceRecord* piece = m.Pieces.handles[static_cast<std::size_t>(i)];
+        if (piece == nullptr)
+            continue;
+        const int n = std::min(piece->pointCount, static_cast<std::int32_t>(piece->points.size()));
+        for (int k = 0; k < n; ++k)
+            if (beyond(piece->points[static_cast<std::size_t>(k)].x,
+                       piece->points[static_cast<std::size_t>(k)].y)) {
+                std::snprintf(text, sizeof text,
+                              "piece %d has a point %.6g cm from the origin, beyond the limit of %.0f cm",
+                              i - r.piecesBefore + 1,
+                              std::max(std::fabs(piece->points[static_cast<std::size_t>(k)].x),
+                                       std::fabs(piece->points[static_cast<std::size_t>(k)].y)),
+                              kMaxPlacedReach);
+                NoteMarkerProblem(text);
+                return false;
+            }
+    }
+    for (int i = r.itemsBefore; i < m.Items.count; ++i) {
+        // A placed piece the repairs would take out takes its placed pieces along: the file is
+        // not read in part.
+        const PieceRecord* piece = m.Items.items[static_cast<std::size_t>(i)].piece;
+        if (piece != nullptr && piece->pointCount < 2 && !IsComposite(piece)) {
+            std::snprintf(text, sizeof text, "placed piece %d is of a piece that has no outline",
+                          i - r.itemsBefore + 1);
+            NoteMarkerProblem(text);
+            return false;
+        }
+        const PlacementTransform& t = m.Items.items[static_cast<std::size_t>(i)].transform;
+        if (beyond(t.dx, t.dy)) {
+            std::snprintf(text, sizeof text,
+                          "placed piece %d lies %.6g cm from the origin, beyond the limit of %.0f cm",
+                          i - r.itemsBefore + 1, std::max(std::fabs(t.dx), std::fabs(t.dy)), kMaxPlacedReach);
+            NoteMarkerProblem(text);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 MarkerFileHooks& MarkerFileSlots()
 {
     static MarkerFileHooks hooks;
     return hooks;
 }
 
-int ReadMarkerStream(std::FILE* file, int mode)
+namespace {
+
+std::string& ReadProblemText()
+{
+    static std::string text;
+    return text;
+}
+
+int ReadMarkerRecords(std::FILE* file, int mode, bool wholeFile)
 {
     MarkerState& m = Marker();
     MarkerFileValues& v = MarkerFile();
@@ -881,28 +969,72 @@ int ReadMarkerStream(std::FILE* file, int mode)
     r.removedBefore = m.RemovedPieces.count;
     r.bumpBefore = BumpLines().GetSize();
     v.MarkerFileVersion = -1.0;
-    if (!ReadTopLevel(r)) {
+    bool read = false;
+    try {
+        read = ReadTopLevel(r);
+    } catch (const AlgoException&) {
+        NoteMarkerDamage(file, "a piece whose curves cannot be drawn");
+    } catch (const std::exception&) {
+        NoteMarkerDamage(file, "a piece that cannot be read");
+    }
+    // A file holds nothing after its end record.
+    if (read && wholeFile && MarkerBytesLeft(file) > 0)
+        NoteMarkerDamage(file, "data after the end record");
+    if (read && !MarkerReadDamaged())
+        read = PlacedWithinLimit(r);
+    if (!read || MarkerReadDamaged()) {
         if (r.merging)
             DropWhatTheReadAdded(r);
         m.MarkerLength = lengthBefore;
         m.MarkerWidth = widthBefore;
         return 0;
     }
+    const int itemsRead = m.Items.count;
     Succeed(r, deleteBugCut, seam);
+    // The repairs take out blocks that no composite holds, with their placed pieces.
+    if (m.Items.count < itemsRead) {
+        NoteMarkerProblem(std::to_string(itemsRead - m.Items.count) + " of its " +
+                          std::to_string(itemsRead - r.itemsBefore) +
+                          " placed pieces are of blocks that no composite holds");
+        if (r.merging)
+            DropWhatTheReadAdded(r);
+        m.MarkerLength = lengthBefore;
+        m.MarkerWidth = widthBefore;
+        return 0;
+    }
     return 1;
+}
+
+}  // namespace
+
+const std::string& LastMarkerReadProblem() { return ReadProblemText(); }
+
+int ReadMarkerStream(std::FILE* file, int mode)
+{
+    ReadProblemText().clear();
+    const int ok = ReadMarkerRecords(file, mode, false);
+    if (!ok)
+        ReadProblemText() = MarkerReadDamaged() ? MarkerDamageText() : "the data cannot be read";
+    return ok;
 }
 
 int ReadMarkerFile(const char* path, int mode)
 {
+    ReadProblemText().clear();
     if (path == nullptr)
         return 0;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), &std::fclose);
-    if (!file)
+    std::string problem;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenMarkerInputFile(path, problem), &std::fclose);
+    if (!file) {
+        ReadProblemText() = problem;
         return 0;
+    }
     MarkerStream().clipboard = ClipboardSource{};
-    const int ok = ReadMarkerStream(file.get(), mode);
+    const int ok = ReadMarkerRecords(file.get(), mode, true);
     if (ok)
         ClearUndoStack();
+    else
+        ReadProblemText() = MarkerReadDamaged() ? MarkerDamageText() : "the file cannot be read as a marker";
     return ok;
 }
 

@@ -1,7 +1,11 @@
 #include "laymor/markerfile/MarkerStream.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -9,6 +13,7 @@
 #include "platform/clipboard.h"
 #include "platform/profile.h"
 #include "platform/StateReset.h"
+#include "platform/text.h"
 
 namespace laymor {
 
@@ -39,13 +44,18 @@ std::size_t ReadRaw(void* buffer, std::size_t size, std::FILE* file)
         auto* out = static_cast<unsigned char*>(buffer);
         for (std::size_t i = 0; i < size; ++i) {
             const int c = getc_unlocked(file);
-            if (c == EOF)
+            if (c == EOF) {
+                NoteMarkerDamage(file, "the file ends inside a record");
                 return i;
+            }
             out[i] = static_cast<unsigned char>(c);
         }
         return size;
     }
-    return std::fread(buffer, 1, size, file);
+    const std::size_t got = std::fread(buffer, 1, size, file);
+    if (got != size)
+        NoteMarkerDamage(file, "the file ends inside a record");
+    return got;
 }
 
 std::int32_t LittleEndian(const unsigned char* b, int n)
@@ -80,9 +90,41 @@ MarkerStreamState& MarkerStream()
     return state;
 }
 
+void NoteMarkerDamage(std::FILE* file, const std::string& reason, long back)
+{
+    MarkerStreamState& s = MarkerStream();
+    if (s.damageOffset >= 0)
+        return;
+    s.damage = reason;
+    s.damageOffset = std::max(TellMarker(file) - back, 0L);
+    s.damageHasOffset = true;
+}
+
+void NoteMarkerProblem(const std::string& reason)
+{
+    MarkerStreamState& s = MarkerStream();
+    if (s.damageOffset >= 0)
+        return;
+    s.damage = reason;
+    s.damageOffset = 0;
+    s.damageHasOffset = false;
+}
+
+bool MarkerReadDamaged() { return MarkerStream().damageOffset >= 0; }
+
+std::string MarkerDamageText()
+{
+    const MarkerStreamState& s = MarkerStream();
+    if (!s.damageHasOffset)
+        return "damaged: " + s.damage;
+    return "damaged at offset " + std::to_string(s.damageOffset) + ": " + s.damage;
+}
+
 void BeginMarkerRead()
 {
     MarkerStreamState& s = MarkerStream();
+    s.damage.clear();
+    s.damageOffset = -1;
     s.doubleReals = false;
     s.wideInts = false;
     std::memset(s.realKey, 0, sizeof s.realKey);
@@ -130,6 +172,12 @@ double ReadMarkerReal(std::FILE* file, int decimals)
                 for (int i = 0; i < 4; ++i)
                     b[i] ^= s.realKey[i];
             std::memcpy(&value, b, 8);
+            // No length, position or angle of a marker comes near the reader limit: such a
+            // number (or none at all) is a damaged file's.
+            if (!std::isfinite(value) || std::fabs(value) > platform::kReaderNumberLimit) {
+                NoteMarkerDamage(file, "a number that no marker holds", 8);
+                value = 0.0;
+            }
         }
     } else {
         unsigned char b[4];
@@ -218,6 +266,7 @@ bool SyncMarkerStream(std::FILE* file, int tag)
 bool SkipMarkerBlob(std::FILE* file, int endTag)
 {
     const long start = TellMarker(file);
+    const bool damagedBefore = MarkerReadDamaged();
     std::int32_t n = ReadMarkerLong(file);
     if (n >= 0 && n <= MarkerBytesLeft(file) && SeekMarker(file, n, SEEK_CUR) == 0) {
         ReadMarkerShort(file);
@@ -225,6 +274,11 @@ bool SkipMarkerBlob(std::FILE* file, int endTag)
             return true;
     }
     // The stored length is wrong: find the trailer (a Short 1 or 0, then the end tag).
+    // Running into the end on the way there is no damage of the file's.
+    if (!damagedBefore) {
+        MarkerStream().damage.clear();
+        MarkerStream().damageOffset = -1;
+    }
     SeekMarker(file, start, SEEK_SET);
     if (!MarkerStream().clipboard.active && file != nullptr)
         std::clearerr(file);
@@ -337,6 +391,32 @@ void OpenClipboardSource(const std::string& formatName)
         clip.block = std::move(*data);
         clip.hasData = true;
     }
+}
+
+std::FILE* OpenMarkerInputFile(const char* path, std::string& problem)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        problem = errno == ENOENT   ? "the file does not exist"
+                  : errno == EACCES ? "the file may not be read (no permission)"
+                                    : std::string("the file cannot be read (") + std::strerror(errno) + ")";
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
+        problem = ::fstat(fd, &st) != 0  ? "the file cannot be read"
+                  : S_ISDIR(st.st_mode)  ? "it is a folder, not a marker file"
+                  : !S_ISREG(st.st_mode) ? "it is not a regular file"
+                                         : "the file is empty";
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        problem = "the file cannot be read";
+        ::close(fd);
+    }
+    return file;
 }
 
 void CloseClipboardSource() { MarkerStream().clipboard = ClipboardSource{}; }

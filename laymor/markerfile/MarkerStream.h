@@ -38,11 +38,25 @@ struct MarkerStreamState {
     int tryReadAll = 0;
     ClipboardSource clipboard;
     bool writeOk = true;
+    // The first damage the current read met and the input offset where it stood (-1:
+    // none). The readers go on to the end of their record; the top-level read fails.
+    std::string damage;
+    long damageOffset = -1;
+    bool damageHasOffset = true;
 };
 
 MarkerStreamState& MarkerStream();
 
-// Before a top-level read: float and short modes, no key, TryReadAll from the settings.
+// Notes damage at the input's present offset less `back` bytes; the first noted is kept.
+void NoteMarkerDamage(std::FILE* file, const std::string& reason, long back = 0);
+// Damage found in what was read, not at an offset of the input.
+void NoteMarkerProblem(const std::string& reason);
+bool MarkerReadDamaged();
+// "damaged at offset N: <reason>" (or "damaged: <reason>").
+std::string MarkerDamageText();
+
+// Before a top-level read: float and short modes, no key, no damage, TryReadAll from the
+// settings.
 void BeginMarkerRead();
 
 int ReadMarkerByte(std::FILE* file);
@@ -64,6 +78,10 @@ std::size_t ReadMarkerBytes(void* buffer, std::size_t size, std::size_t count, s
 // Makes the clipboard data of a registered format the input (every read comes from it).
 void OpenClipboardSource(const std::string& formatName);
 void CloseClipboardSource();
+// A marker or design file opened for reading, or null with the reason ("the file does not
+// exist", "it is a folder, not a marker file", "it is not a regular file", "the file is
+// empty"...). Nothing waits: a pipe or a device is refused without being read.
+std::FILE* OpenMarkerInputFile(const char* path, std::string& problem);
 // Bytes left before the end of the input (for lengths a file gives, which must fit in it).
 long MarkerBytesLeft(std::FILE* file);
 

@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <stdexcept>
+#include <string>
+
+#include "geomcore/shared/AlgoException.h"
 
 #include "laymor/marker/ArcFlattening.h"
 #include "laymor/marker/Internals.h"
@@ -330,29 +334,42 @@ int ReadStylePieceRecord(std::FILE* file, int mode, int styleBase, int matchBase
         FreeReadRecord(r);
         return 0;
     };
-    for (bool end = false; !end;) {
-        if (AtMarkerEnd(file))
-            break;
-        const int tag = ReadMarkerByte(file);
-        if (!ReadPieceTag(file, tag, c, end))
-            return fail();
-    }
-    if (r == nullptr)
-        return 1;
-    CloseOpenCurveRun(c.points);
-    // A full table cannot take the piece: the read fails rather than lose it.
-    if (m.Pieces.count >= kMaxPieces - 1)
-        return fail();
-    if (r->styleIndex < 0)
-        r->styleIndex = m.Styles.count;
-    if (c.internalsAnnounced)
-        CompleteInternals(r, mode);
     std::vector<CutChainEnd> ends;
-    if (mode != 0)
-        ends = SaveCutChainEnds(r);
-    if (!FinishArcs(c))
+    // A damaged record can hold curves no fitting solves: the read fails, not the program.
+    try {
+        for (bool end = false; !end;) {
+            if (AtMarkerEnd(file)) {
+                NoteMarkerDamage(file, "the file ends inside a piece record");
+                return fail();
+            }
+            const int tag = ReadMarkerByte(file);
+            if (!ReadPieceTag(file, tag, c, end))
+                return fail();
+        }
+        if (r == nullptr)
+            return 1;
+        CloseOpenCurveRun(c.points);
+        // A full table cannot take the piece: the read fails rather than lose it.
+        if (m.Pieces.count >= kMaxPieces - 1) {
+            NoteMarkerDamage(file, "more pieces than the limit of " + std::to_string(kMaxPieces - 1));
+            return fail();
+        }
+        if (r->styleIndex < 0)
+            r->styleIndex = m.Styles.count;
+        if (c.internalsAnnounced)
+            CompleteInternals(r, mode);
+        if (mode != 0)
+            ends = SaveCutChainEnds(r);
+        if (!FinishArcs(c))
+            return fail();
+        UpdatePieceGeometry(r);
+    } catch (const AlgoException&) {
+        NoteMarkerDamage(file, "a piece whose curves cannot be drawn");
         return fail();
-    UpdatePieceGeometry(r);
+    } catch (const std::exception&) {
+        NoteMarkerDamage(file, "a piece that cannot be read");
+        return fail();
+    }
     int g = HangByHoleGroup(r, c.holeGroup, intoRemovedList != 0);
     StyleReadHooks& hooks = StyleHooks();
     if (r != nullptr && !IsComposite(r) && r->holeSlot == 0) {

@@ -109,6 +109,16 @@ void CopyHolesFrom(PieceRecord* target, const PieceRecord* source)
 
 }  // namespace
 
+namespace {
+
+std::string& StyleProblemText()
+{
+    static std::string text;
+    return text;
+}
+
+}  // namespace
+
 StyleReadValues& StyleRead()
 {
     static StyleReadValues values;
@@ -177,6 +187,15 @@ void FinishReadPiece(PieceRecord* piece, int mode)
     piece->offOutlineNotchCount = CountProtrudingNotches(piece);
 }
 
+void DropStyleRead(int piecesBefore, int stylesBefore)
+{
+    MarkerState& m = Marker();
+    for (int i = m.Pieces.count - 1; i >= piecesBefore; --i)
+        FreeReadRecord(m.Pieces.handles[static_cast<std::size_t>(i)]);
+    m.Pieces.count = std::min(m.Pieces.count, piecesBefore);
+    m.Styles.count = std::min(m.Styles.count, stylesBefore);
+}
+
 int ReadStyleStream(std::FILE* file, int mode, int styleBase, int matchBase, int seamChoice)
 {
     MarkerState& m = Marker();
@@ -196,6 +215,7 @@ int ReadStyleStream(std::FILE* file, int mode, int styleBase, int matchBase, int
     int sizes = 0;
     double steps[2] = {}, angles[2] = {};
     bool ok = true;
+    bool ended = false;
     for (bool end = false; ok && !end && !AtMarkerEnd(file);) {
         const int tag = ReadMarkerByte(file);
         switch (tag) {
@@ -319,17 +339,21 @@ int ReadStyleStream(std::FILE* file, int mode, int styleBase, int matchBase, int
         case TagShortInts: MarkerStream().wideInts = false; break;
         case 121: ok = SkipObjectStreamRecord(file); break;
         case TagBlob: ok = SkipMarkerBlob(file, TagBlobEnd); break;
-        default: ok = UnknownMarkerTagGoesOn(end); break;
+        default:
+            ok = UnknownMarkerTagGoesOn(end);
+            if (!ok)
+                NoteMarkerDamage(file, "a record of no known kind", 1);
+            break;
         }
+        ended = end;
     }
-    if (!ok) {
+    if (ok && !ended)
+        NoteMarkerDamage(file, "the style ends before its end record");
+    if (!ok || MarkerReadDamaged()) {
         for (int i = m.RemovedPieces.count - 1; i >= removedBefore; --i)
             FreeReadRecord(m.RemovedPieces.handles[static_cast<std::size_t>(i)]);
-        for (int i = m.Pieces.count - 1; i >= piecesBefore; --i)
-            FreeReadRecord(m.Pieces.handles[static_cast<std::size_t>(i)]);
         m.RemovedPieces.count = removedBefore;
-        m.Pieces.count = piecesBefore;
-        m.Styles.count = stylesBefore;
+        DropStyleRead(piecesBefore, stylesBefore);
         s.holeTable = {};
         return 0;
     }
@@ -370,22 +394,42 @@ int ReadStyleFromStream(std::FILE* file, int seamChoice, int applyBuffers)
 
 int ReadStyleFile(const char* path, int seamChoice, int applyBuffers)
 {
+    StyleProblemText().clear();
     const ClipboardSource& clip = MarkerStream().clipboard;
     std::FILE* file = nullptr;
     if (clip.active) {
         if (!clip.hasData)
             return 0;
     } else {
-        if (path == nullptr || (file = std::fopen(path, "rb")) == nullptr)
+        std::string problem;
+        if (path == nullptr || (file = OpenMarkerInputFile(path, problem)) == nullptr) {
+            StyleProblemText() = path == nullptr ? "no file" : problem;
             return 0;
+        }
     }
-    const int ok = ReadStyleFromStream(file, seamChoice, applyBuffers);
+    const int piecesBefore = Marker().Pieces.count;
+    const int stylesBefore = Marker().Styles.count;
+    int ok = ReadStyleFromStream(file, seamChoice, applyBuffers);
+    // The design writer closes its last section with an end byte of its own: anything more
+    // after the end record is damage (a file cut at a section's end reads as a smaller style).
+    if (ok && file != nullptr) {
+        const long left = MarkerBytesLeft(file);
+        if (left > 1 || (left == 1 && ReadMarkerByte(file) != 0)) {
+            NoteMarkerDamage(file, "data after the end record", left == 1 ? 1 : 0);
+            DropStyleRead(piecesBefore, stylesBefore);
+            ok = 0;
+        }
+    }
+    if (!ok)
+        StyleProblemText() = MarkerReadDamaged() ? MarkerDamageText() : "the file cannot be read as a design";
     if (file != nullptr)
         std::fclose(file);
     if (ok)
         ClearUndoStack();
     return ok;
 }
+
+const std::string& LastStyleReadProblem() { return StyleProblemText(); }
 
 VELMORA_STATE_STRUCT(Document, StyleRead);
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "laymor/marker/MarkerRecords.h"
@@ -39,7 +40,13 @@ StyleReadValues& StyleRead();
 // The seam choice stored in the settings (section "Finder", "Seam"; 2 by default).
 int DefaultSeamChoice();
 
+// A design file read as a style. A file that is no regular file, empty, cut short, holds a
+// number beyond the reader limit or more than its end record and closing byte adds nothing.
 int ReadStyleFile(const char* path, int seamChoice, int applyBuffers);
+// Why the last ReadStyleFile gave 0 (as LastMarkerReadProblem); empty after a success.
+const std::string& LastStyleReadProblem();
+// Takes back the pieces and styles a read added past the counts.
+void DropStyleRead(int piecesBefore, int stylesBefore);
 int ReadStyleFromStream(std::FILE* file, int seamChoice, int applyBuffers);
 int ReadStyleStream(std::FILE* file, int mode, int styleBase, int matchBase, int seamChoice);
 int ReadStylePieceRecord(std::FILE* file, int mode, int styleBase, int matchBase, int isSeamContour,

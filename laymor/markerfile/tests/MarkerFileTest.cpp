@@ -486,10 +486,17 @@ TEST_F(MarkerFileTest, AnEndOfInputInsideABlockFailsTheRead)
         EXPECT_EQ(ReadMarkerStream(file.get(), 0), 0) << c.what;
         EXPECT_EQ(Marker().MarkerLength, 77) << c.what;
     }
-    // The marker itself may end with the file.
-    ByteFile whole(MarkerBytes(Expect().B(2).B(6).D(100).B(0)));
+    // The marker ends with its own end tag; a file cut just before it is cut short too.
+    ByteFile whole(MarkerBytes(Expect().B(2).B(6).D(100).B(0).B(0)));
     EXPECT_EQ(ReadMarkerStream(whole.get(), 0), 1);
     EXPECT_EQ(Marker().MarkerLength, 100);
+    EXPECT_EQ(LastMarkerReadProblem(), "");
+    Marker().MarkerLength = 77;
+    ByteFile cut(MarkerBytes(Expect().B(2).B(6).D(100).B(0)));
+    EXPECT_EQ(ReadMarkerStream(cut.get(), 0), 0);
+    EXPECT_EQ(Marker().MarkerLength, 77);
+    EXPECT_NE(LastMarkerReadProblem().find("the file ends before its end record"), std::string::npos)
+        << LastMarkerReadProblem();
 }
 
 TEST_F(MarkerFileTest, AnItemNamingNoPieceOfTheFileFailsTheRead)
