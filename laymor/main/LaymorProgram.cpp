@@ -5,13 +5,17 @@
 // any run off-screen: a message goes to stderr and the run ends with status 2 without a
 // picture. `laymor --help` prints the usage; a command line it cannot take ends the run
 // with status 2.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "laymor/main/LaymorProgram.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/orders/BatchFile.h"
+#include "laymor/shell/BatchRunner.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/LaymorView.h"
@@ -62,6 +66,25 @@ int WriteScreenshot(laymor::CMainFrame& frame, const std::string& png)
     return 0;
 }
 
+// A batch run without a person goes to its end: a nesting that a statement left running is
+// waited for, then the run goes on after that statement (a person would choose Continue
+// Batch). False when a statement failed.
+bool RunBatchToItsEnd()
+{
+    laymor::BatchState& b = laymor::Batch();
+    while (b.BatchWaitingForNesting != 0) {
+        if (laymor::Marker().NestingBusyState != 0) {
+            platform::PumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
+        b.BatchRunning = 1;
+        b.BatchContinueMode = 1;
+        laymor::RunBatchFile();
+    }
+    return b.BatchErrorSeen == 0;
+}
+
 }  // namespace
 
 int LaymorMain(int argc, char** argv)
@@ -92,10 +115,19 @@ int LaymorMain(int argc, char** argv)
             platform::PumpMessages();
         if (frame->View())
             frame->View()->OnDeferredStartUp();
+        const bool batchRan = !laymor::Batch().BatchFilePath.empty();
+        const bool batchFailed = unattended && batchRan && !RunBatchToItsEnd();
         if (!line.screenshot.empty()) {
             status = platform::qt::UnattendedPrompts() > 0 ? 2 : WriteScreenshot(*frame, line.screenshot);
             if (status == 0 && platform::qt::UnattendedPrompts() > 0)
                 status = 2;
+            if (status == 0 && batchFailed)
+                status = 1;
+            laymor::CloseClassicLayer(frame);
+            frame->DestroyWindow();
+        } else if (unattended && batchRan) {
+            // Nobody closes the window of a batch run off-screen: the run ends with the batch.
+            status = batchFailed ? 1 : 0;
             laymor::CloseClassicLayer(frame);
             frame->DestroyWindow();
         } else {

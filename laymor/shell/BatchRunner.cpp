@@ -64,6 +64,7 @@ namespace {
 
 constexpr int kCorruptedMarker = 10027;
 constexpr int kInvalidCad = 10020;
+constexpr int kBatchFileUnreadable = 61571;
 
 enum BatchDialogItem : int {
     IdcBatchFile = 4347,
@@ -179,9 +180,15 @@ void BatchOpen(const std::string& text)
         Wait(false);
     }
     if (!ok) {
+        // What the read found stays beside the old warning; the run stops there.
+        const std::string why = LastMarkerReadProblem();
         if (r.mode == 0)
             NewMarker(1);
         WriteBatchWarning(platform::ResText(kCorruptedMarker));
+        UpdateStatusLine(nullptr);
+        m.MarkerModified = 0;
+        WriteBatchMessage(b.BatchWorkPath + ": " + why, kBatchFileUnreadable, true);
+        return;
     }
     UpdateStatusLine(nullptr);
     m.MarkerModified = 0;
@@ -243,8 +250,12 @@ void BatchDesign(const std::string& text)
     }
     const int row = m.Styles.count;
     const int piecesBefore = m.Pieces.count;
-    if (!CheckFileAccess(b.BatchWorkPath, "DSN", 0) || !ReadStyleFile(b.BatchWorkPath.c_str(), r.seam, 1)) {
+    if (!CheckFileAccess(b.BatchWorkPath, "DSN", 0)) {
         WriteBatchMessage(b.BatchWorkPath, kBatchFileAccess, true);
+        return;
+    }
+    if (!ReadStyleFile(b.BatchWorkPath.c_str(), r.seam, 1)) {
+        WriteBatchMessage(b.BatchWorkPath + ": " + LastStyleReadProblem(), kBatchFileUnreadable, true);
         return;
     }
     StyleEntry& style = m.Styles.styles[static_cast<std::size_t>(row)];

@@ -96,11 +96,19 @@ constexpr int kCorruptedFile = 61204;
 constexpr int kMarkerOpenFailure = 61411;
 constexpr int kSaveCommand = 13;
 
-// String 61411 with the path: the marker could not be opened.
+constexpr int kMarkerOpenFailureWhy = 61570;
+
+// The marker could not be opened: string 61570 with the path and the reason the read gave
+// (61411 with the path where it gave none).
 void ReportMarkerOpenFailure(const std::string& path)
 {
-    char text[1024];
-    std::snprintf(text, sizeof text, platform::ResText(kMarkerOpenFailure).c_str(), path.c_str());
+    char text[2048];
+    const std::string& why = LastMarkerReadProblem();
+    if (why.empty())
+        std::snprintf(text, sizeof text, platform::ResText(kMarkerOpenFailure).c_str(), path.c_str());
+    else
+        std::snprintf(text, sizeof text, platform::ResText(kMarkerOpenFailureWhy).c_str(), path.c_str(),
+                      why.c_str());
     platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK | platform::MB_ICONWARNING);
 }
 
