@@ -14,6 +14,7 @@
 #include <csignal>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 namespace platform {
@@ -266,6 +267,42 @@ void AtomicFile::Discard()
         ::unlink(m_temp.c_str());
         ::close(m_fd);
         m_fd = -1;
+    }
+}
+
+std::string WriteProblem(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec))
+        return "its folder " + folder.string() + " does not exist";
+    const fs::file_status status = fs::status(target, ec);
+    if (fs::is_directory(status))
+        return "it is a folder, not a file";
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return "it is not a regular file (a pipe, socket or device)";
+    if (fs::exists(status) && ::access(path.c_str(), W_OK) != 0)
+        return "the file is read-only";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "its folder " + folder.string() + " may not be written";
+    return std::string();
+}
+
+std::string WriteErrorText(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return "the disk is full";
+    case EFBIG: return "the file would be larger than the file-size limit";
+    case EACCES:
+    case EPERM:
+    case EROFS: return "the file or its folder is read-only";
+    case ENOENT:
+    case ENOTDIR: return "its folder does not exist";
+    case EISDIR: return "it is a folder, not a file";
+    default: return std::strerror(error);
     }
 }
 

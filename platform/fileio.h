@@ -20,6 +20,15 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
 // The same, telling why it gave nothing.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes, ReadProblem& problem);
 
+// Why a file cannot be written at the path, looked at before anything is written (empty
+// when it can): "its folder F does not exist", "its folder F may not be written", "it is a
+// folder, not a file", "it is not a regular file (a pipe, socket or device)", "the file is
+// read-only".
+std::string WriteProblem(const std::string& path);
+// What a failed write's errno means for the user: "the disk is full", "the file would be
+// larger than the file-size limit", "the file or its folder is read-only", ...
+std::string WriteErrorText(int error);
+
 // One save of a file: the new contents go to a temporary file beside the target,
 // which Commit renames over the target once all of it is on disk. Until then the
 // old file stays as it was, and a save that fails (a write error, an exception, a

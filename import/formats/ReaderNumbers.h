@@ -10,6 +10,10 @@
 #include "platform/text.h"
 
 inline constexpr double ImportNumberLimit = platform::kReaderNumberLimit;
+// The farthest a piece's point may lie from the drawing's origin once in cm: beyond any
+// marker's length. A drawing with a point past it is damaged (a float of the design stream
+// would not even keep such a point's place to the metre).
+inline constexpr double ImportCoordinateLimit = 1e6;
 // The largest whole number of a count, code or flag field.
 inline constexpr double ImportWholeLimit = 2147483647.0;
 

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "datrix/PointType.h"
 #include "import/designtags/DesignTags.h"
+#include "import/formats/ReaderNumbers.h"
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportModelTarget.h"
 #include "import/pipeline/RuleTextCells.h"
@@ -279,6 +281,16 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
     ImportStore& s = *ctx.store;
     const int format = s.format;
     PrepareContourForOutput(ctx, *this);
+    for (int i = 0; i < pointCount; ++i)
+        if (std::fabs(points[i].x * scale) > ImportCoordinateLimit ||
+            std::fabs(points[i].y * scale) > ImportCoordinateLimit) {
+            char where[128];
+            std::snprintf(where, sizeof where, "(%.6g, %.6g) cm", points[i].x * scale, points[i].y * scale);
+            FailImport(ctx, std::string("The drawing holds a point at ") + where + ", beyond the limit of " +
+                                std::to_string(static_cast<long>(ImportCoordinateLimit)) +
+                                " cm of a piece: the file is damaged; nothing was imported.");
+            return;
+        }
     if (format == ImportFormatAama && !pieceName.empty())
         ShareSetTexts(s);
     // Decide everything about the piece before any byte of it reaches the stream: a piece

@@ -721,3 +721,37 @@ TEST(DxfNotices, SmallOutlinesLeftOutAreCountedOnce)
 }
 
 }  // namespace
+
+// A point farther out than any marker reaches is a damaged drawing's: the import is refused
+// with the point and the limit, and nothing reaches the design stream; a piece just inside
+// the limit comes in.
+TEST(DxfDamage, APointBeyondTheCoordinateLimitRefusesTheDrawing)
+{
+    platform::testing::TestEnv env{"import-far-point"};
+    const auto drawing = [](const char* x) {
+        return std::string("0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n4\n70\n1\n10\n") + x +
+               "\n20\n0\n10\n" + x + "\n20\n40\n10\n0\n20\n40\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n";
+    };
+    const struct {
+        const char* x;
+        bool refused;
+    } cases[] = {{"1e20", true}, {"-2e6", true}, {"1000001", true}, {"999000", false}, {"50", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        env.Write("in.dxf", drawing(c.x));
+        const std::string out = env.Path("out.dsn");
+        std::remove(out.c_str());
+        ImportContext ctx;
+        ctx.callerKind = 3;
+        const int result = switch_read(1.0, ImportFormatDxf, env.Path("in.dxf").c_str(), out.c_str(), &ctx);
+        if (!c.refused) {
+            EXPECT_EQ(result, 1) << ctx.failure;
+            EXPECT_TRUE(ctx.piecesWritten);
+            continue;
+        }
+        EXPECT_EQ(result, 0);
+        EXPECT_NE(ctx.failure.find("beyond the limit of 1000000 cm of a piece"), std::string::npos)
+            << ctx.failure;
+        EXPECT_FALSE(Exists(out)) << "nothing of a damaged drawing comes in";
+    }
+}

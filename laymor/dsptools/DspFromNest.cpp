@@ -27,7 +27,8 @@ int main(int argc, char** argv)
     }
     platform::ResetRegisteredState();
     if (!laymor::SaveMarkerLayout(argv[3], layout)) {
-        std::fprintf(stderr, "dsp-from-nest: %s: the marker could not be written\n", argv[3]);
+        std::fprintf(stderr, "dsp-from-nest: %s: the marker could not be written: %s\n", argv[3],
+                     laymor::LastMarkerWriteProblem().c_str());
         return 1;
     }
     std::printf("%s: %zu pieces placed, %zu items, marker %.2f x %.2f cm\n", argv[3],

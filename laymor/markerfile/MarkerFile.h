@@ -52,6 +52,9 @@ struct MarkerSaveFlags {
 // Writes the current marker to the path; nonzero on success. The file is replaced only
 // once all of it was written: a failed save leaves the old file as it was.
 int SaveMarkerFile(const char* path, const MarkerSaveFlags& flags = {});
+// Why the last SaveMarkerFile or BuildMarkerFromLayout gave 0 ("the disk is full", "the file
+// is read-only", "6000 placed pieces: a marker holds at most 5,999 placed pieces"...).
+const std::string& LastMarkerWriteProblem();
 // Writes the current marker's records into an open stream (a stored version has no
 // summary block, no preview and no history); returns the stream's write-OK flag.
 int WriteMarkerStream(std::FILE* file, int flag);

@@ -2,7 +2,9 @@
 // order the reader relies on (modes, version, geometry, styles with their pieces, placed
 // items), the version history; and a marker made from pieces and placements.
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include "laymor/internals/BumpLines.h"
@@ -24,6 +26,21 @@
 namespace laymor {
 
 namespace {
+
+std::string& WriteProblemText()
+{
+    static std::string text;
+    return text;
+}
+
+// 5999 as "5,999".
+std::string ThousandsText(int n)
+{
+    std::string digits = std::to_string(n);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
 
 // The summary block: a sync record whose bytes are the marker's job-log entry.
 void WriteSummaryBlock(const char* path, std::FILE* file)
@@ -239,14 +256,25 @@ int WriteMarkerStream(std::FILE* file, int flag)
     return stream.writeOk ? 1 : 0;
 }
 
+const std::string& LastMarkerWriteProblem() { return WriteProblemText(); }
+
 int SaveMarkerFile(const char* path, const MarkerSaveFlags& flags)
 {
-    if (path == nullptr || path[0] == '\0')
+    WriteProblemText().clear();
+    if (path == nullptr || path[0] == '\0') {
+        WriteProblemText() = "no file name";
         return 0;
+    }
+    if (const std::string problem = platform::WriteProblem(path); !problem.empty()) {
+        WriteProblemText() = problem;
+        return 0;
+    }
     platform::AtomicFile out(path);
     std::FILE* file = out.IsOpen() ? out.Stream() : nullptr;
-    if (file == nullptr)
+    if (file == nullptr) {
+        WriteProblemText() = platform::WriteErrorText(errno);
         return 0;
+    }
     MarkerStreamState& stream = MarkerStream();
     stream.writeOk = true;
     PieceWriting().olderFormat = flags.olderFormat;
@@ -263,11 +291,16 @@ int SaveMarkerFile(const char* path, const MarkerSaveFlags& flags)
         stream.writeOk = false;
     WriteMarkerByte(0, file);
     PieceWriting().olderFormat = false;
-    if (!stream.writeOk) {
+    if (!stream.writeOk || std::fflush(file) != 0) {
+        WriteProblemText() = platform::WriteErrorText(errno);
         out.Discard();
         return 0;
     }
-    return out.Commit() ? 1 : 0;
+    if (!out.Commit()) {
+        WriteProblemText() = platform::WriteErrorText(errno);
+        return 0;
+    }
+    return 1;
 }
 
 int BuildMarkerFromLayout(const MarkerLayout& layout)
@@ -290,18 +323,22 @@ int BuildMarkerFromLayout(const MarkerLayout& layout)
     SetField(style.sizes[0].name, layout.sizeName);
     style.sizes[0].bundles = 1;
     m.Styles.count = 1;
-    const auto fail = [] {
+    WriteProblemText().clear();
+    const auto fail = [](const std::string& why) {
         ResetMarkerState(Marker().GarmentEdition, Marker().MarkerDisplayFlags);
+        WriteProblemText() = why;
         return 0;
     };
     for (std::size_t i = 0; i < layout.pieces.size(); ++i) {
         const MarkerLayoutPiece& given = layout.pieces[i];
         const int n = static_cast<int>(given.outline.size());
         if (n < 3 || n >= kMaxOutlinePoints)
-            return fail();
+            return fail("piece " + std::to_string(i + 1) + " has " + std::to_string(n) + " points: " +
+                        (n < 3 ? "at least 3" : "at most " + std::to_string(kMaxOutlinePoints - 1)) +
+                        " make an outline");
         PieceRecord* piece = NewPieceRecord(n);
         if (piece == nullptr)
-            return fail();
+            return fail("no memory for piece " + std::to_string(i + 1));
         InitPieceRecord(piece, n);
         std::copy(given.outline.begin(), given.outline.end(), piece->points.begin());
         SetField(piece->name, given.name);
@@ -315,14 +352,15 @@ int BuildMarkerFromLayout(const MarkerLayout& layout)
         ShrinkPieceRecord(piece);
         if (!AppendPiece(piece)) {
             FreePieceRecord(piece, 1);
-            return fail();
+            return fail("more than the limit of " + std::to_string(kMaxPieces - 1) + " pieces");
         }
     }
     for (const MarkerLayoutPlacement& placement : layout.placements) {
         PlacedItem item;
         item.piece = PieceAt(placement.piece);
         if (item.piece == nullptr)
-            return fail();
+            return fail("a placement names piece " + std::to_string(placement.piece + 1) +
+                        ", which there is not");
         item.transform.dx = placement.dx;
         item.transform.dy = placement.dy;
         item.transform.angle = placement.angle;
@@ -331,7 +369,8 @@ int BuildMarkerFromLayout(const MarkerLayout& layout)
         const int index = AppendPlacedItem(item);
         if (index < 0) {
             FreeCutChain(&item.cutChain);
-            return fail();
+            return fail(std::to_string(layout.placements.size()) + " placed pieces: a marker holds at most " +
+                        ThousandsText(kMaxPlacedItems - 1) + " placed pieces");
         }
         UpdateItemBounds(index, 0);
     }

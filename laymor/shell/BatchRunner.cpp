@@ -47,6 +47,7 @@
 #include "lumdialogs/LumUnits.h"
 #include "misc/MiscDLL.h"
 #include "platform/clock.h"
+#include "platform/fileio.h"
 #include "platform/messagebox.h"
 #include "platform/printer.h"
 #include "platform/profile.h"
@@ -65,6 +66,7 @@ namespace {
 constexpr int kCorruptedMarker = 10027;
 constexpr int kInvalidCad = 10020;
 constexpr int kBatchFileUnreadable = 61571;
+constexpr int kBatchFileUnwritable = 61572;
 
 enum BatchDialogItem : int {
     IdcBatchFile = 4347,
@@ -215,7 +217,11 @@ void BatchSave(const std::string& text)
         b.BatchWorkPath = r.path;
     }
     if (!CheckFileAccess(b.BatchWorkPath, "DSP", 1)) {
-        WriteBatchMessage(b.BatchWorkPath, kBatchFileAccess, true);
+        const std::string why = platform::WriteProblem(b.BatchWorkPath);
+        if (why.empty())
+            WriteBatchMessage(b.BatchWorkPath, kBatchFileAccess, true);
+        else
+            WriteBatchMessage(b.BatchWorkPath + ": " + why, kBatchFileUnwritable, true);
         return;
     }
     const int keptLog = b.BatchLog;
@@ -224,7 +230,7 @@ void BatchSave(const std::string& text)
     // A save that fails keeps the marker's name and stops the run.
     if (!SaveMarkerFile(b.BatchWorkPath.c_str())) {
         b.BatchLog = keptLog;
-        WriteBatchMessage(b.BatchWorkPath, kBatchFileAccess, true);
+        WriteBatchMessage(b.BatchWorkPath + ": " + LastMarkerWriteProblem(), kBatchFileUnwritable, true);
         return;
     }
     if (b.BatchLog)
@@ -245,7 +251,9 @@ void BatchDesign(const std::string& text)
     b.BatchWorkPath = r.path;
     // A full style table reads nothing.
     if (m.Styles.count >= kMaxStyles - 1) {
-        WriteBatchMessage(b.BatchWorkPath, kBatchFileAccess, true);
+        WriteBatchMessage(b.BatchWorkPath + ": the marker holds " + std::to_string(m.Styles.count) +
+                              " styles, the most it can",
+                          kBatchFileUnreadable, true);
         return;
     }
     const int row = m.Styles.count;
@@ -359,6 +367,10 @@ void BatchImport(const std::string& text)
         WriteBatchMessage("", kBatchPerformed, false);
     } else {
         WriteBatchWarning(platform::ResText(kInvalidCad) + (failure.empty() ? "" : ": " + failure));
+        // A drawing that cannot be read ends the run, with its reason.
+        const std::string why = !failure.empty() ? failure : CadImport().lastProblem;
+        WriteBatchMessage(b.BatchWorkPath + ": " + (why.empty() ? "the drawing could not be converted" : why),
+                          kBatchFileUnreadable, true);
     }
     Wait(false);
     Refresh();

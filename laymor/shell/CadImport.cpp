@@ -170,6 +170,7 @@ int ImportCadFile(const std::string& path, int format, double unitFactor, platfo
                   int unitDetection, double scale, std::string* failure)
 {
     (void)callerValue;
+    CadImport().lastProblem.clear();
     MarkerState& m = Marker();
     const int p0 = m.Pieces.count;
     DxfInsertBlock inserts;
@@ -231,6 +232,7 @@ int ImportCadFile(const std::string& path, int format, double unitFactor, platfo
         double s = unitFactor;
         int converted = switch_read(s, format, path.c_str(), output.c_str(), &ctx);
         if (!converted) {
+            CadImport().lastProblem = ctx.failure;
             if (!beside)
                 temporary.Remove();
             if (failure)
@@ -396,8 +398,10 @@ int ImportCadFilesCommand(platform::Window* owner)
                               request.Quantity, request.NoSizes, 0, request.DetectUnits, request.Scale) != 0;
             // The file's path is the caption, so that the failed one of several is known.
             if (!done && !Batch().BatchRunning)
-                platform::ShowMessage(platform::ResText(kImportInvalidCad), path,
-                                      platform::MB_OK | platform::MB_ICONWARNING);
+                platform::ShowMessage(
+                    platform::ResText(kImportInvalidCad) +
+                        (CadImport().lastProblem.empty() ? "" : "\n" + CadImport().lastProblem),
+                    path, platform::MB_OK | platform::MB_ICONWARNING);
             if (done)
                 ++imported;
             if (!several && Marker().Pieces.count > p0)

@@ -41,6 +41,8 @@ struct CadImportState {
     // The path the import dialog starts with: the last one chosen, cleared once a single
     // file brought pieces or several files were imported.
     std::string LastImportPath;
+    // Why the last ImportCadFile gave 0, as the import library says it (empty: no reason).
+    std::string lastProblem;
 };
 CadImportState& CadImport();
 

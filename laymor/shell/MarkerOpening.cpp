@@ -126,8 +126,9 @@ bool WriteMarker(const std::string& path)
         RunPostSaveProgram(path);
         return true;
     }
-    platform::ShowMessage(platform::ResText(kSaveMarkerFailure) + "\n" + path, AppName(),
-                          platform::MB_OK | platform::MB_ICONWARNING);
+    platform::ShowMessage(platform::ResText(kSaveMarkerFailure) + "\n" + path + ": " +
+                              LastMarkerWriteProblem(),
+                          AppName(), platform::MB_OK | platform::MB_ICONWARNING);
     return false;
 }
 

@@ -274,8 +274,9 @@ int SaveNesting(const char* path)
             if (PieceRecord* piece = PieceAt(i))
                 piece->quantity = keptQuantities[static_cast<std::size_t>(k++)];
     if (!written) {
-        platform::ShowMessage(platform::ResText(kSaveMarkerFailure) + "\n" + target, ClassicLayer().AppName,
-                              platform::MB_OK | platform::MB_ICONERROR);
+        platform::ShowMessage(platform::ResText(kSaveMarkerFailure) + "\n" + target + ": " +
+                                  LastMarkerWriteProblem(),
+                              ClassicLayer().AppName, platform::MB_OK | platform::MB_ICONERROR);
         st.AutoSaveFullMarkers = 0;
         m.MarkerModified = 1;
         return -1;

@@ -574,12 +574,9 @@
 #include "laymoralgo/run/LaymorMain.h"
 #include "platform/fileio.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -606,34 +603,6 @@ bool ReadCount(const std::string& text, long lo, long hi, int& out)
         return false;
     out = static_cast<int>(v);
     return true;
-}
-
-}  // namespace
-
-namespace {
-
-// Why a file cannot be written at the path (empty when it can): a folder that is missing or
-// may not be written, or a target that is a folder, no regular file or read-only.
-std::string OutputProblem(const std::string& path)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path target(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    if (!fs::is_directory(folder, ec))
-        return "its folder " + folder.string() + " does not exist";
-    if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        return "its folder " + folder.string() + " may not be written";
-    const fs::file_status status = fs::status(target, ec);
-    if (!fs::exists(status))
-        return std::string();
-    if (fs::is_directory(status))
-        return "this is a folder, not a file it can write";
-    if (!fs::is_regular_file(status))
-        return "this is not a regular file (a pipe, socket or device)";
-    if (::access(path.c_str(), W_OK) != 0)
-        return "the file is read-only";
-    return std::string();
 }
 
 }  // namespace
@@ -673,7 +642,7 @@ int main(int argc, char** argv)
         budget.seconds = budget.rounds > 0 ? 0 : 60;
     // An output that cannot be written is refused before the run spends its time.
     for (const std::string* out : {&svg, &json}) {
-        const std::string problem = out->empty() ? std::string() : OutputProblem(*out);
+        const std::string problem = out->empty() ? std::string() : platform::WriteProblem(*out);
         if (!problem.empty()) {
             std::fprintf(stderr, "laymor-nest: %s: %s\n", out->c_str(), problem.c_str());
             return 2;

@@ -228,6 +228,7 @@ void AddLaymorBatchResources(platform::ResourceModule& m)
         {10214, "### Wrong batch save-keyword - "},
         {10215, "### Error access to file:  "},
         {61571, "### The file could not be read: "},
+        {61572, "### The file could not be written: "},
         {10216, "### Wrong batch open-keyword - "},
         {10217, "### Required keywords are missing"},
         {10218, "### Wrong batch marker-keyword - "},

@@ -39,6 +39,7 @@
 #include "platform/testing/SaveFaults.h"
 
 using namespace laymor;
+namespace fs = std::filesystem;
 using laymortest::AddStyle;
 using laymortest::ByteFile;
 using laymortest::Bytes;
@@ -587,6 +588,61 @@ TEST_F(MarkerFileTest, AMarkerFromPiecesAndPlacementsSavesAndOpens)
     layout.placements.push_back({5, 0, 0, 0, false});
     EXPECT_EQ(BuildMarkerFromLayout(layout), 0);
     EXPECT_EQ(Marker().Pieces.count, 0);
+}
+
+// A layout or save that cannot be made says why: the limit it passes, or what stands at the
+// path.
+TEST_F(MarkerFileTest, AMarkerThatCannotBeWrittenSaysWhy)
+{
+    MarkerLayout base;
+    base.name = "many";
+    base.length = 30000;
+    base.width = 150;
+    base.pieces = {{"A", Rect(0, 0, 4, 3), 1}};
+    const auto placed = [&](int n) {
+        MarkerLayout layout = base;
+        for (int i = 0; i < n; ++i)
+            layout.placements.push_back({0, 5.0 * (i % 5000), 4.0 * (i / 5000), 0, false});
+        return layout;
+    };
+    MarkerLayout twoPoints = base;
+    twoPoints.pieces[0].outline.resize(2);
+    MarkerLayout noPiece = placed(1);
+    noPiece.placements[0].piece = 3;
+    fs::create_directory(Path("folder.dsp"));
+    const struct {
+        const char* what;
+        MarkerLayout layout;
+        std::string path;
+        std::string reason;  // empty: written
+    } cases[] = {
+        {"5,999 placements", placed(5999), Path("m.dsp"), ""},
+        {"6,000 placements", placed(6000), Path("m.dsp"),
+         "6000 placed pieces: a marker holds at most 5,999 placed pieces"},
+        {"two points", twoPoints, Path("m.dsp"), "piece 1 has 2 points: at least 3 make an outline"},
+        {"no piece", noPiece, Path("m.dsp"), "a placement names piece 4, which there is not"},
+        {"no folder", placed(1), Path("none/m.dsp"), "its folder " + Path("none") + " does not exist"},
+        {"a folder", placed(1), Path("folder.dsp"), "it is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(Path("m.dsp"));
+        laymortest::ResetLaymorState();
+        EXPECT_EQ(SaveMarkerLayout(c.path.c_str(), c.layout), c.reason.empty() ? 1 : 0);
+        EXPECT_EQ(LastMarkerWriteProblem(), c.reason);
+        EXPECT_EQ(fs::exists(Path("m.dsp")), c.reason.empty());
+    }
+    // A write the file-size limit stops: the old file stays and the reason says so.
+    ASSERT_EQ(SaveMarkerLayout(Path("m.dsp").c_str(), placed(1)), 1);
+    const Bytes before = FileBytes(Path("m.dsp"));
+    laymortest::ResetLaymorState();
+    ASSERT_EQ(BuildMarkerFromLayout(placed(3000)), 1);
+    {
+        const platform::testing::FileSizeLimit limit(before.size());
+        EXPECT_EQ(SaveMarkerFile(Path("m.dsp").c_str()), 0);
+    }
+    EXPECT_EQ(LastMarkerWriteProblem(), "the file would be larger than the file-size limit");
+    EXPECT_EQ(FileBytes(Path("m.dsp")), before);
 }
 
 // The seed of the marker file fuzzer (fuzz/corpus/marker_file/): a small marker with two

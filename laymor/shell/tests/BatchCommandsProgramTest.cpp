@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -29,6 +30,7 @@
 #include "laymor/testing/PlacedOverlap.h"
 #include "platform/profile.h"
 #include "platform/testing/Oracle.h"
+#include "platform/testing/SaveFaults.h"
 
 namespace {
 
@@ -106,8 +108,9 @@ TEST_F(BatchCommandsProgramTest, SaveThatCannotWriteKeepsTheName)
     const std::string name = std::string(300, 'm') + ".dsp";
     const std::string msg =
         RunBatch("@NEW /NAME=first\n@IMPORT /FILE=pieces.dxf\n@SAVE /FILE=" + name + "\n@NEW\n");
-    EXPECT_NE(msg.find("### Error access to file:  " + env.Path(name) +
-                       "\n"
+    // The line names why: a name longer than the system takes.
+    EXPECT_NE(msg.find("### The file could not be written: " + env.Path(name) +
+                       ": File name too long\n"
                        "@NEW \n### Error in Batch operation, process was not completed. \n"
                        "--- End of BATCH-stream \n"),
               std::string::npos)
@@ -115,6 +118,46 @@ TEST_F(BatchCommandsProgramTest, SaveThatCannotWriteKeepsTheName)
     EXPECT_EQ(msg.find("--- Batch operation is performed \n@NEW \n"), std::string::npos);
     EXPECT_EQ(laymor::ClassicLayer().CurrentMarkerPath, env.Path("first.DSP"));
     EXPECT_EQ(Marker().Pieces.count, 2) << "the marker stays as it was";
+}
+
+// Each save the batch cannot make names its cause on its line, stops the run and leaves
+// what was at the path as it was.
+TEST_F(BatchCommandsProgramTest, ASaveThatFailsNamesItsCause)
+{
+    fs::create_directory(env.Path("folder.dsp"));
+    env.Write("locked.dsp", "old");
+    fs::permissions(env.Path("locked.dsp"), fs::perms::owner_read | fs::perms::group_read);
+    const struct {
+        const char* target;
+        std::string reason;
+        bool sizeLimit;
+    } cases[] = {
+        {"none/out.dsp", "its folder " + env.Path("none") + " does not exist", false},
+        {"folder.dsp", "it is a folder, not a file", false},
+        {"locked.dsp", "the file is read-only", false},
+        {"big.dsp", "the file would be larger than the file-size limit", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        if (std::string(c.target) == "locked.dsp" && ::geteuid() == 0) {
+            std::printf("(root writes a read-only file: that case is not tried)\n");
+            continue;
+        }
+        std::string msg;
+        {
+            std::optional<platform::testing::FileSizeLimit> limit;
+            if (c.sizeLimit)
+                limit.emplace(1500);
+            msg = RunBatch(std::string("@NEW /NAME=first\n@IMPORT /FILE=pieces.dxf\n@SAVE /FILE=") +
+                           c.target + "\n@NEW\n");
+        }
+        EXPECT_NE(msg.find("### The file could not be written: " + env.Path(c.target) + ": " + c.reason +
+                           "\n" + "@NEW \n### Error in Batch operation, process was not completed. \n"),
+                  std::string::npos)
+            << msg;
+        EXPECT_FALSE(fs::exists(env.Path("big.dsp")));
+    }
+    EXPECT_EQ(platform::testing::TestEnv::ReadFile(env.Path("locked.dsp")), "old");
 }
 
 TEST_F(BatchCommandsProgramTest, SaveWithoutANameNumbersAfterTheMarker)
@@ -134,8 +177,8 @@ TEST_F(BatchCommandsProgramTest, DesignIntoAFullStyleTableReadsNothing)
     const int pieces = Marker().Pieces.count;
     env.Write("style.dsn", "not a style");
     const std::string msg = RunBatch("@DESIGN /FILE=style\n");
-    EXPECT_EQ(msg, "@DESIGN /FILE=style \n### Error access to file:  " + env.Path("style") +
-                       "\n--- End of BATCH-stream \n");
+    EXPECT_EQ(msg, "@DESIGN /FILE=style \n### The file could not be read: " + env.Path("style") +
+                       ": the marker holds 59 styles, the most it can\n--- End of BATCH-stream \n");
     EXPECT_EQ(Marker().Pieces.count, pieces);
     EXPECT_EQ(Marker().Styles.count, laymor::kMaxStyles - 1);
 }
