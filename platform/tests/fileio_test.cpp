@@ -282,3 +282,30 @@ TEST(ReadWholeFileTest, RefusesWhatIsNoRegularFileWithoutWaiting)
 }
 
 }  // namespace
+
+namespace {
+
+// What stands at a path is told before a save starts, and a failed write's errno in words.
+TEST(WriteProblemTest, NamesWhatStandsInTheWayAndWhyAWriteFailed)
+{
+    platform::testing::TestEnv env;
+    fs::create_directory(env.Path("folder"));
+    ASSERT_EQ(::mkfifo(env.Path("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(WriteProblem(env.Path("new.txt")), "");
+    EXPECT_EQ(WriteProblem(env.Path("none/new.txt")), "its folder " + env.Path("none") + " does not exist");
+    EXPECT_EQ(WriteProblem(env.Path("folder")), "it is a folder, not a file");
+    EXPECT_EQ(WriteProblem(env.Path("pipe")), "it is not a regular file (a pipe, socket or device)");
+    const struct {
+        int error;
+        const char* text;
+    } errors[] = {{ENOSPC, "the disk is full"},
+                  {EDQUOT, "the disk is full"},
+                  {EFBIG, "the file would be larger than the file-size limit"},
+                  {EROFS, "the file or its folder is read-only"},
+                  {EACCES, "the file or its folder is read-only"},
+                  {ENOENT, "its folder does not exist"}};
+    for (const auto& e : errors)
+        EXPECT_EQ(WriteErrorText(e.error), e.text) << e.error;
+}
+
+}  // namespace
