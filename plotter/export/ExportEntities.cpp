@@ -104,7 +104,8 @@ void exp_line(ExportBlock* job, double x1, double y1, double x2, double y2, cons
 {
     if (!job || !Finite({x1, y1, x2, y2}) || std::hypot(x2 - x1, y2 - y1) < 0.001)
         return;
-    if (IsDxfFamily(job->format)) {
+    // NST drawings are the nester's DXF entities: their contours come as these lines.
+    if (IsDxfFamily(job->format) || job->format == EXPORT_NST) {
         Out(job, target) << "  0\nLINE\n  8\n"
                          << DxfLayer(job, layer) << "\n 10\n"
                          << ExportX(job, x1) << "\n 20\n"

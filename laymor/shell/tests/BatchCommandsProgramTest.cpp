@@ -102,6 +102,45 @@ TEST_F(BatchCommandsProgramTest, PlotterWritesHpglThatHp2xxDraws)
     EXPECT_GT(fs::file_size(picture), 200u);
 }
 
+// EXPORT /FORMAT=NST writes every placed piece's outline as the nester's DXF lines: read by
+// ezdxf (the lines put in an entities section), they close into one loop per placed piece.
+TEST_F(BatchCommandsProgramTest, ExportNstWritesEveryPlacedPieceAsClosedLines)
+{
+    CopyOfSource("laymor/shell/tests/data/garments.dsp", "garments.dsp");
+    const std::string msg = RunBatch("@OPEN /FILE=garments.dsp\n@EXPORT /FORMAT=NST /FILE=g\n");
+    EXPECT_NE(msg.find("@EXPORT /FORMAT=NST /FILE=g \n--- Batch operation is performed \n"),
+              std::string::npos)
+        << msg;
+    const int placed = Marker().Items.count;
+    ASSERT_GT(placed, 0);
+    ASSERT_GT(fs::file_size(env.Path("g.nst")), 0u);
+    env.Write("loops.py", "import sys, io, ezdxf\n"
+                          "body = open(sys.argv[1], newline='').read().replace('\\r\\n', '\\n')\n"
+                          "doc = ezdxf.read(io.StringIO('  0\\nSECTION\\n  2\\nENTITIES\\n' + body + '  "
+                          "0\\nENDSEC\\n  0\\nEOF\\n'))\n"
+                          "parent, degree = {}, {}\n"
+                          "def find(k):\n"
+                          "    while parent.setdefault(k, k) != k:\n"
+                          "        k = parent[k]\n"
+                          "    return k\n"
+                          "for e in doc.modelspace().query('LINE'):\n"
+                          "    a = (round(e.dxf.start.x, 3), round(e.dxf.start.y, 3))\n"
+                          "    b = (round(e.dxf.end.x, 3), round(e.dxf.end.y, 3))\n"
+                          "    for k in (a, b):\n"
+                          "        degree[k] = degree.get(k, 0) + 1\n"
+                          "    parent[find(a)] = find(b)\n"
+                          "odd = sum(1 for d in degree.values() if d % 2)\n"
+                          "print(len({find(k) for k in degree}), odd)\n");
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
+        ORACLE_MISSING("ezdxf is not available");
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + env.Path("loops.py") + " " + env.Path("g.nst") + " > " +
+                           env.Path("loops.txt"))
+                              .c_str()),
+              0);
+    // Pieces that touch share no end point: each loop is one placed piece, every end met twice.
+    EXPECT_EQ(platform::testing::TestEnv::ReadFile(env.Path("loops.txt")), std::to_string(placed) + " 0\n");
+}
+
 TEST_F(BatchCommandsProgramTest, SaveThatCannotWriteKeepsTheName)
 {
     // A name longer than a file name may be: the folder takes it, the write does not.
