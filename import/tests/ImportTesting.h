@@ -22,6 +22,8 @@ namespace importtest {
 // A context with its store, the settings as a run in the file's units has them by default.
 class StoreTest : public ::testing::Test {
 protected:
+    // The stages read the import settings: from the test's own folder, never the user's.
+    platform::testing::TestEnv settingsHome{"import-store"};
     ImportContext ctx;
     ImportStore store;
     void SetUp() override
