@@ -25,6 +25,7 @@
 #include "laymor/marker/UndoSnapshots.h"
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/markerfile/MarkerFileState.h"
+#include "laymor/markerfile/MarkerStream.h"
 #include "laymor/markerfile/StyleReader.h"
 #include "laymor/nesting/EngineNesting.h"
 #include "laymor/nesting/MatchNesting.h"
@@ -153,6 +154,19 @@ void BatchNew(const std::string& text)
     WriteBatchMessage("", kBatchPerformed, false);
 }
 
+// The line of a file a statement cannot read: why, where the path says it (missing, a
+// folder, a pipe, empty), else the old access line.
+void WriteUnreadableFile(const std::string& path)
+{
+    std::string why;
+    if (std::FILE* file = OpenMarkerInputFile(path.c_str(), why))
+        std::fclose(file);
+    if (why.empty())
+        WriteBatchMessage(path, kBatchFileAccess, true);
+    else
+        WriteBatchMessage(path + ": " + why, kBatchFileUnreadable, true);
+}
+
 void BatchOpen(const std::string& text)
 {
     OpenRequest r;
@@ -161,7 +175,7 @@ void BatchOpen(const std::string& text)
     BatchState& b = Batch();
     b.BatchWorkPath = r.path;
     if (!CheckFileAccess(b.BatchWorkPath, "DSP", 0)) {
-        WriteBatchMessage(b.BatchWorkPath, kBatchFileAccess, true);
+        WriteUnreadableFile(b.BatchWorkPath);
         return;
     }
     MarkerState& m = Marker();
@@ -259,7 +273,7 @@ void BatchDesign(const std::string& text)
     const int row = m.Styles.count;
     const int piecesBefore = m.Pieces.count;
     if (!CheckFileAccess(b.BatchWorkPath, "DSN", 0)) {
-        WriteBatchMessage(b.BatchWorkPath, kBatchFileAccess, true);
+        WriteUnreadableFile(b.BatchWorkPath);
         return;
     }
     if (!ReadStyleFile(b.BatchWorkPath.c_str(), r.seam, 1)) {

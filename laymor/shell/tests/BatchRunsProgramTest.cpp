@@ -69,8 +69,8 @@ TEST_F(BatchRunsProgramTest, DesignWritesItsResultLine)
     fs::copy_file(SourceRoot() / "samples/designs/sample.dsn", env.Path("sample.dsn"));
     EXPECT_EQ(StartBatch("@DESIGN /FILE=sample\n@DESIGN /FILE=missing\n"),
               "@DESIGN /FILE=sample \n--- Batch operation is performed \n"
-              "@DESIGN /FILE=missing \n### Error access to file:  " +
-                  env.Path("missing.DSN") + "\n--- End of BATCH-stream \n");
+              "@DESIGN /FILE=missing \n### The file could not be read: " +
+                  env.Path("missing.DSN") + ": the file does not exist\n--- End of BATCH-stream \n");
     EXPECT_EQ(Marker().Styles.count, 1);
 }
 

@@ -546,6 +546,8 @@ TEST_F(ReportsScenarioTest, RectangularPiecesOfTheNonGarmentEditionBecomePiecesO
 
 TEST(RectanglePiecesTest, StadiumsAndCirclesFollowTheFlatteningTolerance)
 {
+    // The pieces are made by the settings of a folder of the test's own.
+    const platform::testing::TestEnv env;
     laymortest::ResetLaymorState();
     laymor::Marker().FlatteningTolerance = 0.02;
     int counter = 7;

@@ -98,6 +98,8 @@ TEST_F(UnreadableStartUpFileTest, ABatchRunsToItsEndAndItsStatusSaysWhetherEvery
         {"cut.btf", "@DESIGN /FILE=cut.dsn\n@SAVE /FILE=out.dsp\n", 1,
          "### The file could not be read: cut.dsn: damaged at offset"},
         {"open.btf", "@OPEN /FILE=cut.dsn\n@SAVE /FILE=out.dsp\n", 1, "damaged at offset"},
+        {"missing.btf", "@OPEN /FILE=missing.dsp\n@SAVE /FILE=out.dsp\n", 1,
+         "### The file could not be read: missing.dsp: the file does not exist"},
     };
     for (const auto& c : cases) {
         fs::remove(env.Path("out.dsp"));

@@ -180,10 +180,17 @@ TEST_F(ImportedDesign, ArcsOfInternalLinesOpenAsPointsAlongTheArc)
     EXPECT_NEAR(maxY - minY, 10, 0.02) << "the arc's half circle, not its chord";
 
     // The smallest drawing that showed it: an outline through a huge coordinate and an arc.
-    ConvertAndOpen("0\nSECTION\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n4\n70\n1\n"
-                   "10\n1e20\n10\n10\n20\n40\n0\nARC\n10\n70\n20\n30\n40\n10\n50\n0\n51\n180\n"
-                   "0\nENDSEC\n0\nEOF\n",
-                   0.1);
+    // Such a point lies beyond any piece: the drawing is refused, naming the point.
+    env.Write("far.dxf", "0\nSECTION\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n4\n70\n1\n"
+                         "10\n1e20\n10\n10\n20\n40\n0\nARC\n10\n70\n20\n30\n40\n10\n50\n0\n51\n180\n"
+                         "0\nENDSEC\n0\nEOF\n");
+    ImportContext ctx;
+    ctx.callerKind = 3;
+    EXPECT_EQ(
+        switch_read(0.1, ImportFormatDxf, env.Path("far.dxf").c_str(), env.Path("far.dsn").c_str(), &ctx), 0);
+    EXPECT_NE(ctx.failure.find("The drawing holds a point at (1e+19, 0) cm, beyond the limit of 1000000 cm"),
+              std::string::npos)
+        << ctx.failure;
 }
 
 }  // namespace

@@ -853,7 +853,7 @@ TEST_F(CadImportTest, DamagedDrawingsImportOrFailNamingTheDrawing)
          "0\nSECTION\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n4\n70\n1\n10\n1e20\n10\n10\n20\n"
          "40\n"
          "0\nARC\n10\n70\n20\n30\n40\n10\n50\n0\n51\n180\n0\nENDSEC\n0\nEOF\n",
-         true},
+         false},  // a point far beyond any piece: refused, the drawing named
         {"style.aam", ImportFormatAama, GradedAamaDrawing(), true},
     };
     const std::string unreadable = platform::ResText(MsgOpenFailed);
@@ -876,6 +876,10 @@ TEST_F(CadImportTest, DamagedDrawingsImportOrFailNamingTheDrawing)
         EXPECT_EQ(Design().PieceArray->GetCount(1), pieces);
         ASSERT_GT(boxes.size(), shown);
         EXPECT_NE(boxes.back().text.find(c.name), std::string::npos) << boxes.back().text;
+        if (std::string(c.name) == "huge.dxf") {
+            EXPECT_NE(boxes.back().text.find("beyond the limit of 1000000 cm of a piece"), std::string::npos)
+                << boxes.back().text;
+        }
     }
     EXPECT_TRUE(TemporaryLeftovers().empty());
 }
