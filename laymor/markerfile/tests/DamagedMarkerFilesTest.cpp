@@ -17,6 +17,7 @@
 #include "laymor/markerfile/MarkerStream.h"
 #include "laymor/markerfile/StyleReader.h"
 #include "laymor/testing/StyleReadTest.h"
+#include "platform/testing/SourceTree.h"
 
 namespace fs = std::filesystem;
 using namespace laymor;
@@ -24,13 +25,6 @@ using namespace laymor;
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-fs::path SourceFile(const char* relative)
-{
-    const char* root = std::getenv("VELMORA_SOURCE_DIR");
-    return (root != nullptr ? fs::path(root) : fs::path(__FILE__).parent_path() / ".." / ".." / "..") /
-           relative;
-}
 
 Bytes ReadBytes(const fs::path& path)
 {
@@ -116,14 +110,14 @@ protected:
 
 TEST_F(DamagedMarkerFilesTest, EveryCutAndBitFlipOfTheSampleMarkerIsRefusedOrReadWhole)
 {
-    const Bytes sound = ReadBytes(SourceFile("laymor/shell/tests/data/garments.dsp"));
+    const Bytes sound = ReadBytes(platform::testing::SourceFolder("laymor/shell/tests/data/garments.dsp"));
     ASSERT_FALSE(sound.empty());
     ExpectDamageRefusedOrWhole(sound, "garments.dsp", [this](const std::string& p) { return OpenMarker(p); });
 }
 
 TEST_F(DamagedMarkerFilesTest, EveryCutAndBitFlipOfTheSampleDesignIsRefusedOrReadWhole)
 {
-    const Bytes sound = ReadBytes(SourceFile("samples/designs/sample.dsn"));
+    const Bytes sound = ReadBytes(platform::testing::SourceFolder("samples/designs/sample.dsn"));
     ASSERT_FALSE(sound.empty());
     ExpectDamageRefusedOrWhole(sound, "sample.dsn", [this](const std::string& p) { return ReadDesign(p); });
 }
@@ -131,9 +125,9 @@ TEST_F(DamagedMarkerFilesTest, EveryCutAndBitFlipOfTheSampleDesignIsRefusedOrRea
 // The reasons a marker is refused with, each naming its cause.
 TEST_F(DamagedMarkerFilesTest, ARefusedMarkerNamesItsReason)
 {
-    const Bytes sound = ReadBytes(SourceFile("laymor/shell/tests/data/garments.dsp"));
+    const Bytes sound = ReadBytes(platform::testing::SourceFolder("laymor/shell/tests/data/garments.dsp"));
     ASSERT_FALSE(sound.empty());
-    // The first double of a piece's outline, found after the first outline tag of the file.
+    // The sound file with a double written over the bytes at the offset.
     const auto withDouble = [&](std::size_t at, double value) {
         Bytes bytes = sound;
         std::memcpy(bytes.data() + at, &value, sizeof value);
@@ -188,7 +182,7 @@ TEST_F(DamagedMarkerFilesTest, ARefusedMarkerNamesItsReason)
 // The marker program's reproducers of damaged markers, where the shared folder holds them.
 TEST_F(DamagedMarkerFilesTest, TheDamagedMarkersFoundByTryingAreRefused)
 {
-    const fs::path folder = SourceFile("../../shared/reproducers/marker");
+    const fs::path folder = platform::testing::SourceFolder("../../shared/reproducers/marker");
     const char* const files[] = {"dsp-hermite-throw.dsp", "dsp-flip-0-of-18.dsp", "dsp-10-of-18.dsp",
                                  "dsp-inf-point.dsp", "dsp-width-1e21.dsp"};
     if (!fs::exists(folder / files[0]))

@@ -11,18 +11,12 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "platform/testing/SourceTree.h"
 #include "platform/testing/TestEnv.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path SourceFile(const char* relative)
-{
-    const char* root = std::getenv("VELMORA_SOURCE_DIR");
-    return (root != nullptr ? fs::path(root) : fs::path(__FILE__).parent_path() / ".." / ".." / "..") /
-           relative;
-}
 
 std::string Text(const std::string& path)
 {
@@ -56,7 +50,8 @@ TEST_F(UnreadableStartUpFileTest, AFileThatIsNoMarkerIsRefusedAtOnceWithItsReaso
     fs::create_directory(env.Path("folder.dsp"));
     Write(env.Path("empty.dsp"), "");
     ASSERT_EQ(::mkfifo(env.Path("pipe.dsp").c_str(), 0600), 0);
-    const std::string sound = Text(SourceFile("laymor/shell/tests/data/garments.dsp").string());
+    const std::string sound =
+        Text(platform::testing::SourceFolder("laymor/shell/tests/data/garments.dsp").string());
     ASSERT_FALSE(sound.empty());
     Write(env.Path("cut.dsp"), sound.substr(0, sound.size() / 2));
     const struct {
@@ -78,7 +73,7 @@ TEST_F(UnreadableStartUpFileTest, AFileThatIsNoMarkerIsRefusedAtOnceWithItsReaso
 
 TEST_F(UnreadableStartUpFileTest, ABatchRunsToItsEndAndItsStatusSaysWhetherEveryStatementDidIts)
 {
-    fs::copy_file(SourceFile("samples/designs/sample.dsn"), env.Path("sample.dsn"));
+    fs::copy_file(platform::testing::SourceFolder("samples/designs/sample.dsn"), env.Path("sample.dsn"));
     const std::string design = Text(env.Path("sample.dsn"));
     Write(env.Path("cut.dsn"), design.substr(0, design.size() / 3));
     const std::string head = "job\n@NEW /NAME=seed\n@UNIT CM\n@MARKER /LENGTH=200 /HEIGHT=150\n";
