@@ -5,6 +5,8 @@
 // any run off-screen: a message goes to stderr and the run ends with status 2 without a
 // picture. `laymor --help` prints the usage; a command line it cannot take ends the run
 // with status 2.
+#include <strings.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -115,7 +117,10 @@ int LaymorMain(int argc, char** argv)
             platform::PumpMessages();
         if (frame->View())
             frame->View()->OnDeferredStartUp();
-        const bool batchRan = !laymor::Batch().BatchFilePath.empty();
+        // A batch named at start-up that could not start was said in a message: the run ends.
+        const std::string extension = std::filesystem::path(line.file).extension().string();
+        const bool batchRan =
+            !laymor::Batch().BatchFilePath.empty() || strcasecmp(extension.c_str(), ".btf") == 0;
         const bool batchFailed = unattended && batchRan && !RunBatchToItsEnd();
         if (!line.screenshot.empty()) {
             status = platform::qt::UnattendedPrompts() > 0 ? 2 : WriteScreenshot(*frame, line.screenshot);
@@ -127,7 +132,7 @@ int LaymorMain(int argc, char** argv)
             frame->DestroyWindow();
         } else if (unattended && batchRan) {
             // Nobody closes the window of a batch run off-screen: the run ends with the batch.
-            status = batchFailed ? 1 : 0;
+            status = platform::qt::UnattendedPrompts() > 0 ? 2 : batchFailed ? 1 : 0;
             laymor::CloseClassicLayer(frame);
             frame->DestroyWindow();
         } else {

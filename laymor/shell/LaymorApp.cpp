@@ -35,6 +35,7 @@
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerFile.h"
+#include "laymor/markerfile/MarkerStream.h"
 #include "laymor/markerfile/MarkerPreview.h"
 #include "laymor/markerfile/MarkerVersions.h"
 #include "laymor/markerfile/StyleReadHooks.h"
@@ -97,6 +98,7 @@ constexpr int kMarkerOpenFailure = 61411;
 constexpr int kSaveCommand = 13;
 
 constexpr int kMarkerOpenFailureWhy = 61570;
+constexpr int kBatchOpenFailureWhy = 61573;
 
 // The marker could not be opened: string 61570 with the path and the reason the read gave
 // (61411 with the path where it gave none).
@@ -392,7 +394,18 @@ bool CLaymorApp::OpenMarkerOrBatch(const std::string& path, platform::Window* ow
 {
     if (IsBatchPath(path)) {
         std::string file = path;
-        if (CheckFileAccess(file, "btf", 0) && ConfirmDiscardMarker(owner))
+        if (!CheckFileAccess(file, "btf", 0)) {
+            // A batch that cannot be read is said, with why, as a marker would be.
+            std::string why = "the file cannot be read";
+            if (std::FILE* f = OpenMarkerInputFile(file.c_str(), why))
+                std::fclose(f);
+            char text[2048];
+            std::snprintf(text, sizeof text, platform::ResText(kBatchOpenFailureWhy).c_str(), path.c_str(),
+                          why.c_str());
+            platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK | platform::MB_ICONWARNING);
+            return false;
+        }
+        if (ConfirmDiscardMarker(owner))
             StartBatchFile(file);
         return false;
     }

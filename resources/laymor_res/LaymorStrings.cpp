@@ -145,6 +145,7 @@ void AddLaymorStrings(platform::ResourceModule& m)
         {61406, "Zoom View"},
         {61411, "Marker file %s Open failure"},
         {61570, "Marker file %s could not be opened: %s."},
+        {61573, "Batch file %s could not be opened: %s."},
         {61413, "%d of the %d pieces are left off: the marker's length does not hold them."},
         // The order dialog, its grids and its questions.
         {10029, "Material type for order is absent"},

@@ -50,6 +50,7 @@ TEST_F(UnreadableStartUpFileTest, AFileThatIsNoMarkerIsRefusedAtOnceWithItsReaso
     fs::create_directory(env.Path("folder.dsp"));
     Write(env.Path("empty.dsp"), "");
     ASSERT_EQ(::mkfifo(env.Path("pipe.dsp").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(env.Path("pipe.btf").c_str(), 0600), 0);
     const std::string sound =
         Text(platform::testing::SourceFolder("laymor/shell/tests/data/garments.dsp").string());
     ASSERT_FALSE(sound.empty());
@@ -63,12 +64,16 @@ TEST_F(UnreadableStartUpFileTest, AFileThatIsNoMarkerIsRefusedAtOnceWithItsReaso
         {"pipe.dsp", "could not be opened: it is not a regular file"},
         {"empty.dsp", "could not be opened: the file is empty"},
         {"cut.dsp", "could not be opened: damaged at offset"},
+        {"missing.btf", "Batch file missing.btf could not be opened: the file does not exist"},
+        {"pipe.btf", "Batch file pipe.btf could not be opened: it is not a regular file"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run({"--screenshot", "o.png", c.file}), 2) << c.file;
         EXPECT_NE(Output().find(c.reason), std::string::npos) << c.file << ": " << Output();
         EXPECT_FALSE(fs::exists(env.Path("o.png"))) << c.file;
     }
+    // Without a picture asked for, a batch that cannot start ends the run too.
+    EXPECT_EQ(Run({"missing.btf"}), 2);
 }
 
 TEST_F(UnreadableStartUpFileTest, ABatchRunsToItsEndAndItsStatusSaysWhetherEveryStatementDidIts)
