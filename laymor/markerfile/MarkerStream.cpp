@@ -192,6 +192,11 @@ double ReadMarkerReal(std::FILE* file, int decimals)
                 std::memcpy(&f, b, 4);
                 value = f;
             }
+            // A file's floats outside that window read as 0; a block on the clipboard has none.
+            if (!std::isfinite(value) || std::fabs(value) > platform::kReaderNumberLimit) {
+                NoteMarkerDamage(file, "a number that no marker holds", 4);
+                value = 0.0;
+            }
         }
     }
     if (decimals >= 0 && std::isfinite(value)) {

@@ -2,6 +2,7 @@
 // (and the offset of the damage) or reads the whole of it, never a part in silence.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "laymor/markerfile/MarkerStream.h"
 #include "laymor/markerfile/StyleReader.h"
 #include "laymor/testing/StyleReadTest.h"
+#include "platform/clipboard.h"
 #include "platform/testing/SourceTree.h"
 
 namespace fs = std::filesystem;
@@ -192,6 +194,49 @@ TEST_F(DamagedMarkerFilesTest, TheDamagedMarkersFoundByTryingAreRefused)
         EXPECT_EQ(ReadMarkerFile((folder / name).c_str(), 0), 0) << name;
         EXPECT_NE(LastMarkerReadProblem().find("damaged"), std::string::npos)
             << name << ": " << LastMarkerReadProblem();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A style block on the clipboard in float reals whose one point's x is the value: nothing
+// of it is taken when the value is no number a marker holds.
+TEST_F(DamagedMarkerFilesTest, AClipboardStyleWithANumberNoMarkerHoldsAddsNothing)
+{
+    const auto block = [](float x) {
+        Bytes b = {TagFloatReals, TagWideInts, 4, 8, 4, 0, 0, 0};
+        const float points[4][2] = {{0, 0}, {x, 0}, {x, 10}, {0, 10}};
+        for (const auto& p : points) {
+            b.insert(b.end(), {10, 1});
+            for (float v : p) {
+                unsigned char f[4];
+                std::memcpy(f, &v, 4);
+                b.insert(b.end(), f, f + 4);
+            }
+            b.push_back(0);
+        }
+        for (const char c : std::string("\2Front"))
+            b.push_back(static_cast<unsigned char>(c));
+        b.insert(b.end(), {0, 0, 0});
+        return b;
+    };
+    const struct {
+        float x;
+        bool taken;
+    } cases[] = {{12.5f, true}, {HUGE_VALF, false}, {std::nanf(""), false}, {3e38f, false}, {2e30f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        laymortest::ResetLaymorState();
+        const Bytes bytes = block(c.x);
+        ASSERT_TRUE(platform::SetClipboardData("CLP_DSN", bytes, true));
+        OpenClipboardSource("CLP_DSN");
+        EXPECT_EQ(ReadStyleFile(nullptr, SeamBoth, 1), c.taken ? 1 : 0);
+        CloseClipboardSource();
+        EXPECT_EQ(Marker().Pieces.count, c.taken ? 1 : 0);
+        EXPECT_EQ(LastStyleReadProblem().find("a number that no marker holds") != std::string::npos, !c.taken)
+            << LastStyleReadProblem();
     }
 }
 
