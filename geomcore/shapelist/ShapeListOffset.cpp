@@ -27,14 +27,39 @@ struct Records {
     }
 };
 
-// Loads one shape (and cleans it when its simple flag is 0) into local; 0 or the
-// code that stopped it.
+// Turns the contour round (its segments are the pass's own, in its store).
+void TurnRound(GeomContour& contour)
+{
+    for (GeomSegment* s : contour.segments)
+        ReverseSegment(s);
+    std::reverse(contour.segments.begin(), contour.segments.end());
+}
+
+// Turns a clean shape's first contour clockwise (y up) and its later ones
+// counter-clockwise, the way the offset sweep counts them (as the booleans load).
+void Orient(GeomShapeRecord& record)
+{
+    bool first = true;
+    for (GeomContour* contour : record.contours) {
+        if (!contour->segments.empty()) {
+            const double area = ContourArea(contour->segments, contour->segments.front()->start);
+            if (first ? area > 0.0 : area < 0.0)
+                TurnRound(*contour);
+        }
+        first = false;
+    }
+}
+
+// Loads one shape (oriented, or cleaned when its simple flag is 0) into local; 0
+// or the code that stopped it.
 int LoadClean(const InterfaceShape& shape, Records& local, PointDeque* points, GeomSegmentStore* store,
               double tolerance)
 {
     auto record = std::make_unique<GeomShapeRecord>();
     try {
         LoadShapeContours(shape, record.get(), points, store, tolerance, 1);
+        if (shape.simple != 0)
+            Orient(*record);
     } catch (AlgoException e) {
         return e;
     }
@@ -55,14 +80,11 @@ int LoadClean(const InterfaceShape& shape, Records& local, PointDeque* points, G
         const double area = apart ? ContourArea(contour.segments, contour.segments.front()->start) : 0.0;
         if (area != 0.0) {
             if (area > 0.0) {
-                // The segments are the pass's own, in its store.
                 try {
-                    for (GeomSegment* s : contour.segments)
-                        ReverseSegment(s);
+                    TurnRound(contour);
                 } catch (AlgoException e) {
                     return e;
                 }
-                std::reverse(contour.segments.begin(), contour.segments.end());
             }
             local.list.push_back(record.release());
             return 0;

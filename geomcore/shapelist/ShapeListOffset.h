@@ -5,7 +5,10 @@
 // in and appends the results to out (after what it holds; the caller frees them
 // with AlgoShapesDelete). Joins are round, or mitres whose tangent extension is
 // limited to |distance * cornerRatio| when cornerRatio >= 0. A shape whose simple
-// flag is 0 is first cleaned (combined alone, even-odd). Growing offsets every
+// flag is 0 is first cleaned (combined alone, even-odd). A clean shape's first
+// contour bounds it and its later ones are its holes, whichever way they turn:
+// the first is turned clockwise (y up), the later ones counter-clockwise, as the
+// results run. Growing offsets every
 // contour apart (a hole inside a frame square) and, with unite, unites all of
 // them, so grown shapes that overlap come back as one; shrinking offsets the
 // contours of each shape together and never merges shapes. Result shapes carry

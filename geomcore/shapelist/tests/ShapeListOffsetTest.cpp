@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -60,6 +61,53 @@ TEST(ShapeListOffset, SquareGivenCounterClockwiseGrowsTheSame)
     in.Add({Polygon(Rect(0, 0, 10, 10))}, 0, 0);  // not simple: cleaned first
     EXPECT_EQ(ShapeListOffset(in.list, out.list, 1.0, -1, 0.01, true, nullptr, {}), ShapeDone);
     EXPECT_NEAR(TotalArea(out.list), 140 + kPi, 1e-6);
+}
+
+// Whichever way a clean shape's contours turn, the first bounds it and the later
+// ones are its holes: the same areas as the shape given the loader's way, grown
+// and shrunk, whether or not it is marked clean.
+struct TurnCase {
+    const char* name;
+    bool outerClockwise;
+    bool holeClockwise;
+    bool hole;
+    int simple;
+};
+
+TEST(ShapeListOffset, ContoursTurningEitherWayGiveTheSameAreas)
+{
+    const TurnCase cases[] = {
+        {"square counter-clockwise, clean", false, false, false, 1},
+        {"square clockwise, clean", true, false, false, 1},
+        {"square counter-clockwise, not clean", false, false, false, 0},
+        {"ring, both clockwise, clean", true, true, true, 1},
+        {"ring, both counter-clockwise, clean", false, false, true, 1},
+        {"ring, turned round, clean", false, true, true, 1},
+    };
+    const auto turned = [](std::vector<InterfacePoint> ring, bool clockwise) {
+        // Rect runs counter-clockwise (y up).
+        if (clockwise)
+            std::reverse(ring.begin(), ring.end());
+        return ring;
+    };
+    for (const TurnCase& c : cases) {
+        for (const double distance : {1.0, -1.0}) {
+            Shapes in, out;
+            if (c.hole)
+                in.Add({Polygon(turned(Rect(0, 0, 10, 10), c.outerClockwise)),
+                        Polygon(turned(Rect(3, 3, 7, 7), c.holeClockwise))},
+                       0, c.simple);
+            else
+                in.Add({Polygon(turned(Rect(0, 0, 10, 10), c.outerClockwise))}, 0, c.simple);
+            const double area = c.hole ? (distance > 0 ? (140 + kPi) - 4 : 64 - (16 + 16 + kPi))
+                                       : (distance > 0 ? 140 + kPi : 64);
+            EXPECT_EQ(ShapeListOffset(in.list, out.list, distance, -1, 0.01, true, nullptr, {}), ShapeDone)
+                << c.name << " " << distance;
+            ASSERT_EQ(out.list.size(), 1u) << c.name << " " << distance;
+            EXPECT_NEAR(TotalArea(out.list), area, 1e-6) << c.name << " " << distance;
+            EXPECT_EQ(out.list[0]->contours.size(), c.hole ? 2u : 1u) << c.name << " " << distance;
+        }
+    }
 }
 
 TEST(ShapeListOffset, RingHoleShrinksThroughTheFrame)
