@@ -63,7 +63,7 @@ void Pure_Boolean::OpenAtVertex(int vertex, int lower, int upper, int owner)
     BooleanEdge& lo = E(lower);
     BooleanEdge& up = E(upper);
     const int r = CompareSides(up.countA, up.countB, lo.countA, lo.countB);
-    if (!Keeps(r, up.countA - up.countB, lo.countA - lo.countB)) {
+    if (!Keeps(r, up.countA - up.countB, lo.countA - lo.countB) || !MayOpen(lower, upper)) {
         if (OwnerOnFailedOpen())
             lo.owner = owner;
         return;
@@ -214,7 +214,7 @@ void Pure_Boolean::PassOne(int endedCount, int* endedIds, int startedCount, int*
             throw AlgoDegenerate;
     }
     const int boundary = endedIds[e];
-    const int depth = savedA[e] / endedCount - savedB[e] / endedCount;
+    const int depth = ShareOf(savedA[e], endedCount) - ShareOf(savedB[e], endedCount);
     for (int i = 0; i < startedCount; ++i) {
         const int s = startedIds[i];
         if (OnResult(s)) {
@@ -222,7 +222,7 @@ void Pure_Boolean::PassOne(int endedCount, int* endedIds, int startedCount, int*
                 return;
             throw AlgoDegenerate;
         }
-        const int d = E(s).countA / startedCount - E(s).countB / startedCount;
+        const int d = ShareOf(E(s).countA, startedCount) - ShareOf(E(s).countB, startedCount);
         if (d >= 0 && d <= depth && Forward(s) == Forward(boundary)) {
             PassAtVertex(vertex, s, boundary, -1, -1);
             return;

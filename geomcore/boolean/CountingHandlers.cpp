@@ -157,7 +157,7 @@ void Pure_Boolean::OpenAtStart(int lower, int upper, int baseA, int baseB, int o
     else
         lo.countB = static_cast<int16_t>(baseB - (lo.forward ? -1 : 1));
     const int r = CompareSides(baseA, baseB, lo.countA, lo.countB);
-    if (Keeps(r, baseA - baseB, lo.countA - lo.countB)) {
+    if (Keeps(r, baseA - baseB, lo.countA - lo.countB) && MayOpen(lower, upper)) {
         const int l = NewLoop(r == 1 ? -1 : owner);
         ResultLoop& loop = loops[static_cast<std::size_t>(l)];
         GeomSegment* ls = m_edgeList[static_cast<std::size_t>(lower)];

@@ -154,6 +154,10 @@ protected:
     virtual bool Keeps(int, int, int) const { return false; }
     // A failed opening leaves the lower edge the owner passed (the union's rule).
     virtual bool OwnerOnFailedOpen() const { return true; }
+    // Whether a loop may open between the two edges (the offset's bridges open none).
+    virtual bool MayOpen(int, int) const { return true; }
+    // A count's part of a group of coincident edges that carry it together.
+    virtual int ShareOf(int count, int group) const { return count / group; }
     // Passing a boundary on at a group of coincident edges: the starting edge that
     // takes it when the bottom ending edge has slot 0 (-1 for none), whether edges
     // already on the result are passed over, how a candidate's depth stands to the
@@ -179,7 +183,7 @@ protected:
     bool m_coincidentEdges = false;
     // Whether a region of these counts is kept (the union: covered; the intersection:
     // covered at least coverage deep); malformed counts keep nothing.
-    bool SideKept(int countA, int countB) const
+    virtual bool SideKept(int countA, int countB) const
     {
         return countA >= 0 && countB >= 0 && countB <= countA && KeptDepth(countA - countB);
     }

@@ -1,6 +1,7 @@
 #include "geomcore/shapelist/SweepOffset.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "geomcore/kernel/ChainsApart.h"
 #include "geomcore/kernel/ContourIntegrals.h"
@@ -12,6 +13,7 @@ SweepOffset::SweepOffset(double tol, PointDeque* points, GeomSegmentStore* segme
     : Pure_Boolean(tol, points, segments), tolerance(tol)
 {
     windingRegions = true;
+    path = ShapeFunctionPath();
     m_records = {&m_first, &m_later};
     inputRecords = &m_records;
 }
@@ -101,8 +103,10 @@ void SweepOffset::LoadInput()
     std::size_t k = 0;
     LoadShapeRecords(
         m_records, m_segmentStore, static_cast<int>(m_edgeList.size()),
-        [&](GeomSegment* segment, int family, int r) {
-            AddInputEdge(marks[k++], nullptr, IsForward(segment), family, segment, r);
+        // The handlers count the first chain's windings in countA, every later
+        // chain's in countB.
+        [&](GeomSegment* segment, int, int r) {
+            AddInputEdge(marks[k++], nullptr, IsForward(segment), r == 0 ? 1 : 0, segment, r);
         },
         [this](InterfacePoint* p, int edge, int previous) { AddInputVertex(p, edge, previous); }, true);
     NoteContourVertices(before);
@@ -112,10 +116,40 @@ void SweepOffset::Run()
 {
     if (m_chainOpen)
         ThrowAlgoException(AlgoInvalidInput);
+    if (path == BooleanPath::Handlers) {
+        Pure_Boolean::Run();
+        return;
+    }
     BeginNotingLoops(0);
     BooleanSweep::Run();
     if (!DropSlivers())
         ThrowAlgoException(AlgoDegenerate);
+}
+
+int SweepOffset::Share(int count, int group)
+{
+    if (count == 0 || group <= 1)
+        return count;
+    const int share = (std::abs(count) + group - 1) / group;
+    return count > 0 ? share : -share;
+}
+
+int SweepOffset::CompareSides(int a, int b, int c, int d) const
+{
+    const bool first = SideKept(a, b), second = SideKept(c, d);
+    return first == second ? 0 : second ? 1 : 2;
+}
+
+void SweepOffset::PassAtVertex(int vertex, int started, int ended, int parity, int loop)
+{
+    CheckTurn(started);
+    Pure_Boolean::PassAtVertex(vertex, started, ended, parity, loop);
+}
+
+void SweepOffset::CheckTurn(int started) const
+{
+    if (IsBridge(started))
+        throw AlgoDegenerate;
 }
 
 int SweepOffset::RegionLabel(const std::vector<int>& counts) const

@@ -9,6 +9,14 @@
 // Every edge's mark keeps its piece kind (OffsetPieceKind) and, with
 // kOffsetTaggedMark, that its source carried a tag; the result pieces carry the
 // mark (LoopPiece::mark).
+//
+// Two walks answer a run, as for the union: the region labels (the default) and
+// the counting handlers (path Handlers, or a BooleanPathScope round the call that
+// builds the operation). On the handlers' walk every edge carries the winding
+// pair of the region above it (countA the first chain's, countB the later ones'),
+// a boundary runs wherever a kept pair meets one that is not, and a bridge
+// between two pieces opens no loop and never takes one over. Both walks give the
+// same shapes. The chains are swept as they turn: their turning is the winding.
 
 #include <deque>
 #include <memory>
@@ -53,12 +61,31 @@ public:
     int RegionLabel(const std::vector<int>& records) const override;
     void LoadInput() override;
 
+    // ---- the counting handlers ----
+    bool HasHandlers() const override { return true; }
+    // 1 where the second pair is kept and the first not, 2 the other way, else 0.
+    int CompareSides(int a, int b, int c, int d) const override;
+    // A bridge never takes a loop over (AlgoException 4).
+    void PassAtVertex(int vertex, int started, int ended, int parity, int loop) override;
+    // A count's part of a group of m coincident edges: c / m rounded away from zero.
+    static int Share(int count, int group);
+
     double distance = 0.0;
     double tolerance = 1e-4;
     double joinTolerance = 0.01;
     double cornerLimit = -1.0;
 
+protected:
+    // Every boundary between a kept pair and another opens a loop where it starts.
+    bool Keeps(int r, int, int) const override { return r != 0; }
+    // The region labels' rule: inside the first chain, outside every later one.
+    bool SideKept(int countA, int countB) const override { return countA >= 1 && countB <= 0; }
+    bool MayOpen(int lower, int upper) const override { return !IsBridge(lower) && !IsBridge(upper); }
+    int ShareOf(int count, int group) const override { return Share(count, group); }
+    void CheckTurn(int started) const override;
+
 private:
+    bool IsBridge(int edge) const { return (edges[static_cast<std::size_t>(edge)].mark & 3) == OffsetBridge; }
     std::vector<OffsetSource> m_open;
     bool m_chainOpen = false;
     int m_fed = 0;
