@@ -3,8 +3,8 @@
 // quadrant), shrunk by 0.5, and the closing pair of the compaction (+0.2 then -0.2,
 // mitres limited to three times the distance). Building the inputs is not timed.
 // The counter vs_geos is our time over GEOS's, measured side by side in the run;
-// vs_labels the time with the union through the counting handlers over the time
-// through the region labels. BM_UnionHandlers: ShapeOr of 200 outlines that meet
+// vs_labels the time with the offset sweeps and the union through the counting
+// handlers over the time through the region labels. BM_UnionHandlers: ShapeOr of 200 outlines that meet
 // their neighbours, the handlers' time over the labels'.
 //
 // Figures (2026-12-29, shared machine): 200 points, vs_geos 2.60 grown, 1.85 shrunk,
@@ -148,7 +148,8 @@ void BM_ShapeListOffset(benchmark::State& state)
     GeosShapes geos(outlines);
     state.counters["vs_geos"] =
         benchpeer::RatioToPeer([&] { RunOurs(ours.list, mode); }, [&] { geos.Run(mode); });
-    // The union of the offsets that meet, through the counting handlers.
+    // The offset sweeps and the union of the offsets that meet, through the
+    // counting handlers.
     state.counters["vs_labels"] = benchpeer::RatioToPeer(
         [&] {
             const BooleanPathScope scope(BooleanPath::Handlers);
