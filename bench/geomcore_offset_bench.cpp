@@ -27,6 +27,12 @@
 // handlers, checked first to give the labels' code and shape count. 2026-12-30 (load
 // about 17): vs_labels 1.18 to 1.28 at 200 points (36-38 ms), 0.37 at 2,000 (285 ms);
 // BM_UnionHandlers in the same runs 0.93 and 1.02.
+// 2027-01-02 (load about 15), the offset sweeps on either walk: vs_geos 1.56 grown, 1.06
+// shrunk, 1.09 the closing pair at 200 points (20, 9, 16 ms); 1.50, 1.30, 1.39 at 2,000
+// (100, 78, 147 ms); vs_labels 0.99 to 1.04. In instructions (callgrind, 200 points
+// grown) the test that chains meet nowhere is near half of ours (the raw chain's and,
+// for a shape not marked clean, the input's), the chain builder a fifth, the sweeps
+// under a tenth.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
