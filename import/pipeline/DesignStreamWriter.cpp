@@ -17,6 +17,7 @@
 #include "import/pipeline/RuleTextCells.h"
 #include "platform/messagebox.h"
 #include "platform/resources.h"
+#include "platform/text.h"
 #include "resources/import_res/import_res.h"
 
 namespace {
@@ -65,16 +66,6 @@ void StreamBytes::Real(double v)
 }
 
 namespace {
-
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 double Direction(double dx, double dy)
 {
@@ -307,7 +298,7 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
                 sizeNames[k] = sizeName;
                 break;
             }
-            if (EqualNoCase(sizeNames[k], sizeName))
+            if (platform::EqualNoCase(sizeNames[k], sizeName))
                 break;
         }
         t = static_cast<int>(k);
@@ -346,7 +337,7 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
         std::string& m = grading[row];
         size_t u = 0;
         for (; u < pieceNames.size(); ++u)
-            if (EqualNoCase(pieceNames[u], pieceName) && (u >= m.size() || m[u] == 1))
+            if (platform::EqualNoCase(pieceNames[u], pieceName) && (u >= m.size() || m[u] == 1))
                 break;
         if (u == pieceNames.size())
             pieceNames.push_back(pieceName);
