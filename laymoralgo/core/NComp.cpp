@@ -16,9 +16,9 @@ NComp::NComp(const NShape& outline) { SetOutline(outline); }
 
 NComp::NComp(const NComp& o)
     : quantity(o.quantity), itsID(o.itsID), placedInsts(o.placedInsts), placedPieces(o.placedPieces),
-      index(o.index), rotations(o.rotations), flipAllowance(o.flipAllowance), foldMask(o.foldMask),
-      owned(o.owned), groupScore1(o.groupScore1), groupScore2(o.groupScore2), priority1(o.priority1),
-      priority2(o.priority2), groupNumber(o.groupNumber), familyKey(o.familyKey),
+      index(o.index), rotations(o.rotations), turnMask(o.turnMask), flipAllowance(o.flipAllowance),
+      foldMask(o.foldMask), owned(o.owned), groupScore1(o.groupScore1), groupScore2(o.groupScore2),
+      priority1(o.priority1), priority2(o.priority2), groupNumber(o.groupNumber), familyKey(o.familyKey),
       piecesPerBundle(o.piecesPerBundle), patternMark(o.patternMark), direction(o.direction),
       styleIndex(o.styleIndex), sizeIndex(o.sizeIndex), pieceNumber(o.pieceNumber)
 {

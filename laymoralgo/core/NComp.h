@@ -74,6 +74,8 @@ public:
     bool IsOrientAllowed(int orient) const
     {
         const int r = rotations, f = flipAllowance;
+        if (orient > 0 && !((turnMask >> (orient & 3)) & 1))
+            return false;
         switch (orient) {
         case 0: return true;
         case 1:
@@ -136,6 +138,9 @@ public:
     int placedPieces = 0;
     int index = -1;
     int rotations = 1;
+    // The quarter turns the host allows of those rotations spans (bit q: code q, and q + 4
+    // mirrored); bit 0 always stays. A list such as 0 and 90 alone is no rotation count.
+    int turnMask = 0xF;
     int flipAllowance = 0;
     int foldMask = 0;
     int owned = -1;

@@ -279,6 +279,10 @@ bool OnMarker(const NWorld& world, const NInst& inst)
     const NInst* bounds = world.GetBoundsInst();
     if (!bounds)
         return false;
+    // Some searches turn pieces by the rotation count alone; a turn the host left out of
+    // its list never enters the world.
+    if (const NComp* c = inst.GetComponent(); c && !((c->turnMask >> (inst.GetOrient() & 3)) & 1))
+        return false;
     if (!BoxContainsBox(bounds->GetPlacedBox(), inst.GetPlacedBox()))
         return false;
     const NShape& bo = bounds->GetPlacedOutline();

@@ -175,7 +175,8 @@ NOrients NWorld::GetAllowedOrients(const NComp& c, int dir) const
     int need = 0;
     int top[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     for (const NComp* o : m_comps) {
-        if (o->familyKey != c.familyKey || o->rotations != c.rotations || o->flipAllowance != c.flipAllowance)
+        if (o->familyKey != c.familyKey || o->rotations != c.rotations || o->turnMask != c.turnMask ||
+            o->flipAllowance != c.flipAllowance)
             continue;
         const int b = std::max(1, o->piecesPerBundle);
         need = std::max(need, (o->quantity + b - 1) / b);
@@ -200,11 +201,12 @@ void NWorld::HarmoniseFamilies()
         return;
     UpdateMaxFamilyKey();
     for (int k = 0; k <= m_maxFamilyKey; ++k) {
-        int rot = 4, flip = 1;
+        int rot = 4, flip = 1, turns = 0xF;
         bool any = false;
         for (const NComp* c : m_comps)
             if (c->familyKey == k) {
                 rot = std::min(rot, c->rotations);
+                turns &= c->turnMask;
                 flip &= c->flipAllowance;
                 any = true;
             }
@@ -213,6 +215,7 @@ void NWorld::HarmoniseFamilies()
         for (NComp* c : m_comps)
             if (c->familyKey == k) {
                 c->rotations = rot;
+                c->turnMask = turns | 1;
                 c->flipAllowance = flip;
             }
     }

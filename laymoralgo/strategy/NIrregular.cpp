@@ -24,8 +24,10 @@ NPattern LearnLattice(const NWorld& world, const NComp& comp)
     pattern.SetFlatDirection();
     // The arrangement is learnt without quarter turns; the pattern's component says what
     // the pieces may do when the lattice is laid, so it takes the component's own turns.
-    if (pattern.comp)
+    if (pattern.comp) {
         pattern.comp->rotations = comp.rotations;
+        pattern.comp->turnMask = comp.turnMask;
+    }
     scratch.FreeAll(true);
     return pattern;
 }
