@@ -39,6 +39,8 @@ struct EngineState {
     bool finishing = true;
     // Independent strip shrinking searches of the finishing, each on a copy of the marker.
     int shrinkThreads = 1;
+    // NAddComp's clearance around every outline, as a share of the marker's width.
+    double outlineHair = 0.0;
     // The host's update callback asked the run to stop.
     bool hostStopped = false;
     // Markers not shorter than this are not shown to the host (a second search after a
@@ -252,6 +254,7 @@ void ResetLaymorAlgoState()
     s.rounds = 0;
     s.finishing = true;
     s.shrinkThreads = 1;
+    s.outlineHair = 0.0;
     s.hostStopped = false;
     EngineSeed(1);
     SetEngineClock(nullptr);
@@ -301,22 +304,34 @@ int NAddComp(int compId, NPoint** contours, int* pointCounts, int contourCount, 
         why = "the engine holds at most " + std::to_string(NWorld::kMaxComps) + " components";
     if (!why.empty())
         return Refuse(-1, std::move(why));
+    std::vector<std::vector<NPos>> given;
     auto ring = [&](int i) {
         std::vector<NPos> pts;
         for (int k = 0; k < pointCounts[i]; ++k)
             pts.emplace_back(contours[i][k].x, contours[i][k].y);
+        given.push_back(pts);
         RemoveSpikes(pts, kTol);
         return NPolygon(pts.data(), static_cast<int>(pts.size()));
     };
     NShape outline(ring(0));
-    for (int i = 1; i < contourCount; ++i)
-        if (pointCounts[i] >= 3)
-            if (NPolygon hole = ring(i); hole.Count() >= 3 && hole.Area() > 0)
-                outline.AddHole(hole);
+    for (int i = 1; i < contourCount; ++i) {
+        if (pointCounts[i] < 3)
+            continue;
+        if (NPolygon hole = ring(i); hole.Count() >= 3 && hole.Area() > 0)
+            outline.AddHole(hole);
+        else
+            given.pop_back();
+    }
     outline.Normalise();
     SimplifyOutline(outline, kOutlineThinning);
     if (why = CheckOutline(outline); !why.empty())
         return Refuse(-1, std::move(why));
+    // The piece as given, whole, and as far clear as the host asked.
+    const NInst* fabric = w->GetBoundsInst();
+    const double hair = State().outlineHair * (fabric ? fabric->GetPlacedBox().Height() : 0.0);
+    HoldRing(outline.Outer(), given[0], hair, false);
+    for (int h = 0; h < outline.HoleCount() && h + 1 < static_cast<int>(given.size()); ++h)
+        HoldRing(outline.Hole(h), given[static_cast<size_t>(h) + 1], hair, true);
     auto* c = new NComp(outline);
     c->owned = 1;
     c->itsID = compId;
@@ -400,6 +415,8 @@ void NSetSearch(NSearch search, int rounds)
 }
 
 void NSetFinishing(bool on) { State().finishing = on; }
+
+void NSetOutlineHair(double share) { State().outlineHair = std::isfinite(share) && share > 0 ? share : 0.0; }
 
 void NSetShrinkThreads(int threads) { State().shrinkThreads = std::clamp(threads, 1, kMaxShrinkThreads); }
 

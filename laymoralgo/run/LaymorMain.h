@@ -74,9 +74,15 @@ void NSetFinishing(bool on);
 inline constexpr int kMaxShrinkThreads = 16;
 void NSetShrinkThreads(int threads);
 
+// Tools only: NAddComp grows every cleaned outline by this share of the marker's width
+// (0 at the start: none). laymor-nest's placements are applied by others to the items'
+// own polygons, and their roundings of the turn and the move must not make a sliver of
+// overlap of pieces the engine laid touching.
+void NSetOutlineHair(double share);
+
 // Puts every process-wide setting of the engine back to its start, as a fresh process
 // has it: no world, runner or callbacks, no time limit, seed offset 0, the first seed,
-// the run by time without a round limit, the system clock, the strategies' slide spacing, no fault count or observer, the run
+// the run by time without a round limit, no outline hair, the system clock, the strategies' slide spacing, no fault count or observer, the run
 // counter at 0. Tests and tools call it between jobs.
 void ResetLaymorAlgoState();
 
