@@ -593,7 +593,8 @@ constexpr const char* kUsage =
     "  Refused at once (exit 1, naming the item and the limit): pieces of no area, slivers thinner\n"
     "  than 0.01, coordinates that are not finite or lie past 1e6, pieces wider than the strip in\n"
     "  every allowed turn, more than 2048 items or 4096 pieces, ids outside the int range,\n"
-    "  pieces that laid end to end reach past 10000 strip heights.\n";
+    "  pieces that laid end to end reach past 10000 strip heights, turns that are no multiple of 90.\n"
+    "  Only the turns an item lists are laid; a polygon's holes are left out (said on stderr).\n";
 
 bool ReadCount(const std::string& text, long lo, long hi, int& out)
 {
@@ -661,6 +662,11 @@ int main(int argc, char** argv)
         NInit(0, 0, 1, 0);
         return 1;
     }
+    for (const NestItem& item : inst.items)
+        if (item.holes > 0 && item.demand > 0)
+            std::fprintf(stderr,
+                         "laymor-nest: item %d: its %d hole%s left out: it is laid by its outer ring\n",
+                         item.id, item.holes, item.holes == 1 ? " is" : "s are");
     const int pieces = inst.Pieces();
     // The best marker's files, made while the engine holds it.
     std::string svgText, jsonText, engineRefusal;
@@ -685,10 +691,10 @@ int main(int argc, char** argv)
             char packed[40] = "";
             if (run.compacted > 0)
                 std::snprintf(packed, sizeof packed, "  packed by %.3f", run.compacted);
-            std::snprintf(line, sizeof line,
-                          "  %-26s length %10.4f  density %6.2f %%  pieces %d of %d%s  %.1f s",
-                          MethodName(run.method), run.length, 100 * run.density, run.placed, run.pieces,
-                          packed, run.seconds);
+            std::snprintf(
+                line, sizeof line, "  %-26s length %10.4f  density %6.2f %%  pieces %d of %d%s  %.1f s%s",
+                MethodName(run.method), run.length, 100 * run.density, run.placed, run.pieces, packed,
+                run.seconds, run.sound ? "" : "  (pieces share area as written: not taken)");
         }
         table.emplace_back(line);
         if (run.ran && run.placed == 0 && *NRefusal())

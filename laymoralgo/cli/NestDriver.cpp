@@ -1,4 +1,5 @@
 #include "laymoralgo/cli/NestDriver.h"
+#include "laymoralgo/cli/NestOutput.h"
 
 #include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/core/NInstList.h"
@@ -89,13 +90,31 @@ NSearch SearchOf(NestMethod m)
                                          : NSearch::ByTime;
 }
 
+// Whether the world's marker, written out and laid again from the items' own polygons, is
+// one an outside checker takes: the engine's outlines hold the polygons a hair clear, but a
+// search that fits pieces within its tolerance can still press them together.
+bool CheckerTakes(const NestInstance& inst)
+{
+    const NWorld* w = LaymorWorld();
+    const int n = w ? w->GetNofInsts() : 0;
+    std::vector<int> ids(n + 1), flips(n + 1), folds(n + 1);
+    std::vector<NPoint> centres(n + 1);
+    std::vector<double> angles(n + 1);
+    double length = 0;
+    int count = 0;
+    if (!w ||
+        !NGetNest(0, &length, ids.data(), centres.data(), angles.data(), flips.data(), folds.data(), &count))
+        return false;
+    return PlacementFault(inst, WorldPlacements(*w, inst, count, ids, centres, angles)).empty();
+}
+
 // Strip shrinking on the best complete marker, in the process-wide world, until the end
 // of the run (with a round limit: as many cuts as rounds); reported as one more run. With
 // several threads each shrinks a copy of its own from a seed of its own, and the shortest
 // marker goes into the process-wide world. False when the shrinking cannot work on the
 // marker (reported as not applying).
-bool ShrinkBest(const NWorld& from, NestRun& best, const NestBudget& budget, Clock::time_point end,
-                const NestWatch& watch)
+bool ShrinkBest(const NestInstance& inst, const NWorld& from, NestRun& best, const NestBudget& budget,
+                Clock::time_point end, const NestWatch& watch)
 {
     NWorld* w = LaymorWorld();
     if (!w || !LaymorRunner())
@@ -151,6 +170,7 @@ bool ShrinkBest(const NWorld& from, NestRun& best, const NestBudget& budget, Clo
     run.placed = w->GetNofInsts();
     run.length = w->GetLength(-1);
     run.density = run.length > 0 ? w->GetPlacedArea() / (run.length * g_watch.height) : 0;
+    run.sound = CheckerTakes(inst);
     run.seconds = std::chrono::duration<double>(Now() - t0).count();
     const bool better = run.Beats(best);
     if (better)
@@ -186,6 +206,8 @@ bool NestRun::Beats(const NestRun& other) const
 {
     if (!ran || !other.ran)
         return ran;
+    if (sound != other.sound)
+        return sound;
     if (Complete() != other.Complete())
         return Complete();
     if (Complete())
@@ -269,6 +291,7 @@ NestRun RunMethodOnce(const NestInstance& inst, NestMethod m, int limit, uint32_
         once.placed = w->GetNofInsts();
         once.length = w->GetLength(-1);
         once.density = once.length > 0 ? w->GetPlacedArea() / (once.length * inst.height) : 0;
+        once.sound = CheckerTakes(inst);
     }
     once.seconds = std::chrono::duration<double>(Now() - t0).count();
     return once;
@@ -402,7 +425,7 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
         best.timeUp = Now() >= end - reserve - std::chrono::milliseconds(50);
     // Where the shrinking cannot work on the marker (too many pieces), the search goes on
     // from fresh seeds with the rest of the time, the shorter complete marker kept.
-    if (bestWorld && best.Complete() && !ShrinkBest(*bestWorld, best, budget, end, watch) && loaded &&
+    if (bestWorld && best.Complete() && !ShrinkBest(inst, *bestWorld, best, budget, end, watch) && loaded &&
         g_watch.timed && budget.rounds <= 0) {
         const NestMethod m = IsStrategy(best.method) ? NestMethod::ByTime : best.method;
         g_watch.deadline = end - reserve;

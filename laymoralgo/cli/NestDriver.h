@@ -62,8 +62,12 @@ struct NestRun {
     double seconds = 0;
     // Incomplete, and the time limit ended the run: no method completed the marker in time.
     bool timeUp = false;
-    bool Complete() const { return ran && pieces > 0 && placed == pieces; }
-    // Complete beats incomplete; then the shorter marker; then more pieces placed.
+    // false: an outside checker, laying the items' own polygons by the written placements,
+    // finds two pieces sharing area or one past the strip (PlacementFault).
+    bool sound = true;
+    bool Complete() const { return ran && pieces > 0 && placed == pieces && sound; }
+    // Sound beats unsound; complete beats incomplete; then the shorter marker; then more
+    // pieces placed.
     bool Beats(const NestRun& other) const;
 };
 

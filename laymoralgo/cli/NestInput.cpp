@@ -199,14 +199,42 @@ NestItem ReadItem(const Json& j, size_t index)
             it.angles.push_back(Number(&a, name + ": orientation"));
     if (it.angles.empty())
         it.angles.push_back(0);
+    it.turns = NestTurns(it.angles, name);
     const Json* shape = j.Get("shape");
     const Json* data = shape ? shape->Get("data") : nullptr;
-    if (!data || data->kind != Json::kArray)
+    const Json* type = shape ? shape->Get("type") : nullptr;
+    const std::string kind = type && type->kind == Json::kString ? type->text : "";
+    if (!kind.empty() && kind != "simple_polygon" && kind != "polygon")
+        throw std::runtime_error(
+            name + ": its shape type \"" + kind +
+            "\" is not supported (simple_polygon, or polygon with outer and inner rings)");
+    const auto points = [&](const Json& ring, const std::string& what) {
+        if (ring.kind != Json::kArray)
+            throw std::runtime_error(name + " has no " + what);
+        std::vector<NPoint> out;
+        for (const Json& p : ring.items) {
+            if (p.kind != Json::kArray || p.items.size() < 2)
+                throw std::runtime_error(name + ": bad point");
+            out.push_back({Number(&p.items[0], name + ": x"), Number(&p.items[1], name + ": y")});
+        }
+        return out;
+    };
+    // A polygon with holes is laid by its outer ring: no piece is put into a hole, which
+    // the marker made from the layout would not show as one.
+    const Json* outer = data && data->kind == Json::kObject ? data->Get("outer") : nullptr;
+    if (outer) {
+        it.ring = points(*outer, "outer ring");
+        if (const Json* inner = data->Get("inner")) {
+            if (inner->kind != Json::kArray)
+                throw std::runtime_error(name + ": its inner rings are not a list");
+            for (const Json& hole : inner->items)
+                if (points(hole, "inner ring").size() >= 3)
+                    ++it.holes;
+        }
+    } else if (data && data->kind == Json::kArray) {
+        it.ring = points(*data, "shape data");
+    } else {
         throw std::runtime_error(name + " has no shape data");
-    for (const Json& p : data->items) {
-        if (p.kind != Json::kArray || p.items.size() < 2)
-            throw std::runtime_error(name + ": bad point");
-        it.ring.push_back({Number(&p.items[0], name + ": x"), Number(&p.items[1], name + ": y")});
     }
     if (it.ring.size() > 1 && it.ring.front().x == it.ring.back().x && it.ring.front().y == it.ring.back().y)
         it.ring.pop_back();
@@ -329,11 +357,47 @@ int NestRotations(const std::vector<double>& angles)
     return quarter ? 4 : half ? 2 : 1;
 }
 
+NPoint QuarterTurn(const NPoint& p, int q)
+{
+    switch (q & 3) {
+    case 1: return {-p.y, p.x};
+    case 2: return {-p.x, -p.y};
+    case 3: return {p.y, -p.x};
+    default: return p;
+    }
+}
+
+int NestTurns(const std::vector<double>& angles, const std::string& what)
+{
+    int turns = 0;
+    for (double a : angles) {
+        const double q = std::fmod(std::fmod(a, 360) + 360, 360) / 90;
+        const double whole = std::round(q);
+        if (std::fabs(q - whole) > 1e-9)
+            throw std::runtime_error(what + ": the turn of " + Num(a) +
+                                     " degrees is not a multiple of 90: the engine turns pieces by 0, 90, "
+                                     "180 or 270 degrees only");
+        turns |= 1 << (static_cast<int>(whole) % 4);
+    }
+    return turns ? turns : 1;
+}
+
+int NestItem::BaseTurn() const
+{
+    for (int q = 0; q < 4; ++q)
+        if ((turns >> q) & 1)
+            return q;
+    return 0;
+}
+
 std::string LoadNestInstance(const NestInstance& inst)
 {
     // A strip long enough for every piece; the run reports the length it used.
     if (!NInit(1.0, inst.height, 1, 2))
         return "strip_height " + Num(inst.height) + ": " + NRefusal();
+    // Others apply the placements to the items' own polygons: a billionth of the strip's
+    // height around every piece keeps their roundings from making an overlap.
+    NSetOutlineHair(1e-9);
     long long pieces = 0;
     for (const NestItem& it : inst.items) {
         if (it.demand == 0)
@@ -344,12 +408,20 @@ std::string LoadNestInstance(const NestInstance& inst)
         if (pieces > NWorld::kMaxInsts)
             return name + ": the engine holds at most " + std::to_string(NWorld::kMaxInsts) +
                    " instances (the demands so far come to " + std::to_string(pieces) + ")";
+        // Handed over in its lowest listed turn (quarter turns are exact in doubles), so
+        // that the engine's own unturned code is always one of the listed turns.
+        const int base = it.BaseTurn();
         std::vector<NPoint> ring = it.ring;
+        for (NPoint& p : ring)
+            p = QuarterTurn(p, base);
+        const int rel = ((it.turns >> base) | (it.turns << (4 - base))) & 0xF;
+        const int rotations = (rel & 0xA) ? 4 : (rel & 4) ? 2 : 1;
         NPoint* contours[1] = {ring.data()};
         int counts[1] = {static_cast<int>(ring.size())};
-        if (NAddComp(it.id, contours, counts, 1, it.demand, -1, 1, NestRotations(it.angles), 0, 0, 0, 0, 0) <
-            0)
+        const int index = NAddComp(it.id, contours, counts, 1, it.demand, -1, 1, rotations, 0, 0, 0, 0, 0);
+        if (index < 0)
             return name + ": " + NRefusal();
+        LaymorWorld()->GetComp(index)->turnMask = rel;
     }
     return {};
 }

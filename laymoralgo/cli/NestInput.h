@@ -4,8 +4,10 @@
 //
 // Input: {"name": ..., "strip_height": H, "items": [{"id": i, "demand": n,
 // "allowed_orientations": [0, 180, ...], "shape": {"type": "simple_polygon",
-// "data": [[x, y], ...]}}]}; angles in degrees ("orientation": {"rotation": {"angles":
-// [...]}} is read too). The strip's height is the marker's width.
+// "data": [[x, y], ...]}}]}; angles in degrees, quarter turns only, kept as listed (none
+// listed: 0 alone; "orientation": {"rotation": {"angles": [...]}} is read too). A shape of
+// type "polygon" has "data": {"outer": [[x, y], ...], "inner": [[[x, y], ...], ...]}.
+// The strip's height is the marker's width.
 
 #include "laymoralgo/run/LaymorMain.h"
 
@@ -18,6 +20,13 @@ struct NestItem {
     std::vector<double> angles;
     std::vector<NPoint> ring;
     double area = 0;
+    // The quarter turns listed: bit q for q × 90 degrees counter-clockwise.
+    int turns = 1;
+    // Holes of a polygon shape: left out, the piece laid by its outer ring (`ring`).
+    int holes = 0;
+    // The turn the item is handed to the engine in: its lowest listed one. The engine's
+    // turns count from there, and every reported rotation adds it back.
+    int BaseTurn() const;
 };
 
 struct NestInstance {
@@ -49,8 +58,16 @@ NestResult ParseNestResult(const std::string& text);
 NestResult ReadNestResult(const std::string& path);
 
 // The engine's turning allowance from the allowed angles: the half turn, the quarter
-// turns; other angles are not offered by the engine.
+// turns; other angles are not offered by the engine. The marker program's count, which
+// widens a list to its class; laymor-nest keeps the list itself (NestTurns).
 int NestRotations(const std::vector<double>& angles);
+
+// The quarter turns a list of angles names (bit q for q × 90 degrees); an empty list is
+// 0 alone. Throws std::runtime_error, naming `what`, for an angle that is no quarter turn.
+int NestTurns(const std::vector<double>& angles, const std::string& what);
+
+// p turned by q quarter turns counter-clockwise about the origin, exactly.
+NPoint QuarterTurn(const NPoint& p, int q);
 
 // Makes the engine's world for the instance (NInit, then NAddComp item by item):
 // empty when the engine took every item, else why not, naming the item and the limit.

@@ -1,11 +1,13 @@
 #include "laymoralgo/cli/NestOutput.h"
 
 #include "laymoralgo/core/NWorld.h"
+#include "laymoralgo/geometry/NExact.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 
 namespace {
@@ -39,6 +41,92 @@ std::string JsonNumber(double v)
     return std::string(buf, r.ptr);
 }
 
+std::vector<NestPlacement> WorldPlacements(const NWorld& w, const NestInstance& inst, int count,
+                                           const std::vector<int>& ids, const std::vector<NPoint>& centres,
+                                           const std::vector<double>& angles)
+{
+    std::map<int, int> baseTurns;
+    for (const NestItem& item : inst.items)
+        baseTurns[item.id] = item.BaseTurn();
+    const double quarter = std::acos(-1.0) / 2;
+    std::vector<NestPlacement> out;
+    for (int i = 0; i < count; ++i) {
+        const NInst* p = w.GetInst(i);
+        const NBox& b = p->GetComponent()->GetRect();
+        // Translation of the item's own coordinates: its box centre went to centres[i].
+        // A quarter turn is written and applied exactly: cos 90 degrees in doubles is not
+        // 0, and the error would move the piece by a rounding into its neighbour.
+        const double a = angles[i];
+        const double cx = b.minx + b.Width() / 2, cy = b.miny + b.Height() / 2;
+        const long q = std::lround(a / quarter);
+        const auto found = baseTurns.find(ids[i]);
+        const int base = found != baseTurns.end() ? found->second : 0;
+        NestPlacement placed;
+        placed.itemId = ids[i];
+        if (std::fabs(a - q * quarter) < 1e-9) {
+            const int turn = static_cast<int>(((q % 4) + 4) % 4);
+            const NPoint c = QuarterTurn({cx, cy}, turn);
+            placed.x = centres[i].x - c.x;
+            placed.y = centres[i].y - c.y;
+            placed.rotation = 90.0 * ((turn + base) % 4);
+        } else {
+            placed.x = centres[i].x - (std::cos(a) * cx - std::sin(a) * cy);
+            placed.y = centres[i].y - (std::sin(a) * cx + std::cos(a) * cy);
+            placed.rotation = a * 180 / std::acos(-1.0) + 90.0 * base;
+        }
+        out.push_back(placed);
+    }
+    return out;
+}
+
+std::string PlacementFault(const NestInstance& inst, const std::vector<NestPlacement>& placements)
+{
+    std::map<int, const NestItem*> items;
+    for (const NestItem& item : inst.items)
+        items[item.id] = &item;
+    std::vector<NShape> shapes;
+    std::vector<NBox> boxes;
+    for (const NestPlacement& p : placements) {
+        const auto found = items.find(p.itemId);
+        if (found == items.end())
+            return "item " + std::to_string(p.itemId) + " is not in the instance";
+        const double r = p.rotation * std::acos(-1.0) / 180;
+        double c = std::cos(r), s = std::sin(r);
+        if (std::fabs(c) < 2.5e-16)
+            c = 0;
+        if (std::fabs(s) < 2.5e-16)
+            s = 0;
+        std::vector<NPos> pts;
+        for (const NPoint& q : found->second->ring) {
+            const double x = c * q.x + -s * q.y + 0.0, y = s * q.x + c * q.y + 0.0;
+            pts.emplace_back(x + p.x, y + p.y);
+        }
+        NPolygon ring(pts.data(), static_cast<int>(pts.size()));
+        const NBox b = ring.BoundingBox();
+        if (b.miny < 0 || b.maxy > inst.height || b.minx < 0)
+            return "item " + std::to_string(p.itemId) + " leaves the strip";
+        ring.SetClockwise(true);
+        shapes.emplace_back(ring);
+        boxes.push_back(b);
+    }
+    std::vector<size_t> order(shapes.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return boxes[a].minx < boxes[b].minx; });
+    for (size_t k = 0; k < order.size(); ++k) {
+        const NBox& a = boxes[order[k]];
+        for (size_t m = k + 1; m < order.size() && boxes[order[m]].minx < a.maxx; ++m) {
+            const NBox& b = boxes[order[m]];
+            if (b.miny >= a.maxy || a.miny >= b.maxy)
+                continue;
+            if (InteriorsMeetExactly(shapes[order[k]], shapes[order[m]]))
+                return "items " + std::to_string(placements[order[k]].itemId) + " and " +
+                       std::to_string(placements[order[m]].itemId) + " overlap";
+        }
+    }
+    return {};
+}
+
 std::string PlacementsJson(const NWorld& w, const NestInstance& inst, double length, double density,
                            int count, const std::vector<int>& ids, const std::vector<NPoint>& centres,
                            const std::vector<double>& angles)
@@ -47,18 +135,12 @@ std::string PlacementsJson(const NWorld& w, const NestInstance& inst, double len
                       "\", \"strip_height\": " + JsonNumber(inst.height) +
                       ", \"length\": " + JsonNumber(length) + ", \"density\": " + JsonNumber(density) +
                       ", \"placements\": [\n";
-    for (int i = 0; i < count; ++i) {
-        const NInst* p = w.GetInst(i);
-        const NBox& b = p->GetComponent()->GetRect();
-        // Translation of the item's own coordinates: its box centre went to centres[i].
-        const double a = angles[i];
-        const double cx = b.minx + b.Width() / 2, cy = b.miny + b.Height() / 2;
-        const double tx = centres[i].x - (std::cos(a) * cx - std::sin(a) * cy);
-        const double ty = centres[i].y - (std::sin(a) * cx + std::cos(a) * cy);
-        out += "  {\"item_id\": " + std::to_string(ids[i]) +
-               ", \"rotation\": " + JsonNumber(a * 180 / std::acos(-1.0)) + ", \"translation\": [" +
-               JsonNumber(tx) + ", " + JsonNumber(ty) + "]}" + (i + 1 < count ? "," : "") + "\n";
-    }
+    const std::vector<NestPlacement> placed = WorldPlacements(w, inst, count, ids, centres, angles);
+    for (size_t i = 0; i < placed.size(); ++i)
+        out += "  {\"item_id\": " + std::to_string(placed[i].itemId) +
+               ", \"rotation\": " + JsonNumber(placed[i].rotation) + ", \"translation\": [" +
+               JsonNumber(placed[i].x) + ", " + JsonNumber(placed[i].y) + "]}" +
+               (i + 1 < placed.size() ? "," : "") + "\n";
     out += "]}\n";
     return out;
 }

@@ -20,6 +20,19 @@ std::string PlacementsJson(const NWorld& w, const NestInstance& inst, double len
                            int count, const std::vector<int>& ids, const std::vector<NPoint>& centres,
                            const std::vector<double>& angles);
 
+// The placements of the world's first count instances (ids, centres, angles as NGetNest
+// gives them), as PlacementsJson writes them.
+std::vector<NestPlacement> WorldPlacements(const NWorld& w, const NestInstance& inst, int count,
+                                           const std::vector<int>& ids, const std::vector<NPoint>& centres,
+                                           const std::vector<double>& angles);
+
+// What an outside checker finds wrong with the placements, empty when nothing: it turns
+// each item's own polygon by the rotation about the origin and moves it by the
+// translation, in doubles as shapely does (a cosine or sine below 2.5e-16 is 0), and then
+// judges exactly: a piece past the strip's edges or before its start, two pieces that
+// share any interior.
+std::string PlacementFault(const NestInstance& inst, const std::vector<NestPlacement>& placements);
+
 // The marker as a picture a marker maker can read: a title line with the name, the strip
 // length used, the density and the pieces placed; the fabric between its two edges over
 // that length, the end of the marker dashed; every placed piece (holes left open) with

@@ -118,11 +118,18 @@ TEST(NestOutput, PlacementsReadBackOntoThePlacedOutlines)
             moved.maxx = std::max(moved.maxx, x);
             moved.maxy = std::max(moved.maxy, y);
         }
+        // The engine's outline holds the item a hair (a billionth of the strip) clear: a
+        // side moves out by the hair, a corner by at most four.
         const NBox& placed = w.GetInst(i)->GetPlacedBox();
-        EXPECT_NEAR(moved.minx, placed.minx, 1e-9) << i;
-        EXPECT_NEAR(moved.miny, placed.miny, 1e-9) << i;
-        EXPECT_NEAR(moved.maxx, placed.maxx, 1e-9) << i;
-        EXPECT_NEAR(moved.maxy, placed.maxy, 1e-9) << i;
+        const double hair = 1e-9 * inst.height;
+        EXPECT_GT(moved.minx, placed.minx) << i;
+        EXPECT_GT(moved.miny, placed.miny) << i;
+        EXPECT_LT(moved.maxx, placed.maxx) << i;
+        EXPECT_LT(moved.maxy, placed.maxy) << i;
+        EXPECT_NEAR(moved.minx, placed.minx, 4 * hair + 1e-9) << i;
+        EXPECT_NEAR(moved.miny, placed.miny, 4 * hair + 1e-9) << i;
+        EXPECT_NEAR(moved.maxx, placed.maxx, 4 * hair + 1e-9) << i;
+        EXPECT_NEAR(moved.maxy, placed.maxy, 4 * hair + 1e-9) << i;
     }
 
     // The picture of the same marker: its title, the fabric's two edges and the end, each
