@@ -566,6 +566,15 @@
 // Fewer circles a piece, cheaper to measure (swim, seeds 0-15, every run, the control .9413): 20
 // (.9366) and 16 (.9348).
 // garments.json at 5 s, seeds 0-5: 84.27 to 85.93 %.
+// 2027-01-02: the engine's outline holds each item whole and a billionth of the strip clear,
+// and a method's marker counts only when the items laid by the written placements share no
+// interior and keep to the strip (exact). 5 s, seeds 0-3, six runs at once, the better of each
+// pair before and after: albano .970 and .973, dagli .945 and .949, fu .968 and .964, jakobs1
+// .985 and .972, jakobs2 .917 and .917, mao .966 and .959, marques .964 and .964, shirts .930 and
+// .958, swim .921 and .926, trousers .969 and .967, mean .867 and .868; the sound runs' mean
+// density 84.17 % (35 of 40) and 84.38 % (40 of 40): before, 5 of 40 had pieces sharing 1e-15
+// to 6e-15 of area as shapely laid them (jakobs1 twice, shirts three times). large-80 gives no
+// marker at 5 s before and after.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
