@@ -67,11 +67,17 @@ def scaled_copy(src, height, out_dir, copies=1):
         item["demand"] = item["demand"] * copies
         if height > 0:
             item["allowed_orientations"] = [0.0, 90.0, 180.0, 270.0]
-        item["shape"]["data"] = [[x * factor, y * factor] for x, y in item["shape"]["data"]]
+        item["shape"] = {"type": "simple_polygon", "data": [[x * factor, y * factor] for x, y in outer_ring(item)]}
     path = os.path.join(out_dir, os.path.basename(src))
     with open(path, "w") as f:
         json.dump(inst, f)
     return path
+
+
+def outer_ring(item):
+    """The item's outer ring: a polygon's holes are left out by laymor-nest."""
+    data = item["shape"]["data"]
+    return data["outer"] if isinstance(data, dict) else data
 
 
 def check_layout(inst, layout):
@@ -92,7 +98,7 @@ def check_layout(inst, layout):
         turn = p["rotation"] % 360.0
         if not any(abs(((turn - a) + 180.0) % 360.0 - 180.0) < 1e-6 for a in item["allowed_orientations"]):
             return 0.0, "item %s turned %.6f" % (p["item_id"], p["rotation"])
-        poly = Polygon(item["shape"]["data"])
+        poly = Polygon(outer_ring(item))
         poly = affinity.rotate(poly, p["rotation"], origin=(0, 0))
         poly = affinity.translate(poly, p["translation"][0], p["translation"][1])
         polys.append(poly)
