@@ -4,7 +4,10 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
+
+#include "platform/fileio.h"
 
 namespace platform::testing {
 
@@ -35,6 +38,22 @@ inline std::string Quoted(const std::string& s)
     for (char c : s)
         out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
+}
+
+// Bytes that do not compress: MSZIP makes them a little larger.
+inline std::string NoiseBytes(std::size_t n, unsigned seed)
+{
+    std::mt19937 gen(seed);
+    std::string s(n, '\0');
+    for (char& c : s)
+        c = char(gen() & 0xFF);
+    return s;
+}
+
+// A file's bytes, or a text no test writes when it cannot be read.
+inline std::string FileBytes(const std::string& path)
+{
+    return platform::ReadWholeFile(path).value_or("<unreadable>");
 }
 
 // Whether both readers are installed.

@@ -2,19 +2,19 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/cab/cabinet.h"
-#include "platform/fileio.h"
 #include "platform/testing/CabTools.h"
 #include "platform/testing/Oracle.h"
 #include "platform/testing/SaveFaults.h"
 #include "platform/testing/TempFolder.h"
 
 using platform::testing::CabToolsPresent;
+using platform::testing::FileBytes;
 using platform::testing::FolderEntries;
+using platform::testing::NoiseBytes;
 using platform::testing::Quoted;
 using platform::testing::RunTool;
 using platform::testing::TempFolder;
@@ -22,17 +22,6 @@ namespace cab = platform::cab;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string NoiseBytes(std::size_t n, unsigned seed)
-{
-    std::mt19937 gen(seed);
-    std::string s(n, '\0');
-    for (char& c : s)
-        c = char(gen() & 0xFF);
-    return s;
-}
-
-std::string Slurp(const fs::path& p) { return platform::ReadWholeFile(p.string()).value_or("<unreadable>"); }
 
 void Put(const fs::path& p, const std::string& bytes)
 {
@@ -93,7 +82,7 @@ TEST(CabTest, APackedFileIsReadBackByGcabAndCabextract)
         const auto extracted =
             RunTool("cabextract -q -d " + Quoted(byTool.string()) + " " + Quoted(cabinet.string()));
         ASSERT_EQ(extracted.status, 0) << extracted.output;
-        EXPECT_EQ(Slurp(byTool / c.name), c.bytes);
+        EXPECT_EQ(FileBytes(byTool / c.name), c.bytes);
 
         const cab::ListResult ours = cab::List(cabinet.string());
         ASSERT_TRUE(ours.ok) << ours.error;
@@ -104,7 +93,7 @@ TEST(CabTest, APackedFileIsReadBackByGcabAndCabextract)
         fs::create_directories(byUs);
         const cab::ExtractResult back = cab::ExtractAll(cabinet.string(), byUs.string());
         ASSERT_TRUE(back.ok) << back.error;
-        EXPECT_EQ(Slurp(byUs / c.name), c.bytes);
+        EXPECT_EQ(FileBytes(byUs / c.name), c.bytes);
         EXPECT_EQ(FolderEntries(byUs), std::vector<std::string>{c.name});
     }
 }
@@ -173,7 +162,7 @@ TEST(CabTest, AFailedPackLeavesTheEarlierCabinetWhole)
     const fs::path cabinet = folder.Path() / "Style.CAB";
     const cab::PackResult first = cab::PackOneFile(cabinet.string(), "Style.cwb", "first contents");
     ASSERT_TRUE(first.ok) << first.error;
-    const std::string good = Slurp(cabinet);
+    const std::string good = FileBytes(cabinet);
 
     const std::string noise = NoiseBytes(100000, 3);
     cab::PackOptions limited;
@@ -183,7 +172,7 @@ TEST(CabTest, AFailedPackLeavesTheEarlierCabinetWhole)
     EXPECT_TRUE(over.tooLarge);
     EXPECT_GT(over.cabinetBytes, 90000u);
     EXPECT_NE(over.error.find("90000"), std::string::npos) << over.error;
-    EXPECT_EQ(Slurp(cabinet), good);
+    EXPECT_EQ(FileBytes(cabinet), good);
 
     {
         platform::testing::FileSizeLimit disk(4096);
@@ -191,7 +180,7 @@ TEST(CabTest, AFailedPackLeavesTheEarlierCabinetWhole)
         EXPECT_FALSE(full.ok);
         EXPECT_FALSE(full.tooLarge);
     }
-    EXPECT_EQ(Slurp(cabinet), good);
+    EXPECT_EQ(FileBytes(cabinet), good);
     EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"Style.CAB"});
 }
 

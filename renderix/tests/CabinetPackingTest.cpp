@@ -4,11 +4,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "platform/fileio.h"
 #include "platform/testing/CabTools.h"
 #include "platform/testing/Oracle.h"
 #include "platform/testing/SaveFaults.h"
@@ -16,7 +14,9 @@
 #include "renderix/ui/CabinetPacking.h"
 
 using platform::testing::CabToolsPresent;
+using platform::testing::FileBytes;
 using platform::testing::FolderEntries;
+using platform::testing::NoiseBytes;
 using platform::testing::Quoted;
 using platform::testing::RunTool;
 using platform::testing::TestEnv;
@@ -25,17 +25,6 @@ using renderix::PackDocumentCabinet;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string NoiseBytes(std::size_t n, unsigned seed)
-{
-    std::mt19937 gen(seed);
-    std::string s(n, '\0');
-    for (char& c : s)
-        c = char(gen() & 0xFF);
-    return s;
-}
-
-std::string Slurp(const fs::path& p) { return platform::ReadWholeFile(p.string()).value_or("<unreadable>"); }
 
 // The document as its store leaves it, and the packing of the same bytes.
 renderix::CabinetPackResult Store(const fs::path& document, const std::string& bytes)
@@ -83,7 +72,7 @@ TEST(CabinetPackingTest, StoringACwbWritesItsCabinetBeside)
         const auto x = RunTool("cabextract -q -d " + Quoted(out.string()) + " " + Quoted(r.cabinetPath));
         ASSERT_EQ(x.status, 0) << x.output;
         EXPECT_EQ(FolderEntries(out), std::vector<std::string>{c.document});
-        EXPECT_EQ(Slurp(out / c.document), bytes);
+        EXPECT_EQ(FileBytes(out / c.document), bytes);
     }
 }
 
@@ -133,7 +122,7 @@ TEST(CabinetPackingTest, ADocumentTooLargeForOneCabinetIsRefused)
     const fs::path folder = env.Home();
     const fs::path document = folder / "Big.cwb";
     ASSERT_EQ(Store(document, "small first version").outcome, CabinetOutcome::Written);
-    const std::string earlier = Slurp(folder / "Big.CAB");
+    const std::string earlier = FileBytes(folder / "Big.CAB");
 
     const std::string huge = NoiseBytes(15400000, 5);
     const renderix::CabinetPackResult r = Store(document, huge);
@@ -141,7 +130,7 @@ TEST(CabinetPackingTest, ADocumentTooLargeForOneCabinetIsRefused)
     EXPECT_EQ(r.Packed(), 0);
     EXPECT_NE(r.message.find("Big.CAB was not written"), std::string::npos) << r.message;
     EXPECT_NE(r.message.find("15300000"), std::string::npos) << r.message;
-    EXPECT_EQ(Slurp(folder / "Big.CAB"), earlier);
+    EXPECT_EQ(FileBytes(folder / "Big.CAB"), earlier);
     EXPECT_EQ(fs::file_size(document), huge.size());
     EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"Big.CAB", "Big.cwb"}));
 
@@ -159,7 +148,7 @@ TEST(CabinetPackingTest, AFailedSaveKeepsTheEarlierCabinet)
     TestEnv env;
     const fs::path document = fs::path(env.Home()) / "Skirt.cwb";
     ASSERT_EQ(Store(document, "first").outcome, CabinetOutcome::Written);
-    const std::string earlier = Slurp(fs::path(env.Home()) / "Skirt.CAB");
+    const std::string earlier = FileBytes(fs::path(env.Home()) / "Skirt.CAB");
     const std::string noise = NoiseBytes(200000, 9);
     std::ofstream(document, std::ios::binary) << noise;
     renderix::CabinetPackResult r;
@@ -169,6 +158,6 @@ TEST(CabinetPackingTest, AFailedSaveKeepsTheEarlierCabinet)
     }
     EXPECT_EQ(r.outcome, CabinetOutcome::Failed);
     EXPECT_NE(r.message.find("Skirt.CAB was not written"), std::string::npos) << r.message;
-    EXPECT_EQ(Slurp(fs::path(env.Home()) / "Skirt.CAB"), earlier);
+    EXPECT_EQ(FileBytes(fs::path(env.Home()) / "Skirt.CAB"), earlier);
     EXPECT_EQ(FolderEntries(env.Home()), (std::vector<std::string>{"Skirt.CAB", "Skirt.cwb"}));
 }
