@@ -86,9 +86,11 @@ const std::array<platform::Color, kColorPaletteSize>& ColorPalette()
 
 platform::Color RandomPaletteColor(const std::vector<platform::Color>& taken)
 {
+    // Never the board's own colour: a piece drawn in it could not be seen.
+    const platform::Color background = platform::GetSysColor(platform::COLOR_WINDOW);
     std::vector<platform::Color> free;
     for (platform::Color c : ColorPalette())
-        if (std::find(taken.begin(), taken.end(), c) == taken.end())
+        if (c != background && std::find(taken.begin(), taken.end(), c) == taken.end())
             free.push_back(c);
     if (free.empty())
         return ColorPalette()[Random().engine() % kColorPaletteSize];

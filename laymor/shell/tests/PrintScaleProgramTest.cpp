@@ -311,6 +311,8 @@ TEST_F(PrintScaleProgramTest, ColourPrintsOnlyOnAPrinterOfMoreThanSevenColours)
         ORACLE_MISSING("pdftoppm (poppler-utils) is not installed");
     const std::string path = Fixture();
     PrintToFolder();
+    // The size's colour a plain red: a new key's colour is drawn from the palette, greys too.
+    platform::WriteProfileString(platform::kVelmoraIni, "ColorsSizes", "M", "255 0 0");
     Start(path);
     const struct {
         int colors;
