@@ -1,0 +1,449 @@
+// The adapter as its callers see it: small documents built in code, solved through the real
+// solver, judged by the dimensions holding on the moved geometry.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "datrix/AllData.h"
+#include "datrix/Contour.h"
+#include "datrix/Dimension.h"
+#include "datrix/DimensionArray.h"
+#include "datrix/Element.h"
+#include "datrix/ElementArray.h"
+#include "datrix/Line.h"
+#include "datrix/LineArray.h"
+#include "datrix/Variable.h"
+#include "parametrix/DCMEvaluate.h"
+#include "parametrix/solver/Frustum.h"
+
+namespace {
+
+constexpr double kHolds = 1e-6;
+
+struct Pt {
+    double x, y;
+    int fixed;
+};
+
+// One piece whose outline holds the given points, and any number of lines on it.
+struct SolveDoc {
+    CAllData doc;
+    CElement* piece = nullptr;
+    CContour* outline = nullptr;
+    CDimensionArray* dims = nullptr;
+    std::vector<CLine*> lines;
+
+    explicit SolveDoc(const std::vector<Pt>& points)
+    {
+        doc.CreateObjects();
+        dims = doc.GetDimensionArray();
+        piece = doc.GetElementArray()->AddNewElem();
+        outline = static_cast<CContour*>(piece->CreateGeomArray(OBJ_CONTOUR_OUTER));
+        for (const Pt& p : points) {
+            CPointInfo q(p.x, p.y);
+            outline->AddPoint(&q)->SetFixed(p.fixed);
+        }
+    }
+    CPointType* P(int i) { return outline->GetP(i); }
+    CLine* Line(double x0, double y0, double x1, double y1, int fixed)
+    {
+        CLine* l = piece->AddLine(nullptr);
+        l->Set(PointXYZ{x0, y0, 0}, PointXYZ{x1, y1, 0}, 0);
+        l->SetFixed(fixed);
+        lines.push_back(l);
+        return l;
+    }
+    CLine* line(size_t i) { return lines.at(i); }
+    CDimension* Add(ObjectType type, CGeometry* a, CGeometry* b, double value, const char* text = "")
+    {
+        CDimension* d = dims->AddNewDimension(type);
+        d->set_ends(a, b);
+        d->GetExpression().SetText(CGenString(text));
+        d->GetExpression().SetNewVal(value);
+        return d;
+    }
+    CDimEqualDist* Equal(CGeometry* a, CGeometry* b, CGeometry* c, CGeometry* e)
+    {
+        auto* d = static_cast<CDimEqualDist*>(dims->AddNewDimension(OBJ_DIMEQUALDIST));
+        d->set_ends(a, b);
+        d->SetThirdGeom(c);
+        d->SetFourthGeom(e);
+        return d;
+    }
+};
+
+double Dist(const PointXYZ& a, const PointXYZ& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+// The distance from a point to the unbounded line.
+double ToLine(const PointXYZ& p, CLine* l)
+{
+    const CPointType& b = l->GetBasePoint();
+    const CPointType& d = l->GetDirection();
+    return std::fabs((p.x - b.x) * d.y - (p.y - b.y) * d.x) / std::hypot(d.x, d.y);
+}
+
+long Solves(const CDCMEvaluate& e) { return e.GetSolveCounts().solves; }
+
+}  // namespace
+
+// Each kind moves the free geometry until it holds; the fixed geometry never moves.
+TEST(DCMEvaluate, EachKindMovesGeometryUntilTheDimensionHolds)
+{
+    struct Case {
+        const char* name;
+        std::function<double(SolveDoc&)> make;  // builds the dimension, answers its value
+        std::function<double(SolveDoc&)> measure;
+    };
+    const std::vector<Case> cases = {
+        {"x", [](SolveDoc& t) { return t.Add(OBJ_DIMX, t.P(0), t.P(1), 7.0), 7.0; },
+         [](SolveDoc& t) { return std::fabs(t.P(1)->x - t.P(0)->x); }},
+        {"x to the left", [](SolveDoc& t) { return t.Add(OBJ_DIMX, t.P(1), t.P(0), 1.5), 1.5; },
+         [](SolveDoc& t) { return std::fabs(t.P(1)->x - t.P(0)->x); }},
+        {"y", [](SolveDoc& t) { return t.Add(OBJ_DIMY, t.P(0), t.P(1), 9.0), 9.0; },
+         [](SolveDoc& t) { return std::fabs(t.P(1)->y - t.P(0)->y); }},
+        {"straight", [](SolveDoc& t) { return t.Add(OBJ_DIMXY, t.P(0), t.P(1), 10.0), 10.0; },
+         [](SolveDoc& t) { return Dist(t.P(0)->GetPosition(), t.P(1)->GetPosition()); }},
+        {"curve", [](SolveDoc& t) { return t.Add(OBJ_DIMCURVE, t.P(0), t.P(1), 6.0), 6.0; },
+         [](SolveDoc& t) { return Dist(t.P(0)->GetPosition(), t.P(1)->GetPosition()); }},
+        {"coincident", [](SolveDoc& t) { return t.Add(OBJ_DIMCOINCIDENT, t.P(1), t.P(0), 0.0), 0.0; },
+         [](SolveDoc& t) { return Dist(t.P(0)->GetPosition(), t.P(1)->GetPosition()); }},
+        {"point on line",
+         [](SolveDoc& t) {
+             t.Add(OBJ_DIMCOINCIDENT, t.P(1), t.Line(0, 0, 5, 1, 1), 0.0);
+             return 0.0;
+         },
+         [](SolveDoc& t) { return ToLine(t.P(1)->GetPosition(), t.line(0)); }},
+        {"parallel",
+         [](SolveDoc& t) {
+             t.Add(OBJ_DIMPARALLEL, t.Line(0, 0, 4, 0, 1), t.Line(1, 1, 4, 3, 0), 0.0);
+             return 0.0;
+         },
+         [](SolveDoc& t) {
+             const CPointType& d = t.line(1)->GetDirection();
+             return std::fabs(d.y / std::hypot(d.x, d.y));
+         }},
+        {"equal distance", [](SolveDoc& t) { return t.Equal(t.P(0), t.P(2), t.P(3), t.P(1)), 0.0; },
+         [](SolveDoc& t) {
+             return std::fabs(Dist(t.P(0)->GetPosition(), t.P(2)->GetPosition()) -
+                              Dist(t.P(3)->GetPosition(), t.P(1)->GetPosition()));
+         }},
+        {"equal distance to a line",
+         [](SolveDoc& t) { return t.Equal(t.P(0), t.P(2), t.P(1), t.Line(0, -2, 8, -2, 1)), 0.0; },
+         [](SolveDoc& t) {
+             return std::fabs(Dist(t.P(0)->GetPosition(), t.P(2)->GetPosition()) -
+                              ToLine(t.P(1)->GetPosition(), t.line(0)));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolveDoc t({{0, 0, 1}, {3, 4, 0}, {5, 0, 1}, {9, 9, 1}});
+        const double want = c.make(t);
+        const PointXYZ fixedBefore = t.P(0)->GetPosition();
+        CDCMEvaluate e(&t.doc);
+        e.Re_Eval();
+        EXPECT_NEAR(c.measure(t), want, kHolds);
+        EXPECT_EQ(t.P(0)->GetPosition().x, fixedBefore.x);
+        EXPECT_EQ(t.P(0)->GetPosition().y, fixedBefore.y);
+        if (t.P(0)->GetGNode()) {
+            EXPECT_EQ(t.P(0)->GetSolverStatus(), G_FIXED);
+        }
+    }
+}
+
+// A measuring dimension constrains nothing, and what it measures reaches the dimensions that
+// share its variable after one further solve.
+TEST(DCMEvaluate, MeasuringDimensionFeedsItsVariableWithOneFurtherSolve)
+{
+    SolveDoc t({{0, 0, 1}, {4, 0, 1}, {0, 5, 1}, {1, 7, 0}});
+    CDimension* measure = t.Add(OBJ_DIMX, t.P(0), t.P(1), 1.0, "w");
+    measure->SetTakeMeasure(1);
+    CDimension* follows = t.Add(OBJ_DIMX, t.P(2), t.P(3), 1.0, "w");
+    t.dims->ReadAllVariables();
+    CDCMEvaluate e(&t.doc);
+    e.Build();
+    EXPECT_EQ(measure->GetSolverNode(), nullptr);
+    ASSERT_NE(follows->GetSolverNode(), nullptr);
+
+    const long before = Solves(e);
+    e.Re_Eval();
+    EXPECT_EQ(Solves(e) - before, 2);  // the solve, and one more for the measured width
+    EXPECT_NEAR(follows->GetValueDCM(), 4.0, kHolds);
+    EXPECT_NEAR(std::fabs(t.P(3)->x - t.P(2)->x), 4.0, kHolds);
+
+    // Nothing new measured: one solve only.
+    const long again = Solves(e);
+    e.Re_Eval();
+    EXPECT_EQ(Solves(e) - again, 1);
+    e.RemoveDimension(measure);
+    EXPECT_EQ(measure->GetSolverNode(), nullptr);
+}
+
+TEST(DCMEvaluate, RebuildsOnlyAfterInvalidate)
+{
+    SolveDoc t({{0, 0, 1}, {3, 4, 0}, {8, 8, 0}});
+    t.Add(OBJ_DIMXY, t.P(0), t.P(1), 2.0);
+    CDCMEvaluate e(&t.doc);
+    e.Build();
+    const long built = Solves(e);
+    e.Build();
+    EXPECT_EQ(Solves(e), built);  // valid: nothing rebuilt
+
+    CDimension* later = t.Add(OBJ_DIMXY, t.P(1), t.P(2), 3.0);
+    e.Re_Eval();
+    EXPECT_EQ(later->GetSolverNode(), nullptr);
+    EXPECT_GT(std::fabs(Dist(t.P(1)->GetPosition(), t.P(2)->GetPosition()) - 3.0), 0.1);
+
+    e.Invalidate();
+    e.Re_Eval();
+    EXPECT_NE(later->GetSolverNode(), nullptr);
+    EXPECT_NEAR(Dist(t.P(1)->GetPosition(), t.P(2)->GetPosition()), 3.0, kHolds);
+    EXPECT_NEAR(Dist(t.P(0)->GetPosition(), t.P(1)->GetPosition()), 2.0, kHolds);
+
+    // The same document again re-reads the arrays but keeps the build; another forces one.
+    e.SetData(&t.doc);
+    EXPECT_EQ(e.IsInvalid(), 0);
+    SolveDoc other({{0, 0, 1}});
+    e.SetData(&other.doc);
+    EXPECT_EQ(e.IsInvalid(), 1);
+    e.Build();  // a document with no dimensions builds
+    SolveDoc empty({});
+    CDCMEvaluate none(&empty.doc);
+    none.Build();
+    EXPECT_EQ(std::string(none.GetStatusLine()), "Right number of dimensions");
+}
+
+TEST(DCMEvaluate, MoveGeometryDragsWithinTheDimensions)
+{
+    SolveDoc t({{0, 0, 1}, {3, 4, 0}, {20, 20, 0}, {30, 20, 0}, {50, 50, 0}});
+    t.Add(OBJ_DIMX, t.P(0), t.P(1), 3.0);
+    t.Add(OBJ_DIMXY, t.P(2), t.P(3), 10.0);
+    CDCMEvaluate e(&t.doc);
+
+    CPointType none(1, 1, 0);
+    EXPECT_EQ(e.MoveGeometry(t.P(4), none), 0);  // no dimension uses it
+    EXPECT_EQ(t.P(4)->x, 50.0);
+
+    CPointType up(0, 2, 0);
+    EXPECT_EQ(e.MoveGeometry(t.P(1), up), 1);
+    EXPECT_NEAR(t.P(1)->y, 6.0, kHolds);  // the free direction takes the drag
+    EXPECT_NEAR(t.P(1)->x, 3.0, kHolds);  // the dimensioned one holds
+    // Only the dragged point's set was solved.
+    EXPECT_EQ(e.GetSolveCounts().lastGeometries, 1);
+    EXPECT_EQ(t.P(2)->x, 20.0);
+
+    CPointType shift(1.5, -2.0, 0);
+    EXPECT_EQ(e.MoveGeometry(t.P(2), shift), 1);
+    EXPECT_NEAR(Dist(t.P(2)->GetPosition(), t.P(3)->GetPosition()), 10.0, kHolds);
+    EXPECT_NEAR(t.P(2)->x, 21.5, 1e-3);
+    EXPECT_NEAR(t.P(2)->y, 18.0, 1e-3);
+    EXPECT_EQ(e.GetSolveCounts().lastGeometries, 2);
+}
+
+TEST(DCMEvaluate, DragDimensionTakesTheLargerComponent)
+{
+    struct Case {
+        double measured, dx, dy, want;
+    };
+    for (const Case& c :
+         std::vector<Case>{{12, 3, -5, 7}, {12, -3, 3, 9}, {2.5, 4, 1, 6.5}, {12, -20, 1, 8}}) {
+        SCOPED_TRACE(c.dx);
+        SolveDoc t({{0, 0, 1}, {c.measured, 0, 0}});
+        CDimension* d = t.Add(OBJ_DIMXY, t.P(0), t.P(1), c.measured);
+        CDCMEvaluate e(&t.doc);
+        e.DragDimension(d, CPointType(c.dx, c.dy, 0));
+        EXPECT_NEAR(d->GetValueDCM(), c.want, 1e-12);
+        EXPECT_NEAR(Dist(t.P(0)->GetPosition(), t.P(1)->GetPosition()), c.want, kHolds);
+    }
+}
+
+TEST(DCMEvaluate, ValueAndExpressionChangesResolve)
+{
+    SolveDoc t({{0, 0, 1}, {4, 1, 0}, {0, 10, 1}, {3, 12, 0}});
+    CDimension* single = t.Add(OBJ_DIMX, t.P(0), t.P(1), 4.0, "w");
+    CDimension* sum = t.Add(OBJ_DIMX, t.P(2), t.P(3), 3.0, "a+b");
+    t.dims->ReadAllVariables();
+    CDCMEvaluate e(&t.doc);
+    e.Build();
+
+    e.DimValueChanged(single, 8.0);
+    EXPECT_NEAR(std::fabs(t.P(1)->x - t.P(0)->x), 8.0, kHolds);
+    ASSERT_NE(t.dims->GetVariableArray()->Find(CGenString("w")), nullptr);
+    EXPECT_NEAR(t.dims->GetVariableArray()->Find(CGenString("w"))->GetValue(), 8.0, 1e-9);
+
+    // An invalid text changes nothing.
+    const long before = Solves(e);
+    e.DimExpressionChange(sum, CGenString("+"), 5.0);
+    EXPECT_EQ(Solves(e), before);
+
+    // A multi-variable expression whose value is (next to) nothing does not re-solve.
+    CVariable* a = t.dims->GetVariableArray()->Find(CGenString("a"));
+    CVariable* b = t.dims->GetVariableArray()->Find(CGenString("b"));
+    ASSERT_TRUE(a && b);
+    a->SetValue(0.00001);
+    b->SetValue(0.00001);
+    e.DimExpressionChange(sum, CGenString("a+b"), 0.00002);
+    EXPECT_LE(sum->GetValueDCM(), 0.00003);
+    EXPECT_EQ(Solves(e), before);
+
+    // A single-variable one does.
+    e.DimExpressionChange(single, CGenString("w"), 6.0);
+    EXPECT_GT(Solves(e), before);
+}
+
+TEST(DCMEvaluate, BaseSizeChangedRemeasuresEveryDimension)
+{
+    SolveDoc t({{0, 0, 1}, {3, 4, 0}});
+    CDimension* d = t.Add(OBJ_DIMXY, t.P(0), t.P(1), 5.0);
+    CDCMEvaluate e(&t.doc);
+    e.Build();
+    t.P(1)->Set(6, 8, 0);  // the base size's places moved
+    e.BaseSizeChanged();
+    EXPECT_NEAR(d->GetValueDCM(), 10.0, 1e-12);
+    EXPECT_EQ(e.IsInvalid(), 0);
+    e.Re_Eval();
+    EXPECT_NEAR(t.P(1)->x, 6.0, kHolds);
+}
+
+TEST(DCMEvaluate, StatusLineCountsTheMissingDimensions)
+{
+    struct Case {
+        int extraFree;  // free points chained by straight distances from the fixed one
+        int overX;      // further consistent x dimensions on the last point
+        const char* want;
+    };
+    const std::vector<Case> cases = {
+        {3, 0, "Underconstrained by 3 dimensions"},
+        {1, 1, "Right number of dimensions"},
+        {1, 3, "Overconstrained by 2 dimensions"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.want);
+        std::vector<Pt> pts{{0, 0, 1}};
+        for (int i = 1; i <= c.extraFree; ++i)
+            pts.push_back({3.0 * i, 4.0 * i, 0});
+        SolveDoc t(pts);
+        for (int i = 1; i <= c.extraFree; ++i)
+            t.Add(OBJ_DIMXY, t.P(i - 1), t.P(i), 5.0);
+        for (int k = 0; k < c.overX; ++k)
+            t.Add(OBJ_DIMX, t.P(0), t.P(c.extraFree), 3.0 * c.extraFree);
+        CDCMEvaluate e(&t.doc);
+        e.Build();
+        EXPECT_EQ(std::string(e.GetStatusLine()).rfind(c.want, 0), 0u) << std::string(e.GetStatusLine());
+    }
+}
+
+// Dimensions that cannot hold together: nothing moves, the line says so and counts, and the
+// geometry of the dimensions in conflict is marked.
+TEST(DCMEvaluate, ConflictingDimensionsKeepTheLastPlaces)
+{
+    {
+        SolveDoc t({{0, 0, 1}, {4, 3, 0}});
+        t.Add(OBJ_DIMX, t.P(0), t.P(1), 10.0);
+        t.Add(OBJ_DIMX, t.P(0), t.P(1), 12.0);
+        t.Add(OBJ_DIMY, t.P(0), t.P(1), 5.0);
+        CDCMEvaluate e(&t.doc);
+        e.Re_Eval();
+        EXPECT_EQ(t.P(1)->x, 4.0);
+        EXPECT_EQ(t.P(1)->y, 3.0);
+        EXPECT_EQ(std::string(e.GetStatusLine()),
+                  "Overconstrained by 1 dimensions; Dimensions could not be solved");
+        EXPECT_TRUE(t.P(1)->GetSolverStatus() == G_OVER_DEFINED ||
+                    t.P(1)->GetSolverStatus() == G_NOT_CONSISTENT);
+    }
+    {
+        // A line held parallel to a fixed one and through three points that do not lie on one.
+        SolveDoc t({{0, 5, 1}, {3, -2, 1}, {6, 1, 1}});
+        CLine* base = t.Line(0, 0, 10, 0, 1);
+        CLine* moved = t.Line(0, 5, 3, -2, 0);
+        t.Add(OBJ_DIMPARALLEL, base, moved, 0.0);
+        for (int i = 0; i < 3; ++i)
+            t.Add(OBJ_DIMCOINCIDENT, t.P(i), moved, 0.0);
+        CDCMEvaluate e(&t.doc);
+        e.Re_Eval();
+        EXPECT_EQ(moved->GetBasePoint().x, 0.0);
+        EXPECT_EQ(moved->GetDirection().y, -7.0);
+        EXPECT_EQ(std::string(e.GetStatusLine()),
+                  "Overconstrained by 1 dimensions; Dimensions could not be solved");
+        EXPECT_TRUE(moved->GetSolverStatus() == G_OVER_DEFINED ||
+                    moved->GetSolverStatus() == G_NOT_CONSISTENT);
+    }
+}
+
+// A value that cannot be reached is reported, and the drawing stays as it was.
+TEST(DCMEvaluate, FailedSolveIsReportedAndMovesNothing)
+{
+    SolveDoc t({{0, 0, 1}, {10, 0, 1}, {5, 3, 0}});
+    CDimension* left = t.Add(OBJ_DIMXY, t.P(0), t.P(2), std::hypot(5, 3), "l");
+    t.Add(OBJ_DIMXY, t.P(1), t.P(2), std::hypot(5, 3));
+    t.dims->ReadAllVariables();
+    CDCMEvaluate e(&t.doc);
+    e.Re_Eval();
+    EXPECT_EQ(std::string(e.GetStatusLine()), "Right number of dimensions");
+    const PointXYZ before = t.P(2)->GetPosition();
+    e.DimValueChanged(left, 1.0);  // the two circles no longer meet
+    EXPECT_NEAR(t.P(2)->x, before.x, 1e-9);
+    EXPECT_NEAR(t.P(2)->y, before.y, 1e-9);
+    EXPECT_EQ(std::string(e.GetStatusLine()), "Right number of dimensions; Dimensions could not be solved");
+    EXPECT_TRUE(t.P(2)->GetSolverStatus() == G_OVER_DEFINED || t.P(2)->GetSolverStatus() == G_NOT_CONSISTENT);
+    // A reachable value again solves and clears the report.
+    e.DimValueChanged(left, 6.0);
+    EXPECT_NEAR(Dist(t.P(0)->GetPosition(), t.P(2)->GetPosition()), 6.0, kHolds);
+    e.Evaluate();
+    EXPECT_EQ(std::string(e.GetStatusLine()), "Right number of dimensions");
+}
+
+TEST(DCMEvaluate, DimensionsLackingAGeometryGetNoNode)
+{
+    SolveDoc t({{0, 0, 1}, {3, 4, 0}, {6, 6, 0}});
+    CDimension* two = t.Add(OBJ_DIMXY, t.P(0), nullptr, 5.0);
+    CDimEqualDist* four = t.Equal(t.P(0), t.P(1), t.P(2), nullptr);
+    CDCMEvaluate e(&t.doc);
+    e.Re_Eval();
+    EXPECT_EQ(two->GetSolverNode(), nullptr);
+    EXPECT_EQ(four->GetSolverNode(), nullptr);
+    EXPECT_EQ(t.P(2)->GetGNode(), nullptr);
+    EXPECT_EQ(t.P(1)->x, 3.0);
+}
+
+TEST(DCMEvaluate, RemovingGeometryTakesItOutOfTheSolver)
+{
+    SolveDoc t({{0, 0, 1}, {3, 4, 0}});
+    CDimension* d = t.Add(OBJ_DIMXY, t.P(0), t.P(1), 8.0);
+    CDCMEvaluate e(&t.doc);
+    e.Build();
+    ASSERT_NE(t.P(1)->GetGNode(), nullptr);
+    e.DeleteElementGnodes(t.piece);
+    EXPECT_EQ(t.P(1)->GetGNode(), nullptr);
+    CPointType step(1, 0, 0);
+    e.Invalidate();
+    EXPECT_EQ(e.MoveGeometry(t.P(1), step), 1);  // rebuilt on the way
+    EXPECT_NE(d->GetSolverNode(), nullptr);
+    EXPECT_NEAR(Dist(t.P(0)->GetPosition(), t.P(1)->GetPosition()), 8.0, kHolds);
+}
+
+TEST(DCMEvaluate, UnsupportedCallbacksPrintTheirNameAndAnswerTheirValue)
+{
+    struct Case {
+        const char* function;
+        const char* printed;
+        double value;
+    };
+    const std::vector<Case> cases = {
+        {"DCM_ellipse_center", "DCM_ellipse_center", 0.0},
+        {"DCM_pattern_multiplier", "DCM_pattern_multiplier", 1.0},
+        {"DCM_parametric_discon_data", "DCM_parametric_n_discon_data", 0.0},
+        {"DCM_equation_derivative_value", "DCM_equation_derivative_value", 1.0},
+        {"DCM_autodim_weight", "DCM_autodim_weight", -1.0},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        const double v = DCM_unsupported_call(c.function);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  std::string("Undefined frustum function ") + c.printed + "\n");
+        EXPECT_EQ(v, c.value);
+    }
+    EXPECT_EQ(DCM_resolve_zero_diamond(nullptr, nullptr, nullptr, nullptr, 4), 4);
+    EXPECT_EQ(DCM_abort(), 0);
+}
