@@ -3,9 +3,13 @@
 
 #include "datrix/Expression.h"
 
+#include <cmath>
+
 namespace {
 const char* const kDimExpressionReadError = "Dim Expression read error";
-}
+// Variables count as changed beyond this, as the variable array judges them.
+constexpr double kMeasureUnchanged = 1e-5;
+}  // namespace
 
 CDimExpression::CDimExpression(const CDimExpression* source)
 {
@@ -134,10 +138,15 @@ int CDimExpression::SetNewVariablesVal(double centimetres)
         CVariable* var = GetSingleVariable();
         if (!var || var->IsNumeric())
             return 0;
+        // A measure that equals the value already held changes nothing (and starts no solve).
+        if (std::fabs(var->GetValue() - v) <= kMeasureUnchanged)
+            return 0;
         var->SetValue(v);
         return 1;
     }
     if (m_atomCount <= 0)
+        return 0;
+    if (std::fabs(m_pParser->Evaluate() - v) <= kMeasureUnchanged)
         return 0;
     return m_pParser->SetInitialVariableVals(v);
 }

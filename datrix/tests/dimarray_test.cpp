@@ -445,6 +445,8 @@ TEST(DimensionArray, TakeMeasuresCopyValsAndAppend)
     a->SetTakeMeasure(1);
     EXPECT_EQ(t.dims->SetTakeMeasureVariableVals(), 1);
     EXPECT_DOUBLE_EQ(t.Var("w")->GetValue(), 3.0);
+    // Measured again with nothing moved: no variable changes, so nobody needs to re-solve.
+    EXPECT_EQ(t.dims->SetTakeMeasureVariableVals(), 0);
 
     t.dims->GetValueFromGeoms();
     EXPECT_DOUBLE_EQ(b->GetValueDCM(), 0.0);  // GetValueFromGeoms does not set the value of a distance
