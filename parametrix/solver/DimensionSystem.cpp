@@ -1,5 +1,8 @@
 #include "parametrix/solver/DimensionSystem.h"
 
+// The library's header calls memset without including its header.
+#include <cstring>
+
 #include <slvs.h>
 
 #include <algorithm>
@@ -16,6 +19,7 @@ struct g_node {
     int type = DCM_POINT;
     bool fixed = false;
     int status = G_UNKNOWN;
+    long seq = 0;  // order of coming: the solver's variables keep it, which keeps its matrices narrow
     std::vector<d_node*> dims;
 };
 
@@ -29,6 +33,7 @@ struct dimension_system::Impl {
     std::unordered_set<g_node*> geoms;
     std::unordered_set<d_node*> dims;
     std::vector<g_node*> order;  // geometries in the order they came, for stable solves
+    long nextSeq = 0;
     DCM_solve_counts counts;
 };
 
@@ -221,7 +226,9 @@ private:
             if (PointAndLine(*g[0], *g[1], pt, line)) {
                 Add(SLVS_C_PT_LINE_DISTANCE, Side(pt, *line) * value, pt, 0, line->line, 0, d);
                 equations += 1;
-            } else if (directed == DCM_FIXED_DIRECTION && std::hypot(dir[0], dir[1]) > 0) {
+            } else if (directed == DCM_FIXED_DIRECTION && std::hypot(dir[0], dir[1]) > 0 &&
+                       (dir[0] == 0.0 || dir[1] == 0.0)) {
+                // Only the axes have a helper line the library holds upright or level.
                 const double n = std::hypot(dir[0], dir[1]);
                 const double unit[2] = {dir[0] / n, dir[1] / n};
                 Directed(d, *g[0], *g[1], unit, value);
@@ -332,16 +339,15 @@ std::vector<g_node*> ComponentOf(g_node* start)
                 if (d->g[k] && !d->g[k]->fixed && seen.insert(d->g[k]).second)
                     todo.push_back(d->g[k]);
     }
+    std::sort(out.begin(), out.end(), [](const g_node* a, const g_node* b) { return a->seq < b->seq; });
     return out;
 }
 
 void Report(g_node* g, int status)
 {
-    if (g->status != status || status != G_WELL_DEFINED) {
-        const int old = g->status;
-        g->status = status;
-        DCM_g_status(old, status, g->ag);
-    }
+    const int old = g->status;
+    g->status = status;
+    DCM_g_status(old, status, g->ag);
 }
 
 // Solves one set of free geometry (with the fixed geometry its dimensions reach), the moved
@@ -395,17 +401,21 @@ int SolveComponent(dimension_system::Impl& s, const std::vector<g_node*>& geoms,
     };
     bool solved = false;
     if (dragged > 0) {
-        // A dragged geometry that the dimensions leave free goes exactly where it was taken;
-        // when they hold it, it goes as near as they let it.
+        // Where the dimensions leave a dragged geometry free it goes exactly where it was
+        // taken: pinned there first. When they hold it, the pinned solve fails without moving
+        // anything, and the plain one takes it as near as they let it (the solver keeps
+        // dragged parameters as near their new values as it can).
         std::vector<Slvs_Constraint> pinned = b.con;
         int pins = 0;
-        for (auto [g, m] : moves)
-            if (Placed* p = b.Find(g); p && !g->fixed)
-                for (int k = 0; k < (g->type == DCM_LINE ? 2 : 1); ++k)
-                    pinned.push_back(Slvs_MakeConstraint(static_cast<Slvs_hConstraint>(pinned.size() + 1),
-                                                         kSolvedGroup, SLVS_C_WHERE_DRAGGED, kWorkplane, 0,
-                                                         p->point[k], 0, 0, 0)),
-                        ++pins;
+        for (auto [g, m] : moves) {
+            Placed* p = b.Find(g);
+            if (!p || g->fixed)
+                continue;
+            for (int k = 0; k < (g->type == DCM_LINE ? 2 : 1); ++k, ++pins)
+                pinned.push_back(Slvs_MakeConstraint(static_cast<Slvs_hConstraint>(pinned.size() + 1),
+                                                     kSolvedGroup, SLVS_C_WHERE_DRAGGED, kWorkplane, 0,
+                                                     p->point[k], 0, 0, 0));
+        }
         run(pinned, 0);
         solved = sys.result == SLVS_RESULT_OKAY;
         // The pins are no dimensions: the freedom they took is still there.
@@ -485,6 +495,7 @@ g_node* DCM_add_g(dimension_system* s, void* ag)
     auto* g = new g_node;
     g->ag = ag;
     g->type = DCM_g_identify(ag) == DCM_LINE ? DCM_LINE : DCM_POINT;
+    g->seq = s->impl->nextSeq++;
     s->impl->geoms.insert(g);
     s->impl->order.push_back(g);
     return g;
