@@ -447,3 +447,63 @@ TEST(DCMEvaluate, UnsupportedCallbacksPrintTheirNameAndAnswerTheirValue)
     EXPECT_EQ(DCM_resolve_zero_diamond(nullptr, nullptr, nullptr, nullptr, 4), 4);
     EXPECT_EQ(DCM_abort(), 0);
 }
+
+namespace {
+// A document that keeps what the adapter tells it.
+class StatusDoc : public CAllData {
+public:
+    void DimStatusUpdate(const CGenString& text) override { told.push_back(std::string(text)); }
+    std::vector<std::string> told;
+};
+}  // namespace
+
+TEST(DCMEvaluate, StatusesFollowTheFreedomLeftAndReachTheDocument)
+{
+    SolveDoc t({{0, 0, 1}, {3, 4, 0}, {10, 10, 1}, {12, 11, 0}});
+    t.Add(OBJ_DIMX, t.P(0), t.P(1), 3.0);
+    t.Add(OBJ_DIMY, t.P(0), t.P(1), 4.0);
+    t.Add(OBJ_DIMXY, t.P(2), t.P(3), 2.0);
+    CDCMEvaluate e(&t.doc);
+    e.Build();
+    EXPECT_EQ(t.P(1)->GetSolverStatus(), G_WELL_DEFINED);
+    EXPECT_EQ(t.P(3)->GetSolverStatus(), G_UNDER_DEFINED);
+    EXPECT_EQ(t.P(2)->GetSolverStatus(), G_FIXED);
+
+    StatusDoc doc;
+    doc.CreateObjects();
+    CDCMEvaluate told(&doc);
+    told.Build();
+    ASSERT_EQ(doc.told.size(), 1u);
+    EXPECT_EQ(doc.told[0], "Right number of dimensions");
+}
+
+TEST(DCMEvaluate, LinesMoveWholeAndKeepTheirRelations)
+{
+    SolveDoc t({{0, 3, 1}});
+    CLine* base = t.Line(0, 0, 10, 0, 1);
+    CLine* moved = t.Line(1, 1, 5, 2, 0);
+    t.Add(OBJ_DIMPARALLEL, base, moved, 0.0);
+    CDimension* away = t.Add(OBJ_DIMXY, t.P(0), moved, 2.0);  // the point 2 from the line
+    CDCMEvaluate e(&t.doc);
+    e.Re_Eval();
+    const double length = std::hypot(4, 1);
+    EXPECT_NEAR(std::hypot(moved->GetDirection().x, moved->GetDirection().y), length, kHolds);
+    EXPECT_NEAR(moved->GetDirection().y, 0.0, kHolds);
+    EXPECT_NEAR(ToLine(t.P(0)->GetPosition(), moved), 2.0, kHolds);
+
+    // Dragged along itself the line is free and goes all the way; across, it is held.
+    const double x = moved->GetBasePoint().x, y = moved->GetBasePoint().y;
+    CPointType along(2, 0, 0);
+    EXPECT_EQ(e.MoveGeometry(moved, along), 1);
+    EXPECT_NEAR(moved->GetBasePoint().x, x + 2, kHolds);
+    EXPECT_NEAR(moved->GetBasePoint().y, y, kHolds);
+    CPointType across(0, 5, 0);
+    EXPECT_EQ(e.MoveGeometry(moved, across), 1);
+    EXPECT_NEAR(moved->GetBasePoint().y, y, kHolds);
+
+    // Taken out, the distance no longer holds the line.
+    e.RemoveDimension(away);
+    EXPECT_EQ(away->GetSolverNode(), nullptr);
+    EXPECT_EQ(e.MoveGeometry(moved, across), 1);
+    EXPECT_NEAR(moved->GetBasePoint().y, y + 5, kHolds);
+}
