@@ -103,6 +103,8 @@ TEST(DCMEvaluate, EachKindMovesGeometryUntilTheDimensionHolds)
          [](SolveDoc& t) { return std::fabs(t.P(1)->x - t.P(0)->x); }},
         {"y", [](SolveDoc& t) { return t.Add(OBJ_DIMY, t.P(0), t.P(1), 9.0), 9.0; },
          [](SolveDoc& t) { return std::fabs(t.P(1)->y - t.P(0)->y); }},
+        {"y downwards", [](SolveDoc& t) { return t.Add(OBJ_DIMY, t.P(1), t.P(0), 2.5), 2.5; },
+         [](SolveDoc& t) { return std::fabs(t.P(1)->y - t.P(0)->y); }},
         {"straight", [](SolveDoc& t) { return t.Add(OBJ_DIMXY, t.P(0), t.P(1), 10.0), 10.0; },
          [](SolveDoc& t) { return Dist(t.P(0)->GetPosition(), t.P(1)->GetPosition()); }},
         {"curve", [](SolveDoc& t) { return t.Add(OBJ_DIMCURVE, t.P(0), t.P(1), 6.0), 6.0; },
