@@ -37,9 +37,9 @@ void TrimZeros(std::string& s)
 double CLumDialog::Factor(int kind) const
 {
     if (kind > 0)
-        return LumLinearFactor(m_linearUnit);
+        return UnitLengthCm(m_linearUnit);
     if (kind == 0)
-        return LumAreaFactor(m_areaUnit);
+        return UnitAreaCm2(m_areaUnit);
     return 1.0;
 }
 

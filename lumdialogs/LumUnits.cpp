@@ -68,32 +68,6 @@ char* CopyOut(const std::string& text, char* buffer, int maximumLength)
 
 }  // namespace
 
-double LumLinearFactor(int unit)
-{
-    switch (unit) {
-    case 1: return 0.1;
-    case 2: return 1.0;
-    case 3: return 2.54;
-    case 4: return 30.48;
-    case 5: return 91.44;
-    case 6: return 100.0;
-    default: return 1.0;
-    }
-}
-
-double LumAreaFactor(int unit)
-{
-    switch (unit) {
-    case 1: return 0.01;
-    case 2: return 1.0;
-    case 3: return 6.4516;
-    case 4: return 929.0304;
-    case 5: return 8361.2736;
-    case 6: return 10000.0;
-    default: return 1.0;
-    }
-}
-
 std::string& getLinearUnitString(int unit, std::string& out, bool suffixName)
 {
     out = UtilityString(LinearNameId(unit) + (suffixName ? kSuffixOffset : 0));
@@ -120,7 +94,7 @@ char* getSquareUnitString(int unit, char* buffer, int maximumLength)
 
 std::string& showLinearString(double centimetres, int unit, std::string& out)
 {
-    double x = centimetres / LumLinearFactor(unit);
+    double x = centimetres / UnitLengthCm(unit);
     out = lumnum::FormatFixed(x, unit == 1 ? 1 : unit == 2 ? 2 : 4);
     TrimZerosAndPoint(out);
     out += SuffixName(unit);
@@ -135,7 +109,7 @@ char* showLinearString(double centimetres, int unit, char* buffer, int maximumLe
 
 std::string& showAreaString(double squareCentimetres, int unit, std::string& out)
 {
-    double x = squareCentimetres / LumAreaFactor(unit);
+    double x = squareCentimetres / UnitAreaCm2(unit);
     out = lumnum::FormatFixed(x, unit == 1 ? 0 : (unit == 2 || unit == 3) ? 2 : 4);
     // A whole number keeps its zeros.
     if (out.find('.') != std::string::npos)

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <string>
 
+#include "misc/UnitLength.h"
+
 // Nearest integer, halves away from zero. Results beyond the int range are
 // clamped to INT_MIN / INT_MAX; NaN gives 0. Inline: drawing rounds every point it maps.
 inline int roundReal(const double& value)
@@ -47,8 +49,3 @@ char* showMultiUnitsString(double centimetres, int unit, char* buffer, int maxim
 int IsWin32sExist();
 int IsWin95();
 int IsWinNT();
-
-// Centimetres per linear unit and square centimetres per area unit; 1.0 for a
-// code outside 1 to 6.
-double LumLinearFactor(int unit);
-double LumAreaFactor(int unit);

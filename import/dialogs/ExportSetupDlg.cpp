@@ -36,7 +36,7 @@ std::string WithUnit(std::string format, const std::string& unit)
 
 CExportSetupDlg::CExportSetupDlg(int format, int callerKind, int sizeCount, int unit, platform::Window* owner)
     : CLumDialog(TemplateId, owner, 0, LoadImportRes()), m_format(format), m_callerKind(callerKind),
-      m_sizeCount(sizeCount), m_unit(unit), m_factor(length_unit_factor(unit))
+      m_sizeCount(sizeCount), m_unit(unit), m_factor(UnitLengthCm(unit))
 {}
 
 bool CExportSetupDlg::Is(std::initializer_list<int> formats) const

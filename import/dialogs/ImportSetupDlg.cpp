@@ -140,7 +140,7 @@ bool CImportSetupDlg::ReadValue(const std::string& text, FieldKind kind, double&
     if (m_unit != 4) {
         if (!WholeNumber(t, first))
             return false;
-        value = first * length_unit_factor(m_unit);
+        value = first * UnitLengthCm(m_unit);
         return true;
     }
     std::string_view s = platform::TrimView(t);

@@ -310,15 +310,3 @@ std::string format_fixed_trimmed(double value)
     }
     return out;
 }
-
-double length_unit_factor(int unit)
-{
-    switch (unit) {
-    case 1: return 0.1;
-    case 3: return 2.54;
-    case 4: return 30.48;
-    case 5: return 91.44;
-    case 6: return 100;
-    default: return 1;
-    }
-}

@@ -86,6 +86,3 @@ std::string trim_separators(const std::string& text);
 std::string format_real(double value, int decimals, double largest);
 // Fixed with four decimals, trailing zeros and a bare point dropped.
 std::string format_fixed_trimmed(double value);
-// Centimetres per display unit: 1 mm 0.1, 3 inch 2.54, 4 foot 30.48, 5 yard 91.44,
-// 6 metre 100, any other code 1.
-double length_unit_factor(int unit);

@@ -243,9 +243,9 @@ void LoadWorkingUnits()
     Units().AreaUnit = UnitCodeForWord(square.substr(0, 19).c_str());
 }
 
-double GetLinearUnitFactor() { return LumLinearFactor(Units().LinearUnit); }
+double GetLinearUnitFactor() { return UnitLengthCm(Units().LinearUnit); }
 
-double GetAreaUnitFactor() { return LumAreaFactor(Units().AreaUnit); }
+double GetAreaUnitFactor() { return UnitAreaCm2(Units().AreaUnit); }
 
 void FormatUnitLabel(platform::Window* dialog, int itemId, int linear)
 {

@@ -191,15 +191,8 @@ CMarkReport::~CMarkReport() = default;
 
 void CMarkReport::SetUnitFactors()
 {
-    static constexpr double kLength[] = {0, 0.1, 1, 2.54, 30.48, 91.44, 100};
-    static constexpr double kArea[] = {0, 0.01, 1, 6.4516, 929.0304, 8361.2736, 10000};
-    const int l = Units().LinearUnit, a = Units().AreaUnit;
-    m_lengthFactor = l >= 1 && l <= 6 ? kLength[l] : 1.0;
-    m_areaFactor = a >= 1 && a <= 6 ? kArea[a] : 1.0;
-    if (m_lengthFactor == 0.0)
-        m_lengthFactor = 1.0;
-    if (m_areaFactor == 0.0)
-        m_areaFactor = 1.0;
+    m_lengthFactor = UnitLengthCm(Units().LinearUnit);
+    m_areaFactor = UnitAreaCm2(Units().AreaUnit);
 }
 
 std::string CMarkReport::MakeCellName(const std::string& name, int number)

@@ -342,7 +342,7 @@ void BatchImport(const std::string& text)
         unit = 2;
     else if (r.format == 4)
         unit = metric ? 2 : 3;
-    const double factor = unit >= 1 && unit <= 6 ? LumLinearFactor(unit) : 1.0;
+    const double factor = UnitLengthCm(unit);
     Wait(true);
     MarkerState& m = Marker();
     const int piecesBefore = m.Pieces.count;

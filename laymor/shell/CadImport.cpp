@@ -81,7 +81,7 @@ double CommandUnitFactor(int format, int unit)
     case ImportFormatGerber: return metric ? 1.0 : 2.54;
     default: break;
     }
-    return unit >= 1 && unit <= 6 ? LumLinearFactor(unit) : 1.0;
+    return UnitLengthCm(unit);
 }
 
 // The insert list of a DXF nest file placed; 1 on success.

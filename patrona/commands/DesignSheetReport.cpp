@@ -573,8 +573,8 @@ void CPatternSheetReport::DrawOutline(Celement& piece, int cellRow)
 void CPatternSheetReport::WriteWorkbook()
 {
     const int unit = LengthUnits().linear;
-    lengthDivisor = LumLinearFactor(unit);
-    areaDivisor = LumAreaFactor(unit == 1 || unit == 2 || unit == 6 ? 6 : 4);
+    lengthDivisor = UnitLengthCm(unit);
+    areaDivisor = UnitAreaCm2(unit == 1 || unit == 2 || unit == 6 ? 6 : 4);
     DateAndUnits();
     Summary();
     SizeTotals();

@@ -344,15 +344,3 @@ void CopyTrimmedText(const std::string& text, char* buffer, int size)
     window.copy(buffer, n, first);
     buffer[n] = 0;
 }
-
-double UnitLengthCm(int unit)
-{
-    switch (unit) {
-    case 1: return 0.1;
-    case 3: return 2.54;
-    case 4: return 30.48;
-    case 5: return 91.44;
-    case 6: return 100.0;
-    default: return 1.0;
-    }
-}

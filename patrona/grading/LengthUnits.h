@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "misc/UnitLength.h"
+
 // Binary digits of the inch fractions (0 to 6): the denominator is 2 to that power.
 constexpr int DefaultBinaryDigits = 6;
 constexpr int MaxBinaryDigits = 6;
@@ -44,9 +46,6 @@ std::string FormatLengthAs(double cm, int decimalForm, int digits);
 // leaves cm alone; any other unreadable text answers 0 with cm 0. A decimal comma is
 // accepted, and fractions "3/8", "2.1/4" (also "2 1/4").
 int ParseLength(const std::string& text, double* cm, int unit = -1);
-// The length of one unit in cm: 0.1 for mm (1), 2.54 for inches (3), 30.48 for feet (4),
-// 91.44 for yards (5), 100 for metres (6), 1 for cm and any other code.
-double UnitLengthCm(int unit);
 // The smallest step the current unit shows, in cm.
 double LengthDisplayStep();
 

@@ -71,7 +71,7 @@ bool In(int code, std::initializer_list<int> set)
 
 }  // namespace
 
-double LengthUnitFactor(int unit) { return LumLinearFactor(unit); }
+double LengthUnitFactor(int unit) { return UnitLengthCm(unit); }
 
 std::string LengthField::GetUnitName() const { return LinearUnitName(unit); }
 
