@@ -12,5 +12,9 @@
 extern "C" int switch_read(double scale, int format, const char* inPath, const char* outPath,
                            ImportContext* ctx);
 
+// The scale of a conversion (cm per drawing unit) from the ImportFormat and the unit the
+// import dialog answered (1 mm, 2 cm, 3 inch, 4 foot, 5 yard, 6 metre).
+double ImportUnitScale(int format, int unit);
+
 // The settings file the import reads at the start of every run.
 inline constexpr const char* ImportSettingsFile = "velmora.ini";

@@ -69,21 +69,6 @@ int Setting(const char* key, int def)
     return platform::GetProfileInt(platform::kVelmoraIni, "Import", key, def);
 }
 
-// The scale of a file unit for the import command's formats (cm per unit).
-double CommandUnitFactor(int format, int unit)
-{
-    const bool metric = unit == 1 || unit == 2 || unit == 6;
-    switch (format) {
-    case ImportFormatIges:
-    case ImportFormatMicroJet: return 1.0;
-    case ImportFormatHpgl:
-    case ImportFormatDmpl: return metric ? 1.0 : 1.016;
-    case ImportFormatGerber: return metric ? 1.0 : 2.54;
-    default: break;
-    }
-    return UnitLengthCm(unit);
-}
-
 // The insert list of a DXF nest file placed; 1 on success.
 int PlaceInserts(const DxfInsertBlock& block)
 {
@@ -383,7 +368,7 @@ int ImportCadFilesCommand(platform::Window* owner)
         if (!confirmed)
             break;
         CallDisplay(DisplayHooks().ShowWaitCursor, true);
-        const double factor = CommandUnitFactor(request.Format, request.FileUnits);
+        const double factor = ImportUnitScale(request.Format, request.FileUnits);
         s.LastImportPath = request.Path;
         std::string extension = request.Mask;
         if (const std::size_t dot = extension.rfind('.'); dot != std::string::npos)

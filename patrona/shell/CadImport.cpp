@@ -131,20 +131,6 @@ CCadImportState& CadImportState()
 void ResetCadImportState() { CadImportState() = {}; }
 VELMORA_STATE_RESET(Drawing, ResetCadImportState);
 
-double CadImportScale(int format, int fileUnits)
-{
-    const bool metric = fileUnits == 1 || fileUnits == 2 || fileUnits == 6;
-    switch (format) {
-    case ImportFormatIges:
-    case ImportFormatMicroJet: return 1.0;
-    case ImportFormatHpgl:
-    case ImportFormatDmpl: return metric ? 1.0 : 1.016;
-    case ImportFormatGerber: return metric ? 1.0 : 2.54;
-    default: break;
-    }
-    return UnitLengthCm(fileUnits);
-}
-
 int ImportForeignFile(const std::string& path, int format, double scale, const std::string& material,
                       int quantity, int noSizes, int ignoreFlags, int first, int detectUnits,
                       double userScale)
@@ -291,7 +277,7 @@ bool OnImportCadFiles()
         if (!import_dialog(&request))
             return false;
         CadImportState().lastPath = request.Path;
-        const double scale = CadImportScale(request.Format, request.FileUnits);
+        const double scale = ImportUnitScale(request.Format, request.FileUnits);
         const std::vector<std::string> files = ImportRequestFiles(request.Path);
         if (request.FileCount == 0 || files.empty())
             return false;

@@ -27,10 +27,6 @@ struct CCadImportState {
 CCadImportState& CadImportState();
 void ResetCadImportState();
 
-// The scale of a conversion (centimetres per drawing unit) from the format and the unit
-// the dialog answered (1 mm, 2 cm, 3 inch, 4 foot, 5 yard, 6 metre).
-double CadImportScale(int format, int fileUnits);
-
 // Converts one file and adds its pieces to the design in the open undo step (one is begun
 // when none is open; the caller ends it). first: the file replaces the design once its pieces were read. 1 when
 // pieces were added; 0 when the conversion failed or was cancelled, gave no piece, or its

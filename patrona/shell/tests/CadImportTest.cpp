@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "import/dialogs/ImportDlg.h"
+#include "import/pipeline/ImportEntry.h"
 #include "import/pipeline/ImportProgress.h"
 #include "import/tests/ImportTesting.h"
 #include "patrona/designfile/UndoManager.h"
@@ -797,7 +798,7 @@ TEST_F(CadImportTest, TheScaleFollowsTheFormatAndTheUnit)
         {ImportFormatGerber, 1, 1.0}, {ImportFormatGerber, 3, 2.54},
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(CadImportScale(c.format, c.unit), c.scale) << c.format << " " << c.unit;
+        EXPECT_DOUBLE_EQ(ImportUnitScale(c.format, c.unit), c.scale) << c.format << " " << c.unit;
 }
 
 }  // namespace
@@ -862,7 +863,7 @@ TEST_F(CadImportTest, DamagedDrawingsImportOrFailNamingTheDrawing)
         env.Write(c.name, c.drawing);
         const size_t shown = platform::headless::MessageBoxes().size();
         const int pieces = Design().PieceArray->GetCount(1);
-        const int done = ImportForeignFile(env.Path(c.name), c.format, CadImportScale(c.format, 2), "", 1, 0,
+        const int done = ImportForeignFile(env.Path(c.name), c.format, ImportUnitScale(c.format, 2), "", 1, 0,
                                            0, 1, 0, 1.0);
         const auto& boxes = platform::headless::MessageBoxes();
         for (size_t i = shown; i < boxes.size(); ++i)
