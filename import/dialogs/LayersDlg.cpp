@@ -9,6 +9,7 @@
 #include "import/dialogs/SettingsDialogs.h"
 #include "import/settings/ImportSettings.h"
 #include "platform/messagebox.h"
+#include "plotter/exchange/ExchangeLayers.h"
 #include "resources/import_res/import_res.h"
 
 using namespace importdlg;
@@ -20,39 +21,39 @@ constexpr unsigned All = 0xF, Astm = 0x8, AamaAstm = 0x9, Never = 0;
 
 struct Row {
     int field, label;
-    const char* key;
+    ExchangeLayer layer;
     unsigned shown;
 };
 
 // In the dialog's row order; the first fifteen are the item layers of every standard.
 constexpr Row Rows[] = {
-    {1045, 1044, "LayerBoundaryLine", All},
-    {1047, 1046, "LayerTurnPoints", All},
-    {1049, 1048, "LayerCurvePoints", All},
-    {1051, 1050, "LayerNotches", All},
-    {1053, 1052, "LayerGradeReferenceLine", Astm},
-    {1055, 1054, "LayerMirrorLine", AamaAstm},
-    {1057, 1056, "LayerGrainLine", All},
-    {1059, 1058, "LayerInternalLines", All},
-    {1061, 1060, "LayerStripeReferenceLine", Astm},
-    {1063, 1062, "LayerPlaidReferenceLine", Astm},
-    {1065, 1064, "LayerInternalCuts", All},
-    {1067, 1066, "LayerNCCode", Never},
-    {1069, 1068, "LayerDrillHoles", All},
-    {1071, 1070, "LayerSewLine", All},
-    {1073, 1072, "LayerQualityLine", All},
-    {1085, 1074, "LayerAnnotation", Astm},
-    {1077, 1076, "LayerTNotches", Astm},
-    {1081, 1080, "LayerBoxNotches", Astm},
-    {1083, 1082, "LayerLNotches", Astm},
-    {1079, 1078, "LayerUNotches", Astm},
-    {1087, 1086, "LayerValidationCurves", Astm},
+    {1045, 1044, ExchangeLayerBoundary, All},
+    {1047, 1046, ExchangeLayerTurnPoints, All},
+    {1049, 1048, ExchangeLayerCurvePoints, All},
+    {1051, 1050, ExchangeLayerNotches, All},
+    {1053, 1052, ExchangeLayerGradeReference, Astm},
+    {1055, 1054, ExchangeLayerMirror, AamaAstm},
+    {1057, 1056, ExchangeLayerGrain, All},
+    {1059, 1058, ExchangeLayerInternalLines, All},
+    {1061, 1060, ExchangeLayerStripeReference, Astm},
+    {1063, 1062, ExchangeLayerPlaidReference, Astm},
+    {1065, 1064, ExchangeLayerInternalCuts, All},
+    {1067, 1066, ExchangeLayerNCCode, Never},
+    {1069, 1068, ExchangeLayerDrillHoles, All},
+    {1071, 1070, ExchangeLayerSewLine, All},
+    {1073, 1072, ExchangeLayerQualityLine, All},
+    {1085, 1074, ExchangeLayerAnnotation, Astm},
+    {1077, 1076, ExchangeLayerTNotches, Astm},
+    {1081, 1080, ExchangeLayerBoxNotches, Astm},
+    {1083, 1082, ExchangeLayerLNotches, Astm},
+    {1079, 1078, ExchangeLayerUNotches, Astm},
+    {1087, 1086, ExchangeLayerValidationCurves, Astm},
 };
 constexpr std::size_t ItemRows = 15, AnnotationRow = 15;
 
 static_assert(std::size(Rows) == std::size(CLayersDlg::RowFields));
 
-const SettingKey& Key(const Row& r) { return ImportSetting("AAMA", r.key); }
+const SettingKey& Key(const Row& r) { return ImportSetting("AAMA", ExchangeLayerKeys[r.layer - 1].key); }
 
 bool SeenBy(const Row& r, int standard) { return (r.shown >> standard) & 1u; }
 

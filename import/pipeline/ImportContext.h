@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "plotter/exchange/ExchangeDictionary.h"
+
 class ImportContour;
 struct ImportContext;
 struct ImportModelTarget;
@@ -59,32 +61,6 @@ enum : int {
 constexpr int ImportCancelled = 0x1;
 // The status bit of a run that failed for want of memory or on a write error of its stream.
 constexpr int ImportFailed = 0x2;
-
-// Dictionary word slots, in the order of the context's dictionary.
-enum DictionaryWord : int {
-    DictQuantity,
-    DictPieceName,
-    DictSizeName,
-    DictMaterial,
-    DictBaseSizeName,
-    DictStyleName,
-    DictCreationDate,
-    DictCreationTime,
-    DictAuthor,
-    DictUnits,
-    DictTolerance,
-    DictGradeRuleTable,
-    DictPieceCode,
-    DictAnnotation,
-    DictBestQuality,
-    DictOrientation,
-    DictRotation,
-    DictFlip,
-    DictTilt,
-    DictFold,
-    DictCurveTolerance,
-    DictionaryWordCount
-};
 
 struct ImportPrimitive {
     std::string text;      // texts: the owned text

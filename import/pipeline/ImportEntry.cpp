@@ -35,39 +35,10 @@ int ReadInt(const char* key) { return ReadSettingInt(ImportSetting(ImportSection
 
 double ReadReal(const char* key) { return ReadSettingReal(ImportSetting(ImportSection, key)); }
 
-// The dictionary words of the exchange files, by the context's slot.
-struct DictionaryEntry {
-    DictionaryWord slot;
-    const char* key;
-};
-
-constexpr DictionaryEntry DictionaryEntries[] = {
-    {DictQuantity, "Quantity"},
-    {DictPieceName, "PieceName"},
-    {DictSizeName, "SizeName"},
-    {DictMaterial, "Material"},
-    {DictBaseSizeName, "BaseSizeName"},
-    {DictStyleName, "StyleName"},
-    {DictCreationDate, "CreationDate"},
-    {DictCreationTime, "CreationTime"},
-    {DictAuthor, "Author"},
-    {DictUnits, "Units"},
-    {DictTolerance, "Tolerance"},
-    {DictGradeRuleTable, "GradeRuleTable"},
-    {DictPieceCode, "PieceCode"},
-    {DictAnnotation, "Annotation"},
-    {DictBestQuality, "BestQuality"},
-    {DictOrientation, "Orientation"},
-    {DictRotation, "Rotation"},
-    {DictFlip, "Flip"},
-    {DictTilt, "Tilt"},
-    {DictFold, "Fold"},
-    {DictCurveTolerance, "CurveTolerance"},
-};
-
-std::string ReadWord(const DictionaryEntry& e)
+std::string ReadWord(DictionaryWord word)
 {
-    return trim_separators(ReadSettingText(ImportSetting(DictionarySection, e.key), 31));
+    return trim_separators(
+        ReadSettingText(ImportSetting(DictionarySection, DictionaryWordKeys[word].key), 31));
 }
 
 double Radians(double degrees) { return degrees * Pi / 180; }
@@ -131,9 +102,9 @@ void ReadSettings(ImportContext& ctx, double scale, int format)
     ctx.maxVNotchNearAngle = Radians(ReadReal("MaxVNotchNearAngle"));
     ctx.maxGradeAngle = Radians(ReadReal("MaxGradeAngle"));
     ctx.textSize = ReadReal("TextSize") / scale;
-    for (const DictionaryEntry& e : DictionaryEntries)
-        if (e.slot != DictUnits)
-            ctx.dictionary[e.slot] = ReadWord(e);
+    for (int w = 0; w < DictionaryWordCount; ++w)
+        if (w != DictUnits)
+            ctx.dictionary[w] = ReadWord(DictionaryWord(w));
     ctx.selectBaseLine = aamaLike || detect ? 0 : ReadInt("SelectBaseLine") != 0;
     ctx.selectNumberSizeName = ctx.callerKind == 2 && ctx.detectPass == 0 && !aamaLike && !detect
                                    ? ReadInt("SelectNumberSizeName", 0)  // off until the dialog wrote it
@@ -203,7 +174,7 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
     ctx.store = store.get();
     ImportStore& s = *store;
     s.recognizeNotchesAama = ReadInt("RecognizeNotchesAAMA");
-    ctx.dictionary[DictUnits] = ReadWord(DictionaryEntries[DictUnits]);
+    ctx.dictionary[DictUnits] = ReadWord(DictUnits);
     // A caller that asks for the units of an exchange drawing gets them from its Units text;
     // the drawing is then read as a plain DXF file.
     if ((ctx.runFlags & 4u) && (format == ImportFormatAama || format == ImportFormatAstm)) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "plotter/exchange/ExchangeDictionary.h"
 #include "plotter/exchange/ExchangeLayers.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -94,29 +95,15 @@ const SettingKey ExportTable[] = {
     {ExportSection, "WithoutDictionaryTitles", F::Flag, "0"},
 };
 
-const SettingKey DictionaryTable[] = {
-    {DictionarySection, "StyleName", F::Text, "Style Name"},
-    {DictionarySection, "CreationDate", F::Text, "Creation Date"},
-    {DictionarySection, "CreationTime", F::Text, "Creation Time"},
-    {DictionarySection, "Author", F::Text, "Author"},
-    {DictionarySection, "Units", F::Text, "Units"},
-    {DictionarySection, "Tolerance", F::Text, "Tolerance"},
-    {DictionarySection, "GradeRuleTable", F::Text, "Grade Rule Table"},
-    {DictionarySection, "CurveTolerance", F::Text, "Curve Tolerance"},
-    {DictionarySection, "PieceName", F::Text, "Piece Name"},
-    {DictionarySection, "PieceCode", F::Text, "Category"},
-    {DictionarySection, "Annotation", F::Text, "Annotation"},
-    {DictionarySection, "SizeName", F::Text, "Size"},
-    {DictionarySection, "BaseSizeName", F::Text, "Sample Size"},
-    {DictionarySection, "Material", F::Text, "Material"},
-    {DictionarySection, "Quantity", F::Text, "Quantity"},
-    {DictionarySection, "BestQuality", F::Text, "Quality"},
-    {DictionarySection, "Orientation", F::Text, "Orientation"},
-    {DictionarySection, "Rotation", F::Text, "Rotation"},
-    {DictionarySection, "Flip", F::Text, "Flip"},
-    {DictionarySection, "Tilt", F::Text, "Tilt"},
-    {DictionarySection, "Fold", F::Text, "Fold"},
-};
+// In the dictionary dialog's order; the keys and their defaults are the exchange vocabulary's.
+const std::array<SettingKey, DictionaryWordCount> DictionaryTable = [] {
+    std::array<SettingKey, DictionaryWordCount> t{};
+    for (int i = 0; i < DictionaryWordCount; ++i) {
+        const DictionaryWordKey& w = DictionaryWordKeys[DictionaryDialogOrder[i]];
+        t[size_t(i)] = {DictionarySection, w.key, F::Text, w.def};
+    }
+    return t;
+}();
 
 // The section is the standard's (LayerSection); this one stands for all four. The keys and
 // their defaults are the exchange layout's.

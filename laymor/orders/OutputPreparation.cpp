@@ -18,31 +18,13 @@ namespace {
 
 constexpr double kTol = 0.001;
 
-const char* const kDictionaryKeys[DictLabelCount][2] = {{"StyleName", "Style Name"},
-                                                        {"CreationDate", "Creation Date"},
-                                                        {"CreationTime", "Creation Time"},
-                                                        {"Author", "Author"},
-                                                        {"Units", "Units"},
-                                                        {"Tolerance", "Tolerance"},
-                                                        {"GradeRuleTable", "Grade Rule Table"},
-                                                        {"PieceName", "Piece Name"},
-                                                        {"Annotation", "Annotation"},
-                                                        {"PieceCode", "Category"},
-                                                        {"SizeName", "Size"},
-                                                        {"BaseSizeName", "Sample Size"},
-                                                        {"Material", "Material"},
-                                                        {"Quantity", "Quantity"},
-                                                        {"BestQuality", "Quality"},
-                                                        {"Orientation", "Orientation"}};
-
-const char* const kLayerKeys[ExportLayerCount] = {"LayerBoundaryLine",        "LayerTurnPoints",
-                                                  "LayerCurvePoints",         "LayerNotches",
-                                                  "LayerGradeReferenceLine",  "LayerMirrorLine",
-                                                  "LayerGrainLine",           "LayerInternalLines",
-                                                  "LayerStripeReferenceLine", "LayerPlaidReferenceLine",
-                                                  "LayerInternalCuts",        "LayerNCCode",
-                                                  "LayerDrillHoles",          "LayerSewLine",
-                                                  "LayerQualityLine"};
+void SetDefaults(OutputPreparationValues& v)
+{
+    for (int i = 0; i < DictionaryWordCount; ++i)
+        v.dictionary[static_cast<std::size_t>(i)] = DictionaryWordKeys[i].def;
+    for (int i = 0; i < ExportLayerCount; ++i)
+        v.layers[static_cast<std::size_t>(i)] = ExchangeLayerKeys[i].def;
+}
 
 std::string Cut31(std::string text) { return text.size() > 31 ? text.substr(0, 31) : text; }
 
@@ -124,32 +106,22 @@ OutputPreparationValues& OutputPreparation()
 {
     static OutputPreparationValues values = [] {
         OutputPreparationValues v;
-        for (int i = 0; i < DictLabelCount; ++i)
-            v.dictionary[static_cast<std::size_t>(i)] = kDictionaryKeys[i][1];
-        for (int i = 0; i < ExportLayerCount; ++i)
-            v.layers[static_cast<std::size_t>(i)] = std::to_string(i + 1);
+        SetDefaults(v);
         return v;
     }();
     return values;
 }
 namespace {
-void ResetOutputPreparation()
-{
-    OutputPreparationValues& v = OutputPreparation();
-    for (int i = 0; i < DictLabelCount; ++i)
-        v.dictionary[static_cast<std::size_t>(i)] = kDictionaryKeys[i][1];
-    for (int i = 0; i < ExportLayerCount; ++i)
-        v.layers[static_cast<std::size_t>(i)] = std::to_string(i + 1);
-}
+void ResetOutputPreparation() { SetDefaults(OutputPreparation()); }
 }  // namespace
 VELMORA_STATE_RESET(Document, ResetOutputPreparation);
 
 int LoadExportDictionary()
 {
     OutputPreparationValues& v = OutputPreparation();
-    for (int i = 0; i < DictLabelCount; ++i)
+    for (int i = 0; i < DictionaryWordCount; ++i)
         v.dictionary[static_cast<std::size_t>(i)] = Cut31(platform::GetProfileString(
-            platform::kVelmoraIni, "Dictionary", kDictionaryKeys[i][0], kDictionaryKeys[i][1]));
+            platform::kVelmoraIni, "Dictionary", DictionaryWordKeys[i].key, DictionaryWordKeys[i].def));
     return 1;
 }
 
@@ -161,8 +133,8 @@ void LoadExportLayers(int exportFormat)
                                               : "zzz";
     OutputPreparationValues& v = OutputPreparation();
     for (int i = 0; i < ExportLayerCount; ++i)
-        v.layers[static_cast<std::size_t>(i)] = Cut31(
-            platform::GetProfileString(platform::kVelmoraIni, section, kLayerKeys[i], std::to_string(i + 1)));
+        v.layers[static_cast<std::size_t>(i)] = Cut31(platform::GetProfileString(
+            platform::kVelmoraIni, section, ExchangeLayerKeys[i].key, ExchangeLayerKeys[i].def));
 }
 
 std::string GetInternalLayerByKind(const InternalObject& o)

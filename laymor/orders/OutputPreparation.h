@@ -10,54 +10,39 @@
 #include <vector>
 
 #include "laymor/marker/MarkerRecords.h"
+#include "plotter/exchange/ExchangeDictionary.h"
+#include "plotter/exchange/ExchangeLayers.h"
 
 namespace laymor {
 
-enum ExportDictionaryLabel : int {
-    DictStyleName,
-    DictCreationDate,
-    DictCreationTime,
-    DictAuthor,
-    DictUnits,
-    DictTolerance,
-    DictGradeRuleTable,
-    DictPieceName,
-    DictAnnotation,
-    DictPieceCode,
-    DictSizeName,
-    DictBaseSizeName,
-    DictMaterial,
-    DictQuantity,
-    DictBestQuality,
-    DictOrientation,
-    DictLabelCount
-};
+using ExportDictionaryLabel = DictionaryWord;
+// The item layers of the exchange layout, from 0.
 enum ExportLayer : int {
-    LayerBoundaryLine,
-    LayerTurnPoints,
-    LayerCurvePoints,
-    LayerNotches,
-    LayerGradeReferenceLine,
-    LayerMirrorLine,
-    LayerGrainLine,
-    LayerInternalLines,
-    LayerStripeReferenceLine,
-    LayerPlaidReferenceLine,
-    LayerInternalCuts,
-    LayerNCCode,
-    LayerDrillHoles,
-    LayerSewLine,
-    LayerQualityLine,
-    ExportLayerCount
+    LayerBoundaryLine = ExchangeLayerBoundary - 1,
+    LayerTurnPoints = ExchangeLayerTurnPoints - 1,
+    LayerCurvePoints = ExchangeLayerCurvePoints - 1,
+    LayerNotches = ExchangeLayerNotches - 1,
+    LayerGradeReferenceLine = ExchangeLayerGradeReference - 1,
+    LayerMirrorLine = ExchangeLayerMirror - 1,
+    LayerGrainLine = ExchangeLayerGrain - 1,
+    LayerInternalLines = ExchangeLayerInternalLines - 1,
+    LayerStripeReferenceLine = ExchangeLayerStripeReference - 1,
+    LayerPlaidReferenceLine = ExchangeLayerPlaidReference - 1,
+    LayerInternalCuts = ExchangeLayerInternalCuts - 1,
+    LayerNCCode = ExchangeLayerNCCode - 1,
+    LayerDrillHoles = ExchangeLayerDrillHoles - 1,
+    LayerSewLine = ExchangeLayerSewLine - 1,
+    LayerQualityLine = ExchangeLayerQualityLine - 1,
+    ExportLayerCount = AamaLayerCount
 };
 
 struct OutputPreparationValues {
-    std::array<std::string, DictLabelCount> dictionary;
+    std::array<std::string, DictionaryWordCount> dictionary;
     std::array<std::string, ExportLayerCount> layers;
 };
 OutputPreparationValues& OutputPreparation();
 
-// Reads the 16 [Dictionary] labels (at most 31 characters; defaults for missing keys); 1.
+// Reads the [Dictionary] labels (at most 31 characters; defaults for missing keys); 1.
 int LoadExportDictionary();
 // Reads the 15 layer texts of the format's section: [DXF] 1, [IGES] 4, [AAMA] 5, else none
 // (the defaults "1" to "15").

@@ -21,6 +21,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/profile.h"
+#include "plotter/exchange/ExchangeDictionary.h"
 
 namespace {
 
@@ -114,6 +115,11 @@ struct LabelLine {
     bool hasValue = true;
 };
 
+LabelLine Word(DictionaryWord word, std::string value, bool hasValue = true)
+{
+    return {DictionaryWordKeys[word].key, DictionaryWordKeys[word].def, std::move(value), hasValue};
+}
+
 }  // namespace
 
 std::string GetExportPieceName(int index)
@@ -153,38 +159,38 @@ void WriteFileWideTexts(CExportBlock& job, bool sampleSizeOnly)
     const bool astm = job.Format == ExportFormatAstm;
     const bool exchange = astm || job.Format == ExportFormatAama;
     const double h = job.DefaultTextHeight;
-    auto put = [&](const char* key, const char* def, const std::string& value, double row) {
-        WriteLabelText(job, key, def, value.c_str(), 0.0, -row * h, 0.0, 0.0, "1", 1);
+    auto put = [&](const DictionaryWordKey& word, const std::string& value, double row) {
+        WriteLabelText(job, word.key, word.def, value.c_str(), 0.0, -row * h, 0.0, 0.0, "1", 1);
     };
     const std::string style = DesignRecords().DesignName;
-    put("StyleName", "Style Name", style.empty() && astm ? "*" : style, 0);
+    put(DictionaryWordKeys[DictStyleName], style.empty() && astm ? "*" : style, 0);
     if (!exchange)
         return;
     if (sampleSizeOnly || astm)
-        put("GradeRuleTable", "Grade Rule Table",
+        put(DictionaryWordKeys[DictGradeRuleTable],
             sampleSizeOnly ? std::filesystem::path(RuleTableFile(job)).stem().string() : "*", 1);
-    put("BaseSizeName", "Sample Size", GetExportSizeName(Design().BaseSizeIndex), 2);
-    put("Units", "Units", Metric() ? "METRIC" : "ENGLISH", 3);
+    put(DictionaryWordKeys[DictBaseSizeName], GetExportSizeName(Design().BaseSizeIndex), 2);
+    put(DictionaryWordKeys[DictUnits], Metric() ? "METRIC" : "ENGLISH", 3);
     if (!astm)
-        put("Tolerance", "Tolerance", Printf("%.6f", Design().Tolerance), 4);
+        put(DictionaryWordKeys[DictTolerance], Printf("%.6f", Design().Tolerance), 4);
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char text[64];
     std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
-    put("CreationDate", "Creation Date", text, 5);
+    put(DictionaryWordKeys[DictCreationDate], text, 5);
     std::snprintf(text, sizeof text, "%02d:%02d", local.tm_hour, local.tm_min);
-    put("CreationTime", "Creation Time", text, 6);
-    put("Author", "Author", astm ? "LUM; Corvena; 8.4" : "Velmora Patrona", 7);
+    put(DictionaryWordKeys[DictCreationTime], text, 6);
+    put(DictionaryWordKeys[DictAuthor], astm ? "LUM; Corvena; 8.4" : "Velmora Patrona", 7);
     if (astm) {
         double bulge = std::atof(
             platform::GetProfileString(platform::kVelmoraIni, "Export", "CurveBulge", "0.033333", 31)
                 .c_str());
         if (bulge < 0.0001)
             bulge = 0.033333;
-        put("CurveTolerance", "Curve Tolerance",
+        put(DictionaryWordKeys[DictCurveTolerance],
             Metric() ? Printf("%6.4f", bulge * 10.0) : Printf("%7.5f", bulge * 0.39370078740157477), 8);
-        put("ASTM/D13", "ASTM/D13", "1", 4);
+        put({"ASTM/D13", "ASTM/D13"}, "1", 4);
     }
 }
 
@@ -194,46 +200,46 @@ void WriteLabelBlock(CExportBlock& job, const Celement& piece, int pieceIndex, i
     const bool astm = job.Format == ExportFormatAstm;
     const bool sample = size == Design().BaseSizeIndex;
     std::vector<LabelLine> above, below;  // above bottom-up, below top-down
-    above.push_back({"SizeName", "Size", GetExportSizeName(size)});
+    above.push_back(Word(DictSizeName, GetExportSizeName(size)));
     if (sample) {
         std::vector<std::string> annotation;
         int longest = 0;
         const int n = SplitTextLines(annotation, piece.GetAnnotation(), longest, MaxLabelLines, 1);
         for (int i = n - 1; i >= 0; --i)
-            above.push_back(i == 0 ? LabelLine{"Annotation", "Annotation", annotation[size_t(i)]}
+            above.push_back(i == 0 ? Word(DictAnnotation, annotation[size_t(i)])
                                    : LabelLine{nullptr, nullptr, annotation[size_t(i)]});
         if (!piece.GetCode().empty())
-            above.push_back({"PieceCode", "Category", piece.GetCode()});
+            above.push_back(Word(DictPieceCode, piece.GetCode()));
     }
     const std::string name = GetExportPieceName(pieceIndex >= 0 ? pieceIndex : -1);
     const std::string pieceName = name.empty() ? Trim(piece.GetName()).substr(0, 79) : name;
     if (!pieceName.empty())
-        above.push_back({"PieceName", "Piece Name", pieceName});
+        above.push_back(Word(DictPieceName, pieceName));
     if (sample) {
         if (!DesignRecords().DesignName.empty())
-            above.push_back({"StyleName", "Style Name", DesignRecords().DesignName});
+            above.push_back(Word(DictStyleName, DesignRecords().DesignName));
         if (!sampleSizeOnly)
-            below.push_back({"BaseSizeName", "Sample Size", "", false});
-        below.push_back({"Orientation", "Orientation",
-                         LoadResText((piece.GetOrientationFlags() & 1) ? 28811 : 28812,
-                                     (piece.GetOrientationFlags() & 1) ? "One way" : "Both ways")});
-        below.push_back({"Quantity", "Quantity", QuantityText(piece, astm)});
+            below.push_back(Word(DictBaseSizeName, "", false));
+        below.push_back(
+            Word(DictOrientation, LoadResText((piece.GetOrientationFlags() & 1) ? 28811 : 28812,
+                                              (piece.GetOrientationFlags() & 1) ? "One way" : "Both ways")));
+        below.push_back(Word(DictQuantity, QuantityText(piece, astm)));
         if (astm) {
             const int r = piece.GetRotation();
-            below.push_back({"Rotation", "Rotation", r == 1 ? "0" : r == 2 ? "180" : r == 3 ? "90" : "1"});
+            below.push_back(Word(DictRotation, r == 1 ? "0" : r == 2 ? "180" : r == 3 ? "90" : "1"));
             if (piece.GetFlipMode() > 0)
-                below.push_back({"Flip", "Flip", piece.GetFlipMode() == 1 ? "X" : "Y"});
+                below.push_back(Word(DictFlip, piece.GetFlipMode() == 1 ? "X" : "Y"));
             // Whole degrees cut towards 0; a whole number of degrees stays itself after the
             // round trip through radians.
             const double degrees = piece.GetTilt() * 180.0 / std::numbers::pi;
             const int tilt = std::abs(int(degrees + (degrees < 0 ? -1e-9 : 1e-9))) % 90;
-            below.push_back({"Tilt", "Tilt", std::to_string(tilt)});
-            below.push_back({"Fold", "Fold", (piece.GetFoldFlags() & 2) ? "Y" : "N"});
+            below.push_back(Word(DictTilt, std::to_string(tilt)));
+            below.push_back(Word(DictFold, (piece.GetFoldFlags() & 2) ? "Y" : "N"));
         }
         if (!piece.GetMaterial().empty())
-            below.push_back({"Material", "Material", piece.GetMaterial()});
+            below.push_back(Word(DictMaterial, piece.GetMaterial()));
         if (!piece.GetQuality().empty())
-            below.push_back({"BestQuality", "Quality", piece.GetQuality()});
+            below.push_back(Word(DictBestQuality, piece.GetQuality()));
     }
     // Only the lines that will be written count for the layout.
     int widest = 0, widestValue = 0;
@@ -242,7 +248,7 @@ void WriteLabelBlock(CExportBlock& job, const Celement& piece, int pieceIndex, i
         bool annotationWanted = true;
         for (const LabelLine& line : lines) {
             const bool wanted = line.key ? IsLabelFieldWanted(line.key, line.def) : annotationWanted;
-            if (line.key && std::string(line.key) == "Annotation")
+            if (line.key && std::string(line.key) == DictionaryWordKeys[DictAnnotation].key)
                 annotationWanted = wanted;
             int valueLength = 0;
             const int length =

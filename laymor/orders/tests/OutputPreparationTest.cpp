@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "laymor/marker/Internals.h"
+#include "import/settings/ImportSettings.h"
 #include "laymor/orders/OutputPreparation.h"
 #include "laymor/testing/MarkerTest.h"
 #include "platform/profile.h"
@@ -30,6 +31,31 @@ TEST_F(OutputPreparationTest, LabelsAndLayersComeFromTheirSectionsOrTheirDefault
         for (int i = 0; i < ExportLayerCount; ++i)
             EXPECT_EQ(OutputPreparation().layers[static_cast<std::size_t>(i)], std::to_string(i + 1));
     }
+}
+
+// The labels Laymor writes are read under the same keys, with the same defaults, as the
+// import reads them back with.
+TEST_F(OutputPreparationTest, EveryDictionaryWordIsReadUnderTheImportsKeyAndDefault)
+{
+    LoadExportDictionary();
+    for (int i = 0; i < DictionaryWordCount; ++i)
+        EXPECT_EQ(OutputPreparation().dictionary[static_cast<std::size_t>(i)],
+                  ImportSetting(DictionarySection, DictionaryWordKeys[i].key).def)
+            << DictionaryWordKeys[i].key;
+    for (int i = 0; i < DictionaryWordCount; ++i)
+        platform::WriteProfileString(platform::kVelmoraIni, "Dictionary", DictionaryWordKeys[i].key,
+                                     "W" + std::to_string(i));
+    LoadExportDictionary();
+    for (int i = 0; i < DictionaryWordCount; ++i)
+        EXPECT_EQ(OutputPreparation().dictionary[static_cast<std::size_t>(i)], "W" + std::to_string(i))
+            << DictionaryWordKeys[i].key;
+    for (int i = 0; i < ExportLayerCount; ++i)
+        platform::WriteProfileString(platform::kVelmoraIni, "AAMA", ExchangeLayerKeys[i].key,
+                                     "L" + std::to_string(i));
+    LoadExportLayers(5);
+    for (int i = 0; i < ExportLayerCount; ++i)
+        EXPECT_EQ(OutputPreparation().layers[static_cast<std::size_t>(i)], "L" + std::to_string(i))
+            << ExchangeLayerKeys[i].key;
 }
 
 TEST_F(OutputPreparationTest, ADrillButtonGoesToItsOwnLayerOrTheDrillHolesLayer)
