@@ -2,10 +2,11 @@
 // The checks every program's start-up test makes of its hook slots: each slot that the
 // running program leaves empty must stand on the program's waiting list with the subsystem
 // that will fill it, and the list names no slot that is installed or gone; every hook
-// table a folder's headers declare is registered.
+// table a folder's headers declare, or its sources register, is registered.
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -22,12 +23,16 @@ struct HookSlotReport {
     std::vector<std::string> gone;       // waiting for a slot no table has
 };
 
-// The slots as they are now against the waiting list (slot name to subsystem).
-inline HookSlotReport CheckHookSlots(const std::map<std::string, std::string>& waiting)
+// The slots as they are now against the waiting list (slot name to subsystem). With tables,
+// only the slots of those tables count: a test binary may hold another program's tables.
+inline HookSlotReport CheckHookSlots(const std::map<std::string, std::string>& waiting,
+                                     const std::set<std::string>* tables = nullptr)
 {
     HookSlotReport r;
     std::set<std::string> names;
     for (const HookSlot& s : AllHookSlots()) {
+        if (tables && !tables->count(s.name.substr(0, s.name.find('.'))))
+            continue;
         names.insert(s.name);
         const bool listed = waiting.count(s.name) != 0;
         if (!s.installed && !listed)
@@ -66,6 +71,26 @@ inline std::vector<std::string> UnregisteredHookTables(const std::filesystem::pa
         }
     }
     return missing;
+}
+
+// The names of the hook tables that the sources under a folder register with
+// VELMORA_HOOK_TABLE (test folders left out).
+inline std::set<std::string> HookTablesRegisteredUnder(const std::filesystem::path& folder)
+{
+    const std::regex table(R"(VELMORA_HOOK_TABLE\(\s*[A-Za-z_:<>]+\s*,\s*([A-Za-z_][A-Za-z0-9_]*))");
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::filesystem::path& p = entry.path();
+        if ((p.extension() != ".cpp" && p.extension() != ".h") ||
+            p.string().find("/tests/") != std::string::npos)
+            continue;
+        std::ifstream in(p);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), table); it != std::sregex_iterator();
+             ++it)
+            names.insert((*it)[1].str());
+    }
+    return names;
 }
 
 // A list one item a line, for a failure message.

@@ -1,5 +1,6 @@
-// The marker model's display slots and stand-ins, the style reader's and the classic layer's slots: each registered once, and each either filled or on
-// Laymor's list of slots still waiting for their subsystem.
+// Every hook table of Laymor's sources: each registered once and in the test binary, and each
+// of its slots either filled by the start-up or on Laymor's list of slots still waiting for
+// their subsystem.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +29,11 @@
 #include "laymor/tools/ToolHooks.h"
 #include "platform/HookSlots.h"
 #include "platform/StateReset.h"
+#include "platform/testing/HookSlotCheck.h"
+#include "platform/testing/SourceTree.h"
+
+using platform::testing::Lines;
+using platform::testing::SourceRoot;
 
 // After the program's start-up has installed its slots.
 TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
@@ -45,27 +51,25 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
     laymor::BoardToolHooks();
     laymor::CommandHooks();
     laymor::NesterSlots();
-    EXPECT_TRUE(platform::MisregisteredHookTables().empty());
-    const auto& waiting = laymortest::WaitingHookSlots();
-    std::set<std::string> names;
-    for (const platform::HookSlot& slot : platform::AllHookSlots()) {
-        bool ours = false;
-        for (const char* table : {"MarkerDisplay.", "StyleReading.", "MarkerFileReading.", "MarkerPreview.",
-                                  "JobLog.", "VersionDialogs.", "ClassicLayer.", "EngineNestingSlots.",
-                                  "RowPlacing.", "Squeeze.", "ToolSlots.", "MarkerCommandSlots."})
-            ours = ours || slot.name.rfind(table, 0) == 0;
-        // The nesting queue's and the outside nester's slots.
-        for (const char* table : {"NestQueue.", "NesterLink."})
-            ours = ours || slot.name.rfind(table, 0) == 0;
-        if (!ours)
-            continue;
-        names.insert(slot.name);
-        EXPECT_TRUE(slot.installed || waiting.count(slot.name)) << slot.name << " is empty and not waiting";
-        EXPECT_FALSE(slot.installed && waiting.count(slot.name))
-            << slot.name << " is filled: take it off the list";
-    }
-    for (const auto& [name, subsystem] : waiting)
-        EXPECT_TRUE(names.count(name)) << name << " (" << subsystem << ") is no slot any more";
+    EXPECT_EQ(Lines(platform::MisregisteredHookTables()), "");
+    // Every table Laymor's sources register, whatever its name; the test binary also holds
+    // the pattern model's tables, which the pattern program's own test checks.
+    const std::set<std::string> tables =
+        platform::testing::HookTablesRegisteredUnder(SourceRoot() / "laymor");
+    EXPECT_FALSE(tables.empty()) << "no hook table found under " << SourceRoot();
+    std::set<std::string> registered;
+    for (const platform::HookTable& t : platform::HookTables())
+        registered.insert(t.name);
+    std::vector<std::string> unlinked;
+    for (const std::string& t : tables)
+        if (!registered.count(t))
+            unlinked.push_back(t);
+    EXPECT_EQ(Lines(unlinked), "") << "not in this binary: call the table's accessor above";
+    const platform::testing::HookSlotReport r =
+        platform::testing::CheckHookSlots(laymortest::WaitingHookSlots(), &tables);
+    EXPECT_EQ(Lines(r.empty), "") << "empty after start-up: install them, or list them with their subsystem";
+    EXPECT_EQ(Lines(r.installed), "") << "installed now: take them off the list";
+    EXPECT_EQ(Lines(r.gone), "") << "no such slot any more: take them off the list";
 }
 
 // Laymor's process-wide state goes back to its start through the one reset.
