@@ -8,6 +8,7 @@
 #include "laymoralgo/cli/NestOutput.h"
 #include "laymoralgo/core/NWorld.h"
 #include "laymoralgo/run/LaymorMain.h"
+#include "laymoralgo/tests/SplitMix.h"
 #include "platform/testing/Oracle.h"
 
 #include <geos_c.h>
@@ -42,18 +43,7 @@ fs::path PublicSets()
 const char* const kSetNames[] = {"albano",  "dagli",  "fu",   "jakobs1",  "jakobs2", "mao",
                                  "marques", "shirts", "swim", "trousers", "large-80"};
 
-// splitmix64: the same sets on every standard library.
-struct Rng {
-    uint64_t s;
-    uint64_t Next()
-    {
-        uint64_t z = (s += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    int Int(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<uint64_t>(hi - lo + 1)); }
-};
+using Rng = SplitMix;
 
 class Checker {
 public:

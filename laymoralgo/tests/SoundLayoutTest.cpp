@@ -9,6 +9,7 @@
 #include "laymoralgo/run/LaymorMain.h"
 #include "laymoralgo/tests/GarmentFixtures.h"
 #include "laymoralgo/tests/GeosOracle.h"
+#include "laymoralgo/tests/SplitMix.h"
 
 #include <gtest/gtest.h>
 
@@ -26,22 +27,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// splitmix64: the same sets on every standard library.
-struct Rng {
-    uint64_t s;
-    uint64_t Next()
-    {
-        uint64_t z = (s += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    double Uniform(double lo, double hi)
-    {
-        return lo + (hi - lo) * static_cast<double>(Next() >> 11) * 0x1p-53;
-    }
-    int Int(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<uint64_t>(hi - lo + 1)); }
-};
+using Rng = SplitMix;
 
 struct Piece {
     std::vector<std::vector<NPoint>> contours;  // outer first, holes after
