@@ -27,23 +27,27 @@ int DrawCurveRunInView(CContourPath& path, CViewTransform& view, int f, int g, i
 int PathIsInView(CContourPath& path, CViewTransform& view)
 {
     const double m = view.DeviceToWorldX(20) - view.DeviceToWorldX(0);
-    double minX, minY, maxX, maxY;
-    path.GetBounds(minX, minY, maxX, maxY);
     double x0, y0, x1, y1;
     view.GetWorldWindow(x0, y0, x1, y1);
-    auto out = [&] { return x0 - m > maxX || x1 + m < minX || y0 - m > maxY || y1 + m < minY; };
-    if (out())
-        return 0;
-    if (const platform::DC* dc = view.GetDC()) {
-        if (const platform::Rect* clip = dc->GetClipRect()) {
-            x0 = view.DeviceToWorldX(clip->left);
-            x1 = view.DeviceToWorldX(clip->right);
-            y0 = view.DeviceToWorldY(clip->bottom);
-            y1 = view.DeviceToWorldY(clip->top);
-            return out() ? 0 : 1;
-        }
-    }
-    return 1;
+    const platform::Rect* clip = nullptr;
+    if (const platform::DC* dc = view.GetDC())
+        clip = dc->GetClipRect();
+    const auto meets = [&](const CBoundsBox& b) {
+        const auto out = [&](double l, double bottom, double r, double top) {
+            return l - m > b.xmax || r + m < b.xmin || bottom - m > b.ymax || top + m < b.ymin;
+        };
+        if (out(x0, y0, x1, y1))
+            return false;
+        return !clip || !out(view.DeviceToWorldX(clip->left), view.DeviceToWorldY(clip->bottom),
+                             view.DeviceToWorldX(clip->right), view.DeviceToWorldY(clip->top));
+    };
+    // The points lie within the curves' bounds: a path whose points meet the view needs no
+    // bounds worked out (after an edit, solving every curve for them cost a tenth of a redraw).
+    if (meets(path.GetPointsBox()))
+        return 1;
+    CBoundsBox bounds;
+    path.GetBounds(bounds.xmin, bounds.ymin, bounds.xmax, bounds.ymax);
+    return meets(bounds) ? 1 : 0;
 }
 
 int PathCurveMeetsView(CContourPath& path, CViewTransform& view, CCurvePiece* piece)

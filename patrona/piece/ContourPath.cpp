@@ -737,6 +737,33 @@ void CContourPath::GetBounds(double& minX, double& minY, double& maxX, double& m
     maxY = Bounds.ymax;
 }
 
+CBoundsBox CContourPath::GetPointsBox() const
+{
+    const int n = GetCount();
+    if (n <= 0)
+        return CBoundsBox::FromPoints(0.0, 0.0, 0.0, 0.0);
+    if (BoundsValid)
+        return Bounds;
+    // The points BuildBoundsList walks over.
+    const int start = std::clamp(StartIndex, 0, n - 1);
+    int end = std::clamp(EndIndex, 0, n - 1);
+    if (Closed && end == n - 1)
+        end = start;
+    int total = 0;
+    if (Closed)
+        total = end == start ? n : Wrap(end - start, n);
+    else if (end > start)
+        total = end - start;
+    const size_t s = static_cast<size_t>(start);
+    CBoundsBox box = CBoundsBox::FromPoints(WorldX[s], WorldY[s], WorldX[s], WorldY[s]);
+    for (int a = start, done = 0; done < total; ++done) {
+        a = a + 1 == n ? 0 : a + 1;
+        box.ExtendX(WorldX[static_cast<size_t>(a)]);
+        box.ExtendY(WorldY[static_cast<size_t>(a)]);
+    }
+    return box;
+}
+
 int CContourPath::SavePositions()
 {
     CopyWorldToSaved();

@@ -153,6 +153,9 @@ public:
     // World bounds of the span StartIndex..EndIndex, the bulges of its curves included
     // (cached): the union of BuildBoundsList's boxes.
     void GetBounds(double& minX, double& minY, double& maxX, double& maxY);
+    // The box of the points the path goes through from its start to its end: within its
+    // bounds, and far cheaper than them while they are not worked out.
+    CBoundsBox GetPointsBox() const;
     // The boxes that together cover the span StartIndex..EndIndex (a closed path ending at
     // its last point or at its start: once round): one per straight segment, one exact box
     // per Hermite segment of a curve run, only the segments inside the span.
