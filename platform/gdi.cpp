@@ -141,6 +141,7 @@ void RecordingDC::Line(Point a, Point b)
 void RecordingDC::Polyline(const std::vector<Point>& pts)
 {
     Record r = Make(Op::Polyline);
+    r.pts.reserve(pts.size());
     for (Point p : pts)
         r.pts.push_back(LPtoDP(p));
     m_records.push_back(std::move(r));
@@ -149,6 +150,7 @@ void RecordingDC::Polyline(const std::vector<Point>& pts)
 void RecordingDC::Polygon(const std::vector<Point>& pts)
 {
     Record r = Make(Op::Polygon);
+    r.pts.reserve(pts.size());
     for (Point p : pts)
         r.pts.push_back(LPtoDP(p));
     m_records.push_back(std::move(r));
@@ -157,6 +159,7 @@ void RecordingDC::Polygon(const std::vector<Point>& pts)
 void RecordingDC::PolyBezier(const std::vector<Point>& pts)
 {
     Record r = Make(Op::PolyBezier);
+    r.pts.reserve(pts.size());
     for (Point p : pts)
         r.pts.push_back(LPtoDP(p));
     m_records.push_back(std::move(r));

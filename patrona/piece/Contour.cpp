@@ -109,7 +109,7 @@ void StoreSlot(CContourPath* path, int slot)
         path->SetArrayIndex(slot);
 }
 
-void DestroyPath(CContourPath* path) { delete path; }
+void DestroyPath(CContourPath* path) { RecyclePath(path); }
 
 // The path of a size from the first point back to it (closed) or to the last point.
 CContourPath* BuildSizePath(const Ccont& contour, int size, int closed)
@@ -118,8 +118,12 @@ CContourPath* BuildSizePath(const Ccont& contour, int size, int closed)
         return nullptr;
     CPathOptions options;
     options.drawEnabled = 1;
-    return new CContourPath(&contour, contour.GetFirstPoint(),
-                            closed ? contour.GetFirstPoint() : contour.GetLastPoint(), size, options);
+    const CContourPoint* end = closed ? contour.GetFirstPoint() : contour.GetLastPoint();
+    if (CContourPath* path = TakeRecycledPath()) {
+        path->Rebuild(&contour, contour.GetFirstPoint(), end, size, options);
+        return path;
+    }
+    return new CContourPath(&contour, contour.GetFirstPoint(), end, size, options);
 }
 
 CContourPath* ClonePath(const CContourPath& path) { return new CContourPath(path); }

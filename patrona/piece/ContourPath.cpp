@@ -461,12 +461,87 @@ void Recycle(std::unique_ptr<CCurvePiece>& piece, std::vector<std::unique_ptr<CC
         store->push_back(std::move(piece));
 }
 
+// Dropped paths kept for the next builds, up to a number of points in all (the room a
+// redraw after an edit of a usual design builds again).
+constexpr size_t RecycledPathPointLimit = 1 << 18;
+thread_local bool RecycledPathsGone = false;
+
+struct RecycledPathStore {
+    // Each with the points it had when it was dropped.
+    std::vector<std::pair<std::unique_ptr<CContourPath>, size_t>> paths;
+    size_t points = 0;
+    ~RecycledPathStore() { RecycledPathsGone = true; }
+};
+
+RecycledPathStore* RecycledPaths()
+{
+    if (RecycledPathsGone)
+        return nullptr;
+    thread_local RecycledPathStore store;
+    return &store;
+}
+
 }  // namespace
 
 void ReleaseRecycledCurvePieces()
 {
     if (auto* store = RecycledPieces())
         std::vector<std::unique_ptr<CCurvePiece>>().swap(*store);
+    if (RecycledPathStore* paths = RecycledPaths()) {
+        decltype(paths->paths)().swap(paths->paths);
+        paths->points = 0;
+    }
+}
+
+CContourPath* TakeRecycledPath()
+{
+    RecycledPathStore* store = RecycledPaths();
+    if (!store || store->paths.empty())
+        return nullptr;
+    CContourPath* path = store->paths.back().first.release();
+    store->points -= store->paths.back().second;
+    store->paths.pop_back();
+    return path;
+}
+
+void RecyclePath(CContourPath* path)
+{
+    if (!path)
+        return;
+    RecycledPathStore* store = RecycledPaths();
+    const size_t room = static_cast<size_t>(std::max(path->GetCount(), 0));
+    if (!store || path->LiveWindow || store->points + room > RecycledPathPointLimit) {
+        delete path;
+        return;
+    }
+    path->ClearForReuse();
+    store->points += room;
+    store->paths.emplace_back(std::unique_ptr<CContourPath>(path), room);
+}
+
+void CContourPath::ClearForReuse()
+{
+    DropCurvePieces();
+    auto* store = RecycledPieces();
+    for (std::unique_ptr<CCurvePiece>& piece : SparePieces)
+        Recycle(piece, store);
+    SparePieces.clear();
+    RecycleSegments();
+    CurveSegments.clear();
+    PieceSlots.clear();
+    AllocatePoints(0);
+    ArrayIndex = -1;
+    DrawEnabled = BoundsValid = CacheOnly = WorldOutput = SampledCurves = 0;
+    LiveWindow = nullptr;
+    LivePaintDC = nullptr;
+    View = nullptr;
+    Target = nullptr;
+    Closed = StartIndex = EndIndex = 0;
+    CurveStep = 0.0;
+    Bounds = CBoundsBox();
+    ViewCalls.reset();
+    ViewMarks.reset();
+    PrevDevX = PrevDevY = 0;
 }
 VELMORA_STATE_RESET(Drawing, ReleaseRecycledCurvePieces);
 

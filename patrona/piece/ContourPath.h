@@ -144,6 +144,8 @@ public:
 
     // Caches. Every change of a world coordinate drops both and the bounds.
     void DropCurvePieces();
+    // Back to a path of no points, as made new, its arrays' room kept for the next build.
+    void ClearForReuse();
     CCurvePiece* GetCurvePiece(int from, int to);
     // The same; where it is built and the curve run after it (from its end corner) is
     // not built yet either, the two are built together (a walk along the path asks for
@@ -430,8 +432,12 @@ private:
 
 // Preview paths of pieces: copied and deleted here.
 CContourPath* ClonePreviewPath(const CContourPath& path);
-// Frees the curve pieces kept from dropped paths for the next ones (this thread's).
+// Frees the curve pieces and paths kept from dropped paths for the next ones (this thread's).
 void ReleaseRecycledCurvePieces();
+// A dropped size path is kept with the room of its arrays for the next one built (a change
+// drops every size's path and builds them again); a path kept, cleared, or null.
+CContourPath* TakeRecycledPath();
+void RecyclePath(CContourPath* path);
 void DestroyPreviewPath(CContourPath* path);
 
 // Slot access of the per-size caches clamped to the last element.

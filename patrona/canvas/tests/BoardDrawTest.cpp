@@ -12,6 +12,8 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/CurvePiece.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/gdi.h"
 #include "platform/qt/RasterDC.h"
@@ -315,6 +317,60 @@ TEST_F(BoardDrawTest, ARepaintDrawsWhatAFreshPathDrawsAfterTheMappingOrThePoints
             EXPECT_EQ(again.Records()[k].pts, anew.Records()[k].pts) << k;
         }
     }
+}
+
+TEST_F(BoardDrawTest, SizePathsBuiltIntoDroppedOnesDrawAsNewOnes)
+{
+    // Graded wavy ovals of 4 sizes, of 30 and of 45 points, drawn on the board.
+    constexpr int Sizes = 4;
+    Design().SizeCount = Sizes;
+    Design().BaseSizeIndex = 2;
+    CViewTransform& board = BoardViewState().ViewTransform;
+    board.SetDeviceRect(0, 0, 400, 300);
+    board.SetWorldWindow(0, 0, 100, 75, 1);
+    auto oval = [](int points, double cx, double radius) {
+        auto piece = std::make_unique<Celement>();
+        for (int i = 0; i < points; ++i) {
+            const double a = -2.0 * std::numbers::pi * i / points;
+            const double r = radius * (1.0 + 0.1 * std::sin(5.0 * a));
+            CContourPoint* p = piece->AppendNewPoint(cx + r * std::cos(a), 37.5 + 0.75 * r * std::sin(a));
+            p->SetCurve(i % 5 != 0 ? 1 : 0);
+            for (int s = 0; s < Sizes; ++s) {
+                p->SetDX(s, 0.5 * (s - 2) * std::cos(a));
+                p->SetDY(s, 0.5 * (s - 2) * std::sin(a));
+            }
+        }
+        return piece;
+    };
+    auto draw = [&](Celement& piece) {
+        RecordingDC dc(400, 300);
+        board.SetDC(&dc, 1);
+        for (int s = 0; s < Sizes; ++s)
+            if (CContourPath* path = piece.GetSizePath(s))
+                DrawPathWhole(*path, board);
+        board.SetDC(nullptr, 1);
+        return dc.Records();
+    };
+    ReleaseRecycledCurvePieces();
+    auto shown = oval(30, 50, 20);
+    const auto fresh = draw(*shown);
+    size_t beziers = 0;
+    for (const auto& r : fresh)
+        beziers += r.op == RecordingDC::Op::PolyBezier;
+    ASSERT_GT(beziers, 0u);
+    // The larger piece's paths, drawn at the same view, dropped last: the shown piece's
+    // next paths are built into them (and into their kept device calls and curves).
+    auto other = oval(45, 45, 30);
+    draw(*other);
+    shown->InvalidatePaths();
+    other->InvalidatePaths();
+    const auto again = draw(*shown);
+    ASSERT_EQ(again.size(), fresh.size());
+    for (size_t k = 0; k < fresh.size(); ++k) {
+        EXPECT_EQ(again[k].op, fresh[k].op) << k;
+        EXPECT_EQ(again[k].pts, fresh[k].pts) << k;
+    }
+    board.SetDC(nullptr, 1);
 }
 
 }  // namespace
