@@ -521,12 +521,8 @@ void RecyclePath(CContourPath* path)
 
 void CContourPath::ClearForReuse()
 {
+    // The curve pieces and segments stay as spares, the kept calls' room with no calls.
     DropCurvePieces();
-    auto* store = RecycledPieces();
-    for (std::unique_ptr<CCurvePiece>& piece : SparePieces)
-        Recycle(piece, store);
-    SparePieces.clear();
-    RecycleSegments();
     CurveSegments.clear();
     PieceSlots.clear();
     AllocatePoints(0);
@@ -539,7 +535,8 @@ void CContourPath::ClearForReuse()
     Closed = StartIndex = EndIndex = 0;
     CurveStep = 0.0;
     Bounds = CBoundsBox();
-    ViewCalls.reset();
+    if (ViewCalls)
+        ViewCalls->key.Clear();
     ViewMarks.reset();
     PrevDevX = PrevDevY = 0;
 }
