@@ -80,6 +80,12 @@
 // (the fabric into the canvas, the canvas to the window: an eighth), the markers' pixels
 // (a tenth), the notches and internal lines drawn anew (a tenth; in Cached100x20 a
 // quarter), and reaching each size path's kept state (a path, its kept calls and walk).
+//
+// 2027-01-02 (one core, load 14; the earlier build's bench and this one alternating, three
+// runs of five, the best of each): Dropped 23.4 to 24.8 ms -> 12.5 to 14.6 ms. A path whose
+// points meet the view is drawn without its curves' bounds solved first (the points lie
+// within them), and the size paths an edit drops are kept with the room of their arrays,
+// curve pieces and kept calls and built into again. The picture is the same.
 
 #include <benchmark/benchmark.h>
 

@@ -32,6 +32,13 @@
 // settings in a kept key one number, a polyline from the pen drawn without a copy). The
 // same design through the board's own paint, with its markers, notches and labels, is
 // patrona_board_paint_bench's Cached100x20: 5.2 to 5.8 ms.
+//
+// 2027-01-02 (one core, load 14; the earlier build's bench and this one alternating, three
+// runs of five, the best of each): Rebuilt 25.0 to 27.2 ms -> 17.6 to 18.4 ms (15 to 17 ms
+// at a load of 5). Of the rebuilt repaint, solving every curve for the path's bounds only
+// to find it in view was a tenth and the paths' arrays freed and made again a third: a
+// path whose points meet the view needs no bounds, and the paths an edit drops are kept
+// (up to 262,144 points in all) and built into again. The records are the same.
 
 #include <benchmark/benchmark.h>
 
