@@ -189,7 +189,9 @@ int ClipBaseLines(PieceRecord* record)
     GetPieceBounds(record, &x0, &y0, &x1, &y1);
     const double r = Marker().DefaultButtonRadius;
     const Raster raster{x0, y1};
-    std::unique_ptr<Region> outline = CreateStoredPieceRegion(record, raster.Mapping());
+    // The outline's raster only once a base line asks for it: most pieces have none.
+    std::unique_ptr<Region> outline;
+    bool rastered = false;
     // A range kept inside [lo, hi]: moved in keeping its length, cut when longer.
     auto keepIn = [](double& a, double& b, double lo, double hi) {
         const double length = b - a;
@@ -213,6 +215,10 @@ int ClipBaseLines(PieceRecord* record)
         double ay = std::min(line.y, line.y2), by = std::max(line.y, line.y2);
         keepIn(ax, bx, x0 + r, x1 - r);
         keepIn(ay, by, y0 + r, y1 - r);
+        if (!rastered) {
+            outline = CreateStoredPieceRegion(record, raster.Mapping());
+            rastered = true;
+        }
         if (outline != nullptr) {
             const Rect box{raster.X(ax) - 1, raster.Y(by) - 1, raster.X(bx) + 2, raster.Y(ay) + 2};
             const Region meet = outline->Intersect(Region::FromRect(box));

@@ -251,9 +251,9 @@ bool SkipMarkerIntBlock(std::FILE* file)
     const std::int32_t n = ReadMarkerInt(file);
     // A length that runs backwards or past the end cannot be skipped: the read would loop
     // over the same bytes or leave the input.
-    if (n < 0 || n > MarkerBytesLeft(file))
+    if (n < 0 || !MarkerHasBytes(file, n))
         return false;
-    return SeekMarker(file, n, SEEK_CUR) == 0;
+    return SkipMarkerInput(file, n);
 }
 
 bool SyncMarkerStream(std::FILE* file, int tag)
@@ -273,7 +273,7 @@ bool SkipMarkerBlob(std::FILE* file, int endTag)
     const long start = TellMarker(file);
     const bool damagedBefore = MarkerReadDamaged();
     std::int32_t n = ReadMarkerLong(file);
-    if (n >= 0 && n <= MarkerBytesLeft(file) && SeekMarker(file, n, SEEK_CUR) == 0) {
+    if (n >= 0 && MarkerHasBytes(file, n) && SkipMarkerInput(file, n)) {
         ReadMarkerShort(file);
         if (ReadMarkerByte(file) == endTag)
             return true;
@@ -310,6 +310,47 @@ bool ReadMarkerKeyRecord(std::FILE* file)
     return true;
 }
 
+namespace {
+
+// The bytes the stream has read ahead and not yet handed out: that many are surely left, so
+// the common questions (a byte more? a short block?) need no system call.
+long BufferedBytes(std::FILE* file)
+{
+#if defined(__GLIBC__)
+    return file->_IO_read_end > file->_IO_read_ptr
+               ? static_cast<long>(file->_IO_read_end - file->_IO_read_ptr)
+               : 0;
+#else
+    (void)file;
+    return 0;
+#endif
+}
+
+}  // namespace
+
+bool MarkerHasBytes(std::FILE* file, long long n)
+{
+    if (!MarkerStream().clipboard.active && file != nullptr && n <= BufferedBytes(file))
+        return true;
+    return n <= MarkerBytesLeft(file);
+}
+
+bool SkipMarkerInput(std::FILE* file, long n)
+{
+    // Within the read-ahead the bytes are read past: a seek would drop the buffer and ask
+    // the system for the position again.
+    if (MarkerStream().clipboard.active || file == nullptr || n > BufferedBytes(file))
+        return SeekMarker(file, n, SEEK_CUR) == 0;
+    char scratch[4096];
+    while (n > 0) {
+        const std::size_t part = static_cast<std::size_t>(std::min<long>(n, sizeof scratch));
+        if (std::fread(scratch, 1, part, file) != part)
+            return false;
+        n -= static_cast<long>(part);
+    }
+    return true;
+}
+
 bool AtMarkerEnd(std::FILE* file)
 {
     const ClipboardSource& clip = MarkerStream().clipboard;
@@ -317,6 +358,8 @@ bool AtMarkerEnd(std::FILE* file)
         return !clip.hasData || clip.position >= static_cast<long>(clip.block.size());
     if (file == nullptr)
         return true;
+    if (BufferedBytes(file) > 0)
+        return false;
     if (feof_unlocked(file))
         return true;
     const int c = getc_unlocked(file);
@@ -492,9 +535,9 @@ bool SkipObjectStreamRecord(std::FILE* file)
 {
     ReadMarkerLong(file);
     const std::int32_t length = ReadMarkerLong(file);
-    if (length < 0 || length > MarkerBytesLeft(file))
+    if (length < 0 || !MarkerHasBytes(file, length))
         return false;
-    return SeekMarker(file, length, SEEK_CUR) == 0;
+    return SkipMarkerInput(file, length);
 }
 
 VELMORA_STATE_STRUCT(Drawing, MarkerStream);

@@ -84,6 +84,10 @@ void CloseClipboardSource();
 std::FILE* OpenMarkerInputFile(const char* path, std::string& problem);
 // Bytes left before the end of the input (for lengths a file gives, which must fit in it).
 long MarkerBytesLeft(std::FILE* file);
+// Whether n more bytes are in the input (n <= MarkerBytesLeft), mostly without asking the system.
+bool MarkerHasBytes(std::FILE* file, long long n);
+// Moves n bytes on (n checked against what is left); false when that cannot be done.
+bool SkipMarkerInput(std::FILE* file, long n);
 
 void WriteMarkerByte(int value, std::FILE* file);
 void WriteMarkerShort(std::int16_t value, std::FILE* file);

@@ -452,7 +452,7 @@ int ReadInternalContour(std::FILE* file, InternalObject& object, int mode, int e
     const std::int32_t closed = ReadMarkerInt(file);
     // A contour longer than an outline may be is refused, not cut short; so is a count
     // the input cannot hold.
-    if (n < 0 || n > kMaxOutlinePoints || n > MarkerBytesLeft(file))
+    if (n < 0 || n > kMaxOutlinePoints || !MarkerHasBytes(file, n))
         return 0;
     const int kept = n < kMaxOutlinePoints ? n : kMaxOutlinePoints;
     PieceRecord* contour = NewPieceRecord(kept);

@@ -332,7 +332,7 @@ int ReadPieceTag(std::FILE* file, int tag, PieceReadContext& c, bool& end)
     case 9: {
         const std::int32_t n = ReadMarkerInt(file);
         if (n >= 1 && n != r->pointCount) {
-            if (n >= kMaxOutlinePoints || n > MarkerBytesLeft(file))
+            if (n >= kMaxOutlinePoints || !MarkerHasBytes(file, n))
                 return 0;
             r->points.resize(static_cast<std::size_t>(n));
             r->pointCount = n;
@@ -403,7 +403,7 @@ int ReadPieceTag(std::FILE* file, int tag, PieceReadContext& c, bool& end)
             r->holeCount = 0;
         } else {
             // Every hole is a record of its own further on.
-            if (v >= kMaxPieces || v > MarkerBytesLeft(file))
+            if (v >= kMaxPieces || !MarkerHasBytes(file, v))
                 return 0;
             r->holeCount = v;
         }
