@@ -278,6 +278,59 @@ bool Region::Meets(const Region& other) const
     return false;
 }
 
+Rect Region::BoxWithin(const Rect& clip, RegionKind* kind) const
+{
+    if (kind != nullptr)
+        *kind = RegionNull;
+    const long long clipRows = static_cast<long long>(clip.bottom) - clip.top;
+    if (rows_.empty() || clip.right <= clip.left || clipRows <= 0 || clipRows > kMaxPolygonRows)
+        return {};
+    const long long bottom = std::min(static_cast<long long>(top_) + static_cast<long long>(rows_.size()),
+                                      static_cast<long long>(clip.bottom));
+    Span first{};
+    int left = INT_MAX, right = INT_MIN, firstRow = 0, lastRow = 0;
+    bool any = false, simple = true, gap = false;
+    for (long long y = std::max(top_, clip.top); y < bottom; ++y) {
+        // The row's spans cut to the clip, touching pieces joined as a combination joins them.
+        int pieces = 0;
+        Span one{}, current{};
+        for (const Span& s : rows_[static_cast<std::size_t>(y - top_)]) {
+            const int l = std::max(s.left, clip.left), r = std::min(s.right, clip.right);
+            if (r <= l)
+                continue;
+            if (pieces > 0 && l <= current.right) {
+                current.right = std::max(current.right, r);
+            } else {
+                ++pieces;
+                current = {l, r};
+                left = std::min(left, l);
+            }
+            if (pieces == 1)
+                one = current;
+            right = std::max(right, current.right);
+        }
+        if (pieces == 0) {
+            gap = any;
+            continue;
+        }
+        if (!any) {
+            any = true;
+            first = one;
+            firstRow = static_cast<int>(y);
+            simple = pieces == 1;
+        } else if (gap || pieces != 1 || !(one == first)) {
+            simple = false;
+        }
+        gap = false;
+        lastRow = static_cast<int>(y);
+    }
+    if (!any)
+        return {};
+    if (kind != nullptr)
+        *kind = simple ? RegionSimple : RegionComplex;
+    return {left, firstRow, right, lastRow + 1};
+}
+
 Region Region::Union(const Region& other) const { return Combine(*this, other, Op::Union); }
 Region Region::Intersect(const Region& other) const { return Combine(*this, other, Op::Intersect); }
 Region Region::Subtract(const Region& other) const { return Combine(*this, other, Op::Subtract); }

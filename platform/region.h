@@ -47,6 +47,8 @@ public:
 
     // Whether the two share a pixel: Intersect(other) not empty, without making it.
     bool Meets(const Region& other) const;
+    // Intersect(FromRect(clip)).Box(), and its Kind() when asked, without making it.
+    Rect BoxWithin(const Rect& clip, RegionKind* kind = nullptr) const;
     Region Union(const Region& other) const;
     Region Intersect(const Region& other) const;
     Region Subtract(const Region& other) const;

@@ -50,8 +50,9 @@ struct Probe {
 
 Probe ProbeOf(const Region& outline, const Rect& strip)
 {
-    const Region meet = outline.Intersect(Region::FromRect(strip));
-    return {meet.Box(), meet.Kind() == platform::RegionSimple, true};
+    platform::RegionKind kind = platform::RegionNull;
+    const Rect box = outline.BoxWithin(strip, &kind);
+    return {box, kind == platform::RegionSimple, true};
 }
 
 bool IsBaseLine(const InternalObject& object) { return object.kind == InternalBaseLine; }
@@ -92,10 +93,10 @@ bool FitOnBaseLine(PieceRecord* w, const Region& outline, const Raster& raster, 
             by0 = 2.0 * cy - by1;
         const Rect box{raster.X(std::min(bx0, bx1)), raster.Y(std::max(by0, by1)),
                        raster.X(std::max(bx0, bx1)) + 1, raster.Y(std::min(by0, by1)) + 1};
-        const Region meet = outline.Intersect(Region::FromRect(box));
-        if (meet.IsEmpty())
+        platform::RegionKind kind = platform::RegionNull;
+        const Rect r = outline.BoxWithin(box, &kind);
+        if (kind == platform::RegionNull)
             continue;
-        const Rect r = meet.Box();
         SetLabel(w, cx, cy, 0.0,
                  std::min(r.Height() / kPixelsPerCm / lines, r.Width() / kPixelsPerCm * 1.66 / characters));
         return true;
@@ -157,7 +158,7 @@ void FitPieceLabel(PieceRecord* record)
         }
         if (horizontal) {
             const int mx = (across.box.left + across.box.right) / 2;
-            const Rect height = outline->Intersect(Region::FromRect({mx - 2, top, mx + 2, bottom})).Box();
+            const Rect height = outline->BoxWithin({mx - 2, top, mx + 2, bottom});
             const double width = across.box.Width() / kPixelsPerCm;
             const double room = height.Height() / kPixelsPerCm;
             SetLabel(w, raster.WorldX((across.box.left + across.box.right) / 2.0),
@@ -165,7 +166,7 @@ void FitPieceLabel(PieceRecord* record)
                      std::min(width * 1.66 / characters, room / lines));
         } else {
             const int my = (upright.box.top + upright.box.bottom) / 2;
-            const Rect width = outline->Intersect(Region::FromRect({left, my - 2, right, my + 2})).Box();
+            const Rect width = outline->BoxWithin({left, my - 2, right, my + 2});
             const double length = upright.box.Height() / kPixelsPerCm;
             const double room = width.Width() / kPixelsPerCm;
             SetLabel(w, raster.WorldX((width.left + width.right) / 2.0),
@@ -221,9 +222,9 @@ int ClipBaseLines(PieceRecord* record)
         }
         if (outline != nullptr) {
             const Rect box{raster.X(ax) - 1, raster.Y(by) - 1, raster.X(bx) + 2, raster.Y(ay) + 2};
-            const Region meet = outline->Intersect(Region::FromRect(box));
-            if (!meet.IsEmpty()) {
-                const Rect m = meet.Box();
+            platform::RegionKind kind = platform::RegionNull;
+            const Rect m = outline->BoxWithin(box, &kind);
+            if (kind != platform::RegionNull) {
                 ax = std::max(ax, raster.WorldX(m.left));
                 bx = std::min(bx, raster.WorldX(m.right));
                 by = std::min(by, raster.WorldY(m.top));

@@ -76,6 +76,34 @@ TEST(RegionTest, CombinationsAddUp)
     }
 }
 
+TEST(RegionTest, TheBoxWithinAClipIsTheBoxOfTheIntersection)
+{
+    std::mt19937 random(11);
+    std::vector<Region> shapes = {Region{}, Region::FromRect(2, 3, 12, 9),
+                                  Region::FromRect(0, 0, 5, 5).Union(Region::FromRect(5, 0, 9, 5)),
+                                  Region::FromRect(0, 0, 10, 4).Union(Region::FromRect(0, 6, 10, 9))};
+    for (int trial = 0; trial < 40; ++trial) {
+        std::vector<Point> p;
+        for (int k = 0; k < 7; ++k)
+            p.push_back({static_cast<int>(random() % 40), static_cast<int>(random() % 40)});
+        shapes.push_back(Region::FromPolygon(p));
+    }
+    for (const Region& shape : shapes)
+        for (int trial = 0; trial < 200; ++trial) {
+            const int l = static_cast<int>(random() % 46) - 3, t = static_cast<int>(random() % 46) - 3;
+            const Rect clip{l, t, l + static_cast<int>(random() % 20) - 2,
+                            t + static_cast<int>(random() % 20) - 2};
+            const Region meet = shape.Intersect(Region::FromRect(clip));
+            RegionKind kind = RegionError;
+            const Rect box = shape.BoxWithin(clip, &kind);
+            const Rect expected = meet.Box();
+            ASSERT_EQ(kind, meet.Kind())
+                << clip.left << " " << clip.top << " " << clip.right << " " << clip.bottom;
+            ASSERT_TRUE(box.left == expected.left && box.top == expected.top && box.right == expected.right &&
+                        box.bottom == expected.bottom);
+        }
+}
+
 TEST(RegionTest, ShrinkingRemovesNarrowStripsAndGrowingWidens)
 {
     // A 10 x 10 square with a strip 3 pixels high on its right.
