@@ -80,22 +80,42 @@ Region Region::FromPolygon(const Point* points, int count)
     std::vector<Crossing> crossings;
     r.top_ = minY;
     r.rows_.resize(static_cast<std::size_t>(rows));
+    // Each edge once with its ends and rows, so that the rows below need no wrap-around
+    // indexing; a level edge crosses no centre and is left out.
+    struct Edge {
+        int px, py, qx, qy;
+        int firstRow, lastRow;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const Point& p = points[i];
+        const Point& q = points[i + 1 < count ? i + 1 : 0];
+        if (p.y != q.y)
+            edges.push_back({p.x, p.y, q.x, q.y, std::min(p.y, q.y), std::max(p.y, q.y)});
+    }
     // The edges by the first row whose centre they cross, so that each row looks at the
     // edges across it only; the edges across a row keep their outline order, which the
     // sort of equal crossings below then sees as it would over every edge.
     // A small outline's edges are all looked at on every row: the table costs more there.
     constexpr int kAllEdgesUpTo = 32;
-    std::vector<int> byStart;
-    byStart.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        if (points[i].y != points[(i + 1) % count].y)
-            byStart.push_back(i);
-    const auto firstRow = [&](int i) { return std::min(points[i].y, points[(i + 1) % count].y); };
-    const auto lastRow = [&](int i) { return std::max(points[i].y, points[(i + 1) % count].y); };
+    const int edgeCount = static_cast<int>(edges.size());
+    std::vector<int> byStart(static_cast<std::size_t>(edgeCount));
     const bool table = count > kAllEdgesUpTo;
-    if (table)
-        std::stable_sort(byStart.begin(), byStart.end(),
-                         [&](int a, int b) { return firstRow(a) < firstRow(b); });
+    if (table) {
+        // A counting sort on the first row: stable, and linear in the edges and rows.
+        std::vector<int> starts(static_cast<std::size_t>(rows) + 1, 0);
+        for (const Edge& e : edges)
+            ++starts[static_cast<std::size_t>(e.firstRow - minY) + 1];
+        for (std::size_t k = 1; k < starts.size(); ++k)
+            starts[k] += starts[k - 1];
+        for (int i = 0; i < edgeCount; ++i)
+            byStart[static_cast<std::size_t>(
+                starts[static_cast<std::size_t>(edges[static_cast<std::size_t>(i)].firstRow - minY)]++)] = i;
+    } else {
+        for (int i = 0; i < edgeCount; ++i)
+            byStart[static_cast<std::size_t>(i)] = i;
+    }
     std::vector<int> active;
     if (!table)
         active = byStart;
@@ -105,24 +125,21 @@ Region Region::FromPolygon(const Point* points, int count)
         // An edge from y0 to y1 crosses the centres y0 + 0.5 .. y1 - 0.5.
         if (table) {
             bool added = false;
-            while (next < byStart.size() && firstRow(byStart[next]) <= y) {
+            while (next < byStart.size() && edges[static_cast<std::size_t>(byStart[next])].firstRow <= y) {
                 active.push_back(byStart[next++]);
                 added = true;
             }
-            std::erase_if(active, [&](int i) { return lastRow(i) <= y; });
+            std::erase_if(active, [&](int i) { return edges[static_cast<std::size_t>(i)].lastRow <= y; });
             if (added)
                 std::sort(active.begin(), active.end());
         }
         crossings.clear();
         for (int i : active) {
-            const Point& p = points[i];
-            const Point& q = points[(i + 1) % count];
-            const bool down = p.y < q.y;  // y grows downwards on the board
-            const int y0 = down ? p.y : q.y;
-            const int y1 = down ? q.y : p.y;
-            if (yc < y0 || yc >= y1)
+            const Edge& e = edges[static_cast<std::size_t>(i)];
+            if (yc < e.firstRow || yc >= e.lastRow)
                 continue;
-            const double x = p.x + (yc - p.y) * (q.x - p.x) / static_cast<double>(q.y - p.y);
+            const bool down = e.py < e.qy;  // y grows downwards on the board
+            const double x = e.px + (yc - e.py) * (e.qx - e.px) / static_cast<double>(e.qy - e.py);
             crossings.push_back({x, down ? 1 : -1});
         }
         std::sort(crossings.begin(), crossings.end(),
