@@ -124,14 +124,15 @@ Region Region::FromPolygon(const Point* points, int count)
         const double yc = y + 0.5;
         // An edge from y0 to y1 crosses the centres y0 + 0.5 .. y1 - 0.5.
         if (table) {
-            bool added = false;
-            while (next < byStart.size() && edges[static_cast<std::size_t>(byStart[next])].firstRow <= y) {
-                active.push_back(byStart[next++]);
-                added = true;
-            }
+            // The edges starting here come in outline order: merged into the active ones,
+            // which already are.
             std::erase_if(active, [&](int i) { return edges[static_cast<std::size_t>(i)].lastRow <= y; });
-            if (added)
-                std::sort(active.begin(), active.end());
+            const std::size_t kept = active.size();
+            while (next < byStart.size() && edges[static_cast<std::size_t>(byStart[next])].firstRow <= y)
+                active.push_back(byStart[next++]);
+            if (active.size() > kept)
+                std::inplace_merge(active.begin(), active.begin() + static_cast<std::ptrdiff_t>(kept),
+                                   active.end());
         }
         crossings.clear();
         for (int i : active) {
