@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "laymor/marker/MarkerState.h"
@@ -236,4 +238,41 @@ TEST_F(MarkerStreamTest, TheClipboardSourceSeeksWithinItsBlock)
     EXPECT_EQ(ReadMarkerBytes(buffer, 1, 3, nullptr), 0u);
     EXPECT_EQ(buffer[0], 'x');
     CloseClipboardSource();
+}
+
+TEST_F(MarkerStreamTest, IntBlocksOnDiskAreSkippedToTheirEndOrRefusedPastTheFile)
+{
+    // A short block inside the read-ahead, one longer than it, then one longer than the file.
+    MarkerStream().wideInts = true;
+    Bytes bytes = Written([](std::FILE* out) {
+        WriteMarkerInt(3, out);
+        WriteMarkerString("ab", out);
+        WriteMarkerByte(0x51, out);
+        WriteMarkerInt(10000, out);
+        for (int i = 0; i < 10000; ++i)
+            WriteMarkerByte(0x51, out);
+        WriteMarkerByte(0x52, out);
+        WriteMarkerInt(9, out);
+        WriteMarkerByte(0x53, out);
+    });
+    const std::string path = std::string(std::getenv("TMPDIR")) + "/blocks.bin";
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), out), bytes.size());
+    std::fclose(out);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(MarkerHasBytes(f, static_cast<long long>(bytes.size())));
+    EXPECT_FALSE(MarkerHasBytes(f, static_cast<long long>(bytes.size()) + 1));
+    ASSERT_TRUE(SkipMarkerIntBlock(f));
+    EXPECT_EQ(TellMarker(f), 7);
+    EXPECT_EQ(ReadMarkerByte(f), 0x51);
+    ASSERT_TRUE(SkipMarkerIntBlock(f));
+    EXPECT_EQ(ReadMarkerByte(f), 0x52);
+    EXPECT_FALSE(SkipMarkerIntBlock(f));
+    EXPECT_EQ(TellMarker(f), static_cast<long>(bytes.size()) - 1);
+    EXPECT_FALSE(AtMarkerEnd(f));
+    EXPECT_EQ(ReadMarkerByte(f), 0x53);
+    EXPECT_TRUE(AtMarkerEnd(f));
+    std::fclose(f);
 }
