@@ -110,11 +110,21 @@ void NoteMarkerProblem(const std::string& reason)
     s.damageHasOffset = false;
 }
 
+void NoteMarkerLimit(const std::string& reason)
+{
+    NoteMarkerProblem(reason);
+    MarkerStreamState& s = MarkerStream();
+    if (s.damage == reason)
+        s.overLimit = true;
+}
+
 bool MarkerReadDamaged() { return MarkerStream().damageOffset >= 0; }
 
 std::string MarkerDamageText()
 {
     const MarkerStreamState& s = MarkerStream();
+    if (s.overLimit)
+        return s.damage;
     if (!s.damageHasOffset)
         return "damaged: " + s.damage;
     return "damaged at offset " + std::to_string(s.damageOffset) + ": " + s.damage;
@@ -125,6 +135,7 @@ void BeginMarkerRead()
     MarkerStreamState& s = MarkerStream();
     s.damage.clear();
     s.damageOffset = -1;
+    s.overLimit = false;
     s.doubleReals = false;
     s.wideInts = false;
     std::memset(s.realKey, 0, sizeof s.realKey);

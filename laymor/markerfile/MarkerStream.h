@@ -43,6 +43,8 @@ struct MarkerStreamState {
     std::string damage;
     long damageOffset = -1;
     bool damageHasOffset = true;
+    // The file is sound but holds more than the marker can: the reason stands alone.
+    bool overLimit = false;
 };
 
 MarkerStreamState& MarkerStream();
@@ -51,6 +53,9 @@ MarkerStreamState& MarkerStream();
 void NoteMarkerDamage(std::FILE* file, const std::string& reason, long back = 0);
 // Damage found in what was read, not at an offset of the input.
 void NoteMarkerProblem(const std::string& reason);
+// A sound file that holds more than the marker can (the reason names the limit): the read
+// fails as for damage, and its text says only the reason.
+void NoteMarkerLimit(const std::string& reason);
 bool MarkerReadDamaged();
 // "damaged at offset N: <reason>" (or "damaged: <reason>").
 std::string MarkerDamageText();

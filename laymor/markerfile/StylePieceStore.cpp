@@ -351,7 +351,7 @@ int ReadStylePieceRecord(std::FILE* file, int mode, int styleBase, int matchBase
         CloseOpenCurveRun(c.points);
         // A full table cannot take the piece: the read fails rather than lose it.
         if (m.Pieces.count >= kMaxPieces - 1) {
-            NoteMarkerDamage(file, "more pieces than the limit of " + std::to_string(kMaxPieces - 1));
+            NoteMarkerLimit("more pieces than the " + std::to_string(kMaxPieces - 1) + " a marker holds");
             return fail();
         }
         if (r->styleIndex < 0)

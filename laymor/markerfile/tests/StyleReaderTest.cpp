@@ -217,6 +217,10 @@ TEST_F(StyleReaderTest, AFullPieceTableFailsTheReadAndRemovesWhatItAdded)
     Piece(e, 4, laymortest::Rect(0, 0, 20, 10)).B(0);
     EXPECT_EQ(Read(e), 0);
     EXPECT_EQ(m.Pieces.count, kMaxPieces - 2);
+    // A sound style too large for the marker is no damaged file: the text names the limit.
+    EXPECT_EQ(MarkerDamageText(),
+              "more pieces than the " + std::to_string(kMaxPieces - 1) + " a marker holds")
+        << MarkerDamageText();
 }
 
 TEST_F(StyleReaderTest, CountsTheInputCannotHoldAreRefused)
