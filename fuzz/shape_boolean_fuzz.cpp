@@ -29,7 +29,8 @@ InterfaceShape* ReadShape(Reader& r)
         auto* contour = new InterfaceContour;
         const uint8_t flags = r.Byte();
         contour->closed = (flags & 0x80) ? 0 : 1;  // now and then an open one
-        const int n = flags % 9;
+        // Now and then a long one: a garment outline has fifty points and more.
+        const int n = flags % 9 + ((flags & 0x40) ? 8 * (r.Byte() % 16) : 0);
         InterfacePoint first{static_cast<double>(r.Byte() % 16), static_cast<double>(r.Byte() % 16)};
         InterfacePoint prev = first;
         for (int i = 0; i < n; ++i) {
