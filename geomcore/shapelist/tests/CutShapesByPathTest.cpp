@@ -68,6 +68,7 @@ TEST(CutShapesByPath, FailedOverlayIsReportedAndLeavesNothing)
     in.Add({Polygon(Rect(0, 0, 10, 10))}, 1);
     InterfaceContour* open = Polygon(Rect(5, -5, 15, 15));
     open->closed = 0;
+    delete open->segments.back();  // the contour owns its segments: one taken off is ours
     open->segments.pop_back();
     InterfaceShape& path = pathHolder.Add({open}, 9);
     out.Add({Polygon(Rect(50, 50, 60, 60))}, 3);

@@ -176,6 +176,7 @@ TEST(ShapeListOffset, ShapesThatYieldNothingAreReported)
     auto open = [] {
         InterfaceContour* c = Polygon(Square(20, 0, 5));
         c->closed = 0;
+        delete c->segments.back();  // the contour owns its segments: one taken off is ours
         c->segments.pop_back();
         return c;
     };
