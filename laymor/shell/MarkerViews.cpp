@@ -94,11 +94,12 @@ bool MarkerViewsStale() { return Views().armed; }
 void RefreshMarkerViews()
 {
     MarkerViewsState& v = Views();
-    if (platform::Window* view = ClassicLayer().ClassicMainWindow)
-        view->KillTimer(kMarkerViewsTimer);
     v.armed = false;
+    // A refresh posted before the program closed runs after its windows are gone.
     if (ClassicLayer().ClassicClosing)
         return;
+    if (platform::Window* view = ClassicLayer().ClassicMainWindow)
+        view->KillTimer(kMarkerViewsTimer);
     MarkerState& m = Marker();
     // A running nesting keeps its own status line and counts; its end is caught here.
     if (m.NestingBusyState != 0) {
