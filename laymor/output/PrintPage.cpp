@@ -527,9 +527,10 @@ double MarkerPrintScale(const platform::PrinterDevice& printer, const MarkerPrin
             if (surface.dc) {
                 top = PrintHeaderLines(*surface.dc, width, height, request.header);
                 ReportState().printerDc = nullptr;
-                surface.dc.reset();
+                // Discarded while its DC lives: the call goes through the DC.
                 if (surface.discard)
                     surface.discard();
+                surface.dc.reset();
             }
         }
     }
