@@ -22,6 +22,7 @@
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
 
 namespace laymortest {
 
@@ -63,6 +64,22 @@ inline void ExpectScanEntriesMatchItems()
     EXPECT_EQ(differing, 0) << "items whose scan entries differ from them";
 }
 
+// Records a test placed that a full piece table refused: the marker never owns them, so
+// the test frees them when it ends.
+inline std::vector<laymor::PieceRecord*>& RefusedPieces()
+{
+    static std::vector<laymor::PieceRecord*> pieces;
+    return pieces;
+}
+
+// Frees a record the test made unless the piece table took it (those go with the marker).
+inline void FreeUnlessInTable(laymor::PieceRecord*& piece)
+{
+    if (piece != nullptr && laymor::FindPieceIndex(piece) < 0)
+        laymor::FreePieceRecord(piece, 1);
+    piece = nullptr;
+}
+
 // A marker test runs in a folder and settings home of its own (env), on a fresh marker.
 class MarkerTest : public ::testing::Test {
 protected:
@@ -71,6 +88,9 @@ protected:
     {
         ExpectScanEntriesMatchItems();
         ResetLaymorState();
+        for (laymor::PieceRecord*& piece : RefusedPieces())
+            laymor::FreePieceRecord(piece, 1);
+        RefusedPieces().clear();
     }
     platform::testing::TestEnv env;
 };
@@ -233,7 +253,8 @@ inline std::vector<InterfacePoint> SeededStar(Classic& rng, double r)
 
 inline int PlacePiece(laymor::PieceRecord* piece, double dx, double dy, double angle = 0.0, int flipped = 0)
 {
-    laymor::AppendPiece(piece);
+    if (!laymor::AppendPiece(piece))
+        RefusedPieces().push_back(piece);
     laymor::PlacedItem item;
     item.piece = piece;
     item.transform.dx = dx;

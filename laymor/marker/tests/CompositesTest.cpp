@@ -1,6 +1,7 @@
 // Composite pieces from the selection: Keep for one size and all sizes, the full piece
 // table, folded items left out, Ungroup taking unused blocks along, fixed groups.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -118,7 +119,9 @@ TEST_F(CompositeTest, KeepOnAFullPieceTableAppendsNothing)
     int style = AddStyle("Shirt", 1);
     Piece(style, 0, 1, true);
     Piece(style, 0, 2, true);
-    while (AppendPiece(MakePiece(Rect(0, 0, 1, 1)))) {}
+    PieceRecord* refused = nullptr;
+    while (AppendPiece(refused = MakePiece(Rect(0, 0, 1, 1)))) {}
+    FreePieceRecord(refused, 1);
     const int full = Marker().Pieces.count;
     EXPECT_EQ(MakeCompositeFromSelection(-1, 0), -1);
     KeepGroup(1);
@@ -136,7 +139,9 @@ TEST_F(CompositeTest, UngroupTakesTheBlockOnlyThatCompositeUsed)
     UngroupSelectedPieces(1);
     EXPECT_EQ(Marker().Pieces.count, 1);
     EXPECT_EQ(PieceAt(0), part);
-    EXPECT_EQ(FindPieceIndex(block), -1);
+    // The block is freed with its composite: look for its address, never through it.
+    const PieceTable& table = Marker().Pieces;
+    EXPECT_EQ(std::count(table.handles.begin(), table.handles.begin() + table.count, block), 0);
 }
 
 TEST_F(CompositeTest, FixedGroups)

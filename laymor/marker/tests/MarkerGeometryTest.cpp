@@ -172,8 +172,10 @@ TEST_F(MarkerGeometry, PlacedBoundsEqualThoseOfThePlacedOutlineExactly)
             piece->bufferSize = 1;
         }
         const double angle = turn(rng);
-        if (IsRightAngle(angle))
+        if (IsRightAngle(angle)) {
+            FreePieceRecord(piece, 1);
             continue;
+        }
         int index = PlacePiece(piece, 30 + k, 10 + k % 9, angle, k % 3 == 0);
         if (k % 8 == 7)
             ItemAt(index)->flags |= ItemSelected;

@@ -23,6 +23,11 @@ protected:
         MarkerTest::SetUp();
         piece = laymortest::MakePiece(laymortest::Rect(0, 0, 20, 20));
     }
+    void TearDown() override
+    {
+        laymortest::FreeUnlessInTable(piece);
+        MarkerTest::TearDown();
+    }
     InternalObject& Add(int kind, int mode, double x, double y, double x2, double y2, double size = 0)
     {
         InternalObject& o = laymortest::AddInternal(piece, kind, x, y, x2, y2, size);

@@ -47,6 +47,7 @@ protected:
     {
         CloseReportFile();
         scope.reset();
+        laymortest::FreeUnlessInTable(piece);
         MarkerTest::TearDown();
     }
     // Runs the writer into a report text file; the file's lines.

@@ -100,12 +100,14 @@ TEST_F(StyleGeometryTest, CurvesArcsHolesAndBuffersOnReading)
     ASSERT_EQ(net->holeCount, 1);
     ASSERT_EQ(piece->holeCount, 1);
     EXPECT_NE((*piece->holes)[0]->bufferCode, 500);
-    GEOSGeometry* netShape =
-        GEOSDifference_r(geos.h, geos.Polygon(flat), geos.Polygon(Points((*net->holes)[0])));
+    GEOSGeometry* netOuter = geos.Polygon(flat);
+    GEOSGeometry* netHole = geos.Polygon(Points((*net->holes)[0]));
+    GEOSGeometry* netShape = GEOSDifference_r(geos.h, netOuter, netHole);
     GEOSGeometry* expected = GEOSBuffer_r(geos.h, netShape, 1.5, 16);
     GEOSGeometry* shell = geos.Polygon(Points(piece));
     EXPECT_EQ(GEOSisValid_r(geos.h, shell), 1);
-    GEOSGeometry* mine = GEOSDifference_r(geos.h, shell, geos.Polygon(Points((*piece->holes)[0])));
+    GEOSGeometry* pieceHole = geos.Polygon(Points((*piece->holes)[0]));
+    GEOSGeometry* mine = GEOSDifference_r(geos.h, shell, pieceHole);
     EXPECT_NEAR(geos.Area(mine), geos.Area(expected), 0.01 * geos.Area(expected));
     EXPECT_NEAR(piece->area, geos.Area(mine), 1e-6 * piece->area);
     EXPECT_NEAR(net->area, geos.Area(netShape), 1e-6 * net->area);
@@ -126,6 +128,6 @@ TEST_F(StyleGeometryTest, CurvesArcsHolesAndBuffersOnReading)
             }
             geos.Free(p);
         }
-    for (GEOSGeometry* g : {netShape, expected, shell, mine, boundary})
+    for (GEOSGeometry* g : {netOuter, netHole, netShape, expected, shell, pieceHole, mine, boundary})
         geos.Free(g);
 }
