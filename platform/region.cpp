@@ -140,7 +140,9 @@ Region Region::FromPolygon(const Point* points, int count)
             if (yc < e.firstRow || yc >= e.lastRow)
                 continue;
             const bool down = e.py < e.qy;  // y grows downwards on the board
-            const double x = e.px + (yc - e.py) * (e.qx - e.px) / static_cast<double>(e.qy - e.py);
+            // In doubles: an edge across the whole int range has a run no int holds.
+            const double x =
+                e.px + (yc - e.py) * (static_cast<double>(e.qx) - e.px) / static_cast<double>(e.qy - e.py);
             crossings.push_back({x, down ? 1 : -1});
         }
         std::sort(crossings.begin(), crossings.end(),

@@ -133,6 +133,19 @@ TEST(RegionTest, EmptyRegionsAndOffsets)
 
 // Outlines from damaged files reach the board at absurd coordinates: beyond any board they
 // make no region (and neither a crash nor a memory bomb).
+TEST(RegionTest, AnEdgeWiderThanAnIntRunsTrue)
+{
+    // A few rows tall but wider than an int can measure: each edge still meets its rows
+    // where it lies.
+    const std::vector<Point> wide = {{-2000000000, 0}, {2000000000, 10}, {-2000000000, 10}};
+    const Region r = Region::FromPolygon(wide);
+    ASSERT_FALSE(r.IsEmpty());
+    EXPECT_TRUE(r.Contains(0, 5));
+    EXPECT_TRUE(r.Contains(-1999999000, 9));
+    EXPECT_FALSE(r.Contains(500000000, 5));
+    EXPECT_FALSE(r.Contains(1000000000, 2));
+}
+
 TEST(RegionTest, ShapesTallerThanAnyBoardMakeNoRegion)
 {
     const std::vector<Point> huge = {{0, INT_MIN}, {10, INT_MIN}, {10, INT_MAX}, {0, INT_MAX}};
