@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -290,8 +291,11 @@ bool ReadStyleBlock(MarkerRead& r)
         case 4:
             if (MarkerFile().MarkerFileVersion >= 4.545)
                 style.fileTime = ReadMarkerLong(file);
-            else
-                style.fileTime = static_cast<std::int32_t>(ReadMarkerReal(file, -1) + 0.1);
+            else {
+                // A time no 32-bit count of seconds holds is no time (as a style never saved).
+                const double time = ReadMarkerReal(file, -1) + 0.1;
+                style.fileTime = time >= INT32_MIN && time <= INT32_MAX ? static_cast<std::int32_t>(time) : 0;
+            }
             break;
         default:
             if (!UnknownMarkerTagGoesOn(end))
