@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "algolum/AlgoLum.h"
+#include "geomcore/shared/AlgoException.h"
 #include "laymor/marker/ArcFlattening.h"
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/MarkerState.h"
@@ -540,7 +541,13 @@ int RebuildArcOutline(PieceRecord* record, ArcBlock& sections, const ArcAnchor* 
     }
     // Then the curves (what was done stays when the room runs out).
     GrowPieceRecord(record);
-    FlattenCurveSections(record, sections, count, nullptr);
+    try {
+        FlattenCurveSections(record, sections, count, nullptr);
+    } catch (AlgoException) {
+        // A curve no Hermite fit takes (a damaged file's points): the outline is not made.
+        ShrinkPieceRecord(record);
+        return 0;
+    }
     ShrinkPieceRecord(record);
     return 1;
 }

@@ -717,6 +717,28 @@ TEST_F(MarkerFileTest, ReadsAndTheSummaryLeaveThePieceTableUnlocked)
     EXPECT_EQ(Marker().Pieces.locked, 0);
 }
 
+// A style curve that no fit takes fails its read instead of ending the program (the
+// fuzzer's input: a marker merged above one of a placed square).
+TEST_F(MarkerFileTest, AStyleCurveThatCannotBeFittedFailsTheRead)
+{
+    MarkerLayout layout;
+    layout.length = 200;
+    layout.width = 100;
+    layout.pieces = {{"P", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 1}};
+    layout.placements = {{0, 5, 5, 0, false}};
+    Marker().NestingWindow = NestingWindowValues{0, 200, 0, 100, 0};
+    ASSERT_TRUE(BuildMarkerFromLayout(layout));
+    const int items = Marker().Items.count;
+    const char* root = std::getenv("VELMORA_SOURCE_DIR");
+    const std::string found = std::string(root != nullptr ? root : "..") +
+                              "/fuzz/corpus/marker_file/curve-that-cannot-be-fitted.dsp";
+    std::FILE* file = std::fopen(found.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(ReadMarkerStream(file, 1), 0);
+    std::fclose(file);
+    EXPECT_EQ(Marker().Items.count, items);
+}
+
 // An open that fails keeps what it read (the open command then empties the marker); the
 // items it kept name their pieces (the fuzzer found items of no piece).
 TEST_F(MarkerFileTest, AFailedOpenKeepsItemsThatNameTheirPieces)
