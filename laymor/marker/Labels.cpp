@@ -126,7 +126,8 @@ void FitPieceLabel(PieceRecord* record)
     GetPieceBounds(w, &x0, &y0, &x1, &y1);
     const Raster raster{x0, y1};
     std::unique_ptr<Region> outline = CreateStoredPieceRegion(w, raster.Mapping());
-    if (outline == nullptr)
+    // An outline at coordinates beyond any board (a damaged file) makes no region to fit in.
+    if (outline == nullptr || outline->IsEmpty())
         return;
     const bool onBaseLine =
         platform::GetProfileInt("velmora.ini", kMarkerSettingsSection, "DescToBaseLine", 0) != 0 &&

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/PieceRecord.h"
@@ -358,4 +361,19 @@ TEST_F(StyleReaderTest, ANetOutlineTakesCopiesOfItsPiecesHoles)
     EXPECT_NE((*net->holes)[0], hole);
     EXPECT_EQ((*net->holes)[0]->points[0].x, 5);
     FreePieceRecord(piece, 1);
+}
+
+// A piece at coordinates beyond any board (the fuzzer's input) reads without its label
+// fitted into an outline no board holds.
+TEST_F(StyleReaderTest, APieceBeyondAnyBoardReadsWithoutFittingItsLabel)
+{
+    const char* root = std::getenv("VELMORA_SOURCE_DIR");
+    const std::string found =
+        std::string(root != nullptr ? root : "..") + "/fuzz/corpus/marker_style/outline-beyond-any-board";
+    std::FILE* file = std::fopen(found.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    ReadStyleFromStream(file, 1, 1);
+    std::fclose(file);
+    for (int i = 0; i < Marker().Pieces.count; ++i)
+        EXPECT_NE(Marker().Pieces.handles[static_cast<std::size_t>(i)], nullptr);
 }
