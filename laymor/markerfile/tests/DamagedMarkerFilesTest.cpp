@@ -181,15 +181,14 @@ TEST_F(DamagedMarkerFilesTest, ARefusedMarkerNamesItsReason)
     }
 }
 
-// The marker program's reproducers of damaged markers, where the shared folder holds them.
+// Damaged markers found by trying (mutations of the sample marker, a fuzzer's find).
 TEST_F(DamagedMarkerFilesTest, TheDamagedMarkersFoundByTryingAreRefused)
 {
-    const fs::path folder = platform::testing::SourceFolder("../../shared/reproducers/marker");
+    const fs::path folder = platform::testing::SourceFolder("laymor/markerfile/tests/fixtures/damaged");
     const char* const files[] = {"dsp-hermite-throw.dsp", "dsp-flip-0-of-18.dsp", "dsp-10-of-18.dsp",
                                  "dsp-inf-point.dsp", "dsp-width-1e21.dsp"};
-    if (!fs::exists(folder / files[0]))
-        GTEST_SKIP() << "no reproducers in " << folder;
     for (const char* name : files) {
+        ASSERT_TRUE(fs::exists(folder / name)) << folder / name;
         laymortest::ResetLaymorState();
         EXPECT_EQ(ReadMarkerFile((folder / name).c_str(), 0), 0) << name;
         EXPECT_NE(LastMarkerReadProblem().find("damaged"), std::string::npos)
