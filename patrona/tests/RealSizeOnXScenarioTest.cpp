@@ -13,6 +13,7 @@
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/process.h"
+#include "platform/testing/Oracle.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST_F(ProgramScenarioRealSizeOnX, ACentimetreIsACentimetreOfTheScreen)
     const char* dpiText = std::getenv(DpiVariable);
     if (!dpiText) {
         if (!InPath("xvfb-run"))
-            GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): real size is not tried on X";
+            ORACLE_MISSING("xvfb-run is not installed (Debian package xvfb): real size is not tried on X");
         const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
         for (int dpi : {100, 150}) {
             const int status = platform::RunAndWait(

@@ -1,18 +1,19 @@
 // The marker program on a real X display: under xvfb-run it starts, shows its main window
-// and writes its picture (skipped with a message where xvfb-run is not installed).
+// and writes its picture (skipped with a message where xvfb-run is not installed, failed under CI).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/process.h"
 #include "platform/testing/TestEnv.h"
+#include "platform/testing/Oracle.h"
 
 namespace {
 
 TEST(ProgramOnX, StartsOnAnXDisplayAndWritesItsPicture)
 {
     if (platform::RunAndWait({"sh", "-c", "command -v xvfb-run > /dev/null"}) != 0)
-        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): the program is not run on X";
+        ORACLE_MISSING("xvfb-run is not installed (Debian package xvfb): the program is not run on X");
     platform::testing::TestEnv env;
     const std::string png = env.Path("laymor_on_x.png");
     // The test runs off-screen; the program it starts goes to the X display.

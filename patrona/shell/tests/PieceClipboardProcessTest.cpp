@@ -20,6 +20,7 @@
 #include "platform/process.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/ui.h"
+#include "platform/testing/Oracle.h"
 
 namespace {
 
@@ -60,9 +61,8 @@ TEST_F(PieceClipboardProcessTest, PasteInASecondProcess)
     const std::string result = std::getenv(ResultVariable) ? std::getenv(ResultVariable) : "";
     if (!role) {
         if (!InPath("xvfb-run"))
-            GTEST_SKIP()
-                << "xvfb-run is not installed (Debian package xvfb): the paste into a second process "
-                   "through the X clipboard is not tested";
+            ORACLE_MISSING("xvfb-run is not installed (Debian package xvfb): the paste into a second process "
+                           "through the X clipboard is not tested");
         const std::string out = env.Path("result.txt");
         setenv(RoleVariable, "copy", 1);
         setenv(ResultVariable, out.c_str(), 1);
