@@ -33,6 +33,7 @@
 #include "platform/HookSlots.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "platform/StateReset.h"
 
 namespace laymor {
 
@@ -1010,6 +1011,7 @@ int ReadMarkerRecords(std::FILE* file, int mode, bool wholeFile)
 }
 
 }  // namespace
+VELMORA_STATE_STRUCT(Document, ReadProblemText);
 
 const std::string& LastMarkerReadProblem() { return ReadProblemText(); }
 

@@ -22,6 +22,7 @@
 #include "laymor/markerfile/PieceDataWriter.h"
 #include "laymor/orders/JobLog.h"
 #include "platform/fileio.h"
+#include "platform/StateReset.h"
 
 namespace laymor {
 
@@ -244,6 +245,7 @@ void WriteMarkerRecords(std::FILE* file)
 }
 
 }  // namespace
+VELMORA_STATE_STRUCT(Document, WriteProblemText);
 
 int WriteMarkerStream(std::FILE* file, int flag)
 {

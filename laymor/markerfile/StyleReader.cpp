@@ -118,6 +118,7 @@ std::string& StyleProblemText()
 }
 
 }  // namespace
+VELMORA_STATE_STRUCT(Document, StyleProblemText);
 
 StyleReadValues& StyleRead()
 {
