@@ -38,7 +38,7 @@ list(TRANSFORM owners REPLACE "^[0-9]+\\|[01]\\|" "")
 # owner of a path relative to ROOT, or "" when no library owns it. Several libraries
 # may share one folder, each naming its own subfolders in its layers (one library per
 # layer): the library whose layers name the path's folder owns it (a nested folder such
-# as rules/bar first), else the first of them.
+# as designfile/records first), else the first of them.
 function(owner_of path out)
   foreach(t IN LISTS owners)
     string(FIND "${path}" "${FOLDER_${t}}/" at)
@@ -80,7 +80,7 @@ function(owner_of path out)
 endfunction()
 
 # The layer index of a path inside target t (-1 when its folder is in no layer), and the
-# folder that decides it: a layer may name a folder inside another one (rules/bar), which
+# folder that decides it: a layer may name a folder inside another one (designfile/records), which
 # then holds its own place in the stack.
 function(layer_of t path out outFolder)
   string(LENGTH "${FOLDER_${t}}/" n)

@@ -18,7 +18,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/rules/bar/RuleLibraryBarFile.h"
+#include "patrona/rulebar/RuleLibraryBarFile.h"
 #include "platform/ui.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "misc/Point.h"
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 #include "patrona/grading/PointPosition.h"
 
 class CAddButtonsDlg : public CInMemoryDialog {

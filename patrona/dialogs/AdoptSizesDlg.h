@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 class CAdoptSizesDlg : public CInMemoryDialog {
 public:

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "patrona/commands/AlignOnLine.h"
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 class CAlignDlg : public CInMemoryDialog {
 public:

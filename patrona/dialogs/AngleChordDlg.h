@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 class CAngleChordDlg : public CInMemoryDialog {
 public:

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 enum BasicShapeCommandId : int {
     RectanglePieceCommand = 121,

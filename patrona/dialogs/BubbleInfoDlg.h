@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 // One check box of a group and the bit of the word it stands for.
 struct CBubbleCheck {

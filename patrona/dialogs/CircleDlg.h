@@ -6,7 +6,7 @@
 #include <string>
 
 #include "misc/Point.h"
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 class CLumCombo;
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "misc/Point.h"
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 // The fields of a dialog whose text could not be read, by control id.
 class CUnreadableFields {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 // The radius last confirmed (cm); zero when the program starts.
 double& CornerRadius();

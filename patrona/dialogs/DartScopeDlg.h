@@ -3,7 +3,7 @@
 // dart dialog (command 659), or the darts of many pieces at once with their own settings
 // and an optional forced fold-over (command 691), whose scope the dart scope dialog asks.
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 class CDartScopeDlg : public CInMemoryDialog {
 public:

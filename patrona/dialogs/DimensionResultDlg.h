@@ -11,7 +11,7 @@
 
 #include "misc/Point.h"
 #include "patrona/dialogs/LumGridWnd.h"
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 class Celement;
 class CContourPoint;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 #include "platform/gdi.h"
 #include "platform/ui.h"
 

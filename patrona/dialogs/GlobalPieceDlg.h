@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 class Celement;
 class CLumCombo;

@@ -26,7 +26,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/rules/RuleSelectionApply.h"
-#include "patrona/rules/bar/RuleLibraryBar.h"
+#include "patrona/rulebar/RuleLibraryBar.h"
 #include "platform/focus.h"
 #include "platform/keys.h"
 #include "platform/profile.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 constexpr int GradeFileExistsQuestion = 28678;
 constexpr int NotAGradeTableStringId = 28690;

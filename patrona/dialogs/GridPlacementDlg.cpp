@@ -5,7 +5,7 @@
 
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"

@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "patrona/canvas/Guides.h"
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/DesignContext.h"
 #include "platform/HookSlots.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 #include "patrona/internals/InternalContourProperties.h"
 
 class CInternalContourDlg : public CInMemoryDialog {

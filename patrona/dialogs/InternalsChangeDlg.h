@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "patrona/commands/InternalsChange.h"
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 class CLumCombo;
 

@@ -3,7 +3,7 @@
 // the outline of another piece on the board, the user walks through the crossings one by
 // one and at each can put a contour point into the current piece, the other piece or both.
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 #include <vector>
 

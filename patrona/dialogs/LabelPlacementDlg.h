@@ -4,7 +4,7 @@
 // and confirms; OK with Ctrl held, while the label frame is being dragged, only shows the
 // entered placement on the frame and keeps the dialog open.
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 class Celement;
 

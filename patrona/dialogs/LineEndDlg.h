@@ -5,7 +5,7 @@
 // one chosen size or in all sizes. One window exists at a time, behind
 // ToolWindows().LineEndDialog.
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 #include "patrona/dialogs/ToolWindows.h"
 
 class Cspecial_list;

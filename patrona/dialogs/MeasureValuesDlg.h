@@ -11,7 +11,7 @@
 
 #include "patrona/dialogs/LumGridWnd.h"
 #include "patrona/dialogs/MeasurePicture.h"
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 #include "patrona/rules/MeasureTable.h"
 
 class CPdGrid : public CLumGXGridWnd {

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 class CNotchDefaultsDlg : public CInMemoryDialog {
 public:

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 // One cell of the panel: the text it shows and the index of its command in the panel's
 // command list (-1 none, the value of a new cell).

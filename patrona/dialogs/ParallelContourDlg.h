@@ -4,7 +4,7 @@
 // the outgoing edge's line it shows; where the corner at the first point moves to is
 // previewed with a point marker. The trim and grading choices go to the builder.
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 #include "misc/Point.h"
 
 class Celement;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 #include "patrona/rules/ParamRules.h"
 #include "platform/gdi.h"
 

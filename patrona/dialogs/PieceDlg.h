@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 class CLumCombo;
 class Celement;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 enum PieceScopeAnswer : int {
     PieceScopeAllPieces = 1512,

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 #include "patrona/grading/PointProperties.h"
 
 constexpr int PointPropertiesCommand = 8684;

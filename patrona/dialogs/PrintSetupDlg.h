@@ -3,7 +3,7 @@
 // the PrintLayout that pattern printing consumes (the pages grow about the pieces' centre
 // to whole pages). The printer dialog chooses where documents go and the paper.
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 #include "patrona/output/PatternPrinting.h"
 #include "platform/printdialog.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 // A prompt text by its string id: the model's string hook when it answers, else the
 // program's resource modules; empty when neither holds it.

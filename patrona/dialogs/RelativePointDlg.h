@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 // What the workers fill, the dialog edits and the workers read back.
 struct RelativePointData {

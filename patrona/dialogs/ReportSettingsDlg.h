@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 struct CReportSettings {
     std::string sheetPath, picturePath;

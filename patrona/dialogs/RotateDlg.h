@@ -3,7 +3,7 @@
 // piece (or, after a scope question, several pieces) by the angle one way or the other,
 // whole, only its selected internal elements, or under its base line and grain line.
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 #include "patrona/dialogs/ToolWindows.h"
 
 class CRotateDlg : public CInMemoryDialog {

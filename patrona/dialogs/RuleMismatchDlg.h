@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 class CRuleMismatchDlg : public CInMemoryDialog {
 public:

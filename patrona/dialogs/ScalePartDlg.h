@@ -4,7 +4,7 @@
 // element), kept in step while typing; the choice of what to scale, and whether grading
 // and seam widths scale too (both remembered in the settings).
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 class CScalePartDlg : public CInMemoryDialog {
 public:

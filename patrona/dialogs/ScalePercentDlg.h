@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 class CContourPath;
 namespace platform {

@@ -3,7 +3,7 @@
 // mirrored in place, and the three choices of what its pastes take along (grading,
 // notches, darts). OK and Cancel only close it: every change is made at once.
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 namespace platform {
 class DC;

@@ -6,31 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "patrona/dialogs/InMemoryDialog.h"
 #include "platform/ui.h"
 #include "patrona/grading/SizeMatching.h"
-
-// A dialog whose template is built in code; modal or modeless.
-class CInMemoryDialog : public platform::Dialog {
-public:
-    CInMemoryDialog() = default;
-    int DoModal() override;
-    // Modeless creation (a window of its own until DestroyWindow).
-    bool CreateModeless(platform::Window* parent);
-    // Keeps the dialog's place for next time when it has a position key.
-    bool DestroyWindow() override;
-
-protected:
-    virtual platform::DialogTemplate BuildTemplate() const = 0;
-    // The [Dialog Position] key under which the dialog comes back where the user left it;
-    // empty (the default): it opens where its template puts it.
-    virtual std::string PositionKey() const { return {}; }
-    // Appends a control to a template being built.
-    static void AddControl(platform::DialogTemplate& t, int id, platform::ControlKind kind,
-                           const std::string& text, platform::Rect rect, uint32_t style = 0)
-    {
-        t.controls.push_back({id, kind, text, rect, style});
-    }
-};
 
 class CSizeMatchDlg : public CInMemoryDialog {
 public:

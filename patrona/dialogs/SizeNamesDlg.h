@@ -7,7 +7,7 @@
 #include <string>
 
 #include "patrona/dialogs/LumGridWnd.h"
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 #include "patrona/grading/SizeNameLists.h"
 
 constexpr int SizeNameTakenStringId = 2;

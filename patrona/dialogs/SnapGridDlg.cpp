@@ -7,7 +7,7 @@
 
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/DesignState.h"
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/DesignContext.h"
 #include "platform/gdi.h"

@@ -5,7 +5,7 @@
 // and remembers nothing.
 
 #include "patrona/commands/ReducePoints.h"
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 class CToleranceDlg : public CInMemoryDialog {
 public:

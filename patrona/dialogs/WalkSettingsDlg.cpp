@@ -1,6 +1,6 @@
 #include "patrona/dialogs/WalkSettingsDlg.h"
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 #include "patrona/edittools/Walking.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/DesignContext.h"

@@ -40,7 +40,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
-#include "patrona/rules/bar/RuleLibraryBarFile.h"
+#include "patrona/rulebar/RuleLibraryBarFile.h"
 #include "platform/beep.h"
 #include "platform/gdi.h"
 #include "platform/keys.h"

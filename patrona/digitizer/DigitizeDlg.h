@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 #include "patrona/digitizer/DigitizerInput.h"
 #include "patrona/digitizer/DigitizerSettings.h"
 #include "patrona/digitizer/PanelFile.h"

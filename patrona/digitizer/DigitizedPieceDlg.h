@@ -1,7 +1,7 @@
 // The attributes of the piece being digitized: texts, layer, quantity, allowed rotation,
 // orientation, flip, fold, buffer and tilt. Apply keeps the dialog open; OK applies and closes.
 #pragma once
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 class Celement;
 

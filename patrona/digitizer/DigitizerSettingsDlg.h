@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 #include "patrona/digitizer/DigitizerSettings.h"
 
 // The serial-line settings of one model, section [DIGPORTS]. Only what the port layer

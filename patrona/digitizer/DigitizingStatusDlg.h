@@ -3,7 +3,7 @@
 // second click, the digits and notch values the next objects take, the dart drilling; it
 // prints the menu strip and the panel to lay on the tablet, and keeps whether the base line
 // defaults to the last segment.
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 class CDigitizeDlg;
 

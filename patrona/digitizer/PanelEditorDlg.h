@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 #include "patrona/digitizer/PanelFile.h"
 
 class CPanelEditorDlg;

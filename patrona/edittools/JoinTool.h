@@ -5,7 +5,7 @@
 // either stay separate or become one piece without their shared boundary. One undo step
 // per join; none when nothing was joined.
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 
 class Celement;
 class CContourPoint;

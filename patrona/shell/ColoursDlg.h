@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 #include "patrona/shell/ColourTable.h"
 
 constexpr int CloseButtonStringId = 60336;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "finder/FinderDlg.h"
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 #include "patrona/piece/Element.h"
 
 // File menu: Find designs and pieces.

@@ -19,7 +19,7 @@
 #include "patrona/output/PieceDrawing.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/rules/bar/RuleLibraryBarFile.h"
+#include "patrona/rulebar/RuleLibraryBarFile.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PieceListBar.h"

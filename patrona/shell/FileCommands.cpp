@@ -20,7 +20,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/designfile/records/PieceRecords.h"
-#include "patrona/rules/bar/RuleLibraryBarFile.h"
+#include "patrona/rulebar/RuleLibraryBarFile.h"
 #include "patrona/shell/DesignPictures.h"
 #include "patrona/shell/DesignVersions.h"
 #include "patrona/dialogs/BasicShapeDlgs.h"

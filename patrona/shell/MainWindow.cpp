@@ -40,7 +40,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/rules/bar/RuleLibraryBarFile.h"
+#include "patrona/rulebar/RuleLibraryBarFile.h"
 #include "patrona/digitizer/DigitizeDlg.h"
 #include "patrona/digitizer/DigitizerSettingsDlg.h"
 #include "patrona/commands/MasterPlacement.h"

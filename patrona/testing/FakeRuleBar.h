@@ -9,8 +9,8 @@
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/piece/DesignContext.h"
-#include "patrona/rules/bar/RuleLibraryBar.h"
-#include "patrona/rules/bar/RuleLibraryBarFile.h"
+#include "patrona/rulebar/RuleLibraryBar.h"
+#include "patrona/rulebar/RuleLibraryBarFile.h"
 #include "patrona/testing/PatronaTest.h"
 
 class FakeRuleBar : public CRuleLibraryHost {

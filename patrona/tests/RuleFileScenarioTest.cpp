@@ -4,7 +4,7 @@
 #include <string>
 
 #include "patrona/grading/RuleLibrary.h"
-#include "patrona/rules/bar/RuleLibraryBar.h"
+#include "patrona/rulebar/RuleLibraryBar.h"
 #include "patrona/testing/ProgramTest.h"
 
 namespace {

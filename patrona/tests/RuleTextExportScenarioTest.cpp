@@ -11,7 +11,7 @@
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
-#include "patrona/rules/bar/RuleLibraryBar.h"
+#include "patrona/rulebar/RuleLibraryBar.h"
 #include "patrona/testing/GradedPoints.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/clock.h"

@@ -7,7 +7,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/commands/CanvasKeyCommands.h"
 #include "patrona/piece/PieceColours.h"
-#include "patrona/rules/bar/RuleLibraryBar.h"
+#include "patrona/rulebar/RuleLibraryBar.h"
 #include "patrona/shell/ViewToggles.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/profile.h"

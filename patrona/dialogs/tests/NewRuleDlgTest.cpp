@@ -10,7 +10,7 @@
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/dialogs/NewRuleDlg.h"
 #include "patrona/grading/LengthUnits.h"
-#include "patrona/rules/bar/tests/RuleBarFixture.h"
+#include "patrona/rulebar/tests/RuleBarFixture.h"
 #include "patrona/testing/PieceBuilder.h"
 #include "platform/headless.h"
 #include "patrona/piece/ModelHooks.h"

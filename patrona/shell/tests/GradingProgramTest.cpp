@@ -19,7 +19,7 @@
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/ModelHooks.h"
-#include "patrona/rules/bar/RuleLibraryBar.h"
+#include "patrona/rulebar/RuleLibraryBar.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/clock.h"
 #include "platform/gdi.h"

@@ -8,7 +8,7 @@
 #include "patrona/commands/CanvasKeyCommands.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/edittools/GradedNestTool.h"
-#include "patrona/rules/bar/RuleLibraryBar.h"
+#include "patrona/rulebar/RuleLibraryBar.h"
 #include "patrona/shell/ViewToggles.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/profile.h"

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "patrona/dialogs/ResizableDialogBar.h"
-#include "patrona/rules/bar/RuleComboBox.h"
-#include "patrona/rules/bar/RuleLibraryBarFile.h"
+#include "patrona/rulebar/RuleComboBox.h"
+#include "patrona/rulebar/RuleLibraryBarFile.h"
 
 class CGradeRule;
 class CRuleLibrary;

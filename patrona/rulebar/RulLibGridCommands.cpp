@@ -12,8 +12,8 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/rules/bar/RuleLibraryBar.h"
-#include "patrona/rules/bar/RulLibPointsGrid.h"
+#include "patrona/rulebar/RuleLibraryBar.h"
+#include "patrona/rulebar/RulLibPointsGrid.h"
 #include "platform/frame.h"
 
 using namespace rulegrid;

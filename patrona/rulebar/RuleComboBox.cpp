@@ -1,4 +1,4 @@
-#include "patrona/rules/bar/RuleComboBox.h"
+#include "patrona/rulebar/RuleComboBox.h"
 
 #include <cctype>
 #include <string>

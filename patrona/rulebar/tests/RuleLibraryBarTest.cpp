@@ -5,7 +5,7 @@
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/grading/RuleLibrary.h"
-#include "patrona/rules/bar/RuleLibraryBar.h"
+#include "patrona/rulebar/RuleLibraryBar.h"
 #include "patrona/testing/ProgramTest.h"
 
 namespace {

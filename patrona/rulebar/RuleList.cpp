@@ -10,8 +10,8 @@
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
-#include "patrona/rules/bar/RuleLibraryBar.h"
-#include "patrona/rules/bar/RulLibPointsGrid.h"
+#include "patrona/rulebar/RuleLibraryBar.h"
+#include "patrona/rulebar/RulLibPointsGrid.h"
 
 using namespace rulebar;
 

@@ -1,4 +1,4 @@
-#include "patrona/rules/bar/RuleLibraryBarFile.h"
+#include "patrona/rulebar/RuleLibraryBarFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,8 +23,8 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/rules/RuleSelectionApply.h"
-#include "patrona/rules/bar/RulLibPointsGrid.h"
-#include "patrona/rules/bar/RuleLibraryBar.h"
+#include "patrona/rulebar/RulLibPointsGrid.h"
+#include "patrona/rulebar/RuleLibraryBar.h"
 #include "platform/HookSlots.h"
 #include "platform/fileio.h"
 #include "platform/profile.h"

@@ -9,8 +9,8 @@
 
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/grading/RuleSizeTable.h"
-#include "patrona/rules/bar/RuleLibraryBar.h"
-#include "patrona/rules/bar/RulLibPointsGrid.h"
+#include "patrona/rulebar/RuleLibraryBar.h"
+#include "patrona/rulebar/RulLibPointsGrid.h"
 #include "patrona/testing/ProgramTest.h"
 
 class RuleBarFixture : public ProgramTest {

@@ -5,7 +5,7 @@
 
 #include "patrona/dialogs/PromptDlg.h"
 #include "patrona/grading/LengthUnits.h"
-#include "patrona/rules/bar/tests/RuleBarFixture.h"
+#include "patrona/rulebar/tests/RuleBarFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "patrona/rules/bar/RuleComboBox.h"
+#include "patrona/rulebar/RuleComboBox.h"
 #include "platform/controlkeys.h"
 #include "platform/ui.h"
 

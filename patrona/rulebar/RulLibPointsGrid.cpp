@@ -1,7 +1,7 @@
 // The rule points grid: filling it from the bar's current rule, the cell values (deltas
 // or cumulative offsets), storing typed cells and the saved column widths.
 
-#include "patrona/rules/bar/RulLibPointsGrid.h"
+#include "patrona/rulebar/RulLibPointsGrid.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/piece/ModelHooks.h"
-#include "patrona/rules/bar/RuleLibraryBar.h"
+#include "patrona/rulebar/RuleLibraryBar.h"
 #include "platform/profile.h"
 
 using platform::CellGrid;

@@ -6,8 +6,8 @@
 
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/DesignContext.h"
-#include "patrona/rules/bar/RuleLibrarySheet.h"
-#include "patrona/rules/bar/tests/RuleBarFixture.h"
+#include "patrona/rulebar/RuleLibrarySheet.h"
+#include "patrona/rulebar/tests/RuleBarFixture.h"
 #include "platform/headless.h"
 #include "platform/profile.h"
 #include "platform/testing/Openpyxl.h"

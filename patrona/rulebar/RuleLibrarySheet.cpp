@@ -1,11 +1,11 @@
 // The rule library's spreadsheet export (command 663) and the blocks it writes.
-#include "patrona/rules/bar/RuleLibrarySheet.h"
+#include "patrona/rulebar/RuleLibrarySheet.h"
 
 #include "misc/EmailSupport.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
-#include "patrona/rules/bar/RuleLibraryBar.h"
+#include "patrona/rulebar/RuleLibraryBar.h"
 #include "platform/profile.h"
 #include "tablix/ExcelSupp.h"
 

@@ -1,7 +1,7 @@
 // The rule library bar: creation, layout, the two size sets' libraries and the commands
 // table's dispatch.
 
-#include "patrona/rules/bar/RuleLibraryBar.h"
+#include "patrona/rulebar/RuleLibraryBar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,7 @@
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
-#include "patrona/rules/bar/RulLibPointsGrid.h"
+#include "patrona/rulebar/RulLibPointsGrid.h"
 #include "platform/HookSlots.h"
 #include "platform/frame.h"
 #include "platform/StateReset.h"

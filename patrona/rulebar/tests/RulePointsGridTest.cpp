@@ -8,7 +8,7 @@
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ContourPoint.h"
-#include "patrona/rules/bar/tests/RuleBarFixture.h"
+#include "patrona/rulebar/tests/RuleBarFixture.h"
 #include "platform/clipboard.h"
 #include "platform/profile.h"
 

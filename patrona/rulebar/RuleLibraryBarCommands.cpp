@@ -14,8 +14,8 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/rules/RuleSelectionApply.h"
 #include "patrona/rules/RuleSizeAlign.h"
-#include "patrona/rules/bar/RuleLibraryBar.h"
-#include "patrona/rules/bar/RuleLibrarySheet.h"
+#include "patrona/rulebar/RuleLibraryBar.h"
+#include "patrona/rulebar/RuleLibrarySheet.h"
 
 using namespace rulebar;
 

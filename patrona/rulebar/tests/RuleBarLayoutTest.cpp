@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "patrona/dialogs/GradeDialog.h"
-#include "patrona/rules/bar/tests/RuleBarFixture.h"
+#include "patrona/rulebar/tests/RuleBarFixture.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/QtOffscreen.h"
 

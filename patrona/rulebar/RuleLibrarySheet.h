@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "patrona/dialogs/SizeMatchDlg.h"
+#include "patrona/dialogs/InMemoryDialog.h"
 #include "patrona/grading/RuleLibrary.h"
 #include "platform/sheet/workbook.h"
 

@@ -12,7 +12,7 @@
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/rules/bar/tests/RuleBarFixture.h"
+#include "patrona/rulebar/tests/RuleBarFixture.h"
 #include "platform/headless.h"
 
 namespace {
