@@ -139,25 +139,36 @@ int InternalLineCode(const AstmLine& l)
     return DesignElementCode(10000 + 10 * (l.layer == 11 ? 0 : l.layer == 15 ? 8 : l.layer == 14 ? 6 : 1));
 }
 
-// A straight open line of two points without notches (a LINE entity, as our own export
-// writes an internal line) is the program's internal line between two ends.
+// An open line without notches or curve points (a LINE entity, as our own export writes an
+// internal line, or a polyline of such lines) is the program's internal lines between two
+// ends, one for each of its segments.
 bool StraightInternalLine(const AstmLine& l)
 {
-    return !l.closed && l.vertices.size() == 2 && l.vertices[0].notches.empty() &&
-           l.vertices[1].notches.empty();
+    if (l.closed || l.vertices.size() < 2)
+        return false;
+    for (const AstmVertex& v : l.vertices)
+        if (!v.notches.empty() || v.curve)
+            return false;
+    return true;
 }
 
-void astm_write_straight_line(StreamBytes& b, const AstmLine& l)
+// The elements a written internal line takes.
+long InternalLineElements(const AstmLine& l)
+{
+    return StraightInternalLine(l) ? static_cast<long>(l.vertices.size()) - 1 : 1;
+}
+
+void astm_write_straight_line(StreamBytes& b, const AstmLine& l, const AstmVertex& a, const AstmVertex& e)
 {
     b.Tag(PieceTagElement);
     b.Tag(ElementTagKind);
     b.Int(2);
     b.Tag(ElementTagFirstPoint);
-    b.Real(l.vertices[0].x);
-    b.Real(l.vertices[0].y);
+    b.Real(a.x);
+    b.Real(a.y);
     b.Tag(ElementTagSecondPoint);
-    b.Real(l.vertices[1].x);
-    b.Real(l.vertices[1].y);
+    b.Real(e.x);
+    b.Real(e.y);
     b.Tag(ElementTagFirstRuleLink);
     b.Int(0);
     b.Tag(ElementTagSecondRuleLink);
@@ -170,7 +181,8 @@ void astm_write_straight_line(StreamBytes& b, const AstmLine& l)
 void astm_write_internal_line(StreamBytes& b, const AstmLine& l)
 {
     if (StraightInternalLine(l)) {
-        astm_write_straight_line(b, l);
+        for (size_t i = 1; i < l.vertices.size(); ++i)
+            astm_write_straight_line(b, l, l.vertices[i - 1], l.vertices[i]);
         return;
     }
     b.Tag(PieceTagElement);
@@ -387,7 +399,7 @@ StreamBytes PieceRecord(const ImportContext& ctx, const AstmReaderState& st, con
     if (!linked) {
         items += (p.hasGrain ? 1 : 0) + static_cast<long>(p.texts.size() + p.points.size());
         for (size_t i = 1; i < p.lines.size(); ++i)
-            items += written(i);
+            items += written(i) ? InternalLineElements(p.lines[i]) : 0;
     }
     b.Tag(PieceTagElementCount);
     b.Count(static_cast<int>(std::min<long>(items, MaxStreamCount + 1L)));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -376,15 +377,18 @@ TEST_F(AstmImport, ADrawingMadeByAnotherProgramComesInGraded)
         const Piece& p = out.pieces[i];
         const double g = 0.1 * (i - 2);
         ExpectPoints(p, {{0, 0}, {10 + g, 0}, {10 + g, 10}, {10 + g, 20 + 2 * g}, {0, 20 + 2 * g}}, "ezdxf");
-        ASSERT_EQ(p.items.size(), 2u);
+        ASSERT_GE(p.items.size(), 1u);
         const Item& notch = p.items[0];
         EXPECT_EQ(notch.kind, 11) << "a V notch of width 2 mm";
         EXPECT_NEAR(notch.first[0], 10 + g, 1e-4) << "the notch moves by the rule at its point";
         EXPECT_NEAR(notch.second[0], 9.5 + g, 1e-4);
         EXPECT_NEAR(notch.width, 0.2, 1e-5);
-        const Item& line = p.items[1];
-        ASSERT_EQ(line.vertices.size(), 3u);
-        EXPECT_NEAR(line.vertices[1].y, 5, 1e-4) << "a line without rules stays";
+        ASSERT_EQ(p.items.size(), 3u) << "the straight line of three points: two internal lines";
+        for (int k = 1; k <= 2; ++k) {
+            EXPECT_EQ(p.items[k].kind, 2);
+            EXPECT_NEAR(p.items[k].first[1], 2 + 3 * (k - 1), 1e-4) << "a line without rules stays";
+            EXPECT_NEAR(p.items[k].second[1], 5 + 3 * (k - 1), 1e-4);
+        }
     }
 }
 
@@ -773,9 +777,9 @@ TEST_F(AstmImport, ASewLineInsideTheBoundaryMakesThePieceWithItsCutLine)
 
 namespace {
 
-// A straight open line of two points is written as an internal line between two ends, with
-// the kind of its layer; a line of more points, and one whose point carries a notch, stay
-// lines of points.
+// A straight open line, of two points or of more, is written as internal lines between two
+// ends, one a segment, with the kind of its layer; a line with a curve point, and one whose
+// point carries a notch, stay lines of points.
 TEST_F(AstmImport, StraightInternalLinesAreWrittenAsLinesBetweenTwoEnds)
 {
     Block b("A");
@@ -784,10 +788,11 @@ TEST_F(AstmImport, StraightInternalLinesAreWrittenAsLinesBetweenTwoEnds)
         .Polyline({{10, 30}, {50, 30}}, "14", false)
         .Line(10, 50, 50, 50, "25")
         .Line(10, 70, 50, 70, "11")
-        .Polyline({{10, 90}, {30, 95}, {50, 90}}, "8", false)
+        .Polyline({{10, 90}, {30, 95}, {50, 90}, {70, 90}}, "8", false)
         .Line(10, 110, 50, 110, "8")
         .Notch(50, 110, 90, 5, 2)
         .Dependency(50, 110, 50, 110)
+        .Polyline({{10, 130, 0.4}, {30, 130}, {50, 130}}, "25", false)
         .Text(0, -10, "Piece Name: A");
     Drawing d;
     d.Add(b);
@@ -796,25 +801,31 @@ TEST_F(AstmImport, StraightInternalLinesAreWrittenAsLinesBetweenTwoEnds)
     ASSERT_TRUE(out.ok);
     ASSERT_EQ(out.pieces.size(), 1u);
     const std::vector<Item>& items = out.pieces[0].items;
-    ASSERT_EQ(items.size(), 6u);
+    ASSERT_EQ(items.size(), 9u);
     const struct {
         int kind, code;
-        double y;
-    } want[] = {{2, 10001, 1}, {2, 10006, 3}, {2, 10008, 5}, {2, 10000, 7}, {74, 10001, 9}, {74, 10001, 11}};
+        double x1, y1, x2, y2;
+    } want[] = {{2, 10001, 1, 1, 5, 1}, {2, 10006, 1, 3, 5, 3},    {2, 10008, 1, 5, 5, 5},
+                {2, 10000, 1, 7, 5, 7}, {2, 10001, 1, 9, 3, 9.5},  {2, 10001, 3, 9.5, 5, 9},
+                {2, 10001, 5, 9, 7, 9}, {74, 10001, 1, 11, 5, 11}, {74, 10008, 1, 13, 5, 13}};
     for (size_t i = 0; i < items.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(items[i].kind, want[i].kind);
         EXPECT_EQ(items[i].code, want[i].code);
         if (want[i].kind == 2) {
-            EXPECT_NEAR(items[i].first[0], 1, 1e-5);
-            EXPECT_NEAR(items[i].first[1], want[i].y, 1e-5);
-            EXPECT_NEAR(items[i].second[0], 5, 1e-5);
-            EXPECT_NEAR(items[i].second[1], want[i].y, 1e-5);
+            EXPECT_NEAR(items[i].first[0], want[i].x1, 1e-5);
+            EXPECT_NEAR(items[i].first[1], want[i].y1, 1e-5);
+            EXPECT_NEAR(items[i].second[0], want[i].x2, 1e-5);
+            EXPECT_NEAR(items[i].second[1], want[i].y2, 1e-5);
         } else {
-            EXPECT_NEAR(items[i].vertices.front().y, want[i].y, 1e-5);
+            EXPECT_NEAR(items[i].vertices.front().x, want[i].x1, 1e-5);
+            EXPECT_NEAR(items[i].vertices.front().y, want[i].y1, 1e-5);
         }
     }
-    ASSERT_EQ(items[5].notches.size(), 1u) << "the notch of the line's end";
+    ASSERT_EQ(items[7].notches.size(), 1u) << "the notch of the line's end";
+    EXPECT_TRUE(std::any_of(items[8].vertices.begin(), items[8].vertices.end(), [](const Item::Vertex& v) {
+        return v.flags & 1;
+    })) << "the bulge's curve points";
 }
 
 }  // namespace
