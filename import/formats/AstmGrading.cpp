@@ -99,7 +99,80 @@ void ShareSampleLabels(AstmReaderState& st)
     }
 }
 
+// How far the size's drawing lies from the sample's at the sample's boundary vertex nearest
+// a place: what a sample-only item there moves by in the size.
+void BoundaryShift(const AstmPiece& sample, const AstmPiece& size, double x, double y, double* dx, double* dy)
+{
+    *dx = *dy = 0;
+    if (sample.lines.empty() || size.lines.empty())
+        return;
+    const auto &from = sample.lines.front().vertices, &to = size.lines.front().vertices;
+    if (from.size() != to.size() || from.empty())
+        return;
+    size_t nearest = 0;
+    for (size_t k = 1; k < from.size(); ++k)
+        if (std::hypot(from[k].x - x, from[k].y - y) < std::hypot(from[nearest].x - x, from[nearest].y - y))
+            nearest = k;
+    *dx = to[nearest].x - from[nearest].x;
+    *dy = to[nearest].y - from[nearest].y;
+}
+
+void ShareSampleItems(const AstmPiece& s, AstmPiece& q)
+{
+    // The notches of a vertex, on lines drawn alike (layer, closure, count of points).
+    for (size_t i = 0; i < s.lines.size() && i < q.lines.size(); ++i) {
+        const AstmLine& from = s.lines[i];
+        AstmLine& to = q.lines[i];
+        if (from.layer != to.layer || from.closed != to.closed || from.vertices.size() != to.vertices.size())
+            continue;
+        for (size_t k = 0; k < from.vertices.size(); ++k) {
+            AstmVertex& v = to.vertices[k];
+            if (!v.notches.empty())
+                continue;
+            const double dx = v.x - from.vertices[k].x, dy = v.y - from.vertices[k].y;
+            for (AstmNotch n : from.vertices[k].notches) {
+                n.x += dx;
+                n.y += dy;
+                n.endX += dx;
+                n.endY += dy;
+                v.notches.push_back(std::move(n));
+            }
+        }
+    }
+    double dx = 0, dy = 0;
+    if (q.texts.empty())
+        for (AstmText t : s.texts) {
+            BoundaryShift(s, q, t.x, t.y, &dx, &dy);
+            t.x += dx;
+            t.y += dy;
+            t.x2 += dx;
+            t.y2 += dy;
+            q.texts.push_back(std::move(t));
+        }
+    if (q.points.empty())
+        for (AstmPoint pt : s.points) {
+            BoundaryShift(s, q, pt.x, pt.y, &dx, &dy);
+            pt.x += dx;
+            pt.y += dy;
+            q.points.push_back(std::move(pt));
+        }
+}
+
 }  // namespace
+
+void astm_share_sample_items(const AstmReaderState& st)
+{
+    if (st.ruleTable)
+        return;
+    for (const auto& p : st.pieces) {
+        if (!p->sample)
+            continue;
+        for (int way = 0; way < 2; ++way)
+            for (AstmPiece* q = way ? p->nextSize : p->previousSize; q;
+                 q = way ? q->nextSize : q->previousSize)
+                ShareSampleItems(*p, *q);
+    }
+}
 
 bool rule_delta_for_size(int size, const AstmRuleTable& t, const std::vector<AstmGradeRefLine>& refs,
                          int rule, int hasRule, const std::string& referenceName, int* hasGradeDirection,

@@ -575,6 +575,7 @@ void astm_finish_and_write(ImportContext& ctx, AstmReaderState& st, FILE* out)
     astm_arcs_from_bulges(st);
     astm_expand_sizes(ctx, st);
     astm_join_boundaries(st);
+    astm_share_sample_items(st);
     astm_unfold_mirrors(st);
     astm_write_design(ctx, st, out);
 }

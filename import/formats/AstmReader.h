@@ -190,6 +190,10 @@ bool rule_delta_for_size(int size, const AstmRuleTable& table, const std::vector
                          int rule, int hasRule, const std::string& referenceName, int* hasGradeDirection,
                          double* gradeDirection, double* dx, double* dy);
 void astm_grade_copy(AstmPiece& copy, const AstmPiece& sample, int size, const AstmRuleTable& table);
+// Without a rule table, a piece drawn block by block often draws its notches, labels and drill
+// holes in the sample size's block only: every other size takes them, moved as its drawing
+// lies from the sample's there, so that each size's record holds the items of the piece.
+void astm_share_sample_items(const AstmReaderState& st);
 
 // Writing the design stream (AstmWriter.cpp); 1, or 0 when the stream could not take it.
 int astm_write_design(ImportContext& ctx, AstmReaderState& st, FILE* out);

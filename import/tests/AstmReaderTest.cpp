@@ -768,7 +768,10 @@ TEST_F(AstmImport, ASewLineInsideTheBoundaryMakesThePieceWithItsCutLine)
             if (s == 0) {
                 EXPECT_EQ(sew.items[0].code, 10006);
             }
-            ASSERT_EQ(cut.items.size(), s == 0 ? 1u : 0u) << "the cut line's notch";
+            // The notch drawn in the sample size's block only is every size's.
+            ASSERT_EQ(cut.items.size(), 1u) << "the cut line's notch";
+            EXPECT_NEAR(cut.items[0].first[0], -1, 1e-5);
+            EXPECT_NEAR(cut.items[0].first[1], -1, 1e-5);
         }
     }
 }
@@ -859,6 +862,83 @@ TEST_F(AstmImport, ADrawingOnNoneOfTheLayersSaysItsPiecesAreOutlinesOnly)
         });
         EXPECT_EQ(told, c.told) << ::testing::PrintToString(ctx.notices);
         EXPECT_EQ(out.pieces[0].name, c.told ? "" : "FRONT");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A piece drawn block by block with its notches, annotation and drill hole in the sample
+// size's block only: every size's record holds them, each where its own drawing lies there;
+// a size that draws its own keeps them.
+TEST_F(AstmImport, EverySizeTakesTheItemsOnlyItsSampleSizesBlockDraws)
+{
+    const std::vector<V> outline = {{0, 0}, {100, 0}, {100, 100}, {100, 200}, {0, 200}};
+    auto grown = [&](double g) {
+        std::vector<V> v = outline;
+        for (V& p : v) {
+            p.x += p.x > 50 ? g : 0;
+            p.y += p.y > 150 ? 2 * g : 0;
+        }
+        return v;
+    };
+    Block m("FRONT_M"), l("FRONT_L"), s("FRONT_S");
+    m.Polyline(outline)
+        .Notch(100, 100, 180, 5, 2)
+        .Dependency(100, 100, 100, 100)
+        .Text(90, 190, "FRONT", "15")
+        .Point(80, 20, 2, "13")
+        .Text(0, -10, "Piece Name: FRONT")
+        .Text(0, -20, "Size: M");
+    l.Polyline(grown(10)).Text(0, -10, "Piece Name: FRONT").Text(0, -20, "Size: L");
+    s.Polyline(grown(-10))
+        .Notch(90, 100, 180, 5, 2)
+        .Dependency(90, 100, 90, 100)
+        .Text(0, -10, "Piece Name: FRONT")
+        .Text(0, -20, "Size: S");
+    Drawing d;
+    d.Add(s).Add(l).Add(m).Text("Sample Size: M");
+    ASSERT_EQ(Run(d), 1);
+    const Design out = Out();
+    ASSERT_TRUE(out.ok);
+    ASSERT_EQ(out.pieces.size(), 3u);
+    // The sample's annotation as written (its insertion point where the text stands).
+    const Piece* sample = nullptr;
+    for (const Piece& p : out.pieces)
+        if (p.points.size() == 5 && std::fabs(p.points[1].x - 10) < 1e-4)
+            sample = &p;
+    ASSERT_NE(sample, nullptr);
+    float textY = 0;
+    for (const Item& i : sample->items)
+        if (!i.text.empty())
+            textY = i.first[1];
+    for (const Piece& p : out.pieces) {
+        SCOPED_TRACE(p.sizeIndex);
+        ASSERT_EQ(p.points.size(), 5u);
+        // The size's growth at the sample's items (all at the piece's right side).
+        const double g = p.points[1].x - 10;
+        ASSERT_EQ(p.items.size(), 3u);
+        int notches = 0, texts = 0, holes = 0;
+        for (const Item& i : p.items) {
+            if (i.kind == 11) {
+                ++notches;
+                EXPECT_NEAR(i.first[0], 10 + g, 1e-4) << "the notch at the size's own vertex";
+                EXPECT_NEAR(i.first[1], 10, 1e-4);
+            } else if (!i.text.empty()) {
+                ++texts;
+                EXPECT_EQ(i.text, "FRONT");
+                EXPECT_NEAR(i.first[0], 9 + g, 1e-4) << "the annotation moves with the vertex nearest it";
+                EXPECT_NEAR(i.first[1], textY + 2 * g, 1e-4);
+            } else {
+                ++holes;
+                EXPECT_NEAR(i.first[0], 8 + g, 1e-4) << "the drill hole moves with the vertex nearest it";
+                EXPECT_NEAR(i.first[1], 2, 1e-4);
+            }
+        }
+        EXPECT_EQ(notches, 1) << "the size's own notch is not doubled";
+        EXPECT_EQ(texts, 1);
+        EXPECT_EQ(holes, 1);
     }
 }
 
