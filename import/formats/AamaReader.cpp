@@ -257,30 +257,6 @@ int aama_layer_index(ImportContext& ctx, const std::string& name)
     return -2;
 }
 
-void read_aama_entities(ImportContext& ctx, FILE* in)
-{
-    ImportStore& s = *ctx.store;
-    // Up to the first entity (past a BLOCK's own groups).
-    bool more = true;
-    while (more && s.readerCode != 0)
-        more = read_group_pair(ctx, in) != 0;
-    if (more && (Is(ctx, "ENTITIES") || Is(ctx, "BLOCK")))
-        more = read_group_pair(ctx, in) != 0;
-    while (more && s.readerCode != 0)
-        more = read_group_pair(ctx, in) != 0;
-    DxfGroups g;
-    while (more && !IsImportCancelled(ctx) && !Is(ctx, "ENDSEC") && !Is(ctx, "ENDBLK") && !Is(ctx, "EOF")) {
-        const std::string name = s.readerValue;
-        more = ReadDxfGroups(ctx, in, g);
-        const int item = ItemOf(ctx, g);
-        if (equal_no_case(name, "POLYLINE"))
-            more = more && ReadPolyline(ctx, g, item, in);
-        else
-            AddEntity(ctx, name, g, item);
-    }
-    finish_aama_primitives(ctx);
-}
-
 namespace {
 
 std::string SetKey(std::string name)
@@ -291,6 +267,218 @@ std::string SetKey(std::string name)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name;
 }
+
+bool MarkItem(int item) { return item == 2 || item == 3 || item == 4; }
+
+// A drawn entity (a line, polyline, arc, circle, or a point that is no mark): what marks
+// stand after in their block.
+bool DrawnEntity(const std::string& name, int item)
+{
+    if (equal_no_case(name, "POINT"))
+        return !MarkItem(item);
+    if (equal_no_case(name, "LINE") && item == 4)
+        return false;
+    for (const char* kind : {"LINE", "POLYLINE", "LWPOLYLINE", "ARC", "CIRCLE"})
+        if (equal_no_case(name, kind))
+            return true;
+    return false;
+}
+
+// A block of a graded piece that draws no marks of its own takes those of the piece's sample
+// size block (turn and curve points, notches) and the texts of its items: each moved as the block's boundary lies from
+// the sample's at the sample's boundary vertex nearest it (the sizes of a piece draw their
+// boundaries vertex for vertex alike), and each after as many drawn entities as in the
+// sample's block, so that every size keeps its notches, its turn and curve points and its
+// items' marks, in the sample's order.
+std::vector<ImportStore::AamaMark> SampleMarksFor(ImportContext& ctx, const std::string& block)
+{
+    const auto& blocks = ctx.store->aamaBlocks;
+    const auto own = blocks.find(block);
+    if (own == blocks.end() || own->second.sample || own->second.piece.empty())
+        return {};
+    const ImportStore::AamaBlockMarks& to = own->second;
+    if (!to.marks.empty())
+        return {};
+    const ImportStore::AamaBlockMarks* from = nullptr;
+    for (const auto& [name, b] : blocks)
+        if (b.sample && b.piece == to.piece)
+            from = &b;
+    if (!from || from->boundary.empty() || from->boundary.size() != to.boundary.size())
+        return {};
+    std::vector<ImportStore::AamaMark> marks = from->marks;
+    for (ImportStore::AamaMark& mark : marks) {
+        DxfGroups g;
+        g.g = mark.groups;
+        const double x = g.Real(10), y = g.Real(20);
+        size_t k = 0;
+        for (size_t i = 1; i < from->boundary.size(); ++i)
+            if (std::hypot(from->boundary[i].first - x, from->boundary[i].second - y) <
+                std::hypot(from->boundary[k].first - x, from->boundary[k].second - y))
+                k = i;
+        const double dx = to.boundary[k].first - from->boundary[k].first;
+        const double dy = to.boundary[k].second - from->boundary[k].second;
+        for (auto& [code, value] : mark.groups)
+            if (code == 10 || code == 11 || code == 20 || code == 21) {
+                char moved[64];
+                std::snprintf(moved, sizeof moved, "%.10g", dxf_real(value) + (code < 20 ? dx : dy));
+                value = moved;
+            }
+    }
+    return marks;
+}
+
+// Reads every block ahead for ShareSampleMarks: its piece and size from its texts, its
+// boundary vertices, its point marks and its item texts. The reading goes on from where it
+// was.
+void ReadBlockMarks(ImportContext& ctx, FILE* in)
+{
+    ImportStore& s = *ctx.store;
+    s.aamaBlocks.clear();
+    const long start = std::ftell(in);
+    if (start < 0)
+        return;
+    const int namesFromLongTexts = ctx.namesFromLongTexts, baseSizeIndex = s.baseSizeIndex;
+    const auto line = [in](std::string& into) {
+        char buffer[1024];
+        if (std::fgets(buffer, sizeof buffer, in) == nullptr)
+            return false;
+        into = buffer;
+        while (!into.empty() && std::isspace(static_cast<unsigned char>(into.back())))
+            into.pop_back();
+        return true;
+    };
+    struct Sized {
+        std::string block, size;
+    };
+    std::vector<Sized> sizes;
+    std::string sample;
+    std::string entity, block, size, polylineLayer;
+    std::vector<std::pair<int, std::string>> groups;
+    ImportStore::AamaBlockMarks current;
+    size_t drawn = 0;
+    const std::string& sampleWord = ctx.dictionary[DictBaseSizeName];
+    const auto itemOf = [&](const std::string& layer) { return exchange_layer_index(s.aamaLayers, layer); };
+    // The entity just read, taken into the block.
+    const auto take = [&] {
+        DxfGroups g;
+        g.g = groups;
+        const std::string layer =
+            g.Has(8) ? g.Text(8) : (equal_no_case(entity, "VERTEX") ? polylineLayer : "");
+        if (equal_no_case(entity, "POLYLINE"))
+            polylineLayer = layer;
+        if (equal_no_case(entity, "TEXT")) {
+            std::string text = g.Text(1);
+            uint32_t flags = 0;
+            double number = 0;
+            ClassifyImportText(ctx, text, &flags, &number);
+            std::string rest = g.Text(1);
+            TrimSeparators(rest);
+            if ((flags & TextBaseSizeName) && rest.size() > sampleWord.size() &&
+                equal_no_case(rest.substr(0, sampleWord.size()), sampleWord)) {
+                sample = rest.substr(sampleWord.size());
+                TrimSeparators(sample);
+            }
+            if (block.empty())
+                return;
+            if (flags & TextPieceName)
+                current.piece = SetKey(text);
+            else if (flags & TextSizeName)
+                size = text;
+            else if (const int item = itemOf(layer); item > 1 || (item == 1 && flags == 0))
+                current.marks.push_back({entity, groups, drawn});
+            return;
+        }
+        if (block.empty())
+            return;
+        if (DrawnEntity(entity, itemOf(layer)))
+            ++drawn;
+        if ((equal_no_case(entity, "POINT") || equal_no_case(entity, "LINE")) && MarkItem(itemOf(layer)) &&
+            !DrawnEntity(entity, itemOf(layer)))
+            current.marks.push_back({entity, groups, drawn});
+        else if (equal_no_case(entity, "VERTEX") && itemOf(layer) == 1 && g.Has(10) && g.Has(20))
+            current.boundary.emplace_back(g.Real(10), g.Real(20));
+    };
+    std::string code, value;
+    while (line(code) && line(value)) {
+        const int c = std::atoi(code.c_str());
+        if (c != 0) {
+            groups.emplace_back(c, value);
+            if (c == 2 && equal_no_case(entity, "BLOCK") && block.empty())
+                block = value;
+            continue;
+        }
+        if (!entity.empty())
+            take();
+        groups.clear();
+        entity = value;
+        if (equal_no_case(value, "ENDBLK") || equal_no_case(value, "EOF")) {
+            if (!block.empty()) {
+                sizes.push_back({block, size});
+                s.aamaBlocks[block] = std::move(current);
+            }
+            current = {};
+            drawn = 0;
+            block.clear();
+            size.clear();
+        }
+    }
+    for (const Sized& b : sizes)
+        s.aamaBlocks[b.block].sample = !sample.empty() && equal_no_case(b.size, sample);
+    ctx.namesFromLongTexts = namesFromLongTexts;
+    s.baseSizeIndex = baseSizeIndex;
+    std::clearerr(in);
+    std::fseek(in, start, SEEK_SET);
+}
+
+}  // namespace
+
+void read_aama_entities(ImportContext& ctx, FILE* in)
+{
+    ImportStore& s = *ctx.store;
+    // Up to the first entity (past a BLOCK's own groups).
+    bool more = true;
+    while (more && s.readerCode != 0)
+        more = read_group_pair(ctx, in) != 0;
+    std::string block;
+    if (more && (Is(ctx, "ENTITIES") || Is(ctx, "BLOCK"))) {
+        const bool named = Is(ctx, "BLOCK");
+        more = read_group_pair(ctx, in) != 0;
+        while (more && s.readerCode != 0) {
+            if (named && s.readerCode == 2)
+                block = s.readerValue;
+            more = read_group_pair(ctx, in) != 0;
+        }
+    }
+    while (more && s.readerCode != 0)
+        more = read_group_pair(ctx, in) != 0;
+    const std::vector<ImportStore::AamaMark> shared =
+        block.empty() ? std::vector<ImportStore::AamaMark>{} : SampleMarksFor(ctx, block);
+    size_t next = 0, drawn = 0;
+    const auto addShared = [&](size_t upTo) {
+        for (; next < shared.size() && shared[next].after <= upTo; ++next) {
+            DxfGroups m;
+            m.g = shared[next].groups;
+            AddEntity(ctx, shared[next].entity, m, ItemOf(ctx, m));
+        }
+    };
+    DxfGroups g;
+    while (more && !IsImportCancelled(ctx) && !Is(ctx, "ENDSEC") && !Is(ctx, "ENDBLK") && !Is(ctx, "EOF")) {
+        const std::string name = s.readerValue;
+        more = ReadDxfGroups(ctx, in, g);
+        const int item = ItemOf(ctx, g);
+        addShared(drawn);
+        if (equal_no_case(name, "POLYLINE"))
+            more = more && ReadPolyline(ctx, g, item, in);
+        else
+            AddEntity(ctx, name, g, item);
+        if (DrawnEntity(name, item))
+            ++drawn;
+    }
+    addShared(static_cast<size_t>(-1));
+    finish_aama_primitives(ctx);
+}
+
+namespace {
 
 // The quantity, category and annotation of every piece, read ahead from the blocks: an
 // exchange file gives them in one size's block, and the piece's other sizes may come
@@ -359,6 +547,7 @@ void read_aama_file(ImportContext& ctx, double scale, FILE* in, FILE* out)
     s.setTexts.clear();
     ReadSetTexts(ctx, in);
     s.aamaLayers = load_exchange_layers("AAMA", AamaLayerCount);
+    ReadBlockMarks(ctx, in);
     s.aamaLayerTableRead = false;
     s.readerPushed = 0;
     s.currentLayer = -1;
@@ -405,6 +594,7 @@ void read_aama_file(ImportContext& ctx, double scale, FILE* in, FILE* out)
         }
     }
     s.aamaLayers.clear();
+    s.aamaBlocks.clear();
 }
 
 // ---- post-processing --------------------------------------------------------------------

@@ -224,6 +224,22 @@ struct ImportStore {
         std::string code, annotation;
     };
     std::map<std::string, SetTexts> setTexts;
+    // An AAMA block as read ahead: its piece and whether it is the sample size's, its
+    // boundary vertices in drawing order, and its point marks and item texts, which a graded
+    // file often draws in the sample size's block only: each its entity's name and groups and
+    // the count of the block's drawn entities (lines, polylines, arcs, circles) before it.
+    struct AamaMark {
+        std::string entity;
+        std::vector<std::pair<int, std::string>> groups;
+        size_t after = 0;
+    };
+    struct AamaBlockMarks {
+        std::string piece;
+        bool sample = false;
+        std::vector<std::pair<double, double>> boundary;
+        std::vector<AamaMark> marks;
+    };
+    std::map<std::string, AamaBlockMarks> aamaBlocks;  // by block name
     ImportContour* frameContour = nullptr;
     ImportContour* currentContour = nullptr;
     std::vector<std::unique_ptr<ImportContour>> contours;  // in building order

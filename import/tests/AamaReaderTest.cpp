@@ -513,3 +513,49 @@ TEST(AamaImport, PieceTextsOnInternalLayersComeBackAndLabelsStayLabels)
 }
 
 }  // namespace
+
+namespace {
+
+// A graded drawing whose sample block M alone draws the turn points, a notch and a line's
+// text: every size's record holds them, each where its own boundary lies there, in the
+// sample's order; a size that draws marks of its own (L, one turn point) keeps its own.
+TEST(AamaImport, EverySizeTakesTheMarksOnlyItsSampleSizesBlockDraws)
+{
+    platform::testing::TestEnv env{"import-test"};
+    const auto boundary = [](double w, double h) {
+        return Polyline({{0, 0}, {w, 0}, {w, h / 2}, {w, h}, {0, h}}, true) + Line(20, 20, 20, 60, "8") +
+               (w > 100 ? Point(0, 0, "2") : "");
+    };
+    const std::string marks = Point(0, 0, "2") + Point(100, 0, "2") + Point(100, 150, "2") +
+                              Point(0, 150, "2") + Line(100, 40, 95, 42, "4") + Line(95, 42, 100, 44, "4") +
+                              Text(50, 50, "B", "8");
+    const importtest::Stream s = ImportAama(env, GradedDrawing(boundary, marks));
+    ASSERT_TRUE(s.ok);
+    ASSERT_EQ(s.pieces.size(), 3u);
+    const importtest::StreamPiece& sample = s.pieces[1];
+    ASSERT_EQ(sample.elements.size(), 3u);
+    const auto& text = sample.elements[2];
+    ASSERT_EQ(text.text, "B");
+    for (const importtest::StreamPiece& p : s.pieces) {
+        SCOPED_TRACE(p.sizeIndex);
+        ASSERT_EQ(p.points.size(), 5u);
+        if (p.sizeIndex == 2) {
+            EXPECT_EQ(p.elements.size(), 1u) << "the size's own marks only";
+            EXPECT_EQ(p.gradePoint, (std::vector<int>{1, 0, 0, 0, 0}));
+            continue;
+        }
+        // The size's growth at the right side.
+        const double d = p.points[1].first - 100;
+        EXPECT_EQ(p.gradePoint, (std::vector<int>{1, 1, 0, 1, 1})) << "the sample's turn points";
+        ASSERT_EQ(p.elements.size(), 3u);
+        EXPECT_EQ(p.elements[0].type, 2) << "the line first, as in the sample";
+        EXPECT_EQ(p.elements[1].type, 11);
+        EXPECT_NEAR(p.elements[1].first[0], 100 + d, 1e-4) << "the notch on the size's own boundary";
+        EXPECT_NEAR(p.elements[1].first[1], 42 + d / 2, 1e-4);
+        EXPECT_EQ(p.elements[2].text, "B");
+        EXPECT_NEAR(p.elements[2].first[0], text.first[0] + d, 1e-4);
+        EXPECT_NEAR(p.elements[2].first[1], text.first[1] + d / 2, 1e-4);
+    }
+}
+
+}  // namespace
