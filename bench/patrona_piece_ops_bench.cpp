@@ -3,7 +3,10 @@
 // 500-point piece in two.
 //
 // Last figures (2026-12, shared machine): smoothing the 5,000-point contour takes 2-3 s,
-// almost all of it inside the curve fit.
+// almost all of it inside the curve fit. Smoothing a 3,000-point sampled curve as the import
+// does (2027-01): 5.2 ms keeping the samples within 0.01 mm of the contour's curve, 4.1 ms
+// without (7.5 and 4.5 ms while every sample missed was measured against all of an
+// interval's chords).
 
 #include <benchmark/benchmark.h>
 
@@ -53,6 +56,32 @@ void SmoothDigitisedContour(benchmark::State& state)
     ResetPatronaState();
 }
 BENCHMARK(SmoothDigitisedContour)->Unit(benchmark::kMillisecond);
+
+// A 3,000-point drawing of a design's curves as an exchange drawing gives it: the curve
+// sampled exactly, a design point every 100 samples, smoothed as the import smooths it (the
+// samples let go within 0.01 mm of the contour's own curve); keep 0 measures the fit's own
+// tolerance alone.
+void SmoothSampledCurve(benchmark::State& state)
+{
+    ResetPatronaState();
+    const double keep = state.range(0) ? 0.001 : 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto piece = std::make_unique<Celement>();
+        for (int i = 0; i < 3000; ++i) {
+            const double a = -2.0 * std::numbers::pi * i / 3000;
+            const double r = 50.0 + 3.0 * std::sin(6.0 * a);
+            CContourPoint* p = piece->AppendNewPoint(r * std::cos(a), r * std::sin(a));
+            p->SetCurve(1);
+            p->SetGradePoint(i % 100 == 0 ? 1 : 0);
+        }
+        state.ResumeTiming();
+        piece->SmoothRange(0.01, 0, 0.02, nullptr, nullptr, keep);
+        benchmark::DoNotOptimize(piece->GetPointCount());
+    }
+    ResetPatronaState();
+}
+BENCHMARK(SmoothSampledCurve)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void EnsureClockwiseAndMirror(benchmark::State& state)
 {

@@ -18,6 +18,8 @@ enum SmoothKind { KindRemovable = 0, KindSmooth = 1, KindCorner = 2 };
 // Steps along one curve interval when it is measured as a polyline: fine enough that the
 // chords stay far inside any tolerance a contour is smoothed with.
 constexpr int kIntervalSteps = 128;
+// Chords of such a polyline taken together under one box when a point's nearest is sought.
+constexpr size_t kBlockChords = 8;
 
 // Squared, so that the nearest of many chords takes one root.
 double SegmentDistanceSquared(double px, double py, double ax, double ay, double bx, double by)
@@ -169,27 +171,56 @@ void KeepPointsTheCurveMisses(const Celement& piece, const std::vector<CContourP
                         line.push_back(q);
                     }
                 }
-                // A point within the worst miss so far of the chords near where the one
-                // before found its nearest is no worse: only the others are measured whole.
+                // A point within the worst miss so far of some chord is no worse. The chords
+                // go in blocks with their boxes: the block where the point before found its
+                // nearest first, then every block whose box could hold a nearer chord, until
+                // a chord holds the point within that miss or none is left (the nearest then
+                // measured).
                 const size_t chords = line.size() - 1;
+                const size_t blocks = (chords + kBlockChords - 1) / kBlockChords;
+                std::vector<double> box(4 * blocks);
+                for (size_t b = 0; b < blocks; ++b) {
+                    double* e = &box[4 * b];
+                    e[0] = e[2] = line[b * kBlockChords].x;
+                    e[1] = e[3] = line[b * kBlockChords].y;
+                    for (size_t q = b * kBlockChords + 1; q <= std::min(chords, (b + 1) * kBlockChords);
+                         ++q) {
+                        e[0] = std::min(e[0], line[q].x);
+                        e[1] = std::min(e[1], line[q].y);
+                        e[2] = std::max(e[2], line[q].x);
+                        e[3] = std::max(e[3], line[q].y);
+                    }
+                }
                 size_t near = 0;
-                auto nearest = [&](const InterfacePoint& m, size_t from, size_t to) {
-                    double d2 = 1e300;
-                    for (size_t q = from; q < to; ++q)
-                        if (const double e = SegmentDistanceSquared(m.x, m.y, line[q].x, line[q].y,
-                                                                    line[q + 1].x, line[q + 1].y);
-                            e < d2) {
-                            d2 = e;
-                            near = q;
-                        }
-                    return d2;
-                };
                 for (int k : gap) {
                     const InterfacePoint m = At(*stretch[size_t(k)], s);
-                    const double limit = worst[size_t(r)];
-                    if (nearest(m, near > 2 ? near - 2 : 0, std::min(chords, near + 3)) <= limit * limit)
-                        continue;
-                    miss(k, std::sqrt(nearest(m, 0, chords)));
+                    const double limit = worst[size_t(r)], limit2 = limit * limit;
+                    double d2 = 1e300;
+                    size_t at = near;
+                    auto scan = [&](size_t b) {
+                        for (size_t q = b * kBlockChords; q < std::min(chords, (b + 1) * kBlockChords); ++q)
+                            if (const double e = SegmentDistanceSquared(m.x, m.y, line[q].x, line[q].y,
+                                                                        line[q + 1].x, line[q + 1].y);
+                                e < d2) {
+                                d2 = e;
+                                at = q;
+                            }
+                        return d2 <= limit2;
+                    };
+                    const size_t start = near / kBlockChords;
+                    bool held = scan(start);
+                    for (size_t b = 0; !held && b < blocks; ++b) {
+                        if (b == start)
+                            continue;
+                        const double* e = &box[4 * b];
+                        const double dx = std::max({e[0] - m.x, 0.0, m.x - e[2]});
+                        const double dy = std::max({e[1] - m.y, 0.0, m.y - e[3]});
+                        if (dx * dx + dy * dy < d2)
+                            held = scan(b);
+                    }
+                    near = at;
+                    if (!held)
+                        miss(k, std::sqrt(d2));
                 }
             }
         }
