@@ -268,6 +268,18 @@ std::string SetKey(std::string name)
     return name;
 }
 
+// A line of a file read ahead, without its line end; false at the end.
+bool ReadTextLine(FILE* in, std::string& into)
+{
+    char buffer[1024];
+    if (std::fgets(buffer, sizeof buffer, in) == nullptr)
+        return false;
+    into = buffer;
+    while (!into.empty() && std::isspace(static_cast<unsigned char>(into.back())))
+        into.pop_back();
+    return true;
+}
+
 bool MarkItem(int item) { return item == 2 || item == 3 || item == 4; }
 
 // A drawn entity (a line, polyline, arc, circle, or a point that is no mark): what marks
@@ -338,15 +350,7 @@ void ReadBlockMarks(ImportContext& ctx, FILE* in)
     if (start < 0)
         return;
     const int namesFromLongTexts = ctx.namesFromLongTexts, baseSizeIndex = s.baseSizeIndex;
-    const auto line = [in](std::string& into) {
-        char buffer[1024];
-        if (std::fgets(buffer, sizeof buffer, in) == nullptr)
-            return false;
-        into = buffer;
-        while (!into.empty() && std::isspace(static_cast<unsigned char>(into.back())))
-            into.pop_back();
-        return true;
-    };
+    const auto line = [in](std::string& into) { return ReadTextLine(in, into); };
     struct Sized {
         std::string block, size;
     };
@@ -498,15 +502,7 @@ void ReadSetTexts(ImportContext& ctx, FILE* in)
         name.clear();
         set = {};
     };
-    const auto line = [in](std::string& into) {
-        char buffer[1024];
-        if (std::fgets(buffer, sizeof buffer, in) == nullptr)
-            return false;
-        into = buffer;
-        while (!into.empty() && std::isspace(static_cast<unsigned char>(into.back())))
-            into.pop_back();
-        return true;
-    };
+    const auto line = [in](std::string& into) { return ReadTextLine(in, into); };
     std::string code, value;
     bool inText = false;
     while (line(code) && line(value)) {

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "import/dialogs/ImportDlg.h"
 #include "laymor/dialogs/StyleSelection.h"
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/shell/ClassicLayer.h"
@@ -134,6 +135,21 @@ protected:
             d.SendCommand(platform::IDOK);
         });
         return Choose({"File", "Open Style files..."});
+    }
+    // File > Import from CAD/CAM files... of one file, the format chosen by its button in
+    // the import box, and OK.
+    bool ImportFromCad(const std::string& path, int formatRadio)
+    {
+        AnswerDialog([path, formatRadio](platform::Dialog& d) {
+            for (int id = CImportDlg::DxfRadio; id <= CImportDlg::MicroJetRadio; ++id)
+                if (d.GetDlgItem(id) != nullptr)
+                    d.CheckDlgButton(id, id == formatRadio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.SendCommand(formatRadio, platform::BN_CLICKED);
+            d.SetDlgItemText(CImportDlg::FileEdit, path);
+            d.SendCommand(CImportDlg::FileEdit, platform::EN_CHANGE);
+            d.SendCommand(platform::IDOK);
+        });
+        return Choose({"File", "Import from CAD/CAM files..."});
     }
     // Piece Information (Ctrl+I) of the record, pressed in the piece bar first; the shown
     // window, or null.

@@ -64,19 +64,7 @@ protected:
         LaymorProgramTest::SetUp();
         Start();
     }
-    void Import(const std::string& path, int radio)
-    {
-        AnswerDialog([&](platform::Dialog& d) {
-            for (int id = CImportDlg::DxfRadio; id <= CImportDlg::MicroJetRadio; ++id)
-                if (d.GetDlgItem(id) != nullptr)
-                    d.CheckDlgButton(id, id == radio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-            d.SendCommand(radio, platform::BN_CLICKED);
-            d.SetDlgItemText(CImportDlg::FileEdit, path);
-            d.SendCommand(CImportDlg::FileEdit, platform::EN_CHANGE);
-            d.SendCommand(platform::IDOK);
-        });
-        ASSERT_TRUE(Choose({"File", "Import from CAD/CAM files..."}));
-    }
+    void Import(const std::string& path, int radio) { ASSERT_TRUE(ImportFromCad(path, radio)); }
     // The pieces of the marker, by name.
     static std::vector<PieceSeen> Pieces()
     {

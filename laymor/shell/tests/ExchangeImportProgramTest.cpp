@@ -26,20 +26,6 @@ protected:
         LaymorProgramTest::SetUp();
         Start();
     }
-    void Import(const std::string& path, int radio)
-    {
-        AnswerDialog([&](platform::Dialog& d) {
-            for (int id = CImportDlg::DxfRadio; id <= CImportDlg::MicroJetRadio; ++id)
-                if (d.GetDlgItem(id) != nullptr)
-                    d.CheckDlgButton(id, id == radio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-            d.SendCommand(radio, platform::BN_CLICKED);
-            d.SetDlgItemText(CImportDlg::FileEdit, path);
-            d.SendCommand(CImportDlg::FileEdit, platform::EN_CHANGE);
-            d.SendCommand(platform::IDOK);
-        });
-        ASSERT_TRUE(Choose({"File", "Import from CAD/CAM files..."}));
-        Pump();
-    }
     // A piece record as the drawing's check reads it: the record keeps its outline only.
     static importtest::ImportedSize Reading(const laymor::PieceRecord& p)
     {
@@ -71,8 +57,10 @@ TEST_F(ExchangeImportProgramTest, EverySizeOfAGradedExchangeDrawingIsItsBlockAsD
         if (!importtest::ReadDrawnSizes(env, importtest::ExchangeDrawingPath(d), &drawn))
             ORACLE_MISSING("ezdxf is not available");
         laymor::NewMarker(1);
-        Import(importtest::ExchangeDrawingPath(d),
-               d.format == ImportFormatAama ? CImportDlg::AamaRadio : CImportDlg::AstmRadio);
+        ASSERT_TRUE(ImportFromCad(importtest::ExchangeDrawingPath(d), d.format == ImportFormatAama
+                                                                          ? CImportDlg::AamaRadio
+                                                                          : CImportDlg::AstmRadio));
+        Pump();
         ASSERT_EQ(Marker().Styles.count, 1);
         std::vector<importtest::ImportedSize> got;
         std::vector<const laymor::PieceRecord*> pieces;
