@@ -197,13 +197,18 @@ bool SameState(const ItemState& a, const PlacedItem& b)
            a.transform.angle == t.angle && a.transform.flipped == t.flipped;
 }
 
+// The best shot of a trial and the best in another row.
+struct ShotOutcome {
+    bool found = false;
+    PlacedItem best, secondBest;
+    double bestScore = -1, secondScore = -1, bestAngle = 0, secondAngle = 0;
+};
+
 struct KeptShots {
     std::vector<double> key;
     std::vector<ItemReadBox> boxes;
     std::vector<std::pair<int, ItemState>> read;  // by index
-    bool found = false;
-    PlacedItem best, secondBest;
-    double bestScore = -1, secondScore = -1, bestAngle = 0, secondAngle = 0;
+    ShotOutcome outcome;
 };
 
 struct KeptShotsTable {
@@ -298,106 +303,108 @@ int KeptTrialShotsMet() { return KeptTrialShots().met; }
 
 namespace {
 
-int TryPlacePieceByShooting(PieceRecord* p, int keep, int plainStart, double xLimit, double* score,
-                            int* upward, double* second, int* secondUpward, PlacedItem* secondItem)
-{
-    MarkerState& m = M();
-    OwnNestingState& s = S();
-    NestingWindowValues& w = m.NestingWindow;
-    const double gap = Gap();
-    const int t = m.Items.count;
-    PlacedItem& slot = m.Items.items[static_cast<std::size_t>(t)];
-    const int cls = p->nestClass;
-    const bool wantScore = score != nullptr;
-    const bool pairMode =
-        keep && s.NestingPhase == 1 && StyleSizes(p) >= 2 && !(s.ColumnStrategy == 1 && slot.foldCode == 0);
+// What one trial copy is: the piece, its slot, its class and extents, how it may turn.
+struct ShotTrial {
+    PieceRecord* p = nullptr;
+    int t = 0;
+    int cls = 0;
+    bool wantScore = false;
+    bool pairMode = false;
     int mask = 0;
-    if (s.FlipPreference)
-        mask |= TrialNoFlipped;
-    if (s.TurnPreference)
-        mask |= TrialNoOddTurns;
-    if (s.ColumnStrategy == 0 && pairMode)
-        mask |= s.ColumnTurned ? TrialQuarterTurns : TrialHalfTurnsOnly;
-    const int gridCount = (cls > 0 || std::fabs(p->area) < 0.001) ? 1 : static_cast<int>(std::fabs(p->area));
+    int gridCount = 1;
+    double len = 0.0, h = 0.0;
+};
 
-    m.Items.count = t + 1;
-    if (!UpdateItemBounds(t, 0)) {
-        m.Items.count = t;
-        return 0;
-    }
-    UpdateItemScreenRect(t);
-    const double len = Len(slot), h = Hgt(slot);
-    const double strip = s.StripX1 - s.StripX0;
-
-    // The base start: the item's right edge goes to X.
-    double X, lift = 0.0;
+// Where the shots start: the item's right edge at x, lifted over an overlong column piece.
+struct ShotStart {
+    double x = 0.0;
+    double lift = 0.0;
     bool overlong = false;
-    if (w.x1 - s.StripX1 < gap) {
-        X = w.x1 - 0.001;
-    } else if (s.NestingPhase == 1) {
-        X = xLimit + gap + len;
-        if (X > w.x1 - 0.001)
-            X = w.x1 - 0.001;
-    } else {
-        const bool isShort = len < 0.8 * strip;
-        const PlacedItem* c = ItemAt(s.ColumnItem);
-        double o = 0.0;
-        if (!isShort && c != nullptr) {
-            if (!s.RestFitsStrip && s.ColumnStrategy == 1 && s.FoldDownItem < 0)
-                o = len - strip;
-            else if (!s.RestFitsStrip)
-                o = len - (s.ColumnStrategy == 2 ? Len(*c) : s.ColumnLength);
-            else
-                o = len - std::max(strip, s.ColumnLength);
-        }
-        double margin;
-        const bool gapLower = s.GapY1 - s.GapY0 < h;
-        if (s.RestFitsStrip)
-            margin = gap;
-        else if (cls == 2 || (cls == 1 && s.BundleNumber >= 0) || gapLower)
-            margin = 0.01 * len;
-        else if (s.RestFitsNextColumn)
-            margin = 0.4 * len;
-        else if (!isShort && s.ColumnStrategy == 1 && s.FoldUpItem < 0 && cls == 0 && s.NestingPhase != 6 &&
-                 s.NestingPhase != 7)
-            margin = 0.3 * len;
-        else
-            margin = 0.1 * len;
-        if (ByBundles() && s.ColumnStrategy == 2 && o > 0.2 * len) {
-            s.ColumnStrategy = 1;
-        } else if (s.ColumnStrategy == 2 && s.NestingPhase == 3 && c != nullptr) {
-            const PlacedItem* last = ItemAt(t - 1);
-            const double left = std::max(last != nullptr ? last->minX : c->minX, c->minX);
-            if (left < s.StripX0)
-                o += s.StripX0 - left;
-        }
-        overlong = s.ColumnStrategy != 0 && cls == 0 && margin < o;
-        if (overlong)
-            margin = o + gap;
-        double X0;
-        if (o <= 0.001 || overlong || ((s.ColumnStrategy == 0 || cls > 0) && plainStart)) {
-            X0 = s.RestFitsStrip ? xLimit : std::max(xLimit, s.StripX0 + len);
-        } else {
-            X0 = std::min(s.StripX1 + o, xLimit);
-            lift = o;
-        }
-        X = X0 + margin;
-        const bool halfRule = !isShort && cls == 0 && s.ColumnStrategy != 0 && !s.RestFitsStrip;
-        if (w.x1 - X < gap || (halfRule && w.x1 - X < len / 2))
-            X = w.x1 - 0.001;
-    }
+};
 
-    // The base start y and the candidates (offsets from the base start, shot angle).
+ShotStart BaseShotStart(OwnNestingState& s, const ShotTrial& tr, int plainStart, double xLimit)
+{
+    const NestingWindowValues& w = M().NestingWindow;
+    const double gap = Gap();
+    const double len = tr.len, h = tr.h;
+    const int cls = tr.cls;
+    const double strip = s.StripX1 - s.StripX0;
+    ShotStart st;
+    if (w.x1 - s.StripX1 < gap) {
+        st.x = w.x1 - 0.001;
+        return st;
+    }
+    if (s.NestingPhase == 1) {
+        st.x = std::min(xLimit + gap + len, w.x1 - 0.001);
+        return st;
+    }
+    const bool isShort = len < 0.8 * strip;
+    const PlacedItem* c = ItemAt(s.ColumnItem);
+    double o = 0.0;
+    if (!isShort && c != nullptr) {
+        if (!s.RestFitsStrip && s.ColumnStrategy == 1 && s.FoldDownItem < 0)
+            o = len - strip;
+        else if (!s.RestFitsStrip)
+            o = len - (s.ColumnStrategy == 2 ? Len(*c) : s.ColumnLength);
+        else
+            o = len - std::max(strip, s.ColumnLength);
+    }
+    double margin;
+    const bool gapLower = s.GapY1 - s.GapY0 < h;
+    if (s.RestFitsStrip)
+        margin = gap;
+    else if (cls == 2 || (cls == 1 && s.BundleNumber >= 0) || gapLower)
+        margin = 0.01 * len;
+    else if (s.RestFitsNextColumn)
+        margin = 0.4 * len;
+    else if (!isShort && s.ColumnStrategy == 1 && s.FoldUpItem < 0 && cls == 0 && s.NestingPhase != 6 &&
+             s.NestingPhase != 7)
+        margin = 0.3 * len;
+    else
+        margin = 0.1 * len;
+    if (ByBundles() && s.ColumnStrategy == 2 && o > 0.2 * len) {
+        s.ColumnStrategy = 1;
+    } else if (s.ColumnStrategy == 2 && s.NestingPhase == 3 && c != nullptr) {
+        const PlacedItem* last = ItemAt(tr.t - 1);
+        const double left = std::max(last != nullptr ? last->minX : c->minX, c->minX);
+        if (left < s.StripX0)
+            o += s.StripX0 - left;
+    }
+    st.overlong = s.ColumnStrategy != 0 && cls == 0 && margin < o;
+    if (st.overlong)
+        margin = o + gap;
+    double X0;
+    if (o <= 0.001 || st.overlong || ((s.ColumnStrategy == 0 || cls > 0) && plainStart)) {
+        X0 = s.RestFitsStrip ? xLimit : std::max(xLimit, s.StripX0 + len);
+    } else {
+        X0 = std::min(s.StripX1 + o, xLimit);
+        st.lift = o;
+    }
+    st.x = X0 + margin;
+    const bool halfRule = !isShort && cls == 0 && s.ColumnStrategy != 0 && !s.RestFitsStrip;
+    if (w.x1 - st.x < gap || (halfRule && w.x1 - st.x < len / 2))
+        st.x = w.x1 - 0.001;
+    return st;
+}
+
+// The base start y and the shots from it (offsets from the base start, shot angle).
+double ShotCandidates(const OwnNestingState& s, const ShotTrial& tr, const ShotStart& st, int foldCode,
+                      std::vector<Candidate>* out)
+{
+    const MarkerState& m = M();
+    const NestingWindowValues& w = m.NestingWindow;
+    const double gap = Gap();
+    const double len = tr.len, h = tr.h;
     const double bottomY = w.y0 + 0.001, topY = w.y1 - 0.001 - h;
-    const double shift = (s.StripX0 + gap) - (X - len);
-    const bool boxLike = len * h <= 1.1 * std::fabs(p->area);
-    const bool wide = cls > 0 || boxLike;
+    const double shift = (s.StripX0 + gap) - (st.x - len);
+    const bool boxLike = len * h <= 1.1 * std::fabs(tr.p->area);
+    const bool wide = tr.cls > 0 || boxLike;
     const double gapH = s.GapY1 - s.GapY0;
     const bool atBottom = s.GapY0 - w.y0 < gap, atTop = w.y1 - s.GapY1 < gap;
     double baseY;
-    std::vector<Candidate> cands;
-    if (slot.foldCode > 0) {
-        const double line = slot.foldCode == DirUp ? m.MarkerWidth : 0.0;
+    std::vector<Candidate>& cands = *out;
+    if (foldCode > 0) {
+        const double line = foldCode == DirUp ? m.MarkerWidth : 0.0;
         baseY = line - h / 2;
         cands = {{0, 0, kPi}};
     } else if (s.NestingPhase == 1 && s.ColumnStrategy == 2) {
@@ -417,7 +424,7 @@ int TryPlacePieceByShooting(PieceRecord* p, int keep, int plainStart, double xLi
         baseY = topY;
         const double r = std::rand() / 32767.0;
         cands = {{0, 0, -(0.96 - 0.42 * std::min(1.0, r)) * kPi}};
-    } else if (gapH <= h + lift + gap) {
+    } else if (gapH <= h + st.lift + gap) {
         const double centre = (s.GapY0 + s.GapY1) / 2 - h / 2;
         if (centre + h > w.y1 - 0.001) {
             baseY = topY;
@@ -443,10 +450,10 @@ int TryPlacePieceByShooting(PieceRecord* p, int keep, int plainStart, double xLi
                 cands.resize(4);
         }
     } else {
-        baseY = s.GapY0 + lift + gap;
-        const double topOfGap = s.GapY1 - lift - gap - h - baseY;
+        baseY = s.GapY0 + st.lift + gap;
+        const double topOfGap = s.GapY1 - st.lift - gap - h - baseY;
         if (s.ColumnStrategy == 2) {
-            const double a0 = overlong ? -0.56 : -0.66, a2 = overlong ? 0.55 : 0.65;
+            const double a0 = st.overlong ? -0.56 : -0.66, a2 = st.overlong ? 0.55 : 0.65;
             cands = {{0, 0, a0 * kPi},
                      {0, 0, (atBottom ? -0.91 : -0.84) * kPi},
                      {0, topOfGap, a2 * kPi},
@@ -454,106 +461,104 @@ int TryPlacePieceByShooting(PieceRecord* p, int keep, int plainStart, double xLi
             if (!wide)
                 cands.resize(2);
         } else {
-            cands = overlong ? std::vector<Candidate>{{0, 0, -0.62 * kPi}, {0, topOfGap, 0.61 * kPi}}
-                             : std::vector<Candidate>{{0, 0, -0.81 * kPi}, {0, topOfGap, 0.8 * kPi}};
+            cands = st.overlong ? std::vector<Candidate>{{0, 0, -0.62 * kPi}, {0, topOfGap, 0.61 * kPi}}
+                                : std::vector<Candidate>{{0, 0, -0.81 * kPi}, {0, topOfGap, 0.8 * kPi}};
         }
     }
-    if (s.ColumnStrategy == 0 || !wantScore) {
+    if (s.ColumnStrategy == 0 || !tr.wantScore) {
         cands.resize(1);
         cands[0].angle = -std::fabs(cands[0].angle);
     }
+    return baseY;
+}
 
-    // Shots from the start points.
-    for (int i = 0; i < m.Items.count; ++i)
-        m.Items.items[static_cast<std::size_t>(i)].flags &= ~ItemSelected;
-    MoveItem(t, X - slot.maxX, baseY - slot.minY);
-    const PlacedItem start = slot;
-    const double keptX1 = w.x1;
-    if (s.NestingPhase != 1)
-        w.x1 = std::min(w.x1, std::max<double>(slot.maxX, s.StripX1) + gap);
-    bool found = false;
-    PlacedItem best{};
-    double bestScore = -1.0, secondScore = -1.0;
-    double bestAngle = 0.0, secondAngle = 0.0;
-    PlacedItem secondBest{};
-    const bool wantSecond = second != nullptr;
+// How a trial's shots are scored beyond the shot's own score.
+struct ShotRules {
+    bool keepBonus = false;
+    bool pastLimitCounts = false;
+    bool wantSecond = false;
+    double xLimit = 0.0;
+};
+
+double KeepBonusFactor(const OwnNestingState& s, const ShotTrial& tr)
+{
+    return s.FoldDownItem >= 0 ? 1.3 : tr.pairMode ? 1.2 : 1.1;
+}
+
+// Everything the shots of a trial depend on besides the items they read.
+std::vector<double> KeptShotsKey(const OwnNestingState& s, const ShotTrial& tr, const ShotRules& rules,
+                                 const PlacedItem& start, double keptX1, const std::vector<Candidate>& cands)
+{
+    const MarkerState& m = M();
+    const NestingWindowValues& w = m.NestingWindow;
+    const PieceRecord* p = tr.p;
+    const PlacementTransform& tf = start.transform;
+    ShotRequest cell = WindowShotRequest(0.0, 0.0, 0.0, 0, 0);
+    BumpLines().GetLineCell(&cell.areaX0, &cell.areaY0, &cell.areaX1, &cell.areaY1, -1);
+    std::vector<double> key = {static_cast<double>(tr.t > 0),
+                               tf.dx,
+                               tf.dy,
+                               tf.mirrorY,
+                               tf.angle,
+                               static_cast<double>(tf.flipped),
+                               start.minX,
+                               start.minY,
+                               start.maxX,
+                               start.maxY,
+                               static_cast<double>(start.foldCode),
+                               static_cast<double>(start.flags),
+                               static_cast<double>(tr.mask),
+                               static_cast<double>(tr.pairMode),
+                               static_cast<double>(tr.gridCount),
+                               w.x0,
+                               w.x1,
+                               w.y0,
+                               w.y1,
+                               static_cast<double>(w.active),
+                               keptX1,
+                               Gap(),
+                               static_cast<double>(m.NestingBusyState),
+                               m.MarkerLength,
+                               m.MarkerWidth,
+                               static_cast<double>(m.FabricLayers),
+                               static_cast<double>(m.WithNotchesBump),
+                               m.DefaultNotchDepth,
+                               m.FlatteningTolerance,
+                               static_cast<double>(rules.keepBonus),
+                               static_cast<double>(tr.pairMode),
+                               KeepBonusFactor(s, tr),
+                               static_cast<double>(tr.cls),
+                               static_cast<double>(rules.pastLimitCounts),
+                               rules.xLimit,
+                               tr.len,
+                               static_cast<double>(rules.wantSecond),
+                               static_cast<double>(p->placedCount),
+                               static_cast<double>(p->placedFlipped),
+                               static_cast<double>(p->placedRotated),
+                               static_cast<double>(p->placedRotatedFlipped),
+                               cell.areaX0,
+                               cell.areaY0,
+                               cell.areaX1,
+                               cell.areaY1};
+    for (const Candidate& c : cands)
+        key.insert(key.end(), {c.dx, c.dy, c.angle});
+    return key;
+}
+
+// Each start shot in turn; the best place and the best in another row.
+void ShootFromStarts(const OwnNestingState& s, const ShotTrial& tr, const ShotRules& rules,
+                     const std::vector<Candidate>& cands, const PlacedItem& start, ShotOutcome* out)
+{
+    MarkerState& m = M();
+    const int t = tr.t;
+    PlacedItem& slot = m.Items.items[static_cast<std::size_t>(t)];
+    const double gap = Gap();
     const double startAngle = start.transform.angle;
     const int startFlip = start.transform.flipped;
-    const bool keepBonus = keep && !ByBundles() && cls == 0 && (s.ColumnStrategy == 2 || s.FoldDownItem >= 0);
-    const bool pastLimitCounts = s.RestFitsStrip || (s.RestFitsNextColumn && s.NestingPhase == 1);
-    std::vector<double> key;
-    {
-        const PlacementTransform& tf = start.transform;
-        ShotRequest cell = WindowShotRequest(0.0, 0.0, 0.0, 0, 0);
-        BumpLines().GetLineCell(&cell.areaX0, &cell.areaY0, &cell.areaX1, &cell.areaY1, -1);
-        key = {static_cast<double>(t > 0),
-               tf.dx,
-               tf.dy,
-               tf.mirrorY,
-               tf.angle,
-               static_cast<double>(tf.flipped),
-               start.minX,
-               start.minY,
-               start.maxX,
-               start.maxY,
-               static_cast<double>(start.foldCode),
-               static_cast<double>(start.flags),
-               static_cast<double>(mask),
-               static_cast<double>(pairMode),
-               static_cast<double>(gridCount),
-               w.x0,
-               w.x1,
-               w.y0,
-               w.y1,
-               static_cast<double>(w.active),
-               keptX1,
-               gap,
-               static_cast<double>(m.NestingBusyState),
-               m.MarkerLength,
-               m.MarkerWidth,
-               static_cast<double>(m.FabricLayers),
-               static_cast<double>(m.WithNotchesBump),
-               m.DefaultNotchDepth,
-               m.FlatteningTolerance,
-               static_cast<double>(keepBonus),
-               static_cast<double>(pairMode),
-               s.FoldDownItem >= 0 ? 1.3
-               : pairMode          ? 1.2
-                                   : 1.1,
-               static_cast<double>(cls),
-               static_cast<double>(pastLimitCounts),
-               xLimit,
-               len,
-               static_cast<double>(wantSecond),
-               static_cast<double>(p->placedCount),
-               static_cast<double>(p->placedFlipped),
-               static_cast<double>(p->placedRotated),
-               static_cast<double>(p->placedRotatedFlipped),
-               cell.areaX0,
-               cell.areaY0,
-               cell.areaX1,
-               cell.areaY1};
-        for (const Candidate& c : cands)
-            key.insert(key.end(), {c.dx, c.dy, c.angle});
-    }
-    const std::uint64_t hash = HashKey(key);
-    ItemReads& reads = RecordedItemReads();
-    const bool listening = !reads.listening;  // no trial runs within another
-    const KeptShots* kept = listening ? FindKeptShots(key, hash, p, t) : nullptr;
-    if (kept != nullptr) {
-        found = kept->found;
-        best = kept->best;
-        bestScore = kept->bestScore;
-        bestAngle = kept->bestAngle;
-        secondBest = kept->secondBest;
-        secondScore = kept->secondScore;
-        secondAngle = kept->secondAngle;
-        slot = start;
-    } else if (listening) {
-        reads = ItemReads{};
-        reads.listening = true;
-    }
-    for (std::size_t k = 0; kept == nullptr && k < cands.size(); ++k) {
+    const auto otherRow = [](const PlacedItem& a, const PlacedItem& b) {
+        return a.transform.flipped != b.transform.flipped || a.minY >= b.maxY || a.maxY <= b.minY;
+    };
+    for (std::size_t k = 0; k < cands.size(); ++k) {
         const Candidate& cd = cands[k];
         if (k > 0 && std::fabs(cd.angle - cands[k - 1].angle) < 0.001)
             continue;
@@ -561,8 +566,9 @@ int TryPlacePieceByShooting(PieceRecord* p, int keep, int plainStart, double xLi
         MoveItem(t, cd.dx, cd.dy);
         slot.flags |= ItemSelected;
         double sc = 0.0;
-        const double r = ShootSelectedItemsRotating(cd.angle, 1, pairMode ? 1 : 0, slot.foldCode > 0 ? 1 : 0,
-                                                    mask, 0, &sc, gridCount, m.Items.count > 1 ? 1 : 0);
+        const double r =
+            ShootSelectedItemsRotating(cd.angle, 1, tr.pairMode ? 1 : 0, slot.foldCode > 0 ? 1 : 0, tr.mask,
+                                       0, &sc, tr.gridCount, m.Items.count > 1 ? 1 : 0);
         slot.flags &= ~ItemSelected;
         if (r < -0.001) {
             slot = start;
@@ -577,89 +583,166 @@ int TryPlacePieceByShooting(PieceRecord* p, int keep, int plainStart, double xLi
             slot = start;
             continue;
         }
-        if (cls > 0 && GetRowOverhang(&slot, 0.1 * len) > gap) {
+        if (tr.cls > 0 && GetRowOverhang(&slot, 0.1 * tr.len) > gap) {
             slot = start;
             continue;
         }
-        if (keepBonus && std::fabs(tfNormAngle(slot.transform.angle - startAngle)) <= p->maxTilt + 0.001 &&
+        if (rules.keepBonus &&
+            std::fabs(tfNormAngle(slot.transform.angle - startAngle)) <= tr.p->maxTilt + 0.001 &&
             slot.transform.flipped == startFlip)
-            sc *= s.FoldDownItem >= 0 ? 1.3 : pairMode ? 1.2 : 1.1;
-        if (pastLimitCounts && slot.maxX > xLimit && len > 0)
-            sc /= 1 + (slot.maxX - xLimit) / len;
-        const auto otherRow = [](const PlacedItem& a, const PlacedItem& b) {
-            return a.transform.flipped != b.transform.flipped || a.minY >= b.maxY || a.maxY <= b.minY;
-        };
-        if (!found || sc > bestScore) {
-            if (found && wantSecond && otherRow(best, slot)) {
-                secondBest = best;
-                secondScore = bestScore;
-                secondAngle = bestAngle;
+            sc *= KeepBonusFactor(s, tr);
+        if (rules.pastLimitCounts && slot.maxX > rules.xLimit && tr.len > 0)
+            sc /= 1 + (slot.maxX - rules.xLimit) / tr.len;
+        ShotOutcome& o = *out;
+        if (!o.found || sc > o.bestScore) {
+            if (o.found && rules.wantSecond && otherRow(o.best, slot)) {
+                o.secondBest = o.best;
+                o.secondScore = o.bestScore;
+                o.secondAngle = o.bestAngle;
             }
-            best = slot;
-            bestScore = sc;
-            bestAngle = cd.angle;
-            found = true;
-        } else if (wantSecond && sc > secondScore && otherRow(best, slot)) {
-            secondBest = slot;
-            secondScore = sc;
-            secondAngle = cd.angle;
+            o.best = slot;
+            o.bestScore = sc;
+            o.bestAngle = cd.angle;
+            o.found = true;
+        } else if (rules.wantSecond && sc > o.secondScore && otherRow(o.best, slot)) {
+            o.secondBest = slot;
+            o.secondScore = sc;
+            o.secondAngle = cd.angle;
         }
         slot = start;
     }
-    if (kept == nullptr && listening) {
+}
+
+// The shots of a start met again when nothing changed where they looked, else shot anew
+// (and kept when they read only known places).
+ShotOutcome ShootOrRecall(const OwnNestingState& s, const ShotTrial& tr, const ShotRules& rules,
+                          const std::vector<Candidate>& cands, const PlacedItem& start, double keptX1)
+{
+    PlacedItem& slot = M().Items.items[static_cast<std::size_t>(tr.t)];
+    std::vector<double> key = KeptShotsKey(s, tr, rules, start, keptX1, cands);
+    const std::uint64_t hash = HashKey(key);
+    ItemReads& reads = RecordedItemReads();
+    const bool listening = !reads.listening;  // no trial runs within another
+    if (const KeptShots* kept = listening ? FindKeptShots(key, hash, tr.p, tr.t) : nullptr) {
+        slot = start;
+        return kept->outcome;
+    }
+    if (listening) {
+        reads = ItemReads{};
+        reads.listening = true;
+    }
+    ShotOutcome outcome;
+    ShootFromStarts(s, tr, rules, cands, start, &outcome);
+    if (listening) {
         reads.listening = false;
         if (!reads.everywhere) {
             KeptShots k;
             k.key = std::move(key);
             k.boxes = std::move(reads.boxes);
-            k.found = found;
-            k.best = best;
-            k.secondBest = secondBest;
-            k.bestScore = bestScore;
-            k.secondScore = secondScore;
-            k.bestAngle = bestAngle;
-            k.secondAngle = secondAngle;
-            KeepShots(std::move(k), hash, p, t);
+            k.outcome = outcome;
+            KeepShots(std::move(k), hash, tr.p, tr.t);
         }
         reads = ItemReads{};
     }
+    return outcome;
+}
+
+// Same-style bonus for the larger sizes still to come.
+double SameStyleFactor(const PieceRecord* p)
+{
+    const MarkerState& m = M();
+    double f = 1.0;
+    for (int i = 0; i < m.Pieces.count; ++i) {
+        const PieceRecord* q = PieceAt(i);
+        if (q != p && IsSingle(q) && IsSameStylePiece(p, q) &&
+            std::fabs(q->area) > std::fabs(p->area) + 0.001 && IsPieceNestable(i))
+            f += 0.1;
+    }
+    return f;
+}
+
+int TryPlacePieceByShooting(PieceRecord* p, int keep, int plainStart, double xLimit, double* score,
+                            int* upward, double* second, int* secondUpward, PlacedItem* secondItem)
+{
+    MarkerState& m = M();
+    OwnNestingState& s = S();
+    NestingWindowValues& w = m.NestingWindow;
+    const double gap = Gap();
+    ShotTrial tr;
+    tr.p = p;
+    tr.t = m.Items.count;
+    const int t = tr.t;
+    PlacedItem& slot = m.Items.items[static_cast<std::size_t>(t)];
+    tr.cls = p->nestClass;
+    const int cls = tr.cls;
+    tr.wantScore = score != nullptr;
+    tr.pairMode =
+        keep && s.NestingPhase == 1 && StyleSizes(p) >= 2 && !(s.ColumnStrategy == 1 && slot.foldCode == 0);
+    if (s.FlipPreference)
+        tr.mask |= TrialNoFlipped;
+    if (s.TurnPreference)
+        tr.mask |= TrialNoOddTurns;
+    if (s.ColumnStrategy == 0 && tr.pairMode)
+        tr.mask |= s.ColumnTurned ? TrialQuarterTurns : TrialHalfTurnsOnly;
+    tr.gridCount = (cls > 0 || std::fabs(p->area) < 0.001) ? 1 : static_cast<int>(std::fabs(p->area));
+
+    m.Items.count = t + 1;
+    if (!UpdateItemBounds(t, 0)) {
+        m.Items.count = t;
+        return 0;
+    }
+    UpdateItemScreenRect(t);
+    tr.len = Len(slot);
+    tr.h = Hgt(slot);
+    const ShotStart st = BaseShotStart(s, tr, plainStart, xLimit);
+    std::vector<Candidate> cands;
+    const double baseY = ShotCandidates(s, tr, st, slot.foldCode, &cands);
+
+    // Shots from the start points.
+    for (int i = 0; i < m.Items.count; ++i)
+        m.Items.items[static_cast<std::size_t>(i)].flags &= ~ItemSelected;
+    MoveItem(t, st.x - slot.maxX, baseY - slot.minY);
+    const PlacedItem start = slot;
+    const double keptX1 = w.x1;
+    if (s.NestingPhase != 1)
+        w.x1 = std::min(w.x1, std::max<double>(slot.maxX, s.StripX1) + gap);
+    ShotRules rules;
+    rules.wantSecond = second != nullptr;
+    rules.keepBonus = keep && !ByBundles() && cls == 0 && (s.ColumnStrategy == 2 || s.FoldDownItem >= 0);
+    rules.pastLimitCounts = s.RestFitsStrip || (s.RestFitsNextColumn && s.NestingPhase == 1);
+    rules.xLimit = xLimit;
+    const ShotOutcome o = ShootOrRecall(s, tr, rules, cands, start, keptX1);
     w.x1 = keptX1;
-    if (!found) {
+    if (!o.found) {
         m.Items.count = t;
         // The shots counted the trial among the piece's copies.
         CountPlacedInstances(FindPieceIndex(p));
         return 0;
     }
-    slot = best;
+    slot = o.best;
     slot.flags &= ~ItemSelected;
     UpdateItemScreenRect(t);
     const auto up = [&](double angle) {
         return slot.foldCode == DirUp ? 1 : slot.foldCode == DirDown ? 0 : angle > 0 ? 1 : 0;
     };
-    *upward = up(bestAngle);
+    *upward = up(o.bestAngle);
     if (score != nullptr)
-        *score = bestScore;
-    if (wantSecond) {
-        *second = secondScore;
+        *score = o.bestScore;
+    if (rules.wantSecond) {
+        *second = o.secondScore;
         if (secondUpward != nullptr)
-            *secondUpward = up(secondAngle);
+            *secondUpward = up(o.secondAngle);
         if (secondItem != nullptr)
-            *secondItem = secondBest;
+            *secondItem = o.secondBest;
     }
-    // Same-style bonus for the larger sizes still to come.
     const PlacedItem* c = ItemAt(s.ColumnItem);
-    if (wantScore && s.ColumnStrategy == 2 && !ByBundles() && !plainStart && c != nullptr &&
-        IsSameStylePiece(p, c->piece) && !*upward && !(wantSecond && secondScore > 0.001 && *secondUpward) &&
-        cls == 0 && (keep || s.NestingPhase == 1) && StyleSizes(p) >= 2) {
-        double f = 1.0;
-        for (int i = 0; i < m.Pieces.count; ++i) {
-            const PieceRecord* q = PieceAt(i);
-            if (q != p && IsSingle(q) && IsSameStylePiece(p, q) &&
-                std::fabs(q->area) > std::fabs(p->area) + 0.001 && IsPieceNestable(i))
-                f += 0.1;
-        }
+    if (tr.wantScore && s.ColumnStrategy == 2 && !ByBundles() && !plainStart && c != nullptr &&
+        IsSameStylePiece(p, c->piece) && !*upward &&
+        !(rules.wantSecond && o.secondScore > 0.001 && *secondUpward) && cls == 0 &&
+        (keep || s.NestingPhase == 1) && StyleSizes(p) >= 2) {
+        const double f = SameStyleFactor(p);
         *score *= f;
-        if (wantSecond)
+        if (rules.wantSecond)
             *second *= f;
     }
     return 1;
