@@ -781,6 +781,183 @@ int FillTail(int* piece)
     return 0;
 }
 
+namespace {
+
+// The quick strategy opens with the piece that opened the last column (turned as it was),
+// else with another of its pattern that still fits the free length.
+int QuickColumnOpener(OwnNestingState& s, double free, double* len)
+{
+    const PlacedItem* ci = ItemAt(s.ColumnItem);
+    const int refPiece = ci != nullptr ? FindPieceIndex(ci->piece) : -1;
+    if (ci != nullptr) {
+        const double a = std::fmod(std::fabs(ci->transform.angle), kPi);
+        s.ColumnTurned = std::fabs(a - kPi / 2) <= 0.2 * kPi ? 1 : 0;
+    }
+    const PieceRecord* rp = PieceAt(refPiece);
+    if (rp == nullptr)
+        return -1;
+    *len = s.ColumnTurned ? PieceH(rp) : PieceW(rp);
+    if (*len < free && IsPieceNestable(refPiece))
+        return refPiece;
+    for (int k = 0, count = OrderCount(); k < count; ++k) {
+        const int i = s.Order.empty() ? count - 1 - k : OrderPiece(k);
+        const PieceRecord* p = PieceAt(i);
+        if (i == refPiece || !IsSingle(p) || !SamePattern(i, refPiece) || !IsPieceNestable(i))
+            continue;
+        const double l = s.ColumnTurned ? PieceH(p) : PieceW(p);
+        if (l < free) {
+            *len = l;
+            return i;
+        }
+    }
+    return -1;
+}
+
+// On a folded spread: the longest piece that may lie on the fold and fits the free length
+// (of the style of the piece on the lower fold first); -1 for none.
+int ChooseFoldPiece(const OwnNestingState& s, double free)
+{
+    const MarkerState& m = M();
+    if (!FoldLayout() || Win().x0 >= 0.001)
+        return -1;
+    bool anyLarge = false;
+    for (int i = 0; i < m.Pieces.count && !anyLarge; ++i)
+        anyLarge = ClassOf(i) == 0 && IsPieceNestable(i);
+    const PlacedItem* down = ItemAt(s.FoldDownItem);
+    int fold = -1;
+    for (int i = 0; i < m.Pieces.count; ++i) {
+        const PieceRecord* p = PieceAt(i);
+        if (!IsSingle(p) || !MayLieOnFold(p) || GetRemainingCount(p) <= 0 ||
+            !(p->nestClass == 0 || !anyLarge) || !IsPieceInCurrentBundle(i) || GetPieceMaxLength(p) >= free)
+            continue;
+        if (fold < 0) {
+            fold = i;
+            continue;
+        }
+        const double lf = GetPieceMaxLength(PieceAt(fold)), lp = GetPieceMaxLength(p);
+        if (down != nullptr) {
+            const bool pSame = IsSameStylePiece(p, down->piece),
+                       fSame = IsSameStylePiece(PieceAt(fold), down->piece);
+            if ((pSame && (lp > lf || !fSame)) || (!pSame && !fSame && lp > lf))
+                fold = i;
+        } else if (lp > lf) {
+            fold = i;
+        }
+    }
+    return fold;
+}
+
+// The column opened on the lower fold, and on the upper one too when the copies left do
+// not share out evenly over the plies.
+int OpenFoldColumn(OwnNestingState& s, int fold, int* piece)
+{
+    MarkerState& m = M();
+    s.AlternateSide = 1;
+    s.ColumnTurned = 0;
+    s.ColumnItem = -1;
+    if (!TryPlacePiece(fold, DirDown, 1, s.StripX0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)) {
+        s.FoldDownItem = s.FoldUpItem = -1;
+        return 0;
+    }
+    *piece = fold;
+    CountPlacedInstances(fold);
+    s.FoldDownItem = m.Items.count - 1;
+    const PieceRecord* p = PieceAt(fold);
+    const int plies = std::max(1, m.FabricLayers);
+    const int remaining = GetRemainingCount(p);
+    if (ByBundles() || !s.FoldBothSides || remaining <= 0 || remaining % plies == 0)
+        return 1;
+    const double g0 = s.GapY0, g1 = s.GapY1;
+    s.ColumnEndItem = m.Items.count;
+    if (TryPlacePiece(fold, DirUp, 1, s.StripX0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)) {
+        s.FoldUpItem = m.Items.count - 1;
+        m.Items.items[static_cast<std::size_t>(s.FoldDownItem)].bundle =
+            ComputeItemBundleNumber(p, s.FoldDownItem);
+        s.GapY0 = g0;
+        s.GapY1 = m.Items.items[static_cast<std::size_t>(s.FoldUpItem)].minY;
+    } else {
+        s.FoldUpItem = -1;
+        s.GapY0 = g0;
+        s.GapY1 = g1;
+    }
+    return 1;
+}
+
+// The quick strategy's column: sides of a pattern's sizes alternate, a smaller size of the
+// pattern goes on the other side while other large pieces wait; a column at the bottom
+// edge may open with the longest piece instead.
+int OpenQuickColumn(OwnNestingState& s, int chosen, double free, int* piece)
+{
+    MarkerState& m = M();
+    const NestingWindowValues& w = Win();
+    const PlacedItem* ci = ItemAt(s.ColumnItem);
+    const int refPiece = ci != nullptr ? FindPieceIndex(ci->piece) : -1;
+    const PieceRecord* p = PieceAt(chosen);
+    if (!ByBundles() && refPiece >= 0 && p->nestClass == 0 && StyleSizes(p) >= 2) {
+        if (!SamePattern(chosen, refPiece))
+            s.AlternateSide = 1;
+        else
+            s.AlternateSide = !s.AlternateSide;
+    } else {
+        s.AlternateSide = 1;
+    }
+    if (s.AlternateSide == 0) {
+        bool other = false;
+        for (int i = 0; i < m.Pieces.count && !other; ++i)
+            other = IsSingle(PieceAt(i)) && ClassOf(i) == 0 && !SamePattern(i, chosen) && IsPieceNestable(i);
+        if (other) {
+            for (int i = 0; i < m.Pieces.count; ++i)
+                if (IsSingle(PieceAt(i)) && SamePattern(i, chosen) && IsPieceNestable(i) &&
+                    std::fabs(PieceAt(i)->area) < std::fabs(PieceAt(chosen)->area))
+                    chosen = i;
+        } else {
+            s.AlternateSide = 1;
+        }
+    } else if (m.Items.count > 0 && s.GapY0 - w.y0 < Gap()) {
+        double l = 0.0;
+        const int longest = FindLongestNestablePiece(&l, 0, free, w.y1 - s.GapY0, 0);
+        const int before = m.Items.count;
+        if (longest >= 0 && longest != chosen &&
+            TryPlacePiece(longest, 0, 1, s.StripX0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)) {
+            s.StripX1 = std::max(s.StripX1, ClampedUsedLength(before));
+            s.ColumnItem = m.Items.count - 1;
+            *piece = longest;
+            return 1;
+        }
+    }
+    const int ok =
+        TryPlacePiece(chosen, 0, 1, s.StripX0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    s.ColumnItem = ok ? m.Items.count - 1 : -1;
+    if (ok)
+        *piece = chosen;
+    return ok;
+}
+
+// A column strategy's side: pairs of a pattern alternate while the column's piece has no
+// copies left.
+void ChooseColumnSide(OwnNestingState& s)
+{
+    const MarkerState& m = M();
+    const PlacedItem* ci = ItemAt(s.ColumnItem);
+    if (s.ColumnStrategy == 1 || ByBundles() || ci == nullptr || s.ColumnItem == m.Items.count - 1 ||
+        ci->maxX < s.StripX0) {
+        s.AlternateSide = 1;
+        return;
+    }
+    const PlacedItem* nx = ItemAt(s.ColumnItem + 1);
+    const int a = FindPieceIndex(ci->piece), b = nx != nullptr ? FindPieceIndex(nx->piece) : -1;
+    if (a < 0 || b < 0)
+        s.AlternateSide = 1;
+    else if (!IsPieceNestable(a)) {
+        if (s.StripX0 > ci->maxX + Gap() || !SamePattern(a, b))
+            s.AlternateSide = 1;
+        else
+            s.AlternateSide = !s.AlternateSide;
+    }
+}
+
+}  // namespace
+
 int OpenNextColumn(int* piece)
 {
     MarkerState& m = M();
@@ -792,34 +969,7 @@ int OpenNextColumn(int* piece)
     s.StripX0 = ClampedUsedLength(0);
     const double free = w.x1 - s.StripX0;
     double len = 0.0;
-    int chosen = -1;
-    if (s.ColumnStrategy == 0) {
-        const PlacedItem* ci = ItemAt(s.ColumnItem);
-        const int refPiece = ci != nullptr ? FindPieceIndex(ci->piece) : -1;
-        if (ci != nullptr) {
-            const double a = std::fmod(std::fabs(ci->transform.angle), kPi);
-            s.ColumnTurned = std::fabs(a - kPi / 2) <= 0.2 * kPi ? 1 : 0;
-        }
-        if (const PieceRecord* rp = PieceAt(refPiece)) {
-            len = s.ColumnTurned ? PieceH(rp) : PieceW(rp);
-            if (len >= free || !IsPieceNestable(refPiece)) {
-                for (int k = 0, count = OrderCount(); k < count; ++k) {
-                    const int i = S().Order.empty() ? count - 1 - k : OrderPiece(k);
-                    const PieceRecord* p = PieceAt(i);
-                    if (i == refPiece || !IsSingle(p) || !SamePattern(i, refPiece) || !IsPieceNestable(i))
-                        continue;
-                    const double l = s.ColumnTurned ? PieceH(p) : PieceW(p);
-                    if (l < free) {
-                        chosen = i;
-                        len = l;
-                        break;
-                    }
-                }
-            } else {
-                chosen = refPiece;
-            }
-        }
-    }
+    int chosen = s.ColumnStrategy == 0 ? QuickColumnOpener(s, free, &len) : -1;
     if (chosen < 0) {
         len = 0.0;
         for (int k = 0; k < 3 && chosen < 0; ++k)
@@ -830,34 +980,7 @@ int OpenNextColumn(int* piece)
         s.GapY0 = w.y0;
         return 0;
     }
-    // A piece for the fold.
-    int fold = -1;
-    if (FoldLayout() && w.x0 < 0.001) {
-        bool anyLarge = false;
-        for (int i = 0; i < m.Pieces.count && !anyLarge; ++i)
-            anyLarge = ClassOf(i) == 0 && IsPieceNestable(i);
-        const PlacedItem* down = ItemAt(s.FoldDownItem);
-        for (int i = 0; i < m.Pieces.count; ++i) {
-            const PieceRecord* p = PieceAt(i);
-            if (!IsSingle(p) || !MayLieOnFold(p) || GetRemainingCount(p) <= 0 ||
-                !(p->nestClass == 0 || !anyLarge) || !IsPieceInCurrentBundle(i) ||
-                GetPieceMaxLength(p) >= free)
-                continue;
-            if (fold < 0) {
-                fold = i;
-                continue;
-            }
-            const double lf = GetPieceMaxLength(PieceAt(fold)), lp = GetPieceMaxLength(p);
-            if (down != nullptr) {
-                const bool pSame = IsSameStylePiece(p, down->piece),
-                           fSame = IsSameStylePiece(PieceAt(fold), down->piece);
-                if ((pSame && (lp > lf || !fSame)) || (!pSame && !fSame && lp > lf))
-                    fold = i;
-            } else if (lp > lf) {
-                fold = i;
-            }
-        }
-    }
+    const int fold = ChooseFoldPiece(s, free);
     if (fold >= 0) {
         chosen = fold;
         len = GetPieceMaxLength(PieceAt(fold));
@@ -867,101 +990,12 @@ int OpenNextColumn(int* piece)
     if (w.x1 - s.StripX1 < 1.0)
         s.StripX1 = w.x1;
     s.ColumnFirstItem = s.ColumnEndItem = m.Items.count;
-    if (fold >= 0) {
-        s.AlternateSide = 1;
-        s.ColumnTurned = 0;
-        s.ColumnItem = -1;
-        if (!TryPlacePiece(fold, DirDown, 1, s.StripX0, nullptr, nullptr, nullptr, nullptr, nullptr,
-                           nullptr)) {
-            s.FoldDownItem = s.FoldUpItem = -1;
-            return 0;
-        }
-        *piece = fold;
-        CountPlacedInstances(fold);
-        s.FoldDownItem = m.Items.count - 1;
-        const PieceRecord* p = PieceAt(fold);
-        const int plies = std::max(1, m.FabricLayers);
-        const int remaining = GetRemainingCount(p);
-        if (!ByBundles() && s.FoldBothSides && remaining > 0 && remaining % plies != 0) {
-            const double g0 = s.GapY0, g1 = s.GapY1;
-            s.ColumnEndItem = m.Items.count;
-            if (TryPlacePiece(fold, DirUp, 1, s.StripX0, nullptr, nullptr, nullptr, nullptr, nullptr,
-                              nullptr)) {
-                s.FoldUpItem = m.Items.count - 1;
-                m.Items.items[static_cast<std::size_t>(s.FoldDownItem)].bundle =
-                    ComputeItemBundleNumber(p, s.FoldDownItem);
-                s.GapY0 = g0;
-                s.GapY1 = m.Items.items[static_cast<std::size_t>(s.FoldUpItem)].minY;
-            } else {
-                s.FoldUpItem = -1;
-                s.GapY0 = g0;
-                s.GapY1 = g1;
-            }
-        }
-        return 1;
-    }
+    if (fold >= 0)
+        return OpenFoldColumn(s, fold, piece);
     s.FoldDownItem = s.FoldUpItem = -1;
-    if (s.ColumnStrategy == 0) {
-        const PlacedItem* ci = ItemAt(s.ColumnItem);
-        const int refPiece = ci != nullptr ? FindPieceIndex(ci->piece) : -1;
-        const PieceRecord* p = PieceAt(chosen);
-        if (!ByBundles() && refPiece >= 0 && p->nestClass == 0 && StyleSizes(p) >= 2) {
-            if (!SamePattern(chosen, refPiece))
-                s.AlternateSide = 1;
-            else
-                s.AlternateSide = !s.AlternateSide;
-        } else {
-            s.AlternateSide = 1;
-        }
-        if (s.AlternateSide == 0) {
-            bool other = false;
-            for (int i = 0; i < m.Pieces.count && !other; ++i)
-                other =
-                    IsSingle(PieceAt(i)) && ClassOf(i) == 0 && !SamePattern(i, chosen) && IsPieceNestable(i);
-            if (other) {
-                for (int i = 0; i < m.Pieces.count; ++i)
-                    if (IsSingle(PieceAt(i)) && SamePattern(i, chosen) && IsPieceNestable(i) &&
-                        std::fabs(PieceAt(i)->area) < std::fabs(PieceAt(chosen)->area))
-                        chosen = i;
-            } else {
-                s.AlternateSide = 1;
-            }
-        } else if (m.Items.count > 0 && s.GapY0 - w.y0 < Gap()) {
-            double l = 0.0;
-            const int longest = FindLongestNestablePiece(&l, 0, free, w.y1 - s.GapY0, 0);
-            const int before = m.Items.count;
-            if (longest >= 0 && longest != chosen &&
-                TryPlacePiece(longest, 0, 1, s.StripX0, nullptr, nullptr, nullptr, nullptr, nullptr,
-                              nullptr)) {
-                s.StripX1 = std::max(s.StripX1, ClampedUsedLength(before));
-                s.ColumnItem = m.Items.count - 1;
-                *piece = longest;
-                return 1;
-            }
-        }
-        const int ok =
-            TryPlacePiece(chosen, 0, 1, s.StripX0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-        s.ColumnItem = ok ? m.Items.count - 1 : -1;
-        if (ok)
-            *piece = chosen;
-        return ok;
-    }
-    const PlacedItem* ci = ItemAt(s.ColumnItem);
-    if (s.ColumnStrategy == 1 || ByBundles() || ci == nullptr || s.ColumnItem == m.Items.count - 1 ||
-        ci->maxX < s.StripX0) {
-        s.AlternateSide = 1;
-    } else {
-        const PlacedItem* nx = ItemAt(s.ColumnItem + 1);
-        const int a = FindPieceIndex(ci->piece), b = nx != nullptr ? FindPieceIndex(nx->piece) : -1;
-        if (a < 0 || b < 0)
-            s.AlternateSide = 1;
-        else if (!IsPieceNestable(a)) {
-            if (s.StripX0 > ci->maxX + Gap() || !SamePattern(a, b))
-                s.AlternateSide = 1;
-            else
-                s.AlternateSide = !s.AlternateSide;
-        }
-    }
+    if (s.ColumnStrategy == 0)
+        return OpenQuickColumn(s, chosen, free, piece);
+    ChooseColumnSide(s);
     const int ok = ChooseNextPieceInColumn(piece);
     s.ColumnItem = ok ? m.Items.count - 1 : -1;
     return ok;
