@@ -1,6 +1,7 @@
-// Every item's final place after Standard, Quick and Pavro on the sample orders and a few
-// public strip sets, against the places recorded in data/own-nesting-markers.expected: the
-// drivers' code may be rearranged or made faster, never their markers changed.
+// Every item's final place after Standard, Quick and Pavro (plain and on stripes) on the
+// sample orders and a few public strip sets, against the places recorded in
+// data/own-nesting-markers.expected: the drivers' code may be rearranged or made faster,
+// never their markers changed.
 // VELMORA_RECORD_NESTING_MARKERS=<file> writes what the runs give there instead.
 #include <gtest/gtest.h>
 
@@ -67,8 +68,13 @@ void RunOwn(int method)
 }
 
 // Pavro's passes counted by a clock that moves on at every reading, never by the real one.
-void RunMatch()
+void RunMatch(bool striped)
 {
+    if (striped) {
+        Marker().StripeAdjust = 1;
+        Marker().Stripes.xStep = 5;
+        Marker().Stripes.yStep = 4;
+    }
     static unsigned now;
     now = 1000;
     EngineNesting().TickCount = [] { return now += 100; };
@@ -110,12 +116,12 @@ TEST_F(OwnNestingMarkersTest, EveryDriverPlacesEachItemWhereItWasRecorded)
     std::string got;
     for (const Order& order : Orders()) {
         const NestInstance inst = ReadNestInstance(order.file.string());
-        for (const char* method : {"standard", "quick", "pavro"}) {
+        for (const char* method : {"standard", "quick", "pavro", "striped"}) {
             laymortest::ResetLaymorState();
             laymortest::LoadSampleOrder(inst);
             const std::string m = method;
-            if (m == "pavro")
-                RunMatch();
+            if (m == "pavro" || m == "striped")
+                RunMatch(m == "striped");
             else
                 RunOwn(m == "quick" ? NestStandardQuick : NestStandard);
             got += order.name + " " + m + " " + DescribeMarker();
