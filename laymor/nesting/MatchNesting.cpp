@@ -1001,65 +1001,61 @@ void SortTwinsByBundle()
     }
 }
 
-bool PlaceMatchInstance(int* usedLength, int position, int limit)
+namespace {
+
+// The partner: an earlier placed instance of the same group, style and size.
+const MatchInstance* FindPartner(const MatchRunState& r, const MatchInstance& in, int position)
 {
-    MatchRunState& r = R();
-    MarkerState& m = Marker();
-    const int idx = r.order[static_cast<std::size_t>(position)];
-    MatchInstance& in = r.inst[static_cast<std::size_t>(idx)];
-    const MatchProfile& pr = r.profiles[static_cast<std::size_t>(in.profile)];
+    if (in.group <= 1)
+        return nullptr;
     const PieceRecord* p = PieceAt(in.piece);
-    int xCoarse = r.xCoarse, yCoarse = r.yCoarse;
-    if (xCoarse > 1 && yCoarse > 1) {
-        if (pr.height / yCoarse - pr.width / xCoarse > 10)
-            r.xCoarse = 1;
-        else
-            r.yCoarse = 1;
+    for (int k = 0; k < position; ++k) {
+        const int j = r.order[static_cast<std::size_t>(k)];
+        if (j < 0)
+            continue;
+        const MatchInstance& o = r.inst[static_cast<std::size_t>(j)];
+        if (!o.placed || o.group != in.group || !IsSameStyleSize(PieceAt(o.piece), p))
+            continue;
+        if (MarkerFile().StripeAdjustByBundles && !(o.bundle >= in.bundle && o.bundle < in.bundle + Plies()))
+            continue;
+        return &o;
     }
-    bool matchX = in.group == 1 && !(in.axes & 2) && r.xStep > 0.001;
-    bool matchY = in.group == 1 && !(in.axes & 1) && r.yStep > 0.001;
-    // The partner: an earlier placed instance of the same group, style and size.
-    const MatchInstance* partner = nullptr;
-    if (in.group > 1) {
-        for (int k = 0; k < position && partner == nullptr; ++k) {
-            const int j = r.order[static_cast<std::size_t>(k)];
-            if (j < 0)
-                continue;
-            const MatchInstance& o = r.inst[static_cast<std::size_t>(j)];
-            if (!o.placed || o.group != in.group || !IsSameStyleSize(PieceAt(o.piece), p))
-                continue;
-            if (MarkerFile().StripeAdjustByBundles &&
-                !(o.bundle >= in.bundle && o.bundle < in.bundle + Plies()))
-                continue;
-            partner = &o;
-        }
+    return nullptr;
+}
+
+// The unified orientation of the bundle (-1: none), from its fixed items first.
+int UnifiedOrientation(const MatchRunState& r, const MatchInstance& in, int position)
+{
+    if (!MarkerFile().UnifyOrientationInBundles)
+        return -1;
+    const MarkerState& m = Marker();
+    const PieceRecord* p = PieceAt(in.piece);
+    for (int i = 0; i < r.itemMark; ++i) {
+        const PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
+        if (GetItemOutsideSide(i) != 0 || !(it.bundle >= in.bundle && it.bundle < in.bundle + Plies()) ||
+            !IsSameStyleSizeAllowances(it.piece, p))
+            continue;
+        return ((in.allowed & 5) && it.transform.flipped ? 1 : 0) +
+               ((in.allowed & 6) && std::fabs(it.transform.angle) > kPi / 2 ? 2 : 0);
     }
-    // The unified orientation of the bundle.
-    int unified = -1;
-    if (MarkerFile().UnifyOrientationInBundles) {
-        for (int i = 0; i < r.itemMark && unified < 0; ++i) {
-            const PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
-            if (GetItemOutsideSide(i) != 0 || !(it.bundle >= in.bundle && it.bundle < in.bundle + Plies()) ||
-                !IsSameStyleSizeAllowances(it.piece, p))
-                continue;
-            unified = ((in.allowed & 5) && it.transform.flipped ? 1 : 0) +
-                      ((in.allowed & 6) && std::fabs(it.transform.angle) > kPi / 2 ? 2 : 0);
-        }
-        for (int k = 0; k < position && unified < 0; ++k) {
-            const int j = r.order[static_cast<std::size_t>(k)];
-            if (j < 0)
-                continue;
-            const MatchInstance& o = r.inst[static_cast<std::size_t>(j)];
-            if (!o.placed || !(o.bundle >= in.bundle && o.bundle < in.bundle + Plies()) ||
-                !IsSameStyleSizeAllowances(PieceAt(o.piece), p))
-                continue;
-            unified =
-                ((in.allowed & 5) && (o.orient & 1) ? 1 : 0) + ((in.allowed & 6) && o.orient >= 2 ? 2 : 0);
-        }
+    for (int k = 0; k < position; ++k) {
+        const int j = r.order[static_cast<std::size_t>(k)];
+        if (j < 0)
+            continue;
+        const MatchInstance& o = r.inst[static_cast<std::size_t>(j)];
+        if (!o.placed || !(o.bundle >= in.bundle && o.bundle < in.bundle + Plies()) ||
+            !IsSameStyleSizeAllowances(PieceAt(o.piece), p))
+            continue;
+        return ((in.allowed & 5) && (o.orient & 1) ? 1 : 0) + ((in.allowed & 6) && o.orient >= 2 ? 2 : 0);
     }
-    // The twin: the latest earlier placed copy.
-    const MatchInstance* twin = nullptr;
-    for (int k = position - 1; k >= 0 && twin == nullptr; --k) {
+    return -1;
+}
+
+// The twin: the latest earlier placed copy (or a smaller size of the style when unmatched).
+const MatchInstance* FindTwin(const MatchRunState& r, const MatchInstance& in, int position, bool matched)
+{
+    const PieceRecord* p = PieceAt(in.piece);
+    for (int k = position - 1; k >= 0; --k) {
         const int j = r.order[static_cast<std::size_t>(k)];
         if (j < 0)
             continue;
@@ -1067,129 +1063,189 @@ bool PlaceMatchInstance(int* usedLength, int position, int limit)
         if (!o.placed)
             continue;
         if ((o.cls == in.cls && o.piece == in.piece) ||
-            (!matchX && !matchY && IsSameStylePiece(PieceAt(o.piece), p) &&
+            (!matched && IsSameStylePiece(PieceAt(o.piece), p) &&
              std::fabs(PieceAt(o.piece)->area) < std::fabs(p->area) + 0.001))
-            twin = &o;
+            return &o;
     }
-    const bool fromTop = twin != nullptr ? (twin->axes & 0x8000) != 0 : (Rand() % 2) != 0;
-    in.axes = (in.axes & ~0x8000) | (fromTop ? 0x8000 : 0);
-    const int first = in.allowed != 0 ? (unified >= 0 ? unified : Rand() % 4) : 0;
-    const bool oneOrientation = unified >= 0 || (!matchX && !matchY);
-    // Candidate anchors per orientation, moved by the partner's offset.
-    double ax[4], ay[4];
-    for (int o = 0; o < 4; ++o) {
-        ax[o] = in.anchorX[o];
-        ay[o] = in.anchorY[o];
-    }
-    if (partner != nullptr) {
-        matchX = !(in.axes & 2) && r.xStep > 0.001;
-        matchY = !(in.axes & 1) && r.yStep > 0.001;
-        const int po = partner->orient;
-        const int pabs = AbsoluteOrientation(partner->cls, po);
-        const NestingWindowValues& w = m.NestingWindow;
-        for (int o = 0; o < 4; ++o) {
-            const int oabs = AbsoluteOrientation(in.cls, o);
-            double dx = partner->wx - partner->anchorX[po], dy = partner->wy - partner->anchorY[po];
-            if (ReflectsX(pabs) != ReflectsX(oabs))
-                dx = -dx;
-            if (ReflectsY(pabs) != ReflectsY(oabs))
-                dy = -dy;
-            if (matchX)
-                ax[o] = LowestAlignedPosition(in.anchorX[o] + dx, r.xStep, w.x0);
-            if (matchY)
-                ay[o] = LowestAlignedPosition(in.anchorY[o] + dy, r.yStep, w.y0);
-        }
-    }
-    if (r.skew && (matchX || matchY))
-        return PlaceOnSkewedLattice(in, pr, usedLength, limit, first, oneOrientation, fromTop, partner,
-                                    matchX, matchY, xCoarse, yCoarse);
-    const bool latticeX = matchX, latticeY = matchY;
-    int startX = latticeX ? 0 : r.x0c;
-    if (twin != nullptr && !(latticeX && partner != nullptr))
-        startX = latticeX ? twin->px : std::max(r.x0c, twin->px);
-    const int xEnd = latticeX ? in.countX - 1 : limit - pr.width - 1;
-    // Places where the piece stands at no height in any orientation are stepped over (from
-    // the tree of free runs) instead of tried row by row; the first free place found is the
-    // same. The collision test checks the piece's two first and two last columns cell by
-    // cell, and every column when its steps are single cells: a place where such a column
-    // meets no free run as tall as the piece's column there is never free. A few such
-    // columns are probed (the tallest and some across the piece), in each mirroring along
-    // x that an allowed orientation takes.
+    return nullptr;
+}
+
+// The columns probed before a place is tried, in each mirroring along x an allowed
+// orientation takes.
+struct ColumnProbes {
     struct Probe {
         int local, height;
     };
-    constexpr int kProbes = 16;
+    static constexpr int kProbes = 16;
     Probe probes[kProbes];
-    int probeCount = 0;
+    int count = 0;
     bool mirrorings[2] = {false, false};
+};
+
+// Places where the piece stands at no height in any orientation are stepped over (from
+// the tree of free runs) instead of tried row by row; the first free place found is the
+// same. The collision test checks the piece's two first and two last columns cell by
+// cell, and every column when its steps are single cells: a place where such a column
+// meets no free run as tall as the piece's column there is never free. A few such
+// columns are probed (the tallest and some across the piece).
+ColumnProbes ChooseProbes(const MatchRunState& r, const MatchInstance& in, const MatchProfile& pr,
+                          bool latticeX)
+{
+    ColumnProbes cp;
     for (int o = 0; o < 4; ++o)
         if (AllowedOrientation(in, o))
-            mirrorings[ReflectsX(o) ? 1 : 0] = true;
-    if (!latticeX && r.stepOverFullColumns && r.freeLeaves > 0 && pr.width > 0) {
-        const auto height = [&](int local) {
-            const int lo = pr.low[static_cast<std::size_t>(local)],
-                      hi = pr.high[static_cast<std::size_t>(local)];
-            return lo == kEmpty ? 0 : hi - lo + 1;
-        };
-        const auto add = [&](int local) {
-            if (local < 0 || local >= pr.width || height(local) <= 0)
+            cp.mirrorings[ReflectsX(o) ? 1 : 0] = true;
+    if (latticeX || !r.stepOverFullColumns || r.freeLeaves <= 0 || pr.width <= 0)
+        return cp;
+    const auto height = [&](int local) {
+        const int lo = pr.low[static_cast<std::size_t>(local)], hi = pr.high[static_cast<std::size_t>(local)];
+        return lo == kEmpty ? 0 : hi - lo + 1;
+    };
+    const auto add = [&](int local) {
+        if (local < 0 || local >= pr.width || height(local) <= 0)
+            return;
+        for (int k = 0; k < cp.count; ++k)
+            if (cp.probes[k].local == local)
                 return;
-            for (int k = 0; k < probeCount; ++k)
-                if (probes[k].local == local)
-                    return;
-            probes[probeCount++] = {local, height(local)};
-        };
-        const int w = pr.width;
-        if (r.xCoarse <= 1 && r.yCoarse <= 1) {
-            int tallest = 0;
-            for (int local = 1; local < w; ++local)
-                if (height(local) > height(tallest))
-                    tallest = local;
-            add(tallest);
-            for (int k = 0; k < kProbes - 1; ++k)
-                add(k * (w - 1) / (kProbes - 2));
-        } else {
-            for (const int local : {0, 1, w - 2, w - 1})
-                add(local);
-        }
+        cp.probes[cp.count++] = {local, height(local)};
+    };
+    const int w = pr.width;
+    if (r.xCoarse <= 1 && r.yCoarse <= 1) {
+        int tallest = 0;
+        for (int local = 1; local < w; ++local)
+            if (height(local) > height(tallest))
+                tallest = local;
+        add(tallest);
+        for (int k = 0; k < ColumnProbes::kProbes - 1; ++k)
+            add(k * (w - 1) / (ColumnProbes::kProbes - 2));
+    } else {
+        for (const int local : {0, 1, w - 2, w - 1})
+            add(local);
     }
+    return cp;
+}
+
+// The first place from x on that the probes do not rule out (x itself when none does),
+// never past judgedEnd + 1.
+int NextPossiblePlace(const MatchRunState& r, const ColumnProbes& cp, const MatchProfile& pr, int x,
+                      int judgedEnd)
+{
+    if (x < r.x0c || x > judgedEnd)
+        return x;
+    const auto runAt = [&](int col) { return r.freeRuns[static_cast<std::size_t>(r.freeLeaves + col)]; };
+    int best = judgedEnd + 1;
+    for (int m = 0; m < 2; ++m) {
+        if (!cp.mirrorings[m])
+            continue;
+        int at = x;
+        for (int k = 0; k < cp.count && at <= judgedEnd; ++k) {
+            const int offset = m ? pr.width - 1 - cp.probes[k].local : cp.probes[k].local;
+            if (runAt(at + offset) < cp.probes[k].height)
+                at = std::max(at, NextColumnWithRun(at + offset + 1, cp.probes[k].height) - offset);
+        }
+        best = std::min(best, at);
+    }
+    return best;
+}
+
+// One instance's scan over the places of the raster or its lattice.
+struct MatchScan {
+    MatchInstance* in = nullptr;
+    const MatchProfile* pr = nullptr;
+    const MatchInstance* twin = nullptr;
+    const MatchInstance* partner = nullptr;
+    bool latticeX = false, latticeY = false;
+    bool oneOrientation = false;
+    bool fromTop = false;
+    int first = 0;
+    int limit = 0;
+    int* usedLength = nullptr;
+    double ax[4] = {}, ay[4] = {};
+};
+
+// The piece tried at place xi in its orientations (from the twin's height at the first
+// place), taken at the first free row; true when it was placed.
+bool PlaceAtColumn(MatchScan& sc, int xi, bool firstX)
+{
+    MatchRunState& r = R();
+    MatchInstance& in = *sc.in;
+    const MatchProfile& pr = *sc.pr;
+    const MatchInstance* twin = sc.twin;
+    for (int t = 0; t < 4; ++t) {
+        const int o = (sc.first + t) % 4;
+        if (!AllowedOrientation(in, o))
+            continue;
+        const double wx = sc.latticeX ? sc.ax[o] + xi * r.xStep : xi / r.scale;
+        const int xc = sc.latticeX ? static_cast<int>(std::lround(wx * r.scale)) : xi;
+        if (xc + pr.width >= sc.limit || xc < r.x0c - 0 ||
+            (sc.latticeX && wx < Marker().NestingWindow.x0 - 0.001)) {
+            if (sc.oneOrientation)
+                break;
+            continue;
+        }
+        const int mirrorX = ReflectsX(o) ? 1 : 0, mirrorY = ReflectsY(o) ? 1 : 0;
+        const int rowsCount = sc.latticeY ? in.countY : (r.y1c - pr.height - 1) - r.y0c + 1;
+        int rowIndex = 0;
+        if (firstX && twin != nullptr && !sc.latticeY && twin->placed)
+            rowIndex = sc.fromTop ? (r.y1c - pr.height - 1) - twin->py + 1 : twin->py + 1 - r.y0c;
+        rowIndex = std::max(0, rowIndex);
+        while (rowIndex < rowsCount) {
+            const int k = sc.fromTop ? rowsCount - 1 - rowIndex : rowIndex;
+            const double wy = sc.latticeY ? sc.ay[o] + k * r.yStep : (r.y0c + k) / r.scale;
+            const int yc = sc.latticeY ? static_cast<int>(std::lround(wy * r.scale)) : r.y0c + k;
+            if (yc < r.y0c || yc + pr.height > r.y1c) {
+                if ((sc.fromTop && yc < r.y0c) || (!sc.fromTop && yc + pr.height > r.y1c))
+                    break;
+                ++rowIndex;
+                continue;
+            }
+            const int skip = Collision(pr, xc, yc, mirrorY, mirrorX, *sc.usedLength + pr.width, sc.fromTop);
+            if (skip > 0) {
+                rowIndex +=
+                    sc.latticeY ? std::max(1, static_cast<int>(std::ceil(skip / (r.yStep * r.scale)))) : skip;
+                continue;
+            }
+            MarkProfileCells(pr, xc, yc, r.work, mirrorY, mirrorX, 1);
+            in.px = sc.latticeX && sc.partner == nullptr ? xi : xc;
+            in.py = sc.latticeY && sc.partner == nullptr ? k : yc;
+            in.wx = sc.latticeX ? wx : xc / r.scale;
+            in.wy = sc.latticeY ? wy : yc / r.scale;
+            in.orient = o;
+            *sc.usedLength = std::max(*sc.usedLength, xc + pr.width);
+            return true;
+        }
+        if (sc.oneOrientation)
+            break;
+    }
+    return false;
+}
+
+// The places along the length from startX, stepping over what the probes and the places
+// remembered without room rule out; true when the instance found a place.
+bool ScanPlaces(MatchScan& sc, int startX)
+{
+    MatchRunState& r = R();
+    MatchInstance& in = *sc.in;
+    const MatchProfile& pr = *sc.pr;
+    const int xEnd = sc.latticeX ? in.countX - 1 : sc.limit - pr.width - 1;
+    const ColumnProbes probes = ChooseProbes(r, in, pr, sc.latticeX);
     // The last place judged so: beyond the used length and the raster the test is another.
-    const int judgedEnd = std::min({*usedLength + 1, r.endc - pr.width + 1, r.freeLeaves - pr.width});
+    const int judgedEnd = std::min({*sc.usedLength + 1, r.endc - pr.width + 1, r.freeLeaves - pr.width});
     // With every cell of the piece tested, a place found without room at any height stays so
     // while the pass only adds cells, so such ranges are remembered for the piece's later
     // copies in the same orientation (places past the used length are tested with fewer
     // columns and are not). Only one orientation is tried here.
     int orientation = 0;
     for (int t = 0; t < 4; ++t)
-        if (AllowedOrientation(in, (first + t) % 4)) {
-            orientation = (first + t) % 4;
+        if (AllowedOrientation(in, (sc.first + t) % 4)) {
+            orientation = (sc.first + t) % 4;
             break;
         }
     const int noFitKey = in.profile * 4 + orientation;
-    const bool remember = !latticeX && !latticeY && oneOrientation && r.stepOverFullColumns &&
+    const bool remember = !sc.latticeX && !sc.latticeY && sc.oneOrientation && r.stepOverFullColumns &&
                           r.xCoarse <= 1 && r.yCoarse <= 1 && in.profile >= 0 &&
                           static_cast<std::size_t>(noFitKey) < r.noFit.size();
-    const int judgedUsed = *usedLength;
-    const auto runAt = [&](int col) { return r.freeRuns[static_cast<std::size_t>(r.freeLeaves + col)]; };
-    // The first place from x on that the probes do not rule out (x itself when none does),
-    // never past judgedEnd + 1.
-    const auto nextPossible = [&](int x) {
-        if (x < r.x0c || x > judgedEnd)
-            return x;
-        int best = judgedEnd + 1;
-        for (int m = 0; m < 2; ++m) {
-            if (!mirrorings[m])
-                continue;
-            int at = x;
-            for (int k = 0; k < probeCount && at <= judgedEnd; ++k) {
-                const int offset = m ? pr.width - 1 - probes[k].local : probes[k].local;
-                if (runAt(at + offset) < probes[k].height)
-                    at = std::max(at, NextColumnWithRun(at + offset + 1, probes[k].height) - offset);
-            }
-            best = std::min(best, at);
-        }
-        return best;
-    };
+    const int judgedUsed = *sc.usedLength;
     bool found = false;
     bool firstX = true;
     int foundX = xEnd + 1;
@@ -1201,70 +1257,94 @@ bool PlaceMatchInstance(int* usedLength, int position, int limit)
                 continue;
             }
         }
-        if (probeCount > 0) {
+        if (probes.count > 0) {
             // Each probe that fails moves the place to where its column first has the run;
             // until no probe fails there (or the judged places end).
             int next = xi;
-            for (int at = nextPossible(next); at != next && next <= xEnd; at = nextPossible(next))
+            for (int at = NextPossiblePlace(r, probes, pr, next, judgedEnd); at != next && next <= xEnd;
+                 at = NextPossiblePlace(r, probes, pr, next, judgedEnd))
                 next = at;
             if (next != xi) {
                 xi = next - 1;
                 continue;
             }
         }
-        for (int t = 0; t < 4 && !found; ++t) {
-            const int o = (first + t) % 4;
-            if (!AllowedOrientation(in, o))
-                continue;
-            const double wx = latticeX ? ax[o] + xi * r.xStep : xi / r.scale;
-            const int xc = latticeX ? static_cast<int>(std::lround(wx * r.scale)) : xi;
-            if (xc + pr.width >= limit || xc < r.x0c - 0 || (latticeX && wx < m.NestingWindow.x0 - 0.001)) {
-                if (oneOrientation)
-                    break;
-                continue;
-            }
-            const int mirrorX = ReflectsX(o) ? 1 : 0, mirrorY = ReflectsY(o) ? 1 : 0;
-            const int rowsCount = latticeY ? in.countY : (r.y1c - pr.height - 1) - r.y0c + 1;
-            int rowIndex = 0;
-            if (firstX && twin != nullptr && !latticeY && twin->placed)
-                rowIndex = fromTop ? (r.y1c - pr.height - 1) - twin->py + 1 : twin->py + 1 - r.y0c;
-            rowIndex = std::max(0, rowIndex);
-            while (rowIndex < rowsCount) {
-                const int k = fromTop ? rowsCount - 1 - rowIndex : rowIndex;
-                const double wy = latticeY ? ay[o] + k * r.yStep : (r.y0c + k) / r.scale;
-                const int yc = latticeY ? static_cast<int>(std::lround(wy * r.scale)) : r.y0c + k;
-                if (yc < r.y0c || yc + pr.height > r.y1c) {
-                    if ((fromTop && yc < r.y0c) || (!fromTop && yc + pr.height > r.y1c))
-                        break;
-                    ++rowIndex;
-                    continue;
-                }
-                const int skip = Collision(pr, xc, yc, mirrorY, mirrorX, *usedLength + pr.width, fromTop);
-                if (skip > 0) {
-                    rowIndex += latticeY
-                                    ? std::max(1, static_cast<int>(std::ceil(skip / (r.yStep * r.scale))))
-                                    : skip;
-                    continue;
-                }
-                MarkProfileCells(pr, xc, yc, r.work, mirrorY, mirrorX, 1);
-                in.px = latticeX && partner == nullptr ? xi : xc;
-                in.py = latticeY && partner == nullptr ? k : yc;
-                in.wx = latticeX ? wx : xc / r.scale;
-                in.wy = latticeY ? wy : yc / r.scale;
-                in.orient = o;
-                *usedLength = std::max(*usedLength, xc + pr.width);
-                found = true;
-                foundX = xi;
-                break;
-            }
-            if (oneOrientation)
-                break;
+        if (PlaceAtColumn(sc, xi, firstX)) {
+            found = true;
+            foundX = xi;
         }
     }
     // The first place may have been tried from the twin's height only.
     if (remember)
-        RememberNoFit(noFitKey, twin != nullptr && twin->placed ? startX + 1 : startX,
+        RememberNoFit(noFitKey, sc.twin != nullptr && sc.twin->placed ? startX + 1 : startX,
                       std::min(foundX, judgedUsed + 2));
+    return found;
+}
+
+}  // namespace
+
+bool PlaceMatchInstance(int* usedLength, int position, int limit)
+{
+    MatchRunState& r = R();
+    const int idx = r.order[static_cast<std::size_t>(position)];
+    MatchInstance& in = r.inst[static_cast<std::size_t>(idx)];
+    const MatchProfile& pr = r.profiles[static_cast<std::size_t>(in.profile)];
+    int xCoarse = r.xCoarse, yCoarse = r.yCoarse;
+    if (xCoarse > 1 && yCoarse > 1) {
+        if (pr.height / yCoarse - pr.width / xCoarse > 10)
+            r.xCoarse = 1;
+        else
+            r.yCoarse = 1;
+    }
+    bool matchX = in.group == 1 && !(in.axes & 2) && r.xStep > 0.001;
+    bool matchY = in.group == 1 && !(in.axes & 1) && r.yStep > 0.001;
+    const MatchInstance* partner = FindPartner(r, in, position);
+    const int unified = UnifiedOrientation(r, in, position);
+    const MatchInstance* twin = FindTwin(r, in, position, matchX || matchY);
+    MatchScan sc;
+    sc.fromTop = twin != nullptr ? (twin->axes & 0x8000) != 0 : (Rand() % 2) != 0;
+    in.axes = (in.axes & ~0x8000) | (sc.fromTop ? 0x8000 : 0);
+    sc.first = in.allowed != 0 ? (unified >= 0 ? unified : Rand() % 4) : 0;
+    sc.oneOrientation = unified >= 0 || (!matchX && !matchY);
+    // Candidate anchors per orientation, moved by the partner's offset.
+    for (int o = 0; o < 4; ++o) {
+        sc.ax[o] = in.anchorX[o];
+        sc.ay[o] = in.anchorY[o];
+    }
+    if (partner != nullptr) {
+        matchX = !(in.axes & 2) && r.xStep > 0.001;
+        matchY = !(in.axes & 1) && r.yStep > 0.001;
+        const int po = partner->orient;
+        const int pabs = AbsoluteOrientation(partner->cls, po);
+        const NestingWindowValues& w = Marker().NestingWindow;
+        for (int o = 0; o < 4; ++o) {
+            const int oabs = AbsoluteOrientation(in.cls, o);
+            double dx = partner->wx - partner->anchorX[po], dy = partner->wy - partner->anchorY[po];
+            if (ReflectsX(pabs) != ReflectsX(oabs))
+                dx = -dx;
+            if (ReflectsY(pabs) != ReflectsY(oabs))
+                dy = -dy;
+            if (matchX)
+                sc.ax[o] = LowestAlignedPosition(in.anchorX[o] + dx, r.xStep, w.x0);
+            if (matchY)
+                sc.ay[o] = LowestAlignedPosition(in.anchorY[o] + dy, r.yStep, w.y0);
+        }
+    }
+    if (r.skew && (matchX || matchY))
+        return PlaceOnSkewedLattice(in, pr, usedLength, limit, sc.first, sc.oneOrientation, sc.fromTop,
+                                    partner, matchX, matchY, xCoarse, yCoarse);
+    sc.in = &in;
+    sc.pr = &pr;
+    sc.twin = twin;
+    sc.partner = partner;
+    sc.latticeX = matchX;
+    sc.latticeY = matchY;
+    sc.limit = limit;
+    sc.usedLength = usedLength;
+    int startX = sc.latticeX ? 0 : r.x0c;
+    if (twin != nullptr && !(sc.latticeX && partner != nullptr))
+        startX = sc.latticeX ? twin->px : std::max(r.x0c, twin->px);
+    const bool found = ScanPlaces(sc, startX);
     r.xCoarse = xCoarse;
     r.yCoarse = yCoarse;
     in.placed = found && *usedLength < limit;
