@@ -40,11 +40,6 @@ namespace laymor {
 
 using namespace match_nesting;
 
-MatchRunState& MatchRun()
-{
-    static MatchRunState state;
-    return state;
-}
 VELMORA_STATE_STRUCT(Document, MatchRun);
 
 MatchNestingSlots& MatchSlots()
@@ -597,65 +592,6 @@ void BuildFreeRuns()
     r.freeRunAt = r.baseFreeRunAt;
     r.freeSecond = r.baseFreeSecond;
     r.freeSecondAt = r.baseFreeSecondAt;
-}
-
-// The first column from col on whose free run is at least `need`; freeLeaves when none.
-int NextColumnWithRun(int col, int need)
-{
-    const MatchRunState& r = R();
-    const int leaves = r.freeLeaves;
-    if (col < 0)
-        col = 0;
-    if (col >= leaves)
-        return leaves;
-    const auto at = [&](int i) { return r.freeRuns[static_cast<std::size_t>(i)]; };
-    int i = leaves + col;
-    if (at(i) < need) {
-        for (;;) {
-            while (i & 1)
-                i /= 2;
-            if (i == 0)
-                return leaves;
-            ++i;
-            if (at(i) >= need)
-                break;
-        }
-        while (i < leaves)
-            i = at(2 * i) >= need ? 2 * i : 2 * i + 1;
-    }
-    return i - leaves;
-}
-
-// The end of the remembered range of places without room that holds x, for a profile in an
-// orientation (key); x when no range holds it.
-int NoFitEnd(int key, int x)
-{
-    const std::vector<std::pair<int, int>>& ranges = R().noFit[static_cast<std::size_t>(key)];
-    auto it =
-        std::upper_bound(ranges.begin(), ranges.end(), x,
-                         [](int value, const std::pair<int, int>& range) { return value < range.first; });
-    if (it == ranges.begin())
-        return x;
-    --it;
-    return x < it->second ? it->second : x;
-}
-
-// Remembers places [from, to) without room, joined with the ranges they meet or touch.
-void RememberNoFit(int key, int from, int to)
-{
-    if (from >= to)
-        return;
-    std::vector<std::pair<int, int>>& ranges = R().noFit[static_cast<std::size_t>(key)];
-    auto first =
-        std::lower_bound(ranges.begin(), ranges.end(), from,
-                         [](const std::pair<int, int>& range, int value) { return range.second < value; });
-    auto last = first;
-    for (; last != ranges.end() && last->first <= to; ++last) {
-        from = std::min(from, last->first);
-        to = std::max(to, last->second);
-    }
-    first = ranges.erase(first, last);
-    ranges.insert(first, {from, to});
 }
 
 void ForgetNoFit()

@@ -85,7 +85,12 @@ struct MatchRunState {
     bool locked = false;
     double minExtentX = 0.0, minExtentY = 0.0;
 };
-MatchRunState& MatchRun();
+// Inline so that the pass's hot loops in the placer and the order reach it without a call.
+inline MatchRunState& MatchRun()
+{
+    static MatchRunState state;
+    return state;
+}
 
 // What Pavro asks of the program: the time-limit dialog "AUTO_PAVRO" (its result in
 // hundredths of a minute, 0 cancelled); an empty slot gives 100 (one minute). The clock is

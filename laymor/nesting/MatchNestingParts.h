@@ -50,12 +50,9 @@ inline bool ReflectsX(int o) { return o == 2 || o == 3; }
 
 inline bool ReflectsY(int o) { return o == 1 || o == 2; }
 
-// The working raster's free runs: built for a pass, the next column from col with a run
-// of need cells, and the places found without room for a profile and orientation (key).
+// The working raster's free runs built for a pass; the places remembered without room
+// forgotten.
 void BuildFreeRuns();
-int NextColumnWithRun(int col, int need);
-int NoFitEnd(int key, int x);
-void RememberNoFit(int key, int from, int to);
 void ForgetNoFit();
 
 }  // namespace laymor::match_nesting

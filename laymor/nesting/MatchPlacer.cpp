@@ -46,6 +46,65 @@ using namespace match_nesting;
 
 namespace {
 
+// The first column from col on whose free run is at least `need`; freeLeaves when none.
+int NextColumnWithRun(int col, int need)
+{
+    const MatchRunState& r = R();
+    const int leaves = r.freeLeaves;
+    if (col < 0)
+        col = 0;
+    if (col >= leaves)
+        return leaves;
+    const auto at = [&](int i) { return r.freeRuns[static_cast<std::size_t>(i)]; };
+    int i = leaves + col;
+    if (at(i) < need) {
+        for (;;) {
+            while (i & 1)
+                i /= 2;
+            if (i == 0)
+                return leaves;
+            ++i;
+            if (at(i) >= need)
+                break;
+        }
+        while (i < leaves)
+            i = at(2 * i) >= need ? 2 * i : 2 * i + 1;
+    }
+    return i - leaves;
+}
+
+// The end of the remembered range of places without room that holds x, for a profile in an
+// orientation (key); x when no range holds it.
+int NoFitEnd(int key, int x)
+{
+    const std::vector<std::pair<int, int>>& ranges = R().noFit[static_cast<std::size_t>(key)];
+    auto it =
+        std::upper_bound(ranges.begin(), ranges.end(), x,
+                         [](int value, const std::pair<int, int>& range) { return value < range.first; });
+    if (it == ranges.begin())
+        return x;
+    --it;
+    return x < it->second ? it->second : x;
+}
+
+// Remembers places [from, to) without room, joined with the ranges they meet or touch.
+void RememberNoFit(int key, int from, int to)
+{
+    if (from >= to)
+        return;
+    std::vector<std::pair<int, int>>& ranges = R().noFit[static_cast<std::size_t>(key)];
+    auto first =
+        std::lower_bound(ranges.begin(), ranges.end(), from,
+                         [](const std::pair<int, int>& range, int value) { return range.second < value; });
+    auto last = first;
+    for (; last != ranges.end() && last->first <= to; ++last) {
+        from = std::min(from, last->first);
+        to = std::max(to, last->second);
+    }
+    first = ranges.erase(first, last);
+    ranges.insert(first, {from, to});
+}
+
 // The first collision of a profile at (x, y) in the working raster: 0 free, else how far
 // (cells, at least 1) the piece must move along the rows to clear it.
 int Collision(const MatchProfile& pr, int x, int y, int mirrorY, int mirrorX, int usedLength, bool fromTop)
@@ -384,6 +443,8 @@ int NextPossiblePlace(const MatchRunState& r, const ColumnProbes& cp, const Matc
 
 // One instance's scan over the places of the raster or its lattice.
 struct MatchScan {
+    MatchRunState* r = nullptr;
+    double windowX0 = 0.0;
     MatchInstance* in = nullptr;
     const MatchProfile* pr = nullptr;
     const MatchInstance* twin = nullptr;
@@ -401,7 +462,7 @@ struct MatchScan {
 // place), taken at the first free row; true when it was placed.
 bool PlaceAtColumn(MatchScan& sc, int xi, bool firstX)
 {
-    MatchRunState& r = R();
+    MatchRunState& r = *sc.r;
     MatchInstance& in = *sc.in;
     const MatchProfile& pr = *sc.pr;
     const MatchInstance* twin = sc.twin;
@@ -411,8 +472,7 @@ bool PlaceAtColumn(MatchScan& sc, int xi, bool firstX)
             continue;
         const double wx = sc.latticeX ? sc.ax[o] + xi * r.xStep : xi / r.scale;
         const int xc = sc.latticeX ? static_cast<int>(std::lround(wx * r.scale)) : xi;
-        if (xc + pr.width >= sc.limit || xc < r.x0c - 0 ||
-            (sc.latticeX && wx < Marker().NestingWindow.x0 - 0.001)) {
+        if (xc + pr.width >= sc.limit || xc < r.x0c - 0 || (sc.latticeX && wx < sc.windowX0 - 0.001)) {
             if (sc.oneOrientation)
                 break;
             continue;
@@ -458,7 +518,7 @@ bool PlaceAtColumn(MatchScan& sc, int xi, bool firstX)
 // remembered without room rule out; true when the instance found a place.
 bool ScanPlaces(MatchScan& sc, int startX)
 {
-    MatchRunState& r = R();
+    MatchRunState& r = *sc.r;
     MatchInstance& in = *sc.in;
     const MatchProfile& pr = *sc.pr;
     const int xEnd = sc.latticeX ? in.countX - 1 : sc.limit - pr.width - 1;
@@ -567,6 +627,8 @@ bool PlaceMatchInstance(int* usedLength, int position, int limit)
     if (r.skew && (matchX || matchY))
         return PlaceOnSkewedLattice(in, pr, usedLength, limit, sc.first, sc.oneOrientation, sc.fromTop,
                                     partner, matchX, matchY, xCoarse, yCoarse);
+    sc.r = &r;
+    sc.windowX0 = Marker().NestingWindow.x0;
     sc.in = &in;
     sc.pr = &pr;
     sc.twin = twin;
