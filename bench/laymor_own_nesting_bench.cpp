@@ -41,6 +41,12 @@
 // every ranking still tries each remaining piece that passes the size rules, and the
 // lookahead ranks again after each of its candidates, so the trials grow as about n^2.6.
 // Densities unchanged: Standard 0.672 / 0.693 / 0.686, Quick 0.757 / 0.646 / 0.685.
+// 2027-01-02, load 11-17, after the drivers were split into placer, selection and step
+// (same markers): the Standard run 0.38 s, 1.77 s, 9.46 s, 41.3 s at 25, 50, 100, 200 before
+// and 0.43 s, 1.94 s, 10.4 s, 45.1 s after in runs minutes apart; the 50-piece run taken
+// in turns in one session 1.91 / 1.88 / 1.89 s before, 1.91 / 1.89 / 1.90 s after. Pavro's
+// pass, medians of five in turns: 7.29 / 7.57 ms before, 7.10 / 6.97 ms after at 500; 15.2
+// / 15.8 ms before, 14.8 / 14.6 ms after at 1,000. Densities unchanged.
 
 #include <benchmark/benchmark.h>
 
