@@ -91,6 +91,13 @@ int& OrderStyleIndex()
 }
 VELMORA_STATE_STRUCT(Document, OrderStyleIndex);
 
+StyleLoadOptions& StyleLoading()
+{
+    static StyleLoadOptions options;
+    return options;
+}
+VELMORA_STATE_STRUCT(Document, StyleLoading);
+
 int PieceMatchesMaterial(const PieceRecord* piece, const char* list)
 {
     if (piece == nullptr)
@@ -271,6 +278,17 @@ bool CSelectStyleFilesDlg::AddStyleFromFile(const std::string& path, int seamMod
             style.fileTime = static_cast<std::int32_t>(info.st_mtime);
     }
     if (m_garmentMode) {
+        if (StyleLoading().PieceToStyleName && style.name[0] == '\0') {
+            std::string name;
+            for (int i = piecesBefore; i < m.Pieces.count && name.empty(); ++i)
+                if (const PieceRecord* p = m.Pieces.handles[static_cast<size_t>(i)])
+                    name = p->name;
+            const std::string from = style.path;
+            if (name.empty())
+                name =
+                    from.rfind("***", 0) == 0 ? from.substr(3) : std::filesystem::path(from).stem().string();
+            SetField(style.name, name);
+        }
         // A new style cuts one bundle a size until its order, asked now, says otherwise;
         // without an order it does not join the marker.
         for (int z = 0; z < style.sizeCount && z < kMaxSizesPerStyle; ++z) {

@@ -42,6 +42,13 @@ int PieceMatchesMaterial(const PieceRecord* piece, const char* list);
 // The style whose order is edited.
 int& OrderStyleIndex();
 
+// What loading a style does besides reading it: a style read without a name takes the
+// name of its first named piece (else its file's).
+struct StyleLoadOptions {
+    int PieceToStyleName = 1;
+};
+StyleLoadOptions& StyleLoading();
+
 class CSelectStyleFilesDlg : public platform::Dialog {
 public:
     // garmentMode: styles, sizes and materials shown; appName captions the messages.

@@ -8,6 +8,7 @@
 #include "laymor/canvas/InfoBalloon.h"
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/canvas/BoardZoom.h"
+#include "laymor/dialogs/StyleSelection.h"
 #include "laymor/internals/BumpLines.h"
 #include "laymor/internals/OutlineNotches.h"
 #include "laymor/marker/MarkerState.h"
@@ -137,7 +138,7 @@ void LoadMarkerSettings()
     st.HilightPlacedPieces = Int("HilightPlacedPieces", 0);
     InfoBalloon().HilightPlacedPieces = st.HilightPlacedPieces;
     st.DSNcheck = Flag("DSNcheck", 0);
-    st.PieceToStyleName = Flag("PieceToStyleName", 1);
+    StyleLoading().PieceToStyleName = Flag("PieceToStyleName", 1);
     st.PostSaveRun = Flag("PostSaveRun", 0);
     st.PostSave = Text("PostSave", "", 260);
     // No fixed folder of another system: the stored name is mapped, the default lies in

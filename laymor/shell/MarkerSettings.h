@@ -22,7 +22,6 @@ struct MarkerSettingsState {
     int AutoJump = 0;
     int HilightPlacedPieces = 0;
     int DSNcheck = 0;
-    int PieceToStyleName = 1;
     int PostSaveRun = 0;
     std::string PostSave;
     // Base name of the automatic saves of untitled markers (a file in the settings folder

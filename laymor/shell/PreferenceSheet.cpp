@@ -5,6 +5,7 @@
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/canvas/InfoBalloon.h"
 #include "laymor/dialogs/NumericFields.h"
+#include "laymor/dialogs/StyleSelection.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/nesting/EngineNesting.h"
@@ -105,7 +106,7 @@ int OptionValue(const OptionBox& box)
     if (key == "DSNcheck")
         return st.DSNcheck;
     if (key == "PieceToStyleName")
-        return st.PieceToStyleName;
+        return StyleLoading().PieceToStyleName;
     if (key == "MergeVertical")
         return platform::GetProfileInt(Ini(), Section(), "MergeVertical", 0) != 0;
     if (key == "AutoJump")
@@ -122,7 +123,7 @@ void SetOption(const OptionBox& box, int on)
     if (key == "DSNcheck")
         st.DSNcheck = on;
     else if (key == "PieceToStyleName")
-        st.PieceToStyleName = on;
+        StyleLoading().PieceToStyleName = on;
     else if (key == "AutoJump")
         st.AutoJump = Marker().AutoJump = on;
     else if (key == "MultiLineDescription")

@@ -15,6 +15,11 @@
 #include "laymor/marker/MarkerState.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerTest.h"
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/DesignState.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
 #include "platform/clipboard.h"
 #include "platform/profile.h"
 
@@ -282,3 +287,52 @@ TEST_F(StyleSelectionProgramTest, WithoutTheStyleDatabaseTheImportSaysSoAndAddsN
 }
 
 }  // namespace
+
+// A design whose style has no name: the style takes its first named piece's name, else its
+// file's name, and keeps none when the option is off.
+TEST_F(StyleSelectionProgramTest, ANamelessStyleIsNamedAfterItsFirstNamedPieceOrItsFile)
+{
+    // The sample saved by Patrona without its style name, and without its pieces' names too.
+    const auto nameless = [this](const char* file, bool pieceNames) {
+        ResetDesign();
+        EXPECT_EQ(OpenDesignFile(design), DesignReadOk);
+        CloseHeldDesignFile();
+        DesignRecords().DesignName.clear();
+        for (int i = 0; !pieceNames && i < Design().PieceArray->GetCount(1); ++i)
+            Design().PieceArray->GetAt(i)->SetName("");
+        const std::string path = env.Path(file);
+        EXPECT_EQ(SaveDesignFile(path, 0, 0, 0), 1);
+        CloseHeldDesignFile();
+        return path;
+    };
+    const std::string first = [&] {
+        ResetDesign();
+        EXPECT_EQ(OpenDesignFile(design), DesignReadOk);
+        CloseHeldDesignFile();
+        return Design().PieceArray->GetAt(0)->GetName();
+    }();
+    ASSERT_FALSE(first.empty());
+    const struct {
+        bool pieceNames;
+        int option;
+        std::string name;
+    } cases[] = {{true, 1, first}, {false, 1, "skirt"}, {true, 0, ""}};
+    for (const auto& c : cases) {
+        const std::string path = nameless("skirt.DSN", c.pieceNames);
+        ASSERT_TRUE(platform::WriteProfileInt(platform::kVelmoraIni, "Laymor", "PieceToStyleName", c.option));
+        if (laymor::Marker().Styles.count > 0)
+            AnswerMessageBox(platform::IDNO);
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+        ASSERT_TRUE(Choose({"File", "New"}));
+        ASSERT_EQ(laymor::Marker().Styles.count, 0);
+        ASSERT_TRUE(Styles([&path](CSelectStyleFilesDlg& d) {
+            TypePath(d, path);
+            AnswerOrderAsItStands();
+            d.SendCommand(laymor::IdcStyleLoad);
+            d.SendCommand(platform::IDOK);
+        }));
+        ASSERT_EQ(laymor::Marker().Styles.count, 1) << c.pieceNames;
+        EXPECT_EQ(std::string(laymor::Marker().Styles.styles[0].name), c.name)
+            << c.pieceNames << " " << c.option;
+    }
+}
