@@ -13,6 +13,7 @@
 #include "laymor/marker/Placement.h"
 #include "laymor/marker/Styles.h"
 #include "laymor/orders/OutputPreparation.h"
+#include "laymor/output/PieceOutlineDrawing.h"
 #include "laymor/placement/OutlineGeometry.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "platform/messagebox.h"
@@ -34,6 +35,27 @@ void WriteClosed(ExportBlock* job, const InterfacePoint* points, int count, cons
     for (int k = 0; k < count; ++k)
         exp_polyline_line(job, points[k].x, points[k].y, layer);
     exp_polyline_end(job);
+}
+
+// A placed outline with its arc sections kept as arcs (the job flattens them when asked):
+// the arcs are the piece's own, renumbered where a mirrored outline runs backwards.
+void WriteOutline(ExportBlock* job, PieceRecord* placed, const PlacedItem& item, const char* layer)
+{
+    ArcBlock arcs;
+    WalkArcList(item.piece, &item.transform, arcs);
+    ArcBlock* const own = placed->arcs;
+    placed->arcs = arcs.empty() ? nullptr : &arcs;
+    const auto at = [placed](int i) -> const InterfacePoint& {
+        return placed->points[static_cast<std::size_t>(i % placed->pointCount)];
+    };
+    exp_polyline(job, layer, 1);
+    WalkOutlineSections(
+        placed, [&](int i) { exp_polyline_line(job, at(i).x, at(i).y, layer); },
+        [&](int from, int to, double radius) {
+            exp_polyline_arc(job, at(from).x, at(from).y, at(to).x, at(to).y, radius, layer);
+        });
+    exp_polyline_end(job);
+    placed->arcs = own;
 }
 
 void WriteLabel(ExportBlock* job, int label, const std::string& value, double x, double y, double height,
@@ -66,6 +88,7 @@ void WriteInternals(ExportBlock* job, int format, const PlacedItem& item)
         case 1: exp_point(job, xs[0], ys[0], layer.c_str(), o.size); break;
         case 2:
         case 6:
+        case 8:
         case 10:
         case 11:
         case 12:
@@ -79,6 +102,30 @@ void WriteInternals(ExportBlock* job, int format, const PlacedItem& item)
                          layer.c_str(), 0);
             break;
         case 4: exp_circle(job, xs[0], ys[0], std::fabs(o.size), layer.c_str(), 0); break;
+        case 5: {
+            // Both ends placed, the angles read about the placed centre; a mirror turns the
+            // arc's direction. A negative radius runs clockwise from the start angle.
+            const double r = std::fabs(o.size);
+            double ex[3] = {o.x, o.x + r * std::cos(o.x2), o.x + r * std::cos(o.y2)};
+            double ey[3] = {o.y, o.y + r * std::sin(o.x2), o.y + r * std::sin(o.y2)};
+            place(ex, ey, 3);
+            const double a0 = std::atan2(ey[1] - ey[0], ex[1] - ex[0]);
+            const double a1 = std::atan2(ey[2] - ey[0], ex[2] - ex[0]);
+            const bool counterClockwise = (o.size >= 0) != (item.transform.flipped != 0);
+            exp_arc(job, ex[0], ey[0], r, counterClockwise ? a0 : a1, counterClockwise ? a1 : a0,
+                    layer.c_str());
+            break;
+        }
+        case 7: {
+            // The dart's legs: from the outline point, to its tip, back to the other point.
+            double dx[3] = {o.x2, o.x, o.dartX}, dy[3] = {o.y2, o.y, o.dartY};
+            place(dx, dy, 3);
+            exp_polyline(job, layer.c_str(), 0);
+            for (int k = 0; k < 3; ++k)
+                exp_polyline_line(job, dx[k], dy[k], layer.c_str());
+            exp_polyline_end(job);
+            break;
+        }
         case 9:
             if (o.contour != nullptr && o.contour->pointCount >= 2) {
                 points.assign(o.contour->Points(), o.contour->Points() + o.contour->pointCount);
@@ -154,7 +201,7 @@ int WriteMarkerCadFile(const CadExportRequest& r)
         if (piece == nullptr || !GetPlacedOutline(outline, i, 0) || outline->pointCount < 3)
             continue;
         export_block(job);
-        WriteClosed(job, outline->Points(), outline->pointCount, boundary.c_str());
+        WriteOutline(job, outline, item, boundary.c_str());
         if (piece->holes != nullptr)
             for (const PieceRecord* h : *piece->holes) {
                 if (h == nullptr || h->pointCount < 3)

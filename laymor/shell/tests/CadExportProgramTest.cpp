@@ -3,6 +3,7 @@
 // boundary layer, their holes inside them (in AAMA on the layer of cut internals), their
 // internal lines and their names as labelled texts; File > Import of that file brings the pieces back.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,11 +11,14 @@
 
 #include "import/dialogs/ImportDlg.h"
 #include "import/tests/ImportTesting.h"
+#include "laymor/marker/Internals.h"
+#include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/MarkerTest.h"
 #include "patrona/testing/CommandOutput.h"
 #include "plotter/dialogs/ExportDlg.h"
 #include "platform/testing/Oracle.h"
@@ -159,6 +163,89 @@ TEST_F(CadExportProgramTest, ExportIsOfferedOnceAPieceIsPlaced)
         d.SendCommand(platform::IDCANCEL);
     });
     EXPECT_TRUE(Choose({"File", "Export to CAD/CAM files..."}));
+}
+
+// Per polyline: its layer, whether closed, its vertices and bulges (rounded to 0.01) and its
+// area with the arcs followed; per arc its layer, centre, radius and angles.
+constexpr const char* kCurves = R"(import sys, ezdxf
+from ezdxf import path
+doc = ezdxf.readfile(sys.argv[1])
+out = []
+for space in [doc.modelspace()] + [b for b in doc.blocks if not b.name.startswith('*')]:
+    for e in space:
+        if e.dxftype() == 'POLYLINE':
+            v = ['%g,%g,%.2f' % (round(x.dxf.location.x, 2), round(x.dxf.location.y, 2), x.dxf.bulge)
+                 for x in e.vertices]
+            pts = list(path.make_path(e).flattening(0.001)) if e.is_closed else []
+            a = abs(sum(pts[i].x * pts[(i + 1) % len(pts)].y - pts[(i + 1) % len(pts)].x * pts[i].y
+                        for i in range(len(pts))) / 2)
+            out.append('poly %s %d %s area %d' % (e.dxf.layer, e.is_closed, ' '.join(v), round(a)))
+        elif e.dxftype() == 'ARC':
+            out.append('arc %s %g,%g r %g from %d to %d' % (e.dxf.layer, round(e.dxf.center.x, 2),
+                       round(e.dxf.center.y, 2), e.dxf.radius, round(e.dxf.start_angle) % 360,
+                       round(e.dxf.end_angle) % 360))
+for l in sorted(out):
+    print(l)
+)";
+
+// A piece whose top edge is an arc, with a dart point and an arc inside, placed once as it
+// is and once mirrored: the DXF keeps the outline's arc as a bulge (the same area both
+// ways), the dart's legs and the arc; our own import brings the outline's arc back.
+TEST_F(CadExportProgramTest, ExportKeepsTheOutlinesArcsTheDartPointsAndTheArcs)
+{
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
+        ORACLE_MISSING("ezdxf is not available");
+    env.Write("curves.py", kCurves);
+    const auto piece = [] {
+        laymor::PieceRecord* p = laymortest::MakePiece(laymortest::Rect(0, 0, 40, 30));
+        p->arcs = new laymor::ArcBlock{{2, 3, -25.0}};
+        laymor::SetField(p->name, "YOKE");
+        laymortest::AddInternal(p, laymor::InternalDartPoint, 20, 10, 15, 0);
+        p->internals->back().dartX = 25;
+        p->internals->back().dartY = 0;
+        laymortest::AddInternal(p, laymor::InternalArc, 20, 20, 0, std::acos(0.0), 5);
+        laymor::UpdatePieceGeometry(p);
+        return p;
+    };
+    laymortest::PlacePiece(piece(), 10, 5);
+    laymortest::PlacePiece(piece(), 60, 5, 0.0, 1);
+    laymor::NoteMarkerChanged();
+    const std::string out = env.Path("curves.dxf");
+    AnswerDialog([&](platform::Dialog& d) {
+        d.SetDlgItemText(CExportDialog::PathEdit, out);
+        d.SendCommand(CExportDialog::PathEdit, platform::EN_CHANGE);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Export to CAD/CAM files..."}));
+    const std::string listing =
+        CommandOutput("/usr/bin/python3 '" + env.Path("curves.py") + "' '" + out + "' 2>&1");
+    EXPECT_EQ(listing, "arc 11 30,25 r 5 from 0 to 90\n"
+                       "arc 11 80,15 r 5 from 270 to 0\n"
+                       "poly 1 1 10,5,0.00 50,5,0.00 50,35,0.50 10,35,0.00 area 1480\n"
+                       "poly 1 1 60,35,0.00 60,5,0.50 100,5,0.00 100,35,0.00 area 1480\n"
+                       "poly 8 0 25,5,0.00 30,15,0.00 35,5,0.00 area 0\n"
+                       "poly 8 0 75,35,0.00 80,25,0.00 85,35,0.00 area 0\n");
+    // Our import: the outline's arc comes back as an arc section, the inner arc as an arc,
+    // the dart's legs as an open contour of their three points.
+    laymor::NewMarker(1);
+    Import(out, CImportDlg::DxfRadio);
+    ASSERT_EQ(Marker().Pieces.count, 1);
+    const laymor::PieceRecord* back = laymor::PieceAt(0);
+    ASSERT_NE(back->arcs, nullptr);
+    ASSERT_EQ(back->arcs->size(), 1u);
+    EXPECT_NEAR(std::fabs((*back->arcs)[0].radius), 25.0, 0.01);
+    EXPECT_NEAR(back->area, 1479.0, 1.0);
+    std::vector<int> kinds;
+    for (const laymor::InternalObject& o : *back->internals) {
+        kinds.push_back(o.kind);
+        if (o.kind == laymor::InternalArc) {
+            EXPECT_NEAR(std::fabs(o.size), 5.0, 0.01);
+        } else if (o.kind == laymor::InternalContour) {
+            EXPECT_EQ(o.contour->pointCount, 3);
+        }
+    }
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<int>{laymor::InternalArc, laymor::InternalContour}));
 }
 
 }  // namespace
