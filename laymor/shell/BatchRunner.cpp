@@ -1,4 +1,5 @@
 #include "laymor/shell/BatchRunner.h"
+#include "laymor/shell/CadExport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -405,9 +406,21 @@ void BatchExport(const std::string& text)
         return;
     }
     b.BatchOutputPath = path;
-    // The drawing formats are written; the others are checked and kept for the plot job.
+    // The drawing formats are written (a drawing as File > Export writes it); the others are
+    // checked and kept for the plot job.
     if (r.format == EXPORT_DXF || r.format == EXPORT_NST) {
-        if (!ExportMarkerOutlines(path, r.format, r.xScale, r.yScale)) {
+        CadExportRequest cad;
+        cad.path = path;
+        cad.format = r.format;
+        cad.scaleX = r.xScale;
+        cad.scaleY = r.yScale;
+        cad.noSplines = r.noSpline ? 1 : 0;
+        cad.arcsAsSegments = r.noArc ? 1 : 0;
+        cad.arcSections = r.arcNumber;
+        cad.arcBulge = r.arcBulge;
+        cad.splineStep = r.splineStep;
+        if (!(r.format == EXPORT_DXF ? WriteMarkerCadFile(cad)
+                                     : ExportMarkerOutlines(path, r.format, r.xScale, r.yScale))) {
             WriteBatchMessage(path, kBatchFileAccess, true);
             return;
         }

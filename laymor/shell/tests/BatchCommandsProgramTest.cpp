@@ -81,8 +81,9 @@ TEST_F(BatchCommandsProgramTest, ExportWritesADrawingEzdxfReads)
         ORACLE_MISSING("ezdxf is not available");
     const std::string result = env.Path("areas.txt");
     ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + out + " > " + result).c_str()), 0);
-    // The two outlines of the drawing: 30 x 40 and 40 x 40.
-    EXPECT_EQ(platform::testing::TestEnv::ReadFile(result), "1200 1600\n");
+    // The two outlines of the drawing, 30 x 40 and 40 x 40, and the 20 x 20 cut-out of the
+    // second, as File > Export writes them.
+    EXPECT_EQ(platform::testing::TestEnv::ReadFile(result), "400 1200 1600\n");
 }
 
 TEST_F(BatchCommandsProgramTest, PlotterWritesHpglThatHp2xxDraws)

@@ -16,6 +16,7 @@
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceTable.h"
+#include "laymor/shell/BatchRunner.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerTest.h"
@@ -225,6 +226,15 @@ TEST_F(CadExportProgramTest, ExportKeepsTheOutlinesArcsTheDartPointsAndTheArcs)
                        "poly 1 1 60,35,0.00 60,5,0.50 100,5,0.00 100,35,0.00 area 1480\n"
                        "poly 8 0 25,5,0.00 30,15,0.00 35,5,0.00 area 0\n"
                        "poly 8 0 75,35,0.00 80,25,0.00 85,35,0.00 area 0\n");
+    // The batch's EXPORT writes the same drawing.
+    env.Write("job.btf", "@EXPORT /FILE=" + env.Path("batch") + " /FORMAT=DXF\n");
+    laymor::Batch().BatchMessagePath = env.Path("job.msg");
+    laymor::StartBatchFile(env.Path("job.btf"));
+    Pump();
+    EXPECT_EQ(CommandOutput("/usr/bin/python3 '" + env.Path("curves.py") + "' '" + env.Path("batch.dxf") +
+                            "' 2>&1"),
+              listing);
+
     // Our import: the outline's arc comes back as an arc section, the inner arc as an arc,
     // the dart's legs as an open contour of their three points.
     laymor::NewMarker(1);
