@@ -184,6 +184,7 @@ MarkerPrintRequest CPrintDlg::Request()
     request.fixedScale = Checked(*this, IdcPrintFixedScale) ? 1 : 0;
     request.boundary = Checked(*this, IdcPrintBoundary) ? 1 : 0;
     request.xDirection = Checked(*this, IdcPrintXDirection) ? 1 : 0;
+    request.continuous = request.fixedScale && Checked(*this, IdcPrintContinuous) ? 1 : 0;
     if (request.fixedScale) {
         ReadRealField(*this, IdcPrintScaleX, &request.scaleX);
         ReadRealField(*this, IdcPrintScaleY, &request.scaleY);

@@ -439,13 +439,17 @@ int PrintMarkerDocument(const platform::PrinterDevice& printer, const MarkerPrin
     const bool marker = request.marker && IsMarkerDefined();
     if (job.PrintJobActive || (!marker && request.pieces.empty()))
         return 0;
-    std::unique_ptr<platform::PrintDocument> doc = platform::StartPrintDocument(printer, title);
+    platform::PrinterDevice device = printer;
+    if (marker && request.fixedScale && request.continuous)
+        device.widthMm = std::max(
+            printer.widthMm, static_cast<int>(std::ceil(PrintedEnd() * request.scaleX * 10.0 + kTol)) + 1);
+    std::unique_ptr<platform::PrintDocument> doc = platform::StartPrintDocument(device, title);
     if (!doc || !doc->StartPage())
         return 0;
     job.dc = &doc->Dc();
-    job.width = printer.WidthPixels();
-    job.height = printer.HeightPixels();
-    job.dpi = printer.dpi;
+    job.width = device.WidthPixels();
+    job.height = device.HeightPixels();
+    job.dpi = device.dpi;
     job.PrintAborted = 0;
     job.PrintJobActive = 1;
     std::unique_ptr<CPrintAbortDlg> abort;
@@ -492,7 +496,7 @@ int PrintMarkerDocument(const platform::PrinterDevice& printer, const MarkerPrin
         ok = doc->EndPage() && doc->StartPage();
         if (ok) {
             reportPages = 1;
-            BeginReportPages(*doc, printer.WidthPixels(), printer.HeightPixels(), &reportPages);
+            BeginReportPages(*doc, device.WidthPixels(), device.HeightPixels(), &reportPages);
             request.report();
             EndReportPages();
         }

@@ -92,6 +92,9 @@ struct MarkerPrintRequest {
     int fixedScale = 0;
     double scaleX = 1.0, scaleY = 1.0;
     int xDirection = 1;
+    // Continuous paper (fixed scale): the sheets along the marker's length are one page, as
+    // long as the marker at the scale; pages follow across its width.
+    int continuous = 0;
     // The piece records printed after the marker, each alone (at the fixed scale or fitted).
     std::vector<PieceRecord*> pieces;
     int marker = 1;

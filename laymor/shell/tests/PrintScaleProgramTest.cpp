@@ -207,6 +207,51 @@ TEST_F(PrintScaleProgramTest, AtFixedScaleOneAPieceTiledOverSixSheetsMeasuresTru
     EXPECT_NEAR(pixels.y1 - pixels.y0, 30, 0.03);
 }
 
+// Print Continuous at fixed scale 1: the 45 cm the marker uses of its length are one page of
+// the roll (to the next millimetre, and one more), its 50 cm width two of them; pdftoppm's
+// pixels show the piece true on both together.
+TEST_F(PrintScaleProgramTest, PrintContinuousPrintsTheMarkersLengthOnOnePage)
+{
+    if (!platform::testing::HasPdfRenderer())
+        ORACLE_MISSING("pdftoppm (poppler-utils) is not installed");
+    const std::string path = Fixture();
+    PrintToFolder();
+    Start(path);
+    bool offered = false;
+    AnswerDialog([&](platform::Dialog& d) {
+        Choose(d, IdcPrintFixedScale, "1");
+        offered = d.GetDlgItem(IdcPrintContinuous)->IsWindowEnabled();
+        Tick(d, IdcPrintContinuous, true);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(laymortest::LaymorProgramTest::Choose({"File", "Print..."}));
+    EXPECT_TRUE(offered);
+    const std::string pdf = Printed();
+    ASSERT_FALSE(pdf.empty());
+    ASSERT_EQ(PdfPageCount(pdf, env.Path("")), 2);
+    const double th = 3508 * 2.54 / 300;
+    for (int k = 1; k <= 2; ++k) {
+        const platform::testing::PageSize size = platform::testing::PdfPageSize(pdf, k, env.Path(""));
+        EXPECT_NEAR(size.width * 2.54 / 72, 45.15, 0.1) << "page " << k;
+        EXPECT_NEAR(size.height * 2.54 / 72, 29.7, 0.05) << "page " << k;
+    }
+    // The dark pixels of both pages, the second page's below the first's.
+    const int dpi = 100;
+    Box box;
+    for (int k = 0; k < 2; ++k) {
+        const platform::testing::GreyPage page =
+            platform::testing::RenderGrey(pdf, k + 1, dpi, env.Path("roll" + std::to_string(k)));
+        ASSERT_FALSE(page.Empty());
+        for (int y = 0; y < page.height; ++y)
+            for (int x = 0; x < page.width; ++x)
+                if (page.Dark(x, y, 128))
+                    box.Add((x + 0.5) * 2.54 / dpi, k * th + (page.height - y - 0.5) * 2.54 / dpi);
+    }
+    EXPECT_NEAR(box.x1 - box.x0, 40, 0.1);
+    EXPECT_NEAR(box.y1 - box.y0, 30, 0.1);
+    EXPECT_NEAR(box.x0, 5, 0.1);
+}
+
 TEST_F(PrintScaleProgramTest, CancelInTheAbortDialogStopsTheJobAfterItsPage)
 {
     if (!platform::testing::HasPdfRenderer())
