@@ -214,6 +214,24 @@ void CPrintDlg::OnOK()
     const bool report = Checked(*this, IdcPrintReport);
     const bool marker = Checked(*this, IdcPrintMarker) && MarkerDefined();
     const bool pieces = Checked(*this, IdcPrintPieces) && Marker().Pieces.count > 0;
+    if (!marker && !pieces && Checked(*this, IdcPrintMarker) && m_parent != nullptr) {
+        // Marker is offered on a marker not yet defined while the fabric is shown: what the
+        // board shows is printed, a hardcopy.
+        const std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
+        if (!printer) {
+            platform::ShowMessage(Text(10140, "Printer not configured."), caption,
+                                  platform::MB_OK | platform::MB_ICONWARNING);
+            return;
+        }
+        m_pages = PrintScreenCopy(*printer, *m_parent, caption);
+        if (m_pages == 0) {
+            platform::ShowMessage(Text(10141, "Cannot start print job"), caption,
+                                  platform::MB_OK | platform::MB_ICONWARNING);
+            return;
+        }
+        EndDialog(platform::IDOK);
+        return;
+    }
     if (!marker && !pieces) {
         if (report && PrintReport())
             EndDialog(platform::IDOK);

@@ -513,6 +513,39 @@ int PrintMarkerDocument(const platform::PrinterDevice& printer, const MarkerPrin
     return pages + reportPages;
 }
 
+int PrintScreenCopy(const platform::PrinterDevice& printer, platform::Window& window,
+                    const std::string& title)
+{
+    MarkerPrintJob& job = PrintJob();
+    if (job.PrintJobActive)
+        return 0;
+    platform::Bitmap screen;
+    if (std::unique_ptr<platform::DC> dc = window.GetDC())
+        screen = dc->ReadPixels();
+    if (screen.IsNull() || screen.pixels.size() < static_cast<std::size_t>(screen.width) * screen.height)
+        return 0;
+    std::unique_ptr<platform::PrintDocument> doc = platform::StartPrintDocument(printer, title);
+    if (!doc || !doc->StartPage())
+        return 0;
+    job.PrintAborted = 0;
+    job.PrintJobActive = 1;
+    // A printer of one bit a pixel keeps only what is white: light colours become white
+    // first, so that they do not all print black.
+    const bool lighten = printer.colors >= 0 && printer.colors < 4;
+    for (std::uint32_t& px : screen.pixels) {
+        std::uint32_t rgb = px & 0xFFFFFFu;
+        if (lighten)
+            for (int shift = 0; shift < 24; shift += 8)
+                if (((rgb >> shift) & 0xFFu) >= 128)
+                    rgb |= 0xFFu << shift;
+        px = 0xFF000000u | (rgb == 0xFFFFFFu ? 0xFFFFFFu : 0u);
+    }
+    doc->Dc().DrawBitmap(screen, {0, 0, printer.WidthPixels(), printer.HeightPixels()});
+    const bool printed = !job.PrintAborted && doc->EndPage() && doc->EndDoc();
+    job.PrintJobActive = 0;
+    return printed ? 1 : 0;
+}
+
 double MarkerPrintScale(const platform::PrinterDevice& printer, const MarkerPrintRequest& request)
 {
     const MarkerState& m = Marker();

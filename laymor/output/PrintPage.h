@@ -109,6 +109,14 @@ struct MarkerPrintRequest {
 int PrintMarkerDocument(const platform::PrinterDevice& printer, const MarkerPrintRequest& request,
                         const std::string& title);
 
+// A hardcopy of what the window shows (the marker window), in black and white, stretched
+// over one page: on a printer of fewer than 4 colours the light colours go white first
+// (each channel of 128 or more at full), then every pixel not white is black. No abort
+// dialog. 1 when printed; 0 when no job could start (a job is open, no document), the
+// window kept no pixels, or it was cancelled.
+int PrintScreenCopy(const platform::PrinterDevice& printer, platform::Window& window,
+                    const std::string& title);
+
 // The scale factor (paper cm per marker cm) the marker prints at with the request on the
 // printer: the fixed factor, or the fit of Single page and Multiple pages (the header
 // measured as the print measures it). 0 when the marker is not defined.

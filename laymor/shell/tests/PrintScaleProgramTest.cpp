@@ -17,7 +17,9 @@
 #include "laymor/dialogs/PrintDialog.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerFile.h"
+#include "laymor/output/MarkerPainting.h"
 #include "laymor/output/PrintPage.h"
+#include "laymor/shell/ClassicLayer.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/PlotPages.h"
 #include "platform/process.h"
@@ -250,6 +252,65 @@ TEST_F(PrintScaleProgramTest, PrintContinuousPrintsTheMarkersLengthOnOnePage)
     EXPECT_NEAR(box.x1 - box.x0, 40, 0.1);
     EXPECT_NEAR(box.y1 - box.y0, 30, 0.1);
     EXPECT_NEAR(box.x0, 5, 0.1);
+}
+
+// With the fabric shown and no marker defined, Marker prints a hardcopy of the board: one
+// page, the board's picture stretched over it in black and white. A full-colour printer
+// keeps only the white as white; one of two colours whitens the light colours first.
+TEST_F(PrintScaleProgramTest, MarkerWithoutADefinedMarkerPrintsTheBoardAsItShows)
+{
+    if (!platform::testing::HasPdfRenderer())
+        ORACLE_MISSING("pdftoppm (poppler-utils) is not installed");
+    const std::string path = Fixture(false);
+    PrintToFolder();
+    Start(path);
+    ASSERT_EQ(Marker().Items.count, 0);
+    MarkerPaint().FabricViewMode = FabricViewBackground;
+    platform::Window& board = *ClassicLayer().BoardWindow;
+    board.InvalidateRect(nullptr, true);
+    const platform::Bitmap shown = GrabWidgetOf(board);
+    ASSERT_FALSE(shown.IsNull());
+    double black[2] = {0, 0};
+    for (int colors : {-1, 2}) {
+        SCOPED_TRACE(colors);
+        platform::WriteProfileInt(platform::kVelmoraIni, "Printer", "Colors", colors);
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            std::filesystem::remove(e.path());
+        bool offered = false;
+        AnswerDialog([&](platform::Dialog& d) {
+            offered = d.GetDlgItem(IdcPrintMarker)->IsWindowEnabled();
+            Tick(d, IdcPrintPieces, false);
+            Tick(d, IdcPrintMarker, true);
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(laymortest::LaymorProgramTest::Choose({"File", "Print..."}));
+        EXPECT_TRUE(offered);
+        const std::string pdf = Printed();
+        ASSERT_FALSE(pdf.empty());
+        ASSERT_EQ(PdfPageCount(pdf, env.Path("")), 1);
+        const platform::testing::GreyPage page = platform::testing::RenderGrey(pdf, 1, 30, env.Path("copy"));
+        ASSERT_FALSE(page.Empty());
+        // Each page pixel against the board pixel it stretches: black where that one is not
+        // white (after whitening the light colours on the two-colour printer).
+        long long differ = 0, dark = 0;
+        for (int y = 0; y < page.height; ++y)
+            for (int x = 0; x < page.width; ++x) {
+                const std::uint32_t px = shown.pixels[static_cast<std::size_t>(
+                    (y * shown.height / page.height) * shown.width + x * shown.width / page.width)];
+                bool white = true;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const unsigned c = (px >> shift) & 0xFFu;
+                    white = white && (c == 255 || (colors == 2 && c >= 128));
+                }
+                dark += page.Dark(x, y, 128);
+                differ += page.Dark(x, y, 128) == white;
+            }
+        const long long all = static_cast<long long>(page.width) * page.height;
+        EXPECT_LT(differ, all / 50) << differ << " of " << all;
+        black[colors == 2] = static_cast<double>(dark) / static_cast<double>(all);
+    }
+    EXPECT_GT(black[0], black[1]) << "the light colours print white on the two-colour printer";
+    EXPECT_GT(black[0], 0.01);
 }
 
 TEST_F(PrintScaleProgramTest, CancelInTheAbortDialogStopsTheJobAfterItsPage)
