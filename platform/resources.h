@@ -32,6 +32,8 @@ enum class ControlKind {
     Frame,   // an empty frame a dialog draws into (previews, pictures)
     Grid,    // a table of cells
     Canvas,  // a child window that paints itself through a DC
+    Tabs,    // a row of tabs: its items are the labels (an item's data: the number of its
+             // picture), its selection the tab in front; a click tells LBN_SELCHANGE
 };
 
 // Style bits of a control in a template.

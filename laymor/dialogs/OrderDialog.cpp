@@ -31,6 +31,9 @@ namespace {
 constexpr int kAppNameString = 10051;
 constexpr int kMaterialNameList = 110;
 constexpr int kGridPopupMenu = 322;  // its third popup, "PieceGrid"
+// The pictures of the two tabs.
+constexpr int kSizesTabPicture = 380;
+constexpr int kPiecesTabPicture = 379;
 const platform::Color kChoiceInterior = platform::RGB(192, 192, 192);
 
 std::string Text(int id, const char* fallback) { return platform::LoadResString(id).value_or(fallback); }
@@ -301,8 +304,13 @@ bool COrderDialog::OnInitDialog()
     SetDlgItemText(IdcOrderStyleName, style.name);
     SetDlgItemText(IdcOrderMaterials, style.materialName);
     SetDlgItemText(IdcOrderStyleFile, style.path);
-    SetDlgItemText(IdcOrderSizesTab, Text(61269, "Sizes Info"));
-    SetDlgItemText(IdcOrderPiecesTab, Text(61270, "Pieces Info"));
+    if (platform::Window* tabs = GetDlgItem(IdcOrderTabStrip)) {
+        tabs->ResetContent();
+        tabs->AddString(Text(61269, "Sizes Info"));
+        tabs->SetItemData(0, kSizesTabPicture);
+        tabs->AddString(Text(61270, "Pieces Info"));
+        tabs->SetItemData(1, kPiecesTabPicture);
+    }
     ShowTab(0);
     return true;
 }
@@ -310,8 +318,8 @@ bool COrderDialog::OnInitDialog()
 void COrderDialog::ShowTab(int tab)
 {
     m_tab = tab == 1 ? 1 : 0;
-    CheckDlgButton(IdcOrderSizesTab, m_tab == 0 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-    CheckDlgButton(IdcOrderPiecesTab, m_tab == 1 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    if (platform::Window* tabs = GetDlgItem(IdcOrderTabStrip))
+        tabs->SetCurSel(m_tab);
     const struct {
         int id, tab;
     } pages[] = {{IdcOrderSizesGrid, 0},
@@ -360,8 +368,10 @@ void COrderDialog::OnDrawItem(platform::DrawItem& item)
 bool COrderDialog::OnCommand(int id, int code)
 {
     switch (id) {
-    case IdcOrderSizesTab: ShowTab(0); return true;
-    case IdcOrderPiecesTab: ShowTab(1); return true;
+    case IdcOrderTabStrip:
+        if (code == platform::LBN_SELCHANGE)
+            ShowTab(GetDlgItem(IdcOrderTabStrip)->GetCurSel());
+        return true;
     case IdcOrderAddMaterial: OnAddMaterial(); return true;
     case IdcOrderMultiply: OnMultiply(); return true;
     case IdcOrderPrintReport: OnPrintReport(); return true;

@@ -33,8 +33,7 @@ enum OrderDialogItem : int {
     IdcOrderImportFromExcel = 4722,
     IdcOrderPrintReport = 3,
     IdcOrderTabs = 4608,
-    IdcOrderSizesTab = 4606,
-    IdcOrderPiecesTab = 4607,
+    IdcOrderTabStrip = 4606,  // "Sizes Info" and "Pieces Info"
 };
 
 // The shortcut menu commands of the order grids.

@@ -114,6 +114,8 @@ bool SpinInCell(Window& grid, int row, int col, const std::string& typed, int st
 // Opens the drop-down list of a cell, chooses the item with the text and ends the edit
 // with Enter. False for a cell without a list or a text the list lacks.
 bool ChooseInCell(Window& grid, int row, int col, const std::string& item);
+// A click on a tab of a row of tabs, as a person clicks it; true when that tab is in front.
+bool ClickTab(Window& tabs, int index);
 // Clicks a row of a grid control as a person does: with `add` the row joins the rows
 // selected (Ctrl held), else it alone is selected. False for a row the grid lacks.
 bool ClickGridRow(Window& grid, int row, bool add = false);

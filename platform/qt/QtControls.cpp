@@ -26,6 +26,7 @@
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -495,6 +496,13 @@ private:
     void SyncCheck();
     void SyncItems();
     void SyncSelection();
+    void SyncTabPicture(int index)
+    {
+        const intptr_t picture = m_win.GetItemData(index);
+        const std::string* svg = picture > 0 ? FindSvgPictureResource(int(picture)) : nullptr;
+        m_tabs->setTabIcon(index,
+                           svg ? QIcon(QPixmap::fromImage(RenderSvgImage(*svg, QSize(16, 16)))) : QIcon());
+    }
     void Notify(int code)
     {
         Window& w = m_win;
@@ -509,6 +517,7 @@ private:
     QPointer<ControlCombo> m_combo;
     QPointer<QListWidget> m_list;
     QPointer<QTableWidget> m_grid;
+    QPointer<QTabBar> m_tabs;
     bool m_hasBuddy = false;
 };
 
@@ -634,6 +643,19 @@ QWidget* ControlPeer::Create(QWidget* container)
         if (editable && m_combo->lineEdit())
             ConnectLineEdit(m_combo->lineEdit(), CBN_EDITCHANGE);
         return m_combo;
+    }
+    case ControlKind::Tabs: {
+        m_tabs = new QTabBar(container);
+        m_tabs->setIconSize(QSize(16, 16));
+        m_tabs->setExpanding(false);
+        m_tabs->setDrawBase(true);
+        QObject::connect(m_tabs, &QTabBar::currentChanged, Guard(), [this](int i) {
+            if (i < 0 || i == m_win.GetCurSel())
+                return;
+            Guarded("SetCurSel", [&] { m_win.SetCurSel(i); });
+            Notify(LBN_SELCHANGE);
+        });
+        return m_tabs;
     }
     case ControlKind::ListBox: {
         m_list = new QListWidget(container);
@@ -864,6 +886,14 @@ void ControlPeer::SyncItems()
             m_combo->addItem(ToQ(m_win.GetItemText(i)));
         if (m_combo->isEditable())
             SyncText();
+    } else if (m_tabs) {
+        QSignalBlocker block(m_tabs);
+        while (m_tabs->count() > 0)
+            m_tabs->removeTab(0);
+        for (int i = 0; i < n; ++i) {
+            m_tabs->addTab(ToQ(m_win.GetItemText(i)));
+            SyncTabPicture(i);
+        }
     } else if (m_list) {
         QSignalBlocker block(m_list);
         m_list->clear();
@@ -950,6 +980,14 @@ void ControlPeer::SyncSelection()
         if (m_combo->isEditable())
             SyncText();
         m_combo->update();
+    } else if (m_tabs) {
+        // Pictures are given after the tabs are added: a selection brings them up to date.
+        for (int i = 0; i < m_tabs->count(); ++i)
+            SyncTabPicture(i);
+        if (sel >= 0 && m_tabs->currentIndex() != sel) {
+            QSignalBlocker block(m_tabs);
+            m_tabs->setCurrentIndex(sel);
+        }
     } else if (m_list) {
         if (m_list->currentRow() != sel) {
             QSignalBlocker block(m_list);

@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -625,6 +626,23 @@ bool SpinInCell(Window& grid, int row, int col, const std::string& typed, int st
     PressInEditor(spin, Qt::Key_Return);
     RunQueuedCommands();
     return true;
+}
+
+bool ClickTab(Window& tabs, int index)
+{
+    QtPeer* peer = QtPeerOf(tabs);
+    auto* bar = peer ? qobject_cast<QTabBar*>(peer->Widget()) : nullptr;
+    if (!bar || !bar->isEnabled() || index < 0 || index >= bar->count())
+        return false;
+    const QPointF at = bar->tabRect(index).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(bar, &release);
+    RunQueuedCommands();
+    return bar->currentIndex() == index;
 }
 
 bool ChooseInCell(Window& grid, int row, int col, const std::string& item)

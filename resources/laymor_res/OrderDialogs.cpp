@@ -31,8 +31,7 @@ DialogTemplate OrderDialog()
          {12, 66, 888, 102}},
         // The tab window: its two tabs over the place of the pages, one page shown (the pieces
         // page starts hidden).
-        {4606, ControlKind::RadioButton, "Sizes Info", {16, 104, 140, 126}, platform::kStyleGroup},
-        {4607, ControlKind::RadioButton, "Pieces Info", {144, 104, 268, 126}},
+        {4606, ControlKind::Tabs, "", {12, 104, 888, 128}},
         {4608, ControlKind::Frame, "", {12, 128, 888, 536}},
         {4610, ControlKind::Grid, "", {22, 138, 878, 482}},
         {204, ControlKind::Button, "Multiply number of Bundles by:", {22, 494, 230, 520}},

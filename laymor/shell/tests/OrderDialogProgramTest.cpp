@@ -2,7 +2,10 @@
 // Style files and again by a double click on its line, typed into the grids' cells as a
 // person types (quantities, bundles, turns from the cells' lists), and carried into the
 // pieces, Piece Information and the saved marker.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 #include "laymor/dialogs/OrderDialog.h"
 #include "laymor/dialogs/PieceInfoDialog.h"
@@ -52,11 +55,7 @@ protected:
     // A tab clicked with the mouse.
     static void ClickTab(COrderDialog& d, int tab)
     {
-        platform::Window& w = *d.GetDlgItem(tab);
-        const platform::Rect r = w.GetClientRect();
-        const platform::Point centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        EXPECT_TRUE(platform::qt::SendMouse(w, platform::MouseEvent::LDown, centre, platform::MK_LBUTTON));
-        EXPECT_TRUE(platform::qt::SendMouse(w, platform::MouseEvent::LUp, centre, 0));
+        EXPECT_TRUE(platform::qt::ClickTab(*d.GetDlgItem(laymor::IdcOrderTabStrip), tab));
         Pump();
     }
     // The records of a pattern piece by name.
@@ -83,15 +82,18 @@ TEST_F(OrderDialogProgramTest, QuantitiesBundlesAndTurnsTypedInTheGridsReachTheP
         EXPECT_EQ(d.PieceGrid().GetValueRowCol(1, 1), "Front");
         EXPECT_EQ(d.SizesGrid().GetValueRowCol(2, 2), "1") << "a new style cuts one bundle a size";
         // Two tabs, the sizes shown first; a click on the other shows the pieces.
-        EXPECT_EQ(d.GetDlgItemText(laymor::IdcOrderSizesTab), "Sizes Info");
-        EXPECT_EQ(d.GetDlgItemText(laymor::IdcOrderPiecesTab), "Pieces Info");
+        platform::Window& tabs = *d.GetDlgItem(laymor::IdcOrderTabStrip);
+        ASSERT_EQ(tabs.GetCount(), 2);
+        EXPECT_EQ(tabs.GetItemText(0), "Sizes Info");
+        EXPECT_EQ(tabs.GetItemText(1), "Pieces Info");
+        EXPECT_EQ(tabs.GetCurSel(), 0);
         EXPECT_TRUE(Grid(d, laymor::IdcOrderSizesGrid).IsWindowVisible());
         EXPECT_FALSE(Grid(d, laymor::IdcOrderPieceGrid).IsWindowVisible());
         EXPECT_TRUE(platform::qt::TypeInCell(Grid(d, laymor::IdcOrderSizesGrid), 2, 2, "2"));
         EXPECT_FALSE(platform::qt::TypeInCell(Grid(d, laymor::IdcOrderPieceGrid), 1, 4, "2"));
-        ClickTab(d, laymor::IdcOrderPiecesTab);
+        ClickTab(d, 1);
         EXPECT_EQ(d.ShownTab(), 1);
-        EXPECT_EQ(d.IsDlgButtonChecked(laymor::IdcOrderSizesTab), platform::BST_UNCHECKED);
+        EXPECT_EQ(tabs.GetCurSel(), 1);
         EXPECT_FALSE(Grid(d, laymor::IdcOrderSizesGrid).IsWindowVisible());
         EXPECT_FALSE(d.GetDlgItem(laymor::IdcOrderMultiply)->IsWindowVisible());
         EXPECT_TRUE(Grid(d, laymor::IdcOrderPieceGrid).IsWindowVisible());
@@ -153,6 +155,51 @@ TEST_F(OrderDialogProgramTest, QuantitiesBundlesAndTurnsTypedInTheGridsReachTheP
     }
     for (const laymor::PieceRecord* p : PiecesNamed("Back"))
         EXPECT_EQ(p->rotationAllowance, 3);
+}
+
+// The order's pages sit under a row of tabs, each tab with its picture: in the grabbed
+// dialog the tab row holds the blue lines of the sizes' table and the fill of the pieces'
+// outline, each within its own tab, and nothing of them shows below the row.
+TEST_F(OrderDialogProgramTest, TheOrdersTabsShowTheirPictures)
+{
+    ASSERT_TRUE(LoadDesign(
+        [](COrderDialog& d) {
+            platform::Window& tabs = *d.GetDlgItem(laymor::IdcOrderTabStrip);
+            const platform::Bitmap shown = GrabOf(d);
+            ASSERT_FALSE(shown.IsNull());
+            // The strip in the dialog's client area, which the picture shows.
+            const platform::Rect strip = tabs.GetWindowRect();
+            const auto near = [](std::uint32_t px, int r, int g, int b) {
+                return std::abs(int((px >> 16) & 0xFF) - r) < 24 &&
+                       std::abs(int((px >> 8) & 0xFF) - g) < 24 && std::abs(int(px & 0xFF) - b) < 24;
+            };
+            // Per colour: the leftmost and rightmost column where it shows inside the strip, and
+            // whether it shows under it.
+            int blue[2] = {1 << 30, -1}, beige[2] = {1 << 30, -1};
+            bool below = false;
+            for (int y = 0; y < shown.height; ++y)
+                for (int x = 0; x < shown.width; ++x) {
+                    const std::uint32_t px = shown.pixels[static_cast<std::size_t>(y * shown.width + x)];
+                    const int sx = x - strip.left, sy = y - strip.top;
+                    const bool inStrip = sx >= 0 && sy >= 0 && sx < strip.Width() && sy < strip.Height();
+                    for (auto [range, r, g, b] :
+                         {std::tuple{blue, 30, 107, 214}, std::tuple{beige, 243, 223, 184}})
+                        if (near(px, r, g, b)) {
+                            if (inStrip) {
+                                range[0] = std::min(range[0], sx);
+                                range[1] = std::max(range[1], sx);
+                            } else if (sy >= strip.Height() && sy < strip.Height() + 40) {
+                                below = true;
+                            }
+                        }
+                }
+            EXPECT_GE(blue[1], 0) << "the sizes tab's picture";
+            EXPECT_GE(beige[1], 0) << "the pieces tab's picture";
+            EXPECT_LT(blue[1], beige[0]) << "the sizes tab comes first";
+            EXPECT_FALSE(below);
+            d.SendCommand(platform::IDCANCEL);
+        },
+        false));
 }
 
 TEST_F(OrderDialogProgramTest, ANewStyleWhoseOrderIsCancelledLeavesNoPiecesAndNoLine)
