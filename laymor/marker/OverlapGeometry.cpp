@@ -103,9 +103,17 @@ std::unique_ptr<platform::Region> PieceRegionIn(const PieceRecord* record, doubl
     if (record == nullptr || record->pointCount <= 2 || !map.Usable())
         return nullptr;
     const int n = std::min(record->pointCount, static_cast<int>(record->points.size()));
-    std::vector<platform::Point> pixels(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const InterfacePoint& p = record->points[static_cast<std::size_t>(i)];
+    std::vector<int> kept;
+    if (map.thinning > 0.0) {
+        kept = ThinnedOutlinePoints(record, map.thinning);
+        if (kept.size() < 3)
+            return nullptr;
+    }
+    const int count = kept.empty() ? n : static_cast<int>(kept.size());
+    std::vector<platform::Point> pixels(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const InterfacePoint& p =
+            record->points[static_cast<std::size_t>(kept.empty() ? i : kept[static_cast<std::size_t>(i)])];
         pixels[static_cast<std::size_t>(i)] = {map.toX(p.x + dx), map.toY(p.y + dy)};
     }
     return std::make_unique<platform::Region>(platform::Region::FromPolygon(pixels));
@@ -147,6 +155,46 @@ std::unique_ptr<platform::Region> HolesRegionIn(const PieceRecord* piece, int it
 }
 
 }  // namespace
+
+std::vector<int> ThinnedOutlinePoints(const PieceRecord* record, double t)
+{
+    std::vector<int> kept;
+    const int n =
+        record != nullptr ? std::min(record->pointCount, static_cast<int>(record->points.size())) : 0;
+    if (n < 1)
+        return kept;
+    const auto at = [record, n](int i) -> const InterfacePoint& {
+        return record->points[static_cast<std::size_t>(i % n)];
+    };
+    const auto apart = [](const InterfacePoint& a, const InterfacePoint& b) {
+        return std::hypot(b.x - a.x, b.y - a.y);
+    };
+    kept.push_back(0);
+    int last = 0;
+    for (int i = n - 1; i > 0 && last == 0; --i)
+        if (apart(at(0), at(i)) > 3 * t)
+            last = i;
+    int anchor = 0;
+    for (int r = 1; r <= last; ++r) {
+        if (apart(at(anchor), at(r)) < 3 * t)
+            continue;
+        const InterfacePoint& a = at(anchor);
+        const InterfacePoint& b = at(r + 1);
+        const double length = apart(a, b);
+        for (int k = r; k > anchor; --k) {
+            const InterfacePoint& p = at(k);
+            const double off = length > 1e-12
+                                   ? std::fabs((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / length
+                                   : apart(a, p);
+            if (off >= t) {
+                kept.push_back(k);
+                anchor = k;
+                break;
+            }
+        }
+    }
+    return kept;
+}
 
 std::unique_ptr<platform::Region> CreatePieceRegion(const PieceRecord* record, double dx, double dy)
 {

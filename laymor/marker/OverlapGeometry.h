@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "laymor/marker/MarkerRecords.h"
 #include "laymor/placement/OutlineGeometry.h"
@@ -25,8 +26,17 @@ int CollectNotchSegments(InterfacePoint* points, const PieceRecord* placed,
 struct PixelMapping {
     std::function<int(double x)> toX;
     std::function<int(double y)> toY;
+    // Above 0: outlines are thinned to this world tolerance before they are mapped (the
+    // coarser regions of a fit while nesting runs).
+    double thinning = 0.0;
     bool Usable() const { return toX && toY; }
 };
+
+// The points an outline keeps thinned to the tolerance t: the first, then, walking on from
+// the last kept point (the anchor), for each point r at least 3t from the anchor, the
+// nearest point before r back to the anchor that lies t or more off the line from the
+// anchor to point r + 1. Points within 3t of the first point at the end are left out.
+std::vector<int> ThinnedOutlinePoints(const PieceRecord* record, double t);
 // The board's pixels under its present transform (unusable when not installed).
 PixelMapping BoardPixels();
 

@@ -52,14 +52,31 @@ bool GridMapping() { return FitRaster().gridMode != 0 || !BoardUsable(); }
 
 PixelMapping FitPixels()
 {
-    if (!GridMapping())
-        return BoardPixels();
+    const MarkerState& m = Marker();
+    // While nesting runs, outlines are thinned to about a fit pixel: the fits of a run then
+    // cost region work on a few hundred pixels.
+    const double flat = m.FlatteningTolerance;
+    if (!GridMapping()) {
+        PixelMapping board = BoardPixels();
+        if (m.NestingBusyState != 0 && board.Usable()) {
+            const MarkerDisplayHooks& hooks = DisplayHooks();
+            if (hooks.ScreenToWorldX && hooks.ScreenToWorldY) {
+                const double wx = std::fabs(hooks.ScreenToWorldX(1) - hooks.ScreenToWorldX(0));
+                const double wy = std::fabs(hooks.ScreenToWorldY(1) - hooks.ScreenToWorldY(0));
+                board.thinning = std::max(std::min(wx, wy), flat);
+            }
+        }
+        return board;
+    }
     const FitRasterState& r = FitRaster();
     const double x0 = r.windowX0, y0 = r.windowY0, px = r.pixelX, py = r.pixelY;
     if (!(px > 0.0 && py > 0.0))
         return {};
-    return {[=](double x) { return static_cast<int>(std::round((x - x0) / px)); },
-            [=](double y) { return static_cast<int>(std::round((y - y0) / py)); }};
+    PixelMapping grid{[=](double x) { return static_cast<int>(std::round((x - x0) / px)); },
+                      [=](double y) { return static_cast<int>(std::round((y - y0) / py)); }};
+    if (m.NestingBusyState != 0)
+        grid.thinning = std::max(std::max(px, py), 2 * flat);
+    return grid;
 }
 
 double FitPixelToWorldX(int px)

@@ -6,6 +6,7 @@
 #include <geos_c.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -221,6 +222,79 @@ TEST_F(PlacementMovesTest, FitRegionByTrialsScansColumnsFirstAndRefusesATooSmall
         FitRegionByTrials(&column, {100, 100, 100 + w + 2, 100 + h + 2}, &x, &y, &cx, &cy, 0, nullptr, 0), 1);
     EXPECT_EQ(x - w / 2, 101);
     EXPECT_EQ(y - h / 2, 100);
+}
+
+// While nesting runs, a fit thins outlines to about a fit pixel (twice the curve tolerance
+// at least): a rectangle keeps its corners only, a circle of 720 points a few dozen that
+// stay within the tolerance of it, and the region a thinned circle makes differs from the
+// full one on its rim alone. Idle, nothing is thinned.
+TEST_F(PlacementMovesTest, FitsWhileNestingThinOutlinesToAFitPixel)
+{
+    FitRasterState& fit = FitRaster();
+    fit.gridMode = 1;
+    platform::Rect raster;
+    ASSERT_EQ(SetUpFitWorld(&raster, 1, nullptr), 1);
+    EXPECT_EQ(FitPixels().thinning, 0.0);
+    Marker().NestingBusyState = 1;
+    const double t = FitPixels().thinning;
+    EXPECT_DOUBLE_EQ(t, std::max({fit.pixelX, fit.pixelY, 2 * Marker().FlatteningTolerance}));
+    ASSERT_GT(t, 0.1);
+
+    Outline square;
+    for (int k = 0; k < 40; ++k)
+        square.push_back({k < 10   ? k * 2.0
+                          : k < 20 ? 20.0
+                          : k < 30 ? (30 - k) * 2.0
+                                   : 0.0,
+                          k < 10   ? 0.0
+                          : k < 20 ? (k - 10) * 2.0
+                          : k < 30 ? 20.0
+                                   : (40 - k) * 2.0});
+    PieceRecord* rect = MakePiece(square);
+    EXPECT_EQ(ThinnedOutlinePoints(rect, t), (std::vector<int>{0, 10, 20, 30}));
+
+    Outline round;
+    for (int k = 0; k < 720; ++k)
+        round.push_back({30 + 10 * std::cos(k * kPi / 360), 30 + 10 * std::sin(k * kPi / 360)});
+    PieceRecord* circle = MakePiece(round);
+    const std::vector<int> kept = ThinnedOutlinePoints(circle, t);
+    EXPECT_GE(kept.size(), 8u);
+    EXPECT_LE(kept.size(), 60u);
+    // Every point of the circle lies within two tolerances of the kept polygon (its nearest
+    // edge): a point is dropped when it lies within one of a chord from the anchor.
+    double worst = 0;
+    for (const InterfacePoint& p : round) {
+        double nearest = 1e9;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const InterfacePoint& a = round[static_cast<std::size_t>(kept[i])];
+            const InterfacePoint& b = round[static_cast<std::size_t>(kept[(i + 1) % kept.size()])];
+            const double l2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+            const double u =
+                std::clamp(((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) / l2, 0.0, 1.0);
+            nearest = std::min(nearest, std::hypot(p.x - a.x - u * (b.x - a.x), p.y - a.y - u * (b.y - a.y)));
+        }
+        worst = std::max(worst, nearest);
+    }
+    EXPECT_LE(worst, 2 * t);
+    EXPECT_GT(worst, t / 4) << "the circle is thinned";
+    // The regions: the thinned one lies inside the full one but for rim pixels.
+    const std::unique_ptr<platform::Region> thin = CreatePieceMinusHolesRegion(circle, -1, FitPixels());
+    Marker().NestingBusyState = 0;
+    const std::unique_ptr<platform::Region> full = CreatePieceMinusHolesRegion(circle, -1, FitPixels());
+    ASSERT_NE(thin, nullptr);
+    ASSERT_NE(full, nullptr);
+    const long long rim =
+        static_cast<long long>(std::ceil(2 * kPi * 10 / std::min(fit.pixelX, fit.pixelY))) * 2;
+    EXPECT_LE(full->Subtract(*thin).PixelCount(), rim);
+    EXPECT_LE(thin->Subtract(*full).PixelCount(), rim / 2);
+    EXPECT_GT(full->PixelCount(), 3 * rim);
+    // A piece within three tolerances of its first point gives no region.
+    PieceRecord* speck = MakePiece(Rect(0, 0, t, t));
+    Marker().NestingBusyState = 1;
+    EXPECT_EQ(CreatePieceMinusHolesRegion(speck, -1, FitPixels()), nullptr);
+    Marker().NestingBusyState = 0;
+    for (PieceRecord* p : {rect, circle, speck})
+        FreePieceRecord(p, 1);
 }
 
 // Pieces of the order still to place go into the holes of a laid marker; the same marker
