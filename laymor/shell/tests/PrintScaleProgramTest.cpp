@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,6 +74,16 @@ protected:
             if (e.path().extension() == ".pdf")
                 pdf = e.path().string();
         return pdf;
+    }
+    // File > Print... answered, then OK pressed: the PDF printed, empty when none was.
+    std::string PrintThrough(const std::function<void(platform::Dialog&)>& answer)
+    {
+        AnswerDialog([answer](platform::Dialog& d) {
+            answer(d);
+            d.SendCommand(platform::IDOK);
+        });
+        EXPECT_TRUE(laymortest::LaymorProgramTest::Choose({"File", "Print..."}));
+        return Printed();
     }
     static void Tick(platform::Dialog& d, int id, bool on)
     {
@@ -220,15 +231,12 @@ TEST_F(PrintScaleProgramTest, PrintContinuousPrintsTheMarkersLengthOnOnePage)
     PrintToFolder();
     Start(path);
     bool offered = false;
-    AnswerDialog([&](platform::Dialog& d) {
+    const std::string pdf = PrintThrough([&](platform::Dialog& d) {
         Choose(d, IdcPrintFixedScale, "1");
         offered = d.GetDlgItem(IdcPrintContinuous)->IsWindowEnabled();
         Tick(d, IdcPrintContinuous, true);
-        d.SendCommand(platform::IDOK);
     });
-    ASSERT_TRUE(laymortest::LaymorProgramTest::Choose({"File", "Print..."}));
     EXPECT_TRUE(offered);
-    const std::string pdf = Printed();
     ASSERT_FALSE(pdf.empty());
     ASSERT_EQ(PdfPageCount(pdf, env.Path("")), 2);
     const double th = 3508 * 2.54 / 300;
@@ -277,15 +285,12 @@ TEST_F(PrintScaleProgramTest, MarkerWithoutADefinedMarkerPrintsTheBoardAsItShows
         for (const auto& e : std::filesystem::directory_iterator(folder))
             std::filesystem::remove(e.path());
         bool offered = false;
-        AnswerDialog([&](platform::Dialog& d) {
+        const std::string pdf = PrintThrough([&](platform::Dialog& d) {
             offered = d.GetDlgItem(IdcPrintMarker)->IsWindowEnabled();
             Tick(d, IdcPrintPieces, false);
             Tick(d, IdcPrintMarker, true);
-            d.SendCommand(platform::IDOK);
         });
-        ASSERT_TRUE(laymortest::LaymorProgramTest::Choose({"File", "Print..."}));
         EXPECT_TRUE(offered);
-        const std::string pdf = Printed();
         ASSERT_FALSE(pdf.empty());
         ASSERT_EQ(PdfPageCount(pdf, env.Path("")), 1);
         const platform::testing::GreyPage page = platform::testing::RenderGrey(pdf, 1, 30, env.Path("copy"));
