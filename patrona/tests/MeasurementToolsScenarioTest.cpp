@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/PdRuleDlg.h"
 #include "patrona/dialogs/TextDlg.h"
 #include "patrona/grading/LengthUnits.h"
