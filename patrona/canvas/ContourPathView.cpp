@@ -94,7 +94,15 @@ int DrawPathRange(CContourPath& path, CViewTransform& view, int a, int b, int ch
         }
         if (!path.ViewCalls)
             path.ViewCalls = std::make_unique<CPathDeviceCalls>();
-        path.ViewCalls->key.Clear();
+        CPathDeviceCalls& calls = *path.ViewCalls;
+        calls.key.Clear();
+        // Recording costs a tenth of a drawing: the first drawing of a path's state keeps
+        // nothing (an edit rebuilds and draws every path it touched once), the next alike
+        // records.
+        if (!(calls.drawnOnce == *key)) {
+            calls.drawnOnce = *key;
+            key = nullptr;
+        }
     }
     EndFlagGuard ends(path);
     struct Emit {

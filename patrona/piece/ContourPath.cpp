@@ -195,13 +195,15 @@ void CContourPath::BuildFromContour(const Ccont& contour, const CContourPoint* s
     if (options.wantDartMarks)
         SetDartMarks(std::vector<int>(static_cast<size_t>(GetCount()), 0));
 
-    std::vector<const CContourPoint*> points(static_cast<size_t>(GetCount()));
+    // The points only for the dart marks (an outline of every size is built here).
+    std::vector<const CContourPoint*> points(options.wantDartMarks ? static_cast<size_t>(GetCount()) : 0);
     const CDeviceMapping& view = Mapping();
     const CContourPoint* p = R;
     StartIndex = EndIndex = 0;
     bool startSeen = false, endSeen = false;
     for (int i = 0; i < GetCount(); ++i, p = contour.GetNextPoint(p)) {
-        points[size_t(i)] = p;
+        if (options.wantDartMarks)
+            points[size_t(i)] = p;
         double x = 0.0, y = 0.0;
         if (twoSizes) {
             double x2 = 0.0, y2 = 0.0;
@@ -535,8 +537,10 @@ void CContourPath::ClearForReuse()
     Closed = StartIndex = EndIndex = 0;
     CurveStep = 0.0;
     Bounds = CBoundsBox();
-    if (ViewCalls)
+    if (ViewCalls) {
         ViewCalls->key.Clear();
+        ViewCalls->drawnOnce.Clear();
+    }
     ViewMarks.reset();
     PrevDevX = PrevDevY = 0;
 }

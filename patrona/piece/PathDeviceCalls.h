@@ -71,6 +71,9 @@ struct CPathDeviceCalls : CDeviceExtent {
     size_t curveCount = 0;  // of `curves` in use (the rest kept for reuse)
     // The view's settings and the path's state the calls came from; empty: none kept.
     CKeptCallsKey key;
+    // The same of the last drawing that kept nothing: a path is recorded the second time
+    // it is drawn alike (after an edit the first drawing is the only one in most cases).
+    CKeptCallsKey drawnOnce;
     // Where the drawing left the pen (its bounds are the extent's).
     double penX = 0.0, penY = 0.0;
     int penDevX = 0, penDevY = 0;
@@ -82,6 +85,7 @@ struct CPathDeviceCalls : CDeviceExtent {
         points.clear();
         curveCount = 0;
         key.Clear();
+        drawnOnce.Clear();
         bounded = false;
         result = 0;
     }
