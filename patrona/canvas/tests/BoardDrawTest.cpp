@@ -14,6 +14,7 @@
 #include "patrona/piece/CurvePiece.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/PathDeviceCalls.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/gdi.h"
 #include "platform/qt/RasterDC.h"
@@ -362,6 +363,7 @@ TEST_F(BoardDrawTest, SizePathsBuiltIntoDroppedOnesDrawAsNewOnes)
     // next paths are built into them (and into their kept device calls and curves).
     auto other = oval(45, 45, 30);
     draw(*other);
+    draw(*other);  // the second drawing alike keeps its device calls
     shown->InvalidatePaths();
     other->InvalidatePaths();
     const auto again = draw(*shown);
@@ -371,6 +373,58 @@ TEST_F(BoardDrawTest, SizePathsBuiltIntoDroppedOnesDrawAsNewOnes)
         EXPECT_EQ(again[k].pts, fresh[k].pts) << k;
     }
     board.SetDC(nullptr, 1);
+}
+
+TEST_F(BoardDrawTest, APathKeepsItsDeviceCallsFromItsSecondBoardDrawingAlikeAndEveryDrawingShowsTheSame)
+{
+    // A curved path on the board, drawn five times at one mapping, moved, then drawn
+    // three times more: each drawing makes the device calls of the first of its state.
+    CViewTransform& board = BoardViewState().ViewTransform;
+    board.SetDeviceRect(0, 0, 100, 100);
+    board.SetWorldWindow(0, 0, 100, 100, 1);
+    CPathOptions o;
+    o.drawEnabled = 1;
+    const std::vector<int> curves = {0, 1, 1, 1, 0, 1, 1, 0, 1};
+    auto path = CContourPath::FromWorld(std::vector<double>{10, 20, 30, 40, 50, 60, 70, 60, 40},
+                                        std::vector<double>{20, 30, 25, 35, 20, 30, 60, 75, 70}, 1,
+                                        curves.data(), nullptr, o);
+    auto draw = [&] {
+        RecordingDC dc(100, 100);
+        board.SetDC(&dc, 1);
+        EXPECT_EQ(DrawPathWhole(*path, board), 1);
+        board.SetDC(nullptr, 1);
+        return dc.Records();
+    };
+    const struct {
+        const char* what;
+        bool moved;
+        bool keptAfter;
+    } drawings[] = {
+        {"first", false, false}, {"second", false, true},       {"third", false, true},
+        {"moved", true, false},  {"moved, again", false, true}, {"moved, third", false, true},
+    };
+    std::vector<RecordingDC::Record> first;
+    for (const auto& d : drawings) {
+        SCOPED_TRACE(d.what);
+        if (d.moved) {
+            path->SetXY(33.7, 22.8, 2);
+            first.clear();
+        }
+        const auto records = draw();
+        if (first.empty()) {
+            first = records;
+            size_t beziers = 0;
+            for (const auto& r : first)
+                beziers += r.op == RecordingDC::Op::PolyBezier;
+            ASSERT_GT(beziers, 0u);
+        }
+        ASSERT_EQ(records.size(), first.size());
+        for (size_t k = 0; k < first.size(); ++k) {
+            EXPECT_EQ(records[k].op, first[k].op) << k;
+            EXPECT_EQ(records[k].pts, first[k].pts) << k;
+        }
+        EXPECT_EQ(path->ViewCalls && !path->ViewCalls->key.Empty(), d.keptAfter);
+    }
 }
 
 }  // namespace
