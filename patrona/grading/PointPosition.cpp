@@ -57,8 +57,16 @@ void CPointPositionData::CopyFrom(const CPointPositionData& other)
     dy = other.dy;
 }
 
-double CPointPositionData::GetDX(int index) const { return index < 0 ? 0.0 : dx.ElementAt(index); }
-double CPointPositionData::GetDY(int index) const { return index < 0 ? 0.0 : dy.ElementAt(index); }
+// A read within the count changes nothing (the table may be shared with a copy's, and read
+// on several threads at once); one past it grows the table.
+double CPointPositionData::GetDX(int index) const
+{
+    return index < 0 ? 0.0 : index < dx.GetCount() ? dx.GetAt(index) : dx.ElementAt(index);
+}
+double CPointPositionData::GetDY(int index) const
+{
+    return index < 0 ? 0.0 : index < dy.GetCount() ? dy.GetAt(index) : dy.ElementAt(index);
+}
 
 void CPointPositionData::SetDX(int index, double value)
 {
@@ -125,8 +133,8 @@ void CPointPositionData::SetGradeAngle(double value)
 
 void CPointPositionData::ResizeBoth(int n)
 {
-    dx.SetCount(n);
-    dy.SetCount(n);
+    dx.SetCountExact(n);
+    dy.SetCountExact(n);
 }
 
 int CPointPositionData::GetBlockCount() const { return std::max({dx.GetCount(), dy.GetCount(), 1}); }

@@ -69,14 +69,14 @@ void CContourPath::Allocate(int n)
 {
     AllocatePoints(n);
     RecycleSegments();
-    CurveSegments.resize(static_cast<size_t>(GetCount()));
 }
 
 void CContourPath::RecycleSegments()
 {
-    for (auto& segment : CurveSegments)
-        if (segment)
-            SpareSegments.push_back(std::move(segment));
+    for (CKeptSegment& kept : CurveSegments)
+        if (kept.segment)
+            SpareSegments.push_back(std::move(kept.segment));
+    CurveSegments.clear();
 }
 
 CContourPath::CContourPath(const Ccont* contour, const CContourPoint* start, const CContourPoint* end,
@@ -307,7 +307,6 @@ std::unique_ptr<CContourPath> CContourPath::FoldedBaseOutline(const Ccont* conto
             break;
     }
     path->TruncatePoints(k);
-    path->CurveSegments.resize(size_t(k));
     path->UpdateDeviceCoords();
     path->StartIndex = path->EndIndex = 0;
     if (liveWindow && path->GetCount() > 1)
@@ -416,10 +415,9 @@ void CContourPath::CopyFrom(const CContourPath& s)
         CurvePieces.push_back(
             {node.piece ? std::make_unique<CCurvePiece>(*node.piece) : nullptr, node.from, node.to});
     CurveSegments.clear();
-    CurveSegments.resize(s.CurveSegments.size());
-    for (size_t i = 0; i < s.CurveSegments.size(); ++i)
-        if (s.CurveSegments[i])
-            CurveSegments[i] = std::make_unique<CCurveSegment>(*s.CurveSegments[i]);
+    CurveSegments.reserve(s.CurveSegments.size());
+    for (const CKeptSegment& kept : s.CurveSegments)
+        CurveSegments.push_back({kept.index, std::make_unique<CCurveSegment>(*kept.segment)});
 }
 
 CContourPath::CContourPath(const CContourPath& source) { CopyFrom(source); }
@@ -668,10 +666,15 @@ CCurveSegment* CContourPath::GetCurveSegment(int index)
     if (GetCount() <= 0)
         return nullptr;
     index = ((index % GetCount()) + GetCount()) % GetCount();
-    if (CurveSegments.size() != size_t(GetCount()))
-        CurveSegments.resize(size_t(GetCount()));
-    if (CurveSegments[size_t(index)])
-        return CurveSegments[size_t(index)].get();
+    // Those of points the path no longer has go.
+    while (!CurveSegments.empty() && CurveSegments.back().index >= GetCount()) {
+        SpareSegments.push_back(std::move(CurveSegments.back().segment));
+        CurveSegments.pop_back();
+    }
+    auto at = std::lower_bound(CurveSegments.begin(), CurveSegments.end(), index,
+                               [](const CKeptSegment& k, int i) { return k.index < i; });
+    if (at != CurveSegments.end() && at->index == index)
+        return at->segment.get();
     std::unique_ptr<CCurveSegment> segment;
     if (SpareSegments.empty()) {
         segment = std::make_unique<CCurveSegment>();
@@ -681,8 +684,9 @@ CCurveSegment* CContourPath::GetCurveSegment(int index)
     }
     // Built before it takes its slot: building may add curve pieces, never segments.
     segment->Assign(*this, index);
-    CurveSegments[size_t(index)] = std::move(segment);
-    return CurveSegments[size_t(index)].get();
+    at = std::lower_bound(CurveSegments.begin(), CurveSegments.end(), index,
+                          [](const CKeptSegment& k, int i) { return k.index < i; });
+    return CurveSegments.insert(at, {index, std::move(segment)})->segment.get();
 }
 
 const CShortCurveRun* CContourPath::SolveShortRun(CShortCurveRun (&runs)[2], int from, int to,

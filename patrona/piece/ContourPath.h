@@ -339,8 +339,13 @@ public:
     // ---- data (the per-point arrays: CPathPoints) -------------------------------------
     int ArrayIndex = -1;
     std::vector<CCurvePieceNode> CurvePieces;
-    // Indexed by the absolute index of the segment's start point; null until built.
-    std::vector<std::unique_ptr<CCurveSegment>> CurveSegments;
+    // The segments built, by the absolute index of their start points (a few of a path's
+    // at most, where notches and measures asked for them).
+    struct CKeptSegment {
+        int index = 0;
+        std::unique_ptr<CCurveSegment> segment;
+    };
+    std::vector<CKeptSegment> CurveSegments;
     // Curve objects of dropped caches, built again in place rather than allocated anew.
     std::vector<std::unique_ptr<CCurvePiece>> SparePieces;
     std::vector<std::unique_ptr<CCurveSegment>> SpareSegments;

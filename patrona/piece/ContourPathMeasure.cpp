@@ -1,6 +1,7 @@
 // Point access, corners, segment lengths, lengths between points and the enclosed area
 // of a contour path.
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -262,8 +263,8 @@ void CContourPath::GetAreaAndLength(double& area, double& length)
     // Each segment's term of the area's sum, summed in the walk's order at the end.
     thread_local std::vector<double> terms;
     terms.resize(static_cast<size_t>(n));
-    if (CurveSegments.size() != static_cast<size_t>(n))
-        CurveSegments.resize(static_cast<size_t>(n));
+    // The segments kept, met in the order of their points.
+    auto kept = CurveSegments.begin();
     // The curve segments that are not cached are built on the stack, each from its run
     // (solved on the stack, or the path's piece of it): the run's corners (what CCurveSegment::Assign looks for) are looked for
     // again only where the segment's curve point is not the last one's or the next on.
@@ -284,7 +285,10 @@ void CContourPath::GetAreaAndLength(double& area, double& length)
         const size_t si = static_cast<size_t>(i), sj = static_cast<size_t>(j);
         if ((CurveFlags[si] || CurveFlags[sj]) &&
             DistanceAtLeast(WorldX[si], WorldY[si], WorldX[sj], WorldY[sj], tolerance)) {
-            if (const CCurveSegment* segment = CurveSegments[si].get()) {
+            while (kept != CurveSegments.end() && kept->index < i)
+                ++kept;
+            if (const CCurveSegment* segment =
+                    kept != CurveSegments.end() && kept->index == i ? kept->segment.get() : nullptr) {
                 terms[si] = segment->AreaTerm();
                 lengths[si] = segment->GetLength();
                 continue;

@@ -129,6 +129,26 @@ TEST_F(PathMeasure, AreaAndLengthInOneWalkAreTheirOwnBits)
     }
 }
 
+TEST_F(PathMeasure, APathKeepsTheCurveSegmentsAskedForAndNoRoomForTheOthers)
+{
+    // Of a 12-point circle two segments asked for, one twice: the path holds those two,
+    // and measures to the bit what a path that kept none measures.
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    auto kept = Circle(12, 6.0);
+    CCurveSegment* seven = kept->GetCurveSegment(7);
+    ASSERT_NE(seven, nullptr);
+    ASSERT_NE(kept->GetCurveSegment(3), nullptr);
+    EXPECT_EQ(kept->GetCurveSegment(7 + 12), seven);
+    EXPECT_EQ(kept->CurveSegments.size(), 2u);
+    auto fresh = Circle(12, 6.0);
+    double area = -1.0, length = -1.0, freshArea = -2.0, freshLength = -2.0;
+    kept->GetAreaAndLength(area, length);
+    fresh->GetAreaAndLength(freshArea, freshLength);
+    EXPECT_TRUE(same(area, freshArea));
+    EXPECT_TRUE(same(length, freshLength));
+    EXPECT_TRUE(fresh->CurveSegments.empty());
+}
+
 // The same over seeded outlines of every kind of run: short and long runs (past the
 // short solver's 64 points), runs of one point, equal runs side by side, points that
 // merge into a node or nearly do, chords below the tolerance, collinear runs, runs of

@@ -297,3 +297,45 @@ TEST_F(PieceElementTest, ADesignLeftToTheExitMakesWayForAFreshOne)
     EXPECT_EQ(Design().PieceArray->GetSize(), 1);
     EXPECT_EQ(piece->GetPointCount(), 4);
 }
+
+TEST_F(PieceElementTest, ASeamPartnerHoldsThePiecesGradingOnceUntilEitherChanges)
+{
+    // The partner of a graded piece shares every point's per-size steps with it, each one
+    // exactly as long as the design's sizes; a change to either side's point leaves the
+    // other's steps as they were.
+    Sizes(40, 20);
+    Celement* piece = CreateRectanglePiece(4, 2, 0);
+    for (int i = 0; i < piece->GetPointCount(); ++i)
+        for (int s = 0; s < 40; ++s)
+            piece->GetPointAt(i)->SetDX(s, 0.01 * (s - 20) * (i + 1));
+    piece->CopySeamPartner(piece, 0);
+    Celement* partner = piece->GetSeamPartner();
+    ASSERT_NE(partner, nullptr);
+    ASSERT_EQ(partner->GetPointCount(), piece->GetPointCount());
+    for (int i = 0; i < piece->GetPointCount(); ++i) {
+        SCOPED_TRACE(i);
+        const CContourPoint* a = piece->GetPointAt(i);
+        const CContourPoint* b = partner->GetPointAt(i);
+        EXPECT_EQ(b->DX().GetData(), a->DX().GetData()) << "one table for both";
+        EXPECT_EQ(a->DX().GetStorageSize(), 40);
+        EXPECT_EQ(b->DX().GetStorageSize(), 40);
+    }
+    const struct {
+        const char* what;
+        Celement* changed;
+        Celement* kept;
+    } cases[] = {{"the piece changed", piece, partner}, {"the partner changed", partner, piece}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        piece->CopySeamPartner(piece, 0);
+        Celement* changed = c.changed == partner ? piece->GetSeamPartner() : piece;
+        Celement* kept = c.kept == partner ? piece->GetSeamPartner() : piece;
+        const double before = kept->GetPointAt(1)->GetDX(30);
+        changed->GetPointAt(1)->SetDX(30, before + 2.5);
+        EXPECT_DOUBLE_EQ(changed->GetPointAt(1)->GetDX(30), before + 2.5);
+        EXPECT_DOUBLE_EQ(kept->GetPointAt(1)->GetDX(30), before);
+        EXPECT_NE(kept->GetPointAt(1)->DX().GetData(), changed->GetPointAt(1)->DX().GetData());
+        EXPECT_EQ(kept->GetPointAt(2)->DX().GetData(), changed->GetPointAt(2)->DX().GetData());
+        changed->GetPointAt(1)->SetDX(30, before);
+    }
+}
