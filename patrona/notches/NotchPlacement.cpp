@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "patrona/internals/InternalContour.h"
@@ -105,33 +106,34 @@ void UpdateContourNotches(Ccont& contour, int resetStripe)
     const CDesignContext& d = Design();
     if (contour.GetPointCount() == 0)
         return;
-    // Only the notches read the paths here: a contour without any builds none.
-    bool notched = false;
-    for (int j = 0; j < contour.GetPointCount() && !notched; ++j)
-        notched = contour.GetPointAt(j)->GetNotches().GetSize() > 0;
-    if (!notched)
+    // Only the notches read the paths here: a contour without any builds none. They are
+    // gathered once, in point order, for every size's walk (a few points of hundreds).
+    std::vector<std::pair<int, Cnotch*>> notches;
+    for (int j = 0; j < contour.GetPointCount(); ++j)
+        for (Cnotch* notch : contour.GetPointAt(j)->GetNotches())
+            notches.emplace_back(j, notch);
+    if (notches.empty())
         return;
     const int bisector = NotchAngleDirectionOn() ? 1 : 0;
     for (int second = 0; second < (d.SecondSizeSetEnabled ? 2 : 1); ++second) {
         const bool secondSet = second == 1;
         auto place = [&](int size, CContourPath& path) {
-            for (int j = 0; j < contour.GetPointCount(); ++j) {
-                for (Cnotch* notch : contour.GetPointAt(j)->GetNotches()) {
-                    if (!secondSet) {
-                        notch->SecondSetShape.PointDistance.SetAt(
-                            d.SecondSetBaseIndex, notch->FirstSetShape.PointDistance.GetAt(d.BaseSizeIndex));
-                        if (resetStripe)
-                            notch->ModeCode -= notch->ModeCode % 10;
-                    }
-                    PlaceAtSize(*notch, path, j, size, secondSet,
-                                notch->Shape(secondSet).PointDistance.GetAt(size), bisector);
+            for (const auto& [j, notch] : notches) {
+                if (!secondSet) {
+                    notch->SecondSetShape.PointDistance.SetAt(
+                        d.SecondSetBaseIndex, notch->FirstSetShape.PointDistance.GetAt(d.BaseSizeIndex));
+                    if (resetStripe)
+                        notch->ModeCode -= notch->ModeCode % 10;
                 }
+                PlaceAtSize(*notch, path, j, size, secondSet,
+                            notch->Shape(secondSet).PointDistance.GetAt(size), bisector);
             }
         };
         // The first set's paths that are not cached are not built for the cache: a piece
-        // just read or changed is drawn, measured or moved (which drops them) next.
+        // just read or changed is drawn, measured or moved (which drops them) next. The
+        // places are walked in world coordinates alone.
         if (!secondSet) {
-            contour.VisitSizePaths(place);
+            contour.VisitSizePaths(place, {}, true);
             continue;
         }
         for (int size = 0; size < SetCount(secondSet); ++size)

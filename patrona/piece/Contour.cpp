@@ -302,7 +302,7 @@ void Ccont::FillSizePaths(const std::function<bool(int size)>& wanted)
 }
 
 void Ccont::VisitSizePaths(const std::function<void(int size, CContourPath& path)>& visit,
-                           const std::function<bool(int size)>& wanted)
+                           const std::function<bool(int size)>& wanted, bool worldOnly)
 {
     const int sizes = Design().SizeCount;
     if (points.empty())
@@ -329,7 +329,7 @@ void Ccont::VisitSizePaths(const std::function<void(int size, CContourPath& path
             continue;
         }
         if (own && movable) {
-            own->MoveToSize(positions, size, 0);
+            own->MoveToSize(positions, size, 0, worldOnly);
         } else {
             own.reset(BuildSizePath(*this, size, closed));
             if (!own)

@@ -114,9 +114,10 @@ public:
     // given), as GetSizePath gives it: the cached one, else
     // one path of the walk's own moved from size to size (what GetSizePath would build,
     // cached by none, gone after the walk). For a walk that reads every size once where
-    // the paths are not cached yet (just read, or just changed).
+    // the paths are not cached yet (just read, or just changed). `worldOnly`: the walk
+    // reads world places alone, and its own path's device coordinates are left zero.
     void VisitSizePaths(const std::function<void(int size, CContourPath& path)>& visit,
-                        const std::function<bool(int size)>& wanted = {});
+                        const std::function<bool(int size)>& wanted = {}, bool worldOnly = false);
     void InvalidatePaths();
     // Drops only the first set's cached paths.
     void InvalidateFirstSetPaths();

@@ -201,7 +201,11 @@ void CContourPath::BuildFromContour(const Ccont& contour, const CContourPoint* s
     const CContourPoint* p = R;
     StartIndex = EndIndex = 0;
     bool startSeen = false, endSeen = false;
-    for (int i = 0; i < GetCount(); ++i, p = contour.GetNextPoint(p)) {
+    // Forwards round the contour as GetNextPoint steps, without its call per point.
+    const auto next = [&contour, n](const CContourPoint* q) {
+        return contour.GetPointAt((q->GetIndex() + 1) % n);
+    };
+    for (int i = 0; i < GetCount(); ++i, p = next(p)) {
         if (options.wantDartMarks)
             points[size_t(i)] = p;
         double x = 0.0, y = 0.0;
