@@ -69,7 +69,16 @@ void RawWriteBytes(const uint8_t* bytes, int n, FILE* file)
         MarkDesignWriteError();
         return;
     }
-    // Unlocked like the reads: one call for the whole run.
+    // Unlocked like the reads: one call for the whole run. The few bytes of one value go
+    // straight into the stream's buffer (millions of them in a large save).
+    if (n <= 8) {
+        for (int i = 0; i < n; ++i)
+            if (putc_unlocked(bytes[i], file) == EOF) {
+                MarkDesignWriteError();
+                return;
+            }
+        return;
+    }
     if (fwrite_unlocked(bytes, 1, static_cast<size_t>(n), file) != static_cast<size_t>(n))
         MarkDesignWriteError();
 }
