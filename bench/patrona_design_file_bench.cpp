@@ -105,6 +105,20 @@
 // read a second, different figure of the same thing. Three runs on the shared machine
 // (load 16): with the summary vs_raw_median 1.15, 1.09, 1.13 (the save 143-152 ms);
 // without it 1.05, 1.22, 0.86.
+//
+// 2027-01-02, later (load 15 to 20, the previous build's bench and this one alternating,
+// four runs each): with the summary vs_raw_median 1.05-1.46 -> 0.66-1.13 (the save 149-163
+// -> 131-141 ms), without it 0.95-1.19 -> 0.74-0.91 (115-127 -> 95-98 ms). Pinned to one
+// core (`taskset -c 1`, three runs each), where the summary's threads and the writer wait
+// for the save's own thread: with the summary 2.87-3.42 -> 2.54-2.72 (332-351 -> 304-311
+// ms), without it 1.32-1.54 -> 1.07-1.24 (161-172 -> 134-142 ms). Callgrind of the save's
+// own thread, 1.51 G -> 1.23 G instructions a save: placing every notch at every size
+// before the records walked every point of the contour for each size (0.50 G -> 0.30 G,
+// the notches now gathered once and the walk's outline moved in world places alone), and
+// the records' values of a few bytes each went through a write call apiece (0.10 G less).
+// The file is the same, byte for byte. What is left: the records (0.75 G, a fifth of it
+// every size's positions worked out once more after the notches' walk), the notches'
+// walk (each size's positions of every point, a path moved to each), the summary's wait.
 
 #include <benchmark/benchmark.h>
 

@@ -54,6 +54,18 @@
 // placing about 55 % (every size's paths after the move 10 %, the base line's crossings
 // 8 %, the boxes before and after the move 10 % and 6 %, the seam partners' copies 9 %),
 // the tangent solves of crossings and boxes 15 %, reading 14 %, drawing 7 %.
+// 2027-01-02 (`patrona --screenshot` on the 785 MB design by hand, one core, the machine at
+// a load of 14 to 20; the two programs one after the other three times): peak 2058 MB ->
+// 1458 MB, 5.2-11.9 s (user and system 5.2-5.5 s) -> 4.6-10.3 s (4.6-5.0 s); this
+// benchmark's ScreenshotRun at 800 pieces 4.4-5.5 s and child_peak_MB 1458. What held the
+// memory (heaptrack): the seam partners' copies of every point's per-size steps (344 MB,
+// now shared with the piece's until either changes), the steps' tables 16 sizes longer
+// than the design's (98 MB), and a slot per point for curve segments in each of the 32,000
+// outlines (114 MB, and 122 MB more once notches were placed: only the segments asked for
+// are kept now). The picture is the same, byte for byte, and so is the placed design saved.
+// What is left: the points themselves (210 MB read, 210 MB more in the seam partners), the
+// outlines of every size the board draws (690 MB), the curve runs of the base lines'
+// crossings (59 MB).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

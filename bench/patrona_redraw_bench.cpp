@@ -39,6 +39,18 @@
 // to find it in view was a tenth and the paths' arrays freed and made again a third: a
 // path whose points meet the view needs no bounds, and the paths an edit drops are kept
 // (up to 262,144 points in all) and built into again. The records are the same.
+//
+// 2027-01-02, later (one core, machine at a load of 12 to 20 alongside other builds, the
+// previous build's bench and this one alternating, six runs): Rebuilt 12.5 to 14.8 ms ->
+// 10.3 to 11.9 ms (on a busier core 14.6 to 17.5 -> 13.7 to 16.4). A path's first drawing
+// of a state keeps no device calls now (the record cost a tenth of the drawing, and an
+// edit's repaint is mostly the only one of its paths' state): the second drawing alike
+// records, the third hands them over. An outline built without dart marks gathers no
+// points for them. Under callgrind 113 M -> 109 M instructions a repaint (the first after
+// the paths were made 136 M -> 125 M); the cached repaints are unchanged. What is left:
+// the curve runs' tangent solves (a sixth), their device Beziers (a seventh), each size's
+// positions of the outline's points (the paths' building is a third), and the recording
+// device's own records.
 
 #include <benchmark/benchmark.h>
 
