@@ -107,38 +107,60 @@ bool PairApart(const ChainPiece& p, const ChainPiece& q, double tol)
     return IntersectSegments(out, p.segment, q.segment, margin) == 0;
 }
 
-// Whether no two pieces come within twice the tolerance of each other, but
-// neighbours at the point they share. The pieces go into the cells of a grid
-// about twice their mean size that their grown boxes cover (a chain's pieces
-// follow one another, so a cell holds a few; a sweep over x would hold every
-// piece of a steep run at once), and each pair of boxes that meet is tried once,
-// in the cell of the lower left corner of where they meet.
-bool PiecesApart(const Scratch<ChainPiece>& pieces, double tol)
+// Whether the boxes, grown by half the margin each, meet.
+bool BoxesMeet(const GeomBoundBox& a, const GeomBoundBox& b, double margin)
 {
-    const double margin = 2.0 * tol;
-    if (pieces.size() >= (std::size_t{1} << 24))
+    return !(b.xmax + margin < a.xmin || a.xmax + margin < b.xmin || b.ymax + margin < a.ymin ||
+             a.ymax + margin < b.ymin);
+}
+
+// Calls test(i, j) once for each pair of the boxes that meet (grown by half the
+// margin each), false as soon as a test is; false too for boxes too many or not
+// finite. The boxes go into the cells of a grid about twice their mean size that
+// they cover (a cell holds a few of a chain's; a sweep over x would hold every box
+// of a steep run at once), and each pair that meets is tried in the cell of the
+// lower left corner of where they meet.
+template <class Test>
+bool EachMeetingPair(const Scratch<GeomBoundBox>& boxes, double margin, double minCell, Test test)
+{
+    if (boxes.size() >= (std::size_t{1} << 24))
         return false;
+    if (boxes.size() < 2)
+        return true;
     GeomBoundBox all;
     double sizes = 0.0;
-    for (const ChainPiece& p : pieces) {
-        all.Unite(p.box);
-        sizes += std::max(p.box.xmax - p.box.xmin, p.box.ymax - p.box.ymin);
+    for (const GeomBoundBox& b : boxes) {
+        all.Unite(b);
+        sizes += std::max(b.xmax - b.xmin, b.ymax - b.ymin);
     }
     constexpr double kCells = double(std::uint64_t{1} << 20);
-    double cell = std::max(2.0 * sizes / static_cast<double>(pieces.size()), 8.0 * tol);
+    double cell = std::max(2.0 * sizes / static_cast<double>(boxes.size()), minCell);
     cell = std::max({cell, (all.xmax - all.xmin + 2.0 * margin) / (kCells - 2.0),
                      (all.ymax - all.ymin + 2.0 * margin) / (kCells - 2.0)});
     if (!(cell > 0.0) || !std::isfinite(cell))
         return false;
     const double x0 = all.xmin - margin, y0 = all.ymin - margin;
-    const double perCell = 1.0 / cell;
+    double perCell = 0.0;
     const auto column = [&](double x) { return static_cast<std::uint64_t>((x - x0) * perCell); };
     const auto row = [&](double y) { return static_cast<std::uint64_t>((y - y0) * perCell); };
-    // A cell's key above the piece's index: 20 bits of column, 20 of row, 24 of index.
+    // A few large boxes among many small ones would cover cells by the square of
+    // their number: coarser cells then.
+    std::size_t covered = 0;
+    for (;;) {
+        perCell = 1.0 / cell;
+        covered = 0;
+        for (const GeomBoundBox& b : boxes)
+            covered += (column(b.xmax + margin) - column(b.xmin - margin) + 1) *
+                       (row(b.ymax + margin) - row(b.ymin - margin) + 1);
+        if (covered <= 8 * boxes.size() + 64)
+            break;
+        cell *= 2.0;
+    }
+    // A cell's key above the box's index: 20 bits of column, 20 of row, 24 of index.
     Scratch<std::uint64_t> entries;
-    entries.reserve(2 * pieces.size());
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const GeomBoundBox& b = pieces[i].box;
+    entries.reserve(covered);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const GeomBoundBox& b = boxes[i];
         const std::uint64_t c1 = column(b.xmax + margin), r0 = row(b.ymin - margin),
                             r1 = row(b.ymax + margin);
         for (std::uint64_t c = column(b.xmin - margin); c <= c1; ++c)
@@ -170,25 +192,110 @@ bool PiecesApart(const Scratch<ChainPiece>& pieces, double tol)
         const std::size_t from = starts[k], to = starts[k + 1];
         for (std::size_t a = from; a + 1 < to; ++a) {
             const std::uint64_t key = sorted[a] >> 24;
-            const ChainPiece& p = pieces[sorted[a] & kIndex];
+            const std::size_t i = sorted[a] & kIndex;
+            const GeomBoundBox& p = boxes[i];
             for (std::size_t b = a + 1; b < to; ++b) {
                 if ((sorted[b] >> 24) != key)
                     continue;
-                const ChainPiece& q = pieces[sorted[b] & kIndex];
-                if (q.box.xmax + margin < p.box.xmin || p.box.xmax + margin < q.box.xmin ||
-                    q.box.ymax + margin < p.box.ymin || p.box.ymax + margin < q.box.ymin)
+                const std::size_t j = sorted[b] & kIndex;
+                const GeomBoundBox& q = boxes[j];
+                if (!BoxesMeet(p, q, margin))
                     continue;
                 // Only in the cell of the corner where the grown boxes begin to meet.
-                const double cx = std::max(p.box.xmin, q.box.xmin) - margin;
-                const double cy = std::max(p.box.ymin, q.box.ymin) - margin;
+                const double cx = std::max(p.xmin, q.xmin) - margin;
+                const double cy = std::max(p.ymin, q.ymin) - margin;
                 if (((column(cx) << 20) | row(cy)) != key)
                     continue;
-                if (!PairApart(p, q, tol))
+                if (!test(i, j))
                     return false;
             }
         }
     }
     return true;
+}
+
+// A run of pieces of one chain that follow on from one another, each ending on the
+// very point the next begins at, all heading one way in x and one way in y (or
+// along the axes). Two pieces of a run that are not neighbours lie on either side
+// of the one between them, a piece longer than four tolerances: they come no
+// nearer than its length, so only neighbours need trying. The box of a stretch of
+// a run is that of its first and last pieces.
+struct Run {
+    std::size_t begin;
+    std::size_t end;
+};
+
+GeomBoundBox StretchBox(const Scratch<ChainPiece>& pieces, std::size_t from, std::size_t to)
+{
+    GeomBoundBox box = pieces[from].box;
+    box.Unite(pieces[to - 1].box);
+    return box;
+}
+
+// Whether the pieces of [a0, a1) and of [b0, b1), two stretches of different runs,
+// are apart: stretches whose boxes meet are halved until single pieces are tried.
+bool StretchesApart(const Scratch<ChainPiece>& pieces, std::size_t a0, std::size_t a1, std::size_t b0,
+                    std::size_t b1, double tol)
+{
+    if (!BoxesMeet(StretchBox(pieces, a0, a1), StretchBox(pieces, b0, b1), 2.0 * tol))
+        return true;
+    if (a1 - a0 == 1 && b1 - b0 == 1)
+        return PairApart(pieces[a0], pieces[b0], tol);
+    if (a1 - a0 >= b1 - b0) {
+        const std::size_t mid = a0 + (a1 - a0) / 2;
+        return StretchesApart(pieces, a0, mid, b0, b1, tol) && StretchesApart(pieces, mid, a1, b0, b1, tol);
+    }
+    const std::size_t mid = b0 + (b1 - b0) / 2;
+    return StretchesApart(pieces, a0, a1, b0, mid, tol) && StretchesApart(pieces, a0, a1, mid, b1, tol);
+}
+
+// The way a piece heads in x or y: -1, 0 along the other axis, 1.
+int Heading(double from, double to) { return to > from ? 1 : to < from ? -1 : 0; }
+
+// Whether no two pieces come within twice the tolerance of each other, but
+// neighbours at the point they share: neighbours within a run are tried in turn,
+// and the pieces of runs whose boxes meet.
+bool PiecesApart(const Scratch<ChainPiece>& pieces, double tol)
+{
+    const double margin = 2.0 * tol;
+    Scratch<Run> runs;
+    Scratch<GeomBoundBox> boxes;
+    int hx = 0, hy = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const ChainPiece& p = pieces[i];
+        // An arc that reaches beyond the box of its ends turns back in x or y.
+        const bool monotone = p.segment->kind == GeomKindLine ||
+                              (p.box.xmin == std::min(p.segment->start->x, p.segment->end->x) &&
+                               p.box.xmax == std::max(p.segment->start->x, p.segment->end->x) &&
+                               p.box.ymin == std::min(p.segment->start->y, p.segment->end->y) &&
+                               p.box.ymax == std::max(p.segment->start->y, p.segment->end->y));
+        const int px = monotone ? Heading(p.segment->start->x, p.segment->end->x) : 2;
+        const int py = monotone ? Heading(p.segment->start->y, p.segment->end->y) : 2;
+        bool extend = false;
+        // A run holds no chain whole: its first and last pieces are neighbours too.
+        if (monotone && p.at > 0 && hx != 2 && !(p.at == p.count - 1 && pieces[runs.back().begin].at == 0)) {
+            extend = *pieces[i - 1].segment->end == *p.segment->start && (px == 0 || hx == 0 || px == hx) &&
+                     (py == 0 || hy == 0 || py == hy);
+        }
+        if (extend) {
+            runs.back().end = i + 1;
+            boxes.back().Unite(p.box);
+            if (hx == 0)
+                hx = px;
+            if (hy == 0)
+                hy = py;
+            if (BoxesMeet(pieces[i - 1].box, p.box, margin) && !PairApart(pieces[i - 1], p, tol))
+                return false;
+        } else {
+            runs.push_back({i, i + 1});
+            boxes.push_back(p.box);
+            hx = px;
+            hy = py;
+        }
+    }
+    return EachMeetingPair(boxes, margin, 8.0 * tol, [&](std::size_t a, std::size_t b) {
+        return StretchesApart(pieces, runs[a].begin, runs[a].end, runs[b].begin, runs[b].end, tol);
+    });
 }
 
 }  // namespace
