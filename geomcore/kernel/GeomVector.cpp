@@ -7,34 +7,9 @@ InterfacePoint ScaleVector(double k, InterfacePoint v) { return {k * v.x, k * v.
 
 double SquaredLength(const InterfacePoint& v) { return v.x * v.x + v.y * v.y; }
 
-double VectorLength(const InterfacePoint& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-
-namespace {
-
-// Only an exact zero vector has no direction: squares that underflow or overflow
-// fall back to hypot.
-double SafeLength(const InterfacePoint& v)
-{
-    const double len = std::sqrt(v.x * v.x + v.y * v.y);
-    if ((len == 0.0 || std::isinf(len)) && std::isfinite(v.x) && std::isfinite(v.y))
-        return std::hypot(v.x, v.y);
-    return len;
-}
-
-}  // namespace
-
-// Each component divided separately: a reciprocal would round differently.
-InterfacePoint UnitVector(const InterfacePoint& v)
-{
-    const double len = SafeLength(v);
-    if (len == 0.0)
-        return {0.0, 0.0};
-    return {v.x / len, v.y / len};
-}
-
 InterfacePoint UnitNormal(const InterfacePoint& v)
 {
-    const double len = SafeLength(v);
+    const double len = SafeVectorLength(v);
     if (len == 0.0)
         return {0.0, 0.0};
     return {-v.y / len, v.x / len};
@@ -81,14 +56,7 @@ double DirectionAngle(InterfacePoint& v)
     ThrowAlgoException(AlgoInvalidInput);
 }
 
-bool PointsWithinDistance(const InterfacePoint& a, const InterfacePoint& b, double tol)
-{
-    return VectorLength(a - b) <= tol;
-}
-
 void ThrowAlgoException(int code) { throw static_cast<AlgoException>(code); }
-
-void GeomBoundBox::Unite(const GeomBoundBox& other) { ResizeRect(other); }
 
 void GeomBoundBox::Extend(double x, double y)
 {

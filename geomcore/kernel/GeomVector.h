@@ -44,15 +44,36 @@ inline double CrossProduct(const InterfacePoint& u, const InterfacePoint& v)
 
 InterfacePoint ScaleVector(double k, InterfacePoint v);
 double SquaredLength(const InterfacePoint& v);
-double VectorLength(const InterfacePoint& v);
-InterfacePoint UnitVector(const InterfacePoint& v);          // (0, 0) for an exact zero vector
+// Inline, as the next two: every offset piece and every contact test asks them.
+inline double VectorLength(const InterfacePoint& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+// Only an exact zero vector has no direction: squares that underflow or overflow
+// fall back to hypot.
+inline double SafeVectorLength(const InterfacePoint& v)
+{
+    const double len = std::sqrt(v.x * v.x + v.y * v.y);
+    if ((len == 0.0 || std::isinf(len)) && std::isfinite(v.x) && std::isfinite(v.y))
+        return std::hypot(v.x, v.y);
+    return len;
+}
+// (0, 0) for an exact zero vector. Each component divided separately: a reciprocal
+// would round differently.
+inline InterfacePoint UnitVector(const InterfacePoint& v)
+{
+    const double len = SafeVectorLength(v);
+    if (len == 0.0)
+        return {0.0, 0.0};
+    return {v.x / len, v.y / len};
+}
 InterfacePoint UnitNormal(const InterfacePoint& v);          // left normal, unit; (0, 0) for zero
 InterfacePoint PerpendicularLeft(const InterfacePoint& v);   // (-y, x)
 InterfacePoint PerpendicularRight(const InterfacePoint& v);  // (y, -x)
 InterfacePoint NegateVector(const InterfacePoint& v);
 double VectorAngle(const InterfacePoint& v);  // atan2, 0 for the zero vector
 double DirectionAngle(InterfacePoint& v);     // [0, 2pi); leaves v unit; zero vector: AlgoException 6
-bool PointsWithinDistance(const InterfacePoint& a, const InterfacePoint& b, double tol);
+inline bool PointsWithinDistance(const InterfacePoint& a, const InterfacePoint& b, double tol)
+{
+    return VectorLength(a - b) <= tol;
+}
 // Inline: loading and the sweep ask it for every vertex.
 inline bool PointsEqual(const InterfacePoint& a, const InterfacePoint& b, double tol)
 {
@@ -71,7 +92,7 @@ struct GeomBoundBox : PlaneRect<GeomBoundBox> {
     void SetEmpty() { *this = GeomBoundBox(); }
     void SetFromCoordinates(double x1, double y1, double x2, double y2);
     void SetFromPoints(const InterfacePoint& p1, const InterfacePoint& p2);
-    void Unite(const GeomBoundBox& other);
+    void Unite(const GeomBoundBox& other) { ResizeRect(other); }
     // Only for a box that already spans a point: grows one side per axis.
     void Extend(double x, double y);
     void Extend(const InterfacePoint& p) { Extend(p.x, p.y); }
