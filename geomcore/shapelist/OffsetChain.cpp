@@ -15,12 +15,13 @@ constexpr double kReversalCosine = -0.98768834059513777;
 
 // A piece on its way: lines are made in the store at once (the builder still moves
 // their ends), and so are join arcs that need no cut; other arcs stay on the heap
-// until they are cut monotone and adopted.
+// until they are cut monotone and adopted (held by the builder meanwhile, owned
+// their index there).
 struct Pending {
-    std::unique_ptr<GeomSegment> owned;
     GeomSegment* segment = nullptr;
     int kind = OffsetCopy;
     void* tag = nullptr;
+    int owned = -1;
 };
 
 class ChainBuilder {
@@ -40,7 +41,12 @@ private:
     void Join(std::size_t i, std::size_t j, std::vector<Pending>& pieces, void* tag);
     void Line(std::vector<Pending>& pieces, InterfacePoint* a, InterfacePoint* b, int kind, void* tag)
     {
-        pieces.push_back({nullptr, m_store->AddLine(a, b), kind, tag});
+        pieces.push_back({m_store->AddLine(a, b), kind, tag});
+    }
+    Pending Held(std::unique_ptr<GeomSegment> segment, int kind, void* tag)
+    {
+        m_held.push_back(std::move(segment));
+        return {m_held.back().get(), kind, tag, static_cast<int>(m_held.size() - 1)};
     }
     static bool IsLine(const Pending& s) { return s.segment && s.segment->kind == GeomKindLine; }
 
@@ -51,6 +57,7 @@ private:
     std::vector<Pending> m_copies;                    // the parallel copies, segment null where one collapsed
     std::vector<InterfacePoint*> m_startAt, m_endAt;  // where each copy (or its stand-in) begins, ends
     std::vector<InterfacePoint> m_startTangent, m_endTangent;
+    std::vector<std::unique_ptr<GeomSegment>> m_held;  // arcs not yet in the store
 };
 
 // Where the lines a0-a1 and b0-b1 cross, as ratios along each.
@@ -155,11 +162,9 @@ void ChainBuilder::Join(std::size_t i, std::size_t j, std::vector<Pending>& piec
         // made in the store at once.
         const double margin = 10.0 * tol, dA = A->y - C.y, dB = B->y - C.y;
         if ((dA > margin && dB > margin) || (dA < -margin && dB < -margin)) {
-            pieces.push_back({nullptr, m_store->Add(GeomArc(A, B, bulge)), OffsetJoin, tag});
+            pieces.push_back({m_store->Add(GeomArc(A, B, bulge)), OffsetJoin, tag});
         } else {
-            auto arc = std::make_unique<GeomArc>(A, B, bulge);
-            GeomSegment* at = arc.get();
-            pieces.push_back({std::move(arc), at, OffsetJoin, tag});
+            pieces.push_back(Held(std::make_unique<GeomArc>(A, B, bulge), OffsetJoin, tag));
         }
     }
 }
@@ -194,12 +199,12 @@ void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<O
         }
         if (s->kind == GeomKindLine) {
             const InterfacePoint n = d * PerpendicularLeft(m_startTangent[i]);
-            m_copies[i] = {nullptr, m_store->AddLine(Keep(*s->start + n), Keep(*s->end + n)), OffsetCopy,
+            m_copies[i] = {m_store->AddLine(Keep(*s->start + n), Keep(*s->end + n)), OffsetCopy,
                            sources[i].tag};
         } else {
-            m_copies[i].owned.reset(s->Offset(d, tol, m_points));
-            m_copies[i] = {std::move(m_copies[i].owned), nullptr, OffsetCopy, sources[i].tag};
-            m_copies[i].segment = m_copies[i].owned.get();
+            std::unique_ptr<GeomSegment> copy(s->Offset(d, tol, m_points));
+            m_copies[i] = copy ? Held(std::move(copy), OffsetCopy, sources[i].tag)
+                               : Pending{nullptr, OffsetCopy, sources[i].tag};
         }
         if (m_copies[i].segment) {
             m_startAt[i] = m_copies[i].segment->start;
@@ -222,7 +227,7 @@ void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<O
     chain.reserve(3 * n);
     for (std::size_t i = 0; i < n; ++i) {
         if (m_copies[i].segment) {
-            chain.push_back(std::move(m_copies[i]));
+            chain.push_back(m_copies[i]);
         } else {
             // A copy that collapsed is led through its source's centre (an arc) so
             // that the raw offset still winds round the region it bounds.
@@ -236,12 +241,12 @@ void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<O
             }
         }
         for (std::size_t k = i == 0 ? 0 : joinEnd[i - 1]; k < joinEnd[i]; ++k)
-            chain.push_back(std::move(joins[k]));
+            chain.push_back(joins[k]);
     }
     // Consecutive pieces share their points; pieces with no length go.
     std::vector<Pending> kept;
     kept.reserve(chain.size() + 1);
-    for (Pending& p : chain) {
+    for (Pending p : chain) {
         if (PointsEqual(*p.segment->start, *p.segment->end, tol))
             continue;
         if (!kept.empty()) {
@@ -250,10 +255,10 @@ void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<O
                 if (PointsEqual(*p.segment->start, *at, tol))
                     p.segment->AttachStartPoint(at);
                 else
-                    kept.push_back({nullptr, m_store->AddLine(at, p.segment->start), OffsetBridge, nullptr});
+                    kept.push_back({m_store->AddLine(at, p.segment->start), OffsetBridge, nullptr});
             }
         }
-        kept.push_back(std::move(p));
+        kept.push_back(p);
     }
     if (kept.size() < 2)
         return;
@@ -263,18 +268,18 @@ void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<O
         if (PointsEqual(*last->end, *first, tol))
             last->AttachEndPoint(first);
         else
-            kept.push_back({nullptr, m_store->AddLine(last->end, first), OffsetBridge, nullptr});
+            kept.push_back({m_store->AddLine(last->end, first), OffsetBridge, nullptr});
     }
     // Room for an arc cut in three as well.
     std::size_t arcs = 0;
     for (const Pending& p : kept)
-        arcs += p.owned && p.segment->kind == GeomKindArc ? 1 : 0;
+        arcs += p.owned >= 0 && p.segment->kind == GeomKindArc ? 1 : 0;
     out.reserve(out.size() + kept.size() + 2 * arcs);
     for (Pending& p : kept) {
-        if (!p.owned) {
+        if (p.owned < 0) {
             out.push_back({p.segment, p.kind, p.tag});
         } else if (p.segment->kind == GeomKindArc) {
-            GeomSegment* parts[3] = {p.owned.release(), nullptr, nullptr};
+            GeomSegment* parts[3] = {m_held[static_cast<std::size_t>(p.owned)].release(), nullptr, nullptr};
             short count = 0;
             try {
                 count = SplitArcMonotone(parts, tol, m_points);
@@ -285,7 +290,8 @@ void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<O
             for (short k = 0; k < count; ++k)
                 out.push_back({m_store->Adopt(parts[k]), p.kind, p.tag});
         } else {
-            out.push_back({m_store->Adopt(p.owned.release()), p.kind, p.tag});
+            out.push_back(
+                {m_store->Adopt(m_held[static_cast<std::size_t>(p.owned)].release()), p.kind, p.tag});
         }
     }
 }
