@@ -284,7 +284,11 @@ bool PiecesApart(const Scratch<ChainPiece>& pieces, double tol)
                 hx = px;
             if (hy == 0)
                 hy = py;
-            if (BoxesMeet(pieces[i - 1].box, p.box, margin) && !PairApart(pieces[i - 1], p, tol))
+            // Two lines of a run sharing their point turn by no more than a right angle.
+            const ChainPiece& q = pieces[i - 1];
+            const bool lines = q.segment->kind == GeomKindLine && p.segment->kind == GeomKindLine &&
+                               q.segment->end == p.segment->start && p.segment->end != q.segment->start;
+            if (!lines && BoxesMeet(q.box, p.box, margin) && !PairApart(q, p, tol))
                 return false;
         } else {
             runs.push_back({i, i + 1});
