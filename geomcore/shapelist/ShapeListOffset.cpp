@@ -120,16 +120,34 @@ InterfaceShape* ShapeOfRecord(const GeomShapeRecord& record, int simple)
     return shape.release();
 }
 
+// The boxes of the records, each taken while its segments are fresh from the offset
+// (a later pass over every record would fetch them all again).
+struct RecordBoxes {
+    std::vector<GeomBoundBox> boxes;
+    std::vector<std::size_t> contours;  // how many contours each box holds
+    // The boxes of records from first on: new ones, and any that took more contours.
+    void Take(const std::deque<GeomShapeRecord*>& records, std::size_t first)
+    {
+        boxes.resize(records.size());
+        contours.resize(records.size(), 0);
+        for (std::size_t i = first; i < records.size(); ++i) {
+            if (contours[i] == records[i]->contours.size() && contours[i] != 0)
+                continue;
+            GeomBoundBox box;
+            for (const GeomContour* c : records[i]->contours)
+                for (GeomSegment* s : c->segments)
+                    box.Unite(s->GetBoundBox());
+            boxes[i] = box;
+            contours[i] = records[i]->contours.size();
+        }
+    }
+};
+
 // Whether each record's box meets no other record's (boxes grown by a hair, so that
 // records that touch go through the union).
-std::vector<char> RecordsAlone(const std::deque<GeomShapeRecord*>& records)
+std::vector<char> RecordsAlone(const std::vector<GeomBoundBox>& boxes)
 {
-    const std::size_t n = records.size();
-    std::vector<GeomBoundBox> boxes(n);
-    for (std::size_t i = 0; i < n; ++i)
-        for (const GeomContour* c : records[i]->contours)
-            for (GeomSegment* s : c->segments)
-                boxes[i].Unite(s->GetBoundBox());
+    const std::size_t n = boxes.size();
     std::vector<std::size_t> order(n);
     for (std::size_t i = 0; i < n; ++i)
         order[i] = i;
@@ -188,7 +206,10 @@ int OffsetShapesOutward(std::deque<InterfaceShape*>& in, std::deque<InterfaceSha
         PointDeque points;
         GeomSegmentStore store;
         Records raw;
+        RecordBoxes boxes;
         for (const InterfaceShape* shape : in) {
+            // A hole's offset may join the record before this shape's.
+            const std::size_t first = raw.list.empty() ? 0 : raw.list.size() - 1;
             Records local;
             if (const int failed = LoadClean(*shape, local, &points, &store, tolerance))
                 return failed;  // growing shapes that cannot be read yields nothing at all
@@ -207,6 +228,8 @@ int OffsetShapesOutward(std::deque<InterfaceShape*>& in, std::deque<InterfaceSha
                     p.Report(stepK);
                 }
             }
+            if (unite)
+                boxes.Take(raw.list, first);
         }
         if (!unite) {
             for (const GeomShapeRecord* record : raw.list)
@@ -218,7 +241,7 @@ int OffsetShapesOutward(std::deque<InterfaceShape*>& in, std::deque<InterfaceSha
         p.Report(0.25 * A);
         // A clean offset whose box meets no other's is its own union: only the
         // records that may overlap go through the union.
-        std::vector<char> alone = RecordsAlone(raw.list);
+        std::vector<char> alone = RecordsAlone(boxes.boxes);
         std::deque<GeomShapeRecord*> meeting;
         for (std::size_t i = 0; i < raw.list.size(); ++i)
             if (!alone[i])
