@@ -121,7 +121,7 @@ bool BoxesMeet(const GeomBoundBox& a, const GeomBoundBox& b, double margin)
 // of a steep run at once), and each pair that meets is tried in the cell of the
 // lower left corner of where they meet.
 template <class Test>
-bool EachMeetingPair(const Scratch<GeomBoundBox>& boxes, double margin, double minCell, Test test)
+bool EachMeetingPair(const std::vector<GeomBoundBox>& boxes, double margin, double minCell, Test test)
 {
     if (boxes.size() >= (std::size_t{1} << 24))
         return false;
@@ -225,7 +225,7 @@ struct Run {
     std::size_t end;
 };
 
-GeomBoundBox StretchBox(const Scratch<ChainPiece>& pieces, std::size_t from, std::size_t to)
+GeomBoundBox StretchBox(const std::vector<ChainPiece>& pieces, std::size_t from, std::size_t to)
 {
     GeomBoundBox box = pieces[from].box;
     box.Unite(pieces[to - 1].box);
@@ -234,7 +234,7 @@ GeomBoundBox StretchBox(const Scratch<ChainPiece>& pieces, std::size_t from, std
 
 // Whether the pieces of [a0, a1) and of [b0, b1), two stretches of different runs,
 // are apart: stretches whose boxes meet are halved until single pieces are tried.
-bool StretchesApart(const Scratch<ChainPiece>& pieces, std::size_t a0, std::size_t a1, std::size_t b0,
+bool StretchesApart(const std::vector<ChainPiece>& pieces, std::size_t a0, std::size_t a1, std::size_t b0,
                     std::size_t b1, double tol)
 {
     if (!BoxesMeet(StretchBox(pieces, a0, a1), StretchBox(pieces, b0, b1), 2.0 * tol))
@@ -255,11 +255,10 @@ int Heading(double from, double to) { return to > from ? 1 : to < from ? -1 : 0;
 // Whether no two pieces come within twice the tolerance of each other, but
 // neighbours at the point they share: neighbours within a run are tried in turn,
 // and the pieces of runs whose boxes meet.
-bool PiecesApart(const Scratch<ChainPiece>& pieces, double tol)
+bool PiecesApart(const std::vector<ChainPiece>& pieces, std::vector<Run>& runs,
+                 std::vector<GeomBoundBox>& boxes, double tol)
 {
     const double margin = 2.0 * tol;
-    Scratch<Run> runs;
-    Scratch<GeomBoundBox> boxes;
     int hx = 0, hy = 0;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const ChainPiece& p = pieces[i];
@@ -306,7 +305,27 @@ bool PiecesApart(const Scratch<ChainPiece>& pieces, double tol)
 
 bool ChainsMeetNowhere(const std::vector<const std::deque<GeomSegment*>*>& chains, double tol)
 {
-    Scratch<ChainPiece> pieces;
+    // The working arrays stay with the thread for the next call (an offset asks
+    // once a contour), but those of an outsize call go with it.
+    struct Work {
+        std::vector<ChainPiece> pieces;
+        std::vector<Run> runs;
+        std::vector<GeomBoundBox> boxes;
+    };
+    thread_local Work work;
+    struct Reset {
+        Work& w;
+        ~Reset()
+        {
+            constexpr std::size_t kKept = std::size_t{1} << 16;
+            if (w.pieces.capacity() > kKept)
+                w = Work();
+            w.pieces.clear();
+            w.runs.clear();
+            w.boxes.clear();
+        }
+    } reset{work};
+    std::vector<ChainPiece>& pieces = work.pieces;
     std::size_t total = 0;
     for (const std::deque<GeomSegment*>* chain : chains)
         total += chain->size();
@@ -331,5 +350,5 @@ bool ChainsMeetNowhere(const std::vector<const std::deque<GeomSegment*>*>& chain
             pieces.push_back({s, box, static_cast<int>(c), k, count});
         }
     }
-    return PiecesApart(pieces, tol);
+    return PiecesApart(pieces, work.runs, work.boxes, tol);
 }
