@@ -35,6 +35,11 @@ public:
     {
         return &m_lines.emplace_back(start, end);
     }
+    // An arc of the bulge between two points, made in place.
+    GeomArc* AddArc(InterfacePoint* start, InterfacePoint* end, double bulge)
+    {
+        return &m_arcs.emplace_back(start, end, bulge);
+    }
 
     // Stores a copy (sharing the points, keeping the caches); the segment stays the
     // caller's. A segment whose class does not match its kind raises std::bad_cast;

@@ -162,7 +162,7 @@ void ChainBuilder::Join(std::size_t i, std::size_t j, std::vector<Pending>& piec
         // made in the store at once.
         const double margin = 10.0 * tol, dA = A->y - C.y, dB = B->y - C.y;
         if ((dA > margin && dB > margin) || (dA < -margin && dB < -margin)) {
-            pieces.push_back({m_store->Add(GeomArc(A, B, bulge)), OffsetJoin, tag});
+            pieces.push_back({m_store->AddArc(A, B, bulge), OffsetJoin, tag});
         } else {
             pieces.push_back(Held(std::make_unique<GeomArc>(A, B, bulge), OffsetJoin, tag));
         }
