@@ -180,7 +180,7 @@ void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<O
         GeomSegment* s = sources[i].segment;
         if (!s || (s->kind != GeomKindLine && s->kind != GeomKindArc))
             ThrowAlgoException(AlgoDegenerate);
-        if (!PointsEqual(*s->end, *sources[(i + 1) % n].segment->start, tol))
+        if (!PointsEqual(*s->end, *sources[i + 1 == n ? 0 : i + 1].segment->start, tol))
             ThrowAlgoException(AlgoInvalidInput);
     }
     m_copies.resize(n);
@@ -219,7 +219,7 @@ void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<O
     joins.reserve(n);
     std::vector<std::size_t> joinEnd(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t j = (i + 1) % n;
+        const std::size_t j = i + 1 == n ? 0 : i + 1;  // no division for the wrap
         Join(i, j, joins, sources[i].untaggedJoins ? nullptr : sources[i].tag);
         joinEnd[i] = joins.size();
     }

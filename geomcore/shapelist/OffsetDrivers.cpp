@@ -30,7 +30,7 @@ void FeedFrame(SweepOffset& op, const std::deque<GeomSegment*>& contour, double 
 
 void FeedContour(SweepOffset& op, const std::deque<GeomSegment*>& contour)
 {
-    op.BeginChain();
+    op.BeginChain(contour.size());
     for (GeomSegment* s : contour)
         op.AddSegment(s, nullptr);
     op.CloseChain();

@@ -35,9 +35,10 @@ SweepOffset::~SweepOffset()
     inputRecords = nullptr;
 }
 
-void SweepOffset::BeginChain()
+void SweepOffset::BeginChain(std::size_t sources)
 {
     m_open.clear();
+    m_open.reserve(sources);
     m_chainOpen = true;
 }
 

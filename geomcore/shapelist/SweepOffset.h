@@ -39,7 +39,7 @@ public:
 
     // A chain: BeginChain, AddSegment for every source in order, CloseChain. The
     // sources must outlive the run.
-    void BeginChain();
+    void BeginChain(std::size_t sources = 0);  // room made for that many sources
     void AddSegment(GeomSegment* source, void* tag);
     void CloseChain();
     // A chain of the four lines round the corners, in order (the corners go into
