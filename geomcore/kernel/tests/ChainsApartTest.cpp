@@ -49,6 +49,21 @@ std::vector<InterfacePoint> Square(double x, double y, double s)
     return {{x, y + s}, {x + s, y + s}, {x + s, y}, {x, y}};
 }
 
+// A hairpin of unit width: ten pieces along y = 0, and back along y = 1 but for a
+// dip in the middle down to y = dip, above the middle of the long straight arm.
+std::vector<InterfacePoint> Hairpin(double dip)
+{
+    std::vector<InterfacePoint> pts;
+    for (int x = 0; x <= 10; ++x)
+        pts.push_back({double(x), 0.0});
+    for (int x = 10; x >= 7; --x)
+        pts.push_back({double(x), 1.0});
+    pts.push_back({5.5, dip});
+    for (int x = 4; x >= 0; --x)
+        pts.push_back({double(x), 1.0});
+    return pts;
+}
+
 TEST(ChainsApart, TellChainsThatMeetFromChainsApart)
 {
     ChainMaker make;
@@ -60,6 +75,9 @@ TEST(ChainsApart, TellChainsThatMeetFromChainsApart)
     };
     const std::vector<Case> cases = {
         {"a square", {make.Make(Square(0, 0, 10))}, true},
+        // The dip meets a piece far along the straight arm, not a neighbour of it.
+        {"a hairpin dipping to within the tolerance of its other arm", {make.Make(Hairpin(kTol))}, false},
+        {"a hairpin dipping short of its other arm", {make.Make(Hairpin(10 * kTol))}, true},
         {"a bow tie crosses itself", {make.Make({{0, 0}, {10, 10}, {10, 0}, {0, 10}})}, false},
         {"two squares apart", {make.Make(Square(0, 0, 10)), make.Make(Square(20, 0, 10))}, true},
         {"two squares overlapping", {make.Make(Square(0, 0, 10)), make.Make(Square(5, 5, 10))}, false},
