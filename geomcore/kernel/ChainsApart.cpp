@@ -303,7 +303,8 @@ bool PiecesApart(const std::vector<ChainPiece>& pieces, std::vector<Run>& runs,
 
 }  // namespace
 
-bool ChainsMeetNowhere(const std::vector<const std::deque<GeomSegment*>*>& chains, double tol)
+bool ChainsMeetNowhere(const std::vector<const std::deque<GeomSegment*>*>& chains, double tol,
+                       GeomBoundBox* boxes)
 {
     // The working arrays stay with the thread for the next call (an offset asks
     // once a contour), but those of an outsize call go with it.
@@ -348,6 +349,8 @@ bool ChainsMeetNowhere(const std::vector<const std::deque<GeomSegment*>*>& chain
             else
                 box = s->GetBoundBox();
             pieces.push_back({s, box, static_cast<int>(c), k, count});
+            if (boxes)
+                boxes[c].Unite(box);
         }
     }
     return PiecesApart(pieces, work.runs, work.boxes, tol);

@@ -13,4 +13,7 @@
 // turn of more than 120 degrees). False too for a chain of fewer than three
 // segments, a segment shorter than four tolerances or one that is neither a line
 // nor an arc, and for an arc of a radius below a hundred tolerances.
-bool ChainsMeetNowhere(const std::vector<const std::deque<GeomSegment*>*>& chains, double tol);
+// With boxes (one a chain), each chain's box as the union of its segments' boxes,
+// once the answer is true.
+bool ChainsMeetNowhere(const std::vector<const std::deque<GeomSegment*>*>& chains, double tol,
+                       GeomBoundBox* boxes = nullptr);

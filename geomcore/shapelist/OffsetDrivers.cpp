@@ -37,17 +37,20 @@ void FeedContour(SweepOffset& op, const std::deque<GeomSegment*>& contour)
 }
 
 // A contour of the offset read off its chain, for a record (its segments stay the
-// store's).
-GeomContour* RecordContour(const GeomContour& chain)
+// store's), with its box.
+GeomContour* RecordContour(const GeomContour& chain, const GeomBoundBox& box)
 {
     auto contour = std::make_unique<GeomContour>(0);
     contour->segments = chain.segments;
+    contour->box = box;
+    contour->flag = 1;
     return contour.release();
 }
 
 // The attempt loop: feed(op) builds the chains (a failure there ends the call
 // with its code), collect(op) reads the result of the first sweep that runs, and
-// collectApart(contours) the offset of chains that meet nowhere, which needs none.
+// collectApart(contours, boxes) the offset of chains that meet nowhere, which needs
+// none.
 template <class Feed, class Collect, class CollectApart>
 int RunAttempts(double distance, double cornerRatio, PointDeque* points, GeomSegmentStore* store, Feed feed,
                 Collect collect, CollectApart collectApart)
@@ -63,14 +66,15 @@ int RunAttempts(double distance, double cornerRatio, PointDeque* points, GeomSeg
         if (op.EdgesFed() == 0)
             return 0;
         std::vector<const GeomContour*> apart;
+        std::vector<GeomBoundBox> boxes;
         bool isApart = false;
         try {
-            isApart = op.ContoursApart(&apart);
+            isApart = op.ContoursApart(&apart, &boxes);
         } catch (AlgoException) {
             isApart = false;  // the sweep decides
         }
         if (isApart) {
-            collectApart(apart);
+            collectApart(apart, boxes);
             return 0;
         }
         try {
@@ -129,19 +133,19 @@ int OffsetContour(const std::deque<GeomSegment*>& contour, std::deque<GeomShapeR
                 }
             }
         },
-        [&](const std::vector<const GeomContour*>& apart) {
+        [&](const std::vector<const GeomContour*>& apart, const std::vector<GeomBoundBox>& boxes) {
             if (firstContour) {
                 if (apart.empty())
                     return;
                 auto record = std::make_unique<GeomShapeRecord>();
-                record->contours.push_back(RecordContour(*apart[0]));
+                record->contours.push_back(RecordContour(*apart[0], boxes[0]));
                 result.push_back(record.release());
                 return;
             }
             // The frame's offset comes first: the hole's, if any, follows it.
             if (apart.size() < 2)
                 return;
-            std::unique_ptr<GeomContour> hole(RecordContour(*apart[1]));
+            std::unique_ptr<GeomContour> hole(RecordContour(*apart[1], boxes[1]));
             if (!result.empty()) {
                 result.back()->contours.push_back(hole.release());
                 return;
@@ -162,7 +166,7 @@ int OffsetShapeRecord(const GeomShapeRecord& record, std::deque<InterfaceShape*>
                 FeedContour(op, c->segments);
         },
         [&](SweepOffset& op) { CollectResultShapes(&op, out, false); },
-        [&](const std::vector<const GeomContour*>& apart) {
+        [&](const std::vector<const GeomContour*>& apart, const std::vector<GeomBoundBox>&) {
             if (apart.empty())
                 return;
             // As the sweep's shapes come: simple, untagged, the outer contour first.

@@ -134,9 +134,14 @@ struct RecordBoxes {
             if (contours[i] == records[i]->contours.size() && contours[i] != 0)
                 continue;
             GeomBoundBox box;
-            for (const GeomContour* c : records[i]->contours)
+            for (const GeomContour* c : records[i]->contours) {
+                if (c->flag == 1) {  // read off its chain
+                    box.Unite(c->box);
+                    continue;
+                }
                 for (GeomSegment* s : c->segments)
                     box.Unite(s->GetBoundBox());
+            }
             boxes[i] = box;
             contours[i] = records[i]->contours.size();
         }

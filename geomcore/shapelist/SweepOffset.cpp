@@ -160,9 +160,12 @@ int SweepOffset::RegionLabel(const std::vector<int>& counts) const
     return counts[0] >= 1 && counts[1] <= 0 ? 0 : -1;
 }
 
-bool SweepOffset::ContoursApart(std::vector<const GeomContour*>* contours) const
+bool SweepOffset::ContoursApart(std::vector<const GeomContour*>* contours,
+                                std::vector<GeomBoundBox>* boxes) const
 {
     contours->clear();
+    if (boxes)
+        boxes->clear();
     if (m_first.contours.size() != 1 || m_later.contours.size() > 1)
         return false;
     std::vector<const GeomContour*> chains{m_first.contours.front()};
@@ -171,7 +174,8 @@ bool SweepOffset::ContoursApart(std::vector<const GeomContour*>* contours) const
     std::vector<const std::deque<GeomSegment*>*> segments;
     for (const GeomContour* chain : chains)
         segments.push_back(&chain->segments);
-    if (!ChainsMeetNowhere(segments, tolerance))
+    GeomBoundBox chainBoxes[2];
+    if (!ChainsMeetNowhere(segments, tolerance, chainBoxes))
         return false;
     // Chains apart wind once round what they enclose: the first clockwise (y up)
     // round the offset, a later one counter-clockwise round a hole in it; a chain
@@ -186,14 +190,20 @@ bool SweepOffset::ContoursApart(std::vector<const GeomContour*>* contours) const
     if (areas[0] > 0.0)
         return true;
     contours->push_back(chains[0]);
+    if (boxes)
+        boxes->push_back(chainBoxes[0]);
     if (chains.size() == 2 && areas[1] > 0.0) {
         // A hole outside the offset is left to the sweep.
         if (PointInSegmentContour(chains[0]->segments, *chains[1]->segments.front()->start, 0, tolerance) !=
             1) {
             contours->clear();
+            if (boxes)
+                boxes->clear();
             return false;
         }
         contours->push_back(chains[1]);
+        if (boxes)
+            boxes->push_back(chainBoxes[1]);
     }
     return true;
 }

@@ -56,7 +56,8 @@ public:
     // offset as the sweep gives them (the outer one, then its hole; none where the
     // first chain turns against its way). False where the sweep must decide: the
     // chains meet, more than one is a later one, or a hole lies outside the outer.
-    bool ContoursApart(std::vector<const GeomContour*>* contours) const;
+    bool ContoursApart(std::vector<const GeomContour*>* contours,
+                       std::vector<GeomBoundBox>* boxes = nullptr) const;
 
     int RegionLabel(const std::vector<int>& records) const override;
     void LoadInput() override;
