@@ -33,6 +33,18 @@
 // grown) the test that chains meet nowhere is near half of ours (the raw chain's and,
 // for a shape not marked clean, the input's), the chain builder a fifth, the sweeps
 // under a tenth.
+// Later that day (load 15 to 30; the ratios of three runs, each against the build
+// before in turn): the test that chains meet nowhere tries only neighbours within a
+// run of pieces heading one way and halves the runs whose boxes meet, the records'
+// boxes come from that test, vector helpers inline, no division in the chain's wrap:
+// vs_geos 1.09 to 1.16 grown, 0.71 to 0.80 shrunk, 0.76 to 0.81 the closing pair at
+// 200 points (13, 5.5, 10.5 ms; before 1.45 to 1.52, 1.10 to 1.11, 1.03 to 1.13);
+// 1.00 to 1.04, 0.81 to 0.84, 0.88 to 0.91 at 2,000 (60, 46, 89 ms; before 1.48 to
+// 1.52, 1.29 to 1.31, 1.37 to 1.39); vs_labels 0.99 to 1.04. In instructions
+// (callgrind, 200 points grown) 124 million a run from 159. The rest of the time
+// grown at 200 points: the chain builder, the join arcs' tangents (a square root
+// and two divisions each, on the path of the turn test), and the pages the output
+// records are written to, fresh each run once the caller has freed the last.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
