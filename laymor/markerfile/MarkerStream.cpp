@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "import/designtags/DesignCodec.h"
 #include "laymor/marker/MarkerState.h"
 #include "platform/clipboard.h"
 #include "platform/profile.h"
@@ -58,28 +59,18 @@ std::size_t ReadRaw(void* buffer, std::size_t size, std::FILE* file)
     return got;
 }
 
-std::int32_t LittleEndian(const unsigned char* b, int n)
-{
-    std::uint32_t v = 0;
-    for (int i = n - 1; i >= 0; --i)
-        v = (v << 8) | b[i];
-    if (n == 2)
-        return static_cast<std::int16_t>(v);
-    return static_cast<std::int32_t>(v);
-}
-
 void WriteRaw(const void* data, std::size_t size, std::FILE* file)
 {
     if (file == nullptr || std::fwrite(data, 1, size, file) != size)
         MarkerStream().writeOk = false;
 }
 
-void PutLittleEndian(std::uint32_t v, int n, std::FILE* file)
+template <int N>
+void PutLittleEndian(std::uint64_t v, std::FILE* file)
 {
-    unsigned char b[4];
-    for (int i = 0; i < n; ++i)
-        b[i] = static_cast<unsigned char>(v >> (8 * i));
-    WriteRaw(b, static_cast<std::size_t>(n), file);
+    std::uint8_t b[N];
+    StoreDesignLE<N>(b, v);
+    WriteRaw(b, N, file);
 }
 
 }  // namespace
@@ -138,7 +129,7 @@ void BeginMarkerRead()
     s.overLimit = false;
     s.doubleReals = false;
     s.wideInts = false;
-    std::memset(s.realKey, 0, sizeof s.realKey);
+    s.realKey = 0;
     s.tryReadAll = platform::GetProfileInt("velmora.ini", kMarkerSettingsSection, "TryReadAll", 0);
 }
 
@@ -152,18 +143,18 @@ int ReadMarkerByte(std::FILE* file)
 
 std::int16_t ReadMarkerShort(std::FILE* file)
 {
-    unsigned char b[2];
+    std::uint8_t b[2];
     if (ReadRaw(b, 2, file) != 2)
         return 0;
-    return static_cast<std::int16_t>(LittleEndian(b, 2));
+    return DecodeDesignShort(b);
 }
 
 std::int32_t ReadMarkerLong(std::FILE* file)
 {
-    unsigned char b[4];
+    std::uint8_t b[4];
     if (ReadRaw(b, 4, file) != 4)
         return 0;
-    return LittleEndian(b, 4);
+    return DecodeDesignLong(b);
 }
 
 std::int32_t ReadMarkerInt(std::FILE* file)
@@ -174,40 +165,19 @@ std::int32_t ReadMarkerInt(std::FILE* file)
 double ReadMarkerReal(std::FILE* file, int decimals)
 {
     MarkerStreamState& s = MarkerStream();
+    // A block on the clipboard carries no key, and its floats are taken as they are.
     const bool fromFile = !s.clipboard.active;
+    const std::uint32_t key = fromFile ? s.realKey : 0;
+    const int width = s.doubleReals ? 8 : 4;
+    std::uint8_t b[8];
     double value = 0.0;
-    if (s.doubleReals) {
-        unsigned char b[8];
-        if (ReadRaw(b, 8, file) == 8) {
-            if (fromFile)
-                for (int i = 0; i < 4; ++i)
-                    b[i] ^= s.realKey[i];
-            std::memcpy(&value, b, 8);
-            // No length, position or angle of a marker comes near the reader limit: such a
-            // number (or none at all) is a damaged file's.
-            if (!std::isfinite(value) || std::fabs(value) > platform::kReaderNumberLimit) {
-                NoteMarkerDamage(file, "a number that no marker holds", 8);
-                value = 0.0;
-            }
-        }
-    } else {
-        unsigned char b[4];
-        if (ReadRaw(b, 4, file) == 4) {
-            if (fromFile)
-                for (int i = 0; i < 4; ++i)
-                    b[i] ^= s.realKey[i];
-            const bool zero = b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] == 0;
-            const int exponent = ((b[3] & 0x7F) << 1) | (b[2] >> 7);
-            if (!zero && (!fromFile || (exponent >= 8 && exponent <= 246))) {
-                float f;
-                std::memcpy(&f, b, 4);
-                value = f;
-            }
-            // A file's floats outside that window read as 0; a block on the clipboard has none.
-            if (!std::isfinite(value) || std::fabs(value) > platform::kReaderNumberLimit) {
-                NoteMarkerDamage(file, "a number that no marker holds", 4);
-                value = 0.0;
-            }
+    if (ReadRaw(b, static_cast<std::size_t>(width), file) == static_cast<std::size_t>(width)) {
+        value = s.doubleReals ? DecodeDesignDouble(b, key) : DecodeDesignFloat(b, key, fromFile);
+        // No length, position or angle of a marker comes near the reader limit: such a
+        // number (or none at all) is a damaged file's.
+        if (!std::isfinite(value) || std::fabs(value) > platform::kReaderNumberLimit) {
+            NoteMarkerDamage(file, "a number that no marker holds", width);
+            value = 0.0;
         }
     }
     if (decimals >= 0 && std::isfinite(value)) {
@@ -311,13 +281,10 @@ bool SkipMarkerBlob(std::FILE* file, int endTag)
 
 bool ReadMarkerKeyRecord(std::FILE* file)
 {
-    std::int32_t longs[6];
+    std::int32_t longs[DesignKeyRecordLongs];
     for (std::int32_t& v : longs)
         v = ReadMarkerLong(file);
-    const std::uint32_t key = static_cast<std::uint32_t>(longs[2]);
-    // The key's own bytes in the order its Long was stored.
-    for (int i = 0; i < 4; ++i)
-        MarkerStream().realKey[i] = static_cast<unsigned char>(key >> (8 * i));
+    MarkerStream().realKey = static_cast<std::uint32_t>(longs[DesignKeyRecordKeyIndex]);
     return true;
 }
 
@@ -488,23 +455,20 @@ void WriteMarkerByte(int value, std::FILE* file)
 
 void WriteMarkerShort(std::int16_t value, std::FILE* file)
 {
-    PutLittleEndian(static_cast<std::uint16_t>(value), 2, file);
+    PutLittleEndian<2>(static_cast<std::uint16_t>(value), file);
 }
 
 void WriteMarkerLong(std::int32_t value, std::FILE* file)
 {
-    PutLittleEndian(static_cast<std::uint32_t>(value), 4, file);
+    PutLittleEndian<4>(static_cast<std::uint32_t>(value), file);
 }
 
 void WriteMarkerInt(std::int32_t value, std::FILE* file) { WriteMarkerLong(value, file); }
 
 void WriteMarkerDouble(double value, std::FILE* file)
 {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, 8);
-    unsigned char b[8];
-    for (int i = 0; i < 8; ++i)
-        b[i] = static_cast<unsigned char>(bits >> (8 * i));
+    std::uint8_t b[8];
+    EncodeDesignDouble(b, value, 0);
     WriteRaw(b, 8, file);
 }
 

@@ -9,20 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace laymor {
+#include "laymor/markerfile/MarkerTags.h"
 
-// Framing tags shared by marker and style streams.
-enum MarkerStreamTag : int {
-    TagSync = 11,
-    TagBlob = 124,
-    TagBlobEnd = 125,
-    TagDoubleReals = 112,  // 'p'
-    TagWideInts = 113,     // 'q'
-    TagFloatReals = 114,   // 'r'
-    TagShortInts = 115,    // 's'
-    TagMarkerKey = 12,
-    TagStyleKey = 10,
-};
+namespace laymor {
 
 struct ClipboardSource {
     std::vector<unsigned char> block;
@@ -34,7 +23,7 @@ struct ClipboardSource {
 struct MarkerStreamState {
     bool doubleReals = false;
     bool wideInts = false;
-    unsigned char realKey[4] = {};
+    std::uint32_t realKey = 0;  // key byte i is (realKey >> 8i) & 0xFF
     int tryReadAll = 0;
     ClipboardSource clipboard;
     bool writeOk = true;

@@ -91,41 +91,12 @@ void CheckMemoryRead(CDesignMemoryStream* ms, unsigned n)
         CountReadError();
 }
 
-void ScrambleReal(uint8_t* bytes, int n)
-{
-    const uint32_t key = State().DesignKey;
-    for (int i = 0; i < 4 && i < n; ++i)
-        bytes[i] ^= static_cast<uint8_t>((key >> (8 * i)) & 0xFF);
-}
-
-void PutLE(uint8_t* out, uint64_t v, int n)
-{
-    for (int i = 0; i < n; ++i)
-        out[i] = static_cast<uint8_t>((v >> (8 * i)) & 0xFF);
-}
-
-uint64_t GetLE(const uint8_t* in, int n)
-{
-    uint64_t v = 0;
-    for (int i = 0; i < n; ++i)
-        v |= static_cast<uint64_t>(in[i]) << (8 * i);
-    return v;
-}
-
 }  // namespace
 
 CDesignStreamState& DesignStreamState() { return State(); }
 
 void ResetDesignStream() { State() = CDesignStreamState(); }
 VELMORA_STATE_RESET(Drawing, ResetDesignStream);
-
-bool IsPlausibleDesignFloat(uint32_t bits)
-{
-    if (bits == 0)
-        return true;
-    const uint32_t exponent = (bits >> 23) & 0xFF;
-    return exponent >= 8 && exponent <= 246;
-}
 
 // --- reading ---------------------------------------------------------------------
 
@@ -151,7 +122,7 @@ int ReadDesignShort(FILE* file)
     }
     uint8_t b[2];
     RawReadBytes(b, 2, file);
-    return static_cast<int16_t>(static_cast<uint16_t>(GetLE(b, 2)));
+    return DecodeDesignShort(b);
 }
 
 int ReadDesignLong(FILE* file)
@@ -162,7 +133,7 @@ int ReadDesignLong(FILE* file)
     }
     uint8_t b[4];
     RawReadBytes(b, 4, file);
-    return static_cast<int32_t>(static_cast<uint32_t>(GetLE(b, 4)));
+    return DecodeDesignLong(b);
 }
 
 int ReadDesignInt(FILE* file)
@@ -183,22 +154,12 @@ double ReadDesignReal(FILE* file)
     if (State().DesignRealsAreDoubles) {
         uint8_t b[8];
         RawReadBytes(b, 8, file);
-        ScrambleReal(b, 8);
-        const uint64_t bits = GetLE(b, 8);
-        double d;
-        std::memcpy(&d, &bits, sizeof d);
-        return d;
+        return DecodeDesignDouble(b, State().DesignKey);
     }
     uint8_t b[4];
     if (!RawReadBytes(b, 4, file))
         return 0.0;
-    ScrambleReal(b, 4);
-    const uint32_t bits = static_cast<uint32_t>(GetLE(b, 4));
-    if (!IsPlausibleDesignFloat(bits))
-        return 0.0;
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
+    return DecodeDesignFloat(b, State().DesignKey);
 }
 
 void ReadDesignReals(FILE* file, double* out, int n)
@@ -212,9 +173,7 @@ void ReadDesignReals(FILE* file, double* out, int n)
     // it, a real cut by the end of the file read as ReadDesignReal reads it.
     const bool doubles = State().DesignRealsAreDoubles != 0;
     const size_t width = doubles ? 8 : 4;
-    uint8_t key[4];  // what ScrambleReal gives the first four bytes
-    for (int i = 0; i < 4; ++i)
-        key[i] = static_cast<uint8_t>((State().DesignKey >> (8 * i)) & 0xFF);
+    const uint32_t key = State().DesignKey;
     constexpr int block = 512;
     uint8_t bytes[8 * block];
     for (int done = 0; done < n;) {
@@ -233,18 +192,7 @@ void ReadDesignReals(FILE* file, double* out, int n)
                     continue;
                 }
             }
-            for (int j = 0; j < 4; ++j)
-                b[j] ^= key[j];
-            if (doubles) {
-                const uint64_t bits = GetLE(b, 8);
-                std::memcpy(&value, &bits, sizeof value);
-                continue;
-            }
-            const uint32_t bits = static_cast<uint32_t>(GetLE(b, 4));
-            float f = 0.0f;
-            if (IsPlausibleDesignFloat(bits))
-                std::memcpy(&f, &bits, sizeof f);
-            value = f;
+            value = doubles ? DecodeDesignDouble(b, key) : DecodeDesignFloat(b, key);
         }
         done += k;
     }
@@ -371,9 +319,9 @@ void MarkDesignWriteError() { State().DesignWriteOk = 0; }
 uint32_t ReadDesignKeyRecord(FILE* file)
 {
     uint32_t key = 0;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < DesignKeyRecordLongs; ++i) {
         const int v = ReadDesignLong(file);
-        if (i == 2)
+        if (i == DesignKeyRecordKeyIndex)
             key = static_cast<uint32_t>(v);
     }
     return key;
@@ -398,7 +346,7 @@ void WriteDesignShort(int value, FILE* file)
         return;
     }
     uint8_t b[2];
-    PutLE(b, static_cast<uint16_t>(value), 2);
+    StoreDesignLE<2>(b, static_cast<uint16_t>(value));
     RawWriteBytes(b, 2, file);
 }
 
@@ -410,7 +358,7 @@ void WriteDesignLong(int value, FILE* file)
         return;
     }
     uint8_t b[4];
-    PutLE(b, static_cast<uint32_t>(value), 4);
+    StoreDesignLE<4>(b, static_cast<uint32_t>(value));
     RawWriteBytes(b, 4, file);
 }
 
@@ -436,22 +384,10 @@ void WriteDesignReal(double value, FILE* file)
             MarkDesignWriteError();
         return;
     }
-    if (State().DesignRealsAreDoubles) {
-        uint64_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        uint8_t b[8];
-        PutLE(b, bits, 8);
-        ScrambleReal(b, 8);
-        RawWriteBytes(b, 8, file);
-        return;
-    }
-    const float f = static_cast<float>(value);
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    uint8_t b[4];
-    PutLE(b, bits, 4);
-    ScrambleReal(b, 4);
-    RawWriteBytes(b, 4, file);
+    uint8_t b[8];
+    const uint8_t* end = State().DesignRealsAreDoubles ? EncodeDesignDouble(b, value, State().DesignKey)
+                                                       : EncodeDesignFloat(b, value, State().DesignKey);
+    RawWriteBytes(b, static_cast<int>(end - b), file);
 }
 
 void WriteDesignText(const char* text, FILE* file)

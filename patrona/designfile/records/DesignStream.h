@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "import/designtags/DesignCodec.h"
+
 class CDesignMemoryStream;
 class CGenFileMem;
 class Celement;
@@ -108,10 +110,6 @@ uint32_t ReadDesignKeyRecord(FILE* file);
 // refuse the record when a read past the end happened since.
 inline unsigned DesignReadMark() { return DesignStreamState().DesignReadErrors; }
 inline bool DesignReadFailedSince(unsigned mark) { return DesignStreamState().DesignReadErrors != mark; }
-
-// The bit pattern of a 4-byte float that the format accepts: zero, or a biased
-// exponent from 8 to 246.
-bool IsPlausibleDesignFloat(uint32_t bits);
 
 // A section's tag and a Long placeholder; End patches the Long with the number of bytes
 // after it (a length) or with the stream offset of the end (absolute), and goes back to
@@ -268,35 +266,16 @@ private:
         used += n;
         return at;
     }
-    // The real in the file's width and key at `at`; the end of its bytes. The key covers
-    // the first four bytes.
+    // The real in the file's width and key at `at`; the end of its bytes.
     uint8_t* StoreReal(uint8_t* at, double value) const
     {
-        if (doubles) {
-            uint64_t bits;
-            std::memcpy(&bits, &value, sizeof bits);
-            Store<8>(at, bits ^ key);
-            return at + 8;
-        }
-        const float f = static_cast<float>(value);
-        uint32_t bits;
-        std::memcpy(&bits, &f, sizeof bits);
-        Store<4>(at, bits ^ key);
-        return at + 4;
+        return doubles ? EncodeDesignDouble(at, value, key) : EncodeDesignFloat(at, value, key);
     }
-    template <int N>
-    static void Store(uint8_t* out, uint64_t value)
-    {
-        for (int i = 0; i < N; ++i)
-            out[i] = static_cast<uint8_t>(value >> (8 * i));
-    }
-    // A width known here lets the byte stores below merge into one.
+    // A width known here lets the byte stores merge into one.
     template <int N>
     void Put(uint64_t value)
     {
-        uint8_t* out = Room(N);
-        for (int i = 0; i < N; ++i)
-            out[i] = static_cast<uint8_t>(value >> (8 * i));
+        StoreDesignLE<N>(Room(N), value);
     }
     // Memory stream targets: the single-value writer of the kind ('b', 'i', 'l', 'r').
     void Pass(int kind, double value);
