@@ -117,94 +117,94 @@ bool ReadGeometryBlock(MarkerRead& r)
         if (!NextBlockTag(file, tag))
             return false;
         switch (tag) {
-        case 0: end = true; break;
-        case 1: ReadMarkerInt(file); break;
-        case 2:
-        case 3:
-        case 8:
-        case 9:
-        case 12:
-        case 13:
-        case 14:
-        case 15:
-        case 16:
-        case 17:
-        case 18:
-        case 19:
-        case 20:
-        case 21:
-        case 22: ReadMarkerReal(file, -1); break;
-        case 4:
-        case 5: ReadMarkerByte(file); break;
-        case 6:
-        case 7: {
+        case RecordTagEnd: end = true; break;
+        case GeometryTagIgnoredInt: ReadMarkerInt(file); break;
+        case GeometryTagIgnoredReal2:
+        case GeometryTagIgnoredReal3:
+        case GeometryTagIgnoredReal8:
+        case GeometryTagIgnoredReal9:
+        case GeometryTagIgnoredReal12:
+        case GeometryTagIgnoredReal13:
+        case GeometryTagIgnoredReal14:
+        case GeometryTagIgnoredReal15:
+        case GeometryTagIgnoredReal16:
+        case GeometryTagIgnoredReal17:
+        case GeometryTagIgnoredReal18:
+        case GeometryTagIgnoredReal19:
+        case GeometryTagIgnoredReal20:
+        case GeometryTagIgnoredReal21:
+        case GeometryTagIgnoredReal22: ReadMarkerReal(file, -1); break;
+        case GeometryTagIgnoredByte4:
+        case GeometryTagIgnoredByte5: ReadMarkerByte(file); break;
+        case GeometryTagLength:
+        case GeometryTagWidth: {
             const double value = ReadMarkerReal(file, 4);
-            double& target = tag == 6 ? m.MarkerLength : m.MarkerWidth;
+            double& target = tag == GeometryTagLength ? m.MarkerLength : m.MarkerWidth;
             if (!r.merging || target < kMarkerTolerance)
                 target = value;
             break;
         }
-        case 10: {
+        case GeometryTagStripeXStep: {
             const double value = ReadMarkerReal(file, -1);
             if (!r.merging)
                 m.Stripes.xStep = value;
             break;
         }
-        case 11: {
+        case GeometryTagStripeYStep: {
             const double value = ReadMarkerReal(file, -1);
             if (!r.merging)
                 m.Stripes.yStep = value;
             break;
         }
-        case 23: {
+        case GeometryTagFabricLayers: {
             const std::int32_t value = ReadMarkerInt(file);
             if (!r.merging && m.GarmentEdition == 1)
                 m.FabricLayers = value;
             break;
         }
-        case 24:
+        case GeometryTagMargins:
             for (double& margin : r.margins)
                 margin = ReadMarkerReal(file, -1);
             r.marginsRead = true;
             break;
-        case 25: {
+        case GeometryTagNumberOfMarkers: {
             const std::int32_t value = ReadMarkerInt(file);
             if (!r.merging)
                 v.NumberOfMarkers = value;
             break;
         }
-        case 26:
+        case GeometryTagOldBumpLines:
             for (int k = 0; k < 2; ++k) {
                 const double value = ReadMarkerReal(file, -1);
                 if (std::fabs(value) > kMarkerTolerance)
                     lines.AddLine(std::fabs(value), k == 0, value < 0.0 ? cBumpLine::Hide : 0);
             }
             break;
-        case 27: {
+        case GeometryTagBumpLine: {
             const double position = ReadMarkerReal(file, -1);
             const std::int32_t direction = ReadMarkerInt(file);
             const std::int32_t flags = ReadMarkerInt(file);
             lines.AddLine(position, direction != 0, flags);
             break;
         }
-        case 30:
-        case 31:
-        case 33:
-        case 34: {
+        case GeometryTagStripeXStart:
+        case GeometryTagStripeYStart:
+        case GeometryTagStripeAngleFromVertical:
+        case GeometryTagStripeAngleFromHorizontal: {
             const double value = ReadMarkerReal(file, -1);
             if (r.merging)
                 break;
-            if (tag == 30)
+            if (tag == GeometryTagStripeXStart)
                 m.Stripes.xStart = value;
-            else if (tag == 31)
+            else if (tag == GeometryTagStripeYStart)
                 m.Stripes.yStart = value;
-            else if (tag == 33)
+            else if (tag == GeometryTagStripeAngleFromVertical)
                 m.Stripes.angleFromVertical = tfNormAngle(value);
             else
                 m.Stripes.angleFromHorizontal = tfNormAngle(value);
             break;
         }
-        case 32: {
+        case GeometryTagStripeAdjustByBundles: {
             const std::int32_t value = ReadMarkerInt(file);
             if (!r.merging)
                 v.StripeAdjustByBundles = value;
@@ -243,10 +243,10 @@ bool ReadSizeEntry(std::FILE* file, SizeEntry& size, bool& endStyle)
         if (!NextBlockTag(file, tag))
             return false;
         switch (tag) {
-        case 0: end = true; break;
-        case 1: ReadMarkerString(file, size.name, 16); break;
-        case 2: size.bundles = ReadMarkerInt(file); break;
-        case 3: size.rotatedBundles = ReadMarkerInt(file); break;
+        case RecordTagEnd: end = true; break;
+        case SizeEntryTagName: ReadMarkerString(file, size.name, 16); break;
+        case SizeEntryTagBundles: size.bundles = ReadMarkerInt(file); break;
+        case SizeEntryTagRotatedBundles: size.rotatedBundles = ReadMarkerInt(file); break;
         default:
             switch (OnUnknownMarkerTag()) {
             case UnknownTag::Fail: return false;
@@ -273,9 +273,9 @@ bool ReadStyleBlock(MarkerRead& r)
         if (!NextBlockTag(file, tag))
             return false;
         switch (tag) {
-        case 0: end = true; break;
-        case 1: ReadMarkerString(file, style.path, 260); break;
-        case 2: {
+        case RecordTagEnd: end = true; break;
+        case StyleBlockTagPath: ReadMarkerString(file, style.path, 260); break;
+        case StyleBlockTagSize: {
             SizeEntry size;
             bool endStyle = false;
             if (!ReadSizeEntry(file, size, endStyle))
@@ -285,11 +285,11 @@ bool ReadStyleBlock(MarkerRead& r)
             end = endStyle;
             break;
         }
-        case 3:
+        case StyleBlockTagData:
             if (!ReadStyleStream(file, 0, r.stylesBefore, r.matchBase, SeamBoth))
                 return false;
             break;
-        case 4:
+        case StyleBlockTagFileTime:
             if (MarkerFile().MarkerFileVersion >= 4.545)
                 style.fileTime = ReadMarkerLong(file);
             else {
@@ -329,18 +329,18 @@ bool ReadItemBlock(MarkerRead& r)
             break;
         }
         switch (tag) {
-        case 0: end = true; break;
-        case 1: pieceIndex = ReadMarkerInt(file); break;
-        case 2: ok = ReadPlacementBlock(file, item.transform) != 0; break;
-        case 3: item.flags |= 0x2; break;
-        case 4: item.foldCode = ReadMarkerInt(file); break;
-        case 5: item.flags |= 0x4; break;
-        case 6: item.flags = ReadMarkerInt(file); break;
-        case 7:
+        case RecordTagEnd: end = true; break;
+        case ItemTagPiece: pieceIndex = ReadMarkerInt(file); break;
+        case ItemTagPlacement: ok = ReadPlacementBlock(file, item.transform) != 0; break;
+        case ItemTagFlag2: item.flags |= 0x2; break;
+        case ItemTagFoldCode: item.foldCode = ReadMarkerInt(file); break;
+        case ItemTagFlag4: item.flags |= 0x4; break;
+        case ItemTagFlags: item.flags = ReadMarkerInt(file); break;
+        case ItemTagCutRange:
             item.cutChain.start = ReadMarkerInt(file);
             item.cutChain.count = ReadMarkerInt(file);
             break;
-        case 8: ReadCutSegment(file, item.cutChain, last, firstCut); break;
+        case ItemTagCutSegment: ReadCutSegment(file, item.cutChain, last, firstCut); break;
         default: ok = UnknownMarkerTagGoesOn(end); break;
         }
     }
@@ -373,18 +373,18 @@ bool ReadDisplayBlock(MarkerRead& r)
         int tag = 0;
         if (!NextBlockTag(file, tag))
             return false;
-        if (tag == 0)
+        if (tag == RecordTagEnd)
             break;
         if (r.merging) {
-            if (tag == 10 || tag == 11)
-                flags() |= tag == 10 ? 0x1u : 0x2u;
-            else if (tag == 17)
+            if (tag == DisplayTagFlag1 || tag == DisplayTagFlag2)
+                flags() |= tag == DisplayTagFlag1 ? 0x1u : 0x2u;
+            else if (tag == DisplayTagFlags)
                 flags() |= static_cast<std::uint32_t>(ReadMarkerLong(file));
-            else if (tag >= 12 && tag <= 16) {
-            } else if (tag == 1 || tag == 2) {
-                for (int k = 0; k < (tag == 1 ? 3 : 2); ++k)
+            else if (tag >= DisplayTagFlag4 && tag <= DisplayTagNothing16) {
+            } else if (tag == DisplayTagThreeInts || tag == DisplayTagTwoInts) {
+                for (int k = 0; k < (tag == DisplayTagThreeInts ? 3 : 2); ++k)
                     ReadMarkerInt(file);
-            } else if (tag <= 22) {
+            } else if (tag <= DisplayTagNestingOptions) {
                 ReadMarkerInt(file);
             } else if (!UnknownMarkerTagGoesOn(end)) {
                 return false;
@@ -392,19 +392,19 @@ bool ReadDisplayBlock(MarkerRead& r)
             continue;
         }
         switch (tag) {
-        case 13:
-        case 14:
-        case 15:
-        case 16: break;
-        case 1:
-        case 2:
-            for (int k = 0; k < (tag == 1 ? 3 : 2); ++k)
+        case DisplayTagNothing13:
+        case DisplayTagNothing14:
+        case DisplayTagNothing15:
+        case DisplayTagNothing16: break;
+        case DisplayTagThreeInts:
+        case DisplayTagTwoInts:
+            for (int k = 0; k < (tag == DisplayTagThreeInts ? 3 : 2); ++k)
                 ReadMarkerInt(file);
             break;
-        case 3: m.LimitRotation = ReadMarkerInt(file); break;
-        case 4: m.StripeAdjust = ReadMarkerInt(file); break;
-        case 5: v.RoundAfterRotation = ReadMarkerInt(file); break;
-        case 6: {
+        case DisplayTagLimitRotation: m.LimitRotation = ReadMarkerInt(file); break;
+        case DisplayTagStripeAdjust: m.StripeAdjust = ReadMarkerInt(file); break;
+        case DisplayTagRoundAfterRotation: v.RoundAfterRotation = ReadMarkerInt(file); break;
+        case DisplayTagOldShowFlags: {
             const std::uint32_t bits = m.GarmentEdition == 0 ? 0x20u : 0x870000F8u;
             if (ReadMarkerInt(file) != 0)
                 flags() |= bits;
@@ -412,18 +412,18 @@ bool ReadDisplayBlock(MarkerRead& r)
                 flags() &= ~0x870000F8u;
             break;
         }
-        case 7: v.MarkerFullLength = ReadMarkerInt(file); break;
-        case 8:
-        case 9:
-        case 18:
-        case 19: ReadMarkerInt(file); break;
-        case 10: flags() |= 0x1u; break;
-        case 11: flags() |= 0x2u; break;
-        case 12: flags() |= 0x4u; break;
-        case 17: flags() = static_cast<std::uint32_t>(ReadMarkerLong(file)); break;
-        case 20: v.NestByBundles = ReadMarkerInt(file); break;
-        case 21: v.NestingMethod = ReadMarkerInt(file); break;
-        case 22: {
+        case DisplayTagFullLength: v.MarkerFullLength = ReadMarkerInt(file); break;
+        case DisplayTagIgnoredInt8:
+        case DisplayTagIgnoredInt9:
+        case DisplayTagIgnoredInt18:
+        case DisplayTagIgnoredInt19: ReadMarkerInt(file); break;
+        case DisplayTagFlag1: flags() |= 0x1u; break;
+        case DisplayTagFlag2: flags() |= 0x2u; break;
+        case DisplayTagFlag4: flags() |= 0x4u; break;
+        case DisplayTagFlags: flags() = static_cast<std::uint32_t>(ReadMarkerLong(file)); break;
+        case DisplayTagNestByBundles: v.NestByBundles = ReadMarkerInt(file); break;
+        case DisplayTagNestingMethod: v.NestingMethod = ReadMarkerInt(file); break;
+        case DisplayTagNestingOptions: {
             const std::int32_t value = ReadMarkerInt(file);
             v.NestByBundles = value & 0xFF;
             v.UnifyOrientationInBundles = (value >> 8) & 1;
@@ -448,9 +448,9 @@ bool ReadFabricBlock(MarkerRead& r)
         if (!NextBlockTag(file, tag))
             return false;
         switch (tag) {
-        case 0: return true;
-        case 1:
-        case 4:
+        case RecordTagEnd: return true;
+        case FabricTagMaterialName:
+        case FabricTagOldMaterialName:
             if (r.merging) {
                 SkipMarkerString(file);
             } else {
@@ -458,14 +458,14 @@ bool ReadFabricBlock(MarkerRead& r)
                 TrimNumberText(v.MarkerMaterialName, 0);
             }
             break;
-        case 2: ReadMarkerByte(file); break;
-        case 3: {
+        case FabricTagIgnoredByte: ReadMarkerByte(file); break;
+        case FabricTagFold: {
             const int value = static_cast<signed char>(ReadMarkerByte(file));
             if (!r.merging)
                 Marker().FoldConfiguration = value < 1 ? 1 : value;
             break;
         }
-        case 5: ReadMarkerReal(file, -1); break;
+        case FabricTagIgnoredReal: ReadMarkerReal(file, -1); break;
         default: break;  // a single byte with no effect
         }
     }
@@ -486,7 +486,7 @@ void ReadMaterialFileRecord(MarkerRead& r)
     v.MaterialFile = path;
 }
 
-// Tag 48's data must lie inside the input.
+// The stored versions' data must lie inside the input.
 bool ReadStoredVersions(MarkerRead& r)
 {
     const long here = TellMarker(r.file);
@@ -506,35 +506,35 @@ bool ReadTopLevel(MarkerRead& r)
     while (!AtMarkerEnd(file)) {
         const int tag = ReadMarkerByte(file);
         switch (tag) {
-        case 0: return true;
-        case 1: {
+        case RecordTagEnd: return true;
+        case MarkerTagName: {
             char name[32] = {};
             ReadMarkerString(file, name, 32);
             if (!r.merging || v.MarkerName[0] == '\0')
                 SetField(v.MarkerName, name);
             break;
         }
-        case 2:
+        case MarkerTagGeometry:
             if (!ReadGeometryBlock(r))
                 return false;
             break;
-        case 3:
+        case MarkerTagStyle:
             if (!ReadStyleBlock(r))
                 return false;
             break;
-        case 5:
+        case MarkerTagItem:
             if (!ReadItemBlock(r))
                 return false;
             break;
-        case 6:
+        case MarkerTagDisplay:
             if (!ReadDisplayBlock(r))
                 return false;
             break;
-        case 7:
+        case MarkerTagFabric:
             if (!ReadFabricBlock(r))
                 return false;
             break;
-        case 10: {
+        case MarkerTagDescription: {
             char text[256] = {};
             ReadMarkerString(file, text, 256);
             if (!r.merging || v.MarkerDescription[0] == '\0')
@@ -546,13 +546,13 @@ bool ReadTopLevel(MarkerRead& r)
                 return false;
             break;
         case TagMarkerKey: ReadMarkerKeyRecord(file); break;
-        case 43: ReadMaterialFileRecord(r); break;
-        case 47: ReadVersionHistoryRecord(file, r.merging); break;
-        case 48:
+        case MarkerTagMaterialsFile: ReadMaterialFileRecord(r); break;
+        case MarkerTagVersionList: ReadVersionHistoryRecord(file, r.merging); break;
+        case MarkerTagVersionData:
             if (!ReadStoredVersions(r))
                 return false;
             break;
-        case 111: v.MarkerFileVersion = ReadMarkerReal(file, -1); break;
+        case MarkerTagFileVersion: v.MarkerFileVersion = ReadMarkerReal(file, -1); break;
         case TagDoubleReals: stream.doubleReals = true; break;
         case TagWideInts: stream.wideInts = true; break;
         case TagFloatReals: stream.doubleReals = false; break;

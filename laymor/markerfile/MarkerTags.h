@@ -160,6 +160,8 @@ inline constexpr int ComponentTagPlacement = 2;  // a placement block follows
 // Beside the design's piece tags (PieceTag...); some numbers a design file gives another
 // meaning are read by the marker as its own.
 
+inline constexpr int MarkerPieceTagStripeRefX = 6;  // reals a design file's piece ignores
+inline constexpr int MarkerPieceTagStripeRefY = 7;
 inline constexpr int MarkerPieceTagOutlineRecord = 11;  // a point record, as PieceTagPoint
 inline constexpr int MarkerPieceTagPointCount = 9;      // the outline's size again
 inline constexpr int MarkerPieceTagComponents = 14;     // a components block follows

@@ -66,8 +66,8 @@ int ReadPointRecord(std::FILE* file, PointReadState& state)
     for (bool end = false; !end && !AtMarkerEnd(file);) {
         const int tag = ReadMarkerByte(file);
         switch (tag) {
-        case 0: end = true; break;
-        case 1: {
+        case RecordTagEnd: end = true; break;
+        case PointTagPosition: {
             const double x = ReadMarkerReal(file, -1), y = ReadMarkerReal(file, -1);
             if (i == 0) {
                 for (int k = 0; k < record->pointCount; ++k)
@@ -77,7 +77,7 @@ int ReadPointRecord(std::FILE* file, PointReadState& state)
             }
             break;
         }
-        case 2: {
+        case PointTagArcRadius: {
             const double r = ReadMarkerReal(file, -1);
             if (std::fabs(r) >= kTolerance) {
                 radius = r;
@@ -85,23 +85,23 @@ int ReadPointRecord(std::FILE* file, PointReadState& state)
             }
             break;
         }
-        case 3: curveMark = true; break;
-        case 4:
-        case 17:
-        case 87:
-        case 89:
-        case 104: ReadMarkerReal(file, -1); break;
-        case 5:
-        case 7:
-        case 103:
-        case 106: break;
-        case 6:
-        case 15:
-        case 16:
-        case 22:
-        case 23:
-        case 88: ReadMarkerInt(file); break;
-        case 8: {
+        case PointTagCurve: curveMark = true; break;
+        case PointTagIgnoredReal:
+        case PointTagGradeAngle:
+        case PointTagSeamWidth:
+        case PointTagCornerParam:
+        case PointTagSecondWidth: ReadMarkerReal(file, -1); break;
+        case PointTagGradePoint:
+        case PointTagHasSeam:
+        case PointTagSeamOption:
+        case PointTagMarked: break;
+        case PointTagIgnoredInt:
+        case PointTagRuleNo1:
+        case PointTagRuleNo2:
+        case MarkerPointTagIgnoredInt22:
+        case MarkerPointTagIgnoredInt23:
+        case PointTagCornerType: ReadMarkerInt(file); break;
+        case PointTagOldDart: {
             const double x = ReadMarkerReal(file, -1), y = ReadMarkerReal(file, -1);
             const int h = ReadMarkerInt(file);
             if (h != 0 && attached.size() < kMaxAttached) {
@@ -110,7 +110,7 @@ int ReadPointRecord(std::FILE* file, PointReadState& state)
             }
             break;
         }
-        case 9: {
+        case PointTagAxis: {
             const int h = ReadMarkerInt(file);
             if (2 * i + h + 2 != 0 && attached.size() < kMaxAttached) {
                 InternalObject pleat;
@@ -123,10 +123,10 @@ int ReadPointRecord(std::FILE* file, PointReadState& state)
             }
             break;
         }
-        case 13:
-        case 72:
-        case 14: {
-            if (tag != 14 && !SkipMarkerIntBlock(file))
+        case PointTagDartNoId:
+        case PointTagDart:
+        case PointTagOldDartRuleless: {
+            if (tag != PointTagOldDartRuleless && !SkipMarkerIntBlock(file))
                 return 0;
             const double x = ReadMarkerReal(file, -1), y = ReadMarkerReal(file, -1);
             const int h = ReadMarkerInt(file);
@@ -137,7 +137,7 @@ int ReadPointRecord(std::FILE* file, PointReadState& state)
                 size = ReadMarkerReal(file, -1);
             }
             const double v = ReadMarkerReal(file, -1);
-            if (tag == 72)
+            if (tag == PointTagDart)
                 ReadMarkerLong(file);
             if (h != 0 && attached.size() < kMaxAttached) {
                 attached.push_back(AttachedDart(x, y, i, h, t, size, v));
@@ -145,19 +145,19 @@ int ReadPointRecord(std::FILE* file, PointReadState& state)
             }
             break;
         }
-        case 21:
-        case 39:
-        case 126:
-        case 127: SkipMarkerString(file); break;
-        case 56:
-        case 84: ReadMarkerLong(file); break;
-        case 86: {
+        case MarkerPointTagIgnoredString21:
+        case PointTagMovieName:
+        case PointTagAttachedName:
+        case PointTagName: SkipMarkerString(file); break;
+        case PointTagObjectId:
+        case PointTagAttachedId: ReadMarkerLong(file); break;
+        case PointTagAttachedCode: {
             const int tool = ReadMarkerInt(file);
             if (lastTool != nullptr)
                 *lastTool = tool < 0 ? -1 : tool;
             break;
         }
-        case 120:
+        case PointTagRuleLink:
             if (!SkipMarkerIntBlock(file))
                 return 0;
             break;
@@ -235,7 +235,7 @@ int ReadContourInternals(std::FILE* file, InternalObject& object, int mode)
         if (AtMarkerEnd(file))
             return 1;
         const int tag = ReadMarkerByte(file);
-        if (tag == 13) {
+        if (tag == PieceTagElement) {
             InternalObject inner;
             if (!ReadInternalObject(object.contour, inner, mode, file))
                 return 0;
@@ -243,7 +243,7 @@ int ReadContourInternals(std::FILE* file, InternalObject& object, int mode)
                 AppendInternal(object.contour, inner);
             else
                 FreePieceRecord(inner.contour, 1), delete inner.text;
-        } else if (tag == 17) {
+        } else if (tag == OldElementListTagPair) {
             ReadMarkerInt(file);
             ReadMarkerReal(file, -1);
         } else {
@@ -280,14 +280,15 @@ int ReadInternalRecord(PieceRecord* record, InternalObject& object, int mode, st
     InternalReadExtras extra;
     extra.depth = m.DefaultNotchDepth;
     extra.buttonSize = m.ButtonSetting;
-    const int extraFieldsByKind[4][2] = {{9, 0}, {74, 1}, {75, 2}, {123, 3}};
+    const int extraFieldsByKind[4][2] = {
+        {ContourPathTagPlain, 0}, {ContourPathTagJ, 1}, {ContourPathTagK, 2}, {ContourPathTagFull, 3}};
     for (bool end = false; !end && !AtMarkerEnd(file);) {
         const int tag = ReadMarkerByte(file);
         switch (tag) {
-        case 0: end = true; break;
-        case 106:
-        case 116: break;
-        case 1: {
+        case RecordTagEnd: end = true; break;
+        case MarkerElementTagNothing106:
+        case NotchTagFlag: break;
+        case ElementTagKind: {
             const int k = ReadMarkerInt(file);
             int fields = -1;
             for (const auto& entry : extraFieldsByKind)
@@ -305,7 +306,7 @@ int ReadInternalRecord(PieceRecord* record, InternalObject& object, int mode, st
             }
             break;
         }
-        case 2: {
+        case ElementTagFirstPoint: {
             const double x = ReadMarkerReal(file, -1), y = ReadMarkerReal(file, -1);
             if (object.kind != InternalContour) {
                 object.x = x;
@@ -313,33 +314,33 @@ int ReadInternalRecord(PieceRecord* record, InternalObject& object, int mode, st
             }
             break;
         }
-        case 3:
+        case ElementTagSecondPoint:
             object.x2 = ReadMarkerReal(file, -1);
             object.y2 = ReadMarkerReal(file, -1);
             break;
-        case 4: {
+        case ElementTagText: {
             char text[80];
             ReadMarkerString(file, text, 80);
             delete object.text;
             object.text = new (std::nothrow) TextBlock(text);
             break;
         }
-        case 5:
-        case 12:
-        case 19:
-        case 22:
-        case 23:
-        case 55: ReadMarkerInt(file); break;
-        case 6:
+        case NotchTagMode:
+        case NotchTagOrdinal:
+        case ElementTagInt1:
+        case ElementTagInt2:
+        case ElementTagInt3:
+        case ElementTagIgnoredInt2: ReadMarkerInt(file); break;
+        case ElementTagOldCode:
             object.modeCode = ReadMarkerInt(file);
             extra.modeRecord = true;
             break;
-        case 7:
+        case NotchTagWidth:
             object.size = ReadMarkerReal(file, -1);
             if (object.size < kTolerance)
                 object.size = m.DefaultNotchWidth;
             break;
-        case 8: {
+        case ElementTagValue: {
             const double v = ReadMarkerReal(file, -1);
             if (IsNotchType(object.kind) || object.kind == InternalButton)
                 extra.oldMode = std::isfinite(v) && std::fabs(v) < 2e9 ? static_cast<int>(v) : -1;
@@ -347,48 +348,48 @@ int ReadInternalRecord(PieceRecord* record, InternalObject& object, int mode, st
                 object.size = v;
             break;
         }
-        case 9: extra.distance = ReadMarkerReal(file, -1); break;
-        case 10:
+        case NotchTagDistance: extra.distance = ReadMarkerReal(file, -1); break;
+        case NotchTagLength:
             extra.depth = ReadMarkerReal(file, -1);
             if (extra.depth < kTolerance)
                 extra.depth = m.DefaultNotchDepth;
             break;
-        case 11: extra.pointIndex = ReadMarkerInt(file); break;
-        case 13: object.value = ReadMarkerInt(file); break;
-        case 14: object.kind = InternalUnknownKind; break;
-        case 15: object.toolLayer = ReadMarkerInt(file); break;
-        case 16: extra.angle = ReadMarkerReal(file, -1) * M_PI / 180.0; break;
-        case 17:
-        case 18:
-        case 21:
-        case 39:
-        case 126:
-        case 127: SkipMarkerString(file); break;
-        case 20: extra.buttonSize = ReadMarkerReal(file, -1); break;
-        case 24:
-        case 32:
-        case 56:
-        case 84: ReadMarkerLong(file); break;
-        case 27: SkipMarkerBytes(file); break;
-        case 37:
+        case NotchTagPointIndex: extra.pointIndex = ReadMarkerInt(file); break;
+        case ElementTagIgnoredInt: object.value = ReadMarkerInt(file); break;
+        case ElementTagNothing: object.kind = InternalUnknownKind; break;
+        case ElementTagLayer: object.toolLayer = ReadMarkerInt(file); break;
+        case ElementTagAngle: extra.angle = ReadMarkerReal(file, -1) * M_PI / 180.0; break;
+        case ElementTagFirstObjectName:
+        case ElementTagSecondObjectName:
+        case ElementTagObjectName:
+        case ElementTagMovieName:
+        case MarkerElementTagIgnoredString126:
+        case ElementTagName: SkipMarkerString(file); break;
+        case ElementTagSecondValue: extra.buttonSize = ReadMarkerReal(file, -1); break;
+        case ElementTagSecondId:
+        case ElementTagOldId:
+        case ElementTagId:
+        case ElementTagObjectId: ReadMarkerLong(file); break;
+        case ElementTagBlock: SkipMarkerBytes(file); break;
+        case ElementTagNotchList:
             if (!ReadContourInternals(file, object, mode))
                 return 0;
             break;
-        case 38:
+        case ElementTagAttributeCode:
             object.modeCode = ReadMarkerLong(file);
             extra.modeRecord = true;
             break;
-        case 42:
+        case MarkerElementTagSecondDart:
             object.dartX = ReadMarkerReal(file, -1);
             object.dartY = ReadMarkerReal(file, -1);
             object.size2 = ReadMarkerReal(file, -1);
             break;
-        case 75:
-        case 76:
+        case ElementTagFirstRuleLink:
+        case ElementTagSecondRuleLink:
             if (!SkipMarkerIntBlock(file))
                 return 0;
             break;
-        case 99: {
+        case ElementTagLayerSection: {
             const std::int32_t start = ReadMarkerInt(file), count = ReadMarkerInt(file),
                                tool = ReadMarkerInt(file);
             if (object.contour != nullptr) {

@@ -38,15 +38,15 @@ int ReadPlacementBlock(std::FILE* file, PlacementTransform& t)
         if (AtMarkerEnd(file))
             return 0;
         switch (ReadMarkerByte(file)) {
-        case 0: end = true; break;
-        case 1:
+        case RecordTagEnd: end = true; break;
+        case PlacementTagReference:
             a = ReadMarkerReal(file, -1);
             b = ReadMarkerReal(file, -1);
             reference = true;
             break;
-        case 2: t.flipped = ReadMarkerInt(file); break;
-        case 3: t.angle = tfNormAngle(ReadMarkerReal(file, -1)); break;
-        case 4:
+        case PlacementTagFlipped: t.flipped = ReadMarkerInt(file); break;
+        case PlacementTagAngle: t.angle = tfNormAngle(ReadMarkerReal(file, -1)); break;
+        case PlacementTagMove:
             t.dx = ReadMarkerReal(file, -1);
             t.dy = ReadMarkerReal(file, -1);
             break;
@@ -69,11 +69,11 @@ int ReadArcSection(std::FILE* file, ArcSection& section)
         if (AtMarkerEnd(file))
             return 0;
         switch (ReadMarkerByte(file)) {
-        case 0: end = true; break;
-        case 1: section.from = ReadMarkerInt(file); break;
-        case 2: section.to = ReadMarkerInt(file); break;
-        case 3: section.radius = ReadMarkerReal(file, -1); break;
-        case 4:
+        case RecordTagEnd: end = true; break;
+        case ArcTagFrom: section.from = ReadMarkerInt(file); break;
+        case ArcTagTo: section.to = ReadMarkerInt(file); break;
+        case ArcTagRadius: section.radius = ReadMarkerReal(file, -1); break;
+        case ArcTagStraight:
             if (ReadMarkerInt(file) != 0)
                 section.radius = 0.0;
             break;
@@ -101,8 +101,8 @@ int ReadComponents(std::FILE* file, PieceRecord* record)
         if (AtMarkerEnd(file))
             return fail();
         switch (ReadMarkerByte(file)) {
-        case 0: end = true; break;
-        case 1: {
+        case RecordTagEnd: end = true; break;
+        case ComponentsTagCount: {
             const std::int32_t n = ReadMarkerInt(file);
             if (given > 0 || n < 0 || n > kMaxComponents)
                 return fail();
@@ -110,7 +110,7 @@ int ReadComponents(std::FILE* file, PieceRecord* record)
             block->assign(static_cast<std::size_t>(n), ComponentEntry{});
             break;
         }
-        case 2: {
+        case ComponentsTagEntry: {
             if (count < 0)
                 return fail();
             ComponentEntry entry;
@@ -119,9 +119,9 @@ int ReadComponents(std::FILE* file, PieceRecord* record)
                 if (AtMarkerEnd(file))
                     return fail();
                 switch (ReadMarkerByte(file)) {
-                case 0: done = true; break;
-                case 1: index = ReadMarkerInt(file); break;
-                case 2:
+                case RecordTagEnd: done = true; break;
+                case ComponentTagPiece: index = ReadMarkerInt(file); break;
+                case ComponentTagPlacement:
                     if (!ReadPlacementBlock(file, entry.transform))
                         return fail();
                     break;
@@ -160,7 +160,7 @@ int ReadNetOutlineRecord(std::FILE* file, int tag, PieceRecord* record, int& net
 {
     PieceRecord* net = record->netOutline;
     switch (tag) {
-    case 40: {
+    case NetTagPointCount: {
         const std::int32_t n = ReadMarkerInt(file);
         if (n < 0 || n >= kMaxOutlinePoints)
             return 0;
@@ -182,7 +182,7 @@ int ReadNetOutlineRecord(std::FILE* file, int tag, PieceRecord* record, int& net
         record->netOutline = net;
         return 1;
     }
-    case 21: {
+    case NetTagPoint: {
         const double x = ReadMarkerReal(file, -1), y = ReadMarkerReal(file, -1);
         if (net == nullptr)
             return 1;
@@ -198,13 +198,13 @@ int ReadNetOutlineRecord(std::FILE* file, int tag, PieceRecord* record, int& net
         net->tableIndexHint = i + 1;
         return 1;
     }
-    case 30: {
+    case NetTagBufferCode: {
         const std::int32_t code = ReadMarkerInt(file);
         if (net != nullptr)
             net->bufferCode = code;
         return 1;
     }
-    case 32: {
+    case NetTagMarkPoints: {
         const std::int32_t a = ReadMarkerInt(file), b = ReadMarkerInt(file);
         if (net != nullptr) {
             net->markPointA = a;
@@ -212,7 +212,7 @@ int ReadNetOutlineRecord(std::FILE* file, int tag, PieceRecord* record, int& net
         }
         return 1;
     }
-    case 45: {
+    case NetTagArcCount: {
         const std::int32_t n = ReadMarkerInt(file);
         if (net == nullptr)
             return 1;
@@ -224,7 +224,7 @@ int ReadNetOutlineRecord(std::FILE* file, int tag, PieceRecord* record, int& net
             net->arcs = new (std::nothrow) ArcBlock;
         return 1;
     }
-    case 50: {
+    case NetTagArc: {
         ArcSection section;
         if (!ReadArcSection(file, section))
             return 0;
@@ -246,9 +246,9 @@ int ReadPieceTag(std::FILE* file, int tag, PieceReadContext& c, bool& end)
     // Tags that store into the record need it.
     auto need = [&] { return r != nullptr; };
     switch (tag) {
-    case 0: end = true; return 1;
-    case 1: c.pieceNumber = ReadMarkerInt(file); return 1;
-    case 12: {
+    case RecordTagEnd: end = true; return 1;
+    case PieceTagIndex: c.pieceNumber = ReadMarkerInt(file); return 1;
+    case PieceTagElementCount: {
         const std::int32_t n = ReadMarkerInt(file);
         if (r != nullptr && n >= 0 && n <= kMaxAnnouncedInternals) {
             c.internalsAnnounced = true;
@@ -256,43 +256,43 @@ int ReadPieceTag(std::FILE* file, int tag, PieceReadContext& c, bool& end)
         }
         return 1;
     }
-    case 70: c.holeGroup = ReadMarkerInt(file); return 1;
-    case 111: MarkerFile().MarkerFileVersion = ReadMarkerReal(file, -1); return 1;
-    case 17:
-    case 22:
-    case 34:
-    case 49:
-    case 93:
-    case 94:
-    case 95: ReadMarkerInt(file); return 1;
-    case 20:
+    case MarkerPieceTagHoleGroup: c.holeGroup = ReadMarkerInt(file); return 1;
+    case PieceTagVersion: MarkerFile().MarkerFileVersion = ReadMarkerReal(file, -1); return 1;
+    case PieceTagIgnoredInt:
+    case MarkerPieceTagIgnoredInt22:
+    case MarkerPieceTagIgnoredInt34:
+    case PieceTagIgnoredInt3:
+    case PieceTagLinkIntC:
+    case PieceTagLinkIntA:
+    case PieceTagLinkIntB: ReadMarkerInt(file); return 1;
+    case PieceTagGrainLine:
         for (int i = 0; i < 4; ++i)
             ReadMarkerReal(file, -1);
         return 1;
-    case 31:
-    case 35:
-    case 44:
-    case 46:
-    case 96:
-    case 97:
-    case 98:
-    case 105: return 1;
-    case 54:
-    case 117:
-    case 118:
-    case 119:
-    case 127: return SkipMarkerBytes(file) >= 0 ? 1 : 0;
-    case 71: SkipMarkerString(file); return 1;
-    case 83:
-    case 92: ReadMarkerReal(file, -1); return 1;
-    case 84: ReadMarkerLong(file); return 1;
-    case 128:
+    case PieceTagOldFold:
+    case PieceTagTemplate:
+    case MarkerPieceTagNothing44:
+    case MarkerPieceTagNothing46:
+    case PieceTagStreamOnlyFlag:
+    case PieceTagSeamSideNegative:
+    case PieceTagOnBoard:
+    case PieceTagDialogFlag: return 1;
+    case PieceTagLineArray:
+    case PieceTagModelValues:
+    case PieceTagTransform:
+    case PieceTagSimParams:
+    case PieceTagSegments: return SkipMarkerBytes(file) >= 0 ? 1 : 0;
+    case PieceTagMovie: SkipMarkerString(file); return 1;
+    case PieceTagMeasureBase:
+    case PieceTagLinkReal: ReadMarkerReal(file, -1); return 1;
+    case PieceTagObjectId: ReadMarkerLong(file); return 1;
+    case PieceTagOldFlipPermission:
         ReadMarkerInt(file);
         ReadMarkerReal(file, -1);
         ReadMarkerReal(file, -1);
         return 1;
-    case 122: return SkipObjectStreamRecord(file) ? 1 : 0;
-    case 8: {
+    case PieceTagInlineLines: return SkipObjectStreamRecord(file) ? 1 : 0;
+    case PieceTagPointCount: {
         const std::int32_t n = ReadMarkerInt(file);
         if (n < 0 || n >= kMaxOutlinePoints || r != nullptr)
             return 0;
@@ -309,27 +309,27 @@ int ReadPieceTag(std::FILE* file, int tag, PieceReadContext& c, bool& end)
     default: break;
     }
     if (!need()) {
-        // Tags 123 to 125 and unknown tags are judged below; everything else needs the record.
-        if (tag < 123 || tag > 125)
+        // The inline object streams and unknown tags are judged below; everything else needs the record.
+        if (tag < PieceTagInlineTransform || tag > PieceTagInlineModelValues)
             return 0;
     }
     switch (tag) {
-    case 2: ReadField(file, r->name, 32); return 1;
-    case 3: r->sizeIndex = ReadMarkerInt(file); return 1;
-    case 4: r->quantityPerGarment = ReadMarkerInt(file); return 1;
-    case 5: {
+    case PieceTagName: ReadField(file, r->name, 32); return 1;
+    case PieceTagSizeIndex: r->sizeIndex = ReadMarkerInt(file); return 1;
+    case PieceTagQuantity: r->quantityPerGarment = ReadMarkerInt(file); return 1;
+    case PieceTagRotation: {
         const std::int32_t v = ReadMarkerInt(file);
         r->rotationAllowance = v == 0 ? 1 : v;
         return 1;
     }
-    case 6:
-    case 7: {
+    case MarkerPieceTagStripeRefX:
+    case MarkerPieceTagStripeRefY: {
         const double v = ReadMarkerReal(file, -1);
         if (MarkerFile().MarkerFileVersion >= 8.385)
-            (tag == 6 ? r->stripeRefX : r->stripeRefY) = v;
+            (tag == MarkerPieceTagStripeRefX ? r->stripeRefX : r->stripeRefY) = v;
         return 1;
     }
-    case 9: {
+    case MarkerPieceTagPointCount: {
         const std::int32_t n = ReadMarkerInt(file);
         if (n >= 1 && n != r->pointCount) {
             if (n >= kMaxOutlinePoints || !MarkerHasBytes(file, n))
@@ -339,9 +339,9 @@ int ReadPieceTag(std::FILE* file, int tag, PieceReadContext& c, bool& end)
         }
         return 1;
     }
-    case 10:
-    case 11: return ReadPointRecord(file, c.points);
-    case 13: {
+    case PieceTagPoint:
+    case MarkerPieceTagOutlineRecord: return ReadPointRecord(file, c.points);
+    case PieceTagElement: {
         InternalObject object;
         if (!ReadInternalObject(r, object, mode, file))
             return 0;
@@ -358,9 +358,9 @@ int ReadPieceTag(std::FILE* file, int tag, PieceReadContext& c, bool& end)
         FreeInternalData(object);
         return 1;
     }
-    case 14: return ReadComponents(file, r);
-    case 15: r->bufferSize = ReadMarkerReal(file, -1); return 1;
-    case 16: {
+    case MarkerPieceTagComponents: return ReadComponents(file, r);
+    case PieceTagBufferWidth: r->bufferSize = ReadMarkerReal(file, -1); return 1;
+    case MarkerPieceTagArc: {
         ArcSection section;
         if (!ReadArcSection(file, section))
             return 0;
@@ -369,17 +369,17 @@ int ReadPieceTag(std::FILE* file, int tag, PieceReadContext& c, bool& end)
         c.points.explicitArcs = true;
         return 1;
     }
-    case 18: r->locked = ReadMarkerInt(file); return 1;
-    case 19: r->styleIndex = c.styleBase + ReadMarkerInt(file); return 1;
-    case 21:
-    case 30:
-    case 32:
-    case 40:
-    case 45:
-    case 50: return ReadNetOutlineRecord(file, tag, r, c.netArcRoom);
-    case 23: r->quantity = ReadMarkerInt(file); return 1;
-    case 24: r->extraAllowed = ReadMarkerInt(file); return 1;
-    case 25: {
+    case MarkerPieceTagLocked: r->locked = ReadMarkerInt(file); return 1;
+    case MarkerPieceTagStyleIndex: r->styleIndex = c.styleBase + ReadMarkerInt(file); return 1;
+    case NetTagPoint:
+    case NetTagBufferCode:
+    case NetTagMarkPoints:
+    case NetTagPointCount:
+    case NetTagArcCount:
+    case NetTagArc: return ReadNetOutlineRecord(file, tag, r, c.netArcRoom);
+    case MarkerPieceTagQuantity: r->quantity = ReadMarkerInt(file); return 1;
+    case MarkerPieceTagExtraAllowed: r->extraAllowed = ReadMarkerInt(file); return 1;
+    case PieceTagAnnotation: {
         char text[256] = {};
         ReadMarkerString(file, text, 256);
         TextBlock* old = r->description;
@@ -390,13 +390,13 @@ int ReadPieceTag(std::FILE* file, int tag, PieceReadContext& c, bool& end)
         delete old;
         return 1;
     }
-    case 26: ReadField(file, r->code, 32); return 1;
-    case 28:
-    case 156: r->isBlock = ReadMarkerInt(file); return 1;
-    case 29: return ReadOwnStyle(file, c);
-    case 33: r->foldAllowance = ReadMarkerInt(file); return 1;
-    case 51: r->maxTilt = std::fabs(ReadMarkerReal(file, -1)); return 1;
-    case 60: {
+    case PieceTagCode: ReadField(file, r->code, 32); return 1;
+    case MarkerPieceTagIsBlock:
+    case MarkerPieceTagOldIsBlock: r->isBlock = ReadMarkerInt(file); return 1;
+    case MarkerPieceTagOwnStyle: return ReadOwnStyle(file, c);
+    case PieceTagFoldFlags: r->foldAllowance = ReadMarkerInt(file); return 1;
+    case PieceTagTilt: r->maxTilt = std::fabs(ReadMarkerReal(file, -1)); return 1;
+    case MarkerPieceTagHoles: {
         const std::int32_t v = ReadMarkerInt(file);
         if (v < 0) {
             r->holeSlot = v;
@@ -409,31 +409,31 @@ int ReadPieceTag(std::FILE* file, int tag, PieceReadContext& c, bool& end)
         }
         return 1;
     }
-    case 61: {
+    case PieceTagOldMaterial: {
         const std::int32_t v = ReadMarkerInt(file);
         SetField(r->material, std::to_string(v));
         return 1;
     }
-    case 62: {
+    case PieceTagOrientation: {
         const std::int32_t v = ReadMarkerInt(file);
         r->flags = (v & 3) == 3 ? 4 : v;
         return 1;
     }
-    case 63: r->directionAngle = ReadMarkerReal(file, -1); return 1;
-    case 64: r->mirrored = ReadMarkerInt(file); return 1;
-    case 65:
+    case MarkerPieceTagDirectionAngle: r->directionAngle = ReadMarkerReal(file, -1); return 1;
+    case MarkerPieceTagMirrored: r->mirrored = ReadMarkerInt(file); return 1;
+    case PieceTagMeasured:
         r->labelHeight = ReadMarkerReal(file, -1);
         r->labelX = ReadMarkerReal(file, -1);
         r->labelY = ReadMarkerReal(file, -1);
         r->labelAngle = ReadMarkerReal(file, -1);
         return 1;
-    case 66: ReadField(file, r->material, 32); return 1;
-    case 68: ReadField(file, r->quality, 32); return 1;
-    case 69: r->holeSlot = ReadMarkerInt(file); return 1;
-    case 80: r->nestClass = ReadMarkerInt(file); return 1;
-    case 81: r->flipAllowance = ReadMarkerInt(file); return 1;
-    case 82: r->toolLayer = ReadMarkerInt(file); return 1;
-    case 90:
+    case PieceTagMaterial: ReadField(file, r->material, 32); return 1;
+    case PieceTagQuality: ReadField(file, r->quality, 32); return 1;
+    case MarkerPieceTagHoleSlot: r->holeSlot = ReadMarkerInt(file); return 1;
+    case MarkerPieceTagNestClass: r->nestClass = ReadMarkerInt(file); return 1;
+    case PieceTagFlipMode: r->flipAllowance = ReadMarkerInt(file); return 1;
+    case PieceTagLayer: r->toolLayer = ReadMarkerInt(file); return 1;
+    case MarkerPieceTagStripeMatch:
         r->stripeMatchMode = ReadMarkerInt(file);
         r->stripeOffsetX = ReadMarkerReal(file, -1);
         r->stripeOffsetY = ReadMarkerReal(file, -1);
@@ -441,7 +441,7 @@ int ReadPieceTag(std::FILE* file, int tag, PieceReadContext& c, bool& end)
         r->stripeRefX = 0.0;
         r->stripeRefY = 0.0;
         return 1;
-    case 91: {
+    case PieceTagPlacementGroup: {
         std::int32_t group = ReadMarkerInt(file);
         r->matchGroup = group > 0 ? group + c.matchBase : group;
         r->matchOffsetX = ReadMarkerReal(file, -1);
@@ -450,7 +450,7 @@ int ReadPieceTag(std::FILE* file, int tag, PieceReadContext& c, bool& end)
             r->matchOffsetX = r->matchOffsetY = 0.0;
         return 1;
     }
-    case 99: ReadCutSegment(file, r->cutChain, c.lastCut, c.firstCut); return 1;
+    case PieceTagLayerSection: ReadCutSegment(file, r->cutChain, c.lastCut, c.firstCut); return 1;
     default: break;
     }
     // The object stream's own records (a transform, simulation parameters, vectors) have

@@ -19,6 +19,7 @@
 #include "laymor/markerfile/MarkerStream.h"
 #include "laymor/markerfile/StyleReadHooks.h"
 #include "laymor/placement/PieceBuffers.h"
+#include "misc/Versions.h"
 #include "platform/profile.h"
 #include "platform/StateReset.h"
 
@@ -55,19 +56,19 @@ bool SkipVersionHistory(std::FILE* file)
     while (!AtMarkerEnd(file)) {
         const int t = ReadMarkerByte(file);
         switch (t) {
-        case 0:
+        case VERSION_TAG_END:
             if (!inDetail || zeroEnds)
                 return true;
             inDetail = false;
             break;
-        case 20: inDetail = true; break;
-        case 19:
-        case 26: break;
-        case 21:
-        case 23: SkipMarkerString(file); break;
-        case 22:
-        case 24:
-        case 25: ReadMarkerLong(file); break;
+        case VERSION_TAG_RECORD: inDetail = true; break;
+        case VERSION_TAG_AUTOSAVE:
+        case VERSION_TAG_CONTAINED: break;
+        case VERSION_TAG_SAVEDBY:
+        case VERSION_TAG_COMMENTS: SkipMarkerString(file); break;
+        case VERSION_TAG_DATE:
+        case VERSION_TAG_POS:
+        case VERSION_TAG_POSEND: ReadMarkerLong(file); break;
         default:
             switch (OnUnknownMarkerTag()) {
             case UnknownTag::Fail: return false;
@@ -220,13 +221,13 @@ int ReadStyleStream(std::FILE* file, int mode, int styleBase, int matchBase, int
     for (bool end = false; ok && !end && !AtMarkerEnd(file);) {
         const int tag = ReadMarkerByte(file);
         switch (tag) {
-        case 0: end = true; break;
-        case 1: ReadMarkerString(file, style.name, 32); break;
-        case 2:
-        case 5:
-        case 100:
-        case 79: ReadMarkerInt(file); break;
-        case 3:
+        case DesignTagEnd: end = true; break;
+        case DesignTagDesignName: ReadMarkerString(file, style.name, 32); break;
+        case DesignTagDesignValue:
+        case DesignTagBaseSize:
+        case DesignTagCurrentPiece:
+        case StyleTagIgnoredInt: ReadMarkerInt(file); break;
+        case DesignTagSizeName:
             if (mode != 0 && sizes < kMaxSizesPerStyle) {
                 SizeEntry& size = style.sizes[static_cast<std::size_t>(sizes++)];
                 size = SizeEntry{};
@@ -235,21 +236,23 @@ int ReadStyleStream(std::FILE* file, int mode, int styleBase, int matchBase, int
                 SkipMarkerString(file);
             }
             break;
-        case 4: ok = ReadStylePieceRecord(file, mode, styleBase, matchBase, 0, seamChoice, 0) != 0; break;
-        case 6:
-        case 9: SkipMarkerString(file); break;
-        case 7: SetField(style.materialName, std::to_string(ReadMarkerInt(file))); break;
-        case 8:
-        case 76:
-        case 77:
+        case DesignTagPiece:
+            ok = ReadStylePieceRecord(file, mode, styleBase, matchBase, 0, seamChoice, 0) != 0;
+            break;
+        case DesignTagRuleLibrary:
+        case DesignTagMaterialPicture: SkipMarkerString(file); break;
+        case DesignTagIgnoredInt: SetField(style.materialName, std::to_string(ReadMarkerInt(file))); break;
+        case DesignTagDrawGrid:
+        case DesignTagMaterialPlacementA:
+        case DesignTagMaterialPlacementB:
             ReadMarkerReal(file, -1);
             ReadMarkerReal(file, -1);
             break;
         case TagStyleKey: ok = ReadMarkerKeyRecord(file); break;
         case TagSync: ok = SyncMarkerStream(file, TagSync); break;
-        case 36:
-        case 60: ReadMarkerLong(file); break;
-        case 41: {
+        case DesignTagFirstSection:
+        case DesignTagObjectIds: ReadMarkerLong(file); break;
+        case DesignTagGuides: {
             const std::int32_t n = ReadMarkerInt(file);
             if (n < 0 || static_cast<long long>(n) * 4 > MarkerBytesLeft(file)) {
                 ok = false;
@@ -262,7 +265,7 @@ int ReadStyleStream(std::FILE* file, int mode, int styleBase, int matchBase, int
             }
             break;
         }
-        case 43: {
+        case DesignTagMaterialsFile: {
             char path[260] = {};
             ReadMarkerString(file, path, 260);
             if (s.mayTakeMaterialFile) {
@@ -271,44 +274,46 @@ int ReadStyleStream(std::FILE* file, int mode, int styleBase, int matchBase, int
             }
             break;
         }
-        case 47: ok = SkipVersionHistory(file); break;
-        case 48:
-        case 56: ok = SeekToAbsolute(file); break;
-        case 53:
-        case 120:
-        case 126: SkipMarkerBytes(file); break;
-        case 57:
+        case DesignTagVersionList: ok = SkipVersionHistory(file); break;
+        case DesignTagVersionData:
+        case DesignTagSecondSection: ok = SeekToAbsolute(file); break;
+        case DesignTagDimensions:
+        case DesignTagStitches:
+        case DesignTagImages: SkipMarkerBytes(file); break;
+        case DesignTagEqualSegments:
             SkipTaggedRun(
-                file, 58,
+                file, EqualSegmentsTagSet,
                 [&] {
                     ReadMarkerByte(file);
                     SkipMarkerString(file);
                 },
-                59,
+                EqualSegmentsTagMember,
                 [&] {
                     for (int k = 0; k < 4; ++k)
                         ReadMarkerLong(file);
                     for (int k = 0; k < 3; ++k)
                         ReadMarkerInt(file);
                 },
-                67);
+                EqualSegmentsTagAnchor);
             break;
-        case 67:
-        case 73: break;
-        case 71: ReadMarkerString(file, style.materialName, 32); break;
-        case 72: ok = ReadStylePieceRecord(file, mode, styleBase, matchBase, 1, seamChoice, 0) != 0; break;
-        case 74:
+        case EqualSegmentsTagAnchor:
+        case DesignTagLinkEnd: break;
+        case DesignTagIgnoredString: ReadMarkerString(file, style.materialName, 32); break;
+        case DesignTagLinkedPiece:
+            ok = ReadStylePieceRecord(file, mode, styleBase, matchBase, 1, seamChoice, 0) != 0;
+            break;
+        case DesignTagSnapSpacing:
             steps[0] = ReadMarkerReal(file, -1);
             steps[1] = ReadMarkerReal(file, -1);
             break;
-        case 75:
+        case DesignTagSnapAngles:
             angles[0] = ReadMarkerReal(file, -1);
             angles[1] = ReadMarkerReal(file, -1);
             break;
-        case 78: style.orderNumber = ReadMarkerInt(file); break;
-        case 85:
-        case 116: ReadMarkerReal(file, -1); break;
-        case 99:
+        case StyleTagOrderNumber: style.orderNumber = ReadMarkerInt(file); break;
+        case StyleTagIgnoredReal:
+        case DesignTagObjectStreamVersion: ReadMarkerReal(file, -1); break;
+        case DesignTagView:
             for (int k = 0; k < 8; ++k) {
                 const double v = ReadMarkerReal(file, -1);
                 if (k < 4)
@@ -316,15 +321,15 @@ int ReadStyleStream(std::FILE* file, int mode, int styleBase, int matchBase, int
             }
             s.framePresent = 1;
             break;
-        case 106:
+        case DesignTagEqualPoints:
             SkipTaggedRun(
-                file, 107,
+                file, EqualPointsTagSet,
                 [&] {
                     SkipMarkerString(file);
                     ReadMarkerLong(file);
                     ReadMarkerInt(file);
                 },
-                108,
+                EqualPointsTagMember,
                 [&] {
                     ReadMarkerByte(file);
                     ReadMarkerLong(file);
@@ -332,13 +337,17 @@ int ReadStyleStream(std::FILE* file, int mode, int styleBase, int matchBase, int
                 },
                 -1);
             break;
-        case 109: ok = ReadStylePieceRecord(file, mode, styleBase, matchBase, 0, seamChoice, 1) != 0; break;
-        case 110: ok = ReadStylePieceRecord(file, mode, styleBase, matchBase, 1, seamChoice, 1) != 0; break;
+        case StyleTagRemovedPiece:
+            ok = ReadStylePieceRecord(file, mode, styleBase, matchBase, 0, seamChoice, 1) != 0;
+            break;
+        case StyleTagRemovedLinkedPiece:
+            ok = ReadStylePieceRecord(file, mode, styleBase, matchBase, 1, seamChoice, 1) != 0;
+            break;
         case TagDoubleReals: MarkerStream().doubleReals = true; break;
         case TagFloatReals: MarkerStream().doubleReals = false; break;
         case TagWideInts: MarkerStream().wideInts = true; break;
         case TagShortInts: MarkerStream().wideInts = false; break;
-        case 121: ok = SkipObjectStreamRecord(file); break;
+        case DesignTagInlineDimensions: ok = SkipObjectStreamRecord(file); break;
         case TagBlob: ok = SkipMarkerBlob(file, TagBlobEnd); break;
         default:
             ok = UnknownMarkerTagGoesOn(end);
