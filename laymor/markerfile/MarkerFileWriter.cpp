@@ -62,59 +62,59 @@ void WriteGeometryBlock(std::FILE* file)
 {
     MarkerState& m = Marker();
     const MarkerFileValues& v = MarkerFile();
-    WriteMarkerByte(2, file);
-    WriteTaggedReal(6, m.MarkerLength, file);
-    WriteTaggedReal(7, m.MarkerWidth, file);
-    WriteMarkerByte(24, file);
+    WriteMarkerByte(MarkerTagGeometry, file);
+    WriteTaggedReal(GeometryTagLength, m.MarkerLength, file);
+    WriteTaggedReal(GeometryTagWidth, m.MarkerWidth, file);
+    WriteMarkerByte(GeometryTagMargins, file);
     WriteMarkerDouble(m.NestingWindow.x0, file);
     WriteMarkerDouble(m.MarkerLength - m.NestingWindow.x1, file);
     WriteMarkerDouble(m.NestingWindow.y0, file);
     WriteMarkerDouble(m.MarkerWidth - m.NestingWindow.y1, file);
-    WriteTaggedReal(10, m.Stripes.xStep, file);
-    WriteTaggedReal(11, m.Stripes.yStep, file);
-    WriteTaggedReal(30, m.Stripes.xStart, file);
-    WriteTaggedReal(31, m.Stripes.yStart, file);
-    WriteTaggedReal(33, m.Stripes.angleFromVertical, file);
-    WriteTaggedReal(34, m.Stripes.angleFromHorizontal, file);
-    WriteTaggedInt(32, v.StripeAdjustByBundles, file);
-    WriteTaggedInt(23, m.FabricLayers, file);
-    WriteTaggedInt(25, v.NumberOfMarkers, file);
+    WriteTaggedReal(GeometryTagStripeXStep, m.Stripes.xStep, file);
+    WriteTaggedReal(GeometryTagStripeYStep, m.Stripes.yStep, file);
+    WriteTaggedReal(GeometryTagStripeXStart, m.Stripes.xStart, file);
+    WriteTaggedReal(GeometryTagStripeYStart, m.Stripes.yStart, file);
+    WriteTaggedReal(GeometryTagStripeAngleFromVertical, m.Stripes.angleFromVertical, file);
+    WriteTaggedReal(GeometryTagStripeAngleFromHorizontal, m.Stripes.angleFromHorizontal, file);
+    WriteTaggedInt(GeometryTagStripeAdjustByBundles, v.StripeAdjustByBundles, file);
+    WriteTaggedInt(GeometryTagFabricLayers, m.FabricLayers, file);
+    WriteTaggedInt(GeometryTagNumberOfMarkers, v.NumberOfMarkers, file);
     cBumpLinesArray& lines = BumpLines();
     for (int i = 0; i < lines.GetSize(); ++i) {
-        WriteMarkerByte(27, file);
+        WriteMarkerByte(GeometryTagBumpLine, file);
         WriteMarkerDouble(lines[i].GetPosition(), file);
         WriteMarkerInt(lines[i].IsVertical() ? 1 : 0, file);
         WriteMarkerInt(lines[i].Flags(), file);
     }
-    WriteMarkerByte(0, file);
+    WriteMarkerByte(RecordTagEnd, file);
 }
 
 void WriteDisplayBlock(std::FILE* file)
 {
     const MarkerState& m = Marker();
     const MarkerFileValues& v = MarkerFile();
-    WriteMarkerByte(6, file);
-    WriteTaggedInt(3, m.LimitRotation, file);
-    WriteTaggedInt(4, m.StripeAdjust, file);
-    WriteTaggedInt(5, v.RoundAfterRotation, file);
-    WriteTaggedInt(7, v.MarkerFullLength, file);
-    WriteMarkerByte(17, file);
+    WriteMarkerByte(MarkerTagDisplay, file);
+    WriteTaggedInt(DisplayTagLimitRotation, m.LimitRotation, file);
+    WriteTaggedInt(DisplayTagStripeAdjust, m.StripeAdjust, file);
+    WriteTaggedInt(DisplayTagRoundAfterRotation, v.RoundAfterRotation, file);
+    WriteTaggedInt(DisplayTagFullLength, v.MarkerFullLength, file);
+    WriteMarkerByte(DisplayTagFlags, file);
     WriteMarkerLong(m.MarkerDisplayFlags, file);
-    WriteTaggedInt(21, v.NestingMethod, file);
-    WriteTaggedInt(22,
+    WriteTaggedInt(DisplayTagNestingMethod, v.NestingMethod, file);
+    WriteTaggedInt(DisplayTagNestingOptions,
                    (v.NestByBundles & 0xFF) | (v.UnifyOrientationInBundles ? 0x100 : 0) |
                        (v.UnlimitedLength ? 0x200 : 0),
                    file);
-    WriteMarkerByte(0, file);
+    WriteMarkerByte(RecordTagEnd, file);
 }
 
 void WriteFabricBlock(std::FILE* file)
 {
-    WriteMarkerByte(7, file);
-    WriteTaggedString(1, MarkerFile().MarkerMaterialName, file);
-    WriteMarkerByte(3, file);
+    WriteMarkerByte(MarkerTagFabric, file);
+    WriteTaggedString(FabricTagMaterialName, MarkerFile().MarkerMaterialName, file);
+    WriteMarkerByte(FabricTagFold, file);
     WriteMarkerByte(Marker().FoldConfiguration, file);
-    WriteMarkerByte(0, file);
+    WriteMarkerByte(RecordTagEnd, file);
 }
 
 // The reader takes a piece's style from its record, not from the block that carries it,
@@ -168,32 +168,32 @@ void WriteStyleBlock(int s, const PieceOrder& order, std::FILE* file)
     }();
     const StyleEntry& style = s < m.Styles.count ? m.Styles.styles[static_cast<std::size_t>(s)] : catchAll;
     const int outside = kMaxStyles;  // an index no file's style has
-    WriteMarkerByte(3, file);
-    WriteTaggedString(1, style.path, file);
+    WriteMarkerByte(MarkerTagStyle, file);
+    WriteTaggedString(StyleBlockTagPath, style.path, file);
     for (int z = 0; z < style.sizeCount; ++z) {
-        WriteMarkerByte(2, file);
-        WriteTaggedString(1, style.sizes[z].name, file);
-        WriteTaggedInt(2, style.sizes[z].bundles, file);
-        WriteTaggedInt(3, style.sizes[z].rotatedBundles, file);
-        WriteMarkerByte(0, file);
+        WriteMarkerByte(StyleBlockTagSize, file);
+        WriteTaggedString(SizeEntryTagName, style.sizes[z].name, file);
+        WriteTaggedInt(SizeEntryTagBundles, style.sizes[z].bundles, file);
+        WriteTaggedInt(SizeEntryTagRotatedBundles, style.sizes[z].rotatedBundles, file);
+        WriteMarkerByte(RecordTagEnd, file);
     }
     if (style.fileTime != 0) {
-        WriteMarkerByte(4, file);
+        WriteMarkerByte(StyleBlockTagFileTime, file);
         WriteMarkerLong(style.fileTime, file);
     }
-    WriteMarkerByte(3, file);
-    WriteTaggedString(1, style.name, file);
-    WriteTaggedString(71, style.materialName, file);
-    WriteTaggedInt(78, style.orderNumber, file);
+    WriteMarkerByte(StyleBlockTagData, file);
+    WriteTaggedString(DesignTagDesignName, style.name, file);
+    WriteTaggedString(StyleTagMaterialName, style.materialName, file);
+    WriteTaggedInt(StyleTagOrderNumber, style.orderNumber, file);
     const auto styleOf = [&](const PieceRecord* piece) {
         return piece->styleIndex >= 0 && piece->styleIndex < m.Styles.count ? piece->styleIndex : outside;
     };
     for (const PieceRecord* piece : order.pieces[static_cast<std::size_t>(s)])
-        WriteStylePieceRecord(piece, 4, styleOf(piece), file);
+        WriteStylePieceRecord(piece, DesignTagPiece, styleOf(piece), file);
     for (const PieceRecord* piece : order.removed[static_cast<std::size_t>(s)])
-        WriteStylePieceRecord(piece, 109, styleOf(piece), file);
-    WriteMarkerByte(0, file);
-    WriteMarkerByte(0, file);
+        WriteStylePieceRecord(piece, StyleTagRemovedPiece, styleOf(piece), file);
+    WriteMarkerByte(DesignTagEnd, file);  // the style's stream
+    WriteMarkerByte(RecordTagEnd, file);  // the style block
 }
 
 void WriteItemBlock(const PlacedItem& item, const PieceOrder& order, std::FILE* file)
@@ -201,16 +201,16 @@ void WriteItemBlock(const PlacedItem& item, const PieceOrder& order, std::FILE* 
     const auto found = order.positions.find(item.piece);
     if (found == order.positions.end())
         return;  // an item of no piece has no place in a file
-    WriteMarkerByte(5, file);
-    WriteTaggedInt(1, found->second, file);
-    WriteMarkerByte(2, file);
+    WriteMarkerByte(MarkerTagItem, file);
+    WriteTaggedInt(ItemTagPiece, found->second, file);
+    WriteMarkerByte(ItemTagPlacement, file);
     WritePlacement(item.transform, file);
-    WriteTaggedInt(4, item.foldCode, file);
-    WriteTaggedInt(6, item.flags & ~0x1, file);
+    WriteTaggedInt(ItemTagFoldCode, item.foldCode, file);
+    WriteTaggedInt(ItemTagFlags, item.flags & ~0x1, file);
     const CutSegment& head = item.cutChain;
     if (head.next != nullptr || head.start != 0 || head.count != 0 || head.tool != 0)
-        WriteCutChain(&head, 8, file);
-    WriteMarkerByte(0, file);
+        WriteCutChain(&head, ItemTagCutSegment, file);
+    WriteMarkerByte(RecordTagEnd, file);
 }
 
 // Every record of the marker but the history and the end tag.
@@ -220,14 +220,14 @@ void WriteMarkerRecords(std::FILE* file)
     const MarkerFileValues& v = MarkerFile();
     WriteMarkerByte(TagDoubleReals, file);
     WriteMarkerByte(TagWideInts, file);
-    WriteTaggedReal(111, kMarkerFileVersion, file);
-    WriteTaggedString(1, v.MarkerName, file);
-    WriteTaggedString(10, v.MarkerDescription, file);
+    WriteTaggedReal(MarkerTagFileVersion, kMarkerFileVersion, file);
+    WriteTaggedString(MarkerTagName, v.MarkerName, file);
+    WriteTaggedString(MarkerTagDescription, v.MarkerDescription, file);
     WriteGeometryBlock(file);
     WriteDisplayBlock(file);
     WriteFabricBlock(file);
     if (!v.MaterialFile.empty())
-        WriteTaggedString(43, v.MaterialFile.c_str(), file);
+        WriteTaggedString(MarkerTagMaterialsFile, v.MaterialFile.c_str(), file);
 
     bool strays = false;
     for (int i = 0; i < m.Pieces.count && !strays; ++i)
@@ -253,7 +253,7 @@ int WriteMarkerStream(std::FILE* file, int flag)
     stream.writeOk = true;
     PieceWriting().olderFormat = flag != 0;
     WriteMarkerRecords(file);
-    WriteMarkerByte(0, file);
+    WriteMarkerByte(RecordTagEnd, file);
     PieceWriting().olderFormat = false;
     return stream.writeOk ? 1 : 0;
 }
@@ -291,7 +291,7 @@ int SaveMarkerFile(const char* path, const MarkerSaveFlags& flags)
     WriteMarkerRecords(file);
     if (flags.withHistory && !WriteVersionRecords(file))
         stream.writeOk = false;
-    WriteMarkerByte(0, file);
+    WriteMarkerByte(RecordTagEnd, file);
     PieceWriting().olderFormat = false;
     if (!stream.writeOk || std::fflush(file) != 0) {
         WriteProblemText() = platform::WriteErrorText(errno);

@@ -118,6 +118,7 @@ inline constexpr int SizeEntryTagBundles = 2;
 inline constexpr int SizeEntryTagRotatedBundles = 3;
 
 // Records of a style's stream that only a marker writes, beside the design's top-level ones.
+inline constexpr int StyleTagMaterialName = 71;  // a design file's DesignTagIgnoredString
 inline constexpr int StyleTagOrderNumber = 78;
 inline constexpr int StyleTagIgnoredInt = 79;
 inline constexpr int StyleTagIgnoredReal = 85;
@@ -200,6 +201,7 @@ inline constexpr int MarkerPointTagIgnoredString21 = 21;
 
 // --- an internal's fields that only a marker holds ------------------------------------
 
+inline constexpr int MarkerElementTagValue = 13;       // where a design file's element ignores it
 inline constexpr int MarkerElementTagSecondDart = 42;  // x, y and a second size
 inline constexpr int MarkerElementTagNothing106 = 106;
 inline constexpr int MarkerElementTagIgnoredString126 = 126;

@@ -24,17 +24,17 @@ void WriteXY(double x, double y, std::FILE* file)
 
 void WriteArcSection(const ArcSection& section, std::FILE* file)
 {
-    WriteMarkerByte(1, file);
+    WriteMarkerByte(ArcTagFrom, file);
     WriteMarkerInt(section.from, file);
-    WriteMarkerByte(2, file);
+    WriteMarkerByte(ArcTagTo, file);
     WriteMarkerInt(section.to, file);
-    WriteMarkerByte(3, file);
+    WriteMarkerByte(ArcTagRadius, file);
     WriteMarkerDouble(section.radius, file);
     if (PieceWriting().olderFormat) {
-        WriteMarkerByte(4, file);
+        WriteMarkerByte(ArcTagStraight, file);
         WriteMarkerInt(std::fabs(section.radius) <= kTolerance ? 1 : 0, file);
     }
-    WriteMarkerByte(0, file);
+    WriteMarkerByte(RecordTagEnd, file);
 }
 
 // The arc sections a contour's point pass visits: of nonzero radius, within the outline.
@@ -91,16 +91,16 @@ void WriteInternalContour(std::FILE* file, const PieceRecord& contour)
         WriteMarkerDouble(radius, file);
     });
     if (!IsCutSegmentEmpty(contour.cutChain))
-        WriteCutChain(&contour.cutChain, 99, file);
+        WriteCutChain(&contour.cutChain, ElementTagLayerSection, file);
     if (!PieceWriting().olderFormat && HasEntries(contour.internals) && !PieceWriting().writingContour) {
         PieceWriting().writingContour = true;
-        WriteMarkerByte(37, file);
+        WriteMarkerByte(ElementTagNotchList, file);
         for (InternalObject& inner : *contour.internals) {
-            WriteMarkerByte(13, file);
+            WriteMarkerByte(PieceTagElement, file);
             WriteInternalObject(file, inner);
-            WriteMarkerByte(0, file);
+            WriteMarkerByte(RecordTagEnd, file);
         }
-        WriteMarkerByte(0, file);
+        WriteMarkerByte(RecordTagEnd, file);
         PieceWriting().writingContour = false;
     }
 }
@@ -149,9 +149,9 @@ void WritePointList(const PieceRecord* record, int tag, std::FILE* file)
     for (int i = 0; i < record->pointCount; ++i) {
         const InterfacePoint& p = record->points[static_cast<std::size_t>(i)];
         WriteMarkerByte(tag, file);
-        WriteMarkerByte(1, file);
+        WriteMarkerByte(PointTagPosition, file);
         WriteXY(p.x, p.y, file);
-        WriteMarkerByte(0, file);
+        WriteMarkerByte(RecordTagEnd, file);
     }
 }
 
@@ -160,7 +160,7 @@ void WriteArcSections(const PieceRecord* record, std::FILE* file)
     if (record == nullptr || !HasEntries(record->arcs))
         return;
     for (const ArcSection& section : *record->arcs) {
-        WriteMarkerByte(16, file);
+        WriteMarkerByte(MarkerPieceTagArc, file);
         WriteArcSection(section, file);
     }
 }
@@ -169,12 +169,12 @@ void WritePieceInternals(const PieceRecord* record, std::FILE* file)
 {
     if (record == nullptr || !HasEntries(record->internals))
         return;
-    WriteMarkerByte(12, file);
+    WriteMarkerByte(PieceTagElementCount, file);
     WriteMarkerInt(record->internalCount, file);
     for (InternalObject& object : *record->internals) {
-        WriteMarkerByte(13, file);
+        WriteMarkerByte(PieceTagElement, file);
         WriteInternalObject(file, object);
-        WriteMarkerByte(0, file);
+        WriteMarkerByte(RecordTagEnd, file);
     }
 }
 
@@ -183,7 +183,7 @@ void WriteInternalObject(std::FILE* file, InternalObject& object)
     // A hidden internal is written, and kept, visible.
     object.kind = std::abs(object.kind);
     const int kind = object.kind;
-    WriteMarkerByte(1, file);
+    WriteMarkerByte(ElementTagKind, file);
     WriteMarkerInt(kind, file);
     if (kind == InternalContour) {
         if (object.contour != nullptr) {
@@ -193,38 +193,38 @@ void WriteInternalObject(std::FILE* file, InternalObject& object)
             WriteMarkerInt(1, file);
         }
     } else {
-        WriteMarkerByte(2, file);
+        WriteMarkerByte(ElementTagFirstPoint, file);
         WriteXY(object.x, object.y, file);
-        WriteMarkerByte(3, file);
+        WriteMarkerByte(ElementTagSecondPoint, file);
         WriteXY(object.x2, object.y2, file);
         if (kind == InternalDartPoint) {
-            WriteMarkerByte(42, file);
+            WriteMarkerByte(MarkerElementTagSecondDart, file);
             WriteXY(object.dartX, object.dartY, file);
             WriteMarkerDouble(object.size2, file);
         }
     }
-    WriteMarkerByte(38, file);
+    WriteMarkerByte(ElementTagAttributeCode, file);
     WriteMarkerLong(object.modeCode, file);
     if (kind == InternalButton) {
-        WriteMarkerByte(10, file);
+        WriteMarkerByte(NotchTagLength, file);
         WriteMarkerDouble(object.x2, file);
     } else if (IsNotchType(kind)) {
-        WriteMarkerByte(10, file);
+        WriteMarkerByte(NotchTagLength, file);
         WriteMarkerDouble(std::hypot(object.x2 - object.x, object.y2 - object.y), file);
-        WriteMarkerByte(7, file);
+        WriteMarkerByte(NotchTagWidth, file);
         WriteMarkerDouble(object.size, file);
     } else {
-        WriteMarkerByte(8, file);
+        WriteMarkerByte(ElementTagValue, file);
         WriteMarkerDouble(object.size, file);
     }
     if (kind == InternalText) {
-        WriteMarkerByte(4, file);
+        WriteMarkerByte(ElementTagText, file);
         WriteMarkerString(object.text != nullptr ? object.text->c_str() : "", file);
     } else if (kind != InternalContour) {
-        WriteMarkerByte(13, file);
+        WriteMarkerByte(MarkerElementTagValue, file);
         WriteMarkerInt(object.value, file);
     }
-    WriteMarkerByte(15, file);
+    WriteMarkerByte(ElementTagLayer, file);
     WriteMarkerInt(object.toolLayer, file);
 }
 
@@ -233,17 +233,17 @@ void WriteNetOutline(const PieceRecord* record, std::FILE* file)
     if (record == nullptr || record->netOutline == nullptr || record->bufferCode == DirNone)
         return;
     const PieceRecord& net = *record->netOutline;
-    WriteMarkerByte(40, file);
+    WriteMarkerByte(NetTagPointCount, file);
     WriteMarkerInt(net.pointCount, file);
     for (int i = 0; i < net.pointCount; ++i) {
-        WriteMarkerByte(21, file);
+        WriteMarkerByte(NetTagPoint, file);
         WriteXY(net.points[static_cast<std::size_t>(i)].x, net.points[static_cast<std::size_t>(i)].y, file);
     }
-    WriteMarkerByte(45, file);
+    WriteMarkerByte(NetTagArcCount, file);
     WriteMarkerInt(HasEntries(net.arcs) ? net.arcCount : 0, file);
     if (HasEntries(net.arcs))
         for (const ArcSection& section : *net.arcs) {
-            WriteMarkerByte(50, file);
+            WriteMarkerByte(NetTagArc, file);
             WriteArcSection(section, file);
         }
 }
@@ -252,13 +252,13 @@ void WriteComponents(const PieceRecord* record, std::FILE* file)
 {
     if (record == nullptr)
         return;
-    WriteMarkerByte(14, file);
-    WriteMarkerByte(1, file);
+    WriteMarkerByte(MarkerPieceTagComponents, file);
+    WriteMarkerByte(ComponentsTagCount, file);
     WriteMarkerInt(record->componentCount, file);
     if (HasEntries(record->components))
         for (const ComponentEntry& component : *record->components) {
-            WriteMarkerByte(2, file);
-            WriteMarkerByte(1, file);
+            WriteMarkerByte(ComponentsTagEntry, file);
+            WriteMarkerByte(ComponentTagPiece, file);
             const auto* positions = PieceWriting().filePositions;
             int index = FindPieceIndex(component.piece);
             if (positions != nullptr) {
@@ -266,22 +266,22 @@ void WriteComponents(const PieceRecord* record, std::FILE* file)
                 index = found != positions->end() ? found->second : -1;
             }
             WriteMarkerInt(index, file);
-            WriteMarkerByte(2, file);
+            WriteMarkerByte(ComponentTagPlacement, file);
             WritePlacement(component.transform, file);
-            WriteMarkerByte(0, file);
+            WriteMarkerByte(RecordTagEnd, file);
         }
-    WriteMarkerByte(0, file);
+    WriteMarkerByte(RecordTagEnd, file);
 }
 
 void WritePlacement(const PlacementTransform& transform, std::FILE* file)
 {
-    WriteMarkerByte(4, file);
+    WriteMarkerByte(PlacementTagMove, file);
     WriteXY(transform.dx, transform.dy, file);
-    WriteMarkerByte(3, file);
+    WriteMarkerByte(PlacementTagAngle, file);
     WriteMarkerDouble(transform.angle, file);
-    WriteMarkerByte(2, file);
+    WriteMarkerByte(PlacementTagFlipped, file);
     WriteMarkerInt(transform.flipped, file);
-    WriteMarkerByte(0, file);
+    WriteMarkerByte(RecordTagEnd, file);
 }
 
 VELMORA_STATE_STRUCT(Drawing, PieceWriting);

@@ -40,7 +40,7 @@ void WriteNetOutline(const PieceRecord* record, std::FILE* file);
 void WriteComponents(const PieceRecord* record, std::FILE* file);
 void WritePlacement(const PlacementTransform& transform, std::FILE* file);
 
-// A whole piece record as style data under the tag (4 a piece, 109 a removed piece): its
+// A whole piece record as style data under the tag (DesignTagPiece, StyleTagRemovedPiece): its
 // fields, outline, arcs, internals, net outline, components and cut path, then 0. The
 // style index is written as given; holeGroup and holeSlot place a hole below the piece
 // written before it. Holes of the record follow it as records of their own.

@@ -355,7 +355,7 @@ int ReadInternalRecord(PieceRecord* record, InternalObject& object, int mode, st
                 extra.depth = m.DefaultNotchDepth;
             break;
         case NotchTagPointIndex: extra.pointIndex = ReadMarkerInt(file); break;
-        case ElementTagIgnoredInt: object.value = ReadMarkerInt(file); break;
+        case MarkerElementTagValue: object.value = ReadMarkerInt(file); break;
         case ElementTagNothing: object.kind = InternalUnknownKind; break;
         case ElementTagLayer: object.toolLayer = ReadMarkerInt(file); break;
         case ElementTagAngle: extra.angle = ReadMarkerReal(file, -1) * M_PI / 180.0; break;

@@ -33,74 +33,74 @@ bool HasCutChain(const CutSegment& head)
 void WriteRecord(const PieceRecord* r, int tag, int styleIndex, int holeGroup, int holeSlot, std::FILE* file)
 {
     WriteMarkerByte(tag, file);
-    WriteTaggedInt(1, r->pieceNumber, file);
-    WriteTaggedInt(8, r->pointCount, file);
-    WriteTaggedString(2, r->name, file);
-    WriteTaggedString(26, r->code, file);
-    WriteTaggedInt(3, r->sizeIndex, file);
-    WriteTaggedInt(19, styleIndex, file);
-    WriteTaggedInt(4, r->quantityPerGarment, file);
-    WriteTaggedInt(5, r->rotationAllowance, file);
-    WriteTaggedInt(23, r->quantity, file);
-    WriteTaggedInt(24, r->extraAllowed, file);
-    WriteTaggedInt(18, r->locked, file);
-    WriteTaggedInt(28, r->isBlock, file);
-    WriteTaggedInt(33, r->foldAllowance, file);
-    WriteTaggedReal(51, r->maxTilt, file);
-    WriteTaggedInt(62, r->flags, file);
-    WriteTaggedReal(63, r->directionAngle, file);
-    WriteTaggedInt(64, r->mirrored, file);
-    WriteMarkerByte(65, file);
+    WriteTaggedInt(PieceTagIndex, r->pieceNumber, file);
+    WriteTaggedInt(PieceTagPointCount, r->pointCount, file);
+    WriteTaggedString(PieceTagName, r->name, file);
+    WriteTaggedString(PieceTagCode, r->code, file);
+    WriteTaggedInt(PieceTagSizeIndex, r->sizeIndex, file);
+    WriteTaggedInt(MarkerPieceTagStyleIndex, styleIndex, file);
+    WriteTaggedInt(PieceTagQuantity, r->quantityPerGarment, file);
+    WriteTaggedInt(PieceTagRotation, r->rotationAllowance, file);
+    WriteTaggedInt(MarkerPieceTagQuantity, r->quantity, file);
+    WriteTaggedInt(MarkerPieceTagExtraAllowed, r->extraAllowed, file);
+    WriteTaggedInt(MarkerPieceTagLocked, r->locked, file);
+    WriteTaggedInt(MarkerPieceTagIsBlock, r->isBlock, file);
+    WriteTaggedInt(PieceTagFoldFlags, r->foldAllowance, file);
+    WriteTaggedReal(PieceTagTilt, r->maxTilt, file);
+    WriteTaggedInt(PieceTagOrientation, r->flags, file);
+    WriteTaggedReal(MarkerPieceTagDirectionAngle, r->directionAngle, file);
+    WriteTaggedInt(MarkerPieceTagMirrored, r->mirrored, file);
+    WriteMarkerByte(PieceTagMeasured, file);
     WriteMarkerDouble(r->labelHeight, file);
     WriteMarkerDouble(r->labelX, file);
     WriteMarkerDouble(r->labelY, file);
     WriteMarkerDouble(r->labelAngle, file);
-    WriteTaggedString(66, r->material, file);
-    WriteTaggedString(68, r->quality, file);
-    WriteTaggedInt(80, r->nestClass, file);
-    WriteTaggedInt(81, r->flipAllowance, file);
-    WriteTaggedInt(82, r->toolLayer, file);
-    WriteMarkerByte(90, file);
+    WriteTaggedString(PieceTagMaterial, r->material, file);
+    WriteTaggedString(PieceTagQuality, r->quality, file);
+    WriteTaggedInt(MarkerPieceTagNestClass, r->nestClass, file);
+    WriteTaggedInt(PieceTagFlipMode, r->flipAllowance, file);
+    WriteTaggedInt(PieceTagLayer, r->toolLayer, file);
+    WriteMarkerByte(MarkerPieceTagStripeMatch, file);
     WriteMarkerInt(r->stripeMatchMode, file);
     WriteMarkerDouble(r->stripeOffsetX, file);
     WriteMarkerDouble(r->stripeOffsetY, file);
     WriteMarkerDouble(r->stripeNode, file);
-    // After 90, which clears them.
-    WriteTaggedReal(6, r->stripeRefX, file);
-    WriteTaggedReal(7, r->stripeRefY, file);
-    WriteMarkerByte(91, file);
+    // After the stripe match, which clears them.
+    WriteTaggedReal(MarkerPieceTagStripeRefX, r->stripeRefX, file);
+    WriteTaggedReal(MarkerPieceTagStripeRefY, r->stripeRefY, file);
+    WriteMarkerByte(PieceTagPlacementGroup, file);
     WriteMarkerInt(r->matchGroup, file);
     WriteMarkerDouble(r->matchOffsetX, file);
     WriteMarkerDouble(r->matchOffsetY, file);
-    WriteTaggedReal(15, r->bufferSize, file);
+    WriteTaggedReal(PieceTagBufferWidth, r->bufferSize, file);
     if (r->description != nullptr && !r->description->empty())
-        WriteTaggedString(25, r->description->c_str(), file);
+        WriteTaggedString(PieceTagAnnotation, r->description->c_str(), file);
     if (holeGroup <= 1 && HoleRecords(r) > 0)
-        WriteTaggedInt(60, HoleRecords(r), file);
+        WriteTaggedInt(MarkerPieceTagHoles, HoleRecords(r), file);
     if (holeSlot != 0)
-        WriteTaggedInt(69, holeSlot, file);
+        WriteTaggedInt(MarkerPieceTagHoleSlot, holeSlot, file);
     if (holeGroup != 0)
-        WriteTaggedInt(70, holeGroup, file);
-    WritePointList(r, 10, file);
+        WriteTaggedInt(MarkerPieceTagHoleGroup, holeGroup, file);
+    WritePointList(r, PieceTagPoint, file);
     WriteArcSections(r, file);
     if (holeGroup == 1) {
         // A net outline shares its piece's internals and cut path, written with the piece.
-        WriteMarkerByte(0, file);
+        WriteMarkerByte(RecordTagEnd, file);
         return;
     }
     WritePieceInternals(r, file);
     WriteNetOutline(r, file);
     if (r->netOutline != nullptr && r->bufferCode != DirNone) {
-        WriteTaggedInt(30, r->netOutline->bufferCode, file);
-        WriteMarkerByte(32, file);
+        WriteTaggedInt(NetTagBufferCode, r->netOutline->bufferCode, file);
+        WriteMarkerByte(NetTagMarkPoints, file);
         WriteMarkerInt(r->netOutline->markPointA, file);
         WriteMarkerInt(r->netOutline->markPointB, file);
     }
     if (IsComposite(r))
         WriteComponents(r, file);
     if (HasCutChain(r->cutChain))
-        WriteCutChain(&r->cutChain, 99, file);
-    WriteMarkerByte(0, file);
+        WriteCutChain(&r->cutChain, PieceTagLayerSection, file);
+    WriteMarkerByte(RecordTagEnd, file);
 }
 
 void WriteHoleRecords(const PieceRecord* r, int tag, int styleIndex, int holeGroup, std::FILE* file)

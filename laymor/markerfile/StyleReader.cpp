@@ -298,7 +298,7 @@ int ReadStyleStream(std::FILE* file, int mode, int styleBase, int matchBase, int
             break;
         case EqualSegmentsTagAnchor:
         case DesignTagLinkEnd: break;
-        case DesignTagIgnoredString: ReadMarkerString(file, style.materialName, 32); break;
+        case StyleTagMaterialName: ReadMarkerString(file, style.materialName, 32); break;
         case DesignTagLinkedPiece:
             ok = ReadStylePieceRecord(file, mode, styleBase, matchBase, 1, seamChoice, 0) != 0;
             break;
