@@ -33,13 +33,7 @@ inline int32_t DecodeDesignLong(const uint8_t* in) { return static_cast<int32_t>
 // The bit pattern of a 4-byte float that the format accepts: zero, or a biased exponent
 // from 8 to 246. Anything else (denormals, huge values, infinities, NaNs) is what a
 // damaged or foreign file holds, and reads as 0.
-constexpr bool IsPlausibleDesignFloat(uint32_t bits)
-{
-    if (bits == 0)
-        return true;
-    const uint32_t exponent = (bits >> 23) & 0xFF;
-    return exponent >= 8 && exponent <= 246;
-}
+bool IsPlausibleDesignFloat(uint32_t bits);
 
 // Key byte i is (key >> 8i) & 0xFF; it scrambles byte i of a real (i < 4).
 constexpr uint32_t DesignKeyBits(const uint8_t* in) { return static_cast<uint32_t>(LoadDesignLE<4>(in)); }
@@ -82,6 +76,10 @@ inline uint8_t* EncodeDesignDouble(uint8_t* out, double value, uint32_t key)
     std::memcpy(&bits, &value, sizeof bits);
     return StoreDesignLE<8>(out, bits ^ key);
 }
+
+// n reals of `width` bytes (4 or 8) one after the other, each as the single decoders
+// give it.
+void DecodeDesignReals(const uint8_t* in, int width, uint32_t key, double* out, int n);
 
 // The key record after its tag: six Longs, of which this one holds the key.
 inline constexpr int DesignKeyRecordLongs = 6;

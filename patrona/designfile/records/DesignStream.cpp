@@ -179,20 +179,16 @@ void ReadDesignReals(FILE* file, double* out, int n)
     for (int done = 0; done < n;) {
         const int k = std::min(block, n - done);
         const size_t got = fread_unlocked(bytes, 1, width * static_cast<size_t>(k), file);
-        for (int i = 0; i < k; ++i) {
+        const int whole = static_cast<int>(got / width);
+        DecodeDesignReals(bytes, static_cast<int>(width), key, out + done, whole);
+        for (int i = whole; i < k; ++i) {
+            // Cut by the end of the file: missing bytes read as 0, a float as a whole 0.
             uint8_t* b = bytes + width * static_cast<size_t>(i);
             const size_t start = width * static_cast<size_t>(i);
-            const size_t have = got > start ? std::min(width, got - start) : 0;
-            double& value = out[done + i];
-            if (have < width) {
-                std::memset(b + have, 0, width - have);
-                CountReadError();
-                if (!doubles) {
-                    value = 0.0;
-                    continue;
-                }
-            }
-            value = doubles ? DecodeDesignDouble(b, key) : DecodeDesignFloat(b, key);
+            const size_t have = got > start ? got - start : 0;
+            std::memset(b + have, 0, width - have);
+            CountReadError();
+            out[done + i] = doubles ? DecodeDesignDouble(b, key) : 0.0;
         }
         done += k;
     }
