@@ -929,3 +929,38 @@ TEST_F(MarkerFileTest, ABufferedPieceAndItsNetOutlineKeepTheirOwnHoles)
     EXPECT_EQ(back->netOutline->internals, back->internals);
     EXPECT_EQ(Marker().Items.count, 1);
 }
+
+namespace {
+
+// The bundled markers, read and saved, then read and saved again: the second file is
+// the first byte for byte (the stream's codec and every record's tags leave nothing
+// behind and add nothing). The first save is a read's: lengths rounded as the reader
+// rounds them, labels fitted, the summary naming the new path.
+TEST_F(MarkerFileTest, TheBundledMarkersSaveToTheirOwnBytes)
+{
+    const char* root = std::getenv("VELMORA_SOURCE_DIR");
+    const fs::path source = root != nullptr ? fs::path(root) : fs::path("..");
+    std::vector<fs::path> markers = {source / "laymor/shell/tests/data/garments.dsp"};
+    for (const char* name : {"garments", "interlock", "sharp", "small"})
+        markers.push_back(source / "fuzz/corpus/marker_file" / (std::string(name) + ".dsp"));
+    const std::string path = Path("saved.dsp");
+    for (const fs::path& marker : markers) {
+        SCOPED_TRACE(marker.string());
+        laymortest::ResetLaymorState();
+        ASSERT_EQ(ReadMarkerFile(marker.c_str(), 0), 1) << LastMarkerReadProblem();
+        const int pieces = Marker().Pieces.count, items = Marker().Items.count;
+        ASSERT_GT(items, 0);
+        ASSERT_EQ(SaveMarkerFile(path.c_str()), 1) << LastMarkerWriteProblem();
+        const Bytes first = FileBytes(path);
+        laymortest::ResetLaymorState();
+        ASSERT_EQ(ReadMarkerFile(path.c_str(), 0), 1) << LastMarkerReadProblem();
+        EXPECT_EQ(Marker().Pieces.count, pieces);
+        EXPECT_EQ(Marker().Items.count, items);
+        ASSERT_EQ(SaveMarkerFile(path.c_str()), 1) << LastMarkerWriteProblem();
+        const Bytes second = FileBytes(path);
+        ASSERT_EQ(second.size(), first.size());
+        EXPECT_TRUE(second == first);
+    }
+}
+
+}  // namespace

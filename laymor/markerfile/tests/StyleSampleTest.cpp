@@ -95,53 +95,59 @@ int WrittenNotchCount(const Celement& piece)
 
 TEST_F(StyleSampleTest, PatronasDesignFileReadsAsAStyleWithEveryPieceInEverySize)
 {
-    ResetDesign();
-    const std::string copy = env.Path("sample.dsn");
-    fs::copy_file(SampleDesign(), copy, fs::copy_options::overwrite_existing);
-    ASSERT_EQ(OpenDesignFile(copy), DesignReadOk);
-    CloseHeldDesignFile();
-    const CDesignContext& d = Design();
+    // The bundled sample and the design file reader's seed (an older save of it).
+    for (const fs::path& sample :
+         {SampleDesign(), SampleDesign().parent_path() / "../../fuzz/corpus/design_file/sample.dsn"}) {
+        SCOPED_TRACE(sample.string());
+        ResetMarkerState();
+        ResetDesign();
+        const std::string copy = env.Path("sample.dsn");
+        fs::copy_file(sample, copy, fs::copy_options::overwrite_existing);
+        ASSERT_EQ(OpenDesignFile(copy), DesignReadOk);
+        CloseHeldDesignFile();
+        const CDesignContext& d = Design();
 
-    ASSERT_EQ(ReadStyleFile(copy.c_str(), SeamBoth, 1), 1);
-    const MarkerState& m = Marker();
-    const StyleEntry& style = m.Styles.styles[0];
-    EXPECT_STREQ(style.name, "Sample top");
-    ASSERT_EQ(style.sizeCount, d.SizeCount);
-    for (int q = 0; q < d.SizeCount; ++q)
-        EXPECT_STREQ(style.sizes[q].name, d.SizeTable[q].GetName());
+        ASSERT_EQ(ReadStyleFile(copy.c_str(), SeamBoth, 1), 1);
+        const MarkerState& m = Marker();
+        const StyleEntry& style = m.Styles.styles[0];
+        EXPECT_STREQ(style.name, "Sample top");
+        ASSERT_EQ(style.sizeCount, d.SizeCount);
+        for (int q = 0; q < d.SizeCount; ++q)
+            EXPECT_STREQ(style.sizes[q].name, d.SizeTable[q].GetName());
 
-    const int pieces = d.PieceArray->GetCount(1);
-    ASSERT_EQ(m.Pieces.count, pieces * d.SizeCount);
-    for (int i = 0; i < pieces; ++i) {
-        Celement& piece = *d.PieceArray->GetAt(i);
-        for (int q = 0; q < d.SizeCount; ++q) {
-            const PieceRecord* r = m.Pieces.handles[static_cast<std::size_t>(i * d.SizeCount + q)];
-            SCOPED_TRACE(piece.GetName() + " in size " + std::to_string(q));
-            EXPECT_EQ(std::string(r->name), piece.GetName());
-            EXPECT_EQ(std::string(r->code), piece.GetCode());
-            EXPECT_EQ(std::string(r->material), piece.GetMaterial());
-            EXPECT_EQ(r->sizeIndex, q);
-            EXPECT_EQ(r->quantityPerGarment, piece.GetQuantity());
-            EXPECT_EQ(r->styleIndex, 0);
-            EXPECT_EQ(r->internalCount, WrittenNotchCount(piece) + SpecialCount(piece));
-            // Curves come flattened: every vertex of the design is on the outline, in its
-            // order round it (the outline may start at a curve's start).
-            ASSERT_GE(r->pointCount, piece.GetPointCount());
-            int at = -1;
-            for (int k = 0; k < piece.GetPointCount(); ++k) {
-                double x = 0, y = 0;
-                piece.GetPointAt(k)->GetXYAtSize(q, &x, &y);
-                int found = -1;
-                for (int step = 0; step < r->pointCount && found < 0; ++step) {
-                    const int j = ((at < 0 ? 0 : at + 1) + step) % r->pointCount;
-                    const InterfacePoint& p = r->points[static_cast<std::size_t>(j)];
-                    // A design file keeps coordinates in single precision.
-                    if (std::fabs(p.x - x) < 1e-4 && std::fabs(p.y - y) < 1e-4)
-                        found = j;
+        const int pieces = d.PieceArray->GetCount(1);
+        ASSERT_EQ(m.Pieces.count, pieces * d.SizeCount);
+        for (int i = 0; i < pieces; ++i) {
+            Celement& piece = *d.PieceArray->GetAt(i);
+            for (int q = 0; q < d.SizeCount; ++q) {
+                const PieceRecord* r = m.Pieces.handles[static_cast<std::size_t>(i * d.SizeCount + q)];
+                SCOPED_TRACE(piece.GetName() + " in size " + std::to_string(q));
+                EXPECT_EQ(std::string(r->name), piece.GetName());
+                EXPECT_EQ(std::string(r->code), piece.GetCode());
+                EXPECT_EQ(std::string(r->material), piece.GetMaterial());
+                EXPECT_EQ(r->sizeIndex, q);
+                EXPECT_EQ(r->quantityPerGarment, piece.GetQuantity());
+                EXPECT_EQ(r->styleIndex, 0);
+                EXPECT_EQ(r->internalCount, WrittenNotchCount(piece) + SpecialCount(piece));
+                // Curves come flattened: every vertex of the design is on the outline, in its
+                // order round it (the outline may start at a curve's start).
+                ASSERT_GE(r->pointCount, piece.GetPointCount());
+                int at = -1;
+                for (int k = 0; k < piece.GetPointCount(); ++k) {
+                    double x = 0, y = 0;
+                    piece.GetPointAt(k)->GetXYAtSize(q, &x, &y);
+                    int found = -1;
+                    for (int step = 0; step < r->pointCount && found < 0; ++step) {
+                        const int j = ((at < 0 ? 0 : at + 1) + step) % r->pointCount;
+                        const InterfacePoint& p = r->points[static_cast<std::size_t>(j)];
+                        // A design file keeps coordinates in single precision.
+                        if (std::fabs(p.x - x) < 1e-4 && std::fabs(p.y - y) < 1e-4)
+                            found = j;
+                    }
+                    EXPECT_GE(found, 0) << k;
+                    if (found >= 0)
+                        at = found;
                 }
-                EXPECT_GE(found, 0) << k;
-                if (found >= 0)
-                    at = found;
             }
         }
     }

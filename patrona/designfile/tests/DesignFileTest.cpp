@@ -557,6 +557,26 @@ TEST_F(DesignFile, TheBundledSampleOpensWithEverythingInIt)
     EXPECT_EQ(specials, 8);  // two lines, two texts and every piece's base line
 }
 
+// The bundled designs, once saved (their ids renumbered, the summary naming the new
+// path), read and written again give their own bytes back: the stream's codec and every
+// record's tags leave nothing behind and add nothing.
+TEST_F(DesignFile, TheBundledDesignsSaveToTheirOwnBytes)
+{
+    for (const char* sample : {"samples/designs/sample.dsn", "fuzz/corpus/design_file/sample.dsn"}) {
+        SCOPED_TRACE(sample);
+        ASSERT_EQ(OpenDesignFile(SourceFile(sample).string()), DesignReadOk);
+        const int pieces = PieceCount();
+        ASSERT_GT(pieces, 0);
+        const std::string path = Path("saved.dsn");
+        const DesignBytes first = SaveAndReopen(path);
+        EXPECT_EQ(PieceCount(), pieces);
+        const DesignBytes second = SaveAndReopen(path);
+        ASSERT_EQ(second.size(), first.size());
+        EXPECT_TRUE(second == first);
+        ClearDesign(0, 0, 0);
+    }
+}
+
 }  // namespace
 
 namespace {
