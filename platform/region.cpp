@@ -58,11 +58,10 @@ Region Region::FromRect(int left, int top, int right, int bottom)
     return r;
 }
 
-Region Region::FromPolygon(const Point* points, int count)
+PolygonRows::PolygonRows(const Point* points, int count)
 {
-    Region r;
     if (points == nullptr || count < 3)
-        return r;
+        return;
     int minY = INT_MAX, maxY = INT_MIN;
     for (int i = 0; i < count; ++i) {
         minY = std::min(minY, points[i].y);
@@ -71,106 +70,288 @@ Region Region::FromPolygon(const Point* points, int count)
     // Rows beyond any board (an outline from a damaged file at absurd coordinates) make no
     // region: the caller takes the empty region as one it could not make.
     const long long rows = static_cast<long long>(maxY) - minY;
-    if (rows <= 0 || rows > kMaxPolygonRows)
-        return r;
-    struct Crossing {
-        double x;
-        int winding;
-    };
-    std::vector<Crossing> crossings;
-    r.top_ = minY;
-    r.rows_.resize(static_cast<std::size_t>(rows));
-    // Each edge once with its ends and rows, so that the rows below need no wrap-around
-    // indexing; a level edge crosses no centre and is left out.
+    if (rows <= 0 || rows > Region::kMaxPolygonRows)
+        return;
+    top_ = minY;
+    // Each edge crosses the row centres from its first row to the one before its last (a
+    // level edge none). Where it crosses a centre y + 0.5, the first pixel whose centre
+    // lies at or right of it is px + ceil(num / den), num = (2 (y - py) + 1) dx - dy and
+    // den = 2 dy (signs made den positive): whole numbers, stepped from row to row without
+    // a division, and exact where a double would round.
     struct Edge {
-        int px, py, qx, qy;
-        int firstRow, lastRow;
+        long long q, rest, step, stepRest;  // rest: q den - num, in [0, den)
+        int den, px, lastRow, winding;
     };
+    const auto floorDiv = [](long long n, long long d) { return n >= 0 ? n / d : -((-n + d - 1) / d); };
     std::vector<Edge> edges;
+    std::vector<int> firstRows;
     edges.reserve(static_cast<std::size_t>(count));
+    firstRows.reserve(static_cast<std::size_t>(count));
+    std::size_t total = 0;
     for (int i = 0; i < count; ++i) {
         const Point& p = points[i];
         const Point& q = points[i + 1 < count ? i + 1 : 0];
-        if (p.y != q.y)
-            edges.push_back({p.x, p.y, q.x, q.y, std::min(p.y, q.y), std::max(p.y, q.y)});
+        if (p.y == q.y)
+            continue;
+        const long long dx = static_cast<long long>(q.x) - p.x, dy = static_cast<long long>(q.y) - p.y;
+        const long long sign = dy > 0 ? 1 : -1, den = 2 * dy * sign;
+        const int firstRow = std::min(p.y, q.y), lastRow = std::max(p.y, q.y);
+        const long long num = ((2 * (static_cast<long long>(firstRow) - p.y) + 1) * dx - dy) * sign;
+        const long long first = -floorDiv(-num, den), step = 2 * dx * sign;
+        const long long stepWhole = floorDiv(step, den);
+        edges.push_back({first, first * den - num, stepWhole, step - stepWhole * den, static_cast<int>(den),
+                         p.x, lastRow, dy > 0 ? 1 : -1});
+        firstRows.push_back(firstRow);
+        total += static_cast<std::size_t>(lastRow - firstRow);
     }
-    // The edges by the first row whose centre they cross, so that each row looks at the
-    // edges across it only; the edges across a row keep their outline order, which the
-    // sort of equal crossings below then sees as it would over every edge.
-    // A small outline's edges are all looked at on every row: the table costs more there.
-    constexpr int kAllEdgesUpTo = 32;
-    const int edgeCount = static_cast<int>(edges.size());
-    std::vector<int> byStart(static_cast<std::size_t>(edgeCount));
-    const bool table = count > kAllEdgesUpTo;
-    if (table) {
-        // A counting sort on the first row: stable, and linear in the edges and rows.
-        std::vector<int> starts(static_cast<std::size_t>(rows) + 1, 0);
-        for (const Edge& e : edges)
-            ++starts[static_cast<std::size_t>(e.firstRow - minY) + 1];
-        for (std::size_t k = 1; k < starts.size(); ++k)
-            starts[k] += starts[k - 1];
-        for (int i = 0; i < edgeCount; ++i)
-            byStart[static_cast<std::size_t>(
-                starts[static_cast<std::size_t>(edges[static_cast<std::size_t>(i)].firstRow - minY)]++)] = i;
-    } else {
-        for (int i = 0; i < edgeCount; ++i)
-            byStart[static_cast<std::size_t>(i)] = i;
-    }
+    // The edges by their first row (a counting sort: linear in the edges and rows).
+    std::vector<int> starts(static_cast<std::size_t>(rows) + 1, 0);
+    for (int first : firstRows)
+        ++starts[static_cast<std::size_t>(first - minY) + 1];
+    for (std::size_t k = 1; k < starts.size(); ++k)
+        starts[k] += starts[k - 1];
+    std::vector<int> byStart(edges.size());
+    for (std::size_t i = 0; i < edges.size(); ++i)
+        byStart[static_cast<std::size_t>(starts[static_cast<std::size_t>(firstRows[i] - minY)]++)] =
+            static_cast<int>(i);
+    pixels_.reserve(total);
+    windings_.reserve(total);
+    rowStarts_.reserve(static_cast<std::size_t>(rows) + 1);
     std::vector<int> active;
-    if (!table)
-        active = byStart;
-    std::size_t next = table ? 0 : byStart.size();
+    std::size_t next = 0;
     for (int y = minY; y < maxY; ++y) {
-        const double yc = y + 0.5;
-        // An edge from y0 to y1 crosses the centres y0 + 0.5 .. y1 - 0.5.
-        if (table) {
-            // The edges starting here come in outline order: merged into the active ones,
-            // which already are.
-            std::erase_if(active, [&](int i) { return edges[static_cast<std::size_t>(i)].lastRow <= y; });
-            const std::size_t kept = active.size();
-            while (next < byStart.size() && edges[static_cast<std::size_t>(byStart[next])].firstRow <= y)
-                active.push_back(byStart[next++]);
-            if (active.size() > kept)
-                std::inplace_merge(active.begin(), active.begin() + static_cast<std::ptrdiff_t>(kept),
-                                   active.end());
+        rowStarts_.push_back(static_cast<int>(pixels_.size()));
+        for (; next < byStart.size() && firstRows[static_cast<std::size_t>(byStart[next])] <= y; ++next)
+            active.push_back(byStart[next]);
+        std::size_t kept = 0;
+        for (const int i : active) {
+            Edge& e = edges[static_cast<std::size_t>(i)];
+            pixels_.push_back(static_cast<int>(e.px + e.q));
+            windings_.push_back(e.winding);
+            // Without a branch: whether the remainder borrows is as good as random.
+            e.rest -= e.stepRest;
+            const long long borrow = e.rest >> 63;  // -1 or 0
+            e.rest += borrow & e.den;
+            e.q += e.step - borrow;
+            if (e.lastRow > y + 1)
+                active[kept++] = i;
         }
-        crossings.clear();
-        for (int i : active) {
-            const Edge& e = edges[static_cast<std::size_t>(i)];
-            if (yc < e.firstRow || yc >= e.lastRow)
-                continue;
-            const bool down = e.py < e.qy;  // y grows downwards on the board
-            // In doubles: an edge across the whole int range has a run no int holds.
-            const double x =
-                e.px + (yc - e.py) * (static_cast<double>(e.qx) - e.px) / static_cast<double>(e.qy - e.py);
-            crossings.push_back({x, down ? 1 : -1});
+        active.resize(kept);
+    }
+    rowStarts_.push_back(static_cast<int>(pixels_.size()));
+}
+
+namespace {
+
+// A row's pixels from its crossings: pixel x is covered where the windings of the
+// crossings at or left of its centre do not sum to 0. `cuts` is sorted by pixel; the
+// runs (maximal, left to right) within [from, to) go to emit, after the windings of
+// the crossings at or left of `from` (`base`).
+template <class Emit>
+void RowRuns(const PolygonRows::Crossing* cuts, std::size_t n, int base, int from, int to, Emit emit)
+{
+    int winding = base;
+    int start = from;
+    for (std::size_t i = 0; i < n;) {
+        const int at = cuts[i].pixel;
+        int sum = 0;
+        for (; i < n && cuts[i].pixel == at; ++i)
+            sum += cuts[i].winding;
+        if (sum == 0)
+            continue;
+        const bool was = winding != 0;
+        winding += sum;
+        if (!was && winding != 0) {
+            start = at;
+        } else if (was && winding == 0 && at > start) {
+            emit(start, at);
         }
-        std::sort(crossings.begin(), crossings.end(),
-                  [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
-        Spans& row = r.rows_[static_cast<std::size_t>(y - minY)];
-        int winding = 0;
-        double spanStart = 0.0;
-        for (const Crossing& c : crossings) {
-            const int before = winding;
-            winding += c.winding;
-            if (before == 0 && winding != 0) {
-                spanStart = c.x;
-            } else if (before != 0 && winding == 0) {
-                // Pixel centres from spanStart (in) to c.x (out).
-                const int left = static_cast<int>(std::ceil(spanStart - 0.5));
-                const int right = static_cast<int>(std::ceil(c.x - 0.5));
-                if (right > left) {
-                    if (!row.empty() && row.back().right >= left)
-                        row.back().right = std::max(row.back().right, right);
-                    else
-                        row.push_back({left, right});
-                }
+    }
+    if (winding != 0 && to > start)
+        emit(start, to);
+}
+
+// The box and kind of pixel runs gathered row by row, as Region::BoxWithin reports them:
+// one rectangle only when every row met holds the same single run and no row between
+// holds none.
+struct BoxGather {
+    Region::Span first{};
+    int left = INT_MAX, right = INT_MIN, firstRow = 0, lastRow = 0;
+    bool any = false, simple = true, gap = false;
+    // The row under way.
+    int pieces = 0;
+    Region::Span one{}, current{};
+
+    void Run(int l, int r)
+    {
+        if (r <= l)
+            return;
+        if (pieces > 0 && l <= current.right) {
+            current.right = std::max(current.right, r);
+        } else {
+            ++pieces;
+            current = {l, r};
+            left = std::min(left, l);
+        }
+        if (pieces == 1)
+            one = current;
+        right = std::max(right, current.right);
+    }
+    void EndRow(long long y)
+    {
+        if (pieces == 0) {
+            gap = any;
+        } else {
+            if (!any) {
+                any = true;
+                first = one;
+                firstRow = static_cast<int>(y);
+                simple = pieces == 1;
+            } else if (gap || pieces != 1 || !(one == first)) {
+                simple = false;
             }
+            gap = false;
+            lastRow = static_cast<int>(y);
         }
+        pieces = 0;
+    }
+    Rect Result(RegionKind* kind) const
+    {
+        if (!any)
+            return {};
+        if (kind != nullptr)
+            *kind = simple ? RegionSimple : RegionComplex;
+        return {left, firstRow, right, lastRow + 1};
+    }
+};
+
+bool UsableClip(const Rect& clip)
+{
+    const long long clipRows = static_cast<long long>(clip.bottom) - clip.top;
+    return clip.right > clip.left && clipRows > 0 && clipRows <= Region::kMaxPolygonRows;
+}
+
+}  // namespace
+
+namespace {
+
+// A row's crossings in pixel order.
+void SortedRow(const int* pixels, const int* windings, int n, std::vector<PolygonRows::Crossing>& row)
+{
+    row.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        row[static_cast<std::size_t>(i)] = {pixels[i], windings[i]};
+    std::sort(row.begin(), row.end(), [](const PolygonRows::Crossing& a, const PolygonRows::Crossing& b) {
+        return a.pixel < b.pixel;
+    });
+}
+
+}  // namespace
+
+bool PolygonRows::IsEmpty() const
+{
+    std::vector<Crossing> row;
+    for (std::size_t y = 0; y + 1 < rowStarts_.size(); ++y) {
+        SortedRow(pixels_.data() + rowStarts_[y], windings_.data() + rowStarts_[y],
+                  rowStarts_[y + 1] - rowStarts_[y], row);
+        bool covered = false;
+        RowRuns(row.data(), row.size(), 0, INT_MIN, INT_MIN, [&](int, int) { covered = true; });
+        if (covered)
+            return false;
+    }
+    return true;
+}
+
+Rect PolygonRows::BoxWithin(const Rect& clip, RegionKind* kind) const
+{
+    Rect box;
+    RegionKind found = RegionNull;
+    BoxesWithin(&clip, 1, &box, &found);
+    if (kind != nullptr)
+        *kind = found;
+    return box;
+}
+
+void PolygonRows::BoxesWithin(const Rect* clips, int n, Rect* boxes, RegionKind* kinds) const
+{
+    std::vector<BoxGather> gathers(static_cast<std::size_t>(std::max(n, 0)));
+    long long first = LLONG_MAX, last = LLONG_MIN;
+    const long long rows = static_cast<long long>(rowStarts_.size()) - 1;
+    for (int c = 0; c < n; ++c) {
+        boxes[c] = {};
+        kinds[c] = RegionNull;
+        if (rows <= 0 || !UsableClip(clips[c]))
+            continue;
+        first = std::min(first, std::max<long long>(top_, clips[c].top));
+        last = std::max(
+            last, std::min(static_cast<long long>(top_) + rows, static_cast<long long>(clips[c].bottom)));
+    }
+    // Per row, the clips across it; for each, the windings of the crossings at or left of
+    // its first pixel and, in order, the crossings inside it give the runs.
+    std::vector<int> across;
+    std::vector<std::vector<Crossing>> inside(gathers.size());
+    for (long long y = first; y < last; ++y) {
+        across.clear();
+        for (int c = 0; c < n; ++c)
+            if (y >= clips[c].top && y < clips[c].bottom && UsableClip(clips[c])) {
+                across.push_back(c);
+                inside[static_cast<std::size_t>(c)].clear();
+            }
+        const std::size_t row = static_cast<std::size_t>(y - top_);
+        const int* pixels = pixels_.data() + rowStarts_[row];
+        const int* windings = windings_.data() + rowStarts_[row];
+        const int count = rowStarts_[row + 1] - rowStarts_[row];
+        for (const int c : across) {
+            const int left = clips[c].left, right = clips[c].right;
+            // Without branches: the winding at the first pixel, and how many crossings lie
+            // inside (mostly none: a narrow strip).
+            const unsigned width = static_cast<unsigned>(right) - static_cast<unsigned>(left) - 1u;
+            int base = 0, within = 0;
+            for (int i = 0; i < count; ++i) {
+                base += windings[i] & -static_cast<int>(pixels[i] <= left);
+                within += static_cast<int>(
+                    static_cast<unsigned>(pixels[i]) - static_cast<unsigned>(left) - 1u < width);
+            }
+            if (within > 0)
+                for (int i = 0; i < count; ++i)
+                    if (pixels[i] > left && pixels[i] < right)
+                        inside[static_cast<std::size_t>(c)].push_back({pixels[i], windings[i]});
+            std::vector<Crossing>& in = inside[static_cast<std::size_t>(c)];
+            if (in.size() > 1)
+                std::sort(in.begin(), in.end(),
+                          [](const Crossing& a, const Crossing& b) { return a.pixel < b.pixel; });
+            BoxGather& gather = gathers[static_cast<std::size_t>(c)];
+            RowRuns(in.data(), in.size(), base, left, clips[c].right,
+                    [&](int l, int r) { gather.Run(l, r); });
+            gather.EndRow(y);
+        }
+    }
+    for (int c = 0; c < n; ++c)
+        if (UsableClip(clips[c]))
+            boxes[c] = gathers[static_cast<std::size_t>(c)].Result(&kinds[c]);
+}
+
+Region PolygonRows::ToRegion() const
+{
+    Region r;
+    if (rowStarts_.size() < 2)
+        return r;
+    r.top_ = top_;
+    r.rows_.resize(rowStarts_.size() - 1);
+    std::vector<Crossing> row;
+    for (std::size_t y = 0; y + 1 < rowStarts_.size(); ++y) {
+        SortedRow(pixels_.data() + rowStarts_[y], windings_.data() + rowStarts_[y],
+                  rowStarts_[y + 1] - rowStarts_[y], row);
+        Spans& spans = r.rows_[y];
+        RowRuns(row.data(), row.size(), 0, INT_MIN, INT_MIN, [&](int left, int right) {
+            spans.push_back({left, right});
+        });
     }
     r.Trim();
     return r;
 }
+
+Region Region::FromPolygon(const Point* points, int count) { return PolygonRows(points, count).ToRegion(); }
 
 void Region::Trim()
 {
@@ -302,53 +483,18 @@ Rect Region::BoxWithin(const Rect& clip, RegionKind* kind) const
 {
     if (kind != nullptr)
         *kind = RegionNull;
-    const long long clipRows = static_cast<long long>(clip.bottom) - clip.top;
-    if (rows_.empty() || clip.right <= clip.left || clipRows <= 0 || clipRows > kMaxPolygonRows)
+    if (rows_.empty() || !UsableClip(clip))
         return {};
     const long long bottom = std::min(static_cast<long long>(top_) + static_cast<long long>(rows_.size()),
                                       static_cast<long long>(clip.bottom));
-    Span first{};
-    int left = INT_MAX, right = INT_MIN, firstRow = 0, lastRow = 0;
-    bool any = false, simple = true, gap = false;
+    BoxGather gather;
     for (long long y = std::max(top_, clip.top); y < bottom; ++y) {
         // The row's spans cut to the clip, touching pieces joined as a combination joins them.
-        int pieces = 0;
-        Span one{}, current{};
-        for (const Span& s : rows_[static_cast<std::size_t>(y - top_)]) {
-            const int l = std::max(s.left, clip.left), r = std::min(s.right, clip.right);
-            if (r <= l)
-                continue;
-            if (pieces > 0 && l <= current.right) {
-                current.right = std::max(current.right, r);
-            } else {
-                ++pieces;
-                current = {l, r};
-                left = std::min(left, l);
-            }
-            if (pieces == 1)
-                one = current;
-            right = std::max(right, current.right);
-        }
-        if (pieces == 0) {
-            gap = any;
-            continue;
-        }
-        if (!any) {
-            any = true;
-            first = one;
-            firstRow = static_cast<int>(y);
-            simple = pieces == 1;
-        } else if (gap || pieces != 1 || !(one == first)) {
-            simple = false;
-        }
-        gap = false;
-        lastRow = static_cast<int>(y);
+        for (const Span& s : rows_[static_cast<std::size_t>(y - top_)])
+            gather.Run(std::max(s.left, clip.left), std::min(s.right, clip.right));
+        gather.EndRow(y);
     }
-    if (!any)
-        return {};
-    if (kind != nullptr)
-        *kind = simple ? RegionSimple : RegionComplex;
-    return {left, firstRow, right, lastRow + 1};
+    return gather.Result(kind);
 }
 
 Region Region::Union(const Region& other) const { return Combine(*this, other, Op::Union); }

@@ -64,6 +64,7 @@ public:
     }
 
 private:
+    friend class PolygonRows;
     enum class Op { Union, Intersect, Subtract };
     static Region Combine(const Region& a, const Region& b, Op op);
     void Trim();
@@ -71,6 +72,39 @@ private:
 
     int top_ = 0;                          // the row of rows_[0]
     std::vector<std::vector<Span>> rows_;  // first and last rows are never empty
+};
+
+// A closed polygon's pixel rows as FromPolygon fills them, kept as each row's crossings
+// (the first pixel at or right of each, and its winding) without making the spans: for a
+// caller that asks a few strips of an outline (label fitting), what the region would
+// answer at a fraction of its making.
+class PolygonRows {
+public:
+    struct Crossing {
+        int pixel;
+        int winding;
+    };
+
+    PolygonRows(const Point* points, int count);
+    explicit PolygonRows(const std::vector<Point>& points)
+        : PolygonRows(points.data(), static_cast<int>(points.size()))
+    {}
+    // FromPolygon(...).IsEmpty().
+    bool IsEmpty() const;
+    // FromPolygon(...).BoxWithin(clip, kind).
+    Rect BoxWithin(const Rect& clip, RegionKind* kind = nullptr) const;
+    // BoxWithin of n clips, in one walk over the rows they ask.
+    void BoxesWithin(const Rect* clips, int n, Rect* boxes, RegionKind* kinds) const;
+    // FromPolygon(...).
+    Region ToRegion() const;
+
+private:
+    int top_ = 0;  // the row of rowStarts_[0]
+    // Row i's crossings are pixels_ and windings_ [rowStarts_[i], rowStarts_[i + 1]), in no
+    // order within the row.
+    std::vector<int> rowStarts_;
+    std::vector<int> pixels_;
+    std::vector<int> windings_;
 };
 
 }  // namespace platform

@@ -48,13 +48,6 @@ struct Probe {
     bool found = false;
 };
 
-Probe ProbeOf(const Region& outline, const Rect& strip)
-{
-    platform::RegionKind kind = platform::RegionNull;
-    const Rect box = outline.BoxWithin(strip, &kind);
-    return {box, kind == platform::RegionSimple, true};
-}
-
 bool IsBaseLine(const InternalObject& object) { return object.kind == InternalBaseLine; }
 
 int TextLength(const std::string& text) { return static_cast<int>(text.size()); }
@@ -72,7 +65,8 @@ void SetLabel(PieceRecord* record, double x, double y, double angle, double heig
 
 // The label on the first base line whose box, made symmetric about its middle, meets the
 // outline; false when none does.
-bool FitOnBaseLine(PieceRecord* w, const Region& outline, const Raster& raster, int lines, int characters)
+bool FitOnBaseLine(PieceRecord* w, const StoredPieceOutline& outline, const Raster& raster, int lines,
+                   int characters)
 {
     if (!HasEntries(w->internals))
         return false;
@@ -125,9 +119,11 @@ void FitPieceLabel(PieceRecord* record)
     double x0, y0, x1, y1;
     GetPieceBounds(w, &x0, &y0, &x1, &y1);
     const Raster raster{x0, y1};
-    std::unique_ptr<Region> outline = CreateStoredPieceRegion(w, raster.Mapping());
+    // Only a few strips of the outline are asked: its rows answer them without the region.
+    const StoredPieceOutline stored = CreateStoredPieceOutline(w, raster.Mapping());
+    const StoredPieceOutline* outline = &stored;
     // An outline at coordinates beyond any board (a damaged file) makes no region to fit in.
-    if (outline == nullptr || outline->IsEmpty())
+    if (outline->IsEmpty())
         return;
     const bool onBaseLine =
         platform::GetProfileInt("velmora.ini", kMarkerSettingsSection, "DescToBaseLine", 0) != 0 &&
@@ -135,21 +131,36 @@ void FitPieceLabel(PieceRecord* record)
     if (!onBaseLine) {
         const int left = raster.X(x0), right = raster.X(x1) + 1;
         const int top = raster.Y(y1), bottom = raster.Y(y0) + 1;
+        // The strips in two walks over the rows: the three across first (a few rows), then
+        // the three upright and the height at the middle of the widest across (every row).
+        constexpr double kAt[3] = {0.5, 0.75, 0.25};
+        Rect strips[4], boxes[4];
+        platform::RegionKind kinds[4];
+        for (int k = 0; k < 3; ++k) {
+            const int y = raster.Y(y0 + kAt[k] * (y1 - y0));
+            strips[k] = {left, y - 2, right, y + 2};
+        }
+        outline->BoxesWithin(strips, 3, boxes, kinds);
         Probe across, upright;
-        for (double f : {0.5, 0.75, 0.25}) {
-            const int y = raster.Y(y0 + f * (y1 - y0));
-            const Probe p = ProbeOf(*outline, {left, y - 2, right, y + 2});
+        for (int k = 0; k < 3; ++k) {
+            const Probe p{boxes[k], kinds[k] == platform::RegionSimple, true};
             if (!across.found || (p.oneRect && (!across.oneRect || across.box.Width() < p.box.Width())))
                 across = p;
         }
-        if (!m.HorizontalDescription)
-            for (double f : {0.5, 0.75, 0.25}) {
-                const int x = raster.X(x0 + f * (x1 - x0));
-                const Probe p = ProbeOf(*outline, {x - 2, top, x + 2, bottom});
-                if (!upright.found ||
-                    (p.oneRect && (!upright.oneRect || upright.box.Height() < p.box.Height())))
-                    upright = p;
-            }
+        const int mx = (across.box.left + across.box.right) / 2;
+        const int uprights = m.HorizontalDescription ? 0 : 3;
+        for (int k = 0; k < uprights; ++k) {
+            const int x = raster.X(x0 + kAt[k] * (x1 - x0));
+            strips[k] = {x - 2, top, x + 2, bottom};
+        }
+        strips[uprights] = {mx - 2, top, mx + 2, bottom};
+        outline->BoxesWithin(strips, uprights + 1, boxes, kinds);
+        for (int k = 0; k < uprights; ++k) {
+            const Probe p{boxes[k], kinds[k] == platform::RegionSimple, true};
+            if (!upright.found || (p.oneRect && (!upright.oneRect || upright.box.Height() < p.box.Height())))
+                upright = p;
+        }
+        const Rect acrossHeight = boxes[uprights];
         bool horizontal = true;
         if (!m.HorizontalDescription) {
             if (across.oneRect != upright.oneRect)
@@ -158,8 +169,7 @@ void FitPieceLabel(PieceRecord* record)
                 horizontal = 6 * across.box.Width() >= 5 * upright.box.Height();
         }
         if (horizontal) {
-            const int mx = (across.box.left + across.box.right) / 2;
-            const Rect height = outline->BoxWithin({mx - 2, top, mx + 2, bottom});
+            const Rect& height = acrossHeight;
             const double width = across.box.Width() / kPixelsPerCm;
             const double room = height.Height() / kPixelsPerCm;
             SetLabel(w, raster.WorldX((across.box.left + across.box.right) / 2.0),

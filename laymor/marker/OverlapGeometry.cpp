@@ -97,11 +97,12 @@ PixelMapping BoardPixels()
 
 namespace {
 
-std::unique_ptr<platform::Region> PieceRegionIn(const PieceRecord* record, double dx, double dy,
-                                                const PixelMapping& map)
+// The record's outline moved by (dx, dy) in pixels; empty where no region can be made.
+std::vector<platform::Point> PiecePixelsIn(const PieceRecord* record, double dx, double dy,
+                                           const PixelMapping& map)
 {
     if (record == nullptr || record->pointCount <= 2 || !map.Usable())
-        return nullptr;
+        return {};
     const int n = std::min(record->pointCount, static_cast<int>(record->points.size()));
     std::vector<int> kept;
     if (map.thinning > 0.0) {
@@ -116,6 +117,15 @@ std::unique_ptr<platform::Region> PieceRegionIn(const PieceRecord* record, doubl
             record->points[static_cast<std::size_t>(kept.empty() ? i : kept[static_cast<std::size_t>(i)])];
         pixels[static_cast<std::size_t>(i)] = {map.toX(p.x + dx), map.toY(p.y + dy)};
     }
+    return pixels;
+}
+
+std::unique_ptr<platform::Region> PieceRegionIn(const PieceRecord* record, double dx, double dy,
+                                                const PixelMapping& map)
+{
+    const std::vector<platform::Point> pixels = PiecePixelsIn(record, dx, dy, map);
+    if (pixels.empty())
+        return nullptr;
     return std::make_unique<platform::Region>(platform::Region::FromPolygon(pixels));
 }
 
@@ -232,6 +242,46 @@ std::unique_ptr<platform::Region> CreateStoredPieceRegion(const PieceRecord* rec
     if (std::unique_ptr<platform::Region> holes = HolesRegionIn(record, -1, pixels))
         *region = region->Subtract(*holes);
     return region;
+}
+
+StoredPieceOutline CreateStoredPieceOutline(const PieceRecord* record, const PixelMapping& pixels)
+{
+    StoredPieceOutline outline;
+    if (HasHoleList(record)) {
+        outline.region = CreateStoredPieceRegion(record, pixels);
+        return outline;
+    }
+    const std::vector<platform::Point> points = PiecePixelsIn(record, 0.0, 0.0, pixels);
+    if (!points.empty())
+        outline.rows = std::make_unique<platform::PolygonRows>(points);
+    return outline;
+}
+
+bool StoredPieceOutline::IsEmpty() const
+{
+    return rows != nullptr ? rows->IsEmpty() : region == nullptr || region->IsEmpty();
+}
+
+void StoredPieceOutline::BoxesWithin(const platform::Rect* clips, int n, platform::Rect* boxes,
+                                     platform::RegionKind* kinds) const
+{
+    if (rows != nullptr) {
+        rows->BoxesWithin(clips, n, boxes, kinds);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        boxes[i] = BoxWithin(clips[i], &kinds[i]);
+}
+
+platform::Rect StoredPieceOutline::BoxWithin(const platform::Rect& clip, platform::RegionKind* kind) const
+{
+    if (rows != nullptr)
+        return rows->BoxWithin(clip, kind);
+    if (region != nullptr)
+        return region->BoxWithin(clip, kind);
+    if (kind != nullptr)
+        *kind = platform::RegionNull;
+    return {};
 }
 
 namespace {

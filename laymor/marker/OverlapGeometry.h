@@ -54,6 +54,18 @@ std::unique_ptr<platform::Region> CreatePieceMinusHolesRegion(const PieceRecord*
 // A stored (unplaced) record's outline less its holes as stored.
 std::unique_ptr<platform::Region> CreateStoredPieceRegion(const PieceRecord* record,
                                                           const PixelMapping& pixels);
+// What CreateStoredPieceRegion makes, to be asked for its box within strips: for a record
+// without holes the outline's polygon rows (answering as its region would, without the
+// region being made), else the region. Empty where that region would be null or empty.
+struct StoredPieceOutline {
+    std::unique_ptr<platform::Region> region;
+    std::unique_ptr<platform::PolygonRows> rows;
+    bool IsEmpty() const;
+    platform::Rect BoxWithin(const platform::Rect& clip, platform::RegionKind* kind = nullptr) const;
+    void BoxesWithin(const platform::Rect* clips, int n, platform::Rect* boxes,
+                     platform::RegionKind* kinds) const;
+};
+StoredPieceOutline CreateStoredPieceOutline(const PieceRecord* record, const PixelMapping& pixels);
 
 // 1 when two placed outlines cross. Edges are compared with a tolerance from the curve
 // flattening setting; outlines that run along each other on a common line are decided by

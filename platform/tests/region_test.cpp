@@ -1,7 +1,9 @@
 // Pixel regions: the pinned fill rule, the combinations, growing and shrinking, kinds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include <random>
 
@@ -166,6 +168,99 @@ TEST(RegionTest, ShapesTallerThanAnyBoardMakeNoRegion)
     const Region next = Region::FromRect(5, -1999999995, 20, -1999999980);
     EXPECT_EQ(low.Union(next).PixelCount(), 100 + 225 - 25);
     EXPECT_EQ(low.Intersect(next).PixelCount(), 25);
+}
+
+// Whether the polygon covers the pixel by the pinned rule: the windings of the edges that
+// cross the pixel's row centre at or left of its centre do not sum to 0.
+bool CoversByWinding(const std::vector<Point>& p, int x, int y)
+{
+    const double yc = y + 0.5, xc = x + 0.5;
+    int winding = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const Point& a = p[i];
+        const Point& b = p[(i + 1) % p.size()];
+        if (a.y == b.y || yc < std::min(a.y, b.y) || yc >= std::max(a.y, b.y))
+            continue;
+        const double cx =
+            a.x + (yc - a.y) * (static_cast<double>(b.x) - a.x) / static_cast<double>(b.y - a.y);
+        if (std::ceil(cx - 0.5) <= x && cx <= xc)
+            winding += a.y < b.y ? 1 : -1;
+    }
+    return winding != 0;
+}
+
+// A polygon's rows, kept as crossings, answer as its region: the same pixels (by the
+// rule itself), emptiness, and box and kind within any clip; outlines small and large,
+// crossing themselves, with repeated and level points.
+TEST(RegionTest, APolygonsRowsAnswerAsItsRegion)
+{
+    std::mt19937 random(5);
+    std::vector<std::vector<Point>> polygons = {
+        {{3, 3}, {3, 3}, {3, 3}},
+        {{0, 0}, {10, 0}, {20, 0}},
+        {{0, 0}, {8, 0}, {8, 8}, {0, 8}, {0, 0}, {8, 0}, {8, 8}, {0, 8}}};
+    for (int trial = 0; trial < 60; ++trial) {
+        const int n =
+            trial % 3 == 0 ? 3 + static_cast<int>(random() % 8) : 33 + static_cast<int>(random() % 90);
+        const int spread = trial % 2 == 0 ? 12 : 50;
+        std::vector<Point> p;
+        for (int k = 0; k < n; ++k) {
+            if (k > 0 && random() % 5 == 0)
+                p.push_back(random() % 2 ? p.back() : Point{static_cast<int>(random() % spread), p.back().y});
+            else
+                p.push_back({static_cast<int>(random() % spread), static_cast<int>(random() % spread)});
+        }
+        polygons.push_back(p);
+    }
+    // A zigzag star as outlines on the label raster are.
+    std::vector<Point> star;
+    for (int i = 0; i < 400; ++i) {
+        const double a = 2 * M_PI * i / 400, r = i % 2 ? 90.0 : 100.0;
+        star.push_back({static_cast<int>(std::lround(100 + r * std::cos(a))),
+                        static_cast<int>(std::lround(100 + r * std::sin(a)))});
+    }
+    polygons.push_back(star);
+    for (const std::vector<Point>& p : polygons) {
+        const Region region = Region::FromPolygon(p);
+        const PolygonRows rows(p);
+        EXPECT_EQ(rows.IsEmpty(), region.IsEmpty());
+        EXPECT_TRUE(rows.ToRegion() == region);
+        int extent = 0;
+        for (const Point& q : p)
+            extent = std::max({extent, q.x + 2, q.y + 2});
+        for (int y = -2; y < extent; ++y)
+            for (int x = -2; x < extent; ++x)
+                ASSERT_EQ(region.Contains(x, y), CoversByWinding(p, x, y)) << x << " " << y;
+        std::vector<Rect> clips;
+        for (int trial = 0; trial < 100; ++trial) {
+            const int l = static_cast<int>(random() % (extent + 6)) - 3,
+                      t = static_cast<int>(random() % (extent + 6)) - 3;
+            const Rect clip{l, t, l + static_cast<int>(random() % (extent + 4)) - 2,
+                            t + static_cast<int>(random() % (extent + 4)) - 2};
+            RegionKind kind = RegionError, expectedKind = RegionError;
+            const Rect box = rows.BoxWithin(clip, &kind);
+            const Rect expected = region.BoxWithin(clip, &expectedKind);
+            ASSERT_EQ(kind, expectedKind)
+                << clip.left << " " << clip.top << " " << clip.right << " " << clip.bottom;
+            ASSERT_TRUE(box.left == expected.left && box.top == expected.top && box.right == expected.right &&
+                        box.bottom == expected.bottom);
+            clips.push_back(clip);
+        }
+        // Many clips in one walk answer as each alone.
+        std::vector<Rect> boxes(clips.size());
+        std::vector<RegionKind> kinds(clips.size());
+        rows.BoxesWithin(clips.data(), static_cast<int>(clips.size()), boxes.data(), kinds.data());
+        for (std::size_t i = 0; i < clips.size(); ++i) {
+            RegionKind kind = RegionError;
+            const Rect box = region.BoxWithin(clips[i], &kind);
+            ASSERT_EQ(kinds[i], kind);
+            ASSERT_TRUE(box.left == boxes[i].left && box.top == boxes[i].top && box.right == boxes[i].right &&
+                        box.bottom == boxes[i].bottom);
+        }
+    }
+    const std::vector<Point> tall = {{0, 0}, {10, 0}, {10, 1 << 20}, {0, 1 << 20}};
+    EXPECT_TRUE(PolygonRows(tall).IsEmpty());
+    EXPECT_EQ(PolygonRows(tall).BoxWithin({0, 0, 10, 10}).Width(), 0);
 }
 
 }  // namespace
