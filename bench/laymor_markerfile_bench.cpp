@@ -188,17 +188,17 @@ void BM_ReadDesignAsStyle(benchmark::State& state)
     char* data = nullptr;
     std::size_t size = 0;
     std::FILE* out = open_memstream(&data, &size);
-    WriteMarkerByte(1, out);
+    WriteMarkerByte(DesignTagDesignName, out);
     WriteMarkerString("Design", out);
     for (int z = 0; z < kSizes; ++z) {
-        WriteMarkerByte(3, out);
+        WriteMarkerByte(DesignTagSizeName, out);
         WriteMarkerString(("Z" + std::to_string(z)).c_str(), out);
     }
     WriteMarkerByte(TagDoubleReals, out);
     WriteMarkerByte(TagWideInts, out);
     for (const PieceRecord* r : records)
-        WriteStylePieceRecord(r, 4, 0, out);
-    WriteMarkerByte(0, out);
+        WriteStylePieceRecord(r, DesignTagPiece, 0, out);
+    WriteMarkerByte(DesignTagEnd, out);
     std::fclose(out);
     for (PieceRecord* r : records)
         FreePieceRecord(r, 1);
