@@ -4,6 +4,10 @@
 #include <climits>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -306,8 +310,25 @@ void PolygonRows::BoxesWithin(const Rect* clips, int n, Rect* boxes, RegionKind*
             // Without branches: the winding at the first pixel, and how many crossings lie
             // inside (mostly none: a narrow strip).
             const unsigned width = static_cast<unsigned>(right) - static_cast<unsigned>(left) - 1u;
-            int base = 0, within = 0;
-            for (int i = 0; i < count; ++i) {
+            int base = 0, within = 0, i = 0;
+#if defined(__SSE2__)
+            // Four crossings at a time.
+            const __m128i l4 = _mm_set1_epi32(left), r4 = _mm_set1_epi32(right);
+            __m128i base4 = _mm_setzero_si128(), within4 = _mm_setzero_si128();
+            for (; i + 4 <= count; i += 4) {
+                const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+                const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(windings + i));
+                const __m128i past = _mm_cmpgt_epi32(p, l4);  // right of the first pixel
+                base4 = _mm_add_epi32(base4, _mm_andnot_si128(past, w));
+                within4 = _mm_sub_epi32(within4, _mm_and_si128(past, _mm_cmpgt_epi32(r4, p)));
+            }
+            alignas(16) int lanes[8];
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes), base4);
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 4), within4);
+            base = lanes[0] + lanes[1] + lanes[2] + lanes[3];
+            within = lanes[4] + lanes[5] + lanes[6] + lanes[7];
+#endif
+            for (; i < count; ++i) {
                 base += windings[i] & -static_cast<int>(pixels[i] <= left);
                 within += static_cast<int>(
                     static_cast<unsigned>(pixels[i]) - static_cast<unsigned>(left) - 1u < width);

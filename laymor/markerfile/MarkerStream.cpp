@@ -39,6 +39,14 @@ std::size_t ReadRaw(void* buffer, std::size_t size, std::FILE* file)
     }
     if (file == nullptr)
         return 0;
+#if defined(__GLIBC__)
+    // Bytes the stream has read ahead, taken from its buffer as getc_unlocked takes one.
+    if (file->_IO_read_end - file->_IO_read_ptr >= static_cast<long>(size)) {
+        std::memcpy(buffer, file->_IO_read_ptr, size);
+        file->_IO_read_ptr += size;
+        return size;
+    }
+#endif
     // The short values every record is made of, a byte at a time: the stream is the
     // reader's own (no other thread uses it), so no lock is taken per byte.
     if (size <= 8) {
@@ -61,7 +69,22 @@ std::size_t ReadRaw(void* buffer, std::size_t size, std::FILE* file)
 
 void WriteRaw(const void* data, std::size_t size, std::FILE* file)
 {
-    if (file == nullptr || std::fwrite(data, 1, size, file) != size)
+    if (file == nullptr) {
+        MarkerStream().writeOk = false;
+        return;
+    }
+#if defined(__GLIBC__)
+    // The few bytes of a value straight into the stream's buffer while it has room: a
+    // marker of 60 MB is millions of them.
+    if (file->_IO_write_ptr != nullptr &&
+        file->_IO_write_end - file->_IO_write_ptr >= static_cast<long>(size)) {
+        std::memcpy(file->_IO_write_ptr, data, size);
+        file->_IO_write_ptr += size;
+        return;
+    }
+#endif
+    // The writer's own stream (no other thread uses it): no lock per value.
+    if (fwrite_unlocked(data, 1, size, file) != size)
         MarkerStream().writeOk = false;
 }
 
@@ -74,12 +97,6 @@ void PutLittleEndian(std::uint64_t v, std::FILE* file)
 }
 
 }  // namespace
-
-MarkerStreamState& MarkerStream()
-{
-    static MarkerStreamState state;
-    return state;
-}
 
 void NoteMarkerDamage(std::FILE* file, const std::string& reason, long back)
 {

@@ -36,7 +36,9 @@ struct MarkerStreamState {
     bool overLimit = false;
 };
 
-MarkerStreamState& MarkerStream();
+// Inline: every value read or written asks for it.
+inline MarkerStreamState markerStreamState;
+inline MarkerStreamState& MarkerStream() { return markerStreamState; }
 
 // Notes damage at the input's present offset less `back` bytes; the first noted is kept.
 void NoteMarkerDamage(std::FILE* file, const std::string& reason, long back = 0);
