@@ -13,6 +13,7 @@
 #include "laymor/markerfile/MarkerStream.h"
 #include "laymor/testing/StreamBytes.h"
 #include "platform/clipboard.h"
+#include "platform/testing/Bytes.h"
 #include "platform/testing/TestEnv.h"
 
 using namespace laymor;
@@ -275,4 +276,58 @@ TEST_F(MarkerStreamTest, IntBlocksOnDiskAreSkippedToTheirEndOrRefusedPastTheFile
     EXPECT_EQ(ReadMarkerByte(f), 0x53);
     EXPECT_TRUE(AtMarkerEnd(f));
     std::fclose(f);
+}
+
+// Values go into and come out of a stream's buffer while it has room, and through the C
+// library where it has not: streams without a buffer and with buffers that end inside a
+// value write the same bytes and read the same values.
+TEST_F(MarkerStreamTest, ValuesCrossingTheStreamsBufferReadAndWriteAsOthers)
+{
+    const auto writeAll = [](std::FILE* f) {
+        for (int i = 0; i < 300; ++i) {
+            WriteMarkerByte(i & 0xFF, f);
+            WriteMarkerShort(static_cast<std::int16_t>(i * 37 - 5000), f);
+            WriteMarkerLong(i * 1000003 - 7, f);
+            WriteMarkerDouble(i * 0.37 - 11.0, f);
+            WriteMarkerString(i % 3 == 0 ? "" : "abc", f);
+        }
+    };
+    const std::string reference = env.Path("reference.bin");
+    std::FILE* f = std::fopen(reference.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    writeAll(f);
+    std::fclose(f);
+    const Bytes expected = platform::testing::ReadAll(reference);
+    ASSERT_EQ(expected.size(), 300u * 15 + 200 * 4 + 100);
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{7}, std::size_t{13}}) {
+        SCOPED_TRACE(size);
+        const std::string path = env.Path("small-buffer.bin");
+        std::vector<char> buffer(size + 1);
+        f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::setvbuf(f, size == 0 ? nullptr : buffer.data(), size == 0 ? _IONBF : _IOFBF, size);
+        MarkerStream().writeOk = true;
+        writeAll(f);
+        std::fclose(f);
+        EXPECT_TRUE(MarkerStream().writeOk);
+        EXPECT_EQ(platform::testing::ReadAll(path), expected);
+
+        f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        std::setvbuf(f, size == 0 ? nullptr : buffer.data(), size == 0 ? _IONBF : _IOFBF, size);
+        for (int i = 0; i < 300; ++i) {
+            ASSERT_EQ(ReadMarkerByte(f), i & 0xFF);
+            ASSERT_EQ(ReadMarkerShort(f), static_cast<std::int16_t>(i * 37 - 5000));
+            ASSERT_EQ(ReadMarkerLong(f), i * 1000003 - 7);
+            MarkerStream().doubleReals = true;
+            ASSERT_EQ(ReadMarkerReal(f, -1), i * 0.37 - 11.0);
+            char text[8] = {};
+            ReadMarkerString(f, text, sizeof text);
+            ASSERT_STREQ(text, i % 3 == 0 ? "" : "abc");
+        }
+        EXPECT_TRUE(AtMarkerEnd(f));
+        EXPECT_FALSE(MarkerReadDamaged());
+        std::fclose(f);
+    }
 }
