@@ -108,7 +108,7 @@ std::vector<platform::Point> PiecePixelsIn(const PieceRecord* record, double dx,
     if (map.thinning > 0.0) {
         kept = ThinnedOutlinePoints(record, map.thinning);
         if (kept.size() < 3)
-            return nullptr;
+            return {};
     }
     const int count = kept.empty() ? n : static_cast<int>(kept.size());
     std::vector<platform::Point> pixels(static_cast<std::size_t>(count));
