@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -75,6 +76,24 @@ std::string SettingsFilePath(std::string_view name)
     if (bare)
         return WindowsDirectory() + "/" + std::string(name);
     return MapPath(name);
+}
+
+std::string RegistryKeySettingsFile(std::string_view key)
+{
+    static constexpr std::pair<std::string_view, std::string_view> kKnown[] = {
+        {"Tailora DrawDll", "renderix.ini"},
+        {"LUM Quorra Server dll", "fitora.ini"},
+        {"LUM Velvex", "drapix.ini"},
+        {"LUM Quorra Application", "tailora.ini"},
+    };
+    for (const auto& [known, file] : kKnown)
+        if (key == known)
+            return SettingsFilePath(file);
+    std::string name;
+    for (char c : key)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return SettingsFilePath((name.empty() ? std::string("settings") : name) + ".ini");
 }
 
 std::string MapPath(std::string_view stored)

@@ -21,6 +21,12 @@ std::string TempDirectory();
 // WindowsDirectory(); a name with a folder is mapped by MapPath.
 std::string SettingsFilePath(std::string_view name);
 
+// The settings file that stands for a library's registry key: "Tailora DrawDll" keeps its
+// settings in renderix.ini, "LUM Quorra Server dll" in fitora.ini, "LUM Velvex" in
+// drapix.ini and "LUM Quorra Application" in tailora.ini, each in the settings folder.
+// Another key names a file of its own letters and digits, lower case.
+std::string RegistryKeySettingsFile(std::string_view key);
+
 // A path as stored in files and settings ("C:\DATA\STYLE.DSN", "..\x.dsn",
 // "/home/a/x.dsn"): backslashes become slashes and a drive letter is dropped, so
 // "C:\DATA\STYLE.DSN" names /DATA/STYLE.DSN. Relative paths stay relative.

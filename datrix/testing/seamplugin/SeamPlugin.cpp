@@ -1,4 +1,4 @@
-// A seam plug-in for the style loader's tests: "Reseam" moves every seam-line point of
+// A seam plug-in for the tests of the programs and libraries that bind one: "Reseam" moves every seam-line point of
 // every piece 1 cm to the right and counts its calls. It takes the data model's code from
 // the test program that loads it.
 #include "datrix/AllData.h"

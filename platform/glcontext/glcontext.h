@@ -1,0 +1,40 @@
+// An OpenGL context the core can make current, draw in and read the pixels of. The
+// headless build makes one off-screen through EGL without a window system (Mesa's
+// surfaceless platform); a backend with GL canvases may install a factory of its own.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/resources.h"
+#include "platform/types.h"
+
+namespace platform {
+
+class GlContext {
+public:
+    virtual ~GlContext() = default;
+    virtual bool MakeCurrent() = 0;
+    virtual bool IsCurrent() const = 0;
+    // No context is current on this thread afterwards.
+    virtual void DoneCurrent() = 0;
+    // The drawing surface takes the new size (its pixels are lost).
+    virtual bool Resize(Size size) = 0;
+    virtual Size GetSize() const = 0;
+    // Ends the frame (flushes the commands; shows it where the surface is on a screen).
+    virtual void SwapBuffers() = 0;
+    // The surface's pixels, rows top to bottom, made current for the read.
+    virtual Bitmap ReadPixels() = 0;
+    // GL_RENDERER and GL_VERSION.
+    virtual std::string Renderer() = 0;
+    virtual std::string Version() = 0;
+};
+
+using GlContextFactory = std::function<std::unique_ptr<GlContext>(Size size, std::string* why)>;
+
+// A context with a surface of that size, or null and why when none can be made.
+std::unique_ptr<GlContext> CreateGlContext(Size size, std::string* why = nullptr);
+// Installs another way of making contexts (an empty function puts the off-screen one back).
+void SetGlContextFactory(GlContextFactory factory);
+
+}  // namespace platform
