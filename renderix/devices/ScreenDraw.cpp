@@ -25,10 +25,14 @@ int ToPixel(double v)
     return static_cast<int>(v);
 }
 
-const platform::Bitmap* RenderixBitmap(int id)
+// Looked up with renderix_res current, as every load of the library's resources is.
+platform::Bitmap RenderixBitmap(int id)
 {
+    if (RenderixResources() == nullptr)
+        return {};
     platform::ResourceScope scope(RenderixResources());
-    return RenderixResources() != nullptr ? RenderixResources()->FindBitmap(id) : nullptr;
+    const platform::Bitmap* b = platform::FindBitmapResource(id);
+    return b != nullptr ? *b : platform::Bitmap{};
 }
 
 // The points of a cubic from a to d, for a filled path.
@@ -48,10 +52,10 @@ void Flatten(std::vector<platform::Point>& out, platform::Point a, platform::Poi
 
 CScreenDraw::CScreenDraw()
 {
-    for (auto [id, bitmap] : {std::pair{7000, &m_pinImage}, std::pair{7001, &m_pinMask},
-                              std::pair{7008, &m_overDefImage}, std::pair{7009, &m_overDefMask}})
-        if (const platform::Bitmap* b = RenderixBitmap(id))
-            *bitmap = *b;
+    m_pinImage = RenderixBitmap(7000);
+    m_pinMask = RenderixBitmap(7001);
+    m_overDefImage = RenderixBitmap(7008);
+    m_overDefMask = RenderixBitmap(7009);
     SetColors();
 }
 
@@ -641,7 +645,13 @@ void CScreenDraw::ResizeGl(int cx, int cy)
     m_gl->DoneCurrent();
 }
 
-void CScreenDraw::SetClearColor() { glClearColor(m_clearColor[0], m_clearColor[1], m_clearColor[2], 1.0f); }
+void CScreenDraw::SetClearColor()
+{
+    if (m_gl != nullptr && m_gl->IsCurrent())
+        glClearColor(m_clearColor[0], m_clearColor[1], m_clearColor[2], 1.0f);
+}
+
+CPrinterDraw::CPrinterDraw() { SetColors(); }
 
 DeviceType CPrinterDraw::GetType() { return kPrinterDevice; }
 

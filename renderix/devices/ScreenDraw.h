@@ -155,6 +155,7 @@ private:
 
 class CPrinterDraw : public CScreenDraw {
 public:
+    CPrinterDraw();
     DeviceType GetType() override;
     void SetColors() override;
 };

@@ -14,6 +14,7 @@
 #include "datrix/Units.h"
 #include "platform/glcontext/glcontext.h"
 #include "platform/headless.h"
+#include "platform/image.h"
 #include "platform/printer.h"
 #include "platform/qt/RasterDC.h"
 #include "platform/testing/Oracle.h"
@@ -216,6 +217,36 @@ TEST_F(DevicesTest, TheWorldContextForwardsToWhicheverDeviceItHolds)
     units.SetUnit(CUnitInputOutput::kMillimetres);
     world.SetUnitCntrl(&units);
     EXPECT_DOUBLE_EQ(world.StringToDouble(CGenString("25")), 2.5);
+}
+
+TEST_F(DevicesTest, TheWorldContextDrawsIntoAPictureWrittenAsPng)
+{
+    const std::string png = env.Path("view.png");
+    ASSERT_TRUE(platform::qt::RenderToPng(png, {100, 80}, [](platform::DC& dc) {
+        dc.FillRect({0, 0, 100, 80}, RGB(0, 0, 0));
+        CQRWorldDC world;
+        world.GetScreen()->SetDC(&dc);
+        world.SetViewPort(platform::Rect{0, 0, 100, 80});
+        world.SetWorldPort(CDblRect(0, 0, 50, 40));  // 2 pixels to the centimetre
+        world.SelectPatternBrush();
+        world.SelectPatternPen();
+        CDblRect piece(5, 5, 20, 30);
+        world.Rectangle(piece);
+        world.SelectDimensionSelPen();
+        CPointType a(30, 10, 0), b(45, 10, 0);
+        world.MoveTo(&a);
+        world.LineTo(&b);
+        world.EndSelectObject();
+        world.ReleaseDC();
+    }));
+    const std::optional<platform::Bitmap> back = platform::LoadImageFile(png);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->width, 100);
+    auto at = [&](int x, int y) { return back->pixels[size_t(y) * 100 + x] & 0xFFFFFFu; };
+    EXPECT_EQ(at(25, 50), 0x0A3C96u);  // the pattern brush inside the piece
+    EXPECT_EQ(at(10, 50), 0xFFFFFFu);  // its outline in the pattern pen
+    EXPECT_EQ(at(75, 60), 0xFF0000u);  // the selected dimension's red line
+    EXPECT_EQ(at(75, 40), 0x000000u);
 }
 
 TEST_F(DevicesTest, APrinterDeviceGivesAPdfPageWithItsDrawing)

@@ -142,6 +142,11 @@ TEST_F(PlotterDrawTest, AWideDrawingIsPlottedOneFramePerPageEveryStrokeInsideIts
 
         const std::string hpgl = TestEnv::ReadFile(plot);
         ASSERT_FALSE(hpgl.empty());
+        // A paper advance after each frame but those of the last column.
+        size_t advances = 0;
+        for (size_t at = hpgl.find("PG;"); at != std::string::npos; at = hpgl.find("PG;", at + 1))
+            ++advances;
+        EXPECT_EQ(advances, size_t((c.framesX - 1) * c.framesY));
         // 400 plot units to the centimetre: each stroke lies in a page from the origin.
         const auto strokes = Strokes(hpgl);
         ASSERT_FALSE(strokes.empty());
