@@ -52,6 +52,11 @@ TEST_F(PlotterDrawTest, ThePlotLibraryIsBoundByNameOrTheDeviceSaysItCannotPlot)
     CPlotterDraw plotter;
     EXPECT_EQ(plotter.CheckInitialize(), 1);
     EXPECT_EQ(plotter.GetType(), kPlotterDevice);
+    // The plot dialog cancelled: the job may not go on.
+    platform::headless::PushDialogHandler([](platform::Dialog& d) { d.EndDialog(platform::IDCANCEL); });
+    EXPECT_EQ(plotter.Plot(env.Path("style.plt").c_str(), 2), 0);
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0) << "the plot dialog was shown";
+    EXPECT_FALSE(platform::FileExists(env.Path("style.plt")));
 
     const size_t boxes = platform::headless::MessageBoxes().size();
     CPlotterDraw missing(env.Path("libplotter.so"));

@@ -100,6 +100,23 @@ TEST_F(RenderixAppTest, TheViewFontIsKeptAsTextAndReadBack)
     EXPECT_EQ(ChangeFont(chosen), 0);
     EXPECT_EQ(Face(chosen), "Comic Sans MS");
     EXPECT_EQ(platform::GetProfileString(Ini(), "Settings", "Fonts"), "");
+
+    // OK: the choice goes into the description and the settings, and reads back whole.
+    platform::headless::PushDialogHandler([](platform::Dialog& d) {
+        d.GetDlgItem(platform::FontDialog::FaceList)->SetCurSel(1);
+        d.SetDlgItemText(platform::FontDialog::SizeEdit, "12");
+        d.CheckDlgButton(platform::FontDialog::BoldBox, platform::BST_CHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_EQ(ChangeFont(chosen), 1);
+    EXPECT_NE(Face(chosen), "Comic Sans MS");
+    EXPECT_EQ(chosen.lfHeight, -16);
+    EXPECT_EQ(chosen.lfWeight, 700);
+    EXPECT_EQ(chosen.lfPitchAndFamily, 0x42);
+    EXPECT_EQ(platform::GetProfileString(Ini(), "Settings", "Fonts"), FontToText(chosen));
+    LOGFONT again;
+    SetDefaultFont(again);
+    EXPECT_EQ(FontToText(again), FontToText(chosen));
 }
 
 }  // namespace
