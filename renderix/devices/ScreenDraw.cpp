@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -44,7 +45,7 @@ void Flatten(std::vector<platform::Point>& out, platform::Point a, platform::Poi
         const double t = double(i) / kSteps, u = 1.0 - t;
         const double x = u * u * u * a.x + 3 * u * u * t * b.x + 3 * u * t * t * c.x + t * t * t * d.x;
         const double y = u * u * u * a.y + 3 * u * u * t * b.y + 3 * u * t * t * c.y + t * t * t * d.y;
-        out.push_back({ToPixel(std::lround(x) * 1.0), ToPixel(std::lround(y) * 1.0)});
+        out.push_back({ToPixel(std::round(x)), ToPixel(std::round(y))});
     }
 }
 
@@ -59,11 +60,9 @@ CScreenDraw::CScreenDraw()
     SetColors();
 }
 
-CScreenDraw::~CScreenDraw()
-{
-    if (m_dc != nullptr)
-        ReleaseDC();
-}
+// The context is the caller's and may be gone: the device's own objects go with it, and
+// nothing is selected back.
+CScreenDraw::~CScreenDraw() = default;
 
 void CScreenDraw::SetColors()
 {

@@ -128,7 +128,6 @@ public:
 private:
     CUnitInputOutput* m_units = nullptr;
     CGeneralDraw* m_device = nullptr;
-    int m_reserved = 0;
     BezierMode m_bezierMode = kBezierAsLines;
     unsigned m_drawBits = kDefaultDrawBits;
 };
