@@ -204,13 +204,16 @@ TEST_F(DevicesTest, TheWorldContextForwardsToWhicheverDeviceItHolds)
     EXPECT_EQ(dc.Records()[0].pts, (std::vector<platform::Point>{{0, 100}, {50, 50}}));
 
     // A job's device in place of the screen: no screen, and the screen comes back whole.
-    auto* printer = new CPrinterDraw;
-    CGeneralDraw* screen = world.SetDC(printer);
-    EXPECT_EQ(world.GetScreen(), nullptr);
-    EXPECT_EQ(world.GetType(), kPrinterDevice);
-    EXPECT_EQ(world.SetDC(screen), printer);
-    delete printer;
-    EXPECT_EQ(world.GetScreen(), screen);
+    for (CGeneralDraw* job :
+         {static_cast<CGeneralDraw*>(new CPrinterDraw), static_cast<CGeneralDraw*>(new CPlotterDraw)}) {
+        const DeviceType type = job->GetType();
+        CGeneralDraw* screen = world.SetDC(job);
+        EXPECT_EQ(world.GetScreen(), nullptr);
+        EXPECT_EQ(world.GetType(), type);
+        EXPECT_EQ(world.SetDC(screen), job);
+        delete job;
+        EXPECT_EQ(world.GetScreen(), screen);
+    }
     EXPECT_EQ(world.IConvX(25), 50);
 
     CUnitInputOutput units;

@@ -32,12 +32,17 @@ CRenderixApp& RenderixApp()
 
 platform::ResModule RenderixResources() { return RenderixApp().Resources(); }
 
+platform::ResModule CRenderixApp::Resources() const
+{
+    return m_resourcesBound ? platform::GetModuleHandle("renderix_res") : nullptr;
+}
+
 bool CRenderixApp::InitInstance()
 {
     m_profileFile = platform::RegistryKeySettingsFile(kRenderixRegistryKey);
     m_recentFiles = 4;
-    m_resources = platform::GetModuleHandle("renderix_res");
-    if (m_resources == nullptr) {
+    m_resourcesBound = platform::GetModuleHandle("renderix_res") != nullptr;
+    if (!m_resourcesBound) {
         platform::MessageBox(nullptr, "renderix_res.dll Load Failiure", "", platform::MB_OK);
         return false;
     }

@@ -19,7 +19,9 @@ public:
     // and fails the start-up.
     bool InitInstance();
 
-    platform::ResModule Resources() const { return m_resources; }
+    // renderix_res once bound, looked up by name: a module registry that was reset (tests)
+    // leaves no stale handle here.
+    platform::ResModule Resources() const;
     ReseamFunction Reseam() const { return m_reseam; }
     const std::string& ProfileFile() const { return m_profileFile; }
     int RecentFileCount() const { return m_recentFiles; }
@@ -27,7 +29,7 @@ public:
     void SetSeamLibrary(std::string path) { m_seamLibrary = std::move(path); }
 
 private:
-    platform::ResModule m_resources = nullptr;
+    bool m_resourcesBound = false;
     ReseamFunction m_reseam = nullptr;
     platform::Module m_seam;
     std::string m_seamLibrary;
