@@ -15,6 +15,7 @@
 #include "resources/laymor_res/laymor_res.h"
 #include "resources/patrona_res/patrona_res.h"
 #include "resources/plotter_res/plotter_res.h"
+#include "resources/renderix_res/renderix_res.h"
 #include "resources/tablix_res/tablix_res.h"
 #include "resources/utility_res/utility_res.h"
 
@@ -97,7 +98,7 @@ std::vector<std::string> Overlaps(const DialogTemplate& t)
 std::vector<platform::ResModule> AllModules()
 {
     return {LoadUtilityRes(), LoadPatronaRes(), LoadFinderRes(), LoadTablixRes(),
-            LoadPlotterRes(), LoadImportRes(),  LoadLaymorRes()};
+            LoadPlotterRes(), LoadImportRes(),  LoadLaymorRes(), LoadRenderixRes()};
 }
 
 TEST(DialogTemplateLayout, EveryResourceFolderIsWalked)
