@@ -11,11 +11,14 @@ height, only allowed turns, no two pieces overlapping (any intersection area abo
 GEOS finds). It prints density / best-known per set and time: the better seed and the
 mean over the seeds, and the mean over the sets of each (every run counted), and how
 close the longest run (or any method within a run) came to the run's time limit, naming
-every run past it by more than 2 %. A layout that fails the check counts 0. With --scaled
+every run past it by more than 2 %, and the runs in which the program found a method's marker
+unsound (pieces sharing area or past the strip as written) and left it. A layout that fails the check counts 0. With --scaled
 the sets are first made into copies scaled to a strip HEIGHT high with four turns allowed
 (the large-coordinate sets); --copies K asks for every piece K times (sets of 20-200
 pieces at 2). With --threads each run's strip shrinking takes N cores (independent
-searches); --jobs counts runs, so keep jobs x threads within the cores you may use.
+searches); --jobs counts runs, so keep jobs x threads within the cores you may use. With
+--cores each run is pinned (taskset) to one of the listed cores of its own, as many runs at
+once as cores are listed.
 
 Fails (exit 2) when the sets folder or shapely is absent: a run it cannot check is no figure.
 """
@@ -128,13 +131,24 @@ def check_layout(inst, layout):
     return total / (length * height), ""
 
 
-def run_one(program, path, seconds, seed, threads=1):
+def run_one(program, path, seconds, seed, threads=1, cores=None):
     """The layout (None on failure), the program's output and the run's wall-clock seconds."""
+    core = cores.get() if cores is not None else None
+    try:
+        return run_pinned(program, path, seconds, seed, threads, core)
+    finally:
+        if core is not None:
+            cores.put(core)
+
+
+def run_pinned(program, path, seconds, seed, threads, core):
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "layout.json")
         cmd = [program, path, "--time", str(seconds), "--seed", str(seed), "--json", out]
         if threads > 1:
             cmd += ["--threads", str(threads)]
+        if core is not None:
+            cmd = ["taskset", "-c", str(core)] + cmd
         # The run's own wall clock from GNU time where there is one: this thread's clock also
         # counts the waits for the interpreter while other threads check layouts.
         timing = os.path.join(tmp, "seconds")
@@ -150,8 +164,9 @@ def run_one(program, path, seconds, seed, threads=1):
             pass
         if proc.returncode != 0 or not os.path.exists(out):
             return None, (proc.stdout + proc.stderr).strip().splitlines()[-1:] or ["no output"], elapsed
+        # The method lines are on stderr, the marker's line on stdout.
         with open(out) as f:
-            return json.load(f), proc.stdout.strip(), elapsed
+            return json.load(f), (proc.stdout + proc.stderr).strip(), elapsed
 
 
 def method_seconds(text):
@@ -178,7 +193,16 @@ def main():
     ap.add_argument("--scaled", type=float, default=0.0)
     ap.add_argument("--threads", type=int, default=1)
     ap.add_argument("--copies", type=int, default=1)
+    ap.add_argument("--cores", default="")
     args = ap.parse_args()
+    cores = None
+    if args.cores:
+        import queue
+
+        cores = queue.Queue()
+        for c in args.cores.split(","):
+            cores.put(int(c))
+        args.jobs = cores.qsize()
     if not os.path.isdir(args.sets):
         print("nest_sets_bench: no sets folder at %s" % args.sets, file=sys.stderr)
         return 2
@@ -205,8 +229,9 @@ def main():
     # The time limit: every run (and every method in it) ends within 2 % of it.
     worst = (0.0, "")
     late = []
+    unsound = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        futures = {pool.submit(run_one, args.program, paths[n], t, s, args.threads): (n, t, s) for n, t, s in jobs}
+        futures = {pool.submit(run_one, args.program, paths[n], t, s, args.threads, cores): (n, t, s) for n, t, s in jobs}
         for fut in concurrent.futures.as_completed(futures):
             n, t, s = futures[fut]
             layout, text, elapsed = fut.result()
@@ -220,6 +245,10 @@ def main():
             if longest > 1.02 * t:
                 late.append("%s %d s seed %d: %.2f s" % (n, t, s, longest))
             d, why = results[(n, t, s)]
+            # Markers of a method the program itself found unsound and did not take.
+            refused = text.count("not taken") if layout is not None else 0
+            if refused:
+                unsound.append("%s %d s seed %d: %d" % (n, t, s, refused))
             print("  %-9s %3d s seed %d: %6.2f %%  %6.2f s%s" % (n, t, s, 100 * d, elapsed,
                                                              "  FAILED " + why if why else ""), flush=True)
     print("%-9s %s" % ("set", "  ".join("%3d s (best seed / mean)" % t for t in times)))
@@ -238,6 +267,8 @@ def main():
     failed = [k for k, (d, why) in results.items() if why]
     if failed:
         print("failed layouts (counted 0): %d of %d" % (len(failed), len(results)))
+    if unsound:
+        print("methods' markers the program found unsound (not taken): " + ", ".join(unsound))
     print("time: the longest run or method took %.3f of its limit (%s)%s" %
           (worst[0], worst[1], "; past 2 %: " + ", ".join(late) if late else ""))
     return 0
