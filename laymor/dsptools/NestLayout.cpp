@@ -6,6 +6,12 @@
 
 namespace laymor {
 
+int RotationAllowanceOfTurns(const std::vector<double>& angles)
+{
+    const int ways = NestRotations(angles);
+    return ways == 4 ? 3 : ways;
+}
+
 MarkerLayout NestLayout(const NestInstance& instance, const NestResult& result, const std::string& name)
 {
     MarkerLayout layout;
@@ -21,9 +27,7 @@ MarkerLayout NestLayout(const NestInstance& instance, const NestResult& result, 
         for (const NPoint& p : item.ring)
             piece.outline.push_back({p.x, p.y});
         piece.quantity = item.demand;
-        // The turns the item may take are the piece's: 1, 2 or 4 ways.
-        const int ways = NestRotations(item.angles);
-        piece.rotationAllowance = ways == 4 ? 3 : ways;
+        piece.rotationAllowance = RotationAllowanceOfTurns(item.angles);
         pieceOfItem[item.id] = static_cast<int>(layout.pieces.size());
         layout.pieces.push_back(std::move(piece));
     }

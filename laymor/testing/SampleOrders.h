@@ -9,6 +9,7 @@
 
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceGeometry.h"
+#include "laymor/dsptools/NestLayout.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "platform/testing/SourceTree.h"
@@ -38,8 +39,7 @@ inline double LoadSampleOrder(const NestInstance& inst, double lengthFactor = 1.
         laymor::UpdatePieceGeometry(p);
         laymor::ShrinkPieceRecord(p);
         p->quantity = item.demand;
-        const int r = NestRotations(item.angles);
-        p->rotationAllowance = r >= 4 ? 4 : r >= 2 ? 2 : 1;
+        p->rotationAllowance = laymor::RotationAllowanceOfTurns(item.angles);
         laymor::SetField(p->name, "Item" + std::to_string(item.id));
         laymor::AppendPiece(p);
         reach += std::max(x1 - x0, y1 - y0) * item.demand;
