@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -108,6 +109,106 @@ bool CheckerTakes(const NestInstance& inst)
     return PlacementFault(inst, WorldPlacements(*w, inst, count, ids, centres, angles)).empty();
 }
 
+// A hair: a billionth of the strip's height or length, whichever is longer; a piece moves
+// at most this many hairs in all (doubling from one).
+constexpr double kSeparatingHair = 1e-9;
+constexpr double kMostHairs = 1024;
+
+// Whether the checker finds placement i on the strip and clear of every other placement.
+bool MeetsNone(const NestInstance& inst, const std::vector<NestPlacement>& laid, int i, const NWorld& w)
+{
+    if (!FindPlacementFault(inst, {laid[i]}).text.empty())
+        return false;
+    // The engine's boxes hold the items' polygons: only pieces whose boxes come near can meet.
+    const NBox& a = w.GetInst(i)->GetPlacedBox();
+    for (int m = 0; m < static_cast<int>(laid.size()); ++m) {
+        const NBox& b = w.GetInst(m)->GetPlacedBox();
+        if (m != i && b.minx <= a.maxx && a.minx <= b.maxx && b.miny <= a.maxy && a.miny <= b.maxy &&
+            !FindPlacementFault(inst, {laid[i], laid[m]}).text.empty())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SeparateTouching(const NestInstance& inst)
+{
+    NWorld* w = LaymorWorld();
+    const int n = w ? w->GetNofInsts() : 0;
+    const NInst* bounds = w ? w->GetBoundsInst() : nullptr;
+    if (n == 0 || !bounds)
+        return false;
+    std::vector<int> ids(n + 1), flips(n + 1), folds(n + 1);
+    std::vector<NPoint> centres(n + 1);
+    std::vector<double> angles(n + 1);
+    const auto written = [&] {
+        double length = 0;
+        int count = 0;
+        if (!NGetNest(0, &length, ids.data(), centres.data(), angles.data(), flips.data(), folds.data(),
+                      &count))
+            count = 0;
+        return WorldPlacements(*w, inst, count, ids, centres, angles);
+    };
+    std::vector<NestPlacement> laid = written();
+    PlacementFaultAt f = FindPlacementFault(inst, laid);
+    if (f.text.empty())
+        return true;
+    const NBox strip = bounds->GetPlacedBox();
+    const double hair = kSeparatingHair * std::max(strip.Height(), w->GetLength(-1));
+    std::map<int, std::unique_ptr<NInst>> was;
+    bool stuck = false;
+    for (int k = 0; k < 4 * n && !f.text.empty() && !stuck; ++k) {
+        int i = f.first, j = f.second;
+        if (i < 0 || i >= n || j >= n || static_cast<int>(laid.size()) != n) {
+            stuck = true;
+            break;
+        }
+        if (j >= 0) {
+            const NBox& a = w->GetInst(i)->GetPlacedBox();
+            const NBox& b = w->GetInst(j)->GetPlacedBox();
+            if (b.minx > a.minx || (b.minx == a.minx && j > i))
+                std::swap(i, j);
+        }
+        NInst* p = w->GetInst(i);
+        if (!was.count(i))
+            was[i] = std::make_unique<NInst>(*p);
+        const NBox from = p->GetPlacedBox();
+        // On along the strip, then across it away from the other piece (onto the strip),
+        // then the other way across: the first small move that leaves the piece clear of
+        // every other. A piece fitted exactly between two does not come clear by itself.
+        const double centre = j >= 0 ? w->GetInst(j)->GetPlacedBox().miny + w->GetInst(j)->GetPlacedBox().maxy
+                                     : strip.miny + strip.maxy;
+        const double up = from.miny + from.maxy >= centre ? 1 : -1;
+        const NVec2 ways[] = {{1, 0}, {0, up}, {0, -up}};
+        bool freed = false;
+        for (double step = hair; step <= kMostHairs * hair && !freed; step *= 2)
+            for (const NVec2& d : ways) {
+                p->PlaceAt(NPos(from.minx + d.x * step, from.miny + d.y * step), p->GetOrient(),
+                           p->GetFold());
+                laid = written();
+                if (MeetsNone(inst, laid, i, *w)) {
+                    freed = true;
+                    break;
+                }
+            }
+        if (!freed) {
+            stuck = true;
+            break;
+        }
+        f = FindPlacementFault(inst, laid);
+    }
+    bool sound = !stuck && f.text.empty();
+    for (const auto& [i, inst0] : was)
+        sound = sound && IsPlaceFree(*w, *w->GetInst(i));
+    if (!sound)
+        for (const auto& [i, inst0] : was)
+            w->GetInst(i)->Assign(*inst0);
+    return sound;
+}
+
+namespace {
+
 // Strip shrinking on the best complete marker, in the process-wide world, until the end
 // of the run (with a round limit: as many cuts as rounds); reported as one more run. With
 // several threads each shrinks a copy of its own from a seed of its own, and the shortest
@@ -170,7 +271,9 @@ bool ShrinkBest(const NestInstance& inst, const NWorld& from, NestRun& best, con
     run.placed = w->GetNofInsts();
     run.length = w->GetLength(-1);
     run.density = run.length > 0 ? w->GetPlacedArea() / (run.length * g_watch.height) : 0;
-    run.sound = CheckerTakes(inst);
+    run.sound = CheckerTakes(inst) || SeparateTouching(inst);
+    if (run.sound)
+        run.length = w->GetLength(-1);
     run.seconds = std::chrono::duration<double>(Now() - t0).count();
     const bool better = run.Beats(best);
     if (better)
@@ -291,7 +394,11 @@ NestRun RunMethodOnce(const NestInstance& inst, NestMethod m, int limit, uint32_
         once.placed = w->GetNofInsts();
         once.length = w->GetLength(-1);
         once.density = once.length > 0 ? w->GetPlacedArea() / (once.length * inst.height) : 0;
-        once.sound = CheckerTakes(inst);
+        once.sound = CheckerTakes(inst) || SeparateTouching(inst);
+        if (once.sound) {
+            once.length = w->GetLength(-1);
+            once.density = once.length > 0 ? w->GetPlacedArea() / (once.length * inst.height) : 0;
+        }
     }
     once.seconds = std::chrono::duration<double>(Now() - t0).count();
     return once;

@@ -76,6 +76,15 @@ struct NestRun {
 // is undone. The length taken off.
 double CompactMarker();
 
+// A marker an outside checker refuses by a rounding (PlacementFault: two pieces laid a
+// rounding into each other, one a rounding past the strip), mended in the engine's world:
+// the later of the two along the strip moves on, or across away from the other, by a hair,
+// then two, four... (at most 1,024), until it is clear of every piece; the engine's own
+// relation must still find every moved piece free. An overlap the hairs do not undo is
+// real, and a piece fitted exactly between two cannot come clear alone: the pieces go back
+// where they were. True when the checker takes the marker.
+bool SeparateTouching(const NestInstance& inst);
+
 // Called while the engine holds a marker: after every method with what it made, and
 // `best` true when it beats every method before it (the world then holds the best marker).
 using NestWatch = std::function<void(const NestRun& run, bool best)>;

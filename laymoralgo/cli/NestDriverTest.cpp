@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -246,4 +247,85 @@ TEST(NestDriver, ARunTheTimeEndsIncompleteSaysSo)
     EXPECT_FALSE(o.best.Complete());
     EXPECT_TRUE(o.best.timeUp);
     EXPECT_NE(o.runs.back().method, NestMethod::StripShrinking);
+}
+
+namespace {
+
+// The placements of the world's marker, as laymor-nest writes them.
+std::vector<NestPlacement> Written(const NestInstance& inst)
+{
+    const NWorld& w = *LaymorWorld();
+    const int n = w.GetNofInsts();
+    std::vector<int> ids(n + 1), flips(n + 1), folds(n + 1);
+    std::vector<NPoint> centres(n + 1);
+    std::vector<double> angles(n + 1);
+    double length = 0;
+    int count = 0;
+    EXPECT_EQ(
+        NGetNest(0, &length, ids.data(), centres.data(), angles.data(), flips.data(), folds.data(), &count),
+        1);
+    return WorldPlacements(w, inst, count, ids, centres, angles);
+}
+
+}  // namespace
+
+// Two squares side by side, the second laid a rounding into the first or a rounding below
+// the strip: the marker is mended by moving that square a few billionths of the strip on,
+// and an outside checker (GEOS, as the bench's shapely) finds no shared area and nothing
+// off the strip. Laid truly into the first, the square stays where it was and the marker
+// stays refused.
+TEST(NestDriver, PiecesARoundingIntoEachOtherAreSeparatedARealOverlapIsNot)
+{
+    const NestInstance inst = ParseNestInstance(
+        R"({"name": "squares", "strip_height": 12, "items": [{"id": 0, "demand": 2, "allowed_orientations": [0],)"
+        R"( "shape": {"type": "simple_polygon", "data": [[0, 0], [10, 0], [10, 10], [0, 10]]}}]})");
+    const struct {
+        const char* what;
+        double into;   // how far the second square reaches into the first
+        double below;  // how far below the strip the second square lies
+        bool mended;
+    } cases[] = {{"a rounding into the first", 1e-7, 0, true},
+                 {"a rounding below the strip", -1e-3, 1e-7, true},
+                 {"half into the first", 5, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The engine's marker of the two, its second square then laid as the case says.
+        ASSERT_TRUE(DriveEngine(inst, Rounds(1, 0), nullptr).Complete());
+        NWorld& w = *LaymorWorld();
+        ASSERT_EQ(w.GetNofInsts(), 2);
+        ASSERT_NE(w.GetBoundsInst(), nullptr);
+        const NBox strip = w.GetBoundsInst()->GetPlacedBox();
+        NInst* first = w.GetInst(0);
+        NInst* second = w.GetInst(1);
+        first->PlaceAt(strip.MinCorner(), first->GetOrient(), 0);
+        const NPos at(first->GetPlacedBox().maxx - c.into, strip.miny - c.below);
+        second->PlaceAt(at, second->GetOrient(), 0);
+        ASSERT_NE(PlacementFault(inst, Written(inst)), "");
+        EXPECT_EQ(SeparateTouching(inst), c.mended);
+        const std::vector<NestPlacement> written = Written(inst);
+        ASSERT_EQ(written.size(), 2u);
+        const NPos now = w.GetInst(1)->GetPlacedBox().MinCorner();
+        if (!c.mended) {
+            EXPECT_NE(PlacementFault(inst, written), "");
+            EXPECT_EQ(now.x, at.x);
+            EXPECT_EQ(now.y, at.y);
+            continue;
+        }
+        EXPECT_EQ(PlacementFault(inst, written), "");
+        EXPECT_LT(std::hypot(now.x - at.x, now.y - at.y), 1e-6);
+        // Every square as the checker lays it (no turn here): the item's ring moved by the
+        // translation written.
+        std::vector<NShape> laid;
+        for (const NestPlacement& p : written) {
+            std::vector<NPos> pts;
+            for (const NPoint& q : inst.items[0].ring) {
+                pts.emplace_back(q.x + p.x, q.y + p.y);
+                EXPECT_GE(q.y + p.y, 0.0);
+                EXPECT_LE(q.y + p.y, inst.height);
+            }
+            laid.emplace_back(NPolygon(pts.data(), static_cast<int>(pts.size())));
+        }
+        EXPECT_FALSE(laymortest::Geos().InteriorsMeet(laid[0], laid[1]));
+    }
+    ResetLaymorAlgoState();
 }

@@ -81,15 +81,21 @@ std::vector<NestPlacement> WorldPlacements(const NWorld& w, const NestInstance& 
 
 std::string PlacementFault(const NestInstance& inst, const std::vector<NestPlacement>& placements)
 {
+    return FindPlacementFault(inst, placements).text;
+}
+
+PlacementFaultAt FindPlacementFault(const NestInstance& inst, const std::vector<NestPlacement>& placements)
+{
     std::map<int, const NestItem*> items;
     for (const NestItem& item : inst.items)
         items[item.id] = &item;
     std::vector<NShape> shapes;
     std::vector<NBox> boxes;
     for (const NestPlacement& p : placements) {
+        const int at = static_cast<int>(shapes.size());
         const auto found = items.find(p.itemId);
         if (found == items.end())
-            return "item " + std::to_string(p.itemId) + " is not in the instance";
+            return {"item " + std::to_string(p.itemId) + " is not in the instance", at, -1};
         const double r = p.rotation * std::acos(-1.0) / 180;
         double c = std::cos(r), s = std::sin(r);
         if (std::fabs(c) < 2.5e-16)
@@ -104,7 +110,7 @@ std::string PlacementFault(const NestInstance& inst, const std::vector<NestPlace
         NPolygon ring(pts.data(), static_cast<int>(pts.size()));
         const NBox b = ring.BoundingBox();
         if (b.miny < 0 || b.maxy > inst.height || b.minx < 0)
-            return "item " + std::to_string(p.itemId) + " leaves the strip";
+            return {"item " + std::to_string(p.itemId) + " leaves the strip", at, -1};
         ring.SetClockwise(true);
         shapes.emplace_back(ring);
         boxes.push_back(b);
@@ -120,8 +126,9 @@ std::string PlacementFault(const NestInstance& inst, const std::vector<NestPlace
             if (b.miny >= a.maxy || a.miny >= b.maxy)
                 continue;
             if (InteriorsMeetExactly(shapes[order[k]], shapes[order[m]]))
-                return "items " + std::to_string(placements[order[k]].itemId) + " and " +
-                       std::to_string(placements[order[m]].itemId) + " overlap";
+                return {"items " + std::to_string(placements[order[k]].itemId) + " and " +
+                            std::to_string(placements[order[m]].itemId) + " overlap",
+                        static_cast<int>(order[k]), static_cast<int>(order[m])};
         }
     }
     return {};

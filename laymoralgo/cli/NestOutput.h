@@ -33,6 +33,15 @@ std::vector<NestPlacement> WorldPlacements(const NWorld& w, const NestInstance& 
 // share any interior.
 std::string PlacementFault(const NestInstance& inst, const std::vector<NestPlacement>& placements);
 
+// PlacementFault's first finding with the placements it names: first and second share
+// interior, or first leaves the strip (second -1); an empty text and -1, -1 when nothing.
+struct PlacementFaultAt {
+    std::string text;
+    int first = -1;
+    int second = -1;
+};
+PlacementFaultAt FindPlacementFault(const NestInstance& inst, const std::vector<NestPlacement>& placements);
+
 // The marker as a picture a marker maker can read: a title line with the name, the strip
 // length used, the density and the pieces placed; the fabric between its two edges over
 // that length, the end of the marker dashed; every placed piece (holes left open) with
