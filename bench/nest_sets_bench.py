@@ -12,7 +12,8 @@ GEOS finds). It prints density / best-known per set and time: the better seed an
 mean over the seeds, and the mean over the sets of each (every run counted), and how
 close the longest run (or any method within a run) came to the run's time limit, naming
 every run past it by more than 2 %, and the runs in which the program found a method's marker
-unsound (pieces sharing area or past the strip as written) and left it. A layout that fails the check counts 0. With --scaled
+unsound (pieces sharing area or past the strip as written) and left it, and the share of
+its core each run had (other work on the machine takes it). A layout that fails the check counts 0. With --scaled
 the sets are first made into copies scaled to a strip HEIGHT high with four turns allowed
 (the large-coordinate sets); --copies K asks for every piece K times (sets of 20-200
 pieces at 2). With --threads each run's strip shrinking takes N cores (independent
@@ -153,20 +154,25 @@ def run_pinned(program, path, seconds, seed, threads, core):
         # counts the waits for the interpreter while other threads check layouts.
         timing = os.path.join(tmp, "seconds")
         if os.path.exists("/usr/bin/time"):
-            cmd = ["/usr/bin/time", "-f", "%e", "-o", timing] + cmd
+            cmd = ["/usr/bin/time", "-f", "%e %U %S", "-o", timing] + cmd
         start = time.monotonic()
         proc = subprocess.run(cmd, capture_output=True, text=True)
         elapsed = time.monotonic() - start
+        cpu = None
         try:
             with open(timing) as f:
-                elapsed = float(f.read().split()[-1])
+                wall, user, system = (float(v) for v in f.read().split()[-3:])
+            elapsed, cpu = wall, user + system
         except (OSError, ValueError, IndexError):
             pass
+        # The share of a core the run had: below 1 when other work on the machine took its
+        # core from it (the density is then that of a shorter run).
+        share = cpu / elapsed if cpu is not None and elapsed > 0 else None
         if proc.returncode != 0 or not os.path.exists(out):
-            return None, (proc.stdout + proc.stderr).strip().splitlines()[-1:] or ["no output"], elapsed
+            return None, (proc.stdout + proc.stderr).strip().splitlines()[-1:] or ["no output"], elapsed, share
         # The method lines are on stderr, the marker's line on stdout.
         with open(out) as f:
-            return json.load(f), (proc.stdout + proc.stderr).strip(), elapsed
+            return json.load(f), (proc.stdout + proc.stderr).strip(), elapsed, share
 
 
 def method_seconds(text):
@@ -230,11 +236,14 @@ def main():
     worst = (0.0, "")
     late = []
     unsound = []
+    shares = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         futures = {pool.submit(run_one, args.program, paths[n], t, s, args.threads, cores): (n, t, s) for n, t, s in jobs}
         for fut in concurrent.futures.as_completed(futures):
             n, t, s = futures[fut]
-            layout, text, elapsed = fut.result()
+            layout, text, elapsed, share = fut.result()
+            if share is not None:
+                shares.append(share)
             if layout is None:
                 results[(n, t, s)] = (0.0, "no layout: %s" % text)
             else:
@@ -249,8 +258,9 @@ def main():
             refused = text.count("not taken") if layout is not None else 0
             if refused:
                 unsound.append("%s %d s seed %d: %d" % (n, t, s, refused))
-            print("  %-9s %3d s seed %d: %6.2f %%  %6.2f s%s" % (n, t, s, 100 * d, elapsed,
-                                                             "  FAILED " + why if why else ""), flush=True)
+            print("  %-9s %3d s seed %d: %6.2f %%  %6.2f s%s%s" % (n, t, s, 100 * d, elapsed,
+                                                               "  cpu %.2f" % share if share is not None else "",
+                                                               "  FAILED " + why if why else ""), flush=True)
     print("%-9s %s" % ("set", "  ".join("%3d s (best seed / mean)" % t for t in times)))
     better = {t: [] for t in times}
     every = {t: [] for t in times}
@@ -269,6 +279,8 @@ def main():
         print("failed layouts (counted 0): %d of %d" % (len(failed), len(results)))
     if unsound:
         print("methods' markers the program found unsound (not taken): " + ", ".join(unsound))
+    if shares:
+        print("a run's share of its core: lowest %.2f, mean %.2f" % (min(shares), sum(shares) / len(shares)))
     print("time: the longest run or method took %.3f of its limit (%s)%s" %
           (worst[0], worst[1], "; past 2 %: " + ", ".join(late) if late else ""))
     return 0
