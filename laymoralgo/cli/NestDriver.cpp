@@ -181,7 +181,18 @@ bool SeparateTouching(const NestInstance& inst)
                                      : strip.miny + strip.maxy;
         const double up = from.miny + from.maxy >= centre ? 1 : -1;
         const NVec2 ways[] = {{1, 0}, {0, up}, {0, -up}};
+        // A piece past the strip moves back by just as much (one as high as the strip has no
+        // room for a hair); what it then meets is met as any pair.
         bool freed = false;
+        NVec2 back = f.back;
+        for (int t = 0; j < 0 && t < 4 && !freed; ++t) {
+            const NBox& at = p->GetPlacedBox();
+            p->PlaceAt(NPos(at.minx + back.x, at.miny + back.y), p->GetOrient(), p->GetFold());
+            laid = written();
+            const PlacementFaultAt left = FindPlacementFault(inst, {laid[i]});
+            freed = left.text.empty();
+            back = left.back;
+        }
         for (double step = hair; step <= kMostHairs * hair && !freed; step *= 2)
             for (const NVec2& d : ways) {
                 p->PlaceAt(NPos(from.minx + d.x * step, from.miny + d.y * step), p->GetOrient(),

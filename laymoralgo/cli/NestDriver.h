@@ -77,12 +77,13 @@ struct NestRun {
 double CompactMarker();
 
 // A marker an outside checker refuses by a rounding (PlacementFault: two pieces laid a
-// rounding into each other, one a rounding past the strip), mended in the engine's world:
-// the later of the two along the strip moves on, or across away from the other, by a hair,
-// then two, four... (at most 1,024), until it is clear of every piece; the engine's own
-// relation must still find every moved piece free. An overlap the hairs do not undo is
-// real, and a piece fitted exactly between two cannot come clear alone: the pieces go back
-// where they were. True when the checker takes the marker.
+// rounding into each other, one a rounding past the strip), mended in the engine's world: a
+// piece past the strip moves back by just as much (a piece as high as the strip has no room
+// for more); of two pieces, the later along the strip moves on, or across away from the
+// other, by a hair, then two, four... (at most 1,024), until it is clear of every piece. The
+// engine's own relation must still find every moved piece free. An overlap the hairs do not
+// undo is real, and a piece fitted exactly between two cannot come clear alone: the pieces
+// go back where they were. True when the checker takes the marker.
 bool SeparateTouching(const NestInstance& inst);
 
 // Called while the engine holds a marker: after every method with what it made, and

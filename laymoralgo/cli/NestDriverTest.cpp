@@ -329,3 +329,36 @@ TEST(NestDriver, PiecesARoundingIntoEachOtherAreSeparatedARealOverlapIsNot)
     }
     ResetLaymorAlgoState();
 }
+
+// Pieces exactly as high as the strip: the engine lays each a hair past an edge, which an
+// outside checker refuses. They are laid back onto the strip, and the run gives the whole
+// marker (before, every complete marker was refused and the run ended incomplete), which
+// GEOS finds on the strip with no shared area.
+TEST(NestDriver, PiecesAsHighAsTheStripAreLaidOnIt)
+{
+    const NestInstance inst = ParseNestInstance(
+        R"({"name": "as high", "strip_height": 40, "items": [{"id": 0, "demand": 3, "allowed_orientations": [0],)"
+        R"( "shape": {"type": "simple_polygon", "data": [[0, 0], [54, 0], [54, 40], [0, 40]]}},)"
+        R"( {"id": 1, "demand": 2, "allowed_orientations": [0],)"
+        R"( "shape": {"type": "simple_polygon", "data": [[0, 0], [30, 0], [30, 15], [0, 15]]}}]})");
+    const Outcome o = Drive(inst, Rounds(2, 0));
+    ASSERT_TRUE(o.best.Complete()) << o.best.placed << " of " << o.best.pieces;
+    const NestResult r = ParseNestResult(o.json);
+    ASSERT_EQ(r.placements.size(), 5u);
+    EXPECT_EQ(PlacementFault(inst, r.placements), "");
+    std::vector<NShape> laid;
+    for (const NestPlacement& p : r.placements) {
+        EXPECT_EQ(p.rotation, 0.0);
+        std::vector<NPos> pts;
+        for (const NPoint& q : inst.items[static_cast<std::size_t>(p.itemId)].ring) {
+            pts.emplace_back(q.x + p.x, q.y + p.y);
+            EXPECT_GE(pts.back().y, 0.0);
+            EXPECT_LE(pts.back().y, inst.height);
+        }
+        laid.emplace_back(NPolygon(pts.data(), static_cast<int>(pts.size())));
+    }
+    const laymortest::Geos geos;
+    for (std::size_t a = 0; a < laid.size(); ++a)
+        for (std::size_t b = a + 1; b < laid.size(); ++b)
+            EXPECT_FALSE(geos.InteriorsMeet(laid[a], laid[b])) << a << " " << b;
+}

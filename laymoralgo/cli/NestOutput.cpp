@@ -95,7 +95,7 @@ PlacementFaultAt FindPlacementFault(const NestInstance& inst, const std::vector<
         const int at = static_cast<int>(shapes.size());
         const auto found = items.find(p.itemId);
         if (found == items.end())
-            return {"item " + std::to_string(p.itemId) + " is not in the instance", at, -1};
+            return {"item " + std::to_string(p.itemId) + " is not in the instance", at, -1, {}};
         const double r = p.rotation * std::acos(-1.0) / 180;
         double c = std::cos(r), s = std::sin(r);
         if (std::fabs(c) < 2.5e-16)
@@ -110,7 +110,9 @@ PlacementFaultAt FindPlacementFault(const NestInstance& inst, const std::vector<
         NPolygon ring(pts.data(), static_cast<int>(pts.size()));
         const NBox b = ring.BoundingBox();
         if (b.miny < 0 || b.maxy > inst.height || b.minx < 0)
-            return {"item " + std::to_string(p.itemId) + " leaves the strip", at, -1};
+            return {
+                "item " + std::to_string(p.itemId) + " leaves the strip", at, -1,
+                NVec2(b.minx < 0 ? -b.minx : 0, b.miny < 0 ? -b.miny : std::min(0.0, inst.height - b.maxy))};
         ring.SetClockwise(true);
         shapes.emplace_back(ring);
         boxes.push_back(b);
@@ -128,7 +130,9 @@ PlacementFaultAt FindPlacementFault(const NestInstance& inst, const std::vector<
             if (InteriorsMeetExactly(shapes[order[k]], shapes[order[m]]))
                 return {"items " + std::to_string(placements[order[k]].itemId) + " and " +
                             std::to_string(placements[order[m]].itemId) + " overlap",
-                        static_cast<int>(order[k]), static_cast<int>(order[m])};
+                        static_cast<int>(order[k]),
+                        static_cast<int>(order[m]),
+                        {}};
         }
     }
     return {};

@@ -4,6 +4,7 @@
 // that lies on the strip's edge a thousandth past it).
 
 #include "laymoralgo/cli/NestInput.h"
+#include "laymoralgo/geometry/NValues.h"
 
 #include <string>
 #include <vector>
@@ -34,11 +35,13 @@ std::vector<NestPlacement> WorldPlacements(const NWorld& w, const NestInstance& 
 std::string PlacementFault(const NestInstance& inst, const std::vector<NestPlacement>& placements);
 
 // PlacementFault's first finding with the placements it names: first and second share
-// interior, or first leaves the strip (second -1); an empty text and -1, -1 when nothing.
+// interior, or first leaves the strip (second -1, and back the move that brings its box
+// onto the strip); an empty text and -1, -1 when nothing.
 struct PlacementFaultAt {
     std::string text;
     int first = -1;
     int second = -1;
+    NVec2 back;
 };
 PlacementFaultAt FindPlacementFault(const NestInstance& inst, const std::vector<NestPlacement>& placements);
 
