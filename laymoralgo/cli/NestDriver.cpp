@@ -151,6 +151,8 @@ bool SeparateTouching(const NestInstance& inst)
         return WorldPlacements(*w, inst, count, ids, centres, angles);
     };
     std::vector<NestPlacement> laid = written();
+    if (static_cast<int>(laid.size()) != n)
+        return false;
     PlacementFaultAt f = FindPlacementFault(inst, laid);
     if (f.text.empty())
         return true;
@@ -186,8 +188,8 @@ bool SeparateTouching(const NestInstance& inst)
         bool freed = false;
         NVec2 back = f.back;
         for (int t = 0; j < 0 && t < 4 && !freed; ++t) {
-            const NBox& at = p->GetPlacedBox();
-            p->PlaceAt(NPos(at.minx + back.x, at.miny + back.y), p->GetOrient(), p->GetFold());
+            const NPos at(p->GetPlacedBox().minx + back.x, p->GetPlacedBox().miny + back.y);
+            p->PlaceAt(at, p->GetOrient(), p->GetFold());
             laid = written();
             const PlacementFaultAt left = FindPlacementFault(inst, {laid[i]});
             freed = left.text.empty();
@@ -210,11 +212,11 @@ bool SeparateTouching(const NestInstance& inst)
         f = FindPlacementFault(inst, laid);
     }
     bool sound = !stuck && f.text.empty();
-    for (const auto& [i, inst0] : was)
+    for (const auto& [i, before] : was)
         sound = sound && IsPlaceFree(*w, *w->GetInst(i));
     if (!sound)
-        for (const auto& [i, inst0] : was)
-            w->GetInst(i)->Assign(*inst0);
+        for (const auto& [i, before] : was)
+            w->GetInst(i)->Assign(*before);
     return sound;
 }
 
