@@ -575,6 +575,24 @@
 // density 84.17 % (35 of 40) and 84.38 % (40 of 40): before, 5 of 40 had pieces sharing 1e-15
 // to 6e-15 of area as shapely laid them (jakobs1 twice, shirts three times). large-80 gives no
 // marker at 5 s before and after.
+// 2027-01-02, morning (one core a run, four at once pinned by --cores, load 12-30 on 15 cores:
+// a run had 0.78-0.99 of its core): every run counted, density / best known, seeds 0-3. At 60 s
+// albano .978 .981 .984 .980, dagli .970 .962 .971 .955, fu .975 .972 .976 .976, jakobs1 .998 x4,
+// jakobs2 .917 .924 .917 .922, mao .961 .962 .964 .973, marques .979 .976 .973 .967, shirts .969
+// .970 .965 .971, swim .942 .933 .941 .927, trousers .979 .975 .974 .976; mean .966, lowest
+// jakobs2 .917 (large-80 .931 .929 .924 .919). At 300 s albano .991 .984 .988 .991, dagli .977
+// .978 .965 .979, fu .978 .978 .984 .987, jakobs1 .998 x4, jakobs2 .917 .917 .938 .917, mao .996
+// .971 .979 .978, marques .982 .976 .977 .979, shirts .975 .974 .973 .973, swim .960 .950 .946
+// .939, trousers .982 .982 .981 .978; mean .973, every set's mean above its 60 s one (jakobs2
+// .922 against .920: three seeds of four at the wall of 24 at both). Every layout sound
+// (shapely); every run within 0.992 of its limit. Methods' markers refused as written, at 300
+// s: the rectangles' and matching's on jakobs2, fu, shirts and marques (pieces laid edge on
+// edge a rounding into each other, or fitted exactly between two); a marker refused by a
+// rounding is now mended (SeparateTouching), which on a strip as high as its pieces (garments
+// at 40 with four turns) gives the whole marker, 74.48 % at 5 s, where every complete one was
+// refused (12 of 18 pieces). Tried and not kept: the shrinking started again from the methods'
+// marker after 8 s (or a fifth of its time) without a shorter one, 60 s, seeds 0-3, before
+// and after: jakobs2 .920 and .925, swim .936 and .932, dagli .965 and .961, mao .965 and .965.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
