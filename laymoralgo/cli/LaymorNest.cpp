@@ -593,6 +593,9 @@
 // refused (12 of 18 pieces). Tried and not kept: the shrinking started again from the methods'
 // marker after 8 s (or a fifth of its time) without a shorter one, 60 s, seeds 0-3, before
 // and after: jakobs2 .920 and .925, swim .936 and .932, dagli .965 and .961, mao .965 and .965.
+// With the mending, 60 s again (a run had 0.63-0.99 of its core, 0.83 on the mean): mean .965,
+// jakobs2 .917 .924 .941 .917, swim .940 .931 .937 .929, dagli .970 .947 .966 .954; the same
+// methods' markers refused (none of them mended: fitted exactly between two).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
