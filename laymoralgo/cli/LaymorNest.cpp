@@ -586,8 +586,8 @@
 // .939, trousers .982 .982 .981 .978; mean .973, every set's mean above its 60 s one (jakobs2
 // .922 against .920: three seeds of four at the wall of 24 at both). Every layout sound
 // (shapely); every run within 0.992 of its limit. Methods' markers refused as written, at 300
-// s: the rectangles' and matching's on jakobs2, fu, shirts and marques (pieces laid edge on
-// edge a rounding into each other, or fitted exactly between two); a marker refused by a
+// s: the strategies' on jakobs2, fu, shirts and marques (on jakobs2 the rectangles', one
+// piece fitted exactly between two, and matching's, an overlap of 4e-7); a marker refused by a
 // rounding is now mended (SeparateTouching), which on a strip as high as its pieces (garments
 // at 40 with four turns) gives the whole marker, 74.48 % at 5 s, where every complete one was
 // refused (12 of 18 pieces). Tried and not kept: the shrinking started again from the methods'
@@ -595,7 +595,8 @@
 // and after: jakobs2 .920 and .925, swim .936 and .932, dagli .965 and .961, mao .965 and .965.
 // With the mending, 60 s again (a run had 0.63-0.99 of its core, 0.83 on the mean): mean .965,
 // jakobs2 .917 .924 .941 .917, swim .940 .931 .937 .929, dagli .970 .947 .966 .954; the same
-// methods' markers refused (none of them mended: fitted exactly between two).
+// methods' markers refused, none of them mended (on jakobs2 a piece fitted exactly between
+// two, and an overlap of 4e-7).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
