@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/ItemReads.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/Placement.h"
@@ -279,11 +281,251 @@ void PushAhead(double& lo, double& hi, double direction)
 
 }  // namespace
 
+namespace {
+
+// The pushed box and its grid of cells, as the density reads them.
+struct DensityGrid {
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    double cellW = 0.0, cellH = 0.0;
+    double wx0 = 0.0, wy0 = 0.0, wx1 = 0.0, wy1 = 0.0;
+    int grid = 1;
+    bool countRightOutside = false;  // the box's part right of the window counts (not while nesting)
+
+    double CellX0(int col) const { return x0 + col * cellW; }
+    double CellY0(int row) const { return y0 + row * cellH; }
+    // What of the pushed box lies outside the window counts as occupied, for cells
+    // on the box's edges.
+    double OutsideShare(int col, int row) const
+    {
+        double extra = 0.0;
+        if (col == 0 && x0 < wx0)
+            extra += (wx0 - x0) * cellH;
+        if (row == 0 && y0 < wy0)
+            extra += (wy0 - y0) * cellW;
+        if (col == grid - 1 && x1 > wx1 && countRightOutside)
+            extra += cellH * (x1 - wx1);
+        if (row == grid - 1 && y1 > wy1)
+            extra += cellW * (y1 - wy1);
+        return extra;
+    }
+};
+
+struct DensitySum {
+    double occupied = 0.0;
+    int counted = 0;
+};
+
+// The cells [lo, hi] of one axis that a span meets, or an empty range.
+void CellsMet(double origin, double cell, int grid, double lo, double hi, int* first, int* last)
+{
+    *first = std::max(0, static_cast<int>(std::floor((lo - origin) / cell)) - 1);
+    *last = std::min(grid - 1, static_cast<int>(std::floor((hi - origin) / cell)) + 1);
+}
+
+double Overlap(double a0, double a1, double b0, double b1)
+{
+    return std::max(0.0, std::min(a1, b1) - std::max(a0, b0));
+}
+
+// One selected item by its box: the cells it meets fall into at most three kinds a side
+// (first, inner, last), each kind covering the same share of its cells, so each block of
+// cells of one kind by one kind is summed at once; the same sums as cell by cell.
+void SumSingleBoxSelection(const DensityGrid& g, const PlacedItem& sel, int leadCol, int leadRow,
+                           DensitySum* out)
+{
+    int c0, c1, r0, r1;
+    CellsMet(g.x0, g.cellW, g.grid, sel.minX, sel.maxX, &c0, &c1);
+    CellsMet(g.y0, g.cellH, g.grid, sel.minY, sel.maxY, &r0, &r1);
+    struct Run {
+        int from, to;
+        double share;  // the selected box's extent within one cell of the run
+    };
+    // The first and the last cell the box meets, and the full cells between them.
+    auto runs = [](int lo, int hi, auto&& extent) {
+        std::vector<Run> v;
+        int first = -1, last = -1;
+        for (int i = lo; i <= hi; ++i)
+            if (extent(i) > 0.0) {
+                if (first < 0)
+                    first = i;
+                last = i;
+            }
+        if (first < 0)
+            return v;
+        v.push_back({first, first, extent(first)});
+        if (last - first > 1)
+            v.push_back({first + 1, last - 1, extent(first + 1)});
+        if (last > first)
+            v.push_back({last, last, extent(last)});
+        return v;
+    };
+    const std::vector<Run> cols = runs(c0, c1, [&](int c) {
+        const double a = g.CellX0(c);
+        return Overlap(a, a + g.cellW, sel.minX, sel.maxX);
+    });
+    const std::vector<Run> rows = runs(r0, r1, [&](int r) {
+        const double a = g.CellY0(r);
+        return Overlap(a, a + g.cellH, sel.minY, sel.maxY);
+    });
+    for (const Run& rc : rows) {
+        for (const Run& cc : cols) {
+            if (cc.share * rc.share < kTolerance)
+                continue;
+            const int nc = cc.to - cc.from + 1, nr = rc.to - rc.from + 1;
+            int n = nc * nr;
+            const double bx0 = g.CellX0(cc.from), bx1 = g.CellX0(cc.to) + g.cellW;
+            const double by0 = g.CellY0(rc.from), by1 = g.CellY0(rc.to) + g.cellH;
+            double area = nc * cc.share * nr * rc.share + SumItemAreaInRect(0, bx0, by0, bx1, by1, 1);
+            // The outside shares of the block's cells on the box's first and last column
+            // and row.
+            if (cc.from == 0 && g.x0 < g.wx0)
+                area += nr * (g.wx0 - g.x0) * g.cellH;
+            if (rc.from == 0 && g.y0 < g.wy0)
+                area += nc * (g.wy0 - g.y0) * g.cellW;
+            if (cc.to == g.grid - 1 && g.x1 > g.wx1 && g.countRightOutside)
+                area += nr * g.cellH * (g.x1 - g.wx1);
+            if (rc.to == g.grid - 1 && g.y1 > g.wy1)
+                area += nc * g.cellW * (g.y1 - g.wy1);
+            if (leadCol >= cc.from && leadCol <= cc.to && leadRow >= rc.from && leadRow <= rc.to) {
+                // The leading cell is summed over all items on its own.
+                const double lx0 = g.CellX0(leadCol), ly0 = g.CellY0(leadRow);
+                area -= cc.share * rc.share +
+                        SumItemAreaInRect(0, lx0, ly0, lx0 + g.cellW, ly0 + g.cellH, 1) +
+                        g.OutsideShare(leadCol, leadRow);
+                --n;
+            }
+            out->occupied += area;
+            out->counted += n;
+        }
+    }
+}
+
+// One selected item by its outline: the outline is placed once, and only the cells its
+// edges pass through are measured; a cell no edge reaches lies wholly inside or wholly
+// outside, covered whole or not at all.
+void SumSingleOutlineSelection(const DensityGrid& g, int index, int leadCol, int leadRow, DensitySum* out)
+{
+    const ScratchPiece scratch;
+    PieceRecord* outline = scratch.get();
+    if (outline == nullptr || !GetPlacedOutline(outline, index, 0) || outline->pointCount < 3)
+        return;
+    const int n = outline->pointCount;
+    const std::vector<InterfacePoint>& pts = outline->points;
+    const PlacedItem& sel = *ItemAt(index);
+    int c0, c1, r0, r1;
+    CellsMet(g.x0, g.cellW, g.grid, sel.minX, sel.maxX, &c0, &c1);
+    CellsMet(g.y0, g.cellH, g.grid, sel.minY, sel.maxY, &r0, &r1);
+    for (int i = 0; i < n; ++i) {
+        c0 = std::min(c0, std::max(0, static_cast<int>(
+                                          std::floor((pts[static_cast<std::size_t>(i)].x - g.x0) / g.cellW)) -
+                                          1));
+        c1 = std::max(c1, std::min(g.grid - 1, static_cast<int>(std::floor(
+                                                   (pts[static_cast<std::size_t>(i)].x - g.x0) / g.cellW)) +
+                                                   1));
+        r0 = std::min(r0, std::max(0, static_cast<int>(
+                                          std::floor((pts[static_cast<std::size_t>(i)].y - g.y0) / g.cellH)) -
+                                          1));
+        r1 = std::max(r1, std::min(g.grid - 1, static_cast<int>(std::floor(
+                                                   (pts[static_cast<std::size_t>(i)].y - g.y0) / g.cellH)) +
+                                                   1));
+    }
+    if (c0 > c1 || r0 > r1)
+        return;
+    const int nc = c1 - c0 + 1, nr = r1 - r0 + 1;
+    std::vector<unsigned char> crossed(static_cast<std::size_t>(nc) * static_cast<std::size_t>(nr), 0);
+    auto column = [&](double x) { return static_cast<int>(std::floor((x - g.x0) / g.cellW)); };
+    for (int i = 0; i < n; ++i) {
+        const InterfacePoint& p = pts[static_cast<std::size_t>(i)];
+        const InterfacePoint& q = pts[static_cast<std::size_t>((i + 1) % n)];
+        const int rLo = std::max(r0, static_cast<int>(std::floor((std::min(p.y, q.y) - g.y0) / g.cellH)) - 1);
+        const int rHi = std::min(r1, static_cast<int>(std::floor((std::max(p.y, q.y) - g.y0) / g.cellH)) + 1);
+        for (int row = rLo; row <= rHi; ++row) {
+            // The part of the edge within the row's band, widened by the tolerance.
+            const double b0 = g.CellY0(row) - kTolerance, b1 = g.CellY0(row) + g.cellH + kTolerance;
+            double xa = std::min(p.x, q.x), xb = std::max(p.x, q.x);
+            if (std::fabs(q.y - p.y) > 1e-12) {
+                double t0 = (b0 - p.y) / (q.y - p.y), t1 = (b1 - p.y) / (q.y - p.y);
+                if (t0 > t1)
+                    std::swap(t0, t1);
+                t0 = std::max(t0, 0.0);
+                t1 = std::min(t1, 1.0);
+                if (t0 > t1)
+                    continue;
+                const double ea = p.x + t0 * (q.x - p.x), eb = p.x + t1 * (q.x - p.x);
+                xa = std::min(ea, eb);
+                xb = std::max(ea, eb);
+            } else if (p.y < b0 || p.y > b1) {
+                continue;
+            }
+            const int from = std::max(c0, column(xa - kTolerance) - 1),
+                      to = std::min(c1, column(xb + kTolerance) + 1);
+            unsigned char* line = &crossed[static_cast<std::size_t>(row - r0) * static_cast<std::size_t>(nc)];
+            for (int col = from; col <= to; ++col)
+                line[col - c0] = 1;
+        }
+    }
+    // Other items add their share only where some of them lie.
+    const MarkerState& m = Marker();
+    const NestingWindowValues& w = m.NestingWindow;
+    bool others = false;
+    for (int i = 0; i < m.Items.count && !others; ++i) {
+        const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+        if ((item.flags & ItemSelected) ||
+            (w.active && (item.maxX < w.x0 || item.maxY < w.y0 || item.minX > w.x1 || item.minY > w.y1)))
+            continue;
+        others = !(item.maxX < g.x0 || item.maxY < g.y0 || item.minX > g.x1 || item.minY > g.y1);
+    }
+    std::vector<double> xs;
+    for (int row = r0; row <= r1; ++row) {
+        const double cy0 = g.CellY0(row), cy1 = cy0 + g.cellH, yc = cy0 + g.cellH / 2;
+        xs.clear();
+        for (int i = 0; i < n; ++i) {
+            const InterfacePoint& p = pts[static_cast<std::size_t>(i)];
+            const InterfacePoint& q = pts[static_cast<std::size_t>((i + 1) % n)];
+            if ((p.y > yc) != (q.y > yc))
+                xs.push_back(p.x + (yc - p.y) * (q.x - p.x) / (q.y - p.y));
+        }
+        std::sort(xs.begin(), xs.end());
+        std::size_t passed = 0;
+        const unsigned char* line =
+            &crossed[static_cast<std::size_t>(row - r0) * static_cast<std::size_t>(nc)];
+        for (int col = c0; col <= c1; ++col) {
+            if (col == leadCol && row == leadRow)
+                continue;
+            const double cx0 = g.CellX0(col), cx1 = cx0 + g.cellW;
+            double area;
+            if (line[col - c0]) {
+                area = ClippedOutlineArea(outline, cx0, cy0, cx1, cy1);
+            } else {
+                const double xc = cx0 + g.cellW / 2;
+                while (passed < xs.size() && xs[passed] < xc)
+                    ++passed;
+                area = passed % 2 ? (cx1 - cx0) * (cy1 - cy0) : 0.0;
+            }
+            if (area < kTolerance)
+                continue;
+            if (others)
+                area += SumItemAreaInRect(0, cx0, cy0, cx1, cy1, 0);
+            ++out->counted;
+            if (area > kTolerance)
+                area += g.OutsideShare(col, row);
+            out->occupied += area;
+        }
+    }
+}
+
+}  // namespace
+
 double GetNeighbourhoodDensity(int index, int extendX, int extendY, double angle, int gridCount, int boxMode)
 {
     const MarkerState& m = Marker();
-    int grid = m.NestingBusyState != 0 && gridCount >= 1 ? gridCount : 1;
-    double x0, y0, x1, y1;
+    DensityGrid g;
+    g.grid = m.NestingBusyState != 0 && gridCount >= 1 ? gridCount : 1;
+    g.countRightOutside = m.NestingBusyState == 0;
+    double& x0 = g.x0;
+    double& y0 = g.y0;
+    double& x1 = g.x1;
+    double& y1 = g.y1;
     if (index == -1) {
         if (!SelectionExtents(&x0, &y0, &x1, &y1))
             return 0.0;
@@ -303,44 +545,77 @@ double GetNeighbourhoodDensity(int index, int extendX, int extendY, double angle
         PushAhead(x0, x1, c);
     if (extendY)
         PushAhead(y0, y1, s);
-    double wx0, wy0, wx1, wy1;
-    GetWorkingArea(&wx0, &wy0, &wx1, &wy1);
-    const double cellW = (x1 - x0) / grid, cellH = (y1 - y0) / grid;
+    // Only items meeting the pushed box count.
+    NoteItemsRead(x0, y0, x1, y1, kTolerance);
+    GetWorkingArea(&g.wx0, &g.wy0, &g.wx1, &g.wy1);
+    const int grid = g.grid;
+    g.cellW = (x1 - x0) / grid;
+    g.cellH = (y1 - y0) / grid;
     const int leadCol = c > 0.0 ? grid - 1 : 0;
     const int leadRow = s > 0.0 ? grid - 1 : 0;
-    double occupied = 0.0;
-    int counted = 0;
-    for (int row = 0; row < grid; ++row) {
-        for (int col = 0; col < grid; ++col) {
-            double cx0 = x0 + col * cellW, cy0 = y0 + row * cellH;
-            double cx1 = cx0 + cellW, cy1 = cy0 + cellH;
-            double area;
-            if (grid == 1 || (col == leadCol && row == leadRow)) {
-                area = SumItemAreaInRect(-1, cx0, cy0, cx1, cy1, boxMode);
-            } else {
-                area = SumItemAreaInRect(1, cx0, cy0, cx1, cy1, boxMode);
+    DensitySum sum;
+    auto leading = [&]() {
+        const double cx0 = g.CellX0(leadCol), cy0 = g.CellY0(leadRow);
+        double area = SumItemAreaInRect(-1, cx0, cy0, cx0 + g.cellW, cy0 + g.cellH, boxMode);
+        if (area > kTolerance)
+            area += g.OutsideShare(leadCol, leadRow);
+        sum.occupied += area;
+        ++sum.counted;
+    };
+    if (grid == 1) {
+        leading();
+        return sum.occupied / (g.cellW * g.cellH);
+    }
+    // A cell other than the leading one counts only where the selection covers at least
+    // the threshold of it: never in cells the selected boxes miss, and in none at all when
+    // the cells are smaller than that (an outline covers no more of a cell than the cell).
+    const NestingWindowValues& w = m.NestingWindow;
+    int selected = 0, only = -1;
+    double sx0 = 0.0, sy0 = 0.0, sx1 = 0.0, sy1 = 0.0;
+    for (int i = 0; i < m.Items.count; ++i) {
+        const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+        if (!(item.flags & ItemSelected))
+            continue;
+        if (w.active && (item.maxX < w.x0 || item.maxY < w.y0 || item.minX > w.x1 || item.minY > w.y1))
+            continue;
+        sx0 = selected ? std::min<double>(sx0, item.minX) : item.minX;
+        sy0 = selected ? std::min<double>(sy0, item.minY) : item.minY;
+        sx1 = selected ? std::max<double>(sx1, item.maxX) : item.maxX;
+        sy1 = selected ? std::max<double>(sy1, item.maxY) : item.maxY;
+        only = i;
+        ++selected;
+    }
+    leading();
+    if (selected == 0 || g.cellW * g.cellH * selected < kTolerance)
+        return sum.occupied / (sum.counted * g.cellW * g.cellH);
+    if (boxMode && selected == 1) {
+        SumSingleBoxSelection(g, m.Items.items[static_cast<std::size_t>(only)], leadCol, leadRow, &sum);
+    } else if (selected == 1) {
+        SumSingleOutlineSelection(g, only, leadCol, leadRow, &sum);
+    } else {
+        int c0, c1, r0, r1;
+        CellsMet(x0, g.cellW, grid, sx0, sx1, &c0, &c1);
+        CellsMet(y0, g.cellH, grid, sy0, sy1, &r0, &r1);
+        for (int row = r0; row <= r1; ++row) {
+            for (int col = c0; col <= c1; ++col) {
+                if (col == leadCol && row == leadRow)
+                    continue;
+                const double cx0 = g.CellX0(col), cy0 = g.CellY0(row);
+                const double cx1 = cx0 + g.cellW, cy1 = cy0 + g.cellH;
+                double area = SumItemAreaInRect(1, cx0, cy0, cx1, cy1, boxMode);
                 if (area < kTolerance)
                     continue;
                 area += SumItemAreaInRect(0, cx0, cy0, cx1, cy1, boxMode);
+                ++sum.counted;
+                if (area > kTolerance)
+                    area += g.OutsideShare(col, row);
+                sum.occupied += area;
             }
-            ++counted;
-            if (area > kTolerance) {
-                // What of the pushed box lies outside the window counts as occupied.
-                if (col == 0 && x0 < wx0)
-                    area += (wx0 - x0) * cellH;
-                if (row == 0 && y0 < wy0)
-                    area += (wy0 - y0) * cellW;
-                if (col == grid - 1 && x1 > wx1 && m.NestingBusyState == 0)
-                    area += cellH * (x1 - wx1);
-                if (row == grid - 1 && y1 > wy1)
-                    area += cellW * (y1 - wy1);
-            }
-            occupied += area;
         }
     }
-    if (counted == 0)
+    if (sum.counted == 0)
         return 0.0;
-    return occupied / (counted * cellW * cellH);
+    return sum.occupied / (sum.counted * g.cellW * g.cellH);
 }
 
 int GetItemLineInterval(Interval* interval, double position, double from, double to, int index, int vertical)

@@ -1025,7 +1025,6 @@ double TrialAngle(int r)
 
 double FillScore(int count, int index, double angle, int gridCount, int fillMode)
 {
-    NoteItemsReadEverywhere();
     return GetNeighbourhoodDensity(count > 1 ? -1 : index, 1, 1, angle, gridCount, fillMode);
 }
 

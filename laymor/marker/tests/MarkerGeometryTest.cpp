@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <random>
@@ -948,6 +949,88 @@ TEST_F(MarkerGeometry, LineIntervalsAreTheHullOfTheCrossings)
     EXPECT_EQ(SumItemAreaInRect(-1, 100, 100, 110, 110, 1), 0);
     Marker().NestingWindow.active = 0;
     EXPECT_NEAR(SumItemAreaInRect(-1, 100, 100, 110, 110, 1), 25, 1e-9);
+}
+
+namespace {
+
+// The neighbourhood density read cell by cell, as the rating is defined.
+double DensityCellByCell(int index, double angle, int grid, int boxMode)
+{
+    const PlacedItem* item = ItemAt(index);
+    double x0 = item->minX, y0 = item->minY, x1 = item->maxX, y1 = item->maxY;
+    const double c = std::cos(angle), s = std::sin(angle);
+    auto push = [](double& lo, double& hi, double d) {
+        const double w = hi - lo;
+        if (d > 0.001) {
+            lo += 0.2 * w;
+            hi += 0.4 * w;
+        } else if (d < -0.001) {
+            lo -= 0.4 * w;
+            hi -= 0.2 * w;
+        }
+    };
+    push(x0, x1, c);
+    push(y0, y1, s);
+    double wx0, wy0, wx1, wy1;
+    GetWorkingArea(&wx0, &wy0, &wx1, &wy1);
+    const double cw = (x1 - x0) / grid, ch = (y1 - y0) / grid;
+    const int leadCol = c > 0 ? grid - 1 : 0, leadRow = s > 0 ? grid - 1 : 0;
+    double occupied = 0;
+    int counted = 0;
+    for (int row = 0; row < grid; ++row)
+        for (int col = 0; col < grid; ++col) {
+            const double cx0 = x0 + col * cw, cy0 = y0 + row * ch;
+            double area;
+            if (grid == 1 || (col == leadCol && row == leadRow)) {
+                area = SumItemAreaInRect(-1, cx0, cy0, cx0 + cw, cy0 + ch, boxMode);
+            } else {
+                area = SumItemAreaInRect(1, cx0, cy0, cx0 + cw, cy0 + ch, boxMode);
+                if (area < 0.001)
+                    continue;
+                area += SumItemAreaInRect(0, cx0, cy0, cx0 + cw, cy0 + ch, boxMode);
+            }
+            ++counted;
+            if (area > 0.001) {
+                if (col == 0 && x0 < wx0)
+                    area += (wx0 - x0) * ch;
+                if (row == 0 && y0 < wy0)
+                    area += (wy0 - y0) * cw;
+                if (row == grid - 1 && y1 > wy1)
+                    area += cw * (y1 - wy1);
+            }
+            occupied += area;
+        }
+    return counted == 0 ? 0 : occupied / (counted * cw * ch);
+}
+
+}  // namespace
+
+TEST_F(MarkerGeometry, NeighbourhoodDensityOnFineGridsMatchesItsCells)
+{
+    // A trial piece among neighbours by the window's bottom edge, rated while nesting runs
+    // on grids up to cells below the threshold (where only the leading cell counts).
+    Marker().MarkerLength = 400;
+    Marker().MarkerWidth = 150;
+    Marker().NestingWindow = {0, 400, 0, 150, 1};
+    Marker().NestingBusyState = 1;
+    for (auto [x, y, w, h] :
+         {std::array<double, 4>{0, 0, 30, 62}, {0, 63, 40, 20}, {31, 0, 12, 9}, {45, 3, 7, 30}})
+        UpdateItemBounds(PlacePiece(MakePiece(Rect(0, 0, w, h)), x, y), 0);
+    const int trial = PlacePiece(MakePiece({{0, 0}, {28, 0}, {26, 20}, {14, 8}, {0, 24}}), 44, 1);
+    UpdateItemBounds(trial, 0);
+    ItemAt(trial)->flags |= ItemSelected;
+    const double kPi = 3.14159265358979323846;
+    for (double angle : {-0.95 * kPi, 0.96 * kPi, -0.5 * kPi, 0.0, 0.3 * kPi})
+        for (int grid : {1, 2, 3, 7, 40, 160, 700})
+            for (int boxMode : {1, 0}) {
+                if (!boxMode && grid > 160)
+                    continue;
+                SCOPED_TRACE(testing::Message()
+                             << "angle " << angle << " grid " << grid << " box " << boxMode);
+                const double expected = DensityCellByCell(trial, angle, grid, boxMode);
+                EXPECT_NEAR(GetNeighbourhoodDensity(trial, 1, 1, angle, grid, boxMode), expected, 1e-9);
+            }
+    Marker().NestingBusyState = 0;
 }
 
 TEST_F(MarkerGeometry, TheTableLockNestsAndCutChainsCopyApart)
