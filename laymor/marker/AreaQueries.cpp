@@ -400,18 +400,81 @@ void SumSingleBoxSelection(const DensityGrid& g, const PlacedItem& sel, int lead
     }
 }
 
+// The area of an outline inside a small rectangle, measured from the rectangle's own
+// corner: on cells not much larger than the tolerance, the clipped area's rules (edges
+// shorter than it left out, heights taken from the marker's origin) would count
+// hundredfold a cell's area, or none of it.
+double OutlineAreaInCell(const PieceRecord* outline, double x0, double y0, double x1, double y1)
+{
+    const int n = outline->pointCount;
+    const double h = y1 - y0;
+    // The integral of the height above y0, clamped to the cell, along a line over [a, b].
+    auto strip = [&](double ax, double ay, double bx, double by) {
+        const double dx = bx - ax;
+        if (dx == 0.0)
+            return 0.0;
+        double ya = ay - y0, yb = by - y0;
+        // Pieces of the line below 0, within [0, h] and above h.
+        double ts[4] = {0.0, 1.0, 1.0, 1.0};
+        int k = 1;
+        if ((ya < 0.0) != (yb < 0.0))
+            ts[k++] = ya / (ya - yb);
+        if ((ya > h) != (yb > h))
+            ts[k++] = (ya - h) / (ya - yb);
+        ts[k++] = 1.0;
+        std::sort(ts, ts + k);
+        double sum = 0.0;
+        for (int i = 0; i + 1 < k; ++i) {
+            const double t0 = ts[i], t1 = ts[i + 1];
+            if (t1 <= t0)
+                continue;
+            const double u0 = std::clamp(ya + (yb - ya) * t0, 0.0, h),
+                         u1 = std::clamp(ya + (yb - ya) * t1, 0.0, h);
+            sum += (t1 - t0) * dx * (u0 + u1) / 2;
+        }
+        return sum;
+    };
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const InterfacePoint& p = outline->points[static_cast<std::size_t>(i)];
+        const InterfacePoint& q = outline->points[static_cast<std::size_t>((i + 1) % n)];
+        const double lo = std::min(p.x, q.x), hi = std::max(p.x, q.x);
+        if (hi <= x0 || lo >= x1 || hi == lo)
+            continue;
+        // The edge cut to the cell's x range.
+        const double ta = (std::clamp(p.x, x0, x1) - p.x) / (q.x - p.x);
+        const double tb = (std::clamp(q.x, x0, x1) - p.x) / (q.x - p.x);
+        sum += strip(p.x + (q.x - p.x) * ta, p.y + (q.y - p.y) * ta, p.x + (q.x - p.x) * tb,
+                     p.y + (q.y - p.y) * tb);
+    }
+    return std::fabs(sum);
+}
+
 // One selected item by its outline: the outline is placed once, and only the cells its
 // edges pass through are measured; a cell no edge reaches lies wholly inside or wholly
 // outside, covered whole or not at all.
-void SumSingleOutlineSelection(const DensityGrid& g, int index, int leadCol, int leadRow, DensitySum* out)
+// The leading cell is measured here too; false when the outline cannot be placed.
+bool SumSingleOutlineSelection(const DensityGrid& g, int index, int leadCol, int leadRow, bool otherCells,
+                               DensitySum* out)
 {
     const ScratchPiece scratch;
     PieceRecord* outline = scratch.get();
     if (outline == nullptr || !GetPlacedOutline(outline, index, 0) || outline->pointCount < 3)
-        return;
+        return false;
     const int n = outline->pointCount;
     const std::vector<InterfacePoint>& pts = outline->points;
     const PlacedItem& sel = *ItemAt(index);
+    {
+        const double lx0 = g.CellX0(leadCol), ly0 = g.CellY0(leadRow);
+        double area = OutlineAreaInCell(outline, lx0, ly0, lx0 + g.cellW, ly0 + g.cellH) +
+                      SumItemAreaInRect(0, lx0, ly0, lx0 + g.cellW, ly0 + g.cellH, 0);
+        if (area > kTolerance)
+            area += g.OutsideShare(leadCol, leadRow);
+        out->occupied += area;
+        ++out->counted;
+    }
+    if (!otherCells)
+        return true;
     int c0, c1, r0, r1;
     CellsMet(g.x0, g.cellW, g.grid, sel.minX, sel.maxX, &c0, &c1);
     CellsMet(g.y0, g.cellH, g.grid, sel.minY, sel.maxY, &r0, &r1);
@@ -430,7 +493,7 @@ void SumSingleOutlineSelection(const DensityGrid& g, int index, int leadCol, int
                                                    1));
     }
     if (c0 > c1 || r0 > r1)
-        return;
+        return true;
     const int nc = c1 - c0 + 1, nr = r1 - r0 + 1;
     std::vector<unsigned char> crossed(static_cast<std::size_t>(nc) * static_cast<std::size_t>(nr), 0);
     auto column = [&](double x) { return static_cast<int>(std::floor((x - g.x0) / g.cellW)); };
@@ -495,7 +558,7 @@ void SumSingleOutlineSelection(const DensityGrid& g, int index, int leadCol, int
             const double cx0 = g.CellX0(col), cx1 = cx0 + g.cellW;
             double area;
             if (line[col - c0]) {
-                area = ClippedOutlineArea(outline, cx0, cy0, cx1, cy1);
+                area = OutlineAreaInCell(outline, cx0, cy0, cx1, cy1);
             } else {
                 const double xc = cx0 + g.cellW / 2;
                 while (passed < xs.size() && xs[passed] < xc)
@@ -512,6 +575,7 @@ void SumSingleOutlineSelection(const DensityGrid& g, int index, int leadCol, int
             out->occupied += area;
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -585,13 +649,14 @@ double GetNeighbourhoodDensity(int index, int extendX, int extendY, double angle
         only = i;
         ++selected;
     }
+    const bool otherCells = selected > 0 && g.cellW * g.cellH * selected >= kTolerance;
+    if (!boxMode && selected == 1 && SumSingleOutlineSelection(g, only, leadCol, leadRow, otherCells, &sum))
+        return sum.occupied / (sum.counted * g.cellW * g.cellH);
     leading();
-    if (selected == 0 || g.cellW * g.cellH * selected < kTolerance)
+    if (!otherCells)
         return sum.occupied / (sum.counted * g.cellW * g.cellH);
     if (boxMode && selected == 1) {
         SumSingleBoxSelection(g, m.Items.items[static_cast<std::size_t>(only)], leadCol, leadRow, &sum);
-    } else if (selected == 1) {
-        SumSingleOutlineSelection(g, only, leadCol, leadRow, &sum);
     } else {
         int c0, c1, r0, r1;
         CellsMet(x0, g.cellW, grid, sx0, sx1, &c0, &c1);

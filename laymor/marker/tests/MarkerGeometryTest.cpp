@@ -1033,6 +1033,36 @@ TEST_F(MarkerGeometry, NeighbourhoodDensityOnFineGridsMatchesItsCells)
     Marker().NestingBusyState = 0;
 }
 
+TEST_F(MarkerGeometry, NeighbourhoodDensityOfAFirstPieceOnItsAreaGridIsARatio)
+{
+    // The first piece of a run rated by its outline on a grid of its area in cells: cells
+    // close to the tolerance in size must not count many times their own area.
+    Marker().MarkerLength = 151;
+    Marker().MarkerWidth = 150;
+    Marker().NestingWindow = {0, 151, 0, 150, 1};
+    Marker().NestingBusyState = 1;
+    const double kPi = 3.14159265358979323846;
+    for (auto [x, y] : {std::array<double, 2>{0, 0}, {0, 88}, {60, 40}}) {
+        PieceRecord* shape =
+            MakePiece({{0, 0}, {0, 60}, {8, 62}, {14, 58}, {22, 61}, {26, 48}, {24, 40}, {28, 30}, {28, 0}});
+        const int grid = static_cast<int>(std::fabs(shape->area));
+        const int index = PlacePiece(shape, x, y);
+        UpdateItemBounds(index, 0);
+        ItemAt(index)->flags |= ItemSelected;
+        for (double angle : {-0.81 * kPi, 0.8 * kPi, -0.95 * kPi}) {
+            SCOPED_TRACE(testing::Message() << "at " << x << ", " << y << " angle " << angle);
+            const double d = GetNeighbourhoodDensity(index, 1, 1, angle, grid, 0);
+            EXPECT_GE(d, 0.0);
+            EXPECT_LE(d, 1.0);
+        }
+        // Out of the window, out of the next sums.
+        ItemAt(index)->flags &= ~ItemSelected;
+        ItemAt(index)->transform.dx += 5000;
+        UpdateItemBounds(index, 0);
+    }
+    Marker().NestingBusyState = 0;
+}
+
 TEST_F(MarkerGeometry, TheTableLockNestsAndCutChainsCopyApart)
 {
     PieceRecord* a = MakePiece(Rect(0, 0, 1, 1));
