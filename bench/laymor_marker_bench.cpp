@@ -196,6 +196,26 @@ void BM_NeighbourhoodDensity(benchmark::State& state)
         static_cast<double>(g_allocations.load() - before) / static_cast<double>(rounds);
 }
 
+// The rating of a nesting trial: the selected piece on a grid of its area in cells.
+void DensityOnAreaGrid(benchmark::State& state, int boxMode)
+{
+    SetItems(state);
+    MarkerState& m = Marker();
+    const int middle = m.Items.count / 2;
+    PlacedItem& item = m.Items.items[static_cast<std::size_t>(middle)];
+    const int grid = static_cast<int>(std::fabs(item.piece->area));
+    item.flags |= ItemSelected;
+    m.NestingBusyState = 1;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GetNeighbourhoodDensity(middle, 1, 1, -0.95 * kPi, grid, boxMode));
+    m.NestingBusyState = 0;
+    item.flags &= ~ItemSelected;
+    state.counters["grid"] = grid;
+}
+
+void BM_NeighbourhoodDensityOnAreaGridByBox(benchmark::State& state) { DensityOnAreaGrid(state, 1); }
+void BM_NeighbourhoodDensityOnAreaGridByOutline(benchmark::State& state) { DensityOnAreaGrid(state, 0); }
+
 void BM_UpdateItemBoundsPerItem(benchmark::State& state)
 {
     SetItems(state);
@@ -228,6 +248,8 @@ BENCHMARK(BM_FreeGaps100Lines)->MARKER_SIZES;
 BENCHMARK(BM_SumAreaByBox)->MARKER_SIZES;
 BENCHMARK(BM_SumAreaByOutline)->MARKER_SIZES;
 BENCHMARK(BM_NeighbourhoodDensity)->MARKER_SIZES;
+BENCHMARK(BM_NeighbourhoodDensityOnAreaGridByBox)->MARKER_SIZES;
+BENCHMARK(BM_NeighbourhoodDensityOnAreaGridByOutline)->MARKER_SIZES;
 BENCHMARK(BM_UpdateItemBoundsPerItem)->MARKER_SIZES;
 BENCHMARK(BM_RestartOutlinePerItem)->MARKER_SIZES;
 
