@@ -566,6 +566,8 @@ void ShootFromStarts(const OwnNestingState& s, const ShotTrial& tr, const ShotRu
         MoveItem(t, cd.dx, cd.dy);
         slot.flags |= ItemSelected;
         double sc = 0.0;
+        // Ranked by distance: on a grid of the piece's area a large piece is rated by the
+        // one cell ahead of it, and markers rated by that fill come out looser.
         const double r =
             ShootSelectedItemsRotating(cd.angle, 1, tr.pairMode ? 1 : 0, slot.foldCode > 0 ? 1 : 0, tr.mask,
                                        0, &sc, tr.gridCount, m.Items.count > 1 ? 1 : 0);
