@@ -478,19 +478,16 @@ bool SumSingleOutlineSelection(const DensityGrid& g, int index, int leadCol, int
     int c0, c1, r0, r1;
     CellsMet(g.x0, g.cellW, g.grid, sel.minX, sel.maxX, &c0, &c1);
     CellsMet(g.y0, g.cellH, g.grid, sel.minY, sel.maxY, &r0, &r1);
+    // The outline may reach past the item's kept box.
     for (int i = 0; i < n; ++i) {
-        c0 = std::min(c0, std::max(0, static_cast<int>(
-                                          std::floor((pts[static_cast<std::size_t>(i)].x - g.x0) / g.cellW)) -
-                                          1));
-        c1 = std::max(c1, std::min(g.grid - 1, static_cast<int>(std::floor(
-                                                   (pts[static_cast<std::size_t>(i)].x - g.x0) / g.cellW)) +
-                                                   1));
-        r0 = std::min(r0, std::max(0, static_cast<int>(
-                                          std::floor((pts[static_cast<std::size_t>(i)].y - g.y0) / g.cellH)) -
-                                          1));
-        r1 = std::max(r1, std::min(g.grid - 1, static_cast<int>(std::floor(
-                                                   (pts[static_cast<std::size_t>(i)].y - g.y0) / g.cellH)) +
-                                                   1));
+        const InterfacePoint& p = pts[static_cast<std::size_t>(i)];
+        int a0, a1, b0, b1;
+        CellsMet(g.x0, g.cellW, g.grid, p.x, p.x, &a0, &a1);
+        CellsMet(g.y0, g.cellH, g.grid, p.y, p.y, &b0, &b1);
+        c0 = std::min(c0, a0);
+        c1 = std::max(c1, a1);
+        r0 = std::min(r0, b0);
+        r1 = std::max(r1, b1);
     }
     if (c0 > c1 || r0 > r1)
         return true;
