@@ -98,8 +98,10 @@ CspButton::CspButton(const CPointPosition* from, int code, CListNode* previous, 
 
 CspButton::CspButton(const CSpecialData& data) : CspSizedPoint(data)
 {
-    // A button's code travels as the record's real value.
-    SetAttributeCode(static_cast<int>(data.value5));
+    // A button's code travels as the record's real value; one no int holds (a damaged
+    // record, or not a number) is no code.
+    const double code = data.value5;
+    SetAttributeCode(code > -2147483649.0 && code < 2147483648.0 ? static_cast<int>(code) : 0);
     point.SetSizeCount(1);
     SetSize(data.value6, false);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "patrona/canvas/ViewTransform.h"
@@ -231,6 +232,24 @@ TEST_F(ButtonSpecial, RecordsReadBackWithTheirSizeAndCode)
         EXPECT_NEAR(read->GetSize(), size, 1e-6);  // reals travel as floats
         EXPECT_EQ(read->GetName(), "B1");
         EXPECT_TRUE(read->IsEqual(button.get(), 0, 0));
+    }
+}
+
+// A record whose code no int holds (a damaged file) makes a button without a code.
+TEST_F(ButtonSpecial, ARecordsCodeBeyondAnyIntIsNoCode)
+{
+    struct Case {
+        double value;
+        int code;
+    };
+    for (const Case c : {Case{13025.0, 13025}, Case{-7.0, -7}, Case{1.71995e34, 0}, Case{-3e9, 0},
+                         Case{std::numeric_limits<double>::quiet_NaN(), 0}}) {
+        SCOPED_TRACE(c.value);
+        CSpecialData data;
+        data.value5 = c.value;
+        data.value6 = 0.5;
+        const CspButton button(data);
+        EXPECT_EQ(button.GetCode(), c.code);
     }
 }
 
