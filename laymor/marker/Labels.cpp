@@ -118,6 +118,11 @@ void FitPieceLabel(PieceRecord* record)
     }
     double x0, y0, x1, y1;
     GetPieceBounds(w, &x0, &y0, &x1, &y1);
+    // A piece no board holds (a damaged file) gets no label: its pixels on the label's
+    // raster would pass the int's edge.
+    constexpr double kLargestCm = 1e8 / kPixelsPerCm;
+    if (!(x1 - x0 < kLargestCm && y1 - y0 < kLargestCm))
+        return;
     const Raster raster{x0, y1};
     // Only a few strips of the outline are asked: its rows answer them without the region.
     const StoredPieceOutline stored = CreateStoredPieceOutline(w, raster.Mapping());

@@ -377,3 +377,26 @@ TEST_F(StyleReaderTest, APieceBeyondAnyBoardReadsWithoutFittingItsLabel)
     for (int i = 0; i < Marker().Pieces.count; ++i)
         EXPECT_NE(Marker().Pieces.handles[static_cast<std::size_t>(i)], nullptr);
 }
+
+// A piece taller or wider than any board (a damaged file) reads without a label: on the
+// label's raster its pixels would pass the int's edge.
+TEST_F(StyleReaderTest, APieceTallerOrWiderThanAnyBoardReadsWithoutALabel)
+{
+    struct Case {
+        std::vector<InterfacePoint> outline;
+        bool labelled;
+    };
+    const Case cases[] = {{laymortest::Rect(0, 0, 10, 5), true},
+                          {laymortest::Rect(25, 61, 26, 9.66e10), false},
+                          {laymortest::Rect(-3e9, 0, 4, 5), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        ResetMarkerState();
+        Expect e = Style();
+        e.B(1).S("Blouse").B(3).S("M");
+        Piece(e, 4, c.outline).B(0);
+        ASSERT_EQ(Read(e), 1);
+        ASSERT_EQ(Marker().Pieces.count, 1);
+        EXPECT_EQ(Marker().Pieces.handles[0]->labelHeight > 0.0, c.labelled);
+    }
+}
