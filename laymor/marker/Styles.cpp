@@ -1,7 +1,9 @@
 #include "laymor/marker/Styles.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <limits>
 
 namespace laymor {
 
@@ -41,7 +43,10 @@ std::int32_t QuantityForBundles(std::int32_t quantityPerGarment, std::int32_t bu
 {
     if (quantityPerGarment < 0)
         return ~quantityPerGarment;
-    return quantityPerGarment * (bundles > 0 ? bundles : 0);
+    // A product no int holds (a damaged file) is the largest quantity there is.
+    const std::int64_t quantity = std::int64_t{quantityPerGarment} * (bundles > 0 ? bundles : 0);
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(quantity, std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace laymor

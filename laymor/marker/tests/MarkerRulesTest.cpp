@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/MarkerState.h"
@@ -146,6 +148,21 @@ TEST(Sizes, NormalisedBundlesNamesAndQuantities)
     EXPECT_EQ(QuantityForBundles(2, 3), 6);
     EXPECT_EQ(QuantityForBundles(~4, 3), 4);
     EXPECT_EQ(QuantityForBundles(2, -1), 0);
+}
+
+// Per garment times bundles beyond an int (a damaged marker held 1761607682 a garment in a
+// size of two bundles) is the largest quantity an int holds.
+TEST(Sizes, AQuantityBeyondAnIntIsTheLargestOne)
+{
+    struct Case {
+        std::int32_t perGarment, bundles, quantity;
+    };
+    const std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    for (const Case c : {Case{1761607682, 2, most}, Case{most, most, most}, Case{65536, 32768, most},
+                         Case{65535, 32768, 2147450880}, Case{~most, 9, most}}) {
+        SCOPED_TRACE(c.perGarment);
+        EXPECT_EQ(QuantityForBundles(c.perGarment, c.bundles), c.quantity);
+    }
 }
 
 using MarkerSettings = MarkerTest;
