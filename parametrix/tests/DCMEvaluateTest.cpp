@@ -209,7 +209,8 @@ TEST(DCMEvaluate, RebuildsOnlyAfterInvalidate)
     SolveDoc other({{0, 0, 1}});
     e.SetData(&other.doc);
     EXPECT_EQ(e.IsInvalid(), 1);
-    e.Build();  // a document with no dimensions builds
+    e.Build();           // a document with no dimensions builds
+    e.SetData(nullptr);  // other goes before e does
     SolveDoc empty({});
     CDCMEvaluate none(&empty.doc);
     none.Build();
