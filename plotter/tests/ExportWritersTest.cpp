@@ -258,6 +258,7 @@ TEST_F(ExportWritersTest, AVertexAtADesignsPointTakesItsMark)
         exp_polyline_spline(job, 1, 1, "1");
         job->vertexMark = 0;
         exp_polyline_end(job);
+        const bool marksWritten = job->kindMarksWritten;  // the job is freed as it ends
         const std::string body = Body();
         const std::string mark = format == EXPORT_DXF ? " 62\n253\n" : "";
         const std::string curveMark = format == EXPORT_DXF ? " 62\n254\n" : "";
@@ -269,7 +270,7 @@ TEST_F(ExportWritersTest, AVertexAtADesignsPointTakesItsMark)
         EXPECT_NE(body.find("  0\nVERTEX\n  8\n1\n" + curveMark + " 10\n1.000000000000000\n 20\n1.0"),
                   std::string::npos)
             << body;
-        EXPECT_EQ(job->kindMarksWritten, format == EXPORT_DXF);
+        EXPECT_EQ(marksWritten, format == EXPORT_DXF);
     }
 }
 
