@@ -287,7 +287,7 @@ private:
         if (text.empty() || tooLong)
             return;
         const double angle = myArctan2(dy, dx) * 180 / 3.141592653589793;
-        AddPrimitive(m_ctx, PrimText, m_x + m_offset, m_y, m_x + m_offset, m_y, size * 7 / DmplUnits,
+        AddPrimitive(m_ctx, PrimText, m_x + m_offset, m_y, m_x + m_offset, m_y, size * 7.0 / DmplUnits,
                      m_x + m_offset, m_y, angle, 0, m_pen, text.c_str(), -1, 0, -1, 0);
     }
 };

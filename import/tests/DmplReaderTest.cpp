@@ -129,6 +129,18 @@ TEST_F(DmplReader, CirclesTextsAndPens)
     EXPECT_NEAR(segs[0]->x1, 1, 1e-12);
 }
 
+// A text's size is any int the drawing gives: seven times it may pass an int's range,
+// and its height is still the size's share.
+TEST_F(DmplReader, ATextSizeSevenTimesBeyondAnIntKeepsItsHeight)
+{
+    for (const int size : {40, 306783379, 666666666}) {
+        Clear();
+        Dmpl(";:S (S" + std::to_string(size) + ") ABC_ @");
+        ASSERT_EQ(store.primitives.size(), 1u) << size;
+        EXPECT_DOUBLE_EQ(Prim(0).arcValue, size * 7.0 / 400) << size;
+    }
+}
+
 TEST_F(DmplReader, MalformedAndTruncatedInputEndsCleanly)
 {
     for (const std::string bytes : {"", ";", ";:", ";:D", ";:D 400", ";:D 400,", ";:CC 1,2", ";:S(", ";:EC",
