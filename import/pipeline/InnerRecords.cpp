@@ -360,11 +360,12 @@ int ItemCode(const ImportContext& ctx, const RecognitionItem& item, double scale
 {
     if (Aama(ctx))
         return item.layer;
-    const int whole = static_cast<int>(item.size);
+    // A Gerber point's code is its size's whole part; a size beyond any int is no such code.
+    const double whole = std::trunc(item.size);
     if (Gerber(ctx) && item.kind == ItemPoint && whole == 90)
         return stop.code;
     if (Gerber(ctx) && item.kind == ItemPoint && whole >= 20 && whole <= 39)
-        return whole;
+        return static_cast<int>(whole);
     if (item.kind == ItemPoint || (item.kind == ItemCircle && item.size * scale < ctx.minCircleRadius) ||
         MarkedButton(ctx, item))
         return 20;
