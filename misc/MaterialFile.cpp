@@ -54,7 +54,8 @@ bool ReadBlockInto(CMaterialArray& materials, FILE* file, char* line, char*& key
     if (!IsKeyword(keyword, "Material"))
         return false;
 
-    const std::string name = platform::Trim(value1);
+    // A name is read as it is written, a carriage return inside it a blank.
+    const std::string name = platform::Trim(OneLine(value1));
     int at = -1;
     if (name.empty()) {
         if (materials.GetSize() == 0)

@@ -199,6 +199,22 @@ TEST_F(MaterialTest, NamesMergeAndTheDefaultEntryStays)
     EXPECT_EQ(a.find_material(nullptr), -1);
 }
 
+// A carriage return inside a name is written as a blank: it reads as one, so that two
+// names it alone tells apart are one material before a save as after it.
+TEST_F(MaterialTest, AReturnInsideANameReadsAsTheBlankItIsWrittenAs)
+{
+    CMaterialArray a;
+    ASSERT_EQ(Load(a, "Block\nMaterial a\r\x85\nEndBlock\nBlock\nMaterial a \x85\nEndBlock\nEnd\n"),
+              MATERIAL_LOAD_OK);
+    ASSERT_EQ(a.GetSize(), 2);  // the default entry and the one material
+    EXPECT_EQ(a[1].m_name, "a \x85");
+    const std::string saved = m_env.Path("saved.fpf");
+    ASSERT_TRUE(a.SaveMaterial(saved.c_str()));
+    CMaterialArray again;
+    ASSERT_EQ(again.LoadMaterial(saved.c_str(), 0), MATERIAL_LOAD_OK);
+    EXPECT_EQ(again.GetSize(), a.GetSize());
+}
+
 TEST_F(MaterialTest, MissingOrEmptyFilesLeaveTheArray)
 {
     CMaterialArray a;
