@@ -86,15 +86,19 @@ const std::array<platform::Color, kColorPaletteSize>& ColorPalette()
 
 platform::Color RandomPaletteColor(const std::vector<platform::Color>& taken)
 {
-    // Never the board's own colour: a piece drawn in it could not be seen.
-    const platform::Color background = platform::GetSysColor(platform::COLOR_WINDOW);
-    std::vector<platform::Color> free;
+    // Never the board's nor the marker's own colour: a piece drawn in it could not be seen.
+    const platform::Color window = platform::GetSysColor(platform::COLOR_WINDOW);
+    const platform::Color marker = GetDrawColor(ColorMarkerBackground);
+    std::vector<platform::Color> visible, free;
     for (platform::Color c : ColorPalette())
-        if (c != background && std::find(taken.begin(), taken.end(), c) == taken.end())
-            free.push_back(c);
-    if (free.empty())
-        return ColorPalette()[Random().engine() % kColorPaletteSize];
-    return free[Random().engine() % free.size()];
+        if (c != window && c != marker) {
+            visible.push_back(c);
+            if (std::find(taken.begin(), taken.end(), c) == taken.end())
+                free.push_back(c);
+        }
+    // Once every colour is taken, keys share them.
+    const std::vector<platform::Color>& from = free.empty() ? visible : free;
+    return from[Random().engine() % from.size()];
 }
 
 int EnsureKeyColor(std::string& key, platform::Color* color, bool keepZero,

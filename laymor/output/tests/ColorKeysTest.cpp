@@ -9,6 +9,7 @@
 
 #include "laymor/marker/MarkerRecords.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/output/DrawColors.h"
 #include "laymor/testing/MarkerTest.h"
 #include "platform/profile.h"
 
@@ -33,6 +34,24 @@ TEST_F(ColorKeysTest, NewKeysTakeColoursNoOtherKeyHas)
         colours.insert(k.color);
     EXPECT_EQ(colours.size(), 60u);
     EXPECT_EQ(keys[59].color, platform::RGB(0, 0, 255));
+}
+
+// A piece in the marker's own colour could not be seen on it: no new key is given it, nor
+// the board's, even with every other colour taken.
+TEST_F(ColorKeysTest, NoNewKeyTakesTheMarkersOrTheBoardsColour)
+{
+    const platform::Color marker = laymor::GetDrawColor(laymor::ColorMarkerBackground);
+    const platform::Color window = platform::GetSysColor(platform::COLOR_WINDOW);
+    std::vector<platform::Color> allButTheTwo;
+    for (platform::Color c : laymor::ColorPalette())
+        if (c != marker && c != window)
+            allButTheTwo.push_back(c);
+    for (const std::vector<platform::Color>& taken : {std::vector<platform::Color>{}, allButTheTwo})
+        for (int run = 0; run < 50; ++run) {
+            const platform::Color c = laymor::RandomPaletteColor(taken);
+            ASSERT_NE(c, marker) << run;
+            ASSERT_NE(c, window) << run;
+        }
 }
 
 }  // namespace
