@@ -41,6 +41,45 @@ double TurnAt(const InterfacePoint& before, const InterfacePoint& at, const Inte
     return kPi - std::fabs(a);
 }
 
+// Whether the turn at a point passes the angle limit (`orEqual`: or reaches it). The turn
+// is pi less the angle between the vectors to the neighbours, so it passes a limit below a
+// right angle where the dot product d of the vectors passes -cos(limit) times their
+// lengths' product: always where d >= 0, else where d * d < cos(limit)^2 * |a|^2 * |b|^2.
+// Only where the two sides lie too close for rounding to tell, and for the vectors the
+// angle takes as none, is the angle itself measured, so every answer is the angle's own.
+class TurnLimit {
+public:
+    explicit TurnLimit(double limit)
+        : m_limit(limit), m_cos2(std::cos(limit) * std::cos(limit)),
+          m_quick(limit > 0.002 && limit < kPi / 2 - 0.01)
+    {}
+
+    bool Passes(const InterfacePoint& before, const InterfacePoint& at, const InterfacePoint& after,
+                bool orEqual) const
+    {
+        const double ax = before.x - at.x, ay = before.y - at.y;
+        const double bx = after.x - at.x, by = after.y - at.y;
+        auto some = [](double x, double y) { return std::fabs(x) >= 0.001 || std::fabs(y) >= 0.001; };
+        if (m_quick && some(ax, ay) && some(bx, by)) {
+            const double d = ax * bx + ay * by;
+            if (d >= 0)
+                return true;
+            const double bound = m_cos2 * ((ax * ax + ay * ay) * (bx * bx + by * by));
+            constexpr double kClear = 1e-9;
+            if (d * d < bound * (1 - kClear))
+                return true;
+            if (d * d > bound * (1 + kClear))
+                return false;
+        }
+        const double turn = TurnAt(before, at, after);
+        return orEqual ? turn >= m_limit : turn > m_limit;
+    }
+
+private:
+    double m_limit, m_cos2;
+    bool m_quick;  // the angle's snapping near 0 and pi lies well clear of the limit
+};
+
 // A vertex index held in an internal's coordinate; anything that is no index gives -1.
 int IndexOf(double value) { return value >= -1e9 && value <= 1e9 ? static_cast<int>(value) : -1; }
 
@@ -182,6 +221,14 @@ double EvaluateHermiteStep(double u, const double* t, const double* x, const dou
     const double kappa = std::fabs(d1[0] * d2[1] - d1[1] * d2[0]);
     if (kappa < floor)
         return largest;
+    // Most steps end at a bound: the square of the step, from the plain root of the speed,
+    // tells which unless it lies too close to one for rounding to tell.
+    const double square = 8.0 * sagitta * std::sqrt(d1[0] * d1[0] + d1[1] * d1[1]) / kappa;
+    constexpr double kClear = 1e-9;
+    if (square < smallest * smallest * (1 - kClear))
+        return smallest;
+    if (square > smallest * smallest * (1 + kClear) && square > largest * largest * (1 + kClear))
+        return largest;
     const double step = std::sqrt(8.0 * sagitta * std::hypot(d1[0], d1[1]) / kappa);
     return std::clamp(step, smallest, largest);
 }
@@ -197,6 +244,7 @@ void SampleBatch(Batch& b, int count, int e, double g, double keptT, int* keptSa
     const double tol = ms.FlatteningTolerance;
     const double sagitta = g > 1 ? 3 * tol : tol;
     double smallest = 3 * tol;
+    const TurnLimit turnLimit(ms.SplineAngleLimit);
     const double largest = (b.t[static_cast<std::size_t>(e)] - b.t[1]) / 7.0;
     double u = b.t[1], m = 0.0, m0 = 0.0;
     int retries = 0, cursor = 1, nextGiven = 1, lastGivenSample = -1;
@@ -231,10 +279,9 @@ void SampleBatch(Batch& b, int count, int e, double g, double keptT, int* keptSa
         const int k = static_cast<int>(b.samples.size()) - 1;
         bool refused = false;
         if (k - lastGivenSample >= 2 && smallest > 0.004 && m > 0.004 && k >= 2) {
-            double turn =
-                TurnAt(b.samples[static_cast<std::size_t>(k - 2)], b.samples[static_cast<std::size_t>(k - 1)],
-                       b.samples[static_cast<std::size_t>(k)]);
-            refused = turn > ms.SplineAngleLimit;
+            refused = turnLimit.Passes(b.samples[static_cast<std::size_t>(k - 2)],
+                                       b.samples[static_cast<std::size_t>(k - 1)],
+                                       b.samples[static_cast<std::size_t>(k)], false);
         }
         if (refused) {
             b.samples.pop_back();
@@ -280,6 +327,7 @@ void ThinBatch(Batch& b, int e, double g, int keptSample)
 {
     const MarkerState& ms = Marker();
     const double limit = g * ms.FlatteningTolerance * ms.FlatteningTolerance;
+    const TurnLimit turnLimit(ms.SplineAngleLimit);
     const std::vector<InterfacePoint>& s = b.samples;
     const int last = b.sampleOf[static_cast<std::size_t>(e)];
     b.output.clear();
@@ -302,7 +350,7 @@ void ThinBatch(Batch& b, int e, double g, int keptSample)
             const InterfacePoint& a = s[static_cast<std::size_t>(anchor)];
             if (outputCount > 0)
                 while (candidate > anchor + 1 &&
-                       TurnAt(before, a, s[static_cast<std::size_t>(candidate)]) >= ms.SplineAngleLimit) {
+                       turnLimit.Passes(before, a, s[static_cast<std::size_t>(candidate)], true)) {
                     --candidate;
                     --bad;
                 }
@@ -345,7 +393,8 @@ int FlattenCurveSections(PieceRecord* record, ArcBlock& sections, int count, con
         return 0;
     UpdatePieceGeometry(record);
     const bool clockwise = record->clockwise != 0;
-    Batch b;
+    // The batch's room is large; a style's pieces all share one.
+    thread_local Batch b;
     for (int si = 0; si < count && si < static_cast<int>(sections.size()); ++si) {
         if (!IsCurve(sections[static_cast<std::size_t>(si)]))
             continue;
@@ -448,18 +497,23 @@ int FlattenCurveSections(PieceRecord* record, ArcBlock& sections, int count, con
             const int newCount = n + grow;
             if (static_cast<int>(b.output.size()) > kMaxOutlinePoints - 1 || newCount + 1 > kMaxOutlinePoints)
                 return 1;
-            std::vector<InterfacePoint> rebuilt;
-            rebuilt.reserve(static_cast<std::size_t>(newCount));
-            const int endIndex = std::min(lastVertex, n);
-            for (int i = 0; i <= s; ++i)
-                rebuilt.push_back(record->points[static_cast<std::size_t>(i)]);
-            rebuilt.insert(rebuilt.end(), b.output.begin(), b.output.end());
-            for (int i = endIndex; i < n; ++i)
-                rebuilt.push_back(record->points[static_cast<std::size_t>(i)]);
-            if (record->points.size() < rebuilt.size())
-                record->points.resize(rebuilt.size());
-            std::copy(rebuilt.begin(), rebuilt.end(), record->points.begin());
-            record->pointCount = static_cast<int>(rebuilt.size());
+            // In place: the vertices after the stretch move to follow the output points.
+            const std::size_t endIndex = static_cast<std::size_t>(std::min(lastVertex, n));
+            const std::size_t moved =
+                static_cast<std::size_t>(n) - std::min(endIndex, static_cast<std::size_t>(n));
+            const std::size_t to = static_cast<std::size_t>(s) + 1 + b.output.size();
+            std::vector<InterfacePoint>& points = record->points;
+            if (points.size() < to + moved)
+                points.resize(to + moved);
+            const auto from = points.begin() + static_cast<std::ptrdiff_t>(endIndex);
+            if (to > endIndex)
+                std::copy_backward(from, from + static_cast<std::ptrdiff_t>(moved),
+                                   points.begin() + static_cast<std::ptrdiff_t>(to + moved));
+            else
+                std::copy(from, from + static_cast<std::ptrdiff_t>(moved),
+                          points.begin() + static_cast<std::ptrdiff_t>(to));
+            std::copy(b.output.begin(), b.output.end(), points.begin() + s + 1);
+            record->pointCount = static_cast<int>(to + moved);
             for (int later = si + 1; later < count && later < static_cast<int>(sections.size()); ++later) {
                 sections[static_cast<std::size_t>(later)].from += grow;
                 sections[static_cast<std::size_t>(later)].to += grow;
