@@ -5,14 +5,23 @@
 // design files, the marker program's marker and style files); each keeps its own targets
 // and error reporting around it. Header only, so that the per-value paths inline.
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 // An unsigned little-endian value of N bytes at `in`.
 template <int N>
 constexpr uint64_t LoadDesignLE(const uint8_t* in)
 {
     uint64_t v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // One load, where the compiler would otherwise keep the loop of bytes.
+        if (!std::is_constant_evaluated()) {
+            std::memcpy(&v, in, N);
+            return v;
+        }
+    }
     for (int i = 0; i < N; ++i)
         v |= static_cast<uint64_t>(in[i]) << (8 * i);
     return v;

@@ -21,7 +21,7 @@ namespace laymor {
 namespace {
 
 // Reads size bytes from the input; the count read (clipboard bytes past the block read 0).
-std::size_t ReadRaw(void* buffer, std::size_t size, std::FILE* file)
+[[gnu::noinline]] std::size_t ReadRawSlowly(void* buffer, std::size_t size, std::FILE* file)
 {
     ClipboardSource& clip = MarkerStream().clipboard;
     if (clip.active) {
@@ -65,6 +65,21 @@ std::size_t ReadRaw(void* buffer, std::size_t size, std::FILE* file)
     if (got != size)
         NoteMarkerDamage(file, "the file ends inside a record");
     return got;
+}
+
+// ReadRawSlowly, with the usual case (a file whose buffer holds the bytes) inline in
+// every reader of a value.
+inline std::size_t ReadRaw(void* buffer, std::size_t size, std::FILE* file)
+{
+#if defined(__GLIBC__)
+    if (!MarkerStream().clipboard.active && file != nullptr &&
+        file->_IO_read_end - file->_IO_read_ptr >= static_cast<long>(size)) {
+        std::memcpy(buffer, file->_IO_read_ptr, size);
+        file->_IO_read_ptr += size;
+        return size;
+    }
+#endif
+    return ReadRawSlowly(buffer, size, file);
 }
 
 void WriteRaw(const void* data, std::size_t size, std::FILE* file)
@@ -188,7 +203,9 @@ double ReadMarkerReal(std::FILE* file, int decimals)
     const int width = s.doubleReals ? 8 : 4;
     std::uint8_t b[8];
     double value = 0.0;
-    if (ReadRaw(b, static_cast<std::size_t>(width), file) == static_cast<std::size_t>(width)) {
+    // Each width read as a constant size, so that the copy is one load.
+    const bool read = s.doubleReals ? ReadRaw(b, 8, file) == 8 : ReadRaw(b, 4, file) == 4;
+    if (read) {
         value = s.doubleReals ? DecodeDesignDouble(b, key) : DecodeDesignFloat(b, key, fromFile);
         // No length, position or angle of a marker comes near the reader limit: such a
         // number (or none at all) is a damaged file's.
