@@ -118,20 +118,27 @@ PolygonRows::PolygonRows(const Point* points, int count)
     for (std::size_t i = 0; i < edges.size(); ++i)
         byStart[static_cast<std::size_t>(starts[static_cast<std::size_t>(firstRows[i] - minY)]++)] =
             static_cast<int>(i);
-    pixels_.reserve(total);
-    windings_.reserve(total);
-    rowStarts_.reserve(static_cast<std::size_t>(rows) + 1);
+    // Every edge gives one crossing a row from its first row to the one before its last:
+    // `total` in all, written through plain pointers.
+    pixels_.resize(total);
+    windings_.resize(total);
+    rowStarts_.resize(static_cast<std::size_t>(rows) + 1);
+    int* const pixels = pixels_.data();
+    int* const windings = windings_.data();
+    int* rowStart = rowStarts_.data();
+    int at = 0;
     std::vector<int> active;
     std::size_t next = 0;
     for (int y = minY; y < maxY; ++y) {
-        rowStarts_.push_back(static_cast<int>(pixels_.size()));
+        *rowStart++ = at;
         for (; next < byStart.size() && firstRows[static_cast<std::size_t>(byStart[next])] <= y; ++next)
             active.push_back(byStart[next]);
         std::size_t kept = 0;
         for (const int i : active) {
             Edge& e = edges[static_cast<std::size_t>(i)];
-            pixels_.push_back(static_cast<int>(e.px + e.q));
-            windings_.push_back(e.winding);
+            pixels[at] = static_cast<int>(e.px + e.q);
+            windings[at] = e.winding;
+            ++at;
             // Without a branch: whether the remainder borrows is as good as random.
             e.rest -= e.stepRest;
             const long long borrow = e.rest >> 63;  // -1 or 0
@@ -142,7 +149,7 @@ PolygonRows::PolygonRows(const Point* points, int count)
         }
         active.resize(kept);
     }
-    rowStarts_.push_back(static_cast<int>(pixels_.size()));
+    *rowStart = at;
 }
 
 namespace {

@@ -28,16 +28,27 @@ constexpr double kPixelsPerCm = 10.0;
 constexpr double kTolerance = 0.001;
 constexpr double kHalfPi = 1.57079632679489661923;
 
+// std::lround's value, without the library call for the pixel coordinates a label asks
+// (below 2^52 the truncation and the fraction left are exact).
+long RoundToPixel(double v)
+{
+    if (!(std::fabs(v) < 4503599627370496.0))
+        return std::lround(v);
+    const double whole = static_cast<double>(static_cast<long long>(v));
+    const double fraction = v - whole;
+    return static_cast<long>(whole) + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
+}
+
 struct Raster {
     double x0 = 0.0, top = 0.0;
     PixelMapping Mapping() const
     {
         const double ox = x0, oy = top;
-        return {[ox](double x) { return static_cast<int>(std::lround((x - ox) * kPixelsPerCm)); },
-                [oy](double y) { return static_cast<int>(std::lround((oy - y) * kPixelsPerCm)); }};
+        return {[ox](double x) { return static_cast<int>(RoundToPixel((x - ox) * kPixelsPerCm)); },
+                [oy](double y) { return static_cast<int>(RoundToPixel((oy - y) * kPixelsPerCm)); }};
     }
-    int X(double x) const { return static_cast<int>(std::lround((x - x0) * kPixelsPerCm)); }
-    int Y(double y) const { return static_cast<int>(std::lround((top - y) * kPixelsPerCm)); }
+    int X(double x) const { return static_cast<int>(RoundToPixel((x - x0) * kPixelsPerCm)); }
+    int Y(double y) const { return static_cast<int>(RoundToPixel((top - y) * kPixelsPerCm)); }
     double WorldX(double px) const { return x0 + px / kPixelsPerCm; }
     double WorldY(double py) const { return top - py / kPixelsPerCm; }
 };

@@ -113,10 +113,11 @@ double ComputeAreaAndPerimeter(const PieceRecord* piece, double* area, double* p
         }
     } else {
         const int n = UsedPoints(piece);
+        const InterfacePoint* points = piece->points.data();
         double s = 0.0;
         for (int i = 0; i < n; ++i) {
-            const InterfacePoint& p = PointAt(piece, i);
-            const InterfacePoint& q = PointAt(piece, (i + 1) % n);
+            const InterfacePoint& p = points[i];
+            const InterfacePoint& q = points[i + 1 < n ? i + 1 : 0];
             const double dx = q.x - p.x, dy = q.y - p.y;
             s += dx * (q.y + p.y);
             // The plain root: the coordinates are centimetres, far from hypot's range limits.
