@@ -12,6 +12,7 @@
 
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/PdRuleDlg.h"
+#include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/TextDlg.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/TextSpecial.h"
