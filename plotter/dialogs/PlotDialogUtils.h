@@ -1,10 +1,10 @@
 #pragma once
 // What the plotter dialogs share: lengths shown in the working unit while held in
-// centimetres, fixed-point number text, the names and extensions of the device codes,
-// two device groups, and two file checks.
+// centimetres (the names, numbers and file checks they use are the job's, PlotNames.h).
 
 #include <string>
-#include <vector>
+
+#include "plotter/job/PlotNames.h"
 
 namespace platform {
 struct DataExchange;
@@ -33,37 +33,9 @@ public:
     double value = 0.0;  // centimetres
 };
 
-// Centimetres per display unit.
-double LengthUnitFactor(int unit);
-
 void DDX_LengthField(platform::DataExchange& dx, int id, LengthField& field);
 // op "<=": the value must not be below the bound; "<": it must be above it.
 void DDV_LengthField(platform::DataExchange& dx, const LengthField& field, double bound,
                      const std::string& op);
 
-// A string of the plotter library's resources ("" when the id has none).
-std::string PlotterString(int id);
-
-std::string DeviceDisplayName(int code);
-std::string DeviceFileExtension(int code);
-int DeviceCodeFromName(const std::string& name);
-int DeviceAllowsNamedHeads(int code);
-int IsCutDevice(int code);
-int AllowsAllDevices(int mode);
-// The device list of the plotter dialogs (the nine plotters first, P-code last): all of it
-// for mode 1, all but P-code for -1, the first nine for any other mode.
-std::vector<int> PlotterDeviceCodes(int mode);
-
-std::string LinearUnitName(int unit);
-int LinearUnitFromName(const std::string& name);
-int CheckLinearUnit(int code);
-
-bool ParseLengthNumber(const std::string& text, double& value);
-std::string FormatFixed(double value, int decimals);
-std::string IntToText(int value);
 void SetTextIfChanged(platform::Window* window, const std::string& text);
-// The first occurrence of the byte, stepping by characters; the end for byte 0; npos when absent.
-size_t FindChar(const std::string& text, char byte);
-
-int CheckFilePath(const std::string& path, bool forWrite);
-std::string MakeFullPath(const std::string& path);

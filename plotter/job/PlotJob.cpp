@@ -4,7 +4,7 @@
 
 #include "platform/messagebox.h"
 #include "platform/text.h"
-#include "plotter/dialogs/PlotDialogUtils.h"
+#include "plotter/job/PlotNames.h"
 #include "plotter/job/DeviceCodes.h"
 #include "plotter/job/PlotJobInternal.h"
 #include "plotter/job/PlotMotion.h"
@@ -103,6 +103,12 @@ PlotParms* pStart(const char* outputFile, int device, int headerCount, int lineB
     return job.release();
 }
 
+PCodeHandOverFn& PCodeHandOver()
+{
+    static PCodeHandOverFn handOver = nullptr;
+    return handOver;
+}
+
 int pEnd(PlotParms*& job, char* trailer)
 {
     if (!job)
@@ -122,12 +128,8 @@ int pEnd(PlotParms*& job, char* trailer)
             failed = true;
         job->file = nullptr;
     }
-    if (job->pcodeWriter && !failed) {
-        std::shared_ptr<ISendorLink> link = job->sendorLink;
-        if (!link)
-            link = DefaultSendorLink();
-        HandOverPCodeFile(job, job->pcodeWriter->RecordCount(), *link);
-    }
+    if (job->pcodeWriter && !failed && PCodeHandOver())
+        PCodeHandOver()(job, job->pcodeWriter->RecordCount(), job->sendorLink.get());
     delete job;
     job = nullptr;
     return failed ? -1 : bytes;

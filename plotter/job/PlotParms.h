@@ -108,3 +108,10 @@ PlotParms* pStart(const char* outputFile, int device, int headerCount, int lineB
 // of the job failed (the file is then short and must not be used). A P-code file is
 // handed to the transmit program once closed, unless a write failed.
 int pEnd(PlotParms*& job, char* trailer);
+
+// The hand-over of a closed P-code file to the transmit program, which shows its progress
+// in the program's window: the library's window part puts it here as it loads, the job
+// itself having none. Null hands nothing over and keeps the file. The link is the job's
+// (null: this system's own).
+using PCodeHandOverFn = bool (*)(PlotParms* job, int recordCount, ISendorLink* link);
+PCodeHandOverFn& PCodeHandOver();

@@ -290,3 +290,18 @@ bool HandOverPCodeFile(PlotParms* job, int recordCount, ISendorLink& link)
         platform::SetWindowCursor(*mainWindow, cursor);
     return transmit.ready != 0;
 }
+
+namespace {
+
+bool HandOverWithLink(PlotParms* job, int recordCount, ISendorLink* link)
+{
+    if (link)
+        return HandOverPCodeFile(job, recordCount, *link);
+    return HandOverPCodeFile(job, recordCount, *DefaultSendorLink());
+}
+
+// Put in place once, as the library loads: a reset of the program's state between runs
+// must not leave P-code jobs without their hand-over.
+[[maybe_unused]] const bool handOverInstalled = (PCodeHandOver() = HandOverWithLink, true);
+
+}  // namespace

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/messagebox.h"
-#include "plotter/dialogs/PlotDialogUtils.h"
+#include "plotter/job/PlotNames.h"
 #include "plotter/job/PlotParms.h"
 #include "plotter/job/PlotWriters.h"
 #include "plotter/output/PCodeTransmit.h"
