@@ -9,6 +9,7 @@
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/output/AttachedDrawing.h"
 #include "patrona/output/DrawingHelpers.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/ContourPath.h"
@@ -150,7 +151,7 @@ void DrawHoverHighlight(CContourPoint* point, Cnotch* notch, CAttachedObject* at
         pen.SetROP2(platform::R2_COPYPEN);
         const int base = Design().BaseSizeIndex;
         if (attached && point) {
-            attached->DrawOutput(*dc, *point, piece, base, 1);
+            DrawAttachedOutput(*attached, *dc, *point, piece, base, 1);
         } else if (notch) {
             dc->Polyline(NotchOutline(*notch));
         } else if (point) {

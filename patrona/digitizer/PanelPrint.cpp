@@ -9,7 +9,7 @@
 #include "patrona/output/PatternPrinting.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
-#include "patrona/piece/PieceTextFont.h"
+#include "patrona/output/PieceTextFont.h"
 #include "platform/gdi.h"
 #include "platform/ui.h"
 

@@ -285,24 +285,6 @@ void SelectAttachedPlotTool(const CAttachedObject& object, int toolIndex)
         CallHook(SpecialDrawHooks().SelectTool, object.GetPlotPen(), OtherPlotToolCode);
 }
 
-void DrawChain(CAttachedObject* head, CViewTransform& view, CContourPoint& anchor, Celement* piece, int size,
-               int highlight, int toolIndex)
-{
-    EachOf(head, [&](CAttachedObject& o) {
-        SelectAttachedPlotTool(o, toolIndex);
-        o.Draw(view, anchor, piece, size, highlight);
-    });
-}
-
-void DrawOutputChain(CAttachedObject* head, platform::DC& dc, CContourPoint& anchor, Celement* piece,
-                     int size, int highlight, int toolIndex)
-{
-    EachOf(head, [&](CAttachedObject& o) {
-        SelectAttachedPlotTool(o, toolIndex);
-        o.DrawOutput(dc, anchor, piece, size, highlight);
-    });
-}
-
 void ExportChain(CAttachedObject* head, CExportBlock& block, double dx, double dy, const char* layer,
                  int size, CContourPoint& anchor, const Ccont& contour)
 {

@@ -11,11 +11,7 @@ class CContourPoint;
 class Ccont;
 class Celement;
 class CExportBlock;
-class CViewTransform;
 struct Cpoint_type;
-namespace platform {
-class DC;
-}
 
 enum class AttachedKind { Any, Dart, Axis };
 
@@ -59,10 +55,5 @@ void MoveChain(CAttachedObject* head, double dx, double dy, int size, int flag);
 // While a plot job is open: the job's tool numbered toolIndex + 1 when its tool table is
 // in use and it drives no cutter; failing that the object's own tool with option 260.
 void SelectAttachedPlotTool(const CAttachedObject& object, int toolIndex);
-// Each object drawn after its plot tool was chosen (toolIndex: the caller's tool).
-void DrawChain(CAttachedObject* head, CViewTransform& view, CContourPoint& anchor, Celement* piece, int size,
-               int highlight, int toolIndex = 0);
-void DrawOutputChain(CAttachedObject* head, platform::DC& dc, CContourPoint& anchor, Celement* piece,
-                     int size, int highlight, int toolIndex = 0);
 void ExportChain(CAttachedObject* head, CExportBlock& block, double dx, double dy, const char* layer,
                  int size, CContourPoint& anchor, const Ccont& contour);

@@ -53,6 +53,10 @@ struct CDartHooks {
 CDartHooks& DartHooks();
 void ResetDartHooks();
 
+// ShowModeInternal bits of darts: shown at all, legs in full.
+constexpr unsigned ShowDarts = 0x8;
+constexpr unsigned FullDartLegs = 0x200;
+
 class Cmatper : public CAttachedObject, public CPointPosition {
 public:
     explicit Cmatper(const CDartRecord& record);
@@ -147,16 +151,7 @@ public:
     void RotatePerSize(const double* angles, const double* secondAngles, const double* cxs, const double* cys,
                        const double* secondCxs, const double* secondCys) override;
     int IsEqual(const CAttachedObject* other) const override;
-    // Screen and output forms (DartDrawing.cpp): the legs, the drill hole, the selection
-    // marks; while plotting the drill hole goes to the plot job's drill.
-    void DrawShape(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size,
-                   int pictureMode) override;
-    // The board's form: the screen shape.
-    void Draw(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size,
-              int highlight) override;
-    void DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piece, int size,
-                    int highlight) override;
-    // The board's device rectangle of the drawing at a size: the legs, the points inside
+    // The board's device rectangle of the drawing (output/DartDrawing.cpp) at a size: the legs, the points inside
     // the span and the drill hole, room for the marks round the dart point. False
     // without an end point.
     bool GetScreenRectAtSize(const Ccont& contour, const CContourPoint& start, int size, int& l, int& t,

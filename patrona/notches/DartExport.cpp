@@ -3,7 +3,6 @@
 #include <string>
 
 #include "patrona/notches/Dart.h"
-#include "patrona/notches/DartDrawing.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ExportJob.h"

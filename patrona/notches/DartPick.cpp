@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "patrona/notches/Dart.h"
-#include "patrona/notches/DartDrawing.h"
 #include "patrona/notches/NotchPicking.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"

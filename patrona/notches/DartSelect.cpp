@@ -1,14 +1,17 @@
 // Darts: selection, redraw requests and the searches over a contour's darts.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "patrona/grading/PointSelection.h"
+#include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchPicking.h"
 #include "patrona/piece/Contour.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -136,4 +139,44 @@ CContourPoint* FindAttachedObjectPoint(const CAttachedObject* object, Ccont** co
             }
     }
     return nullptr;
+}
+
+bool Cmatper::GetScreenRectAtSize(const Ccont& contour, const CContourPoint& start, int size, int& l, int& t,
+                                  int& r, int& b) const
+{
+    const int s = ClampSize(size);
+    double xa[2], ya[2], xb[2], yb[2];
+    if (s < 0 || GetLineSegments(s, xa, ya, xb, yb, contour, start) != 2)
+        return false;
+    double x0 = std::min({xa[0], xa[1], xb[1]}), x1 = std::max({xa[0], xa[1], xb[1]});
+    double y0 = std::min({ya[0], ya[1], yb[1]}), y1 = std::max({ya[0], ya[1], yb[1]});
+    auto widen = [&](double x, double y) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    };
+    const int n = contour.GetPointCount();
+    const int step = PointOffset < 0 ? -1 : 1;
+    for (int k = 1; k < std::abs(PointOffset) && n > 0; ++k) {
+        double x = 0.0, y = 0.0;
+        contour.GetPointAt(CContourPath::Wrap(start.GetIndex() + k * step, n))->GetXYAtSize(s, &x, &y);
+        widen(x, y);
+    }
+    double hx = 0.0, hy = 0.0;
+    if (GetDrillMode() != DartDrillNone && GetDrillPosition(start, contour, hx, hy, s))
+        widen(hx, hy);
+    const CDeviceMapping& view = BoardMapping();
+    int dl = view.WorldToDeviceX(x0), dr = view.WorldToDeviceX(x1);
+    int dt = view.WorldToDeviceY(y0), db = view.WorldToDeviceY(y1);
+    if (dl > dr)
+        std::swap(dl, dr);
+    if (dt > db)
+        std::swap(dt, db);
+    constexpr int MarkRoom = 21;
+    const int dx = view.WorldToDeviceX(xa[1]), dy = view.WorldToDeviceY(ya[1]);
+    dl = std::min(dl, dx - MarkRoom), dr = std::max(dr, dx + MarkRoom);
+    dt = std::min(dt, dy - MarkRoom), db = std::max(db, dy + MarkRoom);
+    const int grow = static_cast<int>(std::lround(std::fabs(view.WorldToDeviceXd(DefaultButtonSize() / 5) -
+                                                            view.WorldToDeviceXd(0)))) +
+                     1;
+    l = dl - grow, t = dt - grow, r = dr + grow, b = db + grow;
+    return true;
 }

@@ -18,7 +18,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceColours.h"
-#include "patrona/piece/PieceTextFont.h"
+#include "patrona/output/PieceTextFont.h"
 #include "patrona/piece/PlotOutput.h"
 #include "platform/gdi.h"
 #include "platform/profile.h"

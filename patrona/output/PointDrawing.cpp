@@ -14,6 +14,7 @@
 #include "patrona/grading/PositionList.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/internals/SpecialDrawing.h"
+#include "patrona/output/AttachedDrawing.h"
 #include "patrona/output/OutputLayer.h"
 #include "patrona/output/PieceDrawing.h"
 #include "patrona/output/PointMarkBatch.h"
@@ -324,7 +325,7 @@ void DrawContourPointOnView(CViewTransform& view, int gradePoint, int selected, 
     if (point.GetFirstAttached() && GetCurrentPiece()) {
         FlushPointMarkers();
         for (CAttachedObject* o = point.GetFirstAttached(); o; o = o->GetNextAttached())
-            o->Draw(view, point, &piece, size, 0);
+            DrawAttached(*o, view, point, &piece, size, 0);
     }
     if (!(mode & (GradeMarkers | OrdinaryMarkers)))
         return;
@@ -367,7 +368,7 @@ void DrawContourPointOnDevice(platform::DC& dc, int gradePoint, int selected, in
                        nullptr);
     if (GetCurrentPiece())
         for (CAttachedObject* o = point.GetFirstAttached(); o; o = o->GetNextAttached())
-            o->DrawOutput(dc, point, &piece, size, 0);
+            DrawAttachedOutput(*o, dc, point, &piece, size, 0);
     if (marks && atBase && gradePoint && (mode & RuleMarkers))
         DrawRuleMarkerPixels(dc, x, y, point);
 }

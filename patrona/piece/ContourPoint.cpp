@@ -36,15 +36,10 @@ void CAttachedObject::NearestPointTo(const Ccont&, const CContourPoint&, int siz
     outY = p.y;
 }
 
-void CAttachedObject::Draw(CViewTransform&, CContourPoint&, Celement*, int, int) {}
-void CAttachedObject::DrawOutput(platform::DC&, CContourPoint&, Celement*, int, int) {}
 void CAttachedObject::ExportToBlock(CExportBlock&, double, double, const char*, int, CContourPoint&,
                                     const Ccont&)
 {}
-void CAttachedObject::DrawOutputAllSizes(platform::DC&, CContourPoint&, Celement*, int) {}
 void CAttachedObject::ScaleUniform(double factor) { Scale(factor, factor, 0); }
-void CAttachedObject::DrawShape(CViewTransform&, CContourPoint&, Celement*, int, int) {}
-void CAttachedObject::DrawShapeDC(platform::DC&, CContourPoint&, Celement*, int, int) {}
 
 // ---- CNotchArray ---------------------------------------------------------------------
 

@@ -20,11 +20,7 @@ class Ccont;
 class Celement;
 class CContourPoint;
 class Cnotch;
-class CViewTransform;
 class CExportBlock;
-namespace platform {
-class DC;
-}
 
 // Base of the objects hung on a contour point (piece axes, darts). The chain is owned
 // by whoever owns the point; see Ccont::RemovePoint.
@@ -61,11 +57,8 @@ public:
                                 double y, double& outX, double& outY) const;
     virtual double DistanceTo(const Ccont& contour, const CContourPoint& anchor, int size, double x,
                               double y) const = 0;
-    // Screen, output and export forms belong to the output layer; kinds override them.
-    virtual void Draw(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size,
-                      int highlight);
-    virtual void DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piece, int size,
-                            int highlight);
+    // The export form; the screen and output forms are the output layer's
+    // (output/AttachedDrawing.h), by kind.
     virtual void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size,
                                CContourPoint& anchor, const Ccont& contour);
     // The signed number of contour steps from the anchor to the object's end (0: none).
@@ -77,7 +70,6 @@ public:
     virtual int DecreaseSpan(int n) = 0;
     virtual int ContainsPoint(const CContourPoint* point, const CContourPoint& anchor, const Ccont& contour,
                               int innerOnly, const CContourPoint* second) const = 0;
-    virtual void DrawOutputAllSizes(platform::DC& dc, CContourPoint& anchor, Celement* piece, int highlight);
     virtual void MoveBy(double dx, double dy, int size, int flag) = 0;
     virtual void ReverseDirection() = 0;
     virtual int GetEndPositions(int size, double& x1, double& y1, double& x2, double& y2,
@@ -89,10 +81,6 @@ public:
                                std::span<const double> cx, std::span<const double> cy,
                                std::span<const double> cx2, std::span<const double> cy2) = 0;
     virtual int IsEqual(const CAttachedObject* other) const = 0;
-    virtual void DrawShape(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size,
-                           int pictureMode);
-    virtual void DrawShapeDC(platform::DC& dc, CContourPoint& anchor, Celement* piece, int size,
-                             int pictureMode);
 
 protected:
     CUniqueId id;

@@ -8,7 +8,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/piece/PieceTextFont.h"
+#include "patrona/output/PieceTextFont.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PatternApp.h"
 #include "patrona/shell/PiecesBar.h"

@@ -26,7 +26,7 @@
 #include "patrona/output/PieceLabels.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/DesignContext.h"
-#include "patrona/piece/PieceTextFont.h"
+#include "patrona/output/PieceTextFont.h"
 #include "patrona/shell/AppCommands.h"
 #include "patrona/shell/ColourTable.h"
 #include "patrona/shell/DesignPictureDlg.h"

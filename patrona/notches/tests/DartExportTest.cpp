@@ -7,7 +7,6 @@
 
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/DartBuild.h"
-#include "patrona/notches/DartDrawing.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "patrona/testing/PieceBuilder.h"

@@ -7,7 +7,6 @@
 
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/DartBuild.h"
-#include "patrona/notches/DartDrawing.h"
 #include "patrona/notches/DartPick.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/DeviceMapping.h"

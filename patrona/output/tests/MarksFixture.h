@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/output/AttachedDrawing.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/gdi.h"
@@ -102,13 +103,17 @@ public:
                        std::span<const double>, std::span<const double>, std::span<const double>) override
     {}
     int IsEqual(const CAttachedObject*) const override { return 0; }
-    void Draw(CViewTransform&, CContourPoint&, Celement*, int size, int) override
-    {
-        viewSizes.push_back(size);
-    }
-    void DrawOutput(platform::DC&, CContourPoint&, Celement*, int size, int) override
-    {
-        deviceSizes.push_back(size);
-    }
     std::vector<int> viewSizes, deviceSizes;
 };
+
+// Its drawing, as the output layer's table of attached kinds gives it.
+inline const bool notingAttachedDrawing = [] {
+    SetAttachedDrawing(typeid(NotingAttached),
+                       {[](CAttachedObject& o, CViewTransform&, CContourPoint&, Celement*, int size, int) {
+                            static_cast<NotingAttached&>(o).viewSizes.push_back(size);
+                        },
+                        [](CAttachedObject& o, platform::DC&, CContourPoint&, Celement*, int size, int) {
+                            static_cast<NotingAttached&>(o).deviceSizes.push_back(size);
+                        }});
+    return true;
+}();

@@ -7,7 +7,7 @@
 
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/Dimensions.h"
-#include "patrona/piece/PieceTextFont.h"
+#include "patrona/output/PieceTextFont.h"
 #include "patrona/shell/FontsDlg.h"
 #include "patrona/shell/PatternApp.h"
 #include "patrona/testing/DialogInput.h"

@@ -1,4 +1,4 @@
-#include "patrona/piece/PieceTextFont.h"
+#include "patrona/output/PieceTextFont.h"
 #include "platform/StateReset.h"
 
 namespace {

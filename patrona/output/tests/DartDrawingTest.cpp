@@ -12,11 +12,12 @@
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/notches/Dart.h"
-#include "patrona/notches/DartDrawing.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/notches/tests/RecordingDrawTarget.h"
+#include "patrona/output/AttachedDrawing.h"
+#include "patrona/output/DartDrawing.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "platform/gdi.h"
 #include "platform/profile.h"
@@ -102,8 +103,8 @@ TEST_F(DartDrawing, TheDartPointsLabelCarriesItsNameAtTheBaseSizeOnly)
     Design().ShowModePiece &= ~0x20u;
     auto texts = [&](int size, int picture) {
         dc.Clear();
-        dart->DrawShape(BoardViewState().ViewTransform, *m_piece->GetPointAt(1), m_piece.get(), size,
-                        picture);
+        DrawDartShape(*dart, BoardViewState().ViewTransform, *m_piece->GetPointAt(1), m_piece.get(), size,
+                      picture);
         std::string out;
         for (const auto& r : dc.Records())
             if (r.op == platform::RecordingDC::Op::TextOut)
@@ -185,7 +186,7 @@ TEST_F(DartDrawing, PlottingDrillsTheHoleWithItsTool)
         Cmatper* dart = Dart(c.mode);
         PathDrawState().PlottingInProgress = 1;
         platform::RecordingDC dc{100, 100};
-        dart->DrawOutput(dc, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
+        DrawAttachedOutput(*dart, dc, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
         PathDrawState().PlottingInProgress = 0;
         EXPECT_EQ(tools.size(), c.wantTool ? 1u : 0u);
         if (c.wantTool) {
@@ -210,12 +211,13 @@ TEST_F(DartDrawing, TheBoardsFormIsTheScreenShape)
     platform::RecordingDC dc(200, 200);
     BoardViewState().ViewTransform.SetDC(&dc, 1);
     CAttachedObject* dart = Dart(DartDrillDrill);
-    dart->DrawShape(BoardViewState().ViewTransform, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
+    DrawDartShape(*static_cast<Cmatper*>(dart), BoardViewState().ViewTransform, *m_piece->GetPointAt(1),
+                  m_piece.get(), 0, 0);
     const size_t shape = dc.Records().size();
     EXPECT_GT(shape, 0u);
     dc.Clear();
     // The board's point pass hands every attached object to Draw.
-    dart->Draw(BoardViewState().ViewTransform, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
+    DrawAttached(*dart, BoardViewState().ViewTransform, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
     EXPECT_EQ(dc.Records().size(), shape);
     BoardViewState().ViewTransform.SetDC(nullptr, 1);
 }
@@ -254,7 +256,7 @@ TEST_F(DartDrawing, TheColourModeGivesTheLegsAndTheDrillHoleTheirPens)
         platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "CutDarts", c.cutDarts ? "1" : "0");
         Cmatper* dart = Dart(c.mode);
         dc.Clear();
-        dart->DrawShape(BoardViewState().ViewTransform, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
+        DrawDartShape(*dart, BoardViewState().ViewTransform, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
         auto [lines, circles, styles] = pens();
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.front(), colourOf(c.legsEntry));
@@ -268,7 +270,7 @@ TEST_F(DartDrawing, TheColourModeGivesTheLegsAndTheDrillHoleTheirPens)
             EXPECT_EQ(style, platform::PS_DOT);  // the outline entry's style
         // Printed: everything in the outline's colour.
         dc.Clear();
-        dart->DrawOutput(dc, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
+        DrawAttachedOutput(*dart, dc, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
         auto [outLines, outCircles, outStyles] = pens();
         for (uint32_t colour : outLines)
             EXPECT_EQ(colour, colourOf(0));
@@ -279,8 +281,8 @@ TEST_F(DartDrawing, TheColourModeGivesTheLegsAndTheDrillHoleTheirPens)
     colourMode = false;
     dc.Clear();
     const platform::Pen before = dc.SelectPen(platform::Pen{platform::PS_SOLID, 1, 0x123456});
-    Dart(DartDrillDrill)
-        ->DrawShape(BoardViewState().ViewTransform, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
+    Cmatper* drilled = Dart(DartDrillDrill);
+    DrawDartShape(*drilled, BoardViewState().ViewTransform, *m_piece->GetPointAt(1), m_piece.get(), 0, 0);
     for (const auto& r : dc.Records())
         EXPECT_EQ(r.pen.color, 0x123456u);
     dc.SelectPen(before);

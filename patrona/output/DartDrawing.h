@@ -4,15 +4,16 @@
 // AuxDrill, a cross for Draw, Drill and AuxDrill, half again as long for AuxDrill), and,
 // when selected at the base size, a diamond round the tip and a tick towards the mouth.
 
+class CAttachedObject;
 class Ccont;
 class CContourPoint;
 class CDrawTarget;
 class Celement;
 class Cmatper;
-
-// ShowModeInternal bits read here.
-constexpr unsigned ShowDarts = 0x8;
-constexpr unsigned FullDartLegs = 0x200;
+class CViewTransform;
+namespace platform {
+class DC;
+}
 
 // Full legs are dashed: 12 pixels on a piece, 4 on a seam partner piece, solid for 0.
 constexpr int DartDashPixels = 12;
@@ -49,3 +50,14 @@ void DrawDartSymbols(const Cmatper& dart, CDrawTarget& target, const Ccont& cont
 // While plotting: the plot tool for the dart's drill hole ([Plotter] ToolPerSize picks the
 // tool of the size on devices that are not cutters; else 275 drill, 278 second drill, 260).
 void SelectDrillTool(const Cmatper& dart, int size, int mode);
+
+// The dart's forms for the attached objects' drawing table (AttachedDrawing.h): the shape
+// on a view (pictureMode: a clipboard picture, wider pens and no label), the board's form
+// (the shape) and the device form (printer; while plotting the legs and the drill go to
+// the plot job).
+void DrawDartShape(Cmatper& dart, CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size,
+                   int pictureMode);
+void DrawDart(CAttachedObject& dart, CViewTransform& transform, CContourPoint& anchor, Celement* piece,
+              int size, int highlight);
+void DrawDartOutput(CAttachedObject& dart, platform::DC& dc, CContourPoint& anchor, Celement* piece, int size,
+                    int highlight);

@@ -1,4 +1,4 @@
-#include "patrona/notches/DartDrawing.h"
+#include "patrona/output/DartDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,85 +198,48 @@ void SelectDrillTool(const Cmatper& dart, int size, int mode)
                                     : OtherToolCode);
 }
 
-void Cmatper::DrawShape(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size,
-                        int pictureMode)
+void DrawDartShape(Cmatper& dart, CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size,
+                   int pictureMode)
 {
     CDrawSurface surface;
     if (!piece || !GetViewSurface(transform, surface) || !surface.view)
         return;
     CDrawTarget target(surface.dc, *surface.view);
-    const CDartPens pens = DartColourPens(*this, *piece, true, !surface.screen, pictureMode ? 2 : 1);
-    DrawDartSymbols(*this, target, *piece, anchor, ClampSize(size), MarkSize(*surface.view), DashFor(*piece),
-                    &pens);
+    const CDartPens pens = DartColourPens(dart, *piece, true, !surface.screen, pictureMode ? 2 : 1);
+    DrawDartSymbols(dart, target, *piece, anchor, dart.ClampSize(size), MarkSize(*surface.view),
+                    DashFor(*piece), &pens);
     const CDesignContext& design = Design();
     if (pictureMode || !surface.dc || !(design.ShowModeInternal & ShowDarts) ||
-        ClampSize(size) != design.BaseSizeIndex || (design.ShowModePiece & 0x20))
+        dart.ClampSize(size) != design.BaseSizeIndex || (design.ShowModePiece & 0x20))
         return;
     // The dart point's label: no number; the dart's name under its display bit.
     const bool named = (design.ShowModeInternal & 0x800000) != 0;
-    DrawLabel(DartPoint(), *surface.dc, *surface.view, nullptr, named ? &CAttachedObject::GetName() : nullptr,
+    DrawLabel(dart.DartPoint(), *surface.dc, *surface.view, nullptr, named ? &dart.GetName() : nullptr,
               nullptr);
 }
 
-void Cmatper::Draw(CViewTransform& transform, CContourPoint& anchor, Celement* piece, int size, int)
+void DrawDart(CAttachedObject& dart, CViewTransform& transform, CContourPoint& anchor, Celement* piece,
+              int size, int)
 {
-    DrawShape(transform, anchor, piece, size, 0);
+    DrawDartShape(static_cast<Cmatper&>(dart), transform, anchor, piece, size, 0);
 }
 
-bool Cmatper::GetScreenRectAtSize(const Ccont& contour, const CContourPoint& start, int size, int& l, int& t,
-                                  int& r, int& b) const
+void DrawDartOutput(CAttachedObject& object, platform::DC& dc, CContourPoint& anchor, Celement* piece,
+                    int size, int highlight)
 {
-    const int s = ClampSize(size);
-    double xa[2], ya[2], xb[2], yb[2];
-    if (s < 0 || GetLineSegments(s, xa, ya, xb, yb, contour, start) != 2)
-        return false;
-    double x0 = std::min({xa[0], xa[1], xb[1]}), x1 = std::max({xa[0], xa[1], xb[1]});
-    double y0 = std::min({ya[0], ya[1], yb[1]}), y1 = std::max({ya[0], ya[1], yb[1]});
-    auto widen = [&](double x, double y) {
-        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-    };
-    const int n = contour.GetPointCount();
-    const int step = PointOffset < 0 ? -1 : 1;
-    for (int k = 1; k < std::abs(PointOffset) && n > 0; ++k) {
-        double x = 0.0, y = 0.0;
-        contour.GetPointAt(CContourPath::Wrap(start.GetIndex() + k * step, n))->GetXYAtSize(s, &x, &y);
-        widen(x, y);
-    }
-    double hx = 0.0, hy = 0.0;
-    if (GetDrillMode() != DartDrillNone && GetDrillPosition(start, contour, hx, hy, s))
-        widen(hx, hy);
-    const CDeviceMapping& view = BoardMapping();
-    int dl = view.WorldToDeviceX(x0), dr = view.WorldToDeviceX(x1);
-    int dt = view.WorldToDeviceY(y0), db = view.WorldToDeviceY(y1);
-    if (dl > dr)
-        std::swap(dl, dr);
-    if (dt > db)
-        std::swap(dt, db);
-    constexpr int MarkRoom = 21;
-    const int dx = view.WorldToDeviceX(xa[1]), dy = view.WorldToDeviceY(ya[1]);
-    dl = std::min(dl, dx - MarkRoom), dr = std::max(dr, dx + MarkRoom);
-    dt = std::min(dt, dy - MarkRoom), db = std::max(db, dy + MarkRoom);
-    const int grow = static_cast<int>(std::lround(std::fabs(view.WorldToDeviceXd(DefaultButtonSize() / 5) -
-                                                            view.WorldToDeviceXd(0)))) +
-                     1;
-    l = dl - grow, t = dt - grow, r = dr + grow, b = db + grow;
-    return true;
-}
-
-void Cmatper::DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piece, int size, int highlight)
-{
+    const Cmatper& dart = static_cast<const Cmatper&>(object);
     if (!piece || !(Design().ShowModeInternal & ShowDarts) || size < 0)
         return;
-    const int s = ClampSize(size);
+    const int s = dart.ClampSize(size);
     if (!PathDrawState().PlottingInProgress) {
         CDrawTarget target(&dc, BoardMapping());
-        const CDartPens pens = highlight ? CDartPens{} : DartColourPens(*this, *piece, false, true, 1);
-        DrawDartSymbols(*this, target, *piece, anchor, s, MarkSize(BoardMapping()), DashFor(*piece), &pens);
+        const CDartPens pens = highlight ? CDartPens{} : DartColourPens(dart, *piece, false, true, 1);
+        DrawDartSymbols(dart, target, *piece, anchor, s, MarkSize(BoardMapping()), DashFor(*piece), &pens);
         return;
     }
     // The legs go to the plot job.
     CPlotDrawTarget target(&dc, BoardMapping());
-    const CDartGeometry g = GeometryAt(*this, *piece, anchor, s);
+    const CDartGeometry g = GeometryAt(dart, *piece, anchor, s);
     if (!g.ok)
         return;
     const bool cutDarts = PlotterFlag("CutDarts");
@@ -285,13 +248,13 @@ void Cmatper::DrawOutput(platform::DC& dc, CContourPoint& anchor, Celement* piec
     if (!noDraw || cutDarts)
         Legs(target, g, cutDarts ? 0 : DashFor(*piece));
     double hx = 0, hy = 0;
-    const int mode = GetDrillMode();
-    if (mode == DartDrillNone || !GetDrillPosition(anchor, *piece, hx, hy, s) ||
+    const int mode = dart.GetDrillMode();
+    if (mode == DartDrillNone || !dart.GetDrillPosition(anchor, *piece, hx, hy, s) ||
         (noDraw && mode == DartDrillDraw))
         return;
-    SelectDrillTool(*this, s, mode);
+    SelectDrillTool(dart, s, mode);
     CallHook(SpecialPlotHooks().Drill, ToPlotCoordinate(hx), ToPlotCoordinate(hy),
-             mode == DartDrillAux ? 1 : 0, GetDrillRadius(),
+             mode == DartDrillAux ? 1 : 0, dart.GetDrillRadius(),
              mode == DartDrillCut || mode == DartDrillDrill || mode == DartDrillAux,
              mode == DartDrillDraw || mode == DartDrillDrill || mode == DartDrillAux);
 }
