@@ -14,6 +14,7 @@
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
+#include "patrona/output/SpecialChainDrawing.h"
 #include "platform/ui.h"
 
 namespace {
@@ -167,7 +168,7 @@ void DrawHoverHighlight(CContourPoint* point, Cnotch* notch, CAttachedObject* at
             if (CContourPath* path = c->Contour().GetSizePath(base))
                 DrawPathWhole(*path, BoardViewState().ViewTransform);
         } else if (internal) {
-            internal->Draw(piece, BoardViewState().ViewTransform, base, 0, 1);
+            DrawSpecialKind(*internal, piece, BoardViewState().ViewTransform, base, 0, 1);
         }
     }
     dc->SetBkMode(oldMode);

@@ -11,7 +11,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/Element.h"
-#include "patrona/piece/ResizeFrame.h"
+#include "patrona/output/ResizeFrame.h"
 #include "platform/gdi.h"
 #include "platform/ui.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The current-piece frame on the board, and its resize handles.
 
-#include "patrona/piece/ResizeFrame.h"
+#include "patrona/output/ResizeFrame.h"
 #include "platform/cursor.h"
 
 class Celement;

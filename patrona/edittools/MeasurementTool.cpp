@@ -15,6 +15,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/ToolState.h"
+#include "patrona/output/SpecialChainDrawing.h"
 #include "platform/gdi.h"
 #include "platform/ui.h"
 
@@ -71,8 +72,9 @@ void DrawPreviewXor()
         return;
     platform::PenScope penScope(dc.get());
     penScope.SetROP2(platform::R2_XORPEN);
-    MeasurementToolState().ToolPreviewDimension->DrawOutput(
-        PieceAt(MeasurementToolState().MeasureToolFirstPoint.piece), *dc, Design().BaseSizeIndex, 0, 0);
+    DrawSpecialKindOutput(*MeasurementToolState().ToolPreviewDimension,
+                          PieceAt(MeasurementToolState().MeasureToolFirstPoint.piece), *dc,
+                          Design().BaseSizeIndex, 0, 0);
 }
 
 void DeletePreview(bool erase)

@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "patrona/piece/ResizeFrame.h"
+#include "patrona/output/ResizeFrame.h"
 
 class CContourPath;
 class Celement;

@@ -15,7 +15,6 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ExportJob.h"
 #include "patrona/piece/PathPieces.h"
-#include "platform/gdi.h"
 
 namespace {
 constexpr double Turn = 2.0 * std::numbers::pi;
@@ -116,32 +115,7 @@ CDoubleLine CspArc::GetEndPoints(int size) const
     return {a.x, a.y, b.x, b.y};
 }
 
-// ---- drawing, export, extents ---------------------------------------------------------------
-
-namespace {
-void DrawArcOn(platform::DC& dc, const CDeviceMapping& view, const Cpoint_type& c, const Cpoint_type& p0,
-               const Cpoint_type& p1)
-{
-    const double r = std::hypot(p0.x - c.x, p0.y - c.y);
-    platform::Rect box{view.WorldToDeviceX(c.x - r), view.WorldToDeviceY(c.y + r),
-                       view.WorldToDeviceX(c.x + r) + 1, view.WorldToDeviceY(c.y - r) + 1};
-    dc.Arc(box, {view.WorldToDeviceX(p0.x), view.WorldToDeviceY(p0.y)},
-           {view.WorldToDeviceX(p1.x), view.WorldToDeviceY(p1.y)});
-}
-}  // namespace
-
-void CspArc::Draw(Celement*, CViewTransform& transform, int size, int, int)
-{
-    CDrawSurface surface;
-    if (!GetViewSurface(transform, surface) || !surface.dc)
-        return;
-    DrawArcOn(*surface.dc, *surface.view, CentreAt(size), StartPoint(size), EndPoint(size));
-}
-
-void CspArc::DrawOutput(Celement*, platform::DC& dc, int size, int, int)
-{
-    DrawArcOn(dc, BoardMapping(), CentreAt(size), StartPoint(size), EndPoint(size));
-}
+// ---- export, extents ---------------------------------------------------------------
 
 void CspArc::ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size, int)
 {

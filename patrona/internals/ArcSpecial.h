@@ -51,8 +51,6 @@ public:
     void SelectNextPoint(bool forward);
     CspContour* ToContour() const;
 
-    void Draw(Celement* piece, CViewTransform& transform, int size, int mode, int flag) override;
-    void DrawOutput(Celement* piece, platform::DC& dc, int size, int mode, int flag) override;
     void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size,
                        int flag) override;
     void CopySizeGrading(int target, int source) override;

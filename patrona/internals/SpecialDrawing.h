@@ -1,9 +1,8 @@
 #pragma once
-// Drawing the internal objects of a piece on the board, on printers and plotters: one
-// special with its colour, selection cross and focus frame; whole chains with the filters
-// of the screen, of the colour passes by element type and of the plot passes; and the
-// plot tool of an element while plotting. The plot job and the colour settings are
-// reached through SpecialDrawHooks().
+// What the drawing of the internal objects of a piece reads of them (the output layer's
+// SpecialChainDrawing.h draws them): the colour passes by element type, the focus frame's
+// rectangle, the plot tool of an element while plotting, and the hooks through which the
+// plot job and the colour settings are reached.
 
 #include <cstdint>
 #include <functional>
@@ -55,11 +54,7 @@ platform::Rect DrawGradeCrossAtDevice(platform::DC* dc, int x, int y, double ang
 void DrawGradeAxes(platform::DC& dc, const CDeviceMapping& view, double x, double y, double angle);
 bool GradeAxesShown();
 
-// The dotted focus frame of a selected object two pixels outside rect, drawn with XOR so
-// that a second drawing takes it away.
-// Its left and top edges stay at least 2 pixels inside the device.
-void DrawFocusFrame(platform::DC& dc, platform::Rect rect);
-// The frame DrawFocusFrame draws round an element's screen rectangle.
+// The frame the focus frame (output/SpecialChainDrawing.h) draws round an element's screen rectangle.
 platform::Rect FocusFrameRect(platform::Rect rect);
 // Internal contours and texts are resized by the handles of their focus frame.
 bool HasResizeHandles(const Cspecial_list& special);
@@ -69,28 +64,6 @@ void DrawDottedFrame(platform::DC& dc, platform::Rect rect);
 // The selection cross about a world point: two diagonals of 7 pixels, kept off the
 // device's edges.
 void DrawSelectionCrossAt(platform::DC& dc, const CDeviceMapping& view, const Cpoint_type& p);
-void DrawSpecial(Cspecial_list& special, Celement* piece, CViewTransform& transform, int size, int mode);
-void DrawSpecialOutput(Cspecial_list& special, Celement* piece, platform::DC& dc, int size, int mode);
-// Every special of the chain (size -1: the base size); base lines only at the base size
-// and not while plotting; type-9 elements not while plotting.
-void DrawSpecialsOnCanvas(Celement* piece, Cspecial_list* chain, CViewTransform& transform, int size,
-                          int mode);
-void DrawSpecialsOutput(Celement* piece, Cspecial_list* chain, platform::DC& dc, int size, int mode);
-// One colour pass (2 to 8): an element of type 1, 0, 6, 8, 2, 3 or 9 only in its own
-// pass (2 to 8 in that order), any other in every pass.
-void DrawSpecialsOfType(Celement* piece, Cspecial_list* chain, CViewTransform& transform, int pass, int size,
-                        int mode);
-void DrawSpecialsOfTypeOutput(Celement* piece, Cspecial_list* chain, platform::DC& dc, int pass, int size,
-                              int mode);
-// One plot pass: elements of that output pass, not of type 9, each with its plot tool.
-void DrawSpecialsOfPass(Celement* piece, int pass, Cspecial_list* chain, platform::DC& dc, int size, int mode,
-                        int toolNumber);
-void DrawChainAtSize(Cspecial_list* chain, Celement* piece, CViewTransform& transform, int size);
-int DrawAllSizesOutput(Cspecial_list& special, Celement* piece, platform::DC& dc);
-// The chain's first base line drawn as the grain symbol of a piece's rotation code; on
-// output while plotting with its plot tool first.
-void DrawBaseLineOnCanvas(Cspecial_list* chain, CViewTransform& transform, int rotationCode);
-void DrawBaseLineOutput(Cspecial_list* chain, platform::DC& dc, int rotationCode);
 // While plotting: the job's tool of the element (by number, or by layer and type code).
 void SelectPlotToolForSpecial(const Cspecial_list& special, int toolNumber, int size);
 // The job's tool numbered toolIndex + 1, when its tool table is in use and it drives no

@@ -20,6 +20,7 @@
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceColours.h"
+#include "patrona/output/SpecialChainDrawing.h"
 #include "platform/gdi.h"
 
 namespace {

@@ -34,6 +34,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceColours.h"
 #include "patrona/piece/PlotOutput.h"
+#include "patrona/output/SpecialChainDrawing.h"
 #include "platform/gdi.h"
 #include "platform/ui.h"
 #include "platform/StateReset.h"

@@ -10,6 +10,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/output/SpecialChainDrawing.h"
 #include "platform/gdi.h"
 #include "platform/StateReset.h"
 
@@ -57,8 +58,8 @@ void DrawToolPreviewsTo(CViewTransform& transform)
             colour = platform::RGB(0, 0, 0);
         platform::PenScope pen(dc, platform::Pen{platform::PS_SOLID, 1, colour});
         pen.SetROP2(platform::R2_XORPEN);
-        ToolPreviewSlots().ToolPreviewSpecial->Draw(GetCurrentPiece(), transform, Design().BaseSizeIndex, 0,
-                                                    0);
+        DrawSpecialKind(*ToolPreviewSlots().ToolPreviewSpecial, GetCurrentPiece(), transform,
+                        Design().BaseSizeIndex, 0, 0);
     }
     if (ToolPreviewSlots().ToolPreviewLabels)
         ToolPreviewSlots().ToolPreviewLabels->DrawList(transform);

@@ -10,7 +10,7 @@
 #include "patrona/dialogs/ScalePercentDlg.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ContourPoint.h"
-#include "patrona/piece/ResizeFrame.h"
+#include "patrona/output/ResizeFrame.h"
 #include "patrona/shell/TemplateBars.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/profile.h"

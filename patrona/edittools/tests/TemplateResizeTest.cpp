@@ -19,7 +19,7 @@
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/piece/ResizeFrame.h"
+#include "patrona/output/ResizeFrame.h"
 #include "patrona/testing/BoardEvents.h"
 #include "patrona/testing/PieceBuilder.h"
 

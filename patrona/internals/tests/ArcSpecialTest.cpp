@@ -11,7 +11,6 @@
 #include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/piece/PathPieces.h"
 #include "patrona/testing/RecordingOutput.h"
-#include "platform/gdi.h"
 
 namespace {
 
@@ -225,7 +224,8 @@ class ArcDamaged : public PatronaTest {};
 
 class ArcOutput : public PatronaTest {};
 
-TEST_F(ArcOutput, ExportedAsOneArcAndDrawnAsOneSystemArc)
+// (Its drawing, one system arc, is the output layer's: output/tests/SpecialKindDrawingTest.cpp.)
+TEST_F(ArcOutput, ExportedAsOneArc)
 {
     const double cx[] = {1, 2}, cy[] = {1, 3}, a0[] = {0, 0.5}, a1[] = {1, 1.5};
     CspArc arc(cx, cy, 2.0, a0, a1, 2, nullptr, 10001, "", -1, "");
@@ -233,13 +233,6 @@ TEST_F(ArcOutput, ExportedAsOneArcAndDrawnAsOneSystemArc)
     arc.ExportToBlock(job, 10.0, 0.0, "L", 1, 0);
     ASSERT_EQ(job.calls.size(), 1u);
     EXPECT_EQ(job.calls[0].rfind("arc 12 3 2 ", 0), 0u) << job.calls[0];
-    ScopedBoard board;
-    platform::RecordingDC dc{200, 200};
-    arc.DrawOutput(nullptr, dc, 0, 0, 0);
-    int arcs = 0;
-    for (const auto& r : dc.Records())
-        arcs += r.op == platform::RecordingDC::Op::Arc;
-    EXPECT_EQ(arcs, 1);
 }
 
 // Angles from a damaged file: every query still ends.

@@ -17,6 +17,7 @@
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/ProgramTest.h"
 #include "patrona/testing/StubSpecial.h"
+#include "patrona/output/SpecialChainDrawing.h"
 #include "platform/clock.h"
 #include "platform/gdi.h"
 #include "platform/clock.h"

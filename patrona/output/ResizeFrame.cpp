@@ -1,4 +1,4 @@
-#include "patrona/piece/ResizeFrame.h"
+#include "patrona/output/ResizeFrame.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "patrona/piece/ResizeFrame.h"
+#include "patrona/output/ResizeFrame.h"
 #include "platform/gdi.h"
 #include "platform/qt/RasterDC.h"
 

@@ -7,6 +7,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialDrawing.h"
+#include "patrona/output/SpecialChainDrawing.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/StubSpecial.h"

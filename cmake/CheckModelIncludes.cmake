@@ -1,0 +1,33 @@
+# The model_drawing test: which files of a model's folders include a drawing header.
+#   cmake -DROOT=<tree> -DFOLDERS="<folders>" -DHEADER=<header> -DLIST=<file of paths> -P CheckModelIncludes.cmake
+# LIST names the files that still draw, one a line: a file off the list that includes the
+# header fails the test (drawing belongs to the view), and so does a listed file that no
+# longer does (strike it, so that the list only shrinks).
+cmake_minimum_required(VERSION 3.20)
+file(STRINGS ${LIST} allowed REGEX "^[^#]")
+set(found "")
+foreach(folder IN LISTS FOLDERS)
+  file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+  foreach(f IN LISTS files)
+    file(STRINGS ${ROOT}/${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*\"${HEADER}\"")
+    if(hits)
+      list(APPEND found ${f})
+    endif()
+  endforeach()
+endforeach()
+set(faults "")
+foreach(f IN LISTS found)
+  if(NOT f IN_LIST allowed)
+    string(APPEND faults "\n  ${f} includes ${HEADER}: its drawing belongs to the view")
+  endif()
+endforeach()
+foreach(f IN LISTS allowed)
+  if(NOT f IN_LIST found)
+    string(APPEND faults "\n  ${f} no longer includes ${HEADER}: strike it from ${LIST}")
+  endif()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "model files and drawing:${faults}")
+endif()
+list(LENGTH found n)
+message(STATUS "${n} model files still include ${HEADER}")
