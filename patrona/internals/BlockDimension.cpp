@@ -11,9 +11,7 @@
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DeviceMapping.h"
-#include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/Element.h"
-#include "platform/gdi.h"
 
 namespace {
 constexpr int DimensionCode = 10001;
@@ -122,40 +120,6 @@ std::vector<CPdPoint> CspBlockDim::Points() const
             out.push_back(p);
     }
     return out;
-}
-
-void CspBlockDim::DrawOn(platform::DC& dc, const CDeviceMapping& view, int scale)
-{
-    const std::vector<CPdPoint> points = Points();
-    if (points.size() < 2)
-        return;
-    const platform::Color colour = scale > 1 ? platform::RGB(0, 0, 0) : CColorTable::GetColor(1);
-    const int saved = dc.SaveDC();
-    dc.SelectPen(platform::Pen{platform::PS_SOLID, 0, colour});
-    dc.SelectBrush(platform::Brush{platform::BS_SOLID, colour});
-    const int halfW = (rule.GetKind() == 1 ? 2 : 5) * scale, halfH = (rule.GetKind() == 1 ? 5 : 2) * scale;
-    for (size_t i = 1; i < points.size(); ++i) {
-        dc.Line({view.WorldToDeviceX(points[i - 1].x), view.WorldToDeviceY(points[i - 1].y)},
-                {view.WorldToDeviceX(points[i].x), view.WorldToDeviceY(points[i].y)});
-        const int x = view.WorldToDeviceX((points[i - 1].x + points[i].x) / 2.0);
-        const int y = view.WorldToDeviceY((points[i - 1].y + points[i].y) / 2.0);
-        dc.Rectangle({x - halfW, y - halfH, x + halfW, y + halfH});
-    }
-    dc.RestoreDC(saved);
-}
-
-void CspBlockDim::Draw(Celement*, CViewTransform& transform, int size, int, int)
-{
-    CDrawSurface surface;
-    if (!IsShownAt(size) || !GetViewSurface(transform, surface) || !surface.dc)
-        return;
-    DrawOn(*surface.dc, *surface.view, surface.screen ? 1 : 6);
-}
-
-void CspBlockDim::DrawOutput(Celement*, platform::DC& dc, int size, int, int)
-{
-    if (IsShownAt(size))
-        DrawOn(dc, BoardMapping(), 1);
 }
 
 void CspBlockDim::GetExtents(int, double& x0, double& y0, double& x1, double& y1)

@@ -7,14 +7,11 @@
 
 #include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignStream.h"
-#include "patrona/grading/PointLabels.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DeviceMapping.h"
-#include "patrona/piece/DrawTarget.h"
-#include "patrona/piece/PlotDrawTarget.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ExportJob.h"
 #include "patrona/piece/ModelHooks.h"
@@ -68,37 +65,6 @@ bool CspCircle::IsShown() const
     const uint32_t mode = Design().ShowModeInternal;
     return (mode & 0x10) && !((IsType1() && !(mode & 0x1000)) || (IsType0() && !(mode & 0x2000)) ||
                               (IsType8() && !(mode & 0x20000)) || (IsType9() && !(mode & 0x40000)));
-}
-
-void CspCircle::DrawCircle(CDrawTarget& target, int size) const
-{
-    const Cpoint_type c = PositionAt(size);
-    const double r = std::fabs(radius);
-    target.EllipseWorld(c.x - r, c.y + r, c.x + r, c.y - r);
-}
-
-void CspCircle::Draw(Celement*, CViewTransform& transform, int size, int, int noLabel)
-{
-    CDrawSurface surface;
-    if (!IsShown() || StandsStillInNest(size, false, false) || !GetViewSurface(transform, surface))
-        return;
-    CDrawTarget target(surface.dc, *surface.view);
-    DrawCircle(target, size);
-    const CDesignContext& design = Design();
-    if (noLabel || !surface.dc || ClampSize(size) != design.BaseSizeIndex || (design.ShowModePiece & 0x20))
-        return;
-    // No number; the name under its display bit.
-    const bool named = (design.ShowModeInternal & 0x4000000) != 0;
-    DrawLabel(point, *surface.dc, *surface.view, nullptr, named ? &GetName() : nullptr, nullptr);
-    if (GetSelection() > 0 && GradeAxesShown())
-        DrawGradeAxes(*surface.dc, *surface.view, point.GetX(), point.GetY(), point.GetGradeAngle());
-}
-
-void CspCircle::DrawOutput(Celement*, platform::DC& dc, int size, int, int)
-{
-    if (!IsShown() || StandsStillInNest(size, false, false))
-        return;
-    DrawCircle(*MakeOutputTarget(&dc, BoardMapping()), size);
 }
 
 void CspCircle::ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size, int)

@@ -30,10 +30,7 @@ public:
     double GetRadius() const { return radius; }
     void SetRadius(double r) { radius = r; }
     bool IsShown() const;
-    void DrawCircle(CDrawTarget& target, int size) const;
 
-    void Draw(Celement* piece, CViewTransform& transform, int size, int mode, int flag) override;
-    void DrawOutput(Celement* piece, platform::DC& dc, int size, int mode, int flag) override;
     void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size,
                        int flag) override;
     void Save(FILE* file, int size, int secondSetSize, int perSize) override;

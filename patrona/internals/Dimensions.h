@@ -82,9 +82,10 @@ public:
     // the point is gone). 0 when a point cannot be mapped; the chain check then deletes it.
     virtual int RemapPoints(const std::vector<int>& newIndexOfOld) = 0;
 
-protected:
     // Whether a draw at this size shows anything.
     bool IsShownAt(int size) const;
+
+protected:
     // The device rectangle of the dimension on a mapping.
     virtual platform::Rect RectOn(const CDeviceMapping& view) = 0;
     static void WriteNames(FILE* file, const std::string& movieName, const std::string& name);
@@ -163,8 +164,6 @@ public:
 
     void SetPiece(Celement* owner) override;
     int RemapPoints(const std::vector<int>& newIndexOfOld) override;
-    void Draw(Celement* piece, CViewTransform& transform, int size, int mode, int flag) override;
-    void DrawOutput(Celement* piece, platform::DC& dc, int size, int mode, int flag) override;
     void Flip(int, int, int, int, int) override {}
     void Mirror(int, double, double) override {}
     void Scale(double, double, int) override {}
@@ -179,7 +178,6 @@ public:
 
 private:
     platform::Rect RectOn(const CDeviceMapping& view) override;
-    void DrawOn(platform::DC& dc, const CDeviceMapping& view, int scale);
 
     CPdBlockRule rule;
 };

@@ -1,48 +1,39 @@
 #include "patrona/output/AttachedDrawing.h"
 
-#include <typeindex>
-#include <unordered_map>
-
 #include "patrona/grading/AttachedChains.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/output/DartDrawing.h"
+#include "patrona/output/KindTable.h"
 #include "patrona/piece/ContourPoint.h"
 
 namespace {
 
-std::unordered_map<std::type_index, CAttachedDrawing>& AttachedDrawings()
+CKindTable<CAttachedDrawing>& AttachedDrawings()
 {
-    static std::unordered_map<std::type_index, CAttachedDrawing> table{
+    static CKindTable<CAttachedDrawing> table{
         {std::type_index(typeid(Cmatper)), CAttachedDrawing{DrawDart, DrawDartOutput}},
     };
     return table;
-}
-
-const CAttachedDrawing* DrawingOf(const CAttachedObject& object)
-{
-    const auto& table = AttachedDrawings();
-    const auto found = table.find(std::type_index(typeid(object)));
-    return found == table.end() ? nullptr : &found->second;
 }
 
 }  // namespace
 
 void SetAttachedDrawing(const std::type_info& kind, const CAttachedDrawing& drawing)
 {
-    AttachedDrawings()[std::type_index(kind)] = drawing;
+    AttachedDrawings().Set(kind, drawing);
 }
 
 void DrawAttached(CAttachedObject& object, CViewTransform& view, CContourPoint& anchor, Celement* piece,
                   int size, int highlight)
 {
-    if (const CAttachedDrawing* drawing = DrawingOf(object); drawing && drawing->draw)
+    if (const CAttachedDrawing* drawing = AttachedDrawings().Find(object); drawing && drawing->draw)
         drawing->draw(object, view, anchor, piece, size, highlight);
 }
 
 void DrawAttachedOutput(CAttachedObject& object, platform::DC& dc, CContourPoint& anchor, Celement* piece,
                         int size, int highlight)
 {
-    if (const CAttachedDrawing* drawing = DrawingOf(object); drawing && drawing->output)
+    if (const CAttachedDrawing* drawing = AttachedDrawings().Find(object); drawing && drawing->output)
         drawing->output(object, dc, anchor, piece, size, highlight);
 }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <typeindex>
-#include <unordered_map>
 
 #include "patrona/internals/ArcSpecial.h"
+#include "patrona/internals/CircleSpecial.h"
+#include "patrona/internals/Dimensions.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialList.h"
@@ -14,6 +14,7 @@
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlotDrawTarget.h"
+#include "patrona/output/KindTable.h"
 #include "patrona/output/ResizeFrame.h"
 #include "patrona/output/SpecialKindDrawing.h"
 #include "platform/CallHook.h"
@@ -23,19 +24,14 @@ namespace {
 
 constexpr uint32_t White = 0xFFFFFF;
 
-std::unordered_map<std::type_index, CSpecialDrawing>& SpecialDrawings()
+CKindTable<CSpecialDrawing>& SpecialDrawings()
 {
-    static std::unordered_map<std::type_index, CSpecialDrawing> table{
+    static CKindTable<CSpecialDrawing> table{
         {std::type_index(typeid(CspArc)), CSpecialDrawing{DrawArc, DrawArcOutput}},
+        {std::type_index(typeid(CspCircle)), CSpecialDrawing{DrawCircleSpecial, DrawCircleSpecialOutput}},
+        {std::type_index(typeid(CspBlockDim)), CSpecialDrawing{DrawBlockDimension, DrawBlockDimensionOutput}},
     };
     return table;
-}
-
-const CSpecialDrawing* DrawingOf(const Cspecial_list& special)
-{
-    const auto& table = SpecialDrawings();
-    const auto found = table.find(std::type_index(typeid(special)));
-    return found == table.end() ? nullptr : &found->second;
 }
 
 int ClampedSize(const Cspecial_list& special, int size)
@@ -73,13 +69,13 @@ void DrawSelectionCross(const Cspecial_list& special, platform::DC& dc, const CD
 
 void SetSpecialDrawing(const std::type_info& kind, const CSpecialDrawing& drawing)
 {
-    SpecialDrawings()[std::type_index(kind)] = drawing;
+    SpecialDrawings().Set(kind, drawing);
 }
 
 void DrawSpecialKind(Cspecial_list& special, Celement* piece, CViewTransform& view, int size, int mode,
                      int flag)
 {
-    if (const CSpecialDrawing* drawing = DrawingOf(special))
+    if (const CSpecialDrawing* drawing = SpecialDrawings().Find(special))
         return drawing->draw ? drawing->draw(special, piece, view, size, mode, flag) : void();
     special.Draw(piece, view, size, mode, flag);
 }
@@ -87,7 +83,7 @@ void DrawSpecialKind(Cspecial_list& special, Celement* piece, CViewTransform& vi
 void DrawSpecialKindOutput(Cspecial_list& special, Celement* piece, platform::DC& dc, int size, int mode,
                            int flag)
 {
-    if (const CSpecialDrawing* drawing = DrawingOf(special))
+    if (const CSpecialDrawing* drawing = SpecialDrawings().Find(special))
         return drawing->output ? drawing->output(special, piece, dc, size, mode, flag) : void();
     special.DrawOutput(piece, dc, size, mode, flag);
 }

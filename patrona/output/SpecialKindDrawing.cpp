@@ -1,10 +1,19 @@
 #include "patrona/output/SpecialKindDrawing.h"
 
 #include <cmath>
+#include <vector>
 
+#include "patrona/grading/PointLabels.h"
 #include "patrona/internals/ArcSpecial.h"
+#include "patrona/internals/CircleSpecial.h"
+#include "patrona/internals/SpecialDrawing.h"
+#include "patrona/internals/Dimensions.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/piece/ColorTable.h"
+#include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"
+#include "patrona/piece/DrawTarget.h"
+#include "patrona/piece/PlotDrawTarget.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -17,6 +26,37 @@ void DrawArcOn(platform::DC& dc, const CDeviceMapping& view, const Cpoint_type& 
                        view.WorldToDeviceX(c.x + r) + 1, view.WorldToDeviceY(c.y - r) + 1};
     dc.Arc(box, {view.WorldToDeviceX(p0.x), view.WorldToDeviceY(p0.y)},
            {view.WorldToDeviceX(p1.x), view.WorldToDeviceY(p1.y)});
+}
+
+// The chain of a block dimension with a bar across every link: upright for kind 1, else
+// lying; in the dimension colour on the screen, black and six times as large elsewhere.
+void DrawBlockOn(const CspBlockDim& block, platform::DC& dc, const CDeviceMapping& view, int scale)
+{
+    const std::vector<CPdPoint> points = block.Points();
+    if (points.size() < 2)
+        return;
+    const platform::Color colour = scale > 1 ? platform::RGB(0, 0, 0) : CColorTable::GetColor(1);
+    const int saved = dc.SaveDC();
+    dc.SelectPen(platform::Pen{platform::PS_SOLID, 0, colour});
+    dc.SelectBrush(platform::Brush{platform::BS_SOLID, colour});
+    const int halfW = (block.GetRule().GetKind() == 1 ? 2 : 5) * scale,
+              halfH = (block.GetRule().GetKind() == 1 ? 5 : 2) * scale;
+    for (size_t i = 1; i < points.size(); ++i) {
+        dc.Line({view.WorldToDeviceX(points[i - 1].x), view.WorldToDeviceY(points[i - 1].y)},
+                {view.WorldToDeviceX(points[i].x), view.WorldToDeviceY(points[i].y)});
+        const int x = view.WorldToDeviceX((points[i - 1].x + points[i].x) / 2.0);
+        const int y = view.WorldToDeviceY((points[i - 1].y + points[i].y) / 2.0);
+        dc.Rectangle({x - halfW, y - halfH, x + halfW, y + halfH});
+    }
+    dc.RestoreDC(saved);
+}
+
+// A circle about its centre, as one ellipse.
+void DrawCircleOn(const CspCircle& circle, CDrawTarget& target, int size)
+{
+    const Cpoint_type c = circle.PositionAt(size);
+    const double r = std::fabs(circle.GetRadius());
+    target.EllipseWorld(c.x - r, c.y + r, c.x + r, c.y - r);
 }
 
 }  // namespace
@@ -34,4 +74,51 @@ void DrawArcOutput(Cspecial_list& special, Celement*, platform::DC& dc, int size
 {
     const CspArc& arc = static_cast<const CspArc&>(special);
     DrawArcOn(dc, BoardMapping(), arc.CentreAt(size), arc.StartPoint(size), arc.EndPoint(size));
+}
+
+void DrawBlockDimension(Cspecial_list& special, Celement*, CViewTransform& transform, int size, int, int)
+{
+    const CspBlockDim& block = static_cast<const CspBlockDim&>(special);
+    CDrawSurface surface;
+    if (!block.IsShownAt(size) || !GetViewSurface(transform, surface) || !surface.dc)
+        return;
+    DrawBlockOn(block, *surface.dc, *surface.view, surface.screen ? 1 : 6);
+}
+
+void DrawBlockDimensionOutput(Cspecial_list& special, Celement*, platform::DC& dc, int size, int, int)
+{
+    const CspBlockDim& block = static_cast<const CspBlockDim&>(special);
+    if (block.IsShownAt(size))
+        DrawBlockOn(block, dc, BoardMapping(), 1);
+}
+
+void DrawCircleSpecial(Cspecial_list& special, Celement*, CViewTransform& transform, int size, int,
+                       int noLabel)
+{
+    const CspCircle& circle = static_cast<const CspCircle&>(special);
+    CDrawSurface surface;
+    if (!circle.IsShown() || circle.StandsStillInNest(size, false, false) ||
+        !GetViewSurface(transform, surface))
+        return;
+    CDrawTarget target(surface.dc, *surface.view);
+    DrawCircleOn(circle, target, size);
+    const CDesignContext& design = Design();
+    if (noLabel || !surface.dc || circle.ClampSize(size) != design.BaseSizeIndex ||
+        (design.ShowModePiece & 0x20))
+        return;
+    // No number; the name under its display bit.
+    const bool named = (design.ShowModeInternal & 0x4000000) != 0;
+    DrawLabel(circle.Position(), *surface.dc, *surface.view, nullptr, named ? &circle.GetName() : nullptr,
+              nullptr);
+    if (circle.GetSelection() > 0 && GradeAxesShown())
+        DrawGradeAxes(*surface.dc, *surface.view, circle.Position().GetX(), circle.Position().GetY(),
+                      circle.Position().GetGradeAngle());
+}
+
+void DrawCircleSpecialOutput(Cspecial_list& special, Celement*, platform::DC& dc, int size, int, int)
+{
+    const CspCircle& circle = static_cast<const CspCircle&>(special);
+    if (!circle.IsShown() || circle.StandsStillInNest(size, false, false))
+        return;
+    DrawCircleOn(circle, *MakeOutputTarget(&dc, BoardMapping()), size);
 }

@@ -13,3 +13,16 @@ class DC;
 // An arc: one system arc through its start and end points.
 void DrawArc(Cspecial_list& arc, Celement* piece, CViewTransform& view, int size, int mode, int flag);
 void DrawArcOutput(Cspecial_list& arc, Celement* piece, platform::DC& dc, int size, int mode, int flag);
+// A block dimension: its chain with a bar on every link, at the base size only, while
+// dimensions are shown.
+void DrawBlockDimension(Cspecial_list& block, Celement* piece, CViewTransform& view, int size, int mode,
+                        int flag);
+void DrawBlockDimensionOutput(Cspecial_list& block, Celement* piece, platform::DC& dc, int size, int mode,
+                              int flag);
+// A circle: the circle while circles (and its type) are shown, once in a nest of sizes where
+// it stands still; on a view its name label at the base size and the grade axes while
+// selected.
+void DrawCircleSpecial(Cspecial_list& circle, Celement* piece, CViewTransform& view, int size, int mode,
+                       int flag);
+void DrawCircleSpecialOutput(Cspecial_list& circle, Celement* piece, platform::DC& dc, int size, int mode,
+                             int flag);

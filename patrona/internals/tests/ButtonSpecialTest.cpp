@@ -11,6 +11,7 @@
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/TextSpecial.h"
+#include "patrona/output/SpecialChainDrawing.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/gdi.h"
@@ -47,7 +48,7 @@ TEST_F(ButtonSpecial, GradeAxesOfASelectedButtonOrCircleAtTheBaseSize)
     auto lines = [&](Cspecial_list& s, int selection, int size) {
         dc.Clear();
         s.SetSelection(selection);
-        s.Draw(nullptr, view, size, 0, 0);
+        DrawSpecialKind(s, nullptr, view, size, 0, 0);
         int n = 0;
         for (const auto& r : dc.Records())
             n += r.op == platform::RecordingDC::Op::Line;

@@ -8,6 +8,7 @@
 #include "patrona/internals/CircleSpecial.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialFactory.h"
+#include "patrona/output/SpecialChainDrawing.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PathPieces.h"
@@ -89,12 +90,13 @@ TEST_F(CircleSpecial, DrawnWithItsNameLabelAtTheBaseSize)
     auto circle = Graded(2.0);
     Design().ShowModePiece &= ~0x20u;
     Design().ShowModeInternal |= 0x10 | 0x4000000;
-    circle->Draw(nullptr, BoardViewState().ViewTransform, 1, 0, 0);
+    DrawSpecialKind(*circle, nullptr, BoardViewState().ViewTransform, 1, 0, 0);
     ASSERT_EQ(dc.Records().size(), 2u);
     EXPECT_EQ(dc.Records()[0].op, platform::RecordingDC::Op::Ellipse);
     EXPECT_EQ(dc.Records()[1].text, "'C1'");
     dc.Clear();
-    circle->Draw(nullptr, BoardViewState().ViewTransform, 2, 0, 0);  // not at the base size: no label
+    DrawSpecialKind(*circle, nullptr, BoardViewState().ViewTransform, 2, 0,
+                    0);  // not at the base size: no label
     EXPECT_EQ(dc.Records().size(), 1u);
     BoardViewState().ViewTransform.SetDC(nullptr, 1);
 }

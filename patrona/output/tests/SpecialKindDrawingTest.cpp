@@ -2,9 +2,15 @@
 
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/internals/ArcSpecial.h"
+#include "patrona/internals/Dimensions.h"
+#include "patrona/internals/SpecialTransfer.h"
 #include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/output/SpecialChainDrawing.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/rules/ParamRules.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -35,6 +41,60 @@ TEST_F(SpecialKindDrawing, AnArcIsOneSystemArcOnADeviceAndOnAView)
         DrawSpecialKind(arc, nullptr, view, size, 0, 0);
         EXPECT_EQ(Arcs(screen), 1) << size;
         view.SetDC(nullptr, 1);
+    }
+}
+
+// A block dimension: a line and a bar for every link of its chain, the bar upright for kind
+// 1 and lying for kind 2; at the base size only and while dimensions are shown; on the
+// screen in the dimension colour, on a printed view black and six times as large.
+TEST_F(SpecialKindDrawing, ABlockDimensionIsItsChainWithABarOnEveryLink)
+{
+    ScopedBoard board;
+    Celement* piece = PieceBuilder({{2.0, 2.0}, {12.0, 7.0}, {12.0, 2.0}, {4.0, 1.0}}).Add();
+    const int base = Design().BaseSizeIndex;
+    struct Case {
+        int kind;
+        int size;
+        bool shown;
+        int screen;  // 1 the board, 0 a printed view, -1 a device through the board's mapping
+        int lines, width, height;
+    } cases[] = {
+        {1, base, true, -1, 2, 4, 10},   {2, base, true, -1, 2, 10, 4}, {1, base, true, 1, 2, 4, 10},
+        {1, base, true, 0, 2, 24, 60},   {2, base, true, 0, 2, 60, 24}, {1, base + 1, true, -1, 0, 0, 0},
+        {1, base + 1, true, 1, 0, 0, 0}, {1, base, false, -1, 0, 0, 0}, {1, base, false, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<CPdElemPoint> elements{{piece, 0, 0}, {piece, 0, 1}, {piece, 0, 2}};
+        CspBlockDim made(CPdBlockRule(c.kind, elements), piece, nullptr, "", "");
+        auto* block = static_cast<CspBlockDim*>(AddSpecialsToPiece(*piece, &made, false, false, false));
+        ASSERT_NE(block, nullptr);
+        if (c.shown)
+            Design().ShowModePiece |= DimensionShowBit;
+        else
+            Design().ShowModePiece &= ~DimensionShowBit;
+        platform::RecordingDC dc{200, 200};
+        if (c.screen < 0) {
+            DrawSpecialKindOutput(*block, piece, dc, c.size, 0, 0);
+        } else {
+            CViewTransform view;
+            view.SetDC(&dc, c.screen);
+            DrawSpecialKind(*block, piece, view, c.size, 0, 0);
+            view.SetDC(nullptr, 1);
+        }
+        int lines = 0, bars = 0;
+        for (const auto& r : dc.Records()) {
+            lines += r.op == platform::RecordingDC::Op::Line;
+            if (r.op != platform::RecordingDC::Op::Rectangle)
+                continue;
+            ++bars;
+            EXPECT_EQ(r.rect.right - r.rect.left, c.width) << c.kind << " " << c.screen;
+            EXPECT_EQ(r.rect.bottom - r.rect.top, c.height) << c.kind << " " << c.screen;
+            if (c.screen == 0) {
+                EXPECT_EQ(r.pen.color, platform::RGB(0, 0, 0));
+            }
+        }
+        EXPECT_EQ(lines, c.lines) << c.kind << " size " << c.size << " screen " << c.screen;
+        EXPECT_EQ(bars, c.lines) << c.kind << " size " << c.size << " screen " << c.screen;
     }
 }
 
