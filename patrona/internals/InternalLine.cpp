@@ -120,30 +120,7 @@ void CspLine::SwapSizeSets()
     end2.SwapSizeSets();
 }
 
-// ---- drawing and records ----------------------------------------------------------------
-
-void CspLine::Draw(Celement*, CViewTransform& transform, int size, int, int noDecorations)
-{
-    CDrawSurface surface;
-    if (!GetViewSurface(transform, surface))
-        return;
-    CDrawTarget target(surface.dc, *surface.view);
-    const Cpoint_type a = EndAt(1, size), b = EndAt(2, size);
-    target.MoveToWorld(a.x, a.y);
-    target.LineToWorld(b.x, b.y, 0);
-    if (noDecorations || !surface.dc || size != Design().BaseSizeIndex)
-        return;
-    DrawLabel(end1, *surface.dc, *surface.view, nullptr, nullptr, nullptr);
-    DrawLabel(end2, *surface.dc, *surface.view, nullptr, nullptr, nullptr);
-}
-
-void CspLine::DrawOutput(Celement*, platform::DC& dc, int size, int, int)
-{
-    const std::unique_ptr<CDrawTarget> target = MakeOutputTarget(&dc, BoardMapping());
-    const Cpoint_type a = EndAt(1, size), b = EndAt(2, size);
-    target->MoveToWorld(a.x, a.y);
-    target->LineToWorld(b.x, b.y, 0);
-}
+// ---- export and records ----------------------------------------------------------------
 
 void CspLine::ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size, int)
 {

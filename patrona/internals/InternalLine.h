@@ -40,8 +40,6 @@ public:
     void SetEndAtSize(int size, int which, double x, double y);
     void SwapSizeSets();
 
-    void Draw(Celement* piece, CViewTransform& transform, int size, int mode, int flag) override;
-    void DrawOutput(Celement* piece, platform::DC& dc, int size, int mode, int flag) override;
     void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size,
                        int flag) override;
     void Save(FILE* file, int size, int secondSetSize, int perSize) override;

@@ -29,6 +29,7 @@ CKindTable<CSpecialDrawing>& SpecialDrawings()
     static CKindTable<CSpecialDrawing> table{
         {std::type_index(typeid(CspArc)), CSpecialDrawing{DrawArc, DrawArcOutput}},
         {std::type_index(typeid(CspCircle)), CSpecialDrawing{DrawCircleSpecial, DrawCircleSpecialOutput}},
+        {std::type_index(typeid(CspLine)), CSpecialDrawing{DrawStraightLine, DrawStraightLineOutput}},
         {std::type_index(typeid(CspBlockDim)), CSpecialDrawing{DrawBlockDimension, DrawBlockDimensionOutput}},
     };
     return table;

@@ -1,6 +1,7 @@
 #include "patrona/output/SpecialKindDrawing.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "patrona/grading/PointLabels.h"
@@ -8,6 +9,7 @@
 #include "patrona/internals/CircleSpecial.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/Dimensions.h"
+#include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/DesignContext.h"
@@ -121,4 +123,30 @@ void DrawCircleSpecialOutput(Cspecial_list& special, Celement*, platform::DC& dc
     if (!circle.IsShown() || circle.StandsStillInNest(size, false, false))
         return;
     DrawCircleOn(circle, *MakeOutputTarget(&dc, BoardMapping()), size);
+}
+
+void DrawStraightLine(Cspecial_list& special, Celement*, CViewTransform& transform, int size, int,
+                      int noDecorations)
+{
+    const CspLine& line = static_cast<const CspLine&>(special);
+    CDrawSurface surface;
+    if (!GetViewSurface(transform, surface))
+        return;
+    CDrawTarget target(surface.dc, *surface.view);
+    const Cpoint_type a = line.EndAt(1, size), b = line.EndAt(2, size);
+    target.MoveToWorld(a.x, a.y);
+    target.LineToWorld(b.x, b.y, 0);
+    if (noDecorations || !surface.dc || size != Design().BaseSizeIndex)
+        return;
+    DrawLabel(line.End(1), *surface.dc, *surface.view, nullptr, nullptr, nullptr);
+    DrawLabel(line.End(2), *surface.dc, *surface.view, nullptr, nullptr, nullptr);
+}
+
+void DrawStraightLineOutput(Cspecial_list& special, Celement*, platform::DC& dc, int size, int, int)
+{
+    const CspLine& line = static_cast<const CspLine&>(special);
+    const std::unique_ptr<CDrawTarget> target = MakeOutputTarget(&dc, BoardMapping());
+    const Cpoint_type a = line.EndAt(1, size), b = line.EndAt(2, size);
+    target->MoveToWorld(a.x, a.y);
+    target->LineToWorld(b.x, b.y, 0);
 }

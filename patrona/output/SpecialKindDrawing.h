@@ -26,3 +26,9 @@ void DrawCircleSpecial(Cspecial_list& circle, Celement* piece, CViewTransform& v
                        int flag);
 void DrawCircleSpecialOutput(Cspecial_list& circle, Celement* piece, platform::DC& dc, int size, int mode,
                              int flag);
+// A straight internal line from end to end; on a view its ends' labels at the base size
+// unless the flag asks for the line alone.
+void DrawStraightLine(Cspecial_list& line, Celement* piece, CViewTransform& view, int size, int mode,
+                      int flag);
+void DrawStraightLineOutput(Cspecial_list& line, Celement* piece, platform::DC& dc, int size, int mode,
+                            int flag);

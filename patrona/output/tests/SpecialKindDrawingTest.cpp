@@ -3,11 +3,14 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/internals/ArcSpecial.h"
 #include "patrona/internals/Dimensions.h"
+#include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/output/SpecialChainDrawing.h"
 #include "patrona/piece/DesignContext.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/GradedArray.h"
 #include "patrona/rules/ParamRules.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/PieceBuilder.h"
@@ -96,6 +99,33 @@ TEST_F(SpecialKindDrawing, ABlockDimensionIsItsChainWithABarOnEveryLink)
         EXPECT_EQ(lines, c.lines) << c.kind << " size " << c.size << " screen " << c.screen;
         EXPECT_EQ(bars, c.lines) << c.kind << " size " << c.size << " screen " << c.screen;
     }
+}
+
+// A straight internal line is one device line from end to end, on a device and on a view
+// (there without its ends' labels when the flag asks for the line alone).
+TEST_F(SpecialKindDrawing, AStraightLineIsOneLineFromEndToEnd)
+{
+    ScopedBoard board;
+    auto at = [](double v) {
+        CGradedValueArray a;
+        a[0] = v;
+        return a;
+    };
+    CspLine line(at(1.0), at(2.0), at(6.0), at(4.0), nullptr, 10001, "", -1, "");
+    const CDeviceMapping& mapping = BoardMapping();
+    const std::vector<platform::Point> ends{{mapping.WorldToDeviceX(1.0), mapping.WorldToDeviceY(2.0)},
+                                            {mapping.WorldToDeviceX(6.0), mapping.WorldToDeviceY(4.0)}};
+    platform::RecordingDC dc{200, 200};
+    DrawSpecialKindOutput(line, nullptr, dc, 0, 0, 0);
+    ASSERT_EQ(dc.Records().size(), 1u);
+    EXPECT_EQ(dc.Records()[0].op, platform::RecordingDC::Op::Line);
+    EXPECT_EQ(dc.Records()[0].pts, ends);
+    platform::RecordingDC screen{200, 200};
+    BoardViewState().ViewTransform.SetDC(&screen, 1);
+    DrawSpecialKind(line, nullptr, BoardViewState().ViewTransform, 0, 0, 1);
+    BoardViewState().ViewTransform.SetDC(nullptr, 1);
+    ASSERT_EQ(screen.Records().size(), 1u);
+    EXPECT_EQ(screen.Records()[0].pts, ends);
 }
 
 }  // namespace
