@@ -151,53 +151,6 @@ CspButton::Mark CspButton::MarkAt(int s) const
     return mark;
 }
 
-void CspButton::DrawMark(CDrawTarget& target, int s) const
-{
-    const Mark mark = MarkAt(s);
-    if (mark.radius > 0.0)
-        target.EllipseWorld(mark.centre.x - mark.radius, mark.centre.y + mark.radius,
-                            mark.centre.x + mark.radius, mark.centre.y - mark.radius);
-    for (const auto& [from, to] : mark.strokes) {
-        target.MoveToWorld(from.x, from.y);
-        target.LineToWorld(to.x, to.y, 0);
-    }
-}
-
-void CspButton::Draw(Celement*, CViewTransform& transform, int s, int, int noLabel)
-{
-    CDrawSurface surface;
-    if (!IsShown() || StandsStillInNest(s, false, false) || !GetViewSurface(transform, surface))
-        return;
-    CDrawTarget target(surface.dc, *surface.view);
-    DrawMark(target, ClampSize(s));
-    const CDesignContext& design = Design();
-    if (noLabel || !surface.dc || s != design.BaseSizeIndex || (design.ShowModePiece & 0x20))
-        return;
-    // The units digit as the number, the name under its display bit.
-    const int units = ModeDigit(0);
-    const std::string number = (design.ShowModeInternal & 0x100) && units > 0 ? std::to_string(units) : "";
-    const bool named = (design.ShowModeInternal & 0x2000000) != 0;
-    DrawLabel(point, *surface.dc, *surface.view, number.c_str(), named ? &GetName() : nullptr, nullptr);
-    if (GetSelection() > 0 && GradeAxesShown())
-        DrawGradeAxes(*surface.dc, *surface.view, point.GetX(), point.GetY(), point.GetGradeAngle());
-}
-
-void CspButton::DrawOutput(Celement*, platform::DC& dc, int s, int, int)
-{
-    if (!IsShown() || StandsStillInNest(s, false, false))
-        return;
-    if (PathDrawState().PlottingInProgress) {
-        // The plot job drills instead of drawing.
-        const int t = MarkStyle();
-        const Cpoint_type p = PositionAt(s);
-        CallHook(SpecialPlotHooks().Drill, p.x, p.y, t == 3 ? 1 : 0, GetDrawSize() / 2.0,
-                 t == 0 || t == 2 || t == 3, t == 1 || t == 2 || t == 3);
-        return;
-    }
-    CDrawTarget target(&dc, BoardMapping());
-    DrawMark(target, ClampSize(s));
-}
-
 void CspButton::ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int s, int)
 {
     if (!IsShown())

@@ -62,10 +62,9 @@ public:
         std::vector<std::pair<Cpoint_type, Cpoint_type>> strokes;
     };
     Mark MarkAt(int size) const;
-    void DrawMark(CDrawTarget& target, int size) const;
+    // The units digit of the mode: the number its label shows.
+    int LabelDigit() const { return ModeDigit(0); }
 
-    void Draw(Celement* piece, CViewTransform& transform, int size, int mode, int flag) override;
-    void DrawOutput(Celement* piece, platform::DC& dc, int size, int mode, int flag) override;
     void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size,
                        int flag) override;
     void Save(FILE* file, int size, int secondSetSize, int perSize) override;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "patrona/internals/ArcSpecial.h"
+#include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/CircleSpecial.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/internals/InternalLine.h"
@@ -30,6 +31,7 @@ CKindTable<CSpecialDrawing>& SpecialDrawings()
         {std::type_index(typeid(CspArc)), CSpecialDrawing{DrawArc, DrawArcOutput}},
         {std::type_index(typeid(CspCircle)), CSpecialDrawing{DrawCircleSpecial, DrawCircleSpecialOutput}},
         {std::type_index(typeid(CspLine)), CSpecialDrawing{DrawStraightLine, DrawStraightLineOutput}},
+        {std::type_index(typeid(CspButton)), CSpecialDrawing{DrawButton, DrawButtonOutput}},
         {std::type_index(typeid(CspBlockDim)), CSpecialDrawing{DrawBlockDimension, DrawBlockDimensionOutput}},
     };
     return table;

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "patrona/grading/PointLabels.h"
 #include "patrona/internals/ArcSpecial.h"
+#include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/CircleSpecial.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/Dimensions.h"
@@ -61,6 +63,30 @@ void DrawCircleOn(const CspCircle& circle, CDrawTarget& target, int size)
     target.EllipseWorld(c.x - r, c.y + r, c.x + r, c.y - r);
 }
 
+// A button's mark: its circle and strokes.
+void DrawButtonMarkOn(const CspButton& button, CDrawTarget& target, int s)
+{
+    const CspButton::Mark mark = button.MarkAt(s);
+    if (mark.radius > 0.0)
+        target.EllipseWorld(mark.centre.x - mark.radius, mark.centre.y + mark.radius,
+                            mark.centre.x + mark.radius, mark.centre.y - mark.radius);
+    for (const auto& [from, to] : mark.strokes) {
+        target.MoveToWorld(from.x, from.y);
+        target.LineToWorld(to.x, to.y, 0);
+    }
+}
+
+// A single-point element's label (its number, and its name when named) and, while it is
+// selected and the grade dialog asks, its grade axes.
+void DrawPointLabelAndAxes(const CspSizedPoint& element, const CDrawSurface& surface, const char* number,
+                           bool named)
+{
+    const CPointPosition& p = element.Position();
+    DrawLabel(p, *surface.dc, *surface.view, number, named ? &element.GetName() : nullptr, nullptr);
+    if (element.GetSelection() > 0 && GradeAxesShown())
+        DrawGradeAxes(*surface.dc, *surface.view, p.GetX(), p.GetY(), p.GetGradeAngle());
+}
+
 }  // namespace
 
 void DrawArc(Cspecial_list& special, Celement*, CViewTransform& transform, int size, int, int)
@@ -110,11 +136,7 @@ void DrawCircleSpecial(Cspecial_list& special, Celement*, CViewTransform& transf
         return;
     // No number; the name under its display bit.
     const bool named = (design.ShowModeInternal & 0x4000000) != 0;
-    DrawLabel(circle.Position(), *surface.dc, *surface.view, nullptr, named ? &circle.GetName() : nullptr,
-              nullptr);
-    if (circle.GetSelection() > 0 && GradeAxesShown())
-        DrawGradeAxes(*surface.dc, *surface.view, circle.Position().GetX(), circle.Position().GetY(),
-                      circle.Position().GetGradeAngle());
+    DrawPointLabelAndAxes(circle, surface, nullptr, named);
 }
 
 void DrawCircleSpecialOutput(Cspecial_list& special, Celement*, platform::DC& dc, int size, int, int)
@@ -149,4 +171,39 @@ void DrawStraightLineOutput(Cspecial_list& special, Celement*, platform::DC& dc,
     const Cpoint_type a = line.EndAt(1, size), b = line.EndAt(2, size);
     target->MoveToWorld(a.x, a.y);
     target->LineToWorld(b.x, b.y, 0);
+}
+
+void DrawButton(Cspecial_list& special, Celement*, CViewTransform& transform, int s, int, int noLabel)
+{
+    const CspButton& button = static_cast<const CspButton&>(special);
+    CDrawSurface surface;
+    if (!button.IsShown() || button.StandsStillInNest(s, false, false) || !GetViewSurface(transform, surface))
+        return;
+    CDrawTarget target(surface.dc, *surface.view);
+    DrawButtonMarkOn(button, target, button.ClampSize(s));
+    const CDesignContext& design = Design();
+    if (noLabel || !surface.dc || s != design.BaseSizeIndex || (design.ShowModePiece & 0x20))
+        return;
+    // The units digit as the number, the name under its display bit.
+    const int units = button.LabelDigit();
+    const std::string number = (design.ShowModeInternal & 0x100) && units > 0 ? std::to_string(units) : "";
+    const bool named = (design.ShowModeInternal & 0x2000000) != 0;
+    DrawPointLabelAndAxes(button, surface, number.c_str(), named);
+}
+
+void DrawButtonOutput(Cspecial_list& special, Celement*, platform::DC& dc, int s, int, int)
+{
+    const CspButton& button = static_cast<const CspButton&>(special);
+    if (!button.IsShown() || button.StandsStillInNest(s, false, false))
+        return;
+    if (PathDrawState().PlottingInProgress) {
+        // The plot job drills instead of drawing.
+        const int t = button.MarkStyle();
+        const Cpoint_type p = button.PositionAt(s);
+        CallHook(SpecialPlotHooks().Drill, p.x, p.y, t == 3 ? 1 : 0, button.GetDrawSize() / 2.0,
+                 t == 0 || t == 2 || t == 3, t == 1 || t == 2 || t == 3);
+        return;
+    }
+    CDrawTarget target(&dc, BoardMapping());
+    DrawButtonMarkOn(button, target, button.ClampSize(s));
 }

@@ -32,3 +32,8 @@ void DrawStraightLine(Cspecial_list& line, Celement* piece, CViewTransform& view
                       int flag);
 void DrawStraightLineOutput(Cspecial_list& line, Celement* piece, platform::DC& dc, int size, int mode,
                             int flag);
+// A button: its mark while shown, once in a nest of sizes where it stands still; on a view
+// its label at the base size and the grade axes while selected; while plotting the plot
+// job drills it instead.
+void DrawButton(Cspecial_list& button, Celement* piece, CViewTransform& view, int size, int mode, int flag);
+void DrawButtonOutput(Cspecial_list& button, Celement* piece, platform::DC& dc, int size, int mode, int flag);

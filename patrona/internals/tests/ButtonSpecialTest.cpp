@@ -150,7 +150,7 @@ TEST_F(ButtonSpecial, DrawnOnTheBoardAndDrilledByThePlotJob)
     CViewTransform view;
     BoardView(view, dc);
     auto button = Make(10020, 0.4);
-    button->Draw(nullptr, view, 0, 0, 0);
+    DrawSpecialKind(*button, nullptr, view, 0, 0, 0);
     int ellipses = 0, lines = 0;
     for (const auto& r : dc.Records()) {
         ellipses += r.op == platform::RecordingDC::Op::Ellipse;
@@ -161,7 +161,7 @@ TEST_F(ButtonSpecial, DrawnOnTheBoardAndDrilledByThePlotJob)
     // At the base size the label shows the units digit and, under its bit, the name.
     dc.Clear();
     Design().ShowModeInternal |= 0x100 | 0x2000000;
-    Make(13025, 0.4, "B")->Draw(nullptr, view, Design().BaseSizeIndex, 0, 0);
+    DrawSpecialKind(*Make(13025, 0.4, "B"), nullptr, view, Design().BaseSizeIndex, 0, 0);
     ASSERT_FALSE(dc.Records().empty());
     EXPECT_EQ(dc.Records().back().text, "'B',5");
 
@@ -185,7 +185,7 @@ TEST_F(ButtonSpecial, DrawnOnTheBoardAndDrilledByThePlotJob)
     PathDrawState().PlottingInProgress = 1;
     dc.Clear();
     for (int code : {10000, 10010, 10020, 10030, 10090})
-        Make(code, 0.4)->DrawOutput(nullptr, dc, 0, 0, 0);
+        DrawSpecialKindOutput(*Make(code, 0.4), nullptr, dc, 0, 0, 0);
     PathDrawState().PlottingInProgress = 0;
     EXPECT_TRUE(dc.Records().empty());
     ASSERT_EQ(drills.size(), 5u);
@@ -208,13 +208,13 @@ TEST_F(ButtonSpecial, ANestOfSizesDrawsAStillButtonOnce)
     button->Position().SetDX(2, 1.0);  // size 2 moves away
     platform::RecordingDC dc;
     NestNextSize() = 1;
-    button->DrawOutput(nullptr, dc, 0, 0, 0);  // sizes 0 and 1 at the same place: skipped
+    DrawSpecialKindOutput(*button, nullptr, dc, 0, 0, 0);  // sizes 0 and 1 at the same place: skipped
     EXPECT_TRUE(dc.Records().empty());
     NestNextSize() = 2;
-    button->DrawOutput(nullptr, dc, 1, 0, 0);
+    DrawSpecialKindOutput(*button, nullptr, dc, 1, 0, 0);
     EXPECT_EQ(dc.Records().size(), 1u);
     NestNextSize() = -1;
-    button->DrawOutput(nullptr, dc, 0, 0, 0);
+    DrawSpecialKindOutput(*button, nullptr, dc, 0, 0, 0);
     EXPECT_EQ(dc.Records().size(), 2u);
 }
 
