@@ -10,7 +10,7 @@
 #include <numbers>
 
 #include "patrona/notches/Dart.h"
-#include "patrona/notches/DartDrawing.h"
+#include "patrona/output/DartDrawing.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"

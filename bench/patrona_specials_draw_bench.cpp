@@ -21,6 +21,7 @@
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/TextSpecial.h"
+#include "patrona/output/SpecialChainDrawing.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
