@@ -9,17 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/CommandTable.h"
 #include "platform/dockbar.h"
 #include "platform/ui.h"
 
 namespace platform {
-
-// The state of a command's menu item and button. An empty text keeps the item's own.
-struct CommandUI {
-    bool enabled = true;
-    bool checked = false;
-    std::string text;
-};
 
 class FrameWindow : public Window {
 public:

@@ -887,203 +887,205 @@ int CmdMarkerTool(const CommandCall& c)
     return -1;
 }
 
+bool GuardHolds(unsigned guard, int row);
+
 // clang-format off
-constexpr MarkerCommandRow kRows[] = {
+
+const platform::CommandTable& Rows()
+{
+    static const platform::CommandTable table{
+    {
     // File
-    {10, GuardNone, CmdNewMarker},
-    {11, GuardNoNesting, CmdOpenMarker},
-    {12, GuardNoNesting, CmdOpenStyleFiles},
-    {13, GuardNone, CmdSave},
-    {14, GuardNone, CmdSaveAs},
-    {16, GuardNone, CmdCloseProgram},
-    {19, GuardNone, CmdSaveCurrentNesting},
-    {20, GuardNoNesting, CmdMerge},
-    {68, GuardNone, CmdAutoSaveOfMarkers},
-    {5164, GuardNone, CmdPlotterSetup},
-    {71, GuardIdle | GuardPieces, CmdPrint},
+    {10, GuardNone, CmdNewMarker, {}},
+    {11, GuardNoNesting, CmdOpenMarker, {}},
+    {12, GuardNoNesting, CmdOpenStyleFiles, {}},
+    {13, GuardNone, CmdSave, {}},
+    {14, GuardNone, CmdSaveAs, {}},
+    {16, GuardNone, CmdCloseProgram, {}},
+    {19, GuardNone, CmdSaveCurrentNesting, {}},
+    {20, GuardNoNesting, CmdMerge, {}},
+    {68, GuardNone, CmdAutoSaveOfMarkers, {}},
+    {5164, GuardNone, CmdPlotterSetup, {}},
+    {71, GuardIdle | GuardPieces, CmdPrint, {}},
     // Piece
-    {22, GuardPartWindow, CmdInfoWindow},
-    {80, GuardAllSizesWindow, CmdInfoWindow},
-    {85, GuardNone, CmdDeletePieces},
-    {5166, GuardRowInRange, CmdFoldPermissions},
-    {5167, GuardRowInRange, CmdFoldPermissions},
-    {5168, GuardRowInRange, CmdFoldPermissions},
-    {5231, GuardIdle | GuardMarkerDefined | GuardPieces, CmdPlace},
-    {5232, GuardIdle | GuardMarkerDefined | GuardPieces, CmdPlaceOneBundle},
-    {5234, GuardIdle | GuardPieces, CmdPlaceFolded},
-    {5235, GuardIdle | GuardPieces, CmdPlaceFolded},
-    {5236, GuardIdle | GuardPieces, CmdPlaceFolded},
-    {5237, GuardIdle | GuardPieces, CmdPlaceFolded},
-    {5238, GuardIdle | GuardPieces, CmdPlaceFolded},
-    {5239, GuardIdle | GuardPieces, CmdPlaceFolded},
-    {5240, GuardIdle | GuardPieces, CmdPlaceFolded},
-    {5241, GuardIdle | GuardPieces, CmdPlaceFolded},
+    {22, GuardPartWindow, CmdInfoWindow, {}},
+    {80, GuardAllSizesWindow, CmdInfoWindow, {}},
+    {85, GuardNone, CmdDeletePieces, {}},
+    {5166, GuardRowInRange, CmdFoldPermissions, {}},
+    {5167, GuardRowInRange, CmdFoldPermissions, {}},
+    {5168, GuardRowInRange, CmdFoldPermissions, {}},
+    {5231, GuardIdle | GuardMarkerDefined | GuardPieces, CmdPlace, {}},
+    {5232, GuardIdle | GuardMarkerDefined | GuardPieces, CmdPlaceOneBundle, {}},
+    {5234, GuardIdle | GuardPieces, CmdPlaceFolded, {}},
+    {5235, GuardIdle | GuardPieces, CmdPlaceFolded, {}},
+    {5236, GuardIdle | GuardPieces, CmdPlaceFolded, {}},
+    {5237, GuardIdle | GuardPieces, CmdPlaceFolded, {}},
+    {5238, GuardIdle | GuardPieces, CmdPlaceFolded, {}},
+    {5239, GuardIdle | GuardPieces, CmdPlaceFolded, {}},
+    {5240, GuardIdle | GuardPieces, CmdPlaceFolded, {}},
+    {5241, GuardIdle | GuardPieces, CmdPlaceFolded, {}},
     // Marker
-    {43, GuardNone, CmdMarkerDefinitions},
-    {21, GuardNone, CmdClearMarker},
-    {26, GuardNotCut, CmdRemovePieces},
-    {5211, GuardNone, CmdDetectIntersections},
-    {5183, GuardMarkerDefined, CmdCopyMarker},
-    {5144, GuardIdle, CmdUndo},
-    {5218, GuardIdle, CmdRedo},
+    {43, GuardNone, CmdMarkerDefinitions, {}},
+    {21, GuardNone, CmdClearMarker, {}},
+    {26, GuardNotCut, CmdRemovePieces, {}},
+    {5211, GuardNone, CmdDetectIntersections, {}},
+    {5183, GuardMarkerDefined, CmdCopyMarker, {}},
+    {5144, GuardIdle, CmdUndo, {}},
+    {5218, GuardIdle, CmdRedo, {}},
     // Grouping
-    {30, GuardNone, CmdKeep},
-    {31, GuardNone, CmdUngroup},
-    {32, GuardNone, CmdFix},
-    {33, GuardNone, CmdFix},
-    {34, GuardNone, CmdFix},
-    {35, GuardStripeAdjust, CmdStripeGroup},
+    {30, GuardNone, CmdKeep, {}},
+    {31, GuardNone, CmdUngroup, {}},
+    {32, GuardNone, CmdFix, {}},
+    {33, GuardNone, CmdFix, {}},
+    {34, GuardNone, CmdFix, {}},
+    {35, GuardStripeAdjust, CmdStripeGroup, {}},
     // View
-    {5132, GuardNone, CmdDisplaySheet},
-    {5177, GuardNone, CmdCutPlotOrder},
-    {5125, GuardNone, CmdStripeLines},
-    {57, GuardNone, CmdViewPart},
-    {5204, GuardNone, CmdViewPart},
-    {91, GuardNone, CmdViewPart},
-    {5205, GuardNone, CmdViewPart},
+    {5132, GuardNone, CmdDisplaySheet, {}},
+    {5177, GuardNone, CmdCutPlotOrder, {}},
+    {5125, GuardNone, CmdStripeLines, {}},
+    {57, GuardNone, CmdViewPart, {}},
+    {5204, GuardNone, CmdViewPart, {}},
+    {91, GuardNone, CmdViewPart, {}},
+    {5205, GuardNone, CmdViewPart, {}},
     // Options
-    {54, GuardNone, CmdStripeAdjust},
-    {55, GuardNone, CmdLimitRotation},
-    {56, GuardNone, CmdRoundAfterRotation},
-    {58, GuardNone, CmdColors},
-    {5146, GuardNone, CmdFonts},
-    {99, GuardNone, CmdWorkingUnits},
+    {54, GuardNone, CmdStripeAdjust, {}},
+    {55, GuardNone, CmdLimitRotation, {}},
+    {56, GuardNone, CmdRoundAfterRotation, {}},
+    {58, GuardNone, CmdColors, {}},
+    {5146, GuardNone, CmdFonts, {}},
+    {99, GuardNone, CmdWorkingUnits, {}},
     // Nesting
-    {63, GuardNone, CmdStartAutoNesting},
-    {62, GuardNone, CmdStartNesting},
-    {5203, GuardNone, CmdStartNesting},
-    {5214, GuardNone, CmdStartNesting},
-    {60, GuardNone, CmdStop},
-    {5143, GuardNestingRuns, CmdSkipStage},
-    {5169, GuardNone, CmdStopBatch},
+    {63, GuardNone, CmdStartAutoNesting, {}},
+    {62, GuardNone, CmdStartNesting, {}},
+    {5203, GuardNone, CmdStartNesting, {}},
+    {5214, GuardNone, CmdStartNesting, {}},
+    {60, GuardNone, CmdStop, {}},
+    {5143, GuardNestingRuns, CmdSkipStage, {}},
+    {5169, GuardNone, CmdStopBatch, {}},
     // Help and other commands
-    {17, GuardNone, CmdAbout},
-    {5184, GuardNone, CmdSqueezeSwitch},
-    {50, GuardNone, CmdBundleColours},
-    {59, GuardNone, CmdLabels},
-    {88, GuardNone, CmdBundleCode},
-    {90, GuardNone, CmdBaseLine},
-    {93, GuardFabricOff, CmdFillColour},
-    {5173, GuardFabricOff, CmdFillColour},
-    {94, GuardBufferedShown, CmdOriginal},
-    {95, GuardOriginalShown, CmdBuffered},
-    {5133, GuardNone, CmdInternals},
-    {5134, GuardNone, CmdTexts},
-    {5135, GuardNone, CmdNumbers},
-    {5109, GuardIdle | GuardNotCut | GuardItems, CmdFlipItems},
-    {5110, GuardIdle | GuardNotCut | GuardItems, CmdFlipItems},
-    {5126, GuardIdle | GuardTwoItems, CmdItemStep},
-    {5127, GuardIdle | GuardTwoItems, CmdItemStep},
-    {5128, GuardIdle | GuardTwoItems, CmdItemStep},
-    {5129, GuardIdle | GuardTwoItems, CmdItemStep},
-    {5137, GuardIdle | GuardNoInfoWindows, CmdArrowKey},
-    {5138, GuardIdle | GuardNoInfoWindows, CmdArrowKey},
-    {5139, GuardIdle | GuardNoInfoWindows, CmdArrowKey},
-    {5140, GuardIdle | GuardNoInfoWindows, CmdArrowKey},
-    {5141, GuardIdle | GuardCut | GuardItems, CmdCutOrderStep},
-    {5142, GuardIdle | GuardCut | GuardItems, CmdCutOrderStep},
-    {5153, GuardNotCut | GuardItems, CmdAnchorToggle},
-    {5154, GuardNotCut, CmdAnchorMarker},
-    {5163, GuardIdle | GuardItems, CmdStopMark},
-    {36, GuardIdle, CmdMarkerTool},
-    {37, GuardIdle, CmdMarkerTool},
-    {38, GuardIdle, CmdMarkerTool},
-    {39, GuardIdle | GuardNotCut, CmdMarkerTool},
-    {40, GuardIdle | GuardNotCut, CmdMarkerTool},
-    {5215, GuardIdle | GuardNotCut, CmdMarkerTool},
-    {5216, GuardNone, CmdMarkerTool},
-    {5217, GuardNone, CmdMarkerTool},
-    {5250, GuardNone, CmdMarkerTool},
-    {5252, GuardNone, CmdMarkerTool},
-    {5253, GuardNone, CmdMarkerTool},
-    {5254, GuardNone, CmdMarkerTool},
-    {61, GuardNone, CmdMarkerTool},
-    {83, GuardNone, CmdMarkerTool},
-    {5136, GuardNone, CmdMarkerTool},
-    {86, GuardRowPiece, CmdMarkerTool},
-    {87, GuardRowPiece, CmdMarkerTool},
-    {5160, GuardNone, CmdMarkerTool},
-    {5219, GuardNone, CmdMarkerTool},
-    {5118, GuardIdle | GuardNotCut, CmdAlign},
-    {5119, GuardIdle | GuardNotCut | GuardTwoItems, CmdAlign},
-    {5120, GuardIdle | GuardNotCut | GuardTwoItems, CmdAlign},
-    {5121, GuardIdle | GuardNotCut | GuardTwoItems, CmdAlign},
-    {5122, GuardIdle | GuardNotCut | GuardTwoItems, CmdAlign},
-    {5123, GuardIdle | GuardNotCut | GuardTwoItems, CmdAlign},
-    {5124, GuardIdle | GuardNotCut | GuardTwoItems, CmdAlign},
-    {5149, GuardNotCut | GuardItems, CmdAlignAndShoot},
-    {5150, GuardNotCut | GuardItems, CmdAlignAndShoot},
-    {5151, GuardNotCut | GuardItems, CmdAlignAndShoot},
-    {5152, GuardNotCut | GuardItems, CmdAlignAndShoot},
-    {5111, GuardIdle | GuardNotCut | GuardItems, CmdTurn},
-    {5101, GuardNoNesting | GuardNotCut | GuardItems, CmdShootKey},
-    {5102, GuardNoNesting | GuardNotCut | GuardItems, CmdShootKey},
-    {5103, GuardNoNesting | GuardNotCut | GuardItems, CmdShootKey},
-    {5104, GuardNoNesting | GuardNotCut | GuardItems, CmdShootKey},
-    {5105, GuardNoNesting | GuardNotCut | GuardItems, CmdShootKey},
-    {5106, GuardNoNesting | GuardNotCut | GuardItems, CmdShootKey},
-    {5107, GuardNoNesting | GuardNotCut | GuardItems, CmdShootKey},
-    {5108, GuardNoNesting | GuardNotCut | GuardItems, CmdShootKey},
-    {5220, GuardNone, CmdSinglePieceGap},
-    {5213, GuardIdle | GuardItems, CmdCompactArrangement},
-    {5112, GuardIdle | GuardNotCut | GuardItems, CmdTurn},
+    {17, GuardNone, CmdAbout, {}},
+    {5184, GuardNone, CmdSqueezeSwitch, {}},
+    {50, GuardNone, CmdBundleColours, {}},
+    {59, GuardNone, CmdLabels, {}},
+    {88, GuardNone, CmdBundleCode, {}},
+    {90, GuardNone, CmdBaseLine, {}},
+    {93, GuardFabricOff, CmdFillColour, {}},
+    {5173, GuardFabricOff, CmdFillColour, {}},
+    {94, GuardBufferedShown, CmdOriginal, {}},
+    {95, GuardOriginalShown, CmdBuffered, {}},
+    {5133, GuardNone, CmdInternals, {}},
+    {5134, GuardNone, CmdTexts, {}},
+    {5135, GuardNone, CmdNumbers, {}},
+    {5109, GuardIdle | GuardNotCut | GuardItems, CmdFlipItems, {}},
+    {5110, GuardIdle | GuardNotCut | GuardItems, CmdFlipItems, {}},
+    {5126, GuardIdle | GuardTwoItems, CmdItemStep, {}},
+    {5127, GuardIdle | GuardTwoItems, CmdItemStep, {}},
+    {5128, GuardIdle | GuardTwoItems, CmdItemStep, {}},
+    {5129, GuardIdle | GuardTwoItems, CmdItemStep, {}},
+    {5137, GuardIdle | GuardNoInfoWindows, CmdArrowKey, {}},
+    {5138, GuardIdle | GuardNoInfoWindows, CmdArrowKey, {}},
+    {5139, GuardIdle | GuardNoInfoWindows, CmdArrowKey, {}},
+    {5140, GuardIdle | GuardNoInfoWindows, CmdArrowKey, {}},
+    {5141, GuardIdle | GuardCut | GuardItems, CmdCutOrderStep, {}},
+    {5142, GuardIdle | GuardCut | GuardItems, CmdCutOrderStep, {}},
+    {5153, GuardNotCut | GuardItems, CmdAnchorToggle, {}},
+    {5154, GuardNotCut, CmdAnchorMarker, {}},
+    {5163, GuardIdle | GuardItems, CmdStopMark, {}},
+    {36, GuardIdle, CmdMarkerTool, {}},
+    {37, GuardIdle, CmdMarkerTool, {}},
+    {38, GuardIdle, CmdMarkerTool, {}},
+    {39, GuardIdle | GuardNotCut, CmdMarkerTool, {}},
+    {40, GuardIdle | GuardNotCut, CmdMarkerTool, {}},
+    {5215, GuardIdle | GuardNotCut, CmdMarkerTool, {}},
+    {5216, GuardNone, CmdMarkerTool, {}},
+    {5217, GuardNone, CmdMarkerTool, {}},
+    {5250, GuardNone, CmdMarkerTool, {}},
+    {5252, GuardNone, CmdMarkerTool, {}},
+    {5253, GuardNone, CmdMarkerTool, {}},
+    {5254, GuardNone, CmdMarkerTool, {}},
+    {61, GuardNone, CmdMarkerTool, {}},
+    {83, GuardNone, CmdMarkerTool, {}},
+    {5136, GuardNone, CmdMarkerTool, {}},
+    {86, GuardRowPiece, CmdMarkerTool, {}},
+    {87, GuardRowPiece, CmdMarkerTool, {}},
+    {5160, GuardNone, CmdMarkerTool, {}},
+    {5219, GuardNone, CmdMarkerTool, {}},
+    {5118, GuardIdle | GuardNotCut, CmdAlign, {}},
+    {5119, GuardIdle | GuardNotCut | GuardTwoItems, CmdAlign, {}},
+    {5120, GuardIdle | GuardNotCut | GuardTwoItems, CmdAlign, {}},
+    {5121, GuardIdle | GuardNotCut | GuardTwoItems, CmdAlign, {}},
+    {5122, GuardIdle | GuardNotCut | GuardTwoItems, CmdAlign, {}},
+    {5123, GuardIdle | GuardNotCut | GuardTwoItems, CmdAlign, {}},
+    {5124, GuardIdle | GuardNotCut | GuardTwoItems, CmdAlign, {}},
+    {5149, GuardNotCut | GuardItems, CmdAlignAndShoot, {}},
+    {5150, GuardNotCut | GuardItems, CmdAlignAndShoot, {}},
+    {5151, GuardNotCut | GuardItems, CmdAlignAndShoot, {}},
+    {5152, GuardNotCut | GuardItems, CmdAlignAndShoot, {}},
+    {5111, GuardIdle | GuardNotCut | GuardItems, CmdTurn, {}},
+    {5101, GuardNoNesting | GuardNotCut | GuardItems, CmdShootKey, {}},
+    {5102, GuardNoNesting | GuardNotCut | GuardItems, CmdShootKey, {}},
+    {5103, GuardNoNesting | GuardNotCut | GuardItems, CmdShootKey, {}},
+    {5104, GuardNoNesting | GuardNotCut | GuardItems, CmdShootKey, {}},
+    {5105, GuardNoNesting | GuardNotCut | GuardItems, CmdShootKey, {}},
+    {5106, GuardNoNesting | GuardNotCut | GuardItems, CmdShootKey, {}},
+    {5107, GuardNoNesting | GuardNotCut | GuardItems, CmdShootKey, {}},
+    {5108, GuardNoNesting | GuardNotCut | GuardItems, CmdShootKey, {}},
+    {5220, GuardNone, CmdSinglePieceGap, {}},
+    {5213, GuardIdle | GuardItems, CmdCompactArrangement, {}},
+    {5112, GuardIdle | GuardNotCut | GuardItems, CmdTurn, {}},
     // Piece editing and information
-    {23, GuardNone, CmdGlobalInfo},
-    {24, GuardNone, CmdEditPiece},
-    {5251, GuardNone, CmdBumpCutLines},
-    {5174, GuardNone, CmdGlobalChangeInternals},
+    {23, GuardNone, CmdGlobalInfo, {}},
+    {24, GuardNone, CmdEditPiece, {}},
+    {5251, GuardNone, CmdBumpCutLines, {}},
+    {5174, GuardNone, CmdGlobalChangeInternals, {}},
     // Engine nesting: Place All in rows
-    {5233, GuardIdle | GuardMarkerDefined | GuardPieces, CmdPlaceAllInRows},
+    {5233, GuardIdle | GuardMarkerDefined | GuardPieces, CmdPlaceAllInRows, {}},
     // Batch runs, CAD import, rotation, nesting set-up and preferences (BatchCommands.cpp)
-    {5170, GuardIdle | GuardNotCut, CmdStartBatch},
-    {5171, GuardIdle | GuardNotCut, CmdContinueBatch},
-    {5172, GuardIdle, CmdBatchMessageList},
-    {18, GuardIdle, CmdImportCad},
-    {15, GuardIdle, CmdExportCad},
-    {82, GuardNone, CmdRotate},
-    {5202, GuardNone, CmdAutoNestSetup},
-    {92, GuardNone, CmdPreferences},
+    {5170, GuardIdle | GuardNotCut, CmdStartBatch, {}},
+    {5171, GuardIdle | GuardNotCut, CmdContinueBatch, {}},
+    {5172, GuardIdle, CmdBatchMessageList, {}},
+    {18, GuardIdle, CmdImportCad, {}},
+    {15, GuardIdle, CmdExportCad, {}},
+    {82, GuardNone, CmdRotate, {}},
+    {5202, GuardNone, CmdAutoNestSetup, {}},
+    {92, GuardNone, CmdPreferences, {}},
     // Own nestings: nesting into boxes
-    {5222, GuardIdle, CmdNestIntoBoxes},
+    {5222, GuardIdle, CmdNestIntoBoxes, {}},
     // Piece internals: the Internals dialog, internal texts, holes and internal contours
-    {5176, GuardRowPiece, CmdEditPieceInternals},
-    {5175, GuardRowPiece, CmdEditHolesAndContours},
-    {5291, GuardRowPiece, CmdEditPieceTexts},
+    {5176, GuardRowPiece, CmdEditPieceInternals, {}},
+    {5175, GuardRowPiece, CmdEditHolesAndContours, {}},
+    {5291, GuardRowPiece, CmdEditPieceTexts, {}},
     // Orders, plotting, printing and reports
-    {5159, GuardIdle | GuardMarkerDefined | GuardItems, CmdPlotMarker},
-    {5155, GuardIdle | GuardPieces, CmdOrder},
-    {44, GuardNone, CmdStripes},
-    {5158, GuardNone, CmdFabric},
-    {72, GuardNone, CmdPrinterSetup},
-    {5147, GuardNone, CmdSolutionReports},
-    {84, GuardNone, CmdCheckSolution},
+    {5159, GuardIdle | GuardMarkerDefined | GuardItems, CmdPlotMarker, {}},
+    {5155, GuardIdle | GuardPieces, CmdOrder, {}},
+    {44, GuardNone, CmdStripes, {}},
+    {5158, GuardNone, CmdFabric, {}},
+    {72, GuardNone, CmdPrinterSetup, {}},
+    {5147, GuardNone, CmdSolutionReports, {}},
+    {84, GuardNone, CmdCheckSolution, {}},
     // Placed piece, replacing pieces and the order's estimates
-    {5209, GuardIdle | GuardNotCut | GuardItems, CmdPlacedPiece},
-    {5210, GuardIdle | GuardNotCut | GuardItems, CmdReplacePieces},
-    {48, GuardIdle | GuardMarkerDefined, CmdAreaEvaluation},
-    {5179, GuardIdle | GuardItems, CmdCutOrderOptimization},
-    {5178, GuardIdle | GuardItems, CmdPieceCutOrder},
-    {5206, GuardIdle, CmdFindAndUpdate},
-    {5148, GuardIdle | GuardNotCut, CmdRectangularPieces},
-    {5162, GuardStripeAdjust | GuardStripesDefined, CmdRelateToStripes},
-    {5145, GuardIdle | GuardNotCut | GuardItems, CmdSubstitute},
-};
+    {5209, GuardIdle | GuardNotCut | GuardItems, CmdPlacedPiece, {}},
+    {5210, GuardIdle | GuardNotCut | GuardItems, CmdReplacePieces, {}},
+    {48, GuardIdle | GuardMarkerDefined, CmdAreaEvaluation, {}},
+    {5179, GuardIdle | GuardItems, CmdCutOrderOptimization, {}},
+    {5178, GuardIdle | GuardItems, CmdPieceCutOrder, {}},
+    {5206, GuardIdle, CmdFindAndUpdate, {}},
+    {5148, GuardIdle | GuardNotCut, CmdRectangularPieces, {}},
+    {5162, GuardStripeAdjust | GuardStripesDefined, CmdRelateToStripes, {}},
+    {5145, GuardIdle | GuardNotCut | GuardItems, CmdSubstitute, {}},
+    },
+    [](unsigned guard, const CommandCall& call) { return GuardHolds(guard, call.row); }};
+    return table;
+}
 
 // The commands whose operations are still to come, with the operation each waits for:
 // none at present.
-constexpr std::array<UnlinkedCommandRow, 0> kUnlinked{};
+constexpr std::array<platform::UnlinkedCommand, 0> kUnlinked{};
 // clang-format on
 
-const MarkerCommandRow* FindRow(MarkerCommandId id)
+const platform::UnlinkedCommand* FindUnlinked(MarkerCommandId id)
 {
-    for (const MarkerCommandRow& r : kRows)
-        if (r.id == id)
-            return &r;
-    return nullptr;
-}
-const UnlinkedCommandRow* FindUnlinked(MarkerCommandId id)
-{
-    for (const UnlinkedCommandRow& r : kUnlinked)
+    for (const platform::UnlinkedCommand& r : kUnlinked)
         if (r.id == id)
             return &r;
     return nullptr;
@@ -1137,22 +1139,21 @@ bool GuardHolds(unsigned guard, int row)
 
 }  // namespace
 
-std::span<const MarkerCommandRow> MarkerCommandTable() { return kRows; }
-std::span<const UnlinkedCommandRow> UnlinkedMarkerCommands() { return kUnlinked; }
+const platform::CommandTable& MarkerCommandTable() { return Rows(); }
+std::span<const platform::UnlinkedCommand> UnlinkedMarkerCommands() { return kUnlinked; }
 
 bool MarkerCommandAllowed(MarkerCommandId id, int row)
 {
-    if (const MarkerCommandRow* r = FindRow(id))
-        return GuardHolds(r->guard, row);
-    if (const UnlinkedCommandRow* u = FindUnlinked(id))
+    if (Rows().Has(id))
+        return Rows().GuardHolds(CommandCall{nullptr, id, row});
+    if (const platform::UnlinkedCommand* u = FindUnlinked(id))
         return GuardHolds(u->guard, row);
     return false;
 }
 
 bool MarkerCommandAvailable(MarkerCommandId id, int row)
 {
-    const MarkerCommandRow* r = FindRow(id);
-    if (r == nullptr || !GuardHolds(r->guard, row))
+    if (!Rows().GuardHolds(CommandCall{nullptr, id, row}))
         return false;
     if (const MarkerToolCommand* t = FindMarkerTool(id))
         return t->enabled();
@@ -1202,13 +1203,13 @@ int DispatchMarkerCommand(platform::Window* window, MarkerCommandId id, int code
 {
     (void)code;
     ShowInfoBalloon(-1);
-    const MarkerCommandRow* r = FindRow(id);
-    if (r == nullptr)
+    const CommandCall call{window, id, row};
+    if (!Rows().Has(id))
         return FindUnlinked(id) != nullptr ? -1 : -2;
-    if (!GuardHolds(r->guard, row))
+    if (!Rows().GuardHolds(call))
         return -1;
     MarkerCommands().LastCommand = id;
-    return r->action(CommandCall{window, id, row});
+    return Rows().Run(call, -1, -2);
 }
 
 MarkerCommandState& MarkerCommands()

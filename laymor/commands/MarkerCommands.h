@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 
+#include "platform/CommandTable.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
 
@@ -49,28 +50,13 @@ enum CommandGuard : unsigned {
 
 // What a command runs with: the window it came to, its id and the bar row (-1 none, -2
 // several, else the PieceRecord index).
-struct CommandCall {
-    platform::Window* window = nullptr;
-    MarkerCommandId id = 0;
-    int row = -1;
-};
+using CommandCall = platform::CommandCall;
 using CommandAction = int (*)(const CommandCall& call);
 
-struct MarkerCommandRow {
-    MarkerCommandId id;
-    unsigned guard;
-    CommandAction action;
-};
-
-// A command whose operation is still to come: its guard and the operation it waits for.
-struct UnlinkedCommandRow {
-    MarkerCommandId id;
-    unsigned guard;
-    const char* operation;
-};
-
-std::span<const MarkerCommandRow> MarkerCommandTable();
-std::span<const UnlinkedCommandRow> UnlinkedMarkerCommands();
+// One row per command (its guard the CommandGuard bits); the rows have no update entries:
+// MarkerCommandAvailable and MarkerCommandChecked give the menus' states.
+const platform::CommandTable& MarkerCommandTable();
+std::span<const platform::UnlinkedCommand> UnlinkedMarkerCommands();
 
 // The command's guard against the marker's state now (the row as the dispatcher gets it).
 // False also for an id the dispatcher does not know.

@@ -5,11 +5,12 @@
 #include <functional>
 #include <string>
 
+#include "platform/CommandTable.h"
 #include "platform/ui.h"
 
 namespace laymor {
 
-struct CommandCall;
+using CommandCall = platform::CommandCall;
 
 // What the output commands ask of the shell.
 struct OutputCommandHooks {

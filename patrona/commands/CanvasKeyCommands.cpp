@@ -158,7 +158,7 @@ int OnCanvasKeyCommand(int id)
     }
 }
 
-void AddCanvasKeyCommandRows(CCommandTable& table)
+void AddCanvasKeyCommandRows(platform::CommandTable& table)
 {
     for (int id : {CanvasCmdAxesFromPoints, CanvasCmdPieceLock, CanvasCmdEscape, CanvasCmdDelete,
                    CanvasCmdShownSizes, CanvasCmdSwapCutLine, CanvasCmdReseam, CanvasCmdMovePieceAtCursor,
@@ -166,7 +166,7 @@ void AddCanvasKeyCommandRows(CCommandTable& table)
                    CanvasCmdSegmentLengths, CanvasCmdInternalSegmentLengths, CanvasCmdCopyNotches})
         table.AddRow(
             id, [](int command) { return OnCanvasKeyCommand(command) != 0; },
-            [](int command, CCommandUi& ui) {
+            [](int command, platform::CommandUI& ui) {
                 if (command == CanvasCmdSegmentLengths)
                     ui.checked = (Design().ShowModePiece & SegmentLengthsBit) != 0;
                 else if (command == CanvasCmdInternalSegmentLengths)
@@ -177,7 +177,7 @@ void AddCanvasKeyCommandRows(CCommandTable& table)
                    CanvasCmdFinishGradedNest, CanvasCmdBoardDelete, CanvasCmdBoardEnter})
         table.AddRow(
             id, [](int command) { return OnCanvasKeyCommand(command) != 0; },
-            [](int command, CCommandUi& ui) {
+            [](int command, platform::CommandUI& ui) {
                 if (command == CanvasCmdFinishAtMenuPoint || command == CanvasCmdFinishAtSelection)
                     ui.enabled = GetCurrentPiece() != nullptr;
                 else if (command == CanvasCmdFinishTool)

@@ -7,7 +7,9 @@
 
 #include "platform/types.h"
 
-class CCommandTable;
+namespace platform {
+class CommandTable;
+}
 
 enum CanvasKeyCommandId : int {
     CanvasCmdAxesFromPoints = 126,
@@ -50,4 +52,4 @@ bool CanFinishGradedNest();
 
 // The result of the key action for the id; 0 for an id it does not carry.
 int OnCanvasKeyCommand(int id);
-void AddCanvasKeyCommandRows(CCommandTable& table);
+void AddCanvasKeyCommandRows(platform::CommandTable& table);

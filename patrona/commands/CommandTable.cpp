@@ -54,66 +54,24 @@ bool HasPieces()
 
 }  // namespace
 
-void CCommandTable::AddRow(int id, Handler run, Updater update)
+platform::CommandTable& CommandTable()
 {
-    for (CRow& row : rows)
-        if (row.id == id) {
-            row.run = std::move(run);
-            row.update = std::move(update);
-            return;
-        }
-    rows.push_back({id, std::move(run), std::move(update)});
-}
-
-const CCommandTable::CRow* CCommandTable::Find(int id) const
-{
-    for (const CRow& row : rows)
-        if (row.id == id)
-            return &row;
-    return nullptr;
-}
-
-bool CCommandTable::Run(int id) const
-{
-    const CRow* row = Find(id);
-    return row && row->run && row->run(id);
-}
-
-bool CCommandTable::UpdateState(int id, CCommandUi& ui) const
-{
-    const CRow* row = Find(id);
-    if (!row)
-        return false;
-    ui = CCommandUi{};
-    if (row->update)
-        row->update(id, ui);
-    return true;
-}
-
-bool CCommandTable::Has(int id) const { return Find(id) != nullptr; }
-
-std::vector<int> CCommandTable::Ids() const
-{
-    std::vector<int> ids;
-    for (const CRow& row : rows)
-        ids.push_back(row.id);
-    return ids;
-}
-
-CCommandTable& CommandTable()
-{
-    static CCommandTable table;
+    static platform::CommandTable table;
     return table;
 }
 
 void InstallCommandTable()
 {
-    CCommandTable& t = CommandTable();
+    platform::CommandTable& t = CommandTable();
     // The tool commands: each makes its tool current.
     for (int id : ToolCommandIds())
         t.AddRow(
             id, [](int command) { return RunToolCommand(command); },
-            [](int command, CCommandUi& ui) { UpdateToolCommand(command, ui.enabled, ui.checked); });
+            [](int command, platform::CommandUI& ui) {
+                UpdateThroughInts(ui, [command](int& enabled, int& checked) {
+                    UpdateToolCommand(command, enabled, checked);
+                });
+            });
 
     // The Edit menu: Undo and Redo name their step; the clipboard commands stay disabled
     // until the piece clipboard exchange is installed.
@@ -123,7 +81,10 @@ void InstallCommandTable()
     for (int id : {EditCmdUndo, EditCmdCut, EditCmdCopy, EditCmdPaste, EditCmdDeletePiece, EditCmdRedo})
         t.AddRow(
             id, [](int command) { return RunEditCommand(command); },
-            [](int command, CCommandUi& ui) { UpdateEditCommand(command, ui.enabled, ui.text); });
+            [](int command, platform::CommandUI& ui) {
+                UpdateThroughInts(
+                    ui, [command, &ui](int& enabled, int&) { UpdateEditCommand(command, enabled, ui.text); });
+            });
 
     // Precise input: the point under the mouse on the board is the reference.
     for (int id : {606, 607, 608})
@@ -142,7 +103,7 @@ void InstallCommandTable()
             OnArrangeOnPaper();
             return true;
         },
-        [](int, CCommandUi& ui) { ui.enabled = HasPieces(); });
+        [](int, platform::CommandUI& ui) { ui.enabled = HasPieces(); });
     AddPieceCopyRows(t);
 
     t.AddRow(
@@ -181,7 +142,7 @@ void InstallCommandTable()
                 ToolKeyDown(VkF3);
             return true;
         },
-        [](int, CCommandUi& ui) { ui.checked = ToolDispatchState().CurrentPieceOnly != 0; });
+        [](int, platform::CommandUI& ui) { ui.checked = ToolDispatchState().CurrentPieceOnly != 0; });
     t.AddRow(
         CmdCoordinateWindow,
         [](int) {
@@ -189,7 +150,7 @@ void InstallCommandTable()
                                                                 : nullptr);
             return true;
         },
-        [](int, CCommandUi& ui) { ui.checked = BoardMouseState().CoordinateWindow != nullptr; });
+        [](int, platform::CommandUI& ui) { ui.checked = BoardMouseState().CoordinateWindow != nullptr; });
     AddPieceCommandRows(t);
     AddSelectionCommandRows(t);
     AddCanvasKeyCommandRows(t);
@@ -202,19 +163,23 @@ void InstallCommandTable()
             OnPointAtDistance();
             return true;
         },
-        [](int, CCommandUi& ui) { ui.enabled = OnUpdatePointAtDistance(); });
+        [](int, platform::CommandUI& ui) { ui.enabled = OnUpdatePointAtDistance(); });
     t.AddRow(
         CmdInsertAlongSegment,
         [](int) {
             OnInsertAlongSegment();
             return true;
         },
-        [](int, CCommandUi& ui) { ui.enabled = OnUpdateInsertAlongSegment(); });
+        [](int, platform::CommandUI& ui) { ui.enabled = OnUpdateInsertAlongSegment(); });
     // The view commands beside the tools (the real-size tool's row among them).
     for (int id : ViewCommandIds())
         t.AddRow(
             id, [](int command) { return RunViewCommand(command); },
-            [](int command, CCommandUi& ui) { UpdateViewCommand(command, ui.enabled, ui.checked); });
+            [](int command, platform::CommandUI& ui) {
+                UpdateThroughInts(ui, [command](int& enabled, int& checked) {
+                    UpdateViewCommand(command, enabled, checked);
+                });
+            });
     // Guides: shown or hidden (checked while shown), one through the selected range.
     t.AddRow(
         CmdToggleGuides,
@@ -222,14 +187,14 @@ void InstallCommandTable()
             ToggleGuides();
             return true;
         },
-        [](int, CCommandUi& ui) { ui.checked = BoardGuides().IsVisible(); });
+        [](int, platform::CommandUI& ui) { ui.checked = BoardGuides().IsVisible(); });
     t.AddRow(
         CmdGuideThroughRange,
         [](int) {
             BoardGuides().AddThroughRange();
             return true;
         },
-        [](int, CCommandUi& ui) { ui.enabled = IsGuideThroughRangeEnabled(); });
+        [](int, platform::CommandUI& ui) { ui.enabled = IsGuideThroughRangeEnabled(); });
     t.AddRow(
         CmdSnapGridDialog,
         [](int) {
@@ -239,19 +204,28 @@ void InstallCommandTable()
         nullptr);
     t.AddRow(
         CmdGridPlacement, [](int) { return RunGridPlacementCommand() >= 0; },
-        [](int, CCommandUi& ui) { ui.enabled = IsGridPlacementEnabled(); });
+        [](int, platform::CommandUI& ui) { ui.enabled = IsGridPlacementEnabled(); });
     t.AddRow(
         MergeDesignCommand,
         [](int) {
             OnMergeDesign();
             return true;
         },
-        [](int, CCommandUi& ui) { ui.enabled = CanMergeDesign(); });
+        [](int, platform::CommandUI& ui) { ui.enabled = CanMergeDesign(); });
     for (int id : {717, 718, 719, 720, 446, 246})
         t.AddRow(
             id, [](int command) { return RunWalkCommand(command) != 0; },
-            [](int command, CCommandUi& ui) { ui.enabled = IsWalkCommandEnabled(command); });
+            [](int command, platform::CommandUI& ui) { ui.enabled = IsWalkCommandEnabled(command); });
 }
 
 void ResetCommandTable() { CommandTable().Clear(); }
+
+void UpdateThroughInts(platform::CommandUI& ui, const std::function<void(int& enabled, int& checked)>& update)
+{
+    int enabled = ui.enabled;
+    int checked = ui.checked;
+    update(enabled, checked);
+    ui.enabled = enabled != 0;
+    ui.checked = checked != 0;
+}
 VELMORA_STATE_RESET(Tools, ResetCommandTable);

@@ -286,7 +286,7 @@ void AlignBaseLineToSelection()
     Design().DocumentModified = 1;
 }
 
-void AddContourCommandRows(CCommandTable& table)
+void AddContourCommandRows(platform::CommandTable& table)
 {
     table.AddRow(
         RoundCornersCommand,
@@ -294,28 +294,28 @@ void AddContourCommandRows(CCommandTable& table)
             RunRoundCornersCommand();
             return true;
         },
-        [](int, CCommandUi& ui) { ui.enabled = RoundCornersEnabled(); });
+        [](int, platform::CommandUI& ui) { ui.enabled = RoundCornersEnabled(); });
     table.AddRow(
         AlignOnLineCommand,
         [](int) {
             RunAlignOnLineCommand();
             return true;
         },
-        [](int, CCommandUi& ui) { ui.enabled = AlignOnLineEnabled(); });
+        [](int, platform::CommandUI& ui) { ui.enabled = AlignOnLineEnabled(); });
     table.AddRow(
         OffsetSectionCommand,
         [](int) {
             OffsetContourSection();
             return true;
         },
-        [](int, CCommandUi& ui) { ui.enabled = OffsetSectionEnabled(); });
+        [](int, platform::CommandUI& ui) { ui.enabled = OffsetSectionEnabled(); });
     table.AddRow(
         AlignPiecesCommand,
         [](int) {
             RunAlignPiecesCommand();
             return true;
         },
-        [](int, CCommandUi& ui) {
+        [](int, platform::CommandUI& ui) {
             ui.enabled = GetCurrentPiece() != nullptr;
             ui.text = AlignPiecesText();
         });
@@ -325,5 +325,5 @@ void AddContourCommandRows(CCommandTable& table)
             AlignBaseLineToSelection();
             return true;
         },
-        [](int, CCommandUi& ui) { ui.enabled = AlignBaseLineEnabled(); });
+        [](int, platform::CommandUI& ui) { ui.enabled = AlignBaseLineEnabled(); });
 }

@@ -4,7 +4,9 @@
 // up by their base line or grain line (8228) and turning the base line parallel to a
 // selected line (134).
 
-class CCommandTable;
+namespace platform {
+class CommandTable;
+}
 
 enum ContourCommandId : int {
     RoundCornersCommand = 109,
@@ -24,4 +26,4 @@ int AlignPiecesToBaseLine();
 // the grain line follows it.
 void AlignBaseLineToSelection();
 
-void AddContourCommandRows(CCommandTable& table);
+void AddContourCommandRows(platform::CommandTable& table);

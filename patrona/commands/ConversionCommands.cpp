@@ -279,7 +279,7 @@ bool RunNotchesToPoints()
     return changed;
 }
 
-void AddConversionCommandRows(CCommandTable& table)
+void AddConversionCommandRows(platform::CommandTable& table)
 {
     // Each command takes its id whether or not it changed anything.
     auto add = [&table](int id, bool (*run)(int), bool (*enabled)()) {
@@ -289,7 +289,7 @@ void AddConversionCommandRows(CCommandTable& table)
                 run(command);
                 return true;
             },
-            [enabled](int, CCommandUi& ui) { ui.enabled = enabled(); });
+            [enabled](int, platform::CommandUI& ui) { ui.enabled = enabled(); });
     };
     for (int id : {MovePieceIntoEnclosingCommandId, CopyPieceIntoEnclosingCommandId})
         add(

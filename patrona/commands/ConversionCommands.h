@@ -35,5 +35,7 @@ bool NotchesToPointsEnabled();
 // True when pieces were changed.
 bool RunNotchesToPoints();
 
-class CCommandTable;
-void AddConversionCommandRows(CCommandTable& table);
+namespace platform {
+class CommandTable;
+}
+void AddConversionCommandRows(platform::CommandTable& table);

@@ -110,7 +110,7 @@ int ReportServiceMissing(int id)
     return 1;
 }
 
-void AddDelegatedCommandRows(CCommandTable& table)
+void AddDelegatedCommandRows(platform::CommandTable& table)
 {
     for (int id : {OffBoardDropCutLineCommand, OffBoardCutLineReplacesCommand, OffBoardKeepCutLineCommand})
         table.AddRow(
@@ -119,14 +119,14 @@ void AddDelegatedCommandRows(CCommandTable& table)
                 RunTakeOffBoardCommand(command);
                 return true;
             },
-            [](int, CCommandUi& ui) { ui.enabled = GetCurrentPiece() != nullptr; });
+            [](int, platform::CommandUI& ui) { ui.enabled = GetCurrentPiece() != nullptr; });
     table.AddRow(
         OffBoardAskCommand,
         [](int command) {
             RunTakeOffBoardCommand(command);
             return true;
         },
-        [](int, CCommandUi& ui) { ui.enabled = AnyPieceOnBoard() && GetCurrentPiece() != nullptr; });
+        [](int, platform::CommandUI& ui) { ui.enabled = AnyPieceOnBoard() && GetCurrentPiece() != nullptr; });
     table.AddRow(
         GroupOnSnapGridCommand,
         [](int) {
@@ -144,7 +144,7 @@ void AddDelegatedCommandRows(CCommandTable& table)
             undo.EndStep();
             return true;
         },
-        [](int, CCommandUi& ui) { ui.enabled = CanGroupOnGrid(); });
+        [](int, platform::CommandUI& ui) { ui.enabled = CanGroupOnGrid(); });
     table.AddRow(
         UngroupPlacedPiecesCommand,
         [](int) {
@@ -155,7 +155,7 @@ void AddDelegatedCommandRows(CCommandTable& table)
             FinishStep(changed);
             return true;
         },
-        [](int, CCommandUi& ui) { ui.enabled = AnyPlacedPieceGrouped(); });
+        [](int, platform::CommandUI& ui) { ui.enabled = AnyPlacedPieceGrouped(); });
     table.AddRow(
         CutStripsCommand,
         [](int) {
@@ -163,7 +163,7 @@ void AddDelegatedCommandRows(CCommandTable& table)
                 LimitIntersectionSnapping(0);
             return true;
         },
-        [](int, CCommandUi& ui) { ui.enabled = CurrentEditablePiece() != nullptr; });
+        [](int, platform::CommandUI& ui) { ui.enabled = CurrentEditablePiece() != nullptr; });
     table.AddRow(
         MaterialPicturesCommand,
         [](int command) {

@@ -3,7 +3,9 @@
 // the board (with all piece groups dissolved first), placement groups on the snap grid,
 // cutting into strips, and the commands whose services are not built yet, which say so.
 
-class CCommandTable;
+namespace platform {
+class CommandTable;
+}
 
 enum DelegatedCommandId : int {
     OffBoardDropCutLineCommand = 403,
@@ -24,4 +26,4 @@ enum DelegatedCommandId : int {
 int RunTakeOffBoardCommand(int id);
 // 1 when an id names a command whose service is not built yet (after saying so).
 int ReportServiceMissing(int id);
-void AddDelegatedCommandRows(CCommandTable& table);
+void AddDelegatedCommandRows(platform::CommandTable& table);

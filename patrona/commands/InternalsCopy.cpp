@@ -165,7 +165,7 @@ bool PasteInternals(bool exactly)
     return true;
 }
 
-void AddInternalsCopyRows(CCommandTable& table)
+void AddInternalsCopyRows(platform::CommandTable& table)
 {
     table.AddRow(
         CopyInternalsCommandId,
@@ -173,12 +173,12 @@ void AddInternalsCopyRows(CCommandTable& table)
             CopyInternals();
             return true;
         },
-        [](int, CCommandUi& ui) { ui.enabled = CopyInternalsEnabled(); });
+        [](int, platform::CommandUI& ui) { ui.enabled = CopyInternalsEnabled(); });
     table.AddRow(
         PasteInternalsCommandId,
         [](int) {
             PasteInternals((platform::HeldKeyModifiers() & platform::MK_SHIFT) != 0);
             return true;
         },
-        [](int, CCommandUi& ui) { ui.enabled = PasteInternalsEnabled(); });
+        [](int, platform::CommandUI& ui) { ui.enabled = PasteInternalsEnabled(); });
 }

@@ -8,7 +8,9 @@
 // piece's own base line and sets its grain line.
 
 class Celement;
-class CCommandTable;
+namespace platform {
+class CommandTable;
+}
 
 constexpr int CopyInternalsCommandId = 787;
 constexpr int PasteInternalsCommandId = 789;
@@ -28,4 +30,4 @@ bool PasteInternalsEnabled();
 // exactly: Shift held (no offset for a duplicate paste). True when the piece changed.
 bool PasteInternals(bool exactly);
 
-void AddInternalsCopyRows(CCommandTable& table);
+void AddInternalsCopyRows(platform::CommandTable& table);

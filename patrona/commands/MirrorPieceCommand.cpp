@@ -213,16 +213,16 @@ bool RunAlignSizesCommand()
     return true;
 }
 
-void AddMirrorPieceRows(CCommandTable& table)
+void AddMirrorPieceRows(platform::CommandTable& table)
 {
     table.AddRow(
         MirrorPieceCommandId, [](int) { return RunMirrorPieceCommand(); },
-        [](int, CCommandUi& ui) { ui.enabled = MirrorPieceCommandEnabled(); });
+        [](int, platform::CommandUI& ui) { ui.enabled = MirrorPieceCommandEnabled(); });
     for (int id : {FlipLeftRightCommandId, FlipUpsideDownCommandId})
         table.AddRow(
             id, [](int command) { return RunFlipCommand(command == FlipLeftRightCommandId ? 0 : 1); },
-            [](int, CCommandUi& ui) { ui.enabled = GetCurrentPiece() != nullptr; });
+            [](int, platform::CommandUI& ui) { ui.enabled = GetCurrentPiece() != nullptr; });
     table.AddRow(
         AlignSizesCommandId, [](int) { return RunAlignSizesCommand(); },
-        [](int, CCommandUi& ui) { ui.enabled = AlignSizesCommandEnabled(); });
+        [](int, platform::CommandUI& ui) { ui.enabled = AlignSizesCommandEnabled(); });
 }

@@ -42,5 +42,7 @@ bool AlignSizesCommandEnabled();
 // lie on the line.
 bool RunAlignSizesCommand();
 
-class CCommandTable;
-void AddMirrorPieceRows(CCommandTable& table);
+namespace platform {
+class CommandTable;
+}
+void AddMirrorPieceRows(platform::CommandTable& table);

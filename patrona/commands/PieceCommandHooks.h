@@ -29,5 +29,7 @@ CPieceCommandHooks& PieceCommandHooks();
 void ResetPieceCommandState();
 
 // The main window's command table rows of these commands.
-class CCommandTable;
-void AddPieceCommandRows(CCommandTable& table);
+namespace platform {
+class CommandTable;
+}
+void AddPieceCommandRows(platform::CommandTable& table);

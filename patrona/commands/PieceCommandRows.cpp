@@ -46,7 +46,7 @@ bool HasCurrentPiece() { return GetCurrentPiece() != nullptr; }
 bool HasPieces() { return Design().PieceArray && Design().PieceArray->GetSize() > 0; }
 
 // A command that opens its window, enabled by the condition.
-void AddWindowRow(CCommandTable& table, int id, void (*open)(), bool (*enabled)())
+void AddWindowRow(platform::CommandTable& table, int id, void (*open)(), bool (*enabled)())
 {
     table.AddRow(
         id,
@@ -54,7 +54,7 @@ void AddWindowRow(CCommandTable& table, int id, void (*open)(), bool (*enabled)(
             open();
             return true;
         },
-        [enabled](int, CCommandUi& ui) { ui.enabled = enabled(); });
+        [enabled](int, platform::CommandUI& ui) { ui.enabled = enabled(); });
 }
 
 }  // namespace
@@ -75,18 +75,23 @@ void ResetPieceCommandState()
 }
 VELMORA_STATE_RESET(Shell, ResetPieceCommandState);
 
-void AddPieceCommandRows(CCommandTable& table)
+void AddPieceCommandRows(platform::CommandTable& table)
 {
     for (int id : {AxisCmdAddBetween, AxisCmdDelete, AxisCmdShootAtAngle})
         table.AddRow(
             id, [](int command) { return RunAxisCommand(command); },
-            [](int command, CCommandUi& ui) { UpdateAxisCommand(command, ui.enabled); });
+            [](int command, platform::CommandUI& ui) {
+                UpdateThroughInts(ui, [command](int& enabled, int&) { UpdateAxisCommand(command, enabled); });
+            });
     for (int id : {SeamCmdRemoveInScope, SeamCmdReseam, SeamCmdSwapCutLine, SeamCmdSwapNegativeSide,
                    SeamCmdSwapPositiveSide, SeamCmdOffBoardDeletePartner, SeamCmdOffBoardPartnerReplaces,
                    SeamCmdOffBoardKeepBoth, SeamCmdCopyNotchesToCutLine})
         table.AddRow(
             id, [](int command) { return RunSeamCommand(command); },
-            [](int command, CCommandUi& ui) { UpdateSeamCommand(command, ui.enabled, ui.text); });
+            [](int command, platform::CommandUI& ui) {
+                UpdateThroughInts(
+                    ui, [command, &ui](int& enabled, int&) { UpdateSeamCommand(command, enabled, ui.text); });
+            });
     AddWindowRow(table, PiecePropertiesCommand, OnPieceProperties, HasCurrentPiece);
     AddWindowRow(table, RotateCommand, OnRotateCommand, HasCurrentPiece);
     AddWindowRow(table, ScaleCommand, OnScaleCommand, HasPieces);
@@ -96,18 +101,20 @@ void AddPieceCommandRows(CCommandTable& table)
     AddWindowRow(table, LineEndCommand, OnLineEndCommand, LineEndEnabled);
     AddWindowRow(table, GlobalPieceCommand, OnGlobalPieceCommand, GlobalPieceEnabled);
     for (int id : {MoveDartCommand, MoveDartScaledCommand})
-        table.AddRow(id, RunMoveDartCommand,
-                     [](int command, CCommandUi& ui) { ui.enabled = MoveDartCommandEnabled(command); });
+        table.AddRow(id, RunMoveDartCommand, [](int command, platform::CommandUI& ui) {
+            ui.enabled = MoveDartCommandEnabled(command);
+        });
     for (int id : {DartOnRangeCommand, SpreadDartOnRangeCommand, DartRowOnRangeCommand})
-        table.AddRow(id, RunDartRangeCommand,
-                     [](int command, CCommandUi& ui) { ui.enabled = DartRangeCommandEnabled(command); });
+        table.AddRow(id, RunDartRangeCommand, [](int command, platform::CommandUI& ui) {
+            ui.enabled = DartRangeCommandEnabled(command);
+        });
     table.AddRow(CopyDartCommand, RunDartClipboardCommand,
-                 [](int, CCommandUi& ui) { ui.enabled = CopyDartCommandEnabled(); });
+                 [](int, platform::CommandUI& ui) { ui.enabled = CopyDartCommandEnabled(); });
     table.AddRow(PasteDartCommand, RunDartClipboardCommand,
-                 [](int, CCommandUi& ui) { ui.enabled = PasteDartCommandEnabled(); });
+                 [](int, platform::CommandUI& ui) { ui.enabled = PasteDartCommandEnabled(); });
     for (int id : {DeleteDartsCommand, CloseDartsCommand})
         table.AddRow(id, RunSelectedDartsCommand,
-                     [](int, CCommandUi& ui) { ui.enabled = SelectedDartsCommandEnabled(); });
+                     [](int, platform::CommandUI& ui) { ui.enabled = SelectedDartsCommandEnabled(); });
     AddWindowRow(
         table, PointPropertiesCommand, [] { RunPointPropertiesDialog(nullptr); }, HasCurrentPiece);
     AddPropertiesCommandRow(table);
@@ -123,10 +130,10 @@ void AddPieceCommandRows(CCommandTable& table)
     for (int id : {BlockDimensionXCommandId, BlockDimensionYCommandId})
         table.AddRow(
             id, [](int command) { return RunBlockDimensionCommand(command) >= 0; },
-            [](int, CCommandUi& ui) { ui.enabled = CanAddBlockDimension(); });
+            [](int, platform::CommandUI& ui) { ui.enabled = CanAddBlockDimension(); });
     table.AddRow(
         GenerateSizesCommandId, [](int) { return RunGenerateSizesCommand() >= 0; },
-        [](int, CCommandUi& ui) { ui.enabled = CanGenerateSizes(); });
+        [](int, platform::CommandUI& ui) { ui.enabled = CanGenerateSizes(); });
     AddMirrorPieceRows(table);
     for (int id : {RectanglePieceCommand, PolygonPieceCommand, CirclePieceCommand, SectorPieceCommand})
         table.AddRow(id,
@@ -147,7 +154,7 @@ void AddPieceCommandRows(CCommandTable& table)
             ToggleDrawEqualSegments();
             return true;
         },
-        [](int, CCommandUi& ui) {
+        [](int, platform::CommandUI& ui) {
             ui.enabled = UpdateDrawEqualSegments();
             ui.checked = DrawEqualSegments() != 0;
         });

@@ -184,7 +184,7 @@ bool IsPieceCopyCommandEnabled(int id)
     return false;
 }
 
-void AddPieceCopyRows(CCommandTable& table)
+void AddPieceCopyRows(platform::CommandTable& table)
 {
     for (const CPieceCopyCommand& c : PieceCopyCommands())
         table.AddRow(
@@ -196,5 +196,5 @@ void AddPieceCopyRows(CCommandTable& table)
                     CollapsePieceCopies(c.scope);
                 return true;
             },
-            [](int id, CCommandUi& ui) { ui.enabled = IsPieceCopyCommandEnabled(id); });
+            [](int id, platform::CommandUI& ui) { ui.enabled = IsPieceCopyCommandEnabled(id); });
 }

@@ -5,7 +5,9 @@
 
 #include <vector>
 
-class CCommandTable;
+namespace platform {
+class CommandTable;
+}
 
 enum PieceCopyScope : int {
     CopyScopeCurrentGroup = 1,
@@ -33,4 +35,4 @@ const std::vector<CPieceCopyCommand>& PieceCopyCommands();
 // Whether the command would do anything that the all-pieces or the current-group one
 // does not.
 bool IsPieceCopyCommandEnabled(int id);
-void AddPieceCopyRows(CCommandTable& table);
+void AddPieceCopyRows(platform::CommandTable& table);

@@ -297,9 +297,9 @@ bool RunFoldCommand()
     return true;
 }
 
-void AddPieceUtilityRows(CCommandTable& table)
+void AddPieceUtilityRows(platform::CommandTable& table)
 {
-    auto hasPiece = [](int, CCommandUi& ui) { ui.enabled = GetCurrentPiece() != nullptr; };
+    auto hasPiece = [](int, platform::CommandUI& ui) { ui.enabled = GetCurrentPiece() != nullptr; };
     table.AddRow(
         LayerSectionsCommandId,
         [](int) {
@@ -313,7 +313,7 @@ void AddPieceUtilityRows(CCommandTable& table)
             RunMoveToOriginCommand();
             return true;
         },
-        [](int, CCommandUi& ui) {
+        [](int, platform::CommandUI& ui) {
             double x = 0.0, y = 0.0;
             ui.enabled = MoveToOriginReference(x, y);
         });
@@ -323,7 +323,7 @@ void AddPieceUtilityRows(CCommandTable& table)
             RunStartPointCommand();
             return true;
         },
-        [](int, CCommandUi& ui) { ui.enabled = StartPointCommandEnabled(); });
+        [](int, platform::CommandUI& ui) { ui.enabled = StartPointCommandEnabled(); });
     table.AddRow(
         RebuildBaseLineCommandId,
         [](int) {
@@ -337,7 +337,7 @@ void AddPieceUtilityRows(CCommandTable& table)
             RunFoldCommand();
             return true;
         },
-        [](int, CCommandUi& ui) {
+        [](int, platform::CommandUI& ui) {
             const Celement* piece = GetCurrentPiece();
             ui.checked = piece && piece->GetFoldFlags() != 0;
         });

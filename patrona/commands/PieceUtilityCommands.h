@@ -3,7 +3,9 @@
 // moving every piece so that a chosen point becomes the origin, making the selected point
 // the start point, rebuilding the base line and switching the fold flags.
 
-class CCommandTable;
+namespace platform {
+class CommandTable;
+}
 class Ccont;
 
 constexpr int LayerSectionsCommandId = 616;
@@ -37,4 +39,4 @@ bool RunRebuildBaseLineCommand();
 // Command 8255: the current piece folded (flags 202) or not (0).
 bool RunFoldCommand();
 
-void AddPieceUtilityRows(CCommandTable& table);
+void AddPieceUtilityRows(platform::CommandTable& table);

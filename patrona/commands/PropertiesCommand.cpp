@@ -152,7 +152,7 @@ void RunPropertiesCommand()
     }
 }
 
-void AddPropertiesCommandRow(CCommandTable& table)
+void AddPropertiesCommandRow(platform::CommandTable& table)
 {
     table.AddRow(
         PropertiesCommandId,
@@ -160,7 +160,7 @@ void AddPropertiesCommandRow(CCommandTable& table)
             RunPropertiesCommand();
             return true;
         },
-        [](int, CCommandUi& ui) {
+        [](int, platform::CommandUI& ui) {
             ui.text = PropertiesMenuText(FindPropertiesTarget());
             ui.enabled = PropertiesCommandEnabled();
         });

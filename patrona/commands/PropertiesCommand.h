@@ -5,7 +5,9 @@
 
 #include <string>
 
-class CCommandTable;
+namespace platform {
+class CommandTable;
+}
 
 constexpr int PropertiesCommandId = 8220;
 
@@ -16,4 +18,4 @@ PropertiesTarget FindPropertiesTarget();
 std::string PropertiesMenuText(PropertiesTarget target);
 bool PropertiesCommandEnabled();
 void RunPropertiesCommand();
-void AddPropertiesCommandRow(CCommandTable& table);
+void AddPropertiesCommandRow(platform::CommandTable& table);

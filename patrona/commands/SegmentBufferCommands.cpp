@@ -364,7 +364,7 @@ bool RunSegmentBufferCommand(int id)
     }
 }
 
-void AddSegmentBufferCommandRows(CCommandTable& table)
+void AddSegmentBufferCommandRows(platform::CommandTable& table)
 {
     for (int id :
          {CopySegmentCommandId, SegmentBufferDialogCommandId, SegmentWithGradingCommandId,
@@ -376,7 +376,7 @@ void AddSegmentBufferCommandRows(CCommandTable& table)
                 RunSegmentBufferCommand(command);
                 return true;
             },
-            [](int command, CCommandUi& ui) {
+            [](int command, platform::CommandUI& ui) {
                 ui.enabled = SegmentBufferCommandEnabled(command);
                 ui.checked = SegmentBufferCommandChecked(command);
             });

@@ -31,5 +31,7 @@ bool SegmentBufferCommandChecked(int id);
 // True when the command changed the buffer, its choices or a piece.
 bool RunSegmentBufferCommand(int id);
 
-class CCommandTable;
-void AddSegmentBufferCommandRows(CCommandTable& table);
+namespace platform {
+class CommandTable;
+}
+void AddSegmentBufferCommandRows(platform::CommandTable& table);

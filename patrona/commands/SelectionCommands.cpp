@@ -319,7 +319,7 @@ int RunContourPointCommand()
     return 1;
 }
 
-void AddSelectionCommandRows(CCommandTable& table)
+void AddSelectionCommandRows(platform::CommandTable& table)
 {
     table.AddRow(
         MoveSelectionCommandId,
@@ -327,7 +327,7 @@ void AddSelectionCommandRows(CCommandTable& table)
             RunMoveSelection();
             return true;
         },
-        [](int, CCommandUi& ui) {
+        [](int, platform::CommandUI& ui) {
             bool enabled = false;
             ui.text = MoveSelectionMenuText(enabled);
             ui.enabled = enabled;
@@ -342,7 +342,7 @@ void AddSelectionCommandRows(CCommandTable& table)
                 RunDeleteSelection((platform::HeldKeyModifiers() & platform::MK_CONTROL) != 0);
             return true;
         },
-        [](int, CCommandUi& ui) {
+        [](int, platform::CommandUI& ui) {
             bool enabled = false;
             ui.text = DeleteSelectionMenuText(enabled);
             ui.enabled = enabled;
@@ -353,5 +353,5 @@ void AddSelectionCommandRows(CCommandTable& table)
             RunContourPointCommand();
             return true;
         },
-        [](int, CCommandUi& ui) { ui.enabled = ContourPointCommandEnabled(); });
+        [](int, platform::CommandUI& ui) { ui.enabled = ContourPointCommandEnabled(); });
 }

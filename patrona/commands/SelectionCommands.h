@@ -7,7 +7,9 @@
 
 #include <string>
 
-class CCommandTable;
+namespace platform {
+class CommandTable;
+}
 class Celement;
 class Cspecial_list;
 
@@ -35,4 +37,4 @@ int RunDeleteSelection(bool ctrlHeld = false);
 int RunContourPointCommand();
 bool ContourPointCommandEnabled();
 
-void AddSelectionCommandRows(CCommandTable& table);
+void AddSelectionCommandRows(platform::CommandTable& table);

@@ -210,7 +210,7 @@ int IntersectWithPieces(int* inserted)
     return 1;
 }
 
-void AddIntersectionPointsRow(CCommandTable& table)
+void AddIntersectionPointsRow(platform::CommandTable& table)
 {
     table.AddRow(
         IntersectionPointsCommandId,
@@ -229,5 +229,5 @@ void AddIntersectionPointsRow(CCommandTable& table)
             }
             return true;
         },
-        [](int, CCommandUi& ui) { ui.enabled = IntersectionPointsEnabled(); });
+        [](int, platform::CommandUI& ui) { ui.enabled = IntersectionPointsEnabled(); });
 }

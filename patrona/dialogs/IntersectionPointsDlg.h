@@ -8,7 +8,9 @@
 #include <vector>
 
 class CPathIntersection;
-class CCommandTable;
+namespace platform {
+class CommandTable;
+}
 class CContourPoint;
 class Celement;
 
@@ -65,4 +67,4 @@ CContourPoint* InsertCrossingPoint(Celement& piece, CContourPoint* after, double
 int IntersectWithPieces(int* inserted = nullptr);
 // Enabled with two or more pieces on the board.
 bool IntersectionPointsEnabled();
-void AddIntersectionPointsRow(CCommandTable& table);
+void AddIntersectionPointsRow(platform::CommandTable& table);

@@ -10,7 +10,7 @@ constexpr int MoveDialogCommand = 618;
 
 }  // namespace
 
-void AddPieceToolCommandRows(CCommandTable& table)
+void AddPieceToolCommandRows(platform::CommandTable& table)
 {
     table.AddRow(
         PleatCommand,
@@ -18,7 +18,7 @@ void AddPieceToolCommandRows(CCommandTable& table)
             OnPleatCommand();
             return true;
         },
-        [](int, CCommandUi& ui) { ui.enabled = CanRunPleatCommand() ? 1 : 0; });
+        [](int, platform::CommandUI& ui) { ui.enabled = CanRunPleatCommand() ? 1 : 0; });
     // The moving tools' coordinate dialog on and off; checked while it is shown.
     table.AddRow(
         MoveDialogCommand,
@@ -26,5 +26,5 @@ void AddPieceToolCommandRows(CCommandTable& table)
             PieceToolState().SkipMoveDialog = !PieceToolState().SkipMoveDialog;
             return true;
         },
-        [](int, CCommandUi& ui) { ui.checked = PieceToolState().SkipMoveDialog == 0; });
+        [](int, platform::CommandUI& ui) { ui.checked = PieceToolState().SkipMoveDialog == 0; });
 }

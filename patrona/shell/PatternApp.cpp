@@ -212,11 +212,11 @@ void CPatternApp::InstallCommandRouting()
     InstallCommandTable();
     CommandTableHooks().Run = [](int id) { return CommandTable().Run(id); };
     CommandTableHooks().Update = [](int id, platform::CommandUI& ui) {
-        CCommandUi state;
+        platform::CommandUI state;
         if (!CommandTable().UpdateState(id, state))
             return false;
-        ui.enabled = state.enabled != 0;
-        ui.checked = state.checked != 0;
+        ui.enabled = state.enabled;
+        ui.checked = state.checked;
         if (!state.text.empty())
             ui.text = state.text;
         return true;

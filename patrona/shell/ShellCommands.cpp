@@ -105,5 +105,27 @@ bool DispatchShellCommand(int id)
     return RunEditCommand(id) || RunToolCommand(id);
 }
 
+std::span<const platform::UnlinkedCommand> UnlinkedMenuCommands()
+{
+    // clang-format off
+    static const platform::UnlinkedCommand unlinked[] = {
+        {105, 0, "place button at point"},
+        // The grading bar's context menu: its grid edits.
+        {281, 0, "grading grid: zero"}, {282, 0, "grading grid: equal steps"}, {283, 0, "grading grid: negate"},
+        {284, 0, "grading grid: copy"}, {285, 0, "grading grid: paste"}, {286, 0, "grading grid: insert rows"},
+        {287, 0, "grading grid: delete rows"}, {297, 0, "grading grid: copy row to grading"},
+        {298, 0, "grading grid: paste grading to row"}, {770, 0, "grading grid: sort ascending"},
+        {771, 0, "grading grid: sort descending"}, {772, 0, "grading grid: give all this value"},
+        // The bars' context menu.
+        {400, 0, "bar: allow docking"}, {401, 0, "bar: hide"}, {639, 0, "customise tool bars"},
+        // The measurement tables.
+        {582, 0, "measurement tables: countries"}, {583, 0, "measurement tables: sizes of the country"},
+        {584, 0, "measurement tables: groups"}, {1440, 0, "measurement tables: measures of the group"},
+        {585, 0, "measurement tables: measure picture"}, {586, 0, "measurement tables: picture folder"},
+    };
+    // clang-format on
+    return unlinked;
+}
+
 void ResetShellCommands() { Table().clear(); }
 VELMORA_STATE_RESET(Shell, ResetShellCommands);

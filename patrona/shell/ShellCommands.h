@@ -6,6 +6,7 @@
 // happened.
 
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "platform/frame.h"
@@ -32,5 +33,7 @@ platform::CommandUI QueryShellCommand(int id);
 bool IsShellCommandBound(int id);
 // Every id the shell or the command table binds, ascending.
 std::vector<int> ShellCommandIds();
+// The menu ids whose commands are still to come: shown greyed, bound by nobody.
+std::span<const platform::UnlinkedCommand> UnlinkedMenuCommands();
 
 void ResetShellCommands();

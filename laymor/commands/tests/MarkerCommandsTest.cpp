@@ -20,6 +20,7 @@
 #include "laymor/testing/MarkerTest.h"
 #include "platform/headless.h"
 #include "platform/profile.h"
+#include "platform/testing/ResourceCommandIds.h"
 #include "resources/laymor_res/laymor_res.h"
 
 namespace {
@@ -99,11 +100,11 @@ protected:
 TEST_F(MarkerCommandsTest, EveryCommandIdHasOneRowAndOtherIdsAreUnknown)
 {
     std::set<int> rows;
-    for (const laymor::MarkerCommandRow& r : laymor::MarkerCommandTable()) {
+    for (const platform::CommandRow& r : laymor::MarkerCommandTable().Rows()) {
         EXPECT_TRUE(rows.insert(r.id).second) << r.id << " twice";
-        EXPECT_NE(r.action, nullptr) << r.id;
+        EXPECT_TRUE(r.run) << r.id;
     }
-    for (const laymor::UnlinkedCommandRow& r : laymor::UnlinkedMarkerCommands()) {
+    for (const platform::UnlinkedCommand& r : laymor::UnlinkedMarkerCommands()) {
         EXPECT_TRUE(rows.insert(r.id).second) << r.id << " both linked and waiting";
         EXPECT_NE(std::string(r.operation), "") << r.id;
         // A waiting command does nothing and shows greyed, whatever its guard says.
@@ -116,6 +117,32 @@ TEST_F(MarkerCommandsTest, EveryCommandIdHasOneRowAndOtherIdsAreUnknown)
     // nobody gave are unknown.
     for (int id : {5131, 5156, 5157, 57634, 57635, 0, 4000, 5300})
         EXPECT_EQ(Run(id), -2) << id;
+}
+
+TEST_F(MarkerCommandsTest, EveryMenuAndKeyOfTheResourcesHasARowOrWaits)
+{
+    const std::set<int> ids = platform::testing::ResourceCommandIds(LoadLaymorRes(), {128, 322}, {128});
+    ASSERT_GT(ids.size(), 150u);
+    std::set<int> unlinked;
+    for (const platform::UnlinkedCommand& r : laymor::UnlinkedMarkerCommands())
+        unlinked.insert(r.id);
+    // Routed beside the table: the frame's own file, recent-file, edit and exit ids, the
+    // board's tool modes and popup tools (4538-4544, 5000-5024, 5301-5433, 310 redraw), and
+    // the keys without a command (5131, 5156, 5157).
+    std::set<int> beside = {310,   5113,  5131,  5156,  5157,  5182,  32827, 57600, 57601, 57603,
+                            57616, 57617, 57618, 57619, 57634, 57635, 57637, 57643, 57665, 57666};
+    for (int id = 4538; id <= 4544; ++id)
+        beside.insert(id);
+    for (int id = 5000; id <= 5024; ++id)
+        beside.insert(id);
+    for (int id = 5301; id <= 5433; ++id)
+        beside.insert(id);
+    for (int id : ids)
+        EXPECT_TRUE(laymor::MarkerCommandTable().Has(id) || unlinked.count(id) != 0 || beside.count(id) != 0)
+            << id;
+    // A command id of the table is never routed beside it.
+    for (int id : laymor::MarkerCommandTable().Ids())
+        EXPECT_EQ(beside.count(id), 0u) << id;
 }
 
 struct GuardCase {

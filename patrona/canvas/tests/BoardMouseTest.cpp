@@ -285,7 +285,7 @@ TEST_F(BoardMouseTest, TheCoordinateWindowsCheckMarkFollowsTheWindow)
 {
     InstallCommandTable();
     auto checked = [] {
-        CCommandUi ui;
+        platform::CommandUI ui;
         EXPECT_TRUE(CommandTable().UpdateState(8248, ui));
         return ui.checked;
     };

@@ -25,9 +25,9 @@ protected:
         BoardEventTest::SetUp();
         InstallCommandTable();
     }
-    static CCommandUi State(int id)
+    static platform::CommandUI State(int id)
     {
-        CCommandUi ui;
+        platform::CommandUI ui;
         ui.enabled = -1;
         EXPECT_TRUE(CommandTable().UpdateState(id, ui)) << id;
         return ui;
@@ -45,7 +45,7 @@ TEST_F(CommandTableTest, EveryIdReportsItsStateAndRunsWithAndWithoutPieces)
             AddBoxPiece(10, 10, 40, 40);
         for (int id : ids) {
             SCOPED_TRACE(id);
-            const CCommandUi ui = State(id);
+            const platform::CommandUI ui = State(id);
             EXPECT_TRUE(ui.enabled == 0 || ui.enabled == 1);
             EXPECT_TRUE(ui.checked == 0 || ui.checked == 1);
             CommandTable().Run(id);
@@ -56,7 +56,7 @@ TEST_F(CommandTableTest, EveryIdReportsItsStateAndRunsWithAndWithoutPieces)
 
 TEST_F(CommandTableTest, UnknownIdsAreLeftToTheOtherHandlers)
 {
-    CCommandUi ui;
+    platform::CommandUI ui;
     EXPECT_FALSE(CommandTable().Run(99999));
     EXPECT_FALSE(CommandTable().UpdateState(99999, ui));
     // The paper layout runs from the table: its dialog cancelled, nothing changes.
@@ -114,7 +114,7 @@ TEST_F(CommandTableTest, UndoNamesItsStepAndALaterRowReplacesAnEarlierOne)
     GetUndoManager()->BeginStep(60044u, 1);
     GetUndoManager()->SavePiece(0, 0);
     GetUndoManager()->EndStep();
-    const CCommandUi undo = State(8212);
+    const platform::CommandUI undo = State(8212);
     EXPECT_EQ(undo.enabled, 1);
     EXPECT_FALSE(undo.text.empty());
 
@@ -125,7 +125,7 @@ TEST_F(CommandTableTest, UndoNamesItsStepAndALaterRowReplacesAnEarlierOne)
             ++ran;
             return true;
         },
-        [](int, CCommandUi& ui) { ui.checked = 1; });
+        [](int, platform::CommandUI& ui) { ui.checked = 1; });
     EXPECT_TRUE(CommandTable().Run(8212));
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(State(8212).checked, 1);

@@ -44,9 +44,9 @@ protected:
     static Celement* At(int index) { return Design().PieceArray->GetAt(index); }
     static int Steps() { return GetUndoManager()->GetStepCount(); }
     static void Undo() { GetUndoManager()->Undo(); }
-    static CCommandUi State(int id)
+    static platform::CommandUI State(int id)
     {
-        CCommandUi ui;
+        platform::CommandUI ui;
         EXPECT_TRUE(CommandTable().UpdateState(id, ui)) << id;
         return ui;
     }

@@ -99,7 +99,7 @@ TEST_F(PropertiesCommand, TheMenuTextNamesWhatItOpens)
         Design().PieceArray->DeleteAll();
         Celement* piece = Box(0, 0, 10, 10);
         c.select(*piece);
-        CCommandUi ui;
+        platform::CommandUI ui;
         ASSERT_TRUE(CommandTable().UpdateState(PropertiesCommandId, ui));
         EXPECT_EQ(ui.text, c.text);
         EXPECT_EQ(ui.enabled != 0, c.enabled);

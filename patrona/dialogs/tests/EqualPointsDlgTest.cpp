@@ -74,7 +74,7 @@ TEST_F(EqualPointsDlgTest, AddAndDeleteAreUndoStepsAndTheListFollows)
     ASSERT_EQ(Markers(), 1);
     EXPECT_DOUBLE_EQ(PointMarkerList()->GetX(), 4.0);
     // The spot now holds a set: the delete command is enabled, create is not.
-    CCommandUi ui;
+    platform::CommandUI ui;
     CommandTable().UpdateState(DeleteEqualPointsCommandId, ui);
     EXPECT_TRUE(ui.enabled);
     CommandTable().UpdateState(CreateEqualPointsCommandId, ui);

@@ -38,13 +38,13 @@ protected:
         DestroyEqualSegmentsWindow();
         PieceModelFixture::TearDown();
     }
-    CCommandUi Ui(int id) const
+    platform::CommandUI Ui(int id) const
     {
-        CCommandUi ui;
+        platform::CommandUI ui;
         EXPECT_TRUE(table.UpdateState(id, ui));
         return ui;
     }
-    CCommandTable table;
+    platform::CommandTable table;
 };
 
 TEST_F(EqualSegmentsWindowTest, TheWindowMakesASetAndColoursIt)
@@ -98,7 +98,7 @@ TEST_F(EqualSegmentsWindowTest, TheWindowMakesASetAndColoursIt)
     EXPECT_EQ(EqualSegmentSets(), nullptr);
     GetUndoManager()->Undo();
 
-    const CCommandUi before = Ui(DrawEqualSegmentsCommandId);
+    const platform::CommandUI before = Ui(DrawEqualSegmentsCommandId);
     EXPECT_TRUE(before.enabled);
     table.Run(DrawEqualSegmentsCommandId);
     EXPECT_NE(Ui(DrawEqualSegmentsCommandId).checked, before.checked);

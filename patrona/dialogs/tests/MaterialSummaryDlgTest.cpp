@@ -86,7 +86,7 @@ TEST_F(MaterialSummaryTest, TheDialogListsTheChosenMaterialInTheChosenSize)
         front->GetPointAt(i)->SetGradeDX(1, 2.0);
     front->InvalidatePaths();
     InstallCommandTable();
-    CCommandUi ui;
+    platform::CommandUI ui;
     ASSERT_TRUE(CommandTable().UpdateState(MaterialSummaryCommand, ui));
     EXPECT_TRUE(ui.enabled);
     std::vector<std::string> messages;
@@ -162,7 +162,7 @@ TEST_F(MaterialSummaryTest, OneMaterialDisablesTheMaterialOnlyReportAndTheListsS
 TEST_F(MaterialSummaryTest, TheCommandWaitsForAPieceBesideTheTemplate)
 {
     InstallCommandTable();
-    CCommandUi ui;
+    platform::CommandUI ui;
     ASSERT_TRUE(CommandTable().UpdateState(MaterialSummaryCommand, ui));
     EXPECT_FALSE(ui.enabled);
     Celement* templ = CreateRectanglePiece(2, 2, 0);

@@ -312,7 +312,7 @@ TEST_F(DartSpreadToolTest, TheRangeCommandsPlaceADartAsOneUndoStep)
         Celement* piece = Piece();
         piece->SetMarkedPointA(c.first < 0 ? nullptr : piece->GetPointAt(c.first));
         piece->SetMarkedPointB(c.second < 0 ? nullptr : piece->GetPointAt(c.second));
-        CCommandUi ui;
+        platform::CommandUI ui;
         ASSERT_TRUE(CommandTable().UpdateState(c.command, ui));
         EXPECT_EQ(ui.enabled, c.enabled);
         const int steps = Steps();
@@ -362,7 +362,7 @@ TEST_F(DartSpreadToolTest, TheSelectedDartIsDeletedOrClosedInOneStep)
         ASSERT_TRUE(CommandTable().Run(SpreadDartOnRangeCommand));
         ASSERT_EQ(Darts().size(), 1u);
         const int points = Piece()->GetPointCount();
-        CCommandUi ui;
+        platform::CommandUI ui;
         CommandTable().UpdateState(command, ui);
         EXPECT_TRUE(ui.enabled);
         const int steps = Steps();
@@ -403,7 +403,7 @@ TEST_F(DartSpreadToolTest, ARowOfDartsAlongTheSelectedRunIsOneUndoStep)
     Celement* piece = Piece();
     piece->SetMarkedPointA(piece->GetPointAt(2));
     piece->SetMarkedPointB(piece->GetPointAt(3));
-    CCommandUi ui;
+    platform::CommandUI ui;
     CommandTable().UpdateState(DartRowOnRangeCommand, ui);
     EXPECT_TRUE(ui.enabled);
     const int steps = Steps();
@@ -448,7 +448,7 @@ TEST_F(DartSpreadToolTest, ACopiedDartIsPastedAtAPointOrInPlaceOfTheSelectedDart
     AnswerSpread(2.0);
     AnswerDartDialog();
     ASSERT_TRUE(CommandTable().Run(SpreadDartOnRangeCommand));
-    CCommandUi ui;
+    platform::CommandUI ui;
     CommandTable().UpdateState(PasteDartCommand, ui);
     EXPECT_FALSE(ui.enabled);  // nothing copied yet
     ASSERT_TRUE(CommandTable().Run(CopyDartCommand));
@@ -545,7 +545,7 @@ TEST_F(DartCreateTest, APasteThatFindsNoRoomDoesNothing)
         SCOPED_TRACE(r.name);
         piece->SetMarkedPointA(r.first < 0 ? nullptr : piece->GetPointAt(r.first));
         piece->SetMarkedPointB(r.second < 0 ? nullptr : piece->GetPointAt(r.second));
-        CCommandUi ui;
+        platform::CommandUI ui;
         CommandTable().UpdateState(PasteDartCommand, ui);
         EXPECT_TRUE(ui.enabled);
         const int steps = Steps();

@@ -180,7 +180,7 @@ TEST_F(DartToolTest, TheMoveCommandsTakeTheSelectedDart)
     Celement* piece = Piece();
     CContourPoint* start = piece->GetPointAt(2);
     start->GetFirstAttached()->SetSelected(start, piece, 0, 1);
-    CCommandUi ui;
+    platform::CommandUI ui;
     ASSERT_TRUE(CommandTable().UpdateState(MoveDartCommand, ui));
     EXPECT_FALSE(ui.enabled);
     start->GetFirstAttached()->SetSelected(start, piece, 1, 1);

@@ -530,10 +530,10 @@ TEST_F(Dimension, AlongTheContourTheLineFollowsItsCurves)
 }  // namespace
 TEST_F(Dimension, TheBlockRowsNeedSelectedPointsOnARealPiece)
 {
-    CCommandTable table;
+    platform::CommandTable table;
     AddPieceCommandRows(table);
     auto enabled = [&](int id) {
-        CCommandUi ui;
+        platform::CommandUI ui;
         EXPECT_TRUE(table.UpdateState(id, ui));
         return ui.enabled != 0;
     };
@@ -594,9 +594,9 @@ protected:
 
 TEST_F(GenerateSizes, EverySizeChosenTakesItsOwnValue)
 {
-    CCommandTable table;
+    platform::CommandTable table;
     AddPieceCommandRows(table);
-    CCommandUi ui;
+    platform::CommandUI ui;
     ASSERT_TRUE(table.UpdateState(GenerateSizesCommandId, ui));
     EXPECT_FALSE(ui.enabled);
     AddFixedDimension(piece, 1, "w", piece->GetPointAt(0), piece->GetPointAt(1), 1.0, false, false);

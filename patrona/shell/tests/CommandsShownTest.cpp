@@ -13,7 +13,9 @@
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/picture.h"
+#include "platform/testing/ResourceCommandIds.h"
 #include "platform/testing/ToolBarPictures.h"
+#include "resources/patrona_res/patrona_res.h"
 
 namespace {
 
@@ -185,6 +187,25 @@ TEST_F(CommandsShownTest, EveryCommandTheProgramHandlesIsOnAMenuOrABar)
         if (IsShellCommandBound(id) && !reachable.count(id))
             missing.push_back(id);
     EXPECT_EQ(missing, std::vector<int>{});
+}
+
+TEST_F(CommandsShownTest, EveryMenuIdOfTheResourcesIsBoundOrStandsUnlinked)
+{
+    const std::set<int> ids = platform::testing::ResourceCommandIds(LoadPatronaRes(), {492, 280}, {});
+    ASSERT_GT(ids.size(), 100u);
+    std::set<int> unlinked;
+    for (const platform::UnlinkedCommand& c : UnlinkedMenuCommands())
+        unlinked.insert(c.id);
+    for (int id : ids) {
+        const bool bar = std::any_of(main->ToolBars().begin(), main->ToolBars().end(),
+                                     [id](const auto& b) { return b.id == id; });
+        EXPECT_TRUE(IsShellCommandBound(id) || bar || unlinked.count(id) != 0) << id;
+    }
+    // An unlinked id is never bound, and shows greyed.
+    for (int id : unlinked) {
+        EXPECT_FALSE(IsShellCommandBound(id)) << id;
+        EXPECT_FALSE(main->QueryCommand(id).enabled) << id;
+    }
 }
 
 TEST_F(CommandsShownTest, APromptShowsInTheStatusBarWhileThePointerRestsOnAButton)
