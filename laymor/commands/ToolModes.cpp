@@ -210,140 +210,203 @@ int ToggleCutPlotOrder()
     return Mode() == ToolCutOrder ? 1 : 0;
 }
 
+namespace {
+
+// When a board tool command may act; a refused command still counts as handled.
+enum BoardToolGuard : unsigned {
+    ToolGuardNoRun = 1u << 0,   // no nesting and no batch runs
+    ToolGuardFree = 1u << 1,    // no run and no board operation under way
+    ToolGuardNotCut = 1u << 2,  // not in cut/plot order
+    ToolGuardPlaced = 1u << 3,  // items are placed
+};
+
+// The keys and the batch state of the command being routed.
+struct BoardToolCall {
+    unsigned keys = 0;
+    int batchRunning = 0;
+};
+BoardToolCall& CurrentToolCall()
+{
+    static BoardToolCall call;
+    return call;
+}
+
+bool BoardToolGuardHolds(unsigned guard)
+{
+    const MarkerState& m = Marker();
+    const bool noRun = m.NestingBusyState == 0 && CurrentToolCall().batchRunning == 0;
+    if ((guard & ToolGuardNoRun) && !noRun)
+        return false;
+    if ((guard & ToolGuardFree) && !(noRun && BoardTools().BoardOperation == 0))
+        return false;
+    if ((guard & ToolGuardNotCut) && Mode() == ToolCutOrder)
+        return false;
+    if ((guard & ToolGuardPlaced) && m.Items.count <= 0)
+        return false;
+    return true;
+}
+
+bool CtrlHeld() { return (CurrentToolCall().keys & kKeyCtrl) != 0; }
+
+int ToolRedraw(const platform::CommandCall&)
+{
+    Repaint();
+    CallDisplay(DisplayHooks().UpdateStatusLine);
+    return 1;
+}
+int ToolAdjust(const platform::CommandCall& c)
+{
+    MarkerState& m = Marker();
+    PushUndoSnapshot(1);
+    if (!StripeAdjustOn() && CtrlHeld())
+        AlignToNeighbour(&BoardTools().AnchorItem, SideOfAdjust(c.id));
+    ShootSelectionToSide(SideOfAdjust(c.id));
+    CallDisplay(DisplayHooks().UpdateStatusLine);
+    if (StripeAdjustOn())
+        AdjustSelectionToStripes();
+    m.MarkerModified = 1;
+    return 1;
+}
+int ToolFlip(const platform::CommandCall& c)
+{
+    PushUndoSnapshot(1);
+    FlipSelection(c.id == 4541 ? 0 : 1, 1, CtrlHeld() ? 1 : 0);
+    return 1;
+}
+int ToolTurn(const platform::CommandCall& c)
+{
+    PushUndoSnapshot(1);
+    TurnSelection(c.id == 5006 ? kPi / 2.0 : kPi, 1, CtrlHeld() ? 1 : 0);
+    return 1;
+}
+int ToolSelectTool(const platform::CommandCall&)
+{
+    MarkerState& m = Marker();
+    ResetToolState();
+    BoardTools().BoardOperation = 0;
+    if (Mode() != ToolCutOrderZoom)
+        ReleaseToolButtons(0);
+    if (Mode() == ToolCutOrder) {
+        Mode() = ToolSelect;
+        for (int i = 0; i < m.Items.count; ++i)
+            m.Items.items[static_cast<std::size_t>(i)].flags &= ~ItemSelected;
+        Repaint();
+    } else if (Mode() == ToolCutOrderZoom) {
+        Mode() = ToolCutOrder;
+    } else {
+        Mode() = ToolSelect;
+    }
+    return 1;
+}
+int ToolZoomMode(const platform::CommandCall& c)
+{
+    int& button = Button(c.id);
+    const int a = button;
+    if (a == 0) {
+        ResetToolState();
+        ReleaseToolButtons(c.id);
+    }
+    if (a != 0)
+        Mode() = Mode() == ToolCutOrderZoom ? ToolCutOrder : ToolSelect;
+    else
+        Mode() = Mode() == ToolCutOrder ? ToolCutOrderZoom : ToolZoom;
+    button = a == 0 ? 1 : 0;
+    return 1;
+}
+int ToolZoomBack(const platform::CommandCall&)
+{
+    BoardZoomBack(Marker().Items.count > 0 ? 0 : 1, 1);
+    return 1;
+}
+int ToolZoomBackAll(const platform::CommandCall&)
+{
+    BoardZoomBack(1, 1);
+    return 1;
+}
+int ToolZoomAll(const platform::CommandCall&)
+{
+    ZoomAll(Board().board);
+    CallDisplay(DisplayHooks().RefreshSpreadWindow);
+    return 1;
+}
+int ToolToggle(const platform::CommandCall& c)
+{
+    switch (c.id) {
+    case 5008: ToggleTool(c.id, ToolRotateCentre); break;
+    case 5010: ToggleTool(c.id, ToolRotatePoint); break;
+    case 5012: ToggleTool(c.id, ToolMeasure); break;
+    case 5014: ToggleTool(c.id, ToolEditNotch); break;
+    case 5016: ToggleTool(c.id, ToolEditText); break;
+    // Whether left-button shoot comes back after cut/plot order is noted when that order
+    // is entered (ToggleCutPlotOrder).
+    case 5024: ToggleTool(c.id, ToolLeftShoot); break;
+    default: break;
+    }
+    return 1;
+}
+int ToolShootMode(const platform::CommandCall& c)
+{
+    BoardToolState& tools = BoardTools();
+    if (Button(c.id) != 0)
+        return 1;
+    if (c.id == 5018)
+        tools.ShootMode = ShootNormal;
+    else if (c.id == 5020 && !StripeAdjustOn())
+        tools.ShootMode = ShootWithRotation;
+    else if (c.id == 5022)
+        tools.ShootMode = ShootIntoHole;
+    return 1;
+}
+
+constexpr unsigned kFreeOnPlaced = ToolGuardFree | ToolGuardNotCut | ToolGuardPlaced;
+
+}  // namespace
+
+const platform::CommandTable& BoardToolCommands()
+{
+    // clang-format off
+    static const platform::CommandTable table{
+        {
+            {310, 0, ToolRedraw, {}},
+            {4538, ToolGuardFree, ToolAdjust, {}},
+            {4539, ToolGuardFree, ToolAdjust, {}},
+            {4540, ToolGuardFree, ToolAdjust, {}},
+            {4543, ToolGuardFree, ToolAdjust, {}},
+            {4541, kFreeOnPlaced, ToolFlip, {}},
+            {4544, kFreeOnPlaced, ToolFlip, {}},
+            {4542, kFreeOnPlaced, ToolTurn, {}},
+            {5006, kFreeOnPlaced, ToolTurn, {}},
+            {5000, ToolGuardNoRun, ToolSelectTool, {}},
+            {5002, ToolGuardFree, ToolZoomMode, {}},
+            {5003, ToolGuardFree, ToolZoomBack, {}},
+            {5113, ToolGuardFree, ToolZoomBackAll, {}},
+            {5182, ToolGuardFree, ToolZoomAll, {}},
+            {5008, ToolGuardFree, ToolToggle, {}},
+            {5010, ToolGuardFree, ToolToggle, {}},
+            {5012, ToolGuardFree, ToolToggle, {}},
+            {5014, ToolGuardFree, ToolToggle, {}},
+            {5016, ToolGuardFree, ToolToggle, {}},
+            {5024, ToolGuardFree, ToolToggle, {}},
+            {5018, ToolGuardFree, ToolShootMode, {}},
+            {5020, ToolGuardFree, ToolShootMode, {}},
+            {5022, ToolGuardFree, ToolShootMode, {}},
+        },
+        [](unsigned guard, const platform::CommandCall&) { return BoardToolGuardHolds(guard); }};
+    // clang-format on
+    return table;
+}
+
 int SetBoardToolMode(int id, int* handled, unsigned keys, int batchRunning)
 {
     if (handled != nullptr)
         *handled = 0;
     CallDisplay(DisplayHooks().HideItemInfo);
-    MarkerState& m = Marker();
-    BoardToolState& tools = BoardTools();
-    const bool noRun = m.NestingBusyState == 0 && batchRunning == 0;
-    const bool free = noRun && tools.BoardOperation == 0;
-    const bool placed = m.Items.count > 0;
-    const bool notCut = Mode() != ToolCutOrder;
-    const int a = Button(id);
-    switch (id) {
-    case 310:
-        Repaint();
-        CallDisplay(DisplayHooks().UpdateStatusLine);
-        break;
-    case 4539:
-    case 4543:
-    case 4540:
-    case 4538:
-        if (!free)
-            break;
-        PushUndoSnapshot(1);
-        if (!StripeAdjustOn() && (keys & kKeyCtrl))
-            AlignToNeighbour(&tools.AnchorItem, SideOfAdjust(id));
-        ShootSelectionToSide(SideOfAdjust(id));
-        CallDisplay(DisplayHooks().UpdateStatusLine);
-        if (StripeAdjustOn())
-            AdjustSelectionToStripes();
-        m.MarkerModified = 1;
-        break;
-    case 4541:
-    case 4544:
-        if (!free || !notCut || !placed)
-            break;
-        PushUndoSnapshot(1);
-        FlipSelection(id == 4541 ? 0 : 1, 1, (keys & kKeyCtrl) ? 1 : 0);
-        break;
-    case 5006:
-    case 4542:
-        if (!free || !notCut || !placed)
-            break;
-        PushUndoSnapshot(1);
-        TurnSelection(id == 5006 ? kPi / 2.0 : kPi, 1, (keys & kKeyCtrl) ? 1 : 0);
-        break;
-    case 5000:
-        if (!noRun)
-            break;
-        ResetToolState();
-        tools.BoardOperation = 0;
-        if (Mode() != ToolCutOrderZoom)
-            ReleaseToolButtons(0);
-        if (Mode() == ToolCutOrder) {
-            Mode() = ToolSelect;
-            for (int i = 0; i < m.Items.count; ++i)
-                m.Items.items[static_cast<std::size_t>(i)].flags &= ~ItemSelected;
-            Repaint();
-        } else if (Mode() == ToolCutOrderZoom) {
-            Mode() = ToolCutOrder;
-        } else {
-            Mode() = ToolSelect;
-        }
-        break;
-    case 5002: {
-        if (!free)
-            break;
-        int& button = Button(id);
-        if (a == 0) {
-            ResetToolState();
-            ReleaseToolButtons(id);
-        }
-        if (a != 0)
-            Mode() = Mode() == ToolCutOrderZoom ? ToolCutOrder : ToolSelect;
-        else
-            Mode() = Mode() == ToolCutOrder ? ToolCutOrderZoom : ToolZoom;
-        button = a == 0 ? 1 : 0;
-        break;
-    }
-    case 5003:
-        if (free)
-            BoardZoomBack(placed ? 0 : 1, 1);
-        break;
-    case 5113:
-        if (free)
-            BoardZoomBack(1, 1);
-        break;
-    case 5182:
-        if (free) {
-            ZoomAll(Board().board);
-            CallDisplay(DisplayHooks().RefreshSpreadWindow);
-        }
-        break;
-    case 5008:
-        if (free)
-            ToggleTool(id, ToolRotateCentre);
-        break;
-    case 5010:
-        if (free)
-            ToggleTool(id, ToolRotatePoint);
-        break;
-    case 5014:
-        if (free)
-            ToggleTool(id, ToolEditNotch);
-        break;
-    case 5016:
-        if (free)
-            ToggleTool(id, ToolEditText);
-        break;
-    case 5012:
-        if (free)
-            ToggleTool(id, ToolMeasure);
-        break;
-    case 5018:
-        if (free && a == 0)
-            tools.ShootMode = ShootNormal;
-        break;
-    case 5020:
-        if (free && !StripeAdjustOn() && a == 0)
-            tools.ShootMode = ShootWithRotation;
-        break;
-    case 5022:
-        if (free && a == 0)
-            tools.ShootMode = ShootIntoHole;
-        break;
-    case 5024:
-        if (!free)
-            break;
-        // Whether left-button shoot comes back after cut/plot order is noted when that
-        // order is entered (ToggleCutPlotOrder).
-        ToggleTool(id, ToolLeftShoot);
-        break;
-    default: return 0;
-    }
+    const platform::CommandTable& table = BoardToolCommands();
+    if (!table.Has(id))
+        return 0;
+    CurrentToolCall() = BoardToolCall{keys, batchRunning};
+    table.Run(platform::CommandCall{nullptr, id, -1}, 1, 0);
+    CurrentToolCall() = BoardToolCall{};
     if (handled != nullptr)
         *handled = 1;
     return 1;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/CommandTable.h"
 #include "platform/resources.h"
 
 namespace platform {
@@ -43,7 +44,11 @@ struct MenuFacts {
     int batchMessageSet = 0;
 };
 
-// Keys held with the command (Ctrl turns each item in place).
+// The board's tool commands: one row each (its guard the board's state), run by
+// SetBoardToolMode.
+const platform::CommandTable& BoardToolCommands();
+// Keys held with the command (Ctrl turns each item in place). 1 when the id is a tool
+// command (also when its guard refused it).
 int SetBoardToolMode(int id, int* handled = nullptr, unsigned keys = 0, int batchRunning = 0);
 // Sets the check marks of the menu bar of `frame` (nothing without one).
 void UpdateMenuChecks(platform::Window* frame, const MenuFacts& facts);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "laymor/commands/MarkerCommands.h"
+#include "laymor/commands/ToolModes.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
@@ -126,20 +127,21 @@ TEST_F(MarkerCommandsTest, EveryMenuAndKeyOfTheResourcesHasARowOrWaits)
     std::set<int> unlinked;
     for (const platform::UnlinkedCommand& r : laymor::UnlinkedMarkerCommands())
         unlinked.insert(r.id);
-    // Routed beside the table: the frame's own file, recent-file, edit and exit ids, the
-    // board's tool modes and popup tools (4538-4544, 5000-5024, 5301-5433, 310 redraw), and
-    // the keys without a command (5131, 5156, 5157).
-    std::set<int> beside = {310,   5113,  5131,  5156,  5157,  5182,  32827, 57600, 57601, 57603,
-                            57616, 57617, 57618, 57619, 57634, 57635, 57637, 57643, 57665, 57666};
-    for (int id = 4538; id <= 4544; ++id)
-        beside.insert(id);
-    for (int id = 5000; id <= 5024; ++id)
-        beside.insert(id);
+    // The program's shell routes its own ids (the frame's file, recent-file, edit, exit and
+    // help ids, the history, the lists and bars it shows): those and the keys without a
+    // command (5131, 5156, 5157) stand beside the tables.
+    std::set<int> beside = {5131,  5156,  5157,  32827, 57600, 57601, 57603, 57616, 57617,
+                            57618, 57619, 57634, 57635, 57637, 57643, 57665, 57666};
     for (int id = 5301; id <= 5433; ++id)
         beside.insert(id);
+    const platform::CommandTable& tools = laymor::BoardToolCommands();
     for (int id : ids)
-        EXPECT_TRUE(laymor::MarkerCommandTable().Has(id) || unlinked.count(id) != 0 || beside.count(id) != 0)
+        EXPECT_TRUE(laymor::MarkerCommandTable().Has(id) || tools.Has(id) || unlinked.count(id) != 0 ||
+                    beside.count(id) != 0)
             << id;
+    // No id has rows in both tables.
+    for (int id : tools.Ids())
+        EXPECT_FALSE(laymor::MarkerCommandTable().Has(id)) << id;
     // A command id of the table is never routed beside it.
     for (int id : laymor::MarkerCommandTable().Ids())
         EXPECT_EQ(beside.count(id), 0u) << id;
