@@ -786,11 +786,6 @@ int CmdStopMark(const CommandCall&)
 // ---------------------------------------------------------------- marker tools
 // Grouping, bundles and sizes, tilt, duplicates and arrays, mirrored, hole and joined
 // pieces: what each runs and when it can run (their menus grey by the same test).
-struct MarkerToolCommand {
-    MarkerCommandId id;
-    void (*run)(const CommandCall& call);
-    bool (*enabled)();
-};
 
 bool ToolsIdle() { return M().NestingBusyState == 0 && BatchRuns() == 0; }
 bool HasItems() { return ToolsIdle() && M().Items.count > 0; }
@@ -815,76 +810,21 @@ void RunBlockFuse(int kind, bool fuse)
     }
 }
 
-const MarkerToolCommand kMarkerToolCommands[] = {
-    {36, [](const CommandCall&) { RunBlockFuse(BlockRectangle, ShiftHeld()); }, HasSelection},
-    {37, [](const CommandCall&) { RunBlockFuse(BlockThrifty, false); }, HasSelection},
-    {38, [](const CommandCall&) { RunBlockFuse(BlockUnion, false); }, HasSelection},
-    {39, [](const CommandCall&) { SelectWholeBundle(); }, HasSelection},
-    {40,
-     [](const CommandCall&) {
-         PushUndoSnapshot(0);
-         UnifyBundleOrientation(1, 1);
-     },
-     HasSelection},
-    {5215,
-     [](const CommandCall&) {
-         PushUndoSnapshot(0);
-         UnifyBundleOrientation(1, 0);
-     },
-     HasItems},
-    {5216, [](const CommandCall&) { TiltSelection(1); }, CanTilt},
-    {5217, [](const CommandCall&) { TiltSelection(0); }, CanTilt},
-    {5250, [](const CommandCall&) { SyncItemSelection(); }, HasItems},
-    {5252, [](const CommandCall&) { SubstituteSize(1, -1, 0); },
-     [] { return ToolsIdle() && QuerySubstituteSize(1) >= 0; }},
-    {5253, [](const CommandCall&) { SubstituteSize(0, -1, 0); },
-     [] { return ToolsIdle() && QuerySubstituteSize(0) >= 0; }},
-    {5254, [](const CommandCall&) { SubstituteSize(-1, -1, 0); },
-     [] { return ToolsIdle() && QuerySubstituteSize(0) >= 0; }},
-    {61,
-     [](const CommandCall&) {
-         PushUndoSnapshot(0);
-         DuplicateMarker();
-         UpdateItemBundleNumbers();
-     },
-     HasItems},
-    {83,
-     [](const CommandCall&) {
-         PushUndoSnapshot(0);
-         DuplicateSelection(!ShiftHeld());
-     },
-     HasSelection},
-    {5136,
-     [](const CommandCall& c) {
-         PushUndoSnapshot(0);
-         Dialog(c, MarkerArrayDlgProc, "MARKER_ARRAY");
-         CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 1, 1);
-     },
-     HasSelection},
-    {86, [](const CommandCall&) { FlipPieceInBar(1); }, HasPieceInBar},
-    {87, [](const CommandCall&) { FlipPieceInBar(0); }, HasPieceInBar},
-    {5160, [](const CommandCall&) { MakeHolePiece(GetSelectedPieceIndex()); }, HasPieceInBar},
-    {5219, [](const CommandCall&) { JoinSelectedPieces(); },
-     [] { return ToolsIdle() && GetSelectedPieceIndex() == -2; }},
-};
-
-const MarkerToolCommand* FindMarkerTool(MarkerCommandId id)
+// A marker tool's row: it runs only while its test holds (its menu item greys by the same
+// test), and the marker is modified after it.
+platform::CommandRow MarkerTool(MarkerCommandId id, unsigned guard, void (*run)(const CommandCall& call),
+                                bool (*enabled)())
 {
-    for (const MarkerToolCommand& t : kMarkerToolCommands)
-        if (t.id == id)
-            return &t;
-    return nullptr;
-}
-
-int CmdMarkerTool(const CommandCall& c)
-{
-    const MarkerToolCommand* t = FindMarkerTool(c.id);
-    if (t == nullptr || !t->enabled())
-        return -1;
-    t->run(c);
-    M().MarkerModified = 1;
-    UpdateBoardView();
-    return -1;
+    return {id, guard,
+            [run, enabled](const CommandCall& c) {
+                if (!enabled())
+                    return -1;
+                run(c);
+                M().MarkerModified = 1;
+                UpdateBoardView();
+                return -1;
+            },
+            [enabled](const CommandCall&, platform::CommandUI& ui) { ui.enabled = enabled(); }};
 }
 
 bool GuardHolds(unsigned guard, int row);
@@ -991,25 +931,42 @@ const platform::CommandTable& Rows()
     {5153, GuardNotCut | GuardItems, CmdAnchorToggle, {}},
     {5154, GuardNotCut, CmdAnchorMarker, {}},
     {5163, GuardIdle | GuardItems, CmdStopMark, {}},
-    {36, GuardIdle, CmdMarkerTool, {}},
-    {37, GuardIdle, CmdMarkerTool, {}},
-    {38, GuardIdle, CmdMarkerTool, {}},
-    {39, GuardIdle | GuardNotCut, CmdMarkerTool, {}},
-    {40, GuardIdle | GuardNotCut, CmdMarkerTool, {}},
-    {5215, GuardIdle | GuardNotCut, CmdMarkerTool, {}},
-    {5216, GuardNone, CmdMarkerTool, {}},
-    {5217, GuardNone, CmdMarkerTool, {}},
-    {5250, GuardNone, CmdMarkerTool, {}},
-    {5252, GuardNone, CmdMarkerTool, {}},
-    {5253, GuardNone, CmdMarkerTool, {}},
-    {5254, GuardNone, CmdMarkerTool, {}},
-    {61, GuardNone, CmdMarkerTool, {}},
-    {83, GuardNone, CmdMarkerTool, {}},
-    {5136, GuardNone, CmdMarkerTool, {}},
-    {86, GuardRowPiece, CmdMarkerTool, {}},
-    {87, GuardRowPiece, CmdMarkerTool, {}},
-    {5160, GuardNone, CmdMarkerTool, {}},
-    {5219, GuardNone, CmdMarkerTool, {}},
+    MarkerTool(36, GuardIdle, [](const CommandCall&) { RunBlockFuse(BlockRectangle, ShiftHeld()); }, HasSelection),
+    MarkerTool(37, GuardIdle, [](const CommandCall&) { RunBlockFuse(BlockThrifty, false); }, HasSelection),
+    MarkerTool(38, GuardIdle, [](const CommandCall&) { RunBlockFuse(BlockUnion, false); }, HasSelection),
+    MarkerTool(39, GuardIdle | GuardNotCut, [](const CommandCall&) { SelectWholeBundle(); }, HasSelection),
+    MarkerTool(40, GuardIdle | GuardNotCut, [](const CommandCall&) {
+         PushUndoSnapshot(0);
+         UnifyBundleOrientation(1, 1);
+     }, HasSelection),
+    MarkerTool(5215, GuardIdle | GuardNotCut, [](const CommandCall&) {
+         PushUndoSnapshot(0);
+         UnifyBundleOrientation(1, 0);
+     }, HasItems),
+    MarkerTool(5216, GuardNone, [](const CommandCall&) { TiltSelection(1); }, CanTilt),
+    MarkerTool(5217, GuardNone, [](const CommandCall&) { TiltSelection(0); }, CanTilt),
+    MarkerTool(5250, GuardNone, [](const CommandCall&) { SyncItemSelection(); }, HasItems),
+    MarkerTool(5252, GuardNone, [](const CommandCall&) { SubstituteSize(1, -1, 0); }, [] { return ToolsIdle() && QuerySubstituteSize(1) >= 0; }),
+    MarkerTool(5253, GuardNone, [](const CommandCall&) { SubstituteSize(0, -1, 0); }, [] { return ToolsIdle() && QuerySubstituteSize(0) >= 0; }),
+    MarkerTool(5254, GuardNone, [](const CommandCall&) { SubstituteSize(-1, -1, 0); }, [] { return ToolsIdle() && QuerySubstituteSize(0) >= 0; }),
+    MarkerTool(61, GuardNone, [](const CommandCall&) {
+         PushUndoSnapshot(0);
+         DuplicateMarker();
+         UpdateItemBundleNumbers();
+     }, HasItems),
+    MarkerTool(83, GuardNone, [](const CommandCall&) {
+         PushUndoSnapshot(0);
+         DuplicateSelection(!ShiftHeld());
+     }, HasSelection),
+    MarkerTool(5136, GuardNone, [](const CommandCall& c) {
+         PushUndoSnapshot(0);
+         Dialog(c, MarkerArrayDlgProc, "MARKER_ARRAY");
+         CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 1, 1);
+     }, HasSelection),
+    MarkerTool(86, GuardRowPiece, [](const CommandCall&) { FlipPieceInBar(1); }, HasPieceInBar),
+    MarkerTool(87, GuardRowPiece, [](const CommandCall&) { FlipPieceInBar(0); }, HasPieceInBar),
+    MarkerTool(5160, GuardNone, [](const CommandCall&) { MakeHolePiece(GetSelectedPieceIndex()); }, HasPieceInBar),
+    MarkerTool(5219, GuardNone, [](const CommandCall&) { JoinSelectedPieces(); }, [] { return ToolsIdle() && GetSelectedPieceIndex() == -2; }),
     {5118, GuardIdle | GuardNotCut, CmdAlign, {}},
     {5119, GuardIdle | GuardNotCut | GuardTwoItems, CmdAlign, {}},
     {5120, GuardIdle | GuardNotCut | GuardTwoItems, CmdAlign, {}},
@@ -1155,8 +1112,11 @@ bool MarkerCommandAvailable(MarkerCommandId id, int row)
 {
     if (!Rows().GuardHolds(CommandCall{nullptr, id, row}))
         return false;
-    if (const MarkerToolCommand* t = FindMarkerTool(id))
-        return t->enabled();
+    if (const platform::CommandRow* r = Rows().Find(id); r->update) {
+        platform::CommandUI ui;
+        r->update(CommandCall{nullptr, id, row}, ui);
+        return ui.enabled;
+    }
     // Commands that change or replace the marker wait while a long run or a batch goes on;
     // Stop, the skip, Stop Batch and the view switches stay.
     const bool busy = Marker().NestingBusyState != 0 || BatchRuns() != 0;
