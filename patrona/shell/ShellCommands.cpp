@@ -1,7 +1,6 @@
 #include "patrona/shell/ShellCommands.h"
 
 #include <algorithm>
-#include <map>
 
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/commands/CommandTable.h"
@@ -11,14 +10,9 @@
 
 namespace {
 
-struct CShellCommand {
-    CShellCommandRun run;
-    CShellCommandUpdate update;
-};
-
-std::map<int, CShellCommand>& Table()
+platform::CommandTable& Table()
 {
-    static std::map<int, CShellCommand> table;
+    static platform::CommandTable table;
     return table;
 }
 
@@ -45,7 +39,17 @@ bool UpdateBuiltIn(int id, platform::CommandUI& ui)
 
 void RegisterShellCommand(int id, CShellCommandRun run, CShellCommandUpdate update)
 {
-    Table()[id] = {std::move(run), std::move(update)};
+    platform::CommandRow row{id, 0, nullptr, nullptr};
+    if (run)
+        row.run = [run = std::move(run)](const platform::CommandCall&) {
+            run();
+            return 1;
+        };
+    if (update)
+        row.update = [update = std::move(update)](const platform::CommandCall&, platform::CommandUI& ui) {
+            update(ui);
+        };
+    Table().AddRow(std::move(row));
 }
 
 CCommandTableHooks& CommandTableHooks()
@@ -60,12 +64,8 @@ platform::CommandUI QueryShellCommand(int id)
     platform::CommandUI ui;
     if (CommandTableHooks().Update && CommandTableHooks().Update(id, ui))
         return ui;
-    auto it = Table().find(id);
-    if (it != Table().end()) {
-        if (it->second.update)
-            it->second.update(ui);
+    if (Table().UpdateState(id, ui))
         return ui;
-    }
     if (UpdateBuiltIn(id, ui))
         return ui;
     ui.enabled = false;
@@ -77,13 +77,13 @@ bool IsShellCommandBound(int id)
     platform::CommandUI ui;
     if (CommandTableHooks().Update && CommandTableHooks().Update(id, ui))
         return true;
-    return Table().count(id) != 0 || UpdateBuiltIn(id, ui);
+    return Table().Has(id) || UpdateBuiltIn(id, ui);
 }
 
 std::vector<int> ShellCommandIds()
 {
     std::vector<int> ids = CommandTable().Ids();
-    for (const auto& [id, command] : Table())
+    for (int id : Table().Ids())
         ids.push_back(id);
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
@@ -96,10 +96,8 @@ bool DispatchShellCommand(int id)
         return false;
     if (CommandTableHooks().Run && CommandTableHooks().Run(id))
         return true;
-    auto it = Table().find(id);
-    if (it != Table().end()) {
-        if (it->second.run)
-            it->second.run();
+    if (Table().Has(id)) {
+        Table().Run(id);
         return true;
     }
     return RunEditCommand(id) || RunToolCommand(id);
@@ -127,5 +125,5 @@ std::span<const platform::UnlinkedCommand> UnlinkedMenuCommands()
     return unlinked;
 }
 
-void ResetShellCommands() { Table().clear(); }
+void ResetShellCommands() { Table().Clear(); }
 VELMORA_STATE_RESET(Shell, ResetShellCommands);
