@@ -81,13 +81,16 @@ void InstallGradingBoardHooks()
     // The Grade Proportionally tool: its palette button shown as the active tool, and the
     // cursor of each step.
     GradeProportionalHooks().SelectTool = [](int mode, int paletteButton) {
+        ToolModeState().ToolMode = mode;
         SetActiveToolButton(paletteButton);
         ShowBoardToolCursor(mode);
     };
     GradeProportionalHooks().SetToolCursor = [](int) { ShowBoardToolCursor(ToolModeState().ToolMode); };
     ToolHandlers().click[ToolModeGradeProportionally] = [](unsigned flags, int x, int y, int finish) {
-        if (!finish)
+        if (!finish) {
             GradeProportionallyClick(int(flags), x, y);
+            ToolModeState().ToolSubState = GradeProportionallyStep();
+        }
     };
     // A changed curve flag reshapes the sizes: a graded nest on the board is laid out again.
     PointSelectionHooks().RefreshGradedNest = [] { RefreshGradedNest(); };

@@ -259,6 +259,7 @@ bool RunToolCommand(int command)
         platform::Window::ReleaseCapture();
         // The references of an earlier run are gone: the first press picks the first one.
         ResetGradeProportionallyTool();
+        ToolModeState().ToolSubState = GradeProportionallyStep();
     }
     if (c->command == 184 && !GetCurrentPiece())
         ResetEmptyView(1);

@@ -240,7 +240,7 @@ void CancelToolStep()
             SetStatusPaneTextId(p.status);
     ToolModeState().ToolSubState = 0;
     if (ToolModeState().ToolMode == ToolModeGradeProportionally)
-        ResetProportionalReferences();
+        ResetGradeProportionallyTool();
     if (step == 2 && (ToolModeState().ToolMode == ToolModeZoomIn ||
                       ToolModeState().ToolMode == ToolModeSelectInternalRect)) {
         EraseRubberRect();

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "patrona/piece/ToolState.h"
+#include "patrona/canvas/ToolState.h"
 #include "platform/types.h"
 
 class CContourPath;

@@ -18,7 +18,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
-#include "patrona/piece/ToolState.h"
+#include "patrona/canvas/ToolState.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

@@ -14,7 +14,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceColours.h"
-#include "patrona/piece/ToolState.h"
+#include "patrona/canvas/ToolState.h"
 
 using platform::CellGrid;
 using platform::ControlKind;
@@ -267,12 +267,12 @@ bool CDimensionResultDlg::OnInitDialog()
 {
     CInMemoryDialog::OnInitDialog();
     const CDesignContext& design = Design();
-    if (ToolModeState().PickedSize > design.SizeCount - 1)
-        ToolModeState().PickedSize = design.SizeCount - 1;
-    if (ToolModeState().PickedSize < 0)
-        ToolModeState().PickedSize = design.BaseSizeIndex;
+    if (PickResults().PickedSize > design.SizeCount - 1)
+        PickResults().PickedSize = design.SizeCount - 1;
+    if (PickResults().PickedSize < 0)
+        PickResults().PickedSize = design.BaseSizeIndex;
     BuildSizeTexts();
-    ShowSize(ToolModeState().PickedSize);
+    ShowSize(PickResults().PickedSize);
     const bool straight = m_result.IsStraightOnly();
     const bool canSelect = m_result.selectionAllowed && m_result.firstPoint && m_result.lastPoint &&
                            (m_result.piece || m_result.internalContour);
@@ -314,9 +314,9 @@ bool CDimensionResultDlg::OnInitDialog()
             ok->MoveWindow(b);
         }
     }
-    if (ToolModeState().PickedSize != design.BaseSizeIndex) {
-        m_lengthGrid->SelectRows(ToolModeState().PickedSize + 1, ToolModeState().PickedSize + 1);
-        m_offsetGrid->SelectRows(ToolModeState().PickedSize + 1, ToolModeState().PickedSize + 1);
+    if (PickResults().PickedSize != design.BaseSizeIndex) {
+        m_lengthGrid->SelectRows(PickResults().PickedSize + 1, PickResults().PickedSize + 1);
+        m_offsetGrid->SelectRows(PickResults().PickedSize + 1, PickResults().PickedSize + 1);
     }
     return true;
 }

@@ -17,7 +17,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/piece/ToolState.h"
+#include "patrona/canvas/ToolState.h"
 
 namespace {
 

@@ -249,7 +249,7 @@ bool EditButton(CspButton* button, bool inStep)
     ButtonToolState().g_options.size = button->GetSize();
     ButtonToolState().g_options.layer = button->GetLayer();
     Cpoint_type anchor;
-    ButtonToolState().g_options.position = button->GetAnchor(anchor, ToolModeState().PickedSize, 0);
+    ButtonToolState().g_options.position = button->GetAnchor(anchor, PickResults().PickedSize, 0);
     ButtonToolState().g_options.marked = button->Position().IsMarked();
     ButtonToolState().g_options.name = button->GetName().substr(0, 128);
     RunButtonDialog(true);

@@ -256,7 +256,7 @@ int EditCircle(Celement* piece, CspCircle* circle, int insideStep)
     params.layer = circle->GetLayer();
     params.name = circle->GetName().substr(0, 128);
     Cpoint_type anchor;
-    params.centre = circle->GetAnchor(anchor, ToolModeState().PickedSize, 0);
+    params.centre = circle->GetAnchor(anchor, PickResults().PickedSize, 0);
     CCircleDlg dialog(&params, BoardViewState().BoardWindow, piece->IsTemplate());
     if (dialog.DoModal() != platform::IDOK)
         return 0;

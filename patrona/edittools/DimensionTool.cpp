@@ -122,13 +122,13 @@ void FillLengths(Ccont& contour, const CTargetPick& first, const CTargetPick& se
 Cpoint_type SecondEndAtMeasuredSize(const CTargetPick& second)
 {
     const int base = Design().BaseSizeIndex;
-    if (ToolModeState().PickedSize == base && second.size >= 0 && second.size != base) {
-        ToolModeState().PickedSize = second.size;
+    if (PickResults().PickedSize == base && second.size >= 0 && second.size != base) {
+        PickResults().PickedSize = second.size;
     }
     std::vector<double> xs, ys;
     EndPositionsPerSize(second, false, xs, ys);
-    const int s = ToolModeState().PickedSize >= 0 && ToolModeState().PickedSize < static_cast<int>(xs.size())
-                      ? ToolModeState().PickedSize
+    const int s = PickResults().PickedSize >= 0 && PickResults().PickedSize < static_cast<int>(xs.size())
+                      ? PickResults().PickedSize
                       : base;
     const Cpoint_type at(xs[static_cast<size_t>(s)], ys[static_cast<size_t>(s)]);
     MoveToolPathEnd(BoardViewState().ViewTransform.WorldToDeviceX(at.x),
@@ -158,7 +158,7 @@ void FirstClick(unsigned flags, int x, int y)
     if (DimensionToolState().firstEnd.snapped) {
         SetCursorToBoardPoint(dx, dy);
         if (DimensionToolState().firstEnd.size >= 0)
-            ToolModeState().PickedSize = DimensionToolState().firstEnd.size;
+            PickResults().PickedSize = DimensionToolState().firstEnd.size;
     }
     StartToolPathAt(dx, dy);
     if (BoardViewState().BoardWindow)

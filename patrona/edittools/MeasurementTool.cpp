@@ -14,8 +14,8 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/piece/ToolState.h"
 #include "patrona/output/SpecialChainDrawing.h"
+#include "patrona/canvas/ToolState.h"
 #include "platform/gdi.h"
 #include "platform/ui.h"
 

@@ -143,15 +143,15 @@ void Grab(unsigned flags, int x, int y)
     MoveInternalToolState().JoinMode =
         alt && contour && !contour->IsClosed() && (selection == 1 || selection == contour->GetPointCount());
     MoveInternalToolState().PickedSelection = selection;
-    ToolModeState().PickedSize = base;
+    PickResults().PickedSize = base;
     Cpoint_type anchor;
-    MoveInternalToolState().PickedElement->GetAnchor(anchor, ToolModeState().PickedSize, 0);
+    MoveInternalToolState().PickedElement->GetAnchor(anchor, PickResults().PickedSize, 0);
     SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(anchor.x),
                           BoardViewState().ViewTransform.WorldToDeviceY(anchor.y));
     if (BoardViewState().BoardWindow)
         BoardViewState().BoardWindow->SetCapture();
     ToolDispatchState().ToolPath =
-        MoveInternalToolState().PickedElement->CreateOutline(ToolModeState().PickedSize);
+        MoveInternalToolState().PickedElement->CreateOutline(PickResults().PickedSize);
     if (ToolDispatchState().ToolPath) {
         ToolDispatchState().ToolPath->SetLiveWindow(BoardViewState().BoardWindow);
         ToolDispatchState().ToolPath->SetDrawEnabled(BoardViewState().BoardWindow != nullptr);
@@ -284,7 +284,7 @@ void Drop(unsigned flags, int x, int y)
     ClearDragOutlines();
     platform::Window::ReleaseCapture();
     const int base = Design().BaseSizeIndex;
-    ToolModeState().PickedSize = base;
+    PickResults().PickedSize = base;
     Cpoint_type d = WorldOf(x, y);
     d = SnapPointToGrid(d.x, d.y);
     Celement* source = MovePointState().PickedPiece;
@@ -298,7 +298,7 @@ void Drop(unsigned flags, int x, int y)
     const int kept = MoveInternalToolState().PickedElement->GetSelection();
     MoveInternalToolState().PickedElement->SetSelection(MoveInternalToolState().PickedSelection);
     Cpoint_type a;
-    MoveInternalToolState().PickedElement->GetAnchor(a, ToolModeState().PickedSize, 0);
+    MoveInternalToolState().PickedElement->GetAnchor(a, PickResults().PickedSize, 0);
     MoveInternalToolState().PickedElement->SetSelection(kept);
     const bool ctrl = flags & platform::MK_CONTROL, shift = flags & platform::MK_SHIFT;
     bool snapped = false;

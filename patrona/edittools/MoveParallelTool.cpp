@@ -72,7 +72,7 @@ void StartInternalDrag(CspContour& c, const CContourRun& run)
     ClearToolPreview(1);
     ToolDispatchState().ToolPath =
         RubberBand(points, points.GetPointAt(run.a - 1), points.GetPointAt(std::min(run.b, n) - 1), base);
-    ToolModeState().PickedSize = base;
+    PickResults().PickedSize = base;
     PickResults().PickedPoint = points.GetPointAt(run.k - 1);
     ToolModeState().ToolSubState = Dragging;
 }
@@ -158,7 +158,7 @@ void StartDrag(Celement& piece, CContourPoint* h)
     }
     SelectContourPointRange(piece.GetNextPoint(a), piece.GetPrevPoint(b));
     ClearToolPreview(1);
-    ToolDispatchState().ToolPath = RubberBand(piece, a, b, ToolModeState().PickedSize);
+    ToolDispatchState().ToolPath = RubberBand(piece, a, b, PickResults().PickedSize);
     SetStatusPaneTextId(DragHint);
     if (BoardViewState().BoardWindow)
         BoardViewState().BoardWindow->SetCapture();
@@ -240,7 +240,7 @@ void HandlePress(int x, int y)
     double distance = 0;
     CContourPoint* h = piece->FindPointNear(
         BoardViewState().ViewTransform.DeviceToWorldX(x), BoardViewState().ViewTransform.DeviceToWorldY(y),
-        ToolModeState().PickedSize, nullptr, distance, 0, -1, 0, 0, nullptr, 0);
+        PickResults().PickedSize, nullptr, distance, 0, -1, 0, 0, nullptr, 0);
     if (h && IsPointInRun(*piece, h))
         StartDrag(*piece, h);
 }
@@ -264,7 +264,7 @@ void Drop(unsigned flags, int x, int y)
     }
     SetStatusPaneTextId(ToolPrompt);
     double rx = 0, ry = 0;
-    h->GetXYAtSize(ToolModeState().PickedSize, &rx, &ry);
+    h->GetXYAtSize(PickResults().PickedSize, &rx, &ry);
     double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
            wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     bool snapped = false;

@@ -88,7 +88,7 @@ void Grab(unsigned flags, int x, int y)
     }
     MovePointState().PickedPiece = piece;
     MovePieceState().ReferencePoint = first;
-    ToolModeState().PickedSize = Design().BaseSizeIndex;
+    PickResults().PickedSize = Design().BaseSizeIndex;
     if (BoardViewState().BoardWindow)
         BoardViewState().BoardWindow->SetCapture();
     const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
@@ -144,10 +144,10 @@ void Grab(unsigned flags, int x, int y)
     SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(h.x),
                           BoardViewState().ViewTransform.WorldToDeviceY(h.y));
     if (!grabbedPoint) {
-        SetDragOffset(*MovePieceState().ReferencePoint, ToolModeState().PickedSize, h);
+        SetDragOffset(*MovePieceState().ReferencePoint, PickResults().PickedSize, h);
     }
     ToolDispatchState().ToolPath = RubberBand(*piece, MovePieceState().ReferencePoint,
-                                              MovePieceState().ReferencePoint, ToolModeState().PickedSize);
+                                              MovePieceState().ReferencePoint, PickResults().PickedSize);
     if (PieceToolState().DragInternals)
         BuildPieceDragOutlines(*piece);
     ToolModeState().ToolSubState = Dragging;

@@ -60,7 +60,7 @@ bool OutlinePointsShown() { return (Show() & (OutlineGradePoints | OutlineAllPoi
 // else onto a line. includeCurrent keeps the current piece's outline a line target.
 bool SnapDrop(unsigned flags, double& x, double& y, int includeCurrent, int pointMode = 4)
 {
-    const int keptSize = ToolModeState().PickedSize;
+    const int keptSize = PickResults().PickedSize;
     bool snapped = false;
     if (!(flags & platform::MK_CONTROL)) {
         Cpoint_type position(x, y);
@@ -71,7 +71,7 @@ bool SnapDrop(unsigned flags, double& x, double& y, int includeCurrent, int poin
             snapped = true;
         }
     }
-    ToolModeState().PickedSize = keptSize;
+    PickResults().PickedSize = keptSize;
     const double tolerance = SnapTolerance();
     if (!snapped && PieceSnapSettings().SnapToContoursIntersections)
         snapped = SnapToContourIntersections(x, y, tolerance, 0, -1, nullptr, 1, includeCurrent) != 0;
@@ -176,7 +176,7 @@ CContourPoint* InsertOnOutline(Celement& piece, int index, int x, int y)
     if (point) {
         MovePointState().PointInserted = 1;
         ToolDispatchState().ToolKeepUndoStep = 1;
-        ToolModeState().PickedSize = Design().BaseSizeIndex;
+        PickResults().PickedSize = Design().BaseSizeIndex;
     }
     return point;
 }
@@ -186,7 +186,7 @@ void StartInternalMove(Celement& piece, int index, CspContour& contour, int x, i
 {
     const int grade = GradeEditActive();
     int s = contour.GetSelection();
-    const int h = std::min(ToolModeState().PickedSize, std::max(0, contour.GetSizeCount() - 1));
+    const int h = std::min(PickResults().PickedSize, std::max(0, contour.GetSizeCount() - 1));
     GetUndoManager()->BeginStep(MoveStepName, 1);
     const double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
                  wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
@@ -282,7 +282,7 @@ void FirstPress(unsigned flags, int x, int y)
             StartInternalMove(*piece, index, *contour, x, y);
             return;
         }
-        candidate = PickPointAt(x, y, ToolModeState().PickedSize, 0, 0, nullptr);
+        candidate = PickPointAt(x, y, PickResults().PickedSize, 0, 0, nullptr);
         if (!usable(candidate))
             candidate = nullptr;
     }
@@ -315,13 +315,13 @@ void FirstPress(unsigned flags, int x, int y)
             MovePointState().RangeEndOffset = StepsBetween(*piece, start, end);
             if (start == end)
                 MovePointState().RangeEndOffset = piece->GetPointCount();
-            ToolDispatchState().ToolPath = RubberBand(*piece, start, end, ToolModeState().PickedSize);
+            ToolDispatchState().ToolPath = RubberBand(*piece, start, end, PickResults().PickedSize);
             ToolModeState().ToolSubState = RangeDrag;
             MovePointState().FirstMoveHint = 1;
             return;
         }
     }
-    ToolDispatchState().ToolPath = RubberBand(*piece, prev, next, ToolModeState().PickedSize);
+    ToolDispatchState().ToolPath = RubberBand(*piece, prev, next, PickResults().PickedSize);
     ToolModeState().ToolSubState = SingleDrag;
 }
 
@@ -444,7 +444,7 @@ int FinishPointMove(unsigned flags, int x, int y, int /*snapMode*/, int pieceInd
     q->SetSelected(1);
     const int grade = GradeEditActive();
     double rx = 0, ry = 0;
-    q->GetXYAtSize(ToolModeState().PickedSize, &rx, &ry);
+    q->GetXYAtSize(PickResults().PickedSize, &rx, &ry);
     const Cpoint_type drop = SnapPointToGrid(BoardViewState().ViewTransform.DeviceToWorldX(x),
                                              BoardViewState().ViewTransform.DeviceToWorldY(y));
     double dx = drop.x, dy = drop.y;
@@ -478,10 +478,10 @@ int FinishPointMove(unsigned flags, int x, int y, int /*snapMode*/, int pieceInd
         q->GetPositionsPerSize(xs, ys);
         const bool shift = flags & platform::MK_SHIFT, alt = AltHeld();
         for (int s = 0; s < Design().SizeCount; ++s) {
-            const bool picked = s == ToolModeState().PickedSize;
+            const bool picked = s == PickResults().PickedSize;
             const bool enabled = Design().SizeTable[s].IsEnabled();
-            if (picked || (shift && s > ToolModeState().PickedSize && enabled) ||
-                (alt && s < ToolModeState().PickedSize && enabled)) {
+            if (picked || (shift && s > PickResults().PickedSize && enabled) ||
+                (alt && s < PickResults().PickedSize && enabled)) {
                 xs[s] += dx;
                 ys[s] += dy;
             }
@@ -536,7 +536,7 @@ int FinishInternalPointMoveAt(unsigned flags, double wx, double wy, int /*snapMo
     Ccont& points = contour->Contour();
     if (i < 0 || i >= points.GetPointCount())
         return 0;
-    const int h = std::min(ToolModeState().PickedSize, std::max(0, contour->GetSizeCount() - 1));
+    const int h = std::min(PickResults().PickedSize, std::max(0, contour->GetSizeCount() - 1));
     const int grade = GradeEditActive();
     double px = 0, py = 0;
     contour->GetPointXYAtSize(i, h, &px, &py);
@@ -733,7 +733,7 @@ int FinishRangeMove(int x, int y, unsigned flags)
     }
     double rx = p->GetX(), ry = p->GetY();
     if (!contour)
-        p->GetXYAtSize(ToolModeState().PickedSize, &rx, &ry);
+        p->GetXYAtSize(PickResults().PickedSize, &rx, &ry);
     double wx = BoardViewState().ViewTransform.DeviceToWorldX(x),
            wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
     const bool snapped = SnapDrop(flags, wx, wy, 1, 0);

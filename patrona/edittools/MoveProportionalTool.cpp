@@ -192,7 +192,7 @@ void InternalHandlePress(int x, int y)
     const int base = Design().BaseSizeIndex;
     ToolDispatchState().ToolPath =
         RubberBand(points, points.GetPointAt(run.a - 1), points.GetPointAt(std::min(run.b, n) - 1), base);
-    ToolModeState().PickedSize = base;
+    PickResults().PickedSize = base;
     ToolModeState().ToolSubState = Dragging;
     MovePointState().FirstMoveHint = 1;
 }
@@ -249,7 +249,7 @@ void HandlePress(int x, int y)
     double distance = 0;
     CContourPoint* h = piece->FindPointNear(
         BoardViewState().ViewTransform.DeviceToWorldX(x), BoardViewState().ViewTransform.DeviceToWorldY(y),
-        ToolModeState().PickedSize, nullptr, distance, 0, -1, 0, 0, nullptr, 0);
+        PickResults().PickedSize, nullptr, distance, 0, -1, 0, 0, nullptr, 0);
     if (!h || !IsPointInRun(*piece, h))
         return;
     CContourPoint* a = piece->GetMarkedPointA();
@@ -286,7 +286,7 @@ void HandlePress(int x, int y)
     SelectContourPointRange(s, e);
     PickResults().PickedPoint = h;
     ClearToolPreview(1);
-    ToolDispatchState().ToolPath = RubberBand(*piece, s, e, ToolModeState().PickedSize);
+    ToolDispatchState().ToolPath = RubberBand(*piece, s, e, PickResults().PickedSize);
     MovePointState().RangeStartOffset = CountStepsTo(h, s, nullptr, *piece);
     MovePointState().RangeEndOffset = CountStepsTo(e, s, nullptr, *piece);
     ToolModeState().ToolSubState = Dragging;

@@ -79,7 +79,7 @@ CContourPoint* PointNear(Celement& piece, const Cpoint_type& w)
     CContourPoint* p =
         piece.FindPointNear(w.x, w.y, size, nullptr, distance, 0, SnapTolerance(), 0, 0, nullptr, 0);
     if (p)
-        ToolModeState().PickedSize = size;
+        PickResults().PickedSize = size;
     return p;
 }
 

@@ -129,7 +129,7 @@ void StartWhole(unsigned flags, int x, int y, Celement& piece)
     Cpoint_type centre = WorldOf(x, y);
     if (!SnapCentre(flags, &piece, centre))
         centre = {(x0 + x1) / 2, (y0 + y1) / 2};
-    ToolModeState().PickedSize = base;
+    PickResults().PickedSize = base;
     SelectToolState().PickedContour = nullptr;
     if (!piece.IsTemplate())
         for (CspContour* contour : InternalContoursOf(piece))
@@ -175,7 +175,7 @@ void StartWhole(unsigned flags, int x, int y, Celement& piece)
         piece.SetMarkedPointA(piece.GetFirstPoint());
         piece.SetMarkedPointB(piece.GetLastPoint());
         ToolDispatchState().ToolPath =
-            RubberBand(piece, piece.GetFirstPoint(), piece.GetFirstPoint(), ToolModeState().PickedSize);
+            RubberBand(piece, piece.GetFirstPoint(), piece.GetFirstPoint(), PickResults().PickedSize);
         MovePointState().RangeStartOffset = 0;
         MovePointState().RangeEndOffset = -1;
         MovePointState().PickedPointOffset = 0;
@@ -188,7 +188,7 @@ void StartWhole(unsigned flags, int x, int y, Celement& piece)
                 break;
             }
         }
-        PickResults().PickedPoint->GetXYAtSize(ToolModeState().PickedSize, &handle.x, &handle.y);
+        PickResults().PickedPoint->GetXYAtSize(PickResults().PickedSize, &handle.x, &handle.y);
     }
     MarkCentre(centre);
     SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(handle.x),
@@ -299,25 +299,25 @@ void PressHandle(int x, int y)
         const int offset = CountStepsTo(p, first, piece->GetNextPoint(last), *piece);
         if (offset < 0 && !(first == piece->GetNextPoint(last)))
             return;
-        ToolModeState().PickedSize = size;
+        PickResults().PickedSize = size;
         PickResults().PickedPoint = p;
         ClearToolPreview(1);
         const int runCount = (last->GetIndex() - first->GetIndex() + n) % n + 1;
         if (runCount >= n) {
-            ToolDispatchState().ToolPath = RubberBand(*piece, first, first, ToolModeState().PickedSize);
+            ToolDispatchState().ToolPath = RubberBand(*piece, first, first, PickResults().PickedSize);
             MovePointState().RangeStartOffset = 0;
             MovePointState().RangeEndOffset = -1;
             MovePointState().PickedPointOffset = (p->GetIndex() - first->GetIndex() + n) % n;
         } else {
             CContourPoint* before = piece->GetPrevPoint(first);
             ToolDispatchState().ToolPath =
-                RubberBand(*piece, before, piece->GetNextPoint(last), ToolModeState().PickedSize);
+                RubberBand(*piece, before, piece->GetNextPoint(last), PickResults().PickedSize);
             MovePointState().RangeStartOffset = 0;
             MovePointState().RangeEndOffset = runCount + 1;
             MovePointState().PickedPointOffset = (p->GetIndex() - before->GetIndex() + n) % n;
         }
         double px = 0, py = 0;
-        p->GetXYAtSize(ToolModeState().PickedSize, &px, &py);
+        p->GetXYAtSize(PickResults().PickedSize, &px, &py);
         SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(px),
                               BoardViewState().ViewTransform.WorldToDeviceY(py));
         if (BoardViewState().BoardWindow)
@@ -437,7 +437,7 @@ void Drop(unsigned flags, int x, int y)
     if (contour)
         h = contour->GetPointAtSize(MovePointState().PickedPointOffset, Design().BaseSizeIndex);
     else if (PickResults().PickedPoint)
-        PickResults().PickedPoint->GetXYAtSize(ToolModeState().PickedSize, &h.x, &h.y);
+        PickResults().PickedPoint->GetXYAtSize(PickResults().PickedSize, &h.x, &h.y);
     Cpoint_type drop = WorldOf(x, y);
     const bool snapped = SnapClickPoint(flags, drop.x, drop.y) != 0;
     const double proposed = TurnAngle(RotateSegmentState().RotationCentre, h, drop);

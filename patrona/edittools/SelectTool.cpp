@@ -244,11 +244,11 @@ void SelectNotchOrAttached(Celement& piece, int x, int y, int toggle, const CCan
     if (w == Winner::Attached) {
         int size = c.attached.size;
         if (PickAttachedObject(&piece, x, y, toggle, &size, 0, nullptr, nullptr))
-            ToolModeState().PickedSize = size;
+            PickResults().PickedSize = size;
     } else if (w == Winner::Notch) {
         SelectNotch(c.notch, true, nullptr, -1);
         ShowNotchWindow(0, 0);
-        ToolModeState().PickedSize = c.notchSize;
+        PickResults().PickedSize = c.notchSize;
     }
 }
 
@@ -260,7 +260,7 @@ void SelectButton(Celement& piece, int x, int y, double adjust, int extend, int 
     double d = None;
     Cspecial_list* e = nullptr;
     if (PickInternalElementAt(&piece, x, y, extend, &size, 0, &d, &e, keep, nullptr, adjust, PickButtonsOnly))
-        ToolModeState().PickedSize = size;
+        PickResults().PickedSize = size;
 }
 
 }  // namespace
@@ -290,7 +290,7 @@ int PickInternalElementAt(Celement* piece, int x, int y, int extend, int* sizeIn
     int winnerSize = 0;
     bool winnerWasSelected = false;
     if (piece->IsOnBoard()) {
-        const std::vector<int> sizes = EnabledSizesFrom(ToolModeState().PickedSize);
+        const std::vector<int> sizes = EnabledSizesFrom(PickResults().PickedSize);
         for (Cspecial_list* s = piece->GetFirstSpecial(); s; s = s->GetNextSpecial()) {
             if ((only && s != only) || !s->IsVisible())
                 continue;
@@ -346,7 +346,7 @@ int PickInternalElementAt(Celement* piece, int x, int y, int extend, int* sizeIn
         }
         if (Celement* current = GetCurrentPiece())
             DeselectPieceObjects(*current);
-        ToolModeState().PickedSize = winnerSize;
+        PickResults().PickedSize = winnerSize;
         ReloadInfoWindow(0);
         ReloadEqualWindows();
     }
@@ -400,7 +400,7 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
         double d = None;
         Cspecial_list* e = nullptr;
         if (PickInternalElementAt(piece, x, y, shift, &size, 0, &d, &e, ctrl, nullptr, adjust, PickNoButtons))
-            ToolModeState().PickedSize = size;
+            PickResults().PickedSize = size;
         if (auto* contour =
                 dynamic_cast<CspContour*>(Cspecial_list::FirstSelected(piece->GetFirstSpecial()))) {
             if (!(Design().ShowModePiece & ContourPointsShown))
@@ -409,7 +409,7 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
             if (n >= 1) {
                 SelectToolState().PickedContour = contour;
                 Cpoint_type at;
-                contour->GetPointPosition(at, ToolModeState().PickedSize, n);
+                contour->GetPointPosition(at, PickResults().PickedSize, n);
                 StartToolPathAtWorld(at.x, at.y);
             }
         }
@@ -424,7 +424,7 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
     }
 
     CContourPoint* point = c.point;
-    ToolModeState().PickedSize = c.pointSize;
+    PickResults().PickedSize = c.pointSize;
     if (ctrl && !shift && rangeStart && rangeStart != point) {
         SelectContourPointRange(rangeStart, point);
         CallHook(Hooks().ShowContourLength,
@@ -448,7 +448,7 @@ int SelectAtPoint(int shift, int ctrl, int x, int y, int points, int notches, in
                                   BoardViewState().ViewTransform.WorldToDeviceY(point->GetY()));
         ShowWorldPoint(point->GetX(), point->GetY());
         double px = 0, py = 0;
-        point->GetXYAtSize(ToolModeState().PickedSize, &px, &py);
+        point->GetXYAtSize(PickResults().PickedSize, &px, &py);
         StartToolPathAtWorld(px, py);
         SelectToolState().SelectPressPoint = {x, y};
     }
@@ -544,10 +544,10 @@ int SelectForContextMenu(int x, int y)
         double d = None;
         Cspecial_list* e = nullptr;
         if (PickInternalElementAt(piece, x, y, 0, &size, 0, &d, &e, 0, nullptr, adjust, PickNoButtons))
-            ToolModeState().PickedSize = size;
+            PickResults().PickedSize = size;
     } else if (w == Winner::Point) {
         c.point->SetSelected(1);
-        ToolModeState().PickedSize = c.pointSize;
+        PickResults().PickedSize = c.pointSize;
         piece->SetMarkedPointA(c.point);
         piece->SetMarkedPointB(c.point);
         InvalidateBoard();

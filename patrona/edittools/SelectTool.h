@@ -41,7 +41,7 @@ CSelectToolHooks& SelectToolHooks();
 enum InternalPickFilter : int { PickAllInternals = 0, PickNoButtons = 1, PickButtonsOnly = 2 };
 
 // The internal element of the piece nearest the board point within SnapPixels, over its
-// enabled sizes from ToolModeState().PickedSize on. A selected element counts 0.001 nearer (and
+// enabled sizes from PickResults().PickedSize on. A selected element counts 0.001 nearer (and
 // `radiusAdjust` nearer in the reported distance). Unless `query`, the winner is selected
 // at its nearest point (an internal contour whose points all lie farther than the radius
 // as a whole), toggled off with `extend` when it was selected; without query, extend and

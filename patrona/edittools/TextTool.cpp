@@ -151,6 +151,7 @@ void Press(double x, double y, unsigned flags)
         return;
     }
     if (TextToolPress(x, y, flags)) {
+        ToolModeState().ToolSubState = PlacingStep;
         const CTextToolState& text = TextToolState();
         StartFrameDrag(text.frame, Cpoint_type(text.startX, text.startY));
         TextFrameState().drag.cornerDx = TextFrameState().drag.cornerDy = 0;
@@ -161,6 +162,8 @@ void Release(double x, double y, unsigned flags)
 {
     platform::Window::ReleaseCapture();
     if (!TextFrameState().drag.label) {
+        if (TextToolState().dragging)
+            ToolModeState().ToolSubState = 0;
         TextToolRelease(x, y, flags);
         EndFrameDrag();
         return;

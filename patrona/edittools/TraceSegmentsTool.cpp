@@ -123,7 +123,7 @@ bool InsertOnSegment(const Cpoint_type& w, CPress& press)
 CContourPath* OutlinePath(Celement& piece)
 {
     CContourPath* path =
-        RubberBand(piece, piece.GetFirstPoint(), piece.GetFirstPoint(), ToolModeState().PickedSize);
+        RubberBand(piece, piece.GetFirstPoint(), piece.GetFirstPoint(), PickResults().PickedSize);
     return path;
 }
 
@@ -281,7 +281,7 @@ void TraceSegmentsTool(unsigned flags, int x, int y, int /*kind*/)
         }
         return;
     }
-    ToolModeState().PickedSize = Design().BaseSizeIndex;
+    PickResults().PickedSize = Design().BaseSizeIndex;
     if (!MovePointState().PickedPiece || !TraceSegmentsState().TracedPiece)
         FirstPress(press);
     else

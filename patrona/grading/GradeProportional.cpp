@@ -19,7 +19,6 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
-#include "patrona/piece/ToolState.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "platform/HookSlots.h"
 #include "platform/StateReset.h"
@@ -32,6 +31,7 @@ constexpr int DefaultPickMargin = 5;  // pixels, the SnapPixels default
 struct CProportionalState {
     CGradeProportionalHooks hooks;
     std::unique_ptr<CContourPoint> references[2];
+    int step = ProportionalAwaitFirst;
 };
 
 CProportionalState& State()
@@ -157,7 +157,10 @@ void ResetGradeProportionalState()
     state.hooks = CGradeProportionalHooks();
     for (auto& reference : state.references)
         reference.reset();
+    state.step = ProportionalAwaitFirst;
 }
+
+int GradeProportionallyStep() { return State().step; }
 VELMORA_STATE_RESET(Tools, ResetGradeProportionalState);
 
 CContourPoint& ProportionalReference(int which)
@@ -184,7 +187,6 @@ int StartGradeProportionally()
     if (!CanGradeProportionally())
         return 0;
     const CGradeProportionalHooks& hooks = State().hooks;
-    ToolModeState().ToolMode = ToolModeGradeProportionally;
     CallHook(hooks.SelectTool, ToolModeGradeProportionally, GradeProportionallyPaletteButton);
     CallHook(hooks.OfferHelpMovies, std::string("Grade Proportionally"));
     ResetGradeProportionallyTool();
@@ -193,7 +195,7 @@ int StartGradeProportionally()
 
 void ResetGradeProportionallyTool()
 {
-    ToolModeState().ToolSubState = ProportionalAwaitFirst;
+    State().step = ProportionalAwaitFirst;
     SetStatusPaneTextById(1, ProportionalStartStringId);
     ResetProportionalReferences();
 }
@@ -213,25 +215,25 @@ void ResetProportionalReferences()
 void GradeProportionallyClick(int flags, int x, int y)
 {
     const CGradeProportionalHooks& hooks = State().hooks;
-    const int index = PickPieceAt(x, y, ToolModeState().ToolSubState == ProportionalAwaitPoint ? 1 : 0);
+    const int index = PickPieceAt(x, y, State().step == ProportionalAwaitPoint ? 1 : 0);
     if (index < 0)
         return;
     ActivatePiece(index);
     CallHook(hooks.SelectAtClick, flags, x, y);
 
-    switch (ToolModeState().ToolSubState) {
+    switch (State().step) {
     case ProportionalAwaitFirst:
         if (PickProportionalReference(0)) {
-            ToolModeState().ToolSubState = ProportionalAwaitSecond;
+            State().step = ProportionalAwaitSecond;
             SetStatusPaneTextById(1, ProportionalSecondStringId);
-            CallHook(hooks.SetToolCursor, ToolModeState().ToolSubState);
+            CallHook(hooks.SetToolCursor, State().step);
         }
         break;
     case ProportionalAwaitSecond:
         if (PickProportionalReference(1)) {
-            ToolModeState().ToolSubState = ProportionalAwaitPoint;
+            State().step = ProportionalAwaitPoint;
             SetStatusPaneTextById(1, ProportionalPointStringId);
-            CallHook(hooks.SetToolCursor, ToolModeState().ToolSubState);
+            CallHook(hooks.SetToolCursor, State().step);
         }
         break;
     case ProportionalAwaitPoint:

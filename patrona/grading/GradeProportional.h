@@ -48,7 +48,7 @@ struct CGradeProportionalHooks {
     std::function<void(const std::string& topic)> OfferHelpMovies;
 };
 CGradeProportionalHooks& GradeProportionalHooks();
-// Uninstalls the hooks and zeroes both references (the tool state itself is ResetToolState).
+// Uninstalls the hooks, zeroes both references and goes back to the first step.
 void ResetGradeProportionalState();
 
 // The two references: static points holding a feature's place at every first-set size.
@@ -64,6 +64,9 @@ void ResetGradeProportionallyTool();
 
 // Clears the markers; both references become SizeCount sizes at (0, 0).
 void ResetProportionalReferences();
+// The tool's step (ProportionalAwaitFirst, ...Second, ...Point): the board shows it as the
+// dispatcher's sub-state.
+int GradeProportionallyStep();
 // The tool's mouse handler (device coordinates).
 void GradeProportionallyClick(int flags, int x, int y);
 // Copies the current piece's selected feature into reference 0 or 1; 1 when one was found.

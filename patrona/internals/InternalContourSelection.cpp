@@ -16,7 +16,6 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
-#include "patrona/piece/ToolState.h"
 #include "platform/gdi.h"
 
 // ---- selection --------------------------------------------------------------------------
@@ -175,7 +174,7 @@ Cpoint_type CspContour::HitTestPoint(Cpoint_type& out, int size, const Cpoint_ty
             best = d;
             out = p;
             pointNumber = index + 1;
-            ToolModeState().PickedSize = s;
+            PickResults().PickedSize = s;
         }
     }
     return out;

@@ -10,7 +10,6 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/piece/ToolState.h"
 #include "platform/HookSlots.h"
 #include "platform/profile.h"
 #include "platform/StateReset.h"
@@ -252,7 +251,6 @@ bool TextToolPress(double x, double y, unsigned flags)
         state = CTextToolState{found, anchor.x, anchor.y, true,
                                TextFrame(anchor, found->GetAngle(), found->GetHeight(),
                                          static_cast<int>(found->GetText().size()))};
-        ToolModeState().ToolSubState = 33;
         return true;
     }
     TextDialogStep(x, y, flags, found, 0.0, 0.0);
@@ -267,7 +265,6 @@ void TextToolRelease(double x, double y, unsigned flags)
     CspText* text = state.movedText;
     const double dx = x - state.startX, dy = y - state.startY;
     ResetTextToolState();
-    ToolModeState().ToolSubState = 0;
     TextDialogStep(x, y, flags, text, dx, dy);
 }
 

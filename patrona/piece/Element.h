@@ -557,6 +557,9 @@ struct CPickResults {
     CContourPoint* PickedPoint = nullptr;
     Cnotch* PickedNotch = nullptr;
     CPointPosition* PickedPosition = nullptr;
+    // The size in which the last pick found its object (a point of an internal element,
+    // the select tool's object); the dimension result dialog shows this size first.
+    int PickedSize = 0;
 };
 CPickResults& PickResults();
 // Clears them (the program state reset calls it).

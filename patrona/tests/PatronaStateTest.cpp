@@ -92,7 +92,7 @@
 #include "patrona/piece/CurrentMaterial.h"
 #include "patrona/piece/PlotOutput.h"
 #include "plotter/export/ExportJob.h"
-#include "patrona/piece/ToolState.h"
+#include "patrona/canvas/ToolState.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/ui.h"
 #include "patrona/commands/EditCommands.h"
@@ -172,7 +172,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     GradeClipboardValid() = 1;
     ToolModeState().ToolMode = 38;
     ToolModeState().ToolSubState = 39;
-    ToolModeState().PickedSize = 4;
+    PickResults().PickedSize = 4;
     ToolDispatchState().ToolPathPointCount = 3;
     ToolDispatchState().ToolScratchPiece = new Celement();
     {
@@ -348,7 +348,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(GradeClipboardValid(), 0);
     EXPECT_EQ(ToolModeState().ToolMode, 0);
     EXPECT_EQ(ToolModeState().ToolSubState, 0);
-    EXPECT_EQ(ToolModeState().PickedSize, 0);
+    EXPECT_EQ(PickResults().PickedSize, 0);
     EXPECT_EQ(LengthUnits().BinaryDigits, DefaultBinaryDigits);
     EXPECT_EQ(LengthUnits().linear, CLengthUnits{}.linear);
     EXPECT_EQ(TemplateState().TemplateKey, 0u);

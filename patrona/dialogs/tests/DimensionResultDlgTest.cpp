@@ -13,7 +13,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/piece/ToolState.h"
+#include "patrona/canvas/ToolState.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/PieceBuilder.h"
 #include "platform/headless.h"
@@ -103,7 +103,7 @@ TEST_F(DimensionResultDlgTest, AStraightMeasurementShowsOnlyItsEdits)
     CDimensionResult straight;
     straight.first = {1, 1};
     straight.second = {4, 5};
-    ToolModeState().PickedSize = 1;
+    PickResults().PickedSize = 1;
     Run(straight, [](CDimensionResultDlg& d) {
         EXPECT_FALSE(d.GetDlgItem(CDimensionResultDlg::TabWindowId)->IsWindowVisible());
         EXPECT_FALSE(d.GetDlgItem(CDimensionResultDlg::LengthPage)->IsWindowVisible());
@@ -118,9 +118,9 @@ TEST_F(DimensionResultDlgTest, AStraightMeasurementShowsOnlyItsEdits)
 
 TEST_F(DimensionResultDlgTest, ASizeThatNoLongerExistsShowsTheLastAndAClickShowsItsRow)
 {
-    ToolModeState().PickedSize = 7;
+    PickResults().PickedSize = 7;
     Run(Measured(), [](CDimensionResultDlg& d) {
-        EXPECT_EQ(ToolModeState().PickedSize, 2);
+        EXPECT_EQ(PickResults().PickedSize, 2);
         EXPECT_EQ(d.GetDlgItemText(CDimensionResultDlg::DxEdit), FormatLength(4.0));
         EXPECT_TRUE(d.GetDlgItem(CDimensionResultDlg::LengthPage)->IsWindowVisible());
         EXPECT_FALSE(d.GetDlgItem(CDimensionResultDlg::OffsetPage)->IsWindowVisible());
@@ -128,7 +128,7 @@ TEST_F(DimensionResultDlgTest, ASizeThatNoLongerExistsShowsTheLastAndAClickShows
             << "no section given";
         d.OffsetGrid().UserClickCell(1, 3);
         EXPECT_EQ(d.GetDlgItemText(CDimensionResultDlg::DxEdit), FormatLength(1.0));
-        EXPECT_EQ(ToolModeState().PickedSize, 2) << "a click only shows";
+        EXPECT_EQ(PickResults().PickedSize, 2) << "a click only shows";
         d.SendCommand(CDimensionTabWnd::BeamFirstId + 1);
         EXPECT_EQ(d.TabWindow().GetActiveTab(), 1);
         EXPECT_TRUE(d.GetDlgItem(CDimensionResultDlg::OffsetPage)->IsWindowVisible());

@@ -14,7 +14,7 @@
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/piece/ToolState.h"
+#include "patrona/canvas/ToolState.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "patrona/testing/PieceBuilder.h"
 #include "platform/profile.h"

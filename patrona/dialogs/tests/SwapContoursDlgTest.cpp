@@ -15,7 +15,7 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/geomops/SwapContours.h"
 #include "patrona/internals/InternalContour.h"
-#include "patrona/piece/ToolState.h"
+#include "patrona/canvas/ToolState.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/PieceBuilder.h"

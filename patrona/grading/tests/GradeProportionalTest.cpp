@@ -16,7 +16,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
-#include "patrona/piece/ToolState.h"
+#include "patrona/canvas/ToolState.h"
 #include "patrona/testing/PieceBuilder.h"
 
 namespace {
@@ -335,35 +335,37 @@ TEST_F(GradeProportionalTest, ClicksRunThroughTheSubStates)
         SelectOnly(Current(), x);
     };
     hooks.SetToolCursor = [&](int state) { cursors.push_back(state); };
+    std::vector<int> selected;
+    hooks.SelectTool = [&](int mode, int) { selected.push_back(mode); };
     ASSERT_EQ(StartGradeProportionally(), 1);
-    EXPECT_EQ(ToolModeState().ToolMode, ToolModeGradeProportionally);
-    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(selected, (std::vector<int>{ToolModeGradeProportionally}));
+    EXPECT_EQ(GradeProportionallyStep(), 0);
 
     GradeProportionallyClick(0, -1, 0);  // nothing selected: no reference
-    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(GradeProportionallyStep(), 0);
     GradeProportionallyClick(ClickFlagShift, 0, 0);
-    EXPECT_EQ(ToolModeState().ToolSubState, 38);
+    EXPECT_EQ(GradeProportionallyStep(), 38);
     GradeProportionallyClick(0, 1, 0);
-    EXPECT_EQ(ToolModeState().ToolSubState, 39);
+    EXPECT_EQ(GradeProportionallyStep(), 39);
     EXPECT_EQ(markers.size(), 2u);
     GradeProportionallyClick(0, 3, 0);
-    EXPECT_EQ(ToolModeState().ToolSubState, 39);
+    EXPECT_EQ(GradeProportionallyStep(), 39);
     ExpectNear(AbsY(*Current().GetPointAt(3), 3), {8, 10, 12});
 
     const int steps = GetUndoManager()->GetStepCount();
     GradeProportionallyClick(0, -1, 0);  // no selected grade point
-    EXPECT_EQ(ToolModeState().ToolSubState, 39);
+    EXPECT_EQ(GradeProportionallyStep(), 39);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messageFlags[0], 8240);
     EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
 
     GradeProportionallyClick(0, 2, 0);
-    EXPECT_EQ(ToolModeState().ToolSubState, 39);
+    EXPECT_EQ(GradeProportionallyStep(), 39);
     ExpectNear(AbsX(*Current().GetPointAt(2), 3), {8, 10, 12});
 
     pieceUnderClick = -1;  // a click beside every piece does nothing
     GradeProportionallyClick(0, 0, 0);
-    EXPECT_EQ(ToolModeState().ToolSubState, 39);
+    EXPECT_EQ(GradeProportionallyStep(), 39);
     EXPECT_EQ(messages.size(), 1u);
 
     EXPECT_EQ(excludeTemplate, (std::vector<int>{0, 0, 0, 1, 1, 1, 1}));
@@ -375,7 +377,7 @@ TEST_F(GradeProportionalTest, ClicksRunThroughTheSubStates)
 
     // Choosing the tool again starts from the first reference with empty references.
     ASSERT_EQ(StartGradeProportionally(), 1);
-    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(GradeProportionallyStep(), 0);
     EXPECT_TRUE(markers.empty());
     ExpectNear(AbsX(ProportionalReference(1), 3), {0, 0, 0});
 }
@@ -394,9 +396,9 @@ TEST_F(GradeProportionalTest, ClickFindsThePieceUnderItWithoutTheBoard)
 
     // The unset board maps world (x, y) to device (x, 1 - y).
     GradeProportionallyClick(0, 50, -4);  // beside both pieces
-    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(GradeProportionallyStep(), 0);
     GradeProportionallyClick(0, 28, -2);  // inside the second piece
-    EXPECT_EQ(ToolModeState().ToolSubState, 38);
+    EXPECT_EQ(GradeProportionallyStep(), 38);
     EXPECT_EQ(GetCurrentPieceIndex(), otherIndex);
     ExpectNear(AbsX(ProportionalReference(0), 3), {20, 20, 20});
 }
@@ -412,8 +414,10 @@ TEST_F(GradeProportionalTest, OfferedWithAPieceAndTwoSizes)
     EXPECT_EQ(CanGradeProportionally(1), 1);
     Sizes(1, 0);
     EXPECT_EQ(CanGradeProportionally(), 0) << "one size";
+    int selected = 0;
+    GradeProportionalHooks().SelectTool = [&](int, int) { ++selected; };
     EXPECT_EQ(StartGradeProportionally(), 0);
-    EXPECT_EQ(ToolModeState().ToolMode, 0);
+    EXPECT_EQ(selected, 0);
 }
 
 TEST_F(GradeProportionalTest, ResetForgetsTheToolAndItsReferences)
@@ -427,6 +431,7 @@ TEST_F(GradeProportionalTest, ResetForgetsTheToolAndItsReferences)
     ResetPatronaState();
     EXPECT_EQ(ToolModeState().ToolMode, 0);
     EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(GradeProportionallyStep(), ProportionalAwaitFirst);
     EXPECT_FALSE(GradeProportionalHooks().SelectAtClick);
     EXPECT_DOUBLE_EQ(ProportionalReference(0).GetX(), 0.0);
 }

@@ -9,7 +9,7 @@
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/notches/Notch.h"
-#include "patrona/piece/ToolState.h"
+#include "patrona/canvas/ToolState.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -164,18 +164,18 @@ TEST_F(ContourSelection, PickingPrefersTheBaseSizeOnATie)
     contour->SetPointXYAtSize(1, 0, 2.0, 9.0, false, false);
     Cpoint_type hit;
     int number = 0;
-    ToolModeState().PickedSize = -5;
+    PickResults().PickedSize = -5;
     contour->HitTestPoint(hit, -1, Cpoint_type(2.0, 9.5), number);
     EXPECT_EQ(number, 2);
-    EXPECT_EQ(ToolModeState().PickedSize, 1);
+    EXPECT_EQ(PickResults().PickedSize, 1);
     EXPECT_DOUBLE_EQ(hit.y, 10.0);
     // A size strictly nearer wins.
     contour->HitTestPoint(hit, -1, Cpoint_type(2.0, 9.4), number);
-    EXPECT_EQ(ToolModeState().PickedSize, 0);
+    EXPECT_EQ(PickResults().PickedSize, 0);
     EXPECT_DOUBLE_EQ(hit.y, 9.0);
     // One size alone: only that size is tried.
     contour->HitTestPoint(hit, 2, Cpoint_type(2.0, 9.4), number);
-    EXPECT_EQ(ToolModeState().PickedSize, 2);
+    EXPECT_EQ(PickResults().PickedSize, 2);
     EXPECT_DOUBLE_EQ(hit.y, 10.0);
 }
 

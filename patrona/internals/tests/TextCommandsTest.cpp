@@ -9,7 +9,7 @@
 #include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
-#include "patrona/piece/ToolState.h"
+#include "patrona/canvas/ToolState.h"
 #include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/testing/PieceBuilder.h"
 #include "platform/ui.h"
@@ -102,10 +102,10 @@ TEST_F(TextCommands, TheTextToolPlacesDragsAndCancels)
     EXPECT_EQ(InternalTextMode(), 10008);
     // A press on the text drags it; Cancel in the dialog leaves it where it was.
     EXPECT_TRUE(TextToolPress(11.0, 10.0, 0));
-    EXPECT_EQ(ToolModeState().ToolSubState, 33);
+    EXPECT_TRUE(TextToolState().dragging);
     ok = false;
     TextToolRelease(14.0, 12.0, 0);
-    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_FALSE(TextToolState().dragging);
     EXPECT_DOUBLE_EQ(text->PositionAt(1).x, 11.0);
     // Confirmed, it moves by the drag in every size.
     ok = true;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "patrona/canvas/ToolDispatch.h"
-#include "patrona/piece/ToolState.h"
+#include "patrona/canvas/ToolState.h"
 #include "patrona/shell/AppCommands.h"
 #include "patrona/testing/DesignDigest.h"
 #include "patrona/testing/ProgramTest.h"

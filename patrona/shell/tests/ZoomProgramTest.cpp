@@ -6,7 +6,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/canvas/Zoom.h"
-#include "patrona/piece/ToolState.h"
+#include "patrona/canvas/ToolState.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/qt/QtBackend.h"
 

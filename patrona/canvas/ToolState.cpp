@@ -1,4 +1,6 @@
-#include "patrona/piece/ToolState.h"
+#include "patrona/canvas/ToolState.h"
+
+#include "patrona/piece/Element.h"
 #include "platform/StateReset.h"
 
 CToolModeState& ToolModeState()
@@ -7,5 +9,9 @@ CToolModeState& ToolModeState()
     return state;
 }
 
-void ResetToolState() { ToolModeState() = {}; }
+void ResetToolState()
+{
+    ToolModeState() = {};
+    PickResults().PickedSize = 0;
+}
 VELMORA_STATE_RESET(Tools, ResetToolState);
