@@ -108,9 +108,9 @@ void Status()
     UpdateUsedLengthLine(0.0);
 }
 void Repaint() { CallDisplay(DisplayHooks().InvalidateBoard); }
-int Dialog(const CommandCall& call, std::function<bool(platform::Dialog&, int)> proc, const char* name)
+int Dialog(platform::Dialog& dialog)
 {
-    return platform::CallHook(CommandHooks().ShowClassicDialog, -1, call.window, std::move(proc), name);
+    return platform::CallHook(CommandHooks().ShowClassicDialog, -1, dialog);
 }
 platform::ResModule Resources()
 {
@@ -466,12 +466,14 @@ int CmdColors(const CommandCall& c)
 }
 int CmdFonts(const CommandCall& c)
 {
-    Dialog(c, FontsDlgProc, "FONTS");
+    CFontsDlg dialog(c.window);
+    Dialog(dialog);
     return -1;
 }
 int CmdWorkingUnits(const CommandCall& c)
 {
-    Dialog(c, WorkingUnitsDlgProc, "WORKING_UNITS");
+    CWorkingUnitsDlg dialog(c.window);
+    Dialog(dialog);
     ReinitVisibleInfoWindows();
     for (int which : {1, 2})
         if (platform::Window* w = ProgramWindow(which); w != nullptr && w->IsWindowVisible())
@@ -960,7 +962,8 @@ const platform::CommandTable& Rows()
      }, HasSelection),
     MarkerTool(5136, GuardNone, [](const CommandCall& c) {
          PushUndoSnapshot(0);
-         Dialog(c, MarkerArrayDlgProc, "MARKER_ARRAY");
+         CMarkerArrayDlg dialog(c.window);
+         Dialog(dialog);
          CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 1, 1);
      }, HasSelection),
     MarkerTool(86, GuardRowPiece, [](const CommandCall&) { FlipPieceInBar(1); }, HasPieceInBar),

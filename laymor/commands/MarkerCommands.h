@@ -100,10 +100,8 @@ struct MarkerCommandHooks {
     std::function<platform::ResModule()> ResourceModule;
     // The program's windows: 0 board, 1 piece information, 2 all sizes information, 3 parts.
     std::function<platform::Window*(int which)> ProgramWindow;
-    // A classic dialog by template name; the dialog's result.
-    std::function<int(platform::Window* owner, std::function<bool(platform::Dialog&, int)> proc,
-                      const char* templateName)>
-        ShowClassicDialog;
+    // A dialog of the resource library's templates run modally; the dialog's result.
+    std::function<int(platform::Dialog& dialog)> ShowClassicDialog;
     std::function<void()> HideFloatingWindows;
     // A batch file runs; Stop Batch ends it (its file name cleared).
     std::function<int()> BatchRunning;

@@ -93,8 +93,8 @@ int CmdNestIntoBoxes(const CommandCall& c)
     platform::CallHook(CommandHooks().HideFloatingWindows);
     PushUndoSnapshot(1);
     EngineNesting().StopRequested = 0;
-    const int answer = platform::CallHook(CommandHooks().ShowClassicDialog, -1, c.window,
-                                          NestingIntoBoxesDlgProc, "AUTO_BLOCKS");
+    CNestIntoBoxesDlg dialog(c.window);
+    const int answer = platform::CallHook(CommandHooks().ShowClassicDialog, -1, dialog);
     if (answer != platform::IDOK)
         return -1;
     PushUndoSnapshot(1);

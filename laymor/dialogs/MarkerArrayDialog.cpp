@@ -19,37 +19,34 @@ int ReadCount(platform::Dialog& dialog, int item)
 
 }  // namespace
 
-bool MarkerArrayDlgProc(platform::Dialog& dialog, int command)
+bool CMarkerArrayDlg::OnInitDialog()
 {
-    switch (command) {
-    case 0:
-        dialog.SetDlgItemText(IdcArrayColumns, "1");
-        dialog.SetDlgItemText(IdcArrayRows, "1");
-        dialog.SetDlgItemText(IdcArrayXStep, "");
-        dialog.SetDlgItemText(IdcArrayYStep, "");
-        dialog.CheckDlgButton(IdcArrayGridX, platform::BST_UNCHECKED);
-        dialog.CheckDlgButton(IdcArrayOverflow, platform::BST_UNCHECKED);
-        FormatUnitLabel(&dialog, IdcArrayXStepLabel, 1);
-        FormatUnitLabel(&dialog, IdcArrayYStepLabel, 1);
-        return true;
-    case platform::IDOK: {
-        const int columns = ReadCount(dialog, IdcArrayColumns);
-        const int rows = ReadCount(dialog, IdcArrayRows);
-        if (columns <= 1 && rows <= 1)
-            return true;
-        double xStep = 0.0, yStep = 0.0;
-        ReadRealField(dialog, IdcArrayXStep, &xStep);
-        ReadRealField(dialog, IdcArrayYStep, &yStep);
-        const double factor = GetLinearUnitFactor();
-        MakeMarkerArray(columns, rows, xStep * factor, yStep * factor,
-                        dialog.IsDlgButtonChecked(IdcArrayGridX) != platform::BST_CHECKED,
-                        dialog.IsDlgButtonChecked(IdcArrayOverflow) == platform::BST_CHECKED, true, false);
-        Marker().MarkerModified = 1;
-        dialog.EndDialog(platform::IDOK);
-        return true;
-    }
-    default: return false;
-    }
+    SetDlgItemText(IdcArrayColumns, "1");
+    SetDlgItemText(IdcArrayRows, "1");
+    SetDlgItemText(IdcArrayXStep, "");
+    SetDlgItemText(IdcArrayYStep, "");
+    CheckDlgButton(IdcArrayGridX, platform::BST_UNCHECKED);
+    CheckDlgButton(IdcArrayOverflow, platform::BST_UNCHECKED);
+    FormatUnitLabel(this, IdcArrayXStepLabel, 1);
+    FormatUnitLabel(this, IdcArrayYStepLabel, 1);
+    return true;
+}
+
+void CMarkerArrayDlg::OnOK()
+{
+    const int columns = ReadCount(*this, IdcArrayColumns);
+    const int rows = ReadCount(*this, IdcArrayRows);
+    if (columns <= 1 && rows <= 1)
+        return;
+    double xStep = 0.0, yStep = 0.0;
+    ReadRealField(*this, IdcArrayXStep, &xStep);
+    ReadRealField(*this, IdcArrayYStep, &yStep);
+    const double factor = GetLinearUnitFactor();
+    MakeMarkerArray(columns, rows, xStep * factor, yStep * factor,
+                    IsDlgButtonChecked(IdcArrayGridX) != platform::BST_CHECKED,
+                    IsDlgButtonChecked(IdcArrayOverflow) == platform::BST_CHECKED, true, false);
+    Marker().MarkerModified = 1;
+    EndDialog(platform::IDOK);
 }
 
 }  // namespace laymor

@@ -16,8 +16,14 @@ enum MarkerArrayControl : int {
     IdcArrayYStepLabel = 4146,
 };
 
-// The classic dialog procedure: OK with Columns and Rows both at most 1 keeps the dialog
-// open; otherwise the array is made and the marker marked modified.
-bool MarkerArrayDlgProc(platform::Dialog& dialog, int command);
+// "MARKER_ARRAY": OK with Columns and Rows both at most 1 keeps the dialog open; otherwise
+// the array is made and the marker marked modified.
+class CMarkerArrayDlg : public platform::Dialog {
+public:
+    explicit CMarkerArrayDlg(platform::Window* owner) : platform::Dialog(std::string("MARKER_ARRAY"), owner)
+    {}
+    bool OnInitDialog() override;
+    void OnOK() override;
+};
 
 }  // namespace laymor

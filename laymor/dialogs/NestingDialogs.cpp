@@ -65,33 +65,31 @@ void RunVorelPasses()
     VorelDialogOk(typed.time.c_str(), typed.efficiency.c_str());
 }
 
-bool VorelDlgProc(platform::Dialog& dialog, int command)
+bool CVorelDlg::OnInitDialog()
 {
-    switch (command) {
-    case 0: {
-        std::string time, efficiency;
-        VorelDialogTexts(&time, &efficiency);
-        dialog.SetDlgItemText(IdcVorelTime, time);
-        dialog.SetDlgItemText(IdcVorelEfficiency, efficiency);
-        return true;
-    }
-    case platform::IDOK: {
-        const std::string time = dialog.GetDlgItemText(IdcVorelTime);
-        const std::string efficiency = dialog.GetDlgItemText(IdcVorelEfficiency);
-        double t = 0, e = 0;
-        if (!ReadDialogReal(time.c_str(), &t) || !ReadDialogReal(efficiency.c_str(), &e))
-            return true;  // an empty field keeps the dialog open
-        // The dialog closes before the passes run: the board shows them.
-        VorelTyped() = {time, efficiency};
-        dialog.EndDialog(platform::IDOK);
-        return true;
-    }
-    case platform::IDCANCEL:
-        VorelDialogCancel();
-        dialog.EndDialog(platform::IDCANCEL);
-        return true;
-    default: return false;
-    }
+    std::string time, efficiency;
+    VorelDialogTexts(&time, &efficiency);
+    SetDlgItemText(IdcVorelTime, time);
+    SetDlgItemText(IdcVorelEfficiency, efficiency);
+    return true;
+}
+
+void CVorelDlg::OnOK()
+{
+    const std::string time = GetDlgItemText(IdcVorelTime);
+    const std::string efficiency = GetDlgItemText(IdcVorelEfficiency);
+    double t = 0, e = 0;
+    if (!ReadDialogReal(time.c_str(), &t) || !ReadDialogReal(efficiency.c_str(), &e))
+        return;  // an empty field keeps the dialog open
+    // The dialog closes before the passes run: the board shows them.
+    VorelTyped() = {time, efficiency};
+    EndDialog(platform::IDOK);
+}
+
+void CVorelDlg::OnCancel()
+{
+    VorelDialogCancel();
+    EndDialog(platform::IDCANCEL);
 }
 
 // ---------------------------------------------------------------- squeeze
@@ -410,63 +408,57 @@ bool ReadReal(const std::string& text, double* value)
 
 int PavroDialogBudget() { return PavroResult().budget; }
 
-bool PavroTimeDlgProc(platform::Dialog& dialog, int command)
+bool CPavroTimeDlg::OnInitDialog()
 {
     PavroDialogState& s = PavroDialog();
-    switch (command) {
-    case 0: {
-        ++s.openings;
-        PavroResult().budget = 0;
-        const long minutes = std::max(1L, std::lround(s.minutes));
-        dialog.SetDlgItemText(IdcPavroTime, std::to_string(minutes));
-        return true;
-    }
-    case platform::IDOK:
-        PavroResult().budget = PavroBudgetFromField(dialog.GetDlgItemText(IdcPavroTime).c_str());
-        dialog.EndDialog(platform::IDOK);
-        return true;
-    case platform::IDCANCEL:
-        PavroResult().budget = 0;
-        Marker().NestingBusyState = 0;
-        dialog.EndDialog(platform::IDCANCEL);
-        return true;
-    default: return false;
-    }
+    ++s.openings;
+    PavroResult().budget = 0;
+    const long minutes = std::max(1L, std::lround(s.minutes));
+    SetDlgItemText(IdcPavroTime, std::to_string(minutes));
+    return true;
 }
 
-bool NestingIntoBoxesDlgProc(platform::Dialog& dialog, int command)
+void CPavroTimeDlg::OnOK()
+{
+    PavroResult().budget = PavroBudgetFromField(GetDlgItemText(IdcPavroTime).c_str());
+    EndDialog(platform::IDOK);
+}
+
+void CPavroTimeDlg::OnCancel()
+{
+    PavroResult().budget = 0;
+    Marker().NestingBusyState = 0;
+    EndDialog(platform::IDCANCEL);
+}
+
+bool CNestIntoBoxesDlg::OnInitDialog()
+{
+    const BoxNestingSettings& s = BoxNesting();
+    CheckDlgButton(IdcBoxQuick, s.quick ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    CheckDlgButton(IdcBoxSeparate, s.separateBundles ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    SetDlgItemText(IdcBoxBands, s.bands > 0 ? std::to_string(s.bands) : std::string());
+    char text[64];
+    const double factor = GetLinearUnitFactor();
+    std::snprintf(text, sizeof text, "%g", factor > 0 ? s.buffer / factor : s.buffer);
+    SetDlgItemText(IdcBoxBuffer, text);
+    FormatUnitLabel(this, IdcBoxBufferLabel, 1);
+    return true;
+}
+
+void CNestIntoBoxesDlg::OnOK()
 {
     BoxNestingSettings& s = BoxNesting();
-    switch (command) {
-    case 0: {
-        dialog.CheckDlgButton(IdcBoxQuick, s.quick ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-        dialog.CheckDlgButton(IdcBoxSeparate,
-                              s.separateBundles ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-        dialog.SetDlgItemText(IdcBoxBands, s.bands > 0 ? std::to_string(s.bands) : std::string());
-        char text[64];
-        const double factor = GetLinearUnitFactor();
-        std::snprintf(text, sizeof text, "%g", factor > 0 ? s.buffer / factor : s.buffer);
-        dialog.SetDlgItemText(IdcBoxBuffer, text);
-        FormatUnitLabel(&dialog, IdcBoxBufferLabel, 1);
-        return true;
-    }
-    case platform::IDOK: {
-        s.quick = dialog.IsDlgButtonChecked(IdcBoxQuick) == platform::BST_CHECKED;
-        s.separateBundles = dialog.IsDlgButtonChecked(IdcBoxSeparate) == platform::BST_CHECKED;
-        double bands = 0.0;
-        s.bands = ReadReal(dialog.GetDlgItemText(IdcBoxBands), &bands) && bands >= 1.0 && bands < 1e6
-                      ? static_cast<int>(bands)
-                      : 0;
-        double buffer = 0.0;
-        s.buffer = ReadReal(dialog.GetDlgItemText(IdcBoxBuffer), &buffer) && buffer > 0.0
-                       ? std::min(buffer * GetLinearUnitFactor(), kMaxMarkerExtent)
-                       : 0.0;
-        dialog.EndDialog(platform::IDOK);
-        return true;
-    }
-    case platform::IDCANCEL: dialog.EndDialog(platform::IDCANCEL); return true;
-    default: return false;
-    }
+    s.quick = IsDlgButtonChecked(IdcBoxQuick) == platform::BST_CHECKED;
+    s.separateBundles = IsDlgButtonChecked(IdcBoxSeparate) == platform::BST_CHECKED;
+    double bands = 0.0;
+    s.bands = ReadReal(GetDlgItemText(IdcBoxBands), &bands) && bands >= 1.0 && bands < 1e6
+                  ? static_cast<int>(bands)
+                  : 0;
+    double buffer = 0.0;
+    s.buffer = ReadReal(GetDlgItemText(IdcBoxBuffer), &buffer) && buffer > 0.0
+                   ? std::min(buffer * GetLinearUnitFactor(), kMaxMarkerExtent)
+                   : 0.0;
+    EndDialog(platform::IDOK);
 }
 
 }  // namespace laymor

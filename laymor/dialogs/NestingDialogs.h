@@ -32,10 +32,15 @@ enum NestingDialogControl : int {
     IdcNestResultsGrid = 4586,
 };
 
-// The classic procedure of AUTO_TEXTILE: opening shows the kept time and efficiency; OK
-// with both fields filled closes it (the texts kept for RunVorelPasses); Cancel ends the
-// nesting.
-bool VorelDlgProc(platform::Dialog& dialog, int command);
+// "AUTO_TEXTILE": opening shows the kept time and efficiency; OK with both fields filled
+// closes it (the texts kept for RunVorelPasses); Cancel ends the nesting.
+class CVorelDlg : public platform::Dialog {
+public:
+    explicit CVorelDlg(platform::Window* owner) : platform::Dialog(std::string("AUTO_TEXTILE"), owner) {}
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+};
 // After the dialog closed with OK: the passes with the texts it took.
 void RunVorelPasses();
 
@@ -120,11 +125,23 @@ int RunNestResultsDialog(platform::Window* owner);
 // "AUTO_PAVRO": the field shows the last limit in whole minutes (at least 1); OK keeps the
 // budget (hundredths of a minute, 1 minute when the field cannot be read) for
 // PavroDialogBudget, Cancel leaves 0 and clears the busy state.
-bool PavroTimeDlgProc(platform::Dialog& dialog, int command);
+class CPavroTimeDlg : public platform::Dialog {
+public:
+    explicit CPavroTimeDlg(platform::Window* owner) : platform::Dialog(std::string("AUTO_PAVRO"), owner) {}
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+};
 int PavroDialogBudget();
 
 // "AUTO_BLOCKS": the box settings (the band count empty when automatic, the buffer in the
 // working unit); OK stores them.
-bool NestingIntoBoxesDlgProc(platform::Dialog& dialog, int command);
+class CNestIntoBoxesDlg : public platform::Dialog {
+public:
+    explicit CNestIntoBoxesDlg(platform::Window* owner) : platform::Dialog(std::string("AUTO_BLOCKS"), owner)
+    {}
+    bool OnInitDialog() override;
+    void OnOK() override;
+};
 
 }  // namespace laymor

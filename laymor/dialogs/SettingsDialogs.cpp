@@ -145,58 +145,53 @@ const char* UnitSettingName(int unit)
     }
 }
 
-bool WorkingUnitsDlgProc(platform::Dialog& dialog, int command)
+bool CWorkingUnitsDlg::OnInitDialog()
 {
-    WorkingUnits& units = Units();
-    switch (command) {
-    case 0:
-        CheckUnit(dialog, IdcLinearMillimeters, units.LinearUnit);
-        CheckUnit(dialog, IdcAreaMillimeters, units.AreaUnit);
-        return true;
-    case platform::IDOK: {
-        bool changed = false;
-        if (const int linear = CheckedUnit(dialog, IdcLinearMillimeters); linear != units.LinearUnit) {
-            units.LinearUnit = linear;
-            platform::WriteProfileString(platform::kVelmoraIni, kUnitsSection, "Linear",
-                                         UnitSettingName(linear));
-            changed = true;
-        }
-        if (const int area = CheckedUnit(dialog, IdcAreaMillimeters); area != units.AreaUnit) {
-            units.AreaUnit = area;
-            platform::WriteProfileString(platform::kVelmoraIni, kUnitsSection, "Square",
-                                         UnitSettingName(area));
-            changed = true;
-        }
-        if (changed)
-            CallDisplay(DisplayHooks().UpdateStatusLine);
-        dialog.EndDialog(platform::IDOK);
-        return true;
-    }
-    default: return false;
-    }
+    CheckUnit(*this, IdcLinearMillimeters, Units().LinearUnit);
+    CheckUnit(*this, IdcAreaMillimeters, Units().AreaUnit);
+    return true;
 }
 
-bool FontsDlgProc(platform::Dialog& dialog, int command)
+void CWorkingUnitsDlg::OnOK()
 {
-    switch (command) {
-    case 0:
-        ShowFontFaces(dialog);
-        dialog.CheckDlgButton(IdcFontAllFonts, platform::BST_UNCHECKED);
-        return true;
-    case IdcFontRestoreDefault:
+    WorkingUnits& units = Units();
+    bool changed = false;
+    if (const int linear = CheckedUnit(*this, IdcLinearMillimeters); linear != units.LinearUnit) {
+        units.LinearUnit = linear;
+        platform::WriteProfileString(platform::kVelmoraIni, kUnitsSection, "Linear", UnitSettingName(linear));
+        changed = true;
+    }
+    if (const int area = CheckedUnit(*this, IdcAreaMillimeters); area != units.AreaUnit) {
+        units.AreaUnit = area;
+        platform::WriteProfileString(platform::kVelmoraIni, kUnitsSection, "Square", UnitSettingName(area));
+        changed = true;
+    }
+    if (changed)
+        CallDisplay(DisplayHooks().UpdateStatusLine);
+    EndDialog(platform::IDOK);
+}
+
+bool CFontsDlg::OnInitDialog()
+{
+    ShowFontFaces(*this);
+    CheckDlgButton(IdcFontAllFonts, platform::BST_UNCHECKED);
+    return true;
+}
+
+bool CFontsDlg::OnCommand(int id, int code)
+{
+    if (id == IdcFontRestoreDefault) {
         LoadMarkerFonts(1);
-        ShowFontFaces(dialog);
+        ShowFontFaces(*this);
         CallDisplay(DisplayHooks().InvalidateBoard);
         return true;
-    case platform::IDCANCEL: dialog.EndDialog(platform::IDCANCEL); return true;
-    default:
-        for (const FontRow& row : kFontRows)
-            if (row.button == command) {
-                ChooseFont(dialog, row);
-                return true;
-            }
-        return false;
     }
+    for (const FontRow& row : kFontRows)
+        if (row.button == id) {
+            ChooseFont(*this, row);
+            return true;
+        }
+    return platform::Dialog::OnCommand(id, code);
 }
 
 std::string LaymorVersionText()

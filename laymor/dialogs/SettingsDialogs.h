@@ -37,8 +37,22 @@ enum : int { IddAbout = 373, IdcAboutModule = 20002, IdcAboutVersion = 4152 };
 // The name [Units] keeps for a unit code ("mm", "cm", "inches", "feet", "yards", "meters").
 const char* UnitSettingName(int unit);
 
-bool WorkingUnitsDlgProc(platform::Dialog& dialog, int command);
-bool FontsDlgProc(platform::Dialog& dialog, int command);
+// "WORKING_UNITS": the linear and area units; OK keeps the changed ones in [Units].
+class CWorkingUnitsDlg : public platform::Dialog {
+public:
+    explicit CWorkingUnitsDlg(platform::Window* owner) : platform::Dialog(std::string("WORKING_UNITS"), owner)
+    {}
+    bool OnInitDialog() override;
+    void OnOK() override;
+};
+
+// "FONTS": the marker's fonts, each chosen by its own button; Restore Default reloads them.
+class CFontsDlg : public platform::Dialog {
+public:
+    explicit CFontsDlg(platform::Window* owner) : platform::Dialog(std::string("FONTS"), owner) {}
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code) override;
+};
 
 // The program's version as the About dialog shows it: 8.4 with "%.2f", one trailing "0"
 // removed.

@@ -831,19 +831,94 @@ void StartBatchFile(const std::string& path)
     RunBatchFile();
 }
 
-int BatchDialog(platform::Window* owner, int continueMode)
-{
-    BatchState& b = Batch();
-    b.BatchContinueMode = continueMode;
-    UnlockAllPieces();
-    bool run = false;
-    const auto ok = [&run](platform::Dialog& d) {
+namespace {
+
+// "BATCH": the batch file and its message file; OK (or a continued batch at once) takes
+// them when the batch can be read.
+class CBatchDlg : public platform::Dialog {
+public:
+    explicit CBatchDlg(platform::Window* owner) : platform::Dialog(std::string("BATCH"), owner) {}
+    // The batch was taken: it is to run.
+    bool Taken() const { return m_run; }
+    bool OnInitDialog() override
+    {
         BatchState& s = Batch();
-        std::string file = d.GetDlgItemText(IdcBatchFile).substr(0, 259);
+        SetDlgItemText(IdcBatchFile, s.BatchFilePath);
+        const bool readable = Readable(s.BatchFilePath, "btf");
+        GetDlgItem(platform::IDOK)->EnableWindow(readable);
+        GetDlgItem(IdcViewBatch)->EnableWindow(readable);
+        const std::string messages =
+            s.BatchMessagePath.empty() ? std::string("Batch.msg") : s.BatchMessagePath;
+        SetDlgItemText(IdcMessageFile, messages);
+        GetDlgItem(IdcViewMessages)->EnableWindow(Readable(messages, "msg"));
+        if (s.BatchContinueMode)
+            Accept();
+        return true;
+    }
+    bool OnCommand(int id, int code) override
+    {
+        BatchState& s = Batch();
+        switch (id) {
+        case IdcBatchFile: {
+            const bool readable = Readable(GetDlgItemText(IdcBatchFile), "btf");
+            GetDlgItem(platform::IDOK)->EnableWindow(readable);
+            GetDlgItem(IdcViewBatch)->EnableWindow(readable);
+            return true;
+        }
+        case IdcMessageFile:
+            GetDlgItem(IdcViewMessages)->EnableWindow(Readable(GetDlgItemText(IdcMessageFile), "msg"));
+            return true;
+        case IdcBrowseBatch: {
+            std::string chosen;
+            if (SelectFile(this, true, "Batch files (*.btf)|*.btf||", "btf", GetDlgItemText(IdcBatchFile),
+                           &chosen)) {
+                s.BatchFilePath = chosen;
+                SetDlgItemText(IdcBatchFile, chosen);
+                GetDlgItem(platform::IDOK)->EnableWindow(true);
+                GetDlgItem(IdcViewBatch)->EnableWindow(true);
+            }
+            return true;
+        }
+        case IdcBrowseMessages: {
+            std::string chosen;
+            if (SelectFile(this, false, "Message files (*.msg)|*.msg||", "msg",
+                           GetDlgItemText(IdcMessageFile), &chosen)) {
+                s.BatchMessagePath = chosen;
+                SetDlgItemText(IdcMessageFile, chosen);
+                GetDlgItem(IdcViewMessages)->EnableWindow(true);
+            }
+            return true;
+        }
+        case IdcViewMessages: {
+            std::string messages = GetDlgItemText(IdcMessageFile);
+            s.BatchMessagePath = messages;
+            if (CheckFileAccess(messages, "msg", 0))
+                BatchCheckDialog(this, messages, false);
+            GetDlgItem(IdcViewMessages)->EnableWindow(Readable(messages, "msg"));
+            return true;
+        }
+        case IdcViewBatch: {
+            std::string file = GetDlgItemText(IdcBatchFile);
+            if (CheckFileAccess(file, "btf", 0))
+                BatchCheckDialog(this, file, true);
+            return true;
+        }
+        case IdcImportSetup: ImportSetupDialog(this); return true;
+        case platform::IDOK: Accept(); return true;
+        case platform::IDCANCEL: EndDialog(platform::IDCANCEL); return true;
+        default: return platform::Dialog::OnCommand(id, code);
+        }
+    }
+
+private:
+    void Accept()
+    {
+        BatchState& s = Batch();
+        std::string file = GetDlgItemText(IdcBatchFile).substr(0, 259);
         if (!CheckFileAccess(file, "btf", 0))
             return;
         s.BatchFilePath = file;
-        std::string messages = d.GetDlgItemText(IdcMessageFile).substr(0, 259);
+        std::string messages = GetDlgItemText(IdcMessageFile).substr(0, 259);
         s.BatchMessagePath = messages;
         if (!CheckFileAccess(messages, "msg", 1)) {
             if (!s.BatchContinueMode)
@@ -853,77 +928,22 @@ int BatchDialog(platform::Window* owner, int continueMode)
         } else {
             s.BatchMessagePath = messages;
         }
-        run = true;
-        d.EndDialog(platform::IDOK);
-    };
-    const auto proc = [&](platform::Dialog& d, int command) -> bool {
-        BatchState& s = Batch();
-        switch (command) {
-        case 0: {
-            d.SetDlgItemText(IdcBatchFile, s.BatchFilePath);
-            const bool readable = Readable(s.BatchFilePath, "btf");
-            d.GetDlgItem(platform::IDOK)->EnableWindow(readable);
-            d.GetDlgItem(IdcViewBatch)->EnableWindow(readable);
-            const std::string messages =
-                s.BatchMessagePath.empty() ? std::string("Batch.msg") : s.BatchMessagePath;
-            d.SetDlgItemText(IdcMessageFile, messages);
-            d.GetDlgItem(IdcViewMessages)->EnableWindow(Readable(messages, "msg"));
-            if (s.BatchContinueMode)
-                ok(d);
-            return true;
-        }
-        case IdcBatchFile: {
-            const bool readable = Readable(d.GetDlgItemText(IdcBatchFile), "btf");
-            d.GetDlgItem(platform::IDOK)->EnableWindow(readable);
-            d.GetDlgItem(IdcViewBatch)->EnableWindow(readable);
-            return true;
-        }
-        case IdcMessageFile:
-            d.GetDlgItem(IdcViewMessages)->EnableWindow(Readable(d.GetDlgItemText(IdcMessageFile), "msg"));
-            return true;
-        case IdcBrowseBatch: {
-            std::string chosen;
-            if (SelectFile(&d, true, "Batch files (*.btf)|*.btf||", "btf", d.GetDlgItemText(IdcBatchFile),
-                           &chosen)) {
-                s.BatchFilePath = chosen;
-                d.SetDlgItemText(IdcBatchFile, chosen);
-                d.GetDlgItem(platform::IDOK)->EnableWindow(true);
-                d.GetDlgItem(IdcViewBatch)->EnableWindow(true);
-            }
-            return true;
-        }
-        case IdcBrowseMessages: {
-            std::string chosen;
-            if (SelectFile(&d, false, "Message files (*.msg)|*.msg||", "msg",
-                           d.GetDlgItemText(IdcMessageFile), &chosen)) {
-                s.BatchMessagePath = chosen;
-                d.SetDlgItemText(IdcMessageFile, chosen);
-                d.GetDlgItem(IdcViewMessages)->EnableWindow(true);
-            }
-            return true;
-        }
-        case IdcViewMessages: {
-            std::string messages = d.GetDlgItemText(IdcMessageFile);
-            s.BatchMessagePath = messages;
-            if (CheckFileAccess(messages, "msg", 0))
-                BatchCheckDialog(&d, messages, false);
-            d.GetDlgItem(IdcViewMessages)->EnableWindow(Readable(messages, "msg"));
-            return true;
-        }
-        case IdcViewBatch: {
-            std::string file = d.GetDlgItemText(IdcBatchFile);
-            if (CheckFileAccess(file, "btf", 0))
-                BatchCheckDialog(&d, file, true);
-            return true;
-        }
-        case IdcImportSetup: ImportSetupDialog(&d); return true;
-        case platform::IDOK: ok(d); return true;
-        case platform::IDCANCEL: d.EndDialog(platform::IDCANCEL); return true;
-        default: return false;
-        }
-    };
-    const int result = ShowClassicDialog(owner, proc, "BATCH");
-    if (!run)
+        m_run = true;
+        EndDialog(platform::IDOK);
+    }
+    bool m_run = false;
+};
+
+}  // namespace
+
+int BatchDialog(platform::Window* owner, int continueMode)
+{
+    BatchState& b = Batch();
+    b.BatchContinueMode = continueMode;
+    UnlockAllPieces();
+    CBatchDlg dialog(owner);
+    const int result = ShowClassicDialog(dialog);
+    if (!dialog.Taken())
         return result;
     // A batch may start a new marker or open another: the changed one is asked about
     // first, as when a batch file is opened. A continued batch works on its own marker.
@@ -937,6 +957,54 @@ int BatchDialog(platform::Window* owner, int continueMode)
     RunBatchFile();
     return result;
 }
+
+namespace {
+
+// "BATCHCHECK": a batch or message file's lines; a message file may be deleted.
+class CBatchCheckDlg : public platform::Dialog {
+public:
+    CBatchCheckDlg(platform::Window* owner, const std::string& path, bool viewOnly,
+                   std::vector<std::string> lines)
+        : platform::Dialog(std::string("BATCHCHECK"), owner), m_path(path), m_viewOnly(viewOnly),
+          m_lines(std::move(lines))
+    {}
+    bool OnInitDialog() override
+    {
+        SetWindowText(m_path);
+        if (m_viewOnly) {
+            GetDlgItem(IdcDeleteMessages)->ShowWindow(platform::SW_HIDE);
+        } else {
+            std::string p = m_path;
+            GetDlgItem(IdcDeleteMessages)->EnableWindow(CheckFileAccess(p, "", 1) != 0);
+        }
+        platform::Window* list = GetDlgItem(IdcMessageList);
+        for (const std::string& line : m_lines)
+            list->AddString(line);
+        return true;
+    }
+    bool OnCommand(int id, int code) override
+    {
+        switch (id) {
+        case IdcDeleteMessages: {
+            std::error_code ec;
+            fs::remove(m_path, ec);
+            EndDialog(platform::IDOK);
+            return true;
+        }
+        case IdcPrintMessages: PrintBatchMessages(m_path, m_lines); return true;
+        case platform::IDOK:
+        case platform::IDCANCEL: EndDialog(platform::IDCANCEL); return true;
+        default: return platform::Dialog::OnCommand(id, code);
+        }
+    }
+
+private:
+    std::string m_path;
+    bool m_viewOnly = false;
+    std::vector<std::string> m_lines;
+};
+
+}  // namespace
 
 int BatchCheckDialog(platform::Window* owner, const std::string& path, bool viewOnly)
 {
@@ -965,34 +1033,8 @@ int BatchCheckDialog(platform::Window* owner, const std::string& path, bool view
         if (!line.empty() && lines.size() < 32000)
             lines.push_back(line);
     }
-    const auto proc = [&](platform::Dialog& d, int command) -> bool {
-        switch (command) {
-        case 0: {
-            d.SetWindowText(path);
-            if (viewOnly) {
-                d.GetDlgItem(IdcDeleteMessages)->ShowWindow(platform::SW_HIDE);
-            } else {
-                std::string p = path;
-                d.GetDlgItem(IdcDeleteMessages)->EnableWindow(CheckFileAccess(p, "", 1) != 0);
-            }
-            platform::Window* list = d.GetDlgItem(IdcMessageList);
-            for (const std::string& line : lines)
-                list->AddString(line);
-            return true;
-        }
-        case IdcDeleteMessages: {
-            std::error_code ec;
-            fs::remove(path, ec);
-            d.EndDialog(platform::IDOK);
-            return true;
-        }
-        case IdcPrintMessages: PrintBatchMessages(path, lines); return true;
-        case platform::IDOK:
-        case platform::IDCANCEL: d.EndDialog(platform::IDCANCEL); return true;
-        default: return false;
-        }
-    };
-    return ShowClassicDialog(owner, proc, "BATCHCHECK");
+    CBatchCheckDlg dialog(owner, path, viewOnly, std::move(lines));
+    return ShowClassicDialog(dialog);
 }
 
 int BatchMessagesCommand(platform::Window* owner)

@@ -12,6 +12,8 @@
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/canvas/BoardWindow.h"
+#include "laymor/canvas/InfoBalloon.h"
+#include "laymor/commands/MarkerCommands.h"
 #include "laymor/dialogs/AllSizesDialog.h"
 #include "laymor/dialogs/PieceInfoDialog.h"
 #include "laymor/internals/BumpLines.h"
@@ -22,10 +24,19 @@
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/UndoSnapshots.h"
 #include "laymor/markerfile/MarkerVersions.h"
+#include "laymor/nesting/MatchNesting.h"
 #include "laymor/output/DrawColors.h"
 #include "laymor/output/MarkerFonts.h"
+#include "laymor/shell/BatchRunner.h"
+#include "laymor/shell/LaymorApp.h"
+#include "laymor/shell/MainFrame.h"
+#include "laymor/shell/MarkerSettings.h"
+#include "laymor/shell/SplashWindow.h"
+#include "laymor/shell/StatusLine.h"
+#include "laymor/shell/WindowLayout.h"
+#include "laymor/shell/ZoomView.h"
 #include "lumdialogs/LumUnits.h"
-#include "platform/HookSlots.h"
+#include "plotter/entry/PlotterEntry.h"
 #include "platform/StateReset.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
@@ -39,12 +50,6 @@ ClassicLayerState& ClassicLayer()
     return state;
 }
 
-ClassicLayerHooks& ClassicHooks()
-{
-    static ClassicLayerHooks hooks;
-    return hooks;
-}
-
 BatchHandOverState& BatchHandOver() { return Batch(); }
 
 namespace {
@@ -53,13 +58,6 @@ namespace {
 constexpr int kIconSize = 32;
 constexpr int kScrollBarHeight = 17;
 constexpr int kMaxPieceBarSlots = 32;
-
-template <class F, class... A>
-void Call(F& slot, A&&... args)
-{
-    if (slot)
-        slot(std::forward<A>(args)...);
-}
 
 void ShowLayerMessage(const std::string& text, unsigned type)
 {
@@ -196,7 +194,7 @@ int InitClassicLayer(platform::ResModule programModule, const void* previousInst
     }
     LoadCursors();
     SetLanguageFlags();
-    Call(ClassicHooks().PlotGridsRegister);
+    PlotGridsRegister();
     return 1;
 }
 
@@ -245,7 +243,7 @@ int CreateMarkerWindows(platform::Window* view)
 {
     ClassicLayerState& s = ClassicLayer();
     s.ClassicMainWindow = view;
-    Call(ClassicHooks().ShowSplash, 10500, 3);
+    ShowSplash(10500, 3, s.ResourceModule);
     const int children = CreateClassicChildWindows(view);
     if (children < 0) {
         s.board.reset();
@@ -258,11 +256,15 @@ int CreateMarkerWindows(platform::Window* view)
         return 0;
     }
     s.CurrentMarkerPath.clear();
-    Call(ClassicHooks().SetMarkerFilePath, std::string());
-    Call(ClassicHooks().CleanMenu);
+    SetMarkerFilePath(std::string());
+    if (CMainFrame* frame = MainFrame()) {
+        std::vector<platform::MenuItem> menu = frame->GetMenu();
+        CleanMenu(menu, s.AppName);
+        frame->SetMenu(std::move(menu));
+    }
     s.blocksLocked = true;
     UpdateBoardView();
-    Call(ClassicHooks().UpdateSpreadScroll, 1);
+    UpdateSpreadScroll(1);
     s.BoardWindow->ShowWindow(platform::SW_SHOW);
     UpdateMarkerWindow(s.BoardWindow);
     s.PartsWindow->ShowWindow(platform::SW_SHOW);
@@ -270,10 +272,10 @@ int CreateMarkerWindows(platform::Window* view)
     return 1;
 }
 
-namespace {
-
-void OnViewCreate(platform::Window* view)
+void MarkerViewCreated(platform::Window* view)
 {
+    if (view == nullptr)
+        return;
     ClassicLayerState& s = ClassicLayer();
     s.Win32s = IsWin32sExist();
     SetFontMeasureSource([view] { return view->GetDC(); });
@@ -299,8 +301,10 @@ void OnViewCreate(platform::Window* view)
     view->SetTimer(kBatchPollTimer, kBatchPollMilliseconds);
     s.batchTimerRunning = true;
     s.startUpCommandPosted = true;
-    Call(ClassicHooks().RunStartUpCommand, view);
+    PostDeferredStartUp(view);
 }
+
+namespace {
 
 bool HasExtension(const std::string& path, const char* extension)
 {
@@ -352,36 +356,31 @@ void OnBatchTimer()
     if (!FileAccessible(b.BatchMessagePath, "msg", true))
         b.BatchMessagePath.clear();
     b.BatchRunning = 1;
-    Call(ClassicHooks().RunBatchFile, b.BatchFilePath);
+    StartBatchFile(b.BatchFilePath);
 }
 
 }  // namespace
 
-int ClassicViewMessage(platform::Window* view, int message, std::intptr_t wParam, std::intptr_t lParam)
+void MarkerViewResized(platform::Window* view)
 {
-    (void)lParam;
-    switch (message) {
-    case kViewCreate:
-        if (view != nullptr)
-            OnViewCreate(view);
-        return 0;
-    case kViewSize:
-        Call(ClassicHooks().LayoutMarkerWindows, view, 1);
-        if (view != nullptr)
-            view->UpdateWindow();
-        return 0;
-    case kViewSysColorChange:
-        DeleteGdiObjects();
-        CreateGdiObjects();
-        return 0;
-    case kViewTimer:
-        if (wParam == kBatchPollTimer)
-            OnBatchTimer();
-        else if (wParam == kMarkerViewsTimer)
-            RefreshMarkerViews();
-        return 0;
-    default: return 0;
-    }
+    if (view == nullptr)
+        return;
+    LayoutMarkerWindows(view, 1);
+    view->UpdateWindow();
+}
+
+void MarkerViewTimer(int id)
+{
+    if (id == kBatchPollTimer)
+        OnBatchTimer();
+    else if (id == kMarkerViewsTimer)
+        RefreshMarkerViews();
+}
+
+void SystemColorsChanged()
+{
+    DeleteGdiObjects();
+    CreateGdiObjects();
 }
 
 namespace {
@@ -391,7 +390,7 @@ void StopNesting()
     ClassicLayerState& s = ClassicLayer();
     if (s.ClassicMainWindow != nullptr)
         s.ClassicMainWindow->UpdateWindow();
-    Call(ClassicHooks().DispatchMarkerCommand, s.ClassicMainWindow, kStopCommand);
+    DispatchMarkerCommand(s.ClassicMainWindow, kStopCommand, 0, GetSelectedPieceIndex());
 }
 
 }  // namespace
@@ -430,8 +429,7 @@ int ConfirmDiscardMarker(platform::Window* owner)
         if (answer == platform::IDCANCEL)
             return 0;
         if (answer == platform::IDYES) {
-            ClassicLayerHooks& hooks = ClassicHooks();
-            if (!hooks.SaveMarker || !hooks.SaveMarker(owner))
+            if (!SaveMarker(owner))
                 return 0;
         }
     }
@@ -444,7 +442,7 @@ void ClearMarkerData()
     if (m.NestingBusyState != 0)
         StopNesting();
     else
-        Call(ClassicHooks().ResetStripeNesting);
+        ResetMatchNesting();
     UnlockAllPieces();
     BumpLines().RemoveAllLines();
     ClearUndoStack();
@@ -468,7 +466,7 @@ void NewMarker(int newHistory)
     // A new marker starts a new version history (its storage a temporary file of its own).
     if (newHistory)
         MarkerReadWrite().CreateVersionsData();
-    Call(ClassicHooks().LoadMarkerSettings);
+    LoadMarkerSettings();
     MarkerDisplayHooks& display = DisplayHooks();
     CallDisplay(display.RefreshMarkerWindows, 1, 1, 1);
     if (ClassicLayer().BoardWindow != nullptr)
@@ -488,36 +486,14 @@ void HideFloatingWindows()
         s.AutoNestQueue->ShowWindow(platform::SW_HIDE);
 }
 
-namespace {
-
-class ClassicDialog : public platform::Dialog {
-public:
-    ClassicDialog(const char* templateName, platform::Window* owner, ClassicDialogProc proc)
-        : platform::Dialog(std::string(templateName), owner), m_proc(std::move(proc))
-    {}
-    bool OnInitDialog() override { return m_proc ? m_proc(*this, 0) : true; }
-    bool OnCommand(int id, int code) override
-    {
-        if (m_proc && m_proc(*this, id))
-            return true;
-        return platform::Dialog::OnCommand(id, code);
-    }
-
-private:
-    ClassicDialogProc m_proc;
-};
-
-}  // namespace
-
-int ShowClassicDialog(platform::Window* owner, ClassicDialogProc proc, const char* templateName)
+int ShowClassicDialog(platform::Dialog& dialog)
 {
     ClassicLayerState& s = ClassicLayer();
     s.ModalDialogActive = 1;
-    Call(ClassicHooks().HideInfoBalloon);
+    ShowInfoBalloon(-1);
     int result = -1;
     {
         platform::ResourceScope scope(s.ResourceModule);
-        ClassicDialog dialog(templateName != nullptr ? templateName : "", owner, std::move(proc));
         result = dialog.DoModal();
     }
     s.ModalDialogActive = 0;
@@ -530,17 +506,21 @@ void InvalidateMarkerWindow(platform::Window* window, const platform::Rect* rect
         return;
     window->InvalidateRect(rect, erase);
     if (window == ClassicLayer().BoardWindow)
-        Call(ClassicHooks().InvalidateZoomView, rect);
+        InvalidateZoomViewArea(rect);
 }
 
 void UpdateMarkerWindow(platform::Window* window)
 {
-    Call(ClassicHooks().UpdateZoomView);
+    UpdateZoomViewBoard();
     if (window != nullptr)
         window->UpdateWindow();
 }
 
-void SetStatusProgress(int position) { Call(ClassicHooks().SetStatusProgress, position); }
+void SetStatusProgress(int position)
+{
+    if (CMainFrame* frame = MainFrame())
+        frame->SetStatusProgress(position);
+}
 
 int CloseClassicLayer(platform::Window* frame)
 {
@@ -557,6 +537,9 @@ int CloseClassicLayer(platform::Window* frame)
     CopyMarkerPicture(1);
     if (s.ClassicMainWindow != nullptr && s.batchTimerRunning)
         s.ClassicMainWindow->KillTimer(kBatchPollTimer);
+    // A start-up command not yet run has no layer left to run on.
+    if (s.ClassicMainWindow != nullptr && s.startUpCommandPosted)
+        s.ClassicMainWindow->KillTimer(kStartUpCommand);
     s.batchTimerRunning = false;
     DeleteMarkerFonts();
     SetFontMeasureSource({});
@@ -567,7 +550,7 @@ int CloseClassicLayer(platform::Window* frame)
             (*dialog)->DestroyWindow();
         dialog->reset();
     }
-    Call(ClassicHooks().PlotGridsUnregister);
+    PlotGridsUnregister();
     FreeBlocks();
     return 1;
 }
@@ -596,13 +579,3 @@ void ResetClassicLayer()
 VELMORA_STATE_RESET(Shell, ResetClassicLayer);
 
 }  // namespace laymor
-
-using laymor::ClassicLayerHooks;
-namespace {
-ClassicLayerHooks& ClassicLayer() { return laymor::ClassicHooks(); }
-}  // namespace
-VELMORA_HOOK_TABLE(ClassicLayerHooks, ClassicLayer, LoadMarkerSettings, RunStartUpCommand,
-                   LayoutMarkerWindows, UpdateSpreadScroll, SetMarkerFilePath, ShowSplash, CleanMenu,
-                   DispatchMarkerCommand, SaveMarker, RunBatchFile, ResetStripeNesting, HideInfoBalloon,
-                   InvalidateZoomView, UpdateZoomView, SetStatusProgress, PlotGridsRegister,
-                   PlotGridsUnregister);

@@ -6,8 +6,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,14 +17,6 @@
 #include "platform/ui.h"
 
 namespace laymor {
-
-// Messages of the view that ClassicViewMessage looks at (the original's WM_ codes).
-enum ClassicViewMessageCode : int {
-    kViewCreate = 0x0001,
-    kViewSize = 0x0005,
-    kViewSysColorChange = 0x0015,
-    kViewTimer = 0x0113,
-};
 
 inline constexpr int kBatchPollTimer = 1;
 inline constexpr int kBatchPollMilliseconds = 6000;
@@ -107,49 +97,18 @@ struct ClassicLayerState {
 
 ClassicLayerState& ClassicLayer();
 
-// What the layer asks of the parts of the program built beside and above it. An empty
-// slot does nothing (a question or a save answers "no").
-struct ClassicLayerHooks {
-    // The marker settings of the program's section (every new marker, command 22222).
-    std::function<void()> LoadMarkerSettings;
-    // The view's start-up command 22222: settings, the frame maximised, a file opened.
-    std::function<void(platform::Window* view)> RunStartUpCommand;
-    // Sizes the board, parts and spread windows in the view (refresh: repaint them).
-    std::function<void(platform::Window* view, int refresh)> LayoutMarkerWindows;
-    std::function<void(int reset)> UpdateSpreadScroll;
-    // The status line's file name and the window title (an empty path: "(Untitled)").
-    std::function<void(const std::string& path)> SetMarkerFilePath;
-    // The splash bitmap for a number of seconds; the main menu with the application name.
-    std::function<void(int bitmapId, int seconds)> ShowSplash;
-    std::function<void()> CleanMenu;
-    // A marker command sent to the classic main window (the dispatcher).
-    std::function<void(platform::Window* window, int command)> DispatchMarkerCommand;
-    // Saves the marker (the classic Save); true when it was saved.
-    std::function<bool(platform::Window* owner)> SaveMarker;
-    // The batch interpreter on the batch file.
-    std::function<void(const std::string& batchFile)> RunBatchFile;
-    // Resets the stripe-matched nesting state.
-    std::function<void()> ResetStripeNesting;
-    // Closes the piece information balloon.
-    std::function<void()> HideInfoBalloon;
-    // The frame's zoom view window shows the board's invalid area and repaints with it.
-    std::function<void(const platform::Rect* rect)> InvalidateZoomView;
-    std::function<void()> UpdateZoomView;
-    // The progress control of the status bar.
-    std::function<void(int position)> SetStatusProgress;
-    // The grid window classes of the plot library.
-    std::function<void()> PlotGridsRegister;
-    std::function<void()> PlotGridsUnregister;
-};
-
-ClassicLayerHooks& ClassicHooks();
-
 // The batch state (the order program names a batch file in [Brunic] Batch).
 using BatchHandOverState = BatchState;
 BatchHandOverState& BatchHandOver();
 
 int InitClassicLayer(platform::ResModule programModule, const void* previousInstance);
-int ClassicViewMessage(platform::Window* view, int message, std::intptr_t wParam, std::intptr_t lParam);
+// What the view's window events ask of the layer: its creation (fonts, colours, the piece
+// bar's measures, the batch timer, the start-up command), its new size (the windows laid
+// out again), a timer of the layer and a change of the system colours.
+void MarkerViewCreated(platform::Window* view);
+void MarkerViewResized(platform::Window* view);
+void MarkerViewTimer(int id);
+void SystemColorsChanged();
 int CreateMarkerWindows(platform::Window* view);
 int CreateClassicChildWindows(platform::Window* view);
 int CloseClassicLayer(platform::Window* frame);
@@ -165,10 +124,9 @@ int PrepareMarkerReplace();
 int ConfirmDiscardMarker(platform::Window* owner);
 void HideFloatingWindows();
 
-// A classic modal dialog from a template of the resource library; the procedure hears
-// the dialog's start (command 0) and every command. Returns the dialog's result.
-using ClassicDialogProc = std::function<bool(platform::Dialog& dialog, int command)>;
-int ShowClassicDialog(platform::Window* owner, ClassicDialogProc proc, const char* templateName);
+// A modal dialog from a template of the resource library: the piece information balloon
+// closes and the batch poll holds back while it is up. Returns the dialog's result.
+int ShowClassicDialog(platform::Dialog& dialog);
 
 void InvalidateMarkerWindow(platform::Window* window, const platform::Rect* rect, bool erase);
 void UpdateMarkerWindow(platform::Window* window);

@@ -145,13 +145,7 @@ CLaymorView* View()
 // The commands' dispatcher and the slots it asks of the program.
 void InstallCommandHooks()
 {
-    ClassicLayerHooks& h = ClassicHooks();
-    h.DispatchMarkerCommand = [](platform::Window* window, int command) {
-        DispatchMarkerCommand(window, command, 0, GetSelectedPieceIndex());
-    };
-    h.HideInfoBalloon = [] { ShowInfoBalloon(-1); };
     // Batch runs, the CAD import and the settings dialogs of the program.
-    h.RunBatchFile = [](const std::string& path) { StartBatchFile(path); };
     BatchCommandHooks& batch = BatchCommandSlots();
     batch.BatchDialog = [](platform::Window* owner, int continueMode) {
         return BatchDialog(owner, continueMode);
@@ -175,15 +169,11 @@ void InstallCommandHooks()
     MatchSlots().AskTimeBudget = [] {
         // Every fifth opening (the first, the sixth, ...) shows the intro first when asked to.
         if (PavroDialog().openings % 5 == 0 &&
-            platform::GetProfileInt(platform::kVelmoraIni, kMarkerSettingsSection, "PavroIntro", 0) != 0 &&
-            ClassicHooks().ShowSplash)
-            ClassicHooks().ShowSplash(383, 3);
-        return ShowClassicDialog(ClassicLayer().ClassicMainWindow, PavroTimeDlgProc, "AUTO_PAVRO") ==
-                       platform::IDOK
-                   ? PavroDialogBudget()
-                   : 0;
+            platform::GetProfileInt(platform::kVelmoraIni, kMarkerSettingsSection, "PavroIntro", 0) != 0)
+            ShowSplash(383, 3, ClassicLayer().ResourceModule);
+        CPavroTimeDlg dialog(ClassicLayer().ClassicMainWindow);
+        return ShowClassicDialog(dialog) == platform::IDOK ? PavroDialogBudget() : 0;
     };
-    h.ResetStripeNesting = [] { ResetMatchNesting(); };
     SqueezeSlots().ShowMessage = [](const std::string& text) {
         platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK);
     };
@@ -196,8 +186,7 @@ void InstallCommandHooks()
                : which == 2 ? s.AllSizesWindow
                             : nullptr;
     };
-    c.ShowClassicDialog = [](platform::Window* owner, std::function<bool(platform::Dialog&, int)> proc,
-                             const char* name) { return ShowClassicDialog(owner, std::move(proc), name); };
+    c.ShowClassicDialog = [](platform::Dialog& dialog) { return ShowClassicDialog(dialog); };
     c.HideFloatingWindows = [] { HideFloatingWindows(); };
     c.BatchRunning = [] { return BatchHandOver().BatchRunning; };
     c.BatchMessagePath = [] { return BatchHandOver().BatchMessagePath; };
@@ -257,21 +246,9 @@ void InstallLaymorHookSlots()
     InstallNesterLinkSlots();
     RegisterMarkerWindowClasses();
     RegisterPieceBarClasses();
-    ClassicLayerHooks& h = ClassicHooks();
-    InstallZoomViewHooks();
     InstallMarkerViewHooks();
     PreviewSlots().PreviewPictureBytes = [] { return MarkerPreviewPictureBytes(); };
-    h.SetStatusProgress = [](int position) {
-        if (CMainFrame* frame = MainFrame())
-            frame->SetStatusProgress(position);
-    };
-    h.LoadMarkerSettings = [] { LoadMarkerSettings(); };
-    h.LayoutMarkerWindows = [](platform::Window* view, int recompute) {
-        LayoutMarkerWindows(view, recompute);
-    };
-    h.UpdateSpreadScroll = [](int rearrange) { UpdateSpreadScroll(rearrange); };
     DisplayHooks().RefreshSpreadWindow = [] { UpdateSpreadScroll(1); };
-    h.SetMarkerFilePath = [](const std::string& path) { SetMarkerFilePath(path); };
     DisplayHooks().UpdateStatusLine = [] { UpdateStatusLine(nullptr); };
     MarkerDisplayHooks& d = DisplayHooks();
     d.RefreshMarkerWindows = [](int bar, int spread, int list) { RefreshMarkerWindows(bar, spread, list); };
@@ -294,16 +271,11 @@ void InstallLaymorHookSlots()
         list.Store(LIST_MATERIAL_NAME);
     };
     DisplayHooks().ZoomMarkerBack = [](int reset, int now) { BoardZoomBack(reset, now); };
-    h.RunStartUpCommand = [](platform::Window* view) { PostDeferredStartUp(view); };
     DisplayHooks().PieceMatchesMaterials = [](const PieceRecord* piece) {
         return PieceMatchesMaterial(piece, MarkerFile().MarkerMaterialName) != 0;
     };
-    h.SaveMarker = [](platform::Window* owner) { return SaveMarker(owner); };
     // The job log's tally lines in the working units.
     JobLogSlots().TallyLines = [] { return JobLogTallyLines(GetLinearUnitFactor(), GetAreaUnitFactor()); };
-    // The plot library's grid classes, registered while the classic layer lives.
-    h.PlotGridsRegister = [] { PlotGridsRegister(); };
-    h.PlotGridsUnregister = [] { PlotGridsUnregister(); };
     DisplayHooks().PrintingInProgress = [] { return BoardTransform().printJobActive; };
     ToolHooks& tools = BoardToolHooks();
     tools.BatchRunning = [] { return BatchHandOver().BatchRunning != 0; };
@@ -323,9 +295,6 @@ void InstallLaymorHookSlots()
     };
     tools.UpdatePartsWindow = [] { UpdateMarkerWindow(ClassicLayer().PartsWindow); };
     InstallCommandHooks();
-    h.ShowSplash = [](int bitmapId, int seconds) {
-        ShowSplash(bitmapId, seconds, ClassicLayer().ResourceModule);
-    };
     MarkerFileSlots().LoadColorSettings = [] { LoadColorSettings(); };
     VersionDialogSlots().NewMarker = [](int withHistory) { NewMarker(withHistory); };
     VersionDialogSlots().UpdateMainTitle = [] { UpdateMainTitle(); };
@@ -337,13 +306,6 @@ void InstallLaymorHookSlots()
         path = dialog.Path();
         sheet = dialog.Sheet();
         return true;
-    };
-    h.CleanMenu = [] {
-        if (CMainFrame* frame = MainFrame()) {
-            std::vector<platform::MenuItem> menu = frame->GetMenu();
-            CleanMenu(menu, ClassicLayer().AppName);
-            frame->SetMenu(std::move(menu));
-        }
     };
 }
 

@@ -27,7 +27,7 @@ namespace laymor {
 namespace {
 
 // The deferred start-up waits for the event loop as a posted command did.
-constexpr int kStartUpTimer = 22222;
+constexpr int kStartUpTimer = kStartUpCommand;
 // The quit kept during a long operation, carried out from the event loop once it ended.
 constexpr int kPendingQuitTimer = 22223;
 constexpr int kBarUpdatePeriodMs = 1000;
@@ -134,7 +134,7 @@ bool CLaymorView::CreateView(platform::Window* frame)
     if (!CreateWindowFrom(platform::DialogTemplate{"view", {0, 0, 0, 0}, {}, false}, frame))
         return false;
     ShowWindow(platform::SW_SHOW);
-    ClassicViewMessage(this, kViewCreate, 0, 0);
+    MarkerViewCreated(this);
     OnInitialUpdate();
     return true;
 }
@@ -149,7 +149,7 @@ void CLaymorView::OnInitialUpdate()
 void CLaymorView::OnSize(int cx, int cy)
 {
     platform::Window::OnSize(cx, cy);
-    ClassicViewMessage(this, kViewSize, 0, 0);
+    MarkerViewResized(this);
 }
 
 void CLaymorView::PostStopMessage()
@@ -207,7 +207,7 @@ void CLaymorView::OnTimer(int id)
         RunNestingLoop();
         return;
     }
-    ClassicViewMessage(this, kViewTimer, id, 0);
+    MarkerViewTimer(id);
 }
 
 void CLaymorView::OnDeferredStartUp()
@@ -215,8 +215,7 @@ void CLaymorView::OnDeferredStartUp()
     if (m_startUpDone)
         return;
     m_startUpDone = true;
-    if (ClassicHooks().LoadMarkerSettings)
-        ClassicHooks().LoadMarkerSettings();
+    LoadMarkerSettings();
     if (CMainFrame* frame = MainFrame()) {
         frame->ShowWindow(platform::SW_MAXIMIZE);
         frame->UpdateCommandUI();

@@ -388,8 +388,8 @@ int NestingStep()
     }
     if (MarkerFile().NestingMethod == NestExtended) {
         // Vorel: its dialog asks for the time and efficiency limits and runs the passes.
-        const bool ran = ShowClassicDialog(ClassicLayer().ClassicMainWindow, VorelDlgProc, "AUTO_TEXTILE") ==
-                         platform::IDOK;
+        CVorelDlg dialog(ClassicLayer().ClassicMainWindow);
+        const bool ran = ShowClassicDialog(dialog) == platform::IDOK;
         if (ran)
             RunVorelPasses();
         FinishRun();
@@ -421,90 +421,84 @@ int NestingStep()
     return 0;
 }
 
-int SaveNestingDialog(platform::Window* owner, int automatic)
-{
-    MarkerSettingsState& st = MarkerSettings();
-    st.AutoSaveFullMarkers = automatic ? 1 : 0;
-    // OK: a name that can be written, or in immediate mode the job-log switch alone.
-    const auto enableOk = [automatic](platform::Dialog& dialog) {
-        const std::string name = dialog.GetDlgItemText(IdcSaveName);
-        const bool writable = !name.empty() && CheckFileWritable(nullptr, name);
-        const bool reports = dialog.IsDlgButtonChecked(IdcWriteReports) != 0;
-        dialog.GetDlgItem(platform::IDOK)->EnableWindow(writable || (!automatic && reports));
-    };
-    const auto proc = [automatic, enableOk](platform::Dialog& dialog, int command) -> bool {
+namespace {
+
+// "SAVE_UNPLACED": the name the marker is saved under, the job log and what is saved.
+class CSaveUnplacedDlg : public platform::Dialog {
+public:
+    CSaveUnplacedDlg(platform::Window* owner, bool automatic)
+        : platform::Dialog(std::string("SAVE_UNPLACED"), owner), m_automatic(automatic)
+    {}
+    bool OnInitDialog() override
+    {
         MarkerSettingsState& s = MarkerSettings();
-        switch (command) {
-        case 0: {
-            const std::string log =
-                platform::GetProfileString(platform::kVelmoraIni, kMarkerSettingsSection, "LOGFile", "", 260);
-            dialog.SetDlgItemText(IdcLogFileName, log);
-            dialog.CheckDlgButton(IdcSaveOnlyNested,
-                                  s.SaveOnlyNested ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-            dialog.CheckDlgButton(IdcWriteReports,
-                                  s.JobLogEnabled ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-            dialog.CheckDlgButton(IdcWriteNst,
-                                  s.AutoSaveWithNst ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-            dialog.GetDlgItem(IdcChangeLog)->EnableWindow(s.JobLogEnabled != 0);
-            // A marker with a file proposes its next numbered name (shirt--1, shirt--2, ...).
-            const std::string& current = ClassicLayer().CurrentMarkerPath;
-            std::string proposed;
-            if (!current.empty()) {
-                int counter = s.AutoSaveNumber;
-                proposed = NumberedBatchName(current, &counter, [](const std::string& p) {
-                    std::error_code ec;
-                    return std::filesystem::exists(p, ec);
-                });
-                s.AutoSaveNumber = counter;
-            } else if (automatic) {
-                proposed = "backup.dsp";
-            }
-            dialog.SetDlgItemText(IdcSaveName, proposed);
-            dialog.GetDlgItem(platform::IDOK)
-                ->EnableWindow(!proposed.empty() || (!automatic && s.JobLogEnabled));
-            return true;
+        const std::string log =
+            platform::GetProfileString(platform::kVelmoraIni, kMarkerSettingsSection, "LOGFile", "", 260);
+        SetDlgItemText(IdcLogFileName, log);
+        CheckDlgButton(IdcSaveOnlyNested, s.SaveOnlyNested ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        CheckDlgButton(IdcWriteReports, s.JobLogEnabled ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        CheckDlgButton(IdcWriteNst, s.AutoSaveWithNst ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        GetDlgItem(IdcChangeLog)->EnableWindow(s.JobLogEnabled != 0);
+        // A marker with a file proposes its next numbered name (shirt--1, shirt--2, ...).
+        const std::string& current = ClassicLayer().CurrentMarkerPath;
+        std::string proposed;
+        if (!current.empty()) {
+            int counter = s.AutoSaveNumber;
+            proposed = NumberedBatchName(current, &counter, [](const std::string& p) {
+                std::error_code ec;
+                return std::filesystem::exists(p, ec);
+            });
+            s.AutoSaveNumber = counter;
+        } else if (m_automatic) {
+            proposed = "backup.dsp";
         }
-        case IdcSaveOnlyNested:
-            s.SaveOnlyNested = dialog.IsDlgButtonChecked(IdcSaveOnlyNested) ? 1 : 0;
-            return true;
+        SetDlgItemText(IdcSaveName, proposed);
+        GetDlgItem(platform::IDOK)->EnableWindow(!proposed.empty() || (!m_automatic && s.JobLogEnabled));
+        return true;
+    }
+    bool OnCommand(int id, int code) override
+    {
+        MarkerSettingsState& s = MarkerSettings();
+        switch (id) {
+        case IdcSaveOnlyNested: s.SaveOnlyNested = IsDlgButtonChecked(IdcSaveOnlyNested) ? 1 : 0; return true;
         case IdcWriteReports:
-            s.JobLogEnabled = dialog.IsDlgButtonChecked(IdcWriteReports) ? 1 : 0;
-            dialog.GetDlgItem(IdcChangeLog)->EnableWindow(s.JobLogEnabled != 0);
-            enableOk(dialog);
+            s.JobLogEnabled = IsDlgButtonChecked(IdcWriteReports) ? 1 : 0;
+            GetDlgItem(IdcChangeLog)->EnableWindow(s.JobLogEnabled != 0);
+            EnableOk();
             return true;
-        case IdcSaveName: enableOk(dialog); return true;
+        case IdcSaveName: EnableOk(); return true;
         case IdcBrowseName: {
             const std::string filter = platform::ResText(kMarkerFilter) + "|*.DSP;*.dsp||";
-            platform::FileDialog files(false, "DSP", dialog.GetDlgItemText(IdcSaveName).c_str(),
-                                       platform::OFN_HIDEREADONLY, filter.c_str(), &dialog);
+            platform::FileDialog files(false, "DSP", GetDlgItemText(IdcSaveName).c_str(),
+                                       platform::OFN_HIDEREADONLY, filter.c_str(), this);
             files.m_ofn.title = platform::ResText(kSaveMarkerTitle);
             if (files.DoModal() == platform::IDOK) {
-                dialog.SetDlgItemText(IdcSaveName, files.GetPathName());
-                enableOk(dialog);
+                SetDlgItemText(IdcSaveName, files.GetPathName());
+                EnableOk();
             }
             return true;
         }
         case IdcChangeLog: {
-            std::string log = dialog.GetDlgItemText(IdcLogFileName);
+            std::string log = GetDlgItemText(IdcLogFileName);
             platform::FileDialog files(true, "log", log.c_str(), platform::OFN_HIDEREADONLY,
-                                       "LOG files (*.log)|*.log|All files (*.*)|*.*||", &dialog);
+                                       "LOG files (*.log)|*.log|All files (*.*)|*.*||", this);
             files.m_ofn.title = platform::ResText(kLogFileTitle);
             if (files.DoModal() == platform::IDOK && !files.GetPathName().empty()) {
                 log = files.GetPathName();
-                dialog.SetDlgItemText(IdcLogFileName, log);
+                SetDlgItemText(IdcLogFileName, log);
                 platform::WriteProfileString(platform::kVelmoraIni, kMarkerSettingsSection, "LOGFile", log);
             }
             return true;
         }
         case platform::IDOK: {
             // The name as typed, however long: a path is not cut.
-            std::string name = dialog.GetDlgItemText(IdcSaveName);
+            std::string name = GetDlgItemText(IdcSaveName);
             if (!CheckFileAccess(name, "DSP", 1))
                 return true;
-            s.SaveOnlyNested = dialog.IsDlgButtonChecked(IdcSaveOnlyNested) ? 1 : 0;
-            s.JobLogEnabled = dialog.IsDlgButtonChecked(IdcWriteReports) ? 1 : 0;
-            s.AutoSaveWithNst = dialog.IsDlgButtonChecked(IdcWriteNst) ? 1 : 0;
-            if (automatic) {
+            s.SaveOnlyNested = IsDlgButtonChecked(IdcSaveOnlyNested) ? 1 : 0;
+            s.JobLogEnabled = IsDlgButtonChecked(IdcWriteReports) ? 1 : 0;
+            s.AutoSaveWithNst = IsDlgButtonChecked(IdcWriteNst) ? 1 : 0;
+            if (m_automatic) {
                 if (ClassicLayer().CurrentMarkerPath.empty())
                     SetMarkerFilePath(name);
             } else {
@@ -521,17 +515,37 @@ int SaveNestingDialog(platform::Window* owner, int automatic)
                 SaveNesting(name.c_str());
             }
             Marker().MarkerModified = 1;
-            dialog.EndDialog(platform::IDOK);
+            EndDialog(platform::IDOK);
             return true;
         }
         case platform::IDCANCEL:
             s.AutoSaveFullMarkers = 0;
-            dialog.EndDialog(platform::IDCANCEL);
+            EndDialog(platform::IDCANCEL);
             return true;
-        default: return false;
+        default: return platform::Dialog::OnCommand(id, code);
         }
-    };
-    return ShowClassicDialog(owner, proc, "SAVE_UNPLACED");
+    }
+
+private:
+    // OK: a name that can be written, or in immediate mode the job-log switch alone.
+    void EnableOk()
+    {
+        const std::string name = GetDlgItemText(IdcSaveName);
+        const bool writable = !name.empty() && CheckFileWritable(nullptr, name);
+        const bool reports = IsDlgButtonChecked(IdcWriteReports) != 0;
+        GetDlgItem(platform::IDOK)->EnableWindow(writable || (!m_automatic && reports));
+    }
+    bool m_automatic = false;
+};
+
+}  // namespace
+
+int SaveNestingDialog(platform::Window* owner, int automatic)
+{
+    MarkerSettingsState& st = MarkerSettings();
+    st.AutoSaveFullMarkers = automatic ? 1 : 0;
+    CSaveUnplacedDlg dialog(owner, automatic != 0);
+    return ShowClassicDialog(dialog);
 }
 
 }  // namespace laymor

@@ -198,47 +198,52 @@ bool RotatePieces(int which, double radians)
     return turned;
 }
 
-int RotateDialog(platform::Window* owner)
-{
-    const auto proc = [](platform::Dialog& d, int command) -> bool {
+namespace {
+
+class CRotateDlg : public platform::Dialog {
+public:
+    explicit CRotateDlg(platform::Window* owner) : platform::Dialog(std::string("ROTATE"), owner) {}
+    bool OnInitDialog() override
+    {
         MarkerState& m = Marker();
-        switch (command) {
-        case 0: {
-            const int current = GetSelectedPieceIndex();
-            const PieceRecord* piece = current >= 0 ? PieceAt(current) : nullptr;
-            const int shown = current >= 0 && !Plain(piece) ? -1 : current;
-            bool sizes = false;
-            for (int i = 0; i < m.Pieces.count && !sizes; ++i) {
-                const PieceRecord* p = PieceAt(i);
-                sizes = Plain(p) && p->selected && StyleSizes(p) >= 2;
-            }
-            const bool items = AnyItemSelected();
-            d.GetDlgItem(IdcOnMarker)->EnableWindow(items);
-            d.GetDlgItem(IdcBasicPieces)->EnableWindow(shown != -1);
-            d.GetDlgItem(IdcAllSizes)->EnableWindow(sizes);
-            d.GetDlgItem(IdcAllPieces)->EnableWindow(true);
-            const int checked = items ? IdcOnMarker : shown >= 0 ? IdcBasicPieces : IdcAllPieces;
-            for (int id : {IdcOnMarker, IdcBasicPieces, IdcAllSizes, IdcAllPieces})
-                Check(d, id, id == checked);
-            char text[64];
-            std::snprintf(text, sizeof text, "%.1f", NestingSetup().LastRotationAngle);
-            d.SetDlgItemText(IdcAngle, text);
-            return true;
+        const int current = GetSelectedPieceIndex();
+        const PieceRecord* piece = current >= 0 ? PieceAt(current) : nullptr;
+        const int shown = current >= 0 && !Plain(piece) ? -1 : current;
+        bool sizes = false;
+        for (int i = 0; i < m.Pieces.count && !sizes; ++i) {
+            const PieceRecord* p = PieceAt(i);
+            sizes = Plain(p) && p->selected && StyleSizes(p) >= 2;
         }
+        const bool items = AnyItemSelected();
+        GetDlgItem(IdcOnMarker)->EnableWindow(items);
+        GetDlgItem(IdcBasicPieces)->EnableWindow(shown != -1);
+        GetDlgItem(IdcAllSizes)->EnableWindow(sizes);
+        GetDlgItem(IdcAllPieces)->EnableWindow(true);
+        const int checked = items ? IdcOnMarker : shown >= 0 ? IdcBasicPieces : IdcAllPieces;
+        for (int id : {IdcOnMarker, IdcBasicPieces, IdcAllSizes, IdcAllPieces})
+            Check(*this, id, id == checked);
+        char text[64];
+        std::snprintf(text, sizeof text, "%.1f", NestingSetup().LastRotationAngle);
+        SetDlgItemText(IdcAngle, text);
+        return true;
+    }
+    bool OnCommand(int id, int code) override
+    {
+        switch (id) {
         case IdcLeft:
         case IdcRight: {
             double value = 0.0;
-            if (!ReadRealField(d, IdcAngle, &value) || std::fabs(value) < 0.001)
+            if (!ReadRealField(*this, IdcAngle, &value) || std::fabs(value) < 0.001)
                 return true;
             NestingSetup().LastRotationAngle = value;
-            const double angle = (command == IdcLeft ? value : -value) * kPi / 180.0;
+            const double angle = (id == IdcLeft ? value : -value) * kPi / 180.0;
             bool turned = false;
-            if (d.IsDlgButtonChecked(IdcOnMarker)) {
+            if (IsDlgButtonChecked(IdcOnMarker)) {
                 turned = RotateSelectedItems(angle, 0, 1, 0) != 0;
             } else {
-                const int which = d.IsDlgButtonChecked(IdcBasicPieces) ? IdcBasicPieces
-                                  : d.IsDlgButtonChecked(IdcAllSizes)  ? IdcAllSizes
-                                                                       : IdcAllPieces;
+                const int which = IsDlgButtonChecked(IdcBasicPieces) ? IdcBasicPieces
+                                  : IsDlgButtonChecked(IdcAllSizes)  ? IdcAllSizes
+                                                                     : IdcAllPieces;
                 turned = RotatePieces(which, angle);
             }
             if (!turned)
@@ -247,55 +252,71 @@ int RotateDialog(platform::Window* owner)
             return true;
         }
         case platform::IDOK:
-        case platform::IDCANCEL: d.EndDialog(platform::IDCANCEL); return true;
-        default: return false;
+        case platform::IDCANCEL: EndDialog(platform::IDCANCEL); return true;
+        default: return platform::Dialog::OnCommand(id, code);
         }
-    };
-    return ShowClassicDialog(owner, proc, "ROTATE");
+    }
+};
+
+}  // namespace
+
+int RotateDialog(platform::Window* owner)
+{
+    CRotateDlg dialog(owner);
+    return ShowClassicDialog(dialog);
 }
 
-int AutoNestSetupDialog(platform::Window* owner)
-{
-    const auto proc = [](platform::Dialog& d, int command) -> bool {
+namespace {
+
+class CAutoNestSetupDlg : public platform::Dialog {
+public:
+    explicit CAutoNestSetupDlg(platform::Window* owner)
+        : platform::Dialog(std::string("AUTONEST_SETUP"), owner)
+    {}
+    bool OnInitDialog() override
+    {
         NestingSetupState& s = NestingSetup();
         MarkerFileValues& f = MarkerFile();
-        switch (command) {
-        case 0: {
-            if (s.OutsideNesterEnabled) {
-                d.SetDlgItemText(IdcEfficiency, platform::GetProfileString(platform::kVelmoraIni, "Nester",
-                                                                           "Efficiency", "95", 16));
-                d.SetDlgItemText(
-                    IdcTime, platform::GetProfileString(platform::kVelmoraIni, "Nester", "Time", "10", 16));
-                if (s.OutsideNesterPath.empty())
-                    f.NestingMethod = 1;
-                d.SetDlgItemText(IdcNesterPath, s.OutsideNesterPath);
-            } else {
-                for (int id : {IdcExternal, IdcEfficiency, IdcEfficiencyLabel, IdcTimeLabel, IdcTime,
-                               IdcBrowseNester, IdcNesterPath})
-                    d.GetDlgItem(id)->ShowWindow(platform::SW_HIDE);
-                if (f.NestingMethod == 3 || f.NestingMethod == 4)
-                    f.NestingMethod = 1;
-                NarrowWithoutOutsideNester(d);
-            }
-            const int a = f.NestingMethod;
-            Check(d, IdcFlagUnify, f.UnifyOrientationInBundles != 0);
-            Check(d, IdcUnlimited, f.UnlimitedLength != 0);
-            Check(d, IdcFlagBundles, f.NestByBundles != 0);
-            Check(d, IdcQuick, a == 1 || a == 4);
-            Check(d, IdcStandard, a == 0 || a == 1);
-            Check(d, IdcExternal, a == 3 || a == 4);
-            Check(d, IdcTextile, a == 2);
-            EnableNestingOptions(d, a);
-            return true;
+        if (s.OutsideNesterEnabled) {
+            SetDlgItemText(IdcEfficiency, platform::GetProfileString(platform::kVelmoraIni, "Nester",
+                                                                     "Efficiency", "95", 16));
+            SetDlgItemText(IdcTime,
+                           platform::GetProfileString(platform::kVelmoraIni, "Nester", "Time", "10", 16));
+            if (s.OutsideNesterPath.empty())
+                f.NestingMethod = 1;
+            SetDlgItemText(IdcNesterPath, s.OutsideNesterPath);
+        } else {
+            for (int id : {IdcExternal, IdcEfficiency, IdcEfficiencyLabel, IdcTimeLabel, IdcTime,
+                           IdcBrowseNester, IdcNesterPath})
+                GetDlgItem(id)->ShowWindow(platform::SW_HIDE);
+            if (f.NestingMethod == 3 || f.NestingMethod == 4)
+                f.NestingMethod = 1;
+            NarrowWithoutOutsideNester(*this);
         }
+        const int a = f.NestingMethod;
+        Check(*this, IdcFlagUnify, f.UnifyOrientationInBundles != 0);
+        Check(*this, IdcUnlimited, f.UnlimitedLength != 0);
+        Check(*this, IdcFlagBundles, f.NestByBundles != 0);
+        Check(*this, IdcQuick, a == 1 || a == 4);
+        Check(*this, IdcStandard, a == 0 || a == 1);
+        Check(*this, IdcExternal, a == 3 || a == 4);
+        Check(*this, IdcTextile, a == 2);
+        EnableNestingOptions(*this, a);
+        return true;
+    }
+    bool OnCommand(int id, int code) override
+    {
+        NestingSetupState& s = NestingSetup();
+        MarkerFileValues& f = MarkerFile();
+        switch (id) {
         case IdcStandard:
         case IdcTextile:
         case IdcExternal:
-            for (int id : {IdcStandard, IdcTextile, IdcExternal})
-                Check(d, id, id == command);
-            EnableNestingOptions(d, AlgorithmOfButtons(d));
+            for (int button : {IdcStandard, IdcTextile, IdcExternal})
+                Check(*this, button, button == id);
+            EnableNestingOptions(*this, AlgorithmOfButtons(*this));
             return true;
-        case IdcQuick: EnableNestingOptions(d, AlgorithmOfButtons(d)); return true;
+        case IdcQuick: EnableNestingOptions(*this, AlgorithmOfButtons(*this)); return true;
         case IdcBrowseNester: {
             std::string filter = platform::ResText(kExecutableFilter);
             if (filter.empty())
@@ -303,33 +324,33 @@ int AutoNestSetupDialog(platform::Window* owner)
             filter += "|*.exe;*.com;*.bat||";
             platform::FileDialog dialog(true, "exe", s.OutsideNesterPath.c_str(),
                                         platform::OFN_FILEMUSTEXIST | platform::OFN_HIDEREADONLY,
-                                        filter.c_str(), &d);
+                                        filter.c_str(), this);
             if (dialog.DoModal() == platform::IDOK) {
                 s.OutsideNesterPath = dialog.GetPathName().substr(0, 259);
-                d.SetDlgItemText(IdcNesterPath, s.OutsideNesterPath);
-                d.GetDlgItem(IdcExternal)->EnableWindow(!s.OutsideNesterPath.empty());
+                SetDlgItemText(IdcNesterPath, s.OutsideNesterPath);
+                GetDlgItem(IdcExternal)->EnableWindow(!s.OutsideNesterPath.empty());
             }
             return true;
         }
         case platform::IDOK: {
-            int a = AlgorithmOfButtons(d);
+            int a = AlgorithmOfButtons(*this);
             if ((a == 3 || a == 4) && s.OutsideNesterPath.empty())
                 a = 1;
             f.NestingMethod = a;
             if (a == 3) {
                 int ok = 0;
-                const int time = ReadIntField(d, IdcTime, &ok, false);
+                const int time = ReadIntField(*this, IdcTime, &ok, false);
                 if (!ok || time < 1 || time > 9999) {
                     platform::ShowMessage(platform::ResText(IdcTime), ClassicLayer().AppName,
                                           platform::MB_OK | platform::MB_ICONWARNING);
-                    platform::FocusControl(d, IdcTime);
+                    platform::FocusControl(*this, IdcTime);
                     return true;
                 }
-                const int efficiency = ReadIntField(d, IdcEfficiency, &ok, false);
+                const int efficiency = ReadIntField(*this, IdcEfficiency, &ok, false);
                 if (!ok || efficiency < 1 || efficiency > 99) {
                     platform::ShowMessage(platform::ResText(IdcEfficiency), ClassicLayer().AppName,
                                           platform::MB_OK | platform::MB_ICONWARNING);
-                    platform::FocusControl(d, IdcEfficiency);
+                    platform::FocusControl(*this, IdcEfficiency);
                     return true;
                 }
                 s.OutsideNesterTime = time;
@@ -339,20 +360,27 @@ int AutoNestSetupDialog(platform::Window* owner)
                                              std::to_string(efficiency));
             }
             if (a <= 2) {
-                f.NestByBundles = d.IsDlgButtonChecked(IdcFlagBundles) ? 1 : 0;
-                f.UnifyOrientationInBundles = d.IsDlgButtonChecked(IdcFlagUnify) ? 1 : 0;
-                f.UnlimitedLength = d.IsDlgButtonChecked(IdcUnlimited) ? 1 : 0;
+                f.NestByBundles = IsDlgButtonChecked(IdcFlagBundles) ? 1 : 0;
+                f.UnifyOrientationInBundles = IsDlgButtonChecked(IdcFlagUnify) ? 1 : 0;
+                f.UnlimitedLength = IsDlgButtonChecked(IdcUnlimited) ? 1 : 0;
             }
             if (s.OutsideNesterEnabled)
                 platform::WriteProfileString(platform::kVelmoraIni, "Nester", "Path", s.OutsideNesterPath);
-            d.EndDialog(platform::IDOK);
+            EndDialog(platform::IDOK);
             return true;
         }
-        case platform::IDCANCEL: d.EndDialog(platform::IDCANCEL); return true;
-        default: return false;
+        case platform::IDCANCEL: EndDialog(platform::IDCANCEL); return true;
+        default: return platform::Dialog::OnCommand(id, code);
         }
-    };
-    return ShowClassicDialog(owner, proc, "AUTONEST_SETUP");
+    }
+};
+
+}  // namespace
+
+int AutoNestSetupDialog(platform::Window* owner)
+{
+    CAutoNestSetupDlg dialog(owner);
+    return ShowClassicDialog(dialog);
 }
 
 }  // namespace laymor

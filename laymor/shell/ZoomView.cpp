@@ -413,19 +413,18 @@ bool CMarkerTabDockWnd::DestroyWindow()
     return DockingBar::DestroyWindow();
 }
 
-void InstallZoomViewHooks()
+void InvalidateZoomViewArea(const platform::Rect* rect)
 {
-    ClassicLayerHooks& h = ClassicHooks();
-    h.InvalidateZoomView = [](const platform::Rect* rect) {
-        if (CMarkerTabDockWnd* bar = MarkerTabBar())
-            if (CZoomView* zoom = bar->ZoomView())
-                zoom->InvalidateBoardArea(rect);
-    };
-    h.UpdateZoomView = [] {
-        if (CMarkerTabDockWnd* bar = MarkerTabBar())
-            if (CZoomView* zoom = bar->ZoomView())
-                zoom->UpdateBoard();
-    };
+    if (CMarkerTabDockWnd* bar = MarkerTabBar())
+        if (CZoomView* zoom = bar->ZoomView())
+            zoom->InvalidateBoardArea(rect);
+}
+
+void UpdateZoomViewBoard()
+{
+    if (CMarkerTabDockWnd* bar = MarkerTabBar())
+        if (CZoomView* zoom = bar->ZoomView())
+            zoom->UpdateBoard();
 }
 
 std::string GetNestQueuePath()

@@ -86,8 +86,10 @@ private:
 CMarkerTabDockWnd* MarkerTabBar();
 void SetMarkerTabBar(CMarkerTabDockWnd* bar);
 
-// Fills the classic layer's zoom view slots.
-void InstallZoomViewHooks();
+// The zoom view of the tab bar, while there is one, shows the board's invalid area and
+// repaints with the board.
+void InvalidateZoomViewArea(const platform::Rect* rect);
+void UpdateZoomViewBoard();
 
 // The nesting queue file: [AutoNestQue] "LastPath", else "BatNest.nst" in the Windows folder.
 std::string GetNestQueuePath();

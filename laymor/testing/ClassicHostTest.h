@@ -21,12 +21,11 @@ protected:
         LoadLaymorRes();
         laymor::InstallLaymorHookSlots();
         ASSERT_EQ(laymor::InitClassicLayer(nullptr, nullptr), 1);
-        laymor::ClassicViewMessage(&view, laymor::kViewCreate, 0, 0);
+        laymor::MarkerViewCreated(&view);
         ASSERT_EQ(laymor::CreateMarkerWindows(&view), 1);
     }
     void TearDown() override
     {
-        laymor::ClassicHooks() = laymor::ClassicLayerHooks{};
         laymor::DisplayHooks() = laymor::MarkerDisplayHooks{};
         laymor::CloseClassicLayer(nullptr);
         MarkerTest::TearDown();

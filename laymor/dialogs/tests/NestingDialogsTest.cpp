@@ -20,17 +20,6 @@ using namespace laymor;
 
 namespace {
 
-// A dialog run by a classic procedure, as the shell runs AUTO_TEXTILE.
-class ProcDialog : public platform::Dialog {
-public:
-    explicit ProcDialog(const char* name) : platform::Dialog(std::string(name), nullptr) {}
-    bool OnInitDialog() override { return VorelDlgProc(*this, 0); }
-    bool OnCommand(int id, int code) override
-    {
-        return VorelDlgProc(*this, id) || platform::Dialog::OnCommand(id, code);
-    }
-};
-
 class NestingDialogsTest : public laymortest::MarkerTest {
 protected:
     void SetUp() override
@@ -55,7 +44,7 @@ TEST_F(NestingDialogsTest, VorelStaysOpenForAnEmptyFieldAndKeepsTheTypedLimits)
         d.SendCommand(platform::IDOK);
     });
     platform::ResourceScope scope(res);
-    ProcDialog dialog("AUTO_TEXTILE");
+    CVorelDlg dialog(nullptr);
     EXPECT_EQ(dialog.DoModal(), platform::IDOK);
     EXPECT_EQ(shown, (std::vector<std::string>{"5", "100"}));
     // Nothing ran yet: the passes wait for the dialog to close.
@@ -66,7 +55,7 @@ TEST_F(NestingDialogsTest, VorelStaysOpenForAnEmptyFieldAndKeepsTheTypedLimits)
 
     Marker().NestingBusyState = 1;
     platform::headless::PushDialogHandler([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
-    ProcDialog cancelled("AUTO_TEXTILE");
+    CVorelDlg cancelled(nullptr);
     EXPECT_EQ(cancelled.DoModal(), platform::IDCANCEL);
     EXPECT_EQ(Marker().NestingBusyState, 0);
 }

@@ -41,7 +41,6 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
     laymor::InstallLaymorHookSlots();
     laymor::DisplayHooks();  // each table registers with its accessor's file
     laymor::StyleHooks();
-    laymor::ClassicHooks();
     laymor::MarkerFileSlots();
     laymor::PreviewSlots();
     laymor::JobLogSlots();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "laymor/dialogs/NestingDialogs.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/markerfile/MarkerVersions.h"
+#include "laymor/nesting/EngineNesting.h"
 #include "laymor/output/MarkerFonts.h"
+#include "laymor/shell/MarkerSettings.h"
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/testing/WaitingHookSlots.h"
 #include "platform/HookSlots.h"
@@ -46,7 +49,6 @@ protected:
     void TearDown() override
     {
         // The slots a test filled name its locals: they go first.
-        ClassicHooks() = ClassicLayerHooks{};
         DisplayHooks() = MarkerDisplayHooks{};
         CloseClassicLayer(nullptr);
         MarkerTest::TearDown();
@@ -58,7 +60,7 @@ protected:
         LoadLaymorRes();
         ASSERT_EQ(InitClassicLayer(nullptr, nullptr), 1);
         InstallClassicLayerHooks();
-        ClassicViewMessage(&view, kViewCreate, 0, 0);
+        MarkerViewCreated(&view);
         ASSERT_EQ(CreateMarkerWindows(&view), 1);
     }
     void AddModifiedPiece()
@@ -102,7 +104,8 @@ TEST_F(ClassicLayerTest, StartUpCreatesTheViewsWindows)
     EXPECT_TRUE(s.BoardWindow->IsWindowVisible());
     EXPECT_TRUE(s.PartsWindow->IsWindowVisible());
 
-    // The view's creation: fonts, the piece bar's measures, the batch timer.
+    // The view's creation: fonts, the piece bar's measures, the batch timer and the
+    // start-up command's.
     EXPECT_GT(MarkerFonts().BaseTextHeight, 0);
     EXPECT_TRUE(MarkerFonts().MarkerFontHandle.has_value());
     EXPECT_EQ(s.PieceBarSlotSize, 80);
@@ -110,7 +113,7 @@ TEST_F(ClassicLayerTest, StartUpCreatesTheViewsWindows)
     EXPECT_GE(s.PieceBarSlotCount, 1);
     EXPECT_LE(s.PieceBarSlotCount, 32);
     EXPECT_GT(s.ClassicTextMetrics.lineHeight, 0);
-    EXPECT_EQ(platform::headless::RunningTimers(), 1);
+    EXPECT_EQ(platform::headless::RunningTimers(), 2);
     EXPECT_TRUE(s.startUpCommandPosted);
 }
 
@@ -174,20 +177,27 @@ TEST_F(ClassicLayerTest, ClosingTwiceChangesNothingTheSecondTime)
 TEST_F(ClassicLayerTest, NewMarkerEmptiesTheMarkerAndReadsTheSettings)
 {
     Start();
-    int settingsRead = 0, refreshed = 0;
-    ClassicHooks().LoadMarkerSettings = [&] { ++settingsRead; };
+    int refreshed = 0;
+    // The settings are read again for every new marker.
+    platform::WriteProfileString(platform::kVelmoraIni, ClassicLayer().AppName, "AutoSave", "1");
+    int settingsRead = 0;
+    auto newMarker = [&](int history) {
+        MarkerSettings().AutoSave = 0;
+        NewMarker(history);
+        settingsRead += MarkerSettings().AutoSave;
+    };
     DisplayHooks().RefreshMarkerWindows = [&](int, int, int) { ++refreshed; };
     AddModifiedPiece();
     AddModifiedPiece();
     Marker().MarkerLength = 500;
     MarkerReadWrite().SetHistory(nullptr);
-    NewMarker(0);
+    newMarker(0);
     EXPECT_EQ(MarkerReadWrite().History(), nullptr);
-    NewMarker(1);
+    newMarker(1);
     EXPECT_NE(MarkerReadWrite().History(), nullptr);
     EXPECT_EQ(Marker().Pieces.count, 0);
     EXPECT_EQ(Marker().Items.count, 0);
-    EXPECT_EQ(Marker().MarkerLength, 500);  // the marker's settings are the settings' business
+    EXPECT_EQ(Marker().MarkerLength, 0);  // the settings' length: none given
     EXPECT_EQ(settingsRead, 2);
     EXPECT_EQ(refreshed, 2);
 }
@@ -195,33 +205,39 @@ TEST_F(ClassicLayerTest, NewMarkerEmptiesTheMarkerAndReadsTheSettings)
 TEST_F(ClassicLayerTest, DiscardingAModifiedMarkerAsksFirst)
 {
     Start();
-    int saves = 0;
-    bool saveSucceeds = false;
-    ClassicHooks().SaveMarker = [&](platform::Window*) {
-        ++saves;
-        return saveSucceeds;
-    };
+    // Yes saves the marker: an untitled one through the Save As dialog, cancelled here.
+    int saveDialogs = 0;
+    const std::string saved = env.Path("saved.dsp");
     struct Case {
         int answer;
-        bool saved;
-        int result, modifiedAfter, savesAfter;
+        std::string path;  // the marker's file; none: untitled
+        int result, modifiedAfter, saveDialogsAfter;
+        bool written;
     } cases[] = {
-        {platform::IDCANCEL, false, 0, 1, 0},
-        {platform::IDNO, false, 1, 0, 0},
-        {platform::IDYES, false, 0, 1, 1},  // not saved: the marker stays
-        {platform::IDYES, true, 1, 0, 1},
+        {platform::IDCANCEL, "", 0, 1, 0, false},
+        {platform::IDNO, "", 1, 0, 0, false},
+        {platform::IDYES, "", 0, 1, 1, false},  // not saved: the marker stays
+        {platform::IDYES, saved, 1, 0, 0, true},
     };
     for (const Case& c : cases) {
         AddModifiedPiece();
-        saves = 0;
-        saveSucceeds = c.saved;
+        ClassicLayer().CurrentMarkerPath = c.path;
+        saveDialogs = 0;
         platform::headless::PushMessageBoxAnswer(c.answer);
+        if (c.answer == platform::IDYES && c.path.empty())
+            platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+                ++saveDialogs;
+                d.EndDialog(platform::IDCANCEL);
+            });
         const std::size_t asked = platform::headless::MessageBoxes().size();
         EXPECT_EQ(ConfirmDiscardMarker(&view), c.result) << c.answer;
         EXPECT_EQ(Marker().MarkerModified, c.modifiedAfter) << c.answer;
-        EXPECT_EQ(saves, c.savesAfter) << c.answer;
+        EXPECT_EQ(saveDialogs, c.saveDialogsAfter) << c.answer;
+        EXPECT_EQ(std::filesystem::is_regular_file(saved), c.written) << c.answer;
         ASSERT_EQ(platform::headless::MessageBoxes().size(), asked + 1);
-        EXPECT_EQ(platform::headless::MessageBoxes().back().text, "Save current changes: (Untitled)");
+        EXPECT_EQ(platform::headless::MessageBoxes().back().text,
+                  "Save current changes: " +
+                      (c.path.empty() ? std::string("(Untitled)") : std::string("saved.dsp")));
         EXPECT_EQ(platform::headless::MessageBoxes().back().caption, "Laymor");
     }
     // An unmodified marker is not asked about.
@@ -234,13 +250,14 @@ TEST_F(ClassicLayerTest, DiscardingAModifiedMarkerAsksFirst)
 TEST_F(ClassicLayerTest, ABatchIsTakenOverOnlyWhenTheMarkerMayGo)
 {
     Start();
-    std::vector<std::string> runs;
-    ClassicHooks().RunBatchFile = [&](const std::string& path) { runs.push_back(path); };
+    // A run reports into its message file, which is made beside the batch.
+    const std::string messages = env.Path("Batch.msg");
+    auto ran = [&] { return std::filesystem::is_regular_file(messages); };
     const std::string batch = env.Path("order.btf");
     std::ofstream(batch) << "NEST\n";
     platform::WriteProfileString(platform::kVelmoraIni, "Brunic", "Batch", batch);
     AddModifiedPiece();
-    auto tick = [&] { ClassicViewMessage(&view, kViewTimer, kBatchPollTimer, 0); };
+    auto tick = [&] { MarkerViewTimer(kBatchPollTimer); };
 
     // A nesting run holds the batch back until the next tick after it.
     Marker().NestingBusyState = 1;
@@ -255,7 +272,7 @@ TEST_F(ClassicLayerTest, ABatchIsTakenOverOnlyWhenTheMarkerMayGo)
     tick();
     tick();
     EXPECT_EQ(platform::headless::MessageBoxes().size(), 1u);
-    EXPECT_TRUE(runs.empty());
+    EXPECT_FALSE(ran());
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Brunic", "Batch"), batch);
 
     // Another batch handed over: asked again; No discards and starts it.
@@ -266,20 +283,20 @@ TEST_F(ClassicLayerTest, ABatchIsTakenOverOnlyWhenTheMarkerMayGo)
     platform::headless::PushMessageBoxAnswer(platform::IDNO);
     tick();
     EXPECT_EQ(platform::headless::MessageBoxes().size(), 2u);
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0], second);
-    EXPECT_EQ(BatchHandOver().BatchRunning, 1);
+    EXPECT_TRUE(ran());
     EXPECT_EQ(BatchHandOver().BatchFilePath, second);
-    EXPECT_EQ(BatchHandOver().BatchMessagePath, "");
+    // The message file in a missing folder was let go for the one beside the batch.
+    EXPECT_EQ(BatchHandOver().BatchMessagePath, messages);
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Brunic", "Batch"), "");
     EXPECT_EQ(Marker().MarkerModified, 0);
 
     // A file of another kind, or one that is not there, is left where it is.
     BatchHandOver().BatchRunning = 0;
+    std::filesystem::remove(messages);
     for (const std::string& path : {env.Path("order.txt"), env.Path("gone.btf")}) {
         platform::WriteProfileString(platform::kVelmoraIni, "Brunic", "Batch", path);
         tick();
-        EXPECT_EQ(runs.size(), 1u) << path;
+        EXPECT_FALSE(ran()) << path;
         EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Brunic", "Batch"), path);
     }
 }
@@ -287,16 +304,14 @@ TEST_F(ClassicLayerTest, ABatchIsTakenOverOnlyWhenTheMarkerMayGo)
 TEST_F(ClassicLayerTest, PreparingAReplacementStopsANestingRun)
 {
     Start();
-    std::vector<int> commands;
-    ClassicHooks().DispatchMarkerCommand = [&](platform::Window* window, int command) {
-        EXPECT_EQ(window, &view);
-        commands.push_back(command);
-    };
+    EngineNesting().StopRequested = 0;
     Marker().NestingBusyState = 1;
     Marker().MarkerModified = 1;
     EXPECT_EQ(PrepareMarkerReplace(), 1);
     EXPECT_EQ(Marker().MarkerModified, 0);
-    EXPECT_EQ(commands, std::vector<int>{kStopCommand});
+    // The Stop command ran: the run is asked to stop and the marker is idle.
+    EXPECT_EQ(EngineNesting().StopRequested, 1);
+    EXPECT_EQ(Marker().NestingBusyState, 0);
 }
 
 TEST_F(ClassicLayerTest, ClassicDialogsMarkTheModalTime)
@@ -313,15 +328,18 @@ TEST_F(ClassicLayerTest, ClassicDialogsMarkTheModalTime)
         seen = ClassicLayer().ModalDialogActive;
         dialog.EndDialog(platform::IDOK);
     });
-    int started = 0;
-    EXPECT_EQ(ShowClassicDialog(
-                  &view,
-                  [&](platform::Dialog&, int command) {
-                      started += command == 0;
-                      return false;
-                  },
-                  "ROTATE"),
-              platform::IDOK);
+    // A dialog of its own kind: it hears its start.
+    struct StartCounting : platform::Dialog {
+        explicit StartCounting(platform::Window* owner) : platform::Dialog(std::string("ROTATE"), owner) {}
+        bool OnInitDialog() override
+        {
+            ++started;
+            return true;
+        }
+        int started = 0;
+    } dialog(&view);
+    EXPECT_EQ(ShowClassicDialog(dialog), platform::IDOK);
+    const int started = dialog.started;
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(started, 1);
     EXPECT_EQ(ClassicLayer().ModalDialogActive, 0);
