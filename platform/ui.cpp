@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <strings.h>
 
+#include "platform/changes.h"
 #include "platform/headless.h"
 
 namespace platform {
@@ -753,8 +754,11 @@ int Dialog::DoModal()
     m_modalResult = 0;
     OnInitDialog();
     // A dialog that ended while it initialised is never shown.
-    if (!m_modalEnded)
+    if (!m_modalEnded) {
+        const int holds = Changes().SuspendHolds();
         Backend().RunModal(*this);
+        Changes().RestoreHolds(holds);
+    }
     m_modalRunning = false;
     DestroyWindow();
     return m_modalResult;
@@ -908,6 +912,8 @@ void SetBackend(std::unique_ptr<UiBackend> backend)
     SetMessageSink([](const std::string& text, const std::string& caption, unsigned type) {
         return Backend().MessageBox(nullptr, text, caption, type);
     });
+    // The models' change notices reach their views once the event loop is idle.
+    Changes().SetIdlePoster([](std::function<void()> pass) { PostTask(std::move(pass)); });
 }
 
 namespace {

@@ -381,9 +381,11 @@ void InstallBoardHooks()
         if (platform::Window* board = Board().board)
             board->UpdateWindow();
     };
+    // The other views of the marker follow what the board shows anew.
     hooks.InvalidateBoard = [] {
         if (platform::Window* board = Board().board)
             board->InvalidateRect(nullptr);
+        NoteMarkerChanged(kMarkerBoardChanged);
     };
     hooks.InvalidateBoardRect = [](const BoardRect& r) {
         // The item's label may stand out of its rectangle.
@@ -391,6 +393,7 @@ void InstallBoardHooks()
         const BoardRect grown{r.left - g, r.top - g, r.right + g, r.bottom + g};
         if (platform::Window* board = Board().board)
             board->InvalidateRect(&grown);
+        NoteMarkerChanged(kMarkerBoardChanged);
     };
 }
 

@@ -326,7 +326,7 @@ int ToolZoomBackAll(const platform::CommandCall&)
 int ToolZoomAll(const platform::CommandCall&)
 {
     ZoomAll(Board().board);
-    CallDisplay(DisplayHooks().RefreshSpreadWindow);
+    NoteMarkerChanged(kMarkerSpreadChanged);
     return 1;
 }
 int ToolToggle(const platform::CommandCall& c)

@@ -17,11 +17,10 @@ namespace {
 MarkerDisplayHooks& MarkerDisplay() { return laymor::DisplayHooks(); }
 }  // namespace
 VELMORA_HOOK_TABLE(MarkerDisplayHooks, MarkerDisplay, RepaintPieceBarEntry, InvalidateBoard,
-                   InvalidateBoardRect, UpdateStatusLine, UpdateUsedLengthLine, RefreshSpreadWindow,
-                   UpdateBoardTransform, WorldToScreenX, WorldToScreenY, PrintingInProgress, SetFlipToggle,
-                   RefreshItemScreenRects, UpdateBoard, ScrollBoardHorizontally, ZoomMarkerBack,
-                   GetVisibleWindow, HideItemInfo, SelectBoardTool, CutPlotOrderView, RefreshMarkerWindows,
-                   PieceBarOnPieceRemoved, UpdatePieceBarScrollRange, PieceBarOnStyleRemoved,
-                   PieceMatchesMaterials, FlashRect, ShowWaitCursor, RelatePieceToStripesDialog,
-                   PieceBarAddPiece, PieceBarRemovePiece, ScreenToWorldX, ScreenToWorldY,
-                   JumpSelectionToFreePlace, ShowPieceInBar, MarkerChanged);
+                   InvalidateBoardRect, UpdateStatusLine, UpdateUsedLengthLine, UpdateBoardTransform,
+                   WorldToScreenX, WorldToScreenY, PrintingInProgress, SetFlipToggle, RefreshItemScreenRects,
+                   UpdateBoard, ScrollBoardHorizontally, ZoomMarkerBack, GetVisibleWindow, HideItemInfo,
+                   SelectBoardTool, CutPlotOrderView, RefreshMarkerWindows, PieceBarOnPieceRemoved,
+                   PieceBarOnStyleRemoved, PieceMatchesMaterials, FlashRect, ShowWaitCursor,
+                   RelatePieceToStripesDialog, PieceBarAddPiece, PieceBarRemovePiece, ScreenToWorldX,
+                   ScreenToWorldY, JumpSelectionToFreePlace, ShowPieceInBar);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "laymor/marker/PlacedItem.h"
+#include "platform/changes.h"
 
 namespace laymor {
 
@@ -15,7 +16,6 @@ struct MarkerDisplayHooks {
     std::function<void(const BoardRect& rect)> InvalidateBoardRect;
     std::function<void()> UpdateStatusLine;
     std::function<void(double length)> UpdateUsedLengthLine;
-    std::function<void()> RefreshSpreadWindow;
     // The board transform from the board's client area, and marker to board pixels.
     std::function<void()> UpdateBoardTransform;
     std::function<int(double x)> WorldToScreenX;
@@ -41,7 +41,6 @@ struct MarkerDisplayHooks {
     // Piece bar, spread window and board: 1 refresh, -1 rebuild, 0 leave.
     std::function<void(int pieceBar, int spread, int board)> RefreshMarkerWindows;
     std::function<void(int pieceIndex)> PieceBarOnPieceRemoved;
-    std::function<void()> UpdatePieceBarScrollRange;
     // The rows of a deleted style leave; the rows of later styles move one style down.
     std::function<void(int styleIndex)> PieceBarOnStyleRemoved;
     // Inverts a rectangle of the board the given number of times (less one when odd),
@@ -61,9 +60,6 @@ struct MarkerDisplayHooks {
     std::function<void(bool busy)> ShowWaitCursor;
     // Whether the piece's material matches the marker's current one (empty: any matches).
     std::function<bool(const PieceRecord* piece)> PieceMatchesMaterials;
-    // The marker's tables changed (items placed, moved, removed or put back, pieces added):
-    // every view of the marker is brought up to date once the present work is done.
-    std::function<void()> MarkerChanged;
 };
 
 MarkerDisplayHooks& DisplayHooks();
@@ -76,7 +72,25 @@ void CallDisplay(F& slot, A&&... args)
         slot(std::forward<A>(args)...);
 }
 
+// The kinds of change the marker tells on the program's change channel.
+enum MarkerChangeKind : int {
+    // The marker's tables (items placed, moved, removed or put back, pieces added): every
+    // view of the marker is brought up to date once the present work is done.
+    kMarkerTablesChanged = 1,
+    // The status line's figures (counts, lengths, the units they are shown in).
+    kMarkerStatusChanged,
+    // The spread strip's pieces to place.
+    kMarkerSpreadChanged,
+    // The board shows something new of the marker (an item chosen, turned or moved).
+    kMarkerBoardChanged,
+    // The piece bar's rows (pieces deleted): its scroll range follows.
+    kMarkerPieceBarChanged,
+};
+
 // The one way the model tells the views that the marker changed.
-inline void NoteMarkerChanged() { CallDisplay(DisplayHooks().MarkerChanged); }
+inline void NoteMarkerChanged(MarkerChangeKind kind = kMarkerTablesChanged)
+{
+    platform::Changes().Notify(kind);
+}
 
 }  // namespace laymor

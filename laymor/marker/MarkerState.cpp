@@ -319,7 +319,7 @@ void RecomputeMaxPieceExtents()
         UpdateMaxPieceExtents(LockedPiece(i));
     if (!wasLocked)
         UnlockAllPieces();
-    CallDisplay(DisplayHooks().RefreshSpreadWindow);
+    NoteMarkerChanged(kMarkerSpreadChanged);
 }
 
 int AppendPiece(PieceRecord* record)

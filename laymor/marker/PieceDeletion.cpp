@@ -130,7 +130,7 @@ void RemoveCompositePiece(int index, int cleanUp)
         if (Marker().NestingBusyState == 0)
             CallDisplay(DisplayHooks().RefreshMarkerWindows, -1, 0, 1);
     }
-    CallDisplay(DisplayHooks().UpdatePieceBarScrollRange);
+    NoteMarkerChanged(kMarkerPieceBarChanged);
 }
 
 int DeletePieceRecord(int index, int redraw, int answer, int keepRemoved)
@@ -179,7 +179,7 @@ int DeletePieceRecord(int index, int redraw, int answer, int keepRemoved)
         CallDisplay(hooks.UpdateStatusLine);
         CallDisplay(hooks.UpdateUsedLengthLine, 0.0);
     }
-    CallDisplay(hooks.UpdatePieceBarScrollRange);
+    NoteMarkerChanged(kMarkerPieceBarChanged);
     m.MarkerModified = 1;
     return answer;
 }

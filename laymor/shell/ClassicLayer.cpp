@@ -505,8 +505,10 @@ void InvalidateMarkerWindow(platform::Window* window, const platform::Rect* rect
     if (window == nullptr)
         return;
     window->InvalidateRect(rect, erase);
-    if (window == ClassicLayer().BoardWindow)
+    if (window == ClassicLayer().BoardWindow) {
         InvalidateZoomViewArea(rect);
+        NoteMarkerChanged(kMarkerBoardChanged);
+    }
 }
 
 void UpdateMarkerWindow(platform::Window* window)

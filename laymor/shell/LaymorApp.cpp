@@ -248,14 +248,12 @@ void InstallLaymorHookSlots()
     RegisterPieceBarClasses();
     InstallMarkerViewHooks();
     PreviewSlots().PreviewPictureBytes = [] { return MarkerPreviewPictureBytes(); };
-    DisplayHooks().RefreshSpreadWindow = [] { UpdateSpreadScroll(1); };
     DisplayHooks().UpdateStatusLine = [] { UpdateStatusLine(nullptr); };
     MarkerDisplayHooks& d = DisplayHooks();
     d.RefreshMarkerWindows = [](int bar, int spread, int list) { RefreshMarkerWindows(bar, spread, list); };
     d.RepaintPieceBarEntry = [](int record) { RepaintPieceBarEntry(record); };
     d.PieceBarOnPieceRemoved = [](int removed) { PieceBarOnPieceRemoved(removed); };
     d.PieceBarOnStyleRemoved = [](int style) { PieceBarOnStyleRemoved(style); };
-    d.UpdatePieceBarScrollRange = [] { UpdatePartsScroll(); };
     d.PieceBarAddPiece = [](int record) { PieceBarAddPiece(record); };
     d.PieceBarRemovePiece = [](int record) { PieceBarRemovePiece(record); };
     d.ShowPieceInBar = [](int record) { ShowPieceInBar(record); };

@@ -19,6 +19,9 @@
 #include "laymor/marker/UndoSnapshots.h"
 #include "laymor/tools/BoardTools.h"
 #include "laymor/tools/MeasureMarks.h"
+#include <utility>
+
+#include "platform/changes.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 
@@ -176,10 +179,16 @@ int CLaymorView::PumpMessages()
     return stops;
 }
 
-CLaymorView::LongOperation::LongOperation(CLaymorView& view) : m_view(view) { ++m_view.m_operations; }
+// The views hear a long operation's changes once, when it is over, not at each pump.
+CLaymorView::LongOperation::LongOperation(CLaymorView& view) : m_view(view)
+{
+    ++m_view.m_operations;
+    platform::Changes().Hold();
+}
 
 CLaymorView::LongOperation::~LongOperation()
 {
+    platform::Changes().Release();
     if (--m_view.m_operations == 0) {
         m_view.m_pendingStops = 0;
         m_view.m_lastBarUpdate = -1;
@@ -205,6 +214,7 @@ void CLaymorView::OnTimer(int id)
     if (id == CmdRunNesting) {
         KillTimer(CmdRunNesting);
         RunNestingLoop();
+        ReleaseRunHold();
         return;
     }
     MarkerViewTimer(id);
@@ -232,6 +242,7 @@ bool CLaymorView::CanShowNestingResults() const
 
 bool CLaymorView::OnFrameCommand(int id)
 {
+    const platform::HeldChanges held;
     if (id == CmdDeferredStartUp) {
         OnDeferredStartUp();
         return true;
@@ -269,8 +280,17 @@ bool CLaymorView::OnFrameCommand(int id)
 
 void CLaymorView::PostNestingLoop()
 {
-    if (IsWindow())
-        SetTimer(CmdRunNesting, 0);
+    if (!IsWindow())
+        return;
+    SetTimer(CmdRunNesting, 0);
+    if (!std::exchange(m_runHeld, true))
+        platform::Changes().Hold();
+}
+
+void CLaymorView::ReleaseRunHold()
+{
+    if (std::exchange(m_runHeld, false))
+        platform::Changes().Release();
 }
 
 void CLaymorView::PostClose()
@@ -339,6 +359,7 @@ bool CLaymorView::DestroyWindow()
     KillTimer(kStartUpTimer);
     KillTimer(kPendingQuitTimer);
     KillTimer(CmdRunNesting);
+    ReleaseRunHold();
     return platform::Window::DestroyWindow();
 }
 

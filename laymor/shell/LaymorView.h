@@ -73,6 +73,8 @@ public:
     // Command 303: the view's loop that runs the busy run's steps with the message pump
     // until it has ended; PostNestingLoop starts it from the event loop.
     void PostNestingLoop();
+    // The run is over (or never comes): the views hear its command's changes.
+    void ReleaseRunHold();
     // Ctrl+Alt+X: the frame closes from the event loop, as a posted close would.
     void PostClose();
     void RunNestingLoop();
@@ -89,6 +91,8 @@ private:
     bool m_quitPending = false;
     int m_lastBarUpdate = -1;
     bool m_nestingLoop = false;
+    // The command that posted the run holds the change channel until the run is over.
+    bool m_runHeld = false;
     std::string m_startUpFile;
 };
 

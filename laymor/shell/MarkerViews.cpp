@@ -11,8 +11,10 @@
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/PieceBar.h"
 #include "laymor/shell/StatusLine.h"
+#include "laymor/shell/WindowLayout.h"
 #include "laymor/shell/ZoomView.h"
 #include "platform/StateReset.h"
+#include "platform/changes.h"
 #include "platform/ui.h"
 
 namespace laymor {
@@ -31,10 +33,9 @@ struct ShownPiece {
 };
 
 struct MarkerViewsState {
-    bool armed = false;
-    bool delayed = false;  // armed for a retry, not at once
+    bool waiting = false;  // a pass came while a nesting ran: the view's timer looks again
     bool refreshing = false;
-    std::uint64_t round = 0;  // the posted refresh that still counts
+    int subscription = 0;
     std::vector<ShownPiece> shownPieces;
     // What the zoom view was last painted whole for.
     double zoomLength = -1.0;
@@ -48,24 +49,13 @@ MarkerViewsState& Views()
 }
 VELMORA_STATE_STRUCT(Shell, Views);
 
-// At once: a task posted to the event loop; while a nesting runs, the view's timer.
-void Arm(bool retry)
+void WaitForTheRun()
 {
-    MarkerViewsState& v = Views();
     platform::Window* view = ClassicLayer().ClassicMainWindow;
     if (view == nullptr || ClassicLayer().ClassicClosing)
         return;
-    if (retry) {
-        view->SetTimer(kMarkerViewsTimer, kBusyRetryMilliseconds);
-    } else {
-        const std::uint64_t round = ++v.round;
-        platform::PostTask([round] {
-            if (Views().armed && Views().round == round)
-                RefreshMarkerViews();
-        });
-    }
-    v.armed = true;
-    v.delayed = retry;
+    view->SetTimer(kMarkerViewsTimer, kBusyRetryMilliseconds);
+    Views().waiting = true;
 }
 
 std::vector<ShownPiece> PiecesAsShown()
@@ -81,20 +71,12 @@ std::vector<ShownPiece> PiecesAsShown()
 
 }  // namespace
 
-void NoteMarkerViewsStale()
-{
-    const MarkerViewsState& v = Views();
-    if (v.refreshing || (v.armed && !v.delayed))
-        return;
-    Arm(false);
-}
-
-bool MarkerViewsStale() { return Views().armed; }
+bool MarkerViewsStale() { return Views().waiting || platform::Changes().Pending(); }
 
 void RefreshMarkerViews()
 {
     MarkerViewsState& v = Views();
-    v.armed = false;
+    v.waiting = false;
     // A refresh posted before the program closed runs after its windows are gone.
     if (ClassicLayer().ClassicClosing)
         return;
@@ -103,10 +85,12 @@ void RefreshMarkerViews()
     MarkerState& m = Marker();
     // A running nesting keeps its own status line and counts; its end is caught here.
     if (m.NestingBusyState != 0) {
-        Arm(true);
+        WaitForTheRun();
         return;
     }
     v.refreshing = true;
+    // The views' own repaint is no change of the marker.
+    const platform::QuietChanges quiet;
     CountAllPlacedInstances(0);
     UpdateStatusLine(nullptr);
     std::vector<ShownPiece> shown = PiecesAsShown();
@@ -131,7 +115,20 @@ void RefreshMarkerViews()
 
 void InstallMarkerViewHooks()
 {
-    DisplayHooks().MarkerChanged = [] { NoteMarkerViewsStale(); };
+    MarkerViewsState& v = Views();
+    platform::Changes().Unsubscribe(v.subscription);
+    v.subscription = platform::Changes().Subscribe([](const std::vector<platform::Change>& changes) {
+        // The views' own repaint tells nothing new.
+        if (Views().refreshing)
+            return;
+        for (const platform::Change& c : changes) {
+            if (c.kind == kMarkerSpreadChanged)
+                UpdateSpreadScroll(1);
+            else if (c.kind == kMarkerPieceBarChanged)
+                UpdatePartsScroll();
+        }
+        RefreshMarkerViews();
+    });
 }
 
 }  // namespace laymor

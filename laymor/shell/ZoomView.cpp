@@ -12,6 +12,7 @@
 #include "laymor/marker/PlacedItem.h"
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/shell/ClassicLayer.h"
+#include "platform/changes.h"
 #include "platform/StateReset.h"
 #include "platform/cursor.h"
 #include "platform/paths.h"
@@ -116,6 +117,8 @@ private:
         else
             UpdateBoardTransform(nullptr);
     }
+    // The items' board places taken for the overview and put back are no change.
+    platform::QuietChanges m_quiet;
     bool m_items;
     BoardWindowState m_board;
     BoardTransformState m_transform;

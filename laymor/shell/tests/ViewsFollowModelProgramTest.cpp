@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "import/dialogs/ImportDlg.h"
+#include "import/tests/ImportTesting.h"
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/MarkerState.h"
@@ -27,6 +29,7 @@
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/testing/PieceBarMouse.h"
+#include "platform/changes.h"
 #include "platform/image.h"
 #include "platform/keys.h"
 #include "platform/profile.h"
@@ -152,6 +155,59 @@ TEST_F(ViewsFollowModelProgramTest, EveryEditShowsAtOnceInStatusBarsSpreadAndZoo
     ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
     ASSERT_EQ(Marker().Items.count, 12);
     ExpectShownAsItIs("clearing undone");
+}
+
+// A view of its own on the change channel, as the program's views listen: each command is
+// heard in one pass, told that the marker's tables changed, and every window shows the
+// marker as it is after it.
+TEST_F(ViewsFollowModelProgramTest, AViewOnTheChangeChannelHearsEachCommandInOnePass)
+{
+    const std::string path = Sample();
+    env.Write("apart.dxf", importtest::Dxf().LwRect(0, 0, 10, 4).LwRect(20, 0, 26, 6).Str());
+    Start();
+    std::vector<std::vector<platform::Change>> passes;
+    const int listener =
+        platform::Changes().Subscribe([&](const std::vector<platform::Change>& c) { passes.push_back(c); });
+    const auto heardOnce = [&](const char* what) {
+        SCOPED_TRACE(what);
+        Pump();
+        const std::vector<std::vector<platform::Change>> heard = std::exchange(passes, {});
+        ASSERT_EQ(heard.size(), 1u);
+        const platform::Change tables{kMarkerTablesChanged, 0};
+        EXPECT_NE(std::find(heard[0].begin(), heard[0].end(), tables), heard[0].end());
+        ExpectShownAsItIs(what);
+        Pump();
+        passes.clear();
+    };
+
+    AnswerFileDialog(path);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    heardOnce("opened");
+    // The run pumps the event loop as it places; its changes are heard when it is over.
+    ASSERT_TRUE(Choose({"Nesting", "Start AutoNesting"}));
+    ASSERT_TRUE(WaitFor([] { return Marker().NestingBusyState == 0; }, 120));
+    ASSERT_EQ(Marker().Items.count, 12);
+    heardOnce("nested");
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    heardOnce("undone");
+    ASSERT_TRUE(Key('Y', platform::MK_CONTROL));
+    heardOnce("redone");
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Key('C', platform::MK_CONTROL));
+    ASSERT_EQ(Marker().Items.count, 0);
+    heardOnce("cleared");
+    AnswerDialog([&](platform::Dialog& d) {
+        d.CheckDlgButton(CImportDlg::DxfRadio, platform::BST_CHECKED);
+        d.SendCommand(CImportDlg::DxfRadio, platform::BN_CLICKED);
+        d.SetDlgItemText(CImportDlg::FileEdit, env.Path("apart.dxf"));
+        d.SendCommand(CImportDlg::FileEdit, platform::EN_CHANGE);
+        d.SendCommand(platform::IDOK);
+    });
+    const int pieces = Marker().Pieces.count;
+    ASSERT_TRUE(Choose({"File", "Import from CAD/CAM files..."}));
+    ASSERT_EQ(Marker().Pieces.count, pieces + 2);
+    heardOnce("imported");
+    platform::Changes().Unsubscribe(listener);
 }
 
 TEST_F(ViewsFollowModelProgramTest, ADropIsOneUndoStepAndAPieceDroppedOverOthersIsMarked)
