@@ -37,6 +37,7 @@
 #include "laymor/shell/ZoomView.h"
 #include "lumdialogs/LumUnits.h"
 #include "plotter/entry/PlotterEntry.h"
+#include "platform/windowclass.h"
 #include "platform/StateReset.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
@@ -103,13 +104,13 @@ bool RegisterClasses()
         bool arrow;
     } classes[] = {{"board", false}, {"parts", true}, {"part", true}, {"spread_menu", true}};
     for (const auto& c : classes) {
-        if (FindClassicWindowClass(c.name) != nullptr)
+        if (platform::FindWindowClass(c.name) != nullptr)
             continue;  // the window's own code registered it already
-        ClassicWindowClass cls;
+        platform::WindowClass cls;
         cls.name = c.name;
         if (c.arrow)
             cls.cursor = Cursor::Arrow;
-        if (!RegisterClassicWindowClass(std::move(cls)))
+        if (!platform::RegisterWindowClass(std::move(cls)))
             return false;
     }
     return true;

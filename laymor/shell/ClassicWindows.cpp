@@ -1,25 +1,8 @@
 #include "laymor/shell/ClassicWindows.h"
 
-#include <map>
-
-#include "platform/StateReset.h"
+#include "platform/windowclass.h"
 
 namespace laymor {
-
-namespace {
-
-struct ClassRegistry {
-    std::map<std::string, ClassicWindowClass> classes;
-};
-
-ClassRegistry& Registry()
-{
-    static ClassRegistry registry;
-    return registry;
-}
-VELMORA_STATE_STRUCT(Shell, Registry);
-
-}  // namespace
 
 bool ClassicWindow::CreateChild(platform::Window* parent, unsigned style)
 {
@@ -27,32 +10,21 @@ bool ClassicWindow::CreateChild(platform::Window* parent, unsigned style)
     return CreateWindowFrom(platform::DialogTemplate{m_className, {0, 0, 0, 0}, {}, false}, parent);
 }
 
-bool RegisterClassicWindowClass(ClassicWindowClass cls)
-{
-    if (cls.name.empty())
-        return false;
-    const std::string name = cls.name;
-    Registry().classes[name] = std::move(cls);
-    return true;
-}
-
-void UnregisterClassicWindowClass(const std::string& name) { Registry().classes.erase(name); }
-
-const ClassicWindowClass* FindClassicWindowClass(const std::string& name)
-{
-    const auto it = Registry().classes.find(name);
-    return it != Registry().classes.end() ? &it->second : nullptr;
-}
-
 std::unique_ptr<ClassicWindow> CreateClassicWindow(const std::string& className, platform::Window* parent,
                                                    unsigned style)
 {
-    const ClassicWindowClass* cls = FindClassicWindowClass(className);
+    const platform::WindowClass* cls = platform::FindWindowClass(className);
     if (cls == nullptr)
         return nullptr;
-    std::unique_ptr<ClassicWindow> window =
+    std::unique_ptr<platform::Window> made =
         cls->make ? cls->make() : std::make_unique<ClassicWindow>(className);
-    if (window == nullptr || !window->CreateChild(parent, style))
+    // The classes of the layer make its own windows only.
+    auto* classic = dynamic_cast<ClassicWindow*>(made.get());
+    if (classic == nullptr)
+        return nullptr;
+    made.release();
+    std::unique_ptr<ClassicWindow> window(classic);
+    if (!window->CreateChild(parent, style))
         return nullptr;
     if (cls->cursor)
         platform::SetWindowCursor(*window, *cls->cursor);

@@ -1,15 +1,12 @@
-// The window classes of the classic layer: "board", "parts", "part" and "spread_menu". A
-// class names the window kind its procedure makes and the cursor it starts with; the
-// board, piece bar and spread window code registers its own kind under its class name,
-// and until it does a class makes a plain window of that name.
+// The windows of the classic layer's classes ("board", "parts", "part" and "spread_menu",
+// registered with platform/windowclass.h): the board, piece bar and spread window code
+// registers its own kind under its class name, and until it does a class makes a plain
+// window of that name.
 #pragma once
 
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "platform/cursor.h"
 #include "platform/ui.h"
 
 namespace laymor {
@@ -35,17 +32,6 @@ private:
     unsigned m_classicStyle = 0;
 };
 
-struct ClassicWindowClass {
-    std::string name;
-    // The cursor the class shows; none for the board, whose procedure sets it on every move.
-    std::optional<platform::Cursor> cursor;
-    std::function<std::unique_ptr<ClassicWindow>()> make;
-};
-
-// Registers (or replaces) a class; false for an empty name.
-bool RegisterClassicWindowClass(ClassicWindowClass cls);
-void UnregisterClassicWindowClass(const std::string& name);
-const ClassicWindowClass* FindClassicWindowClass(const std::string& name);
 // A window of the registered class created as a child of parent; null when the class is
 // not registered or the window cannot be created.
 std::unique_ptr<ClassicWindow> CreateClassicWindow(const std::string& className, platform::Window* parent,

@@ -19,6 +19,7 @@
 #include "laymor/tools/BoardTools.h"
 #include "laymor/canvas/BoardSelection.h"
 #include "laymor/nesting/EngineNesting.h"
+#include "platform/windowclass.h"
 #include "platform/StateReset.h"
 
 namespace laymor {
@@ -497,16 +498,16 @@ void CreatePieceBarSlots()
 
 void RegisterPieceBarClasses()
 {
-    ClassicWindowClass parts;
+    platform::WindowClass parts;
     parts.name = "parts";
     parts.cursor = platform::Cursor::Arrow;
     parts.make = [] { return std::make_unique<PartsWindowImpl>(); };
-    RegisterClassicWindowClass(std::move(parts));
-    ClassicWindowClass part;
+    platform::RegisterWindowClass(std::move(parts));
+    platform::WindowClass part;
     part.name = "part";
     part.cursor = platform::Cursor::Arrow;
     part.make = [] { return std::make_unique<PartSlotWindow>(); };
-    RegisterClassicWindowClass(std::move(part));
+    platform::RegisterWindowClass(std::move(part));
 }
 
 BarColumnDrag& BarDrag()

@@ -23,6 +23,7 @@
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/PieceBar.h"
 #include "laymor/shell/ZoomView.h"
+#include "platform/windowclass.h"
 #include "platform/StateReset.h"
 
 namespace laymor {
@@ -658,15 +659,15 @@ void LayoutMarkerWindows(platform::Window* mainWindow, int recomputeShare)
 
 void RegisterMarkerWindowClasses()
 {
-    ClassicWindowClass board;
+    platform::WindowClass board;
     board.name = "board";
     board.make = [] { return std::make_unique<BoardWindowImpl>(); };
-    RegisterClassicWindowClass(std::move(board));
-    ClassicWindowClass spread;
+    platform::RegisterWindowClass(std::move(board));
+    platform::WindowClass spread;
     spread.name = "spread_menu";
     spread.cursor = platform::Cursor::Arrow;
     spread.make = [] { return std::make_unique<SpreadWindowImpl>(); };
-    RegisterClassicWindowClass(std::move(spread));
+    platform::RegisterWindowClass(std::move(spread));
 }
 
 void SwitchViewPart(int id)

@@ -18,6 +18,7 @@
 #include "laymor/shell/MarkerSettings.h"
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/testing/WaitingHookSlots.h"
+#include "platform/windowclass.h"
 #include "platform/HookSlots.h"
 #include "platform/headless.h"
 #include "platform/profile.h"
@@ -87,7 +88,7 @@ TEST_F(ClassicLayerTest, StartUpCreatesTheViewsWindows)
     EXPECT_EQ(Marker().GarmentEdition, 1);
     EXPECT_EQ(s.ClassicMainWindow, &view);
     for (const char* name : {"board", "parts", "part", "spread_menu"})
-        EXPECT_NE(FindClassicWindowClass(name), nullptr) << name;
+        EXPECT_NE(platform::FindWindowClass(name), nullptr) << name;
 
     struct Child {
         platform::Window* window;
