@@ -77,8 +77,6 @@ enum MarkerChangeKind : int {
     // The marker's tables (items placed, moved, removed or put back, pieces added): every
     // view of the marker is brought up to date once the present work is done.
     kMarkerTablesChanged = 1,
-    // The status line's figures (counts, lengths, the units they are shown in).
-    kMarkerStatusChanged,
     // The spread strip's pieces to place.
     kMarkerSpreadChanged,
     // The board shows something new of the marker (an item chosen, turned or moved).
