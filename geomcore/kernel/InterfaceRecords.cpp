@@ -3,6 +3,7 @@
 #include "geomcore/kernel/ScratchBlocks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -42,7 +43,98 @@ std::deque<InterfaceContour*> CopyContours(const std::deque<InterfaceContour*>& 
     return out;
 }
 
+// Blocks of one size class, linked through their first bytes.
+struct ReservedBlock {
+    ReservedBlock* next;
+};
+
+// One thread's reserve: a list for each size class from MinBytes to MaxBytes.
+struct Reserve {
+    static constexpr int kLowest = std::bit_width(SegmentBlockReserve::MinBytes) - 1;
+    static constexpr int kClasses = 4 * (std::bit_width(SegmentBlockReserve::MaxBytes) - kLowest);
+    ReservedBlock* lists[kClasses] = {};
+    std::size_t bytes = 0;
+
+    void Release() noexcept
+    {
+        for (ReservedBlock*& list : lists)
+            while (list) {
+                ReservedBlock* block = list;
+                list = block->next;
+                ::operator delete(static_cast<void*>(block));
+            }
+        bytes = 0;
+    }
+    ~Reserve();
+};
+
+thread_local Reserve t_reserve;
+// Set once the thread's reserve is gone: a block freed later goes to the heap.
+thread_local bool t_reserveEnded = false;
+
+Reserve::~Reserve()
+{
+    Release();
+    t_reserveEnded = true;
+}
+
+// The size class of a block of bytes (rounded up to a quarter of the power of two
+// below it) and its index among the reserve's lists.
+std::size_t ClassBytes(std::size_t bytes)
+{
+    const std::size_t step = std::bit_floor(bytes) / 4;
+    return (bytes + step - 1) / step * step;
+}
+
+int ClassIndex(std::size_t classBytes)
+{
+    const int octave = std::bit_width(classBytes) - 1;
+    return 4 * (octave - Reserve::kLowest) + static_cast<int>(classBytes >> (octave - 2)) - 4;
+}
+
 }  // namespace
+
+void* SegmentBlockReserve::Take(std::size_t bytes, std::size_t* given)
+{
+    if (bytes < MinBytes || bytes > MaxBytes || t_reserveEnded) {
+        *given = 0;
+        return ::operator new(bytes);
+    }
+    const std::size_t size = ClassBytes(bytes);
+    *given = size;
+    Reserve& reserve = t_reserve;
+    ReservedBlock*& list = reserve.lists[ClassIndex(size)];
+    if (ReservedBlock* block = list) {
+        list = block->next;
+        reserve.bytes -= size;
+        return block;
+    }
+    return ::operator new(size);
+}
+
+void SegmentBlockReserve::Give(void* block, std::size_t given) noexcept
+{
+    if (given == 0 || t_reserveEnded) {
+        ::operator delete(block);
+        return;
+    }
+    Reserve& reserve = t_reserve;
+    if (reserve.bytes + given > MaxBytes) {
+        ::operator delete(block);
+        return;
+    }
+    ReservedBlock*& list = reserve.lists[ClassIndex(given)];
+    list = ::new (block) ReservedBlock{list};
+    reserve.bytes += given;
+}
+
+std::size_t SegmentBlockReserve::HeldBytes() noexcept { return t_reserveEnded ? 0 : t_reserve.bytes; }
+
+void SegmentBlockReserve::Release() noexcept
+{
+    if (!t_reserveEnded)
+        t_reserve.Release();
+}
 
 InterfaceContour::InterfaceContour(const InterfaceContour& other)
     : segments(CopySegments(other.segments)), outer(other.outer), closed(other.closed),
@@ -107,7 +199,10 @@ void InterfaceContour::DeleteSegments()
 
 void InterfaceContour::FreeBlock::operator()(InterfaceSegment* block) const
 {
-    ::operator delete(static_cast<void*>(block));
+    if (pooledBytes != 0)
+        SegmentBlockReserve::Give(block, pooledBytes);
+    else
+        ::operator delete(static_cast<void*>(block));
 }
 
 // Segments are trivially destructible and their storage takes them as written
@@ -120,7 +215,10 @@ InterfaceSegment* InterfaceContour::NewSegmentBlock(std::size_t count)
                   std::is_trivially_copyable_v<InterfaceSegment>);
     if (count == 0)
         return nullptr;
-    m_block.reset(static_cast<InterfaceSegment*>(::operator new(count * sizeof(InterfaceSegment))));
+    std::size_t given = 0;
+    void* block = SegmentBlockReserve::Take(count * sizeof(InterfaceSegment), &given);
+    m_block =
+        std::unique_ptr<InterfaceSegment, FreeBlock>(static_cast<InterfaceSegment*>(block), FreeBlock{given});
     m_blockSize = count;
     return m_block.get();
 }
@@ -133,7 +231,7 @@ void InterfaceContour::AdoptSegmentBlock(InterfaceSegment* block, std::size_t co
     }
     if (!block)
         return;
-    m_block.reset(block);
+    m_block = std::unique_ptr<InterfaceSegment, FreeBlock>(block, FreeBlock{});
     m_blockSize = count;
 }
 

@@ -76,11 +76,36 @@ struct InterfaceContour {
     bool InSegmentBlock(const InterfaceSegment* segment) const;
 
 private:
+    // A block NewSegmentBlock made goes back to the thread's reserve (pooledBytes,
+    // what it asked); one adopted goes to the heap.
     struct FreeBlock {
+        std::size_t pooledBytes;  // zero for an adopted block
         void operator()(InterfaceSegment* block) const;
     };
     std::unique_ptr<InterfaceSegment, FreeBlock> m_block;
     std::size_t m_blockSize = 0;
+};
+
+// The blocks of segment records the contours of one thread freed, kept for the
+// next contours it makes: a caller that frees one result before asking the next
+// would otherwise have the heap hand the memory back to the system and the records
+// written to fresh pages each time. Blocks are kept by size class (a quarter of a
+// power of two) up to a bound in bytes a thread; a block the reserve has no room
+// for, or a small one, goes to the heap. A block freed on another thread joins that
+// thread's reserve.
+class SegmentBlockReserve {
+public:
+    static constexpr std::size_t MinBytes = 4 * 1024;
+    static constexpr std::size_t MaxBytes = 64 * 1024 * 1024;
+
+    // A block of at least bytes, and the bytes to give it back with.
+    static void* Take(std::size_t bytes, std::size_t* given);
+    static void Give(void* block, std::size_t given) noexcept;
+
+    // The calling thread's reserve, in bytes.
+    static std::size_t HeldBytes() noexcept;
+    // Frees the calling thread's reserve.
+    static void Release() noexcept;
 };
 
 // A shape owns its contours (outer first, then holes).
