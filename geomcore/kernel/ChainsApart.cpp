@@ -38,6 +38,28 @@ bool SecondContact(const InterfacePoint& q, const InterfacePoint& p, const GeomB
     return !PointsWithinDistance(q, p, reach) && a.ContainsPoint(q, margin) && b.ContainsPoint(q, margin);
 }
 
+// The direction of an arc's tangent at p, a point of it, as the unit tangent
+// there has it but of any length.
+InterfacePoint ArcDirectionAt(GeomSegment* arc, const InterfacePoint& p)
+{
+    const double b = arc->GetBulge();
+    if (b == 0.0)
+        return *arc->end - *arc->start;
+    const InterfacePoint C = arc->GetCentre();
+    return b >= 0.0 ? PerpendicularRight(p - C) : PerpendicularLeft(p - C);
+}
+
+// Whether the chain turns by more than 120 degrees from first to second, by their
+// unit tangents where they meet.
+bool FoldsBack(GeomSegment* first, GeomSegment* second)
+{
+    const InterfacePoint ta = first->kind == GeomKindLine ? *first->end - *first->start : first->EndTangent();
+    const InterfacePoint tb =
+        second->kind == GeomKindLine ? *second->end - *second->start : second->StartTangent();
+    const double dot = DotProduct(ta, tb);
+    return dot < 0.0 && dot * dot > 0.25 * DotProduct(ta, ta) * DotProduct(tb, tb);
+}
+
 // Whether two neighbours of a chain, first ending where second begins, meet only
 // at that point P: they do not fold back onto each other (a turn of more than 120
 // degrees); two lines then meet nowhere else; a line and a circle through P meet
@@ -48,13 +70,26 @@ bool SecondContact(const InterfacePoint& q, const InterfacePoint& p, const GeomB
 bool MeetOnlyAtTheirPoint(GeomSegment* first, GeomSegment* second, const GeomBoundBox& firstBox,
                           const GeomBoundBox& secondBox, double tol)
 {
-    // A line's direction from its ends (the virtual tangent of a line is the same).
-    const InterfacePoint ta = first->kind == GeomKindLine ? *first->end - *first->start : first->EndTangent();
-    const InterfacePoint tb =
-        second->kind == GeomKindLine ? *second->end - *second->start : second->StartTangent();
+    // A line's direction from its ends (the virtual tangent of a line is the same),
+    // an arc's from its centre, neither of unit length: the turn test is the same
+    // for any, and only a turn within rounding of the bound is taken again with the
+    // unit tangents.
+    const InterfacePoint ta = first->kind == GeomKindLine  ? *first->end - *first->start
+                              : first->kind == GeomKindArc ? ArcDirectionAt(first, *first->end)
+                                                           : first->EndTangent();
+    const InterfacePoint tb = second->kind == GeomKindLine  ? *second->end - *second->start
+                              : second->kind == GeomKindArc ? ArcDirectionAt(second, *second->start)
+                                                            : second->StartTangent();
     const double dot = DotProduct(ta, tb);
-    if (dot < 0.0 && dot * dot > 0.25 * DotProduct(ta, ta) * DotProduct(tb, tb))
-        return false;
+    if (dot < 0.0) {
+        const double folded = dot * dot, bound = 0.25 * DotProduct(ta, ta) * DotProduct(tb, tb);
+        if (!(std::fabs(folded - bound) > 1e-9 * bound) || !(bound > 1e-280)) {
+            if (FoldsBack(first, second))
+                return false;
+        } else if (folded > bound) {
+            return false;
+        }
+    }
     if (first->kind == GeomKindLine && second->kind == GeomKindLine)
         return true;
     double radius = 1e300;
