@@ -223,32 +223,13 @@ void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<O
         Join(i, j, joins, sources[i].untaggedJoins ? nullptr : sources[i].tag);
         joinEnd[i] = joins.size();
     }
-    std::vector<Pending> chain;
-    chain.reserve(3 * n);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (m_copies[i].segment) {
-            chain.push_back(m_copies[i]);
-        } else {
-            // A copy that collapsed is led through its source's centre (an arc) so
-            // that the raw offset still winds round the region it bounds.
-            GeomSegment* s = sources[i].segment;
-            if (s->kind == GeomKindArc) {
-                InterfacePoint* c = Keep(s->GetCentre());
-                Line(chain, m_startAt[i], c, OffsetBridge, nullptr);
-                Line(chain, c, m_endAt[i], OffsetBridge, nullptr);
-            } else {
-                Line(chain, m_startAt[i], m_endAt[i], OffsetBridge, nullptr);
-            }
-        }
-        for (std::size_t k = i == 0 ? 0 : joinEnd[i - 1]; k < joinEnd[i]; ++k)
-            chain.push_back(joins[k]);
-    }
-    // Consecutive pieces share their points; pieces with no length go.
+    // The chain, copies and joins in turn, kept as they come: consecutive pieces
+    // share their points, pieces with no length go.
     std::vector<Pending> kept;
-    kept.reserve(chain.size() + 1);
-    for (Pending p : chain) {
+    kept.reserve(3 * n + 1);
+    const auto keep = [&](Pending p) {
         if (PointsEqual(*p.segment->start, *p.segment->end, tol))
-            continue;
+            return;
         if (!kept.empty()) {
             InterfacePoint* at = kept.back().segment->end;
             if (p.segment->start != at) {
@@ -259,6 +240,26 @@ void ChainBuilder::Build(const std::vector<OffsetSource>& sources, std::vector<O
             }
         }
         kept.push_back(p);
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        if (m_copies[i].segment) {
+            keep(m_copies[i]);
+        } else {
+            // A copy that collapsed is led through its source's centre (an arc) so
+            // that the raw offset still winds round the region it bounds.
+            GeomSegment* s = sources[i].segment;
+            if (s->kind == GeomKindArc) {
+                InterfacePoint* c = Keep(s->GetCentre());
+                GeomLine* in = m_store->AddLine(m_startAt[i], c);
+                GeomLine* out = m_store->AddLine(c, m_endAt[i]);
+                keep({in, OffsetBridge, nullptr});
+                keep({out, OffsetBridge, nullptr});
+            } else {
+                keep({m_store->AddLine(m_startAt[i], m_endAt[i]), OffsetBridge, nullptr});
+            }
+        }
+        for (std::size_t k = i == 0 ? 0 : joinEnd[i - 1]; k < joinEnd[i]; ++k)
+            keep(joins[k]);
     }
     if (kept.size() < 2)
         return;
