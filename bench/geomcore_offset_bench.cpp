@@ -45,6 +45,16 @@
 // grown at 200 points: the chain builder, the join arcs' tangents (a square root
 // and two divisions each, on the path of the turn test), and the pages the output
 // records are written to, fresh each run once the caller has freed the last.
+// Later still (load 5 to 20; two runs of the whole offset set, each beside the build
+// before in turn): the blocks of records a thread's contours freed kept for the next
+// ones, the chain's pieces kept as they come, an arc's direction in the test that
+// neighbours fold back without a unit vector: vs_geos 0.93 to 0.94 grown, 0.71 to
+// 0.77 shrunk, 0.74 to 0.78 the closing pair at 200 points (before 1.13, 0.77 to
+// 0.78, 0.74); 0.76 to 0.78, 0.84 to 0.85, 0.92 to 0.94 at 2,000 (before 1.03 to
+// 1.04, 0.83 to 0.85, 0.93). Grown at 200 points a tenth of the page faults (55
+// thousand in a 2-second run from 563) and the time in the kernel 0.13 s from 0.94.
+// Other runs grown, with each change alone: the kept blocks 0.86 to 0.94 at 200
+// points and 0.77 to 0.80 at 2,000; the other two within the noise of a run.
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
