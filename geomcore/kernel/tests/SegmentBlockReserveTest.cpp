@@ -86,7 +86,7 @@ TEST_F(SegmentBlockReserveTest, ThreadsKeepReservesOfTheirOwn)
         auto again = BlockContour(2000);  // served from the block just freed
         again->segments.clear();
         heldThere -= SegmentBlockReserve::HeldBytes();
-        thread_local std::unique_ptr<InterfaceContour> late;  // freed after the reserve
+        thread_local std::unique_ptr<InterfaceContour> late;  // freed as the thread ends
         late = BlockContour(2000);
     }).join();
     EXPECT_GE(heldThere, 2000 * sizeof(InterfaceSegment));
