@@ -1,0 +1,48 @@
+#pragma once
+// A made-to-measure document as the drawables see it in tests: the drawable line and
+// stitch arrays made by the factories, and a constraint evaluator of its own.
+#include <memory>
+
+#include "datrix/AllData.h"
+#include "parametrix/DCMEvaluate.h"
+#include "renderix/drawables/DrawHost.h"
+#include "renderix/drawables/DrawLine.h"
+#include "renderix/drawables/UIStitch.h"
+
+class TestDrawDocument : public CAllData, public CDrawHost {
+public:
+    TestDrawDocument()
+    {
+        CreateObjects();
+        m_eval.SetData(this);
+    }
+    ~TestDrawDocument() override
+    {
+        m_eval.DeleteGnodes();
+        m_eval.SetData(nullptr);
+        Clear();
+    }
+
+    CLineArray* CreateLineArray(CLineArray* source) override
+    {
+        m_pLines = std::make_unique<CDrawLineArray>(source);
+        m_pLines->SetDataPtr(this);
+        m_pLines->CreateMainAxisLines();
+        return m_pLines.get();
+    }
+    CStitchArr* CreateStitchArray(CStitchArr* source) override
+    {
+        m_pStitches = std::make_unique<CUIStitchArr>(source);
+        m_pStitches->SetDataPtr(this);
+        m_pStitches->ConvIdToPtr();
+        return m_pStitches.get();
+    }
+    CDCMEvaluate* GetDCMEvaluate() override { return &m_eval; }
+
+    CDrawLineArray* Lines() { return static_cast<CDrawLineArray*>(GetLineArray()); }
+    CUIStitchArr* Stitches() { return static_cast<CUIStitchArr*>(GetStitchArr()); }
+    CDCMEvaluate& Eval() { return m_eval; }
+
+private:
+    CDCMEvaluate m_eval;
+};
