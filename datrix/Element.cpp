@@ -131,6 +131,13 @@ void CElement::CreateObjectArray()
 
 void CElement::DeleteObjectArray() { m_pObjects.reset(); }
 
+void CElement::SetObjectArray(std::unique_ptr<CElementObjectArray> objects)
+{
+    m_pObjects = std::move(objects);
+    if (m_pObjects)
+        m_pObjects->SetDataPtr(m_pData);
+}
+
 CGeometryArray* CElement::CreateNewGeomObject(ObjectType t)
 {
     return m_pObjects ? m_pObjects->CreateNewGeomArray(t) : nullptr;

@@ -168,6 +168,10 @@ public:
     void Store(CGenFile& f);
     void Load(CGenFile& f);
 
+protected:
+    // For the factories of derived pieces: the list they create in place of ours.
+    void SetObjectArray(std::unique_ptr<CElementObjectArray> objects);
+
 private:
     virtual CGeometryArray* CreateNewGeomObject(ObjectType t);
 

@@ -7,6 +7,7 @@
 #include "parametrix/DCMEvaluate.h"
 #include "renderix/drawables/DrawHost.h"
 #include "renderix/drawables/DrawLine.h"
+#include "renderix/drawables/DrawPiece.h"
 #include "renderix/drawables/UIStitch.h"
 
 class TestDrawDocument : public CAllData, public CDrawHost {
@@ -23,6 +24,11 @@ public:
         Clear();
     }
 
+    CElementArray* CreateElementArray(CElementArray* source) override
+    {
+        m_pElements = std::make_unique<CDrawElemArray>(source);
+        return m_pElements.get();
+    }
     CLineArray* CreateLineArray(CLineArray* source) override
     {
         m_pLines = std::make_unique<CDrawLineArray>(source);
@@ -41,6 +47,7 @@ public:
 
     CDrawLineArray* Lines() { return static_cast<CDrawLineArray*>(GetLineArray()); }
     CUIStitchArr* Stitches() { return static_cast<CUIStitchArr*>(GetStitchArr()); }
+    CDrawElem* AddPiece() { return static_cast<CDrawElem*>(GetElementArray()->AddNewElem()); }
     CDCMEvaluate& Eval() { return m_eval; }
 
 private:
