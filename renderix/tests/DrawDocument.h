@@ -5,10 +5,20 @@
 
 #include "datrix/AllData.h"
 #include "parametrix/DCMEvaluate.h"
+#include "renderix/drawables/DrawDim.h"
 #include "renderix/drawables/DrawHost.h"
 #include "renderix/drawables/DrawLine.h"
 #include "renderix/drawables/DrawPiece.h"
 #include "renderix/drawables/UIStitch.h"
+
+// Dimensions made as the drawable kinds.
+class TestDrawDimArray : public CDimensionArray {
+public:
+    CDimension* CreateNewDimension(ObjectType type, CDimension* source) override
+    {
+        return CreateDrawDimension(type, source);
+    }
+};
 
 class TestDrawDocument : public CAllData, public CDrawHost {
 public:
@@ -28,6 +38,12 @@ public:
     {
         m_pElements = std::make_unique<CDrawElemArray>(source);
         return m_pElements.get();
+    }
+    CDimensionArray* CreateDimensionArray(CDimensionArray*) override
+    {
+        m_pDimensions = std::make_unique<TestDrawDimArray>();
+        m_pUnits = &m_pDimensions->GetVariableArray()->GetUnits();
+        return m_pDimensions.get();
     }
     CLineArray* CreateLineArray(CLineArray* source) override
     {
