@@ -16,7 +16,7 @@
 #include "platform/testing/TestEnv.h"
 #include "renderix/devices/ScreenDraw.h"
 #include "renderix/devices/WorldDC.h"
-#include "renderix/tests/DrawDocument.h"
+#include "renderix/drawables/DrawDocument.h"
 #include "renderix/ui/RenderixApp.h"
 #include "resources/renderix_res/renderix_res.h"
 
@@ -73,7 +73,7 @@ protected:
     platform::testing::TestEnv env{"velmora-renderix-dims"};
     RecordingDC dc{240, 240};
     std::unique_ptr<CQRWorldDC> owned;
-    TestDrawDocument doc;
+    CDrawDocument doc;
     CDrawElem* piece = nullptr;
     CContour* outline = nullptr;
 };

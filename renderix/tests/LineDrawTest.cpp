@@ -15,7 +15,7 @@
 #include "platform/testing/TestEnv.h"
 #include "renderix/devices/ScreenDraw.h"
 #include "renderix/devices/WorldDC.h"
-#include "renderix/tests/DrawDocument.h"
+#include "renderix/drawables/DrawDocument.h"
 #include "renderix/ui/RenderixApp.h"
 #include "resources/renderix_res/renderix_res.h"
 
@@ -62,7 +62,7 @@ protected:
     RecordingDC dc{400, 400};
     std::unique_ptr<CQRWorldDC> owned;
     CQRWorldDC& world() { return *owned; }
-    TestDrawDocument doc;
+    CDrawDocument doc;
 };
 
 TEST_F(LineDrawTest, LinesDrawInTheirColoursWithHandlesAndOnlyUnderTheirBit)

@@ -19,7 +19,7 @@
 #include "platform/testing/TestEnv.h"
 #include "renderix/devices/ScreenDraw.h"
 #include "renderix/devices/WorldDC.h"
-#include "renderix/tests/DrawDocument.h"
+#include "renderix/drawables/DrawDocument.h"
 #include "renderix/ui/RenderixApp.h"
 #include "resources/renderix_res/renderix_res.h"
 
@@ -74,7 +74,7 @@ protected:
     platform::testing::TestEnv env{"velmora-renderix-pieces"};
     RecordingDC dc{400, 400};
     std::unique_ptr<CQRWorldDC> owned;
-    TestDrawDocument doc;
+    CDrawDocument doc;
 };
 
 TEST_F(PieceDrawTest, TheFactoryMakesTheDrawableKindsAndNothingElse)

@@ -6,7 +6,7 @@
 #include "datrix/Element.h"
 #include "datrix/ElementArray.h"
 #include "platform/testing/TestEnv.h"
-#include "renderix/tests/DrawDocument.h"
+#include "renderix/drawables/DrawDocument.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ protected:
     }
 
     platform::testing::TestEnv env{"velmora-renderix-stitches"};
-    TestDrawDocument doc;
+    CDrawDocument doc;
     CContour* outline = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// A made-to-measure document as the drawables see it in tests: the drawable line and
-// stitch arrays made by the factories, and a constraint evaluator of its own.
+// A made-to-measure document of drawables: its factories make the drawable pieces,
+// lines, dimensions and stitches, it keeps a constraint evaluator of its own, and it
+// draws itself under the context's draw bits.
 #include <memory>
 
 #include "datrix/AllData.h"
@@ -12,7 +13,7 @@
 #include "renderix/drawables/UIStitch.h"
 
 // Dimensions made as the drawable kinds.
-class TestDrawDimArray : public CDimensionArray {
+class CDrawDimFactoryArray : public CDimensionArray {
 public:
     CDimension* CreateNewDimension(ObjectType type, CDimension* source) override
     {
@@ -20,14 +21,14 @@ public:
     }
 };
 
-class TestDrawDocument : public CAllData, public CDrawHost {
+class CDrawDocument : public CAllData, public CDrawHost {
 public:
-    TestDrawDocument()
+    CDrawDocument()
     {
         CreateObjects();
         m_eval.SetData(this);
     }
-    ~TestDrawDocument() override
+    ~CDrawDocument() override
     {
         m_eval.DeleteGnodes();
         m_eval.SetData(nullptr);
@@ -41,7 +42,7 @@ public:
     }
     CDimensionArray* CreateDimensionArray(CDimensionArray*) override
     {
-        m_pDimensions = std::make_unique<TestDrawDimArray>();
+        m_pDimensions = std::make_unique<CDrawDimFactoryArray>();
         m_pUnits = &m_pDimensions->GetVariableArray()->GetUnits();
         return m_pDimensions.get();
     }
@@ -65,6 +66,10 @@ public:
     CUIStitchArr* Stitches() { return static_cast<CUIStitchArr*>(GetStitchArr()); }
     CDrawElem* AddPiece() { return static_cast<CDrawElem*>(GetElementArray()->AddNewElem()); }
     CDCMEvaluate& Eval() { return m_eval; }
+
+    // Pieces (with their stitched segments), construction lines and dimensions, as the
+    // draw bits say.
+    void Draw(CQRWorldDC& dc);
 
 private:
     CDCMEvaluate m_eval;

@@ -1,0 +1,137 @@
+// The command-line tools on the sample style, in a home of their own: cus-sample
+// writes the style, cus-render draws it into a picture and a PDF; a style that does
+// not load draws nothing and says why.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/image.h"
+#include "platform/testing/Oracle.h"
+#include "platform/testing/PdfPages.h"
+#include "platform/testing/TestEnv.h"
+#include "renderix/drawables/DrawDocument.h"
+
+namespace {
+
+struct ToolRun {
+    int code;
+    std::string output;
+};
+
+ToolRun Tool(const std::string& command)
+{
+    ToolRun r{-1, ""};
+    if (FILE* p = ::popen((command + " 2>&1 </dev/null").c_str(), "r")) {
+        char buf[512];
+        while (size_t n = std::fread(buf, 1, sizeof buf, p))
+            r.output.append(buf, n);
+        const int status = ::pclose(p);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return r;
+}
+
+std::string Q(const std::string& s) { return "'" + s + "'"; }
+
+class CusRenderToolTest : public ::testing::Test {
+protected:
+    std::string Sample()
+    {
+        const std::string path = env.Path("skirt.cus");
+        const ToolRun r = Tool(Q(CUS_SAMPLE_TOOL) + " " + Q(path));
+        EXPECT_EQ(r.code, 0) << r.output;
+        return path;
+    }
+    platform::testing::TestEnv env{"velmora-renderix-cus-render"};
+};
+
+TEST_F(CusRenderToolTest, TheSampleLoadsWithEveryPartAndDrawsIntoAPicture)
+{
+    const std::string cus = Sample();
+    // What the sample holds, read back by the data model.
+    CDrawDocument doc;
+    double version = 0;
+    ASSERT_TRUE(doc.Load(cus.c_str(), version)) << doc.GetLoadError();
+    EXPECT_EQ(doc.GetElementArray()->GetSize(), 2);
+    EXPECT_EQ(doc.GetStitchArr()->GetSize(), 1);
+    bool kinds[8] = {};
+    for (int i = 0; i < doc.GetDimensionArray()->GetSize(); ++i)
+        switch (doc.GetDimensionArray()->GetDimension(i)->GetType()) {
+        case OBJ_DIMX: kinds[0] = true; break;
+        case OBJ_DIMY: kinds[1] = true; break;
+        case OBJ_DIMXY: kinds[2] = true; break;
+        case OBJ_DIMCURVE: kinds[3] = true; break;
+        case OBJ_DIMCOINCIDENT: kinds[4] = true; break;
+        case OBJ_DIMPARALLEL: kinds[5] = true; break;
+        case OBJ_DIMEQUALDIST: kinds[6] = true; break;
+        default: break;
+        }
+    for (int k = 0; k < 7; ++k)
+        EXPECT_TRUE(kinds[k]) << k;
+
+    // Every part on the picture; stitches are shown with their bit.
+    const std::string png = env.Path("skirt.png"), pdf = env.Path("skirt.pdf");
+    ToolRun r =
+        Tool(Q(CUS_RENDER_TOOL) + " " + Q(cus) + " --png " + Q(png) + " --bits FFFF8B7F --pdf " + Q(pdf));
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto read = platform::LoadImageFile(png);
+    ASSERT_TRUE(read.has_value());
+    platform::Bitmap shot = *read;
+    ASSERT_EQ(shot.width, 1024);
+    int stitch = 0, label = 0, drawn = 0;
+    for (uint32_t v : shot.pixels) {
+        v &= 0xFFFFFFu;
+        stitch += v == 0x00FF00u;  // the first palette colour
+        label += v == 0x00FFE6u;   // dimension labels and the dimension pen
+        drawn += v != 0;
+    }
+    EXPECT_GT(stitch, 50);
+    EXPECT_GT(label, 50);
+    EXPECT_GT(drawn, 2000);
+
+    if (!platform::testing::HasPdfRenderer())
+        ORACLE_MISSING("pdftoppm is not installed");
+    const platform::testing::GreyPage page = platform::testing::RenderGrey(pdf, 1, 48, env.Path("page"));
+    ASSERT_FALSE(page.Empty());
+    int marked = 0;
+    for (unsigned char g : page.px)
+        marked += g < 250;
+    EXPECT_GT(marked, 100);
+
+    // Without the stitch bit the seams show no palette green.
+    r = Tool(Q(CUS_RENDER_TOOL) + " " + Q(cus) + " --png " + Q(png) + " --bits FFFF837F");
+    ASSERT_EQ(r.code, 0) << r.output;
+    read = platform::LoadImageFile(png);
+    ASSERT_TRUE(read.has_value());
+    shot = *read;
+    stitch = 0;
+    for (uint32_t v : shot.pixels)
+        stitch += (v & 0xFFFFFFu) == 0x00FF00u;
+    EXPECT_EQ(stitch, 0);
+}
+
+TEST_F(CusRenderToolTest, AStyleThatDoesNotLoadDrawsNothingAndSaysWhy)
+{
+    const std::string cus = Sample();
+    const auto size = std::filesystem::file_size(cus);
+    const std::string cut = env.Path("cut.cus");
+    {
+        std::ifstream from(cus, std::ios::binary);
+        std::string bytes(size / 2, '\0');
+        from.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(cut, std::ios::binary) << bytes;
+    }
+    for (const std::string& bad : {cut, env.Path("missing.cus")}) {
+        SCOPED_TRACE(bad);
+        const std::string png = env.Path("bad.png");
+        const ToolRun r = Tool(Q(CUS_RENDER_TOOL) + " " + Q(bad) + " --png " + Q(png));
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.output.find(bad), std::string::npos) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(png));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// cus-sample OUT: writes the sample skirt style, a made-to-measure document built in
+// code: a front and a back piece with notches, a dart, buttons and axis lines, a
+// two-point path, the side seams sewn as a stitch, variables and every dimension kind.
+#include <cstdio>
+#include <string>
+
+#include "datrix/GenFile.h"
+#include "renderix/drawables/DrawDocument.h"
+
+namespace {
+
+CContour* Outline(CDrawElem* piece, ObjectType kind, std::initializer_list<std::pair<double, double>> pts,
+                  int closed)
+{
+    auto* c = static_cast<CContour*>(piece->CreateGeomArray(kind));
+    for (auto [x, y] : pts) {
+        CPointInfo p(x, y);
+        static_cast<CPointInfo*>(c->AddPoint(&p))->SetGradePoint(1);
+    }
+    c->SetClosed(closed);
+    return c;
+}
+
+CDimension* Dim(CDrawDocument& doc, ObjectType type, CGeometry* a, CGeometry* b, double offset,
+                const char* text)
+{
+    CDimension* d = doc.GetDimensionArray()->AddNewDimension(type);
+    d->set_ends(a, b);
+    d->SetOffset(offset);
+    d->GetExpression().SetText(CGenString(text));
+    return d;
+}
+
+// A panel of the skirt: waist at the top, hem at the bottom, the side seam on the right.
+CContour* Panel(CDrawDocument& doc, CDrawElem* piece, double left, double waist, double hem)
+{
+    CContour* outer =
+        Outline(piece, OBJ_CONTOUR_OUTER,
+                {{left, 0}, {left + hem, 0}, {left + waist + 2, 60}, {left + waist / 2, 61}, {left, 60}}, 1);
+    outer->GetP(3)->SetCurvePoint(1);
+    Outline(piece, OBJ_CONTOUR_SEAM,
+            {{left + 1, 1}, {left + hem - 1, 1}, {left + waist + 1, 59}, {left + 1, 59}}, 1);
+    CNotch notch;
+    notch.Set(left, 40, 0);
+    notch.SetKind(11);
+    notch.SetWidth(0.6);
+    notch.SetDepth(1.0);
+    outer->AddPoint(&notch);
+    auto* buttons = static_cast<CContour*>(piece->CreateGeomArray(OBJ_CONTOUR_POINTGROUP));
+    for (double y : {50.0, 45.0}) {
+        CButtn b(left + 3, y);
+        b.SetRadius(0.7);
+        buttons->AddPoint(&b);
+    }
+    Outline(piece, OBJ_CONTOUR_LINE, {{left + hem / 2, 10}, {left + hem / 2, 40}}, 0);
+    // A dart at the waist, its legs on an internal contour.
+    CContour* legs = Outline(piece, OBJ_CONTOUR_INTERNAL, {{left + 6, 60}, {left + 9, 60}}, 0);
+    auto* darts = static_cast<CDartArray*>(piece->CreateGeomArray(OBJ_DARTARRAY));
+    CDart dart;
+    dart.Set(left + 7.5, 48, 0);
+    dart.SetLeg1(legs->GetP(0));
+    dart.SetLeg2(legs->GetP(1));
+    darts->AddDart(&dart);
+    CDrawLine axis(CPointType(left + hem / 2, 0, 0), CPointType(left + hem / 2, 60, 0), 0, 0);
+    piece->AddAxisLine(axis);
+    (void)doc;
+    return outer;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: cus-sample OUT.cus\n");
+        return 2;
+    }
+    CDrawDocument doc;
+    CDrawElem* front = doc.AddPiece();
+    CDrawElem* back = doc.AddPiece();
+    CContour* f = Panel(doc, front, 0, 20, 26);
+    CContour* b = Panel(doc, back, 40, 21, 27);
+    doc.SetAllIDs();
+
+    // The side seams, front and back, sewn together.
+    CStitch* seam = doc.GetStitchArr()->AddStitch();
+    seam->SetTitle(CGenString("side seam"));
+    for (CContour* c : {f, b}) {
+        CSegment s(c->GetID(), c->GetP(1)->GetID(), c->GetP(2)->GetID(), seam->GetID());
+        CSegment* made = c->AddSegment(s);
+        doc.AddQRObjectToMap(made);
+        made->SetPtrsByIds(&doc);
+        made->SetStitch(seam);
+        seam->Add(made);
+    }
+
+    CLine* frontAxis = front->GetLineArrayP()->GetLine(0);
+    CLine* backAxis = back->GetLineArrayP()->GetLine(0);
+    Dim(doc, OBJ_DIMX, f->GetP(0), f->GetP(1), -4, "hem");
+    Dim(doc, OBJ_DIMY, f->GetP(1), f->GetP(2), 4, "length");
+    Dim(doc, OBJ_DIMXY, b->GetP(1), b->GetP(2), 3, "");
+    auto* curve = static_cast<CDimCurve*>(Dim(doc, OBJ_DIMCURVE, f->GetP(2), f->GetP(4), 3, "waist"));
+    curve->SetContour(f);
+    curve->SetIndexes(2, 4);
+    Dim(doc, OBJ_DIMCOINCIDENT, f->GetP(0), frontAxis, 0, "");
+    Dim(doc, OBJ_DIMPARALLEL, frontAxis, backAxis, 0, "");
+    auto* darts = static_cast<CDartArray*>(front->GetObj(front->GetSize() - 2));
+    CDart* dart = darts->GetDart(0);
+    auto* equal = static_cast<CDimEqualDist*>(Dim(doc, OBJ_DIMEQUALDIST, dart->GetLeg1(), dart, 0, ""));
+    equal->SetThirdGeom(dart);
+    equal->SetFourthGeom(dart->GetLeg2());
+    doc.GetDimensionArray()->ReadAllVariables();
+    doc.SetAllIDs();
+
+    CGenFile out;
+    if (!out.Open(argv[1], 0)) {
+        std::fprintf(stderr, "cus-sample: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    doc.Store(out);
+    out.Close();
+    return 0;
+}
