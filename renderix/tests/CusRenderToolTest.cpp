@@ -12,7 +12,11 @@
 #include "platform/testing/Oracle.h"
 #include "platform/testing/PdfPages.h"
 #include "platform/testing/TestEnv.h"
+#include "renderix/devices/ScreenDraw.h"
+#include "renderix/devices/WorldDC.h"
 #include "renderix/drawables/DrawDocument.h"
+#include "renderix/ui/RenderixApp.h"
+#include "resources/renderix_res/renderix_res.h"
 
 namespace {
 
@@ -132,6 +136,74 @@ TEST_F(CusRenderToolTest, AStyleThatDoesNotLoadDrawsNothingAndSaysWhy)
         EXPECT_NE(r.output.find(bad), std::string::npos) << r.output;
         EXPECT_FALSE(std::filesystem::exists(png));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The sample drawn on a recording under one draw bit at a time: what each bit adds.
+TEST_F(CusRenderToolTest, EachDrawBitDrawsItsOwnPartOfTheSample)
+{
+    LoadRenderixRes();
+    ASSERT_TRUE(RenderixApp().InitInstance());
+    CDrawDocument doc;
+    double version = 0;
+    const std::string cus = Sample();
+    ASSERT_TRUE(doc.Load(cus.c_str(), version)) << doc.GetLoadError();
+    struct Count {
+        int polygons = 0, polylines = 0, lines = 0, texts = 0, fills = 0, bitmaps = 0, green = 0;
+    };
+    auto draw = [&](unsigned long bits) {
+        platform::RecordingDC dc(1024, 768);
+        CQRWorldDC world;
+        world.GetScreen()->SetDC(&dc);
+        world.SetDrawBits(bits);
+        world.SetUnitCntrl(doc.GetUnits());
+        world.SetViewPort(platform::Rect{0, 0, 1024, 768});
+        world.SetWorldPort(CDblRect(-10, -10, 80, 75));
+        CDblRect all = world.GetActualWorldPort();
+        world.SetInvalidRect(all);
+        doc.Draw(world);
+        Count c;
+        for (const auto& r : dc.Records()) {
+            using Op = platform::RecordingDC::Op;
+            c.polygons += r.op == Op::Polygon;
+            c.polylines += r.op == Op::Polyline;
+            c.lines += r.op == Op::Line;
+            c.texts += r.op == Op::TextOut;
+            c.fills += r.op == Op::FillRect;
+            c.bitmaps += r.op == Op::DrawBitmap;
+            c.green += r.op == Op::Line && r.pen.color == platform::RGB(0, 255, 0) && r.pen.width == 2;
+        }
+        world.GetScreen()->SetDC(nullptr);
+        return c;
+    };
+    const Count none = draw(0);
+    EXPECT_EQ(none.polygons + none.polylines + none.lines + none.texts + none.fills, 0);
+    const Count pieces = draw(kDrawPieces);
+    EXPECT_EQ(pieces.polygons, 2);  // the two outer outlines, filled
+    EXPECT_EQ(pieces.polylines, 0);
+    EXPECT_EQ(pieces.texts, 0);
+    EXPECT_EQ(pieces.fills, 0);
+    EXPECT_EQ(draw(kDrawPieces | kDrawSeamLines).polylines, 2);
+    // Grade points: 4 by 4 marks on the outline's 5, the path's 2 and the dart legs' 2 of
+    // each piece; plain marks on those and the notch.
+    EXPECT_EQ(draw(kDrawPieces | kDrawGradePoints).fills, 2 * 9);
+    EXPECT_EQ(draw(kDrawPieces | kDrawPlainPoints).fills, 2 * 10);
+    EXPECT_EQ(draw(kDrawPieces | kDrawPointNumbers).texts, 2 * 9);
+    EXPECT_EQ(draw(kDrawPieces).green, 0);
+    EXPECT_EQ(draw(kDrawPieces | kDrawStitches).green, 2);  // the side seams, one step each
+    // The axis lines of the pieces: magenta, under their own bit.
+    EXPECT_GT(draw(kDrawPieces | kDrawLines).lines, pieces.lines);
+    // Dimensions without and with their labels.
+    const Count dims = draw(kDrawDimensions);
+    EXPECT_GT(dims.lines, 0);
+    EXPECT_EQ(dims.texts, 0);
+    EXPECT_EQ(draw(kDrawDimensions | kDrawDimensionLabels).texts, 4);  // X, Y, XY and curve
+    const Count all = draw(kDefaultDrawBits);
+    EXPECT_EQ(all.polygons, 2);
+    EXPECT_EQ(all.texts, 4);
 }
 
 }  // namespace
