@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/image.h"
@@ -115,6 +117,31 @@ TEST_F(CusRenderToolTest, TheSampleLoadsWithEveryPartAndDrawsIntoAPicture)
     for (uint32_t v : shot.pixels)
         stitch += (v & 0xFFFFFFu) == 0x00FF00u;
     EXPECT_EQ(stitch, 0);
+}
+
+// A plot of the sample through the plot library: HP-GL that hp2xx reads, with the
+// outlines' strokes and the four labelled dimensions' labels.
+TEST_F(CusRenderToolTest, TheSamplePlotsAsHpglThatHp2xxReads)
+{
+    if (std::system("command -v hp2xx >/dev/null") != 0)
+        ORACLE_MISSING("hp2xx is not installed");
+    const std::string cus = Sample();
+    const std::string plot = env.Path("skirt.plt"), png = env.Path("skirt.png");
+    const ToolRun r = Tool(Q(CUS_RENDER_TOOL) + " " + Q(cus) + " --png " + Q(png) + " --plot 30 " + Q(plot));
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::ifstream in(plot, std::ios::binary);
+    const std::string hpgl((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t strokes = 0, labels = 0;
+    for (size_t at = hpgl.find("PD"); at != std::string::npos; at = hpgl.find("PD", at + 1))
+        ++strokes;
+    for (size_t at = hpgl.find("LB"); at != std::string::npos; at = hpgl.find("LB", at + 1))
+        ++labels;
+    EXPECT_GT(strokes, 100u);
+    EXPECT_EQ(labels, 4u);
+    const std::string eps = env.Path("skirt.eps");
+    EXPECT_EQ(std::system(("hp2xx -q -t -N -m eps -f " + Q(eps) + " " + Q(plot) + " 2>/dev/null").c_str()),
+              0);
+    EXPECT_TRUE(std::filesystem::exists(eps));
 }
 
 TEST_F(CusRenderToolTest, AStyleThatDoesNotLoadDrawsNothingAndSaysWhy)

@@ -1,5 +1,6 @@
-// cus-render FILE --png OUT [--bits HEX] [--pdf OUT]: draws a made-to-measure document
-// through the world drawing context into a picture (and a PDF page). A document that
+// cus-render FILE --png OUT [--bits HEX] [--pdf OUT] [--plot DEVICE OUT]: draws a
+// made-to-measure document through the world drawing context into a picture (and a PDF
+// page, and a plot file of that plotter device, one frame a page when it is wider). A document that
 // does not load draws nothing: the reader's error goes to stderr and the exit code is 1.
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 
 #include "platform/headless.h"
 #include "platform/qt/RasterDC.h"
+#include "plotter/output/DoPrintParms.h"
+#include "renderix/devices/PlotterDraw.h"
 #include "platform/qt/QtBackend.h"
 #include "renderix/devices/ScreenDraw.h"
 #include "renderix/devices/WorldDC.h"
@@ -18,11 +21,19 @@
 namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;
+constexpr double kPlotLabelHeight = 0.4;  // cm
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: cus-render FILE --png OUT [--bits HEX] [--pdf OUT]\n");
+    std::fprintf(stderr, "usage: cus-render FILE --png OUT [--bits HEX] [--pdf OUT] [--plot DEVICE OUT]\n");
     return 2;
+}
+
+CDblRect Extent(CDrawDocument& doc)
+{
+    CDblRect extent;
+    doc.GetElementArray()->GetMinMax(extent);
+    return extent;
 }
 
 // The document's extent, a little wider, on the given surface.
@@ -33,8 +44,7 @@ void Draw(CDrawDocument& doc, platform::DC& target, unsigned long bits)
     world.SetDrawBits(bits);
     world.SetUnitCntrl(doc.GetUnits());
     world.SetViewPort(platform::Rect{0, 0, kWidth, kHeight});
-    CDblRect extent;
-    doc.GetElementArray()->GetMinMax(extent);
+    CDblRect extent = Extent(doc);
     const double margin = 0.05 * (extent.Width() + extent.Height()) + 1;
     CDblRect port(extent.xmin - margin, extent.ymin - margin, extent.xmax + margin, extent.ymax + margin);
     world.SetWorldPort(port);
@@ -44,13 +54,58 @@ void Draw(CDrawDocument& doc, platform::DC& target, unsigned long bits)
     world.GetScreen()->SetDC(nullptr);
 }
 
+// The plot library of the program folder: a single page, or one frame a page.
+int PlotTo(CDrawDocument& doc, int device, const std::string& out, unsigned long bits)
+{
+    CQRWorldDC world;
+    world.SetDrawBits(bits);
+    world.SetUnitCntrl(doc.GetUnits());
+    auto* plotter = new CPlotterDraw;
+    if (plotter->CheckInitialize() != 1) {
+        delete plotter;
+        std::fprintf(stderr, "cus-render: the plot library cannot be bound\n");
+        return 0;
+    }
+    CGeneralDraw* screen = world.SetDC(plotter);
+    DoPrintParms& params = *plotter->GetPlotParams();
+    params.fileName = out;
+    params.deviceType = device;
+    // The device leaves the letter height to the job: labels of no height are refused
+    // by every HP-GL reader.
+    if (params.fontSize <= 0)
+        params.fontSize = kPlotLabelHeight;
+    CDblRect extent = Extent(doc);
+    plotter->SetWorldRect(extent);
+    plotter->StartPlotting();
+    if (plotter->MultiPages() == 0 && plotter->CheckFrameNum() == 1) {
+        for (int i = 0; i < plotter->GetFrameNumX(); ++i)
+            for (int j = 0; j < plotter->GetFrameNumY(); ++j) {
+                plotter->MultiFramePlotting(i, j);
+                plotter->PerFromFeed();
+                doc.Draw(world);
+                if (i != plotter->GetFrameNumX() - 1)
+                    plotter->FromFeed();
+            }
+    } else {
+        plotter->SinglePage();
+        world.SetInvalidRect(extent);
+        doc.Draw(world);
+    }
+    plotter->EndPlotting();
+    plotter->AppendPlotFile();
+    world.SetDC(screen);
+    delete plotter;
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2)
         return Usage();
-    std::string in = argv[1], png, pdf;
+    std::string in = argv[1], png, pdf, plot;
+    int device = 0;
     unsigned long bits = kDefaultDrawBits;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
@@ -60,7 +115,10 @@ int main(int argc, char** argv)
             png = argv[++i];
         else if (a == "--pdf")
             pdf = argv[++i];
-        else if (a == "--bits")
+        else if (a == "--plot" && i + 2 < argc) {
+            device = std::atoi(argv[++i]);
+            plot = argv[++i];
+        } else if (a == "--bits")
             bits = std::strtoul(argv[++i], nullptr, 16);
         else
             return Usage();
@@ -98,5 +156,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    if (!plot.empty() && !PlotTo(doc, device, plot, bits))
+        return 1;
     return 0;
 }
