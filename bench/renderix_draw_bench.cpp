@@ -7,9 +7,9 @@
 // (Cached100x20: 100 pieces of 50 points through the board's paint); the goal is at most
 // 1.5 times its time.
 //
-// Figures (2027-01-02, one core by taskset, shared machine): 1.92 to 2.10 ms a redraw
-// (median of three 1.98 ms), against the peer's Cached100x20 of 5.2 to 5.8 ms as its own
-// file records it (that one draws 20 sizes of each outline, this one the base size).
+// Figures (2027-01-02, one core by taskset, shared machine, medians of three): 1.98 to
+// 2.06 ms a redraw; the peer's Cached100x20 in the same minutes 2.97 ms (it draws 20 sizes
+// of each outline, this one the base size): 0.7 times the peer, the goal 1.5.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
