@@ -1,5 +1,5 @@
 // The full redraw of a made-to-measure style as its view draws it: 100 pieces of 50
-// points (a closed outline, a curve point in five, notched and marked), 300 dimensions
+// points (a closed outline, a curve point and a grade point in five), 300 dimensions
 // of the distance kinds between their points with labels, into a 1920x1080 picture
 // through the world drawing context on the screen device.
 //

@@ -610,6 +610,76 @@ void CDrawElem::RemoveAxisLines()
     SetModified();
 }
 
+void CDrawElem::AddAxisLines(int mode, CDimensionArray* dims, int)
+{
+    CDrawObjectArray* objects = GetDrawObjects();
+    if (!objects || objects->GetSize() == 0 || !objects->GetGeomArray(0) || !dims)
+        return;
+    CDblRect r = objects->GetGeomArray(0)->GetMinMax();
+    const double grow = 0.015 * (r.Width() + r.Height());
+    r = CDblRect(r.xmin - grow, r.ymin - grow, r.xmax + grow, r.ymax + grow);
+    const CPointType c = r.Center();
+    CDrawLine horizontal(CPointType(r.xmin, c.y, 0), CPointType(r.xmax, c.y, 0), 0, 0);
+    CDrawLine vertical(CPointType(c.x, r.ymin, 0), CPointType(c.x, r.ymax, 0), 0, 0);
+    if (mode == 0) {
+        for (CDrawLine* t : {&horizontal, &vertical})
+            dims->AddParallelDim(AddAxisLine(*t));
+        return;
+    }
+    CDrawLine& axis = mode == 1 ? horizontal : vertical;
+    std::vector<CGeometry*> through;
+    for (int i = 0; i < objects->GetSize(); ++i)
+        if (CGeometryArray* a = objects->GetGeomArray(i))
+            for (int k = 0; k < a->GetSize(); ++k)
+                if (CGeometry* g = a->GetGeometry(k); g && g->GetSelected())
+                    through.push_back(g);
+    auto add = [&](const CPointType* at) {
+        CDrawLine copy(axis);
+        if (at)
+            copy.RePosition(at);
+        auto* line = dynamic_cast<CDrawLine*>(AddAxisLine(copy));
+        if (!line)
+            return;
+        dims->AddParallelDim(line);
+        AddCoincidingPointDims(dims, line);
+    };
+    if (through.empty())
+        add(nullptr);
+    for (CGeometry* g : through) {
+        const CPointType at(g->GetPosition());
+        add(&at);
+    }
+}
+
+int CDrawElem::AddCoincidingPointDims(CDimensionArray* dims, CDrawLine* line)
+{
+    CDrawObjectArray* objects = GetDrawObjects();
+    if (!objects || !dims || !line || !m_pDC)
+        return 0;
+    const double near = 0.2 * m_pDC->GetSnapDist();
+    int added = 0;
+    for (int i = 0; i < objects->GetSize(); ++i) {
+        CGeometryArray* a = objects->GetGeomArray(i);
+        if (!a || a->GetType() == OBJ_LINEARRAY)
+            continue;
+        for (int k = 0; k < a->GetSize(); ++k) {
+            CGeometry* g = a->GetGeometry(k);
+            if (!g || g->GetType() == OBJ_LINE)
+                continue;
+            if ((g->GetType() == OBJ_POINTINFO || g->GetType() == OBJ_NOTCH) && !g->IsGrade())
+                continue;
+            double tolerance = near;
+            if (!line->CLine::HitTest(CPointType(g->GetPosition()), tolerance))
+                continue;
+            CDimension* d = dims->AddNewDimension(OBJ_DIMCOINCIDENT);
+            d->set_ends(g, line);
+            d->SetGeomIds();
+            ++added;
+        }
+    }
+    return added;
+}
+
 int CDrawElem::DeleteSelection()
 {
     CDrawObjectArray* objects = GetDrawObjects();

@@ -5,6 +5,7 @@
 // and each draws itself through the world drawing context.
 #include "datrix/Contour.h"
 #include "datrix/Dart.h"
+#include "datrix/DimensionArray.h"
 #include "datrix/Element.h"
 #include "datrix/ElementArray.h"
 #include "platform/gdi.h"
@@ -101,6 +102,14 @@ public:
     CPointType* GetSnappedPoint() const { return m_pSnapped; }
     CLine* AddAxisLine(CDrawLine& line);
     void RemoveAxisLines();
+    // Mode 0: a horizontal and a vertical axis through the piece's centre; mode 1
+    // (horizontal) or 2 (vertical): one through each selected geometry, or through the
+    // centre when none is selected. Each axis is held parallel to the document's axis
+    // of its direction, and modes 1 and 2 hold the piece's points that lie on it there.
+    void AddAxisLines(int mode, CDimensionArray* dims, int unused);
+    // Coincidences between the line and each geometry of the piece it passes within a
+    // fifth of the snap distance; the number added.
+    int AddCoincidingPointDims(CDimensionArray* dims, CDrawLine* line);
     int DeleteSelection();
     void ClearSelection();
     unsigned long GetColor();

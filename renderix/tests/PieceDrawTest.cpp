@@ -275,3 +275,42 @@ TEST_F(PieceDrawTest, TheTexturedViewFillsTheOutlineOnAnOffscreenContext)
 }
 
 }  // namespace
+
+namespace {
+
+// Axis lines of a piece: both through its centre, or one through each selected point
+// holding the grade points that lie on it.
+TEST_F(PieceDrawTest, AxisLinesGoThroughTheCentreOrTheSelectedPoints)
+{
+    CDrawElem* piece = doc.AddPiece();
+    piece->SetDC(&world());
+    CContour* c = Contour(piece, OBJ_CONTOUR_OUTER, {{0, 0}, {20, 0}, {20, 10}, {0, 10}, {10, 10}}, 1);
+    for (int i = 0; i < 4; ++i)
+        c->GetP(i)->SetGradePoint(1);  // the fifth, on the top edge too, is no grade point
+    CDimensionArray* dims = doc.GetDimensionArray();
+    piece->AddAxisLines(0, dims, 0);
+    CLineArray* lines = piece->GetLineArrayP();
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->GetSize(), 2);
+    // Through the centre (10, 5), 1.5 % of width plus height beyond the extent.
+    EXPECT_NEAR(lines->GetLine(0)->GetBasePoint().y, 5, 1e-9);
+    EXPECT_NEAR(lines->GetLine(0)->GetBasePoint().x, -0.45, 1e-9);
+    EXPECT_NEAR(lines->GetLine(1)->GetBasePoint().x, 10, 1e-9);
+    ASSERT_EQ(dims->GetSize(), 2);
+    EXPECT_EQ(dims->GetDimension(0)->GetType(), OBJ_DIMPARALLEL);
+    EXPECT_EQ(dims->GetDimension(0)->GetSecondGeom(), doc.GetLineArray()->GetHorizontal());
+
+    c->GetP(2)->SetSelected(1);
+    piece->AddAxisLines(1, dims, 0);
+    ASSERT_EQ(lines->GetSize(), 3);
+    EXPECT_NEAR(lines->GetLine(2)->GetBasePoint().y, 10, 1e-9);
+    ASSERT_EQ(dims->GetSize(), 5);  // its parallel and the two top corners
+    for (int i = 3; i < 5; ++i) {
+        EXPECT_EQ(dims->GetDimension(i)->GetType(), OBJ_DIMCOINCIDENT);
+        EXPECT_EQ(dims->GetDimension(i)->GetSecondGeom(), lines->GetLine(2));
+    }
+    EXPECT_EQ(dims->GetDimension(3)->GetFirstGeom(), c->GetP(2));
+    EXPECT_EQ(dims->GetDimension(4)->GetFirstGeom(), c->GetP(3));
+}
+
+}  // namespace
