@@ -314,3 +314,25 @@ TEST_F(PieceDrawTest, AxisLinesGoThroughTheCentreOrTheSelectedPoints)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PieceDrawTest, DeletingAContourDownToOnePointRemovesItFromThePiece)
+{
+    CDrawElem* piece = doc.AddPiece();
+    CContour* outer = Contour(piece, OBJ_CONTOUR_OUTER, {{0, 0}, {20, 0}, {20, 10}, {0, 10}}, 1);
+    CContour* inner = Contour(piece, OBJ_CONTOUR_INTERNAL, {{5, 5}, {8, 5}, {8, 8}}, 0);
+    const int innerId = inner->GetID(), keptId = inner->GetP(0)->GetID();
+    inner->GetP(1)->SetSelected(1);
+    inner->GetP(2)->SetSelected(1);
+    outer->GetP(3)->SetSelected(1);
+    EXPECT_EQ(piece->DeleteSelection(), 1);
+    ASSERT_EQ(piece->GetSize(), 1);
+    EXPECT_EQ(piece->GetObj(0), outer);
+    EXPECT_EQ(outer->GetSize(), 3);
+    EXPECT_EQ(doc.GetQRObjectById(innerId), nullptr);
+    EXPECT_EQ(doc.GetQRObjectById(keptId), nullptr);
+    EXPECT_EQ(piece->DeleteSelection(), 0);  // nothing selected any more
+}
+
+}  // namespace
