@@ -213,6 +213,11 @@ void TestPair(ShotState& s, const Contour& m, const Contour& o)
     edges.clear();
     ForEachEdge(o, oStart, s, -1.0,
                 [&](const InterfacePoint& a, const InterfacePoint& b, bool faces, bool origin) {
+                    // Beyond the whole moving contour's box swept forward, an edge is beyond
+                    // every moving edge's band too (and the shot only shortens).
+                    if ((CullCode(a, m.minX, m.minY, m.maxX, m.maxY, -s.u, -s.v) &
+                         CullCode(b, m.minX, m.minY, m.maxX, m.maxY, -s.u, -s.v)) != 0)
+                        return true;
                     const double pa = across(a), pb = across(b);
                     edges.push_back({a, b, faces, origin, std::min(pa, pb) - kAcrossSlack,
                                      std::max(pa, pb) + kAcrossSlack});
