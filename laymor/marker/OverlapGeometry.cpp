@@ -390,27 +390,53 @@ int PieceOutlinesCross(const PieceRecord* a, const PieceRecord* b, int edgeOnly)
     const int nb = std::min(b->pointCount, static_cast<int>(b->points.size()));
     const InterfacePoint* pa = a->Points();
     const InterfacePoint* pb = b->Points();
-    // Only b's edges that reach a's box can meet one of a's edges: they are listed once
-    // instead of being looked at again for every edge of a.
-    thread_local std::vector<int> near;
-    near.clear();
-    for (int j = 0; j < nb; ++j) {
-        const InterfacePoint& r = pb[j];
-        const InterfacePoint& s = pb[(j + 1) % nb];
-        if (std::max(r.x, s.x) < ax0 - kTolerance || std::min(r.x, s.x) > ax1 + kTolerance ||
-            std::max(r.y, s.y) < ay0 - kTolerance || std::min(r.y, s.y) > ay1 + kTolerance)
-            continue;
-        near.push_back(j);
-    }
-    if (near.empty())
-        return 0;
-    bool collinear = false;
+    // Only a's edges that reach b's box can meet one of b's edges, and only b's edges that
+    // reach the box of those: both are listed once instead of being looked at again for
+    // every edge of the other.
+    thread_local std::vector<int> nearA;
+    nearA.clear();
+    double ux0 = 0, uy0 = 0, ux1 = 0, uy1 = 0;
     for (int i = 0; i < na; ++i) {
         const InterfacePoint& p = pa[i];
         const InterfacePoint& q = pa[(i + 1) % na];
         if (std::max(p.x, q.x) < bx0 || std::min(p.x, q.x) > bx1 || std::max(p.y, q.y) < by0 ||
             std::min(p.y, q.y) > by1)
             continue;
+        if (nearA.empty()) {
+            ux0 = std::min(p.x, q.x);
+            uy0 = std::min(p.y, q.y);
+            ux1 = std::max(p.x, q.x);
+            uy1 = std::max(p.y, q.y);
+        } else {
+            ux0 = std::min({ux0, p.x, q.x});
+            uy0 = std::min({uy0, p.y, q.y});
+            ux1 = std::max({ux1, p.x, q.x});
+            uy1 = std::max({uy1, p.y, q.y});
+        }
+        nearA.push_back(i);
+    }
+    if (nearA.empty())
+        return 0;
+    ux0 -= kTolerance;
+    uy0 -= kTolerance;
+    ux1 += kTolerance;
+    uy1 += kTolerance;
+    thread_local std::vector<int> near;
+    near.clear();
+    for (int j = 0; j < nb; ++j) {
+        const InterfacePoint& r = pb[j];
+        const InterfacePoint& s = pb[(j + 1) % nb];
+        if (std::max(r.x, s.x) < ux0 || std::min(r.x, s.x) > ux1 || std::max(r.y, s.y) < uy0 ||
+            std::min(r.y, s.y) > uy1)
+            continue;
+        near.push_back(j);
+    }
+    if (near.empty())
+        return 0;
+    bool collinear = false;
+    for (const int i : nearA) {
+        const InterfacePoint& p = pa[i];
+        const InterfacePoint& q = pa[(i + 1) % na];
         const Edge e = EdgeOf(p, q);
         if (std::fabs(e.a) + std::fabs(e.b) < kTolerance)
             continue;

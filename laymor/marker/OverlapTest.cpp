@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "laymor/marker/ItemGeometry.h"
@@ -73,27 +74,43 @@ class EdgeBands {
 public:
     EdgeBands(const InterfacePoint* p, int n, double y0, double y1) : p_(p), n_(n), y0_(y0)
     {
-        const int bands = std::clamp(n / 8, 1, 64);
-        h_ = (y1 - y0) / bands;
+        bands_ = std::clamp(n / 8, 1, 64);
+        h_ = (y1 - y0) / bands_;
         if (!(h_ > 0)) {
             h_ = 1;
-            bands_.resize(1);
-        } else {
-            bands_.resize(static_cast<std::size_t>(bands));
+            bands_ = 1;
         }
+        // One flat list, band after band, each band's edges in outline order: built anew for
+        // every test, so it keeps its room from one test to the next.
+        thread_local std::vector<int> starts, edges;
+        starts_ = &starts;
+        edges_ = &edges;
+        starts.assign(static_cast<std::size_t>(bands_) + 1, 0);
         for (int i = 0; i < n; ++i) {
-            const InterfacePoint& a = p[i];
-            const InterfacePoint& b = p[i + 1 < n ? i + 1 : 0];
-            const int lo = Band(std::min(a.y, b.y) - kOnLine), hi = Band(std::max(a.y, b.y) + kOnLine);
+            const auto [lo, hi] = Reach(i);
             for (int k = lo; k <= hi; ++k)
-                bands_[static_cast<std::size_t>(k)].push_back(i);
+                ++starts[static_cast<std::size_t>(k) + 1];
+        }
+        for (int k = 0; k < bands_; ++k)
+            starts[static_cast<std::size_t>(k) + 1] += starts[static_cast<std::size_t>(k)];
+        edges.resize(static_cast<std::size_t>(starts.back()));
+        thread_local std::vector<int> fill;
+        fill.assign(starts.begin(), starts.end() - 1);
+        for (int i = 0; i < n; ++i) {
+            const auto [lo, hi] = Reach(i);
+            for (int k = lo; k <= hi; ++k)
+                edges[static_cast<std::size_t>(fill[static_cast<std::size_t>(k)]++)] = i;
         }
     }
+    EdgeBands(const EdgeBands&) = delete;
+    EdgeBands& operator=(const EdgeBands&) = delete;
     // As tfPolIntPoint: 1 on an edge, 2 inside, 0 outside.
     int Test(double px, double py) const
     {
-        const std::vector<int>& edges = bands_[static_cast<std::size_t>(Band(py))];
-        return tfPolIntPointOfEdges(n_, p_, edges.data(), static_cast<int>(edges.size()), px, py);
+        const int k = Band(py);
+        const int first = (*starts_)[static_cast<std::size_t>(k)];
+        const int last = (*starts_)[static_cast<std::size_t>(k) + 1];
+        return tfPolIntPointOfEdges(n_, p_, edges_->data() + first, last - first, px, py);
     }
 
 private:
@@ -101,12 +118,20 @@ private:
     int Band(double y) const
     {
         const double k = std::floor((y - y0_) / h_);
-        return static_cast<int>(std::clamp(k, 0.0, static_cast<double>(bands_.size() - 1)));
+        return static_cast<int>(std::clamp(k, 0.0, static_cast<double>(bands_ - 1)));
+    }
+    std::pair<int, int> Reach(int i) const
+    {
+        const InterfacePoint& a = p_[i];
+        const InterfacePoint& b = p_[i + 1 < n_ ? i + 1 : 0];
+        return {Band(std::min(a.y, b.y) - kOnLine), Band(std::max(a.y, b.y) + kOnLine)};
     }
     const InterfacePoint* p_;
     int n_;
     double y0_, h_ = 1;
-    std::vector<std::vector<int>> bands_;
+    int bands_ = 1;
+    std::vector<int>* starts_ = nullptr;
+    std::vector<int>* edges_ = nullptr;
 };
 
 // Points of `moving` against `fixed` (placed like the item at fixedIndex): with the box
