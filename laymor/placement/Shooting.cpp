@@ -132,7 +132,8 @@ void Hit(ShotState& s, double d, double edgeX, double edgeY, double originX, dou
 // region it lies beyond, from which no travel along the shot reaches the box (behind it,
 // out of reach, or beside its band across the shot). An edge whose two ends lie beyond the
 // same side is left out.
-int CullCode(const InterfacePoint& p, double minX, double minY, double maxX, double maxY, double u, double v)
+[[gnu::always_inline]] inline int CullCode(const InterfacePoint& p, double minX, double minY, double maxX,
+                                           double maxY, double u, double v)
 {
     int code = 0;
     if (p.x < minX - std::max(u, 0.0) - kTol)
@@ -161,31 +162,35 @@ double FacingSign(const Contour& c, double sense)
 }
 
 // The edges of a contour in scan order: (start point, end point, faces, vertex usable as
-// ray origin).
-template <class F>
-void ForEachEdge(const Contour& c, int start, const ShotState& s, double sense, F&& visit)
+// ray origin). Edges `keep` turns down are passed over before their facing is worked out.
+template <class K, class F>
+void ForEachEdge(const Contour& c, int start, const ShotState& s, double sense, K&& keep, F&& visit)
 {
     if (c.notches) {
         for (int i = 0; i + 1 < c.count; i += 2)
-            if (!visit(c.points[i], c.points[i + 1], true, true))
+            if (keep(c.points[i], c.points[i + 1]) && !visit(c.points[i], c.points[i + 1], true, true))
                 return;
         return;
     }
     const double sign = FacingSign(c, sense);
     const Facing f{sense};
-    for (int k = 0; k < c.count; ++k) {
-        const int i = (start + k) % c.count;
+    const int n = c.count;
+    int i = start;
+    int before = start == 0 ? n - 1 : start - 1;
+    for (int k = 0; k < n; ++k) {
+        const int next = i + 1 == n ? 0 : i + 1;
         const InterfacePoint& q = c.points[i];
-        const InterfacePoint& e = c.points[(i + 1) % c.count];
-        const InterfacePoint& before = c.points[(i - 1 + c.count) % c.count];
-        const double leaving = sign * f.Cross(s, q, e);
-        const double entering = sign * f.Cross(s, before, q);
-        const bool faces = leaving > 0.0;
-        const bool origin = faces || !(entering < 0.0);
-        if (!faces && !origin)
-            continue;
-        if (!visit(q, e, faces, origin))
-            return;
+        const InterfacePoint& e = c.points[next];
+        if (keep(q, e)) {
+            const double leaving = sign * f.Cross(s, q, e);
+            const double entering = sign * f.Cross(s, c.points[before], q);
+            const bool faces = leaving > 0.0;
+            const bool origin = faces || !(entering < 0.0);
+            if ((faces || origin) && !visit(q, e, faces, origin))
+                return;
+        }
+        before = i;
+        i = next;
     }
 }
 
@@ -211,26 +216,27 @@ void TestPair(ShotState& s, const Contour& m, const Contour& o)
     auto across = [&](const InterfacePoint& p) { return -s.sine * p.x + s.cosine * p.y; };
     thread_local std::vector<ScanEdge> edges;
     edges.clear();
-    ForEachEdge(o, oStart, s, -1.0,
+    // Beyond the whole moving contour's box swept forward, an obstacle edge is beyond every
+    // moving edge's band too (and the shot only shortens).
+    auto nearMover = [&](const InterfacePoint& a, const InterfacePoint& b) {
+        return (CullCode(a, m.minX, m.minY, m.maxX, m.maxY, -s.u, -s.v) &
+                CullCode(b, m.minX, m.minY, m.maxX, m.maxY, -s.u, -s.v)) == 0;
+    };
+    auto nearObstacle = [&](const InterfacePoint& q, const InterfacePoint& e) {
+        return (CullCode(q, o.minX, o.minY, o.maxX, o.maxY, s.u, s.v) &
+                CullCode(e, o.minX, o.minY, o.maxX, o.maxY, s.u, s.v)) == 0;
+    };
+    ForEachEdge(o, oStart, s, -1.0, nearMover,
                 [&](const InterfacePoint& a, const InterfacePoint& b, bool faces, bool origin) {
-                    // Beyond the whole moving contour's box swept forward, an edge is beyond
-                    // every moving edge's band too (and the shot only shortens).
-                    if ((CullCode(a, m.minX, m.minY, m.maxX, m.maxY, -s.u, -s.v) &
-                         CullCode(b, m.minX, m.minY, m.maxX, m.maxY, -s.u, -s.v)) != 0)
-                        return true;
                     const double pa = across(a), pb = across(b);
                     edges.push_back({a, b, faces, origin, std::min(pa, pb) - kAcrossSlack,
                                      std::max(pa, pb) + kAcrossSlack});
                     return true;
                 });
     ForEachEdge(
-        m, mStart, s, 1.0,
+        m, mStart, s, 1.0, nearObstacle,
         [&](const InterfacePoint& q, const InterfacePoint& sEnd, bool mFaces, bool qOrigin) {
-            const int cq = CullCode(q, o.minX, o.minY, o.maxX, o.maxY, s.u, s.v);
-            const int cs = CullCode(sEnd, o.minX, o.minY, o.maxX, o.maxY, s.u, s.v);
-            if ((cq & cs) != 0)
-                return true;
-            const bool qUsable = qOrigin && cq == 0;
+            const bool qUsable = qOrigin && CullCode(q, o.minX, o.minY, o.maxX, o.maxY, s.u, s.v) == 0;
             const InterfacePoint mid =
                 m.notches ? sEnd : InterfacePoint{(q.x + sEnd.x) / 2, (q.y + sEnd.y) / 2};
             const double pq = across(q), ps = across(sEnd);
