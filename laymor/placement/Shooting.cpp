@@ -70,7 +70,7 @@ void Measure(Contour& c)
             c.maxY = p.y;
             c.maxYIndex = i;
         }
-        const InterfacePoint& q = c.points[(i + 1) % c.count];
+        const InterfacePoint& q = c.points[i + 1 < c.count ? i + 1 : 0];
         twiceArea += p.x * q.y - q.x * p.y;
     }
     c.counterClockwise = twiceArea >= 0.0;
