@@ -147,6 +147,21 @@ void Hit(ShotState& s, double d, double edgeX, double edgeY, double originX, dou
     return code;
 }
 
+// The region of CullCode as one box: an edge lies beyond it when both its ends lie beyond
+// the same side (the bounds worked out once, the same sums as CullCode's).
+struct SweptBounds {
+    double x0, y0, x1, y1;
+    SweptBounds(double minX, double minY, double maxX, double maxY, double u, double v)
+        : x0(minX - std::max(u, 0.0) - kTol), y0(minY - std::max(v, 0.0) - kTol),
+          x1(maxX - std::min(u, 0.0) + kTol), y1(maxY - std::min(v, 0.0) + kTol)
+    {}
+    [[gnu::always_inline]] bool Meets(const InterfacePoint& a, const InterfacePoint& b) const
+    {
+        return !((a.x < x0 && b.x < x0) || (a.x > x1 && b.x > x1) || (a.y < y0 && b.y < y0) ||
+                 (a.y > y1 && b.y > y1));
+    }
+};
+
 // Whether a contour's edges face: sense +1 for the moving contour, -1 for an obstacle.
 struct Facing {
     double sense;
@@ -218,14 +233,22 @@ void TestPair(ShotState& s, const Contour& m, const Contour& o)
     edges.clear();
     // Beyond the whole moving contour's box swept forward, an obstacle edge is beyond every
     // moving edge's band too (and the shot only shortens).
-    auto nearMover = [&](const InterfacePoint& a, const InterfacePoint& b) {
-        return (CullCode(a, m.minX, m.minY, m.maxX, m.maxY, -s.u, -s.v) &
-                CullCode(b, m.minX, m.minY, m.maxX, m.maxY, -s.u, -s.v)) == 0;
-    };
-    auto nearObstacle = [&](const InterfacePoint& q, const InterfacePoint& e) {
-        return (CullCode(q, o.minX, o.minY, o.maxX, o.maxY, s.u, s.v) &
-                CullCode(e, o.minX, o.minY, o.maxX, o.maxY, s.u, s.v)) == 0;
-    };
+    struct NearMover {
+        SweptBounds box;
+        [[gnu::always_inline]] bool operator()(const InterfacePoint& a, const InterfacePoint& b) const
+        {
+            return box.Meets(a, b);
+        }
+    } nearMover{SweptBounds(m.minX, m.minY, m.maxX, m.maxY, -s.u, -s.v)};
+    // The shot shortens as it meets edges, so the obstacle's swept box is taken afresh.
+    struct NearObstacle {
+        const Contour& o;
+        const ShotState& s;
+        [[gnu::always_inline]] bool operator()(const InterfacePoint& q, const InterfacePoint& e) const
+        {
+            return SweptBounds(o.minX, o.minY, o.maxX, o.maxY, s.u, s.v).Meets(q, e);
+        }
+    } nearObstacle{o, s};
     ForEachEdge(o, oStart, s, -1.0, nearMover,
                 [&](const InterfacePoint& a, const InterfacePoint& b, bool faces, bool origin) {
                     const double pa = across(a), pb = across(b);
