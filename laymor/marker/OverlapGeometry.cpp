@@ -398,7 +398,7 @@ int PieceOutlinesCross(const PieceRecord* a, const PieceRecord* b, int edgeOnly)
     double ux0 = 0, uy0 = 0, ux1 = 0, uy1 = 0;
     for (int i = 0; i < na; ++i) {
         const InterfacePoint& p = pa[i];
-        const InterfacePoint& q = pa[(i + 1) % na];
+        const InterfacePoint& q = pa[i + 1 < na ? i + 1 : 0];
         if (std::max(p.x, q.x) < bx0 || std::min(p.x, q.x) > bx1 || std::max(p.y, q.y) < by0 ||
             std::min(p.y, q.y) > by1)
             continue;
@@ -425,7 +425,7 @@ int PieceOutlinesCross(const PieceRecord* a, const PieceRecord* b, int edgeOnly)
     near.clear();
     for (int j = 0; j < nb; ++j) {
         const InterfacePoint& r = pb[j];
-        const InterfacePoint& s = pb[(j + 1) % nb];
+        const InterfacePoint& s = pb[j + 1 < nb ? j + 1 : 0];
         if (std::max(r.x, s.x) < ux0 || std::min(r.x, s.x) > ux1 || std::max(r.y, s.y) < uy0 ||
             std::min(r.y, s.y) > uy1)
             continue;
@@ -436,7 +436,7 @@ int PieceOutlinesCross(const PieceRecord* a, const PieceRecord* b, int edgeOnly)
     bool collinear = false;
     for (const int i : nearA) {
         const InterfacePoint& p = pa[i];
-        const InterfacePoint& q = pa[(i + 1) % na];
+        const InterfacePoint& q = pa[i + 1 < na ? i + 1 : 0];
         const Edge e = EdgeOf(p, q);
         if (std::fabs(e.a) + std::fabs(e.b) < kTolerance)
             continue;
@@ -444,7 +444,7 @@ int PieceOutlinesCross(const PieceRecord* a, const PieceRecord* b, int edgeOnly)
         const double ex1 = e.right + kTolerance, ey1 = e.top + kTolerance;
         for (const int j : near) {
             const InterfacePoint& r = pb[j];
-            const InterfacePoint& s = pb[(j + 1) % nb];
+            const InterfacePoint& s = pb[j + 1 < nb ? j + 1 : 0];
             if (std::max(r.x, s.x) < ex0 || std::min(r.x, s.x) > ex1 || std::max(r.y, s.y) < ey0 ||
                 std::min(r.y, s.y) > ey1)
                 continue;

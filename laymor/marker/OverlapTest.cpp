@@ -165,7 +165,7 @@ bool PointsInside(const PieceRecord* moving, const PieceRecord* fixed, int fixed
             if (r == 2)
                 return true;
         } else {
-            const InterfacePoint& q = p[(i + 1) % n];
+            const InterfacePoint& q = p[i + 1 < n ? i + 1 : 0];
             const double mx = (p[i].x + q.x) / 2.0, my = (p[i].y + q.y) / 2.0;
             if (outsideBox(mx, my))
                 continue;
