@@ -333,11 +333,13 @@ void BuildContours(ItemContours& out, int index, PieceRecord* outline, std::vect
 {
     MarkerState& m = Marker();
     PlacedItem& item = *ItemAt(index);
+    // Each slot is filled afresh: one set of contours serves obstacle after obstacle.
     out.count = 0;
     if (m.WithNotchesBump) {
         const int n = CollectNotchSegments(out.notchPoints.data(), outline, &item.transform, 1.0);
         if (n >= 2) {
             Contour& c = out.contours[static_cast<std::size_t>(out.count++)];
+            c = Contour{};
             c.points = out.notchPoints.data();
             c.count = n;
             c.notches = true;
@@ -346,6 +348,7 @@ void BuildContours(ItemContours& out, int index, PieceRecord* outline, std::vect
     }
     {
         Contour& c = out.contours[static_cast<std::size_t>(out.count++)];
+        c = Contour{};
         c.points = outline->points.data();
         c.count = outline->pointCount;
         Measure(c);
@@ -371,6 +374,7 @@ void BuildContours(ItemContours& out, int index, PieceRecord* outline, std::vect
         if (!PlaceCopy(work, handles[h], item.transform))
             continue;
         Contour& c = out.contours[static_cast<std::size_t>(out.count++)];
+        c = Contour{};
         c.points = work->points.data();
         c.count = work->pointCount;
         // A hole bounds material from inside; an island in a hole from outside again.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "laymor/marker/Internals.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/OverlapTest.h"
@@ -97,6 +98,28 @@ TEST_F(ShootingTest, ShotStopsAtTheGapFromTheObstacle)
     EXPECT_NEAR(geos.Distance(pa, pb), 0.2, 0.001);
     geos.Destroy(pa);
     geos.Destroy(pb);
+}
+
+// The obstacles of a shot are read one after the other into the same contours: a plain
+// piece read after one whose notches stand out is still a whole outline, not notch pairs.
+TEST_F(ShootingTest, APlainObstacleAfterANotchedOneStopsTheShot)
+{
+    Marker().PieceGap = 0.0;
+    Marker().WithNotchesBump = 1;
+    const int plain = Place(Rect(0, 0, 10, 10), 40, 20);
+    PieceRecord* notched = MakePiece(Rect(0, 0, 10, 10));
+    laymortest::AddInternal(notched, NotchT, 10, 5, 11, 5);
+    notched->quantity = 100;
+    AppendPiece(notched);
+    PlacedItem item;
+    item.piece = notched;
+    item.transform.dx = 10;
+    item.transform.dy = 20;
+    UpdateItemBounds(AppendPlacedItem(item), 0);
+    const int mover = Place(Rect(0, 0, 10, 6), 80, 22, true);
+    ASSERT_GT(mover, plain);
+    Shoot(kPi);
+    EXPECT_NEAR(ItemAt(mover)->minX, 50.0, 1e-6);
 }
 
 TEST_F(ShootingTest, AGapJustAboveThePieceGapMovesNothing)
