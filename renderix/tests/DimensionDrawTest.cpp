@@ -18,6 +18,7 @@
 #include "renderix/devices/WorldDC.h"
 #include "renderix/drawables/DrawDocument.h"
 #include "renderix/ui/RenderixApp.h"
+#include "renderix/tests/WorldDrawTest.h"
 #include "resources/renderix_res/renderix_res.h"
 
 namespace {
@@ -28,14 +29,12 @@ using Op = platform::RecordingDC::Op;
 
 // 240 by 240 pixels on the world (0, 0)-(20, 20): 12 pixels a unit, so the arrow
 // size (12 pixels on a screen) is one unit.
-class DimensionDrawTest : public ::testing::Test {
+class DimensionDrawTest : public WorldDrawTest {
 protected:
+    DimensionDrawTest() : WorldDrawTest("velmora-renderix-dims", 240) {}
     void SetUp() override
     {
-        LoadRenderixRes();
-        ASSERT_TRUE(RenderixApp().InitInstance());
-        owned = std::make_unique<CQRWorldDC>();
-        world().GetScreen()->SetDC(&dc);
+        StartWorld();
         View(CDblRect(0, 0, 20, 20));
         world().SetUnitCntrl(doc.GetUnits());
         piece = doc.AddPiece();
@@ -46,7 +45,6 @@ protected:
         world().SetViewPort(platform::Rect{0, 0, 240, 240});
         world().SetWorldPort(port);
     }
-    CQRWorldDC& world() { return *owned; }
     CPointType* Point(double x, double y)
     {
         CPointInfo p(x, y);
@@ -61,19 +59,7 @@ protected:
         d->SetDC(&world());
         return d;
     }
-    std::vector<RecordingDC::Record> Of(Op op) const
-    {
-        std::vector<RecordingDC::Record> out;
-        for (const auto& r : dc.Records())
-            if (r.op == op)
-                out.push_back(r);
-        return out;
-    }
 
-    platform::testing::TestEnv env{"velmora-renderix-dims"};
-    RecordingDC dc{240, 240};
-    std::unique_ptr<CQRWorldDC> owned;
-    CDrawDocument doc;
     CDrawElem* piece = nullptr;
     CContour* outline = nullptr;
 };

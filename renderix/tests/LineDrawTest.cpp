@@ -17,6 +17,7 @@
 #include "renderix/devices/WorldDC.h"
 #include "renderix/drawables/DrawDocument.h"
 #include "renderix/ui/RenderixApp.h"
+#include "renderix/tests/WorldDrawTest.h"
 #include "resources/renderix_res/renderix_res.h"
 
 namespace {
@@ -27,15 +28,12 @@ using Op = platform::RecordingDC::Op;
 
 // A 400 by 400 pixel view of the world (0, 0)-(100, 100) at scale 4, or (25, 25)-(75, 75)
 // at scale 8.
-class LineDrawTest : public ::testing::Test {
+class LineDrawTest : public WorldDrawTest {
 protected:
+    LineDrawTest() : WorldDrawTest("velmora-renderix-lines", 400) {}
     void SetUp() override
     {
-        LoadRenderixRes();
-        ASSERT_TRUE(RenderixApp().InitInstance());
-        // Made once renderix_res is bound: the screen takes its marker pictures from it.
-        owned = std::make_unique<CQRWorldDC>();
-        world().GetScreen()->SetDC(&dc);
+        StartWorld();
         View(CDblRect(0, 0, 100, 100));
         doc.Lines()->SetDC(&world());
     }
@@ -44,25 +42,11 @@ protected:
         world().SetViewPort(platform::Rect{0, 0, 400, 400});
         world().SetWorldPort(port);
     }
-    std::vector<RecordingDC::Record> Of(Op op) const
-    {
-        std::vector<RecordingDC::Record> out;
-        for (const auto& r : dc.Records())
-            if (r.op == op)
-                out.push_back(r);
-        return out;
-    }
     CDrawLine* Finite(double x0, double y0, double x1, double y1)
     {
         CDrawLine line(CPointType(x0, y0, 0), CPointType(x1, y1, 0), 0, 0);
         return static_cast<CDrawLine*>(doc.Lines()->AddLine(&line));
     }
-
-    platform::testing::TestEnv env{"velmora-renderix-lines"};
-    RecordingDC dc{400, 400};
-    std::unique_ptr<CQRWorldDC> owned;
-    CQRWorldDC& world() { return *owned; }
-    CDrawDocument doc;
 };
 
 TEST_F(LineDrawTest, LinesDrawInTheirColoursWithHandlesAndOnlyUnderTheirBit)

@@ -21,6 +21,7 @@
 #include "renderix/devices/WorldDC.h"
 #include "renderix/drawables/DrawDocument.h"
 #include "renderix/ui/RenderixApp.h"
+#include "renderix/tests/WorldDrawTest.h"
 #include "resources/renderix_res/renderix_res.h"
 
 namespace {
@@ -31,13 +32,12 @@ using Op = platform::RecordingDC::Op;
 using Pts = std::vector<platform::Point>;
 
 // A 400 by 400 pixel view of the world (0, 0)-(100, 100): scale 4, y down.
-class PieceDrawTest : public ::testing::Test {
+class PieceDrawTest : public WorldDrawTest {
 protected:
+    PieceDrawTest() : WorldDrawTest("velmora-renderix-pieces", 400) {}
     void SetUp() override
     {
-        LoadRenderixRes();
-        ASSERT_TRUE(RenderixApp().InitInstance());
-        owned = std::make_unique<CQRWorldDC>();
+        StartWorld();
         Use(&dc);
     }
     void Use(platform::DC* target)
@@ -48,7 +48,6 @@ protected:
         CDblRect all(0, 0, 100, 100);
         world().SetInvalidRect(all);
     }
-    CQRWorldDC& world() { return *owned; }
     CContour* Contour(CDrawElem* piece, ObjectType kind, std::initializer_list<std::pair<double, double>> pts,
                       int closed)
     {
@@ -62,19 +61,6 @@ protected:
         c->SetAllIds(&doc);
         return c;
     }
-    std::vector<RecordingDC::Record> Of(Op op) const
-    {
-        std::vector<RecordingDC::Record> out;
-        for (const auto& r : dc.Records())
-            if (r.op == op)
-                out.push_back(r);
-        return out;
-    }
-
-    platform::testing::TestEnv env{"velmora-renderix-pieces"};
-    RecordingDC dc{400, 400};
-    std::unique_ptr<CQRWorldDC> owned;
-    CDrawDocument doc;
 };
 
 TEST_F(PieceDrawTest, TheFactoryMakesTheDrawableKindsAndNothingElse)
