@@ -10,6 +10,7 @@
 #include "laymoralgo/run/LaymorMain.h"
 #include "laymoralgo/tests/SplitMix.h"
 #include "platform/testing/Oracle.h"
+#include "platform/testing/SourceTree.h"
 
 #include <geos_c.h>
 #include <gtest/gtest.h>
@@ -26,19 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The public sets beside the source tree (a worktree may sit one level deeper); empty when
-// there are none.
-fs::path PublicSets()
-{
-    const char* root = std::getenv("VELMORA_SOURCE_DIR");
-    const fs::path top = root ? fs::path(root) : fs::path(__FILE__).parent_path() / ".." / "..";
-    for (const fs::path& up : {top / "..", top / ".." / ".."}) {
-        const fs::path sets = up / "shared" / "nesting-sets";
-        if (fs::exists(sets / "shirts.json"))
-            return sets;
-    }
-    return {};
-}
+fs::path PublicSets() { return platform::testing::PublicNestingSets(); }
 
 const char* const kSetNames[] = {"albano",  "dagli",  "fu",   "jakobs1",  "jakobs2", "mao",
                                  "marques", "shirts", "swim", "trousers", "large-80"};

@@ -21,4 +21,17 @@ inline std::filesystem::path SourceFolder(const std::filesystem::path& relative)
     return SourceRoot() / relative;
 }
 
+// The public strip-packing sets kept beside the source tree (../shared/nesting-sets; a
+// worktree may sit one level deeper), which are not copied into it; empty when absent.
+inline std::filesystem::path PublicNestingSets()
+{
+    const std::filesystem::path top = SourceRoot();
+    for (const std::filesystem::path& up : {top / "..", top / ".." / ".."}) {
+        const std::filesystem::path sets = up / "shared" / "nesting-sets";
+        if (std::filesystem::exists(sets / "shirts.json"))
+            return sets;
+    }
+    return {};
+}
+
 }  // namespace platform::testing

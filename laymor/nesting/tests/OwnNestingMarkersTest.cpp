@@ -5,7 +5,6 @@
 // VELMORA_RECORD_NESTING_MARKERS=<file> writes what the runs give there instead.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +22,7 @@
 #include "laymor/nesting/OwnNesting.h"
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/testing/SampleOrders.h"
+#include "platform/testing/Oracle.h"
 #include "platform/testing/SourceTree.h"
 
 namespace own_nesting_markers_test {
@@ -91,13 +91,10 @@ std::vector<Order> Orders()
     std::vector<Order> orders;
     for (const char* name : {"garments.json", "sharp.json", "interlock.json"})
         orders.push_back({platform::testing::SourceFolder("samples/markers") / name, name});
-    std::vector<std::filesystem::path> sets;
-    for (const auto& entry : std::filesystem::directory_iterator(DataFolder()))
-        if (entry.path().extension() == ".json")
-            sets.push_back(entry.path());
-    std::sort(sets.begin(), sets.end());
-    for (const auto& path : sets)
-        orders.push_back({path, path.filename().string()});
+    const std::filesystem::path sets = platform::testing::PublicNestingSets();
+    if (!sets.empty())
+        for (const char* name : {"dagli.json", "fu.json", "jakobs1.json", "mao.json"})
+            orders.push_back({sets / name, name});
     return orders;
 }
 
@@ -113,6 +110,8 @@ class OwnNestingMarkersTest : public laymortest::MarkerTest {};
 
 TEST_F(OwnNestingMarkersTest, EveryDriverPlacesEachItemWhereItWasRecorded)
 {
+    if (platform::testing::PublicNestingSets().empty())
+        ORACLE_MISSING("the public nesting sets are not beside the source tree");
     std::string got;
     for (const Order& order : Orders()) {
         const NestInstance inst = ReadNestInstance(order.file.string());
