@@ -66,6 +66,10 @@ TEST_F(PieceClipboardProcessTest, PasteInASecondProcess)
         const std::string out = env.Path("result.txt");
         setenv(RoleVariable, "copy", 1);
         setenv(ResultVariable, out.c_str(), 1);
+        // A sharded run's shard would leave the one test the second process is given in
+        // another shard, and it would run nothing.
+        unsetenv("GTEST_TOTAL_SHARDS");
+        unsetenv("GTEST_SHARD_INDEX");
         const int status =
             platform::RunAndWait({"xvfb-run", "-a", SelfPath(), std::string("--gtest_filter=") + ThisTest});
         unsetenv(RoleVariable);
