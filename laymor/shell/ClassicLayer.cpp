@@ -564,8 +564,6 @@ void DestroyClassicCursors()
     ClassicLayer().cursorsLoaded = false;
 }
 
-void InstallClassicLayerHooks() { InstallBoardHooks(); }
-
 namespace {
 
 // The windows go before the state that names them.

@@ -140,8 +140,4 @@ std::string GetMarkerFileTitle(const std::string& path);
 int IsRightToLeftLanguage(const char* code);
 int IsWideScriptLanguage(const char* code);
 
-// Fills the slots the classic layer serves (the board's among them); the program's
-// start-up calls it, tests that host the windows call it too.
-void InstallClassicLayerHooks();
-
 }  // namespace laymor

@@ -241,7 +241,7 @@ void InstallCommandHooks()
 
 void InstallLaymorHookSlots()
 {
-    InstallClassicLayerHooks();
+    InstallBoardHooks();
     InstallBoardToolHooks();
     InstallNesterLinkSlots();
     RegisterMarkerWindowClasses();

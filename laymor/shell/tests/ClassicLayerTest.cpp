@@ -60,7 +60,7 @@ protected:
     {
         LoadLaymorRes();
         ASSERT_EQ(InitClassicLayer(nullptr, nullptr), 1);
-        InstallClassicLayerHooks();
+        InstallBoardHooks();
         MarkerViewCreated(&view);
         ASSERT_EQ(CreateMarkerWindows(&view), 1);
     }
@@ -348,7 +348,7 @@ TEST_F(ClassicLayerTest, ClassicDialogsMarkTheModalTime)
 
 TEST_F(ClassicLayerTest, TheStartUpFillsTheBoardsSlots)
 {
-    InstallClassicLayerHooks();
+    InstallBoardHooks();
     for (const platform::HookSlot& slot : platform::AllHookSlots()) {
         const auto waiting = laymortest::WaitingHookSlots().find(slot.name);
         if (waiting != laymortest::WaitingHookSlots().end() &&
