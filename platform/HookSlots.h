@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/StateReset.h"
+#include "platform/ToolRoutes.h"
 
 namespace platform {
 
@@ -57,23 +58,30 @@ inline std::size_t OffsetIn(const void* table, const void* member)
     return static_cast<std::size_t>(static_cast<const char*>(member) - static_cast<const char*>(table));
 }
 
+// An array of slots is a dispatch table by mode: a mode without an entry ignores that event,
+// so its entries are listed (for the coverage check) but never counted as empty slots.
+template <class T, class A>
+void AddArray(std::vector<HookSlot>& out, const char* table, T& t, const char* name, A& m)
+{
+    using E = std::remove_all_extents_t<A>;
+    static_assert(std::rank_v<A> == 1, "one-dimensional arrays only");
+    for (std::size_t i = 0; i < std::extent_v<A>; ++i) {
+        HookSlot s{std::string(table) + "." + name + "[" + std::to_string(i) + "]", false, true,
+                   OffsetIn(&t, &m[i]), sizeof(E)};
+        if constexpr (IsFunction<E>::value)
+            s.installed = static_cast<bool>(m[i]);
+        out.push_back(std::move(s));
+    }
+}
+
 template <class T, class M>
 void Add(std::vector<HookSlot>& out, const char* table, T& t, const char* name, M T::*member)
 {
     M& m = t.*member;
-    if constexpr (std::is_array_v<M>) {
-        // An array of slots is a dispatch table by mode: a mode without an entry ignores
-        // that event, so its entries are listed (for the coverage check) but never counted
-        // as empty slots.
-        using E = std::remove_all_extents_t<M>;
-        static_assert(std::rank_v<M> == 1, "one-dimensional arrays only");
-        for (std::size_t i = 0; i < std::extent_v<M>; ++i) {
-            HookSlot s{std::string(table) + "." + name + "[" + std::to_string(i) + "]", false, true,
-                       OffsetIn(&t, &m[i]), sizeof(E)};
-            if constexpr (IsFunction<E>::value)
-                s.installed = static_cast<bool>(m[i]);
-            out.push_back(std::move(s));
-        }
+    if constexpr (IsToolRoutes<M>::value) {
+        AddArray(out, table, t, name, m.by);
+    } else if constexpr (std::is_array_v<M>) {
+        AddArray(out, table, t, name, m);
     } else {
         HookSlot s{std::string(table) + "." + name, false, !IsFunction<M>::value, OffsetIn(&t, &m),
                    sizeof(M)};

@@ -32,6 +32,7 @@
 #include "laymor/tools/BoardRotation.h"
 #include "laymor/tools/BoardTools.h"
 #include "laymor/tools/NotchEditing.h"
+#include "platform/ToolRoutes.h"
 #include "platform/cursor.h"
 
 namespace laymor {
@@ -191,6 +192,70 @@ void CutOrderClick(const MouseEvent& e, int h)
     ScrollToShowItem(k);
 }
 
+// A press of the left button on the empty board, by tool mode: the rotate and text tools
+// leave for Select, the notch tool takes the item within 8 pixels.
+using EmptyPress = void (*)(platform::Window* board, const MouseEvent& e);
+
+void EditNotchNear(platform::Window*, const MouseEvent& e)
+{
+    const int x = e.pt.x, y = e.pt.y;
+    const int dx[] = {-8, -8, 8, 8}, dy[] = {8, -8, 8, -8};
+    for (int k = 0; k < 4; ++k) {
+        const int h = HitTestPlacedItem(x + dx[k], y + dy[k]);
+        if (h >= 0) {
+            EditNotchOrButtonAt(x, y, h);
+            return;
+        }
+    }
+}
+
+const platform::ToolRoutes<EmptyPress, ToolLeftShoot>& EmptyPressRoutes()
+{
+    static const auto routes = [] {
+        platform::ToolRoutes<EmptyPress, ToolLeftShoot> r;
+        r[ToolRotateCentre] = [](platform::Window*, const MouseEvent&) { SetBoardToolMode(5008); };
+        r[ToolRotatePoint] = [](platform::Window*, const MouseEvent&) { SetBoardToolMode(5010); };
+        r[ToolEditText] = [](platform::Window*, const MouseEvent&) { SetBoardToolMode(5016); };
+        r[ToolEditNotch] = EditNotchNear;
+        return r;
+    }();
+    return routes;
+}
+
+// A press of the left button on placed item `hit`, by tool mode.
+using ItemPress = void (*)(platform::Window* board, const MouseEvent& e, int hit);
+
+void RotatePress(platform::Window* board, const MouseEvent& e, int hit)
+{
+    const PlacedItem* item = ItemAt(hit);
+    if (!(item->flags & ItemSelected)) {
+        BoardTools().FlipDirectionToggle = 1;
+        SelectOnlyItem(hit);
+    }
+    if (BeginRotate(board, hit, e.pt.x, e.pt.y, CurrentToolMode() == ToolRotatePoint)) {
+        Op() = OpRotate;
+        board->SetCapture();
+    }
+}
+
+const platform::ToolRoutes<ItemPress, ToolLeftShoot>& ItemPressRoutes()
+{
+    static const auto routes = [] {
+        platform::ToolRoutes<ItemPress, ToolLeftShoot> r;
+        r[ToolRotateCentre] = RotatePress;
+        r[ToolRotatePoint] = RotatePress;
+        r[ToolEditText] = [](platform::Window*, const MouseEvent& e, int hit) {
+            EditInternalTextAt(e.pt.x, e.pt.y, hit);
+        };
+        r[ToolEditNotch] = [](platform::Window*, const MouseEvent& e, int hit) {
+            EditNotchOrButtonAt(e.pt.x, e.pt.y, hit);
+        };
+        r[ToolCutOrder] = [](platform::Window*, const MouseEvent& e, int hit) { CutOrderClick(e, hit); };
+        return r;
+    }();
+    return routes;
+}
+
 void LeftDown(platform::Window* board, const MouseEvent& e)
 {
     MarkerState& m = Marker();
@@ -234,23 +299,8 @@ void LeftDown(platform::Window* board, const MouseEvent& e)
     const PlacedItem* item = ItemAt(hit);
     const int piece = item != nullptr ? FindPieceIndex(item->piece) : -1;
     if (piece < 0) {
-        switch (mode) {
-        case ToolRotateCentre: SetBoardToolMode(5008); return;
-        case ToolRotatePoint: SetBoardToolMode(5010); return;
-        case ToolEditText: SetBoardToolMode(5016); return;
-        case ToolEditNotch: {
-            const int dx[] = {-8, -8, 8, 8}, dy[] = {8, -8, 8, -8};
-            for (int k = 0; k < 4; ++k) {
-                const int h = HitTestPlacedItem(x + dx[k], y + dy[k]);
-                if (h >= 0) {
-                    EditNotchOrButtonAt(x, y, h);
-                    break;
-                }
-            }
+        if (EmptyPressRoutes().Route(mode, board, e))
             return;
-        }
-        default: break;
-        }
         if (mode == ToolLeftShoot && Op() == OpDrag) {
             EndCapture();
             EraseDragGhost(board, 1);
@@ -276,23 +326,8 @@ void LeftDown(platform::Window* board, const MouseEvent& e)
     }
     if (piece != GetSelectedPieceIndex())
         ShowPieceInBar(piece);
-    switch (mode) {
-    case ToolRotateCentre:
-    case ToolRotatePoint:
-        if (!(item->flags & ItemSelected)) {
-            t.FlipDirectionToggle = 1;
-            SelectOnlyItem(hit);
-        }
-        if (BeginRotate(board, hit, x, y, mode == ToolRotatePoint)) {
-            Op() = OpRotate;
-            board->SetCapture();
-        }
+    if (ItemPressRoutes().Route(mode, board, e, hit))
         return;
-    case ToolEditText: EditInternalTextAt(x, y, hit); return;
-    case ToolEditNotch: EditNotchOrButtonAt(x, y, hit); return;
-    case ToolCutOrder: CutOrderClick(e, hit); return;
-    default: break;
-    }
     if (mode == ToolLeftShoot && (Op() == OpDrag || Op() == OpShootDrag)) {
         if (BeginLever(hit, x, y)) {
             board->UpdateWindow();

@@ -152,18 +152,16 @@ void ToolDispatch(unsigned flags, int x, int y, int finish)
         BoardMouseState().CoordinateWindow->ClearRelative();
     if (finish && Handlers().finishClick && Handlers().finishClick(flags, x, y, 1))
         return;
-    if (ToolModeState().ToolMode >= 1 && ToolModeState().ToolMode <= ToolModeCount) {
-        auto& handler = Handlers().click[ToolModeState().ToolMode];
-        if (ToolModeState().ToolMode == ToolModeDraft) {
-            // The draft handler pumps messages in its sheets: a press meanwhile is dropped.
-            if (!ToolDispatchState().DraftReentryGuard && handler) {
-                ToolDispatchState().DraftReentryGuard = 1;
-                handler(flags, x, y, finish);
-                ToolDispatchState().DraftReentryGuard = 0;
-            }
-        } else if (handler) {
-            handler(flags, x, y, finish);
+    const int mode = ToolModeState().ToolMode;
+    if (mode == ToolModeDraft) {
+        // The draft handler pumps messages in its sheets: a press meanwhile is dropped.
+        if (!ToolDispatchState().DraftReentryGuard && Handlers().click.Find(mode)) {
+            ToolDispatchState().DraftReentryGuard = 1;
+            Handlers().click.Route(mode, flags, x, y, finish);
+            ToolDispatchState().DraftReentryGuard = 0;
         }
+    } else if (mode >= 1) {
+        Handlers().click.Route(mode, flags, x, y, finish);
     }
     ToolDispatchState().LastClickPoint = {x, y};
     SetSnapTargets(1, 1, 1, 1);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "patrona/canvas/ToolState.h"
+#include "platform/ToolRoutes.h"
 #include "platform/types.h"
 
 class CContourPath;
@@ -96,8 +97,8 @@ void SetSnapTargets(int points, int notches, int internals, int free);
 
 // What the tools and later subsystems plug into the dispatcher.
 struct CToolHandlers {
-    // The press handler of each mode (index = mode); finish is 1 for the right double click.
-    std::function<void(unsigned flags, int x, int y, int finish)> click[ToolModeCount + 1];
+    // The press handler of each mode; finish is 1 for the right double click.
+    platform::ToolRoutes<std::function<void(unsigned flags, int x, int y, int finish)>, ToolModeCount> click;
     // Offered every finish event first; non-zero when it used the event.
     std::function<int(unsigned flags, int x, int y, int kind)> finishClick;
     // Keys of the polyline steps (9, 23, 29); 1 when used.

@@ -16,13 +16,14 @@ struct CSoundHooks {
     bool Flag = false;  // data: padded up to the next slot
     std::function<int(int)> Second;
     std::function<void(int)> Keys[2];
+    platform::ToolRoutes<std::function<void(int)>, 1> Modes;
 };
 CSoundHooks& SoundHooks()
 {
     static CSoundHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CSoundHooks, SoundHooks, First, Flag, Second, Keys);
+VELMORA_HOOK_TABLE(CSoundHooks, SoundHooks, First, Flag, Second, Keys, Modes);
 
 struct CShortHooks {
     std::function<void()> Listed;
@@ -79,14 +80,46 @@ TEST(HookSlots, EmptySlotsAreNamedByTableAndFollowInstallation)
     for (const char* name : {"SoundHooks.First", "LoneHook"})
         EXPECT_TRUE(Contains(empty, name)) << name;
     // Data and the entries of a dispatch array by mode are never empty slots.
-    for (const char* name :
-         {"SoundHooks.Second", "SoundHooks.Keys[0]", "SoundHooks.Keys[1]", "SoundHooks.Flag"})
+    for (const char* name : {"SoundHooks.Second", "SoundHooks.Keys[0]", "SoundHooks.Keys[1]",
+                             "SoundHooks.Flag", "SoundHooks.Modes[0]", "SoundHooks.Modes[1]"})
         EXPECT_FALSE(Contains(empty, name)) << name;
+    // The routes by mode are listed entry by entry and cover their bytes.
+    std::vector<std::string> listed;
+    for (const platform::HookTable& table : platform::HookTables())
+        if (table.name == "SoundHooks")
+            for (const platform::HookSlot& slot : table.members())
+                listed.push_back(slot.name);
+    EXPECT_TRUE(Contains(listed, "SoundHooks.Modes[1]"));
+    EXPECT_FALSE(Contains(listed, "SoundHooks.Modes[2]"));
+    for (const std::string& f : platform::MisregisteredHookTables())
+        EXPECT_NE(f.rfind("SoundHooks:", 0), 0u) << f;
 
     LoneHook() = [] {};
     EXPECT_FALSE(Contains(platform::EmptyHookSlots(), "LoneHook"));
     SoundHooks() = {};
     LoneHook() = nullptr;
+}
+
+// A press goes to the handler of its mode; a mode without one, or out of range, is left to
+// the caller.
+TEST(HookSlots, ToolRoutesHandAnEventToItsModeOnly)
+{
+    using Press = void (*)(int&, int);
+    platform::ToolRoutes<Press, 3> routes;
+    routes[1] = [](int& seen, int v) { seen = 10 + v; };
+    routes[3] = [](int& seen, int v) { seen = 30 + v; };
+    struct Case {
+        int mode;
+        bool routed;
+        int seen;
+    };
+    for (const Case& c : {Case{1, true, 15}, Case{3, true, 35}, Case{2, false, -1}, Case{0, false, -1},
+                          Case{4, false, -1}, Case{-1, false, -1}}) {
+        int seen = -1;
+        EXPECT_EQ(routes.Route(c.mode, seen, 5), c.routed) << c.mode;
+        EXPECT_EQ(seen, c.seen) << c.mode;
+        EXPECT_EQ(routes.Find(c.mode) != nullptr, c.routed) << c.mode;
+    }
 }
 
 TEST(HookSlots, AListThatLeavesOutOrRepeatsAMemberIsReported)
