@@ -91,7 +91,11 @@ enum AppCommand : int {
     CmdRecentFirst = 57616,
     CmdRecentLast = 57619,
     CmdMarkerReport = 5323,
+    CmdKeyboardMap = 32827,
 };
+
+// The help file's context of the keyboard map.
+constexpr int kKeyboardMapHelp = 70000;
 
 constexpr int kCorruptedFile = 61204;
 constexpr int kMarkerOpenFailure = 61411;
@@ -307,7 +311,11 @@ void InstallLaymorHookSlots()
     };
 }
 
-CLaymorApp::CLaymorApp() { ProgramWindows().app = this; }
+CLaymorApp::CLaymorApp()
+{
+    ProgramWindows().app = this;
+    AddCommandRows();
+}
 
 CLaymorApp::~CLaymorApp()
 {
@@ -415,90 +423,118 @@ void SendMarkerFile()
 
 }  // namespace
 
-bool CLaymorApp::OnAppCommand(int id)
+void CLaymorApp::AddCommandRows()
 {
-    if (id >= CmdRecentFirst && id <= CmdRecentLast) {
-        OpenRecentMarker(id - CmdRecentFirst);
-        return true;
-    }
-    switch (id) {
-    case CmdFileNew: NewMarkerDocument(); return true;
-    case CmdFileOpen: {
-        std::string path;
-        if (!ChooseMarkerToOpen(&path) || path.empty())
+    const auto idle = [] { return Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0; };
+    platform::CommandTable& t = m_commands;
+    for (int id = CmdRecentFirst; id <= CmdRecentLast; ++id)
+        t.AddRow(
+            id,
+            [](int cmd) {
+                OpenRecentMarker(cmd - CmdRecentFirst);
+                return true;
+            },
+            [idle](int cmd, platform::CommandUI& ui) {
+                ui.text = RecentMarkers().MenuText(cmd - CmdRecentFirst, &ui.enabled);
+                ui.enabled = ui.enabled && idle();
+            });
+    const auto whenIdle = [idle](int, platform::CommandUI& ui) { ui.enabled = idle(); };
+    t.AddRow(
+        CmdFileNew,
+        [](int) {
+            NewMarkerDocument();
             return true;
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(path, ec);
-        if (ec) {
-            platform::ShowMessage(platform::ResText(kCorruptedFile) + path, ClassicLayer().AppName,
-                                  platform::MB_OK | platform::MB_ICONWARNING);
+        },
+        whenIdle);
+    t.AddRow(
+        CmdFileOpen,
+        [this](int) {
+            std::string path;
+            if (!ChooseMarkerToOpen(&path) || path.empty())
+                return true;
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(path, ec);
+            if (ec) {
+                platform::ShowMessage(platform::ResText(kCorruptedFile) + path, ClassicLayer().AppName,
+                                      platform::MB_OK | platform::MB_ICONWARNING);
+                return true;
+            }
+            // An empty file is ignored.
+            if (size > 0)
+                OpenMarkerOrBatch(path, nullptr);
             return true;
-        }
-        // An empty file is ignored.
-        if (size > 0)
-            OpenMarkerOrBatch(path, nullptr);
-        return true;
-    }
-    case CmdWebHome:
-        if (m_internet)
-            m_internet->OnWebHome();
-        return true;
-    case CmdWebSupport:
-        if (m_internet)
-            m_internet->OnWebSupport();
-        return true;
-    case CmdSendFile: SendMarkerFile(); return true;
-    case CmdFileSave:
-        DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, kSaveCommand, 0, GetSelectedPieceIndex());
-        return true;
-    case CmdHistory:
-        // The marker's stored versions; opening one replaces the marker, so a modified
-        // marker is asked about first.
-        if (CVersionsData* history = MarkerReadWrite().History(); history && ConfirmDiscardMarker(nullptr)) {
-            CVersionsDlgLaymor dialog(history, m_frame.get());
-            if (dialog.DoModal())
-                Marker().MarkerModified = 1;
-            UpdateMainTitle();
-            UpdateBoardView();
-        }
-        return true;
-    case CmdMarkerReport:
-        RunMarkerReport(ClassicLayer().ClassicMainWindow, ClassicLayer().CurrentMarkerPath, LoadLaymorRes());
-        return true;
-    default: return false;
-    }
+        },
+        whenIdle);
+    t.AddRow(
+        CmdWebHome,
+        [this](int) {
+            if (m_internet)
+                m_internet->OnWebHome();
+            return true;
+        },
+        nullptr);
+    t.AddRow(
+        CmdWebSupport,
+        [this](int) {
+            if (m_internet)
+                m_internet->OnWebSupport();
+            return true;
+        },
+        nullptr);
+    t.AddRow(
+        CmdSendFile,
+        [](int) {
+            SendMarkerFile();
+            return true;
+        },
+        nullptr);
+    t.AddRow(
+        CmdFileSave,
+        [](int) {
+            DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, kSaveCommand, 0, GetSelectedPieceIndex());
+            return true;
+        },
+        [idle](int, platform::CommandUI& ui) {
+            // Nothing to save without pieces or placed items.
+            ui.enabled = idle() && (Marker().Pieces.count > 0 || Marker().Items.count > 0);
+        });
+    t.AddRow(
+        CmdHistory,
+        [this](int) {
+            // The marker's stored versions; opening one replaces the marker, so a modified
+            // marker is asked about first.
+            if (CVersionsData* history = MarkerReadWrite().History();
+                history && ConfirmDiscardMarker(nullptr)) {
+                CVersionsDlgLaymor dialog(history, m_frame.get());
+                if (dialog.DoModal())
+                    Marker().MarkerModified = 1;
+                UpdateMainTitle();
+                UpdateBoardView();
+            }
+            return true;
+        },
+        [idle](int, platform::CommandUI& ui) {
+            ui.enabled = idle() && Marker().Pieces.count > 0 && MarkerReadWrite().History() != nullptr;
+        });
+    t.AddRow(
+        CmdMarkerReport,
+        [](int) {
+            RunMarkerReport(ClassicLayer().ClassicMainWindow, ClassicLayer().CurrentMarkerPath,
+                            LoadLaymorRes());
+            return true;
+        },
+        [idle](int, platform::CommandUI& ui) { ui.enabled = idle() && Marker().Items.count > 0; });
+    t.AddRow(
+        CmdKeyboardMap,
+        [](int) {
+            ShowLaymorHelp(kKeyboardMapHelp);
+            return true;
+        },
+        nullptr);
 }
 
-bool CLaymorApp::UpdateAppCommand(int id, platform::CommandUI& ui)
-{
-    if (id >= CmdRecentFirst && id <= CmdRecentLast) {
-        ui.text = RecentMarkers().MenuText(id - CmdRecentFirst, &ui.enabled);
-        ui.enabled = ui.enabled && Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
-        return true;
-    }
-    switch (id) {
-    case CmdFileNew:
-    case CmdFileOpen:
-        ui.enabled = Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0;
-        return true;
-    case CmdWebHome:
-    case CmdWebSupport:
-    case CmdSendFile: ui.enabled = true; return true;
-    case CmdHistory:
-        ui.enabled = Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0 &&
-                     Marker().Pieces.count > 0 && MarkerReadWrite().History() != nullptr;
-        return true;
-    case CmdMarkerReport:
-        ui.enabled =
-            Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0 && Marker().Items.count > 0;
-        return true;
-    case CmdFileSave:
-        // Nothing to save without pieces or placed items.
-        ui.enabled = Marker().NestingBusyState == 0 && BatchHandOver().BatchRunning == 0 &&
-                     (Marker().Pieces.count > 0 || Marker().Items.count > 0);
-        return true;
-    default: return false;
-    }
-}
+bool CLaymorApp::OnAppCommand(int id) { return m_commands.Run(id); }
+
+bool CLaymorApp::UpdateAppCommand(int id, platform::CommandUI& ui) { return m_commands.UpdateState(id, ui); }
 
 }  // namespace laymor

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/CommandTable.h"
 #include "platform/frame.h"
 
 class CInternetSupportAPI;
@@ -33,10 +34,13 @@ public:
     bool OnAppCommand(int id);
     // Their menu and button states; true when the id is the application's.
     bool UpdateAppCommand(int id, platform::CommandUI& ui);
+    const platform::CommandTable& Commands() const { return m_commands; }
 
     CMainFrame* MainWnd() const { return m_frame.get(); }
 
 private:
+    void AddCommandRows();
+    platform::CommandTable m_commands;
     std::unique_ptr<CMainFrame> m_frame;
     // The program's web pages (Help, Velmora on Line).
     std::unique_ptr<CInternetSupportAPI> m_internet;

@@ -132,6 +132,44 @@ bool IsMarkerCommandAvailable(int id)
     return id >= 0 && id <= 5300 && MarkerCommandAvailable(id, GetSelectedPieceIndex());
 }
 
+CLaymorView::CLaymorView()
+{
+    platform::CommandTable& t = m_commands;
+    t.AddRow(
+        CmdDeferredStartUp,
+        [this](int) {
+            OnDeferredStartUp();
+            return true;
+        },
+        nullptr);
+    t.AddRow(
+        CmdRunNesting,
+        [this](int) {
+            RunNestingLoop();
+            return true;
+        },
+        nullptr);
+    t.AddRow(
+        CmdShowNestingResults,
+        [this](int) {
+            if (CanShowNestingResults())
+                RunNestResultsDialog(nullptr);
+            return true;
+        },
+        [this](int, platform::CommandUI& ui) { ui.enabled = CanShowNestingResults(); });
+    t.AddRow(
+        CmdNestQueue,
+        [](int id) {
+            if (MenuItemEnabled(id, ShellMenuFacts()) != 0)
+                ToggleNestQueue();
+            return true;
+        },
+        [](int id, platform::CommandUI& ui) {
+            ui.enabled = MenuItemEnabled(id, ShellMenuFacts()) != 0;
+            ui.checked = NestQueueShown();
+        });
+}
+
 bool CLaymorView::CreateView(platform::Window* frame)
 {
     if (!CreateWindowFrom(platform::DialogTemplate{"view", {0, 0, 0, 0}, {}, false}, frame))
@@ -243,26 +281,10 @@ bool CLaymorView::CanShowNestingResults() const
 bool CLaymorView::OnFrameCommand(int id)
 {
     const platform::HeldChanges held;
-    if (id == CmdDeferredStartUp) {
-        OnDeferredStartUp();
-        return true;
-    }
     if (LaymorApp() && LaymorApp()->OnAppCommand(id))
         return true;
-    if (id == CmdRunNesting) {
-        RunNestingLoop();
+    if (m_commands.Run(id))
         return true;
-    }
-    if (id == CmdShowNestingResults) {
-        if (CanShowNestingResults())
-            RunNestResultsDialog(nullptr);
-        return true;
-    }
-    if (id == CmdNestQueue) {
-        if (MenuItemEnabled(id, ShellMenuFacts()) != 0)
-            ToggleNestQueue();
-        return true;
-    }
     if (BoardToolModeAvailable(id) >= 0) {
         RunBoardToolMode(id);
         return true;
@@ -334,10 +356,8 @@ void CLaymorView::UpdateFrameCommand(int id, platform::CommandUI& ui)
 {
     if (LaymorApp() && LaymorApp()->UpdateAppCommand(id, ui))
         return;
-    if (id == CmdShowNestingResults) {
-        ui.enabled = CanShowNestingResults();
+    if (m_commands.UpdateState(id, ui))
         return;
-    }
     if (const int mode = BoardToolModeAvailable(id); mode >= 0) {
         ui.enabled = mode > 0;
         ui.checked = BoardToolModeChecked(id);
@@ -348,10 +368,6 @@ void CLaymorView::UpdateFrameCommand(int id, platform::CommandUI& ui)
     // Export wants a piece on the marker unless the settings allow exporting none.
     if (id == kExportCommand)
         ui.enabled = ui.enabled && MenuItemEnabled(id, ShellMenuFacts()) != 0;
-    if (id == CmdNestQueue) {
-        ui.enabled = MenuItemEnabled(id, ShellMenuFacts()) != 0;
-        ui.checked = NestQueueShown();
-    }
 }
 
 bool CLaymorView::DestroyWindow()

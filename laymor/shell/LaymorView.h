@@ -8,6 +8,7 @@
 #include <string>
 
 #include "laymor/commands/ToolModes.h"
+#include "platform/CommandTable.h"
 #include "platform/frame.h"
 #include "platform/ui.h"
 
@@ -22,6 +23,8 @@ enum ViewCommand : int {
 
 class CLaymorView : public platform::Window {
 public:
+    CLaymorView();
+
     // Creates the view as the frame's child, tells the classic layer (which sets the batch
     // timer and asks for the deferred start-up), then binds the board (first update).
     bool CreateView(platform::Window* frame);
@@ -44,6 +47,9 @@ public:
     // Show Nesting Results (5324): no batch, no nesting, not in cut/plot order, and the
     // engine holds a current result.
     bool CanShowNestingResults() const;
+    // The commands the view answers itself (the start-up, the nesting run, its results and
+    // the nest queue); the others go to the board's tools and the marker commands.
+    const platform::CommandTable& Commands() const { return m_commands; }
 
     // Keeps the program alive inside a long operation (nesting, compaction, a batch): the
     // pending events run, and the bars' and status bar's states are refreshed at most once
@@ -85,6 +91,7 @@ public:
 
 private:
     void OnInitialUpdate();
+    platform::CommandTable m_commands;
     bool m_startUpDone = false;
     int m_operations = 0;
     int m_pendingStops = 0;

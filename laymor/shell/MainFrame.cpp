@@ -32,12 +32,6 @@ std::string ToolBarTitle(const LaymorToolBarDef& bar)
     return title.empty() ? bar.defaultTitle : title;
 }
 
-bool IsToolBarId(int id)
-{
-    const auto& bars = LaymorToolBars();
-    return std::any_of(bars.begin(), bars.end(), [id](const LaymorToolBarDef& b) { return b.id == id; });
-}
-
 void NameAboutItem(std::vector<platform::MenuItem>& items, const std::string& appName)
 {
     for (platform::MenuItem& m : items) {
@@ -73,7 +67,16 @@ int ShowLaymorHelp(int contextId)
     return 0;
 }
 
-CMainFrame::CMainFrame() = default;
+std::span<const platform::UnlinkedCommand> UnlinkedFrameCommands()
+{
+    static const platform::UnlinkedCommand waiting[] = {
+        {CmdToolBars, 0, "the tool bar list dialog"},
+        {CmdCustomize, 0, "the customise sheet"},
+    };
+    return waiting;
+}
+
+CMainFrame::CMainFrame() { AddCommandRows(); }
 
 CMainFrame::~CMainFrame()
 {
@@ -152,60 +155,84 @@ void CMainFrame::OnClientSize(int cx, int cy)
         m_view->MoveWindow({0, 0, cx, cy}, true);
 }
 
+void CMainFrame::AddCommandRows()
+{
+    platform::CommandTable& t = m_commands;
+    for (const LaymorToolBarDef& bar : LaymorToolBars())
+        t.AddRow(
+            bar.id,
+            [this](int id) {
+                ShowToolBar(id, !IsToolBarVisible(id));
+                return true;
+            },
+            [this](int id, platform::CommandUI& ui) { ui.checked = IsToolBarVisible(id); });
+    t.AddRow(
+        CmdStatusBar,
+        [this](int) {
+            ShowStatusBar(!IsStatusBarVisible());
+            return true;
+        },
+        [this](int, platform::CommandUI& ui) { ui.checked = IsStatusBarVisible(); });
+    t.AddRow(
+        CmdZoomViewWindow,
+        [this](int) {
+            if (m_tabBar) {
+                const bool show = !m_tabBar->IsWindowVisible();
+                m_tabBar->ShowWindow(show ? platform::SW_SHOW : platform::SW_HIDE);
+                if (show && m_tabBar->ZoomView() != nullptr)
+                    m_tabBar->ZoomView()->InvalidateBoardArea(nullptr);
+            }
+            return true;
+        },
+        [this](int, platform::CommandUI& ui) {
+            ui.enabled = m_tabBar != nullptr;
+            ui.checked = m_tabBar && m_tabBar->IsWindowVisible();
+        });
+    t.AddRow(
+        CmdPiecesList,
+        [this](int) {
+            // The bar along the bottom is made when it is first asked for, so that the frame's
+            // layout stays as the user left it until then.
+            if (!m_pieceList) {
+                m_pieceList = std::make_unique<CPieceListDock>(0);
+                if (!m_pieceList->CreatePieceListBar(this)) {
+                    m_pieceList.reset();
+                    return true;
+                }
+            }
+            m_pieceList->ShowWindow(m_pieceList->IsWindowVisible() ? platform::SW_HIDE : platform::SW_SHOW);
+            m_pieceList->RefreshPieceList(0);
+            return true;
+        },
+        [this](int, platform::CommandUI& ui) { ui.checked = m_pieceList && m_pieceList->IsWindowVisible(); });
+    t.AddRow(
+        CmdHelpContents,
+        [](int) {
+            ShowLaymorHelp(2);
+            return true;
+        },
+        nullptr);
+    t.AddRow(
+        CmdExit,
+        [this](int) {
+            OnClose();
+            return true;
+        },
+        nullptr);
+}
+
 bool CMainFrame::OnCommand(int id, int code)
 {
     (void)code;
-    if (IsToolBarId(id)) {
-        ShowToolBar(id, !IsToolBarVisible(id));
+    if (m_commands.Run(id))
         return true;
-    }
-    switch (id) {
-    case CmdStatusBar: ShowStatusBar(!IsStatusBarVisible()); return true;
-    case CmdZoomViewWindow:
-        if (m_tabBar) {
-            const bool show = !m_tabBar->IsWindowVisible();
-            m_tabBar->ShowWindow(show ? platform::SW_SHOW : platform::SW_HIDE);
-            if (show && m_tabBar->ZoomView() != nullptr)
-                m_tabBar->ZoomView()->InvalidateBoardArea(nullptr);
-        }
-        return true;
-    case CmdPiecesList:
-        // The bar along the bottom is made when it is first asked for, so that the frame's
-        // layout stays as the user left it until then.
-        if (!m_pieceList) {
-            m_pieceList = std::make_unique<CPieceListDock>(0);
-            if (!m_pieceList->CreatePieceListBar(this)) {
-                m_pieceList.reset();
-                return true;
-            }
-        }
-        m_pieceList->ShowWindow(m_pieceList->IsWindowVisible() ? platform::SW_HIDE : platform::SW_SHOW);
-        m_pieceList->RefreshPieceList(0);
-        return true;
-    case CmdHelpContents: ShowLaymorHelp(2); return true;
-    case CmdExit: OnClose(); return true;
-    default: break;
-    }
     return m_view && m_view->OnFrameCommand(id);
 }
 
 void CMainFrame::OnUpdateCommand(int id, platform::CommandUI& ui)
 {
-    if (IsToolBarId(id)) {
-        ui.checked = IsToolBarVisible(id);
+    if (m_commands.UpdateState(id, ui))
         return;
-    }
-    switch (id) {
-    case CmdStatusBar: ui.checked = IsStatusBarVisible(); return;
-    case CmdZoomViewWindow:
-        ui.enabled = m_tabBar != nullptr;
-        ui.checked = m_tabBar && m_tabBar->IsWindowVisible();
-        return;
-    case CmdPiecesList: ui.checked = m_pieceList && m_pieceList->IsWindowVisible(); return;
-    case CmdHelpContents:
-    case CmdExit: return;
-    default: break;
-    }
     if (m_view)
         m_view->UpdateFrameCommand(id, ui);
     else

@@ -6,8 +6,10 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
+#include "platform/CommandTable.h"
 #include "platform/frame.h"
 
 namespace laymor {
@@ -63,13 +65,22 @@ public:
     void OnTimer(int id) override;
     bool DestroyWindow() override;
 
+    // The commands the frame answers itself (its bars, panes, help and exit).
+    const platform::CommandTable& Commands() const { return m_commands; }
+
 private:
+    void AddCommandRows();
     void DefineToolBars();
     void SaveLayout();
     std::unique_ptr<CLaymorView> m_view;
     std::unique_ptr<CMarkerTabDockWnd> m_tabBar;
     std::unique_ptr<CPieceListDock> m_pieceList;
+    platform::CommandTable m_commands;
 };
+
+// The frame's ids whose operations are not built (the tool bar list and customise sheet);
+// they show greyed.
+std::span<const platform::UnlinkedCommand> UnlinkedFrameCommands();
 
 // The program's main frame while there is one.
 CMainFrame* MainFrame();

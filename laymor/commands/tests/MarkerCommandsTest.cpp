@@ -120,33 +120,6 @@ TEST_F(MarkerCommandsTest, EveryCommandIdHasOneRowAndOtherIdsAreUnknown)
         EXPECT_EQ(Run(id), -2) << id;
 }
 
-TEST_F(MarkerCommandsTest, EveryMenuAndKeyOfTheResourcesHasARowOrWaits)
-{
-    const std::set<int> ids = platform::testing::ResourceCommandIds(LoadLaymorRes(), {128, 322}, {128});
-    ASSERT_GT(ids.size(), 150u);
-    std::set<int> unlinked;
-    for (const platform::UnlinkedCommand& r : laymor::UnlinkedMarkerCommands())
-        unlinked.insert(r.id);
-    // The program's shell routes its own ids (the frame's file, recent-file, edit, exit and
-    // help ids, the history, the lists and bars it shows): those and the keys without a
-    // command (5131, 5156, 5157) stand beside the tables.
-    std::set<int> beside = {5131,  5156,  5157,  32827, 57600, 57601, 57603, 57616, 57617,
-                            57618, 57619, 57634, 57635, 57637, 57643, 57665, 57666};
-    for (int id = 5301; id <= 5433; ++id)
-        beside.insert(id);
-    const platform::CommandTable& tools = laymor::BoardToolCommands();
-    for (int id : ids)
-        EXPECT_TRUE(laymor::MarkerCommandTable().Has(id) || tools.Has(id) || unlinked.count(id) != 0 ||
-                    beside.count(id) != 0)
-            << id;
-    // No id has rows in both tables.
-    for (int id : tools.Ids())
-        EXPECT_FALSE(laymor::MarkerCommandTable().Has(id)) << id;
-    // A command id of the table is never routed beside it.
-    for (int id : laymor::MarkerCommandTable().Ids())
-        EXPECT_EQ(beside.count(id), 0u) << id;
-}
-
 struct GuardCase {
     int id;
     int nesting, batch, cut, items, pieces, row;

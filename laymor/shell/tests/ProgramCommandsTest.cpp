@@ -7,7 +7,10 @@
 
 #include "laymor/marker/MarkerState.h"
 #include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/commands/MarkerCommands.h"
+#include "laymor/commands/ToolModes.h"
 #include "platform/keys.h"
+#include "platform/testing/ResourceCommandIds.h"
 #include "resources/laymor_res/laymor_res.h"
 
 namespace {
@@ -148,3 +151,45 @@ TEST_F(ProgramCommandsTest, KeysReachTheirCommands)
 }
 
 }  // namespace
+
+// Every menu and key id of the resources is a row of one of the program's tables (the
+// marker commands, the board's tools, the view's, the frame's, the application's), waits
+// on a list of operations not built, or answers in the window whose popup holds it.
+TEST_F(ProgramCommandsTest, EveryMenuAndKeyOfTheResourcesHasARowOrWaits)
+{
+    const std::set<int> ids = platform::testing::ResourceCommandIds(LoadLaymorRes(), {128, 322}, {128});
+    ASSERT_GT(ids.size(), 150u);
+    std::set<int> waiting;
+    for (const platform::UnlinkedCommand& r : laymor::UnlinkedMarkerCommands())
+        waiting.insert(r.id);
+    for (const platform::UnlinkedCommand& r : laymor::UnlinkedFrameCommands())
+        waiting.insert(r.id);
+    const std::vector<const platform::CommandTable*> tables = {
+        &laymor::MarkerCommandTable(), &laymor::BoardToolCommands(), &main->View()->Commands(),
+        &main->Commands(), &app->Commands()};
+    // The keys without a command (Shift+Esc, Alt+Home, Alt+End; the edit keys), and the grids'
+    // own popups (the nest queue's, the order dialog's).
+    const std::set<int> noCommand = {5131, 5156, 5157, 57634, 57635, 57637, 57643};
+    const std::set<int> gridPopups = {5305, 5306, 5307, 5308, 5430, 5311, 5312, 5313, 5314, 5315};
+    for (int id : ids) {
+        int rows = 0;
+        for (const platform::CommandTable* t : tables)
+            rows += t->Has(id) ? 1 : 0;
+        EXPECT_EQ(rows + (waiting.count(id) + noCommand.count(id) + gridPopups.count(id) != 0 ? 1 : 0), 1)
+            << id;
+    }
+    // A waiting id shows greyed; the shell's own rows are enabled or not by their state.
+    for (int id : waiting)
+        EXPECT_FALSE(main->QueryCommand(id).enabled) << id;
+    for (int id : {57600, 57601, 32827, 5433})
+        EXPECT_TRUE(main->QueryCommand(id).enabled) << id;
+}
+
+// Help > Keyboard Map opens the help file (its map); where the file is missing the program
+// says so.
+TEST_F(ProgramCommandsTest, KeyboardMapOpensTheHelpOrSaysItIsMissing)
+{
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"Help", "Keyboard Map"}));
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), platform::ResText(61402));
+}
