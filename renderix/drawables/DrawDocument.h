@@ -28,11 +28,21 @@ public:
         CreateObjects();
         m_eval.SetData(this);
     }
-    ~CDrawDocument() override
+    ~CDrawDocument() override { Clear(); }
+
+    // The evaluator holds the arrays a load replaces: their solver nodes go with them, and
+    // it is bound again to what the load made.
+    int Load(const char* path, double& version) override
+    {
+        const int read = CAllData::Load(path, version);
+        m_eval.SetData(this);
+        return read;
+    }
+    void Clear() override
     {
         m_eval.DeleteGnodes();
         m_eval.SetData(nullptr);
-        Clear();
+        CAllData::Clear();
     }
 
     CElementArray* CreateElementArray(CElementArray* source) override
