@@ -1,4 +1,5 @@
 #include "laymor/shell/MainFrame.h"
+#include "laymor/shell/ToolBarDialogs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -65,15 +66,6 @@ int ShowLaymorHelp(int contextId)
     platform::ShowMessage(platform::ResText(kHelpMissing), ClassicLayer().AppName,
                           platform::MB_OK | platform::MB_ICONWARNING);
     return 0;
-}
-
-std::span<const platform::UnlinkedCommand> UnlinkedFrameCommands()
-{
-    static const platform::UnlinkedCommand waiting[] = {
-        {CmdToolBars, 0, "the tool bar list dialog"},
-        {CmdCustomize, 0, "the customise sheet"},
-    };
-    return waiting;
 }
 
 CMainFrame::CMainFrame() { AddCommandRows(); }
@@ -166,6 +158,20 @@ void CMainFrame::AddCommandRows()
                 return true;
             },
             [this](int id, platform::CommandUI& ui) { ui.checked = IsToolBarVisible(id); });
+    t.AddRow(
+        CmdToolBars,
+        [this](int) {
+            ToolBarListCommand(this);
+            return true;
+        },
+        nullptr);
+    t.AddRow(
+        CmdCustomize,
+        [this](int) {
+            CustomizeToolBarsCommand(this);
+            return true;
+        },
+        nullptr);
     t.AddRow(
         CmdStatusBar,
         [this](int) {

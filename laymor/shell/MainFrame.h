@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <span>
 #include <string>
 
 #include "platform/CommandTable.h"
@@ -65,7 +64,8 @@ public:
     void OnTimer(int id) override;
     bool DestroyWindow() override;
 
-    // The commands the frame answers itself (its bars, panes, help and exit).
+    // The commands the frame answers itself (its bars and their list and customise sheet,
+    // panes, help and exit).
     const platform::CommandTable& Commands() const { return m_commands; }
 
 private:
@@ -77,10 +77,6 @@ private:
     std::unique_ptr<CPieceListDock> m_pieceList;
     platform::CommandTable m_commands;
 };
-
-// The frame's ids whose operations are not built (the tool bar list and customise sheet);
-// they show greyed.
-std::span<const platform::UnlinkedCommand> UnlinkedFrameCommands();
 
 // The program's main frame while there is one.
 CMainFrame* MainFrame();

@@ -250,6 +250,60 @@ DialogTemplate CheckPage(const char* caption, const std::vector<std::pair<int, c
     return t;
 }
 
+// View > Tool Bars: a box per bar (shown while ticked), OK, Cancel and Customize...; the
+// customise sheet's Toolbars page has the same boxes; its Commands page (20509) lists the
+// buttons of the bar chosen on the left.
+void AddToolBarBoxes(DialogTemplate& t, int top)
+{
+    const std::vector<LaymorToolBarDef>& bars = LaymorToolBars();
+    for (size_t i = 0; i < bars.size(); ++i) {
+        const int y = top + static_cast<int>(i) * 26;
+        t.controls.push_back({kToolBarBoxFirst + static_cast<int>(i),
+                              ControlKind::CheckBox,
+                              bars[i].defaultTitle,
+                              {20, y, 220, y + 22}});
+    }
+}
+
+DialogTemplate ToolBarList()
+{
+    DialogTemplate t;
+    t.caption = "Toolbars";
+    t.rect = {0, 0, 360, 232};
+    t.controls.push_back({0, ControlKind::GroupBox, "Toolbars", {10, 8, 232, 222}});
+    AddToolBarBoxes(t, 30);
+    t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {244, 14, 350, 40}});
+    t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {244, 48, 350, 74}});
+    t.controls.push_back({kToolBarCustomize, ControlKind::Button, "Customize...", {244, 82, 350, 108}});
+    return t;
+}
+
+DialogTemplate ToolBarsPage()
+{
+    DialogTemplate t;
+    t.caption = "Toolbars";
+    t.rect = {0, 0, 440, 260};
+    t.child = true;
+    t.controls.push_back({0, ControlKind::GroupBox, "Toolbars", {10, 8, 240, 222}});
+    AddToolBarBoxes(t, 30);
+    return t;
+}
+
+DialogTemplate CommandsPage()
+{
+    DialogTemplate t;
+    t.caption = "Commands";
+    t.rect = {0, 0, 440, 260};
+    t.child = true;
+    t.controls.push_back({0, ControlKind::Static, "Categories:", {10, 8, 150, 26}});
+    t.controls.push_back({kCommandCategories, ControlKind::ListBox, "", {10, 30, 150, 200}});
+    t.controls.push_back({0, ControlKind::Static, "Buttons:", {162, 8, 430, 26}});
+    t.controls.push_back({kCommandButtons, ControlKind::ListBox, "", {162, 30, 430, 200}});
+    t.controls.push_back({0, ControlKind::GroupBox, "Description", {10, 206, 430, 254}});
+    t.controls.push_back({kCommandDescription, ControlKind::Static, "", {20, 224, 420, 246}});
+    return t;
+}
+
 // The Array dialog: columns and rows of copies of the selection, their steps in the
 // working unit (empty: automatic), rows filled first, quantity overflow.
 DialogTemplate MarkerArray()
@@ -372,4 +426,7 @@ void AddLaymorSettingsDialogs(platform::ResourceModule& m)
                                              {1022, "Tools / Layers"}}));
     m.AddDialog("AUTO_PAVRO", AutoPavro());
     m.AddDialog("AUTO_BLOCKS", AutoBlocks());
+    m.AddDialog("TOOLBARS", ToolBarList());
+    m.AddDialog("TOOLBARS_PAGE", ToolBarsPage());
+    m.AddDialog(20509, CommandsPage());
 }

@@ -35,6 +35,15 @@ struct LaymorToolBarDef {
     bool visibleAtFirstStart;
 };
 const std::vector<LaymorToolBarDef>& LaymorToolBars();
+// The controls of the tool bar list ("TOOLBARS"), the customise sheet's Toolbars page
+// ("TOOLBARS_PAGE": a box per bar, in the bars' order) and its Commands page (20509).
+enum ToolBarDialogControl : int {
+    kToolBarBoxFirst = 43100,
+    kToolBarCustomize = 43099,
+    kCommandCategories = 43110,
+    kCommandButtons = 43111,
+    kCommandDescription = 43112,
+};
 // The pictures the menus show beside the bars' (the menu picture strip 411).
 const std::vector<int>& LaymorMenuPictures();
 

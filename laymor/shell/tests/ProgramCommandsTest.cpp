@@ -10,6 +10,7 @@
 #include "laymor/commands/MarkerCommands.h"
 #include "laymor/commands/ToolModes.h"
 #include "platform/keys.h"
+#include "platform/frame.h"
 #include "platform/testing/ResourceCommandIds.h"
 #include "resources/laymor_res/laymor_res.h"
 
@@ -162,8 +163,6 @@ TEST_F(ProgramCommandsTest, EveryMenuAndKeyOfTheResourcesHasARowOrWaits)
     std::set<int> waiting;
     for (const platform::UnlinkedCommand& r : laymor::UnlinkedMarkerCommands())
         waiting.insert(r.id);
-    for (const platform::UnlinkedCommand& r : laymor::UnlinkedFrameCommands())
-        waiting.insert(r.id);
     const std::vector<const platform::CommandTable*> tables = {
         &laymor::MarkerCommandTable(), &laymor::BoardToolCommands(), &main->View()->Commands(),
         &main->Commands(), &app->Commands()};
@@ -181,7 +180,7 @@ TEST_F(ProgramCommandsTest, EveryMenuAndKeyOfTheResourcesHasARowOrWaits)
     // A waiting id shows greyed; the shell's own rows are enabled or not by their state.
     for (int id : waiting)
         EXPECT_FALSE(main->QueryCommand(id).enabled) << id;
-    for (int id : {57600, 57601, 32827, 5433})
+    for (int id : {57600, 57601, 32827, 5432, 5433})
         EXPECT_TRUE(main->QueryCommand(id).enabled) << id;
 }
 
@@ -192,4 +191,66 @@ TEST_F(ProgramCommandsTest, KeyboardMapOpensTheHelpOrSaysItIsMissing)
     AnswerMessageBox(platform::IDOK);
     ASSERT_TRUE(Choose({"Help", "Keyboard Map"}));
     EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), platform::ResText(61402));
+}
+
+// View > Tool Bars lists the seven bars ticked as they show: a tick shows a bar, OK keeps
+// it; Customize... opens the sheet whose Commands page lists each bar's buttons, with the
+// prompt of the one chosen, and whose Toolbars page hides a bar on OK.
+TEST_F(ProgramCommandsTest, TheToolBarListAndTheCustomiseSheetShowAndHideBars)
+{
+    constexpr int kPlace = 59400, kSystem = 59392, kGroup = 59401;
+    ASSERT_FALSE(main->IsToolBarVisible(kPlace));
+    ASSERT_TRUE(main->IsToolBarVisible(kSystem));
+    const std::vector<LaymorToolBarDef>& bars = LaymorToolBars();
+    const auto boxOf = [&bars](int barId) {
+        for (size_t i = 0; i < bars.size(); ++i)
+            if (bars[i].id == barId)
+                return kToolBarBoxFirst + static_cast<int>(i);
+        return 0;
+    };
+    AnswerDialog([&](platform::Dialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Toolbars");
+        EXPECT_EQ(d.IsDlgButtonChecked(boxOf(kPlace)), 0);
+        EXPECT_EQ(d.IsDlgButtonChecked(boxOf(kSystem)), 1);
+        d.CheckDlgButton(boxOf(kPlace), platform::BST_CHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"View", "Tool Bars..."}));
+    EXPECT_TRUE(main->IsToolBarVisible(kPlace));
+
+    std::vector<std::string> groupButtons;
+    std::string description;
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(kToolBarCustomize); });
+    AnswerDialog([&](platform::Dialog& d) {
+        auto& sheet = static_cast<platform::PropertySheet&>(d);
+        EXPECT_EQ(sheet.GetWindowText(), "Customize");
+        ASSERT_EQ(sheet.GetPageCount(), 2);
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        platform::PropertyPage* commands = sheet.GetPage(1);
+        EXPECT_EQ(commands->Caption(), "Commands");
+        platform::Window* categories = commands->GetDlgItem(kCommandCategories);
+        platform::Window* buttons = commands->GetDlgItem(kCommandButtons);
+        ASSERT_TRUE(categories && buttons);
+        EXPECT_EQ(categories->GetCount(), 7);
+        categories->SetCurSel(5);  // Group
+        categories->NotifyParent(platform::LBN_SELCHANGE);
+        for (int i = 0; i < buttons->GetCount(); ++i)
+            groupButtons.push_back(buttons->GetItemText(i));
+        buttons->SetCurSel(0);
+        buttons->NotifyParent(platform::LBN_SELCHANGE);
+        description = commands->GetDlgItemText(kCommandDescription);
+        ASSERT_TRUE(sheet.SetActivePage(0));
+        sheet.GetPage(0)->CheckDlgButton(boxOf(kSystem), platform::BST_UNCHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"View", "Tool Bars..."}));
+    EXPECT_EQ(platform::qt::PendingAnswers(), 0);
+    // The Group bar's 13 entries less its 3 separators, named as their buttons' tips.
+    ASSERT_EQ(groupButtons.size(), 10u);
+    EXPECT_EQ(groupButtons[0], platform::CommandName(bars[5].buttons[0]));
+    EXPECT_EQ(bars[5].id, kGroup);
+    EXPECT_FALSE(description.empty());
+    EXPECT_EQ(description, platform::CommandPrompt(bars[5].buttons[0]));
+    EXPECT_FALSE(main->IsToolBarVisible(kSystem));
+    EXPECT_TRUE(main->IsToolBarVisible(kPlace));
 }
