@@ -1,5 +1,6 @@
 // The variables of a document with the unit their values are held in.
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -86,9 +87,41 @@ CVariable* CVariableArray::AddVariable(const CVariable& v, int* existed)
     return copy;
 }
 
+namespace {
+
+// Whether the tree names the variable called name, itself or through the expressions of
+// the dependent variables it names (each followed once).
+bool Reaches(CCalcNode* node, const CGenString& name, CVariableArray* array, std::vector<CVariable*>& seen)
+{
+    if (!node)
+        return false;
+    if (!node->IsLeaf())
+        return Reaches(node->GetLeft(), name, array, seen) || Reaches(node->GetRight(), name, array, seen);
+    CVariable* v = node->GetVariable();
+    if (v->IsNumeric())
+        return false;
+    if (v->GetName() == name)
+        return true;
+    if (!v->IsDependent() || std::find(seen.begin(), seen.end(), v) != seen.end())
+        return false;
+    seen.push_back(v);
+    CEquationParser* parser = v->GetParser() ? v->GetParser() : v->BuildParser(array);
+    return parser && Reaches(parser->GetHead(), name, array, seen);
+}
+
+}  // namespace
+
 CVariable* CVariableArray::AddDependancyVar(const CGenString& name, const CGenString& expression)
 {
+    // A definition whose expression leads back to its own name is refused whole: one
+    // pass in array order never settles such a ring.
+    const auto circular = [&](CEquationParser* parser) {
+        std::vector<CVariable*> seen;
+        return parser && Reaches(parser->GetHead(), name, this, seen);
+    };
     if (CVariable* var = Find(name)) {
+        const int oldKind = var->GetKind();
+        const CGenString oldExpression = var->GetExpression();
         var->SetKind(CVariable::kDependent);
         var->SetExpression(expression);
         CEquationParser* parser = var->BuildParser(this);
@@ -101,6 +134,13 @@ CVariable* CVariableArray::AddDependancyVar(const CGenString& name, const CGenSt
             RemoveVars(created);
             var->SetKind(CVariable::kPlain);
             var->SetExpression(CGenString(""));
+        } else if (circular(parser)) {
+            var->DeleteParser();
+            var->SetKind(oldKind);
+            var->SetExpression(oldExpression);
+            if (oldKind == CVariable::kDependent)
+                var->BuildParser(this);
+            return nullptr;
         }
         return var;
     }
@@ -115,6 +155,10 @@ CVariable* CVariableArray::AddDependancyVar(const CGenString& name, const CGenSt
         created = parser->GetNewVars();
         delete var;
         RemoveVars(created);
+        return nullptr;
+    }
+    if (circular(parser)) {
+        delete var;
         return nullptr;
     }
     if (parser)

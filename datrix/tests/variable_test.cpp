@@ -19,6 +19,11 @@ CVariable* SetVar(CVariableArray& arr, const char* name, double value)
 
 CVariable* Var(const CVariableArray& arr, const char* name) { return arr.Find(CGenString(name)); }
 double Val(const CVariableArray& arr, const char* name) { return Var(arr, name)->GetValue(); }
+std::string Text(const CGenString& s)
+{
+    const char* c = s;
+    return c ? c : "";
+}
 
 }  // namespace
 
@@ -148,6 +153,60 @@ TEST(VariableArray, UpdateIsOnePassInArrayOrder)
     arr.UpdateDependancyVars();
     EXPECT_EQ(d1->GetValue(), 13.0);
     EXPECT_NE(d1->GetParser(), nullptr);
+}
+
+// A definition that reaches its own name, directly or through other dependent
+// variables, is refused and leaves the array as it was: one pass in array order could
+// never settle such a ring, and every update would move its values again.
+TEST(VariableArray, DefinitionsThatReachTheirOwnNameAreRefused)
+{
+    struct Case {
+        const char* name;
+        const char* expression;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"w", "v/2", true},          // v = w*2
+        {"W", "v/2", true},          // names match without case
+        {"w", "w/2", true},          // itself
+        {"x", "q+1", true},          // q = p-1, p = x*3
+        {"w", "(x+v)/2", true},      // through the second operand
+        {"x", "v+1", false},         // v depends on w only
+        {"fresh", "p+v", false},     // a new name nothing refers to
+        {"fresh", "fresh+1", true},  // a new name in its own expression is unknown
+    };
+    for (const Case& c : cases) {
+        CVariableArray arr;
+        SetVar(arr, "w", 10);
+        SetVar(arr, "x", 1);
+        CVariable* v = arr.AddDependancyVar(CGenString("v"), CGenString("w*2"));
+        CVariable* p = arr.AddDependancyVar(CGenString("p"), CGenString("x*3"));
+        CVariable* q = arr.AddDependancyVar(CGenString("q"), CGenString("p-1"));
+        ASSERT_TRUE(v && p && q);
+        const int size = arr.GetSize();
+        CVariable* before = Var(arr, c.name);
+        const int kind = before ? before->GetKind() : -1;
+        const std::string expression = before ? Text(before->GetExpression()) : "";
+
+        CVariable* got = arr.AddDependancyVar(CGenString(c.name), CGenString(c.expression));
+        EXPECT_EQ(got == nullptr, c.refused) << c.name << " = " << c.expression;
+        if (!c.refused)
+            continue;
+        EXPECT_EQ(arr.GetSize(), size) << c.expression;
+        if (before) {
+            EXPECT_EQ(Var(arr, c.name), before);
+            EXPECT_EQ(before->GetKind(), kind) << c.expression;
+            EXPECT_EQ(Text(before->GetExpression()), expression) << c.expression;
+        }
+        // The values settle: a second update changes nothing.
+        arr.UpdateDependancyVars();
+        const double settled[] = {v->GetValue(), p->GetValue(), q->GetValue()};
+        arr.UpdateDependancyVars();
+        EXPECT_EQ(v->GetValue(), settled[0]) << c.expression;
+        EXPECT_EQ(p->GetValue(), settled[1]) << c.expression;
+        EXPECT_EQ(q->GetValue(), settled[2]) << c.expression;
+        EXPECT_EQ(v->GetValue(), Val(arr, "w") * 2) << c.expression;
+    }
 }
 
 TEST(VariableArray, ChangingValues)
