@@ -355,9 +355,14 @@ TEST(DimensionArray, SelectByVariable)
     t.dims->SelectByVar(half, 0);
     EXPECT_EQ(a->GetSelected(), 0);
     EXPECT_EQ(c->GetSelected(), 0);
-    // Dependent variables naming each other in a circle do not loop.
-    CVariable* x = vars->AddDependancyVar(CGenString("hip"), CGenString("half*2"));
+    // Dependent variables naming each other in a circle do not loop. Such a circle is
+    // refused as a definition, so it is made as a damaged file would hold it.
+    EXPECT_EQ(vars->AddDependancyVar(CGenString("hip"), CGenString("half*2")), nullptr);
+    CVariable* x = t.Var("hip");
     ASSERT_NE(x, nullptr);
+    x->SetKind(CVariable::kDependent);
+    x->SetExpression(CGenString("half*2"));
+    ASSERT_NE(x->BuildParser(vars), nullptr);
     EXPECT_EQ(t.dims->SelectByVar(half, 1), 1);
 }
 
