@@ -107,6 +107,9 @@ public:
     CVariable* AddDependancyVar(const CGenString& name, const CGenString& expression);
     // One pass in array order over the dependent variables.
     void UpdateDependancyVars();
+    // 1 when the parsed expression names the variable called name, itself or through
+    // the expressions of the dependent variables it names.
+    int ExpressionReaches(CEquationParser* parser, const CGenString& name);
     // Gives the same-named variable v's value (solving a dependent one's expression
     // first); 1 when it changed by more than kChangeTolerance.
     int ChangeVariableVal(const CVariable& v);

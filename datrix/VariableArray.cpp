@@ -115,10 +115,7 @@ CVariable* CVariableArray::AddDependancyVar(const CGenString& name, const CGenSt
 {
     // A definition whose expression leads back to its own name is refused whole: one
     // pass in array order never settles such a ring.
-    const auto circular = [&](CEquationParser* parser) {
-        std::vector<CVariable*> seen;
-        return parser && Reaches(parser->GetHead(), name, this, seen);
-    };
+    const auto circular = [&](CEquationParser* parser) { return ExpressionReaches(parser, name) != 0; };
     if (CVariable* var = Find(name)) {
         const int oldKind = var->GetKind();
         const CGenString oldExpression = var->GetExpression();
@@ -165,6 +162,12 @@ CVariable* CVariableArray::AddDependancyVar(const CGenString& name, const CGenSt
         var->SetValue(parser->Evaluate());
     Add(var);
     return var;
+}
+
+int CVariableArray::ExpressionReaches(CEquationParser* parser, const CGenString& name)
+{
+    std::vector<CVariable*> seen;
+    return parser && Reaches(parser->GetHead(), name, this, seen) ? 1 : 0;
 }
 
 void CVariableArray::UpdateDependancyVars()
