@@ -675,6 +675,15 @@ void DDX_Text(DataExchange& dx, int id, double& value)
         DxFail(dx, "Please enter a number.");
 }
 
+void DDV_MinMaxDouble(DataExchange& dx, double value, double min, double max)
+{
+    if (!dx.saveAndValidate || dx.failed || (value >= min && value <= max))
+        return;
+    char text[96];
+    std::snprintf(text, sizeof text, "Please enter a number between %.15g and %.15g.", min, max);
+    DxFail(dx, text);
+}
+
 void DDX_Check(DataExchange& dx, int id, int& value)
 {
     Window* w = DxControl(dx, id);

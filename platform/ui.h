@@ -430,6 +430,9 @@ void DDX_Check(DataExchange& dx, int id, int& value);
 void DDX_CBIndex(DataExchange& dx, int id, int& index);
 void DDX_LBIndex(DataExchange& dx, int id, int& index);
 void DDX_Radio(DataExchange& dx, int firstId, int& index);  // index in the group from firstId
+// A value read from its control must lie in min..max (DDV_MinMaxDouble); else the
+// exchange fails with a message naming the range.
+void DDV_MinMaxDouble(DataExchange& dx, double value, double min, double max);
 
 class Dialog : public Window {
 public:
