@@ -67,5 +67,6 @@ platform::ResModule LoadRenderixRes()
         lines.push_back(row.c_str());
     m->AddBitmap(IDB_OVERDEF, Figure(lines.data(), static_cast<int>(lines.size()), 0xFFFF0000u, false));
     m->AddBitmap(IDB_OVERDEF_MASK, Figure(lines.data(), static_cast<int>(lines.size()), 0, true));
+    AddRenderixDialogs(*m);
     return platform::RegisterResourceModule(std::move(m));
 }
