@@ -378,13 +378,7 @@ void CScreenDraw::SelectFont(LOGFONT* font)
     EndFont();
     if (font == nullptr || m_dc == nullptr)
         return;
-    platform::Font f;
-    f.height = static_cast<int>(font->lfHeight);
-    f.weight = font->lfWeight != 0 ? static_cast<int>(font->lfWeight) : 400;
-    f.italic = font->lfItalic != 0;
-    f.underline = font->lfUnderline != 0;
-    f.escapement = static_cast<int>(font->lfEscapement);
-    f.face = std::string(font->lfFaceName, strnlen(font->lfFaceName, sizeof font->lfFaceName));
+    const platform::Font f = FontOfLogFont(*font);
     m_font = f;
     m_oldFont = m_dc->SelectFont(f);
 }

@@ -3,6 +3,10 @@
 // keeps it: every field of the system's logical font record, the face name held in 32
 // bytes (31 characters and the terminator).
 #include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "platform/gdi.h"
 
 struct LOGFONT {
     long lfHeight = 0;
@@ -20,3 +24,16 @@ struct LOGFONT {
     std::uint8_t lfPitchAndFamily = 0;
     char lfFaceName[32] = {};
 };
+
+// The font a device context selects for the description.
+inline platform::Font FontOfLogFont(const LOGFONT& font)
+{
+    platform::Font f;
+    f.height = static_cast<int>(font.lfHeight);
+    f.weight = font.lfWeight != 0 ? static_cast<int>(font.lfWeight) : 400;
+    f.italic = font.lfItalic != 0;
+    f.underline = font.lfUnderline != 0;
+    f.escapement = static_cast<int>(font.lfEscapement);
+    f.face = std::string(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName));
+    return f;
+}
