@@ -1,0 +1,55 @@
+#pragma once
+// The one-line editor that opens over a dimension's label in the drawing: the
+// dimension's expression, or its length in the user's unit, typed over in place. The
+// label is not drawn while the editor is open; a changed text goes to the document when
+// the editor closes (Enter, a paste, a close request, or Terminate), Escape drops it.
+#include <optional>
+#include <string>
+
+#include "platform/ui.h"
+#include "renderix/document/DocumentViews.h"
+#include "renderix/ui/LogFont.h"
+
+class CQREditCtrl : public platform::Window, public CDimTextEditor {
+public:
+    static constexpr int kControlId = 1298;
+    static constexpr platform::Color kTextColour = platform::RGB(0, 255, 230);
+    static constexpr platform::Color kBackground = platform::RGB(0, 0, 0);
+
+    CQREditCtrl() = default;
+    ~CQREditCtrl() override;
+
+    int MyCreate(CDimension* dimension, platform::Window* parent, CEditDocument* document) override;
+    int IsActive() override { return IsWindow() ? 1 : 0; }
+    void Terminate() override;
+    // The text, trimmed, to the document for the dimension.
+    void StringModified();
+
+    // The user's paste: the clipboard's text in place of the selection, then the editor
+    // closes and commits.
+    void Paste();
+    // A close request (the window's close box, Enter).
+    void Close();
+
+    const std::string& Text() const { return m_text; }
+    bool IsModified() const { return m_modified; }
+    CDimension* GetDimension() const { return m_pDimension; }
+    const platform::Rect& LabelRect() const { return m_labelRect; }
+
+    void OnPaint(platform::DC& dc) override;
+    void OnKey(const platform::KeyEvent& e) override;
+    void OnMouse(const platform::MouseEvent& e) override;
+
+private:
+    // Width from the text, height and middle from the label.
+    void OnUpdate();
+    void Type(const std::string& text);
+
+    std::optional<platform::Font> m_font;
+    CEditDocument* m_pDocument = nullptr;
+    CDimension* m_pDimension = nullptr;
+    platform::Rect m_labelRect{};
+    std::string m_text;
+    bool m_allSelected = false;
+    bool m_modified = false;
+};
