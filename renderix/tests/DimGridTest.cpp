@@ -10,6 +10,7 @@
 
 #include "platform/clipboard.h"
 #include "platform/headless.h"
+#include "platform/qt/QtBackend.h"
 #include "platform/testing/QtOffscreen.h"
 #include "platform/testing/TestEnv.h"
 #include "renderix/testing/FakeEditDocument.h"
@@ -210,14 +211,15 @@ TEST_F(DimGridTest, OnlyAnExpressionVariableIsDeletedWithItsDimensions)
     EXPECT_EQ(grid.GetRowCount(), 3);
 }
 
-// On Qt off-screen the person types into the grid control's cell.
-TEST_F(DimGridTest, AValueEditedInTheGridControlReachesTheDrawing)
+// On Qt off-screen a person types, spins and clicks in the grid control.
+TEST_F(DimGridTest, APersonWorksTheGridControlOnQt)
 {
     platform::testing::InstallQtOffscreen();
+    platform::qt::SetUnattended(true);
     platform::DialogTemplate t;
     t.caption = "Variables";
-    t.rect = {0, 0, 200, 200};
-    t.controls.push_back({100, platform::ControlKind::Grid, "", {0, 0, 200, 200}});
+    t.rect = {0, 0, 260, 200};
+    t.controls.push_back({100, platform::ControlKind::Grid, "", {0, 0, 260, 200}});
     // The window that shows the grid hands its control's notifications to it.
     struct Host : platform::Dialog {
         CDimGrid* grid = nullptr;
@@ -232,15 +234,28 @@ TEST_F(DimGridTest, AValueEditedInTheGridControlReachesTheDrawing)
     } host;
     host.grid = &grid;
     ASSERT_TRUE(host.CreateIndirect(t, nullptr));
-    grid.Attach(host.GetDlgItem(100));
-    grid.ResetGrid(&doc);
     platform::Window* control = host.GetDlgItem(100);
-    control->UserEditCell(Row("hip"), CDimGrid::kValueCol, "16");
+    grid.Attach(control);
+    grid.ResetGrid(&doc);
+    for (int i = 0; i < 3; ++i)
+        platform::PumpMessages();
+
+    EXPECT_TRUE(platform::qt::TypeInCell(*control, Row("hip"), CDimGrid::kValueCol, "16"));
     EXPECT_EQ(doc.Var("hip")->GetValue(), 16);
     EXPECT_NEAR(corners[2]->x - corners[3]->x, 16, 1e-6);
-    control->UserEditCell(Row("hip"), CDimGrid::kValueCol, "abc");
+    EXPECT_TRUE(platform::qt::TypeInCell(*control, Row("hip"), CDimGrid::kValueCol, "abc"));
     EXPECT_EQ(doc.Var("hip")->GetValue(), 16);
+
+    EXPECT_TRUE(platform::qt::SpinInCell(*control, Row("w2"), CDimGrid::kValueCol, "", 1));
+    EXPECT_EQ(doc.Var("w2")->GetValue(), 11);
+    EXPECT_EQ(doc.undoOpened, 1);
+    EXPECT_EQ(doc.undoClosed, 1);
+
+    EXPECT_TRUE(platform::qt::ClickGridRow(*control, Row("w")));
+    EXPECT_EQ(bottom->GetSelected(), 1);
+    EXPECT_EQ(right->GetSelected(), 0);
     host.DestroyWindow();
+    platform::qt::SetUnattended(false);
     platform::headless::Install();
 }
 

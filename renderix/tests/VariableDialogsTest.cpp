@@ -8,6 +8,7 @@
 
 #include "platform/headless.h"
 #include "platform/image.h"
+#include "platform/qt/QtBackend.h"
 #include "platform/qt/RasterDC.h"
 #include "platform/testing/LabelFit.h"
 #include "platform/testing/QtOffscreen.h"
@@ -160,9 +161,26 @@ TEST_F(VariableDialogsTest, AnExpressionAddedFromTheGridBecomesAnExpressionRow)
     EXPECT_EQ(grid.GetValueRowCol(row, CDimGrid::kNameCol), "quarter");
     EXPECT_EQ(grid.GetValueRowCol(row, CDimGrid::kValueCol), "2.5");
     EXPECT_EQ(grid.GetStyle(row, CDimGrid::kValueCol).interior, CDimGrid::kExpressionColour);
-    // A cancelled editor adds nothing and still counts as done.
+    // A cancelled editor adds nothing and still counts as done; so does an expression
+    // over a name the document does not know, which leaves no trace.
     EXPECT_EQ(grid.AddExpression(), 1);
     EXPECT_EQ(grid.GetRowCount(), rows + 1);
+    headless::PushDialogHandler([](Dialog& d) {
+        d.SetDlgItemText(IDC_EXPR_NAME, "ease");
+        d.SetDlgItemText(IDC_EXPR_TEXT, "bust/8");
+        d.SendCommand(IDC_EXPR_ADD);
+    });
+    EXPECT_EQ(grid.AddExpression(), 1);
+    EXPECT_EQ(grid.GetRowCount(), rows + 1);
+    EXPECT_EQ(doc.Var("ease"), nullptr);
+    EXPECT_EQ(doc.Var("bust"), nullptr);
+    // Without dimensions there is nothing to add an expression to.
+    CFakeEditDocument bare;
+    CDimGrid bareGrid;
+    bareGrid.CreateEmptyGrid();
+    bareGrid.ResetGrid(&bare);
+    EXPECT_EQ(bareGrid.AddExpression(), 0);
+    EXPECT_EQ(headless::PendingDialogHandlers(), 0);
     // The resource module in use before is back.
     EXPECT_EQ(platform::CurrentResourceModule(), nullptr);
 }
@@ -303,6 +321,42 @@ TEST_F(VariableDialogsTest, ADocumentWithoutExtentPaintsItsFrame)
         grey =
             grey || (r.op == platform::RecordingDC::Op::FillRect && r.color == platform::RGB(150, 150, 150));
     EXPECT_TRUE(grey);
+}
+
+// On Qt off-screen the value follows what a person types into the expression, and the
+// units dialog shows the fraction list once inches are chosen.
+TEST_F(VariableDialogsTest, APersonTypesAnExpressionAndChoosesInchesOnQt)
+{
+    platform::testing::InstallQtOffscreen();
+    platform::qt::SetUnattended(true);
+    {
+        platform::ResourceScope scope(LoadRenderixRes());
+        CExpressionDialog editor(nullptr, &doc, nullptr);
+        ASSERT_TRUE(editor.Create(IDD_EXPRESSION_EDITOR, nullptr));
+        for (int i = 0; i < 3; ++i)
+            platform::PumpMessages();
+        platform::Window* text = editor.GetDlgItem(IDC_EXPR_TEXT);
+        for (int vk : {'H', 'I', 'P'})
+            EXPECT_TRUE(platform::qt::PressKey(*text, vk));
+        EXPECT_EQ(editor.GetDlgItemText(IDC_EXPR_TEXT), "hip");
+        EXPECT_EQ(editor.GetDlgItemText(IDC_EXPR_VALUE), "10");
+        editor.DestroyWindow();
+    }
+    CUnitBlock block;
+    CUnitsDialog units(nullptr, &block);
+    ASSERT_TRUE(units.Create(IDD_WORKING_UNITS, nullptr));
+    for (int i = 0; i < 3; ++i)
+        platform::PumpMessages();
+    EXPECT_TRUE(units.GetDlgItem(IDC_UNITS_DECIMAL_TOLERANCE)->IsWindowVisible());
+    units.CheckDlgButton(IDC_UNITS_CENTIMETERS, 0);
+    units.CheckDlgButton(IDC_UNITS_INCHES, 1);
+    units.SendCommand(IDC_UNITS_INCHES);
+    EXPECT_TRUE(units.GetDlgItem(IDC_UNITS_FRACTION_TOLERANCE)->IsWindowVisible());
+    EXPECT_FALSE(units.GetDlgItem(IDC_UNITS_DECIMAL_TOLERANCE)->IsWindowVisible());
+    EXPECT_TRUE(units.GetDlgItem(IDC_UNITS_DECIMAL_INCH)->IsWindowEnabled());
+    units.DestroyWindow();
+    platform::qt::SetUnattended(false);
+    headless::Install();
 }
 
 // Every template of renderix_res shows its labels whole in the window system's font.
