@@ -13,7 +13,7 @@
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/QtOffscreen.h"
 #include "platform/testing/TestEnv.h"
-#include "renderix/testing/FakeEditDocument.h"
+#include "renderix/tests/EditDocumentTest.h"
 #include "renderix/ui/DimGrid.h"
 #include "renderix/ui/RenderixApp.h"
 #include "resources/renderix_res/renderix_res.h"
@@ -22,17 +22,16 @@ namespace {
 
 // The square's bottom is w, its right side w2, its top hip (all 10 cm); half = w/2 and
 // the left side is a plain 10.
-class DimGridTest : public ::testing::Test {
+class DimGridTest : public EditDocumentTest {
 protected:
+    DimGridTest() : EditDocumentTest("velmora-renderix-grid") {}
     void SetUp() override
     {
-        LoadRenderixRes();
-        ASSERT_TRUE(RenderixApp().InitInstance());
-        corners = doc.AddSquare();
-        bottom = doc.AddDim(OBJ_DIMX, corners[0], corners[1], "w");
-        right = doc.AddDim(OBJ_DIMY, corners[1], corners[2], "w2");
-        top = doc.AddDim(OBJ_DIMX, corners[3], corners[2], "hip", 3);
-        left = doc.AddDim(OBJ_DIMY, corners[0], corners[3], "10", -2);
+        StartWithSquare();
+        bottom = Dim(OBJ_DIMX, 0, 1, "w");
+        right = Dim(OBJ_DIMY, 1, 2, "w2");
+        top = Dim(OBJ_DIMX, 3, 2, "hip", 3);
+        left = Dim(OBJ_DIMY, 0, 3, "10", -2);
         doc.SetValues({{"w", 10}, {"w2", 10}, {"hip", 10}});
         ASSERT_NE(doc.GetDimensionArray()->GetVariableArray()->AddDependancyVar(CGenString("half"),
                                                                                 CGenString("w/2")),
@@ -50,10 +49,7 @@ protected:
         return grid.TransferCurrentCell();
     }
 
-    platform::testing::TestEnv env{"velmora-renderix-grid"};
-    CFakeEditDocument doc;
     CDimGrid grid;
-    std::vector<CPointType*> corners;
     CDimension *bottom = nullptr, *right = nullptr, *top = nullptr, *left = nullptr;
 };
 

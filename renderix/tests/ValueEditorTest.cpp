@@ -13,7 +13,7 @@
 #include "platform/testing/TestEnv.h"
 #include "renderix/devices/ScreenDraw.h"
 #include "renderix/devices/WorldDC.h"
-#include "renderix/testing/FakeEditDocument.h"
+#include "renderix/tests/EditDocumentTest.h"
 #include "renderix/ui/QREditCtrl.h"
 #include "renderix/ui/RenderixApp.h"
 #include "resources/renderix_res/renderix_res.h"
@@ -34,17 +34,16 @@ platform::KeyEvent Key(int vk, std::string text = "", unsigned flags = 0)
 
 // The square's bottom is w; its right side a plain 10; a parallel and a coincidence on
 // the left side. The view shows the world (-5, -5)-(15, 15) in 240 by 240 pixels.
-class ValueEditorTest : public ::testing::Test {
+class ValueEditorTest : public EditDocumentTest {
 protected:
+    ValueEditorTest() : EditDocumentTest("velmora-renderix-editor") {}
     void SetUp() override
     {
-        LoadRenderixRes();
-        ASSERT_TRUE(RenderixApp().InitInstance());
-        corners = doc.AddSquare();
-        bottom = doc.AddDim(OBJ_DIMX, corners[0], corners[1], "w");
-        right = doc.AddDim(OBJ_DIMY, corners[1], corners[2], "10");
-        halfDim = doc.AddDim(OBJ_DIMX, corners[3], corners[2], "w/2", 3);
-        parallel = doc.AddDim(OBJ_DIMPARALLEL, corners[0], corners[3], "");
+        StartWithSquare();
+        bottom = Dim(OBJ_DIMX, 0, 1, "w");
+        right = Dim(OBJ_DIMY, 1, 2, "10");
+        halfDim = Dim(OBJ_DIMX, 3, 2, "w/2", 3);
+        parallel = Dim(OBJ_DIMPARALLEL, 0, 3, "");
         doc.SetValues({{"w", 10}});
         world = std::make_unique<CQRWorldDC>();
         world->GetScreen()->SetDC(&dc);
@@ -80,13 +79,10 @@ protected:
         return out;
     }
 
-    platform::testing::TestEnv env{"velmora-renderix-editor"};
-    CFakeEditDocument doc;
     platform::RecordingDC dc{240, 240};
     std::unique_ptr<CQRWorldDC> world;
     platform::Window view;
     CQREditCtrl editor;
-    std::vector<CPointType*> corners;
     CDimension *bottom = nullptr, *right = nullptr, *halfDim = nullptr, *parallel = nullptr;
 };
 

@@ -13,7 +13,7 @@
 #include "platform/testing/LabelFit.h"
 #include "platform/testing/QtOffscreen.h"
 #include "platform/testing/TestEnv.h"
-#include "renderix/testing/FakeEditDocument.h"
+#include "renderix/tests/EditDocumentTest.h"
 #include "renderix/ui/DimGrid.h"
 #include "renderix/ui/ExpressionDialog.h"
 #include "renderix/ui/PleqFileDlg.h"
@@ -27,16 +27,15 @@ namespace headless = platform::headless;
 using platform::Dialog;
 
 // w and hip measure the square's bottom and top, w2 its right side; half = w/2.
-class VariableDialogsTest : public ::testing::Test {
+class VariableDialogsTest : public EditDocumentTest {
 protected:
+    VariableDialogsTest() : EditDocumentTest("velmora-renderix-dialogs") {}
     void SetUp() override
     {
-        LoadRenderixRes();
-        ASSERT_TRUE(RenderixApp().InitInstance());
-        corners = doc.AddSquare();
-        doc.AddDim(OBJ_DIMX, corners[0], corners[1], "w");
-        doc.AddDim(OBJ_DIMY, corners[1], corners[2], "w2");
-        doc.AddDim(OBJ_DIMX, corners[3], corners[2], "hip", 3);
+        StartWithSquare();
+        Dim(OBJ_DIMX, 0, 1, "w");
+        Dim(OBJ_DIMY, 1, 2, "w2");
+        Dim(OBJ_DIMX, 3, 2, "hip", 3);
         doc.SetValues({{"w", 10}, {"w2", 10}, {"hip", 10}});
         ASSERT_NE(Vars()->AddDependancyVar(CGenString("half"), CGenString("w/2")), nullptr);
     }
@@ -60,9 +59,16 @@ protected:
         return out;
     }
 
-    platform::testing::TestEnv env{"velmora-renderix-dialogs"};
-    CFakeEditDocument doc;
-    std::vector<CPointType*> corners;
+    // The next expression editor defines name as expression.
+    static void AnswerEditor(const char* name, const char* expression)
+    {
+        headless::PushDialogHandler([name, expression](Dialog& d) {
+            d.SetDlgItemText(IDC_EXPR_NAME, name);
+            d.SetDlgItemText(IDC_EXPR_TEXT, expression);
+            d.SendCommand(IDC_EXPR_ADD);
+        });
+    }
+
     std::string name, expression;
 };
 
@@ -147,11 +153,7 @@ TEST_F(VariableDialogsTest, AnExpressionAddedFromTheGridBecomesAnExpressionRow)
     grid.CreateEmptyGrid();
     grid.ResetGrid(&doc);
     const int rows = grid.GetRowCount();
-    headless::PushDialogHandler([](Dialog& d) {
-        d.SetDlgItemText(IDC_EXPR_NAME, "quarter");
-        d.SetDlgItemText(IDC_EXPR_TEXT, "hip/4");
-        d.SendCommand(IDC_EXPR_ADD);
-    });
+    AnswerEditor("quarter", "hip/4");
     EXPECT_EQ(grid.AddExpression(), 1);
     ASSERT_EQ(grid.GetRowCount(), rows + 1);
     CVariable* quarter = doc.Var("quarter");
@@ -165,11 +167,7 @@ TEST_F(VariableDialogsTest, AnExpressionAddedFromTheGridBecomesAnExpressionRow)
     // over a name the document does not know, which leaves no trace.
     EXPECT_EQ(grid.AddExpression(), 1);
     EXPECT_EQ(grid.GetRowCount(), rows + 1);
-    headless::PushDialogHandler([](Dialog& d) {
-        d.SetDlgItemText(IDC_EXPR_NAME, "ease");
-        d.SetDlgItemText(IDC_EXPR_TEXT, "bust/8");
-        d.SendCommand(IDC_EXPR_ADD);
-    });
+    AnswerEditor("ease", "bust/8");
     EXPECT_EQ(grid.AddExpression(), 1);
     EXPECT_EQ(grid.GetRowCount(), rows + 1);
     EXPECT_EQ(doc.Var("ease"), nullptr);
