@@ -172,6 +172,20 @@ TEST_F(VariableDialogsTest, AnExpressionAddedFromTheGridBecomesAnExpressionRow)
     EXPECT_EQ(grid.GetRowCount(), rows + 1);
     EXPECT_EQ(doc.Var("ease"), nullptr);
     EXPECT_EQ(doc.Var("bust"), nullptr);
+    // Enter takes the dialog's OK without its tests: a ring of definitions that slips
+    // through is still refused by the document's variables, whose values stay settled.
+    headless::PushDialogHandler([](Dialog& d) {
+        d.SetDlgItemText(IDC_EXPR_NAME, "w");
+        d.SetDlgItemText(IDC_EXPR_TEXT, "half*2");
+        d.SendCommand(platform::IDOK);
+    });
+    EXPECT_EQ(grid.AddExpression(), 1);
+    EXPECT_FALSE(doc.Var("w")->IsDependent());
+    for (int i = 0; i < 2; ++i) {
+        doc.GetDimensionArray()->VariableValChanged();
+        EXPECT_EQ(doc.Var("w")->GetValue(), 10);
+        EXPECT_EQ(doc.Var("half")->GetValue(), 5);
+    }
     // Without dimensions there is nothing to add an expression to.
     CFakeEditDocument bare;
     CDimGrid bareGrid;
@@ -275,6 +289,7 @@ TEST_F(VariableDialogsTest, TheFileDialogPreviewsTheFileUnderTheCursor)
         {style, true, false}, {picture, false, true}, {(folder / "none.cus").string(), false, false}};
     for (const Case& c : cases) {
         platform::Color inner = 0, middle = 0, corner = 0;
+        int outline = 0;  // pixels inside the frame neither grey nor the picture's nor the face's
         bool valid = false, hasPicture = false;
         headless::PushDialogHandler([&](Dialog& d) {
             auto& fd = dynamic_cast<CPleqFileDlg&>(d);
@@ -292,6 +307,9 @@ TEST_F(VariableDialogsTest, TheFileDialogPreviewsTheFileUnderTheCursor)
             corner = at(r.left, r.top);
             inner = at(r.left + 6, r.top + 6);
             middle = at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            for (int y = r.top + 5; y < r.bottom - 5; ++y)
+                for (int x = r.left + 5; x < r.right - 5; ++x)
+                    outline += at(x, y) != 0x969696u && at(x, y) != 0xFF0000u && at(x, y) != inner;
             fd.UserCancel();
         });
         CPleqFileDlg dialog(true, "cus", "", platform::OFN_FILEMUSTEXIST, "Styles (*.cus)|*.cus|All|*.*||",
@@ -304,6 +322,7 @@ TEST_F(VariableDialogsTest, TheFileDialogPreviewsTheFileUnderTheCursor)
         // Grey under the pieces, the picture's own colour, or the dialog's face.
         EXPECT_EQ(inner == 0x969696u, c.pieces) << c.path;
         EXPECT_EQ(middle == 0xFF0000u, c.picture) << c.path;
+        EXPECT_EQ(outline > 40, c.pieces) << c.path << " " << outline;  // the square's outline
     }
 }
 
