@@ -326,6 +326,39 @@ TEST_F(VariableDialogsTest, TheFileDialogPreviewsTheFileUnderTheCursor)
     }
 }
 
+// On Qt off-screen the preview shows in the dialog as a person sees it.
+TEST_F(VariableDialogsTest, ThePreviewShowsInTheFileDialogOnQt)
+{
+    platform::testing::InstallQtOffscreen();
+    platform::qt::SetUnattended(true);
+    const std::string style = env.Path("square.cus");
+    {
+        CGenFile f;
+        ASSERT_TRUE(f.Open(style.c_str(), 0));
+        doc.Store(f);
+        f.Close();
+    }
+    int grey = 0;
+    platform::qt::PushDialogAnswer([&](Dialog& d) {
+        auto& fd = dynamic_cast<CPleqFileDlg&>(d);
+        fd.UserSetFolder(env.Home());
+        fd.UserSelect(style);
+        for (int i = 0; i < 3; ++i)
+            platform::PumpMessages();
+        if (auto shot = platform::qt::GrabWindow(fd))
+            for (uint32_t p : shot->pixels)
+                grey += (p & 0xFFFFFF) == 0x969696u;
+        fd.UserCancel();
+    });
+    CPleqFileDlg dialog(true, "cus", "", platform::OFN_FILEMUSTEXIST, "Styles (*.cus)|*.cus||", nullptr);
+    EXPECT_EQ(dialog.DoModal(), platform::IDCANCEL);
+    // Most of the 272 by 176 pixels inside the frame are the grey behind the pieces.
+    EXPECT_GT(grey, 20000);
+    EXPECT_EQ(platform::qt::PendingAnswers(), 0);
+    platform::qt::SetUnattended(false);
+    headless::Install();
+}
+
 TEST_F(VariableDialogsTest, ADocumentWithoutExtentPaintsItsFrame)
 {
     CFakeEditDocument empty;
