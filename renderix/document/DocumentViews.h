@@ -55,4 +55,6 @@ public:
     virtual int IsActive() = 0;
     // Closes the editor, handing a changed text to the document first.
     virtual void Terminate() = 0;
+    // The editor deletes its selected text (the document's delete while it is open).
+    virtual void ClearSelectedText() = 0;
 };

@@ -21,7 +21,7 @@
 namespace {
 
 using Op = platform::RecordingDC::Op;
-constexpr int kReturn = 0x0D, kEscape = 0x1B, kBack = 0x08;
+constexpr int kReturn = 0x0D, kEscape = 0x1B, kBack = 0x08, kDelete = 0x2E;
 
 platform::KeyEvent Key(int vk, std::string text = "", unsigned flags = 0)
 {
@@ -134,7 +134,8 @@ TEST_F(ValueEditorTest, EnterCommitsEscapeDropsAndAPasteCommitsAtOnce)
         {{Key('1', "1"), Key('2', "2"), Key(kEscape)}, {}},
         {{Key('V', "", platform::MK_CONTROL)}, {"w2/4"}},
         {{Key(kBack), Key('5', "5"), Key(kReturn)}, {"5"}},
-        {{Key(kReturn)}, {}},  // nothing typed: nothing to hand on
+        {{Key(kDelete), Key('7', "7"), Key(kReturn)}, {"7"}},  // the selection deleted first
+        {{Key(kReturn)}, {}},                                  // nothing typed: nothing to hand on
     };
     for (const Case& c : cases) {
         doc.endedTexts.clear();
@@ -153,6 +154,16 @@ TEST_F(ValueEditorTest, EnterCommitsEscapeDropsAndAPasteCommitsAtOnce)
 // Whatever closes the editor keeps what was typed: a second opening and Terminate.
 TEST_F(ValueEditorTest, OpeningAgainOrTerminatingCommitsThePendingText)
 {
+    // The document's delete while the editor is open empties the selected text, which
+    // then counts as typed.
+    ASSERT_EQ(editor.MyCreate(bottom, &view, &doc), 1);
+    editor.ClearSelectedText();
+    EXPECT_EQ(editor.Text(), "");
+    editor.Terminate();
+    ASSERT_EQ(doc.endedTexts.size(), 1u);
+    EXPECT_EQ(doc.endedTexts[0].first, "");
+    doc.endedTexts.clear();
+
     ASSERT_EQ(editor.MyCreate(bottom, &view, &doc), 1);
     editor.OnKey(Key('8', "8"));
     ASSERT_EQ(editor.MyCreate(halfDim, &view, &doc), 1);

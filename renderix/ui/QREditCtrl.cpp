@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kVkBack = 0x08, kVkReturn = 0x0D, kVkEscape = 0x1B, kVkInsert = 0x2D;
+constexpr int kVkBack = 0x08, kVkReturn = 0x0D, kVkEscape = 0x1B, kVkInsert = 0x2D, kVkDelete = 0x2E;
 constexpr int kWidthPad = 10;
 
 std::string Trimmed(const std::string& s)
@@ -126,6 +126,8 @@ void CQREditCtrl::OnKey(const platform::KeyEvent& e)
         Close();
     } else if ((control && e.vk == 'V') || (shift && e.vk == kVkInsert)) {
         Paste();
+    } else if (e.vk == kVkDelete) {
+        ClearSelectedText();
     } else if (e.vk == kVkBack) {
         if (m_allSelected)
             m_text.clear();
@@ -158,6 +160,16 @@ void CQREditCtrl::Paste()
         m_text += platform::GetClipboardText();
     }
     Close();
+}
+
+void CQREditCtrl::ClearSelectedText()
+{
+    if (!IsActive() || !m_allSelected)
+        return;
+    m_text.clear();
+    m_allSelected = false;
+    m_modified = true;
+    OnUpdate();
 }
 
 void CQREditCtrl::Close()

@@ -30,6 +30,8 @@ public:
     void Paste();
     // A close request (the window's close box, Enter).
     void Close();
+    // The selected text deleted, as the Delete key does.
+    void ClearSelectedText() override;
 
     const std::string& Text() const { return m_text; }
     bool IsModified() const { return m_modified; }
