@@ -124,6 +124,33 @@ TEST_F(DimGridTest, ATypedValueMovesTheDrawingAndAnUnreadableOneIsRefused)
     }
 }
 
+// Values are typed and shown in the document's unit; the drawing is in centimetres.
+TEST_F(DimGridTest, ValuesAreTypedAndShownInTheDocumentsUnit)
+{
+    struct Case {
+        int unit, decimalInches;
+        const char* typed;
+        double value, centimetres;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {CUnitInputOutput::kMillimetres, 0, "140", 140, 14, "140"},
+        {CUnitInputOutput::kInches, 1, "5.5", 5.5, 13.97, "5.5"},
+        {CUnitInputOutput::kCentimetres, 0, "12.25", 12.25, 12.25, "12.25"},
+    };
+    for (const Case& c : cases) {
+        CUnitInputOutput units;
+        units.SetUnit(c.unit);
+        units.SetDecimalInches(c.decimalInches);
+        doc.GetDimensionArray()->GetVariableArray()->UnitsChanged(units);
+        grid.ResetGrid(&doc);
+        ASSERT_TRUE(Type("w", c.typed)) << c.typed;
+        EXPECT_NEAR(doc.Var("w")->GetValue(), c.value, 1e-9) << c.typed;
+        EXPECT_NEAR(corners[1]->x - corners[0]->x, c.centimetres, 1e-6) << c.typed;
+        EXPECT_EQ(Shown("w"), c.shown) << c.typed;
+    }
+}
+
 // An expression variable's value moves the variables of its expression instead.
 TEST_F(DimGridTest, AnExpressionVariablesValueMovesTheVariablesItIsMadeOf)
 {
