@@ -285,17 +285,28 @@ TEST_F(VariableDialogsTest, TheFileDialogPreviewsTheFileUnderTheCursor)
         std::string path;
         bool pieces, picture;
     };
-    const Case cases[] = {
-        {style, true, false}, {picture, false, true}, {(folder / "none.cus").string(), false, false}};
-    for (const Case& c : cases) {
+    // A style cut short after its first bytes reads as nothing.
+    const std::string whole = env.Read("square.cus");
+    env.Write("cut.cus", whole.substr(0, whole.size() / 3));
+    const Case cases[] = {{style, true, false},
+                          {picture, false, true},
+                          {(folder / "none.cus").string(), false, false},
+                          {env.Path("cut.cus"), false, false},
+                          {style, true, false}};
+    // The cursor moves over every file in one dialog, as a person moves it.
+    struct Seen {
         platform::Color inner = 0, middle = 0, corner = 0;
         int outline = 0;  // pixels inside the frame neither grey nor the picture's nor the face's
         bool valid = false, hasPicture = false;
-        headless::PushDialogHandler([&](Dialog& d) {
-            auto& fd = dynamic_cast<CPleqFileDlg&>(d);
+    };
+    std::vector<Seen> seen;
+    headless::PushDialogHandler([&](Dialog& d) {
+        auto& fd = dynamic_cast<CPleqFileDlg&>(d);
+        for (const Case& c : cases) {
             fd.UserSelect(c.path);
-            valid = PreviewDocumentIsValid(fd.PreviewDocument()) != 0;
-            hasPicture = fd.HasPicture();
+            Seen s;
+            s.valid = PreviewDocumentIsValid(fd.PreviewDocument()) != 0;
+            s.hasPicture = fd.HasPicture();
             const platform::Rect r = fd.PreviewRect();
             ASSERT_FALSE(r.IsEmpty());
             platform::qt::RasterDC dc(r.right + 4, r.bottom + 4);
@@ -304,25 +315,31 @@ TEST_F(VariableDialogsTest, TheFileDialogPreviewsTheFileUnderTheCursor)
             const auto at = [&](int x, int y) {
                 return b.pixels[static_cast<size_t>(y) * b.width + x] & 0xFFFFFF;
             };
-            corner = at(r.left, r.top);
-            inner = at(r.left + 6, r.top + 6);
-            middle = at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            s.corner = at(r.left, r.top);
+            s.inner = at(r.left + 6, r.top + 6);
+            s.middle = at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
             for (int y = r.top + 5; y < r.bottom - 5; ++y)
                 for (int x = r.left + 5; x < r.right - 5; ++x)
-                    outline += at(x, y) != 0x969696u && at(x, y) != 0xFF0000u && at(x, y) != inner;
-            fd.UserCancel();
-        });
-        CPleqFileDlg dialog(true, "cus", "", platform::OFN_FILEMUSTEXIST, "Styles (*.cus)|*.cus|All|*.*||",
-                            nullptr);
-        EXPECT_TRUE(dialog.m_ofn.flags & platform::OFN_ENABLETEMPLATE);
-        dialog.DoModal();
-        EXPECT_EQ(valid, c.pieces) << c.path;
-        EXPECT_EQ(hasPicture, c.picture) << c.path;
-        EXPECT_EQ(corner, 0x323232u) << c.path;  // the sunken frame's dark edge
+                    s.outline += at(x, y) != 0x969696u && at(x, y) != 0xFF0000u && at(x, y) != s.inner;
+            seen.push_back(s);
+        }
+        fd.UserCancel();
+    });
+    CPleqFileDlg dialog(true, "cus", "", platform::OFN_FILEMUSTEXIST, "Styles (*.cus)|*.cus|All|*.*||",
+                        nullptr);
+    EXPECT_TRUE(dialog.m_ofn.flags & platform::OFN_ENABLETEMPLATE);
+    dialog.DoModal();
+    ASSERT_EQ(seen.size(), std::size(cases));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const Case& c = cases[i];
+        const Seen& s = seen[i];
+        EXPECT_EQ(s.valid, c.pieces) << c.path;
+        EXPECT_EQ(s.hasPicture, c.picture) << c.path;
+        EXPECT_EQ(s.corner, 0x323232u) << c.path;  // the sunken frame's dark edge
         // Grey under the pieces, the picture's own colour, or the dialog's face.
-        EXPECT_EQ(inner == 0x969696u, c.pieces) << c.path;
-        EXPECT_EQ(middle == 0xFF0000u, c.picture) << c.path;
-        EXPECT_EQ(outline > 40, c.pieces) << c.path << " " << outline;  // the square's outline
+        EXPECT_EQ(s.inner == 0x969696u, c.pieces) << c.path;
+        EXPECT_EQ(s.middle == 0xFF0000u, c.picture) << c.path;
+        EXPECT_EQ(s.outline > 40, c.pieces) << c.path << " " << s.outline;  // the square's outline
     }
 }
 
