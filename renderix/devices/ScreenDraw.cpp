@@ -622,12 +622,18 @@ void CScreenDraw::BeginGl(platform::DC* dc)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void CScreenDraw::EndGl(platform::DC*)
+void CScreenDraw::EndGl(platform::DC* dc)
 {
     if (m_gl == nullptr)
         return;
     glFlush();
     m_gl->SwapBuffers();
+    // The context draws off the screen: the swapped frame shows on the given device.
+    if (dc != nullptr) {
+        const platform::Bitmap frame = m_gl->ReadPixels();
+        if (!frame.IsNull())
+            dc->DrawBitmap(frame, {0, 0, frame.width, frame.height});
+    }
 }
 
 void CScreenDraw::ResizeGl(int cx, int cy)

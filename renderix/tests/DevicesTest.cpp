@@ -16,6 +16,7 @@
 #include "platform/headless.h"
 #include "platform/image.h"
 #include "platform/printer.h"
+#include "platform/qt/QtBackend.h"
 #include "platform/qt/RasterDC.h"
 #include "platform/testing/Oracle.h"
 #include "platform/testing/PdfPages.h"
@@ -351,6 +352,48 @@ TEST_F(DevicesTest, TheTexturedViewDrawsHeadlessOrTheDrawingGoesOnWithoutIt)
     plain.LineTo(&b);
     ASSERT_EQ(dc.Records().size(), 1u);
     EXPECT_EQ(plain.GetGlContext(), nullptr);
+}
+
+// The textured view in a window on Qt off-screen: the frame the context draws shows in
+// the window once it is swapped onto the window's paint.
+TEST_F(DevicesTest, TheTexturedViewShowsInAWindowOnQt)
+{
+    platform::testing::InstallQtOffscreen();
+    struct Canvas : platform::Window {
+        CScreenDraw screen;
+        int frames = 0;
+        void OnPaint(platform::DC& dc) override
+        {
+            screen.SetDC(&dc);
+            screen.BeginGl(&dc);
+            glColor3f(1, 0, 0);
+            glBegin(GL_QUADS);
+            glVertex2d(0, 0);
+            glVertex2d(32, 0);
+            glVertex2d(32, 24);
+            glVertex2d(0, 24);
+            glEnd();
+            screen.EndGl(&dc);
+            screen.SetDC(nullptr);
+            ++frames;
+        }
+    } canvas;
+    ASSERT_TRUE(
+        canvas.CreateWindowFrom(platform::DialogTemplate{"view", {0, 0, 64, 48}, {}, false}, nullptr));
+    canvas.screen.SetViewPort(&canvas);
+    ASSERT_EQ(canvas.screen.InitGl(), 1);
+    canvas.screen.SetWorldPort(CDblRect(0, 0, 64, 48));
+    canvas.Invalidate();
+    const auto shot = platform::qt::GrabWidget(canvas);
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_GT(canvas.frames, 0);
+    ASSERT_GE(shot->width, 64);
+    ASSERT_GE(shot->height, 48);
+    auto at = [&](int x, int y) { return shot->pixels[size_t(y) * shot->width + x] & 0xFFFFFFu; };
+    EXPECT_EQ(at(10, 40), 0xFF0000u);
+    EXPECT_NEAR(int(at(50, 10) & 0xFF), int(0.64453 * 255), 2);
+    canvas.DestroyWindow();
+    platform::headless::Install();
 }
 
 }  // namespace
