@@ -159,6 +159,15 @@ TEST_F(DimGridTest, AnExpressionVariablesValueMovesTheVariablesItIsMadeOf)
     EXPECT_NEAR(doc.Var("half")->GetValue(), 7, 1e-9);
     EXPECT_EQ(Shown("w"), "14");
     EXPECT_NEAR(corners[1]->x - corners[0]->x, 14, 1e-6);
+    // Every variable the expression moved shows its new value, the second one too.
+    ASSERT_NE(doc.GetDimensionArray()->GetVariableArray()->AddDependancyVar(CGenString("sum"),
+                                                                            CGenString("hip+w2")),
+              nullptr);
+    grid.ResetGrid(&doc);
+    ASSERT_TRUE(Type("sum", "30"));
+    EXPECT_NEAR(doc.Var("hip")->GetValue() + doc.Var("w2")->GetValue(), 30, 1e-9);
+    EXPECT_EQ(Shown("hip"), "15");
+    EXPECT_EQ(Shown("w2"), "15");
 }
 
 // A spin step adds one of the user's unit, in one undo step the solver follows.
