@@ -8,7 +8,7 @@
 #include "datrix/DblRect.h"
 #include "platform/gdi.h"
 #include "platform/types.h"
-#include "renderix/ui/LogFont.h"
+#include "renderix/devices/LogFont.h"
 
 class CPointType;
 class CUnitInputOutput;

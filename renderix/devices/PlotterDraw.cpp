@@ -8,7 +8,6 @@
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
-#include "platform/ui.h"
 #include "plotter/output/DoPrintParms.h"
 
 CPlotterDraw::CPlotterDraw() : CPlotterDraw(platform::ProgramDirectory() + "/libplotter.so") {}
@@ -19,8 +18,7 @@ CPlotterDraw::CPlotterDraw(const std::string& library)
     if (!m_library.IsLoaded())
         return;
     if (PointersInitialize() == 0) {
-        platform::MessageBox(nullptr, "failed to initialize one or more plotter functions", "",
-                             platform::MB_OK);
+        platform::ShowMessage("failed to initialize one or more plotter functions", "", platform::MB_OK);
         return;
     }
     m_initialised = 1;

@@ -9,8 +9,10 @@
 
 #include "datrix/PointType.h"
 #include "platform/glcontext/glcontext.h"
+// The view's window only through its inline size and its virtual repaint and DC: the device
+// links without the windows.
 #include "platform/ui.h"
-#include "renderix/ui/RenderixApp.h"
+#include "renderix/document/RenderixApp.h"
 
 namespace {
 
@@ -265,8 +267,9 @@ void CScreenDraw::InvalidateRect(const platform::Rect* rect, bool erase)
 
 void CScreenDraw::UpdateWindow()
 {
+    // The whole view is painted anew at the next paint.
     if (m_window != nullptr)
-        m_window->UpdateWindow();
+        m_window->InvalidateRect(nullptr, false);
 }
 
 platform::Size CScreenDraw::GetTextExtent(std::string& text)

@@ -11,7 +11,7 @@
 #include "platform/testing/Oracle.h"
 #include "platform/testing/SaveFaults.h"
 #include "platform/testing/TestEnv.h"
-#include "renderix/ui/CabinetPacking.h"
+#include "renderix/document/CabinetPacking.h"
 
 using platform::testing::CabToolsPresent;
 using platform::testing::FileBytes;

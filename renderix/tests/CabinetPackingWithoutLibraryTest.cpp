@@ -9,7 +9,7 @@
 
 #include "platform/testing/SaveFaults.h"
 #include "platform/testing/TestEnv.h"
-#include "renderix/ui/CabinetPacking.h"
+#include "renderix/document/CabinetPacking.h"
 
 using renderix::CabinetOutcome;
 namespace fs = std::filesystem;

@@ -26,7 +26,7 @@
 #include "renderix/devices/PlotterDraw.h"
 #include "renderix/devices/ScreenDraw.h"
 #include "renderix/devices/WorldDC.h"
-#include "renderix/ui/RenderixApp.h"
+#include "renderix/document/RenderixApp.h"
 #include "resources/renderix_res/renderix_res.h"
 
 namespace {

@@ -11,7 +11,8 @@
 #include "platform/profile.h"
 #include "platform/resources.h"
 #include "platform/testing/TestEnv.h"
-#include "renderix/ui/RenderixApp.h"
+#include "renderix/document/RenderixApp.h"
+#include "renderix/ui/FontChoice.h"
 #include "resources/renderix_res/renderix_res.h"
 
 namespace {

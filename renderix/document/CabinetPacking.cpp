@@ -1,4 +1,4 @@
-#include "renderix/ui/CabinetPacking.h"
+#include "renderix/document/CabinetPacking.h"
 
 #include <sys/stat.h>
 

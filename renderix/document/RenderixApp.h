@@ -5,7 +5,7 @@
 
 #include "platform/module.h"
 #include "platform/resources.h"
-#include "renderix/ui/LogFont.h"
+#include "renderix/devices/LogFont.h"
 
 class CAllData;
 
@@ -45,9 +45,6 @@ platform::ResModule RenderixResources();
 // The registry key of the library's settings.
 inline constexpr const char* kRenderixRegistryKey = "Tailora DrawDll";
 
-// Shows the font dialog on the description; on OK the choice is written back and kept
-// in the settings ([Settings] Fonts) and 1 returned; 0 on cancel, nothing changed.
-int ChangeFont(LOGFONT& font);
 // The default font, then what the settings keep over it.
 void SetDefaultFont(LOGFONT& font);
 
@@ -55,3 +52,5 @@ void SetDefaultFont(LOGFONT& font);
 // holds (fields after the first unreadable number keep their values).
 std::string FontToText(const LOGFONT& font);
 void FontFromText(const std::string& text, LOGFONT& font);
+// The face name, cut to what the description holds.
+void SetFontFace(LOGFONT& font, const std::string& face);

@@ -1,4 +1,4 @@
-#include "renderix/ui/RenderixApp.h"
+#include "renderix/document/RenderixApp.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,23 +6,21 @@
 #include <cstring>
 
 #include "platform/StateReset.h"
-#include "platform/fontdialog.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
-#include "platform/ui.h"
 
 namespace {
-
-void SetFace(LOGFONT& font, const std::string& face)
-{
-    std::memset(font.lfFaceName, 0, sizeof font.lfFaceName);
-    std::strncpy(font.lfFaceName, face.c_str(), sizeof font.lfFaceName - 1);
-}
 
 void ResetApp() { RenderixApp() = CRenderixApp(); }
 
 }  // namespace
+
+void SetFontFace(LOGFONT& font, const std::string& face)
+{
+    std::memset(font.lfFaceName, 0, sizeof font.lfFaceName);
+    std::strncpy(font.lfFaceName, face.c_str(), sizeof font.lfFaceName - 1);
+}
 
 CRenderixApp& RenderixApp()
 {
@@ -43,7 +41,7 @@ bool CRenderixApp::InitInstance()
     m_recentFiles = 4;
     m_resourcesBound = platform::GetModuleHandle("renderix_res") != nullptr;
     if (!m_resourcesBound) {
-        platform::MessageBox(nullptr, "renderix_res.dll Load Failiure", "", platform::MB_OK);
+        platform::ShowMessage("renderix_res.dll Load Failiure", "", platform::MB_OK);
         return false;
     }
     m_reseam = nullptr;
@@ -96,7 +94,7 @@ void FontFromText(const std::string& text, LOGFONT& f)
     // The face is all after the last comma, blanks and all.
     const size_t comma = text.rfind(',');
     if (*at == ',' && comma != std::string::npos)
-        SetFace(f, text.substr(comma + 1));
+        SetFontFace(f, text.substr(comma + 1));
 }
 
 void SetDefaultFont(LOGFONT& f)
@@ -108,33 +106,11 @@ void SetDefaultFont(LOGFONT& f)
     f.lfClipPrecision = 2;
     f.lfQuality = 1;
     f.lfPitchAndFamily = 0x42;
-    SetFace(f, "Comic Sans MS");
+    SetFontFace(f, "Comic Sans MS");
     const std::string stored = platform::GetProfileString(
         platform::RegistryKeySettingsFile(kRenderixRegistryKey), "Settings", "Fonts");
     if (!stored.empty())
         FontFromText(stored, f);
-}
-
-int ChangeFont(LOGFONT& font)
-{
-    platform::LogFont initial;
-    initial.face = std::string(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName));
-    initial.height = static_cast<int>(font.lfHeight);
-    initial.weight = static_cast<int>(font.lfWeight);
-    initial.italic = font.lfItalic;
-    initial.charSet = font.lfCharSet;
-    platform::FontDialog dialog(initial, platform::CF_SCREENFONTS | platform::CF_INITTOLOGFONTSTRUCT,
-                                nullptr);
-    if (dialog.DoModal() != platform::IDOK)
-        return 0;
-    SetFace(font, dialog.m_lf.face);
-    font.lfHeight = dialog.m_lf.height;
-    font.lfWeight = dialog.m_lf.weight;
-    font.lfItalic = static_cast<std::uint8_t>(dialog.m_lf.italic != 0);
-    font.lfCharSet = static_cast<std::uint8_t>(dialog.m_lf.charSet & 0xFF);
-    platform::WriteProfileString(platform::RegistryKeySettingsFile(kRenderixRegistryKey), "Settings", "Fonts",
-                                 FontToText(font));
-    return 1;
 }
 
 VELMORA_STATE_RESET(Document, ResetApp);
