@@ -23,7 +23,7 @@
 #include "renderix/devices/ScreenDraw.h"
 #include "renderix/devices/WorldDC.h"
 #include "renderix/drawables/DrawDocument.h"
-#include "renderix/ui/RenderixApp.h"
+#include "renderix/document/RenderixApp.h"
 #include "resources/renderix_res/renderix_res.h"
 
 namespace {
