@@ -10,6 +10,7 @@
 #include "renderix/drawables/DrawHost.h"
 #include "renderix/drawables/DrawLine.h"
 #include "renderix/drawables/DrawPiece.h"
+#include "renderix/drawables/ElementsCntrl.h"
 #include "renderix/drawables/UIStitch.h"
 
 // Dimensions made as the drawable kinds.
@@ -47,7 +48,7 @@ public:
 
     CElementArray* CreateElementArray(CElementArray* source) override
     {
-        m_pElements = std::make_unique<CDrawElemArray>(source);
+        m_pElements = std::make_unique<CElementsCntrl>(source);
         return m_pElements.get();
     }
     CDimensionArray* CreateDimensionArray(CDimensionArray*) override

@@ -726,20 +726,3 @@ unsigned long CDrawElem::GetColor()
         return platform::RGB(10, 146, 245);
     return platform::RGB(3, 54, 173);
 }
-
-// ---- CDrawElemArray ----
-
-CDrawElemArray::CDrawElemArray(CElementArray* source) : CElementArray()
-{
-    // Copied here, not by the base, so that the copies are drawable pieces.
-    if (source)
-        CElementArray::operator=(*source);
-}
-
-CElement* CDrawElemArray::CreateNewElement(CElement* source)
-{
-    auto* piece = new CDrawElem;
-    if (source)
-        piece->CElement::operator=(*source);
-    return piece;
-}

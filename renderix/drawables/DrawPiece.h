@@ -122,10 +122,3 @@ private:
     CQRWorldDC* m_pDC = nullptr;
     int m_invalid = 0;
 };
-
-// The document's pieces made as drawable pieces.
-class CDrawElemArray : public CElementArray {
-public:
-    explicit CDrawElemArray(CElementArray* source = nullptr);
-    CElement* CreateNewElement(CElement* source) override;
-};

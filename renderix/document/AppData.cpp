@@ -1,0 +1,770 @@
+#include "renderix/document/AppData.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "datrix/Contour.h"
+#include "datrix/Dimension.h"
+#include "datrix/GenFile.h"
+#include "datrix/GradeVal.h"
+#include "datrix/Units.h"
+#include "platform/messagebox.h"
+#include "platform/resources.h"
+#include "renderix/devices/WorldDC.h"
+#include "renderix/document/CabinetPacking.h"
+#include "renderix/document/HitTest.h"
+#include "renderix/document/RenderixApp.h"
+
+namespace {
+
+constexpr int kStringGradePointHasDimension = 61450;
+constexpr const char* kGradePointHasDimension =
+    "Cannot change this point to non grade because there is a dimension attached to it. Remove the dimension "
+    "first.";
+
+std::string RenderixString(int id, const char* fallback)
+{
+    if (platform::ResModule module = RenderixResources()) {
+        if (std::optional<std::string> text = platform::LoadResString(module, id); text && !text->empty())
+            return *text;
+    }
+    return fallback;
+}
+
+}  // namespace
+
+CAppData::CAppData(CAppData* source)
+{
+    if (source != nullptr) {
+        CAllData::operator=(source);
+        if (CElementsCntrl* pieces = GetElements())
+            pieces->SetDataPtr(this);
+    }
+    m_eval.SetData(this);
+    m_seam = RenderixApp().Reseam();
+    m_undo.SetDataPtr(this);
+}
+
+CAppData::~CAppData()
+{
+    m_undo.Clear();
+    m_eval.DeleteGnodes();
+    m_eval.SetData(nullptr);
+    CAllData::Clear();
+}
+
+// ---- factories ----
+
+CElementArray* CAppData::CreateElementArray(CElementArray* source)
+{
+    m_pElements.reset();
+    m_pElements = std::make_unique<CElementsCntrl>(source);
+    m_pElements->SetDataPtr(this);
+    if (m_pDC != nullptr)
+        GetElements()->SetWorldDC(m_pDC);
+    return m_pElements.get();
+}
+
+CLineArray* CAppData::CreateLineArray(CLineArray* source)
+{
+    m_pLines.reset();
+    m_pLines = std::make_unique<CDrawLineArray>(source);
+    m_pLines->SetDataPtr(this);
+    // A copy keeps the source's lines; only a new array starts from the two axes.
+    if (source == nullptr || m_pLines->GetHorizontal() == nullptr || m_pLines->GetVertical() == nullptr)
+        m_pLines->CreateMainAxisLines();
+    if (m_pDC != nullptr)
+        GetLines()->SetDC(m_pDC);
+    return m_pLines.get();
+}
+
+CDimensionArray* CAppData::CreateDimensionArray(CDimensionArray* source)
+{
+    m_pDimensions.reset();
+    auto dims = std::make_unique<CDrawDimArray>();
+    if (source != nullptr)
+        dims->CDimensionArray::operator=(*source);
+    dims->SetEvaluator(&m_eval);
+    m_pDimensions = std::move(dims);
+    m_pUnits = &m_pDimensions->GetVariableArray()->GetUnits();
+    if (m_pDC != nullptr) {
+        m_pDC->SetUnitCntrl(m_pUnits);
+        GetDimensions()->SetWorldDC(m_pDC);
+    }
+    return m_pDimensions.get();
+}
+
+CStitchArr* CAppData::CreateStitchArray(CStitchArr* source)
+{
+    m_pStitches.reset();
+    m_pStitches = std::make_unique<CUIStitchArr>(source);
+    m_pStitches->SetDataPtr(this);
+    m_pStitches->ConvIdToPtr();
+    return m_pStitches.get();
+}
+
+CDCMEvaluate& CAppData::GetDCM()
+{
+    m_eval.SetData(this);
+    return m_eval;
+}
+
+void CAppData::Clear()
+{
+    m_eval.DeleteGnodes();
+    m_eval.SetData(nullptr);
+    m_eval.Invalidate();
+    m_pCurrent = nullptr;
+    CAllData::Clear();
+}
+
+// ---- files ----
+
+void CAppData::TakeData(CAllData* source)
+{
+    m_eval.DeleteGnodes();
+    m_pCurrent = nullptr;
+    CAllData::operator=(source);
+    BindAfterLoad();
+}
+
+void CAppData::BindAfterLoad()
+{
+    m_eval.SetData(this);
+    m_eval.Invalidate();
+    if (m_pDC != nullptr)
+        SetWorldDC(m_pDC);
+    UpdateDimensionGrid();
+    m_undo.SetDataPtr(this);
+}
+
+int CAppData::Load(const char* path, double& version)
+{
+    // Read into a document of its own: a file that does not read leaves this one whole.
+    CAppData fresh;
+    double read = 0.0;
+    if (!fresh.CAllData::Load(path, read)) {
+        m_loadError = fresh.GetLoadError();
+        const std::string text = std::string(": ") + path + " \nFile Open Failiure";
+        platform::ShowMessage(text, "", platform::MB_OK);
+        return 0;
+    }
+    version = read;
+    m_undo.Clear();
+    TakeData(&fresh);
+    SetPath(fresh.GetPath());
+    SetText2(fresh.GetText2());
+    for (int tag = OBJ_HDR_303; tag <= OBJ_HDR_306; ++tag)
+        SetHeaderValue(tag, fresh.GetHeaderValue(tag));
+    m_loadError.clear();
+    return 1;
+}
+
+std::string CAppData::StreamBytes()
+{
+    CGenFileMem mem(1024);
+    mem.Open(nullptr, 0);
+    CAllData::Store(mem);
+    return std::string(reinterpret_cast<const char*>(mem.GetBuffer()), mem.GetLength());
+}
+
+int CAppData::Save(const char* path)
+{
+    m_storeMessage.clear();
+    if (path == nullptr || *path == '\0') {
+        m_storeMessage = "No file name";
+        return 0;
+    }
+    CGenFile f;
+    if (!f.Open(path, 0)) {
+        m_storeMessage = std::string("Cannot write ") + path;
+        return 0;
+    }
+    CAllData::Store(f);
+    f.Close();
+    if (f.Failed()) {
+        m_storeMessage = std::string("Cannot write ") + path;
+        return 0;
+    }
+    if (!renderix::IsCabinetDocument(path))
+        return 1;
+    // The cabinet carries the bytes just written.
+    std::string bytes;
+    if (FILE* written = std::fopen(path, "rb")) {
+        char block[65536];
+        for (size_t n; (n = std::fread(block, 1, sizeof block, written)) > 0;)
+            bytes.append(block, n);
+        std::fclose(written);
+    }
+    const renderix::CabinetPackResult packed = renderix::PackDocumentCabinet(path, bytes);
+    m_storeMessage = packed.message;
+    return packed.Packed();
+}
+
+void CAppData::Store(const char* path) { Save(path); }
+
+int CAppData::Serialize(FILE* archive, int storing)
+{
+    if (archive == nullptr)
+        return 0;
+    if (storing) {
+        const std::string bytes = StreamBytes();
+        if (std::fwrite(bytes.data(), 1, bytes.size(), archive) != bytes.size() || std::fflush(archive) != 0) {
+            m_storeMessage = "Cannot write the document";
+            return 0;
+        }
+        return 1;
+    }
+    std::vector<unsigned char> rest;
+    unsigned char block[4096];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, archive)) > 0;)
+        rest.insert(rest.end(), block, block + n);
+    CGenFileMem mem(4096);
+    mem.WriteD(rest.data(), static_cast<unsigned>(rest.size()));
+    mem.SeekBeg(0);
+    CAppData fresh;
+    if (!mem.Open(nullptr, 1) || !fresh.CAllData::Load(mem)) {
+        m_loadError = fresh.GetLoadError().empty() ? std::string("Illegal file type") : fresh.GetLoadError();
+        platform::ShowMessage(m_loadError, "", platform::MB_OK);
+        return 0;
+    }
+    m_undo.Clear();
+    TakeData(&fresh);
+    SetPath(fresh.GetPath());
+    SetText2(fresh.GetText2());
+    for (int tag = OBJ_HDR_303; tag <= OBJ_HDR_306; ++tag)
+        SetHeaderValue(tag, fresh.GetHeaderValue(tag));
+    return 1;
+}
+
+// ---- view ----
+
+void CAppData::SetWorldDC(CQRWorldDC* dc)
+{
+    m_pDC = dc;
+    if (GetElements() == nullptr)
+        return;
+    GetElements()->SetWorldDC(dc);
+    if (GetLines() != nullptr)
+        GetLines()->SetDC(dc);
+    if (GetDimensions() != nullptr)
+        GetDimensions()->SetWorldDC(dc);
+    if (dc != nullptr && m_pUnits != nullptr)
+        dc->SetUnitCntrl(m_pUnits);
+}
+
+int CAppData::IsValid() const { return GetElements() != nullptr && GetElements()->GetSize() > 0 ? 1 : 0; }
+
+void CAppData::Redraw()
+{
+    if (m_pDC != nullptr)
+        m_pDC->InvalidateRect();
+}
+
+void CAppData::Draw()
+{
+    if (!IsValid() || m_pDC == nullptr)
+        return;
+    if (m_pFont != nullptr) {
+        const LOGFONT kept = *m_pFont;
+        if (m_pDC->GetType() == kPrinterDevice) {
+            m_pFont->lfHeight = -80;
+            m_pFont->lfWeight = 600;
+        }
+        m_pDC->SelectFont(m_pFont);
+        *m_pFont = kept;
+    }
+    GetElements()->Draw(0);
+    if (CDrawLineArray* lines = GetLines()) {
+        lines->SetDC(m_pDC);
+        lines->Draw();
+    }
+    GetDimensions()->Draw();
+    if (m_pFont != nullptr)
+        m_pDC->EndFont();
+}
+
+CDblRect CAppData::GetMinMaxAll()
+{
+    CDblRect r;
+    if (GetElements() != nullptr)
+        GetElements()->GetMinMax(r);
+    if (m_pDC != nullptr && (m_pDC->GetDrawBits() & kDrawDimensions) && GetDimensions() != nullptr)
+        GetDimensions()->InflateMinMaxRect(r);
+    m_extents = r;
+    return r;
+}
+
+void CAppData::ZoomAll()
+{
+    if (!IsValid() || m_pDC == nullptr)
+        return;
+    CDblRect r = GetMinMaxAll();
+    const double grow = ((r.xmax - r.xmin) + (r.ymax - r.ymin)) * 0.5 * 0.02;
+    r.xmin -= grow;
+    r.ymin -= grow;
+    r.xmax += grow;
+    r.ymax += grow;
+    if (m_pDC->GetWind() != nullptr)
+        m_pDC->SetViewPort(m_pDC->GetWind());
+    m_pDC->SetWorldPort(r);
+    Redraw();
+}
+
+void CAppData::ZoomNextPiece(int forward)
+{
+    CElementsCntrl* pieces = GetElements();
+    if (pieces == nullptr || pieces->GetSize() == 0)
+        return;
+    if (pieces->GetCurrentEl() == nullptr)
+        pieces->SetCurrentEl(pieces->GetEl(0));
+    pieces->SetCurrentElFirst();
+    CDrawElem* current = pieces->GetCurrentEl();
+    ClearSelection();
+    current->SetSelected(1);
+    if (m_pDC != nullptr) {
+        CDblRect r = current->GetMinMax();
+        const double grow = ((r.xmax - r.xmin) + (r.ymax - r.ymin)) * 0.5 * 0.2;
+        m_pDC->SetWorldPort(CDblRect(r.xmin - grow, r.ymin - grow, r.xmax + grow, r.ymax + grow));
+        Redraw();
+    }
+    const int n = pieces->GetSize();
+    const int index = current->GetIndex();
+    int next = (forward ? index + 1 : index - 1) % n;
+    if (next < 0)
+        next = n - 1;
+    pieces->SetCurrentEl(pieces->GetEl(next));
+}
+
+void CAppData::SelectAll()
+{
+    if (!IsValid())
+        return;
+    GetElements()->SelectAll();
+    Redraw();
+}
+
+void CAppData::ClearSelection()
+{
+    if (GetElements() != nullptr)
+        GetElements()->ClearSelection();
+    if (GetDimensions() != nullptr)
+        GetDimensions()->ClearSelection();
+    if (GetStitches() != nullptr)
+        GetStitches()->ClearSelection();
+}
+
+// ---- edits ----
+
+void CAppData::DeleteSelected()
+{
+    if (m_pEdit != nullptr && m_pEdit->IsActive()) {
+        m_pEdit->ClearSelectedText();
+        return;
+    }
+    CUndoPrm dims(UNDO_REMOVE_ALL_DIM, 0);
+    m_undo.AddUndo(dims);
+    if (GetDimensions() != nullptr && GetDimensions()->DeleteSelected()) {
+        m_eval.Invalidate();
+        m_eval.Build();
+        m_pCurrent = nullptr;
+        m_undo.EndUndo(nullptr);
+        UpdateDimensionGrid();
+        Redraw();
+        return;
+    }
+    m_undo.EndUndo(nullptr);
+    if (GetStitches() != nullptr && GetStitches()->DeleteCurrSeg())
+        return;
+    if (GetElements() == nullptr || GetElements()->GetSelectedCount() == 0)
+        return;
+    CUndoPrm points(UNDO_ELEMENTS_EDIT, 1);
+    m_undo.AddUndo(points);
+    if (RemovePointsFromSelectedElements()) {
+        GetDimensionArray()->RemoveDimensionsNotConnected();
+        m_pCurrent = nullptr;
+        m_undo.EndUndo(nullptr);
+        Redraw();
+        return;
+    }
+    // No points to take out: the step becomes the deletion of the pieces.
+    if (CUndo* pending = m_undo.GetPending(); pending != nullptr && pending->GetPrevP() != nullptr)
+        pending->GetPrevP()->SetAbort(1);
+    m_undo.AbortUndo();
+    CUndoPrm pieces(UNDO_ELEMENTS_EDIT, nullptr, 1, 1);
+    m_undo.AddUndo(pieces);
+    RemoveDimsFromSelectedElements(0);
+    GetElements()->DeleteSelected(0);
+    m_undo.EndUndo(nullptr);
+    m_pCurrent = nullptr;
+    m_eval.Invalidate();
+    UpdateDimensionGrid();
+    Redraw();
+}
+
+int CAppData::RemoveDimsFromSelectedElements(int keepParallel)
+{
+    CDrawDimArray* dims = GetDimensions();
+    CElementsCntrl* pieces = GetElements();
+    if (dims == nullptr || pieces == nullptr)
+        return 0;
+    int removed = 0;
+    for (int i = 0; i < pieces->GetSize(); ++i) {
+        CDrawElem* piece = pieces->GetEl(i);
+        if (piece == nullptr || !piece->GetSelected())
+            continue;
+        for (int j = dims->GetSize() - 1; j >= 0; --j) {
+            CDimension* d = dims->GetDimension(j);
+            if (d == nullptr || (keepParallel && d->GetType() == OBJ_DIMPARALLEL))
+                continue;
+            if (piece->GeometryInElement(d->GetFirstGeomId()) || piece->GeometryInElement(d->GetSecondGeomId())) {
+                m_eval.RemoveDimension(d);
+                removed |= dims->RemoveDimension(d->GetID());
+            }
+        }
+    }
+    return removed;
+}
+
+int CAppData::RemovePointsFromSelectedElements()
+{
+    CElementsCntrl* pieces = GetElements();
+    if (pieces == nullptr)
+        return 0;
+    int deleted = 0;
+    for (int i = 0; i < pieces->GetSize(); ++i) {
+        CDrawElem* piece = pieces->GetEl(i);
+        if (piece == nullptr || !piece->GetSelected() || piece->GetFirstSelected() == nullptr)
+            continue;
+        m_eval.DeleteElementGnodes(piece);
+        m_eval.Invalidate();
+        deleted |= piece->DeleteSelection();
+    }
+    if (deleted)
+        ReSeam();
+    return deleted;
+}
+
+void CAppData::RemoveCurrentLine(CHitTest* hit)
+{
+    if (hit == nullptr || hit->GetLine() == nullptr)
+        return;
+    m_pCurrent = nullptr;
+    if (hit->GetHitPiece() == nullptr)
+        return;
+    CLine* line = hit->GetLine();
+    g_node* node = line->GetGNode();
+    m_eval.RemoveGnode(&node);
+    line->SetGNode(nullptr);
+    CUndoPrm all(UNDO_ALL_DATA, 1);
+    m_undo.AddUndo(all);
+    if (auto* lines = dynamic_cast<CDrawLineArray*>(hit->GetHitPiece()->GetLineArrayP())) {
+        lines->SetCurrentLine(dynamic_cast<CDrawLine*>(line));
+        lines->RemoveCurrentLine();
+    }
+    GetDimensionArray()->RemoveDimensionsNotConnected();
+    m_undo.EndUndo(nullptr);
+    Redraw();
+}
+
+int CAppData::SwitchGradePointOff(CHitTest* hit)
+{
+    if (hit == nullptr || hit->GetHitPiece() == nullptr)
+        return 0;
+    auto* point = dynamic_cast<CPointInfo*>(hit->GetHitObject());
+    if (point == nullptr)
+        return 0;
+    CDimension* attached =
+        GetDimensionArray() != nullptr ? GetDimensionArray()->AnyDimConnectedToGeom(point, OBJ_BASE) : nullptr;
+    if (attached == nullptr || attached->GetType() == OBJ_DIMCOINCIDENT) {
+        point->SetGrade(point->GetGradeOff() ? 0 : 1);
+        CUndoPrm prm(UNDO_SWITCH_GRADE_POINT, static_cast<CPointType*>(point), 0);
+        m_undo.AddUndo(prm);
+        m_undo.EndUndo(nullptr);
+        Redraw();
+        return 1;
+    }
+    platform::ShowMessage(RenderixString(kStringGradePointHasDimension, kGradePointHasDimension), "",
+                          platform::MB_OK);
+    return 1;
+}
+
+void CAppData::AddAxisLinesToSelected(int kind)
+{
+    if (GetElements() == nullptr)
+        return;
+    GetElements()->SetDataPtr(this);
+    CUndoPrm prm(UNDO_ELEMENTS_EDIT, 1);
+    m_undo.AddUndo(prm);
+    GetElements()->AddAxisLinesToSelected(kind);
+    m_undo.EndUndo(nullptr);
+    m_eval.Invalidate();
+}
+
+void CAppData::RemoveAxisLinesFromSelected()
+{
+    if (GetElements() == nullptr)
+        return;
+    CUndoPrm prm(UNDO_ELEMENTS_EDIT, 1);
+    m_undo.AddUndo(prm);
+    GetElements()->RemoveAxisLinesFromSelected();
+    GetDimensionArray()->RemoveDimensionsNotConnected();
+    m_undo.EndUndo(nullptr);
+    m_eval.Invalidate();
+}
+
+void CAppData::RemoveAllDims()
+{
+    if (m_pEdit != nullptr)
+        m_pEdit->Terminate();
+    CUndoPrm prm(UNDO_REMOVE_ALL_DIM, 0);
+    m_undo.AddUndo(prm);
+    RemoveDimsFromSelectedElements(1);
+    m_undo.EndUndo(nullptr);
+    m_eval.Invalidate();
+    UpdateDimensionGrid();
+}
+
+void CAppData::BeginEditDim(platform::Window* parent, CDimension* dim)
+{
+    if (m_pEdit != nullptr)
+        m_pEdit->MyCreate(dim, parent, this);
+}
+
+void CAppData::EndEditDimText(const CGenString& text, CDimension* dim)
+{
+    if (dim == nullptr)
+        return;
+    const std::string typed = text.IsEmpty() ? std::string() : std::string(static_cast<char*>(text));
+    const std::string own = dim->GetVarName().IsEmpty() ? std::string() : std::string(dim->GetVarName());
+    if (!own.empty() && typed == own)
+        return;
+    auto value = [this](const std::string& s) {
+        return m_pUnits != nullptr ? m_pUnits->StringToDouble(CGenString(s.c_str())) : std::atof(s.c_str());
+    };
+    auto sameText = [&own](const std::string& s) { return CGenString(s.c_str()) == CGenString(own.c_str()); };
+    CGenString numeric(typed.c_str());
+    bool applied = false;
+    if (numeric.IsNumeric()) {
+        CUndoPrm edit(UNDO_EDIT, dim, 0);
+        m_undo.AddUndo(edit);
+        dim->SetVarName(CGenString(""));
+        m_undo.EndUndo(nullptr);
+        CUndoPrm solve(UNDO_DCM, 1);
+        m_undo.AddUndo(solve);
+        const double v = value(typed);
+        dim->SetValue(v);
+        GetDCM().DimValueChanged(dim, v);
+        m_undo.EndUndo(nullptr);
+        applied = true;
+    } else if (const size_t eq = typed.rfind('='); eq != std::string::npos && typed.find('=', 1) != std::string::npos) {
+        const std::string expression = typed.substr(0, eq);
+        const double v = value(typed.substr(eq + 1));
+        if (!sameText(expression)) {
+            CUndoPrm edit(UNDO_EDIT, dim, 0);
+            m_undo.AddUndo(edit);
+            GetDCM().DimExpressionChange(dim, CGenString(expression.c_str()), v);
+        } else {
+            CUndoPrm solve(UNDO_DCM, 0);
+            m_undo.AddUndo(solve);
+            GetDCM().DimValueChanged(dim, v);
+        }
+        m_undo.EndUndo(nullptr);
+        applied = true;
+    } else if (!sameText(typed)) {
+        CUndoPrm edit(UNDO_EDIT, dim, 0);
+        m_undo.AddUndo(edit);
+        GetDCM().DimExpressionChange(dim, CGenString(typed.c_str()), dim->GetValueFromGeoms(0));
+        m_undo.EndUndo(nullptr);
+        applied = true;
+    }
+    if (applied) {
+        ReSeam();
+        UpdateDimensionGrid();
+        Redraw();
+    }
+}
+
+void CAppData::UpdateDimensionGrid()
+{
+    if (m_pGrid != nullptr)
+        m_pGrid->ResetGrid(this);
+}
+
+void CAppData::UpdateDimData(CDimension* dim, int change)
+{
+    if (m_pGrid != nullptr)
+        m_pGrid->UpdateDimData(dim, change);
+}
+
+void CAppData::ClearGridSelection()
+{
+    if (m_pGrid != nullptr)
+        m_pGrid->ClearGridSelection();
+}
+
+void CAppData::Paste(CAppData& source, CPointType& centre)
+{
+    if (source.GetElements() == nullptr)
+        return;
+    source.ResetIDs(GetLastId());
+    SetLastId(source.GetLastId());
+    CDblRect box;
+    source.GetElements()->GetMinMax(box);
+    CPointType shift(centre.x - (box.xmin + box.xmax) * 0.5, centre.y - (box.ymin + box.ymax) * 0.5, 0.0);
+    source.GetElements()->MoveElements(0, shift);
+    source.GetElements()->SetAbsVals();
+    if (IsValid()) {
+        if (m_pUnits != nullptr && source.GetDimensionArray() != nullptr)
+            source.GetDimensionArray()->GetVariableArray()->UnitsChanged(*m_pUnits);
+    } else {
+        Clear();
+        CreateObjects();
+        if (m_pUnits != nullptr && source.GetUnits() != nullptr)
+            *m_pUnits = *source.GetUnits();
+        m_eval.SetData(this);
+        m_undo.SetDataPtr(this);
+    }
+    GetImageArray()->Merge(*source.GetImageArray());
+    CElementsCntrl* mine = GetElements();
+    ClearSelection();
+    for (int i = 0; i < source.GetElements()->GetSize(); ++i) {
+        CElement* from = source.GetElements()->GetAt(i);
+        if (from == nullptr)
+            continue;
+        from->SetDataPtr(this);
+        CElement* added = mine->AddElem(from);
+        from->SetDataPtr(&source);
+        if (added == nullptr)
+            continue;
+        if (from->GetImage() != nullptr)
+            for (int k = 0; k < GetImageArray()->GetSize(); ++k)
+                if (CImageFile* image = GetImageArray()->GetAt(k); image && image->GetID() == from->GetImageId())
+                    added->SetImage(image);
+        if (auto* piece = dynamic_cast<CDrawElem*>(added))
+            piece->SetSelected(1);
+    }
+    if (CDimensionArray* theirs = source.GetDimensionArray()) {
+        GetDimensionArray()->Append(theirs);
+        GetDimensionArray()->ConnectDimsToGeoms();
+        GetDimensionArray()->InvalidateDimExpressions();
+        GetDimensionArray()->GetVariableArray()->SetValues(*theirs->GetVariableArray());
+    }
+    GetSizeList()->Merge(*source.GetSizeList());
+    mine->SetSizeList(GetSizeList());
+    m_eval.Invalidate();
+    mine->RefreshAllContours(1);
+    UpdateDimensionGrid();
+}
+
+int CAppData::DragPoint(CPointType* point, CPointType& target)
+{
+    if (point == nullptr)
+        return 0;
+    CPointType delta(target.x - point->x, target.y - point->y, 0.0);
+    GetDCM().MoveGeometry(point, delta);
+    m_eval.Invalidate();
+    return 0;
+}
+
+int CAppData::DragLine(CDrawLine* line, CPointType delta)
+{
+    if (line == nullptr)
+        return 1;
+    if (line->GetHitPart() == CDrawLine::kHitStart || line->GetHitPart() == CDrawLine::kHitEnd) {
+        line->Move(delta);
+        return 1;
+    }
+    CDimension* d =
+        GetDimensionArray() != nullptr ? GetDimensionArray()->AnyDimConnectedToGeom(line, OBJ_DIMPARALLEL) : nullptr;
+    if (d == nullptr || !GetDCM().MoveGeometry(line, delta))
+        line->Move(delta);
+    return 1;
+}
+
+void CAppData::AlignByPoints()
+{
+    CElementsCntrl* pieces = GetElements();
+    double angle = 0.0;
+    if (pieces == nullptr || !pieces->GetAngleByPoints(angle))
+        return;
+    CUndoPrm prm(UNDO_ELEMENTS_EDIT, 1);
+    m_undo.AddUndo(prm);
+    bool refused = false;
+    for (int i = 0; i < pieces->GetSize(); ++i) {
+        CDrawElem* piece = pieces->GetEl(i);
+        if (piece == nullptr || !piece->GetSelected())
+            continue;
+        CLineArray* lines = piece->GetLineArrayP();
+        if (AnyDimOnElement(piece) || (lines != nullptr && lines->GetSize() > 0)) {
+            piece->SetSelected(0);
+            refused = true;
+        }
+    }
+    if (refused)
+        platform::ShowMessage("Cannot align pieces with Dimensions or Lines defined", "", platform::MB_OK);
+    pieces->Rotate(angle);
+    m_undo.EndUndo(nullptr);
+    Redraw();
+}
+
+void CAppData::ReSeam()
+{
+    if (m_seam != nullptr && m_pDC != nullptr && (m_pDC->GetDrawBits() & kDrawSeamLines))
+        m_seam(this);
+}
+
+void CAppData::MoveSelected(CPointType& from, CPointType& to)
+{
+    if (GetElements() == nullptr)
+        return;
+    CUndoPrm prm(UNDO_MOVE_ELEMENTS, &from, 0);
+    m_undo.AddUndo(prm);
+    CPointType delta(to.x - from.x, to.y - from.y, 0.0);
+    GetElements()->DragElements(delta);
+    m_undo.EndUndo(&to);
+    m_eval.Invalidate();
+    Redraw();
+}
+
+void CAppData::RotateSelected(int left)
+{
+    if (GetElements() == nullptr || GetElements()->GetSelectedCount() == 0)
+        return;
+    CUndoPrm prm(left ? UNDO_ROTATE_LEFT : UNDO_ROTATE_RIGHT, 0);
+    m_undo.AddUndo(prm);
+    GetElements()->Rotate(left ? M_PI / 2 : -M_PI / 2);
+    m_undo.EndUndo(nullptr);
+    m_eval.Invalidate();
+}
+
+void CAppData::FlipSelected(int vertical)
+{
+    if (GetElements() == nullptr || GetElements()->GetSelectedCount() == 0)
+        return;
+    CUndoPrm prm(vertical ? UNDO_FLIP_VERTICAL : UNDO_FLIP_HORIZONTAL, 0);
+    m_undo.AddUndo(prm);
+    if (vertical)
+        GetElements()->FlipVertical();
+    else
+        GetElements()->FlipHoriZontal();
+    m_undo.EndUndo(nullptr);
+    m_eval.Invalidate();
+}
+
+void CAppData::SelectPiece(CElement* piece, int add)
+{
+    if (GetElements() == nullptr)
+        return;
+    CUndoPrm prm(UNDO_SELECT_ELEMENT, 0);
+    m_undo.AddUndo(prm);
+    if (!add)
+        GetElements()->ClearSelection();
+    if (auto* drawable = dynamic_cast<CDrawElem*>(piece))
+        drawable->SetSelected(add && drawable->GetSelected() ? 0 : 1);
+    m_undo.EndUndo(nullptr);
+    Redraw();
+}

@@ -1,0 +1,154 @@
+#pragma once
+// The editable made-to-measure document: a data-model document whose pieces, lines,
+// dimensions and stitches are Renderix's drawables, with its constraint evaluator and
+// undo manager. The host attaches a world drawing context, a dimension grid and an
+// in-place value editor (through the small interfaces below) and keeps them.
+#include <cstdio>
+#include <string>
+
+#include "datrix/AllData.h"
+#include "datrix/DblRect.h"
+#include "parametrix/DCMEvaluate.h"
+#include "renderix/devices/LogFont.h"
+#include "renderix/drawables/DrawDimArray.h"
+#include "renderix/drawables/DrawHost.h"
+#include "renderix/drawables/DrawLine.h"
+#include "renderix/drawables/ElementsCntrl.h"
+#include "renderix/drawables/UIStitch.h"
+#include "renderix/undo/Undo.h"
+
+class CDimension;
+class CHitTest;
+class CQRWorldDC;
+class CVariable;
+
+namespace platform {
+class Window;
+}
+
+// What the document asks of the dimension grid shown beside it.
+class CDimGridLink {
+public:
+    virtual ~CDimGridLink() = default;
+    virtual void ResetGrid(CAppData* doc) = 0;
+    virtual void UpdateDimData(CDimension* dim, int change) = 0;
+    virtual void UpdateVarData(CVariable* variable) = 0;
+    virtual void ClearGridSelection() = 0;
+};
+
+// What the document asks of the in-place editor of a dimension's text.
+class CDimEditLink {
+public:
+    virtual ~CDimEditLink() = default;
+    virtual int IsActive() = 0;
+    virtual void MyCreate(CDimension* dim, platform::Window* parent, CAppData* doc) = 0;
+    virtual void Terminate() = 0;
+    // The editor's window deletes its selected text.
+    virtual void ClearSelectedText() = 0;
+};
+
+class CAppData : public CAllData, public CDrawHost {
+public:
+    explicit CAppData(CAppData* source = nullptr);
+    CAppData(const CAppData&) = delete;
+    CAppData& operator=(const CAppData&) = delete;
+    ~CAppData() override;
+
+    // ---- files ----
+    // The file into a fresh document, taken over only when it read whole; on failure a
+    // message box says ": <path> \nFile Open Failiure" and this document stays as it was.
+    int Load(const char* path, double& version) override;
+    using CAllData::Load;
+    // Writes the object stream atomically (a failed write leaves the old file whole);
+    // a path ending in "cwb" in any case is then packed into its cabinet.
+    void Store(const char* path) override;
+    using CAllData::Store;
+    // Store with its outcome: 1 when the file (and, for "cwb", its cabinet) was written.
+    int Save(const char* path);
+    const std::string& GetStoreMessage() const { return m_storeMessage; }
+    // The object stream written to (storing) or read from (loading, the rest of the
+    // file) the archive's file; 1 on success. A failed read keeps the document as it was.
+    int Serialize(FILE* archive, int storing);
+    // The document's object stream, as Serialize writes it.
+    std::string StreamBytes();
+    void Clear() override;
+    // This document becomes a copy of source's data (path and header values stay); the
+    // undo stack stays.
+    void TakeData(CAllData* source);
+
+    // ---- factories ----
+    CElementArray* CreateElementArray(CElementArray* source) override;
+    CLineArray* CreateLineArray(CLineArray* source) override;
+    CDimensionArray* CreateDimensionArray(CDimensionArray* source) override;
+    CStitchArr* CreateStitchArray(CStitchArr* source) override;
+    void DimStatusUpdate(const CGenString&) override {}
+    CDCMEvaluate* GetDCMEvaluate() override { return &GetDCM(); }
+
+    // ---- parts ----
+    CElementsCntrl* GetElements() const { return static_cast<CElementsCntrl*>(GetElementArray()); }
+    CDrawLineArray* GetLines() const { return static_cast<CDrawLineArray*>(GetLineArray()); }
+    CDrawDimArray* GetDimensions() const { return static_cast<CDrawDimArray*>(GetDimensionArray()); }
+    CUIStitchArr* GetStitches() const { return static_cast<CUIStitchArr*>(GetStitchArr()); }
+    CDCMEvaluate& GetDCM();
+    CUndoMgr& GetUndo() { return m_undo; }
+    void SetWorldDC(CQRWorldDC* dc);
+    CQRWorldDC* GetWorldDC() const { return m_pDC; }
+    void SetGrid(CDimGridLink* grid) { m_pGrid = grid; }
+    CDimGridLink* GetGrid() const { return m_pGrid; }
+    void SetEditControl(CDimEditLink* edit) { m_pEdit = edit; }
+    void SetFont(LOGFONT* font) { m_pFont = font; }
+    void SetSeamFunction(int (*seam)(CAllData*)) { m_seam = seam; }
+
+    // ---- view ----
+    void Draw();
+    int IsValid() const;
+    CDblRect GetMinMaxAll();
+    void ZoomAll();
+    void ZoomNextPiece(int forward);
+    void SelectAll();
+    void ClearSelection();
+    CQRObject* GetCurrentObject() const { return m_pCurrent; }
+    void SetCurrentObject(CQRObject* object) { m_pCurrent = object; }
+
+    // ---- edits ----
+    void DeleteSelected();
+    void RemoveCurrentLine(CHitTest* hit);
+    int SwitchGradePointOff(CHitTest* hit);
+    void AddAxisLinesToSelected(int kind);
+    void RemoveAxisLinesFromSelected();
+    void RemoveAllDims();
+    int RemoveDimsFromSelectedElements(int keepParallel);
+    int RemovePointsFromSelectedElements();
+    void BeginEditDim(platform::Window* parent, CDimension* dim);
+    void EndEditDimText(const CGenString& text, CDimension* dim);
+    void UpdateDimensionGrid();
+    void UpdateDimData(CDimension* dim, int change);
+    void ClearGridSelection();
+    void Paste(CAppData& source, CPointType& centre);
+    int DragPoint(CPointType* point, CPointType& target);
+    int DragLine(CDrawLine* line, CPointType delta);
+    void AlignByPoints();
+    void ReSeam();
+
+    // The user steps of the piece commands, each one undo step.
+    void MoveSelected(CPointType& from, CPointType& to);
+    void RotateSelected(int left);
+    void FlipSelected(int vertical);
+    void SelectPiece(CElement* piece, int add);
+
+private:
+    void Redraw();
+    void BindAfterLoad();
+
+    CDCMEvaluate m_eval;
+    CDimEditLink* m_pEdit = nullptr;
+    CQRWorldDC* m_pDC = nullptr;
+    CDimGridLink* m_pGrid = nullptr;
+    LOGFONT* m_pFont = nullptr;
+    CDblRect m_extents;
+    int m_texturesReady = 0;
+    CUndoMgr m_undo;
+    CQRObject* m_pCurrent = nullptr;
+    int (*m_seam)(CAllData*) = nullptr;
+    std::string m_storeMessage;
+};
