@@ -10,10 +10,11 @@
 //
 // Document record: tagged values until 999, in any order and any number of times:
 //   250 (the document's type, nothing follows), 160 piece array, 240 line array
-//   (read and discarded: construction lines are never stored), 180 dimension array,
+//   (the document's construction lines beside the main axes, which every document makes
+//   anew; they join the array's axes on reading), 180 dimension array,
 //   300 last id, 301 path, 302 second text, 303-306 header values, 385 size list,
 //   410 image array, 349 stitch array, 421 drape parameters.
-// Store writes 250, 160, an empty 240, 180, 300, 301, 302, 303, 304, 305, 306, 385,
+// Store writes 250, 160, 240, 180, 300, 301, 302, 303, 304, 305, 306, 385,
 // 410, 349, 421, 999.
 // StoreCompact (the stream of a compact-format file) writes only 250, 160, 349, 410,
 // 300, 421 and 999: it is lossy by design. Dimensions and variables, sizes, the path,

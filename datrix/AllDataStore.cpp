@@ -304,8 +304,20 @@ void CAllData::LoadCycle(CGenFile& f, CLoadAhead* ahead)
             f >> *m_pDimensions;
             break;
         case OBJ_LINEARRAY: {
-            CLineArray discarded;
-            f >> discarded;
+            // The document's own lines join the main axes its array was made with.
+            CLineArray stored;
+            f >> stored;
+            if (m_pLines)
+                for (int i = 0; i < stored.GetSize(); ++i) {
+                    CLine* line = stored.GetLine(i);
+                    if (!line || line->GetID() == CLineArray::kMainHorizontalId ||
+                        line->GetID() == CLineArray::kMainVerticalId)
+                        continue;
+                    CLine* copy = m_pLines->CreateNewLine(line);
+                    copy->SetDataPtr(this);
+                    m_pLines->Add(copy);
+                    AddQRObjectToMap(copy);
+                }
             break;
         }
         case OBJ_HDR_LASTID: f >> m_lastId; break;
@@ -390,10 +402,16 @@ void CAllData::Store(CGenFile& f)
     SyncIds();
     CElementArray noPieces;
     CDimensionArray noDimensions;
-    CLineArray noLines;  // construction lines are never stored
+    // The document's own lines; the main axes every document makes anew stay out, so a
+    // document without lines of its own writes the empty record it always did.
+    CLineArray lines;
+    for (int i = 0; m_pLines && i < m_pLines->GetSize(); ++i)
+        if (CLine* line = m_pLines->GetLine(i);
+            line && line != m_pLines->GetHorizontal() && line != m_pLines->GetVertical())
+            lines.Add(lines.CreateNewLine(line));
     f << OBJ_ALLDATA;
     f << OBJ_ELEMENTARRAY << (m_pElements ? *m_pElements : noPieces);
-    f << OBJ_LINEARRAY << noLines;
+    f << OBJ_LINEARRAY << lines;
     f << OBJ_DIMENSIONARRAY << (m_pDimensions ? *m_pDimensions : noDimensions);
     f << OBJ_HDR_LASTID << m_lastId;
     f << OBJ_HDR_PATH << m_path;
