@@ -133,6 +133,16 @@ void CAppData::TakeData(CAllData* source)
 
 void CAppData::BindAfterLoad()
 {
+    // The stream keeps no id for the picture list, so every reading would hand it the next
+    // id and a saved document would read back one id further on each time. It takes an id
+    // below the counter instead.
+    if (CImageArray* images = GetImageArray();
+        images->GetID() > kFirstLastId && images->GetID() == GetLastId()) {
+        RemoveQRObjectFromMap(images);
+        images->SetID(kImageArrayId);
+        AddIdToMap(kImageArrayId, images);
+        SetLastId(GetLastId() - 1);
+    }
     m_eval.SetData(this);
     m_eval.Invalidate();
     if (m_pDC != nullptr)
@@ -143,7 +153,8 @@ void CAppData::BindAfterLoad()
 
 int CAppData::Load(const char* path, double& version)
 {
-    // Read into a document of its own: a file that does not read leaves this one whole.
+    // Read into a document of its own first: a file that does not read leaves this one
+    // whole. Read again in place once it reads, so that the ids are the file's own.
     CAppData fresh;
     double read = 0.0;
     if (!fresh.CAllData::Load(path, read)) {
@@ -154,13 +165,30 @@ int CAppData::Load(const char* path, double& version)
     }
     version = read;
     m_undo.Clear();
-    TakeData(&fresh);
-    SetPath(fresh.GetPath());
-    SetText2(fresh.GetText2());
-    for (int tag = OBJ_HDR_303; tag <= OBJ_HDR_306; ++tag)
-        SetHeaderValue(tag, fresh.GetHeaderValue(tag));
+    m_pCurrent = nullptr;
+    m_eval.DeleteGnodes();
+    if (!CAllData::Load(path, read)) {
+        // The file changed in between: the first reading stands.
+        TakeData(&fresh);
+        SetPath(fresh.GetPath());
+    }
     m_loadError.clear();
+    BindAfterLoad();
     return 1;
+}
+
+int CAppData::LoadStreamBytes(const std::string& bytes)
+{
+    CGenFileMem mem(4096);
+    mem.WriteD(bytes.data(), static_cast<unsigned>(bytes.size()));
+    mem.SeekBeg(0);
+    if (!mem.Open(nullptr, 1))
+        return 0;
+    m_pCurrent = nullptr;
+    m_eval.DeleteGnodes();
+    const int loaded = CAllData::Load(mem);
+    BindAfterLoad();
+    return loaded;
 }
 
 std::string CAppData::StreamBytes()
@@ -212,7 +240,8 @@ int CAppData::Serialize(FILE* archive, int storing)
         return 0;
     if (storing) {
         const std::string bytes = StreamBytes();
-        if (std::fwrite(bytes.data(), 1, bytes.size(), archive) != bytes.size() || std::fflush(archive) != 0) {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), archive) != bytes.size() ||
+            std::fflush(archive) != 0) {
             m_storeMessage = "Cannot write the document";
             return 0;
         }
@@ -222,21 +251,16 @@ int CAppData::Serialize(FILE* archive, int storing)
     unsigned char block[4096];
     for (size_t n; (n = std::fread(block, 1, sizeof block, archive)) > 0;)
         rest.insert(rest.end(), block, block + n);
-    CGenFileMem mem(4096);
-    mem.WriteD(rest.data(), static_cast<unsigned>(rest.size()));
-    mem.SeekBeg(0);
+    const std::string bytes(rest.begin(), rest.end());
     CAppData fresh;
-    if (!mem.Open(nullptr, 1) || !fresh.CAllData::Load(mem)) {
+    if (!fresh.LoadStreamBytes(bytes)) {
         m_loadError = fresh.GetLoadError().empty() ? std::string("Illegal file type") : fresh.GetLoadError();
         platform::ShowMessage(m_loadError, "", platform::MB_OK);
         return 0;
     }
     m_undo.Clear();
-    TakeData(&fresh);
-    SetPath(fresh.GetPath());
-    SetText2(fresh.GetText2());
-    for (int tag = OBJ_HDR_303; tag <= OBJ_HDR_306; ++tag)
-        SetHeaderValue(tag, fresh.GetHeaderValue(tag));
+    if (!LoadStreamBytes(bytes))
+        TakeData(&fresh);
     return 1;
 }
 
@@ -420,7 +444,8 @@ int CAppData::RemoveDimsFromSelectedElements(int keepParallel)
             CDimension* d = dims->GetDimension(j);
             if (d == nullptr || (keepParallel && d->GetType() == OBJ_DIMPARALLEL))
                 continue;
-            if (piece->GeometryInElement(d->GetFirstGeomId()) || piece->GeometryInElement(d->GetSecondGeomId())) {
+            if (piece->GeometryInElement(d->GetFirstGeomId()) ||
+                piece->GeometryInElement(d->GetSecondGeomId())) {
                 m_eval.RemoveDimension(d);
                 removed |= dims->RemoveDimension(d->GetID());
             }
@@ -477,8 +502,9 @@ int CAppData::SwitchGradePointOff(CHitTest* hit)
     auto* point = dynamic_cast<CPointInfo*>(hit->GetHitObject());
     if (point == nullptr)
         return 0;
-    CDimension* attached =
-        GetDimensionArray() != nullptr ? GetDimensionArray()->AnyDimConnectedToGeom(point, OBJ_BASE) : nullptr;
+    CDimension* attached = GetDimensionArray() != nullptr
+                               ? GetDimensionArray()->AnyDimConnectedToGeom(point, OBJ_BASE)
+                               : nullptr;
     if (attached == nullptr || attached->GetType() == OBJ_DIMCOINCIDENT) {
         point->SetGrade(point->GetGradeOff() ? 0 : 1);
         CUndoPrm prm(UNDO_SWITCH_GRADE_POINT, static_cast<CPointType*>(point), 0);
@@ -552,15 +578,23 @@ void CAppData::EndEditDimText(const CGenString& text, CDimension* dim)
         CUndoPrm edit(UNDO_EDIT, dim, 0);
         m_undo.AddUndo(edit);
         dim->SetVarName(CGenString(""));
-        m_undo.EndUndo(nullptr);
-        CUndoPrm solve(UNDO_DCM, 1);
+        // The parser goes with its text, and a variable no dimension names any more leaves,
+        // as a reading of the file would drop it.
+        dim->GetExpression().ClearParser();
+        GetDimensionArray()->InvalidateDimExpressions();
+        GetDimensionArray()->ReadAllVariables();
+        // The value joins the cleared text's step, or stands alone when the text was empty.
+        const int cleared = m_undo.EndUndo(nullptr);
+        CUndoPrm solve(UNDO_DCM, cleared);
         m_undo.AddUndo(solve);
+        dim->GetExpression().ClearParser();
         const double v = value(typed);
         dim->SetValue(v);
         GetDCM().DimValueChanged(dim, v);
         m_undo.EndUndo(nullptr);
         applied = true;
-    } else if (const size_t eq = typed.rfind('='); eq != std::string::npos && typed.find('=', 1) != std::string::npos) {
+    } else if (const size_t eq = typed.rfind('=');
+               eq != std::string::npos && typed.find('=', 1) != std::string::npos) {
         const std::string expression = typed.substr(0, eq);
         const double v = value(typed.substr(eq + 1));
         if (!sameText(expression)) {
@@ -642,7 +676,8 @@ void CAppData::Paste(CAppData& source, CPointType& centre)
             continue;
         if (from->GetImage() != nullptr)
             for (int k = 0; k < GetImageArray()->GetSize(); ++k)
-                if (CImageFile* image = GetImageArray()->GetAt(k); image && image->GetID() == from->GetImageId())
+                if (CImageFile* image = GetImageArray()->GetAt(k);
+                    image && image->GetID() == from->GetImageId())
                     added->SetImage(image);
         if (auto* piece = dynamic_cast<CDrawElem*>(added))
             piece->SetSelected(1);
@@ -665,7 +700,9 @@ int CAppData::DragPoint(CPointType* point, CPointType& target)
     if (point == nullptr)
         return 0;
     CPointType delta(target.x - point->x, target.y - point->y, 0.0);
-    GetDCM().MoveGeometry(point, delta);
+    if (GetDCM().MoveGeometry(point, delta) && GetElements() != nullptr)
+        // The curves through the moved points follow them, as a reading of the file gives them.
+        GetElements()->RefreshAllContours(1);
     m_eval.Invalidate();
     return 0;
 }
@@ -678,10 +715,13 @@ int CAppData::DragLine(CDrawLine* line, CPointType delta)
         line->Move(delta);
         return 1;
     }
-    CDimension* d =
-        GetDimensionArray() != nullptr ? GetDimensionArray()->AnyDimConnectedToGeom(line, OBJ_DIMPARALLEL) : nullptr;
+    CDimension* d = GetDimensionArray() != nullptr
+                        ? GetDimensionArray()->AnyDimConnectedToGeom(line, OBJ_DIMPARALLEL)
+                        : nullptr;
     if (d == nullptr || !GetDCM().MoveGeometry(line, delta))
         line->Move(delta);
+    else if (GetElements() != nullptr)
+        GetElements()->RefreshAllContours(1);
     return 1;
 }
 

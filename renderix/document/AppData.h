@@ -49,6 +49,9 @@ public:
 
 class CAppData : public CAllData, public CDrawHost {
 public:
+    // The picture list's id: below the first id the counter hands out.
+    static constexpr int kImageArrayId = kFirstLastId;
+
     explicit CAppData(CAppData* source = nullptr);
     CAppData(const CAppData&) = delete;
     CAppData& operator=(const CAppData&) = delete;
@@ -69,8 +72,10 @@ public:
     // The object stream written to (storing) or read from (loading, the rest of the
     // file) the archive's file; 1 on success. A failed read keeps the document as it was.
     int Serialize(FILE* archive, int storing);
-    // The document's object stream, as Serialize writes it.
+    // The document's object stream, as Serialize writes it, and the document read back
+    // from one in place (1 when it read whole).
     std::string StreamBytes();
+    int LoadStreamBytes(const std::string& bytes);
     void Clear() override;
     // This document becomes a copy of source's data (path and header values stay); the
     // undo stack stays.

@@ -172,9 +172,7 @@ int CHitTest::SelectObject(CQRObject* object)
             m_pHitObject = nullptr;
         return 1;
     }
-    case OBJ_DART:
-        m_pDart = dynamic_cast<CDart*>(object);
-        [[fallthrough]];
+    case OBJ_DART: m_pDart = dynamic_cast<CDart*>(object); [[fallthrough]];
     case OBJ_POINTTYPE:
     case OBJ_POINTINFO:
     case OBJ_BUTTN:

@@ -22,9 +22,12 @@ void CUndoStack::DiscardRedoBranch()
         Clear();
         return;
     }
-    while (!m_records.empty() && m_records.back() != m_current)
+    bool discarded = false;
+    while (!m_records.empty() && m_records.back() != m_current) {
         DeleteAt(GetUpperBound());
-    if (CUndo* top = Top())
+        discarded = true;
+    }
+    if (CUndo* top = Top(); top != nullptr && discarded)
         top->SetNextP(nullptr);
 }
 
@@ -173,7 +176,8 @@ CUndo* CUndoMgr::AddUndo(CUndoPrm& prm)
         PushCurrent();
         return m_pending;
     }
-    if (type >= UNDO_SELECT_ELEMENT && type <= UNDO_ALL_DATA && type != UNDO_NO_RECORD && type != UNDO_TEXTURE) {
+    if (type >= UNDO_SELECT_ELEMENT && type <= UNDO_ALL_DATA && type != UNDO_NO_RECORD &&
+        type != UNDO_TEXTURE) {
         m_pending = CreateRecord(type);
         if (m_pending == nullptr) {
             m_pending = m_stack.Top();

@@ -60,31 +60,29 @@ public:
     explicit CUndoPrm(UNDO_TYPES type) : m_type(type) {}
     CUndoPrm(UNDO_TYPES type, int connect) : m_type(type), m_connect(connect) {}
     CUndoPrm(UNDO_TYPES type, int swap, int connect) : m_type(type), m_connect(connect), m_swap(swap) {}
-    CUndoPrm(UNDO_TYPES type, CPointType* point, int connect) : m_type(type), m_point(point), m_connect(connect) {}
+    CUndoPrm(UNDO_TYPES type, CPointType* point, int connect)
+        : m_type(type), m_point(point), m_connect(connect)
+    {}
     CUndoPrm(UNDO_TYPES type, CLine* line, int connect) : m_type(type), m_line(line), m_connect(connect) {}
     CUndoPrm(UNDO_TYPES type, CDimension* dim, int connect) : m_type(type), m_dim(dim), m_connect(connect) {}
-    CUndoPrm(UNDO_TYPES type, CElement* piece, int connect) : m_type(type), m_piece(piece), m_connect(connect) {}
+    CUndoPrm(UNDO_TYPES type, CElement* piece, int connect) : m_type(type), m_piece(piece), m_connect(connect)
+    {}
     CUndoPrm(UNDO_TYPES type, CLine* line, CElement* piece, int connect)
         : m_type(type), m_line(line), m_piece(piece), m_connect(connect)
-    {
-    }
+    {}
     CUndoPrm(UNDO_TYPES type, long value, int connect) : m_type(type), m_value(value), m_connect(connect) {}
     CUndoPrm(UNDO_TYPES type, CElement* piece, long value, int connect)
         : m_type(type), m_piece(piece), m_value(value), m_connect(connect)
-    {
-    }
+    {}
     CUndoPrm(UNDO_TYPES type, CVariable* variable, int connect)
         : m_type(type), m_variable(variable), m_connect(connect)
-    {
-    }
+    {}
     CUndoPrm(UNDO_TYPES type, CPointType* point, long value, int connect)
         : m_type(type), m_point(point), m_value(value), m_connect(connect)
-    {
-    }
+    {}
     CUndoPrm(UNDO_TYPES type, CQRObject* object, int connect, int add)
         : m_type(type), m_value(-1), m_connect(connect), m_add(add), m_object(object)
-    {
-    }
+    {}
 
     int GetConnect() const { return m_connect; }
     int GetSwap() const { return m_swap; }

@@ -4,77 +4,99 @@
 #include <numbers>
 
 #include "datrix/Dimension.h"
-#include "datrix/GenFile.h"
 #include "renderix/document/AppData.h"
 
 namespace {
 
 CElementsCntrl* Pieces(CAppData* doc) { return doc != nullptr ? doc->GetElements() : nullptr; }
 
-CElement* PieceById(CAppData* doc, int id)
-{
-    return doc != nullptr ? dynamic_cast<CElement*>(doc->GetQRObjectById(id)) : nullptr;
-}
-
 }  // namespace
 
-// ---- positions ----
+// ---- the state ----
 
-CDCMAllUndo::CDCMAllUndo(CMgrPrm& prm)
+CStateUndo::CStateUndo(CMgrPrm& prm)
 {
     m_doc = prm.Doc();
-    m_complete = 0;
-    SaveInto(m_before);
-}
-
-void CDCMAllUndo::SaveInto(std::map<int, CPointType>& saved)
-{
-    saved.clear();
-    if (m_doc == nullptr)
+    if (m_doc == nullptr) {
+        m_abort = 1;
         return;
-    CWordToPtrHtbl& map = m_doc->GetMap();
-    POSITION at = map.GetStartPosition();
-    while (at != nullptr) {
-        int id = 0;
-        void* value = nullptr;
-        map.GetNextAssoc(at, id, value);
-        CPointType p;
-        if (auto* object = static_cast<CQRObject*>(value); object != nullptr && object->GetQRPosition(p))
-            saved[id] = p;
     }
+    m_state = m_doc->StreamBytes();
+    m_selection = TakeSelection();
 }
 
-int CDCMAllUndo::End(CQRObject*)
+CStateUndo::Selection CStateUndo::TakeSelection() const
 {
-    if (m_complete)
-        return 0;
-    SaveInto(m_after);
-    m_complete = 1;
-    return 1;
+    Selection s;
+    if (CElementsCntrl* pieces = Pieces(m_doc))
+        for (int i = 0; i < pieces->GetSize(); ++i) {
+            CDrawElem* piece = pieces->GetEl(i);
+            if (piece == nullptr)
+                continue;
+            if (piece->GetSelected())
+                s.ids.push_back(piece->GetID());
+            for (int j = 0; j < piece->GetSize(); ++j)
+                if (CGeometryArray* a = piece->GetObj(j))
+                    for (int k = 0; k < a->GetSize(); ++k)
+                        if (CGeometry* g = a->GetGeometry(k); g && g->GetSelected())
+                            s.ids.push_back(g->GetID());
+        }
+    if (CDimensionArray* dims = m_doc != nullptr ? m_doc->GetDimensionArray() : nullptr)
+        for (int i = 0; i < dims->GetSize(); ++i)
+            if (CDimension* d = dims->GetDimension(i)) {
+                if (d->GetSelected())
+                    s.ids.push_back(d->GetID());
+                s.values.emplace_back(d->GetID(), d->GetExpression().GetValue());
+            }
+    if (m_doc != nullptr && m_doc->GetCurrentObject() != nullptr)
+        s.current = m_doc->GetCurrentObject()->GetID();
+    return s;
 }
 
-void CDCMAllUndo::Restore(std::map<int, CPointType>& saved)
+void CStateUndo::PutSelection(const Selection& s)
 {
-    if (!m_complete || m_doc == nullptr)
+    for (int id : s.ids) {
+        CQRObject* object = m_doc->GetQRObjectById(id);
+        if (auto* piece = dynamic_cast<CDrawElem*>(object))
+            piece->SetSelected(1);
+        else if (auto* d = dynamic_cast<CDimension*>(object))
+            d->SetSelected(1);
+        else if (auto* g = dynamic_cast<CGeometry*>(object))
+            g->SetSelected(1);
+    }
+    if (s.current != -1)
+        m_doc->SetCurrentObject(m_doc->GetQRObjectById(s.current));
+    for (const auto& [id, value] : s.values)
+        if (auto* d = dynamic_cast<CDimension*>(m_doc->GetQRObjectById(id)))
+            d->GetExpression().SetNewVal(value);
+}
+
+void CStateUndo::Swap()
+{
+    if (m_doc == nullptr || m_state.empty())
         return;
-    if (CDimensionArray* dims = m_doc->GetDimensionArray())
-        dims->ConnectDimsToGeoms();
-    for (auto& [id, p] : saved)
-        if (CQRObject* object = m_doc->GetQRObjectById(id))
-            object->SetQRPosition(p);
-    if (CElementsCntrl* pieces = Pieces(m_doc)) {
-        pieces->RefreshAllContours(1);
-        pieces->SetModified();
-    }
-    m_doc->GetDCM().Invalidate();
+    std::string now = m_doc->StreamBytes();
+    Selection selected = TakeSelection();
+    m_doc->LoadStreamBytes(m_state);
+    PutSelection(m_selection);
+    m_state = std::move(now);
+    m_selection = std::move(selected);
 }
 
 // ---- selections ----
 
-CSelectionUndo::CSelectionUndo(CMgrPrm& prm)
+CSelectionUndo::CSelectionUndo(CMgrPrm& prm) : CStateUndo(prm) { m_complete = 0; }
+
+int CSelectionUndo::End(CQRObject*)
 {
-    m_doc = prm.Doc();
-    m_complete = 0;
+    if (m_complete)
+        return 0;
+    m_after = Selected();
+    m_currentAfter = CurrentId();
+    if (m_after == m_before && m_currentAfter == m_currentBefore)
+        m_abort = 1;
+    m_complete = 1;
+    return 1;
 }
 
 CSelectElementUndo::CSelectElementUndo(CMgrPrm& prm) : CSelectionUndo(prm) { m_before = Selected(); }
@@ -87,28 +109,6 @@ std::vector<int> CSelectElementUndo::Selected() const
             if (CDrawElem* piece = pieces->GetEl(i); piece && piece->GetSelected())
                 ids.push_back(piece->GetID());
     return ids;
-}
-
-int CSelectElementUndo::End(CQRObject*)
-{
-    if (m_complete)
-        return 0;
-    m_after = Selected();
-    if (m_after == m_before)
-        m_abort = 1;
-    m_complete = 1;
-    return 1;
-}
-
-void CSelectElementUndo::Apply(const std::vector<int>& ids)
-{
-    CElementsCntrl* pieces = Pieces(m_doc);
-    if (pieces == nullptr)
-        return;
-    pieces->ClearSelection();
-    for (int id : ids)
-        if (auto* piece = dynamic_cast<CDrawElem*>(PieceById(m_doc, id)))
-            piece->SetSelected(1);
 }
 
 CSelectDimUndo::CSelectDimUndo(CMgrPrm& prm) : CSelectionUndo(prm)
@@ -132,38 +132,9 @@ int CSelectDimUndo::CurrentId() const
     return m_doc != nullptr && m_doc->GetCurrentObject() != nullptr ? m_doc->GetCurrentObject()->GetID() : -1;
 }
 
-int CSelectDimUndo::End(CQRObject*)
-{
-    if (m_complete)
-        return 0;
-    m_after = Selected();
-    m_currentAfter = CurrentId();
-    if (m_after == m_before && m_currentAfter == m_currentBefore)
-        m_abort = 1;
-    m_complete = 1;
-    return 1;
-}
-
-void CSelectDimUndo::Apply(const std::vector<int>& indexes, int current)
-{
-    CDrawDimArray* dims = m_doc != nullptr ? m_doc->GetDimensions() : nullptr;
-    if (dims == nullptr)
-        return;
-    dims->ClearSelection();
-    for (int i : indexes)
-        if (i >= 0 && i < dims->GetSize())
-            dims->GetDimension(i)->SetSelected(1);
-    if (current != -1)
-        m_doc->SetCurrentObject(m_doc->GetQRObjectById(current));
-}
-
 // ---- moves ----
 
-CMoveUndo::CMoveUndo(CMgrPrm& prm)
-{
-    m_doc = prm.Doc();
-    m_complete = 0;
-}
+CMoveUndo::CMoveUndo(CMgrPrm& prm) : CStateUndo(prm) { m_complete = 0; }
 
 void CMoveUndo::Begin(CQRObject* point)
 {
@@ -181,74 +152,29 @@ int CMoveUndo::End(CQRObject* point)
         return 1;
     }
     m_afterPoint = *p;
-    if (std::fabs(m_beforePoint.x - m_afterPoint.x) < 0.5 && std::fabs(m_beforePoint.y - m_afterPoint.y) < 0.5)
+    if (std::fabs(m_beforePoint.x - m_afterPoint.x) < 0.5 &&
+        std::fabs(m_beforePoint.y - m_afterPoint.y) < 0.5)
         m_abort = 1;
     else
         m_complete = 1;
     return 1;
 }
 
-CMoveElementsUndo::CMoveElementsUndo(CMgrPrm& prm) : CMoveUndo(prm)
-{
-    if (CElementsCntrl* pieces = Pieces(m_doc))
-        for (int i = 0; i < pieces->GetSize(); ++i)
-            if (CDrawElem* piece = pieces->GetEl(i); piece && piece->GetSelected())
-                m_ids.push_back(piece->GetID());
-    Begin(prm.m_prm.m_point);
-}
+CMoveElementsUndo::CMoveElementsUndo(CMgrPrm& prm) : CMoveUndo(prm) { Begin(prm.m_prm.m_point); }
 
-void CMoveElementsUndo::MoveBy(double dx, double dy)
-{
-    for (int id : m_ids)
-        if (CElement* piece = PieceById(m_doc, id)) {
-            CPointType d(dx, dy, 0.0);
-            piece->MoveElement(d);
-            piece->SetAbsVals();
-        }
-    if (m_doc != nullptr)
-        m_doc->GetDCM().Invalidate();
-}
+CRotateUndo::CRotateUndo(CMgrPrm& prm, UNDO_TYPES type, double angle)
+    : CStateUndo(prm), m_type(type), m_angle(angle)
+{}
 
-CRotateUndo::CRotateUndo(CMgrPrm& prm, UNDO_TYPES type, double angle) : m_type(type), m_angle(angle)
-{
-    m_doc = prm.Doc();
-}
-
-void CRotateUndo::Undo()
-{
-    if (CElementsCntrl* pieces = Pieces(m_doc))
-        pieces->Rotate(m_angle);
-}
-
-void CRotateUndo::Redo()
-{
-    if (CElementsCntrl* pieces = Pieces(m_doc))
-        pieces->Rotate(-m_angle);
-}
-
-CFlipUndo::CFlipUndo(CMgrPrm& prm, UNDO_TYPES type) : m_type(type) { m_doc = prm.Doc(); }
-
-void CFlipUndo::Flip()
-{
-    CElementsCntrl* pieces = Pieces(m_doc);
-    if (pieces == nullptr)
-        return;
-    if (m_type == UNDO_FLIP_VERTICAL)
-        pieces->FlipVertical();
-    else
-        pieces->FlipHoriZontal();
-}
+CFlipUndo::CFlipUndo(CMgrPrm& prm, UNDO_TYPES type) : CStateUndo(prm), m_type(type) {}
 
 // ---- dimensions ----
 
-CRemoveAllDimUndo::CRemoveAllDimUndo(CMgrPrm& prm)
+CRemoveAllDimUndo::CRemoveAllDimUndo(CMgrPrm& prm) : CStateUndo(prm)
 {
-    m_doc = prm.Doc();
     m_complete = 0;
-    if (m_doc != nullptr && m_doc->GetDimensionArray() != nullptr) {
-        m_before = std::make_unique<CDimensionArray>(*m_doc->GetDimensionArray());
+    if (m_doc != nullptr)
         m_beforeIds = Ids();
-    }
 }
 
 std::vector<int> CRemoveAllDimUndo::Ids() const
@@ -265,106 +191,35 @@ int CRemoveAllDimUndo::End(CQRObject*)
 {
     if (m_complete)
         return 0;
-    if (m_before == nullptr || Ids() == m_beforeIds) {
-        m_abort = 1;
-        return 1;
-    }
-    m_after = std::make_unique<CDimensionArray>(*m_doc->GetDimensionArray());
-    m_complete = 1;
-    return 1;
-}
-
-void CRemoveAllDimUndo::Put(const CDimensionArray& from, bool connect)
-{
-    CDrawDimArray* dims = m_doc->GetDimensions();
-    if (dims == nullptr)
-        return;
-    // The solver's nodes name the dimensions about to go.
-    m_doc->GetDCM().DeleteGnodes();
-    for (int i = 0; i < dims->GetSize(); ++i)
-        if (CDimension* d = dims->GetDimension(i))
-            m_doc->RemoveQRObjectFromMap(d);
-    dims->CDimensionArray::operator=(from);
-    dims->SetDataPtr(m_doc);
-    dims->SetWorldDC(m_doc->GetWorldDC());
-    dims->SetAllIDs();
-    if (connect)
-        dims->ConnectDimsToGeoms();
-    m_doc->GetDCM().Invalidate();
-    m_doc->UpdateDimensionGrid();
-}
-
-void CRemoveAllDimUndo::Undo()
-{
-    if (m_before != nullptr)
-        Put(*m_before, true);
-}
-
-void CRemoveAllDimUndo::Redo()
-{
-    if (m_after != nullptr)
-        Put(*m_after, GetNextP() == nullptr);
-}
-
-size_t CRemoveAllDimUndo::HeldBytes() const
-{
-    const size_t n = (m_before ? m_before->GetSize() : 0) + (m_after ? m_after->GetSize() : 0);
-    return n * sizeof(CDimension);
-}
-
-CDCMUndo::CDCMUndo(CMgrPrm& prm) : m_positions(prm)
-{
-    m_doc = prm.Doc();
-    m_complete = 0;
-    if (m_doc != nullptr && m_doc->GetDimensionArray() != nullptr)
-        m_before = std::make_unique<CDimensionArray>(*m_doc->GetDimensionArray());
-}
-
-int CDCMUndo::End(CQRObject* point)
-{
-    if (m_complete)
-        return 0;
-    m_positions.End(point);
-    if (m_doc != nullptr && m_doc->GetDimensionArray() != nullptr)
-        m_after = std::make_unique<CDimensionArray>(*m_doc->GetDimensionArray());
-    if (m_before == nullptr || m_after == nullptr)
+    if (m_doc == nullptr || Ids() == m_beforeIds)
         m_abort = 1;
     m_complete = 1;
     return 1;
 }
 
-void CDCMUndo::Put(CDimensionArray& values, std::map<int, CPointType>& positions)
-{
-    if (m_doc == nullptr || m_doc->GetDimensionArray() == nullptr)
-        return;
-    m_doc->GetDimensionArray()->CopyVals(values);
-    m_positions.Restore(positions);
-    m_doc->UpdateDimensionGrid();
-}
+CDCMAllUndo::CDCMAllUndo(CMgrPrm& prm, UNDO_TYPES type) : CStateUndo(prm), m_type(type) {}
 
-CSwitchGradePointUndo::CSwitchGradePointUndo(CMgrPrm& prm) : CSelectionUndo(prm)
+CSwitchGradePointUndo::CSwitchGradePointUndo(CMgrPrm& prm) : CStateUndo(prm)
 {
-    m_complete = 1;
-    if (prm.m_prm.m_point != nullptr)
-        m_pointId = prm.m_prm.m_point->GetID();
-}
-
-void CSwitchGradePointUndo::Toggle()
-{
-    if (m_doc == nullptr)
-        return;
-    if (auto* point = dynamic_cast<CPointInfo*>(m_doc->GetQRObjectById(m_pointId)))
+    // The caller switches the point before it records the step: the state before is the
+    // point switched back.
+    if (auto* point = dynamic_cast<CPointInfo*>(prm.m_prm.m_point); point != nullptr && m_doc != nullptr) {
         point->SetGrade(point->GetGradeOff() ? 0 : 1);
+        m_state = m_doc->StreamBytes();
+        m_selection = TakeSelection();
+        point->SetGrade(point->GetGradeOff() ? 0 : 1);
+    } else {
+        m_abort = 1;
+    }
 }
 
-CEditUndo::CEditUndo(CMgrPrm& prm)
+CEditUndo::CEditUndo(CMgrPrm& prm) : CStateUndo(prm)
 {
-    m_doc = prm.Doc();
     m_complete = 0;
     if (CDimension* d = prm.m_prm.m_dim) {
         m_dimId = d->GetID();
-        m_textBefore = d->GetVarName();
-        m_lengthBefore = d->GetDimLength();
+        const CGenString text = d->GetVarName();
+        m_textBefore = text.IsEmpty() ? std::string() : std::string(static_cast<char*>(text));
     } else {
         m_abort = 1;
     }
@@ -375,28 +230,12 @@ int CEditUndo::End(CQRObject*)
     if (m_complete)
         return 0;
     auto* d = m_doc != nullptr ? dynamic_cast<CDimension*>(m_doc->GetQRObjectById(m_dimId)) : nullptr;
-    if (d == nullptr) {
-        m_abort = 1;
-        return 1;
-    }
-    m_textAfter = d->GetVarName();
-    m_lengthAfter = d->GetDimLength();
-    const bool same = (m_textAfter.IsEmpty() && m_textBefore.IsEmpty()) ||
-                      (!m_textAfter.IsEmpty() && !m_textBefore.IsEmpty() &&
-                       std::string(static_cast<char*>(m_textAfter)) == std::string(static_cast<char*>(m_textBefore)));
-    if (same)
+    const CGenString text = d != nullptr ? d->GetVarName() : CGenString();
+    const std::string after = text.IsEmpty() ? std::string() : std::string(static_cast<char*>(text));
+    if (d == nullptr || after == m_textBefore)
         m_abort = 1;
     m_complete = 1;
     return 1;
-}
-
-void CEditUndo::Put(const CGenString& text, double length)
-{
-    auto* d = m_doc != nullptr ? dynamic_cast<CDimension*>(m_doc->GetQRObjectById(m_dimId)) : nullptr;
-    if (d == nullptr)
-        return;
-    m_doc->GetDCM().DimExpressionChange(d, text, length);
-    m_doc->UpdateDimensionGrid();
 }
 
 CVarValChangeUndo::CVarValChangeUndo(CMgrPrm& prm)
@@ -444,126 +283,12 @@ void CVarValChangeUndo::Put(double value)
 
 // ---- pieces ----
 
-CElementsEditUndo::CElementsEditUndo(CMgrPrm& prm)
+CElementsEditUndo::CElementsEditUndo(CMgrPrm& prm) : CStateUndo(prm)
 {
-    m_doc = prm.Doc();
     m_add = prm.m_prm.GetAdd();
     CElementsCntrl* pieces = Pieces(m_doc);
-    if (pieces != nullptr)
-        for (int i = 0; i < pieces->GetSize(); ++i)
-            if (CDrawElem* piece = pieces->GetEl(i); piece && piece->GetSelected()) {
-                auto copy = std::make_unique<CDrawElem>();
-                copy->CElement::operator=(*piece);
-                copy->SetIndex(i);
-                m_copies.push_back(std::move(copy));
-            }
-    if (m_copies.empty())
+    if (pieces == nullptr || pieces->GetSelectedCount() == 0)
         m_abort = 1;
-}
-
-size_t CElementsEditUndo::HeldBytes() const
-{
-    size_t n = 0;
-    for (const auto& copy : m_copies) {
-        CGenFileMem mem(4096);
-        copy->Store(mem);
-        n += mem.GetLength();
-    }
-    return n;
-}
-
-void CElementsEditUndo::Swap()
-{
-    CElementsCntrl* pieces = Pieces(m_doc);
-    if (pieces == nullptr)
-        return;
-    CDCMEvaluate& eval = m_doc->GetDCM();
-    for (auto& saved : m_copies) {
-        CElement* piece = PieceById(m_doc, saved->GetID());
-        if (piece == nullptr)
-            continue;
-        CDrawElem held;
-        held.CElement::operator=(*saved);
-        m_doc->RemoveElementFromMap(piece);
-        eval.DeleteElementGnodes(piece);
-        saved->CElement::operator=(*piece);
-        piece->CElement::operator=(held);
-        piece->SetDataPtr(m_doc);
-        m_doc->AddElementToMap(piece);
-        piece->ConnectDarts();
-        piece->ConnectSegments();
-    }
-    eval.Invalidate();
-}
-
-void CElementsEditUndo::Reconnect()
-{
-    if (GetNextP() == nullptr && m_doc->GetDimensionArray() != nullptr)
-        m_doc->GetDimensionArray()->ConnectDimsToGeoms();
-    m_doc->GetDCM().Invalidate();
-    if (CElementsCntrl* pieces = Pieces(m_doc))
-        pieces->RefreshAllContours(1);
-}
-
-void CElementsEditUndo::Undo()
-{
-    CElementsCntrl* pieces = Pieces(m_doc);
-    if (pieces == nullptr)
-        return;
-    if (m_add) {
-        for (auto& saved : m_copies) {
-            const int at = saved->GetIndex();
-            CElement* back = at >= 0 && at < pieces->GetSize() ? pieces->InsertElem(at, saved.get())
-                                                               : pieces->AddElem(saved.get());
-            if (back != nullptr)
-                back->ConnectSegments();
-        }
-        pieces->ResetIndexes();
-        if (m_doc->GetStitches() != nullptr)
-            m_doc->GetStitches()->ConvIdToPtr();
-    } else {
-        Swap();
-    }
-    Reconnect();
-}
-
-void CElementsEditUndo::Redo()
-{
-    CElementsCntrl* pieces = Pieces(m_doc);
-    if (pieces == nullptr)
-        return;
-    if (m_add) {
-        pieces->DeleteSelected(0);
-        if (CDimensionArray* dims = m_doc->GetDimensionArray()) {
-            dims->SetGeomIDs();
-            dims->RemoveDimensionsNotConnected();
-        }
-    } else {
-        Swap();
-    }
-    Reconnect();
-}
-
-CAllDataUndo::CAllDataUndo(CMgrPrm& prm)
-{
-    m_doc = prm.Doc();
-    if (m_doc == nullptr) {
-        m_abort = 1;
-        return;
-    }
-    m_copy = std::make_unique<CAppData>(m_doc);
-    m_bytes = m_copy->StreamBytes().size();
-}
-
-CAllDataUndo::~CAllDataUndo() = default;
-
-void CAllDataUndo::Swap()
-{
-    if (m_doc == nullptr || m_copy == nullptr)
-        return;
-    auto now = std::make_unique<CAppData>(m_doc);
-    m_doc->TakeData(m_copy.get());
-    m_copy = std::move(now);
 }
 
 // ---- the factory ----
@@ -579,10 +304,10 @@ CUndo* CUndoMgr::CreateRecord(UNDO_TYPES type)
     case UNDO_FLIP_VERTICAL:
     case UNDO_FLIP_HORIZONTAL: return new CFlipUndo(m_prm, type);
     case UNDO_REMOVE_ALL_DIM: return new CRemoveAllDimUndo(m_prm);
-    case UNDO_DCM: return new CDCMUndo(m_prm);
+    case UNDO_DCM:
+    case UNDO_DCM_ALL: return new CDCMAllUndo(m_prm, type);
     case UNDO_SWITCH_GRADE_POINT: return new CSwitchGradePointUndo(m_prm);
     case UNDO_EDIT: return new CEditUndo(m_prm);
-    case UNDO_DCM_ALL: return new CDCMAllUndo(m_prm);
     case UNDO_VAR_VAL_CHANGE: return new CVarValChangeUndo(m_prm);
     case UNDO_ELEMENTS_EDIT: return new CElementsEditUndo(m_prm);
     case UNDO_ALL_DATA: return new CAllDataUndo(m_prm);

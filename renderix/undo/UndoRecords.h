@@ -1,70 +1,78 @@
 #pragma once
-// The records of the editing steps of a made-to-measure document. Each refers to the
-// document's objects by their ids (looked up at every undo and redo) or keeps private
-// copies, because the objects themselves may be deleted and made again in between.
-#include <map>
-#include <memory>
+// The records of the editing steps of a made-to-measure document. Each saves what its
+// step tells it to and withdraws itself when the step changed nothing of that; what it
+// puts back at undo and redo is the document's exact state, kept as one object stream
+// that the record swaps with the document's: a turn or a mirror undone by its inverse,
+// or geometry put back by the solver, would leave coordinates a rounding away from
+// where they were.
+#include <string>
 #include <vector>
 
-#include "datrix/DimensionArray.h"
 #include "datrix/PointType.h"
 #include "datrix/Variable.h"
 #include "renderix/undo/Undo.h"
 
 class CAppData;
-class CElement;
 
-// Positions of every object of the document that reports one, before and after.
-class CDCMAllUndo : public CUndo {
+// One stream of the document: the state before the step until the step is undone, the
+// state after it until it is redone.
+class CStateUndo : public CUndo {
 public:
-    explicit CDCMAllUndo(CMgrPrm& prm);
-    UNDO_TYPES GetUndoType() override { return UNDO_DCM_ALL; }
-    int End(CQRObject*) override;
-    void Undo() override { Restore(m_before); }
-    void Redo() override { Restore(m_after); }
-    size_t HeldBytes() const override { return (m_before.size() + m_after.size()) * 48; }
+    explicit CStateUndo(CMgrPrm& prm);
+    void Undo() override { Swap(); }
+    void Redo() override { Swap(); }
+    size_t HeldBytes() const override { return m_state.size(); }
 
-    void SaveInto(std::map<int, CPointType>& saved);
-    void Restore(std::map<int, CPointType>& saved);
-    std::map<int, CPointType> m_before, m_after;
+protected:
+    // What the stream does not give back as it was: the selection, and the dimensions'
+    // values, which a reading measures afresh from the geometry.
+    struct Selection {
+        std::vector<int> ids;
+        int current = -1;
+        std::vector<std::pair<int, double>> values;
+    };
+    Selection TakeSelection() const;
+    void PutSelection(const Selection& s);
+    void Swap();
+    std::string m_state;
+    Selection m_selection;
 };
 
-class CSelectionUndo : public CUndo {
+// Ids (pieces) or indexes (dimensions) before and after, to tell whether anything changed.
+class CSelectionUndo : public CStateUndo {
 public:
     explicit CSelectionUndo(CMgrPrm& prm);
+    int End(CQRObject*) override;
+
+protected:
+    virtual std::vector<int> Selected() const = 0;
+    virtual int CurrentId() const { return -1; }
     std::vector<int> m_before, m_after;
+    int m_currentBefore = -1;
+    int m_currentAfter = -1;
 };
 
 class CSelectElementUndo : public CSelectionUndo {
 public:
     explicit CSelectElementUndo(CMgrPrm& prm);
     UNDO_TYPES GetUndoType() override { return UNDO_SELECT_ELEMENT; }
-    int End(CQRObject*) override;
-    void Undo() override { Apply(m_before); }
-    void Redo() override { Apply(m_after); }
 
 private:
-    std::vector<int> Selected() const;
-    void Apply(const std::vector<int>& ids);
+    std::vector<int> Selected() const override;
 };
 
 class CSelectDimUndo : public CSelectionUndo {
 public:
     explicit CSelectDimUndo(CMgrPrm& prm);
     UNDO_TYPES GetUndoType() override { return UNDO_SELECT_DIM; }
-    int End(CQRObject*) override;
-    void Undo() override { Apply(m_before, m_currentBefore); }
-    void Redo() override { Apply(m_after, m_currentAfter); }
 
 private:
-    std::vector<int> Selected() const;
-    int CurrentId() const;
-    void Apply(const std::vector<int>& indexes, int current);
-    int m_currentBefore = -1;
-    int m_currentAfter = -1;
+    std::vector<int> Selected() const override;
+    int CurrentId() const override;
 };
 
-class CMoveUndo : public CUndo {
+// A drag from a start point: withdrawn when it ended less than half a centimetre away.
+class CMoveUndo : public CStateUndo {
 public:
     explicit CMoveUndo(CMgrPrm& prm);
     virtual void Begin(CQRObject* point);
@@ -76,99 +84,71 @@ class CMoveElementsUndo : public CMoveUndo {
 public:
     explicit CMoveElementsUndo(CMgrPrm& prm);
     UNDO_TYPES GetUndoType() override { return UNDO_MOVE_ELEMENTS; }
-    void Undo() override { MoveBy(m_beforePoint.x - m_afterPoint.x, m_beforePoint.y - m_afterPoint.y); }
-    void Redo() override { MoveBy(m_afterPoint.x - m_beforePoint.x, m_afterPoint.y - m_beforePoint.y); }
-
-private:
-    void MoveBy(double dx, double dy);
-    std::vector<int> m_ids;
 };
 
-class CRotateUndo : public CUndo {
+// Turns of the selected pieces by a quarter (the angle an undo turns them by).
+class CRotateUndo : public CStateUndo {
 public:
     CRotateUndo(CMgrPrm& prm, UNDO_TYPES type, double angle);
     UNDO_TYPES GetUndoType() override { return m_type; }
-    void Undo() override;
-    void Redo() override;
+    double GetAngle() const { return m_angle; }
 
 private:
     UNDO_TYPES m_type;
     double m_angle;
 };
 
-class CFlipUndo : public CUndo {
+class CFlipUndo : public CStateUndo {
 public:
     CFlipUndo(CMgrPrm& prm, UNDO_TYPES type);
     UNDO_TYPES GetUndoType() override { return m_type; }
-    void Undo() override { Flip(); }
-    void Redo() override { Flip(); }
 
 private:
-    void Flip();
     UNDO_TYPES m_type;
 };
 
-// The whole dimension array before and after a step that removes dimensions.
-class CRemoveAllDimUndo : public CUndo {
+// Withdrawn when no dimension went during the step.
+class CRemoveAllDimUndo : public CStateUndo {
 public:
     explicit CRemoveAllDimUndo(CMgrPrm& prm);
     UNDO_TYPES GetUndoType() override { return UNDO_REMOVE_ALL_DIM; }
     int End(CQRObject*) override;
-    void Undo() override;
-    void Redo() override;
-    size_t HeldBytes() const override;
 
 private:
-    void Put(const CDimensionArray& from, bool connect);
     std::vector<int> Ids() const;
-    std::unique_ptr<CDimensionArray> m_before, m_after;
     std::vector<int> m_beforeIds;
 };
 
-// Dimension values and the positions they gave.
-class CDCMUndo : public CUndo {
+// A solve: dimension values and the positions they gave (22 all positions, 17 with the values).
+class CDCMAllUndo : public CStateUndo {
 public:
-    explicit CDCMUndo(CMgrPrm& prm);
-    UNDO_TYPES GetUndoType() override { return UNDO_DCM; }
-    int End(CQRObject*) override;
-    void Undo() override { Put(*m_before, m_positions.m_before); }
-    void Redo() override { Put(*m_after, m_positions.m_after); }
+    CDCMAllUndo(CMgrPrm& prm, UNDO_TYPES type);
+    UNDO_TYPES GetUndoType() override { return m_type; }
 
 private:
-    void Put(CDimensionArray& values, std::map<int, CPointType>& positions);
-    CDCMAllUndo m_positions;
-    std::unique_ptr<CDimensionArray> m_before, m_after;
+    UNDO_TYPES m_type;
 };
 
-class CSwitchGradePointUndo : public CSelectionUndo {
+class CSwitchGradePointUndo : public CStateUndo {
 public:
     explicit CSwitchGradePointUndo(CMgrPrm& prm);
     UNDO_TYPES GetUndoType() override { return UNDO_SWITCH_GRADE_POINT; }
-    void Undo() override { Toggle(); }
-    void Redo() override { Toggle(); }
-
-private:
-    void Toggle();
-    int m_pointId = -1;
 };
 
-// A dimension's expression text and length before and after.
-class CEditUndo : public CUndo {
+// A dimension's expression text: withdrawn when the text did not change.
+class CEditUndo : public CStateUndo {
 public:
     explicit CEditUndo(CMgrPrm& prm);
     UNDO_TYPES GetUndoType() override { return UNDO_EDIT; }
     int End(CQRObject*) override;
-    void Undo() override { Put(m_textBefore, m_lengthBefore); }
-    void Redo() override { Put(m_textAfter, m_lengthAfter); }
 
 private:
-    void Put(const CGenString& text, double length);
     int m_dimId = -1;
-    CGenString m_textBefore, m_textAfter;
-    double m_lengthBefore = 0.0, m_lengthAfter = 0.0;
+    std::string m_textBefore;
 };
 
-// A variable's value before and after a change.
+// A variable's value before (first) and after (second) a change, the value given back
+// at undo and at redo.
 class CVarValChangeUndo : public CUndo {
 public:
     explicit CVarValChangeUndo(CMgrPrm& prm);
@@ -176,6 +156,8 @@ public:
     int End(CQRObject*) override;
     void Undo() override { Put(m_first); }
     void Redo() override { Put(m_second); }
+    double GetFirst() const { return m_first; }
+    double GetSecond() const { return m_second; }
 
 private:
     CVariable* Find() const;
@@ -185,35 +167,21 @@ private:
     double m_second = 0.0;
 };
 
-// Copies of the selected pieces: swapped with the document's, or (add flag) put back
-// after the step deleted them.
-class CElementsEditUndo : public CUndo {
+// The selected pieces edited (or, with the add flag, deleted) in a step: withdrawn when
+// none is selected.
+class CElementsEditUndo : public CStateUndo {
 public:
     explicit CElementsEditUndo(CMgrPrm& prm);
     UNDO_TYPES GetUndoType() override { return UNDO_ELEMENTS_EDIT; }
-    void Undo() override;
-    void Redo() override;
-    size_t HeldBytes() const override;
+    int GetAdd() const { return m_add; }
 
 private:
-    void Swap();
-    void Reconnect();
     int m_add = 0;
-    std::vector<std::unique_ptr<CElement>> m_copies;
 };
 
-// A complete copy of the document's data, swapped at every undo and redo.
-class CAllDataUndo : public CUndo {
+// The whole document, swapped at every undo and redo.
+class CAllDataUndo : public CStateUndo {
 public:
-    explicit CAllDataUndo(CMgrPrm& prm);
-    ~CAllDataUndo() override;
+    explicit CAllDataUndo(CMgrPrm& prm) : CStateUndo(prm) {}
     UNDO_TYPES GetUndoType() override { return UNDO_ALL_DATA; }
-    void Undo() override { Swap(); }
-    void Redo() override { Swap(); }
-    size_t HeldBytes() const override { return m_bytes; }
-
-private:
-    void Swap();
-    std::unique_ptr<CAppData> m_copy;
-    size_t m_bytes = 0;
 };

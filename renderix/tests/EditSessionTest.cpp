@@ -1,0 +1,350 @@
+// Scripted editing sessions on the sample style, each step judged by the document's object
+// stream and its drawing, then undone and redone back to both; and the commands whose
+// refusals, messages and view changes the user sees.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "datrix/Contour.h"
+#include "datrix/Dimension.h"
+#include "datrix/Units.h"
+#include "platform/gdi.h"
+#include "platform/headless.h"
+#include "platform/testing/SourceTree.h"
+#include "platform/testing/TestEnv.h"
+#include "renderix/devices/ScreenDraw.h"
+#include "renderix/devices/WorldDC.h"
+#include "renderix/document/AppData.h"
+#include "renderix/document/HitTest.h"
+#include "renderix/document/RenderixApp.h"
+#include "renderix/testing/DocumentStream.h"
+#include "resources/renderix_res/renderix_res.h"
+
+namespace {
+
+using renderix::testing::SameStream;
+using renderix::testing::Stream;
+
+class EditSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LoadRenderixRes();
+        ASSERT_TRUE(RenderixApp().InitInstance());
+        world = std::make_unique<CQRWorldDC>();
+        world->GetScreen()->SetDC(&dc);
+        world->SetViewPort(platform::Rect{0, 0, 800, 800});
+        double v = 0;
+        ASSERT_EQ(doc.Load(platform::testing::SourceFolder("samples/styles/skirt.cus").string().c_str(), v),
+                  1);
+        doc.SetWorldDC(world.get());
+        world->SetWorldPort(CDblRect(-10, -10, 80, 80));
+    }
+    // What the document draws, call by call.
+    std::string Drawing()
+    {
+        dc.Clear();
+        doc.Draw();
+        std::string out;
+        for (const auto& r : dc.Records()) {
+            out += std::to_string(static_cast<int>(r.op)) + ":" + r.text + ":" + std::to_string(r.pen.color) +
+                   ":" + std::to_string(r.pen.style);
+            for (const platform::Point& p : r.pts)
+                out += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+            out += ";";
+        }
+        return out;
+    }
+    // The ids of what is selected: pieces, their geometry and dimensions.
+    std::string Selected()
+    {
+        std::string out;
+        for (int i = 0; i < doc.GetElements()->GetSize(); ++i) {
+            CDrawElem* piece = Piece(i);
+            if (piece->GetSelected())
+                out += "p" + std::to_string(piece->GetID());
+            for (int j = 0; j < piece->GetSize(); ++j)
+                for (int k = 0; piece->GetObj(j) && k < piece->GetObj(j)->GetSize(); ++k)
+                    if (CGeometry* g = piece->GetObj(j)->GetGeometry(k); g && g->GetSelected())
+                        out += "g" + std::to_string(g->GetID());
+        }
+        for (int i = 0; i < doc.GetDimensionArray()->GetSize(); ++i)
+            if (doc.GetDimensionArray()->GetDimension(i)->GetSelected())
+                out += "d" + std::to_string(doc.GetDimensionArray()->GetDimension(i)->GetID());
+        return out;
+    }
+    CDrawElem* Piece(int i) { return doc.GetElements()->GetEl(i); }
+    CDimension* DimOfType(ObjectType type)
+    {
+        for (int i = 0; i < doc.GetDimensionArray()->GetSize(); ++i)
+            if (doc.GetDimensionArray()->GetDimension(i)->GetType() == type)
+                return doc.GetDimensionArray()->GetDimension(i);
+        return nullptr;
+    }
+    // A grade point of the front piece that no dimension holds.
+    CPointInfo* FreePoint()
+    {
+        CContour* outer = Piece(0)->GetExtContour();
+        for (int i = 0; i < outer->GetSize(); ++i)
+            if (auto* p = dynamic_cast<CPointInfo*>(outer->GetP(i));
+                p && p->IsGrade() && !doc.GetDimensionArray()->AnyDimConnectedToGeom(p, OBJ_BASE))
+                return p;
+        return nullptr;
+    }
+
+    platform::testing::TestEnv env{"velmora-renderix-edit"};
+    platform::RecordingDC dc{800, 800};
+    std::unique_ptr<CQRWorldDC> world;
+    CAppData doc;
+};
+
+}  // namespace
+
+TEST_F(EditSessionTest, EveryStepIsUndoneAndRedoneToTheSameStreamAndDrawing)
+{
+    struct Step {
+        const char* name;
+        int select;  // the piece selected beforehand (-1: none)
+        std::function<void()> act;
+        ObjectType dim = OBJ_BASE;  // the kind of the dimension selected beforehand
+    };
+    const std::vector<Step> steps = {
+        {"select the back piece", -1, [&] { doc.SelectPiece(Piece(1), 0); }},
+        {"move the front piece", 0,
+         [&] {
+             CPointType from(1, 1, 0), to(4, -1, 0);
+             doc.MoveSelected(from, to);
+         }},
+        {"rotate left", 0, [&] { doc.RotateSelected(1); }},
+        {"rotate right", 1, [&] { doc.RotateSelected(0); }},
+        {"flip horizontally", 0, [&] { doc.FlipSelected(0); }},
+        {"flip vertically", 1, [&] { doc.FlipSelected(1); }},
+        {"switch a grade point off", -1,
+         [&] {
+             CPointInfo* p = FreePoint();
+             ASSERT_NE(p, nullptr);
+             CHitTest hit(&doc);
+             hit.SetMode(CHitTest::kAnyContourPoint);
+             hit.SetHitFlags(0);
+             ASSERT_EQ(hit.HitAnyObject(*p, nullptr, OBJ_BASE, 0), OBJ_ELEMENT);
+             ASSERT_EQ(hit.GetHitObject(), p);
+             EXPECT_EQ(doc.SwitchGradePointOff(&hit), 1);
+         }},
+        {"drag a point through the solver", -1,
+         [&] {
+             CDimension* d = DimOfType(OBJ_DIMX);
+             auto* p = dynamic_cast<CPointType*>(doc.GetQRObjectById(d->GetSecondGeomId()));
+             ASSERT_NE(p, nullptr);
+             CUndoPrm prm(UNDO_DCM_ALL, 0);
+             doc.GetUndo().AddUndo(prm);
+             CPointType target(p->x + 3, p->y + 2, 0);
+             doc.DragPoint(p, target);
+             doc.GetUndo().EndUndo(nullptr);
+         }},
+        {"type a number on a dimension", -1,
+         [&] { doc.EndEditDimText(CGenString("12.5"), DimOfType(OBJ_DIMY)); }},
+        {"type an expression and a value", -1,
+         [&] { doc.EndEditDimText(CGenString("a+b=30"), DimOfType(OBJ_DIMY)); }},
+        {"delete a selected dimension", -1, [&] { doc.DeleteSelected(); }, OBJ_DIMXY},
+        {"delete the selected piece with its dimensions", 1, [&] { doc.DeleteSelected(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        doc.ClearSelection();
+        if (step.select >= 0)
+            Piece(step.select)->SetSelected(1);
+        if (step.dim != OBJ_BASE)
+            DimOfType(step.dim)->SetSelected(1);
+        // Drawn first: a drawing brings the contours' curves up to date, which the stream holds.
+        const std::string drawnBefore = Drawing(), before = Stream(doc), selectedBefore = Selected();
+        const int records = doc.GetUndo().GetStack().GetSize();
+        step.act();
+        const std::string drawnAfter = Drawing(), after = Stream(doc), selectedAfter = Selected();
+        EXPECT_TRUE(after != before || drawnAfter != drawnBefore || selectedAfter != selectedBefore);
+        EXPECT_GT(doc.GetUndo().GetStack().GetSize(), records);
+        doc.GetUndo().Undo();
+        EXPECT_TRUE(SameStream(Drawing(), drawnBefore));
+        EXPECT_TRUE(SameStream(Stream(doc), before));
+        EXPECT_EQ(Selected(), selectedBefore);
+        doc.GetUndo().Redo();
+        EXPECT_TRUE(SameStream(Drawing(), drawnAfter));
+        EXPECT_TRUE(SameStream(Stream(doc), after));
+        EXPECT_EQ(Selected(), selectedAfter);
+    }
+}
+
+TEST_F(EditSessionTest, DeletingAPieceTakesItsDimensionsAndSolverNodesAlong)
+{
+    const int pieces = doc.GetElements()->GetSize();
+    Piece(1)->SetSelected(1);
+    doc.DeleteSelected();
+    ASSERT_EQ(doc.GetElements()->GetSize(), pieces - 1);
+    for (int i = 0; i < doc.GetDimensionArray()->GetSize(); ++i) {
+        CDimension* d = doc.GetDimensionArray()->GetDimension(i);
+        EXPECT_NE(doc.GetQRObjectById(d->GetFirstGeomId()), nullptr);
+        EXPECT_NE(doc.GetQRObjectById(d->GetSecondGeomId()), nullptr);
+    }
+    // The solver builds again over what is left and still holds the front's dimensions.
+    CDimension* hem = DimOfType(OBJ_DIMX);
+    ASSERT_NE(hem, nullptr);
+    doc.GetDCM().DimValueChanged(hem, 30.0);
+    EXPECT_NEAR(hem->GetDimLength(), 30.0, 1e-6);
+}
+
+TEST_F(EditSessionTest, AGradePointWithADimensionStaysAndTheUserIsTold)
+{
+    CDimension* d = DimOfType(OBJ_DIMX);
+    auto* p = dynamic_cast<CPointInfo*>(doc.GetQRObjectById(d->GetFirstGeomId()));
+    ASSERT_NE(p, nullptr);
+    CHitTest hit(&doc);
+    hit.SetMode(CHitTest::kAnyContourPoint);
+    hit.SetHitFlags(0);  // the dimension's own line lies over the point
+    ASSERT_EQ(hit.HitAnyObject(*p, nullptr, OBJ_BASE, 0), OBJ_ELEMENT);
+    ASSERT_EQ(hit.GetHitObject(), p);
+    const std::string before = Stream(doc);
+    const size_t boxes = platform::headless::MessageBoxes().size();
+    EXPECT_EQ(doc.SwitchGradePointOff(&hit), 1);
+    ASSERT_EQ(platform::headless::MessageBoxes().size(), boxes + 1);
+    EXPECT_EQ(platform::headless::MessageBoxes().back().text,
+              "Cannot change this point to non grade because there is a dimension attached to it. Remove the "
+              "dimension first.");
+    EXPECT_TRUE(SameStream(Stream(doc), before));
+    EXPECT_EQ(doc.GetUndo().GetStack().GetSize(), 0);
+    // Nothing under the point: no piece, nothing done.
+    CHitTest nothing(&doc);
+    nothing.HitAnyObject(CPointType(500, 500, 0), nullptr, OBJ_BASE, 0);
+    EXPECT_EQ(doc.SwitchGradePointOff(&nothing), 0);
+}
+
+TEST_F(EditSessionTest, ZoomNextPieceWalksThePiecesBothWays)
+{
+    // Three more pieces, copies of the front one, beside it.
+    for (int i = 0; i < 3; ++i) {
+        CElement* copy = doc.GetElements()->AddElem(Piece(0));
+        CPointType shift(100.0 * (i + 1), 0, 0);
+        copy->MoveElement(shift);
+    }
+    ASSERT_EQ(doc.GetElements()->GetSize(), 5);
+    std::vector<int> order;
+    for (int i = 0; i < doc.GetElements()->GetSize(); ++i)
+        order.push_back(Piece(i)->GetID());
+    // Backwards from the first: the fifth becomes current.
+    doc.ZoomNextPiece(0);
+    EXPECT_EQ(doc.GetElements()->GetFirstSel()->GetID(), order[0]);
+    EXPECT_EQ(doc.GetElements()->GetCurrentEl()->GetID(), order[4]);
+    // The view shows the chosen piece.
+    const CDblRect port = world->GetActualWorldPort();
+    CDblRect box = doc.GetElements()->GetFirstSel()->GetMinMax();
+    EXPECT_LE(port.xmin, box.xmin);
+    EXPECT_GE(port.xmax, box.xmax);
+    doc.ZoomNextPiece(1);
+    EXPECT_EQ(doc.GetElements()->GetFirstSel()->GetID(), order[4]);
+    // Forwards from the last piece: the first comes next.
+    EXPECT_EQ(doc.GetElements()->GetSelectedCount(), 1);
+    EXPECT_EQ(doc.GetElements()->GetCurrentEl()->GetID(), order[0]);
+}
+
+TEST_F(EditSessionTest, AligningRefusesPiecesWithDimensionsOrLines)
+{
+    for (int i = 0; i < 2; ++i)
+        Piece(i)->SetSelected(1);
+    // Two points picked on the front piece give the angle.
+    CContour* outer = Piece(0)->GetExtContour();
+    outer->GetP(0)->SetSelected(1);
+    outer->GetP(2)->SetSelected(1);
+    double angle = 0;
+    ASSERT_EQ(doc.GetElements()->GetAngleByPoints(angle), 1);
+    const std::string before = Stream(doc);
+    const size_t boxes = platform::headless::MessageBoxes().size();
+    doc.AlignByPoints();
+    ASSERT_EQ(platform::headless::MessageBoxes().size(), boxes + 1);
+    EXPECT_EQ(platform::headless::MessageBoxes().back().text,
+              "Cannot align pieces with Dimensions or Lines defined");
+    EXPECT_EQ(doc.GetElements()->GetSelectedCount(), 0);
+    EXPECT_TRUE(SameStream(Stream(doc), before));
+}
+
+TEST_F(EditSessionTest, PastingTakesOverOrConvertsTheUnits)
+{
+    CAppData source;
+    double v = 0;
+    ASSERT_EQ(source.Load(platform::testing::SourceFolder("samples/styles/skirt.cus").string().c_str(), v),
+              1);
+    source.GetUnits()->SetUnit(CUnitInputOutput::kInches);
+    // Into an empty document: the source's units come along.
+    CAppData empty;
+    CPointType centre(0, 0, 0);
+    empty.Paste(source, centre);
+    EXPECT_EQ(empty.IsValid(), 1);
+    EXPECT_EQ(empty.GetUnits()->GetUnit(), CUnitInputOutput::kInches);
+    EXPECT_EQ(empty.GetElements()->GetSelectedCount(), source.GetElements()->GetSize());
+    // Into a valid one: the document keeps its units; the pasted pieces come selected.
+    const int pieces = doc.GetElements()->GetSize();
+    const int unit = doc.GetUnits()->GetUnit();
+    CAppData second;
+    ASSERT_EQ(second.Load(platform::testing::SourceFolder("samples/styles/skirt.cus").string().c_str(), v),
+              1);
+    doc.Paste(second, centre);
+    EXPECT_EQ(doc.GetElements()->GetSize(), 2 * pieces);
+    EXPECT_EQ(doc.GetUnits()->GetUnit(), unit);
+    EXPECT_EQ(doc.GetElements()->GetSelectedCount(), pieces);
+    // Every pasted dimension holds geometry of this document.
+    for (int i = 0; i < doc.GetDimensionArray()->GetSize(); ++i)
+        EXPECT_NE(doc.GetQRObjectById(doc.GetDimensionArray()->GetDimension(i)->GetFirstGeomId()), nullptr);
+}
+
+TEST_F(EditSessionTest, TheTextTypedOnADimensionSetsItsValueOrExpression)
+{
+    struct Case {
+        const char* typed;
+        const char* expression;
+        double value;  // the dimension's value afterwards (negative: as the variables give it)
+    };
+    const std::vector<Case> cases = {{"12.5", "", 12.5},
+                                     {"a+b=30", "a+b", -1},
+                                     {"x=y=5", "x=y", -1},
+                                     {"=5", "=5", -1},
+                                     {"W/2", "W/2", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CDimension* d = DimOfType(OBJ_DIMY);
+        ASSERT_NE(d, nullptr);
+        doc.EndEditDimText(CGenString(c.typed), d);
+        d = DimOfType(OBJ_DIMY);
+        const CGenString expression = d->GetVarName();
+        EXPECT_EQ(expression.IsEmpty() ? std::string() : std::string(static_cast<char*>(expression)),
+                  std::string(c.expression));
+        if (c.value >= 0) {
+            EXPECT_NEAR(d->GetExpression().GetValue(), c.value, 1e-6);
+        }
+        doc.GetUndo().Undo();
+    }
+}
+
+TEST_F(EditSessionTest, HitsFindDimensionsPiecesAndNothing)
+{
+    CDimension* d = DimOfType(OBJ_DIMX);
+    doc.Draw();  // the dimensions work out where their lines and labels are
+    CDrawDim* part = DrawPartOf(d);
+    ASSERT_NE(part, nullptr);
+    const CPointType label = part->GetLabelLocation();
+    CHitTest hit(&doc);
+    EXPECT_EQ(hit.HitAnyObject(label, nullptr, OBJ_BASE, 0), static_cast<ObjectType>(50));
+    EXPECT_EQ(hit.GetHitObject(), d);
+    // With dimensions skipped, a label is never hit.
+    hit.SetHitFlags(0);
+    EXPECT_NE(hit.HitAnyObject(label, nullptr, OBJ_BASE, 0), static_cast<ObjectType>(50));
+    hit.RestoreHitFlags();
+    // Inside a piece, away from its outline: the piece.
+    CDblRect box = Piece(0)->GetMinMax();
+    CPointType inside((box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2 + 7, 0);
+    EXPECT_EQ(hit.HitAnyObject(inside, nullptr, OBJ_BASE, 0), OBJ_ELEMENT);
+    EXPECT_EQ(hit.GetHitPiece(), Piece(0));
+    EXPECT_EQ(doc.GetElements()->GetCurrentEl(), Piece(0));
+    EXPECT_EQ(hit.HitAnyObject(CPointType(300, 300, 0), nullptr, OBJ_BASE, 0), OBJ_BASE);
+    EXPECT_EQ(doc.GetElements()->GetCurrentEl(), nullptr);
+}
