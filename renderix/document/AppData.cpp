@@ -290,7 +290,13 @@ void CAppData::Redraw()
 
 void CAppData::Draw()
 {
-    if (!IsValid() || m_pDC == nullptr)
+    if (IsValid())
+        DrawParts();
+}
+
+void CAppData::DrawParts()
+{
+    if (m_pDC == nullptr || GetElements() == nullptr)
         return;
     if (m_pFont != nullptr) {
         const LOGFONT kept = *m_pFont;

@@ -141,6 +141,10 @@ public:
     void FlipSelected(int vertical);
     void SelectPiece(CElement* piece, int add);
 
+protected:
+    // Draw without asking whether the document holds a piece.
+    void DrawParts();
+
 private:
     void Redraw();
     void BindAfterLoad();
