@@ -233,4 +233,34 @@ TEST_F(CusRenderToolTest, EachDrawBitDrawsItsOwnPartOfTheSample)
     EXPECT_EQ(all.texts, 4);
 }
 
+TEST_F(CusRenderToolTest, CusDumpListsWhatTheStyleHoldsAndRefusesOneThatDoesNotRead)
+{
+    const std::string cus = Sample();
+    const ToolRun r = Tool(Q(CUS_DUMP_TOOL) + " " + Q(cus));
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto count = [&r](const std::string& start) {
+        int n = 0;
+        for (size_t at = 0; (at = r.output.find("\n" + start, at)) != std::string::npos; ++at)
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("piece "), 2);
+    EXPECT_EQ(count("dimension "), 7);
+    EXPECT_EQ(count("stitch \"side seam\" segments 2"), 1);
+    EXPECT_GE(count("variable "), 3);
+    EXPECT_NE(r.output.find("dimension 0 x geometries"), std::string::npos);
+    EXPECT_NE(r.output.find("expression \"hem\""), std::string::npos);
+
+    // Cut short, and not a style at all: the reader's error and status 2.
+    std::ifstream in(cus, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& damaged : {bytes.substr(0, bytes.size() / 3), std::string("not a style")}) {
+        env.Write("damaged.cus", damaged);
+        const ToolRun bad = Tool(Q(CUS_DUMP_TOOL) + " " + Q(env.Path("damaged.cus")));
+        EXPECT_EQ(bad.code, 2) << bad.output;
+        EXPECT_NE(bad.output.find("damaged.cus: "), std::string::npos) << bad.output;
+        EXPECT_EQ(bad.output.find("piece "), std::string::npos);
+    }
+}
+
 }  // namespace
