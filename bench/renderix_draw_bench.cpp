@@ -12,75 +12,22 @@
 // of each outline, this one the base size): 0.7 times the peer, the goal 1.5.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <memory>
-
-#include "datrix/Contour.h"
-#include "datrix/ElementArray.h"
-#include "platform/headless.h"
-#include "platform/qt/QtBackend.h"
-#include "platform/qt/RasterDC.h"
-#include "renderix/devices/ScreenDraw.h"
-#include "renderix/devices/WorldDC.h"
-#include "renderix/drawables/DrawDocument.h"
-#include "renderix/document/RenderixApp.h"
-#include "resources/renderix_res/renderix_res.h"
+#include "bench/RenderixStyle.h"
 
 namespace {
 
-constexpr int kPieces = 100, kPoints = 50, kDims = 300;
-
-void Style(CDrawDocument& doc)
-{
-    for (int k = 0; k < kPieces; ++k) {
-        CDrawElem* piece = doc.AddPiece();
-        auto* outline = static_cast<CContour*>(piece->CreateGeomArray(OBJ_CONTOUR_OUTER));
-        const double cx = (k % 10) * 30.0 + 15, cy = (k / 10) * 30.0 + 15;
-        for (int i = 0; i < kPoints; ++i) {
-            const double a = 2 * M_PI * i / kPoints, r = 10 + 2 * std::sin(5 * a);
-            CPointInfo p(cx + r * std::cos(a), cy + r * std::sin(a));
-            auto* q = static_cast<CPointInfo*>(outline->AddPoint(&p));
-            q->SetGradePoint(i % 5 == 0);
-            q->SetCurvePoint(i % 5 == 2);
-        }
-        outline->SetClosed(1);
-    }
-    doc.SetAllIDs();
-    const ObjectType kinds[] = {OBJ_DIMX, OBJ_DIMY, OBJ_DIMXY};
-    for (int j = 0; j < kDims; ++j) {
-        auto* outline = static_cast<CContour*>(doc.GetElementArray()->GetElement(j % kPieces)->GetObj(0));
-        CDimension* d = doc.GetDimensionArray()->AddNewDimension(kinds[j % 3]);
-        d->set_ends(outline->GetP((j * 7) % kPoints), outline->GetP((j * 7 + 12) % kPoints));
-        d->SetOffset(2);
-    }
-}
-
 void BM_FullRedraw(benchmark::State& state)
 {
-    static int argc = 1;
-    static char arg0[] = "renderix_draw_bench";
-    static char* argv[] = {arg0, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    platform::headless::Install();
-    platform::qt::Install(argc, argv);
-    LoadRenderixRes();
-    RenderixApp().InitInstance();
+    benchstyle::Screen screen;
     CDrawDocument doc;
-    Style(doc);
-    platform::qt::RasterDC picture(1920, 1080, platform::RGB(0, 0, 0));
-    CQRWorldDC world;
-    world.GetScreen()->SetDC(&picture);
+    benchstyle::Style(doc);
+    CQRWorldDC& world = *screen.world;
     world.SetUnitCntrl(doc.GetUnits());
-    world.SetViewPort(platform::Rect{0, 0, 1920, 1080});
-    world.SetWorldPort(CDblRect(0, 0, 300, 300));
-    CDblRect all = world.GetActualWorldPort();
-    world.SetInvalidRect(all);
     doc.Draw(world);
     for (auto _ : state) {
         doc.Draw(world);
         benchmark::ClobberMemory();
     }
-    world.GetScreen()->SetDC(nullptr);
 }
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
 

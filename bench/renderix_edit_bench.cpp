@@ -1,0 +1,104 @@
+// Editing a made-to-measure style of 100 pieces and 300 dimensions (bench/RenderixStyle.h)
+// in a 1920x1080 view: the hit test of one mouse move, one drag step of a dimension with
+// its redraw, and the undo and redo of a whole-document record, with the bytes a record
+// keeps and the bytes of a full stack of 49 of them.
+//
+// Goals: a hit test per mouse move at most 1 ms; a drag step with its redraw at most
+// 16 ms (one frame at 60 Hz); an undo and a redo of a whole-document record at most
+// 20 ms; the bytes of a record about the document's stream, not a multiple of it.
+//
+// Figures (2027-01-02, one core by taskset, shared machine, medians of three): a hit test
+// 18.2 us; an undo and a redo of a whole-document record 1.29 ms; a record keeps 598,768
+// bytes, the document's stream is 598,768 bytes, a stack of 49 such records 29.3 MB. A drag
+// step with its redraw 65.3 ms, over the goal: the redraw is 2 ms (renderix_draw_bench),
+// the rest is the solve of the whole system after the dimension's new value.
+#include <benchmark/benchmark.h>
+
+#include "bench/RenderixStyle.h"
+#include "datrix/Dimension.h"
+#include "renderix/document/HitTest.h"
+#include "renderix/undo/UndoRecords.h"
+
+namespace {
+
+// The style with its dimensions holding what they measure.
+void Measured(CDrawDocument& doc)
+{
+    benchstyle::Style(doc);
+    CDimensionArray* dims = doc.GetDimensionArray();
+    dims->SetAllIDs();
+    dims->SetGeomIDs();
+    dims->ReadAllVariables();
+    for (int i = 0; i < dims->GetSize(); ++i)
+        dims->GetDimension(i)->SetValue(dims->GetDimension(i)->GetValueFromGeoms(0));
+    doc.GetDCM().Invalidate();
+}
+
+void BM_HitAnyObjectPerMouseMove(benchmark::State& state)
+{
+    benchstyle::Screen screen;
+    CDrawDocument doc;
+    Measured(doc);
+    doc.Draw(*screen.world);
+    CHitTest hit(&doc);
+    int step = 0;
+    for (auto _ : state) {
+        // The mouse sweeps the view: over pieces, outlines, labels and the gaps between.
+        const CPointType at((step * 7) % 300 + 0.5, (step * 13) % 300 + 0.25, 0);
+        benchmark::DoNotOptimize(hit.HitAnyObject(at, nullptr, OBJ_BASE, 0));
+        ++step;
+    }
+}
+BENCHMARK(BM_HitAnyObjectPerMouseMove)->Unit(benchmark::kMicrosecond);
+
+void BM_DragDimensionStepAndRedraw(benchmark::State& state)
+{
+    benchstyle::Screen screen;
+    CDrawDocument doc;
+    Measured(doc);
+    doc.Draw(*screen.world);
+    CDimension* d = doc.GetDimensionArray()->GetDimension(0);
+    doc.GetDCM().Build();
+    int step = 0;
+    for (auto _ : state) {
+        // Out and back by half a centimetre, as a mouse drags it to and fro.
+        const double dx = (step++ % 2 == 0) ? 0.5 : -0.5;
+        doc.GetDCM().DragDimension(d, CPointType(dx, 0, 0));
+        doc.Draw(*screen.world);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DragDimensionStepAndRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_UndoRedoWholeDocumentRecord(benchmark::State& state)
+{
+    benchstyle::Screen screen;
+    CDrawDocument doc;
+    Measured(doc);
+    const double streamBytes = static_cast<double>(doc.StreamBytes().size());
+    CUndoMgr& undo = doc.GetUndo();
+    // A full stack: 49 whole-document records, each after a change of its own.
+    for (int i = 0; i < 49; ++i) {
+        CUndoPrm prm(UNDO_ALL_DATA, 0);
+        undo.AddUndo(prm);
+        doc.GetElements()->GetEl(i)->SetSelected(1);
+        CPointType shift(0.01, 0, 0);
+        doc.GetElements()->MoveElements(1, shift);
+        doc.GetElements()->GetEl(i)->SetSelected(0);
+        undo.EndUndo(nullptr);
+    }
+    double held = 0;
+    for (int i = 0; i < undo.GetStack().GetSize(); ++i)
+        held += static_cast<double>(undo.GetStack().GetAt(i)->HeldBytes());
+    for (auto _ : state) {
+        undo.Undo();
+        undo.Redo();
+        benchmark::ClobberMemory();
+    }
+    state.counters["stream_bytes"] = streamBytes;
+    state.counters["bytes_per_record"] = held / undo.GetStack().GetSize();
+    state.counters["stack_bytes"] = held;
+}
+BENCHMARK(BM_UndoRedoWholeDocumentRecord)->Unit(benchmark::kMillisecond);
+
+}  // namespace
