@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "datrix/Contour.h"
+#include "datrix/Dart.h"
 #include "datrix/Dimension.h"
 #include "datrix/GenFile.h"
 #include "datrix/GradeVal.h"
@@ -755,6 +756,153 @@ void CAppData::AlignByPoints()
     pieces->Rotate(angle);
     m_undo.EndUndo(nullptr);
     Redraw();
+}
+
+int CAppData::BeginAddDimension(CPointType& at, ObjectType kind)
+{
+    CDrawDimArray* dims = GetDimensions();
+    if (dims == nullptr)
+        return 0;
+    dims->SetPendingKind(kind);
+    CHitTest hit(this);
+    if (m_pDC != nullptr && !(m_pDC->GetDrawBits() & kDrawLines))
+        hit.SetMode(hit.GetMode() | 0x10);
+    const ObjectType type = hit.HitAnyGeometry(at);
+    if (type == OBJ_BASE)
+        return 0;
+    switch (kind) {
+    case OBJ_DIMX:
+    case OBJ_DIMY:
+    case OBJ_DIMXY: break;
+    case OBJ_DIMCURVE:
+        if (type != OBJ_POINTINFO && type != OBJ_NOTCH && type != OBJ_CONTOUR_OUTER &&
+            type != OBJ_CONTOUR_INTERNAL) {
+            platform::ShowMessage("Curve length can only connect to an external Line", "", platform::MB_OK);
+            return 0;
+        }
+        break;
+    case OBJ_DIMCOINCIDENT:
+        if (type == OBJ_CONTOUR_OUTER)
+            return 0;
+        break;
+    case OBJ_DIMEQUALDIST: {
+        auto* dart = dynamic_cast<CDart*>(hit.GetHitGeometry());
+        if (type != OBJ_DART || dart == nullptr)
+            return 0;
+        if (CDimension* d = dims->AddDimDart(dart)) {
+            CUndoPrm prm(UNDO_DIMENSION, d, 0);
+            m_undo.AddUndo(prm);
+            m_undo.EndUndo(nullptr);
+        }
+        return 1;
+    }
+    default: return 0;
+    }
+    CGeometry* first = hit.GetHitGeometry();
+    switch (type) {
+    case OBJ_POINTINFO:
+    case OBJ_NOTCH:
+        if (first == nullptr || !first->IsGrade())
+            return 0;
+        break;
+    case OBJ_LINE:
+    case OBJ_BUTTN:
+    case OBJ_DART: break;
+    case OBJ_CONTOUR_OUTER:
+    case OBJ_CONTOUR_SEAM:
+    case OBJ_CONTOUR_INTERNAL: {
+        CPointType* a = hit.GetSegStart();
+        CPointType* b = hit.GetSegEnd();
+        if (a == nullptr || b == nullptr || !a->IsGrade() || !b->IsGrade())
+            return 0;
+        dims->SetFirstGeom(a);
+        CPointType origin;
+        if (EndAddDimension(origin, b))
+            return 2;
+        first = a;
+        break;
+    }
+    default: return 0;
+    }
+    dims->SetFirstGeom(first);
+    CGenString message;
+    if (!dims->CheckLegalDim(first, message)) {
+        platform::ShowMessage(std::string(static_cast<char*>(message)), "", platform::MB_OK);
+        return 0;
+    }
+    return 1;
+}
+
+int CAppData::EndAddDimension(CPointType& at, CGeometry* g)
+{
+    CDrawDimArray* dims = GetDimensions();
+    if (dims == nullptr)
+        return 0;
+    if (g == nullptr) {
+        CHitTest hit(this);
+        hit.HitAnyGeometry(at);
+        g = hit.GetHitGeometry();
+    }
+    dims->SetSecondGeom(g);
+    if (g == nullptr || g == dims->GetFirstGeom())
+        return 0;
+    const ObjectType type = g->GetType();
+    const ObjectType kind = dims->GetPendingKind();
+    if (kind == OBJ_DIMCURVE && type != OBJ_POINTINFO && type != OBJ_NOTCH) {
+        platform::ShowMessage("Curve length can only connect to the external contour", "", platform::MB_OK);
+        return 0;
+    }
+    CUndoPrm removal(UNDO_REMOVE_ALL_DIM, 0);
+    m_undo.AddUndo(removal);
+    CUndoPrm positions(UNDO_DCM_ALL, 1);
+    m_undo.AddUndo(positions);
+    switch (type) {
+    case OBJ_POINTINFO:
+    case OBJ_NOTCH: {
+        if (!g->IsGrade())
+            return 0;
+        if (kind == OBJ_DIMCURVE) {
+            CDimCurve probe;
+            probe.set_ends(dims->GetFirstGeom(), g);
+            CContour* contour = IsDimOnOneContour(&probe);
+            if (contour == nullptr || contour->GetType() != OBJ_CONTOUR_OUTER) {
+                platform::ShowMessage("Curve length can only connect to one external Line", "",
+                                      platform::MB_OK);
+                return 0;
+            }
+            if (!contour->GradePointsAdjacent(contour->IndexOf(dims->GetFirstGeom()), contour->IndexOf(g))) {
+                platform::ShowMessage(
+                    "Curve length can only connect to adjacent Grade points\n You can convert the "
+                    "middle points to Non Grade by Right mouse clicking them",
+                    "", platform::MB_OK);
+                return 0;
+            }
+        }
+        break;
+    }
+    case OBJ_LINE:
+    case OBJ_BUTTN:
+    case OBJ_DART: break;
+    default: return 0;
+    }
+    CGenString message;
+    if (!dims->CheckLegalDim(g, message)) {
+        platform::ShowMessage(std::string(static_cast<char*>(message)), "", platform::MB_OK);
+        return 0;
+    }
+    CDimension* d = dims->AddADimension();
+    if (d == nullptr)
+        return 0;
+    dims->CreateProportionDim(d);
+    m_undo.EndUndo(nullptr);
+    if (d->GetType() != OBJ_DIMCOINCIDENT) {
+        CUndoPrm move(UNDO_MOVE_DIM, d, 0);
+        m_undo.AddUndo(move);
+    }
+    m_eval.Invalidate();
+    m_eval.Build();
+    UpdateDimensionGrid();
+    return 1;
 }
 
 void CAppData::ReSeam()

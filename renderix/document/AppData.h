@@ -133,6 +133,11 @@ public:
     int DragPoint(CPointType* point, CPointType& target);
     int DragLine(CDrawLine* line, CPointType delta);
     void AlignByPoints();
+    // The clicks that make a dimension of a kind: the first gives 0 (refused), 1 (the first
+    // geometry held; an equal-distance dimension is then made on its dart) or 2 (made at
+    // once along a contour stretch); the second gives 1 when the dimension was made.
+    int BeginAddDimension(CPointType& at, ObjectType kind);
+    int EndAddDimension(CPointType& at, CGeometry* g);
     void ReSeam();
 
     // The user steps of the piece commands, each one undo step.

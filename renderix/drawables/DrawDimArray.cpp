@@ -1,6 +1,19 @@
 #include "renderix/drawables/DrawDimArray.h"
 
+#include <cmath>
+#include <optional>
+
+#include "datrix/AllData.h"
+#include "datrix/Dart.h"
 #include "datrix/DblRect.h"
+#include "datrix/Element.h"
+#include "datrix/ElementArray.h"
+#include "datrix/Line.h"
+#include "datrix/LineArray.h"
+#include "platform/resources.h"
+#include "renderix/document/RenderixApp.h"
+#include "renderix/drawables/DrawLine.h"
+#include "resources/renderix_res/renderix_res.h"
 #include "parametrix/DCMEvaluate.h"
 #include "renderix/devices/WorldDC.h"
 #include "renderix/drawables/DrawDim.h"
@@ -81,4 +94,192 @@ int CDrawDimArray::DeleteSelected()
         deleted |= RemoveDimension(d->GetID());
     }
     return deleted;
+}
+
+// ---- creation ----
+
+namespace {
+
+std::string RenderixText(int id)
+{
+    if (platform::ResModule module = RenderixResources())
+        if (std::optional<std::string> text = platform::LoadResString(module, id))
+            return *text;
+    return {};
+}
+
+CPointType PositionOf(CGeometry* g)
+{
+    CPointType p;
+    if (g != nullptr)
+        g->GetQRPosition(p);
+    return p;
+}
+
+}  // namespace
+
+void CDrawDimArray::Rebuild()
+{
+    if (m_pEval != nullptr)
+        m_pEval->Invalidate();
+}
+
+int CDrawDimArray::CheckLegalDim(CGeometry* g, CGenString& message)
+{
+    auto* line = dynamic_cast<CLine*>(g);
+    if (line == nullptr || g->GetType() != OBJ_LINE)
+        return 1;
+    int id = 0;
+    if (m_pending == OBJ_DIMXY)
+        id = IDS_DIAGONAL_TO_LINE;
+    else if (m_pending == OBJ_DIMX && line->GetLineType() == LINE_HORIZONTAL)
+        id = IDS_HORIZONTAL_TO_HORIZONTAL;
+    else if (m_pending == OBJ_DIMY && line->GetLineType() == LINE_VERTICAL)
+        id = IDS_VERTICAL_TO_VERTICAL;
+    if (id == 0)
+        return 1;
+    message = CGenString(RenderixText(id).c_str());
+    return 0;
+}
+
+CDimension* CDrawDimArray::AddADimension()
+{
+    if (m_pFirst == nullptr || m_pSecond == nullptr)
+        return nullptr;
+    CDimension* d = CreateNewDimension(m_pending, nullptr);
+    if (d == nullptr)
+        return nullptr;
+    d->set_ends(m_pFirst, m_pSecond);
+    d->SetDimData(m_pData);
+    d->SetGeomIds();
+    d->SetFromName(m_pFirst->GetName());
+    d->SetToName(m_pSecond->GetName());
+    d->SetValue(d->GetValueFromGeoms(1));
+    d->SetDC(m_pDC);
+    Add(d);
+    ResetIndexes();
+    m_pCurrent = d;
+    ClearSelection();
+    d->SetSelected(1);
+    Rebuild();
+    if (m_pData != nullptr)
+        m_pData->AddQRObjectToMap(d);
+    return d;
+}
+
+CDimension* CDrawDimArray::CreateProportionDim(CDimension* d)
+{
+    if (d == nullptr || (m_pDC != nullptr && !(m_pDC->GetDrawBits() & kDrawLines)) || m_pData == nullptr)
+        return nullptr;
+    if (d->GetType() != OBJ_DIMX && d->GetType() != OBJ_DIMY)
+        return nullptr;
+    CElement* piece = m_pData->GetElementArray() ? m_pData->GetElementArray()->GetElementByDim(d) : nullptr;
+    CLineArray* lines = piece != nullptr ? piece->GetLineArrayP() : nullptr;
+    if (lines == nullptr)
+        return nullptr;
+    const bool horizontal = d->GetType() == OBJ_DIMX;
+    const CPointType a = PositionOf(d->GetFirstGeom()), b = PositionOf(d->GetSecondGeom());
+    CLine reference(a, b, 0, 0);
+    reference.SetType(horizontal ? LINE_HORIZONTAL : LINE_VERTICAL);
+    reference.SetInfinite(0);
+    const double value = std::fabs(d->GetValueFromGeoms(0));
+    CLine* best = nullptr;
+    double bestRatio = 0.0, bestOff = 1.0;
+    for (int from = 0; value > 0.0;) {
+        CLine* line = lines->IntersectLine(&reference, from);
+        if (line == nullptr)
+            break;
+        from = line->GetIndex() + 1;
+        const double r = std::fabs(std::fabs(line->DistPointToLine(a, nullptr, 1)) / value);
+        if (r < 0.06 || std::fabs(r - 1) < 0.06)
+            continue;
+        if (std::fabs(r - 0.5) < bestOff) {
+            best = line;
+            bestRatio = r;
+            bestOff = std::fabs(r - 0.5);
+        }
+        if (from <= 0 || from >= lines->GetSize())
+            break;
+    }
+    if (best == nullptr)
+        return nullptr;
+    const LINE_TYPE kind = best->GetLineType();
+    if ((!horizontal && kind == LINE_VERTICAL) || (horizontal && kind == LINE_HORIZONTAL))
+        return nullptr;
+    CGeometry* second = m_pSecond;
+    m_pSecond = best;
+    CDimension* proportion = AddADimension();
+    m_pSecond = second;
+    if (proportion == nullptr)
+        return nullptr;
+    ClearSelection();
+    m_pCurrent = d;
+    d->SetSelected(1);
+    if (CDrawDim* part = DrawPartOf(proportion))
+        part->SetHidden(1);
+    d->SetLinked(proportion);
+    d->SetLinkedId(proportion->GetID());
+    d->SetFactor(bestRatio);
+    return proportion;
+}
+
+CDimension* CDrawDimArray::AddDimDart(CDart* dart)
+{
+    if (dart == nullptr || dart->GetLeg1() == nullptr || dart->GetLeg2() == nullptr)
+        return nullptr;
+    auto* d = static_cast<CDimEqualDist*>(CreateNewDimension(OBJ_DIMEQUALDIST, nullptr));
+    d->set_ends(dart->GetLeg1(), dart);
+    d->SetThirdGeom(dart);
+    d->SetFourthGeom(dart->GetLeg2());
+    d->SetGeomIds();
+    d->SetDimData(m_pData);
+    d->SetDC(m_pDC);
+    Add(d);
+    ResetIndexes();
+    ClearSelection();
+    Rebuild();
+    if (m_pData != nullptr)
+        m_pData->AddQRObjectToMap(d);
+    InvalidateDimExpressions();
+    if (m_pDC != nullptr)
+        m_pDC->InvalidateRect(nullptr, false);
+    return d;
+}
+
+CDimension* CDrawDimArray::AddDimCoincideLine(CDrawLine* line, CGeometry* g)
+{
+    CDimension* d = AddNewDimension(OBJ_DIMCOINCIDENT);
+    if (d == nullptr)
+        return nullptr;
+    d->set_ends(g, line);
+    d->SetGeomIds();
+    Rebuild();
+    return d;
+}
+
+void CDrawDimArray::RemoveDimsCoincideLine(CDrawLine* line)
+{
+    int at = 0;
+    while (CDimension* d = GetDimByTypeAndGeom(OBJ_DIMCOINCIDENT, line, at)) {
+        DeleteDimension(d, 0);
+        at = 0;
+    }
+    Rebuild();
+}
+
+void CDrawDimArray::DragCurrent(CPointType& p)
+{
+    if (m_pCurrent == nullptr)
+        return;
+    m_pCurrent->MoveLocation(p);
+    if (m_pDC != nullptr)
+        m_pDC->InvalidateRect(nullptr, false);
+}
+
+CDrawDim* CDrawDimArray::GetDrDim(int i) const
+{
+    CDimension* d = i >= 0 && i < GetSize() ? GetDimension(i) : nullptr;
+    if (d == nullptr || d->GetType() == OBJ_DIMCOINCIDENT || d->GetType() == OBJ_DIMPARALLEL)
+        return nullptr;
+    return DrawPartOf(d);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "datrix/Contour.h"
+#include "datrix/Dart.h"
 #include "datrix/Dimension.h"
 #include "datrix/Units.h"
 #include "platform/gdi.h"
@@ -347,4 +348,89 @@ TEST_F(EditSessionTest, HitsFindDimensionsPiecesAndNothing)
     EXPECT_EQ(doc.GetElements()->GetCurrentEl(), Piece(0));
     EXPECT_EQ(hit.HitAnyObject(CPointType(300, 300, 0), nullptr, OBJ_BASE, 0), OBJ_BASE);
     EXPECT_EQ(doc.GetElements()->GetCurrentEl(), nullptr);
+}
+
+TEST_F(EditSessionTest, DimensionsAreMadeByClicksUnderTheirRules)
+{
+    // Each case on the sample afresh, with a horizontal and a vertical line beside it.
+    auto fresh = [this] {
+        double v = 0;
+        ASSERT_EQ(doc.Load(platform::testing::SourceFolder("samples/styles/skirt.cus").string().c_str(), v),
+                  1);
+        doc.GetLines()->AddLineMidScreen(LINE_HORIZONTAL)->SetBasePoint(CPointType(0, 75, 0));
+        doc.GetLines()->AddLineMidScreen(LINE_VERTICAL)->SetBasePoint(CPointType(75, 0, 0));
+    };
+    fresh();
+    CContour* outer = Piece(0)->GetExtContour();
+    const CPointType corner = *outer->GetP(0), hemEnd = *outer->GetP(1), waist = *outer->GetP(2),
+                     waistEnd = *outer->GetP(4);
+    const CPointType onHorizontal(70, 75, 0), onVertical(75, 30, 0), hemMiddle(6, 0, 0), nowhere(-8, 68, 0);
+    struct Case {
+        const char* name;
+        ObjectType kind;
+        CPointType first, second;
+        int begun;            // what the first click gives
+        int made;             // what the second click gives (when the first gave 1)
+        const char* message;  // the box shown, or empty
+    };
+    const std::vector<Case> cases = {
+        {"horizontal to a horizontal line", OBJ_DIMX, corner, onHorizontal, 1, 0,
+         "Attempting to connect a horizontal dimension to a horizontal line"},
+        {"horizontal to a vertical line", OBJ_DIMX, corner, onVertical, 1, 1, ""},
+        {"vertical to a vertical line", OBJ_DIMY, corner, onVertical, 1, 0,
+         "Attempting to connect a vertical dimension to a vertical line"},
+        {"diagonal starting on a line", OBJ_DIMXY, onVertical, corner, 0, 0,
+         "Attempting to connect a diagonal dimension to a line"},
+        {"curve length starting on a line", OBJ_DIMCURVE, onVertical, corner, 0, 0,
+         "Curve length can only connect to an external Line"},
+        {"curve length over a grade point", OBJ_DIMCURVE, waist, waistEnd, 1, 0,
+         "Curve length can only connect to adjacent Grade points\n You can convert the middle points to Non "
+         "Grade "
+         "by Right mouse clicking them"},
+        {"the same point twice", OBJ_DIMX, corner, corner, 1, 0, ""},
+        {"a click on nothing", OBJ_DIMX, nowhere, corner, 0, 0, ""},
+        {"along the hem between its grade points", OBJ_DIMX, hemMiddle, hemEnd, 2, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        const int dims = doc.GetDimensionArray()->GetSize();
+        const size_t boxes = platform::headless::MessageBoxes().size();
+        CPointType first = c.first, second = c.second;
+        const int begun = doc.BeginAddDimension(first, c.kind);
+        EXPECT_EQ(begun, c.begun);
+        int made = 0;
+        if (begun == 1)
+            made = doc.EndAddDimension(second, nullptr);
+        EXPECT_EQ(made, c.made);
+        const bool told = platform::headless::MessageBoxes().size() > boxes;
+        EXPECT_EQ(told, *c.message != '\0');
+        if (told && *c.message) {
+            EXPECT_EQ(platform::headless::MessageBoxes().back().text, c.message);
+        }
+        const int added = doc.GetDimensionArray()->GetSize() - dims;
+        const bool expected = c.made == 1 || c.begun == 2;
+        EXPECT_EQ(added > 0, expected);
+        if (added > 0) {
+            EXPECT_EQ(doc.GetDimensionArray()->GetDimension(dims)->GetType(), c.kind);
+        }
+    }
+}
+
+TEST_F(EditSessionTest, ADartGetsItsEqualDistanceInOneClickAndOneRecord)
+{
+    CDart* dart = nullptr;
+    for (int j = 0; j < Piece(0)->GetSize() && dart == nullptr; ++j)
+        if (auto* darts = dynamic_cast<CDartArray*>(Piece(0)->GetObj(j)))
+            dart = darts->GetDart(0);
+    ASSERT_NE(dart, nullptr);
+    const int dims = doc.GetDimensionArray()->GetSize();
+    const int records = doc.GetUndo().GetStack().GetSize();
+    CPointType at(dart->x, dart->y, 0);
+    EXPECT_EQ(doc.BeginAddDimension(at, OBJ_DIMEQUALDIST), 1);
+    ASSERT_EQ(doc.GetDimensionArray()->GetSize(), dims + 1);
+    EXPECT_EQ(doc.GetDimensionArray()->GetDimension(dims)->GetType(), OBJ_DIMEQUALDIST);
+    EXPECT_EQ(doc.GetUndo().GetStack().GetSize(), records + 1);
+    doc.GetUndo().Undo();
+    EXPECT_EQ(doc.GetDimensionArray()->GetSize(), dims);
 }

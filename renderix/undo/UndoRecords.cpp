@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "datrix/Dimension.h"
+#include "datrix/Line.h"
 #include "renderix/document/AppData.h"
 
 namespace {
@@ -162,6 +163,121 @@ int CMoveUndo::End(CQRObject* point)
 
 CMoveElementsUndo::CMoveElementsUndo(CMgrPrm& prm) : CMoveUndo(prm) { Begin(prm.m_prm.m_point); }
 
+CMoveLineUndo::CMoveLineUndo(CMgrPrm& prm) : CMoveUndo(prm)
+{
+    if (CLine* line = prm.m_prm.m_line) {
+        m_lineId = line->GetID();
+        m_beforePoint = line->GetBasePoint();
+        m_direction = line->GetDirection();
+    } else {
+        m_abort = 1;
+    }
+}
+
+int CMoveLineUndo::End(CQRObject*)
+{
+    if (m_complete)
+        return 0;
+    auto* line = m_doc != nullptr ? dynamic_cast<CLine*>(m_doc->GetQRObjectById(m_lineId)) : nullptr;
+    if (line == nullptr) {
+        m_abort = 1;
+        return 1;
+    }
+    CMoveUndo::End(&line->GetBasePoint());
+    // A turn about the base point is a step of its own.
+    const CPointType& direction = line->GetDirection();
+    if (m_abort && (std::fabs(direction.x - m_direction.x) > 0.00001 ||
+                    std::fabs(direction.y - m_direction.y) > 0.00001))
+        m_abort = 0;
+    m_complete = 1;
+    return 1;
+}
+
+CMovePointUndo::CMovePointUndo(CMgrPrm& prm) : CMoveUndo(prm)
+{
+    if (CPointType* point = prm.m_prm.m_point) {
+        m_pointId = point->GetID();
+        Begin(point);
+    } else {
+        m_abort = 1;
+    }
+}
+
+int CMovePointUndo::End(CQRObject*)
+{
+    if (m_complete)
+        return 0;
+    auto* point = m_doc != nullptr ? dynamic_cast<CPointType*>(m_doc->GetQRObjectById(m_pointId)) : nullptr;
+    if (point == nullptr) {
+        m_abort = 1;
+        return 1;
+    }
+    const int ended = CMoveUndo::End(point);
+    if (!m_abort)
+        m_complete = 1;
+    return ended;
+}
+
+CAddRemoveUndo::CAddRemoveUndo(CMgrPrm& prm, UNDO_TYPES type) : CStateUndo(prm), m_type(type)
+{
+    if (m_doc == nullptr)
+        return;
+    CDimensionArray* dims = m_doc->GetDimensionArray();
+    const CUndoPrm& p = prm.m_prm;
+    auto anyDims = [dims](auto&& keep) {
+        for (int i = 0; dims != nullptr && i < dims->GetSize(); ++i)
+            if (CDimension* d = dims->GetDimension(i); d && keep(d))
+                return true;
+        return false;
+    };
+    bool nothing = false;
+    switch (type) {
+    case UNDO_REMOVE_ELEMENTS:
+    case UNDO_EDIT_PASTE: nothing = Pieces(m_doc) == nullptr || Pieces(m_doc)->GetSelectedCount() == 0; break;
+    case UNDO_DIMENSION: {
+        // Recorded once the dimensions are added: the state before is the document without them.
+        std::vector<CDimension*> added;
+        if (p.m_dim != nullptr)
+            added.push_back(p.m_dim);
+        else
+            for (long i = dims != nullptr ? dims->GetSize() - p.m_value : 0;
+                 p.m_value > 0 && i >= 0 && i < dims->GetSize(); ++i)
+                added.push_back(dims->GetDimension(static_cast<int>(i)));
+        nothing = added.empty() || dims == nullptr;
+        if (!nothing) {
+            std::vector<int> at;
+            for (CDimension* d : added)
+                for (int i = 0; i < dims->GetSize(); ++i)
+                    if (dims->GetDimension(i) == d) {
+                        at.push_back(i);
+                        dims->RemoveAt(i);
+                        break;
+                    }
+            m_state = m_doc->StreamBytes();
+            for (size_t k = at.size(); k-- > 0;)
+                dims->InsertAt(at[k], added[k]);
+            dims->ResetIndexes();
+        }
+        break;
+    }
+    case UNDO_REMOVE_DIMENSION:
+        nothing = p.m_line != nullptr ? !anyDims([&p](CDimension* d) {
+            return d->GetDimType() == 6 && (d->GetFirstGeom() == p.m_line || d->GetSecondGeom() == p.m_line);
+        })
+                                      : !anyDims([](CDimension* d) { return d->GetSelected() != 0; });
+        break;
+    case UNDO_REMOVE_NOT_CONNECTED_DIM:
+        nothing = !anyDims([this](CDimension* d) {
+            return !m_doc->GetQRObjectById(d->GetFirstGeomId()) ||
+                   !m_doc->GetQRObjectById(d->GetSecondGeomId());
+        });
+        break;
+    default: break;
+    }
+    if (nothing)
+        m_abort = 1;
+}
+
 CRotateUndo::CRotateUndo(CMgrPrm& prm, UNDO_TYPES type, double angle)
     : CStateUndo(prm), m_type(type), m_angle(angle)
 {}
@@ -299,6 +415,21 @@ CUndo* CUndoMgr::CreateRecord(UNDO_TYPES type)
     case UNDO_SELECT_ELEMENT: return new CSelectElementUndo(m_prm);
     case UNDO_SELECT_DIM: return new CSelectDimUndo(m_prm);
     case UNDO_MOVE_ELEMENTS: return new CMoveElementsUndo(m_prm);
+    case UNDO_MOVE_LINE: return new CMoveLineUndo(m_prm);
+    case UNDO_MOVE_POINT: return new CMovePointUndo(m_prm);
+    case UNDO_MOVE_DIM: return new CMoveDimUndo(m_prm);
+    case UNDO_REMOVE_ELEMENTS:
+    case UNDO_DIMENSION:
+    case UNDO_REMOVE_DIMENSION:
+    case UNDO_AXIS_LINE:
+    case UNDO_REMOVE_AXIS_LINE:
+    case UNDO_REMOVE_NOT_CONNECTED_DIM:
+    case UNDO_DRAG_OUT_LINE:
+    case UNDO_LINE:
+    case UNDO_SWITCH_FIXED_GEOM:
+    case UNDO_ADD_POINT:
+    case UNDO_ELEMENT_EDIT:
+    case UNDO_EDIT_PASTE: return new CAddRemoveUndo(m_prm, type);
     case UNDO_ROTATE_LEFT: return new CRotateUndo(m_prm, type, -std::numbers::pi / 2);
     case UNDO_ROTATE_RIGHT: return new CRotateUndo(m_prm, type, std::numbers::pi / 2);
     case UNDO_FLIP_VERTICAL:

@@ -86,6 +86,55 @@ public:
     UNDO_TYPES GetUndoType() override { return UNDO_MOVE_ELEMENTS; }
 };
 
+// A line dragged: withdrawn when its base point moved less than half a centimetre and its
+// direction did not turn.
+class CMoveLineUndo : public CMoveUndo {
+public:
+    explicit CMoveLineUndo(CMgrPrm& prm);
+    UNDO_TYPES GetUndoType() override { return UNDO_MOVE_LINE; }
+    int End(CQRObject* point) override;
+
+private:
+    int m_lineId = -1;
+    CPointType m_direction;
+};
+
+// A point dragged: withdrawn when it moved less than half a centimetre or is gone.
+class CMovePointUndo : public CMoveUndo {
+public:
+    explicit CMovePointUndo(CMgrPrm& prm);
+    UNDO_TYPES GetUndoType() override { return UNDO_MOVE_POINT; }
+    int End(CQRObject* point) override;
+
+private:
+    int m_pointId = -1;
+};
+
+// A dimension's place dragged: complete when the drag ends.
+class CMoveDimUndo : public CStateUndo {
+public:
+    explicit CMoveDimUndo(CMgrPrm& prm) : CStateUndo(prm) { m_complete = 0; }
+    UNDO_TYPES GetUndoType() override { return UNDO_MOVE_DIM; }
+    int End(CQRObject*) override
+    {
+        if (m_complete)
+            return 0;
+        m_complete = 1;
+        return 1;
+    }
+};
+
+// The steps that add or remove objects: each withdrawn at once when it finds nothing to
+// save (no selected piece, no dimension to add or remove, every dimension connected).
+class CAddRemoveUndo : public CStateUndo {
+public:
+    CAddRemoveUndo(CMgrPrm& prm, UNDO_TYPES type);
+    UNDO_TYPES GetUndoType() override { return m_type; }
+
+private:
+    UNDO_TYPES m_type;
+};
+
 // Turns of the selected pieces by a quarter (the angle an undo turns them by).
 class CRotateUndo : public CStateUndo {
 public:

@@ -54,6 +54,10 @@ platform::ResModule LoadRenderixRes()
     if (platform::ResModule m = platform::GetModuleHandle("renderix_res"))
         return m;
     auto m = std::make_unique<platform::ResourceModule>("renderix_res");
+    m->AddString(IDS_HORIZONTAL_TO_HORIZONTAL,
+                 "Attempting to connect a horizontal dimension to a horizontal line");
+    m->AddString(IDS_VERTICAL_TO_VERTICAL, "Attempting to connect a vertical dimension to a vertical line");
+    m->AddString(IDS_DIAGONAL_TO_LINE, "Attempting to connect a diagonal dimension to a line");
     m->AddString(
         IDS_NOT_GRADE_DIMENSION,
         "Cannot change this point to non grade because there is a dimension attached to it. Remove the "

@@ -7,7 +7,10 @@ enum : int {
     IDB_PIN_MASK = 7001,
     IDB_OVERDEF = 7008,
     IDB_OVERDEF_MASK = 7009,
+    IDS_HORIZONTAL_TO_HORIZONTAL = 61448,
+    IDS_VERTICAL_TO_VERTICAL = 61449,
     IDS_NOT_GRADE_DIMENSION = 61450,
+    IDS_DIAGONAL_TO_LINE = 61452,
 };
 
 // The dialog templates and their controls.
