@@ -8,6 +8,7 @@
 #include "renderix/drawables/DrawLine.h"
 #include "renderix/drawables/DrawPiece.h"
 #include "renderix/drawables/ElementsCntrl.h"
+#include "renderix/drawables/UIStitch.h"
 
 CHitTest::CHitTest(CAppData* doc)
 {
@@ -191,6 +192,20 @@ int CHitTest::SelectObject(CQRObject* object)
             m_pSegEnd = contour->GetHitEnd();
             m_pContourPos = &contour->GetHitPoint();
         }
+        // A pick of a sewn segment picks its stitch too.
+        CUIStitchArr* stitches = m_pDoc != nullptr ? m_pDoc->GetStitches() : nullptr;
+        m_pStitchSeg = nullptr;
+        if (contour != nullptr && stitches != nullptr && (m_mode & kSelectStitches) && m_pSegStart &&
+            m_pSegEnd) {
+            stitches->ClearSelection();
+            CSegment* seg =
+                contour->GetSegmentByIndexs(contour->IndexOf(m_pSegStart), contour->IndexOf(m_pSegEnd));
+            if (seg != nullptr)
+                if (CUISegArr* stitch = stitches->SelectSegment(*seg)) {
+                    stitches->SetCurrStitch(stitch);
+                    m_pStitchSeg = seg;
+                }
+        }
         return 1;
     }
     default:
@@ -218,6 +233,6 @@ void CHitTest::SetHitFlags(unsigned flags)
         m_mode |= 0x10;
     if (flags & 0x800) {
         m_mode &= ~(kGeometryOnly | kAnyContourPoint);
-        m_mode |= 0x80;
+        m_mode |= kSelectStitches;
     }
 }

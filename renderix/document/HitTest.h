@@ -26,6 +26,8 @@ public:
     static constexpr unsigned kAnyObject = 0x02;
     static constexpr unsigned kSkipCurrentPiece = 0x04;
     static constexpr unsigned kAnyContourPoint = 0x08;
+    // A pick of a sewn contour segment picks its stitch.
+    static constexpr unsigned kSelectStitches = 0x80;
     static constexpr unsigned kSkipDimensions = 0x100;
 
     explicit CHitTest(CAppData* doc = nullptr);

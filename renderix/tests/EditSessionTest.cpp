@@ -348,6 +348,21 @@ TEST_F(EditSessionTest, HitsFindDimensionsPiecesAndNothing)
     EXPECT_EQ(doc.GetElements()->GetCurrentEl(), Piece(0));
     EXPECT_EQ(hit.HitAnyObject(CPointType(300, 300, 0), nullptr, OBJ_BASE, 0), OBJ_BASE);
     EXPECT_EQ(doc.GetElements()->GetCurrentEl(), nullptr);
+    // The sewn side seam, picked with stitches in the picking: its stitch becomes current.
+    CContour* outer = Piece(0)->GetExtContour();
+    const CPointType seam((outer->GetP(1)->x + outer->GetP(2)->x) / 2,
+                          (outer->GetP(1)->y + outer->GetP(2)->y) / 2, 0);
+    CHitTest stitches(&doc);
+    stitches.SetHitFlags(0x800);
+    EXPECT_EQ(stitches.HitAnyObject(seam, nullptr, OBJ_BASE, 0), OBJ_SEGMENT);
+    ASSERT_NE(stitches.GetHitStitchSeg(), nullptr);
+    EXPECT_EQ(doc.GetStitches()->GetCurrSeg(), stitches.GetHitStitchSeg());
+    EXPECT_EQ(doc.GetStitches()->GetUIStitch(0)->IsSelected(), 1);
+    // Without them the same pick is the piece's.
+    CHitTest plain(&doc);
+    plain.SetHitFlags(0);
+    EXPECT_EQ(plain.HitAnyObject(seam, nullptr, OBJ_BASE, 0), OBJ_ELEMENT);
+    EXPECT_EQ(plain.GetHitStitchSeg(), nullptr);
 }
 
 TEST_F(EditSessionTest, DimensionsAreMadeByClicksUnderTheirRules)
