@@ -651,6 +651,7 @@ void CAppData::Paste(CAppData& source, CPointType& centre)
 {
     if (source.GetElements() == nullptr)
         return;
+    m_beforePaste = StreamBytes();
     source.ResetIDs(GetLastId());
     SetLastId(source.GetLastId());
     CDblRect box;
@@ -694,9 +695,18 @@ void CAppData::Paste(CAppData& source, CPointType& centre)
         GetDimensionArray()->ConnectDimsToGeoms();
         GetDimensionArray()->InvalidateDimExpressions();
         GetDimensionArray()->GetVariableArray()->SetValues(*theirs->GetVariableArray());
+        // One variable of each name, as the document reads back from its file.
+        GetDimensionArray()->ReadAllVariables();
     }
     GetSizeList()->Merge(*source.GetSizeList());
     mine->SetSizeList(GetSizeList());
+    // The pasted pieces' sewn segments keep their stitches.
+    if (CUIStitchArr* stitches = GetStitches(); stitches != nullptr && source.GetStitchArr() != nullptr) {
+        stitches->SetDataPtr(this);
+        stitches->Paste(source.GetStitchArr());
+        stitches->SetDataPtr(this);
+        stitches->ConnectPtrByIds();
+    }
     m_eval.Invalidate();
     mine->RefreshAllContours(1);
     UpdateDimensionGrid();

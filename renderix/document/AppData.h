@@ -130,6 +130,9 @@ public:
     void UpdateDimData(CDimension* dim, int change);
     void ClearGridSelection();
     void Paste(CAppData& source, CPointType& centre);
+    // The stream of the document as it was before the last paste, for the record of the
+    // paste that the caller makes after it (empty once taken).
+    std::string TakeStateBeforePaste() { return std::move(m_beforePaste); }
     int DragPoint(CPointType* point, CPointType& target);
     int DragLine(CDrawLine* line, CPointType delta);
     void AlignByPoints();
@@ -165,4 +168,5 @@ private:
     CQRObject* m_pCurrent = nullptr;
     int (*m_seam)(CAllData*) = nullptr;
     std::string m_storeMessage;
+    std::string m_beforePaste;
 };

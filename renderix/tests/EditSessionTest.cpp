@@ -293,9 +293,35 @@ TEST_F(EditSessionTest, PastingTakesOverOrConvertsTheUnits)
     EXPECT_EQ(doc.GetElements()->GetSize(), 2 * pieces);
     EXPECT_EQ(doc.GetUnits()->GetUnit(), unit);
     EXPECT_EQ(doc.GetElements()->GetSelectedCount(), pieces);
+    // The pasted side seams join the stitch of the same name.
+    ASSERT_EQ(doc.GetStitchArr()->GetSize(), 1);
+    EXPECT_EQ(doc.GetStitchArr()->GetStitch(0)->GetSize(), 4);
     // Every pasted dimension holds geometry of this document.
     for (int i = 0; i < doc.GetDimensionArray()->GetSize(); ++i)
         EXPECT_NE(doc.GetQRObjectById(doc.GetDimensionArray()->GetDimension(i)->GetFirstGeomId()), nullptr);
+}
+
+TEST_F(EditSessionTest, APasteIsUndoneAndRedoneWhole)
+{
+    const std::string drawnBefore = Drawing(), before = Stream(doc);
+    CAppData source;
+    double v = 0;
+    ASSERT_EQ(source.Load(platform::testing::SourceFolder("samples/styles/skirt.cus").string().c_str(), v),
+              1);
+    CPointType centre(120, 30, 0);
+    doc.Paste(source, centre);
+    // The caller records the paste once it is made, the pasted pieces selected.
+    CUndoPrm prm(UNDO_EDIT_PASTE, 0);
+    ASSERT_NE(doc.GetUndo().AddUndo(prm), nullptr);
+    doc.GetUndo().EndUndo(nullptr);
+    const std::string drawnAfter = Drawing(), after = Stream(doc);
+    ASSERT_TRUE(after != before);
+    doc.GetUndo().Undo();
+    EXPECT_TRUE(SameStream(Drawing(), drawnBefore));
+    EXPECT_TRUE(SameStream(Stream(doc), before));
+    doc.GetUndo().Redo();
+    EXPECT_TRUE(SameStream(Drawing(), drawnAfter));
+    EXPECT_TRUE(SameStream(Stream(doc), after));
 }
 
 TEST_F(EditSessionTest, TheTextTypedOnADimensionSetsItsValueOrExpression)

@@ -233,7 +233,16 @@ CAddRemoveUndo::CAddRemoveUndo(CMgrPrm& prm, UNDO_TYPES type) : CStateUndo(prm),
     bool nothing = false;
     switch (type) {
     case UNDO_REMOVE_ELEMENTS:
-    case UNDO_EDIT_PASTE: nothing = Pieces(m_doc) == nullptr || Pieces(m_doc)->GetSelectedCount() == 0; break;
+        nothing = Pieces(m_doc) == nullptr || Pieces(m_doc)->GetSelectedCount() == 0;
+        break;
+    case UNDO_EDIT_PASTE: {
+        // Recorded after the paste: the state before is the one the paste kept.
+        nothing = Pieces(m_doc) == nullptr || Pieces(m_doc)->GetSelectedCount() == 0;
+        std::string before = m_doc->TakeStateBeforePaste();
+        if (!before.empty())
+            m_state = std::move(before);
+        break;
+    }
     case UNDO_DIMENSION: {
         // Recorded once the dimensions are added: the state before is the document without them.
         std::vector<CDimension*> added;
