@@ -112,7 +112,9 @@ TEST_F(EditSessionTest, EveryStepIsUndoneAndRedoneToTheSameStreamAndDrawing)
         int select;  // the piece selected beforehand (-1: none)
         std::function<void()> act;
         ObjectType dim = OBJ_BASE;  // the kind of the dimension selected beforehand
+        std::function<void()> prepare = [] {};
     };
+    CDrawLine* free = nullptr;
     const std::vector<Step> steps = {
         {"select the back piece", -1, [&] { doc.SelectPiece(Piece(1), 0); }},
         {"move the front piece", 0,
@@ -151,6 +153,21 @@ TEST_F(EditSessionTest, EveryStepIsUndoneAndRedoneToTheSameStreamAndDrawing)
         {"type an expression and a value", -1,
          [&] { doc.EndEditDimText(CGenString("a+b=30"), DimOfType(OBJ_DIMY)); }},
         {"delete a selected dimension", -1, [&] { doc.DeleteSelected(); }, OBJ_DIMXY},
+        {"drag a free line by its body", -1,
+         [&] {
+             CPointType at = free->GetBasePoint();
+             double tolerance = 1;
+             ASSERT_TRUE(free->HitTest(at, tolerance));
+             CUndoPrm prm(UNDO_MOVE_LINE, static_cast<CLine*>(free), 0);
+             doc.GetUndo().AddUndo(prm);
+             EXPECT_EQ(doc.DragLine(free, CPointType(2, 0, 0)), 1);
+             doc.GetUndo().EndUndo(nullptr);
+         },
+         OBJ_BASE,
+         [&] {
+             free = doc.GetLines()->AddLineMidScreen(LINE_VERTICAL);
+             free->SetBasePoint(CPointType(70, 20, 0));
+         }},
         {"delete the selected piece with its dimensions", 1, [&] { doc.DeleteSelected(); }},
     };
     for (const Step& step : steps) {
@@ -160,6 +177,7 @@ TEST_F(EditSessionTest, EveryStepIsUndoneAndRedoneToTheSameStreamAndDrawing)
             Piece(step.select)->SetSelected(1);
         if (step.dim != OBJ_BASE)
             DimOfType(step.dim)->SetSelected(1);
+        step.prepare();
         // Drawn first: a drawing brings the contours' curves up to date, which the stream holds.
         const std::string drawnBefore = Drawing(), before = Stream(doc), selectedBefore = Selected();
         const int records = doc.GetUndo().GetStack().GetSize();
