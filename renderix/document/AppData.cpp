@@ -629,6 +629,25 @@ void CAppData::EndEditDimText(const CGenString& text, CDimension* dim)
     }
 }
 
+void CAppData::DimPropChange(CDimension& props, int change)
+{
+    if (auto* d = dynamic_cast<CDimension*>(m_pCurrent))
+        d->SetSelected(1);
+    CUndoPrm selection(UNDO_SELECT_DIM, 0);
+    m_undo.AddUndo(selection);
+    CUndoPrm text(UNDO_EDIT, dynamic_cast<CDimension*>(m_pCurrent), 1);
+    m_undo.AddUndo(text);
+    CUndoPrm values(UNDO_DCM, 1);
+    m_undo.AddUndo(values);
+    GetDimensionArray()->DimPropChanged(props, change);
+    UpdateDimensionGrid();
+    m_eval.Invalidate();
+    GetDCM().Re_Eval();
+    m_undo.EndUndo(nullptr);
+    ReSeam();
+    Redraw();
+}
+
 void CAppData::UpdateDimensionGrid()
 {
     if (m_pGrid != nullptr)
@@ -912,6 +931,35 @@ int CAppData::EndAddDimension(CPointType& at, CGeometry* g)
     m_eval.Invalidate();
     m_eval.Build();
     UpdateDimensionGrid();
+    return 1;
+}
+
+void CAppData::AddLinesAuto()
+{
+    if (GetElements() == nullptr)
+        return;
+    for (int i = 0; i < GetElements()->GetSize(); ++i)
+        if (CDrawElem* piece = GetElements()->GetEl(i); piece && piece->GetSelected())
+            piece->AddLinesAuto();
+}
+
+void CAppData::SetCurrSeg(CSegment* segment)
+{
+    if (GetStitches() != nullptr)
+        GetStitches()->SetCurrSeg(segment);
+}
+
+void CAppData::SetCurrStitch(CSegArr* stitch)
+{
+    if (GetStitches() != nullptr)
+        GetStitches()->SetCurrStitch(stitch);
+}
+
+int CAppData::ShowTextures()
+{
+    if (m_pDC != nullptr)
+        m_pDC->SetDrawBits((m_pDC->GetDrawBits() ^ kDrawTextured) & ~0x50Eul);
+    m_texturesReady = 0;
     return 1;
 }
 

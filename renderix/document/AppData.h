@@ -19,6 +19,8 @@
 
 class CDimension;
 class CHitTest;
+class CSegArr;
+class CSegment;
 class CQRWorldDC;
 class CVariable;
 
@@ -126,6 +128,8 @@ public:
     int RemovePointsFromSelectedElements();
     void BeginEditDim(platform::Window* parent, CDimension* dim);
     void EndEditDimText(const CGenString& text, CDimension* dim);
+    // The properties of the dialog applied to the selected dimensions, one undo step.
+    void DimPropChange(CDimension& props, int change);
     void UpdateDimensionGrid();
     void UpdateDimData(CDimension* dim, int change);
     void ClearGridSelection();
@@ -142,6 +146,11 @@ public:
     int BeginAddDimension(CPointType& at, ObjectType kind);
     int EndAddDimension(CPointType& at, CGeometry* g);
     void ReSeam();
+    void AddLinesAuto();
+    void SetCurrSeg(CSegment* segment);
+    void SetCurrStitch(CSegArr* stitch);
+    // The textured view toggled; the point marks, labels and lines go while it shows.
+    int ShowTextures();
 
     // The user steps of the piece commands, each one undo step.
     void MoveSelected(CPointType& from, CPointType& to);

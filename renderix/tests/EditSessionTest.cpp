@@ -168,6 +168,19 @@ TEST_F(EditSessionTest, EveryStepIsUndoneAndRedoneToTheSameStreamAndDrawing)
              free = doc.GetLines()->AddLineMidScreen(LINE_VERTICAL);
              free->SetBasePoint(CPointType(70, 20, 0));
          }},
+        {"change a dimension's value in its properties", -1,
+         [&] {
+             CDimension* d = DimOfType(OBJ_DIMX);
+             doc.SetCurrentObject(d);
+             CDimX props;
+             props.GetExpression().SetText(d->GetExpression().GetText());
+             props.GetExpression().SetNewVal(d->GetDimLength() + 1.5);
+             props.SetChangedMask(CDimension::PROP_VALUE | CDimension::PROP_FACTOR);
+             props.SetFactor(0.25);
+             doc.DimPropChange(props, 0);
+             EXPECT_DOUBLE_EQ(DimOfType(OBJ_DIMX)->GetFactor(), 0.25);
+         },
+         OBJ_DIMX},
         {"delete the selected piece with its dimensions", 1, [&] { doc.DeleteSelected(); }},
     };
     for (const Step& step : steps) {
@@ -492,4 +505,14 @@ TEST_F(EditSessionTest, ADartGetsItsEqualDistanceInOneClickAndOneRecord)
     EXPECT_EQ(doc.GetUndo().GetStack().GetSize(), records + 1);
     doc.GetUndo().Undo();
     EXPECT_EQ(doc.GetDimensionArray()->GetSize(), dims);
+}
+
+TEST_F(EditSessionTest, TheTexturedViewTogglesAndTakesTheMarksAndLabelsAway)
+{
+    world->SetDrawBits(kDefaultDrawBits);
+    EXPECT_EQ(doc.ShowTextures(), 1);
+    EXPECT_EQ(world->GetDrawBits(), 0xFFFFC271ul);  // textured on; dimensions, labels, lines, marks off
+    EXPECT_EQ(doc.ShowTextures(), 1);
+    EXPECT_EQ(world->GetDrawBits() & kDrawTextured, 0ul);
+    EXPECT_EQ(world->GetDrawBits() & (kDrawDimensions | kDrawDimensionLabels | kDrawLines), 0ul);
 }
