@@ -417,6 +417,8 @@ public:
     virtual void InvalidateRect(const Rect* r, bool erase = true) = 0;
     // The mouse is captured by this surface (a drag is going on in it).
     virtual bool HasCapture() const = 0;
+    // The area drawn on, from (0, 0); empty where the surface does not know it.
+    virtual Rect ClientArea() const { return {}; }
 };
 
 }  // namespace platform

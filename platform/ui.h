@@ -174,6 +174,7 @@ public:
     // parent's client area. The client area starts at 0,0.
     Rect GetWindowRect() const { return m_rect; }
     Rect GetClientRect() const { return {0, 0, m_rect.Width(), m_rect.Height()}; }
+    Rect ClientArea() const override { return GetClientRect(); }
     void MoveWindow(const Rect& r, bool repaint = true);
     void MoveWindow(int x, int y, int w, int h, bool repaint = true)
     {

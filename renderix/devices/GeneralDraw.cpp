@@ -7,7 +7,7 @@ CGeneralDraw::~CGeneralDraw() = default;
 void CGeneralDraw::MoveTo(const platform::Point&) {}
 void CGeneralDraw::LineTo(const platform::Point&) {}
 void CGeneralDraw::SetViewPort(platform::Rect) {}
-void CGeneralDraw::SetViewPort(platform::Window*) {}
+void CGeneralDraw::SetViewPort(platform::Surface*) {}
 CDblRect CGeneralDraw::GetActualWorldPort() { return CDblRect(); }
 DeviceType CGeneralDraw::GetType() { return kPrinterDevice; }
 void CGeneralDraw::SetViewPRect(platform::Rect&) {}
@@ -26,7 +26,7 @@ int CGeneralDraw::IConvY(double) { return 0; }
 CDblRect CGeneralDraw::GetInvalidRect() { return m_invalidRect; }
 void CGeneralDraw::SetInvalidRect(platform::Rect) {}
 void CGeneralDraw::SetInvalidRect(CDblRect& rect) { m_invalidRect = rect; }
-void CGeneralDraw::SetWind(platform::Window*) {}
+void CGeneralDraw::SetWind(platform::Surface*) {}
 platform::Point CGeneralDraw::IConv(const CPointType*) { return {}; }
 void CGeneralDraw::SetDC(platform::DC*) {}
 void CGeneralDraw::DrawPointSelection(CPointType&) {}
@@ -70,7 +70,7 @@ void CGeneralDraw::StrokePath() {}
 void CGeneralDraw::StrokeAndFillPath() {}
 void CGeneralDraw::EndPath() {}
 void CGeneralDraw::BeginPath() {}
-platform::Window* CGeneralDraw::GetWind() { return nullptr; }
+platform::Surface* CGeneralDraw::GetWind() { return nullptr; }
 void CGeneralDraw::SetCDC(platform::DC*) {}
 void CGeneralDraw::SetDeviceNumColors(int) {}
 int CGeneralDraw::GetDeviceNumColors() { return 0; }

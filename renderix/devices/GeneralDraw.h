@@ -14,7 +14,7 @@ class CPointType;
 class CUnitInputOutput;
 
 namespace platform {
-class Window;
+class Surface;
 }
 
 enum DeviceType : int { kPrinterDevice = 0, kScreenDevice = 1, kPlotterDevice = 2 };
@@ -31,7 +31,7 @@ public:
     virtual void LineTo(const platform::Point& p);
     virtual void LineTo(const CPointType* p) = 0;
     virtual void SetViewPort(platform::Rect view);
-    virtual void SetViewPort(platform::Window* window);
+    virtual void SetViewPort(platform::Surface* window);
     virtual CDblRect GetActualWorldPort();
     virtual DeviceType GetType();
     virtual void SetViewPRect(platform::Rect& view);
@@ -50,7 +50,7 @@ public:
     virtual CDblRect GetInvalidRect();
     virtual void SetInvalidRect(platform::Rect rect);
     virtual void SetInvalidRect(CDblRect& rect);
-    virtual void SetWind(platform::Window* window);
+    virtual void SetWind(platform::Surface* window);
     virtual platform::Point IConv(const CPointType* p);
     virtual void SetDC(platform::DC* dc);
     virtual void DrawPointSelection(CPointType& p);
@@ -95,7 +95,7 @@ public:
     virtual void StrokeAndFillPath();
     virtual void EndPath();
     virtual void BeginPath();
-    virtual platform::Window* GetWind();
+    virtual platform::Surface* GetWind();
     virtual void SetCDC(platform::DC* dc);
     virtual void SetDeviceNumColors(int n);
     virtual int GetDeviceNumColors();

@@ -11,7 +11,6 @@
 #include "platform/glcontext/glcontext.h"
 // The view's window only through its inline size and its virtual repaint and DC: the device
 // links without the windows.
-#include "platform/ui.h"
 #include "renderix/document/RenderixApp.h"
 
 namespace {
@@ -110,10 +109,10 @@ void CScreenDraw::LineTo(const CPointType* p)
 
 void CScreenDraw::SetViewPort(platform::Rect view) { m_viewRect = view; }
 
-void CScreenDraw::SetViewPort(platform::Window* window)
+void CScreenDraw::SetViewPort(platform::Surface* window)
 {
     if (window != nullptr)
-        m_viewRect = window->GetClientRect();
+        m_viewRect = window->ClientArea();
     m_window = window;
 }
 
@@ -215,8 +214,8 @@ void CScreenDraw::CreateInitialView()
     SetWorldPort(CDblRect(-100, -100, 100, 100));
 }
 
-void CScreenDraw::SetWind(platform::Window* window) { m_window = window; }
-platform::Window* CScreenDraw::GetWind() { return m_window; }
+void CScreenDraw::SetWind(platform::Surface* window) { m_window = window; }
+platform::Surface* CScreenDraw::GetWind() { return m_window; }
 void CScreenDraw::SetCDC(platform::DC* dc) { m_dc = dc; }
 platform::DC* CScreenDraw::GetCDC() { return m_dc; }
 void CScreenDraw::SetDeviceNumColors(int n) { m_numColors = n; }
@@ -580,7 +579,7 @@ int CScreenDraw::CreateViewGLContext(platform::DC*)
 {
     if (m_window == nullptr)
         return 0;
-    const platform::Rect client = m_window->GetClientRect();
+    const platform::Rect client = m_window->ClientArea();
     m_gl = platform::CreateGlContext({std::max(client.Width(), 1), std::max(client.Height(), 1)});
     if (m_gl == nullptr || !m_gl->MakeCurrent()) {
         m_gl.reset();

@@ -36,7 +36,7 @@ public:
     void LineTo(const platform::Point& p) override;
     void LineTo(const CPointType* p) override;
     void SetViewPort(platform::Rect view) override;
-    void SetViewPort(platform::Window* window) override;
+    void SetViewPort(platform::Surface* window) override;
     CDblRect GetActualWorldPort() override;
     DeviceType GetType() override;
     void SetViewPRect(platform::Rect& view) override;
@@ -50,7 +50,7 @@ public:
     platform::Color SetTextColor(platform::Color colour) override;
     int IConvX(double x) override;
     int IConvY(double y) override;
-    void SetWind(platform::Window* window) override;
+    void SetWind(platform::Surface* window) override;
     platform::Point IConv(const CPointType* p) override;
     void SetDC(platform::DC* dc) override;
     void DrawPointSelection(CPointType& p) override;
@@ -92,7 +92,7 @@ public:
     void StrokeAndFillPath() override;
     void EndPath() override;
     void BeginPath() override;
-    platform::Window* GetWind() override;
+    platform::Surface* GetWind() override;
     void SetCDC(platform::DC* dc) override;
     void SetDeviceNumColors(int n) override;
     int GetDeviceNumColors() override;
@@ -130,7 +130,7 @@ private:
     void SelectRolePen(const platform::Pen& pen);
     void DeleteRoleObjects();
 
-    platform::Window* m_window = nullptr;
+    platform::Surface* m_window = nullptr;
     CDblRect m_worldRect;
     platform::Rect m_viewRect;
     platform::DC* m_dc = nullptr;

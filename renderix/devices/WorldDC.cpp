@@ -45,10 +45,10 @@ void CQRWorldDC::LineTo(const CPointType* p)
         m_device->LineTo(p);
 }
 
-platform::Window* CQRWorldDC::GetWind() { return m_device->GetWind(); }
-void CQRWorldDC::SetWind(platform::Window* window) { m_device->SetWind(window); }
+platform::Surface* CQRWorldDC::GetWind() { return m_device->GetWind(); }
+void CQRWorldDC::SetWind(platform::Surface* window) { m_device->SetWind(window); }
 platform::DC* CQRWorldDC::ReleaseDC() { return m_device->ReleaseDC(); }
-void CQRWorldDC::SetViewPort(platform::Window* window) { m_device->SetViewPort(window); }
+void CQRWorldDC::SetViewPort(platform::Surface* window) { m_device->SetViewPort(window); }
 void CQRWorldDC::SetViewPort(platform::Rect view) { m_device->SetViewPort(view); }
 void CQRWorldDC::ReSetWorldPort() { m_device->ReSetWorldPort(); }
 void CQRWorldDC::SetWorldPort(const CDblRect& world) { m_device->SetWorldPort(world); }

@@ -58,10 +58,10 @@ public:
     double StringToDouble(CGenString text);
     CGenString DoubleToString(double value);
 
-    platform::Window* GetWind();
-    void SetWind(platform::Window* window);
+    platform::Surface* GetWind();
+    void SetWind(platform::Surface* window);
     platform::DC* ReleaseDC();
-    void SetViewPort(platform::Window* window);
+    void SetViewPort(platform::Surface* window);
     void SetViewPort(platform::Rect view);
     void ReSetWorldPort();
     void SetWorldPort(const CDblRect& world);

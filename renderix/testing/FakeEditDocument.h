@@ -11,7 +11,7 @@
 #include "datrix/ElementArray.h"
 #include "renderix/document/DocumentViews.h"
 #include "renderix/drawables/DrawDocument.h"
-#include "renderix/ui/LogFont.h"
+#include "renderix/devices/LogFont.h"
 
 class CFakeEditDocument : public CDrawDocument, public CEditDocument {
 public:

@@ -15,7 +15,7 @@
 #include "platform/testing/TestEnv.h"
 #include "renderix/tests/EditDocumentTest.h"
 #include "renderix/ui/DimGrid.h"
-#include "renderix/ui/RenderixApp.h"
+#include "renderix/document/RenderixApp.h"
 #include "resources/renderix_res/renderix_res.h"
 
 namespace {

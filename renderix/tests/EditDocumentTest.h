@@ -8,7 +8,7 @@
 
 #include "platform/testing/TestEnv.h"
 #include "renderix/testing/FakeEditDocument.h"
-#include "renderix/ui/RenderixApp.h"
+#include "renderix/document/RenderixApp.h"
 #include "resources/renderix_res/renderix_res.h"
 
 class EditDocumentTest : public ::testing::Test {

@@ -15,7 +15,7 @@
 #include "renderix/devices/WorldDC.h"
 #include "renderix/tests/EditDocumentTest.h"
 #include "renderix/ui/QREditCtrl.h"
-#include "renderix/ui/RenderixApp.h"
+#include "renderix/document/RenderixApp.h"
 #include "resources/renderix_res/renderix_res.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "renderix/ui/DimGrid.h"
 #include "renderix/ui/ExpressionDialog.h"
 #include "renderix/ui/PleqFileDlg.h"
-#include "renderix/ui/RenderixApp.h"
+#include "renderix/document/RenderixApp.h"
 #include "renderix/ui/UnitsDialog.h"
 #include "resources/renderix_res/renderix_res.h"
 

@@ -8,7 +8,7 @@
 
 #include "platform/ui.h"
 #include "renderix/document/DocumentViews.h"
-#include "renderix/ui/LogFont.h"
+#include "renderix/devices/LogFont.h"
 
 class CQREditCtrl : public platform::Window, public CDimTextEditor {
 public:
