@@ -147,27 +147,26 @@ double ClippedArea(std::vector<InterfacePoint> poly, double x0, double y0, doubl
     return std::fabs(area) / 2;
 }
 
-// New items kept aside without their cut chains (they get fresh ones when put back).
-using Column = std::vector<PlacedItem>;
-Column Aside(int start)
+}  // namespace
+
+std::vector<PlacedItem> KeepItemsAside(int start)
 {
-    Column c(M().Items.items.begin() + start, M().Items.items.begin() + M().Items.count);
+    std::vector<PlacedItem> c(M().Items.items.begin() + start, M().Items.items.begin() + M().Items.count);
     for (PlacedItem& it : c)
         it.cutChain = CutSegment{};
     return c;
 }
-void PutBack(const Column& c, int start)
+
+void PutItemsBack(const std::vector<PlacedItem>& items, int start)
 {
     RemoveItemsFrom(start, false);
-    for (std::size_t k = 0; k < c.size() && M().Items.count < kMaxPlacedItems - 1; ++k) {
+    for (std::size_t k = 0; k < items.size() && M().Items.count < kMaxPlacedItems - 1; ++k) {
         const int n = M().Items.count;
-        Item(n) = c[k];
+        Item(n) = items[k];
         InitItemCutChain(Item(n), Item(n).piece);
         M().Items.count = n + 1;
     }
 }
-
-}  // namespace
 
 double GetItemsAreaInBox(int first, double x0, double y0, double x1, double y1)
 {
@@ -364,7 +363,7 @@ int FillColumnBestOfFive(double length, double maxLength, double factor)
         bool have = false, ok = false;
         int towardTop = 0;
         double ratio = 0, Lm = 0, Hm = 0, S = 0;
-        Column items;
+        std::vector<PlacedItem> items;
     } best;
     constexpr double T = 0.9;
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -434,11 +433,11 @@ int FillColumnBestOfFive(double length, double maxLength, double factor)
         else
             wins = ratio >= best.ratio;
         if (wins)
-            best = Best{true, ok != 0, t, ratio, Lm, Hm, S, Aside(start)};
+            best = Best{true, ok != 0, t, ratio, Lm, Hm, S, KeepItemsAside(start)};
     }
     RemoveItemsFrom(start, false);
     if (best.have) {
-        PutBack(best.items, start);
+        PutItemsBack(best.items, start);
         FinishColumnFill(start, best.ok, best.towardTop);
     }
     CountAllPlacedInstances(0);

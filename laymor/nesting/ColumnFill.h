@@ -4,6 +4,9 @@
 // judged by how densely they cover the column, and the accepted column shot together.
 #pragma once
 
+#include <vector>
+
+#include "laymor/marker/PlacedItem.h"
 #include "laymor/nesting/EngineNesting.h"
 
 namespace laymor {
@@ -35,6 +38,11 @@ int FillColumnBestOfFive(double length, double maxLength, double factor);
 int FillOneColumn(double x, double length, double maxLength, double factor, int tries, int* shotsOk,
                   int* towardTop);
 void FinishColumnFill(int firstItem, int shotsOk, int towardTop);
+
+// The items from `start` on copied without their cut chains, and such copies put back from
+// `start` on (each with a fresh copy of its piece's cut chain).
+std::vector<PlacedItem> KeepItemsAside(int start);
+void PutItemsBack(const std::vector<PlacedItem>& items, int start);
 
 // The area of the placed outlines from `first` on that lies within the box.
 double GetItemsAreaInBox(int first, double x0, double y0, double x1, double y1);

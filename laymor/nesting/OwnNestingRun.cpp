@@ -300,6 +300,57 @@ int HandRestToEngine(OwnNestingState& s, int out)
     return 1;
 }
 
+// A run from scratch that ends with pieces left while the window's free area could still
+// hold them has stopped short: a column method that leaves room and pieces off has not done
+// its job. As the engine's tail does, the engine takes back the second half of the strip
+// and nests it with the pieces left around the rest; when that places no more, the whole
+// strip. An attempt that places no more pieces than the strip held is taken back.
+void NestLeftoversByEngine(const OwnNestingState& s)
+{
+    MarkerState& m = M();
+    const NestingWindowValues& w = Win();
+    if (!s.FromScratch || s.SelectionLevel != 0 || s.KeepSelection || s.MultipleMarkerRun)
+        return;
+    const int plies = std::max(1, m.FabricLayers);
+    double leftArea = 0.0;
+    for (int i = 0; i < m.Pieces.count; ++i) {
+        const PieceRecord* p = PieceAt(i);
+        if (IsSingle(p) && !IsPieceExcludedFromNesting(p, 0, 1, 1, 1) && GetRemainingCount(p) > 0)
+            leftArea += static_cast<double>((GetRemainingCount(p) + plies - 1) / plies) * PieceOuterArea(p);
+    }
+    const double freeArea = (w.x1 - w.x0) * (w.y1 - w.y0) - GetItemsAreaInBox(0, w.x0, w.y0, w.x1, w.y1);
+    if (leftArea <= 0.0 || leftArea >= freeArea)
+        return;
+    for (int i = 0; i < m.Items.count; ++i) {
+        const PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
+        if (it.foldCode > 0 || it.layers > 0)
+            return;
+    }
+    int total = 0, over = 0, placed = 0;
+    GetMarkerCompletion(&total, &over, &placed);
+    const std::vector<PlacedItem> strip = KeepItemsAside(0);
+    for (const double kept : {0.5, 0.0}) {
+        const double cut = w.x0 + kept * (GetItemsMaxRight(0) - w.x0);
+        std::vector<PlacedItem> left;
+        for (const PlacedItem& it : strip)
+            if (it.minX < cut)
+                left.push_back(it);
+        PutItemsBack(left, 0);
+        CountAllPlacedInstances(0);
+        SetNestingWorldStale(1);
+        RunEngineNesting(MarkerFile().NestByBundles, kept > 0.0 ? -2 : -5, 100.0, false);
+        m.NestingBusyState = 1;
+        CountAllPlacedInstances(0);
+        int total2 = 0, over2 = 0, placed2 = 0;
+        GetMarkerCompletion(&total2, &over2, &placed2);
+        if (placed2 > placed && over2 <= over)
+            break;
+        PutItemsBack(strip, 0);
+        CountAllPlacedInstances(0);
+    }
+    CallDisplay(DisplayHooks().InvalidateBoard);
+}
+
 // The chosen piece counted, shown and given its bundle; the column, the status line and
 // the bundle follow.
 void FinishStep(OwnNestingState& s, int out)
@@ -359,8 +410,11 @@ int OwnNestingStep()
     CallDisplay(DisplayHooks().UpdateBoardTransform);
 
     int out = -1;
-    if (const int ended = StepPhase(s, &out); ended != kPlaceChosen)
+    if (const int ended = StepPhase(s, &out); ended != kPlaceChosen) {
+        if (ended == 0)
+            NestLeftoversByEngine(s);
         return ended;
+    }
     EstimateRemainingArea();
     if (HandRestToEngine(s, out))
         return 0;

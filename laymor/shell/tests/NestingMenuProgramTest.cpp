@@ -180,44 +180,53 @@ TEST_F(NestingMenuProgramTest, ShortLengthSaysWhatIsLeftOffAndUndoTakesTheNestOf
 
 namespace {
 
-// The Standard method on the cleared garments order at the length of a sample marker
-// (151.02 cm, a laymor-nest marker of one second): the own strip nesting fits every piece
-// that the free areas of its columns can hold; only pieces longer than half the marker,
-// which no free band of the strip can take, may stay off, and the program says how many.
-TEST_F(NestingMenuProgramTest, StandardFitsEveryPieceTheFreeAreasHold)
+// The Standard method on the cleared garments order at the lengths of sample markers
+// (laymor-nest's markers of five seconds and of one): every piece of the order is laid
+// inside the defined length, the status line says so, and the marker saved and opened
+// again holds them all. Where the columns leave pieces off, the run does not stop short
+// with room left on the marker.
+TEST_F(NestingMenuProgramTest, StandardLaysTheWholeOrderInTheDefinedLength)
 {
-    const std::string path = env.Path("garments.dsp");
     const NestInstance inst = laymortest::ReadSampleOrder("garments.json");
-    NestResult order;
-    order.length = 151.02;
-    ASSERT_TRUE(laymor::SaveMarkerLayout(path.c_str(), laymor::NestLayout(inst, order, "garments")));
-    Start("\"" + path + "\"");
-    ClearMarker();
-    const platform::Bitmap empty = Grab();
-    ChooseMethod(kStandard);
-    ASSERT_EQ(laymor::MarkerFile().NestingMethod, laymor::NestStandard);
-    AnswerMessageBox(platform::IDOK);
-    StartAutoNesting("0");
-    const int placed = Marker().Items.count;
-    EXPECT_GE(placed, 16);
-    ExpectSound();
-    laymor::CountAllPlacedInstances(0);
-    for (int i = 0; i < Marker().Pieces.count; ++i) {
-        const laymor::PieceRecord* p = laymor::PieceAt(i);
-        if (laymor::GetRemainingCount(p) <= 0)
-            continue;
-        const double length = p->points[static_cast<std::size_t>(p->maxXIndex)].x -
-                              p->points[static_cast<std::size_t>(p->minXIndex)].x;
-        EXPECT_GT(length, Marker().MarkerLength / 2) << "piece " << i << " left off";
+    for (const double length : {150.416, 151.02}) {
+        SCOPED_TRACE(length);
+        const std::string path = env.Path("garments" + std::to_string(length) + ".dsp");
+        NestResult order;
+        order.length = length;
+        ASSERT_TRUE(laymor::SaveMarkerLayout(path.c_str(), laymor::NestLayout(inst, order, "garments")));
+        if (main == nullptr) {
+            platform::ResetRegisteredState();
+            Start("\"" + path + "\"");
+        } else {
+            AnswerFileDialog(path);
+            ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+        }
+        ASSERT_NEAR(Marker().MarkerLength, length, 0.002);
+        ClearMarker();
+        const platform::Bitmap empty = Grab();
+        if (laymor::MarkerFile().NestingMethod != laymor::NestStandard) {
+            ChooseMethod(kStandard);
+            ASSERT_EQ(laymor::MarkerFile().NestingMethod, laymor::NestStandard);
+            AnswerMessageBox(platform::IDOK);
+        }
+        StartAutoNesting("0");
+        EXPECT_EQ(Marker().Items.count, 18);
+        ExpectSound();
+        EXPECT_NE(Status().find("Placed:18"), std::string::npos) << Status();
+        EXPECT_GT(ChangedPixels(empty, Grab()), 500);
+
+        const std::string nested = env.Path("nested" + std::to_string(length) + ".dsp");
+        AnswerFileDialog(nested);
+        ASSERT_TRUE(Choose({"File", "Save As..."}));
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+        ASSERT_TRUE(Choose({"File", "New"}));
+        ASSERT_EQ(Marker().Items.count, 0);
+        AnswerFileDialog(nested);
+        ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+        EXPECT_EQ(Marker().Items.count, 18);
+        EXPECT_NEAR(Marker().MarkerLength, length, 0.002);
+        ExpectSound();
     }
-    if (placed < 18) {
-        const std::string said = platform::qt::AnsweredMessageBoxText();
-        EXPECT_NE(said.find(std::to_string(18 - placed) + " of the 18 pieces are left off"),
-                  std::string::npos)
-            << said;
-    }
-    EXPECT_NE(Status().find("Placed:" + std::to_string(placed)), std::string::npos) << Status();
-    EXPECT_GT(ChangedPixels(empty, Grab()), 500);
 }
 
 }  // namespace
