@@ -42,6 +42,10 @@ using namespace own_nesting;
 
 namespace {
 
+// The engine's time for the pieces a run left, with the second half of the strip and with
+// the whole strip (laymor-nest's own sample markers take five seconds).
+constexpr int kHalfStripSeconds = 2, kWholeStripSeconds = 5;
+
 bool LeftoverPhase(int phase) { return phase == 4 || phase == 5 || phase == 12 || phase == 13; }
 
 // The window-full test of the step with the used length from item k.
@@ -303,8 +307,8 @@ int HandRestToEngine(OwnNestingState& s, int out)
 // A run from scratch that ends with pieces left while the window's free area could still
 // hold them has stopped short: a column method that leaves room and pieces off has not done
 // its job. As the engine's tail does, the engine takes back the second half of the strip
-// and nests it with the pieces left around the rest; when that places no more, the whole
-// strip. An attempt that places no more pieces than the strip held is taken back.
+// and nests it with the pieces left around the rest; while pieces are still left, the whole
+// strip. The marker that places the most pieces stays (the strip as it was on a tie).
 void NestLeftoversByEngine(const OwnNestingState& s)
 {
     MarkerState& m = M();
@@ -329,25 +333,31 @@ void NestLeftoversByEngine(const OwnNestingState& s)
     int total = 0, over = 0, placed = 0;
     GetMarkerCompletion(&total, &over, &placed);
     const std::vector<PlacedItem> strip = KeepItemsAside(0);
+    std::vector<PlacedItem> best = strip;
+    const double used = GetItemsMaxRight(0);
     for (const double kept : {0.5, 0.0}) {
-        const double cut = w.x0 + kept * (GetItemsMaxRight(0) - w.x0);
         std::vector<PlacedItem> left;
         for (const PlacedItem& it : strip)
-            if (it.minX < cut)
+            if (it.minX < w.x0 + kept * (used - w.x0))
                 left.push_back(it);
         PutItemsBack(left, 0);
         CountAllPlacedInstances(0);
         SetNestingWorldStale(1);
-        RunEngineNesting(MarkerFile().NestByBundles, kept > 0.0 ? -2 : -5, 100.0, false);
+        RunEngineNesting(MarkerFile().NestByBundles, kept > 0.0 ? -kHalfStripSeconds : -kWholeStripSeconds,
+                         100.0, false);
         m.NestingBusyState = 1;
         CountAllPlacedInstances(0);
         int total2 = 0, over2 = 0, placed2 = 0;
         GetMarkerCompletion(&total2, &over2, &placed2);
-        if (placed2 > placed && over2 <= over)
+        if (placed2 > placed && over2 <= over) {
+            placed = placed2;
+            best = KeepItemsAside(0);
+        }
+        if (placed >= total || EngineNesting().StopRequested)
             break;
-        PutItemsBack(strip, 0);
-        CountAllPlacedInstances(0);
     }
+    PutItemsBack(best, 0);
+    CountAllPlacedInstances(0);
     CallDisplay(DisplayHooks().InvalidateBoard);
 }
 
