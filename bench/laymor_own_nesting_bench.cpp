@@ -47,15 +47,16 @@
 // in turns in one session 1.91 / 1.88 / 1.89 s before, 1.91 / 1.89 / 1.90 s after. Pavro's
 // pass, medians of five in turns: 7.29 / 7.57 ms before, 7.10 / 6.97 ms after at 500; 15.2
 // / 15.8 ms before, 14.8 / 14.6 ms after at 1,000. Densities unchanged.
-// 2027-01-02, load 10-15, Standard at laymor-nest's five-second length of each sample order
-// (BM_OwnStandardAtLaymorNestLength): before, the columns left pieces off and the run
-// stopped at once (garments 14 of 18 at 149.21 cm, 16 of 18 at the sample marker's
-// 150.42 cm; sharp 21 of 26, interlock 32 of 40); with the pieces left handed to the engine
-// with the strip: garments 18 of 18 (0.872 against
-// laymor-nest's 0.852) in 6.4 s, sharp 26 of 26 (0.786 / 0.768) in 7.1 s, interlock 40 of
-// 40 (0.819 / 0.774) in 7.1 s. BM_OwnBesideLaymorNest unchanged (every order placed whole
-// by the columns, the same markers): Standard 0.672 / 0.693 / 0.686, Quick 0.757 / 0.646 /
-// 0.685.
+// 2027-01-02, load 10-15, Standard and Quick at laymor-nest's five-second length of each
+// sample order (BM_OwnAtLaymorNestLength): before, the columns left pieces off and the run
+// stopped at once (Standard: garments 14 of 18 at 149.21 cm, 16 of 18 at the sample
+// marker's 150.42 cm, sharp 21 of 26, interlock 32 of 40; Quick 16 of 18, 22 of 26, 33 of
+// 40); with the pieces left handed to the engine with the strip every order is placed
+// whole: Standard garments 0.858 against laymor-nest's 0.852 in 6.8 s, sharp 0.785 / 0.768
+// in 7.1 s, interlock 0.827 / 0.776 in 7.1 s; Quick 0.856 / 0.853 in 6.0 s, 0.787 / 0.768
+// in 6.1 s, 0.845 / 0.775 in 7.1 s. BM_OwnBesideLaymorNest unchanged (every order placed
+// whole by the columns, the same markers): Standard 0.672 / 0.693 / 0.686, Quick 0.757 /
+// 0.646 / 0.685.
 
 #include <benchmark/benchmark.h>
 
@@ -149,13 +150,14 @@ BENCHMARK(BM_OwnBesideLaymorNest)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
-// Standard at the defined length of a sample marker (laymor-nest's length in five seconds,
+// Standard and Quick at the defined length of a sample marker (laymor-nest's length in five seconds,
 // as the suite's sample run writes it): the pieces placed of the order, the density and
 // the run's seconds. Where the columns leave pieces off, the run's last pass hands them to
 // the engine with the strip, so every piece is laid whenever laymor-nest lays them all.
-void BM_OwnStandardAtLaymorNestLength(benchmark::State& state)
+void BM_OwnAtLaymorNestLength(benchmark::State& state)
 {
     const char* set = kSets[state.range(0)];
+    const int method = static_cast<int>(state.range(1));
     const NestInstance inst = laymortest::ReadSampleOrder(set);
     platform::testing::TestEnv env;
     ResetLaymorAlgoState();
@@ -169,22 +171,26 @@ void BM_OwnStandardAtLaymorNestLength(benchmark::State& state)
         const double area = laymortest::LoadSampleOrder(inst);
         Marker().MarkerLength = Marker().NestingWindow.x1 = theirs.length;
         const auto t0 = Clock::now();
-        RunOwn(NestStandard);
+        RunOwn(method);
         seconds = std::chrono::duration<double>(Clock::now() - t0).count();
         CountAllPlacedInstances(0);
         placed = Marker().Items.count;
         ours = Density(area, inst.height);
     }
     platform::ResetRegisteredState();
-    state.SetLabel(set);
+    state.SetLabel(std::string(set) + (method == NestStandardQuick ? " quick" : " standard"));
     state.counters["placed"] = placed;
     state.counters["pieces"] = inst.Pieces();
     state.counters["density"] = ours;
     std::printf(
-        "%s standard at laymor-nest's %.3f cm: %d of %d placed, density %.3f (laymor-nest %.3f) in %.2f s\n",
-        set, theirs.length, placed, inst.Pieces(), ours, theirs.density, seconds);
+        "%s %s at laymor-nest's %.3f cm: %d of %d placed, density %.3f (laymor-nest %.3f) in %.2f s\n", set,
+        method == NestStandardQuick ? "quick" : "standard", theirs.length, placed, inst.Pieces(), ours,
+        theirs.density, seconds);
 }
-BENCHMARK(BM_OwnStandardAtLaymorNestLength)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_OwnAtLaymorNestLength)
+    ->ArgsProduct({{0, 1, 2}, {NestStandard, NestStandardQuick}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // n pieces of 200-point outlines (wavy ellipses of a few sizes), one copy each.
 void MakeWavyOrder(int n)
