@@ -315,6 +315,7 @@ void NestLeftoversByEngine(const OwnNestingState& s)
     const NestingWindowValues& w = Win();
     if (!s.FromScratch || s.SelectionLevel != 0 || s.KeepSelection || s.MultipleMarkerRun)
         return;
+    CountAllPlacedInstances(0);
     const int plies = std::max(1, m.FabricLayers);
     double leftArea = 0.0;
     for (int i = 0; i < m.Pieces.count; ++i) {
@@ -345,7 +346,8 @@ void NestLeftoversByEngine(const OwnNestingState& s)
         SetNestingWorldStale(1);
         RunEngineNesting(MarkerFile().NestByBundles, kept > 0.0 ? -kHalfStripSeconds : -kWholeStripSeconds,
                          100.0, false);
-        m.NestingBusyState = 1;
+        if (!EngineNesting().StopRequested)
+            m.NestingBusyState = 1;  // Stop ends the run here too
         CountAllPlacedInstances(0);
         int total2 = 0, over2 = 0, placed2 = 0;
         GetMarkerCompletion(&total2, &over2, &placed2);

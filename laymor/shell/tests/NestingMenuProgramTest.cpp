@@ -19,6 +19,7 @@
 #include "laymor/marker/PieceTable.h"
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/markerfile/MarkerFileState.h"
+#include "laymor/testing/EscWhen.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerGeos.h"
 #include "laymor/testing/SampleOrders.h"
@@ -227,6 +228,36 @@ TEST_F(NestingMenuProgramTest, StandardLaysTheWholeOrderInTheDefinedLength)
         EXPECT_NEAR(Marker().MarkerLength, length, 0.002);
         ExpectSound();
     }
+}
+
+// Esc while the engine takes the pieces the columns left: the run stops there and the
+// marker is sound, with at least what the columns had placed.
+TEST_F(NestingMenuProgramTest, EscStopsTheStandardRunWhileTheEngineTakesItsLeftovers)
+{
+    const std::string path = env.Path("garments.dsp");
+    NestResult order;
+    order.length = 150.416;
+    ASSERT_TRUE(laymor::SaveMarkerLayout(
+        path.c_str(), laymor::NestLayout(laymortest::ReadSampleOrder("garments.json"), order, "garments")));
+    platform::ResetRegisteredState();
+    Start("\"" + path + "\"");
+    ClearMarker();
+    ChooseMethod(kStandard);
+    int columns = 0;
+    laymortest::EscWhen esc(
+        *main->View(),
+        [&columns] {
+            if (Marker().NestingBusyState == 1)
+                columns = Marker().Items.count;
+            return Marker().NestingBusyState == 2;
+        },
+        5);
+    EXPECT_TRUE(Choose({"Nesting", "Start AutoNesting"}));
+    ASSERT_TRUE(WaitFor([&esc] { return esc.pressed() && Marker().NestingBusyState == 0; }, 60));
+    EXPECT_FALSE(main->QueryCommand(60).enabled) << "Stop";
+    EXPECT_GE(Marker().Items.count, columns);
+    EXPECT_GE(columns, 10);
+    ExpectSound();
 }
 
 }  // namespace
