@@ -29,6 +29,9 @@ public:
     // order first told. Notices told during the pass go to the next one.
     void Deliver();
     bool Pending() const { return !m_pending.empty(); }
+    // The notices told since the last pass: what a view shows of held work as it goes,
+    // heard again in the pass when the work is done.
+    const std::vector<Change>& PendingChanges() const { return m_pending; }
     // While held (a long piece of work that pumps the event loop as it goes) the notices
     // wait; the last release arms their one pass.
     void Hold() { ++m_holds; }
@@ -45,6 +48,7 @@ public:
         if (m_quiet > 0)
             --m_quiet;
     }
+    bool IsQuiet() const { return m_quiet > 0; }
     // How a pass is put off until the event loop is idle (the window backend's posted
     // task). Without one the pass waits for Deliver.
     void SetIdlePoster(std::function<void(std::function<void()> pass)> poster)

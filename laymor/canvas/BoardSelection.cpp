@@ -31,7 +31,7 @@ namespace {
 void Repaint(int index)
 {
     if (const PlacedItem* item = ItemAt(index))
-        CallDisplay(DisplayHooks().InvalidateBoardRect, item->boardRect);
+        NoteBoardChanged(item->boardRect);
 }
 
 void SetSelected(int index, bool on)

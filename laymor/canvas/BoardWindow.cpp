@@ -365,7 +365,6 @@ void InstallBoardHooks()
             platform::SetWindowCursor(*board, busy ? platform::Cursor::Wait : platform::Cursor::Arrow);
     };
     hooks.UpdateBoardTransform = [] { UpdateBoardTransform(nullptr); };
-    hooks.UpdateUsedLengthLine = [](double length) { UpdateUsedLengthLine(length); };
     hooks.RefreshItemScreenRects = [] { RefreshItemScreenRects(); };
     hooks.ScrollBoardHorizontally = [](int code, int position) {
         return ScrollBoardHorizontally(code, position);
@@ -377,24 +376,30 @@ void InstallBoardHooks()
         *x1 = b.viewX1;
         *y1 = b.viewY1;
     };
+    // What is painted now includes what the model told since the last pass.
     hooks.UpdateBoard = [] {
+        ShowBoardDamage();
         if (platform::Window* board = Board().board)
             board->UpdateWindow();
     };
-    // The other views of the marker follow what the board shows anew.
-    hooks.InvalidateBoard = [] {
-        if (platform::Window* board = Board().board)
-            board->InvalidateRect(nullptr);
-        NoteMarkerChanged(kMarkerBoardChanged);
-    };
-    hooks.InvalidateBoardRect = [](const BoardRect& r) {
-        // The item's label may stand out of its rectangle.
-        const int g = BoardLabelReach();
+}
+
+void ShowBoardDamage()
+{
+    const BoardDamage damage = TakeBoardDamage();
+    platform::Window* board = Board().board;
+    if (board == nullptr)
+        return;
+    if (damage.whole) {
+        board->InvalidateRect(nullptr);
+        return;
+    }
+    // The item's label may stand out of its rectangle.
+    const int g = BoardLabelReach();
+    for (const BoardRect& r : damage.rects) {
         const BoardRect grown{r.left - g, r.top - g, r.right + g, r.bottom + g};
-        if (platform::Window* board = Board().board)
-            board->InvalidateRect(&grown);
-        NoteMarkerChanged(kMarkerBoardChanged);
-    };
+        board->InvalidateRect(&grown);
+    }
 }
 
 VELMORA_STATE_RESET(Tools, ResetBoardState);

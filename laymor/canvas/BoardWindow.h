@@ -27,6 +27,8 @@ BoardWindowState& Board();
 void UpdateBoardTransform(const platform::Rect* rect);
 void UpdateUsedLengthLine(double length);
 void RefreshItemScreenRects();
+// The parts of the board the model told to be painted again are invalidated.
+void ShowBoardDamage();
 void ScrollBoard(int dx, int dy);
 int ScrollBoardHorizontally(int code, int position);
 int ScrollBoardVertically(int code, int position);

@@ -27,7 +27,7 @@ int CmdEditPieceInternals(const CommandCall& call)
 int CmdEditHolesAndContours(const CommandCall& call)
 {
     EditHolesAndContours(RowPiece(call.row));
-    CallDisplay(DisplayHooks().RepaintPieceBarEntry, call.row);
+    NoteMarkerChanged(kMarkerPieceEntryChanged, call.row);
     return -1;
 }
 

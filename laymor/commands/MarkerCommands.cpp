@@ -98,16 +98,13 @@ bool ShiftHeld() { return (platform::HeldKeyModifiers() & platform::MK_SHIFT) !=
 void Snapshot() { PushUndoSnapshot(1); }
 void Stale() { SetNestingWorldStale(1); }
 void Hide() { platform::CallHook(CommandHooks().HideFloatingWindows); }
-void Refresh(int bar, int spread, int list)
-{
-    CallDisplay(DisplayHooks().RefreshMarkerWindows, bar, spread, list);
-}
+void Refresh(int bar, int spread, int list) { NoteMarkerWindowsStale(bar, spread, list); }
 void Status()
 {
-    CallDisplay(DisplayHooks().UpdateStatusLine);
+    NoteMarkerChanged(kMarkerStatusChanged);
     UpdateUsedLengthLine(0.0);
 }
-void Repaint() { CallDisplay(DisplayHooks().InvalidateBoard); }
+void Repaint() { NoteBoardChanged(); }
 int Dialog(platform::Dialog& dialog)
 {
     return platform::CallHook(CommandHooks().ShowClassicDialog, -1, dialog);
@@ -807,7 +804,7 @@ void RunBlockFuse(int kind, bool fuse)
     PushUndoSnapshot(0);
     if (BlockFuseSelection(kind, fuse ? 1 : 0)) {
         DetectIntersections(0, 0, 0);
-        CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 0, 0);
+        NoteMarkerWindowsStale(1, 0, 0);
         SetNestingWorldStale(1);
     }
 }
@@ -964,7 +961,7 @@ const platform::CommandTable& Rows()
          PushUndoSnapshot(0);
          CMarkerArrayDlg dialog(c.window);
          Dialog(dialog);
-         CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 1, 1);
+         NoteMarkerWindowsStale(1, 1, 1);
      }, HasSelection),
     MarkerTool(86, GuardRowPiece, [](const CommandCall&) { FlipPieceInBar(1); }, HasPieceInBar),
     MarkerTool(87, GuardRowPiece, [](const CommandCall&) { FlipPieceInBar(0); }, HasPieceInBar),

@@ -30,9 +30,9 @@ int CmdPlaceAllInRows(const CommandCall& call)
         const bool first = PlaceAllCopiesOfPiece(call.row, true);
         const bool second = PlaceAllCopiesOfPiece(call.row, false);
         if (first || second) {
-            CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 1, 1);
+            NoteMarkerWindowsStale(1, 1, 1);
             UpdateItemBundleNumbers();
-            CallDisplay(DisplayHooks().UpdateStatusLine);
+            NoteMarkerChanged(kMarkerStatusChanged);
         }
         SetNestingWorldStale(1);
     }
@@ -103,8 +103,8 @@ int CmdNestIntoBoxes(const CommandCall& c)
         return -1;
     const BoxNestingSettings& s = BoxNesting();
     NestIntoBoxes(s.quick, s.separateBundles, s.bands, s.buffer);
-    CallDisplay(DisplayHooks().InvalidateBoard);
-    CallDisplay(DisplayHooks().UpdateStatusLine);
+    NoteBoardChanged();
+    NoteMarkerChanged(kMarkerStatusChanged);
     return -1;
 }
 

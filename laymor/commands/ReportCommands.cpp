@@ -35,7 +35,7 @@ int CmdPlacedPiece(const CommandCall& c)
     platform::ResourceScope scope(DialogResources());
     CPlacedPieceDlg dialog(c.window, item);
     dialog.DoModal();
-    CallDisplay(DisplayHooks().InvalidateBoard);
+    NoteBoardChanged();
     return -1;
 }
 
@@ -50,7 +50,7 @@ int CmdReplacePieces(const CommandCall& c)
         CReplacePiecesDlg dialog(c.window, left, right);
         dialog.DoModal();
     }
-    CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 1, 1);
+    NoteMarkerWindowsStale(1, 1, 1);
     return -1;
 }
 
@@ -68,7 +68,7 @@ int CmdCutOrderOptimization(const CommandCall& c)
     CCutOrderDlg dialog(c.window);
     if (dialog.DoModal() == platform::IDOK && dialog.m_from >= 0)
         MarkerCommands().CutOrderCursor = dialog.m_from;
-    CallDisplay(DisplayHooks().InvalidateBoard);
+    NoteBoardChanged();
     return -1;
 }
 
@@ -90,7 +90,7 @@ int CmdPieceCutOrder(const CommandCall& c)
             std::rotate(items.begin() + target, items.begin() + target + 1, items.begin() + position + 1);
         s.CutOrderCursor = position;
     }
-    CallDisplay(DisplayHooks().InvalidateBoard);
+    NoteBoardChanged();
     return -1;
 }
 
@@ -100,7 +100,7 @@ int CmdSubstitute(const CommandCall& c)
     platform::ResourceScope scope(DialogResources());
     CSubstituteDlg dialog(c.window);
     dialog.DoModal();
-    CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 1, 1);
+    NoteMarkerWindowsStale(1, 1, 1);
     return -1;
 }
 
@@ -115,7 +115,7 @@ int CmdRectangularPieces(const CommandCall& c)
 int CmdRelateToStripes(const CommandCall&)
 {
     RelatePieceToStripes();
-    CallDisplay(DisplayHooks().InvalidateBoard);
+    NoteBoardChanged();
     return -1;
 }
 

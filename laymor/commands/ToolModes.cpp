@@ -47,7 +47,7 @@ int& Button(int id)
 void Repaint()
 {
     UpdateItemBundleNumbers();
-    CallDisplay(DisplayHooks().InvalidateBoard);
+    NoteBoardChanged();
 }
 
 // The toggle tools' buttons: one pressed at most, so that a tool's button always enters
@@ -251,7 +251,7 @@ bool CtrlHeld() { return (CurrentToolCall().keys & kKeyCtrl) != 0; }
 int ToolRedraw(const platform::CommandCall&)
 {
     Repaint();
-    CallDisplay(DisplayHooks().UpdateStatusLine);
+    NoteMarkerChanged(kMarkerStatusChanged);
     return 1;
 }
 int ToolAdjust(const platform::CommandCall& c)
@@ -261,7 +261,7 @@ int ToolAdjust(const platform::CommandCall& c)
     if (!StripeAdjustOn() && CtrlHeld())
         AlignToNeighbour(&BoardTools().AnchorItem, SideOfAdjust(c.id));
     ShootSelectionToSide(SideOfAdjust(c.id));
-    CallDisplay(DisplayHooks().UpdateStatusLine);
+    NoteMarkerChanged(kMarkerStatusChanged);
     if (StripeAdjustOn())
         AdjustSelectionToStripes();
     m.MarkerModified = 1;

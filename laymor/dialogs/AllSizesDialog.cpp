@@ -20,7 +20,6 @@
 #include "laymor/nesting/EngineNesting.h"
 #include "laymor/output/PieceReports.h"
 #include "laymor/placement/PieceBuffers.h"
-#include "laymor/tools/ToolHooks.h"
 #include "misc/MiscDLL.h"
 #include "platform/profile.h"
 
@@ -39,11 +38,7 @@ constexpr std::initializer_list<int> kFlip = {IdcSizesFlipNone, IdcSizesFlipX, I
 constexpr std::initializer_list<int> kBuffer = {IdcSizesAround, IdcSizesUp, IdcSizesDown, IdcSizesRight,
                                                 IdcSizesLeft};
 
-void RefreshEntry(int index, int recount)
-{
-    if (BoardToolHooks().RefreshPieceBarEntry)
-        BoardToolHooks().RefreshPieceBarEntry(index, recount, 0);
-}
+void RefreshEntry(int index, int recount) { NotePieceCountsChanged(index, recount); }
 
 }  // namespace
 
@@ -179,7 +174,7 @@ void CAllSizesDialog::ApplyBuffer()
     PieceBuffers().BufferFromNetOutline = 1;
     RefreshPieceWindows(-1, -1, 1);
     if (repaint)
-        CallDisplay(DisplayHooks().InvalidateBoard);
+        NoteBoardChanged();
     SetNestingWorldStale(1);
     CallDisplay(DisplayHooks().ShowWaitCursor, false);
 }
@@ -292,7 +287,7 @@ bool CAllSizesDialog::OnCommand(int id, int code)
                        std::to_string(SumRemainderPlies(m.FabricLayers, m_style, -1, m_pieceNumber)));
         RefreshEntry(m_index, 1);
         RefreshPieceWindows(0, 1, 1);
-        CallDisplay(DisplayHooks().UpdateStatusLine);
+        NoteMarkerChanged(kMarkerStatusChanged);
         SetNestingWorldStale(1);
         return true;
     }

@@ -279,7 +279,7 @@ void CAreaEvalDlg::SetPlies(int fromRemainders)
         ShowMeasureInField(*this, m.FabricLayers, IdcEvalPlies, MeasurePlain);
         PliesCalc();
     }
-    CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 1, 1);
+    NoteMarkerWindowsStale(1, 1, 1);
     SetNestingWorldStale(1);
 }
 

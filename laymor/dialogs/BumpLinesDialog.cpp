@@ -180,7 +180,7 @@ void cBumpLinesDialog::OnApplyBumpLines()
     // Changed lines are the marker's own data: closing unsaved must ask.
     if (m_grid.LinesFromGrid())
         Marker().MarkerModified = 1;
-    CallDisplay(DisplayHooks().InvalidateBoard);
+    NoteBoardChanged();
     m_grid.FillBumpLinesGrid();
 }
 

@@ -73,7 +73,7 @@ int FlashBundles(int style, int size, int perBundle, int complete)
             item.flags &= ~ItemSelected;
         }
     }
-    platform::CallHook(DisplayHooks().RefreshMarkerWindows, 0, 0, 1);
+    NoteMarkerWindowsStale(0, 0, 1);
     return selected;
 }
 

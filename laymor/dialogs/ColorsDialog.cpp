@@ -233,9 +233,8 @@ void CColorsDialog::OnOK()
     StorePage();
     EndDialog(platform::IDOK);
     LoadColorSettings();
-    MarkerDisplayHooks& display = DisplayHooks();
-    CallDisplay(display.InvalidateBoard);
-    CallDisplay(display.RefreshMarkerWindows, 1, 1, 1);
+    NoteBoardChanged();
+    NoteMarkerWindowsStale(1, 1, 1);
 }
 
 void CColorsDialog::OnDrawItem(platform::DrawItem& item)

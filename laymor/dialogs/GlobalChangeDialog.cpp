@@ -259,7 +259,7 @@ void CGlobalChangeDialog::OnOK()
         }
     }
     m_tools.Keep();
-    CallDisplay(DisplayHooks().InvalidateBoard);
+    NoteBoardChanged();
     m.MarkerModified = 1;
 }
 

@@ -247,7 +247,7 @@ void CGlobalInfoDlg::ApplyBuffer()
     PieceBuffers().BufferFromNetOutline = 1;
     if (changed) {
         RefreshPieceWindows(-1, 1, 1);
-        CallDisplay(DisplayHooks().InvalidateBoard);
+        NoteBoardChanged();
     }
     SetNestingWorldStale(1);
     m.MarkerModified = 1;
@@ -262,7 +262,7 @@ void CGlobalInfoDlg::ApplyQuantity()
         return;
     if (ForEachPiece(false, [&](PieceRecord* p, int) { p->quantity = quantity; })) {
         RefreshPieceWindows(1, 1, 1);
-        CallDisplay(DisplayHooks().UpdateStatusLine);
+        NoteMarkerChanged(kMarkerStatusChanged);
         SetNestingWorldStale(1);
         Marker().MarkerModified = 1;
     }
@@ -432,9 +432,9 @@ void CGlobalInfoDlg::ApplyScale()
         UpdateItemScreenRect(i);
     }
     RefreshPieceWindows(-1, 1, 1);
-    CallDisplay(DisplayHooks().InvalidateBoard);
-    CallDisplay(DisplayHooks().UpdateStatusLine);
-    CallDisplay(DisplayHooks().UpdateUsedLengthLine, GetMarkerUsedLength(0));
+    NoteBoardChanged();
+    NoteMarkerChanged(kMarkerStatusChanged);
+    NoteMarkerChanged(kMarkerUsedLengthChanged);
     SetNestingWorldStale(1);
     m.MarkerModified = 1;
     CallDisplay(DisplayHooks().ShowWaitCursor, false);

@@ -394,7 +394,7 @@ void CMarkerDefinitionDlg::OnOK()
     WriteFlag("UseMargin", useWaste);
     SetNestingWorldStale(1);
     m.MarkerModified = 1;
-    CallDisplay(DisplayHooks().InvalidateBoard);
+    NoteBoardChanged();
 
     if (!m_listDamaged) {
         StoreDefinition(m_rows, width, length, MarkerFile().MarkerName);

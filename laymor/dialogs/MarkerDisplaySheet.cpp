@@ -83,7 +83,7 @@ int CMarkerDisplaySheet::OnOk()
     word |= internals;
     Marker().MarkerDisplayFlags = static_cast<std::int32_t>(word);
     if (word != old) {
-        CallDisplay(DisplayHooks().InvalidateBoard);
+        NoteBoardChanged();
         CallDisplay(DisplayHooks().UpdateBoard);
     }
     platform::WriteProfileStruct(platform::kVelmoraIni, kMarkerSettingsSection, "ShowMode", &word,

@@ -38,7 +38,7 @@ int CVersionsDlgLaymor::OpenFile(int index)
     if (result) {
         if (hooks.UpdateMainTitle)
             hooks.UpdateMainTitle();
-        CallDisplay(DisplayHooks().RefreshMarkerWindows, -1, -1, 1);
+        NoteMarkerWindowsStale(-1, -1, 1);
     } else {
         if (hooks.NewMarker)
             hooks.NewMarker(0);

@@ -589,7 +589,7 @@ int RunNewStyleOrder(platform::Window* parent)
             p != nullptr && p->styleIndex == row)
             DeletePieceRecord(i, 0, 0, 0);
     RecomputeMaxPieceExtents();
-    CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 0, 0);
+    NoteMarkerWindowsStale(1, 0, 0);
     return 0;
 }
 

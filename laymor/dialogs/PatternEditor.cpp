@@ -821,13 +821,13 @@ void CEditPatternDialog::Close()
 {
     MarkerState& m = Marker();
     RecomputeMaxPieceExtents();
-    CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 0, 0);
+    NoteMarkerWindowsStale(1, 0, 0);
     if (m_index >= 0 && m_index < m.Pieces.count) {
         if (!KeepItemCenters(m_index, nullptr, 0, 1))
-            CallDisplay(DisplayHooks().InvalidateBoard);
+            NoteBoardChanged();
     }
     PieceBuffers().BufferFromNetOutline = 1;
-    CallDisplay(DisplayHooks().UpdateStatusLine);
+    NoteMarkerChanged(kMarkerStatusChanged);
     EndDialog(platform::IDCANCEL);
     SetNestingWorldStale(1);
     m.MarkerModified = 1;

@@ -60,15 +60,12 @@ bool ReadLengthField(platform::Window& dialog, int item, double* cm)
     return true;
 }
 
-void RefreshPieceWindows(int bar, int spread, int board)
-{
-    CallDisplay(DisplayHooks().RefreshMarkerWindows, bar, spread, board);
-}
+void RefreshPieceWindows(int bar, int spread, int board) { NoteMarkerWindowsStale(bar, spread, board); }
 
 void RedrawBoardWhenShown(std::uint32_t bits)
 {
     if (static_cast<std::uint32_t>(Marker().MarkerDisplayFlags) & bits)
-        CallDisplay(DisplayHooks().InvalidateBoard);
+        NoteBoardChanged();
 }
 
 void SetPieceDescription(PieceRecord* piece, const std::string& text)

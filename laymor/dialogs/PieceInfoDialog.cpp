@@ -23,7 +23,6 @@
 #include "laymor/output/PieceReports.h"
 #include "laymor/output/ReportOutput.h"
 #include "laymor/placement/PieceBuffers.h"
-#include "laymor/tools/ToolHooks.h"
 #include "misc/MiscDLL.h"
 #include "platform/messagebox.h"
 
@@ -283,15 +282,14 @@ void CPartDialog::OnOK()
     if (!repainted)
         for (int i = 0; i < m.Items.count; ++i)
             if (m.Items.items[static_cast<std::size_t>(i)].piece == p)
-                CallDisplay(DisplayHooks().InvalidateBoardRect,
-                            m.Items.items[static_cast<std::size_t>(i)].boardRect);
-    if (!buffered && BoardToolHooks().RefreshPieceBarEntry)
-        BoardToolHooks().RefreshPieceBarEntry(m_index, 1, 0);
+                NoteBoardChanged(m.Items.items[static_cast<std::size_t>(i)].boardRect);
+    if (!buffered)
+        NotePieceCountsChanged(m_index, 1);
     if (buffered)
-        CallDisplay(DisplayHooks().RefreshMarkerWindows, -1, -1, 1);
+        NoteMarkerWindowsStale(-1, -1, 1);
     else
-        CallDisplay(DisplayHooks().RefreshMarkerWindows, 0, 0, 1);
-    CallDisplay(DisplayHooks().UpdateStatusLine);
+        NoteMarkerWindowsStale(0, 0, 1);
+    NoteMarkerChanged(kMarkerStatusChanged);
     SetNestingWorldStale(1);
     CallDisplay(DisplayHooks().ShowWaitCursor, false);
 }

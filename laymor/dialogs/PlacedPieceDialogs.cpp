@@ -202,14 +202,14 @@ void CPlacedPieceDlg::OnOK()
     const BoardRect oldRect = m_saved.boardRect;
     TestItemOverlap(m_item, 0);
     UpdateItemScreenRect(m_item);
-    CallDisplay(DisplayHooks().InvalidateBoardRect, item->boardRect);
+    NoteBoardChanged(item->boardRect);
     if (item->minX != m_saved.minX || item->minY != m_saved.minY || item->maxX != m_saved.maxX ||
         item->maxY != m_saved.maxY)
-        CallDisplay(DisplayHooks().InvalidateBoardRect, oldRect);
+        NoteBoardChanged(oldRect);
     for (int i = 0; i < m.Pieces.count; ++i)
         if (PieceAt(i) == item->piece)
-            platform::CallHook(BoardToolHooks().RefreshPieceBarEntry, i, 1, 0);
-    CallDisplay(DisplayHooks().UpdateStatusLine);
+            NotePieceCountsChanged(i, 1);
+    NoteMarkerChanged(kMarkerStatusChanged);
     UpdateUsedLengthLine(0.0);
     SetNestingWorldStale(1);
     m.MarkerModified = 1;
@@ -220,7 +220,7 @@ void CPlacedPieceDlg::OnCancel()
 {
     if (PlacedItem* item = ItemAt(m_item)) {
         *item = m_saved;
-        CallDisplay(DisplayHooks().InvalidateBoard);
+        NoteBoardChanged();
     }
     EndDialog(platform::IDCANCEL);
 }

@@ -414,7 +414,7 @@ void CRectangularPiecesDlg::OnOK()
             ++leftOut;
     }
     RecomputeMaxPieceExtents();
-    CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 0, 0);
+    NoteMarkerWindowsStale(1, 0, 0);
     // A rectangle the piece table could not take is told, not silently left out.
     if (leftOut > 0) {
         char text[256];
@@ -583,7 +583,7 @@ void CPieceListDlg::OnOK()
     if (!wasLocked)
         UnlockAllPieces();
     Marker().MarkerModified = 1;
-    CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 0, 1);
+    NoteMarkerWindowsStale(1, 0, 1);
     EndDialog(0);
 }
 

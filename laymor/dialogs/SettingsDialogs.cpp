@@ -116,16 +116,15 @@ void ChooseFont(platform::Dialog& dialog, const FontRow& row)
                                  FontValue(spec.faceName, spec.height, spec.weight));
     dialog.SetDlgItemText(row.label, spec.faceName);
     fonts.*row.handle = CreateMarkerFont(spec);
-    MarkerDisplayHooks& display = DisplayHooks();
     switch (row.button) {
     case IdcFontMarker:
         fonts.BaseTextHeight = spec.height;
-        CallDisplay(display.InvalidateBoard);
+        NoteBoardChanged();
         break;
-    case IdcFontPieceBar: CallDisplay(display.RefreshMarkerWindows, 1, 0, 0); break;
+    case IdcFontPieceBar: NoteMarkerWindowsStale(1, 0, 0); break;
     case IdcFontStatusLine:
-        CallDisplay(display.UpdateStatusLine);
-        CallDisplay(display.InvalidateBoard);
+        NoteMarkerChanged(kMarkerStatusChanged);
+        NoteBoardChanged();
         break;
     default: break;
     }
@@ -167,7 +166,7 @@ void CWorkingUnitsDlg::OnOK()
         changed = true;
     }
     if (changed)
-        CallDisplay(DisplayHooks().UpdateStatusLine);
+        NoteMarkerChanged(kMarkerStatusChanged);
     EndDialog(platform::IDOK);
 }
 
@@ -183,7 +182,7 @@ bool CFontsDlg::OnCommand(int id, int code)
     if (id == IdcFontRestoreDefault) {
         LoadMarkerFonts(1);
         ShowFontFaces(*this);
-        CallDisplay(DisplayHooks().InvalidateBoard);
+        NoteBoardChanged();
         return true;
     }
     for (const FontRow& row : kFontRows)

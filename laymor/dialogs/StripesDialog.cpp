@@ -215,7 +215,7 @@ void CStripesDlg::OnOK()
         MarkerPaint().FabricViewMode = FabricViewAllPieces;
     if (m.StripeAdjust && IsDlgButtonChecked(IdcStripeRevise) == platform::BST_CHECKED)
         RevisePlacementsToStripes();
-    platform::CallHook(DisplayHooks().RefreshMarkerWindows, 0, 0, 1);
+    NoteMarkerWindowsStale(0, 0, 1);
     m.MarkerModified = 1;
     EndDialog(platform::IDOK);
 }
@@ -275,7 +275,7 @@ void CFabricDlg::Close(int result)
     EndDialog(result);
     ValidateMarkerSettings(1);
     if (IsMarkerDefined() && m_changed)
-        platform::CallHook(DisplayHooks().RefreshMarkerWindows, 0, 0, 1);
+        NoteMarkerWindowsStale(0, 0, 1);
 }
 
 }  // namespace laymor

@@ -447,7 +447,7 @@ void CSelectStyleFilesDlg::OnOK()
     // The sizes of the styles added get their colours, as after a drawing's import:
     // without them every new size is drawn in the one default colour.
     LoadColorSettings();
-    CallDisplay(DisplayHooks().UpdateStatusLine);
+    NoteMarkerChanged(kMarkerStatusChanged);
     m.MarkerModified = 1;
 }
 
@@ -462,7 +462,7 @@ void CSelectStyleFilesDlg::OnCancel()
     }
     EndDialog(platform::IDCANCEL);
     RecomputeMaxPieceExtents();
-    CallDisplay(DisplayHooks().UpdateStatusLine);
+    NoteMarkerChanged(kMarkerStatusChanged);
 }
 
 }  // namespace laymor

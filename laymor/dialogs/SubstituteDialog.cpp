@@ -457,7 +457,7 @@ void CSubstituteDlg::OnOK()
     platform::WriteProfileString(platform::kVelmoraIni, "Finder", "Seam", std::to_string(SeamMode()));
     CallDisplay(DisplayHooks().ShowWaitCursor, false);
     EndDialog(platform::IDOK);
-    CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 1, 1);
+    NoteMarkerWindowsStale(1, 1, 1);
     UpdateItemBundleNumbers();
     m.MarkerModified = 1;
 }

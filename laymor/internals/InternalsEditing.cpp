@@ -33,7 +33,7 @@ void RepaintPieceCopies(const PieceRecord* piece, bool allSizes)
                               ? p->styleIndex == piece->styleIndex && p->pieceNumber == piece->pieceNumber
                               : p == piece || p->netOutline == piece;
         if (same)
-            CallDisplay(DisplayHooks().InvalidateBoardRect, it.boardRect);
+            NoteBoardChanged(it.boardRect);
     }
 }
 

@@ -129,7 +129,7 @@ int MakeBlockForSelection(int kind, int redraw, int* group, int fuse)
         } else {
             const int index = FindPieceIndex(block);
             CallDisplay(hooks.PieceBarAddPiece, index);
-            CallDisplay(hooks.RepaintPieceBarEntry, index);
+            NoteMarkerChanged(kMarkerPieceEntryChanged, index);
         }
     }
     PlacedItem item;
@@ -152,7 +152,7 @@ int MakeBlockForSelection(int kind, int redraw, int* group, int fuse)
     *group = number;
     if (redraw && m.NestingBusyState == 0) {
         if (!fuse)
-            CallDisplay(hooks.InvalidateBoardRect, ItemAt(blockItem)->boardRect);
+            NoteBoardChanged(ItemAt(blockItem)->boardRect);
         RefreshStatusAndUsedLength();
     }
     return 1;
@@ -239,7 +239,7 @@ int BlockFuseSelection(int kind, int fuse)
     }
     FixItemsOnMarker(-1);
     if (kept && m.NestingBusyState == 0)
-        CallDisplay(DisplayHooks().InvalidateBoardRect, ItemAt(m.Items.count - 1)->boardRect);
+        NoteBoardChanged(ItemAt(m.Items.count - 1)->boardRect);
     RefreshStatusAndUsedLength();
     // The pieces of the sizes before the current one were made last: they go first.
     PieceTable& table = m.Pieces;

@@ -38,8 +38,8 @@ void RepaintItem(int index, const BoardRect& before, int repaintMode)
     if (repaintMode == 0 || Marker().NestingBusyState != 0)
         return;
     MarkerDisplayHooks& hooks = DisplayHooks();
-    CallDisplay(hooks.InvalidateBoardRect, before);
-    CallDisplay(hooks.InvalidateBoardRect, ItemAt(index)->boardRect);
+    NoteBoardChanged(before);
+    NoteBoardChanged(ItemAt(index)->boardRect);
     if (repaintMode < 0)
         CallDisplay(hooks.FlashRect, ItemAt(index)->boardRect, 2);
 }

@@ -101,7 +101,7 @@ int MakeCompositeFromSelection(int pieceNumber, int flatten)
             continue;
         if (item.foldCode >= 1) {
             item.flags &= ~ItemSelected;
-            CallDisplay(hooks.InvalidateBoardRect, item.boardRect);
+            NoteBoardChanged(item.boardRect);
         } else {
             ++count;
         }
@@ -156,7 +156,7 @@ int MakeCompositeFromSelection(int pieceNumber, int flatten)
     const int index = m.Pieces.count - 1;
     CallDisplay(hooks.PieceBarAddPiece, index);
     SelectOnlyPiece(index, 1);
-    CallDisplay(hooks.RefreshMarkerWindows, 1, flat ? 1 : 0, 1);
+    NoteMarkerWindowsStale(1, flat ? 1 : 0, 1);
     SetNestingWorldStale(1);
     FixItemsOnMarker(-1);
     m.MarkerModified = 1;
@@ -217,7 +217,7 @@ void UngroupSelectedPieces(int cleanUp)
     }
     if (removed && cleanUp) {
         RemoveUnusedBlockPieces(0);
-        CallDisplay(DisplayHooks().RefreshMarkerWindows, -1, 0, 1);
+        NoteMarkerWindowsStale(-1, 0, 1);
     }
 }
 

@@ -196,7 +196,7 @@ void CountAllPlacedInstances(int refresh)
     if (!wasLocked)
         UnlockAllPieces();
     if (refresh)
-        CallDisplay(DisplayHooks().UpdateStatusLine);
+        NoteMarkerChanged(kMarkerStatusChanged);
 }
 
 void SetQuantityToPlaced(int first, int last, int style, int size)

@@ -221,7 +221,7 @@ PieceRecord* MirrorPieceAboutEdge(PieceRecord* piece, int edge)
         return fail();
     CallDisplay(DisplayHooks().PieceBarAddPiece, m.Pieces.count - 1);
     RecomputeMaxPieceExtents();
-    CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 0, 0);
+    NoteMarkerWindowsStale(1, 0, 0);
     return copy;
 }
 

@@ -127,15 +127,15 @@ int FlipSelectedItems(int vertical, int check, int redraw, int inPlace)
     if (redraw) {
         CountAllPlacedInstances(0);
         if (!none)
-            CallDisplay(hooks.InvalidateBoardRect, repaint);
+            NoteBoardChanged(repaint);
         if (m.StripeAdjust && m.NestingBusyState == 0)
             AdjustSelectionToStripes();
         for (int i = 0; i < m.Items.count; ++i)
             if (Selected(*ItemAt(i)))
                 TestItemOverlap(i, 1);
         UpdateItemBundleNumbers();
-        CallDisplay(hooks.UpdateStatusLine);
-        CallDisplay(hooks.UpdateUsedLengthLine, 0.0);
+        NoteMarkerChanged(kMarkerStatusChanged);
+        NoteMarkerChanged(kMarkerUsedLengthChanged);
     }
     m.MarkerModified = 1;
     return 1;

@@ -566,7 +566,7 @@ int PlaceInsertList(const std::vector<InsertPlacement>& list, std::string* failu
     m.MarkerWidth = std::max(m.MarkerWidth, y1 - y0);
     m.NestingWindow.x1 = m.MarkerLength;
     m.NestingWindow.y1 = m.MarkerWidth;
-    CallDisplay(DisplayHooks().InvalidateBoard);
+    NoteBoardChanged();
     return 1;
 }
 

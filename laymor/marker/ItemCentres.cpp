@@ -85,8 +85,8 @@ int KeepItemCenters(const std::vector<int>& items, const std::vector<InterfacePo
         ++handled;
     }
     if (handled > 0 && redraw) {
-        CallDisplay(DisplayHooks().InvalidateBoard);
-        CallDisplay(DisplayHooks().UpdateStatusLine);
+        NoteBoardChanged();
+        NoteMarkerChanged(kMarkerStatusChanged);
     }
     return handled > 0 ? 1 : 0;
 }

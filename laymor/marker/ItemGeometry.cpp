@@ -83,7 +83,6 @@ int MoveItemAndRetest(int index, int byOutline, double dx, double dy, int retest
     if (item == nullptr)
         return 0;
     MarkerState& m = Marker();
-    MarkerDisplayHooks& hooks = DisplayHooks();
     const BoardRect before = item->boardRect;
     if (byOutline) {
         item->transform.dx += dx;
@@ -96,10 +95,10 @@ int MoveItemAndRetest(int index, int byOutline, double dx, double dy, int retest
         MoveItem(index, dx, dy);
     }
     if (m.NestingBusyState == 0) {
-        CallDisplay(hooks.InvalidateBoardRect, before);
-        CallDisplay(hooks.InvalidateBoardRect, ItemAt(index)->boardRect);
+        NoteBoardChanged(before);
+        NoteBoardChanged(ItemAt(index)->boardRect);
         if (std::fabs(dx) > kTolerance)
-            CallDisplay(hooks.UpdateUsedLengthLine, 0.0);
+            NoteMarkerChanged(kMarkerUsedLengthChanged);
     }
     if (retest)
         TestItemOverlap(index, 1);
@@ -322,7 +321,7 @@ void SelectOnlyItem(int index)
         else
             item.flags &= ~ItemSelected;
         lost = lost || was;
-        CallDisplay(DisplayHooks().InvalidateBoardRect, item.boardRect);
+        NoteBoardChanged(item.boardRect);
     }
     if (lost)
         CallDisplay(DisplayHooks().SetFlipToggle, 1);

@@ -69,13 +69,13 @@ int ClearMarker(int ask)
     if (y0 > kTolerance || m.MarkerWidth - y1 > kTolerance) {
         CallDisplay(hooks.ZoomMarkerBack, 1, 1);
     } else {
-        CallDisplay(hooks.InvalidateBoard);
-        CallDisplay(hooks.UpdateUsedLengthLine, 0.0);
+        NoteBoardChanged();
+        NoteMarkerChanged(kMarkerUsedLengthChanged);
         CallDisplay(hooks.ScrollBoardHorizontally, 6, 0);
     }
     CallDisplay(hooks.SelectBoardTool);
-    CallDisplay(hooks.RefreshMarkerWindows, 1, 1, 1);
-    CallDisplay(hooks.UpdateStatusLine);
+    NoteMarkerWindowsStale(1, 1, 1);
+    NoteMarkerChanged(kMarkerStatusChanged);
     return platform::IDOK;
 }
 
@@ -118,10 +118,10 @@ int RemoveSelectedItems()
     if (removed > 0) {
         CountAllPlacedInstances(0);
         if (m.NestingBusyState == 0) {
-            CallDisplay(hooks.RefreshMarkerWindows, 1, 1, 1);
+            NoteMarkerWindowsStale(1, 1, 1);
             UpdateItemBundleNumbers();
-            CallDisplay(hooks.UpdateStatusLine);
-            CallDisplay(hooks.UpdateUsedLengthLine, 0.0);
+            NoteMarkerChanged(kMarkerStatusChanged);
+            NoteMarkerChanged(kMarkerUsedLengthChanged);
         }
         m.MarkerModified = 1;
     }

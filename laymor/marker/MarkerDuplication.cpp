@@ -95,7 +95,7 @@ void CountCopy(int item)
 void Invalidate(int index)
 {
     if (Marker().NestingBusyState == 0)
-        CallDisplay(DisplayHooks().InvalidateBoardRect, ItemAt(index)->boardRect);
+        NoteBoardChanged(ItemAt(index)->boardRect);
 }
 
 int RenumberingStep()
@@ -171,7 +171,7 @@ double ShootCopiesStraight(int side)
 void RefreshAfterCopies()
 {
     if (Marker().NestingBusyState == 0)
-        CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 1, 1);
+        NoteMarkerWindowsStale(1, 1, 1);
 }
 
 }  // namespace
@@ -499,7 +499,7 @@ void MakeMarkerArray(int columns, int rows, double xStep, double yStep, bool col
         }
     }
     if (redraw && m.NestingBusyState == 0) {
-        CallDisplay(DisplayHooks().InvalidateBoard);
+        NoteBoardChanged();
         RefreshStatusAndUsedLength();
     }
     m.MarkerModified = 1;

@@ -1,9 +1,11 @@
-// What the marker model asks of the display above it: repainting the piece bar and the
-// board, the status line, the used-length line, the board transform. Laymor's start-up
-// installs every slot; an empty slot does nothing, so the model works on its own.
+// What the marker model asks of the display above it: the board transform, the piece bar's
+// rows, the board's tools. What changed it tells on the change channel instead, and the views
+// follow. Laymor's start-up installs every slot; an empty slot does nothing, so the model
+// works on its own.
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "laymor/marker/PlacedItem.h"
 #include "platform/changes.h"
@@ -11,11 +13,6 @@
 namespace laymor {
 
 struct MarkerDisplayHooks {
-    std::function<void(int pieceIndex)> RepaintPieceBarEntry;
-    std::function<void()> InvalidateBoard;
-    std::function<void(const BoardRect& rect)> InvalidateBoardRect;
-    std::function<void()> UpdateStatusLine;
-    std::function<void(double length)> UpdateUsedLengthLine;
     // The board transform from the board's client area, and marker to board pixels.
     std::function<void()> UpdateBoardTransform;
     std::function<int(double x)> WorldToScreenX;
@@ -38,8 +35,6 @@ struct MarkerDisplayHooks {
     std::function<void()> SelectBoardTool;
     // Whether the board shows the cut and plot order.
     std::function<bool()> CutPlotOrderView;
-    // Piece bar, spread window and board: 1 refresh, -1 rebuild, 0 leave.
-    std::function<void(int pieceBar, int spread, int board)> RefreshMarkerWindows;
     std::function<void(int pieceIndex)> PieceBarOnPieceRemoved;
     // The rows of a deleted style leave; the rows of later styles move one style down.
     std::function<void(int styleIndex)> PieceBarOnStyleRemoved;
@@ -77,18 +72,47 @@ enum MarkerChangeKind : int {
     // The marker's tables (items placed, moved, removed or put back, pieces added): every
     // view of the marker is brought up to date once the present work is done.
     kMarkerTablesChanged = 1,
-    // The spread strip's pieces to place.
+    // The spread strip: its pieces to place laid out anew (id 0) or only drawn again (id 1).
     kMarkerSpreadChanged,
-    // The board shows something new of the marker (an item chosen, turned or moved).
+    // The board shows something new of the marker (an item chosen, turned or moved): the
+    // parts of it to paint again are in TakeBoardDamage.
     kMarkerBoardChanged,
-    // The piece bar's rows (pieces deleted): its scroll range follows.
+    // The piece bar: its rows (id 0, pieces deleted; its scroll range follows) or every
+    // slot's picture (id 1).
     kMarkerPieceBarChanged,
+    // The status line's figures (counts, lengths, the units they are shown in).
+    kMarkerStatusChanged,
+    // The used length, and with it the board's used-length line.
+    kMarkerUsedLengthChanged,
+    // One piece's slot of the piece bar (id: its record), drawn again.
+    kMarkerPieceEntryChanged,
+    // One piece's placed counts (id: its record): its slot drawn again, its spread entry in view.
+    kMarkerPieceCountsChanged,
+    // The pieces list: its counts (id 1) or all of it (id 0).
+    kMarkerPieceListChanged,
 };
 
 // The one way the model tells the views that the marker changed.
-inline void NoteMarkerChanged(MarkerChangeKind kind = kMarkerTablesChanged)
+inline void NoteMarkerChanged(MarkerChangeKind kind = kMarkerTablesChanged, int id = 0)
 {
-    platform::Changes().Notify(kind);
+    platform::Changes().Notify(kind, id);
 }
+
+// The board's parts to paint again, gathered until the board's view takes them.
+struct BoardDamage {
+    bool whole = false;
+    std::vector<BoardRect> rects;  // board pixels, as the items' boardRect
+};
+// The whole board, or one rectangle of it, is to be painted again.
+void NoteBoardChanged();
+void NoteBoardChanged(const BoardRect& rect);
+BoardDamage TakeBoardDamage();
+
+// The piece bar (bar), the spread strip (spread) and the pieces list (list) no longer show
+// the marker: 1 draw again, -1 lay out anew (the bar: the pieces' extents taken afresh), 0
+// leave.
+void NoteMarkerWindowsStale(int bar, int spread, int list);
+// One piece's placed counts changed (recount: taken afresh now).
+void NotePieceCountsChanged(int record, int recount);
 
 }  // namespace laymor

@@ -55,9 +55,8 @@ void AddToBar(int index) { CallDisplay(DisplayHooks().PieceBarAddPiece, index); 
 
 void RefreshAfterAdding(int firstNew, int fallback)
 {
-    MarkerDisplayHooks& hooks = DisplayHooks();
-    CallDisplay(hooks.RepaintPieceBarEntry, firstNew < Marker().Pieces.count ? firstNew : fallback);
-    CallDisplay(hooks.UpdateStatusLine);
+    NoteMarkerChanged(kMarkerPieceEntryChanged, firstNew < Marker().Pieces.count ? firstNew : fallback);
+    NoteMarkerChanged(kMarkerStatusChanged);
 }
 
 }  // namespace

@@ -248,10 +248,9 @@ bool IsCandidate(int i, int j)
 
 void Repaint(const PlacedItem& item)
 {
-    MarkerDisplayHooks& hooks = DisplayHooks();
-    CallDisplay(hooks.InvalidateBoardRect, item.boardRect);
+    NoteBoardChanged(item.boardRect);
     if (Marker().StatusLineFlags & StatusLineOverlaps)
-        CallDisplay(hooks.UpdateStatusLine);
+        NoteMarkerChanged(kMarkerStatusChanged);
 }
 
 bool NotchesLeaveWindow(const Work& work)
@@ -355,7 +354,7 @@ int TestItemOverlapNear(int index, int flash, NeighbourGrid* grid)
         // Parked beside the nesting window: not tested.
         if (item->flags & ItemOverlaps) {
             item->flags &= ~(ItemOverlaps | ItemLegalIntersection);
-            CallDisplay(hooks.InvalidateBoardRect, item->boardRect);
+            NoteBoardChanged(item->boardRect);
         }
         return 0;
     }
@@ -460,11 +459,11 @@ int DetectIntersections(int start, int flash, int deselect)
         const bool result = TestItemOverlapNear(i, flash, &grid) != 0;
         if (result != ((item->flags & ItemOverlaps) != 0)) {
             item->flags ^= ItemOverlaps;
-            CallDisplay(hooks.InvalidateBoardRect, item->boardRect);
+            NoteBoardChanged(item->boardRect);
         }
         any = any || result;
     }
-    CallDisplay(hooks.UpdateStatusLine);
+    NoteMarkerChanged(kMarkerStatusChanged);
     CallDisplay(hooks.ShowWaitCursor, false);
     return any ? 1 : 0;
 }

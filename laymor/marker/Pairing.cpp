@@ -436,7 +436,7 @@ int PairAllPieces(bool sameSizeOnly, bool refresh)
             RecomputeMaxPieceExtents();
             for (int k = n; k < m.Pieces.count; ++k)
                 CallDisplay(hooks.PieceBarAddPiece, k);
-            CallDisplay(hooks.RefreshMarkerWindows, 1, 1, 1);
+            NoteMarkerWindowsStale(1, 1, 1);
         }
     }
     CallDisplay(hooks.ShowWaitCursor, false);

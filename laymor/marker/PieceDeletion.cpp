@@ -128,7 +128,7 @@ void RemoveCompositePiece(int index, int cleanUp)
     if (cleanUp) {
         RemoveUnusedBlockPieces(0);
         if (Marker().NestingBusyState == 0)
-            CallDisplay(DisplayHooks().RefreshMarkerWindows, -1, 0, 1);
+            NoteMarkerWindowsStale(-1, 0, 1);
     }
     NoteMarkerChanged(kMarkerPieceBarChanged);
 }
@@ -173,11 +173,10 @@ int DeletePieceRecord(int index, int redraw, int answer, int keepRemoved)
             ++i;
         }
     }
-    MarkerDisplayHooks& hooks = DisplayHooks();
     if (redraw && m.NestingBusyState == 0) {
-        CallDisplay(hooks.RefreshMarkerWindows, -1, -1, 1);
-        CallDisplay(hooks.UpdateStatusLine);
-        CallDisplay(hooks.UpdateUsedLengthLine, 0.0);
+        NoteMarkerWindowsStale(-1, -1, 1);
+        NoteMarkerChanged(kMarkerStatusChanged);
+        NoteMarkerChanged(kMarkerUsedLengthChanged);
     }
     NoteMarkerChanged(kMarkerPieceBarChanged);
     m.MarkerModified = 1;

@@ -236,8 +236,7 @@ int JoinSelectedPieces()
         }
     }
     target->rotationAllowance = std::max(target->rotationAllowance, rotationMode);
-    MarkerDisplayHooks& hooks = DisplayHooks();
-    CallDisplay(hooks.RefreshMarkerWindows, -1, 1, 1);
+    NoteMarkerWindowsStale(-1, 1, 1);
     UpdateItemBundleNumbers();
     RefreshStatusAndUsedLength();
     m.MarkerModified = 1;

@@ -304,7 +304,7 @@ void SelectOnlyPiece(int index, int repaint)
         int was = record->selected > 0 ? 1 : 0;
         record->selected = wanted;
         if (repaint && was != wanted)
-            CallDisplay(DisplayHooks().RepaintPieceBarEntry, i);
+            NoteMarkerChanged(kMarkerPieceEntryChanged, i);
     }
 }
 
@@ -323,7 +323,7 @@ void SetFoldAllowanceAllSizes(int index, int bits)
         if (other != nullptr && other != record && IsSameStylePiece(other, record))
             other->foldAllowance = record->foldAllowance;
     }
-    CallDisplay(DisplayHooks().RepaintPieceBarEntry, index);
+    NoteMarkerChanged(kMarkerPieceEntryChanged, index);
 }
 
 void PurgeRemovedPieces(int from)

@@ -83,9 +83,9 @@ int ReplacePieceOnMarker(int oldIndex, int newIndex, double rotation, bool mirro
         }
     }
     if (refresh && count > 0 && m.NestingBusyState == 0) {
-        CallDisplay(hooks.RepaintPieceBarEntry, oldIndex);
-        CallDisplay(hooks.RepaintPieceBarEntry, newIndex);
-        CallDisplay(hooks.InvalidateBoard);
+        NoteMarkerChanged(kMarkerPieceEntryChanged, oldIndex);
+        NoteMarkerChanged(kMarkerPieceEntryChanged, newIndex);
+        NoteBoardChanged();
         CallDisplay(hooks.UpdateBoard);
     }
     if (inComposites) {
@@ -108,7 +108,7 @@ int ReplacePieceOnMarker(int oldIndex, int newIndex, double rotation, bool mirro
                 changed = true;
             }
             if (changed && refresh) {
-                CallDisplay(hooks.RepaintPieceBarEntry, k);
+                NoteMarkerChanged(kMarkerPieceEntryChanged, k);
                 ++count;
             }
         }
@@ -131,8 +131,8 @@ int RemovePieceFromMarker(int pieceIndex, bool refresh)
             ++removed;
         }
     if (refresh && removed > 0 && m.NestingBusyState == 0) {
-        CallDisplay(DisplayHooks().UpdateUsedLengthLine, 0.0);
-        CallDisplay(DisplayHooks().RepaintPieceBarEntry, pieceIndex);
+        NoteMarkerChanged(kMarkerUsedLengthChanged);
+        NoteMarkerChanged(kMarkerPieceEntryChanged, pieceIndex);
     }
     m.MarkerModified = 1;
     return removed;
@@ -158,7 +158,7 @@ void MoveCompositesToStyle(int oldStyle, int newStyle)
             continue;
         const int p = c->pieceNumber;
         const int q = NextPieceNumber(newStyle);
-        CallDisplay(DisplayHooks().RepaintPieceBarEntry, k);
+        NoteMarkerChanged(kMarkerPieceEntryChanged, k);
         c->styleIndex = newStyle;
         c->pieceNumber = q;
         for (int j = 0; j < m.Pieces.count; ++j) {

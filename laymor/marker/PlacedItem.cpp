@@ -128,11 +128,10 @@ int RemoveItemsOutsideWindow()
     }
     if (removed > 0) {
         m.MarkerModified = 1;
-        MarkerDisplayHooks& hooks = DisplayHooks();
-        CallDisplay(hooks.InvalidateBoard);
+        NoteBoardChanged();
         UpdateItemBundleNumbers();
-        CallDisplay(hooks.UpdateStatusLine);
-        CallDisplay(hooks.UpdateUsedLengthLine, 0);
+        NoteMarkerChanged(kMarkerStatusChanged);
+        NoteMarkerChanged(kMarkerUsedLengthChanged);
     }
     return removed;
 }
@@ -152,7 +151,7 @@ void RemovePlacedItem(int index, int invalidate)
     ++table.rectChanges;
     NoteMarkerChanged();
     if (invalidate)
-        CallDisplay(DisplayHooks().InvalidateBoardRect, former);
+        NoteBoardChanged(former);
 }
 
 void RemoveItemsFrom(int first)

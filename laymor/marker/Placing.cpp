@@ -197,7 +197,6 @@ int PlaceCompositeComponents(const PieceRecord* piece, double dx, double dy, int
     if (flipped && mode == 0)
         return 0;
     MarkerState& m = Marker();
-    MarkerDisplayHooks& hooks = DisplayHooks();
     const int first = m.Items.count;
     int added = 0;
     for (const ComponentEntry& component : *piece->components) {
@@ -231,7 +230,7 @@ int PlaceCompositeComponents(const PieceRecord* piece, double dx, double dy, int
         }
         if (!part->isBlock) {
             CountPlacedInstances(pieceIndex);
-            CallDisplay(hooks.RepaintPieceBarEntry, pieceIndex);
+            NoteMarkerChanged(kMarkerPieceEntryChanged, pieceIndex);
         }
         if (!flipped && redraw)
             UpdateItemBundleNumbers();
@@ -436,7 +435,7 @@ int PlacePieceOnMarker(int pieceIndex, int point, int checkRemaining, int side, 
         if (autoPlace && m.StripeAdjust)
             AdjustSelectionToStripes();
         if (redraw)
-            CallDisplay(hooks.UpdateUsedLengthLine, 0.0);
+            NoteMarkerChanged(kMarkerUsedLengthChanged);
         CountAllPlacedInstances(redraw);
         if (redraw)
             CallDisplay(hooks.ShowPieceInBar, pieceIndex);
@@ -478,8 +477,8 @@ double ShootSelectionToSide(int side)
     if (d <= -1.0)
         d = -d - 1.0;
     if (m.NestingBusyState == 0) {
-        CallDisplay(DisplayHooks().UpdateStatusLine);
-        CallDisplay(DisplayHooks().UpdateUsedLengthLine, 0.0);
+        NoteMarkerChanged(kMarkerStatusChanged);
+        NoteMarkerChanged(kMarkerUsedLengthChanged);
     }
     return d;
 }
@@ -495,8 +494,8 @@ int ShootSelectionDiagonal(int left, int up)
     if (m.NestingBusyState == 0) {
         if (m.StripeAdjust)
             AdjustSelectionToStripes();
-        CallDisplay(DisplayHooks().UpdateStatusLine);
-        CallDisplay(DisplayHooks().UpdateUsedLengthLine, 0.0);
+        NoteMarkerChanged(kMarkerStatusChanged);
+        NoteMarkerChanged(kMarkerUsedLengthChanged);
     }
     return d > -1.0 ? 1 : 0;
 }

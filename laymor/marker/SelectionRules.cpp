@@ -60,9 +60,8 @@ void RefreshStatusAndUsedLength()
 {
     if (Marker().NestingBusyState != 0)
         return;
-    MarkerDisplayHooks& hooks = DisplayHooks();
-    CallDisplay(hooks.UpdateStatusLine);
-    CallDisplay(hooks.UpdateUsedLengthLine, 0.0);
+    NoteMarkerChanged(kMarkerStatusChanged);
+    NoteMarkerChanged(kMarkerUsedLengthChanged);
 }
 
 }  // namespace laymor

@@ -39,7 +39,7 @@ PieceRecord* FindSizeCounterpart(int style, int size, int pieceNumber)
 void Repaint(int index)
 {
     if (Marker().NestingBusyState == 0)
-        CallDisplay(DisplayHooks().InvalidateBoardRect, ItemAt(index)->boardRect);
+        NoteBoardChanged(ItemAt(index)->boardRect);
 }
 
 }  // namespace
@@ -216,7 +216,7 @@ int SubstituteSize(int mode, int target, int replaceByContour)
     if (replaceByContour)
         RefitSelectionByContour();
     if (m.NestingBusyState == 0)
-        CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 1, 1);
+        NoteMarkerWindowsStale(1, 1, 1);
     UpdateItemBundleNumbers();
     RefreshStatusAndUsedLength();
     m.MarkerModified = 1;
@@ -271,7 +271,7 @@ int SelectSizeForPlacing(int pieceIndex)
         PieceRecord* p = PieceAt(k);
         if (k != pieceIndex && IsPlainPiece(p) && IsSameStyleSize(p, piece) && p->selected <= 0) {
             p->selected = 1;
-            CallDisplay(DisplayHooks().RepaintPieceBarEntry, k);
+            NoteMarkerChanged(kMarkerPieceEntryChanged, k);
             marked = true;
         }
     }

@@ -59,7 +59,7 @@ int AdjustSelectionToStripes()
             continue;
         PushUndoSnapshot(1);
         ApplyStripeOffsets(candidates, 1);
-        CallDisplay(hooks.InvalidateBoard);  // the mirror images of folded items too
+        NoteBoardChanged();  // the mirror images of folded items too
         CallDisplay(hooks.UpdateBoard);
         return 1;
     }
@@ -141,7 +141,6 @@ int ApplyStripeOffsets(const double (*offsets)[2], int redraw)
         }
     }
     if (redraw && (std::fabs(chosenX) > kTolerance || std::fabs(chosenY) > kTolerance)) {
-        MarkerDisplayHooks& hooks = DisplayHooks();
         std::size_t k = 0;
         for (int i = 0; i < m.Items.count; ++i) {
             if (!IsSelectedPlaced(i))
@@ -149,10 +148,9 @@ int ApplyStripeOffsets(const double (*offsets)[2], int redraw)
             PlacedItem& item = *ItemAt(i);
             item.flags &= ~ItemLegalIntersection;
             const BoardRect& old = before[k++];
-            CallDisplay(hooks.InvalidateBoardRect, BoardRect{std::min(old.left, item.boardRect.left),
-                                                             std::min(old.top, item.boardRect.top),
-                                                             std::max(old.right, item.boardRect.right),
-                                                             std::max(old.bottom, item.boardRect.bottom)});
+            NoteBoardChanged(BoardRect{
+                std::min(old.left, item.boardRect.left), std::min(old.top, item.boardRect.top),
+                std::max(old.right, item.boardRect.right), std::max(old.bottom, item.boardRect.bottom)});
         }
     }
     return result;

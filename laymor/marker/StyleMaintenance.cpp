@@ -88,7 +88,7 @@ void DeleteStyleEntry(int s, int redraw)
     if (redraw && deleted > 0) {
         RecomputeMaxPieceExtents();
         if (m.NestingBusyState == 0)
-            CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 0, 0);
+            NoteMarkerWindowsStale(1, 0, 0);
     }
     if (!wasLocked)
         UnlockAllPieces();

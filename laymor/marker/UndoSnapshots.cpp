@@ -315,7 +315,7 @@ void RestoreUndoSnapshot(int apply, int repaint, int recount, int backwards)
         }
         CountPlacedInstancesOf(inTable);
         for (int index : indices)
-            CallDisplay(hooks.RepaintPieceBarEntry, index);
+            NoteMarkerChanged(kMarkerPieceEntryChanged, index);
         CallDisplay(hooks.RefreshItemScreenRects);
         if (repaint) {
             for (int i : returning)
@@ -324,12 +324,12 @@ void RestoreUndoSnapshot(int apply, int repaint, int recount, int backwards)
             MergeAllOverlappingRects(rects, count);
             if (rectsMade)
                 for (const BoardRect& rect : rects)
-                    CallDisplay(hooks.InvalidateBoardRect, rect);
+                    NoteBoardChanged(rect);
             else
-                CallDisplay(hooks.InvalidateBoard);
+                NoteBoardChanged();
             if (m.NestingBusyState == 0) {
-                CallDisplay(hooks.UpdateStatusLine);
-                CallDisplay(hooks.UpdateUsedLengthLine, 0.0);
+                NoteMarkerChanged(kMarkerStatusChanged);
+                NoteMarkerChanged(kMarkerUsedLengthChanged);
             }
             CallDisplay(hooks.UpdateBoard);
         }

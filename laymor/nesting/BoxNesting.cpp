@@ -259,16 +259,16 @@ void NestIntoBoxes(bool quick, bool separateBundles, int bandsWanted, double buf
             UpdateItemBundleNumbers();
             ++done;
             EngineNesting().NestingProgress = std::min(100, done * 100 / std::max(1, boxCount));
-            CallDisplay(d.UpdateStatusLine);
+            NoteMarkerChanged(kMarkerStatusChanged);
             if (!more)
                 break;
         }
         m.NestingBusyState = 0;
         EngineNesting().NestingProgress = -1;
-        CallDisplay(d.RefreshMarkerWindows, 1, -1, 1);
+        NoteMarkerWindowsStale(1, -1, 1);
         CallDisplay(d.RefreshItemScreenRects);
         UpdateItemBundleNumbers();
-        CallDisplay(d.UpdateUsedLengthLine, GetMarkerUsedLength(1));
+        NoteMarkerChanged(kMarkerUsedLengthChanged);
         m.MarkerModified = 1;
     }
     if (!wasLocked)

@@ -307,8 +307,8 @@ void FinishColumnFill(int firstItem, int shotsOk, int t)
     for (int i = firstItem; i < m.Items.count; ++i) {
         c.ColumnLength = std::max(c.ColumnLength, Item(i).maxX - Item(i).minX);
         if (Item(i).piece != nullptr)
-            CallDisplay(DisplayHooks().RepaintPieceBarEntry, FindPieceIndex(Item(i).piece));
-        CallDisplay(DisplayHooks().InvalidateBoardRect, Item(i).boardRect);
+            NoteMarkerChanged(kMarkerPieceEntryChanged, FindPieceIndex(Item(i).piece));
+        NoteBoardChanged(Item(i).boardRect);
     }
     UpdateItemBundleNumbers();
     c.LastSplit = split;
@@ -523,7 +523,7 @@ int FillColumnByEngine(double f)
         NestingEngine().Reinit();
     }
     AddFixedInstances();
-    CallDisplay(DisplayHooks().InvalidateBoard);
+    NoteBoardChanged();
 
     const double factor = (w.y1 - w.y0) - H >= gap ? 1.2 : 1.0;
     if (o.StripX0 >= w.x0 + gap + kTol)

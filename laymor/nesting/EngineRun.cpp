@@ -241,10 +241,10 @@ int ApplyEngineResult(const int ids[], const NPoint centres[], const double angl
     for (int i = 0; i < count && i < kMaxEngineResults; ++i)
         placed += AddEngineInstance(ids[i], centres[i], angles[i], flips[i], folds[i], select);
     if (redraw) {
-        CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 1, 1);
+        NoteMarkerWindowsStale(1, 1, 1);
         UpdateItemBundleNumbers();
-        CallDisplay(DisplayHooks().InvalidateBoard);
-        CallDisplay(DisplayHooks().UpdateStatusLine);
+        NoteBoardChanged();
+        NoteMarkerChanged(kMarkerStatusChanged);
     }
     return placed;
 }
@@ -258,7 +258,7 @@ int RepairOverlapsAfterRun(int first, bool redraw)
     for (int n = 0; n < m.Items.count; ++n) {
         PlacedItem& it = m.Items.items[static_cast<std::size_t>(n)];
         if ((it.flags & ItemSelected) && redraw && n < first)
-            CallDisplay(DisplayHooks().InvalidateBoardRect, it.boardRect);
+            NoteBoardChanged(it.boardRect);
         it.flags &= ~ItemSelected;
     }
     std::vector<int> reported;
@@ -284,11 +284,10 @@ int RepairOverlapsAfterRun(int first, bool redraw)
         if (test(n))
             result = 0;
         else if (redraw)
-            CallDisplay(DisplayHooks().InvalidateBoardRect,
-                        m.Items.items[static_cast<std::size_t>(n)].boardRect);
+            NoteBoardChanged(m.Items.items[static_cast<std::size_t>(n)].boardRect);
     }
     if (redraw)
-        CallDisplay(DisplayHooks().UpdateStatusLine);
+        NoteMarkerChanged(kMarkerStatusChanged);
     return result;
 }
 
@@ -373,7 +372,7 @@ int EngineProgressCallback(int percent)
     const unsigned now = Ticks();
     if (now > s.LastProgressTick + 5000u) {
         s.LastProgressTick = now;
-        CallDisplay(DisplayHooks().UpdateStatusLine);
+        NoteMarkerChanged(kMarkerStatusChanged);
     }
     Pump();
     return Marker().NestingBusyState != 0 ? 1 : 0;
@@ -467,7 +466,7 @@ void RunEngineNesting(int byBundles, int time, double stopEfficiency, bool start
     }
     const int first = m.Items.count;
     AddFixedInstances();
-    CallDisplay(DisplayHooks().InvalidateBoard);
+    NoteBoardChanged();
     s.ReNestMode = 0;
     NestingEngine().SetUpdateCB(EngineUpdateCallback);
     NestingEngine().SetProgressCB(EngineProgressCallback);
@@ -517,9 +516,9 @@ void RunEngineNesting(int byBundles, int time, double stopEfficiency, bool start
                 std::swap(m.Items.items[static_cast<std::size_t>(j)],
                           m.Items.items[static_cast<std::size_t>(j - 1)]);
         UpdateItemBundleNumbers();
-        CallDisplay(DisplayHooks().InvalidateBoard);
+        NoteBoardChanged();
     }
-    CallDisplay(DisplayHooks().UpdateUsedLengthLine, 0.0);
+    NoteMarkerChanged(kMarkerUsedLengthChanged);
 }
 
 }  // namespace laymor

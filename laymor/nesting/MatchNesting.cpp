@@ -894,9 +894,9 @@ bool ApplyMatchPass(int* lengthLimit, bool refresh)
     }
     MarkerDisplayHooks& d = DisplayHooks();
     if (refresh) {
-        CallDisplay(d.RefreshMarkerWindows, 1, -1, 1);
+        NoteMarkerWindowsStale(1, -1, 1);
         CallDisplay(d.RefreshItemScreenRects);
-        CallDisplay(d.InvalidateBoard);
+        NoteBoardChanged();
         CallDisplay(d.UpdateBoard);
         PushUndoSnapshot(1);
     } else {
@@ -973,9 +973,9 @@ bool RunMatchPlacement(bool selectedOnly, int oneBundle, bool refresh)
     EngineNesting().NestingProgress = -1;
     CallDisplay(d.RefreshItemScreenRects);
     if (placed && refresh) {
-        CallDisplay(d.RefreshMarkerWindows, 1, -1, 1);
-        CallDisplay(d.InvalidateBoard);
-        CallDisplay(d.UpdateUsedLengthLine, GetMarkerUsedLength(1));
+        NoteMarkerWindowsStale(1, -1, 1);
+        NoteBoardChanged();
+        NoteMarkerChanged(kMarkerUsedLengthChanged);
     }
     if (!locked)
         UnlockAllPieces();

@@ -65,7 +65,7 @@ void RunNestingPasses(int byBundles, int code, double stopEfficiency)
         if (code == 4444)
             BumpLines().ShowAllLines(false);
         PlaceAllPiecesInRows(code == 4444);
-        CallDisplay(DisplayHooks().InvalidateBoard);
+        NoteBoardChanged();
         if (!wasLocked)
             UnlockAllPieces();
         return;
@@ -102,7 +102,7 @@ void RunNestingPasses(int byBundles, int code, double stopEfficiency)
             BumpLines().ShowAllLines(false);
         Run(byBundles, code, stopEfficiency);
     }
-    CallDisplay(DisplayHooks().InvalidateBoard);
+    NoteBoardChanged();
     if (!wasLocked)
         UnlockAllPieces();
 }
@@ -128,7 +128,7 @@ void ApplyStoredNestResult(int n)
     RemoveItemsFrom(0, false);
     ApplyEngineResult(ids.data(), centres.data(), angles.data(), flips.data(), folds.data(), count, length,
                       false, true);
-    CallDisplay(DisplayHooks().UpdateUsedLengthLine, 0.0);
+    NoteMarkerChanged(kMarkerUsedLengthChanged);
 }
 
 void FreeNestingWorld()

@@ -685,7 +685,7 @@ void StartOwnNesting(int fromScratch, int selectionLevel)
         else if (d.ScrollBoardHorizontally)
             d.ScrollBoardHorizontally(kScrollHome, 0);
     }
-    CallDisplay(d.UpdateUsedLengthLine, GetMarkerUsedLength(1));
+    NoteMarkerChanged(kMarkerUsedLengthChanged);
     CallDisplay(d.UpdateBoard);
 }
 

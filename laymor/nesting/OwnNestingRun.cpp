@@ -80,7 +80,7 @@ void ShowChosenPiece(int piece)
     if (S().SelectionLevel == 0)
         CallDisplay(d.ShowPieceInBar, piece);
     else
-        CallDisplay(d.RepaintPieceBarEntry, piece);
+        NoteMarkerChanged(kMarkerPieceEntryChanged, piece);
 }
 
 }  // namespace
@@ -291,12 +291,12 @@ int HandRestToEngine(OwnNestingState& s, int out)
     if (out >= 0 && m.Items.count > 0) {
         --m.Items.count;
         CountPlacedInstances(out);
-        CallDisplay(DisplayHooks().RepaintPieceBarEntry, out);
+        NoteMarkerChanged(kMarkerPieceEntryChanged, out);
     }
     RunEngineNesting(MarkerFile().NestByBundles, -30, 100.0, false);
     m.NestingBusyState = 1;
-    CallDisplay(DisplayHooks().InvalidateBoard);
-    CallDisplay(DisplayHooks().UpdateStatusLine);
+    NoteBoardChanged();
+    NoteMarkerChanged(kMarkerStatusChanged);
     s.ColumnEndItem = m.Items.count;
     WindowFullTest(0);
     FindStripGap();
@@ -389,7 +389,7 @@ void FinishStep(OwnNestingState& s, int out)
     }
     if (!LeftoverPhase(s.NestingPhase))
         s.ColumnEndItem = m.Items.count;
-    CallDisplay(DisplayHooks().UpdateStatusLine);
+    NoteMarkerChanged(kMarkerStatusChanged);
     if (s.ParkedBundleNumber < 0) {
         if (AdvanceBundle(s.ColumnPiece))
             s.NestingPhase = 1;

@@ -638,9 +638,9 @@ void PlaceAllPiecesInRows(bool withEngine)
             placed = PlaceAllCopiesOfPiece(i, false);
         if (placed) {
             UpdateItemBundleNumbers();
-            CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 1, 1);
+            NoteMarkerWindowsStale(1, 1, 1);
             s.NestingProgress = i * 50 / m.Pieces.count;
-            CallDisplay(DisplayHooks().UpdateStatusLine);
+            NoteMarkerChanged(kMarkerStatusChanged);
         }
     }
     if (withEngine) {
@@ -649,8 +649,8 @@ void PlaceAllPiecesInRows(bool withEngine)
     }
     m.NestingBusyState = 0;
     s.NestingProgress = -1;
-    CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 1, 1);
-    CallDisplay(DisplayHooks().UpdateUsedLengthLine, 0.0);
+    NoteMarkerWindowsStale(1, 1, 1);
+    NoteMarkerChanged(kMarkerUsedLengthChanged);
     if (!wasLocked)
         UnlockAllPieces();
     m.MarkerModified = 1;

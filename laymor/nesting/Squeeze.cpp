@@ -204,7 +204,7 @@ int32_t SqueezeProgressCallback(CompactionProgress* block)
     SqueezeClock& c = Clock();
     const long long now = NowMs();
     if (now > c.lastRefresh + 5000) {
-        CallDisplay(DisplayHooks().UpdateStatusLine);
+        NoteMarkerChanged(kMarkerStatusChanged);
         c.lastRefresh = now;
     }
     EngineNesting().NestingProgress = block->progress;
@@ -358,11 +358,11 @@ int RunSqueeze(const SqueezeParameters& p, const std::string& markerPath)
                 item.flags = flags;
             }
     }
-    CallDisplay(DisplayHooks().InvalidateBoard);
+    NoteBoardChanged();
     for (int i = 0; i < m.Items.count; ++i)
         TestItemOverlap(i, 0);
-    CallDisplay(DisplayHooks().UpdateStatusLine);
-    CallDisplay(DisplayHooks().UpdateUsedLengthLine, 0.0);
+    NoteMarkerChanged(kMarkerStatusChanged);
+    NoteMarkerChanged(kMarkerUsedLengthChanged);
     double effAfter = 0.0;
     {
         double u = 0, wd = 0, area = 0, cut = 0;

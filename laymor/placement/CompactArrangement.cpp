@@ -254,9 +254,8 @@ int CompactWindow()
 
 void RepaintMove(const BoardRect& before, int index)
 {
-    MarkerDisplayHooks& hooks = DisplayHooks();
-    CallDisplay(hooks.InvalidateBoardRect, before);
-    CallDisplay(hooks.InvalidateBoardRect, ItemAt(index)->boardRect);
+    NoteBoardChanged(before);
+    NoteBoardChanged(ItemAt(index)->boardRect);
 }
 
 int SlideNextItem(int index, int rightwards)
@@ -361,9 +360,8 @@ void FinishCompactArrangement()
     UpdateItemBundleNumbers();
     BuildNestingOrder(1, 0);
     if (s.redraw) {
-        MarkerDisplayHooks& hooks = DisplayHooks();
-        CallDisplay(hooks.UpdateStatusLine);
-        CallDisplay(hooks.UpdateUsedLengthLine, GetMarkerUsedLength(1));
+        NoteMarkerChanged(kMarkerStatusChanged);
+        NoteMarkerChanged(kMarkerUsedLengthChanged);
     }
     UnlockAllPieces();
 }
@@ -444,7 +442,7 @@ int StepCompactArrangement()
     default: FinishCompactArrangement(); return 0;
     }
     if (moved && s.redraw)
-        CallDisplay(DisplayHooks().UpdateStatusLine);
+        NoteMarkerChanged(kMarkerStatusChanged);
     return 1;
 }
 
@@ -566,7 +564,7 @@ int SettleItemsInBox(double lengthLimit, double x0, double y0, double x1, double
         moved += SettleItemByShots(i, lengthLimit, 0, 0, x0, y0, x1, y1, redraw > 0 ? 1 : 0);
     }
     if (redraw > 0)
-        CallDisplay(DisplayHooks().UpdateStatusLine);
+        NoteMarkerChanged(kMarkerStatusChanged);
     return moved;
 }
 
@@ -593,8 +591,8 @@ int CompactArea(double x0, double y0, double x1, double y1, int settle, int redr
         int cursor = -1;
         const int more = FillFreeAreas(first, &cursor, redraw ? -3 : 0, several);
         if (redraw) {
-            CallDisplay(DisplayHooks().UpdateStatusLine);
-            CallDisplay(DisplayHooks().InvalidateBoard);
+            NoteMarkerChanged(kMarkerStatusChanged);
+            NoteBoardChanged();
         }
         if (!more)
             break;
@@ -617,7 +615,7 @@ int CompactAreaCommand(double x0, double y0, double x1, double y1)
     BuildNestingOrder(1, 0);
     m.MarkerModified = 1;
     m.NestingBusyState = 0;
-    CallDisplay(DisplayHooks().UpdateUsedLengthLine, GetMarkerUsedLength(1));
+    NoteMarkerChanged(kMarkerUsedLengthChanged);
     if (!wasLocked)
         UnlockAllPieces();
     return steps;

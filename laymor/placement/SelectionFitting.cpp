@@ -63,10 +63,9 @@ Selection SurveySelection()
 void InvalidateSelection()
 {
     MarkerState& m = Marker();
-    MarkerDisplayHooks& hooks = DisplayHooks();
     for (int i = 0; i < m.Items.count; ++i)
         if (ItemAt(i)->flags & ItemSelected)
-            CallDisplay(hooks.InvalidateBoardRect, ItemAt(i)->boardRect);
+            NoteBoardChanged(ItemAt(i)->boardRect);
 }
 
 // The selected items as they stood, to put back when nothing fits, and their old board
@@ -89,7 +88,7 @@ struct KeptSelection {
     void InvalidateOld() const
     {
         for (const BoardRect& r : rects)
-            CallDisplay(DisplayHooks().InvalidateBoardRect, r);
+            NoteBoardChanged(r);
     }
     std::vector<std::pair<int, PlacedItem>> items;
     std::vector<BoardRect> rects;
@@ -508,7 +507,7 @@ double SlideSelectionByRegions(double dx, double dy, int stepDivisor)
     if (!moved)
         return -1.0;
     for (const BoardRect& r : oldRects)
-        CallDisplay(DisplayHooks().InvalidateBoardRect, r);
+        NoteBoardChanged(r);
     InvalidateSelection();
     return std::hypot(mx * fit.pixelX, my * fit.pixelY);
 }
@@ -525,7 +524,7 @@ void MoveSelectionToFreePlace()
     const double w = sel.x1 - sel.x0, h = sel.y1 - sel.y0;
     if (ShootIntoWindow(0.0, 0.0, sel.x0 - w, sel.y0 - h, sel.x1 + w, sel.y1 + h, 1) != 1)
         PlaceSelectionIntoHole(1);
-    CallDisplay(DisplayHooks().InvalidateBoard);
+    NoteBoardChanged();
 }
 
 }  // namespace laymor

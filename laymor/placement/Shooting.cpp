@@ -950,12 +950,11 @@ double ShootSelectedItems(ShotRequest request)
     }
     shotGap.End();
     if (request.redraw && T > kTol) {
-        MarkerDisplayHooks& hooks = DisplayHooks();
         for (const BoardRect& r : oldRects)
-            CallDisplay(hooks.InvalidateBoardRect, r);
+            NoteBoardChanged(r);
         for (int i = 0; i < m.Items.count; ++i)
             if (ItemAt(i)->flags & ItemSelected)
-                CallDisplay(hooks.InvalidateBoardRect, ItemAt(i)->boardRect);
+                NoteBoardChanged(ItemAt(i)->boardRect);
     }
     // A shot that ends in an overlap the nudges cannot clear has failed.
     const double step = 0.9 * std::max(m.DefaultNotchDepth, 2.0 * m.FlatteningTolerance);
@@ -1189,13 +1188,12 @@ double ShootSelectedItemsRotating(double angle, int rankByDistance, int stopAtFi
         ReverseCutChain(&item.cutChain, outline->pointCount);
     }
     if (redraw) {
-        MarkerDisplayHooks& hooks = DisplayHooks();
         if (result > kTol || result < -1.0 - kTol)
-            CallDisplay(hooks.InvalidateBoardRect, keptRect);
+            NoteBoardChanged(keptRect);
         if (!(redraw > 0 && result >= -1.0 - kTol && result <= kTol))
             for (int i = 0; i < m.Items.count; ++i)
                 if (ItemAt(i)->flags & ItemSelected)
-                    CallDisplay(hooks.InvalidateBoardRect, ItemAt(i)->boardRect);
+                    NoteBoardChanged(ItemAt(i)->boardRect);
     }
     return succeeded ? result : std::min(result, -1.0 - kTol);
 }
@@ -1210,13 +1208,12 @@ int SettleItemByShots(int index, double lengthLimit, int trialMask, int boxMode,
     const double keptX1 = m.NestingWindow.x1;
     if (lengthLimit > kTol && lengthLimit < m.NestingWindow.x1)
         m.NestingWindow.x1 = lengthLimit;
-    MarkerDisplayHooks& hooks = DisplayHooks();
     for (int i = 0; i < m.Items.count; ++i) {
         PlacedItem& other = *ItemAt(i);
         if (i != index && (other.flags & ItemSelected)) {
             other.flags &= ~ItemSelected;
             if (redraw)
-                CallDisplay(hooks.InvalidateBoardRect, other.boardRect);
+                NoteBoardChanged(other.boardRect);
         }
     }
     item->flags |= ItemSelected;
@@ -1256,8 +1253,8 @@ int SettleItemByShots(int index, double lengthLimit, int trialMask, int boxMode,
     UpdateItemBounds(index, 0);
     ItemAt(index)->flags &= ~ItemSelected;
     if (redraw && moved) {
-        CallDisplay(hooks.InvalidateBoardRect, oldRect);
-        CallDisplay(hooks.InvalidateBoardRect, ItemAt(index)->boardRect);
+        NoteBoardChanged(oldRect);
+        NoteBoardChanged(ItemAt(index)->boardRect);
     }
     return moved ? 1 : 0;
 }

@@ -371,7 +371,7 @@ void LeftUp(platform::Window* board, const MouseEvent& e)
         const int moved = EndDrag(board, e.flags);
         (void)moved;
         if (side != 0) {
-            CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 1, 1);
+            NoteMarkerWindowsStale(1, 1, 1);
             UpdateItemBundleNumbers();
         } else if (t.ClickSelectedItem >= 0) {
             RepaintItem(t.ClickSelectedItem);

@@ -395,7 +395,7 @@ int ImportCadFilesCommand(platform::Window* owner)
         if (several)
             s.LastImportPath.clear();
         CallDisplay(DisplayHooks().ShowWaitCursor, false);
-        CallDisplay(DisplayHooks().InvalidateBoard);
+        NoteBoardChanged();
         // Once something came in the work goes on on the marker; only a failed choice is
         // offered again.
         if (imported > 0)

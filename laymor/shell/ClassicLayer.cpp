@@ -468,8 +468,7 @@ void NewMarker(int newHistory)
     if (newHistory)
         MarkerReadWrite().CreateVersionsData();
     LoadMarkerSettings();
-    MarkerDisplayHooks& display = DisplayHooks();
-    CallDisplay(display.RefreshMarkerWindows, 1, 1, 1);
+    NoteMarkerWindowsStale(1, 1, 1);
     if (ClassicLayer().BoardWindow != nullptr)
         InvalidateMarkerWindow(ClassicLayer().BoardWindow, nullptr, true);
     UpdateBoardView();

@@ -297,7 +297,7 @@ int CFinderLaymor::ChangeMarker(Change change, const char* path, const char* s1,
     }
     if (write)
         saveOpenMarker();
-    CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 1, 1);
+    NoteMarkerWindowsStale(1, 1, 1);
     fndEcho("");
     return result;
 }
@@ -486,7 +486,7 @@ void RunMarkerFinder(platform::Window* owner)
     CFinderLaymor finder(owner);
     finder.DoModal();
     finder.OnFinderClose();
-    CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, 1, 1);
+    NoteMarkerWindowsStale(1, 1, 1);
 }
 
 }  // namespace laymor

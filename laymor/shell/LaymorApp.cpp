@@ -252,10 +252,7 @@ void InstallLaymorHookSlots()
     RegisterPieceBarClasses();
     InstallMarkerViewHooks();
     PreviewSlots().PreviewPictureBytes = [] { return MarkerPreviewPictureBytes(); };
-    DisplayHooks().UpdateStatusLine = [] { UpdateStatusLine(nullptr); };
     MarkerDisplayHooks& d = DisplayHooks();
-    d.RefreshMarkerWindows = [](int bar, int spread, int list) { RefreshMarkerWindows(bar, spread, list); };
-    d.RepaintPieceBarEntry = [](int record) { RepaintPieceBarEntry(record); };
     d.PieceBarOnPieceRemoved = [](int removed) { PieceBarOnPieceRemoved(removed); };
     d.PieceBarOnStyleRemoved = [](int style) { PieceBarOnStyleRemoved(style); };
     d.PieceBarAddPiece = [](int record) { PieceBarAddPiece(record); };
@@ -288,14 +285,6 @@ void InstallLaymorHookSlots()
                 return true;
         return false;
     };
-    tools.RefreshPieceBarEntry = [](int record, int recount, int composites) {
-        RefreshPieceBarEntry(record, recount, composites);
-    };
-    tools.RefreshPieceListDock = [](int countsOnly) {
-        if (CMainFrame* frame = MainFrame())
-            frame->RefreshPieceListDock(countsOnly);
-    };
-    tools.UpdatePartsWindow = [] { UpdateMarkerWindow(ClassicLayer().PartsWindow); };
     InstallCommandHooks();
     MarkerFileSlots().LoadColorSettings = [] { LoadColorSettings(); };
     VersionDialogSlots().NewMarker = [](int withHistory) { NewMarker(withHistory); };

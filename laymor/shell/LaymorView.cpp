@@ -201,6 +201,8 @@ void CLaymorView::PostStopMessage()
 
 int CLaymorView::PumpMessages()
 {
+    // Held work shows what it has done so far; its pass comes when it is over.
+    ShowHeldMarkerChanges();
     platform::PumpMessages();
     int stops = m_pendingStops;
     m_pendingStops = 0;

@@ -1,14 +1,17 @@
 #include "laymor/shell/MarkerViews.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "laymor/canvas/BoardWindow.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/MainFrame.h"
 #include "laymor/shell/PieceBar.h"
 #include "laymor/shell/StatusLine.h"
 #include "laymor/shell/WindowLayout.h"
@@ -113,19 +116,56 @@ void RefreshMarkerViews()
     v.refreshing = false;
 }
 
+void ShowMarkerChanges(const std::vector<platform::Change>& changes)
+{
+    const auto told = [&changes](int kind, int id) {
+        return std::find(changes.begin(), changes.end(), platform::Change{kind, id}) != changes.end();
+    };
+    ShowBoardDamage();
+    if (told(kMarkerUsedLengthChanged, 0))
+        UpdateUsedLengthLine(0);
+    if (told(kMarkerStatusChanged, 0))
+        UpdateStatusLine(nullptr);
+    if (told(kMarkerPieceBarChanged, 0))
+        UpdatePartsScroll();
+    if (told(kMarkerPieceBarChanged, 1))
+        RefreshMarkerWindows(1, 0, 0);
+    if (told(kMarkerSpreadChanged, 0))
+        UpdateSpreadScroll(1);
+    else if (told(kMarkerSpreadChanged, 1))
+        RefreshMarkerWindows(0, 1, 0);
+    for (const platform::Change& c : changes) {
+        if (c.kind == kMarkerPieceCountsChanged) {
+            EnsureSpreadPieceVisible(c.id, 0);
+            RepaintPieceBarEntry(c.id);
+        } else if (c.kind == kMarkerPieceEntryChanged) {
+            RepaintPieceBarEntry(c.id);
+        }
+    }
+    if (told(kMarkerPieceListChanged, 0) || told(kMarkerPieceListChanged, 1))
+        if (CMainFrame* frame = MainFrame())
+            frame->RefreshPieceListDock(told(kMarkerPieceListChanged, 0) ? 0 : 1);
+}
+
+void ShowHeldMarkerChanges()
+{
+    if (!platform::Changes().Pending() || ClassicLayer().ClassicClosing)
+        return;
+    const platform::QuietChanges quiet;
+    ShowMarkerChanges(platform::Changes().PendingChanges());
+}
+
 void InstallMarkerViewHooks()
 {
     MarkerViewsState& v = Views();
     platform::Changes().Unsubscribe(v.subscription);
     v.subscription = platform::Changes().Subscribe([](const std::vector<platform::Change>& changes) {
         // The views' own repaint tells nothing new.
-        if (Views().refreshing)
+        if (Views().refreshing || ClassicLayer().ClassicClosing)
             return;
-        for (const platform::Change& c : changes) {
-            if (c.kind == kMarkerSpreadChanged)
-                UpdateSpreadScroll(1);
-            else if (c.kind == kMarkerPieceBarChanged)
-                UpdatePartsScroll();
+        {
+            const platform::QuietChanges quiet;
+            ShowMarkerChanges(changes);
         }
         RefreshMarkerViews();
     });

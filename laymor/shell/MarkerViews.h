@@ -4,6 +4,10 @@
 // view.
 #pragma once
 
+#include <vector>
+
+#include "platform/changes.h"
+
 namespace laymor {
 
 // The timer of the view that runs the refresh.
@@ -14,6 +18,11 @@ inline constexpr int kMarkerViewsTimer = 22224;
 void RefreshMarkerViews();
 // Whether a refresh is still to run.
 bool MarkerViewsStale();
+
+// The views follow the notices of a pass, or of work held that pumps the event loop as it
+// goes (a nesting run shows its progress on the board and the status line at each pump).
+void ShowMarkerChanges(const std::vector<platform::Change>& changes);
+void ShowHeldMarkerChanges();
 
 // The views listen on the change channel.
 void InstallMarkerViewHooks();

@@ -142,7 +142,7 @@ void FinishRun()
     m.NestingBusyState = 0;
     UpdateUsedLengthLine(used);
     UpdateItemBundleNumbers();
-    CallDisplay(DisplayHooks().InvalidateBoard);
+    NoteBoardChanged();
 }
 
 // After a nest that leaves copies of the order off a marker of defined length: how many,
@@ -302,7 +302,7 @@ int SaveNesting(const char* path)
             SetMarkerFilePath(target);
         }
         EmptyMarkerItems();
-        CallDisplay(DisplayHooks().InvalidateBoard);
+        NoteBoardChanged();
     } else {
         CountAllPlacedInstances(1);
         for (int i = 0; i < m.Pieces.count; ++i)

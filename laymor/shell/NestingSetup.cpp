@@ -190,7 +190,7 @@ bool RotatePieces(int which, double radians)
     if (turned) {
         RecomputeMaxPieceExtents();
         RefreshMarkerWindows(1, 1, 1);
-        CallDisplay(DisplayHooks().InvalidateBoard);
+        NoteBoardChanged();
         UpdateStatusLine(nullptr);
         SetNestingWorldStale(1);
         m.MarkerModified = 1;

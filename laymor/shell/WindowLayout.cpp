@@ -249,7 +249,7 @@ public:
             if (e.flags & (platform::MK_CONTROL | platform::MK_SHIFT)) {
                 PieceRecord* piece = PieceAt(hit);
                 piece->selected = piece->selected > 0 ? 0 : 1;
-                CallDisplay(DisplayHooks().RepaintPieceBarEntry, hit);
+                NoteMarkerChanged(kMarkerPieceEntryChanged, hit);
             } else {
                 SelectOnlyPiece(hit, 1);
             }
@@ -652,8 +652,7 @@ void LayoutMarkerWindows(platform::Window* mainWindow, int recomputeShare)
         s.SpreadWindow->ShowWindow(s.SpreadShown ? platform::SW_SHOW : platform::SW_HIDE);
         UpdateSpreadScroll(1);
     }
-    MarkerDisplayHooks& display = DisplayHooks();
-    CallDisplay(display.UpdateStatusLine);
+    NoteMarkerChanged(kMarkerStatusChanged);
     UpdateUsedLengthLine(0.0);
 }
 

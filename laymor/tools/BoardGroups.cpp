@@ -120,7 +120,7 @@ int AlignSelectedItems(int mode)
             }
             if (dx == 0.0 && dy == 0.0)
                 continue;
-            CallDisplay(DisplayHooks().InvalidateBoardRect, item.boardRect);
+            NoteBoardChanged(item.boardRect);
             MoveItem(i, dx, dy);
             RepaintItem(i);
         }

@@ -38,7 +38,7 @@ void RepaintStrip(double position, bool vertical)
         const int y = WorldToScreenY(position);
         r = {-100000, y - 3, 100000, y + 4};
     }
-    CallDisplay(DisplayHooks().InvalidateBoardRect, r);
+    NoteBoardChanged(r);
 }
 
 }  // namespace

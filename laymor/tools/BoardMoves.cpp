@@ -324,7 +324,7 @@ int BeginDragGhost(platform::Window* window)
         });
         WithSelectionHidden([&] {
             for (const BoardRect& r : rects)
-                CallDisplay(DisplayHooks().InvalidateBoardRect, r);
+                NoteBoardChanged(r);
             window->UpdateWindow();
         });
     }
@@ -396,7 +396,7 @@ int EndDrag(platform::Window* window, unsigned keys)
             if (!undoTaken)
                 PushUndoSnapshot(1);
             SlideUntilFree(WidestSelectedWidth(), 1, (keys & kKeyShift) ? 1 : 0);
-            CallDisplay(DisplayHooks().UpdateStatusLine);
+            NoteMarkerChanged(kMarkerStatusChanged);
             m.MarkerModified = 1;
         }
         return 0;
@@ -414,7 +414,7 @@ int EndDrag(platform::Window* window, unsigned keys)
         MoveSelectedItems(dx, dy);
         ClearLegalIntersection();
         for (const BoardRect& r : old)
-            CallDisplay(DisplayHooks().InvalidateBoardRect, r);
+            NoteBoardChanged(r);
         RepaintSelected();
         const BoardWindowState& b = Board();
         // The full-length view (the used length shown) with no zoom behind it.
@@ -476,7 +476,7 @@ void AfterSelectionMoved(int draggedPastView, unsigned keys)
             const int before = piece != nullptr ? piece->placedCount : 0;
             CountPlacedInstances(i);
             if (piece != nullptr && piece->placedCount != before)
-                CallDisplay(DisplayHooks().RepaintPieceBarEntry, i);
+                NoteMarkerChanged(kMarkerPieceEntryChanged, i);
         }
     }
     RefreshStatusAndLength();
@@ -503,7 +503,7 @@ void ApplyDragWithoutChecks(platform::Window* window, int erase)
     MoveSelectedItems(dx, dy);
     ClearLegalIntersection();
     for (const BoardRect& r : old)
-        CallDisplay(DisplayHooks().InvalidateBoardRect, r);
+        NoteBoardChanged(r);
     RepaintSelected();
     g.startX += dx;
     g.startY += dy;
@@ -534,7 +534,7 @@ void BringSelectionIntoMarker(int mode)
         if (std::fabs(ix) < 1e-12 && std::fabs(iy) < 1e-12)
             return;
         if (mode != 0)
-            CallDisplay(DisplayHooks().InvalidateBoardRect, item.boardRect);
+            NoteBoardChanged(item.boardRect);
         MoveItem(i, ix, iy);
         if (mode != 0)
             RepaintItem(i);
@@ -554,7 +554,7 @@ void SnapFoldedItems(int repaint)
         FoldEdgeShift(i, item, &dx, &dy);
         const bool moved = std::fabs(dx) > kTol || std::fabs(dy) > kTol;
         if (repaint && (moved || (item.flags & ItemSelected)))
-            CallDisplay(DisplayHooks().InvalidateBoardRect, item.boardRect);
+            NoteBoardChanged(item.boardRect);
         MoveItem(i, dx, dy);
         if (repaint && (moved || (item.flags & ItemSelected))) {
             RepaintItem(i);
@@ -588,7 +588,7 @@ void ScrollToShowExtents(double left, double bottom, double right, double top)
     b.viewY0 += sy;
     b.viewY1 += sy;
     UpdateBoardView();
-    CallDisplay(DisplayHooks().InvalidateBoard);
+    NoteBoardChanged();
 }
 
 void ScrollToShowSelection()
@@ -672,11 +672,11 @@ int AlignToNeighbour(int* anchor, int direction)
             const bool leftRight = item.foldCode == DirLeft || item.foldCode == DirRight;
             const bool upDown = item.foldCode == DirUp || item.foldCode == DirDown;
             if (direction <= 2 && !upDown) {
-                CallDisplay(DisplayHooks().InvalidateBoardRect, item.boardRect);
+                NoteBoardChanged(item.boardRect);
                 MoveItem(i, 0.0, shift);
                 RepaintItem(i);
             } else if (direction > 2 && !leftRight) {
-                CallDisplay(DisplayHooks().InvalidateBoardRect, item.boardRect);
+                NoteBoardChanged(item.boardRect);
                 MoveItem(i, shift, 0.0);
                 RepaintItem(i);
             }
@@ -713,7 +713,7 @@ int SlideUntilFree(double distance, int direction, int markerCentre)
     }
     if (moved > 0.0)
         for (const BoardRect& r : old)
-            CallDisplay(DisplayHooks().InvalidateBoardRect, r);
+            NoteBoardChanged(r);
     if (!SelectionOverlaps()) {
         ShootSelectionToSide(direction);
         RepaintSelected();

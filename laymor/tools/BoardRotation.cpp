@@ -251,7 +251,7 @@ int RotateSelectedItems(double a, int check, int update, int inPlace)
             rect.top -= 2;
             rect.right += 2;
             rect.bottom += 2;
-            CallDisplay(DisplayHooks().InvalidateBoardRect, rect);
+            NoteBoardChanged(rect);
         }
         for (int i = 0; i < m.Items.count; ++i)
             if (Selected(m.Items.items[static_cast<std::size_t>(i)]))
@@ -431,7 +431,7 @@ void EndRotate(platform::Window* window)
                 TurnItemAbout(i, pivot->transform.flipped ? -d : d, r.centreX, r.centreY, false);
             }
             for (const BoardRect& rect : old)
-                CallDisplay(DisplayHooks().InvalidateBoardRect, rect);
+                NoteBoardChanged(rect);
         }
         BringSelectionIntoMarker(1);
         if (StripeAdjustOn())

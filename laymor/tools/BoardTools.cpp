@@ -31,9 +31,9 @@ void RepaintItem(int index)
     PlacedItem* item = ItemAt(index);
     if (item == nullptr)
         return;
-    CallDisplay(DisplayHooks().InvalidateBoardRect, item->boardRect);
+    NoteBoardChanged(item->boardRect);
     UpdateItemScreenRect(index);
-    CallDisplay(DisplayHooks().InvalidateBoardRect, item->boardRect);
+    NoteBoardChanged(item->boardRect);
 }
 
 void RepaintWorldRect(double x0, double y0, double x1, double y1, int grow)
@@ -44,7 +44,7 @@ void RepaintWorldRect(double x0, double y0, double x1, double y1, int grow)
     r.right = std::max(WorldToScreenX(x0), WorldToScreenX(x1)) + grow + 1;
     r.top = std::min(WorldToScreenY(y0), WorldToScreenY(y1)) - grow;
     r.bottom = std::max(WorldToScreenY(y0), WorldToScreenY(y1)) + grow + 1;
-    CallDisplay(DisplayHooks().InvalidateBoardRect, r);
+    NoteBoardChanged(r);
 }
 
 void SetItemSelected(int index, bool on)
@@ -53,7 +53,7 @@ void SetItemSelected(int index, bool on)
     if (item == nullptr || ((item->flags & ItemSelected) != 0) == on)
         return;
     item->flags = on ? (item->flags | ItemSelected) : (item->flags & ~ItemSelected);
-    CallDisplay(DisplayHooks().InvalidateBoardRect, item->boardRect);
+    NoteBoardChanged(item->boardRect);
 }
 
 int SelectedCount()
@@ -78,7 +78,7 @@ void ItemCentre(int index, double* x, double* y)
 
 void RefreshStatusAndLength()
 {
-    CallDisplay(DisplayHooks().UpdateStatusLine);
+    NoteMarkerChanged(kMarkerStatusChanged);
     UpdateUsedLengthLine(0.0);
 }
 

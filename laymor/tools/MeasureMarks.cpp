@@ -46,7 +46,7 @@ void Cross(platform::DC& dc, platform::Point p, int half)
 
 bool Same(platform::Point a, platform::Point b) { return a.x == b.x && a.y == b.y; }
 
-void StatusLine() { CallDisplay(DisplayHooks().UpdateStatusLine); }
+void StatusLine() { NoteMarkerChanged(kMarkerStatusChanged); }
 
 }  // namespace
 
@@ -99,7 +99,7 @@ void ForgetMeasureMarks()
         return;
     s.MeasureStart = {};
     s.MeasureEnd = {};
-    CallDisplay(DisplayHooks().InvalidateBoard);
+    NoteBoardChanged();
     StatusLine();
 }
 

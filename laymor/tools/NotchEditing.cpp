@@ -155,8 +155,7 @@ int RunNotchEditDialog(InternalBlock* internals, int count, int index, int item)
     if (!s.cancelled) {
         const MarkerState& m = Marker();
         if (item >= 0 && item < m.Items.count)
-            CallDisplay(DisplayHooks().InvalidateBoardRect,
-                        m.Items.items[static_cast<std::size_t>(item)].boardRect);
+            NoteBoardChanged(m.Items.items[static_cast<std::size_t>(item)].boardRect);
         Marker().MarkerModified = 1;
         if (!s.deleteRequested)
             s.lastKind = s.kind;

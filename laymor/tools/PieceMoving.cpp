@@ -57,8 +57,8 @@ bool SameRect(const BoardRect& a, const BoardRect& b)
 
 void RefreshAfterChange()
 {
-    CallDisplay(DisplayHooks().UpdateStatusLine);
-    CallDisplay(DisplayHooks().UpdateUsedLengthLine, 0.0);
+    NoteMarkerChanged(kMarkerStatusChanged);
+    NoteMarkerChanged(kMarkerUsedLengthChanged);
 }
 
 // Whether an item lies inside the marker (a piece parked beside it does not move with the
@@ -109,11 +109,11 @@ int PlaceSelectedPieces(int mode, int fold, int flags)
         PieceRecord* piece = LockedPiece(index);
         if (piece->selected <= 0) {
             piece->selected = 1;
-            platform::CallHook(BoardToolHooks().RefreshPieceBarEntry, index, 0, 1);
+            NotePieceCountsChanged(index, 0);
         }
     }
     if (placed > 0)
-        platform::CallHook(BoardToolHooks().RefreshPieceListDock, 0);
+        NoteMarkerChanged(kMarkerPieceListChanged, 0);
     if (!wasLocked)
         UnlockAllPieces();
     return placed;
@@ -128,7 +128,7 @@ int PlacePieceFromBar(int piece, int point, int mode, int fold)
     PushUndoSnapshot(1);
     if (PlacePieceOnMarker(piece % m.Pieces.count, point, mode, fold, 1, 1) == 0)
         return 0;
-    platform::CallHook(BoardToolHooks().RefreshPieceListDock, 1);
+    NoteMarkerChanged(kMarkerPieceListChanged, 1);
     return 1;
 }
 
@@ -212,7 +212,7 @@ int PlaceSelectedFolded(int d)
         dy = m.MarkerWidth - (item.minY + item.maxY) / 2.0;
     MoveItem(index, dx, dy);
     m.MarkerModified = 1;
-    CallDisplay(DisplayHooks().InvalidateBoardRect, Union(before, ItemAt(index)->boardRect));
+    NoteBoardChanged(Union(before, ItemAt(index)->boardRect));
     TestItemOverlap(index, 0);
     RefreshAfterChange();
     return 1;
@@ -272,7 +272,7 @@ void NudgeSelectedItems(int id)
         const BoardRect before = ItemAt(i)->boardRect;
         MoveItem(i, dx, dy);
         if (!SameRect(before, ItemAt(i)->boardRect))
-            CallDisplay(DisplayHooks().InvalidateBoardRect, Union(before, ItemAt(i)->boardRect));
+            NoteBoardChanged(Union(before, ItemAt(i)->boardRect));
         m.MarkerModified = 1;
         moved.push_back(i);
     }
@@ -350,11 +350,11 @@ int FitItemsToMarker(int grow, int updateBar)
     }
     RefreshItemScreenRects();
     SnapFoldedItems(0);
-    CallDisplay(DisplayHooks().RefreshMarkerWindows, 1, -1, 1);
+    NoteMarkerWindowsStale(1, -1, 1);
     UpdateItemBundleNumbers(0, 0);
     BoardZoomBack(1, 0);
     if (updateBar)
-        platform::CallHook(BoardToolHooks().UpdatePartsWindow);
+        NoteMarkerChanged(kMarkerPieceBarChanged, 1);
     return 1;
 }
 
@@ -363,7 +363,7 @@ int UpdateItemBundleNumbers(int lastOnly, int repaint)
     MarkerState& m = Marker();
     if (m.Items.count == 0) {
         if (repaint > 0 && !lastOnly)
-            CallDisplay(DisplayHooks().InvalidateBoard);
+            NoteBoardChanged();
         return 0;
     }
     const int wasLocked = LockAllPieces();
@@ -393,13 +393,13 @@ int UpdateItemBundleNumbers(int lastOnly, int repaint)
             continue;
         ++changed;
         if (repaint == 0 && !lastOnly && bundlesShown)
-            CallDisplay(DisplayHooks().InvalidateBoardRect, item.boardRect);
+            NoteBoardChanged(item.boardRect);
     }
     if (repaint > 0) {
         if (lastOnly)
-            CallDisplay(DisplayHooks().InvalidateBoardRect, ItemAt(m.Items.count - 1)->boardRect);
+            NoteBoardChanged(ItemAt(m.Items.count - 1)->boardRect);
         else
-            CallDisplay(DisplayHooks().InvalidateBoard);
+            NoteBoardChanged();
     }
     if (!wasLocked)
         UnlockAllPieces();

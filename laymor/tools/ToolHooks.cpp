@@ -16,5 +16,4 @@ using laymor::ToolHooks;
 namespace {
 ToolHooks& ToolSlots() { return laymor::BoardToolHooks(); }
 }  // namespace
-VELMORA_HOOK_TABLE(ToolHooks, ToolSlots, BatchRunning, ManualStep, PieceWindowsVisible, RefreshPieceBarEntry,
-                   RefreshPieceListDock, UpdatePartsWindow);
+VELMORA_HOOK_TABLE(ToolHooks, ToolSlots, BatchRunning, ManualStep, PieceWindowsVisible);

@@ -1,6 +1,6 @@
 // What the board's tools ask of the program above them: the state of a running batch,
-// the manual step of the arrow keys, the piece windows, and the windows to refresh after pieces were placed. Laymor's start-up installs
-// the slots; an empty slot answers "nothing running, nothing shown".
+// the manual step of the arrow keys, the piece windows. Laymor's start-up installs the slots;
+// an empty slot answers "nothing running, nothing shown".
 #pragma once
 
 #include <functional>
@@ -14,12 +14,6 @@ struct ToolHooks {
     std::function<double()> ManualStep;
     // The Part or the All Sizes window is visible.
     std::function<bool()> PieceWindowsVisible;
-    // A piece-bar entry drawn again (record, recount, composites).
-    std::function<void(int record, int recount, int composites)> RefreshPieceBarEntry;
-    // The pieces list dock brought up to date (1: only the counts).
-    std::function<void(int countsOnly)> RefreshPieceListDock;
-    // The parts window after the marker was fitted.
-    std::function<void()> UpdatePartsWindow;
 };
 
 ToolHooks& BoardToolHooks();

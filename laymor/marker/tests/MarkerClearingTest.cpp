@@ -31,7 +31,15 @@ protected:
             EXPECT_EQ(type & platform::MB_ICONMASK, platform::MB_ICONQUESTION);
             return answer;
         });
-        DisplayHooks().RefreshMarkerWindows = [this](int, int, int) { ++refreshes; };
+        // The piece windows told to show the marker anew.
+        platform::Changes().Subscribe([this](const std::vector<platform::Change>& changes) {
+            for (const platform::Change& c : changes)
+                if (c.kind == kMarkerPieceBarChanged || c.kind == kMarkerSpreadChanged ||
+                    c.kind == kMarkerPieceListChanged) {
+                    ++refreshes;
+                    return;
+                }
+        });
     }
     void TearDown() override
     {
@@ -140,6 +148,7 @@ TEST_F(ClearingTest, RemovingNothingSelectedPushesAndDrawsNothing)
     Place(Piece(0, 0), 0, 0);
     EXPECT_EQ(RemoveSelectedItems(), 0);
     EXPECT_EQ(Undo().size, 1);
+    platform::Changes().Deliver();
     EXPECT_EQ(refreshes, 0);
     EXPECT_EQ(Marker().MarkerModified, 0);
 }

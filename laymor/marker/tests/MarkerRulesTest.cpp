@@ -2,12 +2,14 @@
 // and the free gaps along a line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
 #include "laymor/marker/Internals.h"
+#include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PlacedItem.h"
 #include "laymor/marker/Styles.h"
@@ -269,11 +271,14 @@ TEST_F(PlacedItems, OutsideTheWindowAndRemoval)
     EXPECT_EQ(GetItemOutsideSide(a), 3);
     EXPECT_EQ(GetItemOutsideSide(b), 0);  // touching x0 is not outside
     ItemAt(a)->cutChain.next = new CutSegment{1, 2, 0, nullptr};
-    int cleared = 0;
-    DisplayHooks().UpdateUsedLengthLine = [&](double) { ++cleared; };
+    const platform::Change usedLength{kMarkerUsedLengthChanged, 0};
+    const auto usedLengthTold = [&] {
+        const std::vector<platform::Change>& told = platform::Changes().PendingChanges();
+        return std::count(told.begin(), told.end(), usedLength);
+    };
+    platform::Changes().Deliver();
     EXPECT_EQ(RemoveItemsOutsideWindow(), 1);
-    DisplayHooks().UpdateUsedLengthLine = nullptr;
-    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(usedLengthTold(), 1);
     EXPECT_EQ(m.MarkerModified, 1);
     ASSERT_EQ(m.Items.count, 1);
     EXPECT_EQ(ItemAt(0)->minX, 90);

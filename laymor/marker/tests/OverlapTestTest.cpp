@@ -37,7 +37,6 @@ public:
     {
         EditingMarkerTest::SetUp();
         MarkerDisplayHooks& hooks = DisplayHooks();
-        hooks.InvalidateBoardRect = [this](const BoardRect&) { ++repaints; };
         hooks.FlashRect = [this](const BoardRect&, int times) { flashes += times; };
         hooks.GetVisibleWindow = [](double* x0, double* y0, double* x1, double* y1) {
             *x0 = 0;
@@ -53,7 +52,12 @@ public:
         UpdateItemBounds(index, 0);
         return index;
     }
-    int repaints = 0;
+    // The board's parts told to be painted again since the last look.
+    static int Repaints()
+    {
+        const BoardDamage damage = TakeBoardDamage();
+        return static_cast<int>(damage.rects.size()) + (damage.whole ? 1 : 0);
+    }
     int flashes = 0;
 };
 
@@ -220,14 +224,14 @@ TEST_F(OverlapTest, WhileNestingAnItemBeyondTheWindowOverlapsAndNothingIsRedrawn
     m.NestingWindow = {0, 100, 0, 150, 1};
     int a = Place(Rect(0, 0, 10, 10), 120, 20);
     m.NestingBusyState = 2;
-    repaints = 0;
+    Repaints();
     EXPECT_EQ(TestItemOverlap(a, 1), 1);
-    EXPECT_EQ(repaints, 0);
+    EXPECT_EQ(Repaints(), 0);
     // Idle, the same item is parked beside the window and not tested: its mark goes.
     m.NestingBusyState = 0;
     EXPECT_EQ(TestItemOverlap(a, 1), 0);
     EXPECT_FALSE(ItemAt(a)->flags & ItemOverlaps);
-    EXPECT_EQ(repaints, 1);
+    EXPECT_EQ(Repaints(), 1);
 }
 
 TEST_F(OverlapTest, AnItemThatHitsAnUnselectedOneIsFlashed)

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "laymor/marker/Internals.h"
+#include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/testing/MarkerTest.h"
@@ -98,12 +100,14 @@ TEST_F(PieceRecordTest, NumbersSelectionAndStyleComparisons)
     pieces[0]->selected = 1;
     pieces[2]->selected = 1;
     EXPECT_EQ(GetSelectedPieceIndex(), -2);
-    int repainted = 0;
-    DisplayHooks().RepaintPieceBarEntry = [&](int) { ++repainted; };
+    platform::Changes().Deliver();
     SelectOnlyPiece(1, 1);
-    DisplayHooks().RepaintPieceBarEntry = nullptr;
+    const std::vector<platform::Change>& told = platform::Changes().PendingChanges();
     EXPECT_EQ(GetSelectedPieceIndex(), 1);
-    EXPECT_EQ(repainted, 3);
+    // The three pieces whose choice changed have their slots drawn again.
+    EXPECT_EQ(std::count_if(told.begin(), told.end(),
+                            [](const platform::Change& c) { return c.kind == kMarkerPieceEntryChanged; }),
+              3);
 
     EXPECT_TRUE(IsSameStyleSize(pieces[0], pieces[0]));
     EXPECT_FALSE(IsSameStyleSize(pieces[0], pieces[1]));

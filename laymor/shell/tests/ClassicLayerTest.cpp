@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -182,12 +183,15 @@ TEST_F(ClassicLayerTest, NewMarkerEmptiesTheMarkerAndReadsTheSettings)
     // The settings are read again for every new marker.
     platform::WriteProfileString(platform::kVelmoraIni, ClassicLayer().AppName, "AutoSave", "1");
     int settingsRead = 0;
+    // The piece windows are told to show each new marker afresh.
     auto newMarker = [&](int history) {
         MarkerSettings().AutoSave = 0;
+        platform::Changes().Deliver();
         NewMarker(history);
         settingsRead += MarkerSettings().AutoSave;
+        const std::vector<platform::Change>& told = platform::Changes().PendingChanges();
+        refreshed += std::count(told.begin(), told.end(), platform::Change{kMarkerPieceBarChanged, 1}) > 0;
     };
-    DisplayHooks().RefreshMarkerWindows = [&](int, int, int) { ++refreshed; };
     AddModifiedPiece();
     AddModifiedPiece();
     Marker().MarkerLength = 500;
