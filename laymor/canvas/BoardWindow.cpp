@@ -376,12 +376,6 @@ void InstallBoardHooks()
         *x1 = b.viewX1;
         *y1 = b.viewY1;
     };
-    // What is painted now includes what the model told since the last pass.
-    hooks.UpdateBoard = [] {
-        ShowBoardDamage();
-        if (platform::Window* board = Board().board)
-            board->UpdateWindow();
-    };
 }
 
 void ShowBoardDamage()

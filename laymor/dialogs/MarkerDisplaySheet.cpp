@@ -84,7 +84,6 @@ int CMarkerDisplaySheet::OnOk()
     Marker().MarkerDisplayFlags = static_cast<std::int32_t>(word);
     if (word != old) {
         NoteBoardChanged();
-        CallDisplay(DisplayHooks().UpdateBoard);
     }
     platform::WriteProfileStruct(platform::kVelmoraIni, kMarkerSettingsSection, "ShowMode", &word,
                                  sizeof word);

@@ -46,7 +46,6 @@ int CVersionsDlgLaymor::OpenFile(int index)
                               platform::MB_OK | platform::MB_ICONWARNING);
     }
     rw->fseekData(storage, kept, SEEK_SET);
-    CallDisplay(DisplayHooks().UpdateBoard);
     return result;
 }
 

@@ -275,7 +275,6 @@ int DuplicateMarker()
             RemoveOrphanBlockItems(n);
         RefreshAfterCopies();
         RefreshStatusAndUsedLength();
-        CallDisplay(hooks.UpdateBoard);
         shift += e;
         if (!complete || smallestMinX + shift > w.x1)
             break;

@@ -76,9 +76,8 @@ namespace {
 MarkerDisplayHooks& MarkerDisplay() { return laymor::DisplayHooks(); }
 }  // namespace
 VELMORA_HOOK_TABLE(MarkerDisplayHooks, MarkerDisplay, UpdateBoardTransform, WorldToScreenX, WorldToScreenY,
-                   PrintingInProgress, SetFlipToggle, RefreshItemScreenRects, UpdateBoard,
-                   ScrollBoardHorizontally, ZoomMarkerBack, GetVisibleWindow, HideItemInfo, SelectBoardTool,
-                   CutPlotOrderView, PieceBarOnPieceRemoved, PieceBarOnStyleRemoved, PieceMatchesMaterials,
-                   FlashRect, ShowWaitCursor, RelatePieceToStripesDialog, PieceBarAddPiece,
-                   PieceBarRemovePiece, ScreenToWorldX, ScreenToWorldY, JumpSelectionToFreePlace,
-                   ShowPieceInBar);
+                   PrintingInProgress, SetFlipToggle, RefreshItemScreenRects, ScrollBoardHorizontally,
+                   ZoomMarkerBack, GetVisibleWindow, HideItemInfo, SelectBoardTool, CutPlotOrderView,
+                   PieceBarOnPieceRemoved, PieceBarOnStyleRemoved, PieceMatchesMaterials, FlashRect,
+                   ShowWaitCursor, RelatePieceToStripesDialog, PieceBarAddPiece, PieceBarRemovePiece,
+                   ScreenToWorldX, ScreenToWorldY, JumpSelectionToFreePlace, ShowPieceInBar);

@@ -22,9 +22,8 @@ struct MarkerDisplayHooks {
     std::function<bool()> PrintingInProgress;
     // The board's flip toggle, set when a selection was taken away.
     std::function<void(int value)> SetFlipToggle;
-    // Every item's board rectangle from the present transform; paint what is invalid now.
+    // Every item's board rectangle from the present transform.
     std::function<void()> RefreshItemScreenRects;
-    std::function<void()> UpdateBoard;
     std::function<int(int code, int position)> ScrollBoardHorizontally;
     // The whole marker shown again (after the view was zoomed into part of it).
     std::function<void(int length, int width)> ZoomMarkerBack;

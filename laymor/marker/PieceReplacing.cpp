@@ -86,7 +86,6 @@ int ReplacePieceOnMarker(int oldIndex, int newIndex, double rotation, bool mirro
         NoteMarkerChanged(kMarkerPieceEntryChanged, oldIndex);
         NoteMarkerChanged(kMarkerPieceEntryChanged, newIndex);
         NoteBoardChanged();
-        CallDisplay(hooks.UpdateBoard);
     }
     if (inComposites) {
         for (int k = 0; k < m.Pieces.count; ++k) {

@@ -441,8 +441,6 @@ int PlacePieceOnMarker(int pieceIndex, int point, int checkRemaining, int side, 
             CallDisplay(hooks.ShowPieceInBar, pieceIndex);
         m.MarkerModified = 1;
     }
-    if (redraw)
-        CallDisplay(hooks.UpdateBoard);
     CallDisplay(hooks.ShowWaitCursor, false);
     return added > 0 ? 1 : 0;
 }

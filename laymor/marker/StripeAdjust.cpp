@@ -60,7 +60,6 @@ int AdjustSelectionToStripes()
         PushUndoSnapshot(1);
         ApplyStripeOffsets(candidates, 1);
         NoteBoardChanged();  // the mirror images of folded items too
-        CallDisplay(hooks.UpdateBoard);
         return 1;
     }
     return 0;

@@ -331,7 +331,6 @@ void RestoreUndoSnapshot(int apply, int repaint, int recount, int backwards)
                 NoteMarkerChanged(kMarkerStatusChanged);
                 NoteMarkerChanged(kMarkerUsedLengthChanged);
             }
-            CallDisplay(hooks.UpdateBoard);
         }
     }
     stack.current = target;

@@ -897,7 +897,6 @@ bool ApplyMatchPass(int* lengthLimit, bool refresh)
         NoteMarkerWindowsStale(1, -1, 1);
         CallDisplay(d.RefreshItemScreenRects);
         NoteBoardChanged();
-        CallDisplay(d.UpdateBoard);
         PushUndoSnapshot(1);
     } else {
         CountAllPlacedInstances(0);
@@ -925,8 +924,7 @@ void FinishMatchNesting(bool finalSlide)
         }
         std::stable_sort(items.begin(), items.end());
         for (const auto& [x, t] : items)
-            if (SlideItemToCompact(t, 0, 0))
-                CallDisplay(DisplayHooks().UpdateBoard);
+            SlideItemToCompact(t, 0, 0);
     }
     r.inst.clear();
     r.profiles.clear();

@@ -217,7 +217,6 @@ int ScrollMarkerToShowX(double x)
         return 0;
     const int percent = static_cast<int>((x - 0.8 * width) * 100 / (length - width));
     d.ScrollBoardHorizontally(kScrollToPosition, std::clamp(percent, 0, 100));
-    CallDisplay(d.UpdateBoard);
     return 1;
 }
 
@@ -686,7 +685,6 @@ void StartOwnNesting(int fromScratch, int selectionLevel)
             d.ScrollBoardHorizontally(kScrollHome, 0);
     }
     NoteMarkerChanged(kMarkerUsedLengthChanged);
-    CallDisplay(d.UpdateBoard);
 }
 
 }  // namespace laymor

@@ -210,6 +210,74 @@ TEST_F(ViewsFollowModelProgramTest, AViewOnTheChangeChannelHearsEachCommandInOne
     platform::Changes().Unsubscribe(listener);
 }
 
+// The windows show a command's edit from its notices alone: while the channel is held they
+// show the marker as it was, and once its pass is heard as it is. (A command with a dialog
+// is heard while the dialog is up, when its own event loop runs.)
+TEST_F(ViewsFollowModelProgramTest, EveryViewShowsACommandFromItsNoticesAlone)
+{
+    Start(Sample());
+    ASSERT_TRUE(Choose({"Nesting", "Start AutoNesting"}));
+    ASSERT_TRUE(WaitFor([] { return Marker().NestingBusyState == 0; }, 120));
+    ASSERT_EQ(Marker().Items.count, 12);
+    ExpectShownAsItIs("nested");
+    // What each view shows: the board, the piece bar, the spread strip, the zoom view.
+    const auto views = [] {
+        std::vector<platform::Window*> windows = {ClassicLayer().BoardWindow, ClassicLayer().PartsWindow,
+                                                  ClassicLayer().SpreadWindow};
+        if (CMarkerTabDockWnd* bar = MarkerTabBar())
+            windows.push_back(bar->ZoomView());
+        std::vector<platform::Bitmap> shown;
+        for (platform::Window* w : windows)
+            if (w != nullptr && w->IsWindowVisible())
+                if (std::optional<platform::Bitmap> b = platform::qt::GrabWidget(*w))
+                    shown.push_back(*b);
+        return shown;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> choose;  // before the channel is held
+        std::function<void()> command;
+        int items;  // after it
+    };
+    const Case cases[] = {
+        {"undone", {}, [&] { ASSERT_TRUE(Key('Z', platform::MK_CONTROL)); }, 0},
+        {"redone", {}, [&] { ASSERT_TRUE(Key('Y', platform::MK_CONTROL)); }, 12},
+        {"deleted", [&] { ClickItem(0); }, [&] { ASSERT_TRUE(Key(0x2E)); }, 11},
+        {"cleared",
+         {},
+         [&] {
+             AnswerMessageBox(platform::IDOK);
+             ASSERT_TRUE(Key('C', platform::MK_CONTROL));
+         },
+         0},
+        {"clearing undone", {}, [&] { ASSERT_TRUE(Key('Z', platform::MK_CONTROL)); }, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.choose) {
+            c.choose();
+            Pump();
+        }
+        const std::vector<platform::Bitmap> before = views();
+        const std::string status = Status();
+        platform::Changes().Hold();
+        c.command();
+        Pump();
+        ASSERT_EQ(Marker().Items.count, c.items);
+        ASSERT_TRUE(platform::Changes().Pending());
+        const std::vector<platform::Bitmap> held = views();
+        ASSERT_EQ(held.size(), before.size());
+        for (std::size_t i = 0; i < held.size(); ++i)
+            EXPECT_EQ(ChangedPixels(before[i], held[i]), 0) << "view " << i;
+        EXPECT_EQ(Status(), status);
+        platform::Changes().Release();
+        Pump();
+        // The board shows the edit now.
+        EXPECT_GT(ChangedPixels(before[0], views()[0]), 0);
+        ExpectShownAsItIs(c.what);
+    }
+}
+
 TEST_F(ViewsFollowModelProgramTest, ADropIsOneUndoStepAndAPieceDroppedOverOthersIsMarked)
 {
     Start(Sample());
