@@ -26,6 +26,7 @@
 #include "patrona/internals/TextCommands.h"
 #include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/Axis.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/ModelHooks.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
@@ -660,7 +661,7 @@ int CBoard::ActivatePieceUnderCursor()
         ModelHooks().ActivatePiece(index);
     else
         SetCurrentPieceIndex(index);
-    CallHook(ModelHooks().UpdatePiecesBar);
+    NoteDesignChanged(kDesignPiecesBarChanged, 1);
     Invalidate(false);
     return 1;
 }

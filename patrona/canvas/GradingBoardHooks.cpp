@@ -2,6 +2,7 @@
 #include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/GradingBoardHooks.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "patrona/canvas/PieceSnap.h"
@@ -20,6 +21,7 @@
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchPicking.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
@@ -36,7 +38,13 @@ void InstallGradingBoardHooks()
         const int size = NotchPickState().sizeInUse;
         return size >= 0 && size < Design().SizeCount ? size : Design().BaseSizeIndex;
     };
-    SizeTableHooks().InvalidateBoard = [] { InvalidateBoard(); };
+    static int boardView = 0;
+    platform::Changes().Unsubscribe(boardView);
+    boardView = platform::Changes().Subscribe([](const std::vector<platform::Change>& changes) {
+        if (std::find(changes.begin(), changes.end(), platform::Change{kDesignBoardChanged, 0}) !=
+            changes.end())
+            InvalidateBoard();
+    });
     CGradingCommandHooks& commands = GradingCommandHooks();
     commands.BeginWaitCursor = BeginBoardWaitCursor;
     commands.EndWaitCursor = EndBoardWaitCursor;

@@ -14,6 +14,7 @@
 #include "patrona/internals/ArcSpecial.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -486,12 +487,12 @@ int ActivatePiece(int index, int redraw, int, int)
     for (const int i : {old, index}) {
         if (i < 0)
             continue;
-        CallHook(ModelHooks().InvalidatePiecesBarCell, i);
+        NoteDesignChanged(kDesignPiecesBarCellChanged, i);
         Celement* piece = array ? array->GetAt(i) : nullptr;
         if (redraw && piece && piece->IsOnBoard() && BoardViewState().BoardWindow)
             BoardViewState().BoardWindow->Invalidate(false);
     }
-    CallHook(ModelHooks().UpdatePiecesBar);
+    NoteDesignChanged(kDesignPiecesBarChanged, 1);
     return old;
 }
 

@@ -19,6 +19,7 @@
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/notches/NotchesToPoints.h"
 #include "patrona/notches/SeamBuilder.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/Element.h"
@@ -36,7 +37,7 @@ CPieceArray* Pieces() { return Design().PieceArray.get(); }
 void ShowChangedPieces()
 {
     InvalidateBoard();
-    CallHook(PieceCommandHooks().InvalidatePiecesBar);
+    NoteDesignChanged(kDesignPiecesBarChanged);
 }
 
 // The group head of the current piece and the piece around it; false when there is none
@@ -161,7 +162,7 @@ bool RunPieceIntoEnclosing(bool keepPiece)
     ValidateEqualPoints(0);
     UpdateEqualSegments(1);
     undo.EndStep();
-    CallHook(PieceCommandHooks().RefreshPieceList);
+    NoteDesignChanged(kDesignPiecesChanged);
     return true;
 }
 
@@ -210,7 +211,7 @@ bool RunInternalContourToPiece(bool keepContour)
     Design().DocumentModified = 1;
     ValidateEqualPoints(0);
     undo.EndStep();
-    CallHook(PieceCommandHooks().RefreshPieceList);
+    NoteDesignChanged(kDesignPiecesChanged);
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -304,8 +305,7 @@ void FinishPiece(int index, Celement& piece, bool notchesOrDarts, int scope)
     piece.Recalc(-1, 1);
     Design().DocumentModified = 1;
     if (notchesOrDarts)
-        if (const auto& refresh = NotchPlacementHooks().RefreshNotchWindow)
-            refresh();
+        NoteDesignChanged(kDesignNotchesChanged);
 }
 
 int PieceCountWithoutTemplate()

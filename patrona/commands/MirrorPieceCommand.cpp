@@ -22,6 +22,7 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/output/PieceDrawing.h"
 #include "patrona/notches/SeamBuilder.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -119,7 +120,7 @@ bool RunMirrorPieceCommand()
     ApplyFoldMirrorMode(*whole, lineA, lineB, mode);
     Design().DocumentModified = 1;
     const CPieceCommandHooks& hooks = PieceCommandHooks();
-    CallHook(hooks.InvalidatePiecesBar);
+    NoteDesignChanged(kDesignPiecesBarChanged);
     CallHook(hooks.PutOnBoard, added);
     SetCurrentPieceIndex(pieces.GetCount(1) - 1);
     DeselectAllContourPoints(1, nullptr);

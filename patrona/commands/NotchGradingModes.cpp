@@ -14,6 +14,7 @@
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -51,8 +52,7 @@ int ForScope(const CInternalsChange& c, const F& f)
                 RebuildPieceGroup(i, 0);
             piece->Recalc(-1, 0);
             piece->Recalc(-1, 1);
-            if (const auto& refresh = NotchPlacementHooks().RefreshNotchWindow)
-                refresh();
+            NoteDesignChanged(kDesignNotchesChanged);
         }
     return any;
 }

@@ -14,11 +14,8 @@ class Window;
 struct CPieceCommandHooks {
     // The main window's menu text of a command.
     std::function<std::string(int commandId)> MenuText;
-    std::function<void()> InvalidatePiecesBar;
     // Puts a new piece on the board at a free place.
     std::function<void(int pieceIndex)> PutOnBoard;
-    // The piece list shows changed names, codes, materials or quantities.
-    std::function<void()> RefreshPieceList;
     // Prints the piece report; with a file name it goes into that text file.
     std::function<void(int pieceIndex, const std::string& file)> PrintPieceReport;
     // Picks the text file of the report (false: the user cancelled).

@@ -64,8 +64,8 @@ CPieceCommandHooks& PieceCommandHooks()
     static CPieceCommandHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CPieceCommandHooks, PieceCommandHooks, MenuText, InvalidatePiecesBar, PutOnBoard,
-                   RefreshPieceList, PrintPieceReport, ChooseReportFile);
+VELMORA_HOOK_TABLE(CPieceCommandHooks, PieceCommandHooks, MenuText, PutOnBoard, PrintPieceReport,
+                   ChooseReportFile);
 void ResetPieceCommandState()
 {
     DestroyPieceDialog();

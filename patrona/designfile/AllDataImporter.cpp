@@ -18,6 +18,7 @@
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/geomops/DocumentRenumber.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
@@ -250,7 +251,7 @@ int CAllDataImporter::ConvertAllData(CAllData& document, const Cpoint_type* drop
     r.ObjectStreamVersion = m_version > 0.0 ? m_version : CGenFile::kVersion;
     TakeDocumentArrays(document);
     r.DesignHasSharedModelData = 1;
-    CallHook(hooks.UpdatePiecesBar);
+    NoteDesignChanged(kDesignPiecesBarChanged, 1);
     d.DocumentModified = 1;
     if (undo)
         undo->EndStep();

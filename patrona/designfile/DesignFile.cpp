@@ -35,6 +35,7 @@
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/CurrentMaterial.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
@@ -827,39 +828,14 @@ VELMORA_STATE_RESET(Drawing, ResetDesignFileState);
 
 // ---- reading ----------------------------------------------------------------------------
 
-namespace {
-
-// Over a read the piece lists are filled once, when it ends, not once for every piece
-// read: a design of n pieces would fill a list growing to n rows n times over.
-class CPieceListRefreshHeld {
-public:
-    CPieceListRefreshHeld() : held(std::move(ModelHooks().RefreshPieceList))
-    {
-        if (held)
-            ModelHooks().RefreshPieceList = [this] { asked = true; };
-    }
-    ~CPieceListRefreshHeld()
-    {
-        ModelHooks().RefreshPieceList = std::move(held);
-        if (asked)
-            CallHook(ModelHooks().RefreshPieceList);
-    }
-    CPieceListRefreshHeld(const CPieceListRefreshHeld&) = delete;
-    CPieceListRefreshHeld& operator=(const CPieceListRefreshHeld&) = delete;
-
-private:
-    std::function<void()> held;
-    bool asked = false;
-};
-
-}  // namespace
-
 int ReadDesignStream(FILE* file)
 {
     const CDesignStreamState& s = DesignStreamState();
     if (!file && !s.CurrentDesignMemoryStream && !s.ClipboardStream)
         return DesignNoTarget;
-    const CPieceListRefreshHeld refresh;
+    // The views hear the read once, when it ends, not once for every piece read: a design
+    // of n pieces would fill a list growing to n rows n times over.
+    const platform::HeldChanges held;
     CDesignReader reader(file);
     const int result = reader.Run();
     UseFirstSections() = 0;  // a caller sets it for one read only

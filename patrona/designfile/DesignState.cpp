@@ -5,6 +5,7 @@
 #include "misc/Versions.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignReadWrite.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
@@ -111,7 +112,7 @@ void ClearDesign(int keepTemplate, int keepRuleLibrary, int keepVersions)
     if (keepTemplate && pieces.GetSize() > 0 && pieces.GetAt(0) && pieces.GetAt(0)->IsOnBoard())
         TakePieceOffBoard(0, 0, 0, 0);
 
-    CallHook(ModelHooks().RefreshPieceList);
+    NoteDesignChanged(kDesignPiecesChanged);
     const std::string ruleLibrary = r.DesignRuleLibrary;
     const std::string secondRuleLibrary = r.SecondRuleLibrary;
     ResetDesignState();

@@ -8,6 +8,7 @@
 #include "patrona/grading/PointPosition.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -31,7 +32,7 @@ std::vector<std::vector<Celement*>> ListGroups()
     return groups;
 }
 
-void RefreshLists() { CallHook(ModelHooks().RefreshPieceList); }
+void RefreshLists() { NoteDesignChanged(kDesignPiecesChanged); }
 
 }  // namespace
 

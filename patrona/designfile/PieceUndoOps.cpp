@@ -3,6 +3,7 @@
 #include "patrona/designfile/records/DesignMemoryStream.h"
 #include "patrona/designfile/records/PieceStreams.h"
 
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -169,8 +170,7 @@ void RestoreCurrentPiece(int index)
                 break;
             }
     }
-    if (const auto& refresh = ModelHooks().RefreshPieceList)
-        refresh();
+    NoteDesignChanged(kDesignPiecesChanged);
 }
 
 void DiscardReplacedPiece(Celement* piece) { delete piece; }
@@ -268,8 +268,7 @@ void CUndoOrderOp::Undo()
     GetUndoManager()->AddOp(std::make_unique<CUndoOrderOp>(previous, current));
     CPieceArray* array = Pieces();
     array->InsertAt(previous, array->RemoveAt(current));
-    if (const auto& refresh = ModelHooks().RefreshPieceList)
-        refresh();
+    NoteDesignChanged(kDesignPiecesChanged);
 }
 
 std::unique_ptr<CUndoOp> NewPieceUndoOp(int index, int kind, Celement* piece)

@@ -20,6 +20,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/LabelPlacement.h"
 #include "patrona/output/PieceLabels.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -287,7 +288,7 @@ bool CGlobalPieceDlg::Apply(int button)
                 partner->SetMaterial(material);
             return true;
         });
-        CallHook(PieceCommandHooks().RefreshPieceList);
+        NoteDesignChanged(kDesignPiecesChanged);
         m_materialCombo->CloseAndAddString();
         return changed;
     }
@@ -309,8 +310,8 @@ bool CGlobalPieceDlg::Apply(int button)
                     other->SetQuantity(n);
             return differs;
         });
-        CallHook(PieceCommandHooks().InvalidatePiecesBar);
-        CallHook(PieceCommandHooks().RefreshPieceList);
+        NoteDesignChanged(kDesignPiecesBarChanged);
+        NoteDesignChanged(kDesignPiecesChanged);
         return changed;
     }
     case ApplyTilt: {

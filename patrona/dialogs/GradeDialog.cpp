@@ -20,6 +20,7 @@
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -127,10 +128,21 @@ void InstallBarHooks()
         if (CgradeDialog* bar = GradeDialogBar())
             bar->ShowContourPointGrading(&point);
     };
-    SizeTableHooks().RefreshGradeDialog = [] {
-        if (CgradeDialog* bar = GradeDialogBar())
+    // The bar shows the design's sizes and grading, and its controls follow the selection.
+    static int gradeView = 0;
+    platform::Changes().Unsubscribe(gradeView);
+    gradeView = platform::Changes().Subscribe([](const std::vector<platform::Change>& changes) {
+        CgradeDialog* bar = GradeDialogBar();
+        if (bar == nullptr)
+            return;
+        const auto told = [&changes](int kind) {
+            return std::find(changes.begin(), changes.end(), platform::Change{kind, 0}) != changes.end();
+        };
+        if (told(kDesignGradingChanged))
             bar->UpdateFromData();
-    };
+        if (told(kDesignGradeSelectionChanged))
+            bar->UpdateControls();
+    });
     GradeBetweenHooks().GradeAngleSetting = [] {
         return GradeDialogBar() && GradeDialogBar()->ShowGradeAngle;
     };
@@ -178,10 +190,6 @@ void InstallBarHooks()
     DartHooks().ShowObjectGrading = [](CPointPosition& position) {
         if (CgradeDialog* bar = GradeDialogBar())
             bar->ShowPointGrading(&position, 1);
-    };
-    DartHooks().RefreshGradeBar = [] {
-        if (CgradeDialog* bar = GradeDialogBar())
-            bar->UpdateControls();
     };
 }
 

@@ -13,6 +13,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -244,7 +245,7 @@ void COffsetContourDlg::OnDistanceChanged()
         const Cpoint_type corner = PreviewCorner(d);
         AddPointMarker(corner.x, corner.y);
     }
-    CallHook(SizeTableHooks().InvalidateBoard);
+    NoteDesignChanged(kDesignBoardChanged);
     m_busy = false;
 }
 
@@ -262,7 +263,7 @@ void COffsetContourDlg::OnAlongChanged()
         const Cpoint_type p{m_a.x + (m_c.x - m_a.x) * t, m_a.y + (m_c.y - m_a.y) * t};
         ClearPointMarkers();
         AddPointMarker(p.x, p.y);
-        CallHook(SizeTableHooks().InvalidateBoard);
+        NoteDesignChanged(kDesignBoardChanged);
         double sine = 0.0;
         AngleBetweenRays(p.x, p.y, m_a.x, m_a.y, m_b.x, m_b.y, &sine);
         SetDlgItemText(DistanceEdit, FormatLength(std::fabs(std::min(std::fabs(v), len) * sine)));
@@ -296,7 +297,7 @@ void COffsetContourDlg::OnOK()
 bool COffsetContourDlg::DestroyWindow()
 {
     ClearPointMarkers();
-    CallHook(SizeTableHooks().InvalidateBoard);
+    NoteDesignChanged(kDesignBoardChanged);
     return CInMemoryDialog::DestroyWindow();
 }
 

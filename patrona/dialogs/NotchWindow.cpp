@@ -1,5 +1,6 @@
 #include "patrona/dialogs/NotchWindow.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "patrona/edittools/SelectTool.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/SizeTableOps.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "platform/ui.h"
@@ -216,7 +218,13 @@ CFormPanel* NotchWindow() { return NotchPanel().get(); }
 
 void InstallNotchWindow()
 {
-    NotchPlacementHooks().RefreshNotchWindow = RefreshNotchWindow;
+    static int notchView = 0;
+    platform::Changes().Unsubscribe(notchView);
+    notchView = platform::Changes().Subscribe([](const std::vector<platform::Change>& changes) {
+        if (std::find(changes.begin(), changes.end(), platform::Change{kDesignNotchesChanged, 0}) !=
+            changes.end())
+            RefreshNotchWindow();
+    });
     NotchPlacementHooks().OpenNotchDialog = [] { ShowNotchWindow(0, 0); };
     SizeTableHooks().CloseNotchWindow = CloseNotchWindow;
 }

@@ -8,6 +8,7 @@
 #include "patrona/grading/PointInsertion.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -93,7 +94,7 @@ void CParallelContourDlg::OnChangeOffset()
         const Cpoint_type corner = PreviewCorner(r);
         AddPointMarker(corner.x, corner.y);
     }
-    CallHook(SizeTableHooks().InvalidateBoard);
+    NoteDesignChanged(kDesignBoardChanged);
     m_busy = false;
 }
 
@@ -107,7 +108,7 @@ void CParallelContourDlg::OnChangeAlong()
         const Cpoint_type q = PositionAtDistance(m_piece, m_first, -std::fabs(v));
         ClearPointMarkers();
         AddPointMarker(q.x, q.y);
-        CallHook(SizeTableHooks().InvalidateBoard);
+        NoteDesignChanged(kDesignBoardChanged);
         double sine = 0.0;
         AngleBetweenRays(q.x, q.y, m_at.x, m_at.y, m_next.x, m_next.y, &sine);
         SetDlgItemText(OffsetEdit, FormatLength(std::fabs(sine) * std::hypot(q.x - m_at.x, q.y - m_at.y)));
@@ -145,6 +146,6 @@ void CParallelContourDlg::OnOK()
 bool CParallelContourDlg::DestroyWindow()
 {
     ClearPointMarkers();
-    CallHook(SizeTableHooks().InvalidateBoard);
+    NoteDesignChanged(kDesignBoardChanged);
     return CInMemoryDialog::DestroyWindow();
 }

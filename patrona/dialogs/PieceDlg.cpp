@@ -18,6 +18,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -305,7 +306,6 @@ bool CPieceDlg::Apply()
         }
     Celement* linked = piece->GetLinkedPiece();
     Celement* partner = piece->GetSeamPartner();
-    CPieceCommandHooks& hooks = PieceCommandHooks();
     bool listsChanged = false;
 
     CUndoManager& undo = *GetUndoManager();
@@ -324,7 +324,7 @@ bool CPieceDlg::Apply()
         if (linked)
             linked->SetName(name);
         listsChanged = true;
-        CallHook(hooks.InvalidatePiecesBar);
+        NoteDesignChanged(kDesignPiecesBarChanged);
     }
     const std::string code = Trim(GetDlgItemText(CodeCombo));
     if (code != piece->GetCode()) {
@@ -353,7 +353,7 @@ bool CPieceDlg::Apply()
         if ((n > 1 && std::abs(q) != n) || (n == 1 && q != 1) || (n == 0 && q != -1)) {
             DissolvePieceGroup(h);
             ForEach(piece, linked, partner, [&](Celement& p) { p.SetQuantity(n < 1 ? -1 : n); });
-            CallHook(hooks.InvalidatePiecesBar);
+            NoteDesignChanged(kDesignPiecesBarChanged);
             listsChanged = true;
         }
     }
@@ -449,7 +449,7 @@ bool CPieceDlg::Apply()
     for (auto& combo : m_combos)
         combo->CloseAndAddString();
     if (listsChanged)
-        CallHook(hooks.RefreshPieceList);
+        NoteDesignChanged(kDesignPiecesChanged);
     RebuildPieceGroup(h, 0);
     undo.EndStep();
     return true;

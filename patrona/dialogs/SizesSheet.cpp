@@ -13,6 +13,7 @@
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/grading/SizeMatching.h"
 #include "patrona/grading/SizeTableOps.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
@@ -467,15 +468,15 @@ void CSizesPage::ApplySizesPage()
             m_grid->SetValueRange(r, SizesGridCtrl::BaseCol, r - 1 == base ? "0" : "-1");
         if (base != d.BaseSizeIndex)
             SetBaseSize(base, 0, 1);
-        CallHook(SizeTableHooks().InvalidateBoard);
+        NoteDesignChanged(kDesignBoardChanged);
         for (Celement* piece : ArrayPieces())
             piece->Recalc(-1, 1, 0);
         changed = true;
     }
     if (changed) {
-        CallHook(SizeTableHooks().RefreshGradeDialog);
-        CallHook(SizeTableHooks().RefreshCurveBarGrids);
-        CallHook(SizeTableHooks().InvalidateBoard);
+        NoteDesignChanged(kDesignGradingChanged);
+        NoteDesignChanged(kDesignCurvesChanged);
+        NoteDesignChanged(kDesignBoardChanged);
     }
 }
 
@@ -686,6 +687,6 @@ void InstallSizesSheet()
     GradeDialogHooks().OpenSizesSheet = [](platform::Window& parent) {
         CSizesMasterDlg sheet(&parent);
         sheet.DoModal();
-        CallHook(SizeTableHooks().RefreshGradeDialog);
+        NoteDesignChanged(kDesignGradingChanged);
     };
 }

@@ -34,6 +34,7 @@
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/GradedArray.h"
@@ -1200,7 +1201,7 @@ int CDigitizeDlg::CompletePiece()
         ApplyFoldMirrorMode(added, lineA, lineB, mirrorMode);
     }
     design.DocumentModified = 1;
-    CallHook(ModelHooks().UpdatePiecesBar);
+    NoteDesignChanged(kDesignPiecesBarChanged, 1);
     ++m_piecesMade;
     ClearPending();
     m_nextGradeSize = -1;

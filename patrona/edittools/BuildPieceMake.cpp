@@ -26,6 +26,7 @@
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -327,7 +328,7 @@ int BuildPieceFromRegion()
     }
     ToolDispatchState().ToolScratchPiece = nullptr;  // the design owns it from here
     p->SetOnBoard(1, 0);
-    CallHook(ModelHooks().UpdatePiecesBar);
+    NoteDesignChanged(kDesignPiecesBarChanged, 1);
     ActivatePiece(index, 1, 0, 0);
     if (const int flags = ResumeAutoReseam())
         ReseamPiece(p, flags, 0);

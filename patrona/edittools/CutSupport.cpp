@@ -6,6 +6,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/notches/SeamBuilder.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -44,7 +45,7 @@ void TakeBackRefusedCut(const Celement* piece, int index)
 
 void SettleCutPieces(Celement& piece, Celement& cut)
 {
-    CallHook(ModelHooks().RefreshPieceList);
+    NoteDesignChanged(kDesignPiecesChanged);
     if (!AutoReseamOn())
         return;
     for (Celement* part : {&piece, &cut}) {

@@ -17,6 +17,7 @@
 #include "patrona/internals/InternalContour.h"
 #include "misc/Point.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/ModelHooks.h"
@@ -422,7 +423,7 @@ void FinishDraftAsPiece(Celement** piece, int x, int y, int ask)
         BoardViewState().BoardWindow->Invalidate(false);
     Design().DocumentModified = 1;
     DiscardDraft();
-    CallHook(ModelHooks().UpdatePiecesBar);
+    NoteDesignChanged(kDesignPiecesBarChanged, 1);
     undo->EndStep();
 }
 

@@ -20,6 +20,7 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/SeamBuilder.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -384,7 +385,7 @@ Celement* BuildGradedNest()
     piece->Recalc(-1);
     if (BoardViewState().BoardWindow)
         BoardViewState().BoardWindow->Invalidate(false);
-    CallHook(ModelHooks().UpdatePiecesBar);
+    NoteDesignChanged(kDesignPiecesBarChanged, 1);
     undo->EndStep();
     Design().DocumentModified = 1;
     ResetGradedNestTool();

@@ -15,6 +15,7 @@
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
@@ -363,7 +364,7 @@ int MergePieces(int first, int second)
             delete array->RemoveAt(index);
         }
     }
-    CallHook(ModelHooks().RefreshPieceList);
+    NoteDesignChanged(kDesignPiecesChanged);
     UpdateEqualSegments(1);
     ValidateEqualPoints(0);
     return array->IndexOfExact(a);

@@ -17,6 +17,7 @@
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -131,7 +132,7 @@ void Join(int first, int second, double x1, double y1, double x2, double y2, con
         merged = true;
         SetCurrentPieceIndex(std::min(GetCurrentPieceIndex(), LastIndex()));
         ActivatePiece(std::min(index, LastIndex()), 1, 0, 0);
-        CallHook(PieceToolHooks().RefreshPiecesBar);
+        NoteDesignChanged(kDesignPiecesBarChanged);
         SetStatusPaneTextId(StatusMerged);
     }
     if (options.removeSeam)

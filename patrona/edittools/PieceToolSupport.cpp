@@ -27,13 +27,6 @@ CPieceToolState& PieceToolState()
     return state;
 }
 
-CPieceToolHooks& PieceToolHooks()
-{
-    static CPieceToolHooks hooks;
-    return hooks;
-}
-VELMORA_HOOK_TABLE(CPieceToolHooks, PieceToolHooks, RefreshPiecesBar);
-
 void MoveHiddenGroupMembers(const Celement& piece, const Cpoint_type& shift, bool rebuildGroups)
 {
     const int group = const_cast<Celement&>(piece).GetPlacement().groupId;

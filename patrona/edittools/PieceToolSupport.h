@@ -30,12 +30,6 @@ struct CPieceToolState {
 };
 CPieceToolState& PieceToolState();
 
-struct CPieceToolHooks {
-    // The pieces bar lists the pieces again (a piece was added).
-    std::function<void()> RefreshPiecesBar;
-};
-CPieceToolHooks& PieceToolHooks();
-
 // The members of the piece's placement group that are off the board follow it by the
 // shift, each recorded for undo first; rebuildGroups makes their group copies again.
 void MoveHiddenGroupMembers(const Celement& piece, const Cpoint_type& shift, bool rebuildGroups);

@@ -25,6 +25,7 @@
 #include "patrona/output/ToolPreviews.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -601,7 +602,7 @@ void CTemplatePlacementTool::AddPlacedPiece(Celement* piece)
     ActivatePiece(index, 1, 0, 0);
     piece->Recalc(-1, 1, 0);
     Design().DocumentModified = 1;
-    CallHook(ModelHooks().UpdatePiecesBar);
+    NoteDesignChanged(kDesignPiecesBarChanged, 1);
     InvalidateBoard();
 }
 

@@ -20,6 +20,7 @@
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -212,7 +213,7 @@ void FinishTrace()
     const int index = Design().PieceArray->AddPiece(made);
     CopyTracedInternals(*made);
     made->SetOnBoard(1, 0);
-    CallHook(ModelHooks().UpdatePiecesBar);
+    NoteDesignChanged(kDesignPiecesBarChanged, 1);
     ActivatePiece(index, 1, 0, 0);
     ReleaseTraceReseam();
     if (AutoReseamOn())

@@ -18,6 +18,7 @@
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -244,7 +245,7 @@ void FinishTrace()
     MovePointState().PickedPiece = nullptr;
     PickResults().PickedPoint = nullptr;
     Design().DocumentModified = 1;
-    CallHook(PieceToolHooks().RefreshPiecesBar);
+    NoteDesignChanged(kDesignPiecesBarChanged);
     platform::Window::ReleaseCapture();
     ToolModeState().ToolSubState = 0;
 }

@@ -11,6 +11,7 @@
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Contour.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/notches/NotchPlacement.h"
@@ -187,9 +188,9 @@ void CombineSizeSets()
     const CSizeTableHooks& hooks = SizeTableHooks();
     GradeClipboardValid() = 0;
     d.DocumentModified = 1;
-    CallHook(hooks.RefreshGradeDialog);
+    NoteDesignChanged(kDesignGradingChanged);
     CallHook(hooks.CloseNotchWindow);
-    CallHook(hooks.InvalidateBoard);
+    NoteDesignChanged(kDesignBoardChanged);
     for (Celement* piece : pieces) {
         ReseamAfterEdit(*piece);
         piece->Recalc(-1, 1, 0);

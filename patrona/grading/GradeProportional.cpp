@@ -14,6 +14,7 @@
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -263,7 +264,7 @@ int PickProportionalReference(int which)
     if (!found)
         return 0;
     CallHook(State().hooks.AddPointMarker, BasePosition(reference));
-    CallHook(SizeTableHooks().RefreshGradeDialog);
+    NoteDesignChanged(kDesignGradingChanged);
     return 1;
 }
 
@@ -324,6 +325,6 @@ int ApplyProportionalGrading()
     piece->Recalc(-1, 1, 0);
     RebuildPieceGroup(index, 0);
     undo->EndStep();
-    CallHook(SizeTableHooks().RefreshGradeDialog);
+    NoteDesignChanged(kDesignGradingChanged);
     return 1;
 }

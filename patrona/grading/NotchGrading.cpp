@@ -14,6 +14,7 @@
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
@@ -28,8 +29,8 @@ CNotchPlacementHooks& NotchPlacementHooks()
     static CNotchPlacementHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CNotchPlacementHooks, NotchPlacementHooks, RefreshNotchWindow, ActivatePieceAt,
-                   SnapDevicePoint, StatusText, OpenNotchDialog);
+VELMORA_HOOK_TABLE(CNotchPlacementHooks, NotchPlacementHooks, ActivatePieceAt, SnapDevicePoint, StatusText,
+                   OpenNotchDialog);
 
 void ResetNotchPlacementHooks() { NotchPlacementHooks() = CNotchPlacementHooks{}; }
 
@@ -257,7 +258,7 @@ void PlaceNotchesPerSize(Ccont& contour, const CContourPoint* from, const CConto
             });
     });
     if (selectedMoved)
-        CallHook(NotchPlacementHooks().RefreshNotchWindow);
+        NoteDesignChanged(kDesignNotchesChanged);
 }
 
 bool FindNotchRange(Ccont& contour, CContourPoint* first, CContourPoint* last, CContourPoint*& from,

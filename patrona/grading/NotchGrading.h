@@ -16,8 +16,6 @@ class Cnotch;
 class Celement;
 
 struct CNotchPlacementHooks {
-    // The notch window is open and shows the selected notch again from its data.
-    std::function<void()> RefreshNotchWindow;
     // The notch tool's board services: the piece under a device point made current (false
     // when there is none), the click snapped
     // into world coordinates, a status-bar text by resource id, and the notch dialog.

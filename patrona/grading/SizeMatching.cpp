@@ -15,6 +15,7 @@
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchPlacement.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
@@ -149,9 +150,9 @@ void RecalcAllPieces()
 void RefreshAfterLayoutChange()
 {
     const CSizeTableHooks& hooks = SizeTableHooks();
-    CallHook(hooks.InvalidateBoard);
+    NoteDesignChanged(kDesignBoardChanged);
     RecalcAllPieces();
-    CallHook(hooks.RefreshGradeDialog);
+    NoteDesignChanged(kDesignGradingChanged);
     CallHook(hooks.CloseNotchWindow);
     UpdateEqualSegments(1);
 }
@@ -648,7 +649,7 @@ void FinishSizeMatch(int mode, int dropSecondSet, const CSizeMatchLists& lists, 
         }
         KeepCurrentFinishSet(lists.currentBase1, lists.incomingBase1, Count(lists.current1), lists.incoming1,
                              firstNewPiece);
-        CallHook(SizeTableHooks().InvalidateBoard);
+        NoteDesignChanged(kDesignBoardChanged);
         RecalcAllPieces();
         break;
     case SizeMatchMergeNames: {
@@ -695,7 +696,7 @@ void RebasePastedGrading(Celement& piece, int firstBase, int secondBase)
 // ---- the decision and the whole run ----
 
 CSizeMatchHooks& SizeMatchHooks() { return State().hooks; }
-VELMORA_HOOK_TABLE(CSizeMatchHooks, SizeMatchHooks, AskSizeMatch, RefreshAfterMerge, ReportEmptyMerge);
+VELMORA_HOOK_TABLE(CSizeMatchHooks, SizeMatchHooks, AskSizeMatch, ReportEmptyMerge);
 
 void ResetSizeMatchState() { State() = CSizeMatchState{}; }
 VELMORA_STATE_RESET(Drawing, ResetSizeMatchState);
@@ -831,8 +832,10 @@ SizeMatchRun MergeWithSizeMatching(CSizeMatchLists lists, const CIncomingPieceRe
     if (added <= 0)
         CallHook(state.hooks.ReportEmptyMerge);
     FinishSizeMatch(mode, dropSecondSet, lists, pieceCount);
-    CallHook(state.hooks.RefreshAfterMerge);
-    CallHook(SizeTableHooks().RefreshGradeDialog);
+    CallHook(SizeTableHooks().ComputeLargestPieceSize, 1);
+    NoteDesignChanged(kDesignPiecesBarChanged);
+    NoteDesignChanged(kDesignBoardChanged);
+    NoteDesignChanged(kDesignGradingChanged);
     d.DocumentModified = 1;
     manager->EndStep();
     ReloadRuleTable(GetCurrentRuleTable(), nullptr, 0);

@@ -130,9 +130,6 @@ struct CSizeMatchChoice {
 struct CSizeMatchHooks {
     // Shows the size-matching dialog (mode preset in the choice); fills the choice.
     std::function<void(CSizeMatchChoice& choice)> AskSizeMatch;
-    // The closing refresh of a merge: largest piece size, pieces bar, board, grade
-    // dialog.
-    std::function<void()> RefreshAfterMerge;
     // Told when a merge added no piece.
     std::function<void()> ReportEmptyMerge;
 };

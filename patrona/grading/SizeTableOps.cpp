@@ -12,6 +12,7 @@
 #include "patrona/grading/PointPosition.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -110,9 +111,9 @@ void FinishSizeChange(bool refreshGradeDialog)
     GradeClipboardValid() = 0;
     Design().DocumentModified = 1;
     CallHook(hooks.CloseNotchWindow);
-    CallHook(hooks.RefreshCurveBarGrids);
+    NoteDesignChanged(kDesignCurvesChanged);
     if (refreshGradeDialog)
-        CallHook(hooks.RefreshGradeDialog);
+        NoteDesignChanged(kDesignGradingChanged);
     if (CallHook(hooks.SizeWindowOpen, false))
         CallHook(hooks.SendMainWindowCommand, MoreSizesCommand);
     UpdateEqualSegments(1);
@@ -141,8 +142,7 @@ void ForPieceAndFamily(F&& f)
 }  // namespace
 
 CSizeTableHooks& SizeTableHooks() { return HookStore(); }
-VELMORA_HOOK_TABLE(CSizeTableHooks, SizeTableHooks, RefreshGradeDialog, CloseNotchWindow,
-                   RefreshCurveBarGrids, SizeWindowOpen, SendMainWindowCommand, InvalidateBoard,
+VELMORA_HOOK_TABLE(CSizeTableHooks, SizeTableHooks, CloseNotchWindow, SizeWindowOpen, SendMainWindowCommand,
                    ComputeLargestPieceSize, RuleLibrarySizeCount, SetRuleLibraryBase, LoadSizeColour);
 
 void LoadSizeRecordColour(CSizeRecord& record)
@@ -374,7 +374,7 @@ void SetBaseSize(int index, int noUndo, int show)
         CSizeRecord& record = d.SizeTable[index];
         if (!record.IsEnabled()) {
             record.SetEnabled(1);
-            CallHook(hooks.InvalidateBoard);
+            NoteDesignChanged(kDesignBoardChanged);
             for (Celement* piece : pieces)
                 piece->Recalc(-1, 1, 0);
         }
@@ -395,7 +395,7 @@ void InsertSizesCommand(int index, int count)
     if (index == -1)
         return;
     InsertSizes(index, "", count);
-    CallHook(SizeTableHooks().RefreshGradeDialog);
+    NoteDesignChanged(kDesignGradingChanged);
 }
 
 void DeleteSizeCommand(int index)
@@ -403,7 +403,7 @@ void DeleteSizeCommand(int index)
     if (index == -1)
         return;
     DeleteSizeFromTable(index);
-    CallHook(SizeTableHooks().RefreshGradeDialog);
+    NoteDesignChanged(kDesignGradingChanged);
 }
 
 void SetBaseSizeCommand(int index, int show)
@@ -412,7 +412,7 @@ void SetBaseSizeCommand(int index, int show)
         return;
     SetBaseSize(index, 0, show);
     if (show)
-        CallHook(SizeTableHooks().RefreshGradeDialog);
+        NoteDesignChanged(kDesignGradingChanged);
 }
 
 // ---- rebasing ----

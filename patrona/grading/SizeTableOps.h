@@ -20,13 +20,10 @@ class Cspecial_list;
 // curve bar, main window, rule library). An unset hook does nothing.
 struct CSizeTableHooks {
     // Windows that show per-size data.
-    std::function<void()> RefreshGradeDialog;
     std::function<void()> CloseNotchWindow;
-    std::function<void()> RefreshCurveBarGrids;
     // The size-dependent window of the main window; command 143 closes it.
     std::function<bool()> SizeWindowOpen;
     std::function<void(int command)> SendMainWindowCommand;
-    std::function<void()> InvalidateBoard;
     std::function<void(int flag)> ComputeLargestPieceSize;
     // The rule library bar: the size count of its rule tables (-1 without a library),
     // and the move of their base index (the bar refreshes its size list).

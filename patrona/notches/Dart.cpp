@@ -17,8 +17,8 @@ CDartHooks& DartHooks()
     static CDartHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CDartHooks, DartHooks, GradeBarExists, GradeBarShowsAxes, ShowObjectGrading,
-                   RefreshGradeBar, SelectSize, MoveCursorToWorld, ColourModeEntry);
+VELMORA_HOOK_TABLE(CDartHooks, DartHooks, GradeBarExists, GradeBarShowsAxes, ShowObjectGrading, SelectSize,
+                   MoveCursorToWorld, ColourModeEntry);
 
 void ResetDartHooks() { DartHooks() = CDartHooks{}; }
 

@@ -41,7 +41,6 @@ struct CDartHooks {
     // The bar is visible and shows grade axes (wider redraw around the point).
     std::function<bool()> GradeBarShowsAxes;
     std::function<void(CPointPosition& position)> ShowObjectGrading;
-    std::function<void()> RefreshGradeBar;
     // Picking: the board's size made the picked one, and the mouse cursor and coordinate
     // window brought to a world point.
     std::function<void(int size)> SelectSize;

@@ -12,6 +12,7 @@
 #include "patrona/notches/NotchPicking.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -30,7 +31,7 @@ void Cmatper::SetSelected(CContourPoint* /*anchor*/, Ccont* /*contour*/, int on,
             DeselectPieceNotches(nullptr, false);
             selected = 1;
         }
-        CallHook(hooks.RefreshGradeBar);
+        NoteDesignChanged(kDesignGradeSelectionChanged);
     }
     if (!noRedraw)
         InvalidateMark(Design().BaseSizeIndex);

@@ -1,6 +1,7 @@
 #include "patrona/piece/Element.h"
 
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DeviceMapping.h"
 
 #include <cmath>
@@ -628,14 +629,13 @@ constexpr int CentreMarkCode = 10090;
 
 void FinishShapePiece(Celement& piece, int centreMark, double cx, double cy)
 {
-    const CModelHooks& hooks = ModelHooks();
     RebuildBaseLine(piece);
     if (centreMark)
         AppendSpecialToPiece(piece,
                              new CspButton(cx, cy, CentreMarkCode, nullptr, "", DefaultButtonSize(), 0, ""));
     piece.UpdatePreviewPath();
     Design().DocumentModified = 1;
-    CallHook(hooks.UpdatePiecesBar);
+    NoteDesignChanged(kDesignPiecesBarChanged, 1);
 }
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "patrona/notches/NotchCarry.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
@@ -400,7 +401,7 @@ Celement* Celement::CutAlongLine(CContourPoint* a, CContourPoint* b, int n, cons
     if (GetPointCount() > 2 && piece->GetPointCount() > 2) {
         Recalc(-1, 1);
         piece->Recalc(-1, 1);
-        CallHook(hooks.UpdatePiecesBar);
+        NoteDesignChanged(kDesignPiecesBarChanged, 1);
         return piece;
     }
     // One part is too small to be a piece.

@@ -13,9 +13,8 @@ CModelHooks& ModelHooks() { return Hooks(); }
 VELMORA_HOOK_TABLE(CModelHooks, ModelHooks, WidenByPointLabels, PickMarginPixels, SnapToSkewGrid,
                    WidenLargestPiece, WidenBoundsByInternals, SavePieceForUndo, PointLabelsShown,
                    GradeAnglesShown, BoardView, BoardWindow, LoadResString, AppMessageBox, ActivatePiece,
-                   PlacePieceOnBoard, RefreshPieceList, UpdateBoardExtent, InvalidatePiecesBarCell,
-                   UpdatePiecesBar, FirstShownPiecesBarCell, SeamCornerDialog, AskSeamPartnerQuestion,
-                   PickPieceAt, AxisKindDialog, UpdateFixedDimension, AddPointMarker);
+                   PlacePieceOnBoard, UpdateBoardExtent, FirstShownPiecesBarCell, SeamCornerDialog,
+                   AskSeamPartnerQuestion, PickPieceAt, AxisKindDialog, UpdateFixedDimension, AddPointMarker);
 
 void ResetModelHooks() { Hooks() = CModelHooks(); }
 

@@ -60,10 +60,7 @@ struct CModelHooks {
     std::function<int(const std::string& text, int flags)> AppMessageBox;
     std::function<void(int index)> ActivatePiece;
     std::function<void(int index)> PlacePieceOnBoard;
-    std::function<void()> RefreshPieceList;
     std::function<void()> UpdateBoardExtent;
-    std::function<void(int index)> InvalidatePiecesBarCell;
-    std::function<void()> UpdatePiecesBar;
     std::function<int()> FirstShownPiecesBarCell;
 
     // Cutting a piece in two: the seam corner dialog answers 1 when it cancelled

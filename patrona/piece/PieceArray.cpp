@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -47,7 +48,7 @@ int CPieceArray::AddPiece(Celement* piece)
         CallHook(hooks.SavePieceForUndo, index, 2, static_cast<Celement*>(nullptr));
         pieces.push_back(piece);
     }
-    CallHook(hooks.RefreshPieceList);
+    NoteDesignChanged(kDesignPiecesChanged);
     return index;
 }
 
@@ -144,7 +145,7 @@ void CPieceArray::ScalePiece(double xPercent, double yPercent, int index, int fl
     const CModelHooks& hooks = ModelHooks();
     piece->ScaleXY(xPercent, yPercent, flag1, flag2);
     if (index >= CallHook(hooks.FirstShownPiecesBarCell, 0))
-        CallHook(hooks.InvalidatePiecesBarCell, index);
+        NoteDesignChanged(kDesignPiecesBarCellChanged, index);
 }
 
 int CPieceArray::HasQuantities(int value) const
@@ -174,7 +175,7 @@ void SetCurrentPieceIndex(int index)
     if (old != index)
         for (const int i : {old, index})
             if (i >= 0)
-                CallHook(ModelHooks().InvalidatePiecesBarCell, i);
+                NoteDesignChanged(kDesignPiecesBarCellChanged, i);
 }
 Celement* GetCurrentPiece() { return Design().PieceArray->GetAt(Design().CurrentPieceIndex); }
 

@@ -4,6 +4,7 @@
 
 #include "patrona/geomops/EqualSegmentUpkeep.h"
 #include "patrona/notches/NotchPlacement.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
@@ -69,7 +70,7 @@ void InvalidatePieceBarCell(int index)
 {
     if (index < CallHook(ModelHooks().FirstShownPiecesBarCell, 0))
         return;
-    CallHook(ModelHooks().InvalidatePiecesBarCell, index);
+    NoteDesignChanged(kDesignPiecesBarCellChanged, index);
 }
 
 int TakePieceOffBoard(int index, int code, int allPieces, int keepCurrent)
@@ -134,8 +135,8 @@ int TakePieceOffBoard(int index, int code, int allPieces, int keepCurrent)
                     piece->UpdatePreviewPath();
                     partner->UpdatePreviewPath();
                     piece->SetOnBoard(0, 1);
-                    CallHook(hooks.UpdatePiecesBar);
-                    CallHook(hooks.RefreshPieceList);
+                    NoteDesignChanged(kDesignPiecesBarChanged, 1);
+                    NoteDesignChanged(kDesignPiecesChanged);
                 }
             }
         }

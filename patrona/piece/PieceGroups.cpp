@@ -6,6 +6,7 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/DartBuild.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -329,7 +330,7 @@ void InsertGroupCopy(int afterIndex, Celement* source, int mirror)
         ModelValidateEqualPoints();
     if (withSegments)
         UpdateEqualSegments(0);
-    CallHook(hooks.RefreshPieceList);
+    NoteDesignChanged(kDesignPiecesChanged);
 }
 
 void AddGroupCopy(int index)
@@ -398,7 +399,7 @@ void RemoveGroupCopy(int index)
         CallHook(hooks.SavePieceForUndo, index, 0, head);
         head->SetQuantity(-head->GetQuantity());
     }
-    CallHook(hooks.RefreshPieceList);
+    NoteDesignChanged(kDesignPiecesChanged);
 }
 
 void DissolvePieceGroup(int index)
@@ -429,7 +430,7 @@ void DissolvePieceGroup(int index)
         current -= removed;
     if (pointsSaved)
         ModelValidateEqualPoints();
-    CallHook(hooks.RefreshPieceList);
+    NoteDesignChanged(kDesignPiecesChanged);
 }
 
 void DissolveAllPieceGroups()

@@ -10,6 +10,7 @@
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/notches/NotchPlacement.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -34,9 +35,8 @@ void FinishAdopting()
 {
     for (Celement* piece : ArrayPieces())
         ReplacePieceNotches(*piece, 1, 0);
-    const CSizeTableHooks& hooks = SizeTableHooks();
-    CallHook(hooks.RefreshGradeDialog);
-    CallHook(hooks.InvalidateBoard);
+    NoteDesignChanged(kDesignGradingChanged);
+    NoteDesignChanged(kDesignBoardChanged);
     for (Celement* piece : ArrayPieces())
         piece->Recalc(-1, 1, 0);
     Design().DocumentModified = 1;

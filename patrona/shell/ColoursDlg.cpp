@@ -6,6 +6,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/piece/ColorTable.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
@@ -284,7 +285,7 @@ void CColoursDlg::Apply()
                 piece->SetName(piece->GetName());
     if (BoardViewState().BoardWindow)
         BoardViewState().BoardWindow->Invalidate();
-    CallHook(ModelHooks().UpdatePiecesBar);
+    NoteDesignChanged(kDesignPiecesBarChanged, 1);
     // Where the size colours show besides the board.
     if (PiecesBarWindows().LastPieceFrame)
         PiecesBarWindows().LastPieceFrame->Invalidate(false);

@@ -19,6 +19,7 @@
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/grading/SizeTableOps.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -33,6 +34,13 @@
 #include "platform/StateReset.h"
 
 namespace {
+
+// The curve bar hears the design's changed curves while it is up.
+int& CurveBarSubscription()
+{
+    static int subscription = 0;
+    return subscription;
+}
 
 constexpr int GradingBarCommand = 8232;
 using Side = platform::DockingBar::Side;
@@ -155,10 +163,12 @@ bool CreateDockBars(CMainWindow& frame)
             ToolWindows().CalculatorBar->ShowLength(*piece, piece->GetMarkedPointA(),
                                                     piece->GetMarkedPointB());
     };
-    SizeTableHooks().RefreshCurveBarGrids = [] {
-        if (ToolWindows().CurveBar)
+    platform::Changes().Unsubscribe(CurveBarSubscription());
+    CurveBarSubscription() = platform::Changes().Subscribe([](const std::vector<platform::Change>& changes) {
+        if (ToolWindows().CurveBar && std::find(changes.begin(), changes.end(),
+                                                platform::Change{kDesignCurvesChanged, 0}) != changes.end())
             ToolWindows().CurveBar->OnRecomputeCurves();
-    };
+    });
     return true;
 }
 
@@ -290,7 +300,7 @@ void ToggleShownSizes()
 void DestroyDockBars()
 {
     SelectToolHooks().ShowContourLength = nullptr;
-    SizeTableHooks().RefreshCurveBarGrids = nullptr;
+    platform::Changes().Unsubscribe(CurveBarSubscription());
     ToolWindows().CalculatorBar = nullptr;
     ToolWindows().CurveBar = nullptr;
     CDockBarWindows& windows = DockBarWindows();

@@ -1,6 +1,8 @@
 #include "patrona/output/OutputHooks.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/shell/MainWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -499,27 +501,31 @@ void CMainWindow::InstallWindowHooks()
     ModelHooks().PlacePieceOnBoard = [](int index) {
         Cparts::PlacePieceOnBoard(index, GetUndoManager()->IsStepOpen() ? 0 : 1);
     };
-    ModelHooks().RefreshPieceList = [] {
-        if (ProgramWindows().PieceListBar)
+    // The pieces list and the pieces bar follow the design's notices.
+    static int piecesViews = 0;
+    platform::Changes().Unsubscribe(piecesViews);
+    piecesViews = platform::Changes().Subscribe([](const std::vector<platform::Change>& changes) {
+        const auto told = [&changes](int kind, int id) {
+            return std::find(changes.begin(), changes.end(), platform::Change{kind, id}) != changes.end();
+        };
+        const bool pieces = told(kDesignPiecesChanged, 0);
+        if (pieces && ProgramWindows().PieceListBar)
             ProgramWindows().PieceListBar->Refresh();
-        RefreshPiecesBar();
-    };
-    ModelHooks().UpdatePiecesBar = [] {
-        RefreshPiecesBar();
-        const int current = GetCurrentPieceIndex();
-        if (ProgramWindows().PieceListBar && current >= 0)
-            ProgramWindows().PieceListBar->SelectPiece(GetGroupOrdinal(current));
-    };
+        const bool choose = told(kDesignPiecesBarChanged, 1);
+        if (pieces || choose || told(kDesignPiecesBarChanged, 0))
+            RefreshPiecesBar();
+        if (choose) {
+            const int current = GetCurrentPieceIndex();
+            if (ProgramWindows().PieceListBar && current >= 0)
+                ProgramWindows().PieceListBar->SelectPiece(GetGroupOrdinal(current));
+        }
+        for (const platform::Change& c : changes)
+            if (c.kind == kDesignPiecesBarCellChanged && PiecesBarWindows().PiecesBar)
+                PiecesBarWindows().PiecesBar->InvalidateCell(c.id, 0);
+    });
     // The piece commands reach the same bars and board.
     PieceCommandHooks().PutOnBoard = [](int index) { CallHook(ModelHooks().PlacePieceOnBoard, index); };
-    PieceCommandHooks().RefreshPieceList = [] { CallHook(ModelHooks().RefreshPieceList); };
-    PieceCommandHooks().InvalidatePiecesBar = [] { RefreshPiecesBar(); };
-    PieceToolHooks().RefreshPiecesBar = [] { RefreshPiecesBar(); };
     PieceCommandHooks().MenuText = [this](int id) { return FindMenuItemText(id); };
-    ModelHooks().InvalidatePiecesBarCell = [](int index) {
-        if (PiecesBarWindows().PiecesBar)
-            PiecesBarWindows().PiecesBar->InvalidateCell(index, 0);
-    };
     ModelHooks().FirstShownPiecesBarCell = [] { return PiecesBarLayout().FirstVisibleCell; };
     DesignStateHooks().SetBoardWindow = [](double window[4]) {
         BoardViewState().ViewTransform.SetWorldWindow(window[0], window[1], window[2], window[3], 1);
@@ -555,11 +561,6 @@ void CMainWindow::InstallWindowHooks()
             CloseLineEndDialog();
         else
             DispatchShellCommand(id);
-    };
-    SizeMatchHooks().RefreshAfterMerge = [] {
-        CallHook(SizeTableHooks().ComputeLargestPieceSize, 1);
-        RefreshPiecesBar();
-        InvalidateBoard();
     };
     SizeMatchHooks().ReportEmptyMerge = [] {
         ReportEmptyOpen(Design().PieceArray ? Design().PieceArray->GetSize() : 0);

@@ -11,6 +11,7 @@
 #include "patrona/designfile/records/DesignMemoryStream.h"
 #include "patrona/designfile/records/PieceStreams.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
@@ -317,7 +318,7 @@ bool CopyPiecesToClipboard(int scope, int cut)
     }
     if (cut)
         DeleteCurrentPiece(0);
-    CallHook(ModelHooks().UpdatePiecesBar);
+    NoteDesignChanged(kDesignPiecesBarChanged, 1);
     return true;
 }
 
@@ -349,8 +350,8 @@ void DeleteCurrentPiece(int keepGroup)
             --d.CurrentPieceIndex;
         if (d.CurrentPieceIndex >= Pieces().GetSize())
             d.CurrentPieceIndex = -1;
-        CallHook(ModelHooks().UpdatePiecesBar);
-        CallHook(ModelHooks().RefreshPieceList);
+        NoteDesignChanged(kDesignPiecesBarChanged, 1);
+        NoteDesignChanged(kDesignPiecesChanged);
         ValidateEqualPoints();
         if (!keepGroup)
             UpdateEqualSegments(1);

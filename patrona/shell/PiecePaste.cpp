@@ -11,6 +11,7 @@
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/grading/SizeMatching.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -237,7 +238,7 @@ bool PastePiecesFromClipboard()
         RefreshGradeDialogBar();
     }
     RenumberPastedObjects(firstPasted);
-    CallHook(ModelHooks().UpdatePiecesBar);
+    NoteDesignChanged(kDesignPiecesBarChanged, 1);
     d.DocumentModified = 1;
     for (int i = firstPasted; i < firstPasted + added; ++i)
         CallHook(ModelHooks().PlacePieceOnBoard, i);

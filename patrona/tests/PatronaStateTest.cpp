@@ -7,6 +7,7 @@
 #include "patrona/shell/CadImport.h"
 
 #include <memory>
+#include <vector>
 
 #include "misc/Versions.h"
 #include "platform/serial.h"
@@ -15,6 +16,7 @@
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/CircleSpecial.h"
 #include "patrona/canvas/BubbleInfo.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/canvas/Hover.h"
 #include "patrona/designfile/ReadFixups.h"
 #include "patrona/designfile/TemplateLibrary.h"
@@ -159,10 +161,11 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     RuleLinkHooks().GradingDialogFrameSwitch = [&] { return ++calls; };
     PointSelectionHooks().RefreshGradedNest = [&] { ++calls; };
     GradeBetweenHooks().GradeAngleSetting = [&] { return ++calls > 0; };
-    SizeTableHooks().RefreshGradeDialog = [&] { ++calls; };
+    const int listener =
+        platform::Changes().Subscribe([&](const std::vector<platform::Change>&) { ++calls; });
+    platform::Changes().Notify(kDesignGradingChanged);
     GradeProportionalHooks().SelectAtClick = [&](int, int, int) { ++calls; };
     GradingCommandHooks().GradeBarCommand = [&](int) { ++calls; };
-    NotchPlacementHooks().RefreshNotchWindow = [&] { ++calls; };
     SpecialPlotHooks().Drill = [&](double, double, int, double, bool, bool) { ++calls; };
     SpecialDrawHooks().ColourByType = [&] { return ++calls > 0; };
     NestNextSize() = 2;
@@ -335,10 +338,15 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(RuleLinkHooks().GradingDialogFrameSwitch);
     EXPECT_FALSE(PointSelectionHooks().RefreshGradedNest);
     EXPECT_FALSE(GradeBetweenHooks().GradeAngleSetting);
-    EXPECT_FALSE(SizeTableHooks().RefreshGradeDialog);
+    // No listener and no notice is left on the change channel.
+    EXPECT_FALSE(platform::Changes().Pending());
+    platform::Changes().Notify(kDesignGradingChanged);
+    const int heardBefore = calls;
+    platform::Changes().Deliver();
+    EXPECT_EQ(calls, heardBefore);
+    platform::Changes().Unsubscribe(listener);
     EXPECT_FALSE(GradeProportionalHooks().SelectAtClick);
     EXPECT_FALSE(GradingCommandHooks().GradeBarCommand);
-    EXPECT_FALSE(NotchPlacementHooks().RefreshNotchWindow);
     EXPECT_FALSE(SpecialPlotHooks().Drill);
     EXPECT_FALSE(SpecialDrawHooks().ColourByType);
     EXPECT_EQ(NestNextSize(), -1);

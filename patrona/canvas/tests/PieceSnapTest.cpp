@@ -19,11 +19,13 @@
 #include "patrona/internals/ArcSpecial.h"
 #include "patrona/internals/CircleSpecial.h"
 #include "patrona/internals/InternalLine.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/GradedArray.h"
 #include "patrona/piece/ModelHooks.h"
 #include "misc/Point.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/HeardChanges.h"
 #include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/PatronaTest.h"
 
@@ -270,18 +272,17 @@ TEST_F(PieceSnapTest, CtrlTabOnTheBoardActivatesThePieceUnderTheCursorUnlessLock
 
 TEST_F(PieceSnapTest, ActivatingAnotherPieceLeavesTheOldOneWithNothingSelected)
 {
-    int barUpdates = 0;
-    ModelHooks().UpdatePiecesBar = [&] { ++barUpdates; };
+    HeardChanges heard;
     m_a->GetPointAt(1)->SetSelected(1);
     // The piece under the cursor is current already: nothing changes.
     Mouse(platform::MouseEvent::Move, 20, 30);
     Key(VkTab, platform::MK_CONTROL);
-    EXPECT_EQ(barUpdates, 0);
+    EXPECT_EQ(heard.Passes(kDesignPiecesBarChanged), 0);
     EXPECT_TRUE(m_a->GetPointAt(1)->IsSelected());
     Mouse(platform::MouseEvent::Move, 55, 45);
     Key(VkTab, platform::MK_CONTROL);
     EXPECT_EQ(GetCurrentPieceIndex(), 1);
-    EXPECT_GT(barUpdates, 0);
+    EXPECT_GT(heard.Passes(kDesignPiecesBarChanged), 0);
     EXPECT_FALSE(m_a->GetPointAt(1)->IsSelected());
     EXPECT_EQ(ActivatePiece(-1, 0, 0, 0), 1);
     EXPECT_EQ(GetCurrentPieceIndex(), -1);

@@ -8,6 +8,7 @@
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/DesignBlockUndoOp.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
@@ -136,7 +137,7 @@ int ReadPiecesFromMemory(CDesignMemoryStream& stream, int pasting)
                 owner->LinkPiece(linked);
                 linked->UpdateLayerSectionAnchors();
                 linked->SetSeamPiece(1);
-                CallHook(ModelHooks().RefreshPieceList);
+                NoteDesignChanged(kDesignPiecesChanged);
                 owner->Recalc();
             }
             break;

@@ -9,10 +9,12 @@
 #include "patrona/designfile/PieceUndoOps.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/tests/GradingTestEnv.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/HeardChanges.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/PieceBuilder.h"
 
@@ -131,8 +133,7 @@ TEST_F(PieceUndoOps, SnapshotsKeepIdsAndBoardStateAndRebuildOnce)
 
 TEST_F(PieceUndoOps, CurrentPieceIsKeptWhenOnTheBoardElseTheFirstOnTheBoard)
 {
-    int refreshed = 0;
-    ModelHooks().RefreshPieceList = [&] { ++refreshed; };
+    HeardChanges heard;
     CPieceArray& array = *Design().PieceArray;
     const struct {
         int onBoard[3];
@@ -146,8 +147,9 @@ TEST_F(PieceUndoOps, CurrentPieceIsKeptWhenOnTheBoardElseTheFirstOnTheBoard)
             array.GetAt(i)->SetOnBoard(c.onBoard[i], 1);
         RestoreCurrentPiece(c.index);
         EXPECT_EQ(GetCurrentPieceIndex(), c.current) << c.index;
+        platform::Changes().Deliver();
     }
-    EXPECT_EQ(refreshed, 5);
+    EXPECT_EQ(heard.Passes(kDesignPiecesChanged), 5);
 }
 
 TEST_F(PieceUndoOps, RecordsOutsideTheArrayChangeNothing)
@@ -166,8 +168,7 @@ TEST_F(PieceUndoOps, RecordsOutsideTheArrayChangeNothing)
 TEST_F(PieceUndoOps, OrderRecordsMoveThePieceBackAndForth)
 {
     Design().PieceArray->AddPiece(NewPiece("collar", 60));
-    int refreshed = 0;
-    ModelHooks().RefreshPieceList = [&] { ++refreshed; };
+    HeardChanges heard;
     const std::vector<std::string> before = Describe();
     struct Move {
         int from, to;
@@ -179,9 +180,14 @@ TEST_F(PieceUndoOps, OrderRecordsMoveThePieceBackAndForth)
         GetUndoManager()->EndStep();
         CPieceArray& array = *Design().PieceArray;
         array.InsertAt(m.to, array.RemoveAt(m.from));
-        ExpectUndoRedoExact(Describe, before, Describe());
+        // Each undo and redo is heard in a pass of its own.
+        const auto heardThenDescribed = [] {
+            platform::Changes().Deliver();
+            return Describe();
+        };
+        ExpectUndoRedoExact(heardThenDescribed, before, Describe());
     }
-    EXPECT_EQ(refreshed, 12);
+    EXPECT_EQ(heard.Passes(kDesignPiecesChanged), 12);
     // After the array shrank, an old move changes nothing.
     GetUndoManager()->BeginStep("Move", 1);
     GetUndoManager()->AddOp(std::make_unique<CUndoOrderOp>(3, 0));

@@ -13,6 +13,7 @@
 #include "patrona/grading/GradingCommands.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -302,12 +303,17 @@ TEST_F(CombineTest, WindowsAndWorkPointFollowTheCombinedTable)
         log += step;
     };
     CSizeTableHooks& hooks = SizeTableHooks();
-    hooks.RefreshGradeDialog = [&] { note("grade "); };
     hooks.CloseNotchWindow = [&] { note("notch "); };
-    hooks.InvalidateBoard = [&] { note("board "); };
+    // The windows that follow the design hear it in the pass after the command.
+    const int views = platform::Changes().Subscribe([&](const std::vector<platform::Change>& changes) {
+        for (const platform::Change& c : changes)
+            note(c.kind == kDesignGradingChanged ? "grade " : c.kind == kDesignBoardChanged ? "board " : "");
+    });
     CombineSizeSets();
-    note("");
-    EXPECT_EQ(log, "equal grade notch board ");
+    note("| ");
+    platform::Changes().Deliver();
+    platform::Changes().Unsubscribe(views);
+    EXPECT_EQ(log, "equal notch | grade board ");
     EXPECT_EQ(RememberedToolSize(), 9);
     ASSERT_EQ(work.GetSizeCount(), 9);
     const double x = work.GetX();

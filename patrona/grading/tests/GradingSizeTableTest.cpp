@@ -17,6 +17,7 @@
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -419,9 +420,12 @@ TEST_F(SizeTableTest, WindowsAndWorkPointFollowTheTable)
         log += step;
     };
     CSizeTableHooks& hooks = SizeTableHooks();
-    hooks.RefreshGradeDialog = [&] { note("grade "); };
     hooks.CloseNotchWindow = [&] { note("notch "); };
-    hooks.RefreshCurveBarGrids = [&] { note("curve "); };
+    // The windows that follow the design hear it in the pass after the command.
+    platform::Changes().Subscribe([&](const std::vector<platform::Change>& changes) {
+        for (const platform::Change& c : changes)
+            note(c.kind == kDesignGradingChanged ? "grade " : c.kind == kDesignCurvesChanged ? "curve " : "");
+    });
     hooks.SizeWindowOpen = [] { return true; };
     hooks.SendMainWindowCommand = [&](int command) { note(std::to_string(command) + " "); };
     hooks.RuleLibrarySizeCount = [] { return 6; };
@@ -430,30 +434,31 @@ TEST_F(SizeTableTest, WindowsAndWorkPointFollowTheTable)
         log.clear();
         addStaleSet();
         command();
-        note("");
+        note("| ");
+        platform::Changes().Deliver();
         ClearEqualSegments();
     };
 
     GradeClipboardValid() = 1;
     run([] { InsertSizesCommand(5, 1); });
-    EXPECT_EQ(log, "notch curve 143 equal grade ");
+    EXPECT_EQ(log, "notch 143 equal | curve grade ");
     EXPECT_EQ(GradeClipboardValid(), 0);
     EXPECT_EQ(work.GetSizeCount(), 6);
     GradeClipboardValid() = 1;
     run([] { MoveSizeInTable(0, 5); });
-    EXPECT_EQ(log, "notch curve grade 143 equal ");
+    EXPECT_EQ(log, "notch 143 equal | curve grade ");
     EXPECT_EQ(GradeClipboardValid(), 0);
     EXPECT_EQ(work.GetSizeCount(), 6);
     GradeClipboardValid() = 1;
     run([] { SetBaseSizeCommand(0, 1); });
-    EXPECT_EQ(log, "equal rules0 grade ");
+    EXPECT_EQ(log, "equal rules0 | grade ");
     EXPECT_EQ(GradeClipboardValid(), 0);
     run([] {
         DeleteSizeCommand(-1);
         InsertSizesCommand(-1, 2);
         SetBaseSizeCommand(-1, 1);
     });
-    EXPECT_EQ(log, "");
+    EXPECT_EQ(log, "| ");
     DeleteSizeCommand(5);
     EXPECT_EQ(work.GetSizeCount(), 5);
 }

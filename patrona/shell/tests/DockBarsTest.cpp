@@ -21,6 +21,7 @@
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/shell/DockBars.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/changes.h"
 #include "platform/clipboard.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/QtOffscreen.h"
@@ -253,6 +254,8 @@ TEST_F(DockBarsTest, ACurveOfTheBoardIsMeasuredInEverySize)
     // A size inserted: every curve holds a value more and the grid a row more.
     const int sizes = Design().SizeCount;
     InsertSizesCommand(sizes, 1);
+    // The pass the event loop runs when the command is done (this backend runs none).
+    platform::Changes().Deliver();
     ASSERT_EQ(Design().SizeCount, sizes + 1);
     EXPECT_EQ(ToolWindows().CurveBar->PlusList().GetAt(0).ValueCount(), sizes + 1);
     EXPECT_EQ(ToolWindows().CurveBar->Grid().GetRowCount(), sizes + 1);

@@ -1,0 +1,28 @@
+// What the design tells its views on the program's change channel (platform/changes.h):
+// the kinds of change, heard by every bar, window and the board once the present work is
+// done, in one pass.
+#pragma once
+
+#include "platform/changes.h"
+
+enum DesignChangeKind : int {
+    // The pieces (added, removed, renamed, reordered): the pieces list and the pieces bar.
+    kDesignPiecesChanged = 101,
+    // The pieces bar's cells drawn again (id 0), and the current piece chosen in the
+    // pieces list as well (id 1).
+    kDesignPiecesBarChanged,
+    // One piece's cell of the pieces bar (id: the piece's index).
+    kDesignPiecesBarCellChanged,
+    // The sizes and their grading: the grade dialog's figures.
+    kDesignGradingChanged,
+    // The grade dialog's controls for the selection.
+    kDesignGradeSelectionChanged,
+    // The curves of the curve bar's grids.
+    kDesignCurvesChanged,
+    // The notches the notch window shows.
+    kDesignNotchesChanged,
+    // The whole board is to be painted again.
+    kDesignBoardChanged,
+};
+
+inline void NoteDesignChanged(DesignChangeKind kind, int id = 0) { platform::Changes().Notify(kind, id); }
