@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -18,11 +19,26 @@ struct Change {
 
 using ChangeListener = std::function<void(const std::vector<Change>& changes)>;
 
+// Whether the notices of a pass told the change.
+inline bool Told(const std::vector<Change>& changes, int kind, int id = 0)
+{
+    for (const Change& c : changes)
+        if (c.kind == kind && c.id == id)
+            return true;
+    return false;
+}
+
 class ChangeChannel {
 public:
     // The listener hears every pass from now on; the number unsubscribes it.
     int Subscribe(ChangeListener listener);
     void Unsubscribe(int subscription);
+    // A view installed again: its listener in place of the one it had.
+    void Resubscribe(int& subscription, ChangeListener listener)
+    {
+        Unsubscribe(subscription);
+        subscription = Subscribe(std::move(listener));
+    }
     // The first notice since the last pass arms one pass at idle.
     void Notify(int kind, int id = 0);
     // The pass now: the listeners hear the notices gathered since the last pass, in the

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <thread>
 
+#include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "platform/CallHook.h"
 #include "platform/HookSlots.h"
@@ -465,7 +466,7 @@ int CNester::RunAndWait()
                 break;
         }
         if (++LinkState().rounds % 6 == 0)
-            platform::CallHook(NesterSlots().UpdateStatusLine);
+            NoteMarkerChanged(kMarkerStatusChanged);
         if (platform::CallHook(NesterSlots().PumpMessages, 0) != 0)
             break;
         std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -518,5 +519,5 @@ using laymor::NesterLinkHooks;
 namespace {
 NesterLinkHooks& NesterLink() { return laymor::NesterSlots(); }
 }  // namespace
-VELMORA_HOOK_TABLE(NesterLinkHooks, NesterLink, FindNesterWindow, PumpMessages, UpdateStatusLine, ShowMessage,
-                   WriteInputDxf, ImportResult, FinishRun, PostStopMessage);
+VELMORA_HOOK_TABLE(NesterLinkHooks, NesterLink, FindNesterWindow, PumpMessages, ShowMessage, WriteInputDxf,
+                   ImportResult, FinishRun, PostStopMessage);

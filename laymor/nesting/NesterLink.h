@@ -61,7 +61,6 @@ std::string NesterWorkFileText(const NesterExchangePaths& paths, int quick, int 
 struct NesterLinkHooks {
     std::function<bool(const std::string& windowClass)> FindNesterWindow;
     std::function<int()> PumpMessages;
-    std::function<void()> UpdateStatusLine;
     std::function<void(const std::string& text, bool error)> ShowMessage;
     // The pieces still to place written as the input DXF.
     std::function<bool(const std::string& path)> WriteInputDxf;

@@ -1,6 +1,5 @@
 #include "laymor/shell/MarkerViews.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -118,9 +117,7 @@ void RefreshMarkerViews()
 
 void ShowMarkerChanges(const std::vector<platform::Change>& changes)
 {
-    const auto told = [&changes](int kind, int id) {
-        return std::find(changes.begin(), changes.end(), platform::Change{kind, id}) != changes.end();
-    };
+    const auto told = [&changes](int kind, int id) { return platform::Told(changes, kind, id); };
     ShowBoardDamage();
     if (told(kMarkerUsedLengthChanged, 0))
         UpdateUsedLengthLine(0);
@@ -158,8 +155,7 @@ void ShowHeldMarkerChanges()
 void InstallMarkerViewHooks()
 {
     MarkerViewsState& v = Views();
-    platform::Changes().Unsubscribe(v.subscription);
-    v.subscription = platform::Changes().Subscribe([](const std::vector<platform::Change>& changes) {
+    platform::Changes().Resubscribe(v.subscription, [](const std::vector<platform::Change>& changes) {
         // The views' own repaint tells nothing new.
         if (Views().refreshing || ClassicLayer().ClassicClosing)
             return;

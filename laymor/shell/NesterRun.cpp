@@ -152,16 +152,13 @@ void InstallNesterLinkSlots()
     // No top-level window of another program can be looked up by its class here: the
     // nester is taken to have no window open.
     h.FindNesterWindow = [](const std::string&) { return false; };
+    // The status line shows the nester's progress while it works.
     h.PumpMessages = [] {
+        StatusLine().StatusProgress = OutsideNesterProgress();
         if (CMainFrame* frame = MainFrame())
             if (CLaymorView* view = frame->View())
                 return view->PumpMessages();
         return 0;
-    };
-    // The status line shows the nester's progress while it works.
-    h.UpdateStatusLine = [] {
-        StatusLine().StatusProgress = OutsideNesterProgress();
-        UpdateStatusLine(nullptr);
     };
     h.ShowMessage = [](const std::string& text, bool error) {
         platform::ShowMessage(text, ClassicLayer().AppName,

@@ -2,7 +2,6 @@
 #include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/GradingBoardHooks.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "patrona/canvas/PieceSnap.h"
@@ -39,10 +38,8 @@ void InstallGradingBoardHooks()
         return size >= 0 && size < Design().SizeCount ? size : Design().BaseSizeIndex;
     };
     static int boardView = 0;
-    platform::Changes().Unsubscribe(boardView);
-    boardView = platform::Changes().Subscribe([](const std::vector<platform::Change>& changes) {
-        if (std::find(changes.begin(), changes.end(), platform::Change{kDesignBoardChanged, 0}) !=
-            changes.end())
+    platform::Changes().Resubscribe(boardView, [](const std::vector<platform::Change>& changes) {
+        if (platform::Told(changes, kDesignBoardChanged))
             InvalidateBoard();
     });
     CGradingCommandHooks& commands = GradingCommandHooks();

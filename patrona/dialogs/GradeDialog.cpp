@@ -130,17 +130,13 @@ void InstallBarHooks()
     };
     // The bar shows the design's sizes and grading, and its controls follow the selection.
     static int gradeView = 0;
-    platform::Changes().Unsubscribe(gradeView);
-    gradeView = platform::Changes().Subscribe([](const std::vector<platform::Change>& changes) {
+    platform::Changes().Resubscribe(gradeView, [](const std::vector<platform::Change>& changes) {
         CgradeDialog* bar = GradeDialogBar();
         if (bar == nullptr)
             return;
-        const auto told = [&changes](int kind) {
-            return std::find(changes.begin(), changes.end(), platform::Change{kind, 0}) != changes.end();
-        };
-        if (told(kDesignGradingChanged))
+        if (platform::Told(changes, kDesignGradingChanged))
             bar->UpdateFromData();
-        if (told(kDesignGradeSelectionChanged))
+        if (platform::Told(changes, kDesignGradeSelectionChanged))
             bar->UpdateControls();
     });
     GradeBetweenHooks().GradeAngleSetting = [] {

@@ -1,6 +1,5 @@
 #include "patrona/dialogs/NotchWindow.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,10 +218,8 @@ CFormPanel* NotchWindow() { return NotchPanel().get(); }
 void InstallNotchWindow()
 {
     static int notchView = 0;
-    platform::Changes().Unsubscribe(notchView);
-    notchView = platform::Changes().Subscribe([](const std::vector<platform::Change>& changes) {
-        if (std::find(changes.begin(), changes.end(), platform::Change{kDesignNotchesChanged, 0}) !=
-            changes.end())
+    platform::Changes().Resubscribe(notchView, [](const std::vector<platform::Change>& changes) {
+        if (platform::Told(changes, kDesignNotchesChanged))
             RefreshNotchWindow();
     });
     NotchPlacementHooks().OpenNotchDialog = [] { ShowNotchWindow(0, 0); };

@@ -163,10 +163,8 @@ bool CreateDockBars(CMainWindow& frame)
             ToolWindows().CalculatorBar->ShowLength(*piece, piece->GetMarkedPointA(),
                                                     piece->GetMarkedPointB());
     };
-    platform::Changes().Unsubscribe(CurveBarSubscription());
-    CurveBarSubscription() = platform::Changes().Subscribe([](const std::vector<platform::Change>& changes) {
-        if (ToolWindows().CurveBar && std::find(changes.begin(), changes.end(),
-                                                platform::Change{kDesignCurvesChanged, 0}) != changes.end())
+    platform::Changes().Resubscribe(CurveBarSubscription(), [](const std::vector<platform::Change>& changes) {
+        if (ToolWindows().CurveBar && platform::Told(changes, kDesignCurvesChanged))
             ToolWindows().CurveBar->OnRecomputeCurves();
     });
     return true;

@@ -2,7 +2,6 @@
 #include "patrona/piece/DesignChanges.h"
 #include "patrona/shell/MainWindow.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -503,11 +502,8 @@ void CMainWindow::InstallWindowHooks()
     };
     // The pieces list and the pieces bar follow the design's notices.
     static int piecesViews = 0;
-    platform::Changes().Unsubscribe(piecesViews);
-    piecesViews = platform::Changes().Subscribe([](const std::vector<platform::Change>& changes) {
-        const auto told = [&changes](int kind, int id) {
-            return std::find(changes.begin(), changes.end(), platform::Change{kind, id}) != changes.end();
-        };
+    platform::Changes().Resubscribe(piecesViews, [](const std::vector<platform::Change>& changes) {
+        const auto told = [&changes](int kind, int id) { return platform::Told(changes, kind, id); };
         const bool pieces = told(kDesignPiecesChanged, 0);
         if (pieces && ProgramWindows().PieceListBar)
             ProgramWindows().PieceListBar->Refresh();
