@@ -23,10 +23,25 @@ void ChangeChannel::Notify(int kind, int id)
     if (m_quiet > 0)
         return;
     const Change change{kind, id};
-    if (std::find(m_pending.begin(), m_pending.end(), change) == m_pending.end())
+    ++m_told;
+    const auto at = std::find(m_pending.begin(), m_pending.end(), change);
+    if (at == m_pending.end()) {
         m_pending.push_back(change);
+        m_toldAt.push_back(m_told);
+    } else {
+        m_toldAt[static_cast<std::size_t>(at - m_pending.begin())] = m_told;
+    }
     if (!m_armed && m_holds == 0)
         Arm();
+}
+
+std::vector<Change> ChangeChannel::ToldSince(std::size_t count) const
+{
+    std::vector<Change> told;
+    for (std::size_t i = 0; i < m_pending.size(); ++i)
+        if (m_toldAt[i] > count)
+            told.push_back(m_pending[i]);
+    return told;
 }
 
 void ChangeChannel::Release()
@@ -64,6 +79,7 @@ void ChangeChannel::Deliver()
         return;
     const std::vector<Change> changes = std::move(m_pending);
     m_pending.clear();
+    m_toldAt.clear();
     // A listener may subscribe or leave while it hears: the pass goes to those of its start.
     const std::vector<Subscription> listeners = m_listeners;
     for (const Subscription& s : listeners) {
@@ -78,6 +94,7 @@ void ChangeChannel::Reset()
 {
     m_listeners.clear();
     m_pending.clear();
+    m_toldAt.clear();
     m_armed = false;
     m_holds = 0;
     m_quiet = 0;

@@ -45,9 +45,13 @@ public:
     // order first told. Notices told during the pass go to the next one.
     void Deliver();
     bool Pending() const { return !m_pending.empty(); }
-    // The notices told since the last pass: what a view shows of held work as it goes,
-    // heard again in the pass when the work is done.
+    // The notices told since the last pass.
     const std::vector<Change>& PendingChanges() const { return m_pending; }
+    // What a view shows of held work as it goes: the count of notices told so far, and
+    // those gathered for the pass that were told (again) after the count stood at `count`.
+    // The pass when the work is done hears them all again.
+    std::size_t ToldCount() const { return m_told; }
+    std::vector<Change> ToldSince(std::size_t count) const;
     // While held (a long piece of work that pumps the event loop as it goes) the notices
     // wait; the last release arms their one pass.
     void Hold() { ++m_holds; }
@@ -81,6 +85,8 @@ private:
     };
     std::vector<Subscription> m_listeners;
     std::vector<Change> m_pending;
+    std::vector<std::size_t> m_toldAt;  // beside m_pending: the count when last told
+    std::size_t m_told = 0;
     std::function<void(std::function<void()>)> m_poster;
     int m_nextNumber = 1;
     // Counts the passes armed, so that a pass posted before a Deliver or a Reset runs empty.

@@ -38,6 +38,7 @@ struct MarkerViewsState {
     bool waiting = false;  // a pass came while a nesting ran: the view's timer looks again
     bool refreshing = false;
     int subscription = 0;
+    std::size_t shownHeld = 0;  // the channel's told count when held work was last shown
     std::vector<ShownPiece> shownPieces;
     // What the zoom view was last painted whole for.
     double zoomLength = -1.0;
@@ -146,10 +147,14 @@ void ShowMarkerChanges(const std::vector<platform::Change>& changes)
 
 void ShowHeldMarkerChanges()
 {
-    if (!platform::Changes().Pending() || ClassicLayer().ClassicClosing)
+    // Each pump shows what was told since the last one, not all the work has told so far.
+    platform::ChangeChannel& channel = platform::Changes();
+    const std::vector<platform::Change> told = channel.ToldSince(Views().shownHeld);
+    Views().shownHeld = channel.ToldCount();
+    if (told.empty() || ClassicLayer().ClassicClosing)
         return;
     const platform::QuietChanges quiet;
-    ShowMarkerChanges(platform::Changes().PendingChanges());
+    ShowMarkerChanges(told);
 }
 
 void InstallMarkerViewHooks()

@@ -89,18 +89,33 @@ TEST_F(ChangeChannelTest, AHeldChannelKeepsItsNoticesForOnePassAfterTheLastRelea
     Changes().Subscribe([&](const std::vector<Change>& c) { heard.push_back(c); });
     Changes().Hold();
     Changes().Hold();
-    // A long run tells and pumps the event loop: nobody hears until it is over.
+    // A long run tells and pumps the event loop: nobody hears until it is over. A view
+    // that shows the run as it goes looks at what was told since it last looked.
+    std::size_t looked = Changes().ToldCount();
+    const auto toldSinceLooked = [&looked] {
+        std::vector<Change> told = Changes().ToldSince(looked);
+        looked = Changes().ToldCount();
+        return told;
+    };
     for (int step = 1; step <= 3; ++step) {
         Changes().Notify(1, step);
+        Changes().Notify(9, 0);
         QCoreApplication::processEvents();
+        // In the order first told since the last pass.
+        const std::vector<Change> told =
+            step == 1 ? std::vector<Change>{{1, 1}, {9, 0}} : std::vector<Change>{{9, 0}, {1, step}};
+        EXPECT_EQ(toldSinceLooked(), told);
     }
+    EXPECT_TRUE(toldSinceLooked().empty());
+    Changes().Notify(1, 1);
+    EXPECT_EQ(toldSinceLooked(), (std::vector<Change>{{1, 1}}));
     Changes().Release();
     QCoreApplication::processEvents();
     EXPECT_TRUE(heard.empty());
     Changes().Release();
     EXPECT_TRUE(heard.empty());  // at idle, not in the release
     QCoreApplication::processEvents();
-    EXPECT_EQ(heard, (std::vector<std::vector<Change>>{{{1, 1}, {1, 2}, {1, 3}}}));
+    EXPECT_EQ(heard, (std::vector<std::vector<Change>>{{{1, 1}, {9, 0}, {1, 2}, {1, 3}}}));
     // What a view tells of its own work while the channel is quiet is no change.
     heard.clear();
     {
@@ -121,12 +136,23 @@ TEST_F(ChangeChannelTest, WithoutAnEventLoopTheNoticesWaitForTheirPass)
 {
     std::vector<Change> heard;
     Changes().SetIdlePoster({});
-    Changes().Subscribe([&](const std::vector<Change>& c) { heard = c; });
+    int view = 0;
+    Changes().Resubscribe(view, [&](const std::vector<Change>& c) { heard = c; });
     Changes().Notify(5, 1);
     Changes().Notify(5, 2);
     EXPECT_TRUE(heard.empty());
     Changes().Deliver();
     EXPECT_EQ(heard, (std::vector<Change>{{5, 1}, {5, 2}}));
+    EXPECT_TRUE(platform::Told(heard, 5, 2));
+    EXPECT_FALSE(platform::Told(heard, 5, 3));
+    // The view installed again hears each pass once, with its new listener.
+    int passes = 0;
+    Changes().Resubscribe(view, [&](const std::vector<Change>&) { ++passes; });
+    heard.clear();
+    Changes().Notify(6, 0);
+    Changes().Deliver();
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(passes, 1);
 }
 
 }  // namespace

@@ -417,18 +417,22 @@ TEST_F(ViewsFollowModelProgramTest, SelectionTurnAndUndoShowAtOnce)
     }
 }
 
-// While a nesting runs the status bar shows its progress control; afterwards it is gone.
+// While a nesting runs the status bar shows its progress control and the board the pieces
+// placed so far; afterwards the control is gone.
 TEST_F(ViewsFollowModelProgramTest, ANestingShowsItsProgressInTheStatusBar)
 {
     Start(Sample());
     ASSERT_EQ(main->StatusProgress(), -1);
+    const platform::Bitmap board = BoardPixels();
     // Looks at the bar from the event loop the run pumps, as long as the run lasts.
-    int seen = -1;
+    int seen = -1, boardChanged = 0;
     bool started = false;
     std::function<void()> look = [&] {
         const bool busy = Marker().NestingBusyState != 0;
-        if (busy)
+        if (busy) {
             seen = std::max(seen, main->StatusProgress());
+            boardChanged = std::max(boardChanged, ChangedPixels(board, BoardPixels()));
+        }
         started = started || busy;
         if (busy || !started)
             platform::PostTask([&] { look(); });
@@ -439,6 +443,7 @@ TEST_F(ViewsFollowModelProgramTest, ANestingShowsItsProgressInTheStatusBar)
     ASSERT_TRUE(started);
     EXPECT_GE(seen, 0);
     EXPECT_LE(seen, 100);
+    EXPECT_GT(boardChanged, 0);
     EXPECT_EQ(main->StatusProgress(), -1);
 }
 
