@@ -207,12 +207,11 @@ bool MakeRectanglePiece(double w, double h, int quantity, const std::string& mat
     record->maxXIndex = extremes[2];
     record->maxYIndex = extremes[3];
     FitPieceLabel(record);
-    const int index = m.Pieces.count;
     if (!AppendPiece(record)) {
         FreePieceRecord(record, 1);
         return false;
     }
-    CallDisplay(DisplayHooks().PieceBarAddPiece, index);
+    NoteMarkerChanged(kMarkerPieceBarChanged);
     return true;
 }
 

@@ -87,7 +87,7 @@ void DropAddedStyle(int pieceCount, int styleCount)
     MarkerState& m = Marker();
     while (m.Pieces.count > pieceCount) {
         const int last = m.Pieces.count - 1;
-        CallDisplay(DisplayHooks().PieceBarOnPieceRemoved, last);
+        NoteMarkerChanged(kMarkerPieceBarChanged);
         FreePieceRecord(m.Pieces.handles[static_cast<std::size_t>(last)], 1);
         m.Pieces.handles[static_cast<std::size_t>(last)] = nullptr;
         m.Pieces.count = last;
@@ -262,7 +262,7 @@ void CSubstituteDlg::ReadNewStyle(const std::string& path)
         pieces.push_back(ShownName(m_newPieces[n]->name, static_cast<int>(n) + 1));
     GetDlgItem(IdcSubNewPieces)->SetItems(std::move(pieces));
     for (int i = m_pieceCount; i < m.Pieces.count; ++i)
-        CallDisplay(DisplayHooks().PieceBarAddPiece, i);
+        NoteMarkerChanged(kMarkerPieceBarChanged);
     SetDlgItemText(IdcSubAngle, "");
     CheckDlgButton(IdcSubMirror, 0);
     FillLists();

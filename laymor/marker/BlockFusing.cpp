@@ -128,7 +128,7 @@ int MakeBlockForSelection(int kind, int redraw, int* group, int fuse)
             block->pieceNumber = -1;
         } else {
             const int index = FindPieceIndex(block);
-            CallDisplay(hooks.PieceBarAddPiece, index);
+            NoteMarkerChanged(kMarkerPieceBarChanged);
             NoteMarkerChanged(kMarkerPieceEntryChanged, index);
         }
     }

@@ -93,7 +93,6 @@ int CopySelectionToComponents(ComponentEntry* entries)
 int MakeCompositeFromSelection(int pieceNumber, int flatten)
 {
     MarkerState& m = Marker();
-    MarkerDisplayHooks& hooks = DisplayHooks();
     int count = 0;
     for (int i = 0; i < m.Items.count; ++i) {
         PlacedItem& item = *ItemAt(i);
@@ -154,7 +153,7 @@ int MakeCompositeFromSelection(int pieceNumber, int flatten)
         return -1;
     }
     const int index = m.Pieces.count - 1;
-    CallDisplay(hooks.PieceBarAddPiece, index);
+    NoteMarkerChanged(kMarkerPieceBarChanged);
     SelectOnlyPiece(index, 1);
     NoteMarkerWindowsStale(1, flat ? 1 : 0, 1);
     SetNestingWorldStale(1);

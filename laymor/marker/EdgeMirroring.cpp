@@ -219,7 +219,7 @@ PieceRecord* MirrorPieceAboutEdge(PieceRecord* piece, int edge)
     copy->pieceNumber = NextPieceNumber(piece->styleIndex);
     if (!AppendPiece(copy))
         return fail();
-    CallDisplay(DisplayHooks().PieceBarAddPiece, m.Pieces.count - 1);
+    NoteMarkerChanged(kMarkerPieceBarChanged);
     RecomputeMaxPieceExtents();
     NoteMarkerWindowsStale(1, 0, 0);
     return copy;

@@ -402,7 +402,7 @@ int JoinEqualPieces(int first, double tolerance, bool join, bool ignoreInternals
     table.count = kept;
     for (int k = count - 1; k >= first; --k)
         if (target[static_cast<std::size_t>(k)] >= 0)
-            CallDisplay(DisplayHooks().PieceBarOnPieceRemoved, k);
+            NoteMarkerChanged(kMarkerPieceBarChanged);
     for (int i = first; i < m.Pieces.count; ++i)
         if (PieceRecord* p = PieceAt(i))
             SimplifyPieceOutline(p, 0.001, 1, nullptr, nullptr);

@@ -78,6 +78,5 @@ MarkerDisplayHooks& MarkerDisplay() { return laymor::DisplayHooks(); }
 VELMORA_HOOK_TABLE(MarkerDisplayHooks, MarkerDisplay, UpdateBoardTransform, WorldToScreenX, WorldToScreenY,
                    PrintingInProgress, SetFlipToggle, RefreshItemScreenRects, ScrollBoardHorizontally,
                    ZoomMarkerBack, GetVisibleWindow, HideItemInfo, SelectBoardTool, CutPlotOrderView,
-                   PieceBarOnPieceRemoved, PieceBarOnStyleRemoved, PieceMatchesMaterials, FlashRect,
-                   ShowWaitCursor, RelatePieceToStripesDialog, PieceBarAddPiece, PieceBarRemovePiece,
+                   PieceMatchesMaterials, FlashRect, ShowWaitCursor, RelatePieceToStripesDialog,
                    ScreenToWorldX, ScreenToWorldY, JumpSelectionToFreePlace, ShowPieceInBar);

@@ -34,18 +34,11 @@ struct MarkerDisplayHooks {
     std::function<void()> SelectBoardTool;
     // Whether the board shows the cut and plot order.
     std::function<bool()> CutPlotOrderView;
-    std::function<void(int pieceIndex)> PieceBarOnPieceRemoved;
-    // The rows of a deleted style leave; the rows of later styles move one style down.
-    std::function<void(int styleIndex)> PieceBarOnStyleRemoved;
     // Inverts a rectangle of the board the given number of times (less one when odd),
     // 100 ms apart, when it is visible, so that it ends as it began.
     std::function<void(const BoardRect& rect, int times)> FlashRect;
     // The dialog "Relate Piece to Stripes" (template "CONNECT") for the one selected item.
     std::function<void(int itemIndex)> RelatePieceToStripesDialog;
-    // A new piece joins its row of the piece bar.
-    std::function<void(int pieceIndex)> PieceBarAddPiece;
-    // The record leaves its piece-bar row (before it is renumbered); an emptied row goes.
-    std::function<void(int pieceIndex)> PieceBarRemovePiece;
     // Moves the selection to a nearby free place around its box ("AutoJump").
     std::function<void()> JumpSelectionToFreePlace;
     // Scrolls the piece bar to a piece and selects it there.
@@ -76,8 +69,8 @@ enum MarkerChangeKind : int {
     // The board shows something new of the marker (an item chosen, turned or moved): the
     // parts of it to paint again are in TakeBoardDamage.
     kMarkerBoardChanged,
-    // The piece bar: its rows (id 0, pieces deleted; its scroll range follows) or every
-    // slot's picture (id 1).
+    // The piece bar: its rows (id 0: pieces added, removed or renumbered; the rows and their
+    // scroll range follow) or every slot's picture (id 1).
     kMarkerPieceBarChanged,
     // The status line's figures (counts, lengths, the units they are shown in).
     kMarkerStatusChanged,

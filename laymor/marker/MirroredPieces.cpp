@@ -51,7 +51,7 @@ std::vector<int> CoveredPieces(int pieceIndex, int answer)
     return covered;
 }
 
-void AddToBar(int index) { CallDisplay(DisplayHooks().PieceBarAddPiece, index); }
+void AddToBar(int) { NoteMarkerChanged(kMarkerPieceBarChanged); }
 
 void RefreshAfterAdding(int firstNew, int fallback)
 {

@@ -435,7 +435,7 @@ int PairAllPieces(bool sameSizeOnly, bool refresh)
         if (refresh) {
             RecomputeMaxPieceExtents();
             for (int k = n; k < m.Pieces.count; ++k)
-                CallDisplay(hooks.PieceBarAddPiece, k);
+                NoteMarkerChanged(kMarkerPieceBarChanged);
             NoteMarkerWindowsStale(1, 1, 1);
         }
     }

@@ -22,7 +22,7 @@ void ClosePieceTableGap(int index)
         table.handles[static_cast<std::size_t>(i)] = table.handles[static_cast<std::size_t>(i + 1)];
     --table.count;
     table.handles[static_cast<std::size_t>(table.count)] = nullptr;
-    CallDisplay(DisplayHooks().PieceBarOnPieceRemoved, index);
+    NoteMarkerChanged(kMarkerPieceBarChanged);
 }
 
 namespace {

@@ -84,7 +84,7 @@ void DeleteStyleEntry(int s, int redraw)
     for (int i = kept; i < removed.count; ++i)
         removed.handles[static_cast<std::size_t>(i)] = nullptr;
     removed.count = kept;
-    CallDisplay(DisplayHooks().PieceBarOnStyleRemoved, s);
+    NoteMarkerChanged(kMarkerPieceBarChanged);
     if (redraw && deleted > 0) {
         RecomputeMaxPieceExtents();
         if (m.NestingBusyState == 0)

@@ -711,7 +711,7 @@ bool RepairPiecesRead(const MarkerRead& r)
                     m.Pieces.handles[static_cast<std::size_t>(k + 1)];
             --m.Pieces.count;
             m.Pieces.handles[static_cast<std::size_t>(m.Pieces.count)] = nullptr;
-            CallDisplay(DisplayHooks().PieceBarOnPieceRemoved, i);
+            NoteMarkerChanged(kMarkerPieceBarChanged);
             continue;
         }
         bool inCatchAll = false;

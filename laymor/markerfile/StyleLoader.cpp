@@ -12,6 +12,7 @@
 #include "datrix/ElementArray.h"
 #include "datrix/PointType.h"
 #include "laymor/marker/Internals.h"
+#include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/Labels.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceGeometry.h"
@@ -298,8 +299,7 @@ int StyleLoader::LoadStyle()
                 DropLoadedPieces(piecesBefore);
                 return 0;
             }
-            if (StyleHooks().PieceBarAddPiece)
-                StyleHooks().PieceBarAddPiece(m.Pieces.count - 1);
+            NoteMarkerChanged(kMarkerPieceBarChanged);
             auto* seam = dynamic_cast<CContour*>(element->GetFirstObject(OBJ_CONTOUR_SEAM));
             if (seam == nullptr || seam->GetSize() == 0)
                 continue;

@@ -11,6 +11,7 @@
 
 #include "laymor/marker/ArcFlattening.h"
 #include "laymor/marker/Internals.h"
+#include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/Labels.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/NotchKeeping.h"
@@ -371,7 +372,6 @@ int ReadStylePieceRecord(std::FILE* file, int mode, int styleBase, int matchBase
         return fail();
     }
     int g = HangByHoleGroup(r, c.holeGroup, intoRemovedList != 0);
-    StyleReadHooks& hooks = StyleHooks();
     if (r != nullptr && !IsComposite(r) && r->holeSlot == 0) {
         if (mode != 0 || MarkerFile().MarkerFileVersion < 5.95)
             SimplifyPieceOutline(r, kTolerance, 1, nullptr, nullptr);
@@ -405,8 +405,7 @@ int ReadStylePieceRecord(std::FILE* file, int mode, int styleBase, int matchBase
         return 1;
     }
     AppendPiece(r);
-    if (hooks.PieceBarAddPiece)
-        hooks.PieceBarAddPiece(m.Pieces.count - 1);
+    NoteMarkerChanged(kMarkerPieceBarChanged);
     return 1;
 }
 

@@ -16,4 +16,4 @@ using laymor::StyleReadHooks;
 namespace {
 StyleReadHooks& StyleReading() { return laymor::StyleHooks(); }
 }  // namespace
-VELMORA_HOOK_TABLE(StyleReadHooks, StyleReading, RecordMaterialNames, PieceBarAddPiece);
+VELMORA_HOOK_TABLE(StyleReadHooks, StyleReading, RecordMaterialNames);

@@ -15,7 +15,6 @@ namespace laymor {
 struct StyleReadHooks {
     // Adds the materials to the user name list of materials (each once).
     std::function<void(const std::vector<std::string>& materials)> RecordMaterialNames;
-    std::function<void(int pieceIndex)> PieceBarAddPiece;
 };
 
 StyleReadHooks& StyleHooks();

@@ -55,7 +55,7 @@ void BringBack(int r, int pieceNumber)
     if (!AppendPiece(record))
         return;
     m.RemovedPieces.handles[static_cast<std::size_t>(r)] = nullptr;
-    platform::CallHook(DisplayHooks().PieceBarAddPiece, m.Pieces.count - 1);
+    NoteMarkerChanged(kMarkerPieceBarChanged);
 }
 
 }  // namespace

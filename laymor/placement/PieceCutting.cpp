@@ -451,7 +451,7 @@ PieceRecord* SplitPieceAtLine(const PieceRecord* piece, double a, double bufferW
     }
     UpdatePieceGeometry(part);
     AppendPiece(part);
-    CallDisplay(DisplayHooks().PieceBarAddPiece, m.Pieces.count - 1);
+    NoteMarkerChanged(kMarkerPieceBarChanged);
     return part;
 }
 

@@ -158,9 +158,9 @@ void MatchImportedSizes(int first, int last, int shapeTest)
                 !Agree(BoxRatio(other, shapeTest, true), extentRatio, 0.75))
                 continue;
             // The match: one row of the piece bar, one number.
-            CallDisplay(DisplayHooks().PieceBarRemovePiece, r);
+            NoteMarkerChanged(kMarkerPieceBarChanged);
             piece->pieceNumber = other->pieceNumber;
-            CallDisplay(DisplayHooks().PieceBarAddPiece, r);
+            NoteMarkerChanged(kMarkerPieceBarChanged);
             int mirror = 0;
             double angle = 0.0;
             FindOrientationToMatch(other, piece, &mirror, &angle);

@@ -391,7 +391,7 @@ void CFinderLaymor::FreeStyleFile()
     MarkerState& m = Marker();
     while (m.Pieces.count > m_savedPieces) {
         const int last = m.Pieces.count - 1;
-        PieceBarOnPieceRemoved(last);
+        NoteMarkerChanged(kMarkerPieceBarChanged);
         FreePieceRecord(m.Pieces.handles[static_cast<std::size_t>(last)], 1);
         m.Pieces.handles[static_cast<std::size_t>(last)] = nullptr;
         m.Pieces.count = last;

@@ -253,12 +253,7 @@ void InstallLaymorHookSlots()
     InstallMarkerViewHooks();
     PreviewSlots().PreviewPictureBytes = [] { return MarkerPreviewPictureBytes(); };
     MarkerDisplayHooks& d = DisplayHooks();
-    d.PieceBarOnPieceRemoved = [](int removed) { PieceBarOnPieceRemoved(removed); };
-    d.PieceBarOnStyleRemoved = [](int style) { PieceBarOnStyleRemoved(style); };
-    d.PieceBarAddPiece = [](int record) { PieceBarAddPiece(record); };
-    d.PieceBarRemovePiece = [](int record) { PieceBarRemovePiece(record); };
     d.ShowPieceInBar = [](int record) { ShowPieceInBar(record); };
-    StyleHooks().PieceBarAddPiece = [](int record) { PieceBarAddPiece(record); };
     // The materials of a style read join the user's list of material names, each once; a
     // piece without a material names none.
     StyleHooks().RecordMaterialNames = [](const std::vector<std::string>& materials) {

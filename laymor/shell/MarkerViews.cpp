@@ -124,8 +124,10 @@ void ShowMarkerChanges(const std::vector<platform::Change>& changes)
         UpdateUsedLengthLine(0);
     if (told(kMarkerStatusChanged, 0))
         UpdateStatusLine(nullptr);
-    if (told(kMarkerPieceBarChanged, 0))
+    if (told(kMarkerPieceBarChanged, 0)) {
+        SyncPieceBar();
         UpdatePartsScroll();
+    }
     if (told(kMarkerPieceBarChanged, 1))
         RefreshMarkerWindows(1, 0, 0);
     if (told(kMarkerSpreadChanged, 0))

@@ -2,6 +2,10 @@
 #include "laymor/shell/PieceBar.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/canvas/BoardWindow.h"
@@ -37,6 +41,8 @@ void ResetPieceBar() { PieceBar() = PieceBarState{}; }
 // Before the shell's windows go: the slots are children of the parts window.
 VELMORA_STATE_RESET(Tools, ResetPieceBar);
 
+void SyncPieceBarIfStale();
+
 bool Shown(const PieceRecord* piece)
 {
     return piece != nullptr && (MarkerSettings().ViewBlocks || !piece->isBlock);
@@ -54,24 +60,6 @@ int RecordAt(const PieceBarEntry& e, int k)
         if (SameEntry(e, PieceAt(i)) && n++ == k)
             return i;
     return -1;
-}
-
-// Every count taken from the table; entries without records go, a lost current record
-// becomes the entry's first.
-void Recount()
-{
-    std::vector<PieceBarEntry>& table = PieceBar().PieceBarTable;
-    for (PieceBarEntry& e : table) {
-        e.count = 0;
-        for (int i = 0; i < Marker().Pieces.count; ++i)
-            if (Shown(PieceAt(i)) && SameEntry(e, PieceAt(i)))
-                ++e.count;
-        if (e.current < 0 || !SameEntry(e, PieceAt(e.current)))
-            e.current = RecordAt(e, 0);
-    }
-    table.erase(
-        std::remove_if(table.begin(), table.end(), [](const PieceBarEntry& e) { return e.count == 0; }),
-        table.end());
 }
 
 void InvalidateSlot(int slot)
@@ -232,6 +220,7 @@ int VisibleSlotCount()
 
 int EntryOfSlot(int slot)
 {
+    SyncPieceBarIfStale();
     const int entry = slot + PieceBar().PieceBarFirstVisible;
     return slot >= 0 && entry < static_cast<int>(PieceBar().PieceBarTable.size()) ? entry : -1;
 }
@@ -248,6 +237,7 @@ int RecordOfSlot(int slot) { return CurrentRecordOfEntry(EntryOfSlot(slot)); }
 
 int FindPieceBarEntry(int record)
 {
+    SyncPieceBarIfStale();
     const PieceRecord* piece = PieceAt(record);
     const auto& table = PieceBar().PieceBarTable;
     if (table.empty() || !Shown(piece))
@@ -280,63 +270,112 @@ int PositionInEntry(int record)
     return n;
 }
 
-void PieceBarAddPiece(int record)
+namespace {
+
+using EntryKey = std::pair<int, int>;  // style, piece number
+
+EntryKey KeyOf(const PieceRecord* piece) { return {piece->styleIndex, piece->pieceNumber}; }
+
+// The told count when the rows last followed the table.
+std::size_t& SyncedAt()
 {
-    const PieceRecord* piece = PieceAt(record);
-    if (!Shown(piece))
-        return;
-    std::vector<PieceBarEntry>& table = PieceBar().PieceBarTable;
-    const int entry = FindPieceBarEntry(record);
-    if (entry >= 0)
-        ++table[static_cast<std::size_t>(entry)].count;
-    else if (static_cast<int>(table.size()) < kMaxPieceBarEntries)
-        table.push_back({piece->styleIndex, piece->pieceNumber, record, 1});
+    static std::size_t count = 0;
+    return count;
 }
 
-void PieceBarRemovePiece(int record)
+// The rows follow the table first when the model told of new rows since they last did.
+void SyncPieceBarIfStale()
 {
+    const platform::ChangeChannel& channel = platform::Changes();
+    if (platform::Told(channel.ToldSince(SyncedAt()), kMarkerPieceBarChanged, 0))
+        SyncPieceBar();
+}
+
+}  // namespace
+
+void SyncPieceBar()
+{
+    SyncedAt() = platform::Changes().ToldCount();
     std::vector<PieceBarEntry>& table = PieceBar().PieceBarTable;
-    const int entry = FindPieceBarEntry(record);
-    if (entry < 0)
-        return;
-    PieceBarEntry& e = table[static_cast<std::size_t>(entry)];
-    if (--e.count <= 0) {
-        table.erase(table.begin() + entry);
-        return;
+    // The records shown, grouped by piece in the order the table first names them.
+    std::map<EntryKey, std::vector<int>> groups;
+    std::vector<EntryKey> order;
+    std::map<const PieceRecord*, int> indexOf;
+    for (int i = 0; i < Marker().Pieces.count; ++i) {
+        const PieceRecord* piece = PieceAt(i);
+        if (!Shown(piece))
+            continue;
+        indexOf[piece] = i;
+        std::vector<int>& group = groups[KeyOf(piece)];
+        if (group.empty())
+            order.push_back(KeyOf(piece));
+        group.push_back(i);
     }
-    if (e.current == record)
-        e.current = -1;
-}
-
-void PieceBarOnPieceRemoved(int removed)
-{
-    for (PieceBarEntry& e : PieceBar().PieceBarTable) {
-        if (e.current == removed)
-            e.current = -1;
-        else if (e.current > removed)
-            --e.current;
+    // Each row takes the group its records are in: first the rows whose piece is still
+    // theirs, then the others (renumbered styles) where most of their records went.
+    std::vector<std::optional<EntryKey>> claimed(table.size());
+    std::set<EntryKey> taken;
+    const auto membersIn = [&](const PieceBarEntry& e, const EntryKey& key) {
+        int n = 0;
+        for (const PieceRecord* member : e.members)
+            if (const auto at = indexOf.find(member); at != indexOf.end() && KeyOf(at->first) == key)
+                ++n;
+        return n;
+    };
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        const EntryKey own{table[k].style, table[k].piece};
+        if (!taken.contains(own) && groups.contains(own) && membersIn(table[k], own) > 0) {
+            claimed[k] = own;
+            taken.insert(own);
+        }
     }
-    Recount();
-}
-
-void PieceBarOnStyleRemoved(int s)
-{
-    std::vector<PieceBarEntry>& table = PieceBar().PieceBarTable;
-    table.erase(
-        std::remove_if(table.begin(), table.end(), [s](const PieceBarEntry& e) { return e.style == s; }),
-        table.end());
-    for (PieceBarEntry& e : table)
-        if (e.style > s)
-            --e.style;
-    Recount();
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        if (claimed[k])
+            continue;
+        std::optional<EntryKey> best;
+        int most = 0;
+        for (const PieceRecord* member : table[k].members)
+            if (const auto at = indexOf.find(member); at != indexOf.end()) {
+                const EntryKey key = KeyOf(at->first);
+                if (const int n = membersIn(table[k], key); n > most && !taken.contains(key)) {
+                    best = key;
+                    most = n;
+                }
+            }
+        if (best) {
+            claimed[k] = best;
+            taken.insert(*best);
+        }
+    }
+    std::vector<PieceBarEntry> next;
+    const auto fill = [&](PieceBarEntry e, const EntryKey& key) {
+        const std::vector<int>& group = groups[key];
+        e.style = key.first;
+        e.piece = key.second;
+        e.count = static_cast<int>(group.size());
+        e.members.clear();
+        for (int i : group)
+            e.members.push_back(PieceAt(i));
+        // A row whose record left shows the piece's first.
+        const auto at = e.shown != nullptr ? indexOf.find(e.shown) : indexOf.end();
+        e.current = at != indexOf.end() && KeyOf(at->first) == key ? at->second : group.front();
+        e.shown = PieceAt(e.current);
+        next.push_back(std::move(e));
+    };
+    for (std::size_t k = 0; k < table.size(); ++k)
+        if (claimed[k])
+            fill(table[k], *claimed[k]);
+    for (const EntryKey& key : order)
+        if (!taken.contains(key) && static_cast<int>(next.size()) < kMaxPieceBarEntries)
+            fill(PieceBarEntry{}, key);
+    table = std::move(next);
 }
 
 void RebuildPieceBar()
 {
     PieceBar().PieceBarTable.clear();
     PieceBar().PieceBarFirstVisible = 0;
-    for (int i = 0; i < Marker().Pieces.count; ++i)
-        PieceBarAddPiece(i);
+    SyncPieceBar();
 }
 
 void SetEntryCurrent(int entry, int k)
@@ -347,6 +386,7 @@ void SetEntryCurrent(int entry, int k)
     PieceBarEntry& e = table[static_cast<std::size_t>(entry)];
     const int record = RecordAt(e, k);
     e.current = record >= 0 ? record : (Marker().Pieces.count > 0 ? 0 : -1);
+    e.shown = PieceAt(e.current);
     InvalidateSlot(SlotOfEntry(entry));
 }
 
@@ -462,6 +502,7 @@ void RefreshMarkerWindows(int bar, int spread, int list)
 
 void UpdatePartsScroll()
 {
+    SyncPieceBarIfStale();
     PieceBarState& b = PieceBar();
     platform::Window* parts = ClassicLayer().PartsWindow;
     if (parts == nullptr)

@@ -10,11 +10,16 @@
 
 namespace laymor {
 
+struct PieceRecord;
+
 struct PieceBarEntry {
     int style = -1;
     int piece = 0;
     int current = -1;  // the piece-table index of the record the slot shows
     int count = 0;     // the records (sizes) of this piece
+    // The records themselves, which keep their entry when the table renumbers them.
+    const PieceRecord* shown = nullptr;
+    std::vector<const PieceRecord*> members;
 };
 
 inline constexpr int kMaxPieceBarEntries = 3000;
@@ -36,15 +41,11 @@ int SlotOfEntry(int entry);
 int SlotOfRecord(int record);
 int PositionInEntry(int record);
 
-void PieceBarAddPiece(int record);
-// The record leaves its row (an emptied row goes, the rows behind it move up).
-void PieceBarRemovePiece(int record);
-// After the record at `removed` left the table: every entry's count is exact again (the
-// counts are taken from the table), an emptied entry goes.
-void PieceBarOnPieceRemoved(int removed);
-// After style s left the style table (the records' style indices renumbered).
-void PieceBarOnStyleRemoved(int s);
-// The whole bar built again from the piece table.
+// The bar's rows follow the piece table as the model told it changed: each row keeps its
+// place and the size it shows while its records last (renumbered or not), an emptied row
+// goes, a new piece joins at the end.
+void SyncPieceBar();
+// The whole bar built again from the piece table, in its order.
 void RebuildPieceBar();
 void SetEntryCurrent(int entry, int k);
 

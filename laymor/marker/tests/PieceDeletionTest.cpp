@@ -144,8 +144,6 @@ TEST_F(DeletionTest, DeletingAPieceDropsEveryUndoLevel)
 
 TEST_F(DeletionTest, DeletingAStyleRenumbersTheLaterOnes)
 {
-    std::vector<int> barStyles;
-    DisplayHooks().PieceBarOnStyleRemoved = [&](int s) { barStyles.push_back(s); };
     for (const char* name : {"A", "B", "C", "D", "E"})
         AddStyle(name, 1);
     PieceRecord* first = Piece(1, 0, 1);
@@ -155,6 +153,7 @@ TEST_F(DeletionTest, DeletingAStyleRenumbersTheLaterOnes)
     removed->styleIndex = 3;
     Marker().RemovedPieces.handles[0] = removed;
     Marker().RemovedPieces.count = 1;
+    platform::Changes().Deliver();
     DeleteStyleEntry(2, 1);
     EXPECT_EQ(Marker().Styles.count, 4);
     EXPECT_STREQ(Marker().Styles.styles[2].name, "D");
@@ -162,7 +161,8 @@ TEST_F(DeletionTest, DeletingAStyleRenumbersTheLaterOnes)
     EXPECT_EQ(first->styleIndex, 1);
     EXPECT_EQ(last->styleIndex, 3);
     EXPECT_EQ(removed->styleIndex, 2);
-    EXPECT_EQ(barStyles, std::vector<int>{2});
+    // The piece bar's rows follow.
+    EXPECT_TRUE(platform::Told(platform::Changes().PendingChanges(), kMarkerPieceBarChanged, 0));
 }
 
 TEST_F(DeletionTest, UnusedStylesGo)

@@ -51,8 +51,6 @@ public:
     {
         MarkerTest::SetUp();
         laymortest::AddStyle("Shirt", 3);
-        DisplayHooks().PieceBarRemovePiece = [this](int record) { removed.push_back(record); };
-        DisplayHooks().PieceBarAddPiece = [this](int record) { added.push_back(record); };
     }
     static PieceRecord* Add(const Outline& outline, int size, int number, const char* name = "Front")
     {
@@ -65,7 +63,11 @@ public:
         AppendPiece(piece);
         return piece;
     }
-    std::vector<int> removed, added;
+    // Whether the piece bar was told that its rows changed.
+    static bool BarRowsTold()
+    {
+        return platform::Told(platform::Changes().PendingChanges(), kMarkerPieceBarChanged, 0);
+    }
 };
 
 TEST_F(SizeMatchingTest, Cases)
@@ -92,10 +94,9 @@ TEST_F(SizeMatchingTest, Cases)
     for (const Case& c : cases) {
         laymortest::ResetLaymorState();
         SetUp();
-        removed.clear();
-        added.clear();
         Add(L(1), 0, 1);
         PieceRecord* second = Add(c.second, 1, c.secondNumber);
+        platform::Changes().Deliver();
         second->rotationAllowance = c.allowance;
         const double area = second->area;
         MatchImportedSizes(0, -1, c.shapeTest);
@@ -104,8 +105,8 @@ TEST_F(SizeMatchingTest, Cases)
         EXPECT_EQ(second->flags & 0xC, c.expectFlags) << c.name;
         EXPECT_NEAR(second->area, area, 1e-9) << c.name;
         const bool merged = c.expectNumber == 1 && c.secondNumber != 1;
-        EXPECT_EQ(removed, merged ? std::vector<int>{1} : std::vector<int>{}) << c.name;
-        EXPECT_EQ(added, merged ? std::vector<int>{1} : std::vector<int>{}) << c.name;
+        // A merged record moves to the first piece's row of the bar.
+        EXPECT_EQ(BarRowsTold(), merged) << c.name;
         if (merged) {
             // Now in the first piece's orientation: its centroid low and left in its box.
             int mirror = 1;

@@ -7,6 +7,8 @@
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/marker/StyleMaintenance.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/LaymorApp.h"
 #include "laymor/shell/WindowLayout.h"
@@ -34,7 +36,7 @@ protected:
         piece->pieceNumber = number;
         piece->sizeIndex = size;
         AppendPiece(piece);
-        PieceBarAddPiece(Marker().Pieces.count - 1);
+        SyncPieceBar();
         return Marker().Pieces.count - 1;
     }
 };
@@ -70,7 +72,7 @@ TEST_F(PieceBarTest, CountsStayExactWhenARecordThatIsNotCurrentGoes)
             Marker().Pieces.handles[static_cast<std::size_t>(k + 1)];
     --Marker().Pieces.count;
     FreePieceRecord(gone, 1);
-    PieceBarOnPieceRemoved(1);
+    SyncPieceBar();
     ASSERT_EQ(PieceBar().PieceBarTable.size(), 1u);
     EXPECT_EQ(PieceBar().PieceBarTable[0].count, 2);
     EXPECT_EQ(PieceBar().PieceBarTable[0].current, 0);
@@ -90,12 +92,47 @@ TEST_F(PieceBarTest, AnEntryWithoutRecordsGoesAndARemovedStyleTakesItsEntries)
     Marker().Pieces.handles[0] = Marker().Pieces.handles[1];
     --Marker().Pieces.count;
     FreePieceRecord(gone, 1);
-    PieceBarOnPieceRemoved(0);
+    SyncPieceBar();
     ASSERT_EQ(PieceBar().PieceBarTable.size(), 1u);
     EXPECT_EQ(PieceBar().PieceBarTable[0].piece, 2);
     EXPECT_EQ(PieceBar().PieceBarTable[0].current, 0);
-    PieceBarOnStyleRemoved(0);
+    DeleteStyleEntry(0, 0);
+    SyncPieceBar();
     EXPECT_TRUE(PieceBar().PieceBarTable.empty());
+}
+
+// A later style's rows keep their place and the size they show when an earlier style goes
+// and the records are renumbered; a new piece joins at the end.
+TEST_F(PieceBarTest, RowsKeepTheirPlaceAndSizeWhenTheRecordsAreRenumbered)
+{
+    const int second = laymortest::AddStyle("T", 3);
+    Add(1, 0);
+    const auto addTo = [](int style, int number, int size) {
+        const int record = Add(number, size);
+        PieceAt(record)->styleIndex = style;
+        SyncPieceBar();
+        return PieceAt(record);
+    };
+    // The rows: S1, T5 (two sizes), T7.
+    const PieceRecord* small = addTo(second, 5, 0);
+    const PieceRecord* large = addTo(second, 5, 2);
+    addTo(second, 7, 0);
+    ASSERT_EQ(PieceBar().PieceBarTable.size(), 3u);
+    EXPECT_EQ(PieceBar().PieceBarTable[1].count, 2);
+    LayoutMarkerWindows(&view, 0);
+    StepSlotSize(1);
+    ASSERT_EQ(RecordOfSlot(1), FindPieceIndex(large));
+    DeleteStyleEntry(0, 0);
+    // The rows follow when next looked at: T5 showing its large size, then T7.
+    ASSERT_EQ(RecordOfSlot(0), FindPieceIndex(large));
+    ASSERT_EQ(PieceBar().PieceBarTable.size(), 2u);
+    EXPECT_EQ(PieceBar().PieceBarTable[0].style, 0);
+    EXPECT_EQ(PieceBar().PieceBarTable[0].piece, 5);
+    EXPECT_EQ(PieceBar().PieceBarTable[1].piece, 7);
+    EXPECT_NE(FindPieceIndex(small), -1);
+    addTo(0, 3, 0);
+    ASSERT_EQ(PieceBar().PieceBarTable.size(), 3u);
+    EXPECT_EQ(PieceBar().PieceBarTable[2].piece, 3);
 }
 
 TEST_F(PieceBarTest, ClicksSelectOneToggleOrTakeTheWholeSize)
@@ -122,7 +159,7 @@ TEST_F(PieceBarTest, BlockOutlinesOnlyWithViewBlocks)
     const int block = Add(7, 0);
     PieceBar().PieceBarTable.clear();
     PieceAt(block)->isBlock = 1;
-    PieceBarAddPiece(block);
+    SyncPieceBar();
     EXPECT_TRUE(PieceBar().PieceBarTable.empty());
     EXPECT_EQ(FindPieceBarEntry(block), -1);
 }
