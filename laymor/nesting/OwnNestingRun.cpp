@@ -360,7 +360,7 @@ void NestLeftoversByEngine(const OwnNestingState& s)
     }
     PutItemsBack(best, 0);
     CountAllPlacedInstances(0);
-    CallDisplay(DisplayHooks().InvalidateBoard);
+    NoteBoardChanged();
 }
 
 // The chosen piece counted, shown and given its bundle; the column, the status line and
