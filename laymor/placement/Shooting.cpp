@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,14 @@ constexpr double kPi = 3.14159265358979323846;
 
 double SignOf(double value) { return value > 0.0 ? 1.0 : -1.0; }
 
+// The box of a run of kRunEdges edges of a contour (run r: edges r * kRunEdges on), over
+// the points those edges join: when it lies beyond one side of a box, so does every edge
+// of the run.
+constexpr int kRunEdges = 16;
+struct EdgeRunBox {
+    double minX, minY, maxX, maxY;
+};
+
 // One contour taking part in a shot: its points, whether it bounds material from outside
 // (an outline, an island, notch segments) or from inside (a hole), its winding and box, and
 // where its scan starts.
@@ -45,6 +54,7 @@ struct Contour {
     bool counterClockwise = true;
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     int minXIndex = 0, minYIndex = 0, maxXIndex = 0, maxYIndex = 0;
+    const EdgeRunBox* runs = nullptr;  // when known, one box per run of edges
 };
 
 void Measure(Contour& c)
@@ -160,6 +170,11 @@ struct SweptBounds {
         return !((a.x < x0 && b.x < x0) || (a.x > x1 && b.x > x1) || (a.y < y0 && b.y < y0) ||
                  (a.y > y1 && b.y > y1));
     }
+    // Whether no edge of the run can meet the region.
+    [[gnu::always_inline]] bool Misses(const EdgeRunBox& r) const
+    {
+        return r.maxX < x0 || r.minX > x1 || r.maxY < y0 || r.minY > y1;
+    }
 };
 
 // Whether a contour's edges face: sense +1 for the moving contour, -1 for an obstacle.
@@ -177,9 +192,11 @@ double FacingSign(const Contour& c, double sense)
 }
 
 // The edges of a contour in scan order: (start point, end point, faces, vertex usable as
-// ray origin). Edges `keep` turns down are passed over before their facing is worked out.
-template <class K, class F>
-void ForEachEdge(const Contour& c, int start, const ShotState& s, double sense, K&& keep, F&& visit)
+// ray origin). Edges `keep` turns down are passed over before their facing is worked out,
+// and runs of edges `skipRun` says `keep` would turn down all at once.
+template <class K, class R, class F>
+void ForEachEdge(const Contour& c, int start, const ShotState& s, double sense, K&& keep, R&& skipRun,
+                 F&& visit)
 {
     if (c.notches) {
         for (int i = 0; i + 1 < c.count; i += 2)
@@ -193,6 +210,16 @@ void ForEachEdge(const Contour& c, int start, const ShotState& s, double sense, 
     int i = start;
     int before = start == 0 ? n - 1 : start - 1;
     for (int k = 0; k < n; ++k) {
+        if (c.runs != nullptr && i % kRunEdges == 0) {
+            // A whole run ahead that `keep` would turn down edge by edge is passed over.
+            const int end = std::min(i + kRunEdges, n);
+            if (end - i <= n - k && skipRun(c.runs[i / kRunEdges])) {
+                k += end - i - 1;
+                i = end == n ? 0 : end;
+                before = i == 0 ? n - 1 : i - 1;
+                continue;
+            }
+        }
         const int next = i + 1 == n ? 0 : i + 1;
         const InterfacePoint& q = c.points[i];
         const InterfacePoint& e = c.points[next];
@@ -249,15 +276,19 @@ void TestPair(ShotState& s, const Contour& m, const Contour& o)
             return SweptBounds(o.minX, o.minY, o.maxX, o.maxY, s.u, s.v).Meets(q, e);
         }
     } nearObstacle{o, s};
-    ForEachEdge(o, oStart, s, -1.0, nearMover,
-                [&](const InterfacePoint& a, const InterfacePoint& b, bool faces, bool origin) {
-                    const double pa = across(a), pb = across(b);
-                    edges.push_back({a, b, faces, origin, std::min(pa, pb) - kAcrossSlack,
-                                     std::max(pa, pb) + kAcrossSlack});
-                    return true;
-                });
+    ForEachEdge(
+        o, oStart, s, -1.0, nearMover, [&](const EdgeRunBox& r) { return nearMover.box.Misses(r); },
+        [&](const InterfacePoint& a, const InterfacePoint& b, bool faces, bool origin) {
+            const double pa = across(a), pb = across(b);
+            edges.push_back(
+                {a, b, faces, origin, std::min(pa, pb) - kAcrossSlack, std::max(pa, pb) + kAcrossSlack});
+            return true;
+        });
+    if (edges.empty())
+        return;  // the moving edges would have nothing to meet
     ForEachEdge(
         m, mStart, s, 1.0, nearObstacle,
+        [&](const EdgeRunBox& r) { return SweptBounds(o.minX, o.minY, o.maxX, o.maxY, s.u, s.v).Misses(r); },
         [&](const InterfacePoint& q, const InterfacePoint& sEnd, bool mFaces, bool qOrigin) {
             const bool qUsable = qOrigin && CullCode(q, o.minX, o.minY, o.maxX, o.maxY, s.u, s.v) == 0;
             const InterfacePoint mid =
@@ -326,16 +357,106 @@ private:
     int taken_ = 0;
 };
 
-// Builds the contours of item `index`: the outline already placed in `outline`; hole
-// copies placed into `holeStore` records one after the other (as many as it holds).
+// An item's outline as GetPlacedOutline places it, measured, with the boxes of its runs of
+// edges and what the placing leaves in the item: kept from shot to shot while the record's
+// points and the item's placement stay, as the placed pieces stand in the way of one trial
+// after another.
+struct KeptOutline {
+    const PieceRecord* record = nullptr;  // the record it was placed from (null: none kept)
+    std::int32_t isOpen = 0;
+    std::vector<InterfacePoint> source;  // that record's points when it was placed
+    PlacementTransform before{}, after{};
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    std::vector<InterfacePoint> placed;
+    std::vector<EdgeRunBox> runs;
+    Contour contour;
+};
+
+bool SameBits(const PlacementTransform& a, const PlacementTransform& b)
+{
+    return std::memcmp(&a.dx, &b.dx, sizeof a.dx) == 0 && std::memcmp(&a.dy, &b.dy, sizeof a.dy) == 0 &&
+           std::memcmp(&a.angle, &b.angle, sizeof a.angle) == 0 && a.flipped == b.flipped;
+}
+
+void MeasureRuns(KeptOutline& k)
+{
+    const int n = static_cast<int>(k.placed.size());
+    k.runs.clear();
+    for (int first = 0; first < n; first += kRunEdges) {
+        const int last = std::min(first + kRunEdges, n);  // the run's last edge ends here
+        EdgeRunBox r{k.placed[static_cast<std::size_t>(first)].x, k.placed[static_cast<std::size_t>(first)].y,
+                     k.placed[static_cast<std::size_t>(first)].x,
+                     k.placed[static_cast<std::size_t>(first)].y};
+        for (int i = first + 1; i <= last; ++i) {
+            const InterfacePoint& p = k.placed[static_cast<std::size_t>(i == n ? 0 : i)];
+            r.minX = std::min(r.minX, p.x);
+            r.minY = std::min(r.minY, p.y);
+            r.maxX = std::max(r.maxX, p.x);
+            r.maxY = std::max(r.maxY, p.y);
+        }
+        k.runs.push_back(r);
+    }
+    k.contour.runs = k.runs.data();
+}
+
+// The placed outline of item `index` as GetPlacedOutline(scratch, index, 0) gives it, with
+// the same bounds and placement left in the item; null where it is not kept (no outline,
+// or notches of the record's own that the shot looks at: then the caller places it).
+const KeptOutline* KeptPlacedOutline(int index, PieceRecord* scratch)
+{
+    const MarkerState& m = Marker();
+    const PieceRecord* record = ItemOutlineRecord(index, 0);
+    if (record == nullptr || index < 0 || index >= kMaxPlacedItems)
+        return nullptr;
+    const int n = record->pointCount;
+    if (n < 3 || static_cast<std::size_t>(n) > record->points.size() ||
+        (m.WithNotchesBump && HasEntries(record->internals) && record->internalCount > 0))
+        return nullptr;
+    thread_local std::vector<KeptOutline> kept;
+    if (kept.size() <= static_cast<std::size_t>(index))
+        kept.resize(static_cast<std::size_t>(index) + 1);
+    KeptOutline& k = kept[static_cast<std::size_t>(index)];
+    PlacedItem& item = *ItemAt(index);
+    if (k.record == record && k.isOpen == record->isOpen && k.source.size() == static_cast<std::size_t>(n) &&
+        SameBits(k.before, item.transform) &&
+        std::memcmp(k.source.data(), record->points.data(), sizeof(InterfacePoint) * k.source.size()) == 0) {
+        item.transform = k.after;
+        SetItemBounds(item, k.minX, k.minY, k.maxX, k.maxY);
+        UpdateItemScreenRect(index);
+        return &k;
+    }
+    k.record = nullptr;
+    const PlacementTransform before = item.transform;
+    if (!GetPlacedOutline(scratch, index, 0) || scratch->pointCount != n)
+        return nullptr;
+    k.source.assign(record->points.begin(), record->points.begin() + n);
+    k.placed.assign(scratch->points.begin(), scratch->points.begin() + n);
+    k.isOpen = record->isOpen;
+    k.before = before;
+    k.after = item.transform;
+    GetPieceBounds(scratch, &k.minX, &k.minY, &k.maxX, &k.maxY);
+    k.contour = Contour{};
+    k.contour.points = k.placed.data();
+    k.contour.count = n;
+    Measure(k.contour);
+    MeasureRuns(k);
+    k.record = record;
+    return &k;
+}
+
+// Builds the contours of item `index`: the outline already placed in `outline` (or kept in
+// `kept`); hole copies placed into `holeStore` records one after the other (as many as it
+// holds).
 void BuildContours(ItemContours& out, int index, PieceRecord* outline, std::vector<PieceRecord*>& holeStore,
-                   ScratchSet& scratch)
+                   ScratchSet& scratch, const KeptOutline* kept = nullptr)
 {
     MarkerState& m = Marker();
     PlacedItem& item = *ItemAt(index);
     // Each slot is filled afresh: one set of contours serves obstacle after obstacle.
     out.count = 0;
-    if (m.WithNotchesBump) {
+    if (kept != nullptr) {
+        out.contours[static_cast<std::size_t>(out.count++)] = kept->contour;
+    } else if (m.WithNotchesBump) {
         const int n = CollectNotchSegments(out.notchPoints.data(), outline, &item.transform, 1.0);
         if (n >= 2) {
             Contour& c = out.contours[static_cast<std::size_t>(out.count++)];
@@ -346,7 +467,7 @@ void BuildContours(ItemContours& out, int index, PieceRecord* outline, std::vect
             Measure(c);
         }
     }
-    {
+    if (kept == nullptr) {
         Contour& c = out.contours[static_cast<std::size_t>(out.count++)];
         c = Contour{};
         c.points = outline->points.data();
@@ -398,15 +519,17 @@ bool SweptBoxMeets(const Contour& c, const PlacedItem& o, double u, double v)
     return true;
 }
 
-// One obstacle as it stands (its outline placed into `outline`) against one moving contour.
+// One obstacle as it stands (its outline placed into `outline`, or kept when `keep`)
+// against one moving contour.
 void TestObstacle(ShotState& s, const Contour& mover, const PlacedItem& moverItem, int obstacle,
                   PieceRecord* outline, std::vector<PieceRecord*>& holeStore, ScratchSet& scratch,
-                  ItemContours& work)
+                  ItemContours& work, bool keep)
 {
-    if (!GetPlacedOutline(outline, obstacle, 0) || outline->pointCount < 3)
+    const KeptOutline* kept = keep ? KeptPlacedOutline(obstacle, outline) : nullptr;
+    if (kept == nullptr && (!GetPlacedOutline(outline, obstacle, 0) || outline->pointCount < 3))
         return;
     const PlacedItem& o = *ItemAt(obstacle);
-    BuildContours(work, obstacle, outline, holeStore, scratch);
+    BuildContours(work, obstacle, outline, holeStore, scratch, kept);
     for (int k = 0; k < work.count && s.D >= s.gap; ++k) {
         const Contour& c = work.contours[static_cast<std::size_t>(k)];
         if (!c.outer && !(o.flags & ItemIsBlock) &&
@@ -675,13 +798,14 @@ double ComputeShotDistance(double cosine, double sine, double* slideX, double* s
                             o.transform.angle += kPi;
                         if (UpdateItemBounds(j, 0)) {
                             MoveItem(j, kept.maxX - o.maxX, kept.maxY - o.maxY);
-                            TestObstacle(s, c, item, j, foldWork, obstacleHoles, scratch, *obstacleWork);
+                            TestObstacle(s, c, item, j, foldWork, obstacleHoles, scratch, *obstacleWork,
+                                         false);
                         }
                         o = kept;
                     }
                 }
                 if (s.D >= s.gap)
-                    TestObstacle(s, c, item, j, obstacleOutline, obstacleHoles, scratch, *obstacleWork);
+                    TestObstacle(s, c, item, j, obstacleOutline, obstacleHoles, scratch, *obstacleWork, true);
             }
         }
     }
