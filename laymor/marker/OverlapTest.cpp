@@ -117,7 +117,8 @@ private:
     static constexpr double kOnLine = tfOnLineTolerance;
     int Band(double y) const
     {
-        const double k = std::floor((y - y0_) / h_);
+        // Clamped first, the conversion's cut toward zero is the floor (and needs no call).
+        const double k = (y - y0_) / h_;
         return static_cast<int>(std::clamp(k, 0.0, static_cast<double>(bands_ - 1)));
     }
     std::pair<int, int> Reach(int i) const

@@ -247,6 +247,14 @@ struct ScanEdge {
 // crossing stand off an end by up to sqrt(0.001) in x and in y.
 constexpr double kAcrossSlack = 0.05;
 
+// The reach across the shot of a group of kGroupEdges obstacle edges in scan order: the
+// edges of an outline follow one another, so a moving edge's reach misses most groups
+// whole.
+constexpr int kGroupEdges = 8;
+struct EdgeGroup {
+    double lo, hi;
+};
+
 void TestPair(ShotState& s, const Contour& m, const Contour& o)
 {
     if (!m.outer && !o.outer)
@@ -257,7 +265,9 @@ void TestPair(ShotState& s, const Contour& m, const Contour& o)
     // whose reach across it misses the moving edge's can take no hit either way.
     auto across = [&](const InterfacePoint& p) { return -s.sine * p.x + s.cosine * p.y; };
     thread_local std::vector<ScanEdge> edges;
+    thread_local std::vector<EdgeGroup> groups;
     edges.clear();
+    groups.clear();
     // Beyond the whole moving contour's box swept forward, an obstacle edge is beyond every
     // moving edge's band too (and the shot only shortens).
     struct NearMover {
@@ -280,8 +290,14 @@ void TestPair(ShotState& s, const Contour& m, const Contour& o)
         o, oStart, s, -1.0, nearMover, [&](const EdgeRunBox& r) { return nearMover.box.Misses(r); },
         [&](const InterfacePoint& a, const InterfacePoint& b, bool faces, bool origin) {
             const double pa = across(a), pb = across(b);
-            edges.push_back(
-                {a, b, faces, origin, std::min(pa, pb) - kAcrossSlack, std::max(pa, pb) + kAcrossSlack});
+            const double lo = std::min(pa, pb) - kAcrossSlack, hi = std::max(pa, pb) + kAcrossSlack;
+            if (edges.size() % kGroupEdges == 0) {
+                groups.push_back({lo, hi});
+            } else {
+                groups.back().lo = std::min(groups.back().lo, lo);
+                groups.back().hi = std::max(groups.back().hi, hi);
+            }
+            edges.push_back({a, b, faces, origin, lo, hi});
             return true;
         });
     if (edges.empty())
@@ -297,7 +313,17 @@ void TestPair(ShotState& s, const Contour& m, const Contour& o)
             const double mlo = std::min(pq, ps) - kAcrossSlack, mhi = std::max(pq, ps) + kAcrossSlack;
             const double ex0 = std::min(q.x, sEnd.x), ex1 = std::max(q.x, sEnd.x);
             const double ey0 = std::min(q.y, sEnd.y), ey1 = std::max(q.y, sEnd.y);
-            for (const ScanEdge& e : edges) {
+            const std::size_t count = edges.size();
+            for (std::size_t k = 0; k < count; ++k) {
+                if (k % kGroupEdges == 0) {
+                    // A group beyond the moving edge's reach holds no edge within it.
+                    const EdgeGroup& g = groups[k / kGroupEdges];
+                    if (g.hi < mlo || g.lo > mhi) {
+                        k += kGroupEdges - 1;
+                        continue;
+                    }
+                }
+                const ScanEdge& e = edges[k];
                 if (e.hi < mlo || e.lo > mhi)
                     continue;
                 const InterfacePoint& a = e.a;
