@@ -9,6 +9,7 @@
 
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/ItemReads.h"
+#include "laymor/marker/LentBuffer.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/OverlapGeometry.h"
@@ -50,12 +51,19 @@ void EnterFoldVariant(int index, int k)
     MoveItem(index, maxX - item->maxX, maxY - item->maxY);
 }
 
+// The notch lists of one test (filled before they are read).
+struct NotchLists {
+    std::array<InterfacePoint, kNotchSegmentRoom> a;
+    std::array<InterfacePoint, kNotchSegmentRoom> b;
+};
+
 // Two scratch records and the notch lists of one test.
 struct Work {
     PieceRecord* a = nullptr;
     PieceRecord* b = nullptr;
-    std::array<InterfacePoint, kNotchSegmentRoom> notchesA;
-    std::array<InterfacePoint, kNotchSegmentRoom> notchesB;
+    LentBuffer<NotchLists> lists;
+    std::array<InterfacePoint, kNotchSegmentRoom>& notchesA = lists->a;
+    std::array<InterfacePoint, kNotchSegmentRoom>& notchesB = lists->b;
     int countA = 0;
 };
 

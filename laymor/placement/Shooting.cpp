@@ -9,6 +9,7 @@
 
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/ItemReads.h"
+#include "laymor/marker/LentBuffer.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/OverlapGeometry.h"
@@ -710,8 +711,7 @@ double ComputeShotDistance(double cosine, double sine, double* slideX, double* s
         return 0.0;  // no room to measure: no move
     std::vector<PieceRecord*> moverHoles, obstacleHoles;
     static_assert(sizeof(ItemContours) < 64 * 1024);
-    auto mover = std::make_unique<ItemContours>();
-    auto obstacleWork = std::make_unique<ItemContours>();
+    const LentBuffer<ItemContours> mover, obstacleWork;
     const NestingWindowValues& w = m.NestingWindow;
     const int count = m.Items.count;
     for (int i = 0; i < count && s.D >= s.gap; ++i) {
