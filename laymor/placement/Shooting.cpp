@@ -603,6 +603,38 @@ double RaySegmentDistance(double x, double y, double x1, double y1, double x2, d
     return std::hypot(xi - x, yi - y);
 }
 
+namespace {
+
+// RaySegmentDistance for an upright or level segment, answered -1 at once where the ray
+// meets the segment's line more than 0.05 beyond its ends: the full test turns it down
+// there (the distances off both ends multiply to more than 0.001), and the rounding of
+// either's sums lies far within the margin.
+double RayBorderDistance(double x, double y, double x1, double y1, double x2, double y2, double dx, double dy)
+{
+    auto beyond = [](double at, double from, double lo, double hi) {
+        const double margin = 0.05 + 1e-9 * (std::fabs(from) + std::fabs(at - from));
+        return at < lo - margin || at > hi + margin;
+    };
+    // Only past the full test's first, cheap step: most points end there.
+    auto between = [](double at, double from, double step) {
+        return step > 0.0 ? at > from && at < from + step : at < from && at > from + step;
+    };
+    if (x1 == x2 && y1 != y2 && dx != 0.0) {
+        if (!between(x1, x, dx))
+            return -1.0;
+        if (beyond(y + (x1 - x) / dx * dy, y, std::min(y1, y2), std::max(y1, y2)))
+            return -1.0;
+    } else if (y1 == y2 && x1 != x2 && dy != 0.0) {
+        if (!between(y1, y, dy))
+            return -1.0;
+        if (beyond(x + (y1 - y) / dy * dx, x, std::min(x1, x2), std::max(x1, x2)))
+            return -1.0;
+    }
+    return RaySegmentDistance(x, y, x1, y1, x2, y2, dx, dy);
+}
+
+}  // namespace
+
 int ShootPointsAtSegment(double cosine, double sine, double* distance, double* shotX, double* shotY,
                          double* contactX, double* contactY, const InterfacePoint* points, int count,
                          double x1, double y1, double x2, double y2, double fallbackX1, double fallbackY1,
@@ -615,9 +647,9 @@ int ShootPointsAtSegment(double cosine, double sine, double* distance, double* s
     int shortened = 0;
     for (int i = 0; i < count; ++i) {
         const InterfacePoint& p = points[i];
-        double d = RaySegmentDistance(p.x, p.y, x1, y1, x2, y2, *shotX, *shotY);
+        double d = RayBorderDistance(p.x, p.y, x1, y1, x2, y2, *shotX, *shotY);
         if (d < -kTol && fallback)
-            d = RaySegmentDistance(p.x, p.y, fallbackX1, fallbackY1, fallbackX2, fallbackY2, *shotX, *shotY);
+            d = RayBorderDistance(p.x, p.y, fallbackX1, fallbackY1, fallbackX2, fallbackY2, *shotX, *shotY);
         if (d >= -kTol && d <= *distance) {
             *distance = d;
             *shotX = d * cosine;
