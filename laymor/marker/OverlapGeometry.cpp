@@ -365,9 +365,20 @@ bool RegionsMeet(const PieceRecord* a, const PieceRecord* b)
     std::unique_ptr<platform::Region> rb = CreatePieceMinusHolesRegion(b, -1, pixels);
     if (ra == nullptr || rb == nullptr)
         return true;
-    ra->Inflate(-1, -1);
-    rb->Inflate(-1, -1);
-    return !ra->Intersect(*rb).IsEmpty();
+    // Shrunk by a pixel, the two can only share pixels where their boxes meet, and a pixel
+    // there keeps or loses its place by its neighbours alone: both are cut to that common
+    // box widened by two pixels before they are shrunk.
+    const platform::Rect boxA = ra->Box(), boxB = rb->Box();
+    const platform::Rect common{std::max(boxA.left, boxB.left), std::max(boxA.top, boxB.top),
+                                std::min(boxA.right, boxB.right), std::min(boxA.bottom, boxB.bottom)};
+    if (common.IsEmpty())
+        return false;
+    const platform::Region clip =
+        platform::Region::FromRect(common.left - 2, common.top - 2, common.right + 2, common.bottom + 2);
+    platform::Region a2 = ra->Intersect(clip), b2 = rb->Intersect(clip);
+    a2.Inflate(-1, -1);
+    b2.Inflate(-1, -1);
+    return a2.Meets(b2);
 }
 
 }  // namespace
