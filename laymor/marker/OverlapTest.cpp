@@ -51,10 +51,101 @@ void EnterFoldVariant(int index, int k)
     MoveItem(index, maxX - item->maxX, maxY - item->maxY);
 }
 
-// The notch lists of one test (filled before they are read).
+// The four box tests of the containment step: j's box within i's, and the reverse.
+bool BoxWithin(const PlacedItem& inner, const PlacedItem& outer)
+{
+    return outer.minX - inner.minX < kTolerance && outer.minY - inner.minY < kTolerance &&
+           inner.maxX - outer.maxX < kTolerance && inner.maxY - outer.maxY < kTolerance;
+}
+
+// An outline's edges by bands across y, for many point tests against it: a point's winding
+// and its lying on an edge come only from the edges whose y range (widened by the on-edge
+// tolerance) holds it, so each point looks at its band's edges alone and gets the answer
+// the whole outline would give.
+// One flat list, band after band, each band's edges in outline order, with each edge's
+// bands: built anew for every outline tested, so it keeps its room from one to the next.
+struct EdgeBandStore {
+    std::vector<int> starts, edges, fill;
+    std::vector<std::pair<int, int>> reach;
+};
+
+class EdgeBands {
+public:
+    EdgeBands(EdgeBandStore& store, const InterfacePoint* p, int n, double y0, double y1)
+        : p_(p), n_(n), y0_(y0), store_(&store)
+    {
+        bands_ = std::clamp(n / 8, 1, 64);
+        h_ = (y1 - y0) / bands_;
+        if (!(h_ > 0)) {
+            h_ = 1;
+            bands_ = 1;
+        }
+        // Any rising map of y to bands serves, as long as edges and points share it.
+        perBand_ = 1.0 / h_;
+        std::vector<int>& starts = store.starts;
+        std::vector<int>& edges = store.edges;
+        store.reach.resize(static_cast<std::size_t>(std::max(n, 0)));
+        starts.assign(static_cast<std::size_t>(bands_) + 1, 0);
+        for (int i = 0; i < n; ++i) {
+            const auto [lo, hi] = store.reach[static_cast<std::size_t>(i)] = Reach(i);
+            for (int k = lo; k <= hi; ++k)
+                ++starts[static_cast<std::size_t>(k) + 1];
+        }
+        for (int k = 0; k < bands_; ++k)
+            starts[static_cast<std::size_t>(k) + 1] += starts[static_cast<std::size_t>(k)];
+        edges.resize(static_cast<std::size_t>(starts.back()));
+        std::vector<int>& fill = store.fill;
+        fill.assign(starts.begin(), starts.end() - 1);
+        for (int i = 0; i < n; ++i) {
+            const auto [lo, hi] = store.reach[static_cast<std::size_t>(i)];
+            for (int k = lo; k <= hi; ++k)
+                edges[static_cast<std::size_t>(fill[static_cast<std::size_t>(k)]++)] = i;
+        }
+    }
+    EdgeBands(const EdgeBands&) = delete;
+    EdgeBands& operator=(const EdgeBands&) = delete;
+    // As tfPolIntPoint: 1 on an edge, 2 inside, 0 outside.
+    int Test(double px, double py) const
+    {
+        const int k = Band(py);
+        const int first = store_->starts[static_cast<std::size_t>(k)];
+        const int last = store_->starts[static_cast<std::size_t>(k) + 1];
+        return tfPolIntPointOfEdges(n_, p_, store_->edges.data() + first, last - first, px, py);
+    }
+
+private:
+    static constexpr double kOnLine = tfOnLineTolerance;
+    int Band(double y) const
+    {
+        // Clamped first, the conversion's cut toward zero is the floor (and needs no call).
+        const double k = (y - y0_) * perBand_;
+        return static_cast<int>(std::clamp(k, 0.0, static_cast<double>(bands_ - 1)));
+    }
+    std::pair<int, int> Reach(int i) const
+    {
+        const InterfacePoint& a = p_[i];
+        const InterfacePoint& b = p_[i + 1 < n_ ? i + 1 : 0];
+        return {Band(std::min(a.y, b.y) - kOnLine), Band(std::max(a.y, b.y) + kOnLine)};
+    }
+    const InterfacePoint* p_;
+    int n_;
+    double y0_, h_ = 1, perBand_ = 1;
+    int bands_ = 1;
+    EdgeBandStore* store_;
+};
+
+// The bands of one fixed outline, made when first asked for and kept while it stays.
+struct FixedBands {
+    EdgeBandStore store;
+    std::optional<EdgeBands> bands;
+};
+
+// The notch lists of one test (filled before they are read), and the bands of its two
+// outlines: i's kept for every j it is tested against.
 struct NotchLists {
     std::array<InterfacePoint, kNotchSegmentRoom> a;
     std::array<InterfacePoint, kNotchSegmentRoom> b;
+    FixedBands bandsA, bandsB;
 };
 
 // Two scratch records and the notch lists of one test.
@@ -67,87 +158,12 @@ struct Work {
     int countA = 0;
 };
 
-// The four box tests of the containment step: j's box within i's, and the reverse.
-bool BoxWithin(const PlacedItem& inner, const PlacedItem& outer)
-{
-    return outer.minX - inner.minX < kTolerance && outer.minY - inner.minY < kTolerance &&
-           inner.maxX - outer.maxX < kTolerance && inner.maxY - outer.maxY < kTolerance;
-}
-
-// An outline's edges by bands across y, for many point tests against it: a point's winding
-// and its lying on an edge come only from the edges whose y range (widened by the on-edge
-// tolerance) holds it, so each point looks at its band's edges alone and gets the answer
-// the whole outline would give.
-class EdgeBands {
-public:
-    EdgeBands(const InterfacePoint* p, int n, double y0, double y1) : p_(p), n_(n), y0_(y0)
-    {
-        bands_ = std::clamp(n / 8, 1, 64);
-        h_ = (y1 - y0) / bands_;
-        if (!(h_ > 0)) {
-            h_ = 1;
-            bands_ = 1;
-        }
-        // One flat list, band after band, each band's edges in outline order: built anew for
-        // every test, so it keeps its room from one test to the next.
-        thread_local std::vector<int> starts, edges;
-        starts_ = &starts;
-        edges_ = &edges;
-        starts.assign(static_cast<std::size_t>(bands_) + 1, 0);
-        for (int i = 0; i < n; ++i) {
-            const auto [lo, hi] = Reach(i);
-            for (int k = lo; k <= hi; ++k)
-                ++starts[static_cast<std::size_t>(k) + 1];
-        }
-        for (int k = 0; k < bands_; ++k)
-            starts[static_cast<std::size_t>(k) + 1] += starts[static_cast<std::size_t>(k)];
-        edges.resize(static_cast<std::size_t>(starts.back()));
-        thread_local std::vector<int> fill;
-        fill.assign(starts.begin(), starts.end() - 1);
-        for (int i = 0; i < n; ++i) {
-            const auto [lo, hi] = Reach(i);
-            for (int k = lo; k <= hi; ++k)
-                edges[static_cast<std::size_t>(fill[static_cast<std::size_t>(k)]++)] = i;
-        }
-    }
-    EdgeBands(const EdgeBands&) = delete;
-    EdgeBands& operator=(const EdgeBands&) = delete;
-    // As tfPolIntPoint: 1 on an edge, 2 inside, 0 outside.
-    int Test(double px, double py) const
-    {
-        const int k = Band(py);
-        const int first = (*starts_)[static_cast<std::size_t>(k)];
-        const int last = (*starts_)[static_cast<std::size_t>(k) + 1];
-        return tfPolIntPointOfEdges(n_, p_, edges_->data() + first, last - first, px, py);
-    }
-
-private:
-    static constexpr double kOnLine = tfOnLineTolerance;
-    int Band(double y) const
-    {
-        // Clamped first, the conversion's cut toward zero is the floor (and needs no call).
-        const double k = (y - y0_) / h_;
-        return static_cast<int>(std::clamp(k, 0.0, static_cast<double>(bands_ - 1)));
-    }
-    std::pair<int, int> Reach(int i) const
-    {
-        const InterfacePoint& a = p_[i];
-        const InterfacePoint& b = p_[i + 1 < n_ ? i + 1 : 0];
-        return {Band(std::min(a.y, b.y) - kOnLine), Band(std::max(a.y, b.y) + kOnLine)};
-    }
-    const InterfacePoint* p_;
-    int n_;
-    double y0_, h_ = 1;
-    int bands_ = 1;
-    std::vector<int>* starts_ = nullptr;
-    std::vector<int>* edges_ = nullptr;
-};
-
 // Points of `moving` against `fixed` (placed like the item at fixedIndex): with the box
 // inside, every point (an overlap when strictly inside with the holes taken out; `same`
-// stays only while every point lies on the outline); else every edge's midpoint.
+// stays only while every point lies on the outline); else every edge's midpoint, against
+// the fixed outline's bands in `kept` (made there when it holds none).
 bool PointsInside(const PieceRecord* moving, const PieceRecord* fixed, int fixedIndex, bool boxInside,
-                  bool& same)
+                  bool& same, FixedBands& kept)
 {
     const int n = std::min(moving->pointCount, static_cast<int>(moving->points.size()));
     const InterfacePoint* p = moving->Points();
@@ -160,7 +176,7 @@ bool PointsInside(const PieceRecord* moving, const PieceRecord* fixed, int fixed
     x1 += kTolerance;
     y1 += kTolerance;
     auto outsideBox = [&](double x, double y) { return x < x0 || x > x1 || y < y0 || y > y1; };
-    std::optional<EdgeBands> bands;
+    std::optional<EdgeBands>& bands = kept.bands;
     const int fixedCount = std::clamp(fixed->pointCount, 0, static_cast<int>(fixed->points.size()));
     for (int i = 0; i < n; ++i) {
         if (boxInside) {
@@ -179,7 +195,7 @@ bool PointsInside(const PieceRecord* moving, const PieceRecord* fixed, int fixed
             if (outsideBox(mx, my))
                 continue;
             if (!bands)
-                bands.emplace(fixed->Points(), fixedCount, y0, y1);
+                bands.emplace(kept.store, fixed->Points(), fixedCount, y0, y1);
             if (fixedCount > 0 && bands->Test(mx, my) == 2)
                 return true;
         }
@@ -212,11 +228,12 @@ bool VariantsOverlap(Work& work, int i, int j, bool firstVariants)
     const bool jInI = BoxWithin(itemJ, itemI);
     const bool iInJ = BoxWithin(itemI, itemJ);
     bool same = jInI;
-    if (PointsInside(work.b, work.a, i, jInI, same))
+    if (PointsInside(work.b, work.a, i, jInI, same, work.lists->bandsA))
         return true;
     if (!iInJ)
         same = false;
-    if (PointsInside(work.a, work.b, j, iInJ, same))
+    work.lists->bandsB.bands.reset();
+    if (PointsInside(work.a, work.b, j, iInJ, same, work.lists->bandsB))
         return true;
     if (same)
         return true;  // the two lie on top of each other
@@ -403,6 +420,7 @@ int TestItemOverlapNear(int index, int flash, NeighbourGrid* grid)
         const PlacedItem savedI = *ItemAt(index);
         if (k > 0)
             EnterFoldVariant(index, k);
+        work.lists->bandsA.bands.reset();
         if (GetPlacedOutline(work.a, index, 0)) {
             work.countA = m.WithNotchesBump ? CollectNotchSegments(work.notchesA.data(), work.a,
                                                                    &ItemAt(index)->transform, kNotchScale)
