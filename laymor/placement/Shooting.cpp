@@ -609,7 +609,8 @@ namespace {
 // meets the segment's line more than 0.05 beyond its ends: the full test turns it down
 // there (the distances off both ends multiply to more than 0.001), and the rounding of
 // either's sums lies far within the margin.
-double RayBorderDistance(double x, double y, double x1, double y1, double x2, double y2, double dx, double dy)
+[[gnu::always_inline]] inline double RayBorderDistance(double x, double y, double x1, double y1, double x2,
+                                                       double y2, double dx, double dy)
 {
     auto beyond = [](double at, double from, double lo, double hi) {
         const double margin = 0.05 + 1e-9 * (std::fabs(from) + std::fabs(at - from));
