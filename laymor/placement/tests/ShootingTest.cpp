@@ -10,6 +10,7 @@
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/OverlapTest.h"
+#include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/PlacedItem.h"
@@ -120,6 +121,62 @@ TEST_F(ShootingTest, APlainObstacleAfterANotchedOneStopsTheShot)
     ASSERT_GT(mover, plain);
     Shoot(kPi);
     EXPECT_NEAR(ItemAt(mover)->minX, 50.0, 1e-6);
+}
+
+// A shot meets an obstacle as it stands now, whatever changed in it since an earlier shot
+// met it: its place, its points edited in its record, its mirror, its turn, its record.
+TEST_F(ShootingTest, AnObstacleChangedSinceTheLastShotStopsTheNextWhereItNowStands)
+{
+    const Outline triangle = {{0, 0}, {10, 0}, {0, 10}};
+    struct Case {
+        const char* change;
+        void (*apply)(int obstacle);
+        double stop;  // the mover's left edge after the second shot
+    } cases[] = {
+        {"none", [](int) {}, 19.7},
+        {"moved", [](int o) { MoveItem(o, 5, 0); }, 24.7},
+        {"points edited",
+         [](int o) {
+             ItemAt(o)->piece->points[1].x = 20;
+             UpdatePieceGeometry(ItemAt(o)->piece);
+             UpdateItemBounds(o, 0);
+         },
+         29.2},
+        {"mirrored",
+         [](int o) {
+             ItemAt(o)->transform.flipped = 1;
+             UpdateItemBounds(o, 0);
+         },
+         11.7},
+        {"turned",
+         [](int o) {
+             ItemAt(o)->transform.angle = kPi;
+             ItemAt(o)->transform.dy += 10;
+             UpdateItemBounds(o, 0);
+         },
+         10.2},
+        {"another record",
+         [](int o) {
+             PieceRecord* other = MakePiece(Rect(0, 0, 3, 10));
+             other->quantity = 100;
+             AppendPiece(other);
+             ItemAt(o)->piece = other;
+             UpdateItemBounds(o, 0);
+         },
+         13.2},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Marker().PieceGap = 0.2;
+        const int obstacle = Place(triangle, 10, 20);
+        const int mover = Place(Rect(0, 0, 5, 1), 80, 20.5, true);
+        Shoot(kPi);
+        EXPECT_NEAR(ItemAt(mover)->minX, 19.7, 1e-6) << c.change;
+        MoveItem(mover, 80 - ItemAt(mover)->minX, 0);
+        c.apply(obstacle);
+        Shoot(kPi);
+        EXPECT_NEAR(ItemAt(mover)->minX, c.stop, 1e-6) << c.change;
+    }
 }
 
 TEST_F(ShootingTest, AGapJustAboveThePieceGapMovesNothing)
