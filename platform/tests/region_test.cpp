@@ -121,6 +121,34 @@ TEST(RegionTest, ShrinkingRemovesNarrowStripsAndGrowingWidens)
     EXPECT_EQ(grown, Region::FromRect(3, 4, 8, 7));
 }
 
+// Growing by n is the union of the copies shifted by every offset from -n to n, for
+// regions of scattered rectangles (gaps narrower and wider than the growth) and any n.
+TEST(RegionTest, GrowingUnitesTheShiftedCopies)
+{
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 20; ++trial) {
+        Region r;
+        for (int k = 0; k < 12; ++k) {
+            const int x = static_cast<int>(random() % 60), y = static_cast<int>(random() % 40);
+            r = r.Union(Region::FromRect(x, y, x + 1 + static_cast<int>(random() % 6),
+                                         y + 1 + static_cast<int>(random() % 4)));
+        }
+        for (const int n : {1, 2, 3, 4, 5, 9, 14}) {
+            for (const bool alongX : {true, false}) {
+                Region expected = r;
+                for (int k = -n; k <= n; ++k) {
+                    Region copy = r;
+                    copy.Offset(alongX ? k : 0, alongX ? 0 : k);
+                    expected = expected.Union(copy);
+                }
+                Region grown = r;
+                grown.Inflate(alongX ? n : 0, alongX ? 0 : n);
+                EXPECT_EQ(grown, expected) << "trial " << trial << " n " << n << (alongX ? " x" : " y");
+            }
+        }
+    }
+}
+
 TEST(RegionTest, EmptyRegionsAndOffsets)
 {
     EXPECT_EQ(Region().Kind(), RegionNull);
