@@ -93,6 +93,9 @@ int LabelFreeAreas(platform::Region* region, platform::Rect* rect, int inside, i
         f = (left + 2 * right) / 3;
     int made = 0;
     bool cut = false;
+    // What the trim cuts off, row by row: a row's cut lies right of everything the row
+    // still reads and in no other row, so it is taken away from the region at the end.
+    platform::Region cutOff;
     for (int y = rect->top; y < rect->bottom; y += 2) {
         std::fill(row.begin(), row.end(), -1);
         bool trimming = trim != 0;
@@ -102,7 +105,7 @@ int LabelFreeAreas(platform::Region* region, platform::Rect* rect, int inside, i
             bool free = region->Contains(x, y) == (inside != 0);
             if (trimming) {
                 if (column >= 2 && (!free || x <= f)) {
-                    *region = region->Subtract(platform::Region::FromRect(x, y, right, y + 2));
+                    cutOff = cutOff.Union(platform::Region::FromRect(x, y, right, y + 2));
                     cut = true;
                     trimming = false;
                     free = false;
@@ -139,6 +142,8 @@ int LabelFreeAreas(platform::Region* region, platform::Rect* rect, int inside, i
         }
         std::swap(above, row);
     }
+    if (cut)
+        *region = region->Subtract(cutOff);
     // Children into their roots, from the last label down.
     for (int i = made - 1; i >= 0; --i) {
         FreeArea& a = t[static_cast<std::size_t>(i)];
