@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -134,18 +136,45 @@ private:
     EdgeBandStore* store_;
 };
 
-// The bands of one fixed outline, made when first asked for and kept while it stays.
+// The bands of a fixed outline, made of a copy of its points when first asked for and
+// kept while the outline asked about has the same points and box.
 struct FixedBands {
     EdgeBandStore store;
     std::optional<EdgeBands> bands;
+    std::vector<InterfacePoint> points;
+    double y0 = 0, y1 = 0;
+
+    const EdgeBands& For(const InterfacePoint* p, int n, double low, double high)
+    {
+        const bool same = bands && points.size() == static_cast<std::size_t>(n) && low == y0 && high == y1 &&
+                          std::memcmp(points.data(), p, sizeof(InterfacePoint) * points.size()) == 0;
+        if (!same) {
+            points.assign(p, p + n);
+            y0 = low;
+            y1 = high;
+            bands.emplace(store, points.data(), n, low, high);
+        }
+        return *bands;
+    }
 };
 
-// The notch lists of one test (filled before they are read), and the bands of its two
-// outlines: i's kept for every j it is tested against.
+// The bands of the outlines of the items tested against, by item: the placed items stand
+// still while one item after another is tested against them.
+FixedBands& KeptBandsOf(int index)
+{
+    thread_local std::vector<std::unique_ptr<FixedBands>> kept;
+    const std::size_t at = index >= 0 && index < kMaxPlacedItems ? static_cast<std::size_t>(index) + 1 : 0;
+    if (kept.size() <= at)
+        kept.resize(at + 1);
+    if (kept[at] == nullptr)
+        kept[at] = std::make_unique<FixedBands>();
+    return *kept[at];
+}
+
+// The notch lists of one test (filled before they are read).
 struct NotchLists {
     std::array<InterfacePoint, kNotchSegmentRoom> a;
     std::array<InterfacePoint, kNotchSegmentRoom> b;
-    FixedBands bandsA, bandsB;
 };
 
 // Two scratch records and the notch lists of one test.
@@ -161,9 +190,9 @@ struct Work {
 // Points of `moving` against `fixed` (placed like the item at fixedIndex): with the box
 // inside, every point (an overlap when strictly inside with the holes taken out; `same`
 // stays only while every point lies on the outline); else every edge's midpoint, against
-// the fixed outline's bands in `kept` (made there when it holds none).
+// the fixed outline's bands kept for that item.
 bool PointsInside(const PieceRecord* moving, const PieceRecord* fixed, int fixedIndex, bool boxInside,
-                  bool& same, FixedBands& kept)
+                  bool& same)
 {
     const int n = std::min(moving->pointCount, static_cast<int>(moving->points.size()));
     const InterfacePoint* p = moving->Points();
@@ -176,7 +205,7 @@ bool PointsInside(const PieceRecord* moving, const PieceRecord* fixed, int fixed
     x1 += kTolerance;
     y1 += kTolerance;
     auto outsideBox = [&](double x, double y) { return x < x0 || x > x1 || y < y0 || y > y1; };
-    std::optional<EdgeBands>& bands = kept.bands;
+    const EdgeBands* bands = nullptr;
     const int fixedCount = std::clamp(fixed->pointCount, 0, static_cast<int>(fixed->points.size()));
     for (int i = 0; i < n; ++i) {
         if (boxInside) {
@@ -195,7 +224,7 @@ bool PointsInside(const PieceRecord* moving, const PieceRecord* fixed, int fixed
             if (outsideBox(mx, my))
                 continue;
             if (!bands)
-                bands.emplace(kept.store, fixed->Points(), fixedCount, y0, y1);
+                bands = &KeptBandsOf(fixedIndex).For(fixed->Points(), fixedCount, y0, y1);
             if (fixedCount > 0 && bands->Test(mx, my) == 2)
                 return true;
         }
@@ -228,12 +257,11 @@ bool VariantsOverlap(Work& work, int i, int j, bool firstVariants)
     const bool jInI = BoxWithin(itemJ, itemI);
     const bool iInJ = BoxWithin(itemI, itemJ);
     bool same = jInI;
-    if (PointsInside(work.b, work.a, i, jInI, same, work.lists->bandsA))
+    if (PointsInside(work.b, work.a, i, jInI, same))
         return true;
     if (!iInJ)
         same = false;
-    work.lists->bandsB.bands.reset();
-    if (PointsInside(work.a, work.b, j, iInJ, same, work.lists->bandsB))
+    if (PointsInside(work.a, work.b, j, iInJ, same))
         return true;
     if (same)
         return true;  // the two lie on top of each other
@@ -420,7 +448,6 @@ int TestItemOverlapNear(int index, int flash, NeighbourGrid* grid)
         const PlacedItem savedI = *ItemAt(index);
         if (k > 0)
             EnterFoldVariant(index, k);
-        work.lists->bandsA.bands.reset();
         if (GetPlacedOutline(work.a, index, 0)) {
             work.countA = m.WithNotchesBump ? CollectNotchSegments(work.notchesA.data(), work.a,
                                                                    &ItemAt(index)->transform, kNotchScale)
