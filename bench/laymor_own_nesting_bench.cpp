@@ -57,6 +57,18 @@
 // in 6.1 s, 0.845 / 0.775 in 7.1 s. BM_OwnBesideLaymorNest unchanged (every order placed
 // whole by the columns, the same markers): Standard 0.672 / 0.693 / 0.686, Quick 0.757 /
 // 0.646 / 0.685.
+// 2027-01-02, one core, load 15-27, medians of three runs taken in turns with the build
+// before: the Standard run 0.306 s, 1.28 s, 6.35 s, 27.6 s at 25, 50, 100, 200 before and
+// 0.183 s, 0.898 s, 4.47 s, 18.8 s after (5.0 x from 50 to 100 both times, 4.2 x from 100
+// to 200), the same markers, after the shots kept each obstacle's placed outline with the
+// boxes of its runs of edges, looked at obstacle edges in groups by their reach across the
+// shot, turned down border points whose ray meets the border's line beyond its ends, the
+// overlap test kept each item's edge bands and compared outlines that run along each other
+// only where their boxes meet, regions grew without a copy per pixel and the free areas'
+// trim cut once. Neither goal is reached: what is left is spread over the pair scans and ray
+// tests of the shots (about 45 %), the overlap tests of the nudges after a shot that ended
+// over another piece (about 20 %, one shot in three) and the engine's column fill (about
+// 12 %). Densities unchanged: Standard 0.672 / 0.693 / 0.686, Quick 0.757 / 0.646 / 0.685.
 
 #include <benchmark/benchmark.h>
 
