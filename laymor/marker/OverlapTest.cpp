@@ -143,33 +143,54 @@ struct FixedBands {
     std::optional<EdgeBands> bands;
     std::vector<InterfacePoint> points;
     double y0 = 0, y1 = 0;
-
-    const EdgeBands& For(const InterfacePoint* p, int n, double low, double high)
-    {
-        const bool same = bands && points.size() == static_cast<std::size_t>(n) && low == y0 && high == y1 &&
-                          std::memcmp(points.data(), p, sizeof(InterfacePoint) * points.size()) == 0;
-        if (!same) {
-            points.assign(p, p + n);
-            y0 = low;
-            y1 = high;
-            bands.emplace(store, points.data(), n, low, high);
-        }
-        return *bands;
-    }
 };
 
 // The bands of the outlines of the items tested against, by item: the placed items stand
-// still while one item after another is tested against them.
-FixedBands& KeptBandsOf(int index)
-{
-    thread_local std::vector<std::unique_ptr<FixedBands>> kept;
-    const std::size_t at = index >= 0 && index < kMaxPlacedItems ? static_cast<std::size_t>(index) + 1 : 0;
-    if (kept.size() <= at)
-        kept.resize(at + 1);
-    if (kept[at] == nullptr)
-        kept[at] = std::make_unique<FixedBands>();
-    return *kept[at];
-}
+// still while one item after another is tested against them. They hold at most about
+// kRoom points: past that the others are let go (a marker of thousands of long outlines
+// would otherwise keep a copy of each).
+class KeptBands {
+public:
+    static const EdgeBands& Of(int index, const InterfacePoint* p, int n, double low, double high)
+    {
+        KeptBands& kept = Table();
+        const std::size_t at =
+            index >= 0 && index < kMaxPlacedItems ? static_cast<std::size_t>(index) + 1 : 0;
+        if (kept.slots_.size() <= at)
+            kept.slots_.resize(at + 1);
+        if (kept.slots_[at] == nullptr)
+            kept.slots_[at] = std::make_unique<FixedBands>();
+        FixedBands& f = *kept.slots_[at];
+        const bool same = f.bands && f.points.size() == static_cast<std::size_t>(n) && low == f.y0 &&
+                          high == f.y1 &&
+                          std::memcmp(f.points.data(), p, sizeof(InterfacePoint) * f.points.size()) == 0;
+        if (same)
+            return *f.bands;
+        kept.points_ -= f.points.size();
+        if (kept.points_ + static_cast<std::size_t>(n) > kRoom) {
+            for (std::unique_ptr<FixedBands>& other : kept.slots_)
+                if (other.get() != &f)
+                    other.reset();
+            kept.points_ = 0;
+        }
+        kept.points_ += static_cast<std::size_t>(n);
+        f.points.assign(p, p + n);
+        f.y0 = low;
+        f.y1 = high;
+        f.bands.emplace(f.store, f.points.data(), n, low, high);
+        return *f.bands;
+    }
+
+private:
+    static constexpr std::size_t kRoom = std::size_t{1} << 19;
+    static KeptBands& Table()
+    {
+        thread_local KeptBands table;
+        return table;
+    }
+    std::vector<std::unique_ptr<FixedBands>> slots_;
+    std::size_t points_ = 0;
+};
 
 // The notch lists of one test (filled before they are read).
 struct NotchLists {
@@ -224,7 +245,7 @@ bool PointsInside(const PieceRecord* moving, const PieceRecord* fixed, int fixed
             if (outsideBox(mx, my))
                 continue;
             if (!bands)
-                bands = &KeptBandsOf(fixedIndex).For(fixed->Points(), fixedCount, y0, y1);
+                bands = &KeptBands::Of(fixedIndex, fixed->Points(), fixedCount, y0, y1);
             if (fixedCount > 0 && bands->Test(mx, my) == 2)
                 return true;
         }

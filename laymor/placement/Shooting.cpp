@@ -426,6 +426,8 @@ void MeasureRuns(KeptOutline& k)
     k.contour.runs = k.runs.data();
 }
 
+constexpr std::size_t kKeptPointsRoom = std::size_t{1} << 19;
+
 // The placed outline of item `index` as GetPlacedOutline(scratch, index, 0) gives it, with
 // the same bounds and placement left in the item; null where it is not kept (no outline,
 // or notches of the record's own that the shot looks at: then the caller places it).
@@ -442,20 +444,31 @@ const KeptOutline* KeptPlacedOutline(int index, PieceRecord* scratch)
     thread_local std::vector<KeptOutline> kept;
     if (kept.size() <= static_cast<std::size_t>(index))
         kept.resize(static_cast<std::size_t>(index) + 1);
-    KeptOutline& k = kept[static_cast<std::size_t>(index)];
+    KeptOutline& held = kept[static_cast<std::size_t>(index)];
     PlacedItem& item = *ItemAt(index);
-    if (k.record == record && k.isOpen == record->isOpen && k.source.size() == static_cast<std::size_t>(n) &&
-        SameBits(k.before, item.transform) &&
-        std::memcmp(k.source.data(), record->points.data(), sizeof(InterfacePoint) * k.source.size()) == 0) {
-        item.transform = k.after;
-        SetItemBounds(item, k.minX, k.minY, k.maxX, k.maxY);
+    if (held.record == record && held.isOpen == record->isOpen &&
+        held.source.size() == static_cast<std::size_t>(n) && SameBits(held.before, item.transform) &&
+        std::memcmp(held.source.data(), record->points.data(), sizeof(InterfacePoint) * held.source.size()) ==
+            0) {
+        item.transform = held.after;
+        SetItemBounds(item, held.minX, held.minY, held.maxX, held.maxY);
         UpdateItemScreenRect(index);
-        return &k;
+        return &held;
     }
-    k.record = nullptr;
+    held.record = nullptr;
     const PlacementTransform before = item.transform;
     if (!GetPlacedOutline(scratch, index, 0) || scratch->pointCount != n)
         return nullptr;
+    // The outlines kept hold at most about kKeptPointsRoom points: past that all are let go
+    // (a marker of thousands of long outlines would otherwise keep a copy of each).
+    thread_local std::size_t keptPoints = 0;
+    keptPoints -= held.source.size();
+    if (keptPoints + static_cast<std::size_t>(n) > kKeptPointsRoom) {
+        std::vector<KeptOutline>(static_cast<std::size_t>(index) + 1).swap(kept);
+        keptPoints = 0;
+    }
+    keptPoints += static_cast<std::size_t>(n);
+    KeptOutline& k = kept[static_cast<std::size_t>(index)];
     k.source.assign(record->points.begin(), record->points.begin() + n);
     k.placed.assign(scratch->points.begin(), scratch->points.begin() + n);
     k.isOpen = record->isOpen;
