@@ -25,12 +25,14 @@ struct HookSlotReport {
 
 // The slots as they are now against the waiting list (slot name to subsystem). With tables,
 // only the slots of those tables count: a test binary may hold another program's tables.
+// The slots may be given, to show what the check makes of a table with one more slot.
 inline HookSlotReport CheckHookSlots(const std::map<std::string, std::string>& waiting,
-                                     const std::set<std::string>* tables = nullptr)
+                                     const std::set<std::string>* tables,
+                                     const std::vector<HookSlot>& current)
 {
     HookSlotReport r;
     std::set<std::string> names;
-    for (const HookSlot& s : AllHookSlots()) {
+    for (const HookSlot& s : current) {
         if (tables && !tables->count(s.name.substr(0, s.name.find('.'))))
             continue;
         names.insert(s.name);
@@ -44,6 +46,12 @@ inline HookSlotReport CheckHookSlots(const std::map<std::string, std::string>& w
         if (!names.count(name))
             r.gone.push_back(name + " (" + subsystem + ")");
     return r;
+}
+
+inline HookSlotReport CheckHookSlots(const std::map<std::string, std::string>& waiting,
+                                     const std::set<std::string>* tables = nullptr)
+{
+    return CheckHookSlots(waiting, tables, AllHookSlots());
 }
 
 // The XxxHooks() accessors that the headers under a folder declare (test folders left
@@ -74,10 +82,12 @@ inline std::vector<std::string> UnregisteredHookTables(const std::filesystem::pa
 }
 
 // The names of the hook tables that the sources under a folder register with
-// VELMORA_HOOK_TABLE (test folders left out).
+// VELMORA_HOOK_TABLE, and of the lone slots they register with VELMORA_HOOK_FUNCTION (test
+// folders left out).
 inline std::set<std::string> HookTablesRegisteredUnder(const std::filesystem::path& folder)
 {
-    const std::regex table(R"(VELMORA_HOOK_TABLE\(\s*[A-Za-z_:<>]+\s*,\s*([A-Za-z_][A-Za-z0-9_]*))");
+    const std::regex table(
+        R"(VELMORA_HOOK_(?:TABLE\(\s*[A-Za-z_:<>]+\s*,|FUNCTION\()\s*([A-Za-z_][A-Za-z0-9_]*))");
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         const std::filesystem::path& p = entry.path();

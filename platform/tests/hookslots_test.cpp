@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/HookSlots.h"
+#include "platform/testing/HookSlotCheck.h"
+#include "platform/testing/TempFolder.h"
 
 namespace {
 
@@ -134,6 +139,32 @@ TEST(HookSlots, AListThatLeavesOutOrRepeatsAMemberIsReported)
     EXPECT_TRUE(reported("ShortHooks"));  // a gap in the middle
     EXPECT_TRUE(reported("TailHooks"));   // the last member left out
     EXPECT_TRUE(reported("TwiceHooks"));  // one member listed twice
+}
+
+// A program's check walks the tables its sources register, each by whatever name, and its
+// lone slots; a test folder's own tables are not the program's.
+TEST(HookSlots, TheTablesASourceFolderRegistersAreFoundByAnyName)
+{
+    platform::testing::TempFolder folder;
+    struct Case {
+        const char* file;
+        const char* text;
+    } cases[] = {
+        {"a/Jobs.cpp", "VELMORA_HOOK_TABLE(JobHooks, JobLog, Tally);\n"},
+        {"a/Spread.h", "VELMORA_HOOK_TABLE( SpreadSlots ,\n    SpreadTable, Ask, Tell);\n"},
+        {"b/Frame.cpp", "VELMORA_HOOK_FUNCTION(FrameDestroyed);\n"},
+        {"b/Two.cpp",
+         "VELMORA_HOOK_TABLE(laymor::OneHooks, One, A);\nVELMORA_HOOK_TABLE(TwoHooks, Two, B);\n"},
+        {"b/Notes.txt", "VELMORA_HOOK_TABLE(TextHooks, NotSource, A);\n"},
+        {"b/tests/Fake.cpp", "VELMORA_HOOK_TABLE(FakeHooks, FakeOfATest, A);\n"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path p = folder.Path() / c.file;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p) << c.text;
+    }
+    EXPECT_EQ(platform::testing::HookTablesRegisteredUnder(folder.Path()),
+              (std::set<std::string>{"FrameDestroyed", "JobLog", "One", "SpreadTable", "Two"}));
 }
 
 }  // namespace

@@ -35,8 +35,10 @@
 using platform::testing::Lines;
 using platform::testing::SourceRoot;
 
-// After the program's start-up has installed its slots.
-TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
+namespace {
+
+// The program's start-up installs its slots; each table registers with its accessor's file.
+void StartUpSlots()
 {
     laymor::InstallLaymorHookSlots();
     laymor::DisplayHooks();  // each table registers with its accessor's file
@@ -50,11 +52,22 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
     laymor::BoardToolHooks();
     laymor::CommandHooks();
     laymor::NesterSlots();
+}
+
+// Every table Laymor's sources register, whatever its name; the test binary also holds
+// the pattern model's tables, which the pattern program's own test checks.
+std::set<std::string> LaymorTables()
+{
+    return platform::testing::HookTablesRegisteredUnder(SourceRoot() / "laymor");
+}
+
+}  // namespace
+
+TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
+{
+    StartUpSlots();
     EXPECT_EQ(Lines(platform::MisregisteredHookTables()), "");
-    // Every table Laymor's sources register, whatever its name; the test binary also holds
-    // the pattern model's tables, which the pattern program's own test checks.
-    const std::set<std::string> tables =
-        platform::testing::HookTablesRegisteredUnder(SourceRoot() / "laymor");
+    const std::set<std::string> tables = LaymorTables();
     EXPECT_FALSE(tables.empty()) << "no hook table found under " << SourceRoot();
     std::set<std::string> registered;
     for (const platform::HookTable& t : platform::HookTables())
@@ -69,6 +82,29 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
     EXPECT_EQ(Lines(r.empty), "") << "empty after start-up: install them, or list them with their subsystem";
     EXPECT_EQ(Lines(r.installed), "") << "installed now: take them off the list";
     EXPECT_EQ(Lines(r.gone), "") << "no such slot any more: take them off the list";
+}
+
+// One empty slot more in any of Laymor's tables fails the check above: no table is left out
+// of it by its name.
+TEST(MarkerHookSlots, AnEmptySlotAddedToAnyTableIsReported)
+{
+    StartUpSlots();
+    const std::set<std::string> tables = LaymorTables();
+    std::set<std::string> seen;
+    for (const platform::HookSlot& s : platform::AllHookSlots())
+        if (tables.count(s.name.substr(0, s.name.find('.'))))
+            seen.insert(s.name.substr(0, s.name.find('.')));
+    EXPECT_EQ(seen, tables) << "tables of Laymor's sources with no slot in this binary";
+    EXPECT_GE(tables.size(), 16u);
+    for (const std::string& table : tables) {
+        std::vector<platform::HookSlot> current = platform::AllHookSlots();
+        platform::HookSlot added;
+        added.name = table + ".AddedSlot";
+        current.push_back(added);
+        const platform::testing::HookSlotReport r =
+            platform::testing::CheckHookSlots(laymortest::WaitingHookSlots(), &tables, current);
+        EXPECT_NE(std::find(r.empty.begin(), r.empty.end(), added.name), r.empty.end()) << added.name;
+    }
 }
 
 // Laymor's process-wide state goes back to its start through the one reset.
