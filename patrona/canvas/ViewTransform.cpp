@@ -45,6 +45,11 @@ void InstallBoardHooks()
     InstallBoardGuides();
     ModelHooks().BoardView = []() -> const CDeviceMapping* { return &BoardViewState().ViewTransform; };
     ModelHooks().BoardWindow = [] { return BoardViewState().BoardWindow; };
+    ModelHooks().BoardTextExtent = [](const std::string& text) {
+        platform::Surface* board = BoardViewState().BoardWindow;
+        const std::unique_ptr<platform::DC> dc = board ? board->GetDC() : nullptr;
+        return dc ? dc->GetTextExtent(text) : platform::Size{};
+    };
     ModelHooks().AddPointMarker = [](double x, double y) { AddPointMarker(x, y); };
     SpecialHooks().ViewSurface = [](CViewTransform& view) {
         return CDrawSurface{view.GetDC(), &view, view.IsScreen() != 0};

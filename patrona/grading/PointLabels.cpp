@@ -17,11 +17,6 @@ platform::Point DevicePoint(const CDeviceMapping& view, double x, double y)
     return {view.WorldToDeviceX(x), view.WorldToDeviceY(y)};
 }
 
-platform::Size Extent(platform::DC* dc, const std::string& text)
-{
-    return dc ? dc->GetTextExtent(text) : platform::Size{};
-}
-
 void DrawTransparent(platform::DC& dc, platform::Point at, const std::string& text)
 {
     const int old = dc.SetBkMode(platform::TRANSPARENT);
@@ -117,14 +112,14 @@ CLabelPlace PlaceLabel(platform::Point p, const platform::Point* n, int w, int h
 }
 
 namespace {
-CLabelPlace Place(const CPointPosition& point, platform::DC* dc, const CDeviceMapping& view,
+CLabelPlace Place(const CPointPosition& point, const CTextMeasure& measure, const CDeviceMapping& view,
                   const std::string& text, const CPointPosition* neighbour)
 {
     const platform::Point p = DevicePoint(view, point.GetX(), point.GetY());
     platform::Point n;
     if (neighbour)
         n = DevicePoint(view, neighbour->GetX(), neighbour->GetY());
-    const platform::Size extent = Extent(dc, text);
+    const platform::Size extent = MeasureText(measure, text);
     return PlaceLabel(p, neighbour ? &n : nullptr, extent.cx, extent.cy);
 }
 }  // namespace
@@ -135,19 +130,21 @@ void DrawLabel(const CPointPosition& point, platform::DC& dc, const CDeviceMappi
     const std::string text = PointLabelText(point, number, name);
     if (text.empty())
         return;
-    const CLabelPlace place = Place(point, &dc, view, text, neighbour);
+    const CLabelPlace place = Place(
+        point, [&dc](const std::string& t) { return dc.GetTextExtent(t); }, view, text, neighbour);
     DrawTransparent(dc, place.at, text);
-    const platform::Size extent = Extent(&dc, text);
+    const platform::Size extent = dc.GetTextExtent(text);
     Widen(bounds, {place.at.x, place.at.y, place.at.x + extent.cx, place.at.y + extent.cy});
 }
 
-platform::Rect GetLabelRect(const CPointPosition& point, platform::DC* dc, const CDeviceMapping& view,
-                            const char* number, const std::string* name, const CPointPosition* neighbour)
+platform::Rect GetLabelRect(const CPointPosition& point, const CTextMeasure& measure,
+                            const CDeviceMapping& view, const char* number, const std::string* name,
+                            const CPointPosition* neighbour)
 {
     const std::string text = PointLabelText(point, number, name);
     if (text.empty())
         return {};
-    return Place(point, dc, view, text, neighbour).rect;
+    return Place(point, measure, view, text, neighbour).rect;
 }
 
 void DrawNameLabel(platform::DC& dc, const CDeviceMapping& view, double x, double y, const std::string& name)
@@ -158,12 +155,12 @@ void DrawNameLabel(platform::DC& dc, const CDeviceMapping& view, double x, doubl
     DrawTransparent(dc, {p.x, p.y + 2}, Quoted(name));
 }
 
-platform::Rect GetNameLabelRect(platform::DC* dc, const CDeviceMapping& view, double x, double y,
+platform::Rect GetNameLabelRect(const CTextMeasure& measure, const CDeviceMapping& view, double x, double y,
                                 const std::string& name)
 {
     if (name.empty())
         return {};
     const platform::Point p = DevicePoint(view, x, y);
-    const platform::Size extent = Extent(dc, Quoted(name));
+    const platform::Size extent = MeasureText(measure, Quoted(name));
     return {p.x, p.y, p.x + extent.cx, p.y + extent.cy + 2};
 }

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "patrona/piece/TextMeasure.h"
 #include "platform/types.h"
 
 class CContourPoint;
@@ -42,12 +43,14 @@ CLabelPlace PlaceLabel(platform::Point p, const platform::Point* n, int w, int h
 
 // Drawn with a transparent background (the previous mode restored), in the device
 // context's colour and font; bounds (may be null) widens to take the label. GetLabelRect
-// answers the rectangle without drawing (empty for an empty label).
+// answers the rectangle without drawing, the text measured in the device's font (empty for
+// an empty label).
 void DrawLabel(const CPointPosition& point, platform::DC& dc, const CDeviceMapping& view, const char* number,
                const std::string* name, const CPointPosition* neighbour, platform::Rect* bounds = nullptr);
-platform::Rect GetLabelRect(const CPointPosition& point, platform::DC* dc, const CDeviceMapping& view,
-                            const char* number, const std::string* name, const CPointPosition* neighbour);
+platform::Rect GetLabelRect(const CPointPosition& point, const CTextMeasure& measure,
+                            const CDeviceMapping& view, const char* number, const std::string* name,
+                            const CPointPosition* neighbour);
 // The quoted name at a world point, 2 pixels below it.
 void DrawNameLabel(platform::DC& dc, const CDeviceMapping& view, double x, double y, const std::string& name);
-platform::Rect GetNameLabelRect(platform::DC* dc, const CDeviceMapping& view, double x, double y,
+platform::Rect GetNameLabelRect(const CTextMeasure& measure, const CDeviceMapping& view, double x, double y,
                                 const std::string& name);

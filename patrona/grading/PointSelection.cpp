@@ -21,7 +21,6 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "platform/HookSlots.h"
-#include "platform/gdi.h"
 
 CPointSelectionHooks& PointSelectionHooks()
 {
@@ -134,8 +133,8 @@ void InvalidatePoint(const CContourPoint& point, const CContourPoint* next, int 
                 point.IsGradePoint())
                 number = GradePointNumber(*current, point);
             const std::string* name = (design.ShowModeInternal & 0x100000) ? &point.GetName() : nullptr;
-            const std::unique_ptr<platform::DC> dc = board->GetDC();
-            const platform::Rect label = GetLabelRect(point, dc.get(), mapping, number.c_str(), name, next);
+            const platform::Rect label =
+                GetLabelRect(point, BoardTextMeasure(), mapping, number.c_str(), name, next);
             if (!label.IsEmpty())
                 Unite(r, label);
         }

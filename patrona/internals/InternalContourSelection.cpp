@@ -230,6 +230,9 @@ platform::Rect CspContour::ContourRect(CViewTransform* view, int size, bool scre
     const bool answered = view && GetViewSurface(*view, surface);
     const CDeviceMapping& mapping = answered ? *surface.view : BoardMapping();
     platform::DC* dc = answered ? surface.dc : nullptr;
+    CTextMeasure measure;
+    if (dc)
+        measure = [dc](const std::string& text) { return dc->GetTextExtent(text); };
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     CContourPath* path = contour.GetSizePath(s);
     if (path && path->GetCount() > 0)
@@ -284,15 +287,15 @@ platform::Rect CspContour::ContourRect(CViewTransform* view, int size, bool scre
         if (numbered && p->IsGradePoint()) {
             char text[16];
             std::snprintf(text, sizeof text, "%d", m);
-            unite(GetLabelRect(*p, dc, mapping, text, name, next));
+            unite(GetLabelRect(*p, measure, mapping, text, name, next));
         } else if (!screen || (design.ShowModePiece & 0x10000000)) {
-            unite(GetLabelRect(*p, dc, mapping, "", name, next));
+            unite(GetLabelRect(*p, measure, mapping, "", name, next));
         }
     }
     if ((design.ShowModeInternal & 0x1000000) && !GetName().empty() && path && path->GetCount() > 0) {
         double bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
         path->GetBounds(bx0, by0, bx1, by1);
-        unite(GetNameLabelRect(dc, mapping, (bx0 + bx1) / 2.0, (by0 + by1) / 2.0, GetName()));
+        unite(GetNameLabelRect(measure, mapping, (bx0 + bx1) / 2.0, (by0 + by1) / 2.0, GetName()));
     }
     return r;
 }

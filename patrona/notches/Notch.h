@@ -12,14 +12,12 @@
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/GradedArray.h"
+#include "patrona/piece/TextMeasure.h"
 
 class CContourPoint;
 class CDeviceMapping;
 class Cspecial_list;
 class Celement;
-namespace platform {
-class DC;
-}
 
 // Digits of the packed mode code.
 constexpr int NotchModeDefault = 20000;  // cut, together with the outline
@@ -186,7 +184,7 @@ void GetNotchScreenRect(const int devicePoints[4][2], int& left, int& top, int& 
 // The corners as the notch's frame takes them: V and I bring the third and fourth corner
 // together at their middle, L puts the fourth on the third.
 void NotchFrameQuad(const Cnotch& notch, int devicePoints[4][2]);
-void GetNotchLabelMargin(platform::DC* dc, int& dx, int& dy);
+void GetNotchLabelMargin(const CTextMeasure& measure, int& dx, int& dy);
 void InvalidateNotch(const Cnotch& notch, int size);
 void InvalidateNotchAllSizes(const Cnotch& notch);
 

@@ -15,7 +15,6 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/ModelHooks.h"
 #include "platform/HookSlots.h"
-#include "platform/gdi.h"
 
 CNotchHooks& NotchHooks()
 {
@@ -165,9 +164,9 @@ void NotchFrameQuad(const Cnotch& notch, int quad[4][2])
     }
 }
 
-void GetNotchLabelMargin(platform::DC* dc, int& dx, int& dy)
+void GetNotchLabelMargin(const CTextMeasure& measure, int& dx, int& dy)
 {
-    const platform::Size text = dc ? dc->GetTextExtent("99") : platform::Size{};
+    const platform::Size text = MeasureText(measure, "99");
     dx = text.cx + 2;
     dy = text.cy + 2;
 }
@@ -184,10 +183,8 @@ void InvalidateNotch(const Cnotch& notch, int size)
     GetNotchScreenRect(device, l, t, r, b);
     if (size == Design().BaseSizeIndex) {
         // Room for the notch's number label, measured on the board.
-        platform::Surface* board = GetBoardWindow();
-        const std::unique_ptr<platform::DC> dc = board ? board->GetDC() : nullptr;
         int dx = 0, dy = 0;
-        GetNotchLabelMargin(dc.get(), dx, dy);
+        GetNotchLabelMargin(BoardTextMeasure(), dx, dy);
         l -= dx;
         r += dx;
         t -= dy;

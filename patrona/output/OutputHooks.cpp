@@ -60,8 +60,8 @@ void WidenByPointLabels(Ccont& contour, int labelMode, double box[4])
             std::snprintf(digits, sizeof digits, "%d", ++number);
             text = digits;
         }
-        const platform::Rect r = GetLabelRect(*p, nullptr, BoardViewState().ViewTransform, text.c_str(),
-                                              names ? &p->GetName() : nullptr, next);
+        const platform::Rect r = GetLabelRect(*p, CTextMeasure{}, BoardViewState().ViewTransform,
+                                              text.c_str(), names ? &p->GetName() : nullptr, next);
         if (r.right <= r.left || r.bottom <= r.top)
             continue;
         box[0] = std::min(box[0], BoardViewState().ViewTransform.DeviceToWorldX(r.left));

@@ -33,6 +33,13 @@ platform::Surface* GetBoardWindow()
     return CallHook(ModelHooks().BoardWindow, static_cast<platform::Surface*>(nullptr));
 }
 
+CTextMeasure BoardTextMeasure()
+{
+    if (!GetBoardWindow())
+        return {};
+    return ModelHooks().BoardTextExtent;
+}
+
 bool BoardWorldToDevice(double x, double y, int& dx, int& dy)
 {
     if (!GetBoardWindow())

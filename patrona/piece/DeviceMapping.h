@@ -4,6 +4,7 @@
 // argument. The board, the program's own view, is asked for through ModelHooks.
 
 #include "misc/Point.h"
+#include "patrona/piece/TextMeasure.h"
 
 namespace platform {
 class Surface;
@@ -57,6 +58,8 @@ protected:
 const CDeviceMapping& BoardMapping();
 // The board window (invalidations, mouse capture); null while there is none.
 platform::Surface* GetBoardWindow();
+// Texts measured in the board window's font; null while there is no board window.
+CTextMeasure BoardTextMeasure();
 // A point through the board's mapping; false, with nothing converted, while there is no
 // board window.
 bool BoardWorldToDevice(double x, double y, int& dx, int& dy);

@@ -90,7 +90,8 @@ TEST_F(PointLabel, DrawingAgreesWithTheRectangle)
     ASSERT_EQ(dc.Records().size(), 1u);
     const auto& record = dc.Records()[0];
     EXPECT_EQ(record.text, "'P',3");
-    const platform::Rect rect = GetLabelRect(point, &dc, view, "3", &name, &next);
+    const CTextMeasure measure = [&dc](const std::string& text) { return dc.GetTextExtent(text); };
+    const platform::Rect rect = GetLabelRect(point, measure, view, "3", &name, &next);
     EXPECT_EQ(record.pts[0].x, rect.left);
     EXPECT_EQ(record.pts[0].y, rect.top + 2);
     EXPECT_EQ(bounds.left, rect.left);
@@ -98,7 +99,7 @@ TEST_F(PointLabel, DrawingAgreesWithTheRectangle)
     DrawNameLabel(dc, view, 1, 1, "inner");
     EXPECT_EQ(dc.Records().back().text, "'inner'");
     EXPECT_EQ(dc.Records().back().pts[0].y, 92);
-    EXPECT_TRUE(GetNameLabelRect(&dc, view, 1, 1, "").IsEmpty());
+    EXPECT_TRUE(GetNameLabelRect(measure, view, 1, 1, "").IsEmpty());
 }
 
 }  // namespace

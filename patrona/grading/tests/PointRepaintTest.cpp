@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "patrona/canvas/ViewTransform.h"
@@ -37,6 +38,9 @@ protected:
         view.SetWorldWindow(0, 0, 100, 100, 1);
         ModelHooks().BoardView = [this]() -> const CDeviceMapping* { return &view; };
         ModelHooks().BoardWindow = [this]() -> platform::Surface* { return &board; };
+        ModelHooks().BoardTextExtent = [](const std::string& text) {
+            return platform::Size{8 * static_cast<int>(text.size()), 16};
+        };
         NotchHooks().InvalidateBoardRect = [this](int l, int t, int r, int b) {
             repaints.push_back({l, t, r, b});
         };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "patrona/notches/Notch.h"
@@ -9,7 +10,6 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/testing/PatronaTest.h"
-#include "platform/gdi.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
 
@@ -295,7 +295,8 @@ struct ScaledView : CDeviceMapping {
     }
 };
 
-// The model's board, while it lives: a window and a view of 10 pixels a unit.
+// The model's board, while it lives: a window, a view of 10 pixels a unit and a font of 7
+// by 13 pixels a character.
 struct TestBoard {
     ScaledView view{10.0};
     platform::Window window;
@@ -303,11 +304,15 @@ struct TestBoard {
     {
         ModelHooks().BoardView = [this]() -> const CDeviceMapping* { return &view; };
         ModelHooks().BoardWindow = [this] { return &window; };
+        ModelHooks().BoardTextExtent = [](const std::string& text) {
+            return platform::Size{7 * static_cast<int>(text.size()), 13};
+        };
     }
     ~TestBoard()
     {
         ModelHooks().BoardView = nullptr;
         ModelHooks().BoardWindow = nullptr;
+        ModelHooks().BoardTextExtent = nullptr;
     }
 };
 
@@ -375,24 +380,33 @@ TEST_F(NotchObjectTest, InvalidationAtTheBaseSizeMakesRoomForTheNumber)
     ASSERT_EQ(invalidated.size(), 2u);
     const platform::Rect symbol{92, 97, 108, 123};
     EXPECT_EQ(invalidated[0], symbol);
-    const platform::Size text = board.window.GetDC()->GetTextExtent("99");
-    EXPECT_EQ(invalidated[1], (platform::Rect{symbol.left - text.cx - 2, symbol.top - text.cy - 2,
-                                              symbol.right + text.cx + 2, symbol.bottom + text.cy + 2}));
+    // "99" in the board's font, and 2 pixels.
+    EXPECT_EQ(invalidated[1],
+              (platform::Rect{symbol.left - 16, symbol.top - 15, symbol.right + 16, symbol.bottom + 15}));
 }
 
 TEST(NotchLabelMargin, IsTheExtentOfTwoDigitsOnTheDevice)
 {
-    int dx = 0, dy = 0;
-    platform::RecordingDC dc;
-    platform::Font font;
-    font.height = 24;
-    dc.SelectFont(font);
-    GetNotchLabelMargin(&dc, dx, dy);
-    EXPECT_EQ(dx, 2 * 8 + 2);  // the recording device measures 8 pixels a character
-    EXPECT_EQ(dy, 24 + 2);
-    GetNotchLabelMargin(nullptr, dx, dy);  // nothing to measure on
-    EXPECT_EQ(dx, 2);
-    EXPECT_EQ(dy, 2);
+    std::vector<std::string> measured;
+    const CTextMeasure wide = [&](const std::string& text) {
+        measured.push_back(text);
+        return platform::Size{9 * static_cast<int>(text.size()), 24};
+    };
+    struct Case {
+        const char* what;
+        CTextMeasure measure;
+        int dx, dy;
+    } cases[] = {
+        {"a font of 9 by 24", wide, 2 * 9 + 2, 24 + 2},
+        {"nothing to measure on", CTextMeasure{}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        int dx = 0, dy = 0;
+        GetNotchLabelMargin(c.measure, dx, dy);
+        EXPECT_EQ(dx, c.dx) << c.what;
+        EXPECT_EQ(dy, c.dy) << c.what;
+    }
+    EXPECT_EQ(measured, std::vector<std::string>{"99"});
 }
 
 }  // namespace
