@@ -212,7 +212,9 @@ VELMORA_STATE_STRUCT(Shell, MeasureLabelFont);
 platform::Font MeasureLabelFontOn(const CDeviceMapping& view)
 {
     const CMeasureLabelFont& settings = MeasureLabelFont();
-    return FontOfWorldHeight(view, settings.font, settings.height, true);
+    platform::Font font = settings.font;
+    font.height = -FontPixelHeight(view, settings.height, true);
+    return font;
 }
 
 bool CspFixedDim::LabelBox(double& x0, double& y0, double& x1, double& y1) const

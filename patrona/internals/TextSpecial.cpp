@@ -87,93 +87,33 @@ bool CspText::IsShown() const
                               (IsType9() && !(mode & 0x40000)));
 }
 
-platform::Font FontOfWorldHeight(const CDeviceMapping& view, const platform::Font& base, double height,
-                                 bool applyMinimum)
+int FontPixelHeight(const CDeviceMapping& view, double height, bool applyMinimum)
 {
-    platform::Font font = base;
     int m = std::abs(view.WorldToDeviceY(height) - view.WorldToDeviceY(0.0));
     if (m < 2)
         m = 1;
     if (applyMinimum && !(Design().ShowModePiece & 0x40))
         m = std::max(m, MinScreenFontSize());
-    font.height = -m;
-    return font;
+    return m;
 }
 
-platform::Font CspText::FontOn(const CDeviceMapping& view, const platform::Font& base,
-                               bool applyMinimum) const
-{
-    platform::Font font = FontOfWorldHeight(view, base, height, applyMinimum);
-    font.escapement = static_cast<int>(Normalised(angle) * 1800.0 / std::numbers::pi);
-    return font;
-}
+double CspText::NormalisedAngle() const { return Normalised(angle); }
 
-namespace {
-// The text at a device point with the font, transparent and from its top-left corner; the
-// context's font, alignment and background come back afterwards.
-void WriteText(platform::DC& dc, const platform::Font& font, platform::Point at, const std::string& text)
-{
-    const platform::Font oldFont = dc.SelectFont(font);
-    const int oldAlign = dc.SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
-    const int oldMode = dc.SetBkMode(platform::TRANSPARENT);
-    dc.TextOut(at, text);
-    dc.SetBkMode(oldMode);
-    dc.SetTextAlign(oldAlign);
-    dc.SelectFont(oldFont);
-}
+int CspText::AngleTenths() const { return static_cast<int>(Normalised(angle) * 1800.0 / std::numbers::pi); }
 
-std::string Trimmed(const std::string& text)
+std::string CspText::PlottedLine() const
 {
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos)
         return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
-}  // namespace
-
-void CspText::Draw(Celement*, CViewTransform& transform, int size, int, int noLabel)
-{
-    CDrawSurface surface;
-    if (!IsShown() || !GetViewSurface(transform, surface) || !surface.dc)
-        return;
-    const int s = ClampSize(size);
-    const Cpoint_type p = PositionAt(s);
-    // In a nest of sizes a text that stands still is written once; its label stays.
-    if (!StandsStillInNest(s, true, true))
-        WriteText(*surface.dc, FontOn(*surface.view, surface.dc->GetFont(), true),
-                  {surface.view->WorldToDeviceX(p.x), surface.view->WorldToDeviceY(p.y)}, text);
-    if (!noLabel && s == Design().BaseSizeIndex)
-        DrawLabel(point, *surface.dc, *surface.view, nullptr, nullptr, nullptr);
-}
-
-void CspText::DrawOutput(Celement*, platform::DC& dc, int size, int, int noLabel)
-{
-    if (!IsShown())
-        return;
-    const int s = ClampSize(size);
-    if (PathDrawState().PlottingInProgress) {
-        // The plot job writes the text from the start of its base line.
-        const std::string line = Trimmed(text);
-        if (line.empty() || StandsStillInNest(s, true, true))
-            return;
-        const Cpoint_type start = Corners(s)[2];
-        CallHook(SpecialPlotHooks().Text, start.x, start.y, Normalised(angle), height, line);
-        return;
-    }
-    const CDeviceMapping& view = BoardMapping();
-    const Cpoint_type p = PositionAt(s);
-    if (!StandsStillInNest(s, true, true))
-        WriteText(dc, FontOn(view, dc.GetFont(), true), {view.WorldToDeviceX(p.x), view.WorldToDeviceY(p.y)},
-                  text);
-    if (!noLabel && s == Design().BaseSizeIndex)
-        DrawLabel(point, dc, view, nullptr, nullptr, nullptr);
-}
 
 void CspText::ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size, int)
 {
     if (!IsShown())
         return;
-    const std::string line = Trimmed(text);
+    const std::string line = PlottedLine();
     if (line.empty())
         return;
     // The job takes the start of the base line: one height below the anchor, across the angle.

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "patrona/internals/SinglePointSpecial.h"
-#include "platform/gdi.h"
+#include "platform/types.h"
 
 class CspText : public CspSinglePoint {
 public:
@@ -31,14 +31,13 @@ public:
     // size: 0 the anchor, 1 along the base line, 2 one height below the anchor, 3 opposite.
     double EstimatedWidth() const;
     bool IsShown() const;
-    // The drawing font on a view: the character height in pixels (at least 1), raised to
-    // MinScreenFontSize unless exact heights are shown or applyMinimum is off; the
-    // escapement is the angle in tenths of a degree.
-    platform::Font FontOn(const CDeviceMapping& view, const platform::Font& base, bool applyMinimum) const;
     std::array<Cpoint_type, 4> Corners(int size) const;
+    // The angle in 0 .. 2 pi, and in whole tenths of a degree (a font's escapement).
+    double NormalisedAngle() const;
+    int AngleTenths() const;
+    // The text without its leading and trailing blanks: what export and plot jobs write.
+    std::string PlottedLine() const;
 
-    void Draw(Celement* piece, CViewTransform& transform, int size, int mode, int flag) override;
-    void DrawOutput(Celement* piece, platform::DC& dc, int size, int mode, int flag) override;
     void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size,
                        int flag) override;
     void Save(FILE* file, int size, int secondSetSize, int perSize) override;
@@ -84,8 +83,7 @@ private:
 double DefaultTextHeight();
 // MinScreenFontSize of the program's settings (default 10).
 int MinScreenFontSize();
-// The base font with the character height of a world height on a view in pixels (at
-// least 1), raised to MinScreenFontSize unless exact heights are shown (ShowModePiece
-// 0x40) or applyMinimum is off.
-platform::Font FontOfWorldHeight(const CDeviceMapping& view, const platform::Font& base, double height,
-                                 bool applyMinimum);
+// The character height in pixels of a world height on a view (at least 1), raised to
+// MinScreenFontSize unless exact heights are shown (ShowModePiece 0x40) or applyMinimum is
+// off.
+int FontPixelHeight(const CDeviceMapping& view, double height, bool applyMinimum);

@@ -10,6 +10,7 @@
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"
@@ -32,6 +33,7 @@ CKindTable<CSpecialDrawing>& SpecialDrawings()
         {std::type_index(typeid(CspCircle)), CSpecialDrawing{DrawCircleSpecial, DrawCircleSpecialOutput}},
         {std::type_index(typeid(CspLine)), CSpecialDrawing{DrawStraightLine, DrawStraightLineOutput}},
         {std::type_index(typeid(CspButton)), CSpecialDrawing{DrawButton, DrawButtonOutput}},
+        {std::type_index(typeid(CspText)), CSpecialDrawing{DrawTextSpecial, DrawTextSpecialOutput}},
         {std::type_index(typeid(CspBlockDim)), CSpecialDrawing{DrawBlockDimension, DrawBlockDimensionOutput}},
     };
     return table;

@@ -13,6 +13,7 @@
 #include "patrona/internals/Dimensions.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"
@@ -85,6 +86,32 @@ void DrawPointLabelAndAxes(const CspSizedPoint& element, const CDrawSurface& sur
     DrawLabel(p, *surface.dc, *surface.view, number, named ? &element.GetName() : nullptr, nullptr);
     if (element.GetSelection() > 0 && GradeAxesShown())
         DrawGradeAxes(*surface.dc, *surface.view, p.GetX(), p.GetY(), p.GetGradeAngle());
+}
+
+// The text at its anchor in the device's font at its height and angle, transparent and from
+// its top-left corner; the context's font, alignment and background come back afterwards.
+void WriteTextOn(const CspText& special, platform::DC& dc, const CDeviceMapping& view, const Cpoint_type& p)
+{
+    platform::Font font = dc.GetFont();
+    font.height = -FontPixelHeight(view, special.GetHeight(), true);
+    font.escapement = special.AngleTenths();
+    const platform::Font oldFont = dc.SelectFont(font);
+    const int oldAlign = dc.SetTextAlign(platform::TA_LEFT | platform::TA_TOP);
+    const int oldMode = dc.SetBkMode(platform::TRANSPARENT);
+    dc.TextOut({view.WorldToDeviceX(p.x), view.WorldToDeviceY(p.y)}, special.GetText());
+    dc.SetBkMode(oldMode);
+    dc.SetTextAlign(oldAlign);
+    dc.SelectFont(oldFont);
+}
+
+// A text and, at the base size unless noLabel, its label; in a nest of sizes a text that
+// stands still is written once, its label stays.
+void DrawTextOn(const CspText& text, platform::DC& dc, const CDeviceMapping& view, int s, int noLabel)
+{
+    if (!text.StandsStillInNest(s, true, true))
+        WriteTextOn(text, dc, view, text.PositionAt(s));
+    if (!noLabel && s == Design().BaseSizeIndex)
+        DrawLabel(text.Position(), dc, view, nullptr, nullptr, nullptr);
 }
 
 }  // namespace
@@ -206,4 +233,31 @@ void DrawButtonOutput(Cspecial_list& special, Celement*, platform::DC& dc, int s
     }
     CDrawTarget target(&dc, BoardMapping());
     DrawButtonMarkOn(button, target, button.ClampSize(s));
+}
+
+void DrawTextSpecial(Cspecial_list& special, Celement*, CViewTransform& transform, int size, int, int noLabel)
+{
+    const CspText& text = static_cast<const CspText&>(special);
+    CDrawSurface surface;
+    if (!text.IsShown() || !GetViewSurface(transform, surface) || !surface.dc)
+        return;
+    DrawTextOn(text, *surface.dc, *surface.view, text.ClampSize(size), noLabel);
+}
+
+void DrawTextSpecialOutput(Cspecial_list& special, Celement*, platform::DC& dc, int size, int, int noLabel)
+{
+    const CspText& text = static_cast<const CspText&>(special);
+    if (!text.IsShown())
+        return;
+    const int s = text.ClampSize(size);
+    if (PathDrawState().PlottingInProgress) {
+        // The plot job writes the text from the start of its base line.
+        const std::string line = text.PlottedLine();
+        if (line.empty() || text.StandsStillInNest(s, true, true))
+            return;
+        const Cpoint_type start = text.Corners(s)[2];
+        CallHook(SpecialPlotHooks().Text, start.x, start.y, text.NormalisedAngle(), text.GetHeight(), line);
+        return;
+    }
+    DrawTextOn(text, dc, BoardMapping(), s, noLabel);
 }

@@ -37,3 +37,12 @@ void DrawStraightLineOutput(Cspecial_list& line, Celement* piece, platform::DC& 
 // job drills it instead.
 void DrawButton(Cspecial_list& button, Celement* piece, CViewTransform& view, int size, int mode, int flag);
 void DrawButtonOutput(Cspecial_list& button, Celement* piece, platform::DC& dc, int size, int mode, int flag);
+// A text: written once in a nest of sizes where it stands still, transparent from its
+// top-left corner in the device's font at the text's height (at least MinScreenFontSize
+// pixels unless exact heights are shown) and angle; its label at the base size unless the
+// flag asks for the text alone; while plotting the plot job writes it from the start of its
+// base line instead.
+void DrawTextSpecial(Cspecial_list& text, Celement* piece, CViewTransform& view, int size, int mode,
+                     int flag);
+void DrawTextSpecialOutput(Cspecial_list& text, Celement* piece, platform::DC& dc, int size, int mode,
+                           int flag);

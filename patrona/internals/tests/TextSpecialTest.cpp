@@ -5,12 +5,10 @@
 #include <memory>
 #include <numbers>
 
-#include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/piece/DrawTarget.h"
-#include "platform/gdi.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/TextSpecial.h"
 #include "platform/profile.h"
@@ -242,42 +240,6 @@ TEST_F(TextSpecial, SinglePointSizesAndMoves)
     Cpoint_type out;
     text->HitTestPoint(out, 1, Cpoint_type(99, 99), number);
     EXPECT_EQ(number, 1);
-}
-
-TEST_F(TextSpecial, SmallTextsAreDrawnAtTheMinimumScreenSize)
-{
-    platform::RecordingDC dc(200, 200);
-    CViewTransform view;
-    view.SetDeviceRect(0, 0, 200, 200);
-    view.SetWorldWindow(0, 0, 20, 20, 1);  // 10 pixels per cm
-    view.SetDC(&dc, 1);
-    InstallBoardHooks();
-    auto text = Make("Hi", 2, 5, 0.5, 0.3);  // 3 pixels high
-    Design().ShowModePiece &= ~0x40u;
-    text->Draw(nullptr, view, 0, 0, 1);
-    ASSERT_EQ(dc.Records().size(), 1u);
-    EXPECT_EQ(dc.Records()[0].text, "Hi");
-    EXPECT_EQ(dc.Records()[0].font.height, -10);
-    EXPECT_EQ(dc.Records()[0].font.escapement, 286);  // 0.5 rad in tenths of a degree
-    EXPECT_EQ(dc.GetBkMode(), platform::OPAQUE);
-    Design().ShowModePiece |= 0x40;
-    text->Draw(nullptr, view, 0, 0, 1);
-    EXPECT_EQ(dc.Records().back().font.height, -3);
-}
-
-TEST_F(TextSpecial, PlottedTextsStartOnTheirBaseLineAndBlankOnesAreLeftOut)
-{
-    std::vector<std::string> plotted;
-    SpecialPlotHooks().Text = [&](double x, double y, double, double h, const std::string& t) {
-        plotted.push_back(t + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(h));
-    };
-    platform::RecordingDC dc;
-    PathDrawState().PlottingInProgress = 1;
-    Make("  AB ", 1, 4, 0.0, 2.0)->DrawOutput(nullptr, dc, 0, 0, 0);
-    Make("   ", 1, 4, 0.0, 2.0)->DrawOutput(nullptr, dc, 0, 0, 0);
-    PathDrawState().PlottingInProgress = 0;
-    EXPECT_TRUE(dc.Records().empty());
-    EXPECT_EQ(plotted, (std::vector<std::string>{"AB 1.000000 2.000000 2.000000"}));
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/internals/ArcSpecial.h"
+#include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialTransfer.h"
+#include "patrona/internals/TextSpecial.h"
 #include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/output/SpecialChainDrawing.h"
 #include "patrona/piece/DesignContext.h"
@@ -126,6 +132,55 @@ TEST_F(SpecialKindDrawing, AStraightLineIsOneLineFromEndToEnd)
     BoardViewState().ViewTransform.SetDC(nullptr, 1);
     ASSERT_EQ(screen.Records().size(), 1u);
     EXPECT_EQ(screen.Records()[0].pts, ends);
+}
+
+class TextDrawing : public ThreeSizeTest {
+protected:
+    static std::unique_ptr<CspText> MakeText(const std::string& text, double x, double y, double angle,
+                                             double height)
+    {
+        CPointPosition anchor;
+        anchor.SetX(x);
+        anchor.SetY(y);
+        anchor.SetSizeCount(Design().SizeCount);
+        return std::make_unique<CspText>(&anchor, text, nullptr, angle, height, 10001, -1, "");
+    }
+};
+
+TEST_F(TextDrawing, SmallTextsAreDrawnAtTheMinimumScreenSize)
+{
+    platform::RecordingDC dc(200, 200);
+    CViewTransform view;
+    view.SetDeviceRect(0, 0, 200, 200);
+    view.SetWorldWindow(0, 0, 20, 20, 1);  // 10 pixels per cm
+    view.SetDC(&dc, 1);
+    InstallBoardHooks();
+    auto text = MakeText("Hi", 2, 5, 0.5, 0.3);  // 3 pixels high
+    Design().ShowModePiece &= ~0x40u;
+    DrawSpecialKind(*text, nullptr, view, 0, 0, 1);
+    ASSERT_EQ(dc.Records().size(), 1u);
+    EXPECT_EQ(dc.Records()[0].text, "Hi");
+    EXPECT_EQ(dc.Records()[0].font.height, -10);
+    EXPECT_EQ(dc.Records()[0].font.escapement, 286);  // 0.5 rad in tenths of a degree
+    EXPECT_EQ(dc.GetBkMode(), platform::OPAQUE);
+    Design().ShowModePiece |= 0x40;
+    DrawSpecialKind(*text, nullptr, view, 0, 0, 1);
+    EXPECT_EQ(dc.Records().back().font.height, -3);
+}
+
+TEST_F(TextDrawing, PlottedTextsStartOnTheirBaseLineAndBlankOnesAreLeftOut)
+{
+    std::vector<std::string> plotted;
+    SpecialPlotHooks().Text = [&](double x, double y, double, double h, const std::string& t) {
+        plotted.push_back(t + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(h));
+    };
+    platform::RecordingDC dc;
+    PathDrawState().PlottingInProgress = 1;
+    DrawSpecialKindOutput(*MakeText("  AB ", 1, 4, 0.0, 2.0), nullptr, dc, 0, 0, 0);
+    DrawSpecialKindOutput(*MakeText("   ", 1, 4, 0.0, 2.0), nullptr, dc, 0, 0, 0);
+    PathDrawState().PlottingInProgress = 0;
+    EXPECT_TRUE(dc.Records().empty());
+    EXPECT_EQ(plotted, (std::vector<std::string>{"AB 1.000000 2.000000 2.000000"}));
 }
 
 }  // namespace
