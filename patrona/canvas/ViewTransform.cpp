@@ -19,6 +19,7 @@
 #include "patrona/grading/GradeProportional.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/NotchPicking.h"
+#include "patrona/output/MeasureLabelFont.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/CurvePiece.h"
 #include "patrona/piece/Element.h"
@@ -40,15 +41,29 @@ void ResetBoardView() { BoardViewState() = {}; }
 VELMORA_STATE_RESET(Tools, ResetBoardView);
 }  // namespace
 
+namespace {
+// A text's extent on the board window in its own font, or in the font given.
+platform::Size BoardTextExtent(const std::string& text, const platform::Font* font)
+{
+    platform::Surface* board = BoardViewState().BoardWindow;
+    const std::unique_ptr<platform::DC> dc = board ? board->GetDC() : nullptr;
+    if (!dc)
+        return {};
+    if (font)
+        dc->SelectFont(*font);
+    return dc->GetTextExtent(text);
+}
+}  // namespace
+
 void InstallBoardHooks()
 {
     InstallBoardGuides();
     ModelHooks().BoardView = []() -> const CDeviceMapping* { return &BoardViewState().ViewTransform; };
     ModelHooks().BoardWindow = [] { return BoardViewState().BoardWindow; };
-    ModelHooks().BoardTextExtent = [](const std::string& text) {
-        platform::Surface* board = BoardViewState().BoardWindow;
-        const std::unique_ptr<platform::DC> dc = board ? board->GetDC() : nullptr;
-        return dc ? dc->GetTextExtent(text) : platform::Size{};
+    ModelHooks().BoardTextExtent = [](const std::string& text) { return BoardTextExtent(text, nullptr); };
+    ModelHooks().BoardMeasureLabelExtent = [](const std::string& text) {
+        const platform::Font font = MeasureLabelFontOn(BoardViewState().ViewTransform);
+        return BoardTextExtent(text, &font);
     };
     ModelHooks().AddPointMarker = [](double x, double y) { AddPointMarker(x, y); };
     SpecialHooks().ViewSurface = [](CViewTransform& view) {

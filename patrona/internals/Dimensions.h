@@ -17,25 +17,9 @@
 
 #include "patrona/internals/SpecialList.h"
 #include "patrona/rules/ParamRules.h"
-#include "platform/gdi.h"
+#include "platform/types.h"
 
 class CContourPoint;
-
-// The measurement font of the settings ("FontFaceMeasurement": face, weight, italic) and
-// the height of measurement texts in cm ("FontMeasureHight"); the program reads both at
-// start-up. Dimension labels are measured and drawn with it.
-struct CMeasureLabelFont {
-    platform::Font font{.height = 12,
-                        .weight = 400,
-                        .italic = false,
-                        .underline = false,
-                        .escapement = 0,
-                        .face = "Helvetica"};
-    double height = 0.5;
-};
-CMeasureLabelFont& MeasureLabelFont();
-// The label font on a view: the measurement height in pixels there.
-platform::Font MeasureLabelFontOn(const CDeviceMapping& view);
 
 // The dimension colour's pen and arrows; shared by both kinds' drawing.
 constexpr uint32_t DimensionShowBit = 0x20000;
@@ -114,14 +98,12 @@ public:
     void DragDimensionLine(double dx, double dy);
     // Where the label goes: the middle of the dimension line (kind 4: of the moved path).
     bool LabelPosition(Cpoint_type& out) const;
-    // The label's box in world units, measured on the board window and centred on the
-    // label position; false without a label.
+    // The label's box in world units, measured on the board window in the measurement font
+    // and centred on the label position; false without a label.
     bool LabelBox(double& x0, double& y0, double& x1, double& y1) const;
 
     void SetPiece(Celement* owner) override;
     int RemapPoints(const std::vector<int>& newIndexOfOld) override;
-    void Draw(Celement* piece, CViewTransform& transform, int size, int mode, int flag) override;
-    void DrawOutput(Celement* piece, platform::DC& dc, int size, int mode, int flag) override;
     void Flip(int mirrorY, int aboutBase, int unused, int size, int keepRuleLinks) override;
     void Mirror(int mirrorY, double, double) override { Flip(mirrorY, 0, 0, 0, 0); }
     void Scale(double sx, double sy, int size) override;
@@ -134,12 +116,12 @@ public:
     void SavePosition(FILE* file) override { Save(file, -1, -1, 0); }
     double DistanceTo(double x, double y, int size) const override;
 
-private:
-    platform::Rect RectOn(const CDeviceMapping& view) override;
     // Kinds 4 to 6: the contour path between the points at the base size moved by B - A,
     // with the points' curve flags (its ends corners).
     std::unique_ptr<CContourPath> MovedPath(const CPdPoint& a, const CPdPoint& b) const;
-    void DrawOn(platform::DC& dc, const CDeviceMapping& view, bool printing);
+
+private:
+    platform::Rect RectOn(const CDeviceMapping& view) override;
 
     CPdFixedRule rule;
 };

@@ -18,8 +18,8 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometry.h"
-#include "platform/gdi.h"
 #include "platform/StateReset.h"
 
 namespace {
@@ -27,9 +27,6 @@ namespace {
 constexpr int FixedDimensionCode = 10001;
 constexpr size_t LabelLimit = 20;
 constexpr size_t LabelKept = 17;
-constexpr int ArrowPixels = 10;
-constexpr int ShortLinePixels = 50;
-constexpr int ExtensionPixels = 5;
 constexpr double CmPerInch = 2.54;
 
 // The base-size positions of the contour points from `from` forward to `to`, and their
@@ -56,21 +53,6 @@ std::vector<Cpoint_type> ContourRun(const Celement& piece, int from, int to,
             break;
     }
     return out;
-}
-
-platform::Point Device(const CDeviceMapping& view, double x, double y)
-{
-    return {view.WorldToDeviceX(x), view.WorldToDeviceY(y)};
-}
-
-// Two strokes from the tip, pi/20 either side of the direction (device pixels, y down).
-void ArrowHead(platform::DC& dc, platform::Point tip, double angle, int length)
-{
-    for (double side : {-std::numbers::pi / 20.0, std::numbers::pi / 20.0}) {
-        const double a = angle + side;
-        dc.Line(tip, {tip.x + static_cast<int>(std::lround(length * std::cos(a))),
-                      tip.y - static_cast<int>(std::lround(length * std::sin(a)))});
-    }
 }
 
 }  // namespace
@@ -202,106 +184,20 @@ bool CspFixedDim::LabelPosition(Cpoint_type& out) const
     return true;
 }
 
-CMeasureLabelFont& MeasureLabelFont()
-{
-    static CMeasureLabelFont font;
-    return font;
-}
-VELMORA_STATE_STRUCT(Shell, MeasureLabelFont);
-
-platform::Font MeasureLabelFontOn(const CDeviceMapping& view)
-{
-    const CMeasureLabelFont& settings = MeasureLabelFont();
-    platform::Font font = settings.font;
-    font.height = -FontPixelHeight(view, settings.height, true);
-    return font;
-}
-
 bool CspFixedDim::LabelBox(double& x0, double& y0, double& x1, double& y1) const
 {
     const std::string label = GetLabelText(rule.GetFormula());
     Cpoint_type at;
     if (label.empty() || !LabelPosition(at))
         return false;
-    platform::Size extent{0, 0};
     const CDeviceMapping& view = BoardMapping();
-    if (platform::Surface* board = GetBoardWindow())
-        if (std::unique_ptr<platform::DC> dc = board->GetDC()) {
-            dc->SelectFont(MeasureLabelFontOn(view));
-            extent = dc->GetTextExtent(label);
-        }
+    const platform::Size extent =
+        MeasureText(GetBoardWindow() ? ModelHooks().BoardMeasureLabelExtent : CTextMeasure{}, label);
     const double w = std::fabs(view.DeviceToWorldX(extent.cx) - view.DeviceToWorldX(0));
     const double h = std::fabs(view.DeviceToWorldY(extent.cy) - view.DeviceToWorldY(0));
     x0 = at.x - w / 2.0, x1 = at.x + w / 2.0;
     y0 = at.y - h / 2.0, y1 = at.y + h / 2.0;
     return true;
-}
-
-// ---- drawing --------------------------------------------------------------------------------------
-
-void CspFixedDim::DrawOn(platform::DC& dc, const CDeviceMapping& view, bool printing)
-{
-    CPdPoint a, b, c, d;
-    if (!ComputeLayout(a, b, c, d))
-        return;
-    const double px = std::fabs(view.DeviceToWorldX(1) - view.DeviceToWorldX(0));
-    const platform::Color colour = printing ? platform::RGB(0, 0, 0) : CColorTable::GetColor(1);
-    const int saved = dc.SaveDC();
-    dc.SelectPen(platform::Pen{platform::PS_SOLID, 0, colour});
-    auto extension = [&](const CPdPoint& from, const CPdPoint& to) {
-        const double t = myArctan2(to.y - from.y, to.x - from.x);
-        dc.Line(Device(view, from.x, from.y), Device(view, to.x + ExtensionPixels * px * std::cos(t),
-                                                     to.y + ExtensionPixels * px * std::sin(t)));
-    };
-    extension(a, b);
-    std::unique_ptr<CContourPath> path =
-        rule.GetKind() >= 4 && rule.GetKind() <= 6 ? MovedPath(a, b) : nullptr;
-    if (path) {
-        // Along the contour, its curves included.
-        std::vector<Cpoint_type> flat;
-        path->Flatten(flat);
-        std::vector<platform::Point> line;
-        for (const Cpoint_type& p : flat)
-            line.push_back(Device(view, p.x, p.y));
-        dc.Polyline(line);
-    } else {
-        dc.Line(Device(view, b.x, b.y), Device(view, c.x, c.y));
-    }
-    extension(d, c);
-    const platform::Point pb = Device(view, b.x, b.y), pc = Device(view, c.x, c.y);
-    const double w = std::hypot(pc.x - pb.x, pc.y - pb.y);
-    double direction = std::atan2(-(pc.y - pb.y), pc.x - pb.x);
-    if (ShortLinePixels > w)
-        direction += std::numbers::pi;
-    const int length = printing ? 60 : ArrowPixels;
-    ArrowHead(dc, pb, direction, length);
-    ArrowHead(dc, pc, direction + std::numbers::pi, length);
-    Cpoint_type at;
-    const std::string label = GetLabelText(rule.GetFormula());
-    if (!label.empty() && LabelPosition(at)) {
-        if (!printing)
-            dc.SetBkColor(CColorTable::GetColor(0));
-        dc.SetTextColor(colour);
-        dc.SelectFont(MeasureLabelFontOn(view));
-        const platform::Size size = dc.GetTextExtent(label);
-        const platform::Point centre = Device(view, at.x, at.y);
-        dc.TextOut({centre.x - size.cx / 2, centre.y - size.cy / 2}, label);
-    }
-    dc.RestoreDC(saved);
-}
-
-void CspFixedDim::Draw(Celement*, CViewTransform& transform, int size, int, int)
-{
-    CDrawSurface surface;
-    if (!IsShownAt(size) || !GetViewSurface(transform, surface) || !surface.dc)
-        return;
-    DrawOn(*surface.dc, *surface.view, !surface.screen);
-}
-
-void CspFixedDim::DrawOutput(Celement*, platform::DC& dc, int size, int, int)
-{
-    if (IsShownAt(size))
-        DrawOn(dc, BoardMapping(), PathDrawState().PrintingInProgress != 0);
 }
 
 // ---- geometry --------------------------------------------------------------------------------------

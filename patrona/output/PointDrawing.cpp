@@ -12,7 +12,7 @@
 #include "patrona/grading/ContourPointGrading.h"
 #include "patrona/grading/PointLabels.h"
 #include "patrona/grading/PositionList.h"
-#include "patrona/internals/Dimensions.h"
+#include "patrona/output/MeasureLabelFont.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/output/AttachedDrawing.h"
 #include "patrona/output/OutputLayer.h"

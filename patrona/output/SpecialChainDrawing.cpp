@@ -35,6 +35,7 @@ CKindTable<CSpecialDrawing>& SpecialDrawings()
         {std::type_index(typeid(CspButton)), CSpecialDrawing{DrawButton, DrawButtonOutput}},
         {std::type_index(typeid(CspText)), CSpecialDrawing{DrawTextSpecial, DrawTextSpecialOutput}},
         {std::type_index(typeid(CspBlockDim)), CSpecialDrawing{DrawBlockDimension, DrawBlockDimensionOutput}},
+        {std::type_index(typeid(CspFixedDim)), CSpecialDrawing{DrawFixedDimension, DrawFixedDimensionOutput}},
     };
     return table;
 }

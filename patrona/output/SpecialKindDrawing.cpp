@@ -1,6 +1,7 @@
 #include "patrona/output/SpecialKindDrawing.h"
 
 #include <cmath>
+#include <numbers>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/internals/TextSpecial.h"
+#include "patrona/output/MeasureLabelFont.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"
@@ -112,6 +115,79 @@ void DrawTextOn(const CspText& text, platform::DC& dc, const CDeviceMapping& vie
         WriteTextOn(text, dc, view, text.PositionAt(s));
     if (!noLabel && s == Design().BaseSizeIndex)
         DrawLabel(text.Position(), dc, view, nullptr, nullptr, nullptr);
+}
+
+constexpr int FixedArrowPixels = 10;
+constexpr int FixedShortLinePixels = 50;
+constexpr int FixedExtensionPixels = 5;
+
+platform::Point Device(const CDeviceMapping& view, double x, double y)
+{
+    return {view.WorldToDeviceX(x), view.WorldToDeviceY(y)};
+}
+
+// Two strokes from the tip, pi/20 either side of the direction (device pixels, y down).
+void ArrowHead(platform::DC& dc, platform::Point tip, double angle, int length)
+{
+    for (double side : {-std::numbers::pi / 20.0, std::numbers::pi / 20.0}) {
+        const double a = angle + side;
+        dc.Line(tip, {tip.x + static_cast<int>(std::lround(length * std::cos(a))),
+                      tip.y - static_cast<int>(std::lround(length * std::sin(a)))});
+    }
+}
+
+// A fixed dimension: extension lines, the dimension line (or the contour between its points,
+// moved out), arrowheads turned outwards on a short line, and the label on its middle; black
+// with long arrowheads while printing.
+void DrawFixedOn(const CspFixedDim& dim, platform::DC& dc, const CDeviceMapping& view, bool printing)
+{
+    CPdPoint a, b, c, d;
+    if (!dim.ComputeLayout(a, b, c, d))
+        return;
+    const double px = std::fabs(view.DeviceToWorldX(1) - view.DeviceToWorldX(0));
+    const platform::Color colour = printing ? platform::RGB(0, 0, 0) : CColorTable::GetColor(1);
+    const int saved = dc.SaveDC();
+    dc.SelectPen(platform::Pen{platform::PS_SOLID, 0, colour});
+    auto extension = [&](const CPdPoint& from, const CPdPoint& to) {
+        const double t = myArctan2(to.y - from.y, to.x - from.x);
+        dc.Line(Device(view, from.x, from.y), Device(view, to.x + FixedExtensionPixels * px * std::cos(t),
+                                                     to.y + FixedExtensionPixels * px * std::sin(t)));
+    };
+    extension(a, b);
+    std::unique_ptr<CContourPath> path =
+        dim.GetRule().GetKind() >= 4 && dim.GetRule().GetKind() <= 6 ? dim.MovedPath(a, b) : nullptr;
+    if (path) {
+        // Along the contour, its curves included.
+        std::vector<Cpoint_type> flat;
+        path->Flatten(flat);
+        std::vector<platform::Point> line;
+        for (const Cpoint_type& p : flat)
+            line.push_back(Device(view, p.x, p.y));
+        dc.Polyline(line);
+    } else {
+        dc.Line(Device(view, b.x, b.y), Device(view, c.x, c.y));
+    }
+    extension(d, c);
+    const platform::Point pb = Device(view, b.x, b.y), pc = Device(view, c.x, c.y);
+    const double w = std::hypot(pc.x - pb.x, pc.y - pb.y);
+    double direction = std::atan2(-(pc.y - pb.y), pc.x - pb.x);
+    if (FixedShortLinePixels > w)
+        direction += std::numbers::pi;
+    const int length = printing ? 60 : FixedArrowPixels;
+    ArrowHead(dc, pb, direction, length);
+    ArrowHead(dc, pc, direction + std::numbers::pi, length);
+    Cpoint_type at;
+    const std::string label = dim.GetLabelText(dim.GetRule().GetFormula());
+    if (!label.empty() && dim.LabelPosition(at)) {
+        if (!printing)
+            dc.SetBkColor(CColorTable::GetColor(0));
+        dc.SetTextColor(colour);
+        dc.SelectFont(MeasureLabelFontOn(view));
+        const platform::Size size = dc.GetTextExtent(label);
+        const platform::Point centre = Device(view, at.x, at.y);
+        dc.TextOut({centre.x - size.cx / 2, centre.y - size.cy / 2}, label);
+    }
+    dc.RestoreDC(saved);
 }
 
 }  // namespace
@@ -260,4 +336,20 @@ void DrawTextSpecialOutput(Cspecial_list& special, Celement*, platform::DC& dc, 
         return;
     }
     DrawTextOn(text, dc, BoardMapping(), s, noLabel);
+}
+
+void DrawFixedDimension(Cspecial_list& special, Celement*, CViewTransform& transform, int size, int, int)
+{
+    const CspFixedDim& dim = static_cast<const CspFixedDim&>(special);
+    CDrawSurface surface;
+    if (!dim.IsShownAt(size) || !GetViewSurface(transform, surface) || !surface.dc)
+        return;
+    DrawFixedOn(dim, *surface.dc, *surface.view, !surface.screen);
+}
+
+void DrawFixedDimensionOutput(Cspecial_list& special, Celement*, platform::DC& dc, int size, int, int)
+{
+    const CspFixedDim& dim = static_cast<const CspFixedDim&>(special);
+    if (dim.IsShownAt(size))
+        DrawFixedOn(dim, dc, BoardMapping(), PathDrawState().PrintingInProgress != 0);
 }

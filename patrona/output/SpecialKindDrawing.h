@@ -19,6 +19,12 @@ void DrawBlockDimension(Cspecial_list& block, Celement* piece, CViewTransform& v
                         int flag);
 void DrawBlockDimensionOutput(Cspecial_list& block, Celement* piece, platform::DC& dc, int size, int mode,
                               int flag);
+// A fixed dimension: its lines, arrowheads and label (in the measurement font) at the base
+// size only, while dimensions are shown.
+void DrawFixedDimension(Cspecial_list& dim, Celement* piece, CViewTransform& view, int size, int mode,
+                        int flag);
+void DrawFixedDimensionOutput(Cspecial_list& dim, Celement* piece, platform::DC& dc, int size, int mode,
+                              int flag);
 // A circle: the circle while circles (and its type) are shown, once in a nest of sizes where
 // it stands still; on a view its name label at the base size and the grade axes while
 // selected.

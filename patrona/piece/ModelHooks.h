@@ -59,6 +59,8 @@ struct CModelHooks {
     std::function<platform::Surface*()> BoardWindow;
     // A text's extent in the board window's font.
     std::function<platform::Size(const std::string& text)> BoardTextExtent;
+    // A dimension label's extent on the board, in the measurement font at the board's scale.
+    std::function<platform::Size(const std::string& text)> BoardMeasureLabelExtent;
     std::function<std::string(int id)> LoadResString;
     std::function<int(const std::string& text, int flags)> AppMessageBox;
     std::function<void(int index)> ActivatePiece;

@@ -4,7 +4,7 @@
 
 #include "patrona/dialogs/DialogLength.h"
 #include "patrona/grading/LengthUnits.h"
-#include "patrona/internals/Dimensions.h"
+#include "patrona/output/MeasureLabelFont.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"

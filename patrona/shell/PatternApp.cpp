@@ -20,7 +20,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/grading/InchFractions.h"
 #include "patrona/grading/LengthUnits.h"
-#include "patrona/internals/Dimensions.h"
+#include "patrona/output/MeasureLabelFont.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/output/OutputLayer.h"
 #include "patrona/output/PieceLabels.h"

@@ -46,6 +46,7 @@
 #include "patrona/edittools/GradedNestTool.h"
 #include "patrona/edittools/MeasurementTool.h"
 #include "patrona/internals/Dimensions.h"
+#include "patrona/output/MeasureLabelFont.h"
 #include "patrona/output/ToolPreviews.h"
 #include "patrona/dialogs/SizesSheet.h"
 #include "patrona/designfile/AllDataImporter.h"

@@ -11,6 +11,7 @@
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/internals/TextSpecial.h"
+#include "patrona/output/MeasureLabelFont.h"
 #include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/output/SpecialChainDrawing.h"
 #include "patrona/piece/DesignContext.h"
@@ -181,6 +182,90 @@ TEST_F(TextDrawing, PlottedTextsStartOnTheirBaseLineAndBlankOnesAreLeftOut)
     PathDrawState().PlottingInProgress = 0;
     EXPECT_TRUE(dc.Records().empty());
     EXPECT_EQ(plotted, (std::vector<std::string>{"AB 1.000000 2.000000 2.000000"}));
+}
+
+class FixedDimensionDrawing : public PatronaTest {
+protected:
+    static CspFixedDim* Fixed(Celement* piece, int a, int b, int kind = 3, double offset = 2.0)
+    {
+        return static_cast<CspFixedDim*>(AddFixedDimension(piece, kind, "12.5", piece->GetPointAt(a),
+                                                           piece->GetPointAt(b), offset, false, false));
+    }
+};
+
+TEST_F(FixedDimensionDrawing, AFixedDimensionDrawsItsLinesArrowsAndLabelAtTheBaseSizeOnly)
+{
+    ScopedBoard board;
+    Celement* piece = PieceBuilder({{2.0, 2.0}, {12.0, 7.0}, {12.0, 2.0}}).Add();
+    CspFixedDim* dim = Fixed(piece, 0, 1, 1, 2.0);
+    platform::RecordingDC dc{200, 200};
+    auto count = [&](platform::RecordingDC::Op op) {
+        int n = 0;
+        for (const auto& r : dc.Records())
+            n += r.op == op;
+        return n;
+    };
+    DrawSpecialKindOutput(*dim, piece, dc, Design().BaseSizeIndex + 1, 0, 0);
+    EXPECT_EQ(count(platform::RecordingDC::Op::Line), 0);
+    DrawSpecialKindOutput(*dim, piece, dc, Design().BaseSizeIndex, 0, 0);
+    // Two extension lines, the dimension line and two strokes for each of two arrowheads.
+    EXPECT_EQ(count(platform::RecordingDC::Op::Line), 7);
+    EXPECT_EQ(count(platform::RecordingDC::Op::TextOut), 1);
+    dc.Clear();
+    Design().ShowModePiece &= ~DimensionShowBit;
+    DrawSpecialKindOutput(*dim, piece, dc, Design().BaseSizeIndex, 0, 0);
+    EXPECT_TRUE(dc.Records().empty());
+}
+
+TEST_F(FixedDimensionDrawing, TheLabelIsMeasuredAndDrawnInTheMeasurementFont)
+{
+    Celement* piece = PieceBuilder({{2.0, 2.0}, {3.0, 2.0}, {3.0, 0.0}}).Add();
+    CspFixedDim* dim = Fixed(piece, 0, 1, 1, 2.0);  // "12.5" at (2.5, 4)
+    ScopedBoard board;                              // 10 pixels a unit
+    MeasureLabelFont().font.face = "Courier";
+    const struct {
+        double height;
+        bool exact;
+        double boxHeight;
+    } cases[] = {{2.0, false, 2.0}, {0.3, false, 1.0}, {0.3, true, 0.3}, {0.05, true, 0.1}};
+    for (const auto& c : cases) {
+        MeasureLabelFont().height = c.height;
+        Design().ShowModePiece =
+            c.exact ? (Design().ShowModePiece | 0x40) : (Design().ShowModePiece & ~0x40u);
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ASSERT_TRUE(dim->LabelBox(x0, y0, x1, y1));
+        EXPECT_NEAR(y1 - y0, c.boxHeight, 1e-9) << c.height;
+        platform::RecordingDC dc{200, 200};
+        DrawSpecialKindOutput(*dim, piece, dc, Design().BaseSizeIndex, 0, 0);
+        int texts = 0;
+        for (const auto& r : dc.Records())
+            if (r.op == platform::RecordingDC::Op::TextOut) {
+                ++texts;
+                EXPECT_EQ(r.font.face, "Courier");
+                EXPECT_NEAR(std::abs(r.font.height) / 10.0, c.boxHeight, 1e-9) << c.height;
+            }
+        EXPECT_EQ(texts, 1);
+        EXPECT_EQ(dc.GetFont().face, "Sans");  // put back afterwards
+    }
+}
+
+TEST_F(FixedDimensionDrawing, AlongTheContourTheLineFollowsItsCurves)
+{
+    ScopedBoard board;
+    Celement* piece = PieceBuilder({{2.0, 2.0}, {6.0, 5.0}, {10.0, 2.0}, {10.0, 0.0}, {2.0, 0.0}}).Add();
+    piece->GetPointAt(1)->SetCurve(1);
+    piece->InvalidatePaths();
+    CspFixedDim* dim = Fixed(piece, 0, 2, 4, 1.0);
+    platform::RecordingDC dc{200, 200};
+    DrawSpecialKindOutput(*dim, piece, dc, Design().BaseSizeIndex, 0, 0);
+    size_t points = 0;
+    for (const auto& r : dc.Records())
+        if (r.op == platform::RecordingDC::Op::Polyline)
+            points = std::max(points, r.pts.size());
+    EXPECT_GT(points, 3u);  // more than the three contour points: the curve is sampled
+    Cpoint_type at;
+    ASSERT_TRUE(dim->LabelPosition(at));
+    EXPECT_GT(at.y, 3.0);  // on the bulge of the curve moved out (y 4), not on its chord (y 1)
 }
 
 }  // namespace

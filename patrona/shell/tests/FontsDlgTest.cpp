@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "patrona/grading/LengthUnits.h"
-#include "patrona/internals/Dimensions.h"
+#include "patrona/output/MeasureLabelFont.h"
 #include "patrona/output/PieceTextFont.h"
 #include "patrona/shell/FontsDlg.h"
 #include "patrona/shell/PatternApp.h"

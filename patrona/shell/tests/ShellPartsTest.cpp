@@ -2,7 +2,7 @@
 // the placement search and the command dispatch.
 #include "patrona/grading/InchFractions.h"
 #include "patrona/grading/LengthUnits.h"
-#include "patrona/internals/Dimensions.h"
+#include "patrona/output/MeasureLabelFont.h"
 #include "patrona/shell/ContextMenus.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/PatternApp.h"
