@@ -67,7 +67,11 @@ void InstallBoardHooks()
     };
     ModelHooks().AddPointMarker = [](double x, double y) { AddPointMarker(x, y); };
     SpecialHooks().ViewSurface = [](CViewTransform& view) {
-        return CDrawSurface{view.GetDC(), &view, view.IsScreen() != 0};
+        platform::DC* dc = view.GetDC();
+        CTextMeasure measure;
+        if (dc)
+            measure = [dc](const std::string& text) { return dc->GetTextExtent(text); };
+        return CDrawSurface{dc, &view, view.IsScreen() != 0, measure};
     };
     SpecialHooks().PathInView = [](CContourPath& path, CViewTransform& view) {
         return PathIsInView(path, view) != 0;

@@ -7,7 +7,6 @@
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"
-#include "platform/gdi.h"
 #include "platform/StateReset.h"
 
 namespace {
@@ -17,36 +16,15 @@ platform::Point DevicePoint(const CDeviceMapping& view, double x, double y)
     return {view.WorldToDeviceX(x), view.WorldToDeviceY(y)};
 }
 
-void DrawTransparent(platform::DC& dc, platform::Point at, const std::string& text)
-{
-    const int old = dc.SetBkMode(platform::TRANSPARENT);
-    dc.TextOut(at, text);
-    dc.SetBkMode(old);
-}
-
-void Widen(platform::Rect* bounds, const platform::Rect& r)
-{
-    if (!bounds)
-        return;
-    if (bounds->IsEmpty()) {
-        *bounds = r;
-        return;
-    }
-    bounds->left = std::min(bounds->left, r.left);
-    bounds->top = std::min(bounds->top, r.top);
-    bounds->right = std::max(bounds->right, r.right);
-    bounds->bottom = std::max(bounds->bottom, r.bottom);
-}
-
-std::string Quoted(const std::string& name) { return name.empty() ? std::string() : "'" + name + "'"; }
-
 }  // namespace
+
+std::string QuotedName(const std::string& name) { return name.empty() ? std::string() : "'" + name + "'"; }
 
 std::string PointLabelText(const CPointPosition& point, const char* number, const std::string* name)
 {
     std::string text = number ? number : "";
     if (name && !name->empty())
-        text = text.empty() ? Quoted(*name) : Quoted(*name) + "," + text;
+        text = text.empty() ? QuotedName(*name) : QuotedName(*name) + "," + text;
     std::string rule;
     if ((Design().ShowModePiece & 0x40000) && point.DescribeRuleLink(rule)) {
         if (!text.empty())
@@ -111,9 +89,9 @@ CLabelPlace PlaceLabel(platform::Point p, const platform::Point* n, int w, int h
     return {{p.x - w, p.y - h - 2}, {p.x - w, p.y - h - 2, p.x, p.y}};
 }
 
-namespace {
-CLabelPlace Place(const CPointPosition& point, const CTextMeasure& measure, const CDeviceMapping& view,
-                  const std::string& text, const CPointPosition* neighbour)
+CLabelPlace PlacePointLabel(const CPointPosition& point, const CTextMeasure& measure,
+                            const CDeviceMapping& view, const std::string& text,
+                            const CPointPosition* neighbour)
 {
     const platform::Point p = DevicePoint(view, point.GetX(), point.GetY());
     platform::Point n;
@@ -121,20 +99,6 @@ CLabelPlace Place(const CPointPosition& point, const CTextMeasure& measure, cons
         n = DevicePoint(view, neighbour->GetX(), neighbour->GetY());
     const platform::Size extent = MeasureText(measure, text);
     return PlaceLabel(p, neighbour ? &n : nullptr, extent.cx, extent.cy);
-}
-}  // namespace
-
-void DrawLabel(const CPointPosition& point, platform::DC& dc, const CDeviceMapping& view, const char* number,
-               const std::string* name, const CPointPosition* neighbour, platform::Rect* bounds)
-{
-    const std::string text = PointLabelText(point, number, name);
-    if (text.empty())
-        return;
-    const CLabelPlace place = Place(
-        point, [&dc](const std::string& t) { return dc.GetTextExtent(t); }, view, text, neighbour);
-    DrawTransparent(dc, place.at, text);
-    const platform::Size extent = dc.GetTextExtent(text);
-    Widen(bounds, {place.at.x, place.at.y, place.at.x + extent.cx, place.at.y + extent.cy});
 }
 
 platform::Rect GetLabelRect(const CPointPosition& point, const CTextMeasure& measure,
@@ -144,15 +108,7 @@ platform::Rect GetLabelRect(const CPointPosition& point, const CTextMeasure& mea
     const std::string text = PointLabelText(point, number, name);
     if (text.empty())
         return {};
-    return Place(point, measure, view, text, neighbour).rect;
-}
-
-void DrawNameLabel(platform::DC& dc, const CDeviceMapping& view, double x, double y, const std::string& name)
-{
-    if (name.empty())
-        return;
-    const platform::Point p = DevicePoint(view, x, y);
-    DrawTransparent(dc, {p.x, p.y + 2}, Quoted(name));
+    return PlacePointLabel(point, measure, view, text, neighbour).rect;
 }
 
 platform::Rect GetNameLabelRect(const CTextMeasure& measure, const CDeviceMapping& view, double x, double y,
@@ -161,6 +117,6 @@ platform::Rect GetNameLabelRect(const CTextMeasure& measure, const CDeviceMappin
     if (name.empty())
         return {};
     const platform::Point p = DevicePoint(view, x, y);
-    const platform::Size extent = MeasureText(measure, Quoted(name));
+    const platform::Size extent = MeasureText(measure, QuotedName(name));
     return {p.x, p.y, p.x + extent.cx, p.y + extent.cy + 2};
 }

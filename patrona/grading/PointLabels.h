@@ -41,16 +41,17 @@ struct CLabelPlace {
 };
 CLabelPlace PlaceLabel(platform::Point p, const platform::Point* n, int w, int h);
 
-// Drawn with a transparent background (the previous mode restored), in the device
-// context's colour and font; bounds (may be null) widens to take the label. GetLabelRect
-// answers the rectangle without drawing, the text measured in the device's font (empty for
-// an empty label).
-void DrawLabel(const CPointPosition& point, platform::DC& dc, const CDeviceMapping& view, const char* number,
-               const std::string* name, const CPointPosition* neighbour, platform::Rect* bounds = nullptr);
+// Where a point's label text goes on a view, measured in the device's font.
+CLabelPlace PlacePointLabel(const CPointPosition& point, const CTextMeasure& measure,
+                            const CDeviceMapping& view, const std::string& text,
+                            const CPointPosition* neighbour);
+// The rectangle a label covers (empty for an empty label), the text measured in the
+// device's font (output/PointLabelDrawing.h draws it).
 platform::Rect GetLabelRect(const CPointPosition& point, const CTextMeasure& measure,
                             const CDeviceMapping& view, const char* number, const std::string* name,
                             const CPointPosition* neighbour);
-// The quoted name at a world point, 2 pixels below it.
-void DrawNameLabel(platform::DC& dc, const CDeviceMapping& view, double x, double y, const std::string& name);
+// A name as its label shows it: quoted; empty for an empty name.
+std::string QuotedName(const std::string& name);
+// The quoted name's rectangle at a world point, 2 pixels below it.
 platform::Rect GetNameLabelRect(const CTextMeasure& measure, const CDeviceMapping& view, double x, double y,
                                 const std::string& name);

@@ -119,7 +119,7 @@ void InvalidatePoint(const CContourPoint& point, const CContourPoint* next, int 
             Celement* current = GetCurrentPiece();
             if (point.IsGradePoint() && current) {
                 if (GradeAxesShown()) {
-                    platform::Rect cross = DrawGradeCrossAtDevice(nullptr, x, y, point.GetGradeAngle());
+                    platform::Rect cross = GradeCrossRectAtDevice(x, y, point.GetGradeAngle());
                     cross.Inflate(1, 1);
                     Unite(r, cross);
                 } else {

@@ -13,6 +13,7 @@
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/PointPosition.h"
+#include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/grading/RuleNames.h"
@@ -897,5 +898,37 @@ bool CspContour::GetSortAnchor(int atStart, double& x, double& y) const
     const CContourPoint* p = contour.GetPointAt(atStart || contour.IsClosed() ? 0 : n - 1);
     x = p->GetX();
     y = p->GetY();
+    return true;
+}
+
+// ---- nests of sizes ---------------------------------------------------------------------
+
+bool CspContour::DiffersFromNestSize(int size, int index, double tolerance)
+{
+    if (NestNextSize() < 0)
+        return true;
+    CContourPath* a = contour.GetSizePath(ClampSize(size));
+    CContourPath* b = contour.GetSizePath(ClampSize(NestNextSize()));
+    if (!a || !b || index >= a->GetCount() || index >= b->GetCount())
+        return true;
+    return std::fabs(a->GetX(index) - b->GetX(index)) > tolerance ||
+           std::fabs(a->GetY(index) - b->GetY(index)) > tolerance;
+}
+
+bool CspContour::SameAsNextNestSize(int size)
+{
+    if (NestNextSize() < 0)
+        return false;
+    const int s = ClampSize(size), next = ClampSize(NestNextSize());
+    const double tolerance = Design().Tolerance;
+    for (int i = 0; i < GetPointCount(); ++i) {
+        const Cpoint_type p = GetPointAtSize(i, s), q = GetPointAtSize(i, next);
+        if (std::hypot(p.x - q.x, p.y - q.y) > tolerance)
+            return false;
+        for (const Cnotch* notch : GetPointAt(i)->GetNotches())
+            if (notch->IsShown() && std::fabs(notch->FirstSetShape.PointDistance.GetAt(s) -
+                                              notch->FirstSetShape.PointDistance.GetAt(next)) > tolerance)
+                return false;
+    }
     return true;
 }

@@ -141,19 +141,10 @@ public:
     // The selected points, or the range's points, deleted (a selected notch alone when the
     // selected point has one); nothing for none, the whole contour or the whole loop.
     void DeleteSelection();
-    // A cross at every selected point, through a view or the board's mapping.
-    void DrawSelectionMark(CViewTransform& view, int size);
-    void DrawSelectionMarkDC(platform::DC& dc, int size);
-    void DrawSelectionMarkOn(platform::DC& dc, const CDeviceMapping& view, int size) const override;
+    // The selected point, or every point of the selected range.
+    std::vector<Cpoint_type> SelectionMarkPoints(int size) const override;
 
-    // ---- drawing and plotting (InternalContourDrawing.cpp) ----------------------------
-    // Draw and DrawOutput (below): the path of a size, its point marks, notches and, at the
-    // base size, labels, name and segment lengths (noLabels leaves the point labels out).
-    // Nothing with ShowModeInternal bit 0x40 clear or a hidden element type; in a nest of
-    // sizes nothing in a size that does not differ from the next one.
-    // The mark of point i alone (a tool moves it): square for a grade point with marks of
-    // grade points shown, else a diamond; the selection cross at the base size.
-    void DrawPointMark(CViewTransform& view, int i, int size);
+    // ---- nests of sizes (InternalContour.cpp) -----------------------------------------
     // Whether the path point at index differs between the size and the next nest size by
     // more than tolerance in x or y; true outside a nest.
     bool DiffersFromNestSize(int size, int index, double tolerance);
@@ -258,8 +249,6 @@ public:
                                        double dy, const char* layer, bool closed);
 
     // ---- special operations -----------------------------------------------------------
-    void Draw(Celement* piece, CViewTransform& transform, int size, int mode, int flag) override;
-    void DrawOutput(Celement* piece, platform::DC& dc, int size, int mode, int flag) override;
     void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size,
                        int flag) override;
     void CopySizeGrading(int target, int source) override;
@@ -308,9 +297,10 @@ public:
     // The notch that notch picking selected on the selected point (null: none).
     Cnotch* SelectedNotch = nullptr;
 
-private:
     // The size a query reads: cut to the last size held (negative: the base size).
     int ClampSize(int size) const;
+
+private:
     // Linked after previous (when given), with the closed flag and no cached path.
     void Begin(CListNode* previous, bool closed);
     void AppendCopy(const CContourPoint& source);
@@ -330,11 +320,6 @@ private:
 
 // The first internal contour of the current piece with a selection; null when none.
 CspContour* FindSelectedContourSpecial();
-
-// The plot tool of a layer section: tool number 299 for a negative layer; the layer's tool
-// of the plot job (else the given tool) for a positive one; for layer 0 the given tool, or
-// tool number 290 (cut kinds) or 250 without one.
-void SelectPlotToolForLayer(int tool, int layer, bool cutKind);
 
 // The points block of an internal contour's record (after its version Int): the contour at
 // the one size read, or null when the record is broken, holds fewer than two points (then

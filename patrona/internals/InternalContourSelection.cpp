@@ -16,7 +16,6 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
-#include "platform/gdi.h"
 
 // ---- selection --------------------------------------------------------------------------
 
@@ -229,10 +228,7 @@ platform::Rect CspContour::ContourRect(CViewTransform* view, int size, bool scre
     CDrawSurface surface;
     const bool answered = view && GetViewSurface(*view, surface);
     const CDeviceMapping& mapping = answered ? *surface.view : BoardMapping();
-    platform::DC* dc = answered ? surface.dc : nullptr;
-    CTextMeasure measure;
-    if (dc)
-        measure = [dc](const std::string& text) { return dc->GetTextExtent(text); };
+    const CTextMeasure measure = answered ? surface.measure : CTextMeasure{};
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     CContourPath* path = contour.GetSizePath(s);
     if (path && path->GetCount() > 0)
@@ -369,31 +365,21 @@ void CspContour::DeleteSelection()
 
 // ---- selection marks --------------------------------------------------------------------
 
-void CspContour::DrawSelectionMarkOn(platform::DC& dc, const CDeviceMapping& view, int size) const
+std::vector<Cpoint_type> CspContour::SelectionMarkPoints(int size) const
 {
     const int s = GetSelection();
     const int n = GetPointCount();
+    std::vector<Cpoint_type> points;
     if (n == 0)
-        return;
+        return points;
     Cpoint_type p;
     if (s >= 1) {
-        DrawSelectionCrossAt(dc, view, GetPointPosition(p, size, s));
+        points.push_back(GetPointPosition(p, size, s));
     } else if (s == -1) {
         const int first = (m_rangeStart - 1 + n) % n, last = (m_rangeEnd - 1 + n) % n;
         const int count = first == last ? n : (last - first + n) % n + 1;
         for (int j = 0; j < count; ++j)
-            DrawSelectionCrossAt(dc, view, GetPointPosition(p, size, (first + j) % n + 1));
+            points.push_back(GetPointPosition(p, size, (first + j) % n + 1));
     }
-}
-
-void CspContour::DrawSelectionMark(CViewTransform& view, int size)
-{
-    CDrawSurface surface;
-    if (GetViewSurface(view, surface) && surface.dc)
-        DrawSelectionMarkOn(*surface.dc, *surface.view, size);
-}
-
-void CspContour::DrawSelectionMarkDC(platform::DC& dc, int size)
-{
-    DrawSelectionMarkOn(dc, BoardMapping(), size);
+    return points;
 }

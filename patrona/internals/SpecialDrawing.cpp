@@ -1,6 +1,9 @@
 #include "patrona/internals/SpecialDrawing.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialList.h"
@@ -9,7 +12,6 @@
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/ModelHooks.h"
 #include "platform/HookSlots.h"
-#include "platform/gdi.h"
 #include "platform/StateReset.h"
 
 CSpecialDrawHooks& SpecialDrawHooks()
@@ -76,30 +78,46 @@ bool HasResizeHandles(const Cspecial_list& special)
     return kind == SpecialKindContour || kind == SpecialKindText;
 }
 
-void DrawDottedFrame(platform::DC& dc, platform::Rect rect)
-{
-    rect.Inflate(2, 2);
-    platform::PenScope penScope(&dc, platform::Pen{platform::PS_DOT, 1, platform::RGB(255, 255, 255)},
-                                platform::Brush{platform::BS_NULL});
-    penScope.SetROP2(platform::R2_XORPEN);
-    dc.Rectangle(rect);
-}
-
-void DrawSelectionCrossAt(platform::DC& dc, const CDeviceMapping& view, const Cpoint_type& p)
-{
-    const int x = view.WorldToDeviceX(p.x), y = view.WorldToDeviceY(p.y);
-    if (x < 7 || x > 32760 || y < 7 || y > 32760)
-        return;
-    dc.Line({x - 7, y - 7}, {x + 7, y + 7});
-    dc.Line({x + 7, y - 7}, {x - 7, y + 7});
-}
-
-void Cspecial_list::DrawSelectionMarkOn(platform::DC& dc, const CDeviceMapping& view, int size) const
+std::vector<Cpoint_type> Cspecial_list::SelectionMarkPoints(int size) const
 {
     Cpoint_type p;
     GetPointPosition(p, size, GetSelection());
-    DrawSelectionCrossAt(dc, view, p);
+    return {p};
 }
+
+std::vector<std::pair<platform::Point, platform::Point>> GradeCrossStrokes(int x, int y, double angle)
+{
+    constexpr double HeadAngle = 0.3141592653589793;  // 18 degrees either side of the arm
+    constexpr double HeadLength = 10.0;
+    // Device y grows downwards.
+    auto along = [](platform::Point from, double a, double length) {
+        return platform::Point{from.x + static_cast<int>(std::lround(length * std::cos(a))),
+                               from.y - static_cast<int>(std::lround(length * std::sin(a)))};
+    };
+    std::vector<std::pair<platform::Point, platform::Point>> strokes;
+    for (const auto& [a, length] : {std::pair{angle, 30.0}, std::pair{angle + M_PI / 2.0, 60.0}}) {
+        const platform::Point tip = along({x, y}, a, length);
+        const platform::Point h1 = along(tip, a + M_PI + HeadAngle, HeadLength);
+        const platform::Point h2 = along(tip, a + M_PI - HeadAngle, HeadLength);
+        strokes.insert(strokes.end(), {{{x, y}, tip}, {tip, h1}, {h1, h2}, {h2, tip}});
+    }
+    return strokes;
+}
+
+platform::Rect GradeCrossRectAtDevice(int x, int y, double angle)
+{
+    platform::Rect r{x, y, x, y};
+    for (const auto& [from, to] : GradeCrossStrokes(x, y, angle))
+        for (platform::Point p : {from, to}) {
+            r.left = std::min(r.left, p.x);
+            r.top = std::min(r.top, p.y);
+            r.right = std::max(r.right, p.x);
+            r.bottom = std::max(r.bottom, p.y);
+        }
+    return r;
+}
+
+bool GradeAxesShown() { return SpecialDrawHooks().GradeAxesShown && SpecialDrawHooks().GradeAxesShown(); }
 
 bool IsInColourPass(const Cspecial_list& special, int pass)
 {

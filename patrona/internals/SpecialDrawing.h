@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "misc/Point.h"
 #include "platform/types.h"
@@ -47,23 +49,17 @@ int& NestNextSize();
 
 // The grade cross at a device point: an arm 30 pixels along the grade angle (radians,
 // counter-clockwise) and one 60 pixels at right angles to it, each ending in a closed head
-// 10 pixels long at 18 degrees about the arm, in the selected pen. Without a dc nothing is
-// drawn. Answers the device rectangle of both arms and their heads (what a repaint needs).
-platform::Rect DrawGradeCrossAtDevice(platform::DC* dc, int x, int y, double angle);
-// The same at a world point; and whether the grade dialog asks for it now.
-void DrawGradeAxes(platform::DC& dc, const CDeviceMapping& view, double x, double y, double angle);
+// 10 pixels long at 18 degrees about the arm; its strokes, and the device rectangle of both
+// arms and their heads (what a repaint needs). Whether the grade dialog asks for it now.
+std::vector<std::pair<platform::Point, platform::Point>> GradeCrossStrokes(int x, int y, double angle);
+platform::Rect GradeCrossRectAtDevice(int x, int y, double angle);
 bool GradeAxesShown();
 
 // The frame the focus frame (output/SpecialChainDrawing.h) draws round an element's screen rectangle.
 platform::Rect FocusFrameRect(platform::Rect rect);
 // Internal contours and texts are resized by the handles of their focus frame.
 bool HasResizeHandles(const Cspecial_list& special);
-// The same frame wherever rect lies.
-void DrawDottedFrame(platform::DC& dc, platform::Rect rect);
 
-// The selection cross about a world point: two diagonals of 7 pixels, kept off the
-// device's edges.
-void DrawSelectionCrossAt(platform::DC& dc, const CDeviceMapping& view, const Cpoint_type& p);
 // While plotting: the job's tool of the element (by number, or by layer and type code).
 void SelectPlotToolForSpecial(const Cspecial_list& special, int toolNumber, int size);
 // The job's tool numbered toolIndex + 1, when its tool table is in use and it drives no

@@ -13,6 +13,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/GradedArray.h"
 #include "patrona/piece/ListNode.h"
+#include "patrona/piece/TextMeasure.h"
 #include "platform/types.h"
 
 class Celement;
@@ -46,6 +47,8 @@ struct CDrawSurface {
     const CDeviceMapping* view = nullptr;
     // The view draws to the screen (not a printer, plotter or bitmap).
     bool screen = true;
+    // Texts measured in the view's font.
+    CTextMeasure measure;
 };
 
 // Services of the board, the grading bar and the editing tools used by specials.
@@ -150,7 +153,8 @@ public:
     virtual Cspecial_list* ConvertToContour() const { return nullptr; }
     // The selection cross of a selected element at a size (SpecialDrawing.cpp): the cross
     // at its selected point; kinds with several selected points mark each.
-    virtual void DrawSelectionMarkOn(platform::DC& dc, const CDeviceMapping& view, int size) const;
+    // The points the selection crosses mark at a size: the selected point's position.
+    virtual std::vector<Cpoint_type> SelectionMarkPoints(int size) const;
     virtual int IsType1() const { return TypeDigit() == 1; }
     virtual int IsType0() const { return TypeDigit() == 0; }
     virtual int IsType2() const { return TypeDigit() == 2; }

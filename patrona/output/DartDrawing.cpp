@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "patrona/grading/PointLabels.h"
+#include "patrona/output/PointLabelDrawing.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/SpecialList.h"

@@ -11,6 +11,8 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/grading/ContourPointGrading.h"
 #include "patrona/grading/PointLabels.h"
+#include "patrona/output/SpecialChainDrawing.h"
+#include "patrona/output/PointLabelDrawing.h"
 #include "patrona/grading/PositionList.h"
 #include "patrona/output/MeasureLabelFont.h"
 #include "patrona/internals/SpecialDrawing.h"

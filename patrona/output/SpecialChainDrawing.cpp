@@ -7,6 +7,7 @@
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/CircleSpecial.h"
 #include "patrona/internals/Dimensions.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialList.h"
@@ -16,6 +17,7 @@
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlotDrawTarget.h"
+#include "patrona/output/InternalContourDrawing.h"
 #include "patrona/output/KindTable.h"
 #include "patrona/output/ResizeFrame.h"
 #include "patrona/output/SpecialKindDrawing.h"
@@ -36,6 +38,8 @@ CKindTable<CSpecialDrawing>& SpecialDrawings()
         {std::type_index(typeid(CspText)), CSpecialDrawing{DrawTextSpecial, DrawTextSpecialOutput}},
         {std::type_index(typeid(CspBlockDim)), CSpecialDrawing{DrawBlockDimension, DrawBlockDimensionOutput}},
         {std::type_index(typeid(CspFixedDim)), CSpecialDrawing{DrawFixedDimension, DrawFixedDimensionOutput}},
+        {std::type_index(typeid(CspContour)),
+         CSpecialDrawing{DrawInternalContour, DrawInternalContourOutput}},
     };
     return table;
 }
@@ -64,14 +68,44 @@ bool SelectionDecorationsOff()
     return PathDrawState().PrintingInProgress || CallHook(SpecialDrawHooks().ReportOrBitmapOutput, false);
 }
 
-// The selection cross: two diagonals of 7 pixels about the selected point, kept off the
-// device's edges.
-void DrawSelectionCross(const Cspecial_list& special, platform::DC& dc, const CDeviceMapping& view, int size)
+}  // namespace
+
+void DrawDottedFrame(platform::DC& dc, platform::Rect rect)
 {
-    special.DrawSelectionMarkOn(dc, view, size);
+    rect.Inflate(2, 2);
+    platform::PenScope penScope(&dc, platform::Pen{platform::PS_DOT, 1, platform::RGB(255, 255, 255)},
+                                platform::Brush{platform::BS_NULL});
+    penScope.SetROP2(platform::R2_XORPEN);
+    dc.Rectangle(rect);
 }
 
-}  // namespace
+void DrawSelectionCrossAt(platform::DC& dc, const CDeviceMapping& view, const Cpoint_type& p)
+{
+    const int x = view.WorldToDeviceX(p.x), y = view.WorldToDeviceY(p.y);
+    if (x < 7 || x > 32760 || y < 7 || y > 32760)
+        return;
+    dc.Line({x - 7, y - 7}, {x + 7, y + 7});
+    dc.Line({x + 7, y - 7}, {x - 7, y + 7});
+}
+
+void DrawSelectionMarks(const Cspecial_list& special, platform::DC& dc, const CDeviceMapping& view, int size)
+{
+    for (const Cpoint_type& p : special.SelectionMarkPoints(size))
+        DrawSelectionCrossAt(dc, view, p);
+}
+
+platform::Rect DrawGradeCrossAtDevice(platform::DC* dc, int x, int y, double angle)
+{
+    if (dc)
+        for (const auto& [from, to] : GradeCrossStrokes(x, y, angle))
+            dc->Line(from, to);
+    return GradeCrossRectAtDevice(x, y, angle);
+}
+
+void DrawGradeAxes(platform::DC& dc, const CDeviceMapping& view, double x, double y, double angle)
+{
+    DrawGradeCrossAtDevice(&dc, view.WorldToDeviceX(x), view.WorldToDeviceY(y), angle);
+}
 
 void SetSpecialDrawing(const std::type_info& kind, const CSpecialDrawing& drawing)
 {
@@ -111,7 +145,7 @@ void DrawSpecial(Cspecial_list& special, Celement* piece, CViewTransform& transf
     if (SelectionDecorationsOff() || !special.GetSelection() || size != Design().BaseSizeIndex ||
         !special.IsVisible() || !surface.dc || !surface.view)
         return;
-    DrawSelectionCross(special, *surface.dc, *surface.view, n);
+    DrawSelectionMarks(special, *surface.dc, *surface.view, n);
     platform::Rect rect;
     special.GetScreenRectAllSizes(transform, rect, n);
     DrawFocusFrame(*surface.dc, rect);
@@ -126,7 +160,7 @@ void DrawSpecialOutput(Cspecial_list& special, Celement* piece, platform::DC& dc
     DrawSpecialKindOutput(special, piece, dc, n, mode, 0);
     if (SelectionDecorationsOff() || !special.GetSelection() || size != Design().BaseSizeIndex)
         return;
-    DrawSelectionCross(special, dc, BoardMapping(), n);
+    DrawSelectionMarks(special, dc, BoardMapping(), n);
     platform::Rect rect;
     special.GetCanvasRectAllSizes(rect, n);
     DrawFocusFrame(dc, rect);

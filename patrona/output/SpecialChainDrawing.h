@@ -7,8 +7,10 @@
 
 #include <typeinfo>
 
+#include "misc/Point.h"
 #include "platform/types.h"
 
+class CDeviceMapping;
 class Celement;
 class Cspecial_list;
 class CViewTransform;
@@ -36,6 +38,16 @@ void DrawSpecialKindOutput(Cspecial_list& special, Celement* piece, platform::DC
 // that a second drawing takes it away.
 // Its left and top edges stay at least 2 pixels inside the device.
 void DrawFocusFrame(platform::DC& dc, platform::Rect rect);
+// The same frame wherever rect lies.
+void DrawDottedFrame(platform::DC& dc, platform::Rect rect);
+// The selection cross about a world point: two diagonals of 7 pixels, kept off the device's
+// edges; and one at each point an element's selection marks.
+void DrawSelectionCrossAt(platform::DC& dc, const CDeviceMapping& view, const Cpoint_type& p);
+void DrawSelectionMarks(const Cspecial_list& special, platform::DC& dc, const CDeviceMapping& view, int size);
+// The grade cross (GradeCrossStrokes) at a device point in the selected pen; without a dc
+// nothing is drawn. Its device rectangle. The same at a world point.
+platform::Rect DrawGradeCrossAtDevice(platform::DC* dc, int x, int y, double angle);
+void DrawGradeAxes(platform::DC& dc, const CDeviceMapping& view, double x, double y, double angle);
 void DrawSpecial(Cspecial_list& special, Celement* piece, CViewTransform& transform, int size, int mode);
 void DrawSpecialOutput(Cspecial_list& special, Celement* piece, platform::DC& dc, int size, int mode);
 // Every special of the chain (size -1: the base size); base lines only at the base size

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "patrona/grading/PointLabels.h"
+#include "patrona/output/SpecialChainDrawing.h"
+#include "patrona/output/PointLabelDrawing.h"
 #include "patrona/internals/ArcSpecial.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/CircleSpecial.h"

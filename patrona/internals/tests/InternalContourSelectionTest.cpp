@@ -332,29 +332,4 @@ TEST_F(ContourSelection, DeletingTheSelection)
     EXPECT_EQ(contour->SelectedNotch, nullptr);
 }
 
-TEST_F(ContourSelection, SelectionCrossesMarkEverySelectedPointInsideTheDevice)
-{
-    auto contour = Row(5, true);  // device x 10, 20, .. 50 at y 100
-    contour->SetSelection(4, false);
-    contour->SetSelection(1, true);  // 4, 5, 1
-    contour->DrawSelectionMark(view, 1);
-    EXPECT_EQ(Lines(), 6);
-    dc.Clear();
-    // A point at device x 6 or 32761 has no cross.
-    auto edge = Row(2, false);
-    edge->SetPointXYAtSize(0, 1, 0.6, 10.0, false, false);
-    edge->SetSelection(1, false);
-    edge->DrawSelectionMark(view, 1);
-    EXPECT_EQ(Lines(), 0);
-    view.SetWorldWindow(-3276.1, 0, -3256.1, 20, 1);
-    edge->SetPointXYAtSize(0, 1, 0.0, 10.0, false, false);
-    edge->DrawSelectionMark(view, 1);
-    EXPECT_EQ(Lines(), 0);
-    // The whole contour has no crosses.
-    view.SetWorldWindow(0, 0, 20, 20, 1);
-    contour->SetSelection(-2, false);
-    contour->DrawSelectionMark(view, 1);
-    EXPECT_EQ(Lines(), 0);
-}
-
 }  // namespace

@@ -14,7 +14,6 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PieceBuilder.h"
-#include "platform/gdi.h"
 
 namespace {
 
@@ -374,14 +373,6 @@ TEST_F(InternalContour, BuiltFromOnePathPerSize)
     std::vector<const std::string*> saveNames;
     EXPECT_EQ(drawn.CollectSaveArrays(saveLinks, flags, saveIds, saveNames), 3);
     EXPECT_EQ(flags, (std::vector<uint8_t>{0, 1, 0}));
-}
-
-TEST_F(InternalContour, DrawnOnOutputInTheChosenSize)
-{
-    auto c = Make({{0, 0}, {10, 0}, {10, 10}}, {1, 1, 1}, true);
-    platform::RecordingDC dc(400, 400);
-    c->DrawOutput(nullptr, dc, 1, 0, 0);
-    EXPECT_FALSE(dc.Records().empty());
 }
 
 // One record per size: each reads back as a contour standing at that size.

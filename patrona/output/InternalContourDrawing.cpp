@@ -1,6 +1,4 @@
-// The internal contour on the board, on printers and on plotters: its path of one size,
-// point marks, notches, the base size's labels, name and segment lengths, and the plot
-// output section by section with the tool of each layer section.
+#include "patrona/output/InternalContourDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +19,8 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlotDrawTarget.h"
 #include "patrona/piece/PlotOutput.h"
+#include "patrona/output/PointLabelDrawing.h"
+#include "patrona/output/SpecialChainDrawing.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -112,77 +112,6 @@ void DrawBaseDecorations(CspContour& c, platform::DC& dc, const CDeviceMapping& 
 
 }  // namespace
 
-platform::Rect DrawGradeCrossAtDevice(platform::DC* dc, int x, int y, double angle)
-{
-    constexpr double HeadAngle = 0.3141592653589793;  // 18 degrees either side of the arm
-    constexpr double HeadLength = 10.0;
-    platform::Rect r{x, y, x, y};
-    auto include = [&r](platform::Point p) {
-        r.left = std::min(r.left, p.x);
-        r.top = std::min(r.top, p.y);
-        r.right = std::max(r.right, p.x);
-        r.bottom = std::max(r.bottom, p.y);
-    };
-    // Device y grows downwards.
-    auto along = [](platform::Point from, double a, double length) {
-        return platform::Point{from.x + static_cast<int>(std::lround(length * std::cos(a))),
-                               from.y - static_cast<int>(std::lround(length * std::sin(a)))};
-    };
-    for (const auto& [a, length] : {std::pair{angle, 30.0}, std::pair{angle + M_PI / 2.0, 60.0}}) {
-        const platform::Point tip = along({x, y}, a, length);
-        const platform::Point h1 = along(tip, a + M_PI + HeadAngle, HeadLength);
-        const platform::Point h2 = along(tip, a + M_PI - HeadAngle, HeadLength);
-        for (platform::Point p : {tip, h1, h2})
-            include(p);
-        if (!dc)
-            continue;
-        dc->Line({x, y}, tip);
-        dc->Line(tip, h1);
-        dc->Line(h1, h2);
-        dc->Line(h2, tip);
-    }
-    return r;
-}
-
-void DrawGradeAxes(platform::DC& dc, const CDeviceMapping& view, double x, double y, double angle)
-{
-    DrawGradeCrossAtDevice(&dc, view.WorldToDeviceX(x), view.WorldToDeviceY(y), angle);
-}
-
-bool GradeAxesShown() { return SpecialDrawHooks().GradeAxesShown && SpecialDrawHooks().GradeAxesShown(); }
-
-// ---- nests of sizes ---------------------------------------------------------------------
-
-bool CspContour::DiffersFromNestSize(int size, int index, double tolerance)
-{
-    if (NestNextSize() < 0)
-        return true;
-    CContourPath* a = contour.GetSizePath(ClampSize(size));
-    CContourPath* b = contour.GetSizePath(ClampSize(NestNextSize()));
-    if (!a || !b || index >= a->GetCount() || index >= b->GetCount())
-        return true;
-    return std::fabs(a->GetX(index) - b->GetX(index)) > tolerance ||
-           std::fabs(a->GetY(index) - b->GetY(index)) > tolerance;
-}
-
-bool CspContour::SameAsNextNestSize(int size)
-{
-    if (NestNextSize() < 0)
-        return false;
-    const int s = ClampSize(size), next = ClampSize(NestNextSize());
-    const double tolerance = Design().Tolerance;
-    for (int i = 0; i < GetPointCount(); ++i) {
-        const Cpoint_type p = GetPointAtSize(i, s), q = GetPointAtSize(i, next);
-        if (std::hypot(p.x - q.x, p.y - q.y) > tolerance)
-            return false;
-        for (const Cnotch* notch : GetPointAt(i)->GetNotches())
-            if (Shown(*notch) && std::fabs(notch->FirstSetShape.PointDistance.GetAt(s) -
-                                           notch->FirstSetShape.PointDistance.GetAt(next)) > tolerance)
-                return false;
-    }
-    return true;
-}
-
 // ---- the plot tool of a layer section -----------------------------------------------------
 
 void SelectPlotToolForLayer(int tool, int layer, bool cutKind)
@@ -210,13 +139,15 @@ void SelectPlotToolForLayer(int tool, int layer, bool cutKind)
 
 // ---- board drawing ----------------------------------------------------------------------
 
-void CspContour::Draw(Celement* piece, CViewTransform& view, int size, int pathFlags, int noLabels)
+void DrawInternalContour(Cspecial_list& special, Celement* piece, CViewTransform& view, int size,
+                         int pathFlags, int noLabels)
 {
+    CspContour& c = static_cast<CspContour&>(special);
     const CDesignContext& design = Design();
-    if (!(design.ShowModeInternal & 0x40) || GetPointCount() < 2 || !IsVisible())
+    if (!(design.ShowModeInternal & 0x40) || c.GetPointCount() < 2 || !c.IsVisible())
         return;
-    const int s = ClampSize(size);
-    CContourPath* path = contour.GetSizePath(s);
+    const int s = c.ClampSize(size);
+    CContourPath* path = c.Contour().GetSizePath(s);
     if (!path)
         return;
     CDrawSurface surface;
@@ -231,8 +162,8 @@ void CspContour::Draw(Celement* piece, CViewTransform& view, int size, int pathF
         const double mx = 20.0 / std::max(mapping.GetXScale(), 1e-9),
                      my = 20.0 / std::max(mapping.GetYScale(), 1e-9);
         bool touches = false;
-        for (int i = 0; i < GetPointCount() && !touches; ++i)
-            for (const Cnotch* notch : GetPointAt(i)->GetNotches()) {
+        for (int i = 0; i < c.GetPointCount() && !touches; ++i)
+            for (const Cnotch* notch : c.GetPointAt(i)->GetNotches()) {
                 const double bx = notch->FirstSetShape.BaseX.GetAt(s),
                              by = notch->FirstSetShape.BaseY.GetAt(s);
                 if (bx >= std::min(x0, x1) - mx && bx <= std::max(x0, x1) + mx &&
@@ -242,7 +173,7 @@ void CspContour::Draw(Celement* piece, CViewTransform& view, int size, int pathF
         if (!touches)
             return;
     }
-    if (SameAsNextNestSize(s))
+    if (c.SameAsNextNestSize(s))
         return;
     path->SetOutputMode(1);
     // Nothing drawn ends the drawing, unless only the notches brought the contour in.
@@ -251,27 +182,27 @@ void CspContour::Draw(Celement* piece, CViewTransform& view, int size, int pathF
     platform::DC* dc = surface.dc;
     const uint32_t piece_ = design.ShowModePiece;
     if ((piece_ & (MarkGradePoints | MarkAllPoints)) && !(piece_ & OutlineOnly)) {
-        CNestMarkerOwner owner(*this);
+        CNestMarkerOwner owner(c);
         CallHook(hooks.DrawPathMarkers, *path, view, s, &owner);
     }
     if (!dc)
         return;
     const int base = design.BaseSizeIndex;
-    for (int k = 0; k < GetPointCount(); ++k)
-        for (Cnotch* notch : GetPointAt(k)->GetNotches()) {
+    for (int k = 0; k < c.GetPointCount(); ++k)
+        for (Cnotch* notch : c.GetPointAt(k)->GetNotches()) {
             if (!Shown(*notch))
                 continue;
             int quad[4][2];
             Cpoint_type corners[4];
             ComputeNotchScreenQuad(mapping, *notch, quad, s, corners);
-            const bool highlight = k + 1 == GetSelection() && s == base;
+            const bool highlight = k + 1 == c.GetSelection() && s == base;
             {
                 platform::PenScope penScope(dc);
                 if (highlight)
                     penScope.SelectPen(platform::Pen{platform::PS_SOLID, 2, dc->GetTextColor()});
                 DrawQuad(*dc, quad);
             }
-            if (!DrawingPicture() && notch == SelectedNotch && s == base && GetSelection() >= 1) {
+            if (!DrawingPicture() && notch == c.SelectedNotch && s == base && c.GetSelection() >= 1) {
                 NotchFrameQuad(*notch, quad);
                 platform::Rect r;
                 GetNotchScreenRect(quad, r.left, r.top, r.right, r.bottom);
@@ -281,47 +212,51 @@ void CspContour::Draw(Celement* piece, CViewTransform& view, int size, int pathF
     if (s != base || (piece_ & OutlineOnly))
         return;
     const bool numbered = (piece_ & 0x8000000) && (piece_ & MarkGradePoints) && surface.screen && !noLabels;
-    DrawBaseDecorations(*this, *dc, mapping, *path, numbered, noLabels != 0);
+    DrawBaseDecorations(c, *dc, mapping, *path, numbered, noLabels != 0);
     if (piece_ & ShowContourSegmentLengths) {
-        CSegmentLabel labels(this, piece);
+        CSegmentLabel labels(&c, piece);
         labels.Draw(view);
     }
 }
 
-void CspContour::DrawPointMark(CViewTransform& view, int i, int size)
+void DrawContourPointMark(CspContour& c, CViewTransform& view, int i, int size)
 {
     const uint32_t mode = Design().ShowModePiece;
-    if (!(mode & (MarkGradePoints | MarkAllPoints)) || (mode & OutlineOnly) || i < 0 || i >= GetPointCount())
+    if (!(mode & (MarkGradePoints | MarkAllPoints)) || (mode & OutlineOnly) || i < 0 ||
+        i >= c.GetPointCount())
         return;
     CDrawSurface surface;
     if (!GetViewSurface(view, surface) || !surface.dc)
         return;
     platform::DC& dc = *surface.dc;
-    const int s = ClampSize(size);
+    const int s = c.ClampSize(size);
     const bool atBase = s == Design().BaseSizeIndex;
-    const Cpoint_type p = GetPointAtSize(i, s);
-    const bool grade = IsGradePoint(i) != 0;
-    if (atBase && grade && i + 1 == GetSelection() && GradeAxesShown())
-        DrawGradeAxes(dc, *surface.view, p.x, p.y, GetPointAt(i)->GetGradeAngle());
+    const Cpoint_type p = c.GetPointAtSize(i, s);
+    const bool grade = c.IsGradePoint(i) != 0;
+    if (atBase && grade && i + 1 == c.GetSelection() && GradeAxesShown())
+        DrawGradeAxes(dc, *surface.view, p.x, p.y, c.GetPointAt(i)->GetGradeAngle());
     const int x = surface.view->WorldToDeviceX(p.x), y = surface.view->WorldToDeviceY(p.y);
     if (grade && (mode & MarkGradePoints))
         DrawSquareMark(dc, x, y);
     else
         DrawDiamondMark(dc, x, y);
-    const bool inRange = GetSelection() == -1 && IsPointSelected(i + 1);
-    if ((atBase && i + 1 == GetSelection()) || inRange)
+    const bool inRange = c.GetSelection() == -1 && c.IsPointSelected(i + 1);
+    if ((atBase && i + 1 == c.GetSelection()) || inRange)
         DrawSelectionCrossAt(dc, *surface.view, p);
 }
 
 // ---- printers and plotters ----------------------------------------------------------------
 
-void CspContour::DrawOutput(Celement* piece, platform::DC& dc, int size, int pathFlags, int noLabels)
+void DrawInternalContourOutput(Cspecial_list& special, Celement* piece, platform::DC& dc, int size,
+                               int pathFlags, int noLabels)
 {
+    CspContour& c = static_cast<CspContour&>(special);
+    Ccont& contour = c.Contour();
     const CDesignContext& design = Design();
-    if (!(design.ShowModeInternal & 0x40) || GetPointCount() < 1 || !IsVisible())
+    if (!(design.ShowModeInternal & 0x40) || c.GetPointCount() < 1 || !c.IsVisible())
         return;
-    const int s = ClampSize(size);
-    if (SameAsNextNestSize(s))
+    const int s = c.ClampSize(size);
+    if (c.SameAsNextNestSize(s))
         return;
     CContourPath* path = contour.GetSizePath(s);
     if (!path)
@@ -330,7 +265,7 @@ void CspContour::DrawOutput(Celement* piece, platform::DC& dc, int size, int pat
     const bool plotting = PathDrawState().PlottingInProgress != 0;
     const std::unique_ptr<CDrawTarget> target = MakeOutputTarget(&dc, mapping);
     path->SetOutputMode(1);
-    const int n = GetPointCount();
+    const int n = c.GetPointCount();
     if (!plotting || contour.ResolveLayerSections() != 0) {
         if (plotting)
             path->PlotWithNotches(nullptr, 1, 0, contour.IsClosed() ? 0 : n - 1, target.get());
@@ -341,7 +276,7 @@ void CspContour::DrawOutput(Celement* piece, platform::DC& dc, int size, int pat
         CContourPath reversed(*path);
         reversed.Reverse();
         for (const CLayerSection* section = contour.GetLayerSections(); section; section = section->next) {
-            SelectPlotToolForLayer(tool, section->layer, IsType6() != 0);
+            SelectPlotToolForLayer(tool, section->layer, c.IsType6() != 0);
             const bool backward = section->start < 0;
             const int first = backward ? n + section->start : section->start;
             const int last = section->span > 0 ? (first + section->span) % n : first;
@@ -350,16 +285,16 @@ void CspContour::DrawOutput(Celement* piece, platform::DC& dc, int size, int pat
     }
     if (!plotting) {
         std::vector<uint8_t> nonGrade;
-        GetNonGradeFlags(nonGrade);
+        c.GetNonGradeFlags(nonGrade);
         path->DrawAllMarkers(target.get(), nonGrade.data());
     }
     if (s != design.BaseSizeIndex || plotting || (design.ShowModePiece & OutlineOnly))
         return;
     const uint32_t mode = design.ShowModePiece;
     const bool numbered = (mode & 0x8000000) && (mode & MarkGradePoints) && !noLabels;
-    DrawBaseDecorations(*this, dc, mapping, *path, numbered, noLabels != 0);
+    DrawBaseDecorations(c, dc, mapping, *path, numbered, noLabels != 0);
     if (mode & ShowContourSegmentLengths) {
-        CSegmentLabel labels(this, piece);
+        CSegmentLabel labels(&c, piece);
         labels.DrawOutput(dc, mapping, nullptr);
     }
 }

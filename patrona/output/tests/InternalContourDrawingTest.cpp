@@ -10,6 +10,8 @@
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/output/InternalContourDrawing.h"
+#include "patrona/output/SpecialChainDrawing.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/PlotOutput.h"
 #include "patrona/testing/RecordingOutput.h"
@@ -86,22 +88,22 @@ TEST_F(ContourDrawing, WhatTheBoardDrawingLeavesOut)
 {
     // One point: never drawn.
     auto single = Make({{5, 5}}, {1}, false);
-    single->Draw(nullptr, view, 1, 0, 0);
+    DrawInternalContour(*single, nullptr, view, 1, 0, 0);
     EXPECT_TRUE(dc.Records().empty());
 
     auto c = Make({{5, 5}, {10, 5}, {10, 10}}, {1, 1, 1}, false);
     // Internal contours hidden.
     Design().ShowModeInternal &= ~0x40u;
-    c->Draw(nullptr, view, 1, 0, 0);
+    DrawInternalContour(*c, nullptr, view, 1, 0, 0);
     EXPECT_TRUE(dc.Records().empty());
     Design().ShowModeInternal |= 0x40;
     // A hidden element type.
     c->SetAttributeCode(10000);
     Design().ShowModeInternal &= ~0x2000u;
-    c->Draw(nullptr, view, 1, 0, 0);
+    DrawInternalContour(*c, nullptr, view, 1, 0, 0);
     EXPECT_TRUE(dc.Records().empty());
     Design().ShowModeInternal |= 0x2000;
-    c->Draw(nullptr, view, 1, 0, 0);
+    DrawInternalContour(*c, nullptr, view, 1, 0, 0);
     EXPECT_FALSE(dc.Records().empty());
 }
 
@@ -110,11 +112,11 @@ TEST_F(ContourDrawing, ANestSkipsASizeThatDoesNotDifferFromTheNextOne)
     auto c = Make({{5, 5}, {10, 5}, {10, 10}}, {1, 1, 1}, false);
     c->SetPointXYAtSize(2, 2, 12.0, 12.0, false, false);
     NestNextSize() = 1;
-    c->Draw(nullptr, view, 0, 0, 0);  // size 0 equals size 1
+    DrawInternalContour(*c, nullptr, view, 0, 0, 0);  // size 0 equals size 1
     EXPECT_TRUE(dc.Records().empty());
-    c->DrawOutput(nullptr, dc, 0, 0, 0);
+    DrawInternalContourOutput(*c, nullptr, dc, 0, 0, 0);
     EXPECT_TRUE(dc.Records().empty());
-    c->Draw(nullptr, view, 2, 0, 0);  // size 2 moved a point
+    DrawInternalContour(*c, nullptr, view, 2, 0, 0);  // size 2 moved a point
     EXPECT_FALSE(dc.Records().empty());
     // A notch whose distance differs is enough.
     dc.Clear();
@@ -123,7 +125,7 @@ TEST_F(ContourDrawing, ANestSkipsASizeThatDoesNotDifferFromTheNextOne)
     ASSERT_TRUE(notch->IsShown());
     notch->FirstSetShape.PointDistance.SetAt(0, 1.0);
     notch->FirstSetShape.PointDistance.SetAt(1, 0.0);
-    c->Draw(nullptr, view, 0, 0, 0);
+    DrawInternalContour(*c, nullptr, view, 0, 0, 0);
     EXPECT_FALSE(dc.Records().empty());
 }
 
@@ -143,23 +145,23 @@ TEST_F(ContourDrawing, PointMarksFollowTheDisplayBits)
     for (const Case& k : cases) {
         dc.Clear();
         Design().ShowModePiece = (Design().ShowModePiece & ~0x30000020u) | k.bits;
-        c->Draw(nullptr, view, 1, 0, 1);
+        DrawInternalContour(*c, nullptr, view, 1, 0, 1);
         EXPECT_EQ(Squares(), k.squares) << k.name;
         EXPECT_EQ(Diamonds(), k.diamonds) << k.name;
     }
     // Redrawing one non-grade point's mark gives a diamond whatever the bits say.
     dc.Clear();
     Design().ShowModePiece = (Design().ShowModePiece & ~0x30000020u) | 0x20000000;
-    c->DrawPointMark(view, 1, 1);
+    DrawContourPointMark(*c, view, 1, 1);
     EXPECT_EQ(Diamonds(), 1);
     EXPECT_EQ(Squares(), 0);
     dc.Clear();
-    c->DrawPointMark(view, 0, 1);
+    DrawContourPointMark(*c, view, 0, 1);
     EXPECT_EQ(Squares(), 1);
     // With the point selected its cross is added at the base size.
     dc.Clear();
     c->SetSelection(1, false);
-    c->DrawPointMark(view, 0, 1);
+    DrawContourPointMark(*c, view, 0, 1);
     EXPECT_EQ(Squares(), 1);
     EXPECT_EQ(MarkEdges(14, 14), 2);
 }
@@ -167,12 +169,12 @@ TEST_F(ContourDrawing, PointMarksFollowTheDisplayBits)
 TEST_F(ContourDrawing, AContourOffTheViewIsDrawnWhenANotchIsInIt)
 {
     auto c = Make({{50, 50}, {60, 50}, {60, 60}}, {1, 1, 1}, false);
-    c->Draw(nullptr, view, 1, 0, 1);
+    DrawInternalContour(*c, nullptr, view, 1, 0, 1);
     EXPECT_TRUE(dc.Records().empty());
     Cnotch* notch = CreateNotch(c->GetPointAt(0), NotchKindT, NotchModeDefault, 50.0, 50.0, 3);
     notch->FirstSetShape.BaseX.SetAt(1, 21.0);  // 10 pixels outside the view
     notch->FirstSetShape.BaseY.SetAt(1, 10.0);
-    c->Draw(nullptr, view, 1, 0, 1);
+    DrawInternalContour(*c, nullptr, view, 1, 0, 1);
     EXPECT_FALSE(dc.Records().empty());
 }
 
@@ -182,21 +184,55 @@ TEST_F(ContourDrawing, LabelsOnlyAtTheBaseSizeWithoutOutlineOnly)
     for (int i = 0; i < 3; ++i)
         c->GetPointAt(i)->SetName("p" + std::to_string(i));
     Design().ShowModeInternal |= 0x200000;
-    c->Draw(nullptr, view, 1, 0, 0);
+    DrawInternalContour(*c, nullptr, view, 1, 0, 0);
     EXPECT_EQ(Count(Op::TextOut), 3);
     dc.Clear();
-    c->Draw(nullptr, view, 0, 0, 0);
+    DrawInternalContour(*c, nullptr, view, 0, 0, 0);
     EXPECT_EQ(Count(Op::TextOut), 0);
     dc.Clear();
     Design().ShowModePiece |= 0x20;
-    c->Draw(nullptr, view, 1, 0, 0);
+    DrawInternalContour(*c, nullptr, view, 1, 0, 0);
     EXPECT_EQ(Count(Op::TextOut), 0);
     // Segment lengths come with bit 0x40000000.
     dc.Clear();
     Design().ShowModePiece &= ~0x20u;
     Design().ShowModePiece |= 0x40000000;
-    c->Draw(nullptr, view, 1, 0, 1);
+    DrawInternalContour(*c, nullptr, view, 1, 0, 1);
     EXPECT_EQ(Count(Op::TextOut), 2);
+}
+
+TEST_F(ContourDrawing, DrawnOnOutputInTheChosenSize)
+{
+    auto c = Make({{0, 0}, {10, 0}, {10, 10}}, {1, 1, 1}, true);
+    platform::RecordingDC out(400, 400);
+    DrawInternalContourOutput(*c, nullptr, out, 1, 0, 0);
+    EXPECT_FALSE(out.Records().empty());
+}
+
+TEST_F(ContourDrawing, SelectionCrossesMarkEverySelectedPointInsideTheDevice)
+{
+    auto contour =
+        Make({{1, 10}, {2, 10}, {3, 10}, {4, 10}, {5, 10}}, {}, true);  // device x 10, 20, .. 50 at y 100
+    contour->SetSelection(4, false);
+    contour->SetSelection(1, true);  // 4, 5, 1
+    DrawSelectionMarks(*contour, dc, view, 1);
+    EXPECT_EQ(Count(Op::Line), 6);
+    dc.Clear();
+    // A point at device x 6 or 32761 has no cross.
+    auto edge = Make({{1, 10}, {2, 10}}, {}, false);
+    edge->SetPointXYAtSize(0, 1, 0.6, 10.0, false, false);
+    edge->SetSelection(1, false);
+    DrawSelectionMarks(*edge, dc, view, 1);
+    EXPECT_EQ(Count(Op::Line), 0);
+    view.SetWorldWindow(-3276.1, 0, -3256.1, 20, 1);
+    edge->SetPointXYAtSize(0, 1, 0.0, 10.0, false, false);
+    DrawSelectionMarks(*edge, dc, view, 1);
+    EXPECT_EQ(Count(Op::Line), 0);
+    // The whole contour has no crosses.
+    view.SetWorldWindow(0, 0, 20, 20, 1);
+    contour->SetSelection(-2, false);
+    DrawSelectionMarks(*contour, dc, view, 1);
+    EXPECT_EQ(Count(Op::Line), 0);
 }
 
 class ContourPlotting : public ContourDrawing {
@@ -224,7 +260,7 @@ TEST_F(ContourPlotting, LayerSectionsPlotWithTheirOwnTools)
     auto c = Make({{0, 0}, {0, 4}, {4, 4}, {4, 0}}, {1, 1, 1, 1}, true);
     c->Contour().AddLayerSection(0, 2, 3);   // 0 -> 2 on layer 3
     c->Contour().AddLayerSection(2, 2, -1);  // 2 -> 0 with tool 299
-    c->DrawOutput(nullptr, dc, 1, 0, 0);
+    DrawInternalContourOutput(*c, nullptr, dc, 1, 0, 0);
     EXPECT_EQ(job.calls, (Strings{"object 103", "move 0 0 0", "line 0 4", "line 4 4", "number 299",
                                   "move 4 4 0", "line 4 0", "line 0 0"}));
     EXPECT_EQ(Count(Op::Line), 0);  // nothing on the device while plotting
@@ -235,7 +271,7 @@ TEST_F(ContourPlotting, ASectionWithoutItsAnchorPlotsTheWholeContourWithTheCurre
     auto c = Make({{0, 0}, {0, 4}, {4, 4}, {4, 0}}, {1, 1, 1, 1}, true);
     c->Contour().AddLayerSection(0, 2, 3);
     c->DeletePoint(2, true);  // the section's end point
-    c->DrawOutput(nullptr, dc, 1, 0, 0);
+    DrawInternalContourOutput(*c, nullptr, dc, 1, 0, 0);
     EXPECT_EQ(job.calls, (Strings{"move 0 0 0", "line 0 4", "line 4 0", "line 0 0"}));
     EXPECT_EQ(c->Contour().GetLayerSections(), nullptr);
 }
