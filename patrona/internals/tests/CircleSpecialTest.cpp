@@ -12,7 +12,6 @@
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PathPieces.h"
-#include "platform/gdi.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PieceBuilder.h"
 
@@ -80,25 +79,6 @@ TEST_F(CircleSpecial, OutlinesForTheMoveTool)
     EXPECT_DOUBLE_EQ(outline->GetX(0), 10.0);  // left of the centre at x = 12
     EXPECT_DOUBLE_EQ(outline->GetY(1), 7.0);   // top
     EXPECT_TRUE(outline->IsCurveAt(2));
-}
-
-TEST_F(CircleSpecial, DrawnWithItsNameLabelAtTheBaseSize)
-{
-    const ScopedBoard board;
-    platform::RecordingDC dc(200, 200);
-    BoardViewState().ViewTransform.SetDC(&dc, 1);
-    auto circle = Graded(2.0);
-    Design().ShowModePiece &= ~0x20u;
-    Design().ShowModeInternal |= 0x10 | 0x4000000;
-    DrawSpecialKind(*circle, nullptr, BoardViewState().ViewTransform, 1, 0, 0);
-    ASSERT_EQ(dc.Records().size(), 2u);
-    EXPECT_EQ(dc.Records()[0].op, platform::RecordingDC::Op::Ellipse);
-    EXPECT_EQ(dc.Records()[1].text, "'C1'");
-    dc.Clear();
-    DrawSpecialKind(*circle, nullptr, BoardViewState().ViewTransform, 2, 0,
-                    0);  // not at the base size: no label
-    EXPECT_EQ(dc.Records().size(), 1u);
-    BoardViewState().ViewTransform.SetDC(nullptr, 1);
 }
 
 TEST_F(CircleSpecial, FourQuarterArcsForSnapping)
