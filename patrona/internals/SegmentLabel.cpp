@@ -12,7 +12,6 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
-#include "platform/gdi.h"
 
 CSegmentLabel::CSegmentLabel(Celement* piece) : m_piece(piece) {}
 
@@ -89,16 +88,14 @@ void CSegmentLabel::ForEachLabel(F&& f)
     }
 }
 
-bool CSegmentLabel::Place(platform::DC* dc, const CDeviceMapping& view, std::string& text,
+bool CSegmentLabel::Place(const CTextMeasure& measure, const CDeviceMapping& view, std::string& text,
                           platform::Rect& rect) const
 {
     if (m_halfLength < 1.0 / 30.0)
         return false;
     const int x = view.WorldToDeviceX(m_position.x), y = view.WorldToDeviceY(m_position.y);
     text = FormatLength(2.0 * m_halfLength);
-    platform::Size extent{0, 0};
-    if (dc)
-        extent = dc->GetTextExtent(text);
+    const platform::Size extent = MeasureText(measure, text);
     rect.left = x - extent.cx / 2;
     rect.top = y - extent.cy / 2;
     rect.right = rect.left + extent.cx;
@@ -106,70 +103,29 @@ bool CSegmentLabel::Place(platform::DC* dc, const CDeviceMapping& view, std::str
     return true;
 }
 
-void CSegmentLabel::Draw(CViewTransform& view)
+std::vector<CSegmentLabelText> CSegmentLabel::Labels(const CTextMeasure& measure, const CDeviceMapping& view)
 {
-    CDrawSurface surface;
-    if (!GetViewSurface(view, surface) || !surface.screen || !surface.dc)
-        return;
-    platform::DC& dc = *surface.dc;
-    const int oldMode = dc.SetBkMode(platform::OPAQUE);
-    const platform::Color oldColour = dc.GetTextColor();
-    if (SpecialDrawHooks().PieceColour)
-        dc.SetTextColor(SpecialDrawHooks().PieceColour(m_piece, Design().BaseSizeIndex));
+    std::vector<CSegmentLabelText> labels;
     ForEachLabel([&] {
-        std::string text;
-        platform::Rect r;
-        if (Place(&dc, *surface.view, text, r))
-            dc.TextOut({r.left, r.top}, text);
+        CSegmentLabelText label;
+        if (Place(measure, view, label.text, label.rect))
+            labels.push_back(std::move(label));
     });
-    dc.SetBkMode(oldMode);
-    dc.SetTextColor(oldColour);
+    return labels;
 }
 
-void CSegmentLabel::DrawXor(platform::DC& dc, const CDeviceMapping& view) const
+std::vector<CSegmentLabelText> CSegmentLabel::ListLabels(const CTextMeasure& measure,
+                                                         const CDeviceMapping& view)
 {
-    std::string text;
-    platform::Rect r;
-    if (!Place(&dc, view, text, r) || r.IsEmpty())
-        return;
-    std::unique_ptr<platform::DC> memory = dc.CreateCompatibleDC(r.Width(), r.Height());
-    if (!memory)
-        return;
-    memory->SelectFont(dc.GetFont());
-    memory->SetTextColor(platform::RGB(255, 0, 0));
-    memory->SetBkColor(platform::RGB(0, 0, 0));
-    memory->SetBkMode(platform::OPAQUE);
-    memory->TextOut({0, 0}, text);
-    dc.BitBlt({r.left, r.top}, {r.Width(), r.Height()}, *memory, {0, 0}, platform::SRCINVERT);
-}
-
-void CSegmentLabel::DrawList(CViewTransform& view)
-{
-    CDrawSurface surface;
-    if (!GetViewSurface(view, surface) || !surface.screen || !surface.dc)
-        return;
+    std::vector<CSegmentLabelText> labels;
     for (const CSegmentLabelPoint& entry : m_list) {
         m_position = entry.position;
         m_halfLength = entry.halfLength;
-        DrawXor(*surface.dc, *surface.view);
+        CSegmentLabelText label;
+        if (Place(measure, view, label.text, label.rect))
+            labels.push_back(std::move(label));
     }
-}
-
-void CSegmentLabel::DrawOutput(platform::DC& dc, const CDeviceMapping& view, platform::Rect* bounds)
-{
-    ForEachLabel([&] {
-        std::string text;
-        platform::Rect r;
-        if (!Place(&dc, view, text, r))
-            return;
-        if (bounds) {
-            bounds->left = std::min({bounds->left, r.left, r.right});
-            bounds->right = std::max({bounds->right, r.left, r.right});
-            bounds->top = std::min({bounds->top, r.top + 2, r.bottom});
-            bounds->bottom = std::max({bounds->bottom, r.top + 2, r.bottom});
-        }
-        dc.TextOut({r.left, r.top}, text);
-    });
+    return labels;
 }
 
 void CSegmentLabel::AddExtents(CViewTransform& view, double& left, double& bottom, double& right, double& top)
@@ -178,18 +134,15 @@ void CSegmentLabel::AddExtents(CViewTransform& view, double& left, double& botto
     if (!GetViewSurface(view, surface) || !surface.screen)
         return;
     const CDeviceMapping& mapping = *surface.view;
-    ForEachLabel([&] {
-        std::string text;
-        platform::Rect r;
-        if (!Place(surface.dc, mapping, text, r))
-            return;
+    for (const CSegmentLabelText& label : Labels(surface.measure, mapping)) {
+        const platform::Rect& r = label.rect;
         const double x0 = mapping.DeviceToWorldX(r.left), x1 = mapping.DeviceToWorldX(r.right);
         const double y0 = mapping.DeviceToWorldY(r.bottom), y1 = mapping.DeviceToWorldY(r.top);
         left = std::min(left, std::min(x0, x1));
         right = std::max(right, std::max(x0, x1));
         bottom = std::min(bottom, std::min(y0, y1));
         top = std::max(top, std::max(y0, y1));
-    });
+    }
 }
 
 void CSegmentLabel::BuildList()

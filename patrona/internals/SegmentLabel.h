@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "misc/Point.h"
+#include "patrona/piece/TextMeasure.h"
 #include "platform/types.h"
 
 class Celement;
@@ -19,12 +20,15 @@ class CspContour;
 class CContourPoint;
 class CViewTransform;
 class CDeviceMapping;
-namespace platform {
-class DC;
-}
 
 constexpr unsigned ShowPieceSegmentLengths = 0x2000000;
 constexpr unsigned ShowContourSegmentLengths = 0x40000000;
+
+// A label's text and its device rectangle on a view.
+struct CSegmentLabelText {
+    std::string text;
+    platform::Rect rect;
+};
 
 // One label kept for a shape being placed: where its text goes, half its length, and the
 // grade points it runs between.
@@ -46,11 +50,9 @@ public:
     // when no next grade point is found (an open contour keeps the previous label; a closed
     // one wraps to its first grade point).
     bool Layout();
-    // Every label, on a screen view only, opaque in the piece's base-size colour.
-    void Draw(CViewTransform& view);
-    // Every label on a plain device context through a mapping; bounds (may be null) takes
-    // the two corners of every label.
-    void DrawOutput(platform::DC& dc, const CDeviceMapping& view, platform::Rect* bounds);
+    // Every label on a view, its text measured in the view's font (output/SegmentLabelDrawing.h
+    // draws them).
+    std::vector<CSegmentLabelText> Labels(const CTextMeasure& measure, const CDeviceMapping& view);
     // A world rectangle widened to hold every label's text (screen views only).
     void AddExtents(CViewTransform& view, double& left, double& bottom, double& right, double& top);
 
@@ -63,14 +65,14 @@ public:
     // The list's places where the outline shows while it is placed: each base-size
     // segment middle m goes to to + (m - from) * factor per axis.
     void MapListPositions(const Cpoint_type& from, const Cpoint_type& to, double fx, double fy);
-    // Every entry of the list by exclusive-or on a screen view, so that drawing the list
-    // again erases it (the shape is redrawn while it is stretched).
-    void DrawList(CViewTransform& view);
+    // The list's labels on a view, as Labels.
+    std::vector<CSegmentLabelText> ListLabels(const CTextMeasure& measure, const CDeviceMapping& view);
 
     // The state of the current label.
     void SetPoint(CContourPoint* point) { m_point = point; }
     void SetIndex(int index) { m_index = index; }
     const Cpoint_type& GetPosition() const { return m_position; }
+    Celement* GetPiece() const { return m_piece; }
     double GetHalfLength() const { return m_halfLength; }
 
 private:
@@ -78,10 +80,8 @@ private:
     template <class F>
     void ForEachLabel(F&& f);
     // The text and its device rectangle; false when the segment is too short to label.
-    bool Place(platform::DC* dc, const CDeviceMapping& view, std::string& text, platform::Rect& rect) const;
-    // The current label in pure red on black in a memory picture of the text's size,
-    // combined with the device by exclusive-or.
-    void DrawXor(platform::DC& dc, const CDeviceMapping& view) const;
+    bool Place(const CTextMeasure& measure, const CDeviceMapping& view, std::string& text,
+               platform::Rect& rect) const;
 
     Celement* m_piece = nullptr;
     CspContour* m_contour = nullptr;

@@ -20,6 +20,7 @@
 #include "patrona/piece/PlotDrawTarget.h"
 #include "patrona/piece/PlotOutput.h"
 #include "patrona/output/PointLabelDrawing.h"
+#include "patrona/output/SegmentLabelDrawing.h"
 #include "patrona/output/SpecialChainDrawing.h"
 #include "platform/gdi.h"
 
@@ -215,7 +216,7 @@ void DrawInternalContour(Cspecial_list& special, Celement* piece, CViewTransform
     DrawBaseDecorations(c, *dc, mapping, *path, numbered, noLabels != 0);
     if (piece_ & ShowContourSegmentLengths) {
         CSegmentLabel labels(&c, piece);
-        labels.Draw(view);
+        DrawSegmentLabels(labels, view);
     }
 }
 
@@ -295,6 +296,6 @@ void DrawInternalContourOutput(Cspecial_list& special, Celement* piece, platform
     DrawBaseDecorations(c, dc, mapping, *path, numbered, noLabels != 0);
     if (mode & ShowContourSegmentLengths) {
         CSegmentLabel labels(&c, piece);
-        labels.DrawOutput(dc, mapping, nullptr);
+        DrawSegmentLabelsOutput(labels, dc, mapping, nullptr);
     }
 }

@@ -12,6 +12,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SegmentLabel.h"
+#include "patrona/output/SegmentLabelDrawing.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/NotchCutShape.h"
 #include "patrona/notches/Dart.h"
@@ -847,8 +848,10 @@ void DrawPieceOnView(CViewTransform& view, Celement& piece, const CPieceDrawFlag
                     notches = &PieceNotchesOnView(view, piece, gathered, pointFlags);
                 DrawPieceNotchesOnView(*notches, piece, q, view, differs);
             }
-            if (drawn && visible && (d.ShowModePiece & ShowPieceSegmentLengths) && q == BaseSize())
-                CSegmentLabel(&piece).Draw(view);
+            if (drawn && visible && (d.ShowModePiece & ShowPieceSegmentLengths) && q == BaseSize()) {
+                CSegmentLabel labels(&piece);
+                DrawSegmentLabels(labels, view);
+            }
             if (piece.HasEqualSegments())
                 DrawEqualSegmentFoldLine(view, piece, q);
             if (dc)
@@ -922,8 +925,10 @@ void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFla
             else if (f.drawPoints)
                 DrawPieceNotchesOutput(piece, piece, q, target, differs);
             if ((d.ShowModePiece & ShowPieceSegmentLengths) && q == BaseSize() && dc &&
-                !PathDrawState().PlottingInProgress)
-                CSegmentLabel(&piece).DrawOutput(*dc, target.GetView(), nullptr);
+                !PathDrawState().PlottingInProgress) {
+                CSegmentLabel labels(&piece);
+                DrawSegmentLabelsOutput(labels, *dc, target.GetView(), nullptr);
+            }
             if (dc) {
                 dc->SelectPen(pens.internals);
                 if (PathDrawState().PlottingInProgress) {

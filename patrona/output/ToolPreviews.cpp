@@ -4,6 +4,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/internals/SegmentLabel.h"
+#include "patrona/output/SegmentLabelDrawing.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/ContourPath.h"
@@ -62,5 +63,5 @@ void DrawToolPreviewsTo(CViewTransform& transform)
                         Design().BaseSizeIndex, 0, 0);
     }
     if (ToolPreviewSlots().ToolPreviewLabels)
-        ToolPreviewSlots().ToolPreviewLabels->DrawList(transform);
+        DrawSegmentLabelList(*ToolPreviewSlots().ToolPreviewLabels, transform);
 }

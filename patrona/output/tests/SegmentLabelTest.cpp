@@ -12,6 +12,7 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SegmentLabel.h"
 #include "patrona/internals/tests/InternalsTestEnv.h"
+#include "patrona/output/SegmentLabelDrawing.h"
 #include "patrona/piece/Element.h"
 #include "patrona/testing/PieceBuilder.h"
 #include "platform/gdi.h"
@@ -84,7 +85,7 @@ TEST_F(SegmentLabels, OneGradePointLabelsTheWholeOutlineAtItsMiddle)
     // path's middle from the point round to itself, which walks up to the point before it.
     auto piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, {1, 0, 0, 0});
     CSegmentLabel label(piece.get());
-    label.Draw(view);
+    DrawSegmentLabels(label, view);
     const auto labels = Labels();
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0].text, FormatLength(40.0));
@@ -98,7 +99,7 @@ TEST_F(SegmentLabels, EachGradePointLabelsTheRunToTheNextOne)
     // The other sizes are bigger: labels still show the base size.
     piece->GetPointAt(2)->SetDX(0, 5.0);
     CSegmentLabel label(piece.get());
-    label.Draw(view);
+    DrawSegmentLabels(label, view);
     const auto labels = Labels();
     ASSERT_EQ(labels.size(), 2u);
     EXPECT_EQ(labels[0].text, FormatLength(20.0));
@@ -112,7 +113,7 @@ TEST_F(SegmentLabels, ShortSegmentsAndPaperViewsGetNoLabels)
 {
     auto tiny = Piece({{0, 0}, {0, 0.02}, {10, 0.02}}, {1, 1, 1});
     CSegmentLabel short_(tiny.get());
-    short_.Draw(view);
+    DrawSegmentLabels(short_, view);
     // The first segment (0.02 cm) is too short to label.
     EXPECT_EQ(Labels().size(), 2u);
 
@@ -123,11 +124,11 @@ TEST_F(SegmentLabels, ShortSegmentsAndPaperViewsGetNoLabels)
     paper.SetDC(&dc, 0);
     auto piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, {1, 1, 1, 1});
     CSegmentLabel label(piece.get());
-    label.Draw(paper);
+    DrawSegmentLabels(label, paper);
     EXPECT_TRUE(Labels().empty());
     // The output form draws on any device context and widens the running bounds.
     platform::Rect bounds{100, 100, 100, 100};
-    label.DrawOutput(dc, view, &bounds);
+    DrawSegmentLabelsOutput(label, dc, view, &bounds);
     EXPECT_EQ(Labels().size(), 4u);
     EXPECT_LT(bounds.left, 0 + 1);
     EXPECT_GT(bounds.bottom, 199);
@@ -148,7 +149,7 @@ TEST_F(SegmentLabels, InternalContoursLabelBetweenGradePoints)
         dc.Clear();
         auto contour = Contour({{0, 0}, {0, 4}, {3, 4}, {3, 0}}, {1, 0, 1, 1}, c.closed);
         CSegmentLabel label(contour.get(), nullptr);
-        label.Draw(view);
+        DrawSegmentLabels(label, view);
         std::vector<std::string> want;
         for (double l : c.lengths)
             want.push_back(FormatLength(l));
@@ -228,10 +229,10 @@ TEST_F(SegmentLabels, TheListIsDrawnByExclusiveOrBlockTransfers)
     auto piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, {1, 1, 1, 1});
     CSegmentLabel labels(piece.get());
     labels.BuildList();
-    labels.DrawList(view);  // half lengths still 0: too short to label
+    DrawSegmentLabelList(labels, view);  // half lengths still 0: too short to label
     EXPECT_TRUE(dc.Records().empty());
     labels.UpdateListLengths(0.0, 0.0);
-    labels.DrawList(view);
+    DrawSegmentLabelList(labels, view);
     const std::string text = FormatLength(10.0);
     const int w = static_cast<int>(text.size()) * 8, h = std::abs(dc.GetFont().height);
     // The sides' middles (0,5) (5,10) (10,5) (5,0) at 10 pixels a cm.
@@ -250,7 +251,7 @@ TEST_F(SegmentLabels, TheListIsDrawnByExclusiveOrBlockTransfers)
     paper.SetDeviceRect(0, 0, 200, 200);
     paper.SetWorldWindow(0, 0, 20, 20, 1);
     paper.SetDC(&dc, 0);
-    labels.DrawList(paper);
+    DrawSegmentLabelList(labels, paper);
     EXPECT_TRUE(dc.Records().empty());
 }
 
@@ -283,9 +284,9 @@ TEST_F(SegmentLabels, TheListDrawnTwiceLeavesTheScreenAsItWas)
     labels.BuildList();
     labels.UpdateListLengths(0.0, 0.0);
     const platform::Bitmap before = screen.ToBitmap();
-    labels.DrawList(view);
+    DrawSegmentLabelList(labels, view);
     EXPECT_NE(screen.ToBitmap().pixels, before.pixels);
-    labels.DrawList(view);
+    DrawSegmentLabelList(labels, view);
     EXPECT_EQ(screen.ToBitmap().pixels, before.pixels);
 }
 
