@@ -10,7 +10,7 @@
 #include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/canvas/ToolState.h"
-#include "platform/gdi.h"
+#include "platform/types.h"
 
 namespace {
 
@@ -21,8 +21,15 @@ protected:
         ThreeSizeTest::SetUp();
         view.SetDeviceRect(0, 0, 200, 200);
         view.SetWorldWindow(0, 0, 20, 20, 1);
-        view.SetDC(&dc, 1);
+        view.SetDC(nullptr, 1);
         InstallBoardHooks();
+        // The views' font: 8 by 16 pixels a character.
+        SpecialHooks().ViewSurface = [](CViewTransform& v) {
+            const CTextMeasure measure = [](const std::string& text) {
+                return platform::Size{8 * static_cast<int>(text.size()), 16};
+            };
+            return CDrawSurface{nullptr, &v, v.IsScreen() != 0, measure};
+        };
     }
     // n points on a row at y = 10, x = 1, 2, ...; grade flags as given (default all).
     static std::unique_ptr<CspContour> Row(int n, bool closed, std::vector<int> grade = {})
@@ -38,14 +45,6 @@ protected:
         }
         return std::make_unique<CspContour>(raw, closed, nullptr, 10001, 3, "inner");
     }
-    int Lines() const
-    {
-        int n = 0;
-        for (const auto& r : dc.Records())
-            n += r.op == platform::RecordingDC::Op::Line;
-        return n;
-    }
-    platform::RecordingDC dc{200, 200};
     CViewTransform view;
 };
 
@@ -224,7 +223,6 @@ TEST_F(ContourSelection, ScreenRectangleTakesLabelsOnlyAtTheBaseOnScreen)
     CViewTransform paper;  // a view that never drew to the screen
     paper.SetDeviceRect(0, 0, 200, 200);
     paper.SetWorldWindow(0, 0, 20, 20, 1);
-    paper.SetDC(&dc, 0);
     ASSERT_EQ(paper.IsScreen(), 0);
     Design().ShowModePiece |= 0x10000000;
     contour->GetScreenRect(paper, printer, 1);
