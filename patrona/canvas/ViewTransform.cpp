@@ -19,6 +19,7 @@
 #include "patrona/grading/GradeProportional.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/NotchPicking.h"
+#include "patrona/output/DCDrawTarget.h"
 #include "patrona/output/MeasureLabelFont.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/CurvePiece.h"
@@ -66,6 +67,7 @@ void InstallBoardHooks()
         return BoardTextExtent(text, &font);
     };
     ModelHooks().AddPointMarker = [](double x, double y) { AddPointMarker(x, y); };
+    PathDrawHooks().LiveTarget = MakeLiveTarget;
     SpecialHooks().ViewSurface = [](CViewTransform& view) {
         platform::DC* dc = view.GetDC();
         CTextMeasure measure;

@@ -11,6 +11,7 @@
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DrawTarget.h"
+#include "patrona/output/DCDrawTarget.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlacementGroups.h"
 #include "platform/gdi.h"
@@ -193,7 +194,7 @@ void DrawGridPlacementPreview(const CGridPlacementDlg& dlg, platform::DC& dc, co
     outline.WorldOutput = 1;
     outline.SampledCurves = 1;
     outline.SetDrawEnabled(true);
-    CDrawTarget target(&dc, view);
+    CDCDrawTarget target(&dc, view);
     outline.DrawWhole(&target);
     for (auto [a, b] :
          {std::pair{platform::Point{item.left, item.top}, platform::Point{item.right - 1, item.top}},

@@ -10,6 +10,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DrawTarget.h"
+#include "patrona/output/DCDrawTarget.h"
 #include "patrona/piece/ModelHooks.h"
 #include "platform/focus.h"
 #include "platform/gdi.h"
@@ -199,7 +200,7 @@ void CScalePercentDlg::DrawPreview(platform::DC& dc, const platform::Rect& frame
     copy->SampledCurves = 1;
     copy->SetDrawEnabled(true);
     platform::PenScope penScope(&dc, platform::Pen{platform::PS_SOLID, 2, platform::RGB(0, 0, 0)});
-    CDrawTarget target(&dc, view);
+    CDCDrawTarget target(&dc, view);
     copy->DrawWhole(&target);
 }
 

@@ -29,6 +29,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlacementGroups.h"
 #include "patrona/piece/PlotDrawTarget.h"
+#include "patrona/output/DCDrawTarget.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -170,7 +171,8 @@ bool NoFabricPicture()
            Design().Materials.GetSize() <= 1;
 }
 
-CBoundsRecordingDC::CBoundsRecordingDC(platform::DC* dc) : CDrawTarget(dc, BoardViewState().ViewTransform) {}
+CBoundsRecordingDC::CBoundsRecordingDC(platform::DC* dc) : CDCDrawTarget(dc, BoardViewState().ViewTransform)
+{}
 
 void CBoundsRecordingDC::LineToWorld(double x, double y, int)
 {
@@ -181,7 +183,7 @@ void CBoundsRecordingDC::LineToWorld(double x, double y, int)
 void CBoundsRecordingDC::LineTo(int x, int y)
 {
     ExtendOutputBounds(x, y);
-    CDrawTarget::LineTo(x, y);
+    CDCDrawTarget::LineTo(x, y);
 }
 
 void CBoundsRecordingDC::MoveToWorld(double x, double y)
@@ -193,7 +195,7 @@ void CBoundsRecordingDC::MoveToWorld(double x, double y)
 void CBoundsRecordingDC::MoveTo(int x, int y)
 {
     ExtendOutputBounds(x, y);
-    CDrawTarget::MoveTo(x, y);
+    CDCDrawTarget::MoveTo(x, y);
 }
 
 int CBoundsRecordingDC::ShowProgress() { return BoardViewState().ViewTransform.ProgressBlit(); }

@@ -4,9 +4,9 @@
 // piece's world bounds are set afterwards; long drawings let the board show its
 // off-screen picture now and then.
 
-#include "patrona/piece/DrawTarget.h"
+#include "patrona/output/DCDrawTarget.h"
 
-class CBoundsRecordingDC : public CDrawTarget {
+class CBoundsRecordingDC : public CDCDrawTarget {
 public:
     explicit CBoundsRecordingDC(platform::DC* dc);
     void LineToWorld(double x, double y, int splineVertex) override;

@@ -17,6 +17,7 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/PlotDrawTarget.h"
+#include "patrona/output/DCDrawTarget.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlotOutput.h"
@@ -205,7 +206,7 @@ void DrawDartShape(Cmatper& dart, CViewTransform& transform, CContourPoint& anch
     CDrawSurface surface;
     if (!piece || !GetViewSurface(transform, surface) || !surface.view)
         return;
-    CDrawTarget target(surface.dc, *surface.view);
+    CDCDrawTarget target(surface.dc, *surface.view);
     const CDartPens pens = DartColourPens(dart, *piece, true, !surface.screen, pictureMode ? 2 : 1);
     DrawDartSymbols(dart, target, *piece, anchor, dart.ClampSize(size), MarkSize(*surface.view),
                     DashFor(*piece), &pens);
@@ -233,7 +234,7 @@ void DrawDartOutput(CAttachedObject& object, platform::DC& dc, CContourPoint& an
         return;
     const int s = dart.ClampSize(size);
     if (!PathDrawState().PlottingInProgress) {
-        CDrawTarget target(&dc, BoardMapping());
+        CDCDrawTarget target(&dc, BoardMapping());
         const CDartPens pens = highlight ? CDartPens{} : DartColourPens(dart, *piece, false, true, 1);
         DrawDartSymbols(dart, target, *piece, anchor, s, MarkSize(BoardMapping()), DashFor(*piece), &pens);
         return;

@@ -18,6 +18,7 @@
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlotDrawTarget.h"
+#include "patrona/output/DCDrawTarget.h"
 #include "patrona/piece/PlotOutput.h"
 #include "patrona/output/PointLabelDrawing.h"
 #include "patrona/output/SegmentLabelDrawing.h"

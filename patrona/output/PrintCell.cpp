@@ -11,6 +11,7 @@
 #include "patrona/output/PieceLabels.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DrawTarget.h"
+#include "patrona/output/DCDrawTarget.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -63,7 +64,7 @@ void PrintPieceCell(platform::DC& dc, const platform::Rect& cell, int pieceIndex
     view.SetDeviceRect(area.left, area.top, area.right, area.bottom);
     view.SetWorldWindow(w0, w1, w2, w3, 1);
     const bool preview = pieceIndex == GetCurrentPieceIndex() && !PathDrawState().PrintingInProgress;
-    CDrawTarget target(&dc, view);
+    CDCDrawTarget target(&dc, view);
     CPieceDrawFlags flags;
     flags.allSizes = allSizes;
     flags.onlyShown = onlyShown;

@@ -17,6 +17,7 @@
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlotDrawTarget.h"
+#include "patrona/output/DCDrawTarget.h"
 #include "patrona/output/InternalContourDrawing.h"
 #include "patrona/output/KindTable.h"
 #include "patrona/output/ResizeFrame.h"
@@ -243,7 +244,7 @@ void DrawBaseLineOnCanvas(Cspecial_list* chain, CViewTransform& transform, int r
     CDrawSurface surface;
     if (!base || !GetViewSurface(transform, surface))
         return;
-    CDrawTarget target(surface.dc, *surface.view);
+    CDCDrawTarget target(surface.dc, *surface.view);
     base->DrawSymbol(target, rotationCode);
 }
 

@@ -24,6 +24,7 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/PlotDrawTarget.h"
+#include "patrona/output/DCDrawTarget.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -233,7 +234,7 @@ void DrawCircleSpecial(Cspecial_list& special, Celement*, CViewTransform& transf
     if (!circle.IsShown() || circle.StandsStillInNest(size, false, false) ||
         !GetViewSurface(transform, surface))
         return;
-    CDrawTarget target(surface.dc, *surface.view);
+    CDCDrawTarget target(surface.dc, *surface.view);
     DrawCircleOn(circle, target, size);
     const CDesignContext& design = Design();
     if (noLabel || !surface.dc || circle.ClampSize(size) != design.BaseSizeIndex ||
@@ -259,7 +260,7 @@ void DrawStraightLine(Cspecial_list& special, Celement*, CViewTransform& transfo
     CDrawSurface surface;
     if (!GetViewSurface(transform, surface))
         return;
-    CDrawTarget target(surface.dc, *surface.view);
+    CDCDrawTarget target(surface.dc, *surface.view);
     const Cpoint_type a = line.EndAt(1, size), b = line.EndAt(2, size);
     target.MoveToWorld(a.x, a.y);
     target.LineToWorld(b.x, b.y, 0);
@@ -284,7 +285,7 @@ void DrawButton(Cspecial_list& special, Celement*, CViewTransform& transform, in
     CDrawSurface surface;
     if (!button.IsShown() || button.StandsStillInNest(s, false, false) || !GetViewSurface(transform, surface))
         return;
-    CDrawTarget target(surface.dc, *surface.view);
+    CDCDrawTarget target(surface.dc, *surface.view);
     DrawButtonMarkOn(button, target, button.ClampSize(s));
     const CDesignContext& design = Design();
     if (noLabel || !surface.dc || s != design.BaseSizeIndex || (design.ShowModePiece & 0x20))
@@ -309,7 +310,7 @@ void DrawButtonOutput(Cspecial_list& special, Celement*, platform::DC& dc, int s
                  t == 0 || t == 2 || t == 3, t == 1 || t == 2 || t == 3);
         return;
     }
-    CDrawTarget target(&dc, BoardMapping());
+    CDCDrawTarget target(&dc, BoardMapping());
     DrawButtonMarkOn(button, target, button.ClampSize(s));
 }
 

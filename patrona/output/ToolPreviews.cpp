@@ -10,6 +10,7 @@
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DrawTarget.h"
+#include "patrona/output/DCDrawTarget.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/output/SpecialChainDrawing.h"
 #include "platform/gdi.h"
@@ -29,7 +30,7 @@ void DrawToolPreviewOnDC(platform::DC& dc)
     platform::PenScope pen(
         &dc, platform::Pen{platform::PS_SOLID, 1, CColorTable::GetColor(12) ^ CColorTable::GetColor(0)});
     pen.SetROP2(platform::R2_XORPEN);
-    CDrawTarget target(&dc, BoardViewState().ViewTransform);
+    CDCDrawTarget target(&dc, BoardViewState().ViewTransform);
     // The path is drawn whole even while its own live drawing is off.
     const int enabled = ToolDispatchState().ToolPath->DrawEnabled;
     ToolDispatchState().ToolPath->DrawEnabled = 1;

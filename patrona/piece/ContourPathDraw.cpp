@@ -1,12 +1,12 @@
-// Drawing contour paths on the live window as an XOR rubber band or on a drawing
-// target, through the path's view; curve pieces built and curve runs sampled the same
-// way. Corner runs are polylines, curve runs Beziers (or samples where the output cannot
-// take curves). Drawing into a view is the canvas's (canvas/ContourPathView.cpp).
+// Drawing contour paths on the live window as an XOR rubber band (through the view's live
+// target, PathDrawHooks) or on a drawing target, through the path's view; curve pieces
+// built and curve runs sampled the same way. Corner runs are polylines, curve runs Beziers
+// (or samples where the output cannot take curves). Drawing into a view is the canvas's
+// (canvas/ContourPathView.cpp).
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <optional>
 
 #include "misc/Point.h"
 #include "patrona/piece/Contour.h"
@@ -17,33 +17,12 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/PlotOutput.h"
-#include "platform/gdi.h"
 
 using pathspan::EndFlagGuard;
 using pathspan::HasCorner;
 using pathspan::WalkSpan;
 
 namespace {
-
-// The XOR target on the live window (or on the context of a paint of it) for the length
-// of one drawing call.
-struct LiveTarget {
-    std::unique_ptr<platform::DC> owned;
-    std::optional<platform::PenScope> pen;
-    std::unique_ptr<CDrawTarget> target;
-    LiveTarget(platform::Surface& window, platform::DC* paint, const CDeviceMapping& view, int entry)
-    {
-        if (!paint)
-            owned = window.GetDC();
-        platform::DC* dc = paint ? paint : owned.get();
-        if (!dc)
-            return;
-        const uint32_t colour = CColorTable::GetColor(entry) ^ CColorTable::GetColor(0);
-        pen.emplace(dc, platform::Pen{platform::PS_SOLID, 0, colour});
-        pen->SetROP2(platform::R2_XORPEN);
-        target = std::make_unique<CDrawTarget>(dc, view);
-    }
-};
 
 double SampleCount(double dt, double step)
 {
@@ -69,16 +48,17 @@ void CContourPath::DrawSpan(int a, int b, CDrawTarget* target, int checkVisibili
         return;
     if (!CacheOnly && !(DrawEnabled && (LiveWindow || target)))
         return;
-    std::unique_ptr<LiveTarget> live;
+    std::unique_ptr<CDrawTarget> live;
     if (!CacheOnly) {
         if (target) {
             Target = target;
         } else {
-            live = std::make_unique<LiveTarget>(*LiveWindow, LivePaintDC, Mapping(),
-                                                PathDrawState().AltPreviewColour ? 2 : 12);
-            if (!live->target)
+            if (PathDrawHooks().LiveTarget)
+                live = PathDrawHooks().LiveTarget(*LiveWindow, LivePaintDC, Mapping(),
+                                                  PathDrawState().AltPreviewColour ? 2 : 12);
+            if (!live)
                 return;
-            Target = live->target.get();
+            Target = live.get();
         }
     }
     EndFlagGuard ends(*this);
@@ -335,11 +315,12 @@ void CContourPath::DrawMarkers(int from, int to, const uint8_t* skip, CDrawTarge
 {
     if (GetCount() <= 1 || CacheOnly || !DrawEnabled || !(LiveWindow || target))
         return;
-    std::unique_ptr<LiveTarget> live;
+    std::unique_ptr<CDrawTarget> live;
     CDrawTarget* t = target;
     if (!t) {
-        live = std::make_unique<LiveTarget>(*LiveWindow, LivePaintDC, Mapping(), 12);
-        t = live->target.get();
+        if (PathDrawHooks().LiveTarget)
+            live = PathDrawHooks().LiveTarget(*LiveWindow, LivePaintDC, Mapping(), 12);
+        t = live.get();
         if (!t)
             return;
     }

@@ -7,7 +7,7 @@
 #include "patrona/piece/CurvePiece.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/PlotOutput.h"
-#include "platform/gdi.h"
+#include "platform/HookSlots.h"
 #include "platform/StateReset.h"
 
 CPathDrawState& PathDrawState()
@@ -37,25 +37,25 @@ void ResetPathDrawState()
 }
 VELMORA_STATE_RESET(Drawing, ResetPathDrawState);
 
-CDrawTarget::CDrawTarget(platform::DC* context, const CDeviceMapping& mapping) : dc(context), view(&mapping)
-{}
+CPathDrawHooks& PathDrawHooks()
+{
+    static CPathDrawHooks hooks;
+    return hooks;
+}
+VELMORA_HOOK_TABLE(CPathDrawHooks, PathDrawHooks, LiveTarget);
 
-CDrawTarget::~CDrawTarget() { dc = nullptr; }
+CDrawTarget::CDrawTarget(const CDeviceMapping& mapping) : view(&mapping) {}
+
+CDrawTarget::~CDrawTarget() = default;
 
 void CDrawTarget::LineToWorld(double x, double y, int)
 {
     PathDrawState().OutputPenX = x;
     PathDrawState().OutputPenY = y;
-    if (!dc)
+    platform::Point from;
+    if (!CurrentDevicePosition(from))
         return;
-    const platform::Point from = dc->GetCurrentPosition();
     ClipDeviceLineTo(*this, view->WorldToDeviceXd(x), view->WorldToDeviceYd(y), from.x, from.y);
-}
-
-void CDrawTarget::LineTo(int x, int y)
-{
-    if (dc)
-        dc->LineTo({x, y});
 }
 
 void CDrawTarget::MoveToWorld(double x, double y)
@@ -65,27 +65,10 @@ void CDrawTarget::MoveToWorld(double x, double y)
     MoveTo(Clamp(view->WorldToDeviceXd(x)), Clamp(view->WorldToDeviceYd(y)));
 }
 
-void CDrawTarget::MoveTo(int x, int y)
-{
-    if (dc)
-        dc->MoveTo({x, y});
-}
-
 void CDrawTarget::EllipseWorld(double x1, double y1, double x2, double y2)
 {
-    // The marks drawn in world units are outlines: whatever brush the painter holds
-    // stays out of them.
-    const platform::Brush brush = dc ? dc->SelectBrush({platform::BS_NULL}) : platform::Brush{};
     Ellipse(Clamp(view->WorldToDeviceXd(x1)), Clamp(view->WorldToDeviceYd(y1)),
             Clamp(view->WorldToDeviceXd(x2)), Clamp(view->WorldToDeviceYd(y2)));
-    if (dc)
-        dc->SelectBrush(brush);
-}
-
-void CDrawTarget::Ellipse(int left, int top, int right, int bottom)
-{
-    if (dc)
-        dc->Ellipse({left, top, right, bottom});
 }
 
 void CDrawTarget::DrawCurvePiece(const CCurvePiece* piece, int a, int b)
@@ -125,8 +108,8 @@ void CDrawTarget::DrawCurvePiece(const CCurvePiece* piece, int a, int b)
     for (size_t k = pts.size() - 1; k >= 3; k -= 3)
         if (pts[k] == pts[k - 3])
             pts.erase(pts.begin() + long(k - 2), pts.begin() + long(k + 1));
-    if (pts.size() > 1 && dc)
-        dc->PolyBezier(pts);
+    if (pts.size() > 1)
+        PolyBezier(pts);
     // PolyBezier leaves the current position where it was.
     MoveToWorld(piece->GetNodeX(last), piece->GetNodeY(last));
 }

@@ -6,66 +6,9 @@
 #include "patrona/piece/ExportJob.h"
 #include "patrona/piece/PlotOutput.h"
 #include "plotter/exchange/KindMarks.h"
-#include "platform/gdi.h"
-
-namespace {
-int Clamped(double v) { return RoundToDevice(v < -32000.0 ? -32000.0 : v > 32000.0 ? 32000.0 : v); }
-}  // namespace
-
-void CPlotDrawTarget::LineToWorld(double x, double y, int)
-{
-    if (CurrentPlotSession())
-        CurrentPlotSession()->LineTo(x, y);
-    if (!PathDrawState().PlottingInProgress && GetDC())
-        GetDC()->LineTo({Clamped(GetView().WorldToDeviceXd(x)), Clamped(GetView().WorldToDeviceYd(y))});
-    PathDrawState().OutputPenX = x;
-    PathDrawState().OutputPenY = y;
-}
-
-void CPlotDrawTarget::MoveToWorld(double x, double y)
-{
-    if (CurrentPlotSession())
-        CurrentPlotSession()->MoveTo(x, y, 0);
-    if (!PathDrawState().PlottingInProgress && GetDC())
-        GetDC()->MoveTo({Clamped(GetView().WorldToDeviceXd(x)), Clamped(GetView().WorldToDeviceYd(y))});
-    PathDrawState().OutputPenX = x;
-    PathDrawState().OutputPenY = y;
-}
-
-void CPlotDrawTarget::LineTo(int x, int y)
-{
-    if (CurrentPlotSession())
-        CurrentPlotSession()->LineTo(GetView().DeviceToWorldX(x), GetView().DeviceToWorldY(y));
-    CDrawTarget::LineTo(x, y);
-}
-
-void CPlotDrawTarget::MoveTo(int x, int y)
-{
-    if (CurrentPlotSession())
-        CurrentPlotSession()->MoveTo(GetView().DeviceToWorldX(x), GetView().DeviceToWorldY(y), 0);
-    CDrawTarget::MoveTo(x, y);
-}
-
-void CPlotDrawTarget::EllipseWorld(double x1, double y1, double x2, double y2)
-{
-    const double r = std::fabs(x2 - x1) / 2.0;
-    if (!PathDrawState().PlottingInProgress || std::fabs(std::fabs(y2 - y1) / 2.0 - r) > 1e-9 * r) {
-        CDrawTarget::EllipseWorld(x1, y1, x2, y2);
-        return;
-    }
-    if (CurrentPlotSession() && r > 0.0)
-        CurrentPlotSession()->DrawCircle((x1 + x2) / 2.0, (y1 + y2) / 2.0, r);
-}
-
-std::unique_ptr<CDrawTarget> MakeOutputTarget(platform::DC* dc, const CDeviceMapping& view)
-{
-    if (PathDrawState().PlottingInProgress)
-        return std::make_unique<CPlotDrawTarget>(dc, view);
-    return std::make_unique<CDrawTarget>(dc, view);
-}
 
 CExportDrawTarget::CExportDrawTarget(CExportBlock& block, const CDeviceMapping& view, const char* layer)
-    : CDrawTarget(nullptr, view), m_block(block), m_layer(layer ? layer : "")
+    : CDrawTarget(view), m_block(block), m_layer(layer ? layer : "")
 {}
 
 void CExportDrawTarget::SetName(const char* name)

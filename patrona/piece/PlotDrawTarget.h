@@ -1,10 +1,8 @@
 #pragma once
-// Drawing targets of output jobs. While a plot job is open (PlottingInProgress) contours
-// are drawn through a CPlotDrawTarget, which hands every move and line to the job as well;
-// the CAD export draws them through a CExportDrawTarget, which turns them into the export
-// job's elements under the element name it was given.
+// The CAD export's drawing target: a CExportDrawTarget turns what contours draw into the
+// export job's elements under the element name it was given. (The plot job's target is the
+// output layer's, output/DCDrawTarget.h.)
 
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,25 +10,6 @@
 #include "patrona/piece/DrawTarget.h"
 
 class CExportBlock;
-
-class CPlotDrawTarget : public CDrawTarget {
-public:
-    CPlotDrawTarget(platform::DC* dc, const CDeviceMapping& view) : CDrawTarget(dc, view) {}
-
-    // World moves and lines reach the plot job; the device context draws only while no
-    // plot job is open. The pen (OutputPenX/Y) ends at the point.
-    void LineToWorld(double x, double y, int splineVertex) override;
-    void MoveToWorld(double x, double y) override;
-    // Device moves and lines reach the plot job (converted to world) and the device context.
-    void LineTo(int x, int y) override;
-    void MoveTo(int x, int y) override;
-    // While plotting a circle (a box as wide as high) is the job's circle.
-    void EllipseWorld(double x1, double y1, double x2, double y2) override;
-};
-
-// The target an element's output drawing on a device context goes through: while a plot
-// job is open a CPlotDrawTarget, so that its lines reach the job; else the context alone.
-std::unique_ptr<CDrawTarget> MakeOutputTarget(platform::DC* dc, const CDeviceMapping& view);
 
 // World moves start a polyline point, lines become polyline lines (spline vertices polyline
 // splines), or single lines when the job writes no polylines; each carries the name.

@@ -19,7 +19,7 @@ inline std::string FmtXY(double x, double y)
 
 class RecordingDrawTarget : public CDrawTarget {
 public:
-    RecordingDrawTarget() : CDrawTarget(nullptr, View()) {}
+    RecordingDrawTarget() : CDrawTarget(View()) {}
     static const CDeviceMapping& View()
     {
         static const CDeviceMapping view;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MarksFixture.h"
+#include "patrona/output/DCDrawTarget.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
@@ -107,7 +108,7 @@ TEST_F(NotchMarks, SymbolStrokesOfEachKind)
         DrawNotchSymbolOnView(view, notch, quad);
         EXPECT_EQ(Strokes(dc), Sorted(c.strokes));
         // The output layer strokes the same.
-        CDrawTarget target(&dc, view);
+        CDCDrawTarget target(&dc, view);
         dc.Clear();
         DrawNotchOutput(target, notch, quad, 0);
         EXPECT_EQ(Strokes(dc), Sorted(c.strokes));
@@ -177,7 +178,7 @@ TEST_F(NotchMarks, ACutPhaseTwoSlitNotchPlotsAsOneLine)
     CPlotSession session{&parms};
     CurrentPlotSession() = &session;
     PathDrawState().PlottingInProgress = 1;
-    CDrawTarget target(nullptr, view);
+    CDCDrawTarget target(nullptr, view);
     const Cpoint_type quad[4] = {{10, 10}, {20, 10}, {20, 30}, {10, 30}};
     auto plotted = [&](int code) {
         parms.calls.clear();

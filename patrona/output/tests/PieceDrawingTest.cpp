@@ -28,6 +28,7 @@
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/PieceColours.h"
 #include "patrona/piece/PlotDrawTarget.h"
+#include "patrona/output/DCDrawTarget.h"
 #include "patrona/piece/PlotOutput.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/PieceBuilder.h"

@@ -3,6 +3,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DrawTarget.h"
+#include "patrona/output/DCDrawTarget.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "platform/gdi.h"
 #include "platform/qt/RasterDC.h"
@@ -36,7 +37,7 @@ TEST_F(PathDrawTest, CurveRunsAreBeziersAndCornersLines)
 {
     auto path = Shape();
     RecordingDC dc(200, 200);
-    CDrawTarget target(&dc, BoardViewState().ViewTransform);
+    CDCDrawTarget target(&dc, BoardViewState().ViewTransform);
     path->DrawWhole(&target);
     int beziers = 0, lines = 0;
     for (const auto& r : dc.Records()) {
@@ -53,7 +54,7 @@ TEST_F(PathDrawTest, CurveRunsAreBeziersAndCornersLines)
     EXPECT_EQ(lines, 1);  // the closing corner line 4 -> 0
     // Sampled output sends the run as world lines instead.
     RecordingDC sampled(200, 200);
-    CDrawTarget t2(&sampled, BoardViewState().ViewTransform);
+    CDCDrawTarget t2(&sampled, BoardViewState().ViewTransform);
     path->SetSampledCurves(1);
     path->SetCurveStep(0.5);
     path->DrawWhole(&t2);
@@ -71,7 +72,7 @@ TEST_F(PathDrawTest, XorPreviewDrawnTwiceLeavesTheImageAsItWas)
     const platform::Bitmap before = image.ToBitmap();
     image.SetROP2(platform::R2_XORPEN);
     image.SelectPen({platform::PS_SOLID, 0, CColorTable::GetColor(12) ^ CColorTable::GetColor(0)});
-    CDrawTarget target(&image, BoardViewState().ViewTransform);
+    CDCDrawTarget target(&image, BoardViewState().ViewTransform);
     auto path = Shape();
     path->DrawWhole(&target);
     EXPECT_NE(image.ToBitmap().pixels, before.pixels);
@@ -93,7 +94,7 @@ TEST_F(PathDrawTest, FarDeviceCoordinatesAreClippedWithoutWrapping)
     };
     for (const auto& r : rows) {
         RecordingDC dc(200, 200);
-        CDrawTarget target(&dc, BoardViewState().ViewTransform);
+        CDCDrawTarget target(&dc, BoardViewState().ViewTransform);
         dc.MoveTo({10, 50});  // the pen stands at the previous point
         ClipDeviceLineTo(target, r.x, r.y, r.px, r.py);
         ASSERT_EQ(dc.Records().size(), r.lines) << r.x;
@@ -114,7 +115,7 @@ TEST_F(PathDrawTest, OpenPathEndsAreCornersAndFlagsComeBack)
     o.view = &BoardViewState().ViewTransform;
     auto path = CContourPath::FromWorld(x, y, 0, curves, nullptr, o);
     RecordingDC dc(200, 200);
-    CDrawTarget target(&dc, BoardViewState().ViewTransform);
+    CDCDrawTarget target(&dc, BoardViewState().ViewTransform);
     path->DrawSpan(3, 3, &target);  // an open path: the whole path
     ASSERT_FALSE(dc.Records().empty());
     EXPECT_EQ(dc.Records()[0].op, RecordingDC::Op::PolyBezier);
@@ -155,7 +156,7 @@ TEST_F(PathDrawTest, WorldEllipsesAreOutlinesWhateverBrushThePainterHolds)
 {
     RecordingDC dc(200, 200);
     dc.SelectBrush({platform::BS_SOLID, platform::RGB(0, 0, 0)});
-    CDrawTarget target(&dc, BoardViewState().ViewTransform);
+    CDCDrawTarget target(&dc, BoardViewState().ViewTransform);
     target.EllipseWorld(5, 15, 15, 5);
     ASSERT_EQ(dc.Records().size(), 1u);
     EXPECT_EQ(dc.Records()[0].op, RecordingDC::Op::Ellipse);

@@ -11,6 +11,7 @@
 #include <numbers>
 #include <vector>
 
+#include "patrona/output/DCDrawTarget.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
@@ -55,6 +56,7 @@ protected:
         PatronaTest::SetUp();
         BoardViewState().ViewTransform.SetDeviceRect(0, 0, 1000, 1000);
         BoardViewState().ViewTransform.SetWorldWindow(-50, -50, 50, 50, 1);
+        PathDrawHooks().LiveTarget = MakeLiveTarget;  // the board's live rubber band
     }
     static int DevX(double x) { return BoardViewState().ViewTransform.WorldToDeviceX(x); }
     static int DevY(double y) { return BoardViewState().ViewTransform.WorldToDeviceY(y); }

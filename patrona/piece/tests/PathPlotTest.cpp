@@ -15,7 +15,7 @@ namespace {
 // Records world moves and lines; the pen follows them as on a real target.
 class RecordingTarget : public CDrawTarget {
 public:
-    RecordingTarget() : CDrawTarget(nullptr, view) {}
+    RecordingTarget() : CDrawTarget(view) {}
     void LineToWorld(double x, double y, int) override
     {
         PathDrawState().OutputPenX = x;

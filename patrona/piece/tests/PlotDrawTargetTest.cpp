@@ -7,6 +7,7 @@
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/PlotDrawTarget.h"
+#include "patrona/output/DCDrawTarget.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/RecordingOutput.h"
 #include "platform/gdi.h"
