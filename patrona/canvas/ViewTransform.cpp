@@ -23,6 +23,7 @@
 #include "patrona/output/MeasureLabelFont.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/CurvePiece.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -61,8 +62,8 @@ void InstallBoardHooks()
     InstallBoardGuides();
     ModelHooks().BoardView = []() -> const CDeviceMapping* { return &BoardViewState().ViewTransform; };
     ModelHooks().BoardWindow = [] { return BoardViewState().BoardWindow; };
-    ModelHooks().BoardTextExtent = [](const std::string& text) { return BoardTextExtent(text, nullptr); };
-    ModelHooks().BoardMeasureLabelExtent = [](const std::string& text) {
+    BoardTextHooks().TextExtent = [](const std::string& text) { return BoardTextExtent(text, nullptr); };
+    BoardTextHooks().MeasureLabelExtent = [](const std::string& text) {
         const platform::Font font = MeasureLabelFontOn(BoardViewState().ViewTransform);
         return BoardTextExtent(text, &font);
     };

@@ -18,7 +18,6 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/Element.h"
-#include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "platform/StateReset.h"
 
@@ -191,8 +190,7 @@ bool CspFixedDim::LabelBox(double& x0, double& y0, double& x1, double& y1) const
     if (label.empty() || !LabelPosition(at))
         return false;
     const CDeviceMapping& view = BoardMapping();
-    const platform::Size extent =
-        MeasureText(GetBoardWindow() ? ModelHooks().BoardMeasureLabelExtent : CTextMeasure{}, label);
+    const platform::Size extent = MeasureText(BoardMeasureLabelMeasure(), label);
     const double w = std::fabs(view.DeviceToWorldX(extent.cx) - view.DeviceToWorldX(0));
     const double h = std::fabs(view.DeviceToWorldY(extent.cy) - view.DeviceToWorldY(0));
     x0 = at.x - w / 2.0, x1 = at.x + w / 2.0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "patrona/piece/ModelHooks.h"
+#include "platform/HookSlots.h"
 
 void CDeviceMapping::GetWorldWindow(double& x0, double& y0, double& x1, double& y1) const
 {
@@ -33,11 +34,18 @@ platform::Surface* GetBoardWindow()
     return CallHook(ModelHooks().BoardWindow, static_cast<platform::Surface*>(nullptr));
 }
 
-CTextMeasure BoardTextMeasure()
+CBoardTextHooks& BoardTextHooks()
 {
-    if (!GetBoardWindow())
-        return {};
-    return ModelHooks().BoardTextExtent;
+    static CBoardTextHooks hooks;
+    return hooks;
+}
+VELMORA_HOOK_TABLE(CBoardTextHooks, BoardTextHooks, TextExtent, MeasureLabelExtent);
+
+CTextMeasure BoardTextMeasure() { return GetBoardWindow() ? BoardTextHooks().TextExtent : CTextMeasure{}; }
+
+CTextMeasure BoardMeasureLabelMeasure()
+{
+    return GetBoardWindow() ? BoardTextHooks().MeasureLabelExtent : CTextMeasure{};
 }
 
 bool BoardWorldToDevice(double x, double y, int& dx, int& dy)

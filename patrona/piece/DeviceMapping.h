@@ -58,8 +58,17 @@ protected:
 const CDeviceMapping& BoardMapping();
 // The board window (invalidations, mouse capture); null while there is none.
 platform::Surface* GetBoardWindow();
-// Texts measured in the board window's font; null while there is no board window.
+// The board window's text measures, which the view installs: in the window's font, and a
+// dimension label's in the measurement font at the board's scale.
+struct CBoardTextHooks {
+    CTextMeasure TextExtent;
+    CTextMeasure MeasureLabelExtent;
+};
+CBoardTextHooks& BoardTextHooks();
+// Texts measured in the board window's font, and dimension labels in the measurement font;
+// null while there is no board window.
 CTextMeasure BoardTextMeasure();
+CTextMeasure BoardMeasureLabelMeasure();
 // A point through the board's mapping; false, with nothing converted, while there is no
 // board window.
 bool BoardWorldToDevice(double x, double y, int& dx, int& dy);

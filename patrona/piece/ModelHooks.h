@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/CallHook.h"
-#include "platform/types.h"
 
 class CAttachedObject;
 class Ccont;
@@ -57,10 +56,6 @@ struct CModelHooks {
     // The board's view (its world-to-device mapping) and window; null while there is none.
     std::function<const CDeviceMapping*()> BoardView;
     std::function<platform::Surface*()> BoardWindow;
-    // A text's extent in the board window's font.
-    std::function<platform::Size(const std::string& text)> BoardTextExtent;
-    // A dimension label's extent on the board, in the measurement font at the board's scale.
-    std::function<platform::Size(const std::string& text)> BoardMeasureLabelExtent;
     std::function<std::string(int id)> LoadResString;
     std::function<int(const std::string& text, int flags)> AppMessageBox;
     std::function<void(int index)> ActivatePiece;

@@ -14,6 +14,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/PieceBuilder.h"
 #include "platform/gdi.h"
@@ -38,7 +39,7 @@ protected:
         view.SetWorldWindow(0, 0, 100, 100, 1);
         ModelHooks().BoardView = [this]() -> const CDeviceMapping* { return &view; };
         ModelHooks().BoardWindow = [this]() -> platform::Surface* { return &board; };
-        ModelHooks().BoardTextExtent = [](const std::string& text) {
+        BoardTextHooks().TextExtent = [](const std::string& text) {
             return platform::Size{8 * static_cast<int>(text.size()), 16};
         };
         NotchHooks().InvalidateBoardRect = [this](int l, int t, int r, int b) {

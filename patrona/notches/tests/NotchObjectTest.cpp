@@ -304,7 +304,7 @@ struct TestBoard {
     {
         ModelHooks().BoardView = [this]() -> const CDeviceMapping* { return &view; };
         ModelHooks().BoardWindow = [this] { return &window; };
-        ModelHooks().BoardTextExtent = [](const std::string& text) {
+        BoardTextHooks().TextExtent = [](const std::string& text) {
             return platform::Size{7 * static_cast<int>(text.size()), 13};
         };
     }
@@ -312,7 +312,7 @@ struct TestBoard {
     {
         ModelHooks().BoardView = nullptr;
         ModelHooks().BoardWindow = nullptr;
-        ModelHooks().BoardTextExtent = nullptr;
+        BoardTextHooks().TextExtent = nullptr;
     }
 };
 
