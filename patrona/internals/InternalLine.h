@@ -120,9 +120,6 @@ public:
 
     int GetSpecialKind() const override { return SpecialKindBaseLine; }
     bool GetSortAnchor(int atStart, double& x, double& y) const override;
-    // Drawn only as the piece's grain symbol.
-    void Draw(Celement*, CViewTransform&, int, int, int) override {}
-    void DrawOutput(Celement*, platform::DC&, int, int, int) override {}
     // The line at its base positions, whatever the size.
     void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size,
                        int flag) override;

@@ -92,10 +92,6 @@ public:
 
     virtual int GetSpecialKind() const = 0;
 
-    // Drawing and output of one size, for the kinds whose drawing is not yet the output
-    // layer's (output/SpecialChainDrawing.h, by kind); the others draw nothing here.
-    virtual void Draw(Celement*, CViewTransform&, int, int, int) {}
-    virtual void DrawOutput(Celement*, platform::DC&, int, int, int) {}
     // Export of one size.
     virtual void ExportToBlock(CExportBlock& block, double dx, double dy, const char* layer, int size,
                                int flag) = 0;

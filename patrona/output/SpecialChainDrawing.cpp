@@ -116,17 +116,17 @@ void SetSpecialDrawing(const std::type_info& kind, const CSpecialDrawing& drawin
 void DrawSpecialKind(Cspecial_list& special, Celement* piece, CViewTransform& view, int size, int mode,
                      int flag)
 {
-    if (const CSpecialDrawing* drawing = SpecialDrawings().Find(special))
-        return drawing->draw ? drawing->draw(special, piece, view, size, mode, flag) : void();
-    special.Draw(piece, view, size, mode, flag);
+    const CSpecialDrawing* drawing = SpecialDrawings().Find(special);
+    if (drawing && drawing->draw)
+        drawing->draw(special, piece, view, size, mode, flag);
 }
 
 void DrawSpecialKindOutput(Cspecial_list& special, Celement* piece, platform::DC& dc, int size, int mode,
                            int flag)
 {
-    if (const CSpecialDrawing* drawing = SpecialDrawings().Find(special))
-        return drawing->output ? drawing->output(special, piece, dc, size, mode, flag) : void();
-    special.DrawOutput(piece, dc, size, mode, flag);
+    const CSpecialDrawing* drawing = SpecialDrawings().Find(special);
+    if (drawing && drawing->output)
+        drawing->output(special, piece, dc, size, mode, flag);
 }
 
 void DrawFocusFrame(platform::DC& dc, platform::Rect rect)

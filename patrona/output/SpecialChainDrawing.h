@@ -3,7 +3,7 @@
 // special with its colour, selection cross and focus frame; whole chains with the filters
 // of the screen, of the colour passes by element type and of the plot passes. How a kind
 // draws itself comes from a table by kind (the type of the object): a kind without an entry
-// still draws through its own Draw and DrawOutput.
+// (the base line, drawn only as the piece's grain symbol) draws nothing.
 
 #include <typeinfo>
 

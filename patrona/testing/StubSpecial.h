@@ -11,8 +11,6 @@ public:
     StubSpecial(CListNode* before, int code, int kind) : Cspecial_list(before, code, "", -1, ""), kind(kind)
     {}
     int GetSpecialKind() const override { return kind; }
-    void Draw(Celement*, CViewTransform&, int, int, int) override {}
-    void DrawOutput(Celement*, platform::DC&, int, int, int) override {}
     void ExportToBlock(CExportBlock&, double, double, const char*, int, int) override {}
     void CopySizeGrading(int, int) override {}
     void Flip(int, int, int, int, int) override {}

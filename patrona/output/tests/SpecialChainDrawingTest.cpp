@@ -22,13 +22,17 @@ public:
         : StubSpecial(before, code, kind), log(log), label(std::move(name))
     {}
     Cspecial_list* Clone(int) const override { return nullptr; }
-    void Draw(Celement*, CViewTransform&, int size, int, int) override
+    // Its drawing, as the kind table gives it.
+    static void Draw(Cspecial_list& s, Celement*, CViewTransform&, int size, int, int)
     {
-        log.push_back(label + "@" + std::to_string(size));
+        NotingSpecial& self = static_cast<NotingSpecial&>(s);
+        self.log.push_back(self.label + "@" + std::to_string(size));
     }
-    void DrawOutput(Celement*, platform::DC& dc, int size, int, int) override
+    static void DrawOutput(Cspecial_list& s, Celement*, platform::DC& dc, int size, int, int)
     {
-        log.push_back(label + "@" + std::to_string(size) + " colour " + std::to_string(dc.GetTextColor()));
+        NotingSpecial& self = static_cast<NotingSpecial&>(s);
+        self.log.push_back(self.label + "@" + std::to_string(size) + " colour " +
+                           std::to_string(dc.GetTextColor()));
     }
     Cpoint_type GetPointPosition(Cpoint_type& out, int, int) const override
     {
@@ -53,6 +57,7 @@ protected:
         view.SetWorldWindow(0, 0, 10, 10, 1);
         view.SetDC(&dc, 1);
         InstallBoardHooks();
+        SetSpecialDrawing(typeid(NotingSpecial), {NotingSpecial::Draw, NotingSpecial::DrawOutput});
     }
     void TearDown() override
     {

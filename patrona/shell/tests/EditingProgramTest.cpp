@@ -119,9 +119,12 @@ TEST_F(EditingProgramTest, InternalElementsAreDrawnInTheirPiecesColour)
         using StubSpecial::StubSpecial;
         Cspecial_list* Clone(int) const override { return nullptr; }
         int GetSizeCount() const override { return Design().SizeCount; }
-        void DrawOutput(Celement*, platform::DC& dc, int, int, int) override { colour = dc.GetTextColor(); }
         platform::Color colour = 0;
     } element(nullptr, 10001, SpecialKindLine);
+    SetSpecialDrawing(typeid(ColourNoting),
+                      {nullptr, [](Cspecial_list& s, Celement*, platform::DC& dc, int, int, int) {
+                           static_cast<ColourNoting&>(s).colour = dc.GetTextColor();
+                       }});
     const int base = Design().BaseSizeIndex;
     uint32_t pen = 0;
     int style = 0;
