@@ -7,34 +7,14 @@
 #include "patrona/canvas/ContourPathView.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/ContourPath.h"
-#include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/piece/tests/BoardContourFixture.h"
 #include "platform/gdi.h"
 
 namespace {
 
 using platform::RecordingDC;
 
-class PathMarkerView : public PieceModelFixture {
-protected:
-    void SetUp() override
-    {
-        PieceModelFixture::SetUp();
-        BoardViewState().ViewTransform.SetDeviceRect(0, 0, 200, 200);
-        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 20, 20, 1);  // 10 pixels a unit
-    }
-    void TearDown() override
-    {
-        contour.DeleteAll();
-        PieceModelFixture::TearDown();
-    }
-    // n corner points along a zigzag, point i at x = i.
-    void Zigzag(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            contour.AppendNewPoint(1.0 + i, i % 2 ? 3.0 : 1.0);
-    }
-    Ccont contour;
-};
+using PathMarkerView = BoardContourFixture;
 
 // Markers in a view: every 4 lines after a move are one marker.
 struct Marker {

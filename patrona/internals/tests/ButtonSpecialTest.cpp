@@ -11,6 +11,7 @@
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialFactory.h"
 #include "patrona/internals/TextSpecial.h"
+#include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/output/SpecialChainDrawing.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/testing/PatronaTest.h"
@@ -22,7 +23,7 @@ class ButtonSpecial : public PatronaTest {
 protected:
     static std::unique_ptr<CspButton> Make(int code, double size, const std::string& name = "")
     {
-        return std::make_unique<CspButton>(2.0, 3.0, code, nullptr, "", size, -1, name);
+        return MakeTestButton(code, size, name);
     }
 };
 

@@ -20,11 +20,7 @@ namespace {
 class CircleSpecial : public ThreeSizeTest {
 protected:
     // Centre at x = 9, 10, 12 in sizes 0, 1, 2; y = 5.
-    static std::unique_ptr<CspCircle> Graded(double radius)
-    {
-        const double xs[] = {9, 10, 12}, ys[] = {5, 5, 5};
-        return std::make_unique<CspCircle>(xs, ys, radius, 3, nullptr, 10004, "m", 2, "C1");
-    }
+    static std::unique_ptr<CspCircle> Graded(double radius) { return MakeGradedCircle(radius); }
 };
 
 TEST_F(CircleSpecial, AContourFollowsTheCentreInEverySize)

@@ -4,10 +4,14 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/CircleSpecial.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/ui.h"
@@ -63,4 +67,28 @@ inline std::unique_ptr<CspContour> MakeGradeContour(std::initializer_list<TestXY
         raw.push_back(owned.back().get());
     }
     return std::make_unique<CspContour>(raw, closed, nullptr, 10001, 3, "inner");
+}
+
+// A text at (x, y) with its angle and height (code 10001), every size of the design.
+inline std::unique_ptr<CspText> MakeTestText(const std::string& text, double x, double y, double angle,
+                                             double height)
+{
+    CPointPosition anchor;
+    anchor.SetX(x);
+    anchor.SetY(y);
+    anchor.SetSizeCount(Design().SizeCount);
+    return std::make_unique<CspText>(&anchor, text, nullptr, angle, height, 10001, -1, "");
+}
+
+// A circle "C1" centred at x = 9, 10, 12 in sizes 0, 1, 2; y = 5.
+inline std::unique_ptr<CspCircle> MakeGradedCircle(double radius)
+{
+    const double xs[] = {9, 10, 12}, ys[] = {5, 5, 5};
+    return std::make_unique<CspCircle>(xs, ys, radius, 3, nullptr, 10004, "m", 2, "C1");
+}
+
+// A button at (2, 3) with its code and size.
+inline std::unique_ptr<CspButton> MakeTestButton(int code, double size, const std::string& name = "")
+{
+    return std::make_unique<CspButton>(2.0, 3.0, code, nullptr, "", size, -1, name);
 }

@@ -22,11 +22,7 @@ protected:
     static std::unique_ptr<CspText> Make(const std::string& text, double x, double y, double angle,
                                          double height)
     {
-        CPointPosition anchor;
-        anchor.SetX(x);
-        anchor.SetY(y);
-        anchor.SetSizeCount(Design().SizeCount);
-        return std::make_unique<CspText>(&anchor, text, nullptr, angle, height, 10001, -1, "");
+        return MakeTestText(text, x, y, angle, height);
     }
     // Whether two boxes share their corners (in any order).
     static bool SameCorners(std::array<Cpoint_type, 4> a, std::array<Cpoint_type, 4> b)

@@ -11,29 +11,19 @@
 #include <vector>
 
 #include "patrona/canvas/ViewTransform.h"
-#include "patrona/output/DCDrawTarget.h"
 #include "patrona/piece/ContourPath.h"
-#include "patrona/testing/PatronaTest.h"
+#include "patrona/piece/tests/PathMeasureTestUtil.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
 #include "platform/ui.h"
 
 namespace {
 
-std::unique_ptr<CContourPath> MakePath(const std::vector<double>& x, const std::vector<double>& y, int closed,
-                                       const std::vector<int>& curves, CPathOptions options)
-{
-    options.view = &BoardViewState().ViewTransform;
-    return CContourPath::FromWorld(x, y, closed, curves.empty() ? nullptr : curves.data(), nullptr, options);
-}
-
-class LivePathPreview : public PatronaTest {
+class LivePathPreview : public PathMeasureFixture {
 protected:
     void SetUp() override
     {
-        PatronaTest::SetUp();
-        BoardViewState().ViewTransform.SetDeviceRect(0, 0, 1000, 1000);
-        BoardViewState().ViewTransform.SetWorldWindow(-50, -50, 50, 50, 1);
+        PathMeasureFixture::SetUp();
         InstallBoardHooks();  // the board's live target among them
     }
     static int DevX(double x) { return BoardViewState().ViewTransform.WorldToDeviceX(x); }
@@ -70,8 +60,8 @@ TEST_F(LivePathPreview, LivePreviewsEraseWhatTheyDraw)
             CPathOptions options;
             options.liveWindow = &window;
             options.drawEnabled = 1;
-            auto p = MakePath({0, 5, 10, 15, 20, 25, 30}, {0, 3, 0, -3, 0, 4, 0}, 0, {0, 1, 1, 1, 0, 1, 0},
-                              options);
+            auto p =
+                Make({0, 5, 10, 15, 20, 25, 30}, {0, 3, 0, -3, 0, 4, 0}, 0, {0, 1, 1, 1, 0, 1, 0}, options);
             p->SavePositions();
             for (size_t k = 0; k < upto; ++k)
                 ops[k].second(*p);

@@ -30,19 +30,11 @@ protected:
     }
     static std::unique_ptr<CspButton> Make(int code, double size, const std::string& name = "")
     {
-        return std::make_unique<CspButton>(2.0, 3.0, code, nullptr, "", size, -1, name);
+        return MakeTestButton(code, size, name);
     }
 };
 
-class CircleDrawing : public ThreeSizeTest {
-protected:
-    // Centre at x = 9, 10, 12 in sizes 0, 1, 2; y = 5.
-    static std::unique_ptr<CspCircle> Graded(double radius)
-    {
-        const double xs[] = {9, 10, 12}, ys[] = {5, 5, 5};
-        return std::make_unique<CspCircle>(xs, ys, radius, 3, nullptr, 10004, "m", 2, "C1");
-    }
-};
+using CircleDrawing = ThreeSizeTest;
 
 TEST_F(ButtonDrawing, GradeAxesOfASelectedButtonOrCircleAtTheBaseSize)
 {
@@ -153,7 +145,7 @@ TEST_F(CircleDrawing, DrawnWithItsNameLabelAtTheBaseSize)
     const ScopedBoard board;
     platform::RecordingDC dc(200, 200);
     BoardViewState().ViewTransform.SetDC(&dc, 1);
-    auto circle = Graded(2.0);
+    auto circle = MakeGradedCircle(2.0);
     Design().ShowModePiece &= ~0x20u;
     Design().ShowModeInternal |= 0x10 | 0x4000000;
     DrawSpecialKind(*circle, nullptr, BoardViewState().ViewTransform, 1, 0, 0);

@@ -135,18 +135,7 @@ TEST_F(SpecialKindDrawing, AStraightLineIsOneLineFromEndToEnd)
     EXPECT_EQ(screen.Records()[0].pts, ends);
 }
 
-class TextDrawing : public ThreeSizeTest {
-protected:
-    static std::unique_ptr<CspText> MakeText(const std::string& text, double x, double y, double angle,
-                                             double height)
-    {
-        CPointPosition anchor;
-        anchor.SetX(x);
-        anchor.SetY(y);
-        anchor.SetSizeCount(Design().SizeCount);
-        return std::make_unique<CspText>(&anchor, text, nullptr, angle, height, 10001, -1, "");
-    }
-};
+using TextDrawing = ThreeSizeTest;
 
 TEST_F(TextDrawing, SmallTextsAreDrawnAtTheMinimumScreenSize)
 {
@@ -156,7 +145,7 @@ TEST_F(TextDrawing, SmallTextsAreDrawnAtTheMinimumScreenSize)
     view.SetWorldWindow(0, 0, 20, 20, 1);  // 10 pixels per cm
     view.SetDC(&dc, 1);
     InstallBoardHooks();
-    auto text = MakeText("Hi", 2, 5, 0.5, 0.3);  // 3 pixels high
+    auto text = MakeTestText("Hi", 2, 5, 0.5, 0.3);  // 3 pixels high
     Design().ShowModePiece &= ~0x40u;
     DrawSpecialKind(*text, nullptr, view, 0, 0, 1);
     ASSERT_EQ(dc.Records().size(), 1u);
@@ -177,8 +166,8 @@ TEST_F(TextDrawing, PlottedTextsStartOnTheirBaseLineAndBlankOnesAreLeftOut)
     };
     platform::RecordingDC dc;
     PathDrawState().PlottingInProgress = 1;
-    DrawSpecialKindOutput(*MakeText("  AB ", 1, 4, 0.0, 2.0), nullptr, dc, 0, 0, 0);
-    DrawSpecialKindOutput(*MakeText("   ", 1, 4, 0.0, 2.0), nullptr, dc, 0, 0, 0);
+    DrawSpecialKindOutput(*MakeTestText("  AB ", 1, 4, 0.0, 2.0), nullptr, dc, 0, 0, 0);
+    DrawSpecialKindOutput(*MakeTestText("   ", 1, 4, 0.0, 2.0), nullptr, dc, 0, 0, 0);
     PathDrawState().PlottingInProgress = 0;
     EXPECT_TRUE(dc.Records().empty());
     EXPECT_EQ(plotted, (std::vector<std::string>{"AB 1.000000 2.000000 2.000000"}));

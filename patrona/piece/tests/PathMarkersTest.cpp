@@ -9,32 +9,17 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/ContourPath.h"
-#include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/piece/tests/BoardContourFixture.h"
 #include "platform/ui.h"
 
 namespace {
 
-class PathMarksFixture : public PieceModelFixture {
+class PathMarksFixture : public BoardContourFixture {
 protected:
-    void SetUp() override
-    {
-        PieceModelFixture::SetUp();
-        BoardViewState().ViewTransform.SetDeviceRect(0, 0, 200, 200);
-        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 20, 20, 1);  // 10 pixels a unit
-    }
     void TearDown() override
     {
-        for (int i = 0; i < contour.GetPointCount(); ++i)
-            contour.GetPointAt(i)->DeleteAttached();
-        contour.DeleteAll();
         platform::Window::ReleaseCapture();
-        PieceModelFixture::TearDown();
-    }
-    // n corner points along a zigzag, point i at x = i.
-    void Zigzag(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            contour.AppendNewPoint(1.0 + i, i % 2 ? 3.0 : 1.0);
+        BoardContourFixture::TearDown();
     }
     // A dart hung on point `at`, its tip at (x, y) in every size.
     Cmatper* HangDart(int at, int offset, double x, double y)
@@ -47,7 +32,6 @@ protected:
         contour.GetPointAt(at)->SetFirstAttached(dart);
         return dart;
     }
-    Ccont contour;
 };
 
 TEST_F(PathMarksFixture, DartMarksFollowTheOffsetInBothDirections)

@@ -28,9 +28,9 @@ protected:
 
 public:
     static std::unique_ptr<CContourPath> Make(const std::vector<double>& x, const std::vector<double>& y,
-                                              int closed, const std::vector<int>& flags = {})
+                                              int closed, const std::vector<int>& flags = {},
+                                              CPathOptions options = {})
     {
-        CPathOptions options;
         options.view = &BoardViewState().ViewTransform;
         return CContourPath::FromWorld(x, y, closed, flags.empty() ? nullptr : flags.data(), nullptr,
                                        options);
