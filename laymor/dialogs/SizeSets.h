@@ -5,15 +5,10 @@
 
 #include <string>
 
+#include "fitora/entry/FitoraExports.h"
 #include "platform/ui.h"
 
-class CGenStrArray;
-
 namespace laymor {
-
-// Fitora's entry: fills the list with the picked style files in size order; nonzero when
-// the user picked a set.
-using GetMultiDimSetFunction = int (*)(CGenStrArray* list, platform::Window* parent);
 
 // Where the style database library is looked for: the program folder's libFitora.so, or
 // the path set here (tests).
@@ -22,7 +17,8 @@ struct StyleDatabaseBinding {
 };
 StyleDatabaseBinding& StyleDatabase();
 
-// The entry, or null when the library or the entry is missing.
+// Fitora's entry (its type in FitoraExports.h), or null when the library or the entry is
+// missing.
 GetMultiDimSetFunction BindGetMultiDimSet();
 
 // The set picked in the database as a new style of one size per file (1 bundle each); 1

@@ -4,12 +4,10 @@
 // model's code from the test program that loads it.
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 
 #include "datrix/GenString.h"
-
-namespace platform {
-class Window;
-}
+#include "fitora/entry/FitoraExports.h"
 
 extern "C" {
 
@@ -32,3 +30,5 @@ __attribute__((visibility("default"))) int GetMultiDimSet(CGenStrArray* list, pl
     return 1;
 }
 }
+
+static_assert(std::is_same_v<decltype(&GetMultiDimSet), GetMultiDimSetFunction>);
