@@ -7,6 +7,7 @@
 #include "platform/module.h"
 #include "platform/mounts.h"
 #include "platform/profile.h"
+#include "platform/testing/SourceTree.h"
 
 namespace fitora::testing {
 namespace {
@@ -100,7 +101,8 @@ TEST_F(StoreDataTest, TheLibrarysExportedEntryStoresTheCallersDocument)
     ASSERT_TRUE(library.IsLoaded()) << library.Error();
     auto store = library.Function<StoreDataFunction>("StoreData");
     ASSERT_NE(store, nullptr);
-    EXPECT_EQ(library.Symbol("GetVar"), nullptr);
+    // Its own copy of the data model is private: the programs' copy is never replaced by it.
+    EXPECT_EQ(library.Symbol("_ZNK9CVariable9IsNumericEv"), nullptr);
     auto style = Style({{"hip", 96.0}, {"3", 3.0}, {"waist", 70.0}});
     EXPECT_EQ(store(env.Path("a.cus").c_str(), nullptr), 0);
     // Without windows the library's question takes its default answer, OK.
@@ -109,6 +111,27 @@ TEST_F(StoreDataTest, TheLibrarysExportedEntryStoresTheCallersDocument)
     EXPECT_EQ(StoredPaths(), std::vector<std::string>{env.Path("a.cus")});
     EXPECT_EQ(Values(id), (Rows{{"hip", 96.0}, {"waist", 70.0}}));
     EXPECT_EQ(store(env.Path("a.cus").c_str(), style.get()), -1);
+
+    // The sample style, as the made-to-measure program hands it over.
+    CAllData skirt;
+    double version = 0;
+    ASSERT_EQ(skirt.Load(platform::testing::SourceFolder("samples/styles/skirt.cus").c_str(), version), 1);
+    CVariableArray& vars = *skirt.GetDimensionArray()->GetVariableArray();
+    Rows named;
+    for (int i = 0; i < vars.GetSize(); ++i)
+        if (!vars.GetVar(i)->IsNumeric())
+            named.emplace_back(static_cast<const char*>(vars.GetVar(i)->GetName()),
+                               vars.GetUnits().UnitsToReal(vars.GetVar(i)->GetValue()));
+    ASSERT_FALSE(named.empty());
+    std::sort(named.begin(), named.end());
+    const int skirtId = store(env.Path("skirt.cus").c_str(), &skirt);
+    ASSERT_GT(skirtId, 0);
+    Rows stored = Values(skirtId);
+    ASSERT_EQ(stored.size(), named.size());
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        EXPECT_EQ(stored[i].first, named[i].first);
+        EXPECT_NEAR(stored[i].second, named[i].second, 1e-9);
+    }
 }
 
 }  // namespace
