@@ -1,5 +1,7 @@
 #include "platform/mounts.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -11,13 +13,23 @@ namespace platform {
 
 namespace {
 
-// The mount table's file when a test put one in place of the system's.
+// The mount table's and the Samba configuration's files when a test put its own in place of
+// the system's.
 std::string& MountTableFile()
 {
     static std::string file;
     return file;
 }
-void ResetMountTableFile() { MountTableFile().clear(); }
+std::string& SambaConfigFile()
+{
+    static std::string file;
+    return file;
+}
+void ResetMountTableFile()
+{
+    MountTableFile().clear();
+    SambaConfigFile().clear();
+}
 VELMORA_STATE_RESET(Drawing, ResetMountTableFile);
 
 // mountinfo writes a space, tab, newline and backslash in a field as \ooo.
@@ -93,6 +105,74 @@ std::vector<MountEntry> MountTable()
     std::stringstream text;
     text << in.rdbuf();
     return ParseMountInfo(text.str());
+}
+
+void SetSambaConfigFile(const std::string& path) { SambaConfigFile() = path; }
+
+std::vector<LocalShare> SambaShares()
+{
+    const std::string& file = SambaConfigFile();
+    std::ifstream in(file.empty() ? std::string("/etc/samba/smb.conf") : file);
+    struct Section {
+        std::string name, path;
+        bool printable = false, available = true;
+    };
+    std::vector<Section> sections;
+    const auto trim = [](std::string t) {
+        const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+        while (!t.empty() && blank(t.back()))
+            t.pop_back();
+        std::size_t i = 0;
+        while (i < t.size() && blank(t[i]))
+            ++i;
+        return t.substr(i);
+    };
+    const auto lower = [](std::string t) {
+        for (char& c : t)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    const auto yes = [&](const std::string& v) {
+        const std::string l = lower(v);
+        return l == "yes" || l == "true" || l == "1";
+    };
+    for (std::string line; std::getline(in, line);) {
+        line = trim(line);
+        if (line.empty() || line[0] == '#' || line[0] == ';')
+            continue;
+        if (line.front() == '[' && line.back() == ']') {
+            sections.push_back({trim(line.substr(1, line.size() - 2)), "", false, true});
+            continue;
+        }
+        const std::size_t eq = line.find('=');
+        if (sections.empty() || eq == std::string::npos)
+            continue;
+        // Parameter names ignore case, blanks and underscores.
+        std::string key;
+        for (char c : lower(line.substr(0, eq)))
+            if (c != ' ' && c != '\t' && c != '_')
+                key += c;
+        const std::string value = trim(line.substr(eq + 1));
+        Section& s = sections.back();
+        if (key == "path" || key == "directory")
+            s.path = value;
+        else if (key == "printable" || key == "printok")
+            s.printable = yes(value);
+        else if (key == "available")
+            s.available = yes(value);
+    }
+    std::vector<LocalShare> shares;
+    for (const Section& s : sections) {
+        const std::string name = lower(s.name);
+        if (name == "global" || name == "homes" || name == "printers" || s.printable || !s.available ||
+            s.path.empty() || s.path.find('%') != std::string::npos)
+            continue;
+        std::string path = s.path;
+        while (path.size() > 1 && path.back() == '/')
+            path.pop_back();
+        shares.push_back({s.name, path});
+    }
+    return shares;
 }
 
 std::string NetworkPathOf(const std::string& absolutePath, const std::vector<MountEntry>& mounts)
@@ -185,9 +265,36 @@ std::string LocalPathOf(std::string_view networkPath, const std::vector<MountEnt
     return {};
 }
 
+namespace {
+
+// A network path of one of this machine's own shares: the folder it shares.
+std::string OwnSharePathOf(std::string_view stored)
+{
+    std::string path = MapPath(stored);
+    if (path.size() < 3 || path.compare(0, 2, "//") != 0)
+        return {};
+    const std::size_t server = path.find('/', 2);
+    if (server == std::string::npos)
+        return {};
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0 || !SameText(path.substr(2, server - 2), host))
+        return {};
+    const std::size_t share = path.find('/', server + 1);
+    const std::string name =
+        path.substr(server + 1, share == std::string::npos ? std::string::npos : share - server - 1);
+    for (const LocalShare& s : SambaShares())
+        if (SameText(s.name, name))
+            return (s.path == "/" ? "" : s.path) + (share == std::string::npos ? "" : path.substr(share));
+    return {};
+}
+
+}  // namespace
+
 std::string MapNetworkPath(std::string_view stored)
 {
-    const std::string local = LocalPathOf(stored, MountTable());
+    std::string local = LocalPathOf(stored, MountTable());
+    if (local.empty())
+        local = OwnSharePathOf(stored);
     return local.empty() ? MapPath(stored) : local;
 }
 

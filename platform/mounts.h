@@ -26,6 +26,17 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text);
 // holds it followed by the rest of the path; empty when no network mount holds it.
 std::string NetworkPathOf(const std::string& absolutePath, const std::vector<MountEntry>& mounts);
 
+// The folders this machine shares itself, from the Samba configuration
+// (/etc/samba/smb.conf, or a file put in its place: tests; an empty path puts the system's
+// back): each share's name and folder, in the file's order. Printers, shares without a
+// folder and shares marked unavailable are left out.
+struct LocalShare {
+    std::string name;
+    std::string path;
+};
+void SetSambaConfigFile(const std::string& path);
+std::vector<LocalShare> SambaShares();
+
 // The local path of a network path under the mounts; empty when none of them serves it.
 std::string LocalPathOf(std::string_view networkPath, const std::vector<MountEntry>& mounts);
 

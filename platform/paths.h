@@ -33,8 +33,8 @@ std::string RegistryKeySettingsFile(std::string_view key);
 std::string MapPath(std::string_view stored);
 // A path stored in its network form read on this machine: "\\server\share\x.cus" names the
 // file under the local cifs mount of //server/share, "host:/export/x.cus" the one under the
-// nfs mount of host:/export (mounts.h). A share not mounted here, or any other path, maps
-// as MapPath does.
+// nfs mount of host:/export (mounts.h), "\\thismachine\share\x.cus" the folder this machine
+// shares as share. A share not mounted here, or any other path, maps as MapPath does.
 std::string MapNetworkPath(std::string_view stored);
 
 // The parts of a path in the manner of the C library's _splitpath: drive ("C:"),

@@ -11,8 +11,11 @@ int CNetShare::Init()
     char name[256] = {};
     if (::gethostname(name, sizeof name - 1) == 0)
         m_computerName = name;
+    while (!m_computerName.empty() && (m_computerName.front() == ' ' || m_computerName.front() == '\t'))
+        m_computerName.erase(0, 1);
     m_mounts = platform::MountTable();
-    return m_mounts.empty() ? 0 : 1;
+    m_shares = platform::SambaShares();
+    return m_computerName.empty() ? 0 : 1;
 }
 
 std::string CNetShare::GetNetworkPath(const std::string& path)
@@ -29,16 +32,57 @@ std::string CNetShare::GetNetworkPath(const std::string& path)
         platform::ShowMessage("full path function failed!", "", platform::MB_OK);
         return {};
     }
-    const std::string network = platform::NetworkPathOf(full.lexically_normal().string(), m_mounts);
+    const std::string normal = full.lexically_normal().string();
+    const std::string network = platform::NetworkPathOf(normal, m_mounts);
     if (!network.empty())
         return network;
     std::string shared;
-    return FindShareForPath(full.string(), &shared) ? shared : std::string();
+    return FindShareForPath(normal, &shared) ? shared : std::string();
 }
+
+namespace {
+
+std::string Backslashed(std::string path)
+{
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
+}  // namespace
 
 int CNetShare::FindShareForPath(const std::string& fullPath, std::string* networkPath)
 {
-    return FindShare(std::filesystem::path(fullPath).parent_path().string(), networkPath);
+    const std::size_t slash = fullPath.rfind('/');
+    if (slash == std::string::npos)
+        return 0;
+    // The folder to match loses its trailing separators: a file in the root folder has an
+    // empty one, which no share matches.
+    std::string folder = fullPath.substr(0, slash);
+    while (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
+    const std::string file = fullPath.substr(slash + 1);
+    std::string share;
+    const int found = FindShare(folder, &share);
+    if (found == 2)
+        *networkPath = share + Backslashed(folder) + "\\" + file;
+    else if (found == 1)
+        *networkPath = share + "\\" + file;
+    return found;
 }
 
-int CNetShare::FindShare(const std::string&, std::string*) { return 0; }
+int CNetShare::FindShare(const std::string& folder, std::string* sharePath)
+{
+    if (m_computerName.empty() || folder.empty())
+        return 0;
+    const std::string server = "\\\\" + m_computerName;
+    // The first share that matches ends the search.
+    for (const platform::LocalShare& share : m_shares) {
+        if (share.path == "/" || share.path == folder) {
+            *sharePath = server + "\\" + share.name;
+            return share.path == "/" ? 2 : 1;
+        }
+    }
+    return 0;
+}

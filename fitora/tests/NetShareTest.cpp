@@ -27,6 +27,8 @@ protected:
         platform::ResetRegisteredState();
         env.Write("mountinfo", kMountInfo);
         platform::SetMountTableFile(env.Path("mountinfo"));
+        // No share of this machine unless a test gives its configuration.
+        platform::SetSambaConfigFile(env.Path("none.conf"));
     }
     void TearDown() override { platform::ResetRegisteredState(); }
     platform::testing::TestEnv env{"fitora-test"};
@@ -55,6 +57,45 @@ TEST_F(NetShareTest, LocalPathsBecomeTheNetworkPathsOfTheSharesThatServeThem)
     for (const auto& c : cases)
         EXPECT_EQ(share.GetNetworkPath(c.local), c.network) << c.local;
     EXPECT_TRUE(platform::headless::MessageBoxes().empty());
+}
+
+// Folders this machine shares through Samba: only the root folder and the file's own folder
+// count.
+TEST_F(NetShareTest, PathsInFoldersThisMachineSharesGetItsNetworkName)
+{
+    const char* const ownFolder =
+        "[global]\n  workgroup = SHOP\n[printers]\n  path = /var/spool/samba\n  printable = yes\n"
+        "; a comment\n[STY]\n  Path = /srv/styles/\n[off]\n  path = /srv/off\n  available = no\n"
+        "[homes]\n  browseable = no\n";
+    const std::string withRoot = std::string(ownFolder) + "[c]\n  path = /\n";
+    const struct {
+        const char* what;
+        std::string config;
+        const char* local;
+        std::string network;  // after \\computer
+    } cases[] = {
+        {"its own folder shared", ownFolder, "/srv/styles/a.cus", "\\STY\\a.cus"},
+        {"a folder above shared", ownFolder, "/srv/styles/old/a.cus", ""},
+        {"an unavailable share", ownFolder, "/srv/off/a.cus", ""},
+        {"a printer", ownFolder, "/var/spool/samba/a.cus", ""},
+        {"the root shared", withRoot, "/srv/styles/old/a.cus", "\\c\\srv\\styles\\old\\a.cus"},
+        {"the first share that matches", withRoot, "/srv/styles/a.cus", "\\STY\\a.cus"},
+        {"a file in the root folder", withRoot, "/a.cus", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.Write("smb.conf", c.config);
+        platform::SetSambaConfigFile(env.Path("smb.conf"));
+        CNetShare share;
+        ASSERT_EQ(share.Init(), 1);
+        ASSERT_FALSE(share.GetComputerName().empty());
+        const std::string computer = "\\\\" + share.GetComputerName();
+        EXPECT_EQ(share.GetNetworkPath(c.local), c.network.empty() ? "" : computer + c.network);
+        // Read back on this machine, the network path names the same file.
+        if (!c.network.empty()) {
+            EXPECT_EQ(platform::MapNetworkPath(computer + c.network), c.local);
+        }
+    }
 }
 
 TEST_F(NetShareTest, StoredNetworkPathsMapToTheLocalMountThatServesThem)

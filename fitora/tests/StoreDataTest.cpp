@@ -24,6 +24,7 @@ protected:
         platform::WriteProfileString(QRServerApp().SettingsFile(), "QRDB", "FILE_NAME", m_path);
         env.Write("mountinfo", "40 22 0:50 / " + env.Path("share") + " rw - cifs //pc1/STY rw\n");
         platform::SetMountTableFile(env.Path("mountinfo"));
+        platform::SetSambaConfigFile(env.Path("none.conf"));
     }
     std::vector<std::string> StoredPaths()
     {
