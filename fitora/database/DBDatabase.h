@@ -72,6 +72,9 @@ public:
     // Values.
     int LoadFileDefaults(long fileId, CDimensionArray* dimensions);
     int LoadPersonValues(long fileId, long personId, CDimensionArray* dimensions);
+    // A value edited where the (name, value) rows are shown: the style's default (person -1)
+    // or the person's value of the dimension of that name, in centimetres; 1 when a row had it.
+    int SetDimensionValue(long fileId, long personId, const std::string& name, double centimetres);
 
     // Persons.
     long AddPersonToFile(long fileId, const std::string& name);

@@ -283,6 +283,27 @@ int CDBDatabase::LoadPersonValues(long fileId, long personId, CDimensionArray* d
     return LoadValues(sql::kPersonValues, fileId, personId, dimensions);
 }
 
+int CDBDatabase::SetDimensionValue(long fileId, long personId, const std::string& name, double centimetres)
+{
+    if (fileId == -1 || !Writable())
+        return 0;
+    auto t = BeginChange();
+    if (!t)
+        return 0;
+    Statement write = m_connection->Prepare(personId == -1 ? sql::kWriteFileDefault : sql::kWritePersonValue);
+    if (!write.IsValid())
+        return Failed(m_connection->LastError());
+    write.Bind(":val", centimetres);
+    write.Bind(":name", std::string_view(name));
+    write.Bind(":fid", static_cast<std::int64_t>(fileId));
+    if (personId != -1)
+        write.Bind(":xid", static_cast<std::int64_t>(personId));
+    if (!write.Run())
+        return Failed(write.Error());
+    const bool found = m_connection->Changes() > 0;
+    return Commit(*t) && found ? 1 : 0;
+}
+
 int CDBDatabase::LoadValues(platform::db::SqlText statement, long fileId, long personId,
                             CDimensionArray* dimensions)
 {

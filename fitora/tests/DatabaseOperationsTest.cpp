@@ -186,6 +186,14 @@ TEST_F(DatabaseTest, ValuesLoadInTheDocumentsUnitAndWhatItRecomputesIsWrittenBac
     EXPECT_NEAR(vars.Find(CGenString("half"))->GetValue(), 50.0, 1e-12);
     EXPECT_EQ(Values(shaped, ann), (Rows{{"half", 50.0}, {"hip", 100.0}}));
     EXPECT_EQ(db.LoadPersonValues(shaped, -1, style->GetDimensionArray()), 0);
+
+    // An edited value goes to its own row only: the person's, or the style's default.
+    EXPECT_EQ(db.SetDimensionValue(shaped, ann, "hip", 104.0), 1);
+    EXPECT_EQ(db.SetDimensionValue(shaped, -1, "HIP", 90.0), 1);
+    EXPECT_EQ(db.SetDimensionValue(shaped, ann, "knee", 1.0), 0);
+    EXPECT_EQ(Values(shaped, ann), (Rows{{"half", 50.0}, {"hip", 104.0}}));
+    EXPECT_EQ(Values(shaped), (Rows{{"half", 48.0}, {"hip", 90.0}}));
+    EXPECT_EQ(Values(id), (Rows{{"cuff", 2.54}}));
 }
 
 TEST_F(DatabaseTest, TheTreeLevelsListTheirRowsAndChildrenThroughTheirQueries)
