@@ -8,6 +8,7 @@
 
 #include "platform/StateReset.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 namespace platform {
 
@@ -214,20 +215,6 @@ std::string NetworkPathOf(const std::string& absolutePath, const std::vector<Mou
     return {};
 }
 
-namespace {
-
-bool SameText(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-}  // namespace
-
 std::string LocalPathOf(std::string_view networkPath, const std::vector<MountEntry>& mounts)
 {
     std::string path(networkPath);
@@ -247,7 +234,7 @@ std::string LocalPathOf(std::string_view networkPath, const std::vector<MountEnt
             std::string source = m.source;
             while (source.size() > 2 && source.back() == '/')
                 source.pop_back();
-            if (IsCifs(m.fsType) && SameText(source, root))
+            if (IsCifs(m.fsType) && EqualNoCase(source, root))
                 return m.mountPoint + rest;
         }
         return {};
@@ -277,13 +264,13 @@ std::string OwnSharePathOf(std::string_view stored)
     if (server == std::string::npos)
         return {};
     char host[256] = {};
-    if (::gethostname(host, sizeof host - 1) != 0 || !SameText(path.substr(2, server - 2), host))
+    if (::gethostname(host, sizeof host - 1) != 0 || !EqualNoCase(path.substr(2, server - 2), host))
         return {};
     const std::size_t share = path.find('/', server + 1);
     const std::string name =
         path.substr(server + 1, share == std::string::npos ? std::string::npos : share - server - 1);
     for (const LocalShare& s : SambaShares())
-        if (SameText(s.name, name))
+        if (EqualNoCase(s.name, name))
             return (s.path == "/" ? "" : s.path) + (share == std::string::npos ? "" : path.substr(share));
     return {};
 }

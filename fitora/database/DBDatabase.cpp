@@ -304,11 +304,9 @@ bool CDBDatabase::DeleteRows(platform::db::SqlText sql, const std::vector<std::p
 int CDBDatabase::UpdateText(platform::db::SqlText sql, const char* field, const std::string& text,
                             const char* idName, long id)
 {
-    if (!Writable())
+    auto t = BeginChange();
+    if (!t)
         return 0;
-    platform::db::Transaction t(*m_connection);
-    if (!t.Began())
-        return Failed(t.Error());
     Statement s = m_connection->Prepare(sql);
     if (!s.IsValid())
         return Failed(m_connection->LastError());
@@ -317,9 +315,7 @@ int CDBDatabase::UpdateText(platform::db::SqlText sql, const char* field, const 
     if (!s.Run())
         return Failed(s.Error());
     const bool found = m_connection->Changes() > 0;
-    if (!t.Commit())
-        return Failed(t.Error());
-    return found ? 1 : 0;
+    return Commit(*t) && found ? 1 : 0;
 }
 
 int CDBDatabase::RenameFile(long fileId, const std::string& name)

@@ -97,7 +97,8 @@ public:
 private:
     // A change may go on: the database is open and may be written (said once when not).
     bool Writable();
-    // The transaction of one change, or null (and the reason shown) when none began.
+    // The transaction of one change, or null (and the reason shown once) when the database is
+    // not open, is read-only, or is locked past the busy timeout.
     std::unique_ptr<platform::db::Transaction> BeginChange();
     bool Commit(platform::db::Transaction& t);
     // Shows the database's description of a failure; always false.

@@ -15,6 +15,8 @@ namespace sql = fitora::sql;
 
 std::unique_ptr<platform::db::Transaction> CDBDatabase::BeginChange()
 {
+    if (!Writable())
+        return nullptr;
     auto t = std::make_unique<platform::db::Transaction>(*m_connection);
     if (t->Began())
         return t;
@@ -31,8 +33,6 @@ bool CDBDatabase::Commit(platform::db::Transaction& t)
 
 long CDBDatabase::AddFileRecord(const std::string& path)
 {
-    if (!Writable())
-        return -1;
     auto t = BeginChange();
     if (!t)
         return -1;
@@ -49,8 +49,6 @@ long CDBDatabase::AddFileRecord(const std::string& path)
 
 long CDBDatabase::AddDimensions(const CVariableArray& variables, std::vector<long>* ids)
 {
-    if (!Writable())
-        return -1;
     auto t = BeginChange();
     if (!t)
         return -1;
@@ -79,7 +77,7 @@ long CDBDatabase::AddDimensions(const CVariableArray& variables, std::vector<lon
 
 int CDBDatabase::AddFileDimensions(long fileId, const std::vector<long>& dimensionIds)
 {
-    if (fileId == -1 || !Writable())
+    if (fileId == -1)
         return 0;
     auto t = BeginChange();
     if (!t)
@@ -103,7 +101,7 @@ int CDBDatabase::AddFileDimensions(long fileId, const std::vector<long>& dimensi
 
 long CDBDatabase::StoreFile(const std::string& path, CAllData* document)
 {
-    if (!document || !Writable())
+    if (!document)
         return -1;
     auto t = BeginChange();
     if (!t)
@@ -124,7 +122,7 @@ long CDBDatabase::StoreFile(const std::string& path, CAllData* document)
 
 int CDBDatabase::RemoveFile(long fileId)
 {
-    if (fileId == -1 || !Writable())
+    if (fileId == -1)
         return 0;
     auto t = BeginChange();
     if (!t)
@@ -142,7 +140,7 @@ int CDBDatabase::RemoveFile(long fileId)
 
 long CDBDatabase::AddPersonToFile(long fileId, const std::string& name)
 {
-    if (fileId == -1 || !Writable())
+    if (fileId == -1)
         return -1;
     auto t = BeginChange();
     if (!t)
@@ -162,7 +160,7 @@ long CDBDatabase::AddPersonToFile(long fileId, const std::string& name)
 
 int CDBDatabase::CopyDefaultsToPerson(long fileId, long personId)
 {
-    if (fileId == -1 || personId == -1 || !Writable())
+    if (fileId == -1 || personId == -1)
         return 0;
     auto t = BeginChange();
     if (!t)
@@ -189,7 +187,7 @@ int CDBDatabase::CopyDefaultsToPerson(long fileId, long personId)
 
 int CDBDatabase::RemovePersonFromFile(long fileId, long personId)
 {
-    if (fileId == -1 || personId == -1 || !Writable())
+    if (fileId == -1 || personId == -1)
         return 0;
     auto t = BeginChange();
     if (!t)
@@ -204,8 +202,6 @@ int CDBDatabase::RemovePersonFromFile(long fileId, long personId)
 
 long CDBDatabase::AddImage(const std::string& path)
 {
-    if (!Writable())
-        return -1;
     const std::string title = platform::SplitPath(path).fname;
     if (title.empty())
         return -1;
@@ -219,8 +215,6 @@ long CDBDatabase::AddImage(const std::string& path)
 long CDBDatabase::AddImageTo(platform::db::SqlText relation, const char* ownerName, long ownerId,
                              const std::string& path)
 {
-    if (!Writable())
-        return -1;
     auto t = BeginChange();
     if (!t)
         return -1;
@@ -249,8 +243,6 @@ long CDBDatabase::AddDimensionImage(long dimensionId, const std::string& path)
 
 int CDBDatabase::ClearImages(platform::db::SqlText statement, const char* ownerName, long ownerId)
 {
-    if (!Writable())
-        return 0;
     auto t = BeginChange();
     if (!t)
         return 0;
@@ -285,7 +277,7 @@ int CDBDatabase::LoadPersonValues(long fileId, long personId, CDimensionArray* d
 
 int CDBDatabase::SetDimensionValue(long fileId, long personId, const std::string& name, double centimetres)
 {
-    if (fileId == -1 || !Writable())
+    if (fileId == -1)
         return 0;
     auto t = BeginChange();
     if (!t)
