@@ -25,7 +25,7 @@ constexpr int PointsPerDart = 4;
 
 class CountingTarget : public CDrawTarget {
 public:
-    CountingTarget() : CDrawTarget(nullptr, View()) {}
+    CountingTarget() : CDrawTarget(View()) {}
     static const CDeviceMapping& View()
     {
         static const CDeviceMapping view;

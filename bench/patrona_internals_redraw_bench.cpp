@@ -25,6 +25,9 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SegmentLabel.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/output/DCDrawTarget.h"
+#include "patrona/output/InternalContourDrawing.h"
+#include "patrona/output/SegmentLabelDrawing.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DrawTarget.h"
@@ -96,12 +99,12 @@ struct PieceWithInternals {
     int Redraw(platform::DC& dc)
     {
         int drawn = 0;
-        CDrawTarget target(&dc, BoardViewState().ViewTransform);
+        CDCDrawTarget target(&dc, BoardViewState().ViewTransform);
         for (int s = 0; s < Sizes; ++s) {
             if (CContourPath* path = piece.GetSizePath(s))
                 drawn += DrawPathWhole(*path, BoardViewState().ViewTransform);
             for (CspContour* contour : InternalContoursOf(piece)) {
-                contour->Draw(&piece, BoardViewState().ViewTransform, s, 0, 0);
+                DrawInternalContour(*contour, &piece, BoardViewState().ViewTransform, s, 0, 0);
                 ++drawn;
                 for (int i = 0; i < contour->GetPointCount(); ++i)
                     for (Cnotch* notch : contour->GetPointAt(i)->GetNotches()) {
@@ -200,7 +203,7 @@ void BM_InternalsRedrawWithSegmentLabels(benchmark::State& state)
     Redraw(state, [](PieceWithInternals& d) {
         Design().ShowModePiece |= ShowContourSegmentLengths | ShowPieceSegmentLengths;
         CSegmentLabel outline(&d.piece);
-        outline.Draw(BoardViewState().ViewTransform);
+        DrawSegmentLabels(outline, BoardViewState().ViewTransform);
     });
 }
 BENCHMARK(BM_InternalsRedrawWithSegmentLabels)->Unit(benchmark::kMillisecond);
