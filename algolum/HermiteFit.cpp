@@ -179,7 +179,7 @@ private:
         const InterfacePoint& V = *m_segments[static_cast<size_t>(i)]->start;
         const InterfacePoint& Q = *m_segments[static_cast<size_t>(i)]->end;
         const InterfacePoint a = V - P, b = V - Q;
-        const double c = DotProduct(a, b) / (VectorLength(a) * VectorLength(b));
+        const double c = Dot(a, b) / (VectorLength(a) * VectorLength(b));
         if (c >= CornerCosine)
             return true;
         double x[3] = {P.x, V.x, Q.x}, y[3] = {P.y, V.y, Q.y};
@@ -419,10 +419,10 @@ private:
         auto distance2 = [&](const InterfacePoint& p, int q) {
             const InterfacePoint& a = line[static_cast<size_t>(q)];
             const InterfacePoint d = line[static_cast<size_t>(q) + 1] - a;
-            const double l = DotProduct(d, d);
-            const double t = l == 0 ? 0 : std::clamp(DotProduct(p - a, d) / l, 0.0, 1.0);
+            const double l = Dot(d, d);
+            const double t = l == 0 ? 0 : std::clamp(Dot(p - a, d) / l, 0.0, 1.0);
             const InterfacePoint e = p - a - t * d;
-            return DotProduct(e, e);
+            return Dot(e, e);
         };
         int near = 0;
         for (int v = first; v < end; ++v) {

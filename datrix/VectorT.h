@@ -4,15 +4,9 @@
 // A * B means first A, then B (the product B·A in ordinary notation).
 
 #include "geomcore/shared/HomogeneousMatrix.h"
+#include "geomcore/shared/PointXYZ.h"
 
 class CGenFile;
-
-// A point of three doubles.
-struct PointXYZ {
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
-};
 
 class CMatrixT;
 

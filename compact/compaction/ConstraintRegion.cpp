@@ -84,8 +84,8 @@ void ConstraintRegion::CloseGaps()
         if (!FreePart(i, clearance - 1e-9, &s, &e))
             continue;
         const InterfacePoint d = Sub(e, s);
-        const double d2 = DotProduct(d, d);
-        double u = d2 > 0.0 ? DotProduct(Sub(refB, s), d) / d2 : 0.0;
+        const double d2 = Dot(d, d);
+        double u = d2 > 0.0 ? Dot(Sub(refB, s), d) / d2 : 0.0;
         u = std::clamp(u, 0.0, 1.0);
         const InterfacePoint x{s.x + u * d.x, s.y + u * d.y};
         InterfacePoint direction{refB.y - x.y, x.x - refB.x};
@@ -105,18 +105,18 @@ void ConstraintRegion::PushOut()
     for (int32_t i = 0; i < n; ++i) {
         const InterfacePoint v = V(i);
         const InterfacePoint w = Sub(refB, v);
-        const double d2 = DotProduct(w, w);
+        const double d2 = Dot(w, w);
         if (d2 < best) {
             best = d2;
             nearest = v;
         }
         const InterfacePoint e = Sub(V(i + 1), v);
-        const double e2 = DotProduct(e, e);
+        const double e2 = Dot(e, e);
         if (e2 < kGeomEps)
             throw AlgoDegenerate;
-        const double s = DotProduct(e, w);
+        const double s = Dot(e, w);
         if (s > kGeomEps && s < e2 - kGeomEps) {
-            const double c = CrossProduct(e, w);
+            const double c = Cross(e, w);
             const double d = c * c / e2;
             if (d < best) {
                 best = d;
@@ -147,21 +147,21 @@ void ConstraintRegion::ClassifyEdges()
         const InterfacePoint e = Sub(V(i + 1), v);
         RegionFeature& vertex = features[2 * static_cast<std::size_t>(i)];
         RegionFeature& edge = features[2 * static_cast<std::size_t>(i) + 1];
-        vertex = {FeatureVertex, i, DotProduct(w, w)};
+        vertex = {FeatureVertex, i, Dot(w, w)};
         edge = {FeatureFacingEdge, i, 0.0};
-        const double c = CrossProduct(e, w);
+        const double c = Cross(e, w);
         if (c > kInsideTolerance) {
             edge.kind = FeatureBackEdge;
             continue;
         }
-        const double e2 = DotProduct(e, e);
+        const double e2 = Dot(e, e);
         if (e2 < kGeomEps)
             throw AlgoDegenerate;
-        const double s = DotProduct(e, w);
+        const double s = Dot(e, w);
         if (s < -kGeomEps || s > e2 + kGeomEps) {
             const InterfacePoint pe = Sub(v, V(i - 1));
             const InterfacePoint ne = Sub(V(i + 2), V(i + 1));
-            if (CrossProduct(pe, e) >= -kGeomEps && CrossProduct(e, ne) >= -kGeomEps)
+            if (Cross(pe, e) >= -kGeomEps && Cross(e, ne) >= -kGeomEps)
                 edge.kind = FeatureIgnored;
         }
         if (edge.kind == FeatureFacingEdge)
@@ -200,7 +200,7 @@ bool ConstraintRegion::IsFeatureFree(const RegionFeature& f) const
     const InterfacePoint v = V(f.index);
     for (int32_t l = 0; l < lineCount; ++l) {
         const ConstraintLine& line = lines[static_cast<std::size_t>(l)];
-        if (CrossProduct(line.direction, Sub(v, line.point)) < kGeomEps)
+        if (Cross(line.direction, Sub(v, line.point)) < kGeomEps)
             return false;
     }
     return true;
@@ -213,17 +213,17 @@ bool ConstraintRegion::FreePart(int32_t edge, double back, InterfacePoint* start
         ConstraintLine line = lines[static_cast<std::size_t>(l)];
         line.point.x += back * line.direction.y;  // moved back away from B
         line.point.y -= back * line.direction.x;
-        const bool sLeft = CrossProduct(line.direction, Sub(s, line.point)) > kGeomEps;
-        const bool eLeft = CrossProduct(line.direction, Sub(e, line.point)) > kGeomEps;
+        const bool sLeft = Cross(line.direction, Sub(s, line.point)) > kGeomEps;
+        const bool eLeft = Cross(line.direction, Sub(e, line.point)) > kGeomEps;
         if (sLeft && eLeft)
             continue;
         if (!sLeft && !eLeft)
             return false;
         const InterfacePoint d = Sub(s, e);
-        const double den = CrossProduct(line.direction, d);
+        const double den = Cross(line.direction, d);
         if (std::fabs(den) < kGeomEps)
             continue;  // parallel: the segment stays
-        const double t = CrossProduct(Sub(s, line.point), d) / den;
+        const double t = Cross(Sub(s, line.point), d) / den;
         const InterfacePoint x{line.point.x + t * line.direction.x, line.point.y + t * line.direction.y};
         if (sLeft)
             e = x;
@@ -290,7 +290,7 @@ bool PointInPolygon(const InterfacePoint& p, const InterfacePoint* polygon, int3
                 return true;
         } else {
             const InterfacePoint d = Sub(b, a);
-            const double u = DotProduct(Sub(p, a), d) / DotProduct(d, d);
+            const double u = Dot(Sub(p, a), d) / Dot(d, d);
             if (u > 0.0 && u < 1.0 && WithinBox({a.x + u * d.x, a.y + u * d.y}, p, t))
                 return true;
         }

@@ -24,7 +24,7 @@ std::atomic<long> g_handlerFailures{0};
     if (s && s->kind == GeomKindLine) {
         const InterfacePoint S = *s->start;
         const InterfacePoint E = *s->end;
-        sum += CrossProduct(S - R, E - S);
+        sum += Cross(S - R, E - S);
     } else {
         AddContourAreaTerm(sum, s, R);
     }
@@ -52,7 +52,7 @@ constexpr std::uintptr_t kNodeReach = 3072;
         const InterfacePoint S = *s->start;
         const InterfacePoint E = *s->end;
         WriteLineRecord(out, S, E);
-        sum += CrossProduct(S - R, E - S);
+        sum += Cross(S - R, E - S);
     } else {
         AddContourAreaTerm(sum, s, R);
         FillInterfaceSegment(s, &out);

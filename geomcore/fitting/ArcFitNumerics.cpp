@@ -24,7 +24,7 @@ double JunctionBreakWeightOf(GeomSegment* previous, GeomSegment* next, double pr
 {
     const InterfacePoint t1 = previous->EndTangent();
     const InterfacePoint t2 = next->StartTangent();
-    const double s = std::sqrt((1.0 - DotProduct(t1, t2)) * 0.5 + 1e-12);
+    const double s = std::sqrt((1.0 - Dot(t1, t2)) * 0.5 + 1e-12);
     if (s > cornerHalfSine)
         return s * previousLength * nextLength + 2.0;
     const double k1 = previous->EndCurvature();
@@ -57,14 +57,14 @@ BezierCurvatureRate::BezierCurvatureRate(const InterfacePoint controls[4])
     const InterfacePoint g = controls[1] - controls[0];
     const InterfacePoint o = controls[0] - 2.0 * controls[1] + controls[2];
     const InterfacePoint e = controls[3] - 3.0 * controls[2] + 3.0 * controls[1] - controls[0];
-    s[0] = 9.0 * DotProduct(g, g);
-    s[1] = 36.0 * DotProduct(g, o);
-    s[2] = 18.0 * (2.0 * DotProduct(o, o) + DotProduct(g, e));
-    s[3] = 36.0 * DotProduct(o, e);
-    s[4] = 9.0 * DotProduct(e, e);
-    const double K0 = 18.0 * CrossProduct(g, o);
-    const double K1 = 18.0 * CrossProduct(g, e);
-    const double K2 = 18.0 * CrossProduct(o, e);
+    s[0] = 9.0 * Dot(g, g);
+    s[1] = 36.0 * Dot(g, o);
+    s[2] = 18.0 * (2.0 * Dot(o, o) + Dot(g, e));
+    s[3] = 36.0 * Dot(o, e);
+    s[4] = 9.0 * Dot(e, e);
+    const double K0 = 18.0 * Cross(g, o);
+    const double K1 = 18.0 * Cross(g, e);
+    const double K2 = 18.0 * Cross(o, e);
     w[0] = K1 * s[0] - 1.5 * K0 * s[1];
     w[1] = 2.0 * K2 * s[0] - 0.5 * K1 * s[1] - 3.0 * K0 * s[2];
     w[2] = 0.5 * K2 * s[1] - 2.0 * K1 * s[2] - 4.5 * K0 * s[3];
@@ -159,15 +159,15 @@ void CubicBernsteinIntegrals::Moments(InterfacePoint M, InterfacePoint N, Interf
     const InterfacePoint MA = M - A;
     for (int i = 0; i < 4; ++i) {
         Q[i] = controls[i] - A;
-        a[i] = DotProduct(N, Q[i]);
-        b[i] = DotProduct(MA, Q[i]);
+        a[i] = Dot(N, Q[i]);
+        b[i] = Dot(MA, Q[i]);
     }
     double sumV = 0.0, sumB = 0.0, sumT = 0.0;
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
             sumV += pairProducts[i][j] * a[i] * a[j];
             sumB += pairProducts[i][j] * b[i] * a[j];
-            const double c = DotProduct(Q[i], Q[j]);
+            const double c = Dot(Q[i], Q[j]);
             for (int k = 0; k < 4; ++k)
                 sumT += tripleProducts[i][j][k] * c * a[k];
         }
@@ -182,8 +182,8 @@ void LineMoments(GeomSegment& line, const InterfacePoint& M, const InterfacePoin
     const InterfacePoint D = UnitVector(*line.end - *line.start);
     const InterfacePoint SM = *line.start - M;
     const double h2 = SquaredLength(A - M);
-    const double b0 = DotProduct(N, SM), b1 = DotProduct(N, D);
-    const double a0 = SquaredLength(SM) - h2, a1 = 2.0 * DotProduct(SM, D), a2 = DotProduct(D, D);
+    const double b0 = Dot(N, SM), b1 = Dot(N, D);
+    const double a0 = SquaredLength(SM) - h2, a1 = 2.0 * Dot(SM, D), a2 = Dot(D, D);
     const double L2 = L * L, L3 = L2 * L, L4 = L3 * L;
     vv = 8.0 * (b0 * b0 * L + b0 * b1 * L2 + b1 * b1 * L3 / 3.0);
     uv = 4.0 *
@@ -208,7 +208,7 @@ void ArcMoments(GeomSegment& segment, const InterfacePoint& M, const InterfacePo
     const double Iss = I1 / 2.0 - (std::sin(2.0 * tb) - std::sin(2.0 * ta)) / 4.0;
     const double Isc = (std::sin(tb) * std::sin(tb) - std::sin(ta) * std::sin(ta)) / 2.0;
     const InterfacePoint D = C - M;
-    const double a = DotProduct(N, D);
+    const double a = Dot(N, D);
     const double e = SquaredLength(D) + R * R - SquaredLength(A - M);
     const double v2 = a * a * I1 + 2.0 * a * R * (N.x * Ic + N.y * Is) +
                       R * R * (N.x * N.x * Icc + 2.0 * N.x * N.y * Isc + N.y * N.y * Iss);

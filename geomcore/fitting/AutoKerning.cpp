@@ -256,7 +256,7 @@ void KerningEngine::SearchAlongPath()
         segmentStart.ratio = 0.0;
         segmentStart.point = position;
         slope = segment->StartTangent();
-        if (!turnWithPath && DotProduct(e, slope) < 0.866) {
+        if (!turnWithPath && Dot(e, slope) < 0.866) {
             const ScratchScope scope(*this);
             RearProfile(*glyphChain, profile);
             glyphWidth = glyphBox.xmax - glyphBox.xmin;

@@ -36,7 +36,7 @@ short IsCornerJoint(GeomSegment* a, GeomSegment* b, double limit)
 {
     if (a == nullptr || b == nullptr)
         return 1;
-    return std::fabs(DotProduct(a->EndTangent(), b->StartTangent())) <= std::fabs(limit) ? 1 : 0;
+    return std::fabs(Dot(a->EndTangent(), b->StartTangent())) <= std::fabs(limit) ? 1 : 0;
 }
 
 short PointsWithinChordBand(const InterfacePoint* P, int n, double tol)
@@ -50,7 +50,7 @@ short PointsWithinChordBand(const InterfacePoint* P, int n, double tol)
         const InterfacePoint& p = P[i];
         if (!(VectorLength(p - first) > tol))
             continue;
-        const double proj = DotProduct(p - first, U);
+        const double proj = Dot(p - first, U);
         if (!(proj > 0.0) || proj > len)
             return 0;
         if (std::fabs(D.y * p.x - D.x * p.y + last.x * first.y - last.y * first.x) > len * tol)

@@ -123,8 +123,8 @@ std::unique_ptr<GeomSegment> EllArcFitter::NextPiece()
         if (i > 0)
             beta = (std::sqrt(beta * beta + 1.0) - 1.0) / beta;
         const bool pass = TestSpan(MapLinear(Q1), MapLinear(Q3)) == 0 &&
-                          DotProduct(T1, m_fitTangent1) >= m_cosMaxAngle &&
-                          DotProduct(StartTangentAt(m_E), m_fitTangent3) >= m_cosMaxAngle;
+                          Dot(T1, m_fitTangent1) >= m_cosMaxAngle &&
+                          Dot(StartTangentAt(m_E), m_fitTangent3) >= m_cosMaxAngle;
         if (pass && PointsEqual(m_E, hi, m_scaledTolerance)) {
             accepted = true;
             break;
@@ -182,7 +182,7 @@ int EllArcFitter::TestSpan(const InterfacePoint& q1, const InterfacePoint& q3)
         L = 1.0;
     m_fitTangent1 = m_fitTangent3 = UnitVector(m_P3 - m_P1);
     for (const InterfacePoint& p : {m_P2, q1, q3})
-        if (std::fabs(DotProduct(n, p) + c0) > L * m_tolerance)
+        if (std::fabs(Dot(n, p) + c0) > L * m_tolerance)
             return -1;
     return 0;
 }

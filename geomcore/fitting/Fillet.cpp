@@ -25,7 +25,7 @@ double Sharpness(std::deque<GeomSegment*>& s, int j, short closed)
 {
     const int n = static_cast<int>(s.size());
     const int i = PrevOf(j, n, closed);
-    return DotProduct(s[static_cast<size_t>(i)]->EndTangent(), s[static_cast<size_t>(j)]->StartTangent());
+    return Dot(s[static_cast<size_t>(i)]->EndTangent(), s[static_cast<size_t>(j)]->StartTangent());
 }
 
 void AppendRecordOf(GeomSegment* segment, std::deque<InterfaceSegment>& records)

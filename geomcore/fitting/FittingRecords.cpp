@@ -42,14 +42,14 @@ double DoubleAreaSeenFrom(GeomSegment& segment, const InterfacePoint& o)
     const InterfacePoint S = *segment.start;
     const InterfacePoint E = *segment.end;
     switch (segment.kind) {
-    case GeomKindLine: return CrossProduct(S - o, E - S);
+    case GeomKindLine: return Cross(S - o, E - S);
     case GeomKindArc: {
         auto* arc = dynamic_cast<GeomArc*>(&segment);
         if (arc == nullptr)
             ThrowAlgoException(AlgoDegenerate);
         const double R = arc->GetRadius();
         const double phi = arc->GetSweep();
-        return CrossProduct(S - o, E - S) + R * R * (phi - std::sin(phi));
+        return Cross(S - o, E - S) + R * R * (phi - std::sin(phi));
     }
     case GeomKindBezier3: {
         auto* curve = dynamic_cast<GeomBezier3*>(&segment);

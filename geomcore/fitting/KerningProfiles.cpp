@@ -309,16 +309,16 @@ void ContactSearch::PrepareSegment()
 
 bool ContactSearch::IsClockwiseCorner(GeomSegment* corner, GeomSegment* next)
 {
-    return CrossProduct(corner->EndTangent(), next->StartTangent()) < 0.0;
+    return Cross(corner->EndTangent(), next->StartTangent()) < 0.0;
 }
 
 bool ContactSearch::Straddles(GeomSegment* s, const InterfacePoint& v) const
 {
     double a, b, c;
     if (!isArc) {
-        a = DotProduct(normal, *s->start);
-        b = DotProduct(normal, *s->end);
-        c = DotProduct(normal, v);
+        a = Dot(normal, *s->start);
+        b = Dot(normal, *s->end);
+        c = Dot(normal, v);
     } else {
         a = SquaredLength(*s->start - centre);
         b = SquaredLength(*s->end - centre);
@@ -452,9 +452,8 @@ double ContactSearch::Contact(GeomSegment* sweep, GeomSegment* s, const Interfac
     const InterfacePoint A = *s->start, B = *s->end;
     const InterfacePoint Q = v + position - centre;
     const double a = SquaredLength(B - A);
-    const double b = 2.0 * DotProduct(A - Q, B - A);
-    const double c =
-        SquaredLength(v) + SquaredLength(A) - 2.0 * DotProduct(Q, A) - 2.0 * DotProduct(centre - position, v);
+    const double b = 2.0 * Dot(A - Q, B - A);
+    const double c = SquaredLength(v) + SquaredLength(A) - 2.0 * Dot(Q, A) - 2.0 * Dot(centre - position, v);
     double roots[2] = {0.0, 0.0};
     const int count = SolveQuadratic(a, b, c, &roots[0], &roots[1]);
     double best = 0.0;

@@ -292,8 +292,8 @@ short PolyArcFitter::KeepsTangentAt(const ChainPosition& position)
         if (closed == 0 && i == 0)
             return 1;
         GeomSegment* previous = chain[static_cast<size_t>(i > 0 ? i - 1 : segmentCount - 1)];
-        return std::fabs(CrossProduct(previous->EndTangent(),
-                                      chain[static_cast<size_t>(i)]->StartTangent())) < smoothJunctionSine
+        return std::fabs(Cross(previous->EndTangent(), chain[static_cast<size_t>(i)]->StartTangent())) <
+                       smoothJunctionSine
                    ? 1
                    : 0;
     }
@@ -301,7 +301,7 @@ short PolyArcFitter::KeepsTangentAt(const ChainPosition& position)
         if (closed == 0 && i == segmentCount - 1)
             return 1;
         GeomSegment* next = chain[static_cast<size_t>(i + 1 < segmentCount ? i + 1 : 0)];
-        return std::fabs(CrossProduct(chain[static_cast<size_t>(i)]->EndTangent(), next->StartTangent())) <
+        return std::fabs(Cross(chain[static_cast<size_t>(i)]->EndTangent(), next->StartTangent())) <
                        smoothJunctionSine
                    ? 1
                    : 0;
@@ -480,7 +480,7 @@ int PolyArcFitter::ChordDeviation(GeomSegment** pieces, int n, double& maxDistan
     const double L = std::fmax(VectorLength(AB), 1e-12);
     double worst = 0.0;
     const bool ok = ForEachProbe(pieces, n, false, [&](const InterfacePoint& P) {
-        const double c = std::fabs(CrossProduct(AB, P - A));
+        const double c = std::fabs(Cross(AB, P - A));
         if (c > tolerance * L)
             return false;
         worst = std::fmax(worst, c / L);
@@ -522,10 +522,9 @@ int PolyArcFitter::CheckEndTangents(GeomSegment& fitted, GeomSegment& first, Geo
                                     short keepStart, short keepEnd)
 {
     if (keepStart != 0 &&
-        std::fabs(CrossProduct(fitted.StartTangent(), first.StartTangent())) > tangentDeviationSine)
+        std::fabs(Cross(fitted.StartTangent(), first.StartTangent())) > tangentDeviationSine)
         return -1;
-    if (keepEnd != 0 &&
-        std::fabs(CrossProduct(fitted.EndTangent(), last.EndTangent())) > tangentDeviationSine)
+    if (keepEnd != 0 && std::fabs(Cross(fitted.EndTangent(), last.EndTangent())) > tangentDeviationSine)
         return -1;
     return 0;
 }

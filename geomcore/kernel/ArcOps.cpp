@@ -98,7 +98,7 @@ void GeomArc::PointAtX(double x, InterfacePoint* point, double* ratio, double to
     const InterfacePoint u = *start - c;
     const InterfacePoint v = p - c;
     *point = p;
-    *ratio = TurnedRatio(u, v, DotProduct(u, v) / (r * r), b);
+    *ratio = TurnedRatio(u, v, Dot(u, v) / (r * r), b);
 }
 
 double GeomArc::RatioAtPoint(const InterfacePoint& p, double tol)
@@ -114,7 +114,7 @@ double GeomArc::RatioAtPoint(const InterfacePoint& p, double tol)
         return 1.0;
     const InterfacePoint u = UnitVector(*start - c);
     const InterfacePoint v = UnitVector(onCircle - c);
-    return TurnedRatio(u, v, DotProduct(u, v), GetBulge());
+    return TurnedRatio(u, v, Dot(u, v), GetBulge());
 }
 
 // Deviation from the original: the proj-less form used to test the radial foot only

@@ -49,7 +49,7 @@ double PolygonStart(const BezierControlPoints& c, double scale, const InterfaceP
         const double len2 = Sq(leg);
         legLength[i] = std::sqrt(len2);
         sum += legLength[i];
-        double si = IsZero(len2) ? 0.0 : DotProduct(point - c.points[i], leg) / len2;
+        double si = IsZero(len2) ? 0.0 : Dot(point - c.points[i], leg) / len2;
         si = si < 0 ? 0 : (si > 1 ? 1 : si);
         s[i] = si;
         dist2[i] = Sq(point - ((1 - si) * c.points[i] + si * c.points[i + 1]));
@@ -286,7 +286,7 @@ int RefinePointOnBezier(const BezierControlPoints& c, double scale, const Interf
             const double g = Sq(d1);
             if (IsZero(g))
                 return 0;
-            t = t0 + factor * DotProduct(d, d1) / g;
+            t = t0 + factor * Dot(d, d1) / g;
             if (t < kWindowLow) {
                 t = 0;
                 if (Sq(point - c.points[0]) < tol2)
@@ -336,9 +336,9 @@ double RefineBezierProjection(const InterfacePoint& p0, const InterfacePoint& p1
         const InterfacePoint d = b - point;
         const double D = Sq(d);
         const double a3 = 2 * Sq(b2);
-        const double a2 = 1.5 * DotProduct(b1, b2);
-        const double a1 = Sq(b1) + DotProduct(d, b2);
-        const double a0 = DotProduct(d, b1);
+        const double a2 = 1.5 * Dot(b1, b2);
+        const double a1 = Sq(b1) + Dot(d, b2);
+        const double a0 = Dot(d, b1);
         double roots[3] = {0, 0, 0};
         const int count = SolveCubic(a3, a2, a1, a0, &roots[0], &roots[1], &roots[2]);
         if (count == 0) {

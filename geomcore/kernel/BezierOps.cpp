@@ -226,7 +226,7 @@ bool BezierFlatWithin(const BezierControlPoints& polygon, double tol, bool insid
         return std::fabs(chord.y * x.x - chord.x * x.y + constant) / c;
     };
     auto projects = [&](const InterfacePoint& x) {
-        const double along = DotProduct(u, x - s);
+        const double along = Dot(u, x - s);
         return along > 0.0 && along <= c;
     };
     if (VectorLength(p1 - s) > tol) {

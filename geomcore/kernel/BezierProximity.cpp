@@ -43,10 +43,10 @@ int PointNearBezier(const InterfacePoint controls[4], double S, const InterfaceP
     int clampedLow = 0, clampedHigh = 0;
     for (int step = 0; step < 50; ++step) {
         const InterfacePoint d = CubicDerivativeAt(controls, t);
-        const double den = DotProduct(d, d);
+        const double den = Dot(d, d);
         if (den > -1e-12 && den < 1e-12)
             return 0;
-        const double delta = DotProduct(p - at, d) / den;
+        const double delta = Dot(p - at, d) / den;
         double f = 1.0;
         bool improved = false;
         double tNext = t;

@@ -16,11 +16,11 @@ int TurnsHalfCircle(const InterfacePoint control[4])
         return 0;
     const InterfacePoint d0 = p[1] - p[0], d1 = p[2] - p[1], d2 = p[3] - p[2];
     const InterfacePoint u0 = UnitVector(d0), u1 = UnitVector(d1), u2 = UnitVector(d2);
-    double a0 = ClampedArcCos(DotProduct(u0, u1));
-    double a2 = ClampedArcCos(DotProduct(u2, u1));
-    if (CrossProduct(d0, d1) <= -1e-12)
+    double a0 = ClampedArcCos(Dot(u0, u1));
+    double a2 = ClampedArcCos(Dot(u2, u1));
+    if (Cross(d0, d1) <= -1e-12)
         a0 = -a0;
-    if (CrossProduct(d1, d2) <= -1e-12)
+    if (Cross(d1, d2) <= -1e-12)
         a2 = -a2;
     // Either turning sense: the mirror image of a loop is a loop.
     return std::fabs(a0 + a2) >= GeomPi ? 1 : 0;

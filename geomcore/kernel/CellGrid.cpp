@@ -315,8 +315,7 @@ bool CellGrid::RasterizeBezier(const InterfacePoint& p0, const InterfacePoint& c
     if (depth >= 40) {
         flat = true;
     } else if (std::fabs(chord.x) >= f || std::fabs(chord.y) >= f) {
-        flat = std::fabs(CrossProduct(c1 - p0, chord)) < f * len &&
-               std::fabs(CrossProduct(c2 - p3, chord)) < f * len;
+        flat = std::fabs(Cross(c1 - p0, chord)) < f * len && std::fabs(Cross(c2 - p3, chord)) < f * len;
         if (flat) {
             double u1, u2;
             if (std::fabs(chord.x) >= f) {

@@ -56,8 +56,8 @@ bool FoldsBack(GeomSegment* first, GeomSegment* second)
     const InterfacePoint ta = first->kind == GeomKindLine ? *first->end - *first->start : first->EndTangent();
     const InterfacePoint tb =
         second->kind == GeomKindLine ? *second->end - *second->start : second->StartTangent();
-    const double dot = DotProduct(ta, tb);
-    return dot < 0.0 && dot * dot > 0.25 * DotProduct(ta, ta) * DotProduct(tb, tb);
+    const double dot = Dot(ta, tb);
+    return dot < 0.0 && dot * dot > 0.25 * Dot(ta, ta) * Dot(tb, tb);
 }
 
 // Whether two neighbours of a chain, first ending where second begins, meet only
@@ -80,9 +80,9 @@ bool MeetOnlyAtTheirPoint(GeomSegment* first, GeomSegment* second, const GeomBou
     const InterfacePoint tb = second->kind == GeomKindLine  ? *second->end - *second->start
                               : second->kind == GeomKindArc ? ArcDirectionAt(second, *second->start)
                                                             : second->StartTangent();
-    const double dot = DotProduct(ta, tb);
+    const double dot = Dot(ta, tb);
     if (dot < 0.0) {
-        const double folded = dot * dot, bound = 0.25 * DotProduct(ta, ta) * DotProduct(tb, tb);
+        const double folded = dot * dot, bound = 0.25 * Dot(ta, ta) * Dot(tb, tb);
         if (!(std::fabs(folded - bound) > 1e-9 * bound) || !(bound > 1e-280)) {
             if (FoldsBack(first, second))
                 return false;
@@ -113,7 +113,7 @@ bool MeetOnlyAtTheirPoint(GeomSegment* first, GeomSegment* second, const GeomBou
                    !PointsWithinDistance(*first->start, *second->end, reach);
         }
         const InterfacePoint u = (1.0 / len) * axis;
-        const InterfacePoint foot = c1 + DotProduct(P - c1, u) * u;
+        const InterfacePoint foot = c1 + Dot(P - c1, u) * u;
         const InterfacePoint q = foot + (foot - P);
         return !SecondContact(q, P, firstBox, secondBox, reach, margin);
     }
@@ -121,7 +121,7 @@ bool MeetOnlyAtTheirPoint(GeomSegment* first, GeomSegment* second, const GeomBou
     const InterfacePoint u = UnitVector(first->kind == GeomKindLine ? ta : tb);
     const InterfacePoint c = arc->GetCentre();
     // P + s u on the circle: s = 0 and s = -2 u.(P - c).
-    const InterfacePoint q = P + (-2.0 * DotProduct(u, P - c)) * u;
+    const InterfacePoint q = P + (-2.0 * Dot(u, P - c)) * u;
     return !SecondContact(q, P, firstBox, secondBox, reach, margin);
 }
 

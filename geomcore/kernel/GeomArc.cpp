@@ -125,7 +125,7 @@ void GeomArc::CalculateClockwise()
     } else {
         if (!Has(centreValid) || !Has(endPointSet))
             ThrowAlgoException(AlgoDegenerate);
-        clockwise = CrossProduct(*start - centre, *end - centre) <= 0.0 ? 1 : 0;
+        clockwise = Cross(*start - centre, *end - centre) <= 0.0 ? 1 : 0;
     }
     flags |= clockwiseValid;
 }
@@ -148,7 +148,7 @@ void GeomArc::CalculateBulge()
                                                        : (2.0 * centre.x - S.x - E.x) / dy;
         b = std::sqrt(k * k + 1.0) - std::fabs(k);
         if (b != 1.0) {
-            if (CrossProduct(S - centre, E - centre) > 0.0)
+            if (Cross(S - centre, E - centre) > 0.0)
                 b = -b;
         } else {
             // A half circle: the centre cannot tell the turning direction.

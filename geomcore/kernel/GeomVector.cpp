@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-InterfacePoint ScaleVector(double k, InterfacePoint v) { return {k * v.x, k * v.y}; }
-
-double SquaredLength(const InterfacePoint& v) { return v.x * v.x + v.y * v.y; }
-
 InterfacePoint UnitNormal(const InterfacePoint& v)
 {
     const double len = SafeVectorLength(v);
@@ -18,8 +14,6 @@ InterfacePoint UnitNormal(const InterfacePoint& v)
 InterfacePoint PerpendicularLeft(const InterfacePoint& v) { return {-v.y, v.x}; }
 
 InterfacePoint PerpendicularRight(const InterfacePoint& v) { return {v.y, -v.x}; }
-
-InterfacePoint NegateVector(const InterfacePoint& v) { return {-v.x, -v.y}; }
 
 double VectorAngle(const InterfacePoint& v)
 {

@@ -18,34 +18,15 @@ inline constexpr double GeomTwoPi = 6.283185307179586;
 inline constexpr double GeomPi = 3.141592653589793;
 inline constexpr double GeomZeroLength = 1e-12;
 
-// Component-wise arithmetic on points and vectors (the one set of operators).
-inline InterfacePoint operator+(const InterfacePoint& a, const InterfacePoint& b)
-{
-    return {a.x + b.x, a.y + b.y};
-}
-inline InterfacePoint operator-(const InterfacePoint& a, const InterfacePoint& b)
-{
-    return {a.x - b.x, a.y - b.y};
-}
-inline InterfacePoint operator-(const InterfacePoint& a) { return {-a.x, -a.y}; }
-inline InterfacePoint operator*(double k, const InterfacePoint& v) { return {k * v.x, k * v.y}; }
-inline InterfacePoint operator*(const InterfacePoint& v, double k) { return {k * v.x, k * v.y}; }
-inline bool operator==(const InterfacePoint& a, const InterfacePoint& b) { return a.x == b.x && a.y == b.y; }
-
+// The arithmetic itself (+, -, scale, Dot, Cross, SquaredLength) is the point record's
+// (InterfacePoint.h); these are the kernel's names over it.
 inline InterfacePoint AddVectors(const InterfacePoint& u, const InterfacePoint& v) { return u + v; }
 inline InterfacePoint AddPoints(const InterfacePoint& u, const InterfacePoint& v) { return u + v; }
 inline InterfacePoint SubtractVectors(const InterfacePoint& u, const InterfacePoint& v) { return u - v; }
-inline double DotProduct(const InterfacePoint& u, const InterfacePoint& v) { return Dot(u.x, u.y, v.x, v.y); }
-// Positive when v turns counter-clockwise from u.
-inline double CrossProduct(const InterfacePoint& u, const InterfacePoint& v)
-{
-    return Cross(u.x, u.y, v.x, v.y);
-}
 
-InterfacePoint ScaleVector(double k, InterfacePoint v);
-double SquaredLength(const InterfacePoint& v);
+inline InterfacePoint ScaleVector(double k, InterfacePoint v) { return k * v; }
 // Inline, as the next two: every offset piece and every contact test asks them.
-inline double VectorLength(const InterfacePoint& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+inline double VectorLength(const InterfacePoint& v) { return std::sqrt(SquaredLength(v)); }
 // Only an exact zero vector has no direction: squares that underflow or overflow
 // fall back to hypot.
 inline double SafeVectorLength(const InterfacePoint& v)
@@ -67,7 +48,7 @@ inline InterfacePoint UnitVector(const InterfacePoint& v)
 InterfacePoint UnitNormal(const InterfacePoint& v);          // left normal, unit; (0, 0) for zero
 InterfacePoint PerpendicularLeft(const InterfacePoint& v);   // (-y, x)
 InterfacePoint PerpendicularRight(const InterfacePoint& v);  // (y, -x)
-InterfacePoint NegateVector(const InterfacePoint& v);
+inline InterfacePoint NegateVector(const InterfacePoint& v) { return -v; }
 double VectorAngle(const InterfacePoint& v);  // atan2, 0 for the zero vector
 double DirectionAngle(InterfacePoint& v);     // [0, 2pi); leaves v unit; zero vector: AlgoException 6
 inline bool PointsWithinDistance(const InterfacePoint& a, const InterfacePoint& b, double tol)

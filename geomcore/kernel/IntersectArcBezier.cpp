@@ -56,7 +56,7 @@ double ArcRatioOfPoint(const InterfacePoint& P, const InterfacePoint& S, const I
     if (PointsEqual(Q, E, tol))
         return 1.0;
     const double sign = v.x * u.y - v.y * u.x >= 0.0 ? 1.0 : -1.0;
-    double d = DotProduct(u, v);
+    double d = Dot(u, v);
     if (std::fabs(d) > 1.0)
         d = d > 0.0 ? 1.0 : -1.0;
     double theta = sign * std::acos(d);

@@ -74,9 +74,9 @@ short IntersectLineCubic(const InterfacePoint control[4], const InterfacePoint& 
     const double d0 = BezierPointDistance(P0, P1, P2, P3, 1.0, S, &tS);
     const double d1 = BezierPointDistance(P0, P1, P2, P3, 1.0, E, &tE);
     const bool sOn = d0 < tol, eOn = d1 < tol;
-    const double h0 = std::fabs(CrossProduct(u, P0 - S)), h3 = std::fabs(CrossProduct(u, P3 - S));
+    const double h0 = std::fabs(Cross(u, P0 - S)), h3 = std::fabs(Cross(u, P3 - S));
     const bool p0On = h0 < tol, p3On = h3 < tol;
-    const double s0 = DotProduct(P0 - S, u), s3 = DotProduct(P3 - S, u);
+    const double s0 = Dot(P0 - S, u), s3 = Dot(P3 - S, u);
     auto withinLine = [&](double s) { return -tol < s && s <= L + tol; };
     contacts[0] = contacts[1] = contacts[2] = 0;
     LineCubicOutput out{points, lineRatios, curveRatios};
@@ -128,7 +128,7 @@ short IntersectLineCubic(const InterfacePoint control[4], const InterfacePoint& 
             t = 0.0;
         if (near(Q, P3))
             t = 1.0;
-        const double s = DotProduct(Q - S, u);
+        const double s = Dot(Q - S, u);
         if (!withinLine(s))
             continue;
         if (s < tol)

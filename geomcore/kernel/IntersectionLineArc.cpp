@@ -277,7 +277,7 @@ short IntersectArcArc(IntersectionRecord* out, GeomArc* first, GeomArc* second, 
             // image across the line of centres.
             const InterfacePoint P = out[0].point;
             const InterfacePoint u = (1.0 / d) * (C2 - C1);
-            const InterfacePoint F = C1 + DotProduct(P - C1, u) * u;
+            const InterfacePoint F = C1 + Dot(P - C1, u) * u;
             const InterfacePoint Q = 2.0 * F - P;
             const double q1 = first->RatioAtPoint(Q, tol);
             if (q1 > 1.0)
@@ -307,7 +307,7 @@ short IntersectArcArc(IntersectionRecord* out, GeomArc* first, GeomArc* second, 
             Put(out[1], Pk, q1, q2);
             const double half = VectorLength(P1 - P0) / 2.0;
             const InterfacePoint w = UnitVector(P1 - P0);
-            if (std::fabs(DotProduct(out[0].point - out[1].point, w)) <= half || touching)
+            if (std::fabs(Dot(out[0].point - out[1].point, w)) <= half || touching)
                 MarkBoth(out);
             return 2;
         }
@@ -352,7 +352,7 @@ short IntersectArcArc(IntersectionRecord* out, GeomArc* first, GeomArc* second, 
             if (n == 2) {
                 const double half = VectorLength(P1 - P0) / 2.0;
                 const InterfacePoint w = UnitVector(P1 - P0);
-                if (std::fabs(DotProduct(out[0].point - out[1].point, w)) <= half || touching)
+                if (std::fabs(Dot(out[0].point - out[1].point, w)) <= half || touching)
                     MarkBoth(out);
             }
         }

@@ -140,7 +140,7 @@ double GeomLine::RatioApartFromEnds(const InterfacePoint& p, double tol)
     const double len = GeomLine::CalculateLength(1e-4);
     if (len < tol || len <= 0.0)
         return 0.0;
-    const double m = DotProduct(GetDirection(), p - *start);
+    const double m = Dot(GetDirection(), p - *start);
     if (-tol <= m && m < 0.0)
         return 0.0;
     if (len < m && m <= len + tol)

@@ -16,7 +16,7 @@ namespace {
 // Twice the signed area of the triangle p q r.
 double Area2(const InterfacePoint& p, const InterfacePoint& q, const InterfacePoint& r)
 {
-    return CrossProduct(p, q) - CrossProduct(p, r) + CrossProduct(q, r);
+    return Cross(p, q) - Cross(p, r) + Cross(q, r);
 }
 
 // Convex hull of up to four points, counter-clockwise, collinear points left out.
@@ -188,8 +188,8 @@ bool EdgeCrossesCubic(const InterfacePoint& a, const InterfacePoint& b, const Ge
         flat = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y) < tol &&
                std::hypot(p[2].x - p[3].x, p[2].y - p[3].y) < tol;
     else
-        flat = std::fabs(CrossProduct(p[1] - p[0], chord)) < tol * len / 2 &&
-               std::fabs(CrossProduct(p[2] - p[0], chord)) < tol * len / 2;
+        flat = std::fabs(Cross(p[1] - p[0], chord)) < tol * len / 2 &&
+               std::fabs(Cross(p[2] - p[0], chord)) < tol * len / 2;
     if (flat || depth >= 24) {
         InterfacePoint s0 = p[0], s1 = p[1], s2 = p[2], s3 = p[3];
         int k = GeneralPolygon::ControlHull(s0, s1, s2, s3, tol);

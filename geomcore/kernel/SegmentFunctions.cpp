@@ -104,7 +104,7 @@ double PointEllArcSegmentDistance(const InterfaceSegment& segment, const Interfa
         const InterfacePoint a = MapLinear(m, segment.start);
         const InterfacePoint v = MapLinear(m, segment.end - segment.start);
         const double len2 = SquaredLength(v);
-        double t = len2 > 1e-24 ? DotProduct(q - a, v) / len2 : 0.0;
+        double t = len2 > 1e-24 ? Dot(q - a, v) / len2 : 0.0;
         t = std::fmin(1.0, std::fmax(0.0, t));
         ratio = t;
         nearest = segment.start + t * (segment.end - segment.start);
@@ -118,9 +118,9 @@ double PointEllArcSegmentDistance(const InterfaceSegment& segment, const Interfa
     const InterfacePoint uv = q - MapLinear(m, c);
     const InterfacePoint k1 = {m.a, m.c};
     const InterfacePoint k2 = {m.b, m.d};
-    const double P = DotProduct(k2, uv);
-    const double Q = -DotProduct(k1, uv);
-    const double R = DotProduct(k1, k2);
+    const double P = Dot(k2, uv);
+    const double Q = -Dot(k1, uv);
+    const double R = Dot(k1, k2);
     const double S = SquaredLength(k1) - SquaredLength(k2);
     const double r2 = r * r;
     double roots[4] = {0.0, 0.0, 0.0, 0.0};

@@ -90,12 +90,12 @@ void AddContourAreaTerm(double& sum, GeomSegment* s, const InterfacePoint& R)
     const InterfacePoint S = *s->start;
     const InterfacePoint E = *s->end;
     switch (s->kind) {
-    case GeomKindLine: sum += CrossProduct(S - R, E - S); break;
+    case GeomKindLine: sum += Cross(S - R, E - S); break;
     case GeomKindArc: {
         auto* arc = SegmentAs<GeomArc>(*s);
         if (!arc)
             ThrowAlgoException(AlgoNoMemory);
-        sum += CrossProduct(S - R, E - S);
+        sum += Cross(S - R, E - S);
         if (arc->GetBulge() != 0.0) {
             // The sweep as the angles would give it from a known bulge, without
             // working out the start angle they also hold.

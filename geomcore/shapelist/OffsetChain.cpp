@@ -65,11 +65,11 @@ bool CrossLines(const InterfacePoint& a0, const InterfacePoint& a1, const Interf
                 const InterfacePoint& b1, double* ta, double* tb)
 {
     const InterfacePoint u = a1 - a0, v = b1 - b0, w = b0 - a0;
-    const double den = CrossProduct(u, v);
+    const double den = Cross(u, v);
     if (std::fabs(den) <= 1e-300)
         return false;
-    *ta = CrossProduct(w, v) / den;
-    *tb = CrossProduct(w, u) / den;
+    *ta = Cross(w, v) / den;
+    *tb = Cross(w, u) / den;
     return true;
 }
 
@@ -86,7 +86,7 @@ void ChainBuilder::Join(std::size_t i, std::size_t j, std::vector<Pending>& piec
     }
     const InterfacePoint C = *(*m_sources)[j].segment->start;
     const InterfacePoint tA = m_endTangent[i], tB = m_startTangent[j];
-    const double cr = CrossProduct(tA, tB), dt = DotProduct(tA, tB);
+    const double cr = Cross(tA, tB), dt = Dot(tA, tB);
     const bool reversal = dt <= kReversalCosine;
     const bool outer = reversal || d * cr < 0.0;
     if (!outer) {

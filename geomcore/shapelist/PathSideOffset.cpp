@@ -19,10 +19,10 @@ void TrimLineTo(GeomSegment* s, const InterfacePoint& p, bool atStart, PointDequ
         return;
     const InterfacePoint a = *s->start, b = *s->end;
     const InterfacePoint v = b - a;
-    const double len2 = DotProduct(v, v);
+    const double len2 = Dot(v, v);
     if (len2 <= 0.0)
         return;
-    const double t = DotProduct(p - a, v) / len2;
+    const double t = Dot(p - a, v) / len2;
     if (atStart ? (t < 0.0 || t >= 1.0) : (t <= 0.0 || t > 1.0))
         return;
     points->push_back(a + t * v);

@@ -251,9 +251,8 @@ std::vector<double> SilhouetteParameters(const ShadowBaseType& strategy, GeomSeg
                 q = {q.x - P.x, q.y - P.y};
             InterfacePoint a, bb, c, e;
             BezierPowerCoefficients(cp, &a, &bb, &c, &e);
-            n = SolveQuartic(-CrossProduct(a, bb), -2.0 * CrossProduct(a, c),
-                             -(3.0 * CrossProduct(a, e) + CrossProduct(bb, c)), -2.0 * CrossProduct(bb, e),
-                             -CrossProduct(c, e), &roots[0], &roots[1], &roots[2], &roots[3]);
+            n = SolveQuartic(-Cross(a, bb), -2.0 * Cross(a, c), -(3.0 * Cross(a, e) + Cross(bb, c)),
+                             -2.0 * Cross(bb, e), -Cross(c, e), &roots[0], &roots[1], &roots[2], &roots[3]);
         }
         for (int i = 0; i < n; ++i)
             if (roots[i] > 0.0 && roots[i] < 1.0)

@@ -83,7 +83,7 @@ GeomSegment* TrapStripBuilder::StoredArc(InterfacePoint* from, InterfacePoint* t
                                          const InterfacePoint& centre)
 {
     // The shorter way round the centre.
-    const int clockwise = CrossProduct(*from - centre, *to - centre) < 0.0 ? 1 : 0;
+    const int clockwise = Cross(*from - centre, *to - centre) < 0.0 ? 1 : 0;
     return segments->Adopt(new GeomArc(from, to, centre, clockwise));
 }
 
@@ -207,8 +207,8 @@ void TrapStripBuilder::BuildStartCap(GeomContour& side, double angle)
         return;
     }
     const InterfacePoint d = Direction(angle);
-    const double c1 = CrossProduct(startTangent, d);
-    const double c2 = CrossProduct(UnitNormal(startTangent), d);
+    const double c1 = Cross(startTangent, d);
+    const double c2 = Cross(UnitNormal(startTangent), d);
     const bool parallel = std::fabs(c1) < kParallel && (*runBegin)->kind == GeomKindLine;
     if (!parallel && IsGreaterOrNear(c1, 0.0, kNearlyAlong) && IsLessOrNear(c2, 0.0, kNearlyAlong)) {
         GeomSegment* ray = Ray(*p0, d);
@@ -260,8 +260,8 @@ void TrapStripBuilder::BuildEndCap(GeomContour& side, double angle)
         return;
     }
     const InterfacePoint d = Direction(angle);
-    const double c1 = CrossProduct(-endTangent, d);
-    const double c2 = CrossProduct(UnitNormal(endTangent), d);
+    const double c1 = Cross(-endTangent, d);
+    const double c2 = Cross(UnitNormal(endTangent), d);
     const bool parallel = std::fabs(c1) < kParallel && last->kind == GeomKindLine;
     if (!parallel && IsLessOrNear(c1, 0.0, kNearlyAlong) && IsGreaterOrNear(c2, 0.0, kNearlyAlong)) {
         GeomSegment* ray = Ray(*pend, d);
@@ -328,12 +328,12 @@ bool TrapStripBuilder::Build(GeomContour& side)
         if (IsNear(s.x, 0.0, 1e-12) && IsNear(s.y, 0.0, 1e-12))
             startAngle = TrapAngleOf(PerpendicularLeft(startTangent));
         else
-            startAngle = TrapAngleOf(CrossProduct(startTangent, neighbourAfterStart) > 0.0 ? s : -s);
+            startAngle = TrapAngleOf(Cross(startTangent, neighbourAfterStart) > 0.0 ? s : -s);
         const InterfacePoint e = -endTangent - neighbourBeforeEnd;
         if (IsNear(e.x, 0.0, 1e-12) && IsNear(e.y, 0.0, 1e-12))
             endAngle = TrapAngleOf(PerpendicularLeft(endTangent));
         else
-            endAngle = TrapAngleOf(CrossProduct(endTangent, neighbourBeforeEnd) < 0.0 ? e : -e);
+            endAngle = TrapAngleOf(Cross(endTangent, neighbourBeforeEnd) < 0.0 ? e : -e);
         break;
     }
     case 3: break;

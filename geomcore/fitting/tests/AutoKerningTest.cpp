@@ -356,8 +356,8 @@ TEST(AutoKerningTest, GlyphsOnAnArcStandOnItAlongItsTangent)
         const InterfacePoint p = text.shifts[i];
         EXPECT_NEAR(VectorLength(p), 50.0, 1e-3) << i;
         // The slope is the tangent there: perpendicular to the radius, counter-clockwise.
-        EXPECT_NEAR(DotProduct(text.slopes[i], p), 0.0, 1e-3);
-        EXPECT_GT(CrossProduct(p, text.slopes[i]), 0.0);
+        EXPECT_NEAR(Dot(text.slopes[i], p), 0.0, 1e-3);
+        EXPECT_GT(Cross(p, text.slopes[i]), 0.0);
         const double angle = std::atan2(p.y, p.x);
         if (i > 0) {
             EXPECT_GT(50.0 * (angle - previousAngle), 1.0);  // at least the box width along
@@ -376,7 +376,7 @@ TEST(AutoKerningTest, ReversedPathRunsBackwards)
     for (int i = 0; i < 6; ++i) {
         EXPECT_NEAR(text.slopes[i].x, -0.6, 1e-9);
         EXPECT_NEAR(text.slopes[i].y, -0.8, 1e-9);
-        EXPECT_NEAR(CrossProduct(text.shifts[i], InterfacePoint{0.6, 0.8}), 0.0, 1e-6);
+        EXPECT_NEAR(Cross(text.shifts[i], InterfacePoint{0.6, 0.8}), 0.0, 1e-6);
         if (i > 0) {
             EXPECT_NEAR(VectorLength(text.shifts[i - 1] - text.shifts[i]), 1.5, 1e-6);
         }

@@ -140,8 +140,8 @@ TEST(Bezier3FittingInterface, ShortStartDerivative)
     const InterfaceSegment& first = *out.records.front();
     ASSERT_EQ(first.kind, 3);
     EXPECT_NEAR(VectorLength(first.control1 - start), 0.1, 1e-12);
-    EXPECT_NEAR(CrossProduct(first.control1 - start, first.control2 - start), 0.0, 1e-9);
-    EXPECT_GT(DotProduct(first.control1 - start, first.control2 - start), 0.0);
+    EXPECT_NEAR(Cross(first.control1 - start, first.control2 - start), 0.0, 1e-9);
+    EXPECT_GT(Dot(first.control1 - start, first.control2 - start), 0.0);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ double SignedArea(const std::vector<InterfacePoint>& ring)
 {
     double a = 0.0;
     for (std::size_t i = 0; i + 1 < ring.size(); ++i)
-        a += CrossProduct(ring[i], ring[i + 1]);
+        a += Cross(ring[i], ring[i + 1]);
     return 0.5 * a;
 }
 

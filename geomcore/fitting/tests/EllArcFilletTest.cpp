@@ -32,7 +32,7 @@ double WorstTangentAngle(const std::deque<InterfaceSegment*>& pieces, const Inte
             const size_t i0 = k == 0 ? 0 : k - 1, i1 = k + 1 < image.size() ? k + 1 : k;
             const InterfacePoint t = UnitVector(image[i1] - image[i0]);
             const InterfacePoint f = CalculateTangent(*p, end == 0 ? 0.0 : 1.0);
-            worst = std::fmax(worst, std::acos(std::fmin(1.0, DotProduct(t, f))) * 180.0 / gfunctest::kPi);
+            worst = std::fmax(worst, std::acos(std::fmin(1.0, Dot(t, f))) * 180.0 / gfunctest::kPi);
         }
     }
     return worst;

@@ -84,12 +84,12 @@ void CheckFit(const SourceCase& c, Fitter fitter)
             for (const InterfacePoint& q : GarmentCorners())
                 corner = corner || (garment && PointsEqual(r.end, q, tol));
             if (corner) {
-                EXPECT_GT(std::fabs(CrossProduct(t1, t2)), std::sin(20.0 * gfunctest::kPi / 180.0)) << i;
+                EXPECT_GT(std::fabs(Cross(t1, t2)), std::sin(20.0 * gfunctest::kPi / 180.0)) << i;
             } else {
-                EXPECT_LT(std::fabs(CrossProduct(t1, t2)), 1e-9) << i;
+                EXPECT_LT(std::fabs(Cross(t1, t2)), 1e-9) << i;
             }
             if (!corner) {
-                EXPECT_GT(DotProduct(t1, t2), 0.0) << i;
+                EXPECT_GT(Dot(t1, t2), 0.0) << i;
             }
         }
     }
@@ -143,7 +143,7 @@ TEST(FitChains, ArcTangentsFollowTheChainBelowTheAngle)
         double bestDistance = 0.0;
         for (const InterfaceSegment* c : source.records) {
             const InterfacePoint d = c->end - c->start;
-            const double t = std::clamp(DotProduct(p - c->start, d) / DotProduct(d, d), 0.0, 1.0);
+            const double t = std::clamp(Dot(p - c->start, d) / Dot(d, d), 0.0, 1.0);
             const double distance = VectorLength(p - (c->start + t * d));
             if (!best || distance < bestDistance)
                 best = c, bestDistance = distance;
@@ -153,14 +153,14 @@ TEST(FitChains, ArcTangentsFollowTheChainBelowTheAngle)
     const double limit = std::sin(angle * gfunctest::kPi / 180.0) + 1e-9;
     for (const InterfaceSegment* r : result.records) {
         const InterfacePoint t0 = CalculateTangent(*r, 0.0), t1 = CalculateTangent(*r, 1.0);
-        EXPECT_LE(std::fabs(CrossProduct(t0, chordAt(r->start + 1e-6 * t0))), limit);
-        EXPECT_LE(std::fabs(CrossProduct(t1, chordAt(r->end - 1e-6 * t1))), limit);
+        EXPECT_LE(std::fabs(Cross(t0, chordAt(r->start + 1e-6 * t0))), limit);
+        EXPECT_LE(std::fabs(Cross(t1, chordAt(r->end - 1e-6 * t1))), limit);
     }
     for (size_t i = 0; i < n; ++i) {
         const InterfacePoint t1 = CalculateTangent(*result.records[i], 1.0);
         const InterfacePoint t2 = CalculateTangent(*result.records[(i + 1) % n], 0.0);
-        EXPECT_LE(std::fabs(CrossProduct(t1, t2)), std::sin(2.0 * angle * gfunctest::kPi / 180.0) + 1e-12);
-        EXPECT_GT(DotProduct(t1, t2), 0.0);
+        EXPECT_LE(std::fabs(Cross(t1, t2)), std::sin(2.0 * angle * gfunctest::kPi / 180.0) + 1e-12);
+        EXPECT_GT(Dot(t1, t2), 0.0);
     }
 }
 

@@ -140,7 +140,7 @@ inline std::vector<InterfacePoint> DenseResult(const std::deque<InterfaceSegment
             const InterfacePoint d = b - a;
             const double len = VectorLength(d);
             if (len > 0.0)
-                chordError = std::fmax(chordError, std::fabs(CrossProduct(d, m - a)) / len);
+                chordError = std::fmax(chordError, std::fabs(Cross(d, m - a)) / len);
             pts.push_back(a);
         }
     }

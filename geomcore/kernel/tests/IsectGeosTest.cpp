@@ -101,7 +101,7 @@ bool Grazing(GeomSegment* a, GeomSegment* b, const InterfacePoint& p)
         a->EvaluateAtRatio(std::min(1.0, ra + da)) - a->EvaluateAtRatio(std::max(0.0, ra - da));
     const InterfacePoint tb =
         b->EvaluateAtRatio(std::min(1.0, rb + db)) - b->EvaluateAtRatio(std::max(0.0, rb - db));
-    const double sine = std::fabs(CrossProduct(ta, tb)) / (VectorLength(ta) * VectorLength(tb) + 1e-300);
+    const double sine = std::fabs(Cross(ta, tb)) / (VectorLength(ta) * VectorLength(tb) + 1e-300);
     // Near an end a crossing may fall just off the other polyline as well.
     const bool atEnd = ra < 1e-3 || ra > 1 - 1e-3 || rb < 1e-3 || rb > 1 - 1e-3;
     return sine < 0.02 || atEnd;

@@ -468,7 +468,7 @@ TEST(SegmentLine, PointDistanceMatchesGeos)
         EXPECT_LE(proj.ratio, 1.0);
         // The side answer agrees with the sign of the cross product.
         if (ours > 1e-3 && line.CalculateLength(0) > 1e-3) {
-            const int side = CrossProduct(e - s, p - s) > 0 ? 1 : -1;
+            const int side = Cross(e - s, p - s) > 0 ? 1 : -1;
             EXPECT_EQ(line.ClassifyPoint(p, 1e-3, nullptr), side) << i;
         }
     }
