@@ -74,7 +74,7 @@ void myContour::updateParameters()
         if (!m_closed && i == n - 1)
             break;
         const InterfacePoint& q = m_points[std::size_t((i + 1) % n)];
-        m_perimeter += std::hypot(q.x - p.x, q.y - p.y);
+        m_perimeter += Distance(p, q);
         if (m_closed)
             sum += (q.x - p.x) * (q.y + p.y);
     }
@@ -90,7 +90,7 @@ double myContour::getEdgeLength(int index, int backwards) const
     const int j = backwards ? (index + n - 1) % n : (index + 1) % n;
     const InterfacePoint& p = m_points[std::size_t(index)];
     const InterfacePoint& q = m_points[std::size_t(j)];
-    return std::hypot(q.x - p.x, q.y - p.y);
+    return Distance(p, q);
 }
 
 double myContour::anglePoint(int index) const
@@ -142,7 +142,7 @@ int myContour::findNearestPoint(const InterfacePoint& p, int all) const
         if (!all && !isBreakPoint(i))
             continue;
         const InterfacePoint& q = m_points[std::size_t(i)];
-        const double d = std::hypot(q.x - p.x, q.y - p.y);
+        const double d = Distance(p, q);
         if (bestDist <= -0.001 || d < bestDist) {
             best = i;
             bestDist = d;

@@ -286,8 +286,8 @@ bool CCutContourEdit::StartAtMarker(const InterfacePoint& marker)
     const int start = m_contour.findNearestPoint(marker, 0);
     const InterfacePoint& next = m_contour[Mod(start + 1)];
     const InterfacePoint& prev = m_contour[Mod(start - 1)];
-    const double toNext = std::hypot(marker.x - next.x, marker.y - next.y);
-    const double toPrev = std::hypot(marker.x - prev.x, marker.y - prev.y);
+    const double toNext = Distance(next, marker);
+    const double toPrev = Distance(prev, marker);
     kept.start = toNext > toPrev ? ~start : start;
     kept.length = 0;
     Cuts().assign(1, kept);

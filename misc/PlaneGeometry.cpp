@@ -65,9 +65,10 @@ double tfArcDens(double radius, double tolerance)
     return 2.0 * std::acos(1.0 - std::fabs(tolerance) / std::fabs(radius));
 }
 
-double Distance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
-
-double Distance(const Cpoint_type& a, const Cpoint_type& b) { return Distance(a.x, a.y, b.x, b.y); }
+double Distance(double x1, double y1, double x2, double y2)
+{
+    return Distance(InterfacePoint{x1, y1}, InterfacePoint{x2, y2});
+}
 
 void tfLineABC(double x1, double y1, double x2, double y2, double* a, double* b, double* c, int normalise)
 {

@@ -8,13 +8,15 @@
 #include "geomcore/shared/InterfacePoint.h"
 #include "geomcore/shared/PlaneVector.h"
 
-class Cpoint_type {
+// The programs' plane point: the plane point record with the framework object's virtual
+// destructor (so an array of it is no InterfacePoint array: its items are wider). Its own
+// operators keep their results in the class; products, lengths and distances are the
+// record's (InterfacePoint.h).
+class Cpoint_type : public InterfacePoint {
 public:
-    double x = 0.0;
-    double y = 0.0;
-
     Cpoint_type() = default;
-    Cpoint_type(double px, double py) : x(px), y(py) {}
+    Cpoint_type(double px, double py) : InterfacePoint{px, py} {}
+    explicit Cpoint_type(const InterfacePoint& p) : InterfacePoint(p) {}
     Cpoint_type(const Cpoint_type&) = default;
     virtual ~Cpoint_type() = default;
 
@@ -37,20 +39,18 @@ public:
         y += p.y;
         return *this;
     }
-    Cpoint_type operator+(const Cpoint_type& p) const { return Cpoint_type(x + p.x, y + p.y); }
+    Cpoint_type operator+(const Cpoint_type& p) const { return Cpoint_type(Plain() + p); }
     Cpoint_type& operator-=(const Cpoint_type& p)
     {
         x -= p.x;
         y -= p.y;
         return *this;
     }
-    Cpoint_type operator-(const Cpoint_type& p) const { return Cpoint_type(x - p.x, y - p.y); }
-};
+    Cpoint_type operator-(const Cpoint_type& p) const { return Cpoint_type(Plain() - p); }
 
-// The products of two vectors and a vector's length (a hypotenuse, as Distance).
-inline double Dot(const Cpoint_type& u, const Cpoint_type& v) { return Dot(u.x, u.y, v.x, v.y); }
-inline double Cross(const Cpoint_type& u, const Cpoint_type& v) { return Cross(u.x, u.y, v.x, v.y); }
-inline double Length(const Cpoint_type& v) { return std::hypot(v.x, v.y); }
+private:
+    const InterfacePoint& Plain() const { return *this; }
+};
 
 // Angle primitives
 double myArctan2(double y, double x);
@@ -61,9 +61,9 @@ double tfDensArc(double radius, double angle);
 double tfArcDens(double radius, double tolerance);
 
 // Lines and points (a line is a*x + b*y + c = 0)
-// Euclidean distance of two points, computed as a hypotenuse.
+// Euclidean distance of two points, computed as a hypotenuse (Distance of two points is
+// the record's).
 double Distance(double x1, double y1, double x2, double y2);
-double Distance(const Cpoint_type& a, const Cpoint_type& b);
 void tfLineABC(double x1, double y1, double x2, double y2, double* a, double* b, double* c, int normalise);
 void tfSimPoint(double x, double y, double a, double b, double c, double* xs, double* ys);
 int tfSameSide(double x1, double y1, double x2, double y2, double a, double b, double c);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <type_traits>
 #include <vector>
 
 #include "misc/Point.h"
@@ -34,6 +35,28 @@ TEST(CpointType, OperatorsLeaveOperandsAlone)
     c *= 0.5;
     EXPECT_EQ(c.x, 1.5);
     EXPECT_EQ(c.y, 3);
+}
+
+// The class is the plane point record under its own name: the record's products,
+// lengths and distances take it as they are, to the bit of the coordinates' arithmetic,
+// and its own operators keep their results in the class.
+TEST(CpointType, TakesThePointRecordsOperations)
+{
+    const struct {
+        Cpoint_type a, b;
+    } cases[] = {{{1, 2}, {3, 5}}, {{-0.1, 0.7}, {2.5, -0.3}}, {{1e300, 0}, {-1e300, 0}}, {{0, 0}, {0, 0}}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Dot(c.a, c.b), c.a.x * c.b.x + c.a.y * c.b.y);
+        EXPECT_EQ(Cross(c.a, c.b), c.a.x * c.b.y - c.a.y * c.b.x);
+        EXPECT_EQ(Length(c.b - c.a), std::hypot(c.b.x - c.a.x, c.b.y - c.a.y));
+        EXPECT_EQ(Distance(c.a, c.b), Distance(c.a.x, c.a.y, c.b.x, c.b.y));
+        EXPECT_EQ(Distance(c.a, c.b), std::hypot(c.b.x - c.a.x, c.b.y - c.a.y));
+        const InterfacePoint& plain = c.a;
+        EXPECT_TRUE((plain + c.b == c.a + c.b));
+    }
+    static_assert(std::is_same_v<decltype(Cpoint_type() + Cpoint_type()), Cpoint_type>);
+    static_assert(std::is_same_v<decltype(Cpoint_type() - Cpoint_type()), Cpoint_type>);
+    static_assert(std::is_same_v<decltype(Cpoint_type() * 2.0), Cpoint_type>);
 }
 
 TEST(AnglePrimitives, MyArctan2DeadZoneAndRange)
