@@ -49,3 +49,14 @@ inline double SquaredDistance(const InterfacePoint& a, const InterfacePoint& b)
     const double dx = b.x - a.x, dy = b.y - a.y;
     return dx * dx + dy * dy;
 }
+
+// The point of the segment a-b nearest p: a + t (b - a), the projection's t held to
+// [0, 1]; a itself for a segment of no length.
+inline InterfacePoint SegmentFoot(const InterfacePoint& p, const InterfacePoint& a, const InterfacePoint& b)
+{
+    const InterfacePoint d = b - a;
+    const double l2 = SquaredLength(d);
+    double t = l2 > 0.0 ? Dot(p - a, d) / l2 : 0.0;
+    t = t < 0.0 ? 0.0 : (1.0 < t ? 1.0 : t);
+    return {a.x + t * d.x, a.y + t * d.y};
+}

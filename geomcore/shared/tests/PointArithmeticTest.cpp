@@ -49,6 +49,27 @@ TEST(PointArithmetic, PlaneOperationsGiveTheCoordinatesBits)
     EXPECT_LT(Cross({0, 0}, {1, 1}, {1, 0}), 0.0);
 }
 
+// The nearest point of a segment: the projection held to the segment's ends, the
+// segment's start for a segment of no length, in the arithmetic a + t (b - a) (so the
+// far end is a + (b - a), not b itself).
+TEST(PointArithmetic, SegmentFootHeldToTheEnds)
+{
+    const struct {
+        InterfacePoint p, a, b, foot;
+    } cases[] = {
+        {{5, 3}, {0, 0}, {10, 0}, {5, 0}},
+        {{-4, 2}, {0, 0}, {10, 0}, {0, 0}},
+        {{14, -2}, {0, 0}, {10, 0}, {10, 0}},
+        {{7, 7}, {2, 2}, {2, 2}, {2, 2}},
+        {{0, 4}, {-2, 0}, {2, 4}, {1, 3}},
+        {{1.5, 0.4}, {0.1, 0.1}, {0.7, 0.2}, {0.1 + (0.7 - 0.1), 0.1 + (0.2 - 0.1)}},
+    };
+    for (const auto& c : cases) {
+        const InterfacePoint f = SegmentFoot(c.p, c.a, c.b);
+        EXPECT_TRUE((f == c.foot)) << c.p.x << " " << c.p.y << ": " << f.x << " " << f.y;
+    }
+}
+
 // The point of space: right-handed products, the length of its three components.
 TEST(PointArithmetic, SpaceOperations)
 {
