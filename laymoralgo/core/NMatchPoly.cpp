@@ -51,8 +51,8 @@ void NMatchPoly::ComputeAngles()
         const double out = std::atan2(n.y - v.point.y, n.x - v.point.x);
         v.dirIn = in * toDeg;
         v.dirOut = out * toDeg;
-        v.lenIn = std::hypot(v.point.x - p.x, v.point.y - p.y);
-        v.lenOut = std::hypot(n.x - v.point.x, n.y - v.point.y);
+        v.lenIn = Distance(p, v.point);
+        v.lenOut = Distance(v.point, n);
         v.angle = CornerAngle(in, out) * toDeg;
     }
 }

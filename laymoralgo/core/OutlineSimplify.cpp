@@ -186,7 +186,7 @@ std::vector<int> KeptAt(const NPolygon& ring, const std::vector<NPos>& host)
 // counter-clockwise): how far p lies left of the line from a to b, outside the material.
 double OutsideBy(const NPos& a, const NPos& b, const NPos& p)
 {
-    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    const double len = Distance(a, b);
     return len > 0 ? TurnArea(a, b, p) / len : 0.0;
 }
 
@@ -203,7 +203,7 @@ void MoveSides(NPolygon& ring, const std::vector<double>& by)
         const NPos& v = ring[i];
         const NPos& w = ring[(i + 1) % n];
         const double h1 = by[static_cast<size_t>((i + n - 1) % n)], h2 = by[static_cast<size_t>(i)];
-        const double l1 = std::hypot(v.x - u.x, v.y - u.y), l2 = std::hypot(w.x - v.x, w.y - v.y);
+        const double l1 = Distance(u, v), l2 = Distance(v, w);
         if (!(l1 > 0) || !(l2 > 0) || (h1 == 0 && h2 == 0)) {
             out.push_back(v);
             continue;

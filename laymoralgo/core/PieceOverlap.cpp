@@ -16,16 +16,6 @@ namespace {
 // No circle smaller than this share of the first.
 constexpr double kLeastRadius = 0.1;
 
-double SegmentDistance(const NPos& p, const NPos& a, const NPos& b)
-{
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double len2 = dx * dx + dy * dy;
-    double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    const double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
-    return std::sqrt(ex * ex + ey * ey);
-}
-
 // No slab index below this many points; at most this many slabs.
 constexpr int kSlabFrom = 12;
 constexpr int kMostSlabs = 32;
@@ -73,15 +63,10 @@ double BoundaryDistance(const PieceShape& s, const NPos& p)
     int start = 0;
     for (int end : s.ringEnd) {
         for (int i = start, j = end - 1; i < end; j = i++)
-            d = std::min(d, SegmentDistance(p, s.points[j], s.points[i]));
+            d = std::min(d, std::sqrt(SquaredDistance(p, SegmentFoot(p, s.points[j], s.points[i]))));
         start = end;
     }
     return d;
-}
-
-double Cross(const NPos& o, const NPos& a, const NPos& b)
-{
-    return ::Cross(a.x - o.x, a.y - o.y, b.x - o.x, b.y - o.y);
 }
 
 // How two segments lie: crossing each other's insides, clearly apart (one wholly on one
@@ -160,7 +145,7 @@ PieceShape MakePieceShape(const NShape& outline, int maxCircles)
             const NPos& p = s.points[static_cast<std::size_t>(j)];
             const NPos& q = s.points[static_cast<std::size_t>(i)];
             const auto e = static_cast<std::size_t>(i);
-            s.edgeLength[e] = std::hypot(q.x - p.x, q.y - p.y);
+            s.edgeLength[e] = Distance(p, q);
             s.edgeFrom[e] = j;
             s.edgeSide[e] = s.inside[r];
             s.edgeMinX[e] = std::min(p.x, q.x);
@@ -226,7 +211,7 @@ PieceShape MakePieceShape(const NShape& outline, int maxCircles)
         const PieceCircle c{best->p, best->room - shave};
         s.circles.push_back(c);
         for (Sample& q : samples)
-            q.room = std::min(q.room, std::hypot(q.p.x - c.centre.x, q.p.y - c.centre.y) - c.radius);
+            q.room = std::min(q.room, Distance(c.centre, q.p) - c.radius);
     }
     s.circleReach = NBox(HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL);
     for (const PieceCircle& c : s.circles) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "geomcore/shared/InterfacePoint.h"
-#include "geomcore/shared/PlaneVector.h"
 
 // Plane vector for offsets, sizes and directions.
 //
@@ -24,17 +23,17 @@ struct NVec2 : InterfacePoint {
     NVec2 operator+(const NVec2& o) const { return {x + o.x, y + o.y}; }
     // x * o.y - y * o.x truncated toward zero; positive when o lies counter-clockwise.
     int Cross(const NVec2& o) const;
-    double CrossD(const NVec2& o) const { return ::Cross(x, y, o.x, o.y); }
+    double CrossD(const NVec2& o) const { return ::Cross(*this, o); }
 };
 
 // A point (polygon vertex, segment end, position, centre of rotation).
 struct NPos : InterfacePoint {
     NPos() = default;
     NPos(double x_, double y_) : InterfacePoint{x_, y_} {}
-    double Dot(const NPos& o) const { return ::Dot(x, y, o.x, o.y); }
-    double Norm2() const { return ::Dot(x, y, x, y); }
+    double Dot(const NPos& o) const { return ::Dot(*this, o); }
+    double Norm2() const { return SquaredLength(*this); }
     double Norm() const;
-    double Dist2(const NPos& o) const { return NPos(x - o.x, y - o.y).Norm2(); }
+    double Dist2(const NPos& o) const { return SquaredDistance(o, *this); }
     double Dist(const NPos& o) const;
     NPos Minus(const NPos& o) const { return {x - o.x, y - o.y}; }
     NPos operator+(const NPos& o) const { return {x + o.x, y + o.y}; }

@@ -25,7 +25,7 @@ double Perimeter(const NPolygon& p)
     for (int i = 0; i < p.Count(); ++i) {
         const NPos& a = p[i];
         const NPos& b = p[(i + 1) % p.Count()];
-        len += std::hypot(b.x - a.x, b.y - a.y);
+        len += Distance(a, b);
     }
     return len;
 }
