@@ -242,7 +242,7 @@ private:
             (m_m14 ? m_cutSinceM14 : m_drawnSinceD1) = true;
             m_movedUp = true;
             if (m_m14 && m_overcut) {
-                const double d = std::hypot(m_t.x - m_p.x, m_t.y - m_p.y);
+                const double d = Distance(m_p, m_t);
                 m_t.x += (m_t.x - m_p.x) / d * Overcut;
                 m_t.y += (m_t.y - m_p.y) / d * Overcut;
             }
@@ -410,7 +410,7 @@ private:
                 text += c;
         }
         if (!text.empty()) {
-            const double length = std::hypot(end.x - start.x, end.y - start.y);
+            const double length = Distance(start, end);
             const double angle = myArctan2(end.y - start.y, end.x - start.x) * 180 / 3.141592653589793;
             Text(text, length * 1.125 / static_cast<double>(text.size()), angle);
         }

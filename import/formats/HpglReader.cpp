@@ -23,7 +23,7 @@ constexpr size_t MaxLabel = 254;
 
 InterfacePoint RotateAbout(InterfacePoint p, InterfacePoint c, double degrees)
 {
-    const double r = std::hypot(p.x - c.x, p.y - c.y);
+    const double r = Distance(c, p);
     const double a = myArctan2(p.y - c.y, p.x - c.x) + degrees * HpglPi / 180;
     return {c.x + r * std::cos(a), c.y + r * std::sin(a)};
 }
@@ -182,7 +182,7 @@ private:
         const InterfacePoint c = Target(x, y, relative);
         sweep = FoldDegrees(sweep);
         const InterfacePoint e = RotateAbout(m_p, c, sweep);
-        double radius = std::hypot(m_p.x - c.x, m_p.y - c.y);
+        double radius = Distance(c, m_p);
         if (sweep < 0)
             radius = -radius;
         if (m_penDown) {
@@ -205,7 +205,7 @@ private:
         if (!Pair(ix, iy) || !TakeIf(',') || !Pair(ex, ey))
             return;
         const InterfacePoint p = m_p, i = Target(ix, iy, relative), e = Target(ex, ey, relative);
-        if (std::hypot(e.x - p.x, e.y - p.y) < m_ctx.tolerance)
+        if (Distance(p, e) < m_ctx.tolerance)
             return;
         if (m_penDown) {
             const double ax = p.x - i.x, ay = p.y - i.y, bx = e.x - i.x, by = e.y - i.y;
@@ -215,7 +215,7 @@ private:
             } else {
                 const double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by;
                 const InterfacePoint c{i.x + (by * a2 - ay * b2) / d, i.y + (ax * b2 - bx * a2) / d};
-                const double radius = std::hypot(p.x - c.x, p.y - c.y);
+                const double radius = Distance(c, p);
                 double a0 = myArctan2(p.y - c.y, p.x - c.x);
                 const double ai = myArctan2(i.y - c.y, i.x - c.x);
                 double ae = myArctan2(e.y - c.y, e.x - c.x);

@@ -29,8 +29,8 @@ constexpr double IgesSplitSweep = 2.827433388230814;
 // ends after a bounded number of chords.
 constexpr int MaxChordDepth = 16;
 
-double Distance(InterfacePoint a, InterfacePoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
+// Not the distance to SegmentFoot: past an end this measures from the end itself, not from
+// a + (b - a).
 double DistanceToSegment(InterfacePoint a, InterfacePoint b, InterfacePoint p)
 {
     const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;

@@ -94,7 +94,7 @@ void MergeDuplicatePoints(ImportContext& ctx, ImportContour& outline, double R)
             const double r = p.x2;
             bool hair = false;
             if (l.kind == ItemLine) {
-                const double length = Dist(A, B);
+                const double length = Distance(A, B);
                 if (L1(c, A) < T || L1(c, B) < T)
                     hair = std::fabs(length - r) < T;
                 else
@@ -125,7 +125,7 @@ void SelectBaseLine(ImportContext& ctx, ImportContour& outline)
             return;
         if (item.kind != ItemLine)
             continue;
-        const double length = Dist({item.x1, item.y1}, {item.x2, item.y2});
+        const double length = Distance({item.x1, item.y1}, {item.x2, item.y2});
         if (length > longest) {
             longest = length;
             best = w;

@@ -22,7 +22,7 @@ double ItemNotchReference(const ImportContext& ctx, const RecognitionItem& item)
     if (item.kind == ItemCircle) {
         size = 2 * std::fabs(item.size);
     } else if (item.kind == ItemLine) {
-        size = Dist({item.x1, item.y1}, {item.x2, item.y2});
+        size = Distance({item.x1, item.y1}, {item.x2, item.y2});
     } else if (const ImportPrimitive* p = ItemPolyline(item)) {
         double x0 = p->x2, x1 = p->x2, y0 = p->y2, y1 = p->y2;
         for (const auto& seg : p->segments) {
@@ -96,7 +96,7 @@ private:
                 f->y1 = (P.y + Q.y) / 2;
                 f->x2 = K.x;
                 f->y2 = K.y;
-                f->size = Dist(P, Q);
+                f->size = Distance(P, Q);
                 f->onOutline = 1;
                 ++m_ctx.featureCount;
             }
@@ -122,7 +122,7 @@ private:
     int VKind(const ImportPrimitive& Va, const ImportPrimitive& Wb, const ImportPrimitive& Xc,
               const ImportPrimitive& Yd, InterfacePoint P, InterfacePoint K, InterfacePoint Q) const
     {
-        const double kp = Dist(K, P), kq = Dist(K, Q);
+        const double kp = Distance(K, P), kq = Distance(K, Q);
         if (!(kp <= m_R && kq <= m_R && kp >= T() && kq >= T()))
             return 0;
         if (std::fabs(Wb.arcValue) > StraightRadius || std::fabs(Xc.arcValue) > StraightRadius)
@@ -169,7 +169,7 @@ private:
             f->y1 = startOn ? a.y : b.y;
             f->x2 = startOn ? b.x : a.x;
             f->y2 = startOn ? b.y : a.y;
-            f->size = Dist(a, b);
+            f->size = Distance(a, b);
         }
     }
 
@@ -178,7 +178,7 @@ private:
         switch (p.kind) {
         case PrimLine: {
             const InterfacePoint a{p.x1, p.y1}, b{p.x2, p.y2};
-            const double length = Dist(a, b);
+            const double length = Distance(a, b);
             if (p.code == 7 || length >= m_R || length <= T() || BeyondWorkBoxSide(m_ctx, a.x, a.y, b.x, b.y))
                 return 0;
             return (Pos(a) == 1) != (Pos(b) == 1) ? 1 : 0;
@@ -207,7 +207,7 @@ private:
                 continue;
             InterfacePoint A, B;
             ItemEnds(stroke, A, B);
-            const double length = Dist(A, B);
+            const double length = Distance(A, B);
             if (length < T() || length > m_R)
                 continue;
             const int pA = Pos(A), pB = Pos(B);

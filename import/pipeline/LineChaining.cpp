@@ -82,13 +82,13 @@ enum Meeting { None, StartStart, StartEnd, EndStart, EndEnd };
 Meeting Meets(const RecognitionItem& w, const RecognitionItem& u, double T)
 {
     const InterfacePoint ws{w.x1, w.y1}, we{w.x2, w.y2}, us{u.x1, u.y1}, ue{u.x2, u.y2};
-    if (Dist(ws, us) <= T)
+    if (Distance(ws, us) <= T)
         return StartStart;
-    if (Dist(ws, ue) <= T)
+    if (Distance(ws, ue) <= T)
         return StartEnd;
-    if (Dist(we, us) <= T)
+    if (Distance(we, us) <= T)
         return EndStart;
-    if (Dist(we, ue) <= T)
+    if (Distance(we, ue) <= T)
         return EndEnd;
     return None;
 }

@@ -13,7 +13,6 @@ namespace notchgeom {
 constexpr double Pi = 3.141592653589793;
 
 inline InterfacePoint Mid(InterfacePoint a, InterfacePoint b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
-inline double Dist(InterfacePoint a, InterfacePoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 inline double L1(InterfacePoint a, InterfacePoint b) { return ManhattanDistance(a.x, a.y, b.x, b.y); }
 // The L1 size of a + b - 2c: how far the midpoint of a and b lies from c, doubled.
 inline double L1Sum(InterfacePoint a, InterfacePoint b, InterfacePoint c)

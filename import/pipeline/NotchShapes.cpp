@@ -37,9 +37,9 @@ InterfacePoint FootOnLine(InterfacePoint q, InterfacePoint a, InterfacePoint b)
 void TwoStrokeNotch(RecognitionItem& w, InterfacePoint S, InterfacePoint K, InterfacePoint E, double T,
                     const InterfacePoint* corner)
 {
-    const double W = Dist(S, E);
+    const double W = Distance(S, E);
     for (const auto& [from, foot] : {std::pair{S, E}, std::pair{E, S}})
-        if (Dist(FootOnLine(K, S, E), foot) < T) {
+        if (Distance(FootOnLine(K, S, E), foot) < T) {
             const InterfacePoint base = corner ? *corner : from;
             MakeNotch(w, ItemLNotch, base, {base.x + K.x - foot.x, base.y + K.y - foot.y}, W);
             return;
@@ -83,7 +83,7 @@ private:
         const int k = p.segmentCount;
         const ImportPrimitive& s1 = *p.segments[0];
         const ImportPrimitive& sk = *p.segments[k - 1];
-        const double W = Dist(S, E);
+        const double W = Distance(S, E);
         if (!(W < m_R && StraightArc(s1.arcValue) && StraightArc(sk.arcValue) && Length(s1) < m_R &&
               Length(sk) < m_R))
             return false;
@@ -117,12 +117,12 @@ private:
         if (Pos(K) != 2 || Pos(K2) != 2)
             return false;
         const InterfacePoint inner = Mid(K, K2);
-        if (Dist(FootOnLine(inner, S, E), Mid(S, E)) < T() && CornerNear(Mid(S, E)))
+        if (Distance(FootOnLine(inner, S, E), Mid(S, E)) < T() && CornerNear(Mid(S, E)))
             return true;
-        if (Dist(K, K2) > T())
+        if (Distance(K, K2) > T())
             return false;
-        return (Dist(FootOnLine(K, S, E), E) < T() && CornerNear(S)) ||
-               (Dist(FootOnLine(K, S, E), S) < T() && CornerNear(E));
+        return (Distance(FootOnLine(K, S, E), E) < T() && CornerNear(S)) ||
+               (Distance(FootOnLine(K, S, E), S) < T() && CornerNear(E));
     }
 
     // A vertex of the outline within the tolerance of q where the outline turns.
@@ -133,7 +133,7 @@ private:
         for (int i = 0; i < m_n; ++i) {
             const int a = (i + m_n - 1) % m_n, b = (i + 1) % m_n;
             const InterfacePoint v{xs[i], ys[i]};
-            if (Dist(v, q) < T() && FoldedAngle(v, {xs[b], ys[b]}, {xs[a], ys[a]}, v) > MinCornerTurn) {
+            if (Distance(v, q) < T() && FoldedAngle(v, {xs[b], ys[b]}, {xs[a], ys[a]}, v) > MinCornerTurn) {
                 m_corner = v;
                 return true;
             }
@@ -147,7 +147,7 @@ private:
     void ClosedSlit(RecognitionItem& w, const ImportPrimitive& p, InterfacePoint S)
     {
         const InterfacePoint J = Start(*p.segments[1]);
-        if (Dist(S, J) < m_R && Pos(S) == 1)
+        if (Distance(S, J) < m_R && Pos(S) == 1)
             MakeNotch(w, ItemSlitNotch, S, J, 0);
     }
 
@@ -156,9 +156,9 @@ private:
     {
         const InterfacePoint J = Start(*p.segments[4]);
         const InterfacePoint E1 = Start(*p.segments[2]), E2 = Start(*p.segments[3]);
-        if (Dist(S, J) < m_R && L1(Start(*p.segments[1]), J) < T() && L1Sum(E1, E2, J) < 2 * T() &&
-            Dist(E1, E2) < m_R && Pos(S) == 1)
-            MakeNotch(w, ItemTNotch, S, J, Dist(E1, E2));
+        if (Distance(S, J) < m_R && L1(Start(*p.segments[1]), J) < T() && L1Sum(E1, E2, J) < 2 * T() &&
+            Distance(E1, E2) < m_R && Pos(S) == 1)
+            MakeNotch(w, ItemTNotch, S, J, Distance(E1, E2));
     }
 
     // A stem and a crossbar drawn in three segments, from either end.
@@ -167,10 +167,11 @@ private:
         const InterfacePoint V0{p.x1, p.y1}, V1 = End(*p.segments[0]), V2 = End(*p.segments[1]),
                                              V3{p.x2, p.y2};
         const double T = m_ctx.tolerance;
-        if (L1Sum(V2, V3, V1) < 2 * T && Dist(V1, V0) < m_R && Dist(V2, V3) < m_R && Pos(V0) == 1)
-            MakeNotch(w, ItemTNotch, V0, V1, Dist(V2, V3));
-        else if (L1Sum(V0, V1, V2) < 2 * T && Dist(V3, V2) < m_R && Dist(V1, V0) < m_R && Pos(V3) == 1)
-            MakeNotch(w, ItemTNotch, V3, V2, Dist(V0, V1));
+        if (L1Sum(V2, V3, V1) < 2 * T && Distance(V1, V0) < m_R && Distance(V2, V3) < m_R && Pos(V0) == 1)
+            MakeNotch(w, ItemTNotch, V0, V1, Distance(V2, V3));
+        else if (L1Sum(V0, V1, V2) < 2 * T && Distance(V3, V2) < m_R && Distance(V1, V0) < m_R &&
+                 Pos(V3) == 1)
+            MakeNotch(w, ItemTNotch, V3, V2, Distance(V0, V1));
     }
 
     ImportContext& m_ctx;
@@ -200,12 +201,12 @@ public:
                 continue;
             InterfacePoint A, B;
             ItemEnds(w, A, B);
-            if (Dist(A, B) > m_R || (m_second && !w.features.empty()))
+            if (Distance(A, B) > m_R || (m_second && !w.features.empty()))
                 continue;
             const int pA = Pos(A), pB = Pos(B);
             if ((pA == 1) != (pB == 1)) {
                 Slit(pA == 1 ? A : B, pA == 1 ? B : A);
-            } else if (pA == 2 && pB == 2 && Dist(A, B) < m_R) {
+            } else if (pA == 2 && pB == 2 && Distance(A, B) < m_R) {
                 Cross(A, B);
             }
         }
@@ -237,7 +238,7 @@ private:
     {
         RecognitionItem& w = Item(m_w);
         const RecognitionItem before = w;
-        MakeNotch(w, ItemSlitNotch, O, I, Dist(O, I));
+        MakeNotch(w, ItemSlitNotch, O, I, Distance(O, I));
         if (CrossbarItem(I) || HalfBars(I) || FreeCrossbar(I))
             return;
         // A slit whose inner end runs on into another line is part of that line: a line
@@ -281,7 +282,7 @@ private:
             }
             InterfacePoint a, b;
             ItemEnds(c, a, b);
-            const double length = Dist(a, b);
+            const double length = Distance(a, b);
             if (length <= m_R && L1(Mid(a, b), I) <= T()) {
                 Item(m_w).kind = ItemTNotch;
                 Item(m_w).size = length;
@@ -315,7 +316,7 @@ private:
                     continue;
                 if (L1(Mid(bFar, aNear1 ? a2 : a1), I) < T()) {
                     Item(m_w).kind = ItemTNotch;
-                    Item(m_w).size = 2 * Dist(b1, b2);
+                    Item(m_w).size = 2 * Distance(b1, b2);
                     Remove(a);
                     Remove(b);
                     return true;
@@ -341,7 +342,7 @@ private:
             if (L1(Mid({p.x1, p.y1}, {p.x2, p.y2}), I) < T()) {
                 p.used = 1;
                 Item(m_w).kind = ItemTNotch;
-                Item(m_w).size = Dist({p.x1, p.y1}, {p.x2, p.y2});
+                Item(m_w).size = Distance({p.x1, p.y1}, {p.x2, p.y2});
                 return true;
             }
         }
@@ -352,14 +353,14 @@ private:
     // is one slit.
     void SecondStroke(const RecognitionItem& before, InterfacePoint O, InterfacePoint I)
     {
-        if (!(Dist(O, I) < m_R))
+        if (!(Distance(O, I) < m_R))
             return;
         for (int h = 0; h < m_ctx.store->itemCount; ++h) {
             const RecognitionItem& c = Item(h);
             if (h == m_w || c.kind != ItemLine)
                 continue;
             const InterfacePoint h1{c.x1, c.y1}, h2{c.x2, c.y2};
-            if (Dist(h1, h2) > m_R)
+            if (Distance(h1, h2) > m_R)
                 continue;
             InterfacePoint ho;
             if (L1(h2, I) < T() && Pos(h1) == 1 && Pos(Mid(h1, O)) == 1)
@@ -368,13 +369,13 @@ private:
                 ho = h2;
             else
                 continue;
-            const double M = Dist(ho, O);
+            const double M = Distance(ho, O);
             RecognitionItem& w = Item(m_w);
             if (M > T()) {
                 TwoStrokeNotch(w, ho, I, O, T(), nullptr);
                 w.layer = -2;
             } else {
-                MakeNotch(w, ItemSlitNotch, O, I, Dist(O, I));
+                MakeNotch(w, ItemSlitNotch, O, I, Distance(O, I));
                 w.layer = before.layer;
             }
             Remove(h);
@@ -385,12 +386,12 @@ private:
     // Two equal strokes crossing at right angles at their common midpoint: a point.
     void Cross(InterfacePoint A, InterfacePoint B)
     {
-        const double length = Dist(A, B);
+        const double length = Distance(A, B);
         for (int u = 0; u < m_ctx.store->itemCount; ++u) {
             const RecognitionItem& c = Item(u);
             if (u == m_w || c.kind != ItemLine)
                 continue;
-            const double other = Dist({c.x1, c.y1}, {c.x2, c.y2});
+            const double other = Distance({c.x1, c.y1}, {c.x2, c.y2});
             const double dot = (A.x - B.x) * (c.x1 - c.x2) + (A.y - B.y) * (c.y1 - c.y2);
             if (std::fabs(A.x + B.x - c.x1 - c.x2) <= 2 * T() &&
                 std::fabs(A.y + B.y - c.y1 - c.y2) <= 2 * T() && std::fabs(length - other) <= T() &&

@@ -93,7 +93,7 @@ void OutlineSlitNotches(ImportContext& ctx, ImportContour& outline, double R)
         const int n = o.Count();
         for (int i = 0; i < n && !found; ++i) {
             const int j = i + 1, k = i + 2;
-            if (!(Dist(o.P(j), o.P(i)) <= R && Dist(o.P(k), o.P(i)) <= T))
+            if (!(Distance(o.P(j), o.P(i)) <= R && Distance(o.P(k), o.P(i)) <= T))
                 continue;
             o.AddNotch(ItemSlitNotch, Mid(o.P(i), o.P(k)), o.P(j), 0);
             if (j == n - 1) {
@@ -124,12 +124,13 @@ void OutlineBoxAndUNotches(ImportContext& ctx, ImportContour& outline, double R)
         for (int i = 0; i < n && !found; ++i) {
             const InterfacePoint P0 = o.P(i), P1 = o.P(i + 1), P2 = o.P(i + 2), P3 = o.P(i + 3),
                                  P4 = o.P(i + 4);
-            if (!(Dist(P1, P0) <= R && Dist(P2, P1) <= R && Dist(P3, P2) <= R))
+            if (!(Distance(P1, P0) <= R && Distance(P2, P1) <= R && Distance(P3, P2) <= R))
                 continue;
             int sides = 0;
             if (Within(P1.x - P0.x - (P2.x - P3.x), P1.y - P0.y - (P2.y - P3.y), W))
                 sides = 3;
-            else if (Dist(P4, P3) <= R && Within(P1.x - P0.x - (P3.x - P4.x), P1.y - P0.y - (P3.y - P4.y), W))
+            else if (Distance(P4, P3) <= R &&
+                     Within(P1.x - P0.x - (P3.x - P4.x), P1.y - P0.y - (P3.y - P4.y), W))
                 sides = 4;
             if (!sides || !o.Straight(i) || !o.Straight(i + sides - 1))
                 continue;
@@ -137,10 +138,10 @@ void OutlineBoxAndUNotches(ImportContext& ctx, ImportContour& outline, double R)
             const InterfacePoint lastBottom = sides == 3 ? P2 : P3;
             const int kind = sides == 4 || !o.Straight(i + 1) ? ItemUNotch : ItemBoxNotch;
             const InterfacePoint mouth = Mid(P0, mouthEnd);
-            const double width = Dist(P0, mouthEnd);
+            const double width = Distance(P0, mouthEnd);
             InterfacePoint bottom = Mid(P1, lastBottom);
             if (kind == ItemUNotch) {
-                const double depth = Dist(mouth, bottom);
+                const double depth = Distance(mouth, bottom);
                 if (depth > 0) {
                     bottom.x += (bottom.x - mouth.x) / depth * width / 2;
                     bottom.y += (bottom.y - mouth.y) / depth * width / 2;
@@ -181,7 +182,7 @@ void OutlineVAndSlitNotches(ImportContext& ctx, ImportContour& outline, double R
             if (!o.MayScan(true))
                 return;
             const InterfacePoint P = o.P(i), A = o.P(i + 1), K = o.P(i + 2), B = o.P(i + 3), C = o.P(i + 4);
-            if (!(Dist(K, A) <= R && Dist(K, B) <= R && o.Straight(i + 1) && o.Straight(i + 2) &&
+            if (!(Distance(K, A) <= R && Distance(K, B) <= R && o.Straight(i + 1) && o.Straight(i + 2) &&
                   o.Straight(i + 3)))
                 continue;
             if (FoldedAngle(A, K, B, K) > ctx.maxVNotchAngle)
@@ -196,7 +197,7 @@ void OutlineVAndSlitNotches(ImportContext& ctx, ImportContour& outline, double R
                 if (wedge.Degenerate() || wedge.Inside(P) || wedge.Inside(C))
                     continue;
             }
-            o.AddNotch(slit ? ItemSlitNotch : ItemVNotch, Mid(A, B), K, Dist(A, B));
+            o.AddNotch(slit ? ItemSlitNotch : ItemVNotch, Mid(A, B), K, Distance(A, B));
             found = true;
             if (o.SegmentDistance(P, A, B) < T) {
                 // The mouth closed onto the incoming edge.
