@@ -60,3 +60,9 @@ inline InterfacePoint SegmentFoot(const InterfacePoint& p, const InterfacePoint&
     t = t < 0.0 ? 0.0 : (1.0 < t ? 1.0 : t);
     return {a.x + t * d.x, a.y + t * d.y};
 }
+
+// The distance of p to the segment a-b: to its SegmentFoot, as a hypotenuse.
+inline double SegmentDistance(const InterfacePoint& p, const InterfacePoint& a, const InterfacePoint& b)
+{
+    return Distance(SegmentFoot(p, a, b), p);
+}

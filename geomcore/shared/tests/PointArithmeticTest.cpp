@@ -67,6 +67,7 @@ TEST(PointArithmetic, SegmentFootHeldToTheEnds)
     for (const auto& c : cases) {
         const InterfacePoint f = SegmentFoot(c.p, c.a, c.b);
         EXPECT_TRUE((f == c.foot)) << c.p.x << " " << c.p.y << ": " << f.x << " " << f.y;
+        EXPECT_EQ(SegmentDistance(c.p, c.a, c.b), std::hypot(c.p.x - c.foot.x, c.p.y - c.foot.y));
     }
 }
 
