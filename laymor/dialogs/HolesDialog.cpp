@@ -85,7 +85,7 @@ void DrawEntry(platform::DC& dc, int index, double arrow, bool numbers, int leve
         }
         const InterfacePoint& a = w->Points()[beforeLast];
         const InterfacePoint& b = w->Points()[last];
-        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        const double len = Distance(a, b);
         if (len > kTol && arrow > kTol) {
             const double ux = (b.x - a.x) / len, uy = (b.y - a.y) / len;
             const double bx = b.x - arrow * ux, by = b.y - arrow * uy;

@@ -281,7 +281,7 @@ int CEditPatternDialog::FindNearestEdgeMidpoint(const PieceRecord* r, platform::
         }
     }
     const InterfacePoint a = PointAt(r, best), b = PointAt(r, best + 1);
-    return std::hypot(b.x - a.x, b.y - a.y) / 2 > bestDistance ? best : -1;
+    return Distance(a, b) / 2 > bestDistance ? best : -1;
 }
 
 // ---------------------------------------------------------------- painting

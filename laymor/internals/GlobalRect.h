@@ -17,7 +17,6 @@ namespace laymor {
 struct CDoublePt : InterfacePoint {
     CDoublePt() = default;
     CDoublePt(double px, double py) : InterfacePoint{px, py} {}
-    friend bool operator==(const CDoublePt& a, const CDoublePt& b) { return a.x == b.x && a.y == b.y; }
 };
 
 class CGlobalRect {

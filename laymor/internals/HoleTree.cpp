@@ -28,11 +28,6 @@ HoleTreeEntry& E(int i) { return T().entries[static_cast<std::size_t>(i)]; }
 bool Valid(int i) { return i >= 0 && i < static_cast<int>(T().entries.size()); }
 double Tolerance() { return Marker().FlatteningTolerance; }
 
-double Cross(InterfacePoint o, InterfacePoint a, InterfacePoint b)
-{
-    return ::Cross(a.x - o.x, a.y - o.y, b.x - o.x, b.y - o.y);
-}
-
 bool SegmentsCross(InterfacePoint a, InterfacePoint b, InterfacePoint c, InterfacePoint d)
 {
     const double d1 = Cross(c, d, a), d2 = Cross(c, d, b), d3 = Cross(a, b, c), d4 = Cross(a, b, d);
@@ -1125,7 +1120,7 @@ double HoleEntryPerimeter(int i)
         return 0;
     double p = e.working->perimeter;
     const InterfacePoint a = PointOf(e.working, 0), b = PointOf(e.working, e.working->pointCount - 1);
-    const double closing = std::hypot(a.x - b.x, a.y - b.y);
+    const double closing = Distance(b, a);
     const bool openNow = (e.flags & HoleOpen) != 0, openThen = (e.startFlags & HoleOpen) != 0;
     if (openNow && !openThen)
         p -= closing;

@@ -134,7 +134,7 @@ void ChangeAngle(const PieceRecord* record, InternalObject& o, const InternalsCh
     double dx = 0.0, dy = 0.0;
     const InterfacePoint& a = p[i];
     const InterfacePoint& b = p[(i + 1) % n];
-    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    const double len = Distance(a, b);
     if (!atVertex && len >= kTol) {
         dx = (b.x - a.x) * w / len;
         dy = (b.y - a.y) * w / len;
@@ -244,8 +244,8 @@ void GetDartDrillPoint(const InterfacePoint& apex, const InterfacePoint& end1, c
     *out = apex;
     if (std::fabs(distance) < kTol)
         return;
-    const double t = std::hypot(end1.x - apex.x, end1.y - apex.y);
-    const double w = std::hypot(end2.x - apex.x, end2.y - apex.y);
+    const double t = Distance(apex, end1);
+    const double w = Distance(apex, end2);
     if (t <= kTol || w <= kTol)
         return;
     if (side == 0 || side == 1) {

@@ -49,7 +49,7 @@ ArcRun NextArc(const PieceRecord* piece, const Outline& o, int* position)
     const InterfacePoint& p2 = o[run.to];
     // A radius too small for its chord has no circle: its points stay straight, as they
     // are drawn.
-    if (2.0 * std::fabs(run.radius) < std::hypot(p2.x - p1.x, p2.y - p1.y) - kTol)
+    if (2.0 * std::fabs(run.radius) < Distance(p1, p2) - kTol)
         return NextArc(piece, o, position);
     ArcCentreFromChord(p1.x, p1.y, p2.x, p2.y, run.radius, &run.cx, &run.cy, &run.a1, &run.a2);
     if (run.radius < 0.0) {
@@ -95,7 +95,7 @@ double DistanceToSegment(const InterfacePoint& a, const InterfacePoint& b, doubl
                          double* fy, double* along)
 {
     double d = tfDistPointLine(a.x, a.y, b.x, b.y, x, y, fx, fy, nullptr, kTol);
-    double len = std::hypot(b.x - a.x, b.y - a.y);
+    double len = Distance(a, b);
     double t = len > 0.0 ? ((*fx - a.x) * (b.x - a.x) + (*fy - a.y) * (b.y - a.y)) / len : 0.0;
     t = std::clamp(t, 0.0, len);
     if (len > 0.0) {
@@ -152,7 +152,7 @@ bool FarVertex(const Outline& o, int from, int step, const InterfacePoint& v, In
 {
     for (int i = 0; i < o.n; ++i) {
         const InterfacePoint& p = o[from + step * i];
-        if (std::hypot(p.x - v.x, p.y - v.y) > kTol) {
+        if (Distance(v, p) > kTol) {
             *r = p;
             return true;
         }
@@ -170,7 +170,7 @@ void PlaceOnSegment(OutlineNotch& item, const Outline& o, int s)
         return;
     const int kind = AbsKind(item.kind);
     const double w = item.width;
-    const double len = std::hypot(pg.x - ps.x, pg.y - ps.y);
+    const double len = Distance(ps, pg);
     double hx = 0.0, hy = 0.0;
     if (!IsLineNotch(kind) && w > kTol) {
         if (len < kTol) {
@@ -196,7 +196,7 @@ void PlaceOnSegment(OutlineNotch& item, const Outline& o, int s)
             v = pg;
             if (FarVertex(o, s + 2, 1, v, &r)) {
                 double over = t + after - len, back = w - over;
-                double rl = std::hypot(r.x - v.x, r.y - v.y);
+                double rl = Distance(v, r);
                 c1x = v.x + (ps.x - v.x) * back / len;
                 c1y = v.y + (ps.y - v.y) * back / len;
                 c2x = v.x + (r.x - v.x) * over / rl;
@@ -206,7 +206,7 @@ void PlaceOnSegment(OutlineNotch& item, const Outline& o, int s)
         } else if (t < before - kTol) {
             v = ps;
             if (FarVertex(o, s - 1, -1, v, &r)) {
-                double rl = std::hypot(r.x - v.x, r.y - v.y);
+                double rl = Distance(v, r);
                 c1x = v.x + (r.x - v.x) * (before - t) / rl;
                 c1y = v.y + (r.y - v.y) * (before - t) / rl;
                 c2x = v.x + (pg.x - v.x) * (after + t) / len;

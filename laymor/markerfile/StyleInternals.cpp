@@ -519,7 +519,7 @@ int ReadInternalContour(std::FILE* file, InternalObject& object, int mode, int e
         if (std::fabs(s.radius) > kTolerance && kept > 0) {
             const InterfacePoint& a = contour->points[static_cast<std::size_t>(Wrap(s.from, kept))];
             const InterfacePoint& b = contour->points[static_cast<std::size_t>(Wrap(s.to, kept))];
-            if (2.0 * std::fabs(s.radius) < std::hypot(b.x - a.x, b.y - a.y))
+            if (2.0 * std::fabs(s.radius) < Distance(a, b))
                 continue;
         }
         kept_arcs.push_back(s);
@@ -552,7 +552,7 @@ void PlaceNotchOnOutline(const PieceRecord& record, InternalObject& notch, int p
     auto P = [&](int k) -> const InterfacePoint& {
         return record.points[static_cast<std::size_t>(Wrap(k, n))];
     };
-    auto dist = [&](int a, int b) { return std::hypot(P(b).x - P(a).x, P(b).y - P(a).y); };
+    auto dist = [&](int a, int b) { return Distance(P(a), P(b)); };
     int p = Wrap(pointIndex, n);
     int q = Wrap(p + 1, n);
     double t = 0.0;

@@ -431,7 +431,7 @@ void DrawCutStartArrow(platform::DC& dc, const PieceRecord* piece, int start, in
     for (int i = 1; i < n - 1; ++i) {
         const int idx = (((backwards ? start - i : start + i) % n) + n) % n;
         const InterfacePoint& q = piece->points[static_cast<std::size_t>(idx)];
-        if (std::hypot(q.x - p.x, q.y - p.y) > kTol) {
+        if (Distance(p, q) > kTol) {
             d = &q;
             break;
         }

@@ -60,7 +60,7 @@ void WalkOutlineSections(const PieceRecord* piece, Segment&& segment, Arc&& arc,
         if (from >= 0 && i == from) {
             const InterfacePoint& p1 = piece->points[static_cast<std::size_t>(from)];
             const InterfacePoint& p2 = piece->points[static_cast<std::size_t>(to % n)];
-            if (2.0 * std::fabs(radius) >= std::hypot(p2.x - p1.x, p2.y - p1.y) - 0.001) {
+            if (2.0 * std::fabs(radius) >= Distance(p1, p2) - 0.001) {
                 arc(from, to, radius);
             } else {
                 for (int j = from; j < to; ++j)

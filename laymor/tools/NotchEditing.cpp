@@ -224,7 +224,7 @@ void NewNotchGeometry(const PieceRecord* record, int segment, double along, doub
     const int n = record->pointCount;
     const InterfacePoint& p = record->Points()[segment];
     const InterfacePoint& q = record->Points()[(segment + 1) % n];
-    const double len = std::hypot(q.x - p.x, q.y - p.y);
+    const double len = Distance(p, q);
     const double t = len < kTol ? 1.0 : std::clamp(along / len, 0.0, 1.0);
     const InterfacePoint nPos{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
     const double k = along < kTol ? 1.0 : depth / along;
