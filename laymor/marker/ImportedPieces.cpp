@@ -60,15 +60,6 @@ CDoubleRect BoxOf(const PieceRecord* p)
     return b;
 }
 
-double SegmentDistance(double px, double py, const InterfacePoint& a, const InterfacePoint& b)
-{
-    const double vx = b.x - a.x, vy = b.y - a.y;
-    const double len = vx * vx + vy * vy;
-    double t = len > 0 ? ((px - a.x) * vx + (py - a.y) * vy) / len : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(px - (a.x + t * vx), py - (a.y + t * vy));
-}
-
 // The distance of a point to a record's outline (an open outline has one edge fewer).
 double OutlineDistance(const PieceRecord* r, double x, double y)
 {
@@ -78,7 +69,7 @@ double OutlineDistance(const PieceRecord* r, double x, double y)
     double best = 1e300;
     const int edges = r->isOpen ? n - 1 : n;
     for (int i = 0; i < edges; ++i)
-        best = std::min(best, SegmentDistance(x, y, r->Points()[i], r->Points()[(i + 1) % n]));
+        best = std::min(best, SegmentDistance({x, y}, r->Points()[i], r->Points()[(i + 1) % n]));
     return best;
 }
 
@@ -143,7 +134,7 @@ bool PointOnInside(const PieceRecord* p, double x, double y, double t)
         for (const InternalObject& o : *p->internals) {
             const bool segment =
                 o.kind == 2 || (o.kind >= 10 && o.kind <= 13) || o.kind == 15 || o.kind == 16;
-            if (segment && SegmentDistance(x, y, {o.x, o.y}, {o.x2, o.y2}) < t)
+            if (segment && SegmentDistance({x, y}, {o.x, o.y}, {o.x2, o.y2}) < t)
                 return true;
             if (o.kind == 5) {
                 const double r = std::fabs(o.size);
@@ -433,14 +424,11 @@ void InternalsToHoles(PieceRecord* piece, double minimalHoleArea, double toleran
     };
     const auto segmentGap = [](const InterfacePoint& a, const InterfacePoint& b, const InterfacePoint& c,
                                const InterfacePoint& d) {
-        const auto cross = [](const InterfacePoint& o, const InterfacePoint& p, const InterfacePoint& q) {
-            return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
-        };
-        const double d1 = cross(a, b, c), d2 = cross(a, b, d), d3 = cross(c, d, a), d4 = cross(c, d, b);
+        const double d1 = Cross(a, b, c), d2 = Cross(a, b, d), d3 = Cross(c, d, a), d4 = Cross(c, d, b);
         if (((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0)))
             return 0.0;
-        return std::min({SegmentDistance(a.x, a.y, c, d), SegmentDistance(b.x, b.y, c, d),
-                         SegmentDistance(c.x, c.y, a, b), SegmentDistance(d.x, d.y, a, b)});
+        return std::min({SegmentDistance(a, c, d), SegmentDistance(b, c, d), SegmentDistance(c, a, b),
+                         SegmentDistance(d, a, b)});
     };
     const auto touches = [&](const InternalObject& self, std::size_t selfIndex) {
         for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -450,7 +438,7 @@ void InternalsToHoles(PieceRecord* piece, double minimalHoleArea, double toleran
             const double reach = o.kind == 1 ? std::max(grow, std::fabs(o.size)) : grow;
             for (const auto& [a, b] : segmentsOf(o)) {
                 if (self.kind == 4) {
-                    if (SegmentDistance(self.x, self.y, a, b) <= std::fabs(self.size) + reach)
+                    if (SegmentDistance({self.x, self.y}, a, b) <= std::fabs(self.size) + reach)
                         return true;
                     if (o.kind == 4 && std::hypot(o.x - self.x, o.y - self.y) <=
                                            std::fabs(self.size) + std::fabs(o.size) + grow)
