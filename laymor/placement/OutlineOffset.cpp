@@ -25,8 +25,6 @@ double DistanceToEdge(const InterfacePoint& a, const InterfacePoint& b, const In
     return d;
 }
 
-double Distance(const InterfacePoint& a, const InterfacePoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 void Extent(const PieceRecord* r, double* width, double* height)
 {
     double x0, y0, x1, y1;

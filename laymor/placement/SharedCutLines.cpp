@@ -45,17 +45,6 @@ const InterfacePoint& Vertex(const PieceRecord* r, int i)
 
 // Distance of a point from the segment a-b, with the foot on the segment (its end where the
 // perpendicular falls beyond it).
-double DistanceToSegment(double ax, double ay, double bx, double by, double x, double y, double* fx,
-                         double* fy)
-{
-    const double dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
-    double t = l2 > 0.0 ? ((x - ax) * dx + (y - ay) * dy) / l2 : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    *fx = ax + t * dx;
-    *fy = ay + t * dy;
-    return Distance(x, y, *fx, *fy);
-}
-
 // The piece's cut outline record of the item (net outline when buffered).
 PieceRecord* CutOutlineOf(int itemIndex) { return const_cast<PieceRecord*>(ItemOutlineRecord(itemIndex, 1)); }
 
@@ -94,9 +83,10 @@ void KeepNotchGaps(int itemIndex, const PieceRecord* placed, double notchGap, Sh
             const Box box = SegmentBox(s.startX, s.startY, s.endX, s.endY);
             if (nx < box.xmin - kTol || nx > box.xmax + kTol || ny < box.ymin - kTol || ny > box.ymax + kTol)
                 continue;
-            double fx, fy;
-            if (DistanceToSegment(s.startX, s.startY, s.endX, s.endY, nx, ny, &fx, &fy) > kTol)
+            const InterfacePoint foot = SegmentFoot({nx, ny}, {s.startX, s.startY}, {s.endX, s.endY});
+            if (Distance(foot, {nx, ny}) > kTol)
                 continue;
+            const double fx = foot.x, fy = foot.y;
             const double d1 = Distance(s.startX, s.startY, fx, fy), d2 = Distance(s.endX, s.endY, fx, fy);
             const double r1 = d1 > g ? (d1 - g) / d1 : 0.0, r2 = d2 > g ? (d2 - g) / d2 : 0.0;
             const double p1x = s.startX + r1 * (fx - s.startX), p1y = s.startY + r1 * (fy - s.startY);
@@ -270,11 +260,13 @@ void CollectSharedSegments(const PieceRecord* placed, double maxAngle, double ma
         const double v = std::fabs(tfNormAngle(theta - myArctan2(a.y - b.y, a.x - b.x)));
         if (v > maxAngle && kPi - v > maxAngle)
             continue;
-        double f1x, f1y, f2x, f2y, gx, gy;
-        const bool startNear = DistanceToSegment(a.x, a.y, b.x, b.y, x1, y1, &f1x, &f1y) < maxDistance;
-        const bool endNear = DistanceToSegment(a.x, a.y, b.x, b.y, x2, y2, &f2x, &f2y) < maxDistance;
-        const bool firstNear = DistanceToSegment(x1, y1, x2, y2, a.x, a.y, &gx, &gy) < maxDistance;
-        const bool secondNear = DistanceToSegment(x1, y1, x2, y2, b.x, b.y, &gx, &gy) < maxDistance;
+        const InterfacePoint p1{x1, y1}, p2{x2, y2};
+        const InterfacePoint f1 = SegmentFoot(p1, a, b), f2 = SegmentFoot(p2, a, b);
+        const double f1x = f1.x, f1y = f1.y, f2x = f2.x, f2y = f2.y;
+        const bool startNear = Distance(f1, p1) < maxDistance;
+        const bool endNear = Distance(f2, p2) < maxDistance;
+        const bool firstNear = SegmentDistance(a, p1, p2) < maxDistance;
+        const bool secondNear = SegmentDistance(b, p1, p2) < maxDistance;
         if (!startNear && !endNear && !firstNear && !secondNear)
             continue;
         const bool f1Nearer = Distance(f2x, f2y, a.x, a.y) > Distance(f1x, f1y, a.x, a.y);

@@ -23,7 +23,7 @@ inline double PolylineDistance(const InterfacePoint& p, const std::vector<Interf
 {
     double best = 1e300;
     for (std::size_t i = 0; i + 1 < line.size(); ++i)
-        best = std::min(best, SegmentDistance(p, line[i], line[i + 1]));
+        best = std::min(best, laymortest::SegmentDistance(p, line[i], line[i + 1]));
     return best;
 }
 
