@@ -12,8 +12,6 @@ namespace {
 constexpr double kGeomEps = 1e-12;
 constexpr double kInsideTolerance = 0.0001;
 
-InterfacePoint Sub(const InterfacePoint& a, const InterfacePoint& b) { return {a.x - b.x, a.y - b.y}; }
-
 bool WithinBox(const InterfacePoint& a, const InterfacePoint& b, double t)
 {
     return std::fabs(a.x - b.x) <= t && std::fabs(a.y - b.y) <= t;
@@ -83,14 +81,14 @@ void ConstraintRegion::CloseGaps()
         InterfacePoint s, e;
         if (!FreePart(i, clearance - 1e-9, &s, &e))
             continue;
-        const InterfacePoint d = Sub(e, s);
+        const InterfacePoint d = e - s;
         const double d2 = Dot(d, d);
-        double u = d2 > 0.0 ? Dot(Sub(refB, s), d) / d2 : 0.0;
+        double u = d2 > 0.0 ? Dot(refB - s, d) / d2 : 0.0;
         u = std::clamp(u, 0.0, 1.0);
         const InterfacePoint x{s.x + u * d.x, s.y + u * d.y};
         InterfacePoint direction{refB.y - x.y, x.x - refB.x};
         if (std::hypot(direction.x, direction.y) < kInsideTolerance)
-            direction = Sub(V(i), V(i + 1));  // B on the edge: the edge's own line
+            direction = V(i) - V(i + 1);  // B on the edge: the edge's own line
         AddLineAt(x, direction);
     }
 }
@@ -98,19 +96,19 @@ void ConstraintRegion::CloseGaps()
 void ConstraintRegion::PushOut()
 {
     const int32_t n = OutlineCount();
-    if (!PointInPolygon(Sub(refB, refA), outline.data(), n, kInsideTolerance))
+    if (!PointInPolygon(refB - refA, outline.data(), n, kInsideTolerance))
         return;
     double best = 1e20;
     InterfacePoint nearest = refB;
     for (int32_t i = 0; i < n; ++i) {
         const InterfacePoint v = V(i);
-        const InterfacePoint w = Sub(refB, v);
+        const InterfacePoint w = refB - v;
         const double d2 = Dot(w, w);
         if (d2 < best) {
             best = d2;
             nearest = v;
         }
-        const InterfacePoint e = Sub(V(i + 1), v);
+        const InterfacePoint e = V(i + 1) - v;
         const double e2 = Dot(e, e);
         if (e2 < kGeomEps)
             throw AlgoDegenerate;
@@ -129,12 +127,12 @@ void ConstraintRegion::PushOut()
         return;
     if (depth > maxOverlapTol)
         throw AlgoInvalidInput;
-    InterfacePoint u = Sub(nearest, refB);
+    InterfacePoint u = nearest - refB;
     const double length = std::hypot(u.x, u.y);
     if (length > 0.0)
         u = {u.x / length, u.y / length};
     refB = {refB.x + (depth + clearance) * u.x, refB.y + (depth + clearance) * u.y};
-    if (PointInPolygon(Sub(refB, refA), outline.data(), n, kInsideTolerance))
+    if (PointInPolygon(refB - refA, outline.data(), n, kInsideTolerance))
         throw AlgoDegenerate;
 }
 
@@ -143,8 +141,8 @@ void ConstraintRegion::ClassifyEdges()
     const int32_t n = OutlineCount();
     for (int32_t i = 0; i < n; ++i) {
         const InterfacePoint v = V(i);
-        const InterfacePoint w = Sub(refB, v);
-        const InterfacePoint e = Sub(V(i + 1), v);
+        const InterfacePoint w = refB - v;
+        const InterfacePoint e = V(i + 1) - v;
         RegionFeature& vertex = features[2 * static_cast<std::size_t>(i)];
         RegionFeature& edge = features[2 * static_cast<std::size_t>(i) + 1];
         vertex = {FeatureVertex, i, Dot(w, w)};
@@ -159,8 +157,8 @@ void ConstraintRegion::ClassifyEdges()
             throw AlgoDegenerate;
         const double s = Dot(e, w);
         if (s < -kGeomEps || s > e2 + kGeomEps) {
-            const InterfacePoint pe = Sub(v, V(i - 1));
-            const InterfacePoint ne = Sub(V(i + 2), V(i + 1));
+            const InterfacePoint pe = v - V(i - 1);
+            const InterfacePoint ne = V(i + 2) - V(i + 1);
             if (Cross(pe, e) >= -kGeomEps && Cross(e, ne) >= -kGeomEps)
                 edge.kind = FeatureIgnored;
         }
@@ -200,7 +198,7 @@ bool ConstraintRegion::IsFeatureFree(const RegionFeature& f) const
     const InterfacePoint v = V(f.index);
     for (int32_t l = 0; l < lineCount; ++l) {
         const ConstraintLine& line = lines[static_cast<std::size_t>(l)];
-        if (Cross(line.direction, Sub(v, line.point)) < kGeomEps)
+        if (Cross(line.direction, v - line.point) < kGeomEps)
             return false;
     }
     return true;
@@ -213,17 +211,17 @@ bool ConstraintRegion::FreePart(int32_t edge, double back, InterfacePoint* start
         ConstraintLine line = lines[static_cast<std::size_t>(l)];
         line.point.x += back * line.direction.y;  // moved back away from B
         line.point.y -= back * line.direction.x;
-        const bool sLeft = Cross(line.direction, Sub(s, line.point)) > kGeomEps;
-        const bool eLeft = Cross(line.direction, Sub(e, line.point)) > kGeomEps;
+        const bool sLeft = Cross(line.direction, s - line.point) > kGeomEps;
+        const bool eLeft = Cross(line.direction, e - line.point) > kGeomEps;
         if (sLeft && eLeft)
             continue;
         if (!sLeft && !eLeft)
             return false;
-        const InterfacePoint d = Sub(s, e);
+        const InterfacePoint d = s - e;
         const double den = Cross(line.direction, d);
         if (std::fabs(den) < kGeomEps)
             continue;  // parallel: the segment stays
-        const double t = Cross(Sub(s, line.point), d) / den;
+        const double t = Cross(s - line.point, d) / den;
         const InterfacePoint x{line.point.x + t * line.direction.x, line.point.y + t * line.direction.y};
         if (sLeft)
             e = x;
@@ -244,7 +242,7 @@ void ConstraintRegion::AddLine(const RegionFeature& f)
         if (std::hypot(d.x, d.y) < kInsideTolerance)
             throw AlgoDegenerate;
     } else {
-        d = Sub(v, V(f.index + 1));
+        d = v - V(f.index + 1);
     }
     AddLineAt(v, d);
 }
@@ -289,8 +287,8 @@ bool PointInPolygon(const InterfacePoint& p, const InterfacePoint* polygon, int3
             if (WithinBox({(a.x + b.x) / 2, (a.y + b.y) / 2}, p, t))
                 return true;
         } else {
-            const InterfacePoint d = Sub(b, a);
-            const double u = Dot(Sub(p, a), d) / Dot(d, d);
+            const InterfacePoint d = b - a;
+            const double u = Dot(p - a, d) / Dot(d, d);
             if (u > 0.0 && u < 1.0 && WithinBox({a.x + u * d.x, a.y + u * d.y}, p, t))
                 return true;
         }
