@@ -76,14 +76,6 @@ bool DartMatches(const Cmatper& dart, const CInternalsChange& c)
     return !c.matchLayer || c.fromLayer == -1;
 }
 
-double PointDistance(const CContourPoint& a, const CContourPoint& b, int size, bool secondSet)
-{
-    double ax = 0, ay = 0, bx = 0, by = 0;
-    a.GetXYAtSize(size, &ax, &ay, nullptr, secondSet);
-    b.GetXYAtSize(size, &bx, &by, nullptr, secondSet);
-    return std::hypot(bx - ax, by - ay);
-}
-
 // Every size but the base size of the first set, and every size of the second set in use.
 template <class F>
 void ForOtherSizes(const F& f)
@@ -420,30 +412,30 @@ CContourPoint* ReanchorNotch(Ccont& contour, CContourPoint* point, Cnotch* notch
     CContourPoint* from = point;
     CContourPoint* p = point;
     CContourPoint* next = contour.GetNextPoint(p);
-    double seg = PointDistance(*p, *next, base, false);
+    double seg = DistanceAtSize(*p, *next, base, false);
     if (off >= 0 && off < seg)
         return point;
     // Each step passes one segment; a contour whose every segment is shorter than the
     // tolerance cannot be walked.
     for (int guard = 0; off > seg && guard < 4 * n; ++guard) {
         off -= seg;
-        ForOtherSizes([&](int s, bool set2) { addOffset(s, set2, -PointDistance(*p, *next, s, set2)); });
+        ForOtherSizes([&](int s, bool set2) { addOffset(s, set2, -DistanceAtSize(*p, *next, s, set2)); });
         p = next;
         next = contour.GetNextPoint(p);
-        seg = PointDistance(*p, *next, base, false);
+        seg = DistanceAtSize(*p, *next, base, false);
     }
     for (int guard = 0; off < 0 && guard < 4 * n; ++guard) {
         CContourPoint* q = contour.GetPrevPoint(p);
-        const double back = PointDistance(*q, *p, base, false);
+        const double back = DistanceAtSize(*q, *p, base, false);
         off += back;
-        ForOtherSizes([&](int s, bool set2) { addOffset(s, set2, PointDistance(*q, *p, s, set2)); });
+        ForOtherSizes([&](int s, bool set2) { addOffset(s, set2, DistanceAtSize(*q, *p, s, set2)); });
         p = q;
     }
     first.PointDistance.SetAt(base, off);
     ForOtherSizes([&](int s, bool set2) {
         double length = 0.0;
         for (int i = 0; i < n; ++i)
-            length += PointDistance(*contour.GetPointAt(i), *contour.GetPointAt((i + 1) % n), s, set2);
+            length += DistanceAtSize(*contour.GetPointAt(i), *contour.GetPointAt((i + 1) % n), s, set2);
         if (length < d.Tolerance)
             return;  // a size collapsed to a point: nothing to fold by
         double v = offsetOf(s, set2);

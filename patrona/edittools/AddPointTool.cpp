@@ -39,10 +39,7 @@ double PolylineLength(const Ccont& contour, int from, int to, int size, bool sec
     const int n = contour.GetPointCount();
     double length = 0.0;
     for (int i = from; i != to; i = (i + 1) % n) {
-        double ax = 0, ay = 0, bx = 0, by = 0;
-        contour.GetPointAt(i)->GetXYAtSize(size, &ax, &ay, nullptr, secondSet);
-        contour.GetPointAt((i + 1) % n)->GetXYAtSize(size, &bx, &by, nullptr, secondSet);
-        length += std::hypot(bx - ax, by - ay);
+        length += DistanceAtSize(*contour.GetPointAt(i), *contour.GetPointAt((i + 1) % n), size, secondSet);
     }
     return length;
 }

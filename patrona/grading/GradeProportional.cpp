@@ -145,7 +145,6 @@ bool PickFromSpecials(Celement& piece, CContourPoint& reference)
 
 Cpoint_type At(const CPointPosition& p, int k) { return {p.GetXAtSize(k), p.GetYAtSize(k)}; }
 double AngleOf(const Cpoint_type& v) { return myArctan2(v.y, v.x); }
-Cpoint_type Minus(const Cpoint_type& a, const Cpoint_type& b) { return {a.x - b.x, a.y - b.y}; }
 }  // namespace
 
 CGradeProportionalHooks& GradeProportionalHooks() { return State().hooks; }
@@ -271,7 +270,7 @@ int PickProportionalReference(int which)
 Cpoint_type ProportionalPosition(const Cpoint_type& r1, const Cpoint_type& r2, const Cpoint_type& q,
                                  const Cpoint_type& r1k, const Cpoint_type& r2k)
 {
-    const double m = Length(Minus(r1, r2));
+    const double m = Length(r1 - r2);
     if (m < CoincidentReferences) {
         // No triangle to keep: follow the mean move of the two references.
         return {q.x + ((r1k.x - r1.x) + (r2k.x - r2.x)) / 2.0, q.y + ((r1k.y - r1.y) + (r2k.y - r2.y)) / 2.0};
@@ -279,11 +278,11 @@ Cpoint_type ProportionalPosition(const Cpoint_type& r1, const Cpoint_type& r2, c
     // The angles come from the vectors themselves (myArctan2 answers 0 only for vectors
     // shorter than 0.001): a tolerance gate on one angle and not the other would turn the
     // point when a short reference pair merely grows.
-    const double alpha = AngleOf(Minus(r1, r2));
-    const double beta = AngleOf(Minus(q, r1));
-    const double gamma = AngleOf(Minus(r1k, r2k));
+    const double alpha = AngleOf(r1 - r2);
+    const double beta = AngleOf(q - r1);
+    const double gamma = AngleOf(r1k - r2k);
     const double theta = beta - alpha + gamma;
-    const double r = Length(Minus(q, r1)) * Length(Minus(r1k, r2k)) / m;
+    const double r = Length(q - r1) * Length(r1k - r2k) / m;
     return {r1k.x + r * std::cos(theta), r1k.y + r * std::sin(theta)};
 }
 

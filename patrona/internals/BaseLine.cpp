@@ -21,8 +21,6 @@ Cpoint_type Add(const Cpoint_type& p, double a, const Cpoint_type& u, double b, 
     return {p.x + a * u.x + b * n.x, p.y + a * u.y + b * n.y};
 }
 
-Cpoint_type Minus(const Cpoint_type& a, const Cpoint_type& b) { return {a.x - b.x, a.y - b.y}; }
-
 // The crossings of the whole line through a and b with a path.
 std::vector<Cpoint_type> Crossings(CContourPath& path, const Cpoint_type& a, const Cpoint_type& b)
 {
@@ -83,7 +81,7 @@ std::vector<std::vector<Cpoint_type>> CspBaseLine::SymbolStrokes(int rotationCod
         shaft.push_back(Add(p1, 5 * r, u, -2 * r, n));
     strokes.push_back(shaft);
     if ((rotationCode == 3 || rotationCode == 15) && length > 0.0) {
-        const Cpoint_type m = Add(p1, 7 * r / length, Minus(p2, p1), 0.0, n);
+        const Cpoint_type m = Add(p1, 7 * r / length, p2 - p1, 0.0, n);
         if (rotationCode == 15)
             theta -= std::numbers::pi / 6.0;
         const Cpoint_type bu(std::cos(theta), std::sin(theta)), bn(-std::sin(theta), std::cos(theta));
@@ -102,7 +100,7 @@ void SymbolBounds(const Cpoint_type& p1, const Cpoint_type& p2, double& x0, doub
     const double r = std::min(length / 50.0, DefaultTextHeight() / 2.0);
     const double theta = std::atan2(p2.y - p1.y, p2.x - p1.x);
     const Cpoint_type u(std::cos(theta), std::sin(theta)), n(-std::sin(theta), std::cos(theta));
-    const Cpoint_type m = Add(p1, 7 * r / length, Minus(p2, p1), 0.0, n);
+    const Cpoint_type m = Add(p1, 7 * r / length, p2 - p1, 0.0, n);
     const Cpoint_type points[] = {p1,
                                   Add(p2, 5 * r, u, -2 * r, n),
                                   Add(p1, -5 * r, u, 2 * r, n),
@@ -189,12 +187,12 @@ void CspBaseLine::PlaceAcrossPiece(Celement& piece, int size)
             }
     }
     if (haveS && haveB) {
-        if (Dot(Minus(a, b), Minus(low, high)) < 0.0)
+        if (Dot(a - b, low - high) < 0.0)
             std::swap(low, high);
         SetEndAtSize(s, 1, low.x, low.y);
         SetEndAtSize(s, 2, high.x, high.y);
     } else if (piece.GetPointCount() > 0) {
-        Cpoint_type d = Minus(b, a);
+        Cpoint_type d = b - a;
         const double l = std::hypot(d.x, d.y);
         if (l > 0.001)
             d = Cpoint_type(d.x / l, d.y / l);
@@ -219,13 +217,13 @@ bool CspBaseLine::FitInsideAllSizes(Celement& piece)
     if (std::hypot(p2.x - p1.x, p2.y - p1.y) < Design().Tolerance)
         return false;
     const Cpoint_type m((p1.x + p2.x) / 2.0, (p1.y + p2.y) / 2.0);
-    const Cpoint_type axis = Minus(p1, m);
+    const Cpoint_type axis = p1 - m;
     Cpoint_type a = p1, b = p2;
     piece.FillSizePaths();
     for (int i = 0; i < Design().SizeCount; ++i) {
         if (i == Design().BaseSizeIndex)
             continue;
-        const double dA = Dot(Minus(a, m), axis), dB = Dot(Minus(b, m), axis);
+        const double dA = Dot(a - m, axis), dB = Dot(b - m, axis);
         CContourPath* path = piece.GetSizePath(i);
         if (!path)
             return false;
@@ -233,7 +231,7 @@ bool CspBaseLine::FitInsideAllSizes(Celement& piece)
         Cpoint_type xa, xb;
         double ta = 0.0, tb = 0.0;
         for (const Cpoint_type& x : Crossings(*path, p1, p2)) {
-            const double t = Dot(Minus(x, m), axis);
+            const double t = Dot(x - m, axis);
             if (t > 0.0) {
                 if (!haveA || t > ta)
                     xa = x, ta = t, haveA = true;

@@ -28,11 +28,6 @@ constexpr int KindRemovable = 0;
 constexpr int KindSmooth = 1;
 constexpr int KindCorner = 2;
 
-double Cross(const Cpoint_type& a, const Cpoint_type& b, const Cpoint_type& p)
-{
-    return ::Cross(b - a, p - a);
-}
-
 // p moved by d in proportion to its distance from the line a-b against the moved point
 // m's distance from it (negative on the other side); along the line from the nearer
 // anchor when m lies on the line.
@@ -303,9 +298,7 @@ void CspContour::SmoothRange(double tolerance, bool removeGradePoints, double mi
         if (kinds[size_t(k)] == KindCorner && GetPointAt(index[size_t(k)])->IsCurvePoint())
             kinds[size_t(k)] = KindSmooth;
 
-    auto distance = [&](int a, int b) {
-        return std::hypot(pts[size_t(a)].x - pts[size_t(b)].x, pts[size_t(a)].y - pts[size_t(b)].y);
-    };
+    auto distance = [&](int a, int b) { return Distance(pts[size_t(b)], pts[size_t(a)]); };
     int keep = 0;
     while (keep < taken && kinds[size_t(keep)] == KindRemovable)
         ++keep;

@@ -28,15 +28,12 @@ double SegmentLength(const Ccont& contour, int i, int size)
 }
 
 Cpoint_type Mid(const Cpoint_type& a, const Cpoint_type& b) { return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }
-Cpoint_type Plus(const Cpoint_type& a, const Cpoint_type& b) { return {a.x + b.x, a.y + b.y}; }
-Cpoint_type Minus(const Cpoint_type& a, const Cpoint_type& b) { return {a.x - b.x, a.y - b.y}; }
-Cpoint_type Times(const Cpoint_type& a, double k) { return {a.x * k, a.y * k}; }
 
 // Q moved `along` towards `to`.
 Cpoint_type Toward(const Cpoint_type& q, const Cpoint_type& to, double along)
 {
-    const double d = Length(Minus(to, q));
-    return d > 0.0 ? Plus(q, Times(Minus(to, q), along / d)) : q;
+    const double d = Length(to - q);
+    return d > 0.0 ? q + (to - q) * (along / d) : q;
 }
 
 }  // namespace
@@ -80,7 +77,7 @@ CNotchCutShape::CNotchCutShape(const Cnotch& notch, int pointIndex, const Ccont&
     int kind = notch.Kind;
     if (kind == NotchKindU && m19)
         kind = NotchKindBox;
-    const bool straightSides = Dot(Minus(c[2], c[3]), Minus(c[1], c[0])) >= 0.0;
+    const bool straightSides = Dot(c[2] - c[3], c[1] - c[0]) >= 0.0;
     switch (kind) {
     case NotchKindT:
     case NotchKindI:
@@ -112,7 +109,7 @@ CNotchCutShape::CNotchCutShape(const Cnotch& notch, int pointIndex, const Ccont&
         const Cpoint_type s0 = c[0], s1 = c[1];
         const Cpoint_type f0 = straightSides ? c[3] : c[2];  // bottom of the side from c0
         const Cpoint_type f1 = straightSides ? c[2] : c[3];  // bottom of the side from c1
-        const double d = Length(Minus(s0, f0));
+        const double d = Length(s0 - f0);
         if (d < 0.001) {
             type = NotchCutV;
             p[0] = s0;
@@ -120,20 +117,20 @@ CNotchCutShape::CNotchCutShape(const Cnotch& notch, int pointIndex, const Ccont&
             p[2] = s1;
             break;
         }
-        const double r = Length(Minus(f1, f0)) / 2.0;
+        const double r = Length(f1 - f0) / 2.0;
         const Cpoint_type f = Mid(f0, f1);
         if (r >= d) {
             type = NotchCutShallowU;
             p[0] = s0;
             p[1] = f;
             p[2] = s1;
-            p[3] = Plus(Mid(s0, s1), Times(Minus(s0, f0), ((r / d) * (r / d) - 1.0) / 2.0));
+            p[3] = Mid(s0, s1) + (s0 - f0) * (((r / d) * (r / d) - 1.0) / 2.0);
         } else {
             type = NotchCutDeepU;
-            const Cpoint_type up = Times(Minus(s0, f0), r / d);
+            const Cpoint_type up = (s0 - f0) * (r / d);
             p[0] = s0;
-            p[1] = Plus(f0, up);
-            p[2] = Plus(f1, up);
+            p[1] = f0 + up;
+            p[2] = f1 + up;
             p[3] = f;
             p[4] = s1;
         }
@@ -172,15 +169,15 @@ CNotchCutShape::CNotchCutShape(const Cnotch& notch, int pointIndex, const Ccont&
     a1 = k * a1;
     startOffset = startLength - a1;
     const Cpoint_type m = Mid(Toward(q, before, a1), Toward(q, after, endOffset));
-    const Cpoint_type shift = Minus(m, base);
+    const Cpoint_type shift = m - base;
     if (type == NotchCutV && own == NotchKindV) {
-        p[1] = Plus(p[1], shift);
+        p[1] = p[1] + shift;
     } else if (type == NotchCutShallowU || type == NotchCutDeepU) {
         for (Cpoint_type& point : p)
-            point = Plus(point, shift);
+            point = point + shift;
     } else if (type == NotchCutBox) {
         for (int i = 0; i < 4; ++i)
-            p[i] = Plus(p[i], shift);
+            p[i] = p[i] + shift;
     }
 }
 
@@ -326,7 +323,7 @@ size_t NearestCutPoint(const std::vector<Cpoint_type>& points, const Cpoint_type
 {
     size_t best = 0;
     for (size_t i = 1; i < points.size(); ++i)
-        if (Length(Minus(points[i], at)) < Length(Minus(points[best], at)))
+        if (Length(points[i] - at) < Length(points[best] - at))
             best = i;
     return best;
 }
