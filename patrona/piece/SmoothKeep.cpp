@@ -22,6 +22,8 @@ constexpr int kIntervalSteps = 128;
 constexpr size_t kBlockChords = 8;
 
 // Squared, so that the nearest of many chords takes one root.
+// Not through SegmentFoot: (p - a) - t (b - a) rounds otherwise than p - (a + t (b - a)),
+// and the smoothing keeps the points it kept.
 double SegmentDistanceSquared(double px, double py, double ax, double ay, double bx, double by)
 {
     const double dx = bx - ax, dy = by - ay, l = dx * dx + dy * dy;
