@@ -19,6 +19,8 @@ bool Coincide(const CPointType& a, const CPointType& b)
     return std::fabs(a.x - b.x) < CContour::kCoincidence && std::fabs(a.y - b.y) < CContour::kCoincidence;
 }
 
+// The plane product of two model points: a CPointType is a model object (z, handles, grades),
+// not the plane point record, so it takes the product on its coordinates.
 double Dot(const CPointType& a, const CPointType& b) { return ::Dot(a.x, a.y, b.x, b.y); }
 
 // Twice the area of the triangle p0, p1, p2.
