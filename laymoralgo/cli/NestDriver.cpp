@@ -91,22 +91,34 @@ NSearch SearchOf(NestMethod m)
                                          : NSearch::ByTime;
 }
 
+// The world's marker as it is written out: every instance, in the world's order.
+std::vector<NestPlacement> WrittenPlacements(const NWorld& w, const NestInstance& inst)
+{
+    const int n = w.GetNofInsts();
+    std::vector<int> ids(n), flips(n);
+    std::vector<NPoint> centres(n);
+    std::vector<double> angles(n);
+    for (int i = 0; i < n; ++i) {
+        const NInst& p = *w.GetInst(i);
+        ids[i] = p.GetComponent() ? p.GetComponent()->itsID : -1;
+        GetInstPlacement(p, centres[i], angles[i], flips[i]);
+    }
+    return WorldPlacements(w, inst, n, ids, centres, angles);
+}
+
 // Whether the world's marker, written out and laid again from the items' own polygons, is
-// one an outside checker takes: the engine's outlines hold the polygons a hair clear, but a
-// search that fits pieces within its tolerance can still press them together.
+// one an outside checker takes: the engine's outlines hold the polygons, but a search that
+// fits pieces within its tolerance can still press them together, and the written
+// placements round apart from the engine's own sums.
+bool CheckerTakes(const NestInstance& inst, const NWorld& w)
+{
+    return PlacementFault(inst, WrittenPlacements(w, inst)).empty();
+}
+
 bool CheckerTakes(const NestInstance& inst)
 {
     const NWorld* w = LaymorWorld();
-    const int n = w ? w->GetNofInsts() : 0;
-    std::vector<int> ids(n + 1), flips(n + 1), folds(n + 1);
-    std::vector<NPoint> centres(n + 1);
-    std::vector<double> angles(n + 1);
-    double length = 0;
-    int count = 0;
-    if (!w ||
-        !NGetNest(0, &length, ids.data(), centres.data(), angles.data(), flips.data(), folds.data(), &count))
-        return false;
-    return PlacementFault(inst, WorldPlacements(*w, inst, count, ids, centres, angles)).empty();
+    return w && CheckerTakes(inst, *w);
 }
 
 // A hair: a billionth of the strip's height or length, whichever is longer; a piece moves
@@ -132,27 +144,15 @@ bool MeetsNone(const NestInstance& inst, const std::vector<NestPlacement>& laid,
 
 }  // namespace
 
-bool SeparateTouching(const NestInstance& inst)
+bool SeparateTouching(const NestInstance& inst, NWorld& world)
 {
-    NWorld* w = LaymorWorld();
-    const int n = w ? w->GetNofInsts() : 0;
-    const NInst* bounds = w ? w->GetBoundsInst() : nullptr;
+    NWorld* w = &world;
+    const int n = w->GetNofInsts();
+    const NInst* bounds = w->GetBoundsInst();
     if (n == 0 || !bounds)
         return false;
-    std::vector<int> ids(n + 1), flips(n + 1), folds(n + 1);
-    std::vector<NPoint> centres(n + 1);
-    std::vector<double> angles(n + 1);
-    const auto written = [&] {
-        double length = 0;
-        int count = 0;
-        if (!NGetNest(0, &length, ids.data(), centres.data(), angles.data(), flips.data(), folds.data(),
-                      &count))
-            count = 0;
-        return WorldPlacements(*w, inst, count, ids, centres, angles);
-    };
+    const auto written = [&] { return WrittenPlacements(*w, inst); };
     std::vector<NestPlacement> laid = written();
-    if (static_cast<int>(laid.size()) != n)
-        return false;
     PlacementFaultAt f = FindPlacementFault(inst, laid);
     if (f.text.empty())
         return true;
@@ -220,6 +220,12 @@ bool SeparateTouching(const NestInstance& inst)
     return sound;
 }
 
+bool SeparateTouching(const NestInstance& inst)
+{
+    NWorld* w = LaymorWorld();
+    return w && SeparateTouching(inst, *w);
+}
+
 namespace {
 
 // Strip shrinking on the best complete marker, in the process-wide world, until the end
@@ -247,6 +253,10 @@ bool ShrinkBest(const NestInstance& inst, const NWorld& from, NestRun& best, con
         limits.progress = [t0, span] { return std::chrono::duration<double>(Now() - t0).count() / span; };
     }
     limits.maxAttempts = budget.rounds > 0 ? budget.rounds : 0;
+    // Only markers the checker takes (mended where a rounding is all that keeps it from
+    // them) are kept: a shorter one that only the engine's sums find sound would be lost
+    // at the end, and with it everything the search gained.
+    limits.accept = [&inst](NWorld& w) { return CheckerTakes(inst, w) || SeparateTouching(inst, w); };
     EngineSeed(static_cast<uint32_t>(budget.seed) * 2654435761u + 17u);
     g_watch.method = MethodName(NestMethod::StripShrinking);
     const int threads = std::clamp(budget.threads, 1, kMaxNestThreads);

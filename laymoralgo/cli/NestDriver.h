@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+class NWorld;
+
 // StripShrinking is no method of its own: it improves the best marker the others made.
 enum class NestMethod {
     Matching,
@@ -85,6 +87,8 @@ double CompactMarker();
 // undo is real, and a piece fitted exactly between two cannot come clear alone: the pieces
 // go back where they were. True when the checker takes the marker.
 bool SeparateTouching(const NestInstance& inst);
+// The same in a world of the caller's (a copy the strip shrinking works on).
+bool SeparateTouching(const NestInstance& inst, NWorld& world);
 
 // Called while the engine holds a marker: after every method with what it made, and
 // `best` true when it beats every method before it (the world then holds the best marker).

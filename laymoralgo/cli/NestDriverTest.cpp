@@ -362,3 +362,51 @@ TEST(NestDriver, PiecesAsHighAsTheStripAreLaidOnIt)
         for (std::size_t b = a + 1; b < laid.size(); ++b)
             EXPECT_FALSE(geos.InteriorsMeet(laid[a], laid[b])) << a << " " << b;
 }
+
+// Straight-edged pieces that fit exactly: a piece in a notch of just its width, two
+// triangles making a square. Laid edge on edge they share no interior, so the marker is
+// as short as the pieces allow, and the written placements, laid by the checker's own
+// arithmetic and by GEOS, share no area (before, a hair around every piece kept each
+// fit open: lengths 16 and 20).
+TEST(NestDriver, PiecesThatFitExactlyAreLaidEdgeOnEdge)
+{
+    const struct {
+        const char* json;
+        int rounds;
+        double length;
+    } cases[] = {
+        {R"({"name": "notch", "strip_height": 10, "items": [{"id": 0, "demand": 1, "allowed_orientations": [0],)"
+         R"( "shape": {"type": "simple_polygon", "data": [[0, 0], [10, 0], [10, 10], [8, 10], [8, 2], [2, 2],)"
+         R"( [2, 10], [0, 10]]}}, {"id": 1, "demand": 1, "allowed_orientations": [0],)"
+         R"( "shape": {"type": "simple_polygon", "data": [[0, 0], [6, 0], [6, 8], [0, 8]]}}]})",
+         100, 10},
+        {R"({"name": "triangles", "strip_height": 10, "items": [{"id": 0, "demand": 2,)"
+         R"( "allowed_orientations": [0, 180],)"
+         R"( "shape": {"type": "simple_polygon", "data": [[0, 0], [10, 0], [0, 10]]}}]})",
+         20, 10},
+    };
+    const laymortest::Geos geos;
+    for (const auto& c : cases) {
+        const NestInstance inst = ParseNestInstance(c.json);
+        SCOPED_TRACE(inst.name);
+        const Outcome o = Drive(inst, Rounds(c.rounds, 0));
+        ASSERT_TRUE(o.best.Complete());
+        EXPECT_NEAR(o.best.length, c.length, 1e-9 * c.length);
+        const NestResult r = ParseNestResult(o.json);
+        ASSERT_EQ(r.placements.size(), static_cast<std::size_t>(inst.Pieces()));
+        EXPECT_EQ(PlacementFault(inst, r.placements), "");
+        std::vector<NShape> laid;
+        for (const NestPlacement& p : r.placements) {
+            const int turn = static_cast<int>(std::lround(p.rotation / 90) % 4);
+            std::vector<NPos> pts;
+            for (const NPoint& q : inst.items[static_cast<std::size_t>(p.itemId)].ring) {
+                const NPoint t = QuarterTurn(q, turn);
+                pts.emplace_back(t.x + p.x, t.y + p.y);
+            }
+            laid.emplace_back(NPolygon(pts.data(), static_cast<int>(pts.size())));
+        }
+        for (std::size_t a = 0; a < laid.size(); ++a)
+            for (std::size_t b = a + 1; b < laid.size(); ++b)
+                EXPECT_FALSE(geos.InteriorsMeet(laid[a], laid[b])) << a << " " << b;
+    }
+}

@@ -395,9 +395,9 @@ std::string LoadNestInstance(const NestInstance& inst)
     // A strip long enough for every piece; the run reports the length it used.
     if (!NInit(1.0, inst.height, 1, 2))
         return "strip_height " + Num(inst.height) + ": " + NRefusal();
-    // Others apply the placements to the items' own polygons: a billionth of the strip's
-    // height around every piece keeps their roundings from making an overlap.
-    NSetOutlineHair(1e-9);
+    // No hair around the pieces: one makes the tight fits of straight-edged pieces (a piece
+    // in a notch of just its width, two triangles making a square) overlaps. The roundings
+    // of the written placements are the checker's to find (CheckerTakes, SeparateTouching).
     long long pieces = 0;
     for (const NestItem& it : inst.items) {
         if (it.demand == 0)

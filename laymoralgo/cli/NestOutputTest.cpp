@@ -118,18 +118,15 @@ TEST(NestOutput, PlacementsReadBackOntoThePlacedOutlines)
             moved.maxx = std::max(moved.maxx, x);
             moved.maxy = std::max(moved.maxy, y);
         }
-        // The engine's outline holds the item a hair (a billionth of the strip) clear: a
-        // side moves out by the hair, a corner by at most four.
+        // The engine's outline is the item's own polygon (no hair around it: tight fits
+        // stay possible): the written placement lays the item onto the placed box to a
+        // rounding (this test turns it by cosines, not exactly).
         const NBox& placed = w.GetInst(i)->GetPlacedBox();
-        const double hair = 1e-9 * inst.height;
-        EXPECT_GT(moved.minx, placed.minx) << i;
-        EXPECT_GT(moved.miny, placed.miny) << i;
-        EXPECT_LT(moved.maxx, placed.maxx) << i;
-        EXPECT_LT(moved.maxy, placed.maxy) << i;
-        EXPECT_NEAR(moved.minx, placed.minx, 4 * hair + 1e-9) << i;
-        EXPECT_NEAR(moved.miny, placed.miny, 4 * hair + 1e-9) << i;
-        EXPECT_NEAR(moved.maxx, placed.maxx, 4 * hair + 1e-9) << i;
-        EXPECT_NEAR(moved.maxy, placed.maxy, 4 * hair + 1e-9) << i;
+        const double rounding = 1e-12 * inst.height;
+        EXPECT_NEAR(moved.minx, placed.minx, rounding) << i;
+        EXPECT_NEAR(moved.miny, placed.miny, rounding) << i;
+        EXPECT_NEAR(moved.maxx, placed.maxx, rounding) << i;
+        EXPECT_NEAR(moved.maxy, placed.maxy, rounding) << i;
     }
 
     // The picture of the same marker: its title, the fabric's two edges and the end, each

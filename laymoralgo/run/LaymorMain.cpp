@@ -85,19 +85,6 @@ void FreeWorld(NWorld& w)
     FreeUnlinked();
 }
 
-void GetInstPlacement(const NInst& inst, NPoint& centre, double& angle, int& flip)
-{
-    NTransform t = inst.GetTransform();
-    flip = 0;
-    if (t.IsMirrored()) {
-        t.Scale(1, -1);
-        flip = 1;
-    }
-    const NBox& b = inst.GetPlacedBox();
-    centre = {b.minx + b.Width() / 2, b.miny + b.Height() / 2};
-    angle = RotationAngle(t);
-}
-
 void FillArrays(const NInst* const* insts, int n, int* compIds, NPoint* centres, double* angles, int* flips,
                 int* folds)
 {
@@ -231,6 +218,19 @@ double NarrowestAcross(const NComp& c)
 }
 
 }  // namespace
+
+void GetInstPlacement(const NInst& inst, NPoint& centre, double& angle, int& flip)
+{
+    NTransform t = inst.GetTransform();
+    flip = 0;
+    if (t.IsMirrored()) {
+        t.Scale(1, -1);
+        flip = 1;
+    }
+    const NBox& b = inst.GetPlacedBox();
+    centre = {b.minx + b.Width() / 2, b.miny + b.Height() / 2};
+    angle = RotationAngle(t);
+}
 
 NWorld* LaymorWorld() { return State().world; }
 NLaymorRun* LaymorRunner() { return State().runner; }

@@ -88,6 +88,9 @@ void ResetLaymorAlgoState();
 
 class NWorld;
 class NLaymorRun;
+class NInst;
+// Where NGetNest reports inst: its box's centre, its turn in radians, 1 when mirrored.
+void GetInstPlacement(const NInst& inst, NPoint& centre, double& angle, int& flip);
 // The process-wide objects, for tests and tools (null until made).
 NWorld* LaymorWorld();
 NLaymorRun* LaymorRunner();

@@ -911,6 +911,8 @@ bool Shrinker::WriteSound()
     for (int i = 0; i < m_n && sound; ++i)
         for (int j = i + 1; j < m_n && sound; ++j)
             sound = (m_pieces[i].fixed && m_pieces[j].fixed) || !LaidMeet(i, j);
+    if (sound && m_limits.accept)
+        sound = m_limits.accept(m_world);
     if (!sound)
         for (int i = 0; i < m_n; ++i)
             if (!m_pieces[i].fixed)

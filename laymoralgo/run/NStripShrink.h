@@ -29,6 +29,10 @@ struct NShrinkLimits {
     std::optional<uint32_t> seed;
     // The cut while exploring, a share of the length.
     double firstCut = 0.005;
+    // Asked of every marker the search would keep, laid in the world and sound by the
+    // engine's relation: false refuses it (the world is put back). A host that judges the
+    // pieces by its own arithmetic may move them a rounding clear in the world first.
+    std::function<bool(NWorld&)> accept;
 };
 
 struct NShrinkResult {

@@ -652,3 +652,38 @@ TEST(StripShrink, APieceOfJustTheNotchsWidthSettlesIntoIt)
         laymortest::ExpectSoundMarker(t.w, "notch");
     }
 }
+
+// The host judges every marker the search would keep: one it refuses is never kept, the
+// world put back each time, so the world ends on the shortest marker the host took.
+TEST(StripShrink, AMarkerTheHostRefusesIsNotKept)
+{
+    const struct {
+        const char* what;
+        double floor;  // the host takes only markers at least this long (0: none refused)
+    } cases[] = {{"every marker taken", 0}, {"none taken", 1e9}, {"none below 30", 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld t(100, 10);
+        NComp* comp = t.Comp(5, 5, 8);
+        for (int k = 0; k < 8; ++k)
+            t.Place(comp, 5 * k, 0);
+        int asked = 0;
+        NShrinkLimits limits;
+        limits.maxAttempts = 60;
+        limits.seed = 3;
+        limits.accept = [&](NWorld& w) {
+            ++asked;
+            return w.GetLength(-1) >= c.floor;
+        };
+        const NShrinkResult r = ShrinkStrip(t.w, limits);
+        EXPECT_GT(asked, 0);
+        EXPECT_NEAR(t.w.GetLength(-1), r.length, 1e-9);
+        if (c.floor > 100) {
+            EXPECT_DOUBLE_EQ(r.length, 40);
+        } else {
+            EXPECT_GE(r.length, std::min(c.floor, 40.0) - 1e-9);
+            EXPECT_LE(r.length, std::max(c.floor, 22.0) + 1);
+        }
+        ExpectSound(t.w);
+    }
+}
