@@ -597,6 +597,32 @@
 // jakobs2 .917 .924 .941 .917, swim .940 .931 .937 .929, dagli .970 .947 .966 .954; the same
 // methods' markers refused, none of them mended (on jakobs2 a piece fitted exactly between
 // two, and an overlap of 4e-7).
+// 2027-01-02, later: no hair around the pieces (a billionth of the strip had made every exact
+// fit of straight-edged pieces an overlap: a piece in a notch of just its width, two triangles
+// making a square; the tests' two-piece markers of 16 and 20 are now 10), and the strip
+// shrinking keeps only markers the checker takes
+// (mended where a rounding is all that keeps it from them; on jakobs2 every one it was asked
+// about was taken as written). One core a run, four at once pinned by --cores, load 6-14, a
+// run's share of its core 0.74-1.00 (mean 0.94); every run counted, density / best known, seeds
+// 0-3, 60 s: albano .986 .983 .988 .976, dagli .961 .972 .970 .977, fu .995 .978 .992 .979,
+// jakobs1 .998 x4, jakobs2 .956 .932 .956 .941, mao .980 .977 .975 .960, marques .987 .975
+// .972 .982, shirts .964 .974 .967 .968, swim .938 .945 .933 .958, trousers .976 .975 .985
+// .975; mean .9725 (before .966; jakobs2 .946 against .920, swim .943 against .936), large-80
+// .939 .932 .955 .910. Seeds 4-7 (one run at once): jakobs2 .956 .972 .949 .938, swim .959
+// .935 .949 .942. The same binary with the hair and without, both alike, seeds 0-3: jakobs2
+// .917 .929 .917 .917 and .956 .932 .956 .941, swim .942 .932 .938 .927 and .937 .946 .934
+// .958. Scaled copies with every demand doubled (--scaled 30000 --copies 2, 20 s, seed 0):
+// every set complete and sound, mean .965 (before .959). garments, sharp and interlock at
+// 5 s, seeds 0-3, before and after: 84.60 and 84.90 %, 78.56 and 78.98 %, 78.88 and 80.39 %
+// on the mean. Where swim's time goes (perf, 30 s): 43 % the overlap measure of circles, 10 %
+// the collision test of the outlines, 5 % picking the circles near the other box, 4.5 % the
+// edges meeting the common box, 2 % the point test, the methods' rasters about a tenth: a
+// coarser outline would save at most the sixth the outline tests take, and the inflated
+// simplification that drops concave points costs its area in density (swim's 960 points
+// become 894 for 0.1 % of area, 741 for 1 %). Tried and no better beyond the noise: the
+// snap onto a neighbour's line with no clearance (jakobs2 seeds 0-7 .956 .951 .932 .956
+// .956 .956 .932 .956 against .956 .932 .956 .941 .956 .972 .949 .938), 15 % of the time for
+// the methods from 40 pieces too (swim seeds 0-3 .938 .924 .935 .958).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
