@@ -623,6 +623,15 @@
 // snap onto a neighbour's line with no clearance (jakobs2 seeds 0-7 .956 .951 .932 .956
 // .956 .956 .932 .956 against .956 .932 .956 .941 .956 .972 .949 .938), 15 % of the time for
 // the methods from 40 pieces too (swim seeds 0-3 .938 .924 .935 .958).
+// 300 s, seeds 0-3, three runs at once on cores 12-14 and trousers on core 11, beside another
+// tool's benchmarks pinned to cores 12 and 13 (a run's share of its core 0.29-1.00: dagli seed
+// 2 0.53, fu 2 0.34, jakobs1 0 0.67, 2 0.32, 3 0.31, jakobs2 1 0.47, 3 0.34, mao 0 0.33, 2
+// 0.38, 3 0.63, marques 1 0.40, trousers 0.75 0.29 0.50 0.56, the rest 0.93-1.00): albano .985
+// .993 .990 .990, dagli .977 .973 .975 .985, fu .995 .993 .995 .988, jakobs1 .998 x4, jakobs2
+// .977 .956 .987 .956, mao .976 .977 .975 .985, marques .987 .979 .980 .982, shirts .970 .978
+// .973 .975, swim .962 .950 .944 .955, trousers .979 .979 .983 .984; mean .9795 (before
+// .973), lowest swim .944; every set's mean above its 60 s one (jakobs1 at the best known
+// both times), every run above .94. Every layout sound (shapely).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
