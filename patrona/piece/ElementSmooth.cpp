@@ -216,10 +216,8 @@ void Celement::SmoothRange(double tolerance, int includeGrade, double minDistanc
         const int i = nodes[j];
         if (kinds[size_t(i)] != KindSmooth || stretch[size_t(i)]->IsCurve())
             continue;
-        const double before = Distance({pts[size_t(nodes[j - 1])].x, pts[size_t(nodes[j - 1])].y},
-                                       {pts[size_t(i)].x, pts[size_t(i)].y});
-        const double after = Distance({pts[size_t(nodes[j + 1])].x, pts[size_t(nodes[j + 1])].y},
-                                      {pts[size_t(i)].x, pts[size_t(i)].y});
+        const double before = Distance(pts[size_t(nodes[j - 1])], pts[size_t(i)]);
+        const double after = Distance(pts[size_t(nodes[j + 1])], pts[size_t(i)]);
         if (before > 3 * after || after > 3 * before)
             kinds[size_t(i)] = KindCorner;
     }
@@ -232,8 +230,7 @@ void Celement::SmoothRange(double tolerance, int includeGrade, double minDistanc
             const int i = nodes[j];
             if (Kept(*stretch[size_t(i)], includeGrade))
                 continue;
-            const double dist = Distance({pts[size_t(current)].x, pts[size_t(current)].y},
-                                         {pts[size_t(i)].x, pts[size_t(i)].y});
+            const double dist = Distance(pts[size_t(current)], pts[size_t(i)]);
             if (dist < minDistance) {
                 droppedCorner = droppedCorner || kinds[size_t(i)] == KindCorner;
                 kinds[size_t(i)] = KindRemovable;
