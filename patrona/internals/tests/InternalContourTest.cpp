@@ -4,6 +4,7 @@
 #include <memory>
 #include <numbers>
 
+#include "patrona/testing/InnerContour.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/internals/tests/InternalsTestEnv.h"
@@ -17,9 +18,7 @@
 
 namespace {
 
-struct XY {
-    double x, y;
-};
+using patronatest::XY;
 
 class InternalContour : public ThreeSizeTest {
 protected:
@@ -27,16 +26,7 @@ protected:
     static std::unique_ptr<CspContour> Make(std::initializer_list<XY> points,
                                             std::initializer_list<int> grade, bool closed)
     {
-        std::vector<std::unique_ptr<CContourPoint>> owned;
-        std::vector<const CContourPoint*> raw;
-        auto g = grade.begin();
-        for (const XY& p : points) {
-            owned.push_back(std::make_unique<CContourPoint>(p.x, p.y, 0, 0));
-            owned.back()->SetSizeCount(Design().SizeCount);
-            owned.back()->SetGradePoint(g != grade.end() ? *g++ : 1);
-            raw.push_back(owned.back().get());
-        }
-        return std::make_unique<CspContour>(raw, closed, nullptr, 10001, 3, "inner");
+        return patronatest::MakeInnerContour(points, grade, closed);
     }
     static void Place(CspContour& c, int i, int size, double x, double y)
     {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "patrona/testing/InnerContour.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialDrawing.h"
@@ -23,9 +24,7 @@ using Op = platform::RecordingDC::Op;
 using testing_output::RecordingPlotJob;
 using Strings = std::vector<std::string>;
 
-struct XY {
-    double x, y;
-};
+using patronatest::XY;
 
 class ContourDrawing : public ThreeSizeTest {
 protected:
@@ -48,16 +47,7 @@ protected:
     static std::unique_ptr<CspContour> Make(std::initializer_list<XY> points,
                                             std::initializer_list<int> grade, bool closed)
     {
-        std::vector<std::unique_ptr<CContourPoint>> owned;
-        std::vector<const CContourPoint*> raw;
-        auto g = grade.begin();
-        for (const XY& p : points) {
-            owned.push_back(std::make_unique<CContourPoint>(p.x, p.y, 0, 0));
-            owned.back()->SetSizeCount(Design().SizeCount);
-            owned.back()->SetGradePoint(g != grade.end() ? *g++ : 1);
-            raw.push_back(owned.back().get());
-        }
-        return std::make_unique<CspContour>(raw, closed, nullptr, 10001, 3, "inner");
+        return patronatest::MakeInnerContour(points, grade, closed);
     }
     int Count(Op op, size_t points = 0) const
     {

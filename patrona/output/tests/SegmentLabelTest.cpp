@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "patrona/testing/InnerContour.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/geomops/PieceExtents.h"
 #include "patrona/grading/LengthUnits.h"
@@ -22,9 +23,7 @@
 
 namespace {
 
-struct XY {
-    double x, y;
-};
+using patronatest::XY;
 
 class SegmentLabels : public ThreeSizeTest {
 protected:
@@ -49,16 +48,7 @@ protected:
     static std::unique_ptr<CspContour> Contour(std::initializer_list<XY> points,
                                                std::initializer_list<int> grade, bool closed)
     {
-        std::vector<std::unique_ptr<CContourPoint>> owned;
-        std::vector<const CContourPoint*> raw;
-        auto g = grade.begin();
-        for (const XY& p : points) {
-            owned.push_back(std::make_unique<CContourPoint>(p.x, p.y, 0, 0));
-            owned.back()->SetSizeCount(Design().SizeCount);
-            owned.back()->SetGradePoint(g != grade.end() ? *g++ : 1);
-            raw.push_back(owned.back().get());
-        }
-        return std::make_unique<CspContour>(raw, closed, nullptr, 10001, 3, "inner");
+        return patronatest::MakeInnerContour(points, grade, closed);
     }
     // The texts drawn with the device point at their centre.
     struct Label {
