@@ -159,16 +159,23 @@ bool CDCMEvaluate::Solved(int result)
         m_pieces->MoveToDCM();
         m_pieces->SetModified();
     }
+    DCM_settled(&m_solver);
     return true;
 }
 
-void CDCMEvaluate::Re_Eval()
+void CDCMEvaluate::Re_Eval() { Resolve(false); }
+
+void CDCMEvaluate::Resolve(bool changedOnly)
 {
     Build();
-    Solved(DCM_re_evaluate(&m_solver, 0, nullptr, 0, DCM_STANDARD_SOLVE));
+    auto solve = [&] {
+        return changedOnly ? DCM_evaluate_changed(&m_solver)
+                           : DCM_re_evaluate(&m_solver, 0, nullptr, 0, DCM_STANDARD_SOLVE);
+    };
+    Solved(solve());
     // A measured length that changed a variable changes other dimensions: one more solve.
     if (m_dims && m_dims->SetTakeMeasureVariableVals())
-        Solved(DCM_re_evaluate(&m_solver, 0, nullptr, 0, DCM_STANDARD_SOLVE));
+        Solved(solve());
 }
 
 int CDCMEvaluate::MoveGeometry(CGeometry* g, CPointType& delta)
@@ -202,7 +209,8 @@ void CDCMEvaluate::DimValueChanged(CDimension* d, double value)
     Build();
     if (d && d->GetExpression().ExpressionValChange(value) && m_dims)
         m_dims->VariableValChanged();
-    Re_Eval();
+    // Only the sets whose dimensions took a new value move; the others stay as they are.
+    Resolve(true);
 }
 
 void CDCMEvaluate::DimExpressionChange(CDimension* d, const CGenString& expression, double value)
@@ -216,7 +224,7 @@ void CDCMEvaluate::DimExpressionChange(CDimension* d, const CGenString& expressi
     if (m_dims)
         m_dims->VariableValChanged();
     if (d->IsSingleVar() || d->GetValueDCM() > kNoValue)
-        Re_Eval();
+        Resolve(true);
 }
 
 void CDCMEvaluate::BaseSizeChanged()

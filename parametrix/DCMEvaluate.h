@@ -63,6 +63,8 @@ private:
     void ClearGnodePointers();
     // A solve that failed is told in the status line; one that succeeded moves the pieces.
     bool Solved(int result);
+    // Re-solves every set, or only those that changed since their last solve.
+    void Resolve(bool changedOnly);
 
     DCM_matrix* m_transform[1] = {nullptr};
     dimension_system m_solver;

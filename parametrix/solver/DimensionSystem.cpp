@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <unordered_map>
 #include <unordered_set>
@@ -21,12 +22,19 @@ struct g_node {
     int status = G_UNKNOWN;
     long seq = 0;  // order of coming: the solver's variables keep it, which keeps its matrices narrow
     std::vector<d_node*> dims;
+    // Where the last solve that took it in left it and what that solve answered: a set whose
+    // geometry is still there and whose dimensions kept their values would answer the same.
+    double at[4] = {kUnsolved, kUnsolved, kUnsolved, kUnsolved};
+    int result = DCM_SOLVED;
+    bool pending = false;  // solved, but the data model has not yet taken its new place
+    static constexpr double kUnsolved = std::numeric_limits<double>::quiet_NaN();
 };
 
 struct d_node {
     void* ad = nullptr;
     g_node* g[4] = {};
     int count = 0;
+    double solvedValue = g_node::kUnsolved;  // the value the last solve of its set held it to
 };
 
 struct dimension_system::Impl {
@@ -343,6 +351,47 @@ std::vector<g_node*> ComponentOf(g_node* start)
     return out;
 }
 
+// The present place of a geometry as the data model holds it: a point's x, y or a line's
+// base and direction.
+void Place(const g_node* g, double out[4])
+{
+    out[2] = out[3] = 0.0;
+    if (g->type == DCM_LINE) {
+        DCM_line_point(out, g->ag);
+        DCM_line_direction(out + 2, g->ag);
+    } else {
+        DCM_point_point(out, g->ag);
+    }
+}
+
+// A geometry never solved holds NaN, which equals nothing.
+bool Unmoved(const g_node* g)
+{
+    if (g->pending)
+        return false;
+    double now[4];
+    Place(g, now);
+    return std::equal(now, now + 4, g->at);
+}
+
+// Whether a set of free geometry, its dimensions and the fixed geometry they reach are as its
+// last solve left them.
+bool Unchanged(const std::vector<g_node*>& component)
+{
+    for (const g_node* g : component) {
+        if (!Unmoved(g))
+            return false;
+        for (const d_node* d : g->dims) {
+            if (DCM_dimension_value(d->ad) != d->solvedValue)
+                return false;
+            for (int k = 0; k < d->count; ++k)
+                if (d->g[k]->fixed && !Unmoved(d->g[k]))
+                    return false;
+        }
+    }
+    return true;
+}
+
 void Report(g_node* g, int status)
 {
     const int old = g->status;
@@ -364,6 +413,20 @@ int SolveComponent(dimension_system::Impl& s, const std::vector<g_node*>& geoms,
             for (int k = 0; k < d->count; ++k)
                 if (d->g[k] && in.insert(d->g[k]).second)
                     all.push_back(d->g[k]);
+    for (g_node* g : geoms)
+        for (d_node* d : g->dims)
+            d->solvedValue = DCM_dimension_value(d->ad);
+    // A failed solve moved nothing, so the places are known now; a solved one's once the data
+    // model has taken them (DCM_settled).
+    auto remember = [&](int result) {
+        for (g_node* g : all) {
+            g->result = result;
+            g->pending = result == DCM_SOLVED;
+            if (!g->pending)
+                Place(g, g->at);
+        }
+        return result;
+    };
     Builder b(all);
     Slvs_System sys{};
     int dragged = 0;
@@ -453,9 +516,9 @@ int SolveComponent(dimension_system::Impl& s, const std::vector<g_node*>& geoms,
             if (marked.count(g))
                 Report(g, g->fixed ? G_FIXED : status);
         switch (sys.result) {
-        case SLVS_RESULT_INCONSISTENT: return DCM_INCONSISTENT;
-        case SLVS_RESULT_TOO_MANY_UNKNOWNS: return DCM_TOO_MANY_UNKNOWNS;
-        default: return DCM_NOT_CONVERGED;
+        case SLVS_RESULT_INCONSISTENT: return remember(DCM_INCONSISTENT);
+        case SLVS_RESULT_TOO_MANY_UNKNOWNS: return remember(DCM_TOO_MANY_UNKNOWNS);
+        default: return remember(DCM_NOT_CONVERGED);
         }
     }
 
@@ -483,7 +546,7 @@ int SolveComponent(dimension_system::Impl& s, const std::vector<g_node*>& geoms,
         DCM_transform(m, g->ag);
         Report(g, sys.dof > 0 ? G_UNDER_DEFINED : G_WELL_DEFINED);
     }
-    return DCM_SOLVED;
+    return remember(DCM_SOLVED);
 }
 
 int Worse(int a, int b) { return a != DCM_SOLVED ? a : b; }
@@ -526,8 +589,10 @@ d_node* DCM_add_d4(dimension_system* s, void* ad, g_node* g1, g_node* g2, g_node
 
 void DCM_fix(dimension_system* s, g_node* g)
 {
-    if (g && s->impl->geoms.count(g))
+    if (g && s->impl->geoms.count(g)) {
         g->fixed = true;
+        g->at[0] = g_node::kUnsolved;
+    }
 }
 
 void DCM_erase_d(dimension_system* s, d_node* d)
@@ -535,6 +600,8 @@ void DCM_erase_d(dimension_system* s, d_node* d)
     if (!d || !s->impl->dims.erase(d))
         return;
     for (int k = 0; k < d->count; ++k) {
+        // Its sets lost a dimension: what their last solve answered no longer stands.
+        d->g[k]->at[0] = g_node::kUnsolved;
         auto& list = d->g[k]->dims;
         list.erase(std::remove(list.begin(), list.end(), d), list.end());
     }
@@ -569,6 +636,24 @@ int DCM_evaluate(dimension_system* s, int, g_node**, int)
 int DCM_re_evaluate(dimension_system* s, int n, g_node** list, int, int mode)
 {
     return DCM_evaluate(s, n, list, mode);
+}
+
+int DCM_evaluate_changed(dimension_system* s)
+{
+    int result = DCM_SOLVED;
+    for (const auto& component : Components(s->impl->order))
+        result = Worse(result, Unchanged(component) ? component.front()->result
+                                                    : SolveComponent(*s->impl, component, {}));
+    return result;
+}
+
+void DCM_settled(dimension_system* s)
+{
+    for (g_node* g : s->impl->order)
+        if (g->pending) {
+            Place(g, g->at);
+            g->pending = false;
+        }
 }
 
 int DCM_move_and_evaluate(dimension_system* s, int n, g_node** gs, DCM_matrix** transforms, int)

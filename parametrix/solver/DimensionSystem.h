@@ -61,6 +61,11 @@ void DCM_erase_d(dimension_system* s, d_node* d);
 // A full solve of every connected set of free geometry; the worst result of the sets.
 int DCM_evaluate(dimension_system* s, int n, g_node** list, int mode);
 int DCM_re_evaluate(dimension_system* s, int n, g_node** list, int flags, int mode);
+// Solves only the sets that changed since their last solve: a dimension's value, a
+// geometry's place (fixed geometry they reach included), or a last solve that failed.
+int DCM_evaluate_changed(dimension_system* s);
+// The data model has taken the solved places: they are where the last solves left the geometry.
+void DCM_settled(dimension_system* s);
 // Moves the n geometries by their matrices and re-solves only the sets that hold them.
 int DCM_move_and_evaluate(dimension_system* s, int n, g_node** gs, DCM_matrix** transforms, int mode);
 // Free degrees of the free geometry, and the equations its dimensions write; the third count
