@@ -150,16 +150,17 @@ void CDCMEvaluate::SetStatusLine()
 bool CDCMEvaluate::Solved(int result)
 {
     m_lastResult = result;
-    if (result != DCM_SOLVED) {
-        // Nothing moved: the pieces keep their last solved places.
-        SetStatusLine();
-        return false;
-    }
+    // The sets that solved take their places; one that failed moved nothing and keeps its
+    // last solved places, without holding the others back.
     if (m_pieces) {
         m_pieces->MoveToDCM();
         m_pieces->SetModified();
     }
     DCM_settled(&m_solver);
+    if (result != DCM_SOLVED) {
+        SetStatusLine();
+        return false;
+    }
     return true;
 }
 

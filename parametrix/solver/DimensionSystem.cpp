@@ -515,6 +515,10 @@ int SolveComponent(dimension_system::Impl& s, const std::vector<g_node*>& geoms,
         for (g_node* g : all)
             if (marked.count(g))
                 Report(g, g->fixed ? G_FIXED : status);
+        // Nor does a move an earlier solve left for the data model to take.
+        double still[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        for (g_node* g : geoms)
+            DCM_transform(still, g->ag);
         switch (sys.result) {
         case SLVS_RESULT_INCONSISTENT: return remember(DCM_INCONSISTENT);
         case SLVS_RESULT_TOO_MANY_UNKNOWNS: return remember(DCM_TOO_MANY_UNKNOWNS);

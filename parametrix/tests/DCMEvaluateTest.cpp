@@ -2,7 +2,9 @@
 // solver, judged by the dimensions holding on the moved geometry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -509,4 +511,95 @@ TEST(DCMEvaluate, LinesMoveWholeAndKeepTheirRelations)
     EXPECT_EQ(away->GetSolverNode(), nullptr);
     EXPECT_EQ(e.MoveGeometry(moved, across), 1);
     EXPECT_NEAR(moved->GetBasePoint().y, y + 5, kHolds);
+}
+
+// Four sets of geometry joined by no dimension: a change moves only the sets it reaches, the
+// others keep every bit of their places and what their last solve answered.
+TEST(DCMEvaluate, ValueChangesSolveOnlyTheSetsTheyReach)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CDCMEvaluate&, std::vector<CDimension*>&, SolveDoc&)> change;
+        std::vector<int> solved;  // the sets that may move
+        bool conflictStays;       // the fourth set still cannot be solved
+    };
+    const std::vector<Case> cases = {
+        {"value", [](CDCMEvaluate& e, auto& d, SolveDoc&) { e.DimValueChanged(d[1], 4.0); }, {0}, true},
+        {"drag",
+         [](CDCMEvaluate& e, auto& d, SolveDoc&) { e.DragDimension(d[3], CPointType(0, 1, 0)); },
+         {1},
+         true},
+        {"shared variable",
+         [](CDCMEvaluate& e, auto& d, SolveDoc&) { e.DimValueChanged(d[0], 6.0); },
+         {0, 2},
+         true},
+        {"expression",
+         [](CDCMEvaluate& e, auto& d, SolveDoc&) { e.DimExpressionChange(d[1], CGenString("h"), 5.0); },
+         {0},
+         true},
+        {"conflict taken out",
+         [](CDCMEvaluate& e, auto& d, SolveDoc&) {
+             e.RemoveDimension(d[6]);
+             e.DimValueChanged(d[1], 4.0);
+         },
+         {0, 3},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolveDoc t({{0, 0, 1},
+                    {3, 4, 0},
+                    {6, 4, 0},  // set 0: 1, 2 hung from fixed 0
+                    {20, 0, 1},
+                    {24, 3, 0},
+                    {24, 8, 0},  // set 1: 4, 5 hung from fixed 3
+                    {40, 0, 0},
+                    {45, 0, 0},  // set 2: 6, 7 sharing set 0's w
+                    {60, 0, 1},
+                    {64, 3, 0}});  // set 3: 9 held two ways at once
+        std::vector<CDimension*> d = {
+            t.Add(OBJ_DIMXY, t.P(0), t.P(1), 5.0, "w"), t.Add(OBJ_DIMX, t.P(1), t.P(2), 3.0, "a"),
+            t.Add(OBJ_DIMXY, t.P(3), t.P(4), 5.0, "b"), t.Add(OBJ_DIMY, t.P(4), t.P(5), 5.0, "h"),
+            t.Add(OBJ_DIMX, t.P(6), t.P(7), 5.0, "w"),  t.Add(OBJ_DIMX, t.P(8), t.P(9), 10.0, "p"),
+            t.Add(OBJ_DIMX, t.P(8), t.P(9), 12.0, "q"),
+        };
+        const std::vector<std::vector<int>> sets = {{1, 2}, {4, 5}, {6, 7}, {9}};
+        const std::vector<std::vector<int>> setDims = {{0, 1}, {2, 3}, {4}, {5, 6}};
+        t.dims->ReadAllVariables();
+        for (const auto& [name, value] : std::vector<std::pair<const char*, double>>{
+                 {"w", 5}, {"a", 3}, {"b", 5}, {"h", 5}, {"p", 10}, {"q", 12}})
+            if (CVariable* v = t.dims->GetVariableArray()->Find(CGenString(name)))
+                v->SetValue(value);
+        CDCMEvaluate e(&t.doc);
+        e.Re_Eval();
+        std::vector<PointXYZ> before;
+        for (int i = 0; i < 10; ++i)
+            before.push_back(t.P(i)->GetPosition());
+        const int statusBefore = t.P(9)->GetSolverStatus();
+        const long solves = Solves(e);
+
+        c.change(e, d, t);
+        EXPECT_EQ(Solves(e) - solves, static_cast<long>(c.solved.size()));
+        for (int s = 0; s < 4; ++s) {
+            SCOPED_TRACE(s);
+            const bool may = std::find(c.solved.begin(), c.solved.end(), s) != c.solved.end();
+            if (!may)
+                for (int i : sets[s]) {
+                    EXPECT_EQ(t.P(i)->GetPosition().x, before[i].x);
+                    EXPECT_EQ(t.P(i)->GetPosition().y, before[i].y);
+                }
+            if (s == 3 && c.conflictStays) {
+                EXPECT_EQ(t.P(9)->GetSolverStatus(), statusBefore);
+                continue;
+            }
+            for (int k : setDims[s])
+                if (d[k]->GetSolverNode()) {
+                    EXPECT_NEAR(d[k]->GetValueFromGeoms(0), d[k]->GetValueDCM(), kHolds) << k;
+                }
+        }
+        // The set still in conflict is still reported.
+        if (c.conflictStays) {
+            EXPECT_NE(std::string(e.GetStatusLine()).find("could not be solved"), std::string::npos);
+        }
+    }
 }
