@@ -3,6 +3,7 @@
 // refusals, messages and view changes the user sees.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -381,6 +382,58 @@ TEST_F(EditSessionTest, TheTextTypedOnADimensionSetsItsValueOrExpression)
         }
         doc.GetUndo().Undo();
     }
+}
+
+// A value typed on one dimension moves only the geometry that dimension reaches: a piece
+// whose own dimensions cannot hold together neither holds it back nor moves, another
+// piece's dimensioned points keep every bit, and the undo brings the moved ones back.
+TEST_F(EditSessionTest, ATypedValueMovesOnlyTheGeometryItsDimensionReaches)
+{
+    CDimension* typed = DimOfType(OBJ_DIMY);
+    ASSERT_NE(typed, nullptr);
+    // Two more pieces: one held two ways at once, one held as it lies.
+    std::vector<CContour*> bare;
+    for (int k = 0; k < 2; ++k) {
+        CElement* piece = doc.GetElementArray()->AddNewElem();
+        auto* outer = static_cast<CContour*>(piece->CreateGeomArray(OBJ_CONTOUR_OUTER));
+        for (const auto& [x, y] :
+             {std::pair{100.0 + 30 * k, 0.0}, {104.0 + 30 * k, 3.0}, {100.0 + 30 * k, 6.0}}) {
+            CPointInfo q(x, y);
+            outer->AddPoint(&q);
+        }
+        bare.push_back(outer);
+    }
+    auto add = [&](ObjectType type, CContour* c, double value) {
+        CDimension* d = doc.GetDimensionArray()->AddNewDimension(type);
+        d->set_ends(c->GetP(0), c->GetP(1));
+        d->SetValue(value);
+        return d;
+    };
+    const double across = std::fabs(bare[0]->GetP(1)->x - bare[0]->GetP(0)->x);
+    add(OBJ_DIMX, bare[0], across);
+    add(OBJ_DIMX, bare[0], across + 3);
+    add(OBJ_DIMXY, bare[1],
+        std::hypot(bare[1]->GetP(1)->x - bare[1]->GetP(0)->x, bare[1]->GetP(1)->y - bare[1]->GetP(0)->y));
+    doc.GetDimensionArray()->SetAllIDs();
+    doc.GetDimensionArray()->SetGeomIDs();
+    doc.GetDCM().Invalidate();
+    doc.GetDCM().Re_Eval();
+    ASSERT_NE(std::string(doc.GetDCM().GetStatusLine()).find("could not be solved"), std::string::npos);
+
+    std::vector<std::pair<CPointType*, PointXYZ>> kept;
+    for (CContour* c : bare)
+        for (int k = 0; k < 2; ++k)
+            kept.emplace_back(c->GetP(k), c->GetP(k)->GetPosition());
+    const std::string before = Stream(doc);
+
+    doc.EndEditDimText(CGenString("12.5"), typed);
+    EXPECT_NEAR(typed->GetValueFromGeoms(0), 12.5, 1e-6);
+    for (const auto& [p, at] : kept) {
+        EXPECT_EQ(p->GetPosition().x, at.x);
+        EXPECT_EQ(p->GetPosition().y, at.y);
+    }
+    doc.GetUndo().Undo();
+    EXPECT_TRUE(SameStream(Stream(doc), before));
 }
 
 TEST_F(EditSessionTest, HitsFindDimensionsPiecesAndNothing)
