@@ -117,6 +117,24 @@ void BM_Drag(benchmark::State& state)
     state.counters["vs_slvs"] = OursMeanMs(pieces, cross, 20) / peer.meanMs;
 }
 
+// A value typed on piece 0's first distance, to and fro: only its set is solved again.
+void BM_ValueChange(benchmark::State& state)
+{
+    const int pieces = int(state.range(0));
+    Style s(pieces, Cross(pieces, int(state.range(1))));
+    CDCMEvaluate e(&s.doc);
+    e.Re_Eval();
+    CDimension* d = s.doc.GetDimensionArray()->GetDimension(0);
+    const double side = d->GetValueDCM();
+    int step = 0;
+    for (auto _ : state) {
+        const double v = side + (step++ % 2 == 0 ? 0.1 : 0.0);
+        d->SetValue(v);
+        e.DimValueChanged(d, v);
+    }
+    state.counters["solved_geometries"] = e.GetSolveCounts().lastGeometries;
+}
+
 void BM_DragChain(benchmark::State& state)
 {
     const int pieces = int(state.range(0));
@@ -127,4 +145,5 @@ void BM_DragChain(benchmark::State& state)
 
 BENCHMARK(BM_Build)->Args({40, 300})->Args({80, 600})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Drag)->Args({40, 300})->Args({80, 600})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValueChange)->Args({40, 300})->Args({80, 600})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragChain)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond);

@@ -416,12 +416,12 @@ int SolveComponent(dimension_system::Impl& s, const std::vector<g_node*>& geoms,
     for (g_node* g : geoms)
         for (d_node* d : g->dims)
             d->solvedValue = DCM_dimension_value(d->ad);
-    // A failed solve moved nothing, so the places are known now; a solved one's once the data
-    // model has taken them (DCM_settled).
+    // Fixed geometry and a failed solve moved nothing, so their places are known now; a solved
+    // one's once the data model has taken them (DCM_settled).
     auto remember = [&](int result) {
         for (g_node* g : all) {
             g->result = result;
-            g->pending = result == DCM_SOLVED;
+            g->pending = result == DCM_SOLVED && !g->fixed;
             if (!g->pending)
                 Place(g, g->at);
         }

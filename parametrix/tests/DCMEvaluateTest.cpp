@@ -513,7 +513,7 @@ TEST(DCMEvaluate, LinesMoveWholeAndKeepTheirRelations)
     EXPECT_NEAR(moved->GetBasePoint().y, y + 5, kHolds);
 }
 
-// Four sets of geometry joined by no dimension: a change moves only the sets it reaches, the
+// Five sets of geometry joined by no dimension: a change moves only the sets it reaches, the
 // others keep every bit of their places and what their last solve answered.
 TEST(DCMEvaluate, ValueChangesSolveOnlyTheSetsTheyReach)
 {
@@ -556,15 +556,16 @@ TEST(DCMEvaluate, ValueChangesSolveOnlyTheSetsTheyReach)
                     {40, 0, 0},
                     {45, 0, 0},  // set 2: 6, 7 sharing set 0's w
                     {60, 0, 1},
-                    {64, 3, 0}});  // set 3: 9 held two ways at once
+                    {64, 3, 0},    // set 3: 9 held two ways at once
+                    {16, 3, 0}});  // set 4: 10 hung from set 1's fixed 3
         std::vector<CDimension*> d = {
             t.Add(OBJ_DIMXY, t.P(0), t.P(1), 5.0, "w"), t.Add(OBJ_DIMX, t.P(1), t.P(2), 3.0, "a"),
             t.Add(OBJ_DIMXY, t.P(3), t.P(4), 5.0, "b"), t.Add(OBJ_DIMY, t.P(4), t.P(5), 5.0, "h"),
             t.Add(OBJ_DIMX, t.P(6), t.P(7), 5.0, "w"),  t.Add(OBJ_DIMX, t.P(8), t.P(9), 10.0, "p"),
-            t.Add(OBJ_DIMX, t.P(8), t.P(9), 12.0, "q"),
+            t.Add(OBJ_DIMX, t.P(8), t.P(9), 12.0, "q"), t.Add(OBJ_DIMXY, t.P(3), t.P(10), 5.0, "b"),
         };
-        const std::vector<std::vector<int>> sets = {{1, 2}, {4, 5}, {6, 7}, {9}};
-        const std::vector<std::vector<int>> setDims = {{0, 1}, {2, 3}, {4}, {5, 6}};
+        const std::vector<std::vector<int>> sets = {{1, 2}, {4, 5}, {6, 7}, {9}, {10}};
+        const std::vector<std::vector<int>> setDims = {{0, 1}, {2, 3}, {4}, {5, 6}, {7}};
         t.dims->ReadAllVariables();
         for (const auto& [name, value] : std::vector<std::pair<const char*, double>>{
                  {"w", 5}, {"a", 3}, {"b", 5}, {"h", 5}, {"p", 10}, {"q", 12}})
@@ -573,14 +574,14 @@ TEST(DCMEvaluate, ValueChangesSolveOnlyTheSetsTheyReach)
         CDCMEvaluate e(&t.doc);
         e.Re_Eval();
         std::vector<PointXYZ> before;
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < 11; ++i)
             before.push_back(t.P(i)->GetPosition());
         const int statusBefore = t.P(9)->GetSolverStatus();
         const long solves = Solves(e);
 
         c.change(e, d, t);
         EXPECT_EQ(Solves(e) - solves, static_cast<long>(c.solved.size()));
-        for (int s = 0; s < 4; ++s) {
+        for (int s = 0; s < static_cast<int>(sets.size()); ++s) {
             SCOPED_TRACE(s);
             const bool may = std::find(c.solved.begin(), c.solved.end(), s) != c.solved.end();
             if (!may)
