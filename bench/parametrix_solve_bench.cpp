@@ -17,6 +17,13 @@
 // solved): 4.2 / 5.6 / 26.1 / 554 ms: the growth within one set is libslvs's own (the same
 // chain written straight into libslvs and solved whole: 33 ms at 40 pieces, 190 ms at 80),
 // not linear; the goal holds only by solving no more than the dragged geometry's set.
+//
+// A value change (2027-01-02, taskset -c 5, load about 5): 6.08 ms at 40 / 300 and 15.7 ms at
+// 80 / 600 while every set was solved again; 3.21 and 9.18 ms now that only the sets whose
+// dimensions or geometry changed are (84 and 164 geometries). Same run: Build 6.79 / 18.1 ms,
+// drag step 5.29 / 28.8 ms, chain 3.67 / 7.16 / 27.6 / 370 ms. At 80 the chain's pinned solve
+// does not converge (about 280 ms) before the plain one solves (55 to 220 ms): the growth
+// within one set is still libslvs's own.
 
 #include <benchmark/benchmark.h>
 

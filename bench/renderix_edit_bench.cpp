@@ -10,8 +10,11 @@
 // Figures (2027-01-02, one core by taskset, shared machine, medians of three): a hit test
 // 18.2 us; an undo and a redo of a whole-document record 1.29 ms; a record keeps 598,768
 // bytes, the document's stream is 598,768 bytes, a stack of 49 such records 29.3 MB. A drag
-// step with its redraw 65.3 ms, over the goal: the redraw is 2 ms (renderix_draw_bench),
-// the rest is the solve of the whole system after the dimension's new value.
+// step with its redraw was 65.3 ms (71.7 ms by taskset -c 5), the solve of every set after
+// the dimension's new value; now that only the sets the change reaches are solved, 2.48 ms
+// (a hit test 19.6 us, an undo and a redo 1.34 ms in the same run). Each piece's three
+// dimensions measure the same two points across, upright and straight, so each piece's set
+// is held twice over and its solve fails: the step is the failed solve of one piece.
 #include <benchmark/benchmark.h>
 
 #include "bench/RenderixStyle.h"
