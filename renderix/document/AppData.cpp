@@ -648,6 +648,20 @@ void CAppData::DimPropChange(CDimension& props, int change)
     Redraw();
 }
 
+void CAppData::ClearDimSelection()
+{
+    if (GetDimensions() != nullptr)
+        GetDimensions()->ClearSelection();
+}
+
+void CAppData::CreateDCMUndo()
+{
+    CUndoPrm prm(UNDO_DCM, 0);
+    m_undo.AddUndo(prm);
+}
+
+void CAppData::EndUndo() { m_undo.EndUndo(nullptr); }
+
 void CAppData::UpdateDimensionGrid()
 {
     if (m_pGrid != nullptr)

@@ -2,7 +2,8 @@
 // The editable made-to-measure document: a data-model document whose pieces, lines,
 // dimensions and stitches are Renderix's drawables, with its constraint evaluator and
 // undo manager. The host attaches a world drawing context, a dimension grid and an
-// in-place value editor (through the small interfaces below) and keeps them.
+// in-place value editor (as the views of DocumentViews.h) and keeps them; those windows
+// reach the document as their CEditDocument.
 #include <cstdio>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "datrix/DblRect.h"
 #include "parametrix/DCMEvaluate.h"
 #include "renderix/devices/LogFont.h"
+#include "renderix/document/DocumentViews.h"
 #include "renderix/drawables/DrawDimArray.h"
 #include "renderix/drawables/DrawHost.h"
 #include "renderix/drawables/DrawLine.h"
@@ -28,28 +30,7 @@ namespace platform {
 class Window;
 }
 
-// What the document asks of the dimension grid shown beside it.
-class CDimGridLink {
-public:
-    virtual ~CDimGridLink() = default;
-    virtual void ResetGrid(CAppData* doc) = 0;
-    virtual void UpdateDimData(CDimension* dim, int change) = 0;
-    virtual void UpdateVarData(CVariable* variable) = 0;
-    virtual void ClearGridSelection() = 0;
-};
-
-// What the document asks of the in-place editor of a dimension's text.
-class CDimEditLink {
-public:
-    virtual ~CDimEditLink() = default;
-    virtual int IsActive() = 0;
-    virtual void MyCreate(CDimension* dim, platform::Window* parent, CAppData* doc) = 0;
-    virtual void Terminate() = 0;
-    // The editor's window deletes its selected text.
-    virtual void ClearSelectedText() = 0;
-};
-
-class CAppData : public CAllData, public CDrawHost {
+class CAppData : public CAllData, public CDrawHost, public CEditDocument {
 public:
     // The picture list's id: below the first id the counter hands out.
     static constexpr int kImageArrayId = kFirstLastId;
@@ -100,11 +81,21 @@ public:
     CUndoMgr& GetUndo() { return m_undo; }
     void SetWorldDC(CQRWorldDC* dc);
     CQRWorldDC* GetWorldDC() const { return m_pDC; }
-    void SetGrid(CDimGridLink* grid) { m_pGrid = grid; }
-    CDimGridLink* GetGrid() const { return m_pGrid; }
-    void SetEditControl(CDimEditLink* edit) { m_pEdit = edit; }
+    void SetGrid(CDimGridView* grid) { m_pGrid = grid; }
+    CDimGridView* GetGrid() const { return m_pGrid; }
+    void SetEditControl(CDimTextEditor* edit) { m_pEdit = edit; }
+    CDimTextEditor* GetEditControl() const { return m_pEdit; }
     void SetFont(LOGFONT* font) { m_pFont = font; }
     void SetSeamFunction(int (*seam)(CAllData*)) { m_seam = seam; }
+
+    // ---- as the grid and the in-place editor see it ----
+    CAllData* GetData() override { return this; }
+    CDCMEvaluate* GetEvaluator() override { return &GetDCM(); }
+    LOGFONT* GetFont() override { return m_pFont; }
+    void RedrawView() override { Redraw(); }
+    void ClearDimSelection() override;
+    void CreateDCMUndo() override;
+    void EndUndo() override;
 
     // ---- view ----
     void Draw();
@@ -127,7 +118,7 @@ public:
     int RemoveDimsFromSelectedElements(int keepParallel);
     int RemovePointsFromSelectedElements();
     void BeginEditDim(platform::Window* parent, CDimension* dim);
-    void EndEditDimText(const CGenString& text, CDimension* dim);
+    void EndEditDimText(const CGenString& text, CDimension* dim) override;
     // The properties of the dialog applied to the selected dimensions, one undo step.
     void DimPropChange(CDimension& props, int change);
     void UpdateDimensionGrid();
@@ -145,7 +136,7 @@ public:
     // once along a contour stretch); the second gives 1 when the dimension was made.
     int BeginAddDimension(CPointType& at, ObjectType kind);
     int EndAddDimension(CPointType& at, CGeometry* g);
-    void ReSeam();
+    void ReSeam() override;
     void AddLinesAuto();
     void SetCurrSeg(CSegment* segment);
     void SetCurrStitch(CSegArr* stitch);
@@ -167,9 +158,9 @@ private:
     void BindAfterLoad();
 
     CDCMEvaluate m_eval;
-    CDimEditLink* m_pEdit = nullptr;
+    CDimTextEditor* m_pEdit = nullptr;
     CQRWorldDC* m_pDC = nullptr;
-    CDimGridLink* m_pGrid = nullptr;
+    CDimGridView* m_pGrid = nullptr;
     LOGFONT* m_pFont = nullptr;
     CDblRect m_extents;
     int m_texturesReady = 0;

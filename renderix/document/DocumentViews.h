@@ -8,6 +8,7 @@
 class CAllData;
 class CDCMEvaluate;
 class CDimension;
+class CVariable;
 struct LOGFONT;
 namespace platform {
 class Window;
@@ -25,7 +26,7 @@ public:
     // The whole view is drawn again.
     virtual void RedrawView() = 0;
     // A text typed over a dimension's label, trimmed, applied to the dimension.
-    virtual void EndEditDimText(CGenString& text, CDimension* dimension) = 0;
+    virtual void EndEditDimText(const CGenString& text, CDimension* dimension) = 0;
     // No dimension of the drawing stays selected.
     virtual void ClearDimSelection() = 0;
     // An undo step around a change of variables that the solver follows: opened with
@@ -42,6 +43,8 @@ public:
     virtual void ResetGrid(CEditDocument* document) = 0;
     // The rows of a dimension's variables shown again; select: its row becomes current.
     virtual void UpdateDimData(CDimension* dimension, int select) = 0;
+    // The row of one variable shown again (after its value was put back by an undo).
+    virtual void UpdateVarData(CVariable* variable, int select) = 0;
     // No cell selected, no row current.
     virtual void ClearGridSelection() = 0;
 };

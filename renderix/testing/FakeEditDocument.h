@@ -1,7 +1,7 @@
 #pragma once
 // A made-to-measure document as the variable grid, the in-place editor and the dialogs
-// see it: the drawable document with its own solver, and a record of what the windows
-// asked of it (redraws, re-seams, undo steps, texts typed over labels).
+// see it: the drawable document with its own solver, whose answers to the windows are
+// recorded instead of carried out (redraws, re-seams, undo steps, texts typed over labels).
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,14 +13,14 @@
 #include "renderix/drawables/DrawDocument.h"
 #include "renderix/devices/LogFont.h"
 
-class CFakeEditDocument : public CDrawDocument, public CEditDocument {
+class CFakeEditDocument : public CDrawDocument {
 public:
     CAllData* GetData() override { return this; }
     CDCMEvaluate* GetEvaluator() override { return &Eval(); }
     LOGFONT* GetFont() override { return font ? &*font : nullptr; }
     void ReSeam() override { ++reseams; }
     void RedrawView() override { ++redraws; }
-    void EndEditDimText(CGenString& text, CDimension* dimension) override
+    void EndEditDimText(const CGenString& text, CDimension* dimension) override
     {
         const char* c = text;
         endedTexts.emplace_back(c ? c : "", dimension);

@@ -32,7 +32,7 @@ public:
 
     void UpdateVarVals(CVariableArray* variables);
     void SetVariableRow(int row, CVariable* variable, int valueOnly);
-    void UpdateVarData(CVariable* variable, int select);
+    void UpdateVarData(CVariable* variable, int select) override;
     void UpdateEachVar(CCalcNode* node, int select);
     void UpdateDependancyVars();
     void SelectRow(int row);

@@ -402,8 +402,8 @@ void CVarValChangeUndo::Put(double value)
     CDCMEvaluate& eval = m_doc->GetDCM();
     eval.Invalidate();
     eval.Evaluate();
-    if (CDimGridLink* grid = m_doc->GetGrid())
-        grid->UpdateVarData(v);
+    if (CDimGridView* grid = m_doc->GetGrid())
+        grid->UpdateVarData(v, 0);
 }
 
 // ---- pieces ----
