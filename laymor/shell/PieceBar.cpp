@@ -36,8 +36,15 @@ PieceBarState& PieceBar()
 
 namespace {
 
-// The slot windows go before the state that names them.
-void ResetPieceBar() { PieceBar() = PieceBarState{}; }
+std::size_t& SyncedAt();
+
+// The slot windows go before the state that names them; the told count starts again with
+// the channel's.
+void ResetPieceBar()
+{
+    PieceBar() = PieceBarState{};
+    SyncedAt() = 0;
+}
 // Before the shell's windows go: the slots are children of the parts window.
 VELMORA_STATE_RESET(Tools, ResetPieceBar);
 
