@@ -52,10 +52,6 @@ void InstallGradingBoardHooks()
     SpecialHooks().BoardTransform = []() -> CViewTransform* {
         return BoardViewState().BoardWindow ? &BoardViewState().ViewTransform : nullptr;
     };
-    SpecialHooks().InvalidateBoardRect = [](const platform::Rect& rect) {
-        if (BoardViewState().BoardWindow)
-            BoardViewState().BoardWindow->InvalidateRect(&rect, false);
-    };
     NotchHooks().InvalidateBoardRect = [](int left, int top, int right, int bottom) {
         const platform::Rect rect{left, top, right, bottom};
         if (BoardViewState().BoardWindow)

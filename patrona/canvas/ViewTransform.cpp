@@ -23,6 +23,7 @@
 #include "patrona/output/MeasureLabelFont.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/CurvePiece.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -62,6 +63,19 @@ void InstallBoardHooks()
     InstallBoardGuides();
     ModelHooks().BoardView = []() -> const CDeviceMapping* { return &BoardViewState().ViewTransform; };
     ModelHooks().BoardWindow = [] { return BoardViewState().BoardWindow; };
+    ModelHooks().BoardDragging = [] {
+        return BoardViewState().BoardWindow && BoardViewState().BoardWindow->HasCapture();
+    };
+    // The stretches the design tells are painted again at its pass.
+    static int boardAreas = 0;
+    platform::Changes().Resubscribe(boardAreas, [](const std::vector<platform::Change>& changes) {
+        if (!platform::Told(changes, kDesignBoardAreaChanged))
+            return;
+        const std::vector<platform::Rect> areas = TakeBoardAreas();
+        if (platform::Surface* board = BoardViewState().BoardWindow)
+            for (const platform::Rect& area : areas)
+                board->InvalidateRect(&area, false);
+    });
     BoardTextHooks().TextExtent = [](const std::string& text) { return BoardTextExtent(text, nullptr); };
     BoardTextHooks().MeasureLabelExtent = [](const std::string& text) {
         const platform::Font font = MeasureLabelFontOn(BoardViewState().ViewTransform);

@@ -7,6 +7,7 @@
 #include "patrona/grading/PointPosition.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialDefaults.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PlaneGeometry.h"
@@ -18,8 +19,8 @@ CSpecialHooks& SpecialHooks()
     static CSpecialHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CSpecialHooks, SpecialHooks, BoardTransform, InvalidateBoardRect, GradeAngleDisplayShown,
-                   SnapPixels, HitTestContour, ViewSurface, PathInView, DrawPath, DrawPathMarkers);
+VELMORA_HOOK_TABLE(CSpecialHooks, SpecialHooks, BoardTransform, GradeAngleDisplayShown, SnapPixels,
+                   HitTestContour, ViewSurface, PathInView, DrawPath, DrawPathMarkers);
 
 void ResetSpecialHooks() { SpecialHooks() = CSpecialHooks{}; }
 
@@ -35,8 +36,8 @@ bool GradeAngleShown()
 
 void InvalidateBoard(const platform::Rect& rect)
 {
-    if (SpecialHooks().InvalidateBoardRect)
-        SpecialHooks().InvalidateBoardRect(rect);
+    if (GetBoardWindow())
+        NoteBoardAreaChanged(rect);
 }
 
 void Unite(platform::Rect& into, const platform::Rect& r)
@@ -268,7 +269,7 @@ int Cspecial_list::HitTestRect(int dx, int dy, platform::Rect& rect, int size)
 void Cspecial_list::Invalidate()
 {
     CViewTransform* t = SpecialHooks().BoardTransform ? SpecialHooks().BoardTransform() : nullptr;
-    if (!t || !SpecialHooks().InvalidateBoardRect)
+    if (!t)
         return;
     platform::Rect r;
     GetScreenRectAllSizes(*t, r, 0);
@@ -280,7 +281,7 @@ void Cspecial_list::Invalidate()
 void Cspecial_list::InvalidateAtSize(int size)
 {
     CViewTransform* t = SpecialHooks().BoardTransform ? SpecialHooks().BoardTransform() : nullptr;
-    if (!t || !SpecialHooks().InvalidateBoardRect)
+    if (!t)
         return;
     const int last = std::max(0, GetSizeCount() - 1);
     platform::Rect r;

@@ -56,7 +56,6 @@ struct CDrawSurface {
 struct CSpecialHooks {
     // The board's view transform; null while there is no board.
     std::function<CViewTransform*()> BoardTransform;
-    std::function<void(const platform::Rect& rect)> InvalidateBoardRect;
     // The grading bar exists, is visible and shows its grade-angle display.
     std::function<bool()> GradeAngleDisplayShown;
     // SnapPixels (1 to 100, default 5).

@@ -7,6 +7,8 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/internals/TextSpecial.h"
+#include "patrona/piece/DesignChanges.h"
+#include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -94,7 +96,8 @@ CspText* CreateText(double x, double y, const std::string& text, double height, 
         mode |= 0x20000;
     if (!shown) {
         design.PieceArray->RecalcAll(1);
-        CallHook(SpecialHooks().InvalidateBoardRect, platform::Rect{-32768, -32768, 32767, 32767});
+        if (GetBoardWindow())
+            NoteBoardAreaChanged({-32768, -32768, 32767, 32767});
     }
     auto* added = dynamic_cast<CspText*>(AddSpecialsToPiece(*piece, &temporary, true, false, false));
     if (added)

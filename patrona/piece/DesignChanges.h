@@ -3,7 +3,10 @@
 // done, in one pass.
 #pragma once
 
+#include <vector>
+
 #include "platform/changes.h"
+#include "platform/types.h"
 
 enum DesignChangeKind : int {
     // The pieces (added, removed, renamed, reordered): the pieces list and the pieces bar.
@@ -23,6 +26,13 @@ enum DesignChangeKind : int {
     kDesignNotchesChanged,
     // The whole board is to be painted again.
     kDesignBoardChanged,
+    // Stretches of the board to paint again: the board takes them (TakeBoardAreas).
+    kDesignBoardAreaChanged,
 };
 
 inline void NoteDesignChanged(DesignChangeKind kind, int id = 0) { platform::Changes().Notify(kind, id); }
+
+// A stretch of the board (device pixels) to paint again once the present work is done.
+void NoteBoardAreaChanged(const platform::Rect& area);
+// The stretches told since the board last took them.
+std::vector<platform::Rect> TakeBoardAreas();

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
-#include "platform/gdi.h"
 
 namespace {
 
@@ -46,8 +46,7 @@ bool Celement::RecalcRecomputesBounds(int force) const
     if (!IsOnBoard())
         return false;
     // During a drag the dragging tool paints the piece itself.
-    platform::Surface* boardWindow = GetBoardWindow();
-    return force || !boardWindow || !boardWindow->HasCapture();
+    return force || !CallHook(ModelHooks().BoardDragging, false);
 }
 
 void Celement::Recalc(int, int recompute, int force)
@@ -55,7 +54,7 @@ void Celement::Recalc(int, int recompute, int force)
     SetDirty(1);
     if (!RecalcRecomputesBounds(force))
         return;
-    platform::Surface* boardWindow = GetBoardWindow();
+    const bool boardOpen = GetBoardWindow() != nullptr;
     const CDeviceMapping& board = BoardMapping();
     double b[4];
     if (recompute) {
@@ -79,9 +78,8 @@ void Celement::Recalc(int, int recompute, int force)
     }
     UnionLabelRects(board, area);
     const int margin = CallHook(ModelHooks().GradeAnglesShown, false) ? 60 : 10;
-    platform::Rect r{area[0] - margin, area[1] - margin, area[2] + margin, area[3] + margin};
-    if (boardWindow)
-        boardWindow->InvalidateRect(&r, false);
+    if (boardOpen)
+        NoteBoardAreaChanged({area[0] - margin, area[1] - margin, area[2] + margin, area[3] + margin});
 }
 
 void Celement::UnionLabelRects(const CDeviceMapping& view, int rect[4])

@@ -12,9 +12,10 @@ CModelHooks& Hooks()
 CModelHooks& ModelHooks() { return Hooks(); }
 VELMORA_HOOK_TABLE(CModelHooks, ModelHooks, WidenByPointLabels, PickMarginPixels, SnapToSkewGrid,
                    WidenLargestPiece, WidenBoundsByInternals, SavePieceForUndo, PointLabelsShown,
-                   GradeAnglesShown, BoardView, BoardWindow, LoadResString, AppMessageBox, ActivatePiece,
-                   PlacePieceOnBoard, UpdateBoardExtent, FirstShownPiecesBarCell, SeamCornerDialog,
-                   AskSeamPartnerQuestion, PickPieceAt, AxisKindDialog, UpdateFixedDimension, AddPointMarker);
+                   GradeAnglesShown, BoardView, BoardWindow, BoardDragging, LoadResString, AppMessageBox,
+                   ActivatePiece, PlacePieceOnBoard, UpdateBoardExtent, FirstShownPiecesBarCell,
+                   SeamCornerDialog, AskSeamPartnerQuestion, PickPieceAt, AxisKindDialog,
+                   UpdateFixedDimension, AddPointMarker);
 
 void ResetModelHooks() { Hooks() = CModelHooks(); }
 

@@ -56,6 +56,8 @@ struct CModelHooks {
     // The board's view (its world-to-device mapping) and window; null while there is none.
     std::function<const CDeviceMapping*()> BoardView;
     std::function<platform::Surface*()> BoardWindow;
+    // The board has the mouse: a tool is dragging, and paints what it moves itself.
+    std::function<bool()> BoardDragging;
     std::function<std::string(int id)> LoadResString;
     std::function<int(const std::string& text, int flags)> AppMessageBox;
     std::function<void(int index)> ActivatePiece;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "patrona/canvas/Board.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/internals/SpecialDrawing.h"
@@ -17,16 +18,8 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/PieceBuilder.h"
-#include "platform/gdi.h"
 
 namespace {
-
-class RecordingSurface : public platform::Surface {
-public:
-    std::unique_ptr<platform::DC> GetDC() override { return std::make_unique<platform::RecordingDC>(); }
-    void InvalidateRect(const platform::Rect*, bool) override {}
-    bool HasCapture() const override { return false; }
-};
 
 class PointRepaint : public PatronaTest {
 protected:
@@ -35,10 +28,12 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
+        InstallBoardHooks();
+        board = std::make_unique<CBoard>();
+        ASSERT_TRUE(board->Create({0, 0, 100, 100}, nullptr));
+        CViewTransform& view = BoardViewState().ViewTransform;
         view.SetDeviceRect(0, 0, 100, 100);
         view.SetWorldWindow(0, 0, 100, 100, 1);
-        ModelHooks().BoardView = [this]() -> const CDeviceMapping* { return &view; };
-        ModelHooks().BoardWindow = [this]() -> platform::Surface* { return &board; };
         BoardTextHooks().TextExtent = [](const std::string& text) {
             return platform::Size{8 * static_cast<int>(text.size()), 16};
         };
@@ -55,11 +50,15 @@ protected:
         P().SetXYAtSize(0, 10, 10);
         P().SetXYAtSize(2, 30, 10);
     }
+    void TearDown() override
+    {
+        board.reset();
+        PatronaTest::TearDown();
+    }
     CContourPoint& P() { return *piece->GetPointAt(0); }
     CContourPoint* Next() { return piece->GetPointAt(1); }
 
-    CViewTransform view;
-    RecordingSurface board;
+    std::unique_ptr<CBoard> board;
     Celement* piece = nullptr;
     std::vector<platform::Rect> repaints;
 };

@@ -10,6 +10,7 @@
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/tests/BoardContourFixture.h"
+#include "platform/changes.h"
 #include "platform/ui.h"
 
 namespace {
@@ -114,16 +115,20 @@ TEST_F(PathMarksFixture, RecalcDuringABoardDragInvalidatesNothingUnlessForced)
     piece->SetDirty(0);
     piece->Recalc(-1, 1, 0);
     EXPECT_EQ(piece->IsDirty(), 1);  // marked all the same
-    EXPECT_TRUE(invalidated.empty());
     piece->Recalc(-1, 0, 0);
+    platform::Changes().Deliver();
     EXPECT_TRUE(invalidated.empty());
 
     // Forced, or with the mouse held by another window, the area is repainted.
+    // The repaint comes with the pass.
     piece->Recalc(-1, 1, 1);
+    EXPECT_TRUE(invalidated.empty());
+    platform::Changes().Deliver();
     ASSERT_EQ(invalidated.size(), 1u);
     platform::Window other;
     other.SetCapture();
     piece->Recalc(-1, 1, 0);
+    platform::Changes().Deliver();
     ASSERT_EQ(invalidated.size(), 2u);
     platform::Window::ReleaseCapture();
     // The device rectangle (40 x 20 pixels, one more on each side) and 10 pixels round.
