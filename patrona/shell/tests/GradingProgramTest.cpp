@@ -21,6 +21,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/rulebar/RuleLibraryBar.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/changes.h"
 #include "platform/clock.h"
 #include "platform/gdi.h"
 #include "platform/profile.h"
@@ -135,7 +136,11 @@ TEST_F(GradingProgramTest, AnInternalElementRepaintsItsStretchOfTheBoard)
     recording.Clear();
     BoardViewState().BoardWindow->UpdateWindow();
     ASSERT_TRUE(recording.Records().empty());
+    // The stretch is told on the change channel and painted at its pass.
     special->Invalidate();
+    BoardViewState().BoardWindow->UpdateWindow();
+    EXPECT_TRUE(recording.Records().empty());
+    platform::Changes().Deliver();
     BoardViewState().BoardWindow->UpdateWindow();
     EXPECT_FALSE(recording.Records().empty());
 }
