@@ -551,10 +551,36 @@ void Region::InflateAxis(int n, bool alongX)
         copy.Offset(alongX ? by : 0, alongX ? 0 : by);
         return copy;
     };
-    if (n > 0) {
+    if (n > 0 && alongX) {
+        // Each span widened by n on both sides, spans that then meet or touch merged: the
+        // union of the copies, row by row.
+        for (Spans& row : rows_) {
+            std::size_t kept = 0;
+            for (std::size_t k = 0; k < row.size(); ++k) {
+                const Span wide{row[k].left - n, row[k].right + n};
+                if (kept > 0 && wide.left <= row[kept - 1].right)
+                    row[kept - 1].right = std::max(row[kept - 1].right, wide.right);
+                else
+                    row[kept++] = wide;
+            }
+            row.resize(kept);
+        }
+    } else if (n > 0) {
+        // Taller than any board, the union cannot be made, as for any union.
+        if (static_cast<long long>(rows_.size()) + 2LL * n > kMaxPolygonRows) {
+            *this = Region();
+            return;
+        }
+        // The copies shifted by -reach .. reach united, the reach grown threefold a step.
         Region grown = *this;
-        for (int k = 1; k <= n; ++k)
-            grown = grown.Union(shifted(-k)).Union(shifted(k));
+        for (int reach = 0; reach < n;) {
+            const int step = std::min(2 * reach + 1, n - reach);
+            Region down = grown, up = grown;
+            down.Offset(0, -step);
+            up.Offset(0, step);
+            grown = grown.Union(down).Union(up);
+            reach += step;
+        }
         *this = std::move(grown);
     } else {
         *this = Intersect(shifted(n)).Intersect(shifted(-n));

@@ -55,7 +55,8 @@ public:
     void Offset(int dx, int dy);
     // Grows (positive) or shrinks (negative) by whole pixels along x, then along y: growing
     // by n unites the copies shifted by every offset from -n to n, shrinking intersects the
-    // copies shifted by -n and by n.
+    // copies shifted by -n and by n. A growth taller than kMaxPolygonRows gives the empty
+    // region, as a union that tall does.
     void Inflate(int nx, int ny);
 
     friend bool operator==(const Region& a, const Region& b)

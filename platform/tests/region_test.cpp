@@ -149,6 +149,62 @@ TEST(RegionTest, GrowingUnitesTheShiftedCopies)
     }
 }
 
+// The union of the copies shifted by every offset from -n to n along one axis.
+Region UnitedCopies(const Region& r, int n, bool alongX)
+{
+    Region united = r;
+    for (int k = -n; k <= n; ++k) {
+        Region copy = r;
+        copy.Offset(alongX ? k : 0, alongX ? 0 : k);
+        united = united.Union(copy);
+    }
+    return united;
+}
+
+// Growing along x then y is the union of the shifted copies along x, then along y: for
+// growths wider than the region, x and y growths apart, rows left empty inside, regions
+// opened first (shrunk, then grown, as free space is), and at negative coordinates. Taller
+// than any board it gives no region, as such a union does.
+TEST(RegionTest, GrowingIsTheUnionOfTheShiftedCopiesInEveryCase)
+{
+    const Region scattered = Region::FromRect(0, 0, 4, 2)
+                                 .Union(Region::FromRect(10, 0, 12, 1))
+                                 .Union(Region::FromRect(3, 7, 9, 9))
+                                 .Union(Region::FromRect(30, 12, 31, 13));
+    Region opened = Region::FromRect(0, 0, 60, 40).Subtract(Region::FromRect(10, 5, 25, 30));
+    opened.Inflate(-6, -4);
+    struct Case {
+        const char* what;
+        Region region;
+        int nx, ny;
+        bool empty;  // taller than any board
+    };
+    const Case cases[] = {
+        {"scattered, rows empty between", scattered, 3, 2, false},
+        {"growth wider than the region", Region::FromRect(5, 5, 8, 7), 40, 25, false},
+        {"x only", scattered, 7, 0, false},
+        {"y only", scattered, 0, 9, false},
+        {"opened free space", opened, 6, 4, false},
+        {"negative coordinates",
+         Region::FromRect(-50, -40, -45, -38).Union(Region::FromRect(-30, -20, -29, -10)), 2, 14, false},
+        {"one pixel", Region::FromRect(0, 0, 1, 1), 1, 1, false},
+        {"as tall as a board may grow", Region::FromRect(0, 0, 10, Region::kMaxPolygonRows - 20), 0, 10,
+         false},
+        {"taller than any board", Region::FromRect(0, 0, 10, Region::kMaxPolygonRows - 20), 0, 11, true},
+    };
+    for (const Case& c : cases) {
+        Region grown = c.region;
+        grown.Inflate(c.nx, c.ny);
+        if (c.empty) {
+            EXPECT_TRUE(grown.IsEmpty()) << c.what;
+            continue;
+        }
+        const Region expected = UnitedCopies(UnitedCopies(c.region, c.nx, true), c.ny, false);
+        EXPECT_FALSE(expected.IsEmpty()) << c.what;
+        EXPECT_EQ(grown, expected) << c.what;
+    }
+}
+
 TEST(RegionTest, EmptyRegionsAndOffsets)
 {
     EXPECT_EQ(Region().Kind(), RegionNull);
