@@ -111,7 +111,10 @@ TEST_F(NestingScenarioProgramTest, OpenAutoNestWithSavesStopMergeSaveAsAndReopen
     // and Esc stops the run that follows it.
     laymor::EngineNesting().VorelTime = -2;
     const std::string first = env.Path("shirt-1.dsp");
-    EscWhen esc(*main->View(), [&first] { return fs::exists(first) && Marker().NestingBusyState != 0; });
+    // Checked at every pump of the run: the run after the first marker may take less than
+    // any timer period.
+    EscWhen esc(
+        *main->View(), [&first] { return fs::exists(first) && Marker().NestingBusyState != 0; }, 0);
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(Choose({"Nesting", "Start AutoNesting"}));
     ASSERT_TRUE(WaitFor([&] { return esc.pressed() && Marker().NestingBusyState == 0; }, 60));
