@@ -69,6 +69,11 @@
 // tests of the shots (about 45 %), the overlap tests of the nudges after a shot that ended
 // over another piece (about 20 %, one shot in three) and the engine's column fill (about
 // 12 %). Densities unchanged: Standard 0.672 / 0.693 / 0.686, Quick 0.757 / 0.646 / 0.685.
+// 2027-01-02, one core, load 1-5, two runs taken in turns with the build before: regions
+// growing without a copy per pixel again (the free areas' opening grows by a third of the
+// smallest piece) 0.18-0.21 s, 0.89-0.95 s, 4.47-4.77 s at 25, 50, 100 pieces, before
+// 0.27-0.29 s, 1.00-1.12 s, 4.71-4.97 s. 50 to 100 is now 5.0-5.1 x (the smaller runs
+// gained more); neither goal is reached, what is left being the shots and overlap tests.
 
 #include <benchmark/benchmark.h>
 
