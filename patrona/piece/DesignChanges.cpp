@@ -2,12 +2,16 @@
 
 #include <utility>
 
+#include "platform/StateReset.h"
+
 namespace {
 std::vector<platform::Rect>& BoardAreas()
 {
     static std::vector<platform::Rect> areas;
     return areas;
 }
+// A run that ended without its pass leaves no stretch for the next.
+VELMORA_STATE_STRUCT(Document, BoardAreas);
 }  // namespace
 
 void NoteBoardAreaChanged(const platform::Rect& area)
