@@ -10,12 +10,23 @@ namespace {
 constexpr int kCustomizeCaption = 20538;
 constexpr int kCommandsCaption = 61261;
 
-// The boxes of a template made by the bars' order: ticked while the bar shows.
+// A bar's title as the frame shows it.
+std::string BarTitle(const platform::FrameWindow& frame, const LaymorToolBarDef& bar)
+{
+    const platform::FrameWindow::ToolBar* shown = frame.FindToolBar(bar.id);
+    return shown != nullptr && !shown->title.empty() ? shown->title : std::string(bar.defaultTitle);
+}
+
+// The boxes of a template made by the bars' order: each named as the frame names its bar,
+// ticked while the bar shows.
 void ShowBarBoxes(platform::Dialog& d, const platform::FrameWindow& frame)
 {
     const std::vector<LaymorToolBarDef>& bars = LaymorToolBars();
-    for (size_t i = 0; i < bars.size(); ++i)
-        d.CheckDlgButton(kToolBarBoxFirst + static_cast<int>(i), frame.IsToolBarVisible(bars[i].id) ? 1 : 0);
+    for (size_t i = 0; i < bars.size(); ++i) {
+        const int box = kToolBarBoxFirst + static_cast<int>(i);
+        d.SetDlgItemText(box, BarTitle(frame, bars[i]));
+        d.CheckDlgButton(box, frame.IsToolBarVisible(bars[i].id) ? 1 : 0);
+    }
 }
 
 void ApplyBarBoxes(const platform::Dialog& d, platform::FrameWindow& frame)
@@ -28,13 +39,6 @@ void ApplyBarBoxes(const platform::Dialog& d, platform::FrameWindow& frame)
     }
 }
 
-// A bar's title as the frame shows it.
-std::string BarTitle(const platform::FrameWindow& frame, const LaymorToolBarDef& bar)
-{
-    const platform::FrameWindow::ToolBar* shown = frame.FindToolBar(bar.id);
-    return shown != nullptr && !shown->title.empty() ? shown->title : std::string(bar.defaultTitle);
-}
-
 }  // namespace
 
 CToolBarListDlg::CToolBarListDlg(platform::FrameWindow* frame)
@@ -44,9 +48,6 @@ CToolBarListDlg::CToolBarListDlg(platform::FrameWindow* frame)
 bool CToolBarListDlg::OnInitDialog()
 {
     platform::Dialog::OnInitDialog();
-    const std::vector<LaymorToolBarDef>& bars = LaymorToolBars();
-    for (size_t i = 0; i < bars.size(); ++i)
-        SetDlgItemText(kToolBarBoxFirst + static_cast<int>(i), BarTitle(*m_frame, bars[i]));
     ShowBarBoxes(*this, *m_frame);
     return true;
 }
@@ -74,9 +75,6 @@ CToolBarsPage::CToolBarsPage(platform::FrameWindow* frame)
 bool CToolBarsPage::OnInitDialog()
 {
     platform::PropertyPage::OnInitDialog();
-    const std::vector<LaymorToolBarDef>& bars = LaymorToolBars();
-    for (size_t i = 0; i < bars.size(); ++i)
-        SetDlgItemText(kToolBarBoxFirst + static_cast<int>(i), BarTitle(*m_frame, bars[i]));
     ShowBarBoxes(*this, *m_frame);
     return true;
 }
