@@ -1,11 +1,12 @@
 // The dimension solver on a generated style: pieces of 8 points on a circle, 7 straight
 // distances along each outline with point 4 fixed, and x distances between the first points of
 // neighbouring pieces (40 pieces / 300 dimensions, 80 / 600). Build: the rebuild after
-// Invalidate (nodes, constraints, a full solve). Drag: one MoveGeometry step of piece 0's first
-// point by 0.1 cm; counters: the geometries of the set solved, and vs_slvs, our step over
-// libslvs alone solving the same style as one system (the peer, in the same run).
-// Chain: every piece linked, so that the set solved grows with the pieces (linear growth is
-// the goal).
+// Invalidate (nodes, constraints, a full solve). Drag: MoveGeometry steps of piece 0's first
+// point by 0.1 cm, to and fro over 2 cm; counters: the geometries of the set solved, the first
+// step after the rebuild (first_step_ms), and vs_slvs, our mean over 20 steps (the first one
+// included) over libslvs alone solving the same style as one system (the peer, in the same
+// run). Chain: every piece linked, so that the set solved grows with the pieces (linear growth
+// is the goal).
 //
 // Goal: a drag step at most 10 ms at 40 / 300 on one core; no worse than linear in the set
 // solved.
@@ -13,17 +14,18 @@
 // First figures (2027-01-02, taskset -c 4, machine at a load of about 13): Build 8.3 ms at
 // 40 / 300, 22.4 ms at 80 / 600. Drag step 6.3 ms at 40 / 300 (84 geometries solved of 320),
 // 26.9 ms at 80 / 600 (164 of 640); the peer solving the whole style 18.7 and 83.7 ms a step,
-// vs_slvs 0.22 and 0.14. Chain of 10 / 20 / 40 / 80 pieces (40 / 80 / 160 / 320 geometries
-// solved): 4.2 / 5.6 / 26.1 / 554 ms: the growth within one set is libslvs's own (the same
-// chain written straight into libslvs and solved whole: 33 ms at 40 pieces, 190 ms at 80),
-// not linear; the goal holds only by solving no more than the dragged geometry's set.
+// vs_slvs 0.22 and 0.14. Chain of 10 / 20 / 40 / 80 pieces: 4.2 / 5.6 / 26.1 / 554 ms, libslvs's
+// own growth within one set (the same chain written straight into libslvs and solved whole:
+// 33 ms at 40 pieces, 190 ms at 80). A value change: 3.21 and 9.18 ms once only the sets whose
+// dimensions or geometry changed were solved.
 //
-// A value change (2027-01-02, taskset -c 5, load about 5): 6.08 ms at 40 / 300 and 15.7 ms at
-// 80 / 600 while every set was solved again; 3.21 and 9.18 ms now that only the sets whose
-// dimensions or geometry changed are (84 and 164 geometries). Same run: Build 6.79 / 18.1 ms,
-// drag step 5.29 / 28.8 ms, chain 3.67 / 7.16 / 27.6 / 370 ms. At 80 the chain's pinned solve
-// does not converge (about 280 ms) before the plain one solves (55 to 220 ms): the growth
-// within one set is still libslvs's own.
+// Drags solved with the dragged geometry held, by sparse steps of least change (2027-01-02,
+// taskset -c 11, load about 8): drag step 0.133 ms at 40 / 300 and 0.274 ms at 80 / 600 (the
+// same steps through libslvs: 3.49 and 10.4 ms; the peer 15.3 and 68.5 ms, vs_slvs 0.021 and
+// 0.013); the first step after a rebuild, still libslvs's, 3.56 and 11.5 ms. Chain of 10 / 20 /
+// 40 / 80 / 160 pieces (40 to 640 geometries solved): 0.065 / 0.130 / 0.256 / 0.501 / 1.18 ms
+// a step, linear (through libslvs: 1.27 / 3.24 / 9.79 / 47.3 / 324 ms); first step 1.3 to
+// 333 ms. Build 6.71 / 18.5 ms and value change 3.25 / 9.33 ms as before.
 
 #include <benchmark/benchmark.h>
 
@@ -46,7 +48,7 @@ namespace {
 struct Style {
     CAllData doc;
     std::vector<CPointType*> points;
-    Style(int pieces, int cross)
+    Style(int pieces, int cross, double link = 30.2)
     {
         doc.CreateObjects();
         CDimensionArray* dims = doc.GetDimensionArray();
@@ -71,7 +73,7 @@ struct Style {
             for (int i = 0; i < 7; ++i)
                 add(OBJ_DIMXY, points[p * 8 + i], points[p * 8 + i + 1], side);
         for (int k = 0; k < cross && k + 1 < pieces; ++k)
-            add(OBJ_DIMX, points[k * 8], points[(k + 1) * 8], 30.2);
+            add(OBJ_DIMX, points[k * 8], points[(k + 1) * 8], link);
     }
 };
 
@@ -89,14 +91,27 @@ void BM_Build(benchmark::State& state)
     state.counters["geometries"] = double(s.points.size());
 }
 
-void Drag(benchmark::State& state, int pieces, int cross)
+void Drag(benchmark::State& state, int pieces, int cross, double link = 30.2)
 {
-    Style s(pieces, cross);
+    Style s(pieces, cross, link);
     CDCMEvaluate e(&s.doc);
     e.Build();
-    CPointType step(0.1, 0, 0);
-    for (auto _ : state)
+    // To and fro over 2 cm, as a hand drags: steps past what the dimensions let the point
+    // reach would time failed solves, not drags.
+    CPointType step(-0.1, 0, 0);
+    long n = 0;
+    // The first step after a rebuild solves the set through the library once (the rebuild's
+    // places are not yet the data model's); the steps after it are what a drag costs.
+    const auto t0 = std::chrono::steady_clock::now();
+    step.x = -step.x, ++n;
+    e.MoveGeometry(s.points[0], step);
+    state.counters["first_step_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    for (auto _ : state) {
+        if (n++ % 20 == 0)
+            step.x = -step.x;
         benchmark::DoNotOptimize(e.MoveGeometry(s.points[0], step));
+    }
     state.counters["solved_geometries"] = e.GetSolveCounts().lastGeometries;
 }
 
@@ -106,10 +121,13 @@ double OursMeanMs(int pieces, int cross, int steps)
     Style s(pieces, cross);
     CDCMEvaluate e(&s.doc);
     e.Build();
-    CPointType step(0.1, 0, 0);
+    CPointType step(-0.1, 0, 0);
     const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < steps; ++i)
+    for (int i = 0; i < steps; ++i) {
+        if (i % 20 == 0)
+            step.x = -step.x;
         e.MoveGeometry(s.points[0], step);
+    }
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / steps;
 }
 
@@ -145,7 +163,10 @@ void BM_ValueChange(benchmark::State& state)
 void BM_DragChain(benchmark::State& state)
 {
     const int pieces = int(state.range(0));
-    Drag(state, pieces, pieces - 1);
+    // Links a little longer than the pieces' spacing: at 30.2 the stretch adds up along 80
+    // pieces until the last ones are pulled to the full reach of their outlines, and no drag
+    // of the first is possible any more.
+    Drag(state, pieces, pieces - 1, 30.05);
 }
 
 }  // namespace
@@ -153,4 +174,4 @@ void BM_DragChain(benchmark::State& state)
 BENCHMARK(BM_Build)->Args({40, 300})->Args({80, 600})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Drag)->Args({40, 300})->Args({80, 600})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValueChange)->Args({40, 300})->Args({80, 600})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DragChain)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragChain)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Arg(160)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "parametrix/solver/Frustum.h"
+#include "parametrix/solver/HeldDrag.h"
 
 struct g_node {
     void* ag = nullptr;
@@ -27,6 +28,9 @@ struct g_node {
     double at[4] = {kUnsolved, kUnsolved, kUnsolved, kUnsolved};
     int result = DCM_SOLVED;
     bool pending = false;  // solved, but the data model has not yet taken its new place
+    // Its set has been solved since its dimensions last changed, so the statuses of that solve
+    // still stand.
+    bool known = false;
     static constexpr double kUnsolved = std::numeric_limits<double>::quiet_NaN();
 };
 
@@ -425,6 +429,8 @@ int SolveComponent(dimension_system::Impl& s, const std::vector<g_node*>& geoms,
             if (!g->pending)
                 Place(g, g->at);
         }
+        for (g_node* g : geoms)
+            g->known = true;
         return result;
     };
     Builder b(all);
@@ -463,7 +469,21 @@ int SolveComponent(dimension_system::Impl& s, const std::vector<g_node*>& geoms,
             Slvs_Solve(&sys, kSolvedGroup);
     };
     bool solved = false;
-    if (dragged > 0) {
+    // A drag of a set solved before, whose dimensions have not changed since, is first solved
+    // with the dragged geometry held where it was taken by steps whose cost follows the set's
+    // size; their statuses stand.
+    bool held = false;
+    if (dragged > 0 && std::all_of(geoms.begin(), geoms.end(), [](const g_node* g) {
+            return g->known && g->result == DCM_SOLVED && !g->pending;
+        })) {
+        std::vector<Slvs_hParam> still;
+        for (auto [g, m] : moves)
+            if (Placed* p = b.Find(g); p && !g->fixed)
+                for (int k = 0; k < (g->type == DCM_LINE ? 4 : 2); ++k)
+                    still.push_back(p->param + k);
+        held = solved = parametrix_solver::SolveHeld(b.par, b.ent, b.con, kSolvedGroup, still);
+    }
+    if (dragged > 0 && !solved) {
         // Where the dimensions leave a dragged geometry free it goes exactly where it was
         // taken: pinned there first. When they hold it, the pinned solve fails without moving
         // anything, and the plain one takes it as near as they let it (the solver keeps
@@ -487,7 +507,10 @@ int SolveComponent(dimension_system::Impl& s, const std::vector<g_node*>& geoms,
     }
     if (!solved)
         run(b.con, 1);
+    else if (held)
+        sys.result = SLVS_RESULT_OKAY;
     ++s.counts.solves;
+    s.counts.heldDrags += held ? 1 : 0;
     s.counts.lastGeometries = static_cast<int>(geoms.size());
     int dims = 0;
     for (d_node* d : s.dims)
@@ -529,7 +552,8 @@ int SolveComponent(dimension_system::Impl& s, const std::vector<g_node*>& geoms,
     for (const Placed& p : b.placed) {
         g_node* g = p.node;
         if (g->fixed) {
-            Report(g, G_FIXED);
+            if (!held)
+                Report(g, G_FIXED);
             continue;
         }
         double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
@@ -548,7 +572,8 @@ int SolveComponent(dimension_system::Impl& s, const std::vector<g_node*>& geoms,
             m[1][2] = y0 - p.before[1];
         }
         DCM_transform(m, g->ag);
-        Report(g, sys.dof > 0 ? G_UNDER_DEFINED : G_WELL_DEFINED);
+        if (!held)
+            Report(g, sys.dof > 0 ? G_UNDER_DEFINED : G_WELL_DEFINED);
     }
     return remember(DCM_SOLVED);
 }
@@ -576,6 +601,7 @@ static d_node* AddD(dimension_system* s, void* ad, std::initializer_list<g_node*
     auto* d = new d_node;
     d->ad = ad;
     for (g_node* g : gs) {
+        g->known = false;
         d->g[d->count++] = g;
         if (std::find(g->dims.begin(), g->dims.end(), d) == g->dims.end())
             g->dims.push_back(d);
@@ -596,6 +622,9 @@ void DCM_fix(dimension_system* s, g_node* g)
     if (g && s->impl->geoms.count(g)) {
         g->fixed = true;
         g->at[0] = g_node::kUnsolved;
+        for (d_node* d : g->dims)
+            for (int k = 0; k < d->count; ++k)
+                d->g[k]->known = false;
     }
 }
 
@@ -606,6 +635,7 @@ void DCM_erase_d(dimension_system* s, d_node* d)
     for (int k = 0; k < d->count; ++k) {
         // Its sets lost a dimension: what their last solve answered no longer stands.
         d->g[k]->at[0] = g_node::kUnsolved;
+        d->g[k]->known = false;
         auto& list = d->g[k]->dims;
         list.erase(std::remove(list.begin(), list.end(), d), list.end());
     }

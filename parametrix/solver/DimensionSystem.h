@@ -73,9 +73,12 @@ int DCM_move_and_evaluate(dimension_system* s, int n, g_node** gs, DCM_matrix** 
 void DCM_constraint_balance(dimension_system* s, int* freedoms, int* equations, int* conflicts);
 void DCM_delete_dimension_system(dimension_system* s);
 
-// Solves run so far and the number of geometries and dimensions the last one took in.
+// Solves run so far, those of them that were drags solved with the dragged geometry held (the
+// steps whose cost follows the set's size), and the number of geometries and dimensions the last
+// one took in.
 struct DCM_solve_counts {
     long solves = 0;
+    long heldDrags = 0;
     int lastGeometries = 0;
     int lastDimensions = 0;
 };

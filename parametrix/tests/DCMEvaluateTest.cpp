@@ -604,3 +604,151 @@ TEST(DCMEvaluate, ValueChangesSolveOnlyTheSetsTheyReach)
         }
     }
 }
+
+// A point's place, or a line's base point.
+PointXYZ Where(CGeometry* g)
+{
+    if (g->GetType() == OBJ_LINE) {
+        const CPointType& b = static_cast<CLine*>(g)->GetBasePoint();
+        return PointXYZ{b.x, b.y, 0};
+    }
+    return static_cast<CPointType*>(g)->GetPosition();
+}
+
+// What a dimension measures; a straight distance from a point to a line is taken to the
+// unbounded line, as the solver holds it.
+double Measured(CDimension* d)
+{
+    CGeometry* a = d->GetFirstGeom();
+    CGeometry* b = d->GetSecondGeom();
+    if (d->GetType() == OBJ_DIMXY && a && b && (a->GetType() == OBJ_LINE) != (b->GetType() == OBJ_LINE)) {
+        if (a->GetType() == OBJ_LINE)
+            std::swap(a, b);
+        return ToLine(static_cast<CPointType*>(a)->GetPosition(), static_cast<CLine*>(b));
+    }
+    return d->GetValueFromGeoms(0);
+}
+
+// A drag of a set that solved before is solved with the dragged geometry held where it was
+// taken; every kind of dimension still holds after each step and the geometry goes exactly
+// where it was dragged.
+TEST(DCMEvaluate, DragsOfASolvedSetHoldTheDraggedGeometryAndEveryDimension)
+{
+    struct Case {
+        const char* name;
+        std::vector<Pt> points;
+        std::function<CGeometry*(SolveDoc&)> make;  // the dimensions; answers what is dragged
+        CPointType step;
+    };
+    const std::vector<Case> cases = {
+        {"x",
+         {{0, 0, 1}, {3, 4, 0}},
+         [](SolveDoc& t) { return t.Add(OBJ_DIMX, t.P(0), t.P(1), 7.0), t.P(1); },
+         CPointType(0, 0.05, 0)},
+        {"y downwards",
+         {{0, 0, 1}, {3, 4, 0}},
+         [](SolveDoc& t) { return t.Add(OBJ_DIMY, t.P(1), t.P(0), 2.5), t.P(1); },
+         CPointType(0.05, 0, 0)},
+        {"point on a line",
+         {{0, 0, 1}, {3, 4, 0}},
+         [](SolveDoc& t) { return t.Add(OBJ_DIMCOINCIDENT, t.P(1), t.Line(0, 0, 5, 1, 1), 0.0), t.P(1); },
+         CPointType(0.05, 0.01, 0)},
+        {"parallel and a point's distance",
+         {{0, 3, 1}},
+         [](SolveDoc& t) {
+             CLine* moved = t.Line(1, 1, 5, 2, 0);
+             t.Add(OBJ_DIMPARALLEL, t.Line(0, 0, 10, 0, 1), moved, 0.0);
+             t.Add(OBJ_DIMXY, t.P(0), moved, 2.0);
+             return moved;
+         },
+         CPointType(0.05, 0, 0)},
+        {"equal lengths",
+         {{0, 0, 1}, {3, 4, 0}, {10, 0, 1}, {13, 4, 0}},
+         [](SolveDoc& t) { return t.Equal(t.P(0), t.P(1), t.P(2), t.P(3)), t.P(1); },
+         CPointType(0.05, 0.02, 0)},
+        {"equal length and line distance",
+         {{0, 0, 1}, {3, 4, 0}, {5, 0, 1}},
+         [](SolveDoc& t) { return t.Equal(t.P(0), t.P(2), t.P(1), t.Line(0, -2, 8, -2, 1)), t.P(1); },
+         CPointType(0.05, 0, 0)},
+        {"equal line distances",
+         {{3, 4, 0}, {13, 5, 0}},
+         [](SolveDoc& t) {
+             t.Equal(t.P(0), t.Line(0, 0, 8, 0, 1), t.P(1), t.Line(10, 1, 18, 2, 1));
+             return t.P(0);
+         },
+         CPointType(0.02, 0.05, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolveDoc t(c.points);
+        CGeometry* dragged = c.make(t);
+        CDCMEvaluate e(&t.doc);
+        e.Re_Eval();
+        ASSERT_EQ(std::string(e.GetStatusLine()).find("could not"), std::string::npos)
+            << c.name << ": " << std::string(e.GetStatusLine());
+        const long held = e.GetSolveCounts().heldDrags;
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            CPointType step = i < 3 ? c.step : CPointType(-c.step.x, -c.step.y, 0);
+            const PointXYZ from = Where(dragged);
+            e.MoveGeometry(dragged, step);
+            const PointXYZ to = Where(dragged);
+            EXPECT_NEAR(to.x, from.x + step.x, kHolds);
+            EXPECT_NEAR(to.y, from.y + step.y, kHolds);
+            for (int k = 0; k < t.dims->GetSize(); ++k)
+                if (CDimension* d = t.dims->GetDimension(k); d->GetSolverNode()) {
+                    EXPECT_NEAR(Measured(d), d->GetValueDCM(), kHolds) << k;
+                }
+        }
+        EXPECT_EQ(e.GetSolveCounts().heldDrags - held, 6);
+    }
+}
+
+// A chain of pieces joined through their first points: dragging the first moves every piece,
+// all held, with each dimension kept.
+TEST(DCMEvaluate, ADragThroughAChainOfPiecesKeepsEveryDimension)
+{
+    CAllData doc;
+    doc.CreateObjects();
+    CDimensionArray* dims = doc.GetDimensionArray();
+    std::vector<CPointType*> first;
+    const int pieces = 12;
+    for (int p = 0; p < pieces; ++p) {
+        auto* c =
+            static_cast<CContour*>(doc.GetElementArray()->AddNewElem()->CreateGeomArray(OBJ_CONTOUR_OUTER));
+        std::vector<CPointType*> pts;
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * 2 * M_PI / 8;
+            CPointInfo q(p * 30 + 10 * std::cos(a), 10 * std::sin(a));
+            pts.push_back(c->AddPoint(&q));
+            pts.back()->SetFixed(i == 4);
+        }
+        for (int i = 0; i < 7; ++i) {
+            CDimension* d = dims->AddNewDimension(OBJ_DIMXY);
+            d->set_ends(pts[i], pts[i + 1]);
+            d->GetExpression().SetNewVal(8.0);
+        }
+        first.push_back(pts[0]);
+    }
+    for (int p = 0; p + 1 < pieces; ++p) {
+        CDimension* d = dims->AddNewDimension(OBJ_DIMX);
+        d->set_ends(first[p], first[p + 1]);
+        d->GetExpression().SetNewVal(30.1);
+    }
+    CDCMEvaluate e(&doc);
+    e.Re_Eval();
+    ASSERT_EQ(std::string(e.GetStatusLine()).find("could not"), std::string::npos);
+    for (int i = 0; i < 20; ++i) {
+        const PointXYZ from = first[0]->GetPosition();
+        CPointType step(i < 10 ? 0.1 : -0.1, 0.02, 0);
+        e.MoveGeometry(first[0], step);
+        EXPECT_NEAR(first[0]->x, from.x + step.x, kHolds);
+        EXPECT_NEAR(first[0]->y, from.y + step.y, kHolds);
+        for (int k = 0; k < dims->GetSize(); ++k)
+            EXPECT_NEAR(dims->GetDimension(k)->GetValueFromGeoms(0), dims->GetDimension(k)->GetValueDCM(),
+                        kHolds)
+                << k;
+    }
+    EXPECT_EQ(e.GetSolveCounts().heldDrags, 20);
+    EXPECT_EQ(e.GetSolveCounts().lastGeometries, pieces * 4);
+}
