@@ -156,6 +156,60 @@ TEST(DCMEvaluate, EachKindMovesGeometryUntilTheDimensionHolds)
     }
 }
 
+// Free geometry that its dimensions already hold stays where it is, to the bit, however
+// often it is solved: a point on a line far from the line's base, a line on a line, a point
+// on a point.
+TEST(DCMEvaluate, GeometryThatAlreadyHoldsStaysThroughEverySolve)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SolveDoc&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"point on a line",
+         [](SolveDoc& t) { t.Add(OBJ_DIMCOINCIDENT, t.P(1), t.Line(3, -6, 3, 54, 0), 0.0); }},
+        {"point on a line held parallel",
+         [](SolveDoc& t) {
+             CLine* axis = t.Line(3, -6, 3, 54, 0);
+             t.Add(OBJ_DIMCOINCIDENT, t.P(1), axis, 0.0);
+             t.Add(OBJ_DIMPARALLEL, axis, t.Line(20, 0, 20, 60, 0), 0.0);
+         }},
+        {"line on a line",
+         [](SolveDoc& t) {
+             t.Add(OBJ_DIMCOINCIDENT, t.Line(3, 10, 3, 20, 0), t.Line(3, -6, 3, 54, 0), 0.0);
+         }},
+        {"point on a point", [](SolveDoc& t) { t.Add(OBJ_DIMCOINCIDENT, t.P(1), t.P(4), 0.0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolveDoc t({{0, 0, 1}, {3, 4, 0}, {5, 0, 1}, {9, 9, 1}, {3, 4, 0}});
+        c.make(t);
+        std::vector<CGeometry*> free = {t.P(1), t.P(4)};
+        for (CLine* l : t.lines)
+            free.push_back(l);
+        auto places = [&] {
+            std::vector<double> out;
+            for (CGeometry* g : free) {
+                out.push_back(g->GetPosition().x);
+                out.push_back(g->GetPosition().y);
+            }
+            for (CLine* l : t.lines) {
+                out.push_back(l->GetDirection().x);
+                out.push_back(l->GetDirection().y);
+            }
+            return out;
+        };
+        const std::vector<double> before = places();
+        CDCMEvaluate e(&t.doc);
+        for (int k = 0; k < 3; ++k) {
+            e.Invalidate();
+            e.Re_Eval();
+            EXPECT_EQ(std::string(e.GetStatusLine()).find("could not be solved"), std::string::npos);
+            EXPECT_EQ(places(), before) << "after solve " << k + 1;
+        }
+    }
+}
+
 // A measuring dimension constrains nothing, and what it measures reaches the dimensions that
 // share its variable after one further solve.
 TEST(DCMEvaluate, MeasuringDimensionFeedsItsVariableWithOneFurtherSolve)
