@@ -327,6 +327,10 @@ int CDrawDimCurve::OnShiftedChain(F what)
     const int n = contour->GetSize();
     if (from < 0 || to < 0 || from >= n || to >= n)
         return 0;
+    // The chain's curves as its points lie now: a solve moves the points and leaves the curves
+    // to the contour's next drawing, which the view may not repaint before this one.
+    if (contour->GetChanged())
+        contour->Refresh(1);
     std::vector<double> xs(static_cast<size_t>(n)), ys(static_cast<size_t>(n));
     contour->FastCopy(xs.data(), ys.data(), 1);
     contour->OffsetChain(from, to, m_start - m_p2);

@@ -13,11 +13,13 @@
 #include "platform/image.h"
 #include "platform/testing/Oracle.h"
 #include "platform/testing/PdfPages.h"
+#include "platform/testing/SourceTree.h"
 #include "platform/testing/TestEnv.h"
 #include "renderix/devices/ScreenDraw.h"
 #include "renderix/devices/WorldDC.h"
 #include "renderix/drawables/DrawDocument.h"
 #include "renderix/document/RenderixApp.h"
+#include "renderix/testing/DimensionsHold.h"
 #include "resources/renderix_res/renderix_res.h"
 
 namespace {
@@ -144,6 +146,58 @@ TEST_F(CusRenderToolTest, TheSamplePlotsAsHpglThatHp2xxReads)
     EXPECT_TRUE(std::filesystem::exists(eps));
 }
 
+// The sample in the source tree is what the tool writes, and its dimensions hold the
+// geometry as it lies: solves move nothing, and a new value on each measured kind is
+// reached with every dimension still holding.
+TEST_F(CusRenderToolTest, TheSampleIsTheToolsOutputAndSolvesWithEveryDimensionHolding)
+{
+    const std::string made = Sample();
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_TRUE(bytes(made) == bytes(platform::testing::SourceFolder("samples/styles/skirt.cus").string()))
+        << "samples/styles/skirt.cus is not what cus-sample writes";
+
+    struct Case {
+        ObjectType kind;  // the dimension typed on (OBJ_BASE: none, the solve alone)
+        double value;
+    };
+    const Case cases[] = {{OBJ_BASE, 0}, {OBJ_DIMX, 30}, {OBJ_DIMY, 55}, {OBJ_DIMXY, 58}, {OBJ_DIMCURVE, 24}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        CDrawDocument doc;
+        double version = 0;
+        ASSERT_TRUE(doc.Load(made.c_str(), version)) << doc.GetLoadError();
+        EXPECT_EQ(renderix::testing::DimensionsNotHolding(doc), "");
+        doc.GetDCM().Re_Eval();
+        EXPECT_EQ(std::string(doc.GetDCM().GetStatusLine()).find("could not be solved"), std::string::npos)
+            << doc.GetDCM().GetStatusLine();
+        EXPECT_EQ(renderix::testing::DimensionsNotHolding(doc), "");
+        if (c.kind == OBJ_BASE) {
+            // The solve told the geometry how well it is held; solving again changes nothing.
+            const std::string solved = doc.StreamBytes();
+            for (int k = 0; k < 2; ++k) {
+                doc.GetDCM().Invalidate();
+                doc.GetDCM().Re_Eval();
+            }
+            EXPECT_TRUE(doc.StreamBytes() == solved) << "a solve moved the sample";
+            continue;
+        }
+        CDimension* typed = nullptr;
+        for (int i = 0; !typed && i < doc.GetDimensionArray()->GetSize(); ++i)
+            if (doc.GetDimensionArray()->GetDimension(i)->GetType() == c.kind)
+                typed = doc.GetDimensionArray()->GetDimension(i);
+        ASSERT_NE(typed, nullptr);
+        typed->SetValue(c.value);
+        doc.GetDCM().DimValueChanged(typed, c.value);
+        EXPECT_EQ(std::string(doc.GetDCM().GetStatusLine()).find("could not be solved"), std::string::npos)
+            << doc.GetDCM().GetStatusLine();
+        EXPECT_NEAR(typed->Evaluate(), c.value, renderix::testing::kHolds);
+        EXPECT_EQ(renderix::testing::DimensionsNotHolding(doc), "");
+    }
+}
+
 TEST_F(CusRenderToolTest, AStyleThatDoesNotLoadDrawsNothingAndSaysWhy)
 {
     const std::string cus = Sample();
@@ -214,11 +268,11 @@ TEST_F(CusRenderToolTest, EachDrawBitDrawsItsOwnPartOfTheSample)
     EXPECT_EQ(pieces.texts, 0);
     EXPECT_EQ(pieces.fills, 0);
     EXPECT_EQ(draw(kDrawPieces | kDrawSeamLines).polylines, 2);
-    // Grade points: 4 by 4 marks on the outline's 5, the path's 2 and the dart legs' 2 of
-    // each piece; plain marks on those and the notch.
-    EXPECT_EQ(draw(kDrawPieces | kDrawGradePoints).fills, 2 * 9);
+    // Grade points: 4 by 4 marks on the outline's 4, the path's 2 and the dart legs' 2 of
+    // each piece; plain marks on those, the waist's curve point and the notch.
+    EXPECT_EQ(draw(kDrawPieces | kDrawGradePoints).fills, 2 * 8);
     EXPECT_EQ(draw(kDrawPieces | kDrawPlainPoints).fills, 2 * 10);
-    EXPECT_EQ(draw(kDrawPieces | kDrawPointNumbers).texts, 2 * 9);
+    EXPECT_EQ(draw(kDrawPieces | kDrawPointNumbers).texts, 2 * 8);
     EXPECT_EQ(draw(kDrawPieces).green, 0);
     EXPECT_EQ(draw(kDrawPieces | kDrawStitches).green, 2);  // the side seams, one step each
     // The axis lines of the pieces: magenta, under their own bit.

@@ -51,6 +51,10 @@ protected:
     {
         dc.Clear();
         doc.Draw();
+        return Drawing(dc);
+    }
+    static std::string Drawing(const platform::RecordingDC& dc)
+    {
         std::string out;
         for (const auto& r : dc.Records()) {
             out += std::to_string(static_cast<int>(r.op)) + ":" + r.text + ":" + std::to_string(r.pen.color) +
@@ -87,14 +91,23 @@ protected:
                 return doc.GetDimensionArray()->GetDimension(i);
         return nullptr;
     }
-    // A grade point of the front piece that no dimension holds.
+    // A grade point of a piece's outline that no dimension holds and that a pick at it
+    // finds (moved pieces may lie over each other).
     CPointInfo* FreePoint()
     {
-        CContour* outer = Piece(0)->GetExtContour();
-        for (int i = 0; i < outer->GetSize(); ++i)
-            if (auto* p = dynamic_cast<CPointInfo*>(outer->GetP(i));
-                p && p->IsGrade() && !doc.GetDimensionArray()->AnyDimConnectedToGeom(p, OBJ_BASE))
-                return p;
+        for (int k = 0; k < doc.GetElements()->GetSize(); ++k) {
+            CContour* outer = Piece(k)->GetExtContour();
+            for (int i = 0; i < outer->GetSize(); ++i) {
+                auto* p = dynamic_cast<CPointInfo*>(outer->GetP(i));
+                if (!p || !p->IsGrade() || doc.GetDimensionArray()->AnyDimConnectedToGeom(p, OBJ_BASE))
+                    continue;
+                CHitTest hit(&doc);
+                hit.SetMode(CHitTest::kAnyContourPoint);
+                hit.SetHitFlags(0);
+                if (hit.HitAnyObject(*p, nullptr, OBJ_BASE, 0) == OBJ_ELEMENT && hit.GetHitObject() == p)
+                    return p;
+            }
+        }
         return nullptr;
     }
 
@@ -207,6 +220,63 @@ TEST_F(EditSessionTest, EveryStepIsUndoneAndRedoneToTheSameStreamAndDrawing)
         EXPECT_TRUE(SameStream(Drawing(), drawnAfter));
         EXPECT_TRUE(SameStream(Stream(doc), after));
         EXPECT_EQ(Selected(), selectedAfter);
+    }
+}
+
+// What an edit draws, and what its undo and redo draw, is what its object stream draws read
+// afresh: no state of the edit's solve outlives the stream the redo puts back. Also when the
+// view repaints only a stretch without the pieces, so that no piece of theirs is drawn before
+// the dimensions.
+TEST_F(EditSessionTest, ARedoDrawsAsAFreshReadOfItsStream)
+{
+    struct Case {
+        ObjectType kind;
+        const char* typed;  // empty: the value and a factor given in the dimension's properties
+        bool piecesRepainted;
+    };
+    const Case cases[] = {{OBJ_DIMX, "30", true},     {OBJ_DIMY, "55", true},      {OBJ_DIMXY, "58", true},
+                          {OBJ_DIMCURVE, "24", true}, {OBJ_DIMX, "", true},        {OBJ_DIMCURVE, "", true},
+                          {OBJ_DIMY, "55", false},    {OBJ_DIMCURVE, "24", false}, {OBJ_DIMX, "", false}};
+    auto drawnAfresh = [this](const std::string& stream) {
+        CAppData fresh;
+        EXPECT_EQ(fresh.LoadStreamBytes(stream), 1);
+        fresh.SetWorldDC(world.get());
+        dc.Clear();
+        fresh.Draw();
+        doc.SetWorldDC(world.get());
+        return Drawing(dc);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.piecesRepainted ? "" : ", pieces not repainted"));
+        CDblRect repainted = c.piecesRepainted ? CDblRect(-10, -10, 80, 80) : CDblRect(75, 75, 80, 80);
+        world->SetInvalidRect(repainted);
+        double v = 0;
+        ASSERT_EQ(doc.Load(platform::testing::SourceFolder("samples/styles/skirt.cus").string().c_str(), v),
+                  1);
+        doc.GetDCM().Re_Eval();
+        Drawing();
+        CDimension* d = DimOfType(c.kind);
+        if (*c.typed) {
+            doc.EndEditDimText(CGenString(c.typed), d);
+        } else {
+            doc.SetCurrentObject(d);
+            CDimX props;
+            props.GetExpression().SetText(d->GetExpression().GetText());
+            props.GetExpression().SetNewVal(d->GetValueFromGeoms(0) + 1.5);
+            props.SetChangedMask(CDimension::PROP_VALUE | CDimension::PROP_FACTOR);
+            props.SetFactor(0.25);
+            doc.DimPropChange(props, 0);
+        }
+        // The selection is the view's, not the stream's.
+        doc.ClearSelection();
+        const std::string drawn = Drawing(), stream = Stream(doc);
+        EXPECT_TRUE(SameStream(drawnAfresh(doc.StreamBytes()), drawn)) << "the edit";
+        doc.GetUndo().Undo();
+        Drawing();
+        doc.GetUndo().Redo();
+        EXPECT_TRUE(SameStream(Stream(doc), stream));
+        EXPECT_TRUE(SameStream(Drawing(), drawn)) << "the redo";
+        EXPECT_TRUE(SameStream(drawnAfresh(doc.StreamBytes()), drawn)) << "the redo read afresh";
     }
 }
 
@@ -508,7 +578,8 @@ TEST_F(EditSessionTest, DimensionsAreMadeByClicksUnderTheirRules)
          "Attempting to connect a diagonal dimension to a line"},
         {"curve length starting on a line", OBJ_DIMCURVE, onVertical, corner, 0, 0,
          "Curve length can only connect to an external Line"},
-        {"curve length over a grade point", OBJ_DIMCURVE, waist, waistEnd, 1, 0,
+        {"curve length between adjacent grade points", OBJ_DIMCURVE, waist, waistEnd, 1, 1, ""},
+        {"curve length over a grade point", OBJ_DIMCURVE, corner, waist, 1, 0,
          "Curve length can only connect to adjacent Grade points\n You can convert the middle points to Non "
          "Grade "
          "by Right mouse clicking them"},

@@ -31,13 +31,20 @@ CDimension* Dim(CDrawDocument& doc, ObjectType type, CGeometry* a, CGeometry* b,
     return d;
 }
 
+struct PanelParts {
+    CContour* outer;
+    CContour* line;  // the internal line along the panel's middle
+};
+
 // A panel of the skirt: waist at the top, hem at the bottom, the side seam on the right.
-CContour* Panel(CDrawDocument& doc, CDrawElem* piece, double left, double waist, double hem)
+PanelParts Panel(CDrawDocument& doc, CDrawElem* piece, double left, double waist, double hem)
 {
     CContour* outer =
         Outline(piece, OBJ_CONTOUR_OUTER,
                 {{left, 0}, {left + hem, 0}, {left + waist + 2, 60}, {left + waist / 2, 61}, {left, 60}}, 1);
+    // The top of the waist curves between the grade points at its ends.
     outer->GetP(3)->SetCurvePoint(1);
+    outer->GetP(3)->SetGradePoint(0);
     Outline(piece, OBJ_CONTOUR_SEAM,
             {{left + 1, 1}, {left + hem - 1, 1}, {left + waist + 1, 59}, {left + 1, 59}}, 1);
     CNotch notch;
@@ -52,7 +59,7 @@ CContour* Panel(CDrawDocument& doc, CDrawElem* piece, double left, double waist,
         b.SetRadius(0.7);
         buttons->AddPoint(&b);
     }
-    Outline(piece, OBJ_CONTOUR_LINE, {{left + hem / 2, 10}, {left + hem / 2, 40}}, 0);
+    CContour* line = Outline(piece, OBJ_CONTOUR_LINE, {{left + hem / 2, 10}, {left + hem / 2, 40}}, 0);
     // A dart at the waist, its legs on an internal contour.
     CContour* legs = Outline(piece, OBJ_CONTOUR_INTERNAL, {{left + 6, 60}, {left + 9, 60}}, 0);
     auto* darts = static_cast<CDartArray*>(piece->CreateGeomArray(OBJ_DARTARRAY));
@@ -64,7 +71,7 @@ CContour* Panel(CDrawDocument& doc, CDrawElem* piece, double left, double waist,
     CDrawLine axis(CPointType(left + hem / 2, 0, 0), CPointType(left + hem / 2, 60, 0), 0, 0);
     piece->AddAxisLine(axis);
     (void)doc;
-    return outer;
+    return {outer, line};
 }
 
 }  // namespace
@@ -78,8 +85,9 @@ int main(int argc, char** argv)
     CDrawDocument doc;
     CDrawElem* front = doc.AddPiece();
     CDrawElem* back = doc.AddPiece();
-    CContour* f = Panel(doc, front, 0, 20, 26);
-    CContour* b = Panel(doc, back, 40, 21, 27);
+    const PanelParts frontParts = Panel(doc, front, 0, 20, 26);
+    CContour* f = frontParts.outer;
+    CContour* b = Panel(doc, back, 40, 21, 27).outer;
     doc.SetAllIDs();
 
     // The side seams, front and back, sewn together.
@@ -102,14 +110,25 @@ int main(int argc, char** argv)
     auto* curve = static_cast<CDimCurve*>(Dim(doc, OBJ_DIMCURVE, f->GetP(2), f->GetP(4), 3, "waist"));
     curve->SetContour(f);
     curve->SetIndexes(2, 4);
-    Dim(doc, OBJ_DIMCOINCIDENT, f->GetP(0), frontAxis, 0, "");
+    Dim(doc, OBJ_DIMCOINCIDENT, frontParts.line->GetP(0), frontAxis, 0, "");
     Dim(doc, OBJ_DIMPARALLEL, frontAxis, backAxis, 0, "");
     auto* darts = static_cast<CDartArray*>(front->GetObj(front->GetSize() - 2));
     CDart* dart = darts->GetDart(0);
     auto* equal = static_cast<CDimEqualDist*>(Dim(doc, OBJ_DIMEQUALDIST, dart->GetLeg1(), dart, 0, ""));
     equal->SetThirdGeom(dart);
     equal->SetFourthGeom(dart->GetLeg2());
-    doc.GetDimensionArray()->ReadAllVariables();
+    // Each dimension and its variable hold what the geometry measures, so the style solves
+    // as it lies.
+    CDimensionArray* dims = doc.GetDimensionArray();
+    dims->ReadAllVariables();
+    for (int i = 0; i < dims->GetSize(); ++i) {
+        CDimension* d = dims->GetDimension(i);
+        const double measured = d->GetValueFromGeoms(1);
+        if (d->GetType() == OBJ_DIMX || d->GetType() == OBJ_DIMY || d->GetType() == OBJ_DIMXY)
+            d->GetExpression().SetNewVal(measured);
+        if (d->IsSingleVar())
+            d->GetExpression().ExpressionValChange(measured);
+    }
     doc.SetAllIDs();
 
     CGenFile out;
