@@ -1,7 +1,8 @@
 #pragma once
 // The made-to-measure style of the Renderix benchmarks: 100 pieces of 50 points (a closed
 // outline, a curve point and a grade point in five), 300 dimensions of the distance kinds
-// between their points.
+// between their points, each piece's three across pairs of points of their own (so that,
+// given what they measure, they hold together).
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -42,7 +43,8 @@ inline void Style(CDrawDocument& doc)
     for (int j = 0; j < kDims; ++j) {
         auto* outline = static_cast<CContour*>(doc.GetElementArray()->GetElement(j % kPieces)->GetObj(0));
         CDimension* d = doc.GetDimensionArray()->AddNewDimension(kinds[j % 3]);
-        d->set_ends(outline->GetP((j * 7) % kPoints), outline->GetP((j * 7 + 12) % kPoints));
+        const int from = (j * 7 + 17 * (j / kPieces)) % kPoints;
+        d->set_ends(outline->GetP(from), outline->GetP((from + 12) % kPoints));
         d->SetOffset(2);
     }
 }

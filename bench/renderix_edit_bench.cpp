@@ -11,11 +11,16 @@
 // 18.2 us; an undo and a redo of a whole-document record 1.29 ms; a record keeps 598,768
 // bytes, the document's stream is 598,768 bytes, a stack of 49 such records 29.3 MB. A drag
 // step with its redraw was 65.3 ms (71.7 ms by taskset -c 5), the solve of every set after
-// the dimension's new value; now that only the sets the change reaches are solved, 2.48 ms
-// (a hit test 19.6 us, an undo and a redo 1.34 ms in the same run). Each piece's three
-// dimensions measure the same two points across, upright and straight, so each piece's set
-// is held twice over and its solve fails: the step is the failed solve of one piece.
+// the dimension's new value; with only the sets the change reaches solved, 2.48 ms, but that
+// timed a failed solve: each piece's three dimensions measured the same two points across,
+// upright and straight, so every piece's set was held twice over. Now that they measure
+// pairs of their own and the set-up refuses a style that does not solve (taskset -c 6, load
+// about 12): a drag step with its redraw 2.07 ms, its solve 0.17 ms (the set of the two
+// points the dimension holds), a hit test 19.6 us, an undo and a redo 1.34 ms.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
 
 #include "bench/RenderixStyle.h"
 #include "datrix/Dimension.h"
@@ -24,8 +29,14 @@
 
 namespace {
 
-// The style with its dimensions holding what they measure.
-void Measured(CDrawDocument& doc)
+bool Solved(CDrawDocument& doc)
+{
+    return std::string(doc.GetDCM().GetStatusLine()).find(CDCMEvaluate::kFailedText) == std::string::npos;
+}
+
+// The style with its dimensions holding what they measure, solved; false when the solve
+// fails (a benchmark of failed solves times nothing the user does).
+bool Measured(CDrawDocument& doc)
 {
     benchstyle::Style(doc);
     CDimensionArray* dims = doc.GetDimensionArray();
@@ -35,13 +46,18 @@ void Measured(CDrawDocument& doc)
     for (int i = 0; i < dims->GetSize(); ++i)
         dims->GetDimension(i)->SetValue(dims->GetDimension(i)->GetValueFromGeoms(0));
     doc.GetDCM().Invalidate();
+    doc.GetDCM().Re_Eval();
+    return Solved(doc);
 }
 
 void BM_HitAnyObjectPerMouseMove(benchmark::State& state)
 {
     benchstyle::Screen screen;
     CDrawDocument doc;
-    Measured(doc);
+    if (!Measured(doc)) {
+        state.SkipWithError("the style does not solve");
+        return;
+    }
     doc.Draw(*screen.world);
     CHitTest hit(&doc);
     int step = 0;
@@ -58,18 +74,27 @@ void BM_DragDimensionStepAndRedraw(benchmark::State& state)
 {
     benchstyle::Screen screen;
     CDrawDocument doc;
-    Measured(doc);
+    if (!Measured(doc)) {
+        state.SkipWithError("the style does not solve");
+        return;
+    }
     doc.Draw(*screen.world);
     CDimension* d = doc.GetDimensionArray()->GetDimension(0);
     doc.GetDCM().Build();
     int step = 0;
+    std::chrono::duration<double, std::milli> solving{0};
     for (auto _ : state) {
         // Out and back by half a centimetre, as a mouse drags it to and fro.
         const double dx = (step++ % 2 == 0) ? 0.5 : -0.5;
+        const auto start = std::chrono::steady_clock::now();
         doc.GetDCM().DragDimension(d, CPointType(dx, 0, 0));
+        solving += std::chrono::steady_clock::now() - start;
         doc.Draw(*screen.world);
         benchmark::ClobberMemory();
     }
+    if (!Solved(doc))
+        state.SkipWithError("a drag step did not solve");
+    state.counters["solve_ms"] = step > 0 ? solving.count() / step : 0.0;
 }
 BENCHMARK(BM_DragDimensionStepAndRedraw)->Unit(benchmark::kMillisecond);
 
@@ -77,7 +102,10 @@ void BM_UndoRedoWholeDocumentRecord(benchmark::State& state)
 {
     benchstyle::Screen screen;
     CDrawDocument doc;
-    Measured(doc);
+    if (!Measured(doc)) {
+        state.SkipWithError("the style does not solve");
+        return;
+    }
     const double streamBytes = static_cast<double>(doc.StreamBytes().size());
     CUndoMgr& undo = doc.GetUndo();
     // A full stack: 49 whole-document records, each after a change of its own.
