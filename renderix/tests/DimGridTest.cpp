@@ -93,7 +93,8 @@ TEST_F(DimGridTest, RowsListTheNamedVariablesInArrayOrder)
 }
 
 // A typed value changes the variable, every dimension on it and, through the solver,
-// the drawing; a text that reads as no number but "0" is refused and changes nothing.
+// the drawing, in one undo step; a text that reads as no number but "0" is refused and
+// changes nothing.
 TEST_F(DimGridTest, ATypedValueMovesTheDrawingAndAnUnreadableOneIsRefused)
 {
     struct Case {
@@ -108,9 +109,12 @@ TEST_F(DimGridTest, ATypedValueMovesTheDrawingAndAnUnreadableOneIsRefused)
         doc.GetDimensionArray()->VariableValChanged();
         doc.Eval().Re_Eval();
         grid.ResetGrid(&doc);
-        const int redraws = doc.redraws, reseams = doc.reseams;
+        const int redraws = doc.redraws, reseams = doc.reseams, opened = doc.undoOpened,
+                  closed = doc.undoClosed;
         EXPECT_EQ(Type("w", c.text), c.accepted) << c.text;
         EXPECT_EQ(doc.Var("w")->GetValue(), c.value) << c.text;
+        EXPECT_EQ(doc.undoOpened, opened + (c.accepted ? 1 : 0)) << c.text;
+        EXPECT_EQ(doc.undoClosed, closed + (c.accepted ? 1 : 0)) << c.text;
         EXPECT_EQ(doc.redraws, redraws + (c.accepted ? 1 : 0)) << c.text;
         EXPECT_EQ(doc.reseams, reseams + (c.accepted ? 1 : 0)) << c.text;
         if (c.accepted && c.value > 0) {
@@ -275,13 +279,16 @@ TEST_F(DimGridTest, APersonWorksTheGridControlOnQt)
     EXPECT_TRUE(platform::qt::TypeInCell(*control, Row("hip"), CDimGrid::kValueCol, "16"));
     EXPECT_EQ(doc.Var("hip")->GetValue(), 16);
     EXPECT_NEAR(corners[2]->x - corners[3]->x, 16, 1e-6);
+    EXPECT_EQ(doc.undoOpened, 1);
+    EXPECT_EQ(doc.undoClosed, 1);
     EXPECT_TRUE(platform::qt::TypeInCell(*control, Row("hip"), CDimGrid::kValueCol, "abc"));
     EXPECT_EQ(doc.Var("hip")->GetValue(), 16);
+    EXPECT_EQ(doc.undoOpened, 1);
 
     EXPECT_TRUE(platform::qt::SpinInCell(*control, Row("w2"), CDimGrid::kValueCol, "", 1));
     EXPECT_EQ(doc.Var("w2")->GetValue(), 11);
-    EXPECT_EQ(doc.undoOpened, 1);
-    EXPECT_EQ(doc.undoClosed, 1);
+    EXPECT_EQ(doc.undoOpened, 2);
+    EXPECT_EQ(doc.undoClosed, 2);
 
     EXPECT_TRUE(platform::qt::ClickGridRow(*control, Row("w")));
     EXPECT_EQ(bottom->GetSelected(), 1);

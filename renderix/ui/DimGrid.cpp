@@ -197,8 +197,15 @@ void CDimGrid::OnEndEditing(int row, int col)
 void CDimGrid::ChangeVarData(int row, int col)
 {
     // An edited name is read and not used.
-    if (col == kValueCol)
-        SetVarValue(GetVarPtr(row), GetValueRowCol(row, col));
+    if (col != kValueCol || !GetVarPtr(row))
+        return;
+    // One undo step, as a spin's: outside any, the next undo took the value back with the
+    // step before it and no redo gave it again.
+    if (m_pDocument)
+        m_pDocument->CreateDCMUndo();
+    SetVarValue(GetVarPtr(row), GetValueRowCol(row, col));
+    if (m_pDocument)
+        m_pDocument->EndUndo();
 }
 
 void CDimGrid::OnSpinCell(int row, int col, int direction)
