@@ -180,6 +180,8 @@ int CHitTest::SelectObject(CQRObject* object)
     case OBJ_NOTCH:
         m_pHitObject = object;
         m_pPieceLine = nullptr;
+        if (object->GetType() == OBJ_BUTTN)
+            PickButtonStitch(static_cast<CPointType*>(object));
         return 1;
     case 190:
     case OBJ_CONTOUR_OUTER:
@@ -212,6 +214,29 @@ int CHitTest::SelectObject(CQRObject* object)
         m_pHitObject = nullptr;
         m_pPieceLine = nullptr;
         return 0;
+    }
+}
+
+void CHitTest::PickButtonStitch(CPointType* button)
+{
+    auto* group = dynamic_cast<CContour*>(m_pGeomArray);
+    CUIStitchArr* stitches = m_pDoc != nullptr ? m_pDoc->GetStitches() : nullptr;
+    m_pStitchSeg = nullptr;
+    if (group == nullptr || stitches == nullptr || !(m_mode & kSelectStitches))
+        return;
+    // A button is linked when a segment of its group (a stitch's step) lies on it.
+    const int id = button->GetID();
+    bool linked = button->GetBag1Ptr() != nullptr;
+    for (int i = 0; !linked && i < group->GetSegArr().GetSize(); ++i)
+        if (const CSegment* seg = group->GetSegArr().GetAt(i))
+            linked = seg->GetIdStart() == id || seg->GetIdEnd() == id;
+    if (!linked)
+        return;
+    stitches->ClearSelection();
+    CSegment key(group->GetID(), id, id, -1);
+    if (CUISegArr* stitch = stitches->SelectSegment(key)) {
+        stitches->SetCurrStitch(stitch);
+        m_pStitchSeg = stitch->GetCurrSeg();
     }
 }
 

@@ -66,6 +66,9 @@ public:
 
 private:
     void TakeSnapDistance();
+    // With stitches picked, a button linked into a stitch makes that stitch's segment on
+    // it the hit and the stitch current.
+    void PickButtonStitch(CPointType* button);
 
     CQRObject* m_pHitObject = nullptr;
     CDrawLine* m_pDocLine = nullptr;

@@ -13,6 +13,8 @@
 #include "datrix/Contour.h"
 #include "datrix/Dart.h"
 #include "datrix/Dimension.h"
+#include "datrix/Segment.h"
+#include "datrix/Stitch.h"
 #include "datrix/Units.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
@@ -543,6 +545,58 @@ TEST_F(EditSessionTest, HitsFindDimensionsPiecesAndNothing)
     plain.SetHitFlags(0);
     EXPECT_EQ(plain.HitAnyObject(seam, nullptr, OBJ_BASE, 0), OBJ_ELEMENT);
     EXPECT_EQ(plain.GetHitStitchSeg(), nullptr);
+}
+
+// A button sewn into a stitch picks its stitch when stitches are picked: the stitch's
+// segment on the button becomes the hit and the stitch current; a button no segment
+// holds, or a pick without stitches, leaves the stitches as they were.
+TEST_F(EditSessionTest, ASewnButtonPicksItsStitch)
+{
+    CContour* buttons = nullptr;
+    for (int j = 0; j < Piece(0)->GetSize() && !buttons; ++j)
+        if (Piece(0)->GetObj(j)->GetType() == OBJ_CONTOUR_POINTGROUP)
+            buttons = static_cast<CContour*>(Piece(0)->GetObj(j));
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_EQ(buttons->GetSize(), 2);
+    CStitch* stitch = doc.GetStitchArr()->AddStitch();
+    stitch->SetTitle(CGenString("buttons"));
+    doc.SetAllIDs();
+    CPointType* sewn = buttons->GetPoint(0);
+    CSegment s(buttons->GetID(), sewn->GetID(), sewn->GetID(), stitch->GetID());
+    CSegment* made = buttons->AddSegment(s);
+    doc.AddQRObjectToMap(made);
+    made->SetPtrsByIds(&doc);
+    made->SetStitch(stitch);
+    stitch->Add(made);
+    doc.Draw();
+
+    struct Case {
+        const char* name;
+        CPointType* at;
+        unsigned flags;
+        ObjectType hit;
+        CSegment* segment;  // the stitch segment picked
+    };
+    CSegment* seam = doc.GetStitchArr()->GetStitch(0)->GetAt(0);
+    const Case cases[] = {
+        {"the sewn button, stitches picked", sewn, 0x800, OBJ_SEGMENT, made},
+        {"the sewn button, stitches not picked", sewn, 0, OBJ_ELEMENT, nullptr},
+        {"a button no segment holds", buttons->GetPoint(1), 0x800, OBJ_ELEMENT, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The side seam picked first: a pick that finds no stitch leaves it picked.
+        doc.GetStitches()->ClearSelection();
+        ASSERT_NE(doc.GetStitches()->SelectSegment(*seam), nullptr);
+        CHitTest hit(&doc);
+        hit.SetHitFlags(c.flags);
+        EXPECT_EQ(hit.HitAnyObject(*c.at, nullptr, OBJ_BASE, 0), c.hit);
+        EXPECT_EQ(hit.GetHitObject(), c.at);
+        EXPECT_EQ(hit.GetHitStitchSeg(), c.segment);
+        EXPECT_EQ(doc.GetStitches()->GetCurrSeg(), c.segment ? c.segment : seam);
+        EXPECT_EQ(doc.GetStitches()->GetUIStitch(0)->IsSelected(), c.segment ? 0 : 1);
+        EXPECT_EQ(doc.GetStitches()->GetUIStitch(1)->IsSelected(), c.segment ? 1 : 0);
+    }
 }
 
 TEST_F(EditSessionTest, DimensionsAreMadeByClicksUnderTheirRules)
