@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -967,6 +968,26 @@ void CAppData::SetCurrStitch(CSegArr* stitch)
 {
     if (GetStitches() != nullptr)
         GetStitches()->SetCurrStitch(stitch);
+}
+
+void CAppData::UpdateItemName()
+{
+    if (m_editedName == m_previousName)
+        m_editedName = CGenString("");
+    if (m_pRenameItem != nullptr)
+        m_pRenameItem->SetItemName(m_editedName.IsEmpty() ? m_previousName : m_editedName);
+    m_editedName = CGenString("");
+}
+
+int CAppData::ScaleImages()
+{
+    try {
+        GetImageArray()->ScaleImagesP2();
+    } catch (const std::exception& e) {
+        platform::ShowMessage(e.what(), "", platform::MB_OK);
+        return 0;
+    }
+    return 1;
 }
 
 int CAppData::ShowTextures()

@@ -137,6 +137,17 @@ public:
     int BeginAddDimension(CPointType& at, ObjectType kind);
     int EndAddDimension(CPointType& at, CGeometry* g);
     void ReSeam() override;
+    // The item whose name is being edited, the name typed and the name before.
+    void SetRenameItem(CNamedItem* item) { m_pRenameItem = item; }
+    void SetEditedName(const CGenString& name) { m_editedName = name; }
+    const CGenString& GetEditedName() const { return m_editedName; }
+    void SetPreviousName(const CGenString& name) { m_previousName = name; }
+    // The rename item takes the edited name (the previous one when none was typed); the
+    // edited name is emptied.
+    void UpdateItemName();
+    // Every picture scaled to sides that are powers of two; 0, with the failure told to the
+    // user, when that fails.
+    int ScaleImages();
     void AddLinesAuto();
     void SetCurrSeg(CSegment* segment);
     void SetCurrStitch(CSegArr* stitch);
@@ -169,4 +180,7 @@ private:
     int (*m_seam)(CAllData*) = nullptr;
     std::string m_storeMessage;
     std::string m_beforePaste;
+    CNamedItem* m_pRenameItem = nullptr;
+    CGenString m_editedName;
+    CGenString m_previousName;
 };

@@ -61,3 +61,11 @@ public:
     // The editor deletes its selected text (the document's delete while it is open).
     virtual void ClearSelectedText() = 0;
 };
+
+// The host's item that stands for the document under a name (an embedded copy's item): the
+// document hands it the name a user gave it.
+class CNamedItem {
+public:
+    virtual ~CNamedItem() = default;
+    virtual void SetItemName(const CGenString& name) = 0;
+};

@@ -12,6 +12,7 @@
 
 #include "datrix/Dimension.h"
 #include "datrix/GenFile.h"
+#include "datrix/ImageFile.h"
 #include "platform/headless.h"
 #include "platform/testing/SaveFaults.h"
 #include "platform/testing/SourceTree.h"
@@ -203,4 +204,63 @@ TEST_F(AppDataTest, AFreeLineWithItsDimensionSurvivesSaveReopenAndTheSolver)
     again.GetDCM().Build();
     EXPECT_NE(back->GetGNode(), nullptr);
     EXPECT_NE(held->GetSolverNode(), nullptr);
+}
+
+// The name typed for the document's item: the item takes it, or the name it had when
+// nothing new was typed; the typed name is emptied either way.
+TEST_F(AppDataTest, TheRenameItemTakesTheEditedNameOrKeepsTheOneBefore)
+{
+    struct Item : CNamedItem {
+        std::vector<std::string> given;
+        void SetItemName(const CGenString& name) override
+        {
+            given.push_back(name.IsEmpty() ? std::string() : std::string(static_cast<const char*>(name)));
+        }
+    };
+    struct Case {
+        const char* edited;
+        const char* previous;
+        bool withItem;
+        std::vector<std::string> given;
+    };
+    const Case cases[] = {{"Front", "Back", true, {"Front"}},
+                          {"", "Back", true, {"Back"}},
+                          {"Back", "Back", true, {"Back"}},
+                          {"Front", "Back", false, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edited) + " / " + c.previous);
+        CAppData doc;
+        Item item;
+        doc.SetRenameItem(c.withItem ? &item : nullptr);
+        doc.SetEditedName(CGenString(c.edited));
+        doc.SetPreviousName(CGenString(c.previous));
+        doc.UpdateItemName();
+        EXPECT_EQ(item.given, c.given);
+        EXPECT_TRUE(doc.GetEditedName().IsEmpty());
+    }
+}
+
+// Pictures are scaled to the nearer sides that are powers of two.
+TEST_F(AppDataTest, ScaleImagesGivesEveryPicturePowerOfTwoSides)
+{
+    struct Case {
+        int width, height, scaledWidth, scaledHeight;
+    };
+    const Case cases[] = {{30, 20, 32, 32}, {64, 16, 64, 16}, {100, 9, 128, 16}};
+    CAppData doc;
+    for (const Case& c : cases) {
+        const std::string path =
+            env.Path("p" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".jpg");
+        std::vector<unsigned char> rgb(static_cast<size_t>(c.width * c.height * 3), 128);
+        ASSERT_EQ(WriteJpegFile(path.c_str(), rgb.data(), c.width, c.height, 1, 90), 1);
+        CGenString name(path.c_str());
+        ASSERT_GT(doc.GetImageArray()->AddImage(name), 0);
+    }
+    EXPECT_EQ(doc.ScaleImages(), 1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        CImageFile* picture = doc.GetImageArray()->GetAt(static_cast<int>(i));
+        ASSERT_NE(picture->GetData(), nullptr);
+        EXPECT_EQ(picture->GetWidth(), cases[i].scaledWidth) << i;
+        EXPECT_EQ(picture->GetHeight(), cases[i].scaledHeight) << i;
+    }
 }
