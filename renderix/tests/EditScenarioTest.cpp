@@ -170,7 +170,7 @@ protected:
         platform::DialogTemplate t;
         t.caption = "Style";
         t.rect = {0, 0, 1000, 600};
-        t.controls.push_back({kGridId, platform::ControlKind::Grid, "", {720, 0, 280, 600}});
+        t.controls.push_back({kGridId, platform::ControlKind::Grid, "", {720, 0, 1000, 600}});
         frame.grid = &grid;
         ASSERT_TRUE(frame.CreateIndirect(t, nullptr));
         grid.Attach(frame.GetDlgItem(kGridId));
@@ -245,6 +245,14 @@ TEST_F(EditScenarioTest, ADragATypedValueAndAGridValueAreUndoneRedoneSavedAndOpe
     struct State {
         std::string stream;
         platform::Bitmap shot;
+        std::vector<std::string> rows;  // the grid's names and values
+    };
+    auto rows = [this] {
+        std::vector<std::string> out;
+        for (int r = 1; r <= grid.GetRowCount(); ++r)
+            out.push_back(grid.GetValueRowCol(r, CDimGrid::kNameCol) + "=" +
+                          grid.GetValueRowCol(r, CDimGrid::kValueCol));
+        return out;
     };
     std::vector<State> states;
     auto record = [&](const char* step) {
@@ -252,7 +260,7 @@ TEST_F(EditScenarioTest, ADragATypedValueAndAGridValueAreUndoneRedoneSavedAndOpe
         EXPECT_EQ(DimensionsNotHolding(doc), "");
         EXPECT_EQ(std::string(doc.GetDCM().GetStatusLine()).find("could not be solved"), std::string::npos)
             << doc.GetDCM().GetStatusLine();
-        states.push_back({Stream(doc), Shot()});
+        states.push_back({Stream(doc), Shot(), rows()});
         ShotOf(frame, "edit-scenario-" + std::to_string(states.size()));
         if (states.size() > 1) {
             EXPECT_FALSE(states.back().stream == states[states.size() - 2].stream);
@@ -315,11 +323,14 @@ TEST_F(EditScenarioTest, ADragATypedValueAndAGridValueAreUndoneRedoneSavedAndOpe
         EXPECT_EQ(DimensionsNotHolding(doc), "");
         EXPECT_TRUE(SameStream(Stream(doc), states[k].stream));
         EXPECT_EQ(ChangedPixels(Shot(), states[k].shot), 0);
+        EXPECT_EQ(rows(), states[k].rows);
     }
+    EXPECT_EQ(rows(), (std::vector<std::string>{"hem=26", "length=60", "waist=22.11"}));
     Key('Y');
     EXPECT_EQ(DimensionsNotHolding(doc), "");
     EXPECT_TRUE(SameStream(Stream(doc), states[1].stream));
     EXPECT_EQ(ChangedPixels(Shot(), states[1].shot), 0);
+    EXPECT_EQ(rows(), states[1].rows);
     EXPECT_NEAR(DimOfType(OBJ_DIMX)->GetDimLength(), hemBefore + (dragged.x - pressed.x), 1e-6);
 
     // Saved over the opened file and opened again: the same stream and picture.
