@@ -251,9 +251,9 @@ private:
             break;
         }
         case DCM_COINCIDENT:
-            // A point on a line as no distance from it: the library's point-on-line also solves
-            // for a place along the line, started at the line's base, and so slid a point that
-            // already lay on the line at every solve.
+            // A point on a line is at distance 0 from it. The library's point-on-line also solves
+            // for a place along the line, which starts at the line's base, and so slid a point
+            // that already lay on the line at every solve.
             if (g[0]->line && g[1]->line) {
                 Add(SLVS_C_PT_LINE_DISTANCE, 0, g[0]->point[0], 0, g[1]->line, 0, d);
                 Add(SLVS_C_PT_LINE_DISTANCE, 0, g[0]->point[1], 0, g[1]->line, 0, d);
