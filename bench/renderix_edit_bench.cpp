@@ -16,7 +16,8 @@
 // upright and straight, so every piece's set was held twice over. Now that they measure
 // pairs of their own and the set-up refuses a style that does not solve (taskset -c 6, load
 // about 12): a drag step with its redraw 2.07 ms, its solve 0.17 ms (the set of the two
-// points the dimension holds), a hit test 19.6 us, an undo and a redo 1.34 ms.
+// points the dimension holds), a hit test 19.6 us, an undo and a redo 1.34 ms. With the
+// dimensions measuring the geometry after each solve: 2.22 ms, the solve 0.186 ms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -156,6 +156,10 @@ bool CDCMEvaluate::Solved(int result)
         m_pieces->MoveToDCM();
         m_pieces->SetModified();
     }
+    // The dimensions measure the geometry where it now lies, as a reading of the document
+    // does: a curve's length is the contour's, not the target its search aimed at.
+    if (m_dims)
+        m_dims->GetValueFromGeoms();
     DCM_settled(&m_solver);
     if (result != DCM_SOLVED) {
         SetStatusLine();

@@ -282,6 +282,64 @@ TEST_F(EditSessionTest, ARedoDrawsAsAFreshReadOfItsStream)
     }
 }
 
+// A second edit after the first gives the same stream and drawing whether the first was
+// made here, undone and redone, or read afresh from its stream: what a solve leaves in the
+// dimensions is what a reading of its stream gives (a curve's length is the contour's, not
+// the target its search aimed at).
+TEST_F(EditSessionTest, AnEditAfterAnEditIsTheSameMadeRedoneOrReadAfresh)
+{
+    struct Case {
+        ObjectType first;
+        const char* typed;
+        ObjectType second;
+        const char* then;
+    };
+    const Case cases[] = {{OBJ_DIMCURVE, "24", OBJ_DIMCURVE, "25"},
+                          {OBJ_DIMCURVE, "24", OBJ_DIMX, "28"},
+                          {OBJ_DIMY, "55", OBJ_DIMCURVE, "23"},
+                          {OBJ_DIMX, "30", OBJ_DIMY, "58"}};
+    const std::string sample = platform::testing::SourceFolder("samples/styles/skirt.cus").string();
+    auto kind = [](CAppData& d, ObjectType type) -> CDimension* {
+        for (int i = 0; i < d.GetDimensionArray()->GetSize(); ++i)
+            if (d.GetDimensionArray()->GetDimension(i)->GetType() == type)
+                return d.GetDimensionArray()->GetDimension(i);
+        return nullptr;
+    };
+    // The second edit on a document, its stream and what it draws.
+    auto then = [&](CAppData& d, const Case& c) {
+        d.SetWorldDC(world.get());
+        d.EndEditDimText(CGenString(c.then), kind(d, c.second));
+        d.ClearSelection();
+        dc.Clear();
+        d.Draw();
+        const std::string drawn = Drawing(dc);
+        doc.SetWorldDC(world.get());
+        return std::pair{Stream(d), drawn};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " then " + c.then);
+        double v = 0;
+        CAppData made, redone, fresh;
+        ASSERT_EQ(made.Load(sample.c_str(), v), 1);
+        ASSERT_EQ(redone.Load(sample.c_str(), v), 1);
+        for (CAppData* d : {&made, &redone}) {
+            d->SetWorldDC(world.get());
+            d->EndEditDimText(CGenString(c.typed), kind(*d, c.first));
+            d->Draw();
+        }
+        redone.GetUndo().Undo();
+        redone.GetUndo().Redo();
+        ASSERT_EQ(fresh.LoadStreamBytes(made.StreamBytes()), 1);
+        const auto [stream, drawn] = then(made, c);
+        for (CAppData* d : {&redone, &fresh}) {
+            SCOPED_TRACE(d == &redone ? "undone and redone" : "read afresh");
+            const auto [otherStream, otherDrawn] = then(*d, c);
+            EXPECT_TRUE(SameStream(otherStream, stream));
+            EXPECT_TRUE(SameStream(otherDrawn, drawn));
+        }
+    }
+}
+
 TEST_F(EditSessionTest, DeletingAPieceTakesItsDimensionsAndSolverNodesAlong)
 {
     const int pieces = doc.GetElements()->GetSize();
