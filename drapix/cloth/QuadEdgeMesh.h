@@ -1,0 +1,130 @@
+#pragma once
+// Constrained Delaunay triangulation of a piece outline and the points inside it, on the
+// quad-edge structure of Guibas and Stolfi. The outline sides (and the halves they are split
+// into) are constrained and never flipped; every other edge is kept locally Delaunay after
+// each insertion. The conversion of a piece builds one mesh from the outline, inserts the
+// interior points, reads the vertices and triangles out and destroys the mesh.
+//
+// Orientation and in-circle signs are exact (adaptive floating point), so that a nearly
+// co-circular or collinear set of points cannot make the flips or the walk go round for
+// ever; the distance tolerances (same point, on an edge, coincidence) stay plain doubles.
+
+#include <deque>
+#include <vector>
+
+struct QuadEdgePoint {
+    double x = 0.0;
+    double y = 0.0;
+    int id = -1;
+    int flags = 0;
+    // Position in the vertex list once ExtractTriangles has run; -1 before.
+    int index = -1;
+};
+
+// One corner of a triangle: positions in the vertex list, counter-clockwise.
+struct QuadEdgeTriangle {
+    int i = 0;
+    int j = 0;
+    int k = 0;
+};
+
+// A quarter of an edge record: rotation 0 and 2 are the two directions of the edge (their
+// data is the origin point), 1 and 3 its duals.
+struct QuadEdge {
+    unsigned char rotation = 0;
+    unsigned char visited = 0;
+    QuadEdge* next = nullptr;  // Onext
+    QuadEdgePoint* data = nullptr;
+};
+
+struct QuadEdgeRecord {
+    QuadEdge q[4];
+    int constrained = 0;
+    QuadEdgeRecord* ringPrev = nullptr;
+    QuadEdgeRecord* ringNext = nullptr;
+};
+
+// Why an outline was refused. A refused mesh places no point and extracts nothing; the
+// caller reports the piece by name with OutlineFaultText.
+enum class OutlineFault {
+    None,
+    TooFewPoints,   // fewer than three distinct points
+    NoArea,         // all points on one line
+    Clockwise,      // the interior lies right of the sides
+    RepeatedPoint,  // a point met twice, not one after the other (the outline touches itself)
+    CrossesItself,  // two sides cross or a point lies on a side that is not its own
+    NoEar,          // the ear cutting found no further ear
+};
+
+// The reason in words, e.g. "the outline crosses itself".
+const char* OutlineFaultText(OutlineFault fault);
+
+class CQuadEdgeMesh {
+public:
+    // points: n triples (x, y, id) in outline order, counter-clockwise. Points repeated one
+    // after the other (within 1e-6) count once: the first of them stays.
+    CQuadEdgeMesh(int n, const double* points);
+    ~CQuadEdgeMesh();
+    CQuadEdgeMesh(const CQuadEdgeMesh&) = delete;
+    CQuadEdgeMesh& operator=(const CQuadEdgeMesh&) = delete;
+
+    // An edge whose origin is the inserted (or coinciding) point; null when the point was
+    // not placed (outside the outline, on a corner's far side, a refused outline).
+    QuadEdge* InsertSite(const QuadEdgePoint& point, double tolerance);
+    // Fills the vertex list (each point once) and the triangle list; a refused outline
+    // gives both empty.
+    void ExtractTriangles();
+
+    OutlineFault GetFault() const { return m_fault; }
+    const std::vector<QuadEdgePoint*>& GetVertexList() const { return m_vertices; }
+    const std::vector<QuadEdgeTriangle>& GetTriangleList() const { return m_triangles; }
+    int GetEdgeCount() const { return m_edgeCount; }
+
+    // Quarter-edge navigation.
+    static QuadEdge* Rot(QuadEdge* e);
+    static QuadEdge* InvRot(QuadEdge* e);
+    static QuadEdge* Sym(QuadEdge* e);
+    static QuadEdge* Onext(QuadEdge* e) { return e->next; }
+    static QuadEdge* Oprev(QuadEdge* e);
+    static QuadEdge* Lnext(QuadEdge* e);
+    static QuadEdge* Lprev(QuadEdge* e);
+    static QuadEdge* Rprev(QuadEdge* e);
+    static QuadEdge* Dprev(QuadEdge* e);
+    static QuadEdgePoint* Org(QuadEdge* e) { return e->data; }
+    static QuadEdgePoint* Dest(QuadEdge* e);
+    static QuadEdgeRecord* Record(QuadEdge* e);
+    static bool IsConstrained(QuadEdge* e);
+
+    // Elementary operations.
+    QuadEdge* MakeEdge(QuadEdgePoint* org, QuadEdgePoint* dest, int constrained);
+    static void Splice(QuadEdge* a, QuadEdge* b);
+    QuadEdge* Connect(QuadEdge* a, QuadEdge* b);
+    static void Swap(QuadEdge* e);
+    void DeleteEdge(QuadEdge* e);
+
+    QuadEdge* Locate(const QuadEdgePoint& p);
+
+private:
+    enum class Step { Found, Move, Stuck };
+
+    OutlineFault CheckOutline() const;
+    void TriangulateOutline(QuadEdge* f);
+    bool IsEar(QuadEdge* ab, QuadEdge* bc) const;
+    void RestoreDelaunay(QuadEdge* e);
+    QuadEdge* SplitEdge(QuadEdge* e, const QuadEdgePoint& p);
+    Step LocateAt(QuadEdge* e, const QuadEdgePoint& p, bool scan, QuadEdge*& out) const;
+    QuadEdge* Scan(const QuadEdgePoint& p) const;
+    QuadEdgePoint* NewPoint(const QuadEdgePoint& p);
+    void ClearMarks();
+
+    std::deque<QuadEdgePoint> m_points;
+    std::deque<QuadEdgeRecord> m_records;
+    std::vector<QuadEdgeRecord*> m_freeRecords;
+    QuadEdgeRecord m_ring;  // head node: ring order runs from the newest edge to the oldest
+    int m_edgeCount = 0;
+    QuadEdge* m_start = nullptr;
+    OutlineFault m_fault = OutlineFault::None;
+    std::vector<QuadEdgePoint*> m_vertices;
+    std::vector<QuadEdgeTriangle> m_triangles;
+    std::vector<QuadEdge*> m_pending;  // edges RestoreDelaunay still has to look at
+};
