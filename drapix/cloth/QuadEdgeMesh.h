@@ -49,6 +49,7 @@ struct QuadEdgeRecord {
 enum class OutlineFault {
     None,
     TooFewPoints,   // fewer than three distinct points
+    BadCoordinate,  // a coordinate or id that is not a finite number (an id beyond int)
     NoArea,         // all points on one line
     Clockwise,      // the interior lies right of the sides
     RepeatedPoint,  // a point met twice, not one after the other (the outline touches itself)
@@ -111,6 +112,7 @@ private:
     void TriangulateOutline(QuadEdge* f);
     bool IsEar(QuadEdge* ab, QuadEdge* bc) const;
     void RestoreDelaunay(QuadEdge* e);
+    void RestoreDelaunayEverywhere();
     QuadEdge* SplitEdge(QuadEdge* e, const QuadEdgePoint& p);
     Step LocateAt(QuadEdge* e, const QuadEdgePoint& p, bool scan, QuadEdge*& out) const;
     QuadEdge* Scan(const QuadEdgePoint& p) const;

@@ -1,0 +1,677 @@
+#include "drapix/cloth/QuadEdgeMesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "drapix/cloth/ExactPredicates.h"
+
+namespace {
+
+constexpr double kSamePoint = 1e-6;
+
+using P = QuadEdgePoint;
+
+// cross(p, a, b) > 0 exactly.
+int Cross(const P& p, const P& a, const P& b) { return drapix::OrientSign(p.x, p.y, a.x, a.y, b.x, b.y); }
+
+bool SamePoint(const P& a, const P& b) { return std::hypot(a.x - b.x, a.y - b.y) <= kSamePoint; }
+
+bool Coincide(const P& a, const P& b, double t)
+{
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    return std::fabs(dx) <= t && std::fabs(dy) <= t && dx * dx + dy * dy <= t * t;
+}
+
+// Distance of p from the line through a and b (the normalised line equation).
+double LineDistance(const P& p, const P& a, const P& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len = std::hypot(dx, dy);
+    if (len == 0.0)
+        return std::hypot(p.x - a.x, p.y - a.y);
+    const double nx = -dy / len, ny = dx / len;
+    const double c = -(nx * (a.x + b.x) * 0.5 + ny * (a.y + b.y) * 0.5);
+    return std::fabs(nx * p.x + ny * p.y + c);
+}
+
+bool OnSegment(const P& p, const P& a, const P& b)
+{
+    if (SamePoint(p, a) || SamePoint(p, b))
+        return true;
+    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    return std::hypot(p.x - a.x, p.y - a.y) <= len && std::hypot(p.x - b.x, p.y - b.y) <= len &&
+           LineDistance(p, a, b) <= kSamePoint;
+}
+
+P Projection(const P& p, const P& a, const P& b)
+{
+    P q = p;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double l2 = dx * dx + dy * dy;
+    if (l2 > 0.0) {
+        const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2;
+        q.x = a.x + t * dx;
+        q.y = a.y + t * dy;
+    }
+    return q;
+}
+
+}  // namespace
+
+const char* OutlineFaultText(OutlineFault fault)
+{
+    switch (fault) {
+    case OutlineFault::None: return "";
+    case OutlineFault::TooFewPoints: return "the outline has fewer than three points";
+    case OutlineFault::BadCoordinate: return "the outline has a point without finite coordinates or id";
+    case OutlineFault::NoArea: return "the outline has no area";
+    case OutlineFault::Clockwise: return "the outline runs clockwise";
+    case OutlineFault::RepeatedPoint: return "the outline touches itself";
+    case OutlineFault::CrossesItself: return "the outline crosses itself";
+    case OutlineFault::NoEar: return "the outline cannot be cut into triangles";
+    }
+    return "";
+}
+
+// Navigation ---------------------------------------------------------------------------
+
+QuadEdge* CQuadEdgeMesh::Rot(QuadEdge* e) { return e + (e->rotation < 3 ? 1 : -3); }
+QuadEdge* CQuadEdgeMesh::InvRot(QuadEdge* e) { return e + (e->rotation > 0 ? -1 : 3); }
+QuadEdge* CQuadEdgeMesh::Sym(QuadEdge* e) { return e + (e->rotation < 2 ? 2 : -2); }
+QuadEdge* CQuadEdgeMesh::Oprev(QuadEdge* e) { return Rot(Onext(Rot(e))); }
+QuadEdge* CQuadEdgeMesh::Lnext(QuadEdge* e) { return Rot(Onext(InvRot(e))); }
+QuadEdge* CQuadEdgeMesh::Lprev(QuadEdge* e) { return Sym(Onext(e)); }
+QuadEdge* CQuadEdgeMesh::Rprev(QuadEdge* e) { return Onext(Sym(e)); }
+QuadEdge* CQuadEdgeMesh::Dprev(QuadEdge* e) { return InvRot(Onext(InvRot(e))); }
+QuadEdgePoint* CQuadEdgeMesh::Dest(QuadEdge* e) { return Sym(e)->data; }
+QuadEdgeRecord* CQuadEdgeMesh::Record(QuadEdge* e)
+{
+    return reinterpret_cast<QuadEdgeRecord*>(e - e->rotation);
+}
+bool CQuadEdgeMesh::IsConstrained(QuadEdge* e) { return Record(e)->constrained != 0; }
+
+// Elementary operations ------------------------------------------------------------------
+
+QuadEdge* CQuadEdgeMesh::MakeEdge(QuadEdgePoint* org, QuadEdgePoint* dest, int constrained)
+{
+    QuadEdgeRecord* r;
+    if (!m_freeRecords.empty()) {
+        r = m_freeRecords.back();
+        m_freeRecords.pop_back();
+        *r = QuadEdgeRecord();
+    } else {
+        r = &m_records.emplace_back();
+    }
+    for (int i = 0; i < 4; ++i)
+        r->q[i].rotation = static_cast<unsigned char>(i);
+    r->q[0].next = &r->q[0];
+    r->q[2].next = &r->q[2];
+    r->q[1].next = &r->q[3];
+    r->q[3].next = &r->q[1];
+    r->q[0].data = org;
+    r->q[2].data = dest;
+    r->constrained = constrained;
+    r->ringNext = m_ring.ringNext;
+    r->ringPrev = &m_ring;
+    m_ring.ringNext->ringPrev = r;
+    m_ring.ringNext = r;
+    ++m_edgeCount;
+    return &r->q[0];
+}
+
+void CQuadEdgeMesh::Splice(QuadEdge* a, QuadEdge* b)
+{
+    QuadEdge* alpha = Rot(Onext(a));
+    QuadEdge* beta = Rot(Onext(b));
+    std::swap(a->next, b->next);
+    std::swap(alpha->next, beta->next);
+}
+
+QuadEdge* CQuadEdgeMesh::Connect(QuadEdge* a, QuadEdge* b)
+{
+    QuadEdge* e = MakeEdge(Dest(a), Org(b), 0);
+    Splice(e, Lnext(a));
+    Splice(Sym(e), b);
+    return e;
+}
+
+void CQuadEdgeMesh::Swap(QuadEdge* e)
+{
+    QuadEdge* a = Oprev(e);
+    QuadEdge* b = Oprev(Sym(e));
+    Splice(e, a);
+    Splice(Sym(e), b);
+    Splice(e, Lnext(a));
+    Splice(Sym(e), Lnext(b));
+    e->data = Dest(a);
+    Sym(e)->data = Dest(b);
+}
+
+void CQuadEdgeMesh::DeleteEdge(QuadEdge* e)
+{
+    Splice(e, Oprev(e));
+    Splice(Sym(e), Oprev(Sym(e)));
+    QuadEdgeRecord* r = Record(e);
+    if (m_start != nullptr && Record(m_start) == r)
+        m_start = nullptr;
+    r->ringPrev->ringNext = r->ringNext;
+    r->ringNext->ringPrev = r->ringPrev;
+    r->ringPrev = r->ringNext = nullptr;
+    m_freeRecords.push_back(r);
+    --m_edgeCount;
+}
+
+// Construction -------------------------------------------------------------------------
+
+CQuadEdgeMesh::CQuadEdgeMesh(int n, const double* points)
+{
+    m_ring.ringNext = m_ring.ringPrev = &m_ring;
+    for (int i = 0; i < n; ++i) {
+        QuadEdgePoint p;
+        p.x = points[3 * i];
+        p.y = points[3 * i + 1];
+        const double id = points[3 * i + 2];
+        // An id beyond int (or not a number) would make the truncation undefined.
+        if (!(std::fabs(id) < 2147483647.0))
+            p.x = std::nan("");
+        else
+            p.id = static_cast<int>(id);
+        // Two points in a row at one place are one corner; the first of them stays.
+        if (!m_points.empty() && SamePoint(p, m_points.back()))
+            continue;
+        m_points.push_back(p);
+    }
+    while (m_points.size() > 1 && SamePoint(m_points.back(), m_points.front()))
+        m_points.pop_back();
+    m_fault = CheckOutline();
+    if (m_fault != OutlineFault::None)
+        return;
+    const int count = static_cast<int>(m_points.size());
+    std::vector<QuadEdge*> sides(count);
+    for (int i = 0; i < count; ++i)
+        sides[i] = MakeEdge(&m_points[i], &m_points[(i + 1) % count], 1);
+    for (int i = 0; i < count; ++i)
+        Splice(Sym(sides[i]), sides[(i + 1) % count]);
+    TriangulateOutline(sides[0]);
+    m_start = sides[0];
+}
+
+CQuadEdgeMesh::~CQuadEdgeMesh() = default;
+
+// The outline must be a simple polygon turning counter-clockwise: anything else would leave
+// the ear cutting without an ear, or triangles outside the piece.
+OutlineFault CQuadEdgeMesh::CheckOutline() const
+{
+    const int n = static_cast<int>(m_points.size());
+    for (const P& p : m_points)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return OutlineFault::BadCoordinate;
+    if (n < 3)
+        return OutlineFault::TooFewPoints;
+    double area = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const P& a = m_points[i];
+        const P& b = m_points[(i + 1) % n];
+        area += (a.x - m_points[0].x) * (b.y - m_points[0].y) - (b.x - m_points[0].x) * (a.y - m_points[0].y);
+    }
+    bool allOnLine = true;
+    for (int i = 2; i < n && allOnLine; ++i)
+        allOnLine = Cross(m_points[0], m_points[1], m_points[i]) == 0;
+    if (allOnLine)
+        return OutlineFault::NoArea;
+
+    // Repeated points, by sorting.
+    std::vector<int> order(n);
+    for (int i = 0; i < n; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return m_points[a].x < m_points[b].x; });
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n && m_points[order[j]].x - m_points[order[i]].x <= kSamePoint; ++j)
+            if (SamePoint(m_points[order[i]], m_points[order[j]]))
+                return OutlineFault::RepeatedPoint;
+
+    // Sides that meet other than at their shared corner, swept by their left ends.
+    struct Side {
+        double minX, maxX;
+        int i;
+    };
+    std::vector<Side> sides(n);
+    for (int i = 0; i < n; ++i) {
+        const P& a = m_points[i];
+        const P& b = m_points[(i + 1) % n];
+        sides[i] = {std::min(a.x, b.x), std::max(a.x, b.x), i};
+    }
+    std::sort(sides.begin(), sides.end(), [](const Side& a, const Side& b) { return a.minX < b.minX; });
+    auto onClosedSegment = [](const P& p, const P& a, const P& b) {
+        return Cross(a, b, p) == 0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) &&
+               std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
+    };
+    for (int s = 0; s < n; ++s) {
+        const int i = sides[s].i;
+        const P& a = m_points[i];
+        const P& b = m_points[(i + 1) % n];
+        for (int t = s + 1; t < n && sides[t].minX <= sides[s].maxX; ++t) {
+            const int j = sides[t].i;
+            const P& c = m_points[j];
+            const P& d = m_points[(j + 1) % n];
+            if (std::max(c.y, d.y) < std::min(a.y, b.y) || std::max(a.y, b.y) < std::min(c.y, d.y))
+                continue;
+            const bool next = (i + 1) % n == j;
+            const bool prev = (j + 1) % n == i;
+            if (next || prev) {
+                // Neighbours share one corner; they must not fold back over each other.
+                const P& far1 = next ? a : c;  // the side's other end
+                const P& shared = next ? b : a;
+                const P& far2 = next ? d : b;
+                if (Cross(far1, shared, far2) == 0 &&
+                    (far2.x - shared.x) * (far1.x - shared.x) + (far2.y - shared.y) * (far1.y - shared.y) > 0)
+                    return OutlineFault::CrossesItself;
+                if (n == 3 || !(next && prev))
+                    continue;
+            }
+            const int o1 = Cross(a, b, c), o2 = Cross(a, b, d);
+            const int o3 = Cross(c, d, a), o4 = Cross(c, d, b);
+            if (o1 * o2 < 0 && o3 * o4 < 0)
+                return OutlineFault::CrossesItself;
+            if (onClosedSegment(c, a, b) || onClosedSegment(d, a, b) || onClosedSegment(a, c, d) ||
+                onClosedSegment(b, c, d))
+                return OutlineFault::CrossesItself;
+        }
+    }
+    if (area < 0.0)
+        return OutlineFault::Clockwise;
+    return OutlineFault::None;
+}
+
+bool CQuadEdgeMesh::IsEar(QuadEdge* ab, QuadEdge* bc) const
+{
+    const P* a = Org(ab);
+    const P* b = Dest(ab);
+    const P* c = Dest(bc);
+    if (Cross(*c, *b, *a) >= 0)  // c not strictly left of a->b
+        return false;
+    const double minX = std::min({a->x, b->x, c->x}), maxX = std::max({a->x, b->x, c->x});
+    const double minY = std::min({a->y, b->y, c->y}), maxY = std::max({a->y, b->y, c->y});
+    for (QuadEdge* e = Lnext(bc); Dest(e) != a; e = Lnext(e)) {
+        const P* v = Dest(e);
+        if (v == b || v == c || v->x < minX || v->x > maxX || v->y < minY || v->y > maxY)
+            continue;
+        if (Cross(*v, *a, *b) >= 0 && Cross(*v, *b, *c) >= 0 && Cross(*v, *c, *a) >= 0)
+            return false;
+    }
+    return true;
+}
+
+void CQuadEdgeMesh::TriangulateOutline(QuadEdge* f)
+{
+    QuadEdge* l = Lprev(f);
+    for (;;) {
+        if (Lnext(Lnext(f)) == l) {
+            RestoreDelaunay(Lnext(l));
+            RestoreDelaunay(Lprev(l));
+            RestoreDelaunay(l);
+            // The flips after each ear look only behind it, and leave edges of the outline's
+            // triangles that are not Delaunay; all of them are looked at once more.
+            RestoreDelaunayEverywhere();
+            return;
+        }
+        bool cut = false;
+        QuadEdge* ab = f;
+        for (;;) {
+            // Once the loop is a triangle its last tip is no ear: cutting it would double l.
+            if (Lnext(Lnext(f)) == l)
+                break;
+            QuadEdge* bc = Lnext(ab);
+            const bool last = Dest(bc) == Org(l);
+            if (IsEar(ab, bc)) {
+                QuadEdge* ac = Sym(Connect(bc, ab));
+                if (ab == f)
+                    f = ac;
+                RestoreDelaunay(ab);
+                RestoreDelaunay(bc);
+                cut = true;
+                ab = ac;
+            } else {
+                ab = bc;
+            }
+            if (last)
+                break;
+        }
+        if (!cut) {
+            m_fault = OutlineFault::NoEar;
+            return;
+        }
+    }
+}
+
+// Point records are in the caller's order, so that "the third corner" of a face can be
+// compared by identity.
+void CQuadEdgeMesh::RestoreDelaunay(QuadEdge* first)
+{
+    m_pending.clear();
+    m_pending.push_back(first);
+    while (!m_pending.empty()) {
+        QuadEdge* e = m_pending.back();
+        m_pending.pop_back();
+        if (IsConstrained(e))
+            continue;
+        const P* a = Org(e);
+        const P* b = Dest(e);
+        const P* c = Dest(Lnext(e));
+        const P* d = Dest(Oprev(e));
+        if (drapix::InCircleSign(b->x, b->y, c->x, c->y, a->x, a->y, d->x, d->y) <= 0)
+            continue;
+        QuadEdge* x = Oprev(e);
+        QuadEdge* y = Sym(Rprev(e));
+        Swap(e);
+        // x first, all of it, then y.
+        m_pending.push_back(y);
+        m_pending.push_back(x);
+    }
+}
+
+void CQuadEdgeMesh::RestoreDelaunayEverywhere()
+{
+    m_pending.clear();
+    for (QuadEdgeRecord* r = m_ring.ringNext; r != &m_ring; r = r->ringNext)
+        if (r->constrained == 0)
+            m_pending.push_back(&r->q[0]);
+    while (!m_pending.empty()) {
+        QuadEdge* e = m_pending.back();
+        m_pending.pop_back();
+        if (IsConstrained(e))
+            continue;
+        const P* a = Org(e);
+        const P* b = Dest(e);
+        const P* c = Dest(Lnext(e));
+        const P* d = Dest(Oprev(e));
+        if (drapix::InCircleSign(b->x, b->y, c->x, c->y, a->x, a->y, d->x, d->y) <= 0)
+            continue;
+        QuadEdge* sides[4] = {Oprev(e), Sym(Rprev(e)), Lnext(e), Lprev(e)};
+        Swap(e);
+        m_pending.insert(m_pending.end(), sides, sides + 4);
+    }
+}
+
+QuadEdgePoint* CQuadEdgeMesh::NewPoint(const QuadEdgePoint& p)
+{
+    QuadEdgePoint& x = m_points.emplace_back();
+    x.x = p.x;
+    x.y = p.y;
+    x.id = p.id;
+    x.flags = p.flags;
+    return &x;
+}
+
+QuadEdge* CQuadEdgeMesh::SplitEdge(QuadEdge* e, const QuadEdgePoint& p)
+{
+    QuadEdgePoint q = IsConstrained(e) ? Projection(p, *Org(e), *Dest(e)) : p;
+    QuadEdgePoint* x = NewPoint(q);
+    QuadEdge* oldLnext = Lnext(e);
+    Splice(Sym(e), oldLnext);
+    Sym(e)->data = x;
+    QuadEdge* second = Connect(e, oldLnext);
+    Record(second)->constrained = Record(e)->constrained;
+    return second;
+}
+
+// Point location ---------------------------------------------------------------------------
+
+namespace {
+
+// p strictly left of e, strictly right of e.
+bool LeftOf(const P& p, QuadEdge* e) { return Cross(p, *CQuadEdgeMesh::Dest(e), *CQuadEdgeMesh::Org(e)) < 0; }
+bool RightOf(const P& p, QuadEdge* e)
+{
+    return Cross(p, *CQuadEdgeMesh::Dest(e), *CQuadEdgeMesh::Org(e)) > 0;
+}
+bool OnEdge(const P& p, QuadEdge* e) { return OnSegment(p, *CQuadEdgeMesh::Org(e), *CQuadEdgeMesh::Dest(e)); }
+
+// The third corner when the left face of e is a proper triangle, else null.
+const P* LeftCorner(QuadEdge* e)
+{
+    const P* c = CQuadEdgeMesh::Dest(CQuadEdgeMesh::Onext(e));
+    if (c != CQuadEdgeMesh::Dest(CQuadEdgeMesh::Lnext(e)))
+        return nullptr;
+    return LeftOf(*c, e) ? c : nullptr;
+}
+
+}  // namespace
+
+CQuadEdgeMesh::Step CQuadEdgeMesh::LocateAt(QuadEdge* e, const QuadEdgePoint& p, bool scan,
+                                            QuadEdge*& out) const
+{
+    if (SamePoint(p, *Org(e))) {
+        out = e;
+        return Step::Found;
+    }
+    if (SamePoint(p, *Dest(e))) {
+        out = Sym(e);
+        return Step::Found;
+    }
+    if (RightOf(p, e)) {
+        if (!scan) {
+            out = Sym(e);
+            return Step::Move;
+        }
+        e = Sym(e);
+    }
+    if (const P* c = LeftCorner(e)) {
+        if (SamePoint(p, *c)) {
+            out = Sym(Onext(e));
+            return Step::Found;
+        }
+        if (LeftOf(p, Onext(e))) {
+            out = Onext(e);
+            return scan ? Step::Stuck : Step::Move;
+        }
+        if (RightOf(p, Lnext(e))) {
+            out = Dprev(e);
+            return scan ? Step::Stuck : Step::Move;
+        }
+        QuadEdge* sides[3] = {e, Lnext(e), Lprev(e)};
+        QuadEdge* best = sides[0];
+        double bestDistance = LineDistance(p, *Org(best), *Dest(best));
+        for (int i = 1; i < 3; ++i) {
+            const double d = LineDistance(p, *Org(sides[i]), *Dest(sides[i]));
+            if (d <= bestDistance) {
+                best = sides[i];
+                bestDistance = d;
+            }
+        }
+        out = best;
+        return Step::Found;
+    }
+    if (OnEdge(p, e)) {
+        out = Sym(e);
+        return Step::Found;
+    }
+    if (scan)
+        return Step::Stuck;
+    if (RightOf(p, Oprev(e))) {
+        out = Sym(Oprev(e));
+        return Step::Move;
+    }
+    if (LeftOf(p, Rprev(e))) {
+        out = Rprev(e);
+        return Step::Move;
+    }
+    return Step::Stuck;
+}
+
+QuadEdge* CQuadEdgeMesh::Scan(const QuadEdgePoint& p) const
+{
+    for (QuadEdgeRecord* r = m_ring.ringNext; r != &m_ring; r = r->ringNext) {
+        QuadEdge* out = nullptr;
+        if (LocateAt(&r->q[0], p, true, out) == Step::Found)
+            return out;
+    }
+    return nullptr;
+}
+
+QuadEdge* CQuadEdgeMesh::Locate(const QuadEdgePoint& p)
+{
+    if (m_start == nullptr)
+        return nullptr;
+    QuadEdge* e = m_start;
+    QuadEdge* found = nullptr;
+    for (int visits = 0;; ++visits) {
+        if (visits > m_edgeCount) {
+            found = Scan(p);
+            break;
+        }
+        QuadEdge* out = nullptr;
+        const Step step = LocateAt(e, p, false, out);
+        if (step == Step::Found) {
+            found = out;
+            break;
+        }
+        if (step == Step::Stuck) {
+            found = Scan(p);
+            break;
+        }
+        e = out;
+    }
+    if (found != nullptr)
+        m_start = found;
+    return found;
+}
+
+// Insertion ----------------------------------------------------------------------------
+
+QuadEdge* CQuadEdgeMesh::InsertSite(const QuadEdgePoint& p, double t)
+{
+    if (m_fault != OutlineFault::None || !std::isfinite(p.x) || !std::isfinite(p.y))
+        return nullptr;
+    QuadEdge* e = Locate(p);
+    if (e == nullptr)
+        return nullptr;
+    if (Coincide(p, *Org(e), t))
+        return e;
+    if (Coincide(p, *Dest(e), t))
+        return Sym(e);
+    const P* c = LeftCorner(e);
+    const P* d = LeftCorner(Sym(e));
+    if (c == nullptr && d == nullptr)
+        return nullptr;
+    const bool on = OnEdge(p, e);
+    const bool inLeft = c != nullptr && (on || LeftOf(p, e)) && RightOf(p, Onext(e)) && RightOf(p, Dprev(e));
+    const bool inRight =
+        d != nullptr && (on || RightOf(p, e)) && LeftOf(p, Oprev(e)) && LeftOf(p, Sym(Rprev(e)));
+    if (inLeft && Coincide(p, *c, t))
+        return Sym(Onext(e));
+    if (!inLeft && !inRight)
+        return nullptr;
+    if (inRight && Coincide(p, *d, t))
+        return Sym(Rprev(e));
+
+    if (on) {
+        const P q = Projection(p, *Org(e), *Dest(e));
+        if (Coincide(q, *Org(e), t))
+            return e;
+        if (Coincide(q, *Dest(e), t))
+            return Sym(e);
+        if (c != nullptr && d != nullptr) {
+            QuadEdge* ad = Oprev(e);
+            QuadEdge* db = Sym(Rprev(e));
+            QuadEdge* bc = Lnext(e);
+            QuadEdge* ca = Lprev(e);
+            SplitEdge(e, p);
+            Connect(e, Lprev(e));
+            Connect(Oprev(e), Sym(e));
+            RestoreDelaunay(ad);
+            RestoreDelaunay(db);
+            RestoreDelaunay(bc);
+            RestoreDelaunay(ca);
+        } else {
+            if (c == nullptr)
+                e = Sym(e);
+            QuadEdge* n1 = Lnext(e);
+            QuadEdge* n2 = Lprev(e);
+            SplitEdge(e, p);
+            Connect(e, Lprev(e));
+            RestoreDelaunay(n1);
+            RestoreDelaunay(n2);
+        }
+        m_start = Sym(e);
+        return m_start;
+    }
+
+    if (!inLeft || OnEdge(p, Onext(e)) || OnEdge(p, Dprev(e)))
+        return nullptr;
+    QuadEdgePoint* x = NewPoint(p);
+    QuadEdge* base = MakeEdge(Org(e), x, 0);
+    Splice(base, e);
+    m_start = Sym(base);
+    QuadEdge* first = base;
+    do {
+        base = Connect(e, Sym(base));
+        e = Oprev(base);
+    } while (Lnext(e) != first);
+    for (;;) {
+        QuadEdge* s = Oprev(e);
+        const P* a = Org(e);
+        const P* dt = Dest(s);
+        const P* b = Dest(e);
+        if (!IsConstrained(e) && drapix::InCircleSign(a->x, a->y, dt->x, dt->y, b->x, b->y, x->x, x->y) > 0) {
+            Swap(e);
+            e = Oprev(e);
+        } else if (Onext(e) == first) {
+            break;
+        } else {
+            e = Lprev(Onext(e));
+        }
+    }
+    return m_start;
+}
+
+// Extraction -----------------------------------------------------------------------------
+
+void CQuadEdgeMesh::ClearMarks()
+{
+    for (QuadEdgeRecord* r = m_ring.ringNext; r != &m_ring; r = r->ringNext)
+        for (QuadEdge& q : r->q)
+            q.visited = 0;
+}
+
+void CQuadEdgeMesh::ExtractTriangles()
+{
+    m_vertices.clear();
+    m_triangles.clear();
+    for (QuadEdgePoint& p : m_points)
+        p.index = -1;
+    if (m_fault != OutlineFault::None)
+        return;
+    for (QuadEdgeRecord* r = m_ring.ringNext; r != &m_ring; r = r->ringNext)
+        for (QuadEdgePoint* p : {r->q[0].data, r->q[2].data})
+            if (p->index < 0) {
+                p->index = static_cast<int>(m_vertices.size());
+                m_vertices.push_back(p);
+            }
+    ClearMarks();
+    for (QuadEdgeRecord* r = m_ring.ringNext; r != &m_ring; r = r->ringNext) {
+        QuadEdge* start = &r->q[0];
+        if (start->visited)
+            continue;
+        QuadEdgePoint* p = Org(start);
+        QuadEdge* e = start;
+        do {
+            QuadEdge* f = Onext(e);
+            if (!e->visited && !f->visited && Dest(Lnext(Lnext(e))) == p) {
+                const P* b = Dest(e);
+                const P* c = Dest(f);
+                // The outer face of a three-point outline is a three-edge face too, turning
+                // the other way: it is no triangle of the piece.
+                if (Cross(*p, *b, *c) > 0)
+                    m_triangles.push_back({p->index, b->index, c->index});
+            }
+            e = f;
+        } while (e != start);
+        do {
+            e->visited = 1;
+            Sym(e)->visited = 1;
+            e = Onext(e);
+        } while (e != start);
+    }
+    ClearMarks();
+}

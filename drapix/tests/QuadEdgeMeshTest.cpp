@@ -1,0 +1,288 @@
+// The constrained Delaunay triangulation of piece outlines with their interior points:
+// the small cases by their exact triangles, the piece-like ones by the properties every
+// such triangulation has, and bad outlines by the defined end they come to.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "drapix/cloth/QuadEdgeMesh.h"
+#include "drapix/tests/QuadEdgeMeshChecks.h"
+
+using namespace meshtest;
+
+namespace {
+
+const Poly kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+
+std::set<std::set<std::pair<double, double>>> Corners(const Result& r)
+{
+    std::set<std::set<std::pair<double, double>>> out;
+    for (const QuadEdgeTriangle& t : r.triangles) {
+        std::set<std::pair<double, double>> c;
+        for (int v : {t.i, t.j, t.k})
+            c.insert({r.vertices[v].x, r.vertices[v].y});
+        out.insert(c);
+    }
+    return out;
+}
+
+QuadEdgePoint Site(double x, double y, int id = -1)
+{
+    QuadEdgePoint p;
+    p.x = x;
+    p.y = y;
+    p.id = id;
+    return p;
+}
+
+}  // namespace
+
+// Small outlines whose triangles are known.
+TEST(QuadEdgeMesh, SmallOutlinesGiveTheirTriangles)
+{
+    using Tri = std::set<std::pair<double, double>>;
+    struct Case {
+        const char* name;
+        Poly outline;
+        Poly inside;
+        std::set<Tri> triangles;
+    };
+    const std::vector<Case> cases = {
+        {"square", kSquare, {}, {{{0, 0}, {10, 0}, {10, 10}}, {{0, 0}, {10, 10}, {0, 10}}}},
+        {"square with its centre",
+         kSquare,
+         {{5, 5}},
+         {{{0, 0}, {10, 0}, {5, 5}},
+          {{10, 0}, {10, 10}, {5, 5}},
+          {{10, 10}, {0, 10}, {5, 5}},
+          {{0, 10}, {0, 0}, {5, 5}}}},
+        // One triangle, not its reversed outer face as well.
+        {"three points", {{0, 0}, {4, 0}, {0, 3}}, {}, {{{0, 0}, {4, 0}, {0, 3}}}},
+        {"three points with one inside",
+         {{0, 0}, {4, 0}, {0, 4}},
+         {{1, 1}},
+         {{{0, 0}, {4, 0}, {1, 1}}, {{4, 0}, {0, 4}, {1, 1}}, {{0, 4}, {0, 0}, {1, 1}}}},
+        // Four points on one circle: the first diagonal made (from the first ear) stays.
+        {"co-circular square keeps its first diagonal",
+         {{10, 0}, {10, 10}, {0, 10}, {0, 0}},
+         {},
+         {{{10, 0}, {10, 10}, {0, 10}}, {{10, 0}, {0, 10}, {0, 0}}}},
+        // A corner repeated at once counts once.
+        {"a corner repeated",
+         {{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
+         {},
+         {{{0, 0}, {10, 0}, {10, 10}}, {{0, 0}, {10, 10}, {0, 10}}}},
+        // Collinear tips along the sides are no ears; the corners are, in outline order,
+        // and their co-circular diagonals stay.
+        {"sides with points on them",
+         {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}},
+         {},
+         {{{1, 0}, {2, 0}, {2, 1}},
+          {{1, 0}, {2, 1}, {1, 1}},
+          {{1, 0}, {1, 1}, {0, 1}},
+          {{0, 0}, {1, 0}, {0, 1}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = Triangulate(c.outline, c.inside);
+        EXPECT_EQ(Corners(r), c.triangles);
+        EXPECT_EQ(r.placed, static_cast<int>(c.inside.size()));
+    }
+}
+
+// The vertex list starts with the end points of the newest edge; ids and flags travel.
+TEST(QuadEdgeMesh, VerticesKeepIdsAndStartWithTheNewestEdge)
+{
+    const std::vector<double> t = Triples(kSquare, 7);
+    CQuadEdgeMesh mesh(4, t.data());
+    QuadEdgePoint p = Site(3, 4, 99);
+    p.flags = 4;
+    QuadEdge* e = mesh.InsertSite(p, 1e-6);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(CQuadEdgeMesh::Org(e)->id, 99);
+    mesh.ExtractTriangles();
+    const auto& v = mesh.GetVertexList();
+    ASSERT_EQ(v.size(), 5u);
+    ASSERT_EQ(mesh.GetTriangleList().size(), 4u);
+    // The last edge made joins the new point to a corner, or is the last one flipped there.
+    EXPECT_TRUE(v[0]->id == 99 || v[1]->id == 99);
+    std::set<int> ids;
+    for (const QuadEdgePoint* q : v) {
+        ids.insert(q->id);
+        EXPECT_EQ(q->flags, q->id == 99 ? 4 : 0);
+    }
+    EXPECT_EQ(ids, (std::set<int>{7, 8, 9, 10, 99}));
+}
+
+// Points at a corner (within the tolerance), on a side, or twice in one place.
+TEST(QuadEdgeMesh, CornersSidesAndRepeatedPoints)
+{
+    const std::vector<double> t = Triples(kSquare);
+    CQuadEdgeMesh mesh(4, t.data());
+    QuadEdge* corner = mesh.InsertSite(Site(10 + 4e-7, 10 - 4e-7), 1e-6);
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(CQuadEdgeMesh::Org(corner)->x, 10.0);
+    EXPECT_EQ(CQuadEdgeMesh::Org(corner)->y, 10.0);
+
+    // On the bottom side: it is split; both halves stay constrained.
+    QuadEdge* side = mesh.InsertSite(Site(4, 0), 1e-6);
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(CQuadEdgeMesh::Org(side)->x, 4.0);
+    EXPECT_EQ(CQuadEdgeMesh::Org(side)->y, 0.0);
+    // Just inside the side, within its tolerance: on the side too, projected onto it.
+    QuadEdge* near = mesh.InsertSite(Site(7, 5e-7), 1e-6);
+    ASSERT_NE(near, nullptr);
+    EXPECT_EQ(CQuadEdgeMesh::Org(near)->y, 0.0);
+    // Points near the split side would flip it if it were free.
+    for (const Pt& p : Poly{{5.5, 0.2}, {2, 0.3}, {8.5, 0.25}, {5, 5}})
+        EXPECT_NE(mesh.InsertSite(Site(p.x, p.y), 1e-6), nullptr);
+    // Again: nothing new.
+    QuadEdge* again = mesh.InsertSite(Site(5, 5), 1e-6);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(CQuadEdgeMesh::Org(again)->x, 5.0);
+    // Outside, and no number.
+    EXPECT_EQ(mesh.InsertSite(Site(20, 5), 1e-6), nullptr);
+    EXPECT_EQ(mesh.InsertSite(Site(std::nan(""), 5), 1e-6), nullptr);
+
+    mesh.ExtractTriangles();
+    Result r;
+    for (const QuadEdgePoint* v : mesh.GetVertexList())
+        r.vertices.push_back({v->x, v->y});
+    r.triangles = mesh.GetTriangleList();
+    EXPECT_EQ(r.vertices.size(), 4u + 2u + 4u);
+    ExpectConstrainedDelaunay(kSquare, r, "split sides");
+}
+
+// Piece-like outlines with the conversion's rows of grid points, and random points in
+// random order: constrained Delaunay by its properties.
+TEST(QuadEdgeMesh, PieceOutlinesWithGridPointsAreConstrainedDelaunay)
+{
+    struct Case {
+        std::string name;
+        Poly outline;
+        Poly inside;
+    };
+    const Poly rect = Subdivided({{0, 0}, {40, 0}, {40, 60}, {0, 60}}, 2.5);
+    // A bodice-like outline: concave at the armhole and the neck.
+    const Poly bodice =
+        Subdivided({{0, 0}, {30, 0}, {31, 30}, {24, 38}, {25, 50}, {14, 48}, {8, 42}, {0, 46}}, 2.5);
+    const Poly u =
+        Subdivided({{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 8}, {10, 8}, {10, 30}, {0, 30}}, 1.0);
+    const Poly ellipse = Ellipse(400, 50, 30);
+    const Poly star = Star(200, 5);
+    std::vector<Case> cases = {
+        {"rectangle", rect, RowPoints(rect, 2.5)},
+        {"bodice", bodice, RowPoints(bodice, 2.5)},
+        {"u shape", u, RowPoints(u, 1.0)},
+        {"ellipse", ellipse, RowPoints(ellipse, 1.0)},
+        {"ellipse random order", ellipse, RandomInside(ellipse, 3000, 1e-3, 11)},
+        {"star random order", star, RandomInside(star, 2000, 1e-3, 12)},
+        {"three points", {{0, 0}, {40, 0}, {0, 30}}, RowPoints({{0, 0}, {40, 0}, {0, 30}}, 1.0)},
+        // Grid points shuffled: the walk starts far from each.
+        {"bodice shuffled", bodice, RowPoints(bodice, 1.0)},
+    };
+    std::mt19937 rng(3);
+    std::shuffle(cases.back().inside.begin(), cases.back().inside.end(), rng);
+    for (const Case& c : cases) {
+        const Result r = Triangulate(c.outline, c.inside);
+        EXPECT_EQ(r.placed, static_cast<int>(c.inside.size())) << c.name;
+        EXPECT_EQ(r.vertices.size(), c.outline.size() + c.inside.size()) << c.name;
+        ExpectConstrainedDelaunay(c.outline, r, c.name);
+    }
+}
+
+namespace {
+
+// The case's summary from a process of its own that may live 20 seconds: an endless loop
+// fails the case instead of the run.
+std::string SummaryWithin20Seconds(const std::function<std::string()>& run)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        alarm(20);
+        const std::string s = run();
+        const ssize_t w = write(fds[1], s.data(), s.size());
+        _exit(w == static_cast<ssize_t>(s.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFSIGNALED(status))
+        return "ended by signal " + std::to_string(WTERMSIG(status));
+    return out;
+}
+
+}  // namespace
+
+// Outlines that are no simple counter-clockwise polygon are refused with their reason and
+// give no triangles; none of them runs on for ever.
+TEST(QuadEdgeMesh, BadOutlinesComeToADefinedEnd)
+{
+    struct Case {
+        const char* name;
+        Poly outline;
+        OutlineFault fault;
+        int triangles;
+    };
+    const double nan = std::nan("");
+    const std::vector<Case> cases = {
+        {"no point", {}, OutlineFault::TooFewPoints, 0},
+        {"two points", {{0, 0}, {1, 0}}, OutlineFault::TooFewPoints, 0},
+        {"three points, two alike", {{0, 0}, {1, 0}, {1, 0}}, OutlineFault::TooFewPoints, 0},
+        {"three collinear points", {{0, 0}, {1, 0}, {2, 0}}, OutlineFault::NoArea, 0},
+        {"all points on one line", {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {1.5, 1.5}}, OutlineFault::NoArea, 0},
+        {"clockwise", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, OutlineFault::Clockwise, 0},
+        {"a spike folding back on itself",
+         {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {2, 3}, {0, 2}},
+         OutlineFault::CrossesItself,
+         0},
+        {"self-crossing bow tie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, OutlineFault::CrossesItself, 0},
+        {"touching itself at a corner",
+         {{0, 0}, {2, 0}, {1, 1}, {2, 2}, {0, 2}, {1, 1}},
+         OutlineFault::RepeatedPoint,
+         0},
+        {"a corner on another side",
+         {{0, 0}, {4, 0}, {4, 4}, {2, 0.0}, {0, 4}},
+         OutlineFault::CrossesItself,
+         0},
+        {"a point without coordinates", {{0, 0}, {4, 0}, {nan, 4}, {0, 4}}, OutlineFault::BadCoordinate, 0},
+        {"an infinite point", {{0, 0}, {4, 0}, {HUGE_VAL, 4}, {0, 4}}, OutlineFault::BadCoordinate, 0},
+        {"a good one beside them", {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, OutlineFault::None, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string summary = SummaryWithin20Seconds([&] {
+            const std::vector<double> t = Triples(c.outline);
+            CQuadEdgeMesh mesh(static_cast<int>(c.outline.size()), t.data());
+            std::string placed;
+            for (const Pt& p : Poly{{1, 1}, {1.5, 0.5}, {2, 3}})
+                placed += mesh.InsertSite(Site(p.x, p.y), 1e-6) != nullptr ? "1" : "0";
+            mesh.ExtractTriangles();
+            const int before = static_cast<int>(mesh.GetTriangleList().size());
+            return std::to_string(static_cast<int>(mesh.GetFault())) + " " +
+                   std::to_string(before -
+                                  2 * static_cast<int>(std::count(placed.begin(), placed.end(), '1'))) +
+                   " " + placed;
+        });
+        const bool good = c.fault == OutlineFault::None;
+        EXPECT_EQ(summary, std::to_string(static_cast<int>(c.fault)) + " " + std::to_string(c.triangles) +
+                               " " + (good ? "111" : "000"));
+        EXPECT_EQ(std::string(OutlineFaultText(c.fault)).empty(), good);
+    }
+    // An id beyond int is refused as well, not truncated.
+    const double big[] = {0, 0, 1e12, 4, 0, 1, 4, 4, 2};
+    EXPECT_EQ(CQuadEdgeMesh(3, big).GetFault(), OutlineFault::BadCoordinate);
+}
