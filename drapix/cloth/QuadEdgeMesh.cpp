@@ -14,7 +14,9 @@ using P = QuadEdgePoint;
 // cross(p, a, b) > 0 exactly.
 int Cross(const P& p, const P& a, const P& b) { return drapix::OrientSign(p.x, p.y, a.x, a.y, b.x, b.y); }
 
-bool SamePoint(const P& a, const P& b) { return std::hypot(a.x - b.x, a.y - b.y) <= kSamePoint; }
+double Distance2(const P& a, const P& b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
+
+bool SamePoint(const P& a, const P& b) { return Distance2(a, b) <= kSamePoint * kSamePoint; }
 
 bool Coincide(const P& a, const P& b, double t)
 {
@@ -26,9 +28,9 @@ bool Coincide(const P& a, const P& b, double t)
 double LineDistance(const P& p, const P& a, const P& b)
 {
     const double dx = b.x - a.x, dy = b.y - a.y;
-    const double len = std::hypot(dx, dy);
+    const double len = std::sqrt(dx * dx + dy * dy);
     if (len == 0.0)
-        return std::hypot(p.x - a.x, p.y - a.y);
+        return std::sqrt(Distance2(p, a));
     const double nx = -dy / len, ny = dx / len;
     const double c = -(nx * (a.x + b.x) * 0.5 + ny * (a.y + b.y) * 0.5);
     return std::fabs(nx * p.x + ny * p.y + c);
@@ -38,9 +40,8 @@ bool OnSegment(const P& p, const P& a, const P& b)
 {
     if (SamePoint(p, a) || SamePoint(p, b))
         return true;
-    const double len = std::hypot(b.x - a.x, b.y - a.y);
-    return std::hypot(p.x - a.x, p.y - a.y) <= len && std::hypot(p.x - b.x, p.y - b.y) <= len &&
-           LineDistance(p, a, b) <= kSamePoint;
+    const double len2 = Distance2(a, b);
+    return Distance2(p, a) <= len2 && Distance2(p, b) <= len2 && LineDistance(p, a, b) <= kSamePoint;
 }
 
 P Projection(const P& p, const P& a, const P& b)
@@ -72,23 +73,6 @@ const char* OutlineFaultText(OutlineFault fault)
     }
     return "";
 }
-
-// Navigation ---------------------------------------------------------------------------
-
-QuadEdge* CQuadEdgeMesh::Rot(QuadEdge* e) { return e + (e->rotation < 3 ? 1 : -3); }
-QuadEdge* CQuadEdgeMesh::InvRot(QuadEdge* e) { return e + (e->rotation > 0 ? -1 : 3); }
-QuadEdge* CQuadEdgeMesh::Sym(QuadEdge* e) { return e + (e->rotation < 2 ? 2 : -2); }
-QuadEdge* CQuadEdgeMesh::Oprev(QuadEdge* e) { return Rot(Onext(Rot(e))); }
-QuadEdge* CQuadEdgeMesh::Lnext(QuadEdge* e) { return Rot(Onext(InvRot(e))); }
-QuadEdge* CQuadEdgeMesh::Lprev(QuadEdge* e) { return Sym(Onext(e)); }
-QuadEdge* CQuadEdgeMesh::Rprev(QuadEdge* e) { return Onext(Sym(e)); }
-QuadEdge* CQuadEdgeMesh::Dprev(QuadEdge* e) { return InvRot(Onext(InvRot(e))); }
-QuadEdgePoint* CQuadEdgeMesh::Dest(QuadEdge* e) { return Sym(e)->data; }
-QuadEdgeRecord* CQuadEdgeMesh::Record(QuadEdge* e)
-{
-    return reinterpret_cast<QuadEdgeRecord*>(e - e->rotation);
-}
-bool CQuadEdgeMesh::IsConstrained(QuadEdge* e) { return Record(e)->constrained != 0; }
 
 // Elementary operations ------------------------------------------------------------------
 
@@ -179,9 +163,9 @@ CQuadEdgeMesh::CQuadEdgeMesh(int n, const double* points)
         // Two points in a row at one place are one corner; the first of them stays.
         if (!m_points.empty() && SamePoint(p, m_points.back()))
             continue;
-        m_points.push_back(p);
+        m_points.emplace_back() = p;
     }
-    while (m_points.size() > 1 && SamePoint(m_points.back(), m_points.front()))
+    while (m_points.size() > 1 && SamePoint(m_points.back(), m_points[0]))
         m_points.pop_back();
     m_fault = CheckOutline();
     if (m_fault != OutlineFault::None)
@@ -203,8 +187,8 @@ CQuadEdgeMesh::~CQuadEdgeMesh() = default;
 OutlineFault CQuadEdgeMesh::CheckOutline() const
 {
     const int n = static_cast<int>(m_points.size());
-    for (const P& p : m_points)
-        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(m_points[i].x) || !std::isfinite(m_points[i].y))
             return OutlineFault::BadCoordinate;
     if (n < 3)
         return OutlineFault::TooFewPoints;
@@ -509,29 +493,58 @@ QuadEdge* CQuadEdgeMesh::Scan(const QuadEdgePoint& p) const
     return nullptr;
 }
 
+// Walks from e toward p over at most limit edges: the edge found, or null when the walk
+// was stopped by the outline or the limit.
+QuadEdge* CQuadEdgeMesh::Walk(QuadEdge* e, const QuadEdgePoint& p, int limit) const
+{
+    for (int visits = 0; visits <= limit; ++visits) {
+        QuadEdge* out = nullptr;
+        const Step step = LocateAt(e, p, false, out);
+        if (step == Step::Found)
+            return out;
+        if (step == Step::Stuck)
+            return nullptr;
+        e = out;
+    }
+    return nullptr;
+}
+
+// Of a sample of edges, the one whose origin is nearest p.
+QuadEdge* CQuadEdgeMesh::NearestSampledEdge(const QuadEdgePoint& p, int samples)
+{
+    QuadEdge* best = m_start;
+    double bestDistance = Distance2(p, *Org(best));
+    for (int i = 0; i < samples; ++i) {
+        m_sampleState = m_sampleState * 6364136223846793005ULL + 1442695040888963407ULL;
+        QuadEdgeRecord& r = m_records[(m_sampleState >> 33) % m_records.size()];
+        if (r.ringNext == nullptr)
+            continue;  // deleted
+        for (QuadEdge* e : {&r.q[0], &r.q[2]}) {
+            const double d = Distance2(p, *Org(e));
+            if (d < bestDistance) {
+                best = e;
+                bestDistance = d;
+            }
+        }
+    }
+    return best;
+}
+
+// The walk from the last edge found is short when the points come in rows. When it is not
+// (a point far from the last, or the outline in the way), the walk starts again from the
+// nearest of a sample of edges, about the cube root of their count, then of samples four
+// times larger each, and only when those walks fail too does the scan decide.
 QuadEdge* CQuadEdgeMesh::Locate(const QuadEdgePoint& p)
 {
     if (m_start == nullptr)
         return nullptr;
-    QuadEdge* e = m_start;
-    QuadEdge* found = nullptr;
-    for (int visits = 0;; ++visits) {
-        if (visits > m_edgeCount) {
-            found = Scan(p);
-            break;
-        }
-        QuadEdge* out = nullptr;
-        const Step step = LocateAt(e, p, false, out);
-        if (step == Step::Found) {
-            found = out;
-            break;
-        }
-        if (step == Step::Stuck) {
-            found = Scan(p);
-            break;
-        }
-        e = out;
-    }
+    constexpr int kShortWalk = 64;
+    QuadEdge* found = Walk(m_start, p, std::min(kShortWalk, m_edgeCount));
+    int samples = std::max(8, static_cast<int>(std::cbrt(static_cast<double>(m_edgeCount))));
+    for (int jump = 0; jump < 4 && found == nullptr && samples < m_edgeCount; ++jump, samples *= 4)
+        found = Walk(NearestSampledEdge(p, samples), p, m_edgeCount);
+    if (found == nullptr)
+        found = Scan(p);
     if (found != nullptr)
         m_start = found;
     return found;
@@ -627,19 +640,12 @@ QuadEdge* CQuadEdgeMesh::InsertSite(const QuadEdgePoint& p, double t)
 
 // Extraction -----------------------------------------------------------------------------
 
-void CQuadEdgeMesh::ClearMarks()
-{
-    for (QuadEdgeRecord* r = m_ring.ringNext; r != &m_ring; r = r->ringNext)
-        for (QuadEdge& q : r->q)
-            q.visited = 0;
-}
-
 void CQuadEdgeMesh::ExtractTriangles()
 {
     m_vertices.clear();
     m_triangles.clear();
-    for (QuadEdgePoint& p : m_points)
-        p.index = -1;
+    for (std::size_t i = 0; i < m_points.size(); ++i)
+        m_points[i].index = -1;
     if (m_fault != OutlineFault::None)
         return;
     for (QuadEdgeRecord* r = m_ring.ringNext; r != &m_ring; r = r->ringNext)
@@ -648,16 +654,19 @@ void CQuadEdgeMesh::ExtractTriangles()
                 p->index = static_cast<int>(m_vertices.size());
                 m_vertices.push_back(p);
             }
-    ClearMarks();
+    // An edge counts as marked once either end has been processed: a point's marks are
+    // kept on it, which spares setting and clearing them on every edge around it.
+    std::vector<unsigned char> processed(m_vertices.size(), 0);
+    auto marked = [&](QuadEdge* e) { return processed[Org(e)->index] || processed[Dest(e)->index]; };
     for (QuadEdgeRecord* r = m_ring.ringNext; r != &m_ring; r = r->ringNext) {
         QuadEdge* start = &r->q[0];
-        if (start->visited)
+        if (marked(start))
             continue;
         QuadEdgePoint* p = Org(start);
         QuadEdge* e = start;
         do {
             QuadEdge* f = Onext(e);
-            if (!e->visited && !f->visited && Dest(Lnext(Lnext(e))) == p) {
+            if (!marked(e) && !marked(f) && Dest(Lnext(Lnext(e))) == p) {
                 const P* b = Dest(e);
                 const P* c = Dest(f);
                 // The outer face of a three-point outline is a three-edge face too, turning
@@ -667,11 +676,6 @@ void CQuadEdgeMesh::ExtractTriangles()
             }
             e = f;
         } while (e != start);
-        do {
-            e->visited = 1;
-            Sym(e)->visited = 1;
-            e = Onext(e);
-        } while (e != start);
+        processed[p->index] = 1;
     }
-    ClearMarks();
 }

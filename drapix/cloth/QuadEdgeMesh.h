@@ -9,7 +9,8 @@
 // co-circular or collinear set of points cannot make the flips or the walk go round for
 // ever; the distance tolerances (same point, on an edge, coincidence) stay plain doubles.
 
-#include <deque>
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 struct QuadEdgePoint {
@@ -32,7 +33,6 @@ struct QuadEdgeTriangle {
 // data is the origin point), 1 and 3 its duals.
 struct QuadEdge {
     unsigned char rotation = 0;
-    unsigned char visited = 0;
     QuadEdge* next = nullptr;  // Onext
     QuadEdgePoint* data = nullptr;
 };
@@ -60,6 +60,32 @@ enum class OutlineFault {
 // The reason in words, e.g. "the outline crosses itself".
 const char* OutlineFaultText(OutlineFault fault);
 
+// Records that never move once made, in chunks of 4,096 laid out one after the other
+// (a deque of records this size would allocate every few of them on its own).
+template <class T>
+class QuadEdgePool {
+public:
+    T& emplace_back()
+    {
+        if (m_size == m_chunks.size() * kChunk)
+            m_chunks.push_back(std::make_unique<T[]>(kChunk));
+        T& t = (*this)[m_size++];
+        t = T();
+        return t;
+    }
+    void pop_back() { --m_size; }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    T& operator[](std::size_t i) { return m_chunks[i / kChunk][i % kChunk]; }
+    const T& operator[](std::size_t i) const { return m_chunks[i / kChunk][i % kChunk]; }
+    T& back() { return (*this)[m_size - 1]; }
+
+private:
+    static constexpr std::size_t kChunk = 4096;
+    std::vector<std::unique_ptr<T[]>> m_chunks;
+    std::size_t m_size = 0;
+};
+
 class CQuadEdgeMesh {
 public:
     // points: n triples (x, y, id) in outline order, counter-clockwise. Points repeated one
@@ -82,19 +108,19 @@ public:
     int GetEdgeCount() const { return m_edgeCount; }
 
     // Quarter-edge navigation.
-    static QuadEdge* Rot(QuadEdge* e);
-    static QuadEdge* InvRot(QuadEdge* e);
-    static QuadEdge* Sym(QuadEdge* e);
+    static QuadEdgeRecord* Record(QuadEdge* e) { return reinterpret_cast<QuadEdgeRecord*>(e - e->rotation); }
+    static QuadEdge* Rot(QuadEdge* e) { return e - e->rotation + ((e->rotation + 1) & 3); }
+    static QuadEdge* InvRot(QuadEdge* e) { return e - e->rotation + ((e->rotation + 3) & 3); }
+    static QuadEdge* Sym(QuadEdge* e) { return e - e->rotation + ((e->rotation + 2) & 3); }
     static QuadEdge* Onext(QuadEdge* e) { return e->next; }
-    static QuadEdge* Oprev(QuadEdge* e);
-    static QuadEdge* Lnext(QuadEdge* e);
-    static QuadEdge* Lprev(QuadEdge* e);
-    static QuadEdge* Rprev(QuadEdge* e);
-    static QuadEdge* Dprev(QuadEdge* e);
+    static QuadEdge* Oprev(QuadEdge* e) { return Rot(Onext(Rot(e))); }
+    static QuadEdge* Lnext(QuadEdge* e) { return Rot(Onext(InvRot(e))); }
+    static QuadEdge* Lprev(QuadEdge* e) { return Sym(Onext(e)); }
+    static QuadEdge* Rprev(QuadEdge* e) { return Onext(Sym(e)); }
+    static QuadEdge* Dprev(QuadEdge* e) { return InvRot(Onext(InvRot(e))); }
     static QuadEdgePoint* Org(QuadEdge* e) { return e->data; }
-    static QuadEdgePoint* Dest(QuadEdge* e);
-    static QuadEdgeRecord* Record(QuadEdge* e);
-    static bool IsConstrained(QuadEdge* e);
+    static QuadEdgePoint* Dest(QuadEdge* e) { return Sym(e)->data; }
+    static bool IsConstrained(QuadEdge* e) { return Record(e)->constrained != 0; }
 
     // Elementary operations.
     QuadEdge* MakeEdge(QuadEdgePoint* org, QuadEdgePoint* dest, int constrained);
@@ -115,16 +141,18 @@ private:
     void RestoreDelaunayEverywhere();
     QuadEdge* SplitEdge(QuadEdge* e, const QuadEdgePoint& p);
     Step LocateAt(QuadEdge* e, const QuadEdgePoint& p, bool scan, QuadEdge*& out) const;
+    QuadEdge* Walk(QuadEdge* e, const QuadEdgePoint& p, int limit) const;
+    QuadEdge* NearestSampledEdge(const QuadEdgePoint& p, int samples);
     QuadEdge* Scan(const QuadEdgePoint& p) const;
     QuadEdgePoint* NewPoint(const QuadEdgePoint& p);
-    void ClearMarks();
 
-    std::deque<QuadEdgePoint> m_points;
-    std::deque<QuadEdgeRecord> m_records;
+    QuadEdgePool<QuadEdgePoint> m_points;
+    QuadEdgePool<QuadEdgeRecord> m_records;
     std::vector<QuadEdgeRecord*> m_freeRecords;
     QuadEdgeRecord m_ring;  // head node: ring order runs from the newest edge to the oldest
     int m_edgeCount = 0;
     QuadEdge* m_start = nullptr;
+    unsigned long long m_sampleState = 1;  // the sample's own generator: the same input, the same walk
     OutlineFault m_fault = OutlineFault::None;
     std::vector<QuadEdgePoint*> m_vertices;
     std::vector<QuadEdgeTriangle> m_triangles;

@@ -167,9 +167,7 @@ TEST(QuadEdgeMesh, PieceOutlinesWithGridPointsAreConstrainedDelaunay)
         Poly inside;
     };
     const Poly rect = Subdivided({{0, 0}, {40, 0}, {40, 60}, {0, 60}}, 2.5);
-    // A bodice-like outline: concave at the armhole and the neck.
-    const Poly bodice =
-        Subdivided({{0, 0}, {30, 0}, {31, 30}, {24, 38}, {25, 50}, {14, 48}, {8, 42}, {0, 46}}, 2.5);
+    const Poly bodice = Bodice(2.5);
     const Poly u =
         Subdivided({{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 8}, {10, 8}, {10, 30}, {0, 30}}, 1.0);
     const Poly ellipse = Ellipse(400, 50, 30);
@@ -183,7 +181,7 @@ TEST(QuadEdgeMesh, PieceOutlinesWithGridPointsAreConstrainedDelaunay)
         {"star random order", star, RandomInside(star, 2000, 1e-3, 12)},
         {"three points", {{0, 0}, {40, 0}, {0, 30}}, RowPoints({{0, 0}, {40, 0}, {0, 30}}, 1.0)},
         // Grid points shuffled: the walk starts far from each.
-        {"bodice shuffled", bodice, RowPoints(bodice, 1.0)},
+        {"bodice shuffled", Bodice(1.0), RowPoints(Bodice(1.0), 1.0)},
     };
     std::mt19937 rng(3);
     std::shuffle(cases.back().inside.begin(), cases.back().inside.end(), rng);

@@ -1,0 +1,152 @@
+// The constrained Delaunay triangulation of a piece outline of 400 points (bodice-like,
+// concave at the armhole and the neck) with 50,000 and 200,000 interior grid points in
+// the conversion's row order, beside CGAL's constrained Delaunay triangulation (Epick,
+// the constraints first, then the points as one range) of the same input. Building the
+// input is not timed; ours includes reading the triangles out. The counter vs_cgal is our
+// time over CGAL's, measured side by side in the same run; BM_Growth's growth is the
+// 200,000-point time over the 50,000-point one, side by side. BM_RandomOrder inserts the
+// same points shuffled (the walk then starts far from each point).
+
+#include <benchmark/benchmark.h>
+
+#include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "PeerRatio.h"
+#include "drapix/cloth/QuadEdgeMesh.h"
+#include "drapix/testing/PieceOutlines.h"
+
+namespace {
+
+using namespace meshtest;
+
+using K = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Cdt = CGAL::Constrained_Delaunay_triangulation_2<K>;
+
+// n points evenly spaced along the outline.
+Poly Resampled(const Poly& p, int n)
+{
+    std::vector<double> at{0.0};
+    for (size_t i = 0; i < p.size(); ++i) {
+        const Pt& a = p[i];
+        const Pt& b = p[(i + 1) % p.size()];
+        at.push_back(at.back() + std::hypot(b.x - a.x, b.y - a.y));
+    }
+    Poly out;
+    size_t side = 0;
+    for (int k = 0; k < n; ++k) {
+        const double s = at.back() * k / n;
+        while (at[side + 1] < s)
+            ++side;
+        const Pt& a = p[side];
+        const Pt& b = p[(side + 1) % p.size()];
+        const double t = (s - at[side]) / (at[side + 1] - at[side]);
+        out.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+    }
+    return out;
+}
+
+struct Input {
+    Poly outline;
+    Poly inside;
+};
+
+// About count grid points: the row step found from the area, then corrected once.
+Input MakeInput(int count)
+{
+    Input in;
+    in.outline = Resampled(Bodice(1.0), 400);
+    double step = std::sqrt(std::fabs(Area(in.outline)) / count);
+    step *= std::sqrt(static_cast<double>(RowPoints(in.outline, step).size()) / count);
+    in.inside = RowPoints(in.outline, step);
+    return in;
+}
+
+size_t Ours(const Input& in)
+{
+    const std::vector<double> t = Triples(in.outline);
+    CQuadEdgeMesh mesh(static_cast<int>(in.outline.size()), t.data());
+    for (const Pt& p : in.inside) {
+        QuadEdgePoint q;
+        q.x = p.x;
+        q.y = p.y;
+        mesh.InsertSite(q, 1e-6);
+    }
+    mesh.ExtractTriangles();
+    return mesh.GetTriangleList().size();
+}
+
+size_t Cgal(const Input& in)
+{
+    Cdt cdt;
+    std::vector<K::Point_2> ring;
+    for (const Pt& p : in.outline)
+        ring.emplace_back(p.x, p.y);
+    cdt.insert_constraint(ring.begin(), ring.end(), true);
+    std::vector<K::Point_2> points;
+    points.reserve(in.inside.size());
+    for (const Pt& p : in.inside)
+        points.emplace_back(p.x, p.y);
+    cdt.insert(points.begin(), points.end());
+    return cdt.number_of_faces();
+}
+
+const Input& InputOf(int count)
+{
+    static const Input small = MakeInput(50000), large = MakeInput(200000);
+    return count == 50000 ? small : large;
+}
+
+void BM_Triangulate(benchmark::State& state)
+{
+    const Input& in = InputOf(static_cast<int>(state.range(0)));
+    size_t triangles = 0;
+    for (auto _ : state) {
+        triangles = Ours(in);
+        benchmark::DoNotOptimize(triangles);
+    }
+    state.counters["points"] = static_cast<double>(in.outline.size() + in.inside.size());
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["vs_cgal"] = benchpeer::RatioToPeer([&] { benchmark::DoNotOptimize(Ours(in)); },
+                                                       [&] { benchmark::DoNotOptimize(Cgal(in)); });
+}
+BENCHMARK(BM_Triangulate)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+void BM_Cgal(benchmark::State& state)
+{
+    const Input& in = InputOf(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Cgal(in));
+}
+BENCHMARK(BM_Cgal)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+void BM_Growth(benchmark::State& state)
+{
+    const Input& small = InputOf(50000);
+    const Input& large = InputOf(200000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Ours(small));
+    state.counters["growth"] = benchpeer::RatioToPeer([&] { benchmark::DoNotOptimize(Ours(large)); },
+                                                      [&] { benchmark::DoNotOptimize(Ours(small)); });
+}
+BENCHMARK(BM_Growth)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_RandomOrder(benchmark::State& state)
+{
+    Input in = InputOf(static_cast<int>(state.range(0)));
+    std::mt19937 rng(1);
+    std::shuffle(in.inside.begin(), in.inside.end(), rng);
+    size_t triangles = 0;
+    for (auto _ : state) {
+        triangles = Ours(in);
+        benchmark::DoNotOptimize(triangles);
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+}
+BENCHMARK(BM_RandomOrder)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
