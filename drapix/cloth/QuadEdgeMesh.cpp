@@ -78,27 +78,14 @@ const char* OutlineFaultText(OutlineFault fault)
 
 QuadEdge* CQuadEdgeMesh::MakeEdge(QuadEdgePoint* org, QuadEdgePoint* dest, int constrained)
 {
-    QuadEdgeRecord* r;
-    if (!m_freeRecords.empty()) {
-        r = m_freeRecords.back();
-        m_freeRecords.pop_back();
-        *r = QuadEdgeRecord();
-    } else {
-        r = &m_records.emplace_back();
-    }
-    for (int i = 0; i < 4; ++i)
-        r->q[i].rotation = static_cast<unsigned char>(i);
+    QuadEdgeRecord* r = &m_records.emplace_back();
     r->q[0].next = &r->q[0];
     r->q[2].next = &r->q[2];
     r->q[1].next = &r->q[3];
     r->q[3].next = &r->q[1];
     r->q[0].data = org;
     r->q[2].data = dest;
-    r->constrained = constrained;
-    r->ringNext = m_ring.ringNext;
-    r->ringPrev = &m_ring;
-    m_ring.ringNext->ringPrev = r;
-    m_ring.ringNext = r;
+    r->q[1].constrained = constrained;
     ++m_edgeCount;
     return &r->q[0];
 }
@@ -138,10 +125,7 @@ void CQuadEdgeMesh::DeleteEdge(QuadEdge* e)
     QuadEdgeRecord* r = Record(e);
     if (m_start != nullptr && Record(m_start) == r)
         m_start = nullptr;
-    r->ringPrev->ringNext = r->ringNext;
-    r->ringNext->ringPrev = r->ringPrev;
-    r->ringPrev = r->ringNext = nullptr;
-    m_freeRecords.push_back(r);
+    r->q[0].next = nullptr;  // out of the ring
     --m_edgeCount;
 }
 
@@ -149,7 +133,6 @@ void CQuadEdgeMesh::DeleteEdge(QuadEdge* e)
 
 CQuadEdgeMesh::CQuadEdgeMesh(int n, const double* points)
 {
-    m_ring.ringNext = m_ring.ringPrev = &m_ring;
     for (int i = 0; i < n; ++i) {
         QuadEdgePoint p;
         p.x = points[3 * i];
@@ -357,9 +340,11 @@ void CQuadEdgeMesh::RestoreDelaunay(QuadEdge* first)
 void CQuadEdgeMesh::RestoreDelaunayEverywhere()
 {
     m_pending.clear();
-    for (QuadEdgeRecord* r = m_ring.ringNext; r != &m_ring; r = r->ringNext)
-        if (r->constrained == 0)
+    ForEachRecord([&](QuadEdgeRecord* r) {
+        if (r->q[1].constrained == 0)
             m_pending.push_back(&r->q[0]);
+        return true;
+    });
     while (!m_pending.empty()) {
         QuadEdge* e = m_pending.back();
         m_pending.pop_back();
@@ -395,7 +380,7 @@ QuadEdge* CQuadEdgeMesh::SplitEdge(QuadEdge* e, const QuadEdgePoint& p)
     Splice(Sym(e), oldLnext);
     Sym(e)->data = x;
     QuadEdge* second = Connect(e, oldLnext);
-    Record(second)->constrained = Record(e)->constrained;
+    Record(second)->q[1].constrained = Record(e)->q[1].constrained;
     return second;
 }
 
@@ -485,12 +470,14 @@ CQuadEdgeMesh::Step CQuadEdgeMesh::LocateAt(QuadEdge* e, const QuadEdgePoint& p,
 
 QuadEdge* CQuadEdgeMesh::Scan(const QuadEdgePoint& p) const
 {
-    for (QuadEdgeRecord* r = m_ring.ringNext; r != &m_ring; r = r->ringNext) {
+    QuadEdge* found = nullptr;
+    ForEachRecord([&](QuadEdgeRecord* r) {
         QuadEdge* out = nullptr;
         if (LocateAt(&r->q[0], p, true, out) == Step::Found)
-            return out;
-    }
-    return nullptr;
+            found = out;
+        return found == nullptr;
+    });
+    return found;
 }
 
 // Walks from e toward p over at most limit edges: the edge found, or null when the walk
@@ -517,7 +504,7 @@ QuadEdge* CQuadEdgeMesh::NearestSampledEdge(const QuadEdgePoint& p, int samples)
     for (int i = 0; i < samples; ++i) {
         m_sampleState = m_sampleState * 6364136223846793005ULL + 1442695040888963407ULL;
         QuadEdgeRecord& r = m_records[(m_sampleState >> 33) % m_records.size()];
-        if (r.ringNext == nullptr)
+        if (r.q[0].next == nullptr)
             continue;  // deleted
         for (QuadEdge* e : {&r.q[0], &r.q[2]}) {
             const double d = Distance2(p, *Org(e));
@@ -635,7 +622,32 @@ QuadEdge* CQuadEdgeMesh::InsertSite(const QuadEdgePoint& p, double t)
             e = Lprev(Onext(e));
         }
     }
-    return m_start;
+    // The next point most likely lies the way the last two went (along a row): the next
+    // walk starts on the new point's edge nearest that way, not wherever the flips left it.
+    QuadEdge* result = m_start;
+    if (m_last != nullptr)
+        m_start = EdgeToward(result, x->x - m_last->x, x->y - m_last->y);
+    m_last = x;
+    return result;
+}
+
+QuadEdge* CQuadEdgeMesh::EdgeToward(QuadEdge* from, double dx, double dy)
+{
+    const P* o = Org(from);
+    QuadEdge* best = from;
+    double bestCos = -2.0;
+    QuadEdge* e = from;
+    do {
+        const P* b = Dest(e);
+        const double ex = b->x - o->x, ey = b->y - o->y;
+        const double cos = (ex * dx + ey * dy) / std::sqrt((ex * ex + ey * ey) * (dx * dx + dy * dy));
+        if (cos > bestCos) {
+            bestCos = cos;
+            best = e;
+        }
+        e = Onext(e);
+    } while (e != from);
+    return best;
 }
 
 // Extraction -----------------------------------------------------------------------------
@@ -648,34 +660,43 @@ void CQuadEdgeMesh::ExtractTriangles()
         m_points[i].index = -1;
     if (m_fault != OutlineFault::None)
         return;
-    for (QuadEdgeRecord* r = m_ring.ringNext; r != &m_ring; r = r->ringNext)
+    // A triangulation of v points has fewer than 2 v triangles.
+    m_vertices.reserve(m_points.size());
+    m_triangles.reserve(2 * m_points.size());
+    ForEachRecord([&](QuadEdgeRecord* r) {
         for (QuadEdgePoint* p : {r->q[0].data, r->q[2].data})
             if (p->index < 0) {
                 p->index = static_cast<int>(m_vertices.size());
                 m_vertices.push_back(p);
             }
+        return true;
+    });
     // An edge counts as marked once either end has been processed: a point's marks are
     // kept on it, which spares setting and clearing them on every edge around it.
     std::vector<unsigned char> processed(m_vertices.size(), 0);
-    auto marked = [&](QuadEdge* e) { return processed[Org(e)->index] || processed[Dest(e)->index]; };
-    for (QuadEdgeRecord* r = m_ring.ringNext; r != &m_ring; r = r->ringNext) {
+    ForEachRecord([&](QuadEdgeRecord* r) {
         QuadEdge* start = &r->q[0];
-        if (marked(start))
-            continue;
         QuadEdgePoint* p = Org(start);
+        const P* b = Dest(start);
+        if (processed[p->index] || processed[b->index])
+            return true;
+        bool bDone = false;
         QuadEdge* e = start;
         do {
             QuadEdge* f = Onext(e);
-            if (!marked(e) && !marked(f) && Dest(Lnext(Lnext(e))) == p) {
-                const P* b = Dest(e);
-                const P* c = Dest(f);
-                // The outer face of a three-point outline is a three-edge face too, turning
-                // the other way: it is no triangle of the piece.
-                if (Cross(*p, *b, *c) > 0)
-                    m_triangles.push_back({p->index, b->index, c->index});
-            }
+            const P* c = Dest(f);
+            const bool cDone = processed[c->index] != 0;
+            // Every face but the outer one is a triangle; the outer face lies left of the
+            // outline's sides taken against the outline (rotation 2 of a constrained record).
+            // So the outer face of a three-point outline, a three-edge face as well, is no
+            // triangle of the piece.
+            if (!bDone && !cDone && !(Rotation(e) == 2 && IsConstrained(e)))
+                m_triangles.push_back({p->index, b->index, c->index});
             e = f;
+            b = c;
+            bDone = cDone;
         } while (e != start);
         processed[p->index] = 1;
-    }
+        return true;
+    });
 }

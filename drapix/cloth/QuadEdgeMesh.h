@@ -10,6 +10,7 @@
 // ever; the distance tolerances (same point, on an edge, coincidence) stay plain doubles.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,19 +30,22 @@ struct QuadEdgeTriangle {
     int k = 0;
 };
 
-// A quarter of an edge record: rotation 0 and 2 are the two directions of the edge (their
-// data is the origin point), 1 and 3 its duals.
+// A quarter of an edge record: rotations 0 and 2 are the two directions of the edge (their
+// data is the origin point), 1 and 3 its duals. A quarter's rotation is its place in the
+// record, read from its address (records are aligned to their size); rotation 1 holds the
+// record's constrained flag (1 for an outline side or a part of one) in place of a point.
 struct QuadEdge {
-    unsigned char rotation = 0;
     QuadEdge* next = nullptr;  // Onext
-    QuadEdgePoint* data = nullptr;
+    union {
+        QuadEdgePoint* data = nullptr;
+        std::intptr_t constrained;
+    };
 };
 
-struct QuadEdgeRecord {
+// One cache line an edge. Records are made in order and never reused, so that the order of
+// making them, newest first, is the edge ring's order.
+struct alignas(64) QuadEdgeRecord {
     QuadEdge q[4];
-    int constrained = 0;
-    QuadEdgeRecord* ringPrev = nullptr;
-    QuadEdgeRecord* ringNext = nullptr;
 };
 
 // Why an outline was refused. A refused mesh places no point and extracts nothing; the
@@ -108,10 +112,14 @@ public:
     int GetEdgeCount() const { return m_edgeCount; }
 
     // Quarter-edge navigation.
-    static QuadEdgeRecord* Record(QuadEdge* e) { return reinterpret_cast<QuadEdgeRecord*>(e - e->rotation); }
-    static QuadEdge* Rot(QuadEdge* e) { return e - e->rotation + ((e->rotation + 1) & 3); }
-    static QuadEdge* InvRot(QuadEdge* e) { return e - e->rotation + ((e->rotation + 3) & 3); }
-    static QuadEdge* Sym(QuadEdge* e) { return e - e->rotation + ((e->rotation + 2) & 3); }
+    static int Rotation(QuadEdge* e)
+    {
+        return static_cast<int>(reinterpret_cast<std::uintptr_t>(e) >> 4) & 3;
+    }
+    static QuadEdgeRecord* Record(QuadEdge* e) { return reinterpret_cast<QuadEdgeRecord*>(e - Rotation(e)); }
+    static QuadEdge* Rot(QuadEdge* e) { return e - Rotation(e) + ((Rotation(e) + 1) & 3); }
+    static QuadEdge* InvRot(QuadEdge* e) { return e - Rotation(e) + ((Rotation(e) + 3) & 3); }
+    static QuadEdge* Sym(QuadEdge* e) { return e - Rotation(e) + ((Rotation(e) + 2) & 3); }
     static QuadEdge* Onext(QuadEdge* e) { return e->next; }
     static QuadEdge* Oprev(QuadEdge* e) { return Rot(Onext(Rot(e))); }
     static QuadEdge* Lnext(QuadEdge* e) { return Rot(Onext(InvRot(e))); }
@@ -120,7 +128,7 @@ public:
     static QuadEdge* Dprev(QuadEdge* e) { return InvRot(Onext(InvRot(e))); }
     static QuadEdgePoint* Org(QuadEdge* e) { return e->data; }
     static QuadEdgePoint* Dest(QuadEdge* e) { return Sym(e)->data; }
-    static bool IsConstrained(QuadEdge* e) { return Record(e)->constrained != 0; }
+    static bool IsConstrained(QuadEdge* e) { return Record(e)->q[1].constrained != 0; }
 
     // Elementary operations.
     QuadEdge* MakeEdge(QuadEdgePoint* org, QuadEdgePoint* dest, int constrained);
@@ -145,13 +153,24 @@ private:
     QuadEdge* NearestSampledEdge(const QuadEdgePoint& p, int samples);
     QuadEdge* Scan(const QuadEdgePoint& p) const;
     QuadEdgePoint* NewPoint(const QuadEdgePoint& p);
+    // Of the edges around Org(from), the one nearest the direction (dx, dy).
+    static QuadEdge* EdgeToward(QuadEdge* from, double dx, double dy);
+    // The ring's records, newest first, while go(record) says to go on.
+    template <class F>
+    void ForEachRecord(F go) const
+    {
+        for (std::size_t i = m_records.size(); i-- > 0;) {
+            QuadEdgeRecord* r = const_cast<QuadEdgeRecord*>(&m_records[i]);
+            if (r->q[0].next != nullptr && !go(r))
+                return;
+        }
+    }
 
     QuadEdgePool<QuadEdgePoint> m_points;
     QuadEdgePool<QuadEdgeRecord> m_records;
-    std::vector<QuadEdgeRecord*> m_freeRecords;
-    QuadEdgeRecord m_ring;  // head node: ring order runs from the newest edge to the oldest
     int m_edgeCount = 0;
     QuadEdge* m_start = nullptr;
+    QuadEdgePoint* m_last = nullptr;       // the point inserted last inside a triangle
     unsigned long long m_sampleState = 1;  // the sample's own generator: the same input, the same walk
     OutlineFault m_fault = OutlineFault::None;
     std::vector<QuadEdgePoint*> m_vertices;
