@@ -95,6 +95,21 @@ size_t Cgal(const Input& in)
     return cdt.number_of_faces();
 }
 
+// CGAL's triangulation with the points one by one in row order, each located from the
+// last one's face: the conversion's order, without CGAL's spatial sorting.
+size_t CgalRowOrder(const Input& in)
+{
+    Cdt cdt;
+    std::vector<K::Point_2> ring;
+    for (const Pt& p : in.outline)
+        ring.emplace_back(p.x, p.y);
+    cdt.insert_constraint(ring.begin(), ring.end(), true);
+    Cdt::Face_handle hint;
+    for (const Pt& p : in.inside)
+        hint = cdt.insert(K::Point_2(p.x, p.y), hint)->face();
+    return cdt.number_of_faces();
+}
+
 const Input& InputOf(int count)
 {
     static const Input small = MakeInput(50000), large = MakeInput(200000);
@@ -124,6 +139,14 @@ void BM_Cgal(benchmark::State& state)
 }
 BENCHMARK(BM_Cgal)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
+void BM_CgalRowOrder(benchmark::State& state)
+{
+    const Input& in = InputOf(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CgalRowOrder(in));
+}
+BENCHMARK(BM_CgalRowOrder)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
 void BM_Growth(benchmark::State& state)
 {
     const Input& small = InputOf(50000);
@@ -132,6 +155,11 @@ void BM_Growth(benchmark::State& state)
         benchmark::DoNotOptimize(Ours(small));
     state.counters["growth"] = benchpeer::RatioToPeer([&] { benchmark::DoNotOptimize(Ours(large)); },
                                                       [&] { benchmark::DoNotOptimize(Ours(small)); });
+    state.counters["cgal_growth"] = benchpeer::RatioToPeer([&] { benchmark::DoNotOptimize(Cgal(large)); },
+                                                           [&] { benchmark::DoNotOptimize(Cgal(small)); });
+    state.counters["cgal_row_order_growth"] =
+        benchpeer::RatioToPeer([&] { benchmark::DoNotOptimize(CgalRowOrder(large)); },
+                               [&] { benchmark::DoNotOptimize(CgalRowOrder(small)); });
 }
 BENCHMARK(BM_Growth)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -686,11 +686,9 @@ void CQuadEdgeMesh::ExtractTriangles()
             QuadEdge* f = Onext(e);
             const P* c = Dest(f);
             const bool cDone = processed[c->index] != 0;
-            // Every face but the outer one is a triangle; the outer face lies left of the
-            // outline's sides taken against the outline (rotation 2 of a constrained record).
-            // So the outer face of a three-point outline, a three-edge face as well, is no
-            // triangle of the piece.
-            if (!bDone && !cDone && !(Rotation(e) == 2 && IsConstrained(e)))
+            // A three-edge face: the side after e ends at c. The outer face of a three-point
+            // outline is one as well, turning the other way: it is no triangle of the piece.
+            if (!bDone && !cDone && Dest(Lnext(e)) == c && Cross(*p, *b, *c) > 0)
                 m_triangles.push_back({p->index, b->index, c->index});
             e = f;
             b = c;

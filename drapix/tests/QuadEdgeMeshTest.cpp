@@ -118,6 +118,57 @@ TEST(QuadEdgeMesh, VerticesKeepIdsAndStartWithTheNewestEdge)
     EXPECT_EQ(ids, (std::set<int>{7, 8, 9, 10, 99}));
 }
 
+// The elementary operations on the square's two triangles: the diagonal swapped, deleted
+// and connected again.
+TEST(QuadEdgeMesh, ElementaryOperationsKeepTheSquareTriangulated)
+{
+    using C = CQuadEdgeMesh;
+    const std::vector<double> t = Triples(kSquare);
+    C mesh(4, t.data());
+    EXPECT_EQ(mesh.GetEdgeCount(), 5);
+    QuadEdge* a = mesh.InsertSite(Site(0, 0), 1e-6);  // from corner 0
+    ASSERT_NE(a, nullptr);
+    while (C::Dest(a)->x != 10.0 || C::Dest(a)->y != 0.0)
+        a = C::Onext(a);
+    ASSERT_TRUE(C::IsConstrained(a));
+    auto diagonal = [&] {
+        mesh.ExtractTriangles();
+        std::set<int> shared;  // the corners both triangles have
+        const auto& tris = mesh.GetTriangleList();
+        if (tris.size() != 2)
+            return std::string("triangles ") + std::to_string(tris.size());
+        std::string out;
+        for (int v : {tris[0].i, tris[0].j, tris[0].k})
+            for (int w : {tris[1].i, tris[1].j, tris[1].k})
+                if (v == w)
+                    out += std::to_string(mesh.GetVertexList()[v]->id);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(diagonal(), "02");
+    // The diagonal is the edge after a (0 -> 1) round its left face, backwards: 1 -> 2 -> 0.
+    QuadEdge* d = C::Lprev(a);
+    ASSERT_EQ(C::Org(d)->id, 2);
+    ASSERT_FALSE(C::IsConstrained(d));
+    C::Swap(d);
+    EXPECT_EQ(diagonal(), "13");
+    mesh.DeleteEdge(d);
+    EXPECT_EQ(mesh.GetEdgeCount(), 4);
+    EXPECT_EQ(diagonal(), "triangles 0");
+    QuadEdge* e = mesh.Connect(a, C::Lprev(a));
+    EXPECT_EQ(C::Org(e)->id, 1);
+    EXPECT_EQ(C::Dest(e)->id, 3);
+    EXPECT_EQ(mesh.GetEdgeCount(), 5);
+    EXPECT_EQ(diagonal(), "13");
+    // Splice with the same edge twice is no change: once splits a's ring, once joins it.
+    QuadEdge* b = C::Onext(a);
+    C::Splice(a, b);
+    EXPECT_EQ(C::Onext(a), a);
+    C::Splice(a, b);
+    EXPECT_EQ(C::Onext(a), b);
+    EXPECT_EQ(diagonal(), "13");
+}
+
 // Points at a corner (within the tolerance), on a side, or twice in one place.
 TEST(QuadEdgeMesh, CornersSidesAndRepeatedPoints)
 {
