@@ -244,6 +244,60 @@ TEST(QuadEdgeMesh, PieceOutlinesWithGridPointsAreConstrainedDelaunay)
     }
 }
 
+// Points on the outline's sides, or within the tolerance of them on either side, split the
+// sides: each lands on its side, and the halves stay edges through the insertions after.
+TEST(QuadEdgeMesh, PointsOnTheSidesSplitThem)
+{
+    const Poly rect = Subdivided({{0, 0}, {40, 0}, {40, 60}, {0, 60}}, 2.5);
+    const Poly u =
+        Subdivided({{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 8}, {10, 8}, {10, 30}, {0, 30}}, 1.0);
+    for (const Poly& outline : {rect, u}) {
+        Poly inside;
+        for (size_t i = 0; i < outline.size(); ++i) {
+            const Pt& a = outline[i];
+            const Pt& b = outline[(i + 1) % outline.size()];
+            const double len = std::hypot(b.x - a.x, b.y - a.y);
+            const double off = (i % 3 == 0 ? 0.0 : (i % 3 == 1 ? 4e-7 : -4e-7)) / len;
+            inside.push_back({(a.x + b.x) * 0.5 - (b.y - a.y) * off, (a.y + b.y) * 0.5 + (b.x - a.x) * off});
+        }
+        const Poly grid = RowPoints(outline, 1.3);
+        inside.insert(inside.end(), grid.begin(), grid.end());
+        const Result r = Triangulate(outline, inside);
+        EXPECT_EQ(r.placed, static_cast<int>(inside.size()));
+        EXPECT_EQ(r.vertices.size(), outline.size() + inside.size());
+        ExpectConstrainedDelaunay(outline, r, outline.size() == rect.size() ? "rectangle" : "u shape");
+    }
+}
+
+// Random outlines with random points, some repeated within the tolerance and some on the
+// sides: the repeats add nothing, everything else is placed, and the result stays a
+// constrained Delaunay triangulation.
+TEST(QuadEdgeMesh, RandomOutlinesWithRepeatsAndSidePoints)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        const Poly outline = Star(8 + static_cast<int>(seed % 7) * 9, 100 + seed);
+        Poly inside = RandomInside(outline, 200, 1e-3, 200 + seed);
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<size_t> pick(0, inside.size() - 1);
+        std::uniform_real_distribution<double> jitter(-3e-7, 3e-7), along(0.1, 0.9);
+        const size_t distinct = inside.size();
+        for (int k = 0; k < 20; ++k) {
+            const Pt& p = inside[pick(rng)];
+            inside.push_back({p.x + jitter(rng), p.y + jitter(rng)});
+        }
+        for (int k = 0; k < 10; ++k) {
+            const Pt& a = outline[static_cast<size_t>(k) % outline.size()];
+            const Pt& b = outline[(static_cast<size_t>(k) + 1) % outline.size()];
+            const double t = along(rng);
+            inside.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+        }
+        const Result r = Triangulate(outline, inside);
+        EXPECT_EQ(r.placed, static_cast<int>(inside.size())) << seed;
+        EXPECT_EQ(r.vertices.size(), outline.size() + distinct + 10) << seed;
+        ExpectConstrainedDelaunay(outline, r, "seed " + std::to_string(seed));
+    }
+}
+
 namespace {
 
 // The case's summary from a process of its own that may live 20 seconds: an endless loop
