@@ -311,30 +311,10 @@ void CQuadEdgeMesh::TriangulateOutline(QuadEdge* f)
     }
 }
 
-// Point records are in the caller's order, so that "the third corner" of a face can be
-// compared by identity.
 void CQuadEdgeMesh::RestoreDelaunay(QuadEdge* first)
 {
-    m_pending.clear();
-    m_pending.push_back(first);
-    while (!m_pending.empty()) {
-        QuadEdge* e = m_pending.back();
-        m_pending.pop_back();
-        if (IsConstrained(e))
-            continue;
-        const P* a = Org(e);
-        const P* b = Dest(e);
-        const P* c = Dest(Lnext(e));
-        const P* d = Dest(Oprev(e));
-        if (drapix::InCircleSign(b->x, b->y, c->x, c->y, a->x, a->y, d->x, d->y) <= 0)
-            continue;
-        QuadEdge* x = Oprev(e);
-        QuadEdge* y = Sym(Rprev(e));
-        Swap(e);
-        // x first, all of it, then y.
-        m_pending.push_back(y);
-        m_pending.push_back(x);
-    }
+    m_pending.assign(1, first);
+    SwapPending(false);
 }
 
 void CQuadEdgeMesh::RestoreDelaunayEverywhere()
@@ -345,6 +325,14 @@ void CQuadEdgeMesh::RestoreDelaunayEverywhere()
             m_pending.push_back(&r->q[0]);
         return true;
     });
+    SwapPending(true);
+}
+
+// Swaps each pending free edge whose right corner lies inside the circle of its left
+// triangle, and looks next at the right triangle's sides (x = a->d first, all of what it
+// leads to, then y = d->b), or at all four sides of the quadrilateral when allSides.
+void CQuadEdgeMesh::SwapPending(bool allSides)
+{
     while (!m_pending.empty()) {
         QuadEdge* e = m_pending.back();
         m_pending.pop_back();
@@ -356,9 +344,9 @@ void CQuadEdgeMesh::RestoreDelaunayEverywhere()
         const P* d = Dest(Oprev(e));
         if (drapix::InCircleSign(b->x, b->y, c->x, c->y, a->x, a->y, d->x, d->y) <= 0)
             continue;
-        QuadEdge* sides[4] = {Oprev(e), Sym(Rprev(e)), Lnext(e), Lprev(e)};
+        QuadEdge* sides[4] = {Sym(Rprev(e)), Oprev(e), Lnext(e), Lprev(e)};
         Swap(e);
-        m_pending.insert(m_pending.end(), sides, sides + 4);
+        m_pending.insert(m_pending.end(), sides, sides + (allSides ? 4 : 2));
     }
 }
 

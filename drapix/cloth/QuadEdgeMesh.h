@@ -147,6 +147,7 @@ private:
     bool IsEar(QuadEdge* ab, QuadEdge* bc) const;
     void RestoreDelaunay(QuadEdge* e);
     void RestoreDelaunayEverywhere();
+    void SwapPending(bool allSides);
     QuadEdge* SplitEdge(QuadEdge* e, const QuadEdgePoint& p);
     Step LocateAt(QuadEdge* e, const QuadEdgePoint& p, bool scan, QuadEdge*& out) const;
     QuadEdge* Walk(QuadEdge* e, const QuadEdgePoint& p, int limit) const;
