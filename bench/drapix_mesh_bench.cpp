@@ -5,7 +5,17 @@
 // input is not timed; ours includes reading the triangles out. The counter vs_cgal is our
 // time over CGAL's, measured side by side in the same run; BM_Growth's growth is the
 // 200,000-point time over the 50,000-point one, side by side. BM_RandomOrder inserts the
-// same points shuffled (the walk then starts far from each point).
+// same points shuffled (the walk then starts far from each point). BM_CgalRowOrder is CGAL
+// with the points one by one in the conversion's order, for its growth beside ours.
+//
+// Figures (2027-01-02, shared 15-core machine at a load of about 11): 50,000 points 29 to
+// 33 ms, vs_cgal 1.2 to 1.3 (CGAL 24 ms); 200,000 points 154 to 165 ms, vs_cgal 1.45 to
+// 1.5 (CGAL 102 to 106 ms, CGAL in row order 134 to 137 ms); growth 5.1 to 5.4 (CGAL 4.2,
+// in row order 4.25); 50,000 points shuffled 134 to 142 ms. In row order each point flips
+// the edges that fan out from its row to the outline above, about 11 swaps a point at
+// 50,000 points and 13 at 200,000, and the mesh of 200,000 points (45 MB) no longer fits
+// the processor's 32 MB cache, which reading the triangles out feels most (3 ms against
+// 20 to 28 ms).
 
 #include <benchmark/benchmark.h>
 

@@ -156,11 +156,19 @@ private:
     QuadEdgePoint* NewPoint(const QuadEdgePoint& p);
     // Of the edges around Org(from), the one nearest the direction (dx, dy).
     static QuadEdge* EdgeToward(QuadEdge* from, double dx, double dy);
-    // The ring's records, newest first, while go(record) says to go on.
+    // The ring's records, newest first, while go(record) says to go on. The records a few
+    // steps ahead have their neighbours fetched early: the passes over all edges
+    // go round each point, and a mesh of many points does not fit the processor's caches.
     template <class F>
     void ForEachRecord(F go) const
     {
+        constexpr std::size_t kAhead = 8;
         for (std::size_t i = m_records.size(); i-- > 0;) {
+            if (i >= kAhead) {
+                const QuadEdgeRecord& next = m_records[i - kAhead];
+                __builtin_prefetch(next.q[0].next);
+                __builtin_prefetch(next.q[2].next);
+            }
             QuadEdgeRecord* r = const_cast<QuadEdgeRecord*>(&m_records[i]);
             if (r->q[0].next != nullptr && !go(r))
                 return;
