@@ -621,16 +621,18 @@ QuadEdge* CQuadEdgeMesh::InsertSite(const QuadEdgePoint& p, double t)
 
 QuadEdge* CQuadEdgeMesh::EdgeToward(QuadEdge* from, double dx, double dy)
 {
+    // The largest cosine, compared as its square with its sign (no root).
     const P* o = Org(from);
     QuadEdge* best = from;
-    double bestCos = -2.0;
+    double bestKey = -2.0;
     QuadEdge* e = from;
     do {
         const P* b = Dest(e);
         const double ex = b->x - o->x, ey = b->y - o->y;
-        const double cos = (ex * dx + ey * dy) / std::sqrt((ex * ex + ey * ey) * (dx * dx + dy * dy));
-        if (cos > bestCos) {
-            bestCos = cos;
+        const double dot = ex * dx + ey * dy;
+        const double key = dot * std::fabs(dot) / (ex * ex + ey * ey);
+        if (key > bestKey || e == from) {
+            bestKey = key;
             best = e;
         }
         e = Onext(e);
