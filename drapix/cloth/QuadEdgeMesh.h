@@ -48,6 +48,9 @@ struct alignas(64) QuadEdgeRecord {
     QuadEdge q[4];
 };
 
+// The rotation read from the address needs these sizes.
+static_assert(sizeof(QuadEdge) == 16 && sizeof(QuadEdgeRecord) == 64 && alignof(QuadEdgeRecord) == 64);
+
 // Why an outline was refused. A refused mesh places no point and extracts nothing; the
 // caller reports the piece by name with OutlineFaultText.
 enum class OutlineFault {
