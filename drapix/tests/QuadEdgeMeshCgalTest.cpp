@@ -19,6 +19,7 @@ using namespace meshtest;
 
 namespace {
 
+#if VELMORA_HAVE_CGAL
 using Corner = std::pair<double, double>;
 using Triangle = std::array<Corner, 3>;
 
@@ -29,7 +30,6 @@ Triangle Sorted(Corner a, Corner b, Corner c)
     return t;
 }
 
-#if VELMORA_HAVE_CGAL
 using K = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Vb = CGAL::Triangulation_vertex_base_2<K>;
 using Fb = CGAL::Constrained_triangulation_face_base_2<K, CGAL::Triangulation_face_base_with_info_2<int, K>>;
