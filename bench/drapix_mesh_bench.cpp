@@ -8,14 +8,14 @@
 // same points shuffled (the walk then starts far from each point). BM_CgalRowOrder is CGAL
 // with the points one by one in the conversion's order, for its growth beside ours.
 //
-// Figures (2027-01-02, shared 15-core machine at a load of about 11): 50,000 points 29 to
-// 33 ms, vs_cgal 1.2 to 1.3 (CGAL 24 ms); 200,000 points 154 to 165 ms, vs_cgal 1.45 to
-// 1.5 (CGAL 102 to 106 ms, CGAL in row order 134 to 137 ms); growth 5.1 to 5.4 (CGAL 4.2,
-// in row order 4.25); 50,000 points shuffled 134 to 142 ms. In row order each point flips
-// the edges that fan out from its row to the outline above, about 11 swaps a point at
-// 50,000 points and 13 at 200,000, and the mesh of 200,000 points (45 MB) no longer fits
-// the processor's 32 MB cache, which reading the triangles out feels most (3 ms against
-// 20 to 28 ms).
+// Figures (2027-01-02, shared 15-core machine at a load of 7 to 11): 50,000 points 29 to
+// 34 ms, vs_cgal 1.2 to 1.3 (CGAL 24 ms); 200,000 points 148 to 165 ms, vs_cgal 1.4 to
+// 1.5 (CGAL 102 to 106 ms, CGAL in row order 134 to 137 ms); growth 5.0 to 5.4 (CGAL 4.2
+// to 4.4, in row order 4.25 to 4.4); 50,000 points shuffled 134 to 153 ms. In row order
+// each point flips the edges that fan out from its row to the outline above: 10.8 swaps a
+// point at 50,000 points, 13.0 at 200,000. And the mesh of 200,000 points (45 MB) no
+// longer fits the processor's 32 MB cache, which reading the triangles out feels most
+// (3 ms against 20 to 28 ms).
 
 #include <benchmark/benchmark.h>
 
