@@ -11,7 +11,7 @@ constexpr double kSamePoint = 1e-6;
 
 using P = QuadEdgePoint;
 
-// cross(p, a, b) > 0 exactly.
+// The sign of cross(p, a, b), exact.
 int Cross(const P& p, const P& a, const P& b) { return drapix::OrientSign(p.x, p.y, a.x, a.y, b.x, b.y); }
 
 double Distance2(const P& a, const P& b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
@@ -233,8 +233,7 @@ OutlineFault CQuadEdgeMesh::CheckOutline() const
                 if (Cross(far1, shared, far2) == 0 &&
                     (far2.x - shared.x) * (far1.x - shared.x) + (far2.y - shared.y) * (far1.y - shared.y) > 0)
                     return OutlineFault::CrossesItself;
-                if (n == 3 || !(next && prev))
-                    continue;
+                continue;
             }
             const int o1 = Cross(a, b, c), o2 = Cross(a, b, d);
             const int o3 = Cross(c, d, a), o4 = Cross(c, d, b);
