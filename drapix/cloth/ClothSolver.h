@@ -1,0 +1,127 @@
+#pragma once
+// The mass-spring model of a cloth: one node per cloth vertex, springs for stretch,
+// bend, stitches and closed seams, adaptive fourth-order Runge-Kutta steps, welding of
+// stitch ends and collision response against the body.
+
+#include <memory>
+#include <string>
+
+#include "datrix/SimParams.h"
+#include "drapix/cloth/CollisionGrid.h"
+#include "drapix/cloth/Mesh3d.h"
+
+class CSpring;
+
+constexpr int kNodeContactFace = 4;
+constexpr int kNodePushed = 16;
+constexpr int kNodeWelded = 32;
+constexpr int kMaxContacts = 40;
+
+enum SpringKind { SPRING_STRETCH = 1, SPRING_BEND = 2, SPRING_STITCH = 3, SPRING_SEAM = 4 };
+
+struct CContact {
+    CVector3d normal;
+    CVector3d velocity;
+    CFace3d* face = nullptr;
+    int kind = 0;
+    float depth = 0.0f;
+};
+
+class CSimNode : public CObject3d {
+public:
+    CVector3d force;
+    CVector3d velocity;
+    CVector3d initialVelocity;
+    CVector3d kv[4];
+    CVector3d kx[4];
+    CVector3d vs;
+    CVector3d xs;
+    CVector3d previousVelocity;
+    CVector3d previousPosition;
+    CContact contacts[kMaxContacts];
+    int contactCount = 0;
+    float stepFactor = 0.0f;
+    float accelFactor = 0.4f;
+    float gravityForce = 0.0f;
+    CVertex3d* vertex = nullptr;
+    int springsBuilt = 0;
+    int nodeFlags = 2;
+    CArray3d<CSpring> springs;
+    int IsWelded() const { return (nodeFlags & kNodeWelded) != 0; }
+};
+
+class CSpring {
+public:
+    CSpring(CSimNode* a, CSimNode* b, double k_, double c_, int kind_);
+    virtual ~CSpring() = default;
+    void SetRestLength(double r);
+
+    CSimNode* a;
+    CSimNode* b;
+    double k;
+    double c;
+    double rest = 0.0;
+    double inverseRest = 0.0;
+    double restSquared = 0.0;
+    double inverseRestSquared = 0.0;
+    int kind;
+    CSpring* seam = nullptr;
+    CEdge3d* edge = nullptr;
+    int active = 1;
+};
+
+// The reason a parameter set cannot be simulated, or empty when it can.
+std::string CheckSimParams(const CSimParams& p);
+
+class CClothSolver {
+public:
+    explicit CClothSolver(CCloth3d* cloth_) : cloth(cloth_) {}
+    CClothSolver(const CClothSolver&) = delete;
+    CClothSolver& operator=(const CClothSolver&) = delete;
+    virtual ~CClothSolver() { Clear(); }
+
+    int BuildNetwork();
+    int Rebuild();
+    void Clear();
+    // 0 when the parameters cannot be run (the cause in GetFailure).
+    int StartRun(int frames);
+    int RunFrame();
+    int Step(float dt);
+    const std::string& GetFailure() const { return failure; }
+    int HasFailed() const { return !failure.empty(); }
+
+    int Integrate(float dt);
+    void AccumulateForces(int later);
+    void StoreStage(int s, float dt);
+    int TryWeldStitch(CSpring* spring, double length);
+    void HandleCollisions();
+    void ApplyContacts();
+    void CollideClothWithBody();
+    void CollideBodyWithCloth();
+    int TestNodeAgainstFace(CFace3d* face, CSimNode* node);
+    int ProjectOntoFace(CFace3d* face, CVertex3d* point, float d);
+    int TestVertexAgainstClothFace(CFace3d* face, CVertex3d* bodyVertex);
+    void PushClothFace(CFace3d* face, CVertex3d* bodyVertex);
+    static void AddContact(CSimNode* node, const CVector3d& normal, CFace3d* face, int kind,
+                           const CVector3d& velocity, float depth);
+
+    CArray3d<CSpring> springs;
+    CArray3d<CSimNode> nodes;
+    CCloth3d* cloth;
+    std::unique_ptr<CCollisionGrid> grid;
+    CSimParams params;
+    int earlyPhase = 1;
+    int totalSteps = 0;
+    int stepCount = 0;
+    double averageMotion = 0.0;
+    double totalTime = 0.0;
+    float elapsed = 0.0f;
+    int firstBend = 0;
+    int openStitches = 0;
+
+private:
+    void MakeNodes();
+    void AddSpring(CSpring* s);
+    void AddBendSpring(CFace3d* f, CFace3d* g);
+    std::string failure;
+};

@@ -1,0 +1,159 @@
+#include "drapix/cloth/CollisionGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "drapix/scene/SceneGraph.h"
+
+namespace {
+constexpr int kEntriesPerBlock = 10;
+}
+
+CCollisionGrid::CCollisionGrid(CSceneGraph* scene)
+{
+    if (!scene)
+        return;
+    scene->GetBodyBounds(minCorner, maxCorner);
+    CCloth3d* cloth = scene->FindCloth();
+    if (!cloth)
+        return;
+    float size = 100.0f;
+    for (CMesh3d* p : cloth->pieces)
+        size = std::min(size, float(p->simParams.GetReal(11)));
+    if (!(size > 2.0f))
+        size = 2.0f;
+    cellSize = size;
+    inverse = 1.0f / size;
+    bucketCount = kBuckets;
+    nx = int(std::ceil((maxCorner.x - minCorner.x) * inverse));
+    const int nz = int(std::ceil((maxCorner.z - minCorner.z) * inverse));
+    nxz = nx * nz;
+    cells.reserve(kInitialPool);
+    cursor = 0;
+    for (CObject3d* o : scene->objects)
+        if (o->GetType() == KIND_MESH || o->GetType() == KIND_CLOTH)
+            InsertObject(static_cast<CMesh3d*>(o), 1);
+    staticMark = cursor;
+}
+
+CCollisionGrid::~CCollisionGrid() = default;
+
+int CCollisionGrid::UpdateVertexCells(CMesh3d* mesh)
+{
+    for (CVertex3d* v : mesh->vertices) {
+        v->cell[0] = int(v->x * inverse);
+        v->cell[1] = int(v->y * inverse);
+        v->cell[2] = int(v->z * inverse);
+        v->cellKey = int(Key(v->cell[0], v->cell[1], v->cell[2]));
+    }
+    return 1;
+}
+
+CCollisionCell* CCollisionGrid::NextCell()
+{
+    if (cursor == static_cast<int>(cells.size())) {
+        auto block = std::make_unique<CCollisionCell[]>(kCellBlock);
+        for (int i = 0; i < kCellBlock; ++i)
+            cells.push_back(&block[i]);
+        cellBlocks.push_back(std::move(block));
+    }
+    return cells[static_cast<size_t>(cursor++)];
+}
+
+CCollisionGrid::Entry* CCollisionGrid::NewEntry()
+{
+    if (!freeEntries) {
+        auto block = std::make_unique<Entry[]>(kEntriesPerBlock);
+        for (int i = 0; i < kEntriesPerBlock; ++i) {
+            block[i].next = freeEntries;
+            freeEntries = &block[i];
+        }
+        entryBlocks.push_back(std::move(block));
+    }
+    Entry* e = freeEntries;
+    freeEntries = e->next;
+    return e;
+}
+
+CCollisionCell* CCollisionGrid::Lookup(uint32_t key) const
+{
+    if (buckets.empty())
+        return nullptr;
+    for (Entry* e = buckets[(key >> 4) % bucketCount]; e; e = e->next)
+        if (e->key == key)
+            return e->cell;
+    return nullptr;
+}
+
+CCollisionCell* CCollisionGrid::FindOrAdd(uint32_t key)
+{
+    if (buckets.empty())
+        buckets.assign(bucketCount, nullptr);
+    Entry*& head = buckets[(key >> 4) % bucketCount];
+    for (Entry* e = head; e; e = e->next)
+        if (e->key == key)
+            return e->cell;
+    CCollisionCell* cell = NextCell();
+    cell->staticFaces.items.clear();
+    cell->dynamicFaces.items.clear();
+    Entry* e = NewEntry();
+    e->key = key;
+    e->cell = cell;
+    e->next = head;
+    head = e;
+    ++mapCount;
+    return cell;
+}
+
+void CCollisionGrid::InsertObject(CMesh3d* mesh, int isStatic)
+{
+    if (!mesh->collidable)
+        return;
+    UpdateVertexCells(mesh);
+    if (!isStatic)
+        cursor = staticMark;
+    for (CFace3d* f : mesh->faces) {
+        f->planeValid = 0;
+        f->CellBox();
+        for (int ix = f->boxMin[0]; ix <= f->boxMax[0]; ++ix)
+            for (int iz = f->boxMin[2]; iz <= f->boxMax[2]; ++iz)
+                for (int iy = f->boxMin[1]; iy <= f->boxMax[1]; ++iy) {
+                    CCollisionCell* cell = FindOrAdd(Key(ix, iy, iz));
+                    (isStatic ? cell->staticFaces : cell->dynamicFaces).Add(f);
+                }
+    }
+}
+
+void CCollisionGrid::UpdateDynamic(CCloth3d* cloth)
+{
+    for (Entry*& head : buckets) {
+        Entry** link = &head;
+        while (Entry* e = *link) {
+            e->cell->dynamicFaces.items.clear();
+            if (e->cell->staticFaces.items.empty()) {
+                *link = e->next;
+                e->next = freeEntries;
+                freeEntries = e;
+                --mapCount;
+            } else {
+                link = &e->next;
+            }
+        }
+    }
+    InsertObject(cloth, 0);
+}
+
+void CFace3d::CellBox()
+{
+    if (boxKeys[0] == v[0]->cellKey && boxKeys[1] == v[1]->cellKey && boxKeys[2] == v[2]->cellKey)
+        return;
+    for (int a = 0; a < 3; ++a) {
+        boxMin[a] = boxMax[a] = v[0]->cell[a];
+        for (int k = 1; k < 3; ++k) {
+            boxMin[a] = std::min(boxMin[a], v[k]->cell[a]);
+            boxMax[a] = std::max(boxMax[a], v[k]->cell[a]);
+        }
+    }
+    for (int k = 0; k < 3; ++k)
+        boxKeys[k] = v[k]->cellKey;
+}

@@ -1,0 +1,26 @@
+# drapix_model: the scene, its meshes, cloths and textures, and the cloth simulation; it
+# runs without a GL context. drapix_gl: their OpenGL drawing (the *Gl.cpp sources).
+file(GLOB DRAPIX_MODEL_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/scene/*.cpp ${CMAKE_CURRENT_LIST_DIR}/cloth/*.cpp)
+list(FILTER DRAPIX_MODEL_SOURCES EXCLUDE REGEX "(Gl|QuadEdgeMesh)\\.cpp$")
+add_library(drapix_model STATIC ${DRAPIX_MODEL_SOURCES})
+target_include_directories(drapix_model PUBLIC ${VELMORA_ROOT})
+target_link_libraries(drapix_model PUBLIC datrix platform_core)
+set_target_properties(drapix_model PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+file(GLOB DRAPIX_GL_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/scene/*Gl.cpp ${CMAKE_CURRENT_LIST_DIR}/cloth/*Gl.cpp)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+find_library(DRAPIX_GLU_LIBRARY GLU REQUIRED)
+add_library(drapix_gl STATIC ${DRAPIX_GL_SOURCES})
+target_include_directories(drapix_gl PUBLIC ${VELMORA_ROOT})
+target_link_libraries(drapix_gl PUBLIC drapix_model OpenGL::OpenGL ${DRAPIX_GLU_LIBRARY})
+set_target_properties(drapix_gl PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+# The generated test body and documents, shared by the tests and the benchmarks.
+add_library(drapix_testing STATIC ${CMAKE_CURRENT_LIST_DIR}/testing/TestBody.cpp)
+target_include_directories(drapix_testing PUBLIC ${VELMORA_ROOT})
+target_link_libraries(drapix_testing PUBLIC drapix_model)
+
+if(VELMORA_BUILD_TESTS)
+  file(GLOB DRAPIX_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tests/*Test.cpp)
+  velmora_test(drapix SOURCES ${DRAPIX_TEST_SOURCES} LIBS drapix_gl drapix_testing platform_glcontext platform_core)
+endif()

@@ -1,0 +1,389 @@
+#include "drapix/scene/SceneGraph.h"
+
+#include <cstring>
+
+#include "datrix/ImageFile.h"
+#include "drapix/cloth/ClothSolver.h"
+#include "drapix/scene/Texture.h"
+
+CSceneGraph::CSceneGraph() { SetDisplayFlags(0x600, 1); }
+
+CSceneGraph::~CSceneGraph()
+{
+    if (!glTextureNames.empty() && GetRender3d())
+        GetRender3d()->DeleteTextures(glTextureNames);
+    textures.DeleteAll();
+    objects.DeleteAll();
+    lights.DeleteAll();
+    delete savedCloth;
+}
+
+void* CSceneGraph::LookupId(int id) const
+{
+    void* p = nullptr;
+    return pieceTable.Lookup(id, p) ? p : nullptr;
+}
+
+CCloth3d* CSceneGraph::FindCloth(int* index) const
+{
+    for (int i = objects.GetSize() - 1; i >= 0; --i)
+        if (objects[i]->GetType() == KIND_CLOTH) {
+            if (index)
+                *index = i;
+            return static_cast<CCloth3d*>(objects[i]);
+        }
+    return nullptr;
+}
+
+CCloth3d* CSceneGraph::FindClothByName(const std::string& n) const
+{
+    for (int i = objects.GetSize() - 1; i >= 0; --i)
+        if (objects[i]->GetType() == KIND_CLOTH && static_cast<CCloth3d*>(objects[i])->name == n)
+            return static_cast<CCloth3d*>(objects[i]);
+    return nullptr;
+}
+
+CMesh3d* CSceneGraph::FindMesh(const std::string& n) const
+{
+    for (CObject3d* o : objects)
+        if (o->GetType() == KIND_MESH && static_cast<CMesh3d*>(o)->name == n)
+            return static_cast<CMesh3d*>(o);
+    return nullptr;
+}
+
+int CSceneGraph::RemoveObject(CObject3d* o)
+{
+    int at = -1;
+    for (int i = objects.GetSize() - 1; i >= 0; --i)
+        if (objects[i] == o) {
+            at = i;
+            break;
+        }
+    if (at < 0)
+        return 0;
+    if (o->GetType() == KIND_CLOTH)
+        for (CMesh3d* p : static_cast<CCloth3d*>(o)->pieces)
+            if (p->texture)
+                ReleaseTexture(p, p->texture);
+    objects.RemoveAt(at);
+    delete o;
+    return 1;
+}
+
+void CSceneGraph::RemoveMeshes()
+{
+    for (int i = objects.GetSize() - 1; i >= 0; --i)
+        if (objects[i]->GetType() == KIND_MESH) {
+            delete objects[i];
+            objects.RemoveAt(i);
+        }
+    positionPointsSet = 0;
+}
+
+void CSceneGraph::ClearCloths()
+{
+    int at = -1;
+    while (CCloth3d* c = FindCloth(&at)) {
+        objects.RemoveAt(at);
+        delete c;
+    }
+    pieceTable.RemoveAll();
+    textures.DeleteAll();
+    texturesUploaded = 0;
+}
+
+int CSceneGraph::AddTexture(CTexture* t)
+{
+    t->index = textures.Add(t);
+    texturesUploaded = 0;
+    return t->index;
+}
+
+int CSceneGraph::FindTexture(const char* fileName, int* index) const
+{
+    for (int i = 0; i < textures.GetSize(); ++i)
+        if (std::strcmp(textures[i]->fileName.c_str(), fileName) == 0) {
+            if (index)
+                *index = i;
+            return 1;
+        }
+    return 0;
+}
+
+int CSceneGraph::RemoveTexture(CTexture* t)
+{
+    int at = textures.Find(t);
+    if (at < 0)
+        return 0;
+    textures.RemoveAt(at);
+    for (int i = 0; i < textures.GetSize(); ++i)
+        textures[i]->index = i;
+    texturesUploaded = 0;
+    return 1;
+}
+
+int CSceneGraph::ReleaseTexture(CMesh3d* piece, CTexture* t)
+{
+    for (CObject3d* o : objects)
+        if (o->GetType() == KIND_CLOTH)
+            for (CMesh3d* p : static_cast<CCloth3d*>(o)->pieces)
+                if (p != piece && p->texture == t)
+                    return 0;
+    RemoveTexture(t);
+    piece->texture = nullptr;
+    return 1;
+}
+
+CTexture* CSceneGraph::GetTextureForImage(CImageFile* image)
+{
+    int at = -1;
+    if (FindTexture(static_cast<const char*>(image->GetName()), &at))
+        return textures[at];
+    auto* t = new CTexture;
+    if (!t->FromImage(*image)) {
+        delete t;
+        return nullptr;
+    }
+    AddTexture(t);
+    texturesUploaded = 0;
+    return t;
+}
+
+void CSceneGraph::AddTexturesFromImages(CImageArray& images)
+{
+    for (int i = 0; i < images.GetSize(); ++i) {
+        auto* t = new CTexture;
+        if (images.GetAt(i) && t->FromImage(*images.GetAt(i)))
+            AddTexture(t);
+        else
+            delete t;
+    }
+    texturesUploaded = 0;
+}
+
+int CSceneGraph::ForKindBuildTopology(int kind)
+{
+    if (objects.IsEmpty())
+        return 0;
+    for (CObject3d* o : objects)
+        if (o->GetType() == kind)
+            static_cast<CMesh3d*>(o)->BuildTopology(1);
+    return 1;
+}
+
+int CSceneGraph::ForKindComputeNormals(int kind)
+{
+    if (objects.IsEmpty())
+        return 0;
+    for (CObject3d* o : objects)
+        if (o->GetType() == kind)
+            static_cast<CMesh3d*>(o)->ComputeFaceNormals();
+    return 1;
+}
+
+int CSceneGraph::ForKindComputeVertexNormals(int kind)
+{
+    if (objects.IsEmpty())
+        return 0;
+    for (CObject3d* o : objects)
+        if (o->GetType() == kind)
+            static_cast<CMesh3d*>(o)->ComputeVertexNormals();
+    return 1;
+}
+
+void CSceneGraph::ForKindSetShading(int kind, int value)
+{
+    for (CObject3d* o : objects)
+        if (o->GetType() == kind)
+            static_cast<CMesh3d*>(o)->SetNormalMode(value);
+}
+
+void CSceneGraph::SetMeshListsDirty(int value)
+{
+    for (CObject3d* o : objects)
+        if (o->GetType() == KIND_MESH)
+            static_cast<CMesh3d*>(o)->listDirty = value;
+    texturesUploaded = 0;
+}
+
+void CSceneGraph::RunClothFrame(int skip)
+{
+    if (CCloth3d* c = FindCloth())
+        c->Frame(skip);
+}
+
+int CSceneGraph::RunClothFrames(int frames, std::string* why)
+{
+    CCloth3d* c = FindCloth();
+    if (!c) {
+        if (why)
+            *why = "The scene has no cloth";
+        return 0;
+    }
+    if (!c->solver->StartRun(frames)) {
+        if (why)
+            *why = c->GetFailure();
+        return 0;
+    }
+    for (int i = 0; i < frames; ++i)
+        if (!c->Frame(0)) {
+            if (why)
+                *why = c->GetFailure();
+            return 0;
+        }
+    return 1;
+}
+
+void CSceneGraph::SingleStep()
+{
+    if (CCloth3d* c = FindCloth())
+        c->solver->Step(float(simParams.GetReal(1)));
+}
+
+void CSceneGraph::ResetCloth()
+{
+    CCloth3d* c = FindCloth();
+    if (!c || !savedCloth)
+        return;
+    c->CopyFrom(*savedCloth);
+    c->solver->Rebuild();
+}
+
+CMesh3d* CSceneGraph::PickCloth(int x, int y)
+{
+    for (int i = objects.GetSize() - 1; i >= 0; --i)
+        if (objects[i]->GetType() == KIND_CLOTH)
+            if (CMesh3d* m = static_cast<CCloth3d*>(objects[i])->Pick(x, y, displayFlags))
+                return m;
+    return nullptr;
+}
+
+void CSceneGraph::OffsetObject(CObject3d* o)
+{
+    if (o->GetType() == KIND_MESH || o->GetType() == KIND_CLOTH) {
+        const CVector3d& t = transform.translation;
+        static_cast<CMesh3d*>(o)->Translate(CVector3d(-t.x, -t.y, -t.z));
+    }
+}
+
+void CSceneGraph::DeselectAllCloths()
+{
+    for (int i = objects.GetSize() - 1; i >= 0; --i)
+        if (objects[i]->GetType() == KIND_CLOTH)
+            static_cast<CCloth3d*>(objects[i])->DeselectAll();
+}
+
+int CSceneGraph::HomeAllCloths()
+{
+    int any = 0;
+    for (int i = objects.GetSize() - 1; i >= 0; --i)
+        if (objects[i]->GetType() == KIND_CLOTH) {
+            static_cast<CCloth3d*>(objects[i])->ResetSelectedRotation();
+            any = 1;
+        }
+    return any;
+}
+
+int CSceneGraph::UnlinkAllCloths()
+{
+    for (CObject3d* o : objects)
+        if (o->GetType() == KIND_CLOTH)
+            static_cast<CCloth3d*>(o)->SetDocument(nullptr);
+    return 1;
+}
+
+int CSceneGraph::LinkCloth(CAllData* document)
+{
+    for (int i = objects.GetSize() - 1; i >= 0; --i)
+        if (objects[i]->GetType() == KIND_CLOTH && !static_cast<CCloth3d*>(objects[i])->document) {
+            static_cast<CCloth3d*>(objects[i])->document = document;
+            return 1;
+        }
+    return 0;
+}
+
+void CSceneGraph::RefreshCloths()
+{
+    for (int i = objects.GetSize() - 1; i >= 0; --i)
+        if (objects[i]->GetType() == KIND_CLOTH)
+            static_cast<CCloth3d*>(objects[i])->SetScene(this);
+}
+
+void CSceneGraph::SetDisplayFlags(int mask, int on)
+{
+    if (on)
+        displayFlags |= mask;
+    else
+        displayFlags &= ~mask;
+    if (on && (mask == 0x300 || mask == 0x600))
+        displayFlags &= ~0x31;
+    if (on && mask == 0x400)
+        displayFlags &= ~0x301;
+}
+
+void CSceneGraph::ToggleSmooth()
+{
+    displayFlags ^= kDisplaySmooth;
+    const int mode = (displayFlags & kDisplaySmooth) ? 0 : 1;
+    for (CObject3d* o : objects)
+        if (o->GetType() == KIND_MESH || o->GetType() == KIND_CLOTH)
+            static_cast<CMesh3d*>(o)->SetNormalMode(mode);
+    if (GetRender3d())
+        GetRender3d()->SetShadeModel(mode == 0);
+}
+
+void CSceneGraph::UploadTextures()
+{
+    if (texturesUploaded)
+        return;
+    if (GetRender3d())
+        GetRender3d()->UploadTextures(*this);
+    texturesUploaded = 1;
+}
+
+void CSceneGraph::DrawScene()
+{
+    if (GetRender3d())
+        GetRender3d()->DrawScene(*this);
+}
+
+void CSceneGraph::GetBodyBounds(CVector3d& min, CVector3d& max) const
+{
+    min.Set(0, 0, 0);
+    max.Set(0, 0, 0);
+    int first = 1;
+    for (CObject3d* o : objects)
+        if (o->GetType() == KIND_MESH && static_cast<CMesh3d*>(o)->collidable) {
+            auto* m = static_cast<CMesh3d*>(o);
+            if (m->vertices.IsEmpty())
+                continue;
+            m->GetBounds(min, max, first);
+            first = 0;
+        }
+}
+
+void CSceneGraph::TransformAll(const CTransformT& m)
+{
+    for (CObject3d* o : objects)
+        if (o->GetType() == KIND_MESH || o->GetType() == KIND_CLOTH)
+            static_cast<CMesh3d*>(o)->TransformVertices(m);
+    for (CPointLight3d* l : lights) {
+        CVectorT q(l->location.x, l->location.y, l->location.z, 1.0);
+        m.TransformVec(q);
+        l->location.SetPosition(float(q.x), float(q.y), float(q.z));
+    }
+}
+
+void CSceneGraph::PlaceLoadedScene()
+{
+    CVector3d min, max;
+    GetBodyBounds(min, max);
+    CVector3d c((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, (min.z + max.z) * 0.5f);
+    centre = CVectorT(c.x, c.y, c.z, 1.0);
+    CVector3d s(min.x < 0 ? -min.x : 0.0f, min.y < 0 ? -min.y : 0.0f, min.z < 0 ? -min.z : 0.0f);
+    s.Add(CVector3d(300.0f, 300.0f, 300.0f));
+    CTransformT shift;
+    shift.Translate(CVectorT(s.x, s.y, s.z, 0.0));
+    TransformAll(shift);
+    transform.translation.Set(-(s.x + c.x), -(s.y + c.y), -(s.z + c.z));
+}
