@@ -50,6 +50,10 @@ void CClothSolver::CollideClothWithBody()
 
 int CClothSolver::TestNodeAgainstFace(CFace3d* face, CSimNode* node)
 {
+    // The grid clears a face's plane when it enters it: a body moved since its normals
+    // were made would otherwise be met at its old place.
+    if (!face->planeValid)
+        face->ComputeNormal();
     CVertex3d* v = node->vertex;
     const float d = face->Distance(v->x, v->y, v->z);
     if (d < float(params.GetReal(3)) || d > float(params.GetReal(2)))

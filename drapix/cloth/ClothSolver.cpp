@@ -348,11 +348,13 @@ int CClothSolver::TryWeldStitch(CSpring* s, double length)
 {
     if (length > 2.0)
         return 0;
-    CVertex3d* a = s->a->vertex;
-    CVertex3d* b = s->b->vertex;
+    // The merge points the spring's own ends at B: take both nodes first.
+    CSimNode* na = s->a;
     CSimNode* nb = s->b;
+    CVertex3d* a = na->vertex;
+    CVertex3d* b = nb->vertex;
     a->MergeInto(b);
-    s->a->nodeFlags |= kNodeWelded;
+    na->nodeFlags |= kNodeWelded;
     b->SetPosition((a->x + b->x) * 0.5f, (a->y + b->y) * 0.5f, (a->z + b->z) * 0.5f);
     nb->velocity.Set(0.0f, 0.0f, 0.0f);
     if (s->seam)

@@ -43,14 +43,14 @@ CMesh3d* MakePart(const BodyPart& p, int segments, int rings)
 CVector3d MakeBody(CSceneGraph& scene, int segments)
 {
     const BodyPart parts[] = {
-        {"Torso", 0, 0, 95, 150, 19, 13, 14, 10},   {"chest", 0, 1, 125, 145, 13, 9, 12, 8},
-        {"neck", 0, 0, 150, 160, 5, 5, 4.5f, 4.5f}, {"hip", 0, 0, 80, 95, 18, 12, 19, 13},
+        {"Torso", 0, 0, 108, 150, 14, 10, 17, 12},  {"chest", 0, 1, 125, 145, 14, 9, 13, 8},
+        {"neck", 0, 0, 150, 160, 5, 5, 4.5f, 4.5f}, {"hip", 0, 0, 78, 108, 27, 19, 14, 10},
         {"LeftArm", -30, 0, 100, 145, 4, 4, 5, 5},  {"RightArm", 30, 0, 100, 145, 4, 4, 5, 5},
         {"LeftThigh", -9, 0, 40, 80, 6, 6, 9, 9},   {"RightThigh", 9, 0, 40, 80, 6, 6, 9, 9},
     };
     // Rings in proportion to each part's height, the segments around all alike.
     for (const BodyPart& p : parts) {
-        const int rings = std::max(2, int(std::lround((p.y1 - p.y0) / 55.0f * segments / 2.0f)));
+        const int rings = std::max(2, int(std::lround((p.y1 - p.y0) / 45.0f * segments / 2.0f)));
         scene.AddObject(MakePart(p, p.name[0] == 'T' ? segments : segments / 2, rings));
     }
     auto* floor = new CMesh3d;
@@ -64,9 +64,9 @@ CVector3d MakeBody(CSceneGraph& scene, int segments)
     scene.AddObject(floor);
     scene.ClassifyBodyParts();
     scene.ForKindBuildTopology(KIND_MESH);
+    scene.PlaceLoadedScene();
     scene.ForKindComputeNormals(KIND_MESH);
     scene.ForKindComputeVertexNormals(KIND_MESH);
-    scene.PlaceLoadedScene();
     const CVector3d& t = scene.transform.translation;
     return CVector3d(-t.x - float(scene.centre.x), -t.y - float(scene.centre.y),
                      -t.z - float(scene.centre.z));

@@ -23,8 +23,8 @@ CMesh3d* MakePart(const BodyPart& part, int segments, int rings);
 
 struct TubeOptions {
     float halfWidth = 22.0f;  // of each piece
-    float bottom = 112.0f;    // in the body's own coordinates
-    float top = 140.0f;
+    float bottom = 108.0f;    // in the body's own coordinates
+    float top = 136.0f;
     float distance = 14.0f;  // of the pieces from the body's axis
     double resolution = 2.5;
 };
