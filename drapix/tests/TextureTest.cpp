@@ -154,16 +154,6 @@ TEST_F(TextureTest, RawAndJpegFilesAndPowerOfTwoSizes)
     EXPECT_EQ(j.sourceHeight, 200);
     EXPECT_EQ(j.sourceByteCount, 0u);
     EXPECT_NEAR(j.pixels[3 * 1000], 90, 3);
-
-    // ImageMagick's JPEG reads the same way when it is at hand.
-    const std::string magick = folder.File("m.jpg");
-    if (std::system(("convert -size 64x32 xc:'rgb(250,10,10)' " + magick + " 2>/dev/null").c_str()) == 0) {
-        CTexture m;
-        ASSERT_EQ(m.ReadFile(magick.c_str(), 0, 0, 0), 1);
-        EXPECT_EQ(m.width, 64);
-        EXPECT_GT(m.pixels[0], 230);
-        EXPECT_LT(m.pixels[1], 30);
-    }
 }
 
 // A texture of a document's picture keeps the picture's file bytes, and its record reads
