@@ -9,7 +9,7 @@ void CClothSolver::AddContact(CSimNode* node, const CVector3d& normal, CFace3d* 
                               const CVector3d& velocity, float depth)
 {
     node->nodeFlags |= kind;
-    if (node->contactCount >= kMaxContacts)
+    if (node->contactCount >= kMaxContacts || !node->contacts)
         return;
     CContact& c = node->contacts[node->contactCount++];
     c.normal = normal;

@@ -42,12 +42,20 @@ std::string CheckSimParams(const CSimParams& p)
 
 void CClothSolver::Clear()
 {
-    springs.DeleteAll();
+    springs.RemoveAll();
+    springStore.clear();
     for (CSimNode* n : nodes)
         if (n && n->vertex && n->vertex->node == n)
             n->vertex->node = nullptr;
-    nodes.DeleteAll();
+    nodes.RemoveAll();
+    nodeStore.clear();
+    contactPool.clear();
     grid.reset();
+}
+
+CSpring* CClothSolver::NewSpring(CSimNode* a, CSimNode* b, double k, double c, int kind)
+{
+    return &springStore.emplace_back(a, b, k, c, kind);
 }
 
 void CClothSolver::AddSpring(CSpring* s)
@@ -62,8 +70,9 @@ void CClothSolver::MakeNodes()
     static const float kStart[7][3] = {{0, 0, 0},    {0, 0, -0.3f}, {0, 0, 0.3f}, {0, -0.3f, 0},
                                        {0, 0.3f, 0}, {0.3f, 0, 0},  {-0.3f, 0, 0}};
     nodes.SetSize(0);
+    contactPool.assign(size_t(cloth->vertices.GetSize()) * kMaxContacts, CContact());
     for (CVertex3d* v : cloth->vertices) {
-        auto* n = new CSimNode;
+        CSimNode* n = &nodeStore.emplace_back();
         const int p = v->placementIndex >= 1 && v->placementIndex <= 6 ? v->placementIndex : 0;
         n->velocity.Set(kStart[p][0], kStart[p][1], kStart[p][2]);
         n->initialVelocity = n->velocity;
@@ -71,6 +80,7 @@ void CClothSolver::MakeNodes()
         n->xs = v->Position();
         n->previousPosition = n->xs;
         n->vertex = v;
+        n->contacts = contactPool.data() + size_t(nodes.GetSize()) * kMaxContacts;
         const auto* owner = static_cast<const CMesh3d*>(v->owner);
         const double inv = owner && owner->inverseMass > 0.0 ? owner->inverseMass : cloth->inverseMass;
         n->gravityForce = float(float(params.GetReal(14)) / inv);
@@ -99,7 +109,7 @@ int CClothSolver::BuildNetwork()
             if (!nb->node || nb->node->springsBuilt)
                 continue;
             const CSimParams& sp = OwnerOf(nb, *cloth).simParams;
-            AddSpring(new CSpring(n, nb->node, sp.GetReal(5), sp.GetReal(4), SPRING_STRETCH));
+            AddSpring(NewSpring(n, nb->node, sp.GetReal(5), sp.GetReal(4), SPRING_STRETCH));
         }
         n->springsBuilt = 1;
     }
@@ -107,15 +117,15 @@ int CClothSolver::BuildNetwork()
     for (CEdge3d* e : cloth->edges) {
         if (e->stitch != 1 || !e->vertexA || !e->vertexB || !e->vertexA->node || !e->vertexB->node)
             continue;
-        auto* s = new CSpring(e->vertexA->node, e->vertexB->node, params.GetReal(8), params.GetReal(9),
-                              SPRING_STITCH);
+        auto* s = NewSpring(e->vertexA->node, e->vertexB->node, params.GetReal(8), params.GetReal(9),
+                            SPRING_STITCH);
         s->edge = e;
         AddSpring(s);
         ++openStitches;
         if (e->edgeFlags < kEdgeNoCrossSeam && e->vertexE && e->vertexF && e->vertexE->node &&
             e->vertexF->node) {
-            auto* seam = new CSpring(e->vertexE->node, e->vertexF->node, params.GetReal(7), params.GetReal(4),
-                                     SPRING_SEAM);
+            auto* seam = NewSpring(e->vertexE->node, e->vertexF->node, params.GetReal(7), params.GetReal(4),
+                                   SPRING_SEAM);
             seam->active = 0;
             seam->SetRestLength(e->crossRest);
             s->seam = seam;
@@ -161,7 +171,7 @@ void CClothSolver::AddBendSpring(CFace3d* f, CFace3d* g)
     if (!p || !q || !p->node || !q->node)
         return;
     const CSimParams& sp = OwnerOf(f->v[0], *cloth).simParams;
-    AddSpring(new CSpring(p->node, q->node, sp.GetReal(7), sp.GetReal(4), SPRING_BEND));
+    AddSpring(NewSpring(p->node, q->node, sp.GetReal(7), sp.GetReal(4), SPRING_BEND));
 }
 
 int CClothSolver::Rebuild()

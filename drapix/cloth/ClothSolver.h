@@ -3,7 +3,9 @@
 // bend, stitches and closed seams, adaptive fourth-order Runge-Kutta steps, welding of
 // stitch ends and collision response against the body.
 
+#include <deque>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "datrix/SimParams.h"
@@ -29,16 +31,19 @@ struct CContact {
 
 class CSimNode : public CObject3d {
 public:
+    // What the force passes read and write first, side by side.
+    CVector3d xs;
+    CVector3d vs;
     CVector3d force;
     CVector3d velocity;
     CVector3d initialVelocity;
     CVector3d kv[4];
     CVector3d kx[4];
-    CVector3d vs;
-    CVector3d xs;
     CVector3d previousVelocity;
     CVector3d previousPosition;
-    CContact contacts[kMaxContacts];
+    // The node's kMaxContacts records, kept in the solver's pool so that the nodes the
+    // force passes walk stay small.
+    CContact* contacts = nullptr;
     int contactCount = 0;
     float stepFactor = 0.0f;
     float accelFactor = 0.4f;
@@ -56,18 +61,19 @@ public:
     virtual ~CSpring() = default;
     void SetRestLength(double r);
 
+    // The force pass reads the first fields only (one cache line).
     CSimNode* a;
     CSimNode* b;
     double k;
     double c;
     double rest = 0.0;
+    int kind;
+    int active = 1;
     double inverseRest = 0.0;
     double restSquared = 0.0;
     double inverseRestSquared = 0.0;
-    int kind;
     CSpring* seam = nullptr;
     CEdge3d* edge = nullptr;
-    int active = 1;
 };
 
 // The reason a parameter set cannot be simulated, or empty when it can.
@@ -121,6 +127,12 @@ public:
 
 private:
     void MakeNodes();
+    CSpring* NewSpring(CSimNode* a, CSimNode* b, double k, double c, int kind);
+    // Nodes and springs live in blocks in the order they are made, so that the passes
+    // over them walk memory in order.
+    std::deque<CSimNode> nodeStore;
+    std::deque<CSpring> springStore;
+    std::vector<CContact> contactPool;
     void AddSpring(CSpring* s);
     void AddBendSpring(CFace3d* f, CFace3d* g);
     std::string failure;

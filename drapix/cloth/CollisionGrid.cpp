@@ -87,12 +87,17 @@ CCollisionCell* CCollisionGrid::Lookup(uint32_t key) const
 
 CCollisionCell* CCollisionGrid::FindOrAdd(uint32_t key)
 {
+    // Neighbouring faces mostly fall in the cell of the face before them.
+    if (lastCell && key == lastKey)
+        return lastCell;
     if (buckets.empty())
         buckets.assign(bucketCount, nullptr);
     Entry*& head = buckets[(key >> 4) % bucketCount];
     for (Entry* e = head; e; e = e->next)
-        if (e->key == key)
-            return e->cell;
+        if (e->key == key) {
+            lastKey = key;
+            return lastCell = e->cell;
+        }
     CCollisionCell* cell = NextCell();
     cell->staticFaces.items.clear();
     cell->dynamicFaces.items.clear();
@@ -102,7 +107,8 @@ CCollisionCell* CCollisionGrid::FindOrAdd(uint32_t key)
     e->next = head;
     head = e;
     ++mapCount;
-    return cell;
+    lastKey = key;
+    return lastCell = cell;
 }
 
 void CCollisionGrid::InsertObject(CMesh3d* mesh, int isStatic)
@@ -126,6 +132,7 @@ void CCollisionGrid::InsertObject(CMesh3d* mesh, int isStatic)
 
 void CCollisionGrid::UpdateDynamic(CCloth3d* cloth)
 {
+    lastCell = nullptr;
     for (Entry*& head : buckets) {
         Entry** link = &head;
         while (Entry* e = *link) {

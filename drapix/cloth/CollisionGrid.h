@@ -80,4 +80,6 @@ private:
     std::vector<std::unique_ptr<CCollisionCell[]>> cellBlocks;
     int cursor = 0;
     int staticMark = 0;
+    uint32_t lastKey = 0;
+    CCollisionCell* lastCell = nullptr;
 };

@@ -104,11 +104,13 @@ private:
     int m_step;
 };
 
-class CVector3d : public CObject3d {
+// A plain value of three floats, not a scene object: vertices, faces and simulation
+// nodes hold many of them, and the simulation's passes walk them by the ten thousand.
+class CVector3d {
 public:
     CVector3d() = default;
     CVector3d(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
-    int GetType() const override { return KIND_VECTOR; }
+    int GetType() const { return KIND_VECTOR; }
 
     void Set(float x_, float y_, float z_)
     {
@@ -164,8 +166,9 @@ public:
     float z = 0.0f;
 };
 
-class CColor3d : public CObject3d {
+class CColor3d {
 public:
+    int GetType() const { return KIND_PLAIN; }
     // Alpha becomes 255, not 1: the colours of the files are byte intensities.
     void Set(float r, float g, float b)
     {

@@ -1,0 +1,83 @@
+// Speed of the drape simulation: one frame (12 solver steps with collision against the
+// 20,000-face generated body) for square cloths of 2,500 to 20,000 vertices, and the
+// collision grid's refresh of the cloth's faces alone. Fixed scene, no randomness, one
+// core. Goals: 10,000 vertices <= 100 ms a frame, 20,000 <= 2.2 x that, and the grid
+// refresh <= 10 % of a frame.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "drapix/cloth/ClothSolver.h"
+#include "drapix/scene/SceneGraph.h"
+#include "drapix/testing/TestBody.h"
+
+namespace {
+
+// A sheet of about `vertices` vertices, one metre square, dropped onto the shoulders;
+// the first frames (the fall) are run before the timing starts, so the frames timed
+// are ones with the cloth lying on the body.
+struct Drape {
+    CSceneGraph scene;
+    CCloth3d* cloth = nullptr;
+    explicit Drape(int vertices)
+    {
+        const CVector3d shift = drapix_testing::MakeBody(scene);
+        const int n = int(std::lround(std::sqrt(double(vertices))));
+        cloth = drapix_testing::MakeSheet(scene, shift, n, 100.0f / float(n - 1), 152.0f);
+        cloth->solver->StartRun(1000);
+        for (int i = 0; i < 10; ++i)
+            cloth->Frame(0);
+    }
+};
+
+// A frame of 12 steps of the nominal size (a frame's own step count follows the cloth's
+// motion, which differs between the sizes).
+void BM_ClothFrame(benchmark::State& state)
+{
+    Drape d(int(state.range(0)));
+    CClothSolver& solver = *d.cloth->solver;
+    const float dt = float(solver.params.GetReal(1));
+    for (auto _ : state)
+        for (int i = 0; i < solver.params.GetInt(4); ++i)
+            if (!solver.Step(dt))
+                state.SkipWithError(solver.GetFailure().c_str());
+    state.counters["vertices"] = d.cloth->vertices.GetSize();
+    state.counters["springs"] = d.cloth->solver->springs.GetSize();
+}
+BENCHMARK(BM_ClothFrame)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+// A frame late in a run: every step enters the cloth's faces into the grid again and
+// the body's vertices push the cloth.
+void BM_ClothFrameLate(benchmark::State& state)
+{
+    Drape d(int(state.range(0)));
+    CClothSolver& solver = *d.cloth->solver;
+    solver.elapsed = float(solver.totalTime);
+    const float dt = float(solver.params.GetReal(1));
+    for (auto _ : state)
+        for (int i = 0; i < solver.params.GetInt(4); ++i)
+            if (!solver.Step(dt))
+                state.SkipWithError(solver.GetFailure().c_str());
+}
+BENCHMARK(BM_ClothFrameLate)->Arg(10000)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The grid's part of a frame: the late phase refreshes the cloth's faces once per step.
+void BM_GridRefreshPerFrame(benchmark::State& state)
+{
+    Drape d(int(state.range(0)));
+    CCollisionGrid& grid = *d.cloth->solver->grid;
+    const int steps = d.cloth->solver->params.GetInt(4);
+    for (auto _ : state)
+        for (int i = 0; i < steps; ++i)
+            grid.UpdateDynamic(d.cloth);
+}
+BENCHMARK(BM_GridRefreshPerFrame)->Arg(10000)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
