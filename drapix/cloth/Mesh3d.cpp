@@ -197,7 +197,8 @@ void CMesh3d::Copy(const CMesh3d& o)
         std::copy(std::begin(s->cell), std::end(s->cell), v->cell);
         v->colourIndex = s->colourIndex;
         v->contactDepth = s->contactDepth;
-        v->node = s->node;
+        // The node stays with the source: it belongs to the source's solver, which may
+        // rebuild or delete it while the copy lives on.
         v->owner = this;
         vertices.Add(v);
     }
