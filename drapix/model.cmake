@@ -1,13 +1,16 @@
 # drapix_model: the scene, its meshes, cloths and textures, and the cloth simulation; it
 # runs without a GL context. drapix_gl: their OpenGL drawing (the *Gl.cpp sources).
-file(GLOB DRAPIX_MODEL_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/scene/*.cpp ${CMAKE_CURRENT_LIST_DIR}/cloth/*.cpp)
-list(FILTER DRAPIX_MODEL_SOURCES EXCLUDE REGEX "(Gl|QuadEdgeMesh)\\.cpp$")
+# The sources are named one by one: cloth/ also holds the triangulation's own library.
+set(DRAPIX_MODEL_SOURCES scene/Object3d.cpp scene/SceneGraph.cpp scene/BodyParts.cpp scene/Texture.cpp
+    cloth/Mesh3d.cpp cloth/MeshPlace.cpp cloth/ClothOps.cpp cloth/CollisionGrid.cpp cloth/ClothSolver.cpp
+    cloth/ClothCollide.cpp)
+list(TRANSFORM DRAPIX_MODEL_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_library(drapix_model STATIC ${DRAPIX_MODEL_SOURCES})
 target_include_directories(drapix_model PUBLIC ${VELMORA_ROOT})
 target_link_libraries(drapix_model PUBLIC datrix platform_core)
 set_target_properties(drapix_model PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
-file(GLOB DRAPIX_GL_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/scene/*Gl.cpp ${CMAKE_CURRENT_LIST_DIR}/cloth/*Gl.cpp)
+set(DRAPIX_GL_SOURCES ${CMAKE_CURRENT_LIST_DIR}/scene/SceneGraphGl.cpp ${CMAKE_CURRENT_LIST_DIR}/cloth/MeshGl.cpp)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 find_library(DRAPIX_GLU_LIBRARY GLU REQUIRED)
 add_library(drapix_gl STATIC ${DRAPIX_GL_SOURCES})
@@ -21,6 +24,8 @@ target_include_directories(drapix_testing PUBLIC ${VELMORA_ROOT})
 target_link_libraries(drapix_testing PUBLIC drapix_model)
 
 if(VELMORA_BUILD_TESTS)
-  file(GLOB DRAPIX_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tests/*Test.cpp)
+  set(DRAPIX_TEST_SOURCES MeshModelTest.cpp TextureTest.cpp PlacementTest.cpp CollisionGridTest.cpp ClothSolverTest.cpp
+      ClothOpsTest.cpp SceneRenderTest.cpp)
+  list(TRANSFORM DRAPIX_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/tests/)
   velmora_test(drapix SOURCES ${DRAPIX_TEST_SOURCES} LIBS drapix_gl drapix_testing platform_glcontext platform_core)
 endif()
