@@ -16,14 +16,6 @@ CSpring::CSpring(CSimNode* a_, CSimNode* b_, double k_, double c_, int kind_)
     }
 }
 
-void CSpring::SetRestLength(double r)
-{
-    rest = r;
-    inverseRest = r != 0.0 ? 1.0 / r : 0.0;
-    restSquared = r * r;
-    inverseRestSquared = r != 0.0 ? 1.0 / (r * r) : 0.0;
-}
-
 std::string CheckSimParams(const CSimParams& p)
 {
     for (int i = 1; i <= CSimParams::kReals; ++i)

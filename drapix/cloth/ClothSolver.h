@@ -29,9 +29,11 @@ struct CContact {
     float depth = 0.0f;
 };
 
-class CSimNode : public CObject3d {
+// Not a scene object: the force passes walk tens of thousands of nodes many times a
+// step, and what they touch of each lies in its first cache line.
+class alignas(64) CSimNode {
 public:
-    // What the force passes read and write first, side by side.
+    int GetType() const { return KIND_PLAIN; }
     CVector3d xs;
     CVector3d vs;
     CVector3d force;
@@ -55,13 +57,16 @@ public:
     int IsWelded() const { return (nodeFlags & kNodeWelded) != 0; }
 };
 
+// One cache line a spring: the derived terms of the rest length are worked out when
+// asked rather than stored.
 class CSpring {
 public:
     CSpring(CSimNode* a, CSimNode* b, double k_, double c_, int kind_);
-    virtual ~CSpring() = default;
-    void SetRestLength(double r);
+    void SetRestLength(double r) { rest = r; }
+    double InverseRest() const { return rest != 0.0 ? 1.0 / rest : 0.0; }
+    double RestSquared() const { return rest * rest; }
+    double InverseRestSquared() const { return rest != 0.0 ? 1.0 / (rest * rest) : 0.0; }
 
-    // The force pass reads the first fields only (one cache line).
     CSimNode* a;
     CSimNode* b;
     double k;
@@ -69,9 +74,6 @@ public:
     double rest = 0.0;
     int kind;
     int active = 1;
-    double inverseRest = 0.0;
-    double restSquared = 0.0;
-    double inverseRestSquared = 0.0;
     CSpring* seam = nullptr;
     CEdge3d* edge = nullptr;
 };
