@@ -16,6 +16,8 @@ public:
     void DrawScene(CSceneGraph& scene) override;
     void SetShadeModel(int smooth) override;
     void DeleteTextures(std::vector<unsigned>& names) override;
+    void PushTranslation(const CVector3d& t) override;
+    void PopMatrix() override;
 
     static void DrawTriangles(const CMesh3d& mesh);
 };

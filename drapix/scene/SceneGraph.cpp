@@ -251,10 +251,17 @@ void CSceneGraph::ResetCloth()
 
 CMesh3d* CSceneGraph::PickCloth(int x, int y)
 {
+    CRender3d* render = GetRender3d();
+    if (!render)
+        return nullptr;
     for (int i = objects.GetSize() - 1; i >= 0; --i)
-        if (objects[i]->GetType() == KIND_CLOTH)
-            if (CMesh3d* m = static_cast<CCloth3d*>(objects[i])->Pick(x, y, displayFlags))
+        if (objects[i]->GetType() == KIND_CLOTH) {
+            render->PushTranslation(transform.translation);
+            CMesh3d* m = static_cast<CCloth3d*>(objects[i])->Pick(x, y, displayFlags);
+            render->PopMatrix();
+            if (m)
                 return m;
+        }
     return nullptr;
 }
 

@@ -43,6 +43,9 @@ public:
     virtual void DrawScene(CSceneGraph& scene) = 0;
     virtual void SetShadeModel(int smooth) = 0;
     virtual void DeleteTextures(std::vector<unsigned>& names) = 0;
+    // The model-view matrix pushed and moved by t, and popped again.
+    virtual void PushTranslation(const CVector3d& t) = 0;
+    virtual void PopMatrix() = 0;
 };
 CRender3d* GetRender3d();
 void SetRender3d(CRender3d* render);

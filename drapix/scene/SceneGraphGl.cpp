@@ -17,6 +17,19 @@ void CGlRender3d::DeleteTextures(std::vector<unsigned>& names)
     names.clear();
 }
 
+void CGlRender3d::PushTranslation(const CVector3d& t)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslatef(t.x, t.y, t.z);
+}
+
+void CGlRender3d::PopMatrix()
+{
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
 void CGlRender3d::SetShadeModel(int smooth) { glShadeModel(smooth ? GL_SMOOTH : GL_FLAT); }
 
 void CGlRender3d::UploadTextures(CSceneGraph& s)
@@ -80,7 +93,7 @@ void CGlRender3d::DrawScene(CSceneGraph& s)
         glPolygonOffset(s.polygonOffset, -1.0f);
         for (CObject3d* o : s.objects)
             if (o->GetType() == KIND_MESH)
-                DrawTriangles(*static_cast<CMesh3d*>(o));
+                o->Draw(0);
         glDisable(GL_POLYGON_OFFSET_LINE);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         glEnable(GL_LIGHTING);

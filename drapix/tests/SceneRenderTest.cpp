@@ -166,6 +166,10 @@ TEST_F(SceneRenderTest, PickingFindsThePieceAndTheVertexUnderThePoint)
     EXPECT_EQ(front->PickVertex(2, 2), nullptr);
     EXPECT_EQ(tube->Pick(x, y, 0x400), front);
     EXPECT_EQ(tube->Pick(2, 2, 0x400), nullptr);
+    // The scene's pick moves by its translation itself.
+    Camera();
+    EXPECT_EQ(scene.PickCloth(x, y), front);
+    EXPECT_EQ(scene.PickCloth(x - 60, y), nullptr);  // beside the tube
 }
 
 }  // namespace
