@@ -3,6 +3,11 @@
 // collision grid's refresh of the cloth's faces alone. Fixed scene, no randomness, one
 // core. Goals: 10,000 vertices <= 100 ms a frame, 20,000 <= 2.2 x that, and the grid
 // refresh <= 10 % of a frame.
+//
+// Last figures (2027-01, one core of a shared, busy machine): 2,500 vertices 5.1 ms,
+// 5,000 10.8 ms, 10,000 23-26 ms, 20,000 62-104 ms (2.6-4.2 x the 10,000 figure: the
+// 20,000-vertex network, some 17 MB, no longer stays in this machine's share of the
+// cache); a late frame of 10,000 vertices 56 ms, of which the grid's refresh 4.8 ms (9 %).
 
 #include <benchmark/benchmark.h>
 
