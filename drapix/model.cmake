@@ -8,6 +8,11 @@ list(TRANSFORM DRAPIX_MODEL_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_library(drapix_model STATIC ${DRAPIX_MODEL_SOURCES})
 target_include_directories(drapix_model PUBLIC ${VELMORA_ROOT})
 target_link_libraries(drapix_model PUBLIC datrix platform_core)
+# The conversion of pieces triangulates them with the constrained Delaunay library.
+if(TARGET drapix_delaunay)
+  target_sources(drapix_model PRIVATE ${CMAKE_CURRENT_LIST_DIR}/cloth/PieceConverter.cpp)
+  target_link_libraries(drapix_model PUBLIC drapix_delaunay)
+endif()
 set_target_properties(drapix_model PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 set(DRAPIX_GL_SOURCES ${CMAKE_CURRENT_LIST_DIR}/scene/SceneGraphGl.cpp ${CMAKE_CURRENT_LIST_DIR}/cloth/MeshGl.cpp)
@@ -20,12 +25,18 @@ set_target_properties(drapix_gl PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 # The generated test body and documents, shared by the tests and the benchmarks.
 add_library(drapix_testing STATIC ${CMAKE_CURRENT_LIST_DIR}/testing/TestBody.cpp)
+if(TARGET drapix_delaunay)
+  target_sources(drapix_testing PRIVATE ${CMAKE_CURRENT_LIST_DIR}/testing/DrapeDocuments.cpp)
+endif()
 target_include_directories(drapix_testing PUBLIC ${VELMORA_ROOT})
 target_link_libraries(drapix_testing PUBLIC drapix_model)
 
 if(VELMORA_BUILD_TESTS)
   set(DRAPIX_TEST_SOURCES MeshModelTest.cpp TextureTest.cpp PlacementTest.cpp CollisionGridTest.cpp ClothSolverTest.cpp
       ClothOpsTest.cpp SceneRenderTest.cpp)
+  if(TARGET drapix_delaunay)
+    list(APPEND DRAPIX_TEST_SOURCES PieceConverterTest.cpp)
+  endif()
   list(TRANSFORM DRAPIX_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/tests/)
   velmora_test(drapix SOURCES ${DRAPIX_TEST_SOURCES} LIBS drapix_gl drapix_testing platform_glcontext platform_core)
 endif()

@@ -456,8 +456,10 @@ void CCloth3d::SetScene(CSceneGraph* s)
 void CCloth3d::SetDocument(CAllData* doc)
 {
     document = doc;
-    if (doc)
-        sourcePath = static_cast<const char*>(doc->GetPath());
+    if (doc) {
+        const char* path = doc->GetPath();
+        sourcePath = path ? path : "";
+    }
 }
 
 void CCloth3d::ComputeMasses()

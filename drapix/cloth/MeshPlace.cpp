@@ -296,7 +296,8 @@ void CMesh3d::SetScene(CSceneGraph* s)
         placement.Translate(CVectorT(lastTranslation.x, lastTranslation.y, lastTranslation.z, 0.0));
     }
     CImageFile* img = e->GetImage();
-    if (texture && (!img || std::string(static_cast<const char*>(img->GetName())) != texture->fileName)) {
+    const char* imageName = img ? static_cast<const char*>(img->GetName()) : nullptr;
+    if (texture && (!img || std::string(imageName ? imageName : "") != texture->fileName)) {
         if (s)
             s->ReleaseTexture(this, texture);
         texture = nullptr;

@@ -137,7 +137,8 @@ int CSceneGraph::ReleaseTexture(CMesh3d* piece, CTexture* t)
 CTexture* CSceneGraph::GetTextureForImage(CImageFile* image)
 {
     int at = -1;
-    if (FindTexture(static_cast<const char*>(image->GetName()), &at))
+    const char* name = image->GetName();
+    if (FindTexture(name ? name : "", &at))
         return textures[at];
     auto* t = new CTexture;
     if (!t->FromImage(*image)) {

@@ -1,6 +1,8 @@
 // Meshes, cloths and the scene's lists without a GL context.
 #include <gtest/gtest.h>
 
+#include "datrix/AllData.h"
+#include "datrix/ImageFile.h"
 #include "drapix/cloth/ClothSolver.h"
 #include "drapix/scene/SceneGraph.h"
 #include "drapix/scene/Texture.h"
@@ -177,6 +179,30 @@ TEST(MeshModelTest, AScenePlacesItsBodyAtLeast300FromTheOriginOnEachAxis)
     EXPECT_LT(faces, 24000);
     EXPECT_EQ(scene.FindMesh("Floor")->collidable, 0);
     EXPECT_EQ(scene.FindMesh("LeftArm")->collidable, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A document or picture without a name: the cloth takes an empty path, the scene finds
+// no texture by name and makes one.
+TEST(MeshModelTest, DocumentsAndPicturesWithoutANameAreTaken)
+{
+    CAllData doc;
+    CCloth3d cloth;
+    cloth.sourcePath = "old";
+    cloth.SetDocument(&doc);
+    EXPECT_EQ(cloth.document, &doc);
+    EXPECT_EQ(cloth.sourcePath, "");
+    std::vector<unsigned char> rgb(8 * 8 * 3, 100);
+    std::vector<unsigned char> jpeg = WriteJpegMemory(rgb.data(), 8, 8, 1, 90);
+    CImageFile image;
+    image.SetCompressedData(jpeg.data(), uint32_t(jpeg.size()));
+    CSceneGraph scene;
+    CTexture* t = scene.GetTextureForImage(&image);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->width, 8);
 }
 
 }  // namespace
