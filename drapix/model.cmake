@@ -3,16 +3,12 @@
 # The sources are named one by one: cloth/ also holds the triangulation's own library.
 set(DRAPIX_MODEL_SOURCES scene/Object3d.cpp scene/SceneGraph.cpp scene/BodyParts.cpp scene/Texture.cpp
     cloth/Mesh3d.cpp cloth/MeshPlace.cpp cloth/ClothOps.cpp cloth/CollisionGrid.cpp cloth/ClothSolver.cpp
-    cloth/ClothCollide.cpp)
+    cloth/ClothCollide.cpp cloth/PieceConverter.cpp)
 list(TRANSFORM DRAPIX_MODEL_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_library(drapix_model STATIC ${DRAPIX_MODEL_SOURCES})
 target_include_directories(drapix_model PUBLIC ${VELMORA_ROOT})
-target_link_libraries(drapix_model PUBLIC datrix platform_core)
 # The conversion of pieces triangulates them with the constrained Delaunay library.
-if(TARGET drapix_delaunay)
-  target_sources(drapix_model PRIVATE ${CMAKE_CURRENT_LIST_DIR}/cloth/PieceConverter.cpp)
-  target_link_libraries(drapix_model PUBLIC drapix_delaunay)
-endif()
+target_link_libraries(drapix_model PUBLIC datrix platform_core drapix_delaunay)
 set_target_properties(drapix_model PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 set(DRAPIX_GL_SOURCES ${CMAKE_CURRENT_LIST_DIR}/scene/SceneGraphGl.cpp ${CMAKE_CURRENT_LIST_DIR}/cloth/MeshGl.cpp)
@@ -24,19 +20,14 @@ target_link_libraries(drapix_gl PUBLIC drapix_model OpenGL::OpenGL ${DRAPIX_GLU_
 set_target_properties(drapix_gl PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 # The generated test body and documents, shared by the tests and the benchmarks.
-add_library(drapix_testing STATIC ${CMAKE_CURRENT_LIST_DIR}/testing/TestBody.cpp)
-if(TARGET drapix_delaunay)
-  target_sources(drapix_testing PRIVATE ${CMAKE_CURRENT_LIST_DIR}/testing/DrapeDocuments.cpp)
-endif()
+add_library(drapix_testing STATIC ${CMAKE_CURRENT_LIST_DIR}/testing/TestBody.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/testing/DrapeDocuments.cpp)
 target_include_directories(drapix_testing PUBLIC ${VELMORA_ROOT})
 target_link_libraries(drapix_testing PUBLIC drapix_model)
 
 if(VELMORA_BUILD_TESTS)
   set(DRAPIX_TEST_SOURCES MeshModelTest.cpp TextureTest.cpp PlacementTest.cpp CollisionGridTest.cpp ClothSolverTest.cpp
-      ClothOpsTest.cpp SceneRenderTest.cpp)
-  if(TARGET drapix_delaunay)
-    list(APPEND DRAPIX_TEST_SOURCES PieceConverterTest.cpp)
-  endif()
+      ClothOpsTest.cpp SceneRenderTest.cpp PieceConverterTest.cpp)
   list(TRANSFORM DRAPIX_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/tests/)
   velmora_test(drapix SOURCES ${DRAPIX_TEST_SOURCES} LIBS drapix_gl drapix_testing platform_glcontext platform_core)
 endif()
