@@ -795,8 +795,7 @@ void ShowOnlyCurrentPiece()
         undo->SavePiece(i, 0);
         TakePieceOffBoard(i, 0, 0, 1);
     }
-    if (BoardViewState().BoardWindow)
-        BoardViewState().BoardWindow->Invalidate(false);
+    NoteDesignChanged(kDesignBoardChanged);
     if (!alone) {
         undo->EndStep();
         Design().DocumentModified = 1;

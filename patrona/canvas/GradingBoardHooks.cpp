@@ -37,11 +37,6 @@ void InstallGradingBoardHooks()
         const int size = NotchPickState().sizeInUse;
         return size >= 0 && size < Design().SizeCount ? size : Design().BaseSizeIndex;
     };
-    static int boardView = 0;
-    platform::Changes().Resubscribe(boardView, [](const std::vector<platform::Change>& changes) {
-        if (platform::Told(changes, kDesignBoardChanged))
-            InvalidateBoard();
-    });
     CGradingCommandHooks& commands = GradingCommandHooks();
     commands.BeginWaitCursor = BeginBoardWaitCursor;
     commands.EndWaitCursor = EndBoardWaitCursor;

@@ -489,8 +489,8 @@ int ActivatePiece(int index, int redraw, int, int)
             continue;
         NoteDesignChanged(kDesignPiecesBarCellChanged, i);
         Celement* piece = array ? array->GetAt(i) : nullptr;
-        if (redraw && piece && piece->IsOnBoard() && BoardViewState().BoardWindow)
-            BoardViewState().BoardWindow->Invalidate(false);
+        if (redraw && piece && piece->IsOnBoard())
+            NoteDesignChanged(kDesignBoardChanged);
     }
     NoteDesignChanged(kDesignPiecesBarChanged, 1);
     return old;

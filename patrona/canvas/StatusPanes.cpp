@@ -2,31 +2,33 @@
 
 #include <map>
 
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/ModelHooks.h"
-#include "platform/HookSlots.h"
 #include "platform/StateReset.h"
 
 namespace {
 
-std::map<int, std::string>& Panes()
+struct CStatusPane {
+    std::optional<std::string> text;
+    std::optional<int> width;
+};
+
+std::map<int, CStatusPane>& Panes()
 {
-    static std::map<int, std::string> panes;
+    static std::map<int, CStatusPane> panes;
     return panes;
 }
 
 }  // namespace
 
-CStatusPaneHooks& StatusPaneHooks()
-{
-    static CStatusPaneHooks hooks;
-    return hooks;
-}
-VELMORA_HOOK_TABLE(CStatusPaneHooks, StatusPaneHooks, ShowPaneText, SetPaneWidth);
-
 void SetStatusPaneText(int pane, const std::string& text)
 {
-    Panes()[pane] = text;
-    CallHook(StatusPaneHooks().ShowPaneText, pane, text);
+    // The pieces' frames tell their seam side at every paint: only a new text is a change.
+    std::optional<std::string>& told = Panes()[pane].text;
+    if (told == text)
+        return;
+    told = text;
+    platform::Changes().Notify(kStatusPaneChanged, pane);
 }
 
 void SetStatusPaneTextId(int pane, int id)
@@ -34,13 +36,28 @@ void SetStatusPaneTextId(int pane, int id)
     SetStatusPaneText(pane, CallHook(ModelHooks().LoadResString, std::string(), id));
 }
 
-std::string GetStatusPaneText(int pane)
+std::optional<std::string> ToldStatusPaneText(int pane)
 {
     const auto it = Panes().find(pane);
-    return it == Panes().end() ? std::string() : it->second;
+    return it == Panes().end() ? std::nullopt : it->second.text;
 }
 
-void SetStatusPaneWidth(int pane, int width) { CallHook(StatusPaneHooks().SetPaneWidth, pane, width); }
+std::string GetStatusPaneText(int pane) { return ToldStatusPaneText(pane).value_or(std::string()); }
+
+void SetStatusPaneWidth(int pane, int width)
+{
+    std::optional<int>& told = Panes()[pane].width;
+    if (told == width)
+        return;
+    told = width;
+    platform::Changes().Notify(kStatusPaneChanged, pane);
+}
+
+std::optional<int> ToldStatusPaneWidth(int pane)
+{
+    const auto it = Panes().find(pane);
+    return it == Panes().end() ? std::nullopt : it->second.width;
+}
 
 void ShowSeamSidePane(int seamSide)
 {
@@ -74,6 +91,5 @@ void ResetStatusPanes()
 {
     Panes().clear();
     PieceLockSavedText().clear();
-    StatusPaneHooks() = CStatusPaneHooks();
 }
 VELMORA_STATE_RESET(Drawing, ResetStatusPanes);

@@ -70,8 +70,6 @@ void TakeCurrentPieceOff()
     }
     undo->EndStep();
     Design().DocumentModified = 1;
-    if (BoardViewState().BoardWindow)
-        BoardViewState().BoardWindow->Invalidate(false);
 }
 
 }  // namespace

@@ -58,6 +58,23 @@ platform::Size BoardTextExtent(const std::string& text, const platform::Font* fo
 }
 }  // namespace
 
+void ShowDesignChangesOnBoard(const std::vector<platform::Change>& changes)
+{
+    const bool whole = platform::Told(changes, kDesignBoardChanged);
+    if (!whole && !platform::Told(changes, kDesignBoardAreaChanged))
+        return;
+    const std::vector<platform::Rect> areas = TakeBoardAreas();
+    platform::Surface* board = BoardViewState().BoardWindow;
+    if (!board)
+        return;
+    if (whole) {
+        board->InvalidateRect(nullptr, false);
+        return;
+    }
+    for (const platform::Rect& area : areas)
+        board->InvalidateRect(&area, false);
+}
+
 void InstallBoardHooks()
 {
     InstallBoardGuides();
@@ -66,16 +83,11 @@ void InstallBoardHooks()
     ModelHooks().BoardDragging = [] {
         return BoardViewState().BoardWindow && BoardViewState().BoardWindow->HasCapture();
     };
-    // The stretches the design tells are painted again at its pass.
-    static int boardAreas = 0;
-    platform::Changes().Resubscribe(boardAreas, [](const std::vector<platform::Change>& changes) {
-        if (!platform::Told(changes, kDesignBoardAreaChanged))
-            return;
-        const std::vector<platform::Rect> areas = TakeBoardAreas();
-        if (platform::Surface* board = BoardViewState().BoardWindow)
-            for (const platform::Rect& area : areas)
-                board->InvalidateRect(&area, false);
-    });
+    // The board follows the design at its pass: the whole board or the stretches told
+    // painted again.
+    static int boardView = 0;
+    platform::Changes().Resubscribe(
+        boardView, [](const std::vector<platform::Change>& changes) { ShowDesignChangesOnBoard(changes); });
     BoardTextHooks().TextExtent = [](const std::string& text) { return BoardTextExtent(text, nullptr); };
     BoardTextHooks().MeasureLabelExtent = [](const std::string& text) {
         const platform::Font font = MeasureLabelFontOn(BoardViewState().ViewTransform);

@@ -12,6 +12,7 @@
 
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/PathDeviceCalls.h"
+#include "platform/changes.h"
 #include "platform/types.h"
 
 class CContourPath;
@@ -165,6 +166,8 @@ CBoardViewState& BoardViewState();
 // ViewTransform and BoardWindow; piece activation, picking, status panes and point
 // markers with the board's own services.
 void InstallBoardHooks();
+// What the board does at a pass of the change channel (InstallBoardHooks subscribes it).
+void ShowDesignChangesOnBoard(const std::vector<platform::Change>& changes);
 
 // Segment against a closed rectangle.
 int SegmentTouchesRect(double x0, double y0, double x1, double y1, double minX, double minY, double maxX,

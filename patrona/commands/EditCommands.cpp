@@ -1,9 +1,9 @@
 #include "patrona/commands/EditCommands.h"
 
 #include "patrona/canvas/ToolDispatch.h"
-#include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/Walking.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/EqualSegments.h"
@@ -82,10 +82,9 @@ void Replay(bool undo)
     ValidateEqualPoints();
     UpdateEqualSegments(1);
     RestoreWalkPartners();
-    if (EditCommandHooks().AfterReplay)
-        EditCommandHooks().AfterReplay();
-    if (BoardViewState().BoardWindow)
-        BoardViewState().BoardWindow->Invalidate();
+    // The replayed pieces are new: every view of them shows them afresh.
+    NoteDesignChanged(kDesignPiecesChanged);
+    NoteDesignChanged(kDesignBoardChanged);
 }
 
 }  // namespace
@@ -96,7 +95,7 @@ CEditCommandHooks& EditCommandHooks()
     return hooks;
 }
 VELMORA_HOOK_TABLE(CEditCommandHooks, EditCommandHooks, CopyPieces, PastePieces, DeletePiece,
-                   ClipboardHasPieces, AfterReplay);
+                   ClipboardHasPieces);
 
 bool RunEditCommand(int command)
 {

@@ -22,8 +22,6 @@ struct CEditCommandHooks {
     // Whether the clipboard holds pieces that Paste can read; false when it cannot be
     // opened.
     std::function<bool()> ClipboardHasPieces;
-    // Refreshes the windows that show the design after Undo or Redo replayed a step.
-    std::function<void()> AfterReplay;
 };
 CEditCommandHooks& EditCommandHooks();
 

@@ -28,6 +28,8 @@ enum DesignChangeKind : int {
     kDesignBoardChanged,
     // Stretches of the board to paint again: the board takes them (TakeBoardAreas).
     kDesignBoardAreaChanged,
+    // A pane of the status bar, its text or its width (id: the pane).
+    kStatusPaneChanged,
 };
 
 inline void NoteDesignChanged(DesignChangeKind kind, int id = 0) { platform::Changes().Notify(kind, id); }

@@ -146,6 +146,7 @@ int TakePieceOffBoard(int index, int code, int allPieces, int keepCurrent)
             now->SetOnBoard(0, 1);
             if (Celement* linked = now->GetLinkedPiece())
                 linked->SetOnBoard(0, 1);
+            NoteDesignChanged(kDesignBoardChanged);
         }
         if (!(keepCurrent && !allPieces)) {
             int first = -1;

@@ -254,6 +254,8 @@ bool CMainWindow::CreateMainWindow()
     SetPaneText(1, ResOr(28762, "Ready"));
     SetPaneText(2, platform::ResText(28803));
     SetPaneText(3, platform::ResText(61394));
+    // No piece framed yet: a blank seam side, as the board's frames tell it.
+    ShowSeamSidePane(0);
     // A command's prompt shows where the tools' prompts do.
     SetMessagePane(1);
     RegisterWindowCommands();
@@ -488,8 +490,21 @@ void CMainWindow::InstallWindowHooks()
     ToolHandlers().question = [](int id) {
         return AppMessageBox(platform::ResText(id), platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
     };
-    StatusPaneHooks().ShowPaneText = [this](int pane, const std::string& text) { SetPaneText(pane, text); };
-    StatusPaneHooks().SetPaneWidth = [this](int pane, int width) { SetPaneWidth(pane, width); };
+    // The status bar shows the panes the tools and commands told.
+    static int statusPanes = 0;
+    platform::Changes().Resubscribe(statusPanes, [](const std::vector<platform::Change>& changes) {
+        CMainWindow* main = ProgramWindows().MainWindow;
+        if (!main)
+            return;
+        for (const platform::Change& c : changes) {
+            if (c.kind != kStatusPaneChanged)
+                continue;
+            if (const std::optional<int> width = ToldStatusPaneWidth(c.id))
+                main->SetPaneWidth(c.id, *width);
+            if (const std::optional<std::string> text = ToldStatusPaneText(c.id))
+                main->SetPaneText(c.id, *text);
+        }
+    });
     ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* piece) {
         GetUndoManager()->SavePiece(index, kind, piece);
     };
@@ -507,6 +522,7 @@ void CMainWindow::InstallWindowHooks()
         const bool pieces = told(kDesignPiecesChanged, 0);
         if (pieces && ProgramWindows().PieceListBar)
             ProgramWindows().PieceListBar->Refresh();
+
         const bool choose = told(kDesignPiecesBarChanged, 1);
         if (pieces || choose || told(kDesignPiecesBarChanged, 0))
             RefreshPiecesBar();
@@ -530,14 +546,6 @@ void CMainWindow::InstallWindowHooks()
             BoardViewState().BoardWorldWindow[i] = window[i];
         if (BoardViewState().BoardWindow)
             BoardViewState().BoardWindow->Invalidate(false);
-    };
-    EditCommandHooks().AfterReplay = [this] {
-        if (ProgramWindows().PieceListBar)
-            ProgramWindows().PieceListBar->Refresh();
-        RefreshPiecesBar();
-        if (m_board)
-            m_board->Invalidate(false);
-        UpdateCommandUI();
     };
     AllDataImportHooks().ClearPointMarkers = [] { ClearPointMarkers(); };
     InstallCoordinateDialogs();

@@ -248,7 +248,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     PieceSnapSettings().SnapToContoursIntersections = 0;
     AddPointMarker(1.0, 2.0);
     SetStatusPaneText(1, "stale prompt");
-    StatusPaneHooks().ShowPaneText = [&](int, const std::string&) { ++calls; };
     EditCommandHooks().CopyPieces = [&](bool) { ++calls; };
     KeepRuleLinks() = 1;
     PlacementSwitches().PlacementReferenceMode = 2;
@@ -425,7 +424,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_EQ(MovePointState().PointInserted, 0);
     EXPECT_EQ(ZoomState().ZoomHistoryIndex, 0);
     EXPECT_TRUE(CommandTable().Ids().empty());
-    EXPECT_FALSE(StatusPaneHooks().ShowPaneText);
     EXPECT_FALSE(EditCommandHooks().CopyPieces);
     EXPECT_EQ(KeepRuleLinks(), 0);
     EXPECT_EQ(PlacementSwitches().PlacementReferenceMode, 0);

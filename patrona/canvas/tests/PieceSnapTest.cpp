@@ -388,12 +388,9 @@ TEST_F(PieceSnapTest, ArcsCrossContoursOnlyWithinTheirOpening)
     }
 }
 
-TEST_F(PieceSnapTest, ThePieceLockAndToolPromptsShowInTheStatusBarAtOnce)
+TEST_F(PieceSnapTest, ThePieceLockAndToolPromptsAreToldToTheStatusBarInOnePass)
 {
-    std::vector<std::pair<int, std::string>> shown;
-    StatusPaneHooks().ShowPaneText = [&](int pane, const std::string& text) {
-        shown.emplace_back(pane, text);
-    };
+    HeardChanges heard;
     ModelHooks().LoadResString = [](int id) {
         return id == 99999 ? std::string() : "text " + std::to_string(id);
     };
@@ -412,12 +409,18 @@ TEST_F(PieceSnapTest, ThePieceLockAndToolPromptsShowInTheStatusBarAtOnce)
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
-        shown.clear();
+        heard.Clear();
         if (s.key)
             Key(s.key, 0);
         else
             SetStatusPaneTextId(s.promptId);
-        EXPECT_EQ(shown, (std::vector<std::pair<int, std::string>>{{s.pane, s.text}}));
+        platform::Changes().Deliver();
+        ASSERT_EQ(heard.Heard().size(), 1u);
+        std::vector<platform::Change> panes;
+        for (const platform::Change& c : heard.Heard()[0])
+            if (c.kind == kStatusPaneChanged)
+                panes.push_back(c);
+        EXPECT_EQ(panes, (std::vector<platform::Change>{{kStatusPaneChanged, s.pane}}));
         EXPECT_EQ(GetStatusPaneText(s.pane), s.text);
     }
     SetStatusPaneText(3, "exactly this");

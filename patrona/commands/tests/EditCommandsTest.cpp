@@ -11,6 +11,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/commands/EditCommands.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
@@ -199,23 +200,29 @@ TEST_F(EditCommandsTest, UndoAndRedoTextsNameTheStep)
 
 TEST_F(EditCommandsTest, UndoReplaysKeepingRuleLinksRedoLeavesTheSwitch)
 {
+    // Each replay tells the pieces and the whole board changed.
     int refreshed = 0;
-    EditCommandHooks().AfterReplay = [&] { ++refreshed; };
+    const auto run = [&](int command) {
+        platform::Changes().Deliver();
+        RunEditCommand(command);
+        const std::vector<platform::Change>& told = platform::Changes().PendingChanges();
+        refreshed += platform::Told(told, kDesignPiecesChanged) && platform::Told(told, kDesignBoardChanged);
+    };
     RecordStep("Move point");
     KeepRuleLinks() = 0;
-    RunEditCommand(EditCmdUndo);
+    run(EditCmdUndo);
     EXPECT_EQ(KeepRuleLinks(), 0);
-    RunEditCommand(EditCmdRedo);
+    run(EditCmdRedo);
     KeepRuleLinks() = 1;
-    RunEditCommand(EditCmdUndoAlternate);
+    run(EditCmdUndoAlternate);
     EXPECT_EQ(KeepRuleLinks(), 1);
     KeepRuleLinks() = 0;
-    RunEditCommand(EditCmdRedoAlternate);
+    run(EditCmdRedoAlternate);
     EXPECT_EQ(m_seen, (std::vector<int>{1, 0, 1, 0}));
     // A replay drops the piece-list selection.
     Celement* piece = AddPiece();
     piece->SetSelected(1);
-    RunEditCommand(EditCmdUndo);
+    run(EditCmdUndo);
     EXPECT_EQ(piece->IsSelected(), 0);
     EXPECT_EQ(refreshed, 5);
     EXPECT_EQ(platform::headless::Beeps(), 0);

@@ -2,10 +2,12 @@
 // test's own hears each command in one pass, and the pieces list and the pieces bar show
 // the design as it is after it, as a fresh fill of them shows it.
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "patrona/canvas/StatusPanes.h"
 #include "patrona/dialogs/CoordinateEntryDlg.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/piece/DesignChanges.h"
@@ -38,6 +40,46 @@ protected:
         Pump();
         EXPECT_EQ(rows, ProgramWindows().PieceListBar->RowTexts());
         EXPECT_EQ(ChangedPixels(bar, BarPixels()), 0);
+    }
+    // The first piece's grain line, and where its first point lies in the base size.
+    static Cspecial_list* Grain()
+    {
+        Cspecial_list* s = Design().PieceArray->GetAt(0)->GetFirstSpecial();
+        while (s && s->GetSpecialKind() != SpecialKindBaseLine)
+            s = s->GetNextSpecial();
+        return s;
+    }
+    static Cpoint_type GrainAt()
+    {
+        Cpoint_type at;
+        Grain()->GetPointPosition(at, Design().BaseSizeIndex, 2);
+        return at;
+    }
+    // The first piece current, all in view, its grain line picked with the select tool.
+    void PickGrain()
+    {
+        ClickCell(0);
+        ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+        ASSERT_NE(Grain(), nullptr);
+        ASSERT_TRUE(Choose({"Tools", "Select"}));
+        Click(GrainAt().x, GrainAt().y);
+        ASSERT_NE(Grain()->GetSelection(), 0);
+        Pump();
+    }
+    static int PiecesOnBoard()
+    {
+        int n = 0;
+        for (int i = 0; i < Design().PieceArray->GetSize(); ++i)
+            n += Design().PieceArray->GetAt(i)->IsOnBoard() ? 1 : 0;
+        return n;
+    }
+    // The status bar's panes as they read.
+    std::vector<std::string> Status() const
+    {
+        std::vector<std::string> panes;
+        for (int pane = 0; pane < 3; ++pane)
+            panes.push_back(main->GetPaneText(pane));
+        return panes;
     }
 };
 
@@ -82,25 +124,8 @@ TEST_F(ViewsFollowDesignTest, EachCommandIsHeardInOnePassAndTheBarsShowTheDesign
 TEST_F(ViewsFollowDesignTest, TheBoardRepaintsAnEditsStretchAtItsPass)
 {
     Start(SamplePath());
-    ClickCell(0);
-    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
-    // The first piece's grain line picked with the select tool.
-    const auto grain = [] {
-        Cspecial_list* s = Design().PieceArray->GetAt(0)->GetFirstSpecial();
-        while (s && s->GetSpecialKind() != SpecialKindBaseLine)
-            s = s->GetNextSpecial();
-        return s;
-    };
-    ASSERT_NE(grain(), nullptr);
-    const auto grainAt = [&] {
-        Cpoint_type at;
-        grain()->GetPointPosition(at, Design().BaseSizeIndex, 2);
-        return at;
-    };
-    ASSERT_TRUE(Choose({"Tools", "Select"}));
-    Click(grainAt().x, grainAt().y);
-    ASSERT_NE(grain()->GetSelection(), 0);
-    Pump();
+    PickGrain();
+    const auto grainAt = GrainAt;
     const struct {
         const char* what;
         const char* dx;
@@ -130,6 +155,93 @@ TEST_F(ViewsFollowDesignTest, TheBoardRepaintsAnEditsStretchAtItsPass)
         EXPECT_TRUE(platform::Told(heard.Heard()[0], kDesignBoardAreaChanged));
         EXPECT_FALSE(platform::Changes().Pending());
         EXPECT_GT(ChangedPixels(before, GrabBoard()), 20);
+    }
+}
+
+// The board and the status bar show a command from its notices alone: while the channel is
+// held they show the design as it was (the board is asked for no repaint, the panes read as
+// before), and once the pass is heard as it is, as a fresh repaint of the whole board shows it.
+TEST_F(ViewsFollowDesignTest, TheBoardAndTheStatusBarShowACommandFromItsNoticesAlone)
+{
+    Start(SamplePath());
+    PickGrain();
+    const auto moveGrain = [&] {
+        AnswerDialog([](platform::Dialog& d) {
+            DlgType(d, CCoordinateEntryDlg::XField, "4");
+            DlgType(d, CCoordinateEntryDlg::YField, "6");
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"Edit", "Move..."}));
+    };
+    const struct {
+        const char* what;
+        std::function<void()> command;
+        bool status;  // the status bar reads otherwise after it
+        bool asks = false;
+    } cases[] = {
+        {"tool chosen",
+         [&] {
+             ASSERT_TRUE(Choose({"Tools", "Move point"}));
+         },
+         true},
+        {"select tool",
+         [&] {
+             ASSERT_TRUE(Choose({"Tools", "Select"}));
+         },
+         true},
+        {"moved", moveGrain, false},
+        {"undone", [&] { ASSERT_TRUE(Key('Z', platform::MK_CONTROL)); }, false},
+        {"redone", [&] { ASSERT_TRUE(Key('Y', platform::MK_CONTROL)); }, false},
+        {"taken off",
+         [&] {
+             ASSERT_TRUE(Choose({"Pieces", "Take off without seam piece"}));
+         },
+         false},
+        {"taking off undone", [&] { ASSERT_TRUE(Key('Z', platform::MK_CONTROL)); }, false},
+        {"taken off asking",
+         [&] {
+             // The seam partner's question: its own event loop shows the views (the status
+             // bar's prompt of the command among them) while it is up.
+             AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDYES); });
+             ASSERT_TRUE(Choose({"Pieces", "Take piece off board"}));
+         },
+         false, true},
+        {"asked taking off undone", [&] { ASSERT_TRUE(Key('Z', platform::MK_CONTROL)); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pump();
+        const platform::Bitmap before = GrabBoard();
+        const std::vector<std::string> status = Status();
+        const Cpoint_type grain = GrainAt();
+        const int onBoard = PiecesOnBoard();
+        platform::Changes().Hold();
+        c.command();
+        Pump();
+        const bool edited = GrainAt().x != grain.x || PiecesOnBoard() != onBoard;
+        EXPECT_TRUE(c.status || edited);
+        EXPECT_TRUE(platform::Changes().Pending());
+        EXPECT_EQ(ChangedPixels(before, GrabBoard()), 0);
+        if (!c.asks) {
+            EXPECT_EQ(Status(), status);
+        }
+        platform::Changes().Release();
+        Pump();
+        if (edited) {
+            EXPECT_GT(ChangedPixels(before, GrabBoard()), 20);
+        }
+        if (c.status) {
+            EXPECT_NE(Status(), status);
+        }
+        // As the program's own repaint of everything shows it.
+        const platform::Bitmap shown = GrabBoard();
+        const std::vector<std::string> panes = Status();
+        main->Board()->Invalidate(false);
+        Pump();
+        EXPECT_EQ(ChangedPixels(shown, GrabBoard()), 0);
+        // The seam side and the prompt (the piece lock's pane shows while the lock is on).
+        for (int pane = 0; pane < 2; ++pane)
+            EXPECT_EQ(panes[std::size_t(pane)], GetStatusPaneText(pane)) << pane;
     }
 }
 
