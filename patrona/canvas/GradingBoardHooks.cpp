@@ -88,8 +88,6 @@ void InstallGradingBoardHooks()
             ToolModeState().ToolSubState = GradeProportionallyStep();
         }
     };
-    // A changed curve flag reshapes the sizes: a graded nest on the board is laid out again.
-    PointSelectionHooks().RefreshGradedNest = [] { RefreshGradedNest(); };
     PointSelectionHooks().WaitCursor = [](bool on) {
         if (on)
             BeginBoardWaitCursor();

@@ -9,6 +9,7 @@
 
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/ContourPathView.h"
+#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/Guides.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
@@ -60,6 +61,9 @@ platform::Size BoardTextExtent(const std::string& text, const platform::Font* fo
 
 void ShowDesignChangesOnBoard(const std::vector<platform::Change>& changes)
 {
+    // A changed curve flag reshapes the sizes: a graded nest on the board is laid out again.
+    if (platform::Told(changes, kDesignGradedNestChanged))
+        RefreshGradedNest();
     const bool whole = platform::Told(changes, kDesignBoardChanged);
     if (!whole && !platform::Told(changes, kDesignBoardAreaChanged))
         return;

@@ -15,6 +15,7 @@
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -27,8 +28,7 @@ CPointSelectionHooks& PointSelectionHooks()
     static CPointSelectionHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CPointSelectionHooks, PointSelectionHooks, ShowPointGrading, RefreshGradedNest,
-                   WaitCursor);
+VELMORA_HOOK_TABLE(CPointSelectionHooks, PointSelectionHooks, ShowPointGrading, WaitCursor);
 
 void ResetPointSelectionHooks() { PointSelectionHooks() = CPointSelectionHooks(); }
 
@@ -322,7 +322,7 @@ void SetSelectedPointsFlag(int kind, int value, std::span<const double> seamValu
     if (changed && (kind == PointFlagGrade || kind == PointFlagCurve)) {
         Design().DocumentModified = 1;
         if (kind == PointFlagCurve && stretchFound)
-            CallHook(hooks.RefreshGradedNest);
+            NoteDesignChanged(kDesignGradedNestChanged);
         if (kind == PointFlagCurve)
             piece->InvalidatePaths();
         const bool gradeFlagShown = (Design().ShowModePiece & RedrawOnGradeFlagBit) != 0;

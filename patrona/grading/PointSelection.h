@@ -11,12 +11,11 @@ class Celement;
 class CContourPoint;
 class Cspecial_list;
 
-// Services of the grade bar, the board's cursor and the graded nest that selection and flag
-// changes call. Unset hooks do nothing.
+// Services of the grade bar and the board's cursor that selection and flag changes call.
+// Unset hooks do nothing.
 struct CPointSelectionHooks {
     // The grade bar, when it exists, shows the point's grading.
     std::function<void(CContourPoint& point)> ShowPointGrading;
-    std::function<void()> RefreshGradedNest;
     // Shows the wait cursor (on) or gives the previous cursor back (off).
     std::function<void(bool on)> WaitCursor;
 };

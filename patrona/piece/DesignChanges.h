@@ -30,6 +30,8 @@ enum DesignChangeKind : int {
     kDesignBoardAreaChanged,
     // A pane of the status bar, its text or its width (id: the pane).
     kStatusPaneChanged,
+    // The sizes' shapes under a graded nest on the board: the nest is laid out again.
+    kDesignGradedNestChanged,
 };
 
 inline void NoteDesignChanged(DesignChangeKind kind, int id = 0) { platform::Changes().Notify(kind, id); }

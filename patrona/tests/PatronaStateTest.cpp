@@ -160,7 +160,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
         return &BoardViewState().ViewTransform;
     };
     RuleLinkHooks().GradingDialogFrameSwitch = [&] { return ++calls; };
-    PointSelectionHooks().RefreshGradedNest = [&] { ++calls; };
     GradeBetweenHooks().GradeAngleSetting = [&] { return ++calls > 0; };
     const int listener =
         platform::Changes().Subscribe([&](const std::vector<platform::Change>&) { ++calls; });
@@ -336,7 +335,6 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
     EXPECT_FALSE(DartHooks().GradeBarExists);
     EXPECT_FALSE(SpecialHooks().BoardTransform);
     EXPECT_FALSE(RuleLinkHooks().GradingDialogFrameSwitch);
-    EXPECT_FALSE(PointSelectionHooks().RefreshGradedNest);
     EXPECT_FALSE(GradeBetweenHooks().GradeAngleSetting);
     // No listener and no notice is left on the change channel.
     EXPECT_FALSE(platform::Changes().Pending());

@@ -11,6 +11,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/testing/PatronaTest.h"
@@ -178,8 +179,15 @@ TEST_F(ViewCommandsTest, LeavingTheGradedNestPutsEveryPieceBackWhereItStood)
     piece->Move(1.0, 0.0, 1);
     EXPECT_EQ(RefreshGradedNest(), 1);
     EXPECT_NEAR(piece->GetNestData().originX, 3.0, 1e-9);
+    // Told on the change channel, the board lays the nest out again at the pass.
+    piece->Move(1.0, 0.0, 1);
+    platform::Changes().Deliver();
+    NoteDesignChanged(kDesignGradedNestChanged);
+    EXPECT_NEAR(piece->GetNestData().originX, 3.0, 1e-9);
+    platform::Changes().Deliver();
+    EXPECT_NEAR(piece->GetNestData().originX, 4.0, 1e-9);
     SetDisplayMode(0);
-    EXPECT_NEAR(PositionAt(*piece->GetFirstPoint(), 0).x, 3.0, 1e-9);
+    EXPECT_NEAR(PositionAt(*piece->GetFirstPoint(), 0).x, 4.0, 1e-9);
 }
 
 TEST_F(ViewCommandsTest, LargePagesOfAGradedDisplayPrintInBandsWithProgress)

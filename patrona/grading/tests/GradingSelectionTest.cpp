@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "patrona/piece/Axis.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -490,20 +492,25 @@ TEST_F(PointFlags, NotchesAreStoredBeforeAndPlacedAfterTheChange)
 
 TEST_F(PointFlags, CurveChangeDropsPathsAndRefreshesNest)
 {
+    // The board lays a graded nest out again at the pass that tells it.
     int nestRefreshes = 0;
-    PointSelectionHooks().RefreshGradedNest = [&] { ++nestRefreshes; };
+    const auto setFlag = [&](auto... args) {
+        platform::Changes().Deliver();
+        SetSelectedPointsFlag(args...);
+        nestRefreshes += platform::Told(platform::Changes().PendingChanges(), kDesignGradedNestChanged);
+    };
     Select({1});
     piece->GetSizePath(0);
     ASSERT_EQ(piece->GetCachedPathCount(0), 1);
-    SetSelectedPointsFlag(PointFlagCurve, 1, {}, nullptr, nullptr, /*noRedraw*/ 1);
+    setFlag(PointFlagCurve, 1, std::span<const double>{}, nullptr, nullptr, /*noRedraw*/ 1);
     EXPECT_EQ(piece->GetCachedPathCount(0), 0);
     EXPECT_EQ(nestRefreshes, 1);
     EXPECT_EQ(Design().DocumentModified, 1);
     EXPECT_TRUE(painted.empty());
 
-    SetSelectedPointsFlag(PointFlagCurve, 1);
+    setFlag(PointFlagCurve, 1);
     EXPECT_EQ(nestRefreshes, 1) << "no change, no refresh";
-    SetSelectedPointsFlag(PointFlagCurve, 0);
+    setFlag(PointFlagCurve, 0);
     EXPECT_EQ(nestRefreshes, 2);
     const std::vector<std::pair<int, int>> want = {{1, 1}, {1, 1}};
     EXPECT_EQ(Repaints(), want) << "every shown size, changed or not";
