@@ -47,11 +47,6 @@ void InstallGradingBoardHooks()
     SpecialHooks().BoardTransform = []() -> CViewTransform* {
         return BoardViewState().BoardWindow ? &BoardViewState().ViewTransform : nullptr;
     };
-    NotchHooks().InvalidateBoardRect = [](int left, int top, int right, int bottom) {
-        const platform::Rect rect{left, top, right, bottom};
-        if (BoardViewState().BoardWindow)
-            BoardViewState().BoardWindow->InvalidateRect(&rect, false);
-    };
     SpecialHooks().SnapPixels = SnapPixels;
     // Inside a piece as the board picks it: on its base-size contour within its pick
     // margin counts.

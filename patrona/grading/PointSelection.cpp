@@ -97,10 +97,9 @@ bool Differs(int flag, int value) { return (flag != 0) != (value != 0); }
 void InvalidatePoint(const CContourPoint& point, const CContourPoint* next, int size)
 {
     // The board's repaint without erasing, as notches repaint theirs.
-    const auto& invalidate = NotchHooks().InvalidateBoardRect;
     platform::Surface* board = GetBoardWindow();
     const CDesignContext& design = Design();
-    if (!invalidate || !board || size >= design.SizeCount)
+    if (!board || size >= design.SizeCount)
         return;
     const CDeviceMapping& mapping = BoardMapping();
     const int base = design.BaseSizeIndex;
@@ -138,7 +137,7 @@ void InvalidatePoint(const CContourPoint& point, const CContourPoint* next, int 
             if (!label.IsEmpty())
                 Unite(r, label);
         }
-        invalidate(r.left, r.top, r.right, r.bottom);
+        NoteBoardAreaChanged(r);
     }
 }
 

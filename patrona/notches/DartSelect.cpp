@@ -39,9 +39,6 @@ void Cmatper::SetSelected(CContourPoint* /*anchor*/, Ccont* /*contour*/, int on,
 
 void Cmatper::InvalidateMark(int size) const
 {
-    const auto& invalidate = NotchHooks().InvalidateBoardRect;
-    if (!invalidate)
-        return;
     const Cpoint_type d = GetPosition(size);
     int dx = 0, dy = 0;
     if (!BoardWorldToDevice(d.x, d.y, dx, dy))
@@ -49,14 +46,11 @@ void Cmatper::InvalidateMark(int size) const
     const bool wide =
         size == Design().BaseSizeIndex && DartHooks().GradeBarShowsAxes && DartHooks().GradeBarShowsAxes();
     const int half = wide ? 60 : 21;
-    invalidate(dx - half, dy - half, dx + half, dy + half);
+    NoteBoardAreaChanged({dx - half, dy - half, dx + half, dy + half});
 }
 
 void Cmatper::Invalidate(const Ccont& contour, const CContourPoint& start) const
 {
-    const auto& invalidate = NotchHooks().InvalidateBoardRect;
-    if (!invalidate)
-        return;
     bool any = false;
     int l = 0, t = 0, r = 0, b = 0;
     const int n = std::min(CPointPosition::GetSizeCount(), Design().SizeCount);
@@ -76,7 +70,7 @@ void Cmatper::Invalidate(const Ccont& contour, const CContourPoint& start) const
     if (!any)
         return;
     const int grow = DartHooks().GradeBarShowsAxes && DartHooks().GradeBarShowsAxes() ? 60 : 21;
-    invalidate(l - grow, t - grow, r + grow, b + grow);
+    NoteBoardAreaChanged({l - grow, t - grow, r + grow, b + grow});
 }
 
 Cmatper* FindDartSpanning(const CContourPoint* point, const Ccont& contour, int endsExcluded,

@@ -163,15 +163,6 @@ int ReadNotchField(FILE* file, int tag, int size, Cnotch& notch, int& pointIndex
 double NotchGradeParam(int mode, double prev, double seg, double next, double s);
 double NotchDistanceFromParam(int mode, double prev, double seg, double next, double param);
 
-// Services of the board, the grading bar and internal contours that notches call;
-// the subsystems that own them install these. Unset hooks do nothing.
-struct CNotchHooks {
-    // Invalidates a device rectangle of the board without erasing.
-    std::function<void(int left, int top, int right, int bottom)> InvalidateBoardRect;
-};
-CNotchHooks& NotchHooks();
-void ResetNotchHooks();
-
 // The symbol's four corners at a first-set size, in the world and through a view (always
 // 1), or through the board's view (false without a board window); their bounding
 // rectangle inflated by 3 pixels; the room round a notch for its number on a device (the

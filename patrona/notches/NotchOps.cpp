@@ -10,20 +10,11 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/ModelHooks.h"
-#include "platform/HookSlots.h"
-
-CNotchHooks& NotchHooks()
-{
-    static CNotchHooks hooks;
-    return hooks;
-}
-VELMORA_HOOK_TABLE(CNotchHooks, NotchHooks, InvalidateBoardRect);
-
-void ResetNotchHooks() { NotchHooks() = CNotchHooks{}; }
 
 void CNotchShape::InitFromPoint(const CContourPoint* point, int count, double x, double y)
 {
@@ -173,8 +164,6 @@ void GetNotchLabelMargin(const CTextMeasure& measure, int& dx, int& dy)
 
 void InvalidateNotch(const Cnotch& notch, int size)
 {
-    if (!NotchHooks().InvalidateBoardRect)
-        return;
     int device[4][2];
     Cpoint_type corners[4];
     if (!ComputeNotchCanvasQuad(notch, device, size, corners))
@@ -190,7 +179,7 @@ void InvalidateNotch(const Cnotch& notch, int size)
         t -= dy;
         b += dy;
     }
-    NotchHooks().InvalidateBoardRect(l, t, r, b);
+    NoteBoardAreaChanged({l, t, r, b});
 }
 
 void InvalidateNotchAllSizes(const Cnotch& notch)

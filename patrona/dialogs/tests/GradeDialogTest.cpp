@@ -23,6 +23,7 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/PieceArray.h"
@@ -616,17 +617,21 @@ TEST_F(GradeDialogTest, AngleEditAndQuarterTurnsSetTheReducedAngle)
     CBoard board;
     ASSERT_TRUE(board.Create({0, 0, 240, 240}, nullptr));
     BoardViewState().ViewTransform.SetWorldWindow(0, 0, 30, 30, 1);
+    // The stretches told for the board round the point.
     std::vector<platform::Rect> repaints;
-    NotchHooks().InvalidateBoardRect = [&](int l, int t, int r, int b) {
+    const auto told = [&] {
         const int x = BoardViewState().ViewTransform.WorldToDeviceX(Point(0)->GetX());
         const int y = BoardViewState().ViewTransform.WorldToDeviceY(Point(0)->GetY());
-        if (l <= x && x <= r && t <= y && y <= b)
-            repaints.push_back({l, t, r, b});
+        for (const platform::Rect& a : TakeBoardAreas())
+            if (a.left <= x && x <= a.right && a.top <= y && y <= a.bottom)
+                repaints.push_back(a);
+        return repaints.size();
     };
+    TakeBoardAreas();
     bar->SetSpinPosition(10);
-    EXPECT_EQ(repaints.size(), 2u);  // the old mark away, the new one drawn
+    EXPECT_EQ(told(), 2u);  // the old mark away, the new one drawn
     bar->RunCommand(gradebar::AngleDisplay);
-    ASSERT_EQ(repaints.size(), 3u);
+    ASSERT_EQ(told(), 3u);
     // Once the bar shows angles the repaint takes in the point's 60-pixel grade-angle mark.
     const auto span = [](const platform::Rect& r) { return std::max(r.right - r.left, r.bottom - r.top); };
     EXPECT_LT(span(repaints[1]), 60);

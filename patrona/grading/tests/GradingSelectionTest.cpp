@@ -47,13 +47,7 @@ protected:
         board = std::make_unique<CBoard>();
         ASSERT_TRUE(board->Create({0, 0, 240, 240}, nullptr));
         BoardViewState().ViewTransform.SetWorldWindow(0, 0, 30, 30, 1);
-        NotchHooks().InvalidateBoardRect = [this](int l, int t, int r, int b) {
-            for (int s = 0; s < Design().SizeCount; ++s)
-                for (int i = 0; i < piece->GetPointCount(); ++i)
-                    if (BoardViewState().ViewTransform.WorldToDeviceX(P(i)->GetXAtSize(s)) == (l + r) / 2 &&
-                        BoardViewState().ViewTransform.WorldToDeviceY(P(i)->GetYAtSize(s)) == (t + b) / 2)
-                        painted.push_back({i, s});
-        };
+        TakeBoardAreas();
         PointSelectionHooks().ShowPointGrading = [this](CContourPoint& p) { shown.push_back(p.GetIndex()); };
     }
     void TearDown() override
@@ -61,9 +55,24 @@ protected:
         board.reset();
         PatronaTest::TearDown();
     }
-    // The points repainted: (index, 1) at every shown size, (index, 0) at the base size.
-    std::vector<std::pair<int, int>> Repaints() const
+    // The stretches told for the board so far, as (point index, size) of the point at their
+    // centre.
+    std::vector<std::pair<int, int>>& Painted()
     {
+        for (const platform::Rect& a : TakeBoardAreas())
+            for (int s = 0; s < Design().SizeCount; ++s)
+                for (int i = 0; i < piece->GetPointCount(); ++i)
+                    if (BoardViewState().ViewTransform.WorldToDeviceX(P(i)->GetXAtSize(s)) ==
+                            (a.left + a.right) / 2 &&
+                        BoardViewState().ViewTransform.WorldToDeviceY(P(i)->GetYAtSize(s)) ==
+                            (a.top + a.bottom) / 2)
+                        painted.push_back({i, s});
+        return painted;
+    }
+    // The points repainted: (index, 1) at every shown size, (index, 0) at the base size.
+    std::vector<std::pair<int, int>> Repaints()
+    {
+        Painted();
         std::vector<std::pair<int, int>> out;
         for (size_t k = 0; k < painted.size(); ++k) {
             const bool both = painted[k].second == 0 && k + 1 < painted.size() &&
@@ -190,9 +199,9 @@ TEST_F(PointSelection, SelectingDeselectsOtherObjectsRepaintsAndShows)
     const std::vector<std::pair<int, int>> want = {{1, 1}, {2, 1}, {5, 1}};
     EXPECT_EQ(Repaints(), want) << "the range and the point that lost its selection";
 
-    painted.clear();
+    Painted().clear();
     SelectContourPointRange(P(3), P(3), 0, 0, /*invalidate*/ 0, 0);
-    EXPECT_TRUE(painted.empty());
+    EXPECT_TRUE(Painted().empty());
     EXPECT_EQ(shown, std::vector<int>{3});
 }
 
@@ -244,7 +253,7 @@ TEST_F(PointSelection, StepWithoutCurrentPieceOrPointsDoesNothing)
 
     Design().CurrentPieceIndex = Design().PieceArray->AddPiece(new Celement());
     MoveSelectionAlongContour(1, 0, 0);
-    EXPECT_TRUE(painted.empty());
+    EXPECT_TRUE(Painted().empty());
 }
 
 // A selected internal contour takes the step itself: its selected point moves on, the
@@ -279,12 +288,12 @@ TEST_F(PointSelection, DeselectAllClearsRangeAndReports)
     other->GetPointAt(2)->SetSelected(1);
     other->SetMarkedPointB(other->GetPointAt(2));
     Select({0});
-    painted.clear();
+    Painted().clear();
     EXPECT_EQ(DeselectAllContourPoints(1, other), 1);
     EXPECT_EQ(other->GetPointAt(2)->IsSelected(), 0);
     EXPECT_EQ(other->GetMarkedPointB(), nullptr);
     EXPECT_EQ(Selected(), Indices{0}) << "the current piece is left alone";
-    EXPECT_TRUE(painted.empty());
+    EXPECT_TRUE(Painted().empty());
 
     Design().CurrentPieceIndex = -1;
     EXPECT_EQ(DeselectAllContourPoints(0, nullptr), 0);
@@ -482,12 +491,12 @@ TEST_F(PointFlags, NotchesAreStoredBeforeAndPlacedAfterTheChange)
     GradePoints({0, 1, 2, 3, 4, 5});
     MarkSecondSize();
     notch = NotchOn(2, 0.5);
-    painted.clear();
+    Painted().clear();
     SetSelectedPointsFlag(PointFlagGrade, 0, {}, nullptr, nullptr, /*noRedraw*/ 1);
     EXPECT_EQ(Regraded(), 0);
     expectHalfWay();
     EXPECT_TRUE(cursor.empty());
-    EXPECT_TRUE(painted.empty());
+    EXPECT_TRUE(Painted().empty());
 }
 
 TEST_F(PointFlags, CurveChangeDropsPathsAndRefreshesNest)
@@ -495,6 +504,7 @@ TEST_F(PointFlags, CurveChangeDropsPathsAndRefreshesNest)
     // The board lays a graded nest out again at the pass that tells it.
     int nestRefreshes = 0;
     const auto setFlag = [&](auto... args) {
+        Painted();
         platform::Changes().Deliver();
         SetSelectedPointsFlag(args...);
         nestRefreshes += platform::Told(platform::Changes().PendingChanges(), kDesignGradedNestChanged);
@@ -506,7 +516,7 @@ TEST_F(PointFlags, CurveChangeDropsPathsAndRefreshesNest)
     EXPECT_EQ(piece->GetCachedPathCount(0), 0);
     EXPECT_EQ(nestRefreshes, 1);
     EXPECT_EQ(Design().DocumentModified, 1);
-    EXPECT_TRUE(painted.empty());
+    EXPECT_TRUE(Painted().empty());
 
     setFlag(PointFlagCurve, 1);
     EXPECT_EQ(nestRefreshes, 1) << "no change, no refresh";

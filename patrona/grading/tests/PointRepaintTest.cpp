@@ -12,6 +12,7 @@
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -37,9 +38,6 @@ protected:
         BoardTextHooks().TextExtent = [](const std::string& text) {
             return platform::Size{8 * static_cast<int>(text.size()), 16};
         };
-        NotchHooks().InvalidateBoardRect = [this](int l, int t, int r, int b) {
-            repaints.push_back({l, t, r, b});
-        };
         Design().SizeCount = 3;
         Design().BaseSizeIndex = 1;
         Design().SizeTable[2].enabled = 0;
@@ -49,6 +47,7 @@ protected:
         P().SetGradePoint(0);
         P().SetXYAtSize(0, 10, 10);
         P().SetXYAtSize(2, 30, 10);
+        TakeBoardAreas();  // what building the piece told
     }
     void TearDown() override
     {
@@ -60,25 +59,23 @@ protected:
 
     std::unique_ptr<CBoard> board;
     Celement* piece = nullptr;
-    std::vector<platform::Rect> repaints;
 };
 
 TEST_F(PointRepaint, EveryShownSizeOrOneSizeThatIsShown)
 {
+    // The stretches told for the board's next pass.
     InvalidatePoint(P(), Next(), -1);
-    EXPECT_EQ(repaints, (std::vector<platform::Rect>{{5, 85, 15, 95}, {15, 85, 25, 95}}));
-    repaints.clear();
+    EXPECT_EQ(TakeBoardAreas(), (std::vector<platform::Rect>{{5, 85, 15, 95}, {15, 85, 25, 95}}));
     InvalidatePoint(P(), Next(), 0);
-    EXPECT_EQ(repaints, (std::vector<platform::Rect>{{5, 85, 15, 95}}));
+    EXPECT_EQ(TakeBoardAreas(), (std::vector<platform::Rect>{{5, 85, 15, 95}}));
     // A size that is not shown, or none at all, repaints nothing.
-    repaints.clear();
     InvalidatePoint(P(), Next(), 2);
     InvalidatePoint(P(), Next(), 3);
-    EXPECT_TRUE(repaints.empty());
+    EXPECT_TRUE(TakeBoardAreas().empty());
     // Without a board nothing either.
     ModelHooks().BoardWindow = nullptr;
     InvalidatePoint(P(), Next(), -1);
-    EXPECT_TRUE(repaints.empty());
+    EXPECT_TRUE(TakeBoardAreas().empty());
 }
 
 TEST_F(PointRepaint, TheBaseSizeTakesInNotchesLabelAndGradeCross)
@@ -88,17 +85,19 @@ TEST_F(PointRepaint, TheBaseSizeTakesInNotchesLabelAndGradeCross)
     Design().ShowModeInternal = 0x100000;
     Cnotch* notch = CreateNotch(&P(), NotchKindT, NotchModeDefault, 20, 10, 1);
     ASSERT_NE(notch, nullptr);
+    TakeBoardAreas();
     InvalidatePoint(P(), Next(), 1);
     // The notch's own area first, then the point's, a pixel wider for a grade point, with its
     // label above and to the right (the next point lies straight above): 3 characters of 8
     // by 16 pixels.
+    std::vector<platform::Rect> repaints = TakeBoardAreas();
     ASSERT_EQ(repaints.size(), 2u);
     EXPECT_EQ(repaints[1], (platform::Rect{14, 72, 44, 96}));
 
     // With the grade bar showing angles the 60-pixel arm across the grade angle is in.
     SpecialDrawHooks().GradeAxesShown = [] { return true; };
-    repaints.clear();
     InvalidatePoint(P(), Next(), 1);
+    repaints = TakeBoardAreas();
     ASSERT_EQ(repaints.size(), 2u);
     EXPECT_EQ(repaints[1].top, 90 - 60 - 1);
     EXPECT_EQ(repaints[1].right, 20 + 30 + 1);

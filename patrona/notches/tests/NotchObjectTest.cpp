@@ -7,6 +7,7 @@
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/testing/PatronaTest.h"
@@ -367,16 +368,15 @@ TEST_F(NotchObjectTest, InvalidationAtTheBaseSizeMakesRoomForTheNumber)
     Design().BaseSizeIndex = 0;
     Cnotch n;
     DownwardNotch(n);
-    std::vector<platform::Rect> invalidated;
-    NotchHooks().InvalidateBoardRect = [&](int l, int t, int r, int b) {
-        invalidated.push_back({l, t, r, b});
-    };
+    // The stretches told for the board's next pass.
+    TakeBoardAreas();
     InvalidateNotch(n, 0);
-    EXPECT_TRUE(invalidated.empty());  // no board
+    EXPECT_TRUE(TakeBoardAreas().empty());  // no board
 
     TestBoard board;
     InvalidateNotch(n, 1);
     InvalidateNotch(n, 0);
+    const std::vector<platform::Rect> invalidated = TakeBoardAreas();
     ASSERT_EQ(invalidated.size(), 2u);
     const platform::Rect symbol{92, 97, 108, 123};
     EXPECT_EQ(invalidated[0], symbol);
