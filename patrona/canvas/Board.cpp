@@ -79,11 +79,7 @@ CBoardHooks& BoardHooks() { return Hooks(); }
 VELMORA_HOOK_TABLE(CBoardHooks, BoardHooks, ContextMenu, Command, SizeSetsSwapped, GetProgressText,
                    SetProgressText, EditElement);
 
-void InvalidateBoard()
-{
-    if (BoardViewState().BoardWindow)
-        BoardViewState().BoardWindow->Invalidate(false);
-}
+void InvalidateBoard() { NoteDesignChanged(kDesignBoardChanged); }
 
 namespace {
 // The cursors the open wait pairs replaced, innermost last (an arrow for a pair begun
@@ -662,7 +658,7 @@ int CBoard::ActivatePieceUnderCursor()
     else
         SetCurrentPieceIndex(index);
     NoteDesignChanged(kDesignPiecesBarChanged, 1);
-    Invalidate(false);
+    InvalidateBoard();
     return 1;
 }
 
@@ -697,7 +693,7 @@ void CBoard::DoubleClickEdit(int x, int y, int fromMouse)
             SendToParent(657);
         } else {
             EditAxisKind(axis);
-            Invalidate(false);
+            InvalidateBoard();
         }
         return;
     }
@@ -707,7 +703,7 @@ void CBoard::DoubleClickEdit(int x, int y, int fromMouse)
     if (only && !Cspecial_list::FindSelected(only->GetNextSpecial(), 0)) {
         if (auto* text = dynamic_cast<CspText*>(only)) {
             EditTextDialog(*text);
-            Invalidate(false);
+            InvalidateBoard();
             return;
         }
         // Buttons and circles open their editors through Properties.
@@ -717,7 +713,7 @@ void CBoard::DoubleClickEdit(int x, int y, int fromMouse)
         }
         if (Hooks().EditElement && Hooks().EditElement(*piece, *only)) {
             ClearPointMarkers();
-            Invalidate(false);
+            InvalidateBoard();
             return;
         }
     }
@@ -756,8 +752,8 @@ void SelectNeighbourPiece(int backward)
                 ModelHooks().ActivatePiece(i);
             else
                 SetCurrentPieceIndex(i);
-            if (ToolModeState().ToolSubState != 0 && BoardViewState().BoardWindow)
-                BoardViewState().BoardWindow->Invalidate(false);
+            if (ToolModeState().ToolSubState != 0)
+                InvalidateBoard();
             return;
         }
     }

@@ -76,7 +76,7 @@ struct CBoardHooks {
 };
 CBoardHooks& BoardHooks();
 
-// Repaints the board (without erasing) while it exists.
+// The whole board painted again (without erasing) at the change channel's next pass.
 void InvalidateBoard();
 
 // The wait cursor over the board for a long step; nested pairs give back the cursor of

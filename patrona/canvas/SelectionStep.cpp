@@ -25,11 +25,7 @@ constexpr uint32_t PointsShown = 0x800000 | 0x1000000;
 constexpr uint32_t AllInternalPointsShown = 0x10000000;
 constexpr uint32_t InternalPointsShown = 0x10000000 | 0x20000000;
 
-void Repaint()
-{
-    if (BoardViewState().BoardWindow)
-        BoardViewState().BoardWindow->Invalidate(false);
-}
+void Repaint() { InvalidateBoard(); }
 
 constexpr int SwapContoursMode = 45;
 constexpr int SwapFirstPickStep = 46, SwapLastPickStep = 49;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/ContourPathView.h"
 #include "patrona/canvas/DisplayMode.h"
@@ -132,8 +133,7 @@ void InstallBoardHooks()
         SetToolMode(ToolModeSelect);
         ClearPointMarkers();
         BoardGuides().RemoveAll();
-        if (BoardViewState().BoardWindow)
-            BoardViewState().BoardWindow->Invalidate(false);
+        InvalidateBoard();
     };
     PlaneShellHooks().SetStatusPaneTextId = [](int pane, int id) { SetStatusPaneTextId(pane, id); };
     GradeProportionalHooks().PickPieceAt = [](int x, int y, int excludeTemplate) {

@@ -53,8 +53,7 @@ void RepaintDesign()
     if (ProgramWindows().PieceListBar)
         ProgramWindows().PieceListBar->Refresh();
     RefreshPiecesBar();
-    if (BoardViewState().BoardWindow)
-        BoardViewState().BoardWindow->Invalidate(false);
+    InvalidateBoard();
     if (ProgramWindows().MainWindow) {
         ProgramWindows().MainWindow->Invalidate(false);
         ProgramWindows().MainWindow->UpdateCommandUI();

@@ -81,8 +81,7 @@ void RefreshDesignWindows()
     // The curves follow the pieces; the bar's rows are the design's sizes.
     if (ToolWindows().CurveBar)
         ToolWindows().CurveBar->OnRecomputeCurves();
-    if (BoardViewState().BoardWindow)
-        BoardViewState().BoardWindow->Invalidate(false);
+    InvalidateBoard();
     if (ProgramWindows().MainWindow) {
         ProgramWindows().MainWindow->LayoutClientArea();
         ProgramWindows().MainWindow->UpdateCommandUI();

@@ -339,8 +339,7 @@ void CMainWindow::RegisterSettingsCommands()
             undo->SavePiece(i, 2);
         undo->EndStep();
         RefreshPiecesBar();
-        if (m_board)
-            m_board->Invalidate(true);
+        InvalidateBoard();
         UpdateCommandUI();
     });
     // Seams rebuilt after every edit, and notches brought along (only while seams are not
@@ -388,8 +387,7 @@ void CMainWindow::RegisterSettingsCommands()
                     if (Celement* piece = d.PieceArray->GetAt(i))
                         for (CspContour* contour : InternalContoursOf(*piece))
                             contour->InvalidateCaches();
-            if (m_board)
-                m_board->Invalidate(false);
+            InvalidateBoard();
         },
         [](platform::CommandUI& ui) { ui.checked = Design().CurveMode == 1; });
     // Checked while the drawing tools open their coordinate dialog.
@@ -544,8 +542,7 @@ void CMainWindow::InstallWindowHooks()
         BoardViewState().ViewTransform.GetWorldWindow(window[0], window[1], window[2], window[3]);
         for (int i = 0; i < 4; ++i)
             BoardViewState().BoardWorldWindow[i] = window[i];
-        if (BoardViewState().BoardWindow)
-            BoardViewState().BoardWindow->Invalidate(false);
+        InvalidateBoard();
     };
     AllDataImportHooks().ClearPointMarkers = [] { ClearPointMarkers(); };
     InstallCoordinateDialogs();

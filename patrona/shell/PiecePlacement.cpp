@@ -330,8 +330,7 @@ void FitViewToBoardPieces()
     all = CPlacementBox(all.xmin - mx, all.ymin - my, all.xmax + mx, all.ymax + my);
     SetExtents(all);
     SetView(BoardState().DocumentExtents);
-    if (BoardViewState().BoardWindow)
-        BoardViewState().BoardWindow->Invalidate(false);
+    InvalidateBoard();
 }
 
 CPlacementBatch::CPlacementBatch(Undo undo)
@@ -380,8 +379,7 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
     }
     if (asIs || (Pieces().GetSize() > 1 && IsPlaceFree(*p, index))) {
         p->SetDirty(1);
-        if (BoardViewState().BoardWindow)
-            BoardViewState().BoardWindow->Invalidate(false);
+        InvalidateBoard();
         RebuildMissingBaseLine(*p);
         return;
     }
@@ -406,8 +404,8 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
                 SetExtents(Widen(doc, placed));
                 SetView(BoardState().DocumentExtents);
             }
-            if (BoardViewState().BoardWindow && !callerRepaints)
-                BoardViewState().BoardWindow->Invalidate(false);
+            if (!callerRepaints)
+                InvalidateBoard();
             RebuildMissingBaseLine(*p);
             return;
         }
@@ -440,8 +438,8 @@ void PlacePieceAfterBringing(int index, int callerRepaints, int asIs)
     }
     SetView(BoardState().DocumentExtents);
     RebuildMissingBaseLine(*p, true);
-    if (BoardViewState().BoardWindow && !callerRepaints)
-        BoardViewState().BoardWindow->Invalidate(false);
+    if (!callerRepaints)
+        InvalidateBoard();
 }
 
 void RefreshSeamPartners(Celement& piece)

@@ -430,8 +430,7 @@ void Cparts::PlacePieceOnBoard(int index, int withUndo)
     // The outlines cached are current (every change of the points drops them): the bounds
     // are worked out from them, not from every size built once more.
     piece->Recalc(-1, 2);
-    if (BoardViewState().BoardWindow)
-        BoardViewState().BoardWindow->Invalidate(false);
+    InvalidateBoard();
 }
 
 void Cparts::LeftDown(unsigned flags, Point pt, bool mayDrag)

@@ -207,6 +207,16 @@ TEST_F(ViewsFollowDesignTest, TheBoardAndTheStatusBarShowACommandFromItsNoticesA
          },
          false, true},
         {"asked taking off undone", [&] { ASSERT_TRUE(Key('Z', platform::MK_CONTROL)); }, false},
+        {"next piece",
+         [&] {
+             ASSERT_TRUE(Choose({"Pieces", "Next piece"}));
+         },
+         false},
+        {"previous piece",
+         [&] {
+             ASSERT_TRUE(Choose({"Pieces", "Previous piece"}));
+         },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -215,10 +225,12 @@ TEST_F(ViewsFollowDesignTest, TheBoardAndTheStatusBarShowACommandFromItsNoticesA
         const std::vector<std::string> status = Status();
         const Cpoint_type grain = GrainAt();
         const int onBoard = PiecesOnBoard();
+        const int current = GetCurrentPieceIndex();
         platform::Changes().Hold();
         c.command();
         Pump();
-        const bool edited = GrainAt().x != grain.x || PiecesOnBoard() != onBoard;
+        const bool edited =
+            GrainAt().x != grain.x || PiecesOnBoard() != onBoard || GetCurrentPieceIndex() != current;
         EXPECT_TRUE(c.status || edited);
         EXPECT_TRUE(platform::Changes().Pending());
         EXPECT_EQ(ChangedPixels(before, GrabBoard()), 0);
