@@ -58,10 +58,34 @@ platform::Size BoardTextExtent(const std::string& text, const platform::Font* fo
         dc->SelectFont(*font);
     return dc->GetTextExtent(text);
 }
+
+// Whether a point of the world shows elsewhere on the device: setting a view again may give
+// back its window a rounding off, which moves nothing.
+bool ViewMoved(const CDeviceMapping& a, const CDeviceMapping& b)
+{
+    double x0[4], x1[4];
+    a.GetWorldWindow(x0[0], x0[1], x0[2], x0[3]);
+    b.GetWorldWindow(x1[0], x1[1], x1[2], x1[3]);
+    constexpr double pixels = 1e-3;
+    for (int i = 0; i < 4; ++i) {
+        const double scale = i % 2 == 0 ? a.GetXScale() : a.GetYScale();
+        if (std::fabs(x0[i] - x1[i]) * std::fabs(scale) > pixels)
+            return true;
+    }
+    return false;
+}
 }  // namespace
 
 void ShowDesignChangesOnBoard(const std::vector<platform::Change>& changes)
 {
+    // The extent first, as the repaint goes by it: should it move the view, the pieces are
+    // worked out afresh in the new one and the whole board painted.
+    if (platform::Told(changes, kDesignBoardExtentChanged)) {
+        const CDeviceMapping before = BoardViewState().ViewTransform;
+        UpdateDocumentExtents();
+        if (ViewMoved(before, BoardViewState().ViewTransform))
+            ApplyViewWindow();
+    }
     // A changed curve flag reshapes the sizes: a graded nest on the board is laid out again.
     if (platform::Told(changes, kDesignGradedNestChanged))
         RefreshGradedNest();
@@ -118,7 +142,6 @@ void InstallBoardHooks()
         DrawAllPathMarkers(path, view, size, owner);
     };
     ModelHooks().ActivatePiece = [](int index) { ActivatePiece(index, 1, 0, 0); };
-    ModelHooks().UpdateBoardExtent = [] { UpdateDocumentExtents(); };
     ModelHooks().PickPieceAt = [](int x, int y, int hint) { return PickPieceAt(x, y, hint); };
     // A piece rebuilt or brought to its equal lengths keeps its place on the skewed grid.
     ModelHooks().SnapToSkewGrid = [](Celement& piece) {

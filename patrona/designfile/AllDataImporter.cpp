@@ -243,7 +243,7 @@ int CAllDataImporter::ConvertAllData(CAllData& document, const Cpoint_type* drop
         // a free place and move it away from the drop point).
         piece->Move(dx, dy, 1);
         piece->SetOnBoard(1);
-        CallHook(hooks.UpdateBoardExtent);
+        NoteDesignChanged(kDesignBoardExtentChanged);
         CallHook(hooks.ActivatePiece, d.PieceArray->IndexOfExact(piece));
         piece->Recalc(-1, 1, 0);
     }

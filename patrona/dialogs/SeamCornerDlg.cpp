@@ -11,6 +11,7 @@
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -427,7 +428,7 @@ int CSeamCornerDlg::ApplyToRange(Celement* piece, CContourPoint* first, CContour
     }
     OffsetSeamPiece(seam, *piece, notchesDeleted);
     LinkSeamPiece(*piece, *seam, 1, savedCopy);
-    CallHook(ModelHooks().UpdateBoardExtent);
+    NoteDesignChanged(kDesignBoardExtentChanged);
     Design().DocumentModified = 1;
     return 1;
 }

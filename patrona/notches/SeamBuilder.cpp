@@ -7,6 +7,7 @@
 #include "patrona/notches/SeamOffset.h"
 #include "patrona/notches/SeamTransfer.h"
 #include "patrona/notches/SeamValues.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
@@ -143,12 +144,10 @@ bool BuildSeamPiece(Celement* piece)
     OffsetSeamContour(seam, *piece, notchesDeleted, true);
     const bool recalculated = piece->RecalcRecomputesBounds();
     LinkSeamPiece(*piece, *seam, 1, savedCopy);
-    // The board's extent may move the view; a piece recalculated in another view is not
-    // up to date in this one.
-    const CDeviceMapping view = BoardMapping();
-    CallHook(ModelHooks().UpdateBoardExtent);
+    // Should the board's extent move the view, the board works the pieces out afresh.
+    NoteDesignChanged(kDesignBoardExtentChanged);
     Design().DocumentModified = 1;
-    return recalculated && view == BoardMapping();
+    return recalculated;
 }
 
 bool ReseamPiece(Celement* piece, int flags, int force)

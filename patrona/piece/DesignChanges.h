@@ -32,6 +32,8 @@ enum DesignChangeKind : int {
     kStatusPaneChanged,
     // The sizes' shapes under a graded nest on the board: the nest is laid out again.
     kDesignGradedNestChanged,
+    // What the pieces on the board cover: the board's extent and scroll bars follow.
+    kDesignBoardExtentChanged,
 };
 
 inline void NoteDesignChanged(DesignChangeKind kind, int id = 0) { platform::Changes().Notify(kind, id); }

@@ -412,7 +412,7 @@ Celement* Celement::CutAlongLine(CContourPoint* a, CContourPoint* b, int n, cons
         if (droppedIndex < d.CurrentPieceIndex)
             --d.CurrentPieceIndex;
     }
-    CallHook(hooks.UpdateBoardExtent);
+    NoteDesignChanged(kDesignBoardExtentChanged);
     // The design owned the dropped part. Outside the design the piece stays its owner's,
     // and a new piece that nobody could own goes with the result.
     if (dropped == piece || at < 0)

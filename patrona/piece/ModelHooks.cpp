@@ -13,9 +13,8 @@ CModelHooks& ModelHooks() { return Hooks(); }
 VELMORA_HOOK_TABLE(CModelHooks, ModelHooks, WidenByPointLabels, PickMarginPixels, SnapToSkewGrid,
                    WidenLargestPiece, WidenBoundsByInternals, SavePieceForUndo, PointLabelsShown,
                    GradeAnglesShown, BoardView, BoardWindow, BoardDragging, LoadResString, AppMessageBox,
-                   ActivatePiece, PlacePieceOnBoard, UpdateBoardExtent, FirstShownPiecesBarCell,
-                   SeamCornerDialog, AskSeamPartnerQuestion, PickPieceAt, AxisKindDialog,
-                   UpdateFixedDimension, AddPointMarker);
+                   ActivatePiece, PlacePieceOnBoard, FirstShownPiecesBarCell, SeamCornerDialog,
+                   AskSeamPartnerQuestion, PickPieceAt, AxisKindDialog, UpdateFixedDimension, AddPointMarker);
 
 void ResetModelHooks() { Hooks() = CModelHooks(); }
 

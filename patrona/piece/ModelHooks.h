@@ -62,7 +62,6 @@ struct CModelHooks {
     std::function<int(const std::string& text, int flags)> AppMessageBox;
     std::function<void(int index)> ActivatePiece;
     std::function<void(int index)> PlacePieceOnBoard;
-    std::function<void()> UpdateBoardExtent;
     std::function<int()> FirstShownPiecesBarCell;
 
     // Cutting a piece in two: the seam corner dialog answers 1 when it cancelled

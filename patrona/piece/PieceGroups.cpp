@@ -252,7 +252,7 @@ void RebuildPieceGroup(int index, int flag)
             if (withSegments)
                 UpdateEqualSegments(0);
         }
-        CallHook(hooks.UpdateBoardExtent);
+        NoteDesignChanged(kDesignBoardExtentChanged);
     }
     ModelUpdateEqualSegmentLengths(index, flag);
     CallHook(hooks.SnapToSkewGrid, *a);

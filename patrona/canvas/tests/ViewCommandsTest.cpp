@@ -190,6 +190,36 @@ TEST_F(ViewCommandsTest, LeavingTheGradedNestPutsEveryPieceBackWhereItStood)
     EXPECT_NEAR(PositionAt(*piece->GetFirstPoint(), 0).x, 4.0, 1e-9);
 }
 
+// The board takes the pieces' extent at the pass that tells it; should that move the view,
+// the pieces are worked out afresh in the new one (their stretches told for the next pass).
+TEST_F(ViewCommandsTest, TheBoardTakesTheExtentAtThePassThatTellsIt)
+{
+    Celement* piece = PieceBuilder().Point(10, 10).Point(10, 20).Point(30, 20).Point(30, 10).Add();
+    piece->SetOnBoard(1);
+    const struct {
+        const char* what;
+        double shift;  // of the view the board keeps against its transform's
+    } cases[] = {{"the view kept", 0.0}, {"the view moved", 5.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::Changes().Deliver();
+        TakeBoardAreas();
+        double* kept = BoardViewState().BoardWorldWindow;
+        kept[0] += c.shift;
+        kept[2] += c.shift;
+        BoardState().DocumentExtents[2] = -1.0;
+        NoteDesignChanged(kDesignBoardExtentChanged);
+        EXPECT_EQ(BoardState().DocumentExtents[2], -1.0);  // nothing before the pass
+        platform::Changes().Deliver();
+        EXPECT_GE(BoardState().DocumentExtents[2], 30.0);
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        BoardViewState().ViewTransform.GetWorldWindow(x0, y0, x1, y1);
+        EXPECT_NEAR(x0, kept[0], 1e-9);
+        EXPECT_EQ(platform::Told(platform::Changes().PendingChanges(), kDesignBoardAreaChanged),
+                  c.shift != 0.0);
+    }
+}
+
 TEST_F(ViewCommandsTest, LargePagesOfAGradedDisplayPrintInBandsWithProgress)
 {
     // A piece over the whole page: each band draws its outline within the band's clip.

@@ -9,6 +9,7 @@
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/notches/SeamValues.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
@@ -426,33 +427,31 @@ TEST_F(SeamBuilder, TheCutLineGetsItsBoundsOnAndOffTheBoard)
 
 TEST_F(SeamBuilder, ARebuildTellsWhetherItLeftThePieceRecalculated)
 {
-    // The board's view, which the board's extent update may move.
-    struct View : CDeviceMapping {
-        void Move(double by) { wx0 += by; }
-    } view;
+    CDeviceMapping view;
     ModelHooks().BoardView = [&view]() -> const CDeviceMapping* { return &view; };
-    double moveBy = 0.0;
-    ModelHooks().UpdateBoardExtent = [&] { view.Move(moveBy); };
+    // A new cut line tells the board its extent changed (which may move the view: the board
+    // then works the pieces out afresh).
     struct Case {
         const char* name;
         int onBoard;
         double width;
-        double moveBy;
         bool recalculated;
+        bool extentTold;
     };
     const Case cases[] = {
-        {"on the board", 1, 1.0, 0.0, true},
-        {"off the board", 0, 1.0, 0.0, false},
-        {"the view moved by the board's extent", 1, 1.0, 0.5, false},
-        {"no seam width", 1, 0.0, 0.0, false},
+        {"on the board", 1, 1.0, true, true},
+        {"off the board", 0, 1.0, false, true},
+        {"no seam width", 1, 0.0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Celement* piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, c.width);
         piece->SetOnBoard(c.onBoard);
-        moveBy = c.moveBy;
+        platform::Changes().Deliver();
         EXPECT_EQ(ReseamPiece(piece, 1, 1), c.recalculated);
         EXPECT_EQ(piece->GetSeamPiece() != nullptr, c.width != 0.0);
+        EXPECT_EQ(platform::Told(platform::Changes().PendingChanges(), kDesignBoardExtentChanged),
+                  c.extentTold);
     }
     // Without the rebuild switch nothing is rebuilt.
     Celement* piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 1.0);
