@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "patrona/canvas/PieceSnap.h"
-#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolCursors.h"
 #include "patrona/canvas/ToolDispatch.h"
@@ -24,6 +23,7 @@
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
+#include "patrona/piece/StatusPanes.h"
 #include "platform/cursor.h"
 #include "platform/ui.h"
 
@@ -68,7 +68,6 @@ void InstallGradingBoardHooks()
         wy = BoardViewState().ViewTransform.DeviceToWorldY(y);
         SnapClickPoint(0, wx, wy);
     };
-    notches.StatusText = [](int id) { SetStatusPaneTextId(1, id); };
     // The Grade Proportionally tool: its palette button shown as the active tool, and the
     // cursor of each step.
     GradeProportionalHooks().SelectTool = [](int mode, int paletteButton) {

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/Element.h"
 #include "patrona/output/ResizeFrame.h"
+#include "patrona/piece/StatusPanes.h"
 #include "platform/gdi.h"
 #include "platform/ui.h"
 

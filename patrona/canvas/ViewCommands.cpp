@@ -2,7 +2,6 @@
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/DisplayMode.h"
-#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -12,6 +11,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PieceBoard.h"
+#include "patrona/piece/StatusPanes.h"
 #include "platform/keys.h"
 #include "platform/ui.h"
 #include "platform/StateReset.h"

@@ -14,7 +14,6 @@
 #include "patrona/canvas/Guides.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
-#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/designfile/DesignState.h"
@@ -32,6 +31,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlacementGroups.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
+#include "patrona/piece/StatusPanes.h"
 #include "platform/gdi.h"
 #include "platform/StateReset.h"
 
@@ -158,7 +158,6 @@ void InstallBoardHooks()
         BoardGuides().RemoveAll();
         InvalidateBoard();
     };
-    PlaneShellHooks().SetStatusPaneTextId = [](int pane, int id) { SetStatusPaneTextId(pane, id); };
     GradeProportionalHooks().PickPieceAt = [](int x, int y, int excludeTemplate) {
         return PickPieceAt(x, y, excludeTemplate);
     };

@@ -7,7 +7,6 @@
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
-#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -18,6 +17,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "misc/DoubleRect.h"
+#include "patrona/piece/StatusPanes.h"
 #include "platform/HookSlots.h"
 #include "patrona/canvas/Rulers.h"
 #include "platform/gdi.h"

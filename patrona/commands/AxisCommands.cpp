@@ -6,7 +6,6 @@
 #include <numbers>
 #include <vector>
 
-#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/commands/PieceCommandSupport.h"
 #include "patrona/designfile/UndoManager.h"
@@ -24,6 +23,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/StatusPanes.h"
 #include "platform/types.h"
 
 namespace {

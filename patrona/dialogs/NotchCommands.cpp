@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "patrona/canvas/StatusPanes.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/NotchDlg.h"
 #include "patrona/grading/LengthUnits.h"
@@ -23,6 +22,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/canvas/ToolState.h"
+#include "patrona/piece/StatusPanes.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/types.h"

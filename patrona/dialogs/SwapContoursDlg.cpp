@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "patrona/canvas/PointMarkers.h"
-#include "patrona/canvas/StatusPanes.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/DialogWindows.h"
 #include "patrona/geomops/SwapContours.h"
@@ -18,6 +17,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/canvas/ToolState.h"
+#include "patrona/piece/StatusPanes.h"
 
 namespace {
 

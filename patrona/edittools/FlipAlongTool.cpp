@@ -9,7 +9,6 @@
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/TraceSource.h"
-#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/ToolSupport.h"
@@ -23,6 +22,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/StatusPanes.h"
 #include "platform/StateReset.h"
 #include "platform/ui.h"
 

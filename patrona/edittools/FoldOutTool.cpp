@@ -9,7 +9,6 @@
 #include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
-#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/TraceSource.h"
@@ -31,6 +30,7 @@
 #include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "patrona/piece/StatusPanes.h"
 #include "platform/StateReset.h"
 #include "platform/ui.h"
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "misc/Point.h"
-#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/internals/CircleSpecial.h"
@@ -18,6 +17,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/StatusPanes.h"
 #include "platform/ui.h"
 #include "platform/StateReset.h"
 

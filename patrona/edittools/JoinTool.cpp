@@ -7,7 +7,6 @@
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
-#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/commands/SeamCommands.h"
@@ -23,6 +22,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlacementGroups.h"
+#include "patrona/piece/StatusPanes.h"
 
 namespace {
 

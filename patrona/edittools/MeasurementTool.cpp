@@ -1,7 +1,6 @@
 #include "patrona/edittools/MeasurementTool.h"
 
 #include "patrona/canvas/BoardMouse.h"
-#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/commands/DimensionCommands.h"
@@ -16,6 +15,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/output/SpecialChainDrawing.h"
 #include "patrona/canvas/ToolState.h"
+#include "patrona/piece/StatusPanes.h"
 #include "platform/gdi.h"
 #include "platform/ui.h"
 

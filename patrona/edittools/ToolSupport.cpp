@@ -4,7 +4,6 @@
 
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
-#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/grading/PointPosition.h"
@@ -14,6 +13,7 @@
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/StatusPanes.h"
 
 Celement* ActivatePieceUnder(int x, int y, int excludeTemplate)
 {

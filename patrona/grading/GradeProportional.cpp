@@ -20,6 +20,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
+#include "patrona/piece/StatusPanes.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "platform/HookSlots.h"
 #include "platform/StateReset.h"
@@ -196,7 +197,7 @@ int StartGradeProportionally()
 void ResetGradeProportionallyTool()
 {
     State().step = ProportionalAwaitFirst;
-    SetStatusPaneTextById(1, ProportionalStartStringId);
+    SetStatusPaneTextId(1, ProportionalStartStringId);
     ResetProportionalReferences();
 }
 
@@ -225,14 +226,14 @@ void GradeProportionallyClick(int flags, int x, int y)
     case ProportionalAwaitFirst:
         if (PickProportionalReference(0)) {
             State().step = ProportionalAwaitSecond;
-            SetStatusPaneTextById(1, ProportionalSecondStringId);
+            SetStatusPaneTextId(1, ProportionalSecondStringId);
             CallHook(hooks.SetToolCursor, State().step);
         }
         break;
     case ProportionalAwaitSecond:
         if (PickProportionalReference(1)) {
             State().step = ProportionalAwaitPoint;
-            SetStatusPaneTextById(1, ProportionalPointStringId);
+            SetStatusPaneTextId(1, ProportionalPointStringId);
             CallHook(hooks.SetToolCursor, State().step);
         }
         break;

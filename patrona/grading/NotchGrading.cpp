@@ -21,6 +21,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "patrona/piece/StatusPanes.h"
 #include "platform/HookSlots.h"
 #include "platform/profile.h"
 
@@ -29,7 +30,7 @@ CNotchPlacementHooks& NotchPlacementHooks()
     static CNotchPlacementHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CNotchPlacementHooks, NotchPlacementHooks, ActivatePieceAt, SnapDevicePoint, StatusText,
+VELMORA_HOOK_TABLE(CNotchPlacementHooks, NotchPlacementHooks, ActivatePieceAt, SnapDevicePoint,
                    OpenNotchDialog);
 
 void ResetNotchPlacementHooks() { NotchPlacementHooks() = CNotchPlacementHooks{}; }
@@ -495,7 +496,7 @@ bool AddNotchCommand(unsigned flags, int x, int y)
     constexpr unsigned AddNotchUndoStringId = 60048;
     const bool picked = CallHook(hooks.ActivatePieceAt, false, x, y);
     if (!picked && !GetCurrentPiece()) {
-        CallHook(hooks.StatusText, NoPieceStringId);
+        SetStatusPaneTextId(1, NoPieceStringId);
         return false;
     }
     if (flags & 4) {
@@ -513,7 +514,7 @@ bool AddNotchCommand(unsigned flags, int x, int y)
     } else {
         hooks.SnapDevicePoint(x, y, wx, wy);
     }
-    CallHook(hooks.StatusText, AddingStringId);
+    SetStatusPaneTextId(1, AddingStringId);
     if (!AddNotchAtCursor(wx, wy)) {
         undo->CancelStep();
         return false;

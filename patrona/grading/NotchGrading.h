@@ -17,11 +17,9 @@ class Celement;
 
 struct CNotchPlacementHooks {
     // The notch tool's board services: the piece under a device point made current (false
-    // when there is none), the click snapped
-    // into world coordinates, a status-bar text by resource id, and the notch dialog.
+    // when there is none), the click snapped into world coordinates, and the notch dialog.
     std::function<bool(int x, int y)> ActivatePieceAt;
     std::function<void(int x, int y, double& wx, double& wy)> SnapDevicePoint;
-    std::function<void(int stringId)> StatusText;
     std::function<void()> OpenNotchDialog;
 };
 CNotchPlacementHooks& NotchPlacementHooks();

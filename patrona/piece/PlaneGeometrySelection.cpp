@@ -16,16 +16,11 @@ CPlaneShellHooks& PlaneShellHooks()
     static CPlaneShellHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(CPlaneShellHooks, PlaneShellHooks, SetStatusPaneTextId, CurrentSize);
+VELMORA_HOOK_TABLE(CPlaneShellHooks, PlaneShellHooks, CurrentSize);
 
 void ResetPlaneShellHooks() { PlaneShellHooks() = CPlaneShellHooks{}; }
 
 int TracePointCount(int firstIndex, int lastIndex) { return lastIndex - firstIndex + 1; }
-
-void SetStatusPaneTextById(int pane, int stringId)
-{
-    CallHook(PlaneShellHooks().SetStatusPaneTextId, pane, stringId);
-}
 
 namespace {
 

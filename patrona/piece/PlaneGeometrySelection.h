@@ -10,8 +10,6 @@
 
 // Shell services these helpers reach; an unset hook does nothing.
 struct CPlaneShellHooks {
-    // Shows a string resource in a pane of the main window's status bar.
-    std::function<void(int pane, int stringId)> SetStatusPaneTextId;
     // The size the board shows; the base size when unset.
     std::function<int()> CurrentSize;
 };
@@ -20,8 +18,6 @@ void ResetPlaneShellHooks();
 
 // Points from first to last index of a traced run, both included.
 int TracePointCount(int firstIndex, int lastIndex);
-// Callers pass pane 1.
-void SetStatusPaneTextById(int pane, int stringId);
 // World position, at the current size, of the first selected element of the
 // current piece: marked point A, then per contour point its selected notches and
 // selected darts, then the first selected internal element. 0 when none.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "misc/Versions.h"
+#include "patrona/piece/StatusPanes.h"
 #include "platform/serial.h"
 #include "misc/Buble.h"
 #include "patrona/edittools/ButtonTool.h"
@@ -37,7 +38,6 @@
 #include "patrona/edittools/Walking.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
-#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/edittools/DimensionTool.h"

@@ -13,7 +13,6 @@
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/PieceSnap.h"
-#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/internals/ArcSpecial.h"
@@ -25,6 +24,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "misc/Point.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/StatusPanes.h"
 #include "patrona/testing/HeardChanges.h"
 #include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/PatronaTest.h"

@@ -5,7 +5,6 @@
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/DisplayMode.h"
-#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewCommands.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -14,6 +13,7 @@
 #include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/StatusPanes.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/PieceBuilder.h"
 #include "platform/gdi.h"

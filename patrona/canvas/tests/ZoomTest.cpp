@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/StatusPanes.h"
 #include "patrona/testing/BoardEvents.h"
 #include "patrona/testing/PieceBuilder.h"
 #include "platform/headless.h"

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "patrona/canvas/StatusPanes.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/NotchDlg.h"
 #include "patrona/internals/tests/InternalsTestEnv.h"
@@ -15,6 +14,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/canvas/ToolState.h"
+#include "patrona/piece/StatusPanes.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "patrona/testing/PieceBuilder.h"
 #include "platform/profile.h"

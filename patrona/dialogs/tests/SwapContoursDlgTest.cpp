@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "patrona/canvas/PointMarkers.h"
-#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/SwapContoursDlg.h"
@@ -16,6 +15,7 @@
 #include "patrona/geomops/SwapContours.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/canvas/ToolState.h"
+#include "patrona/piece/StatusPanes.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/PieceBuilder.h"

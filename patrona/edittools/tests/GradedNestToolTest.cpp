@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "patrona/canvas/Board.h"
-#include "patrona/canvas/StatusPanes.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
@@ -20,6 +19,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/StatusPanes.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/clock.h"
 #include "patrona/testing/PieceBuilder.h"

@@ -16,6 +16,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlaneGeometrySelection.h"
+#include "patrona/piece/StatusPanes.h"
 #include "patrona/canvas/ToolState.h"
 #include "patrona/testing/PieceBuilder.h"
 
@@ -62,7 +63,7 @@ protected:
             messageFlags.push_back(flags);
             return 1;
         };
-        PlaneShellHooks().SetStatusPaneTextId = [this](int, int id) { statusTexts.push_back(id); };
+        ModelHooks().LoadResString = [](int id) { return std::to_string(id); };
         GradeProportionalHooks().AddPointMarker = [this](const Cpoint_type& p) { markers.push_back(p); };
         GradeProportionalHooks().ClearPointMarkers = [this] { markers.clear(); };
     }
@@ -97,6 +98,13 @@ protected:
 
     std::vector<std::string> messages;
     std::vector<int> messageFlags;
+    // The prompts the tool's pane showed one after another, noted after each step.
+    void NotePrompt()
+    {
+        const std::string shown = GetStatusPaneText(1);
+        if (!shown.empty() && (statusTexts.empty() || std::to_string(statusTexts.back()) != shown))
+            statusTexts.push_back(std::stoi(shown));
+    }
     std::vector<int> statusTexts;
     std::vector<Cpoint_type> markers;
 };
@@ -338,33 +346,41 @@ TEST_F(GradeProportionalTest, ClicksRunThroughTheSubStates)
     std::vector<int> selected;
     hooks.SelectTool = [&](int mode, int) { selected.push_back(mode); };
     ASSERT_EQ(StartGradeProportionally(), 1);
+    NotePrompt();
     EXPECT_EQ(selected, (std::vector<int>{ToolModeGradeProportionally}));
     EXPECT_EQ(GradeProportionallyStep(), 0);
 
     GradeProportionallyClick(0, -1, 0);  // nothing selected: no reference
+    NotePrompt();
     EXPECT_EQ(GradeProportionallyStep(), 0);
     GradeProportionallyClick(ClickFlagShift, 0, 0);
+    NotePrompt();
     EXPECT_EQ(GradeProportionallyStep(), 38);
     GradeProportionallyClick(0, 1, 0);
+    NotePrompt();
     EXPECT_EQ(GradeProportionallyStep(), 39);
     EXPECT_EQ(markers.size(), 2u);
     GradeProportionallyClick(0, 3, 0);
+    NotePrompt();
     EXPECT_EQ(GradeProportionallyStep(), 39);
     ExpectNear(AbsY(*Current().GetPointAt(3), 3), {8, 10, 12});
 
     const int steps = GetUndoManager()->GetStepCount();
     GradeProportionallyClick(0, -1, 0);  // no selected grade point
+    NotePrompt();
     EXPECT_EQ(GradeProportionallyStep(), 39);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messageFlags[0], 8240);
     EXPECT_EQ(GetUndoManager()->GetStepCount(), steps);
 
     GradeProportionallyClick(0, 2, 0);
+    NotePrompt();
     EXPECT_EQ(GradeProportionallyStep(), 39);
     ExpectNear(AbsX(*Current().GetPointAt(2), 3), {8, 10, 12});
 
     pieceUnderClick = -1;  // a click beside every piece does nothing
     GradeProportionallyClick(0, 0, 0);
+    NotePrompt();
     EXPECT_EQ(GradeProportionallyStep(), 39);
     EXPECT_EQ(messages.size(), 1u);
 

@@ -12,7 +12,9 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/StatusPanes.h"
 #include "patrona/testing/PieceBuilder.h"
 #include "platform/profile.h"
 
@@ -319,15 +321,15 @@ TEST_F(NotchAtClick, PiecesGetTheirMissingModesAndPlacesBack)
 
 TEST_F(NotchAtClick, TheNotchToolsClick)
 {
-    std::vector<int> status;
-    NotchPlacementHooks().StatusText = [&](int id) { status.push_back(id); };
+    // The tool's prompt in the status bar by its string's number.
+    ModelHooks().LoadResString = [](int id) { return std::to_string(id); };
     NotchPlacementHooks().SnapDevicePoint = [](int, int, double& wx, double& wy) {
         wx = 6.0;
         wy = 10.0;  // on the top edge
     };
     ASSERT_TRUE(AddNotchCommand(0, 0, 0));
     EXPECT_EQ(piece->GetPointAt(2)->GetNotches().GetSize(), 1);
-    EXPECT_EQ(status, (std::vector<int>{60217}));
+    EXPECT_EQ(GetStatusPaneText(1), "60217");
     EXPECT_TRUE(GetUndoManager()->CanUndo());
     // Bit 4 picks a notch for the dialog and adds none.
     int dialogs = 0;
@@ -342,9 +344,9 @@ TEST_F(NotchAtClick, TheNotchToolsClick)
     EXPECT_TRUE(added->Selected);
     // No piece at all: a status text and nothing else.
     SetCurrentPieceIndex(-1);
-    status.clear();
+    SetStatusPaneText(1, "");
     EXPECT_FALSE(AddNotchCommand(0, 0, 0));
-    EXPECT_EQ(status, (std::vector<int>{60216}));
+    EXPECT_EQ(GetStatusPaneText(1), "60216");
 }
 
 TEST_F(NotchAtClick, AClickOnAPointGradedFromTheNextHangsOnThePreviousPoint)

@@ -71,13 +71,6 @@ TEST_F(PlaneSelection, SmallHelpers)
 {
     EXPECT_EQ(TracePointCount(3, 7), 5);
     EXPECT_EQ(TracePointCount(4, 4), 1);
-    SetStatusPaneTextById(1, 60373);  // no status bar: nothing happens
-    std::string shown;
-    PlaneShellHooks().SetStatusPaneTextId = [&](int pane, int id) {
-        shown = std::to_string(pane) + ":" + std::to_string(id);
-    };
-    SetStatusPaneTextById(1, 60373);
-    EXPECT_EQ(shown, "1:60373");
 }
 
 }  // namespace

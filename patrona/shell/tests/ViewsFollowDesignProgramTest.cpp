@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "patrona/canvas/StatusPanes.h"
 #include "patrona/dialogs/CoordinateEntryDlg.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/piece/StatusPanes.h"
 #include "patrona/shell/PieceListBar.h"
 #include "patrona/shell/PiecesBar.h"
 #include "patrona/testing/DialogInput.h"

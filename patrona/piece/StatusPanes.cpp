@@ -1,4 +1,4 @@
-#include "patrona/canvas/StatusPanes.h"
+#include "patrona/piece/StatusPanes.h"
 
 #include <map>
 
