@@ -136,10 +136,7 @@ public:
         CAllDataImporter importer("", -1);
         if (!importer.PasteAllData(&data, &pt))
             return false;
-        if (BoardViewState().BoardWindow) {
-            BoardViewState().BoardWindow->Invalidate(true);
-            BoardViewState().BoardWindow->UpdateWindow();
-        }
+        InvalidateBoard();
         return true;
     }
 };
