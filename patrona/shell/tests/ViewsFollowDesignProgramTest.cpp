@@ -159,12 +159,17 @@ TEST_F(ViewsFollowDesignTest, TheBoardRepaintsAnEditsStretchAtItsPass)
 }
 
 // The board and the status bar show a command from its notices alone: while the channel is
-// held they show the design as it was (the board is asked for no repaint, the panes read as
-// before), and once the pass is heard as it is, as a fresh repaint of the whole board shows it.
+// held they show the design as it was (the board keeps the picture it last painted, the
+// panes read as before), and once the pass is heard as it is, as a fresh repaint of the
+// whole board shows it.
 TEST_F(ViewsFollowDesignTest, TheBoardAndTheStatusBarShowACommandFromItsNoticesAlone)
 {
     Start(SamplePath());
     PickGrain();
+    const auto choose = [&](std::vector<std::string> item) {
+        return [this, item] { ASSERT_TRUE(Choose(item)); };
+    };
+    const auto ctrl = [&](int key) { return [this, key] { ASSERT_TRUE(Key(key, platform::MK_CONTROL)); }; };
     const auto moveGrain = [&] {
         AnswerDialog([](platform::Dialog& d) {
             DlgType(d, CCoordinateEntryDlg::XField, "4");
@@ -173,50 +178,29 @@ TEST_F(ViewsFollowDesignTest, TheBoardAndTheStatusBarShowACommandFromItsNoticesA
         });
         ASSERT_TRUE(Choose({"Edit", "Move..."}));
     };
+    const auto takeOffAsking = [&] {
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDYES); });
+        ASSERT_TRUE(Choose({"Pieces", "Take piece off board"}));
+    };
     const struct {
         const char* what;
         std::function<void()> command;
         bool status;  // the status bar reads otherwise after it
+        // The seam partner's question: its own event loop shows the views (the command's
+        // prompt in the status bar among them) while it is up.
         bool asks = false;
     } cases[] = {
-        {"tool chosen",
-         [&] {
-             ASSERT_TRUE(Choose({"Tools", "Move point"}));
-         },
-         true},
-        {"select tool",
-         [&] {
-             ASSERT_TRUE(Choose({"Tools", "Select"}));
-         },
-         true},
+        {"tool chosen", choose({"Tools", "Move point"}), true},
+        {"select tool", choose({"Tools", "Select"}), true},
         {"moved", moveGrain, false},
-        {"undone", [&] { ASSERT_TRUE(Key('Z', platform::MK_CONTROL)); }, false},
-        {"redone", [&] { ASSERT_TRUE(Key('Y', platform::MK_CONTROL)); }, false},
-        {"taken off",
-         [&] {
-             ASSERT_TRUE(Choose({"Pieces", "Take off without seam piece"}));
-         },
-         false},
-        {"taking off undone", [&] { ASSERT_TRUE(Key('Z', platform::MK_CONTROL)); }, false},
-        {"taken off asking",
-         [&] {
-             // The seam partner's question: its own event loop shows the views (the status
-             // bar's prompt of the command among them) while it is up.
-             AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDYES); });
-             ASSERT_TRUE(Choose({"Pieces", "Take piece off board"}));
-         },
-         false, true},
-        {"asked taking off undone", [&] { ASSERT_TRUE(Key('Z', platform::MK_CONTROL)); }, false},
-        {"next piece",
-         [&] {
-             ASSERT_TRUE(Choose({"Pieces", "Next piece"}));
-         },
-         false},
-        {"previous piece",
-         [&] {
-             ASSERT_TRUE(Choose({"Pieces", "Previous piece"}));
-         },
-         false},
+        {"undone", ctrl('Z'), false},
+        {"redone", ctrl('Y'), false},
+        {"taken off", choose({"Pieces", "Take off without seam piece"}), false},
+        {"taking off undone", ctrl('Z'), false},
+        {"taken off asking", takeOffAsking, false, true},
+        {"asked taking off undone", ctrl('Z'), false},
+        {"next piece", choose({"Pieces", "Next piece"}), false},
+        {"previous piece", choose({"Pieces", "Previous piece"}), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
