@@ -29,8 +29,7 @@ void ToggleDisplayBit(unsigned bit)
         for (int i = 0; i < pieces->GetSize(); ++i)
             if (Celement* p = pieces->GetAt(i); p && p->IsOnBoard())
                 p->Recalc(-1, 1);
-    if (BoardViewState().BoardWindow)
-        BoardViewState().BoardWindow->Invalidate(true);
+    InvalidateBoard();
 }
 
 // The world point of the selection that command 467 finishes at (see SelectionDevicePoint).

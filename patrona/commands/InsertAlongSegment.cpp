@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "patrona/canvas/Board.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/commands/CommandWindows.h"
 #include "patrona/designfile/UndoManager.h"
@@ -458,8 +459,7 @@ void OnInsertAlongSegment()
         shown |= bits;
         if (Design().PieceArray)
             Design().PieceArray->RecalcAll(1);
-        if (BoardViewState().BoardWindow)
-            BoardViewState().BoardWindow->Invalidate(false);
+        InvalidateBoard();
     }
     piece->Recalc(-1, 1, 0);
     RebuildPieceGroup(GetCurrentPieceIndex(), 0);

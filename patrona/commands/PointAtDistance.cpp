@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "patrona/canvas/Board.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/commands/CommandWindows.h"
@@ -218,8 +219,7 @@ void OnPointAtDistance()
             shown |= 0x2 | kindBit;
             if (!wasShown && Design().PieceArray) {
                 Design().PieceArray->RecalcAll(1);
-                if (BoardViewState().BoardWindow)
-                    BoardViewState().BoardWindow->Invalidate(false);
+                InvalidateBoard();
             }
         }
         piece->Recalc(-1, 1, 0);

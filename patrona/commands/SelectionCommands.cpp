@@ -1,6 +1,7 @@
 // Move, Delete and Properties of the selection by precedence; the internal contour point
 // command.
 
+#include "patrona/canvas/Board.h"
 #include "patrona/commands/SelectionCommands.h"
 
 #include "platform/keys.h"
@@ -176,8 +177,7 @@ void RunMoveSelection()
             dart->MoveBy(offset.x, offset.y, -1, 0);
             Design().DocumentModified = 1;
             piece->Recalc(-1, 1);
-            if (BoardViewState().BoardWindow)
-                BoardViewState().BoardWindow->Invalidate(false);
+            InvalidateBoard();
         }
     } else {
         Cspecial_list* selected = FirstSelectedSpecial(*piece);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/GridSnap.h"
 #include "patrona/canvas/PieceSnap.h"
@@ -165,8 +166,7 @@ Cspecial_list* AddButtonAtPosition(Celement& piece, const CPointPosition& positi
     if (!wasShown) {
         if (CPieceArray* array = Design().PieceArray.get())
             array->RecalcAll(0);
-        if (BoardViewState().BoardWindow)
-            BoardViewState().BoardWindow->Invalidate(false);
+        InvalidateBoard();
     }
     return piece.AddSpecial(&button, 0, 0, 0, 0);
 }
@@ -224,8 +224,7 @@ void AddButtonsBetween(int x, int y, bool control)
     RebuildPieceGroup(index, 0);
     undo->EndStep();
     piece->Recalc(-1, 1, 0);
-    if (BoardViewState().BoardWindow)
-        BoardViewState().BoardWindow->Invalidate(false);
+    InvalidateBoard();
 }
 
 void AddButtonsTool(unsigned flags, int x, int y, int)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "patrona/canvas/Board.h"
 #include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
@@ -333,8 +334,7 @@ int BuildPieceFromRegion()
     if (const int flags = ResumeAutoReseam())
         ReseamPiece(p, flags, 0);
     p->Recalc(-1, 1, 0);
-    if (BoardViewState().BoardWindow)
-        BoardViewState().BoardWindow->Invalidate(false);
+    InvalidateBoard();
     Design().DocumentModified = 1;
     undo->EndStep();
     RefreshGradedNest();

@@ -1,6 +1,7 @@
 // The button tool: a button at the clicked (snapped, offset) point with its options and a
 // row of copies; the options dialog on an existing button.
 
+#include "patrona/canvas/Board.h"
 #include "patrona/edittools/ButtonTool.h"
 
 #include <cmath>
@@ -196,8 +197,7 @@ bool AddButtonAtClick(int x, int y, unsigned flags)
     piece->Recalc(-1, 1, 0);
     if (added) {
         Design().DocumentModified = 1;
-        if (BoardViewState().BoardWindow)
-            BoardViewState().BoardWindow->Invalidate(false);
+        InvalidateBoard();
     }
     ClearPointMarkers();
     return added;
@@ -290,8 +290,7 @@ bool EditButton(CspButton* button, bool inStep)
     if (changed) {
         Design().DocumentModified = 1;
         button->Invalidate();
-        if (BoardViewState().BoardWindow)
-            BoardViewState().BoardWindow->Invalidate(false);
+        InvalidateBoard();
     }
     if (!inStep) {
         RebuildPieceGroup(index, 0);

@@ -196,8 +196,7 @@ void SwitchOnElementDisplay(bool shownBefore, unsigned bits)
         return;
     if (CPieceArray* array = Design().PieceArray.get())
         array->RecalcAll(0);
-    if (BoardViewState().BoardWindow)
-        BoardViewState().BoardWindow->Invalidate(false);
+    InvalidateBoard();
 }
 
 void BeginCircleRubberBand(const Cpoint_type& centre)
@@ -297,8 +296,7 @@ int EditCircle(Celement* piece, CspCircle* circle, int insideStep)
     }
     if (changed)
         Design().DocumentModified = 1;
-    if (BoardViewState().BoardWindow)
-        BoardViewState().BoardWindow->Invalidate(false);
+    InvalidateBoard();
     return 1;
 }
 

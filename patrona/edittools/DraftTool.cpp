@@ -419,8 +419,8 @@ void FinishDraftAsPiece(Celement** piece, int x, int y, int ask)
         ModelHooks().ActivatePiece(index);
     else
         SetCurrentPieceIndex(index);
-    if (other && BoardViewState().BoardWindow)
-        BoardViewState().BoardWindow->Invalidate(false);
+    if (other)
+        InvalidateBoard();
     Design().DocumentModified = 1;
     DiscardDraft();
     NoteDesignChanged(kDesignPiecesBarChanged, 1);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "patrona/canvas/Board.h"
 #include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
@@ -225,8 +226,7 @@ int FlipAlongLine(double x, double y, unsigned flags)
     piece->Recalc(-1, 1, 0);
     RebuildPieceGroup(GetCurrentPieceIndex(), 0);
     undo->EndStep();
-    if (BoardViewState().BoardWindow)
-        BoardViewState().BoardWindow->Invalidate(false);
+    InvalidateBoard();
     Design().DocumentModified = 1;
     // With Shift the line goes once the flip is a finished step: ended while the step is
     // open, the cancel would take the flip back at once.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "patrona/canvas/Board.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/GradedNestTool.h"
@@ -383,8 +384,7 @@ Celement* BuildGradedNest()
         SetCurrentPieceIndex(index);
     ReseamAfterEdit(*piece);
     piece->Recalc(-1);
-    if (BoardViewState().BoardWindow)
-        BoardViewState().BoardWindow->Invalidate(false);
+    InvalidateBoard();
     NoteDesignChanged(kDesignPiecesBarChanged, 1);
     undo->EndStep();
     Design().DocumentModified = 1;

@@ -153,8 +153,7 @@ void Join(int first, int second, double x1, double y1, double x2, double y2, con
     }
     undo->EndStep();
     RefreshGradedNest();
-    if (BoardViewState().BoardWindow)
-        BoardViewState().BoardWindow->Invalidate(false);
+    InvalidateBoard();
 }
 
 void SecondPress(int x, int y)

@@ -1,6 +1,7 @@
 // The text tool's board side: label and text frames dragged live, the label's placement
 // step and the arrow keys that resize the frame.
 
+#include "patrona/canvas/Board.h"
 #include "patrona/edittools/TextTool.h"
 
 #include <algorithm>
@@ -128,8 +129,7 @@ void LabelPlacementStep(double x, double y, unsigned flags, bool stepOpen)
     piece->Recalc(-1);
     RebuildPieceGroup(GetCurrentPieceIndex(), 0);
     undo->EndStep();
-    if (BoardViewState().BoardWindow)
-        BoardViewState().BoardWindow->Invalidate(false);
+    InvalidateBoard();
 }
 
 void Press(double x, double y, unsigned flags)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "patrona/canvas/Board.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PointMarkers.h"
@@ -222,8 +223,7 @@ void FinishTrace()
     Design().DocumentModified = 1;
     ToolModeState().ToolSubState = 0;
     ClearToolPreview(0);
-    if (BoardViewState().BoardWindow)
-        BoardViewState().BoardWindow->Invalidate(false);
+    InvalidateBoard();
     undo->EndStep();
     RefreshGradedNest();
     TracePiecesState().TraceFirstRunOnly = 0;

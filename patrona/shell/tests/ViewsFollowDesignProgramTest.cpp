@@ -201,6 +201,8 @@ TEST_F(ViewsFollowDesignTest, TheBoardAndTheStatusBarShowACommandFromItsNoticesA
         {"asked taking off undone", ctrl('Z'), false},
         {"next piece", choose({"Pieces", "Next piece"}), false},
         {"previous piece", choose({"Pieces", "Previous piece"}), false},
+        {"segment lengths shown", choose({"View", "Display", "Segment lengths"}), false},
+        {"segment lengths hidden", choose({"View", "Display", "Segment lengths"}), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -210,11 +212,12 @@ TEST_F(ViewsFollowDesignTest, TheBoardAndTheStatusBarShowACommandFromItsNoticesA
         const Cpoint_type grain = GrainAt();
         const int onBoard = PiecesOnBoard();
         const int current = GetCurrentPieceIndex();
+        const uint32_t display = Design().ShowModePiece;
         platform::Changes().Hold();
         c.command();
         Pump();
-        const bool edited =
-            GrainAt().x != grain.x || PiecesOnBoard() != onBoard || GetCurrentPieceIndex() != current;
+        const bool edited = GrainAt().x != grain.x || PiecesOnBoard() != onBoard ||
+                            GetCurrentPieceIndex() != current || Design().ShowModePiece != display;
         EXPECT_TRUE(c.status || edited);
         EXPECT_TRUE(platform::Changes().Pending());
         EXPECT_EQ(ChangedPixels(before, GrabBoard()), 0);
