@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "patrona/canvas/DisplayMode.h"
 #include "patrona/commands/AlignOnLine.h"
 #include "patrona/commands/CommandTable.h"
 #include "patrona/commands/OffsetSection.h"
@@ -24,6 +23,7 @@
 #include "patrona/internals/LabelPlacement.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/notches/SeamValues.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -182,7 +182,7 @@ void RunAlignPiecesCommand()
     }
     RefreshGradeDialogBar();
     undo->EndStep();
-    RefreshGradedNest();
+    NoteDesignChanged(kDesignGradedNestChanged);
 }
 
 }  // namespace

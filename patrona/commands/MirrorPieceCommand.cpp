@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "patrona/canvas/Board.h"
-#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/commands/CommandTable.h"
 #include "patrona/commands/FoldMirror.h"
@@ -151,7 +150,7 @@ bool RunFlipCommand(int mode)
     if (undo)
         undo->EndStep();
     Design().DocumentModified = 1;
-    RefreshGradedNest();
+    NoteDesignChanged(kDesignGradedNestChanged);
     return true;
 }
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "misc/CutContourDlg.h"
-#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/Guides.h"
 #include "patrona/commands/CommandTable.h"
 #include "patrona/commands/PieceCommandSupport.h"
@@ -16,6 +15,7 @@
 #include "patrona/internals/LabelPlacement.h"
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -236,7 +236,7 @@ bool RunStartPointCommand()
         }
         if (changed) {
             piece->SetFirstPoint(s);
-            RefreshGradedNest();
+            NoteDesignChanged(kDesignGradedNestChanged);
         }
     } else if (CspContour* contour = StartPointContour(*piece); contour && ContourStartPossible(*contour)) {
         const int n = contour->GetSelection();

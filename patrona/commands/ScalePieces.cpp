@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "patrona/canvas/Board.h"
-#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/PieceCommandHooks.h"
@@ -17,6 +16,7 @@
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -145,7 +145,7 @@ void ScaleCurrentPiece(double xPercent, double yPercent, int keepGrading, int se
     double x1 = 0.0, y1 = 0.0;
     piece->GetPointAt(0)->GetXYAtSize(0, &x1, &y1);
     piece->Move(x0 - x1, y0 - y1, 1);
-    RefreshGradedNest();
+    NoteDesignChanged(kDesignGradedNestChanged);
     RebuildPieceGroup(index, 0);
     piece->Recalc(-1, 1);
 }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/commands/PieceCommandSupport.h"
@@ -12,6 +11,7 @@
 #include "patrona/dialogs/PieceScopeDlg.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
@@ -96,7 +96,7 @@ void SwapCurrentWithCutLine(int index)
     if (Celement* swapped = GetCurrentPiece())
         for (int i = 0; i < swapped->GetPointCount(); ++i)
             swapped->GetPointAt(i)->SetSelected(0);
-    RefreshGradedNest();
+    NoteDesignChanged(kDesignGradedNestChanged);
     RebuildPieceGroup(index, 0);
     undo.EndStep();
     Design().DocumentModified = 1;
@@ -118,7 +118,7 @@ void SwapSideWithCutLine(int side)
         SwapPieceWithSeamPiece(i);
         Design().DocumentModified = 1;
     }
-    RefreshGradedNest();
+    NoteDesignChanged(kDesignGradedNestChanged);
     FinishStep(changed);
 }
 

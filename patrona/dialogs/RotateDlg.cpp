@@ -5,7 +5,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "patrona/canvas/DisplayMode.h"
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/dialogs/ModelessDialog.h"
@@ -17,6 +16,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -133,7 +133,7 @@ void CRotateDlg::Turn(int sign)
         }
     }
     RefreshGradeDialogBar();
-    RefreshGradedNest();
+    NoteDesignChanged(kDesignGradedNestChanged);
     FinishStep(changed);
 }
 

@@ -7,7 +7,6 @@
 #include <limits>
 #include <vector>
 
-#include "patrona/canvas/DisplayMode.h"
 #include "patrona/commands/PieceCommandHooks.h"
 #include "patrona/commands/PieceCommandSupport.h"
 #include "patrona/commands/ScalePieces.h"
@@ -17,6 +16,7 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -369,7 +369,7 @@ void CScalePartDlg::OnOK()
                 ScaleSelectedPieces(px, py, keep, withSeam);
             else
                 ScaleAllPieces(px, py, keep, withSeam);
-            RefreshGradedNest();
+            NoteDesignChanged(kDesignGradedNestChanged);
             m_scaled = 1;
             break;
         case ChoiceInternal: m_scaled = ScaleSelectedInternals(px, py, keep) > 0; break;

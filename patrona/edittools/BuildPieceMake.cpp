@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "patrona/canvas/Board.h"
-#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -337,7 +336,7 @@ int BuildPieceFromRegion()
     InvalidateBoard();
     Design().DocumentModified = 1;
     undo->EndStep();
-    RefreshGradedNest();
+    NoteDesignChanged(kDesignGradedNestChanged);
     ReturnToIdle();
     return 1;
 }

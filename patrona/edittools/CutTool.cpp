@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "patrona/canvas/Board.h"
-#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/CutSupport.h"
@@ -18,6 +17,7 @@
 #include "patrona/notches/NotchCarry.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -326,7 +326,7 @@ void CutTool(unsigned flags, int x, int y)
         // Nothing was cut: the piece keeps its line and its outline as before the click.
         TakeBackRefusedCut(piece, index);
         ClearCut();
-        RefreshGradedNest();
+        NoteDesignChanged(kDesignGradedNestChanged);
         return;
     }
     CopyCutLineNotches(lineCopy.get(), piece, made);
@@ -335,7 +335,7 @@ void CutTool(unsigned flags, int x, int y)
     RebuildPieceGroup(PieceIndexOf(piece), 0);
     undo->EndStep();
     Design().DocumentModified = 1;
-    RefreshGradedNest();
+    NoteDesignChanged(kDesignGradedNestChanged);
     ClearToolPreview(0);
     InvalidateBoard();
 }

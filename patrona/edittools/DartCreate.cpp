@@ -9,7 +9,6 @@
 #include "misc/Point.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
-#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -30,6 +29,7 @@
 #include "patrona/notches/DartSpread.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -380,7 +380,7 @@ void EndNewDartStep(Celement& piece, bool recalc)
         piece.Recalc(-1, 1, 0);
     RebuildPieceGroup(IndexOf(piece), 0);
     GetUndoManager()->EndStep();
-    RefreshGradedNest();
+    NoteDesignChanged(kDesignGradedNestChanged);
     d.DocumentModified = 1;
     if (!wereShown) {
         d.PieceArray->RecalcAll(1);

@@ -10,7 +10,6 @@
 
 #include "misc/Point.h"
 #include "patrona/canvas/BoardMouse.h"
-#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolCommands.h"
@@ -32,6 +31,7 @@
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -255,7 +255,7 @@ void Finish(Celement& piece)
     piece.Recalc(-1, 1, 0);
     RebuildPieceGroup(index, 0);
     GetUndoManager()->EndStep();
-    RefreshGradedNest();
+    NoteDesignChanged(kDesignGradedNestChanged);
     Design().DocumentModified = 1;
 }
 

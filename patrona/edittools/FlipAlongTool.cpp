@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "patrona/canvas/Board.h"
-#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolCommands.h"
@@ -20,6 +19,7 @@
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -222,7 +222,7 @@ int FlipAlongLine(double x, double y, unsigned flags)
     }
     CallHook(ModelHooks().WidenLargestPiece, *piece);
     UpdateBoundingBox(*piece);
-    RefreshGradedNest();
+    NoteDesignChanged(kDesignGradedNestChanged);
     piece->Recalc(-1, 1, 0);
     RebuildPieceGroup(GetCurrentPieceIndex(), 0);
     undo->EndStep();

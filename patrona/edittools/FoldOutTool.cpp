@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "patrona/canvas/BoardMouse.h"
-#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolCommands.h"
@@ -25,6 +24,7 @@
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PathIntersection.h"
@@ -432,7 +432,7 @@ int FoldOutPiece(int pieceIndex, CspContour* innerLine, CContourPoint* segmentSt
     AutoReseamFlags() = reseam;
     if (reseam & AutoReseamRebuild)
         ReseamPiece(piece, -1, 0);
-    RefreshGradedNest();
+    NoteDesignChanged(kDesignGradedNestChanged);
     piece->Recalc(-1, 1, 0);
     RebuildPieceGroup(pieceIndex, 0);
     undo->EndStep();

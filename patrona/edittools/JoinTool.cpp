@@ -5,7 +5,6 @@
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
-#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -152,7 +151,7 @@ void Join(int first, int second, double x1, double y1, double x2, double y2, con
             DissolveJoinedGroup(Design().PieceArray->IndexOfExact(a), oddPair);
     }
     undo->EndStep();
-    RefreshGradedNest();
+    NoteDesignChanged(kDesignGradedNestChanged);
     InvalidateBoard();
 }
 

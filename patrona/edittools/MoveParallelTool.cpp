@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "patrona/canvas/BoardMouse.h"
-#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -19,6 +18,7 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -349,7 +349,7 @@ void Drop(unsigned flags, int x, int y)
     ReseamAfterEdit(*piece);
     piece->Recalc(-1, 1, 0);
     SetStatusPaneTextId(ToolPrompt);
-    RefreshGradedNest();
+    NoteDesignChanged(kDesignGradedNestChanged);
     Design().DocumentModified = 1;
     RebuildPieceGroup(index, h->GetId());
     undo->EndStep();

@@ -16,6 +16,7 @@
 #include "patrona/grading/PointSelection.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -273,7 +274,7 @@ void Drop(unsigned flags, int x, int y)
         const Cpoint_type shift(piece->GetFirstPoint()->GetX() - f0.x, piece->GetFirstPoint()->GetY() - f0.y);
         MoveHiddenGroupMembers(*piece, shift, false);
         undo->EndStep();
-        RefreshGradedNest();
+        NoteDesignChanged(kDesignGradedNestChanged);
     }
     piece->Recalc(-1, 1, 0);
     ToolModeState().ToolSubState = 0;

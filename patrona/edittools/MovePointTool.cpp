@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "patrona/canvas/BoardMouse.h"
-#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/GridSnap.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
@@ -20,6 +19,7 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
@@ -351,7 +351,7 @@ void DropSingle(unsigned flags, int x, int y)
         RebuildPieceGroup(index, moved ? moved->GetId() : 0);
         GetUndoManager()->EndStep();
         if (!MovePointState().InternalPointMove)
-            RefreshGradedNest();
+            NoteDesignChanged(kDesignGradedNestChanged);
     } else {
         EndMoveCancelled();
     }
@@ -376,7 +376,7 @@ void DropRange(unsigned flags, int x, int y)
     if (FinishRangeMove(x, y, flags)) {
         RebuildPieceGroup(GetCurrentPieceIndex(), 0);
         GetUndoManager()->EndStep();
-        RefreshGradedNest();
+        NoteDesignChanged(kDesignGradedNestChanged);
     } else {
         EndMoveCancelled();
     }

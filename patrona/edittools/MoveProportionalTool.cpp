@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "patrona/canvas/BoardMouse.h"
-#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -14,6 +13,7 @@
 #include "patrona/grading/PointSelection.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -311,7 +311,7 @@ void Drop(unsigned flags, int x, int y)
     if (FinishRangeMove(x, y, flags)) {
         RebuildPieceGroup(GetCurrentPieceIndex(), handle ? handle->GetId() : 0);
         undo->EndStep();
-        RefreshGradedNest();
+        NoteDesignChanged(kDesignGradedNestChanged);
     } else {
         undo->CancelStep();
     }

@@ -4,7 +4,6 @@
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/BoardMouse.h"
-#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -21,6 +20,7 @@
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -108,7 +108,7 @@ void Succeed(Celement& piece)
     }
     RebuildPieceGroup(PieceIndexOf(&piece), 0);
     GetUndoManager()->EndStep();
-    RefreshGradedNest();
+    NoteDesignChanged(kDesignGradedNestChanged);
 }
 
 // A failed operation: the snapshot of the open step comes back through Undo.
@@ -183,7 +183,7 @@ bool OneClickFold()
             undo->CancelStep();
         ResumeAutoReseam();
     }
-    RefreshGradedNest();
+    NoteDesignChanged(kDesignGradedNestChanged);
     return true;
 }
 

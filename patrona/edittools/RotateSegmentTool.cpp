@@ -21,6 +21,7 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -423,7 +424,7 @@ void ApplyPieceTurn(Celement& piece, double angle, bool whole)
     undo->EndStep();
     piece.Recalc(-1, 1, 0);
     Design().DocumentModified = 1;
-    RefreshGradedNest();
+    NoteDesignChanged(kDesignGradedNestChanged);
     EndWalkPairingOnTurn(piece);
 }
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "patrona/canvas/Board.h"
-#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolDispatch.h"
@@ -21,6 +20,7 @@
 #include "patrona/notches/NotchCarry.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -158,6 +158,6 @@ void FinishScissorsCut(Celement& piece, CContourPoint* s, CContourPoint* p)
         RebuildPieceGroup(PieceIndexOf(&piece), 0);
         GetUndoManager()->EndStep();
     }
-    RefreshGradedNest();
+    NoteDesignChanged(kDesignGradedNestChanged);
     SetStatusPaneTextId(60257);
 }

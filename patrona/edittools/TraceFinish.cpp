@@ -6,7 +6,6 @@
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/PieceSnap.h"
-#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -225,7 +224,7 @@ void FinishTrace()
     ClearToolPreview(0);
     InvalidateBoard();
     undo->EndStep();
-    RefreshGradedNest();
+    NoteDesignChanged(kDesignGradedNestChanged);
     TracePiecesState().TraceFirstRunOnly = 0;
     TracePiecesState().TraceStartGradeRef = TracePiecesState().TraceEndGradeRef = nullptr;
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolDispatch.h"
@@ -240,7 +239,7 @@ void FinishTrace()
     if (AutoReseamOn())
         ReseamPiece(piece, -1, 0);
     GetUndoManager()->EndStep();
-    RefreshGradedNest();
+    NoteDesignChanged(kDesignGradedNestChanged);
     piece->SetOnBoard(0);
     MovePointState().PickedPiece = nullptr;
     PickResults().PickedPoint = nullptr;

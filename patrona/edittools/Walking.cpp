@@ -9,7 +9,6 @@
 #include <string>
 
 #include "patrona/canvas/BoardKeys.h"
-#include "patrona/canvas/DisplayMode.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ToolDispatch.h"
@@ -24,6 +23,7 @@
 #include "patrona/grading/PointSelection.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -340,7 +340,7 @@ void WalkPieces(int notchOnPartner, int notchOnWalking)
     PlacementSwitches().SkipNewObjectDialog = keptSkip;
     SetCurrentPieceIndex(current);
     StoreDistancesInPieces();
-    RefreshGradedNest();
+    NoteDesignChanged(kDesignGradedNestChanged);
 }
 
 void WalkToolClick(int x, int y)

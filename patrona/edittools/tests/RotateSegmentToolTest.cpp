@@ -17,6 +17,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/BoardEvents.h"
 #include "patrona/testing/PieceBuilder.h"
+#include "platform/changes.h"
 #include "platform/headless.h"
 
 namespace {
@@ -135,7 +136,9 @@ TEST_F(RotateSegmentToolTest, AShownGradedNestFollowsTheTurnedPiece)
         }
         AnswerAngleDialog();
         Click(50, 50);
-        // In the graded nest the turned piece's present place becomes its nest.
+        // In the graded nest the turned piece's present place becomes its nest, at the
+        // board's pass.
+        platform::Changes().Deliver();
         const CGradedNestData& nest = Piece()->GetNestData();
         EXPECT_NEAR(nest.angle, flags == 3 ? 0.0 : 0.25, 1e-9);
         if (flags == 3) {
