@@ -8,7 +8,9 @@ namespace platform {
 
 Module::Module(const std::string& path)
 {
-    m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Never unmapped: a library registers its state resets and resources with the program's
+    // platform, which calls them long after the library's handle is freed.
+    m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!m_handle) {
         const char* why = dlerror();
         m_error = why ? why : path + ": cannot be loaded";

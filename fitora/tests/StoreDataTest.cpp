@@ -135,5 +135,32 @@ TEST_F(StoreDataTest, TheLibrarysExportedEntryStoresTheCallersDocument)
     }
 }
 
+// Inside a program the library's questions, dialogs and windows are the program's: they
+// reach the backend and the answers the program installed, not a copy of the platform of
+// the library's own.
+TEST_F(StoreDataTest, TheLibrarysQuestionsAreAnsweredWhereTheProgramAnswersThem)
+{
+    platform::Module library(FITORA_LIBRARY);
+    ASSERT_TRUE(library.IsLoaded()) << library.Error();
+    auto store = library.Function<StoreDataFunction>("StoreData");
+    ASSERT_NE(store, nullptr);
+    auto style = Style({{"hip", 96.0}});
+    platform::headless::PushMessageBoxAnswer(platform::IDCANCEL);
+    EXPECT_EQ(store(env.Path("a.cus").c_str(), style.get()), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{kNotShared});
+    EXPECT_TRUE(StoredPaths().empty());
+    // The database's file dialog is the program's too: cancelled by the program's handler.
+    platform::WriteProfileString(QRServerApp().SettingsFile(), "QRDB", "FILE_NAME", env.Path("gone.db"));
+    platform::headless::Reset();
+    bool asked = false;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        asked = true;
+        d.EndDialog(platform::IDCANCEL);
+    });
+    EXPECT_EQ(store(env.Path("a.cus").c_str(), style.get()), 0);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Failed Open Database"});
+}
+
 }  // namespace
 }  // namespace fitora::testing
