@@ -53,4 +53,12 @@ void Module::Free()
     m_handle = nullptr;
 }
 
+std::string ModuleFileOf(const void* address)
+{
+    Dl_info info{};
+    if (!dladdr(address, &info) || !info.dli_fname)
+        return {};
+    return info.dli_fname;
+}
+
 }  // namespace platform

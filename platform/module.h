@@ -34,4 +34,8 @@ private:
     std::string m_error;
 };
 
+// The file of the program or loaded library that holds the address (a function of
+// its own), empty when none does.
+std::string ModuleFileOf(const void* address);
+
 }  // namespace platform

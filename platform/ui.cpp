@@ -38,6 +38,7 @@ Window::Window() = default;
 
 Window::~Window()
 {
+    Unadopt();
     if (m_created)
         Backend().Detach(*this);
     // The children are going with this window: nobody may detach them again.
@@ -59,7 +60,23 @@ Window* Window::GetDlgItem(int id) const
         if (Window* w = c->GetDlgItem(id))
             return w;
     }
+    for (Window* c : m_adopted) {
+        if (c->m_id == id)
+            return c;
+        if (Window* w = c->GetDlgItem(id))
+            return w;
+    }
     return nullptr;
+}
+
+void Window::Unadopt()
+{
+    if (m_adopter)
+        std::erase(m_adopter->m_adopted, this);
+    m_adopter = nullptr;
+    for (Window* c : m_adopted)
+        c->m_adopter = nullptr;
+    m_adopted.clear();
 }
 
 Window* Window::AddControl(const ControlTemplate& t)
@@ -588,6 +605,10 @@ bool Window::CreateWindowFrom(const DialogTemplate& t, Window* parent)
     for (const auto& c : t.controls)
         AddControl(c);
     m_created = true;
+    if (parent && t.child) {
+        m_adopter = parent;
+        parent->m_adopted.push_back(this);
+    }
     Backend().Attach(*this);
     return true;
 }
@@ -596,6 +617,7 @@ bool Window::DestroyWindow()
 {
     if (!m_created)
         return false;
+    Unadopt();
     Backend().Detach(*this);
     std::function<void(Window&)> forget = [&](Window& w) {
         if (g_capture == &w)

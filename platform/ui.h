@@ -159,7 +159,9 @@ public:
     const std::string& Tip() const { return m_tip; }
     Window* GetParent() const { return m_parent; }
     bool IsWindow() const { return m_created; }
-    Window* GetDlgItem(int id) const;  // a child (searched depth-first), or null
+    // A child (searched depth-first; the child windows made from a child template after
+    // the controls), or null.
+    Window* GetDlgItem(int id) const;
     const std::vector<std::unique_ptr<Window>>& Children() const { return m_children; }
     // Adds a child control from a template entry; the window owns it.
     Window* AddControl(const ControlTemplate& t);
@@ -373,6 +375,8 @@ public:
 
 protected:
     void Changed(WindowPeer::Change what);
+    // Leaves the parent's child windows, and lets go of its own.
+    void Unadopt();
     void SetKindAndStyle(ControlKind k, uint32_t style)
     {
         m_kind = k;
@@ -413,6 +417,9 @@ protected:
     const Bitmap* m_bigIcon = nullptr;
     const Bitmap* m_smallIcon = nullptr;
     std::vector<std::unique_ptr<Window>> m_children;
+    // Child windows of a class of their own, made from a child template (not owned).
+    std::vector<Window*> m_adopted;
+    Window* m_adopter = nullptr;
     std::map<int, std::function<void()>> m_commandHandlers;
     std::vector<MenuItem> m_menu;
     std::unique_ptr<WindowPeer> m_peer;

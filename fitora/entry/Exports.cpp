@@ -6,6 +6,14 @@
 
 extern "C" {
 
+__attribute__((visibility("default"))) int GetMultiDimSet(CGenStrArray* paths, platform::Window* parent)
+{
+    if (!paths)
+        return 0;
+    CQRServerObj server;
+    return server.GetMultiDimSet(*paths, parent);
+}
+
 __attribute__((visibility("default"))) int StoreData(const char* path, CAllData* document)
 {
     CQRServerObj server;
@@ -13,5 +21,6 @@ __attribute__((visibility("default"))) int StoreData(const char* path, CAllData*
 }
 }
 
-// The exported function has the type the programs bind it through.
+// The exported functions have the types the programs bind it through.
+static_assert(std::is_same_v<decltype(&GetMultiDimSet), GetMultiDimSetFunction>);
 static_assert(std::is_same_v<decltype(&StoreData), StoreDataFunction>);

@@ -3,6 +3,7 @@
 #include "fitora/database/DBDatabase.h"
 #include "fitora/database/NetShare.h"
 #include "fitora/entry/QRServerApp.h"
+#include "fitora/manager/DBFrameWnd.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 
@@ -11,6 +12,19 @@ CQRServerObj::CQRServerObj() : m_database(std::make_unique<CDBDatabase>()) {}
 CQRServerObj::~CQRServerObj() = default;
 
 int CQRServerObj::CheckPath(const std::string& path) { return platform::FileExists(path) ? 1 : 0; }
+
+int CQRServerObj::GetMultiDimSet(CGenStrArray& paths, platform::Window* parent)
+{
+    if (!m_database->IsOpen() && !m_database->Open(1))
+        return 0;
+    CDBFrameWnd frame(parent, m_database.get());
+    if (frame.RunModalLoop() != 1)
+        return 0;
+    CGenStrArray& written = frame.GetPaths();
+    for (int i = 0; i < written.GetSize(); ++i)
+        paths.AddString(written.GetStr(i));
+    return written.GetSize() > 0 ? 1 : 0;
+}
 
 int CQRServerObj::StoreData(const char* path, CAllData* document)
 {

@@ -6,6 +6,11 @@
 
 class CAllData;
 class CDBDatabase;
+class CGenStrArray;
+
+namespace platform {
+class Window;
+}
 
 class CQRServerObj {
 public:
@@ -14,6 +19,9 @@ public:
     CQRServerObj& operator=(const CQRServerObj&) = delete;
     virtual ~CQRServerObj();
 
+    // Runs the database manager window over parent; the paths of the style files that Load
+    // Style wrote are appended to paths. 1 when any was appended.
+    int GetMultiDimSet(CGenStrArray& paths, platform::Window* parent);
     // The new style's FileId, 0 when nothing was stored, -1 when storing failed.
     int StoreData(const char* path, CAllData* document);
     // 1 when a file or folder of the path exists.

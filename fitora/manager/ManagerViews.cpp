@@ -1,0 +1,194 @@
+#include "fitora/manager/ManagerViews.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "datrix/GenString.h"
+#include "fitora/database/DBDatabase.h"
+#include "fitora/database/Statements.h"
+#include "fitora/entry/QRServerApp.h"
+#include "fitora/manager/DBTreeCtrl.h"
+#include "platform/image.h"
+#include "platform/module.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "renderix/devices/ScreenDraw.h"
+#include "renderix/document/AppData.h"
+#include "resources/fitora_res/fitora_res.h"
+
+// --- the values grid ---
+
+int CGridView::SetQuery(CDBDatabase* database, long fileId, long personId)
+{
+    m_database = database;
+    m_fileId = fileId;
+    m_personId = personId;
+    LockUpdate(true);
+    SetRowCount(0);
+    SetColCount(2);
+    int result = 0;
+    if (database && database->GetConnection() && fileId != -1) {
+        platform::db::Statement s = database->GetConnection()->Prepare(
+            personId == -1 ? fitora::sql::kFileDefaults : fitora::sql::kPersonValues);
+        s.Bind(":fid", static_cast<std::int64_t>(fileId));
+        if (personId != -1)
+            s.Bind(":xid", static_cast<std::int64_t>(personId));
+        const CUnitInputOutput& units = QRServerApp().GetUnits();
+        SetUndoRecording(false);
+        int row = 0;
+        while (s.Next() == platform::db::Statement::Step::Row) {
+            SetRowCount(++row);
+            SetValueRange(row, 1, s.Text(0));
+            const CGenString shown = units.DoubleToString(s.Double(1));
+            SetValueRange(row, 2, static_cast<const char*>(shown) ? static_cast<const char*>(shown) : "");
+        }
+        if (row > 0) {
+            SetStyleRange(1, 1, row, 1, CellStyle(CellKind::Static));
+            CellStyle value(CellKind::Edit);
+            value.spin = true;
+            SetStyleRange(1, 2, row, 2, value);
+        }
+        result = 1;
+    }
+    LockUpdate(false);
+    return result;
+}
+
+void CGridView::Clear()
+{
+    m_fileId = m_personId = -1;
+    SetRowCount(0);
+}
+
+int CGridView::SelectDimensionRow(const std::string& name)
+{
+    ClearSelection();
+    for (int row = 1; row <= GetRowCount(); ++row)
+        if (GetValueRowCol(row, 1) == name) {
+            SelectRows(row, row);
+            SetCurrentCell(row, 1);
+            return 1;
+        }
+    return 0;
+}
+
+void CGridView::OnModifyCell(int row, int col)
+{
+    platform::CellGrid::OnModifyCell(row, col);
+    if (col != 2 || !m_database || m_fileId == -1)
+        return;
+    const double centimetres =
+        QRServerApp().GetUnits().StringToDouble(CGenString(GetValueRowCol(row, 2).c_str()));
+    if (m_database->SetDimensionValue(m_fileId, m_personId, GetValueRowCol(row, 1), centimetres) && m_tree)
+        m_tree->OnGridValueChanged();
+}
+
+bool CGridView::OnLButtonClickedRowCol(int row, int col)
+{
+    const bool handled = platform::CellGrid::OnLButtonClickedRowCol(row, col);
+    if (m_tree && row >= 1 && row <= GetRowCount()) {
+        const std::string name = GetValueRowCol(row, 1);
+        if (!name.empty())
+            m_tree->SelectDimensionByName(name);
+    }
+    return handled;
+}
+
+// --- the picture ---
+
+bool CImageView::Create(const platform::Rect& rect, platform::Window* parent, int id)
+{
+    platform::DialogTemplate t;
+    t.child = true;
+    t.rect = rect;
+    m_id = id;
+    SetKindAndStyle(platform::ControlKind::Canvas, platform::kStyleNone);
+    if (!CreateWindowFrom(t, parent))
+        return false;
+    ShowImage("");
+    return true;
+}
+
+std::string CImageView::DefaultImagePath()
+{
+    const std::string library =
+        platform::ModuleFileOf(reinterpret_cast<const void*>(&CImageView::DefaultImagePath));
+    const std::size_t slash = library.find_last_of('/');
+    return (slash == std::string::npos ? std::string(".") : library.substr(0, slash)) + "/qrdb.jpg";
+}
+
+int CImageView::ShowImage(const std::string& path)
+{
+    m_image.reset();
+    if (path.empty()) {
+        m_image = platform::LoadImageFile(DefaultImagePath());
+        // Without the file beside the library, the picture it was made from.
+        if (!m_image)
+            if (const platform::Bitmap* b = LoadFitoraRes()->FindBitmap(IDB_DEFAULT_PICTURE))
+                m_image = *b;
+    } else {
+        m_image = platform::LoadImageFile(platform::MapNetworkPath(path));
+    }
+    Invalidate();
+    return m_image ? 1 : 0;
+}
+
+void CImageView::Clear()
+{
+    m_image.reset();
+    Invalidate();
+}
+
+void CImageView::OnPaint(platform::DC& dc)
+{
+    const platform::Rect client = GetClientRect();
+    dc.FillRect(client, platform::GetSysColor(platform::COLOR_WINDOW));
+    if (!m_image || client.Width() <= 0 || client.Height() <= 0 || m_image->IsNull())
+        return;
+    // Fitted into the pane, its proportions kept.
+    const double scale = std::min(static_cast<double>(client.Width()) / m_image->width,
+                                  static_cast<double>(client.Height()) / m_image->height);
+    const int w = std::max(1, static_cast<int>(m_image->width * scale));
+    const int h = std::max(1, static_cast<int>(m_image->height * scale));
+    const int left = (client.Width() - w) / 2, top = (client.Height() - h) / 2;
+    dc.DrawBitmap(*m_image, platform::Rect{left, top, left + w, top + h});
+}
+
+// --- the style ---
+
+CModuleView::CModuleView() { m_world.SetDrawBits(0xFFFFFFFFul & ~0x1786ul); }
+
+bool CModuleView::Create(const platform::Rect& rect, platform::Window* parent, int id)
+{
+    platform::DialogTemplate t;
+    t.child = true;
+    t.rect = rect;
+    m_id = id;
+    SetKindAndStyle(platform::ControlKind::Canvas, platform::kStyleNone);
+    return CreateWindowFrom(t, parent);
+}
+
+void CModuleView::OnPaint(platform::DC& dc)
+{
+    const platform::Rect client = GetClientRect();
+    const platform::Color grey = platform::RGB(150, 150, 150);
+    dc.FillRect(client, grey);
+    if (!m_document || !m_document->GetElementArray() || client.Width() <= 0 || client.Height() <= 0)
+        return;
+    CDblRect extent;
+    m_document->GetElementArray()->GetMinMax(extent);
+    if (!(extent.Width() > 0 || extent.Height() > 0))
+        return;
+    m_world.GetScreen()->SetDC(&dc);
+    m_world.SetUnitCntrl(m_document->GetUnits());
+    m_world.SetViewPort(client);
+    const double margin = 0.05 * (extent.Width() + extent.Height()) + 1;
+    m_world.SetWorldPort(
+        CDblRect(extent.xmin - margin, extent.ymin - margin, extent.xmax + margin, extent.ymax + margin));
+    CDblRect all = m_world.GetActualWorldPort();
+    m_world.SetInvalidRect(all);
+    m_document->SetWorldDC(&m_world);
+    m_document->Draw();
+    m_document->SetWorldDC(nullptr);
+    m_world.GetScreen()->SetDC(nullptr);
+}

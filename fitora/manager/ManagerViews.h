@@ -1,0 +1,65 @@
+// The manager window's three panes on the right: the dimension values of the selected
+// style or person (shown in the library's unit, stored in centimetres), the selection's
+// picture, and the style drawn with the values applied.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/grid.h"
+#include "platform/resources.h"
+#include "platform/ui.h"
+#include "renderix/devices/WorldDC.h"
+
+class CAppData;
+class CDBDatabase;
+class CDBTreeCtrl;
+
+class CGridView : public platform::CellGrid {
+public:
+    // Loads the (name, value) rows of a style's defaults (personId -1) or of a person; with
+    // fileId -1 the grid is empty. 1 when rows were read.
+    int SetQuery(CDBDatabase* database, long fileId, long personId);
+    void Clear();
+    int SelectDimensionRow(const std::string& name);
+    void SetTree(CDBTreeCtrl* tree) { m_tree = tree; }
+    long FileId() const { return m_fileId; }
+    long PersonId() const { return m_personId; }
+
+protected:
+    void OnModifyCell(int row, int col) override;
+    bool OnLButtonClickedRowCol(int row, int col) override;
+
+private:
+    CDBDatabase* m_database = nullptr;
+    CDBTreeCtrl* m_tree = nullptr;
+    long m_fileId = -1, m_personId = -1;
+};
+
+class CImageView : public platform::Window {
+public:
+    bool Create(const platform::Rect& rect, platform::Window* parent, int id);
+    // The picture beside the library (qrdb.jpg), drawn for this suite.
+    static std::string DefaultImagePath();
+    // An empty path shows the default picture; 1 when the picture loaded.
+    int ShowImage(const std::string& path);
+    void Clear();
+    bool HasImage() const { return m_image.has_value(); }
+    void OnPaint(platform::DC& dc) override;
+
+private:
+    std::optional<platform::Bitmap> m_image;
+};
+
+class CModuleView : public platform::Window {
+public:
+    enum : unsigned long { kDimensions = 0x0002, kAxisLines = 0x0100 };
+    CModuleView();
+    bool Create(const platform::Rect& rect, platform::Window* parent, int id);
+    void SetDocument(CAppData* document) { m_document = document; }
+    CQRWorldDC& World() { return m_world; }
+    void OnPaint(platform::DC& dc) override;
+
+private:
+    CQRWorldDC m_world;
+    CAppData* m_document = nullptr;
+};

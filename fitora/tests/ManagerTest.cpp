@@ -1,0 +1,306 @@
+// The database manager window and Load Style: the tree of styles, persons and values, the
+// values grid in the library's unit, the window's placement, and the style files written
+// for the chosen styles and persons, through the exported entry as the programs call it.
+#include <filesystem>
+#include <fstream>
+
+#include "datrix/GenString.h"
+#include "fitora/entry/FitoraExports.h"
+#include "fitora/entry/QRServerApp.h"
+#include "fitora/entry/QRServerObj.h"
+#include "fitora/manager/DBFrameWnd.h"
+#include "fitora/manager/StyleOutput.h"
+#include "fitora/tests/FitoraTestDb.h"
+#include "platform/module.h"
+#include "platform/profile.h"
+#include "platform/testing/SourceTree.h"
+#include "platform/tree.h"
+#include "renderix/document/AppData.h"
+
+namespace fitora::testing {
+namespace {
+
+using Item = platform::TreeControl::Item;
+
+class ManagerTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        m_style = env.Path("skirt.cus");
+        std::filesystem::copy_file(platform::testing::SourceFolder("samples/styles/skirt.cus"), m_style);
+        CAllData skirt;
+        double version = 0;
+        ASSERT_EQ(skirt.Load(m_style.c_str(), version), 1);
+        m_fileId = db.StoreFile(m_style, &skirt);
+        ASSERT_GT(m_fileId, 0);
+        platform::WriteProfileString(QRServerApp().SettingsFile(), "QRDB", "FILE_NAME", m_path);
+    }
+    long AddPerson(const std::string& name, double hem)
+    {
+        const long id = db.AddPersonToFile(m_fileId, name);
+        EXPECT_GT(id, 0);
+        EXPECT_EQ(db.SetDimensionValue(m_fileId, id, "hem", hem), 1);
+        return id;
+    }
+    static platform::TreeControl& TreeOf(platform::Dialog& d)
+    {
+        auto* tree = dynamic_cast<platform::TreeControl*>(d.GetDlgItem(CDBFrameWnd::kTreeId));
+        EXPECT_NE(tree, nullptr);
+        return *tree;
+    }
+    static Item Find(platform::TreeControl& tree, const std::string& text, int nth = 0)
+    {
+        for (Item i : tree.ShownItems())
+            if (tree.GetItemText(i) == text && nth-- == 0)
+                return i;
+        ADD_FAILURE() << "no item " << text;
+        return platform::TreeControl::kNone;
+    }
+    static std::vector<std::string> Labels(platform::TreeControl& tree)
+    {
+        std::vector<std::string> labels;
+        for (Item i : tree.ShownItems())
+            labels.push_back(std::string(2 * static_cast<std::size_t>(Depth(tree, i)), ' ') +
+                             tree.GetItemText(i));
+        return labels;
+    }
+    static int Depth(platform::TreeControl& tree, Item i)
+    {
+        int d = 0;
+        while ((i = tree.GetParentItem(i)) != platform::TreeControl::kNone)
+            ++d;
+        return d;
+    }
+    // A written file's document, named as the solved one (a load names it after its file).
+    static std::string FileBytes(const std::string& path, const std::string& person)
+    {
+        CAppData doc;
+        double version = 0;
+        EXPECT_EQ(doc.Load(path.c_str(), version), 1) << path;
+        doc.SetPath(CGenString("skirt"));
+        doc.SetText2(CGenString(person.c_str()));
+        return doc.StreamBytes();
+    }
+
+    // The style with the person's values, solved as Load Style solves it.
+    std::string Solved(long personId, const std::string& person)
+    {
+        CAppData doc;
+        double version = 0;
+        EXPECT_EQ(doc.Load(m_style.c_str(), version), 1);
+        doc.GetDCM().Build();
+        if (personId != -1) {
+            EXPECT_EQ(db.LoadPersonValues(m_fileId, personId, doc.GetDimensionArray()), 1);
+            doc.GetDCM().Re_Eval();
+        }
+        const std::string written = env.Path("solved/" + std::to_string(personId) + ".cus");
+        std::filesystem::create_directories(env.Path("solved"));
+        EXPECT_EQ(doc.Save(written.c_str()), 1);
+        return FileBytes(written, person);
+    }
+    std::string m_style;
+    long m_fileId = -1;
+};
+
+TEST_F(ManagerTest, ValueLabelsAndPersonFileNamesFollowTheirRules)
+{
+    const std::pair<double, const char*> labels[] = {{-3.5, "hip = -3.50"},
+                                                     {72, "hip = 72.00"},
+                                                     {0.75, "hip = 0.75"},
+                                                     {0.004, "hip = 0.00"},
+                                                     {-0.5, "hip = -0.50"}};
+    for (const auto& [value, label] : labels)
+        EXPECT_EQ(CDBTreeCtrl::ValueLabel("hip", value), label);
+    const std::pair<const char*, const char*> names[] = {{"Dana", "Dana"},
+                                                         {"../x", "_x"},
+                                                         {"a/b", "a_b"},
+                                                         {"a\\b", "a_b"},
+                                                         {"con", "con_"},
+                                                         {"LPT1", "LPT1_"},
+                                                         {"", "_"},
+                                                         {"   ", "_"},
+                                                         {"é", "é"},
+                                                         {"x'); DROP", "x'); DROP"},
+                                                         {"a:b*c?", "a_b_c_"},
+                                                         {". hidden .", "hidden"}};
+    for (const auto& [name, part] : names) {
+        EXPECT_EQ(PersonFilePart(name), part) << name;
+        const std::string out = StyleOutputPath("/s/my.styles/skirt.cus", PersonFilePart(name));
+        EXPECT_EQ(std::filesystem::path(out).parent_path(), "/s/my.styles") << name;
+    }
+    EXPECT_EQ(StyleOutputPath("/s/my.styles/skirt", "org"), "/s/my.styles/skirt-org.cus");
+}
+
+// The main road: the program hands its list and window to the library's entry; the person
+// picks the style and two persons named alike and chooses Load Style.
+TEST_F(ManagerTest, LoadStyleThroughTheExportedEntryWritesTheChosenStylesBesideTheStyleFile)
+{
+    const long dana = AddPerson("Dana", 30.0);
+    const long dana2 = AddPerson("Dana", 34.0);
+    const long org = AddPerson("org", 28.0);
+    // A file already standing where a person's file goes is replaced by the written one.
+    {
+        std::ofstream(env.Path("skirt-Dana.cus")) << "old";
+    }
+
+    platform::Module library(FITORA_LIBRARY);
+    ASSERT_TRUE(library.IsLoaded()) << library.Error();
+    auto select = library.Function<GetMultiDimSetFunction>("GetMultiDimSet");
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select(nullptr, nullptr), 0);
+
+    std::vector<std::string> shown;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Dizov Urid Avirivo");
+        platform::TreeControl& tree = TreeOf(d);
+        shown = Labels(tree);
+        tree.UserClickItem(Find(tree, "skirt"));
+        tree.UserClickItem(Find(tree, "Dana", 0), platform::MK_CONTROL);
+        tree.UserClickItem(Find(tree, "Dana", 1), platform::MK_CONTROL);
+        tree.UserClickItem(Find(tree, "org"), platform::MK_CONTROL);
+        EXPECT_TRUE(d.UserChooseMenuItem(32783));
+    });
+    CGenStrArray paths;
+    paths.AddString(CGenString("kept"));
+    ASSERT_EQ(select(&paths, nullptr), 1);
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Files", "  skirt", "    Dana", "      hem = 30.00",
+                                               "      length = 0.00", "      waist = 0.00", "    Dana",
+                                               "      hem = 34.00", "      length = 0.00",
+                                               "      waist = 0.00", "    org", "      hem = 28.00",
+                                               "      length = 0.00", "      waist = 0.00"}));
+    std::vector<std::string> got;
+    for (int i = 0; i < paths.GetSize(); ++i)
+        got.emplace_back(static_cast<const char*>(paths.GetStr(i)));
+    const std::vector<std::string> expected{"kept", env.Path("skirt-org.cus"), env.Path("skirt-Dana.cus"),
+                                            env.Path("skirt-Dana1.cus"), env.Path("skirt-org2.cus")};
+    ASSERT_EQ(got, expected);
+    EXPECT_TRUE(FileBytes(expected[1], "") == Solved(-1, ""));
+    EXPECT_TRUE(FileBytes(expected[2], "Dana") == Solved(dana, "Dana"));
+    EXPECT_TRUE(FileBytes(expected[3], "Dana") == Solved(dana2, "Dana"));
+    EXPECT_TRUE(FileBytes(expected[4], "org") == Solved(org, "org"));
+    // The persons' values differ, and so do their files.
+    EXPECT_FALSE(FileBytes(expected[2], "Dana") == FileBytes(expected[3], "Dana"));
+    // Nothing else was written beside the style, and no temporary stayed.
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(env.Path("")))
+        if (e.path().extension() == ".cus")
+            files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"skirt-Dana.cus", "skirt-Dana1.cus", "skirt-org.cus",
+                                               "skirt-org2.cus", "skirt.cus"}));
+}
+
+TEST_F(ManagerTest, WithoutADatabaseOrWhenTheWindowIsClosedNothingIsPicked)
+{
+    AddPerson("Dana", 30.0);
+    // No saved database: the file dialog, cancelled; no window follows.
+    platform::WriteProfileString(QRServerApp().SettingsFile(), "QRDB", "FILE_NAME", "");
+    platform::headless::PushDialogHandler([](platform::Dialog& d) { d.EndDialog(platform::IDCANCEL); });
+    bool shown = false;
+    platform::headless::PushDialogHandler([&](platform::Dialog&) { shown = true; });
+    CGenStrArray paths;
+    CQRServerObj first;
+    EXPECT_EQ(first.GetMultiDimSet(paths, nullptr), 0);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 1);
+    platform::headless::Reset();
+
+    // Closed: the placement and pane sizes are kept, and come back at the next run.
+    platform::WriteProfileString(QRServerApp().SettingsFile(), "QRDB", "FILE_NAME", m_path);
+    platform::Rect firstRect, tree;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        auto& frame = dynamic_cast<CDBFrameWnd&>(d);
+        tree = frame.TreeRect();
+        d.MoveWindow(platform::Rect{40, 30, 640, 430});
+        firstRect = d.GetWindowRect();
+        d.OnClose();
+    });
+    CQRServerObj second;
+    EXPECT_EQ(second.GetMultiDimSet(paths, nullptr), 0);
+    EXPECT_EQ(paths.GetSize(), 0);
+    EXPECT_EQ(tree, (platform::Rect{0, 0, 133, 400}));
+    const std::string saved =
+        platform::GetProfileString(QRServerApp().SettingsFile(), "Settings", "WindowPos", "");
+    EXPECT_EQ(saved, "2,1,-1,-1,-1,-1,40,30,640,430");
+    platform::Rect again;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        again = d.GetWindowRect();
+        d.OnClose();
+    });
+    CQRServerObj third;
+    EXPECT_EQ(third.GetMultiDimSet(paths, nullptr), 0);
+    EXPECT_EQ(again, firstRect);
+    // A malformed placement is ignored.
+    platform::WriteProfileString(QRServerApp().SettingsFile(), "Settings", "WindowPos", "1,2,3");
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        again = d.GetWindowRect();
+        d.EndDialog(-1);
+    });
+    CQRServerObj fourth;
+    EXPECT_EQ(fourth.GetMultiDimSet(paths, nullptr), 0);
+    EXPECT_EQ(again.Width(), 400);
+}
+
+// The grid shows a person's values in the library's unit and stores what is typed in
+// centimetres; the tree's labels follow.
+TEST_F(ManagerTest, TheGridShowsValuesInTheUnitAndStoresCentimetres)
+{
+    const long dana = AddPerson("Dana", 2.54);
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        auto& frame = dynamic_cast<CDBFrameWnd&>(d);
+        platform::TreeControl& tree = TreeOf(d);
+        tree.UserClickItem(Find(tree, "Dana"));
+        CGridView& grid = *frame.Grid();
+        ASSERT_EQ(grid.GetRowCount(), 3);
+        EXPECT_EQ(grid.GetValueRowCol(1, 1), "hem");
+        QRServerApp().GetUnits().SetUnit(CUnitInputOutput::kInches);
+        QRServerApp().GetUnits().SetDecimalInches(1);
+        frame.Tree()->RefreshAfterUnits();
+        EXPECT_EQ(std::string(grid.GetValueRowCol(1, 2)).find_first_not_of(' ') != std::string::npos, true);
+        EXPECT_NEAR(QRServerApp().GetUnits().StringToDouble(CGenString(grid.GetValueRowCol(1, 2).c_str())),
+                    2.54, 1e-9);
+        grid.UserTypeInCell(1, 2, "10");
+        grid.UserKey(0x0D);
+        EXPECT_EQ(tree.GetItemText(tree.GetChildItem(Find(tree, "Dana"))), "hem = 25.40");
+        d.EndDialog(-1);
+    });
+    CGenStrArray paths;
+    CQRServerObj server;
+    EXPECT_EQ(server.GetMultiDimSet(paths, nullptr), 0);
+    EXPECT_EQ(Values(m_fileId, dana)[0], (std::pair<std::string, double>{"hem", 25.4}));
+}
+
+// Remove File keeps the items of the styles the database did not remove, and says which.
+TEST_F(ManagerTest, RemoveFileKeepsTheStylesThatWereNotRemoved)
+{
+    const std::string dress = env.Path("dress.cus");
+    std::filesystem::copy_file(m_style, dress);
+    CAllData style;
+    double version = 0;
+    ASSERT_EQ(style.Load(dress.c_str(), version), 1);
+    ASSERT_GT(db.StoreFile(dress, &style), 0);
+    // Another user's rule keeps the dress in the database.
+    ASSERT_TRUE(
+        Other()->RunScript("CREATE TRIGGER keep_dress BEFORE DELETE ON Files WHEN OLD.FileName = 'dress' "
+                           "BEGIN SELECT RAISE(ABORT, 'the dress stays'); END;"));
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        platform::TreeControl& tree = TreeOf(d);
+        tree.UserClickItem(Find(tree, "skirt"));
+        tree.UserClickItem(Find(tree, "dress"), platform::MK_CONTROL);
+        EXPECT_TRUE(d.UserChooseMenuItem(32778));
+        EXPECT_EQ(Labels(tree), (std::vector<std::string>{"Files", "  dress"}));
+        d.EndDialog(-1);
+    });
+    CGenStrArray paths;
+    CQRServerObj server;
+    EXPECT_EQ(server.GetMultiDimSet(paths, nullptr), 0);
+    const std::vector<std::string> said = Messages();
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), "These styles were not removed:\ndress");
+    EXPECT_EQ(Counts()["Files"], 1);
+}
+
+}  // namespace
+}  // namespace fitora::testing
