@@ -21,7 +21,12 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/clipboard.h"
+#include "platform/module.h"
+#include "platform/paths.h"
+#include "platform/process.h"
 #include "platform/profile.h"
+#include "platform/tree.h"
+#include "fitora/entry/FitoraExports.h"
 
 namespace {
 
@@ -284,6 +289,74 @@ TEST_F(StyleSelectionProgramTest, WithoutTheStyleDatabaseTheImportSaysSoAndAddsN
         d.SendCommand(platform::IDCANCEL);
     }));
     EXPECT_EQ(laymor::Marker().Styles.count, 0);
+}
+
+// The style database's own library: the sample style recorded with StoreData, two persons
+// of one name added in the manager window, both picked and loaded as one style of two sizes.
+TEST_F(StyleSelectionProgramTest, TheStyleDatabasesPersonalisedFilesComeInAsOneStyle)
+{
+    const std::string database = env.Path("styles.db");
+    ASSERT_EQ(platform::RunAndWait({LAYMOR_FITORA_DB_TOOL, "create", database}), 0);
+    ASSERT_TRUE(platform::WriteProfileString(platform::RegistryKeySettingsFile("LUM Quorra Server dll"),
+                                             "QRDB", "FILE_NAME", database));
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    platform::Module library(LAYMOR_FITORA_LIBRARY);
+    ASSERT_TRUE(library.IsLoaded()) << library.Error();
+    auto store = library.Function<StoreDataFunction>("StoreData");
+    ASSERT_NE(store, nullptr);
+    CAllData skirt;
+    double version = 0;
+    ASSERT_EQ(skirt.Load(style.c_str(), version), 1);
+    // Not on a share: the library asks, through the program's windows.
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_GT(store(style.c_str(), &skirt), 0);
+
+    laymor::StyleDatabase().library = LAYMOR_FITORA_LIBRARY;
+    std::vector<std::string> manager;
+    ASSERT_TRUE(Styles([&](CSelectStyleFilesDlg& d) {
+        AnswerDialog([&](platform::Dialog& m) {
+            manager.push_back(m.GetWindowText());
+            auto* tree = dynamic_cast<platform::TreeControl*>(m.GetDlgItem(1230));
+            ASSERT_NE(tree, nullptr);
+            const auto find = [tree](const std::string& text, int nth) {
+                for (platform::TreeControl::Item i : tree->ShownItems())
+                    if (tree->GetItemText(i) == text && nth-- == 0)
+                        return i;
+                return platform::TreeControl::kNone;
+            };
+            for (int person = 0; person < 2; ++person) {
+                tree->UserClickItem(find("skirt", 0));
+                ASSERT_TRUE(m.UserChooseMenuItem(32775));
+                ASSERT_TRUE(tree->IsEditingLabel());
+                tree->UserEndLabelEdit("Dana");
+            }
+            tree->UserClickItem(find("Dana", 0));
+            tree->UserClickItem(find("Dana", 1), platform::MK_CONTROL);
+            ASSERT_TRUE(m.UserChooseMenuItem(32783));
+        });
+        AnswerOrderAsItStands();
+        d.SendCommand(laymor::IdcStyleImportDatabase);
+        EXPECT_EQ(d.GetDlgItem(laymor::IdcStyleList)->GetCount(), 1);
+        d.SendCommand(platform::IDOK);
+    }));
+    EXPECT_EQ(manager, std::vector<std::string>{"Dizov Urid Avirivo"});
+    EXPECT_TRUE(std::filesystem::exists(env.Path("skirt-Dana.cus")));
+    EXPECT_TRUE(std::filesystem::exists(env.Path("skirt-Dana1.cus")));
+    const laymor::MarkerState& m = laymor::Marker();
+    ASSERT_EQ(m.Styles.count, 1);
+    EXPECT_EQ(m.Styles.styles[0].sizeCount, 2);
+    const int pieces = m.Pieces.count;
+    EXPECT_GT(pieces, 0);
+    // Saved and opened again, the marker holds the style of both files.
+    const std::string marker = env.Path("dana.DSP");
+    AnswerFileDialog(marker);
+    ASSERT_TRUE(Choose({"File", "Save As..."}));
+    laymor::NewMarker(1);
+    AnswerFileDialog(marker);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    ASSERT_EQ(m.Styles.count, 1);
+    EXPECT_EQ(m.Styles.styles[0].sizeCount, 2);
+    EXPECT_EQ(m.Pieces.count, pieces);
 }
 
 }  // namespace
