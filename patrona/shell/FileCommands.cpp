@@ -36,7 +36,11 @@
 #include "patrona/shell/PlotterSetup.h"
 #include "patrona/shell/ShellCommands.h"
 #include "patrona/shell/ShellServices.h"
+#include "datrix/GenString.h"
+#include "fitora/entry/FitoraExports.h"
 #include "platform/HookSlots.h"
+#include "platform/module.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/recentfiles.h"
@@ -390,6 +394,44 @@ CStyleDatabaseHooks& StyleDatabaseHooks()
     return hooks;
 }
 VELMORA_HOOK_TABLE(CStyleDatabaseHooks, StyleDatabaseHooks, GetMultiDimSet);
+
+CStyleDatabaseBinding& StyleDatabaseBinding()
+{
+    static CStyleDatabaseBinding binding;
+    return binding;
+}
+VELMORA_STATE_STRUCT(Document, StyleDatabaseBinding);
+
+namespace {
+// The library stays loaded while its entry may be called.
+platform::Module& StyleDatabaseModule()
+{
+    static platform::Module module;
+    return module;
+}
+}  // namespace
+
+void InstallStyleDatabase(platform::Window* parent)
+{
+    const std::string path = StyleDatabaseBinding().library.empty()
+                                 ? platform::ProgramDirectory() + "/libFitora.so"
+                                 : StyleDatabaseBinding().library;
+    platform::Module module(path);
+    const auto select =
+        module.IsLoaded() ? module.Function<GetMultiDimSetFunction>("GetMultiDimSet") : nullptr;
+    if (!select)
+        return;
+    StyleDatabaseModule() = std::move(module);
+    // The library fills the list of the data model's strings; the hook takes plain texts.
+    StyleDatabaseHooks().GetMultiDimSet = [select, parent](std::vector<std::string>& paths) {
+        CGenStrArray list;
+        const int picked = select(&list, parent);
+        for (int i = 0; i < list.GetSize(); ++i)
+            if (const CGenString* s = list.GetString(i); s && static_cast<const char*>(*s))
+                paths.emplace_back(static_cast<const char*>(*s));
+        return picked;
+    };
+}
 
 int OnStyleDatabaseSelect()
 {

@@ -9,6 +9,10 @@
 
 #include "patrona/designfile/DesignFile.h"
 
+namespace platform {
+class Window;
+}
+
 enum FileCommandId {
     FileCmdNew = 8202,
     FileCmdOpen = 8203,
@@ -78,6 +82,15 @@ struct CStyleDatabaseHooks {
     std::function<int(std::vector<std::string>& paths)> GetMultiDimSet;
 };
 CStyleDatabaseHooks& StyleDatabaseHooks();
+// Where the style database's library is looked for: libFitora.so in the program folder, or
+// the path set here.
+struct CStyleDatabaseBinding {
+    std::string library;
+};
+CStyleDatabaseBinding& StyleDatabaseBinding();
+// Binds the library's GetMultiDimSet into the hook, its window over parent; the hook stays
+// empty when the library or its entry is missing.
+void InstallStyleDatabase(platform::Window* parent);
 // Command 780: the first style file chosen in the style database converted into pieces
 // (as Open does with a made-to-measure file, but without a message when it does not
 // load); without the database a message says that its selection is not available. 1

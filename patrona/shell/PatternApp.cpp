@@ -277,6 +277,7 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
         return false;
     }
     m_main->UpdateMainTitle("");
+    InstallStyleDatabase(m_main.get());
     if (!m_main->CreateSubWindows()) {
         StartupFailure("Subwindows init Fail .");
         return false;

@@ -20,6 +20,16 @@
 #include "patrona/testing/SharedModelDocument.h"
 #include "platform/clipboard.h"
 #include "platform/dragdrop.h"
+#include "platform/headless.h"
+#include "platform/module.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/profile.h"
+#include "platform/testing/SourceTree.h"
+#include "platform/tree.h"
+#include "datrix/AllData.h"
+#include "datrix/ElementArray.h"
+#include "fitora/entry/FitoraExports.h"
 
 namespace {
 
@@ -158,6 +168,7 @@ TEST_F(SharedModelProgram, OpenConvertsAMadeToMeasureFileIntoPieces)
 // nothing; of several chosen style files only the first is converted.
 TEST_F(SharedModelProgram, StyleSelectionTakesTheFirstChosenStyle)
 {
+    StyleDatabaseBinding().library = env.Path("libFitora.so");
     Start("");
     ASSERT_TRUE(QueryShellCommand(FileCmdStyleDatabase).enabled);
     const size_t boxes = platform::headless::MessageBoxes().size();
@@ -193,6 +204,63 @@ TEST_F(SharedModelProgram, StyleSelectionTakesTheFirstChosenStyle)
     EXPECT_EQ(OnStyleDatabaseSelect(), 0);
     EXPECT_EQ(Count(), 1);
     EXPECT_EQ(platform::headless::MessageBoxes().size(), boxes + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Command 780 against the style database's own library beside the program: the sample
+// style recorded, two persons of one name added in the manager window and both loaded;
+// the first person's style file becomes the design's pieces, and is saved with it.
+TEST_F(SharedModelProgram, TheStyleDatabasesFirstPersonalisedStyleBecomesThePieces)
+{
+    const std::string database = env.Path("styles.db");
+    ASSERT_EQ(platform::RunAndWait({PATRONA_FITORA_DB_TOOL, "create", database}), 0);
+    ASSERT_TRUE(platform::WriteProfileString(platform::RegistryKeySettingsFile("LUM Quorra Server dll"),
+                                             "QRDB", "FILE_NAME", database));
+    const std::string style = env.Path("skirt.cus");
+    std::filesystem::copy_file(platform::testing::SourceFolder("samples/styles/skirt.cus"), style);
+    Start("");
+    ASSERT_TRUE(StyleDatabaseHooks().GetMultiDimSet) << "bound from the program folder";
+    platform::Module library(platform::ProgramDirectory() + "/libFitora.so");
+    auto store = library.Function<StoreDataFunction>("StoreData");
+    ASSERT_NE(store, nullptr);
+    CAllData skirt;
+    double version = 0;
+    ASSERT_EQ(skirt.Load(style.c_str(), version), 1);
+    const int pieces = skirt.GetElementArray()->GetSize();
+    ASSERT_GT(pieces, 0);
+    ASSERT_GT(store(style.c_str(), &skirt), 0);
+
+    platform::headless::PushDialogHandler([&](platform::Dialog& m) {
+        EXPECT_EQ(m.GetWindowText(), "Dizov Urid Avirivo");
+        auto* tree = dynamic_cast<platform::TreeControl*>(m.GetDlgItem(1230));
+        ASSERT_NE(tree, nullptr);
+        const auto find = [tree](const std::string& text, int nth) {
+            for (platform::TreeControl::Item i : tree->ShownItems())
+                if (tree->GetItemText(i) == text && nth-- == 0)
+                    return i;
+            return platform::TreeControl::kNone;
+        };
+        for (int person = 0; person < 2; ++person) {
+            tree->UserClickItem(find("skirt", 0));
+            ASSERT_TRUE(m.UserChooseMenuItem(32775));
+            tree->UserEndLabelEdit("Dana");
+        }
+        tree->UserClickItem(find("Dana", 0));
+        tree->UserClickItem(find("Dana", 1), platform::MK_CONTROL);
+        ASSERT_TRUE(m.UserChooseMenuItem(32783));
+    });
+    EXPECT_TRUE(DispatchShellCommand(FileCmdStyleDatabase));
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
+    EXPECT_TRUE(std::filesystem::exists(env.Path("skirt-Dana.cus")));
+    EXPECT_TRUE(std::filesystem::exists(env.Path("skirt-Dana1.cus")));
+    ASSERT_EQ(Count(), pieces);
+    EXPECT_EQ(DesignRecords().DesignHasSharedModelData, 1);
+    const std::string saved = env.Path("dana.dsn");
+    ASSERT_EQ(SaveDesignTo(saved), 1);
+    ASSERT_TRUE(std::filesystem::exists(saved));
 }
 
 }  // namespace

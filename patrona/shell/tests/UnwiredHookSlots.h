@@ -9,7 +9,6 @@ inline const std::map<std::string, std::string>& UnwiredHookSlots()
 {
     static const std::map<std::string, std::string> slots = {
         {"ModelHooks.UpdateFixedDimension", "parametric rules: the fixed dimensions' update"},
-        {"StyleDatabaseHooks.GetMultiDimSet", "style database"},
     };
     return slots;
 }
