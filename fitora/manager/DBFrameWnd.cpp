@@ -143,8 +143,11 @@ void CDBFrameWnd::Layout(int cx, int cy)
     if (m_module)
         m_module->MoveWindow(m_moduleRect);
     if (m_grid) {
-        m_grid->SetColWidth(1, 1, std::max(20, m_gridWidth / 2));
-        m_grid->SetColWidth(2, 2, std::max(20, m_gridWidth / 2 - 4));
+        // The row headers narrow, the names and values sharing the rest.
+        const int rest = std::max(40, m_gridWidth - 12 - 20);
+        m_grid->SetColWidth(0, 0, 12);
+        m_grid->SetColWidth(1, 1, rest / 2);
+        m_grid->SetColWidth(2, 2, rest - rest / 2);
     }
 }
 

@@ -26,6 +26,8 @@ int CGridView::SetQuery(CDBDatabase* database, long fileId, long personId)
     LockUpdate(true);
     SetRowCount(0);
     SetColCount(2);
+    SetValueRange(0, 1, "Name");
+    SetValueRange(0, 2, "Val");
     int result = 0;
     if (database && database->GetConnection() && fileId != -1) {
         platform::db::Statement s = database->GetConnection()->Prepare(
