@@ -302,5 +302,56 @@ TEST_F(ManagerTest, RemoveFileKeepsTheStylesThatWereNotRemoved)
     EXPECT_EQ(Counts()["Files"], 1);
 }
 
+// Persons whose names are no file names get files beside the style all the same; a style
+// whose file is gone is said and gives no file; a new person's name edit that is cancelled
+// leaves nothing in the database.
+TEST_F(ManagerTest, LoadStyleKeepsEveryFileBesideItsStyleAndSaysWhatCannotBeLoaded)
+{
+    AddPerson("../evil", 30.0);
+    AddPerson("con", 31.0);
+    AddPerson("a\\b", 32.0);
+    const auto load = [&](bool cancelNewPerson) {
+        platform::headless::PushDialogHandler([&, cancelNewPerson](platform::Dialog& d) {
+            platform::TreeControl& tree = TreeOf(d);
+            if (cancelNewPerson) {
+                tree.UserClickItem(Find(tree, "skirt"));
+                EXPECT_TRUE(d.UserChooseMenuItem(32775));
+                tree.UserCancelLabelEdit();
+                EXPECT_EQ(Labels(tree).size(), 15u) << "the empty item stays until the next click";
+            }
+            tree.UserClickItem(Find(tree, "../evil"));
+            tree.UserClickItem(Find(tree, "con"), platform::MK_CONTROL);
+            tree.UserClickItem(Find(tree, "a\\b"), platform::MK_CONTROL);
+            EXPECT_EQ(Labels(tree).size(), 14u);
+            EXPECT_TRUE(d.UserChooseMenuItem(32783));
+        });
+        CGenStrArray paths;
+        CQRServerObj server;
+        const int picked = server.GetMultiDimSet(paths, nullptr);
+        std::vector<std::string> got;
+        for (int i = 0; i < paths.GetSize(); ++i)
+            got.emplace_back(static_cast<const char*>(paths.GetStr(i)));
+        return std::make_pair(picked, got);
+    };
+    const auto [picked, got] = load(true);
+    EXPECT_EQ(picked, 1);
+    // In the tree's order.
+    EXPECT_EQ(got, (std::vector<std::string>{env.Path("skirt-_evil.cus"), env.Path("skirt-a_b.cus"),
+                                             env.Path("skirt-con_.cus")}));
+    for (const std::string& path : got)
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(env.Path("")).parent_path() / "evil.cus"));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Please Insert name"});
+    EXPECT_EQ(Counts()["Persons"], 3) << "the cancelled person was never stored";
+
+    std::filesystem::remove(m_style);
+    platform::headless::Reset();
+    const auto [none, nothing] = load(false);
+    EXPECT_EQ(none, 0);
+    EXPECT_TRUE(nothing.empty());
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_NE(Messages().front().find(m_style), std::string::npos) << Messages().front();
+}
+
 }  // namespace
 }  // namespace fitora::testing
