@@ -9,6 +9,7 @@
 #include "platform/resources.h"
 #include "renderix/ui/UnitsDialog.h"
 #include "resources/fitora_res/fitora_res.h"
+#include "resources/renderix_res/renderix_res.h"
 
 namespace {
 
@@ -243,6 +244,7 @@ void CDBFrameWnd::ChangeUnits()
     block.m_decimals = units.GetDecimals();
     block.m_fractionExp = units.GetFractionExp();
     block.m_decimalInches = units.GetDecimalInches();
+    LoadRenderixRes();  // the dialog's template
     CUnitsDialog dialog(nullptr, &block);
     if (dialog.DoModal() == platform::IDOK)
         units.SetBlock(block);

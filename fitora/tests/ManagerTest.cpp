@@ -353,5 +353,73 @@ TEST_F(ManagerTest, LoadStyleKeepsEveryFileBesideItsStyleAndSaysWhatCannotBeLoad
     EXPECT_NE(Messages().front().find(m_style), std::string::npos) << Messages().front();
 }
 
+// The menu's commands as a person uses them, each greyed where its item does not fit the
+// selection: Add File on the root, a person's picture and name, the units, another database.
+TEST_F(ManagerTest, TheMenuCommandsChangeTheDatabaseAndThePanes)
+{
+    const long dana = AddPerson("Dana", 25.4);
+    const std::string dress = env.Path("dress.cus");
+    std::filesystem::copy_file(m_style, dress);
+    platform::Bitmap red;
+    red.width = red.height = 8;
+    red.pixels.assign(64, 0xFFFF0000u);
+    ASSERT_TRUE(platform::SaveImageFile(red, env.Path("dana.png")));
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        auto& frame = dynamic_cast<CDBFrameWnd&>(d);
+        platform::TreeControl& tree = TreeOf(d);
+        // Add File: only with the root selected; the style's folder is not shared (OK).
+        tree.UserClickItem(Find(tree, "skirt"));
+        EXPECT_FALSE(platform::headless::ChooseMenuItem(d, 32779));
+        tree.UserClickItem(Find(tree, "Files"));
+        AnswerFileDialog(dress);
+        platform::headless::PushMessageBoxAnswer(platform::IDOK);
+        EXPECT_TRUE(platform::headless::ChooseMenuItem(d, 32779));
+        EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), "dress");
+        // Set Image on a person: the picture shows and is kept.
+        tree.UserClickItem(Find(tree, "Dana"));
+        AnswerFileDialog(env.Path("dana.png"));
+        platform::headless::PushMessageBoxAnswer(platform::IDOK);
+        EXPECT_TRUE(platform::headless::ChooseMenuItem(d, 32794));
+        EXPECT_TRUE(frame.Image()->HasImage());
+        // Properties of the person, from its context menu.
+        platform::headless::PushPopupMenuAnswer(1028);
+        platform::headless::PushDialogHandler([](platform::Dialog& p) {
+            EXPECT_EQ(p.GetWindowText(), "Item Properties");
+            EXPECT_EQ(p.GetDlgItemText(1016), "Dana");
+            p.SetDlgItemText(1016, "Dana B");
+            p.SendCommand(platform::IDOK);
+        });
+        tree.UserRightClickItem(Find(tree, "Dana"));
+        EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), "Dana B");
+        // Units: inches, in decimals; the grid shows the person's value anew.
+        platform::headless::PushDialogHandler([](platform::Dialog& u) {
+            u.CheckDlgButton(1202, platform::BST_UNCHECKED);
+            u.CheckDlgButton(1203, platform::BST_UNCHECKED);
+            u.CheckDlgButton(1204, platform::BST_CHECKED);
+            u.CheckDlgButton(1201, platform::BST_CHECKED);
+            u.SendCommand(platform::IDOK);
+        });
+        EXPECT_TRUE(platform::headless::ChooseMenuItem(d, 32790));
+        EXPECT_EQ(QRServerApp().GetUnits().GetUnit(), CUnitInputOutput::kInches);
+        ASSERT_GE(frame.Grid()->GetRowCount(), 1);
+        EXPECT_NEAR(
+            QRServerApp().GetUnits().StringToDouble(CGenString(frame.Grid()->GetValueRowCol(1, 2).c_str())),
+            25.4, 1e-9);
+        // Set DB cancelled: the tree stays.
+        const std::vector<std::string> before = Labels(tree);
+        platform::headless::PushDialogHandler([](platform::Dialog& f) { f.EndDialog(platform::IDCANCEL); });
+        EXPECT_TRUE(platform::headless::ChooseMenuItem(d, 32795));
+        EXPECT_EQ(Labels(tree), before);
+        d.EndDialog(-1);
+    });
+    CGenStrArray paths;
+    CQRServerObj server;
+    EXPECT_EQ(server.GetMultiDimSet(paths, nullptr), 0);
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
+    EXPECT_GT(db.FindFileByPath(dress), 0);
+    EXPECT_EQ(db.GetPersonName(dana), "Dana B");
+    EXPECT_EQ(db.GetImagePath(db.GetPersonImage(dana)), env.Path("dana.png"));
+}
+
 }  // namespace
 }  // namespace fitora::testing
