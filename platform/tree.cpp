@@ -146,25 +146,21 @@ TreeControl::Item TreeControl::GetChildItem(Item item) const
     return n && !n->children.empty() ? n->children.front() : kNone;
 }
 
-TreeControl::Item TreeControl::GetNextSiblingItem(Item item) const
+TreeControl::Item TreeControl::Sibling(Item item, int step) const
 {
     const Node* n = Find(item);
     if (!n)
         return kNone;
     const std::vector<Item>& siblings = n->parent == kNone ? m_roots : Find(n->parent)->children;
-    auto at = std::find(siblings.begin(), siblings.end(), item);
-    return at + 1 < siblings.end() ? *(at + 1) : kNone;
+    const auto at = std::find(siblings.begin(), siblings.end(), item) - siblings.begin() + step;
+    return at >= 0 && at < static_cast<std::ptrdiff_t>(siblings.size())
+               ? siblings[static_cast<std::size_t>(at)]
+               : kNone;
 }
 
-TreeControl::Item TreeControl::GetPrevSiblingItem(Item item) const
-{
-    const Node* n = Find(item);
-    if (!n)
-        return kNone;
-    const std::vector<Item>& siblings = n->parent == kNone ? m_roots : Find(n->parent)->children;
-    auto at = std::find(siblings.begin(), siblings.end(), item);
-    return at != siblings.begin() && at != siblings.end() ? *(at - 1) : kNone;
-}
+TreeControl::Item TreeControl::GetNextSiblingItem(Item item) const { return Sibling(item, 1); }
+
+TreeControl::Item TreeControl::GetPrevSiblingItem(Item item) const { return Sibling(item, -1); }
 
 int TreeControl::Depth(Item item) const
 {

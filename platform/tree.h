@@ -117,6 +117,7 @@ private:
     const Node* Find(Item item) const;
     Node* Find(Item item);
     int Depth(Item item) const;
+    Item Sibling(Item item, int step) const;
     void Remove(Item item);
 
     std::vector<std::pair<Item, std::unique_ptr<Node>>> m_items;  // by handle, ascending

@@ -682,37 +682,32 @@ std::string CDBTreeCtrl::ChooseImage()
     return chosen;
 }
 
-void CDBTreeCtrl::SetFileImage()
+void CDBTreeCtrl::SetOwnerImage(int (CDBDatabase::*clear)(long),
+                                long (CDBDatabase::*add)(long, const std::string&), long ownerId)
 {
     const std::string path = ChooseImage();
     if (path.empty())
         return;
-    m_database->ClearFileImage(m_selection.fileId);
-    m_selection.imageId = m_database->AddFileImage(m_selection.fileId, path);
+    (m_database->*clear)(ownerId);
+    m_selection.imageId = (m_database->*add)(ownerId, path);
     if (m_selection.imageId != -1 && m_imageView)
         m_imageView->ShowImage(path);
+}
+
+void CDBTreeCtrl::SetFileImage()
+{
+    SetOwnerImage(&CDBDatabase::ClearFileImage, &CDBDatabase::AddFileImage, m_selection.fileId);
 }
 
 void CDBTreeCtrl::SetPersonImage()
 {
-    const std::string path = ChooseImage();
-    if (path.empty())
-        return;
-    m_database->ClearPersonImage(m_selection.personId);
-    m_selection.imageId = m_database->AddPersonImage(m_selection.personId, path);
-    if (m_selection.imageId != -1 && m_imageView)
-        m_imageView->ShowImage(path);
+    SetOwnerImage(&CDBDatabase::ClearPersonImage, &CDBDatabase::AddPersonImage, m_selection.personId);
 }
 
 void CDBTreeCtrl::SetDimensionImage()
 {
-    const std::string path = ChooseImage();
-    if (path.empty())
-        return;
-    m_database->ClearDimensionImage(m_selection.dimensionId);
-    m_selection.imageId = m_database->AddDimensionImage(m_selection.dimensionId, path);
-    if (m_selection.imageId != -1 && m_imageView)
-        m_imageView->ShowImage(path);
+    SetOwnerImage(&CDBDatabase::ClearDimensionImage, &CDBDatabase::AddDimensionImage,
+                  m_selection.dimensionId);
 }
 
 namespace {

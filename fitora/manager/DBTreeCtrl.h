@@ -103,6 +103,9 @@ private:
     int ExpandFromDatabase(Item item);
     void AddRecordItems(platform::db::Statement& recordset, int topLevel);
     void NameCheck();
+    // A picture chosen, then made the owner's only one.
+    void SetOwnerImage(int (CDBDatabase::*clear)(long), long (CDBDatabase::*add)(long, const std::string&),
+                       long ownerId);
     std::string ItemDimensionName(Item item) const;
 
     int m_labelEditAllowed = 0;

@@ -96,16 +96,21 @@ bool CGridView::OnLButtonClickedRowCol(int row, int col)
     return handled;
 }
 
-// --- the picture ---
-
-bool CImageView::Create(const platform::Rect& rect, platform::Window* parent, int id)
+bool CPaneView::Create(const platform::Rect& rect, platform::Window* parent, int id)
 {
     platform::DialogTemplate t;
     t.child = true;
     t.rect = rect;
     m_id = id;
     SetKindAndStyle(platform::ControlKind::Canvas, platform::kStyleNone);
-    if (!CreateWindowFrom(t, parent))
+    return CreateWindowFrom(t, parent);
+}
+
+// --- the picture ---
+
+bool CImageView::Create(const platform::Rect& rect, platform::Window* parent, int id)
+{
+    if (!CPaneView::Create(rect, parent, id))
         return false;
     ShowImage("");
     return true;
@@ -159,16 +164,6 @@ void CImageView::OnPaint(platform::DC& dc)
 // --- the style ---
 
 CModuleView::CModuleView() { m_world.SetDrawBits(0xFFFFFFFFul & ~0x1786ul); }
-
-bool CModuleView::Create(const platform::Rect& rect, platform::Window* parent, int id)
-{
-    platform::DialogTemplate t;
-    t.child = true;
-    t.rect = rect;
-    m_id = id;
-    SetKindAndStyle(platform::ControlKind::Canvas, platform::kStyleNone);
-    return CreateWindowFrom(t, parent);
-}
 
 void CModuleView::OnPaint(platform::DC& dc)
 {

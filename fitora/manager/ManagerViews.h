@@ -35,7 +35,13 @@ private:
     long m_fileId = -1, m_personId = -1;
 };
 
-class CImageView : public platform::Window {
+// A pane that paints itself, a child window of the manager.
+class CPaneView : public platform::Window {
+public:
+    bool Create(const platform::Rect& rect, platform::Window* parent, int id);
+};
+
+class CImageView : public CPaneView {
 public:
     bool Create(const platform::Rect& rect, platform::Window* parent, int id);
     // The picture beside the library (qrdb.jpg), drawn for this suite.
@@ -50,11 +56,10 @@ private:
     std::optional<platform::Bitmap> m_image;
 };
 
-class CModuleView : public platform::Window {
+class CModuleView : public CPaneView {
 public:
     enum : unsigned long { kDimensions = 0x0002, kAxisLines = 0x0100 };
     CModuleView();
-    bool Create(const platform::Rect& rect, platform::Window* parent, int id);
     void SetDocument(CAppData* document) { m_document = document; }
     CQRWorldDC& World() { return m_world; }
     void OnPaint(platform::DC& dc) override;

@@ -10,6 +10,7 @@
 #include "fitora/entry/QRServerObj.h"
 #include "fitora/manager/DBFrameWnd.h"
 #include "fitora/manager/StyleOutput.h"
+#include "fitora/testing/ManagerHands.h"
 #include "fitora/tests/FitoraTestDb.h"
 #include "platform/module.h"
 #include "platform/profile.h"
@@ -45,17 +46,15 @@ protected:
     }
     static platform::TreeControl& TreeOf(platform::Dialog& d)
     {
-        auto* tree = dynamic_cast<platform::TreeControl*>(d.GetDlgItem(CDBFrameWnd::kTreeId));
+        platform::TreeControl* tree = ManagerTree(d);
         EXPECT_NE(tree, nullptr);
         return *tree;
     }
     static Item Find(platform::TreeControl& tree, const std::string& text, int nth = 0)
     {
-        for (Item i : tree.ShownItems())
-            if (tree.GetItemText(i) == text && nth-- == 0)
-                return i;
-        ADD_FAILURE() << "no item " << text;
-        return platform::TreeControl::kNone;
+        const Item item = FindItem(tree, text, nth);
+        EXPECT_NE(item, platform::TreeControl::kNone) << "no item " << text;
+        return item;
     }
     static std::vector<std::string> Labels(platform::TreeControl& tree)
     {

@@ -11,6 +11,7 @@
 
 #include "platform/resources.h"
 #include "resources/finder_res/finder_res.h"
+#include "resources/fitora_res/fitora_res.h"
 #include "resources/import_res/import_res.h"
 #include "resources/laymor_res/laymor_res.h"
 #include "resources/patrona_res/patrona_res.h"
@@ -97,8 +98,8 @@ std::vector<std::string> Overlaps(const DialogTemplate& t)
 
 std::vector<platform::ResModule> AllModules()
 {
-    return {LoadUtilityRes(), LoadPatronaRes(), LoadFinderRes(), LoadTablixRes(),
-            LoadPlotterRes(), LoadImportRes(),  LoadLaymorRes(), LoadRenderixRes()};
+    return {LoadUtilityRes(), LoadPatronaRes(), LoadFinderRes(),   LoadTablixRes(), LoadPlotterRes(),
+            LoadImportRes(),  LoadLaymorRes(),  LoadRenderixRes(), LoadFitoraRes()};
 }
 
 TEST(DialogTemplateLayout, EveryResourceFolderIsWalked)

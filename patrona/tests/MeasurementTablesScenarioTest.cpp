@@ -23,6 +23,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/grading/QuorraSettings.h"
 #include "patrona/rules/MeasureCatalogue.h"
+#include "patrona/shell/FileCommands.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/image.h"
 #include "platform/paths.h"
@@ -275,6 +276,8 @@ print(ws['A2'].value, ws['B1'].value, ws['B1'].font.b, ws['B1'].font.sz, ws['C3'
 
 TEST_F(ProgramScenarioMeasurementTables, TheStyleDatabaseCommandSaysTheDatabaseIsMissing)
 {
+    // No style database library where the program looks for it.
+    StyleDatabaseBinding().library = env.Path("libFitora.so");
     Start(SamplePath());
     const std::vector<std::string> before = Names();
     // The message must come (an unanswered one fails the test); the design stays as it was.

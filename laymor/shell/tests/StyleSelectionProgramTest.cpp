@@ -25,8 +25,8 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/profile.h"
-#include "platform/tree.h"
 #include "fitora/entry/FitoraExports.h"
+#include "fitora/testing/ManagerHands.h"
 
 namespace {
 
@@ -316,23 +316,7 @@ TEST_F(StyleSelectionProgramTest, TheStyleDatabasesPersonalisedFilesComeInAsOneS
     ASSERT_TRUE(Styles([&](CSelectStyleFilesDlg& d) {
         AnswerDialog([&](platform::Dialog& m) {
             manager.push_back(m.GetWindowText());
-            auto* tree = dynamic_cast<platform::TreeControl*>(m.GetDlgItem(1230));
-            ASSERT_NE(tree, nullptr);
-            const auto find = [tree](const std::string& text, int nth) {
-                for (platform::TreeControl::Item i : tree->ShownItems())
-                    if (tree->GetItemText(i) == text && nth-- == 0)
-                        return i;
-                return platform::TreeControl::kNone;
-            };
-            for (int person = 0; person < 2; ++person) {
-                tree->UserClickItem(find("skirt", 0));
-                ASSERT_TRUE(m.UserChooseMenuItem(32775));
-                ASSERT_TRUE(tree->IsEditingLabel());
-                tree->UserEndLabelEdit("Dana");
-            }
-            tree->UserClickItem(find("Dana", 0));
-            tree->UserClickItem(find("Dana", 1), platform::MK_CONTROL);
-            ASSERT_TRUE(m.UserChooseMenuItem(32783));
+            EXPECT_TRUE(fitora::testing::AddPersonsAndLoadThem(m, "skirt", "Dana", 2));
         });
         AnswerOrderAsItStands();
         d.SendCommand(laymor::IdcStyleImportDatabase);

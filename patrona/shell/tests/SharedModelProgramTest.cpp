@@ -26,7 +26,7 @@
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/testing/SourceTree.h"
-#include "platform/tree.h"
+#include "fitora/testing/ManagerHands.h"
 #include "datrix/AllData.h"
 #include "datrix/ElementArray.h"
 #include "fitora/entry/FitoraExports.h"
@@ -235,22 +235,7 @@ TEST_F(SharedModelProgram, TheStyleDatabasesFirstPersonalisedStyleBecomesThePiec
 
     platform::headless::PushDialogHandler([&](platform::Dialog& m) {
         EXPECT_EQ(m.GetWindowText(), "Dizov Urid Avirivo");
-        auto* tree = dynamic_cast<platform::TreeControl*>(m.GetDlgItem(1230));
-        ASSERT_NE(tree, nullptr);
-        const auto find = [tree](const std::string& text, int nth) {
-            for (platform::TreeControl::Item i : tree->ShownItems())
-                if (tree->GetItemText(i) == text && nth-- == 0)
-                    return i;
-            return platform::TreeControl::kNone;
-        };
-        for (int person = 0; person < 2; ++person) {
-            tree->UserClickItem(find("skirt", 0));
-            ASSERT_TRUE(m.UserChooseMenuItem(32775));
-            tree->UserEndLabelEdit("Dana");
-        }
-        tree->UserClickItem(find("Dana", 0));
-        tree->UserClickItem(find("Dana", 1), platform::MK_CONTROL);
-        ASSERT_TRUE(m.UserChooseMenuItem(32783));
+        EXPECT_TRUE(fitora::testing::AddPersonsAndLoadThem(m, "skirt", "Dana", 2));
     });
     EXPECT_TRUE(DispatchShellCommand(FileCmdStyleDatabase));
     EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
