@@ -51,13 +51,7 @@ std::string SharedPath(const std::string& path)
 
 CDBTreeCtrl::CDBTreeCtrl() = default;
 
-CDBTreeCtrl::~CDBTreeCtrl()
-{
-    if (m_styleView)
-        platform::WriteProfileInt(QRServerApp().SettingsFile(), "QRDB", "TAILORA_DRAW_BITS",
-                                  static_cast<int>(m_styleView->World().GetDrawBits()));
-    m_data.clear();
-}
+CDBTreeCtrl::~CDBTreeCtrl() { m_data.clear(); }
 
 std::string CDBTreeCtrl::ValueLabel(const std::string& name, double value)
 {
@@ -80,6 +74,10 @@ int CDBTreeCtrl::AttachDatabase(CDBDatabase* database)
 
 void CDBTreeCtrl::BindViews(CGridView* grid, CImageView* image, CModuleView* style)
 {
+    // The style pane's drawing switches are kept as it goes (nothing reads them back).
+    if (m_styleView && !style)
+        platform::WriteProfileInt(QRServerApp().SettingsFile(), "QRDB", "TAILORA_DRAW_BITS",
+                                  static_cast<int>(m_styleView->World().GetDrawBits()));
     m_gridView = grid;
     m_imageView = image;
     m_styleView = style;
