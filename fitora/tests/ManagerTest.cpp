@@ -240,6 +240,21 @@ TEST_F(ManagerTest, WithoutADatabaseOrWhenTheWindowIsClosedNothingIsPicked)
     CQRServerObj fourth;
     EXPECT_EQ(fourth.GetMultiDimSet(paths, nullptr), 0);
     EXPECT_EQ(again.Width(), 400);
+    // Grown with the tree narrower than half the window, the tree grows by more than its
+    // share: 150 of 600, made 800 wide, gives 200 + 50.
+    platform::WriteProfileString(QRServerApp().SettingsFile(), "Settings", "WindowPos",
+                                 "2,1,-1,-1,-1,-1,0,0,600,400");
+    platform::WriteProfileInt(QRServerApp().SettingsFile(), "Settings", "TreeViewCX", 150);
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        auto& frame = dynamic_cast<CDBFrameWnd&>(d);
+        EXPECT_EQ(frame.TreeRect().Width(), 150);
+        d.MoveWindow(platform::Rect{0, 0, 800, 400});
+        EXPECT_EQ(frame.TreeRect().Width(), 250);
+        EXPECT_EQ(frame.ModuleRect().left, 250);
+        d.EndDialog(-1);
+    });
+    CQRServerObj fifth;
+    EXPECT_EQ(fifth.GetMultiDimSet(paths, nullptr), 0);
 }
 
 // The grid shows a person's values in the library's unit and stores what is typed in
