@@ -52,6 +52,9 @@ bool CDBFrameWnd::DestroyWindow()
         m_image->DestroyWindow();
     if (m_module)
         m_module->DestroyWindow();
+    for (CSplitterBar* bar : {m_treeBar.get(), m_rowBar.get(), m_gridBar.get()})
+        if (bar)
+            bar->DestroyWindow();
     return platform::Dialog::DestroyWindow();
 }
 
@@ -88,6 +91,29 @@ bool CDBFrameWnd::OnInitDialog()
         return false;
     }
     m_tree->BindViews(m_grid.get(), m_image.get(), m_module.get());
+    // The bars between the panes; a drag moves the border it stands on.
+    m_treeBar = std::make_unique<CSplitterBar>(true);
+    m_rowBar = std::make_unique<CSplitterBar>(false);
+    m_gridBar = std::make_unique<CSplitterBar>(true);
+    const platform::Rect none{0, 0, 1, 1};
+    if (!m_treeBar->Create(none, this, kTreeBarId) || !m_rowBar->Create(none, this, kRowBarId) ||
+        !m_gridBar->Create(none, this, kGridBarId)) {
+        EndDialog(-1);
+        return false;
+    }
+    const auto relayout = [this] { Layout(GetClientRect().Width(), GetClientRect().Height()); };
+    m_treeBar->moved = [this, relayout](int x) {
+        m_treeWidth = x;
+        relayout();
+    };
+    m_rowBar->moved = [this, relayout](int y) {
+        m_rowHeight = y;
+        relayout();
+    };
+    m_gridBar->moved = [this, relayout](int x) {
+        m_gridWidth = x - m_treeWidth - CSplitterBar::kThickness;
+        relayout();
+    };
     ShowWithSavedPlacement();
     Layout(GetClientRect().Width(), GetClientRect().Height());
     // The tree of the database; while it cannot be read, another database may be chosen.
@@ -127,14 +153,21 @@ void CDBFrameWnd::Layout(int cx, int cy)
 {
     if (cx <= 0 || cy <= 0)
         return;
-    m_treeWidth = std::clamp(m_treeWidth, 20, std::max(20, cx - 20));
-    m_rowHeight = std::clamp(m_rowHeight, 20, std::max(20, cy - 20));
-    const int right = cx - m_treeWidth;
-    m_gridWidth = std::clamp(m_gridWidth, 10, std::max(10, right - 10));
+    const int bar = CSplitterBar::kThickness;
+    m_treeWidth = std::clamp(m_treeWidth, 20, std::max(20, cx - 20 - bar));
+    m_rowHeight = std::clamp(m_rowHeight, 20, std::max(20, cy - 20 - bar));
+    const int left = m_treeWidth + bar;
+    m_gridWidth = std::clamp(m_gridWidth, 10, std::max(10, cx - left - 10 - bar));
     m_treeRect = {0, 0, m_treeWidth, cy};
-    m_gridRect = {m_treeWidth, 0, m_treeWidth + m_gridWidth, m_rowHeight};
-    m_imageRect = {m_treeWidth + m_gridWidth, 0, cx, m_rowHeight};
-    m_moduleRect = {m_treeWidth, m_rowHeight, cx, cy};
+    m_gridRect = {left, 0, left + m_gridWidth, m_rowHeight};
+    m_imageRect = {left + m_gridWidth + bar, 0, cx, m_rowHeight};
+    m_moduleRect = {left, m_rowHeight + bar, cx, cy};
+    if (m_treeBar)
+        m_treeBar->MoveWindow(platform::Rect{m_treeWidth, 0, left, cy});
+    if (m_rowBar)
+        m_rowBar->MoveWindow(platform::Rect{left, m_rowHeight, cx, m_rowHeight + bar});
+    if (m_gridBar)
+        m_gridBar->MoveWindow(platform::Rect{m_gridRect.right, 0, m_imageRect.left, m_rowHeight});
     if (m_tree)
         m_tree->MoveWindow(m_treeRect);
     if (platform::Window* g = GetDlgItem(kGridId))

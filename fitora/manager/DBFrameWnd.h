@@ -15,7 +15,15 @@ class CDBDatabase;
 
 class CDBFrameWnd : public platform::Dialog {
 public:
-    enum : int { kTreeId = 1230, kGridId = 1231, kImageId = 1232, kModuleId = 1233 };
+    enum : int {
+        kTreeId = 1230,
+        kGridId = 1231,
+        kImageId = 1232,
+        kModuleId = 1233,
+        kTreeBarId = 1234,  // between the tree and the right side
+        kRowBarId = 1235,   // between the grid and picture above and the style below
+        kGridBarId = 1236,  // between the grid and the picture
+    };
 
     CDBFrameWnd(platform::Window* parent, CDBDatabase* database);
     ~CDBFrameWnd() override;
@@ -57,6 +65,7 @@ private:
     std::unique_ptr<CGridView> m_grid;
     std::unique_ptr<CImageView> m_image;
     std::unique_ptr<CModuleView> m_module;
+    std::unique_ptr<CSplitterBar> m_treeBar, m_rowBar, m_gridBar;
     platform::Rect m_treeRect, m_gridRect, m_imageRect, m_moduleRect;
     int m_treeWidth = 0, m_rowHeight = 0, m_gridWidth = 0;
     int m_previousWidth = 0, m_previousHeight = 0;

@@ -106,6 +106,27 @@ bool CPaneView::Create(const platform::Rect& rect, platform::Window* parent, int
     return CreateWindowFrom(t, parent);
 }
 
+void CSplitterBar::OnMouse(const platform::MouseEvent& e)
+{
+    const int along = m_vertical ? e.pt.x : e.pt.y;
+    if (e.kind == platform::MouseEvent::LDown) {
+        m_grab = along;
+        SetCapture();
+    } else if (HasCapture() &&
+               (e.kind == platform::MouseEvent::Move || e.kind == platform::MouseEvent::LUp)) {
+        const platform::Rect r = GetWindowRect();
+        if (moved)
+            moved((m_vertical ? r.left : r.top) + along - m_grab);
+        if (e.kind == platform::MouseEvent::LUp)
+            ReleaseCapture();
+    }
+}
+
+void CSplitterBar::OnPaint(platform::DC& dc)
+{
+    dc.FillRect(GetClientRect(), platform::GetSysColor(platform::COLOR_BTNFACE));
+}
+
 // --- the picture ---
 
 bool CImageView::Create(const platform::Rect& rect, platform::Window* parent, int id)

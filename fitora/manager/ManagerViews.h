@@ -2,6 +2,7 @@
 // style or person (shown in the library's unit, stored in centimetres), the selection's
 // picture, and the style drawn with the values applied.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,21 @@ private:
 class CPaneView : public platform::Window {
 public:
     bool Create(const platform::Rect& rect, platform::Window* parent, int id);
+};
+
+// A bar between two panes that a person drags to share the room between them; it tells
+// where it was let go in its parent's client area (its left or top edge).
+class CSplitterBar : public CPaneView {
+public:
+    static constexpr int kThickness = 4;
+    explicit CSplitterBar(bool vertical) : m_vertical(vertical) {}
+    std::function<void(int)> moved;
+    void OnMouse(const platform::MouseEvent& e) override;
+    void OnPaint(platform::DC& dc) override;
+
+private:
+    bool m_vertical;
+    int m_grab = 0;
 };
 
 class CImageView : public CPaneView {

@@ -41,6 +41,7 @@ TEST_F(DatabaseTest, TheManagerWindowShowsTheTreeGridPictureAndStyleOnQt)
 
     std::optional<platform::Bitmap> shot;
     platform::Rect tree, grid, image, module;
+    int rowAfterDrag = 0;
     platform::qt::PushDialogAnswer([&](platform::Dialog& d) {
         auto& frame = dynamic_cast<CDBFrameWnd&>(d);
         CDBTreeCtrl& t = *frame.Tree();
@@ -52,6 +53,14 @@ TEST_F(DatabaseTest, TheManagerWindowShowsTheTreeGridPictureAndStyleOnQt)
         shot = platform::qt::GrabWindow(d);
         tree = frame.TreeRect(), grid = frame.GridRect(), image = frame.ImageRect(),
         module = frame.ModuleRect();
+        // The bar above the style pane dragged 40 pixels up through the window system; the
+        // bar follows the pointer, which is let go where it then holds the bar.
+        platform::Window& bar = *d.GetDlgItem(CDBFrameWnd::kRowBarId);
+        EXPECT_TRUE(platform::qt::SendMouse(bar, platform::MouseEvent::LDown, {20, 2}, platform::MK_LBUTTON));
+        EXPECT_TRUE(
+            platform::qt::SendMouse(bar, platform::MouseEvent::Move, {20, -38}, platform::MK_LBUTTON));
+        EXPECT_TRUE(platform::qt::SendMouse(bar, platform::MouseEvent::LUp, {20, 2}));
+        rowAfterDrag = frame.ModuleRect().top;
         d.EndDialog(-1);
     });
     CGenStrArray paths;
@@ -77,6 +86,7 @@ TEST_F(DatabaseTest, TheManagerWindowShowsTheTreeGridPictureAndStyleOnQt)
     const int all = drawing.Width() * drawing.Height();
     EXPECT_GT(grey, all / 2) << "the style's grey ground";
     EXPECT_GT(all - grey, 100) << "the style's pieces drawn on it";
+    EXPECT_EQ(rowAfterDrag, module.top - 40);
 }
 
 }  // namespace

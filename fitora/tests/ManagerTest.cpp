@@ -250,11 +250,29 @@ TEST_F(ManagerTest, WithoutADatabaseOrWhenTheWindowIsClosedNothingIsPicked)
         EXPECT_EQ(frame.TreeRect().Width(), 150);
         d.MoveWindow(platform::Rect{0, 0, 800, 400});
         EXPECT_EQ(frame.TreeRect().Width(), 250);
-        EXPECT_EQ(frame.ModuleRect().left, 250);
+        EXPECT_EQ(frame.ModuleRect().left, 254) << "beyond the bar";
         d.EndDialog(-1);
     });
     CQRServerObj fifth;
     EXPECT_EQ(fifth.GetMultiDimSet(paths, nullptr), 0);
+    // The bar between the tree and the right side dragged 50 pixels to the right; the
+    // width is kept at the close and comes back.
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        auto& frame = dynamic_cast<CDBFrameWnd&>(d);
+        const int before = frame.TreeRect().Width();
+        platform::Window* bar = d.GetDlgItem(CDBFrameWnd::kTreeBarId);
+        ASSERT_NE(bar, nullptr);
+        bar->OnMouse({platform::MouseEvent::LDown, {2, 40}, platform::MK_LBUTTON});
+        bar->OnMouse({platform::MouseEvent::Move, {52, 40}, platform::MK_LBUTTON});
+        // The bar follows the pointer, which is let go where it now holds the bar.
+        bar->OnMouse({platform::MouseEvent::LUp, {2, 40}, 0});
+        EXPECT_EQ(frame.TreeRect().Width(), before + 50);
+        EXPECT_EQ(frame.GridRect().left, before + 50 + 4);
+        d.OnClose();
+    });
+    CQRServerObj sixth;
+    EXPECT_EQ(sixth.GetMultiDimSet(paths, nullptr), 0);
+    EXPECT_EQ(platform::GetProfileInt(QRServerApp().SettingsFile(), "Settings", "TreeViewCX", -1), 200);
 }
 
 // The grid shows a person's values in the library's unit and stores what is typed in
