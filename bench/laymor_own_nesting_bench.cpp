@@ -89,6 +89,7 @@
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/nesting/BoxNesting.h"
 #include "laymor/nesting/EngineNesting.h"
@@ -119,6 +120,35 @@ int RunOwn(int method)
     return steps;
 }
 
+// The placed items' pieces, boxes and placements to the bit: runs that place alike print
+// the same value.
+unsigned long long LayoutFingerprint()
+{
+    unsigned long long h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t k = 0; k < size; ++k)
+            h = (h ^ bytes[k]) * 1099511628211ull;
+    };
+    const MarkerState& m = Marker();
+    for (int i = 0; i < m.Items.count; ++i) {
+        const PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
+        const int piece = FindPieceIndex(it.piece);
+        const double values[] = {it.minX,
+                                 it.minY,
+                                 it.maxX,
+                                 it.maxY,
+                                 it.transform.dx,
+                                 it.transform.dy,
+                                 it.transform.angle,
+                                 it.transform.mirrorY};
+        const std::int32_t codes[] = {piece, it.foldCode, it.transform.flipped};
+        mix(values, sizeof values);
+        mix(codes, sizeof codes);
+    }
+    return h;
+}
+
 double Density(double area, double width)
 {
     const double used = GetMarkerUsedLength(1);
@@ -141,6 +171,7 @@ void BM_OwnBesideLaymorNest(benchmark::State& state)
     platform::testing::TestEnv env;
     double ours = 0, theirs = 0, seconds = 0;
     int placed = 0;
+    unsigned long long fingerprint = 0;
     for (auto _ : state) {
         platform::ResetRegisteredState();
         const double area = laymortest::LoadSampleOrder(inst);
@@ -149,6 +180,7 @@ void BM_OwnBesideLaymorNest(benchmark::State& state)
         seconds = std::chrono::duration<double>(Clock::now() - t0).count();
         CountAllPlacedInstances(0);
         placed = Marker().Items.count;
+        fingerprint = LayoutFingerprint();
         ours = Density(area, inst.height);
         theirs = LaymorNest(inst, static_cast<int>(std::ceil(seconds)));
     }
@@ -157,10 +189,11 @@ void BM_OwnBesideLaymorNest(benchmark::State& state)
     state.counters["density"] = ours;
     state.counters["laymor_nest"] = theirs;
     state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
-    std::printf("%s %s: own %.3f in %.2f s, laymor-nest %.3f in %d s, ratio %.3f (%d of %d placed)\n", set,
-                method == NestStandardQuick ? "quick" : "standard", ours, seconds, theirs,
+    std::printf("%s %s: own %.3f in %.2f s, laymor-nest %.3f in %d s, ratio %.3f (%d of %d placed, layout "
+                "%016llx)\n",
+                set, method == NestStandardQuick ? "quick" : "standard", ours, seconds, theirs,
                 std::max(1, static_cast<int>(std::ceil(seconds))), theirs > 0 ? ours / theirs : 0.0, placed,
-                inst.Pieces());
+                inst.Pieces(), fingerprint);
 }
 BENCHMARK(BM_OwnBesideLaymorNest)
     ->ArgsProduct({{0, 1, 2}, {NestStandard, NestStandardQuick}})
@@ -251,6 +284,7 @@ void BM_OwnStandardRun(benchmark::State& state)
     platform::testing::TestEnv env;
     int placed = 0;
     double seconds = 0;
+    unsigned long long fingerprint = 0;
     for (auto _ : state) {
         state.PauseTiming();
         platform::ResetRegisteredState();
@@ -261,9 +295,11 @@ void BM_OwnStandardRun(benchmark::State& state)
         seconds = std::chrono::duration<double>(Clock::now() - t0).count();
         state.PauseTiming();
         placed = Marker().Items.count;
+        fingerprint = LayoutFingerprint();
         state.ResumeTiming();
     }
     platform::ResetRegisteredState();
+    std::printf("standard run %d pieces: layout %016llx\n", n, fingerprint);
     StandardRunSeconds()[n] = seconds;
     if (const auto half = StandardRunSeconds().find(n / 2);
         half != StandardRunSeconds().end() && half->second > 0) {

@@ -126,6 +126,59 @@ struct ShotState {
     double gap;
 };
 
+// RaySegmentDistance; `within` answers -1 at once where the crossing lies beyond the ray's
+// end by more than a billionth of its length, whose distance would exceed the ray's
+// length: what a shot asks of a ray as long as its distance so far. The rounding of the
+// crossing's place lies far within that margin while the ray is longer than a hundred
+// thousandth of its origin's coordinates.
+template <bool kWithin>
+[[gnu::always_inline]] inline double RayDistance(double x, double y, double x1, double y1, double x2,
+                                                 double y2, double dx, double dy)
+{
+    const double ex = x + dx;
+    if (dx > 0.0) {
+        if ((x1 <= x && x2 <= x) || (x1 >= ex && x2 >= ex))
+            return -1.0;
+    } else if (!((x1 < x || x2 < x) && (x1 > ex || x2 > ex))) {
+        return -1.0;
+    }
+    const double ey = y + dy;
+    if (dy > 0.0) {
+        if ((y1 <= y && y2 <= y) || (y1 >= ey && y2 >= ey))
+            return -1.0;
+    } else if (!((y1 < y || y2 < y) && (y1 > ey || y2 > ey))) {
+        return -1.0;
+    }
+    // The two lines cross where x + t * (dx, dy) meets the segment's line; they count as
+    // parallel when the sine between them is below the tolerance (the determinant of their
+    // unit normals), so no normal form is needed.
+    const double sx = x2 - x1, sy = y2 - y1;
+    const double cross = dx * sy - dy * sx;
+    const double dd = dx * dx + dy * dy, ss = sx * sx + sy * sy;
+    if (!(dd > 0.0 && ss > 0.0) || cross * cross < kTol * kTol * dd * ss)
+        return -1.0;
+    const double along = (x1 - x) * sy - (y1 - y) * sx;
+    if constexpr (kWithin) {
+        if (std::fabs(along) > std::fabs(cross) * (1.0 + 1e-9) &&
+            std::fabs(dx) + std::fabs(dy) > 1e-5 * (std::fabs(x) + std::fabs(y) + 1.0))
+            return -1.0;
+    }
+    const double t = along / cross;
+    const double xi = x + t * dx, yi = y + t * dy;
+    if ((x - xi) * dx > kTol || (x1 - xi) * (x2 - xi) > kTol)
+        return -1.0;
+    if ((y - yi) * dy > kTol || (y1 - yi) * (y2 - yi) > kTol)
+        return -1.0;
+    return std::hypot(xi - x, yi - y);
+}
+
+// A ray of a shot, as long as the shot's distance so far: only a nearer hit counts.
+[[gnu::always_inline]] inline double ShotRayDistance(double x, double y, double x1, double y1, double x2,
+                                                     double y2, double dx, double dy)
+{
+    return RayDistance<true>(x, y, x1, y1, x2, y2, dx, dy);
+}
+
 void Hit(ShotState& s, double d, double edgeX, double edgeY, double originX, double originY)
 {
     if (d < -kTol || d >= s.D)
@@ -337,16 +390,16 @@ void TestPair(ShotState& s, const Contour& m, const Contour& o)
                     continue;
                 }
                 if (mFaces && e.origin)
-                    Hit(s, RaySegmentDistance(a.x, a.y, q.x, q.y, sEnd.x, sEnd.y, -s.u, -s.v), q.x - sEnd.x,
+                    Hit(s, ShotRayDistance(a.x, a.y, q.x, q.y, sEnd.x, sEnd.y, -s.u, -s.v), q.x - sEnd.x,
                         q.y - sEnd.y, a.x, a.y);
                 if (qUsable && e.faces)
-                    Hit(s, RaySegmentDistance(q.x, q.y, a.x, a.y, b.x, b.y, s.u, s.v), a.x - b.x, a.y - b.y,
-                        q.x, q.y);
+                    Hit(s, ShotRayDistance(q.x, q.y, a.x, a.y, b.x, b.y, s.u, s.v), a.x - b.x, a.y - b.y, q.x,
+                        q.y);
                 if (mFaces && e.faces) {
-                    Hit(s, RaySegmentDistance(mid.x, mid.y, a.x, a.y, b.x, b.y, s.u, s.v), a.x - b.x,
-                        a.y - b.y, mid.x, mid.y);
+                    Hit(s, ShotRayDistance(mid.x, mid.y, a.x, a.y, b.x, b.y, s.u, s.v), a.x - b.x, a.y - b.y,
+                        mid.x, mid.y);
                     const InterfacePoint n = o.notches ? b : InterfacePoint{(a.x + b.x) / 2, (a.y + b.y) / 2};
-                    Hit(s, RaySegmentDistance(n.x, n.y, q.x, q.y, sEnd.x, sEnd.y, -s.u, -s.v), q.x - sEnd.x,
+                    Hit(s, ShotRayDistance(n.x, n.y, q.x, q.y, sEnd.x, sEnd.y, -s.u, -s.v), q.x - sEnd.x,
                         q.y - sEnd.y, n.x, n.y);
                 }
                 if (s.D < s.gap)
@@ -405,25 +458,25 @@ bool SameBits(const PlacementTransform& a, const PlacementTransform& b)
            std::memcmp(&a.angle, &b.angle, sizeof a.angle) == 0 && a.flipped == b.flipped;
 }
 
-void MeasureRuns(KeptOutline& k)
+// The boxes of a contour's runs of edges into `runs`, which the contour then points at.
+void MeasureRuns(Contour& c, std::vector<EdgeRunBox>& runs)
 {
-    const int n = static_cast<int>(k.placed.size());
-    k.runs.clear();
+    const int n = c.count;
+    const InterfacePoint* p = c.points;
+    runs.clear();
     for (int first = 0; first < n; first += kRunEdges) {
         const int last = std::min(first + kRunEdges, n);  // the run's last edge ends here
-        EdgeRunBox r{k.placed[static_cast<std::size_t>(first)].x, k.placed[static_cast<std::size_t>(first)].y,
-                     k.placed[static_cast<std::size_t>(first)].x,
-                     k.placed[static_cast<std::size_t>(first)].y};
+        EdgeRunBox r{p[first].x, p[first].y, p[first].x, p[first].y};
         for (int i = first + 1; i <= last; ++i) {
-            const InterfacePoint& p = k.placed[static_cast<std::size_t>(i == n ? 0 : i)];
-            r.minX = std::min(r.minX, p.x);
-            r.minY = std::min(r.minY, p.y);
-            r.maxX = std::max(r.maxX, p.x);
-            r.maxY = std::max(r.maxY, p.y);
+            const InterfacePoint& q = p[i == n ? 0 : i];
+            r.minX = std::min(r.minX, q.x);
+            r.minY = std::min(r.minY, q.y);
+            r.maxX = std::max(r.maxX, q.x);
+            r.maxY = std::max(r.maxY, q.y);
         }
-        k.runs.push_back(r);
+        runs.push_back(r);
     }
-    k.contour.runs = k.runs.data();
+    c.runs = runs.data();
 }
 
 constexpr std::size_t kKeptPointsRoom = std::size_t{1} << 19;
@@ -479,7 +532,7 @@ const KeptOutline* KeptPlacedOutline(int index, PieceRecord* scratch)
     k.contour.points = k.placed.data();
     k.contour.count = n;
     Measure(k.contour);
-    MeasureRuns(k);
+    MeasureRuns(k.contour, k.runs);
     k.record = record;
     return &k;
 }
@@ -585,35 +638,7 @@ void TestObstacle(ShotState& s, const Contour& mover, const PlacedItem& moverIte
 double RaySegmentDistance(double x, double y, double x1, double y1, double x2, double y2, double dx,
                           double dy)
 {
-    const double ex = x + dx;
-    if (dx > 0.0) {
-        if ((x1 <= x && x2 <= x) || (x1 >= ex && x2 >= ex))
-            return -1.0;
-    } else if (!((x1 < x || x2 < x) && (x1 > ex || x2 > ex))) {
-        return -1.0;
-    }
-    const double ey = y + dy;
-    if (dy > 0.0) {
-        if ((y1 <= y && y2 <= y) || (y1 >= ey && y2 >= ey))
-            return -1.0;
-    } else if (!((y1 < y || y2 < y) && (y1 > ey || y2 > ey))) {
-        return -1.0;
-    }
-    // The two lines cross where x + t * (dx, dy) meets the segment's line; they count as
-    // parallel when the sine between them is below the tolerance (the determinant of their
-    // unit normals), so no normal form is needed.
-    const double sx = x2 - x1, sy = y2 - y1;
-    const double cross = dx * sy - dy * sx;
-    const double dd = dx * dx + dy * dy, ss = sx * sx + sy * sy;
-    if (!(dd > 0.0 && ss > 0.0) || cross * cross < kTol * kTol * dd * ss)
-        return -1.0;
-    const double t = ((x1 - x) * sy - (y1 - y) * sx) / cross;
-    const double xi = x + t * dx, yi = y + t * dy;
-    if ((x - xi) * dx > kTol || (x1 - xi) * (x2 - xi) > kTol)
-        return -1.0;
-    if ((y - yi) * dy > kTol || (y1 - yi) * (y2 - yi) > kTol)
-        return -1.0;
-    return std::hypot(xi - x, yi - y);
+    return RayDistance<false>(x, y, x1, y1, x2, y2, dx, dy);
 }
 
 namespace {
@@ -800,6 +825,16 @@ double ComputeShotDistance(double cosine, double sine, double* slideX, double* s
             return finish(false);
         }
         BuildContours(*mover, i, moverOutline, moverHoles, scratch);
+        // The moving contours meet obstacle after obstacle: the boxes of their runs of edges
+        // let each pass over the runs beyond an obstacle's reach whole.
+        thread_local std::vector<std::vector<EdgeRunBox>> moverRuns;
+        if (moverRuns.size() < static_cast<std::size_t>(mover->count))
+            moverRuns.resize(static_cast<std::size_t>(mover->count));
+        for (int k = 0; k < mover->count; ++k) {
+            Contour& c = mover->contours[static_cast<std::size_t>(k)];
+            if (!c.notches && c.count > kRunEdges)
+                MeasureRuns(c, moverRuns[static_cast<std::size_t>(k)]);
+        }
         const bool haveNotches = mover->count > 0 && mover->contours[0].notches;
         const Contour& notchContour = mover->contours[0];
         const int n = moverOutline->pointCount;
