@@ -383,15 +383,95 @@ bool RegionsMeet(const PieceRecord* a, const PieceRecord* b)
 
 }  // namespace
 
+namespace {
+
+// Whether two boxes meet by less than the tolerance (then no edges of theirs cross).
+bool BoxesApart(double ax0, double ay0, double ax1, double ay1, double bx0, double by0, double bx1,
+                double by1)
+{
+    return bx1 - ax0 < kTolerance || ax1 - bx0 < kTolerance || by1 - ay0 < kTolerance ||
+           ay1 - by0 < kTolerance;
+}
+
+// Whether an edge lies beyond a box on some side.
+bool EdgeBeyond(const InterfacePoint& p, const InterfacePoint& q, double x0, double y0, double x1, double y1)
+{
+    return std::max(p.x, q.x) < x0 || std::min(p.x, q.x) > x1 || std::max(p.y, q.y) < y0 ||
+           std::min(p.y, q.y) > y1;
+}
+
+bool Degenerate(const Edge& e) { return std::fabs(e.a) + std::fabs(e.b) < kTolerance; }
+
+// How edge f (r-s) meets edge e (not degenerate): apart, crossing strictly inside both, or
+// along e's line (then f is in `f`).
+enum class EdgeMeet { Apart, Cross, Parallel };
+[[gnu::always_inline]] inline EdgeMeet MeetOfEdges(const Edge& e, const InterfacePoint& r,
+                                                   const InterfacePoint& s, double t, Edge& f)
+{
+    if (EdgeBeyond(r, s, e.left - kTolerance, e.bottom - kTolerance, e.right + kTolerance,
+                   e.top + kTolerance))
+        return EdgeMeet::Apart;
+    f = EdgeOf(r, s);
+    if (Degenerate(f))
+        return EdgeMeet::Apart;
+    const double det = e.a * f.b - f.a * e.b;
+    if (std::fabs(det) > kTolerance) {
+        const double x = (e.b * f.c - f.b * e.c) / det;
+        const double y = (f.a * e.c - e.a * f.c) / det;
+        return StrictlyInside(e, x, y, t) && StrictlyInside(f, x, y, t) ? EdgeMeet::Cross : EdgeMeet::Apart;
+    }
+    return EdgeMeet::Parallel;
+}
+
+}  // namespace
+
 int PieceOutlinesCross(const PieceRecord* a, const PieceRecord* b, int edgeOnly)
+{
+    return PieceOutlinesCrossAt(a, b, edgeOnly, nullptr);
+}
+
+bool OutlineCrossingHolds(const PieceRecord* a, const OutlineCrossing& c)
+{
+    const int na = a != nullptr ? std::min(a->pointCount, static_cast<int>(a->points.size())) : 0;
+    if (na < 2 || c.edgeA < 0 || c.edgeA >= na || c.edges < 1)
+        return false;
+    // As PieceOutlinesCross: the boxes meet, a's edge reaches b's box (and so the box of
+    // a's edges near b that b's edges are listed by), and the two cross.
+    double ax0, ay0, ax1, ay1;
+    GetPieceBounds(a, &ax0, &ay0, &ax1, &ay1);
+    if (BoxesApart(ax0, ay0, ax1, ay1, c.bx0, c.by0, c.bx1, c.by1))
+        return false;
+    const double t = EdgeTolerance();
+    const int reach = std::min(OutlineCrossing::kNearEdges, (na - 1) / 2);
+    for (int k = -reach; k <= reach; ++k) {
+        const int i = ((c.edgeA + k) % na + na) % na;
+        const InterfacePoint& p = a->Points()[i];
+        const InterfacePoint& q = a->Points()[i + 1 < na ? i + 1 : 0];
+        if (EdgeBeyond(p, q, c.bx0 - kTolerance, c.by0 - kTolerance, c.bx1 + kTolerance, c.by1 + kTolerance))
+            continue;
+        const Edge e = EdgeOf(p, q);
+        if (Degenerate(e))
+            continue;
+        for (int j = 0; j < c.edges; ++j) {
+            Edge f;
+            if (MeetOfEdges(e, c.from[static_cast<std::size_t>(j)], c.to[static_cast<std::size_t>(j)], t,
+                            f) == EdgeMeet::Cross)
+                return true;
+        }
+    }
+    return false;
+}
+
+int PieceOutlinesCrossAt(const PieceRecord* a, const PieceRecord* b, int edgeOnly, OutlineCrossing* crossing)
 {
     if (a == nullptr || b == nullptr || a->pointCount < 2 || b->pointCount < 2)
         return 0;
     double ax0, ay0, ax1, ay1, bx0, by0, bx1, by1;
     GetPieceBounds(a, &ax0, &ay0, &ax1, &ay1);
     GetPieceBounds(b, &bx0, &by0, &bx1, &by1);
-    if (bx1 - ax0 < kTolerance || ax1 - bx0 < kTolerance || by1 - ay0 < kTolerance || ay1 - by0 < kTolerance)
+    if (BoxesApart(ax0, ay0, ax1, ay1, bx0, by0, bx1, by1))
         return 0;
+    const double boxX0 = bx0, boxY0 = by0, boxX1 = bx1, boxY1 = by1;
     bx0 -= kTolerance;
     by0 -= kTolerance;
     bx1 += kTolerance;
@@ -410,8 +490,7 @@ int PieceOutlinesCross(const PieceRecord* a, const PieceRecord* b, int edgeOnly)
     for (int i = 0; i < na; ++i) {
         const InterfacePoint& p = pa[i];
         const InterfacePoint& q = pa[i + 1 < na ? i + 1 : 0];
-        if (std::max(p.x, q.x) < bx0 || std::min(p.x, q.x) > bx1 || std::max(p.y, q.y) < by0 ||
-            std::min(p.y, q.y) > by1)
+        if (EdgeBeyond(p, q, bx0, by0, bx1, by1))
             continue;
         if (nearA.empty()) {
             ux0 = std::min(p.x, q.x);
@@ -435,10 +514,7 @@ int PieceOutlinesCross(const PieceRecord* a, const PieceRecord* b, int edgeOnly)
     thread_local std::vector<int> near;
     near.clear();
     for (int j = 0; j < nb; ++j) {
-        const InterfacePoint& r = pb[j];
-        const InterfacePoint& s = pb[j + 1 < nb ? j + 1 : 0];
-        if (std::max(r.x, s.x) < ux0 || std::min(r.x, s.x) > ux1 || std::max(r.y, s.y) < uy0 ||
-            std::min(r.y, s.y) > uy1)
+        if (EdgeBeyond(pb[j], pb[j + 1 < nb ? j + 1 : 0], ux0, uy0, ux1, uy1))
             continue;
         near.push_back(j);
     }
@@ -449,28 +525,33 @@ int PieceOutlinesCross(const PieceRecord* a, const PieceRecord* b, int edgeOnly)
         const InterfacePoint& p = pa[i];
         const InterfacePoint& q = pa[i + 1 < na ? i + 1 : 0];
         const Edge e = EdgeOf(p, q);
-        if (std::fabs(e.a) + std::fabs(e.b) < kTolerance)
+        if (Degenerate(e))
             continue;
-        const double ex0 = e.left - kTolerance, ey0 = e.bottom - kTolerance;
-        const double ex1 = e.right + kTolerance, ey1 = e.top + kTolerance;
         for (const int j : near) {
             const InterfacePoint& r = pb[j];
             const InterfacePoint& s = pb[j + 1 < nb ? j + 1 : 0];
-            if (std::max(r.x, s.x) < ex0 || std::min(r.x, s.x) > ex1 || std::max(r.y, s.y) < ey0 ||
-                std::min(r.y, s.y) > ey1)
-                continue;
-            const Edge f = EdgeOf(r, s);
-            if (std::fabs(f.a) + std::fabs(f.b) < kTolerance)
-                continue;
-            const double det = e.a * f.b - f.a * e.b;
-            if (std::fabs(det) > kTolerance) {
-                const double x = (e.b * f.c - f.b * e.c) / det;
-                const double y = (f.a * e.c - e.a * f.c) / det;
-                if (!StrictlyInside(e, x, y, t))
-                    continue;
-                if (StrictlyInside(f, x, y, t))
-                    return 1;
-            } else if (!collinear && !edgeOnly) {
+            Edge f;
+            const EdgeMeet meet = MeetOfEdges(e, r, s, t, f);
+            if (meet == EdgeMeet::Cross) {
+                if (crossing != nullptr) {
+                    crossing->edgeA = i;
+                    crossing->edgeB = j;
+                    crossing->bx0 = boxX0;
+                    crossing->by0 = boxY0;
+                    crossing->bx1 = boxX1;
+                    crossing->by1 = boxY1;
+                    const int reach = std::min(OutlineCrossing::kNearEdges, (nb - 1) / 2);
+                    crossing->edges = 0;
+                    for (int k = -reach; k <= reach; ++k) {
+                        const int at = ((j + k) % nb + nb) % nb;
+                        const auto slot = static_cast<std::size_t>(crossing->edges++);
+                        crossing->from[slot] = pb[at];
+                        crossing->to[slot] = pb[at + 1 < nb ? at + 1 : 0];
+                    }
+                }
+                return 1;
+            }
+            if (meet == EdgeMeet::Parallel && !collinear && !edgeOnly) {
                 const double m = (std::fabs(e.a) + std::fabs(e.b) + std::fabs(e.c) + std::fabs(f.a) +
                                   std::fabs(f.b) + std::fabs(f.c)) /
                                  6.0;

@@ -3,6 +3,8 @@
 // outlines less their holes, and whether two placed outlines cross.
 #pragma once
 
+#include <array>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -72,5 +74,22 @@ StoredPieceOutline CreateStoredPieceOutline(const PieceRecord* record, const Pix
 // their board regions shrunk by a pixel, unless edgeOnly is set (then such runs never
 // count). A piece wholly inside the other gives 0: containment is the caller's test.
 int PieceOutlinesCross(const PieceRecord* a, const PieceRecord* b, int edgeOnly);
+
+// Two edges found crossing: a's edge from point `edgeA` and b's edge from point `edgeB`,
+// with b's edges on either side of it (kNearEdges each way, as far as b has them) and b's
+// box.
+struct OutlineCrossing {
+    static constexpr int kNearEdges = 8;
+    int edgeA = -1, edgeB = -1;
+    int edges = 0;  // b's edges kept
+    std::array<InterfacePoint, 2 * kNearEdges + 1> from{}, to{};
+    double bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+};
+// PieceOutlinesCross, telling (when it answers 1 for two crossing edges) which they are.
+int PieceOutlinesCrossAt(const PieceRecord* a, const PieceRecord* b, int edgeOnly, OutlineCrossing* crossing);
+// Whether one of a's edges near `edgeA`, with a as it lies now, crosses one of b's edges
+// kept (b as it lay) as PieceOutlinesCross counts a crossing: then PieceOutlinesCross
+// answers 1 for a and b.
+bool OutlineCrossingHolds(const PieceRecord* a, const OutlineCrossing& crossing);
 
 }  // namespace laymor

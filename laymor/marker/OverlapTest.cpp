@@ -253,8 +253,9 @@ bool PointsInside(const PieceRecord* moving, const PieceRecord* fixed, int fixed
     return false;
 }
 
-// The tests of one variant of item i (in work.a) against one variant of item j.
-bool VariantsOverlap(Work& work, int i, int j, bool firstVariants)
+// The tests of one variant of item i (in work.a) against one variant of item j; when they
+// find two edges crossing, `crossing` (if given) names them.
+bool VariantsOverlap(Work& work, int i, int j, bool firstVariants, OutlineCrossing* crossing = nullptr)
 {
     const MarkerState& m = Marker();
     const PlacedItem& itemI = *ItemAt(i);
@@ -271,7 +272,7 @@ bool VariantsOverlap(Work& work, int i, int j, bool firstVariants)
     const PieceRecord* pieceI = itemI.piece;
     const PieceRecord* pieceJ = itemJ.piece;
     const bool block = pieceI->isBlock || pieceJ->isBlock;
-    if (PieceOutlinesCross(work.a, work.b, block ? 1 : 0))
+    if (PieceOutlinesCrossAt(work.a, work.b, block ? 1 : 0, crossing))
         return true;
     if (block)
         return false;
@@ -411,7 +412,78 @@ private:
 
 int TestItemOverlapNear(int index, int flash, NeighbourGrid* grid);
 
+// An item found over another by two crossing edges, with the other item as it lay: while
+// that item lies so, edges near those crossing again prove the item over it again (the
+// other tests are then not needed: the answer does not depend on which overlap is found).
+struct RetestWitness {
+    int index = -1, other = -1;
+    PlacedItem otherState;
+    OutlineCrossing crossing;
+};
+
+struct RetestWitnesses {
+    int scopes = 0;
+    std::vector<RetestWitness> kept;
+};
+
+RetestWitnesses& Witnesses()
+{
+    thread_local RetestWitnesses witnesses;
+    return witnesses;
+}
+
+bool SameItemBits(const PlacedItem& a, const PlacedItem& b)
+{
+    const auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    const double ax[] = {a.minX, a.minY, a.maxX, a.maxY}, bx[] = {b.minX, b.minY, b.maxX, b.maxY};
+    const PlacementTransform &ta = a.transform, &tb = b.transform;
+    return a.piece == b.piece && same(ax, bx) && a.foldCode == b.foldCode && a.flags == b.flags &&
+           a.layers == b.layers && same(ta.dx, tb.dx) && same(ta.dy, tb.dy) && same(ta.mirrorY, tb.mirrorY) &&
+           same(ta.angle, tb.angle) && ta.flipped == tb.flipped;
+}
+
+// Whether item `index` (its outline placed in `outline`) still crosses the item it was
+// last found crossing, near the same edges.
+bool WitnessHolds(int index, const PieceRecord* outline)
+{
+    const RetestWitnesses& w = Witnesses();
+    if (w.scopes == 0 || GetFoldFactor(index) != 1)
+        return false;
+    for (const RetestWitness& k : w.kept) {
+        if (k.index != index)
+            continue;
+        return k.other < Marker().Items.count && GetFoldFactor(k.other) == 1 && IsCandidate(index, k.other) &&
+               SameItemBits(*ItemAt(k.other), k.otherState) && OutlineCrossingHolds(outline, k.crossing);
+    }
+    return false;
+}
+
+void KeepWitness(int index, int other, const PlacedItem& otherState, const OutlineCrossing& crossing)
+{
+    RetestWitnesses& w = Witnesses();
+    if (w.scopes == 0 || crossing.edgeA < 0 || GetFoldFactor(index) != 1 || GetFoldFactor(other) != 1)
+        return;
+    for (RetestWitness& k : w.kept)
+        if (k.index == index) {
+            k = {index, other, otherState, crossing};
+            return;
+        }
+    w.kept.push_back({index, other, otherState, crossing});
+}
+
 }  // namespace
+
+OverlapRetestScope::OverlapRetestScope()
+{
+    if (Witnesses().scopes++ == 0)
+        Witnesses().kept.clear();
+}
+
+OverlapRetestScope::~OverlapRetestScope()
+{
+    if (--Witnesses().scopes == 0)
+        Witnesses().kept.clear();
+}
 
 int TestItemOverlap(int index, int flash) { return TestItemOverlapNear(index, flash, nullptr); }
 
@@ -475,6 +547,10 @@ int TestItemOverlapNear(int index, int flash, NeighbourGrid* grid)
                                             : 0;
             if (work.countA > 0 && ItemAt(index)->foldCode < 1 && NotchesLeaveWindow(work))
                 overlap = true;
+            // Without a flash (which names the item met) and without a grid (which may leave
+            // the item met out) the edges that crossed last time may settle it at once.
+            if (!overlap && !flash && grid == nullptr && WitnessHolds(index, work.a))
+                overlap = true;
             std::vector<int> near;
             if (grid != nullptr && grid->Used())
                 grid->Near(*ItemAt(index), near);
@@ -488,8 +564,11 @@ int TestItemOverlapNear(int index, int flash, NeighbourGrid* grid)
                     const PlacedItem savedJ = *ItemAt(j);
                     if (v > 0)
                         EnterFoldVariant(j, v);
-                    overlap = VariantsOverlap(work, index, j, k == 0 && v == 0);
+                    OutlineCrossing crossing;
+                    overlap = VariantsOverlap(work, index, j, k == 0 && v == 0, &crossing);
                     *ItemAt(j) = savedJ;
+                    if (overlap && k == 0 && v == 0)
+                        KeepWitness(index, j, savedJ, crossing);
                 }
                 if (overlap && !(ItemAt(j)->flags & ItemSelected))
                     hitUnselected = true;

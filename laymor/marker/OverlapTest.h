@@ -11,6 +11,18 @@ namespace laymor {
 // piece). Keeps the item's overlap mark, clears its legal mark once it is free, repaints
 // it when a mark changes and, with flash, flashes an item that hit an unselected one.
 int TestItemOverlap(int index, int flash);
+// While one lives, the overlap tests keep for each item the two edges by which they last
+// found it crossing another, and try those first when the item is tested again without a
+// flash: for the small moves of an item that tries to get free of the piece it lies over.
+// Nothing but the placing of the items may change meanwhile (no outline, no setting).
+class OverlapRetestScope {
+public:
+    OverlapRetestScope();
+    ~OverlapRetestScope();
+    OverlapRetestScope(const OverlapRetestScope&) = delete;
+    OverlapRetestScope& operator=(const OverlapRetestScope&) = delete;
+};
+
 // TestItemOverlap over the items from max(start, 0) on (deselecting all first when asked);
 // 1 when any tested item overlaps.
 int DetectIntersections(int start, int flash, int deselect);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerHooks.h"
@@ -380,6 +381,10 @@ int NudgeSelectedFree(int index, int steps)
             return 0;
         SelectOnlyItem(index);
     }
+    // The nudges mostly leave the selection over the piece it lay over.
+    std::optional<OverlapRetestScope> retest;
+    if (steps >= 1)
+        retest.emplace();
     const bool free = SelectionFree(steps < 1);
     if (free || steps < 1)
         return free ? 1 : 0;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/OverlapGeometry.h"
 #include "laymor/marker/OverlapTest.h"
+#include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/Placement.h"
 #include "laymor/testing/MarkerGeos.h"
@@ -303,6 +306,90 @@ TEST_F(OverlapTest, TheWholeMarkerCheckFindsWhatEachItemsTestFinds)
     }
     EXPECT_GT(overlapping, 10);
     EXPECT_LT(overlapping, 140);
+}
+
+// Small moves of one item over its neighbours, as the nudges after a shot make them: inside
+// a retest scope (the edges that crossed last tried first) every answer and every item's
+// placing come out as without one, and the crossing the first tests name proves each
+// outline pair crossing while it holds.
+TEST_F(OverlapTest, RetestsInsideAScopeAnswerAsWithout)
+{
+    auto wavy = [](double w, double h, int points, double waves) {
+        std::vector<InterfacePoint> outline;
+        for (int i = 0; i < points; ++i) {
+            const double t = 2 * kPi * i / points, r = 1 + 0.08 * std::sin(waves * t);
+            outline.push_back({w * (1 + r * std::cos(t)), h * (1 + r * std::sin(t))});
+        }
+        return outline;
+    };
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int k = 0; k < 24; ++k)
+        Place(wavy(3 + 6 * unit(random), 2 + 5 * unit(random), 40 + 20 * (k % 4), 5 + k % 3),
+              8 + 150 * unit(random), 8 + 110 * unit(random), 2 * kPi * unit(random), k % 2);
+    const MarkerState& m = Marker();
+    const std::vector<PlacedItem> start(m.Items.items.begin(), m.Items.items.begin() + m.Items.count);
+    struct Trace {
+        std::vector<int> answers;
+        std::vector<double> places;
+    };
+    auto nudge = [&](bool scoped) {
+        std::copy(start.begin(), start.end(), Marker().Items.items.begin());
+        Trace trace;
+        for (int item = 0; item < m.Items.count; ++item) {
+            std::optional<OverlapRetestScope> scope;
+            if (scoped)
+                scope.emplace();
+            for (int i = -2; i <= 2; ++i)
+                for (int j = -2; j <= 2; ++j) {
+                    MoveItem(item, 0.3 * i, 0.3 * j);
+                    trace.answers.push_back(TestItemOverlap(item, 0));
+                    MoveItem(item, -0.3 * i, -0.3 * j);
+                }
+            const PlacedItem& it = *ItemAt(item);
+            trace.places.insert(trace.places.end(),
+                                {it.minX, it.minY, it.maxX, it.maxY, it.transform.dx, it.transform.dy,
+                                 it.transform.mirrorY, it.transform.angle});
+        }
+        return trace;
+    };
+    const Trace plain = nudge(false), scoped = nudge(true);
+    EXPECT_EQ(plain.answers, scoped.answers);
+    ASSERT_EQ(plain.places.size(), scoped.places.size());
+    EXPECT_EQ(std::memcmp(plain.places.data(), scoped.places.data(), plain.places.size() * sizeof(double)),
+              0);
+    int overlaps = 0;
+    for (const int a : plain.answers)
+        overlaps += a;
+    EXPECT_GT(overlaps, 50);
+    EXPECT_LT(overlaps, static_cast<int>(plain.answers.size()) - 50);
+
+    // The crossing named proves a crossing wherever it holds, whatever else moved.
+    PieceRecord* a = MakePiece(wavy(6, 4, 60, 5));
+    PieceRecord* b = MakePiece(wavy(5, 5, 48, 7));
+    for (int i = 0; i < b->pointCount; ++i)
+        b->points[static_cast<std::size_t>(i)].x += 9;
+    UpdatePieceGeometry(b);
+    OutlineCrossing crossing;
+    ASSERT_EQ(PieceOutlinesCrossAt(a, b, 0, &crossing), 1);
+    EXPECT_GE(crossing.edgeA, 0);
+    PieceRecord* moved = MakePiece(wavy(6, 4, 60, 5));
+    int held = 0;
+    for (int k = 0; k < 200; ++k) {
+        const double dx = 3 * unit(random) - 1.5, dy = 3 * unit(random) - 1.5;
+        for (int i = 0; i < moved->pointCount; ++i)
+            moved->points[static_cast<std::size_t>(i)] = {a->points[static_cast<std::size_t>(i)].x + dx,
+                                                          a->points[static_cast<std::size_t>(i)].y + dy};
+        UpdatePieceGeometry(moved);
+        if (OutlineCrossingHolds(moved, crossing)) {
+            ++held;
+            EXPECT_EQ(PieceOutlinesCross(moved, b, 0), 1) << dx << " " << dy;
+        }
+    }
+    EXPECT_GT(held, 20);
+    EXPECT_LT(held, 200);
+    for (PieceRecord* r : {a, b, moved})
+        FreePieceRecord(r, 1);
 }
 
 TEST_F(OverlapTest, PieceOutlinesCross)
