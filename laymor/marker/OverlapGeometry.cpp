@@ -367,7 +367,9 @@ bool RegionsMeet(const PieceRecord* a, const PieceRecord* b)
         return true;
     // Shrunk by a pixel, the two can only share pixels where their boxes meet, and a pixel
     // there keeps or loses its place by its neighbours alone: both are cut to that common
-    // box widened by two pixels before they are shrunk.
+    // box widened by two pixels before they are shrunk. Shrinking keeps the pixels whose
+    // neighbours all belong, so what the two shrunk share is what they share shrunk: only
+    // that (mostly a thin run along the common edges) is shrunk.
     const platform::Rect boxA = ra->Box(), boxB = rb->Box();
     const platform::Rect common{std::max(boxA.left, boxB.left), std::max(boxA.top, boxB.top),
                                 std::min(boxA.right, boxB.right), std::min(boxA.bottom, boxB.bottom)};
@@ -375,10 +377,9 @@ bool RegionsMeet(const PieceRecord* a, const PieceRecord* b)
         return false;
     const platform::Region clip =
         platform::Region::FromRect(common.left - 2, common.top - 2, common.right + 2, common.bottom + 2);
-    platform::Region a2 = ra->Intersect(clip), b2 = rb->Intersect(clip);
-    a2.Inflate(-1, -1);
-    b2.Inflate(-1, -1);
-    return a2.Meets(b2);
+    platform::Region shared = ra->Intersect(clip).Intersect(*rb);
+    shared.Inflate(-1, -1);
+    return !shared.IsEmpty();
 }
 
 }  // namespace
@@ -421,6 +422,87 @@ enum class EdgeMeet { Apart, Cross, Parallel };
         return StrictlyInside(e, x, y, t) && StrictlyInside(f, x, y, t) ? EdgeMeet::Cross : EdgeMeet::Apart;
     }
     return EdgeMeet::Parallel;
+}
+
+// A grid of cells over a box, each listing the edges (by first point) whose boxes reach
+// it; kept from call to call for its room.
+class EdgeCells {
+public:
+    void Fill(const InterfacePoint* p, int n, const std::vector<int>& edges, double x0, double y0, double x1,
+              double y1)
+    {
+        const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(edges.size()))), 1, 32);
+        nx_ = x1 > x0 ? side : 1;
+        ny_ = y1 > y0 ? side : 1;
+        x0_ = x0;
+        y0_ = y0;
+        perX_ = x1 > x0 ? nx_ / (x1 - x0) : 0.0;
+        perY_ = y1 > y0 ? ny_ / (y1 - y0) : 0.0;
+        starts_.assign(static_cast<std::size_t>(nx_ * ny_) + 1, 0);
+        // Twice over the edges: counted into their cells, then listed there.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const int j : edges) {
+                const InterfacePoint& r = p[j];
+                const InterfacePoint& s = p[j + 1 < n ? j + 1 : 0];
+                const int cx0 = Cell(std::min(r.x, s.x), x0_, perX_, nx_),
+                          cx1 = Cell(std::max(r.x, s.x), x0_, perX_, nx_);
+                const int cy0 = Cell(std::min(r.y, s.y), y0_, perY_, ny_),
+                          cy1 = Cell(std::max(r.y, s.y), y0_, perY_, ny_);
+                for (int cy = cy0; cy <= cy1; ++cy)
+                    for (int cx = cx0; cx <= cx1; ++cx) {
+                        const auto c = static_cast<std::size_t>(cy * nx_ + cx);
+                        if (pass == 0)
+                            ++starts_[c + 1];
+                        else
+                            listed_[static_cast<std::size_t>(fill_[c]++)] = j;
+                    }
+            }
+            if (pass == 0) {
+                for (std::size_t c = 1; c < starts_.size(); ++c)
+                    starts_[c] += starts_[c - 1];
+                listed_.resize(static_cast<std::size_t>(starts_.back()));
+                fill_.assign(starts_.begin(), starts_.end() - 1);
+            }
+        }
+        seen_.assign(static_cast<std::size_t>(n), -1);
+        query_ = 0;
+    }
+    // The edges listed in the cells the box reaches, each once.
+    const std::vector<int>& Reached(double x0, double y0, double x1, double y1)
+    {
+        ++query_;
+        reached_.clear();
+        const int cx0 = Cell(x0, x0_, perX_, nx_), cx1 = Cell(x1, x0_, perX_, nx_);
+        const int cy0 = Cell(y0, y0_, perY_, ny_), cy1 = Cell(y1, y0_, perY_, ny_);
+        for (int cy = cy0; cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx) {
+                const auto c = static_cast<std::size_t>(cy * nx_ + cx);
+                for (int k = starts_[c]; k < starts_[c + 1]; ++k) {
+                    const int j = listed_[static_cast<std::size_t>(k)];
+                    if (seen_[static_cast<std::size_t>(j)] != query_) {
+                        seen_[static_cast<std::size_t>(j)] = query_;
+                        reached_.push_back(j);
+                    }
+                }
+            }
+        return reached_;
+    }
+
+private:
+    // A rising map of coordinates to cells, the same for edges and boxes.
+    static int Cell(double v, double origin, double per, int count)
+    {
+        return static_cast<int>(std::clamp((v - origin) * per, 0.0, static_cast<double>(count - 1)));
+    }
+    int nx_ = 1, ny_ = 1, query_ = 0;
+    double x0_ = 0, y0_ = 0, perX_ = 0, perY_ = 0;
+    std::vector<int> starts_, fill_, listed_, seen_, reached_;
+};
+
+EdgeCells& Cells()
+{
+    thread_local EdgeCells cells;
+    return cells;
 }
 
 }  // namespace
@@ -521,13 +603,24 @@ int PieceOutlinesCrossAt(const PieceRecord* a, const PieceRecord* b, int edgeOnl
     if (near.empty())
         return 0;
     bool collinear = false;
+    // Whether two outlines cross does not depend on the order their edges are compared in:
+    // with many edges on both sides, b's are sorted into cells of a grid over the box of
+    // a's, and each edge of a looks at the cells its box reaches (an edge of b elsewhere
+    // lies beyond that box, where the pair test turns it down at once).
+    EdgeCells& cells = Cells();
+    const bool gridded = nearA.size() * near.size() > 256;
+    if (gridded)
+        cells.Fill(pb, nb, near, ux0, uy0, ux1, uy1);
     for (const int i : nearA) {
         const InterfacePoint& p = pa[i];
         const InterfacePoint& q = pa[i + 1 < na ? i + 1 : 0];
         const Edge e = EdgeOf(p, q);
         if (Degenerate(e))
             continue;
-        for (const int j : near) {
+        const std::vector<int>& reached = gridded ? cells.Reached(e.left - kTolerance, e.bottom - kTolerance,
+                                                                  e.right + kTolerance, e.top + kTolerance)
+                                                  : near;
+        for (const int j : reached) {
             const InterfacePoint& r = pb[j];
             const InterfacePoint& s = pb[j + 1 < nb ? j + 1 : 0];
             Edge f;

@@ -471,6 +471,30 @@ void KeepWitness(int index, int other, const PlacedItem& otherState, const Outli
     w.kept.push_back({index, other, otherState, crossing});
 }
 
+// The items that may meet item `index`, those whose boxes share most of its box first: an
+// item over another mostly lies over the one its box shares most with, and whether it
+// overlaps any does not depend on the order they are tried in (each test puts the other
+// back as it was). Only the flash names which one was met.
+void NearestFirst(int index, std::vector<int>& out)
+{
+    const MarkerState& m = Marker();
+    const PlacedItem& a = *ItemAt(index);
+    thread_local std::vector<std::pair<double, int>> shares;
+    shares.clear();
+    for (int j = 0; j < m.Items.count; ++j) {
+        if (!IsCandidate(index, j))
+            continue;
+        const PlacedItem& b = *ItemAt(j);
+        const double w = std::min<double>(a.maxX, b.maxX) - std::max<double>(a.minX, b.minX);
+        const double h = std::min<double>(a.maxY, b.maxY) - std::max<double>(a.minY, b.minY);
+        shares.emplace_back(w > 0 && h > 0 ? -w * h : 0.0, j);
+    }
+    std::sort(shares.begin(), shares.end());
+    out.clear();
+    for (const auto& [share, j] : shares)
+        out.push_back(j);
+}
+
 }  // namespace
 
 OverlapRetestScope::OverlapRetestScope()
@@ -554,10 +578,12 @@ int TestItemOverlapNear(int index, int flash, NeighbourGrid* grid)
             std::vector<int> near;
             if (grid != nullptr && grid->Used())
                 grid->Near(*ItemAt(index), near);
-            const int candidates =
-                grid != nullptr && grid->Used() ? static_cast<int>(near.size()) : m.Items.count;
+            else if (!flash && !overlap)
+                NearestFirst(index, near);
+            const bool listed = !near.empty() || (grid != nullptr && grid->Used());
+            const int candidates = listed ? static_cast<int>(near.size()) : m.Items.count;
             for (int c = 0; c < candidates && !overlap; ++c) {
-                const int j = grid != nullptr && grid->Used() ? near[static_cast<std::size_t>(c)] : c;
+                const int j = listed ? near[static_cast<std::size_t>(c)] : c;
                 if (!IsCandidate(index, j))
                     continue;
                 for (int v = GetFoldFactor(j) - 1; v >= 0 && !overlap; --v) {
