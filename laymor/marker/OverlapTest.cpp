@@ -421,9 +421,20 @@ struct RetestWitness {
     OutlineCrossing crossing;
 };
 
+// An item found free of every other, with its placed outline and box and the marker's
+// items as they lay: the same outline on the same marker is free again.
+struct FreeAnswer {
+    int index = -1;
+    std::vector<InterfacePoint> outline;
+    NestingWindowValues window{};
+    std::int32_t busy = 0;
+    std::vector<PlacedItem> items;  // the item's own flags aside (its selection picks the outline)
+};
+
 struct RetestWitnesses {
     int scopes = 0;
     std::vector<RetestWitness> kept;
+    std::vector<FreeAnswer> free;  // the last few, newest last
 };
 
 RetestWitnesses& Witnesses()
@@ -495,18 +506,75 @@ void NearestFirst(int index, std::vector<int>& out)
         out.push_back(j);
 }
 
+bool SameRect(const BoardRect& a, const BoardRect& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Whether item `index`, its outline placed in `outline`, lies as when it was last found
+// free on a marker whose items all lie as then.
+bool FreeAnswerHolds(int index, const PieceRecord* outline)
+{
+    const RetestWitnesses& w = Witnesses();
+    if (w.scopes == 0 || GetFoldFactor(index) != 1)
+        return false;
+    const MarkerState& m = Marker();
+    const auto n = static_cast<std::size_t>(
+        std::clamp(outline->pointCount, 0, static_cast<int>(outline->points.size())));
+    const NestingWindowValues& b = m.NestingWindow;
+    for (const FreeAnswer& f : w.free) {
+        const NestingWindowValues& a = f.window;
+        if (f.index != index || f.items.size() != static_cast<std::size_t>(m.Items.count) ||
+            f.outline.size() != n || f.busy != m.NestingBusyState || a.x0 != b.x0 || a.x1 != b.x1 ||
+            a.y0 != b.y0 || a.y1 != b.y1 || a.active != b.active ||
+            std::memcmp(f.outline.data(), outline->Points(), n * sizeof(InterfacePoint)) != 0)
+            continue;
+        bool same = true;
+        for (int i = 0; i < m.Items.count && same; ++i) {
+            PlacedItem o = f.items[static_cast<std::size_t>(i)];
+            if (i == index)
+                o.flags = ItemAt(i)->flags;
+            same = SameItemBits(*ItemAt(i), o) && SameRect(ItemAt(i)->boardRect, o.boardRect);
+        }
+        if (same)
+            return true;
+    }
+    return false;
+}
+
+void KeepFreeAnswer(int index, const PieceRecord* outline)
+{
+    RetestWitnesses& w = Witnesses();
+    if (w.scopes == 0 || GetFoldFactor(index) != 1)
+        return;
+    const MarkerState& m = Marker();
+    if (w.free.size() >= 8)
+        w.free.erase(w.free.begin());
+    FreeAnswer& f = w.free.emplace_back();
+    f.index = index;
+    const int n = std::clamp(outline->pointCount, 0, static_cast<int>(outline->points.size()));
+    f.outline.assign(outline->Points(), outline->Points() + n);
+    f.window = m.NestingWindow;
+    f.busy = m.NestingBusyState;
+    f.items.assign(m.Items.items.begin(), m.Items.items.begin() + m.Items.count);
+}
+
 }  // namespace
 
 OverlapRetestScope::OverlapRetestScope()
 {
-    if (Witnesses().scopes++ == 0)
+    if (Witnesses().scopes++ == 0) {
         Witnesses().kept.clear();
+        Witnesses().free.clear();
+    }
 }
 
 OverlapRetestScope::~OverlapRetestScope()
 {
-    if (--Witnesses().scopes == 0)
+    if (--Witnesses().scopes == 0) {
         Witnesses().kept.clear();
+        Witnesses().free.clear();
+    }
 }
 
 int TestItemOverlap(int index, int flash) { return TestItemOverlapNear(index, flash, nullptr); }
@@ -575,13 +643,16 @@ int TestItemOverlapNear(int index, int flash, NeighbourGrid* grid)
             // the item met out) the edges that crossed last time may settle it at once.
             if (!overlap && !flash && grid == nullptr && WitnessHolds(index, work.a))
                 overlap = true;
+            // Nor does a marker on which the item was found free, as it lies, need the tests.
+            const bool knownFree =
+                !overlap && !flash && grid == nullptr && k == 0 && FreeAnswerHolds(index, work.a);
             std::vector<int> near;
             if (grid != nullptr && grid->Used())
                 grid->Near(*ItemAt(index), near);
-            else if (!flash && !overlap)
+            else if (!flash && !overlap && !knownFree)
                 NearestFirst(index, near);
             const bool listed = !near.empty() || (grid != nullptr && grid->Used());
-            const int candidates = listed ? static_cast<int>(near.size()) : m.Items.count;
+            const int candidates = knownFree ? 0 : listed ? static_cast<int>(near.size()) : m.Items.count;
             for (int c = 0; c < candidates && !overlap; ++c) {
                 const int j = listed ? near[static_cast<std::size_t>(c)] : c;
                 if (!IsCandidate(index, j))
@@ -599,6 +670,8 @@ int TestItemOverlapNear(int index, int flash, NeighbourGrid* grid)
                 if (overlap && !(ItemAt(j)->flags & ItemSelected))
                     hitUnselected = true;
             }
+            if (!overlap && !knownFree && !flash && grid == nullptr && k == 0)
+                KeepFreeAnswer(index, work.a);
         }
         if (k > 0)
             *ItemAt(index) = savedI;

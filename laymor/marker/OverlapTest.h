@@ -14,7 +14,9 @@ int TestItemOverlap(int index, int flash);
 // While one lives, the overlap tests keep for each item the two edges by which they last
 // found it crossing another, and try those first when the item is tested again without a
 // flash: for the small moves of an item that tries to get free of the piece it lies over.
-// Nothing but the placing of the items may change meanwhile (no outline, no setting).
+// They also keep the last few markers on which an item was found free, and find it free
+// again at once where it lies so on one of them. Nothing but the placing of the items may
+// change meanwhile (no outline, no setting).
 class OverlapRetestScope {
 public:
     OverlapRetestScope();

@@ -555,6 +555,8 @@ void ShootFromStarts(const OwnNestingState& s, const ShotTrial& tr, const ShotRu
     const double gap = Gap();
     const double startAngle = start.transform.angle;
     const int startFlip = start.transform.flipped;
+    // A shot's last overlap test found the trial copy free where the check after it looks again.
+    const OverlapRetestScope retest;
     const auto otherRow = [](const PlacedItem& a, const PlacedItem& b) {
         return a.transform.flipped != b.transform.flipped || a.minY >= b.maxY || a.maxY <= b.minY;
     };

@@ -308,12 +308,15 @@ TEST_F(OverlapTest, TheWholeMarkerCheckFindsWhatEachItemsTestFinds)
     EXPECT_LT(overlapping, 140);
 }
 
-// Small moves of one item over its neighbours, as the nudges after a shot make them: inside
-// a retest scope (the edges that crossed last tried first) every answer and every item's
-// placing come out as without one, and the crossing the first tests name proves each
-// outline pair crossing while it holds.
+// Small moves of one item over its neighbours, as the nudges after a shot make them, each
+// place tested twice: inside a retest scope (the edges that crossed last tried first, the
+// places found free known) every answer and every item's placing come out as without one,
+// also where another item was laid over the place meanwhile; and the crossing the first
+// tests name proves each outline pair crossing while it holds.
 TEST_F(OverlapTest, RetestsInsideAScopeAnswerAsWithout)
 {
+    auto CentreX = [](const PlacedItem& it) { return (it.minX + it.maxX) / 2; };
+    auto CentreY = [](const PlacedItem& it) { return (it.minY + it.maxY) / 2; };
     auto wavy = [](double w, double h, int points, double waves) {
         std::vector<InterfacePoint> outline;
         for (int i = 0; i < points; ++i) {
@@ -340,12 +343,23 @@ TEST_F(OverlapTest, RetestsInsideAScopeAnswerAsWithout)
             std::optional<OverlapRetestScope> scope;
             if (scoped)
                 scope.emplace();
-            for (int i = -2; i <= 2; ++i)
-                for (int j = -2; j <= 2; ++j) {
-                    MoveItem(item, 0.3 * i, 0.3 * j);
-                    trace.answers.push_back(TestItemOverlap(item, 0));
-                    MoveItem(item, -0.3 * i, -0.3 * j);
-                }
+            // The moves twice over (the second time the places found free are known), then
+            // once more with another item laid over this one's place (they are not).
+            const int other = (item + 1) % m.Items.count;
+            const PlacedItem otherKept = *ItemAt(other);
+            for (int pass = 0; pass < 3; ++pass) {
+                if (pass == 2)
+                    MoveItem(other, CentreX(*ItemAt(item)) - CentreX(otherKept),
+                             CentreY(*ItemAt(item)) - CentreY(otherKept));
+                for (int i = -2; i <= 2; ++i)
+                    for (int j = -2; j <= 2; ++j) {
+                        MoveItem(item, 0.3 * i, 0.3 * j);
+                        trace.answers.push_back(TestItemOverlap(item, 0));
+                        trace.answers.push_back(TestItemOverlap(item, 0));
+                        MoveItem(item, -0.3 * i, -0.3 * j);
+                    }
+            }
+            *ItemAt(other) = otherKept;
             const PlacedItem& it = *ItemAt(item);
             trace.places.insert(trace.places.end(),
                                 {it.minX, it.minY, it.maxX, it.maxY, it.transform.dx, it.transform.dy,
