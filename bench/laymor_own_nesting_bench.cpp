@@ -74,6 +74,21 @@
 // smallest piece) 0.18-0.21 s, 0.89-0.95 s, 4.47-4.77 s at 25, 50, 100 pieces, before
 // 0.27-0.29 s, 1.00-1.12 s, 4.71-4.97 s. 50 to 100 is now 5.0-5.1 x (the smaller runs
 // gained more); neither goal is reached, what is left being the shots and overlap tests.
+// 2027-01-02, one core, load 9-12 (the core shared: CPU seconds, wall in brackets), three
+// runs taken in turns with the build before, every layout the same to the bit (the run
+// prints each marker's fingerprint): the Standard run 0.179-0.188 s, 0.875-0.910 s,
+// 4.41-4.62 s, 18.2-18.6 s at 25, 50, 100, 200 before (wall 0.24-0.28, 1.09-1.13,
+// 5.52-5.77, 22.7-23.2 s) and 0.167-0.173 s, 0.767-0.802 s, 3.85-4.05 s, 16.1-16.6 s after
+// (wall 0.23-0.29, 0.96-1.01, 4.81-5.06, 20.1-20.8 s), 12-13 % less, after the nudges
+// after a shot tried first the edges that crossed at the last test (three nudges in four
+// are settled so), the overlap tests tried the items sharing most of the box first,
+// compared many edges by cells, shrank only what outlines along each other share and
+// knew the places a trial's last shot found free, the moving contours passed over runs
+// of edges beyond an obstacle, and a shot's rays stopped before the division where the
+// crossing lies past the shot so far. 50 to 100 stays 5.0 x: the trials of the ranking
+// (each remaining piece after each candidate of the lookahead) grow 5.6 x a doubling and
+// the shots and overlap tests with them, while the engine's column fill grows 3.8 x; a
+// uniform speed-up of the shots cannot bring the doubling to 4.5 x, fewer trials would.
 
 #include <benchmark/benchmark.h>
 
