@@ -561,9 +561,9 @@ void KeepFreeAnswer(int index, const PieceRecord* outline)
 
 }  // namespace
 
-OverlapRetestScope::OverlapRetestScope()
+OverlapRetestScope::OverlapRetestScope() : counts_(Marker().NestingBusyState != 0)
 {
-    if (Witnesses().scopes++ == 0) {
+    if (counts_ && Witnesses().scopes++ == 0) {
         Witnesses().kept.clear();
         Witnesses().free.clear();
     }
@@ -571,7 +571,7 @@ OverlapRetestScope::OverlapRetestScope()
 
 OverlapRetestScope::~OverlapRetestScope()
 {
-    if (--Witnesses().scopes == 0) {
+    if (counts_ && --Witnesses().scopes == 0) {
         Witnesses().kept.clear();
         Witnesses().free.clear();
     }

@@ -16,13 +16,17 @@ int TestItemOverlap(int index, int flash);
 // flash: for the small moves of an item that tries to get free of the piece it lies over.
 // They also keep the last few markers on which an item was found free, and find it free
 // again at once where it lies so on one of them. Nothing but the placing of the items may
-// change meanwhile (no outline, no setting).
+// change meanwhile (no outline, no setting): it only counts while nesting runs, when no
+// shot buffers the pieces by a gap of their own.
 class OverlapRetestScope {
 public:
     OverlapRetestScope();
     ~OverlapRetestScope();
     OverlapRetestScope(const OverlapRetestScope&) = delete;
     OverlapRetestScope& operator=(const OverlapRetestScope&) = delete;
+
+private:
+    bool counts_ = false;
 };
 
 // TestItemOverlap over the items from max(start, 0) on (deselecting all first when asked);

@@ -330,7 +330,10 @@ TEST_F(OverlapTest, RetestsInsideAScopeAnswerAsWithout)
     for (int k = 0; k < 24; ++k)
         Place(wavy(3 + 6 * unit(random), 2 + 5 * unit(random), 40 + 20 * (k % 4), 5 + k % 3),
               8 + 150 * unit(random), 8 + 110 * unit(random), 2 * kPi * unit(random), k % 2);
-    const MarkerState& m = Marker();
+    // The scope counts while nesting runs (the window holds the whole marker here).
+    MarkerState& m = Marker();
+    m.NestingWindow = {0, 200, 0, 150, 1};
+    m.NestingBusyState = 1;
     const std::vector<PlacedItem> start(m.Items.items.begin(), m.Items.items.begin() + m.Items.count);
     struct Trace {
         std::vector<int> answers;
@@ -377,6 +380,7 @@ TEST_F(OverlapTest, RetestsInsideAScopeAnswerAsWithout)
         overlaps += a;
     EXPECT_GT(overlaps, 50);
     EXPECT_LT(overlaps, static_cast<int>(plain.answers.size()) - 50);
+    m.NestingBusyState = 0;
 
     // The crossing named proves a crossing wherever it holds, whatever else moved.
     PieceRecord* a = MakePiece(wavy(6, 4, 60, 5));
