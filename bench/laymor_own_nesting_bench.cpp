@@ -79,7 +79,8 @@
 // prints each marker's fingerprint): the Standard run 0.179-0.188 s, 0.875-0.910 s,
 // 4.41-4.62 s, 18.2-18.6 s at 25, 50, 100, 200 before (wall 0.24-0.28, 1.09-1.13,
 // 5.52-5.77, 22.7-23.2 s) and 0.167-0.173 s, 0.767-0.802 s, 3.85-4.05 s, 16.1-16.6 s after
-// (wall 0.23-0.29, 0.96-1.01, 4.81-5.06, 20.1-20.8 s), 12-13 % less, after the nudges
+// (wall 0.23-0.29, 0.96-1.01, 4.81-5.06, 20.1-20.8 s), 12-13 % less; at load 15-25 before
+// 4.40-4.46 s and after 3.96-4.08 s at 100 (wall 5.49-5.60 and 4.96-5.10 s). After the nudges
 // after a shot tried first the edges that crossed at the last test (three nudges in four
 // are settled so), the overlap tests tried the items sharing most of the box first,
 // compared many edges by cells, shrank only what outlines along each other share and
