@@ -110,8 +110,11 @@ void CPleqFileDlg::OnFileNameChange()
         m_preview.SetPicture(m_picture ? &*m_picture : nullptr);
     } else {
         FreePicture();
+        // A style that does not read previews as nothing: no message box while the cursor
+        // passes it (the plain data model reads without telling).
         double version = 0;
-        if (!m_document.Load(path.c_str(), version))
+        CAllData probe;
+        if (!probe.Load(path.c_str(), version) || !m_document.Load(path.c_str(), version))
             ClearDocument();
     }
     Invalidate(true);

@@ -1,0 +1,35 @@
+// The About box 100 and the docking bars' templates (the dimension bar 7004, the properties
+// bar 7005, the stitch bar 384, the drape bar 138).
+#include "resources/tailora_res/tailora_res.h"
+
+using platform::ControlKind;
+using platform::DialogTemplate;
+
+namespace {
+
+DialogTemplate About()
+{
+    DialogTemplate t;
+    t.caption = "About Tailora";
+    t.rect = {0, 0, 420, 300};
+    t.controls = {
+        {IdcAboutPicture, ControlKind::Frame, "", {12, 12, 408, 172}},
+        {0, ControlKind::Static, "Tailora - made-to-measure styles", {12, 182, 300, 202}},
+        {IdcAboutBuild, ControlKind::Static, "", {12, 206, 200, 226}},
+        {IdcAboutDate, ControlKind::Static, "", {210, 206, 400, 226}},
+        {IdcAboutVersion, ControlKind::Static, "", {12, 230, 200, 250}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {326, 262, 406, 288}},
+    };
+    return t;
+}
+
+}  // namespace
+
+void AddTailoraDialogs(platform::ResourceModule& m)
+{
+    m.AddDialog(IddTailoraAbout, About());
+    m.AddDialog(IddDimensionBar, DialogTemplate{"Dimensions", {0, 0, 260, 240}, {}, false});
+    m.AddDialog(IddPropertiesBar, DialogTemplate{"Properties", {0, 0, 260, 240}, {}, false});
+    m.AddDialog(IddStitchBar, DialogTemplate{"Stitches", {0, 0, 260, 200}, {}, false});
+    m.AddDialog(IddDrapeBar, DialogTemplate{"3D Drape", {0, 0, 260, 200}, {}, false});
+}

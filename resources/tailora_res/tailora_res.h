@@ -1,0 +1,59 @@
+// tailora_res: texts, menus, keys, dialogs and pictures of the made-to-measure program.
+#pragma once
+#include <vector>
+
+#include "platform/resources.h"
+
+// Registers "tailora_res.dll" (idempotent) and returns it.
+platform::ResModule LoadTailoraRes();
+
+// The parts of the module, each kept in its own source file.
+void AddTailoraStrings(platform::ResourceModule& m);  // messages, filter, panes, command texts
+void AddTailoraMenus(platform::ResourceModule& m);    // menus 128, 129, 130 and keys 128
+void AddTailoraDialogs(platform::ResourceModule& m);  // About 100, the docking bars' templates
+void AddTailoraIcons(platform::ResourceModule& m);    // tool-bar pictures by command id (icons/)
+
+// The three tool bars of the main frame in the order the frame defines them: the tool-bar
+// resource, the bar's id (also the command that shows it), its title and its buttons (0 is
+// a separator).
+struct TailoraToolBarDef {
+    int resource;
+    int id;
+    const char* title;
+    std::vector<int> buttons;
+};
+const std::vector<TailoraToolBarDef>& TailoraToolBars();
+
+// Menus, keys and the document string.
+enum : int {
+    IdrTailoraMainMenu = 128,  // no document open
+    IdrTailoraDocMenu = 129,   // a document window active (the "3D" popup goes in at 3)
+    IdrTailoraPopups = 130,    // the view's context menus
+    IdrTailoraKeys = 128,
+    IdsTailoraDocString = 129,
+    IddTailoraAbout = 100,
+    IddDimensionBar = 7004,
+    IddPropertiesBar = 7005,
+    IddStitchBar = 384,
+    IddDrapeBar = 138,
+};
+
+// Strings the program loads by id.
+enum : int {
+    IdsOleInitFailed = 100,
+    IdsOpenTitle = 61440,
+    IdsCusFilter = 61456,
+    IdsHelpMissing = 61454,
+    IdsCommandsPage = 20509,
+    IdsCustomizeCaption = 20538,
+    IdsAppName = 61460,
+    IdsSaveChanges = 61461,
+    IdsOpenFailed = 61462,
+    IdsSaveFailed = 61463,
+    IdsUntitled = 61464,
+    IdsFitoraMissing = 61465,
+    IdsStartFileFailed = 61466,
+};
+
+// The About box's controls.
+enum : int { IdcAboutBuild = 1043, IdcAboutDate = 1044, IdcAboutVersion = 1045, IdcAboutPicture = 1046 };

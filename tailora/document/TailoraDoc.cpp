@@ -1,0 +1,102 @@
+#include "tailora/document/TailoraDoc.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "datrix/DimensionArray.h"
+#include "datrix/ElementArray.h"
+#include "datrix/Variable.h"
+#include "platform/HookSlots.h"
+
+namespace tailora {
+
+TailoraDocHooks& DocHooks()
+{
+    static TailoraDocHooks hooks;
+    return hooks;
+}
+VELMORA_HOOK_TABLE(TailoraDocHooks, DocHooks, DocumentLoaded);
+
+CTailoraDoc::CTailoraDoc() = default;
+
+std::string CTailoraDoc::Title() const
+{
+    std::string title =
+        m_path.empty() ? std::string("Untitled") : std::filesystem::path(m_path).filename().string();
+    if (m_copy > 1)
+        title += ":" + std::to_string(m_copy);
+    return title;
+}
+
+bool CTailoraDoc::OpenDocument(const std::string& path, std::string& error)
+{
+    // A probe of the plain data model first: its reason (with the offset) is what the user
+    // reads, and the editor document's own message box stays for files that read.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "no such file";
+        return false;
+    }
+    CAllData probe;
+    double version = 0.0;
+    if (!probe.Load(path.c_str(), version)) {
+        error =
+            probe.GetLoadError().empty() ? std::string("not a made-to-measure style") : probe.GetLoadError();
+        return false;
+    }
+    if (!m_data.Load(path.c_str(), version)) {
+        error = m_data.GetLoadError().empty() ? std::string("the file changed while it was read")
+                                              : m_data.GetLoadError();
+        return false;
+    }
+    m_path = path;
+    m_modified = false;
+    if (DocHooks().DocumentLoaded)
+        DocHooks().DocumentLoaded(*this);
+    return true;
+}
+
+bool CTailoraDoc::SaveDocument(const std::string& path, std::string& error)
+{
+    // The stream names the file it is written to.
+    const CGenString before = m_data.GetPath();
+    m_data.SetPath(CGenString(path.c_str()));
+    if (!m_data.Save(path.c_str())) {
+        m_data.SetPath(before);
+        error = m_data.GetStoreMessage().empty() ? std::string("the file could not be written")
+                                                 : m_data.GetStoreMessage();
+        return false;
+    }
+    // What was written reads back, or the save did not succeed.
+    CAllData reread;
+    double version = 0.0;
+    if (!reread.Load(path.c_str(), version)) {
+        m_data.SetPath(before);
+        error = "the written file does not read back: " + reread.GetLoadError();
+        return false;
+    }
+    m_path = path;
+    m_modified = false;
+    return true;
+}
+
+std::string DocumentSummary(CTailoraDoc& doc)
+{
+    CAppData& d = doc.m_data;
+    const int pieces = d.GetElementArray() ? d.GetElementArray()->GetSize() : 0;
+    int dims = 0, vars = 0;
+    if (CDimensionArray* a = d.GetDimensionArray()) {
+        dims = a->GetSize();
+        vars = a->GetVariableArray()->GetSize();
+    }
+    d.GetDCM().Re_Eval();
+    const CGenString status = d.GetDCM().GetStatusLine();
+    const std::string line = status.IsEmpty() ? std::string() : std::string(static_cast<char*>(status));
+    const bool solved = line != CDCMEvaluate::kFailedText;
+    char text[256];
+    std::snprintf(text, sizeof text, "%d pieces, %d dimensions over %d variables, %s", pieces, dims, vars,
+                  solved ? "solved" : ("not solved (" + line + ")").c_str());
+    return text;
+}
+
+}  // namespace tailora

@@ -1,0 +1,57 @@
+// The made-to-measure document: one style held in one editor document data object for the
+// document's whole life, its path and title, and its own modified flag. Opening reads the
+// file whole before anything of the document changes; saving writes the object stream
+// atomically and keeps the old file when that fails.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "renderix/document/AppData.h"
+
+namespace tailora {
+
+class CTailoraDoc {
+public:
+    CTailoraDoc();
+    CTailoraDoc(const CTailoraDoc&) = delete;
+    CTailoraDoc& operator=(const CTailoraDoc&) = delete;
+
+    // Reads the file into the document; false with the reader's reason (and the offset it
+    // gives) in `error`, the document then untouched. A file of any extension is tried.
+    bool OpenDocument(const std::string& path, std::string& error);
+    // Writes the document to the path and reads the written file back; false with the
+    // reason, the file on disk then as it was. The document's path follows only on success.
+    bool SaveDocument(const std::string& path, std::string& error);
+
+    const std::string& PathName() const { return m_path; }
+    void SetPathName(const std::string& path) { m_path = path; }
+    // "skirt.cus", "skirt.cus:2" for a second window on one file, "Untitled" when new.
+    std::string Title() const;
+    void SetCopyNumber(int n) { m_copy = n; }
+    int CopyNumber() const { return m_copy; }
+
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+    // Whether the document holds a piece (the commands that need one ask).
+    bool IsValid() const { return m_data.IsValid() != 0; }
+
+    CAppData m_data;
+
+private:
+    std::string m_path;
+    int m_copy = 1;
+    bool m_modified = false;
+};
+
+// What the document asks of the program: told after a document read or changed, so the
+// bars follow it.
+struct TailoraDocHooks {
+    std::function<void(CTailoraDoc&)> DocumentLoaded;
+};
+TailoraDocHooks& DocHooks();
+
+// "W pieces, N dimensions over V variables" and whether every dimension set solves.
+std::string DocumentSummary(CTailoraDoc& doc);
+
+}  // namespace tailora

@@ -1,0 +1,490 @@
+#include "tailora/shell/MainFrame.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/framelayout.h"
+#include "platform/messagebox.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/profile.h"
+#include "renderix/document/RenderixApp.h"
+#include "renderix/ui/FontChoice.h"
+#include "resources/tailora_res/tailora_res.h"
+#include "tailora/bars/DockBars.h"
+#include "tailora/document/TailoraDoc.h"
+#include "tailora/shell/SplashWindow.h"
+#include "tailora/shell/TailoraApp.h"
+#include "tailora/shell/TailoraState.h"
+#include "tailora/view/TailoraView.h"
+
+namespace tailora {
+
+namespace {
+
+constexpr const char* kHelpFileName = "tailora.chm";
+
+// The docking bars: template, bar id, the command that shows it, shown at the first start.
+struct BarDef {
+    int templateId, barId, command;
+    bool shown;
+};
+constexpr BarDef kBars[] = {
+    {IddStitchBar, 59420, CmdStitchBar, false},
+    {IddDrapeBar, 59421, CmdDrapeBar, true},
+    {IddPropertiesBar, 59422, CmdPropertiesBar, true},
+    {IddDimensionBar, 59423, CmdDimensionBar, true},
+};
+
+}  // namespace
+
+CMainFrame* GetMainFrame() { return ProgramState().mainFrame; }
+
+platform::MenuItem Menu3D()
+{
+    using namespace platform::menu;
+    return Popup("3D", {
+                           Item(32875, "Load Avatar"),
+                           Item(32878, "Clear Cloth"),
+                           Item(32881, "Export VRML"),
+                           Item(2222, "Zoom All"),
+                           Item(32856, "Wire Frame"),
+                           Item(32857, "Smooth"),
+                           Item(32858, "Springs"),
+                           Item(32868, "Properties"),
+                       });
+}
+
+bool ParseWindowPlacement(const std::string& text, WindowPlacement& p)
+{
+    WindowPlacement r;
+    int n = std::sscanf(text.c_str(), "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", &r.flags, &r.showCmd, &r.minX, &r.minY,
+                        &r.maxX, &r.maxY, &r.normal.left, &r.normal.top, &r.normal.right, &r.normal.bottom);
+    if (n != 10 || r.normal.Width() <= 0 || r.normal.Height() <= 0)
+        return false;
+    p = r;
+    return true;
+}
+
+std::string FormatWindowPlacement(const WindowPlacement& p)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", p.flags, p.showCmd, p.minX, p.minY,
+                  p.maxX, p.maxY, p.normal.left, p.normal.top, p.normal.right, p.normal.bottom);
+    return text;
+}
+
+// ---- the document window ----
+
+CChildFrame::CChildFrame(std::unique_ptr<CTailoraDoc> doc) : m_doc(std::move(doc)) {}
+
+CChildFrame::~CChildFrame()
+{
+    // The view lets go of the data before the document goes.
+    m_view.reset();
+}
+
+bool CChildFrame::CreateChild(platform::Window* frame)
+{
+    if (!CreateWindowFrom(platform::DialogTemplate{m_doc->Title(), {0, 0, 0, 0}, {}, false}, frame))
+        return false;
+    m_view = std::make_unique<CTailoraView>();
+    if (!m_view->CreateView(this, m_doc.get()))
+        return false;
+    if (CMainFrame* main = GetMainFrame())
+        m_doc->m_data.SetFont(&main->DrawingFont());
+    ShowWindow(platform::SW_SHOW);
+    return true;
+}
+
+void CChildFrame::OnSize(int cx, int cy)
+{
+    platform::Window::OnSize(cx, cy);
+    if (m_view && m_view->IsWindow())
+        m_view->MoveWindow({0, 0, cx, cy}, true);
+}
+
+bool CChildFrame::DestroyWindow()
+{
+    if (m_view) {
+        m_view->DestroyWindow();
+        m_view.reset();
+    }
+    return platform::Window::DestroyWindow();
+}
+
+// ---- the main frame ----
+
+CMainFrame::CMainFrame()
+{
+    SetDefaultFont(m_logFont);
+    AddCommandRows();
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (ProgramState().mainFrame == this)
+        ProgramState().mainFrame = nullptr;
+}
+
+bool CMainFrame::CreateMainFrame()
+{
+    ProgramState().mainFrame = this;
+    const platform::Size screen = platform::ScreenSize();
+    const int w = std::max(800, screen.cx * 3 / 4), h = std::max(600, screen.cy * 3 / 4);
+    if (!CreateFrame(platform::ResText(IdsAppName), {40, 40, 40 + w, 40 + h}))
+        return false;
+    ShowWindow(platform::SW_HIDE);
+    SetStatusPanes(
+        {w - kValuePaneWidth - (w - kValuePaneWidth) / 2, (w - kValuePaneWidth) / 2, kValuePaneWidth});
+    SetMessagePane(PaneMessage);
+    DefineToolBars();
+    ShowSplash(this);
+    UpdateMenu();
+    if (const platform::ResModule res = LoadTailoraRes())
+        if (const auto* keys = res->FindAccelerators(IdrTailoraKeys))
+            SetAccelerators(*keys);
+    CreateBars();
+    LayOutStatusPanes(GetWindowRect().Width());
+    // The bars where the user left them; a damaged layout is ignored.
+    const std::string saved = platform::GetProfileString(kTailoraIni, kBarStateKey, "Frame", "");
+    if (!saved.empty())
+        platform::RestoreFrameLayout(*this, saved);
+    RestoreDockingBars(platform::GetProfileString(kTailoraIni, kBarStateKey, "DockingBars", ""));
+    return true;
+}
+
+void CMainFrame::DefineToolBars()
+{
+    for (const TailoraToolBarDef& def : TailoraToolBars()) {
+        ToolBar bar;
+        bar.id = def.id;
+        bar.title = def.title;
+        bar.buttons = def.buttons;
+        bar.side = platform::DockingBar::Side::Top;
+        AddToolBar(std::move(bar));
+    }
+}
+
+void CMainFrame::CreateBars()
+{
+    const platform::ResModule res = LoadTailoraRes();
+    for (const BarDef& def : kBars) {
+        auto bar = std::make_unique<CTailoraBar>(def.templateId, def.barId, def.command);
+        if (!bar->CreateTailoraBar(this, res))
+            continue;
+        bar->ShowWindow(def.shown ? platform::SW_SHOW : platform::SW_HIDE);
+        m_bars.push_back(std::move(bar));
+    }
+}
+
+void CMainFrame::RestoreDockingBars(const std::string& text)
+{
+    // "command:shown,..."; an entry that does not read is passed over.
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = std::min(text.find(',', at), text.size());
+        int command = 0, shown = 0;
+        if (std::sscanf(text.substr(at, end - at).c_str(), "%d:%d", &command, &shown) == 2 &&
+            (shown == 0 || shown == 1))
+            if (CTailoraBar* bar = Bar(command))
+                bar->ShowWindow(shown ? platform::SW_SHOW : platform::SW_HIDE);
+        at = end + 1;
+    }
+}
+
+CTailoraBar* CMainFrame::Bar(int command) const
+{
+    if (command == CmdDimensionBarToo)
+        command = CmdDimensionBar;
+    if (command == CmdPropertiesBarToo)
+        command = CmdPropertiesBar;
+    for (const auto& b : m_bars)
+        if (b->Command() == command)
+            return b.get();
+    return nullptr;
+}
+
+void CMainFrame::LayOutStatusPanes(int width)
+{
+    if (width <= kValuePaneWidth)
+        return;
+    const int half = (width - kValuePaneWidth) / 2;
+    SetPaneWidth(PaneMessage, half);
+    SetPaneWidth(PanePosition, half);
+    SetPaneWidth(PaneValue, kValuePaneWidth);
+}
+
+void CMainFrame::SetStatusPaneText(int pane, const std::string& text)
+{
+    SetPaneText(pane, text);
+    UpdateWindow();
+}
+
+void CMainFrame::OnSize(int cx, int cy)
+{
+    platform::FrameWindow::OnSize(cx, cy);
+    LayOutStatusPanes(cx);
+}
+
+void CMainFrame::OnClientSize(int cx, int cy)
+{
+    for (const auto& c : m_children)
+        if (c->IsWindow())
+            c->MoveWindow({0, 0, cx, cy}, true);
+}
+
+void CMainFrame::UpdateMenu()
+{
+    const bool documentMenu = m_active != nullptr;
+    if (m_menuSet && documentMenu == m_documentMenu)
+        return;
+    const platform::ResModule res = LoadTailoraRes();
+    const auto* menu = res ? res->FindMenu(documentMenu ? IdrTailoraDocMenu : IdrTailoraMainMenu) : nullptr;
+    if (menu == nullptr)
+        return;
+    std::vector<platform::MenuItem> items = *menu;
+    if (documentMenu)
+        items.insert(items.begin() + std::min<size_t>(3, items.size()), Menu3D());
+    SetMenu(std::move(items));
+    m_documentMenu = documentMenu;
+    m_menuSet = true;
+}
+
+void CMainFrame::UpdateTitle()
+{
+    std::string title = platform::ResText(IdsAppName);
+    if (CTailoraDoc* doc = GetActiveDoc())
+        title += " - " + doc->Title() + (doc->IsModified() ? " *" : "");
+    SetWindowText(title);
+    if (m_active)
+        m_active->SetWindowText(m_active->Document().Title());
+}
+
+CChildFrame* CMainFrame::AddChild(std::unique_ptr<CTailoraDoc> doc)
+{
+    auto child = std::make_unique<CChildFrame>(std::move(doc));
+    if (!child->CreateChild(this))
+        return nullptr;
+    CChildFrame* c = child.get();
+    m_children.push_back(std::move(child));
+    ActivateChild(c);
+    return c;
+}
+
+CChildFrame* CMainFrame::ActiveChild() const { return m_active; }
+
+CTailoraDoc* CMainFrame::GetActiveDoc() const { return m_active ? &m_active->Document() : nullptr; }
+
+CTailoraView* CMainFrame::ActiveView() const { return m_active ? m_active->View() : nullptr; }
+
+void CMainFrame::ActivateChild(CChildFrame* child)
+{
+    m_active = child;
+    const platform::Size client = ClientSize();
+    for (const auto& c : m_children) {
+        if (c.get() == child) {
+            c->MoveWindow({0, 0, client.cx, client.cy}, true);
+            c->ShowWindow(platform::SW_SHOW);
+        } else {
+            c->ShowWindow(platform::SW_HIDE);
+        }
+    }
+    for (const auto& b : m_bars)
+        if (b->IsWindowVisible())
+            b->SetDocument(child ? &child->Document() : nullptr);
+    UpdateMenu();
+    UpdateTitle();
+    UpdateCommandUI();
+}
+
+int CMainFrame::NextCopyNumber(const std::string& path) const
+{
+    int n = 1;
+    std::error_code ec;
+    for (const auto& c : m_children) {
+        const std::string& other = c->Document().PathName();
+        if (!other.empty() && std::filesystem::equivalent(other, path, ec))
+            n = std::max(n, c->Document().CopyNumber() + 1);
+    }
+    return n;
+}
+
+bool CMainFrame::CloseChild(CChildFrame* child)
+{
+    auto it =
+        std::find_if(m_children.begin(), m_children.end(), [&](const auto& c) { return c.get() == child; });
+    if (it == m_children.end())
+        return true;
+    CTailoraDoc& doc = child->Document();
+    if (doc.IsModified()) {
+        char text[1024];
+        std::snprintf(text, sizeof text, platform::ResText(IdsSaveChanges).c_str(), doc.Title().c_str());
+        const int answer = platform::ShowMessage(text, platform::ResText(IdsAppName),
+                                                 platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+        if (answer == platform::IDCANCEL)
+            return false;
+        if (answer == platform::IDYES && (TailoraApp() == nullptr || !TailoraApp()->SaveDocument(doc, false)))
+            return false;
+    }
+    std::unique_ptr<CChildFrame> closing = std::move(*it);
+    m_children.erase(it);
+    closing->DestroyWindow();
+    if (m_active == closing.get())
+        m_active = nullptr;
+    ActivateChild(m_children.empty() ? nullptr : m_children.back().get());
+    return true;
+}
+
+void CMainFrame::ShowInitialWindow()
+{
+    WindowPlacement p;
+    const std::string saved = platform::GetProfileString(kTailoraIni, kSettingsSection, "WindowPos", "");
+    if (ParseWindowPlacement(saved, p)) {
+        MoveWindow(p.normal, true);
+        ShowWindow(p.showCmd == platform::SW_MAXIMIZE ? platform::SW_MAXIMIZE : platform::SW_SHOW);
+    } else {
+        ShowWindow(platform::SW_SHOW);
+    }
+    if (m_active)
+        ActivateChild(m_active);
+    UpdateCommandUI();
+}
+
+void CMainFrame::AddCommandRows()
+{
+    platform::CommandTable& t = m_commands;
+    for (const TailoraToolBarDef& bar : TailoraToolBars())
+        t.AddRow(
+            bar.id,
+            [this](int id) {
+                ShowToolBar(id, !IsToolBarVisible(id));
+                return true;
+            },
+            [this](int id, platform::CommandUI& ui) { ui.checked = IsToolBarVisible(id); });
+    t.AddRow(
+        CmdStatusBar,
+        [this](int) {
+            ShowStatusBar(!IsStatusBarVisible());
+            return true;
+        },
+        [this](int, platform::CommandUI& ui) { ui.checked = IsStatusBarVisible(); });
+    for (int id : {CmdDimensionBar, CmdDimensionBarToo, CmdPropertiesBar, CmdPropertiesBarToo, CmdStitchBar,
+                   CmdDrapeBar})
+        t.AddRow(
+            id,
+            [this](int command) {
+                CTailoraBar* bar = Bar(command);
+                if (bar == nullptr)
+                    return true;
+                const bool show = !bar->IsWindowVisible();
+                bar->ShowWindow(show ? platform::SW_SHOW : platform::SW_HIDE);
+                bar->SetDocument(show ? GetActiveDoc() : nullptr);
+                return true;
+            },
+            [this](int command, platform::CommandUI& ui) {
+                CTailoraBar* bar = Bar(command);
+                ui.enabled = bar != nullptr;
+                ui.checked = bar != nullptr && bar->IsWindowVisible();
+            });
+    t.AddRow(
+        CmdFont,
+        [this](int) {
+            if (ChangeFont(m_logFont) != 0 && m_active != nullptr && m_active->View() != nullptr)
+                m_active->View()->Invalidate();
+            return true;
+        },
+        nullptr);
+    t.AddRow(
+        CmdHelpTopics,
+        [](int) {
+            const std::string file =
+                (std::filesystem::path(platform::ProgramDirectory()) / kHelpFileName).string();
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(file, ec) || !platform::ShellOpen(file))
+                platform::ShowMessage(platform::ResText(IdsHelpMissing), platform::ResText(IdsAppName),
+                                      platform::MB_OK | platform::MB_ICONEXCLAMATION);
+            return true;
+        },
+        nullptr);
+    t.AddRow(
+        CmdExit,
+        [this](int) {
+            if (OnClose() && IsWindow())
+                DestroyWindow();
+            return true;
+        },
+        nullptr);
+}
+
+bool CMainFrame::OnCommand(int id, int code)
+{
+    (void)code;
+    if (m_commands.Run(id))
+        return true;
+    if (CTailoraApp* app = TailoraApp(); app != nullptr && app->OnAppCommand(id))
+        return true;
+    if (CTailoraView* view = ActiveView(); view != nullptr && view->OnViewCommand(id))
+        return true;
+    return false;
+}
+
+void CMainFrame::OnUpdateCommand(int id, platform::CommandUI& ui)
+{
+    if (m_commands.UpdateState(id, ui))
+        return;
+    if (CTailoraApp* app = TailoraApp(); app != nullptr && app->UpdateAppCommand(id, ui))
+        return;
+    if (CTailoraView* view = ActiveView(); view != nullptr && view->UpdateViewCommand(id, ui))
+        return;
+    // A command nobody answers yet stays greyed.
+    ui.enabled = false;
+}
+
+void CMainFrame::SaveLayout()
+{
+    platform::WriteProfileString(kTailoraIni, kBarStateKey, "Frame", platform::SaveFrameLayout(*this));
+    std::string shown;
+    for (const auto& b : m_bars)
+        shown +=
+            (shown.empty() ? "" : ",") + std::to_string(b->Command()) + (b->IsWindowVisible() ? ":1" : ":0");
+    platform::WriteProfileString(kTailoraIni, kBarStateKey, "DockingBars", shown);
+    WindowPlacement p;
+    p.flags = 2;  // restore maximised
+    p.showCmd = IsZoomed() ? platform::SW_MAXIMIZE : 1;
+    p.normal = GetWindowRect();
+    platform::WriteProfileString(kTailoraIni, kSettingsSection, "WindowPos", FormatWindowPlacement(p));
+}
+
+bool CMainFrame::OnClose()
+{
+    // Each modified document is asked about; Cancel keeps the program.
+    while (!m_children.empty())
+        if (!CloseChild(m_children.back().get()))
+            return false;
+    SaveLayout();
+    return FrameWindow::OnClose();
+}
+
+bool CMainFrame::DestroyWindow()
+{
+    HideSplash();
+    for (auto& c : m_children)
+        c->DestroyWindow();
+    m_children.clear();
+    m_active = nullptr;
+    for (auto& b : m_bars)
+        if (b->IsWindow())
+            b->DestroyWindow();
+    m_bars.clear();
+    const bool done = FrameWindow::DestroyWindow();
+    if (ProgramState().mainFrame == this) {
+        ProgramState().mainFrame = nullptr;
+        if (ProgramState().mainFrameDestroyed)
+            ProgramState().mainFrameDestroyed();
+    }
+    return done;
+}
+
+}  // namespace tailora

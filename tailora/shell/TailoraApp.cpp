@@ -1,0 +1,381 @@
+#include "tailora/shell/TailoraApp.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "datrix/GenString.h"
+#include "lumdialogs/LumDialogsDLL.h"
+#include "platform/image.h"
+#include "platform/messagebox.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+#include "platform/StateReset.h"
+#include "renderix/document/RenderixApp.h"
+#include "renderix/ui/PleqFileDlg.h"
+#include "resources/renderix_res/renderix_res.h"
+#include "resources/tailora_res/tailora_res.h"
+#include "tailora/document/TailoraDoc.h"
+#include "tailora/shell/MainFrame.h"
+#include "tailora/shell/SplashWindow.h"
+#include "tailora/shell/TailoraState.h"
+#include "tailora/view/TailoraView.h"
+
+namespace tailora {
+
+namespace {
+
+constexpr const char* kDirectories = "Directories";
+constexpr const char* kCusFileDir = "CUSFileDir";
+constexpr int kRecentFileCount = 4;
+// The About box: the build, its date, and the version a new object stream carries.
+constexpr double kBuild = 8.4;
+constexpr const char* kBuildDate = "25-Jul-2001";
+constexpr double kStreamVersion = 1.3;
+
+std::string& FitoraLibrary()
+{
+    static std::string path;
+    return path;
+}
+VELMORA_STATE_STRUCT(Shell, FitoraLibrary);
+
+std::string AppName() { return platform::ResText(IdsAppName); }
+
+void Tell(int format, const std::string& a, const std::string& b = "")
+{
+    char text[2048];
+    std::snprintf(text, sizeof text, platform::ResText(format).c_str(), a.c_str(), b.c_str());
+    platform::ShowMessage(text, AppName(), platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+// A chosen name keeps "cus" or "cwb" (any case) as its last three characters; any other
+// gets ".cus" after it.
+std::string WithStyleExtension(const std::string& path)
+{
+    if (path.size() >= 3 && (strcasecmp(path.c_str() + path.size() - 3, "cus") == 0 ||
+                             strcasecmp(path.c_str() + path.size() - 3, "cwb") == 0))
+        return path;
+    return path + ".cus";
+}
+
+class CAboutDlg : public platform::Dialog {
+public:
+    explicit CAboutDlg(platform::Window* parent) : platform::Dialog(IddTailoraAbout, parent)
+    {
+        const std::string path =
+            (std::filesystem::path(platform::ProgramDirectory()) / "Splash.tif").string();
+        m_picture = platform::LoadImageFile(path);
+    }
+    bool OnInitDialog() override
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "Build %.2f", kBuild);
+        SetDlgItemText(IdcAboutBuild, text);
+        SetDlgItemText(IdcAboutDate, kBuildDate);
+        std::snprintf(text, sizeof text, "Ver %.2f", kStreamVersion);
+        SetDlgItemText(IdcAboutVersion, text);
+        return platform::Dialog::OnInitDialog();
+    }
+    void OnPaint(platform::DC& dc) override
+    {
+        if (m_picture)
+            dc.DrawBitmap(*m_picture, {12, 12, 408, 172});
+    }
+
+private:
+    std::optional<platform::Bitmap> m_picture;
+};
+
+}  // namespace
+
+void SetFitoraLibrary(std::string path) { FitoraLibrary() = std::move(path); }
+
+CTailoraApp* TailoraApp() { return ProgramState().app; }
+
+void InstallTailoraHookSlots()
+{
+    DocHooks().DocumentLoaded = [](CTailoraDoc& doc) {
+        // The folder of an opened style is where File Open starts next time.
+        std::error_code ec;
+        const std::string folder =
+            std::filesystem::absolute(std::filesystem::path(doc.PathName()), ec).parent_path().string();
+        platform::WriteProfileString(kTailoraIni, kDirectories, kCusFileDir, folder);
+    };
+}
+
+CTailoraApp::CTailoraApp() : m_recent(kTailoraIni, "Recent File List", kRecentFileCount) { AddCommandRows(); }
+
+CTailoraApp::~CTailoraApp()
+{
+    if (ProgramState().app == this)
+        ProgramState().app = nullptr;
+}
+
+bool CTailoraApp::InitInstance(const std::string& file)
+{
+    ProgramState().app = this;
+    // 1. Fitora by name; neither a missing library nor a missing entry is told here.
+    const std::string library =
+        FitoraLibrary().empty() ? platform::ProgramDirectory() + "/libFitora.so" : FitoraLibrary();
+    platform::Module fitora(library);
+    if (fitora.IsLoaded()) {
+        m_pfnGetMultiDimSet = fitora.Function<GetMultiDimSetFunction>("GetMultiDimSet");
+        m_pfnStoreData = fitora.Function<StoreDataFunction>("StoreData");
+        m_fitora = std::move(fitora);
+    } else {
+        m_fitoraError = fitora.Error();
+    }
+    // 2. The splash, for a start with a person or off-screen alike.
+    EnableSplash(true);
+    // 7. The resources: the program's own, the drawing library's and the dialogs'.
+    const platform::ResModule res = LoadTailoraRes();
+    platform::SetAppResourceModule(res);
+    platform::SetCurrentResourceModule(res);
+    LoadRenderixRes();
+    InitLUMDlgsDLL();
+    RenderixApp().InitInstance();
+    InstallTailoraHookSlots();
+    m_recent.Load();
+    // 10-12. The main frame.
+    m_frame = std::make_unique<CMainFrame>();
+    if (!m_frame->CreateMainFrame())
+        return false;
+    // 16-17. No argument: no document window. A file that does not open is told and the
+    // program starts without it.
+    if (!file.empty()) {
+        CChildFrame* child = nullptr;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) {
+            auto doc = std::make_unique<CTailoraDoc>();
+            std::string why;
+            if (doc->OpenDocument(file, why))
+                child = m_frame->AddChild(std::move(doc));
+            else
+                Tell(IdsStartFileFailed, file, why);
+        } else {
+            Tell(IdsStartFileFailed, file, "no such file");
+        }
+        if (child != nullptr) {
+            m_recent.Add(file);
+            if (child->View())
+                child->View()->ZoomAll();
+        }
+    }
+    m_frame->UpdateCommandUI();
+    return true;
+}
+
+int CTailoraApp::ExitInstance()
+{
+    m_frame.reset();
+    if (ProgramState().app == this)
+        ProgramState().app = nullptr;
+    return 0;
+}
+
+CChildFrame* CTailoraApp::OpenDocumentFile(const std::string& path)
+{
+    auto doc = std::make_unique<CTailoraDoc>();
+    std::string why;
+    if (!doc->OpenDocument(path, why)) {
+        Tell(IdsOpenFailed, path, why);
+        return nullptr;
+    }
+    doc->SetCopyNumber(m_frame->NextCopyNumber(path));
+    CChildFrame* child = m_frame->AddChild(std::move(doc));
+    if (child == nullptr)
+        return nullptr;
+    m_recent.Add(path);
+    if (child->View())
+        child->View()->ZoomAll();
+    return child;
+}
+
+bool CTailoraApp::SaveDocument(CTailoraDoc& doc, bool saveAs)
+{
+    std::string path = doc.PathName();
+    if (saveAs || path.empty()) {
+        const std::string name =
+            path.empty() ? std::string() : std::filesystem::path(path).filename().string();
+        CPleqFileDlg dialog(false, "cus", name.c_str(),
+                            platform::OFN_OVERWRITEPROMPT | platform::OFN_HIDEREADONLY,
+                            platform::ResText(IdsCusFilter).c_str(), m_frame.get());
+        if (!path.empty())
+            dialog.m_ofn.initialDir = std::filesystem::path(path).parent_path().string();
+        else
+            dialog.m_ofn.initialDir = platform::GetProfileString(kTailoraIni, kDirectories, kCusFileDir, "");
+        if (dialog.DoModal() != platform::IDOK)
+            return false;
+        path = WithStyleExtension(dialog.GetPathName());
+    }
+    std::string why;
+    if (!doc.SaveDocument(path, why)) {
+        Tell(IdsSaveFailed, path, why);
+        return false;
+    }
+    m_recent.Add(path);
+    m_frame->UpdateTitle();
+    return true;
+}
+
+void CTailoraApp::OnFileOpen()
+{
+    const std::string folder = platform::GetProfileString(kTailoraIni, kDirectories, kCusFileDir, "");
+    CPleqFileDlg dialog(true, "cus", nullptr, platform::OFN_FILEMUSTEXIST | platform::OFN_HIDEREADONLY,
+                        platform::ResText(IdsCusFilter).c_str(), m_frame.get());
+    dialog.m_ofn.title = platform::ResText(IdsOpenTitle);
+    dialog.m_ofn.filterIndex = 1;
+    if (!folder.empty())
+        dialog.m_ofn.initialDir = folder;
+    if (dialog.DoModal() != platform::IDOK)
+        return;
+    OpenDocumentFile(dialog.GetPathName());
+}
+
+void CTailoraApp::OnFileNew()
+{
+    auto doc = std::make_unique<CTailoraDoc>();
+    m_frame->AddChild(std::move(doc));
+}
+
+void CTailoraApp::OnAppAbout()
+{
+    platform::ResourceScope scope(LoadTailoraRes());
+    CAboutDlg about(m_frame.get());
+    about.DoModal();
+}
+
+void CTailoraApp::AddCommandRows()
+{
+    platform::CommandTable& t = m_commands;
+    auto always = [](int, platform::CommandUI& ui) { ui.enabled = true; };
+    auto withDoc = [](int, platform::CommandUI& ui) {
+        ui.enabled = GetMainFrame() != nullptr && GetMainFrame()->GetActiveDoc() != nullptr;
+    };
+    t.AddRow(
+        CmdFileNew,
+        [this](int) {
+            OnFileNew();
+            return true;
+        },
+        always);
+    t.AddRow(
+        CmdFileOpen,
+        [this](int) {
+            OnFileOpen();
+            return true;
+        },
+        always);
+    t.AddRow(
+        CmdAppAbout,
+        [this](int) {
+            OnAppAbout();
+            return true;
+        },
+        always);
+    t.AddRow(
+        CmdOpenFromDatabase,
+        [this](int) {
+            if (m_pfnGetMultiDimSet == nullptr) {
+                std::string text = platform::ResText(IdsFitoraMissing);
+                text += "\n" + (m_fitoraError.empty() ? std::string("libFitora.so holds no GetMultiDimSet")
+                                                      : m_fitoraError);
+                platform::ShowMessage(text, AppName(), platform::MB_OK | platform::MB_ICONWARNING);
+                return true;
+            }
+            CGenStrArray paths;
+            if (m_pfnGetMultiDimSet(&paths, m_frame.get()) == 0)
+                return true;
+            for (int i = 0; i < paths.GetSize(); ++i) {
+                const std::string path = static_cast<char*>(paths[i]);
+                // A file that failed to open stays on disk (reported by name); an opened one
+                // is deleted and its document is untitled and modified.
+                CChildFrame* child = OpenDocumentFile(path);
+                if (child == nullptr)
+                    continue;
+                child->Document().SetPathName("");
+                child->Document().SetModifiedFlag(true);
+                std::error_code ec;
+                std::filesystem::remove(path, ec);
+                m_recent.Remove(path);
+                m_frame->UpdateTitle();
+            }
+            return true;
+        },
+        always);
+    t.AddRow(
+        CmdFileClose,
+        [this](int) {
+            if (CChildFrame* c = m_frame->ActiveChild())
+                m_frame->CloseChild(c);
+            return true;
+        },
+        withDoc);
+    t.AddRow(
+        CmdFileSave,
+        [this](int) {
+            if (CTailoraDoc* doc = m_frame->GetActiveDoc())
+                SaveDocument(*doc, false);
+            return true;
+        },
+        withDoc);
+    t.AddRow(
+        CmdFileSaveAs,
+        [this](int) {
+            if (CTailoraDoc* doc = m_frame->GetActiveDoc())
+                SaveDocument(*doc, true);
+            return true;
+        },
+        withDoc);
+    for (int id = CmdRecentFirst; id <= CmdRecentLast; ++id)
+        t.AddRow(
+            id,
+            [this](int command) {
+                const std::vector<std::string>& files = m_recent.Files();
+                const size_t i = size_t(command - CmdRecentFirst);
+                if (i < files.size()) {
+                    const std::string path = files[i];
+                    if (OpenDocumentFile(path) == nullptr)
+                        m_recent.Remove(path);
+                }
+                return true;
+            },
+            [this](int command, platform::CommandUI& ui) {
+                bool used = false;
+                ui.text = m_recent.MenuText(command - CmdRecentFirst, &used);
+                ui.enabled = used;
+            });
+    for (int id : {CmdEditUndo, CmdEditRedo})
+        t.AddRow(
+            id,
+            [this](int command) {
+                CTailoraDoc* doc = m_frame->GetActiveDoc();
+                if (doc == nullptr)
+                    return true;
+                CUndoMgr& undo = doc->m_data.GetUndo();
+                if (command == CmdEditUndo ? !undo.IsUndoAvailable() : !undo.IsRedoAvailable())
+                    return true;
+                command == CmdEditUndo ? undo.Undo() : undo.Redo();
+                doc->m_data.UpdateDimensionGrid();
+                doc->m_data.SetCurrentObject(nullptr);
+                doc->SetModifiedFlag(true);
+                if (CTailoraView* view = m_frame->ActiveView())
+                    view->Invalidate();
+                m_frame->UpdateTitle();
+                return true;
+            },
+            [this](int command, platform::CommandUI& ui) {
+                CTailoraDoc* doc = m_frame ? m_frame->GetActiveDoc() : nullptr;
+                ui.enabled =
+                    doc != nullptr && (command == CmdEditUndo ? doc->m_data.GetUndo().IsUndoAvailable()
+                                                              : doc->m_data.GetUndo().IsRedoAvailable());
+            });
+}
+
+bool CTailoraApp::OnAppCommand(int id) { return m_commands.Run(id); }
+
+bool CTailoraApp::UpdateAppCommand(int id, platform::CommandUI& ui) { return m_commands.UpdateState(id, ui); }
+
+}  // namespace tailora

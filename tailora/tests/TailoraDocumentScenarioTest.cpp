@@ -1,0 +1,171 @@
+// Styles opened, saved and closed as a person does it: File > Open through the preview
+// file dialog into new document windows, Save As and the file read back to the same
+// object stream and the same pixels, damaged files refused with the reader's reason and no
+// window, saves that cannot be written, and a modified document asked about on closing.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "platform/testing/SaveFaults.h"
+#include "renderix/testing/DocumentStream.h"
+#include "tailora/testing/TailoraProgramTest.h"
+
+namespace {
+
+using renderix::testing::SameStream;
+using renderix::testing::Stream;
+using tailoratest::TailoraProgramTest;
+
+// What cus-dump lists of a style, or its error.
+std::string Dump(const std::string& path)
+{
+    std::string out;
+    const std::string command = std::string(CUS_DUMP_TOOL) + " '" + path + "' 2>&1";
+    if (FILE* p = popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer{};
+        for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), p)) > 0;)
+            out.append(buffer.data(), n);
+        pclose(p);
+    }
+    return out;
+}
+
+using DocumentScenarioTest = TailoraProgramTest;
+
+TEST_F(DocumentScenarioTest, OpenSaveAsAndOpenAgainGiveBackTheStreamAndThePixels)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start();
+    ASSERT_TRUE(OpenThroughMenu(style));
+    ASSERT_NE(ActiveDoc(), nullptr);
+    EXPECT_EQ(ActiveDoc()->PathName(), style);
+    const std::string opened = Stream(ActiveDoc()->m_data);
+    const platform::Bitmap before = GrabView();
+    EXPECT_GT(DrawnPixels(before), 5000);
+    // File Open starts in the folder of the style opened last.
+    EXPECT_EQ(platform::GetProfileString(tailora::kTailoraIni, "Directories", "CUSFileDir", ""), env.Home());
+
+    const std::string copy = env.Path("copy");  // ".cus" is added
+    ASSERT_TRUE(SaveAsThroughMenu(copy));
+    EXPECT_EQ(ActiveDoc()->PathName(), copy + ".cus");
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+    EXPECT_EQ(main->GetWindowText(), "Tailora - copy.cus");
+    EXPECT_EQ(Dump(copy + ".cus"), Dump(style));
+    EXPECT_NE(Dump(style).find("piece 1"), std::string::npos) << Dump(style);
+
+    ASSERT_TRUE(OpenThroughMenu(copy + ".cus"));
+    ASSERT_EQ(main->Children().size(), 2u);
+    EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), opened));
+    EXPECT_EQ(ChangedPixels(GrabView(), before), 0);
+    // Saved again where it was read, the file keeps its bytes.
+    const std::string written = env.Read("copy.cus");
+    ASSERT_TRUE(Key('S', platform::MK_CONTROL));
+    EXPECT_TRUE(env.Read("copy.cus") == written) << "the file's bytes changed on a save";
+}
+
+TEST_F(DocumentScenarioTest, AFileOpenAgainMakesASecondWindowNamedTwo)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    ASSERT_TRUE(OpenThroughMenu(style));
+    ASSERT_EQ(main->Children().size(), 2u);
+    EXPECT_EQ(ActiveDoc()->Title(), "skirt.cus:2");
+    EXPECT_EQ(main->GetWindowText(), "Tailora - skirt.cus:2");
+    ASSERT_TRUE(Choose({"File", "Close"}));
+    EXPECT_EQ(main->Children().size(), 1u);
+    EXPECT_EQ(ActiveDoc()->Title(), "skirt.cus");
+}
+
+TEST_F(DocumentScenarioTest, ADamagedFileIsRefusedWithTheReadersReasonAndNoWindow)
+{
+    const std::string sample = (SourceRoot() / "samples/styles/skirt.cus").string();
+    const std::string bytes = platform::testing::TestEnv::ReadFile(sample);
+    struct Case {
+        std::string name, content, reason;
+    };
+    const std::vector<Case> cases = {
+        {"truncated.cus", bytes.substr(0, bytes.size() / 2), "End object missing"},
+        {"header-only.cus", bytes.substr(0, 16), ""},
+        {"wrong-type.cus",
+         platform::testing::TestEnv::ReadFile(
+             (SourceRoot() / "datrix/tests/fixtures/fuzz-illegal-file-type.dsn").string()),
+         "Illegal file type"},
+        {"count-past-end.cus",
+         platform::testing::TestEnv::ReadFile(
+             (SourceRoot() / "datrix/tests/fixtures/fuzz-dimension-array-read-error.dsn").string()),
+         "Dimension Array read error"},
+        {"notes.txt", "a style? no, a shopping list\n", ""},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.Write(c.name, c.content);
+        AnswerMessageBox(platform::IDOK);
+        ASSERT_TRUE(OpenThroughMenu(env.Path(c.name)));
+        const std::string told = platform::qt::AnsweredMessageBoxText();
+        EXPECT_NE(told.find(env.Path(c.name)), std::string::npos) << told;
+        EXPECT_NE(told.find(c.reason), std::string::npos) << told;
+        EXPECT_EQ(told.find("File Open Failiure"), std::string::npos) << "one message, not two";
+        EXPECT_TRUE(main->Children().empty());
+        EXPECT_TRUE(env.Read(c.name) == c.content) << "the file was written to";
+    }
+}
+
+TEST_F(DocumentScenarioTest, ASaveThatCannotBeWrittenKeepsTheOldFileAndTheModifiedState)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    const std::string old = env.Read("skirt.cus");
+    Start(style);
+    ActiveDoc()->SetModifiedFlag(true);
+    {
+        // A disk that takes a few hundred bytes: Save over the good file.
+        platform::testing::FileSizeLimit full(300);
+        AnswerMessageBox(platform::IDOK);
+        ASSERT_TRUE(Key('S', platform::MK_CONTROL));
+    }
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("could not be saved"), std::string::npos);
+    EXPECT_TRUE(env.Read("skirt.cus") == old) << "the old file changed";
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    for (const std::string& name : platform::testing::FolderEntries(env.Home()))
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " left behind";
+    // Save As into a folder that is not there: the document keeps its name.
+    const std::string gone = env.Path("gone/new.cus");
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(SaveAsThroughMenu(gone));
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("could not be saved"), std::string::npos);
+    EXPECT_EQ(ActiveDoc()->PathName(), style);
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    EXPECT_FALSE(std::filesystem::exists(gone));
+    EXPECT_TRUE(env.Read("skirt.cus") == old) << "the old file changed";
+}
+
+TEST_F(DocumentScenarioTest, ClosingAModifiedDocumentAsks)
+{
+    struct Case {
+        int answer;
+        bool windowStays, saved;
+    };
+    for (const Case c : {Case{platform::IDCANCEL, true, false}, Case{platform::IDNO, false, false},
+                         Case{platform::IDYES, false, true}}) {
+        SCOPED_TRACE(c.answer);
+        const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+        Start(style);
+        const std::string before = env.Read("skirt.cus");
+        // A change the file does not hold: a rotation, one undo step.
+        ActiveDoc()->m_data.SelectAll();
+        ActiveDoc()->m_data.RotateSelected(1);
+        ActiveDoc()->SetModifiedFlag(true);
+        AnswerMessageBox(c.answer);
+        ASSERT_TRUE(Choose({"File", "Close"}));
+        EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("Save changes to skirt.cus?"),
+                  std::string::npos);
+        EXPECT_EQ(main->Children().size(), c.windowStays ? 1u : 0u);
+        EXPECT_EQ(env.Read("skirt.cus") != before, c.saved) << "whether the file was written";
+        Stop();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// Every hook table of Tailora's sources: each registered once and in the test binary, and
+// each of its slots either filled by the start-up or on Tailora's list of slots still
+// waiting for their subsystem.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/HookSlots.h"
+#include "platform/testing/HookSlotCheck.h"
+#include "platform/testing/SourceTree.h"
+#include "tailora/document/TailoraDoc.h"
+#include "tailora/shell/TailoraApp.h"
+#include "tailora/shell/TailoraState.h"
+#include "tailora/testing/WaitingHookSlots.h"
+
+using platform::testing::Lines;
+using platform::testing::SourceRoot;
+
+TEST(TailoraHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
+{
+    tailora::ResetTailoraState();
+    tailora::InstallTailoraHookSlots();
+    tailora::DocHooks();
+    EXPECT_EQ(Lines(platform::MisregisteredHookTables()), "");
+    const std::set<std::string> tables =
+        platform::testing::HookTablesRegisteredUnder(SourceRoot() / "tailora");
+    EXPECT_FALSE(tables.empty()) << "no hook table found under " << SourceRoot();
+    std::set<std::string> registered;
+    for (const platform::HookTable& t : platform::HookTables())
+        registered.insert(t.name);
+    std::vector<std::string> unlinked;
+    for (const std::string& t : tables)
+        if (!registered.count(t))
+            unlinked.push_back(t);
+    EXPECT_EQ(Lines(unlinked), "") << "not in this binary: call the table's accessor above";
+    const platform::testing::HookSlotReport r =
+        platform::testing::CheckHookSlots(tailoratest::WaitingHookSlots(), &tables);
+    EXPECT_EQ(Lines(r.empty), "") << "empty slots that are not on the waiting list";
+    EXPECT_EQ(Lines(r.installed), "") << "listed as waiting but installed";
+    EXPECT_EQ(Lines(r.gone), "") << "listed as waiting for a slot no table has";
+    int found = 0;
+    EXPECT_EQ(Lines(platform::testing::UnregisteredHookTables(SourceRoot() / "tailora", found)), "");
+    EXPECT_GT(found, 0);
+    tailora::ResetTailoraState();
+}

@@ -1,0 +1,205 @@
+// The made-to-measure program started as a person starts it: without a document and with
+// the sample style, its menus and bars against its command table, the splash, the About
+// box, the placement and bar layout kept across a restart, and start-up files that do not
+// open.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "platform/frame.h"
+#include "platform/testing/ResourceCommandIds.h"
+#include "platform/testing/ToolBarPictures.h"
+#include "resources/tailora_res/tailora_res.h"
+#include "tailora/bars/DockBars.h"
+#include "tailora/testing/TailoraProgramTest.h"
+
+namespace {
+
+using tailoratest::TailoraProgramTest;
+
+std::vector<std::string> TopLevelTexts(const std::vector<platform::MenuItem>& menu)
+{
+    std::vector<std::string> texts;
+    for (const platform::MenuItem& m : menu)
+        texts.push_back(m.text);
+    return texts;
+}
+
+using StartUpScenarioTest = TailoraProgramTest;
+
+TEST_F(StartUpScenarioTest, WithoutAnArgumentTheFrameShowsItsBarsAndNoDocument)
+{
+    Start();
+    EXPECT_EQ(ActiveDoc(), nullptr);
+    EXPECT_TRUE(main->IsWindowVisible());
+    EXPECT_EQ(TopLevelTexts(main->GetMenu()), (std::vector<std::string>{"&File", "&View", "&Help"}));
+    EXPECT_EQ(main->GetWindowText(), "Tailora");
+    // The three tool bars with their buttons, each shown.
+    ASSERT_EQ(main->ToolBars().size(), 3u);
+    const std::vector<std::pair<int, std::string>> bars = {
+        {59392, "Main"}, {59397, "Dimension"}, {59398, "3D"}};
+    for (size_t i = 0; i < bars.size(); ++i) {
+        EXPECT_EQ(main->ToolBars()[i].id, bars[i].first);
+        EXPECT_EQ(main->ToolBars()[i].title, bars[i].second);
+        EXPECT_TRUE(main->IsToolBarVisible(bars[i].first));
+    }
+    EXPECT_EQ(main->ToolBars()[0].buttons.size(), 21u);
+    EXPECT_EQ(main->ToolBars()[1].buttons.size(), 13u);
+    EXPECT_EQ(main->ToolBars()[2].buttons.size(), 8u);
+    // The four docking bars at the right.
+    for (int command : {32793, 32843, 32845, 32854}) {
+        tailora::CTailoraBar* bar = main->Bar(command);
+        ASSERT_NE(bar, nullptr) << command;
+        EXPECT_EQ(bar->DockSide(), platform::DockingBar::Side::Right) << command;
+    }
+    // The status bar: the message pane, 61447 and 61448 (150 pixels); the first two halve
+    // the rest.
+    ASSERT_EQ(main->PaneCount(), 3);
+    main->MoveWindow({0, 0, 750, 600}, true);
+    Pump();
+    EXPECT_EQ(main->GetPaneWidth(0), 300);
+    EXPECT_EQ(main->GetPaneWidth(1), 300);
+    EXPECT_EQ(main->GetPaneWidth(2), 150);
+    // Commands that need a document are greyed.
+    for (int id : {57603, 57604, 57643, 32772})
+        EXPECT_FALSE(main->QueryCommand(id).enabled) << id;
+}
+
+TEST_F(StartUpScenarioTest, TheSampleOpensIntoADocumentWindowWithTheThreeDMenu)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    ASSERT_NE(ActiveDoc(), nullptr);
+    EXPECT_TRUE(ActiveDoc()->IsValid());
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+    EXPECT_EQ(main->GetWindowText(), "Tailora - skirt.cus");
+    const std::vector<platform::MenuItem>& menu = main->GetMenu();
+    ASSERT_GE(menu.size(), 4u);
+    EXPECT_EQ(menu[3].text, "3D");
+    const std::vector<std::pair<int, std::string>> items = {
+        {32875, "Load Avatar"}, {32878, "Clear Cloth"}, {32881, "Export VRML"}, {2222, "Zoom All"},
+        {32856, "Wire Frame"},  {32857, "Smooth"},      {32858, "Springs"},     {32868, "Properties"}};
+    ASSERT_EQ(menu[3].popup.size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(menu[3].popup[i].id, items[i].first);
+        EXPECT_EQ(menu[3].popup[i].text, items[i].second);
+        // The drape control's commands wait for it: greyed.
+        EXPECT_FALSE(main->QueryCommand(items[i].first).enabled) << items[i].first;
+    }
+    // The pieces are drawn, fitted into the view.
+    const platform::Bitmap view = GrabView();
+    EXPECT_GT(DrawnPixels(view), 5000);
+    EXPECT_TRUE(main->QueryCommand(32772).enabled);
+    Shot("tailora-sample");
+}
+
+TEST_F(StartUpScenarioTest, EveryMenuItemAndButtonHasItsTextsAndEveryButtonItsPicture)
+{
+    Start();
+    const platform::ResModule res = LoadTailoraRes();
+    std::set<int> ids = platform::testing::ResourceCommandIds(
+        res, {IdrTailoraMainMenu, IdrTailoraDocMenu, IdrTailoraPopups}, {IdrTailoraKeys});
+    platform::testing::CollectMenuIds({tailora::Menu3D()}, ids);
+    std::map<std::vector<uint32_t>, int> seen;
+    for (const TailoraToolBarDef& bar : TailoraToolBars())
+        for (int id : bar.buttons)
+            if (id != 0) {
+                ids.insert(id);
+                const std::string* svg = res->FindSvgPicture(id);
+                ASSERT_NE(svg, nullptr) << id;
+                platform::testing::ExpectReadableToolBarPicture(*svg, id, &seen);
+            }
+    // A command with an update rule and no action is kept out of menus and bars.
+    EXPECT_EQ(ids.count(32771), 0u);
+    for (int id : ids) {
+        if (id >= 57616 && id <= 57619)
+            continue;  // the recent files carry their paths
+        EXPECT_FALSE(platform::CommandPrompt(id).empty()) << id;
+        EXPECT_FALSE(platform::CommandName(id).empty()) << id;
+    }
+}
+
+TEST_F(StartUpScenarioTest, TheSplashStandsUntilAKeyAndThenTheFrameShows)
+{
+    Start("", false);
+    tailora::CPictureSplashWnd* splash = tailora::StandingSplash();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_FALSE(splash->HasPicture());  // no Splash.tif beside the test program
+    EXPECT_FALSE(main->IsWindowVisible());
+    KeyTo(*splash, 'A');
+    EXPECT_EQ(tailora::StandingSplash(), nullptr);
+    EXPECT_TRUE(main->IsWindowVisible());
+}
+
+TEST_F(StartUpScenarioTest, TheAboutBoxNamesBuildDateAndVersion)
+{
+    Start();
+    std::map<int, std::string> texts;
+    AnswerDialog([&](platform::Dialog& d) {
+        for (int id : {1043, 1044, 1045})
+            texts[id] = d.GetDlgItemText(id);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Help", "About Tailora..."}));
+    EXPECT_EQ(texts[1043], "Build 8.40");
+    EXPECT_EQ(texts[1044], "25-Jul-2001");
+    EXPECT_EQ(texts[1045], "Ver 1.30");
+}
+
+TEST_F(StartUpScenarioTest, PlacementAndBarLayoutComeBackAfterARestart)
+{
+    Start();
+    main->MoveWindow({30, 40, 930, 740}, true);
+    ASSERT_TRUE(Choose({"View", "Bars", "3D Toolbar"}));
+    ASSERT_TRUE(Choose({"View", "Bars", "Drape Bar"}));
+    EXPECT_FALSE(main->IsToolBarVisible(59398));
+    EXPECT_FALSE(main->Bar(32854)->IsWindowVisible());
+    Stop();
+    EXPECT_FALSE(platform::GetProfileString(tailora::kTailoraIni, "Settings", "WindowPos", "").empty());
+    Start();
+    EXPECT_EQ(main->GetWindowRect().left, 30);
+    EXPECT_EQ(main->GetWindowRect().top, 40);
+    EXPECT_EQ(main->GetWindowRect().Width(), 900);
+    EXPECT_FALSE(main->IsToolBarVisible(59398));
+    EXPECT_TRUE(main->IsToolBarVisible(59397));
+    EXPECT_FALSE(main->Bar(32854)->IsWindowVisible());
+    EXPECT_TRUE(main->Bar(32793)->IsWindowVisible());
+}
+
+TEST_F(StartUpScenarioTest, ADamagedPlacementOrBarStateGivesTheDefaultWithoutAMessage)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"1,2,3", "x"}, {"a,b,c,d,e,f,g,h,i,j", "Bars=7;;;"}, {"2,1,-1,-1,-1,-1,10,10,5,5", ""}};
+    for (const auto& [pos, bars] : cases) {
+        SCOPED_TRACE(pos);
+        platform::WriteProfileString(tailora::kTailoraIni, "Settings", "WindowPos", pos);
+        platform::WriteProfileString(tailora::kTailoraIni, "Settings", "CustBarState", bars);
+        Start();
+        EXPECT_TRUE(main->IsWindowVisible());
+        EXPECT_GT(main->GetWindowRect().Width(), 100);
+        EXPECT_TRUE(main->IsToolBarVisible(59392));
+        Stop();
+    }
+}
+
+TEST_F(StartUpScenarioTest, AStartFileThatDoesNotOpenIsToldAndTheProgramStartsWithout)
+{
+    env.Write("broken.cus", "not a style at all");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {env.Path("broken.cus"), "broken.cus"}, {env.Path("missing.cus"), "no such file"}};
+    for (const auto& [path, told] : cases) {
+        SCOPED_TRACE(path);
+        AnswerMessageBox(platform::IDOK);
+        Start(path);
+        EXPECT_NE(platform::qt::AnsweredMessageBoxText().find(told), std::string::npos)
+            << platform::qt::AnsweredMessageBoxText();
+        EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("Tailora starts without it"),
+                  std::string::npos);
+        EXPECT_EQ(ActiveDoc(), nullptr);
+        EXPECT_TRUE(main->IsWindowVisible());
+        Stop();
+    }
+}
+
+}  // namespace

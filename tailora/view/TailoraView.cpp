@@ -1,0 +1,176 @@
+#include "tailora/view/TailoraView.h"
+
+#include <algorithm>
+
+#include "renderix/devices/ScreenDraw.h"
+#include "tailora/document/TailoraDoc.h"
+
+namespace tailora {
+
+namespace {
+
+// The scroll bars' range: the steps across the extents of the pieces and what shows.
+constexpr int kScrollSteps = 1000;
+
+// The union of the pieces' extents and the visible world rectangle.
+CDblRect Span(const CDblRect& extents, const CDblRect& visible)
+{
+    return CDblRect(std::min(extents.xmin, visible.xmin), std::min(extents.ymin, visible.ymin),
+                    std::max(extents.xmax, visible.xmax), std::max(extents.ymax, visible.ymax));
+}
+
+}  // namespace
+
+CTailoraView::CTailoraView()
+{
+    platform::CommandTable& t = m_commands;
+    auto bound = [this](int, platform::CommandUI& ui) { ui.enabled = m_doc != nullptr; };
+    t.AddRow(
+        CmdZoomAll,
+        [this](int) {
+            ZoomAll();
+            return true;
+        },
+        bound);
+    t.AddRow(
+        CmdZoomOut,
+        [this](int) {
+            ZoomOut();
+            return true;
+        },
+        bound);
+}
+
+CTailoraView::~CTailoraView()
+{
+    if (m_doc != nullptr && m_doc->m_data.GetWorldDC() == &m_worldDC)
+        m_doc->m_data.SetWorldDC(nullptr);
+}
+
+bool CTailoraView::CreateView(platform::Window* parent, CTailoraDoc* doc)
+{
+    if (!CreateWindowFrom(platform::DialogTemplate{"view", {0, 0, 0, 0}, {}, false}, parent))
+        return false;
+    m_doc = doc;
+    m_worldDC.GetScreen()->SetViewPort(this);
+    m_worldDC.SetViewPort(GetClientRect());
+    m_worldDC.SetWorldPort(CDblRect(-10, -10, 90, 90));
+    if (m_doc != nullptr)
+        m_doc->m_data.SetWorldDC(&m_worldDC);
+    ShowWindow(platform::SW_SHOW);
+    return true;
+}
+
+void CTailoraView::OnPaint(platform::DC& dc)
+{
+    const platform::Rect r = GetClientRect();
+    dc.FillRect(r, platform::RGB(255, 255, 255));
+    if (m_doc == nullptr)
+        return;
+    m_worldDC.GetScreen()->SetDC(&dc);
+    CDblRect all = m_worldDC.GetActualWorldPort();
+    m_worldDC.SetInvalidRect(all);
+    m_doc->m_data.Draw();
+    m_worldDC.GetScreen()->SetDC(nullptr);
+}
+
+void CTailoraView::OnSize(int cx, int cy)
+{
+    platform::Window::OnSize(cx, cy);
+    // The same world stays in the middle; the scale follows the window.
+    const CDblRect world = m_worldDC.GetActualWorldPort();
+    m_worldDC.SetViewPort(platform::Rect{0, 0, cx, cy});
+    if (world.Width() > 0 && world.Height() > 0)
+        m_worldDC.SetWorldPort(world);
+    UpdateScrollBars();
+}
+
+void CTailoraView::ZoomAll()
+{
+    if (m_doc == nullptr)
+        return;
+    m_worldDC.SetViewPort(GetClientRect());
+    m_doc->m_data.ZoomAll();
+    m_scrolled = false;
+    SetScrollBar(false, 0, 0);
+    SetScrollBar(true, 0, 0);
+    Invalidate();
+}
+
+void CTailoraView::ZoomOut()
+{
+    CDblRect r = m_worldDC.GetActualWorldPort();
+    const double cx = (r.xmin + r.xmax) / 2, cy = (r.ymin + r.ymax) / 2;
+    const double w = r.Width() * 1.2 / 2, h = r.Height() * 1.2 / 2;
+    m_worldDC.SetWorldPort(CDblRect(cx - w, cy - h, cx + w, cy + h));
+    m_scrolled = true;
+    UpdateScrollBars();
+    Invalidate();
+}
+
+void CTailoraView::UpdateScrollBars()
+{
+    if (m_doc == nullptr || !m_doc->IsValid() || !m_scrolled) {
+        SetScrollBar(false, 0, 0);
+        SetScrollBar(true, 0, 0);
+        return;
+    }
+    const CDblRect visible = m_worldDC.GetActualWorldPort();
+    const CDblRect span = Span(m_doc->m_data.GetMinMaxAll(), visible);
+    auto bar = [&](bool vertical) {
+        const double whole = vertical ? span.Height() : span.Width();
+        const double shown = vertical ? visible.Height() : visible.Width();
+        if (whole <= shown * 1.0001) {
+            SetScrollBar(vertical, 0, 0);
+            return;
+        }
+        // The vertical bar runs from the top of the world (y up) downwards.
+        const double offset = vertical ? span.ymax - visible.ymax : visible.xmin - span.xmin;
+        SetScrollBar(vertical, kScrollSteps, int(offset / (whole - shown) * kScrollSteps + 0.5));
+    };
+    bar(false);
+    bar(true);
+}
+
+void CTailoraView::OnScroll(bool vertical, int code, int pos)
+{
+    if (m_doc == nullptr)
+        return;
+    const CDblRect visible = m_worldDC.GetActualWorldPort();
+    const CDblRect span = Span(m_doc->m_data.GetMinMaxAll(), visible);
+    const double whole = vertical ? span.Height() : span.Width();
+    const double shown = vertical ? visible.Height() : visible.Width();
+    const int now = GetScrollBar(vertical).pos;
+    int to = now;
+    switch (code) {
+    case platform::SB_LINEUP: to = now - kScrollSteps / 20; break;
+    case platform::SB_LINEDOWN: to = now + kScrollSteps / 20; break;
+    case platform::SB_PAGEUP: to = now - kScrollSteps / 5; break;
+    case platform::SB_PAGEDOWN: to = now + kScrollSteps / 5; break;
+    case platform::SB_THUMBPOSITION:
+    case platform::SB_THUMBTRACK: to = pos; break;
+    default: return;
+    }
+    to = std::clamp(to, 0, kScrollSteps);
+    const double offset = (whole - shown) * to / kScrollSteps;
+    CDblRect r = visible;
+    if (vertical) {
+        r.ymax = span.ymax - offset;
+        r.ymin = r.ymax - shown;
+    } else {
+        r.xmin = span.xmin + offset;
+        r.xmax = r.xmin + shown;
+    }
+    m_worldDC.SetWorldPort(r);
+    SetScrollBar(vertical, kScrollSteps, to);
+    Invalidate();
+}
+
+bool CTailoraView::OnViewCommand(int id) { return m_commands.Run(id); }
+
+bool CTailoraView::UpdateViewCommand(int id, platform::CommandUI& ui)
+{
+    return m_commands.UpdateState(id, ui);
+}
+
+}  // namespace tailora

@@ -1,0 +1,52 @@
+// The made-to-measure view: the document's editor data drawn through the view's own world
+// drawing context into the window's device context, zoomed and scrolled over the visible
+// world rectangle and the pieces' extents.
+#pragma once
+
+#include "platform/CommandTable.h"
+#include "platform/ui.h"
+#include "renderix/devices/WorldDC.h"
+
+namespace tailora {
+
+class CTailoraDoc;
+
+// The view's commands.
+enum ViewCommand : int {
+    CmdZoomAll = 32772,
+    CmdZoomWindow = 32774,
+    CmdZoomOut = 32776,
+};
+
+class CTailoraView : public platform::Window {
+public:
+    CTailoraView();
+    ~CTailoraView() override;
+
+    // The view's window inside its parent, bound to the document's data.
+    bool CreateView(platform::Window* parent, CTailoraDoc* doc);
+    CTailoraDoc* GetDocument() const { return m_doc; }
+    CQRWorldDC& WorldDC() { return m_worldDC; }
+
+    // Fits the drawing to the window (32772); the scroll bars go.
+    void ZoomAll();
+    // The visible world rectangle grown by 1.2 about its centre (32776).
+    void ZoomOut();
+    // The scroll bars from the visible world rectangle within the pieces' extents.
+    void UpdateScrollBars();
+
+    bool OnViewCommand(int id);
+    bool UpdateViewCommand(int id, platform::CommandUI& ui);
+
+    void OnPaint(platform::DC& dc) override;
+    void OnSize(int cx, int cy) override;
+    void OnScroll(bool vertical, int code, int pos) override;
+
+private:
+    CQRWorldDC m_worldDC;
+    CTailoraDoc* m_doc = nullptr;
+    platform::CommandTable m_commands;
+    bool m_scrolled = false;
+};
+
+}  // namespace tailora
