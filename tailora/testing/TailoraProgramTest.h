@@ -27,6 +27,16 @@
 namespace tailoratest {
 
 class TailoraProgramTest : public ::testing::Test, protected platform::testing::ScreenDriver {
+public:
+    // Pixels of a picture that are not near white: the pieces, lines and labels drawn.
+    static int DrawnPixels(const platform::Bitmap& b)
+    {
+        int n = 0;
+        for (uint32_t p : b.pixels)
+            n += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 600;
+        return n;
+    }
+
 protected:
     static std::filesystem::path SourceRoot() { return platform::testing::SourceRoot(); }
     static std::filesystem::path SampleStyle() { return SourceRoot() / "samples/styles/skirt.cus"; }
@@ -97,15 +107,6 @@ protected:
 
     tailora::CTailoraDoc* ActiveDoc() const { return main ? main->GetActiveDoc() : nullptr; }
     tailora::CTailoraView* ActiveView() const { return main ? main->ActiveView() : nullptr; }
-
-    // Pixels of a picture that are not near white: the pieces, lines and labels drawn.
-    static int DrawnPixels(const platform::Bitmap& b)
-    {
-        int n = 0;
-        for (uint32_t p : b.pixels)
-            n += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 600;
-        return n;
-    }
 
     bool Choose(const std::vector<std::string>& texts) { return ChooseIn(*main, texts); }
     bool Press(int command) { return PressIn(*main, command); }

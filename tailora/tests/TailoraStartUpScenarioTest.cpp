@@ -7,7 +7,12 @@
 #include <map>
 #include <set>
 
+#include <sys/wait.h>
+
+#include <cstdio>
+
 #include "platform/frame.h"
+#include "platform/image.h"
 #include "platform/testing/ResourceCommandIds.h"
 #include "platform/testing/ToolBarPictures.h"
 #include "resources/tailora_res/tailora_res.h"
@@ -200,6 +205,62 @@ TEST_F(StartUpScenarioTest, AStartFileThatDoesNotOpenIsToldAndTheProgramStartsWi
         EXPECT_TRUE(main->IsWindowVisible());
         Stop();
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+};
+
+// The program itself, in a settings home of the test's own, its output and exit status.
+ProgramRun RunProgram(const std::string& home, const std::string& arguments)
+{
+    ProgramRun r;
+    const std::string command = "VELMORA_HOME='" + home + "' QT_QPA_PLATFORM=offscreen '" + TAILORA_PROGRAM +
+                                "' " + arguments + " 2>&1";
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
+            r.out.append(buffer, n);
+        const int status = pclose(p);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return r;
+}
+
+TEST(TailoraProgramRun, TheCommandLineAsTheProgramTakesIt)
+{
+    platform::testing::TestEnv env;
+    const std::string sample = (platform::testing::SourceRoot() / "samples/styles/skirt.cus").string();
+    const std::string png = env.Path("tailora.png");
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {"--help", 0, "usage: tailora [FILE.cus]"},
+        {"-Embedding", 2, "embedding is not offered"},
+        {"--screenshot '" + png + "' '" + sample + "'", 0,
+         "tailora: skirt.cus: 2 pieces, 7 dimensions over 3 variables, solved"},
+        {"--screenshot '" + env.Path("x.png") + "' '" + env.Path("missing.cus") + "'", 2,
+         "could not be opened"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ProgramRun r = RunProgram(env.Home(), c.arguments);
+        EXPECT_EQ(r.status, c.status) << r.out;
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+    }
+    // The picture shows the frame with the style drawn.
+    const auto picture = platform::LoadImageFile(png);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_GT(tailoratest::TailoraProgramTest::DrawnPixels(*picture), 20000);
+    EXPECT_FALSE(std::filesystem::exists(env.Path("x.png")));
 }
 
 }  // namespace
