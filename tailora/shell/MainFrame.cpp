@@ -423,11 +423,15 @@ bool CMainFrame::OnCommand(int id, int code)
     (void)code;
     if (m_commands.Run(id))
         return true;
+    bool done = false;
     if (CTailoraApp* app = TailoraApp(); app != nullptr && app->OnAppCommand(id))
-        return true;
-    if (CTailoraView* view = ActiveView(); view != nullptr && view->OnViewCommand(id))
-        return true;
-    return false;
+        done = true;
+    else if (CTailoraView* view = ActiveView(); view != nullptr && view->OnViewCommand(id))
+        done = true;
+    // The title tells whether the active document is modified.
+    if (done && IsWindow())
+        UpdateTitle();
+    return done;
 }
 
 void CMainFrame::OnUpdateCommand(int id, platform::CommandUI& ui)

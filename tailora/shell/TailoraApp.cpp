@@ -17,6 +17,7 @@
 #include "resources/renderix_res/renderix_res.h"
 #include "resources/tailora_res/tailora_res.h"
 #include "tailora/document/TailoraDoc.h"
+#include "tailora/shell/DocumentCommands.h"
 #include "tailora/shell/MainFrame.h"
 #include "tailora/shell/SplashWindow.h"
 #include "tailora/shell/TailoraState.h"
@@ -250,6 +251,7 @@ void CTailoraApp::OnAppAbout()
 void CTailoraApp::AddCommandRows()
 {
     platform::CommandTable& t = m_commands;
+    AddDocumentCommands(t);
     auto always = [](int, platform::CommandUI& ui) { ui.enabled = true; };
     auto withDoc = [](int, platform::CommandUI& ui) {
         ui.enabled = GetMainFrame() != nullptr && GetMainFrame()->GetActiveDoc() != nullptr;

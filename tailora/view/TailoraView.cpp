@@ -1,8 +1,11 @@
 #include "tailora/view/TailoraView.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "renderix/devices/ScreenDraw.h"
+#include "renderix/undo/Undo.h"
 #include "tailora/document/TailoraDoc.h"
 
 namespace tailora {
@@ -19,26 +22,120 @@ CDblRect Span(const CDblRect& extents, const CDblRect& visible)
                     std::max(extents.xmax, visible.xmax), std::max(extents.ymax, visible.ymax));
 }
 
+bool SameRect(const CDblRect& a, const CDblRect& b)
+{
+    constexpr double kClose = 1e-6;
+    return std::fabs(a.xmin - b.xmin) < kClose && std::fabs(a.ymin - b.ymin) < kClose &&
+           std::fabs(a.xmax - b.xmax) < kClose && std::fabs(a.ymax - b.ymax) < kClose;
+}
+
 }  // namespace
 
-CTailoraView::CTailoraView()
+CTailoraView::CTailoraView() { AddCommandRows(); }
+
+void CTailoraView::AddCommandRows()
 {
     platform::CommandTable& t = m_commands;
     auto bound = [this](int, platform::CommandUI& ui) { ui.enabled = m_doc != nullptr; };
+    auto add = [&](int id, std::function<void()> run) {
+        t.AddRow(
+            id,
+            [this, run](int) {
+                if (m_doc != nullptr)
+                    run();
+                return true;
+            },
+            bound);
+    };
+    add(CmdZoomAll, [this] { ZoomAll(); });
+    add(CmdZoomOut, [this] { ZoomOut(); });
+    add(CmdRotateLeft, [this] {
+        m_doc->m_data.RotateSelected(1);
+        Changed();
+    });
+    add(CmdRotateRight, [this] {
+        m_doc->m_data.RotateSelected(0);
+        Changed();
+    });
+    add(CmdFlipHorizontal, [this] {
+        m_doc->m_data.FlipSelected(0);
+        Changed();
+    });
+    add(CmdFlipVertical, [this] {
+        m_doc->m_data.FlipSelected(1);
+        Changed();
+    });
+    for (int id : {CmdHorizontalLine, CmdVerticalLine})
+        add(id, [this, id] {
+            CAppData& d = m_doc->m_data;
+            if (d.GetLines() == nullptr)
+                return;
+            CUndoPrm prm(UNDO_LINE, static_cast<CLine*>(nullptr), 0);
+            d.GetUndo().AddUndo(prm);
+            d.GetLines()->AddLineMidScreen(id == CmdHorizontalLine ? LINE_HORIZONTAL : LINE_VERTICAL);
+            d.GetUndo().EndUndo(nullptr);
+            Changed();
+        });
+    add(CmdDelete, [this] {
+        m_doc->m_data.DeleteSelected();
+        Changed();
+    });
+    add(CmdNextPiece, [this] {
+        m_doc->m_data.ZoomNextPiece(1);
+        m_fitted = false;
+        Invalidate();
+    });
+    add(CmdPreviousPiece, [this] {
+        m_doc->m_data.ZoomNextPiece(0);
+        m_fitted = false;
+        Invalidate();
+    });
+    auto checked = [this](unsigned long bits) {
+        return [this, bits](int, platform::CommandUI& ui) {
+            ui.enabled = m_doc != nullptr;
+            ui.checked = (m_worldDC.GetDrawBits() & bits) == bits;
+        };
+    };
     t.AddRow(
-        CmdZoomAll,
+        CmdShowLines,
         [this](int) {
-            ZoomAll();
+            ToggleDrawBits(kDrawLines);
             return true;
         },
-        bound);
+        checked(kDrawLines));
     t.AddRow(
-        CmdZoomOut,
+        CmdShowDimensions,
         [this](int) {
-            ZoomOut();
+            ToggleDrawBits(kDrawDimensions | kDrawDimensionLabels);
             return true;
         },
-        bound);
+        checked(kDrawDimensions));
+    t.AddRow(
+        CmdShowSeams,
+        [this](int) {
+            ToggleDrawBits(kDrawSeamLines);
+            if (m_doc != nullptr) {
+                if (m_worldDC.GetDrawBits() & kDrawSeamLines)
+                    m_doc->m_data.ReSeam();
+                else
+                    m_doc->m_data.DeleteSeams();
+            }
+            return true;
+        },
+        checked(kDrawSeamLines));
+}
+
+void CTailoraView::Changed()
+{
+    m_doc->SetModifiedFlag(true);
+    Invalidate();
+}
+
+void CTailoraView::ToggleDrawBits(unsigned long bits)
+{
+    const unsigned long now = m_worldDC.GetDrawBits();
+    m_worldDC.SetDrawBits((now & bits) == bits ? now & ~bits : now | bits);
+    Invalidate();
 }
 
 CTailoraView::~CTailoraView()
@@ -72,15 +169,20 @@ void CTailoraView::OnPaint(platform::DC& dc)
     m_worldDC.SetInvalidRect(all);
     m_doc->m_data.Draw();
     m_worldDC.GetScreen()->SetDC(nullptr);
+    // The labels' sizes are known once they are drawn: a fitted drawing fits them too.
+    if (m_fitted && m_doc->IsValid() && !SameRect(m_doc->m_data.GetMinMaxAll(), m_fitExtents))
+        Fit();
 }
 
 void CTailoraView::OnSize(int cx, int cy)
 {
     platform::Window::OnSize(cx, cy);
-    // The same world stays in the middle; the scale follows the window.
+    // A fitted drawing stays fitted; otherwise the same world stays in the middle.
     const CDblRect world = m_worldDC.GetActualWorldPort();
     m_worldDC.SetViewPort(platform::Rect{0, 0, cx, cy});
-    if (world.Width() > 0 && world.Height() > 0)
+    if (m_fitted && m_doc != nullptr && m_doc->IsValid())
+        Fit();
+    else if (world.Width() > 0 && world.Height() > 0)
         m_worldDC.SetWorldPort(world);
     UpdateScrollBars();
 }
@@ -89,12 +191,18 @@ void CTailoraView::ZoomAll()
 {
     if (m_doc == nullptr)
         return;
-    m_worldDC.SetViewPort(GetClientRect());
-    m_doc->m_data.ZoomAll();
-    m_scrolled = false;
+    m_fitted = true;
     SetScrollBar(false, 0, 0);
     SetScrollBar(true, 0, 0);
+    Fit();
     Invalidate();
+}
+
+void CTailoraView::Fit()
+{
+    m_worldDC.SetViewPort(GetClientRect());
+    m_fitExtents = m_doc->m_data.GetMinMaxAll();
+    m_doc->m_data.ZoomAll();
 }
 
 void CTailoraView::ZoomOut()
@@ -103,14 +211,14 @@ void CTailoraView::ZoomOut()
     const double cx = (r.xmin + r.xmax) / 2, cy = (r.ymin + r.ymax) / 2;
     const double w = r.Width() * 1.2 / 2, h = r.Height() * 1.2 / 2;
     m_worldDC.SetWorldPort(CDblRect(cx - w, cy - h, cx + w, cy + h));
-    m_scrolled = true;
+    m_fitted = false;
     UpdateScrollBars();
     Invalidate();
 }
 
 void CTailoraView::UpdateScrollBars()
 {
-    if (m_doc == nullptr || !m_doc->IsValid() || !m_scrolled) {
+    if (m_doc == nullptr || !m_doc->IsValid() || m_fitted) {
         SetScrollBar(false, 0, 0);
         SetScrollBar(true, 0, 0);
         return;

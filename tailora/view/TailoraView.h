@@ -5,6 +5,7 @@
 
 #include "platform/CommandTable.h"
 #include "platform/ui.h"
+#include "datrix/DblRect.h"
 #include "renderix/devices/WorldDC.h"
 
 namespace tailora {
@@ -16,6 +17,18 @@ enum ViewCommand : int {
     CmdZoomAll = 32772,
     CmdZoomWindow = 32774,
     CmdZoomOut = 32776,
+    CmdRotateLeft = 32777,
+    CmdRotateRight = 32779,
+    CmdFlipHorizontal = 32780,
+    CmdFlipVertical = 32782,
+    CmdHorizontalLine = 32783,
+    CmdVerticalLine = 32785,
+    CmdDelete = 32787,
+    CmdNextPiece = 32798,
+    CmdPreviousPiece = 32799,
+    CmdShowLines = 32840,
+    CmdShowSeams = 32850,
+    CmdShowDimensions = 32855,
 };
 
 class CTailoraView : public platform::Window {
@@ -43,10 +56,18 @@ public:
     void OnScroll(bool vertical, int code, int pos) override;
 
 private:
+    void AddCommandRows();
+    // A change of the document: marked modified, drawn again.
+    void Changed();
+    void ToggleDrawBits(unsigned long bits);
+    // The pieces' extents into the window, the extents kept.
+    void Fit();
+
     CQRWorldDC m_worldDC;
     CTailoraDoc* m_doc = nullptr;
     platform::CommandTable m_commands;
-    bool m_scrolled = false;
+    bool m_fitted = false;
+    CDblRect m_fitExtents;
 };
 
 }  // namespace tailora

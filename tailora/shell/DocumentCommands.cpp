@@ -1,0 +1,151 @@
+#include "tailora/shell/DocumentCommands.h"
+
+#include <functional>
+#include <string>
+
+#include "datrix/DimensionArray.h"
+#include "datrix/Units.h"
+#include "platform/resources.h"
+#include "renderix/ui/UnitsDialog.h"
+#include "tailora/document/TailoraDoc.h"
+#include "tailora/shell/MainFrame.h"
+#include "tailora/view/TailoraView.h"
+
+namespace tailora {
+
+namespace {
+
+CTailoraDoc* ActiveDoc() { return GetMainFrame() != nullptr ? GetMainFrame()->GetActiveDoc() : nullptr; }
+
+// The document changed: marked modified and drawn again.
+void Changed(CTailoraDoc& doc)
+{
+    doc.SetModifiedFlag(true);
+    if (CTailoraView* view = GetMainFrame()->ActiveView())
+        view->Invalidate();
+}
+
+// The units dialog on a copy of the document's units; OK hands them to the variables.
+void EditUnits(CTailoraDoc& doc)
+{
+    CUnitInputOutput* units = doc.m_data.GetUnits();
+    if (units == nullptr)
+        return;
+    CUnitBlock block = units->GetBlock();
+    CUnitsDialog dialog(GetMainFrame(), &block);
+    if (dialog.DoModal() != platform::IDOK)
+        return;
+    CUnitInputOutput changed(units);
+    changed.SetBlock(block);
+    if (CDimensionArray* dims = doc.m_data.GetDimensionArray())
+        dims->GetVariableArray()->UnitsChanged(changed);
+    units->SetBlock(block);
+    doc.m_data.UpdateDimensionGrid();
+    Changed(doc);
+}
+
+}  // namespace
+
+void AddDocumentCommands(platform::CommandTable& t)
+{
+    auto valid = [](int, platform::CommandUI& ui) {
+        CTailoraDoc* doc = ActiveDoc();
+        ui.enabled = doc != nullptr && doc->IsValid();
+    };
+    auto bound = [](int, platform::CommandUI& ui) { ui.enabled = ActiveDoc() != nullptr; };
+    auto add = [&t](int id, std::function<void(CTailoraDoc&)> run,
+                    std::function<void(int, platform::CommandUI&)> ui) {
+        t.AddRow(
+            id,
+            [run](int) {
+                if (CTailoraDoc* doc = ActiveDoc())
+                    run(*doc);
+                return true;
+            },
+            std::move(ui));
+    };
+    add(
+        CmdRemoveAxisLines,
+        [](CTailoraDoc& doc) {
+            doc.m_data.RemoveAxisLinesFromSelected();
+            Changed(doc);
+        },
+        valid);
+    add(
+        CmdAddHorizontalAxis,
+        [](CTailoraDoc& doc) {
+            doc.m_data.AddAxisLinesToSelected(2);
+            Changed(doc);
+        },
+        valid);
+    add(
+        CmdAddVerticalAxis,
+        [](CTailoraDoc& doc) {
+            doc.m_data.AddAxisLinesToSelected(1);
+            Changed(doc);
+        },
+        valid);
+    add(
+        CmdAutomaticLines,
+        [](CTailoraDoc& doc) {
+            doc.m_data.AddLinesAuto();
+            Changed(doc);
+        },
+        bound);
+    add(
+        CmdRemoveAllDimensions,
+        [](CTailoraDoc& doc) {
+            doc.m_data.RemoveAllDims();
+            doc.m_data.UpdateDimensionGrid();
+            Changed(doc);
+        },
+        bound);
+    add(
+        CmdSelectAll,
+        [](CTailoraDoc& doc) {
+            doc.m_data.SelectAll();
+            if (CTailoraView* view = GetMainFrame()->ActiveView())
+                view->Invalidate();
+        },
+        bound);
+    add(CmdUnits, EditUnits, [](int, platform::CommandUI& ui) {
+        CTailoraDoc* doc = ActiveDoc();
+        const CUnitInputOutput* units = doc != nullptr ? doc->m_data.GetUnits() : nullptr;
+        ui.enabled = units != nullptr;
+        const CGenString name = units != nullptr ? units->GetUnitName() : CGenString("cm");
+        ui.text = "Units...(" + std::string(name.IsEmpty() ? "" : static_cast<char*>(name)) + ")";
+    });
+    add(
+        CmdCurves,
+        [](CTailoraDoc& doc) {
+            CElementsCntrl* pieces = doc.m_data.GetElements();
+            if (pieces == nullptr)
+                return;
+            pieces->SetCurveDraw(pieces->GetCurveDraw() ? 0 : 1);
+            if (CTailoraView* view = GetMainFrame()->ActiveView())
+                view->Invalidate();
+        },
+        [](int, platform::CommandUI& ui) {
+            CTailoraDoc* doc = ActiveDoc();
+            CElementsCntrl* pieces = doc != nullptr ? doc->m_data.GetElements() : nullptr;
+            ui.enabled = pieces != nullptr;
+            ui.checked = pieces != nullptr && pieces->GetCurveDraw() != 0;
+        });
+    add(
+        CmdTextures,
+        [](CTailoraDoc& doc) {
+            if (doc.m_data.GetWorldDC() == nullptr)
+                return;
+            doc.m_data.ShowTextures();
+            if (CTailoraView* view = GetMainFrame()->ActiveView())
+                view->Invalidate();
+        },
+        [](int, platform::CommandUI& ui) {
+            CTailoraDoc* doc = ActiveDoc();
+            CQRWorldDC* dc = doc != nullptr ? doc->m_data.GetWorldDC() : nullptr;
+            ui.enabled = dc != nullptr;
+            ui.checked = dc != nullptr && (dc->GetDrawBits() & kDrawTextured) != 0;
+        });
+}
+
+}  // namespace tailora

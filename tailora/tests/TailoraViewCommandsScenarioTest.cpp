@@ -1,0 +1,100 @@
+// The view's and the document's commands chosen from the menus on the sample style: each
+// changes what it should, marks the document modified, and Edit > Undo gives back the
+// object stream it had, Edit > Redo the changed one; the display toggles change the pixels
+// and leave the document alone.
+#include <gtest/gtest.h>
+
+#include "renderix/testing/DocumentStream.h"
+#include "tailora/testing/TailoraProgramTest.h"
+
+namespace {
+
+using renderix::testing::SameStream;
+using renderix::testing::Stream;
+using tailoratest::TailoraProgramTest;
+
+using ViewCommandsScenarioTest = TailoraProgramTest;
+
+TEST_F(ViewCommandsScenarioTest, EachEditIsOneUndoStepAndMarksTheDocument)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    const std::vector<std::vector<std::string>> commands = {
+        {"Pieces", "Rotate Left"},
+        {"Pieces", "Rotate Right"},
+        {"Pieces", "Flip Horizontal"},
+        {"Pieces", "Flip Vertical"},
+        {"Dimensions", "New Horizontal Line"},
+        {"Dimensions", "New Vertical Line"},
+        {"Dimensions", "Add Horizontal Axis"},
+        {"Edit", "Delete"},
+    };
+    Start(style);
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.back());
+        ASSERT_TRUE(Choose({"Edit", "Select All"}));
+        ActiveDoc()->SetModifiedFlag(false);
+        const std::string before = Stream(ActiveDoc()->m_data);
+        const platform::Bitmap shown = GrabView();
+        ASSERT_TRUE(Choose(command));
+        const std::string after = Stream(ActiveDoc()->m_data);
+        EXPECT_FALSE(SameStream(after, before)) << "the command changed nothing";
+        EXPECT_TRUE(ActiveDoc()->IsModified());
+        EXPECT_EQ(main->GetWindowText(), "Tailora - skirt.cus *");
+        EXPECT_GT(ChangedPixels(GrabView(), shown), 0);
+        ASSERT_TRUE(Choose({"Edit", "Undo"}));
+        EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), before));
+        ASSERT_TRUE(Choose({"Edit", "Redo"}));
+        EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), after));
+        ASSERT_TRUE(Choose({"Edit", "Undo"}));
+        EXPECT_EQ(ChangedPixels(GrabView(), shown), 0);
+    }
+}
+
+TEST_F(ViewCommandsScenarioTest, TheDisplayTogglesChangeThePixelsAndNotTheDocument)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    const std::vector<std::pair<std::string, int>> toggles = {
+        {"Construction Lines", 32840}, {"Dimensions", 32855}, {"Curves", 32797}};
+    for (const auto& [item, id] : toggles) {
+        SCOPED_TRACE(item);
+        const std::string before = Stream(ActiveDoc()->m_data);
+        const platform::Bitmap shown = GrabView();
+        EXPECT_TRUE(main->QueryCommand(id).checked);
+        ASSERT_TRUE(Choose({"View", item}));
+        EXPECT_FALSE(main->QueryCommand(id).checked);
+        EXPECT_GT(ChangedPixels(GrabView(), shown), 0);
+        EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), before));
+        EXPECT_FALSE(ActiveDoc()->IsModified());
+        ASSERT_TRUE(Choose({"View", item}));
+        EXPECT_TRUE(main->QueryCommand(id).checked);
+        EXPECT_EQ(ChangedPixels(GrabView(), shown), 0);
+    }
+}
+
+TEST_F(ViewCommandsScenarioTest, ZoomOutShowsScrollBarsAndZoomAllTakesThemAway)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    const platform::Bitmap fitted = GrabView();
+    EXPECT_EQ(ActiveView()->GetScrollBar(false).maxPos, 0);
+    ASSERT_TRUE(Choose({"View", "Zoom Out"}));
+    ASSERT_TRUE(Choose({"View", "Zoom Out"}));
+    EXPECT_GT(ChangedPixels(GrabView(), fitted), 0);
+    EXPECT_LT(DrawnPixels(GrabView()), DrawnPixels(fitted));
+    ASSERT_TRUE(Choose({"View", "Zoom All"}));
+    EXPECT_EQ(ActiveView()->GetScrollBar(false).maxPos, 0);
+    EXPECT_EQ(ActiveView()->GetScrollBar(true).maxPos, 0);
+    EXPECT_EQ(ChangedPixels(GrabView(), fitted), 0);
+}
+
+TEST_F(ViewCommandsScenarioTest, TheUnitsItemNamesTheUnit)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    const platform::CommandUI ui = main->QueryCommand(32795);
+    EXPECT_TRUE(ui.enabled);
+    EXPECT_EQ(ui.text, "Units...(CM)");
+}
+
+}  // namespace
