@@ -169,3 +169,53 @@ TEST_F(DocumentScenarioTest, ClosingAModifiedDocumentAsks)
 }
 
 }  // namespace
+
+namespace {
+
+// Open from Database with the style database's stand-in, which hands back the files named
+// in VELMORA_TEST_SIZE_SET: each that reads opens as a modified, untitled document fitted to
+// its window and its file goes; one that does not is told by name and stays.
+TEST_F(DocumentScenarioTest, OpenFromDatabaseOpensEachPickedFileAndKeepsTheOnesThatFail)
+{
+    const std::string a = CopyOfSource("samples/styles/skirt.cus", "pick-a.cus");
+    const std::string b = CopyOfSource("samples/styles/skirt.cus", "pick-b.cus");
+    env.Write("pick-bad.cus", "no style");
+    const std::string bad = env.Path("pick-bad.cus"), missing = env.Path("pick-missing.cus");
+    platform::testing::ScopedEnvVar picks("VELMORA_TEST_SIZE_SET", a + ";" + bad + ";" + b + ";" + missing);
+    tailora::SetFitoraLibrary(TAILORA_TEST_FITORA_PLUGIN);
+    Start();
+    AnswerMessageBox(platform::IDOK);
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"File", "Open from Database..."}));
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find(missing), std::string::npos);
+    ASSERT_EQ(main->Children().size(), 2u);
+    for (const auto& child : main->Children()) {
+        EXPECT_TRUE(child->Document().IsModified());
+        EXPECT_EQ(child->Document().PathName(), "");
+        EXPECT_EQ(child->Document().Title(), "Untitled");
+        EXPECT_GT(DrawnPixels(GrabWidgetOf(*child->View())), 5000);
+    }
+    EXPECT_FALSE(std::filesystem::exists(a));
+    EXPECT_FALSE(std::filesystem::exists(b));
+    EXPECT_TRUE(std::filesystem::exists(bad)) << "a file that failed to open stays";
+    // Save of an untitled document asks for a name.
+    const std::string named = env.Path("named.cus");
+    AnswerFileDialog(named);
+    ASSERT_TRUE(Key('S', platform::MK_CONTROL));
+    EXPECT_EQ(ActiveDoc()->PathName(), named);
+    EXPECT_TRUE(std::filesystem::exists(named));
+}
+
+TEST_F(DocumentScenarioTest, OpenFromDatabaseWithoutTheLibraryTellsWhichIsMissing)
+{
+    tailora::SetFitoraLibrary(env.Path("libFitora.so"));
+    Start();
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"File", "Open from Database..."}));
+    const std::string told = platform::qt::AnsweredMessageBoxText();
+    EXPECT_EQ(told.substr(0, told.find('\n')), "Load library of Fitora.dll failed.");
+    EXPECT_NE(told.find("libFitora.so"), std::string::npos) << told;
+    EXPECT_TRUE(main->Children().empty());
+}
+
+}  // namespace
