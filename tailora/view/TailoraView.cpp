@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 
+#include "datrix/DimensionArray.h"
+#include "platform/image.h"
+#include "platform/picture.h"
 #include "renderix/devices/ScreenDraw.h"
 #include "renderix/undo/Undo.h"
 #include "tailora/document/TailoraDoc.h"
@@ -90,6 +96,45 @@ void CTailoraView::AddCommandRows()
         m_fitted = false;
         Invalidate();
     });
+    auto selection = [this](int, platform::CommandUI& ui) {
+        ui.enabled = m_doc != nullptr && m_doc->m_data.GetElements() != nullptr &&
+                     m_doc->m_data.GetElements()->GetSelectedCount() > 0;
+    };
+    t.AddRow(
+        CmdEditCopy,
+        [this](int) {
+            CopySelection();
+            return true;
+        },
+        selection);
+    t.AddRow(
+        CmdEditCut,
+        [this](int) {
+            // What no clipboard holds is not deleted.
+            if (!CopySelection())
+                return true;
+            CAppData& d = m_doc->m_data;
+            CUndoPrm prm(UNDO_REMOVE_ELEMENTS, 0);
+            d.GetUndo().AddUndo(prm);
+            d.GetElements()->DeleteSelected(0);
+            if (d.GetDimensionArray() != nullptr)
+                d.GetDimensionArray()->RemoveDimensionsNotConnected();
+            d.GetUndo().EndUndo(nullptr);
+            d.GetDCM().Invalidate();
+            d.UpdateDimensionGrid();
+            Changed();
+            return true;
+        },
+        selection);
+    t.AddRow(
+        CmdEditPaste,
+        [this](int) {
+            PasteData(nullptr, nullptr);
+            return true;
+        },
+        [this](int, platform::CommandUI& ui) {
+            ui.enabled = m_doc != nullptr && platform::ClipboardHasFormat(kTailoraClipFormat);
+        });
     auto checked = [this](unsigned long bits) {
         return [this, bits](int, platform::CommandUI& ui) {
             ui.enabled = m_doc != nullptr;
@@ -123,6 +168,98 @@ void CTailoraView::AddCommandRows()
             return true;
         },
         checked(kDrawSeamLines));
+}
+
+namespace {
+
+// A copy of the document holding only its selected pieces and what hangs on them.
+std::unique_ptr<CAppData> SelectionCopy(CAppData& data)
+{
+    if (data.GetElements() == nullptr || data.GetElements()->GetSelectedCount() == 0)
+        return nullptr;
+    auto copy = std::make_unique<CAppData>(&data);
+    copy->GetElements()->DeleteSelected(1);
+    if (copy->GetDimensionArray() != nullptr)
+        copy->GetDimensionArray()->RemoveDimensionsNotConnected();
+    return copy;
+}
+
+// The pieces of a document drawn on white, as PNG bytes.
+std::optional<platform::ClipboardBytes> PiecesPicture(CAppData& doc)
+{
+    constexpr int kSide = 400;
+    CQRWorldDC world;
+    world.SetViewPort(platform::Rect{0, 0, kSide, kSide});
+    CDblRect box = doc.GetMinMaxAll();
+    world.SetWorldPort(box);
+    doc.SetWorldDC(&world);
+    const auto picture =
+        platform::DrawRasterPicture({kSide, kSide}, platform::RGB(255, 255, 255), [&](platform::DC& dc) {
+            world.GetScreen()->SetDC(&dc);
+            CDblRect all = world.GetActualWorldPort();
+            world.SetInvalidRect(all);
+            doc.Draw();
+            world.GetScreen()->SetDC(nullptr);
+        });
+    doc.SetWorldDC(nullptr);
+    if (!picture)
+        return std::nullopt;
+    auto png = platform::EncodePngImage(*picture);
+    if (!png)
+        return std::nullopt;
+    return platform::ClipboardBytes(png->begin(), png->end());
+}
+
+}  // namespace
+
+bool CTailoraView::CopySelection()
+{
+    if (m_doc == nullptr)
+        return false;
+    std::unique_ptr<CAppData> copy = SelectionCopy(m_doc->m_data);
+    if (!copy)
+        return false;
+    const std::string bytes = copy->StreamBytes();
+    if (!platform::SetClipboardData(kTailoraClipFormat, platform::ClipboardBytes(bytes.begin(), bytes.end()),
+                                    true)) {
+        platform::EmptyClipboard();
+        return false;
+    }
+    if (auto png = PiecesPicture(*copy))
+        platform::SetClipboardData(platform::kClipboardPictureFormat, *png, false);
+    return true;
+}
+
+bool CTailoraView::PasteData(const platform::DropData* data, const CPointType* at)
+{
+    if (m_doc == nullptr)
+        return false;
+    const std::optional<platform::ClipboardBytes> bytes =
+        data != nullptr ? data->Get(kTailoraClipFormat) : platform::GetClipboardData(kTailoraClipFormat);
+    if (!bytes)
+        return false;
+    // Read whole before anything is recorded: data that does not read changes nothing.
+    CAppData source;
+    if (source.LoadStreamBytes(std::string(bytes->begin(), bytes->end())) == 0 || !source.IsValid())
+        return false;
+    CPointType centre;
+    if (at != nullptr) {
+        centre = *at;
+    } else {
+        const CDblRect shown = m_worldDC.GetActualWorldPort();
+        centre = CPointType((shown.xmin + shown.xmax) / 2, (shown.ymin + shown.ymax) / 2, 0);
+    }
+    CAppData& d = m_doc->m_data;
+    const bool hadPieces = d.IsValid();
+    d.Paste(source, centre);
+    CUndoPrm prm(UNDO_EDIT_PASTE, 0);
+    if (d.GetUndo().AddUndo(prm) != nullptr)
+        d.GetUndo().EndUndo(nullptr);
+    if (!hadPieces || d.GetWorldDC() != &m_worldDC)
+        d.SetWorldDC(&m_worldDC);
+    d.UpdateDimensionGrid();
+    Changed();
+    return true;
 }
 
 void CTailoraView::Changed()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/CommandTable.h"
+#include "platform/clipboard.h"
 #include "platform/ui.h"
 #include "datrix/DblRect.h"
 #include "renderix/devices/WorldDC.h"
@@ -29,7 +30,14 @@ enum ViewCommand : int {
     CmdShowLines = 32840,
     CmdShowSeams = 32850,
     CmdShowDimensions = 32855,
+    CmdEditCopy = 57634,
+    CmdEditCut = 57635,
+    CmdEditPaste = 57637,
 };
+
+// The clipboard and drag format of the selected pieces: the object stream of a document
+// holding only them.
+inline constexpr const char* kTailoraClipFormat = "Tailora Clip Format";
 
 class CTailoraView : public platform::Window {
 public:
@@ -47,6 +55,14 @@ public:
     void ZoomOut();
     // The scroll bars from the visible world rectangle within the pieces' extents.
     void UpdateScrollBars();
+
+    // The selected pieces on the clipboard as "Tailora Clip Format" and a PNG picture;
+    // false when none is selected or the clipboard refused them (it is then empty).
+    bool CopySelection();
+    // The pieces of the data (the clipboard's when null) added at the world point (the
+    // middle of the view when null) as one undo step; false, the document unchanged, when
+    // the data holds no pieces that read.
+    bool PasteData(const platform::DropData* data, const CPointType* at);
 
     bool OnViewCommand(int id);
     bool UpdateViewCommand(int id, platform::CommandUI& ui);
