@@ -15,7 +15,7 @@ TailoraDocHooks& DocHooks()
     static TailoraDocHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(TailoraDocHooks, DocHooks, DocumentLoaded);
+VELMORA_HOOK_TABLE(TailoraDocHooks, DocHooks, DocumentLoaded, HandOff);
 
 CTailoraDoc::CTailoraDoc() = default;
 

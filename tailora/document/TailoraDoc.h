@@ -44,10 +44,11 @@ private:
     bool m_modified = false;
 };
 
-// What the document asks of the program: told after a document read or changed, so the
-// bars follow it.
+// What the document asks of the program: told after a document read, so the bars and the
+// remembered folder follow it; and the hand-over of a saved file to the outside 3D program.
 struct TailoraDocHooks {
     std::function<void(CTailoraDoc&)> DocumentLoaded;
+    std::function<void(const std::string& path)> HandOff;
 };
 TailoraDocHooks& DocHooks();
 

@@ -9,6 +9,7 @@
 #include "renderix/ui/UnitsDialog.h"
 #include "tailora/document/TailoraDoc.h"
 #include "tailora/shell/MainFrame.h"
+#include "tailora/shell/TailoraApp.h"
 #include "tailora/view/TailoraView.h"
 
 namespace tailora {
@@ -106,6 +107,15 @@ void AddDocumentCommands(platform::CommandTable& t)
             doc.m_data.SelectAll();
             if (CTailoraView* view = GetMainFrame()->ActiveView())
                 view->Invalidate();
+        },
+        bound);
+    // Save, then the saved file to the outside 3D program; a cancelled or failed save sends
+    // nothing.
+    add(
+        CmdSaveAndSend,
+        [](CTailoraDoc& doc) {
+            if (TailoraApp() != nullptr && TailoraApp()->SaveDocument(doc, false) && DocHooks().HandOff)
+                DocHooks().HandOff(doc.PathName());
         },
         bound);
     add(CmdUnits, EditUnits, [](int, platform::CommandUI& ui) {

@@ -19,6 +19,7 @@ enum DocumentCommand : int {
     CmdAllSizes = 32863,
     CmdTextures = 32866,
     CmdRemoveAllDimensions = 32788,
+    CmdSaveAndSend = 32847,
 };
 
 void AddDocumentCommands(platform::CommandTable& table);

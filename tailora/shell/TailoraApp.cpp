@@ -10,6 +10,7 @@
 #include "platform/image.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/StateReset.h"
 #include "renderix/document/RenderixApp.h"
@@ -103,6 +104,13 @@ void InstallTailoraHookSlots()
         const std::string folder =
             std::filesystem::absolute(std::filesystem::path(doc.PathName()), ec).parent_path().string();
         platform::WriteProfileString(kTailoraIni, kDirectories, kCusFileDir, folder);
+    };
+    // The outside 3D program named in [HandOff] Command gets the saved file's path as its
+    // one argument, and the program waits for it; without a command nothing is sent.
+    DocHooks().HandOff = [](const std::string& path) {
+        const std::string command = platform::GetProfileString(kTailoraIni, "HandOff", "Command", "");
+        if (!command.empty())
+            platform::RunAndWait({platform::LocateProgram(command), platform::FileArgument(path)});
     };
 }
 

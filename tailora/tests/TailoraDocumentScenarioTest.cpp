@@ -219,3 +219,38 @@ TEST_F(DocumentScenarioTest, OpenFromDatabaseWithoutTheLibraryTellsWhichIsMissin
 }
 
 }  // namespace
+
+namespace {
+
+// Save and Send to 3D: the outside program named in [HandOff] Command gets the saved
+// file's path, and only after a save that succeeded.
+TEST_F(DocumentScenarioTest, SaveAndSendHandsTheSavedFileOverOnlyAfterASave)
+{
+    const std::string record = env.Path("handed.txt");
+    env.Write("listener.sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record + "'\n");
+    std::filesystem::permissions(env.Path("listener.sh"), std::filesystem::perms::owner_all);
+    platform::WriteProfileString(tailora::kTailoraIni, "HandOff", "Command", env.Path("listener.sh"));
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    ASSERT_TRUE(Choose({"File", "Save and Send to 3D"}));
+    EXPECT_EQ(env.Read("handed.txt"), style + "\n");
+    // An untitled document whose Save As is cancelled sends nothing.
+    ASSERT_TRUE(Choose({"File", "New"}));
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    ASSERT_TRUE(Choose({"File", "Save and Send to 3D"}));
+    EXPECT_EQ(env.Read("handed.txt"), style + "\n");
+    // Nor one whose save fails.
+    AnswerFileDialog(env.Path("gone/new.cus"));
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"File", "Save and Send to 3D"}));
+    EXPECT_EQ(env.Read("handed.txt"), style + "\n");
+    // Without a command, a save goes on without one.
+    platform::WriteProfileString(tailora::kTailoraIni, "HandOff", "Command", "");
+    const std::string named = env.Path("named.cus");
+    AnswerFileDialog(named);
+    ASSERT_TRUE(Choose({"File", "Save and Send to 3D"}));
+    EXPECT_TRUE(std::filesystem::exists(named));
+    EXPECT_EQ(env.Read("handed.txt"), style + "\n");
+}
+
+}  // namespace
