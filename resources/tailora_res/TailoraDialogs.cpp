@@ -1,5 +1,7 @@
-// The About box 100 and the docking bars' templates (the dimension bar 7004, the properties
-// bar 7005, the stitch bar 384, the drape bar 138).
+// The About box 100 and the docking bars' templates (the dimension bar 384, the properties
+// bar 7004, the stitch bar 140, the drape bar 138).
+#include <utility>
+
 #include "resources/tailora_res/tailora_res.h"
 
 using platform::ControlKind;
@@ -23,12 +25,34 @@ DialogTemplate About()
     return t;
 }
 
+// The dimension bar: its small tool bar (a row of buttons), the base size and the grid.
+DialogTemplate DimensionBar()
+{
+    DialogTemplate t;
+    t.caption = "Dimensions";
+    t.rect = {0, 0, 260, 400};
+    const std::pair<int, const char*> buttons[] = {{CmdGridPaste, "Paste"},
+                                                   {CmdGridCopy, "Copy"},
+                                                   {CmdGridCut, "Cut"},
+                                                   {CmdGridAddExpression, "Expr"},
+                                                   {CmdGridDeleteVariable, "Del"}};
+    int x = 4;
+    for (const auto& [id, text] : buttons) {
+        t.controls.push_back({id, ControlKind::Button, text, {x, 4, x + 48, 28}});
+        x += 50;
+    }
+    t.controls.push_back({0, ControlKind::Static, "Base size", {4, 38, 80, 58}});
+    t.controls.push_back({IdcBaseSize, ControlKind::DropList, "", {84, 36, 256, 60}});
+    t.controls.push_back({IdcDimensionGrid, ControlKind::Grid, "", {4, 66, 256, 396}});
+    return t;
+}
+
 }  // namespace
 
 void AddTailoraDialogs(platform::ResourceModule& m)
 {
     m.AddDialog(IddTailoraAbout, About());
-    m.AddDialog(IddDimensionBar, DialogTemplate{"Dimensions", {0, 0, 260, 240}, {}, false});
+    m.AddDialog(IddDimensionBar, DimensionBar());
     m.AddDialog(IddPropertiesBar, DialogTemplate{"Properties", {0, 0, 260, 240}, {}, false});
     m.AddDialog(IddStitchBar, DialogTemplate{"Stitches", {0, 0, 260, 200}, {}, false});
     m.AddDialog(IddDrapeBar, DialogTemplate{"3D Drape", {0, 0, 260, 200}, {}, false});

@@ -93,6 +93,11 @@ const std::pair<int, const char*> kCommandTexts[] = {
     {32880, "Set the measurement variables from a body scanner's file\nImport Scanned Measurements"},
     {32881, "Write the 3D scene as a VRML file\nExport VRML"},
     {32775, "Drape the style on the avatar\nDrape"},
+    {32806, "Paste into the selected cells\nPaste"},
+    {32807, "Copy the selected cells\nCopy"},
+    {32808, "Add an expression variable\nAdd Expression"},
+    {32809, "Cut the selected cells\nCut"},
+    {32831, "Delete the current variable\nDelete Variable"},
 };
 // clang-format on
 

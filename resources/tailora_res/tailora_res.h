@@ -32,10 +32,22 @@ enum : int {
     IdrTailoraKeys = 128,
     IdsTailoraDocString = 129,
     IddTailoraAbout = 100,
-    IddDimensionBar = 7004,
-    IddPropertiesBar = 7005,
-    IddStitchBar = 384,
+    IddDimensionBar = 384,
+    IddPropertiesBar = 7004,
+    IddStitchBar = 140,
     IddDrapeBar = 138,
+};
+
+// The dimension bar's controls and its small tool bar's commands (copy 32807, cut 32809, in
+// the order of the bar's buttons).
+enum : int {
+    IdcDimensionGrid = 4705,
+    IdcBaseSize = 1012,
+    CmdGridPaste = 32806,
+    CmdGridCopy = 32807,
+    CmdGridAddExpression = 32808,
+    CmdGridCut = 32809,
+    CmdGridDeleteVariable = 32831,
 };
 
 // Strings the program loads by id.

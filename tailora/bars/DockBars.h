@@ -17,7 +17,7 @@ public:
         : m_template(templateId), m_barId(barId), m_command(command)
     {}
     // Makes the bar from the module's template, docked at the frame's right.
-    bool CreateTailoraBar(platform::Window* frame, platform::ResModule module);
+    virtual bool CreateTailoraBar(platform::Window* frame, platform::ResModule module);
     int Command() const { return m_command; }
     // The document the bar shows (null: none).
     virtual void SetDocument(CTailoraDoc* doc) { m_doc = doc; }

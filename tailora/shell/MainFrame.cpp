@@ -12,6 +12,7 @@
 #include "renderix/document/RenderixApp.h"
 #include "renderix/ui/FontChoice.h"
 #include "resources/tailora_res/tailora_res.h"
+#include "tailora/bars/DimensionBar.h"
 #include "tailora/bars/DockBars.h"
 #include "tailora/document/TailoraDoc.h"
 #include "tailora/shell/SplashWindow.h"
@@ -171,7 +172,10 @@ void CMainFrame::CreateBars()
 {
     const platform::ResModule res = LoadTailoraRes();
     for (const BarDef& def : kBars) {
-        auto bar = std::make_unique<CTailoraBar>(def.templateId, def.barId, def.command);
+        std::unique_ptr<CTailoraBar> bar =
+            def.command == CmdDimensionBar
+                ? std::make_unique<CDimensionBar>(def.templateId, def.barId, def.command)
+                : std::make_unique<CTailoraBar>(def.templateId, def.barId, def.command);
         if (!bar->CreateTailoraBar(this, res))
             continue;
         bar->ShowWindow(def.shown ? platform::SW_SHOW : platform::SW_HIDE);
@@ -328,6 +332,9 @@ bool CMainFrame::CloseChild(CChildFrame* child)
         if (answer == platform::IDYES && (TailoraApp() == nullptr || !TailoraApp()->SaveDocument(doc, false)))
             return false;
     }
+    for (const auto& b : m_bars)
+        if (b->Document() == &doc)
+            b->SetDocument(nullptr);
     std::unique_ptr<CChildFrame> closing = std::move(*it);
     m_children.erase(it);
     closing->DestroyWindow();
@@ -474,6 +481,8 @@ bool CMainFrame::OnClose()
 bool CMainFrame::DestroyWindow()
 {
     HideSplash();
+    for (auto& b : m_bars)
+        b->SetDocument(nullptr);
     for (auto& c : m_children)
         c->DestroyWindow();
     m_children.clear();

@@ -1,0 +1,115 @@
+// The dimension bar on the sample style as a person works it: the grid lists the style's
+// variables, a value typed in it re-solves the drawing and is undone with Edit > Undo, the
+// base-size choice redraws the pieces in that size, the grid's commands follow their enable
+// rules, and switching document windows points the bar at the active one.
+#include <gtest/gtest.h>
+
+#include "datrix/GradeVal.h"
+#include "platform/qt/QtBackend.h"
+#include "renderix/testing/DocumentStream.h"
+#include "resources/tailora_res/tailora_res.h"
+#include "tailora/bars/DimensionBar.h"
+#include "tailora/testing/TailoraProgramTest.h"
+
+namespace {
+
+using renderix::testing::SameStream;
+using renderix::testing::Stream;
+using tailoratest::TailoraProgramTest;
+
+class DimensionBarScenarioTest : public TailoraProgramTest {
+protected:
+    tailora::CDimensionBar& Bar() { return *static_cast<tailora::CDimensionBar*>(main->Bar(32793)); }
+    std::vector<std::string> Rows()
+    {
+        std::vector<std::string> out;
+        CDimGrid& g = Bar().Grid();
+        for (int r = 1; r <= g.GetRowCount(); ++r)
+            out.push_back(g.GetValueRowCol(r, CDimGrid::kNameCol) + "=" +
+                          g.GetValueRowCol(r, CDimGrid::kValueCol));
+        return out;
+    }
+};
+
+TEST_F(DimensionBarScenarioTest, TheGridListsTheVariablesAndATypedValueIsOneUndoStep)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start();
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_FALSE(Bar().CommandEnabled(CmdGridPaste));
+    EXPECT_FALSE(Bar().CommandEnabled(CmdGridAddExpression));
+    ASSERT_TRUE(OpenThroughMenu(style));
+    const std::vector<std::string> rows = Rows();
+    ASSERT_EQ(rows.size(), 3u) << ::testing::PrintToString(rows);
+    EXPECT_TRUE(Bar().CommandEnabled(CmdGridPaste));
+    EXPECT_TRUE(Bar().CommandEnabled(CmdGridCopy));
+    EXPECT_TRUE(Bar().CommandEnabled(CmdGridAddExpression));
+    EXPECT_FALSE(Bar().CommandEnabled(CmdGridDeleteVariable)) << "a measurement variable stays";
+
+    const std::string before = Stream(ActiveDoc()->m_data);
+    const platform::Bitmap shown = GrabView();
+    // The first variable's value typed larger: the pieces follow through the solver.
+    CDimGrid& g = Bar().Grid();
+    const double value = std::stod(g.GetValueRowCol(1, CDimGrid::kValueCol));
+    ASSERT_TRUE(platform::qt::TypeInCell(*Bar().GetDlgItem(IdcDimensionGrid), 1, CDimGrid::kValueCol,
+                                         std::to_string(value + 4)));
+    Pump();
+    EXPECT_NE(Rows(), rows);
+    EXPECT_FALSE(SameStream(Stream(ActiveDoc()->m_data), before));
+    EXPECT_GT(ChangedPixels(GrabView(), shown), 0);
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), before));
+    EXPECT_EQ(Rows(), rows);
+}
+
+TEST_F(DimensionBarScenarioTest, TheBarFollowsTheActiveWindowAndLetsGoOfAClosedOne)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    EXPECT_EQ(Rows().size(), 3u);
+    ASSERT_TRUE(Choose({"File", "New"}));
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(Bar().Document(), ActiveDoc());
+    ASSERT_TRUE(Choose({"File", "Close"}));
+    EXPECT_EQ(Rows().size(), 3u);
+    // Hidden and shown again, the bar is filled from the active document.
+    ASSERT_TRUE(Choose({"View", "Bars", "Dimension Bar"}));
+    EXPECT_FALSE(Bar().IsWindowVisible());
+    ASSERT_TRUE(Choose({"View", "Bars", "Dimension Bar"}));
+    EXPECT_EQ(Bar().Document(), ActiveDoc());
+    EXPECT_EQ(Rows().size(), 3u);
+    ASSERT_TRUE(Choose({"File", "Close"}));
+    EXPECT_EQ(Bar().Document(), nullptr);
+    EXPECT_TRUE(Rows().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DimensionBarScenarioTest, TheBaseSizeChoiceListsTheSizesOrADisabledBase)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    platform::Window* combo = Bar().GetDlgItem(IdcBaseSize);
+    ASSERT_NE(combo, nullptr);
+    CSizeList* sizes = ActiveDoc()->m_data.GetSizeList();
+    if (sizes->GetSize() == 0) {
+        ASSERT_EQ(combo->GetCount(), 1);
+        EXPECT_EQ(combo->GetItemText(0), "Base");
+        EXPECT_FALSE(combo->IsWindowEnabled());
+        return;
+    }
+    ASSERT_EQ(combo->GetCount(), sizes->GetSize());
+    EXPECT_EQ(combo->GetCurSel(), sizes->GetBaseIndex());
+    const std::string before = Stream(ActiveDoc()->m_data);
+    const int other = (sizes->GetBaseIndex() + 1) % sizes->GetSize();
+    combo->SetCurSel(other);
+    Bar().OnCommand(IdcBaseSize, platform::CBN_SELCHANGE);
+    Pump();
+    EXPECT_EQ(sizes->GetBaseIndex(), other);
+    EXPECT_FALSE(SameStream(Stream(ActiveDoc()->m_data), before));
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+}
+
+}  // namespace
