@@ -18,6 +18,7 @@
 #include "tailora/shell/SplashWindow.h"
 #include "tailora/shell/TailoraApp.h"
 #include "tailora/shell/TailoraState.h"
+#include "tailora/tools/ToolView.h"
 #include "tailora/view/TailoraView.h"
 
 namespace tailora {
@@ -90,7 +91,7 @@ bool CChildFrame::CreateChild(platform::Window* frame)
 {
     if (!CreateWindowFrom(platform::DialogTemplate{m_doc->Title(), {0, 0, 0, 0}, {}, false}, frame))
         return false;
-    m_view = std::make_unique<CTailoraView>();
+    m_view = std::make_unique<CToolView>();
     if (!m_view->CreateView(this, m_doc.get()))
         return false;
     if (CMainFrame* main = GetMainFrame())

@@ -64,17 +64,21 @@ public:
     // the data holds no pieces that read.
     bool PasteData(const platform::DropData* data, const CPointType* at);
 
-    bool OnViewCommand(int id);
-    bool UpdateViewCommand(int id, platform::CommandUI& ui);
+    virtual bool OnViewCommand(int id);
+    virtual bool UpdateViewCommand(int id, platform::CommandUI& ui);
 
     void OnPaint(platform::DC& dc) override;
     void OnSize(int cx, int cy) override;
     void OnScroll(bool vertical, int code, int pos) override;
 
-private:
-    void AddCommandRows();
+protected:
     // A change of the document: marked modified, drawn again.
     void Changed();
+    // The drawing is no longer fitted (zoomed or panned by hand): the scroll bars show.
+    void Unfit() { m_fitted = false; }
+
+private:
+    void AddCommandRows();
     void ToggleDrawBits(unsigned long bits);
     // The pieces' extents into the window, the extents kept.
     void Fit();

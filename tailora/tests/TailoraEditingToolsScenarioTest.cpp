@@ -1,0 +1,142 @@
+// The editing tools driven by the mouse on the sample style as a person uses them: a piece
+// pressed and dragged moves (not before 2 pixels of travel) as one undo step, a dimension
+// dragged changes its value through the solver, a press on nothing clears the selection,
+// Shift and a drag over empty space pans, and the zoom-window tool zooms into a rectangle
+// and gives the select tool back.
+#include <gtest/gtest.h>
+
+#include "datrix/Dimension.h"
+#include "datrix/DimensionArray.h"
+#include "datrix/Element.h"
+#include "datrix/ElementArray.h"
+#include "platform/qt/QtBackend.h"
+#include "renderix/document/HitTest.h"
+#include "renderix/drawables/DrawDim.h"
+#include "renderix/drawables/ElementsCntrl.h"
+#include "renderix/testing/DocumentStream.h"
+#include "tailora/testing/TailoraProgramTest.h"
+#include "tailora/tools/ToolView.h"
+
+namespace {
+
+using platform::MouseEvent;
+using renderix::testing::SameStream;
+using renderix::testing::Stream;
+using tailoratest::TailoraProgramTest;
+
+class EditingToolsScenarioTest : public TailoraProgramTest {
+protected:
+    tailora::CToolView& View() { return *dynamic_cast<tailora::CToolView*>(ActiveView()); }
+    // The middle of a piece's outline in the view's pixels.
+    platform::Point PieceMiddle(int i)
+    {
+        CDblRect box = ActiveDoc()->m_data.GetElementArray()->GetAt(i)->GetMinMax();
+        CPointType middle((box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2, 0);
+        return View().WorldDC().IConv(&middle);
+    }
+    CDblRect PieceBox(int i) { return ActiveDoc()->m_data.GetElementArray()->GetAt(i)->GetMinMax(); }
+    void Drag(platform::Point from, platform::Point to, unsigned flags = 0, int steps = 4)
+    {
+        platform::qt::SendMouse(View(), MouseEvent::LDown, from, flags | platform::MK_LBUTTON);
+        for (int s = 1; s <= steps; ++s) {
+            const platform::Point p{from.x + (to.x - from.x) * s / steps,
+                                    from.y + (to.y - from.y) * s / steps};
+            platform::qt::SendMouse(View(), MouseEvent::Move, p, flags | platform::MK_LBUTTON);
+        }
+        platform::qt::SendMouse(View(), MouseEvent::LUp, to, flags);
+        Pump();
+    }
+};
+
+TEST_F(EditingToolsScenarioTest, APieceDraggedMovesAsOneUndoStep)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    const std::string before = Stream(ActiveDoc()->m_data);
+    const CDblRect box = PieceBox(0), other = PieceBox(1);
+    const platform::Point from = PieceMiddle(0);
+    // One pixel of travel moves nothing.
+    Drag(from, {from.x + 1, from.y});
+    EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), before));
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+    EXPECT_EQ(ActiveDoc()->m_data.GetElements()->GetSelectedCount(), 1);
+    Drag(from, {from.x + 40, from.y + 20});
+    const CDblRect moved = PieceBox(0);
+    EXPECT_GT(moved.xmin, box.xmin + 1);
+    EXPECT_LT(moved.ymin, box.ymin - 0.5) << "down on the screen is down in the world";
+    EXPECT_NEAR(moved.Width(), box.Width(), 1e-6);
+    EXPECT_NEAR(PieceBox(1).xmin, other.xmin, 1e-9) << "only the selected piece moves";
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    const std::string after = Stream(ActiveDoc()->m_data);
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_NEAR(PieceBox(0).xmin, box.xmin, 1e-6);
+    ASSERT_TRUE(Choose({"Edit", "Redo"}));
+    EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), after));
+    // A press on nothing clears the selection.
+    platform::qt::SendMouse(View(), MouseEvent::LDown, {3, 3}, platform::MK_LBUTTON);
+    platform::qt::SendMouse(View(), MouseEvent::LUp, {3, 3}, 0);
+    Pump();
+    EXPECT_EQ(ActiveDoc()->m_data.GetElements()->GetSelectedCount(), 0);
+}
+
+TEST_F(EditingToolsScenarioTest, ShiftAndADragOverEmptySpacePansAndTheZoomWindowToolZooms)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    const std::string before = Stream(ActiveDoc()->m_data);
+    const CDblRect shown = View().WorldDC().GetActualWorldPort();
+    Drag({3, 3}, {53, 3}, platform::MK_SHIFT);
+    const CDblRect panned = View().WorldDC().GetActualWorldPort();
+    EXPECT_LT(panned.xmin, shown.xmin - 1) << "the drawing follows the mouse to the right";
+    EXPECT_NEAR(panned.Width(), shown.Width(), 1e-6);
+    EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), before));
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+
+    ASSERT_TRUE(Choose({"View", "Zoom Window"}));
+    EXPECT_TRUE(main->QueryCommand(32774).checked);
+    const platform::Point a = PieceMiddle(0);
+    Drag({a.x - 30, a.y - 30}, {a.x + 30, a.y + 30});
+    const CDblRect zoomed = View().WorldDC().GetActualWorldPort();
+    EXPECT_LT(zoomed.Width(), panned.Width() / 3);
+    EXPECT_EQ(View().Tool(), tailora::ToolSelect);
+    EXPECT_FALSE(main->QueryCommand(32774).checked);
+    // A click with the tool zooms in by 0.8 about the click.
+    ASSERT_TRUE(Choose({"View", "Zoom Window"}));
+    Drag(a, a);
+    EXPECT_NEAR(View().WorldDC().GetActualWorldPort().Width(), zoomed.Width() * 0.8, zoomed.Width() * 0.02);
+    ASSERT_TRUE(Choose({"View", "Zoom All"}));
+    EXPECT_EQ(View().WorldDC().GetActualWorldPort().Width(), shown.Width());
+}
+
+TEST_F(EditingToolsScenarioTest, ADimensionDraggedChangesItsValueThroughTheSolver)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    // Where the view shows a dimension's line, found as the eye finds it: the first pixel
+    // whose hit is a dimension.
+    CAppData& d = ActiveDoc()->m_data;
+    platform::Point on{-1, -1};
+    CDimension* dim = nullptr;
+    const platform::Rect r = View().GetClientRect();
+    for (int y = 2; y < r.Height() && dim == nullptr; y += 2)
+        for (int x = 2; x < r.Width() && dim == nullptr; x += 2) {
+            CHitTest hit(&d);
+            if (static_cast<int>(hit.HitAnyObject(View().WorldDC().DConv({x, y}), nullptr, OBJ_BASE, 0)) ==
+                    50 &&
+                hit.GetDimHit().part == CDrawDim::kHitLine) {
+                dim = d.GetDimensionArray()->GetDimension(hit.GetDimHit().index);
+                on = {x, y};
+            }
+        }
+    ASSERT_NE(dim, nullptr) << "no dimension line shows";
+    const std::string before = Stream(d);
+    const double value = dim->GetValueFromGeoms(1);
+    Drag(on, {on.x + 30, on.y - 30});
+    EXPECT_NE(dim->GetValueFromGeoms(1), value);
+    EXPECT_FALSE(SameStream(Stream(d), before));
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_TRUE(SameStream(Stream(d), before));
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+#include "tailora/tools/ToolView.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "datrix/Dimension.h"
+#include "datrix/DimensionArray.h"
+#include "renderix/document/HitTest.h"
+#include "renderix/drawables/DrawPiece.h"
+#include "renderix/undo/Undo.h"
+#include "tailora/document/TailoraDoc.h"
+
+namespace tailora {
+
+namespace {
+
+constexpr int kHitDimension = 50, kHitPiece = 110;
+
+}  // namespace
+
+bool CToolView::Moved(platform::Point p, platform::Point from, int pixels) const
+{
+    return std::abs(p.x - from.x) >= pixels || std::abs(p.y - from.y) >= pixels;
+}
+
+bool CToolView::OnViewCommand(int id)
+{
+    switch (id) {
+    case CmdZoomWindow:
+        if (m_nTool != ToolZoomWindow) {
+            m_nSavedTool = m_nTool;
+            m_nSavedDrag = m_nDrag;
+        }
+        m_nTool = ToolZoomWindow;
+        m_nDrag = DragNone;
+        return true;
+    case CmdSelectTool:
+        m_nTool = ToolSelect;
+        m_nDrag = DragNone;
+        WorldDC().SetDrawBits(WorldDC().GetDrawBits() & ~kDrawPlainPoints);
+        Invalidate();
+        return true;
+    default: return CTailoraView::OnViewCommand(id);
+    }
+}
+
+bool CToolView::UpdateViewCommand(int id, platform::CommandUI& ui)
+{
+    switch (id) {
+    case CmdZoomWindow:
+        ui.enabled = GetDocument() != nullptr;
+        ui.checked = m_nTool == ToolZoomWindow;
+        return true;
+    case CmdSelectTool:
+        ui.enabled = GetDocument() != nullptr;
+        ui.checked = m_nTool == ToolSelect;
+        return true;
+    default: return CTailoraView::UpdateViewCommand(id, ui);
+    }
+}
+
+void CToolView::OnMouse(const platform::MouseEvent& e)
+{
+    if (GetDocument() == nullptr || !GetDocument()->IsValid())
+        return;
+    switch (e.kind) {
+    case platform::MouseEvent::LDown: OnLeftDown(e); break;
+    case platform::MouseEvent::Move: OnMove(e); break;
+    case platform::MouseEvent::LUp: OnLeftUp(e); break;
+    default: break;
+    }
+}
+
+void CToolView::OnLeftDown(const platform::MouseEvent& e)
+{
+    m_ptPress = e.pt;
+    m_ptAnchor = m_ptCur = WorldDC().DConv(e.pt);
+    m_bNoMove = true;
+    switch (m_nTool) {
+    case ToolSelect: OnSelectToolDown(e); break;
+    case ToolZoomWindow: m_nDrag = DragZoomRectangle; break;
+    default: break;
+    }
+}
+
+void CToolView::OnSelectToolDown(const platform::MouseEvent& e)
+{
+    CAppData& d = GetDocument()->m_data;
+    CHitTest hit(&d);
+    hit.SetHitFlags(static_cast<unsigned>(WorldDC().GetDrawBits()));
+    hit.SetMode(hit.GetMode() & ~CHitTest::kAnyContourPoint);
+    const int found = static_cast<int>(hit.HitAnyObject(m_ptCur, nullptr, OBJ_BASE, 0));
+    hit.RestoreHitFlags();
+    const bool shift = (e.flags & platform::MK_SHIFT) != 0;
+    if (found == kHitDimension && d.GetDimensionArray() != nullptr) {
+        // A dimension dragged under the solver: one undo step of the constraint state.
+        m_dragged = d.GetDimensionArray()->GetDimension(hit.GetDimHit().index);
+        if (m_dragged == nullptr)
+            return;
+        d.SetCurrentObject(m_dragged);
+        d.CreateDCMUndo();
+        m_ptGrab = m_ptCur;
+        m_nDrag = DragDimension;
+        Invalidate();
+        return;
+    }
+    if (found == kHitPiece && hit.GetHitPiece() != nullptr) {
+        auto* piece = dynamic_cast<CDrawElem*>(hit.GetHitPiece());
+        const bool bodyClick = piece != nullptr && piece->GetSelected() && hit.GetHitGeometry() == nullptr;
+        if (shift)
+            d.SelectPiece(hit.GetHitPiece(), 1);
+        else if (!bodyClick)
+            d.SelectPiece(hit.GetHitPiece(), 0);
+        d.SetCurrentObject(hit.GetHitPiece());
+        if (d.GetElements()->GetSelectedCount() > 0) {
+            m_ptGrab = m_ptCur;
+            CUndoPrm prm(UNDO_MOVE_ELEMENTS, &m_ptGrab, 0);
+            d.GetUndo().AddUndo(prm);
+            m_nDrag = DragPieces;
+        }
+        Invalidate();
+        return;
+    }
+    if (shift) {
+        m_nDrag = DragPan;
+        return;
+    }
+    // Nothing hit: the selection goes, as one step.
+    CUndoPrm dims(UNDO_SELECT_DIM, 0), pieces(UNDO_SELECT_ELEMENT, 1);
+    d.GetUndo().AddUndo(dims);
+    d.GetUndo().AddUndo(pieces);
+    d.ClearSelection();
+    d.GetUndo().EndUndo(nullptr);
+    d.GetUndo().EndUndo(nullptr);
+    d.SetCurrentObject(nullptr);
+    Invalidate();
+}
+
+void CToolView::OnMove(const platform::MouseEvent& e)
+{
+    if (!(e.flags & platform::MK_LBUTTON) || m_nDrag == DragNone)
+        return;
+    CAppData& d = GetDocument()->m_data;
+    const CPointType at = WorldDC().DConv(e.pt);
+    switch (m_nDrag) {
+    case DragPieces: {
+        if (m_bNoMove && !Moved(e.pt, m_ptPress, kPieceMoveStart))
+            return;
+        m_bNoMove = false;
+        CPointType delta(at.x - m_ptCur.x, at.y - m_ptCur.y, 0);
+        d.GetElements()->DragElements(delta);
+        m_ptCur = at;
+        Invalidate();
+        return;
+    }
+    case DragPan: {
+        // The drawing follows the mouse.
+        CDblRect r = WorldDC().GetActualWorldPort();
+        const double dx = m_ptCur.x - at.x, dy = m_ptCur.y - at.y;
+        WorldDC().SetWorldPort(CDblRect(r.xmin + dx, r.ymin + dy, r.xmax + dx, r.ymax + dy));
+        m_bNoMove = false;
+        Unfit();
+        UpdateScrollBars();
+        m_ptCur = WorldDC().DConv(e.pt);
+        Invalidate();
+        return;
+    }
+    case DragDimension: {
+        if (m_bNoMove && !Moved(e.pt, m_ptPress, kDragStart))
+            return;
+        m_bNoMove = false;
+        if (m_dragged != nullptr) {
+            d.GetDCM().DragDimension(m_dragged, CPointType(at.x - m_ptCur.x, at.y - m_ptCur.y, 0));
+            m_ptCur = at;
+            Invalidate();
+        }
+        return;
+    }
+    case DragZoomRectangle:
+        m_ptCur = at;
+        Invalidate();
+        return;
+    default: return;
+    }
+}
+
+void CToolView::ZoomToRectangle(platform::Point release)
+{
+    const CPointType at = WorldDC().DConv(release);
+    CDblRect r = WorldDC().GetActualWorldPort();
+    if (!Moved(release, m_ptPress, kDragStart)) {
+        const double w = r.Width() * kZoomIn / 2, h = r.Height() * kZoomIn / 2;
+        r = CDblRect(at.x - w, at.y - h, at.x + w, at.y + h);
+    } else {
+        r = CDblRect(std::min(at.x, m_ptAnchor.x), std::min(at.y, m_ptAnchor.y), std::max(at.x, m_ptAnchor.x),
+                     std::max(at.y, m_ptAnchor.y));
+    }
+    WorldDC().SetWorldPort(r);
+    Unfit();
+    UpdateScrollBars();
+    Invalidate();
+}
+
+void CToolView::OnLeftUp(const platform::MouseEvent& e)
+{
+    CAppData& d = GetDocument()->m_data;
+    const int drag = m_nDrag;
+    m_nDrag = DragNone;
+    switch (drag) {
+    case DragPieces: {
+        CPointType at = WorldDC().DConv(e.pt);
+        if (m_bNoMove) {
+            d.GetUndo().AbortUndo();
+            return;
+        }
+        d.GetUndo().EndUndo(&at);
+        d.GetDCM().Invalidate();
+        Changed();
+        return;
+    }
+    case DragDimension:
+        if (m_bNoMove)
+            d.GetUndo().AbortUndo();
+        else {
+            d.EndUndo();
+            d.UpdateDimensionGrid();
+            Changed();
+        }
+        m_dragged = nullptr;
+        return;
+    case DragZoomRectangle:
+        ZoomToRectangle(e.pt);
+        m_nTool = m_nSavedTool;
+        m_nDrag = m_nSavedDrag;
+        return;
+    default: return;
+    }
+}
+
+}  // namespace tailora

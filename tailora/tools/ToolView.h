@@ -1,0 +1,73 @@
+// The view with its editing tools: one state machine that turns presses, moves and
+// releases of the mouse into edits of the document's data. The select tool selects pieces
+// and dimensions, moves the selected pieces (from 2 pixels of travel), drags a dimension
+// under the solver (from 4 pixels) and pans with Shift over empty space; the zoom-window
+// tool zooms into a rectangle, or by 0.8 about a click, and gives the previous tool back.
+#pragma once
+
+#include "datrix/PointType.h"
+#include "tailora/view/TailoraView.h"
+
+class CDimension;
+
+namespace tailora {
+
+enum ViewTool : int {
+    ToolSelect = -1,
+    ToolZoomWindow = 10,
+    ToolDimension = 40,
+    ToolCoincidence = 60,
+    ToolPoint = 70,
+    ToolStitchSegment = 80,
+    ToolTexture = 91,
+};
+
+enum DragState : int {
+    DragNone = -1,
+    DragPieces = 10,
+    DragPan = 20,
+    DragZoomRectangle = 30,
+    DragLine = 40,
+    DragDimension = 50,
+    DragLabel = 60,
+    DragSecondPick = 70,
+    DragPointArmed = 110,
+    DragPoint = 120,
+    DragStitch = 130,
+    DragTexture = 141,
+};
+
+// The tools' commands.
+enum ToolCommand : int { CmdSelectTool = 32801 };
+
+class CToolView : public CTailoraView {
+public:
+    static constexpr int kPieceMoveStart = 2;  // pixels of travel before pieces move
+    static constexpr int kDragStart = 4;       // before a dimension drag, a zoom rectangle
+    static constexpr double kZoomIn = 0.8;
+
+    int Tool() const { return m_nTool; }
+    int Drag() const { return m_nDrag; }
+
+    void OnMouse(const platform::MouseEvent& e) override;
+    bool OnViewCommand(int id) override;
+    bool UpdateViewCommand(int id, platform::CommandUI& ui) override;
+
+private:
+    void OnLeftDown(const platform::MouseEvent& e);
+    void OnMove(const platform::MouseEvent& e);
+    void OnLeftUp(const platform::MouseEvent& e);
+    void OnSelectToolDown(const platform::MouseEvent& e);
+    void ZoomToRectangle(platform::Point release);
+    bool Moved(platform::Point p, platform::Point from, int pixels) const;
+
+    int m_nTool = ToolSelect;
+    int m_nDrag = DragNone;
+    int m_nSavedTool = ToolSelect, m_nSavedDrag = DragNone;
+    CPointType m_ptCur, m_ptAnchor, m_ptGrab;
+    platform::Point m_ptPress;
+    bool m_bNoMove = false;
+    CDimension* m_dragged = nullptr;
+};
+
+}  // namespace tailora
