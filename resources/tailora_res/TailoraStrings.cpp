@@ -120,6 +120,8 @@ void AddTailoraStrings(platform::ResourceModule& m)
     m.AddString(IdsSaveFailed, "%s could not be saved:\n%s\nThe file on disk is unchanged.");
     m.AddString(IdsUntitled, "Untitled");
     m.AddString(IdsFitoraMissing, "Load library of Fitora.dll failed.");
+    m.AddString(IdsChangedOnDisk,
+                "%s was changed on disk since this window read it.\nReplace it with this window's style?");
     m.AddString(IdsStartFileFailed, "%s could not be opened:\n%s\nTailora starts without it.");
     for (const auto& [id, text] : kCommandTexts)
         m.AddString(id, text);

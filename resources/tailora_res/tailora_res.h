@@ -65,6 +65,7 @@ enum : int {
     IdsUntitled = 61464,
     IdsFitoraMissing = 61465,
     IdsStartFileFailed = 61466,
+    IdsChangedOnDisk = 61467,
 };
 
 // The About box's controls.

@@ -1,5 +1,7 @@
 #include "tailora/document/TailoraDoc.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -51,6 +53,7 @@ bool CTailoraDoc::OpenDocument(const std::string& path, std::string& error)
     }
     m_path = path;
     m_modified = false;
+    NoteFileStamp();
     if (DocHooks().DocumentLoaded)
         DocHooks().DocumentLoaded(*this);
     return true;
@@ -77,7 +80,30 @@ bool CTailoraDoc::SaveDocument(const std::string& path, std::string& error)
     }
     m_path = path;
     m_modified = false;
+    NoteFileStamp();
     return true;
+}
+
+namespace {
+
+// The file's identity, size and time of last change, as text; empty when there is no file.
+// A save replaces the file by a new one, so the identity tells it even within one tick.
+std::string FileStamp(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return {};
+    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+}  // namespace
+
+void CTailoraDoc::NoteFileStamp() { m_fileStamp = FileStamp(m_path); }
+
+bool CTailoraDoc::FileChangedOnDisk() const
+{
+    return !m_path.empty() && !m_fileStamp.empty() && FileStamp(m_path) != m_fileStamp;
 }
 
 std::string DocumentSummary(CTailoraDoc& doc)

@@ -24,6 +24,10 @@ public:
     // reason, the file on disk then as it was. The document's path follows only on success.
     bool SaveDocument(const std::string& path, std::string& error);
 
+    // Whether the file at the document's path changed on disk since this document read or
+    // wrote it (another window on the same file saved it, say).
+    bool FileChangedOnDisk() const;
+
     const std::string& PathName() const { return m_path; }
     void SetPathName(const std::string& path) { m_path = path; }
     // "skirt.cus", "skirt.cus:2" for a second window on one file, "Untitled" when new.
@@ -39,7 +43,10 @@ public:
     CAppData m_data;
 
 private:
+    void NoteFileStamp();
+
     std::string m_path;
+    std::string m_fileStamp;
     int m_copy = 1;
     bool m_modified = false;
 };

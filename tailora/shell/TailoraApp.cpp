@@ -219,6 +219,14 @@ bool CTailoraApp::SaveDocument(CTailoraDoc& doc, bool saveAs)
             return false;
         path = WithStyleExtension(dialog.GetPathName());
     }
+    // A second window on the file may have saved it meanwhile: no silent overwrite.
+    if (!saveAs && path == doc.PathName() && doc.FileChangedOnDisk()) {
+        char text[2048];
+        std::snprintf(text, sizeof text, platform::ResText(IdsChangedOnDisk).c_str(), path.c_str());
+        if (platform::ShowMessage(text, AppName(), platform::MB_YESNO | platform::MB_ICONQUESTION) !=
+            platform::IDYES)
+            return false;
+    }
     std::string why;
     if (!doc.SaveDocument(path, why)) {
         Tell(IdsSaveFailed, path, why);

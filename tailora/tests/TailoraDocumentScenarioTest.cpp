@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "datrix/LineArray.h"
 #include "platform/testing/SaveFaults.h"
 #include "renderix/testing/DocumentStream.h"
 #include "tailora/testing/TailoraProgramTest.h"
@@ -251,6 +252,68 @@ TEST_F(DocumentScenarioTest, SaveAndSendHandsTheSavedFileOverOnlyAfterASave)
     ASSERT_TRUE(Choose({"File", "Save and Send to 3D"}));
     EXPECT_TRUE(std::filesystem::exists(named));
     EXPECT_EQ(env.Read("handed.txt"), style + "\n");
+}
+
+}  // namespace
+
+namespace {
+
+int DocumentLines(tailora::CTailoraDoc& doc)
+{
+    return doc.m_data.GetLineArray() != nullptr ? doc.m_data.GetLineArray()->GetSize() : 0;
+}
+
+// Construction lines made in the program are kept by Save and come back on opening, with
+// the dimensions the style hangs on lines still solving.
+TEST_F(DocumentScenarioTest, ConstructionLinesSurviveSaveAndOpen)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    const int lines = DocumentLines(*ActiveDoc());
+    ASSERT_TRUE(Choose({"Dimensions", "New Horizontal Line"}));
+    ASSERT_TRUE(Choose({"Dimensions", "New Vertical Line"}));
+    ASSERT_EQ(DocumentLines(*ActiveDoc()), lines + 2);
+    const std::string saved = env.Path("lines.cus");
+    ASSERT_TRUE(SaveAsThroughMenu(saved));
+    ASSERT_TRUE(OpenThroughMenu(saved));
+    EXPECT_EQ(DocumentLines(*ActiveDoc()), lines + 2);
+    EXPECT_NE(tailora::DocumentSummary(*ActiveDoc()).find(", solved"), std::string::npos)
+        << tailora::DocumentSummary(*ActiveDoc());
+}
+
+}  // namespace
+
+namespace {
+
+// Two windows on one file: the second window's save is not silently overwritten by the
+// first's; the first asks, No keeps the file as the second saved it.
+TEST_F(DocumentScenarioTest, SavingOverAFileAnotherWindowSavedAsks)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    ASSERT_TRUE(OpenThroughMenu(style));
+    ASSERT_EQ(main->Children().size(), 2u);
+    tailora::CChildFrame* first = main->Children()[0].get();
+    tailora::CChildFrame* second = main->Children()[1].get();
+    // The second window rotates its pieces and saves.
+    ASSERT_TRUE(Choose({"Edit", "Select All"}));
+    ASSERT_TRUE(Choose({"Pieces", "Rotate Left"}));
+    ASSERT_TRUE(Key('S', platform::MK_CONTROL));
+    const std::string bySecond = env.Read("skirt.cus");
+    main->ActivateChild(first);
+    Pump();
+    ASSERT_EQ(ActiveDoc(), &first->Document());
+    ActiveDoc()->SetModifiedFlag(true);
+    AnswerMessageBox(platform::IDNO);
+    ASSERT_TRUE(Key('S', platform::MK_CONTROL));
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("was changed on disk"), std::string::npos);
+    EXPECT_TRUE(env.Read("skirt.cus") == bySecond) << "the second window's save was overwritten";
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    AnswerMessageBox(platform::IDYES);
+    ASSERT_TRUE(Key('S', platform::MK_CONTROL));
+    EXPECT_FALSE(env.Read("skirt.cus") == bySecond);
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+    (void)second;
 }
 
 }  // namespace
