@@ -240,6 +240,13 @@ void CMainFrame::OnClientSize(int cx, int cy)
             c->MoveWindow({0, 0, cx, cy}, true);
 }
 
+void CMainFrame::SetStitchMode(bool on)
+{
+    for (const auto& c : m_children)
+        if (c->View() != nullptr)
+            c->View()->SetStitchMode(on);
+}
+
 void CMainFrame::UpdateMenu()
 {
     const bool documentMenu = m_active != nullptr;
@@ -274,6 +281,9 @@ CChildFrame* CMainFrame::AddChild(std::unique_ptr<CTailoraDoc> doc)
         return nullptr;
     CChildFrame* c = child.get();
     m_children.push_back(std::move(child));
+    if (CTailoraBar* stitches = Bar(CmdStitchBar);
+        stitches != nullptr && stitches->IsWindowVisible() && c->View())
+        c->View()->SetStitchMode(true);
     ActivateChild(c);
     return c;
 }
@@ -389,6 +399,9 @@ void CMainFrame::AddCommandRows()
                 const bool show = !bar->IsWindowVisible();
                 bar->ShowWindow(show ? platform::SW_SHOW : platform::SW_HIDE);
                 bar->SetDocument(show ? GetActiveDoc() : nullptr);
+                // The stitch bar switches every view into stitch mode while it shows.
+                if (Bar(command)->Command() == CmdStitchBar)
+                    SetStitchMode(show);
                 return true;
             },
             [this](int command, platform::CommandUI& ui) {

@@ -81,6 +81,8 @@ public:
     int NextCopyNumber(const std::string& path) const;
 
     CTailoraBar* Bar(int command) const;
+    // Every document window's view into stitch mode or out of it.
+    void SetStitchMode(bool on);
     LOGFONT& DrawingFont() { return m_logFont; }
 
     void SetStatusPaneText(int pane, const std::string& text);

@@ -268,6 +268,21 @@ void CTailoraView::Changed()
     Invalidate();
 }
 
+void CTailoraView::SetStitchMode(bool on)
+{
+    constexpr unsigned long kDecorations = kDrawDimensions | 0x0004 | kDrawDimensionLabels | kDrawLines;
+    if (on == m_stitchMode)
+        return;
+    m_stitchMode = on;
+    if (on) {
+        m_savedDrawBits = m_worldDC.GetDrawBits();
+        m_worldDC.SetDrawBits((m_savedDrawBits | kDrawStitches) & ~kDecorations);
+    } else {
+        m_worldDC.SetDrawBits(m_savedDrawBits & ~kDrawStitches);
+    }
+    Invalidate(true);
+}
+
 void CTailoraView::ToggleDrawBits(unsigned long bits)
 {
     const unsigned long now = m_worldDC.GetDrawBits();

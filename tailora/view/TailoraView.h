@@ -64,6 +64,12 @@ public:
     // the data holds no pieces that read.
     bool PasteData(const platform::DropData* data, const CPointType* at);
 
+    // Stitch mode: on, the stitches drawn (draw bit 0x0800) and the dimensions, their labels
+    // and the construction lines not (0x0002, 0x0004, 0x0008, 0x0100), the draw bits before
+    // kept; off, the kept draw bits back without the stitch bit.
+    void SetStitchMode(bool on);
+    bool InStitchMode() const { return m_stitchMode; }
+
     virtual bool OnViewCommand(int id);
     virtual bool UpdateViewCommand(int id, platform::CommandUI& ui);
 
@@ -87,6 +93,8 @@ private:
     CTailoraDoc* m_doc = nullptr;
     platform::CommandTable m_commands;
     bool m_fitted = false;
+    bool m_stitchMode = false;
+    unsigned long m_savedDrawBits = 0;
     CDblRect m_fitExtents;
 };
 
