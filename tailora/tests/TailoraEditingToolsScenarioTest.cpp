@@ -5,6 +5,9 @@
 // and gives the select tool back.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "datrix/Contour.h"
 #include "datrix/Dimension.h"
 #include "datrix/DimensionArray.h"
 #include "datrix/Element.h"
@@ -13,6 +16,7 @@
 #include "renderix/document/HitTest.h"
 #include "renderix/drawables/DrawDim.h"
 #include "renderix/drawables/ElementsCntrl.h"
+#include "renderix/testing/DimensionsHold.h"
 #include "renderix/testing/DocumentStream.h"
 #include "tailora/testing/TailoraProgramTest.h"
 #include "tailora/tools/ToolView.h"
@@ -137,6 +141,41 @@ TEST_F(EditingToolsScenarioTest, ADimensionDraggedChangesItsValueThroughTheSolve
     EXPECT_TRUE(ActiveDoc()->IsModified());
     ASSERT_TRUE(Choose({"Edit", "Undo"}));
     EXPECT_TRUE(SameStream(Stream(d), before));
+}
+
+}  // namespace
+
+namespace {
+
+// The point tool drags a hem corner: the solver moves what the dimensions tie to it, the
+// step is undone whole.
+TEST_F(EditingToolsScenarioTest, ThePointToolDragsAPointUnderTheSolver)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    ASSERT_TRUE(Choose({"Pieces", "Point Tool"}));
+    EXPECT_TRUE(main->QueryCommand(32844).checked);
+    CAppData& d = ActiveDoc()->m_data;
+    // The lowest right point of the first piece's outline: its hem corner at the side seam.
+    CContour* outline = d.GetElementArray()->GetAt(0)->GetExtContour();
+    ASSERT_NE(outline, nullptr);
+    CPointType* corner = outline->GetPoint(0);
+    for (int i = 1; i < outline->GetSize(); ++i) {
+        CPointType* p = outline->GetPoint(i);
+        if (p->y < corner->y - 1e-6 || (std::fabs(p->y - corner->y) < 1e-6 && p->x > corner->x))
+            corner = p;
+    }
+    const std::string before = Stream(d);
+    const platform::Point at = View().WorldDC().IConv(corner);
+    Drag(at, {at.x + 12, at.y});
+    EXPECT_FALSE(SameStream(Stream(d), before)) << "nothing moved";
+    EXPECT_EQ(renderix::testing::DimensionsNotHolding(d), "") << "the solver left a dimension";
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    EXPECT_EQ(View().Tool(), tailora::ToolPoint);
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_TRUE(SameStream(Stream(d), before));
+    ASSERT_TRUE(Choose({"Pieces", "Select"}));
+    EXPECT_EQ(View().Tool(), tailora::ToolSelect);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "datrix/Dimension.h"
+#include "datrix/Contour.h"
 #include "datrix/DimensionArray.h"
+#include "datrix/GeometryArray.h"
 #include "renderix/document/HitTest.h"
 #include "renderix/drawables/DrawPiece.h"
 #include "renderix/undo/Undo.h"
@@ -40,6 +42,14 @@ bool CToolView::OnViewCommand(int id)
         WorldDC().SetDrawBits(WorldDC().GetDrawBits() & ~kDrawPlainPoints);
         Invalidate();
         return true;
+    case CmdPointTool:
+        m_nSavedTool = m_nTool;
+        m_nSavedDrag = m_nDrag;
+        m_nTool = ToolPoint;
+        m_nDrag = DragPointArmed;
+        WorldDC().SetDrawBits(WorldDC().GetDrawBits() | kDrawPlainPoints);
+        Invalidate();
+        return true;
     default: return CTailoraView::OnViewCommand(id);
     }
 }
@@ -54,6 +64,10 @@ bool CToolView::UpdateViewCommand(int id, platform::CommandUI& ui)
     case CmdSelectTool:
         ui.enabled = GetDocument() != nullptr;
         ui.checked = m_nTool == ToolSelect;
+        return true;
+    case CmdPointTool:
+        ui.enabled = GetDocument() != nullptr;
+        ui.checked = m_nTool == ToolPoint;
         return true;
     default: return CTailoraView::UpdateViewCommand(id, ui);
     }
@@ -79,8 +93,36 @@ void CToolView::OnLeftDown(const platform::MouseEvent& e)
     switch (m_nTool) {
     case ToolSelect: OnSelectToolDown(e); break;
     case ToolZoomWindow: m_nDrag = DragZoomRectangle; break;
+    case ToolPoint: OnPointToolDown(e); break;
     default: break;
     }
+}
+
+void CToolView::OnPointToolDown(const platform::MouseEvent& e)
+{
+    (void)e;
+    CAppData& d = GetDocument()->m_data;
+    CHitTest hit(&d);
+    // Dimensions not hit, intersections found, any contour point hit.
+    hit.SetHitFlags(0);
+    hit.SetMode(0x0128);
+    const int found = static_cast<int>(hit.HitAnyObject(m_ptCur, nullptr, OBJ_BASE, 0));
+    hit.RestoreHitFlags();
+    auto* point = dynamic_cast<CPointType*>(hit.GetHitObject());
+    if (found != kHitPiece || hit.GetHitPiece() == nullptr || point == nullptr) {
+        d.ClearSelection();
+        Invalidate();
+        return;
+    }
+    d.SelectPiece(hit.GetHitPiece(), 0);
+    m_point = point;
+    m_contour = hit.GetHitContour();
+    m_ptGrab = *point;
+    d.SetCurrentObject(point);
+    CUndoPrm prm(UNDO_DCM_ALL, 0);
+    d.GetUndo().AddUndo(prm);
+    m_nDrag = DragPoint;
+    Invalidate();
 }
 
 void CToolView::OnSelectToolDown(const platform::MouseEvent& e)
@@ -180,6 +222,25 @@ void CToolView::OnMove(const platform::MouseEvent& e)
         m_ptCur = at;
         Invalidate();
         return;
+    case DragPoint: {
+        if (m_bNoMove && !Moved(e.pt, m_ptPress, kDragStart))
+            return;
+        m_bNoMove = false;
+        if (m_point == nullptr)
+            return;
+        CPointType target = at;
+        CDimensionArray* dims = d.GetDimensionArray();
+        if (dims != nullptr && dims->AnyDimConnectedToGeom(m_point, OBJ_BASE) != nullptr) {
+            d.DragPoint(m_point, target);
+            d.GetDCM().Re_Eval();
+        } else if (m_contour != nullptr) {
+            CPointType delta(target.x - m_point->x, target.y - m_point->y, 0);
+            m_contour->MovePoint(m_point, delta, (e.flags & platform::MK_CONTROL) != 0);
+        }
+        m_ptCur = at;
+        Invalidate();
+        return;
+    }
     default: return;
     }
 }
@@ -227,6 +288,17 @@ void CToolView::OnLeftUp(const platform::MouseEvent& e)
             Changed();
         }
         m_dragged = nullptr;
+        return;
+    case DragPoint:
+        m_nDrag = DragPointArmed;
+        m_point = nullptr;
+        if (m_bNoMove) {
+            d.GetUndo().AbortUndo();
+            return;
+        }
+        d.GetUndo().EndUndo(nullptr);
+        d.UpdateDimensionGrid();
+        Changed();
         return;
     case DragZoomRectangle:
         ZoomToRectangle(e.pt);

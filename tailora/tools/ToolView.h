@@ -2,13 +2,16 @@
 // releases of the mouse into edits of the document's data. The select tool selects pieces
 // and dimensions, moves the selected pieces (from 2 pixels of travel), drags a dimension
 // under the solver (from 4 pixels) and pans with Shift over empty space; the zoom-window
-// tool zooms into a rectangle, or by 0.8 about a click, and gives the previous tool back.
+// tool zooms into a rectangle, or by 0.8 about a click, and gives the previous tool back; the
+// point tool drags a contour point (from 4 pixels), through the solver when a dimension
+// holds it, as one undo step.
 #pragma once
 
 #include "datrix/PointType.h"
 #include "tailora/view/TailoraView.h"
 
 class CDimension;
+class CGeometryArray;
 
 namespace tailora {
 
@@ -38,7 +41,7 @@ enum DragState : int {
 };
 
 // The tools' commands.
-enum ToolCommand : int { CmdSelectTool = 32801 };
+enum ToolCommand : int { CmdSelectTool = 32801, CmdPointTool = 32844 };
 
 class CToolView : public CTailoraView {
 public:
@@ -58,6 +61,7 @@ private:
     void OnMove(const platform::MouseEvent& e);
     void OnLeftUp(const platform::MouseEvent& e);
     void OnSelectToolDown(const platform::MouseEvent& e);
+    void OnPointToolDown(const platform::MouseEvent& e);
     void ZoomToRectangle(platform::Point release);
     bool Moved(platform::Point p, platform::Point from, int pixels) const;
 
@@ -68,6 +72,8 @@ private:
     platform::Point m_ptPress;
     bool m_bNoMove = false;
     CDimension* m_dragged = nullptr;
+    CPointType* m_point = nullptr;
+    CGeometryArray* m_contour = nullptr;
 };
 
 }  // namespace tailora
