@@ -179,3 +179,48 @@ TEST_F(EditingToolsScenarioTest, ThePointToolDragsAPointUnderTheSolver)
 }
 
 }  // namespace
+
+namespace {
+
+void Click(tailora::CToolView& view, platform::Point p)
+{
+    platform::qt::SendMouse(view, MouseEvent::LDown, p, platform::MK_LBUTTON);
+    platform::qt::SendMouse(view, MouseEvent::LUp, p, 0);
+}
+
+// A horizontal dimension made by clicks: the first point, the second, and a click that
+// places its label; Edit > Undo takes back the label's placing, then the dimension.
+TEST_F(EditingToolsScenarioTest, AHorizontalDimensionIsMadeByClicks)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    CAppData& d = ActiveDoc()->m_data;
+    const int dims = d.GetDimensionArray()->GetSize();
+    const std::string before = Stream(d);
+    // Two grade points of the second piece's outline that no dimension joins yet: its first
+    // two points.
+    CContour* outline = d.GetElementArray()->GetAt(1)->GetExtContour();
+    ASSERT_NE(outline, nullptr);
+    ASSERT_GE(outline->GetSize(), 3);
+    ASSERT_TRUE(Choose({"Dimensions", "Horizontal Dimension"}));
+    EXPECT_TRUE(main->QueryCommand(256).checked);
+    Click(View(), View().WorldDC().IConv(outline->GetPoint(0)));
+    EXPECT_EQ(View().Drag(), tailora::DragSecondPick);
+    Click(View(), View().WorldDC().IConv(outline->GetPoint(1)));
+    EXPECT_EQ(View().Drag(), tailora::DragLabel);
+    const platform::Point label = View().WorldDC().IConv(outline->GetPoint(1));
+    platform::qt::SendMouse(View(), MouseEvent::Move, {label.x, label.y + 25}, 0);
+    Click(View(), {label.x, label.y + 25});
+    Pump();
+    EXPECT_EQ(View().Drag(), tailora::DragNone);
+    ASSERT_EQ(d.GetDimensionArray()->GetSize(), dims + 1);
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    // The label's placing is undone first, then the dimension.
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_EQ(d.GetDimensionArray()->GetSize(), dims + 1);
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_EQ(d.GetDimensionArray()->GetSize(), dims);
+    EXPECT_TRUE(SameStream(Stream(d), before));
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "datrix/Dimension.h"
 #include "datrix/Contour.h"
@@ -25,8 +26,36 @@ bool CToolView::Moved(platform::Point p, platform::Point from, int pixels) const
     return std::abs(p.x - from.x) >= pixels || std::abs(p.y - from.y) >= pixels;
 }
 
+namespace {
+
+// The dimension tools' commands and the kinds they make.
+constexpr std::pair<int, int> kDimensionTools[] = {
+    {256, OBJ_DIMX}, {257, OBJ_DIMY}, {258, OBJ_DIMXY}, {32796, OBJ_DIMCURVE}, {32805, OBJ_DIMEQUALDIST}};
+constexpr int kCoincidenceTool = 32839;
+
+int DimensionKindOf(int command)
+{
+    for (const auto& [id, kind] : kDimensionTools)
+        if (id == command)
+            return kind;
+    return 0;
+}
+
+}  // namespace
+
 bool CToolView::OnViewCommand(int id)
 {
+    if (const int kind = DimensionKindOf(id)) {
+        m_nTool = ToolDimension;
+        m_nDimKind = kind;
+        m_nDrag = DragNone;
+        return true;
+    }
+    if (id == kCoincidenceTool) {
+        m_nTool = ToolCoincidence;
+        m_nDrag = DragNone;
+        return true;
+    }
     switch (id) {
     case CmdZoomWindow:
         if (m_nTool != ToolZoomWindow) {
@@ -56,6 +85,16 @@ bool CToolView::OnViewCommand(int id)
 
 bool CToolView::UpdateViewCommand(int id, platform::CommandUI& ui)
 {
+    if (const int kind = DimensionKindOf(id)) {
+        ui.enabled = GetDocument() != nullptr;
+        ui.checked = m_nTool == ToolDimension && m_nDimKind == kind;
+        return true;
+    }
+    if (id == kCoincidenceTool) {
+        ui.enabled = GetDocument() != nullptr;
+        ui.checked = m_nTool == ToolCoincidence;
+        return true;
+    }
     switch (id) {
     case CmdZoomWindow:
         ui.enabled = GetDocument() != nullptr;
@@ -94,8 +133,67 @@ void CToolView::OnLeftDown(const platform::MouseEvent& e)
     case ToolSelect: OnSelectToolDown(e); break;
     case ToolZoomWindow: m_nDrag = DragZoomRectangle; break;
     case ToolPoint: OnPointToolDown(e); break;
+    case ToolDimension: OnDimToolDown(); break;
+    case ToolCoincidence:
+        m_nDimKind = OBJ_DIMCOINCIDENT;
+        OnDimToolDown();
+        GetDocument()->SetModifiedFlag(true);
+        break;
     default: break;
     }
+}
+
+void CToolView::OnDimToolDown()
+{
+    CAppData& d = GetDocument()->m_data;
+    if (m_nDrag == DragLabel) {
+        // The label placed: its move is the step after the dimension's own.
+        d.GetUndo().EndUndo(nullptr);
+        m_nDrag = DragNone;
+        d.UpdateDimensionGrid();
+        Changed();
+        return;
+    }
+    if (m_nDrag == DragSecondPick) {
+        if (!d.EndAddDimension(m_ptCur, nullptr)) {
+            m_nTool = ToolSelect;
+            m_nDrag = DragNone;
+            Invalidate();
+            return;
+        }
+        if (m_nDimKind == OBJ_DIMCOINCIDENT) {
+            m_nDrag = DragNone;
+            d.GetDCM().SetData(&d);
+            d.GetDCM().Invalidate();
+            d.GetDCM().Re_Eval();
+        } else {
+            m_nDrag = DragLabel;
+            d.SetCurrentObject(d.GetDimensions()->GetCurrent());
+        }
+        d.UpdateDimensionGrid();
+        Changed();
+        return;
+    }
+    const int first = d.BeginAddDimension(m_ptCur, static_cast<ObjectType>(m_nDimKind));
+    if (first <= 0) {
+        m_nDrag = DragNone;
+        return;
+    }
+    if (first == 2) {
+        d.GetUndo().EndUndo(nullptr);
+        m_nDrag = DragLabel;
+        d.SetCurrentObject(d.GetDimensions()->GetCurrent());
+        Changed();
+        return;
+    }
+    if (m_nDimKind == OBJ_DIMEQUALDIST) {
+        m_nTool = ToolSelect;
+        m_nDrag = DragNone;
+        Changed();
+        return;
+    }
+    m_nDrag = DragSecondPick;
+    Invalidate();
 }
 
 void CToolView::OnPointToolDown(const platform::MouseEvent& e)
@@ -180,10 +278,18 @@ void CToolView::OnSelectToolDown(const platform::MouseEvent& e)
 
 void CToolView::OnMove(const platform::MouseEvent& e)
 {
-    if (!(e.flags & platform::MK_LBUTTON) || m_nDrag == DragNone)
-        return;
     CAppData& d = GetDocument()->m_data;
     const CPointType at = WorldDC().DConv(e.pt);
+    if (m_nDrag == DragLabel) {
+        // The label of the dimension being made follows the pointer.
+        CPointType to = at;
+        d.GetDimensions()->DragCurrent(to);
+        m_ptCur = at;
+        Invalidate();
+        return;
+    }
+    if (!(e.flags & platform::MK_LBUTTON) || m_nDrag == DragNone)
+        return;
     switch (m_nDrag) {
     case DragPieces: {
         if (m_bNoMove && !Moved(e.pt, m_ptPress, kPieceMoveStart))
@@ -266,6 +372,9 @@ void CToolView::OnLeftUp(const platform::MouseEvent& e)
 {
     CAppData& d = GetDocument()->m_data;
     const int drag = m_nDrag;
+    // Picks waiting for the next click and an armed tool stay as they are.
+    if (drag == DragLabel || drag == DragSecondPick || drag == DragPointArmed)
+        return;
     m_nDrag = DragNone;
     switch (drag) {
     case DragPieces: {

@@ -4,7 +4,8 @@
 // under the solver (from 4 pixels) and pans with Shift over empty space; the zoom-window
 // tool zooms into a rectangle, or by 0.8 about a click, and gives the previous tool back; the
 // point tool drags a contour point (from 4 pixels), through the solver when a dimension
-// holds it, as one undo step.
+// holds it, as one undo step; the dimension tools make a dimension of their kind by a pick of
+// each geometry and a click that places its label.
 #pragma once
 
 #include "datrix/PointType.h"
@@ -62,12 +63,14 @@ private:
     void OnLeftUp(const platform::MouseEvent& e);
     void OnSelectToolDown(const platform::MouseEvent& e);
     void OnPointToolDown(const platform::MouseEvent& e);
+    void OnDimToolDown();
     void ZoomToRectangle(platform::Point release);
     bool Moved(platform::Point p, platform::Point from, int pixels) const;
 
     int m_nTool = ToolSelect;
     int m_nDrag = DragNone;
     int m_nSavedTool = ToolSelect, m_nSavedDrag = DragNone;
+    int m_nDimKind = 80;
     CPointType m_ptCur, m_ptAnchor, m_ptGrab;
     platform::Point m_ptPress;
     bool m_bNoMove = false;
