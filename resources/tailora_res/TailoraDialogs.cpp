@@ -47,12 +47,42 @@ DialogTemplate DimensionBar()
     return t;
 }
 
+// The dimension page of the properties bar.
+DialogTemplate DimensionPage()
+{
+    DialogTemplate t;
+    t.caption = "Dimension";
+    t.child = true;
+    t.rect = {0, 0, 250, 300};
+    t.controls = {
+        {0, ControlKind::Static, "Kind", {6, 8, 90, 28}},
+        {IdcDimKind, ControlKind::DropList, "", {96, 6, 244, 30}},
+        {0, ControlKind::Static, "Expression", {6, 40, 90, 60}},
+        {IdcDimExpression, ControlKind::Edit, "", {96, 38, 244, 62}},
+        {0, ControlKind::Static, "Value", {6, 72, 90, 92}},
+        {IdcDimValue, ControlKind::Edit, "", {96, 70, 244, 94}},
+        {0, ControlKind::Static, "Second value (cm)", {6, 104, 140, 124}},
+        {IdcDimSecondValue, ControlKind::Edit, "", {146, 102, 244, 126}},
+        {IdcDimOff, ControlKind::CheckBox, "Off", {6, 136, 120, 156}},
+        {IdcDimCurveFlag, ControlKind::CheckBox, "Bulge", {126, 136, 244, 156}},
+        {0, ControlKind::Static, "From", {6, 168, 60, 188}},
+        {IdcDimFromName, ControlKind::Static, "", {66, 168, 244, 188}},
+        {0, ControlKind::Static, "To", {6, 194, 60, 214}},
+        {IdcDimToName, ControlKind::Static, "", {66, 194, 244, 214}},
+        {IdcDimApply, ControlKind::DefButton, "Apply", {164, 226, 244, 252}},
+    };
+    return t;
+}
+
 }  // namespace
 
 void AddTailoraDialogs(platform::ResourceModule& m)
 {
     m.AddDialog(IddTailoraAbout, About());
     m.AddDialog(IddDimensionBar, DimensionBar());
+    m.AddDialog(IddDimensionPage, DimensionPage());
+    m.AddDialog(IddGeometryPage, DialogTemplate{"Geometry", {0, 0, 250, 300}, {}, true});
+    m.AddDialog(IddPiecePage, DialogTemplate{"Piece", {0, 0, 250, 300}, {}, true});
     m.AddDialog(IddPropertiesBar, DialogTemplate{"Properties", {0, 0, 260, 240}, {}, false});
     m.AddDialog(IddStitchBar, DialogTemplate{"Stitches", {0, 0, 260, 200}, {}, false});
     m.AddDialog(IddDrapeBar, DialogTemplate{"3D Drape", {0, 0, 260, 200}, {}, false});

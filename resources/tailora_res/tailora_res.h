@@ -38,6 +38,23 @@ enum : int {
     IddDrapeBar = 138,
 };
 
+// The dimension page (7005) of the properties bar, its kind entries in this order:
+// "Horizontal", "Vertical", "Diagonal", "Curve", "Equal Distance".
+enum : int {
+    IddDimensionPage = 7005,
+    IddGeometryPage = 7006,
+    IddPiecePage = 143,
+    IdcDimApply = 1,
+    IdcDimExpression = 7001,
+    IdcDimValue = 7010,
+    IdcDimSecondValue = 7015,
+    IdcDimOff = 7016,
+    IdcDimKind = 7017,
+    IdcDimCurveFlag = 1000,
+    IdcDimFromName = 1010,
+    IdcDimToName = 1009,
+};
+
 // The dimension bar's controls and its small tool bar's commands (copy 32807, cut 32809, in
 // the order of the bar's buttons).
 enum : int {

@@ -14,6 +14,7 @@
 #include "resources/tailora_res/tailora_res.h"
 #include "tailora/bars/DimensionBar.h"
 #include "tailora/bars/DockBars.h"
+#include "tailora/bars/PropertiesBar.h"
 #include "tailora/document/TailoraDoc.h"
 #include "tailora/shell/SplashWindow.h"
 #include "tailora/shell/TailoraApp.h"
@@ -91,7 +92,15 @@ bool CChildFrame::CreateChild(platform::Window* frame)
 {
     if (!CreateWindowFrom(platform::DialogTemplate{m_doc->Title(), {0, 0, 0, 0}, {}, false}, frame))
         return false;
-    m_view = std::make_unique<CToolView>();
+    auto view = std::make_unique<CToolView>();
+    // The properties bar shows the current object after each press and release.
+    view->currentObjectShown = [this] {
+        if (CMainFrame* main = GetMainFrame())
+            if (CTailoraBar* properties = main->Bar(CmdPropertiesBar);
+                properties && properties->IsWindowVisible())
+                properties->SetDocument(m_doc.get());
+    };
+    m_view = std::move(view);
     if (!m_view->CreateView(this, m_doc.get()))
         return false;
     if (CMainFrame* main = GetMainFrame())
@@ -173,10 +182,20 @@ void CMainFrame::CreateBars()
 {
     const platform::ResModule res = LoadTailoraRes();
     for (const BarDef& def : kBars) {
-        std::unique_ptr<CTailoraBar> bar =
-            def.command == CmdDimensionBar
-                ? std::make_unique<CDimensionBar>(def.templateId, def.barId, def.command)
-                : std::make_unique<CTailoraBar>(def.templateId, def.barId, def.command);
+        std::unique_ptr<CTailoraBar> bar;
+        if (def.command == CmdDimensionBar) {
+            bar = std::make_unique<CDimensionBar>(def.templateId, def.barId, def.command);
+        } else if (def.command == CmdPropertiesBar) {
+            auto properties = std::make_unique<CPropertiesBar>(def.templateId, def.barId, def.command);
+            properties->DimensionPage().changed = [this] {
+                if (CTailoraView* view = ActiveView())
+                    view->Invalidate();
+                UpdateTitle();
+            };
+            bar = std::move(properties);
+        } else {
+            bar = std::make_unique<CTailoraBar>(def.templateId, def.barId, def.command);
+        }
         if (!bar->CreateTailoraBar(this, res))
             continue;
         bar->ShowWindow(def.shown ? platform::SW_SHOW : platform::SW_HIDE);

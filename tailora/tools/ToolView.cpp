@@ -118,10 +118,12 @@ void CToolView::OnMouse(const platform::MouseEvent& e)
         return;
     switch (e.kind) {
     case platform::MouseEvent::LDown: OnLeftDown(e); break;
-    case platform::MouseEvent::Move: OnMove(e); break;
+    case platform::MouseEvent::Move: OnMove(e); return;
     case platform::MouseEvent::LUp: OnLeftUp(e); break;
-    default: break;
+    default: return;
     }
+    if (currentObjectShown)
+        currentObjectShown();
 }
 
 void CToolView::OnLeftDown(const platform::MouseEvent& e)

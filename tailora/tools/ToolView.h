@@ -8,6 +8,8 @@
 // each geometry and a click that places its label.
 #pragma once
 
+#include <functional>
+
 #include "datrix/PointType.h"
 #include "tailora/view/TailoraView.h"
 
@@ -54,6 +56,8 @@ public:
     int Drag() const { return m_nDrag; }
 
     void OnMouse(const platform::MouseEvent& e) override;
+    // Told after a press and a release, so the properties bar shows the current object.
+    std::function<void()> currentObjectShown;
     bool OnViewCommand(int id) override;
     bool UpdateViewCommand(int id, platform::CommandUI& ui) override;
 

@@ -1,0 +1,181 @@
+#include "tailora/bars/PropertiesBar.h"
+
+#include "datrix/Dimension.h"
+#include "datrix/DimensionArray.h"
+#include "datrix/Expression.h"
+#include "datrix/Variable.h"
+#include "datrix/Units.h"
+#include "resources/tailora_res/tailora_res.h"
+#include "tailora/document/TailoraDoc.h"
+
+namespace tailora {
+
+namespace {
+
+constexpr int kPageControls[] = {IdcDimKind, IdcDimExpression, IdcDimSecondValue, IdcDimCurveFlag,
+                                 IdcDimOff,  IdcDimValue,      IdcDimApply};
+
+std::string Text(const CGenString& s)
+{
+    return s.IsEmpty() ? std::string() : std::string(static_cast<char*>(s));
+}
+
+// The kind entry of a dimension type, -1 for a type the page does not show.
+int KindEntry(ObjectType type)
+{
+    switch (static_cast<int>(type)) {
+    case 50:
+    case OBJ_DIMX: return 0;
+    case OBJ_DIMY: return 1;
+    case OBJ_DIMXY: return 2;
+    case OBJ_DIMCURVE: return 3;
+    case OBJ_DIMEQUALDIST: return 4;
+    default: return -1;
+    }
+}
+
+// A length text in a unit the converter is switched to for the call.
+template <class F>
+auto InUnit(CUnitInputOutput& units, int unit, F f)
+{
+    CUnitBlock kept = units.GetBlock(), block = kept;
+    block.m_unit = unit;
+    units.SetBlock(block);
+    auto result = f();
+    units.SetBlock(kept);
+    return result;
+}
+
+}  // namespace
+
+void CDimPage::EnableControls(bool enable)
+{
+    for (int id : kPageControls)
+        if (platform::Window* w = GetDlgItem(id))
+            w->EnableWindow(enable);
+}
+
+bool CDimPage::SetDocument(CTailoraDoc* doc)
+{
+    if (!IsWindow() || !IsWindowVisible())
+        return false;
+    m_doc = doc;
+    auto* dim = doc != nullptr ? dynamic_cast<CDimension*>(doc->m_data.GetCurrentObject()) : nullptr;
+    if (doc == nullptr || doc->m_data.GetCurrentObject() == nullptr) {
+        EnableControls(false);
+        return false;
+    }
+    EnableControls(true);
+    GetDlgItem(IdcDimCurveFlag)->EnableWindow(false);
+    const int entry = dim != nullptr ? KindEntry(dim->GetType()) : -1;
+    if (entry < 0)
+        return false;
+    GetDlgItem(IdcDimKind)->SetCurSel(entry);
+    if (dim->GetType() == OBJ_DIMCURVE) {
+        GetDlgItem(IdcDimCurveFlag)->EnableWindow(true);
+        CheckDlgButton(IdcDimCurveFlag, static_cast<CDimCurve*>(dim)->GetBulgeMode() ? 1 : 0);
+    }
+    SetDlgItemText(IdcDimExpression, Text(dim->GetVarName()));
+    if (dim->GetLinked() == nullptr)
+        GetDlgItem(IdcDimSecondValue)->EnableWindow(false);
+    CheckDlgButton(IdcDimOff, dim->GetTakeMeasure() ? 1 : 0);
+    if (CUnitInputOutput* units = doc->m_data.GetUnits()) {
+        SetDlgItemText(IdcDimSecondValue, Text(InUnit(*units, CUnitInputOutput::kCentimetres, [&] {
+                           return units->DoubleToString(dim->GetFactor());
+                       })));
+        SetDlgItemText(IdcDimValue, Text(units->DoubleToString(dim->GetDimLength())));
+    }
+    SetDlgItemText(IdcDimFromName, Text(dim->GetFromName()));
+    SetDlgItemText(IdcDimToName, Text(dim->GetToName()));
+    return true;
+}
+
+void CDimPage::Apply()
+{
+    if (m_doc == nullptr || dynamic_cast<CDimension*>(m_doc->m_data.GetCurrentObject()) == nullptr)
+        return;
+    CAppData& d = m_doc->m_data;
+    CDimX record;
+    record.SetVarName(CGenString(GetDlgItemText(IdcDimExpression).c_str()));
+    if (CUnitInputOutput* units = d.GetUnits()) {
+        record.GetExpression().SetNewVal(
+            units->StringToDouble(CGenString(GetDlgItemText(IdcDimValue).c_str())));
+        record.SetFactor(InUnit(*units, CUnitInputOutput::kCentimetres, [&] {
+            return units->StringToDouble(CGenString(GetDlgItemText(IdcDimSecondValue).c_str()));
+        }));
+    }
+    record.SetChangedMask(CDimension::PROP_VALUE | CDimension::PROP_EXPRESSION | CDimension::PROP_FACTOR);
+    // An expression that does not read changes nothing, and leaves no step.
+    if (!record.GetVarName().IsValidExpression())
+        return;
+    if (CDimensionArray* dims = d.GetDimensionArray()) {
+        CVariableArray scratch;
+        scratch = *dims->GetVariableArray();
+        CEquationParser parser(record.GetVarName(), &scratch);
+        if (!parser.Build())
+            return;
+    }
+    d.ClearSelection();
+    d.DimPropChange(record, IsDlgButtonChecked(IdcDimCurveFlag));
+    m_doc->SetModifiedFlag(true);
+    if (changed)
+        changed();
+    SetDocument(m_doc);
+}
+
+void CDimPage::ApplyFlag(int mask, int state)
+{
+    if (m_doc == nullptr || dynamic_cast<CDimension*>(m_doc->m_data.GetCurrentObject()) == nullptr)
+        return;
+    CDimX record;
+    record.SetVarName(dynamic_cast<CDimension*>(m_doc->m_data.GetCurrentObject())->GetVarName());
+    if (mask == CDimension::PROP_TAKEMEASURE)
+        record.SetTakeMeasure(state);
+    record.SetChangedMask(mask);
+    m_doc->m_data.ClearSelection();
+    m_doc->m_data.DimPropChange(record, mask == CDimension::PROP_BULGE ? state : 0);
+    m_doc->SetModifiedFlag(true);
+    if (changed)
+        changed();
+    SetDocument(m_doc);
+}
+
+bool CDimPage::OnCommand(int id, int code)
+{
+    switch (id) {
+    case IdcDimApply: Apply(); return true;
+    case IdcDimOff: ApplyFlag(CDimension::PROP_TAKEMEASURE, IsDlgButtonChecked(IdcDimOff)); return true;
+    case IdcDimCurveFlag: ApplyFlag(CDimension::PROP_BULGE, IsDlgButtonChecked(IdcDimCurveFlag)); return true;
+    default: return platform::Dialog::OnCommand(id, code);
+    }
+}
+
+CPropertiesBar::~CPropertiesBar() = default;
+
+bool CPropertiesBar::CreateTailoraBar(platform::Window* frame, platform::ResModule module)
+{
+    if (!CTailoraBar::CreateTailoraBar(frame, module))
+        return false;
+    platform::ResourceScope scope(module);
+    if (m_dimPage->Create(IddDimensionPage, this)) {
+        platform::Window* kind = m_dimPage->GetDlgItem(IdcDimKind);
+        for (const char* k : {"Horizontal", "Vertical", "Diagonal", "Curve", "Equal Distance"})
+            kind->AddString(k);
+        m_dimPage->EnableControls(false);
+        m_dimPage->ShowWindow(platform::SW_SHOW);
+    }
+    if (m_geometryPage->Create(IddGeometryPage, this))
+        m_geometryPage->ShowWindow(platform::SW_HIDE);
+    if (m_piecePage->Create(IddPiecePage, this))
+        m_piecePage->ShowWindow(platform::SW_HIDE);
+    return true;
+}
+
+void CPropertiesBar::SetDocument(CTailoraDoc* doc)
+{
+    CTailoraBar::SetDocument(doc);
+    if (m_dimPage->IsWindow())
+        m_dimPage->SetDocument(doc);
+}
+
+}  // namespace tailora
