@@ -11,7 +11,7 @@ namespace tailora {
 
 class CDimensionBar : public CTailoraBar {
 public:
-    CDimensionBar(int templateId, int barId, int command) : CTailoraBar(templateId, barId, command) {}
+    using CTailoraBar::CTailoraBar;
     ~CDimensionBar() override;
 
     bool CreateTailoraBar(platform::Window* frame, platform::ResModule module) override;

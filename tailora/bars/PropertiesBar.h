@@ -34,8 +34,9 @@ private:
 
 class CPropertiesBar : public CTailoraBar {
 public:
-    CPropertiesBar(int templateId, int barId, int command) : CTailoraBar(templateId, barId, command) {}
+    using CTailoraBar::CTailoraBar;
     ~CPropertiesBar() override;
+
     bool CreateTailoraBar(platform::Window* frame, platform::ResModule module) override;
     // The page of the document's current object.
     void SetDocument(CTailoraDoc* doc) override;
