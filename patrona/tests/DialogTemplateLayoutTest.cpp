@@ -20,6 +20,10 @@
 #include "resources/tablix_res/tablix_res.h"
 #include "resources/utility_res/utility_res.h"
 
+// The made-to-measure program's resource header names ids as other modules' do: only its
+// loader is needed here.
+platform::ResModule LoadTailoraRes();
+
 namespace {
 
 using platform::ControlKind;
@@ -99,7 +103,7 @@ std::vector<std::string> Overlaps(const DialogTemplate& t)
 std::vector<platform::ResModule> AllModules()
 {
     return {LoadUtilityRes(), LoadPatronaRes(), LoadFinderRes(),   LoadTablixRes(), LoadPlotterRes(),
-            LoadImportRes(),  LoadLaymorRes(),  LoadRenderixRes(), LoadFitoraRes()};
+            LoadImportRes(),  LoadLaymorRes(),  LoadRenderixRes(), LoadFitoraRes(), LoadTailoraRes()};
 }
 
 TEST(DialogTemplateLayout, EveryResourceFolderIsWalked)
