@@ -32,6 +32,20 @@ void CommandTable::AddRow(int id, std::function<bool(int)> run, std::function<vo
     AddRow(std::move(row));
 }
 
+void CommandTable::AddAction(int id, std::function<void()> run, std::function<bool()> enabled)
+{
+    CommandRow row{id, 0, nullptr, nullptr};
+    row.run = [run = std::move(run)](const CommandCall&) {
+        run();
+        return 1;
+    };
+    if (enabled)
+        row.update = [enabled = std::move(enabled)](const CommandCall&, CommandUI& ui) {
+            ui.enabled = enabled();
+        };
+    AddRow(std::move(row));
+}
+
 const CommandRow* CommandTable::Find(int id) const
 {
     for (const CommandRow& row : rows)

@@ -65,6 +65,9 @@ public:
     // A row without a guard whose command and update entry take the id only; the command
     // answers whether it handled the id.
     void AddRow(int id, std::function<bool(int id)> run, std::function<void(int id, CommandUI& ui)> update);
+    // A row without a guard for a command that takes its id whenever it runs; its item is
+    // enabled while `enabled` holds (always without it).
+    void AddAction(int id, std::function<void()> run, std::function<bool()> enabled = {});
     void SetGuardTest(GuardTest test) { guardTest = std::move(test); }
 
     const CommandRow* Find(int id) const;

@@ -465,13 +465,7 @@ void CLaymorApp::AddCommandRows()
             return true;
         },
         nullptr);
-    t.AddRow(
-        CmdSendFile,
-        [](int) {
-            SendMarkerFile();
-            return true;
-        },
-        nullptr);
+    t.AddAction(CmdSendFile, SendMarkerFile);
     t.AddRow(
         CmdFileSave,
         [](int) {
@@ -508,13 +502,7 @@ void CLaymorApp::AddCommandRows()
             return true;
         },
         [idle](int, platform::CommandUI& ui) { ui.enabled = idle() && Marker().Items.count > 0; });
-    t.AddRow(
-        CmdKeyboardMap,
-        [](int) {
-            ShowLaymorHelp(kKeyboardMapHelp);
-            return true;
-        },
-        nullptr);
+    t.AddAction(CmdKeyboardMap, [] { ShowLaymorHelp(kKeyboardMapHelp); });
 }
 
 bool CLaymorApp::OnAppCommand(int id) { return m_commands.Run(id); }

@@ -211,13 +211,7 @@ void CMainFrame::AddCommandRows()
             return true;
         },
         [this](int, platform::CommandUI& ui) { ui.checked = m_pieceList && m_pieceList->IsWindowVisible(); });
-    t.AddRow(
-        CmdHelpContents,
-        [](int) {
-            ShowLaymorHelp(2);
-            return true;
-        },
-        nullptr);
+    t.AddAction(CmdHelpContents, [] { ShowLaymorHelp(2); });
     t.AddRow(
         CmdExit,
         [this](int) {

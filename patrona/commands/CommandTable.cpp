@@ -97,43 +97,13 @@ void InstallCommandTable()
             nullptr);
 
     // The paper layout of the pieces.
-    t.AddRow(
-        CmdPlot,
-        [](int) {
-            OnArrangeOnPaper();
-            return true;
-        },
-        [](int, platform::CommandUI& ui) { ui.enabled = HasPieces(); });
+    t.AddAction(CmdPlot, OnArrangeOnPaper, HasPieces);
     AddPieceCopyRows(t);
 
-    t.AddRow(
-        CmdZoomOut,
-        [](int) {
-            ZoomStep(0);
-            return true;
-        },
-        nullptr);
-    t.AddRow(
-        CmdZoomIn,
-        [](int) {
-            ZoomStep(1);
-            return true;
-        },
-        nullptr);
-    t.AddRow(
-        CmdZoomStepByShift,
-        [](int) {
-            ZoomStepByShift();
-            return true;
-        },
-        nullptr);
-    t.AddRow(
-        CmdCanvasEscape,
-        [](int) {
-            ToolKeyDown(VkEscape);
-            return true;
-        },
-        nullptr);
+    t.AddAction(CmdZoomOut, [] { ZoomStep(0); });
+    t.AddAction(CmdZoomIn, [] { ZoomStep(1); });
+    t.AddAction(CmdZoomStepByShift, ZoomStepByShift);
+    t.AddAction(CmdCanvasEscape, [] { ToolKeyDown(VkEscape); });
     // The lock of picking to the current piece, as F3 on the board.
     t.AddRow(
         CmdPieceLock,
@@ -157,20 +127,8 @@ void InstallCommandTable()
     AddDelegatedCommandRows(t);
     AddPieceToolCommandRows(t);
     // Points, notches, buttons and lines along the contour.
-    t.AddRow(
-        CmdPointAtDistance,
-        [](int) {
-            OnPointAtDistance();
-            return true;
-        },
-        [](int, platform::CommandUI& ui) { ui.enabled = OnUpdatePointAtDistance(); });
-    t.AddRow(
-        CmdInsertAlongSegment,
-        [](int) {
-            OnInsertAlongSegment();
-            return true;
-        },
-        [](int, platform::CommandUI& ui) { ui.enabled = OnUpdateInsertAlongSegment(); });
+    t.AddAction(CmdPointAtDistance, OnPointAtDistance, OnUpdatePointAtDistance);
+    t.AddAction(CmdInsertAlongSegment, OnInsertAlongSegment, OnUpdateInsertAlongSegment);
     // The view commands beside the tools (the real-size tool's row among them).
     for (int id : ViewCommandIds())
         t.AddRow(
@@ -188,30 +146,13 @@ void InstallCommandTable()
             return true;
         },
         [](int, platform::CommandUI& ui) { ui.checked = BoardGuides().IsVisible(); });
-    t.AddRow(
-        CmdGuideThroughRange,
-        [](int) {
-            BoardGuides().AddThroughRange();
-            return true;
-        },
-        [](int, platform::CommandUI& ui) { ui.enabled = IsGuideThroughRangeEnabled(); });
-    t.AddRow(
-        CmdSnapGridDialog,
-        [](int) {
-            ShowSnapGridDialog();
-            return true;
-        },
-        nullptr);
+    t.AddAction(
+        CmdGuideThroughRange, [] { BoardGuides().AddThroughRange(); }, IsGuideThroughRangeEnabled);
+    t.AddAction(CmdSnapGridDialog, ShowSnapGridDialog);
     t.AddRow(
         CmdGridPlacement, [](int) { return RunGridPlacementCommand() >= 0; },
         [](int, platform::CommandUI& ui) { ui.enabled = IsGridPlacementEnabled(); });
-    t.AddRow(
-        MergeDesignCommand,
-        [](int) {
-            OnMergeDesign();
-            return true;
-        },
-        [](int, platform::CommandUI& ui) { ui.enabled = CanMergeDesign(); });
+    t.AddAction(MergeDesignCommand, OnMergeDesign, CanMergeDesign);
     for (int id : {717, 718, 719, 720, 446, 246})
         t.AddRow(
             id, [](int command) { return RunWalkCommand(command) != 0; },

@@ -288,27 +288,9 @@ void AlignBaseLineToSelection()
 
 void AddContourCommandRows(platform::CommandTable& table)
 {
-    table.AddRow(
-        RoundCornersCommand,
-        [](int) {
-            RunRoundCornersCommand();
-            return true;
-        },
-        [](int, platform::CommandUI& ui) { ui.enabled = RoundCornersEnabled(); });
-    table.AddRow(
-        AlignOnLineCommand,
-        [](int) {
-            RunAlignOnLineCommand();
-            return true;
-        },
-        [](int, platform::CommandUI& ui) { ui.enabled = AlignOnLineEnabled(); });
-    table.AddRow(
-        OffsetSectionCommand,
-        [](int) {
-            OffsetContourSection();
-            return true;
-        },
-        [](int, platform::CommandUI& ui) { ui.enabled = OffsetSectionEnabled(); });
+    table.AddAction(RoundCornersCommand, RunRoundCornersCommand, RoundCornersEnabled);
+    table.AddAction(AlignOnLineCommand, RunAlignOnLineCommand, AlignOnLineEnabled);
+    table.AddAction(OffsetSectionCommand, OffsetContourSection, OffsetSectionEnabled);
     table.AddRow(
         AlignPiecesCommand,
         [](int) {
@@ -319,11 +301,5 @@ void AddContourCommandRows(platform::CommandTable& table)
             ui.enabled = GetCurrentPiece() != nullptr;
             ui.text = AlignPiecesText();
         });
-    table.AddRow(
-        AlignBaseLineCommand,
-        [](int) {
-            AlignBaseLineToSelection();
-            return true;
-        },
-        [](int, platform::CommandUI& ui) { ui.enabled = AlignBaseLineEnabled(); });
+    table.AddAction(AlignBaseLineCommand, AlignBaseLineToSelection, AlignBaseLineEnabled);
 }

@@ -156,14 +156,13 @@ void AddDelegatedCommandRows(platform::CommandTable& table)
             return true;
         },
         [](int, platform::CommandUI& ui) { ui.enabled = AnyPlacedPieceGrouped(); });
-    table.AddRow(
+    table.AddAction(
         CutStripsCommand,
-        [](int) {
+        [] {
             if (OnCutStrips())
                 LimitIntersectionSnapping(0);
-            return true;
         },
-        [](int, platform::CommandUI& ui) { ui.enabled = CurrentEditablePiece() != nullptr; });
+        [] { return CurrentEditablePiece() != nullptr; });
     table.AddRow(
         MaterialPicturesCommand,
         [](int command) {
@@ -181,11 +180,5 @@ void AddDelegatedCommandRows(platform::CommandTable& table)
             },
             nullptr);
     // The measure records of the style against its sizes, with the spreadsheet export and import.
-    table.AddRow(
-        MeasureTableCommand,
-        [](int) {
-            RunMeasureTableCommand();
-            return true;
-        },
-        nullptr);
+    table.AddAction(MeasureTableCommand, RunMeasureTableCommand);
 }

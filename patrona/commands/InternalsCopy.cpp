@@ -167,18 +167,9 @@ bool PasteInternals(bool exactly)
 
 void AddInternalsCopyRows(platform::CommandTable& table)
 {
-    table.AddRow(
-        CopyInternalsCommandId,
-        [](int) {
-            CopyInternals();
-            return true;
-        },
-        [](int, platform::CommandUI& ui) { ui.enabled = CopyInternalsEnabled(); });
-    table.AddRow(
+    table.AddAction(CopyInternalsCommandId, CopyInternals, CopyInternalsEnabled);
+    table.AddAction(
         PasteInternalsCommandId,
-        [](int) {
-            PasteInternals((platform::HeldKeyModifiers() & platform::MK_SHIFT) != 0);
-            return true;
-        },
-        [](int, platform::CommandUI& ui) { ui.enabled = PasteInternalsEnabled(); });
+        [] { PasteInternals((platform::HeldKeyModifiers() & platform::MK_SHIFT) != 0); },
+        PasteInternalsEnabled);
 }

@@ -45,18 +45,6 @@ namespace {
 bool HasCurrentPiece() { return GetCurrentPiece() != nullptr; }
 bool HasPieces() { return Design().PieceArray && Design().PieceArray->GetSize() > 0; }
 
-// A command that opens its window, enabled by the condition.
-void AddWindowRow(platform::CommandTable& table, int id, void (*open)(), bool (*enabled)())
-{
-    table.AddRow(
-        id,
-        [open](int) {
-            open();
-            return true;
-        },
-        [enabled](int, platform::CommandUI& ui) { ui.enabled = enabled(); });
-}
-
 }  // namespace
 
 CPieceCommandHooks& PieceCommandHooks()
@@ -92,14 +80,14 @@ void AddPieceCommandRows(platform::CommandTable& table)
                 UpdateThroughInts(
                     ui, [command, &ui](int& enabled, int&) { UpdateSeamCommand(command, enabled, ui.text); });
             });
-    AddWindowRow(table, PiecePropertiesCommand, OnPieceProperties, HasCurrentPiece);
-    AddWindowRow(table, RotateCommand, OnRotateCommand, HasCurrentPiece);
-    AddWindowRow(table, ScaleCommand, OnScaleCommand, HasPieces);
-    AddWindowRow(table, ChangeInternalsCommand, OnChangeInternals, HasPieces);
-    AddWindowRow(table, NotchGradingCommand, OnNotchGrading, HasPieces);
-    AddWindowRow(table, ReducePointsCommand, OnReducePointsCommand, ReducePointsEnabled);
-    AddWindowRow(table, LineEndCommand, OnLineEndCommand, LineEndEnabled);
-    AddWindowRow(table, GlobalPieceCommand, OnGlobalPieceCommand, GlobalPieceEnabled);
+    table.AddAction(PiecePropertiesCommand, OnPieceProperties, HasCurrentPiece);
+    table.AddAction(RotateCommand, OnRotateCommand, HasCurrentPiece);
+    table.AddAction(ScaleCommand, OnScaleCommand, HasPieces);
+    table.AddAction(ChangeInternalsCommand, OnChangeInternals, HasPieces);
+    table.AddAction(NotchGradingCommand, OnNotchGrading, HasPieces);
+    table.AddAction(ReducePointsCommand, OnReducePointsCommand, ReducePointsEnabled);
+    table.AddAction(LineEndCommand, OnLineEndCommand, LineEndEnabled);
+    table.AddAction(GlobalPieceCommand, OnGlobalPieceCommand, GlobalPieceEnabled);
     for (int id : {MoveDartCommand, MoveDartScaledCommand})
         table.AddRow(id, RunMoveDartCommand, [](int command, platform::CommandUI& ui) {
             ui.enabled = MoveDartCommandEnabled(command);
@@ -115,18 +103,18 @@ void AddPieceCommandRows(platform::CommandTable& table)
     for (int id : {DeleteDartsCommand, CloseDartsCommand})
         table.AddRow(id, RunSelectedDartsCommand,
                      [](int, platform::CommandUI& ui) { ui.enabled = SelectedDartsCommandEnabled(); });
-    AddWindowRow(
-        table, PointPropertiesCommand, [] { RunPointPropertiesDialog(nullptr); }, HasCurrentPiece);
+    table.AddAction(
+        PointPropertiesCommand, [] { RunPointPropertiesDialog(nullptr); }, HasCurrentPiece);
     AddPropertiesCommandRow(table);
-    AddWindowRow(table, EditDartCommandId, RunEditDartCommand, EditDartCommandEnabled);
-    AddWindowRow(table, RebuildDartsCommandId, RunRebuildDartsCommand, RebuildDartsCommandEnabled);
-    AddWindowRow(table, DartLegsCommandId, RunDartLegsCommand, UpdateDartLegsCommand);
-    AddWindowRow(
-        table, ShowEqualPointsCommandId, [] { ShowEqualPointsDialog(); }, [] { return true; });
-    AddWindowRow(table, CreateEqualPointsCommandId, CreateEqualPointsCommand,
-                 [] { return CanCreateEqualPoints() != 0; });
-    AddWindowRow(table, DeleteEqualPointsCommandId, DeleteEqualPointsCommand,
-                 [] { return GetSelectedMarkedPosition(nullptr) != 0; });
+    table.AddAction(EditDartCommandId, RunEditDartCommand, EditDartCommandEnabled);
+    table.AddAction(RebuildDartsCommandId, RunRebuildDartsCommand, RebuildDartsCommandEnabled);
+    table.AddAction(DartLegsCommandId, RunDartLegsCommand, UpdateDartLegsCommand);
+    table.AddAction(
+        ShowEqualPointsCommandId, [] { ShowEqualPointsDialog(); }, [] { return true; });
+    table.AddAction(CreateEqualPointsCommandId, CreateEqualPointsCommand,
+                    [] { return CanCreateEqualPoints() != 0; });
+    table.AddAction(DeleteEqualPointsCommandId, DeleteEqualPointsCommand,
+                    [] { return GetSelectedMarkedPosition(nullptr) != 0; });
     for (int id : {BlockDimensionXCommandId, BlockDimensionYCommandId})
         table.AddRow(
             id, [](int command) { return RunBlockDimensionCommand(command) >= 0; },
@@ -142,12 +130,12 @@ void AddPieceCommandRows(platform::CommandTable& table)
                          return true;
                      },
                      {});
-    AddWindowRow(table, MaterialSummaryCommand, OnMaterialSummaryCommand, MaterialSummaryEnabled);
+    table.AddAction(MaterialSummaryCommand, OnMaterialSummaryCommand, MaterialSummaryEnabled);
     AddContourCommandRows(table);
     AddConversionCommandRows(table);
-    AddWindowRow(table, ShowEqualSegmentsCommandId, ShowEqualSegmentsWindow, [] { return true; });
-    AddWindowRow(
-        table, EqualSegmentSettingsCommandId, [] { RunEqualSegmentSettingsWindow(); }, [] { return true; });
+    table.AddAction(ShowEqualSegmentsCommandId, ShowEqualSegmentsWindow, [] { return true; });
+    table.AddAction(
+        EqualSegmentSettingsCommandId, [] { RunEqualSegmentSettingsWindow(); }, [] { return true; });
     table.AddRow(
         DrawEqualSegmentsCommandId,
         [](int) {
@@ -158,7 +146,7 @@ void AddPieceCommandRows(platform::CommandTable& table)
             ui.enabled = UpdateDrawEqualSegments();
             ui.checked = DrawEqualSegments() != 0;
         });
-    AddWindowRow(table, HoldPointCommandId, OnHoldPointCommand, HoldPointCommandEnabled);
+    table.AddAction(HoldPointCommandId, OnHoldPointCommand, HoldPointCommandEnabled);
     AddSegmentBufferCommandRows(table);
     AddInternalsCopyRows(table);
     AddPieceUtilityRows(table);

@@ -317,13 +317,7 @@ void AddPieceUtilityRows(platform::CommandTable& table)
             double x = 0.0, y = 0.0;
             ui.enabled = MoveToOriginReference(x, y);
         });
-    table.AddRow(
-        StartPointCommandId,
-        [](int) {
-            RunStartPointCommand();
-            return true;
-        },
-        [](int, platform::CommandUI& ui) { ui.enabled = StartPointCommandEnabled(); });
+    table.AddAction(StartPointCommandId, RunStartPointCommand, StartPointCommandEnabled);
     table.AddRow(
         RebuildBaseLineCommandId,
         [](int) {

@@ -347,11 +347,5 @@ void AddSelectionCommandRows(platform::CommandTable& table)
             ui.text = DeleteSelectionMenuText(enabled);
             ui.enabled = enabled;
         });
-    table.AddRow(
-        ContourPointCommandId,
-        [](int) {
-            RunContourPointCommand();
-            return true;
-        },
-        [](int, platform::CommandUI& ui) { ui.enabled = ContourPointCommandEnabled(); });
+    table.AddAction(ContourPointCommandId, RunContourPointCommand, ContourPointCommandEnabled);
 }

@@ -12,13 +12,7 @@ constexpr int MoveDialogCommand = 618;
 
 void AddPieceToolCommandRows(platform::CommandTable& table)
 {
-    table.AddRow(
-        PleatCommand,
-        [](int) {
-            OnPleatCommand();
-            return true;
-        },
-        [](int, platform::CommandUI& ui) { ui.enabled = CanRunPleatCommand() ? 1 : 0; });
+    table.AddAction(PleatCommand, OnPleatCommand, [] { return CanRunPleatCommand() ? 1 : 0; });
     // The moving tools' coordinate dialog on and off; checked while it is shown.
     table.AddRow(
         MoveDialogCommand,

@@ -93,4 +93,35 @@ TEST(CommandTableTest, ALaterRowReplacesTheEarlierAndTheIdOnlyFormAnswersWhether
     EXPECT_FALSE(t.table.Has(1));
 }
 
+TEST(CommandTableTest, AnActionTakesItsIdWheneverItRunsAndShowsEnabledWhileItsConditionHolds)
+{
+    struct ActionCase {
+        bool withCondition, condition;
+        bool enabled;
+    };
+    const ActionCase cases[] = {{false, false, true}, {true, true, true}, {true, false, false}};
+    for (const ActionCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "condition " << c.withCondition << " " << c.condition);
+        CommandTable table;
+        int runs = 0;
+        bool condition = c.condition;
+        if (c.withCondition)
+            table.AddAction(
+                7, [&runs] { ++runs; }, [&condition] { return condition; });
+        else
+            table.AddAction(7, [&runs] { ++runs; });
+        EXPECT_EQ(table.Run(CommandCall{nullptr, 7, -1}, -1, -2), 1);
+        EXPECT_EQ(runs, 1);
+        CommandUI ui;
+        ui.checked = true;
+        ASSERT_TRUE(table.UpdateState(7, ui));
+        EXPECT_EQ(ui.enabled, c.enabled);
+        EXPECT_FALSE(ui.checked);
+        // The condition is read at every update, not once.
+        condition = !condition;
+        ASSERT_TRUE(table.UpdateState(7, ui));
+        EXPECT_EQ(ui.enabled, c.withCondition ? !c.enabled : true);
+    }
+}
+
 }  // namespace
