@@ -36,13 +36,6 @@
 namespace {
 
 using platform::testing::Bytes;
-using platform::testing::Cat;
-using platform::testing::F32;
-using platform::testing::F64;
-using platform::testing::I16;
-using platform::testing::I32;
-using platform::testing::Put;
-using platform::testing::Text;
 
 // How values stand in the file being built.
 struct Encoding {

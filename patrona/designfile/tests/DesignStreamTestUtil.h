@@ -11,6 +11,14 @@
 #include "platform/testing/Bytes.h"
 
 using DesignBytes = platform::testing::Bytes;
+// The builders the record tests spell their expected streams with.
+using platform::testing::Cat;
+using platform::testing::F32;
+using platform::testing::F64;
+using platform::testing::I16;
+using platform::testing::I32;
+using platform::testing::Put;
+using platform::testing::Text;
 
 // An anonymous temporary file, closed when the holder goes.
 class TempDesignFile {

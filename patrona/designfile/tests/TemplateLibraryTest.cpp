@@ -24,13 +24,8 @@
 namespace {
 
 using platform::testing::Bytes;
-using platform::testing::Cat;
-using platform::testing::F32;
 using platform::testing::FolderEntries;
-using platform::testing::I16;
-using platform::testing::I32;
 using platform::testing::ReadAll;
-using platform::testing::Text;
 using platform::testing::WriteAll;
 
 Bytes Str(const std::string& s) { return Cat({Text(s), {0}}); }

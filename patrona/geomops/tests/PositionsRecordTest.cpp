@@ -13,11 +13,6 @@
 
 namespace {
 
-using platform::testing::Cat;
-using platform::testing::F32;
-using platform::testing::I16;
-using platform::testing::I32;
-
 class PositionsRecordTest : public PieceModelFixture {
 protected:
     void SetUp() override

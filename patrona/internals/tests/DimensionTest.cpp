@@ -25,12 +25,6 @@
 
 namespace {
 
-using platform::testing::Cat;
-using platform::testing::F32;
-using platform::testing::I16;
-using platform::testing::I32;
-using platform::testing::Text;
-
 class Dimension : public PatronaTest {
 protected:
     // A piece of n points on a circle-ish row, (i, i % 3), held by the design.

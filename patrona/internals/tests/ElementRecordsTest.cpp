@@ -22,12 +22,6 @@
 
 namespace {
 
-using platform::testing::Cat;
-using platform::testing::F32;
-using platform::testing::I16;
-using platform::testing::I32;
-using platform::testing::Text;
-
 class ElementRecords : public PatronaTest {
 protected:
     void SetUp() override

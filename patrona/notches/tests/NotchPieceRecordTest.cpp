@@ -10,12 +10,6 @@
 
 namespace {
 
-using platform::testing::Cat;
-using platform::testing::F32;
-using platform::testing::I16;
-using platform::testing::I32;
-using platform::testing::Text;
-
 class NotchPieceRecord : public PatronaTest {
 protected:
     static void SetSetting(const std::string& key, const std::string& value)
