@@ -9,9 +9,11 @@
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/piece/DesignContext.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/rulebar/RuleLibraryBar.h"
 #include "patrona/rulebar/RuleLibraryBarFile.h"
 #include "patrona/testing/PatronaTest.h"
+#include "platform/ui.h"
 
 class FakeRuleBar : public CRuleLibraryHost {
 public:
@@ -84,4 +86,18 @@ protected:
     }
 
     FakeRuleBar bar;
+};
+
+// The library file commands' tests: messages go to the program's message box, and the
+// design has the sizes S M L (base M).
+class RuleLibraryFileTest : public RuleLibraryTest {
+protected:
+    void SetUp() override
+    {
+        RuleLibraryTest::SetUp();
+        ModelHooks().AppMessageBox = [](const std::string& text, int flags) {
+            return platform::MessageBox(nullptr, text, "Patrona", unsigned(flags));
+        };
+        DesignSizes({"S", "M", "L"}, 1);
+    }
 };

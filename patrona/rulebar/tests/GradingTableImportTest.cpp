@@ -26,16 +26,8 @@ constexpr const char* SkirtTable = "GRADE RULE TABLE: SKIRT\n"
                                    "RULE: DELTA front -10 -5 0 0 10 5\n"
                                    "RULE: DELTA back -20 0 0 0 20 0\n";
 
-class GradingTableImport : public RuleLibraryTest {
+class GradingTableImport : public RuleLibraryFileTest {
 protected:
-    void SetUp() override
-    {
-        RuleLibraryTest::SetUp();
-        ModelHooks().AppMessageBox = [](const std::string& text, int flags) {
-            return platform::MessageBox(nullptr, text, "Patrona", unsigned(flags));
-        };
-        DesignSizes({"S", "M", "L"}, 1);
-    }
     // Answers the next file dialog with a path (empty: cancels it) and keeps what it showed.
     void AnswerFileDialog(const std::string& path)
     {

@@ -32,16 +32,8 @@ private:
     fs::path kept;
 };
 
-class RuleLibraryFiles : public RuleLibraryTest {
+class RuleLibraryFiles : public RuleLibraryFileTest {
 protected:
-    void SetUp() override
-    {
-        RuleLibraryTest::SetUp();
-        ModelHooks().AppMessageBox = [](const std::string& text, int flags) {
-            return platform::MessageBox(nullptr, text, "Patrona", unsigned(flags));
-        };
-        DesignSizes({"S", "M", "L"}, 1);
-    }
     // A library file of sizes S M L (base M) with rules B (two named rows) and A.
     std::string Fixture(const std::string& name, int base = 1)
     {

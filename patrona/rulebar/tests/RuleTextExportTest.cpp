@@ -17,16 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RuleTextExport : public RuleLibraryTest {
+class RuleTextExport : public RuleLibraryFileTest {
 protected:
-    void SetUp() override
-    {
-        RuleLibraryTest::SetUp();
-        ModelHooks().AppMessageBox = [](const std::string& text, int flags) {
-            return platform::MessageBox(nullptr, text, "Patrona", unsigned(flags));
-        };
-        DesignSizes({"S", "M", "L"}, 1);
-    }
     // One one-row rule A with steps (1, 2) and (3, 4) centimetres.
     static std::unique_ptr<CGradeRule> RuleA(int rows = 1)
     {
