@@ -13,7 +13,7 @@
 #include "patrona/geomops/CutStrips.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/InternalContour.h"
-#include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/geomops/tests/ContourTestEnv.h"
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/PieceBuilder.h"
 #include "platform/types.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-class CutStripsTest : public PieceModelFixture {
+class CutStripsTest : public ContourFixture {
 protected:
     static double Area(const Ccont& c)
     {
@@ -54,15 +54,6 @@ protected:
             const bool on = std::fabs(a->GetX() - x) < 1e-9 && std::fabs(b->GetX() - x) < 1e-9;
             (on ? onLine : elsewhere) += a->GetSeamWidth();
         }
-    }
-    static CspContour* AddLoop(Celement& piece, const Points& points)
-    {
-        auto ring = MakePiece(points);
-        std::vector<const CContourPoint*> list;
-        for (int i = 0; i < ring->GetPointCount(); ++i)
-            list.push_back(ring->GetPointAt(i));
-        CspContour loop(std::span<const CContourPoint* const>(list), true, nullptr, 0, -1, "");
-        return dynamic_cast<CspContour*>(piece.AddSpecial(&loop, 0, 0, 0, 0));
     }
 };
 

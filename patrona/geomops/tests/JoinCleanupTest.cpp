@@ -9,34 +9,13 @@
 
 #include "patrona/geomops/JoinCleanup.h"
 #include "patrona/internals/InternalContour.h"
-#include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/geomops/tests/ContourTestEnv.h"
 
 namespace {
 
 constexpr double T = 0.01;
 
-class JoinCleanupTest : public PieceModelFixture {
-protected:
-    static void ExpectXY(const Ccont& c, const Points& expected)
-    {
-        const Points got = ContourXY(c);
-        ASSERT_EQ(got.size(), expected.size());
-        for (size_t i = 0; i < got.size(); ++i) {
-            EXPECT_NEAR(got[i].first, expected[i].first, 1e-9) << i;
-            EXPECT_NEAR(got[i].second, expected[i].second, 1e-9) << i;
-        }
-    }
-    // A closed internal contour through the points, added to the piece.
-    static CspContour* AddLoop(Celement& piece, const Points& points)
-    {
-        auto ring = MakePiece(points);
-        std::vector<const CContourPoint*> list;
-        for (int i = 0; i < ring->GetPointCount(); ++i)
-            list.push_back(ring->GetPointAt(i));
-        CspContour loop(std::span<const CContourPoint* const>(list), true, nullptr, 0, -1, "");
-        return dynamic_cast<CspContour*>(piece.AddSpecial(&loop, 0, 0, 0, 0));
-    }
-};
+class JoinCleanupTest : public ContourFixture {};
 
 TEST_F(JoinCleanupTest, ContourCases)
 {

@@ -8,26 +8,17 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/ContourPath.h"
-#include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/geomops/tests/ContourTestEnv.h"
 
 namespace {
 
-class SegmentBufferTest : public PieceModelFixture {
+class SegmentBufferTest : public ContourFixture {
 protected:
     // A 10 cm stretch from (0, 0) to (10, 0) bulging to (5, 2), on a closed ring.
     void SetUp() override
     {
-        PieceModelFixture::SetUp();
+        ContourFixture::SetUp();
         source = MakePiece({{0, 0}, {5, 2}, {10, 0}, {10, -5}, {0, -5}});
-    }
-    static void ExpectXY(const Ccont& c, const Points& expected)
-    {
-        const Points got = ContourXY(c);
-        ASSERT_EQ(got.size(), expected.size());
-        for (size_t i = 0; i < got.size(); ++i) {
-            EXPECT_NEAR(got[i].first, expected[i].first, 1e-9) << i;
-            EXPECT_NEAR(got[i].second, expected[i].second, 1e-9) << i;
-        }
     }
     std::unique_ptr<Celement> source;
 };

@@ -11,12 +11,12 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/NotchKinds.h"
 #include "patrona/piece/ContourPath.h"
-#include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/geomops/tests/ContourTestEnv.h"
 #include "platform/profile.h"
 
 namespace {
 
-class SwapContoursTest : public PieceModelFixture {
+class SwapContoursTest : public ContourFixture {
 protected:
     static CspContour* AddOpen(Celement& piece, const Points& points)
     {
@@ -29,12 +29,7 @@ protected:
     }
     static void ExpectXY(const Ccont& c, const Points& expected)
     {
-        const Points got = ContourXY(c);
-        ASSERT_EQ(got.size(), expected.size());
-        for (size_t i = 0; i < got.size(); ++i) {
-            EXPECT_NEAR(got[i].first, expected[i].first, 1e-3) << i;
-            EXPECT_NEAR(got[i].second, expected[i].second, 1e-3) << i;
-        }
+        ContourFixture::ExpectXY(c, expected, 1e-3);
     }
     // The top edge of a square as A's stretch, B's stretch from bStart to bEnd.
     static void Pick(Celement& piece, CspContour& b, int bStart, int bEnd)

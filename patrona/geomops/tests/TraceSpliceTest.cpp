@@ -5,26 +5,17 @@
 #include <memory>
 
 #include "patrona/geomops/TraceSplice.h"
-#include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/geomops/tests/ContourTestEnv.h"
 
 namespace {
 
-class TraceSpliceTest : public PieceModelFixture {
+class TraceSpliceTest : public ContourFixture {
 protected:
     static std::unique_ptr<Celement> Open(const Points& points)
     {
         auto contour = MakePiece(points);
         contour->SetClosed(0);
         return contour;
-    }
-    static void ExpectXY(const Ccont& c, const Points& expected)
-    {
-        const Points got = ContourXY(c);
-        ASSERT_EQ(got.size(), expected.size());
-        for (size_t i = 0; i < got.size(); ++i) {
-            EXPECT_NEAR(got[i].first, expected[i].first, 1e-9) << i;
-            EXPECT_NEAR(got[i].second, expected[i].second, 1e-9) << i;
-        }
     }
 };
 
