@@ -21,6 +21,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/edittools/tests/RangeToolFixture.h"
 #include "patrona/testing/BoardEvents.h"
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/PieceBuilder.h"
@@ -28,23 +29,16 @@
 
 namespace {
 
-class PointRangeToolTest : public BoardEventTest {
+class PointRangeToolTest : public RangeToolFixture {
 protected:
     void SetUp() override
     {
-        BoardEventTest::SetUp();
-        // The relative point dialog of each range end: confirmed as it opens.
-        AnswerEveryDialogOf<CRelativePointDlg>(platform::IDOK);
-        AddBoxPiece(10, 10, 40, 40)->RecalcBounds(0);
-        ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
+        RangeToolFixture::SetUp();
         ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* piece) {
             GetUndoManager()->SavePiece(index, kind, piece);
         };
         PlacementSwitches().SkipCoordinateDialog = 1;
     }
-    static Celement* Piece(int i = 0) { return Design().PieceArray->GetAt(i); }
-    static int Pieces() { return Design().PieceArray->GetSize(); }
-    static int Steps() { return GetUndoManager()->GetStepCount(); }
 };
 
 TEST_F(PointRangeToolTest, AnAxisJoinsTwoExistingPointsAsOneStep)

@@ -16,6 +16,7 @@
 #include "patrona/piece/Axis.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/edittools/tests/RangeToolFixture.h"
 #include "patrona/testing/BoardEvents.h"
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/PieceBuilder.h"
@@ -33,19 +34,13 @@ void AnswerPleatDepth()
     });
 }
 
-class RangeOperationsTest : public BoardEventTest {
+class RangeOperationsTest : public RangeToolFixture {
 protected:
     void SetUp() override
     {
-        BoardEventTest::SetUp();
-        // The relative point dialog of each range end: confirmed as it opens.
-        AnswerEveryDialogOf<CRelativePointDlg>(platform::IDOK);
-        AddBoxPiece(10, 10, 40, 40)->RecalcBounds(0);
-        ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
+        RangeToolFixture::SetUp();
         PlacementSwitches().SkipCoordinateDialog = 1;
     }
-    static Celement* Piece() { return Design().PieceArray->GetAt(0); }
-    static int Steps() { return GetUndoManager()->GetStepCount(); }
 };
 
 TEST_F(RangeOperationsTest, ThePleatDialogEnablesBySeriesAndSideAndRefusesBadValues)

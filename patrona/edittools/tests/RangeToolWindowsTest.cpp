@@ -14,6 +14,7 @@
 #include "patrona/edittools/RangeToolWindows.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/edittools/tests/RangeToolFixture.h"
 #include "patrona/testing/BoardEvents.h"
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/PieceBuilder.h"
@@ -24,18 +25,7 @@ namespace {
 
 using platform::Dialog;
 
-class RangeToolWindowsTest : public BoardEventTest {
-protected:
-    void SetUp() override
-    {
-        BoardEventTest::SetUp();
-        // The relative point dialog of each range end: confirmed as it opens.
-        AnswerEveryDialogOf<CRelativePointDlg>(platform::IDOK);
-        AddBoxPiece(10, 10, 40, 40)->RecalcBounds(0);
-        ToolHandlers().mainCommand = [](int id) { RunEditCommand(id); };
-    }
-    static Celement* Piece() { return Design().PieceArray->GetAt(0); }
-};
+class RangeToolWindowsTest : public RangeToolFixture {};
 
 TEST_F(RangeToolWindowsTest, ThePleatWindowFollowsTheDialogsRulesAndMakesThePleats)
 {
