@@ -6,9 +6,11 @@
 // and a chain of further modules searched when a resource is not in the current one.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -110,6 +112,12 @@ struct Bitmap {
 // The key of a resource: a number or a name, as the original addressed them.
 using ResourceKey = std::variant<int, std::string>;
 
+// A row of a string table: a text under its id.
+struct StringRow {
+    int id = 0;
+    const char* text = "";
+};
+
 class ResourceModule {
 public:
     explicit ResourceModule(std::string name) : m_name(std::move(name)) {}
@@ -123,6 +131,16 @@ public:
             m_conflicts.push_back(id);
             at->second = std::move(text);
         }
+    }
+    // A string table, row by row as AddString takes them.
+    void AddStrings(std::span<const StringRow> rows)
+    {
+        for (const StringRow& row : rows)
+            AddString(row.id, row.text);
+    }
+    void AddStrings(std::initializer_list<StringRow> rows)
+    {
+        AddStrings(std::span(rows.begin(), rows.size()));
     }
     // The string ids given two different texts (two tables claiming one id).
     const std::vector<int>& ConflictingStrings() const { return m_conflicts; }

@@ -92,6 +92,25 @@ TEST_F(ResourcesTest, ModuleHoldsEachKindApart)
     EXPECT_EQ(m.FindMenu(10), nullptr);
 }
 
+TEST_F(ResourcesTest, AStringTableAddsRowByRowAsSingleStringsDo)
+{
+    static const StringRow table[] = {{3, "three"}, {4, "four"}, {3, "THREE"}};
+    ResourceModule rows("rows"), single("single");
+    rows.AddStrings(table);
+    rows.AddStrings({{5, "five"}, {4, "four"}});
+    for (const StringRow& row : table)
+        single.AddString(row.id, row.text);
+    single.AddString(5, "five");
+    single.AddString(4, "four");
+    for (int id : {3, 4, 5}) {
+        ASSERT_NE(rows.FindString(id), nullptr) << id;
+        EXPECT_EQ(*rows.FindString(id), *single.FindString(id)) << id;
+    }
+    EXPECT_EQ(*rows.FindString(3), "THREE");
+    EXPECT_EQ(rows.ConflictingStrings(), (std::vector<int>{3}));
+    EXPECT_EQ(rows.ConflictingStrings(), single.ConflictingStrings());
+}
+
 TEST_F(ResourcesTest, RegistryMatchesNamesWithoutCaseOrDllEnding)
 {
     ResModule utility = Make("utility_res", 2);

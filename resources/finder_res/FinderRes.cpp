@@ -11,39 +11,41 @@ namespace {
 
 void AddStrings(platform::ResourceModule& m)
 {
-    m.AddString(15, "Rows found:");
-    m.AddString(1040, "Choose a style file");
-    m.AddString(1071, "Name the text file to export to.");
-    m.AddString(1072, "No temporary file can be made for the report.");
-    m.AddString(1073, "Finder");
-    m.AddString(1074, "Stop report");
-    m.AddString(1075, "Run the command on the %d selected rows?");
-    m.AddString(1076, "Each file is saved without a further question. Go on?");
-    m.AddString(1077, "Find");
-    m.AddString(1080, "Delete the selected pieces from their files (%d rows)?");
-    m.AddString(1081, "Add the current piece to the files of %d rows?");
-    m.AddString(1082, "Replace the pieces of %d rows by the current piece?");
-    m.AddString(1083, "Select all");
-    m.AddString(1084, "Stop");
-    m.AddString(1086, "Name");
-    m.AddString(1087, "Code");
-    m.AddString(1088, "Description");
-    m.AddString(1089, "Enlarge");
-    m.AddString(1090, "Restore");
-    m.AddString(1091, "(no name)");
-    m.AddString(1092, "The selected files were exported to %s.");
-    m.AddString(1093, "The text file cannot be written.");
-    m.AddString(1094, "The style file cannot be loaded.");
-    m.AddString(1095, "Two pieces of %s have the same name, code and description.");
-    m.AddString(1096, "Text files (*.txt)|*.txt|All files (*.*)|*.*||");
-    m.AddString(1098, "Choose the text file to export to");
-    m.AddString(1097, "Finder");
-    m.AddString(1106, "These files could not be exported to %s:");
-    m.AddString(1107, "The current piece could not be added to these files:");
-    m.AddString(1108, "... and %d more.");
-    m.AddString(1109, "The current piece could not replace the pieces of these files:");
-    m.AddString(1110, "These pieces could not be deleted:");
-    m.AddString(1111, "The current piece cannot be taken from %s.");
+    m.AddStrings({
+        {15, "Rows found:"},
+        {1040, "Choose a style file"},
+        {1071, "Name the text file to export to."},
+        {1072, "No temporary file can be made for the report."},
+        {1073, "Finder"},
+        {1074, "Stop report"},
+        {1075, "Run the command on the %d selected rows?"},
+        {1076, "Each file is saved without a further question. Go on?"},
+        {1077, "Find"},
+        {1080, "Delete the selected pieces from their files (%d rows)?"},
+        {1081, "Add the current piece to the files of %d rows?"},
+        {1082, "Replace the pieces of %d rows by the current piece?"},
+        {1083, "Select all"},
+        {1084, "Stop"},
+        {1086, "Name"},
+        {1087, "Code"},
+        {1088, "Description"},
+        {1089, "Enlarge"},
+        {1090, "Restore"},
+        {1091, "(no name)"},
+        {1092, "The selected files were exported to %s."},
+        {1093, "The text file cannot be written."},
+        {1094, "The style file cannot be loaded."},
+        {1095, "Two pieces of %s have the same name, code and description."},
+        {1096, "Text files (*.txt)|*.txt|All files (*.*)|*.*||"},
+        {1098, "Choose the text file to export to"},
+        {1097, "Finder"},
+        {1106, "These files could not be exported to %s:"},
+        {1107, "The current piece could not be added to these files:"},
+        {1108, "... and %d more."},
+        {1109, "The current piece could not replace the pieces of these files:"},
+        {1110, "These pieces could not be deleted:"},
+        {1111, "The current piece cannot be taken from %s."},
+    });
 }
 
 ControlTemplate Label(int id, const char* text, int x, int y, int w)

@@ -256,13 +256,15 @@ void AddImportSettingsDialogs(platform::ResourceModule& m)
     m.AddDialog(125, ImportOptions());
     m.AddDialog(126, ExportSetup());
     // The area units of the import settings.
-    m.AddString(6, "sq. m");
-    m.AddString(7, "sq. yd");
-    m.AddString(10, "sq. ft");
-    // The layers dialog's checks.
-    m.AddString(19, "A layer is needed.");
-    m.AddString(20, "An IGES layer is a whole number.");
-    m.AddString(24, "The curve bulge is that of the ASTM export.");
-    // The import dialog's checks.
-    m.AddString(26, "The quantity is not a whole number of 0 or more.");
+    m.AddStrings({
+        {6, "sq. m"},
+        {7, "sq. yd"},
+        {10, "sq. ft"},
+        // The layers dialog's checks.
+        {19, "A layer is needed."},
+        {20, "An IGES layer is a whole number."},
+        {24, "The curve bulge is that of the ASTM export."},
+        // The import dialog's checks.
+        {26, "The quantity is not a whole number of 0 or more."},
+    });
 }

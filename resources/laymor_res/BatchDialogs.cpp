@@ -207,10 +207,7 @@ void AddLaymorBatchResources(platform::ResourceModule& m)
     m.AddDialog(143, StatusPage());
     m.AddDialog(144, OptionsPage());
     m.AddDialog(145, GeneralPage());
-    static const struct {
-        int id;
-        const char* text;
-    } kStrings[] = {
+    static const platform::StringRow kStrings[] = {
         {4561, "Please enter an integer value between 1 and 100."},
         {4564, "Please enter an integer value between 1 and 10000."},
         {10027, "Corrupted or Missed Marker file"},
@@ -250,6 +247,5 @@ void AddLaymorBatchResources(platform::ResourceModule& m)
         {10318, "### Wrong Batch Open Style file - keyword - "},
         {10391, "### Wrong batch nest algorithm - "},
     };
-    for (const auto& s : kStrings)
-        m.AddString(s.id, s.text);
+    m.AddStrings(kStrings);
 }

@@ -3,10 +3,7 @@
 
 void AddLaymorStrings(platform::ResourceModule& m)
 {
-    static const struct {
-        int id;
-        const char* text;
-    } kStrings[] = {
+    static const platform::StringRow kStrings[] = {
         {128, "Laymor\n\nLaymor\nMarkers (*.dsp)\n.dsp\nLaymor.Document\nLaymor Document \n"},
         {323, "Laymor\n\nLaymor\nMarkers (*.dsp)\n.dsp\nLaymor.Document\nLaymor Document \n"},
         {1999, "ENG"},
@@ -190,6 +187,5 @@ void AddLaymorStrings(platform::ResourceModule& m)
         {10140, "Printer not configured.\nUse 'Printer setup' or the <Control panel> to configure"},
         {10141, "Cannot start print job"},
     };
-    for (const auto& s : kStrings)
-        m.AddString(s.id, s.text);
+    m.AddStrings(kStrings);
 }

@@ -75,6 +75,8 @@ void AddLaymorNestingDialogs(platform::ResourceModule& m)
     m.AddDialog("AUTO_TEXTILE", AutoTextile());
     m.AddDialog(321, SqueezeDialog());
     m.AddDialog(376, NestResults());
-    m.AddString(61231, "Length");
-    m.AddString(61334, "Efficiency");
+    m.AddStrings({
+        {61231, "Length"},
+        {61334, "Efficiency"},
+    });
 }

@@ -437,10 +437,7 @@ void AddLaymorPieceDialogs(platform::ResourceModule& m)
     m.AddDialog(367, GlobalPieceInformation());
     m.AddDialog(369, GlobalChange());
     m.AddDialog(384, PieceList());
-    static const struct {
-        int id;
-        const char* text;
-    } kStrings[] = {
+    static const platform::StringRow kStrings[] = {
         {61226, "Piece Name"},
         {61237, "The Piece with <Both> attribute does have an Odd quantity. \nContinue anyway ?"},
         {61268, "The Piece with <Right/Left> attribute and with an Even quantity does have no <Both> "
@@ -456,6 +453,5 @@ void AddLaymorPieceDialogs(platform::ResourceModule& m)
         {61395, "Horizontal"},
         {61408, "Attributes"},
     };
-    for (const auto& s : kStrings)
-        m.AddString(s.id, s.text);
+    m.AddStrings(kStrings);
 }

@@ -38,10 +38,7 @@ DialogTemplate ExcelImport()
 
 void AddLaymorQueueResources(platform::ResourceModule& m)
 {
-    static const struct {
-        int id;
-        const char* text;
-    } kStrings[] = {
+    static const platform::StringRow kStrings[] = {
         {61212, "Nester failure, see more details in file "},
         {61240, "File"},
         {61241, "Algorithm"},

@@ -9,10 +9,7 @@ using platform::DialogTemplate;
 
 void AddReportStrings(platform::ResourceModule& m)
 {
-    static const struct {
-        int id;
-        const char* text;
-    } kStrings[] = {
+    static const platform::StringRow kStrings[] = {
         {10244, "Area"},
         {10251, "Internals:"},
         {10257, "Buttons"},
@@ -147,8 +144,7 @@ void AddReportStrings(platform::ResourceModule& m)
         {10094, "Tubular"},
         {10095, "Folded"},
     };
-    for (const auto& s : kStrings)
-        m.AddString(s.id, s.text);
+    m.AddStrings(kStrings);
 }
 
 DialogTemplate MarkerReport()

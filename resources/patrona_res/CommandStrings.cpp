@@ -5,7 +5,7 @@
 
 void AddPatronaCommandStrings(platform::ResourceModule& m)
 {
-    static const std::pair<int, const char*> strings[] = {
+    static const platform::StringRow strings[] = {
         // The File menu and the file tool bar.
         {8202, "Starts a new design, with a rectangle piece of the size you enter\nNew"},
         {8203, "Opens a design file\nOpen"},
@@ -481,6 +481,5 @@ void AddPatronaCommandStrings(platform::ResourceModule& m)
         {59411, "Shows or hides the tool bar of base lines and piece turns\nInternals"},
         {59413, "Shows or hides the tool bar of darts\nPoints"},
     };
-    for (const auto& [id, text] : strings)
-        m.AddString(id, text);
+    m.AddStrings(strings);
 }

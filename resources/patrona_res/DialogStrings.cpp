@@ -5,7 +5,7 @@
 
 void AddPatronaDialogStrings(platform::ResourceModule& m)
 {
-    static const std::pair<int, const char*> strings[] = {
+    static const platform::StringRow strings[] = {
         // Grid headings: the grade dialog's deltas and lengths, the rule grid's labels.
         {4369, "dx"},
         {138, "dy"},
@@ -73,6 +73,5 @@ void AddPatronaDialogStrings(platform::ResourceModule& m)
         {28739, "Remove points"},
         {28799, "Keep the notches of the removed point?"},
     };
-    for (const auto& [id, text] : strings)
-        m.AddString(id, text);
+    m.AddStrings(strings);
 }

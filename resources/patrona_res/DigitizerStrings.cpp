@@ -3,7 +3,7 @@
 
 void AddPatronaDigitizerStrings(platform::ResourceModule& m)
 {
-    static const std::pair<int, const char*> strings[] = {
+    static const platform::StringRow strings[] = {
         {28712, "The digitizer could not be opened. Check its port and the digitizer settings."},
         {28714, "The pieces to digitize into could not be made."},
         // The models' display names, in the order of their codes.
@@ -37,8 +37,7 @@ void AddPatronaDigitizerStrings(platform::ResourceModule& m)
         {57621, "Panel editor:"},
         {60336, "Close"},
     };
-    for (const auto& [id, text] : strings)
-        m.AddString(id, text);
+    m.AddStrings(strings);
 }
 
 namespace {

@@ -4,7 +4,7 @@
 
 void AddPatronaMeasureToolStrings(platform::ResourceModule& m)
 {
-    static const std::pair<int, const char*> strings[] = {
+    static const platform::StringRow strings[] = {
         {60572, "Click the last button position"},
         {60183, "Offset from the point"},
         {60052, "Add buttons"},
@@ -21,6 +21,5 @@ void AddPatronaMeasureToolStrings(platform::ResourceModule& m)
         {60486, "Distance"},
         {60488, "Angle"},
     };
-    for (const auto& [id, text] : strings)
-        m.AddString(id, text);
+    m.AddStrings(strings);
 }

@@ -3,7 +3,7 @@
 // The texts of the piece report and of the design report's settings and mail.
 void AddPatronaReportStrings(platform::ResourceModule& m)
 {
-    static const std::pair<int, const char*> strings[] = {
+    static const platform::StringRow strings[] = {
         {28702, "The printer cannot print: no printer is set up."},
         {58403, "Lengths in %s, areas in %s"},
         {58404, "Piece report"},
@@ -80,6 +80,5 @@ void AddPatronaReportStrings(platform::ResourceModule& m)
         {60537, "The picture %s cannot be saved."},
         {60538, "Picture"},
     };
-    for (const auto& [id, text] : strings)
-        m.AddString(id, text);
+    m.AddStrings(strings);
 }

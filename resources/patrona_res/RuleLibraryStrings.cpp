@@ -4,7 +4,7 @@
 
 void AddPatronaRuleLibraryStrings(platform::ResourceModule& m)
 {
-    static const std::pair<int, const char*> strings[] = {
+    static const platform::StringRow strings[] = {
         // The grading-table import.
         {60402, "Import grading table"},
         {60452, "Grading tables "},
@@ -19,6 +19,5 @@ void AddPatronaRuleLibraryStrings(platform::ResourceModule& m)
         {28690, "The file could not be read as a grade table."},
         {170, "A record named %s exists. Replace it?"},
     };
-    for (const auto& [id, text] : strings)
-        m.AddString(id, text);
+    m.AddStrings(strings);
 }

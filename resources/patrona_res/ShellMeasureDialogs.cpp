@@ -7,7 +7,7 @@ using platform::DialogTemplate;
 
 void AddPatronaMeasureDialogs(platform::ResourceModule& m)
 {
-    static const std::pair<int, const char*> strings[] = {
+    static const platform::StringRow strings[] = {
         {60316, "From start"},
         {60317, "From end"},
         {60318, "Curve"},
@@ -51,8 +51,7 @@ void AddPatronaMeasureDialogs(platform::ResourceModule& m)
         {58462, "Marked"},
         {58464, "Engraved"},
     };
-    for (const auto& [id, text] : strings)
-        m.AddString(id, text);
+    m.AddStrings(strings);
 
     DialogTemplate t;
     t.caption = "Piece by Measurements";

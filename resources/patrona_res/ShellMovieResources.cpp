@@ -31,7 +31,7 @@ void AddPatronaMovieResources(platform::ResourceModule& m)
     };
     m.AddDialog(IddMovieNote, std::move(note));
 
-    const std::pair<int, const char*> strings[] = {
+    const platform::StringRow strings[] = {
         // The help movies' titles.
         {60266, "Dart: placing a dart"},
         {60267, "Dart: a dart with its own grading"},
@@ -85,6 +85,5 @@ void AddPatronaMovieResources(platform::ResourceModule& m)
         {60210, "Play"},
         {60265, "Video clips (*.avi)|*.avi|All files (*.*)|*.*||"},
     };
-    for (const auto& [id, text] : strings)
-        m.AddString(id, text);
+    m.AddStrings(strings);
 }

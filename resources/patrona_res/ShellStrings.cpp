@@ -2,7 +2,7 @@
 
 void AddPatronaShellStrings(platform::ResourceModule& m)
 {
-    static const std::pair<int, const char*> strings[] = {
+    static const platform::StringRow strings[] = {
         {1999, "ENG"},
         {28718, "Untitled"},
         {28719, "Patrona"},
@@ -164,6 +164,5 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {62904, "The radius must be larger than 0."},
         {62905, "The inner arc can have at most 10000 points."},
     };
-    for (const auto& [id, text] : strings)
-        m.AddString(id, text);
+    m.AddStrings(strings);
 }

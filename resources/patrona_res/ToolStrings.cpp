@@ -4,7 +4,7 @@
 
 void AddPatronaToolStrings(platform::ResourceModule& m)
 {
-    static const std::pair<int, const char*> strings[] = {
+    static const platform::StringRow strings[] = {
         // The prompt each tool shows when it is picked.
         {28763, "Click where the text goes"},
         {28764, "Click the first end of the range of points to move proportionally"},
@@ -314,6 +314,5 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {60025, "Points at intersections"},
         {28832, "The piece meets no other piece on the board."},
     };
-    for (const auto& [id, text] : strings)
-        m.AddString(id, text);
+    m.AddStrings(strings);
 }

@@ -347,40 +347,47 @@ void AddLineTypePictures(platform::ResourceModule& m)
 
 void AddPlotterDialogTemplates(platform::ResourceModule& m)
 {
-    m.AddString(32, "Choose the stroke font file");
-    m.AddString(37, "Page length (%s)");
-    m.AddString(10209, "General");
-    m.AddString(10210, "Tools");
-    m.AddString(10216,
-                "The device set-up wizard cannot be started. Choose the plotter from the plotter list?");
+    m.AddStrings({
+        {32, "Choose the stroke font file"},
+        {37, "Page length (%s)"},
+        {10209, "General"},
+        {10210, "Tools"},
+        {10216, "The device set-up wizard cannot be started. Choose the plotter from the plotter list?"},
+    });
     m.AddDialog(225, PlotterSettings());
     m.AddDialog(226, GeneralPage());
     m.AddDialog(218, PlotterList());
     m.AddDialog(222, PcodeDriver());
     m.AddDialog(203, Export());
-    m.AddString(10202, "Export");
-    m.AddString(10204, "The export file cannot be written at this place.");
-    m.AddString(10015, "%s already exists. Replace it?");
+    m.AddStrings({
+        {10202, "Export"},
+        {10204, "The export file cannot be written at this place."},
+        {10015, "%s already exists. Replace it?"},
+    });
     m.AddDialog(105, PcodeModel());
-    m.AddString(22, "Depth (%s)");
-    m.AddString(23, "Feed (%s)");
-    m.AddString(24, "Overcut (%s)");
-    m.AddString(31, "Minimum line (%s)");
-    m.AddString(34, "Gap after plot (%s)");
-    m.AddString(10207, "Y offset (%s)");
+    m.AddStrings({
+        {22, "Depth (%s)"},
+        {23, "Feed (%s)"},
+        {24, "Overcut (%s)"},
+        {31, "Minimum line (%s)"},
+        {34, "Gap after plot (%s)"},
+        {10207, "Y offset (%s)"},
+    });
     AddLineTypePictures(m);
     m.AddDialog(106, ModelToolNames());
     m.AddString(10260, "The tool table could not be written completely. The file that refused it:");
     m.AddDialog(201, PlotOutput());
     m.AddDialog(219, ColourCheckList());
-    m.AddString(29, "Bulge (%s)");
-    m.AddString(10016, "The file %s cannot be created.");
-    m.AddString(10103, "The plot file is on drive %s, the output manager on drive %s.");
-    m.AddString(10201, "Log file");
-    m.AddString(10205, "The page width may not exceed %d %s.");
-    m.AddString(10217, "No QMX settings file exists and none can be made. The plotter list is used.");
-    m.AddString(10219, "No default queue is set up for QMX.");
-    m.AddString(10220, "Still no default queue: the plotter list is used.");
+    m.AddStrings({
+        {29, "Bulge (%s)"},
+        {10016, "The file %s cannot be created."},
+        {10103, "The plot file is on drive %s, the output manager on drive %s."},
+        {10201, "Log file"},
+        {10205, "The page width may not exceed %d %s."},
+        {10217, "No QMX settings file exists and none can be made. The plotter list is used."},
+        {10219, "No default queue is set up for QMX."},
+        {10220, "Still no default queue: the plotter list is used."},
+    });
     // The tool setup page.
     m.AddDialog(223, ToolSetupPage());
     int id = 10224;

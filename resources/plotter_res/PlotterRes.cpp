@@ -7,74 +7,77 @@ namespace {
 void AddStrings(platform::ResourceModule& m)
 {
     // Device display names, one per name id of the device table.
-    m.AddString(1, "Plot file");
-    m.AddString(2, "HP-GL");
-    m.AddString(3, "HP-GL Tec");
-    m.AddString(4, "DM-PL");
-    m.AddString(5, "IOLS");
-    m.AddString(6, "AP-GL Gerber Plotter");
-    m.AddString(7, "Gerber Cutter");
-    m.AddString(8, "Cutting Edge Cutter");
-    m.AddString(9, "EIA");
-    m.AddString(10, "HP-GL Generic");
-    m.AddString(11, "WILD Plotter");
-    m.AddString(12, "HP-GL 2");
-    m.AddString(13, "HP-GL Scaled Page");
-    m.AddString(14, "WILD Cutter/Plotter");
-    m.AddString(15, "MicroJet");
-    m.AddString(16, "Cybrid Plotter");
-    m.AddString(17, "Cybrid Cutter-Plotter");
-    m.AddString(18, "Eastman Cutter");
-    m.AddString(19, "Mutoh");
-    m.AddString(20, "P-code");
-    m.AddString(21, "HP-GL 2 (settings)");
-    m.AddString(25, "AP 700 Plotter");
-    m.AddString(26, "Takaoka Cutter");
-    m.AddString(27, "Zund (PN, LC) Cutter");
-    m.AddString(35, "Please enter a number that is not negative.");
-    m.AddString(36, "Please enter a positive number.");
-    m.AddString(38, "Please enter a number.");
-    m.AddString(40, "Aristomat Cutter");
-    m.AddString(41, "Saffor Printer/Plotter");
-    m.AddString(42, "HP-GL Absolute Page");
-    m.AddString(43, "HP-GL Cutter");
-    m.AddString(48, "Gerber Cutter (settings)");
-    m.AddString(49, "Lectra Flat Bed Plotter");
-    // The P-code machines and their transmit program.
-    m.AddString(1201, "Cannot Find Driver Section in Velmora.ini File");
-    m.AddString(1202, "The SENDOR cannot be loaded");
-    m.AddString(1203, "Failed To Establish DDE Transaction");
-    m.AddString(1204, "Error down loading the SENDOR");
-    m.AddString(1205, "The SENDOR does not answer.");
-    m.AddString(1206, "The plot file is kept: %s");
-    m.AddString(1207, "The P-code model file cannot be used: %s");
-    // CAD export.
-    m.AddString(10203, "The temporary work file of the export cannot be created.");
-    m.AddString(10208, "The grading table file of the export cannot be created.");
+    m.AddStrings({
+        {1, "Plot file"},
+        {2, "HP-GL"},
+        {3, "HP-GL Tec"},
+        {4, "DM-PL"},
+        {5, "IOLS"},
+        {6, "AP-GL Gerber Plotter"},
+        {7, "Gerber Cutter"},
+        {8, "Cutting Edge Cutter"},
+        {9, "EIA"},
+        {10, "HP-GL Generic"},
+        {11, "WILD Plotter"},
+        {12, "HP-GL 2"},
+        {13, "HP-GL Scaled Page"},
+        {14, "WILD Cutter/Plotter"},
+        {15, "MicroJet"},
+        {16, "Cybrid Plotter"},
+        {17, "Cybrid Cutter-Plotter"},
+        {18, "Eastman Cutter"},
+        {19, "Mutoh"},
+        {20, "P-code"},
+        {21, "HP-GL 2 (settings)"},
+        {25, "AP 700 Plotter"},
+        {26, "Takaoka Cutter"},
+        {27, "Zund (PN, LC) Cutter"},
+        {35, "Please enter a number that is not negative."},
+        {36, "Please enter a positive number."},
+        {38, "Please enter a number."},
+        {40, "Aristomat Cutter"},
+        {41, "Saffor Printer/Plotter"},
+        {42, "HP-GL Absolute Page"},
+        {43, "HP-GL Cutter"},
+        {48, "Gerber Cutter (settings)"},
+        {49, "Lectra Flat Bed Plotter"},
+        // The P-code machines and their transmit program.
+        {1201, "Cannot Find Driver Section in Velmora.ini File"},
+        {1202, "The SENDOR cannot be loaded"},
+        {1203, "Failed To Establish DDE Transaction"},
+        {1204, "Error down loading the SENDOR"},
+        {1205, "The SENDOR does not answer."},
+        {1206, "The plot file is kept: %s"},
+        {1207, "The P-code model file cannot be used: %s"},
+        // CAD export.
+        {10203, "The temporary work file of the export cannot be created."},
+        {10208, "The grading table file of the export cannot be created."},
+    });
 }
 
 // The hand-over of finished plot files: the output manager's queue, the output
 // control's jobs and the FTP upload, with the FTP dialog (244).
 void AddOutputStrings(platform::ResourceModule& m)
 {
-    m.AddString(102, "Velmora Plotter");
-    m.AddString(103, "No connection to the network can be opened.");
-    m.AddString(105, "The address is not an FTP address (ftp:// or ftps:// followed by the server).");
-    m.AddString(10106, "No queue of the output manager is set up: choose the output manager's settings file "
-                       "and a plotter with a queue.");
-    m.AddString(10107, "The queue file of the output manager cannot be created.");
-    m.AddString(10109,
-                "The queue file of the output manager is in use by another program. Please try again.");
-    m.AddString(10110, "No default plotter is chosen for the output manager.");
-    m.AddString(10111, "The queue file of the output manager is damaged: its header is too short.");
-    m.AddString(10112, "The operation failed without a reason given.");
-    m.AddString(10113, "The output manager (tramor.exe) is not in the folder of its settings file. The plot "
-                       "file was queued all the same.");
-    m.AddString(10212, "The file to send does not exist.");
-    m.AddString(10213, "The upload could not be started.");
-    m.AddString(10214, "The FTP user, password and folder are not set.");
-    m.AddString(10215, "No FTP settings are stored.");
-    m.AddString(10221, "The computer that holds the output queue accepts no further connections.");
+    m.AddStrings({
+        {102, "Velmora Plotter"},
+        {103, "No connection to the network can be opened."},
+        {105, "The address is not an FTP address (ftp:// or ftps:// followed by the server)."},
+        {10106, "No queue of the output manager is set up: choose the output manager's settings file "
+                "and a plotter with a queue."},
+        {10107, "The queue file of the output manager cannot be created."},
+        {10109, "The queue file of the output manager is in use by another program. Please try again."},
+        {10110, "No default plotter is chosen for the output manager."},
+        {10111, "The queue file of the output manager is damaged: its header is too short."},
+        {10112, "The operation failed without a reason given."},
+        {10113, "The output manager (tramor.exe) is not in the folder of its settings file. The plot "
+                "file was queued all the same."},
+        {10212, "The file to send does not exist."},
+        {10213, "The upload could not be started."},
+        {10214, "The FTP user, password and folder are not set."},
+        {10215, "No FTP settings are stored."},
+        {10221, "The computer that holds the output queue accepts no further connections."},
+    });
 }
 
 platform::DialogTemplate FtpDialog()

@@ -10,18 +10,19 @@ namespace {
 
 void AddStrings(platform::ResourceModule& m)
 {
-    m.AddString(IDS_TABLIX_PICTURE_COLUMN, "Picture");
-    m.AddString(IDS_TABLIX_REPLACE_WORKBOOK,
-                "The workbook exists already and will be replaced. Delete it now?");
-    m.AddString(IDS_TABLIX_CANNOT_DELETE, "The workbook cannot be deleted.");
-    m.AddString(IDS_TABLIX_LIBRARY_NAME, "Tablix");
-    m.AddString(IDS_TABLIX_NO_WORKBOOK_NAME, "Name the workbook to write.");
-    m.AddString(IDS_TABLIX_CANNOT_OPEN, "The workbook %s cannot be opened: %s.");
-    m.AddString(IDS_TABLIX_NO_SUCH_SHEET, "The workbook has no worksheet of that number.");
-    m.AddString(IDS_TABLIX_CANNOT_SAVE, "The workbook %s cannot be saved: %s.");
-    m.AddString(IDS_TABLIX_NOTHING_USED,
-                "No used cell was found in the first 50 rows and 20 columns of the worksheet.");
-    m.AddString(IDS_TABLIX_FILE_FILTER, "Worksheet Files (*.xlsx)|*.xlsx|All Files (*.*)|*.*||");
+    m.AddStrings({
+        {IDS_TABLIX_PICTURE_COLUMN, "Picture"},
+        {IDS_TABLIX_REPLACE_WORKBOOK, "The workbook exists already and will be replaced. Delete it now?"},
+        {IDS_TABLIX_CANNOT_DELETE, "The workbook cannot be deleted."},
+        {IDS_TABLIX_LIBRARY_NAME, "Tablix"},
+        {IDS_TABLIX_NO_WORKBOOK_NAME, "Name the workbook to write."},
+        {IDS_TABLIX_CANNOT_OPEN, "The workbook %s cannot be opened: %s."},
+        {IDS_TABLIX_NO_SUCH_SHEET, "The workbook has no worksheet of that number."},
+        {IDS_TABLIX_CANNOT_SAVE, "The workbook %s cannot be saved: %s."},
+        {IDS_TABLIX_NOTHING_USED,
+         "No used cell was found in the first 50 rows and 20 columns of the worksheet."},
+        {IDS_TABLIX_FILE_FILTER, "Worksheet Files (*.xlsx)|*.xlsx|All Files (*.*)|*.*||"},
+    });
 }
 
 // The workbook and the switches of a connection.

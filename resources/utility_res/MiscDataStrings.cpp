@@ -4,11 +4,7 @@
 
 void AddUtilityMiscDataStrings(platform::ResourceModule& m)
 {
-    struct Entry {
-        int id;
-        const char* text;
-    };
-    static constexpr Entry kTexts[] = {
+    static constexpr platform::StringRow kTexts[] = {
         {60348, "Cannot open the report file %s."},
         {60349, "Marker file"},
         {60350, "Title"},
@@ -44,6 +40,5 @@ void AddUtilityMiscDataStrings(platform::ResourceModule& m)
         {60367, "\n"},  // line end of the reports
         {60368, "\t"},  // field separator of the reports
     };
-    for (const Entry& e : kTexts)
-        m.AddString(e.id, e.text);
+    m.AddStrings(kTexts);
 }

@@ -45,16 +45,18 @@ void AddVersionDialogs(platform::ResourceModule& m)
     Add(v, 1455, ControlKind::DefButton, "Close", {500, 292, 590, 320});
     m.AddDialog(467, std::move(v));
 
-    m.AddString(28703, "Date and Time");
-    m.AddString(28704, "Saved By");
-    m.AddString(28705, "Copy");
-    m.AddString(28706, "Comments");
-    m.AddString(28707, "Yes");
-    m.AddString(28708, "No");
-    m.AddString(60378, "The number of file copies kept with the versions is close to its limit.\n"
-                       "Consider removing the copies of old versions.");
-    m.AddString(60379, "The number of file copies kept with the versions has reached its limit.\n"
-                       "Press OK to give up the copy of the oldest version, or Cancel to go back.");
+    m.AddStrings({
+        {28703, "Date and Time"},
+        {28704, "Saved By"},
+        {28705, "Copy"},
+        {28706, "Comments"},
+        {28707, "Yes"},
+        {28708, "No"},
+        {60378, "The number of file copies kept with the versions is close to its limit.\n"
+                "Consider removing the copies of old versions."},
+        {60379, "The number of file copies kept with the versions has reached its limit.\n"
+                "Press OK to give up the copy of the oldest version, or Cancel to go back."},
+    });
 }
 
 void AddCutContourDialog(platform::ResourceModule& m)
@@ -130,27 +132,28 @@ void AddMaterialDialogs(platform::ResourceModule& m)
     Add(n, platform::IDCANCEL, ControlKind::Button, "Cancel", {205, 80, 290, 108});
     m.AddDialog(24323, std::move(n));
 
-    m.AddString(57519, "Fabric Materials");
-    m.AddString(58524,
-                "The material file cannot be used: it is missing or empty, cannot be opened or written, "
-                "or is not a material file.");
-    m.AddString(60380, "The file %s is not a valid material file.");
-    m.AddString(61388, "Material File");
-    m.AddString(61389, "Material");
-    m.AddString(61390, "Size X");
-    m.AddString(61391, "Size Y");
-    m.AddString(61392, "Offset X");
-    m.AddString(61393, "Offset Y");
-    m.AddString(61397, "Picture File");
-    m.AddString(61399, "The picture of the material %s is too small.\n"
-                       "Press OK to keep the material without a picture, or Cancel to go back.");
-    m.AddString(61400, "The picture of the material %s cannot be opened.\n"
-                       "Press OK to keep the material without a picture, or Cancel to go back.");
-    m.AddString(61401, "A material of this name is already in the table.");
-    m.AddString(61402, "Add Material");
-    m.AddString(61441, "A material name may hold at most %s characters.");
-    m.AddString(61442, "The material %s does not fit in a material file: a size or offset is too large, "
-                       "or its name or a text is too long.");
+    m.AddStrings({
+        {57519, "Fabric Materials"},
+        {58524, "The material file cannot be used: it is missing or empty, cannot be opened or written, "
+                "or is not a material file."},
+        {60380, "The file %s is not a valid material file."},
+        {61388, "Material File"},
+        {61389, "Material"},
+        {61390, "Size X"},
+        {61391, "Size Y"},
+        {61392, "Offset X"},
+        {61393, "Offset Y"},
+        {61397, "Picture File"},
+        {61399, "The picture of the material %s is too small.\n"
+                "Press OK to keep the material without a picture, or Cancel to go back."},
+        {61400, "The picture of the material %s cannot be opened.\n"
+                "Press OK to keep the material without a picture, or Cancel to go back."},
+        {61401, "A material of this name is already in the table."},
+        {61402, "Add Material"},
+        {61441, "A material name may hold at most %s characters."},
+        {61442, "The material %s does not fit in a material file: a size or offset is too large, "
+                "or its name or a text is too long."},
+    });
 }
 
 }  // namespace

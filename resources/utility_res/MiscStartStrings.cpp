@@ -21,10 +21,12 @@ constexpr int kLocatePrompt = 1458;
 
 void AddUtilityMiscStartStrings(platform::ResourceModule& m)
 {
-    m.AddString(kAboutText, "Velmora garment design suite.\n"
-                            "Pattern making, grading and marker making.");
-    m.AddString(kWebHome, "https://velmora.example/");
-    m.AddString(kWebSupport, "https://velmora.example/support/");
+    m.AddStrings({
+        {kAboutText, "Velmora garment design suite.\n"
+                     "Pattern making, grading and marker making."},
+        {kWebHome, "https://velmora.example/"},
+        {kWebSupport, "https://velmora.example/support/"},
+    });
 
     DialogTemplate t;
     t.caption = "Locate File";

@@ -4,11 +4,7 @@
 // suffix names written after a number (29001..29006, caption id + 313).
 void AddUtilityUnitStrings(platform::ResourceModule& m)
 {
-    struct Entry {
-        int id;
-        const char* text;
-    };
-    static constexpr Entry kNames[] = {
+    static constexpr platform::StringRow kNames[] = {
         {28688, "Millimeters"}, {28689, "Centimeters"}, {28690, "Meters"},
         {28691, "Inches"},      {28692, "Feet"},        {28693, "Yards"},
 
@@ -18,6 +14,5 @@ void AddUtilityUnitStrings(platform::ResourceModule& m)
         {29001, "mm"},          {29002, "cm"},          {29003, "m"},
         {29004, "in"},          {29005, "ft"},          {29006, "yd"},
     };
-    for (const Entry& e : kNames)
-        m.AddString(e.id, e.text);
+    m.AddStrings(kNames);
 }
