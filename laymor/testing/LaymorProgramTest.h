@@ -85,16 +85,25 @@ protected:
     // and placed once.
     std::string OnePieceMarkerFile(const std::string& name, double length, double width, int quantity)
     {
-        laymor::MarkerLayout layout;
-        layout.name = name;
-        layout.styleName = "Shirt";
-        layout.sizeName = "M";
-        layout.length = length;
-        layout.width = width;
+        laymor::MarkerLayout layout = ShirtLayout(name, length, width);
         layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), quantity}};
         layout.placements = {{0, 20, 20, 0, false}};
-        const std::string path = env.Path(name + ".dsp");
+        return SavedMarkerFile(layout);
+    }
+    // The layout saved as its name's marker file in the test's folder, before the program
+    // starts (the program's state is reset after it); the file's path.
+    std::string SavedMarkerFile(const laymor::MarkerLayout& layout)
+    {
+        const std::string path = env.Path(layout.name + ".dsp");
         EXPECT_EQ(laymor::SaveMarkerLayout(path.c_str(), layout), 1);
+        platform::ResetRegisteredState();
+        return path;
+    }
+    // The marker in memory saved likewise as name.dsp.
+    std::string SavedMarkerFile(const std::string& name)
+    {
+        const std::string path = env.Path(name + ".dsp");
+        EXPECT_EQ(laymor::SaveMarkerFile(path.c_str()), 1);
         platform::ResetRegisteredState();
         return path;
     }

@@ -23,12 +23,25 @@
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
+#include "laymor/markerfile/MarkerFile.h"
 
 namespace laymortest {
 
 // Everything that lives for the process (the marker, its files' state, the board, the
 // slots) back to its start: the one reset every global registers with.
 inline void ResetLaymorState() { platform::ResetRegisteredState(); }
+
+// A marker of the style Shirt in size M on a sheet of length by width, without pieces yet.
+inline laymor::MarkerLayout ShirtLayout(const std::string& name, double length, double width)
+{
+    laymor::MarkerLayout layout;
+    layout.name = name;
+    layout.styleName = "Shirt";
+    layout.sizeName = "M";
+    layout.length = length;
+    layout.width = width;
+    return layout;
+}
 
 // Every placed item inside the marker's width and the given length (a hair of tolerance).
 inline void ExpectItemsInsideMarker(double length)

@@ -28,21 +28,13 @@ protected:
     // Fronts 30 x 20 and triangles, four of each, one of each placed side by side.
     std::string Order()
     {
-        MarkerLayout layout;
-        layout.name = "kept";
-        layout.styleName = "Shirt";
-        layout.sizeName = "M";
-        layout.length = 200;
-        layout.width = 100;
+        MarkerLayout layout = laymortest::ShirtLayout("kept", 200, 100);
         layout.pieces = {{"Front", laymortest::Rect(0, 0, 30, 20), 4},
                          {"Gusset", {{0, 0}, {20, 0}, {0, 20}}, 4}};
         layout.placements = {{0, 10, 10, 0, false}, {1, 40, 10, 0, false}};
         EXPECT_EQ(BuildMarkerFromLayout(layout), 1);
         MarkerFile().NestingMethod = NestExtended;
-        const std::string path = env.Path("kept.dsp");
-        EXPECT_EQ(SaveMarkerFile(path.c_str()), 1);
-        laymortest::ResetLaymorState();
-        return path;
+        return SavedMarkerFile("kept");
     }
     // Every front has a gusset right beside it, as the group was kept; the number of sets.
     static int KeptSets()

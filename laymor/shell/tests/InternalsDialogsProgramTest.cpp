@@ -33,12 +33,7 @@ protected:
     // A 40 x 30 piece placed once (flipped when asked), with the given internals.
     void StartWith(const std::vector<InternalObject>& internals, bool flipped = false)
     {
-        MarkerLayout layout;
-        layout.name = "dialogs";
-        layout.styleName = "Shirt";
-        layout.sizeName = "M";
-        layout.length = 200;
-        layout.width = 100;
+        MarkerLayout layout = laymortest::ShirtLayout("dialogs", 200, 100);
         layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 1}};
         layout.placements = {{0, flipped ? kPlaceX + 40 : kPlaceX, kPlaceY, 0, flipped}};
         ASSERT_EQ(BuildMarkerFromLayout(layout), 1);

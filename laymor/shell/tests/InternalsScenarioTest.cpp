@@ -33,12 +33,7 @@ class InternalsScenarioTest : public laymortest::LaymorProgramTest {
 protected:
     std::string Fixture()
     {
-        MarkerLayout layout;
-        layout.name = "internals";
-        layout.styleName = "Shirt";
-        layout.sizeName = "M";
-        layout.length = 200;
-        layout.width = 100;
+        MarkerLayout layout = laymortest::ShirtLayout("internals", 200, 100);
         layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 1}};
         layout.placements = {{0, kPlaceX, kPlaceY, 0, false}};
         EXPECT_EQ(BuildMarkerFromLayout(layout), 1);
@@ -64,10 +59,7 @@ protected:
         large->quantity = 1;
         large->quantityPerGarment = front->quantityPerGarment;
         EXPECT_GE(AppendPiece(large), 0);
-        const std::string path = env.Path("internals.dsp");
-        EXPECT_EQ(SaveMarkerFile(path.c_str()), 1);
-        laymortest::ResetLaymorState();
-        return path;
+        return SavedMarkerFile("internals");
     }
     static PieceRecord* Front() { return Marker().Pieces.handles[0]; }
     static PieceRecord* Large() { return Marker().Pieces.handles[1]; }

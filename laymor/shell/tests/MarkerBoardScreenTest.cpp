@@ -63,12 +63,7 @@ protected:
     std::string SmallMarker(std::uint32_t show = kDefaultDisplayFlags)
     {
         Marker().MarkerDisplayFlags = static_cast<std::int32_t>(show);
-        MarkerLayout layout;
-        layout.name = "small";
-        layout.styleName = "Shirt";
-        layout.sizeName = "M";
-        layout.length = 200;
-        layout.width = 100;
+        MarkerLayout layout = laymortest::ShirtLayout("small", 200, 100);
         layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 1},
                          {"Pocket", laymortest::Rect(0, 0, 30, 30), 2}};
         layout.placements = {{0, 20, 20, 0, false}, {1, 120, 50, 0, false}};

@@ -53,12 +53,7 @@ protected:
     // Four pieces along a marker of 200 x 60, the last ending at 110.
     std::string Fixture()
     {
-        MarkerLayout layout;
-        layout.name = "finish";
-        layout.styleName = "Shirt";
-        layout.sizeName = "M";
-        layout.length = 200;
-        layout.width = 60;
+        MarkerLayout layout = laymortest::ShirtLayout("finish", 200, 60);
         layout.pieces = {{"Front", laymortest::Rect(0, 0, 30, 20), 1},
                          {"Back", laymortest::Rect(0, 0, 30, 20), 1},
                          {"Sleeve", laymortest::Rect(0, 0, 25, 15), 1},
@@ -66,10 +61,7 @@ protected:
         layout.placements = {
             {0, 0, 5, 0, false}, {1, 25, 30, 0, false}, {2, 50, 5, 0, false}, {3, 90, 30, 0, false}};
         EXPECT_EQ(BuildMarkerFromLayout(layout), 1);
-        const std::string path = env.Path("finish.dsp");
-        EXPECT_EQ(SaveMarkerFile(path.c_str()), 1);
-        laymortest::ResetLaymorState();
-        return path;
+        return SavedMarkerFile("finish");
     }
 };
 

@@ -38,20 +38,12 @@ class PieceEditingScenarioTest : public laymortest::LaymorProgramTest {
 protected:
     std::string Fixture()
     {
-        MarkerLayout layout;
-        layout.name = "editing";
-        layout.styleName = "Shirt";
-        layout.sizeName = "M";
-        layout.length = 300;
-        layout.width = 100;
+        MarkerLayout layout = laymortest::ShirtLayout("editing", 300, 100);
         layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 20), 3},
                          {"Back", laymortest::Rect(0, 0, 30, 20), 2}};
         layout.placements = {{0, 150, 40, 0, false}, {1, 200, 40, 0, false}};
         EXPECT_EQ(BuildMarkerFromLayout(layout), 1);
-        const std::string path = env.Path("editing.dsp");
-        EXPECT_EQ(SaveMarkerFile(path.c_str()), 1);
-        laymortest::ResetLaymorState();
-        return path;
+        return SavedMarkerFile("editing");
     }
     static std::vector<InterfacePoint> Outline(const PieceRecord* r)
     {

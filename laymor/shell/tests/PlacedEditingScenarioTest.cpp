@@ -80,10 +80,7 @@ protected:
                 piece->quantity = quantity;
                 EXPECT_GE(AppendPiece(piece), 0);
             }
-        const std::string path = env.Path("editing.dsp");
-        EXPECT_EQ(SaveMarkerFile(path.c_str()), 1);
-        laymortest::ResetLaymorState();
-        return path;
+        return SavedMarkerFile("editing");
     }
     static int Record(const std::string& name, int size)
     {

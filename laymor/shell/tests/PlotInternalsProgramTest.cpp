@@ -94,12 +94,7 @@ protected:
         }
         outline.push_back({15, 30});
         outline.push_back({0, 30});
-        MarkerLayout layout;
-        layout.name = "plotted";
-        layout.styleName = "Shirt";
-        layout.sizeName = "M";
-        layout.length = 200;
-        layout.width = 60;
+        MarkerLayout layout = laymortest::ShirtLayout("plotted", 200, 60);
         layout.pieces = {{"Front", outline, 1}};
         layout.placements = {{0, 10, 10, 0, false}};
         EXPECT_EQ(BuildMarkerFromLayout(layout), 1);
@@ -112,10 +107,7 @@ protected:
             MakeInternalModeCode(0, 0, OpDraw, 0, 0);
         laymortest::AddInternal(front, InternalButton, 30, 20, 1.0, 0).modeCode =
             MakeInternalModeCode(0, 0, OpDrill, 0, 3);
-        const std::string path = env.Path("plotted.dsp");
-        EXPECT_EQ(SaveMarkerFile(path.c_str()), 1);
-        laymortest::ResetLaymorState();
-        return path;
+        return SavedMarkerFile("plotted");
     }
 };
 

@@ -45,20 +45,12 @@ protected:
     // A 40 x 30 cm piece at (5, 5) of a marker 60 x 50; placed: false leaves it in the bar.
     std::string Fixture(bool placed = true)
     {
-        MarkerLayout layout;
-        layout.name = "rectangle";
-        layout.styleName = "Shirt";
-        layout.sizeName = "M";
-        layout.length = 60;
-        layout.width = 50;
+        MarkerLayout layout = laymortest::ShirtLayout("rectangle", 60, 50);
         layout.pieces = {{"Back", laymortest::Rect(0, 0, 40, 30), 1}};
         if (placed)
             layout.placements = {{0, 5, 5, 0, false}};
         EXPECT_EQ(BuildMarkerFromLayout(layout), 1);
-        const std::string path = env.Path("rectangle.dsp");
-        EXPECT_EQ(SaveMarkerFile(path.c_str()), 1);
-        laymortest::ResetLaymorState();
-        return path;
+        return SavedMarkerFile("rectangle");
     }
     void PrintToFolder()
     {
@@ -451,12 +443,7 @@ TEST_F(PrintScaleProgramTest, ColourPrintsOnlyOnAPrinterOfMoreThanSevenColours)
 
 TEST_F(PrintScaleProgramTest, CheckIntersectionsAsksBeforePiecesOnEachOtherPrint)
 {
-    MarkerLayout layout;
-    layout.name = "overlap";
-    layout.styleName = "Shirt";
-    layout.sizeName = "M";
-    layout.length = 60;
-    layout.width = 50;
+    MarkerLayout layout = laymortest::ShirtLayout("overlap", 60, 50);
     layout.pieces = {{"Back", laymortest::Rect(0, 0, 20, 20), 1},
                      {"Front", laymortest::Rect(0, 0, 20, 20), 1}};
     layout.placements = {{0, 5, 5, 0, false}, {1, 15, 15, 0, false}};

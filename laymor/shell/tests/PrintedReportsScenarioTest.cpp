@@ -51,12 +51,7 @@ protected:
     // a drawn line and a drilled button), the back in M; all placed on a marker of 200 x 60.
     std::string Fixture()
     {
-        MarkerLayout layout;
-        layout.name = "reports";
-        layout.styleName = "Shirt";
-        layout.sizeName = "M";
-        layout.length = 200;
-        layout.width = 60;
+        MarkerLayout layout = laymortest::ShirtLayout("reports", 200, 60);
         layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 1},
                          {"Back", laymortest::Rect(0, 0, 30, 30), 1},
                          {"Front", laymortest::Rect(0, 0, 44, 32), 1}};
@@ -76,10 +71,7 @@ protected:
             laymortest::AddInternal(front, NotchT, 0, y, 1, y, 0.4).modeCode = OpCut * 10;
         laymortest::AddInternal(front, InternalLine, 5, 5, 35, 5).modeCode = OpDraw * 10;
         laymortest::AddInternal(front, InternalButton, 20, 15, 1.0, 0).modeCode = OpDrill * 10;
-        const std::string path = env.Path("reports.dsp");
-        EXPECT_EQ(SaveMarkerFile(path.c_str()), 1);
-        laymortest::ResetLaymorState();
-        return path;
+        return SavedMarkerFile("reports");
     }
     // The PDFs the folder printer has written so far.
     std::vector<std::string> Printed() const

@@ -36,12 +36,7 @@ protected:
     // button inside), three backs and two sleeves; Stripe Adjust off.
     std::string StripedOrder()
     {
-        MarkerLayout layout;
-        layout.name = "striped";
-        layout.styleName = "Shirt";
-        layout.sizeName = "M";
-        layout.length = 200;
-        layout.width = 150;
+        MarkerLayout layout = laymortest::ShirtLayout("striped", 200, 150);
         layout.pieces = {{"Front", laymortest::Rect(0, 0, 30, 40), 3},
                          {"Back", laymortest::Rect(0, 0, 35, 45), 3},
                          {"Sleeve", {{0, 0}, {40, 0}, {30, 25}, {10, 25}}, 2}};
@@ -51,10 +46,7 @@ protected:
         m.Stripes = StripeValues{kRepeat, kStart, 0, 0, 0, 0};
         m.StripeAdjust = 0;
         laymortest::AddInternal(m.Pieces.handles[0], InternalButton, 15, 20, 15, 20, 0.5);
-        const std::string path = env.Path("striped.dsp");
-        EXPECT_EQ(SaveMarkerFile(path.c_str()), 1);
-        laymortest::ResetLaymorState();
-        return path;
+        return SavedMarkerFile("striped");
     }
     static PieceRecord* Front() { return Marker().Pieces.handles[0]; }
     // How far a front's left edge lies from the plaid's phase, cm (the fronts are a whole

@@ -32,12 +32,7 @@ class StripeScenarioTest : public laymortest::LaymorProgramTest {
 protected:
     std::string StripedMarker()
     {
-        MarkerLayout layout;
-        layout.name = "striped";
-        layout.styleName = "Shirt";
-        layout.sizeName = "M";
-        layout.length = 300;
-        layout.width = 100;
+        MarkerLayout layout = laymortest::ShirtLayout("striped", 300, 100);
         layout.pieces = {{"Front", laymortest::Rect(0, 0, 30, 20), 3},
                          {"Back", laymortest::Rect(0, 0, 20, 20), 1}};
         layout.placements = {{0, 10, 10, 0, false}};
@@ -48,10 +43,7 @@ protected:
         front->stripeMatchMode = 100;
         front->stripeOffsetX = kRelationX;
         front->stripeOffsetY = kRelationY;
-        const std::string path = env.Path("striped.dsp");
-        EXPECT_EQ(SaveMarkerFile(path.c_str()), 1);
-        laymortest::ResetLaymorState();
-        return path;
+        return SavedMarkerFile("striped");
     }
     // How far an item's centre lies from the phase its relation names, cm.
     static double PhaseMiss(const PlacedItem& item)

@@ -45,12 +45,7 @@ protected:
     // A marker 300 by 100 cm of four pieces of three copies each, three placed.
     std::string Sample()
     {
-        MarkerLayout layout;
-        layout.name = "views";
-        layout.styleName = "Shirt";
-        layout.sizeName = "M";
-        layout.length = 300;
-        layout.width = 100;
+        MarkerLayout layout = laymortest::ShirtLayout("views", 300, 100);
         // Every piece may take quarter turns, so that the turns below are allowed.
         layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 3, 3},
                          {"Back", laymortest::Rect(0, 0, 30, 20), 3, 3},
@@ -58,10 +53,7 @@ protected:
                          {"Pocket", {{0, 0}, {20, 0}, {0, 20}}, 3, 3}};
         layout.placements = {{0, 10, 10, 0, false}, {1, 60, 10, 0, false}, {2, 100, 10, 0, false}};
         MarkerFile().NestingMethod = NestStandard;
-        const std::string path = env.Path("views.dsp");
-        EXPECT_EQ(SaveMarkerLayout(path.c_str(), layout), 1);
-        laymortest::ResetLaymorState();
-        return path;
+        return SavedMarkerFile(layout);
     }
     // A click on the middle of an item's box on the board.
     void ClickItem(int index)
@@ -451,12 +443,7 @@ TEST_F(ViewsFollowModelProgramTest, ANestingShowsItsProgressInTheStatusBar)
 // the label where it was as well as where it goes.
 TEST_F(ViewsFollowModelProgramTest, ALabelWiderThanItsPieceIsRepaintedAfterATurnAndItsUndo)
 {
-    MarkerLayout layout;
-    layout.name = "narrow";
-    layout.styleName = "Shirt";
-    layout.sizeName = "M";
-    layout.length = 200;
-    layout.width = 100;
+    MarkerLayout layout = laymortest::ShirtLayout("narrow", 200, 100);
     layout.pieces = {{"Waistband", laymortest::Rect(0, 0, 3, 60), 1}};
     layout.placements = {{0, 60, 20, 0, false}};
     const std::string path = env.Path("narrow.dsp");

@@ -33,19 +33,11 @@ protected:
     // (300, 50).
     std::string Sample()
     {
-        MarkerLayout layout;
-        layout.name = "zoom";
-        layout.styleName = "Shirt";
-        layout.sizeName = "M";
-        layout.length = 400;
-        layout.width = 100;
+        MarkerLayout layout = laymortest::ShirtLayout("zoom", 400, 100);
         layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 1},
                          {"Pocket", laymortest::Rect(0, 0, 30, 30), 2}};
         layout.placements = {{0, 20, 20, 0, false}, {1, 300, 50, 0, false}};
-        const std::string path = env.Path("zoom.dsp");
-        EXPECT_EQ(SaveMarkerLayout(path.c_str(), layout), 1);
-        laymortest::ResetLaymorState();
-        return path;
+        return SavedMarkerFile(layout);
     }
     CZoomView& Zoom()
     {

@@ -51,12 +51,7 @@ protected:
     // (120, 50), four of each wanted; the program's state is reset around it.
     std::string SmallMarker(double pocketX = 120, double pocketY = 50)
     {
-        MarkerLayout layout;
-        layout.name = "small";
-        layout.styleName = "Shirt";
-        layout.sizeName = "M";
-        layout.length = 200;
-        layout.width = 100;
+        MarkerLayout layout = laymortest::ShirtLayout("small", 200, 100);
         layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 4},
                          {"Pocket", laymortest::Rect(0, 0, 30, 30), 4}};
         layout.placements = {{0, 20, 20, 0, false}, {1, pocketX, pocketY, 0, false}};
@@ -262,12 +257,7 @@ namespace {
 // to the point, and stays there, free of the frame, when the marker is saved and opened.
 TEST_F(PlacingProgramTest, RotateIntoHoleDropsAPieceIntoAHoleWithTheLever)
 {
-    MarkerLayout layout;
-    layout.name = "frame";
-    layout.styleName = "Shirt";
-    layout.sizeName = "M";
-    layout.length = 200;
-    layout.width = 100;
+    MarkerLayout layout = laymortest::ShirtLayout("frame", 200, 100);
     // Four bars round a 30 x 30 hole from (10, 10) to (40, 40); a 20 x 20 pocket far off.
     layout.pieces = {{"Bar", laymortest::Rect(0, 0, 50, 10), 2},
                      {"Side", laymortest::Rect(0, 0, 10, 30), 2},
