@@ -222,6 +222,7 @@ TEST_F(BoardDrawingTest, PiecesFarOutsideTheViewCostNoDeviceCall)
 
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/testing/SquareView.h"
 
 namespace {
 
@@ -319,9 +320,7 @@ TEST_F(BoardTest, MarkersThroughAViewTransformSkipThoseOutsideItsWorldWindow)
     AddPointMarker(90, 90);
     platform::RecordingDC dc(100, 100);
     CViewTransform view;
-    view.SetDeviceRect(0, 0, 100, 100);
-    view.SetWorldWindow(0, 0, 50, 50, 1);
-    view.SetDC(&dc, 0);
+    ShowWorldSquare(view, 100, 50, &dc, 0);
     DrawPointMarkersWorld(view, 0);
     // Two diagonals of the one marker inside; the pen is colour 13 with the copy pen.
     size_t lines = 0;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/testing/SquareView.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -107,9 +108,7 @@ TEST(ViewTransformDrawing, LinesAreClippedDashedAndSubPixelMovesDropped)
         SCOPED_TRACE(c.name);
         RecordingDC dc(100, 100);
         CViewTransform v;
-        v.SetDeviceRect(0, 0, 100, 100);
-        v.SetWorldWindow(0, 0, 100, 100, 1);
-        v.SetDC(&dc, 0);
+        ShowWorldSquare(v, 100, 100, &dc, 0);
         v.MoveTo(c.fromX, 100 - c.fromY);
         v.LineTo(c.toX, 100 - c.toY, c.dash);
         ASSERT_EQ(dc.Records().size(), c.lines.size());
@@ -127,9 +126,7 @@ TEST(ViewTransformDrawing, SubThirdPixelMoveKeepsThePenCoordinate)
 {
     RecordingDC dc(100, 100);
     CViewTransform v;
-    v.SetDeviceRect(0, 0, 100, 100);
-    v.SetWorldWindow(0, 0, 100, 100, 1);
-    v.SetDC(&dc, 0);
+    ShowWorldSquare(v, 100, 100, &dc, 0);
     v.MoveTo(10.0, 10.0);
     v.LineTo(10.3, 40.0);
     double px, py;

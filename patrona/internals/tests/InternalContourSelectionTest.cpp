@@ -10,6 +10,7 @@
 #include "patrona/internals/tests/InternalsTestEnv.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/canvas/ToolState.h"
+#include "patrona/testing/SquareView.h"
 #include "platform/types.h"
 
 namespace {
@@ -19,9 +20,7 @@ protected:
     void SetUp() override
     {
         ThreeSizeTest::SetUp();
-        view.SetDeviceRect(0, 0, 200, 200);
-        view.SetWorldWindow(0, 0, 20, 20, 1);
-        view.SetDC(nullptr, 1);
+        ShowWorldSquare(view, 200, 20, nullptr);
         InstallBoardHooks();
         // The views' font: 8 by 16 pixels a character.
         SpecialHooks().ViewSurface = [](CViewTransform& v) {

@@ -10,6 +10,7 @@
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/PlacementGroups.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/SquareView.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -22,9 +23,7 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        view.SetDeviceRect(0, 0, 1000, 1000);
-        view.SetWorldWindow(0, 0, 100, 100, 1);
-        view.SetDC(&dc, 1);
+        ShowWorldSquare(view, 1000, 100, &dc);
     }
     std::vector<RecordingDC::Record> Of(RecordingDC::Op op) const
     {

@@ -16,6 +16,7 @@
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/PlotOutput.h"
 #include "patrona/testing/RecordingOutput.h"
+#include "patrona/testing/SquareView.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -31,9 +32,7 @@ protected:
     void SetUp() override
     {
         ThreeSizeTest::SetUp();
-        view.SetDeviceRect(0, 0, 200, 200);
-        view.SetWorldWindow(0, 0, 20, 20, 1);
-        view.SetDC(&dc, 1);
+        ShowWorldSquare(view, 200, 20, &dc);
         InstallBoardHooks();
         Design().ShowModeInternal |= 0x40;
         Design().ShowModePiece &= ~(0x20u | 0x20000000u | 0x10000000u | 0x40000000u);

@@ -13,6 +13,7 @@
 #include "patrona/output/AttachedDrawing.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/SquareView.h"
 #include "platform/gdi.h"
 
 class MarksTest : public PatronaTest {
@@ -20,12 +21,8 @@ public:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        view.SetDeviceRect(0, 0, 100, 100);
-        view.SetWorldWindow(0, 0, 100, 100, 1);
-        view.SetDC(&dc, 1);
-        paper.SetDeviceRect(0, 0, 100, 100);
-        paper.SetWorldWindow(0, 0, 100, 100, 1);
-        paper.SetDC(&dc, 0);
+        ShowWorldSquare(view, 100, 100, &dc);
+        ShowWorldSquare(paper, 100, 100, &dc, 0);
     }
 
     static std::string Pt(platform::Point p) { return std::to_string(p.x) + "," + std::to_string(p.y); }

@@ -17,6 +17,7 @@
 #include "patrona/testing/FabricMaterials.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/PieceBuilder.h"
+#include "patrona/testing/SquareView.h"
 #include "platform/image.h"
 #include "platform/qt/RasterDC.h"
 
@@ -32,9 +33,7 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        BoardViewState().ViewTransform.SetDeviceRect(0, 0, 100, 100);
-        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
-        BoardViewState().ViewTransform.SetDC(&canvas, 1);
+        ShowWorldSquare(BoardViewState().ViewTransform, 100, 100, &canvas);
         Scenery();
         // A 20-pixel picture, red above blue, repeating every 19 cm: the tile is the
         // picture pixel for pixel.

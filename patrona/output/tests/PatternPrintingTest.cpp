@@ -32,6 +32,7 @@
 #include "patrona/testing/FabricMaterials.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/testing/SquareView.h"
 #include "platform/headless.h"
 #include "platform/messagebox.h"
 #include "platform/printer.h"
@@ -569,9 +570,7 @@ TEST(PrintImageTilesTest, CornersFollowThePhaseAndBadRepeatsPrintNothing)
 {
     platform::RecordingDC dc(400, 400);
     CViewTransform t;
-    t.SetDeviceRect(0, 0, 400, 400);
-    t.SetWorldWindow(0, 0, 40, 40, 1);
-    t.SetDC(&dc, 0);
+    ShowWorldSquare(t, 400, 40, &dc, 0);
     platform::Bitmap image;
     image.width = image.height = 2;
     image.pixels.assign(4, 0xFF00FF00u);

@@ -20,6 +20,7 @@
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/RecordingPlotParms.h"
+#include "patrona/testing/SquareView.h"
 #include "platform/gdi.h"
 #include "platform/profile.h"
 
@@ -344,9 +345,7 @@ protected:
     void SetUp() override
     {
         PieceLabelsTest::SetUp();
-        view.SetDeviceRect(0, 0, 1000, 1000);
-        view.SetWorldWindow(0, 0, 100, 100, 1);
-        view.SetDC(&dc, 1);
+        ShowWorldSquare(view, 1000, 100, &dc);
     }
     void TearDown() override
     {
@@ -444,9 +443,7 @@ TEST_F(PieceLabelsScreenTest, OnlyAScreenViewGetsTheBlock)
     EXPECT_EQ(texts[1]->text, "M");
     dc.Clear();
     CViewTransform paper;
-    paper.SetDeviceRect(0, 0, 1000, 1000);
-    paper.SetWorldWindow(0, 0, 100, 100, 1);
-    paper.SetDC(&dc, 0);
+    ShowWorldSquare(paper, 1000, 100, &dc, 0);
     DrawPieceLabelsOnView(*piece, paper, -1, nullptr);
     paper.SetDC(nullptr, 0);
     EXPECT_TRUE(Texts(dc).empty());

@@ -16,6 +16,7 @@
 #include "patrona/output/SegmentLabelDrawing.h"
 #include "patrona/piece/Element.h"
 #include "patrona/testing/PieceBuilder.h"
+#include "patrona/testing/SquareView.h"
 #include "platform/gdi.h"
 #include "platform/process.h"
 #include "platform/qt/QtBackend.h"
@@ -30,9 +31,7 @@ protected:
     void SetUp() override
     {
         ThreeSizeTest::SetUp();
-        view.SetDeviceRect(0, 0, 200, 200);
-        view.SetWorldWindow(0, 0, 20, 20, 1);
-        view.SetDC(&dc, 1);
+        ShowWorldSquare(view, 200, 20, &dc);
         InstallBoardHooks();
     }
     static std::unique_ptr<Celement> Piece(std::initializer_list<XY> points, std::initializer_list<int> grade)
@@ -109,9 +108,7 @@ TEST_F(SegmentLabels, ShortSegmentsAndPaperViewsGetNoLabels)
 
     dc.Clear();
     CViewTransform paper;
-    paper.SetDeviceRect(0, 0, 200, 200);
-    paper.SetWorldWindow(0, 0, 20, 20, 1);
-    paper.SetDC(&dc, 0);
+    ShowWorldSquare(paper, 200, 20, &dc, 0);
     auto piece = Piece({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, {1, 1, 1, 1});
     CSegmentLabel label(piece.get());
     DrawSegmentLabels(label, paper);
@@ -238,9 +235,7 @@ TEST_F(SegmentLabels, TheListIsDrawnByExclusiveOrBlockTransfers)
     }
     dc.Clear();
     CViewTransform paper;
-    paper.SetDeviceRect(0, 0, 200, 200);
-    paper.SetWorldWindow(0, 0, 20, 20, 1);
-    paper.SetDC(&dc, 0);
+    ShowWorldSquare(paper, 200, 20, &dc, 0);
     DrawSegmentLabelList(labels, paper);
     EXPECT_TRUE(dc.Records().empty());
 }

@@ -14,6 +14,7 @@
 #include "patrona/output/SpecialChainDrawing.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/SquareView.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -23,9 +24,7 @@ protected:
     // 10 pixels a centimetre over 20 x 20 cm, drawing into dc.
     static void BoardView(CViewTransform& view, platform::RecordingDC& dc)
     {
-        view.SetDeviceRect(0, 0, 200, 200);
-        view.SetWorldWindow(0, 0, 20, 20, 1);
-        view.SetDC(&dc, 1);
+        ShowWorldSquare(view, 200, 20, &dc);
         InstallBoardHooks();
     }
     static std::unique_ptr<CspButton> Make(int code, double size, const std::string& name = "")

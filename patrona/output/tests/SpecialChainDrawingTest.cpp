@@ -11,6 +11,7 @@
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/StubSpecial.h"
+#include "patrona/testing/SquareView.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -53,9 +54,7 @@ protected:
         PatronaTest::SetUp();
         Design().SizeCount = 5;
         Design().BaseSizeIndex = 2;
-        view.SetDeviceRect(0, 0, 100, 100);
-        view.SetWorldWindow(0, 0, 10, 10, 1);
-        view.SetDC(&dc, 1);
+        ShowWorldSquare(view, 100, 10, &dc);
         InstallBoardHooks();
         SetSpecialDrawing(typeid(NotingSpecial), {NotingSpecial::Draw, NotingSpecial::DrawOutput});
     }

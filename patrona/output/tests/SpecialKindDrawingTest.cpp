@@ -21,6 +21,7 @@
 #include "patrona/rules/ParamRules.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/PieceBuilder.h"
+#include "patrona/testing/SquareView.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -141,9 +142,8 @@ TEST_F(TextDrawing, SmallTextsAreDrawnAtTheMinimumScreenSize)
 {
     platform::RecordingDC dc(200, 200);
     CViewTransform view;
-    view.SetDeviceRect(0, 0, 200, 200);
-    view.SetWorldWindow(0, 0, 20, 20, 1);  // 10 pixels per cm
-    view.SetDC(&dc, 1);
+    // 10 pixels per cm
+    ShowWorldSquare(view, 200, 20, &dc);
     InstallBoardHooks();
     auto text = MakeTestText("Hi", 2, 5, 0.5, 0.3);  // 3 pixels high
     Design().ShowModePiece &= ~0x40u;
