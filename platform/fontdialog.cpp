@@ -68,14 +68,7 @@ int FontDialog::DoModal()
     };
     if (!CreateIndirect(t, m_owner))
         return -1;
-    m_modalRunning = true;
-    if (!m_modalEnded) {
-        m_modalResult = 0;
-        Backend().RunModal(*this);
-    }
-    m_modalRunning = false;
-    DestroyWindow();
-    return m_modalResult;
+    return RunCreatedModal();
 }
 
 bool FontDialog::OnInitDialog()

@@ -795,6 +795,18 @@ int Dialog::DoModal()
     return m_modalResult;
 }
 
+int Dialog::RunCreatedModal()
+{
+    m_modalRunning = true;
+    if (!m_modalEnded) {
+        m_modalResult = 0;
+        Backend().RunModal(*this);
+    }
+    m_modalRunning = false;
+    DestroyWindow();
+    return m_modalResult;
+}
+
 bool Dialog::Create(ResourceKey templ, Window* parent)
 {
     if (m_created)

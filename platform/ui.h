@@ -485,6 +485,9 @@ public:
 protected:
     // Builds the window from the template key through the resource chain.
     bool BuildFromTemplate(Window* parent);
+    // Runs a window that CreateIndirect made modally, unless it answered while it
+    // initialised (it keeps that answer and is never shown); then destroys it. The answer.
+    int RunCreatedModal();
     ResourceKey m_templ = 0;
     bool m_hasTemplate = true;
     Window* m_owner = nullptr;

@@ -13,15 +13,7 @@ int CInMemoryDialog::DoModal()
         return -1;
     if (const std::string key = PositionKey(); !key.empty())
         RestoreDialogPosition(*this, SavedDialogPosition(key), true);
-    m_modalRunning = true;
-    // A dialog that answered while it initialised is never shown and keeps its answer.
-    if (!m_modalEnded) {
-        m_modalResult = 0;
-        platform::Backend().RunModal(*this);
-    }
-    m_modalRunning = false;
-    DestroyWindow();
-    return m_modalResult;
+    return RunCreatedModal();
 }
 
 bool CInMemoryDialog::CreateModeless(platform::Window* parent)
