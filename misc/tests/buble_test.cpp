@@ -10,6 +10,7 @@
 
 #include "misc/Buble.h"
 #include "platform/qt/RasterDC.h"
+#include "platform/testing/QtApplication.h"
 #include "platform/testing/TestEnv.h"
 
 namespace {
@@ -218,13 +219,7 @@ TEST_F(BubleTest, PaintsTheShapeInTooltipColoursWithCentredText)
 
     // On a real surface: the tooltip colour inside, the frame's ink on the edge,
     // the parent's background outside the rounded corner.
-    static int argc = 1;
-    static char arg0[] = "misc_tests";
-    static char* argv[] = {arg0, nullptr};
-    if (!QApplication::instance()) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        new QApplication(argc, argv);
-    }
+    platform::testing::EnsureQtApplication();
     const platform::Rect w = b.GetWindowRect();
     platform::qt::RasterDC dc(w.Width(), w.Height(), platform::RGB(0, 128, 0));
     b.OnPaint(dc);

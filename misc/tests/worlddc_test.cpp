@@ -10,23 +10,13 @@
 
 #include "misc/WorldDC.h"
 #include "platform/qt/RasterDC.h"
+#include "platform/testing/QtApplication.h"
 #include "platform/testing/TestEnv.h"
 
 using platform::RecordingDC;
 using Op = platform::RecordingDC::Op;
 
 namespace {
-
-void EnsureQtApp()
-{
-    static int argc = 1;
-    static char arg0[] = "misc_tests";
-    static char* argv[] = {arg0, nullptr};
-    if (QApplication::instance())
-        return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    new QApplication(argc, argv);
-}
 
 // A device whose pixels are not square.
 class AspectDC : public RecordingDC {
@@ -331,7 +321,7 @@ TEST_F(WorldDCTest, CopiesShareTheDeviceContextAndClipToTheWorld)
 
 TEST_F(WorldDCTest, AKnownDrawingLandsOnTheRightPixels)
 {
-    EnsureQtApp();
+    platform::testing::EnsureQtApplication();
     platform::qt::RasterDC dc(300, 200);
     // World 0..100 x 0..100 on 300 x 200: 2 pixels per unit, x widened to -25..125.
     cWorldDC w(dc, 0, 0, 100, 100, 0, 0, 300, 200);

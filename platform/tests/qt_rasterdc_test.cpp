@@ -18,6 +18,7 @@
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtPrivate.h"
 #include "platform/qt/RasterDC.h"
+#include "platform/testing/QtApplication.h"
 #include "platform/testing/TestEnv.h"
 
 using namespace platform;
@@ -28,17 +29,6 @@ namespace fs = std::filesystem;
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 namespace {
-
-void EnsureQtApp()
-{
-    static int argc = 1;
-    static char arg0[] = "platform_tests";
-    static char* argv[] = {arg0, nullptr};
-    if (QApplication::instance())
-        return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    new QApplication(argc, argv);
-}
 
 constexpr uint32_t kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
 
@@ -54,7 +44,7 @@ std::string ReadFile(const std::string& path)
 
 class RasterDCTest : public ::testing::Test {
 protected:
-    void SetUp() override { EnsureQtApp(); }
+    void SetUp() override { platform::testing::EnsureQtApplication(); }
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
 
     // A background with structure, so that inversions are told apart from copies.

@@ -13,6 +13,7 @@
 
 #include "platform/qt/QtPrivate.h"
 #include "platform/qt/RasterDC.h"
+#include "platform/testing/QtApplication.h"
 #include "platform/testing/TestEnv.h"
 
 using namespace platform;
@@ -20,17 +21,6 @@ using namespace platform::qt;
 namespace fs = std::filesystem;
 
 namespace {
-
-void EnsureQtApp()
-{
-    static int argc = 1;
-    static char arg0[] = "platform_tests";
-    static char* argv[] = {arg0, nullptr};
-    if (QApplication::instance())
-        return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    new QApplication(argc, argv);
-}
 
 std::string ReadFile(const std::string& path)
 {
@@ -80,7 +70,7 @@ double InkFound(const QImage& a, const QImage& b)
 
 class SvgDCTest : public ::testing::Test {
 protected:
-    void SetUp() override { EnsureQtApp(); }
+    void SetUp() override { platform::testing::EnsureQtApplication(); }
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
 
     // The SVG file as a picture on white, by the outside renderer where there is one.
