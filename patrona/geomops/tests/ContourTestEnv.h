@@ -21,14 +21,18 @@ protected:
             EXPECT_NEAR(got[i].second, expected[i].second, tolerance) << i;
         }
     }
-    // A closed internal contour through the points, added to the piece.
+    // An internal contour through the points, closed or open, added to the piece.
+    static CspContour* AddContour(Celement& piece, const Points& points, bool closed, int code = 0)
+    {
+        auto run = MakePiece(points);
+        std::vector<const CContourPoint*> list;
+        for (int i = 0; i < run->GetPointCount(); ++i)
+            list.push_back(run->GetPointAt(i));
+        CspContour contour(std::span<const CContourPoint* const>(list), closed, nullptr, code, -1, "");
+        return dynamic_cast<CspContour*>(piece.AddSpecial(&contour, 0, 0, 0, 0));
+    }
     static CspContour* AddLoop(Celement& piece, const Points& points)
     {
-        auto ring = MakePiece(points);
-        std::vector<const CContourPoint*> list;
-        for (int i = 0; i < ring->GetPointCount(); ++i)
-            list.push_back(ring->GetPointAt(i));
-        CspContour loop(std::span<const CContourPoint* const>(list), true, nullptr, 0, -1, "");
-        return dynamic_cast<CspContour*>(piece.AddSpecial(&loop, 0, 0, 0, 0));
+        return AddContour(piece, points, true);
     }
 };

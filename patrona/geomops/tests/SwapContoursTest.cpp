@@ -20,12 +20,7 @@ class SwapContoursTest : public ContourFixture {
 protected:
     static CspContour* AddOpen(Celement& piece, const Points& points)
     {
-        auto line = MakePiece(points);
-        std::vector<const CContourPoint*> list;
-        for (int i = 0; i < line->GetPointCount(); ++i)
-            list.push_back(line->GetPointAt(i));
-        CspContour open(std::span<const CContourPoint* const>(list), false, nullptr, 10001, -1, "");
-        return dynamic_cast<CspContour*>(piece.AddSpecial(&open, 0, 0, 0, 0));
+        return AddContour(piece, points, false, 10001);
     }
     static void ExpectXY(const Ccont& c, const Points& expected)
     {
