@@ -6,8 +6,18 @@
 #include <string>
 #include <utility>
 
+#include "patrona/piece/ModelHooks.h"
 #include "platform/headless.h"
 #include "platform/ui.h"
+
+// The model's messages shown in the message box under the program's title, as the program
+// shows them, for the test's message box answers.
+inline void ShowModelMessages()
+{
+    ModelHooks().AppMessageBox = [](const std::string& text, int flags) {
+        return platform::MessageBox(nullptr, text, "Patrona", unsigned(flags));
+    };
+}
 
 inline bool DlgEnabled(platform::Dialog& d, int id) { return d.GetDlgItem(id)->IsWindowEnabled(); }
 inline bool DlgChecked(platform::Dialog& d, int id)

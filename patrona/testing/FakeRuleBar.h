@@ -13,6 +13,7 @@
 #include "patrona/rulebar/RuleLibraryBar.h"
 #include "patrona/rulebar/RuleLibraryBarFile.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/DialogInput.h"
 #include "platform/ui.h"
 
 class FakeRuleBar : public CRuleLibraryHost {
@@ -95,9 +96,7 @@ protected:
     void SetUp() override
     {
         RuleLibraryTest::SetUp();
-        ModelHooks().AppMessageBox = [](const std::string& text, int flags) {
-            return platform::MessageBox(nullptr, text, "Patrona", unsigned(flags));
-        };
+        ShowModelMessages();
         DesignSizes({"S", "M", "L"}, 1);
     }
 };

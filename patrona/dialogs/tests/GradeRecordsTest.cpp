@@ -19,6 +19,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/testing/PieceBuilder.h"
+#include "patrona/testing/DialogInput.h"
 #include "platform/fileio.h"
 #include "platform/headless.h"
 
@@ -32,9 +33,7 @@ protected:
     void SetUp() override
     {
         GradingTestBase::SetUp();
-        ModelHooks().AppMessageBox = [](const std::string& text, int flags) {
-            return platform::MessageBox(nullptr, text, "Patrona", unsigned(flags));
-        };
+        ShowModelMessages();
         Sizes(5, 2);
         for (int k = 0; k < 5; ++k) {
             Design().SizeTable[k].SetName(("s" + std::to_string(k)).c_str());

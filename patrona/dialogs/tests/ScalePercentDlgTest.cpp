@@ -4,6 +4,7 @@
 #include "patrona/dialogs/ScalePercentDlg.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/testing/DialogInput.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -88,9 +89,7 @@ TEST_F(ScalePercentDlgTest, ThePreviewFitsTheScaledOutlineIntoTheFrame)
 // A shrink by 100 percent or more would leave nothing of the shape: OK is refused.
 TEST_F(ScalePercentDlgTest, AShrinkOfAHundredPercentIsRefused)
 {
-    ModelHooks().AppMessageBox = [](const std::string& text, int flags) {
-        return platform::MessageBox(nullptr, text, "Patrona", unsigned(flags));
-    };
+    ShowModelMessages();
     Celement* piece = Box(0, 0, 20, 10);
     bool stayed = false;
     platform::headless::PushDialogHandler([&](platform::Dialog& d) {
