@@ -35,6 +35,7 @@
 #include "patrona/dialogs/SnapGridDlg.h"
 #include "patrona/dialogs/TextDlg.h"
 #include "patrona/dialogs/WalkSettingsDlg.h"
+#include "patrona/testing/SquareView.h"
 #include "patrona/edittools/Walking.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/PointMarkers.h"
@@ -206,8 +207,7 @@ TEST_F(PatronaState, ResetLeavesNothingOfTheLastRun)
 
     platform::Window board;
     BoardViewState().BoardWindow = &board;
-    BoardViewState().ViewTransform.SetDeviceRect(0, 0, 100, 100);
-    BoardViewState().ViewTransform.SetWorldWindow(0, 0, 10, 10, 1);
+    FitWorldSquare(BoardViewState().ViewTransform, 100, 10);
     BoardViewState().BoardWorldWindow[2] = 99.0;
     const double xy[] = {0.0, 1.0};
     auto preview = CContourPath::FromWorld(xy, xy, 0, nullptr);

@@ -16,6 +16,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PathDeviceCalls.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/SquareView.h"
 #include "platform/gdi.h"
 #include "platform/qt/RasterDC.h"
 
@@ -42,8 +43,7 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        view.SetDeviceRect(0, 0, 100, 100);
-        view.SetWorldWindow(0, 0, 100, 100, 1);
+        FitWorldSquare(view, 100, 100);
     }
     std::unique_ptr<CContourPath> Path(std::vector<double> x, std::vector<double> y, std::vector<int> curves)
     {
@@ -380,8 +380,7 @@ TEST_F(BoardDrawTest, APathKeepsItsDeviceCallsFromItsSecondBoardDrawingAlikeAndE
     // A curved path on the board, drawn five times at one mapping, moved, then drawn
     // three times more: each drawing makes the device calls of the first of its state.
     CViewTransform& board = BoardViewState().ViewTransform;
-    board.SetDeviceRect(0, 0, 100, 100);
-    board.SetWorldWindow(0, 0, 100, 100, 1);
+    FitWorldSquare(board, 100, 100);
     CPathOptions o;
     o.drawEnabled = 1;
     const std::vector<int> curves = {0, 1, 1, 1, 0, 1, 1, 0, 1};

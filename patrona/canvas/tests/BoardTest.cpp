@@ -17,6 +17,7 @@
 #include "patrona/testing/PatronaTest.h"
 #include "platform/clock.h"
 #include "patrona/testing/PieceBuilder.h"
+#include "patrona/testing/SquareView.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
 #include "platform/picture.h"
@@ -222,7 +223,6 @@ TEST_F(BoardDrawingTest, PiecesFarOutsideTheViewCostNoDeviceCall)
 
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/piece/ContourPath.h"
-#include "patrona/testing/SquareView.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/PieceBuilder.h"
+#include "patrona/testing/SquareView.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        BoardViewState().ViewTransform.SetDeviceRect(0, 0, 200, 200);
-        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);  // 2 pixels a cm
+        // 2 pixels a cm
+        FitWorldSquare(BoardViewState().ViewTransform, 200, 100);
         piece = PieceBuilder().Box(10, 10, 50, 50).Grade(1).OnBoard().Current().Add();
     }
     static std::vector<P> PathPoints(CContourPath& path)

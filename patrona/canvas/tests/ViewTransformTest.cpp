@@ -63,8 +63,8 @@ TEST(ViewTransformMapping, WorldWindowKeepsOneScale)
 TEST(ViewTransformMapping, RoundsHalvesAwayFromZeroAndNeverOverflows)
 {
     CViewTransform v;
-    v.SetDeviceRect(0, 0, 100, 100);
-    v.SetWorldWindow(0, 0, 100, 100, 1);  // one pixel per centimetre
+    // one pixel per centimetre
+    FitWorldSquare(v, 100, 100);
     const struct {
         double x;
         int dx;

@@ -14,6 +14,7 @@
 #include "patrona/dialogs/SnapGridDlg.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/SquareView.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
 #include "platform/ui.h"
@@ -103,8 +104,8 @@ TEST_F(SnapGridDlgTest, TheSampleDrawsTheGridAtTheBoardsScale)
 {
     platform::RecordingDC board(200, 200);
     BoardViewState().ViewTransform.SetDC(&board, 1);
-    BoardViewState().ViewTransform.SetDeviceRect(0, 0, 200, 200);
-    BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);  // 2 pixels a centimetre
+    // 2 pixels a centimetre
+    FitWorldSquare(BoardViewState().ViewTransform, 200, 100);
     CSnapGridDlg dlg;
     dlg.grid.flags = GridXOn | GridYOn;
     dlg.grid.xSpacing = 10;  // 20 pixels

@@ -19,6 +19,7 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/PieceBuilder.h"
+#include "patrona/testing/SquareView.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ protected:
         board = std::make_unique<CBoard>();
         ASSERT_TRUE(board->Create({0, 0, 100, 100}, nullptr));
         CViewTransform& view = BoardViewState().ViewTransform;
-        view.SetDeviceRect(0, 0, 100, 100);
-        view.SetWorldWindow(0, 0, 100, 100, 1);
+        FitWorldSquare(view, 100, 100);
         BoardTextHooks().TextExtent = [](const std::string& text) {
             return platform::Size{8 * static_cast<int>(text.size()), 16};
         };

@@ -220,8 +220,7 @@ TEST_F(ContourSelection, ScreenRectangleTakesLabelsOnlyAtTheBaseOnScreen)
     Design().ShowModePiece &= ~0x10000000u;
     contour->GetScreenRect(view, plain, 1);
     CViewTransform paper;  // a view that never drew to the screen
-    paper.SetDeviceRect(0, 0, 200, 200);
-    paper.SetWorldWindow(0, 0, 20, 20, 1);
+    FitWorldSquare(paper, 200, 20);
     ASSERT_EQ(paper.IsScreen(), 0);
     Design().ShowModePiece |= 0x10000000;
     contour->GetScreenRect(paper, printer, 1);

@@ -14,6 +14,7 @@
 #include "patrona/internals/TextSpecial.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/SquareView.h"
 #include "platform/ui.h"
 
 class ThreeSizeTest : public PatronaTest {
@@ -33,8 +34,7 @@ public:
     ScopedBoard()
     {
         BoardViewState().BoardWindow = &window;
-        BoardViewState().ViewTransform.SetDeviceRect(0, 0, 200, 200);
-        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 20, 20, 1);
+        FitWorldSquare(BoardViewState().ViewTransform, 200, 20);
         InstallBoardHooks();
     }
     ~ScopedBoard() { BoardViewState().BoardWindow = nullptr; }

@@ -69,8 +69,7 @@ TEST_F(BoardGridsTest, DotsStandOnTheMultiplesOfTheSpacingOverTheWidenedWindow)
 
     // On the update rectangle of a device context, through the board's transform; a dot
     // in the board's own colour would not show and is white.
-    BoardViewState().ViewTransform.SetDeviceRect(0, 0, 1000, 1000);
-    BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+    FitWorldSquare(BoardViewState().ViewTransform, 1000, 100);
     CColorTable::SetColor(4, CColorTable::GetColor(0));
     RecordingDC band;
     DrawGridDotsOnDC({95, 1, 305, 251}, band);
@@ -142,8 +141,7 @@ TEST_F(BoardGridsTest, SkewedLinesNeedMoreThanThreePixelsBetweenThem)
         EXPECT_EQ(!dc.Records().empty(), c.drawn) << c.spacing;
     }
     // Over an update rectangle: the same lines from its top edge to its bottom edge.
-    BoardViewState().ViewTransform.SetDeviceRect(0, 0, 1000, 1000);
-    BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+    FitWorldSquare(BoardViewState().ViewTransform, 1000, 100);
     g.xSpacing = 10;
     g.xAngle = 0.0;
     RecordingDC band;

@@ -5,6 +5,7 @@
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/output/DCDrawTarget.h"
 #include "patrona/piece/tests/PieceTestEnv.h"
+#include "patrona/testing/SquareView.h"
 #include "platform/gdi.h"
 #include "platform/qt/RasterDC.h"
 
@@ -17,8 +18,8 @@ protected:
     void SetUp() override
     {
         PieceModelFixture::SetUp();
-        BoardViewState().ViewTransform.SetDeviceRect(0, 0, 200, 200);
-        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 20, 20, 1);  // 10 pixels a centimetre
+        // 10 pixels a centimetre
+        FitWorldSquare(BoardViewState().ViewTransform, 200, 20);
     }
     // A closed outline: corners 0 and 4, a curve run through 1..3.
     static std::unique_ptr<CContourPath> Shape()

@@ -289,8 +289,7 @@ protected:
         PatronaTest::SetUp();
         BoardViewState().BoardWindow = &board;
         PathDrawState().PrintingInProgress = 1;
-        page.SetDeviceRect(0, 0, 400, 400);
-        page.SetWorldWindow(0, 0, 40, 40, 1);
+        FitWorldSquare(page, 400, 40);
         page.SetPrinting(1);
         page.SetDC(&paper, 0);
     }

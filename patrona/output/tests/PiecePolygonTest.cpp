@@ -16,6 +16,7 @@
 #include "patrona/piece/PieceColours.h"
 #include "patrona/testing/PatronaTest.h"
 #include "patrona/testing/PieceBuilder.h"
+#include "patrona/testing/SquareView.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -29,8 +30,7 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        BoardViewState().ViewTransform.SetDeviceRect(0, 0, 1000, 1000);
-        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+        FitWorldSquare(BoardViewState().ViewTransform, 1000, 100);
     }
     static int IndexOf(const Celement* piece)
     {

@@ -13,6 +13,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceColours.h"
 #include "patrona/testing/PieceBuilder.h"
+#include "patrona/testing/SquareView.h"
 
 namespace {
 
@@ -287,8 +288,7 @@ TEST_F(PointMarks, RedrawMarksEveryShownSizeWhateverTheLastDrawingLeft)
         P(i).SyncSizes();
     NextDrawnSize() = 1;  // as a drawing of size 0 leaves it
     InstallBoardHooks();
-    BoardViewState().ViewTransform.SetDeviceRect(0, 0, 100, 100);
-    BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+    FitWorldSquare(BoardViewState().ViewTransform, 100, 100);
     NotingAttached attached;
     P(0).SetFirstAttached(&attached);
     RedrawPointMarkers(&dc, P(0), *piece);

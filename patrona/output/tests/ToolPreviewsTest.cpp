@@ -11,6 +11,7 @@
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/testing/PatronaTest.h"
+#include "patrona/testing/SquareView.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -22,8 +23,7 @@ protected:
     void SetUp() override
     {
         PatronaTest::SetUp();
-        BoardViewState().ViewTransform.SetDeviceRect(0, 0, 100, 100);
-        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 100, 100, 1);
+        FitWorldSquare(BoardViewState().ViewTransform, 100, 100);
         CColorTable::SetColor(0, platform::RGB(200, 200, 200));
         CColorTable::SetColor(2, platform::RGB(0, 0, 255));
         CColorTable::SetColor(12, platform::RGB(255, 0, 0));
