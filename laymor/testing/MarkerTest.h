@@ -43,6 +43,14 @@ inline laymor::MarkerLayout ShirtLayout(const std::string& name, double length, 
     return layout;
 }
 
+// The board's view: pixelsX by pixelsY pixels over the world from (0, 0) to (x1, y1) cm,
+// as given (not fitted to the marker).
+inline void ShowWorld(int pixelsX, int pixelsY, double x1, double y1)
+{
+    laymor::SetViewportRect(0, 0, pixelsX, pixelsY);
+    laymor::SetWorldWindow(0, 0, x1, y1, 0);
+}
+
 // Every placed item inside the marker's width and the given length (a hair of tolerance).
 inline void ExpectItemsInsideMarker(double length)
 {

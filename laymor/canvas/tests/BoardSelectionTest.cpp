@@ -29,8 +29,7 @@ protected:
     void SetUp() override
     {
         EditingMarkerTest::SetUp();
-        SetViewportRect(0, 0, 2000, 1500);
-        SetWorldWindow(0, 0, 200, 150, 0);
+        laymortest::ShowWorld(2000, 1500, 200, 150);
     }
     static int Place(std::vector<InterfacePoint> outline, double x, double y)
     {

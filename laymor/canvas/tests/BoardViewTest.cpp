@@ -51,8 +51,7 @@ TEST(BoardTransformMaths, ScalesFollowTheAspectRule)
 {
     BoardTransformState& t = BoardTransform();
     t = BoardTransformState{};
-    SetViewportRect(0, 0, 400, 200);
-    SetWorldWindow(0, 0, 0.0005, 10, 0);
+    laymortest::ShowWorld(400, 200, 0.0005, 10);
     EXPECT_EQ(t.scaleX, 1.0);
     EXPECT_EQ(t.scaleY, 1.0);
     EXPECT_EQ(t.worldX1, 0.0);
@@ -90,8 +89,7 @@ TEST(BoardTransformMaths, ScalesFollowTheAspectRule)
 TEST(BoardTransformMaths, ArcsDegradeToLines)
 {
     BoardTransform() = BoardTransformState{};
-    SetViewportRect(0, 0, 400, 200);
-    SetWorldWindow(0, 0, 400, 200, 0);
+    laymortest::ShowWorld(400, 200, 400, 200);
     platform::RecordingDC dc(400, 200, 96);
     WorldMoveTo(dc, 10, 10);
     WorldArcTo(dc, 50, 10, 0.0);     // no radius: a line

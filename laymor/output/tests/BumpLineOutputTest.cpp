@@ -27,8 +27,7 @@ protected:
         Marker().MarkerLength = 100;
         Marker().MarkerWidth = 50;
         Marker().NestingWindow = {0, 100, 0, 50, 0};
-        SetViewportRect(0, 0, 1000, 500);
-        SetWorldWindow(0, 0, 100, 50, 0);
+        laymortest::ShowWorld(1000, 500, 100, 50);
     }
 };
 

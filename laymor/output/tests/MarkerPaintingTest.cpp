@@ -39,8 +39,7 @@ protected:
         Board().viewX1 = 100;
         Board().viewY1 = 50;
         Board().holdTransform = false;
-        SetViewportRect(0, 0, 1000, 500);
-        SetWorldWindow(0, 0, 100, 50, 0);
+        laymortest::ShowWorld(1000, 500, 100, 50);
         Board().holdTransform = true;  // the board has no window here: keep this transform
     }
     int Place(double x, double y, int flags = 0)

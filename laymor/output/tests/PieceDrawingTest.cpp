@@ -24,8 +24,7 @@ protected:
     void SetUp() override
     {
         MarkerTest::SetUp();
-        SetViewportRect(0, 0, 1000, 1000);
-        SetWorldWindow(0, 0, 100, 100, 0);
+        laymortest::ShowWorld(1000, 1000, 100, 100);
     }
     platform::RecordingDC dc{1000, 1000};
 };

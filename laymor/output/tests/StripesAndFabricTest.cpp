@@ -22,8 +22,7 @@ protected:
     void SetUp() override
     {
         MarkerTest::SetUp();
-        SetViewportRect(0, 0, 1000, 1000);
-        SetWorldWindow(0, 0, 100, 100, 0);
+        laymortest::ShowWorld(1000, 1000, 100, 100);
         Marker().MarkerLength = 20;
         Marker().MarkerWidth = 10;
         Marker().NestingWindow = {0, 20, 0, 10, 0};

@@ -28,8 +28,7 @@ public:
         EditingMarkerTest::SetUp();
         // The board's transform as the test sets it (no board window brings it up to date).
         Board().holdTransform = true;
-        SetViewportRect(0, 0, 2000, 1500);
-        SetWorldWindow(0, 0, 200, 150, 0);
+        laymortest::ShowWorld(2000, 1500, 200, 150);
         MarkerPaint().BoardToolMode = kMeasureToolMode;
     }
     static platform::Point Pixel(double x, double y) { return {WorldToScreenX(x), WorldToScreenY(y)}; }

@@ -34,8 +34,7 @@ public:
         EditingMarkerTest::SetUp();
         ListenForQuestions();
         // The board's own transform: 10 pixels a centimetre, y down.
-        SetViewportRect(0, 0, 2000, 1500);
-        SetWorldWindow(0, 0, 200, 150, 0);
+        laymortest::ShowWorld(2000, 1500, 200, 150);
         BoardToolHooks().ManualStep = [this] { return manualStep; };
     }
     void TearDown() override
