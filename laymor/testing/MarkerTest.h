@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -41,6 +42,16 @@ inline laymor::MarkerLayout ShirtLayout(const std::string& name, double length, 
     layout.length = length;
     layout.width = width;
     return layout;
+}
+
+// The marker's sheet, length by width cm, with the nesting window over the whole of it
+// (active or not).
+inline void SetSheet(double length, double width, std::int32_t active = 0)
+{
+    laymor::MarkerState& m = laymor::Marker();
+    m.MarkerLength = length;
+    m.MarkerWidth = width;
+    m.NestingWindow = {0, length, 0, width, active};
 }
 
 // The board's view: pixelsX by pixelsY pixels over the world from (0, 0) to (x1, y1) cm,

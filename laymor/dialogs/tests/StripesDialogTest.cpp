@@ -26,9 +26,7 @@ protected:
     void SetUp() override
     {
         MarkerTest::SetUp();
-        Marker().MarkerLength = 300;
-        Marker().MarkerWidth = 150;
-        Marker().NestingWindow = {0, 300, 0, 150, 0};
+        laymortest::SetSheet(300, 150);
     }
     int Run(platform::Dialog& dialog, std::function<void(platform::Dialog&)> drive)
     {

@@ -1009,9 +1009,7 @@ TEST_F(MarkerGeometry, NeighbourhoodDensityOnFineGridsMatchesItsCells)
 {
     // A trial piece among neighbours by the window's bottom edge, rated while nesting runs
     // on grids up to cells below the threshold (where only the leading cell counts).
-    Marker().MarkerLength = 400;
-    Marker().MarkerWidth = 150;
-    Marker().NestingWindow = {0, 400, 0, 150, 1};
+    laymortest::SetSheet(400, 150, 1);
     Marker().NestingBusyState = 1;
     for (auto [x, y, w, h] :
          {std::array<double, 4>{0, 0, 30, 62}, {0, 63, 40, 20}, {31, 0, 12, 9}, {45, 3, 7, 30}})
@@ -1037,9 +1035,7 @@ TEST_F(MarkerGeometry, NeighbourhoodDensityOfAFirstPieceOnItsAreaGridIsARatio)
 {
     // The first piece of a run rated by its outline on a grid of its area in cells: cells
     // close to the tolerance in size must not count many times their own area.
-    Marker().MarkerLength = 151;
-    Marker().MarkerWidth = 150;
-    Marker().NestingWindow = {0, 151, 0, 150, 1};
+    laymortest::SetSheet(151, 150, 1);
     Marker().NestingBusyState = 1;
     const double kPi = 3.14159265358979323846;
     for (auto [x, y] : {std::array<double, 2>{0, 0}, {0, 88}, {60, 40}}) {

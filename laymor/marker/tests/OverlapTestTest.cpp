@@ -544,17 +544,13 @@ TEST_F(OverlapTest, AgreesWithGeosOnRandomPlacedPieces)
     std::mt19937 random(106);
     std::uniform_real_distribution<double> unit(0, 1);
     MarkerState& m = Marker();
-    m.MarkerLength = 400;
-    m.MarkerWidth = 150;
-    m.NestingWindow = {0, 400, 0, 150, 0};
+    laymortest::SetSheet(400, 150);
     m.FabricLayers = 4;
     int tested = 0, overlapping = 0, inHoles = 0;
     for (int pair = 0; tested < 500 && pair < 5000; ++pair) {
         laymortest::ResetLaymorState();
         SetUp();
-        m.MarkerLength = 400;
-        m.MarkerWidth = 150;
-        m.NestingWindow = {0, 400, 0, 150, 0};
+        laymortest::SetSheet(400, 150);
         m.FabricLayers = 4;
         RandomItem spec[2];
         for (RandomItem& s : spec) {

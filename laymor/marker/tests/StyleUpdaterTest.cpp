@@ -123,9 +123,7 @@ TEST_F(StyleUpdaterTest, OnlyAFileChangedAMinuteLaterIsReadAgainAndItsPiecesTake
     ASSERT_GT(pieces, 0);
     for (int k = 0; k < pieces; ++k)
         PieceAt(k)->quantity = 7;
-    Marker().MarkerLength = 500;
-    Marker().MarkerWidth = 150;
-    Marker().NestingWindow = {0, 500, 0, 150, 0};
+    laymortest::SetSheet(500, 150);
     PlacedItem item;
     item.piece = PieceAt(0);
     item.transform.dx = 30;

@@ -24,9 +24,7 @@ protected:
     void SetUp() override
     {
         MarkerTest::SetUp();
-        Marker().MarkerLength = 100;
-        Marker().MarkerWidth = 50;
-        Marker().NestingWindow = {0, 100, 0, 50, 0};
+        laymortest::SetSheet(100, 50);
         laymortest::ShowWorld(1000, 500, 100, 50);
     }
 };

@@ -29,9 +29,7 @@ protected:
         MarkerTest::SetUp();
         InstallBoardHooks();  // the items' pixel rectangles
         MarkerState& m = Marker();
-        m.MarkerLength = 100;
-        m.MarkerWidth = 50;
-        m.NestingWindow = {0, 100, 0, 50, 0};
+        laymortest::SetSheet(100, 50);
         // No label texts: the flags' label bits off keep the records to shapes.
         m.MarkerDisplayFlags =
             static_cast<std::int32_t>(ShowOriginalContour | ShowBufferedContour | kShowFillWithColor);

@@ -363,9 +363,7 @@ TEST_F(ReportsTest, ALongSolutionReportRunsOverPages)
     platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", folder);
     platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Resolution", "100");
     MarkerState& m = Marker();
-    m.MarkerLength = 200;
-    m.MarkerWidth = 100;
-    m.NestingWindow = {0, 200, 0, 100, 0};
+    laymortest::SetSheet(200, 100);
     m.FabricLayers = 1;
     const int style = laymortest::AddStyle("Shirt", 150, 1);
     for (int i = 0; i < 150; ++i)

@@ -23,9 +23,7 @@ protected:
     {
         MarkerTest::SetUp();
         laymortest::ShowWorld(1000, 1000, 100, 100);
-        Marker().MarkerLength = 20;
-        Marker().MarkerWidth = 10;
-        Marker().NestingWindow = {0, 20, 0, 10, 0};
+        laymortest::SetSheet(20, 10);
     }
     std::vector<std::vector<double>> WorldLines() const
     {

@@ -19,10 +19,7 @@ protected:
     void SetUp() override
     {
         ClassicHostTest::SetUp();
-        laymor::MarkerState& m = laymor::Marker();
-        m.MarkerLength = 100;
-        m.MarkerWidth = 100;
-        m.NestingWindow = {0, 100, 0, 100, 0};
+        laymortest::SetSheet(100, 100);
         laymortest::AddStyle("S", 1, 1);
         for (int i = 0; i < 2; ++i) {
             laymor::PieceRecord* p = laymortest::MakePiece(laymortest::Rect(0, 0, 20, 10));

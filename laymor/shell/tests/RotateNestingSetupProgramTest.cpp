@@ -21,10 +21,7 @@ protected:
     {
         LaymorProgramTest::SetUp();
         Start();
-        laymor::MarkerState& m = Marker();
-        m.MarkerLength = 200;
-        m.MarkerWidth = 100;
-        m.NestingWindow = {0, 200, 0, 100, 0};
+        laymortest::SetSheet(200, 100);
         laymortest::AddStyle("Shirt", 1, 1);
         laymor::PieceRecord* piece = laymortest::MakePiece(laymortest::Rect(0, 0, 40, 10));
         piece->styleIndex = 0;
