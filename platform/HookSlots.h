@@ -114,16 +114,20 @@ void Add(std::vector<HookSlot>& out, const char* table, T& t, const char* name, 
 
 // Registers the table Accessor() of type T with its members, each named once, and its
 // reset (a table of empty slots) with the program's state.
-#define VELMORA_HOOK_TABLE(T, Accessor, ...)                                             \
-    [[maybe_unused]] static const bool velmoraHookTable_##Accessor =                     \
-        ::platform::RegisterHookTable({#Accessor, sizeof(T),                             \
-                                       [] {                                              \
-                                           std::vector<::platform::HookSlot> out;        \
-                                           T& t = Accessor();                            \
-                                           VELMORA_HS_FOR_EACH(T, Accessor, __VA_ARGS__) \
-                                           return out;                                   \
-                                       }}) &&                                            \
-        ::platform::RegisterStateReset(::platform::ResetStage::Hooks, #Accessor, [] { Accessor() = T(); })
+#define VELMORA_HOOK_TABLE(T, Accessor, ...) \
+    VELMORA_HOOK_TABLE_AS(T, Accessor, Accessor __VA_OPT__(, ) __VA_ARGS__)
+// The same for a table reached by a qualified accessor (a namespace's): it is registered
+// under Name.
+#define VELMORA_HOOK_TABLE_AS(T, Name, Accessor, ...)                                \
+    [[maybe_unused]] static const bool velmoraHookTable_##Name =                     \
+        ::platform::RegisterHookTable({#Name, sizeof(T),                             \
+                                       [] {                                          \
+                                           std::vector<::platform::HookSlot> out;    \
+                                           T& t = Accessor();                        \
+                                           VELMORA_HS_FOR_EACH(T, Name, __VA_ARGS__) \
+                                           return out;                               \
+                                       }}) &&                                        \
+        ::platform::RegisterStateReset(::platform::ResetStage::Hooks, #Name, [] { Accessor() = T(); })
 
 // Registers a lone std::function slot reached by Accessor(), and its reset.
 #define VELMORA_HOOK_FUNCTION(Accessor)                                                         \

@@ -76,9 +76,5 @@ int CmdPreferences(const CommandCall& c)
 
 }  // namespace laymor
 
-using laymor::BatchCommandHooks;
-namespace {
-BatchCommandHooks& BatchSlots() { return laymor::BatchCommandSlots(); }
-}  // namespace
-VELMORA_HOOK_TABLE(BatchCommandHooks, BatchSlots, BatchDialog, BatchMessages, ImportCadFiles, ExportCadFile,
-                   Rotate, AutoNestSetup, Preferences);
+VELMORA_HOOK_TABLE_AS(laymor::BatchCommandHooks, BatchSlots, laymor::BatchCommandSlots, BatchDialog,
+                      BatchMessages, ImportCadFiles, ExportCadFile, Rotate, AutoNestSetup, Preferences);

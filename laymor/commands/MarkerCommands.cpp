@@ -1191,12 +1191,8 @@ VELMORA_STATE_RESET(Tools, ResetMarkerCommands);
 
 }  // namespace laymor
 
-using laymor::MarkerCommandHooks;
-namespace {
-MarkerCommandHooks& MarkerCommandSlots() { return laymor::CommandHooks(); }
-}  // namespace
-VELMORA_HOOK_TABLE(MarkerCommandHooks, MarkerCommandSlots, ResourceModule, ProgramWindow, ShowClassicDialog,
-                   HideFloatingWindows, BatchRunning, StopBatch, BatchMessagePath, SwitchViewPart,
-                   ViewPartShown, NewMarker, OpenMarker, MergeMarkers, SaveMarker, SaveMarkerAs,
-                   SaveNestingDialog, SetAutoSaveFullMarkers, CloseProgram, RunNestingLoop, RefreshBars,
-                   PrintMarker);
+VELMORA_HOOK_TABLE_AS(laymor::MarkerCommandHooks, MarkerCommandSlots, laymor::CommandHooks, ResourceModule,
+                      ProgramWindow, ShowClassicDialog, HideFloatingWindows, BatchRunning, StopBatch,
+                      BatchMessagePath, SwitchViewPart, ViewPartShown, NewMarker, OpenMarker, MergeMarkers,
+                      SaveMarker, SaveMarkerAs, SaveNestingDialog, SetAutoSaveFullMarkers, CloseProgram,
+                      RunNestingLoop, RefreshBars, PrintMarker);

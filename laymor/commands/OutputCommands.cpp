@@ -114,8 +114,4 @@ int CmdPlotMarker(const CommandCall& call)
 
 }  // namespace laymor
 
-using laymor::OutputCommandHooks;
-namespace {
-OutputCommandHooks& OutputCommandSlots() { return laymor::OutputHooks(); }
-}  // namespace
-VELMORA_HOOK_TABLE(OutputCommandHooks, OutputCommandSlots, CurrentMarkerPath);
+VELMORA_HOOK_TABLE_AS(laymor::OutputCommandHooks, OutputCommandSlots, laymor::OutputHooks, CurrentMarkerPath);

@@ -138,8 +138,5 @@ VELMORA_STATE_RESET(Hooks, ResetReportCommandSlots);
 
 }  // namespace laymor
 
-using laymor::ReportCommandHooks;
-namespace {
-ReportCommandHooks& ReportSlotsTable() { return laymor::ReportCommandSlots(); }
-}  // namespace
-VELMORA_HOOK_TABLE(ReportCommandHooks, ReportSlotsTable, FindAndUpdate);
+VELMORA_HOOK_TABLE_AS(laymor::ReportCommandHooks, ReportSlotsTable, laymor::ReportCommandSlots,
+                      FindAndUpdate);

@@ -79,8 +79,5 @@ void CCommentDlgLaymor::SaveFileCopy(FILE* file)
 
 }  // namespace laymor
 
-using laymor::VersionDialogHooks;
-namespace {
-VersionDialogHooks& VersionDialogs() { return laymor::VersionDialogSlots(); }
-}  // namespace
-VELMORA_HOOK_TABLE(VersionDialogHooks, VersionDialogs, NewMarker, UpdateMainTitle);
+VELMORA_HOOK_TABLE_AS(laymor::VersionDialogHooks, VersionDialogs, laymor::VersionDialogSlots, NewMarker,
+                      UpdateMainTitle);

@@ -595,8 +595,4 @@ int RunNewStyleOrder(platform::Window* parent)
 
 }  // namespace laymor
 
-using laymor::OrderDialogHooks;
-namespace {
-OrderDialogHooks& OrderDialogs() { return laymor::OrderDialogSlots(); }
-}  // namespace
-VELMORA_HOOK_TABLE(OrderDialogHooks, OrderDialogs, AskImportWorkbook);
+VELMORA_HOOK_TABLE_AS(laymor::OrderDialogHooks, OrderDialogs, laymor::OrderDialogSlots, AskImportWorkbook);

@@ -71,12 +71,9 @@ void NotePieceCountsChanged(int record, int recount)
 
 }  // namespace laymor
 
-using laymor::MarkerDisplayHooks;
-namespace {
-MarkerDisplayHooks& MarkerDisplay() { return laymor::DisplayHooks(); }
-}  // namespace
-VELMORA_HOOK_TABLE(MarkerDisplayHooks, MarkerDisplay, UpdateBoardTransform, WorldToScreenX, WorldToScreenY,
-                   PrintingInProgress, SetFlipToggle, RefreshItemScreenRects, ScrollBoardHorizontally,
-                   ZoomMarkerBack, GetVisibleWindow, HideItemInfo, SelectBoardTool, CutPlotOrderView,
-                   PieceMatchesMaterials, FlashRect, ShowWaitCursor, RelatePieceToStripesDialog,
-                   ScreenToWorldX, ScreenToWorldY, JumpSelectionToFreePlace, ShowPieceInBar);
+VELMORA_HOOK_TABLE_AS(laymor::MarkerDisplayHooks, MarkerDisplay, laymor::DisplayHooks, UpdateBoardTransform,
+                      WorldToScreenX, WorldToScreenY, PrintingInProgress, SetFlipToggle,
+                      RefreshItemScreenRects, ScrollBoardHorizontally, ZoomMarkerBack, GetVisibleWindow,
+                      HideItemInfo, SelectBoardTool, CutPlotOrderView, PieceMatchesMaterials, FlashRect,
+                      ShowWaitCursor, RelatePieceToStripesDialog, ScreenToWorldX, ScreenToWorldY,
+                      JumpSelectionToFreePlace, ShowPieceInBar);

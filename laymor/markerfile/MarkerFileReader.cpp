@@ -1046,8 +1046,4 @@ int ReadMarkerFile(const char* path, int mode)
 
 }  // namespace laymor
 
-using laymor::MarkerFileHooks;
-namespace {
-MarkerFileHooks& MarkerFileReading() { return laymor::MarkerFileSlots(); }
-}  // namespace
-VELMORA_HOOK_TABLE(MarkerFileHooks, MarkerFileReading, LoadColorSettings);
+VELMORA_HOOK_TABLE_AS(laymor::MarkerFileHooks, MarkerFileReading, laymor::MarkerFileSlots, LoadColorSettings);

@@ -54,8 +54,4 @@ std::optional<std::vector<unsigned char>> ReadPreviewPicture(const std::string& 
 
 }  // namespace laymor
 
-using laymor::MarkerPreviewHooks;
-namespace {
-MarkerPreviewHooks& MarkerPreview() { return laymor::PreviewSlots(); }
-}  // namespace
-VELMORA_HOOK_TABLE(MarkerPreviewHooks, MarkerPreview, PreviewPictureBytes);
+VELMORA_HOOK_TABLE_AS(laymor::MarkerPreviewHooks, MarkerPreview, laymor::PreviewSlots, PreviewPictureBytes);

@@ -12,8 +12,4 @@ StyleReadHooks& StyleHooks()
 
 }  // namespace laymor
 
-using laymor::StyleReadHooks;
-namespace {
-StyleReadHooks& StyleReading() { return laymor::StyleHooks(); }
-}  // namespace
-VELMORA_HOOK_TABLE(StyleReadHooks, StyleReading, RecordMaterialNames);
+VELMORA_HOOK_TABLE_AS(laymor::StyleReadHooks, StyleReading, laymor::StyleHooks, RecordMaterialNames);

@@ -190,8 +190,4 @@ int WriteJobLog(const char* logPath, int append, const char* markerPath, int det
 
 }  // namespace laymor
 
-using laymor::JobLogHooks;
-namespace {
-JobLogHooks& JobLog() { return laymor::JobLogSlots(); }
-}  // namespace
-VELMORA_HOOK_TABLE(JobLogHooks, JobLog, TallyLines);
+VELMORA_HOOK_TABLE_AS(laymor::JobLogHooks, JobLog, laymor::JobLogSlots, TallyLines);

@@ -12,8 +12,5 @@ ToolHooks& BoardToolHooks()
 
 }  // namespace laymor
 
-using laymor::ToolHooks;
-namespace {
-ToolHooks& ToolSlots() { return laymor::BoardToolHooks(); }
-}  // namespace
-VELMORA_HOOK_TABLE(ToolHooks, ToolSlots, BatchRunning, ManualStep, PieceWindowsVisible);
+VELMORA_HOOK_TABLE_AS(laymor::ToolHooks, ToolSlots, laymor::BoardToolHooks, BatchRunning, ManualStep,
+                      PieceWindowsVisible);

@@ -82,12 +82,12 @@ inline std::vector<std::string> UnregisteredHookTables(const std::filesystem::pa
 }
 
 // The names of the hook tables that the sources under a folder register with
-// VELMORA_HOOK_TABLE, and of the lone slots they register with VELMORA_HOOK_FUNCTION (test
+// VELMORA_HOOK_TABLE or VELMORA_HOOK_TABLE_AS, and of the lone slots they register with VELMORA_HOOK_FUNCTION (test
 // folders left out).
 inline std::set<std::string> HookTablesRegisteredUnder(const std::filesystem::path& folder)
 {
     const std::regex table(
-        R"(VELMORA_HOOK_(?:TABLE\(\s*[A-Za-z_:<>]+\s*,|FUNCTION\()\s*([A-Za-z_][A-Za-z0-9_]*))");
+        R"(VELMORA_HOOK_(?:TABLE(?:_AS)?\(\s*[A-Za-z_:<>]+\s*,|FUNCTION\()\s*([A-Za-z_][A-Za-z0-9_]*))");
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         const std::filesystem::path& p = entry.path();

@@ -63,6 +63,19 @@ CTwiceHooks& TwiceHooks()
 }
 VELMORA_HOOK_TABLE(CTwiceHooks, TwiceHooks, Once, Once);
 
+namespace sound {
+struct CEchoHooks {
+    std::function<void()> Echo;
+    std::function<void()> Fade;
+};
+CEchoHooks& EchoSlots()
+{
+    static CEchoHooks hooks;
+    return hooks;
+}
+}  // namespace sound
+VELMORA_HOOK_TABLE_AS(sound::CEchoHooks, EchoHooks, sound::EchoSlots, Echo, Fade);
+
 std::function<void()>& LoneHook()
 {
     static std::function<void()> hook;
@@ -103,6 +116,20 @@ TEST(HookSlots, EmptySlotsAreNamedByTableAndFollowInstallation)
     EXPECT_FALSE(Contains(platform::EmptyHookSlots(), "LoneHook"));
     SoundHooks() = {};
     LoneHook() = nullptr;
+}
+
+// A table reached through a namespace's accessor stands under the name it is registered
+// by, its slots found empty and emptied again with the program's state.
+TEST(HookSlots, ATableOfANamespaceStandsUnderItsRegisteredName)
+{
+    sound::EchoSlots().Echo = [] {};
+    const std::vector<std::string> empty = platform::EmptyHookSlots();
+    EXPECT_FALSE(Contains(empty, "EchoHooks.Echo"));
+    EXPECT_TRUE(Contains(empty, "EchoHooks.Fade"));
+    for (const std::string& f : platform::MisregisteredHookTables())
+        EXPECT_NE(f.rfind("EchoHooks:", 0), 0u) << f;
+    platform::ResetRegisteredState();
+    EXPECT_FALSE(static_cast<bool>(sound::EchoSlots().Echo));
 }
 
 // A press goes to the handler of its mode; a mode without one, or out of range, is left to
@@ -155,6 +182,7 @@ TEST(HookSlots, TheTablesASourceFolderRegistersAreFoundByAnyName)
         {"b/Frame.cpp", "VELMORA_HOOK_FUNCTION(FrameDestroyed);\n"},
         {"b/Two.cpp",
          "VELMORA_HOOK_TABLE(laymor::OneHooks, One, A);\nVELMORA_HOOK_TABLE(TwoHooks, Two, B);\n"},
+        {"b/Three.cpp", "VELMORA_HOOK_TABLE_AS(laymor::ThreeHooks, Three,\n    laymor::ThreeSlots, C);\n"},
         {"b/Notes.txt", "VELMORA_HOOK_TABLE(TextHooks, NotSource, A);\n"},
         {"b/tests/Fake.cpp", "VELMORA_HOOK_TABLE(FakeHooks, FakeOfATest, A);\n"},
     };
@@ -164,7 +192,7 @@ TEST(HookSlots, TheTablesASourceFolderRegistersAreFoundByAnyName)
         std::ofstream(p) << c.text;
     }
     EXPECT_EQ(platform::testing::HookTablesRegisteredUnder(folder.Path()),
-              (std::set<std::string>{"FrameDestroyed", "JobLog", "One", "SpreadTable", "Two"}));
+              (std::set<std::string>{"FrameDestroyed", "JobLog", "One", "SpreadTable", "Three", "Two"}));
 }
 
 }  // namespace
