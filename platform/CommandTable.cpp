@@ -34,15 +34,21 @@ void CommandTable::AddRow(int id, std::function<bool(int)> run, std::function<vo
 
 void CommandTable::AddAction(int id, std::function<void()> run, std::function<bool()> enabled)
 {
+    std::function<void(CommandUI&)> update;
+    if (enabled)
+        update = [enabled = std::move(enabled)](CommandUI& ui) { ui.enabled = enabled(); };
+    AddAction(id, std::move(run), std::move(update));
+}
+
+void CommandTable::AddAction(int id, std::function<void()> run, std::function<void(CommandUI&)> update)
+{
     CommandRow row{id, 0, nullptr, nullptr};
     row.run = [run = std::move(run)](const CommandCall&) {
         run();
         return 1;
     };
-    if (enabled)
-        row.update = [enabled = std::move(enabled)](const CommandCall&, CommandUI& ui) {
-            ui.enabled = enabled();
-        };
+    if (update)
+        row.update = [update = std::move(update)](const CommandCall&, CommandUI& ui) { update(ui); };
     AddRow(std::move(row));
 }
 

@@ -68,6 +68,8 @@ public:
     // A row without a guard for a command that takes its id whenever it runs; its item is
     // enabled while `enabled` holds (always without it).
     void AddAction(int id, std::function<void()> run, std::function<bool()> enabled = {});
+    // The same with an update entry of its own (enabled, checked, the item's text).
+    void AddAction(int id, std::function<void()> run, std::function<void(CommandUI& ui)> update);
     void SetGuardTest(GuardTest test) { guardTest = std::move(test); }
 
     const CommandRow* Find(int id) const;

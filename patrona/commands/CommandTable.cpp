@@ -105,22 +105,20 @@ void InstallCommandTable()
     t.AddAction(CmdZoomStepByShift, ZoomStepByShift);
     t.AddAction(CmdCanvasEscape, [] { ToolKeyDown(VkEscape); });
     // The lock of picking to the current piece, as F3 on the board.
-    t.AddRow(
+    t.AddAction(
         CmdPieceLock,
-        [](int) {
+        [] {
             if (ToolModeState().ToolSubState == 0)
                 ToolKeyDown(VkF3);
-            return true;
         },
-        [](int, platform::CommandUI& ui) { ui.checked = ToolDispatchState().CurrentPieceOnly != 0; });
-    t.AddRow(
+        [](platform::CommandUI& ui) { ui.checked = ToolDispatchState().CurrentPieceOnly != 0; });
+    t.AddAction(
         CmdCoordinateWindow,
-        [](int) {
+        [] {
             ToggleCoordinateWindow(BoardViewState().BoardWindow ? BoardViewState().BoardWindow->GetParent()
                                                                 : nullptr);
-            return true;
         },
-        [](int, platform::CommandUI& ui) { ui.checked = BoardMouseState().CoordinateWindow != nullptr; });
+        [](platform::CommandUI& ui) { ui.checked = BoardMouseState().CoordinateWindow != nullptr; });
     AddPieceCommandRows(t);
     AddSelectionCommandRows(t);
     AddCanvasKeyCommandRows(t);
@@ -139,13 +137,8 @@ void InstallCommandTable()
                 });
             });
     // Guides: shown or hidden (checked while shown), one through the selected range.
-    t.AddRow(
-        CmdToggleGuides,
-        [](int) {
-            ToggleGuides();
-            return true;
-        },
-        [](int, platform::CommandUI& ui) { ui.checked = BoardGuides().IsVisible(); });
+    t.AddAction(CmdToggleGuides, ToggleGuides,
+                [](platform::CommandUI& ui) { ui.checked = BoardGuides().IsVisible(); });
     t.AddAction(
         CmdGuideThroughRange, [] { BoardGuides().AddThroughRange(); }, IsGuideThroughRangeEnabled);
     t.AddAction(CmdSnapGridDialog, ShowSnapGridDialog);

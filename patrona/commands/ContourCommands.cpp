@@ -291,15 +291,9 @@ void AddContourCommandRows(platform::CommandTable& table)
     table.AddAction(RoundCornersCommand, RunRoundCornersCommand, RoundCornersEnabled);
     table.AddAction(AlignOnLineCommand, RunAlignOnLineCommand, AlignOnLineEnabled);
     table.AddAction(OffsetSectionCommand, OffsetContourSection, OffsetSectionEnabled);
-    table.AddRow(
-        AlignPiecesCommand,
-        [](int) {
-            RunAlignPiecesCommand();
-            return true;
-        },
-        [](int, platform::CommandUI& ui) {
-            ui.enabled = GetCurrentPiece() != nullptr;
-            ui.text = AlignPiecesText();
-        });
+    table.AddAction(AlignPiecesCommand, RunAlignPiecesCommand, [](platform::CommandUI& ui) {
+        ui.enabled = GetCurrentPiece() != nullptr;
+        ui.text = AlignPiecesText();
+    });
     table.AddAction(AlignBaseLineCommand, AlignBaseLineToSelection, AlignBaseLineEnabled);
 }

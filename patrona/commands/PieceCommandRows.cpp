@@ -136,16 +136,10 @@ void AddPieceCommandRows(platform::CommandTable& table)
     table.AddAction(ShowEqualSegmentsCommandId, ShowEqualSegmentsWindow, [] { return true; });
     table.AddAction(
         EqualSegmentSettingsCommandId, [] { RunEqualSegmentSettingsWindow(); }, [] { return true; });
-    table.AddRow(
-        DrawEqualSegmentsCommandId,
-        [](int) {
-            ToggleDrawEqualSegments();
-            return true;
-        },
-        [](int, platform::CommandUI& ui) {
-            ui.enabled = UpdateDrawEqualSegments();
-            ui.checked = DrawEqualSegments() != 0;
-        });
+    table.AddAction(DrawEqualSegmentsCommandId, ToggleDrawEqualSegments, [](platform::CommandUI& ui) {
+        ui.enabled = UpdateDrawEqualSegments();
+        ui.checked = DrawEqualSegments() != 0;
+    });
     table.AddAction(HoldPointCommandId, OnHoldPointCommand, HoldPointCommandEnabled);
     AddSegmentBufferCommandRows(table);
     AddInternalsCopyRows(table);

@@ -299,40 +299,16 @@ bool RunFoldCommand()
 
 void AddPieceUtilityRows(platform::CommandTable& table)
 {
-    auto hasPiece = [](int, platform::CommandUI& ui) { ui.enabled = GetCurrentPiece() != nullptr; };
-    table.AddRow(
-        LayerSectionsCommandId,
-        [](int) {
-            RunLayerSectionsCommand();
-            return true;
-        },
-        hasPiece);
-    table.AddRow(
-        MoveToOriginCommandId,
-        [](int) {
-            RunMoveToOriginCommand();
-            return true;
-        },
-        [](int, platform::CommandUI& ui) {
-            double x = 0.0, y = 0.0;
-            ui.enabled = MoveToOriginReference(x, y);
-        });
+    const auto hasPiece = [] { return GetCurrentPiece() != nullptr; };
+    table.AddAction(LayerSectionsCommandId, RunLayerSectionsCommand, hasPiece);
+    table.AddAction(MoveToOriginCommandId, RunMoveToOriginCommand, [](platform::CommandUI& ui) {
+        double x = 0.0, y = 0.0;
+        ui.enabled = MoveToOriginReference(x, y);
+    });
     table.AddAction(StartPointCommandId, RunStartPointCommand, StartPointCommandEnabled);
-    table.AddRow(
-        RebuildBaseLineCommandId,
-        [](int) {
-            RunRebuildBaseLineCommand();
-            return true;
-        },
-        hasPiece);
-    table.AddRow(
-        FoldCommandId,
-        [](int) {
-            RunFoldCommand();
-            return true;
-        },
-        [](int, platform::CommandUI& ui) {
-            const Celement* piece = GetCurrentPiece();
-            ui.checked = piece && piece->GetFoldFlags() != 0;
-        });
+    table.AddAction(RebuildBaseLineCommandId, RunRebuildBaseLineCommand, hasPiece);
+    table.AddAction(FoldCommandId, RunFoldCommand, [](platform::CommandUI& ui) {
+        const Celement* piece = GetCurrentPiece();
+        ui.checked = piece && piece->GetFoldFlags() != 0;
+    });
 }

@@ -154,14 +154,8 @@ void RunPropertiesCommand()
 
 void AddPropertiesCommandRow(platform::CommandTable& table)
 {
-    table.AddRow(
-        PropertiesCommandId,
-        [](int) {
-            RunPropertiesCommand();
-            return true;
-        },
-        [](int, platform::CommandUI& ui) {
-            ui.text = PropertiesMenuText(FindPropertiesTarget());
-            ui.enabled = PropertiesCommandEnabled();
-        });
+    table.AddAction(PropertiesCommandId, RunPropertiesCommand, [](platform::CommandUI& ui) {
+        ui.text = PropertiesMenuText(FindPropertiesTarget());
+        ui.enabled = PropertiesCommandEnabled();
+    });
 }

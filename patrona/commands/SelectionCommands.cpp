@@ -321,17 +321,11 @@ int RunContourPointCommand()
 
 void AddSelectionCommandRows(platform::CommandTable& table)
 {
-    table.AddRow(
-        MoveSelectionCommandId,
-        [](int) {
-            RunMoveSelection();
-            return true;
-        },
-        [](int, platform::CommandUI& ui) {
-            bool enabled = false;
-            ui.text = MoveSelectionMenuText(enabled);
-            ui.enabled = enabled;
-        });
+    table.AddAction(MoveSelectionCommandId, RunMoveSelection, [](platform::CommandUI& ui) {
+        bool enabled = false;
+        ui.text = MoveSelectionMenuText(enabled);
+        ui.enabled = enabled;
+    });
     table.AddRow(
         DeleteSelectionCommandId,
         [](int) {

@@ -14,11 +14,7 @@ void AddPieceToolCommandRows(platform::CommandTable& table)
 {
     table.AddAction(PleatCommand, OnPleatCommand, [] { return CanRunPleatCommand() ? 1 : 0; });
     // The moving tools' coordinate dialog on and off; checked while it is shown.
-    table.AddRow(
-        MoveDialogCommand,
-        [](int) {
-            PieceToolState().SkipMoveDialog = !PieceToolState().SkipMoveDialog;
-            return true;
-        },
-        [](int, platform::CommandUI& ui) { ui.checked = PieceToolState().SkipMoveDialog == 0; });
+    table.AddAction(
+        MoveDialogCommand, [] { PieceToolState().SkipMoveDialog = !PieceToolState().SkipMoveDialog; },
+        [](platform::CommandUI& ui) { ui.checked = PieceToolState().SkipMoveDialog == 0; });
 }

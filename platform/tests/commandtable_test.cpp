@@ -122,6 +122,24 @@ TEST(CommandTableTest, AnActionTakesItsIdWheneverItRunsAndShowsEnabledWhileItsCo
         ASSERT_TRUE(table.UpdateState(7, ui));
         EXPECT_EQ(ui.enabled, c.withCondition ? !c.enabled : true);
     }
+    // An update entry of its own says the rest; a later action for the id replaces the row.
+    CommandTable table;
+    int runs = 0;
+    table.AddAction(7, [&runs] { runs += 10; });
+    table.AddAction(
+        7, [&runs] { ++runs; },
+        [](CommandUI& ui) {
+            ui.checked = true;
+            ui.text = "Fold";
+        });
+    EXPECT_EQ(table.Ids(), (std::vector<int>{7}));
+    EXPECT_TRUE(table.Run(7));
+    EXPECT_EQ(runs, 1);
+    CommandUI ui;
+    ASSERT_TRUE(table.UpdateState(7, ui));
+    EXPECT_TRUE(ui.enabled);
+    EXPECT_TRUE(ui.checked);
+    EXPECT_EQ(ui.text, "Fold");
 }
 
 }  // namespace
