@@ -449,30 +449,21 @@ void CLaymorApp::AddCommandRows()
             return true;
         },
         whenIdle);
-    t.AddRow(
-        CmdWebHome,
-        [this](int) {
-            if (m_internet)
-                m_internet->OnWebHome();
-            return true;
-        },
-        nullptr);
-    t.AddRow(
-        CmdWebSupport,
-        [this](int) {
-            if (m_internet)
-                m_internet->OnWebSupport();
-            return true;
-        },
-        nullptr);
+    t.AddAction(CmdWebHome, [this] {
+        if (m_internet)
+            m_internet->OnWebHome();
+    });
+    t.AddAction(CmdWebSupport, [this] {
+        if (m_internet)
+            m_internet->OnWebSupport();
+    });
     t.AddAction(CmdSendFile, SendMarkerFile);
-    t.AddRow(
+    t.AddAction(
         CmdFileSave,
-        [](int) {
+        [] {
             DispatchMarkerCommand(ClassicLayer().ClassicMainWindow, kSaveCommand, 0, GetSelectedPieceIndex());
-            return true;
         },
-        [idle](int, platform::CommandUI& ui) {
+        [idle](platform::CommandUI& ui) {
             // Nothing to save without pieces or placed items.
             ui.enabled = idle() && (Marker().Pieces.count > 0 || Marker().Items.count > 0);
         });
@@ -494,14 +485,13 @@ void CLaymorApp::AddCommandRows()
         [idle](int, platform::CommandUI& ui) {
             ui.enabled = idle() && Marker().Pieces.count > 0 && MarkerReadWrite().History() != nullptr;
         });
-    t.AddRow(
+    t.AddAction(
         CmdMarkerReport,
-        [](int) {
+        [] {
             RunMarkerReport(ClassicLayer().ClassicMainWindow, ClassicLayer().CurrentMarkerPath,
                             LoadLaymorRes());
-            return true;
         },
-        [idle](int, platform::CommandUI& ui) { ui.enabled = idle() && Marker().Items.count > 0; });
+        [idle](platform::CommandUI& ui) { ui.enabled = idle() && Marker().Items.count > 0; });
     t.AddAction(CmdKeyboardMap, [] { ShowLaymorHelp(kKeyboardMapHelp); });
 }
 

@@ -135,28 +135,15 @@ bool IsMarkerCommandAvailable(int id)
 CLaymorView::CLaymorView()
 {
     platform::CommandTable& t = m_commands;
-    t.AddRow(
-        CmdDeferredStartUp,
-        [this](int) {
-            OnDeferredStartUp();
-            return true;
-        },
-        nullptr);
-    t.AddRow(
-        CmdRunNesting,
-        [this](int) {
-            RunNestingLoop();
-            return true;
-        },
-        nullptr);
-    t.AddRow(
+    t.AddAction(CmdDeferredStartUp, [this] { OnDeferredStartUp(); });
+    t.AddAction(CmdRunNesting, [this] { RunNestingLoop(); });
+    t.AddAction(
         CmdShowNestingResults,
-        [this](int) {
+        [this] {
             if (CanShowNestingResults())
                 RunNestResultsDialog(nullptr);
-            return true;
         },
-        [this](int, platform::CommandUI& ui) { ui.enabled = CanShowNestingResults(); });
+        [this](platform::CommandUI& ui) { ui.enabled = CanShowNestingResults(); });
     t.AddRow(
         CmdNestQueue,
         [](int id) {

@@ -158,39 +158,22 @@ void CMainFrame::AddCommandRows()
                 return true;
             },
             [this](int id, platform::CommandUI& ui) { ui.checked = IsToolBarVisible(id); });
-    t.AddRow(
-        CmdToolBars,
-        [this](int) {
-            ToolBarListCommand(this);
-            return true;
-        },
-        nullptr);
-    t.AddRow(
-        CmdCustomize,
-        [this](int) {
-            CustomizeToolBarsCommand(this);
-            return true;
-        },
-        nullptr);
-    t.AddRow(
-        CmdStatusBar,
-        [this](int) {
-            ShowStatusBar(!IsStatusBarVisible());
-            return true;
-        },
-        [this](int, platform::CommandUI& ui) { ui.checked = IsStatusBarVisible(); });
-    t.AddRow(
+    t.AddAction(CmdToolBars, [this] { ToolBarListCommand(this); });
+    t.AddAction(CmdCustomize, [this] { CustomizeToolBarsCommand(this); });
+    t.AddAction(
+        CmdStatusBar, [this] { ShowStatusBar(!IsStatusBarVisible()); },
+        [this](platform::CommandUI& ui) { ui.checked = IsStatusBarVisible(); });
+    t.AddAction(
         CmdZoomViewWindow,
-        [this](int) {
+        [this] {
             if (m_tabBar) {
                 const bool show = !m_tabBar->IsWindowVisible();
                 m_tabBar->ShowWindow(show ? platform::SW_SHOW : platform::SW_HIDE);
                 if (show && m_tabBar->ZoomView() != nullptr)
                     m_tabBar->ZoomView()->InvalidateBoardArea(nullptr);
             }
-            return true;
         },
-        [this](int, platform::CommandUI& ui) {
+        [this](platform::CommandUI& ui) {
             ui.enabled = m_tabBar != nullptr;
             ui.checked = m_tabBar && m_tabBar->IsWindowVisible();
         });
@@ -212,13 +195,7 @@ void CMainFrame::AddCommandRows()
         },
         [this](int, platform::CommandUI& ui) { ui.checked = m_pieceList && m_pieceList->IsWindowVisible(); });
     t.AddAction(CmdHelpContents, [] { ShowLaymorHelp(2); });
-    t.AddRow(
-        CmdExit,
-        [this](int) {
-            OnClose();
-            return true;
-        },
-        nullptr);
+    t.AddAction(CmdExit, [this] { OnClose(); });
 }
 
 bool CMainFrame::OnCommand(int id, int code)

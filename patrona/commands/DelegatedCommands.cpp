@@ -145,17 +145,16 @@ void AddDelegatedCommandRows(platform::CommandTable& table)
             return true;
         },
         [](int, platform::CommandUI& ui) { ui.enabled = CanGroupOnGrid(); });
-    table.AddRow(
+    table.AddAction(
         UngroupPlacedPiecesCommand,
-        [](int) {
+        [] {
             GetUndoManager()->BeginStep(UndoUngroupPlaced, 1);
             const bool changed = UngroupPlacedPieces() != 0;
             if (changed)
                 Design().DocumentModified = 1;
             FinishStep(changed);
-            return true;
         },
-        [](int, platform::CommandUI& ui) { ui.enabled = AnyPlacedPieceGrouped(); });
+        [](platform::CommandUI& ui) { ui.enabled = AnyPlacedPieceGrouped(); });
     table.AddAction(
         CutStripsCommand,
         [] {

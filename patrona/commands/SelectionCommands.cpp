@@ -326,17 +326,16 @@ void AddSelectionCommandRows(platform::CommandTable& table)
         ui.text = MoveSelectionMenuText(enabled);
         ui.enabled = enabled;
     });
-    table.AddRow(
+    table.AddAction(
         DeleteSelectionCommandId,
-        [](int) {
+        [] {
             bool enabled = false;
             DeleteSelectionMenuText(enabled);
             // Ctrl+Del, or Delete chosen from the menu with Ctrl held, merges a range.
             if (enabled)
                 RunDeleteSelection((platform::HeldKeyModifiers() & platform::MK_CONTROL) != 0);
-            return true;
         },
-        [](int, platform::CommandUI& ui) {
+        [](platform::CommandUI& ui) {
             bool enabled = false;
             ui.text = DeleteSelectionMenuText(enabled);
             ui.enabled = enabled;

@@ -212,9 +212,9 @@ int IntersectWithPieces(int* inserted)
 
 void AddIntersectionPointsRow(platform::CommandTable& table)
 {
-    table.AddRow(
+    table.AddAction(
         IntersectionPointsCommandId,
-        [](int) {
+        [] {
             CUndoManager* undo = GetUndoManager();
             if (undo)
                 undo->BeginStep(static_cast<unsigned>(IntersectionPointsStepStringId), 1);
@@ -227,7 +227,6 @@ void AddIntersectionPointsRow(platform::CommandTable& table)
                 else
                     undo->CancelStep();
             }
-            return true;
         },
-        [](int, platform::CommandUI& ui) { ui.enabled = IntersectionPointsEnabled(); });
+        [](platform::CommandUI& ui) { ui.enabled = IntersectionPointsEnabled(); });
 }
