@@ -9,6 +9,7 @@
 #include <regex>
 #include <string>
 
+#include "patrona/output/tests/BoardWorldFixture.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/output/PieceDrawing.h"
 #include "patrona/output/PlotPieces.h"
@@ -34,18 +35,8 @@
 
 namespace {
 
-class PlotPiecesTest : public PatronaTest {
+class PlotPiecesTest : public BoardWorldTest {
 protected:
-    void SetUp() override
-    {
-        PatronaTest::SetUp();
-        BoardViewState().ViewTransform.SetDeviceRect(20, 20, 620, 420);
-        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 60, 40, 1);
-        BoardViewState().BoardWorldWindow[0] = 0;
-        BoardViewState().BoardWorldWindow[1] = 0;
-        BoardViewState().BoardWorldWindow[2] = 60;
-        BoardViewState().BoardWorldWindow[3] = 40;
-    }
     // An HP-GL plot on a page of 100 by 50 cm.
     DoPrintParms Request(const std::string& name, int device = 30) const
     {

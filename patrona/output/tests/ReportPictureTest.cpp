@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "patrona/output/tests/BoardWorldFixture.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/output/ReportPicture.h"
 #include "patrona/piece/DesignContext.h"
@@ -29,17 +30,11 @@ namespace {
 using platform::testing::EmfPicture;
 using platform::testing::EmfRecord;
 
-class ReportPictureTest : public PatronaTest {
+class ReportPictureTest : public BoardWorldTest {
 protected:
     void SetUp() override
     {
-        PatronaTest::SetUp();
-        BoardViewState().ViewTransform.SetDeviceRect(20, 20, 620, 420);
-        BoardViewState().ViewTransform.SetWorldWindow(0, 0, 60, 40, 1);
-        BoardViewState().BoardWorldWindow[0] = 0;
-        BoardViewState().BoardWorldWindow[1] = 0;
-        BoardViewState().BoardWorldWindow[2] = 60;
-        BoardViewState().BoardWorldWindow[3] = 40;
+        BoardWorldTest::SetUp();
         Design().ShowModeInternal &= ~0x2;  // no notches: the outlines alone
         platform::SetClipboardBackend(nullptr);
         messages.clear();
@@ -51,7 +46,7 @@ protected:
     void TearDown() override
     {
         platform::SetClipboardBackend(nullptr);
-        PatronaTest::TearDown();
+        BoardWorldTest::TearDown();
     }
     // A 10 by 5 cm box at (2, 3) and a 10 by 10 cm box at (20, 3), their bounds never computed.
     static void TwoPieces()
