@@ -148,12 +148,10 @@ public:
     void SetUp() override
     {
         MarkerTest::SetUp();
+        SetSheet(200, 150);
         laymor::MarkerState& m = laymor::Marker();
-        m.MarkerLength = 200;
-        m.MarkerWidth = 150;
         m.FabricLayers = 1;
         m.FoldConfiguration = 1;
-        m.NestingWindow = {0, 200, 0, 150, 0};
         laymor::MarkerDisplayHooks& hooks = laymor::DisplayHooks();
         hooks.WorldToScreenX = [](double x) { return static_cast<int>(std::lround(x * 10)); };
         hooks.WorldToScreenY = [](double y) { return static_cast<int>(std::lround((150 - y) * 10)); };

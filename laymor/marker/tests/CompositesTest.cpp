@@ -10,6 +10,7 @@
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
+#include "laymor/marker/tests/TablePieceFixture.h"
 #include "laymor/testing/MarkerTest.h"
 #include "platform/messagebox.h"
 #include "platform/types.h"
@@ -22,30 +23,14 @@ using laymortest::Rect;
 
 namespace {
 
-class CompositeTest : public MarkerTest, protected laymortest::QuestionSink {
+class CompositeTest : public TablePieceTest {
 protected:
-    void SetUp() override
+    // Placed, the item is selected and stands 12 cm right of the one placed before it.
+    static PieceRecord* Piece(int style, int size, int number, bool place, int block = 0)
     {
-        MarkerTest::SetUp();
-        ListenForQuestions();
-        answer = platform::IDNO;
-    }
-    PieceRecord* Piece(int style, int size, int number, bool place, int block = 0)
-    {
-        PieceRecord* piece = MakePiece(Rect(0, 0, 10, 5));
-        piece->styleIndex = style;
-        piece->sizeIndex = size;
-        piece->pieceNumber = number;
-        piece->isBlock = block;
-        AppendPiece(piece);
-        if (place) {
-            PlacedItem item;
-            item.piece = piece;
-            item.flags = ItemSelected;
-            item.transform.dx = 12.0 * Marker().Items.count;
-            item.cutChain.next = new CutSegment{1, 2, 0, nullptr};
-            AppendPlacedItem(item);
-        }
+        PieceRecord* piece = TablePiece(style, size, number, block);
+        if (place)
+            PlaceWithCut(piece, ItemSelected, 12.0 * Marker().Items.count);
         return piece;
     }
 };

@@ -11,6 +11,7 @@
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/StyleMaintenance.h"
 #include "laymor/marker/UndoSnapshots.h"
+#include "laymor/marker/tests/TablePieceFixture.h"
 #include "laymor/testing/MarkerTest.h"
 #include "platform/messagebox.h"
 #include "platform/types.h"
@@ -23,28 +24,13 @@ using laymortest::Rect;
 
 namespace {
 
-class DeletionTest : public MarkerTest, protected laymortest::QuestionSink {
+class DeletionTest : public TablePieceTest {
 protected:
-    void SetUp() override
-    {
-        MarkerTest::SetUp();
-        ListenForQuestions();
-        answer = platform::IDNO;
-    }
-
     // A piece of the table, placed once.
-    PieceRecord* Piece(int style, int size, int number, int block = 0)
+    static PieceRecord* Piece(int style, int size, int number, int block = 0)
     {
-        PieceRecord* piece = MakePiece(Rect(0, 0, 10, 5));
-        piece->styleIndex = style;
-        piece->sizeIndex = size;
-        piece->pieceNumber = number;
-        piece->isBlock = block;
-        AppendPiece(piece);
-        PlacedItem item;
-        item.piece = piece;
-        item.cutChain.next = new CutSegment{1, 2, 0, nullptr};
-        AppendPlacedItem(item);
+        PieceRecord* piece = TablePiece(style, size, number, block);
+        PlaceWithCut(piece);
         return piece;
     }
     PieceRecord* Composite(std::vector<PieceRecord*> parts, int style = 0)
