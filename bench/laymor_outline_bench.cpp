@@ -17,6 +17,7 @@
 #include <cmath>
 #include <vector>
 
+#include "LaymorPieceRecord.h"
 #include "PeerRatio.h"
 #include "compact/tests/CompactTestUtil.h"
 #include "laymor/marker/PieceGeometry.h"
@@ -31,21 +32,11 @@ namespace {
 using compacttest::Outline;
 using laymor::PieceRecord;
 
-PieceRecord* Record(const Outline& outline)
-{
-    PieceRecord* r = laymor::NewPieceRecord();
-    laymor::InitPieceRecord(r, static_cast<int>(outline.size()));
-    std::copy(outline.begin(), outline.end(), r->points.begin());
-    laymor::UpdatePieceGeometry(r);
-    laymor::ShrinkPieceRecord(r);
-    return r;
-}
-
 void BM_PointInPieceOutline(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const Outline outline = compacttest::GarmentPiece(n, 60, 3);
-    PieceRecord* r = Record(outline);
+    PieceRecord* r = benchpieces::OutlineRecord(outline);
     std::vector<InterfacePoint> probes;
     for (int i = 0; i < 64; ++i)
         probes.push_back({-30 + 60.0 * (i % 8) / 7, -30 + 60.0 * (i / 8) / 7});
@@ -81,7 +72,7 @@ BENCHMARK(BM_PointInPieceOutline)->RangeMultiplier(2)->Range(250, 2000)->Arg(200
 void BM_UpdatePieceGeometry(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    PieceRecord* r = Record(compacttest::GarmentPiece(n, 60, 4));
+    PieceRecord* r = benchpieces::OutlineRecord(compacttest::GarmentPiece(n, 60, 4));
     for (auto _ : state) {
         laymor::UpdatePieceGeometry(r);
         benchmark::DoNotOptimize(r->area);
@@ -101,7 +92,7 @@ void BM_BufferPiece(benchmark::State& state)
         outlines.push_back(compacttest::Reversed(compacttest::GarmentPiece(500, 40.0 + k, unsigned(k))));
     std::vector<PieceRecord*> pieces;
     for (const Outline& o : outlines)
-        pieces.push_back(Record(o));
+        pieces.push_back(benchpieces::OutlineRecord(o));
     const auto ours = [&] {
         for (PieceRecord* p : pieces)
             benchmark::DoNotOptimize(laymor::BufferPiece(p, 0.5, 200, -1, own ? -2 : -1, 0));
@@ -176,7 +167,7 @@ void BM_FlattenCurveSections(benchmark::State& state)
     for (int i = 0; i < vertices; ++i)
         outline.push_back({i * 2.0, 20 + 4 * std::sin(i * 0.7)});
     outline.push_back({(vertices - 1) * 2.0, -5});
-    PieceRecord* source = Record(outline);
+    PieceRecord* source = benchpieces::OutlineRecord(outline);
     PieceRecord* work = laymor::NewPieceRecord();
     int output = 0;
     for (auto _ : state) {

@@ -17,6 +17,7 @@
 #include <array>
 #include <vector>
 
+#include "LaymorPieceRecord.h"
 #include "PeerRatio.h"
 #include "compact/tests/CompactTestUtil.h"
 #include "laymor/marker/ItemGeometry.h"
@@ -33,16 +34,6 @@ namespace {
 
 using compacttest::Outline;
 using laymor::PieceRecord;
-
-PieceRecord* Record(const Outline& outline)
-{
-    PieceRecord* r = laymor::NewPieceRecord();
-    laymor::InitPieceRecord(r, static_cast<int>(outline.size()));
-    std::copy(outline.begin(), outline.end(), r->points.begin());
-    laymor::UpdatePieceGeometry(r);
-    laymor::ShrinkPieceRecord(r);
-    return r;
-}
 
 int Place(PieceRecord* piece, double dx, double dy)
 {
@@ -68,7 +59,8 @@ void StripedMarker(int n)
     m.NestingWindow = {0, m.MarkerLength, 0, m.MarkerWidth, 0};
     m.Stripes = laymor::StripeValues{7, 1.5, 0, 9, 2.5, 0};
     for (int i = 0; i < n; ++i) {
-        PieceRecord* piece = Record(compacttest::GarmentPiece(40, 8, static_cast<unsigned>(i + 1)));
+        PieceRecord* piece =
+            benchpieces::OutlineRecord(compacttest::GarmentPiece(40, 8, static_cast<unsigned>(i + 1)));
         if (i % 10 == 0) {
             piece->stripeMatchMode = 100;
             piece->stripeOffsetX = 3;
@@ -112,7 +104,7 @@ void BM_SplitPieceAtLine(benchmark::State& state)
     platform::ResetRegisteredState();
     laymor::Marker().FabricLayers = 1;
     const Outline outline = compacttest::GarmentPiece(n, 60, 3);
-    PieceRecord* piece = Record(outline);
+    PieceRecord* piece = benchpieces::OutlineRecord(outline);
     laymor::AppendPiece(piece);
     double x0, y0, x1, y1;
     laymor::GetPieceBounds(piece, &x0, &y0, &x1, &y1);
@@ -170,7 +162,7 @@ void BM_DetectSharedCutLines(benchmark::State& state)
         rect.push_back({0, 2.0 * i});
     int last = 0;
     for (int i = 0; i < 200; ++i) {
-        PieceRecord* piece = Record(rect);
+        PieceRecord* piece = benchpieces::OutlineRecord(rect);
         laymor::AppendPiece(piece);
         last = Place(piece, 20.0 * (i % 20), 10.0 * (i / 20));
     }
