@@ -39,12 +39,7 @@ public:
     }
     Block& Line(double x1, double y1, double x2, double y2, const char* layer, const char* text = nullptr)
     {
-        m_e << "0\nLINE\n8\n"
-            << layer << "\n10\n"
-            << x1 << "\n20\n"
-            << y1 << "\n11\n"
-            << x2 << "\n21\n"
-            << y2 << "\n";
+        importtest::PutDxfLine(m_e, x1, y1, x2, y2, layer);
         if (text)
             m_e << "1\n" << text << "\n";
         return *this;

@@ -48,17 +48,23 @@ protected:
     }
 };
 
+// A DXF line entity from (x1, y1) to (x2, y2) on the layer.
+inline void PutDxfLine(std::ostream& out, double x1, double y1, double x2, double y2, const char* layer)
+{
+    out << "0\nLINE\n8\n"
+        << layer << "\n10\n"
+        << x1 << "\n20\n"
+        << y1 << "\n11\n"
+        << x2 << "\n21\n"
+        << y2 << "\n";
+}
+
 // A DXF drawing, entity by entity.
 class Dxf {
 public:
     Dxf& Line(double x1, double y1, double x2, double y2, const char* layer = "0")
     {
-        m_e << "0\nLINE\n8\n"
-            << layer << "\n10\n"
-            << x1 << "\n20\n"
-            << y1 << "\n11\n"
-            << x2 << "\n21\n"
-            << y2 << "\n";
+        PutDxfLine(m_e, x1, y1, x2, y2, layer);
         return *this;
     }
     // A rectangle of four lines, in the order and direction given by `order`.
