@@ -125,13 +125,7 @@ TEST_F(ContourCommandsTest, EverySizeGetsItsOwnArc)
 
 TEST_F(ContourCommandsTest, ShortLegsAreSkippedUnlessShiftAbsorbsTheNeighbours)
 {
-    Celement* piece = PieceBuilder()
-                          .AsNewPiece()
-                          .Through({{0, 0}, {0, 9.5}, {0.5, 10}, {10, 10}, {10, 0}})
-                          .Grade(1)
-                          .OnBoard()
-                          .Current()
-                          .Add();
+    Celement* piece = PieceThrough({{0, 0}, {0, 9.5}, {0.5, 10}, {10, 10}, {10, 0}});
     Select(piece, 1, 1);
     Answer(CCornerRadiusDlg::RadiusEdit, "2");
     CommandTable().Run(RoundCornersCommand);
@@ -141,13 +135,7 @@ TEST_F(ContourCommandsTest, ShortLegsAreSkippedUnlessShiftAbsorbsTheNeighbours)
 
 TEST_F(ContourCommandsTest, WithShiftTheShortLegsAreAbsorbedUntilTheArcFits)
 {
-    Celement* piece = PieceBuilder()
-                          .AsNewPiece()
-                          .Through({{0, 0}, {0, 9.5}, {0.5, 10}, {10, 10}, {10, 0}})
-                          .Grade(1)
-                          .OnBoard()
-                          .Current()
-                          .Add();
+    Celement* piece = PieceThrough({{0, 0}, {0, 9.5}, {0.5, 10}, {10, 10}, {10, 0}});
     Select(piece, 1, 1);
     platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_SHIFT); });
     Answer(CCornerRadiusDlg::RadiusEdit, "2");
@@ -228,13 +216,7 @@ TEST_F(ContourCommandsTest, CancelOrATooSmallRadiusLeavesNoStep)
 
 TEST_F(ContourCommandsTest, HorizontalAlignmentProjectsTheSelectedPointsThroughTheFirst)
 {
-    Celement* piece = PieceBuilder()
-                          .AsNewPiece()
-                          .Through({{0, 0}, {0, 10}, {5, 12}, {10, 11}, {10, 0}})
-                          .Grade(1)
-                          .OnBoard()
-                          .Current()
-                          .Add();
+    Celement* piece = PieceThrough({{0, 0}, {0, 10}, {5, 12}, {10, 11}, {10, 0}});
     Select(piece, 1, 3);
     ASSERT_TRUE(State(AlignOnLineCommand).enabled);
     bool straightenEnabled = false;
@@ -252,13 +234,7 @@ TEST_F(ContourCommandsTest, HorizontalAlignmentProjectsTheSelectedPointsThroughT
 
 TEST_F(ContourCommandsTest, AligningThroughTheLastMovesTheFirstAtATypedAngle)
 {
-    Celement* piece = PieceBuilder()
-                          .AsNewPiece()
-                          .Through({{0, 0}, {0, 10}, {10, 11}, {10, 0}})
-                          .Grade(1)
-                          .OnBoard()
-                          .Current()
-                          .Add();
+    Celement* piece = PieceThrough({{0, 0}, {0, 10}, {10, 11}, {10, 0}});
     Select(piece, 1, 2);
     platform::headless::PushDialogHandler([&](Dialog& d) {
         d.SendCommand(CAlignDlg::FromLastRadio);
@@ -292,13 +268,7 @@ TEST_F(ContourCommandsTest, AnInwardOffsetDropsPointsBehindTheNeighbourLine)
 {
     // A section down the left side then across the top; offset inwards by 2 the first
     // offset point would fall below the bottom edge's line.
-    Celement* piece = PieceBuilder()
-                          .AsNewPiece()
-                          .Through({{0, 0}, {0, 1}, {0, 10}, {10, 10}, {10, 0}})
-                          .Grade(1)
-                          .OnBoard()
-                          .Current()
-                          .Add();
+    Celement* piece = PieceThrough({{0, 0}, {0, 1}, {0, 10}, {10, 10}, {10, 0}});
     Select(piece, 1, 3);
     Answer(CPromptDlg::ValueEdit, "-2");
     CommandTable().Run(OffsetSectionCommand);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "patrona/commands/CommandTable.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/notches/SeamBuilder.h"
@@ -40,6 +42,11 @@ protected:
         if (seam != 0.0)
             ReseamPiece(piece, 1, 1);
         return piece;
+    }
+    // A new piece of grade points through the points, on the board and current.
+    static Celement* PieceThrough(const std::vector<PieceBuilder::XY>& points)
+    {
+        return PieceBuilder().AsNewPiece().Through(points).Grade(1).OnBoard().Current().Add();
     }
     static Celement* At(int index) { return Design().PieceArray->GetAt(index); }
     static int Steps() { return GetUndoManager()->GetStepCount(); }
