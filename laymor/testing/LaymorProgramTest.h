@@ -181,4 +181,14 @@ protected:
     laymor::CMainFrame* main = nullptr;
 };
 
+// The program started without a marker before each case.
+class StartedProgramTest : public LaymorProgramTest {
+protected:
+    void SetUp() override
+    {
+        LaymorProgramTest::SetUp();
+        Start();
+    }
+};
+
 }  // namespace laymortest

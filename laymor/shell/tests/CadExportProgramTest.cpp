@@ -62,13 +62,8 @@ struct PieceSeen {
     bool operator==(const PieceSeen&) const = default;
 };
 
-class CadExportProgramTest : public laymortest::LaymorProgramTest {
+class CadExportProgramTest : public laymortest::StartedProgramTest {
 protected:
-    void SetUp() override
-    {
-        LaymorProgramTest::SetUp();
-        Start();
-    }
     void Import(const std::string& path, int radio) { ASSERT_TRUE(ImportFromCad(path, radio)); }
     // The pieces of the marker, by name.
     static std::vector<PieceSeen> Pieces()

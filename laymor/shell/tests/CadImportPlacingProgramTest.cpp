@@ -28,13 +28,8 @@ namespace {
 
 using laymor::Marker;
 
-class CadImportPlacingProgramTest : public laymortest::LaymorProgramTest {
+class CadImportPlacingProgramTest : public laymortest::StartedProgramTest {
 protected:
-    void SetUp() override
-    {
-        LaymorProgramTest::SetUp();
-        Start();
-    }
     std::string Status() { return main->GetPaneText(laymor::PaneMessage); }
     // File > Import of a DXF drawing with the material typed in the box.
     void ImportDxf(const std::string& path, const std::string& material)

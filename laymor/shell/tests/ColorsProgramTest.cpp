@@ -28,13 +28,8 @@ void Page(platform::Dialog& d, int radio)
     d.SendCommand(radio);
 }
 
-class ColorsProgramTest : public laymortest::LaymorProgramTest {
+class ColorsProgramTest : public laymortest::StartedProgramTest {
 protected:
-    void SetUp() override
-    {
-        LaymorProgramTest::SetUp();
-        Start();
-    }
     bool OpenColors(std::function<void(CColorsDialog&)> answer)
     {
         AnswerDialog([answer](platform::Dialog& d) { answer(dynamic_cast<CColorsDialog&>(d)); });

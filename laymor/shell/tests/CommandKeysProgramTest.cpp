@@ -20,7 +20,7 @@
 namespace {
 
 using laymor::Marker;
-using laymortest::LaymorProgramTest;
+using laymortest::StartedProgramTest;
 
 // A key as accelerator table 128 writes it, as virtual key and modifier flags.
 bool ParseKey(const std::string& text, int* vk, unsigned* flags)
@@ -71,13 +71,8 @@ bool ParseKey(const std::string& text, int* vk, unsigned* flags)
     return false;
 }
 
-class CommandKeysProgramTest : public LaymorProgramTest {
+class CommandKeysProgramTest : public StartedProgramTest {
 protected:
-    void SetUp() override
-    {
-        LaymorProgramTest::SetUp();
-        Start();
-    }
     // Three pieces placed on a 300 x 150 marker, the first selected; they may take any
     // turn and flip, so that the turning keys turn them.
     void BuildMarker()

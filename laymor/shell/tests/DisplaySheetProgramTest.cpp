@@ -19,13 +19,8 @@ std::uint32_t StoredWord()
     return word;
 }
 
-class DisplaySheetProgramTest : public laymortest::LaymorProgramTest {
+class DisplaySheetProgramTest : public laymortest::StartedProgramTest {
 protected:
-    void SetUp() override
-    {
-        LaymorProgramTest::SetUp();
-        Start();
-    }
     bool F10(std::function<void(CMarkerDisplaySheet&)> answer)
     {
         AnswerDialog([answer](platform::Dialog& d) { answer(dynamic_cast<CMarkerDisplaySheet&>(d)); });

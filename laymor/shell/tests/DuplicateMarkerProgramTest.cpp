@@ -16,14 +16,7 @@ namespace {
 
 using laymor::Marker;
 
-class DuplicateMarkerProgramTest : public laymortest::LaymorProgramTest {
-protected:
-    void SetUp() override
-    {
-        LaymorProgramTest::SetUp();
-        Start();
-    }
-};
+class DuplicateMarkerProgramTest : public laymortest::StartedProgramTest {};
 
 TEST_F(DuplicateMarkerProgramTest, AMarkerThatCannotBeRepeatedSaysWhy)
 {

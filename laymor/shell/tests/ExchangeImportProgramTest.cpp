@@ -19,13 +19,8 @@ namespace {
 
 using laymor::Marker;
 
-class ExchangeImportProgramTest : public laymortest::LaymorProgramTest {
+class ExchangeImportProgramTest : public laymortest::StartedProgramTest {
 protected:
-    void SetUp() override
-    {
-        LaymorProgramTest::SetUp();
-        Start();
-    }
     // A piece record as the drawing's check reads it: the record keeps its outline only.
     static importtest::ImportedSize Reading(const laymor::PieceRecord& p)
     {

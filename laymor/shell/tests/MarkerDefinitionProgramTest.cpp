@@ -22,13 +22,8 @@ std::string Setting(const char* section, const std::string& key)
     return platform::GetProfileString(platform::kVelmoraIni, section, key, "");
 }
 
-class MarkerDefinitionProgramTest : public laymortest::LaymorProgramTest {
+class MarkerDefinitionProgramTest : public laymortest::StartedProgramTest {
 protected:
-    void SetUp() override
-    {
-        LaymorProgramTest::SetUp();
-        Start();
-    }
     bool Define(std::function<void(platform::Dialog&)> answer)
     {
         AnswerDialog(std::move(answer));

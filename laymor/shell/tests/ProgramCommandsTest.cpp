@@ -16,16 +16,11 @@
 
 namespace {
 
-using laymortest::LaymorProgramTest;
+using laymortest::StartedProgramTest;
 using platform::qt::ShownCommand;
 
-class ProgramCommandsTest : public LaymorProgramTest {
+class ProgramCommandsTest : public StartedProgramTest {
 protected:
-    void SetUp() override
-    {
-        LaymorProgramTest::SetUp();
-        Start();
-    }
     bool IsBar(int id) const
     {
         const auto& bars = main->ToolBars();

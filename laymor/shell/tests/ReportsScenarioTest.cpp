@@ -29,15 +29,10 @@
 
 namespace {
 
-using laymortest::LaymorProgramTest;
+using laymortest::StartedProgramTest;
 
-class ReportsScenarioTest : public LaymorProgramTest {
+class ReportsScenarioTest : public StartedProgramTest {
 protected:
-    void SetUp() override
-    {
-        LaymorProgramTest::SetUp();
-        Start();
-    }
     // One style of one size, pieces Front (50 by 40) and Back (30 by 40) placed side by side.
     static void BuildMarker()
     {

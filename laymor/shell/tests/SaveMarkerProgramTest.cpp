@@ -14,15 +14,10 @@
 
 namespace {
 
-using laymortest::LaymorProgramTest;
+using laymortest::StartedProgramTest;
 
-class SaveMarkerProgramTest : public LaymorProgramTest {
+class SaveMarkerProgramTest : public StartedProgramTest {
 protected:
-    void SetUp() override
-    {
-        LaymorProgramTest::SetUp();
-        Start();
-    }
     // A marker of one style with two placed pieces, modified.
     static void BuildMarker()
     {
@@ -98,14 +93,7 @@ namespace {
 
 using laymor::CLaymorView;
 
-class LongOperationProgramTest : public laymortest::LaymorProgramTest {
-protected:
-    void SetUp() override
-    {
-        LaymorProgramTest::SetUp();
-        Start();
-    }
-};
+class LongOperationProgramTest : public laymortest::StartedProgramTest {};
 
 TEST_F(LongOperationProgramTest, TheStopMessageStopsTheRunningOperationOnly)
 {

@@ -15,21 +15,14 @@
 
 namespace {
 
-using laymortest::LaymorProgramTest;
+using laymortest::StartedProgramTest;
 
 std::string Setting(const char* section, const char* key)
 {
     return platform::GetProfileString(platform::kVelmoraIni, section, key, "");
 }
 
-class SettingsDialogsProgramTest : public LaymorProgramTest {
-protected:
-    void SetUp() override
-    {
-        LaymorProgramTest::SetUp();
-        Start();
-    }
-};
+class SettingsDialogsProgramTest : public StartedProgramTest {};
 
 TEST_F(SettingsDialogsProgramTest, AboutShowsTheProgramsTitleVersionAndDate)
 {
