@@ -64,6 +64,17 @@ protected:
         }
         return items;
     }
+    // The program started on a new marker of the sample with size 1 placed from (10, 5),
+    // every size ordered often enough for the copies; the placed items.
+    std::vector<int> SampleSizePlaced()
+    {
+        Start();
+        NewMarkerWithSample();
+        const std::vector<int> group = PlaceSize(1, 10, 5);
+        for (int k = 0; k < Marker().Pieces.count; ++k)
+            PieceAt(k)->quantity = 20;
+        return group;
+    }
     static void SelectItems(const std::vector<int>& items)
     {
         SelectOnlyItem(-1);
@@ -247,13 +258,8 @@ class MarkerSizesProgramTest : public MarkerToolsProgramTest {};
 
 TEST_F(MarkerSizesProgramTest, SizesSubstitutedCopiedDuplicatedAndPiecesJoined)
 {
-    Start();
-    NewMarkerWithSample();
-    const std::vector<int> group = PlaceSize(1, 10, 5);
+    const std::vector<int> group = SampleSizePlaced();
     ASSERT_GE(group.size(), 2u);
-    // Every size ordered often enough for the copies.
-    for (int k = 0; k < Marker().Pieces.count; ++k)
-        PieceAt(k)->quantity = 20;
     SelectItems(group);
     Refresh();
 
@@ -334,12 +340,8 @@ class MarkerBundlesProgramTest : public MarkerToolsProgramTest {};
 
 TEST_F(MarkerBundlesProgramTest, BundleAndPieceCommandsFromTheirKeysAndMenus)
 {
-    Start();
-    NewMarkerWithSample();
-    const std::vector<int> group = PlaceSize(1, 10, 5);
+    const std::vector<int> group = SampleSizePlaced();
     ASSERT_GE(group.size(), 2u);
-    for (int k = 0; k < Marker().Pieces.count; ++k)
-        PieceAt(k)->quantity = 20;
     Marker().TiltStep = 1.0;
     for (int i : group)
         ItemAt(i)->piece->maxTilt = 3.14159265358979 / 90;
