@@ -172,6 +172,15 @@ ResModule RegisterResourceModule(std::unique_ptr<ResourceModule> module)
     return Reg().modules.back().get();
 }
 
+ResModule LoadResourceModule(const std::string& name, void (*fill)(ResourceModule& m))
+{
+    if (ResModule m = GetModuleHandle(name))
+        return m;
+    auto m = std::make_unique<ResourceModule>(name);
+    fill(*m);
+    return RegisterResourceModule(std::move(m));
+}
+
 ResModule GetModuleHandle(std::string_view name)
 {
     std::string key = ModuleKey(name);

@@ -184,6 +184,8 @@ using ResModule = const ResourceModule*;
 ResModule RegisterResourceModule(std::unique_ptr<ResourceModule> module);
 // The registered module of that name, or null (GetModuleHandle).
 ResModule GetModuleHandle(std::string_view name);
+// The module of that name, made and filled by `fill` and registered on first use.
+ResModule LoadResourceModule(const std::string& name, void (*fill)(ResourceModule& m));
 
 // The program's own module: what a null module stands for.
 void SetAppResourceModule(ResModule m);

@@ -111,6 +111,25 @@ TEST_F(ResourcesTest, AStringTableAddsRowByRowAsSingleStringsDo)
     EXPECT_EQ(rows.ConflictingStrings(), single.ConflictingStrings());
 }
 
+// A library's module is filled and registered by its first load only; later loads, under
+// any spelling of the name, find it.
+TEST_F(ResourcesTest, AModuleIsFilledOnItsFirstLoadOnly)
+{
+    static int fills = 0;
+    fills = 0;
+    const auto fill = [](ResourceModule& m) {
+        ++fills;
+        m.AddString(5, "five");
+    };
+    const ResModule first = LoadResourceModule("filled_res.dll", fill);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(LoadResourceModule("FILLED_RES", fill), first);
+    EXPECT_EQ(GetModuleHandle("filled_res"), first);
+    EXPECT_EQ(fills, 1);
+    ASSERT_NE(first->FindString(5), nullptr);
+    EXPECT_EQ(*first->FindString(5), "five");
+}
+
 TEST_F(ResourcesTest, RegistryMatchesNamesWithoutCaseOrDllEnding)
 {
     ResModule utility = Make("utility_res", 2);

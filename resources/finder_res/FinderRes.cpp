@@ -186,14 +186,12 @@ std::vector<MenuItem> ResultsMenu()
 
 platform::ResModule LoadFinderRes()
 {
-    if (auto m = platform::GetModuleHandle("finder_res.dll"))
-        return m;
-    auto m = std::make_unique<platform::ResourceModule>("finder_res.dll");
-    AddStrings(*m);
-    m->AddDialog(133, PiecePage());
-    m->AddDialog(134, FindPage());
-    m->AddDialog(135, EditPage());
-    m->AddDialog(132, ReportPage());
-    m->AddMenu(130, ResultsMenu());
-    return platform::RegisterResourceModule(std::move(m));
+    return platform::LoadResourceModule("finder_res.dll", [](platform::ResourceModule& m) {
+        AddStrings(m);
+        m.AddDialog(133, PiecePage());
+        m.AddDialog(134, FindPage());
+        m.AddDialog(135, EditPage());
+        m.AddDialog(132, ReportPage());
+        m.AddMenu(130, ResultsMenu());
+    });
 }

@@ -31,11 +31,9 @@ void AddStrings(platform::ResourceModule& m)
 
 platform::ResModule LoadImportRes()
 {
-    if (auto m = platform::GetModuleHandle("import_res.dll"))
-        return m;
-    auto m = std::make_unique<platform::ResourceModule>("import_res.dll");
-    AddStrings(*m);
-    AddImportSettingsDialogs(*m);
-    AddImportDialogTemplate(*m);
-    return platform::RegisterResourceModule(std::move(m));
+    return platform::LoadResourceModule("import_res.dll", [](platform::ResourceModule& m) {
+        AddStrings(m);
+        AddImportSettingsDialogs(m);
+        AddImportDialogTemplate(m);
+    });
 }

@@ -4,19 +4,17 @@
 
 platform::ResModule LoadLaymorRes()
 {
-    if (auto m = platform::GetModuleHandle("laymor_res.dll"))
-        return m;
-    auto m = std::make_unique<platform::ResourceModule>("laymor_res.dll");
-    AddLaymorStrings(*m);
-    AddLaymorMenus(*m);
-    AddLaymorIcons(*m);
-    AddLaymorSettingsDialogs(*m);
-    AddLaymorPieceDialogs(*m);
-    AddLaymorNestingDialogs(*m);
-    AddLaymorBatchResources(*m);
-    AddLaymorInternalsDialogs(*m);
-    AddLaymorOrderDialogs(*m);
-    AddLaymorReportDialogs(*m);
-    AddLaymorQueueResources(*m);
-    return platform::RegisterResourceModule(std::move(m));
+    return platform::LoadResourceModule("laymor_res.dll", [](platform::ResourceModule& m) {
+        AddLaymorStrings(m);
+        AddLaymorMenus(m);
+        AddLaymorIcons(m);
+        AddLaymorSettingsDialogs(m);
+        AddLaymorPieceDialogs(m);
+        AddLaymorNestingDialogs(m);
+        AddLaymorBatchResources(m);
+        AddLaymorInternalsDialogs(m);
+        AddLaymorOrderDialogs(m);
+        AddLaymorReportDialogs(m);
+        AddLaymorQueueResources(m);
+    });
 }

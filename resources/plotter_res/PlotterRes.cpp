@@ -106,12 +106,10 @@ platform::DialogTemplate FtpDialog()
 
 platform::ResModule LoadPlotterRes()
 {
-    if (auto m = platform::GetModuleHandle("plotter_res.dll"))
-        return m;
-    auto m = std::make_unique<platform::ResourceModule>("plotter_res.dll");
-    AddStrings(*m);
-    AddOutputStrings(*m);
-    m->AddDialog(244, FtpDialog());
-    AddPlotterDialogTemplates(*m);
-    return platform::RegisterResourceModule(std::move(m));
+    return platform::LoadResourceModule("plotter_res.dll", [](platform::ResourceModule& m) {
+        AddStrings(m);
+        AddOutputStrings(m);
+        m.AddDialog(244, FtpDialog());
+        AddPlotterDialogTemplates(m);
+    });
 }

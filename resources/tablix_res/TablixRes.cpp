@@ -54,12 +54,10 @@ DialogTemplate SettingsDialog()
 
 platform::ResModule LoadTablixRes()
 {
-    if (platform::ResModule m = platform::GetModuleHandle("tablix_res.dll"))
-        return m;
-    auto m = std::make_unique<platform::ResourceModule>("tablix_res.dll");
-    AddStrings(*m);
-    m->AddDialog(IDD_TABLIX_SETTINGS, SettingsDialog());
-    return platform::RegisterResourceModule(std::move(m));
+    return platform::LoadResourceModule("tablix_res.dll", [](platform::ResourceModule& m) {
+        AddStrings(m);
+        m.AddDialog(IDD_TABLIX_SETTINGS, SettingsDialog());
+    });
 }
 
 void InitTablixResDLL() { LoadTablixRes(); }
