@@ -2,6 +2,7 @@
 
 #include "datrix/AllData.h"
 #include "datrix/Contour.h"
+#include "datrix/Dart.h"
 #include "datrix/Element.h"
 #include "datrix/ElementArray.h"
 #include "datrix/PointType.h"
@@ -12,11 +13,10 @@ namespace drapix_testing {
 
 namespace {
 
-CContour* Rectangle(CAllData& doc, CElement* piece, float w, float h)
+CContour* Outline(CAllData& doc, CElement* piece, std::initializer_list<std::pair<float, float>> points)
 {
     auto* c = static_cast<CContour*>(piece->CreateGeomArray(OBJ_CONTOUR_OUTER));
-    // Clockwise (y up): top-left, top-right, bottom-right, bottom-left.
-    for (auto [x, y] : {std::pair{-w, h / 2}, {w, h / 2}, {w, -h / 2}, {-w, -h / 2}}) {
+    for (auto [x, y] : points) {
         CPointInfo p(x, y);
         c->AddPoint(&p);
     }
@@ -24,6 +24,12 @@ CContour* Rectangle(CAllData& doc, CElement* piece, float w, float h)
     c->SetDataPtr(&doc);
     c->SetAllIds(&doc);
     return c;
+}
+
+CContour* Rectangle(CAllData& doc, CElement* piece, float w, float h)
+{
+    // Clockwise (y up): top-left, top-right, bottom-right, bottom-left.
+    return Outline(doc, piece, {{-w, h / 2}, {w, h / 2}, {w, -h / 2}, {-w, -h / 2}});
 }
 
 CSegment* Side(CAllData& doc, CContour* c, int from, int to)
@@ -35,21 +41,48 @@ CSegment* Side(CAllData& doc, CContour* c, int from, int to)
     return t;
 }
 
+void AddFrontAndBack(CAllData& doc, double resolution, CElement*& front, CElement*& back)
+{
+    CElementArray* pieces = doc.GetElementArray();
+    front = pieces->AddNewElem();
+    back = pieces->AddNewElem();
+    front->SetText(1, CGenString("Front"));
+    back->SetText(1, CGenString("Back"));
+    front->SetPlacement(412);
+    back->SetPlacement(413);
+    for (CElement* e : {front, back})
+        e->GetSimParams().SetReal(11, resolution);
+}
+
+// The "Left" and "Right" stitches, each of a front and a back side.
+void SewSides(CAllData& doc, std::pair<CSegment*, CSegment*> leftSides,
+              std::pair<CSegment*, CSegment*> rightSides)
+{
+    CStitchArr* stitches = doc.GetStitchArr();
+    CStitch* left = stitches->AddStitch();
+    CStitch* right = stitches->AddStitch();
+    left->SetTitle(CGenString("Left"));
+    right->SetTitle(CGenString("Right"));
+    for (auto [st, sides] : {std::pair{left, leftSides}, std::pair{right, rightSides}}) {
+        for (CSegment* s : {sides.first, sides.second}) {
+            s->SetStitch(st);
+            st->Add(s);
+        }
+        st->SetIdsByPtrs();
+    }
+    stitches->SetAllIDs();
+    doc.SetAllIDs();
+}
+
 }  // namespace
 
 std::unique_ptr<CAllData> MakeTubeDocument(const TubeDocument& o)
 {
     auto doc = std::make_unique<CAllData>();
     doc->CreateObjects();
-    CElementArray* pieces = doc->GetElementArray();
-    CElement* front = pieces->AddNewElem();
-    CElement* back = pieces->AddNewElem();
-    front->SetText(1, CGenString("Front"));
-    back->SetText(1, CGenString("Back"));
-    front->SetPlacement(412);
-    back->SetPlacement(413);
-    for (CElement* e : {front, back})
-        e->GetSimParams().SetReal(11, o.resolution);
+    CElement* front = nullptr;
+    CElement* back = nullptr;
+    AddFrontAndBack(*doc, o.resolution, front, back);
     CContour* f = Rectangle(*doc, front, o.halfWidth, o.height);
     CContour* b = Rectangle(*doc, back, o.halfWidth, o.height);
     // In 3D: the front faces +z in front of the body, the back is turned about y (a new
@@ -60,22 +93,40 @@ std::unique_ptr<CAllData> MakeTubeDocument(const TubeDocument& o)
     back->GetTrns()
         .Rotate(CVectorT(0, 3.14159265358979, 0, 0))
         .Translate(CVectorT(0, o.centreY, -o.distance, 0));
-    CStitchArr* stitches = doc->GetStitchArr();
     // Front left (bottom-left to top-left) with back right (top-right to bottom-right).
-    CStitch* left = stitches->AddStitch();
-    CStitch* right = stitches->AddStitch();
-    left->SetTitle(CGenString("Left"));
-    right->SetTitle(CGenString("Right"));
-    for (auto [st, a, b] : {std::tuple{left, Side(*doc, f, 3, 0), Side(*doc, b, 1, 2)},
-                            std::tuple{right, Side(*doc, f, 1, 2), Side(*doc, b, 3, 0)}}) {
-        for (CSegment* s : {a, b}) {
-            s->SetStitch(st);
-            st->Add(s);
-        }
-        st->SetIdsByPtrs();
-    }
-    stitches->SetAllIDs();
-    doc->SetAllIDs();
+    SewSides(*doc, {Side(*doc, f, 3, 0), Side(*doc, b, 1, 2)}, {Side(*doc, f, 1, 2), Side(*doc, b, 3, 0)});
+    return doc;
+}
+
+std::unique_ptr<CAllData> MakeSkirtDocument(const SkirtDocument& o)
+{
+    auto doc = std::make_unique<CAllData>();
+    doc->CreateObjects();
+    CElement* front = nullptr;
+    CElement* back = nullptr;
+    AddFrontAndBack(*doc, o.resolution, front, back);
+    const float w = o.waistHalfWidth, hem = o.hemHalfWidth, top = o.height / 2, d = o.dartHalfWidth;
+    // Clockwise from the top-left corner; the front's waist holds the dart's legs.
+    CContour* f = Outline(*doc, front, {{-w, top}, {-d, top}, {d, top}, {w, top}, {hem, -top}, {-hem, -top}});
+    CContour* b = Outline(*doc, back, {{-w, top}, {w, top}, {hem, -top}, {-hem, -top}});
+    auto* darts = static_cast<CDartArray*>(front->CreateGeomArray(OBJ_DARTARRAY));
+    doc->AddQRObjectToMap(darts);
+    CDart dart;
+    dart.x = 0;
+    dart.y = top - o.dartLength;
+    dart.SetLeg1(f->GetP(1));
+    dart.SetLeg2(f->GetP(2));
+    dart.SetGeomIds();
+    CDart* sewn = darts->AddDart(&dart);
+    doc->AddQRObjectToMap(sewn);
+    front->GetTrns().Reset();
+    back->GetTrns().Reset();
+    front->GetTrns().Translate(CVectorT(0, o.centreY, o.distance, 0));
+    back->GetTrns()
+        .Rotate(CVectorT(0, 3.14159265358979, 0, 0))
+        .Translate(CVectorT(0, o.centreY, -o.distance, 0));
+    SewSides(*doc, {Side(*doc, f, 5, 0), Side(*doc, b, 1, 2)}, {Side(*doc, f, 3, 4), Side(*doc, b, 3, 0)});
+    sewn->SetGeomIds();
     return doc;
 }
 

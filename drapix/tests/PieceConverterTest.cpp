@@ -149,3 +149,55 @@ TEST(PieceConverterTest, PiecesItCannotMeshFullyAreReportedAndTheRestConverts)
 }
 
 }  // namespace
+
+namespace {
+
+// The skirt's front closes its waist dart: the dart becomes a stitch of the front with
+// itself, sewn and welded in the drape like the side seams.
+TEST(PieceConverterTest, TheSkirtsDartIsSewnIntoTheFrontAndClosesInTheDrape)
+{
+    CSceneGraph scene;
+    MakeBody(scene);
+    std::unique_ptr<CAllData> doc = MakeSkirtDocument();
+    auto* cloth = new CCloth3d;
+    cloth->scene = &scene;
+    scene.AddObject(cloth);
+    CPieceConverter converter(doc.get());
+    ASSERT_EQ(converter.ConvertDocument(cloth), 1);
+    for (const std::string& r : converter.GetReport())
+        ADD_FAILURE() << r;
+    ASSERT_EQ(cloth->pieces.GetSize(), 2);
+    const int frontId = cloth->pieces[0]->id;
+    int dartEdges = 0, sideEdges = 0;
+    std::vector<CEdge3d*> dart;
+    for (CEdge3d* e : cloth->edges) {
+        if (e->stitch != 1)
+            continue;
+        if (e->vertexA->ownerId == frontId && e->vertexB->ownerId == frontId) {
+            ++dartEdges;
+            dart.push_back(e);
+        } else {
+            EXPECT_NE(e->vertexA->ownerId, e->vertexB->ownerId);
+            ++sideEdges;
+        }
+    }
+    // Legs of about 10.4 at resolution 2.5: five steps each; the sides as the tube's.
+    EXPECT_EQ(dartEdges, 5);
+    EXPECT_GT(sideEdges, 2 * 10);
+    EXPECT_EQ(cloth->solver->openStitches, dartEdges + sideEdges);
+    // The dart's intake is gone from the front: the area of the outline with the dart
+    // cut out (waist 40, hem 52, height 28, less the dart's 6 by 10).
+    EXPECT_NEAR(cloth->pieces[0]->pieceArea, (40.0 + 52.0) / 2 * 28.0 - 6.0 * 10.0 / 2, 1e-3);
+    EXPECT_NEAR(cloth->pieces[1]->pieceArea, (40.0 + 52.0) / 2 * 28.0, 1e-3);
+    // Each dart link pairs a point of the one leg with one at the same height on the other.
+    for (CEdge3d* e : dart)
+        EXPECT_NEAR(e->vertexA->y, e->vertexB->y, 1e-3);
+    EXPECT_EQ(DeepestInside(scene, *cloth), 0.0f);
+    std::string why;
+    ASSERT_EQ(scene.RunClothFrames(50, &why), 1) << why;
+    EXPECT_EQ(cloth->solver->openStitches, 0);
+    EXPECT_LT(LargestStitchGap(*cloth), 2.0f);
+    EXPECT_LE(DeepestInside(scene, *cloth), float(scene.simParams.GetReal(2)));
+}
+
+}  // namespace
