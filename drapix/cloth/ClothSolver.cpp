@@ -36,6 +36,7 @@ void CClothSolver::Clear()
 {
     springs.RemoveAll();
     springStore.clear();
+    hot.clear();
     for (CSimNode* n : nodes)
         if (n && n->vertex && n->vertex->node == n)
             n->vertex->node = nullptr;
@@ -52,6 +53,7 @@ CSpring* CClothSolver::NewSpring(CSimNode* a, CSimNode* b, double k, double c, i
 
 void CClothSolver::AddSpring(CSpring* s)
 {
+    s->index = springs.GetSize();
     springs.Add(s);
     s->a->springs.Add(s);
     s->b->springs.Add(s);
@@ -136,12 +138,22 @@ int CClothSolver::BuildNetwork()
     } else {
         firstBend = springs.GetSize();
     }
+    hot.resize(size_t(springs.GetSize()));
+    for (CSpring* s : springs)
+        RefreshSpring(s);
     if (cloth->scene) {
         cloth->collidable = 0;
         grid = std::make_unique<CCollisionGrid>(cloth->scene);
         cloth->collidable = 1;
     }
     return 1;
+}
+
+void CClothSolver::RefreshSpring(const CSpring* s)
+{
+    if (s->index < 0 || size_t(s->index) >= hot.size())
+        return;
+    hot[size_t(s->index)] = {s->a, s->b, float(s->k), float(s->c), float(s->rest), s->active ? s->kind : 0};
 }
 
 void CClothSolver::AddBendSpring(CFace3d* f, CFace3d* g)
@@ -304,38 +316,40 @@ void CClothSolver::AccumulateForces(int later)
     const float stitchPull = float(params.GetReal(8));
     const bool oddStep = (cloth->stepCounter & 1) != 0;
     const int count = springs.GetSize();
+    HotSpring* const hs = hot.data();
     for (int i = 0; i < count; ++i) {
         if (i == firstBend && oddStep)
             break;
-        CSpring* s = springs[i];
-        if (!s->active)
+        const HotSpring& s = hs[i];
+        if (!s.kind)
             continue;
-        if (s->a == s->b) {
-            s->active = 0;
-            if (s->kind == SPRING_STITCH)
+        CSimNode* a = s.a;
+        CSimNode* b = s.b;
+        if (a == b) {
+            if (s.kind == SPRING_STITCH)
                 --openStitches;
+            springs[i]->active = 0;
+            hot[size_t(i)].kind = 0;
             continue;
         }
-        CSimNode* a = s->a;
-        CSimNode* b = s->b;
         const float dx = b->xs.x - a->xs.x, dy = b->xs.y - a->xs.y, dz = b->xs.z - a->xs.z;
         const float len = std::sqrt(dx * dx + dy * dy + dz * dz);
         if (len < 0.01f)
             continue;
         float f;
-        if (s->kind == SPRING_STITCH) {
-            if (!later && TryWeldStitch(s, len)) {
+        if (s.kind == SPRING_STITCH) {
+            if (!later && TryWeldStitch(springs[i], len)) {
                 --openStitches;
                 continue;
             }
             f = stitchPull;
         } else {
-            const float e = len - float(s->rest);
-            f = e >= 0.0f ? float(s->k) * e : float(s->k) * e * 0.25f;
+            const float e = len - s.rest;
+            f = e >= 0.0f ? s.k * e : s.k * e * 0.25f;
         }
         const float inv = 1.0f / len;
         const float ux = dx * inv, uy = dy * inv, uz = dz * inv;
-        f += ((b->vs.x - a->vs.x) * ux + (b->vs.y - a->vs.y) * uy + (b->vs.z - a->vs.z) * uz) * float(s->c);
+        f += ((b->vs.x - a->vs.x) * ux + (b->vs.y - a->vs.y) * uy + (b->vs.z - a->vs.z) * uz) * s.c;
         a->force.x += f * ux;
         a->force.y += f * uy;
         a->force.z += f * uz;
@@ -362,5 +376,11 @@ int CClothSolver::TryWeldStitch(CSpring* s, double length)
     if (s->seam)
         s->seam->active = 1;
     s->active = 0;
+    // The merge handed A's springs to B.
+    for (CSpring* moved : na->springs)
+        RefreshSpring(moved);
+    if (s->seam)
+        RefreshSpring(s->seam);
+    RefreshSpring(s);
     return 1;
 }

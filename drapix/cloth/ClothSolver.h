@@ -37,22 +37,22 @@ public:
     CVector3d xs;
     CVector3d vs;
     CVector3d force;
+    int nodeFlags = 2;
+    int contactCount = 0;
     CVector3d velocity;
+    // The node's kMaxContacts records, kept in the solver's pool so that the nodes the
+    // force passes walk stay small.
+    CContact* contacts = nullptr;
     CVector3d initialVelocity;
     CVector3d kv[4];
     CVector3d kx[4];
     CVector3d previousVelocity;
     CVector3d previousPosition;
-    // The node's kMaxContacts records, kept in the solver's pool so that the nodes the
-    // force passes walk stay small.
-    CContact* contacts = nullptr;
-    int contactCount = 0;
     float stepFactor = 0.0f;
     float accelFactor = 0.4f;
     float gravityForce = 0.0f;
     CVertex3d* vertex = nullptr;
     int springsBuilt = 0;
-    int nodeFlags = 2;
     CArray3d<CSpring> springs;
     int IsWelded() const { return (nodeFlags & kNodeWelded) != 0; }
 };
@@ -76,6 +76,7 @@ public:
     int active = 1;
     CSpring* seam = nullptr;
     CEdge3d* edge = nullptr;
+    int index = -1;  // in the solver's array
 };
 
 // The reason a parameter set cannot be simulated, or empty when it can.
@@ -95,6 +96,9 @@ public:
     int StartRun(int frames);
     int RunFrame();
     int Step(float dt);
+    // The force passes read a copy of each spring: a spring changed other than by the
+    // solver's own welds is copied again here.
+    void RefreshSpring(const CSpring* s);
     const std::string& GetFailure() const { return failure; }
     int HasFailed() const { return !failure.empty(); }
 
@@ -134,6 +138,16 @@ private:
     // over them walk memory in order.
     std::deque<CSimNode> nodeStore;
     std::deque<CSpring> springStore;
+    // What a force pass reads of a spring, in array order, in half a cache line: the
+    // passes stream through these rather than through pointers to whole springs.
+    // Kind 0: inactive.
+    struct HotSpring {
+        CSimNode* a;
+        CSimNode* b;
+        float k, c, rest;
+        int kind;
+    };
+    std::vector<HotSpring> hot;
     std::vector<CContact> contactPool;
     void AddSpring(CSpring* s);
     void AddBendSpring(CFace3d* f, CFace3d* g);
