@@ -2,57 +2,17 @@
 
 #include <cmath>
 
+#include "geomcore/shared/ExactSign.h"
+
 namespace drapix {
 
 namespace {
 
-// An expansion is a sum of doubles that do not overlap, smallest magnitude first; its sign
-// is that of its last (largest) part.
-
-inline void TwoSum(double a, double b, double& x, double& y)
-{
-    x = a + b;
-    const double bv = x - a;
-    const double av = x - bv;
-    y = (a - av) + (b - bv);
-}
-
-inline void TwoDiff(double a, double b, double& x, double& y)
-{
-    x = a - b;
-    const double bv = a - x;
-    const double av = x + bv;
-    y = (a - av) + (bv - b);
-}
-
-inline void TwoProduct(double a, double b, double& x, double& y)
-{
-    x = a * b;
-    y = std::fma(a, b, -x);
-}
-
-// h = e + f; h has room for elen + flen parts. Returns h's length (at least 1).
-int Sum(int elen, const double* e, int flen, const double* f, double* h)
-{
-    int ei = 0, fi = 0, hi = 0;
-    double q;
-    auto smaller_e = [&] { return fi >= flen || (ei < elen && std::fabs(e[ei]) < std::fabs(f[fi])); };
-    if (smaller_e())
-        q = e[ei++];
-    else
-        q = f[fi++];
-    while (ei < elen || fi < flen) {
-        const double next = smaller_e() ? e[ei++] : f[fi++];
-        double s, err;
-        TwoSum(q, next, s, err);
-        if (err != 0.0)
-            h[hi++] = err;
-        q = s;
-    }
-    if (q != 0.0 || hi == 0)
-        h[hi++] = q;
-    return hi;
-}
+using exact::SignOf;
+using exact::Sum;
+using exact::TwoDiff;
+using exact::TwoProduct;
+using exact::TwoSum;
 
 // h = e * b; h has room for 2 * elen parts.
 int Scale(int elen, const double* e, double b, double* h)
@@ -101,29 +61,6 @@ int Negate(int len, double* e)
     return len;
 }
 
-inline int SignOf(double v) { return v > 0.0 ? 1 : (v < 0.0 ? -1 : 0); }
-
-int OrientExact(double ax, double ay, double bx, double by, double cx, double cy)
-{
-    // ax*by - ax*cy + bx*cy - bx*ay + cx*ay - cx*by, each product exact in two parts.
-    const double pairs[6][2] = {{ax, by}, {-ax, cy}, {bx, cy}, {-bx, ay}, {cx, ay}, {-cx, by}};
-    double acc[2][12];
-    int len = 0, cur = 0;
-    for (const auto& pq : pairs) {
-        double t[2];
-        TwoProduct(pq[0], pq[1], t[1], t[0]);
-        if (len == 0) {
-            acc[cur][0] = t[0];
-            acc[cur][1] = t[1];
-            len = 2;
-            continue;
-        }
-        len = Sum(len, acc[cur], 2, t, acc[1 - cur]);
-        cur = 1 - cur;
-    }
-    return SignOf(acc[cur][len - 1]);
-}
-
 int InCircleExact(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy)
 {
     double adx[2], ady[2], bdx[2], bdy[2], cdx[2], cdy[2];
@@ -168,15 +105,7 @@ int InCircleExact(double ax, double ay, double bx, double by, double cx, double 
 
 int OrientSign(double ax, double ay, double bx, double by, double cx, double cy)
 {
-    const double l = (ax - cx) * (by - cy);
-    const double r = (ay - cy) * (bx - cx);
-    const double det = l - r;
-    const double bound = 3.3306690738754716e-16 * (std::fabs(l) + std::fabs(r));
-    if (det > bound || -det > bound)
-        return SignOf(det);
-    if (l == 0.0 && r == 0.0)
-        return 0;
-    return OrientExact(ax, ay, bx, by, cx, cy);
+    return exact::OrientSign(ax, ay, bx, by, cx, cy);
 }
 
 int InCircleSign(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy)

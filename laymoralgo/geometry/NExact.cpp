@@ -4,45 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "geomcore/shared/ExactSign.h"
+
 namespace {
-
-// a + b = s + e exactly.
-inline void TwoSum(double a, double b, double& s, double& e)
-{
-    s = a + b;
-    const double bv = s - a;
-    const double av = s - bv;
-    e = (a - av) + (b - bv);
-}
-
-// a * b = p + e exactly.
-inline void TwoProduct(double a, double b, double& p, double& e)
-{
-    p = a * b;
-    e = std::fma(a, b, -p);
-}
-
-// The sign of the exact sum of terms: the terms are summed into an expansion of
-// non-overlapping parts in increasing size, whose largest part carries the sign.
-int ExactSumSign(const double* terms, int n)
-{
-    double parts[24];
-    int count = 0;
-    for (int t = 0; t < n; ++t) {
-        double q = terms[t];
-        int k = 0;
-        for (int i = 0; i < count; ++i) {
-            double h;
-            TwoSum(q, parts[i], q, h);
-            if (h != 0)
-                parts[k++] = h;
-        }
-        if (q != 0)
-            parts[k++] = q;
-        count = k;
-    }
-    return count == 0 ? 0 : parts[count - 1] > 0 ? 1 : -1;
-}
 
 // The shape's edges with the side its interior lies on.
 struct Edge {
@@ -157,31 +121,7 @@ bool AnyVertexInside(const std::vector<Edge>& edges, const NShape& t, const NBox
 
 int OrientSign(const NPos& a, const NPos& b, const NPos& c)
 {
-    const double l = (b.x - a.x) * (c.y - a.y);
-    const double r = (b.y - a.y) * (c.x - a.x);
-    const double det = l - r;
-    // The rounding's bound for the plain computation (3 + 16 eps) eps.
-    const double bound = 3.3306690738754716e-16 * (std::fabs(l) + std::fabs(r));
-    if (det > bound)
-        return 1;
-    if (-det > bound)
-        return -1;
-    double bx, bxe, by, bye, cx, cxe, cy, cye;
-    TwoSum(b.x, -a.x, bx, bxe);
-    TwoSum(b.y, -a.y, by, bye);
-    TwoSum(c.x, -a.x, cx, cxe);
-    TwoSum(c.y, -a.y, cy, cye);
-    // (bx + bxe)(cy + cye) - (by + bye)(cx + cxe), every product as two exact terms.
-    const double u[4][2] = {{bx, cy}, {bx, cye}, {bxe, cy}, {bxe, cye}};
-    const double v[4][2] = {{by, cx}, {by, cxe}, {bye, cx}, {bye, cxe}};
-    double terms[16];
-    for (int i = 0; i < 4; ++i) {
-        TwoProduct(u[i][0], u[i][1], terms[4 * i], terms[4 * i + 1]);
-        TwoProduct(v[i][0], v[i][1], terms[4 * i + 2], terms[4 * i + 3]);
-        terms[4 * i + 2] = -terms[4 * i + 2];
-        terms[4 * i + 3] = -terms[4 * i + 3];
-    }
-    return ExactSumSign(terms, 16);
+    return exact::OrientSign(a.x, a.y, b.x, b.y, c.x, c.y);
 }
 
 NWhere LocateExactly(const NShape& s, const NPos& p)
