@@ -4,10 +4,12 @@
 // core. Goals: 10,000 vertices <= 100 ms a frame, 20,000 <= 2.2 x that, and the grid
 // refresh <= 10 % of a frame.
 //
-// Last figures (2027-01, one core of a shared, busy machine): 2,500 vertices 5.1 ms,
-// 5,000 10.8 ms, 10,000 23-26 ms, 20,000 62-104 ms (2.6-4.2 x the 10,000 figure: the
-// 20,000-vertex network, some 17 MB, no longer stays in this machine's share of the
-// cache); a late frame of 10,000 vertices 56 ms, of which the grid's refresh 4.8 ms (9 %).
+// Last figures (2027-01-02, one core of a shared machine, medians of three): 2,500
+// vertices 4.4 ms, 5,000 9.2 ms, 10,000 20.4 ms, 20,000 42.4 ms (2.08 x the 10,000
+// figure; 2.3-2.4 x before the force passes read the springs' compact copy, whose
+// 32-byte records hold the 20,000-vertex network's springs in 3.8 MB rather than 8.5);
+// a late frame of 10,000 vertices 31.8 ms, of which the grid's refresh 4.4 ms (14 %;
+// 13 % before, the late frame then 33.1 ms).
 
 #include <benchmark/benchmark.h>
 
