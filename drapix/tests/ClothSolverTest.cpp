@@ -47,7 +47,9 @@ TEST(ClothSolverTest, TheTubeClosesItsSeamsAndSettlesOnTheBody)
         EXPECT_LT(LargestStitchGap(*d.tube), 2.0f);
         EXPECT_LE(deepest, float(d.scene.simParams.GetReal(2)));
         // Measured: about 3 % of the peak after 50 frames (a frictionless ring on a cone
-        // bobs slowly under the weak default damping).
+        // bobs slowly under the weak default damping: only world damping and the
+        // contacts' restitution take the bobbing's energy out; 1 % comes after some 75 to
+        // 90 frames).
         EXPECT_LT(energy, 0.05 * peak);
         std::vector<float> frame;
         EXPECT_EQ(d.tube->Frames().CopyFrame(frame), 50);
