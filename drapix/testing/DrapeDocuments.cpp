@@ -41,9 +41,12 @@ CSegment* Side(CAllData& doc, CContour* c, int from, int to)
     return t;
 }
 
-void AddFrontAndBack(CAllData& doc, double resolution, CElement*& front, CElement*& back)
+// A document of two pieces, "Front" and "Back", meshed at the resolution.
+std::unique_ptr<CAllData> NewFrontAndBack(double resolution, CElement*& front, CElement*& back)
 {
-    CElementArray* pieces = doc.GetElementArray();
+    auto doc = std::make_unique<CAllData>();
+    doc->CreateObjects();
+    CElementArray* pieces = doc->GetElementArray();
     front = pieces->AddNewElem();
     back = pieces->AddNewElem();
     front->SetText(1, CGenString("Front"));
@@ -52,6 +55,17 @@ void AddFrontAndBack(CAllData& doc, double resolution, CElement*& front, CElemen
     back->SetPlacement(413);
     for (CElement* e : {front, back})
         e->GetSimParams().SetReal(11, resolution);
+    return doc;
+}
+
+// In 3D: the front faces +z in front of the body, the back is turned about y (a new
+// piece's transform holds a placement of its own: set afresh).
+void PlaceFrontAndBack(CElement* front, CElement* back, float centreY, float distance)
+{
+    front->GetTrns().Reset();
+    back->GetTrns().Reset();
+    front->GetTrns().Translate(CVectorT(0, centreY, distance, 0));
+    back->GetTrns().Rotate(CVectorT(0, 3.14159265358979, 0, 0)).Translate(CVectorT(0, centreY, -distance, 0));
 }
 
 // The "Left" and "Right" stitches, each of a front and a back side.
@@ -78,21 +92,12 @@ void SewSides(CAllData& doc, std::pair<CSegment*, CSegment*> leftSides,
 
 std::unique_ptr<CAllData> MakeTubeDocument(const TubeDocument& o)
 {
-    auto doc = std::make_unique<CAllData>();
-    doc->CreateObjects();
     CElement* front = nullptr;
     CElement* back = nullptr;
-    AddFrontAndBack(*doc, o.resolution, front, back);
+    std::unique_ptr<CAllData> doc = NewFrontAndBack(o.resolution, front, back);
     CContour* f = Rectangle(*doc, front, o.halfWidth, o.height);
     CContour* b = Rectangle(*doc, back, o.halfWidth, o.height);
-    // In 3D: the front faces +z in front of the body, the back is turned about y (a new
-    // piece's transform holds a placement of its own: set afresh).
-    front->GetTrns().Reset();
-    back->GetTrns().Reset();
-    front->GetTrns().Translate(CVectorT(0, o.centreY, o.distance, 0));
-    back->GetTrns()
-        .Rotate(CVectorT(0, 3.14159265358979, 0, 0))
-        .Translate(CVectorT(0, o.centreY, -o.distance, 0));
+    PlaceFrontAndBack(front, back, o.centreY, o.distance);
     // Front left (bottom-left to top-left) with back right (top-right to bottom-right).
     SewSides(*doc, {Side(*doc, f, 3, 0), Side(*doc, b, 1, 2)}, {Side(*doc, f, 1, 2), Side(*doc, b, 3, 0)});
     return doc;
@@ -100,11 +105,9 @@ std::unique_ptr<CAllData> MakeTubeDocument(const TubeDocument& o)
 
 std::unique_ptr<CAllData> MakeSkirtDocument(const SkirtDocument& o)
 {
-    auto doc = std::make_unique<CAllData>();
-    doc->CreateObjects();
     CElement* front = nullptr;
     CElement* back = nullptr;
-    AddFrontAndBack(*doc, o.resolution, front, back);
+    std::unique_ptr<CAllData> doc = NewFrontAndBack(o.resolution, front, back);
     const float w = o.waistHalfWidth, hem = o.hemHalfWidth, top = o.height / 2, d = o.dartHalfWidth;
     // Clockwise from the top-left corner; the front's waist holds the dart's legs.
     CContour* f = Outline(*doc, front, {{-w, top}, {-d, top}, {d, top}, {w, top}, {hem, -top}, {-hem, -top}});
@@ -119,12 +122,7 @@ std::unique_ptr<CAllData> MakeSkirtDocument(const SkirtDocument& o)
     dart.SetGeomIds();
     CDart* sewn = darts->AddDart(&dart);
     doc->AddQRObjectToMap(sewn);
-    front->GetTrns().Reset();
-    back->GetTrns().Reset();
-    front->GetTrns().Translate(CVectorT(0, o.centreY, o.distance, 0));
-    back->GetTrns()
-        .Rotate(CVectorT(0, 3.14159265358979, 0, 0))
-        .Translate(CVectorT(0, o.centreY, -o.distance, 0));
+    PlaceFrontAndBack(front, back, o.centreY, o.distance);
     SewSides(*doc, {Side(*doc, f, 5, 0), Side(*doc, b, 1, 2)}, {Side(*doc, f, 3, 4), Side(*doc, b, 3, 0)});
     sewn->SetGeomIds();
     return doc;

@@ -18,6 +18,16 @@ namespace {
 
 using namespace drapix_testing;
 
+// 50 frames: every stitch welds, the seams are closed and no node ends inside the body.
+void ExpectDrapedAndSewn(CSceneGraph& scene, const CCloth3d& cloth)
+{
+    std::string why;
+    ASSERT_EQ(scene.RunClothFrames(50, &why), 1) << why;
+    EXPECT_EQ(cloth.solver->openStitches, 0);
+    EXPECT_LT(LargestStitchGap(cloth), 2.0f);
+    EXPECT_LE(DeepestInside(scene, cloth), float(scene.simParams.GetReal(2)));
+}
+
 TEST(PieceConverterTest, TheTubeDocumentBecomesOneClothJoinedAlongBothStitches)
 {
     CSceneGraph scene;
@@ -69,11 +79,7 @@ TEST(PieceConverterTest, TheTubeDocumentBecomesOneClothJoinedAlongBothStitches)
     EXPECT_NEAR(cloth->pieces[1]->vertices[0]->z, axis - 14.0f, 1e-3f);
     EXPECT_EQ(DeepestInside(scene, *cloth), 0.0f);
     // And it drapes: the seams close and weld, the cloth stays outside the body.
-    std::string why;
-    ASSERT_EQ(scene.RunClothFrames(50, &why), 1) << why;
-    EXPECT_EQ(cloth->solver->openStitches, 0);
-    EXPECT_LT(LargestStitchGap(*cloth), 2.0f);
-    EXPECT_LE(DeepestInside(scene, *cloth), float(scene.simParams.GetReal(2)));
+    ExpectDrapedAndSewn(scene, *cloth);
 }
 
 }  // namespace
@@ -193,11 +199,7 @@ TEST(PieceConverterTest, TheSkirtsDartIsSewnIntoTheFrontAndClosesInTheDrape)
     for (CEdge3d* e : dart)
         EXPECT_NEAR(e->vertexA->y, e->vertexB->y, 1e-3);
     EXPECT_EQ(DeepestInside(scene, *cloth), 0.0f);
-    std::string why;
-    ASSERT_EQ(scene.RunClothFrames(50, &why), 1) << why;
-    EXPECT_EQ(cloth->solver->openStitches, 0);
-    EXPECT_LT(LargestStitchGap(*cloth), 2.0f);
-    EXPECT_LE(DeepestInside(scene, *cloth), float(scene.simParams.GetReal(2)));
+    ExpectDrapedAndSewn(scene, *cloth);
 }
 
 }  // namespace
