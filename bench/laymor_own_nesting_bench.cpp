@@ -90,6 +90,18 @@
 // (each remaining piece after each candidate of the lookahead) grow 5.6 x a doubling and
 // the shots and overlap tests with them, while the engine's column fill grows 3.8 x; a
 // uniform speed-up of the shots cannot bring the doubling to 4.5 x, fewer trials would.
+// 2027-01-02, one core, load 11-16, where the trials lie (counted in the same markers): at 50
+// and 100 pieces 2,465 and 13,878 trials in 276 and 664 rankings; the step's own rankings
+// 295 and 1,147, the lookahead's first level 713 and 3,504, its second level 1,457 and 9,227
+// (two trials in three at 100). Of the second level's rankings only the leader counts (the
+// list behind it is never read and the same-style rule never drops the leader), and 1,167
+// of its 9,227 trials took the lead; of all 13,878 at 100, 3,779 fail and 5,855 place but
+// enter no list. Rankings met again with every input the same (the next step's first level
+// where the chosen candidate led the last second level) are 40 of 664 at 100 (955 trials);
+// keeping them gave the same markers and no time (3.94 s at 100, 16.2 s at 200; before
+// 3.86-3.96 s and 15.8-16.1 s): their shots were already kept. The trials that decide are
+// the second level's, and what ranks one first is its place beside the leader before its
+// score, so a bound on the score alone cannot pass a trial by.
 
 #include <benchmark/benchmark.h>
 
