@@ -1,7 +1,20 @@
-# The drape control's own tests: the simulation thread (also built under
-# ThreadSanitizer as drapix_thread_tsan_tests when VELMORA_DRAPIX_TSAN is on).
+# The drape control's own tests: the simulation thread.
 if(VELMORA_BUILD_TESTS)
-  set(DRAPIX_CONTROL_TEST_SOURCES tests/DrapeThreadTest.cpp)
+  set(DRAPIX_CONTROL_TEST_SOURCES tests/DrapeThreadTest.cpp tests/DrapeFileTest.cpp)
   list(TRANSFORM DRAPIX_CONTROL_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
-  velmora_test(drapix_control SOURCES ${DRAPIX_CONTROL_TEST_SOURCES} LIBS drapix_testing drapix_model platform_core)
+  velmora_test(drapix_control SOURCES ${DRAPIX_CONTROL_TEST_SOURCES} LIBS drapix_testing drapix_model platform_ui platform_core)
+
+  # The thread's test under ThreadSanitizer, with the drape model compiled into it
+  # instrumented (the libraries below it are not: their dispatched functions resolve
+  # before the sanitizer starts). Run it by hand: ctest does not list it.
+  option(VELMORA_DRAPIX_TSAN "Build drapix_thread_tsan_tests (ThreadSanitizer)" OFF)
+  if(VELMORA_DRAPIX_TSAN)
+    add_executable(drapix_thread_tsan_tests ${CMAKE_CURRENT_LIST_DIR}/tests/DrapeThreadTest.cpp
+      ${DRAPIX_MODEL_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/testing/TestBody.cpp)
+    target_include_directories(drapix_thread_tsan_tests PRIVATE ${VELMORA_ROOT})
+    target_compile_options(drapix_thread_tsan_tests PRIVATE -fsanitize=thread -O1 -g1)
+    target_link_options(drapix_thread_tsan_tests PRIVATE -fsanitize=thread)
+    target_link_libraries(drapix_thread_tsan_tests PRIVATE datrix platform_core drapix_delaunay
+      GTest::gtest GTest::gtest_main Threads::Threads)
+  endif()
 endif()

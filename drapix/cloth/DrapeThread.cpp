@@ -9,8 +9,7 @@ namespace {
 void Nap() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
 }  // namespace
 
-CDrapeThread::CDrapeThread(CSceneGraph* scene_, PostMessage post_)
-    : scene(scene_), post(std::move(post_))
+CDrapeThread::CDrapeThread(CSceneGraph* scene_, PostMessage post_) : scene(scene_), post(std::move(post_))
 {
     thread = std::jthread([this] { WaitLoop(); });
 }

@@ -99,6 +99,11 @@ public:
     void ToggleSmooth();
     void DrawScene();
 
+    // The drape file (.pleq, DrapeFile.h).
+    int SaveDrapeFile(const char* path, int clothOnly);
+    int LoadDrapeFile(const char* path, int add);
+    int ReadDrapeStream(const unsigned char* bytes, size_t size, int add);
+
     void GetBodyBounds(CVector3d& min, CVector3d& max) const;
     void TransformAll(const CTransformT& m);
     void PlaceLoadedScene();

@@ -65,10 +65,7 @@ struct Scene {
     }
 };
 
-std::vector<int> Frames(int n)
-{
-    return std::vector<int>(size_t(n), WM_DRAPE_FRAME);
-}
+std::vector<int> Frames(int n) { return std::vector<int>(size_t(n), WM_DRAPE_FRAME); }
 
 std::vector<int> RunOf(int frameMessages)
 {
@@ -181,7 +178,8 @@ TEST(DrapeThreadTest, AStopLeavesTheClothToTheCaller)
             CCloth3d* cloth = s.scene.FindCloth();
             for (int paint = 0; paint < 3; ++paint) {
                 const int frame = cloth->Frames().CopyFrame(painted);
-                EXPECT_TRUE(painted.empty() || painted.size() == size_t(cloth->vertices.GetSize()) * 3) << frame;
+                EXPECT_TRUE(painted.empty() || painted.size() == size_t(cloth->vertices.GetSize()) * 3)
+                    << frame;
             }
         }
         thread.Stop();
