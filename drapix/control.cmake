@@ -1,6 +1,6 @@
 # The drape control's own tests: the simulation thread.
 if(VELMORA_BUILD_TESTS)
-  set(DRAPIX_CONTROL_TEST_SOURCES tests/DrapeThreadTest.cpp tests/DrapeFileTest.cpp)
+  set(DRAPIX_CONTROL_TEST_SOURCES tests/DrapeThreadTest.cpp tests/DrapeFileTest.cpp tests/VrmlTest.cpp)
   list(TRANSFORM DRAPIX_CONTROL_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
   velmora_test(drapix_control SOURCES ${DRAPIX_CONTROL_TEST_SOURCES} LIBS drapix_testing drapix_model platform_ui platform_core)
 

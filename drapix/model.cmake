@@ -3,7 +3,7 @@
 # The sources are named one by one: cloth/ also holds the triangulation's own library.
 set(DRAPIX_MODEL_SOURCES scene/Object3d.cpp scene/SceneGraph.cpp scene/BodyParts.cpp scene/Texture.cpp
     cloth/Mesh3d.cpp cloth/MeshPlace.cpp cloth/ClothOps.cpp cloth/CollisionGrid.cpp cloth/ClothSolver.cpp
-    cloth/ClothCollide.cpp cloth/PieceConverter.cpp cloth/DrapeThread.cpp scene/DrapeFile.cpp)
+    cloth/ClothCollide.cpp cloth/PieceConverter.cpp cloth/DrapeThread.cpp scene/DrapeFile.cpp scene/VrmlReader.cpp scene/VrmlWriter.cpp)
 list(TRANSFORM DRAPIX_MODEL_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 add_library(drapix_model STATIC ${DRAPIX_MODEL_SOURCES})
 target_include_directories(drapix_model PUBLIC ${VELMORA_ROOT})

@@ -103,6 +103,8 @@ public:
     int SaveDrapeFile(const char* path, int clothOnly);
     int LoadDrapeFile(const char* path, int add);
     int ReadDrapeStream(const unsigned char* bytes, size_t size, int add);
+    // The VRML 2.0 export (VrmlWriter.h).
+    int ExportVrml(const char* path);
 
     void GetBodyBounds(CVector3d& min, CVector3d& max) const;
     void TransformAll(const CTransformT& m);

@@ -1,0 +1,177 @@
+#include "drapix/scene/VrmlWriter.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <unordered_map>
+
+#include "drapix/cloth/Mesh3d.h"
+#include "drapix/scene/SceneGraph.h"
+#include "drapix/scene/Texture.h"
+#include "platform/fileio.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+void Put(std::string& out, const char* format, ...)
+{
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (n > 0)
+        out.append(buffer, size_t(n) < sizeof buffer ? size_t(n) : sizeof buffer - 1);
+}
+
+int Fail(const char* text)
+{
+    platform::ShowMessage(text, "Drapix", platform::MB_OK | platform::MB_ICONERROR);
+    return 0;
+}
+
+std::string NodeName(const std::string& name)
+{
+    std::string s = name;
+    for (char& c : s)
+        if (c == ' ')
+            c = '_';
+    return s;
+}
+
+}  // namespace
+
+void WriteMeshVrml(const CMesh3d& m, std::string& out)
+{
+    const std::string name = NodeName(m.name);
+    const CTransformFields& t = m.transform;
+    const CMaterial3d& mat = m.material;
+    Put(out, "# Mesh : %d vertices, %d faces\n", m.vertices.GetSize(), m.faces.GetSize());
+    Put(out, "DEF %s Transform {\n", name.c_str());
+    Put(out, "  translation %g %g %g\n", t.translation.x, t.translation.y, t.translation.z);
+    Put(out, "  rotation %g %g %g %g\n", t.rotation.x, t.rotation.y, t.rotation.z,
+        t.rotationAngle * 0.017453292);
+    Put(out, "  scale %g %g %g\n", t.scale.x, t.scale.y, t.scale.z);
+    out += "  children [\n    Shape {\n      appearance Appearance {\n        material Material {\n";
+    out += "          ambientIntensity 0\n";
+    Put(out, "          diffuseColor %g %g %g\n", mat.diffuse[0], mat.diffuse[1], mat.diffuse[2]);
+    Put(out, "          emissiveColor %g %g %g\n", mat.emission[0], mat.emission[1], mat.emission[2]);
+    Put(out, "          shininess %g\n", mat.shininess);
+    Put(out, "          specularColor %g %g %g\n", mat.specular[0], mat.specular[1], mat.specular[2]);
+    Put(out, "          transparency %g\n", mat.transparency);
+    out += "        }\n";
+    if (m.texture) {
+        out += "        texture ImageTexture {\n";
+        out += "\t\t\turl \"" + m.texture->fileName + "\"\n";
+        out += "        }\n";
+    }
+    out += "      }\n";
+    Put(out, "      geometry DEF %s IndexedFaceSet {\n", name.c_str());
+    out += "        ccw TRUE\n        solid TRUE\n";
+    const int colours = m.colours.GetSize();
+    if (colours) {
+        out += "        colorPerVertex FALSE\n        color Color { color [\n";
+        for (int i = 0; i < colours; ++i) {
+            Put(out, "          %g %g %g", m.colours[i]->red, m.colours[i]->green, m.colours[i]->blue);
+            out += i + 1 < colours ? ",\n" : "]\n";
+        }
+        out += "        }\n";
+    }
+    out += "        coord DEF Mesh-COORD Coordinate { point [\n";
+    std::unordered_map<const CVertex3d*, int> at;
+    for (int i = 0; i < m.vertices.GetSize(); ++i) {
+        const CVertex3d* v = m.vertices[i];
+        at.emplace(v, i);
+        Put(out, "          %g %g %g", v->x, v->y, v->z);
+        out += i + 1 < m.vertices.GetSize() ? ",\n" : "]\n";
+    }
+    if (m.vertices.IsEmpty())
+        out += "]\n";
+    out += "        }\n";
+    out += "        coordIndex [\n";
+    auto index = [&](const CVertex3d* v) {
+        auto it = at.find(v);
+        return it == at.end() ? -1 : it->second;
+    };
+    for (int i = 0; i < m.faces.GetSize(); ++i) {
+        const CFace3d* f = m.faces[i];
+        Put(out, "          %d, %d, %d, -1", index(f->v[0]), index(f->v[1]), index(f->v[2]));
+        out += i + 1 < m.faces.GetSize() ? ",\n" : "]\n";
+    }
+    if (m.faces.IsEmpty())
+        out += "]\n";
+    if (colours) {
+        out += "\t\tcolorIndex [\n\t\t\t";
+        for (int i = 0; i < m.faces.GetSize(); ++i) {
+            int k = 0;
+            for (int c = 0; c < colours; ++c)
+                if (m.colours[c]->red == m.faces[i]->colour.red &&
+                    m.colours[c]->green == m.faces[i]->colour.green &&
+                    m.colours[c]->blue == m.faces[i]->colour.blue) {
+                    k = c;
+                    break;
+                }
+            Put(out, " %d", k);
+            if (i + 1 < m.faces.GetSize()) {
+                out += ",";
+                if ((i + 1) % 10 == 0)
+                    out += "\n\t\t\t";
+            }
+        }
+        out += "] #End color Index\n";
+    }
+    if (m.texture) {
+        out += "\t\ttexCoord  TextureCoordinate {\tpoint [\n\t\t\t";
+        const int n = int(m.texCoords.size() / 2);
+        for (int i = 0; i < n; ++i) {
+            Put(out, " %f %f", m.texCoords[size_t(2 * i)], m.texCoords[size_t(2 * i + 1)]);
+            if (i + 1 < n)
+                out += ",";
+            if (i % 5 == 0)
+                out += "\n\t\t\t";
+        }
+        out += "]\n\t\t\t\t} #End TextCoordinates\n";
+        out += "\t\ttexCoordIndex [\n";
+        for (const CFace3d* f : m.faces)
+            Put(out, "\t\t\t%d, %d, %d, -1\n", f->texIndex[0], f->texIndex[1], f->texIndex[2]);
+        out += "\t\t] #End TextCoord Index\n";
+    }
+    out += "\t\t\t} #End indexedFaceSet\n\t\t} #End shape\n\t] # End children\n} #End Transform\n\n";
+}
+
+int ExportVrml(CSceneGraph& scene, const char* path)
+{
+    if (scene.objects.IsEmpty())
+        return Fail("This scene does not contain meshes");
+    std::string out = "#VRML V2.0 utf8\n\n# Velmora drape export\n\n";
+    CVector3d min, max;
+    scene.GetBodyBounds(min, max);
+    const CVectorT o(-(min.x + max.x) / 2.0, -(min.y + max.y) / 2.0, -(min.z + max.z) / 2.0, 0.0);
+    // Only the text is made while the scene is moved; the file is written after it is
+    // back, so no failure can leave it moved.
+    CTransformT there, back;
+    there.Translate(o);
+    back.Translate(CVectorT(-o.x, -o.y, -o.z, 0.0));
+    scene.TransformAll(there);
+    for (CObject3d* obj : scene.objects)
+        if (obj->GetType() == KIND_MESH) {
+            WriteMeshVrml(*static_cast<CMesh3d*>(obj), out);
+        } else if (obj->GetType() == KIND_CLOTH) {
+            auto* cloth = static_cast<CCloth3d*>(obj);
+            for (CMesh3d* piece : cloth->pieces) {
+                piece->owner = cloth;
+                piece->CollectVertices();
+                WriteMeshVrml(*piece, out);
+            }
+        }
+    scene.TransformAll(back);
+    platform::AtomicFile file(path ? path : "");
+    if (!path || !file.IsOpen()) {
+        Fail("Unable to open file for writing");
+        return Fail("Error during writing header");
+    }
+    if (!file.Write(out) || !file.Commit())
+        return Fail("Error during writing");
+    return 1;
+}
+
+int CSceneGraph::ExportVrml(const char* path) { return ::ExportVrml(*this, path); }

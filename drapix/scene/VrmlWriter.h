@@ -1,0 +1,15 @@
+#pragma once
+// The VRML 2.0 export of the drape scene: every mesh, and every piece of every cloth,
+// as one Transform node holding one Shape, the scene centred on its body meanwhile.
+
+#include <string>
+
+class CSceneGraph;
+class CMesh3d;
+
+// 1 when written; 0 after its message ("This scene does not contain meshes", "Unable
+// to open file for writing", "Error during writing header"). The file is written
+// whole or not at all, and the scene is where it was in every case.
+int ExportVrml(CSceneGraph& scene, const char* path);
+// The node of one mesh, appended to out.
+void WriteMeshVrml(const CMesh3d& mesh, std::string& out);
