@@ -9,7 +9,7 @@ if(VELMORA_BUILD_TESTS)
   # before the sanitizer starts). Run it by hand: ctest does not list it.
   option(VELMORA_DRAPIX_TSAN "Build drapix_thread_tsan_tests (ThreadSanitizer)" OFF)
   if(VELMORA_DRAPIX_TSAN)
-    add_executable(drapix_thread_tsan_tests ${CMAKE_CURRENT_LIST_DIR}/tests/DrapeThreadTest.cpp
+    add_executable(drapix_thread_tsan_tests ${CMAKE_CURRENT_LIST_DIR}/tests/DrapeThreadTsan.cpp
       ${DRAPIX_MODEL_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/testing/TestBody.cpp)
     target_include_directories(drapix_thread_tsan_tests PRIVATE ${VELMORA_ROOT})
     target_compile_options(drapix_thread_tsan_tests PRIVATE -fsanitize=thread -O1 -g1)
