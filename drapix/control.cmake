@@ -18,3 +18,14 @@ if(VELMORA_BUILD_TESTS)
       GTest::gtest GTest::gtest_main Threads::Threads)
   endif()
 endif()
+
+# drape-view: the drape without windows (body, style, simulation, export, picture).
+add_executable(drape-view ${CMAKE_CURRENT_LIST_DIR}/tools/drape-view.cpp)
+target_link_libraries(drape-view PRIVATE drapix_gl drapix_testing platform_glcontext platform_core)
+
+if(VELMORA_BUILD_TESTS)
+  velmora_test(drapix_tools SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/DrapeViewProgramTest.cpp
+    LIBS drapix_testing drapix_model platform_ui platform_core)
+  target_compile_definitions(drapix_tools_tests PRIVATE DRAPE_VIEW_PATH="$<TARGET_FILE:drape-view>")
+  add_dependencies(drapix_tools_tests drape-view)
+endif()
