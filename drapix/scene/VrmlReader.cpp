@@ -545,7 +545,7 @@ void CVrmlReader::ReadShape(const CTransformT& m, size_t start, size_t end)
     pos = setStart;
     if (!FindKeyword("coordIndex", '[', setEnd))
         return;
-    std::vector<CFace3d*> twins;
+    std::vector<std::unique_ptr<CFace3d>> twins;  // the mesh's only once every index read
     const int vertexCount = mesh->vertices.GetSize();
     for (bool listOpen = true; listOpen && failure.empty();) {
         int run[6], n = 0;
@@ -569,7 +569,7 @@ void CVrmlReader::ReadShape(const CTransformT& m, size_t start, size_t end)
         CFace3d* face;
         if (n == 4) {
             face = new CFace3d(vs[run[1]], vs[run[3]], vs[run[0]]);
-            twins.push_back(new CFace3d(vs[run[1]], vs[run[2]], vs[run[3]]));
+            twins.push_back(std::make_unique<CFace3d>(vs[run[1]], vs[run[2]], vs[run[3]]));
         } else {
             face = new CFace3d(vs[run[0]], vs[run[1]], vs[run[2]]);
             twins.push_back(nullptr);
@@ -598,7 +598,7 @@ void CVrmlReader::ReadShape(const CTransformT& m, size_t start, size_t end)
                         break;
                     CFace3d* f = mesh->faces[taken];
                     f->colour.Copy(*mesh->colours[k]);
-                    if (CFace3d* t = twins[size_t(taken)])
+                    if (CFace3d* t = twins[size_t(taken)].get())
                         t->colour.Copy(*mesh->colours[k]);
                 } else {
                     if (taken >= mesh->vertices.GetSize())
@@ -612,10 +612,10 @@ void CVrmlReader::ReadShape(const CTransformT& m, size_t start, size_t end)
                 mesh->SetColourMode(colourPerVertex < 1 ? 1 : 0);
         }
     }
-    for (CFace3d* t : twins)
+    for (std::unique_ptr<CFace3d>& t : twins)
         if (t) {
             t->index = mesh->faces.GetSize();
-            mesh->faces.Add(t);
+            mesh->faces.Add(t.release());
         }
     // Texture indices, one triple per face in order.
     if (textured) {
