@@ -14,7 +14,7 @@ if(VELMORA_BUILD_TESTS)
     target_include_directories(drapix_thread_tsan_tests PRIVATE ${VELMORA_ROOT})
     target_compile_options(drapix_thread_tsan_tests PRIVATE -fsanitize=thread -O1 -g1)
     target_link_options(drapix_thread_tsan_tests PRIVATE -fsanitize=thread)
-    target_link_libraries(drapix_thread_tsan_tests PRIVATE datrix platform_core drapix_delaunay
+    target_link_libraries(drapix_thread_tsan_tests PRIVATE datrix platform_ui platform_core drapix_delaunay
       GTest::gtest GTest::gtest_main Threads::Threads)
   endif()
 endif()

@@ -19,6 +19,7 @@
 #include "platform/picture.h"
 #include "platform/printer.h"
 #include "platform/popup.h"
+#include "platform/uithread.h"
 
 namespace platform::headless {
 
@@ -221,7 +222,7 @@ public:
         std::erase_if(S().timers, [&](const Timer& x) { return x.w == &w && x.id == id; });
     }
 
-    void PumpMessages() override {}
+    void PumpMessages() override { RunUiThreadTasks(); }
 
     int TrackPopupMenu(const std::vector<MenuItem>& items, Window&, Point) override
     {

@@ -4,11 +4,15 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "drapix/cloth/DrapeThread.h"
 #include "drapix/scene/SceneGraph.h"
 #include "drapix/testing/TestBody.h"
+#include "platform/testing/TestEnv.h"
+#include "platform/ui.h"
+#include "platform/uithread.h"
 
 namespace {
 
@@ -192,6 +196,36 @@ TEST(DrapeThreadTest, AStopLeavesTheClothToTheCaller)
             s.scene.FindCloth()->stepCounter = 0;  // written here, by the caller
         }
     }
+}
+
+// The messages reach the user-interface thread through its queue: the run's 16 frame
+// messages and its done in order, each handled on that thread by the event loop's pump,
+// while the thread's tasks and another thread's interleave without loss.
+TEST(DrapeThreadTest, TheMessagesArriveOnTheUserInterfaceThread)
+{
+    platform::testing::TestEnv env;
+    Scene s;
+    const std::thread::id ui = std::this_thread::get_id();
+    std::vector<int> handled;
+    int elsewhere = 0, other = 0;
+    CDrapeThread thread(&s.scene, [&](int m) {
+        platform::PostToUiThread([&, m] {
+            elsewhere += std::this_thread::get_id() != ui;
+            handled.push_back(m);
+        });
+    });
+    thread.Go();
+    std::thread poster([&] {
+        for (int i = 0; i < 1000; ++i)
+            platform::PostToUiThread([&] { ++other; });
+    });
+    while (handled.empty() || handled.back() != WM_DRAPE_DONE || other < 1000)
+        platform::PumpMessages();
+    poster.join();
+    EXPECT_EQ(handled, RunOf(16));
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_EQ(other, 1000);
+    EXPECT_EQ(platform::RunUiThreadTasks(), 0);
 }
 
 }  // namespace

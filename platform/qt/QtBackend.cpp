@@ -39,6 +39,7 @@
 #include "platform/frame.h"
 #include "platform/framelayout.h"
 #include "platform/heldkeys.h"
+#include "platform/uithread.h"
 #include "platform/keys.h"
 #include "platform/popup.h"
 #include "platform/qt/QtPeers.h"
@@ -91,7 +92,17 @@ int g_unattendedPrompts = 0;
 
 class QtUiBackend final : public UiBackend {
 public:
-    QtUiBackend() : m_timerOwner(std::make_unique<QObject>()) {}
+    QtUiBackend() : m_timerOwner(std::make_unique<QObject>())
+    {
+        // Tasks posted from other threads run from the event loop: a queued call is
+        // safe from any thread.
+        QObject* owner = m_timerOwner.get();
+        SetUiThreadWaker([owner] {
+            QMetaObject::invokeMethod(
+                owner, [] { Guarded("posted task", [] { RunUiThreadTasks(); }); }, Qt::QueuedConnection);
+        });
+    }
+    ~QtUiBackend() override { SetUiThreadWaker(nullptr); }
 
     void Attach(Window& w) override
     {

@@ -1,0 +1,54 @@
+#include "platform/uithread.h"
+
+#include <deque>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+struct Queue {
+    std::mutex lock;
+    std::deque<std::function<void()>> tasks;
+    std::function<void()> wake;
+};
+
+Queue& Q()
+{
+    static Queue q;
+    return q;
+}
+
+}  // namespace
+
+void PostToUiThread(std::function<void()> task)
+{
+    Queue& q = Q();
+    std::lock_guard<std::mutex> hold(q.lock);
+    q.tasks.push_back(std::move(task));
+    // Under the lock: a backend that clears its waker on the way out is never called
+    // after it has gone.
+    if (q.wake)
+        q.wake();
+}
+
+int RunUiThreadTasks()
+{
+    std::deque<std::function<void()>> now;
+    {
+        Queue& q = Q();
+        std::lock_guard<std::mutex> hold(q.lock);
+        now.swap(q.tasks);
+    }
+    for (std::function<void()>& task : now)
+        task();
+    return int(now.size());
+}
+
+void SetUiThreadWaker(std::function<void()> wake)
+{
+    Queue& q = Q();
+    std::lock_guard<std::mutex> hold(q.lock);
+    q.wake = std::move(wake);
+}
+
+}  // namespace platform
