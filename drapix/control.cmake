@@ -1,8 +1,15 @@
-# The drape control's own tests: the simulation thread.
+# The drape view's parts that draw through the current GL context.
+add_library(drapix_view STATIC ${CMAKE_CURRENT_LIST_DIR}/view/Snapshot.cpp)
+target_include_directories(drapix_view PUBLIC ${VELMORA_ROOT})
+target_link_libraries(drapix_view PUBLIC drapix_gl)
+set_target_properties(drapix_view PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+# The drape control's own tests: the simulation thread, the files, the snapshot.
 if(VELMORA_BUILD_TESTS)
-  set(DRAPIX_CONTROL_TEST_SOURCES tests/DrapeThreadTest.cpp tests/DrapeFileTest.cpp tests/VrmlTest.cpp)
+  set(DRAPIX_CONTROL_TEST_SOURCES tests/DrapeThreadTest.cpp tests/DrapeFileTest.cpp tests/VrmlTest.cpp
+      tests/SnapshotTest.cpp)
   list(TRANSFORM DRAPIX_CONTROL_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
-  velmora_test(drapix_control SOURCES ${DRAPIX_CONTROL_TEST_SOURCES} LIBS drapix_testing drapix_model platform_ui platform_core)
+  velmora_test(drapix_control SOURCES ${DRAPIX_CONTROL_TEST_SOURCES} LIBS drapix_view drapix_testing drapix_model platform_glcontext platform_ui platform_core)
 
   # The thread's test under ThreadSanitizer, with the drape model compiled into it
   # instrumented (the libraries below it are not: their dispatched functions resolve
@@ -25,7 +32,7 @@ target_link_libraries(drape-view PRIVATE drapix_gl drapix_testing platform_glcon
 
 if(VELMORA_BUILD_TESTS)
   velmora_test(drapix_tools SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/DrapeViewProgramTest.cpp
-    LIBS drapix_testing drapix_model platform_ui platform_core)
+    LIBS drapix_view drapix_testing drapix_model platform_glcontext platform_ui platform_core)
   target_compile_definitions(drapix_tools_tests PRIVATE DRAPE_VIEW_PATH="$<TARGET_FILE:drape-view>")
   add_dependencies(drapix_tools_tests drape-view)
 endif()
