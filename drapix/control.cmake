@@ -28,7 +28,7 @@ endif()
 
 # drape-view: the drape without windows (body, style, simulation, export, picture).
 add_executable(drape-view ${CMAKE_CURRENT_LIST_DIR}/tools/drape-view.cpp)
-target_link_libraries(drape-view PRIVATE drapix_gl drapix_testing platform_glcontext platform_core)
+target_link_libraries(drape-view PRIVATE drapix_view drapix_testing platform_glcontext platform_core)
 
 if(VELMORA_BUILD_TESTS)
   velmora_test(drapix_tools SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/DrapeViewProgramTest.cpp

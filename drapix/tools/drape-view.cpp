@@ -18,12 +18,14 @@
 #include <mutex>
 #include <string>
 
+#include "datrix/ImageFile.h"
 #include "drapix/cloth/DrapeThread.h"
 #include "drapix/cloth/PieceConverter.h"
 #include "drapix/scene/RenderGl.h"
 #include "drapix/scene/SceneGraph.h"
 #include "drapix/scene/VrmlReader.h"
 #include "drapix/testing/TestBody.h"
+#include "drapix/view/Snapshot.h"
 #include "platform/fileio.h"
 #include "platform/glcontext/glcontext.h"
 #include "platform/image.h"
@@ -108,20 +110,28 @@ int Screenshot(CSceneGraph& scene, const std::string& path)
                 cz = (min.z + max.z) / 2 + t.z;
     const float extent = std::max({max.x - min.x, max.y - min.y, max.z - min.z, 10.0f});
     const double eye = extent * 1.45 + 20.0;
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, double(kWidth) / kHeight, eye / 4, eye * 4);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(cx, cy, cz + eye, cx, cy, cz, 0, 1, 0);
-    glClearColor(1, 1, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    scene.DrawScene();
-    glFinish();
-    const platform::Bitmap shot = gl->ReadPixels();
+    SnapshotCamera camera;
+    camera.zNear = eye / 4;
+    camera.zFar = eye * 4;
+    camera.place = [&] { gluLookAt(cx, cy, cz + eye, cx, cy, cz, 0, 1, 0); };
+    camera.background[0] = camera.background[1] = camera.background[2] = 1.0f;
+    CImageFile image;
+    const int drawn = RenderSnapshot(scene, camera, kWidth, kHeight, image);
     SetRender3d(nullptr);
+    if (!drawn)
+        return Fail("the picture could not be drawn");
+    // The picture's rows run bottom first.
+    platform::Bitmap shot;
+    shot.width = kWidth;
+    shot.height = kHeight;
+    shot.pixels.resize(size_t(kWidth) * kHeight);
+    const unsigned char* rgb = image.GetData();
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const unsigned char* p = rgb + (size_t(kHeight - 1 - y) * kWidth + size_t(x)) * 3;
+            shot.pixels[size_t(y) * kWidth + size_t(x)] =
+                0xFF000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+        }
     if (!platform::SaveImageFile(shot, path))
         return Fail("cannot write the picture " + path);
     return 0;
