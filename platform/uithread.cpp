@@ -1,14 +1,14 @@
 #include "platform/uithread.h"
 
-#include <deque>
 #include <mutex>
+#include <vector>
 
 namespace platform {
 namespace {
 
 struct Queue {
     std::mutex lock;
-    std::deque<std::function<void()>> tasks;
+    std::vector<std::function<void()>> tasks;  // allocated only under the lock
     std::function<void()> wake;
 };
 
@@ -33,7 +33,7 @@ void PostToUiThread(std::function<void()> task)
 
 int RunUiThreadTasks()
 {
-    std::deque<std::function<void()>> now;
+    std::vector<std::function<void()>> now;
     {
         Queue& q = Q();
         std::lock_guard<std::mutex> hold(q.lock);

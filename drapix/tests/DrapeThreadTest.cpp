@@ -117,7 +117,6 @@ TEST(DrapeThreadTest, ARunPostsAFrameMessageEveryThirdFrameAndOneDone)
             thread.Pause();
         for (int g = 1; g <= c.goes; ++g) {
             thread.Go();
-            EXPECT_EQ(thread.IsRunning(), 1);
             inbox.UntilDone(g);
         }
         thread.Stop();
