@@ -254,8 +254,12 @@ TEST(VrmlTest, TheTestBodyWrittenReadsBackToTheSameMeshes)
         return;
     }
     const std::string shot = env.Path("shot.png");
+    // It draws through OpenGL on a display: without one, on a virtual X server of its own.
+    const char* display = std::getenv("DISPLAY");
+    const std::string viewer =
+        display != nullptr && *display != '\0' ? "view3dscene" : "xvfb-run -a view3dscene";
     const std::string command =
-        "timeout 60 view3dscene \"" + path + "\" --screenshot 0 \"" + shot + "\" >/dev/null 2>&1";
+        "timeout 60 " + viewer + " \"" + path + "\" --screenshot 0 \"" + shot + "\" >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(std::filesystem::exists(shot));
 }
