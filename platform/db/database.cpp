@@ -35,7 +35,7 @@ FileKind ClassifyFile(const std::string& path)
 // --- Statement ---
 
 Statement::Statement(Statement&& other) noexcept
-    : m_stmt(other.m_stmt), m_db(other.m_db), m_error(std::move(other.m_error))
+    : m_stmt(other.m_stmt), m_db(other.m_db), m_error(std::move(other.m_error)), m_code(other.m_code)
 {
     other.m_stmt = nullptr;
 }
@@ -47,6 +47,7 @@ Statement& Statement::operator=(Statement&& other) noexcept
         m_stmt = other.m_stmt;
         m_db = other.m_db;
         m_error = std::move(other.m_error);
+        m_code = other.m_code;
         other.m_stmt = nullptr;
     }
     return *this;
@@ -111,6 +112,7 @@ Statement::Step Statement::Next()
     if (rc == SQLITE_DONE)
         return Step::Done;
     m_error = sqlite3_errmsg(m_db);
+    m_code = sqlite3_extended_errcode(m_db);
     // A failed step leaves the statement to be reset before it can run again.
     sqlite3_reset(m_stmt);
     return Step::Error;
@@ -138,6 +140,17 @@ std::string Statement::ColumnName(int i) const
 }
 
 bool Statement::IsNull(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+
+Statement::Type Statement::ColumnType(int i) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER: return Type::Integer;
+    case SQLITE_FLOAT: return Type::Real;
+    case SQLITE_TEXT: return Type::Text;
+    case SQLITE_BLOB: return Type::Blob;
+    default: return Type::Null;
+    }
+}
 
 std::int64_t Statement::Int(int i) const { return sqlite3_column_int64(m_stmt, i); }
 
@@ -234,6 +247,7 @@ bool Connection::Exec(const char* sql)
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) == SQLITE_OK)
         return true;
     m_error = message ? message : sqlite3_errmsg(m_db);
+    m_code = sqlite3_extended_errcode(m_db);
     sqlite3_free(message);
     return false;
 }
@@ -243,6 +257,7 @@ Statement Connection::Prepare(SqlText sql)
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(m_db, sql.Text(), -1, &stmt, nullptr) != SQLITE_OK) {
         m_error = sqlite3_errmsg(m_db);
+        m_code = sqlite3_extended_errcode(m_db);
         return {};
     }
     return Statement(stmt, m_db);
@@ -274,13 +289,16 @@ Transaction::Transaction(Connection& connection) : m_connection(connection)
     }
     if (connection.ReadOnly()) {
         m_error = "the database is read-only";
+        m_code = SQLITE_READONLY;
         return;
     }
     // Taking the write lock at once, so that an operation waits for another writer before
     // it has done anything rather than fail halfway.
     m_began = connection.Exec("BEGIN IMMEDIATE;");
-    if (!m_began)
+    if (!m_began) {
         m_error = connection.m_error;
+        m_code = connection.m_code;
+    }
 }
 
 Transaction::~Transaction()
@@ -299,6 +317,7 @@ bool Transaction::Commit()
     if (m_connection.Exec("COMMIT;"))
         return true;
     m_error = m_connection.m_error;
+    m_code = m_connection.m_code;
     m_connection.Exec("ROLLBACK;");
     return false;
 }

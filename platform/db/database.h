@@ -65,12 +65,17 @@ public:
     int ColumnCount() const;
     std::string ColumnName(int i) const;
     bool IsNull(int i) const;
+    // The kind of value column i of the current row holds.
+    enum class Type { Null, Integer, Real, Text, Blob };
+    Type ColumnType(int i) const;
     std::int64_t Int(int i) const;
     double Double(int i) const;
     std::string Text(int i) const;
 
     // SQLite's description of the last failure of this statement.
     const std::string& Error() const { return m_error; }
+    // SQLite's extended result code of that failure (0 while none).
+    int ErrorCode() const { return m_code; }
 
 private:
     friend class Connection;
@@ -80,6 +85,7 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     sqlite3* m_db = nullptr;
     std::string m_error;
+    int m_code = 0;
 };
 
 class Connection {
@@ -118,6 +124,8 @@ public:
     int Changes() const;
     bool InTransaction() const;
     const std::string& LastError() const { return m_error; }
+    // SQLite's extended result code of the last failure.
+    int LastErrorCode() const { return m_code; }
 
 private:
     friend class Transaction;
@@ -128,6 +136,7 @@ private:
     std::string m_path;
     bool m_readOnly = false;
     std::string m_error;
+    int m_code = 0;
 };
 
 // One operation's changes: begun at construction (waiting up to the busy timeout for the
@@ -144,6 +153,7 @@ public:
     bool Began() const { return m_began; }
     bool Commit();
     const std::string& Error() const { return m_error; }
+    int ErrorCode() const { return m_code; }
 
 private:
     Connection& m_connection;
@@ -151,6 +161,7 @@ private:
     bool m_began = false;
     bool m_done = false;
     std::string m_error;
+    int m_code = 0;
 };
 
 }  // namespace platform::db
