@@ -1,6 +1,7 @@
 // The measurement database as the server reads it: the file gaugen-db makes, the stored
 // queries by name over the sample, the crosstab in every unit, names stored as typed, and
 // the one error message for files that are no measurement database.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cmath>
@@ -394,6 +395,77 @@ TEST(GaugenErrorText, TheFormatOfTheOneMessage)
     EXPECT_EQ(ComErrorText(26, "file is not a database"),
               "Run-time error '26 (1a)'\n\nfile is not a database");
     EXPECT_EQ(ComErrorText(-2147467259, ""), "Run-time error '-2147467259 (80004005)'\n\n");
+}
+
+}  // namespace
+}  // namespace gaugen
+
+namespace gaugen {
+namespace {
+
+using platform::db::Statement;
+using testing::GaugenTest;
+
+long TmpRows(platform::db::Connection& db)
+{
+    Statement s = db.Prepare("SELECT count(*) FROM temp.TmpTable;");
+    return s.IsValid() && s.Next() == Statement::Step::Row ? static_cast<long>(s.Int(0)) : -1;
+}
+
+TEST_F(GaugenTest, TheWorkTableIsTheConnectionsOwnAndNeverPartOfTheFile)
+{
+    MakeDatabase();
+    const std::vector<std::string> before = SchemaRows(*Look());
+    auto first = Open(DbPath());
+    auto second = Open(DbPath());
+    const CQueryParamArray germany = {
+        {"countryidprm", 1}, {"patternidprm", 1}, {"unitsprm", 2.54}, {"sizetypeidprm", 1}};
+    const CQueryParamArray britain = {
+        {"countryidprm", 2}, {"patternidprm", 2}, {"unitsprm", 1.0}, {"sizetypeidprm", 2}};
+    ASSERT_TRUE(first->Call("AllSizesAndMeasureNamesOfCountryAndPatternAndUnitAndSizeType", germany));
+    ASSERT_TRUE(second->Call("AllSizesAndMeasureNamesOfCountryAndPatternAndUnitAndSizeType", britain));
+    // Each selection rebuilds its own connection's table; the other keeps its rows.
+    EXPECT_EQ(TmpRows(*first->Connection()), 5 * 12);
+    EXPECT_EQ(TmpRows(*second->Connection()), 3 * 12);
+    ASSERT_TRUE(first->Call("AllSizesAndMeasureNamesOfCountryAndPatternAndUnitAndSizeType", germany));
+    EXPECT_EQ(TmpRows(*first->Connection()), 5 * 12);
+    Statement bust = first->Connection()->Prepare(
+        "SELECT SizeName, MeasureName, Value FROM temp.TmpTable WHERE SizeId = 3 AND MeasureId = 1;");
+    ASSERT_EQ(bust.Next(), Statement::Step::Row);
+    EXPECT_EQ(bust.Text(0), "40");
+    EXPECT_EQ(bust.Text(1), "Bust");
+    EXPECT_NEAR(bust.Double(2), 92.0 / 2.54, 1e-9);
+    EXPECT_EQ(SchemaRows(*Look()), before);
+    first.reset();
+    second.reset();
+    EXPECT_EQ(SchemaRows(*Look()), before);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(GaugenTest, AReadOnlyDatabaseAnswersItsLookups)
+{
+    MakeDatabase();
+    struct Case {
+        const char* what;
+        std::string chmodPath;
+    };
+    const Case cases[] = {{"file", DbPath()}, {"folder", env.Home()}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(::chmod(c.chmodPath.c_str(), c.chmodPath == DbPath() ? 0444 : 0555), 0);
+        {
+            auto db = Open(DbPath());
+            EXPECT_TRUE(db->IsOpen()) << c.what;
+            EXPECT_TRUE(db->ReadOnly()) << c.what;
+            EXPECT_EQ(db->LookupNameById("CountryNameByCountryId", 2), "United Kingdom") << c.what;
+            EXPECT_TRUE(
+                db->Call("AllSizesAndMeasureNamesOfCountryAndPatternAndUnitAndSizeType",
+                         {{"countryidprm", 1}, {"patternidprm", 1}, {"unitsprm", 1.0}, {"sizetypeidprm", 1}}))
+                << c.what << ": " << db->LastError();
+            EXPECT_EQ(TmpRows(*db->Connection()), 5 * 12) << c.what;
+        }
+        ::chmod(c.chmodPath.c_str(), c.chmodPath == DbPath() ? 0644 : 0755);
+    }
+    EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace
