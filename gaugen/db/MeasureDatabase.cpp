@@ -295,6 +295,12 @@ std::optional<RowSet> CMeasureDatabase::Call(std::string_view name, const CQuery
         Succeed();
         return rows;
     }
+    return ReadAll(statement);
+}
+
+std::optional<RowSet> CMeasureDatabase::ReadAll(Statement& statement)
+{
+    RowSet rows;
     for (int c = 0; c < statement.ColumnCount(); ++c)
         rows.columns.push_back(statement.ColumnName(c));
     for (;;) {
@@ -374,23 +380,18 @@ std::optional<std::vector<std::pair<std::int32_t, std::string>>> CMeasureDatabas
         Fail(m_db->LastErrorCode(), m_db->LastError());
         return std::nullopt;
     }
+    std::optional<RowSet> all = ReadAll(statement);
+    if (!all)
+        return std::nullopt;
     std::vector<std::pair<std::int32_t, std::string>> rows;
-    for (;;) {
-        const Statement::Step step = statement.Next();
-        if (step == Statement::Step::Done)
-            break;
-        if (step == Statement::Step::Error) {
-            Fail(statement.ErrorCode(), statement.Error());
-            return std::nullopt;
-        }
-        std::string name = statement.Text(1);
+    for (std::size_t r = 0; r < all->rows.size(); ++r) {
+        std::string name = all->Text(r, nameColumn);
         // The engine's own tables of the original databases are never listed; the test is
         // case-sensitive.
         if (name.compare(0, 4, "MSys") == 0)
             continue;
-        rows.emplace_back(static_cast<std::int32_t>(statement.Int(0)), std::move(name));
+        rows.emplace_back(all->Id(r, idColumn), std::move(name));
     }
-    Succeed();
     return rows;
 }
 

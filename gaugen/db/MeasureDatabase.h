@@ -125,6 +125,8 @@ private:
     void Fail(int code, const std::string& description);
     void Succeed();
     bool MakeWorkTables();
+    // Every row of a statement, or none (reported) on an error.
+    std::optional<RowSet> ReadAll(platform::db::Statement& statement);
 
     std::string m_path;
     std::unique_ptr<platform::db::Connection> m_db;
