@@ -13,6 +13,10 @@ namespace {
 // The size format chosen when the caller names none.
 constexpr const char* kDefaultSizeFormat = "36,38,40,42,44";
 
+// Column widths are given in points, as the data grid of the original measured them; the
+// cell grid counts pixels (at 96 per inch).
+constexpr int GridWidth(int points) { return points * 4 / 3; }
+
 }  // namespace
 
 CMeasureServerDlg::CMeasureServerDlg(const CallerValues& out, platform::Window* parent,
@@ -158,9 +162,9 @@ bool CMeasureServerDlg::ShowMeasureCrosstab()
                              platform::CellGrid::CellStyle(platform::CellGrid::CellKind::Static));
     // The measures' names, then the sizes: wider for fractions of an inch.
     const bool fractions = m_units == CUnitInputOutput::kInches && !m_decimalInches;
-    m_grid.SetColWidth(0, 0, 70);
+    m_grid.SetColWidth(0, 0, GridWidth(70));
     if (!table->sizeNames.empty())
-        m_grid.SetColWidth(1, static_cast<int>(table->sizeNames.size()), fractions ? 40 : 20);
+        m_grid.SetColWidth(1, static_cast<int>(table->sizeNames.size()), GridWidth(fractions ? 40 : 20));
     m_crosstabShown = true;
     return true;
 }

@@ -6,6 +6,7 @@
 #include "gaugen/control/GaugenExports.h"
 #include "gaugen/dialogs/MeasureServerDlg.h"
 #include "gaugen/testing/GaugenTest.h"
+#include "gaugen/testing/ServerHands.h"
 #include "platform/headless.h"
 #include "platform/module.h"
 #include "platform/profile.h"
@@ -14,55 +15,12 @@
 namespace gaugen {
 namespace {
 
+using testing::Caller;
+using testing::ChooseItem;
+using testing::ClickCell;
 using testing::GaugenTest;
-
-struct Caller {
-    double value = 123.0;
-    std::string name = "entry name", description = "entry description";
-    std::int32_t country = -1, pattern = -1, size = -1, measure = -1, units = 1, sizeType = -1;
-    int Run()
-    {
-        return GetStandardMeasureValue(&value, &name, &description, &country, &pattern, &size, &measure,
-                                       &units, &sizeType, nullptr);
-    }
-};
-
-CMeasureServerDlg& Server(platform::Dialog& d) { return dynamic_cast<CMeasureServerDlg&>(d); }
-
-// Chooses the item of that text in a list, as a click on it does.
-void Choose(platform::Dialog& d, int combo, const std::string& text)
-{
-    platform::Window* list = d.GetDlgItem(combo);
-    for (int i = 0; i < list->GetCount(); ++i)
-        if (list->GetItemText(i) == text) {
-            list->UserSelectRows({i}, i);
-            return;
-        }
-    ADD_FAILURE() << "no item " << text;
-}
-
-// A click on a button: nothing while it is disabled.
-void Press(platform::Dialog& d, int id)
-{
-    platform::Window* button = d.GetDlgItem(id);
-    if (button && button->IsWindowEnabled())
-        button->NotifyParent(platform::BN_CLICKED);
-}
-
-// The grid cell of that measure's row and that size's column, clicked.
-void ClickCell(platform::Dialog& d, const std::string& measure, const std::string& size)
-{
-    platform::CellGrid& grid = Server(d).Grid();
-    int row = -1, col = -1;
-    for (int r = 1; r <= grid.GetRowCount(); ++r)
-        if (grid.GetValueRowCol(r, 0) == measure)
-            row = r;
-    for (int c = 0; c <= grid.GetColCount(); ++c)
-        if (grid.GetValueRowCol(0, c) == size)
-            col = c;
-    ASSERT_TRUE(row > 0 && col >= 0) << measure << " / " << size;
-    grid.UserClickCell(row, col);
-}
+using testing::Press;
+using testing::Server;
 
 class MeasureServerTest : public GaugenTest {
 protected:
@@ -82,9 +40,9 @@ TEST_F(MeasureServerTest, ACellPickedAndOkReachTheCaller)
         EXPECT_EQ(d.GetDlgItem(IDC_SIZE_FORMAT)->GetItemText(d.GetDlgItem(IDC_SIZE_FORMAT)->GetCurSel()),
                   "36,38,40,42,44");
         EXPECT_EQ(Server(d).Grid().GetRowCount(), 0);
-        Choose(d, IDC_COUNTRY, "Germany");
+        ChooseItem(d, IDC_COUNTRY, "Germany");
         EXPECT_EQ(Server(d).Grid().GetRowCount(), 0);
-        Choose(d, IDC_PATTERN_TYPE, "Women's dresses");
+        ChooseItem(d, IDC_PATTERN_TYPE, "Women's dresses");
         ASSERT_EQ(Server(d).Grid().GetRowCount(), 12);
         ClickCell(d, "Bust", "40");
         EXPECT_EQ(d.GetDlgItemText(IDC_MEASURE_DESCRIPTION),
@@ -125,8 +83,8 @@ TEST_F(MeasureServerTest, TheCallersIdsPreselectAndCancelWritesNothing)
             EXPECT_EQ(d.GetDlgItemText(IDC_MEASURE_DESCRIPTION),
                       "Girth at the natural waist, the narrowest part of the trunk");
             // A choice changed before Cancel is not handed back.
-            Choose(d, IDC_COUNTRY, "Germany");
-            Choose(d, IDC_COUNTRY, "United Kingdom");
+            ChooseItem(d, IDC_COUNTRY, "Germany");
+            ChooseItem(d, IDC_COUNTRY, "United Kingdom");
             Server(d).SelectMeasureCell(7, 2);
             Press(d, c.ok ? platform::IDOK : platform::IDCANCEL);
         });
@@ -169,7 +127,7 @@ TEST_F(MeasureServerTest, TheCrosstabInEachUnit)
             int row = 0, col = 0;
             ASSERT_TRUE(Server(d).Grid().GetCurrentCell(row, col));
             EXPECT_EQ(Server(d).Grid().GetValueRowCol(row, col), c.bust40) << c.units;
-            EXPECT_EQ(Server(d).Grid().GetColWidth(1), 20) << c.units;
+            EXPECT_EQ(Server(d).Grid().GetColWidth(1), 20 * 4 / 3) << c.units;
             Press(d, platform::IDOK);
         });
         EXPECT_EQ(caller.Run(), 0);
@@ -189,7 +147,8 @@ TEST_F(MeasureServerTest, TheCrosstabInEachUnit)
         int row = 0, col = 0;
         ASSERT_TRUE(Server(d).Grid().GetCurrentCell(row, col));
         shown = Server(d).Grid().GetValueRowCol(row, col);
-        EXPECT_EQ(Server(d).Grid().GetColWidth(1), 40);
+        EXPECT_EQ(Server(d).Grid().GetColWidth(1), 40 * 4 / 3);
+        EXPECT_EQ(Server(d).Grid().GetColWidth(0), 70 * 4 / 3);
         Press(d, platform::IDOK);
     });
     EXPECT_EQ(inches.Run(), 0);
@@ -227,8 +186,8 @@ TEST_F(MeasureServerTest, AFailureOnOkHandsNothingBack)
 {
     Caller caller;
     platform::headless::PushDialogHandler([this](platform::Dialog& d) {
-        Choose(d, IDC_COUNTRY, "Germany");
-        Choose(d, IDC_PATTERN_TYPE, "Women's dresses");
+        ChooseItem(d, IDC_COUNTRY, "Germany");
+        ChooseItem(d, IDC_PATTERN_TYPE, "Women's dresses");
         ClickCell(d, "Hip", "42");
         // Another user's change takes the values away under the open dialog.
         {
