@@ -21,6 +21,23 @@ struct Caller {
         return GetStandardMeasureValue(&value, &name, &description, &country, &pattern, &size, &measure,
                                        &units, &sizeType, nullptr);
     }
+    CallerValues Places()
+    {
+        return {&value, &name, &description, &country, &pattern, &size, &measure, &units, &sizeType};
+    }
+    // Every place still holds its entry value.
+    void ExpectUntouched() const
+    {
+        EXPECT_EQ(value, 123.0);
+        EXPECT_EQ(name, "entry name");
+        EXPECT_EQ(description, "entry description");
+        EXPECT_EQ(country, -1);
+        EXPECT_EQ(pattern, -1);
+        EXPECT_EQ(size, -1);
+        EXPECT_EQ(measure, -1);
+        EXPECT_EQ(sizeType, -1);
+        EXPECT_EQ(units, 1);
+    }
 };
 
 inline CMeasureServerDlg& Server(platform::Dialog& d) { return dynamic_cast<CMeasureServerDlg&>(d); }

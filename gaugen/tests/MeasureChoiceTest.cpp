@@ -3,23 +3,14 @@
 // the chosen format when formats share a size name, and the lists' preselection.
 #include "gaugen/db/MeasureChoice.h"
 #include "gaugen/testing/GaugenTest.h"
+#include "gaugen/testing/ServerHands.h"
 
 namespace gaugen {
 namespace {
 
 using platform::db::Statement;
+using testing::Caller;
 using testing::GaugenTest;
-
-// The caller's own storage, with entry values that show what was left untouched.
-struct Caller {
-    double value = 123.0;
-    std::string name = "entry name", description = "entry description";
-    std::int32_t country = -1, pattern = -1, size = -1, measure = -1, units = 1, sizeType = -1;
-    CallerValues Places()
-    {
-        return {&value, &name, &description, &country, &pattern, &size, &measure, &units, &sizeType};
-    }
-};
 
 TEST_F(GaugenTest, TheChoiceReachesTheCallersPlaces)
 {
@@ -73,14 +64,7 @@ TEST_F(GaugenTest, AFailedLookupWritesNothingThroughTheCallersPlaces)
     EXPECT_FALSE(WriteChoice(*db, {1, 1, 1, true, "40", "Bust"}, caller.Places()));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].description.find("MeasureValues"), std::string::npos) << errors[0].description;
-    EXPECT_EQ(caller.value, 123.0);
-    EXPECT_EQ(caller.name, "entry name");
-    EXPECT_EQ(caller.description, "entry description");
-    EXPECT_EQ(caller.country, -1);
-    EXPECT_EQ(caller.pattern, -1);
-    EXPECT_EQ(caller.size, -1);
-    EXPECT_EQ(caller.measure, -1);
-    EXPECT_EQ(caller.sizeType, -1);
+    caller.ExpectUntouched();
 }
 
 TEST_F(GaugenTest, TheSizeOfTheChosenFormatWhenFormatsShareAName)

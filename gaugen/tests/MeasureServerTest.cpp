@@ -202,14 +202,7 @@ TEST_F(MeasureServerTest, AFailureOnOkHandsNothingBack)
     EXPECT_EQ(caller.Run(), -1);
     ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u);
     EXPECT_NE(platform::headless::MessageBoxes()[0].text.find("MeasureValues"), std::string::npos);
-    EXPECT_EQ(caller.value, 123.0);
-    EXPECT_EQ(caller.name, "entry name");
-    EXPECT_EQ(caller.description, "entry description");
-    EXPECT_EQ(caller.country, -1);
-    EXPECT_EQ(caller.pattern, -1);
-    EXPECT_EQ(caller.size, -1);
-    EXPECT_EQ(caller.measure, -1);
-    EXPECT_EQ(caller.sizeType, -1);
+    caller.ExpectUntouched();
 }
 
 TEST_F(MeasureServerTest, TheLibraryExportsTheLookupByName)
