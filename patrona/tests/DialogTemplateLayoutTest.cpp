@@ -20,9 +20,10 @@
 #include "resources/tablix_res/tablix_res.h"
 #include "resources/utility_res/utility_res.h"
 
-// The made-to-measure program's resource header names ids as other modules' do: only its
-// loader is needed here.
+// The made-to-measure program's and the measure server's resource headers name ids as other
+// modules' do: only their loaders are needed here.
 platform::ResModule LoadTailoraRes();
+platform::ResModule LoadGaugenRes();
 
 namespace {
 
@@ -102,8 +103,9 @@ std::vector<std::string> Overlaps(const DialogTemplate& t)
 
 std::vector<platform::ResModule> AllModules()
 {
-    return {LoadUtilityRes(), LoadPatronaRes(), LoadFinderRes(),   LoadTablixRes(), LoadPlotterRes(),
-            LoadImportRes(),  LoadLaymorRes(),  LoadRenderixRes(), LoadFitoraRes(), LoadTailoraRes()};
+    return {LoadUtilityRes(), LoadPatronaRes(), LoadFinderRes(), LoadTablixRes(),
+            LoadPlotterRes(), LoadImportRes(),  LoadLaymorRes(), LoadRenderixRes(),
+            LoadFitoraRes(),  LoadTailoraRes(), LoadGaugenRes()};
 }
 
 TEST(DialogTemplateLayout, EveryResourceFolderIsWalked)
