@@ -1,0 +1,35 @@
+#pragma once
+// The base contour of a piece: an ordered, owning array of points and a closed flag.
+
+#include "basix/base/BasePoint.h"
+#include "basix/base/BasixExport.h"
+
+class BASIX_API CBaseCont : public CBasePointsArray {
+public:
+    CBaseCont();
+    CBaseCont(CBaseCont& other, int bNoNotches, int bNoImps);
+    CBaseCont(CBaseCont& other);
+    CBaseCont& operator=(const CBaseCont&) = delete;
+    ~CBaseCont() override;
+
+    void SetChanged();
+    void SetClosed(int flag);
+    int GetClosed() const { return closed; }
+
+    CBasePoint* get_first_point() const;
+    CBasePoint* get_last_point() const;
+    // Cyclic by the point's index: the last point's next is the first, open or closed.
+    CBasePoint* get_next_point(CBasePoint* p) const;
+    CBasePoint* get_prev_point(CBasePoint* p) const;
+    CBasePoint* get_next_grade(CBasePoint* p) const;
+    CBasePoint* get_prev_grade(CBasePoint* p) const;
+    CBasePoint* get_point_by_num(int i) const;
+    int num_edges() const { return GetSize(); }
+    CBasePoint* append_point(CBasePoint* p, int bNoNotches, int bNoImps);
+    CBasePoint* append_point(int i, CBasePoint* p, int bNoNotches, int bNoImps);
+    CBasePoint* append_point(CBasePoint* p, CBasePoint* after, int bNoNotches, int bNoImps);
+    void append_points_to_element(const CBaseCont& other, int bNoNotches, int bNoImps);
+
+private:
+    int closed;
+};
