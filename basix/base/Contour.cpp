@@ -17,8 +17,32 @@ CBaseCont::~CBaseCont()
     RemoveAllDel();
 }
 
-// Derived data of the points is dropped here once the contour caches any.
-void CBaseCont::SetChanged() {}
+void CBaseCont::SetChanged()
+{
+    mainChains.RemoveAll();
+    parChains.RemoveAll();
+}
+
+CBaseChain* CBaseCont::GetChain(int n)
+{
+    if (GetSize() < 2)
+        return nullptr;
+    CBasePoint* p0 = (*this)[0];
+    const bool par = n < 0;
+    const int size = par ? -n - 1 : n;
+    if (size >= (par ? p0->GetParSizesNum() : p0->GetSizesNum()))
+        return nullptr;
+    CBaseChainArray& chains = par ? parChains : mainChains;
+    if (chains.GetSize() <= size)
+        chains.CBasePtrArray::SetSize(size + 1, -1);
+    CBaseChain* chain = static_cast<CBaseChain*>(chains.CBasePtrArray::GetAt(size));
+    if (!chain) {
+        CBasePoint* end = (par || closed) ? p0 : get_last_point();
+        chain = new CBaseChain(this, p0, end, size, par ? 1 : 0);
+        chains.SetAt(size, chain);
+    }
+    return chain;
+}
 
 void CBaseCont::SetClosed(int flag)
 {

@@ -3,6 +3,7 @@
 
 #include "basix/base/BasePoint.h"
 #include "basix/base/BasixExport.h"
+#include "basix/curves/Chain.h"
 
 class BASIX_API CBaseCont : public CBasePointsArray {
 public:
@@ -12,7 +13,11 @@ public:
     CBaseCont& operator=(const CBaseCont&) = delete;
     ~CBaseCont() override;
 
+    // Drops every cached chain; every change of the points calls it.
     void SetChanged();
+    // The chain of main size n (n >= 0) or of Par size -1-n, built on first asking and
+    // kept until the contour changes; null below 2 points or for a size outside the sets.
+    CBaseChain* GetChain(int n);
     void SetClosed(int flag);
     int GetClosed() const { return closed; }
 
@@ -31,5 +36,7 @@ public:
     void append_points_to_element(const CBaseCont& other, int bNoNotches, int bNoImps);
 
 private:
+    CBaseChainArray mainChains;
+    CBaseChainArray parChains;
     int closed;
 };

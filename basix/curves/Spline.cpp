@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "basix/curves/BandMatrix.h"
+#include "basix/curves/Chain.h"
 #include "geomcore/shared/AlgoException.h"
 
 namespace {
@@ -307,6 +308,36 @@ CBaseSpline::CBaseSpline(double px, double py, double chx, double chy, double tx
     : h(1.0), x0(px), y0(py), cx(chx), cy(chy), t0x(tx), t0y(ty), tdx(dtx), tdy(dty), lengthScale(1.0),
       lengthKnown(0), lengthValue(0.0)
 {}
+
+CBaseSpline::CBaseSpline(int i, CBaseChain* chain) : CBaseSpline(0, 0, 0, 0, 0, 0, 0, 0)
+{
+    const int n = chain ? chain->get_vertexs_num() : 0;
+    if (n < 2)
+        return;
+    i = ((i % n) + n) % n;
+    const int next = (i + 1) % n;
+    const int from = chain->get_mark(next) ? next : i;
+    const int runStart = chain->get_spline_start_point(from);
+    const int runEnd = chain->get_spline_end_point(from);
+    CBaseSplineImage* image = chain->GetImage(runStart, runEnd);
+    const int npt = image ? image->get_npt() : 0;
+    if (npt < 2)
+        return;
+    // The node that holds the segment's start point, by the points each node took.
+    const int j = ((i - runStart) % n + n) % n;
+    int k = image->get_start(), sum = 0;
+    while (k < npt - 1 && sum + image->get_count(k) <= j)
+        sum += image->get_count(k++);
+    k = k + 1 < npt ? k + 1 : npt - 1;
+    x0 = image->get_spx(k - 1);
+    y0 = image->get_spy(k - 1);
+    cx = image->get_spx(k) - x0;
+    cy = image->get_spy(k) - y0;
+    t0x = image->get_v1(k - 1);
+    t0y = image->get_v2(k - 1);
+    tdx = image->get_v1(k) - t0x;
+    tdy = image->get_v2(k) - t0y;
+}
 
 // P(t) = P0 + a t + b t^2 + c t^3.
 void CBaseSpline::Coefficients(double& ax, double& ay, double& bx, double& by, double& c3x, double& c3y) const

@@ -49,9 +49,13 @@ private:
     int* counts;
 };
 
+class CBaseChain;
+
 class BASIX_API CBaseSpline {
 public:
     CBaseSpline(double x0, double y0, double cx, double cy, double t0x, double t0y, double tdx, double tdy);
+    // The piece of the chain segment that starts at raw point i, from the image of its run.
+    CBaseSpline(int i, CBaseChain* chain);
 
     double si_x(double t) const;
     double si_y(double t) const;

@@ -1,0 +1,114 @@
+#pragma once
+// A chain: a polyline of points at one size in which runs of curve points stand for
+// smooth curves. It measures itself (true lengths counting curves, areas) and caches the
+// spline images and pieces it builds until its points change.
+
+#include <vector>
+
+#include "basix/base/BasePointType.h"
+#include "basix/base/BasePtrArray.h"
+#include "basix/base/BasixExport.h"
+
+class BaseArcList;
+class BaseSSlist;
+class CBaseCont;
+class CBasePoint;
+class CBaseSpline;
+class CBaseSplineImage;
+class CBaseChainArray;
+
+class BASIX_API CBaseChain {
+public:
+    CBaseChain(const double* x, const double* y, int n, int closed, int* marks, unsigned char* flags);
+    // The stretch of a contour from p1 to p2 at one size of one set: it starts and ends at
+    // corners, or is the whole contour; logical point 0 is p1.
+    CBaseChain(CBaseCont* contour, CBasePoint* p1, CBasePoint* p2, int size, int bPar);
+    CBaseChain(const CBaseChain& other);
+    CBaseChain& operator=(const CBaseChain& other);
+    ~CBaseChain();
+
+    void get_point(double* px, double* py, int raw) const;
+    void set_point(double px, double py, int raw);
+    unsigned char get_flags(int raw) const { return flags[raw]; }
+    void set_flags(unsigned char f, int raw) { flags[raw] = f; }
+    double get_float_attr(int raw) const { return attrs[raw]; }
+    void set_float_attr(double v, int raw) { attrs[raw] = v; }
+    void change_to_spline(int logical, int mark);
+    int is_ch_spline_point(int logical) const { return marks[Raw(logical)]; }
+    int get_mark(int raw) const { return marks[raw]; }
+    CBasePointType get_float_point(int logical) const;
+    int get_num() const { return last - first + 1; }
+    int get_vertexs_num() const { return n; }
+    int get_closed() const { return closed; }
+    int get_first_index() const { return first; }
+    int get_last_index() const { return last; }
+    void set_closed(int flag);
+    int get_array_index() const { return arrayIndex; }
+
+    void append_point_to_chain(double px, double py, int mark, unsigned char f);
+    void insert_point_to_chain(double px, double py, int mark, int index, unsigned char f);
+    void delete_vertex(int raw);
+    void delete_first() { delete_vertex(0); }
+    void delete_last() { delete_vertex(n - 1); }
+    void set_first_point(int k);
+    void rotate_chain(double angle, double cx, double cy);
+    void ScaleChain(double sx, double sy);
+
+    int get_spline_end_point(int raw) const;
+    int get_spline_start_point(int raw) const;
+    CBaseSplineImage* GetImage(int start, int end);
+    CBaseSpline* GetSingleSec(int raw);
+    void ClearArcList();
+
+    double length(int raw);
+    double len(int logical);
+    double len(int i, int j);
+    void set_length_in_float_attr();
+    double area();
+    // A segment bends when an end is a curve point and its chord is at least 0.033333.
+    int is_curved_segment(int raw) const;
+
+    const double* get_x() const { return x.data(); }
+    const double* get_y() const { return y.data(); }
+
+private:
+    friend class CBaseChainArray;
+    int Raw(int logical) const;
+    double Chord(int raw) const;
+
+    int arrayIndex;
+    std::vector<double> x, y;
+    std::vector<int> marks;
+    BaseArcList* imageCache;
+    BaseSSlist* pieceCache;
+    int n;
+    int closed;
+    int first;
+    int last;
+    std::vector<unsigned char> flags;
+    std::vector<double> attrs;
+};
+
+// Owns the chains whose array index is 0 or more.
+class BASIX_API CBaseChainArray : public CBasePtrArray {
+public:
+    CBaseChainArray();
+    CBaseChainArray(const CBaseChainArray& other);
+    CBaseChainArray& operator=(const CBaseChainArray& other);
+    ~CBaseChainArray() override;
+
+    int Add(CBaseChain* chain);
+    void SetAt(int i, CBaseChain* chain);
+    void SetAtGrow(int i, CBaseChain* chain);
+    void InsertAt(int i, CBaseChain* chain, int count = 1);
+    void InsertAt(int i, CBaseChainArray* other);
+    void RemoveAt(int i, int count = 1);
+    void RemoveAll();
+    void move_array(CBaseChainArray* dest);
+    // Slot min(i, size - 1).
+    CBaseChain*& operator[](int i);
+    CBaseChain* operator[](int i) const;
+
+private:
+    void Renumber(int from);
+};
