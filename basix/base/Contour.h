@@ -34,6 +34,18 @@ public:
     CBasePoint* append_point(int i, CBasePoint* p, int bNoNotches, int bNoImps);
     CBasePoint* append_point(CBasePoint* p, CBasePoint* after, int bNoNotches, int bNoImps);
     void append_points_to_element(const CBaseCont& other, int bNoNotches, int bNoImps);
+    void CopyChains(const CBaseCont& other);
+    // Non-grade points take their per-size places from the grade points around them.
+    void update_grading();
+    void del_point(CBasePoint* p, int bSkipImplements);
+    void shift_begin(CBasePoint* p);
+    int is_between(int a, int b, int c) const;
+    int is_between(CBasePoint* a, CBasePoint* b, CBasePoint* c) const;
+    int get_chain_point_number(CBasePoint* p1, CBasePoint* p2, int bGradeOnly) const;
+    // 1 for a clockwise base-size outline, and below 3 points.
+    int is_clockwise() const;
+    // Makes every seam width take the side of the first one that has a side; that side.
+    int create_seam_sgn();
 
 private:
     CBaseChainArray mainChains;
