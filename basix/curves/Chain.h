@@ -68,6 +68,26 @@ public:
     // A segment bends when an end is a curve point and its chord is at least 0.033333.
     int is_curved_segment(int raw) const;
 
+    // Queries along the chain and about points near it.
+    double segment_part_length(int logical, double s);
+    double segment_part_len(int logical, double s, int* segment);
+    CBasePointType si_by_point(int logical, double t);
+    CBasePointType line_point(int logical, double s, CBaseSpline* piece);
+    void get_point_on_contour_in_distance(int logical, double s, double* t, CBasePointType* point);
+    CBasePointType find_point_by_distance(int logical, double s, int forward, double* t,
+                                          CBasePointType* tangent);
+    void find_point_by_ss_wk(int a, int b, double s, double chord, CBasePointType* point,
+                             CBasePointType* tangent);
+    CBasePointType find_nearest_point(double px, double py, int* raw);
+    CBasePointType find_origine_of_nearest_spline_by_point(int logical, double px, double py,
+                                                           CBasePointType* chordPoint);
+    CBasePointType find_spline_ch_segment_nearest(int start, int end, double px, double py,
+                                                  CBasePointType* chordPoint, int raw);
+    double dist_point_to_chain(double px, double py, int* segment, double* nx, double* ny, int flag);
+    // 2 on the boundary, 1 inside, 0 outside; the first follows the curves.
+    int point_in_chain(double px, double py, double step, double tolerance);
+    int point_in_polygon(double px, double py);
+
     const double* get_x() const { return x.data(); }
     const double* get_y() const { return y.data(); }
 
