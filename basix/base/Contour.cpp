@@ -317,3 +317,27 @@ int CBaseCont::create_seam_sgn()
     }
     return side;
 }
+
+CBasePoint* CBaseCont::find_segment(double x, double y, double* pDist, CBaseChain* chain, int flag)
+{
+    if (GetSize() < 2)
+        return nullptr;
+    CBaseChain* c = chain ? chain : GetChain((*this)[0]->GetBaseSize());
+    if (!c)
+        return nullptr;
+    int segment = 0;
+    const double d = c->dist_point_to_chain(x, y, &segment, nullptr, nullptr, flag);
+    if (pDist)
+        *pDist = d;
+    const int n = GetSize();
+    const int startIndex = ((c->get_first_index() + segment) % n + n) % n;
+    CBasePoint* p = (*this)[startIndex];
+    for (CBasePoint* q = get_next_point(p); q; q = get_next_point(p)) {
+        if (std::hypot(q->get_x() - p->get_x(), q->get_y() - p->get_y()) > 0.001)
+            break;
+        p = q;
+        if (p->get_idx() == startIndex)
+            break;
+    }
+    return p;
+}

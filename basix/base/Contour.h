@@ -44,6 +44,8 @@ public:
     int get_chain_point_number(CBasePoint* p1, CBasePoint* p2, int bGradeOnly) const;
     // 1 for a clockwise base-size outline, and below 3 points.
     int is_clockwise() const;
+    // The start point of the segment nearest to (x, y), past segments of no length.
+    CBasePoint* find_segment(double x, double y, double* pDist, CBaseChain* chain, int flag);
     // Makes every seam width take the side of the first one that has a side; that side.
     int create_seam_sgn();
 

@@ -76,6 +76,12 @@ public:
     void get_point_on_contour_in_distance(int logical, double s, double* t, CBasePointType* point);
     CBasePointType find_point_by_distance(int logical, double s, int forward, double* t,
                                           CBasePointType* tangent);
+    // By true length from a logical point, with the chord distance walked; mode -1 or 1
+    // keeps the point off the start or the end of its segment.
+    CBasePointType find_point_by_dist(int logical, double s, double* chordDistance, int* segment,
+                                      CBasePointType* tangent, int mode);
+    // By chord length from a logical point.
+    CBasePointType find_point_by_ss(int logical, double s, CBasePointType* tangent, int mode);
     void find_point_by_ss_wk(int a, int b, double s, double chord, CBasePointType* point,
                              CBasePointType* tangent);
     CBasePointType find_nearest_point(double px, double py, int* raw);

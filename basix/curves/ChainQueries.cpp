@@ -160,6 +160,170 @@ CBasePointType CBaseChain::find_point_by_distance(int logical, double s, int for
     return CBasePointType(x[r] + (x[q] - x[r]) * s / L, y[r] + (y[q] - y[r]) * s / L);
 }
 
+CBasePointType CBaseChain::find_point_by_dist(int logical, double s, double* chordDistance, int* segment,
+                                              CBasePointType* tangent, int mode)
+{
+    int r = Raw(logical);
+    const CBasePointType fallback(x[r], y[r]);
+    bool any = false;
+    for (int i = 0; i + 1 < n && !any; ++i)
+        any = Chord(i) > kBaseTolerance;
+    if (!any) {
+        if (chordDistance)
+            *chordDistance = 0.0;
+        if (tangent)
+            *tangent = CBasePointType(1, 0);
+        return fallback;
+    }
+    int q = (r + 1) % n;
+    double d = s, C = 0.0, L = length(q), c = Chord(r);
+    auto back = [&]() {
+        q = r;
+        r = (r + n - 1) % n;
+        L = length(q);
+        c = Chord(r);
+        C -= c;
+        d += L;
+    };
+    auto forth = [&]() {
+        d -= L;
+        C += c;
+        r = q;
+        q = (q + 1) % n;
+        L = length(q);
+        c = Chord(r);
+    };
+    if (s < 0) {
+        while (d < -kBaseTolerance)
+            back();
+    } else {
+        while (d - kBaseTolerance > L)
+            forth();
+    }
+    if (mode == -1)
+        while (d < kBaseTolerance)
+            back();
+    else if (mode == 1)
+        while (d + kBaseTolerance > L)
+            forth();
+    CBasePointType p;
+    if (is_curved_segment(r)) {
+        double u = 0;
+        p = GetSingleSec(r)->find_point_by_distance(d, 1, &u, tangent);
+        if (chordDistance)
+            *chordDistance = u * c + C;
+    } else {
+        if (chordDistance)
+            *chordDistance = C + d;
+        if (std::fabs(L) >= 0.005) {
+            p = CBasePointType(x[r] + (x[q] - x[r]) * d / L, y[r] + (y[q] - y[r]) * d / L);
+            if (tangent)
+                *tangent = Unit(x[q] - x[r], y[q] - y[r], 0.005);
+        } else {
+            p = CBasePointType(x[r], y[r]);
+            if (tangent)
+                *tangent = CBasePointType(1, 0);
+        }
+    }
+    if (mode != 0 && tangent && (d < kBaseTolerance || d > L - kBaseTolerance)) {
+        CBasePointType other;
+        if (d < kBaseTolerance) {
+            const int before = (r + n - 1) % n;
+            find_point_by_ss_wk(before, r, Chord(before), Chord(before), nullptr, &other);
+        } else {
+            find_point_by_ss_wk(q, (q + 1) % n, 0.0, Chord(q), nullptr, &other);
+        }
+        *tangent = Unit(tangent->x + other.x, tangent->y + other.y, 0.005 + 1e-15);
+    }
+    if (segment)
+        *segment = (n - first + r) % n;
+    return p;
+}
+
+CBasePointType CBaseChain::find_point_by_ss(int logical, double s, CBasePointType* tangent, int mode)
+{
+    double total = 0.0;
+    for (int i = 0; i < n; ++i)
+        total += Chord(i);
+    auto origin = [&]() {
+        if (tangent)
+            *tangent = CBasePointType(1, 0);
+        return CBasePointType(x[0], y[0]);
+    };
+    if (n < 2 || total < kBaseTolerance)
+        return origin();
+    int r = Raw(logical), q = (r + 1) % n;
+    double c = Chord(r);
+    while (c + kBaseTolerance < s) {
+        s -= c;
+        r = q;
+        q = (q + 1) % n;
+        c = Chord(r);
+    }
+    while (s < -kBaseTolerance) {
+        r = (r + n - 1) % n;
+        q = (r + 1) % n;
+        c = Chord(r);
+        s += c;
+    }
+    const bool low = s < kBaseTolerance;
+    if (s < kBaseTolerance)
+        s = 0.0;
+    if (s > c - kBaseTolerance)
+        s = c;
+    if ((low || s < kBaseTolerance) && mode == -1) {
+        r = (r + n - 1) % n;
+        q = (r + 1) % n;
+        c = Chord(r);
+        s += c;
+    } else if (s > c - kBaseTolerance && mode == 1) {
+        s -= c;
+        r = q;
+        q = (q + 1) % n;
+        c = Chord(r);
+    }
+    auto dist = [&](int a, int b) { return std::hypot(x[b] - x[a], y[b] - y[a]); };
+    while (dist(r, q) < kBaseTolerance) {
+        q = (q + 1) % n;
+        if (q == r)
+            return origin();
+        c = dist(r, q);
+    }
+    CBasePointType point, tg;
+    find_point_by_ss_wk(r, q, s, c, &point, &tg);
+    if (mode == 0 && tangent) {
+        if (s < kBaseTolerance) {
+            int p = (r + n - 1) % n;
+            while (p != r && dist(p, r) < kBaseTolerance)
+                p = (p + n - 1) % n;
+            CBasePointType other;
+            find_point_by_ss_wk(p, r, dist(p, r), dist(p, r), nullptr, &other);
+            CBasePointType sum(tg.x + other.x, tg.y + other.y);
+            if (std::hypot(sum.x, sum.y) <= 0.001) {
+                sum = CBasePointType(tg.y, -tg.x);
+                if (std::hypot(sum.x, sum.y) > 0.001)
+                    sum = Unit(sum.x, sum.y, 0.0);
+            } else {
+                sum = Unit(sum.x, sum.y, 0.0);
+            }
+            tg = sum;
+        } else if (s > c - kBaseTolerance) {
+            int a = q, b = (q + 1) % n;
+            while (b != r && dist(a, b) < kBaseTolerance)
+                b = (b + 1) % n;
+            CBasePointType other;
+            find_point_by_ss_wk(a, b, 0.0, dist(a, b), nullptr, &other);
+            CBasePointType sum(tg.x + other.x, tg.y + other.y);
+            if (std::hypot(sum.x, sum.y) > 0.001)
+                sum = Unit(sum.x, sum.y, 0.0);
+            tg = sum;
+        }
+    }
+    if (tangent)
+        *tangent = tg;
+    return point;
+}
+
 void CBaseChain::find_point_by_ss_wk(int a, int b, double s, double chord, CBasePointType* point,
                                      CBasePointType* tangent)
 {

@@ -155,6 +155,62 @@ TEST(ChainQuery, InsideTestsAgainstGeos)
     GEOS_finish_r(h);
 }
 
+TEST(ChainQuery, WalksByTrueAndChordLength)
+{
+    const double h = std::sqrt(0.5);
+    struct ByDist {
+        int logical;
+        double s;
+        int mode;
+        double x, y, chord;
+        int segment;
+        double tx, ty;
+    };
+    for (const ByDist& k : std::vector<ByDist>{{0, 3, 0, 2, 1, 3, 1, 0, 1},
+                                               {0, 1, 0, 1, 0, 1, 0, 1, 0},
+                                               {0, 2, 1, 2, 0, 2, 1, h, h},
+                                               {0, 2, 0, 2, 0, 2, 0, 1, 0},
+                                               {1, -0.5, 0, 1.5, 0, -0.5, 0, 1, 0}}) {
+        CBaseChain c = Corners();
+        double chord = -9;
+        int segment = -9;
+        CBasePointType tg;
+        const CBasePointType p = c.find_point_by_dist(k.logical, k.s, &chord, &segment, &tg, k.mode);
+        EXPECT_NEAR(p.x, k.x, 1e-12) << k.s << " mode " << k.mode;
+        EXPECT_NEAR(p.y, k.y, 1e-12);
+        EXPECT_NEAR(chord, k.chord, 1e-12);
+        EXPECT_EQ(segment, k.segment);
+        EXPECT_NEAR(tg.x, k.tx, 1e-12);
+        EXPECT_NEAR(tg.y, k.ty, 1e-12);
+    }
+    struct BySs {
+        double s;
+        int mode;
+        double x, y, tx, ty;
+    };
+    for (const BySs& k : std::vector<BySs>{{1, 0, 1, 0, 1, 0},
+                                           {2, 0, 2, 0, h, h},
+                                           {2, 1, 2, 0, 0, 1},
+                                           {3.5, 0, 2, 1.5, 0, 1},
+                                           {2.01, 0, 2, 0, h, h}}) {
+        CBaseChain c = Corners();
+        CBasePointType tg;
+        const CBasePointType p = c.find_point_by_ss(0, k.s, &tg, k.mode);
+        EXPECT_NEAR(p.x, k.x, 1e-12) << k.s << " mode " << k.mode;
+        EXPECT_NEAR(p.y, k.y, 1e-12);
+        EXPECT_NEAR(tg.x, k.tx, 1e-12);
+        EXPECT_NEAR(tg.y, k.ty, 1e-12);
+    }
+    const double px[3] = {1, 1, 1}, py[3] = {2, 2, 2};
+    CBaseChain dot(px, py, 3, 1, nullptr, nullptr);
+    CBasePointType tg;
+    EXPECT_EQ(dot.find_point_by_ss(1, 5, &tg, 0).x, 1);
+    EXPECT_EQ(tg.x, 1);
+    double chord = -1;
+    EXPECT_EQ(dot.find_point_by_dist(1, 5, &chord, nullptr, &tg, 0).y, 2);
+    EXPECT_EQ(chord, 0);
+}
+
 TEST(ChainQuery, NearestOnCurvesAndPartLengths)
 {
     std::vector<double> x, y;

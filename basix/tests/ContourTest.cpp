@@ -56,6 +56,25 @@ TEST(Contour, RunsOrientationAndSeamSide)
     }
 }
 
+TEST(Contour, NearestSegment)
+{
+    auto c = Points({{0, 0}, {10, 0}, {10, 0.0005}, {10, 10}, {0, 10}});
+    struct Case {
+        double x, y;
+        int start;
+        double dist;
+    };
+    for (const Case& k : std::vector<Case>{{5, -2, 0, 2}, {12, 5, 2, 2}, {5, 11, 3, 1}, {-1, 5, 4, 1}}) {
+        double d = -1;
+        CBasePoint* p = c->find_segment(k.x, k.y, &d, nullptr, 0);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->get_idx(), k.start) << k.x << "," << k.y;
+        EXPECT_NEAR(d, k.dist, 1e-9);
+    }
+    CBaseCont one;
+    EXPECT_EQ(one.find_segment(0, 0, nullptr, nullptr, 0), nullptr);
+}
+
 TEST(Contour, DeleteShiftAndCopyChains)
 {
     auto c = Points({{0, 0}, {10, 0}, {10, 10}});
