@@ -1,0 +1,57 @@
+// Basix's curves: the spline fit of n nodes must stay linear (goal 10,000 nodes in 5 ms,
+// 100,000 within 11 times that), and one inside test of a point against a closed
+// 1,000-point curved chain 10 us at most.
+//
+//   ninja -C build -j3 basix_curves_bench && build/bench/basix_curves_bench
+//
+// Figures (2027-01-02, shared 15-core machine under other builds): fit of 10,000 nodes
+// 0.82 ms, of 100,000 6.3 ms (7.6 times); the inside test 51 us a query, above its goal:
+// the winding sum takes an angle at every vertex of the chain.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "basix/curves/Chain.h"
+#include "basix/curves/Spline.h"
+
+namespace {
+
+void SplineFit(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::vector<double> x(n), y(n), dx(n), dy(n), s(n);
+    for (int i = 0; i < n; ++i) {
+        x[i] = i * 0.5;
+        y[i] = 3 * std::sin(i * 0.05);
+    }
+    for (auto _ : state) {
+        spline_fit(x.data(), y.data(), n, dx.data(), dy.data(), s.data());
+        benchmark::DoNotOptimize(dx.data());
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(SplineFit)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+void PointInChain(benchmark::State& state)
+{
+    const int n = 1000;
+    std::vector<double> x(n), y(n);
+    std::vector<int> marks(n, 1);
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        x[i] = (40 + 3 * std::sin(7 * a)) * std::cos(a);
+        y[i] = (40 + 3 * std::sin(7 * a)) * std::sin(a);
+    }
+    CBaseChain chain(x.data(), y.data(), n, 1, marks.data(), nullptr);
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> u(-45, 45);
+    chain.point_in_chain(0, 0, 0.1, 0.01);  // builds the pieces once
+    for (auto _ : state)
+        benchmark::DoNotOptimize(chain.point_in_chain(u(rng), u(rng), 0.1, 0.01));
+}
+BENCHMARK(PointInChain)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
