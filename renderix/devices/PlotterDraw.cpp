@@ -108,6 +108,23 @@ void CPlotterDraw::SinglePage()
     m_setShift(m_job, -m_worldRect.xmin, -m_worldRect.ymin);
 }
 
+void CPlotterDraw::PlotPages(const std::function<void()>& draw)
+{
+    if (MultiPages() == kFullSheet && CheckFrameNum() == 1) {
+        for (int i = 0; i < GetFrameNumX(); ++i)
+            for (int j = 0; j < GetFrameNumY(); ++j) {
+                MultiFramePlotting(i, j);
+                PerFromFeed();
+                draw();
+                if (i != GetFrameNumX() - 1)
+                    FromFeed();
+            }
+        return;
+    }
+    SinglePage();
+    draw();
+}
+
 void CPlotterDraw::MultiFramePlotting(int i, int j)
 {
     m_frame[0] = i * PageWidth() + m_worldRect.xmin;

@@ -2,6 +2,7 @@
 // The plotter device: a drawing sent to a plotter or cutter through the plot library,
 // loaded by name from the program folder (libplotter.so) and bound by its thirteen C
 // entries. It draws in world units: no pens, brushes, markers or pixel conversions.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,9 @@ public:
     void PerFromFeed();
     void FromFeed();
     void AppendPlotFile();
+    // The drawing on one page, or once in each page frame when it needs more than one
+    // (a paper advance after the frames of every column but the last).
+    void PlotPages(const std::function<void()>& draw);
     void PlotSetupDialog();
 
     // The plot parameter block the engine fills (Plot) and reads; the device reads its

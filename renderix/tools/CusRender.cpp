@@ -77,20 +77,12 @@ int PlotTo(CDrawDocument& doc, int device, const std::string& out, unsigned long
     CDblRect extent = Extent(doc);
     plotter->SetWorldRect(extent);
     plotter->StartPlotting();
-    if (plotter->MultiPages() == 0 && plotter->CheckFrameNum() == 1) {
-        for (int i = 0; i < plotter->GetFrameNumX(); ++i)
-            for (int j = 0; j < plotter->GetFrameNumY(); ++j) {
-                plotter->MultiFramePlotting(i, j);
-                plotter->PerFromFeed();
-                doc.Draw(world);
-                if (i != plotter->GetFrameNumX() - 1)
-                    plotter->FromFeed();
-            }
-    } else {
-        plotter->SinglePage();
-        world.SetInvalidRect(extent);
+    const bool frames = plotter->MultiPages() == CPlotterDraw::kFullSheet && plotter->CheckFrameNum() == 1;
+    plotter->PlotPages([&] {
+        if (!frames)
+            world.SetInvalidRect(extent);
         doc.Draw(world);
-    }
+    });
     plotter->EndPlotting();
     plotter->AppendPlotFile();
     world.SetDC(screen);
