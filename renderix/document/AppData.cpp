@@ -1,5 +1,7 @@
 #include "renderix/document/AppData.h"
 
+#include <GL/gl.h>
+
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -12,9 +14,15 @@
 #include "datrix/Dimension.h"
 #include "datrix/GenFile.h"
 #include "datrix/GradeVal.h"
+#include "datrix/ImageFile.h"
 #include "datrix/Units.h"
+#include "platform/glcontext/glcontext.h"
 #include "platform/messagebox.h"
+#include "platform/paths.h"
 #include "platform/resources.h"
+#include "plotter/output/DoPrintParms.h"
+#include "renderix/devices/PlotterDraw.h"
+#include "renderix/devices/ScreenDraw.h"
 #include "renderix/devices/WorldDC.h"
 #include "renderix/document/CabinetPacking.h"
 #include "renderix/document/HitTest.h"
@@ -988,6 +996,99 @@ int CAppData::ScaleImages()
         return 0;
     }
     return 1;
+}
+
+namespace {
+// The screen's OpenGL context made current, or null when it has none.
+platform::GlContext* CurrentGl(CQRWorldDC* dc)
+{
+    CScreenDraw* screen = dc != nullptr ? dc->GetScreen() : nullptr;
+    platform::GlContext* gl = screen != nullptr ? screen->GetGlContext() : nullptr;
+    if (gl == nullptr || !(gl->IsCurrent() || gl->MakeCurrent()))
+        return nullptr;
+    return gl;
+}
+}  // namespace
+
+void CAppData::GlDraw()
+{
+    if (GetElements() == nullptr)
+        return;
+    if (CurrentGl(m_pDC) == nullptr) {
+        Draw();
+        return;
+    }
+    PrepareTextures();
+    GetElements()->SetWorldDC(m_pDC);
+    GetElements()->Draw(1);
+    glDisable(GL_TEXTURE_2D);
+}
+
+int CAppData::PrepareTextures()
+{
+    if (m_texturesReady || CurrentGl(m_pDC) == nullptr)
+        return 1;
+    ScaleImages();
+    CImageArray* images = GetImageArray();
+    const int count = images != nullptr ? images->GetSize() : 0;
+    if (count > 0) {
+        if (!m_textureNames.empty())
+            glDeleteTextures(static_cast<GLsizei>(m_textureNames.size()), m_textureNames.data());
+        m_textureNames.assign(static_cast<size_t>(count), 0);
+        glGenTextures(count, m_textureNames.data());
+        // Rows of three-byte pixels are packed: a side of 1 or 2 would break 4-byte rows.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (int i = 0; i < count; ++i) {
+            CImageFile* image = images->GetAt(i);
+            if (image == nullptr)
+                continue;
+            while (glGetError() != GL_NO_ERROR) {}
+            const unsigned char* pixels = image->GetData();
+            // A picture that does not decode keeps no texture: its piece is drawn plain.
+            image->SetReserved(pixels != nullptr ? static_cast<int>(m_textureNames[i]) : -1);
+            if (pixels == nullptr)
+                continue;
+            glBindTexture(GL_TEXTURE_2D, m_textureNames[i]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, image->GetWidth(), image->GetHeight(), 0, GL_RGB,
+                         GL_UNSIGNED_BYTE, pixels);
+        }
+    }
+    m_texturesReady = 1;
+    return 1;
+}
+
+int CAppData::PlotFile(const char* path)
+{
+    if (m_pDC == nullptr || !IsValid())
+        return 0;
+    auto plotter = std::make_unique<CPlotterDraw>();
+    if (plotter->CheckInitialize() != 1)
+        return 0;
+    CGeneralDraw* previous = m_pDC->SetDC(plotter.get());
+    const int unit = GetUnits() != nullptr ? GetUnits()->GetUnit() : 0;
+    if (!plotter->Plot(path, unit + 1)) {
+        m_pDC->SetDC(previous);
+        return 0;
+    }
+    CDblRect extents = GetMinMaxAll();
+    plotter->SetWorldRect(extents);
+    plotter->StartPlotting();
+    plotter->PlotPages([&] {
+        SetWorldDC(m_pDC);
+        Draw();
+    });
+    plotter->EndPlotting();
+    const int written = plotter->GetPlotParams() != nullptr && !plotter->GetPlotParams()->fileName.empty() &&
+                        platform::FileExists(plotter->GetPlotParams()->fileName);
+    plotter->AppendPlotFile();
+    m_pDC->SetDC(previous);
+    SetWorldDC(m_pDC);
+    return written;
 }
 
 int CAppData::ShowTextures()

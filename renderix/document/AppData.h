@@ -6,6 +6,7 @@
 // reach the document as their CEditDocument.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "datrix/AllData.h"
 #include "datrix/DblRect.h"
@@ -153,6 +154,16 @@ public:
     void SetCurrStitch(CSegArr* stitch);
     // The textured view toggled; the point marks, labels and lines go while it shows.
     int ShowTextures();
+    // The pieces drawn in the current OpenGL context of the screen, each with its picture
+    // as texture; without a context the plain drawing is made instead.
+    void GlDraw();
+    // One texture per picture (scaled to power-of-two sides) in the current OpenGL context,
+    // once until the textured view is toggled; nothing without a context. 1.
+    int PrepareTextures();
+    // The document plotted through the plot library (its dialog names the device and the
+    // file, proposing path): one page, or one frame a page. 1 when the plot file was made;
+    // 0 when the library cannot be bound, the dialog is cancelled or nothing is drawn.
+    int PlotFile(const char* path);
 
     // The user steps of the piece commands, each one undo step.
     void MoveSelected(CPointType& from, CPointType& to);
@@ -175,6 +186,7 @@ private:
     LOGFONT* m_pFont = nullptr;
     CDblRect m_extents;
     int m_texturesReady = 0;
+    std::vector<unsigned> m_textureNames;
     CUndoMgr m_undo;
     CQRObject* m_pCurrent = nullptr;
     int (*m_seam)(CAllData*) = nullptr;

@@ -44,14 +44,23 @@ void CDrawDimArray::Draw()
 
 void CDrawDimArray::InflateMinMaxRect(CDblRect& r)
 {
+    // The dimension lines as they are drawn now (not as last drawn), and their arrows,
+    // which a short dimension draws outside its ends.
+    const double arrow = m_pDC != nullptr ? 3 * m_pDC->GetArrowSize() : 0.0;
     for (int i = 0; i < GetSize(); ++i)
         if (CDrawDim* part = DrawPartOf(GetDimension(i)); part && !part->GetHidden()) {
-            for (const CPointType* p : {&part->GetStart(), &part->GetEnd(), &part->GetLabelLocation()}) {
-                r.xmin = std::min(r.xmin, p->x);
-                r.xmax = std::max(r.xmax, p->x);
-                r.ymin = std::min(r.ymin, p->y);
-                r.ymax = std::max(r.ymax, p->y);
+            part->GetDimEndPoints();
+            for (const CPointType* p : {&part->GetStart(), &part->GetEnd()}) {
+                r.xmin = std::min(r.xmin, p->x - arrow);
+                r.xmax = std::max(r.xmax, p->x + arrow);
+                r.ymin = std::min(r.ymin, p->y - arrow);
+                r.ymax = std::max(r.ymax, p->y + arrow);
             }
+            const CPointType& label = part->GetLabelLocation();
+            r.xmin = std::min(r.xmin, label.x);
+            r.xmax = std::max(r.xmax, label.x);
+            r.ymin = std::min(r.ymin, label.y);
+            r.ymax = std::max(r.ymax, label.y);
         }
 }
 

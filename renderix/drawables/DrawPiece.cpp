@@ -9,6 +9,7 @@
 
 #include "datrix/AllData.h"
 #include "datrix/GradeVal.h"
+#include "datrix/ImageFile.h"
 #include "datrix/Line.h"
 #include "renderix/devices/WorldDC.h"
 #include "renderix/drawables/DrawLine.h"
@@ -533,7 +534,8 @@ void CDrawElem::DrawGl()
     CDrawObjectArray* objects = GetDrawObjects();
     if (!objects)
         return;
-    objects->DrawGl(GetImage() ? static_cast<int>(GetImageId()) : -1);
+    // The picture's reserved field holds its texture name once the document made one.
+    objects->DrawGl(GetImage() ? GetImage()->GetReserved() : -1);
     if (!GetSelected() || objects->GetSize() == 0 || !objects->GetGeomArray(0))
         return;
     CDblRect r = objects->GetGeomArray(0)->GetMinMax();
