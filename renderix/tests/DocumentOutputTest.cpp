@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "renderix/devices/WorldDC.h"
 #include "renderix/document/AppData.h"
 #include "renderix/document/RenderixApp.h"
+#include "renderix/testing/HpglStrokes.h"
 #include "resources/renderix_res/renderix_res.h"
 
 namespace {
@@ -79,25 +79,6 @@ void WritePlotter(const TestEnv& env, double pageX, double pageY)
     std::filesystem::create_directories(env.Home() + "/plots");
 }
 
-// The pen-down runs of an HP-GL file, in plot units.
-std::vector<std::vector<std::pair<long, long>>> Strokes(const std::string& hpgl)
-{
-    std::vector<std::vector<std::pair<long, long>>> strokes;
-    std::regex command(R"((PU|PD)(-?\d+),(-?\d+))");
-    std::pair<long, long> at{0, 0};
-    for (auto it = std::sregex_iterator(hpgl.begin(), hpgl.end(), command); it != std::sregex_iterator();
-         ++it) {
-        const std::pair<long, long> p{std::stol((*it)[2]), std::stol((*it)[3])};
-        if ((*it)[1] == "PD") {
-            if (strokes.empty() || strokes.back().back() != at)
-                strokes.push_back({at});
-            strokes.back().push_back(p);
-        }
-        at = p;
-    }
-    return strokes;
-}
-
 TEST_F(DocumentOutputTest, ThePlotCommandWritesAPlotFileWithEveryStrokeInsideItsPage)
 {
     if (std::system("command -v hp2xx >/dev/null") != 0)
@@ -135,7 +116,7 @@ TEST_F(DocumentOutputTest, ThePlotCommandWritesAPlotFileWithEveryStrokeInsideIts
         for (size_t at = hpgl.find("PG;"); at != std::string::npos; at = hpgl.find("PG;", at + 1))
             ++advances;
         EXPECT_EQ(advances > 0, c.frames);
-        const auto strokes = Strokes(hpgl);
+        const auto strokes = renderix::testing::HpglStrokes(hpgl);
         ASSERT_GT(strokes.size(), 20u);
         // 400 plot units to the centimetre, each page from the origin; a tenth of a
         // millimetre for the rounding of the writer.

@@ -17,6 +17,7 @@
 #include "plotter/output/DoPrintParms.h"
 #include "renderix/devices/PlotterDraw.h"
 #include "renderix/devices/WorldDC.h"
+#include "renderix/testing/HpglStrokes.h"
 
 namespace {
 
@@ -27,25 +28,6 @@ protected:
     void SetUp() override { platform::headless::Install(); }
     TestEnv env{"velmora-renderix-plotter"};
 };
-
-// The strokes of an HP-GL file in plot units: pen-down runs as point lists.
-std::vector<std::vector<std::pair<long, long>>> Strokes(const std::string& hpgl)
-{
-    std::vector<std::vector<std::pair<long, long>>> strokes;
-    std::regex command(R"((PU|PD)(-?\d+),(-?\d+))");
-    std::pair<long, long> at{0, 0};
-    for (auto it = std::sregex_iterator(hpgl.begin(), hpgl.end(), command); it != std::sregex_iterator();
-         ++it) {
-        const std::pair<long, long> p{std::stol((*it)[2]), std::stol((*it)[3])};
-        if ((*it)[1] == "PD") {
-            if (strokes.empty() || strokes.back().back() != at)
-                strokes.push_back({at});
-            strokes.back().push_back(p);
-        }
-        at = p;
-    }
-    return strokes;
-}
 
 TEST_F(PlotterDrawTest, ThePlotLibraryIsBoundByNameOrTheDeviceSaysItCannotPlot)
 {
@@ -153,7 +135,7 @@ TEST_F(PlotterDrawTest, AWideDrawingIsPlottedOneFramePerPageEveryStrokeInsideIts
             ++advances;
         EXPECT_EQ(advances, size_t((c.framesX - 1) * c.framesY));
         // 400 plot units to the centimetre: each stroke lies in a page from the origin.
-        const auto strokes = Strokes(hpgl);
+        const auto strokes = renderix::testing::HpglStrokes(hpgl);
         ASSERT_FALSE(strokes.empty());
         for (const auto& s : strokes)
             for (auto [x, y] : s) {
