@@ -44,9 +44,22 @@ void CDrawDimArray::Draw()
 
 void CDrawDimArray::InflateMinMaxRect(CDblRect& r)
 {
-    // The dimension lines as they are drawn now (not as last drawn), and their arrows,
-    // which a short dimension draws outside its ends.
-    const double arrow = m_pDC != nullptr ? 3 * m_pDC->GetArrowSize() : 0.0;
+    // On paper the dimension lines count as they are drawn now (not as last drawn), with
+    // their arrows, which a short dimension draws outside its ends. On the screen their
+    // offsets and arrows are sized in pixels: counting them would make the extents, and so
+    // Zoom All, depend on the zoom it starts from.
+    if (m_pDC == nullptr || m_pDC->GetType() == kScreenDevice) {
+        for (int i = 0; i < GetSize(); ++i)
+            if (CDrawDim* part = DrawPartOf(GetDimension(i)); part && !part->GetHidden())
+                for (const CPointType* p : {&part->GetStart(), &part->GetEnd(), &part->GetLabelLocation()}) {
+                    r.xmin = std::min(r.xmin, p->x);
+                    r.xmax = std::max(r.xmax, p->x);
+                    r.ymin = std::min(r.ymin, p->y);
+                    r.ymax = std::max(r.ymax, p->y);
+                }
+        return;
+    }
+    const double arrow = 3 * m_pDC->GetArrowSize();
     for (int i = 0; i < GetSize(); ++i)
         if (CDrawDim* part = DrawPartOf(GetDimension(i)); part && !part->GetHidden()) {
             part->GetDimEndPoints();

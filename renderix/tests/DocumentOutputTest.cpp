@@ -121,8 +121,9 @@ TEST_F(DocumentOutputTest, ThePlotCommandWritesAPlotFileWithEveryStrokeInsideIts
         // 400 plot units to the centimetre, each page from the origin; a tenth of a
         // millimetre for the rounding of the writer.
         const long slack = 4;
-        const double width = c.frames ? c.pageX : extents.Width(),
-                     height = c.frames ? c.pageY : extents.Height();
+        // Inside its page; on paper the dimensions' arrows widen the drawing past the
+        // extents the screen uses, so the page, not those extents, bounds a one-page plot.
+        const double width = c.pageX, height = c.pageY;
         for (const auto& s : strokes)
             for (auto [x, y] : s) {
                 ASSERT_GE(x, -slack);
