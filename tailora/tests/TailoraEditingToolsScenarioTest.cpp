@@ -38,6 +38,10 @@ protected:
         CPointType middle((box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2, 0);
         return View().WorldDC().IConv(&middle);
     }
+    int PieceOutlineSize()
+    {
+        return ActiveDoc()->m_data.GetElementArray()->GetAt(0)->GetExtContour()->GetSize();
+    }
     CDblRect PieceBox(int i) { return ActiveDoc()->m_data.GetElementArray()->GetAt(i)->GetMinMax(); }
     void Drag(platform::Point from, platform::Point to, unsigned flags = 0, int steps = 4)
     {
@@ -221,6 +225,172 @@ TEST_F(EditingToolsScenarioTest, AHorizontalDimensionIsMadeByClicks)
     ASSERT_TRUE(Choose({"Edit", "Undo"}));
     EXPECT_EQ(d.GetDimensionArray()->GetSize(), dims);
     EXPECT_TRUE(SameStream(Stream(d), before));
+}
+
+}  // namespace
+
+namespace {
+
+// A point of the first piece's outline and a place a third along its next segment (clear of
+// the construction lines' ends at the middles), in the view's pixels.
+struct OutlinePlace {
+    CContour* outline = nullptr;
+    CPointType* point = nullptr;
+    platform::Point at, between;
+};
+
+OutlinePlace PlaceOnOutline(CAppData& d, tailora::CToolView& view, int index)
+{
+    OutlinePlace place;
+    place.outline = d.GetElementArray()->GetAt(0)->GetExtContour();
+    if (place.outline == nullptr || place.outline->GetSize() < 3)
+        return place;
+    place.point = place.outline->GetPoint(index);
+    const CPointType* next = place.outline->GetPoint((index + 1) % place.outline->GetSize());
+    CPointType third((2 * place.point->x + next->x) / 3, (2 * place.point->y + next->y) / 3, 0);
+    place.at = view.WorldDC().IConv(place.point);
+    place.between = view.WorldDC().IConv(&third);
+    return place;
+}
+
+void ClickWith(tailora::CToolView& view, platform::Point p, unsigned flags)
+{
+    platform::qt::SendMouse(view, MouseEvent::LDown, p, flags | platform::MK_LBUTTON);
+    platform::qt::SendMouse(view, MouseEvent::LUp, p, flags);
+}
+
+void RightClick(tailora::CToolView& view, platform::Point p)
+{
+    platform::qt::SendMouse(view, MouseEvent::RDown, p, platform::MK_RBUTTON);
+    platform::qt::SendMouse(view, MouseEvent::RUp, p, 0);
+}
+
+// Ctrl and a click on a contour point fixes it for the solver, a second one frees it; each
+// is one undo step back to the same stream.
+TEST_F(EditingToolsScenarioTest, CtrlAndAClickOnAPointSwitchesItsFixedFlag)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    CAppData& d = ActiveDoc()->m_data;
+    const OutlinePlace place = PlaceOnOutline(d, View(), 1);
+    ASSERT_NE(place.point, nullptr);
+    const int fixed = place.point->GetFixed();
+    const std::string before = Stream(d);
+    ClickWith(View(), place.at, platform::MK_CONTROL);
+    Pump();
+    EXPECT_NE(place.point->GetFixed(), fixed);
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    EXPECT_EQ(View().Drag(), tailora::DragNone) << "a fixing click moves nothing";
+    const std::string once = Stream(d);
+    EXPECT_FALSE(SameStream(once, before));
+    ClickWith(View(), place.at, platform::MK_CONTROL);
+    Pump();
+    EXPECT_EQ(place.point->GetFixed(), fixed);
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_TRUE(SameStream(Stream(d), once));
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_TRUE(SameStream(Stream(d), before));
+    ASSERT_TRUE(Choose({"Edit", "Redo"}));
+    EXPECT_TRUE(SameStream(Stream(d), once));
+}
+
+// The point tool pressed on the outline between two points puts a new point there, as one
+// undo step; a press on a point takes it for a drag and adds none.
+TEST_F(EditingToolsScenarioTest, ThePointToolInsertsAPointIntoTheOutline)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    CAppData& d = ActiveDoc()->m_data;
+    const OutlinePlace place = PlaceOnOutline(d, View(), 0);
+    ASSERT_NE(place.outline, nullptr);
+    const int points = place.outline->GetSize();
+    const std::string before = Stream(d);
+    ASSERT_TRUE(Choose({"Pieces", "Point Tool"}));
+    ClickWith(View(), place.at, 0);
+    Pump();
+    EXPECT_EQ(place.outline->GetSize(), points) << "a press on a point inserts nothing";
+    ClickWith(View(), place.between, 0);
+    Pump();
+    ASSERT_EQ(place.outline->GetSize(), points + 1);
+    EXPECT_EQ(place.outline->GetPoint(1), d.GetCurrentObject()) << "the new point lies after the first";
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    EXPECT_EQ(View().Tool(), tailora::ToolPoint);
+    const std::string inserted = Stream(d);
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_TRUE(SameStream(Stream(d), before));
+    ASSERT_TRUE(Choose({"Edit", "Redo"}));
+    EXPECT_TRUE(SameStream(Stream(d), inserted));
+}
+
+// The right button: with any tool but select it only leaves the tool; with the select tool
+// on empty space or a piece's body it opens the context menu, whose choice reaches the main
+// window; on a contour point it switches the point's grading.
+TEST_F(EditingToolsScenarioTest, TheRightButtonLeavesAToolOrOpensTheContextMenu)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    CAppData& d = ActiveDoc()->m_data;
+    const std::string before = Stream(d);
+    for (const char* tool : {"Point Tool", "Zoom Window"}) {
+        SCOPED_TRACE(tool);
+        ASSERT_TRUE(Choose({tool == std::string("Point Tool") ? "Pieces" : "View", tool}));
+        EXPECT_NE(View().Tool(), tailora::ToolSelect);
+        RightClick(View(), {3, 3});
+        Pump();
+        EXPECT_EQ(View().Tool(), tailora::ToolSelect);
+        EXPECT_EQ(View().Drag(), tailora::DragNone);
+    }
+    EXPECT_TRUE(SameStream(Stream(d), before));
+
+    // Zoomed in, then Zoom All from the menu at the right button.
+    ASSERT_TRUE(Choose({"View", "Zoom Out"}));
+    const CDblRect out = View().WorldDC().GetActualWorldPort();
+    ASSERT_TRUE(Choose({"View", "Zoom All"}));
+    const CDblRect all = View().WorldDC().GetActualWorldPort();
+    ASSERT_TRUE(Choose({"View", "Zoom Out"}));
+    AnswerContextMenu(32772);
+    RightClick(View(), {3, 3});
+    Pump();
+    EXPECT_NEAR(View().WorldDC().GetActualWorldPort().Width(), all.Width(), 1e-6);
+    EXPECT_GT(out.Width(), all.Width());
+
+    // A piece's body: the piece is selected and the menu's Rotate Left turns it.
+    AnswerContextMenu(32777);
+    const CDblRect box = PieceBox(0);
+    RightClick(View(), PieceMiddle(0));
+    Pump();
+    EXPECT_EQ(d.GetElements()->GetSelectedCount(), 1);
+    EXPECT_NEAR(PieceBox(0).Width(), box.Height(), 1e-6) << "the piece was not turned";
+
+    // A grade point: held by a dimension of another kind its grading stays and the drawing
+    // library says why; held by none (or a coincidence) it switches, and back.
+    std::vector<CPointInfo*> held, free;
+    for (int e = 0; e < d.GetElementArray()->GetSize(); ++e) {
+        CContour* outline = d.GetElementArray()->GetAt(e)->GetExtContour();
+        for (int i = 0; outline != nullptr && i < outline->GetSize(); ++i) {
+            auto* p = dynamic_cast<CPointInfo*>(outline->GetPoint(i));
+            if (p == nullptr || !p->GetGradePoint())
+                continue;
+            CDimension* dim = d.GetDimensionArray()->AnyDimConnectedToGeom(p, OBJ_BASE);
+            (dim == nullptr || dim->GetType() == OBJ_DIMCOINCIDENT ? free : held).push_back(p);
+        }
+    }
+    ASSERT_FALSE(held.empty());
+    const std::string shown = Stream(d);
+    AnswerMessageBox(platform::IDOK);
+    RightClick(View(), View().WorldDC().IConv(held.front()));
+    Pump();
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("dimension attached"), std::string::npos);
+    EXPECT_TRUE(SameStream(Stream(d), shown));
+    if (!free.empty()) {
+        const int off = free.front()->GetGradeOff();
+        RightClick(View(), View().WorldDC().IConv(free.front()));
+        Pump();
+        EXPECT_NE(free.front()->GetGradeOff(), off);
+        RightClick(View(), View().WorldDC().IConv(free.front()));
+        Pump();
+        EXPECT_EQ(free.front()->GetGradeOff(), off);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "datrix/Contour.h"
 #include "datrix/DimensionArray.h"
 #include "datrix/GeometryArray.h"
+#include "platform/resources.h"
+#include "resources/tailora_res/tailora_res.h"
 #include "renderix/document/HitTest.h"
 #include "renderix/drawables/DrawPiece.h"
 #include "renderix/undo/Undo.h"
@@ -112,14 +114,77 @@ bool CToolView::UpdateViewCommand(int id, platform::CommandUI& ui)
     }
 }
 
+void CToolView::ShowContextMenu(platform::Point at)
+{
+    const platform::ResModule res = LoadTailoraRes();
+    const std::vector<platform::MenuItem>* menu = res ? res->FindMenu(IdrTailoraPopups) : nullptr;
+    if (menu == nullptr || menu->size() < 2)
+        return;
+    const int chosen = platform::TrackPopupMenu((*menu)[1].popup, *this, at);
+    platform::Window* main = this;
+    while (main->GetParent() != nullptr)
+        main = main->GetParent();
+    if (chosen != 0)
+        main->SendCommand(chosen);
+}
+
+void CToolView::OnRightDown(const platform::MouseEvent& e)
+{
+    m_ptPress = e.pt;
+    if (m_nTool != ToolSelect) {
+        // Any other tool is only left.
+        if (m_nTool == ToolPoint)
+            WorldDC().SetDrawBits(WorldDC().GetDrawBits() & ~kDrawPlainPoints);
+        m_nTool = ToolSelect;
+        m_nDrag = DragNone;
+        Invalidate();
+        return;
+    }
+    CAppData& d = GetDocument()->m_data;
+    CHitTest hit(&d);
+    hit.SetHitFlags(static_cast<unsigned>(WorldDC().GetDrawBits()) & ~0x0001u);
+    const int found = static_cast<int>(hit.HitAnyObject(WorldDC().DConv(e.pt), nullptr, OBJ_BASE, 0));
+    hit.RestoreHitFlags();
+    if (found != kHitPiece || hit.GetHitPiece() == nullptr) {
+        if (found != kHitDimension)
+            ShowContextMenu(e.pt);
+        return;
+    }
+    auto* piece = dynamic_cast<CDrawElem*>(hit.GetHitPiece());
+    if (piece != nullptr && !piece->GetSelected()) {
+        CUndoPrm prm(UNDO_SELECT_ELEMENT, 0);
+        d.GetUndo().AddUndo(prm);
+        d.SelectPiece(piece, 0);
+        d.GetUndo().EndUndo(nullptr);
+        Invalidate();
+    }
+    if (dynamic_cast<CPointInfo*>(hit.GetHitObject()) != nullptr && d.SwitchGradePointOff(&hit)) {
+        d.SetCurrentObject(hit.GetHitObject());
+        GetDocument()->SetModifiedFlag(true);
+        Changed();
+        return;
+    }
+    ShowContextMenu(e.pt);
+}
+
 void CToolView::OnMouse(const platform::MouseEvent& e)
 {
-    if (GetDocument() == nullptr || !GetDocument()->IsValid())
+    if (GetDocument() == nullptr || !GetDocument()->IsValid()) {
+        if (e.kind == platform::MouseEvent::RDown)
+            ShowContextMenu(e.pt);
         return;
+    }
     switch (e.kind) {
     case platform::MouseEvent::LDown: OnLeftDown(e); break;
     case platform::MouseEvent::Move: OnMove(e); return;
     case platform::MouseEvent::LUp: OnLeftUp(e); break;
+    case platform::MouseEvent::RDown: OnRightDown(e); break;
+    case platform::MouseEvent::RUp:
+        if (m_nDrag == DragLabel && m_nTool == ToolDimension) {
+            m_nTool = ToolSelect;
+            m_nDrag = DragNone;
+        }
+        return;
     default: return;
     }
     if (currentObjectShown)
@@ -200,7 +265,6 @@ void CToolView::OnDimToolDown()
 
 void CToolView::OnPointToolDown(const platform::MouseEvent& e)
 {
-    (void)e;
     CAppData& d = GetDocument()->m_data;
     CHitTest hit(&d);
     // Dimensions not hit, intersections found, any contour point hit.
@@ -209,12 +273,35 @@ void CToolView::OnPointToolDown(const platform::MouseEvent& e)
     const int found = static_cast<int>(hit.HitAnyObject(m_ptCur, nullptr, OBJ_BASE, 0));
     hit.RestoreHitFlags();
     auto* point = dynamic_cast<CPointType*>(hit.GetHitObject());
-    if (found != kHitPiece || hit.GetHitPiece() == nullptr || point == nullptr) {
+    if (found != kHitPiece || hit.GetHitPiece() == nullptr) {
         d.ClearSelection();
         Invalidate();
         return;
     }
-    d.SelectPiece(hit.GetHitPiece(), 0);
+    d.SelectPiece(hit.GetHitPiece(), (e.flags & platform::MK_SHIFT) != 0 ? 1 : 0);
+    CContour* contour = hit.GetHitContour();
+    if (point == nullptr && contour != nullptr && hit.GetSegStart() != nullptr &&
+        hit.GetSegEnd() != nullptr) {
+        // A press on the outline between two points puts a new point there.
+        CUndoPrm prm(UNDO_ADD_POINT, 0);
+        d.GetUndo().AddUndo(prm);
+        CPointType* added = hit.GetHitPiece()->InsertPoint(&contour->GetHitPoint(), contour);
+        if (added == nullptr) {
+            d.GetUndo().AbortUndo();
+            Invalidate();
+            return;
+        }
+        d.GetUndo().EndUndo(nullptr);
+        d.SetCurrentObject(added);
+        m_ptAnchor = m_ptCur = *added;
+        GetDocument()->SetModifiedFlag(true);
+        Changed();
+        return;
+    }
+    if (point == nullptr) {
+        Invalidate();
+        return;
+    }
     m_point = point;
     m_contour = hit.GetHitContour();
     m_ptGrab = *point;
@@ -254,6 +341,23 @@ void CToolView::OnSelectToolDown(const platform::MouseEvent& e)
         else if (!bodyClick)
             d.SelectPiece(hit.GetHitPiece(), 0);
         d.SetCurrentObject(hit.GetHitPiece());
+        auto* point = dynamic_cast<CPointType*>(hit.GetHitObject());
+        if (point != nullptr && point->GetID() > 0)
+            d.SetCurrentObject(point);
+        const bool ctrl = (e.flags & platform::MK_CONTROL) != 0;
+        if (ctrl && point != nullptr && point->GetID() > 0 && hit.GetHitPieceLine() == nullptr) {
+            // The solver keeps a fixed point where it is.
+            CUndoPrm prm(UNDO_SWITCH_FIXED_GEOM, point, 0);
+            d.GetUndo().AddUndo(prm);
+            point->SetFixed(point->GetFixed() ? 0 : 1);
+            d.GetUndo().EndUndo(nullptr);
+            if (point->GetGNode() != nullptr) {
+                d.GetDCM().SetData(&d);
+                d.GetDCM().Invalidate();
+            }
+            Changed();
+            return;
+        }
         if (d.GetElements()->GetSelectedCount() > 0) {
             m_ptGrab = m_ptCur;
             CUndoPrm prm(UNDO_MOVE_ELEMENTS, &m_ptGrab, 0);

@@ -68,6 +68,9 @@ private:
     void OnSelectToolDown(const platform::MouseEvent& e);
     void OnPointToolDown(const platform::MouseEvent& e);
     void OnDimToolDown();
+    void OnRightDown(const platform::MouseEvent& e);
+    // The second of the view's context menus, its choice sent to the main window.
+    void ShowContextMenu(platform::Point at);
     void ZoomToRectangle(platform::Point release);
     bool Moved(platform::Point p, platform::Point from, int pixels) const;
 
