@@ -122,6 +122,8 @@ void AddTailoraStrings(platform::ResourceModule& m)
     m.AddString(IdsFitoraMissing, "Load library of Fitora.dll failed.");
     m.AddString(IdsChangedOnDisk,
                 "%s was changed on disk since this window read it.\nReplace it with this window's style?");
+    m.AddString(IdsLineHasDimension, "The Line you are removing is attached to a dimension.\n\tContinue?");
+    m.AddString(IdsSegmentInStitch, "There is a Segment on the Segment you are trying to add\nContinue?");
     m.AddString(IdsStartFileFailed, "%s could not be opened:\n%s\nTailora starts without it.");
     for (const auto& [id, text] : kCommandTexts)
         m.AddString(id, text);

@@ -83,6 +83,8 @@ enum : int {
     IdsFitoraMissing = 61465,
     IdsStartFileFailed = 61466,
     IdsChangedOnDisk = 61467,
+    IdsLineHasDimension = 61468,
+    IdsSegmentInStitch = 61469,
 };
 
 // The About box's controls.

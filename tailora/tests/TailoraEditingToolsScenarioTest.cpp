@@ -394,3 +394,104 @@ TEST_F(EditingToolsScenarioTest, TheRightButtonLeavesAToolOrOpensTheContextMenu)
 }
 
 }  // namespace
+
+namespace {
+
+// A construction line of a piece, held by a dimension other than a coincidence or not, and a
+// place on its body a third along it, in pixels.
+struct LinePlace {
+    CLineArray* lines = nullptr;
+    CLine* line = nullptr;
+    platform::Point body;
+};
+
+LinePlace FindLine(CAppData& d, tailora::CToolView& view, bool held)
+{
+    LinePlace place;
+    for (int e = 0; e < d.GetElementArray()->GetSize() && place.line == nullptr; ++e) {
+        CLineArray* lines = d.GetElementArray()->GetAt(e)->GetLineArrayP();
+        for (int i = 0; lines != nullptr && i < lines->GetSize() && place.line == nullptr; ++i)
+            if (auto* l = dynamic_cast<CLine*>(lines->GetAt(i));
+                l != nullptr &&
+                (d.GetDimensionArray()->AnyDimConnectedToGeom(l, OBJ_DIMCOINCIDENT) != nullptr) == held) {
+                place.lines = lines;
+                place.line = l;
+            }
+    }
+    if (place.line == nullptr)
+        return place;
+    const CPointType a = place.line->GetBasePoint(), b = place.line->GetEndPoint();
+    CPointType third((2 * a.x + b.x) / 3, (2 * a.y + b.y) / 3, 0);
+    place.body = view.WorldDC().IConv(&third);
+    return place;
+}
+
+// Shift and a drag on a construction line moves it; dragged out of the view it is removed,
+// asked first when the solver holds it (No keeps it). Each is undone back to the same stream.
+TEST_F(EditingToolsScenarioTest, AConstructionLineIsMovedOrDraggedOutOfTheView)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    CAppData& d = ActiveDoc()->m_data;
+    const platform::Rect view = View().GetClientRect();
+    struct Case {
+        const char* what;
+        bool held;
+        bool out;
+        int answer;  // to the question; 0: none is asked
+        int lines;   // the lines the piece has afterwards, against before
+    };
+    const Case cases[] = {
+        {"moved inside the view", true, false, 0, 0},
+        {"held, out, No keeps it", true, true, platform::IDNO, 0},
+        {"held, out, Yes removes it", true, true, platform::IDYES, -1},
+        {"free, out, removed unasked", false, true, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LinePlace place = FindLine(d, View(), c.held);
+        if (place.line == nullptr && !c.held) {
+            // The sample's lines are all held: one set free by taking its dimensions away.
+            place = FindLine(d, View(), true);
+            ASSERT_NE(place.line, nullptr);
+            while (CDimension* dim = d.GetDimensionArray()->AnyDimConnectedToGeom(place.line, OBJ_BASE))
+                d.GetDimensionArray()->DeleteDimension(dim, 0);
+            d.GetUndo().Clear();
+        }
+        ASSERT_NE(place.line, nullptr) << "the sample has a line the solver holds";
+        const std::string before = Stream(d);
+        const int lines = place.lines->GetSize();
+        const CPointType base = place.line->GetBasePoint();
+        if (c.answer != 0)
+            AnswerMessageBox(c.answer);
+        const platform::Point to = c.out ? platform::Point{view.right + 40, place.body.y}
+                                         : platform::Point{place.body.x + 20, place.body.y};
+        Drag(place.body, to, platform::MK_SHIFT, 8);
+        EXPECT_EQ(View().Drag(), tailora::DragNone);
+        EXPECT_EQ(place.lines->GetSize(), lines + c.lines);
+        if (c.answer != 0) {
+            EXPECT_EQ(platform::qt::AnsweredMessageBoxText(),
+                      "The Line you are removing is attached to a dimension.\n\tContinue?");
+        }
+        if (c.lines == 0) {
+            EXPECT_GT(std::fabs(place.line->GetBasePoint().x - base.x) +
+                          std::fabs(place.line->GetBasePoint().y - base.y),
+                      0.1)
+                << "the line did not move";
+        }
+        EXPECT_FALSE(SameStream(Stream(d), before));
+        EXPECT_TRUE(ActiveDoc()->IsModified());
+        const std::string after = Stream(d);
+        while (!SameStream(Stream(d), before) && main->QueryCommand(57643).enabled)
+            ASSERT_TRUE(Choose({"Edit", "Undo"}));
+        EXPECT_TRUE(SameStream(Stream(d), before));
+        while (!SameStream(Stream(d), after) && main->QueryCommand(57644).enabled)
+            ASSERT_TRUE(Choose({"Edit", "Redo"}));
+        EXPECT_TRUE(SameStream(Stream(d), after));
+        while (main->QueryCommand(57643).enabled)
+            ASSERT_TRUE(Choose({"Edit", "Undo"}));
+        ASSERT_TRUE(SameStream(Stream(d), before));
+    }
+}
+
+}  // namespace

@@ -11,6 +11,8 @@
 #include "platform/resources.h"
 #include "resources/tailora_res/tailora_res.h"
 #include "renderix/document/HitTest.h"
+#include "platform/messagebox.h"
+#include "renderix/drawables/DrawLine.h"
 #include "renderix/drawables/DrawPiece.h"
 #include "renderix/undo/Undo.h"
 #include "tailora/document/TailoraDoc.h"
@@ -345,6 +347,21 @@ void CToolView::OnSelectToolDown(const platform::MouseEvent& e)
         if (point != nullptr && point->GetID() > 0)
             d.SetCurrentObject(point);
         const bool ctrl = (e.flags & platform::MK_CONTROL) != 0;
+        auto* line = dynamic_cast<CDrawLine*>(hit.GetHitPieceLine());
+        if (line != nullptr && (WorldDC().GetDrawBits() & kDrawLines)) {
+            d.SetCurrentObject(line);
+            if (shift) {
+                // Moved away from the points it held: its coincidences go first.
+                m_hit = hit;
+                CUndoPrm prm(UNDO_ELEMENTS_EDIT, 1);
+                d.GetUndo().AddUndo(prm);
+                d.GetDimensions()->RemoveDimsCoincideLine(line);
+                m_nDrag = DragLine;
+                GetDocument()->SetModifiedFlag(true);
+            }
+            Invalidate();
+            return;
+        }
         if (ctrl && point != nullptr && point->GetID() > 0 && hit.GetHitPieceLine() == nullptr) {
             // The solver keeps a fixed point where it is.
             CUndoPrm prm(UNDO_SWITCH_FIXED_GEOM, point, 0);
@@ -434,6 +451,17 @@ void CToolView::OnMove(const platform::MouseEvent& e)
         m_ptCur = at;
         Invalidate();
         return;
+    case DragLine: {
+        if (!GetClientRect().Contains(e.pt))
+            return;
+        if (auto* line = dynamic_cast<CDrawLine*>(m_hit.GetHitPieceLine())) {
+            d.DragLine(line, CPointType(at.x - m_ptCur.x, at.y - m_ptCur.y, 0));
+            m_bNoMove = false;
+            Invalidate();
+        }
+        m_ptCur = at;
+        return;
+    }
     case DragPoint: {
         if (m_bNoMove && !Moved(e.pt, m_ptPress, kDragStart))
             return;
@@ -472,6 +500,56 @@ void CToolView::ZoomToRectangle(platform::Point release)
     Unfit();
     UpdateScrollBars();
     Invalidate();
+}
+
+void CToolView::DropLine(platform::Point release)
+{
+    CAppData& d = GetDocument()->m_data;
+    auto* line = dynamic_cast<CDrawLine*>(m_hit.GetHitPieceLine());
+    auto* piece = dynamic_cast<CDrawElem*>(m_hit.GetHitPiece());
+    m_nTool = ToolSelect;
+    if (line == nullptr || piece == nullptr) {
+        d.GetUndo().AbortUndo();
+        return;
+    }
+    piece->SetModified();
+    if (!GetClientRect().Contains(release)) {
+        d.GetUndo().EndUndo(nullptr);
+        const bool held = line->GetGNode() != nullptr ||
+                          d.GetDimensionArray()->AnyDimConnectedToGeom(line, OBJ_BASE) != nullptr;
+        if (held &&
+            platform::ShowMessage(platform::ResText(IdsLineHasDimension), platform::ResText(IdsAppName),
+                                  platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
+            Changed();
+            return;
+        }
+        d.RemoveCurrentLine(&m_hit);
+        Changed();
+        return;
+    }
+    if (line->GetHitPart() == CDrawLine::kHitStart || line->GetHitPart() == CDrawLine::kHitEnd) {
+        piece->AddCoincidingPointDims(d.GetDimensionArray(), line);
+    } else {
+        d.GetDCM().SetData(&d);
+        d.GetDCM().Invalidate();
+        // Dropped on a point, or near one, the line goes through it and holds the points on it.
+        CHitTest at(&d);
+        at.SetHitFlags(static_cast<unsigned>(WorldDC().GetDrawBits()));
+        at.HitAnyObject(WorldDC().DConv(release), line, OBJ_BASE, 0);
+        at.RestoreHitFlags();
+        const CPointType* through = dynamic_cast<CPointType*>(at.GetHitObject());
+        if (through != nullptr && at.GetHitPieceLine() != nullptr)
+            through = nullptr;
+        if (through == nullptr && d.GetElements()->SnapAnyPointToLine(line))
+            through = dynamic_cast<CPointType*>(d.GetElements()->GetLastHitObject());
+        if (through != nullptr) {
+            line->RePosition(through);
+            piece->AddCoincidingPointDims(d.GetDimensionArray(), line);
+        }
+    }
+    d.GetUndo().EndUndo(nullptr);
+    d.UpdateDimensionGrid();
+    Changed();
 }
 
 void CToolView::OnLeftUp(const platform::MouseEvent& e)
@@ -515,6 +593,7 @@ void CToolView::OnLeftUp(const platform::MouseEvent& e)
         d.UpdateDimensionGrid();
         Changed();
         return;
+    case DragLine: DropLine(e.pt); return;
     case DragZoomRectangle:
         ZoomToRectangle(e.pt);
         m_nTool = m_nSavedTool;

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "datrix/PointType.h"
+#include "renderix/document/HitTest.h"
 #include "tailora/view/TailoraView.h"
 
 class CDimension;
@@ -69,6 +70,9 @@ private:
     void OnPointToolDown(const platform::MouseEvent& e);
     void OnDimToolDown();
     void OnRightDown(const platform::MouseEvent& e);
+    // Out of the view the line goes (asked first when the solver holds it); on or near a
+    // point it goes through it and holds the points on it.
+    void DropLine(platform::Point release);
     // The second of the view's context menus, its choice sent to the main window.
     void ShowContextMenu(platform::Point at);
     void ZoomToRectangle(platform::Point release);
@@ -81,6 +85,7 @@ private:
     CPointType m_ptCur, m_ptAnchor, m_ptGrab;
     platform::Point m_ptPress;
     bool m_bNoMove = false;
+    CHitTest m_hit;
     CDimension* m_dragged = nullptr;
     CPointType* m_point = nullptr;
     CGeometryArray* m_contour = nullptr;
