@@ -348,17 +348,17 @@ void CToolView::OnSelectToolDown(const platform::MouseEvent& e)
             d.SetCurrentObject(point);
         const bool ctrl = (e.flags & platform::MK_CONTROL) != 0;
         auto* line = dynamic_cast<CDrawLine*>(hit.GetHitPieceLine());
-        if (line != nullptr && (WorldDC().GetDrawBits() & kDrawLines)) {
+        const bool linesShown = (WorldDC().GetDrawBits() & kDrawLines) != 0;
+        if (line != nullptr && linesShown)
             d.SetCurrentObject(line);
-            if (shift) {
-                // Moved away from the points it held: its coincidences go first.
-                m_hit = hit;
-                CUndoPrm prm(UNDO_ELEMENTS_EDIT, 1);
-                d.GetUndo().AddUndo(prm);
-                d.GetDimensions()->RemoveDimsCoincideLine(line);
-                m_nDrag = DragLine;
-                GetDocument()->SetModifiedFlag(true);
-            }
+        if (line != nullptr && linesShown && shift) {
+            // Moved away from the points it held: its coincidences go first.
+            m_hit = hit;
+            CUndoPrm prm(UNDO_ELEMENTS_EDIT, 1);
+            d.GetUndo().AddUndo(prm);
+            d.GetDimensions()->RemoveDimsCoincideLine(line);
+            m_nDrag = DragLine;
+            GetDocument()->SetModifiedFlag(true);
             Invalidate();
             return;
         }
