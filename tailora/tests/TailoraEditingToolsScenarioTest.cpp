@@ -495,3 +495,83 @@ TEST_F(EditingToolsScenarioTest, AConstructionLineIsMovedOrDraggedOutOfTheView)
 }
 
 }  // namespace
+
+namespace {
+
+// A place a third along segment i of piece e's outline, and its points, in pixels.
+struct SegmentPlace {
+    CContour* outline = nullptr;
+    platform::Point start, end, third;
+};
+
+SegmentPlace SegmentOf(CAppData& d, tailora::CToolView& view, int e, int i)
+{
+    SegmentPlace place;
+    place.outline = d.GetElementArray()->GetAt(e)->GetExtContour();
+    const CPointType* a = place.outline->GetPoint(i);
+    const CPointType* b = place.outline->GetPoint((i + 1) % place.outline->GetSize());
+    CPointType third((2 * a->x + b->x) / 3, (2 * a->y + b->y) / 3, 0);
+    place.start = view.WorldDC().IConv(a);
+    place.end = view.WorldDC().IConv(b);
+    place.third = view.WorldDC().IConv(&third);
+    return place;
+}
+
+// With stitch editing on (as the stitch list switches it), a click on a contour takes its
+// segment whole, two points of one contour the segment between them; the second segment
+// completes a new stitch. A point of another contour is passed over; a segment a stitch
+// already holds is asked about, and No adds nothing.
+TEST_F(EditingToolsScenarioTest, StitchSegmentsArePickedIntoANewStitch)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    CAppData& d = ActiveDoc()->m_data;
+    ASSERT_TRUE(Choose({"View", "Bars", "Stitch Bar"}));
+    const int stitches = d.GetStitchArr()->GetSize();
+    const SegmentPlace sewn = SegmentOf(d, View(), 0, 1), front = SegmentOf(d, View(), 0, 0),
+                       back = SegmentOf(d, View(), 1, 0);
+    const int frontSegments = front.outline->GetSegArr().GetSize();
+    View().SetStitchEditing(true);
+    EXPECT_EQ(View().Tool(), tailora::ToolStitchSegment);
+
+    // The side seam is sewn already: No keeps it out, the tool stays.
+    AnswerMessageBox(platform::IDNO);
+    ClickWith(View(), sewn.third, 0);
+    Pump();
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(),
+              "There is a Segment on the Segment you are trying to add\nContinue?");
+    EXPECT_EQ(d.GetStitchArr()->GetSize(), stitches);
+    EXPECT_EQ(View().Tool(), tailora::ToolStitchSegment);
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+
+    // The front's hem by its two points, a point of the back between them passed over.
+    ClickWith(View(), front.start, 0);
+    EXPECT_EQ(View().Drag(), tailora::DragSecondPick);
+    ClickWith(View(), back.start, 0);
+    EXPECT_EQ(View().Drag(), tailora::DragSecondPick) << "a point of another contour ends the pick";
+    EXPECT_EQ(d.GetStitchArr()->GetSize(), stitches);
+    ClickWith(View(), front.end, 0);
+    Pump();
+    ASSERT_EQ(d.GetStitchArr()->GetSize(), stitches + 1);
+    CStitch* made = d.GetStitchArr()->GetStitch(stitches);
+    EXPECT_EQ(made->GetSize(), 1);
+    EXPECT_EQ(front.outline->GetSegArr().GetSize(), frontSegments + 1);
+    EXPECT_EQ(View().Tool(), tailora::ToolStitchSegment) << "a new stitch waits for its second segment";
+
+    // The back's hem by a click on it: the pair is made.
+    ClickWith(View(), back.third, 0);
+    Pump();
+    EXPECT_EQ(made->GetSize(), 2);
+    EXPECT_EQ(made->GetAt(1)->GetContour(), back.outline);
+    EXPECT_EQ(made->GetAt(0)->GetStitch(), made);
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+
+    // Saved and read again, the stitch is there.
+    const std::string saved = env.Path("stitched.cus");
+    ASSERT_TRUE(SaveAsThroughMenu(saved));
+    ASSERT_TRUE(OpenThroughMenu(saved));
+    EXPECT_EQ(ActiveDoc()->m_data.GetStitchArr()->GetSize(), stitches + 1);
+    EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), Stream(d)));
+}
+
+}  // namespace

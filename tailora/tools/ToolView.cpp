@@ -7,7 +7,10 @@
 #include "datrix/Dimension.h"
 #include "datrix/Contour.h"
 #include "datrix/DimensionArray.h"
+#include "datrix/Element.h"
 #include "datrix/GeometryArray.h"
+#include "datrix/Segment.h"
+#include "datrix/Stitch.h"
 #include "platform/resources.h"
 #include "resources/tailora_res/tailora_res.h"
 #include "renderix/document/HitTest.h"
@@ -203,6 +206,7 @@ void CToolView::OnLeftDown(const platform::MouseEvent& e)
     case ToolZoomWindow: m_nDrag = DragZoomRectangle; break;
     case ToolPoint: OnPointToolDown(e); break;
     case ToolDimension: OnDimToolDown(); break;
+    case ToolStitchSegment: OnStitchSegmentPick(e.pt); break;
     case ToolCoincidence:
         m_nDimKind = OBJ_DIMCOINCIDENT;
         OnDimToolDown();
@@ -549,6 +553,152 @@ void CToolView::DropLine(platform::Point release)
     }
     d.GetUndo().EndUndo(nullptr);
     d.UpdateDimensionGrid();
+    Changed();
+}
+
+void CToolView::SetStitchEditing(bool on, CStitch* current)
+{
+    m_listStitch = current;
+    if (on) {
+        SetStitchMode(true);
+        m_nTool = ToolStitchSegment;
+    } else {
+        m_nTool = ToolSelect;
+        m_buildingStitch = false;
+    }
+    m_nDrag = DragNone;
+    Invalidate();
+}
+
+namespace {
+
+// The contour of a piece that holds the point.
+CContour* ContourOf(CElement* piece, CPointType* point)
+{
+    for (int i = 0; piece != nullptr && i < piece->GetSize(); ++i)
+        if (auto* c = dynamic_cast<CContour*>(piece->GetObj(i)); c != nullptr && c->IndexOf(point) >= 0)
+            return c;
+    return nullptr;
+}
+
+}  // namespace
+
+void CToolView::OnStitchSegmentPick(platform::Point at)
+{
+    CAppData& d = GetDocument()->m_data;
+    CHitTest hit(&d);
+    // Grade points and contours only: no lines, no dimensions; sewn segments pick stitches.
+    hit.SetHitFlags(static_cast<unsigned>(WorldDC().GetDrawBits()));
+    hit.SetMode((hit.GetMode() | 0x0190) & ~CHitTest::kAnyContourPoint);
+    const int found = static_cast<int>(hit.HitAnyGeometry(WorldDC().DConv(at)));
+    hit.RestoreHitFlags();
+    auto leave = [this] {
+        m_nTool = ToolSelect;
+        m_nDrag = DragNone;
+        m_buildingStitch = false;
+        Invalidate();
+    };
+    switch (found) {
+    case OBJ_POINTINFO:
+    case OBJ_BUTTN:
+    case OBJ_NOTCH: {
+        auto* point = dynamic_cast<CPointType*>(hit.GetHitObject());
+        CContour* contour = point != nullptr ? ContourOf(hit.GetHitPiece(), point) : nullptr;
+        if (m_nDrag == DragSecondPick) {
+            if (point == nullptr || contour == nullptr || m_newSegment.contour == nullptr) {
+                leave();
+                return;
+            }
+            if (contour != m_newSegment.contour)
+                return;  // still waiting for a point of the first one's contour
+            m_newSegment.end = point;
+            m_newSegment.endId = point->GetID();
+            AddStitchSegment();
+            return;
+        }
+        m_nDrag = DragSecondPick;
+        m_nTool = ToolStitchSegment;
+        m_newSegment = {};
+        if (point == nullptr || contour == nullptr)
+            return;
+        m_newSegment.start = point;
+        m_newSegment.startId = point->GetID();
+        m_newSegment.contour = contour;
+        m_newSegment.contourId = contour->GetID();
+        m_ptAnchor = *point;
+        if (found == OBJ_BUTTN) {
+            m_newSegment.end = point;
+            m_newSegment.endId = point->GetID();
+            AddStitchSegment();
+            return;
+        }
+        Invalidate();
+        return;
+    }
+    case OBJ_LINE:
+    case OBJ_DART: return;
+    case OBJ_CONTOUR_OUTER:
+    case OBJ_CONTOUR_SEAM:
+    case OBJ_CONTOUR_INTERNAL: {
+        CContour* contour = hit.GetHitContour();
+        if (contour == nullptr || hit.GetSegStart() == nullptr || hit.GetSegEnd() == nullptr) {
+            leave();
+            return;
+        }
+        m_newSegment = {hit.GetSegStart()->GetID(), hit.GetSegEnd()->GetID(), contour->GetID(),
+                        hit.GetSegStart(),          hit.GetSegEnd(),          contour};
+        AddStitchSegment();
+        return;
+    }
+    default: leave(); return;
+    }
+}
+
+void CToolView::AddStitchSegment()
+{
+    CAppData& d = GetDocument()->m_data;
+    const NewSegment seg = m_newSegment;
+    m_newSegment = {};
+    CUIStitchArr* stitches = d.GetStitches();
+    if (seg.startId < 0 || seg.endId < 0 || seg.contour == nullptr || stitches == nullptr) {
+        m_nTool = ToolSelect;
+        m_nDrag = DragNone;
+        return;
+    }
+    CSegment made(seg.contourId, seg.startId, seg.endId, -1);
+    if (stitches->FindStitch(&made, 0) != nullptr &&
+        platform::ShowMessage(platform::ResText(IdsSegmentInStitch), platform::ResText(IdsAppName),
+                              platform::MB_YESNO | platform::MB_ICONSTOP) != platform::IDYES) {
+        m_nDrag = DragNone;
+        return;
+    }
+    CStitch* stitch = m_listStitch;
+    if (stitch == nullptr) {
+        stitch = stitches->AddStitch();
+        if (stitch == nullptr) {
+            m_nTool = ToolSelect;
+            m_nDrag = DragNone;
+            return;
+        }
+        m_listStitch = stitch;
+        m_buildingStitch = true;
+    }
+    stitches->SetCurrStitch(stitch);
+    CSegment* copy = seg.contour->AddSegment(made);
+    d.AddQRObjectToMap(copy);
+    stitch->Add(copy);
+    copy->SetStitch(stitch);
+    copy->SetPtrsByIds(&d);
+    stitches->SetCurrSeg(copy);
+    if (m_buildingStitch && stitch->GetSize() >= 2) {
+        // A pair made: the next picks begin the next stitch.
+        m_listStitch = nullptr;
+        m_buildingStitch = false;
+    } else if (!m_buildingStitch) {
+        m_nTool = ToolSelect;
+    }
+    m_nDrag = DragNone;
+    GetDocument()->SetModifiedFlag(true);
     Changed();
 }
 

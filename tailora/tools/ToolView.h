@@ -15,6 +15,8 @@
 #include "tailora/view/TailoraView.h"
 
 class CDimension;
+class CContour;
+class CStitch;
 class CGeometryArray;
 
 namespace tailora {
@@ -57,6 +59,9 @@ public:
     int Drag() const { return m_nDrag; }
 
     void OnMouse(const platform::MouseEvent& e) override;
+    // Stitch editing, switched by the stitch list: picks in the view add segments to the
+    // list's current stitch, or to a new one when none is current.
+    void SetStitchEditing(bool on, CStitch* current = nullptr);
     // Told after a press and a release, so the properties bar shows the current object.
     std::function<void()> currentObjectShown;
     bool OnViewCommand(int id) override;
@@ -70,6 +75,9 @@ private:
     void OnPointToolDown(const platform::MouseEvent& e);
     void OnDimToolDown();
     void OnRightDown(const platform::MouseEvent& e);
+    // A pick of a point or a contour for the segment the current stitch gets next.
+    void OnStitchSegmentPick(platform::Point at);
+    void AddStitchSegment();
     // Out of the view the line goes (asked first when the solver holds it); on or near a
     // point it goes through it and holds the points on it.
     void DropLine(platform::Point release);
@@ -86,6 +94,13 @@ private:
     platform::Point m_ptPress;
     bool m_bNoMove = false;
     CHitTest m_hit;
+    struct NewSegment {
+        int startId = -1, endId = -1, contourId = -1;
+        CPointType *start = nullptr, *end = nullptr;
+        CContour* contour = nullptr;
+    } m_newSegment;
+    bool m_buildingStitch = false;
+    CStitch* m_listStitch = nullptr;
     CDimension* m_dragged = nullptr;
     CPointType* m_point = nullptr;
     CGeometryArray* m_contour = nullptr;
