@@ -84,6 +84,9 @@ void AddTailoraDialogs(platform::ResourceModule& m)
     m.AddDialog(IddGeometryPage, DialogTemplate{"Geometry", {0, 0, 250, 300}, {}, true});
     m.AddDialog(IddPiecePage, DialogTemplate{"Piece", {0, 0, 250, 300}, {}, true});
     m.AddDialog(IddPropertiesBar, DialogTemplate{"Properties", {0, 0, 260, 240}, {}, false});
-    m.AddDialog(IddStitchBar, DialogTemplate{"Stitches", {0, 0, 260, 200}, {}, false});
+    m.AddDialog(IddStitchBar, DialogTemplate{"Stitches",
+                                             {0, 0, 260, 200},
+                                             {{IdcStitchList, ControlKind::Grid, "", {5, 5, 258, 198}}},
+                                             false});
     m.AddDialog(IddDrapeBar, DialogTemplate{"3D Drape", {0, 0, 260, 200}, {}, false});
 }

@@ -59,6 +59,7 @@ enum : int {
 // the order of the bar's buttons).
 enum : int {
     IdcDimensionGrid = 4705,
+    IdcStitchList = 1003,
     IdcBaseSize = 1012,
     CmdGridPaste = 32806,
     CmdGridCopy = 32807,

@@ -13,6 +13,7 @@
 #include "renderix/ui/FontChoice.h"
 #include "resources/tailora_res/tailora_res.h"
 #include "tailora/bars/DimensionBar.h"
+#include "tailora/bars/StitchList.h"
 #include "tailora/bars/DockBars.h"
 #include "tailora/bars/PropertiesBar.h"
 #include "tailora/document/TailoraDoc.h"
@@ -193,6 +194,14 @@ void CMainFrame::CreateBars()
                 UpdateTitle();
             };
             bar = std::move(properties);
+        } else if (def.command == CmdStitchBar) {
+            auto stitches = std::make_unique<CStitchBar>(def.templateId, def.barId, def.command);
+            stitches->List().changed = [this] {
+                if (CTailoraDoc* doc = GetActiveDoc())
+                    doc->SetModifiedFlag(true);
+                UpdateTitle();
+            };
+            bar = std::move(stitches);
         } else {
             bar = std::make_unique<CTailoraBar>(def.templateId, def.barId, def.command);
         }
@@ -325,9 +334,12 @@ void CMainFrame::ActivateChild(CChildFrame* child)
             c->ShowWindow(platform::SW_HIDE);
         }
     }
-    for (const auto& b : m_bars)
+    for (const auto& b : m_bars) {
+        if (auto* stitches = dynamic_cast<CStitchBar*>(b.get()))
+            stitches->SetView(child ? dynamic_cast<CToolView*>(child->View()) : nullptr);
         if (b->IsWindowVisible())
             b->SetDocument(child ? &child->Document() : nullptr);
+    }
     UpdateMenu();
     UpdateTitle();
     UpdateCommandUI();

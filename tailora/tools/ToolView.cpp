@@ -690,10 +690,15 @@ void CToolView::AddStitchSegment()
     copy->SetStitch(stitch);
     copy->SetPtrsByIds(&d);
     stitches->SetCurrSeg(copy);
+    if (m_buildingStitch && stitch->GetSize() == 1 && stitchAdded)
+        stitchAdded(stitch);
     if (m_buildingStitch && stitch->GetSize() >= 2) {
         // A pair made: the next picks begin the next stitch.
         m_listStitch = nullptr;
         m_buildingStitch = false;
+        if (stitchCompleted)
+            stitchCompleted();
+        m_nTool = ToolStitchSegment;
     } else if (!m_buildingStitch) {
         m_nTool = ToolSelect;
     }

@@ -62,6 +62,9 @@ public:
     // Stitch editing, switched by the stitch list: picks in the view add segments to the
     // list's current stitch, or to a new one when none is current.
     void SetStitchEditing(bool on, CStitch* current = nullptr);
+    // Told when the picks began a new stitch, and when its pair is made.
+    std::function<void(CStitch*)> stitchAdded;
+    std::function<void()> stitchCompleted;
     // Told after a press and a release, so the properties bar shows the current object.
     std::function<void()> currentObjectShown;
     bool OnViewCommand(int id) override;
