@@ -33,6 +33,7 @@ void CStitchListCtrl::Bind(CAppData* data, CToolView* view)
     if (m_view != nullptr) {
         m_view->stitchAdded = [this](CStitch* s) { AddStitchRow(s); };
         m_view->stitchCompleted = [this] { PrepareNewStitch(); };
+        m_view->stitchChosen = [this](CStitch* s) { SelectStitch(s); };
     }
     Refill();
 }

@@ -86,6 +86,13 @@ TEST_F(StitchListScenarioTest, TheListMakesNamesSwitchesSelectsAndDeletesStitche
     EXPECT_EQ(d.GetStitches()->GetCurrStitch(), d.GetStitchArr()->GetStitch(0));
     EXPECT_EQ(View().Tool(), tailora::ToolStitchSegment);
 
+    // The select tool on a sewn segment: the list chooses its stitch's row.
+    ASSERT_TRUE(Choose({"Pieces", "Select"}));
+    ASSERT_TRUE(platform::qt::ClickGridRow(Grid(), 1));
+    PickSegment(1, 0);
+    EXPECT_EQ(List().GetCurrentStitch(), made);
+    EXPECT_EQ(List().GetSelectedRows(), std::vector<int>{2});
+
     // Saved and read again: the name and the switch are kept.
     const std::string saved = env.Path("stitched.cus");
     ASSERT_TRUE(SaveAsThroughMenu(saved));

@@ -339,6 +339,13 @@ void CToolView::OnSelectToolDown(const platform::MouseEvent& e)
         Invalidate();
         return;
     }
+    if (found == OBJ_SEGMENT && d.GetStitches() != nullptr) {
+        // A sewn segment: its stitch, which the pick made current, is the list's too.
+        if (stitchChosen)
+            stitchChosen(dynamic_cast<CStitch*>(d.GetStitches()->GetCurrStitch()));
+        Invalidate();
+        return;
+    }
     if (found == kHitPiece && hit.GetHitPiece() != nullptr) {
         auto* piece = dynamic_cast<CDrawElem*>(hit.GetHitPiece());
         const bool bodyClick = piece != nullptr && piece->GetSelected() && hit.GetHitGeometry() == nullptr;

@@ -65,6 +65,8 @@ public:
     // Told when the picks began a new stitch, and when its pair is made.
     std::function<void(CStitch*)> stitchAdded;
     std::function<void()> stitchCompleted;
+    // Told when the select tool picked a sewn segment: its stitch.
+    std::function<void(CStitch*)> stitchChosen;
     // Told after a press and a release, so the properties bar shows the current object.
     std::function<void()> currentObjectShown;
     bool OnViewCommand(int id) override;
