@@ -657,7 +657,9 @@ bool Shrinker::ExactlyApart()
             la.Translate(pi.x, pi.y);
             lb = t.outline;
             lb.Translate(pj.x, pj.y);
-            if (!ShapesInteract(la, lb))
+            // A marker is kept only when no two pieces share interior to the last digit: a
+            // pair the relation forgives a rounding into each other is not yet apart.
+            if (!ShapesInteract(la, lb) && !InteriorsMeetExactly(la, lb))
                 continue;
             apart = false;
             const double o = std::max(s.floor, t.floor) * std::sqrt(s.scale * t.scale);

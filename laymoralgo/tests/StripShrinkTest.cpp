@@ -493,6 +493,36 @@ TEST(StripShrink, FixedPiecesStayWhereTheyAre)
     }
 }
 
+TEST(StripShrink, PiecesARoundingIntoEachOtherAreSeparatedNotGivenUp)
+{
+    // Two squares laid a rounding into each other, along x or along y: the engine's relation
+    // forgives it and the measure cannot see it, but a check with no tolerance finds the
+    // sliver. The search must part them and keep the shorter marker, not find it apart,
+    // have it refused and give the length up.
+    struct Case {
+        const char* name;
+        NPos second;
+    };
+    const Case cases[] = {{"side by side", NPos(5 - 1e-13, 0)}, {"one on the other", NPos(0, 5 - 1e-14)}};
+    for (const Case& c : cases) {
+        TestWorld t(100, 10);
+        NComp* sq = t.Comp(5, 5, 8);
+        t.Place(sq, 0, 0);
+        t.Place(sq, c.second.x, c.second.y);
+        for (int k = 2; k < 8; ++k)
+            t.Place(sq, 10 * k, 0);
+        ASSERT_TRUE(
+            InteriorsMeetExactly(t.w.GetInst(0)->GetPlacedOutline(), t.w.GetInst(1)->GetPlacedOutline()))
+            << c.name;
+        const double start = t.w.GetLength(-1);
+        const NShrinkResult r = Shrink(t.w, 2, 1);
+        ASSERT_TRUE(r.ran) << c.name;
+        EXPECT_EQ(r.shortened, 1) << c.name;
+        EXPECT_LT(t.w.GetLength(-1), start) << c.name;
+        laymortest::ExpectSoundMarker(t.w, c.name);
+    }
+}
+
 TEST(StripShrink, LeavesAnUnsoundMarkerAlone)
 {
     TestWorld t(100, 10);
