@@ -632,6 +632,38 @@
 // .973 .975, swim .962 .950 .944 .955, trousers .979 .979 .983 .984; mean .9795 (before
 // .973), lowest swim .944; every set's mean above its 60 s one (jakobs1 at the best known
 // both times), every run above .94. Every layout sound (shapely).
+// 2027-01-02, evening: a separation is over only when no two pieces share interior to the
+// last digit (before, one the engine's relation called apart was refused as written and its
+// length given up: at 30 s, seed 1, shirts 9 of 31 separations, jakobs2 3 of 15, dagli 2 of
+// 14, swim none). One core a run, four at once pinned to cores 11-14, the machine loaded 10-15
+// on 15 cores; every run counted, density / best known, seeds 0-3. 60 s before: albano .986
+// .983 .987 .976, dagli .962 .968 .968 .979, fu .995 .978 .992 .990, jakobs1 .998 x4, jakobs2
+// .956 .936 .956 .943, mao .971 .977 .975 .961, marques .987 .975 .972 .982, shirts .963 .979
+// .968 .964, swim .938 .946 .934 .958, trousers .975 .974 .974 .972; mean .9723, lowest .934
+// (a run's share of its core 0.53-1.00). After: albano .985 .983 .987 .976, dagli .977 .976
+// .959 .964, fu .981 .978 .979 .985, jakobs1 .998 x4, jakobs2 .953 .932 .956 .917, mao .971
+// .977 .975 .960, marques .987 .976 .989 .982, shirts .969 .971 .967 .971, swim .937 .941
+// .932 .938, trousers .974 .982 .975 .979; mean .9709, lowest .917 (shares 0.19-1.00: jakobs2
+// seed 3 had 0.27 of its core, fu 2 0.24, jakobs1 3 0.19). Again later (shares 0.98-1.00):
+// albano .985 .983 .988 .976, dagli .974 .976 .964 .964, fu .981 .978 .992 .984, jakobs1 .998
+// x4, jakobs2 .956 .932 .956 .956, mao .971 .977 .975 .960, marques .987 .976 .989 .982, shirts
+// .969 .970 .972 .967, swim .937 .951 .933 .956, trousers .976 .979 .976 .977; mean .9730,
+// lowest jakobs2 .932 and swim .933. swim, which
+// never met such a pair, moved by as much as .958 to .938 on seed 3: the clock's share alone
+// spreads a run by two points. 300 s after (shares 0.54-1.00, mean 0.96): albano .985 .993
+// .991 .990, dagli .977 .988 .971 .991, fu .997 .993 .995 .988, jakobs1 .998 x4, jakobs2 .956
+// .956 .956 .957, mao .990 .977 .997 .985, marques .987 .979 .989 .982, shirts .972 .978 .974
+// .985, swim .964 .950 .949 .955, trousers .986 .987 .986 .988; mean .9810 (before .9795),
+// lowest swim .949; every set's mean above its 60 s one but jakobs1 (at .998 both times).
+// jakobs2 now stands at 23.0 from every seed at 300 s (best known 22). garments, sharp and
+// interlock at 5 s, seeds 0-3, the mean before and after: 85.11 and 85.12 %, 79.24 and
+// 79.27 %, 80.53 and 81.37 %. Every layout sound (shapely). Tried and not kept: a pair
+// found a rounding into each other parted by moving one piece 1 to 1,000 clearances along an
+// axis (on dagli it parted 3 of 195 such pairs in 30 s; 60 s mean .9727), the circles'
+// shares worked out side by side for every pair (the measure 10 % slower: few pairs are
+// within reach), a single-precision pass culling the pairs out of reach before the test in
+// double (14 % slower), the piece that took the last place past its cutoff measured first
+// (3 % fewer measures, 3.6 a place).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
