@@ -12,6 +12,7 @@
 #include "drapix/scene/DrapeFile.h"
 #include "drapix/scene/SceneGraph.h"
 #include "drapix/scene/Texture.h"
+#include "drapix/testing/MessageLog.h"
 #include "drapix/testing/TestBody.h"
 #include "platform/messagebox.h"
 #include "platform/testing/SaveFaults.h"
@@ -20,19 +21,6 @@
 namespace {
 
 using namespace drapix_testing;
-
-struct Messages {
-    std::vector<std::string> texts;
-    Messages()
-    {
-        platform::SetMessageSink([this](const std::string& text, const std::string&, unsigned) {
-            texts.push_back(text);
-            return 1;
-        });
-    }
-    ~Messages() { platform::SetMessageSink(nullptr); }
-    std::string Last() const { return texts.empty() ? std::string() : texts.back(); }
-};
 
 // The body, the tube draped for a few frames, and the first body mesh textured from a
 // document's picture with a colour per face.

@@ -8,25 +8,14 @@
 #include "datrix/ImageFile.h"
 #include "drapix/scene/SceneGraph.h"
 #include "drapix/scene/Texture.h"
+#include "drapix/testing/MessageLog.h"
 #include "platform/messagebox.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestEnv.h"
 
 namespace {
 
-// Collects the message boxes' texts.
-struct Messages {
-    std::vector<std::string> texts;
-    Messages()
-    {
-        platform::SetMessageSink([this](const std::string& text, const std::string&, unsigned) {
-            texts.push_back(text);
-            return 1;
-        });
-    }
-    ~Messages() { platform::SetMessageSink(nullptr); }
-    std::string Last() const { return texts.empty() ? std::string() : texts.back(); }
-};
+using drapix_testing::Messages;
 
 void Put32(std::string& s, int v)
 {

@@ -13,6 +13,7 @@
 #include "drapix/scene/Texture.h"
 #include "drapix/scene/VrmlReader.h"
 #include "drapix/scene/VrmlWriter.h"
+#include "drapix/testing/MessageLog.h"
 #include "drapix/testing/TestBody.h"
 #include "platform/messagebox.h"
 #include "platform/testing/SaveFaults.h"
@@ -21,19 +22,6 @@
 namespace {
 
 using namespace drapix_testing;
-
-struct Messages {
-    std::vector<std::string> texts;
-    Messages()
-    {
-        platform::SetMessageSink([this](const std::string& text, const std::string&, unsigned) {
-            texts.push_back(text);
-            return 1;
-        });
-    }
-    ~Messages() { platform::SetMessageSink(nullptr); }
-    std::string Last() const { return texts.empty() ? std::string() : texts.back(); }
-};
 
 void Write(const std::string& path, const std::string& text)
 {

@@ -54,13 +54,31 @@ inline HookSlotReport CheckHookSlots(const std::map<std::string, std::string>& w
     return CheckHookSlots(waiting, tables, AllHookSlots());
 }
 
-// The XxxHooks() accessors that the headers under a folder declare (test folders left
-// out) and nobody registered, as "Name (file.h)"; `found` counts every accessor seen.
-inline std::vector<std::string> UnregisteredHookTables(const std::filesystem::path& folder, int& found)
+// The names of all hook tables registered in this binary.
+inline std::set<std::string> RegisteredHookTableNames()
 {
     std::set<std::string> registered;
     for (const HookTable& t : HookTables())
         registered.insert(t.name);
+    return registered;
+}
+
+// Those of the tables that are not registered in this binary (their accessor never called).
+inline std::vector<std::string> TablesNotLinked(const std::set<std::string>& tables)
+{
+    const std::set<std::string> registered = RegisteredHookTableNames();
+    std::vector<std::string> unlinked;
+    for (const std::string& t : tables)
+        if (!registered.count(t))
+            unlinked.push_back(t);
+    return unlinked;
+}
+
+// The XxxHooks() accessors that the headers under a folder declare (test folders left
+// out) and nobody registered, as "Name (file.h)"; `found` counts every accessor seen.
+inline std::vector<std::string> UnregisteredHookTables(const std::filesystem::path& folder, int& found)
+{
+    const std::set<std::string> registered = RegisteredHookTableNames();
     const std::regex accessor(R"(^\s*[A-Za-z_:]+&\s*([A-Z][A-Za-z0-9]*Hooks)\(\);)");
     std::vector<std::string> missing;
     found = 0;

@@ -51,4 +51,18 @@ inline std::vector<std::string> CutLabels(const DialogTemplate& t, Window* paren
     return cut;
 }
 
+// Every template of a resource module measured so, one line for each cut control
+// ("dialog KEY (caption): what"); `dialogs` counts the templates.
+inline std::vector<std::string> CutLabelsOfModule(ResModule res, Window* parent, int& dialogs)
+{
+    std::vector<std::string> all;
+    dialogs = 0;
+    for (const auto& [key, t] : res->Dialogs()) {
+        ++dialogs;
+        for (const std::string& cut : CutLabels(t, parent))
+            all.push_back("dialog " + key + " (" + t.caption + "): " + cut);
+    }
+    return all;
+}
+
 }  // namespace platform::testing

@@ -27,14 +27,8 @@ TEST(TailoraHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
     const std::set<std::string> tables =
         platform::testing::HookTablesRegisteredUnder(SourceRoot() / "tailora");
     EXPECT_FALSE(tables.empty()) << "no hook table found under " << SourceRoot();
-    std::set<std::string> registered;
-    for (const platform::HookTable& t : platform::HookTables())
-        registered.insert(t.name);
-    std::vector<std::string> unlinked;
-    for (const std::string& t : tables)
-        if (!registered.count(t))
-            unlinked.push_back(t);
-    EXPECT_EQ(Lines(unlinked), "") << "not in this binary: call the table's accessor above";
+    EXPECT_EQ(Lines(platform::testing::TablesNotLinked(tables)), "")
+        << "not in this binary: call the table's accessor above";
     const platform::testing::HookSlotReport r =
         platform::testing::CheckHookSlots(tailoratest::WaitingHookSlots(), &tables);
     EXPECT_EQ(Lines(r.empty), "") << "empty slots that are not on the waiting list";

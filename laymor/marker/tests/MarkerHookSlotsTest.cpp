@@ -69,14 +69,8 @@ TEST(MarkerHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
     EXPECT_EQ(Lines(platform::MisregisteredHookTables()), "");
     const std::set<std::string> tables = LaymorTables();
     EXPECT_FALSE(tables.empty()) << "no hook table found under " << SourceRoot();
-    std::set<std::string> registered;
-    for (const platform::HookTable& t : platform::HookTables())
-        registered.insert(t.name);
-    std::vector<std::string> unlinked;
-    for (const std::string& t : tables)
-        if (!registered.count(t))
-            unlinked.push_back(t);
-    EXPECT_EQ(Lines(unlinked), "") << "not in this binary: call the table's accessor above";
+    EXPECT_EQ(Lines(platform::testing::TablesNotLinked(tables)), "")
+        << "not in this binary: call the table's accessor above";
     const platform::testing::HookSlotReport r =
         platform::testing::CheckHookSlots(laymortest::WaitingHookSlots(), &tables);
     EXPECT_EQ(Lines(r.empty), "") << "empty after start-up: install them, or list them with their subsystem";

@@ -15,11 +15,8 @@ TEST_F(DialogLabelsProgramTest, NoDialogCutsALabel)
     const platform::ResModule res = LoadLaymorRes();
     ASSERT_NE(res, nullptr);
     int dialogs = 0;
-    for (const auto& [key, t] : res->Dialogs()) {
-        ++dialogs;
-        for (const std::string& cut : platform::testing::CutLabels(t, main))
-            ADD_FAILURE() << "dialog " << key << " (" << t.caption << "): " << cut;
-    }
+    for (const std::string& cut : platform::testing::CutLabelsOfModule(res, main, dialogs))
+        ADD_FAILURE() << cut;
     EXPECT_GT(dialogs, 50);
 }
 

@@ -24,11 +24,8 @@ TEST_F(DialogLabelsProgram, NoTemplateOfThePatternProgramsModulesCutsALabel)
     for (platform::ResModule res : {LoadPatronaRes(), LoadPlotterRes()}) {
         ASSERT_NE(res, nullptr);
         int dialogs = 0;
-        for (const auto& [key, t] : res->Dialogs()) {
-            ++dialogs;
-            for (const std::string& cut : platform::testing::CutLabels(t, main))
-                ADD_FAILURE() << res->Name() << " dialog " << key << " (" << t.caption << "): " << cut;
-        }
+        for (const std::string& cut : platform::testing::CutLabelsOfModule(res, main, dialogs))
+            ADD_FAILURE() << res->Name() << " " << cut;
         EXPECT_GT(dialogs, 5) << res->Name();
     }
 }
