@@ -19,7 +19,7 @@
 #include "renderix/devices/WorldDC.h"
 #include "renderix/drawables/DrawDocument.h"
 #include "renderix/document/RenderixApp.h"
-#include "renderix/testing/DimensionsHold.h"
+#include "datrix/testing/DimensionsHold.h"
 #include "resources/renderix_res/renderix_res.h"
 
 namespace {
@@ -169,11 +169,11 @@ TEST_F(CusRenderToolTest, TheSampleIsTheToolsOutputAndSolvesWithEveryDimensionHo
         CDrawDocument doc;
         double version = 0;
         ASSERT_TRUE(doc.Load(made.c_str(), version)) << doc.GetLoadError();
-        EXPECT_EQ(renderix::testing::DimensionsNotHolding(doc), "");
+        EXPECT_EQ(datrix_testing::DimensionsNotHolding(doc), "");
         doc.GetDCM().Re_Eval();
         EXPECT_EQ(std::string(doc.GetDCM().GetStatusLine()).find("could not be solved"), std::string::npos)
             << doc.GetDCM().GetStatusLine();
-        EXPECT_EQ(renderix::testing::DimensionsNotHolding(doc), "");
+        EXPECT_EQ(datrix_testing::DimensionsNotHolding(doc), "");
         if (c.kind == OBJ_BASE) {
             // The solve told the geometry how well it is held; solving again changes nothing.
             const std::string solved = doc.StreamBytes();
@@ -193,8 +193,8 @@ TEST_F(CusRenderToolTest, TheSampleIsTheToolsOutputAndSolvesWithEveryDimensionHo
         doc.GetDCM().DimValueChanged(typed, c.value);
         EXPECT_EQ(std::string(doc.GetDCM().GetStatusLine()).find("could not be solved"), std::string::npos)
             << doc.GetDCM().GetStatusLine();
-        EXPECT_NEAR(typed->Evaluate(), c.value, renderix::testing::kHolds);
-        EXPECT_EQ(renderix::testing::DimensionsNotHolding(doc), "");
+        EXPECT_NEAR(typed->Evaluate(), c.value, datrix_testing::kHolds);
+        EXPECT_EQ(datrix_testing::DimensionsNotHolding(doc), "");
     }
 }
 

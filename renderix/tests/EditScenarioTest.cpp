@@ -22,7 +22,7 @@
 #include "renderix/document/HitTest.h"
 #include "renderix/document/RenderixApp.h"
 #include "renderix/drawables/DrawDim.h"
-#include "renderix/testing/DimensionsHold.h"
+#include "datrix/testing/DimensionsHold.h"
 #include "renderix/testing/DocumentStream.h"
 #include "renderix/ui/DimGrid.h"
 #include "renderix/ui/PleqFileDlg.h"
@@ -31,8 +31,8 @@
 
 namespace {
 
+using datrix_testing::DimensionsNotHolding;
 using platform::MouseEvent;
-using renderix::testing::DimensionsNotHolding;
 using renderix::testing::SameStream;
 using renderix::testing::Stream;
 
@@ -312,7 +312,7 @@ TEST_F(EditScenarioTest, ADragATypedValueAndAGridValueAreUndoneRedoneSavedAndOpe
     ASSERT_TRUE(platform::qt::TypeInCell(*frame.GetDlgItem(kGridId), grid.GetVarRowIndex(waist),
                                          CDimGrid::kValueCol, "24"));
     Pump();
-    EXPECT_NEAR(DimOfType(OBJ_DIMCURVE)->GetDimLength(), 24, renderix::testing::kCurveHolds);
+    EXPECT_NEAR(DimOfType(OBJ_DIMCURVE)->GetDimLength(), 24, datrix_testing::kCurveHolds);
     record("the waist set in the grid");
     EXPECT_EQ(doc.GetUndo().GetStack().GetSize(), records + 3);
 

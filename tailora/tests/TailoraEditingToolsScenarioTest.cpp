@@ -16,7 +16,7 @@
 #include "renderix/document/HitTest.h"
 #include "renderix/drawables/DrawDim.h"
 #include "renderix/drawables/ElementsCntrl.h"
-#include "renderix/testing/DimensionsHold.h"
+#include "datrix/testing/DimensionsHold.h"
 #include "renderix/testing/DocumentStream.h"
 #include "tailora/testing/TailoraProgramTest.h"
 #include "tailora/tools/ToolView.h"
@@ -173,7 +173,7 @@ TEST_F(EditingToolsScenarioTest, ThePointToolDragsAPointUnderTheSolver)
     const platform::Point at = View().WorldDC().IConv(corner);
     Drag(at, {at.x + 12, at.y});
     EXPECT_FALSE(SameStream(Stream(d), before)) << "nothing moved";
-    EXPECT_EQ(renderix::testing::DimensionsNotHolding(d), "") << "the solver left a dimension";
+    EXPECT_EQ(datrix_testing::DimensionsNotHolding(d), "") << "the solver left a dimension";
     EXPECT_TRUE(ActiveDoc()->IsModified());
     EXPECT_EQ(View().Tool(), tailora::ToolPoint);
     ASSERT_TRUE(Choose({"Edit", "Undo"}));

@@ -11,7 +11,7 @@
 #include "datrix/DimensionArray.h"
 #include "datrix/Line.h"
 
-namespace renderix::testing {
+namespace datrix_testing {
 
 // A curve's stretch is reshaped by a numeric search to this accuracy.
 constexpr double kCurveHolds = 2 * CDimCurve::kSolveAccuracy;
@@ -116,4 +116,4 @@ inline std::string DimensionsNotHolding(CAllData& doc)
     return out;
 }
 
-}  // namespace renderix::testing
+}  // namespace datrix_testing
