@@ -8,6 +8,7 @@
 
 #include "datrix/AllData.h"
 #include "datrix/GenFile.h"
+#include "datrix/Line.h"
 #include "datrix/Variable.h"
 
 namespace {
@@ -65,6 +66,19 @@ double CDimension::DistanceAlong(Axis axis) const
 {
     if (!m_pFirst || !m_pSecond)
         return 0.0;
+    // A straight distance between a point and a line runs to the line, which goes on
+    // without end, as the solver holds it; measured to the line's base point it would
+    // disagree with every solve.
+    if (axis == Axis::Straight && (m_pFirst->GetType() == OBJ_LINE) != (m_pSecond->GetType() == OBJ_LINE)) {
+        CGeometry* point = m_pFirst->GetType() == OBJ_LINE ? m_pSecond : m_pFirst;
+        auto* line = static_cast<CLine*>(m_pFirst->GetType() == OBJ_LINE ? m_pFirst : m_pSecond);
+        const PointXYZ p = point->GetPosition();
+        const CPointType& base = line->GetBasePoint();
+        const CPointType& dir = line->GetDirection();
+        const double n = std::hypot(dir.x, dir.y);
+        if (n > 0)
+            return std::fabs((p.x - base.x) * dir.y - (p.y - base.y) * dir.x) / n;
+    }
     const PointXYZ a = m_pFirst->GetPosition();
     const PointXYZ b = m_pSecond->GetPosition();
     switch (axis) {

@@ -17,6 +17,7 @@
 #include "datrix/Line.h"
 #include "datrix/LineArray.h"
 #include "datrix/Variable.h"
+#include "datrix/testing/DimensionsHold.h"
 #include "parametrix/DCMEvaluate.h"
 #include "parametrix/solver/Frustum.h"
 
@@ -669,20 +670,6 @@ PointXYZ Where(CGeometry* g)
     return static_cast<CPointType*>(g)->GetPosition();
 }
 
-// What a dimension measures; a straight distance from a point to a line is taken to the
-// unbounded line, as the solver holds it.
-double Measured(CDimension* d)
-{
-    CGeometry* a = d->GetFirstGeom();
-    CGeometry* b = d->GetSecondGeom();
-    if (d->GetType() == OBJ_DIMXY && a && b && (a->GetType() == OBJ_LINE) != (b->GetType() == OBJ_LINE)) {
-        if (a->GetType() == OBJ_LINE)
-            std::swap(a, b);
-        return ToLine(static_cast<CPointType*>(a)->GetPosition(), static_cast<CLine*>(b));
-    }
-    return d->GetValueFromGeoms(0);
-}
-
 // A drag of a set that solved before is solved with the dragged geometry held where it was
 // taken; every kind of dimension still holds after each step and the geometry goes exactly
 // where it was dragged.
@@ -749,10 +736,7 @@ TEST(DCMEvaluate, DragsOfASolvedSetHoldTheDraggedGeometryAndEveryDimension)
             const PointXYZ to = Where(dragged);
             EXPECT_NEAR(to.x, from.x + step.x, kHolds);
             EXPECT_NEAR(to.y, from.y + step.y, kHolds);
-            for (int k = 0; k < t.dims->GetSize(); ++k)
-                if (CDimension* d = t.dims->GetDimension(k); d->GetSolverNode()) {
-                    EXPECT_NEAR(Measured(d), d->GetValueDCM(), kHolds) << k;
-                }
+            EXPECT_EQ(datrix_testing::DimensionsNotHolding(t.doc), "");
         }
         EXPECT_EQ(e.GetSolveCounts().heldDrags - held, 6);
     }
@@ -798,10 +782,7 @@ TEST(DCMEvaluate, ADragThroughAChainOfPiecesKeepsEveryDimension)
         e.MoveGeometry(first[0], step);
         EXPECT_NEAR(first[0]->x, from.x + step.x, kHolds);
         EXPECT_NEAR(first[0]->y, from.y + step.y, kHolds);
-        for (int k = 0; k < dims->GetSize(); ++k)
-            EXPECT_NEAR(dims->GetDimension(k)->GetValueFromGeoms(0), dims->GetDimension(k)->GetValueDCM(),
-                        kHolds)
-                << k;
+        EXPECT_EQ(datrix_testing::DimensionsNotHolding(doc), "");
     }
     EXPECT_EQ(e.GetSolveCounts().heldDrags, 20);
     EXPECT_EQ(e.GetSolveCounts().lastGeometries, pieces * 4);
