@@ -249,4 +249,79 @@ bool FtpSession::List(const std::string& remoteFolder, std::vector<FtpEntry>& en
     return true;
 }
 
+namespace {
+
+struct Collected {
+    std::string* body;
+    std::size_t max;
+    bool overflow = false;
+};
+
+size_t CollectBounded(char* data, size_t size, size_t count, void* to)
+{
+    auto* c = static_cast<Collected*>(to);
+    const size_t n = size * count;
+    if (c->body->size() + n > c->max) {
+        c->overflow = true;
+        return 0;  // breaks the transfer off
+    }
+    c->body->append(data, n);
+    return n;
+}
+
+}  // namespace
+
+HttpResponse HttpGet(const std::string& url, const HttpGetOptions& options)
+{
+    GlobalInit();
+    HttpResponse r;
+    const std::string scheme = Lower(url.substr(0, url.find("://")));
+    if (url.find("://") == std::string::npos || (scheme != "http" && scheme != "https")) {
+        r.error = "\"" + url + "\" is no http or https address.";
+        return r;
+    }
+    CURL* c = curl_easy_init();
+    if (!c) {
+        r.error = "The network library could not start.";
+        return r;
+    }
+    char errorText[CURL_ERROR_SIZE] = {};
+    Collected sink{&r.body, options.maxBytes};
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, options.timeoutMs > 0 ? options.timeoutMs : 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, CollectBounded);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    if (const char* ca = std::getenv("SSL_CERT_FILE"); ca && *ca)
+        curl_easy_setopt(c, CURLOPT_CAINFO, ca);
+    const CURLcode res = curl_easy_perform(c);
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
+    curl_easy_cleanup(c);
+    if (res != CURLE_OK) {
+        r.body.clear();
+        r.timedOut = res == CURLE_OPERATION_TIMEDOUT;
+        if (sink.overflow)
+            r.error =
+                "The answer from " + url + " is longer than " + std::to_string(options.maxBytes) + " bytes.";
+        else if (r.timedOut)
+            r.error = "No answer came from " + url + " within " + std::to_string(options.timeoutMs) + " ms.";
+        else
+            r.error =
+                "The download of " + url + " failed: " + (errorText[0] ? errorText : curl_easy_strerror(res));
+        return r;
+    }
+    if (r.status != 200) {
+        r.body.clear();
+        r.error = "The server answered " + std::to_string(r.status) + " for " + url + ".";
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
 }  // namespace platform

@@ -1,5 +1,7 @@
-// File transfer over the network (FTP, and FTP over TLS), built on libcurl.
+// File transfer over the network (FTP, and FTP over TLS, and plain HTTP downloads), built
+// on libcurl.
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,5 +67,25 @@ private:
     std::string m_error;
     long m_reply = 0;
 };
+
+// One HTTP (or HTTPS) GET. The transfer is bounded in time and in size, so that a server
+// that stops answering or sends without end cannot hold the caller.
+struct HttpGetOptions {
+    long timeoutMs = 30000;           // the whole request, connection included
+    std::size_t maxBytes = 1u << 28;  // a longer answer is broken off as a failure
+};
+
+struct HttpResponse {
+    // The answer came whole with status 200; every other outcome is a failure with error.
+    bool ok = false;
+    long status = 0;  // the server's status, 0 when none came
+    bool timedOut = false;
+    std::string body;  // the bytes of a 200 answer; empty otherwise
+    std::string error;
+};
+
+// Follows up to five redirections, to http and https only. Proxies as the environment
+// names them (http_proxy, https_proxy, no_proxy).
+HttpResponse HttpGet(const std::string& url, const HttpGetOptions& options = {});
 
 }  // namespace platform
