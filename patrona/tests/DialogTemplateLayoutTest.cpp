@@ -20,10 +20,11 @@
 #include "resources/tablix_res/tablix_res.h"
 #include "resources/utility_res/utility_res.h"
 
-// The made-to-measure program's and the measure server's resource headers name ids as other
+// The made-to-measure program's, the measure server's and the drape control's resource headers name ids as other
 // modules' do: only their loaders are needed here.
 platform::ResModule LoadTailoraRes();
 platform::ResModule LoadGaugenRes();
+platform::ResModule LoadDrapixRes();
 
 namespace {
 
@@ -105,7 +106,7 @@ std::vector<platform::ResModule> AllModules()
 {
     return {LoadUtilityRes(), LoadPatronaRes(), LoadFinderRes(), LoadTablixRes(),
             LoadPlotterRes(), LoadImportRes(),  LoadLaymorRes(), LoadRenderixRes(),
-            LoadFitoraRes(),  LoadTailoraRes(), LoadGaugenRes()};
+            LoadFitoraRes(),  LoadTailoraRes(), LoadGaugenRes(), LoadDrapixRes()};
 }
 
 TEST(DialogTemplateLayout, EveryResourceFolderIsWalked)
