@@ -2,7 +2,7 @@
 # the drape folder; no window and no GL context.
 add_library(drapix_download STATIC ${CMAKE_CURRENT_LIST_DIR}/view/Download.cpp)
 target_include_directories(drapix_download PUBLIC ${VELMORA_ROOT})
-target_link_libraries(drapix_download PUBLIC drapix_model platform_core platform_cab)
+target_link_libraries(drapix_download PUBLIC drapix_model platform_core platform_cab platform_cab_names)
 set_target_properties(drapix_download PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 if(VELMORA_BUILD_TESTS)
