@@ -4,6 +4,7 @@
 
 #include "datrix/ImageFile.h"
 #include "drapix/cloth/ClothSolver.h"
+#include "drapix/cloth/PieceConverter.h"
 #include "drapix/scene/Texture.h"
 
 CSceneGraph::CSceneGraph() { SetDisplayFlags(0x600, 1); }
@@ -315,6 +316,26 @@ void CSceneGraph::RefreshCloths()
     for (int i = objects.GetSize() - 1; i >= 0; --i)
         if (objects[i]->GetType() == KIND_CLOTH)
             static_cast<CCloth3d*>(objects[i])->SetScene(this);
+}
+
+int CSceneGraph::RebuildCloth()
+{
+    CCloth3d* old = FindCloth();
+    if (!old || old->name.empty())
+        return 0;
+    // Converted before the old cloth goes, so that a style that no longer reads leaves
+    // the scene as it was; the new cloth's ids follow every id in use.
+    auto fresh = std::make_unique<CCloth3d>();
+    fresh->scene = this;
+    fresh->name = old->name;
+    CPieceConverter converter(nullptr);
+    if (!converter.ConvertFile(fresh.get(), old->name.c_str()))
+        return 0;
+    if (drawnApart == old)
+        drawnApart = nullptr;
+    RemoveObject(old);
+    AddObject(fresh.release());
+    return 1;
 }
 
 void CSceneGraph::SetDisplayFlags(int mask, int on)

@@ -94,6 +94,9 @@ public:
     int UnlinkAllCloths();
     int LinkCloth(CAllData* document);
     void RefreshCloths();
+    // The cloth made anew from the style file it is named after; the old one stays when
+    // the file cannot be converted. 0 then, or without a named cloth.
+    int RebuildCloth();
 
     void SetDisplayFlags(int mask, int on);
     void ToggleSmooth();
@@ -131,6 +134,9 @@ public:
     CVectorT centre;
     CArray3d<CPointLight3d> lights;
     int lastId = 0;
+    // An object its owner draws itself (the cloth from its frame copy while a run goes
+    // on); the scene's drawing leaves it out.
+    CObject3d* drawnApart = nullptr;
 };
 
 // 1 when the name holds one of the body-part words (case ignored).

@@ -85,7 +85,8 @@ void CGlRender3d::DrawScene(CSceneGraph& s)
     }
     s.UploadTextures();
     for (CObject3d* o : s.objects)
-        o->Draw(s.displayFlags);
+        if (o != s.drawnApart)
+            o->Draw(s.displayFlags);
     if (s.displayFlags & kDisplayWire) {
         glDisable(GL_LIGHTING);
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);

@@ -53,6 +53,8 @@ public:
     }
     Framebuffer(const Framebuffer&) = delete;
     Framebuffer& operator=(const Framebuffer&) = delete;
+    // Again the drawing target (a pass's messages may have drawn elsewhere).
+    void Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo); }
     bool ok = false;
 
 private:
@@ -80,7 +82,13 @@ int RenderSnapshot(CSceneGraph& scene, const SnapshotCamera& camera, int width, 
     glViewport(0, 0, width, height);
     glEnable(GL_DEPTH_TEST);
     // The passes are summed here: the context has no accumulation buffer.
+    bool whole = true;
     for (const auto& j : kJitter8) {
+        if (camera.beforePass && !camera.beforePass()) {
+            whole = false;
+            break;
+        }
+        target.Bind();
         glClearColor(camera.background[0], camera.background[1], camera.background[2], 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         JitteredPerspective(camera, width, height, j[0], j[1]);
@@ -93,6 +101,8 @@ int RenderSnapshot(CSceneGraph& scene, const SnapshotCamera& camera, int width, 
     }
     glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    if (!whole)
+        return 0;
     for (size_t i = 0; i < bytes; ++i)
         pass[i] = static_cast<unsigned char>(std::lround(sum[i] / 8.0f));
     return image.SetRGBData(pass.data(), width, height);

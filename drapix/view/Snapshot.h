@@ -15,6 +15,8 @@ struct SnapshotCamera {
     // Sets the model-view matrix (the view's camera transform); called once a pass.
     std::function<void()> place;
     float background[3] = {0.0f, 0.0f, 0.0f};
+    // Asked before each pass; false ends the picture unfinished (RenderSnapshot gives 0).
+    std::function<bool()> beforePass;
 };
 
 // The 8-sample jitter offsets (sub-pixel) of the refined drawing.
