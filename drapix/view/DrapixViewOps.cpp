@@ -63,6 +63,7 @@ int CMeshViewX::LoadVrml(const char* path, int merge, double scale)
                 old.push_back(o);
     // The readers read into a scene of their own and hand it over whole: a file that
     // fails leaves the scene as it was. Texture names resolve against the file's folder.
+    const int before = m_scene->GetSize();
     int read = 0;
     if (vrml) {
         CVrmlReader reader;
@@ -70,7 +71,15 @@ int CMeshViewX::LoadVrml(const char* path, int merge, double scale)
         if (read)
             m_scene->ForKindBuildTopology(KIND_MESH);
     } else {
-        read = m_scene->LoadDrapeFile(path, 1);
+        read = m_scene->LoadDrapeFile(path, merge);
+    }
+    bool meshes = false;
+    for (int i = before; read && i < m_scene->GetSize(); ++i)
+        meshes = meshes || m_scene->GetAt(i)->GetType() == KIND_MESH;
+    if (read && !meshes && !old.empty()) {
+        // A file that read but holds no mesh would leave no body behind.
+        platform::ShowMessage("This scene does not contain meshes", "Drapix", platform::MB_OK);
+        read = 0;
     }
     if (!read) {
         m_sceneLoaded = 0;
