@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "datrix/PointType.h"
 #include "import/designtags/DesignTags.h"
 #include "import/formats/AstmReader.h"
 #include "import/formats/ExchangeLayout.h"
 #include "import/pipeline/DesignStreamWriter.h"
+#include "import/pipeline/ImportModelTarget.h"
 
 namespace {
 
@@ -459,6 +461,15 @@ int astm_write_piece(ImportContext& ctx, const AstmReaderState& st, const AstmPi
     if (!PutStreamBytes(ctx, b.b, out))
         return 0;
     ++ctx.writtenPieceCount;
+    // A caller's document receives the piece's outline as its record gives it.
+    if (ImportModelTarget* target = ctx.modelTarget; target && !p.lines.empty() && target->StartPiece())
+        for (const AstmVertex& v : p.lines.front().vertices) {
+            CPointInfo point(v.x, v.y);
+            if (auto* made = static_cast<CPointInfo*>(target->AddOutlinePoint(&point))) {
+                made->SetCurvePoint(v.curve ? 1 : 0);
+                made->SetGradePoint(v.hasRule ? 1 : 0);
+            }
+        }
     return 1;
 }
 

@@ -15,6 +15,8 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
 // The scale of a conversion (cm per drawing unit) from the ImportFormat and the unit the
 // import dialog answered (1 mm, 2 cm, 3 inch, 4 foot, 5 yard, 6 metre).
 double ImportUnitScale(int format, int unit);
+// The same under a plain C name, for a program that binds the library by name.
+extern "C" double import_unit_scale(int format, int unit);
 
 // The settings file the import reads at the start of every run.
 inline constexpr const char* ImportSettingsFile = "velmora.ini";

@@ -16,3 +16,5 @@ double ImportUnitScale(int format, int unit)
     }
     return UnitLengthCm(unit);
 }
+
+extern "C" double import_unit_scale(int format, int unit) { return ImportUnitScale(format, unit); }

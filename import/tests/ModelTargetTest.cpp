@@ -18,6 +18,7 @@
 #include "import/pipeline/ImportProgress.h"
 #include "import/tests/ImportTesting.h"
 #include "platform/headless.h"
+#include "platform/testing/SourceTree.h"
 
 namespace {
 
@@ -281,6 +282,36 @@ TEST_F(ModelTarget, TheCallerStoresTheFilledDocumentAndReadsItBack)
             EXPECT_EQ(b->GetP(i)->GetGradePoint(), a->GetP(i)->GetGradePoint());
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An ASTM exchange drawing (its own writer) builds its pieces into the document as well, one
+// a size, each outline closed round the size's boundary in cm (the drawing's mm).
+TEST_F(ModelTarget, AnAstmDrawingsPiecesComeIntoTheDocument)
+{
+    const std::string drawing =
+        ReadBytes((platform::testing::SourceRoot() / "import/tests/fixtures/astm-sll-36-44.dxf").string());
+    ASSERT_FALSE(Run(drawing, ImportFormatAstm, 1.0, &target).empty());
+    ASSERT_EQ(Pieces().GetSize(), 2);
+    double widths[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        CContour* c = Pieces().GetAt(k)->GetExtContour();
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(std::string(c->GetName()), "External Contour");
+        ASSERT_GT(c->GetSize(), 3);
+        double x0 = 1e9, x1 = -1e9;
+        for (int i = 0; i < c->GetSize(); ++i) {
+            x0 = std::min(x0, c->GetP(i)->x);
+            x1 = std::max(x1, c->GetP(i)->x);
+        }
+        widths[k] = x1 - x0;
+        EXPECT_GT(widths[k], 10);
+        EXPECT_LT(widths[k], 200);
+    }
+    EXPECT_NE(widths[0], widths[1]);  // two sizes
 }
 
 }  // namespace
