@@ -5,6 +5,7 @@
 #include <string>
 
 #include "datrix/GenFile.h"
+#include "tailora/exchange/RuleLibrary.h"
 #include "renderix/drawables/DrawDocument.h"
 
 namespace {
@@ -76,10 +77,25 @@ PanelParts Panel(CDrawDocument& doc, CDrawElem* piece, double left, double waist
 
 }  // namespace
 
+// The style's rules (its dimensions and the lines they hold) as the made-to-measure
+// program's rule library.
+int WriteRules(CDrawDocument& doc, const char* path)
+{
+    CLineArray lines;
+    lines.DeleteAll();
+    tailora::CollectRuleLines(doc, lines);
+    std::string error;
+    if (!tailora::WriteRuleLibrary(path, *doc.GetDimensionArray(), lines, error)) {
+        std::fprintf(stderr, "cus-sample: cannot write %s: %s\n", path, error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: cus-sample OUT.cus\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: cus-sample OUT.cus [RULES.rul]\n");
         return 2;
     }
     CDrawDocument doc;
@@ -138,5 +154,5 @@ int main(int argc, char** argv)
     }
     doc.Store(out);
     out.Close();
-    return 0;
+    return argc == 3 ? WriteRules(doc, argv[2]) : 0;
 }

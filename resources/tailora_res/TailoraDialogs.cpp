@@ -74,6 +74,28 @@ DialogTemplate DimensionPage()
     return t;
 }
 
+// The rule library: its dimensions in a list, taken from a file, saved, added to the style.
+DialogTemplate RuleLibrary()
+{
+    DialogTemplate t;
+    t.caption = "Rule Library";
+    t.rect = {0, 0, 480, 320};
+    t.controls = {
+        {IdcRuleList,
+         ControlKind::Grid,
+         "",
+         {8, 8, 472, 236},
+         platform::kStyleMultiSelect | platform::kStyleReadOnly},
+        {IdcRuleAddDimensions, ControlKind::Button, "Add &Dimensions", {8, 246, 128, 272}},
+        {IdcRuleAddLines, ControlKind::Button, "Add &Lines", {136, 246, 256, 272}},
+        {IdcRuleOpen, ControlKind::Button, "&Open...", {264, 246, 364, 272}},
+        {IdcRuleSave, ControlKind::Button, "&Save...", {372, 246, 472, 272}},
+        {platform::IDOK, ControlKind::DefButton, "OK", {284, 284, 374, 310}},
+        {platform::IDCANCEL, ControlKind::Button, "Cancel", {382, 284, 472, 310}},
+    };
+    return t;
+}
+
 }  // namespace
 
 void AddTailoraDialogs(platform::ResourceModule& m)
@@ -88,5 +110,6 @@ void AddTailoraDialogs(platform::ResourceModule& m)
                                              {0, 0, 260, 200},
                                              {{IdcStitchList, ControlKind::Grid, "", {5, 5, 258, 198}}},
                                              false});
+    m.AddDialog(IddRuleLibrary, RuleLibrary());
     m.AddDialog(IddDrapeBar, DialogTemplate{"3D Drape", {0, 0, 260, 200}, {}, false});
 }

@@ -125,6 +125,14 @@ void AddTailoraStrings(platform::ResourceModule& m)
     m.AddString(IdsLineHasDimension, "The Line you are removing is attached to a dimension.\n\tContinue?");
     m.AddString(IdsSegmentInStitch, "There is a Segment on the Segment you are trying to add\nContinue?");
     m.AddString(IdsStartFileFailed, "%s could not be opened:\n%s\nTailora starts without it.");
+    m.AddString(IdsImportLibraryMissing, "Failed to load Import.dll\n%s");
+    m.AddString(IdsImportFailed, "%s could not be imported:\n%s\nThe style is unchanged.");
+    m.AddString(IdsImportNoPieces, "%s holds no pieces to import.\nThe style is unchanged.");
+    m.AddString(IdsRuleLibraryTitle, "Rule Library: %s");
+    m.AddString(IdsRuleOpenFilter, "Tailora Files (*.cus;*.rul)|*.cus;*.rul||");
+    m.AddString(IdsRuleSaveFilter, "Rule Files (*.rul)|*.rul||");
+    m.AddString(IdsRuleOpenFailed, "%s could not be read as a rule library:\n%s\nThe library is unchanged.");
+    m.AddString(IdsRuleSaveFailed, "%s could not be saved:\n%s");
     for (const auto& [id, text] : kCommandTexts)
         m.AddString(id, text);
 }

@@ -90,3 +90,25 @@ enum : int {
 
 // The About box's controls.
 enum : int { IdcAboutBuild = 1043, IdcAboutDate = 1044, IdcAboutVersion = 1045, IdcAboutPicture = 1046 };
+
+// The CAD import's and the rule library's messages.
+enum : int {
+    IdsImportLibraryMissing = 61520,
+    IdsImportFailed = 61521,
+    IdsImportNoPieces = 61522,
+    IdsRuleLibraryTitle = 61523,
+    IdsRuleOpenFilter = 61524,
+    IdsRuleSaveFilter = 61525,
+    IdsRuleOpenFailed = 61526,
+    IdsRuleSaveFailed = 61527,
+};
+
+// The rule library dialog 136: the list of its dimensions and its buttons.
+enum : int {
+    IddRuleLibrary = 136,
+    IdcRuleList = 1004,
+    IdcRuleAddDimensions = 1005,
+    IdcRuleOpen = 1006,
+    IdcRuleSave = 1007,
+    IdcRuleAddLines = 1039,
+};

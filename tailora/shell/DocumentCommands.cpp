@@ -1,12 +1,18 @@
 #include "tailora/shell/DocumentCommands.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "datrix/DimensionArray.h"
 #include "datrix/Units.h"
+#include "platform/messagebox.h"
 #include "platform/resources.h"
 #include "renderix/ui/UnitsDialog.h"
+#include "resources/tailora_res/tailora_res.h"
+#include "tailora/dialogs/RuleLibraryDlg.h"
+#include "tailora/exchange/ImportBridge.h"
 #include "tailora/document/TailoraDoc.h"
 #include "tailora/shell/MainFrame.h"
 #include "tailora/shell/TailoraApp.h"
@@ -43,6 +49,51 @@ void EditUnits(CTailoraDoc& doc)
     units->SetBlock(block);
     doc.m_data.UpdateDimensionGrid();
     Changed(doc);
+}
+
+// A message of the program's texts with the names filled in.
+void Warn(int format, const std::string& a, const std::string& b = "")
+{
+    char text[2048];
+    std::snprintf(text, sizeof text, platform::ResText(format).c_str(), a.c_str(), b.c_str());
+    platform::ShowMessage(text, platform::ResText(IdsAppName), platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+// The pieces of a CAD file pasted as one undo step; a missing library, a file the conversion
+// refuses or one without pieces leaves the style as it was, not modified.
+void ImportCad(CTailoraDoc& doc)
+{
+    const bool hadPieces = doc.IsValid();
+    CImportBridge bridge;
+    bridge.Import(&doc.m_data);
+    const std::string name = std::filesystem::path(bridge.FileName()).filename().string();
+    switch (bridge.Outcome()) {
+    case ImportOutcome::Pasted: break;
+    case ImportOutcome::LibraryMissing: Warn(IdsImportLibraryMissing, bridge.Problem()); return;
+    case ImportOutcome::Cancelled: return;
+    case ImportOutcome::ConversionFailed: Warn(IdsImportFailed, name, bridge.Problem()); return;
+    case ImportOutcome::NoPieces: Warn(IdsImportNoPieces, name); return;
+    }
+    if (CTailoraView* view = GetMainFrame()->ActiveView()) {
+        doc.m_data.SetWorldDC(&view->WorldDC());
+        if (!hadPieces)
+            view->ZoomAll();
+    }
+    doc.m_data.UpdateDimensionGrid();
+    Changed(doc);
+}
+
+// The rule library on the document; the dialog's additions are its own undo-less edits, so
+// the document is marked only when one of them changed it.
+void RuleLibrary(CTailoraDoc& doc)
+{
+    CRuleLibraryDlg dialog(GetMainFrame(), &doc.m_data, nullptr);
+    dialog.SetFileName(doc.Title());
+    dialog.DoModal();
+    if (dialog.DocumentChanged()) {
+        doc.m_data.UpdateDimensionGrid();
+        Changed(doc);
+    }
 }
 
 }  // namespace
@@ -118,6 +169,8 @@ void AddDocumentCommands(platform::CommandTable& t)
                 DocHooks().HandOff(doc.PathName());
         },
         bound);
+    add(CmdImportCad, ImportCad, bound);
+    add(CmdRuleLibrary, RuleLibrary, valid);
     add(CmdUnits, EditUnits, [](int, platform::CommandUI& ui) {
         CTailoraDoc* doc = ActiveDoc();
         const CUnitInputOutput* units = doc != nullptr ? doc->m_data.GetUnits() : nullptr;

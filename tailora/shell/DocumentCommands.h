@@ -20,6 +20,8 @@ enum DocumentCommand : int {
     CmdTextures = 32866,
     CmdRemoveAllDimensions = 32788,
     CmdSaveAndSend = 32847,
+    CmdImportCad = 32842,
+    CmdRuleLibrary = 32853,
 };
 
 void AddDocumentCommands(platform::CommandTable& table);

@@ -184,32 +184,6 @@ std::unique_ptr<CAppData> SelectionCopy(CAppData& data)
     return copy;
 }
 
-// The pieces of a document drawn on white, as PNG bytes.
-std::optional<platform::ClipboardBytes> PiecesPicture(CAppData& doc)
-{
-    constexpr int kSide = 400;
-    CQRWorldDC world;
-    world.SetViewPort(platform::Rect{0, 0, kSide, kSide});
-    CDblRect box = doc.GetMinMaxAll();
-    world.SetWorldPort(box);
-    doc.SetWorldDC(&world);
-    const auto picture =
-        platform::DrawRasterPicture({kSide, kSide}, platform::RGB(255, 255, 255), [&](platform::DC& dc) {
-            world.GetScreen()->SetDC(&dc);
-            CDblRect all = world.GetActualWorldPort();
-            world.SetInvalidRect(all);
-            doc.Draw();
-            world.GetScreen()->SetDC(nullptr);
-        });
-    doc.SetWorldDC(nullptr);
-    if (!picture)
-        return std::nullopt;
-    auto png = platform::EncodePngImage(*picture);
-    if (!png)
-        return std::nullopt;
-    return platform::ClipboardBytes(png->begin(), png->end());
-}
-
 }  // namespace
 
 bool CTailoraView::CopySelection()
@@ -219,14 +193,16 @@ bool CTailoraView::CopySelection()
     std::unique_ptr<CAppData> copy = SelectionCopy(m_doc->m_data);
     if (!copy)
         return false;
-    const std::string bytes = copy->StreamBytes();
-    if (!platform::SetClipboardData(kTailoraClipFormat, platform::ClipboardBytes(bytes.begin(), bytes.end()),
-                                    true)) {
-        platform::EmptyClipboard();
-        return false;
+    CTailoraSrvrItem item(*copy);
+    bool first = true;
+    for (const auto& [format, bytes] : item.Formats()) {
+        // The stream is the copy; a picture the clipboard refuses only goes without.
+        if (!platform::SetClipboardData(format, bytes, first) && first) {
+            platform::EmptyClipboard();
+            return false;
+        }
+        first = false;
     }
-    if (auto png = PiecesPicture(*copy))
-        platform::SetClipboardData(platform::kClipboardPictureFormat, *png, false);
     return true;
 }
 

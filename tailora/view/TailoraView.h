@@ -8,6 +8,7 @@
 #include "platform/ui.h"
 #include "datrix/DblRect.h"
 #include "renderix/devices/WorldDC.h"
+#include "tailora/exchange/ServerItem.h"
 
 namespace tailora {
 
@@ -35,10 +36,6 @@ enum ViewCommand : int {
     CmdEditPaste = 57637,
 };
 
-// The clipboard and drag format of the selected pieces: the object stream of a document
-// holding only them.
-inline constexpr const char* kTailoraClipFormat = "Tailora Clip Format";
-
 class CTailoraView : public platform::Window {
 public:
     CTailoraView();
@@ -56,7 +53,8 @@ public:
     // The scroll bars from the visible world rectangle within the pieces' extents.
     void UpdateScrollBars();
 
-    // The selected pieces on the clipboard as "Tailora Clip Format" and a PNG picture;
+    // The selected pieces on the clipboard as "Tailora Clip Format" and their item's PNG and
+    // SVG pictures;
     // false when none is selected or the clipboard refused them (it is then empty).
     bool CopySelection();
     // The pieces of the data (the clipboard's when null) added at the world point (the

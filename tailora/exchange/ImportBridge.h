@@ -1,0 +1,70 @@
+// The pieces of another system's CAD or plot file brought into a style. The import library
+// is not linked: it is bound by name for each import (its dialog "import_dialog", its
+// conversion "switch_read"), builds the pieces into a document of its own through the model
+// target, and that document is pasted into the style as one undo step.
+#pragma once
+
+#include <string>
+
+#include "import/dialogs/ImportDlg.h"
+#include "import/pipeline/ImportContext.h"
+#include "platform/module.h"
+#include "renderix/document/AppData.h"
+
+namespace tailora {
+
+// The library bound for an import: "libimport.so" in the program's folder, else the one the
+// system finds by that name, unless another path is named (empty: that search again).
+inline constexpr const char* kImportLibrary = "libimport.so";
+void SetImportLibrary(std::string path);
+std::string ImportLibrary();
+
+// What one import came to.
+enum class ImportOutcome {
+    Pasted,            // pieces pasted into the document
+    LibraryMissing,    // the library did not load (Problem names it)
+    Cancelled,         // the dialog was cancelled or is missing
+    ConversionFailed,  // the conversion refused the file or is missing (Problem says why)
+    NoPieces,          // the conversion ran and found no piece
+};
+
+// The request and the context kept for the whole run of the program, so that the dialog
+// offers the previous file again.
+struct ImportRecords {
+    ImportRequest request;
+    ImportContext context;
+};
+ImportRecords& ImportRecordsKept();
+
+class CImportBridge {
+public:
+    CImportBridge() = default;
+    CImportBridge(const CImportBridge&) = delete;
+    CImportBridge& operator=(const CImportBridge&) = delete;
+
+    // The dialog, the conversion and the paste into target; 0 when the library is missing
+    // or the dialog was cancelled, 1 otherwise (Outcome tells whether pieces came).
+    int Import(CAppData* target);
+    // The conversion of the file into the bridge's own document; 1 when it ran.
+    int Convert(const std::string& path, int detectUnits, int format);
+    // The converted pieces pasted into target where the file placed them, unselected, as
+    // one undo step.
+    void Merge(CAppData* target);
+
+    ImportOutcome Outcome() const { return m_outcome; }
+    const std::string& Problem() const { return m_problem; }
+    const std::string& FileName() const { return m_path; }
+    int PastedPieces() const { return m_pasted; }
+
+private:
+    int RunConversion(double scale, int format, const std::string& path, const std::string& output);
+
+    platform::Module m_library;
+    CAppData m_tempData;
+    ImportOutcome m_outcome = ImportOutcome::Cancelled;
+    std::string m_problem;
+    std::string m_path;
+    int m_pasted = 0;
+};
+
+}  // namespace tailora

@@ -1,0 +1,244 @@
+// File > Import CAD File... as a person uses it: the import library's dialog answered with a
+// drawing, its pieces in the style where the drawing puts them, as many and as large as ezdxf
+// reads the drawing's outlines, one undo step taking them away; a missing library, a drawing
+// that does not read and one without pieces leave the style as it was and unmodified.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "datrix/Contour.h"
+#include "datrix/Element.h"
+#include "datrix/ElementArray.h"
+#include "import/dialogs/ImportDlg.h"
+#include "import/pipeline/ImportContext.h"
+#include "import/tests/ExchangeDrawings.h"
+#include "import/tests/ImportTesting.h"
+#include "platform/testing/Oracle.h"
+#include "renderix/testing/DocumentStream.h"
+#include "tailora/exchange/ImportBridge.h"
+#include "tailora/testing/TailoraProgramTest.h"
+
+namespace {
+
+using renderix::testing::SameStream;
+using renderix::testing::Stream;
+using tailoratest::TailoraProgramTest;
+
+// A plain drawing made with ezdxf: a sheet frame of lines round three pieces (closed
+// polylines), the second with a hole; and ezdxf's areas of the outlines it reads back from the
+// file (the closed polylines inside no other), in the drawing's units.
+constexpr const char* kPlainDrawing = R"(import sys, ezdxf
+from ezdxf.math import area
+doc = ezdxf.new('R2000')
+msp = doc.modelspace()
+for a, b in [((0, 0), (200, 0)), ((200, 0), (200, 100)), ((200, 100), (0, 100)), ((0, 100), (0, 0))]:
+    msp.add_line(a, b)
+def rect(x0, y0, x1, y1):
+    msp.add_lwpolyline([(x0, y0), (x1, y0), (x1, y1), (x0, y1)], close=True)
+rect(10, 10, 40, 50)
+rect(50, 10, 110, 90)
+rect(60, 20, 80, 40)
+msp.add_lwpolyline([(120, 10), (190, 10), (190, 45), (155, 60), (120, 45)], close=True)
+doc.saveas(sys.argv[1])
+shapes = [[(p[0], p[1]) for p in e.get_points()] for e in ezdxf.readfile(sys.argv[1]).modelspace()
+          if e.dxftype() == 'LWPOLYLINE' and e.closed]
+def box(s):
+    return (min(p[0] for p in s), min(p[1] for p in s), max(p[0] for p in s), max(p[1] for p in s))
+def inside(a, b):
+    return a is not b and all(box(a)[k] >= box(b)[k] for k in (0, 1)) and all(box(a)[k] <= box(b)[k] for k in (2, 3))
+with open(sys.argv[2], 'w') as f:
+    for s in shapes:
+        if not any(inside(s, o) for o in shapes):
+            f.write('%r\n' % abs(area(s)))
+)";
+
+struct Drawing {
+    const char* name;
+    const char* file;  // under import/tests/fixtures; null: the plain drawing
+    int radio;
+};
+
+class CadImportScenarioTest : public TailoraProgramTest {
+protected:
+    // The drawing's path and ezdxf's areas of its outlines in cm², sorted; false without ezdxf.
+    bool DrawingAndAreas(const Drawing& d, std::string* path, std::vector<double>* areas)
+    {
+        if (d.file == nullptr) {
+            env.Write("plain.py", kPlainDrawing);
+            *path = env.Path("plain.dxf");
+            if (std::system(("/usr/bin/python3 " + env.Path("plain.py") + " " + *path + " " +
+                             env.Path("areas.txt") + " 2>/dev/null")
+                                .c_str()) != 0)
+                return false;
+            std::istringstream in(env.Read("areas.txt"));
+            for (double a; in >> a;)
+                areas->push_back(a);
+        } else {
+            *path = (SourceRoot() / "import/tests/fixtures" / d.file).string();
+            importtest::DrawnSizes drawn;
+            if (!importtest::ReadDrawnSizes(env, *path, &drawn))
+                return false;
+            for (const auto& [size, block] : drawn) {
+                double twice = 0;
+                for (std::size_t i = 0; i < block.boundary.size(); ++i) {
+                    const importtest::DrawnXY a = block.boundary[i],
+                                              b = block.boundary[(i + 1) % block.boundary.size()];
+                    twice += a.x * b.y - b.x * a.y;
+                }
+                areas->push_back(std::fabs(twice) / 2);
+            }
+        }
+        std::sort(areas->begin(), areas->end());
+        return true;
+    }
+    static double OutlineArea(CElement& piece)
+    {
+        CContour* c = piece.GetExtContour();
+        double twice = 0;
+        for (int i = 0; c != nullptr && i < c->GetSize(); ++i) {
+            const CPointInfo* a = c->GetP(i);
+            const CPointInfo* b = c->GetP((i + 1) % c->GetSize());
+            twice += a->x * b->y - b->x * a->y;
+        }
+        return std::fabs(twice) / 2;
+    }
+    static int Pieces(tailora::CTailoraDoc& doc)
+    {
+        return doc.m_data.GetElementArray() != nullptr ? doc.m_data.GetElementArray()->GetSize() : 0;
+    }
+    // File > Import CAD File... with the format's radio and the path typed into the dialog.
+    bool ImportThroughMenu(const std::string& path, int radio)
+    {
+        AnswerDialog([path, radio](platform::Dialog& d) {
+            for (int id = CImportDlg::DxfRadio; id <= CImportDlg::MicroJetRadio; ++id)
+                if (d.GetDlgItem(id) != nullptr)
+                    d.CheckDlgButton(id, id == radio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.SendCommand(radio, platform::BN_CLICKED);
+            d.SetDlgItemText(CImportDlg::FileEdit, path);
+            d.SendCommand(CImportDlg::FileEdit, platform::EN_CHANGE);
+            d.SendCommand(platform::IDOK);
+        });
+        return Choose({"File", "Import CAD File..."});
+    }
+    static std::vector<Drawing> Drawings()
+    {
+        return {
+            {"dxf", nullptr, CImportDlg::DxfRadio},
+            {"aama", "aama-ho3-50-54.dxf", CImportDlg::AamaRadio},
+            {"astm", "astm-sll-36-44.dxf", CImportDlg::AstmRadio},
+        };
+    }
+};
+
+TEST_F(CadImportScenarioTest, ThePiecesOfADrawingComeAsEzdxfReadsItsOutlinesAndOneUndoTakesThemAway)
+{
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    for (const Drawing& d : Drawings()) {
+        SCOPED_TRACE(d.name);
+        std::string path;
+        std::vector<double> expected;
+        if (!DrawingAndAreas(d, &path, &expected))
+            ORACLE_MISSING("ezdxf is not available");
+        ASSERT_FALSE(expected.empty());
+        tailora::CTailoraDoc& doc = *ActiveDoc();
+        const int before = Pieces(doc);
+        const std::string stream = Stream(doc.m_data);
+        doc.SetModifiedFlag(false);
+        ASSERT_TRUE(ImportThroughMenu(path, d.radio));
+        ASSERT_EQ(Pieces(doc), before + static_cast<int>(expected.size()));
+        EXPECT_TRUE(doc.IsModified());
+        std::vector<double> got;
+        for (int i = before; i < Pieces(doc); ++i) {
+            CElement* piece = doc.m_data.GetElementArray()->GetAt(i);
+            got.push_back(OutlineArea(*piece));
+        }
+        EXPECT_EQ(doc.m_data.GetElements()->GetSelectedCount(), 0);
+        std::sort(got.begin(), got.end());
+        for (std::size_t k = 0; k < expected.size(); ++k)
+            EXPECT_NEAR(got[k], expected[k], 0.005 * expected[k]) << k;
+        // The pieces are drawn in the view.
+        EXPECT_GT(DrawnPixels(GrabView()), 1000);
+        ASSERT_TRUE(Choose({"Edit", "Undo"}));
+        EXPECT_EQ(Pieces(doc), before);
+        EXPECT_TRUE(SameStream(Stream(doc.m_data), stream));
+    }
+}
+
+// Where the drawing puts them, each import a set of its own, and the dialog offers the last
+// file again.
+TEST_F(CadImportScenarioTest, PiecesStayAtTheirDrawingsPlacesAndASecondImportBringsASecondSet)
+{
+    Start();
+    ASSERT_TRUE(Choose({"File", "New"}));
+    std::string path;
+    std::vector<double> areas;
+    if (!DrawingAndAreas(Drawings()[0], &path, &areas))
+        ORACLE_MISSING("ezdxf is not available");
+    ASSERT_TRUE(ImportThroughMenu(path, CImportDlg::DxfRadio));
+    tailora::CTailoraDoc& doc = *ActiveDoc();
+    ASSERT_EQ(Pieces(doc), 3);
+    double minX = 1e9, minY = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        CContour* c = doc.m_data.GetElementArray()->GetAt(i)->GetExtContour();
+        for (int k = 0; k < c->GetSize(); ++k) {
+            minX = std::min(minX, c->GetP(k)->x);
+            minY = std::min(minY, c->GetP(k)->y);
+        }
+    }
+    EXPECT_NEAR(minX, 10, 1e-6);
+    EXPECT_NEAR(minY, 10, 1e-6);
+    std::string offered;
+    AnswerDialog([&offered](platform::Dialog& dialog) {
+        offered = dialog.GetDlgItemText(CImportDlg::FileEdit);
+        dialog.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Import CAD File..."}));
+    EXPECT_EQ(offered, path);
+    EXPECT_EQ(Pieces(doc), 6);
+}
+
+TEST_F(CadImportScenarioTest, AMissingLibraryAFileThatDoesNotReadOrOneWithoutPiecesChangeNothing)
+{
+    env.Write("garbage.dxf", std::string("\x01\x02 this is no drawing \xff\xfe", 24));
+    importtest::Dxf lines;
+    lines.Line(0, 0, 10, 0).Line(20, 5, 30, 40);
+    env.Write("lines.dxf", lines.Str());
+    struct Case {
+        const char* name;
+        std::string library, file;
+        std::string told;
+    };
+    const std::vector<Case> cases = {
+        {"library missing", env.Path("nowhere/libimport.so"), "", "Failed to load Import.dll\n"},
+        {"unreadable", "", env.Path("garbage.dxf"), "garbage.dxf could not be imported:"},
+        {"no pieces", "", env.Path("lines.dxf"), "lines.dxf holds no pieces to import."},
+    };
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tailora::SetImportLibrary(c.library);
+        tailora::CTailoraDoc& doc = *ActiveDoc();
+        const std::string stream = Stream(doc.m_data);
+        AnswerMessageBox(platform::IDOK);
+        if (c.file.empty())
+            ASSERT_TRUE(Choose({"File", "Import CAD File..."}));
+        else
+            ASSERT_TRUE(ImportThroughMenu(c.file, CImportDlg::DxfRadio));
+        const std::string told = platform::qt::AnsweredMessageBoxText();
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        if (!c.library.empty()) {
+            EXPECT_NE(told.find("nowhere/libimport.so"), std::string::npos) << told;
+        }
+        EXPECT_TRUE(SameStream(Stream(doc.m_data), stream));
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_FALSE(main->QueryCommand(57643).enabled) << "an undo step was left";
+    }
+}
+
+}  // namespace
