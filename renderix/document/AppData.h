@@ -154,6 +154,9 @@ public:
     void SetCurrStitch(CSegArr* stitch);
     // The textured view toggled; the point marks, labels and lines go while it shows.
     int ShowTextures();
+    // Cleared, the textures are prepared again at the next textured drawing.
+    void SetTexturesReady(int ready) { m_texturesReady = ready; }
+    int GetTexturesReady() const { return m_texturesReady; }
     // The pieces drawn in the current OpenGL context of the screen, each with its picture
     // as texture; without a context the plain drawing is made instead.
     void GlDraw();

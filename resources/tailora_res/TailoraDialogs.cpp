@@ -1,5 +1,6 @@
-// The About box 100 and the docking bars' templates (the dimension bar 384, the properties
-// bar 7004, the stitch bar 140, the drape bar 138).
+// The About box 100, the docking bars' templates (the dimension bar 384, the properties
+// bar 7004, the stitch bar 140, the drape bar 138), the properties bar's pages and the
+// simulation parameters dialog 131.
 #include <utility>
 
 #include "resources/tailora_res/tailora_res.h"
@@ -96,6 +97,90 @@ DialogTemplate RuleLibrary()
     return t;
 }
 
+// A page's rows: a label at the left, its control at the right.
+void AddRow(DialogTemplate& t, int y, const char* label, int id, ControlKind kind = ControlKind::Edit,
+            int right = 244)
+{
+    t.controls.push_back({0, ControlKind::Static, label, {6, y + 2, 118, y + 22}});
+    t.controls.push_back({id, kind, "", {122, y, right, y + 24}});
+}
+
+// The piece page (also run as the piece properties dialog).
+DialogTemplate PiecePage()
+{
+    DialogTemplate t;
+    t.caption = "Piece Info Dialog";
+    t.child = true;
+    t.rect = {0, 0, 250, 384};
+    AddRow(t, 6, "Name", IdcPieceName);
+    AddRow(t, 34, "Code", IdcPieceCode);
+    AddRow(t, 62, "Description", IdcPieceDescription);
+    AddRow(t, 90, "Quantity", IdcPieceQuantity);
+    AddRow(t, 118, "Side", IdcPieceSide, ControlKind::DropList);
+    AddRow(t, 146, "Texture", IdcPieceTexture, ControlKind::Edit, 208);
+    t.controls.push_back({IdcPieceBrowse, ControlKind::Button, "...", {212, 146, 244, 170}});
+    AddRow(t, 174, "Texture scale", IdcPieceTextureScale);
+    AddRow(t, 202, "Edge constant", IdcPieceEdge);
+    AddRow(t, 230, "Damping", IdcPieceDamping);
+    AddRow(t, 258, "Unit mass", IdcPieceUnitMass);
+    AddRow(t, 286, "Bend constant", IdcPieceBend);
+    AddRow(t, 314, "Restitution", IdcPieceRestitution);
+    t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {84, 350, 160, 376}});
+    t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {166, 350, 244, 376}});
+    return t;
+}
+
+// The geometry page: the caption line, name, position, move, seam width and the flags.
+DialogTemplate GeometryPage()
+{
+    DialogTemplate t;
+    t.caption = "Geometry";
+    t.child = true;
+    t.rect = {0, 0, 250, 320};
+    t.controls.push_back({IdcGeomCaption, ControlKind::Static, "", {6, 6, 244, 26}});
+    AddRow(t, 32, "Name", IdcGeomName);
+    AddRow(t, 60, "X", IdcGeomX);
+    AddRow(t, 88, "Y", IdcGeomY);
+    AddRow(t, 116, "Move X by", IdcGeomDx);
+    AddRow(t, 144, "Move Y by", IdcGeomDy);
+    AddRow(t, 172, "Seam width (cm)", IdcGeomSeamWidth);
+    t.controls.push_back({IdcGeomGradePoint, ControlKind::CheckBox, "Grade point", {6, 204, 124, 224}});
+    t.controls.push_back({IdcGeomCurvePoint, ControlKind::CheckBox, "Curve point", {128, 204, 244, 224}});
+    t.controls.push_back({IdcGeomFixed, ControlKind::CheckBox, "Fixed", {6, 230, 124, 250}});
+    t.controls.push_back({platform::IDOK, ControlKind::DefButton, "Apply", {164, 270, 244, 296}});
+    return t;
+}
+
+// The simulation parameters of a style's drape.
+DialogTemplate SimParamsDialog()
+{
+    DialogTemplate t;
+    t.caption = "Simulation Parameters";
+    t.rect = {0, 0, 300, 372};
+    const std::pair<int, const char*> rows[] = {
+        {IdcSimIterations, "Iterations per frame"},
+        {IdcSimTimeStep, "Time step"},
+        {IdcSimGravity, "Gravity"},
+        {IdcSimCollision, "Collision tolerance"},
+        {IdcSimResolution, "Resolution"},
+        {IdcSimWorldDamping, "World damping"},
+        {IdcSimStitch, "Stitch constant"},
+        {IdcSimStitchParameter, "Stitch parameter"},
+    };
+    int y = 8;
+    for (const auto& [id, label] : rows) {
+        t.controls.push_back({0, ControlKind::Static, label, {8, y + 2, 160, y + 22}});
+        t.controls.push_back({id, ControlKind::Edit, "", {166, y, 292, y + 24}});
+        y += 30;
+    }
+    t.controls.push_back({IdcSimUseGravity, ControlKind::CheckBox, "Use gravity", {8, y, 160, y + 20}});
+    t.controls.push_back(
+        {IdcSimUseWorldDamping, ControlKind::CheckBox, "Use world damping", {8, y + 26, 200, y + 46}});
+    t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {126, y + 66, 206, y + 92}});
+    t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {212, y + 66, 292, y + 92}});
+    return t;
+}
+
 }  // namespace
 
 void AddTailoraDialogs(platform::ResourceModule& m)
@@ -103,8 +188,9 @@ void AddTailoraDialogs(platform::ResourceModule& m)
     m.AddDialog(IddTailoraAbout, About());
     m.AddDialog(IddDimensionBar, DimensionBar());
     m.AddDialog(IddDimensionPage, DimensionPage());
-    m.AddDialog(IddGeometryPage, DialogTemplate{"Geometry", {0, 0, 250, 300}, {}, true});
-    m.AddDialog(IddPiecePage, DialogTemplate{"Piece", {0, 0, 250, 300}, {}, true});
+    m.AddDialog(IddGeometryPage, GeometryPage());
+    m.AddDialog(IddPiecePage, PiecePage());
+    m.AddDialog(IddSimParams, SimParamsDialog());
     m.AddDialog(IddPropertiesBar, DialogTemplate{"Properties", {0, 0, 260, 240}, {}, false});
     m.AddDialog(IddStitchBar, DialogTemplate{"Stitches",
                                              {0, 0, 260, 200},

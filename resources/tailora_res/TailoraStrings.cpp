@@ -133,6 +133,13 @@ void AddTailoraStrings(platform::ResourceModule& m)
     m.AddString(IdsRuleSaveFilter, "Rule Files (*.rul)|*.rul||");
     m.AddString(IdsRuleOpenFailed, "%s could not be read as a rule library:\n%s\nThe library is unchanged.");
     m.AddString(IdsRuleSaveFailed, "%s could not be saved:\n%s");
+    m.AddString(IdsOrdFilter, "Scaned Measures Files (*.ord)|*.ord|All Files (*.*)|*.*||");
+    m.AddString(IdsOrdBadLines, "The scanned measures of %s were not taken; nothing was changed:");
+    m.AddString(IdsOrdUnmatched, "%s match no variable of this style: %s");
+    m.AddString(IdsOrdTakeRest, "Take the measures that match?");
+    m.AddString(IdsOrdUnreadable, "%s could not be read as a scanned measures file.");
+    m.AddString(IdsOrdNothing, "%s holds no MEASURE line; nothing was changed.");
+    m.AddString(IdsTextureUnread, "The picture %s could not be read; the pieces have no texture now.");
     for (const auto& [id, text] : kCommandTexts)
         m.AddString(id, text);
 }

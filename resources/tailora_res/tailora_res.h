@@ -55,6 +55,54 @@ enum : int {
     IdcDimToName = 1009,
 };
 
+// The piece page (143): its fields, the texture's browse button; its side entries are
+// "Front", "Back", "Left", "Right", "Top", "Bottom", "Left Arm", "Right Arm", "Collar",
+// "Collar base", "Right Arm Low", "Left Arm Low".
+enum : int {
+    IdcPieceEdge = 1006,
+    IdcPieceDamping = 1004,
+    IdcPieceRestitution = 1005,
+    IdcPieceName = 1008,
+    IdcPieceUnitMass = 1009,
+    IdcPieceBend = 1012,
+    IdcPieceCode = 1014,
+    IdcPieceDescription = 1015,
+    IdcPieceQuantity = 1016,
+    IdcPieceTexture = 1019,
+    IdcPieceBrowse = 1020,
+    IdcPieceSide = 1021,
+    IdcPieceTextureScale = 1022,
+};
+
+// The geometry page (7006); its OK button (1) applies name, position, move and seam width.
+enum : int {
+    IdcGeomCaption = 1038,
+    IdcGeomName = 1008,
+    IdcGeomSeamWidth = 1041,
+    IdcGeomGradePoint = 7018,
+    IdcGeomCurvePoint = 7019,
+    IdcGeomX = 7020,
+    IdcGeomY = 7021,
+    IdcGeomFixed = 7022,
+    IdcGeomDx = 7023,
+    IdcGeomDy = 7024,
+};
+
+// The simulation parameters dialog (131).
+enum : int {
+    IddSimParams = 131,
+    IdcSimIterations = 1000,
+    IdcSimTimeStep = 1001,
+    IdcSimGravity = 1002,
+    IdcSimCollision = 1003,
+    IdcSimResolution = 1007,
+    IdcSimUseGravity = 1009,
+    IdcSimUseWorldDamping = 1010,
+    IdcSimWorldDamping = 1013,
+    IdcSimStitch = 1014,
+    IdcSimStitchParameter = 1023,
+};
+
 // The dimension bar's controls and its small tool bar's commands (copy 32807, cut 32809, in
 // the order of the bar's buttons).
 enum : int {
@@ -86,6 +134,13 @@ enum : int {
     IdsChangedOnDisk = 61467,
     IdsLineHasDimension = 61468,
     IdsSegmentInStitch = 61469,
+    IdsOrdFilter = 61490,
+    IdsOrdBadLines = 61491,
+    IdsOrdUnmatched = 61492,
+    IdsOrdUnreadable = 61493,
+    IdsOrdNothing = 61494,
+    IdsOrdTakeRest = 61495,
+    IdsTextureUnread = 61496,
 };
 
 // The About box's controls.

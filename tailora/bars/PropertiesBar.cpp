@@ -57,7 +57,7 @@ void CDimPage::EnableControls(bool enable)
 
 bool CDimPage::SetDocument(CTailoraDoc* doc)
 {
-    if (!IsWindow() || !IsWindowVisible())
+    if (!IsWindow())
         return false;
     m_doc = doc;
     auto* dim = doc != nullptr ? dynamic_cast<CDimension*>(doc->m_data.GetCurrentObject()) : nullptr;
@@ -146,7 +146,7 @@ bool CDimPage::OnCommand(int id, int code)
     case IdcDimApply: Apply(); return true;
     case IdcDimOff: ApplyFlag(CDimension::PROP_TAKEMEASURE, IsDlgButtonChecked(IdcDimOff)); return true;
     case IdcDimCurveFlag: ApplyFlag(CDimension::PROP_BULGE, IsDlgButtonChecked(IdcDimCurveFlag)); return true;
-    default: return platform::Dialog::OnCommand(id, code);
+    default: return CScrollPageDlg::OnCommand(id, code);
     }
 }
 
@@ -164,18 +164,84 @@ bool CPropertiesBar::CreateTailoraBar(platform::Window* frame, platform::ResModu
         m_dimPage->EnableControls(false);
         m_dimPage->ShowWindow(platform::SW_SHOW);
     }
-    if (m_geometryPage->Create(IddGeometryPage, this))
+    if (m_geometryPage->Create(IddGeometryPage, this)) {
+        m_geometryPage->EnableControls(false);
         m_geometryPage->ShowWindow(platform::SW_HIDE);
-    if (m_piecePage->Create(IddPiecePage, this))
+    }
+    if (m_piecePage->Create(IddPiecePage, this)) {
+        m_piecePage->EnableControls(false);
         m_piecePage->ShowWindow(platform::SW_HIDE);
+    }
+    m_current = m_dimPage.get();
+    PlaceCurrentPage();
     return true;
+}
+
+void CPropertiesBar::SetChanged(const std::function<void()>& changed)
+{
+    m_dimPage->changed = changed;
+    m_geometryPage->changed = changed;
+    m_piecePage->changed = changed;
+}
+
+void CPropertiesBar::PlaceCurrentPage()
+{
+    const platform::Rect r = GetClientRect();
+    if (m_current != nullptr && m_current->IsWindow() && r.Width() > 0 && r.Height() > 0)
+        m_current->MoveWindow(r, false);
+}
+
+void CPropertiesBar::OnSize(int cx, int cy)
+{
+    CTailoraBar::OnSize(cx, cy);
+    if (cx > 0 && cy > 0) {
+        PlaceCurrentPage();
+        Invalidate();
+    }
 }
 
 void CPropertiesBar::SetDocument(CTailoraDoc* doc)
 {
+    // A hidden bar takes no document, but lets go of one that closes.
+    if (!IsWindow() || (doc != nullptr && !IsWindowVisible()))
+        return;
     CTailoraBar::SetDocument(doc);
-    if (m_dimPage->IsWindow())
-        m_dimPage->SetDocument(doc);
+    CQRObject* current = doc != nullptr ? doc->m_data.GetCurrentObject() : nullptr;
+    if (current == nullptr) {
+        for (CScrollPageDlg* page : {static_cast<CScrollPageDlg*>(m_dimPage.get()),
+                                     static_cast<CScrollPageDlg*>(m_geometryPage.get()),
+                                     static_cast<CScrollPageDlg*>(m_piecePage.get())})
+            if (page->IsWindow())
+                page->SetDocument(nullptr);
+        return;
+    }
+    CScrollPageDlg* chosen = m_current;
+    switch (static_cast<int>(current->GetType())) {
+    case OBJ_POINTTYPE:
+    case OBJ_POINTINFO:
+    case OBJ_LINE:
+    case OBJ_BUTTN:
+    case OBJ_NOTCH: chosen = m_geometryPage.get(); break;
+    case OBJ_DIMX:
+    case OBJ_DIMY:
+    case OBJ_DIMXY:
+    case OBJ_DIMCURVE: chosen = m_dimPage.get(); break;
+    case OBJ_ELEMENT: chosen = m_piecePage.get(); break;
+    default: break;
+    }
+    if (chosen == nullptr || !chosen->IsWindow())
+        return;
+    chosen->SetDocument(doc);
+    if (chosen == m_current)
+        return;
+    for (platform::Window* page : {static_cast<platform::Window*>(m_dimPage.get()),
+                                   static_cast<platform::Window*>(m_geometryPage.get()),
+                                   static_cast<platform::Window*>(m_piecePage.get())})
+        if (page->IsWindow())
+            page->ShowWindow(platform::SW_HIDE);
+    m_current = chosen;
+    PlaceCurrentPage();
+    m_current->ShowWindow(platform::SW_SHOW);
 }
 
 }  // namespace tailora

@@ -9,10 +9,13 @@
 #include "datrix/Units.h"
 #include "platform/messagebox.h"
 #include "platform/resources.h"
+#include "renderix/drawables/ElementsCntrl.h"
 #include "renderix/ui/UnitsDialog.h"
 #include "resources/tailora_res/tailora_res.h"
 #include "tailora/dialogs/RuleLibraryDlg.h"
 #include "tailora/exchange/ImportBridge.h"
+#include "tailora/bars/PiecePage.h"
+#include "tailora/dialogs/SimParamsDlg.h"
 #include "tailora/document/TailoraDoc.h"
 #include "tailora/shell/MainFrame.h"
 #include "tailora/shell/TailoraApp.h"
@@ -96,6 +99,30 @@ void RuleLibrary(CTailoraDoc& doc)
     }
 }
 
+// The piece page as a dialog over the selected pieces: what the user edits is written into
+// all of them as it is edited.
+void EditPieceProperties(CTailoraDoc& doc)
+{
+    CElementsCntrl* pieces = doc.m_data.GetElements();
+    if (pieces == nullptr || pieces->GetSelectedCount() == 0)
+        return;
+    CPieceInfoDlg page(&doc);
+    page.changed = [&doc] {
+        if (CTailoraView* view = GetMainFrame()->ActiveView())
+            view->Invalidate();
+        GetMainFrame()->UpdateTitle();
+    };
+    if (page.RunModal(GetMainFrame()) == platform::IDOK)
+        Changed(doc);
+}
+
+void EditSimulationParameters(CTailoraDoc& doc)
+{
+    CSimParamsDlg dialog(GetMainFrame(), &doc.m_data.GetSimParams());
+    dialog.DoModal();
+    doc.SetModifiedFlag(true);
+}
+
 }  // namespace
 
 void AddDocumentCommands(platform::CommandTable& t)
@@ -171,6 +198,8 @@ void AddDocumentCommands(platform::CommandTable& t)
         bound);
     add(CmdImportCad, ImportCad, bound);
     add(CmdRuleLibrary, RuleLibrary, valid);
+    add(CmdPieceProperties, EditPieceProperties, bound);
+    add(CmdSimulationParameters, EditSimulationParameters, bound);
     add(CmdUnits, EditUnits, [](int, platform::CommandUI& ui) {
         CTailoraDoc* doc = ActiveDoc();
         const CUnitInputOutput* units = doc != nullptr ? doc->m_data.GetUnits() : nullptr;

@@ -22,6 +22,8 @@ enum DocumentCommand : int {
     CmdSaveAndSend = 32847,
     CmdImportCad = 32842,
     CmdRuleLibrary = 32853,
+    CmdPieceProperties = 32862,
+    CmdSimulationParameters = 32868,
 };
 
 void AddDocumentCommands(platform::CommandTable& table);

@@ -188,11 +188,11 @@ void CMainFrame::CreateBars()
             bar = std::make_unique<CDimensionBar>(def.templateId, def.barId, def.command);
         } else if (def.command == CmdPropertiesBar) {
             auto properties = std::make_unique<CPropertiesBar>(def.templateId, def.barId, def.command);
-            properties->DimensionPage().changed = [this] {
+            properties->SetChanged([this] {
                 if (CTailoraView* view = ActiveView())
                     view->Invalidate();
                 UpdateTitle();
-            };
+            });
             bar = std::move(properties);
         } else if (def.command == CmdStitchBar) {
             auto stitches = std::make_unique<CStitchBar>(def.templateId, def.barId, def.command);

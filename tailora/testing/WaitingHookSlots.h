@@ -9,7 +9,9 @@ namespace tailoratest {
 
 inline const std::map<std::string, std::string>& WaitingHookSlots()
 {
-    static const std::map<std::string, std::string> waiting = {};
+    static const std::map<std::string, std::string> waiting = {
+        {"PageHooks.UpdateDrape", "the drape control's host"},
+    };
     return waiting;
 }
 

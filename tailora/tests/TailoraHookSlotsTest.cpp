@@ -10,6 +10,7 @@
 #include "platform/HookSlots.h"
 #include "platform/testing/HookSlotCheck.h"
 #include "platform/testing/SourceTree.h"
+#include "tailora/bars/PiecePage.h"
 #include "tailora/document/TailoraDoc.h"
 #include "tailora/shell/TailoraApp.h"
 #include "tailora/shell/TailoraState.h"
@@ -23,6 +24,7 @@ TEST(TailoraHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
     tailora::ResetTailoraState();
     tailora::InstallTailoraHookSlots();
     tailora::DocHooks();
+    tailora::PageHooks();
     EXPECT_EQ(Lines(platform::MisregisteredHookTables()), "");
     const std::set<std::string> tables =
         platform::testing::HookTablesRegisteredUnder(SourceRoot() / "tailora");

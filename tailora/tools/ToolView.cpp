@@ -349,14 +349,20 @@ void CToolView::OnSelectToolDown(const platform::MouseEvent& e)
     if (found == kHitPiece && hit.GetHitPiece() != nullptr) {
         auto* piece = dynamic_cast<CDrawElem*>(hit.GetHitPiece());
         const bool bodyClick = piece != nullptr && piece->GetSelected() && hit.GetHitGeometry() == nullptr;
-        if (shift)
+        // Shift adds a piece, or takes it away by a click on its body; a click on a point
+        // of a chosen piece keeps it, so several points can be chosen.
+        if (shift && (bodyClick || piece == nullptr || !piece->GetSelected()))
             d.SelectPiece(hit.GetHitPiece(), 1);
-        else if (!bodyClick)
+        else if (!shift && !bodyClick)
             d.SelectPiece(hit.GetHitPiece(), 0);
+        if (!shift && piece != nullptr)
+            piece->ClearSelection();
         d.SetCurrentObject(hit.GetHitPiece());
         auto* point = dynamic_cast<CPointType*>(hit.GetHitObject());
-        if (point != nullptr && point->GetID() > 0)
+        if (point != nullptr && point->GetID() > 0) {
+            point->SetSelected(point->GetSelected() ? 0 : 1);
             d.SetCurrentObject(point);
+        }
         const bool ctrl = (e.flags & platform::MK_CONTROL) != 0;
         auto* line = dynamic_cast<CDrawLine*>(hit.GetHitPieceLine());
         const bool linesShown = (WorldDC().GetDrawBits() & kDrawLines) != 0;

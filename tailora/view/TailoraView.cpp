@@ -54,6 +54,13 @@ void CTailoraView::AddCommandRows()
             bound);
     };
     add(CmdZoomAll, [this] { ZoomAll(); });
+    t.AddRow(
+        CmdImportScannedMeasures,
+        [this](int) {
+            ImportScannedMeasures();
+            return true;
+        },
+        [this](int, platform::CommandUI& ui) { ui.enabled = m_doc != nullptr && m_doc->IsValid(); });
     add(CmdZoomOut, [this] { ZoomOut(); });
     add(CmdRotateLeft, [this] {
         m_doc->m_data.RotateSelected(1);

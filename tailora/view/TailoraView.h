@@ -3,6 +3,8 @@
 // world rectangle and the pieces' extents.
 #pragma once
 
+#include <string>
+
 #include "platform/CommandTable.h"
 #include "platform/clipboard.h"
 #include "platform/ui.h"
@@ -34,6 +36,7 @@ enum ViewCommand : int {
     CmdEditCopy = 57634,
     CmdEditCut = 57635,
     CmdEditPaste = 57637,
+    CmdImportScannedMeasures = 32880,
 };
 
 class CTailoraView : public platform::Window {
@@ -67,6 +70,13 @@ public:
     // kept; off, the kept draw bits back without the stitch bit.
     void SetStitchMode(bool on);
     bool InStitchMode() const { return m_stitchMode; }
+
+    // A body scanner's measures file asked for (32880) and put into the variables of the
+    // same names; the pattern solved again as one undo step. A file with a line that does
+    // not read changes nothing; measures of no variable are named and the others taken
+    // only when the user says so. True when values changed.
+    void ImportScannedMeasures();
+    bool ImportScannedMeasures(const std::string& path);
 
     virtual bool OnViewCommand(int id);
     virtual bool UpdateViewCommand(int id, platform::CommandUI& ui);
