@@ -51,6 +51,7 @@ void CGeomPropDlg::DoDataExchange(platform::DataExchange& dx)
 bool CGeomPropDlg::SetDocument(CTailoraDoc* doc)
 {
     m_doc = doc;
+    m_edited.clear();
     if (!IsWindow())
         return false;
     CQRObject* current = doc != nullptr ? doc->m_data.GetCurrentObject() : nullptr;
@@ -101,6 +102,10 @@ bool CGeomPropDlg::OnCommand(int id, int code)
         Apply(id);
         return true;
     }
+    if (code == platform::EN_CHANGE) {
+        m_edited.insert(id);
+        return true;
+    }
     return CScrollPageDlg::OnCommand(id, code);
 }
 
@@ -124,7 +129,18 @@ void CGeomPropDlg::Apply(int command)
         }
         record.SetName(CGenString(m_name.c_str()));
         record.SetSeamValue(m_seamWidth);
-        mask = PROP_POSITION | PROP_DISPLACEMENT | PROP_NAME | PROP_SEAMVALUE;
+        // One position or name for every chosen point would pile them up or name them
+        // alike: only what was typed is applied.
+        if (m_edited.count(IdcGeomX) != 0 || m_edited.count(IdcGeomY) != 0)
+            mask |= PROP_POSITION;
+        if (m_edited.count(IdcGeomDx) != 0 || m_edited.count(IdcGeomDy) != 0)
+            mask |= PROP_DISPLACEMENT;
+        if (m_edited.count(IdcGeomName) != 0)
+            mask |= PROP_NAME;
+        if (m_edited.count(IdcGeomSeamWidth) != 0)
+            mask |= PROP_SEAMVALUE;
+        if (mask == 0)
+            return;
         break;
     case IdcGeomGradePoint:
         record.SetGradePoint(m_gradePoint);

@@ -348,7 +348,10 @@ void CToolView::OnSelectToolDown(const platform::MouseEvent& e)
     }
     if (found == kHitPiece && hit.GetHitPiece() != nullptr) {
         auto* piece = dynamic_cast<CDrawElem*>(hit.GetHitPiece());
-        const bool bodyClick = piece != nullptr && piece->GetSelected() && hit.GetHitGeometry() == nullptr;
+        // A body click hits a chosen piece but neither a point nor a line of it.
+        const bool bodyClick = piece != nullptr && piece->GetSelected() && hit.GetHitGeometry() == nullptr &&
+                               dynamic_cast<CPointType*>(hit.GetHitObject()) == nullptr &&
+                               hit.GetHitPieceLine() == nullptr;
         // Shift adds a piece, or takes it away by a click on its body; a click on a point
         // of a chosen piece keeps it, so several points can be chosen.
         if (shift && (bodyClick || piece == nullptr || !piece->GetSelected()))
