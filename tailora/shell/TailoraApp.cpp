@@ -19,6 +19,7 @@
 #include "resources/tailora_res/tailora_res.h"
 #include "tailora/document/TailoraDoc.h"
 #include "tailora/shell/DocumentCommands.h"
+#include "tailora/bars/DockBars.h"
 #include "tailora/shell/MainFrame.h"
 #include "tailora/shell/SplashWindow.h"
 #include "tailora/shell/TailoraState.h"
@@ -378,6 +379,9 @@ void CTailoraApp::AddCommandRows()
                 command == CmdEditUndo ? undo.Undo() : undo.Redo();
                 doc->m_data.UpdateDimensionGrid();
                 doc->m_data.SetCurrentObject(nullptr);
+                // The pages let go of what the step took back.
+                if (CTailoraBar* properties = m_frame->Bar(CmdPropertiesBar))
+                    properties->SetDocument(doc);
                 doc->SetModifiedFlag(true);
                 if (CTailoraView* view = m_frame->ActiveView())
                     view->Invalidate();

@@ -32,8 +32,7 @@ protected:
         Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
         bar = dynamic_cast<tailora::CPropertiesBar*>(main->Bar(32843));
         ASSERT_NE(bar, nullptr);
-        pieces = ActiveDoc()->m_data.GetElements();
-        ASSERT_GE(pieces->GetSize(), 2);
+        ASSERT_GE(pieces()->GetSize(), 2);
         tailora::PageHooks().UpdateDrape = [this](tailora::CTailoraDoc&) { ++drapeUpdates; };
     }
     void TearDown() override
@@ -54,12 +53,12 @@ protected:
                 hit.SetHitFlags(static_cast<unsigned>(view.WorldDC().GetDrawBits()));
                 if (static_cast<int>(hit.HitAnyObject(view.WorldDC().DConv({x, y}), nullptr, OBJ_BASE, 0)) ==
                         110 &&
-                    hit.GetHitPiece() == pieces->GetEl(0) && hit.GetHitObject() == nullptr &&
+                    hit.GetHitPiece() == pieces()->GetEl(0) && hit.GetHitObject() == nullptr &&
                     hit.GetHitPieceLine() == nullptr) {
                     platform::qt::SendMouse(view, MouseEvent::LDown, {x, y}, platform::MK_LBUTTON);
                     platform::qt::SendMouse(view, MouseEvent::LUp, {x, y}, 0);
                     Pump();
-                    ASSERT_EQ(pieces->GetSelectedCount(), pieces->GetSize());
+                    ASSERT_EQ(pieces()->GetSelectedCount(), pieces()->GetSize());
                     ASSERT_EQ(bar->CurrentPage(), &bar->PiecePage());
                     return;
                 }
@@ -79,13 +78,14 @@ protected:
     std::vector<int> Quantities() const
     {
         std::vector<int> q;
-        for (int i = 0; i < pieces->GetSize(); ++i)
-            q.push_back(pieces->GetEl(i)->GetValue(2));
+        for (int i = 0; i < pieces()->GetSize(); ++i)
+            q.push_back(pieces()->GetEl(i)->GetValue(2));
         return q;
     }
 
     tailora::CPropertiesBar* bar = nullptr;
-    CElementsCntrl* pieces = nullptr;
+    // The document's pieces as they are now (an undo reads the document afresh).
+    CElementsCntrl* pieces() const { return ActiveDoc()->m_data.GetElements(); }
     int drapeUpdates = 0;
 };
 
@@ -95,24 +95,24 @@ TEST_F(PiecePageScenarioTest, AFieldGoesIntoEverySelectedPieceAsOneStep)
     tailora::CPieceInfoDlg& page = bar->PiecePage();
     EXPECT_TRUE(page.IsWindowVisible());
     EXPECT_TRUE(page.GetDlgItem(IdcPieceQuantity)->IsWindowEnabled());
-    EXPECT_EQ(page.GetDlgItemText(IdcPieceQuantity), std::to_string(pieces->GetEl(0)->GetValue(2)));
+    EXPECT_EQ(page.GetDlgItemText(IdcPieceQuantity), std::to_string(pieces()->GetEl(0)->GetValue(2)));
     const std::vector<int> before = Quantities();
     // The second piece's unit mass differs from what the page shows: editing the edge
     // constant must leave it alone.
-    pieces->GetEl(1)->GetSimParams().SetReal(13, 2.5);
+    pieces()->GetEl(1)->GetSimParams().SetReal(13, 2.5);
     Type(page, IdcPieceQuantity, "7");
     EXPECT_EQ(Quantities(), std::vector<int>(before.size(), 7));
     EXPECT_TRUE(ActiveDoc()->IsModified());
     Type(page, IdcPieceEdge, "12.5");
-    for (int i = 0; i < pieces->GetSize(); ++i) {
-        EXPECT_EQ(pieces->GetEl(i)->GetSimParams().GetReal(5), 12.5) << i;
-        EXPECT_EQ(pieces->GetEl(i)->GetValue(2), 7) << i;
+    for (int i = 0; i < pieces()->GetSize(); ++i) {
+        EXPECT_EQ(pieces()->GetEl(i)->GetSimParams().GetReal(5), 12.5) << i;
+        EXPECT_EQ(pieces()->GetEl(i)->GetValue(2), 7) << i;
     }
-    EXPECT_EQ(pieces->GetEl(1)->GetSimParams().GetReal(13), 2.5);
+    EXPECT_EQ(pieces()->GetEl(1)->GetSimParams().GetReal(13), 2.5);
     EXPECT_EQ(drapeUpdates, 0);
     // One step for each field: the edge constant goes, then the quantity.
     ASSERT_TRUE(Choose({"Edit", "Undo"}));
-    EXPECT_EQ(pieces->GetEl(0)->GetSimParams().GetReal(5), 6.0);
+    EXPECT_EQ(pieces()->GetEl(0)->GetSimParams().GetReal(5), 6.0);
     EXPECT_EQ(Quantities(), std::vector<int>(before.size(), 7));
     ASSERT_TRUE(Choose({"Edit", "Undo"}));
     EXPECT_EQ(Quantities(), before);
@@ -160,8 +160,8 @@ TEST_F(PiecePageScenarioTest, TheSideAndTheTextureTellTheDrape)
     side->SetCurSel(1);
     side->NotifyParent(platform::CBN_SELCHANGE);
     Pump();
-    for (int i = 0; i < pieces->GetSize(); ++i)
-        EXPECT_EQ(pieces->GetEl(i)->GetPlacement(), 413) << i;
+    for (int i = 0; i < pieces()->GetSize(); ++i)
+        EXPECT_EQ(pieces()->GetEl(i)->GetPlacement(), 413) << i;
     EXPECT_EQ(drapeUpdates, 1);
     side->NotifyParent(platform::CBN_SELCHANGE);
     Pump();
@@ -173,31 +173,31 @@ TEST_F(PiecePageScenarioTest, TheSideAndTheTextureTellTheDrape)
     EXPECT_EQ(drapeUpdates, 2);
     CImageArray* images = ActiveDoc()->m_data.GetImageArray();
     EXPECT_EQ(images->GetSize(), 1);
-    for (int i = 0; i < pieces->GetSize(); ++i) {
-        ASSERT_NE(pieces->GetEl(i)->GetImage(), nullptr) << i;
-        EXPECT_EQ(std::filesystem::path(std::string(pieces->GetEl(i)->GetImage()->GetName())),
+    for (int i = 0; i < pieces()->GetSize(); ++i) {
+        ASSERT_NE(pieces()->GetEl(i)->GetImage(), nullptr) << i;
+        EXPECT_EQ(std::filesystem::path(std::string(pieces()->GetEl(i)->GetImage()->GetName())),
                   std::filesystem::path(env.Path("cloth.jpg")));
     }
     EXPECT_EQ(page.GetDlgItemText(IdcPieceTextureScale), "1");
     // A texture scale of 0 stands for none.
     Type(page, IdcPieceTextureScale, "0");
-    EXPECT_EQ(pieces->GetEl(1)->GetExtContour()->GetTextureScale(), 1000.0);
+    EXPECT_EQ(pieces()->GetEl(1)->GetExtContour()->GetTextureScale(), 1000.0);
     EXPECT_EQ(drapeUpdates, 3);
     // A picture that cannot be read is told, and the pieces are left without one.
     AnswerMessageBox(platform::IDOK);
     Type(page, IdcPieceTexture, "missing.jpg");
     EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("missing.jpg"), std::string::npos);
-    EXPECT_EQ(pieces->GetEl(0)->GetImage(), nullptr);
+    EXPECT_EQ(pieces()->GetEl(0)->GetImage(), nullptr);
     ASSERT_TRUE(Choose({"Edit", "Undo"}));
-    ASSERT_NE(pieces->GetEl(0)->GetImage(), nullptr);
+    ASSERT_NE(pieces()->GetEl(0)->GetImage(), nullptr);
 }
 
 TEST_F(PiecePageScenarioTest, ThePropertiesDialogWritesOnlyTheEditedFields)
 {
     ASSERT_TRUE(Choose({"Edit", "Select All"}));
     std::vector<std::string> names;
-    for (int i = 0; i < pieces->GetSize(); ++i)
-        names.push_back(static_cast<const char*>(pieces->GetEl(i)->GetText(1)));
+    for (int i = 0; i < pieces()->GetSize(); ++i)
+        names.push_back(static_cast<const char*>(pieces()->GetEl(i)->GetText(1)));
     const std::vector<int> quantities = Quantities();
     bool shown = false;
     AnswerDialog([&](platform::Dialog& d) {
@@ -212,14 +212,14 @@ TEST_F(PiecePageScenarioTest, ThePropertiesDialogWritesOnlyTheEditedFields)
     });
     ASSERT_TRUE(Choose({"Pieces", "Piece Properties..."}));
     EXPECT_TRUE(shown);
-    for (int i = 0; i < pieces->GetSize(); ++i) {
-        EXPECT_EQ(std::string(pieces->GetEl(i)->GetText(3)), "lined") << i;
-        EXPECT_EQ(std::string(pieces->GetEl(i)->GetText(1)), names[static_cast<size_t>(i)]) << i;
+    for (int i = 0; i < pieces()->GetSize(); ++i) {
+        EXPECT_EQ(std::string(pieces()->GetEl(i)->GetText(3)), "lined") << i;
+        EXPECT_EQ(std::string(pieces()->GetEl(i)->GetText(1)), names[static_cast<size_t>(i)]) << i;
     }
     EXPECT_EQ(Quantities(), quantities);
     EXPECT_TRUE(ActiveDoc()->IsModified());
     ASSERT_TRUE(Choose({"Edit", "Undo"}));
-    EXPECT_EQ(std::string(pieces->GetEl(0)->GetText(3)), "");
+    EXPECT_EQ(std::string(pieces()->GetEl(0)->GetText(3)), "");
 }
 
 }  // namespace
