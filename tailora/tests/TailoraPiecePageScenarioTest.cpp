@@ -222,4 +222,27 @@ TEST_F(PiecePageScenarioTest, ThePropertiesDialogWritesOnlyTheEditedFields)
     EXPECT_EQ(std::string(pieces()->GetEl(0)->GetText(3)), "");
 }
 
+TEST_F(PiecePageScenarioTest, APageLargerThanTheBarScrolls)
+{
+    SelectAllAndClickFirst();
+    tailora::CPieceInfoDlg& page = bar->PiecePage();
+    platform::Window* name = page.GetDlgItem(IdcPieceName);
+    const platform::Rect home = name->GetWindowRect();
+    page.MoveWindow({0, 0, 250, 120}, false);
+    ASSERT_GT(page.GetScrollBar(true).maxPos, 0);
+    EXPECT_EQ(page.GetScrollBar(false).maxPos, 0);
+    ASSERT_TRUE(platform::qt::WorkScrollBar(page, true, platform::SB_PAGEDOWN));
+    Pump();
+    EXPECT_EQ(page.Offset(true), 115);
+    EXPECT_EQ(name->GetWindowRect().top, home.top - 115);
+    ASSERT_TRUE(platform::qt::WorkScrollBar(page, true, platform::SB_BOTTOM));
+    Pump();
+    EXPECT_EQ(page.Offset(true), page.GetScrollBar(true).maxPos);
+    // Larger than the page: no bar, the contents back where they were.
+    page.MoveWindow({0, 0, 300, 500}, false);
+    EXPECT_EQ(page.GetScrollBar(true).maxPos, 0);
+    EXPECT_EQ(page.Offset(true), 0);
+    EXPECT_EQ(name->GetWindowRect().top, home.top);
+}
+
 }  // namespace
