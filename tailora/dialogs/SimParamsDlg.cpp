@@ -1,6 +1,7 @@
 #include "tailora/dialogs/SimParamsDlg.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "datrix/SimParams.h"
@@ -31,6 +32,14 @@ void AtLeastZero(platform::DataExchange& dx, double value)
 // value as typed.
 void SingleField(platform::DataExchange& dx, int id, float& value, double min, double max)
 {
+    if (!dx.saveAndValidate) {
+        // Shown with a float's digits: 0.3, not the 0.300000011920929 it widens to.
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*g", std::numeric_limits<float>::digits10, value);
+        if (platform::Window* field = dx.dlg->GetDlgItem(id))
+            field->SetWindowText(text);
+        return;
+    }
     double wide = value;
     platform::DDX_Text(dx, id, wide);
     if (max == kNoLimit)

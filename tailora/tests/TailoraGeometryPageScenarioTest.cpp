@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "datrix/Contour.h"
+#include "datrix/DimensionArray.h"
 #include "datrix/Element.h"
 #include "platform/qt/QtBackend.h"
 #include "renderix/drawables/ElementsCntrl.h"
@@ -20,37 +21,53 @@ namespace {
 using platform::MouseEvent;
 using tailoratest::TailoraProgramTest;
 
-using GeometryPageScenarioTest = TailoraProgramTest;
+class GeometryPageScenarioTest : public TailoraProgramTest {
+protected:
+    void SetUp() override
+    {
+        TailoraProgramTest::SetUp();
+        Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+        bar = dynamic_cast<tailora::CPropertiesBar*>(main->Bar(32843));
+        ASSERT_NE(bar, nullptr);
+    }
+    // Contour points of the first piece clicked one by one, the later ones with Shift: those
+    // the click chose.
+    std::vector<CPointInfo*> ChoosePoints(size_t count)
+    {
+        auto& view = *dynamic_cast<tailora::CToolView*>(ActiveView());
+        CAppData& d = ActiveDoc()->m_data;
+        CContour* outer = d.GetElements()->GetEl(0)->GetExtContour();
+        std::vector<CPointInfo*> chosen;
+        for (int i = 0; outer != nullptr && i < outer->GetSize() && chosen.size() < count; ++i) {
+            CPointInfo* p = outer->GetP(i);
+            if (p == nullptr || p->GetID() <= 0)
+                continue;
+            const platform::Point at = view.WorldDC().IConv(p);
+            const unsigned flags = chosen.empty() ? 0u : static_cast<unsigned>(platform::MK_SHIFT);
+            platform::qt::SendMouse(view, MouseEvent::LDown, at, platform::MK_LBUTTON | flags);
+            platform::qt::SendMouse(view, MouseEvent::LUp, at, flags);
+            Pump();
+            if (d.GetCurrentObject() == p && p->GetSelected())
+                chosen.push_back(p);
+        }
+        return chosen;
+    }
+    CPointInfo* Point(int id) { return dynamic_cast<CPointInfo*>(ActiveDoc()->m_data.GetQRObjectById(id)); }
+
+    tailora::CPropertiesBar* bar = nullptr;
+};
 
 TEST_F(GeometryPageScenarioTest, TwoChosenPointsTakeTheSeamWidthAndTheCurveFlagAsOneStep)
 {
-    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
-    auto* bar = dynamic_cast<tailora::CPropertiesBar*>(main->Bar(32843));
-    ASSERT_NE(bar, nullptr);
-    auto& view = *dynamic_cast<tailora::CToolView*>(ActiveView());
     CAppData& d = ActiveDoc()->m_data;
-    CContour* outer = d.GetElements()->GetEl(0)->GetExtContour();
-    ASSERT_NE(outer, nullptr);
-    // Two contour points far enough apart to be clicked one by one.
-    std::vector<CPointInfo*> chosen;
-    for (int i = 0; i < outer->GetSize() && chosen.size() < 2; ++i) {
-        CPointInfo* p = outer->GetP(i);
-        if (p == nullptr || p->GetID() <= 0)
-            continue;
-        const platform::Point at = view.WorldDC().IConv(p);
-        const unsigned flags = chosen.empty() ? 0u : static_cast<unsigned>(platform::MK_SHIFT);
-        platform::qt::SendMouse(view, MouseEvent::LDown, at, platform::MK_LBUTTON | flags);
-        platform::qt::SendMouse(view, MouseEvent::LUp, at, flags);
-        Pump();
-        if (d.GetCurrentObject() == p && p->GetSelected())
-            chosen.push_back(p);
-    }
+    const std::vector<CPointInfo*> chosen = ChoosePoints(2);
     ASSERT_EQ(chosen.size(), 2u);
     EXPECT_TRUE(chosen[0]->GetSelected());
     tailora::CGeomPropDlg& page = bar->GeometryPage();
     ASSERT_EQ(bar->CurrentPage(), &page);
     EXPECT_TRUE(page.IsWindowVisible());
     EXPECT_EQ(page.GetDlgItemText(IdcGeomCaption), "Point Properties");
+    Shot("geometry-page");
     EXPECT_TRUE(page.GetDlgItem(IdcGeomSeamWidth)->IsWindowEnabled());
     EXPECT_EQ(page.GetDlgItemText(IdcGeomDx), "0");
     const double x0 = chosen[0]->x, before0 = chosen[0]->GetSeamValue(), before1 = chosen[1]->GetSeamValue();
@@ -84,21 +101,9 @@ TEST_F(GeometryPageScenarioTest, TwoChosenPointsTakeTheSeamWidthAndTheCurveFlagA
 
 TEST_F(GeometryPageScenarioTest, ASeamWidthThatIsNoNumberIsRefused)
 {
-    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
-    auto* bar = dynamic_cast<tailora::CPropertiesBar*>(main->Bar(32843));
-    auto& view = *dynamic_cast<tailora::CToolView*>(ActiveView());
-    CAppData& d = ActiveDoc()->m_data;
-    CContour* outer = d.GetElements()->GetEl(0)->GetExtContour();
-    CPointInfo* p = nullptr;
-    for (int i = 0; i < outer->GetSize() && p == nullptr; ++i)
-        if (outer->GetP(i) != nullptr && outer->GetP(i)->GetID() > 0) {
-            const platform::Point at = view.WorldDC().IConv(outer->GetP(i));
-            platform::qt::SendMouse(view, MouseEvent::LDown, at, platform::MK_LBUTTON);
-            platform::qt::SendMouse(view, MouseEvent::LUp, at, 0);
-            Pump();
-            if (d.GetCurrentObject() == outer->GetP(i))
-                p = outer->GetP(i);
-        }
+    const std::vector<CPointInfo*> chosen = ChoosePoints(1);
+    ASSERT_EQ(chosen.size(), 1u);
+    CPointInfo* p = chosen[0];
     ASSERT_NE(p, nullptr);
     const double before = p->GetSeamValue();
     for (const char* typed : {"abc", "nan", "1e999"}) {
@@ -111,6 +116,46 @@ TEST_F(GeometryPageScenarioTest, ASeamWidthThatIsNoNumberIsRefused)
         EXPECT_EQ(p->GetSeamValue(), before) << typed;
     }
     EXPECT_FALSE(ActiveDoc()->IsModified());
+}
+
+TEST_F(GeometryPageScenarioTest, TheFlagsApplyAtOnceWithTheDataModelsRules)
+{
+    const std::vector<CPointInfo*> chosen = ChoosePoints(3);
+    ASSERT_GE(chosen.size(), 2u);
+    std::vector<int> ids;
+    for (CPointInfo* p : chosen)
+        ids.push_back(p->GetID());
+    CDimensionArray* dims = ActiveDoc()->m_data.GetDimensionArray();
+    tailora::CGeomPropDlg& page = bar->GeometryPage();
+    // The grade-point flag stays on a point a dimension holds; the fixed flag goes only to
+    // grade points.
+    struct Case {
+        int control;
+        int (*flag)(CPointInfo&);
+        bool (*takes)(CPointInfo&, CDimensionArray*);
+    };
+    const Case cases[] = {
+        {IdcGeomCurvePoint, [](CPointInfo& p) { return p.GetCurvePoint(); },
+         [](CPointInfo&, CDimensionArray*) { return true; }},
+        {IdcGeomGradePoint, [](CPointInfo& p) { return p.GetGradePoint(); },
+         [](CPointInfo& p, CDimensionArray* dims) { return !dims->AnyDimConnectedToGeom(&p, OBJ_BASE); }},
+        {IdcGeomFixed, [](CPointInfo& p) { return p.GetFixed(); },
+         [](CPointInfo& p, CDimensionArray*) { return p.IsGrade() != 0; }},
+    };
+    for (const Case& c : cases) {
+        platform::Window* check = page.GetDlgItem(c.control);
+        ASSERT_TRUE(check->IsWindowEnabled()) << c.control;
+        const int to = check->GetCheck() ? 0 : 1;
+        std::vector<int> expected;
+        for (int id : ids)
+            expected.push_back(c.takes(*Point(id), dims) ? to : c.flag(*Point(id)));
+        check->SetCheck(to);
+        check->NotifyParent(platform::BN_CLICKED);
+        Pump();
+        for (size_t i = 0; i < ids.size(); ++i)
+            EXPECT_EQ(c.flag(*Point(ids[i])), expected[i]) << c.control << " point " << ids[i];
+    }
+    EXPECT_TRUE(ActiveDoc()->IsModified());
 }
 
 }  // namespace

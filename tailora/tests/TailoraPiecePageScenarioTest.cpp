@@ -100,6 +100,7 @@ TEST_F(PiecePageScenarioTest, AFieldGoesIntoEverySelectedPieceAsOneStep)
     // The second piece's unit mass differs from what the page shows: editing the edge
     // constant must leave it alone.
     pieces()->GetEl(1)->GetSimParams().SetReal(13, 2.5);
+    Shot("piece-page");
     Type(page, IdcPieceQuantity, "7");
     EXPECT_EQ(Quantities(), std::vector<int>(before.size(), 7));
     EXPECT_TRUE(ActiveDoc()->IsModified());
@@ -203,6 +204,7 @@ TEST_F(PiecePageScenarioTest, ThePropertiesDialogWritesOnlyTheEditedFields)
     AnswerDialog([&](platform::Dialog& d) {
         auto& page = dynamic_cast<tailora::CPieceInfoDlg&>(d);
         shown = true;
+        ShotOf(d, "piece-dialog");
         // It starts from the construction values, not from a piece.
         EXPECT_EQ(page.GetDlgItemText(IdcPieceName), "");
         EXPECT_EQ(page.GetDlgItemText(IdcPieceEdge), "6");

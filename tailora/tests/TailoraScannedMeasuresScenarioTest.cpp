@@ -16,6 +16,7 @@
 #include "datrix/Variable.h"
 #include "platform/qt/QtBackend.h"
 #include "renderix/testing/DocumentStream.h"
+#include "tailora/bars/DimensionBar.h"
 #include "tailora/document/ScannedMeasures.h"
 #include "tailora/testing/TailoraProgramTest.h"
 
@@ -72,9 +73,25 @@ TEST_F(ScannedMeasuresScenarioTest, MeasuresInInchesSetTheVariablesAsOneUndoStep
     }
     // A later line of the same name does not count.
     text += "MEASURE " + before.begin()->first + "=1\r\n";
+    const CDblRect extents = ActiveDoc()->m_data.GetMinMaxAll();
     ASSERT_TRUE(Import(Write("person.ord", text)));
     for (const auto& [name, value] : Variables())
         EXPECT_NEAR(value, wanted[name], 1e-9) << name;
+    // The pattern was solved again: it grew.
+    const CDblRect grown = ActiveDoc()->m_data.GetMinMaxAll();
+    EXPECT_GT(grown.Width() + grown.Height(), extents.Width() + extents.Height() + 1);
+    // The dimension bar's grid shows the new values.
+    auto* bar = dynamic_cast<tailora::CDimensionBar*>(main->Bar(32793));
+    ASSERT_NE(bar, nullptr);
+    CDimGrid& grid = bar->Grid();
+    int shown = 0;
+    for (int r = 1; r <= grid.GetRowCount(); ++r)
+        if (auto it = wanted.find(grid.GetValueRowCol(r, CDimGrid::kNameCol)); it != wanted.end()) {
+            EXPECT_NEAR(std::stod(grid.GetValueRowCol(r, CDimGrid::kValueCol)), it->second, 0.01)
+                << it->first;
+            ++shown;
+        }
+    EXPECT_EQ(shown, static_cast<int>(wanted.size()));
     EXPECT_FALSE(SameStream(Stream(ActiveDoc()->m_data), stream));
     EXPECT_TRUE(ActiveDoc()->IsModified());
     ASSERT_TRUE(Choose({"Edit", "Undo"}));

@@ -24,6 +24,10 @@ TEST_F(SimParamsScenarioTest, TheDialogWritesTheParametersThatAreInRangeAndTheyA
     CSimParams& sim = ActiveDoc()->m_data.GetSimParams();
     AnswerDialog([](platform::Dialog& d) {
         EXPECT_EQ(d.GetDlgItemText(IdcSimIterations), "12");
+        // The single-precision fields show a float's digits.
+        EXPECT_EQ(d.GetDlgItemText(IdcSimTimeStep), "0.3");
+        EXPECT_EQ(d.GetDlgItemText(IdcSimGravity), "-0.06");
+        ShotOf(d, "simulation-parameters");
         d.SetDlgItemText(IdcSimIterations, "40");
         d.SetDlgItemText(IdcSimTimeStep, "0.1");
         d.SetDlgItemText(IdcSimGravity, "-9.81");
@@ -91,6 +95,16 @@ TEST_F(SimParamsScenarioTest, AValueOutOfRangeKeepsTheDialogOpenAndWritesNothing
         EXPECT_TRUE(stayed) << c.typed;
         EXPECT_TRUE(ActiveDoc()->m_data.GetSimParams().SameValues(before)) << c.typed;
     }
+    // Cancel after typing writes nothing; the command marks the style modified as it does
+    // whichever button ends the dialog.
+    ActiveDoc()->SetModifiedFlag(false);
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(IdcSimIterations, "50");
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"3D", "Properties"}));
+    EXPECT_TRUE(ActiveDoc()->m_data.GetSimParams().SameValues(before));
+    EXPECT_TRUE(ActiveDoc()->IsModified());
 }
 
 }  // namespace
