@@ -224,6 +224,40 @@ TEST_F(PiecePageScenarioTest, ThePropertiesDialogWritesOnlyTheEditedFields)
     EXPECT_EQ(std::string(pieces()->GetEl(0)->GetText(3)), "");
 }
 
+TEST_F(PiecePageScenarioTest, OkWritesTheFieldBeingEditedAndBrowseTakesAPicture)
+{
+    SelectAllAndClickFirst();
+    tailora::CPieceInfoDlg& page = bar->PiecePage();
+    // Typed but still in the field: OK writes it; the page of the bar stays.
+    platform::Window* name = page.GetDlgItem(IdcPieceName);
+    name->SetWindowText("Panel");
+    name->NotifyParent(platform::EN_CHANGE);
+    page.SendCommand(platform::IDOK);
+    page.SendCommand(platform::IDCANCEL);
+    Pump();
+    EXPECT_TRUE(page.IsWindowVisible());
+    for (int i = 0; i < pieces()->GetSize(); ++i)
+        EXPECT_EQ(std::string(pieces()->GetEl(i)->GetText(1)), "Panel") << i;
+    // The browse button's file dialog puts the chosen picture on every chosen piece.
+    std::vector<unsigned char> rgb(128 * 64 * 3, 90);
+    const std::string picture = env.Path("denim.jpg");
+    ASSERT_EQ(WriteJpegFile(picture.c_str(), rgb.data(), 128, 64, 1, 90), 1);
+    AnswerFileDialog(picture);
+    page.SendCommand(IdcPieceBrowse);
+    Pump();
+    EXPECT_EQ(std::filesystem::path(page.GetDlgItemText(IdcPieceTexture)), std::filesystem::path(picture));
+    for (int i = 0; i < pieces()->GetSize(); ++i) {
+        ASSERT_NE(pieces()->GetEl(i)->GetImage(), nullptr) << i;
+        EXPECT_EQ(pieces()->GetEl(i)->GetImage()->GetWidth(), 128) << i;
+    }
+    EXPECT_EQ(drapeUpdates, 1);
+    // The same picture again is read again, not added twice.
+    AnswerFileDialog(picture);
+    page.SendCommand(IdcPieceBrowse);
+    Pump();
+    EXPECT_EQ(ActiveDoc()->m_data.GetImageArray()->GetSize(), 1);
+}
+
 TEST_F(PiecePageScenarioTest, APageLargerThanTheBarScrolls)
 {
     SelectAllAndClickFirst();
