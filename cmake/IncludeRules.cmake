@@ -6,7 +6,8 @@
 # libraries share a folder, one with sources owns just its sources (headers listed with
 # them) and one without (an INTERFACE library) the rest. A file of that folder, outside
 # tests/ and testing/, may include headers of its own folder and of the libraries the
-# target links directly (linking an INTERFACE library links what it links). A target with the VELMORA_LAYERS property
+# target links directly (linking an INTERFACE library links what it links) or names in its
+# VELMORA_HEADERS_OF property (a library it binds by name at run time). A target with the VELMORA_LAYERS property
 # (a list of "layer: folder folder ...", lowest first) also keeps its folders' includes
 # going down that stack. Libraries defined in one folder (one per layer, as Patrona's)
 # share it: each owns the subfolders its VELMORA_LAYERS name, and an include from one to
@@ -61,8 +62,14 @@ function(velmora_include_rules_test)
     if(NOT usage)
       set(usage "")
     endif()
+    # A library bound by name at run time is not linked, yet its callers use its records'
+    # headers: VELMORA_HEADERS_OF names such libraries.
+    get_target_property(headers ${t} VELMORA_HEADERS_OF)
+    if(NOT headers)
+      set(headers "")
+    endif()
     set(deps "")
-    set(pending ${links} ${usage})
+    set(pending ${links} ${usage} ${headers})
     while(pending)
       list(POP_FRONT pending d)
       string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" d "${d}")
