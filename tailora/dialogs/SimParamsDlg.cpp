@@ -1,5 +1,6 @@
 #include "tailora/dialogs/SimParamsDlg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -81,7 +82,15 @@ void CSimParamsDlg::DoDataExchange(platform::DataExchange& dx)
     SingleField(dx, IdcSimGravity, m_gravity, -10, 10);
     SingleField(dx, IdcSimCollision, m_collision, 0, kNoLimit);
     DDX_Text(dx, IdcSimResolution, m_resolution);
-    DDV_MinMaxDouble(dx, m_resolution, 1, 2);
+    // A style's default resolution (3.0) lies outside the field's range: checked as it stood,
+    // the dialog could never be closed with OK on a style nobody had edited. A value left as
+    // shown keeps the stored one; an edited value must be in range.
+    if (dx.saveAndValidate && m_params != nullptr &&
+        std::fabs(m_resolution - m_params->GetReal(kRealResolution)) <=
+            1e-6 * std::max(1.0, std::fabs(m_resolution)))
+        m_resolution = m_params->GetReal(kRealResolution);
+    else
+        DDV_MinMaxDouble(dx, m_resolution, 1, 2);
     DDX_Check(dx, IdcSimUseGravity, m_useGravity);
     DDX_Check(dx, IdcSimUseWorldDamping, m_useWorldDamping);
     DDX_Text(dx, IdcSimWorldDamping, m_worldDamping);

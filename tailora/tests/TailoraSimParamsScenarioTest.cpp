@@ -107,4 +107,23 @@ TEST_F(SimParamsScenarioTest, AValueOutOfRangeKeepsTheDialogOpenAndWritesNothing
     EXPECT_TRUE(ActiveDoc()->IsModified());
 }
 
+TEST_F(SimParamsScenarioTest, AStyleNobodyEditedIsAcceptedAsItStands)
+{
+    // The default resolution (3.0) is outside the field's range: OK on the untouched dialog
+    // keeps it, while a resolution typed outside the range is still refused (above).
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    const CSimParams before = ActiveDoc()->m_data.GetSimParams();
+    ASSERT_EQ(before.GetReal(11), 3.0);
+    bool ended = false;
+    AnswerDialog([&](platform::Dialog& d) {
+        d.SendCommand(platform::IDOK);
+        ended = d.ModalEnded();
+        if (!ended)
+            d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"3D", "Properties"}));
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(ActiveDoc()->m_data.GetSimParams().SameValues(before));
+}
+
 }  // namespace
