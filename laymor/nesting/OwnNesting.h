@@ -126,8 +126,10 @@ int TryPlacePiece(int piece, int foldCode, int plainStart, double xLimit, double
 void UpdateStripAfterPlacement(const PlacedItem* item, int upward);
 // Drops the trials' shots kept for starts met again (a run's start: pieces may have changed).
 void ForgetKeptTrialShots();
-// How many trials took kept shots since they were last dropped.
+// How many trials took every shot from kept ones since they were last dropped.
 int KeptTrialShotsMet();
+// How many single shots were taken from kept ones since they were last dropped.
+int KeptShotsMet();
 double GetRowOverhang(const PlacedItem* item, double minOverlap);
 
 // Candidate comparisons: +1 the first better, -1 the second, 0 undecided.

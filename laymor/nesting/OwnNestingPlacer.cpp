@@ -171,11 +171,12 @@ double GetRowOverhang(const PlacedItem* item, double minOverlap)
 
 namespace {
 
-// The shots of a trial, kept with the places their items were read in: the ranking tries
+// The shots of a trial, each kept with the places its items were read in: the ranking tries
 // every piece again after each placement (and after each candidate of the lookahead), mostly
-// from the same start while the new item lies elsewhere. A start met again on a marker whose
-// items differ only outside those places, and not in copies of the same piece, gives the
-// same shots.
+// from the same starts while the new item lies elsewhere. A shot from a start met again on a
+// marker whose items differ only outside those places, and not in copies of the same piece,
+// ends the same. Each shot of a trial is kept on its own: where the gap's top moved, the shot
+// from its bottom still holds, and an item put in one shot's way leaves the others.
 struct ItemState {
     const PieceRecord* piece = nullptr;
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
@@ -204,19 +205,29 @@ struct ShotOutcome {
     double bestScore = -1, secondScore = -1, bestAngle = 0, secondAngle = 0;
 };
 
-struct KeptShots {
+// How one shot of a trial ended: the shot failed, the copy came to rest where it may not
+// stay (over or inside another piece, past a row), or at rest with its score.
+struct ShotEnd {
+    enum State { Failed, Refused, AtRest } state = Failed;
+    PlacedItem slot;
+    double score = 0.0;
+};
+
+struct KeptShot {
+    const PieceRecord* piece = nullptr;
     std::vector<double> key;
     std::vector<ItemReadBox> boxes;
     std::vector<std::pair<int, ItemState>> read;  // by index
-    ShotOutcome outcome;
+    ShotEnd end;
 };
 
 struct KeptShotsTable {
-    std::vector<KeptShots> entries;
+    std::vector<KeptShot> entries;
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> byKey;
-    int met = 0;
+    int met = 0;       // trials
+    int shotsMet = 0;  // single shots
 };
-constexpr std::size_t kKeptShotsRoom = 8000;
+constexpr std::size_t kKeptShotsRoom = 20000;
 
 KeptShotsTable& KeptTrialShots()
 {
@@ -237,10 +248,10 @@ std::uint64_t HashKey(const std::vector<double>& key)
     return h;
 }
 
-// Whether the kept shots hold on the marker as it is: every item read then is there as it
+// Whether a kept shot holds on the marker as it is: every item read then is there as it
 // was, and every other item (the trial's slot t aside) lies outside the places read and is
 // no copy of the piece.
-bool KeptShotsHold(const KeptShots& k, const PieceRecord* piece, int t)
+bool KeptShotHolds(const KeptShot& k, const PieceRecord* piece, int t)
 {
     const MarkerState& m = M();
     std::size_t r = 0;
@@ -260,30 +271,28 @@ bool KeptShotsHold(const KeptShots& k, const PieceRecord* piece, int t)
     return r == k.read.size();
 }
 
-const KeptShots* FindKeptShots(const std::vector<double>& key, std::uint64_t hash, const PieceRecord* piece,
-                               int t)
+const KeptShot* FindKeptShot(const std::vector<double>& key, std::uint64_t hash, const PieceRecord* piece,
+                             int t)
 {
-    KeptShotsTable& table = KeptTrialShots();
+    const KeptShotsTable& table = KeptTrialShots();
     const auto at = table.byKey.find(hash);
     if (at == table.byKey.end())
         return nullptr;
     for (auto e = at->second.rbegin(); e != at->second.rend(); ++e) {
-        const KeptShots& k = table.entries[*e];
-        if (k.key == key && KeptShotsHold(k, piece, t)) {
-            ++table.met;
+        const KeptShot& k = table.entries[*e];
+        if (k.piece == piece && k.key == key && KeptShotHolds(k, piece, t))
             return &k;
-        }
     }
     return nullptr;
 }
 
-void KeepShots(KeptShots k, std::uint64_t hash, const PieceRecord* piece, int t)
+void KeepShot(KeptShot k, std::uint64_t hash, int t)
 {
     const MarkerState& m = M();
     for (int i = 0; i < t; ++i) {
         const PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
         if (it.piece != nullptr &&
-            (it.piece == piece || ItemBoxWasRead(k.boxes, it.minX, it.minY, it.maxX, it.maxY)))
+            (it.piece == k.piece || ItemBoxWasRead(k.boxes, it.minX, it.minY, it.maxX, it.maxY)))
             k.read.emplace_back(i, StateOf(it));
     }
     KeptShotsTable& table = KeptTrialShots();
@@ -300,6 +309,8 @@ void KeepShots(KeptShots k, std::uint64_t hash, const PieceRecord* piece, int t)
 void ForgetKeptTrialShots() { KeptTrialShots() = KeptShotsTable{}; }
 
 int KeptTrialShotsMet() { return KeptTrialShots().met; }
+
+int KeptShotsMet() { return KeptTrialShots().shotsMet; }
 
 namespace {
 
@@ -485,69 +496,121 @@ double KeepBonusFactor(const OwnNestingState& s, const ShotTrial& tr)
     return s.FoldDownItem >= 0 ? 1.3 : tr.pairMode ? 1.2 : 1.1;
 }
 
-// Everything the shots of a trial depend on besides the items they read.
-std::vector<double> KeptShotsKey(const OwnNestingState& s, const ShotTrial& tr, const ShotRules& rules,
-                                 const PlacedItem& start, double keptX1, const std::vector<Candidate>& cands)
+// Everything one shot of a trial depends on besides the items it reads: the copy as it
+// starts (the slot moved to the shot's start), the shot's angle, the window and settings.
+std::vector<double> KeptShotKey(const ShotTrial& tr, const PlacedItem& from, double angle)
 {
     const MarkerState& m = M();
     const NestingWindowValues& w = m.NestingWindow;
     const PieceRecord* p = tr.p;
-    const PlacementTransform& tf = start.transform;
+    const PlacementTransform& tf = from.transform;
     ShotRequest cell = WindowShotRequest(0.0, 0.0, 0.0, 0, 0);
     BumpLines().GetLineCell(&cell.areaX0, &cell.areaY0, &cell.areaX1, &cell.areaY1, -1);
-    std::vector<double> key = {static_cast<double>(tr.t > 0),
-                               tf.dx,
-                               tf.dy,
-                               tf.mirrorY,
-                               tf.angle,
-                               static_cast<double>(tf.flipped),
-                               start.minX,
-                               start.minY,
-                               start.maxX,
-                               start.maxY,
-                               static_cast<double>(start.foldCode),
-                               static_cast<double>(start.flags),
-                               static_cast<double>(tr.mask),
-                               static_cast<double>(tr.pairMode),
-                               static_cast<double>(tr.gridCount),
-                               w.x0,
-                               w.x1,
-                               w.y0,
-                               w.y1,
-                               static_cast<double>(w.active),
-                               keptX1,
-                               Gap(),
-                               static_cast<double>(m.NestingBusyState),
-                               m.MarkerLength,
-                               m.MarkerWidth,
-                               static_cast<double>(m.FabricLayers),
-                               static_cast<double>(m.WithNotchesBump),
-                               m.DefaultNotchDepth,
-                               m.FlatteningTolerance,
-                               static_cast<double>(rules.keepBonus),
-                               static_cast<double>(tr.pairMode),
-                               KeepBonusFactor(s, tr),
-                               static_cast<double>(tr.cls),
-                               static_cast<double>(rules.pastLimitCounts),
-                               rules.xLimit,
-                               tr.len,
-                               static_cast<double>(rules.wantSecond),
-                               static_cast<double>(p->placedCount),
-                               static_cast<double>(p->placedFlipped),
-                               static_cast<double>(p->placedRotated),
-                               static_cast<double>(p->placedRotatedFlipped),
-                               cell.areaX0,
-                               cell.areaY0,
-                               cell.areaX1,
-                               cell.areaY1};
-    for (const Candidate& c : cands)
-        key.insert(key.end(), {c.dx, c.dy, c.angle});
-    return key;
+    return {static_cast<double>(tr.t > 0),
+            tf.dx,
+            tf.dy,
+            tf.mirrorY,
+            tf.angle,
+            static_cast<double>(tf.flipped),
+            from.minX,
+            from.minY,
+            from.maxX,
+            from.maxY,
+            static_cast<double>(from.foldCode),
+            static_cast<double>(from.flags),
+            angle,
+            static_cast<double>(tr.mask),
+            static_cast<double>(tr.pairMode),
+            static_cast<double>(tr.gridCount),
+            w.x0,
+            w.x1,
+            w.y0,
+            w.y1,
+            static_cast<double>(w.active),
+            Gap(),
+            static_cast<double>(m.NestingBusyState),
+            m.MarkerLength,
+            m.MarkerWidth,
+            static_cast<double>(m.FabricLayers),
+            static_cast<double>(m.WithNotchesBump),
+            m.DefaultNotchDepth,
+            m.FlatteningTolerance,
+            static_cast<double>(tr.cls),
+            tr.len,
+            static_cast<double>(p->placedCount),
+            static_cast<double>(p->placedFlipped),
+            static_cast<double>(p->placedRotated),
+            static_cast<double>(p->placedRotatedFlipped),
+            cell.areaX0,
+            cell.areaY0,
+            cell.areaX1,
+            cell.areaY1};
+}
+
+// One shot of the trial copy from where its slot lies, with the tests of where it ended.
+ShotEnd ShootOnce(const ShotTrial& tr, double angle)
+{
+    MarkerState& m = M();
+    const int t = tr.t;
+    PlacedItem& slot = m.Items.items[static_cast<std::size_t>(t)];
+    ShotEnd end;
+    double sc = 0.0;
+    // Ranked by distance: on a grid of the piece's area a large piece is rated by the
+    // one cell ahead of it, and markers rated by that fill come out looser.
+    const double r = ShootSelectedItemsRotating(angle, 1, tr.pairMode ? 1 : 0, slot.foldCode > 0 ? 1 : 0,
+                                                tr.mask, 0, &sc, tr.gridCount, m.Items.count > 1 ? 1 : 0);
+    slot.flags &= ~ItemSelected;
+    if (r < -0.001)
+        return end;
+    UpdateItemBounds(t, 0);
+    end.state = ShotEnd::Refused;
+    // A shot that settled over another piece (or outside the window) found no place.
+    if (TestItemOverlap(t, 0) != 0 || NestedInAnother(t))
+        return end;
+    if (tr.cls > 0 && GetRowOverhang(&slot, 0.1 * tr.len) > Gap())
+        return end;
+    end.state = ShotEnd::AtRest;
+    end.slot = slot;
+    end.score = sc;
+    return end;
+}
+
+// A shot met again where nothing changed where it looked, else shot anew (and kept when it
+// read only known places). `keeping` is false while another piece of work listens to the
+// reads; `met` tells whether the shot was kept.
+ShotEnd ShootOrRecall(const ShotTrial& tr, double angle, bool keeping, bool* met)
+{
+    PlacedItem& slot = M().Items.items[static_cast<std::size_t>(tr.t)];
+    *met = false;
+    if (!keeping)
+        return ShootOnce(tr, angle);
+    std::vector<double> key = KeptShotKey(tr, slot, angle);
+    const std::uint64_t hash = HashKey(key);
+    if (const KeptShot* kept = FindKeptShot(key, hash, tr.p, tr.t)) {
+        *met = true;
+        ++KeptTrialShots().shotsMet;
+        return kept->end;
+    }
+    ItemReads& reads = RecordedItemReads();
+    reads = ItemReads{};
+    reads.listening = true;
+    const ShotEnd end = ShootOnce(tr, angle);
+    reads.listening = false;
+    if (!reads.everywhere) {
+        KeptShot k;
+        k.piece = tr.p;
+        k.key = std::move(key);
+        k.boxes = std::move(reads.boxes);
+        k.end = end;
+        KeepShot(std::move(k), hash, tr.t);
+    }
+    reads = ItemReads{};
+    return end;
 }
 
 // Each start shot in turn; the best place and the best in another row.
-void ShootFromStarts(const OwnNestingState& s, const ShotTrial& tr, const ShotRules& rules,
-                     const std::vector<Candidate>& cands, const PlacedItem& start, ShotOutcome* out)
+ShotOutcome ShootFromStarts(const OwnNestingState& s, const ShotTrial& tr, const ShotRules& rules,
+                            const std::vector<Candidate>& cands, const PlacedItem& start)
 {
     MarkerState& m = M();
     const int t = tr.t;
@@ -555,11 +618,14 @@ void ShootFromStarts(const OwnNestingState& s, const ShotTrial& tr, const ShotRu
     const double gap = Gap();
     const double startAngle = start.transform.angle;
     const int startFlip = start.transform.flipped;
+    const bool keeping = !RecordedItemReads().listening;  // no trial runs within another
+    bool allMet = true, anyShot = false;
     // A shot's last overlap test found the trial copy free where the check after it looks again.
     const OverlapRetestScope retest;
     const auto otherRow = [](const PlacedItem& a, const PlacedItem& b) {
         return a.transform.flipped != b.transform.flipped || a.minY >= b.maxY || a.maxY <= b.minY;
     };
+    ShotOutcome o;
     for (std::size_t k = 0; k < cands.size(); ++k) {
         const Candidate& cd = cands[k];
         if (k > 0 && std::fabs(cd.angle - cands[k - 1].angle) < 0.001)
@@ -567,88 +633,46 @@ void ShootFromStarts(const OwnNestingState& s, const ShotTrial& tr, const ShotRu
         slot = start;
         MoveItem(t, cd.dx, cd.dy);
         slot.flags |= ItemSelected;
-        double sc = 0.0;
-        // Ranked by distance: on a grid of the piece's area a large piece is rated by the
-        // one cell ahead of it, and markers rated by that fill come out looser.
-        const double r =
-            ShootSelectedItemsRotating(cd.angle, 1, tr.pairMode ? 1 : 0, slot.foldCode > 0 ? 1 : 0, tr.mask,
-                                       0, &sc, tr.gridCount, m.Items.count > 1 ? 1 : 0);
-        slot.flags &= ~ItemSelected;
-        if (r < -0.001) {
-            slot = start;
+        bool met = false;
+        const ShotEnd end = ShootOrRecall(tr, cd.angle, keeping, &met);
+        anyShot = true;
+        allMet = allMet && met;
+        slot = start;
+        if (end.state == ShotEnd::Failed) {
             while (k + 1 < cands.size() && (cands[k + 1].angle > 0) == (cd.angle > 0) &&
                    std::fabs(cands[k + 1].dx) + std::fabs(cands[k + 1].dy) < gap)
                 ++k;
             continue;
         }
-        UpdateItemBounds(t, 0);
-        // A shot that settled over another piece (or outside the window) found no place.
-        if (TestItemOverlap(t, 0) != 0 || NestedInAnother(t)) {
-            slot = start;
+        if (end.state == ShotEnd::Refused)
             continue;
-        }
-        if (tr.cls > 0 && GetRowOverhang(&slot, 0.1 * tr.len) > gap) {
-            slot = start;
-            continue;
-        }
+        const PlacedItem& at = end.slot;
+        double sc = end.score;
         if (rules.keepBonus &&
-            std::fabs(tfNormAngle(slot.transform.angle - startAngle)) <= tr.p->maxTilt + 0.001 &&
-            slot.transform.flipped == startFlip)
+            std::fabs(tfNormAngle(at.transform.angle - startAngle)) <= tr.p->maxTilt + 0.001 &&
+            at.transform.flipped == startFlip)
             sc *= KeepBonusFactor(s, tr);
-        if (rules.pastLimitCounts && slot.maxX > rules.xLimit && tr.len > 0)
-            sc /= 1 + (slot.maxX - rules.xLimit) / tr.len;
-        ShotOutcome& o = *out;
+        if (rules.pastLimitCounts && at.maxX > rules.xLimit && tr.len > 0)
+            sc /= 1 + (at.maxX - rules.xLimit) / tr.len;
         if (!o.found || sc > o.bestScore) {
-            if (o.found && rules.wantSecond && otherRow(o.best, slot)) {
+            if (o.found && rules.wantSecond && otherRow(o.best, at)) {
                 o.secondBest = o.best;
                 o.secondScore = o.bestScore;
                 o.secondAngle = o.bestAngle;
             }
-            o.best = slot;
+            o.best = at;
             o.bestScore = sc;
             o.bestAngle = cd.angle;
             o.found = true;
-        } else if (rules.wantSecond && sc > o.secondScore && otherRow(o.best, slot)) {
-            o.secondBest = slot;
+        } else if (rules.wantSecond && sc > o.secondScore && otherRow(o.best, at)) {
+            o.secondBest = at;
             o.secondScore = sc;
             o.secondAngle = cd.angle;
         }
-        slot = start;
     }
-}
-
-// The shots of a start met again when nothing changed where they looked, else shot anew
-// (and kept when they read only known places).
-ShotOutcome ShootOrRecall(const OwnNestingState& s, const ShotTrial& tr, const ShotRules& rules,
-                          const std::vector<Candidate>& cands, const PlacedItem& start, double keptX1)
-{
-    PlacedItem& slot = M().Items.items[static_cast<std::size_t>(tr.t)];
-    std::vector<double> key = KeptShotsKey(s, tr, rules, start, keptX1, cands);
-    const std::uint64_t hash = HashKey(key);
-    ItemReads& reads = RecordedItemReads();
-    const bool listening = !reads.listening;  // no trial runs within another
-    if (const KeptShots* kept = listening ? FindKeptShots(key, hash, tr.p, tr.t) : nullptr) {
-        slot = start;
-        return kept->outcome;
-    }
-    if (listening) {
-        reads = ItemReads{};
-        reads.listening = true;
-    }
-    ShotOutcome outcome;
-    ShootFromStarts(s, tr, rules, cands, start, &outcome);
-    if (listening) {
-        reads.listening = false;
-        if (!reads.everywhere) {
-            KeptShots k;
-            k.key = std::move(key);
-            k.boxes = std::move(reads.boxes);
-            k.outcome = outcome;
-            KeepShots(std::move(k), hash, tr.p, tr.t);
-        }
-        reads = ItemReads{};
-    }
-    return outcome;
+    if (keeping && anyShot && allMet)
+        ++KeptTrialShots().met;
+    return o;
 }
 
 // Same-style bonus for the larger sizes still to come.
@@ -715,7 +739,7 @@ int TryPlacePieceByShooting(PieceRecord* p, int keep, int plainStart, double xLi
     rules.keepBonus = keep && !ByBundles() && cls == 0 && (s.ColumnStrategy == 2 || s.FoldDownItem >= 0);
     rules.pastLimitCounts = s.RestFitsStrip || (s.RestFitsNextColumn && s.NestingPhase == 1);
     rules.xLimit = xLimit;
-    const ShotOutcome o = ShootOrRecall(s, tr, rules, cands, start, keptX1);
+    const ShotOutcome o = ShootFromStarts(s, tr, rules, cands, start);
     w.x1 = keptX1;
     if (!o.found) {
         m.Items.count = t;

@@ -1139,3 +1139,73 @@ TEST_F(CandidateRankingTest, ATrialMetAgainKeepsItsShotsUntilAnItemLiesInTheirWa
 }
 
 }  // namespace own_nesting_test
+namespace own_nesting_test {
+
+// A trial shoots from the gap's bottom and from its top. Each shot is kept on its own: where
+// the top moved or an item lies in one shot's way, the other shot is taken as it was kept,
+// and the trial places as a trial without kept shots does.
+TEST_F(CandidateRankingTest, EachShotOfATrialIsKeptOnItsOwn)
+{
+    const int p = AddPiece(20, 10);
+    PieceRecord* piece = PieceAt(p);
+    piece->quantity = 3;
+    piece->rotationAllowance = 2;
+    UpdateItemBounds(laymortest::PlacePiece(laymortest::MakePiece(laymortest::Rect(0, 0, 30, 30)), 0, 0), 0);
+    MarkerState& m = Marker();
+    m.NestingBusyState = 1;
+    ClassifyNestingPieces(1, 0, 0);
+    OwnNestingState& s = OwnNesting();
+    s.ColumnStrategy = 1;
+    s.NestingPhase = 6;
+    const auto trial = [&](double gapTop) {
+        s.StripX0 = 0;
+        s.StripX1 = 30;
+        s.GapY0 = 30;
+        s.GapY1 = gapTop;
+        double score = -1, second = -1;
+        PlacedItem secondItem{};
+        double x1 = 0, g0 = 0, g1 = 0;
+        EXPECT_EQ(TryPlacePiece(p, 0, 1, 30, &score, &second, &secondItem, &x1, &g0, &g1), 1);
+        const PlacedItem placed = m.Items.items[static_cast<std::size_t>(m.Items.count - 1)];
+        const PlacedItem other = secondItem;
+        --m.Items.count;
+        CountPlacedInstances(p);
+        return std::array<double, 10>{placed.minX, placed.minY, placed.maxX, placed.maxY, score,
+                                      other.minX,  other.minY,  other.maxX,  other.maxY,  second};
+    };
+    struct Case {
+        const char* what;
+        double gapTop;
+        double x, y, w, h;  // an item put down after the first trial (w 0: none)
+        int shotsMet, trialsMet;
+    };
+    const Case cases[] = {
+        {"nothing changed", 100, 0, 0, 0, 0, 2, 1},
+        {"an item far to the right", 100, 250, 0, 10, 10, 2, 1},
+        {"the gap's top moved down", 90, 0, 0, 0, 0, 1, 0},
+        {"an item in the top shot's way", 100, 0, 80, 12, 20, 1, 0},
+        {"an item where the bottom shot ends", 100, 0, 30, 30, 12, 1, 0},
+    };
+    for (const Case& c : cases) {
+        const int items = m.Items.count;
+        ForgetKeptTrialShots();
+        const auto first = trial(100);
+        EXPECT_EQ(KeptShotsMet(), 0) << c.what;
+        if (c.w > 0)
+            UpdateItemBounds(
+                laymortest::PlacePiece(laymortest::MakePiece(laymortest::Rect(0, 0, c.w, c.h)), c.x, c.y), 0);
+        const auto kept = trial(c.gapTop);
+        EXPECT_EQ(KeptShotsMet(), c.shotsMet) << c.what;
+        EXPECT_EQ(KeptTrialShotsMet(), c.trialsMet) << c.what;
+        ForgetKeptTrialShots();
+        EXPECT_EQ(trial(c.gapTop), kept) << c.what;
+        if (c.shotsMet == 2)
+            EXPECT_EQ(kept, first) << c.what;
+        else
+            EXPECT_NE(kept, first) << c.what;
+        m.Items.count = items;
+    }
+    m.NestingBusyState = 0;
+}
+
+}  // namespace own_nesting_test
