@@ -1077,36 +1077,51 @@ TEST_F(OwnNestingTest, OnTheFitGridAHoleTooSmallForAnyPieceIsNoFreeSpace)
 }  // namespace own_nesting_test
 namespace own_nesting_test {
 
+// Three copies of the piece to try beside a 30 x 30 block at the origin, in a column
+// strategy's filling phase while nesting runs.
+void SetUpTrialsInGap(int p)
+{
+    PieceRecord* piece = PieceAt(p);
+    piece->quantity = 3;
+    piece->rotationAllowance = 2;
+    UpdateItemBounds(laymortest::PlacePiece(laymortest::MakePiece(laymortest::Rect(0, 0, 30, 30)), 0, 0), 0);
+    Marker().NestingBusyState = 1;
+    ClassifyNestingPieces(1, 0, 0);
+    OwnNestingState& s = OwnNesting();
+    s.ColumnStrategy = 1;
+    s.NestingPhase = 6;
+}
+
+// A trial of the piece in the column strip 0-30 over the gap from 30 to `gapTop`: where the
+// copy and the best in another row lie and their scores (the copy taken back).
+std::array<double, 10> TrialInGap(int p, double gapTop)
+{
+    MarkerState& m = Marker();
+    OwnNestingState& s = OwnNesting();
+    s.StripX0 = 0;
+    s.StripX1 = 30;
+    s.GapY0 = 30;
+    s.GapY1 = gapTop;
+    double score = -1, second = -1;
+    PlacedItem secondItem{};
+    double x1 = 0, g0 = 0, g1 = 0;
+    EXPECT_EQ(TryPlacePiece(p, 0, 1, 30, &score, &second, &secondItem, &x1, &g0, &g1), 1);
+    const PlacedItem placed = m.Items.items[static_cast<std::size_t>(m.Items.count - 1)];
+    --m.Items.count;
+    CountPlacedInstances(p);
+    return {placed.minX,     placed.minY,     placed.maxX,     placed.maxY,     score,
+            secondItem.minX, secondItem.minY, secondItem.maxX, secondItem.maxY, second};
+}
+
 // The ranking tries a piece from the same start again and again while the marker grows
 // elsewhere: the shots kept from the first trial serve while nothing changed where they
 // looked, and an item put down in their way is seen.
 TEST_F(CandidateRankingTest, ATrialMetAgainKeepsItsShotsUntilAnItemLiesInTheirWay)
 {
     const int p = AddPiece(20, 10);
-    PieceRecord* piece = PieceAt(p);
-    piece->quantity = 3;
-    piece->rotationAllowance = 2;
-    UpdateItemBounds(laymortest::PlacePiece(laymortest::MakePiece(laymortest::Rect(0, 0, 30, 30)), 0, 0), 0);
+    SetUpTrialsInGap(p);
     MarkerState& m = Marker();
-    m.NestingBusyState = 1;
-    ClassifyNestingPieces(1, 0, 0);
-    OwnNestingState& s = OwnNesting();
-    s.ColumnStrategy = 1;
-    s.NestingPhase = 6;
-    const auto trial = [&] {
-        s.StripX0 = 0;
-        s.StripX1 = 30;
-        s.GapY0 = 30;
-        s.GapY1 = 100;
-        double score = -1, second = -1;
-        PlacedItem secondItem{};
-        double x1 = 0, g0 = 0, g1 = 0;
-        EXPECT_EQ(TryPlacePiece(p, 0, 1, 30, &score, &second, &secondItem, &x1, &g0, &g1), 1);
-        const PlacedItem placed = m.Items.items[static_cast<std::size_t>(m.Items.count - 1)];
-        --m.Items.count;
-        CountPlacedInstances(p);
-        return std::array<double, 6>{placed.minX, placed.minY, placed.maxX, placed.maxY, score, second};
-    };
+    const auto trial = [&] { return TrialInGap(p, 100); };
     const auto fresh = [&] {
         ForgetKeptTrialShots();
         return trial();
@@ -1147,32 +1162,9 @@ namespace own_nesting_test {
 TEST_F(CandidateRankingTest, EachShotOfATrialIsKeptOnItsOwn)
 {
     const int p = AddPiece(20, 10);
-    PieceRecord* piece = PieceAt(p);
-    piece->quantity = 3;
-    piece->rotationAllowance = 2;
-    UpdateItemBounds(laymortest::PlacePiece(laymortest::MakePiece(laymortest::Rect(0, 0, 30, 30)), 0, 0), 0);
+    SetUpTrialsInGap(p);
     MarkerState& m = Marker();
-    m.NestingBusyState = 1;
-    ClassifyNestingPieces(1, 0, 0);
-    OwnNestingState& s = OwnNesting();
-    s.ColumnStrategy = 1;
-    s.NestingPhase = 6;
-    const auto trial = [&](double gapTop) {
-        s.StripX0 = 0;
-        s.StripX1 = 30;
-        s.GapY0 = 30;
-        s.GapY1 = gapTop;
-        double score = -1, second = -1;
-        PlacedItem secondItem{};
-        double x1 = 0, g0 = 0, g1 = 0;
-        EXPECT_EQ(TryPlacePiece(p, 0, 1, 30, &score, &second, &secondItem, &x1, &g0, &g1), 1);
-        const PlacedItem placed = m.Items.items[static_cast<std::size_t>(m.Items.count - 1)];
-        const PlacedItem other = secondItem;
-        --m.Items.count;
-        CountPlacedInstances(p);
-        return std::array<double, 10>{placed.minX, placed.minY, placed.maxX, placed.maxY, score,
-                                      other.minX,  other.minY,  other.maxX,  other.maxY,  second};
-    };
+    const auto trial = [&](double gapTop) { return TrialInGap(p, gapTop); };
     struct Case {
         const char* what;
         double gapTop;
