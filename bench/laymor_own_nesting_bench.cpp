@@ -102,6 +102,22 @@
 // 3.86-3.96 s and 15.8-16.1 s): their shots were already kept. The trials that decide are
 // the second level's, and what ranks one first is its place beside the leader before its
 // score, so a bound on the score alone cannot pass a trial by.
+// 2027-01-02, one core, load 6-8, two runs taken in turns with the build before, every
+// layout the same to the bit: the Standard run 0.169-0.196 s, 0.792-0.869 s, 3.94-4.33 s,
+// 16.1-17.8 s at 25, 50, 100, 200 before and 0.173-0.180 s, 0.732-0.760 s, 3.50-3.75 s,
+// 15.4-15.9 s after (50 to 100 4.8-4.9 x, 100 to 200 4.2-4.4 x; peak memory at 200 65 ->
+// 136 MB), once each shot of a trial was kept on its own (by where the copy starts and the
+// shot's angle) instead of the trial's shots together: at 100 only 125 of the second
+// level's 9,227 trials were met with their shots kept, because the item placed before them
+// moves the start at one end of the gap or lies in one shot's way; now 3,914 of its 18,454
+// shots are taken as kept (the step and the first level: 5,708 of 9,302, before 4,906).
+// Where the second level's trials lose (5,538 of 9,227 at 100) the comparison decides by
+// the scores in 3,634, by the waste in the row in 1,151, by the gaps in 485 and by the rows'
+// order in 268; but the leader leaves its column's gap open in all but 505 of them, so a
+// trial that closes the gap wins there whatever its score, and where it ends is known only
+// from its shots: no bound rules a trial out before it is shot. Keeping the shots' swept
+// places as slanted strips instead of boxes kept 2 % more shots and no time, and was left
+// out. 50 to 100 stays above 4.5 x.
 
 #include <benchmark/benchmark.h>
 
