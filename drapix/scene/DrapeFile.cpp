@@ -1,10 +1,12 @@
 #include "drapix/scene/DrapeFile.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "datrix/GenFile.h"
@@ -439,8 +441,11 @@ bool ReadMesh(Reader& r, CMesh3d& m, std::vector<PendingTexture>& pending)
 }
 
 // The piece records of a cloth name copies of the cloth's own vertices and faces: each
-// piece takes the cloth's, found by position and by corners.
-bool AdoptClothElements(Reader& r, CCloth3d& cloth, CMesh3d& piece)
+// piece takes the cloth's, found by position and by corners. Welded stitch ends share a
+// position: the cloth lists its pieces' vertices in their order, so each takes the first
+// of its position that no piece vertex has taken yet.
+bool AdoptClothElements(Reader& r, CCloth3d& cloth, CMesh3d& piece,
+                        std::unordered_set<const CVertex3d*>& taken)
 {
     struct Key {
         float x, y, z;
@@ -454,15 +459,19 @@ bool AdoptClothElements(Reader& r, CCloth3d& cloth, CMesh3d& piece)
             return (size_t(u[0]) * 73856093u) ^ (size_t(u[1]) * 19349663u) ^ (size_t(u[2]) * 83492791u);
         }
     };
-    std::unordered_map<Key, CVertex3d*, Hash> byPosition;
+    std::unordered_map<Key, std::vector<CVertex3d*>, Hash> byPosition;
     for (CVertex3d* v : cloth.vertices)
-        byPosition.emplace(Key{v->x, v->y, v->z}, v);
+        byPosition[Key{v->x, v->y, v->z}].push_back(v);
     std::unordered_map<const CVertex3d*, CVertex3d*> vertexOf;
     for (CVertex3d* v : piece.vertices) {
         auto it = byPosition.find(Key{v->x, v->y, v->z});
         if (it == byPosition.end())
             return r.Bad("a piece vertex that is not one of its cloth's");
-        vertexOf[v] = it->second;
+        const std::vector<CVertex3d*>& same = it->second;
+        auto free = std::find_if(same.begin(), same.end(), [&](CVertex3d* c) { return !taken.count(c); });
+        CVertex3d* chosen = free != same.end() ? *free : same.front();
+        taken.insert(chosen);
+        vertexOf[v] = chosen;
     }
     struct Corners {
         const CVertex3d* v[3];
@@ -511,12 +520,13 @@ bool ReadCloth(Reader& r, CCloth3d& cloth, CSceneGraph& scene, std::vector<Pendi
     int32_t count;
     if (!r.Count(count, 6, "pieces"))
         return false;
+    std::unordered_set<const CVertex3d*> taken;
     for (int i = 0; i < count; ++i) {
         auto* piece = new CMesh3d;
         piece->scene = &scene;
         piece->cloth = &cloth;
         cloth.pieces.Add(piece);
-        if (!ReadMesh(r, *piece, pending) || !AdoptClothElements(r, cloth, *piece))
+        if (!ReadMesh(r, *piece, pending) || !AdoptClothElements(r, cloth, *piece, taken))
             return false;
     }
     return true;
@@ -544,8 +554,12 @@ void WriteObject(Writer& w, const CSceneGraph& scene, CObject3d* o)
     auto* cloth = static_cast<CCloth3d*>(o);
     w.U8(1);
     w.I32(cloth->pieces.GetSize());
-    for (CMesh3d* piece : cloth->pieces)
+    // A weld hands a face's corner to the vertex of another piece: the piece's list is
+    // made again from its faces, so every corner is one of the record's vertices.
+    for (CMesh3d* piece : cloth->pieces) {
+        piece->CollectVertices();
         WriteMesh(w, *piece, TextureIndex(scene, *piece));
+    }
 }
 
 }  // namespace

@@ -106,6 +106,38 @@ TEST(DrapeFileTest, ADrapedTexturedSceneReadsBackToTheSameFile)
     EXPECT_EQ(uint8_t(bytes[size_t(56 + length)]), 254);
 }
 
+// Welded stitch ends hand their faces to the vertex of the other piece: saved, every piece
+// reads back with all its faces on the cloth's own vertices, and saves to the same bytes.
+TEST(DrapeFileTest, AClothWithWeldedStitchEndsReadsBack)
+{
+    platform::testing::TestEnv env;
+    Messages messages;
+    CSceneGraph scene;
+    const CVector3d shift = MakeBody(scene, 16);
+    CCloth3d* tube = MakeTube(scene, shift);
+    int welded = 0;
+    for (CSpring* s : tube->solver->springs)
+        if (s->kind == SPRING_STITCH && welded < 5)
+            welded += tube->solver->TryWeldStitch(s, 0.0);
+    ASSERT_EQ(welded, 5);
+    const std::string first = env.Path("a.pleq"), second = env.Path("b.pleq");
+    ASSERT_EQ(scene.SaveDrapeFile(first.c_str(), 0), 1) << messages.Last();
+    CSceneGraph b;
+    ASSERT_EQ(b.LoadDrapeFile(first.c_str(), 0), 1) << messages.Last();
+    CCloth3d* cloth = b.FindCloth();
+    ASSERT_NE(cloth, nullptr);
+    ASSERT_EQ(cloth->pieces.GetSize(), tube->pieces.GetSize());
+    for (int i = 0; i < cloth->pieces.GetSize(); ++i) {
+        const CMesh3d* piece = cloth->pieces[i];
+        EXPECT_EQ(piece->faces.GetSize(), tube->pieces[i]->faces.GetSize());
+        for (const CFace3d* f : piece->faces)
+            for (const CVertex3d* v : f->v)
+                ASSERT_GE(cloth->vertices.Find(const_cast<CVertex3d*>(v)), 0) << piece->name;
+    }
+    ASSERT_EQ(b.SaveDrapeFile(second.c_str(), 0), 1) << messages.Last();
+    EXPECT_EQ(Bytes(first), Bytes(second));
+}
+
 // Damaged files: each refused with "Error during reading", the scene as it was.
 TEST(DrapeFileTest, ADamagedFileIsRefusedAndTheSceneStaysAsItWas)
 {
