@@ -10,11 +10,14 @@
 
 #include "datrix/AllData.h"
 #include "datrix/GenFile.h"
+#include "drapix/scene/DrapeFile.h"
 #include "drapix/scene/SceneGraph.h"
 #include "drapix/testing/DrapeDocuments.h"
 #include "drapix/testing/TestBody.h"
+#include "platform/fileio.h"
 #include "platform/image.h"
 #include "platform/messagebox.h"
+#include "platform/testing/SourceTree.h"
 #include "platform/testing/TestEnv.h"
 
 namespace {
@@ -105,6 +108,94 @@ TEST(DrapeViewProgramTest, AStyleDrapedOnASavedBodyWritesItsPictureAndScene)
         EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
     }
     EXPECT_FALSE(std::filesystem::exists(env.Path("no.pleq")));
+}
+
+// The sample skirt on the sample body: placed, the front lies before the body and the back
+// behind it; draped, it hangs on the hips, the pieces on their sides, no node inside the
+// body, and the picture shows the cloth over the body.
+TEST(DrapeViewProgramTest, TheSampleSkirtDrapesOnTheSampleBody)
+{
+    platform::testing::TestEnv env;
+    const std::string body = platform::testing::SourceFolder("samples/bodies/body.pleq").string(),
+                      style = platform::testing::SourceFolder("samples/styles/skirt.cus").string();
+    const std::string shot = env.Path("skirt.png"), before = env.Path("placed.pleq"),
+                      after = env.Path("draped.pleq");
+    Outcome placed = DrapeView("--body " + body + " --cloth " + style + " --save " + before);
+    ASSERT_EQ(placed.status, 0) << placed.out;
+    Outcome draped = DrapeView("--body " + body + " --cloth " + style + " --simulate 2 --save " + after +
+                               " --screenshot " + shot);
+    ASSERT_EQ(draped.status, 0) << draped.out;
+    EXPECT_EQ(draped.out, "2 runs, 32 frame messages\n");
+
+    struct Case {
+        std::string file;
+        bool draped;
+    };
+    for (const Case& c : {Case{before, false}, Case{after, true}}) {
+        SCOPED_TRACE(c.file);
+        CSceneGraph scene;
+        const std::optional<std::string> bytes = platform::ReadWholeFile(c.file);
+        ASSERT_TRUE(bytes);
+        ASSERT_EQ(ReadDrapeStreamQuietly(scene, reinterpret_cast<const unsigned char*>(bytes->data()),
+                                         bytes->size(), 0),
+                  "");
+        CCloth3d* cloth = scene.FindCloth();
+        ASSERT_NE(cloth, nullptr);
+        ASSERT_EQ(cloth->pieces.GetSize(), 2);
+        // The body's middle, from the torso alone.
+        double middle = 0.0;
+        int count = 0;
+        for (CObject3d* o : scene.objects)
+            if (o->GetType() == KIND_MESH && static_cast<CMesh3d*>(o)->name == "Torso")
+                for (CVertex3d* v : static_cast<CMesh3d*>(o)->vertices) {
+                    middle += v->z;
+                    ++count;
+                }
+        ASSERT_GT(count, 0);
+        middle /= count;
+        CVector3d low, high;
+        scene.GetBodyBounds(low, high);
+        for (int piece = 0; piece < 2; ++piece) {
+            SCOPED_TRACE(piece == 0 ? "front" : "back");
+            const CMesh3d* p = cloth->pieces[piece];
+            // How far before the body's middle (behind it for the back) each node lies.
+            float nearest = 1e30f, mean = 0.0f, lowest = 1e30f, highest = -1e30f;
+            for (const CVertex3d* v : p->vertices) {
+                const float side = piece == 0 ? float(v->z - middle) : float(middle - v->z);
+                nearest = std::min(nearest, side);
+                mean += side / float(p->vertices.GetSize());
+                lowest = std::min(lowest, v->y);
+                highest = std::max(highest, v->y);
+            }
+            if (!c.draped) {
+                EXPECT_GT(nearest, 10.0f);
+                continue;
+            }
+            // Sewn at the sides, each piece still covers its own side, and it hangs on the
+            // body instead of falling past it.
+            EXPECT_GT(mean, 8.0f);
+            EXPECT_GT(lowest, low.y + 5.0f);
+            EXPECT_LT(highest, high.y - 20.0f);
+        }
+        EXPECT_LE(drapix_testing::DeepestInside(scene, *cloth), float(scene.simParams.GetReal(2)));
+    }
+
+    // The picture: the body's blue-grey and, over its middle, the cloth's grey.
+    std::optional<platform::Bitmap> picture = platform::LoadImageFile(shot);
+    ASSERT_TRUE(picture);
+    size_t cloth = 0, bodyColour = 0;
+    for (int y = picture->height / 4; y < picture->height * 3 / 4; ++y)
+        for (int x = picture->width / 4; x < picture->width * 3 / 4; ++x) {
+            const uint32_t c = picture->pixels[size_t(y) * picture->width + size_t(x)];
+            const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+            if (std::abs(r - g) < 8 && std::abs(g - b) < 8 && r > 120 && r < 250)
+                ++cloth;
+            else if (b > r + 10)
+                ++bodyColour;
+        }
+    const size_t middleArea = size_t(picture->width / 2) * size_t(picture->height / 2);
+    EXPECT_GT(cloth, middleArea / 4) << bodyColour;
+    EXPECT_GT(bodyColour, middleArea / 20) << cloth;
 }
 
 }  // namespace

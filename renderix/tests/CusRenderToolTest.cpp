@@ -64,7 +64,7 @@ TEST_F(CusRenderToolTest, TheSampleLoadsWithEveryPartAndDrawsIntoAPicture)
     double version = 0;
     ASSERT_TRUE(doc.Load(cus.c_str(), version)) << doc.GetLoadError();
     EXPECT_EQ(doc.GetElementArray()->GetSize(), 2);
-    EXPECT_EQ(doc.GetStitchArr()->GetSize(), 1);
+    EXPECT_EQ(doc.GetStitchArr()->GetSize(), 2);
     bool kinds[8] = {};
     for (int i = 0; i < doc.GetDimensionArray()->GetSize(); ++i)
         switch (doc.GetDimensionArray()->GetDimension(i)->GetType()) {
@@ -242,7 +242,7 @@ TEST_F(CusRenderToolTest, EachDrawBitDrawsItsOwnPartOfTheSample)
         world.SetDrawBits(bits);
         world.SetUnitCntrl(doc.GetUnits());
         world.SetViewPort(platform::Rect{0, 0, 1024, 768});
-        world.SetWorldPort(CDblRect(-10, -10, 80, 75));
+        world.SetWorldPort(CDblRect(-10, -10, 160, 75));
         CDblRect all = world.GetActualWorldPort();
         world.SetInvalidRect(all);
         doc.Draw(world);
@@ -274,7 +274,8 @@ TEST_F(CusRenderToolTest, EachDrawBitDrawsItsOwnPartOfTheSample)
     EXPECT_EQ(draw(kDrawPieces | kDrawPlainPoints).fills, 2 * 10);
     EXPECT_EQ(draw(kDrawPieces | kDrawPointNumbers).texts, 2 * 8);
     EXPECT_EQ(draw(kDrawPieces).green, 0);
-    EXPECT_EQ(draw(kDrawPieces | kDrawStitches).green, 2);  // the side seams, one step each
+    // The first stitch's palette green: one step on the front, two on the back past its notch.
+    EXPECT_EQ(draw(kDrawPieces | kDrawStitches).green, 3);
     // The axis lines of the pieces: magenta, under their own bit.
     EXPECT_GT(draw(kDrawPieces | kDrawLines).lines, pieces.lines);
     // Dimensions without and with their labels.

@@ -325,7 +325,7 @@ TEST_F(EditScenarioTest, ADragATypedValueAndAGridValueAreUndoneRedoneSavedAndOpe
         EXPECT_EQ(ChangedPixels(Shot(), states[k].shot), 0);
         EXPECT_EQ(rows(), states[k].rows);
     }
-    EXPECT_EQ(rows(), (std::vector<std::string>{"hem=26", "length=60", "waist=22.11"}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"hem=70", "length=60", "waist=46.05"}));
     Key('Y');
     EXPECT_EQ(DimensionsNotHolding(doc), "");
     EXPECT_TRUE(SameStream(Stream(doc), states[1].stream));

@@ -456,8 +456,9 @@ TEST_F(EditSessionTest, PastingTakesOverOrConvertsTheUnits)
     EXPECT_EQ(doc.GetUnits()->GetUnit(), unit);
     EXPECT_EQ(doc.GetElements()->GetSelectedCount(), pieces);
     // The pasted side seams join the stitch of the same name.
-    ASSERT_EQ(doc.GetStitchArr()->GetSize(), 1);
-    EXPECT_EQ(doc.GetStitchArr()->GetStitch(0)->GetSize(), 4);
+    ASSERT_EQ(doc.GetStitchArr()->GetSize(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(doc.GetStitchArr()->GetStitch(i)->GetSize(), 4);
     // Every pasted dimension holds geometry of this document.
     for (int i = 0; i < doc.GetDimensionArray()->GetSize(); ++i)
         EXPECT_NE(doc.GetQRObjectById(doc.GetDimensionArray()->GetDimension(i)->GetFirstGeomId()), nullptr);
@@ -617,6 +618,7 @@ TEST_F(EditSessionTest, ASewnButtonPicksItsStitch)
     ASSERT_NE(buttons, nullptr);
     ASSERT_EQ(buttons->GetSize(), 2);
     CStitch* stitch = doc.GetStitchArr()->AddStitch();
+    const int buttonsRow = doc.GetStitchArr()->GetSize() - 1;
     stitch->SetTitle(CGenString("buttons"));
     doc.SetAllIDs();
     CPointType* sewn = buttons->GetPoint(0);
@@ -653,7 +655,7 @@ TEST_F(EditSessionTest, ASewnButtonPicksItsStitch)
         EXPECT_EQ(hit.GetHitStitchSeg(), c.segment);
         EXPECT_EQ(doc.GetStitches()->GetCurrSeg(), c.segment ? c.segment : seam);
         EXPECT_EQ(doc.GetStitches()->GetUIStitch(0)->IsSelected(), c.segment ? 0 : 1);
-        EXPECT_EQ(doc.GetStitches()->GetUIStitch(1)->IsSelected(), c.segment ? 1 : 0);
+        EXPECT_EQ(doc.GetStitches()->GetUIStitch(buttonsRow)->IsSelected(), c.segment ? 1 : 0);
     }
 }
 

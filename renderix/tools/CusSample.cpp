@@ -3,6 +3,7 @@
 // two-point path, the side seams sewn as a stitch, variables and every dimension kind.
 #include <cstdio>
 #include <string>
+#include <tuple>
 
 #include "datrix/GenFile.h"
 #include "tailora/exchange/RuleLibrary.h"
@@ -37,39 +38,42 @@ struct PanelParts {
     CContour* line;  // the internal line along the panel's middle
 };
 
-// A panel of the skirt: waist at the top, hem at the bottom, the side seam on the right.
+// A panel of the skirt: waist at the top, hem at the bottom, both sides widening alike to
+// the hem, so a side seam meets one of the same length.
 PanelParts Panel(CDrawDocument& doc, CDrawElem* piece, double left, double waist, double hem)
 {
+    const double middle = left + hem / 2, waistLeft = middle - waist / 2 - 1,
+                 waistRight = middle + waist / 2 + 1;
     CContour* outer =
         Outline(piece, OBJ_CONTOUR_OUTER,
-                {{left, 0}, {left + hem, 0}, {left + waist + 2, 60}, {left + waist / 2, 61}, {left, 60}}, 1);
+                {{left, 0}, {left + hem, 0}, {waistRight, 60}, {middle, 61}, {waistLeft, 60}}, 1);
     // The top of the waist curves between the grade points at its ends.
     outer->GetP(3)->SetCurvePoint(1);
     outer->GetP(3)->SetGradePoint(0);
     Outline(piece, OBJ_CONTOUR_SEAM,
-            {{left + 1, 1}, {left + hem - 1, 1}, {left + waist + 1, 59}, {left + 1, 59}}, 1);
+            {{left + 1, 1}, {left + hem - 1, 1}, {waistRight - 1, 59}, {waistLeft + 1, 59}}, 1);
     CNotch notch;
-    notch.Set(left, 40, 0);
+    notch.Set(left + (waistLeft - left) * 40 / 60, 40, 0);
     notch.SetKind(11);
     notch.SetWidth(0.6);
     notch.SetDepth(1.0);
     outer->AddPoint(&notch);
     auto* buttons = static_cast<CContour*>(piece->CreateGeomArray(OBJ_CONTOUR_POINTGROUP));
     for (double y : {50.0, 45.0}) {
-        CButtn b(left + 3, y);
+        CButtn b(waistLeft + 3, y);
         b.SetRadius(0.7);
         buttons->AddPoint(&b);
     }
-    CContour* line = Outline(piece, OBJ_CONTOUR_LINE, {{left + hem / 2, 10}, {left + hem / 2, 40}}, 0);
+    CContour* line = Outline(piece, OBJ_CONTOUR_LINE, {{middle, 10}, {middle, 40}}, 0);
     // A dart at the waist, its legs on an internal contour.
-    CContour* legs = Outline(piece, OBJ_CONTOUR_INTERNAL, {{left + 6, 60}, {left + 9, 60}}, 0);
+    CContour* legs = Outline(piece, OBJ_CONTOUR_INTERNAL, {{waistLeft + 6, 60}, {waistLeft + 9, 60}}, 0);
     auto* darts = static_cast<CDartArray*>(piece->CreateGeomArray(OBJ_DARTARRAY));
     CDart dart;
-    dart.Set(left + 7.5, 48, 0);
+    dart.Set(waistLeft + 7.5, 48, 0);
     dart.SetLeg1(legs->GetP(0));
     dart.SetLeg2(legs->GetP(1));
     darts->AddDart(&dart);
-    CDrawLine axis(CPointType(left + hem / 2, 0, 0), CPointType(left + hem / 2, 60, 0), 0, 0);
+    CDrawLine axis(CPointType(middle, 0, 0), CPointType(middle, 60, 0), 0, 0);
     piece->AddAxisLine(axis);
     (void)doc;
     return {outer, line};
@@ -101,21 +105,32 @@ int main(int argc, char** argv)
     CDrawDocument doc;
     CDrawElem* front = doc.AddPiece();
     CDrawElem* back = doc.AddPiece();
-    const PanelParts frontParts = Panel(doc, front, 0, 20, 26);
+    // A new piece is placed in front of the body: the back goes behind it.
+    back->SetPlacement(PLACE_BACK);
+    back->SetInitialTrns();
+    // Sized for the drape's generated body: the waist goes round its waist and the hem
+    // rests on its hips.
+    const PanelParts frontParts = Panel(doc, front, 0, 44, 70);
     CContour* f = frontParts.outer;
-    CContour* b = Panel(doc, back, 40, 21, 27).outer;
+    CContour* b = Panel(doc, back, 80, 45, 71).outer;
     doc.SetAllIDs();
 
-    // The side seams, front and back, sewn together.
-    CStitch* seam = doc.GetStitchArr()->AddStitch();
-    seam->SetTitle(CGenString("side seam"));
-    for (CContour* c : {f, b}) {
-        CSegment s(c->GetID(), c->GetP(1)->GetID(), c->GetP(2)->GetID(), seam->GetID());
-        CSegment* made = c->AddSegment(s);
-        doc.AddQRObjectToMap(made);
-        made->SetPtrsByIds(&doc);
-        made->SetStitch(seam);
-        seam->Add(made);
+    // The side seams: each side of the front sewn to the side of the back that lies beside
+    // it once the back is turned to face away from the body; hem to hem.
+    const char* titles[] = {"side seam", "left side seam"};
+    const int sides[2][4] = {{1, 2, 4, 0}, {4, 0, 1, 2}};
+    for (int k = 0; k < 2; ++k) {
+        CStitch* seam = doc.GetStitchArr()->AddStitch();
+        seam->SetTitle(CGenString(titles[k]));
+        for (auto [c, from, to] :
+             {std::tuple{f, sides[k][0], sides[k][1]}, std::tuple{b, sides[k][2], sides[k][3]}}) {
+            CSegment s(c->GetID(), c->GetP(from)->GetID(), c->GetP(to)->GetID(), seam->GetID());
+            CSegment* made = c->AddSegment(s);
+            doc.AddQRObjectToMap(made);
+            made->SetPtrsByIds(&doc);
+            made->SetStitch(seam);
+            seam->Add(made);
+        }
     }
 
     CLine* frontAxis = front->GetLineArrayP()->GetLine(0);
