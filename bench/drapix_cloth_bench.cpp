@@ -9,7 +9,9 @@
 // figure; 2.3-2.4 x before the force passes read the springs' compact copy, whose
 // 32-byte records hold the 20,000-vertex network's springs in 3.8 MB rather than 8.5);
 // a late frame of 10,000 vertices 31.8 ms, of which the grid's refresh 4.4 ms (14 %;
-// 13 % before, the late frame then 33.1 ms).
+// 13 % before, the late frame then 33.1 ms). With the refresh clearing only the cells
+// and buckets the cloth's last insertion touched, rather than walking the whole map:
+// 4.0-4.25 ms against 4.3-4.4 ms in the same run on one pinned core (13 %).
 
 #include <benchmark/benchmark.h>
 

@@ -79,7 +79,7 @@ CCollisionCell* CCollisionGrid::Lookup(uint32_t key) const
 {
     if (buckets.empty())
         return nullptr;
-    for (Entry* e = buckets[(key >> 4) % bucketCount]; e; e = e->next)
+    for (Entry* e = buckets[Bucket(key)]; e; e = e->next)
         if (e->key == key)
             return e->cell;
     return nullptr;
@@ -92,7 +92,8 @@ CCollisionCell* CCollisionGrid::FindOrAdd(uint32_t key)
         return lastCell;
     if (buckets.empty())
         buckets.assign(bucketCount, nullptr);
-    Entry*& head = buckets[(key >> 4) % bucketCount];
+    const unsigned bucket = Bucket(key);
+    Entry*& head = buckets[bucket];
     for (Entry* e = head; e; e = e->next)
         if (e->key == key) {
             lastKey = key;
@@ -107,6 +108,8 @@ CCollisionCell* CCollisionGrid::FindOrAdd(uint32_t key)
     e->next = head;
     head = e;
     ++mapCount;
+    if (insertingDynamic)
+        dynamicBuckets.push_back(bucket);
     lastKey = key;
     return lastCell = cell;
 }
@@ -118,6 +121,7 @@ void CCollisionGrid::InsertObject(CMesh3d* mesh, int isStatic)
     UpdateVertexCells(mesh);
     if (!isStatic)
         cursor = staticMark;
+    insertingDynamic = !isStatic;
     for (CFace3d* f : mesh->faces) {
         f->planeValid = 0;
         f->CellBox();
@@ -125,18 +129,28 @@ void CCollisionGrid::InsertObject(CMesh3d* mesh, int isStatic)
             for (int iz = f->boxMin[2]; iz <= f->boxMax[2]; ++iz)
                 for (int iy = f->boxMin[1]; iy <= f->boxMax[1]; ++iy) {
                     CCollisionCell* cell = FindOrAdd(Key(ix, iy, iz));
-                    (isStatic ? cell->staticFaces : cell->dynamicFaces).Add(f);
+                    if (isStatic) {
+                        cell->staticFaces.Add(f);
+                    } else {
+                        if (cell->dynamicFaces.items.empty())
+                            dynamicCells.push_back(cell);
+                        cell->dynamicFaces.Add(f);
+                    }
                 }
     }
+    insertingDynamic = false;
 }
 
 void CCollisionGrid::UpdateDynamic(CCloth3d* cloth)
 {
     lastCell = nullptr;
-    for (Entry*& head : buckets) {
-        Entry** link = &head;
+    for (CCollisionCell* cell : dynamicCells)
+        cell->dynamicFaces.items.clear();
+    dynamicCells.clear();
+    // Cells the cloth alone held leave the map; their pool slots are taken again below.
+    for (unsigned bucket : dynamicBuckets) {
+        Entry** link = &buckets[bucket];
         while (Entry* e = *link) {
-            e->cell->dynamicFaces.items.clear();
             if (e->cell->staticFaces.items.empty()) {
                 *link = e->next;
                 e->next = freeEntries;
@@ -147,6 +161,7 @@ void CCollisionGrid::UpdateDynamic(CCloth3d* cloth)
             }
         }
     }
+    dynamicBuckets.clear();
     InsertObject(cloth, 0);
 }
 

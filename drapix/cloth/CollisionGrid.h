@@ -64,6 +64,7 @@ private:
         CCollisionCell* cell;
         Entry* next;
     };
+    unsigned Bucket(uint32_t key) const { return (key >> 4) % bucketCount; }
     CCollisionCell* NextCell();
     CCollisionCell* FindOrAdd(uint32_t key);
     Entry* NewEntry();
@@ -80,6 +81,11 @@ private:
     std::vector<std::unique_ptr<CCollisionCell[]>> cellBlocks;
     int cursor = 0;
     int staticMark = 0;
+    // What the cloth's last insertion touched: the cells it gave faces and the buckets it
+    // gave new cells, so the next refresh clears those alone rather than the whole map.
+    bool insertingDynamic = false;
+    std::vector<CCollisionCell*> dynamicCells;
+    std::vector<unsigned> dynamicBuckets;
     uint32_t lastKey = 0;
     CCollisionCell* lastCell = nullptr;
 };
