@@ -4,7 +4,9 @@
 // the constraints first, then the points as one range) of the same input. Building the
 // input is not timed; ours includes reading the triangles out. The counter vs_cgal is our
 // time over CGAL's, measured side by side in the same run; BM_Growth's growth is the
-// 200,000-point time over the 50,000-point one, side by side. BM_RandomOrder inserts the
+// 200,000-point time over the 50,000-point one, side by side; ours hands the grid points
+// over together (InsertSites) as the conversion does, BM_TriangulateRowOrder and
+// row_order_growth insert them one by one in row order. BM_RandomOrder inserts the
 // same points shuffled (the walk then starts far from each point). BM_CgalRowOrder is CGAL
 // with the points one by one in the conversion's order, for its growth beside ours.
 //
@@ -16,6 +18,13 @@
 // point at 50,000 points, 13.0 at 200,000. And the mesh of 200,000 points (45 MB) no
 // longer fits the processor's 32 MB cache, which reading the triangles out feels most
 // (3 ms against 20 to 28 ms).
+//
+// With 32-byte edge records in one array and the grid points handed over together
+// (2027-01-02, one pinned core, before and after in one run, three rounds): 50,000 points
+// 26.4 to 28.0 ms (before 28.1 to 32.0), vs_cgal 1.06 to 1.08; 200,000 points 111 to
+// 130 ms (before 157 to 160), vs_cgal 1.12 to 1.17; growth 4.40 to 4.44 (before 4.95 to
+// 5.13; CGAL 4.04 to 4.08); one by one in row order 27 to 29 ms and 124 to 135 ms, growth
+// 4.56 to 4.71. The row-order triangles are byte for byte those of the 64-byte records.
 
 #include <benchmark/benchmark.h>
 
@@ -76,7 +85,23 @@ Input MakeInput(int count)
     return in;
 }
 
+// As the conversion meshes a piece: the grid points handed over together.
 size_t Ours(const Input& in)
+{
+    const std::vector<double> t = Triples(in.outline);
+    CQuadEdgeMesh mesh(static_cast<int>(in.outline.size()), t.data());
+    std::vector<QuadEdgePoint> points(in.inside.size());
+    for (size_t i = 0; i < in.inside.size(); ++i) {
+        points[i].x = in.inside[i].x;
+        points[i].y = in.inside[i].y;
+    }
+    mesh.InsertSites(points, 1e-6);
+    mesh.ExtractTriangles();
+    return mesh.GetTriangleList().size();
+}
+
+// The points one by one in the order given.
+size_t OursInOrder(const Input& in)
 {
     const std::vector<double> t = Triples(in.outline);
     CQuadEdgeMesh mesh(static_cast<int>(in.outline.size()), t.data());
@@ -141,6 +166,15 @@ void BM_Triangulate(benchmark::State& state)
 }
 BENCHMARK(BM_Triangulate)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
+// The points one by one in the conversion's row order.
+void BM_TriangulateRowOrder(benchmark::State& state)
+{
+    const Input& in = InputOf(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(OursInOrder(in));
+}
+BENCHMARK(BM_TriangulateRowOrder)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
 void BM_Cgal(benchmark::State& state)
 {
     const Input& in = InputOf(static_cast<int>(state.range(0)));
@@ -165,6 +199,9 @@ void BM_Growth(benchmark::State& state)
         benchmark::DoNotOptimize(Ours(small));
     state.counters["growth"] = benchpeer::RatioToPeer([&] { benchmark::DoNotOptimize(Ours(large)); },
                                                       [&] { benchmark::DoNotOptimize(Ours(small)); });
+    state.counters["row_order_growth"] =
+        benchpeer::RatioToPeer([&] { benchmark::DoNotOptimize(OursInOrder(large)); },
+                               [&] { benchmark::DoNotOptimize(OursInOrder(small)); });
     state.counters["cgal_growth"] = benchpeer::RatioToPeer([&] { benchmark::DoNotOptimize(Cgal(large)); },
                                                            [&] { benchmark::DoNotOptimize(Cgal(small)); });
     state.counters["cgal_row_order_growth"] =
@@ -180,7 +217,7 @@ void BM_RandomOrder(benchmark::State& state)
     std::shuffle(in.inside.begin(), in.inside.end(), rng);
     size_t triangles = 0;
     for (auto _ : state) {
-        triangles = Ours(in);
+        triangles = OursInOrder(in);
         benchmark::DoNotOptimize(triangles);
     }
     state.counters["triangles"] = static_cast<double>(triangles);

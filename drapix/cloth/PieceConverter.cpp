@@ -317,14 +317,21 @@ CMesh3d* CPieceConverter::ConvertPiece(CElement* e, int index)
     AddInteriorPoints(e, outline, xs, ys, ids, kinds);
     auto triangulate = [&](std::vector<double>& ring) {
         auto m = std::make_unique<CQuadEdgeMesh>(int(ring.size() / 3), ring.data());
+        // The internal contours' points in their order (the first of two at one place
+        // keeps its id), then the grid points together, in the mesh's own order.
+        std::vector<QuadEdgePoint> grid;
         for (size_t k = 0; k < xs.size(); ++k) {
             QuadEdgePoint p;
             p.x = xs[k];
             p.y = ys[k];
             p.id = ids[k];
             p.flags = kinds[k];
-            m->InsertSite(p, 1e-6);
+            if (p.id == -1 && p.flags == 0)
+                grid.push_back(p);
+            else
+                m->InsertSite(p, 1e-6);
         }
+        m->InsertSites(grid, 1e-6);
         m->ExtractTriangles();
         return m;
     };

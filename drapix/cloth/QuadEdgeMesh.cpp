@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "drapix/cloth/ExactPredicates.h"
 
@@ -76,56 +77,57 @@ const char* OutlineFaultText(OutlineFault fault)
 
 // Elementary operations ------------------------------------------------------------------
 
-QuadEdge* CQuadEdgeMesh::MakeEdge(QuadEdgePoint* org, QuadEdgePoint* dest, int constrained)
+QuadEdgeRef CQuadEdgeMesh::MakeEdge(QuadEdgePoint* org, QuadEdgePoint* dest, int constrained)
 {
-    QuadEdgeRecord* r = &m_records.emplace_back();
-    r->q[0].next = &r->q[0];
-    r->q[2].next = &r->q[2];
-    r->q[1].next = &r->q[3];
-    r->q[3].next = &r->q[1];
-    r->q[0].data = org;
-    r->q[2].data = dest;
-    r->q[1].constrained = constrained;
+    const auto e = static_cast<QuadEdgeRef>(m_records.size() << 2);
+    QuadEdgeRecord& r = m_records.emplace_back();
+    r.q[0].next = e;
+    r.q[2].next = e + 2;
+    r.q[1].next = e + 3;
+    r.q[3].next = e + 1;
+    r.q[0].data = PointIndex(org);
+    r.q[2].data = PointIndex(dest);
+    r.q[1].data = static_cast<std::uint32_t>(constrained);
     ++m_edgeCount;
-    return &r->q[0];
+    return e;
 }
 
-void CQuadEdgeMesh::Splice(QuadEdge* a, QuadEdge* b)
+void CQuadEdgeMesh::Splice(QuadEdgeRef a, QuadEdgeRef b)
 {
-    QuadEdge* alpha = Rot(Onext(a));
-    QuadEdge* beta = Rot(Onext(b));
-    std::swap(a->next, b->next);
-    std::swap(alpha->next, beta->next);
+    const QuadEdgeRef alpha = Rot(Onext(a));
+    const QuadEdgeRef beta = Rot(Onext(b));
+    std::swap(Quarter(a).next, Quarter(b).next);
+    std::swap(Quarter(alpha).next, Quarter(beta).next);
 }
 
-QuadEdge* CQuadEdgeMesh::Connect(QuadEdge* a, QuadEdge* b)
+QuadEdgeRef CQuadEdgeMesh::Connect(QuadEdgeRef a, QuadEdgeRef b)
 {
-    QuadEdge* e = MakeEdge(Dest(a), Org(b), 0);
+    QuadEdgeRef e = MakeEdge(Dest(a), Org(b), 0);
     Splice(e, Lnext(a));
     Splice(Sym(e), b);
     return e;
 }
 
-void CQuadEdgeMesh::Swap(QuadEdge* e)
+void CQuadEdgeMesh::Swap(QuadEdgeRef e)
 {
-    QuadEdge* a = Oprev(e);
-    QuadEdge* b = Oprev(Sym(e));
+    QuadEdgeRef a = Oprev(e);
+    QuadEdgeRef b = Oprev(Sym(e));
     Splice(e, a);
     Splice(Sym(e), b);
     Splice(e, Lnext(a));
     Splice(Sym(e), Lnext(b));
-    e->data = Dest(a);
-    Sym(e)->data = Dest(b);
+    const std::uint32_t da = Quarter(Sym(a)).data, db = Quarter(Sym(b)).data;
+    Quarter(e).data = da;
+    Quarter(Sym(e)).data = db;
 }
 
-void CQuadEdgeMesh::DeleteEdge(QuadEdge* e)
+void CQuadEdgeMesh::DeleteEdge(QuadEdgeRef e)
 {
     Splice(e, Oprev(e));
     Splice(Sym(e), Oprev(Sym(e)));
-    QuadEdgeRecord* r = Record(e);
-    if (m_start != nullptr && Record(m_start) == r)
-        m_start = nullptr;
-    r->q[0].next = nullptr;  // out of the ring
+    if (m_start != kNoEdge && (m_start >> 2) == (e >> 2))
+        m_start = kNoEdge;
+    m_records[e >> 2].q[0].next = kNoEdge;  // out of the ring
     --m_edgeCount;
 }
 
@@ -154,7 +156,8 @@ CQuadEdgeMesh::CQuadEdgeMesh(int n, const double* points)
     if (m_fault != OutlineFault::None)
         return;
     const int count = static_cast<int>(m_points.size());
-    std::vector<QuadEdge*> sides(count);
+    m_records.reserve(size_t(count) * 3);
+    std::vector<QuadEdgeRef> sides(count);
     for (int i = 0; i < count; ++i)
         sides[i] = MakeEdge(&m_points[i], &m_points[(i + 1) % count], 1);
     for (int i = 0; i < count; ++i)
@@ -249,7 +252,7 @@ OutlineFault CQuadEdgeMesh::CheckOutline() const
     return OutlineFault::None;
 }
 
-bool CQuadEdgeMesh::IsEar(QuadEdge* ab, QuadEdge* bc) const
+bool CQuadEdgeMesh::IsEar(QuadEdgeRef ab, QuadEdgeRef bc) const
 {
     const P* a = Org(ab);
     const P* b = Dest(ab);
@@ -258,7 +261,7 @@ bool CQuadEdgeMesh::IsEar(QuadEdge* ab, QuadEdge* bc) const
         return false;
     const double minX = std::min({a->x, b->x, c->x}), maxX = std::max({a->x, b->x, c->x});
     const double minY = std::min({a->y, b->y, c->y}), maxY = std::max({a->y, b->y, c->y});
-    for (QuadEdge* e = Lnext(bc); Dest(e) != a; e = Lnext(e)) {
+    for (QuadEdgeRef e = Lnext(bc); Dest(e) != a; e = Lnext(e)) {
         const P* v = Dest(e);
         if (v == b || v == c || v->x < minX || v->x > maxX || v->y < minY || v->y > maxY)
             continue;
@@ -268,9 +271,9 @@ bool CQuadEdgeMesh::IsEar(QuadEdge* ab, QuadEdge* bc) const
     return true;
 }
 
-void CQuadEdgeMesh::TriangulateOutline(QuadEdge* f)
+void CQuadEdgeMesh::TriangulateOutline(QuadEdgeRef f)
 {
-    QuadEdge* l = Lprev(f);
+    QuadEdgeRef l = Lprev(f);
     for (;;) {
         if (Lnext(Lnext(f)) == l) {
             RestoreDelaunay(Lnext(l));
@@ -282,15 +285,15 @@ void CQuadEdgeMesh::TriangulateOutline(QuadEdge* f)
             return;
         }
         bool cut = false;
-        QuadEdge* ab = f;
+        QuadEdgeRef ab = f;
         for (;;) {
             // Once the loop is a triangle its last tip is no ear: cutting it would double l.
             if (Lnext(Lnext(f)) == l)
                 break;
-            QuadEdge* bc = Lnext(ab);
+            QuadEdgeRef bc = Lnext(ab);
             const bool last = Dest(bc) == Org(l);
             if (IsEar(ab, bc)) {
-                QuadEdge* ac = Sym(Connect(bc, ab));
+                QuadEdgeRef ac = Sym(Connect(bc, ab));
                 if (ab == f)
                     f = ac;
                 RestoreDelaunay(ab);
@@ -310,7 +313,7 @@ void CQuadEdgeMesh::TriangulateOutline(QuadEdge* f)
     }
 }
 
-void CQuadEdgeMesh::RestoreDelaunay(QuadEdge* first)
+void CQuadEdgeMesh::RestoreDelaunay(QuadEdgeRef first)
 {
     m_pending.assign(1, first);
     SwapPending(false);
@@ -319,9 +322,9 @@ void CQuadEdgeMesh::RestoreDelaunay(QuadEdge* first)
 void CQuadEdgeMesh::RestoreDelaunayEverywhere()
 {
     m_pending.clear();
-    ForEachRecord([&](QuadEdgeRecord* r) {
-        if (r->q[1].constrained == 0)
-            m_pending.push_back(&r->q[0]);
+    ForEachRecord([&](QuadEdgeRef e) {
+        if (!IsConstrained(e))
+            m_pending.push_back(e);
         return true;
     });
     SwapPending(true);
@@ -333,7 +336,7 @@ void CQuadEdgeMesh::RestoreDelaunayEverywhere()
 void CQuadEdgeMesh::SwapPending(bool allSides)
 {
     while (!m_pending.empty()) {
-        QuadEdge* e = m_pending.back();
+        QuadEdgeRef e = m_pending.back();
         m_pending.pop_back();
         if (IsConstrained(e))
             continue;
@@ -343,7 +346,7 @@ void CQuadEdgeMesh::SwapPending(bool allSides)
         const P* d = Dest(Oprev(e));
         if (drapix::InCircleSign(b->x, b->y, c->x, c->y, a->x, a->y, d->x, d->y) <= 0)
             continue;
-        QuadEdge* sides[4] = {Sym(Rprev(e)), Oprev(e), Lnext(e), Lprev(e)};
+        QuadEdgeRef sides[4] = {Sym(Rprev(e)), Oprev(e), Lnext(e), Lprev(e)};
         Swap(e);
         m_pending.insert(m_pending.end(), sides, sides + (allSides ? 4 : 2));
     }
@@ -352,6 +355,7 @@ void CQuadEdgeMesh::SwapPending(bool allSides)
 QuadEdgePoint* CQuadEdgeMesh::NewPoint(const QuadEdgePoint& p)
 {
     QuadEdgePoint& x = m_points.emplace_back();
+    x = QuadEdgePoint();
     x.x = p.x;
     x.y = p.y;
     x.id = p.id;
@@ -359,43 +363,34 @@ QuadEdgePoint* CQuadEdgeMesh::NewPoint(const QuadEdgePoint& p)
     return &x;
 }
 
-QuadEdge* CQuadEdgeMesh::SplitEdge(QuadEdge* e, const QuadEdgePoint& p)
+QuadEdgeRef CQuadEdgeMesh::SplitEdge(QuadEdgeRef e, const QuadEdgePoint& p)
 {
     QuadEdgePoint q = IsConstrained(e) ? Projection(p, *Org(e), *Dest(e)) : p;
     QuadEdgePoint* x = NewPoint(q);
-    QuadEdge* oldLnext = Lnext(e);
+    const QuadEdgeRef oldLnext = Lnext(e);
     Splice(Sym(e), oldLnext);
-    Sym(e)->data = x;
-    QuadEdge* second = Connect(e, oldLnext);
-    Record(second)->q[1].constrained = Record(e)->q[1].constrained;
+    Quarter(Sym(e)).data = PointIndex(x);
+    const QuadEdgeRef second = Connect(e, oldLnext);
+    Quarter(Rot(second & ~3u)).data = Quarter(Rot(e & ~3u)).data;
     return second;
 }
 
 // Point location ---------------------------------------------------------------------------
 
-namespace {
+bool CQuadEdgeMesh::LeftOf(const P& p, QuadEdgeRef e) const { return Cross(p, *Dest(e), *Org(e)) < 0; }
+bool CQuadEdgeMesh::RightOf(const P& p, QuadEdgeRef e) const { return Cross(p, *Dest(e), *Org(e)) > 0; }
+bool CQuadEdgeMesh::OnEdge(const P& p, QuadEdgeRef e) const { return OnSegment(p, *Org(e), *Dest(e)); }
 
-// p strictly left of e, strictly right of e.
-bool LeftOf(const P& p, QuadEdge* e) { return Cross(p, *CQuadEdgeMesh::Dest(e), *CQuadEdgeMesh::Org(e)) < 0; }
-bool RightOf(const P& p, QuadEdge* e)
+const P* CQuadEdgeMesh::LeftCorner(QuadEdgeRef e) const
 {
-    return Cross(p, *CQuadEdgeMesh::Dest(e), *CQuadEdgeMesh::Org(e)) > 0;
-}
-bool OnEdge(const P& p, QuadEdge* e) { return OnSegment(p, *CQuadEdgeMesh::Org(e), *CQuadEdgeMesh::Dest(e)); }
-
-// The third corner when the left face of e is a proper triangle, else null.
-const P* LeftCorner(QuadEdge* e)
-{
-    const P* c = CQuadEdgeMesh::Dest(CQuadEdgeMesh::Onext(e));
-    if (c != CQuadEdgeMesh::Dest(CQuadEdgeMesh::Lnext(e)))
+    const P* c = Dest(Onext(e));
+    if (c != Dest(Lnext(e)))
         return nullptr;
     return LeftOf(*c, e) ? c : nullptr;
 }
 
-}  // namespace
-
-CQuadEdgeMesh::Step CQuadEdgeMesh::LocateAt(QuadEdge* e, const QuadEdgePoint& p, bool scan,
-                                            QuadEdge*& out) const
+CQuadEdgeMesh::Step CQuadEdgeMesh::LocateAt(QuadEdgeRef e, const QuadEdgePoint& p, bool scan,
+                                            QuadEdgeRef& out) const
 {
     if (SamePoint(p, *Org(e))) {
         out = e;
@@ -425,8 +420,8 @@ CQuadEdgeMesh::Step CQuadEdgeMesh::LocateAt(QuadEdge* e, const QuadEdgePoint& p,
             out = Dprev(e);
             return scan ? Step::Stuck : Step::Move;
         }
-        QuadEdge* sides[3] = {e, Lnext(e), Lprev(e)};
-        QuadEdge* best = sides[0];
+        QuadEdgeRef sides[3] = {e, Lnext(e), Lprev(e)};
+        QuadEdgeRef best = sides[0];
         double bestDistance = LineDistance(p, *Org(best), *Dest(best));
         for (int i = 1; i < 3; ++i) {
             const double d = LineDistance(p, *Org(sides[i]), *Dest(sides[i]));
@@ -455,45 +450,45 @@ CQuadEdgeMesh::Step CQuadEdgeMesh::LocateAt(QuadEdge* e, const QuadEdgePoint& p,
     return Step::Stuck;
 }
 
-QuadEdge* CQuadEdgeMesh::Scan(const QuadEdgePoint& p) const
+QuadEdgeRef CQuadEdgeMesh::Scan(const QuadEdgePoint& p) const
 {
-    QuadEdge* found = nullptr;
-    ForEachRecord([&](QuadEdgeRecord* r) {
-        QuadEdge* out = nullptr;
-        if (LocateAt(&r->q[0], p, true, out) == Step::Found)
+    QuadEdgeRef found = kNoEdge;
+    ForEachRecord([&](QuadEdgeRef e) {
+        QuadEdgeRef out = kNoEdge;
+        if (LocateAt(e, p, true, out) == Step::Found)
             found = out;
-        return found == nullptr;
+        return found == kNoEdge;
     });
     return found;
 }
 
 // Walks from e toward p over at most limit edges: the edge found, or null when the walk
 // was stopped by the outline or the limit.
-QuadEdge* CQuadEdgeMesh::Walk(QuadEdge* e, const QuadEdgePoint& p, int limit) const
+QuadEdgeRef CQuadEdgeMesh::Walk(QuadEdgeRef e, const QuadEdgePoint& p, int limit) const
 {
     for (int visits = 0; visits <= limit; ++visits) {
-        QuadEdge* out = nullptr;
+        QuadEdgeRef out = kNoEdge;
         const Step step = LocateAt(e, p, false, out);
         if (step == Step::Found)
             return out;
         if (step == Step::Stuck)
-            return nullptr;
+            return kNoEdge;
         e = out;
     }
-    return nullptr;
+    return kNoEdge;
 }
 
 // Of a sample of edges, the one whose origin is nearest p.
-QuadEdge* CQuadEdgeMesh::NearestSampledEdge(const QuadEdgePoint& p, int samples)
+QuadEdgeRef CQuadEdgeMesh::NearestSampledEdge(const QuadEdgePoint& p, int samples)
 {
-    QuadEdge* best = m_start;
+    QuadEdgeRef best = m_start;
     double bestDistance = Distance2(p, *Org(best));
     for (int i = 0; i < samples; ++i) {
         m_sampleState = m_sampleState * 6364136223846793005ULL + 1442695040888963407ULL;
-        QuadEdgeRecord& r = m_records[(m_sampleState >> 33) % m_records.size()];
-        if (r.q[0].next == nullptr)
+        const auto record = static_cast<QuadEdgeRef>((m_sampleState >> 33) % m_records.size());
+        if (m_records[record].q[0].next == kNoEdge)
             continue;  // deleted
-        for (QuadEdge* e : {&r.q[0], &r.q[2]}) {
+        for (QuadEdgeRef e : {record << 2, (record << 2) + 2}) {
             const double d = Distance2(p, *Org(e));
             if (d < bestDistance) {
                 best = e;
@@ -508,31 +503,106 @@ QuadEdge* CQuadEdgeMesh::NearestSampledEdge(const QuadEdgePoint& p, int samples)
 // (a point far from the last, or the outline in the way), the walk starts again from the
 // nearest of a sample of edges, about the cube root of their count, then of samples four
 // times larger each, and only when those walks fail too does the scan decide.
-QuadEdge* CQuadEdgeMesh::Locate(const QuadEdgePoint& p)
+QuadEdgeRef CQuadEdgeMesh::Locate(const QuadEdgePoint& p)
 {
-    if (m_start == nullptr)
-        return nullptr;
+    if (m_start == kNoEdge)
+        return kNoEdge;
     constexpr int kShortWalk = 64;
-    QuadEdge* found = Walk(m_start, p, std::min(kShortWalk, m_edgeCount));
+    QuadEdgeRef found = Walk(m_start, p, std::min(kShortWalk, m_edgeCount));
     int samples = std::max(8, static_cast<int>(std::cbrt(static_cast<double>(m_edgeCount))));
-    for (int jump = 0; jump < 4 && found == nullptr && samples < m_edgeCount; ++jump, samples *= 4)
+    for (int jump = 0; jump < 4 && found == kNoEdge && samples < m_edgeCount; ++jump, samples *= 4)
         found = Walk(NearestSampledEdge(p, samples), p, m_edgeCount);
-    if (found == nullptr)
+    if (found == kNoEdge)
         found = Scan(p);
-    if (found != nullptr)
+    if (found != kNoEdge)
         m_start = found;
     return found;
 }
 
 // Insertion ----------------------------------------------------------------------------
 
-QuadEdge* CQuadEdgeMesh::InsertSite(const QuadEdgePoint& p, double t)
+namespace {
+
+// The point's place along a Hilbert curve through a 2^16 by 2^16 grid.
+uint32_t HilbertIndex(uint32_t x, uint32_t y)
+{
+    uint32_t d = 0;
+    for (uint32_t s = 1u << 15; s > 0; s >>= 1) {
+        const uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
+        d += s * s * ((3 * rx) ^ ry);
+        if (ry == 0) {
+            if (rx == 1) {
+                x = 65535 - x;
+                y = 65535 - y;
+            }
+            std::swap(x, y);
+        }
+    }
+    return d;
+}
+
+}  // namespace
+
+int CQuadEdgeMesh::InsertSites(const std::vector<QuadEdgePoint>& points, double t)
+{
+    const std::size_t n = points.size();
+    if (n == 0)
+        return 0;
+    double x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+    for (const P& p : points)
+        if (std::isfinite(p.x) && std::isfinite(p.y)) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+    const double span = std::max(x1 - x0, y1 - y0);
+    const double scale = span > 0.0 && std::isfinite(span) ? 65535.0 / span : 0.0;
+    struct Keyed {
+        uint32_t key;
+        uint32_t at;
+    };
+    std::vector<Keyed> order(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const P& p = points[i];
+        const bool finite = std::isfinite(p.x) && std::isfinite(p.y);
+        const auto cx = finite ? static_cast<uint32_t>((p.x - x0) * scale) : 0u;
+        const auto cy = finite ? static_cast<uint32_t>((p.y - y0) * scale) : 0u;
+        order[i] = {HilbertIndex(std::min(cx, 65535u), std::min(cy, 65535u)), static_cast<uint32_t>(i)};
+    }
+    // Shuffled by a generator of the mesh's own (the same input, the same mesh), then each
+    // round, an eighth of what remains, is put before the rest.
+    unsigned long long state = 0x9E3779B97F4A7C15ull;
+    for (std::size_t i = n; i > 1; --i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        std::swap(order[i - 1], order[static_cast<std::size_t>((state >> 33) % i)]);
+    }
+    constexpr std::size_t kSmallest = 64;
+    auto byKey = [](const Keyed& a, const Keyed& b) {
+        return a.key < b.key || (a.key == b.key && a.at < b.at);
+    };
+    for (std::size_t end = n; end > 0;) {
+        const std::size_t begin = end > kSmallest ? end / 8 : 0;
+        std::sort(order.begin() + static_cast<std::ptrdiff_t>(begin),
+                  order.begin() + static_cast<std::ptrdiff_t>(end), byKey);
+        end = begin;
+    }
+    // A triangulation of v points has fewer than 3 v edges.
+    m_points.reserve(m_points.size() + n);
+    m_records.reserve(m_records.size() + 3 * n);
+    int placed = 0;
+    for (const Keyed& k : order)
+        placed += InsertSite(points[k.at], t) != kNoEdge ? 1 : 0;
+    return placed;
+}
+
+QuadEdgeRef CQuadEdgeMesh::InsertSite(const QuadEdgePoint& p, double t)
 {
     if (m_fault != OutlineFault::None || !std::isfinite(p.x) || !std::isfinite(p.y))
-        return nullptr;
-    QuadEdge* e = Locate(p);
-    if (e == nullptr)
-        return nullptr;
+        return kNoEdge;
+    QuadEdgeRef e = Locate(p);
+    if (e == kNoEdge)
+        return kNoEdge;
     if (Coincide(p, *Org(e), t))
         return e;
     if (Coincide(p, *Dest(e), t))
@@ -540,7 +610,7 @@ QuadEdge* CQuadEdgeMesh::InsertSite(const QuadEdgePoint& p, double t)
     const P* c = LeftCorner(e);
     const P* d = LeftCorner(Sym(e));
     if (c == nullptr && d == nullptr)
-        return nullptr;
+        return kNoEdge;
     const bool on = OnEdge(p, e);
     const bool inLeft = c != nullptr && (on || LeftOf(p, e)) && RightOf(p, Onext(e)) && RightOf(p, Dprev(e));
     const bool inRight =
@@ -548,7 +618,7 @@ QuadEdge* CQuadEdgeMesh::InsertSite(const QuadEdgePoint& p, double t)
     if (inLeft && Coincide(p, *c, t))
         return Sym(Onext(e));
     if (!inLeft && !inRight)
-        return nullptr;
+        return kNoEdge;
     if (inRight && Coincide(p, *d, t))
         return Sym(Rprev(e));
 
@@ -559,10 +629,10 @@ QuadEdge* CQuadEdgeMesh::InsertSite(const QuadEdgePoint& p, double t)
         if (Coincide(q, *Dest(e), t))
             return Sym(e);
         if (c != nullptr && d != nullptr) {
-            QuadEdge* ad = Oprev(e);
-            QuadEdge* db = Sym(Rprev(e));
-            QuadEdge* bc = Lnext(e);
-            QuadEdge* ca = Lprev(e);
+            QuadEdgeRef ad = Oprev(e);
+            QuadEdgeRef db = Sym(Rprev(e));
+            QuadEdgeRef bc = Lnext(e);
+            QuadEdgeRef ca = Lprev(e);
             SplitEdge(e, p);
             Connect(e, Lprev(e));
             Connect(Oprev(e), Sym(e));
@@ -573,8 +643,8 @@ QuadEdge* CQuadEdgeMesh::InsertSite(const QuadEdgePoint& p, double t)
         } else {
             if (c == nullptr)
                 e = Sym(e);
-            QuadEdge* n1 = Lnext(e);
-            QuadEdge* n2 = Lprev(e);
+            QuadEdgeRef n1 = Lnext(e);
+            QuadEdgeRef n2 = Lprev(e);
             SplitEdge(e, p);
             Connect(e, Lprev(e));
             RestoreDelaunay(n1);
@@ -585,18 +655,18 @@ QuadEdge* CQuadEdgeMesh::InsertSite(const QuadEdgePoint& p, double t)
     }
 
     if (!inLeft || OnEdge(p, Onext(e)) || OnEdge(p, Dprev(e)))
-        return nullptr;
+        return kNoEdge;
     QuadEdgePoint* x = NewPoint(p);
-    QuadEdge* base = MakeEdge(Org(e), x, 0);
+    QuadEdgeRef base = MakeEdge(Org(e), x, 0);
     Splice(base, e);
     m_start = Sym(base);
-    QuadEdge* first = base;
+    QuadEdgeRef first = base;
     do {
         base = Connect(e, Sym(base));
         e = Oprev(base);
     } while (Lnext(e) != first);
     for (;;) {
-        QuadEdge* s = Oprev(e);
+        QuadEdgeRef s = Oprev(e);
         const P* a = Org(e);
         const P* dt = Dest(s);
         const P* b = Dest(e);
@@ -611,20 +681,20 @@ QuadEdge* CQuadEdgeMesh::InsertSite(const QuadEdgePoint& p, double t)
     }
     // The next point most likely lies the way the last two went (along a row): the next
     // walk starts on the new point's edge nearest that way, not wherever the flips left it.
-    QuadEdge* result = m_start;
-    if (m_last != nullptr)
-        m_start = EdgeToward(result, x->x - m_last->x, x->y - m_last->y);
-    m_last = x;
+    QuadEdgeRef result = m_start;
+    if (m_last >= 0)
+        m_start = EdgeToward(result, x->x - m_points[size_t(m_last)].x, x->y - m_points[size_t(m_last)].y);
+    m_last = static_cast<int>(PointIndex(x));
     return result;
 }
 
-QuadEdge* CQuadEdgeMesh::EdgeToward(QuadEdge* from, double dx, double dy)
+QuadEdgeRef CQuadEdgeMesh::EdgeToward(QuadEdgeRef from, double dx, double dy) const
 {
     // The largest cosine, compared as its square with its sign (no root).
     const P* o = Org(from);
-    QuadEdge* best = from;
+    QuadEdgeRef best = from;
     double bestKey = -2.0;
-    QuadEdge* e = from;
+    QuadEdgeRef e = from;
     do {
         const P* b = Dest(e);
         const double ex = b->x - o->x, ey = b->y - o->y;
@@ -652,8 +722,8 @@ void CQuadEdgeMesh::ExtractTriangles()
     // A triangulation of v points has fewer than 2 v triangles.
     m_vertices.reserve(m_points.size());
     m_triangles.reserve(2 * m_points.size());
-    ForEachRecord([&](QuadEdgeRecord* r) {
-        for (QuadEdgePoint* p : {r->q[0].data, r->q[2].data})
+    ForEachRecord([&](QuadEdgeRef e) {
+        for (QuadEdgePoint* p : {Org(e), Dest(e)})
             if (p->index < 0) {
                 p->index = static_cast<int>(m_vertices.size());
                 m_vertices.push_back(p);
@@ -663,16 +733,15 @@ void CQuadEdgeMesh::ExtractTriangles()
     // An edge counts as marked once either end has been processed: a point's marks are
     // kept on it, which spares setting and clearing them on every edge around it.
     std::vector<unsigned char> processed(m_vertices.size(), 0);
-    ForEachRecord([&](QuadEdgeRecord* r) {
-        QuadEdge* start = &r->q[0];
+    ForEachRecord([&](QuadEdgeRef start) {
         QuadEdgePoint* p = Org(start);
         const P* b = Dest(start);
         if (processed[p->index] || processed[b->index])
             return true;
         bool bDone = false;
-        QuadEdge* e = start;
+        QuadEdgeRef e = start;
         do {
-            QuadEdge* f = Onext(e);
+            QuadEdgeRef f = Onext(e);
             const P* c = Dest(f);
             const bool cDone = processed[c->index] != 0;
             // A three-edge face: the side after e ends at c. The outer face of a three-point

@@ -30,26 +30,25 @@ struct QuadEdgeTriangle {
     int k = 0;
 };
 
-// A quarter of an edge record: rotations 0 and 2 are the two directions of the edge (their
-// data is the origin point), 1 and 3 its duals. A quarter's rotation is its place in the
-// record, read from its address (records are aligned to their size); rotation 1 holds the
-// record's constrained flag (1 for an outline side or a part of one) in place of a point.
-struct QuadEdge {
-    QuadEdge* next = nullptr;  // Onext
-    union {
-        QuadEdgePoint* data = nullptr;
-        std::intptr_t constrained;
-    };
+// A quarter of an edge: its record's index times four plus its rotation. Rotations 0 and 2
+// are the two directions of the edge, 1 and 3 its duals. kNoEdge is none.
+using QuadEdgeRef = std::uint32_t;
+inline constexpr QuadEdgeRef kNoEdge = 0xFFFFFFFFu;
+
+// A quarter's next quarter (Onext) and, for rotations 0 and 2, the index of its origin
+// point; rotation 1 holds the record's constrained flag (1 for an outline side or a part of
+// one).
+struct QuadEdgeQuarter {
+    QuadEdgeRef next = kNoEdge;
+    std::uint32_t data = 0;
 };
 
-// One cache line an edge. Records are made in order and never reused, so that the order of
-// making them, newest first, is the edge ring's order.
-struct alignas(64) QuadEdgeRecord {
-    QuadEdge q[4];
+// Half a cache line an edge, in one array. Records are made in order and never reused, so
+// that the order of making them, newest first, is the edge ring's order.
+struct alignas(32) QuadEdgeRecord {
+    QuadEdgeQuarter q[4];
 };
-
-// The rotation read from the address needs these sizes.
-static_assert(sizeof(QuadEdge) == 16 && sizeof(QuadEdgeRecord) == 64 && alignof(QuadEdgeRecord) == 64);
+static_assert(sizeof(QuadEdgeRecord) == 32);
 
 // Why an outline was refused. A refused mesh places no point and extracts nothing; the
 // caller reports the piece by name with OutlineFaultText.
@@ -67,32 +66,6 @@ enum class OutlineFault {
 // The reason in words, e.g. "the outline crosses itself".
 const char* OutlineFaultText(OutlineFault fault);
 
-// Records that never move once made, in chunks of 4,096 laid out one after the other
-// (a deque of records this size would allocate every few of them on its own).
-template <class T>
-class QuadEdgePool {
-public:
-    T& emplace_back()
-    {
-        if (m_size == m_chunks.size() * kChunk)
-            m_chunks.push_back(std::make_unique<T[]>(kChunk));
-        T& t = (*this)[m_size++];
-        t = T();
-        return t;
-    }
-    void pop_back() { --m_size; }
-    std::size_t size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
-    T& operator[](std::size_t i) { return m_chunks[i / kChunk][i % kChunk]; }
-    const T& operator[](std::size_t i) const { return m_chunks[i / kChunk][i % kChunk]; }
-    T& back() { return (*this)[m_size - 1]; }
-
-private:
-    static constexpr std::size_t kChunk = 4096;
-    std::vector<std::unique_ptr<T[]>> m_chunks;
-    std::size_t m_size = 0;
-};
-
 class CQuadEdgeMesh {
 public:
     // points: n triples (x, y, id) in outline order, counter-clockwise. Points repeated one
@@ -102,9 +75,16 @@ public:
     CQuadEdgeMesh(const CQuadEdgeMesh&) = delete;
     CQuadEdgeMesh& operator=(const CQuadEdgeMesh&) = delete;
 
-    // An edge whose origin is the inserted (or coinciding) point; null when the point was
-    // not placed (outside the outline, on a corner's far side, a refused outline).
-    QuadEdge* InsertSite(const QuadEdgePoint& point, double tolerance);
+    // An edge whose origin is the inserted (or coinciding) point; kNoEdge when the point was
+    // not placed (outside the outline, on a corner's far side, a refused outline). A point
+    // read through an edge stays where it is until the next insertion.
+    QuadEdgeRef InsertSite(const QuadEdgePoint& point, double tolerance);
+    // Points whose order does not matter (a piece's grid points), inserted in the mesh's own
+    // order: a sample first and then ever denser rounds, each round along a Hilbert curve,
+    // so that each point lands near the one before it in a triangle of about its own size.
+    // Of points within the tolerance of each other one stays; which one is not fixed.
+    // Returns how many were placed (or met a point already there).
+    int InsertSites(const std::vector<QuadEdgePoint>& points, double tolerance);
     // Fills the vertex list (each point once) and the triangle list; a refused outline
     // gives both empty.
     void ExtractTriangles();
@@ -115,53 +95,64 @@ public:
     int GetEdgeCount() const { return m_edgeCount; }
 
     // Quarter-edge navigation.
-    static int Rotation(QuadEdge* e)
+    static int Rotation(QuadEdgeRef e) { return static_cast<int>(e & 3u); }
+    static QuadEdgeRef Rot(QuadEdgeRef e) { return (e & ~3u) | ((e + 1) & 3u); }
+    static QuadEdgeRef InvRot(QuadEdgeRef e) { return (e & ~3u) | ((e + 3) & 3u); }
+    static QuadEdgeRef Sym(QuadEdgeRef e) { return e ^ 2u; }
+    QuadEdgeRef Onext(QuadEdgeRef e) const { return m_records[e >> 2].q[e & 3u].next; }
+    QuadEdgeRef Oprev(QuadEdgeRef e) const { return Rot(Onext(Rot(e))); }
+    QuadEdgeRef Lnext(QuadEdgeRef e) const { return Rot(Onext(InvRot(e))); }
+    QuadEdgeRef Lprev(QuadEdgeRef e) const { return Sym(Onext(e)); }
+    QuadEdgeRef Rprev(QuadEdgeRef e) const { return Onext(Sym(e)); }
+    QuadEdgeRef Dprev(QuadEdgeRef e) const { return InvRot(Onext(InvRot(e))); }
+    QuadEdgePoint* Org(QuadEdgeRef e) const
     {
-        return static_cast<int>(reinterpret_cast<std::uintptr_t>(e) >> 4) & 3;
+        return const_cast<QuadEdgePoint*>(&m_points[m_records[e >> 2].q[e & 3u].data]);
     }
-    static QuadEdgeRecord* Record(QuadEdge* e) { return reinterpret_cast<QuadEdgeRecord*>(e - Rotation(e)); }
-    static QuadEdge* Rot(QuadEdge* e) { return e - Rotation(e) + ((Rotation(e) + 1) & 3); }
-    static QuadEdge* InvRot(QuadEdge* e) { return e - Rotation(e) + ((Rotation(e) + 3) & 3); }
-    static QuadEdge* Sym(QuadEdge* e) { return e - Rotation(e) + ((Rotation(e) + 2) & 3); }
-    static QuadEdge* Onext(QuadEdge* e) { return e->next; }
-    static QuadEdge* Oprev(QuadEdge* e) { return Rot(Onext(Rot(e))); }
-    static QuadEdge* Lnext(QuadEdge* e) { return Rot(Onext(InvRot(e))); }
-    static QuadEdge* Lprev(QuadEdge* e) { return Sym(Onext(e)); }
-    static QuadEdge* Rprev(QuadEdge* e) { return Onext(Sym(e)); }
-    static QuadEdge* Dprev(QuadEdge* e) { return InvRot(Onext(InvRot(e))); }
-    static QuadEdgePoint* Org(QuadEdge* e) { return e->data; }
-    static QuadEdgePoint* Dest(QuadEdge* e) { return Sym(e)->data; }
-    static bool IsConstrained(QuadEdge* e) { return Record(e)->q[1].constrained != 0; }
+    QuadEdgePoint* Dest(QuadEdgeRef e) const { return Org(Sym(e)); }
+    bool IsConstrained(QuadEdgeRef e) const { return m_records[e >> 2].q[1].data != 0; }
 
     // Elementary operations.
-    QuadEdge* MakeEdge(QuadEdgePoint* org, QuadEdgePoint* dest, int constrained);
-    static void Splice(QuadEdge* a, QuadEdge* b);
-    QuadEdge* Connect(QuadEdge* a, QuadEdge* b);
-    static void Swap(QuadEdge* e);
-    void DeleteEdge(QuadEdge* e);
+    QuadEdgeRef MakeEdge(QuadEdgePoint* org, QuadEdgePoint* dest, int constrained);
+    void Splice(QuadEdgeRef a, QuadEdgeRef b);
+    QuadEdgeRef Connect(QuadEdgeRef a, QuadEdgeRef b);
+    void Swap(QuadEdgeRef e);
+    void DeleteEdge(QuadEdgeRef e);
 
-    QuadEdge* Locate(const QuadEdgePoint& p);
+    QuadEdgeRef Locate(const QuadEdgePoint& p);
 
 private:
     enum class Step { Found, Move, Stuck };
 
+    QuadEdgeQuarter& Quarter(QuadEdgeRef e) { return m_records[e >> 2].q[e & 3u]; }
+    std::uint32_t PointIndex(const QuadEdgePoint* p) const
+    {
+        return static_cast<std::uint32_t>(p - m_points.data());
+    }
     OutlineFault CheckOutline() const;
-    void TriangulateOutline(QuadEdge* f);
-    bool IsEar(QuadEdge* ab, QuadEdge* bc) const;
-    void RestoreDelaunay(QuadEdge* e);
+    void TriangulateOutline(QuadEdgeRef f);
+    bool IsEar(QuadEdgeRef ab, QuadEdgeRef bc) const;
+    void RestoreDelaunay(QuadEdgeRef e);
     void RestoreDelaunayEverywhere();
     void SwapPending(bool allSides);
-    QuadEdge* SplitEdge(QuadEdge* e, const QuadEdgePoint& p);
-    Step LocateAt(QuadEdge* e, const QuadEdgePoint& p, bool scan, QuadEdge*& out) const;
-    QuadEdge* Walk(QuadEdge* e, const QuadEdgePoint& p, int limit) const;
-    QuadEdge* NearestSampledEdge(const QuadEdgePoint& p, int samples);
-    QuadEdge* Scan(const QuadEdgePoint& p) const;
+    QuadEdgeRef SplitEdge(QuadEdgeRef e, const QuadEdgePoint& p);
+    Step LocateAt(QuadEdgeRef e, const QuadEdgePoint& p, bool scan, QuadEdgeRef& out) const;
+    QuadEdgeRef Walk(QuadEdgeRef e, const QuadEdgePoint& p, int limit) const;
+    QuadEdgeRef NearestSampledEdge(const QuadEdgePoint& p, int samples);
+    QuadEdgeRef Scan(const QuadEdgePoint& p) const;
     QuadEdgePoint* NewPoint(const QuadEdgePoint& p);
     // Of the edges around Org(from), the one nearest the direction (dx, dy).
-    static QuadEdge* EdgeToward(QuadEdge* from, double dx, double dy);
-    // The ring's records, newest first, while go(record) says to go on. The records a few
-    // steps ahead have their neighbours fetched early: the passes over all edges
-    // go round each point, and a mesh of many points does not fit the processor's caches.
+    QuadEdgeRef EdgeToward(QuadEdgeRef from, double dx, double dy) const;
+    // p strictly left of e, strictly right of e, on e.
+    bool LeftOf(const QuadEdgePoint& p, QuadEdgeRef e) const;
+    bool RightOf(const QuadEdgePoint& p, QuadEdgeRef e) const;
+    bool OnEdge(const QuadEdgePoint& p, QuadEdgeRef e) const;
+    // The third corner when the left face of e is a proper triangle, else null.
+    const QuadEdgePoint* LeftCorner(QuadEdgeRef e) const;
+    // The ring's records, newest first, while go(first quarter of the record) says to go
+    // on. The records a few steps ahead have their neighbours fetched early: the passes
+    // over all edges go round each point, and a mesh of many points does not fit the
+    // processor's caches.
     template <class F>
     void ForEachRecord(F go) const
     {
@@ -169,23 +160,26 @@ private:
         for (std::size_t i = m_records.size(); i-- > 0;) {
             if (i >= kAhead) {
                 const QuadEdgeRecord& next = m_records[i - kAhead];
-                __builtin_prefetch(next.q[0].next);
-                __builtin_prefetch(next.q[2].next);
+                if (next.q[0].next != kNoEdge) {
+                    __builtin_prefetch(&m_records[next.q[0].next >> 2]);
+                    __builtin_prefetch(&m_records[next.q[2].next >> 2]);
+                }
             }
-            QuadEdgeRecord* r = const_cast<QuadEdgeRecord*>(&m_records[i]);
-            if (r->q[0].next != nullptr && !go(r))
+            if (m_records[i].q[0].next != kNoEdge && !go(static_cast<QuadEdgeRef>(i << 2)))
                 return;
         }
     }
 
-    QuadEdgePool<QuadEdgePoint> m_points;
-    QuadEdgePool<QuadEdgeRecord> m_records;
+    // Points by index (edges name their origins so); their place in memory moves as the
+    // array grows, until the extraction.
+    std::vector<QuadEdgePoint> m_points;
+    std::vector<QuadEdgeRecord> m_records;
     int m_edgeCount = 0;
-    QuadEdge* m_start = nullptr;
-    QuadEdgePoint* m_last = nullptr;       // the point inserted last inside a triangle
+    QuadEdgeRef m_start = kNoEdge;
+    int m_last = -1;                       // the point inserted last inside a triangle
     unsigned long long m_sampleState = 1;  // the sample's own generator: the same input, the same walk
     OutlineFault m_fault = OutlineFault::None;
     std::vector<QuadEdgePoint*> m_vertices;
     std::vector<QuadEdgeTriangle> m_triangles;
-    std::vector<QuadEdge*> m_pending;  // edges RestoreDelaunay still has to look at
+    std::vector<QuadEdgeRef> m_pending;  // edges RestoreDelaunay still has to look at
 };

@@ -24,6 +24,43 @@ struct Result {
     int placed = 0;  // insertions that gave an edge
 };
 
+// The points handed over together, in the mesh's own order.
+inline Result TriangulateTogether(const Poly& outline, const Poly& inside)
+{
+    const std::vector<double> t = Triples(outline);
+    CQuadEdgeMesh mesh(static_cast<int>(outline.size()), t.data());
+    std::vector<QuadEdgePoint> points(inside.size());
+    for (size_t i = 0; i < inside.size(); ++i) {
+        points[i].x = inside[i].x;
+        points[i].y = inside[i].y;
+    }
+    Result r;
+    r.placed = mesh.InsertSites(points, 1e-6);
+    mesh.ExtractTriangles();
+    for (const QuadEdgePoint* v : mesh.GetVertexList()) {
+        r.vertices.push_back({v->x, v->y});
+        r.ids.push_back(v->id);
+    }
+    r.triangles = mesh.GetTriangleList();
+    return r;
+}
+
+// The triangles by their corners' coordinates, each turned to start at its least corner,
+// sorted: two triangulations of the same points compare whatever their order.
+inline std::vector<std::vector<std::pair<double, double>>> TriangleSet(const Result& r)
+{
+    std::vector<std::vector<std::pair<double, double>>> out;
+    for (const QuadEdgeTriangle& t : r.triangles) {
+        std::vector<std::pair<double, double>> c;
+        for (int i : {t.i, t.j, t.k})
+            c.emplace_back(r.vertices[size_t(i)].x, r.vertices[size_t(i)].y);
+        std::rotate(c.begin(), std::min_element(c.begin(), c.end()), c.end());
+        out.push_back(c);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 inline Result Triangulate(const Poly& outline, const Poly& inside)
 {
     const std::vector<double> t = Triples(outline);
@@ -34,7 +71,7 @@ inline Result Triangulate(const Poly& outline, const Poly& inside)
         q.x = p.x;
         q.y = p.y;
         q.id = -1;
-        if (mesh.InsertSite(q, 1e-6) != nullptr)
+        if (mesh.InsertSite(q, 1e-6) != kNoEdge)
             ++r.placed;
     }
     mesh.ExtractTriangles();

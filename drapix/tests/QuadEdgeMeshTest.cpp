@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <csignal>
 #include <set>
 #include <sys/wait.h>
@@ -101,9 +103,9 @@ TEST(QuadEdgeMesh, VerticesKeepIdsAndStartWithTheNewestEdge)
     CQuadEdgeMesh mesh(4, t.data());
     QuadEdgePoint p = Site(3, 4, 99);
     p.flags = 4;
-    QuadEdge* e = mesh.InsertSite(p, 1e-6);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(CQuadEdgeMesh::Org(e)->id, 99);
+    QuadEdgeRef e = mesh.InsertSite(p, 1e-6);
+    ASSERT_NE(e, kNoEdge);
+    EXPECT_EQ(mesh.Org(e)->id, 99);
     mesh.ExtractTriangles();
     const auto& v = mesh.GetVertexList();
     ASSERT_EQ(v.size(), 5u);
@@ -126,11 +128,11 @@ TEST(QuadEdgeMesh, ElementaryOperationsKeepTheSquareTriangulated)
     const std::vector<double> t = Triples(kSquare);
     C mesh(4, t.data());
     EXPECT_EQ(mesh.GetEdgeCount(), 5);
-    QuadEdge* a = mesh.InsertSite(Site(0, 0), 1e-6);  // from corner 0
-    ASSERT_NE(a, nullptr);
-    while (C::Dest(a)->x != 10.0 || C::Dest(a)->y != 0.0)
-        a = C::Onext(a);
-    ASSERT_TRUE(C::IsConstrained(a));
+    QuadEdgeRef a = mesh.InsertSite(Site(0, 0), 1e-6);  // from corner 0
+    ASSERT_NE(a, kNoEdge);
+    while (mesh.Dest(a)->x != 10.0 || mesh.Dest(a)->y != 0.0)
+        a = mesh.Onext(a);
+    ASSERT_TRUE(mesh.IsConstrained(a));
     auto diagonal = [&] {
         mesh.ExtractTriangles();
         std::set<int> shared;  // the corners both triangles have
@@ -147,25 +149,25 @@ TEST(QuadEdgeMesh, ElementaryOperationsKeepTheSquareTriangulated)
     };
     EXPECT_EQ(diagonal(), "02");
     // The diagonal is the edge after a (0 -> 1) round its left face, backwards: 1 -> 2 -> 0.
-    QuadEdge* d = C::Lprev(a);
-    ASSERT_EQ(C::Org(d)->id, 2);
-    ASSERT_FALSE(C::IsConstrained(d));
-    C::Swap(d);
+    QuadEdgeRef d = mesh.Lprev(a);
+    ASSERT_EQ(mesh.Org(d)->id, 2);
+    ASSERT_FALSE(mesh.IsConstrained(d));
+    mesh.Swap(d);
     EXPECT_EQ(diagonal(), "13");
     mesh.DeleteEdge(d);
     EXPECT_EQ(mesh.GetEdgeCount(), 4);
     EXPECT_EQ(diagonal(), "triangles 0");
-    QuadEdge* e = mesh.Connect(a, C::Lprev(a));
-    EXPECT_EQ(C::Org(e)->id, 1);
-    EXPECT_EQ(C::Dest(e)->id, 3);
+    QuadEdgeRef e = mesh.Connect(a, mesh.Lprev(a));
+    EXPECT_EQ(mesh.Org(e)->id, 1);
+    EXPECT_EQ(mesh.Dest(e)->id, 3);
     EXPECT_EQ(mesh.GetEdgeCount(), 5);
     EXPECT_EQ(diagonal(), "13");
     // Splice with the same edge twice is no change: once splits a's ring, once joins it.
-    QuadEdge* b = C::Onext(a);
-    C::Splice(a, b);
-    EXPECT_EQ(C::Onext(a), a);
-    C::Splice(a, b);
-    EXPECT_EQ(C::Onext(a), b);
+    QuadEdgeRef b = mesh.Onext(a);
+    mesh.Splice(a, b);
+    EXPECT_EQ(mesh.Onext(a), a);
+    mesh.Splice(a, b);
+    EXPECT_EQ(mesh.Onext(a), b);
     EXPECT_EQ(diagonal(), "13");
 }
 
@@ -174,30 +176,30 @@ TEST(QuadEdgeMesh, CornersSidesAndRepeatedPoints)
 {
     const std::vector<double> t = Triples(kSquare);
     CQuadEdgeMesh mesh(4, t.data());
-    QuadEdge* corner = mesh.InsertSite(Site(10 + 4e-7, 10 - 4e-7), 1e-6);
-    ASSERT_NE(corner, nullptr);
-    EXPECT_EQ(CQuadEdgeMesh::Org(corner)->x, 10.0);
-    EXPECT_EQ(CQuadEdgeMesh::Org(corner)->y, 10.0);
+    QuadEdgeRef corner = mesh.InsertSite(Site(10 + 4e-7, 10 - 4e-7), 1e-6);
+    ASSERT_NE(corner, kNoEdge);
+    EXPECT_EQ(mesh.Org(corner)->x, 10.0);
+    EXPECT_EQ(mesh.Org(corner)->y, 10.0);
 
     // On the bottom side: it is split; both halves stay constrained.
-    QuadEdge* side = mesh.InsertSite(Site(4, 0), 1e-6);
-    ASSERT_NE(side, nullptr);
-    EXPECT_EQ(CQuadEdgeMesh::Org(side)->x, 4.0);
-    EXPECT_EQ(CQuadEdgeMesh::Org(side)->y, 0.0);
+    QuadEdgeRef side = mesh.InsertSite(Site(4, 0), 1e-6);
+    ASSERT_NE(side, kNoEdge);
+    EXPECT_EQ(mesh.Org(side)->x, 4.0);
+    EXPECT_EQ(mesh.Org(side)->y, 0.0);
     // Just inside the side, within its tolerance: on the side too, projected onto it.
-    QuadEdge* near = mesh.InsertSite(Site(7, 5e-7), 1e-6);
-    ASSERT_NE(near, nullptr);
-    EXPECT_EQ(CQuadEdgeMesh::Org(near)->y, 0.0);
+    QuadEdgeRef near = mesh.InsertSite(Site(7, 5e-7), 1e-6);
+    ASSERT_NE(near, kNoEdge);
+    EXPECT_EQ(mesh.Org(near)->y, 0.0);
     // Points near the split side would flip it if it were free.
     for (const Pt& p : Poly{{5.5, 0.2}, {2, 0.3}, {8.5, 0.25}, {5, 5}})
-        EXPECT_NE(mesh.InsertSite(Site(p.x, p.y), 1e-6), nullptr);
+        EXPECT_NE(mesh.InsertSite(Site(p.x, p.y), 1e-6), kNoEdge);
     // Again: nothing new.
-    QuadEdge* again = mesh.InsertSite(Site(5, 5), 1e-6);
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(CQuadEdgeMesh::Org(again)->x, 5.0);
+    QuadEdgeRef again = mesh.InsertSite(Site(5, 5), 1e-6);
+    ASSERT_NE(again, kNoEdge);
+    EXPECT_EQ(mesh.Org(again)->x, 5.0);
     // Outside, and no number.
-    EXPECT_EQ(mesh.InsertSite(Site(20, 5), 1e-6), nullptr);
-    EXPECT_EQ(mesh.InsertSite(Site(std::nan(""), 5), 1e-6), nullptr);
+    EXPECT_EQ(mesh.InsertSite(Site(20, 5), 1e-6), kNoEdge);
+    EXPECT_EQ(mesh.InsertSite(Site(std::nan(""), 5), 1e-6), kNoEdge);
 
     mesh.ExtractTriangles();
     Result r;
@@ -242,6 +244,60 @@ TEST(QuadEdgeMesh, PieceOutlinesWithGridPointsAreConstrainedDelaunay)
         EXPECT_EQ(r.vertices.size(), c.outline.size() + c.inside.size()) << c.name;
         ExpectConstrainedDelaunay(c.outline, r, c.name);
     }
+}
+
+// Points handed over together are inserted in the mesh's own order: the same points are
+// placed (repeats and points outside the outline alike) and the triangulation is
+// constrained Delaunay; where no four points share a circle it is the one of the points
+// inserted one by one.
+TEST(QuadEdgeMesh, PointsHandedOverTogetherGiveTheSameTriangulation)
+{
+    struct Case {
+        std::string name;
+        Poly outline;
+        Poly inside;
+        bool generalPosition;
+    };
+    const Poly bodice = Bodice(2.5);
+    const Poly ellipse = Ellipse(400, 50, 30);
+    const Poly star = Star(200, 5);
+    Poly repeated = RowPoints(bodice, 2.5);
+    const size_t rows = repeated.size();
+    for (size_t i = 0; i < rows; i += 7)
+        repeated.push_back({repeated[i].x + 4e-7, repeated[i].y - 4e-7});
+    repeated.push_back({-500, -500});
+    std::vector<Case> cases = {
+        {"bodice rows", bodice, RowPoints(bodice, 2.5), false},
+        {"bodice rows with repeats and a point outside", bodice, repeated, false},
+        {"ellipse random", ellipse, RandomInside(ellipse, 3000, 1e-3, 11), true},
+        {"star random", star, RandomInside(star, 2000, 1e-3, 12), true},
+        {"one point", ellipse, {{1, 2}}, true},
+        {"none", ellipse, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result one = Triangulate(c.outline, c.inside);
+        const Result together = TriangulateTogether(c.outline, c.inside);
+        EXPECT_EQ(together.placed, one.placed);
+        EXPECT_EQ(together.vertices.size(), one.vertices.size());
+        EXPECT_EQ(together.triangles.size(), one.triangles.size());
+        ExpectConstrainedDelaunay(c.outline, together, c.name);
+        auto sorted = [](std::vector<Pt> v) {
+            std::sort(v.begin(), v.end(),
+                      [](const Pt& a, const Pt& b) { return std::tie(a.x, a.y) < std::tie(b.x, b.y); });
+            return v;
+        };
+        const std::vector<Pt> a = sorted(one.vertices), b = sorted(together.vertices);
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+            EXPECT_NEAR(a[i].x, b[i].x, 1e-6);
+            EXPECT_NEAR(a[i].y, b[i].y, 1e-6);
+        }
+        if (c.generalPosition) {
+            EXPECT_TRUE(TriangleSet(together) == TriangleSet(one));
+        }
+    }
+    // A refused outline places nothing.
+    EXPECT_EQ(TriangulateTogether({{0, 0}, {10, 0}, {20, 0}}, {{5, 1}}).placed, 0);
 }
 
 // Points on the outline's sides, or within the tolerance of them on either side, split the
@@ -372,7 +428,7 @@ TEST(QuadEdgeMesh, BadOutlinesComeToADefinedEnd)
             CQuadEdgeMesh mesh(static_cast<int>(c.outline.size()), t.data());
             std::string placed;
             for (const Pt& p : Poly{{1, 1}, {1.5, 0.5}, {2, 3}})
-                placed += mesh.InsertSite(Site(p.x, p.y), 1e-6) != nullptr ? "1" : "0";
+                placed += mesh.InsertSite(Site(p.x, p.y), 1e-6) != kNoEdge ? "1" : "0";
             mesh.ExtractTriangles();
             const int before = static_cast<int>(mesh.GetTriangleList().size());
             return std::to_string(static_cast<int>(mesh.GetFault())) + " " +
