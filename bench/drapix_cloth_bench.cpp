@@ -9,13 +9,15 @@
 // figure; 2.3-2.4 x before the force passes read the springs' compact copy, whose
 // 32-byte records hold the 20,000-vertex network's springs in 3.8 MB rather than 8.5);
 // a late frame of 10,000 vertices 31.8 ms, of which the grid's refresh 4.4 ms (14 %;
-// 13 % before, the late frame then 33.1 ms). With the refresh clearing only the cells
-// and buckets the cloth's last insertion touched, rather than walking the whole map:
-// 4.0-4.25 ms against 4.3-4.4 ms in the same run on one pinned core (13 %).
+// 13 % before, the late frame then 33.1 ms). With the refresh moving only the faces whose
+// cells changed (the grid's lists as a fresh insertion makes them), timed on a late
+// frame's own motion played back: 1.29-1.40 ms of a late frame of 30.0-31.2 ms (4.3-4.5 %),
+// against 4.39-4.49 ms of 32.1-34.6 ms (13-14 %) in the same run on one pinned core.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
 #include "drapix/cloth/ClothSolver.h"
 #include "drapix/scene/SceneGraph.h"
@@ -77,15 +79,37 @@ void BM_ClothFrameLate(benchmark::State& state)
 }
 BENCHMARK(BM_ClothFrameLate)->Arg(10000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// The grid's part of a frame: the late phase refreshes the cloth's faces once per step.
+// The grid's part of a frame: the late phase refreshes the cloth's faces once per step. The
+// cloth's positions after each step of a late frame are played back, forwards and then
+// backwards, so that each refresh sees the motion of one step (setting them is not timed).
 void BM_GridRefreshPerFrame(benchmark::State& state)
 {
     Drape d(int(state.range(0)));
-    CCollisionGrid& grid = *d.cloth->solver->grid;
-    const int steps = d.cloth->solver->params.GetInt(4);
-    for (auto _ : state)
-        for (int i = 0; i < steps; ++i)
+    CClothSolver& solver = *d.cloth->solver;
+    solver.elapsed = float(solver.totalTime);
+    const float dt = float(solver.params.GetReal(1));
+    const int steps = solver.params.GetInt(4);
+    std::vector<std::vector<CVector3d>> frame;
+    for (int i = 0; i < steps; ++i) {
+        if (!solver.Step(dt))
+            state.SkipWithError(solver.GetFailure().c_str());
+        std::vector<CVector3d>& at = frame.emplace_back();
+        for (const CVertex3d* v : d.cloth->vertices)
+            at.push_back(v->Position());
+    }
+    CCollisionGrid& grid = *solver.grid;
+    bool backwards = false;
+    for (auto _ : state) {
+        for (int i = 0; i < steps; ++i) {
+            state.PauseTiming();
+            const std::vector<CVector3d>& at = frame[size_t(backwards ? steps - 1 - i : i)];
+            for (int k = 0; k < d.cloth->vertices.GetSize(); ++k)
+                d.cloth->vertices[k]->SetPosition(at[size_t(k)]);
+            state.ResumeTiming();
             grid.UpdateDynamic(d.cloth);
+        }
+        backwards = !backwards;
+    }
 }
 BENCHMARK(BM_GridRefreshPerFrame)->Arg(10000)->Iterations(20)->Unit(benchmark::kMillisecond);
 

@@ -51,6 +51,11 @@ int CCollisionGrid::UpdateVertexCells(CMesh3d* mesh)
 
 CCollisionCell* CCollisionGrid::NextCell()
 {
+    if (!freeCells.empty()) {
+        CCollisionCell* cell = freeCells.back();
+        freeCells.pop_back();
+        return cell;
+    }
     if (cursor == static_cast<int>(cells.size())) {
         auto block = std::make_unique<CCollisionCell[]>(kCellBlock);
         for (int i = 0; i < kCellBlock; ++i)
@@ -143,7 +148,12 @@ void CCollisionGrid::InsertObject(CMesh3d* mesh, int isStatic)
 
 void CCollisionGrid::UpdateDynamic(CCloth3d* cloth)
 {
+    if (cloth == placedCloth && cloth->collidable && cloth->faces.GetSize() == placedFaces) {
+        MoveChangedFaces(cloth);
+        return;
+    }
     lastCell = nullptr;
+    freeCells.clear();
     for (CCollisionCell* cell : dynamicCells)
         cell->dynamicFaces.items.clear();
     dynamicCells.clear();
@@ -163,12 +173,86 @@ void CCollisionGrid::UpdateDynamic(CCloth3d* cloth)
     }
     dynamicBuckets.clear();
     InsertObject(cloth, 0);
+    placedCloth = nullptr;
+    if (!cloth->collidable)
+        return;
+    for (int i = 0; i < cloth->faces.GetSize(); ++i)
+        if (cloth->faces[i]->index != i)
+            return;
+    placedCloth = cloth;
+    placedFaces = cloth->faces.GetSize();
 }
 
-void CFace3d::CellBox()
+void CCollisionGrid::MoveChangedFaces(CCloth3d* cloth)
+{
+    UpdateVertexCells(cloth);
+    lastCell = nullptr;
+    insertingDynamic = true;
+    for (CFace3d* f : cloth->faces) {
+        f->planeValid = 0;
+        int oldMin[3], oldMax[3];
+        std::copy(std::begin(f->boxMin), std::end(f->boxMin), oldMin);
+        std::copy(std::begin(f->boxMax), std::end(f->boxMax), oldMax);
+        if (!f->CellBox())
+            continue;
+        auto inside = [](const int* lo, const int* hi, int ix, int iy, int iz) {
+            return lo[0] <= ix && ix <= hi[0] && lo[1] <= iy && iy <= hi[1] && lo[2] <= iz && iz <= hi[2];
+        };
+        for (int ix = oldMin[0]; ix <= oldMax[0]; ++ix)
+            for (int iz = oldMin[2]; iz <= oldMax[2]; ++iz)
+                for (int iy = oldMin[1]; iy <= oldMax[1]; ++iy)
+                    if (!inside(f->boxMin, f->boxMax, ix, iy, iz))
+                        TakeOut(f, Key(ix, iy, iz));
+        for (int ix = f->boxMin[0]; ix <= f->boxMax[0]; ++ix)
+            for (int iz = f->boxMin[2]; iz <= f->boxMax[2]; ++iz)
+                for (int iy = f->boxMin[1]; iy <= f->boxMax[1]; ++iy)
+                    if (!inside(oldMin, oldMax, ix, iy, iz))
+                        PutIn(f, Key(ix, iy, iz));
+    }
+    insertingDynamic = false;
+}
+
+// A face leaves a cell; a cell that holds nothing more leaves the map, as a fresh insertion
+// would not have made it.
+void CCollisionGrid::TakeOut(CFace3d* f, uint32_t key)
+{
+    Entry** link = &buckets[(key >> 4) % bucketCount];
+    while (*link && (*link)->key != key)
+        link = &(*link)->next;
+    if (!*link)
+        return;
+    CCollisionCell* cell = (*link)->cell;
+    std::vector<CFace3d*>& faces = cell->dynamicFaces.items;
+    auto at = std::find(faces.begin(), faces.end(), f);
+    if (at != faces.end())
+        faces.erase(at);
+    if (!faces.empty() || !cell->staticFaces.items.empty())
+        return;
+    Entry* e = *link;
+    *link = e->next;
+    e->next = freeEntries;
+    freeEntries = e;
+    --mapCount;
+    freeCells.push_back(cell);
+    lastCell = nullptr;
+}
+
+// A face joins a cell in its place by index.
+void CCollisionGrid::PutIn(CFace3d* f, uint32_t key)
+{
+    CCollisionCell* cell = FindOrAdd(key);
+    std::vector<CFace3d*>& faces = cell->dynamicFaces.items;
+    if (faces.empty())
+        dynamicCells.push_back(cell);
+    faces.insert(std::upper_bound(faces.begin(), faces.end(), f,
+                                  [](const CFace3d* a, const CFace3d* b) { return a->index < b->index; }),
+                 f);
+}
+
+bool CFace3d::CellBox()
 {
     if (boxKeys[0] == v[0]->cellKey && boxKeys[1] == v[1]->cellKey && boxKeys[2] == v[2]->cellKey)
-        return;
+        return false;
     for (int a = 0; a < 3; ++a) {
         boxMin[a] = boxMax[a] = v[0]->cell[a];
         for (int k = 1; k < 3; ++k) {
@@ -178,4 +262,5 @@ void CFace3d::CellBox()
     }
     for (int k = 0; k < 3; ++k)
         boxKeys[k] = v[k]->cellKey;
+    return true;
 }

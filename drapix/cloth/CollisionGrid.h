@@ -86,6 +86,15 @@ private:
     bool insertingDynamic = false;
     std::vector<CCollisionCell*> dynamicCells;
     std::vector<unsigned> dynamicBuckets;
+    // The cloth whose faces the cells hold, while its faces lie in their list's order (their
+    // index is their place): a refresh then moves only the faces whose cells changed, each
+    // into its place by index, and the lists come out as a fresh insertion would make them.
+    const CCloth3d* placedCloth = nullptr;
+    int placedFaces = 0;
+    std::vector<CCollisionCell*> freeCells;
+    void MoveChangedFaces(CCloth3d* cloth);
+    void TakeOut(CFace3d* f, uint32_t key);
+    void PutIn(CFace3d* f, uint32_t key);
     uint32_t lastKey = 0;
     CCollisionCell* lastCell = nullptr;
 };

@@ -112,8 +112,9 @@ public:
         return normal.x * px + normal.y * py + normal.z * pz + d;
     }
     void ApplyTransform(const CTransformT& t);
-    // Recomputes the cell box unless the three vertex keys are those it was made from.
-    void CellBox();
+    // Recomputes the cell box unless the three vertex keys are those it was made from;
+    // false when they are.
+    bool CellBox();
     int PointInTriangle(const CVector3d& p) const;
     int SegmentIntersection(const CVector3d& a, const CVector3d& b, CVector3d& hit) const;
 

@@ -84,6 +84,56 @@ TEST(CollisionGridTest, ClothCellsGoAtTheDynamicUpdateBodyCellsStay)
     EXPECT_EQ(cell->dynamicFaces.GetSize(), 0);
 }
 
+// A refresh moves only the faces whose cells changed, and leaves every cell as a fresh
+// insertion of the cloth would: the same cells, the same faces in the same order.
+TEST(CollisionGridTest, ARefreshLeavesTheCellsAsAFreshInsertion)
+{
+    CSceneGraph scene;
+    const CVector3d shift = MakeBody(scene, 16);
+    CCloth3d* sheet = MakeSheet(scene, shift, 24, 1.5f, 140.0f);
+    CCollisionGrid& grid = *sheet->solver->grid;
+    grid.UpdateDynamic(sheet);
+    struct Move {
+        const char* name;
+        float jitter;  // each coordinate by up to this either way
+        float up;
+    };
+    const Move moves[] = {{"still", 0, 0},           {"within its cells", 0.05f, 0},
+                          {"across cells", 1.4f, 0}, {"far above", 0, 400.0f},
+                          {"back", 0, -400.0f},      {"across again", 2.5f, 0}};
+    unsigned state = 7;
+    auto jitter = [&state](float size) {
+        state = state * 1664525u + 1013904223u;
+        return size * (float(state >> 8) / float(1u << 24) * 2.0f - 1.0f);
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.name);
+        for (CVertex3d* v : sheet->vertices)
+            v->SetPosition(v->x + jitter(m.jitter), v->y + jitter(m.jitter) + m.up, v->z + jitter(m.jitter));
+        grid.UpdateDynamic(sheet);
+        sheet->collidable = 0;
+        CCollisionGrid fresh(&scene);
+        sheet->collidable = 1;
+        fresh.UpdateDynamic(sheet);
+        EXPECT_EQ(grid.CellCount(), fresh.CellCount());
+        int compared = 0;
+        for (CFace3d* f : sheet->faces)
+            for (int ix = f->boxMin[0]; ix <= f->boxMax[0]; ++ix)
+                for (int iz = f->boxMin[2]; iz <= f->boxMax[2]; ++iz)
+                    for (int iy = f->boxMin[1]; iy <= f->boxMax[1]; ++iy) {
+                        const uint32_t key = grid.Key(ix, iy, iz);
+                        CCollisionCell* a = grid.Lookup(key);
+                        CCollisionCell* b = fresh.Lookup(key);
+                        ASSERT_NE(a, nullptr);
+                        ASSERT_NE(b, nullptr);
+                        EXPECT_EQ(a->dynamicFaces.items, b->dynamicFaces.items);
+                        EXPECT_EQ(a->staticFaces.items, b->staticFaces.items);
+                        ++compared;
+                    }
+        EXPECT_GE(compared, sheet->faces.GetSize());
+    }
+}
+
 // A body needing more cells than the first pool holds gets them: the pool grows instead
 // of being written past its end, and the far cells still find their face.
 TEST(CollisionGridTest, APoolOfMoreCellsThanItsFirstSizeGrows)
