@@ -49,7 +49,10 @@ TEST(ClothSolverTest, TheTubeClosesItsSeamsAndSettlesOnTheBody)
         // Measured: about 3 % of the peak after 50 frames (a frictionless ring on a cone
         // bobs slowly under the weak default damping: only world damping and the
         // contacts' restitution take the bobbing's energy out; 1 % comes after some 75 to
-        // 90 frames).
+        // 90 frames). World damping 0.03 through the acceleration factor 0.4 keeps at
+        // least exp(-2 x 0.012 x 4.0) = 0.91 of the energy a frame (frames of 3.6 to 4.0
+        // time units), so from the peak at frame 4 even a cloth that gave back nothing
+        // would hold 1.2 % of it at frame 50.
         EXPECT_LT(energy, 0.05 * peak);
         std::vector<float> frame;
         EXPECT_EQ(d.tube->Frames().CopyFrame(frame), 50);
