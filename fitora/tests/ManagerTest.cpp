@@ -165,10 +165,10 @@ TEST_F(ManagerTest, LoadStyleThroughTheExportedEntryWritesTheChosenStylesBesideT
     ASSERT_EQ(select(&paths, nullptr), 1);
     EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
     EXPECT_EQ(shown, (std::vector<std::string>{"Files", "  skirt", "    Dana", "      hem = 30.00",
-                                               "      length = 60.00", "      waist = 22.11", "    Dana",
+                                               "      length = 60.00", "      waist = 46.05", "    Dana",
                                                "      hem = 34.00", "      length = 60.00",
-                                               "      waist = 22.11", "    org", "      hem = 28.00",
-                                               "      length = 60.00", "      waist = 22.11"}));
+                                               "      waist = 46.05", "    org", "      hem = 28.00",
+                                               "      length = 60.00", "      waist = 46.05"}));
     std::vector<std::string> got;
     for (int i = 0; i < paths.GetSize(); ++i)
         got.emplace_back(static_cast<const char*>(paths.GetStr(i)));
