@@ -2,6 +2,7 @@
 // run it: finding an item of the tree by its label, adding persons and loading them.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/tree.h"
 #include "platform/ui.h"
@@ -24,10 +25,10 @@ inline platform::TreeControl::Item FindItem(const platform::TreeControl& tree, c
     return platform::TreeControl::kNone;
 }
 
-// Adds `count` persons of one name to the style (Style > Add Person, the name typed), picks
-// them all and chooses File > Load Style. False when a command was not there to choose.
-inline bool AddPersonsAndLoadThem(platform::Dialog& manager, const std::string& style,
-                                  const std::string& name, int count)
+// Adds `count` persons of one name to the style (Style > Add Person, the name typed). False
+// when the command was not there to choose.
+inline bool AddPersons(platform::Dialog& manager, const std::string& style, const std::string& name,
+                       int count)
 {
     platform::TreeControl* tree = ManagerTree(manager);
     if (!tree)
@@ -38,10 +39,56 @@ inline bool AddPersonsAndLoadThem(platform::Dialog& manager, const std::string& 
             return false;
         tree->UserEndLabelEdit(name);
     }
-    for (int person = 0; person < count; ++person)
-        tree->UserClickItem(FindItem(*tree, name, person),
-                            person == 0 ? 0u : static_cast<unsigned>(platform::MK_CONTROL));
+    return true;
+}
+
+// The nth person of that name clicked and a value typed for one of its dimensions in the
+// values grid (the window's control 1231, a row per dimension: its name, then its value).
+// False when the person or the dimension is not shown.
+inline bool TypeValue(platform::Dialog& manager, const std::string& person, int nth,
+                      const std::string& dimension, const std::string& value)
+{
+    platform::TreeControl* tree = ManagerTree(manager);
+    platform::Window* grid = manager.GetDlgItem(1231);
+    if (!tree || !grid)
+        return false;
+    const platform::TreeControl::Item item = FindItem(*tree, person, nth);
+    if (item == platform::TreeControl::kNone)
+        return false;
+    tree->UserClickItem(item);
+    for (int row = 1; row < grid->GetCount(); ++row) {
+        const std::string line = grid->GetItemText(row);
+        const std::size_t name = line.find('\t');
+        if (name != std::string::npos &&
+            line.substr(name + 1, line.find('\t', name + 1) - name - 1) == dimension) {
+            grid->UserEditCell(row, 2, value);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The persons of that name at those places among them (from 0, in the order shown) picked
+// together, and File > Load Style chosen.
+inline bool LoadPersons(platform::Dialog& manager, const std::string& name, const std::vector<int>& nths)
+{
+    platform::TreeControl* tree = ManagerTree(manager);
+    if (!tree)
+        return false;
+    for (std::size_t i = 0; i < nths.size(); ++i)
+        tree->UserClickItem(FindItem(*tree, name, nths[i]),
+                            i == 0 ? 0u : static_cast<unsigned>(platform::MK_CONTROL));
     return manager.UserChooseMenuItem(32783);
+}
+
+// Adds `count` persons of one name to the style, picks them all and loads them.
+inline bool AddPersonsAndLoadThem(platform::Dialog& manager, const std::string& style,
+                                  const std::string& name, int count)
+{
+    std::vector<int> all;
+    for (int person = 0; person < count; ++person)
+        all.push_back(person);
+    return AddPersons(manager, style, name, count) && LoadPersons(manager, name, all);
 }
 
 }  // namespace fitora::testing

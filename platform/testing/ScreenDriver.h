@@ -162,6 +162,49 @@ protected:
             n += (a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF);
         return n;
     }
+    // The bounding rectangles (right and bottom excluded) of the picture's regions of one
+    // colour (0xRRGGBB; pixels joined side by side or corner to corner, so that a line
+    // drawn one pixel wide is one region), of at least `least` pixels each, from left to
+    // right.
+    static std::vector<Rect> RegionsOf(const Bitmap& b, uint32_t rgb, int least = 50)
+    {
+        std::vector<Rect> regions;
+        std::vector<char> seen(b.pixels.size(), 0);
+        const auto take = [&](size_t i) { return !seen[i] && (b.pixels[i] & 0xFFFFFF) == rgb; };
+        for (size_t start = 0; start < b.pixels.size(); ++start) {
+            if (!take(start))
+                continue;
+            std::vector<size_t> open{start};
+            seen[start] = 1;
+            Rect r{b.width, b.height, -1, -1};
+            int count = 0;
+            while (!open.empty()) {
+                const size_t i = open.back();
+                open.pop_back();
+                const int x = int(i % size_t(b.width)), y = int(i / size_t(b.width));
+                ++count;
+                r = Rect{std::min(r.left, x), std::min(r.top, y), std::max(r.right, x + 1),
+                         std::max(r.bottom, y + 1)};
+                const auto push = [&](int nx, int ny) {
+                    if (nx < 0 || ny < 0 || nx >= b.width || ny >= b.height)
+                        return;
+                    const size_t n = size_t(ny) * size_t(b.width) + size_t(nx);
+                    if (take(n)) {
+                        seen[n] = 1;
+                        open.push_back(n);
+                    }
+                };
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        push(x + dx, y + dy);
+            }
+            if (count >= least)
+                regions.push_back(r);
+        }
+        std::sort(regions.begin(), regions.end(),
+                  [](const Rect& a, const Rect& c) { return a.left < c.left; });
+        return regions;
+    }
 
     // The test's time of day in milliseconds.
     int m_now = 100000;

@@ -1,0 +1,119 @@
+// A style from the style database's own library in the running program: File > Open Style
+// files, the database button, persons picked in the manager window; the board draws each
+// person's pieces at that person's measures, and the saved marker keeps them.
+#include <filesystem>
+
+#include "datrix/AllData.h"
+#include "datrix/Element.h"
+#include "datrix/ElementArray.h"
+#include "fitora/entry/FitoraExports.h"
+#include "fitora/testing/ManagerHands.h"
+#include "laymor/dialogs/SizeSets.h"
+#include "laymor/dialogs/StyleSelection.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/output/DrawColors.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "platform/module.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/profile.h"
+
+namespace {
+
+class StyleDatabaseProgramTest : public laymortest::LaymorProgramTest {
+protected:
+    // An empty database made by the tool, kept as the library's database, with the sample
+    // style recorded in it through the library's StoreData.
+    void SetUp() override
+    {
+        LaymorProgramTest::SetUp();
+        Start();
+        const std::string database = env.Path("styles.db");
+        ASSERT_EQ(platform::RunAndWait({LAYMOR_FITORA_DB_TOOL, "create", database}), 0);
+        ASSERT_TRUE(platform::WriteProfileString(platform::RegistryKeySettingsFile("LUM Quorra Server dll"),
+                                                 "QRDB", "FILE_NAME", database));
+        style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+        platform::Module library(LAYMOR_FITORA_LIBRARY);
+        ASSERT_TRUE(library.IsLoaded()) << library.Error();
+        auto store = library.Function<StoreDataFunction>("StoreData");
+        ASSERT_NE(store, nullptr);
+        CAllData skirt;
+        double version = 0;
+        ASSERT_EQ(skirt.Load(style.c_str(), version), 1);
+        AnswerMessageBox(platform::IDOK);  // not on a share: record the local path
+        ASSERT_GT(store(style.c_str(), &skirt), 0);
+        laymor::StyleDatabase().library = LAYMOR_FITORA_LIBRARY;
+    }
+    // File > Open Style files, the database button with the manager window answered, the
+    // order confirmed and OK.
+    bool FromDatabase(std::function<void(platform::Dialog&)> manager)
+    {
+        AnswerDialog([manager](platform::Dialog& d) {
+            AnswerDialog(manager);
+            AnswerOrderAsItStands();
+            d.SendCommand(laymor::IdcStyleImportDatabase);
+            d.SendCommand(platform::IDOK);
+        });
+        return Choose({"File", "Open Style files..."});
+    }
+    std::string style;
+};
+
+// Two persons of one name, the second measured longer in the values grid, both loaded as
+// one style: the pieces still to place are drawn at each person's solved size, side by
+// side in the order of the files; saved and opened again, the marker draws them the same.
+TEST_F(StyleDatabaseProgramTest, EachPersonsPiecesAreDrawnAtThatPersonsMeasures)
+{
+    ASSERT_TRUE(FromDatabase([](platform::Dialog& m) {
+        EXPECT_EQ(m.GetWindowText(), "Dizov Urid Avirivo");
+        ASSERT_TRUE(fitora::testing::AddPersons(m, "skirt", "Dana", 2));
+        ASSERT_TRUE(fitora::testing::TypeValue(m, "Dana", 1, "length", "90"));
+        ASSERT_TRUE(fitora::testing::LoadPersons(m, "Dana", {0, 1}));
+    }));
+    const laymor::MarkerState& m = laymor::Marker();
+    ASSERT_EQ(m.Styles.count, 1);
+    ASSERT_EQ(m.Styles.styles[0].sizeCount, 2);
+
+    // What each written file's pieces measure, in the order the style reads them.
+    std::vector<CDblRect> pieces;
+    for (const char* file : {"skirt-Dana.cus", "skirt-Dana1.cus"}) {
+        CAllData doc;
+        double version = 0;
+        ASSERT_EQ(doc.Load(env.Path(file).c_str(), version), 1) << file;
+        for (int i = 0; i < doc.GetElementArray()->GetSize(); ++i)
+            pieces.push_back(doc.GetElementArray()->GetAt(i)->GetMinMax());
+    }
+    ASSERT_EQ(m.Pieces.count, static_cast<int>(pieces.size()));
+    ASSERT_EQ(pieces.size(), 4u);
+    EXPECT_GT(pieces[2].Height(), pieces[0].Height() + 10) << "the second person's front is longer";
+
+    // Each piece a region of its size's colour, as large as its file says at one scale.
+    const platform::Color c = laymor::GetSizeColor("Dana");
+    const uint32_t fill = (uint32_t(platform::GetRValue(c)) << 16) | (uint32_t(platform::GetGValue(c)) << 8) |
+                          platform::GetBValue(c);
+    const auto judge = [&](const platform::Bitmap& shown, const char* when) {
+        const std::vector<platform::Rect> regions = RegionsOf(shown, fill, 200);
+        ASSERT_EQ(regions.size(), pieces.size()) << when;
+        const double scale = regions[0].Height() / pieces[0].Height();
+        EXPECT_GT(scale, 0.5) << when;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_NEAR(regions[i].Height(), pieces[i].Height() * scale, 3) << when << " piece " << i;
+            EXPECT_NEAR(regions[i].Width(), pieces[i].Width() * scale, 3) << when << " piece " << i;
+        }
+        EXPECT_GT(regions[2].Height(), regions[0].Height() + 10 * scale) << when;
+    };
+    judge(Grab(), "loaded");
+    Shot("database-style");
+
+    const std::string marker = env.Path("dana.DSP");
+    AnswerFileDialog(marker);
+    ASSERT_TRUE(Choose({"File", "Save As..."}));
+    laymor::NewMarker(1);
+    AnswerFileDialog(marker);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    ASSERT_EQ(m.Styles.count, 1);
+    EXPECT_EQ(m.Styles.styles[0].sizeCount, 2);
+    judge(Grab(), "opened again");
+}
+
+}  // namespace
