@@ -61,9 +61,11 @@ inline constexpr SqlText kWritePersonValue =
 inline constexpr SqlText kAllClients = "SELECT * FROM Clients";
 inline constexpr SqlText kAllFiles = "SELECT * FROM Files";
 inline constexpr SqlText kAllPersons = "SELECT * FROM Persons";
-inline constexpr SqlText kClientChildren = "SELECT Files.FileName FROM Files INNER JOIN ClientFileRelations "
-                                           "ON Files.FileId = ClientFileRelations.FileId "
-                                           "WHERE ClientFileRelations.ClientId = :cid;";
+// A client's styles with their ids, so that a style under a client opens into its persons.
+inline constexpr SqlText kClientChildren =
+    "SELECT Files.FileName, Files.FileId FROM Files INNER JOIN ClientFileRelations "
+    "ON Files.FileId = ClientFileRelations.FileId "
+    "WHERE ClientFileRelations.ClientId = :cid;";
 inline constexpr SqlText kFileChildren =
     "SELECT Persons.PersonName, Persons.PersonId FROM Persons INNER JOIN FilePersonRelations ON "
     "Persons.PersonId = "

@@ -108,14 +108,17 @@ int CDBTreeCtrl::FillTree()
     if (!m_database->OpenLevelRecordset(records, nullptr))
         return 0;
     AddRecordItems(records, 1);
-    // Every file, person and value is read at once.
-    for (Item file = GetChildItem(root); file != kNone; file = GetNextSiblingItem(file)) {
-        ExpandFromDatabase(file);
-        for (Item person = GetChildItem(file); person != kNone; person = GetNextSiblingItem(person))
-            ExpandFromDatabase(person);
-    }
+    // Every level is read at once: the clients' styles, the persons and their values.
+    ExpandBelow(root);
     m_current = root;
     return 1;
+}
+
+void CDBTreeCtrl::ExpandBelow(Item parent)
+{
+    for (Item item = GetChildItem(parent); item != kNone; item = GetNextSiblingItem(item))
+        if (ExpandFromDatabase(item))
+            ExpandBelow(item);
 }
 
 int CDBTreeCtrl::ExpandFromDatabase(Item item)
@@ -132,7 +135,8 @@ int CDBTreeCtrl::ExpandFromDatabase(Item item)
         if (id == -1)
             return 0;
         const int kind = KindOf(walk);
-        const char* name = kind == CDBDatabase::kFileKind     ? "fid"
+        const char* name = kind == CDBDatabase::kClientKind   ? "cid"
+                           : kind == CDBDatabase::kFileKind   ? "fid"
                            : kind == CDBDatabase::kPersonKind ? "xid"
                                                               : "did";
         parameters.insert(parameters.begin(), CDBParam{name, id});
@@ -149,21 +153,25 @@ void CDBTreeCtrl::AddRecordItems(platform::db::Statement& records, int topLevel)
 {
     const CDBTable* parentLevel = topLevel ? nullptr : m_data[m_current].get();
     const int childKind = parentLevel && parentLevel->GetChild() ? parentLevel->GetChild()->GetKind() : 0;
+    const auto* rootLevel = dynamic_cast<const CDBTreeLevel*>(m_database->GetCurrentLevel());
+    const std::string nameField = rootLevel ? rootLevel->GetNameField() : "FileName";
+    const std::string idField = rootLevel ? rootLevel->GetIdField() : "FileId";
     int count = 0;
     platform::db::Statement::Step step;
     while ((step = records.Next()) == platform::db::Statement::Step::Row) {
         if (++count > kMaxItemsPerLevel)
             continue;
         if (topLevel) {
-            std::string name, id;
-            long fileId = -1;
+            // The root's level names its rows and their ids: styles, or clients.
+            std::string name;
+            long id = -1;
             for (int c = 0; c < records.ColumnCount(); ++c) {
-                if (records.ColumnName(c) == "FileName")
+                if (records.ColumnName(c) == nameField)
                     name = records.Text(c);
-                else if (records.ColumnName(c) == "FileId")
-                    fileId = static_cast<long>(records.Int(c));
+                else if (records.ColumnName(c) == idField)
+                    id = static_cast<long>(records.Int(c));
             }
-            InsertRecordItem(name, fileId, 1);
+            InsertRecordItem(name, id, 1);
         } else if (childKind == CDBDatabase::kValueKind) {
             InsertRecordItem(ValueLabel(records.Text(0), records.Double(1)),
                              static_cast<long>(records.Int(2)), 0);
@@ -221,8 +229,10 @@ bool CDBTreeCtrl::IsRoot(Item item) const
 bool CDBTreeCtrl::IsFileItem(Item item) const
 {
     const Item i = item == kNone ? GetSelectedItem() : item;
+    // Under the root of styles, or under a client.
+    const int parent = KindOf(GetParentItem(i));
     return i != kNone && !IsRoot(i) && KindOf(i) == CDBDatabase::kFileKind &&
-           KindOf(GetParentItem(i)) == CDBDatabase::kFileKind;
+           (parent == CDBDatabase::kFileKind || parent == CDBDatabase::kClientKind);
 }
 
 bool CDBTreeCtrl::IsPerson(Item item) const

@@ -101,6 +101,7 @@ protected:
 private:
     int FillTree();
     int ExpandFromDatabase(Item item);
+    void ExpandBelow(Item parent);
     void AddRecordItems(platform::db::Statement& recordset, int topLevel);
     void NameCheck();
     // A picture chosen, then made the owner's only one.

@@ -191,6 +191,66 @@ TEST_F(ManagerTest, LoadStyleThroughTheExportedEntryWritesTheChosenStylesBesideT
                                                "skirt-org2.cus", "skirt.cus"}));
 }
 
+// Loaded from the Clients level, the tree shows each client with its styles (a style of
+// two clients under both), their persons and values; a style there is a style for every
+// command, and a person picked under a client loads as under the styles' root.
+TEST_F(ManagerTest, FromTheClientsLevelTheTreeShowsEachClientsStylesAndTheirPersons)
+{
+    const long dana = AddPerson("Dana", 30.0);
+    {
+        // The library adds no clients; another program of the suite keeps them.
+        std::unique_ptr<platform::db::Connection> other = Other();
+        const auto client = [&](const std::string& name) {
+            platform::db::Statement add = other->Prepare("INSERT INTO Clients (ClientName) VALUES (:name);");
+            EXPECT_TRUE(add.Bind(":name", std::string_view(name)) && add.Run()) << other->LastError();
+            return other->LastInsertId();
+        };
+        const auto relate = [&](std::int64_t clientId, long fileId) {
+            platform::db::Statement add =
+                other->Prepare("INSERT INTO ClientFileRelations (ClientId, FileId) VALUES (:cid, :fid);");
+            EXPECT_TRUE(add.Bind(":cid", clientId) && add.Bind(":fid", std::int64_t{fileId}) && add.Run())
+                << other->LastError();
+        };
+        const std::int64_t hara = client("O'Hara & Co"), bea = client("Bea");
+        client("Cid");
+        relate(hara, m_fileId);
+        relate(bea, m_fileId);
+    }
+    std::vector<std::string> shown;
+    std::vector<int> kinds;
+    bool fileCommands = false, addFile = true;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        auto& frame = dynamic_cast<CDBFrameWnd&>(d);
+        CDBTreeCtrl& tree = *frame.Tree();
+        ASSERT_EQ(tree.LoadTree("Clients"), 1);
+        shown = Labels(tree);
+        for (Item i : tree.ShownItems())
+            kinds.push_back(tree.KindOf(i));
+        tree.UserClickItem(Find(tree, "skirt", 1));
+        fileCommands = tree.IsFileItem() && tree.IsCommandEnabled(CDBTreeCtrl::ID_REMOVE_FILE) &&
+                       tree.IsCommandEnabled(CDBTreeCtrl::ID_ADD_PERSON);
+        tree.UserClickItem(tree.GetRootItem());
+        addFile = tree.IsCommandEnabled(CDBTreeCtrl::ID_ADD_FILE);
+        tree.UserClickItem(Find(tree, "Dana", 1));
+        EXPECT_EQ(frame.Grid()->GetValueRowCol(1, 1), "hem");
+        EXPECT_TRUE(d.UserChooseMenuItem(32783));
+    });
+    CGenStrArray paths;
+    CQRServerObj server;
+    ASSERT_EQ(server.GetMultiDimSet(paths, nullptr), 1);
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"Clients", "  Bea", "    skirt", "      Dana", "        hem = 30.00",
+                                        "        length = 60.00", "        waist = 22.11", "  Cid",
+                                        "  O'Hara & Co", "    skirt", "      Dana", "        hem = 30.00",
+                                        "        length = 60.00", "        waist = 22.11"}));
+    EXPECT_EQ(kinds, (std::vector<int>{1, 1, 2, 3, 4, 4, 4, 1, 1, 2, 3, 4, 4, 4}));
+    EXPECT_TRUE(fileCommands) << "a style under a client";
+    EXPECT_FALSE(addFile) << "a style added at the clients' root would belong to no client";
+    ASSERT_EQ(paths.GetSize(), 1);
+    EXPECT_EQ(std::string(static_cast<const char*>(paths.GetStr(0))), env.Path("skirt-Dana.cus"));
+    EXPECT_TRUE(FileBytes(env.Path("skirt-Dana.cus"), "Dana") == Solved(dana, "Dana"));
+}
+
 TEST_F(ManagerTest, WithoutADatabaseOrWhenTheWindowIsClosedNothingIsPicked)
 {
     AddPerson("Dana", 30.0);
