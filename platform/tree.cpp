@@ -27,9 +27,9 @@ bool TreeControl::Create(const Rect& rect, Window* parent, int id)
 
 const TreeControl::Node* TreeControl::Find(Item item) const
 {
-    auto at = std::lower_bound(m_items.begin(), m_items.end(), item,
-                               [](const auto& e, Item i) { return e.first < i; });
-    return at != m_items.end() && at->first == item ? at->second.get() : nullptr;
+    return item > 0 && static_cast<std::size_t>(item) < m_byHandle.size()
+               ? m_byHandle[static_cast<std::size_t>(item)]
+               : nullptr;
 }
 
 TreeControl::Node* TreeControl::Find(Item item)
@@ -53,35 +53,59 @@ TreeControl::Item TreeControl::InsertItem(const std::string& text, Item parent, 
     if (sorted)
         at = std::find_if(siblings.begin(), siblings.end(), [&](Item s) { return Find(s)->text > text; });
     siblings.insert(at, item);
+    m_byHandle.resize(static_cast<std::size_t>(item) + 1, nullptr);
+    m_byHandle[static_cast<std::size_t>(item)] = node.get();
     m_items.emplace_back(item, std::move(node));
     Invalidate();
     return item;
 }
 
-void TreeControl::Remove(Item item)
+void TreeControl::Remove(const std::vector<Item>& tops)
 {
-    Node* n = Find(item);
-    if (!n)
+    // Each top's subtree, children before their parent, as the items are told.
+    std::vector<Item> gone;
+    const std::function<void(Item)> collect = [&](Item item) {
+        if (const Node* n = Find(item)) {
+            for (Item c : n->children)
+                collect(c);
+            gone.push_back(item);
+        }
+    };
+    for (Item top : tops)
+        collect(top);
+    for (Item item : gone) {
+        OnDeleteItem(item);
+        if (m_caret == item)
+            m_caret = kNone;
+        if (m_editing == item)
+            EndLabelEdit(true);
+    }
+    for (Item top : tops) {
+        const Node* n = Find(top);
+        if (!n)
+            continue;
+        std::vector<Item>& siblings = n->parent == kNone ? m_roots : Find(n->parent)->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), top), siblings.end());
+    }
+    for (Item item : gone)
+        m_byHandle[static_cast<std::size_t>(item)] = nullptr;
+    // One pass over the items, so that emptying a large tree is not quadratic.
+    if (gone.size() == m_items.size()) {
+        m_items.clear();
         return;
-    for (Item c : std::vector<Item>(n->children))
-        Remove(c);
-    OnDeleteItem(item);
-    n = Find(item);
-    std::vector<Item>& siblings = n->parent == kNone ? m_roots : Find(n->parent)->children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), item), siblings.end());
-    if (m_caret == item)
-        m_caret = kNone;
-    if (m_editing == item)
-        EndLabelEdit(true);
+    }
+    std::sort(gone.begin(), gone.end());
     m_items.erase(
-        std::find_if(m_items.begin(), m_items.end(), [&](const auto& e) { return e.first == item; }));
+        std::remove_if(m_items.begin(), m_items.end(),
+                       [&](const auto& e) { return std::binary_search(gone.begin(), gone.end(), e.first); }),
+        m_items.end());
 }
 
 bool TreeControl::DeleteItem(Item item)
 {
     if (!Find(item))
         return false;
-    Remove(item);
+    Remove({item});
     Invalidate();
     return true;
 }
@@ -89,15 +113,13 @@ bool TreeControl::DeleteItem(Item item)
 void TreeControl::DeleteChildren(Item item)
 {
     if (Node* n = Find(item))
-        for (Item c : std::vector<Item>(n->children))
-            Remove(c);
+        Remove(std::vector<Item>(n->children));
     Invalidate();
 }
 
 void TreeControl::DeleteAllItems()
 {
-    for (Item r : std::vector<Item>(m_roots))
-        Remove(r);
+    Remove(std::vector<Item>(m_roots));
     Invalidate();
 }
 

@@ -118,9 +118,10 @@ private:
     Node* Find(Item item);
     int Depth(Item item) const;
     Item Sibling(Item item, int step) const;
-    void Remove(Item item);
+    void Remove(const std::vector<Item>& tops);
 
     std::vector<std::pair<Item, std::unique_ptr<Node>>> m_items;  // by handle, ascending
+    std::vector<Node*> m_byHandle;                                // every handle given; null once deleted
     std::vector<Item> m_roots;
     Item m_next = 1;
     Item m_caret = kNone;
