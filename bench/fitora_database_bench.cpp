@@ -4,9 +4,15 @@
 // expanding one style (20 ms). The peer is the sqlite3 shell running the same inserts as a
 // style's store in one transaction; the ratio (ours over it, target at most 2) is printed.
 //
+// The manager's own tree reads every level at once as its window opens (821,000 items
+// here): filled, and emptied as Set DB empties it.
+//
 // Last figures (15 cores, shared, load 16): StoreFile of 300 variables 5.3 ms (1.0 ms of CPU,
 // the rest the commit's syncs), a person of 300 dimensions 1.4 ms, the first level 0.10 ms,
 // one style's expansion 0.03 ms; ours over the sqlite3 shell 0.27 (the shell's start counts).
+// Load 6: the manager's tree filled in 0.72 s (1.34 s while the tree found items by a search
+// and each item's descriptor copied the table's field names and sat in a map), emptied in
+// 0.15 s (over two minutes while each deleted item was searched for and erased alone).
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +28,7 @@
 #include "datrix/Variable.h"
 #include "fitora/database/DBDatabase.h"
 #include "fitora/database/Statements.h"
+#include "fitora/manager/DBTreeCtrl.h"
 #include "platform/db/database.h"
 #include "platform/testing/TempFolder.h"
 
@@ -199,6 +206,46 @@ void BM_ExpandOneStyle(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ExpandOneStyle)->Unit(benchmark::kMillisecond);
+
+// The manager's tree filled as the window opens it: every style, person and value at once.
+void BM_ManagerTreeLoad(benchmark::State& state)
+{
+    CDBDatabase& db = Opened();
+    std::size_t items = 0;
+    for (auto _ : state) {
+        auto tree = std::make_unique<CDBTreeCtrl>();
+        tree->AttachDatabase(&db);
+        if (tree->LoadTree("Files") != 1)
+            state.SkipWithError("not loaded");
+        state.PauseTiming();
+        items = tree->ShownItems().size();
+        tree.reset();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = static_cast<double>(items);
+}
+BENCHMARK(BM_ManagerTreeLoad)->Unit(benchmark::kMillisecond);
+
+// The tree emptied, as Set DB empties it before it loads another database.
+void BM_ManagerTreeClear(benchmark::State& state)
+{
+    CDBDatabase& db = Opened();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tree = std::make_unique<CDBTreeCtrl>();
+        tree->AttachDatabase(&db);
+        if (tree->LoadTree("Files") != 1)
+            state.SkipWithError("not loaded");
+        state.ResumeTiming();
+        tree->ClearTree();
+        if (tree->GetCount() != 0)
+            state.SkipWithError("items left");
+        state.PauseTiming();
+        tree.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ManagerTreeClear)->Unit(benchmark::kMillisecond);
 
 // The same rows a style's store adds, as the sqlite3 shell runs them in one transaction.
 void BM_PeerRatioToSqliteShell(benchmark::State& state)

@@ -59,9 +59,13 @@ class CDBTable {
 public:
     CDBTable(int level, std::string table, int kind) : m_level(level), m_table(std::move(table)), m_kind(kind)
     {}
-    // A copy is a plain descriptor: a tree level's statements stay with the original.
-    CDBTable(const CDBTable& other) = default;
-    CDBTable& operator=(const CDBTable&) = default;
+    // A copy is a plain descriptor: a tree level's statements and a table's field names
+    // stay with the original (the tree keeps a copy per item).
+    CDBTable(const CDBTable& other)
+        : m_level(other.m_level), m_recordId(other.m_recordId), m_table(other.m_table), m_kind(other.m_kind),
+          m_childLink(other.m_childLink)
+    {}
+    CDBTable& operator=(const CDBTable&) = delete;
     virtual ~CDBTable() = default;
 
     virtual long GetRecordId() const { return m_recordId; }

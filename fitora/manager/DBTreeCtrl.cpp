@@ -101,8 +101,7 @@ int CDBTreeCtrl::FillTree()
     const Item root = InsertItem(m_rootLevel, kNone, false);
     auto data = std::make_unique<CDBTable>(*m_database->GetCurrentLevel());
     data->SetRecordId(-1);
-    SetItemData(root, reinterpret_cast<intptr_t>(data.get()));
-    m_data[root] = std::move(data);
+    KeepData(root, std::move(data));
     m_current = root;
     platform::db::Statement records;
     if (!m_database->OpenLevelRecordset(records, nullptr))
@@ -123,10 +122,9 @@ void CDBTreeCtrl::ExpandBelow(Item parent)
 
 int CDBTreeCtrl::ExpandFromDatabase(Item item)
 {
-    auto at = m_data.find(item);
-    if (at == m_data.end() || !at->second->GetChild())
+    const CDBTable* level = Data(item);
+    if (!level || !level->GetChild())
         return 0;
-    const CDBTable* level = at->second.get();
     m_database->SelectLevel(level->GetTableName());
     CDBParamArray parameters;
     const std::size_t wanted = level->GetChildQuery().GetParameters().size();
@@ -151,7 +149,7 @@ int CDBTreeCtrl::ExpandFromDatabase(Item item)
 
 void CDBTreeCtrl::AddRecordItems(platform::db::Statement& records, int topLevel)
 {
-    const CDBTable* parentLevel = topLevel ? nullptr : m_data[m_current].get();
+    const CDBTable* parentLevel = topLevel ? nullptr : Data(m_current);
     const int childKind = parentLevel && parentLevel->GetChild() ? parentLevel->GetChild()->GetKind() : 0;
     const auto* rootLevel = dynamic_cast<const CDBTreeLevel*>(m_database->GetCurrentLevel());
     const std::string nameField = rootLevel ? rootLevel->GetNameField() : "FileName";
@@ -185,20 +183,37 @@ void CDBTreeCtrl::AddRecordItems(platform::db::Statement& records, int topLevel)
 
 CDBTreeCtrl::Item CDBTreeCtrl::InsertRecordItem(const std::string& text, long id, int topLevel)
 {
-    const CDBTable* level = topLevel                  ? m_database->GetCurrentLevel()
-                            : m_data.count(m_current) ? m_data[m_current]->GetChild()
-                                                      : nullptr;
+    const CDBTable* parent = topLevel ? nullptr : Data(m_current);
+    const CDBTable* level = topLevel ? m_database->GetCurrentLevel() : parent ? parent->GetChild() : nullptr;
     if (!level)
         return kNone;
     const Item item = InsertItem(text, m_current, true);
     auto data = std::make_unique<CDBTable>(*level);
     data->SetRecordId(id);
-    SetItemData(item, reinterpret_cast<intptr_t>(data.get()));
-    m_data[item] = std::move(data);
+    KeepData(item, std::move(data));
     return item;
 }
 
-void CDBTreeCtrl::OnDeleteItem(Item item) { m_data.erase(item); }
+void CDBTreeCtrl::KeepData(Item item, std::unique_ptr<CDBTable> data)
+{
+    SetItemData(item, reinterpret_cast<intptr_t>(data.get()));
+    const std::size_t at = static_cast<std::size_t>(item);
+    if (m_data.size() <= at)
+        m_data.resize(at + 1);
+    m_data[at] = std::move(data);
+}
+
+CDBTable* CDBTreeCtrl::Data(Item item) const
+{
+    const std::size_t at = static_cast<std::size_t>(item);
+    return item > 0 && at < m_data.size() ? m_data[at].get() : nullptr;
+}
+
+void CDBTreeCtrl::OnDeleteItem(Item item)
+{
+    if (item > 0 && static_cast<std::size_t>(item) < m_data.size())
+        m_data[static_cast<std::size_t>(item)].reset();
+}
 
 void CDBTreeCtrl::ClearTree()
 {
@@ -210,14 +225,14 @@ void CDBTreeCtrl::ClearTree()
 
 int CDBTreeCtrl::KindOf(Item item) const
 {
-    auto at = m_data.find(item == kNone ? GetSelectedItem() : item);
-    return at == m_data.end() ? 0 : at->second->GetKind();
+    const CDBTable* data = Data(item == kNone ? GetSelectedItem() : item);
+    return data ? data->GetKind() : 0;
 }
 
 long CDBTreeCtrl::RecordIdOf(Item item) const
 {
-    auto at = m_data.find(item);
-    return at == m_data.end() ? -1 : at->second->GetRecordId();
+    const CDBTable* data = Data(item);
+    return data ? data->GetRecordId() : -1;
 }
 
 bool CDBTreeCtrl::IsRoot(Item item) const
@@ -633,7 +648,7 @@ int CDBTreeCtrl::StoreNewPerson()
         DeleteItem(item);
         return 0;
     }
-    m_data[item]->SetRecordId(id);
+    Data(item)->SetRecordId(id);
     DeleteChildren(item);
     return ExpandFromDatabase(item);
 }

@@ -3,7 +3,7 @@
 // Its selection drives the grid, picture and style panes, and its commands change the
 // database; Load Style writes the chosen styles from its selected items.
 #pragma once
-#include <map>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -103,6 +103,8 @@ private:
     int ExpandFromDatabase(Item item);
     void ExpandBelow(Item parent);
     void AddRecordItems(platform::db::Statement& recordset, int topLevel);
+    void KeepData(Item item, std::unique_ptr<CDBTable> data);
+    CDBTable* Data(Item item) const;
     void NameCheck();
     // A picture chosen, then made the owner's only one.
     void SetOwnerImage(int (CDBDatabase::*clear)(long), long (CDBDatabase::*add)(long, const std::string&),
@@ -122,5 +124,6 @@ private:
     CDBDatabase* m_database = nullptr;
     std::string m_rootLevel;
     CDBSelection m_selection;
-    std::map<Item, std::unique_ptr<CDBTable>> m_data;
+    // Each item's descriptor, by the item's handle (the control gives them ascending).
+    std::vector<std::unique_ptr<CDBTable>> m_data;
 };
