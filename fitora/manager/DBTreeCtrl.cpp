@@ -608,6 +608,11 @@ int CDBTreeCtrl::RemoveSelectedFiles()
             // The item stays while its style is still in the database.
             all = 0;
             kept.push_back(GetItemText(item));
+            // A database that may not be written has said so, and would refuse the rest alike.
+            if (m_database->IsReadOnly()) {
+                kept.clear();
+                break;
+            }
         }
     }
     if (!kept.empty()) {

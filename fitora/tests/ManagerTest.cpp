@@ -1,6 +1,8 @@
 // The database manager window and Load Style: the tree of styles, persons and values, the
 // values grid in the library's unit, the window's placement, and the style files written
 // for the chosen styles and persons, through the exported entry as the programs call it.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -248,6 +250,53 @@ TEST_F(ManagerTest, FromTheClientsLevelTheTreeShowsEachClientsStylesAndTheirPers
     EXPECT_FALSE(addFile) << "a style added at the clients' root would belong to no client";
     ASSERT_EQ(paths.GetSize(), 1);
     EXPECT_EQ(std::string(static_cast<const char*>(paths.GetStr(0))), env.Path("skirt-Dana.cus"));
+    EXPECT_TRUE(FileBytes(env.Path("skirt-Dana.cus"), "Dana") == Solved(dana, "Dana"));
+}
+
+// A database that may not be written is browsed and loaded in the manager as usual; a
+// person added, a value typed or a style removed there is refused with one message each,
+// and the tree and the rows stay as they were.
+TEST_F(ManagerTest, AReadOnlyDatabaseIsBrowsedAndLoadedAndRefusesEveryChangeOnce)
+{
+    const long dana = AddPerson("Dana", 30.0);
+    db.Close();
+    const auto before = Counts();
+    ::chmod(m_path.c_str(), 0444);
+    std::vector<std::string> shown, after;
+    std::vector<std::size_t> messages;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        platform::TreeControl& tree = TreeOf(d);
+        shown = Labels(tree);
+        platform::headless::Reset();
+        // Style > Add Person: the name typed, the row refused.
+        tree.UserClickItem(Find(tree, "skirt"));
+        if (d.UserChooseMenuItem(32775) && tree.IsEditingLabel())
+            tree.UserEndLabelEdit("Eve");
+        messages.push_back(platform::headless::MessageBoxes().size());
+        // A value typed in the grid.
+        EXPECT_TRUE(TypeValue(d, "Dana", 0, "hem", "40"));
+        messages.push_back(platform::headless::MessageBoxes().size());
+        // Style > Remove File.
+        tree.UserClickItem(Find(tree, "skirt"));
+        d.UserChooseMenuItem(CDBTreeCtrl::ID_REMOVE_FILE);
+        messages.push_back(platform::headless::MessageBoxes().size());
+        after = Labels(tree);
+        tree.UserClickItem(Find(tree, "Dana"));
+        EXPECT_TRUE(d.UserChooseMenuItem(32783));
+    });
+    CGenStrArray paths;
+    CQRServerObj server;
+    const int picked = server.GetMultiDimSet(paths, nullptr);
+    ::chmod(m_path.c_str(), 0644);
+    EXPECT_EQ(picked, 1);
+    EXPECT_EQ(after, shown);
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages, (std::vector<std::size_t>{1, 2, 3})) << "the person, the value, the style refused";
+    for (const auto& m : platform::headless::MessageBoxes())
+        EXPECT_NE(m.text.find("is read-only"), std::string::npos) << m.text;
+    EXPECT_EQ(Counts(), before);
+    ASSERT_EQ(db.OpenPath(m_path), 1);
+    ASSERT_EQ(paths.GetSize(), 1);
     EXPECT_TRUE(FileBytes(env.Path("skirt-Dana.cus"), "Dana") == Solved(dana, "Dana"));
 }
 
