@@ -19,6 +19,7 @@
 #include "platform/testing/SourceTree.h"
 #include "platform/tree.h"
 #include "renderix/document/AppData.h"
+#include "resources/fitora_res/fitora_res.h"
 
 namespace fitora::testing {
 namespace {
@@ -298,6 +299,75 @@ TEST_F(ManagerTest, AReadOnlyDatabaseIsBrowsedAndLoadedAndRefusesEveryChangeOnce
     ASSERT_EQ(db.OpenPath(m_path), 1);
     ASSERT_EQ(paths.GetSize(), 1);
     EXPECT_TRUE(FileBytes(env.Path("skirt-Dana.cus"), "Dana") == Solved(dana, "Dana"));
+}
+
+// Remove Person and a style's Properties from the context menus, the View switches of the
+// style pane, and Set DB to another database, as a person uses them.
+TEST_F(ManagerTest, TheContextMenusTheViewSwitchesAndSetDBDoWhatTheySay)
+{
+    const long dana = AddPerson("Dana", 30.0);
+    const long eve = AddPerson("Eve", 31.0);
+    const std::string other = env.Path("other.db");
+    MakeDatabase(other);
+    {
+        const std::string dress = env.Path("dress.cus");
+        std::filesystem::copy_file(m_style, dress);
+        CAllData doc;
+        double version = 0;
+        ASSERT_EQ(doc.Load(dress.c_str(), version), 1);
+        CDBDatabase second;
+        ASSERT_EQ(second.OpenPath(other), 1);
+        ASSERT_GT(second.StoreFile(dress, &doc), 0);
+    }
+    std::vector<std::string> afterRemove, afterSetDB;
+    std::string renamed, propertiesPath;
+    unsigned long bits = 0, dimensionsOff = 0, axisOn = 0;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        auto& frame = dynamic_cast<CDBFrameWnd&>(d);
+        platform::TreeControl& tree = TreeOf(d);
+        // The person's context menu: Remove Person.
+        platform::headless::PushPopupMenuAnswer(32781);
+        tree.UserRightClickItem(Find(tree, "Dana"));
+        afterRemove = Labels(tree);
+        // The style's context menu: Properties, the name changed.
+        platform::headless::PushPopupMenuAnswer(CDBTreeCtrl::ID_FILE_PROPERTIES);
+        platform::headless::PushDialogHandler([&](platform::Dialog& p) {
+            EXPECT_EQ(p.GetWindowText(), "File Properties");
+            EXPECT_EQ(p.GetDlgItemText(IDC_PROPERTY_NAME), "skirt");
+            propertiesPath = p.GetDlgItemText(IDC_PROPERTY_PATH);
+            p.SetDlgItemText(IDC_PROPERTY_NAME, "skirt A");
+            p.SendCommand(platform::IDOK);
+        });
+        tree.UserRightClickItem(Find(tree, "skirt"));
+        renamed = tree.GetItemText(tree.GetSelectedItem());
+        // View > Dimensions and View > Axis Lines switch the style pane's drawing.
+        tree.UserClickItem(Find(tree, "Eve"));
+        bits = frame.Module()->World().GetDrawBits();
+        EXPECT_TRUE(d.UserChooseMenuItem(ID_VIEW_DIMENSIONS));
+        dimensionsOff = frame.Module()->World().GetDrawBits();
+        EXPECT_TRUE(d.UserChooseMenuItem(ID_VIEW_AXIS_LINES));
+        axisOn = frame.Module()->World().GetDrawBits();
+        // Options > Set DB: another database, whose styles the tree then shows.
+        AnswerFileDialog(other);
+        EXPECT_TRUE(d.UserChooseMenuItem(ID_SET_DB));
+        afterSetDB = Labels(tree);
+        d.EndDialog(-1);
+    });
+    CGenStrArray paths;
+    CQRServerObj server;
+    EXPECT_EQ(server.GetMultiDimSet(paths, nullptr), 0);
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
+    EXPECT_EQ(afterRemove, (std::vector<std::string>{"Files", "  skirt", "    Eve", "      hem = 31.00",
+                                                     "      length = 60.00", "      waist = 22.11"}));
+    EXPECT_TRUE(Values(m_fileId, dana).empty()) << "the person's values went with it";
+    EXPECT_EQ(Values(m_fileId, eve).size(), 3u);
+    EXPECT_EQ(renamed, "skirt A");
+    EXPECT_EQ(propertiesPath, m_style);
+    EXPECT_EQ(db.GetFileName(m_fileId), "skirt A");
+    EXPECT_EQ(dimensionsOff, bits ^ CModuleView::kDimensions);
+    EXPECT_EQ(axisOn, dimensionsOff ^ CModuleView::kAxisLines);
+    EXPECT_EQ(afterSetDB, (std::vector<std::string>{"Files", "  dress"}));
+    EXPECT_EQ(platform::GetProfileString(QRServerApp().SettingsFile(), "QRDB", "FILE_NAME", ""), other);
 }
 
 TEST_F(ManagerTest, WithoutADatabaseOrWhenTheWindowIsClosedNothingIsPicked)
