@@ -169,6 +169,17 @@ protected:
         return laymor::ClassicLayer().PartWindow;
     }
 
+    // File > Save As to the path, a new marker, and File > Open Marker file of the path.
+    bool SaveAndReopenMarker(const std::string& path)
+    {
+        AnswerFileDialog(path);
+        if (!Choose({"File", "Save As..."}))
+            return false;
+        laymor::NewMarker(1);
+        AnswerFileDialog(path);
+        return Choose({"File", "Open Marker file..."});
+    }
+
     bool Choose(const std::vector<std::string>& texts) { return ChooseIn(*main, texts); }
     bool Press(int command) { return PressIn(*main, command); }
     // A key as the user presses it over the view.

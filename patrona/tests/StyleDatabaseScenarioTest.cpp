@@ -12,16 +12,13 @@
 #include "datrix/AllData.h"
 #include "datrix/Element.h"
 #include "datrix/ElementArray.h"
-#include "fitora/entry/FitoraExports.h"
 #include "fitora/testing/ManagerHands.h"
+#include "fitora/testing/SampleDatabase.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/testing/ProgramTest.h"
-#include "platform/module.h"
 #include "platform/paths.h"
-#include "platform/process.h"
-#include "platform/profile.h"
 
 namespace {
 
@@ -32,22 +29,17 @@ protected:
     void SetUp() override
     {
         ProgramScreenTest::SetUp();
-        const std::string database = env.Path("styles.db");
-        ASSERT_EQ(platform::RunAndWait({PATRONA_FITORA_DB_TOOL, "create", database}), 0);
-        ASSERT_TRUE(platform::WriteProfileString(platform::RegistryKeySettingsFile("LUM Quorra Server dll"),
-                                                 "QRDB", "FILE_NAME", database));
         style = env.Path("skirt.cus");
         std::filesystem::copy_file(SourceRoot() / "samples" / "styles" / "skirt.cus", style);
         Start("");
         ASSERT_TRUE(StyleDatabaseHooks().GetMultiDimSet) << "bound from the program folder at start-up";
-        platform::Module library(platform::ProgramDirectory() + "/libFitora.so");
-        auto store = library.Function<StoreDataFunction>("StoreData");
-        ASSERT_NE(store, nullptr);
-        CAllData skirt;
-        double version = 0;
-        ASSERT_EQ(skirt.Load(style.c_str(), version), 1);
         AnswerMessageBox(platform::IDOK);  // not on a share: record the local path
-        ASSERT_GT(store(style.c_str(), &skirt), 0);
+        std::string why;
+        ASSERT_GT(fitora::testing::RecordSampleStyle(PATRONA_FITORA_DB_TOOL, env.Path("styles.db"),
+                                                     platform::ProgramDirectory() + "/libFitora.so", style,
+                                                     why),
+                  0)
+            << why;
     }
     // The bounds of the first piece of a written style file.
     CDblRect FirstPieceOf(const std::string& file) const

@@ -6,17 +6,13 @@
 #include "datrix/AllData.h"
 #include "datrix/Element.h"
 #include "datrix/ElementArray.h"
-#include "fitora/entry/FitoraExports.h"
 #include "fitora/testing/ManagerHands.h"
+#include "fitora/testing/SampleDatabase.h"
 #include "laymor/dialogs/SizeSets.h"
 #include "laymor/dialogs/StyleSelection.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/output/DrawColors.h"
 #include "laymor/testing/LaymorProgramTest.h"
-#include "platform/module.h"
-#include "platform/paths.h"
-#include "platform/process.h"
-#include "platform/profile.h"
 
 namespace {
 
@@ -28,20 +24,13 @@ protected:
     {
         LaymorProgramTest::SetUp();
         Start();
-        const std::string database = env.Path("styles.db");
-        ASSERT_EQ(platform::RunAndWait({LAYMOR_FITORA_DB_TOOL, "create", database}), 0);
-        ASSERT_TRUE(platform::WriteProfileString(platform::RegistryKeySettingsFile("LUM Quorra Server dll"),
-                                                 "QRDB", "FILE_NAME", database));
         style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
-        platform::Module library(LAYMOR_FITORA_LIBRARY);
-        ASSERT_TRUE(library.IsLoaded()) << library.Error();
-        auto store = library.Function<StoreDataFunction>("StoreData");
-        ASSERT_NE(store, nullptr);
-        CAllData skirt;
-        double version = 0;
-        ASSERT_EQ(skirt.Load(style.c_str(), version), 1);
         AnswerMessageBox(platform::IDOK);  // not on a share: record the local path
-        ASSERT_GT(store(style.c_str(), &skirt), 0);
+        std::string why;
+        ASSERT_GT(fitora::testing::RecordSampleStyle(LAYMOR_FITORA_DB_TOOL, env.Path("styles.db"),
+                                                     LAYMOR_FITORA_LIBRARY, style, why),
+                  0)
+            << why;
         laymor::StyleDatabase().library = LAYMOR_FITORA_LIBRARY;
     }
     // File > Open Style files, the database button with the manager window answered, the
@@ -105,12 +94,7 @@ TEST_F(StyleDatabaseProgramTest, EachPersonsPiecesAreDrawnAtThatPersonsMeasures)
     judge(Grab(), "loaded");
     Shot("database-style");
 
-    const std::string marker = env.Path("dana.DSP");
-    AnswerFileDialog(marker);
-    ASSERT_TRUE(Choose({"File", "Save As..."}));
-    laymor::NewMarker(1);
-    AnswerFileDialog(marker);
-    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    ASSERT_TRUE(SaveAndReopenMarker(env.Path("dana.DSP")));
     ASSERT_EQ(m.Styles.count, 1);
     EXPECT_EQ(m.Styles.styles[0].sizeCount, 2);
     judge(Grab(), "opened again");

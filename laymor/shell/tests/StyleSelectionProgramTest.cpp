@@ -27,6 +27,7 @@
 #include "platform/profile.h"
 #include "fitora/entry/FitoraExports.h"
 #include "fitora/testing/ManagerHands.h"
+#include "fitora/testing/SampleDatabase.h"
 
 namespace {
 
@@ -295,21 +296,14 @@ TEST_F(StyleSelectionProgramTest, WithoutTheStyleDatabaseTheImportSaysSoAndAddsN
 // of one name added in the manager window, both picked and loaded as one style of two sizes.
 TEST_F(StyleSelectionProgramTest, TheStyleDatabasesPersonalisedFilesComeInAsOneStyle)
 {
-    const std::string database = env.Path("styles.db");
-    ASSERT_EQ(platform::RunAndWait({LAYMOR_FITORA_DB_TOOL, "create", database}), 0);
-    ASSERT_TRUE(platform::WriteProfileString(platform::RegistryKeySettingsFile("LUM Quorra Server dll"),
-                                             "QRDB", "FILE_NAME", database));
     const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
-    platform::Module library(LAYMOR_FITORA_LIBRARY);
-    ASSERT_TRUE(library.IsLoaded()) << library.Error();
-    auto store = library.Function<StoreDataFunction>("StoreData");
-    ASSERT_NE(store, nullptr);
-    CAllData skirt;
-    double version = 0;
-    ASSERT_EQ(skirt.Load(style.c_str(), version), 1);
     // Not on a share: the library asks, through the program's windows.
     AnswerMessageBox(platform::IDOK);
-    ASSERT_GT(store(style.c_str(), &skirt), 0);
+    std::string why;
+    ASSERT_GT(fitora::testing::RecordSampleStyle(LAYMOR_FITORA_DB_TOOL, env.Path("styles.db"),
+                                                 LAYMOR_FITORA_LIBRARY, style, why),
+              0)
+        << why;
 
     laymor::StyleDatabase().library = LAYMOR_FITORA_LIBRARY;
     std::vector<std::string> manager;
@@ -332,12 +326,7 @@ TEST_F(StyleSelectionProgramTest, TheStyleDatabasesPersonalisedFilesComeInAsOneS
     const int pieces = m.Pieces.count;
     EXPECT_GT(pieces, 0);
     // Saved and opened again, the marker holds the style of both files.
-    const std::string marker = env.Path("dana.DSP");
-    AnswerFileDialog(marker);
-    ASSERT_TRUE(Choose({"File", "Save As..."}));
-    laymor::NewMarker(1);
-    AnswerFileDialog(marker);
-    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    ASSERT_TRUE(SaveAndReopenMarker(env.Path("dana.DSP")));
     ASSERT_EQ(m.Styles.count, 1);
     EXPECT_EQ(m.Styles.styles[0].sizeCount, 2);
     EXPECT_EQ(m.Pieces.count, pieces);

@@ -27,6 +27,7 @@
 #include "platform/profile.h"
 #include "platform/testing/SourceTree.h"
 #include "fitora/testing/ManagerHands.h"
+#include "fitora/testing/SampleDatabase.h"
 #include "datrix/AllData.h"
 #include "datrix/ElementArray.h"
 #include "fitora/entry/FitoraExports.h"
@@ -215,23 +216,20 @@ namespace {
 // the first person's style file becomes the design's pieces, and is saved with it.
 TEST_F(SharedModelProgram, TheStyleDatabasesFirstPersonalisedStyleBecomesThePieces)
 {
-    const std::string database = env.Path("styles.db");
-    ASSERT_EQ(platform::RunAndWait({PATRONA_FITORA_DB_TOOL, "create", database}), 0);
-    ASSERT_TRUE(platform::WriteProfileString(platform::RegistryKeySettingsFile("LUM Quorra Server dll"),
-                                             "QRDB", "FILE_NAME", database));
     const std::string style = env.Path("skirt.cus");
     std::filesystem::copy_file(platform::testing::SourceFolder("samples/styles/skirt.cus"), style);
     Start("");
     ASSERT_TRUE(StyleDatabaseHooks().GetMultiDimSet) << "bound from the program folder";
-    platform::Module library(platform::ProgramDirectory() + "/libFitora.so");
-    auto store = library.Function<StoreDataFunction>("StoreData");
-    ASSERT_NE(store, nullptr);
+    std::string why;
+    ASSERT_GT(fitora::testing::RecordSampleStyle(PATRONA_FITORA_DB_TOOL, env.Path("styles.db"),
+                                                 platform::ProgramDirectory() + "/libFitora.so", style, why),
+              0)
+        << why;
     CAllData skirt;
     double version = 0;
     ASSERT_EQ(skirt.Load(style.c_str(), version), 1);
     const int pieces = skirt.GetElementArray()->GetSize();
     ASSERT_GT(pieces, 0);
-    ASSERT_GT(store(style.c_str(), &skirt), 0);
 
     platform::headless::PushDialogHandler([&](platform::Dialog& m) {
         EXPECT_EQ(m.GetWindowText(), "Dizov Urid Avirivo");
