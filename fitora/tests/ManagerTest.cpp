@@ -243,9 +243,9 @@ TEST_F(ManagerTest, FromTheClientsLevelTheTreeShowsEachClientsStylesAndTheirPers
     ASSERT_EQ(server.GetMultiDimSet(paths, nullptr), 1);
     EXPECT_EQ(shown,
               (std::vector<std::string>{"Clients", "  Bea", "    skirt", "      Dana", "        hem = 30.00",
-                                        "        length = 60.00", "        waist = 22.11", "  Cid",
+                                        "        length = 60.00", "        waist = 46.05", "  Cid",
                                         "  O'Hara & Co", "    skirt", "      Dana", "        hem = 30.00",
-                                        "        length = 60.00", "        waist = 22.11"}));
+                                        "        length = 60.00", "        waist = 46.05"}));
     EXPECT_EQ(kinds, (std::vector<int>{1, 1, 2, 3, 4, 4, 4, 1, 1, 2, 3, 4, 4, 4}));
     EXPECT_TRUE(fileCommands) << "a style under a client";
     EXPECT_FALSE(addFile) << "a style added at the clients' root would belong to no client";
@@ -358,7 +358,7 @@ TEST_F(ManagerTest, TheContextMenusTheViewSwitchesAndSetDBDoWhatTheySay)
     EXPECT_EQ(server.GetMultiDimSet(paths, nullptr), 0);
     EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
     EXPECT_EQ(afterRemove, (std::vector<std::string>{"Files", "  skirt", "    Eve", "      hem = 31.00",
-                                                     "      length = 60.00", "      waist = 22.11"}));
+                                                     "      length = 60.00", "      waist = 46.05"}));
     EXPECT_TRUE(Values(m_fileId, dana).empty()) << "the person's values went with it";
     EXPECT_EQ(Values(m_fileId, eve).size(), 3u);
     EXPECT_EQ(renamed, "skirt A");

@@ -83,7 +83,14 @@ TEST_F(StyleDatabaseProgramTest, EachPersonsPiecesAreDrawnAtThatPersonsMeasures)
     const auto judge = [&](const platform::Bitmap& shown, const char* when) {
         const std::vector<platform::Rect> regions = RegionsOf(shown, fill, 200);
         ASSERT_EQ(regions.size(), pieces.size()) << when;
-        const double scale = regions[0].Height() / pieces[0].Height();
+        // One scale for all pieces, fitted over every side: a scale read off one piece
+        // carries its pixel of rounding into the largest.
+        double shownSum = 0, fileSum = 0;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            shownSum += regions[i].Height() + regions[i].Width();
+            fileSum += pieces[i].Height() + pieces[i].Width();
+        }
+        const double scale = shownSum / fileSum;
         EXPECT_GT(scale, 0.5) << when;
         for (size_t i = 0; i < pieces.size(); ++i) {
             EXPECT_NEAR(regions[i].Height(), pieces[i].Height() * scale, 3) << when << " piece " << i;
