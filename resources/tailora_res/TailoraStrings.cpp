@@ -140,6 +140,10 @@ void AddTailoraStrings(platform::ResourceModule& m)
     m.AddString(IdsOrdUnreadable, "%s could not be read as a scanned measures file.");
     m.AddString(IdsOrdNothing, "%s holds no MEASURE line; nothing was changed.");
     m.AddString(IdsTextureUnread, "The picture %s could not be read; the pieces have no texture now.");
+    m.AddString(IdsDrapeUnavailable, "3D drape not available: %s");
+    m.AddString(IdsVrmlFilter, "VRML Files(*.wrl)|*.wrl|All files (*.*)|*.*||");
+    m.AddString(IdsVrmlNotWritten, "The VRML file %s was not written.");
+    m.AddString(IdsSnapshotNotWritten, "The picture %s could not be written.");
     for (const auto& [id, text] : kCommandTexts)
         m.AddString(id, text);
 }

@@ -158,6 +158,14 @@ enum : int {
     IdsRuleSaveFailed = 61527,
 };
 
+// The drape bar's and the drape commands' texts.
+enum : int {
+    IdsDrapeUnavailable = 61600,
+    IdsVrmlFilter = 61601,
+    IdsVrmlNotWritten = 61602,
+    IdsSnapshotNotWritten = 61603,
+};
+
 // The rule library dialog 136: the list of its dimensions and its buttons.
 enum : int {
     IddRuleLibrary = 136,

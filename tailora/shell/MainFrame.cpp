@@ -17,6 +17,8 @@
 #include "tailora/bars/DockBars.h"
 #include "tailora/bars/PropertiesBar.h"
 #include "tailora/document/TailoraDoc.h"
+#include "tailora/drape/DrapeBar.h"
+#include "tailora/shell/DrapeCommands.h"
 #include "tailora/shell/SplashWindow.h"
 #include "tailora/shell/TailoraApp.h"
 #include "tailora/shell/TailoraState.h"
@@ -202,6 +204,8 @@ void CMainFrame::CreateBars()
                 UpdateTitle();
             };
             bar = std::move(stitches);
+        } else if (def.command == CmdDrapeBar) {
+            bar = std::make_unique<CDrapeBar>(def.templateId, def.barId, def.command);
         } else {
             bar = std::make_unique<CTailoraBar>(def.templateId, def.barId, def.command);
         }
@@ -340,6 +344,10 @@ void CMainFrame::ActivateChild(CChildFrame* child)
         if (b->IsWindowVisible())
             b->SetDocument(child ? &child->Document() : nullptr);
     }
+    // No document window left active: the drape stops placing cloth.
+    if (child == nullptr)
+        if (CMyDrapix* drape = GetDrape())
+            drape->LocateCloth(nullptr);
     UpdateMenu();
     UpdateTitle();
     UpdateCommandUI();
@@ -377,6 +385,9 @@ bool CMainFrame::CloseChild(CChildFrame* child)
     for (const auto& b : m_bars)
         if (b->Document() == &doc)
             b->SetDocument(nullptr);
+    // The drape lets go of the document before its data goes.
+    if (CMyDrapix* drape = GetDrape())
+        drape->Disconnect(&doc.m_data);
     std::unique_ptr<CChildFrame> closing = std::move(*it);
     m_children.erase(it);
     closing->DestroyWindow();
@@ -440,6 +451,7 @@ void CMainFrame::AddCommandRows()
                 ui.enabled = bar != nullptr;
                 ui.checked = bar != nullptr && bar->IsWindowVisible();
             });
+    AddDrapeCommands(t);
     t.AddRow(
         CmdFont,
         [this](int) {
@@ -528,8 +540,11 @@ bool CMainFrame::DestroyWindow()
     HideSplash();
     for (auto& b : m_bars)
         b->SetDocument(nullptr);
-    for (auto& c : m_children)
+    for (auto& c : m_children) {
+        if (CMyDrapix* drape = GetDrape())
+            drape->Disconnect(&c->Document().m_data);
         c->DestroyWindow();
+    }
     m_children.clear();
     m_active = nullptr;
     for (auto& b : m_bars)

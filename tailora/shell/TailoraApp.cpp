@@ -20,6 +20,8 @@
 #include "tailora/document/TailoraDoc.h"
 #include "tailora/shell/DocumentCommands.h"
 #include "tailora/bars/DockBars.h"
+#include "tailora/bars/PiecePage.h"
+#include "tailora/drape/MyDrapix.h"
 #include "tailora/shell/MainFrame.h"
 #include "tailora/shell/SplashWindow.h"
 #include "tailora/shell/TailoraState.h"
@@ -99,6 +101,13 @@ CTailoraApp* TailoraApp() { return ProgramState().app; }
 
 void InstallTailoraHookSlots()
 {
+    // The drape library's control, unless a stand-in was put there before the start-up.
+    if (!DrapeHooks().DrapeControlFactory)
+        DrapeHooks().DrapeControlFactory = MakeDrapixControl;
+    PageHooks().UpdateDrape = [](CTailoraDoc&) {
+        if (CMyDrapix* drape = GetDrape())
+            drape->Update();
+    };
     DocHooks().DocumentLoaded = [](CTailoraDoc& doc) {
         // The folder of an opened style is where File Open starts next time.
         std::error_code ec;

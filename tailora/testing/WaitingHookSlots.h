@@ -9,9 +9,7 @@ namespace tailoratest {
 
 inline const std::map<std::string, std::string>& WaitingHookSlots()
 {
-    static const std::map<std::string, std::string> waiting = {
-        {"PageHooks.UpdateDrape", "the drape control's host"},
-    };
+    static const std::map<std::string, std::string> waiting = {};
     return waiting;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/testing/SourceTree.h"
 #include "tailora/bars/PiecePage.h"
 #include "tailora/document/TailoraDoc.h"
+#include "tailora/drape/DrapeControl.h"
 #include "tailora/shell/TailoraApp.h"
 #include "tailora/shell/TailoraState.h"
 #include "tailora/testing/WaitingHookSlots.h"
@@ -25,6 +26,7 @@ TEST(TailoraHookSlots, EverySlotIsRegisteredAndFilledOrWaiting)
     tailora::InstallTailoraHookSlots();
     tailora::DocHooks();
     tailora::PageHooks();
+    tailora::DrapeHooks();
     EXPECT_EQ(Lines(platform::MisregisteredHookTables()), "");
     const std::set<std::string> tables =
         platform::testing::HookTablesRegisteredUnder(SourceRoot() / "tailora");

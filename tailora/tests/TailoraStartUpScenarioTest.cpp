@@ -89,9 +89,9 @@ TEST_F(StartUpScenarioTest, TheSampleOpensIntoADocumentWindowWithTheThreeDMenu)
     for (size_t i = 0; i < items.size(); ++i) {
         EXPECT_EQ(menu[3].popup[i].id, items[i].first);
         EXPECT_EQ(menu[3].popup[i].text, items[i].second);
-        // The drape control's commands wait for it: greyed. The simulation parameters are
-        // the style's own and can be edited without it.
-        EXPECT_EQ(main->QueryCommand(items[i].first).enabled, items[i].first == 32868) << items[i].first;
+        // The drape bar holds its control: each of its commands and the style's own
+        // simulation parameters are offered.
+        EXPECT_TRUE(main->QueryCommand(items[i].first).enabled) << items[i].first;
     }
     // The pieces are drawn, fitted into the view.
     const platform::Bitmap view = GrabView();

@@ -1,13 +1,17 @@
 #include "tailora/tools/ToolView.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <utility>
 
 #include "datrix/Dimension.h"
 #include "datrix/Contour.h"
 #include "datrix/DimensionArray.h"
 #include "datrix/Element.h"
+#include "datrix/ImageFile.h"
 #include "datrix/GeometryArray.h"
 #include "datrix/Segment.h"
 #include "datrix/Stitch.h"
@@ -19,6 +23,7 @@
 #include "renderix/drawables/DrawPiece.h"
 #include "renderix/undo/Undo.h"
 #include "tailora/document/TailoraDoc.h"
+#include "tailora/drape/MyDrapix.h"
 
 namespace tailora {
 
@@ -27,6 +32,10 @@ namespace {
 constexpr int kHitDimension = 50, kHitPiece = 110;
 
 }  // namespace
+
+CToolView::CToolView() = default;
+
+CToolView::~CToolView() = default;
 
 bool CToolView::Moved(platform::Point p, platform::Point from, int pixels) const
 {
@@ -78,6 +87,14 @@ bool CToolView::OnViewCommand(int id)
         WorldDC().SetDrawBits(WorldDC().GetDrawBits() & ~kDrawPlainPoints);
         Invalidate();
         return true;
+    case CmdLocate3D:
+        if (GetDocument() != nullptr && GetDrape() != nullptr)
+            ToggleLocate3D();
+        return true;
+    case CmdDrapeSnapshot:
+        if (GetDocument() != nullptr && GetDrape() != nullptr)
+            DrapeSnapshot();
+        return true;
     case CmdPointTool:
         m_nSavedTool = m_nTool;
         m_nSavedDrag = m_nDrag;
@@ -114,6 +131,13 @@ bool CToolView::UpdateViewCommand(int id, platform::CommandUI& ui)
     case CmdPointTool:
         ui.enabled = GetDocument() != nullptr;
         ui.checked = m_nTool == ToolPoint;
+        return true;
+    case CmdLocate3D:
+        ui.enabled = GetDocument() != nullptr && GetDrape() != nullptr;
+        ui.checked = m_bLocate3D;
+        return true;
+    case CmdDrapeSnapshot:
+        ui.enabled = GetDocument() != nullptr && GetDocument()->IsValid() && GetDrape() != nullptr;
         return true;
     default: return CTailoraView::UpdateViewCommand(id, ui);
     }
@@ -741,6 +765,7 @@ void CToolView::OnLeftUp(const platform::MouseEvent& e)
         d.GetUndo().EndUndo(&at);
         d.GetDCM().Invalidate();
         Changed();
+        PiecesChanged();
         return;
     }
     case DragDimension:
@@ -750,6 +775,7 @@ void CToolView::OnLeftUp(const platform::MouseEvent& e)
             d.EndUndo();
             d.UpdateDimensionGrid();
             Changed();
+            PiecesChanged();
         }
         m_dragged = nullptr;
         return;
@@ -763,6 +789,7 @@ void CToolView::OnLeftUp(const platform::MouseEvent& e)
         d.GetUndo().EndUndo(nullptr);
         d.UpdateDimensionGrid();
         Changed();
+        PiecesChanged();
         return;
     case DragLine: DropLine(e.pt); return;
     case DragZoomRectangle:
@@ -771,6 +798,59 @@ void CToolView::OnLeftUp(const platform::MouseEvent& e)
         m_nDrag = m_nSavedDrag;
         return;
     default: return;
+    }
+}
+
+// ---- the drape ----
+
+void CToolView::PiecesChanged()
+{
+    if (CMyDrapix* drape = GetDrape())
+        drape->Update();
+}
+
+void CToolView::ReturnToIdle()
+{
+    if (m_nTool == ToolPoint)
+        WorldDC().SetDrawBits(WorldDC().GetDrawBits() & ~kDrawPlainPoints);
+    m_nTool = ToolSelect;
+    m_nDrag = DragNone;
+    m_bLocate3D = false;
+    Invalidate();
+}
+
+void CToolView::ToggleLocate3D()
+{
+    CMyDrapix* drape = GetDrape();
+    m_bLocate3D = !m_bLocate3D;
+    if (m_bLocate3D) {
+        if (CElementArray* pieces = GetDocument()->m_data.GetElementArray())
+            pieces->SetContoursP();
+        drape->LocateCloth(&GetDocument()->m_data);
+    } else {
+        drape->LocateCloth(nullptr);
+    }
+    GetDocument()->SetModifiedFlag(true);
+}
+
+void CToolView::DrapeSnapshot()
+{
+    constexpr int kWidth = 240, kHeight = 360;
+    if (!m_pSnapshot)
+        m_pSnapshot = std::make_unique<CImageFile>();
+    // The control renders at the picture's size: a blank one of that size.
+    const std::vector<unsigned char> blank(size_t(kWidth) * kHeight * 3, 0);
+    m_pSnapshot->SetRGBData(blank.data(), kWidth, kHeight);
+    m_pSnapshot->SetName(CGenString(""));
+    if (!GetDrape()->GetPrev(m_pSnapshot.get()))
+        return;
+    const char* name = m_pSnapshot->GetName();
+    const std::string path = name != nullptr ? name : "";
+    if (path.empty() || !m_pSnapshot->RGBToJpeg(path.c_str())) {
+        char text[2048];
+        std::snprintf(text, sizeof text, platform::ResText(IdsSnapshotNotWritten).c_str(), path.c_str());
+        platform::ShowMessage(text, platform::ResText(IdsAppName),
+                              platform::MB_OK | platform::MB_ICONEXCLAMATION);
     }
 }
 

@@ -9,12 +9,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "datrix/PointType.h"
 #include "renderix/document/HitTest.h"
 #include "tailora/view/TailoraView.h"
 
 class CDimension;
+class CImageFile;
 class CContour;
 class CStitch;
 class CGeometryArray;
@@ -47,7 +49,12 @@ enum DragState : int {
 };
 
 // The tools' commands.
-enum ToolCommand : int { CmdSelectTool = 32801, CmdPointTool = 32844 };
+enum ToolCommand : int {
+    CmdSelectTool = 32801,
+    CmdPointTool = 32844,
+    CmdLocate3D = 32865,
+    CmdDrapeSnapshot = 32873
+};
 
 class CToolView : public CTailoraView {
 public:
@@ -55,8 +62,22 @@ public:
     static constexpr int kDragStart = 4;       // before a dimension drag, a zoom rectangle
     static constexpr double kZoomIn = 0.8;
 
+    CToolView();
+    ~CToolView() override;
+
     int Tool() const { return m_nTool; }
     int Drag() const { return m_nDrag; }
+
+    // Whether the document is shown placed on the body in the drape (32865).
+    bool Locate3D() const { return m_bLocate3D; }
+    // The placing mark cleared, the drape not told (it cleared its cloth itself).
+    void ClearLocate3D() { m_bLocate3D = false; }
+    // Before a drape: no editing tool, no drag, the placing mark cleared.
+    void ReturnToIdle();
+    // The drape view's picture (32873): 240 x 360, written as a JPEG only when the drape
+    // control says the user chose a name.
+    void DrapeSnapshot();
+    const CImageFile* Snapshot() const { return m_pSnapshot.get(); }
 
     void OnMouse(const platform::MouseEvent& e) override;
     // Stitch editing, switched by the stitch list: picks in the view add segments to the
@@ -72,7 +93,11 @@ public:
     bool OnViewCommand(int id) override;
     bool UpdateViewCommand(int id, platform::CommandUI& ui) override;
 
+protected:
+    void PiecesChanged() override;
+
 private:
+    void ToggleLocate3D();
     void OnLeftDown(const platform::MouseEvent& e);
     void OnMove(const platform::MouseEvent& e);
     void OnLeftUp(const platform::MouseEvent& e);
@@ -109,6 +134,8 @@ private:
     CDimension* m_dragged = nullptr;
     CPointType* m_point = nullptr;
     CGeometryArray* m_contour = nullptr;
+    bool m_bLocate3D = false;
+    std::unique_ptr<CImageFile> m_pSnapshot;
 };
 
 }  // namespace tailora

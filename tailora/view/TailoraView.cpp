@@ -65,18 +65,22 @@ void CTailoraView::AddCommandRows()
     add(CmdRotateLeft, [this] {
         m_doc->m_data.RotateSelected(1);
         Changed();
+        PiecesChanged();
     });
     add(CmdRotateRight, [this] {
         m_doc->m_data.RotateSelected(0);
         Changed();
+        PiecesChanged();
     });
     add(CmdFlipHorizontal, [this] {
         m_doc->m_data.FlipSelected(0);
         Changed();
+        PiecesChanged();
     });
     add(CmdFlipVertical, [this] {
         m_doc->m_data.FlipSelected(1);
         Changed();
+        PiecesChanged();
     });
     for (int id : {CmdHorizontalLine, CmdVerticalLine})
         add(id, [this, id] {

@@ -88,6 +88,8 @@ public:
 protected:
     // A change of the document: marked modified, drawn again.
     void Changed();
+    // Pieces were moved, turned or flipped (after Changed): the drape follows them.
+    virtual void PiecesChanged() {}
     // The drawing is no longer fitted (zoomed or panned by hand): the scroll bars show.
     void Unfit() { m_fitted = false; }
 
