@@ -1,0 +1,203 @@
+// The drape host with the drape library's own control on an off-screen GL context, as the
+// product starts it: the sample skirt placed on a body, a piece moved, draped, exported as
+// VRML (read back by the drape library's reader to the scene's meshes and vertex counts),
+// a snapshot of 240 x 360 through the control's own file dialog, and closing one document
+// while the other's cloth stays linked.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "datrix/ElementArray.h"
+#include "drapix/cloth/Mesh3d.h"
+#include "drapix/control/MyDrapixCtrl.h"
+#include "drapix/scene/SceneGraph.h"
+#include "drapix/scene/VrmlReader.h"
+#include "drapix/testing/TestBody.h"
+#include "drapix/view/DrapixView.h"
+#include "platform/image.h"
+#include "platform/qt/QtBackend.h"
+#include "tailora/drape/DrapeBar.h"
+#include "tailora/testing/TailoraProgramTest.h"
+#include "tailora/tools/ToolView.h"
+
+namespace {
+
+using platform::MouseEvent;
+using tailoratest::TailoraProgramTest;
+
+class DrapeControlScenarioTest : public TailoraProgramTest {
+protected:
+    // The generated body stored as the control's body, then the program with the style.
+    void StartWithBody(const std::string& style)
+    {
+        CSceneGraph body;
+        drapix_testing::MakeBody(body, 24);
+        const std::string path = env.Path("body.pleq");
+        ASSERT_EQ(body.SaveDrapeFile(path.c_str(), 0), 1);
+        CMeshViewX::StoreBodyPath(path);
+        Start(style);
+    }
+    CMeshViewX* DrapeView()
+    {
+        tailora::CMyDrapix* drape = tailora::GetDrape();
+        if (drape == nullptr)
+            return nullptr;
+        auto* control = dynamic_cast<CMyDrapixCtrl*>(&drape->Control().ControlWindow());
+        return control != nullptr ? control->View() : nullptr;
+    }
+    std::vector<CCloth3d*> Cloths()
+    {
+        std::vector<CCloth3d*> out;
+        for (CObject3d* o : DrapeView()->Scene().objects)
+            if (o->GetType() == KIND_CLOTH)
+                out.push_back(static_cast<CCloth3d*>(o));
+        return out;
+    }
+    // Pumps until the run is over (a run is a bounded number of frames).
+    void PumpUntilDraped()
+    {
+        for (int i = 0; i < 60000 && DrapeView()->IsSimulating(); ++i) {
+            Pump();
+            if (DrapeView()->IsSimulating())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Pump();
+    }
+    tailora::CToolView& View() { return *dynamic_cast<tailora::CToolView*>(ActiveView()); }
+    void DragFirstPiece()
+    {
+        CDblRect box = ActiveDoc()->m_data.GetElementArray()->GetAt(0)->GetMinMax();
+        CPointType middle((box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2, 0);
+        const platform::Point from = View().WorldDC().IConv(&middle), to{from.x + 20, from.y};
+        platform::qt::SendMouse(View(), MouseEvent::LDown, from, platform::MK_LBUTTON);
+        platform::qt::SendMouse(View(), MouseEvent::Move, {from.x + 10, from.y}, platform::MK_LBUTTON);
+        platform::qt::SendMouse(View(), MouseEvent::Move, to, platform::MK_LBUTTON);
+        platform::qt::SendMouse(View(), MouseEvent::LUp, to, 0);
+        Pump();
+    }
+};
+
+TEST_F(DrapeControlScenarioTest, TheSkirtIsPlacedDrapedExportedAndPictured)
+{
+    StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_NE(DrapeView(), nullptr) << dynamic_cast<tailora::CDrapeBar*>(main->Bar(32854))->Unavailable();
+    ASSERT_TRUE(DrapeView()->HasGl());
+    const int bodyMeshes = DrapeView()->Scene().GetSize();
+    ASSERT_GT(bodyMeshes, 0) << "the stored body was loaded";
+
+    // Placing builds the document's cloth and links it.
+    ASSERT_TRUE(Press(32865));
+    EXPECT_TRUE(DrapeView()->IsLocateMode());
+    ASSERT_EQ(Cloths().size(), 1u);
+    EXPECT_EQ(Cloths()[0]->document, &ActiveDoc()->m_data);
+    const int vertices = Cloths()[0]->vertices.GetSize();
+    EXPECT_GT(vertices, 50);
+
+    // A piece moved in the view: the placed cloth follows (still one cloth of the style).
+    DragFirstPiece();
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    EXPECT_EQ(Cloths().size(), 1u);
+
+    // The drape: placing ends, the run goes and ends.
+    ASSERT_TRUE(Press(32775));
+    EXPECT_FALSE(DrapeView()->IsLocateMode());
+    EXPECT_FALSE(View().Locate3D());
+    EXPECT_TRUE(DrapeView()->IsSimulating());
+    PumpUntilDraped();
+    EXPECT_FALSE(DrapeView()->IsSimulating());
+
+    // Export VRML: the drape library's reader reads the file back to the scene's meshes.
+    const std::string wrl = env.Path("skirt.wrl");
+    AnswerFileDialog(wrl);
+    ASSERT_TRUE(Choose({"3D", "Export VRML"}));
+    ASSERT_TRUE(std::filesystem::is_regular_file(wrl));
+    CSceneGraph back;
+    CVrmlReader reader;
+    ASSERT_EQ(reader.Load(wrl.c_str(), &back, 1, 1.0), 1) << reader.GetFailure();
+    // Each body mesh is one mesh of the file, the cloth one mesh a piece.
+    std::vector<const CMesh3d*> expected;
+    for (CObject3d* o : DrapeView()->Scene().objects) {
+        if (o->GetType() == KIND_CLOTH)
+            for (CMesh3d* piece : static_cast<CCloth3d*>(o)->pieces)
+                expected.push_back(piece);
+        else
+            expected.push_back(static_cast<CMesh3d*>(o));
+    }
+    EXPECT_EQ(expected.size(), size_t(bodyMeshes) + 2) << "the body and the skirt's two pieces";
+    ASSERT_EQ(size_t(back.GetSize()), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        auto* b = static_cast<CMesh3d*>(back.GetAt(int(i)));
+        SCOPED_TRACE(b->name);
+        EXPECT_EQ(b->vertices.GetSize(), expected[i]->vertices.GetSize());
+        EXPECT_EQ(b->faces.GetSize(), expected[i]->faces.GetSize());
+    }
+
+    // The snapshot through the control's own file dialog: a cancel writes nothing, a name
+    // gets the picture at 240 x 360.
+    const std::string jpeg = env.Path("drape.jpg");
+    AnswerDialog([](platform::Dialog& d) { d.EndDialog(platform::IDCANCEL); });
+    EXPECT_TRUE(main->OnCommand(32873, 0));
+    Pump();
+    EXPECT_FALSE(std::filesystem::exists(jpeg));
+    AnswerFileDialog(jpeg);
+    EXPECT_TRUE(main->OnCommand(32873, 0));
+    Pump();
+    const std::optional<platform::Bitmap> picture = platform::LoadImageFile(jpeg);
+    ASSERT_TRUE(picture.has_value()) << jpeg;
+    EXPECT_EQ(picture->width, 240);
+    EXPECT_EQ(picture->height, 360);
+    const platform::Bitmap& p = *picture;
+    int drawn = 0;
+    for (uint32_t px : p.pixels)
+        drawn += px != p.pixels[0];
+    EXPECT_GT(drawn, 240 * 360 / 50) << "the body and cloth are in the picture";
+
+    // Closing lets the cloth go of the document; the cloth stays in the scene.
+    ActiveDoc()->SetModifiedFlag(false);
+    ASSERT_TRUE(Choose({"File", "Close"}));
+    ASSERT_EQ(Cloths().size(), 1u);
+    EXPECT_EQ(Cloths()[0]->document, nullptr);
+}
+
+// Two styles draped one after the other, the first closed while the second's run goes on:
+// no cloth keeps the closed one, and the open one links its own cloth again by placing.
+TEST_F(DrapeControlScenarioTest, ClosingOneDocumentDuringARunLetsGoOfItAlone)
+{
+    const std::string first = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    const std::string second = CopyOfSource("samples/styles/skirt.cus", "skirt2.cus");
+    StartWithBody(first);
+    ASSERT_NE(DrapeView(), nullptr);
+    CAllData* firstData = &ActiveDoc()->m_data;
+    ASSERT_TRUE(Press(32775));
+    PumpUntilDraped();
+    ASSERT_TRUE(OpenThroughMenu(second));
+    CAllData* secondData = &ActiveDoc()->m_data;
+    ASSERT_TRUE(Press(32775));
+    ASSERT_EQ(Cloths().size(), 2u);
+    EXPECT_TRUE(DrapeView()->IsSimulating());
+    // The first window closed while the run goes on.
+    main->ActivateChild(main->Children().front().get());
+    ASSERT_EQ(&ActiveDoc()->m_data, firstData);
+    ActiveDoc()->SetModifiedFlag(false);
+    ASSERT_TRUE(Choose({"File", "Close"}));
+    PumpUntilDraped();
+    // Both cloths stay in the scene; none refers to the closed document.
+    ASSERT_EQ(Cloths().size(), 2u);
+    for (CCloth3d* c : Cloths())
+        EXPECT_NE(c->document, firstData);
+    // The open style places again: its own cloth is linked to it, the closed one's not.
+    ASSERT_TRUE(Press(32865));
+    EXPECT_TRUE(DrapeView()->IsLocateMode());
+    ASSERT_EQ(Cloths().size(), 2u);
+    int linked = 0, unlinked = 0;
+    for (CCloth3d* c : Cloths()) {
+        linked += c->document == secondData;
+        unlinked += c->document == nullptr;
+    }
+    EXPECT_EQ(linked, 1);
+    EXPECT_EQ(unlinked, 1);
+}
+
+}  // namespace
