@@ -11,6 +11,9 @@
 #include <memory>
 
 #include "datrix/ElementArray.h"
+#include "renderix/drawables/ElementsCntrl.h"
+#include "resources/tailora_res/tailora_res.h"
+#include "tailora/bars/PiecePage.h"
 #include "platform/image.h"
 #include "platform/process.h"
 #include "platform/qt/QtBackend.h"
@@ -138,6 +141,24 @@ TEST_F(DrapeHostScenarioTest, EachStepCallsTheControlInOrderWithItsDocument)
     ASSERT_TRUE(Choose({"File", "Close"}));
     EXPECT_EQ(NewCalls(), "Disconnect(doc)\nLocateCloth(null)\n");
     EXPECT_EQ(record->documents[record->documents.size() - 2], closing);
+}
+
+TEST_F(DrapeHostScenarioTest, ASideChosenForThePiecesTellsTheDrape)
+{
+    StartRecording(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_TRUE(Choose({"Edit", "Select All"}));
+    seen = record->calls.size();
+    AnswerDialog([](platform::Dialog& d) {
+        platform::Window* side = d.GetDlgItem(IdcPieceSide);
+        side->SetCurSel(3);
+        side->NotifyParent(platform::CBN_SELCHANGE);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Pieces", "Piece Properties..."}));
+    CElementsCntrl* pieces = ActiveDoc()->m_data.GetElements();
+    for (int i = 0; i < pieces->GetSize(); ++i)
+        EXPECT_EQ(pieces->GetEl(i)->GetPlacement(), tailora::kSideCodes[3]) << i;
+    EXPECT_EQ(NewCalls(), "Update\n");
 }
 
 TEST_F(DrapeHostScenarioTest, TheSnapshotIsCheckedByAnOutsideReader)
