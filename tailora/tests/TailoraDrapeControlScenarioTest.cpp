@@ -134,6 +134,25 @@ TEST_F(DrapeControlScenarioTest, TheSkirtIsPlacedDrapedExportedAndPictured)
         EXPECT_EQ(b->faces.GetSize(), expected[i]->faces.GetSize());
     }
 
+    // A folder that went away before the export could write there: told, the style as it was.
+    const std::string gone = env.Path("gone");
+    std::filesystem::create_directories(gone);
+    const bool modified = ActiveDoc()->IsModified();
+    AnswerDialog([&](platform::Dialog& d) {
+        auto& files = dynamic_cast<platform::FileDialog&>(d);
+        files.UserSetFolder(gone);
+        files.UserSelect(gone + "/skirt.wrl");
+        std::filesystem::remove_all(gone);
+        files.UserConfirm();
+    });
+    // The control tells what failed (the file, its header), then the program that no file came.
+    for (int i = 0; i < 3; ++i)
+        AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"3D", "Export VRML"}));
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(),
+              "The VRML file " + gone + "/skirt.wrl was not written.");
+    EXPECT_EQ(ActiveDoc()->IsModified(), modified);
+
     // The snapshot through the control's own file dialog: a cancel writes nothing, a name
     // gets the picture at 240 x 360.
     const std::string jpeg = env.Path("drape.jpg");
