@@ -107,6 +107,21 @@ TEST_F(DrapeControlScenarioTest, TheSkirtIsPlacedDrapedExportedAndPictured)
     EXPECT_TRUE(DrapeView()->IsSimulating());
     PumpUntilDraped();
     EXPECT_FALSE(DrapeView()->IsSimulating());
+    // The drape bar brought to the front shows the body and the cloth over its whole inside.
+    ASSERT_TRUE(Choose({"View", "Bars", "Drape Bar"}));
+    ASSERT_TRUE(Choose({"View", "Bars", "Drape Bar"}));
+    Shot("tailora-drape");
+    {
+        tailora::CTailoraBar* bar = main->Bar(32854);
+        platform::Window& control = tailora::GetDrape()->Control().ControlWindow();
+        EXPECT_EQ(control.GetClientRect().Width(), bar->GetClientRect().Width());
+        EXPECT_EQ(control.GetClientRect().Height(), bar->GetClientRect().Height());
+        const platform::Bitmap shown = GrabWidgetOf(*DrapeView());
+        int varied = 0;
+        for (uint32_t px : shown.pixels)
+            varied += px != shown.pixels[0];
+        EXPECT_GT(varied, int(shown.pixels.size()) / 20) << "the body drawn in the bar";
+    }
 
     // Export VRML: the drape library's reader reads the file back to the scene's meshes.
     const std::string wrl = env.Path("skirt.wrl");
