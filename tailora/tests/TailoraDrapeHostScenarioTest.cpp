@@ -76,6 +76,9 @@ TEST_F(DrapeHostScenarioTest, EachStepCallsTheControlInOrderWithItsDocument)
     EXPECT_EQ(record->documents.back(), Data());
     EXPECT_TRUE(main->QueryCommand(32865).checked);
     EXPECT_TRUE(ActiveDoc()->IsModified());
+    // The stitches show while the pieces are placed (the stitch bar is hidden).
+    EXPECT_TRUE(View().InStitchMode());
+    EXPECT_NE(View().WorldDC().GetDrawBits() & 0x0800, 0u);
 
     // A piece moved in the view, and one turned by the menu: the drape follows each.
     DragFirstPiece();
@@ -89,6 +92,7 @@ TEST_F(DrapeHostScenarioTest, EachStepCallsTheControlInOrderWithItsDocument)
     EXPECT_EQ(record->documents.back(), Data());
     EXPECT_FALSE(View().Locate3D());
     EXPECT_FALSE(main->QueryCommand(32865).checked);
+    EXPECT_FALSE(View().InStitchMode());
 
     // The display switches, each by its command.
     for (int id : {32784, 32773, 32858, 2222, 32856, 32857, 32781, 32875, 32877})
@@ -133,6 +137,14 @@ TEST_F(DrapeHostScenarioTest, EachStepCallsTheControlInOrderWithItsDocument)
     ASSERT_TRUE(Press(32878));
     EXPECT_EQ(NewCalls(), "Clean\n");
     EXPECT_FALSE(View().Locate3D());
+    EXPECT_FALSE(View().InStitchMode());
+    // With the stitch bar showing the stitches, placing on and off leaves them shown.
+    ASSERT_TRUE(Choose({"View", "Bars", "Stitch Bar"}));
+    ASSERT_TRUE(View().InStitchMode());
+    ASSERT_TRUE(Press(32865));
+    ASSERT_TRUE(Press(32865));
+    EXPECT_EQ(NewCalls(), "LocateCloth(doc)\nLocateCloth(null)\n");
+    EXPECT_TRUE(View().InStitchMode());
 
     // Closing: the document is let go before its data goes, then placing ends with no
     // window left.

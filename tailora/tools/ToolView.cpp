@@ -815,14 +815,32 @@ void CToolView::ReturnToIdle()
         WorldDC().SetDrawBits(WorldDC().GetDrawBits() & ~kDrawPlainPoints);
     m_nTool = ToolSelect;
     m_nDrag = DragNone;
-    m_bLocate3D = false;
+    ClearLocate3D();
     Invalidate();
+}
+
+void CToolView::ClearLocate3D()
+{
+    m_bLocate3D = false;
+    ShowLocateStitches(false);
+}
+
+void CToolView::ShowLocateStitches(bool on)
+{
+    if (on && !InStitchMode()) {
+        SetStitchMode(true);
+        m_locateShowsStitches = true;
+    } else if (!on && m_locateShowsStitches) {
+        m_locateShowsStitches = false;
+        SetStitchMode(false);
+    }
 }
 
 void CToolView::ToggleLocate3D()
 {
     CMyDrapix* drape = GetDrape();
     m_bLocate3D = !m_bLocate3D;
+    ShowLocateStitches(m_bLocate3D);
     if (m_bLocate3D) {
         if (CElementArray* pieces = GetDocument()->m_data.GetElementArray())
             pieces->SetContoursP();

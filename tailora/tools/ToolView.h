@@ -71,7 +71,7 @@ public:
     // Whether the document is shown placed on the body in the drape (32865).
     bool Locate3D() const { return m_bLocate3D; }
     // The placing mark cleared, the drape not told (it cleared its cloth itself).
-    void ClearLocate3D() { m_bLocate3D = false; }
+    void ClearLocate3D();
     // Before a drape: no editing tool, no drag, the placing mark cleared.
     void ReturnToIdle();
     // The drape view's picture (32873): 240 x 360, written as a JPEG only when the drape
@@ -98,6 +98,8 @@ protected:
 
 private:
     void ToggleLocate3D();
+    // The stitches shown while the pieces are placed, unless the stitch bar shows them.
+    void ShowLocateStitches(bool on);
     void OnLeftDown(const platform::MouseEvent& e);
     void OnMove(const platform::MouseEvent& e);
     void OnLeftUp(const platform::MouseEvent& e);
@@ -135,6 +137,8 @@ private:
     CPointType* m_point = nullptr;
     CGeometryArray* m_contour = nullptr;
     bool m_bLocate3D = false;
+    // Placing switched the stitch decorations on (the stitch bar had not).
+    bool m_locateShowsStitches = false;
     std::unique_ptr<CImageFile> m_pSnapshot;
 };
 
