@@ -8,6 +8,7 @@
 namespace platform {
 
 class Window;
+struct Bitmap;
 
 enum class Cursor : int {
     Arrow,
@@ -34,6 +35,14 @@ void SetWindowCursor(Window& w, Cursor shape);
 Cursor GetWindowCursor(const Window& w);
 // The backend's way of showing a shape; an empty function shows nothing.
 void SetCursorSink(std::function<void(Window&, Cursor)> sink);
+
+// Shows a picture of the program's own over the window, hotSpot its pixel that points;
+// shape is what GetWindowCursor answers, and what shows where pictures cannot.
+void SetWindowCursorPicture(Window& w, Cursor shape, const Bitmap& picture, Point hotSpot);
+// The picture shown over the window and its hot spot; null when a plain shape was set last.
+const Bitmap* GetWindowCursorPicture(const Window& w, Point* hotSpot = nullptr);
+// The backend's way of showing a picture; without one the shape is shown.
+void SetCursorPictureSink(std::function<void(Window&, const Bitmap&, Point)> sink);
 
 // Moves the mouse pointer to a client point of the window (a tool that puts the pointer
 // on the point it just made). The point last asked for is remembered.

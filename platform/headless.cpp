@@ -272,6 +272,7 @@ void Install()
         return true;
     });
     SetCursorSink({});
+    SetCursorPictureSink({});
     SetCursorPositionSink({});
     SetBeepSink([] { ++S().beeps; });
     SetToneSink([](int hz, int ms) { S().tones.emplace_back(hz, ms); });

@@ -3,9 +3,12 @@
 #include <exception>
 
 #include "datrix/GenFile.h"
+#include "drapix/control/ParamPage.h"
 #include "drapix/scene/SceneGraph.h"
+#include "drapix/view/Download.h"
 #include "drapix/view/DrapixView.h"
 #include "platform/messagebox.h"
+#include "resources/drapix_res/drapix_res.h"
 
 namespace {
 
@@ -20,9 +23,51 @@ int ReportException(const std::exception& e)
     return 0;
 }
 
+void ReportDownloadFault(const std::string& error)
+{
+    platform::ShowMessage(error, "Drapix", platform::MB_OK | platform::MB_ICONERROR);
+}
+
+// The default file of the kind from the download server (drapix.ini names it), its path
+// once kept in the drape folder; empty, with the reason shown, when it could not be had.
+std::string FetchDefault(drapix::DefaultFile kind)
+{
+    std::string path, error;
+    if (!drapix::FetchDefaultFile(kind, drapix::DownloadSettings{}, &path, &error)) {
+        ReportDownloadFault(error);
+        return {};
+    }
+    return path;
+}
+
 }  // namespace
 
-CMyDrapixCtrl::CMyDrapixCtrl() = default;
+CMyDrapixCtrl::CMyDrapixCtrl()
+{
+    download = [](const std::string& url, std::vector<unsigned char>& bytes) {
+        std::string got, error;
+        if (!drapix::DownloadUrl(url, drapix::DownloadSettings{}.timeoutMs, &got, &error)) {
+            ReportDownloadFault(error);
+            return false;
+        }
+        bytes.assign(got.begin(), got.end());
+        return true;
+    };
+    fetchDefaultBody = [] { return FetchDefault(drapix::DefaultFile::Body); };
+    fetchDefaultScene = [] { return FetchDefault(drapix::DefaultFile::Scene); };
+    // The page writes into the parameters the simulation reads: the run stops first.
+    openParameterPage = [this](CSceneGraph& scene) {
+        ShowSimulationProperties(&scene.simParams, this, [this] {
+            if (m_view)
+                m_view->StopSimulation();
+        });
+    };
+    aboutBox = [this] {
+        platform::ResourceScope scope(LoadDrapixRes());
+        platform::Dialog about(IDD_ABOUTBOX_DRAPIX, IsWindow() ? this : nullptr);
+        about.DoModal();
+    };
+}
 
 CMyDrapixCtrl::~CMyDrapixCtrl() { CMyDrapixCtrl::DestroyWindow(); }
 
@@ -49,6 +94,7 @@ int CMyDrapixCtrl::ActivateInParent()
     try {
         auto view = std::make_unique<CMeshViewX>(m_withButtons);
         view->fetchDefaultBody = fetchDefaultBody;
+        view->fetchDefaultScene = fetchDefaultScene;
         if (!view->CreateView(this, GetClientRect(), kMeshViewChildId))
             return 0;
         m_view = std::move(view);

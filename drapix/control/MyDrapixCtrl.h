@@ -145,7 +145,8 @@ public:
     void OnPaint(platform::DC& dc) override;
     bool DestroyWindow() override;
 
-    // Where the control waits on pieces built beside it.
+    // The pieces the control works through, set to its own at construction (a host or a
+    // test may put others in their place).
     // The download of a URL's bytes (a cabinet is unpacked): false, with its own
     // message, when it failed.
     std::function<bool(const std::string& url, std::vector<unsigned char>& bytes)> download;
@@ -155,6 +156,8 @@ public:
     std::function<void()> aboutBox;
     // Handed to every view the control makes: no stored body, fetch the default one.
     std::function<std::string()> fetchDefaultBody;
+    // Handed to every view likewise: the default scene, when the view is asked for it.
+    std::function<std::string()> fetchDefaultScene;
 
     CMeshViewX* View() const { return m_view.get(); }
     int IsInHost() const { return m_inHost; }

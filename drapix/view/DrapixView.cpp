@@ -19,6 +19,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/uithread.h"
+#include "resources/drapix_res/drapix_res.h"
 
 namespace {
 
@@ -236,7 +237,12 @@ int CMeshViewX::IsRefining() const { return g_refining; }
 void CMeshViewX::SetCursorId(int id)
 {
     m_cursorId = id;
-    platform::SetWindowCursor(*this, ShapeOf(id));
+    // The control's own pictures; the nearest plain shape where a picture is missing.
+    const platform::Bitmap* picture = LoadDrapixRes()->FindIcon(id);
+    if (picture)
+        platform::SetWindowCursorPicture(*this, ShapeOf(id), *picture, DrapixCursorHotSpot(id));
+    else
+        platform::SetWindowCursor(*this, ShapeOf(id));
 }
 
 void CMeshViewX::Perspective(int width, int height)

@@ -9,6 +9,7 @@
 #include "drapix/cloth/DrapeThread.h"
 #include "drapix/cloth/Mesh3d.h"
 #include "drapix/cloth/PieceConverter.h"
+#include "drapix/scene/DrapeFile.h"
 #include "drapix/scene/SceneGraph.h"
 #include "drapix/scene/VrmlReader.h"
 #include "drapix/view/DrapixView.h"
@@ -295,7 +296,9 @@ int CMeshViewX::LoadSceneStream(const unsigned char* bytes, size_t size, int add
         for (CObject3d* o : m_scene->objects)
             if (o->GetType() == KIND_MESH)
                 old.push_back(o);
-    if (!m_scene->ReadDrapeStream(bytes, size, add)) {
+    // The meshes read replace the scene's: no warning that it is lost.
+    if (!ReadDrapeStreamQuietly(*m_scene, bytes, size, add).empty()) {
+        platform::ShowMessage("Error during reading", "Drapix", platform::MB_OK);
         m_sceneLoaded = 0;
         return 0;
     }

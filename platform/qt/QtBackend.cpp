@@ -638,6 +638,11 @@ void Install(int& argc, char** argv)
             if (QWidget* widget = peer->Widget())
                 widget->setCursor(QCursor(QtCursorShape(shape)));
     });
+    SetCursorPictureSink([](Window& w, const Bitmap& picture, Point hotSpot) {
+        if (QtPeer* peer = QtPeerOf(w))
+            if (QWidget* widget = peer->Widget())
+                widget->setCursor(QCursor(QPixmap::fromImage(ToQImage(picture)), hotSpot.x, hotSpot.y));
+    });
     g_installed = true;
 }
 

@@ -47,6 +47,45 @@ TEST_F(CursorLayoutTest, AWindowKeepsItsCursorAndTheBackendHearsOfIt)
     SetCursorSink({});
 }
 
+// A picture of the program's own: kept with its hot spot, handed to the backend's picture
+// sink (its shape to the shape sink where there is none), dropped by a plain shape.
+TEST_F(CursorLayoutTest, APictureCursorIsKeptWithItsHotSpotUntilAPlainShapeComes)
+{
+    Window w;
+    ASSERT_TRUE(w.CreateWindowFrom(DialogTemplate{"w", {0, 0, 50, 50}, {}, false}, nullptr));
+    Bitmap picture;
+    picture.width = picture.height = 2;
+    picture.pixels = {0xFF000000u, 0u, 0u, 0xFFFFFFFFu};
+    for (const bool withPictureSink : {true, false}) {
+        SCOPED_TRACE(withPictureSink ? "picture sink" : "shape sink only");
+        std::vector<Cursor> shapes;
+        std::vector<Point> pictures;
+        SetCursorSink([&](Window&, Cursor c) { shapes.push_back(c); });
+        if (withPictureSink)
+            SetCursorPictureSink([&](Window&, const Bitmap& b, Point hot) {
+                EXPECT_EQ(b.pixels, picture.pixels);
+                pictures.push_back(hot);
+            });
+        SetWindowCursorPicture(w, Cursor::SizeAll, picture, {1, 0});
+        EXPECT_EQ(GetWindowCursor(w), Cursor::SizeAll);
+        Point hot;
+        const Bitmap* kept = GetWindowCursorPicture(w, &hot);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->pixels, picture.pixels);
+        EXPECT_EQ(hot, (Point{1, 0}));
+        EXPECT_EQ(pictures, (withPictureSink ? std::vector<Point>{{1, 0}} : std::vector<Point>{}));
+        EXPECT_EQ(shapes, (withPictureSink ? std::vector<Cursor>{} : std::vector<Cursor>{Cursor::SizeAll}));
+        SetWindowCursorPicture(w, Cursor::Cross, Bitmap{}, {0, 0});  // no picture: the shape
+        EXPECT_EQ(GetWindowCursorPicture(w), nullptr);
+        EXPECT_EQ(GetWindowCursor(w), Cursor::Cross);
+        SetWindowCursorPicture(w, Cursor::SizeAll, picture, {1, 0});
+        SetWindowCursor(w, Cursor::Arrow);
+        EXPECT_EQ(GetWindowCursorPicture(w), nullptr);
+        SetCursorSink({});
+        SetCursorPictureSink({});
+    }
+}
+
 TEST_F(CursorLayoutTest, HiddenToolBarsComeBackHiddenAndDamagedLayoutsChangeNothing)
 {
     Frame a, b;
