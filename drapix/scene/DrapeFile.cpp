@@ -166,9 +166,16 @@ bool ReadTransform(Reader& r, CTransformFields& t)
 // The mesh record; the caller has checked the vertex count.
 void WriteMesh(Writer& w, const CMesh3d& m, int textureIndex)
 {
+    // A run welds stitched ends: a piece's face may then end on the other piece's vertex,
+    // which is written after the piece's own, so that every corner is one of the record's.
+    std::vector<const CVertex3d*> vertices(m.vertices.begin(), m.vertices.end());
     std::unordered_map<const CVertex3d*, int> at;
-    for (int i = 0; i < m.vertices.GetSize(); ++i)
-        at[m.vertices[i]] = i;
+    for (int i = 0; i < int(vertices.size()); ++i)
+        at[vertices[size_t(i)]] = i;
+    for (const CFace3d* f : m.faces)
+        for (const CVertex3d* v : f->v)
+            if (at.emplace(v, int(vertices.size())).second)
+                vertices.push_back(v);
     w.U8(kTagLength);
     const size_t lengthAt = w.Pos();
     w.I32(0);
@@ -192,8 +199,8 @@ void WriteMesh(Writer& w, const CMesh3d& m, int textureIndex)
     for (float f : mat.emission)
         w.F32(f);
     w.U8(kTagVertices);
-    w.I32(m.vertices.GetSize());
-    for (const CVertex3d* v : m.vertices) {
+    w.I32(int32_t(vertices.size()));
+    for (const CVertex3d* v : vertices) {
         w.F32(v->x);
         w.F32(v->y);
         w.F32(v->z);
@@ -202,8 +209,7 @@ void WriteMesh(Writer& w, const CMesh3d& m, int textureIndex)
     w.I32(m.faces.GetSize());
     for (const CFace3d* f : m.faces)
         for (const CVertex3d* v : f->v) {
-            auto it = at.find(v);
-            w.U16(uint16_t(it == at.end() ? 0 : it->second));
+            w.U16(uint16_t(at.at(v)));
         }
     w.U8(kTagColours);
     w.I32(m.colours.GetSize());
@@ -441,58 +447,84 @@ bool ReadMesh(Reader& r, CMesh3d& m, std::vector<PendingTexture>& pending)
 }
 
 // The piece records of a cloth name copies of the cloth's own vertices and faces: each
-// piece takes the cloth's, found by position and by corners. Welded stitch ends share a
-// position: the cloth lists its pieces' vertices in their order, so each takes the first
-// of its position that no piece vertex has taken yet.
-bool AdoptClothElements(Reader& r, CCloth3d& cloth, CMesh3d& piece,
-                        std::unordered_set<const CVertex3d*>& taken)
+// piece takes the cloth's, found by position and by corners. After a run the stitched
+// ends of two pieces sit on one point, so a position alone may name several vertices:
+// a face takes the first cloth face at its corners' positions that agrees with the
+// corners the piece's faces took so far, and a vertex of no face the first free one.
+bool AdoptClothElements(Reader& r, CCloth3d& cloth, CMesh3d& piece)
 {
     struct Key {
         float x, y, z;
         bool operator==(const Key& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
     };
-    struct Hash {
-        size_t operator()(const Key& k) const
-        {
-            uint32_t u[3];
-            std::memcpy(u, &k, sizeof u);
-            return (size_t(u[0]) * 73856093u) ^ (size_t(u[1]) * 19349663u) ^ (size_t(u[2]) * 83492791u);
-        }
+    const auto keyOf = [](const CVertex3d* v) { return Key{v->x, v->y, v->z}; };
+    const auto mix = [](const Key& k) {
+        uint32_t u[3];
+        std::memcpy(u, &k, sizeof u);
+        return (size_t(u[0]) * 73856093u) ^ (size_t(u[1]) * 19349663u) ^ (size_t(u[2]) * 83492791u);
     };
-    std::unordered_map<Key, std::vector<CVertex3d*>, Hash> byPosition;
-    for (CVertex3d* v : cloth.vertices)
-        byPosition[Key{v->x, v->y, v->z}].push_back(v);
-    std::unordered_map<const CVertex3d*, CVertex3d*> vertexOf;
-    for (CVertex3d* v : piece.vertices) {
-        auto it = byPosition.find(Key{v->x, v->y, v->z});
-        if (it == byPosition.end())
-            return r.Bad("a piece vertex that is not one of its cloth's");
-        const std::vector<CVertex3d*>& same = it->second;
-        auto free = std::find_if(same.begin(), same.end(), [&](CVertex3d* c) { return !taken.count(c); });
-        CVertex3d* chosen = free != same.end() ? *free : same.front();
-        taken.insert(chosen);
-        vertexOf[v] = chosen;
-    }
+    struct Hash {
+        size_t (*mix)(const Key&);
+        size_t operator()(const Key& k) const { return mix(k); }
+    };
     struct Corners {
-        const CVertex3d* v[3];
-        bool operator==(const Corners& o) const { return std::memcmp(v, o.v, sizeof v) == 0; }
+        Key k[3];
+        bool operator==(const Corners& o) const { return k[0] == o.k[0] && k[1] == o.k[1] && k[2] == o.k[2]; }
     };
     struct CornerHash {
+        size_t (*mix)(const Key&);
         size_t operator()(const Corners& c) const
         {
-            return std::hash<const void*>()(c.v[0]) ^ (std::hash<const void*>()(c.v[1]) << 1) ^
-                   (std::hash<const void*>()(c.v[2]) << 2);
+            return mix(c.k[0]) ^ (mix(c.k[1]) << 1) ^ (mix(c.k[2]) << 2);
         }
     };
-    std::unordered_map<Corners, CFace3d*, CornerHash> byCorners;
+    size_t (*mixer)(const Key&) = mix;
+    std::unordered_map<Key, std::vector<CVertex3d*>, Hash> byPosition(size_t(cloth.vertices.GetSize()),
+                                                                      Hash{mixer});
+    for (CVertex3d* v : cloth.vertices)
+        byPosition[keyOf(v)].push_back(v);
+    std::unordered_map<Corners, std::vector<CFace3d*>, CornerHash> byCorners(size_t(cloth.faces.GetSize()),
+                                                                             CornerHash{mixer});
     for (CFace3d* f : cloth.faces)
-        byCorners.emplace(Corners{{f->v[0], f->v[1], f->v[2]}}, f);
+        byCorners[Corners{{keyOf(f->v[0]), keyOf(f->v[1]), keyOf(f->v[2])}}].push_back(f);
+
+    std::unordered_map<const CVertex3d*, CVertex3d*> vertexOf;
+    std::unordered_map<const CVertex3d*, int> taken;  // cloth vertices the piece holds
+    std::unordered_map<const CFace3d*, int> takenFaces;
     std::vector<CFace3d*> faces;
     for (CFace3d* f : piece.faces) {
-        auto it = byCorners.find(Corners{{vertexOf[f->v[0]], vertexOf[f->v[1]], vertexOf[f->v[2]]}});
-        if (it == byCorners.end())
+        auto it = byCorners.find(Corners{{keyOf(f->v[0]), keyOf(f->v[1]), keyOf(f->v[2])}});
+        CFace3d* chosen = nullptr;
+        for (size_t c = 0; it != byCorners.end() && !chosen && c < it->second.size(); ++c) {
+            CFace3d* g = it->second[c];
+            bool fits = !takenFaces.count(g);
+            for (int k = 0; fits && k < 3; ++k) {
+                const auto m = vertexOf.find(f->v[k]);
+                fits = m == vertexOf.end() ? !taken.count(g->v[k]) : m->second == g->v[k];
+            }
+            if (fits)
+                chosen = g;
+        }
+        if (!chosen)
             return r.Bad("a piece face that is not one of its cloth's");
-        faces.push_back(it->second);
+        takenFaces[chosen] = 1;
+        for (int k = 0; k < 3; ++k)
+            if (vertexOf.emplace(f->v[k], chosen->v[k]).second)
+                taken[chosen->v[k]] = 1;
+        faces.push_back(chosen);
+    }
+    for (CVertex3d* v : piece.vertices) {
+        if (vertexOf.count(v))
+            continue;
+        auto it = byPosition.find(keyOf(v));
+        CVertex3d* chosen = nullptr;
+        for (size_t c = 0; it != byPosition.end() && !chosen && c < it->second.size(); ++c)
+            if (!taken.count(it->second[c]))
+                chosen = it->second[c];
+        if (!chosen)
+            return r.Bad("a piece vertex that is not one of its cloth's");
+        vertexOf[v] = chosen;
+        taken[chosen] = 1;
     }
     std::vector<CVertex3d*> vertices;
     for (CVertex3d* v : piece.vertices)
@@ -520,13 +552,12 @@ bool ReadCloth(Reader& r, CCloth3d& cloth, CSceneGraph& scene, std::vector<Pendi
     int32_t count;
     if (!r.Count(count, 6, "pieces"))
         return false;
-    std::unordered_set<const CVertex3d*> taken;
     for (int i = 0; i < count; ++i) {
         auto* piece = new CMesh3d;
         piece->scene = &scene;
         piece->cloth = &cloth;
         cloth.pieces.Add(piece);
-        if (!ReadMesh(r, *piece, pending) || !AdoptClothElements(r, cloth, *piece, taken))
+        if (!ReadMesh(r, *piece, pending) || !AdoptClothElements(r, cloth, *piece))
             return false;
     }
     return true;

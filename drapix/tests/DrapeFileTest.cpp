@@ -264,3 +264,54 @@ TEST(DrapeFileTest, ASaveThatCannotBeMadeLeavesTheOldFile)
 }
 
 }  // namespace
+
+namespace {
+
+// The cloth alone saved after a run (as the view saves a pending cloth when the run ends),
+// before any run, and from a scene whose body is textured: each file reads back into an
+// empty scene as that one cloth with its pieces, and saves again to the same bytes.
+TEST(DrapeFileTest, TheClothAloneReadsBackAfterARun)
+{
+    struct Case {
+        const char* name;
+        int frames;
+        bool texturedBody;
+    } const cases[] = {
+        {"after a run", 20, false},
+        {"before a run", 0, false},
+        {"beside a textured body", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::testing::TestEnv env;
+        Messages messages;
+        CSceneGraph plain;
+        DrapedScene textured;
+        CSceneGraph& scene = c.texturedBody ? textured.scene : plain;
+        if (!c.texturedBody) {
+            const CVector3d shift = MakeBody(scene, 16);
+            MakeTube(scene, shift);
+            std::string why;
+            if (c.frames) {
+                ASSERT_EQ(scene.RunClothFrames(c.frames, &why), 1) << why;
+            }
+        }
+        const std::string first = env.Path("cloth.pleq"), second = env.Path("again.pleq");
+        ASSERT_EQ(scene.SaveDrapeFile(first.c_str(), 1), 1) << messages.Last();
+        const std::string bytes = Bytes(first);
+        CSceneGraph back;
+        EXPECT_EQ(ReadDrapeStreamQuietly(back, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                         bytes.size(), 0),
+                  "");
+        ASSERT_EQ(back.GetSize(), 1);
+        CCloth3d* cloth = back.FindCloth();
+        ASSERT_NE(cloth, nullptr);
+        EXPECT_EQ(cloth->pieces.GetSize(), scene.FindCloth()->pieces.GetSize());
+        EXPECT_EQ(cloth->vertices.GetSize(), scene.FindCloth()->vertices.GetSize());
+        ASSERT_EQ(back.SaveDrapeFile(second.c_str(), 1), 1) << messages.Last();
+        EXPECT_EQ(Bytes(second), bytes);
+        EXPECT_TRUE(messages.texts.empty()) << messages.Last();
+    }
+}
+
+}  // namespace

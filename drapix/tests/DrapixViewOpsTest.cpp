@@ -232,6 +232,11 @@ TEST(DrapixViewOpsTest, APendingSaveIsWrittenWhenARunEnds)
     f.UntilSimulationEnds();
     ASSERT_TRUE(std::filesystem::exists(saved));
     EXPECT_GT(std::filesystem::file_size(saved), 1000u);
+    // The draped cloth, its stitches welded by the run, reads back with its pieces.
+    CSceneGraph back;
+    ASSERT_EQ(back.LoadDrapeFile(saved.c_str(), 1), 1) << "draped " << f.messages.Last();
+    ASSERT_NE(back.FindCloth(), nullptr);
+    EXPECT_EQ(back.FindCloth()->pieces.GetSize(), v.Scene().FindCloth()->pieces.GetSize());
 }
 
 }  // namespace
