@@ -21,6 +21,9 @@ void CDrapeThread::Go()
     std::lock_guard<std::mutex> hold(lock);
     if (ended)
         return;
+    // The cloth shows as springs while it runs; set here, on the caller's thread, which
+    // is the one that paints the flags.
+    scene->displayFlags |= 1;
     running = 1;
     goEvent = true;
     changed.notify_all();
@@ -128,7 +131,6 @@ void CDrapeThread::EndRun()
 
 int CDrapeThread::RunFrames()
 {
-    scene->displayFlags |= 1;
     CCloth3d* cloth = scene->FindCloth();
     if (!cloth) {
         EndRun();

@@ -175,11 +175,15 @@ TEST(DrapeThreadTest, AStopLeavesTheClothToTheCaller)
     std::vector<float> painted;
     for (int i = 0; i < 1000; ++i) {
         thread.Go();
+        // A paint right after the go, while the thread sets out on its run.
+        EXPECT_EQ(s.scene.displayFlags & 1, 1);
         if (i % 10 == 0) {
             // Into the run: the stop then comes while frames are computed.
             inbox.UntilFrame(i / 10 + 1);
             CCloth3d* cloth = s.scene.FindCloth();
             for (int paint = 0; paint < 3; ++paint) {
+                // A paint reads the display flags as the run goes on.
+                EXPECT_EQ(s.scene.displayFlags & 1, 1);
                 const int frame = cloth->Frames().CopyFrame(painted);
                 EXPECT_TRUE(painted.empty() || painted.size() == size_t(cloth->vertices.GetSize()) * 3)
                     << frame;
