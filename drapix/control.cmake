@@ -26,9 +26,11 @@ if(VELMORA_BUILD_TESTS)
   endif()
 endif()
 
-# drape-view: the drape without windows (body, style, simulation, export, picture).
+# drape-view: the drape without windows (body, style, simulation, export, picture), through
+# the control of libDrapix as a host drives it; only the generated body is made by the drape
+# model linked here.
 add_executable(drape-view ${CMAKE_CURRENT_LIST_DIR}/tools/drape-view.cpp)
-target_link_libraries(drape-view PRIVATE drapix_view drapix_testing platform_glcontext platform_core)
+target_link_libraries(drape-view PRIVATE drapix drapix_testing platform_ui platform_core)
 
 if(VELMORA_BUILD_TESTS)
   velmora_test(drapix_tools SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/DrapeViewProgramTest.cpp

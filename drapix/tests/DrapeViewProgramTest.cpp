@@ -67,12 +67,12 @@ TEST(DrapeViewProgramTest, AStyleDrapedOnASavedBodyWritesItsPictureAndScene)
     // Two runs of 50 frames: a message every third frame of each.
     EXPECT_EQ(draped.out, "2 runs, 32 frame messages\n");
 
-    // The picture: the body and the cloth on a white ground.
+    // The picture: the body and the cloth on the view's ground, as the control paints them.
     std::optional<platform::Bitmap> picture = platform::LoadImageFile(shot);
     ASSERT_TRUE(picture);
     size_t drawn = 0;
     for (uint32_t c : picture->pixels)
-        drawn += (c & 0xFFFFFF) != 0xFFFFFF;
+        drawn += (c & 0xFFFFFF) != 0xF3E9D9;
     EXPECT_GT(drawn, picture->pixels.size() / 20);
     EXPECT_LT(drawn, picture->pixels.size());
 

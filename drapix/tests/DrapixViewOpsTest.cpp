@@ -2,8 +2,10 @@
 // body keeps the scene until the new one has read, the Load command asks for a style,
 // paste and export answer what happened, every operation that changes the cloth stops
 // the run first, and a document's disconnect lets go of its own cloths only.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "drapix/cloth/Mesh3d.h"
 #include "drapix/scene/VrmlReader.h"
@@ -237,6 +239,48 @@ TEST(DrapixViewOpsTest, APendingSaveIsWrittenWhenARunEnds)
     ASSERT_EQ(back.LoadDrapeFile(saved.c_str(), 1), 1) << "draped " << f.messages.Last();
     ASSERT_NE(back.FindCloth(), nullptr);
     EXPECT_EQ(back.FindCloth()->pieces.GetSize(), v.Scene().FindCloth()->pieces.GetSize());
+}
+
+}  // namespace
+
+namespace {
+
+// The body's pixels that are near black: lit from the front, a body shows few of them.
+double DarkShare(const platform::Bitmap& b)
+{
+    size_t drawn = 0, dark = 0;
+    for (uint32_t p : b.pixels) {
+        if ((p & 0xFFFFFF) == drapix_testing::kViewBackground)
+            continue;
+        ++drawn;
+        const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, bl = p & 0xFF;
+        dark += std::max({r, g, bl}) < 0x30;
+    }
+    return drawn ? double(dark) / double(drawn) : 1.0;
+}
+
+// A body read from a drape file and from a drape stream is painted lit in smooth shading: its vertices have their normals (the drape file's meshes were drawn
+// black).
+TEST(DrapixViewOpsTest, ALoadedBodyIsPaintedLit)
+{
+    ViewFixture f(200, 240);
+    CMeshViewX& v = *f.view;
+    const std::string bytes = platform::testing::TestEnv::ReadFile(f.body);
+    struct Case {
+        const char* name;
+        std::function<int()> load;
+    } const cases[] = {
+        {"drape file", [&] { return v.LoadVrml(f.body.c_str(), 0, 1.0); }},
+        {"drape stream",
+         [&] {
+             return v.LoadSceneStream(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.load(), 1) << f.messages.Last();
+        EXPECT_LT(DarkShare(f.Paint()), 0.1);
+    }
 }
 
 }  // namespace

@@ -1,35 +1,30 @@
-// drape-view: drapes a style on a body without windows. The body is read from a VRML or
-// drape file (the generated test body without --body), the style's pieces are made
-// into a cloth, the simulation thread runs it, and the scene is exported, saved and
-// drawn into a picture as asked.
+// drape-view: drapes a style on a body without windows, through the drape control as a
+// host drives it. The body is read from a VRML or drape file (the generated test body
+// without --body), the style's pieces are made into a cloth, the control's simulation
+// runs it, and the scene is exported, saved and painted into a picture as asked.
 //
 //   drape-view [--body FILE.wrl|.pleq] [--cloth FILE.cus] [--simulate RUNS]
 //              [--export OUT.wrl] [--save OUT.pleq] [--screenshot OUT.png]
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
-#include <algorithm>
-#include <cmath>
-#include <condition_variable>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
+#include <filesystem>
 #include <string>
+#include <thread>
 
-#include "datrix/ImageFile.h"
-#include "drapix/cloth/DrapeThread.h"
-#include "drapix/cloth/PieceConverter.h"
-#include "drapix/scene/RenderGl.h"
+#include "drapix/control/MyDrapixCtrl.h"
 #include "drapix/scene/SceneGraph.h"
-#include "drapix/scene/VrmlReader.h"
 #include "drapix/testing/TestBody.h"
-#include "drapix/view/Snapshot.h"
+#include "drapix/view/DrapixView.h"
 #include "platform/fileio.h"
-#include "platform/glcontext/glcontext.h"
+#include "platform/gdi.h"
+#include "platform/headless.h"
 #include "platform/image.h"
 #include "platform/messagebox.h"
+#include "platform/paths.h"
+#include "platform/uithread.h"
 
 namespace {
 
@@ -65,74 +60,38 @@ int Fail(const std::string& text)
     return 1;
 }
 
-// The simulation's messages, as a window's queue would hold them.
-class Inbox {
-public:
-    void Post(int message)
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        if (message == WM_DRAPE_DONE)
-            ++done;
-        else
-            ++frames;
-        arrived.notify_all();
-    }
-    void WaitDone(int count)
-    {
-        std::unique_lock<std::mutex> hold(lock);
-        arrived.wait(hold, [&] { return done >= count; });
-    }
-    int Frames()
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        return frames;
-    }
+constexpr int kWidth = 640, kHeight = 800;
 
-private:
-    std::mutex lock;
-    std::condition_variable arrived;
-    int done = 0, frames = 0;
-};
-
-int Screenshot(CSceneGraph& scene, const std::string& path)
+// The generated body as a drape file of its own, for the control to read.
+bool WriteGeneratedBody(const std::string& path)
 {
-    constexpr int kWidth = 640, kHeight = 800;
-    std::string why;
-    std::unique_ptr<platform::GlContext> gl =
-        platform::CreateGlContext(platform::Size{kWidth, kHeight}, &why);
-    if (!gl || !gl->MakeCurrent())
-        return Fail("no GL context for the picture: " + why);
-    UseGlRendering();
-    CVector3d min, max;
-    scene.GetBodyBounds(min, max);
-    const CVector3d& t = scene.transform.translation;
-    const float cx = (min.x + max.x) / 2 + t.x, cy = (min.y + max.y) / 2 + t.y,
-                cz = (min.z + max.z) / 2 + t.z;
-    const float extent = std::max({max.x - min.x, max.y - min.y, max.z - min.z, 10.0f});
-    const double eye = extent * 1.45 + 20.0;
-    SnapshotCamera camera;
-    camera.zNear = eye / 4;
-    camera.zFar = eye * 4;
-    camera.place = [&] { gluLookAt(cx, cy, cz + eye, cx, cy, cz, 0, 1, 0); };
-    camera.background[0] = camera.background[1] = camera.background[2] = 1.0f;
-    CImageFile image;
-    const int drawn = RenderSnapshot(scene, camera, kWidth, kHeight, image);
-    SetRender3d(nullptr);
-    if (!drawn)
+    CSceneGraph scene;
+    drapix_testing::MakeBody(scene);
+    return scene.SaveDrapeFile(path.c_str(), 0) == 1;
+}
+
+// The control's queue handled until its run has ended.
+void UntilSimulationEnds(CMeshViewX& view)
+{
+    platform::RunUiThreadTasks();
+    while (view.IsSimulating()) {
+        if (!platform::RunUiThreadTasks())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    platform::RunUiThreadTasks();
+}
+
+// The view's picture as its window paints it.
+int Screenshot(CMeshViewX& view, const std::string& path)
+{
+    if (!view.HasGl())
+        return Fail("no GL context for the picture");
+    view.Invalidate();
+    platform::RecordingDC dc;
+    view.OnPaint(dc);
+    if (view.LastFrame().IsNull())
         return Fail("the picture could not be drawn");
-    // The picture's rows run bottom first.
-    platform::Bitmap shot;
-    shot.width = kWidth;
-    shot.height = kHeight;
-    shot.pixels.resize(size_t(kWidth) * kHeight);
-    const unsigned char* rgb = image.GetData();
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const unsigned char* p = rgb + (size_t(kHeight - 1 - y) * kWidth + size_t(x)) * 3;
-            shot.pixels[size_t(y) * kWidth + size_t(x)] =
-                0xFF000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-        }
-    if (!platform::SaveImageFile(shot, path))
+    if (!platform::SaveImageFile(view.LastFrame(), path))
         return Fail("cannot write the picture " + path);
     return 0;
 }
@@ -168,63 +127,62 @@ int main(int argc, char** argv)
             return Usage(("unknown option " + a).c_str());
         }
     }
+    platform::headless::Install();
     // The library's message boxes become lines on the error stream.
     platform::SetMessageSink([](const std::string& text, const std::string&, unsigned) {
         std::fprintf(stderr, "drape-view: %s\n", text.c_str());
         return 1;
     });
 
-    CSceneGraph scene;
-    if (o.body.empty()) {
-        drapix_testing::MakeBody(scene);
-    } else if (EndsWith(o.body, ".wrl")) {
-        CVrmlReader reader;
-        if (!reader.Load(o.body.c_str(), &scene, 0, 1.0))
-            return Fail("cannot read the body " + o.body +
-                        (reader.GetFailure().empty() ? "" : ": " + reader.GetFailure()));
-    } else if (EndsWith(o.body, ".pleq")) {
-        if (!scene.LoadDrapeFile(o.body.c_str(), 0))
-            return Fail("cannot read the body " + o.body);
-    } else {
+    std::string body = o.body;
+    if (!body.empty() && !EndsWith(body, ".wrl") && !EndsWith(body, ".pleq"))
         return Usage("the body is a .wrl or a .pleq file");
-    }
 
-    if (!o.cloth.empty()) {
-        auto* cloth = new CCloth3d;
-        cloth->scene = &scene;
-        scene.AddObject(cloth);
-        CPieceConverter converter(nullptr);
-        const int made = converter.ConvertFile(cloth, o.cloth.c_str());
-        for (const std::string& r : converter.GetReport())
-            std::fprintf(stderr, "drape-view: %s\n", r.c_str());
-        if (!made || cloth->vertices.IsEmpty())
-            return Fail("cannot make a cloth of " + o.cloth);
+    CMyDrapixCtrl control;
+    // The body comes from the command line: no default body is fetched.
+    control.fetchDefaultBody = nullptr;
+    control.fetchDefaultScene = nullptr;
+    if (!control.CreateControl(nullptr, platform::Rect{0, 0, kWidth, kHeight}, 1) ||
+        !control.ActivateNoBtns())
+        return Fail("the drape control cannot be made");
+    CMeshViewX& view = *control.View();
+    platform::RunUiThreadTasks();
+
+    std::string generated;
+    if (body.empty()) {
+        generated = (std::filesystem::path(platform::TempDirectory()) /
+                     ("drape-view-body-" + std::to_string(::getpid()) + ".pleq"))
+                        .string();
+        if (!WriteGeneratedBody(generated))
+            return Fail("cannot write the generated body to " + generated);
+        body = generated;
     }
+    const int read = control.LoadVrml(body, 0, 1.0);
+    if (!generated.empty())
+        std::filesystem::remove(generated);
+    if (!read)
+        return Fail("cannot read the body " + o.body);
+
+    if (!o.cloth.empty() && !control.LoadCloth(o.cloth))
+        return Fail("cannot make a cloth of " + o.cloth);
 
     if (o.runs > 0) {
-        if (!scene.FindCloth())
+        if (!view.IsClothLoaded())
             return Fail("--simulate needs a cloth (--cloth or a scene that has one)");
-        Inbox inbox;
-        CDrapeThread thread(&scene, [&](int m) { inbox.Post(m); });
+        const int before = view.FrameNotices();
         for (int run = 1; run <= o.runs; ++run) {
-            thread.Go();
-            inbox.WaitDone(run);
+            if (!control.Simulate())
+                return Fail("the simulation cannot start");
+            UntilSimulationEnds(view);
         }
-        thread.Stop();
-        thread.Quit();
-        CCloth3d* cloth = scene.FindCloth();
-        if (cloth->solver && !cloth->GetFailure().empty())
-            return Fail("the simulation stopped: " + cloth->GetFailure());
-        std::fprintf(stdout, "%d runs, %d frame messages\n", o.runs, inbox.Frames());
-        // The run's end shows the pieces again.
-        scene.displayFlags &= ~1;
+        std::fprintf(stdout, "%d runs, %d frame messages\n", o.runs, view.FrameNotices() - before);
     }
 
-    if (!o.exportPath.empty() && !scene.ExportVrml(o.exportPath.c_str()))
+    if (!o.exportPath.empty() && !control.ExportVRML(o.exportPath))
         return Fail("cannot export " + o.exportPath);
-    if (!o.savePath.empty() && !scene.SaveDrapeFile(o.savePath.c_str(), 0))
+    if (!o.savePath.empty() && !view.SaveScene(o.savePath.c_str()))
         return Fail("cannot save " + o.savePath);
     if (!o.screenshot.empty())
-        return Screenshot(scene, o.screenshot);
+        return Screenshot(view, o.screenshot);
     return 0;
 }

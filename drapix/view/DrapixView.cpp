@@ -208,7 +208,10 @@ void CMeshViewX::OnDrapeMessage(int message, unsigned long wParam)
     case WM_DRAPE_REFINE: RefinedRedraw(); break;
     case WM_DRAPE_BREAKREFINE: g_refining = 0; break;
     case WM_DRAPE_DONE: SimulationDone(); break;
-    case WM_DRAPE_FRAME: Redraw(); break;
+    case WM_DRAPE_FRAME:
+        ++m_frameNotices;
+        Redraw();
+        break;
     default: break;
     }
 }
@@ -535,8 +538,10 @@ void CMeshViewX::BreakRefinement() { g_refining = 0; }
 
 void CMeshViewX::ComputeNormals(int kind)
 {
-    m_scene->ForKindComputeVertexNormals(kind);
+    // A vertex's normal sums its faces' normals: they come first (a mesh read from a drape
+    // file has none yet, and was drawn black).
     m_scene->ForKindComputeNormals(kind);
+    m_scene->ForKindComputeVertexNormals(kind);
 }
 
 void CMeshViewX::SwitchToSmooth()

@@ -84,6 +84,8 @@ public:
     // The refined picture of the scene at the image's size (the client's size when the
     // image has none) after the user chose a JPEG name; 0 when cancelled.
     int GetPrev(CImageFile* image);
+    // The whole scene, body and cloth, as a drape file (the simulation stopped first).
+    int SaveScene(const char* path);
 
     // CDrapeViewInterface.
     int LoadVrml(const char* path, int merge, double scale) override;
@@ -148,6 +150,8 @@ public:
     int IsLocateMode() const { return m_locateMode; }
     int IsAutoRotating() const { return m_autoRotate; }
     int IsRefining() const;
+    // The simulation's frame notices handled so far.
+    int FrameNotices() const { return m_frameNotices; }
     CObject3d* PickedObject() const { return m_picked; }
     int CursorId() const { return m_cursorId; }
     const std::string& SceneFile() const { return m_sceneFile; }
@@ -201,6 +205,7 @@ private:
     int m_passes = 0;
     int m_leftDown = 0, m_rightDown = 0;
     int m_cursorId = 0;
+    int m_frameNotices = 0;
     // The cloth drawn from its frame copy while a run goes on: its faces by vertex index.
     std::vector<int> m_frameFaces;
     std::vector<float> m_framePositions;

@@ -69,11 +69,13 @@ int CMeshViewX::LoadVrml(const char* path, int merge, double scale)
     if (vrml) {
         CVrmlReader reader;
         read = reader.Load(path, m_scene.get(), merge, scale);
-        if (read)
-            m_scene->ForKindBuildTopology(KIND_MESH);
     } else {
         read = m_scene->LoadDrapeFile(path, merge);
     }
+    // Either file gives faces only: a vertex learns its faces here, or its smooth normal
+    // stays null and the body is drawn black.
+    if (read)
+        m_scene->ForKindBuildTopology(KIND_MESH);
     bool meshes = false;
     for (int i = before; read && i < m_scene->GetSize(); ++i)
         meshes = meshes || m_scene->GetAt(i)->GetType() == KIND_MESH;
@@ -307,6 +309,7 @@ int CMeshViewX::LoadSceneStream(const unsigned char* bytes, size_t size, int add
         for (CObject3d* o : old)
             m_scene->RemoveObject(o);
     }
+    m_scene->ForKindBuildTopology(KIND_MESH);
     ComputeNormals(KIND_MESH);
     m_sceneFile.clear();
     m_sceneLoaded = 1;
@@ -451,6 +454,16 @@ int CMeshViewX::ExportVRML(const char* path)
     } catch (const std::exception&) {
         return 0;
     }
+}
+
+int CMeshViewX::SaveScene(const char* path)
+{
+    if (!path || !*path)
+        return 0;
+    StopAutoRotate();
+    BreakRefinement();
+    StopSimulation();
+    return m_scene->SaveDrapeFile(path, 0);
 }
 
 int CMeshViewX::ApplyClothPlacement(int apply)
