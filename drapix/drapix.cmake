@@ -26,5 +26,9 @@ if(VELMORA_BUILD_TESTS)
   velmora_test(drapix_library SOURCES ${DRAPIX_LIBRARY_TEST_SOURCES} LIBS drapix_static drapix_testing drapix_download
     platform_glcontext platform_ui platform_core)
   add_dependencies(drapix_library_tests drapix)
+  # The view on Qt: through Qt's OpenGL on an X display (the binary runs itself again under
+  # xvfb-run), through the core's off-screen context without one.
+  velmora_test(drapix_qt SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/DrapixQtViewTest.cpp LIBS drapix_static
+    drapix_testing platform_glcontext platform_qt Qt6::Widgets platform_ui platform_core)
   target_compile_definitions(drapix_library_tests PRIVATE DRAPIX_LIBRARY_FILE="$<TARGET_FILE:drapix>")
 endif()

@@ -34,6 +34,7 @@ class Framebuffer {
 public:
     Framebuffer(int w, int h)
     {
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glGenRenderbuffers(2, rbo);
@@ -47,7 +48,8 @@ public:
     }
     ~Framebuffer()
     {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        // Back to where the window draws (a framebuffer object of its own on some contexts).
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
         glDeleteRenderbuffers(2, rbo);
         glDeleteFramebuffers(1, &fbo);
     }
@@ -58,6 +60,7 @@ public:
     bool ok = false;
 
 private:
+    GLint previous = 0;
     GLuint fbo = 0;
     GLuint rbo[2] = {0, 0};
 };

@@ -48,7 +48,7 @@ void GlCanvas::RenderFrame()
     if (!MakeCurrent())
         return;
     // The window's own surface, whatever a picture drawn off-screen left bound.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_context->Framebuffer());
     OnGlPaint();
     m_context->SwapBuffers();
     m_frame = m_context->ReadPixels();

@@ -28,13 +28,21 @@ public:
     // GL_RENDERER and GL_VERSION.
     virtual std::string Renderer() = 0;
     virtual std::string Version() = 0;
+    // The framebuffer the surface is (0: the surface's own; a context that draws into a
+    // framebuffer object names it).
+    virtual unsigned Framebuffer() const { return 0; }
 };
 
 using GlContextFactory = std::function<std::unique_ptr<GlContext>(Size size, std::string* why)>;
 
 // A context with a surface of that size, or null and why when none can be made.
 std::unique_ptr<GlContext> CreateGlContext(Size size, std::string* why = nullptr);
+// The off-screen context that CreateGlContext makes when no other way is installed.
+std::unique_ptr<GlContext> CreateOffScreenGlContext(Size size, std::string* why = nullptr);
 // Installs another way of making contexts (an empty function puts the off-screen one back).
+// The way is the process's, kept in the shared core: a library that carries its own copy
+// of the contexts makes them the way its program installed.
 void SetGlContextFactory(GlContextFactory factory);
+const GlContextFactory& InstalledGlContextFactory();
 
 }  // namespace platform

@@ -11,12 +11,6 @@ namespace platform {
 
 namespace {
 
-GlContextFactory& Factory()
-{
-    static GlContextFactory factory;
-    return factory;
-}
-
 void Say(std::string* why, std::string text)
 {
     if (why != nullptr)
@@ -178,11 +172,14 @@ std::unique_ptr<GlContext> OffScreenContext(Size size, std::string* why)
 
 std::unique_ptr<GlContext> CreateGlContext(Size size, std::string* why)
 {
-    if (Factory())
-        return Factory()(size, why);
+    if (const GlContextFactory& factory = InstalledGlContextFactory())
+        return factory(size, why);
     return OffScreenContext(size, why);
 }
 
-void SetGlContextFactory(GlContextFactory factory) { Factory() = std::move(factory); }
+std::unique_ptr<GlContext> CreateOffScreenGlContext(Size size, std::string* why)
+{
+    return OffScreenContext(size, why);
+}
 
 }  // namespace platform

@@ -3,10 +3,12 @@
 // platform/ui.h. No Qt type shows here.
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/glcontext/glcontext.h"
 #include "platform/ui.h"
 
 namespace platform::qt {
@@ -28,6 +30,13 @@ int UnattendedPrompts();
 
 // Adds the picture formats Qt's plug-ins read (TIFF, GIF, WebP, ...) to LoadImage*.
 void InstallImageCodec();
+
+// GL canvases draw through Qt's OpenGL from now on (the window system's, GLX on an X
+// display); where Qt has none (its off-screen platform without a display), through the
+// fallback (the core's off-screen context, CreateOffScreenGlContext).
+void InstallGlContexts(GlContextFactory fallback);
+// A context through Qt's OpenGL alone; null, and why, where Qt has none.
+std::unique_ptr<GlContext> CreateQtGlContext(Size size, std::string* why = nullptr);
 
 // Runs the application's event loop until the last window closes; the exit code.
 int RunEventLoop();
