@@ -317,9 +317,9 @@ void CMeshViewX::DrawClothFrame()
     // The cloth as of its last finished frame: the simulation thread never shares a
     // vertex with the paint.
     CCloth3d* cloth = static_cast<CCloth3d*>(m_scene->drawnApart);
-    std::vector<float> copy;
-    if (cloth->Frames().CopyFrame(copy) > 0 && copy.size() == m_framePositions.size())
-        m_framePositions.swap(copy);
+    // Into the buffer the frame before last was in: a paint allocates nothing.
+    if (cloth->Frames().CopyFrame(m_frameCopy) > 0 && m_frameCopy.size() == m_framePositions.size())
+        m_framePositions.swap(m_frameCopy);
     const std::vector<float>& p = m_framePositions;
     const size_t n = p.size() / 3;
     glPushMatrix();

@@ -208,7 +208,7 @@ private:
     int m_frameNotices = 0;
     // The cloth drawn from its frame copy while a run goes on: its faces by vertex index.
     std::vector<int> m_frameFaces;
-    std::vector<float> m_framePositions;
+    std::vector<float> m_framePositions, m_frameCopy;
     float m_frameColour[3] = {0.8f, 0.8f, 0.8f};
     platform::CommandTable m_commands;
 };

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -30,40 +31,96 @@ void JitteredPerspective(const SnapshotCamera& c, int width, int height, float p
     glLoadIdentity();
 }
 
+// A framebuffer object whose colour is a texture: bytes for a pass (with a depth buffer),
+// floats for the sum of the passes.
 class Framebuffer {
 public:
-    Framebuffer(int w, int h)
+    Framebuffer(int w, int h, bool floats)
     {
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        GLint texture = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glGenRenderbuffers(2, rbo);
-        glBindRenderbuffer(GL_RENDERBUFFER, rbo[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rbo[0]);
-        glBindRenderbuffer(GL_RENDERBUFFER, rbo[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rbo[1]);
+        glGenTextures(1, &colour);
+        glBindTexture(GL_TEXTURE_2D, colour);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, floats ? GL_RGBA32F : GL_RGBA8, w, h, 0, GL_RGBA,
+                     floats ? GL_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+        glBindTexture(GL_TEXTURE_2D, GLuint(texture));
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+        if (!floats) {
+            glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        }
         ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
     ~Framebuffer()
     {
         // Back to where the window draws (a framebuffer object of its own on some contexts).
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-        glDeleteRenderbuffers(2, rbo);
+        if (depth)
+            glDeleteRenderbuffers(1, &depth);
+        glDeleteTextures(1, &colour);
         glDeleteFramebuffers(1, &fbo);
     }
     Framebuffer(const Framebuffer&) = delete;
     Framebuffer& operator=(const Framebuffer&) = delete;
     // Again the drawing target (a pass's messages may have drawn elsewhere).
     void Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo); }
+    GLuint Colour() const { return colour; }
     bool ok = false;
 
 private:
     GLint previous = 0;
     GLuint fbo = 0;
-    GLuint rbo[2] = {0, 0};
+    GLuint colour = 0;
+    GLuint depth = 0;
 };
+
+// Adds an eighth of the pass's pixels to the sum bound for drawing: a quad over the whole
+// target, texel for pixel, blended by the constant 1/8 onto what the sum holds.
+void AddPass(GLuint pass)
+{
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT | GL_POLYGON_BIT | GL_CURRENT_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_COLOR_MATERIAL);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, pass);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_BLEND);
+    glBlendColor(0.125f, 0.125f, 0.125f, 0.125f);
+    glBlendFunc(GL_CONSTANT_COLOR, GL_ONE);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+}
 
 }  // namespace
 
@@ -73,18 +130,20 @@ int RenderSnapshot(CSceneGraph& scene, const SnapshotCamera& camera, int width, 
         return 0;
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    Framebuffer target(width, height);
-    if (!target.ok)
+    Framebuffer target(width, height, false);
+    Framebuffer sum(width, height, true);
+    if (!target.ok || !sum.ok)
         return 0;
-    const size_t bytes = size_t(width) * size_t(height) * 3;
-    std::vector<float> sum(bytes, 0.0f);
-    std::vector<unsigned char> pass(bytes);
     GLint packAlignment;
     glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glViewport(0, 0, width, height);
+    sum.Bind();
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
-    // The passes are summed here: the context has no accumulation buffer.
+    // The passes are summed in a float framebuffer object: the context has no
+    // accumulation buffer.
     bool whole = true;
     for (const auto& j : kJitter8) {
         if (camera.beforePass && !camera.beforePass()) {
@@ -92,21 +151,29 @@ int RenderSnapshot(CSceneGraph& scene, const SnapshotCamera& camera, int width, 
             break;
         }
         target.Bind();
+        glViewport(0, 0, width, height);
         glClearColor(camera.background[0], camera.background[1], camera.background[2], 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         JitteredPerspective(camera, width, height, j[0], j[1]);
         if (camera.place)
             camera.place();
         scene.DrawScene();
-        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pass.data());
-        for (size_t i = 0; i < bytes; ++i)
-            sum[i] += pass[i];
+        sum.Bind();
+        AddPass(target.Colour());
+    }
+    std::vector<float> average;
+    if (whole) {
+        const size_t values = size_t(width) * size_t(height) * 3;
+        average.resize(values);
+        sum.Bind();
+        glReadPixels(0, 0, width, height, GL_RGB, GL_FLOAT, average.data());
     }
     glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     if (!whole)
         return 0;
-    for (size_t i = 0; i < bytes; ++i)
-        pass[i] = static_cast<unsigned char>(std::lround(sum[i] / 8.0f));
+    std::vector<unsigned char> pass(average.size());
+    for (size_t i = 0; i < average.size(); ++i)
+        pass[i] = static_cast<unsigned char>(std::lround(std::clamp(average[i], 0.0f, 1.0f) * 255.0f));
     return image.SetRGBData(pass.data(), width, height);
 }

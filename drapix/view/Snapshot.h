@@ -1,6 +1,6 @@
 #pragma once
 // The view's snapshot: the scene drawn in 8 jittered passes into a framebuffer object of
-// the picture's own size (never the window's pixels), the passes averaged, and the
+// the picture's own size (never the window's pixels), the passes averaged in a float one, and the
 // pixels read one byte per channel with no row padding into the picture.
 
 #include <functional>
