@@ -8,6 +8,7 @@
 #include "drapix/view/Download.h"
 #include "drapix/view/DrapixView.h"
 #include "platform/messagebox.h"
+#include "platform/profile.h"
 #include "resources/drapix_res/drapix_res.h"
 
 namespace {
@@ -32,6 +33,13 @@ void ReportDownloadFault(const std::string& error)
 // once kept in the drape folder; empty, with the reason shown, when it could not be had.
 std::string FetchDefault(drapix::DefaultFile kind)
 {
+    // Without a server there is nothing to fetch: the view starts without a body, and that
+    // is no fault to report at every start. A fetch that was tried and failed is.
+    const drapix::DownloadSettings settings;
+    if (platform::GetProfileString(drapix::SettingsFileOf(settings), drapix::kDownloadSection,
+                                   drapix::kDownloadServerKey)
+            .empty())
+        return {};
     std::string path, error;
     if (!drapix::FetchDefaultFile(kind, drapix::DownloadSettings{}, &path, &error)) {
         ReportDownloadFault(error);

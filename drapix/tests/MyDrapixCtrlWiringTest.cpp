@@ -132,6 +132,22 @@ TEST_F(ControlWiringTest, ADefaultBodyThatCannotBeHadIsShownAndNothingIsKept)
     }
 }
 
+// Nobody set a download server: the view starts without a body and without a message at
+// every start; nothing is asked, stored or written.
+TEST_F(ControlWiringTest, WithoutADownloadServerTheViewStartsEmptyAndSaysNothing)
+{
+    ASSERT_TRUE(
+        platform::WriteProfileString(Ini(), drapix::kDownloadSection, drapix::kDownloadServerKey, ""));
+    ASSERT_TRUE(control.CreateControl(nullptr, platform::Rect{0, 0, 200, 240}, 1040));
+    ASSERT_EQ(control.ActivateInParent(), 1);
+    platform::RunUiThreadTasks();
+    EXPECT_EQ(control.View()->Scene().GetSize(), 0);
+    EXPECT_TRUE(messages.texts.empty()) << messages.Last();
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(StoredBody(), "");
+    EXPECT_FALSE(fs::exists(DefaultBodyFile()));
+}
+
 // LoadURL takes a style, LoadAvatarURL a body and LoadSceneURL a scene in place of the
 // scene's meshes, without a warning that they are lost; an address the server does not have answers 0 with the reason shown.
 TEST_F(ControlWiringTest, TheUrlMethodsLoadThroughTheDownload)
