@@ -75,7 +75,6 @@ void CAllData::AddDimByName(CDimension* d)
     if (!nd)
         return;
     nd->set_ends(from, to);
-    nd->SetGeomIds();
     nd->GetExpression() = d->GetExpression();
     nd->SetOffset(d->GetOffset());
     nd->SetDisplayB(d->GetDisplayB());
@@ -89,6 +88,8 @@ void CAllData::AddDimByName(CDimension* d)
             curve->SetContourId(contour->GetID());
         curve->SetIndexs();
     }
+    // A curve keeps its geometries' ids only once it knows its contour.
+    nd->SetGeomIds();
 }
 
 void CAllData::ChangeBaseSize(CSizeT* size)

@@ -744,6 +744,44 @@ TEST(Document, IdsRenumberAndKeepCounting)
     EXPECT_EQ(doc.GetLastId(), last + 1);
 }
 
+// A dimension added by its geometries' names joins the document as it would have been read:
+// it keeps its geometries through a new connection, a curve with its contour.
+TEST(Document, DimensionsAddedByNameStayConnected)
+{
+    CAllData doc;
+    BuildDocument(doc);
+    CElement* a = doc.GetElementArray()->GetAt(0);
+    CContour* outer = a->GetExtContour();
+    outer->GetPoint(1)->SetName("Hem");
+    outer->GetPoint(4)->SetName("Side");
+    CDimensionArray* dims = doc.GetDimensionArray();
+    struct Case {
+        ObjectType type;
+        const char* from;
+        const char* to;
+    };
+    for (const Case& c :
+         {Case{OBJ_DIMCURVE, "hem", "side"}, Case{OBJ_DIMX, "Hem", "Side"}, Case{OBJ_DIMXY, "side", "hem"}}) {
+        SCOPED_TRACE(c.type);
+        std::unique_ptr<CDimension> named(dims->CreateNewDimension(c.type, nullptr));
+        named->SetFromName(c.from);
+        named->SetToName(c.to);
+        const int before = dims->GetSize();
+        doc.AddDimByName(named.get());
+        ASSERT_EQ(dims->GetSize(), before + 1);
+        CDimension* made = dims->GetDimension(before);
+        CGenString from(c.from), to(c.to);
+        EXPECT_EQ(made->GetFirstGeomId(), doc.GetElementArray()->GetGeomByName(from)->GetID());
+        EXPECT_EQ(made->GetSecondGeomId(), doc.GetElementArray()->GetGeomByName(to)->GetID());
+        doc.SetAllIDs();
+        dims->ConnectDimsToGeoms();
+        ASSERT_EQ(dims->GetSize(), before + 1) << "the added dimension does not connect";
+        if (c.type == OBJ_DIMCURVE) {
+            EXPECT_EQ(static_cast<CDimCurve*>(made)->GetDimLength(), outer->Length(1, 4));
+        }
+    }
+}
+
 TEST(Document, DocumentWideOperations)
 {
     CAllData doc;

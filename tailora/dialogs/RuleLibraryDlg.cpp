@@ -8,8 +8,10 @@
 #include "datrix/GenFile.h"
 #include "datrix/Units.h"
 #include "platform/messagebox.h"
+#include "parametrix/DCMEvaluate.h"
 #include "platform/resources.h"
 #include "renderix/ui/PleqFileDlg.h"
+#include "renderix/undo/Undo.h"
 #include "resources/tailora_res/tailora_res.h"
 #include "tailora/exchange/RuleLibrary.h"
 
@@ -110,11 +112,9 @@ void CRuleLibraryDlg::ShowLibrary()
 
 void CRuleLibraryDlg::EnableButtons()
 {
-    // The additions wait until the dimensions they make draw in the view: greyed.
+    // The document's own dimensions are in it already.
     if (platform::Window* add = GetDlgItem(IdcRuleAddDimensions))
-        add->EnableWindow(false);
-    if (platform::Window* add = GetDlgItem(IdcRuleAddLines))
-        add->EnableWindow(false);
+        add->EnableWindow(!OwnDimensions());
 }
 
 bool CRuleLibraryDlg::OnOpen()
@@ -187,12 +187,27 @@ bool CRuleLibraryDlg::OnSave()
     return true;
 }
 
-// The new dimensions get their drawn parts and the view's context.
-void CRuleLibraryDlg::Added()
+// An addition is one step of the whole style: it adds to the pieces as well as to the
+// dimensions.
+void CRuleLibraryDlg::BeginAddition()
 {
+    CUndoPrm prm(UNDO_ALL_DATA);
+    m_doc->GetUndo().AddUndo(prm);
+}
+
+// The new dimensions get the view's context, and the solver reads the dimensions again.
+void CRuleLibraryDlg::EndAddition(int added)
+{
+    if (added <= 0) {
+        m_doc->GetUndo().AbortUndo();
+        return;
+    }
+    m_doc->GetUndo().EndUndo(nullptr);
     m_changed = true;
     if (CDrawDimArray* dims = m_doc->GetDimensions())
         dims->SetWorldDC(m_doc->GetWorldDC());
+    m_doc->GetDCM().SetData(m_doc);
+    m_doc->GetDCM().Invalidate();
 }
 
 void CRuleLibraryDlg::OnAddDimensions()
@@ -206,16 +221,16 @@ void CRuleLibraryDlg::OnAddDimensions()
                 for (int i = 0; i < m_dimensions->GetSize(); ++i)
                     if (m_dimensions->GetDimension(i) == m_rows[static_cast<std::size_t>(row)])
                         which.push_back(i);
-    if (AddRuleDimensions(*m_doc, *m_dimensions, which) > 0)
-        Added();
+    BeginAddition();
+    EndAddition(AddRuleDimensions(*m_doc, *m_dimensions, which));
 }
 
 void CRuleLibraryDlg::OnAddLines()
 {
     if (m_doc == nullptr || m_dimensions == nullptr)
         return;
-    if (AddRuleLines(*m_doc, *m_dimensions, *m_lines) > 0)
-        Added();
+    BeginAddition();
+    EndAddition(AddRuleLines(*m_doc, *m_dimensions, *m_lines));
 }
 
 }  // namespace tailora

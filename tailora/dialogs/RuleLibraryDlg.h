@@ -32,7 +32,7 @@ public:
     bool OnOpen();
     // Button 1007: the library saved to a chosen .rul file; false when cancelled or refused.
     bool OnSave();
-    // Buttons 1005 and 1039.
+    // Buttons 1005 and 1039, each addition one undo step.
     void OnAddDimensions();
     void OnAddLines();
 
@@ -47,7 +47,8 @@ public:
 private:
     void ShowLibrary();
     void EnableButtons();
-    void Added();
+    void BeginAddition();
+    void EndAddition(int added);
 
     CAppData* m_doc;
     CDimensionArray* m_docDimensions;

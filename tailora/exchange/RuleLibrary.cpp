@@ -1,7 +1,10 @@
 #include "tailora/exchange/RuleLibrary.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "datrix/AllData.h"
 #include "datrix/Element.h"
@@ -49,17 +52,37 @@ CDimension* CoincidenceOn(CDimensionArray& dims, int id, int& position)
     return nullptr;
 }
 
-// Added dimensions and lines join the document: ids, geometries and variables.
-void Connect(CAllData& doc)
+std::string NameOf(const CVariable& v)
 {
-    doc.SetAllIDs();
+    return v.GetName().IsEmpty() ? std::string() : std::string(static_cast<const char*>(v.GetName()));
+}
+
+// Added dimensions and lines join the document: ids, geometries and variables. A variable
+// the document did not have takes the library's value; the document's own keep theirs.
+void Connect(CAllData& doc, CDimensionArray& library)
+{
     CDimensionArray* dims = doc.GetDimensionArray();
+    dims->ReadAllVariables();
+    std::vector<std::string> had;
+    CVariableArray* vars = dims->GetVariableArray();
+    for (int i = 0; i < vars->GetSize(); ++i)
+        if (CVariable* v = vars->GetVar(i))
+            had.push_back(NameOf(*v));
+    doc.SetAllIDs();
     for (int i = 0; i < dims->GetSize(); ++i)
         if (CDimension* d = dims->GetDimension(i))
             d->SetDimData(&doc);
     dims->ConnectDimsToGeoms();
     dims->InvalidateDimExpressions();
     dims->ReadAllVariables();
+    library.ReadAllVariables();
+    for (int i = 0; i < vars->GetSize(); ++i) {
+        CVariable* v = vars->GetVar(i);
+        if (v == nullptr || std::find(had.begin(), had.end(), NameOf(*v)) != had.end())
+            continue;
+        if (CVariable* given = library.GetVariableArray()->Find(*v))
+            v->SetValue(given->GetValue());
+    }
 }
 
 }  // namespace
@@ -184,7 +207,7 @@ int AddRuleDimensions(CAllData& doc, CDimensionArray& dimensions, const std::vec
         added += mine->GetSize() > before;
     }
     if (added > 0)
-        Connect(doc);
+        Connect(doc, dimensions);
     return added;
 }
 
@@ -222,7 +245,7 @@ int AddRuleLines(CAllData& doc, CDimensionArray& dimensions, CLineArray& lines)
             doc.AddDimByName(on);
     }
     if (added > 0)
-        Connect(doc);
+        Connect(doc, dimensions);
     return added;
 }
 

@@ -86,7 +86,7 @@ void ImportCad(CTailoraDoc& doc)
     Changed(doc);
 }
 
-// The rule library on the document; the dialog's additions are its own undo-less edits, so
+// The rule library on the document; each addition of the dialog is its own undo step, and
 // the document is marked only when one of them changed it.
 void RuleLibrary(CTailoraDoc& doc)
 {

@@ -15,9 +15,11 @@
 #include "datrix/GenFile.h"
 #include "datrix/PointType.h"
 #include "datrix/GeometryArray.h"
+#include "datrix/testing/DimensionsHold.h"
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/grading/RuleLibraryFile.h"
 #include "platform/qt/QtBackend.h"
+#include "renderix/drawables/DrawDocument.h"
 #include "resources/tailora_res/tailora_res.h"
 #include "tailora/exchange/RuleLibrary.h"
 #include "tailora/testing/TailoraProgramTest.h"
@@ -35,7 +37,8 @@ int PieceLines(tailora::CTailoraDoc& doc)
 {
     int n = 0;
     for (int i = 0; i < doc.m_data.GetElementArray()->GetSize(); ++i)
-        n += doc.m_data.GetElementArray()->GetAt(i)->GetLineArrayP()->GetSize();
+        if (CLineArray* lines = doc.m_data.GetElementArray()->GetAt(i)->GetLineArrayP())
+            n += lines->GetSize();
     return n;
 }
 
@@ -58,6 +61,68 @@ protected:
         }
         EXPECT_EQ(style.Save(env.Path("named.cus").c_str()), 1);
         return env.Path("named.cus");
+    }
+    // A skirt panel of named geometry (rules are added by their geometries' names) with an
+    // internal line; with rules, its dimensions of the four listed kinds over three variables
+    // and an axis line that a coincidence ties to the internal line.
+    std::string PanelStyle(const std::string& name, bool rules)
+    {
+        CDrawDocument style;
+        CDrawElem* piece = style.AddPiece();
+        auto* outer = static_cast<CContour*>(piece->CreateGeomArray(OBJ_CONTOUR_OUTER));
+        const std::vector<std::pair<double, double>> corners = {{0, 0}, {26, 0}, {22, 60}, {10, 61}, {0, 60}};
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            CPointInfo p(corners[i].first, corners[i].second);
+            auto* made = static_cast<CPointInfo*>(outer->AddPoint(&p));
+            made->SetGradePoint(i != 3);
+            made->SetCurvePoint(i == 3);
+            made->SetName(CGenString(("P" + std::to_string(i + 1)).c_str()));
+        }
+        outer->SetClosed(1);
+        auto* inner = static_cast<CContour*>(piece->CreateGeomArray(OBJ_CONTOUR_LINE));
+        for (double y : {10.0, 40.0}) {
+            CPointInfo p(13, y);
+            static_cast<CPointInfo*>(inner->AddPoint(&p))->SetGradePoint(1);
+        }
+        inner->GetP(0)->SetName(CGenString("L1"));
+        inner->GetP(1)->SetName(CGenString("L2"));
+        if (rules) {
+            CDrawLine axis(CPointType(13, 0, 0), CPointType(13, 60, 0), 0, 0);
+            axis.SetName(CGenString("Axis"));
+            piece->AddAxisLine(axis);
+        }
+        style.SetAllIDs();
+        if (rules) {
+            CDimensionArray* dims = style.GetDimensionArray();
+            auto dim = [&](ObjectType type, CGeometry* a, CGeometry* b, double offset, const char* text) {
+                CDimension* d = dims->AddNewDimension(type);
+                d->set_ends(a, b);
+                d->SetOffset(offset);
+                d->GetExpression().SetText(CGenString(text));
+                return d;
+            };
+            dim(OBJ_DIMX, outer->GetP(0), outer->GetP(1), -4, "hem");
+            dim(OBJ_DIMY, outer->GetP(1), outer->GetP(2), 4, "length");
+            dim(OBJ_DIMXY, outer->GetP(0), outer->GetP(2), 3, "");
+            auto* curve =
+                static_cast<CDimCurve*>(dim(OBJ_DIMCURVE, outer->GetP(2), outer->GetP(4), 3, "waist"));
+            curve->SetContour(outer);
+            curve->SetIndexes(2, 4);
+            dim(OBJ_DIMCOINCIDENT, inner->GetP(0), piece->GetLineArrayP()->GetLine(0), 0, "");
+            // Each dimension holds what the geometry measures: the style solves as it lies.
+            dims->ReadAllVariables();
+            for (int i = 0; i < dims->GetSize(); ++i) {
+                CDimension* d = dims->GetDimension(i);
+                const double measured = d->GetValueFromGeoms(1);
+                if (d->GetType() == OBJ_DIMX || d->GetType() == OBJ_DIMY || d->GetType() == OBJ_DIMXY)
+                    d->GetExpression().SetNewVal(measured);
+                if (d->IsSingleVar())
+                    d->GetExpression().ExpressionValChange(measured);
+            }
+            style.SetAllIDs();
+        }
+        EXPECT_EQ(style.Save(env.Path(name).c_str()), 1);
+        return env.Path(name);
     }
     // Dimensions > Rule Library... with what the dialog is made to do, then OK.
     bool InRuleLibrary(const std::function<void(platform::Dialog&)>& work)
@@ -106,25 +171,24 @@ TEST_F(RuleLibraryScenarioTest, TheStylesRulesSaveAsTheSamplesBytesAndReadBackIn
     EXPECT_EQ(tailora::RuleLibraryBytes(*read.dimensions, *read.lines), bytes);
 }
 
-// Waits for the added dimensions to draw: the view's paint after an addition still fails.
-TEST_F(RuleLibraryScenarioTest, DISABLED_RulesOpenedInAStyleWithoutDimensionsAreAddedAndItSolvesAgain)
+TEST_F(RuleLibraryScenarioTest, RulesOpenedInAStyleWithoutDimensionsAreAddedAndItSolvesAgain)
 {
-    Start(NamedStyle());
-    tailora::CTailoraDoc& doc = *ActiveDoc();
-    const std::string rules = env.Path("named.rul");
+    const std::string ruled = PanelStyle("ruled.cus", true), bare = PanelStyle("bare.cus", false);
+    const std::string rules = env.Path("panel.rul");
+    Start(ruled);
     ASSERT_TRUE(InRuleLibrary([&](platform::Dialog& d) {
         AnswerFileDialog(rules);
         d.SendCommand(IdcRuleSave);
     }));
-    const int dimensions = Dimensions(doc), lines = PieceLines(doc);
-    ASSERT_TRUE(Choose({"Edit", "Select All"}));
-    ASSERT_TRUE(Choose({"Dimensions", "Remove All Dimensions"}));
-    const int left = Dimensions(doc);
-    ASSERT_LT(left, dimensions - 4);
-    ASSERT_TRUE(Choose({"Edit", "Select All"}));
-    doc.SetModifiedFlag(false);
+    ASSERT_TRUE(OpenThroughMenu(bare));
+    tailora::CTailoraDoc& doc = *ActiveDoc();
+    ASSERT_EQ(doc.PathName(), bare);
+    ASSERT_EQ(Dimensions(doc), 0);
+    const int lines = PieceLines(doc);
+    const platform::Bitmap before = GrabView();
     std::string title;
-    int rows = 0;
+    int rows = 0, afterDimensions = -1;
+    bool addEnabled = false;
     ASSERT_TRUE(InRuleLibrary([&](platform::Dialog& d) {
         AnswerFileDialog(rules);
         d.SendCommand(IdcRuleOpen);
@@ -133,18 +197,45 @@ TEST_F(RuleLibraryScenarioTest, DISABLED_RulesOpenedInAStyleWithoutDimensionsAre
         rows = list->GetCount();
         for (int i = 0; i < rows; ++i)
             list->SetSel(i, true);
-        ASSERT_TRUE(d.GetDlgItem(IdcRuleAddDimensions)->IsWindowEnabled());
+        addEnabled = d.GetDlgItem(IdcRuleAddDimensions)->IsWindowEnabled();
         d.SendCommand(IdcRuleAddDimensions);
+        afterDimensions = Dimensions(doc);
         d.SendCommand(IdcRuleAddLines);
     }));
-    EXPECT_EQ(title, "Rule Library: named.rul");
-    EXPECT_EQ(rows, 4);
-    // The listed four, then the line's coincidence beside its added copy.
-    EXPECT_EQ(Dimensions(doc), left + 5);
+    EXPECT_EQ(title, "Rule Library: panel.rul");
+    EXPECT_EQ(rows, 4) << "horizontal, vertical, diagonal and curve dimensions are listed";
+    EXPECT_TRUE(addEnabled);
+    EXPECT_EQ(afterDimensions, 4);
+    // The line's coincidence comes with the line.
+    EXPECT_EQ(Dimensions(doc), 5);
     EXPECT_EQ(PieceLines(doc), lines + 1);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_NE(tailora::DocumentSummary(doc).find("solved"), std::string::npos)
+    // The next paint draws the added dimensions.
+    const platform::Bitmap after = GrabView();
+    EXPECT_GT(ChangedPixels(before, after), 50);
+    EXPECT_NE(tailora::DocumentSummary(doc).find("5 dimensions over 3 variables, solved"), std::string::npos)
         << tailora::DocumentSummary(doc);
+    EXPECT_EQ(datrix_testing::DimensionsNotHolding(doc.m_data), "");
+    CDimensionArray* added = doc.m_data.GetDimensionArray();
+    for (int i = 0; i < added->GetSize(); ++i)
+        if (added->GetDimension(i)->GetType() == OBJ_DIMCOINCIDENT) {
+            SCOPED_TRACE("the coincidence holds the added line");
+            EXPECT_EQ(added->GetDimension(i)->GetSecondGeom()->GetType(), OBJ_LINE);
+        }
+
+    // Each addition is one step.
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_EQ(Dimensions(doc), 4);
+    EXPECT_EQ(PieceLines(doc), lines);
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_EQ(Dimensions(doc), 0);
+    GrabView();
+    ASSERT_TRUE(Choose({"Edit", "Redo"}));
+    ASSERT_TRUE(Choose({"Edit", "Redo"}));
+    EXPECT_EQ(Dimensions(doc), 5);
+    EXPECT_EQ(PieceLines(doc), lines + 1);
+    EXPECT_EQ(datrix_testing::DimensionsNotHolding(doc.m_data), "");
+    GrabView();
 }
 
 TEST_F(RuleLibraryScenarioTest, FilesThatAreNoLibraryOfThisProgramAreRefusedAndTheLibraryStays)
