@@ -19,11 +19,12 @@ std::optional<Bitmap> DrawRasterPicture(Size size, Color background, const std::
     return Surfaces().raster(size, background, draw);
 }
 
-std::optional<std::vector<uint8_t>> DrawVectorPicture(Size size, const std::function<void(DC&)>& draw)
+std::optional<std::vector<uint8_t>> DrawVectorPicture(Size size, const std::function<void(DC&)>& draw,
+                                                      int dpi)
 {
-    if (!Surfaces().vector || size.cx <= 0 || size.cy <= 0)
+    if (!Surfaces().vector || size.cx <= 0 || size.cy <= 0 || dpi <= 0)
         return std::nullopt;
-    return Surfaces().vector(size, draw);
+    return Surfaces().vector(size, dpi, draw);
 }
 
 MemoryCanvas CreateMemoryCanvas(Size size)

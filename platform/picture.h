@@ -15,8 +15,9 @@
 namespace platform {
 
 std::optional<Bitmap> DrawRasterPicture(Size size, Color background, const std::function<void(DC&)>& draw);
-// The SVG document's bytes.
-std::optional<std::vector<uint8_t>> DrawVectorPicture(Size size, const std::function<void(DC&)>& draw);
+// The SVG document's bytes; its size in millimetres is the pixels' at dpi.
+std::optional<std::vector<uint8_t>> DrawVectorPicture(Size size, const std::function<void(DC&)>& draw,
+                                                      int dpi = 96);
 
 // A raster picture to paint into and show in one go (flicker-free painting); its
 // picture can be read at any time, also while it is still being painted.
@@ -33,7 +34,7 @@ std::optional<Bitmap> RenderSvgPicture(const std::string& svg, Size size);
 
 struct PictureSurfaces {
     std::function<std::optional<Bitmap>(Size, Color, const std::function<void(DC&)>&)> raster;
-    std::function<std::optional<std::vector<uint8_t>>(Size, const std::function<void(DC&)>&)> vector;
+    std::function<std::optional<std::vector<uint8_t>>(Size, int, const std::function<void(DC&)>&)> vector;
     std::function<MemoryCanvas(Size)> memory;
     std::function<std::optional<Bitmap>(const std::string&, Size)> svg;
 };

@@ -31,9 +31,9 @@ std::optional<Bitmap> Raster(Size size, Color background, const std::function<vo
     return dc.ToBitmap();
 }
 
-std::optional<std::vector<uint8_t>> Vector(Size size, const std::function<void(DC&)>& draw)
+std::optional<std::vector<uint8_t>> Vector(Size size, int dpi, const std::function<void(DC&)>& draw)
 {
-    SvgDC dc(size.cx, size.cy);
+    SvgDC dc(size.cx, size.cy, dpi);
     if (!dc.IsOk())
         return std::nullopt;
     if (draw)

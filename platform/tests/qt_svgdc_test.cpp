@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/picture.h"
 #include "platform/qt/QtPrivate.h"
 #include "platform/qt/RasterDC.h"
 #include "platform/testing/QtApplication.h"
@@ -192,6 +193,30 @@ TEST_F(SvgDCTest, SizeIsTrueScaleAndTheFileAppearsWhole)
     ASSERT_NE(gaps, std::string::npos) << drawing;
     EXPECT_LT(gaps, dots);
     EXPECT_FALSE(SvgDC(0, 10).IsOk());
+}
+
+TEST_F(SvgDCTest, AVectorPictureSaysItsSizeAtTheResolutionAsked)
+{
+    InstallPictureSurfaces();
+    struct Case {
+        int dpi;
+        const char* size;
+    };
+    for (const Case& c :
+         {Case{96, "width=\"79.38mm\" height=\"39.69mm\""}, Case{254, "width=\"30mm\" height=\"15mm\""}}) {
+        SCOPED_TRACE(c.dpi);
+        const auto bytes = DrawVectorPicture(
+            {300, 150},
+            [](DC& dc) {
+                dc.Line({0, 0}, {299, 149});
+            },
+            c.dpi);
+        ASSERT_TRUE(bytes.has_value());
+        const std::string text(bytes->begin(), bytes->end());
+        EXPECT_NE(text.find(std::string(c.size) + " viewBox=\"0 0 300 150\""), std::string::npos)
+            << text.substr(0, 400);
+    }
+    EXPECT_FALSE(DrawVectorPicture({300, 150}, nullptr, 0).has_value());
 }
 
 }  // namespace

@@ -42,10 +42,11 @@ bool CTailoraSrvrItem::OnDraw(platform::DC& dc, platform::Size box)
 std::optional<platform::ClipboardBytes> CTailoraSrvrItem::Picture()
 {
     const platform::Size side{kPictureSide, kPictureSide};
-    const auto picture = platform::DrawRasterPicture(side, platform::RGB(255, 255, 255),
-                                                     [&](platform::DC& dc) { OnDraw(dc, side); });
+    auto picture = platform::DrawRasterPicture(side, platform::RGB(255, 255, 255),
+                                               [&](platform::DC& dc) { OnDraw(dc, side); });
     if (!picture)
         return std::nullopt;
+    picture->dpmX = picture->dpmY = kPixelsPerMetre;
     auto png = platform::EncodePngImage(*picture);
     if (!png)
         return std::nullopt;
@@ -55,7 +56,8 @@ std::optional<platform::ClipboardBytes> CTailoraSrvrItem::Picture()
 std::optional<platform::ClipboardBytes> CTailoraSrvrItem::VectorPicture()
 {
     const platform::Size side{kPictureSide, kPictureSide};
-    auto svg = platform::DrawVectorPicture(side, [&](platform::DC& dc) { OnDraw(dc, side); });
+    auto svg = platform::DrawVectorPicture(
+        side, [&](platform::DC& dc) { OnDraw(dc, side); }, kPixelsPerInch);
     if (!svg)
         return std::nullopt;
     return platform::ClipboardBytes(svg->begin(), svg->end());

@@ -25,6 +25,9 @@ public:
     static constexpr int kExtent = 3000;
     // The picture's side in pixels: a tenth of a millimetre each.
     static constexpr int kPictureSide = kExtent / 10;
+    // Both pictures say so, so that they show 30 mm wide.
+    static constexpr int kPixelsPerMetre = 10000;
+    static constexpr int kPixelsPerInch = 254;
 
     // The owned copy is made of source; the source's world context is not shared: the item
     // draws with its own, fitted to its box.
