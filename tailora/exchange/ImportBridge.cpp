@@ -67,7 +67,7 @@ ImportRecords& ImportRecordsKept()
 }
 VELMORA_STATE_STRUCT(Document, ImportRecordsKept);
 
-int CImportBridge::Import(CAppData* target)
+int CImportBridge::BindLibrary()
 {
     m_problem.clear();
     m_pasted = 0;
@@ -79,6 +79,13 @@ int CImportBridge::Import(CAppData* target)
                                                                          : library + ": " + m_library.Error();
         return 0;
     }
+    return 1;
+}
+
+int CImportBridge::Import(CAppData* target)
+{
+    if (!BindLibrary())
+        return 0;
     auto dialog = m_library.Function<DialogEntry>("import_dialog");
     ImportRequest& request = ImportRecordsKept().request;
     request.CallerKind = kMadeToMeasureCaller;

@@ -45,7 +45,10 @@ public:
     // The dialog, the conversion and the paste into target; 0 when the library is missing
     // or the dialog was cancelled, 1 otherwise (Outcome tells whether pieces came).
     int Import(CAppData* target);
-    // The conversion of the file into the bridge's own document; 1 when it ran.
+    // The library bound by name; 0 when it does not load (Problem names it).
+    int BindLibrary();
+    // The conversion of the file into the bridge's own document (the library bound); 1 when
+    // it ran.
     int Convert(const std::string& path, int detectUnits, int format);
     // The converted pieces pasted into target where the file placed them, unselected, as
     // one undo step.
