@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "platform/qt/QtBackend.h"
 #include "renderix/drawables/DrawDocument.h"
 #include "resources/tailora_res/tailora_res.h"
+#include "tailora/bars/DimensionBar.h"
 #include "tailora/exchange/RuleLibrary.h"
 #include "tailora/testing/TailoraProgramTest.h"
 
@@ -200,7 +202,10 @@ TEST_F(RuleLibraryScenarioTest, RulesOpenedInAStyleWithoutDimensionsAreAddedAndI
         addEnabled = d.GetDlgItem(IdcRuleAddDimensions)->IsWindowEnabled();
         d.SendCommand(IdcRuleAddDimensions);
         afterDimensions = Dimensions(doc);
+        // The frame behind the dialog paints the added dimensions and their variables.
+        Grab();
         d.SendCommand(IdcRuleAddLines);
+        Grab();
     }));
     EXPECT_EQ(title, "Rule Library: panel.rul");
     EXPECT_EQ(rows, 4) << "horizontal, vertical, diagonal and curve dimensions are listed";
@@ -216,6 +221,17 @@ TEST_F(RuleLibraryScenarioTest, RulesOpenedInAStyleWithoutDimensionsAreAddedAndI
     EXPECT_NE(tailora::DocumentSummary(doc).find("5 dimensions over 3 variables, solved"), std::string::npos)
         << tailora::DocumentSummary(doc);
     EXPECT_EQ(datrix_testing::DimensionsNotHolding(doc.m_data), "");
+    // The new variables have the values they had in the style the rules came from.
+    auto* bar = dynamic_cast<tailora::CDimensionBar*>(main->Bar(32793));
+    ASSERT_NE(bar, nullptr);
+    std::map<std::string, double> shown;
+    for (int r = 1; r <= bar->Grid().GetRowCount(); ++r)
+        shown[bar->Grid().GetValueRowCol(r, CDimGrid::kNameCol)] =
+            std::stod(bar->Grid().GetValueRowCol(r, CDimGrid::kValueCol));
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_NEAR(shown["hem"], 26, 0.01);
+    EXPECT_NEAR(shown["length"], 60, 0.01);
+    EXPECT_GT(shown["waist"], 12);
     CDimensionArray* added = doc.m_data.GetDimensionArray();
     for (int i = 0; i < added->GetSize(); ++i)
         if (added->GetDimension(i)->GetType() == OBJ_DIMCOINCIDENT) {
@@ -236,6 +252,46 @@ TEST_F(RuleLibraryScenarioTest, RulesOpenedInAStyleWithoutDimensionsAreAddedAndI
     EXPECT_EQ(PieceLines(doc), lines + 1);
     EXPECT_EQ(datrix_testing::DimensionsNotHolding(doc.m_data), "");
     GrabView();
+}
+
+TEST_F(RuleLibraryScenarioTest, RulesWhoseGeometryTheStyleLacksAddNothingAndLeaveNoStep)
+{
+    const std::string ruled = PanelStyle("ruled.cus", true);
+    const std::string rules = env.Path("panel.rul");
+    Start(ruled);
+    ASSERT_TRUE(InRuleLibrary([&](platform::Dialog& d) {
+        AnswerFileDialog(rules);
+        d.SendCommand(IdcRuleSave);
+    }));
+    // The same panel with other names.
+    CAppData other;
+    CGenFile f;
+    ASSERT_EQ(f.Open(ruled.c_str(), 1), 1);
+    ASSERT_EQ(other.Load(f), 1);
+    for (int j = 0; j < other.GetElementArray()->GetAt(0)->GetSize(); ++j)
+        if (CGeometryArray* a = other.GetElementArray()->GetAt(0)->GetObj(j))
+            for (int k = 0; k < a->GetSize(); ++k)
+                if (CGeometry* g = a->GetGeometry(k))
+                    g->SetName(CGenString(("N" + std::to_string(k)).c_str()));
+    other.GetDimensionArray()->DeleteAll();
+    ASSERT_EQ(other.Save(env.Path("other.cus").c_str()), 1);
+    ASSERT_TRUE(OpenThroughMenu(env.Path("other.cus")));
+    tailora::CTailoraDoc& doc = *ActiveDoc();
+    const int lines = PieceLines(doc);
+    const bool couldUndo = main->QueryCommand(tailora::CmdEditUndo).enabled;
+    ASSERT_TRUE(InRuleLibrary([&](platform::Dialog& d) {
+        AnswerFileDialog(rules);
+        d.SendCommand(IdcRuleOpen);
+        platform::Window* list = d.GetDlgItem(IdcRuleList);
+        for (int i = 0; i < list->GetCount(); ++i)
+            list->SetSel(i, true);
+        d.SendCommand(IdcRuleAddDimensions);
+        d.SendCommand(IdcRuleAddLines);
+    }));
+    EXPECT_EQ(Dimensions(doc), 0);
+    EXPECT_EQ(PieceLines(doc), lines);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(main->QueryCommand(tailora::CmdEditUndo).enabled, couldUndo) << "no undo step";
 }
 
 TEST_F(RuleLibraryScenarioTest, FilesThatAreNoLibraryOfThisProgramAreRefusedAndTheLibraryStays)
