@@ -8,7 +8,8 @@
 // BM_TailoraOverLaymor: x_laymor, Tailora's time over Laymor's in alternate rounds (goal: at
 // most 1.2).
 //
-// Figures (2027-01-02, load about 4): Tailora 20.7 ms, Laymor 32.0 ms, x_laymor 0.67.
+// Figures (2027-01-02, load about 4, two runs): Tailora 16-21 ms, Laymor 32 ms, x_laymor
+// 0.67-0.84.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 
 #include "bench/LaymorProgramBench.h"
 #include "datrix/ElementArray.h"
+#include "bench/ManyPiecesDrawing.h"
 #include "import/pipeline/ImportContext.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/shell/CadImport.h"
@@ -34,29 +36,6 @@ namespace {
 
 constexpr int kPieces = 200;
 
-// Outlines of 40 points (a rounded rectangle) in rows of 25, each with its name text.
-std::string Drawing(int pieces)
-{
-    std::ostringstream d;
-    d << "  0\nSECTION\n  2\nENTITIES\n";
-    for (int i = 0; i < pieces; ++i) {
-        const double x0 = (i % 25) * 40.0, y0 = (i / 25) * 60.0;
-        d << "  0\nPOLYLINE\n  8\n1\n 66\n1\n 70\n1\n";
-        for (int k = 0; k < 40; ++k) {
-            const double t = 2 * M_PI * k / 40;
-            d << "  0\nVERTEX\n  8\n1\n 10\n"
-              << x0 + 15 + 14 * std::cos(t) + (std::cos(t) > 0 ? 3 : -3) << "\n 20\n"
-              << y0 + 25 + 20 * std::sin(t) << "\n";
-        }
-        d << "  0\nSEQEND\n  8\n1\n";
-        d << "  0\nTEXT\n  8\n1\n 10\n"
-          << x0 + 10 << "\n 20\n"
-          << y0 + 25 << "\n 40\n1\n  1\nPiece Name: P" << i << "\n";
-    }
-    d << "  0\nENDSEC\n  0\nEOF\n";
-    return d.str();
-}
-
 const std::string& DrawingPath()
 {
     static const std::string path = [] {
@@ -64,7 +43,7 @@ const std::string& DrawingPath()
         platform::qt::SetUnattended(true);
         const std::string home = laymorbench::UseBenchHome("velmora-tailora-import-bench");
         const std::string file = home + "/pieces200.dxf";
-        std::ofstream(file) << Drawing(kPieces);
+        std::ofstream(file) << ManyPiecesDrawing(kPieces);
         // The library the bench is linked with: the one both programs use.
         tailora::SetImportLibrary(VELMORA_IMPORT_LIBRARY);
         return file;
