@@ -8,7 +8,6 @@
 #include "datrix/GenFile.h"
 #include "datrix/Units.h"
 #include "platform/messagebox.h"
-#include "parametrix/DCMEvaluate.h"
 #include "platform/resources.h"
 #include "renderix/ui/PleqFileDlg.h"
 #include "renderix/undo/Undo.h"
