@@ -148,18 +148,8 @@ int main(int argc, char** argv)
     auto* equal = static_cast<CDimEqualDist*>(Dim(doc, OBJ_DIMEQUALDIST, dart->GetLeg1(), dart, 0, ""));
     equal->SetThirdGeom(dart);
     equal->SetFourthGeom(dart->GetLeg2());
-    // Each dimension and its variable hold what the geometry measures, so the style solves
-    // as it lies.
-    CDimensionArray* dims = doc.GetDimensionArray();
-    dims->ReadAllVariables();
-    for (int i = 0; i < dims->GetSize(); ++i) {
-        CDimension* d = dims->GetDimension(i);
-        const double measured = d->GetValueFromGeoms(1);
-        if (d->GetType() == OBJ_DIMX || d->GetType() == OBJ_DIMY || d->GetType() == OBJ_DIMXY)
-            d->GetExpression().SetNewVal(measured);
-        if (d->IsSingleVar())
-            d->GetExpression().ExpressionValChange(measured);
-    }
+    // The style solves as it lies.
+    doc.HoldAsDrawn();
     doc.SetAllIDs();
 
     CGenFile out;

@@ -111,16 +111,8 @@ protected:
             curve->SetContour(outer);
             curve->SetIndexes(2, 4);
             dim(OBJ_DIMCOINCIDENT, inner->GetP(0), piece->GetLineArrayP()->GetLine(0), 0, "");
-            // Each dimension holds what the geometry measures: the style solves as it lies.
-            dims->ReadAllVariables();
-            for (int i = 0; i < dims->GetSize(); ++i) {
-                CDimension* d = dims->GetDimension(i);
-                const double measured = d->GetValueFromGeoms(1);
-                if (d->GetType() == OBJ_DIMX || d->GetType() == OBJ_DIMY || d->GetType() == OBJ_DIMXY)
-                    d->GetExpression().SetNewVal(measured);
-                if (d->IsSingleVar())
-                    d->GetExpression().ExpressionValChange(measured);
-            }
+            // The style solves as it lies.
+            style.HoldAsDrawn();
             style.SetAllIDs();
         }
         EXPECT_EQ(style.Save(env.Path(name).c_str()), 1);
