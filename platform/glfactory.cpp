@@ -1,6 +1,6 @@
 // The process's way of making GL contexts: here in the shared core, so that the contexts
 // of a library with its own copy of the GL code are made the way the program chose.
-#include "platform/glcontext/glcontext.h"
+#include "platform/glcontext.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/glcontext/glcontext.h"
+#include "platform/glcontext.h"
 #include "platform/ui.h"
 
 namespace platform::qt {

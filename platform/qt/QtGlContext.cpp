@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/glcontext/glcontext.h"
+#include "platform/glcontext.h"
 #include "platform/qt/QtBackend.h"
 
 namespace platform::qt {
