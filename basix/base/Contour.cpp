@@ -1,5 +1,6 @@
 #include "basix/base/Contour.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -47,6 +48,44 @@ CBaseChain* CBaseCont::GetChain(int n)
         chains.SetAt(size, chain);
     }
     return chain;
+}
+
+void CBaseCont::find_minmax(int bAllSizes, double* minX, double* minY, double* maxX, double* maxY, int bPar)
+{
+    if (GetSize() == 0) {
+        *minX = *minY = *maxX = *maxY = 0.0;
+        return;
+    }
+    *minX = *minY = 1e35;
+    *maxX = *maxY = -1e35;
+    CBasePoint* p0 = (*this)[0];
+    auto set = [&](int n, int base, int par) {
+        if (bAllSizes)
+            find_minmaxSizeSet(0, n, *minX, *minY, *maxX, *maxY, par);
+        else
+            find_minmaxSizeSet(base, base + 1, *minX, *minY, *maxX, *maxY, par);
+    };
+    set(p0->GetSizesNum(), p0->GetBaseSize(), 0);
+    if (bPar)
+        set(p0->GetParSizesNum(), p0->GetParBaseSize(), 1);
+}
+
+void CBaseCont::find_minmaxSizeSet(int from, int to, double& minX, double& minY, double& maxX, double& maxY,
+                                   int bPar)
+{
+    if (GetSize() == 0 || from >= to)
+        return;
+    for (int s = from; s < to; ++s) {
+        CBaseChain* chain = GetChain(bPar ? -1 - s : s);
+        if (!chain)
+            continue;
+        double x0, y0, x1, y1;
+        chain->get_chain_min_max(&x0, &y0, &x1, &y1);
+        minX = std::min(minX, x0);
+        minY = std::min(minY, y0);
+        maxX = std::max(maxX, x1);
+        maxY = std::max(maxY, y1);
+    }
 }
 
 void CBaseCont::SetClosed(int flag)

@@ -46,6 +46,12 @@ public:
     int is_clockwise() const;
     // The start point of the segment nearest to (x, y), past segments of no length.
     CBasePoint* find_segment(double x, double y, double* pDist, CBaseChain* chain, int flag);
+    // The box of the chains of every size (bAllSizes) or of the base size, of the main set
+    // and, with bPar, of the Par set too; zeros for an empty contour.
+    void find_minmax(int bAllSizes, double* minX, double* minY, double* maxX, double* maxY, int bPar);
+    // Widens the box by the chains of sizes from..to-1 of one set.
+    void find_minmaxSizeSet(int from, int to, double& minX, double& minY, double& maxX, double& maxY,
+                            int bPar);
     // Makes every seam width take the side of the first one that has a side; that side.
     int create_seam_sgn();
 

@@ -5,6 +5,7 @@
 #include "basix/base/BasePoint.h"
 #include "basix/base/Contour.h"
 #include "basix/base/PlaneGeometry.h"
+#include "basix/curves/Crossings.h"
 
 namespace {
 
@@ -100,6 +101,14 @@ int CBaseAxe::get_impliment_lines(int size, double* x1, double* y1, double* x2, 
     *x2 = end->Get_x(size, bPar);
     *y2 = end->Get_y(size, bPar);
     return 1;
+}
+
+CBaseSplineRectList* CBaseAxe::create_rect_list(int size, CBaseCont* cont, CBasePoint* owner, int bPar)
+{
+    double x1, y1, x2, y2;
+    if (!owner || !get_impliment_lines(size, &x1, &y1, &x2, &y2, cont, owner, bPar))
+        return nullptr;
+    return new CBaseSplineRectList(nullptr, new CBaseSplineRect(0, x1, y1, x2, y2, 0.0));
 }
 
 int CBaseAxe::is_point_in_imp(CBasePoint* p, CBasePoint* owner, CBaseCont* cont, int bInnerOnly,

@@ -11,6 +11,7 @@
 #include "basix/base/PointPosition.h"
 
 class CBaseCont;
+class CBaseSplineRectList;
 class CBasePoint;
 
 class BASIX_API CBaseImpList : public CBaseList {
@@ -58,6 +59,9 @@ public:
     CBasePoint* get_axe_end(CBasePoint* owner, CBaseCont* cont);
     double dist_to_point(double x, double y, int size, CBaseCont* cont, CBasePoint* owner, double* nearX,
                          double* nearY, int bPar);
+    // The axis segment in that size as a one-piece list for crossing searches; null when
+    // the axis has no line.
+    CBaseSplineRectList* create_rect_list(int size, CBaseCont* cont, CBasePoint* owner, int bPar);
 
     int axe;
     int axeFlag;

@@ -11,6 +11,9 @@
 
 class BaseArcList;
 class BaseSSlist;
+class CBaseChainLinks;
+class CBaseMinmaxRectList;
+class CBaseSplineRectList;
 class CBaseCont;
 class CBasePoint;
 class CBaseSpline;
@@ -94,6 +97,25 @@ public:
     int point_in_chain(double px, double py, double step, double tolerance);
     int point_in_polygon(double px, double py);
 
+    // The box of the chain, curves with their true extent.
+    void get_chain_min_max(double* xmin, double* ymin, double* xmax, double* ymax);
+
+    // Crossings (idx are raw segment indexes unless said otherwise).
+    CBaseSplineRectList* form_rect_list(CBaseSplineRectList* list);
+    CBaseMinmaxRectList* form_minmax_list(CBaseMinmaxRectList* list);
+    CBaseChainLinks* build_chain_line_intersections(double x1, double y1, double x2, double y2,
+                                                    CBaseChainLinks* links, int lineIndex, int otherIndex);
+    // idx1 0 (the line), idx2 the chain's logical segment.
+    CBaseChainLinks* build_all_chain_line_intersections(double x1, double y1, double x2, double y2);
+    // idx1 on this chain, idx2 on other. bounded 0 searches without the budget and the
+    // stack bound, for a caller that may not lose a crossing.
+    CBaseChainLinks* chains_intersection_list(CBaseChain* other, int bounded = 1);
+    static CBaseChainLinks* rlist_intersection_list(CBaseSplineRectList* l1, CBaseSplineRectList* l2,
+                                                    int* truncated = nullptr, int bounded = 1);
+    // 1 when the last crossing search of this chain stopped on its bounds with pieces
+    // still to look at, so its links may miss crossings.
+    int LastSearchTruncated() const { return lastTruncated; }
+
     const double* get_x() const { return x.data(); }
     const double* get_y() const { return y.data(); }
 
@@ -101,6 +123,10 @@ private:
     friend class CBaseChainArray;
     int Raw(int logical) const;
     double Chord(int raw) const;
+    // Calls straight(raw) for each straight segment and run(image, runStart, from, to) for
+    // each part of a curved run, walking count segments from raw start.
+    template <class Straight, class Run>
+    void WalkSegments(int start, int count, Straight straight, Run run);
 
     int arrayIndex;
     std::vector<double> x, y;
@@ -113,6 +139,7 @@ private:
     int last;
     std::vector<unsigned char> flags;
     std::vector<double> attrs;
+    int lastTruncated = 0;
 };
 
 // Owns the chains whose array index is 0 or more.

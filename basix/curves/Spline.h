@@ -7,6 +7,9 @@
 #include "basix/base/BasePointType.h"
 #include "basix/base/BasixExport.h"
 
+class CBaseMinmaxRectList;
+class CBaseSplineRectList;
+
 class BASIX_API CBaseSplineImage {
 public:
     // The run of a chain of n points from point start to point end (modulo n); marks are
@@ -31,6 +34,12 @@ public:
     double get_v1(int i) const { return dx[i]; }
     double get_v2(int i) const { return dy[i]; }
     int get_count(int i) const { return counts[i]; }
+
+    // The pieces (monotone in x and y) of intervals from..to-1 of the run, put in front of
+    // list with their raw segment index (chainStart is the run's raw start, n the chain's
+    // point count).
+    CBaseSplineRectList* form_rect_list(int chainStart, int from, int to, int n, CBaseSplineRectList* list);
+    CBaseMinmaxRectList* form_minmax_list(CBaseMinmaxRectList* list, int from, int to);
 
 private:
     void Allocate(int n);

@@ -48,13 +48,25 @@ TEST(ExportedNames, CallersSeeTheClassesNotTheHelpers)
         "CBaseSpline::find_point_by_distance(",
         "CBaseSplineImage::CBaseSplineImage(int, int, double*, double*, int, int*)",
         "init_notch_tg(",
+        "CBaseChain::chains_intersection_list(CBaseChain*, int)",
+        "CBaseChain::rlist_intersection_list(",
+        "CBaseChain::build_all_chain_line_intersections(double, double, double, double)",
+        "CBaseChain::get_chain_min_max(",
+        "CBaseSplineRect::intersection_list(",
+        "CBaseSplineImage::form_rect_list(",
+        "CBaseChainLinks::insert_by_first_order(CBaseChainLinks*)",
+        "CBaseChainLinks::remove_duplicate()",
+        "CBaseMinmaxRect::Add_x(double)",
+        "CBaseMinmaxRectList::delete_list()",
+        "CBaseAxe::create_rect_list(",
+        "CBaseCont::find_minmaxSizeSet(",
     };
     for (const std::string& name : exported)
         EXPECT_NE(symbols.find(name), std::string::npos) << name << " is not exported";
     const std::vector<std::string> hidden = {
         " cmp_tol(",          " segments_cross(",     " nearest_on_segment(",
         " transform_grades(", " lines_intersection(", " spline_fit(",
-        " hermite_at(",       " spline_tangents(",
+        " hermite_at(",       " spline_tangents(",    " search_pieces_unbounded(",
     };
     for (const std::string& name : hidden)
         EXPECT_EQ(symbols.find(name), std::string::npos) << name << " is exported";
