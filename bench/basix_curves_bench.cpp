@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "basix/curves/Chain.h"
+#include "basix/curves/Crossings.h"
 #include "basix/curves/Spline.h"
 
 namespace {
@@ -53,5 +54,29 @@ void PointInChain(benchmark::State& state)
         benchmark::DoNotOptimize(chain.point_in_chain(u(rng), u(rng), 0.1, 0.01));
 }
 BENCHMARK(PointInChain)->Unit(benchmark::kMicrosecond);
+
+// Two closed 1,000-point curved chains crossing 2 x 9 times.
+void ChainsCrossing(benchmark::State& state)
+{
+    const int n = 1000;
+    auto loop = [n](double rx, double ry, double wave, int lobes, double shift) {
+        std::vector<double> x(n), y(n);
+        std::vector<int> marks(n, 1);
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * M_PI * i / n, r = 1 + wave * std::sin(lobes * a);
+            x[i] = shift + rx * r * std::cos(a);
+            y[i] = ry * r * std::sin(a);
+        }
+        return CBaseChain(x.data(), y.data(), n, 1, marks.data(), nullptr);
+    };
+    CBaseChain a = loop(40, 30, 0.08, 9, 0), b = loop(32, 38, 0.0, 0, 2);
+    for (auto _ : state) {
+        CBaseChainLinks* links = a.chains_intersection_list(&b);
+        benchmark::DoNotOptimize(links);
+        if (links)
+            links->remove_list();
+    }
+}
+BENCHMARK(ChainsCrossing)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -240,3 +240,44 @@ TEST(ChainQuery, NearestOnCurvesAndPartLengths)
 }
 
 }  // namespace
+
+// Points on, near (the tolerance is never below the library's 0.033333) and off outlines, where crossings of a ray meet vertices and horizontal
+// edges, and a chain wound twice round its middle: each answer pinned.
+TEST(ChainQuery, InsideTestsAtTheBoundary)
+{
+    struct Shape {
+        const char* what;
+        std::vector<double> x, y;
+        std::vector<int> marks;
+    };
+    const std::vector<Shape> shapes = {
+        {"L shape", {0, 10, 10, 4, 4, 0}, {0, 0, 3, 3, 9, 9}, {0, 0, 0, 0, 0, 0}},
+        {"curved hem", {0, 10, 10, 7, 5, 3, 0}, {0, 0, 8, 10, 9, 10, 8}, {0, 0, 0, 1, 1, 1, 0}},
+        {"wound twice",
+         {0, 10, 10, 0, -1, 11, 11, -1},
+         {0, 0, 10, 10, -1, -1, 11, 11},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    struct Case {
+        int shape;
+        double x, y;
+        int inChain, inPolygon;
+    };
+    const std::vector<Case> cases = {
+        {0, 10, 0, 2, 2},    {0, 5, 0, 2, 2},     {0, 5, 0.009, 2, 2},   {0, 5, 0.02, 2, 2},
+        {0, 5, -0.02, 2, 2}, {0, 5, 0.04, 1, 1},  {0, 5, -0.04, 0, 0},   {0, 2, 3, 1, 1},
+        {0, 12, 3, 0, 0},    {0, -1, 9, 0, 0},    {0, 2, 9.5, 0, 0},     {0, 7, 3.5, 0, 0},
+        {0, 4.5, 5, 0, 0},   {0, 2, 5, 1, 1},     {0, 3.99, 3.01, 2, 2}, {0, -3, 0, 0, 0},
+        {1, 5, 9, 2, 2},     {1, 5, 9.005, 2, 2}, {1, 5, 8.95, 1, 1},    {1, 5, 9.05, 0, 0},
+        {1, 5, 4, 1, 1},     {1, 5, 10, 0, 0},    {1, 11, 8, 0, 0},      {1, 7, 10, 2, 2},
+        {2, 5, 5, 1, 1},     {2, 10.5, 5, 1, 1},  {2, 12, 5, 0, 0},      {2, 10, 5, 2, 2},
+        {2, 5, -1, 2, 2},    {2, 5, 10.5, 1, 1},  {2, 5, -0.5, 1, 1},    {2, -2, 10, 0, 0},
+    };
+    for (const Case& k : cases) {
+        const Shape& s = shapes[k.shape];
+        std::vector<int> marks = s.marks;
+        CBaseChain chain(s.x.data(), s.y.data(), static_cast<int>(s.x.size()), 1, marks.data(), nullptr);
+        EXPECT_EQ(chain.point_in_chain(k.x, k.y, 0.1, 0.01), k.inChain) << s.what << " " << k.x << " " << k.y;
+        EXPECT_EQ(chain.point_in_polygon(k.x, k.y), k.inPolygon) << s.what << " " << k.x << " " << k.y;
+    }
+}
