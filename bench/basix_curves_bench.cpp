@@ -1,12 +1,13 @@
 // Basix's curves: the spline fit of n nodes must stay linear (goal 10,000 nodes in 5 ms,
-// 100,000 within 11 times that), and one inside test of a point against a closed
-// 1,000-point curved chain 10 us at most.
+// 100,000 within 11 times that), one inside test of a point against a closed 1,000-point
+// curved chain 10 us at most, and the crossings of two 1,000-point curved chains 5 ms.
 //
 //   ninja -C build -j3 basix_curves_bench && build/bench/basix_curves_bench
 //
 // Figures (2027-01-02, shared 15-core machine under other builds): fit of 10,000 nodes
-// 0.82 ms, of 100,000 6.3 ms (7.6 times); the inside test 51 us a query, above its goal:
-// the winding sum takes an angle at every vertex of the chain.
+// 0.84 ms, of 100,000 6.5 ms (7.7 times); the inside test 4.1 us a query (51 us while it
+// summed an angle at every vertex; the winding is now counted by signs); the crossings of
+// the two chains 2.4 ms.
 
 #include <benchmark/benchmark.h>
 

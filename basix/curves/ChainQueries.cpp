@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "basix/base/PlaneGeometry.h"
@@ -8,20 +9,30 @@ namespace {
 
 constexpr double kFar = 3.4028234663852886e38;
 
-// An angle difference brought into [-pi, pi].
-double Turn(double d)
-{
-    if (d > M_PI)
-        d -= 2 * M_PI;
-    else if (d < -M_PI)
-        d += 2 * M_PI;
-    return d;
-}
-
 CBasePointType Unit(double dx, double dy, double shortest)
 {
     const double l = std::hypot(dx, dy);
     return l < shortest ? CBasePointType(1, 0) : CBasePointType(dx / l, dy / l);
+}
+
+// The winding number's share of the edge a-b about p, counted by signs: +1 for an edge
+// rising across p's level with p on its left, -1 for one falling with p on its right. The
+// sum over a closed path is its turning about p over 2 pi, for a point off the path.
+int WindingStep(double ax, double ay, double bx, double by, double px, double py)
+{
+    const double side = (bx - ax) * (py - ay) - (px - ax) * (by - ay);
+    if (ay <= py)
+        return by > py && side > 0 ? 1 : 0;
+    return by <= py && side < 0 ? -1 : 0;
+}
+
+// Whether p lies nearer than tol to the segment a-b; the box spares most segments.
+bool NearSegment(double ax, double ay, double bx, double by, double px, double py, double tol)
+{
+    if (px + tol < std::min(ax, bx) || px - tol > std::max(ax, bx) || py + tol < std::min(ay, by) ||
+        py - tol > std::max(ay, by))
+        return false;
+    return dist_point_segment(ax, ay, bx, by, px, py) < tol;
 }
 
 }  // namespace
@@ -479,57 +490,57 @@ int CBaseChain::point_in_chain(double px, double py, double step, double toleran
         return 0;
     step = step < kBaseTolerance ? kBaseTolerance : step;
     tolerance = tolerance < kBaseTolerance ? kBaseTolerance : tolerance;
-    for (int i = 0; i < n; ++i)
-        if (std::hypot(x[i] - px, y[i] - py) < tolerance)
+    const double tol2 = tolerance * tolerance, step2 = step * step, least2 = kBaseTolerance * kBaseTolerance;
+    for (int i = 0; i < n; ++i) {
+        const double dx = x[i] - px, dy = y[i] - py;
+        if (dx * dx + dy * dy < tol2)
             return 2;
-    double A = 0.0, cx = x[0], cy = y[0];
-    double a = std::atan2(cy - py, cx - px);
+    }
+    int winding = 0;
+    double cx = x[0], cy = y[0];
     for (int k = 1; k <= n; ++k) {
         const int r = k - 1, q = k % n;
-        const double c = Chord(r);
-        const bool near = std::hypot(x[r] - px, y[r] - py) <= c || std::hypot(x[q] - px, y[q] - py) <= c;
-        if (c > step && near && (marks[r] || marks[q]) && c > kBaseTolerance) {
-            CBaseSpline* piece = GetSingleSec(r);
-            const long most = 2 * static_cast<long>(std::floor(c / step + 1));
-            long N = 1;
-            while (N * 2 <= most)
-                N *= 2;
-            double nearest = kFar;
-            for (long m = 1; m <= N; ++m) {
-                double sx, sy;
-                piece->si_tg(static_cast<double>(m) / N, &sx, &sy, nullptr, nullptr);
-                const double d = dist_point_segment(cx, cy, sx, sy, px, py);
-                nearest = d < nearest ? d : nearest;
-                const double b = std::atan2(sy - py, sx - px);
-                A += Turn(b - a);
-                a = b;
-                cx = sx;
-                cy = sy;
+        const double ex = x[q] - x[r], ey = y[q] - y[r], c2 = ex * ex + ey * ey;
+        if ((marks[r] || marks[q]) && c2 > step2 && c2 > least2) {
+            const double rx = x[r] - px, ry = y[r] - py, qx = x[q] - px, qy = y[q] - py;
+            if (rx * rx + ry * ry <= c2 || qx * qx + qy * qy <= c2) {
+                // Near a curved segment the curve itself, walked in steps, bounds the inside.
+                CBaseSpline* piece = GetSingleSec(r);
+                const long most = 2 * static_cast<long>(std::floor(std::sqrt(c2) / step + 1));
+                long N = 1;
+                while (N * 2 <= most)
+                    N *= 2;
+                bool near = false;
+                for (long m = 1; m <= N; ++m) {
+                    double sx, sy;
+                    piece->si_tg(static_cast<double>(m) / N, &sx, &sy, nullptr, nullptr);
+                    near = near || NearSegment(cx, cy, sx, sy, px, py, tolerance);
+                    winding += WindingStep(cx, cy, sx, sy, px, py);
+                    cx = sx;
+                    cy = sy;
+                }
+                if (near)
+                    return 2;
+                continue;
             }
-            if (nearest < tolerance)
-                return 2;
-            continue;
         }
-        if (dist_point_segment(x[r], y[r], x[q], y[q], px, py) < tolerance)
+        if (NearSegment(x[r], y[r], x[q], y[q], px, py, tolerance))
             return 2;
-        const double b = std::atan2(y[q] - py, x[q] - px);
-        A += Turn(b - a);
-        a = b;
+        winding += WindingStep(cx, cy, x[q], y[q], px, py);
         cx = x[q];
         cy = y[q];
     }
-    return std::fabs(A) > M_PI ? 1 : 0;
+    return winding != 0 ? 1 : 0;
 }
 
 int CBaseChain::point_in_polygon(double px, double py)
 {
-    double A = 0.0;
+    int winding = 0;
     for (int i = 0; i < n; ++i) {
         const int j = (i + 1) % n;
-        if (dist_point_segment(x[i], y[i], x[j], y[j], px, py) < kBaseTolerance)
+        if (NearSegment(x[i], y[i], x[j], y[j], px, py, kBaseTolerance))
             return 2;
-        const double ux = x[i] - px, uy = y[i] - py, vx = x[j] - px, vy = y[j] - py;
-        A += std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+        winding += WindingStep(x[i], y[i], x[j], y[j], px, py);
     }
-    return std::fabs(A) > M_PI ? 1 : 0;
+    return winding != 0 ? 1 : 0;
 }
