@@ -60,13 +60,25 @@ TEST(ExportedNames, CallersSeeTheClassesNotTheHelpers)
         "CBaseMinmaxRectList::delete_list()",
         "CBaseAxe::create_rect_list(",
         "CBaseCont::find_minmaxSizeSet(",
+        "add_point_to_segment(CBaseCont*, CBasePoint*, double, double, int, int, int, int, int)",
     };
     for (const std::string& name : exported)
         EXPECT_NE(symbols.find(name), std::string::npos) << name << " is not exported";
     const std::vector<std::string> hidden = {
-        " cmp_tol(",          " segments_cross(",     " nearest_on_segment(",
-        " transform_grades(", " lines_intersection(", " spline_fit(",
-        " hermite_at(",       " spline_tangents(",    " search_pieces_unbounded(",
+        " cmp_tol(",
+        " segments_cross(",
+        " nearest_on_segment(",
+        " transform_grades(",
+        " lines_intersection(",
+        " spline_fit(",
+        " hermite_at(",
+        " spline_tangents(",
+        " search_pieces_unbounded(",
+        " del_point_from_segment(",
+        " regrade_seam_points(",
+        " grade_between_points(",
+        " take_grading_from(",
+        " copy_point_grading(",
     };
     for (const std::string& name : hidden)
         EXPECT_EQ(symbols.find(name), std::string::npos) << name << " is exported";
