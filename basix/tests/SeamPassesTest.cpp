@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <geos_c.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "basix/base/Contour.h"
+#include "basix/seam/SeamPasses.h"
+
+namespace {
+
+using Places = std::vector<std::array<double, 2>>;
+
+// A contour of corner points, none a grade point, at these base places, every size of both sets at the place times (1 + size/10).
+std::unique_ptr<CBaseCont> Contour(const Places& at, int n = 1, const std::vector<int>& curves = {})
+{
+    auto c = std::make_unique<CBaseCont>();
+    for (size_t i = 0; i < at.size(); ++i) {
+        CBasePoint p(n, 0, n, 0);
+        p.set_xy(at[i][0], at[i][1]);
+        p.set_grade(0);
+        for (int k : curves)
+            if (k == static_cast<int>(i))
+                p.set_splined(1);
+        c->append_point(&p, 0, 0);
+    }
+    for (int i = 0; i < c->GetSize(); ++i)
+        for (int s = 1; s < n; ++s)
+            for (int bPar = 0; bPar < 2; ++bPar) {
+                (*c)[i]->Set_x(s, at[i][0] * (1 + s / 10.0), bPar);
+                (*c)[i]->Set_y(s, at[i][1] * (1 + s / 10.0), bPar);
+            }
+    return c;
+}
+
+Places Base(CBaseCont& c)
+{
+    Places out;
+    for (int i = 0; i < c.GetSize(); ++i)
+        out.push_back({c[i]->get_x(), c[i]->get_y()});
+    return out;
+}
+
+// GEOS's word on the polygon of the contour in one size.
+bool GeosValid(CBaseCont& c, int size)
+{
+    GEOSContextHandle_t h = GEOS_init_r();
+    const int n = c.GetSize();
+    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, static_cast<unsigned>(n + 1), 2);
+    for (int i = 0; i <= n; ++i)
+        GEOSCoordSeq_setXY_r(h, seq, static_cast<unsigned>(i), c[i % n]->Get_x(size, 0),
+                             c[i % n]->Get_y(size, 0));
+    GEOSGeometry* poly = GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, seq), nullptr, 0);
+    const bool valid = GEOSisValid_r(h, poly) == 1;
+    GEOSGeom_destroy_r(h, poly);
+    GEOS_finish_r(h);
+    return valid;
+}
+
+TEST(SeamPasses, LoopsAreCutAtTheirCrossing)
+{
+    struct Case {
+        const char* what;
+        Places at;
+        Places want;
+        std::array<double, 2> crossing;
+    };
+    const std::vector<Case> cases = {
+        {"offsets overshooting at a reflex corner",
+         {{-1, 10}, {5, 10}, {5, 3}, {4, 4}, {11, 4}, {11, -1}, {-1, -1}},
+         {{-1, 10}, {5, 10}, {5, 4}, {11, 4}, {11, -1}, {-1, -1}},
+         {5, 4}},
+        {"a neck crossed by its offsets: the loop between the crossings stays",
+         {{0, 0}, {10, 10}, {10, 0}, {0, 10}},
+         {{5, 5}, {10, 10}, {10, 0}},
+         {5, 5}},
+    };
+    for (const Case& k : cases) {
+        auto c = Contour(k.at, 3);
+        ASSERT_FALSE(GeosValid(*c, 0)) << k.what;
+        remove_seam_loops(c.get(), 0);
+        EXPECT_EQ(Base(*c), k.want) << k.what;
+        for (int s = 0; s < 3; ++s)
+            EXPECT_TRUE(GeosValid(*c, s)) << k.what << " size " << s;
+        CBasePoint* x = nullptr;
+        for (int i = 0; i < c->GetSize(); ++i)
+            if ((*c)[i]->get_x() == k.crossing[0] && (*c)[i]->get_y() == k.crossing[1])
+                x = (*c)[i];
+        ASSERT_NE(x, nullptr) << k.what;
+        EXPECT_NE(x->get_grade(), 0) << k.what;
+        // Every size is the base scaled, so its crossing is the base crossing scaled.
+        EXPECT_NEAR(x->Get_x(2, 0), k.crossing[0] * 1.2, 1e-9) << k.what;
+        EXPECT_NEAR(x->Get_y(2, 0), k.crossing[1] * 1.2, 1e-9) << k.what;
+    }
+    auto simple = Contour({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+    EXPECT_DOUBLE_EQ(loop_signed_area(simple.get(), 0, 3), 200);  // clockwise: positive
+    EXPECT_DOUBLE_EQ(loop_signed_area(simple.get(), 1, 0), 200);
+    remove_seam_loops(simple.get(), 0);
+    EXPECT_EQ(simple->GetSize(), 4);
+}
+
+TEST(SeamPasses, RedundantPointsGo)
+{
+    struct Case {
+        const char* what;
+        Places at;
+        int gradeAt;
+        Places want;
+        int gradeWant;  // the index that holds the grade flag afterwards, -1 none
+    };
+    const std::vector<Case> cases = {
+        {"a point on the line between its neighbours",
+         {{0, 0}, {0, 10}, {3, 10.02}, {10, 10}, {10, 0}},
+         2,
+         {{0, 0}, {0, 10}, {10, 10}, {10, 0}},
+         1},
+        {"a corner next to its successor: the corner lies on the line to it and goes",
+         {{0, 0}, {0, 10}, {0.02, 10}, {10, 10}, {10, 0}},
+         -1,
+         {{0, 0}, {0.02, 10}, {10, 10}, {10, 0}},
+         -1},
+        {"a spike out and back",
+         {{0, 0}, {0, 10}, {10, 10}, {15, 12}, {10.01, 10}, {10, 0}},
+         -1,
+         {{0, 0}, {0, 10}, {10, 10}, {15, 12}, {10, 0}},
+         -1},
+        {"nothing to remove",
+         {{0, 0}, {0, 10}, {10, 10}, {10, 0}},
+         -1,
+         {{0, 0}, {0, 10}, {10, 10}, {10, 0}},
+         -1},
+    };
+    for (const Case& k : cases) {
+        auto c = Contour(k.at);
+        if (k.gradeAt >= 0)
+            (*c)[k.gradeAt]->set_grade(1);
+        remove_redundant_points(c.get(), 0, 1, 1, 1);
+        EXPECT_EQ(Base(*c), k.want) << k.what;
+        for (int i = 0; i < c->GetSize(); ++i)
+            EXPECT_EQ((*c)[i]->get_grade() != 0, i == k.gradeWant) << k.what << " " << i;
+    }
+}
+
+TEST(SeamPasses, CloseMergeAndCornerTypes)
+{
+    // Two points 0.02 apart with width 1 merge into the one at the sharper corner.
+    auto c = Contour({{0, 0}, {0, 10}, {10, 10}, {10.02, 10}, {10.5, 0}});
+    for (int i = 0; i < c->GetSize(); ++i)
+        (*c)[i]->set_seam(1);
+    prepare_seam_points(c.get());
+    EXPECT_EQ(Base(*c), (Places{{0, 0}, {0, 10}, {10.02, 10}, {10.5, 0}}));
+
+    struct Case {
+        const char* what;
+        Places at;
+        int curve, type, want;
+    };
+    const std::vector<Case> cases = {
+        {"a straight corner of type 106", {{0, 0}, {0, 10}, {5, 10}, {10, 10}, {10, 0}}, 0, 106, 100},
+        {"a curve point of type 103", {{0, 0}, {0, 10}, {5, 11}, {10, 10}, {10, 0}}, 1, 103, 100},
+        {"a square corner of type 106 stays", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 0, 106, 106},
+    };
+    for (const Case& k : cases) {
+        auto d = Contour(k.at, 1, k.curve ? std::vector<int>{2} : std::vector<int>{});
+        (*d)[2]->set_seam_type(k.type);
+        prepare_seam_points(d.get());
+        EXPECT_EQ((*d)[2]->get_seam_type(), k.want) << k.what;
+    }
+}
+
+TEST(SeamPasses, CollapsedPointsArePulledApart)
+{
+    auto c = Contour({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 2);
+    // In size 1 point 1 falls onto point 0; point 2 is the next one away from it.
+    (*c)[1]->set_one_point(1, 0, 0.01);
+    separate_collapsed_points(c.get());
+    const double d = std::hypot(11, 11);
+    EXPECT_NEAR((*c)[1]->Get_x(1, 0), 11 * (d / 2) / d, 1e-9);
+    EXPECT_NEAR((*c)[1]->Get_y(1, 0), 11 * (d / 2) / d, 1e-9);
+    EXPECT_NEAR((*c)[2]->Get_x(1, 0), 11, 1e-12);
+}
+
+TEST(SeamPasses, SeamStartsNearTheBaseStart)
+{
+    struct Case {
+        const char* what;
+        int gradeAt, curveAt;
+        std::array<double, 2> first;
+    };
+    const std::vector<Case> cases = {
+        {"the nearest point", -1, -1, {-1, -1}},
+        {"a grade base start takes the nearest grade point", 2, -1, {11, 11}},
+        {"a corner base start passes over curve points; a tie keeps the earlier", -1, 0, {11, -1}},
+    };
+    for (const Case& k : cases) {
+        auto base = Contour({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+        auto seam = Contour({{11, 11}, {11, -1}, {-1, -1}, {-1, 11}});
+        if (k.gradeAt >= 0) {
+            (*base)[0]->set_grade(1);
+            (*seam)[0]->set_grade(1);
+        }
+        if (k.curveAt >= 0)
+            (*seam)[2]->set_splined(1);
+        align_seam_start(seam.get(), base.get());
+        EXPECT_EQ(Base(*seam)[0], k.first) << k.what;
+        EXPECT_EQ(seam->GetSize(), 4);
+    }
+}
+
+}  // namespace
