@@ -6,12 +6,36 @@
 
 #include "basix/base/Contour.h"
 #include "basix/base/PlaneGeometry.h"
+#include "basix/curves/Chain.h"
+#include "basix/seam/SeamGrading.h"
 #include "basix/seam/SegmentPoints.h"
 
 namespace {
 
 // Corner turns flatter than this take no corner construction.
 constexpr double kFlatTurn = 2.748893571891069;
+// The most points and added nodes a curve subdivision handles.
+constexpr int kMostSplitPoints = 2000;
+
+struct SplitNode {
+    int start;  // the segment's start index
+    double x, y;
+    double segmentLength;
+    double along;  // from the segment's start
+    int curve;
+    CBasePoint* point;  // null for an added node
+};
+
+// |seam| of a point and, with seam_var, the smaller of that and its end width.
+double OutWidth(CBaseCont* cont, CBasePoint* p)
+{
+    double w = std::fabs(p->get_seam());
+    if (p->get_seam_var()) {
+        const double end = p->get_seam_var_nx() ? p->get_seam_nx() : cont->get_next_point(p)->get_seam();
+        w = std::min(w, std::fabs(end));
+    }
+    return w;
+}
 
 double Dist(CBasePoint* a, CBasePoint* b)
 {
@@ -342,4 +366,220 @@ void align_seam_start(CBaseCont* seam, CBaseCont* base)
     }
     if (best && best->get_idx() > 0)
         seam->shift_begin(best);
+}
+
+void split_curved_segments(CBaseCont* cont, double step)
+{
+    if (!cont || cont->GetSize() < 3 || cont->GetSize() > kMostSplitPoints)
+        return;
+    step = std::max(step, kBaseTolerance);
+    CBaseChain* chain = cont->GetChain((*cont)[0]->GetBaseSize());
+    if (!chain)
+        return;
+    const int n = cont->GetSize();
+    std::vector<SplitNode> nodes;
+    for (int i = 0; i < n; ++i) {
+        CBasePoint* p = (*cont)[i];
+        CBasePoint* q = (*cont)[(i + 1) % n];
+        nodes.push_back({i, p->get_x(), p->get_y(), Dist(p, q), 0.0, p->get_splined(), p});
+    }
+    CBasePoint* closing = cont->GetClosed() ? (*cont)[0] : (*cont)[n - 1];
+    nodes.push_back({n, closing->get_x(), closing->get_y(), 0.0, 0.0, closing->get_splined(), closing});
+    int added = 0;
+    for (size_t k = 0; k + 1 < nodes.size() && added <= kMostSplitPoints;) {
+        const SplitNode& a = nodes[k];
+        const SplitNode& b = nodes[k + 1];
+        if (!(a.curve || b.curve) || std::hypot(b.x - a.x, b.y - a.y) <= 8 * step || a.start >= n) {
+            ++k;
+            continue;
+        }
+        const double s = (a.along + (b.start == a.start ? b.along : a.segmentLength)) / 2;
+        CBasePointType at;
+        chain->find_point_by_ss_wk(a.start, (a.start + 1) % n, s, a.segmentLength, &at, nullptr);
+        if (dist_point_line(a.x, a.y, b.x, b.y, at.x, at.y) <= step) {
+            ++k;
+            continue;
+        }
+        const SplitNode node{a.start, at.x, at.y, a.segmentLength, s, 1, nullptr};
+        nodes.insert(nodes.begin() + static_cast<long>(k) + 1, node);
+        ++added;
+    }
+    CBasePoint* current = nullptr;
+    for (size_t k = 0; k + 1 < nodes.size(); ++k) {
+        const SplitNode& node = nodes[k];
+        if (node.along < step && node.point) {
+            current = node.point;
+            continue;
+        }
+        if (!current)
+            continue;
+        CBasePoint* following = cont->get_next_point(current);
+        CBasePoint* p = add_point_to_segment(cont, current, node.x, node.y, 1, 0, 1, 0, 0);
+        if (!p)
+            continue;
+        p->set_seam_type(100);
+        if (current->get_seam_var()) {
+            if (current->get_seam_var_nx()) {
+                const double mean = (current->get_seam() + current->get_seam_nx()) / 2;
+                p->set_seam_nx(current->get_seam_nx());
+                p->set_seam(mean);
+                current->set_seam_nx(mean);
+            } else {
+                p->set_seam((current->get_seam() + following->get_seam()) / 2);
+            }
+        }
+        current = p;
+    }
+    regrade_seam_points(cont);
+}
+
+void remove_points_in_band(CBaseCont* cont, CBaseChain* chain, int baseOnly)
+{
+    if (!cont || !chain)
+        return;
+    for (int i = 0; i < chain->get_vertexs_num(); ++i)
+        chain->change_to_spline(i, 0);
+    for (int i = cont->GetSize() - 1; i >= 0 && cont->GetSize() > 3; --i) {
+        if (i >= cont->GetSize())
+            continue;
+        CBasePoint* p = (*cont)[i];
+        CBasePoint* pp = cont->get_prev_point(p);
+        CBasePoint* q = cont->get_next_point(p);
+        double in = std::fabs(pp->get_seam());
+        if (pp->get_seam_var() && pp->get_seam_var_nx())
+            in = std::min(in, std::fabs(pp->get_seam_nx()));
+        const double m = std::min(OutWidth(cont, p), in);
+        if (!(chain->dist_point_to_chain(p->get_x(), p->get_y(), nullptr, nullptr, nullptr, 0) <
+              m - 2 * kBaseTolerance))
+            continue;
+        if (!p->get_splined()) {
+            pp->set_splined(0);
+            q->set_splined(0);
+        }
+        if (p->get_grade() && !pp->get_grade() && !q->get_grade())
+            (Dist(p, pp) <= Dist(p, q) ? pp : q)->set_grade(1);
+        del_point_from_segment(cont, p, 1);
+    }
+    auto isType = [](CBasePoint* p, int a, int b) {
+        return p->get_seam_type() == a || p->get_seam_type() == b;
+    };
+    for (int i = 0; i < cont->GetSize(); ++i) {
+        CBasePoint* p = (*cont)[i];
+        CBasePoint* pp = cont->get_prev_point(p);
+        CBasePoint* q = cont->get_next_point(p);
+        CBasePoint* qn = cont->get_next_point(q);
+        auto turnsBack = [](CBasePoint* a, CBasePoint* b, CBasePoint* c) {
+            return (c->get_x() - b->get_x()) * (b->get_x() - a->get_x()) +
+                       (c->get_y() - b->get_y()) * (b->get_y() - a->get_y()) <=
+                   0.001;
+        };
+        CBasePoint* moved = nullptr;
+        if (isType(pp, 105, 107) && isType(p, 105, 107) && Dist(p, q) <= 2 * OutWidth(cont, p) &&
+            turnsBack(p, q, qn))
+            moved = q;
+        else if (isType(q, 104, 106) && isType(qn, 104, 106) && Dist(p, q) <= 2 * OutWidth(cont, q) &&
+                 turnsBack(pp, p, q))
+            moved = p;
+        if (!moved)
+            continue;
+        const int n = p->GetSizesNum(), base = p->GetBaseSize();
+        std::vector<std::pair<double, double>> at;
+        bool all = true;
+        for (int s = baseOnly ? base : 0; s < (baseOnly ? base + 1 : n) && all; ++s) {
+            const double ax = pp->Get_x(s, 0), ay = pp->Get_y(s, 0), bx = p->Get_x(s, 0), by = p->Get_y(s, 0);
+            const double cx = q->Get_x(s, 0), cy = q->Get_y(s, 0), dx = qn->Get_x(s, 0), dy = qn->Get_y(s, 0);
+            double x, y;
+            all = segments_meet(ax, ay, bx, by, cx, cy, dx, dy, &x, &y) &&
+                  (x - bx) * (bx - ax) + (y - by) * (by - ay) >= 0 &&
+                  (x - cx) * (cx - dx) + (y - cy) * (cy - dy) >= 0;
+            at.push_back({x, y});
+        }
+        if (!all)
+            continue;
+        int k = 0;
+        for (int s = baseOnly ? base : 0; s < (baseOnly ? base + 1 : n); ++s, ++k)
+            moved->set_one_point(s, at[static_cast<size_t>(k)].first, at[static_cast<size_t>(k)].second);
+        cont->SetChanged();
+    }
+}
+
+namespace {
+
+// The copy point nearest to q, closer than reach, that carries q's width (and, with
+// notType100, whose type is not 100); null when none.
+CBasePoint* CarrierOf(CBaseCont* copy, CBasePoint* q, double reach, bool notType100)
+{
+    CBasePoint* best = nullptr;
+    double bestDist = reach;
+    for (int i = 0; i < copy->GetSize(); ++i) {
+        CBasePoint* c = (*copy)[i];
+        if (std::fabs(c->get_seam() + q->get_seam()) >= kBaseTolerance ||
+            (notType100 && c->get_seam_type() == 100))
+            continue;
+        const double d = Dist(c, q);
+        if (d < bestDist) {
+            best = c;
+            bestDist = d;
+        }
+    }
+    return best;
+}
+
+bool NearlyStraight(CBasePoint* q, CBasePoint* a, CBasePoint* b, bool skipAngle)
+{
+    return skipAngle || CornerAngle(q, a, b, M_PI) >= kFlatTurn;
+}
+
+}  // namespace
+
+void fix_seam_width_steps(CBaseCont* cont, CBaseCont* copy)
+{
+    if (!cont || !copy || cont->GetSize() < 3)
+        return;
+    for (int i = 0; i < cont->GetSize(); ++i) {
+        CBasePoint* p = (*cont)[i];
+        CBasePoint* q = cont->get_next_point(p);
+        CBasePoint* r = cont->get_next_point(q);
+        if (std::fabs(p->get_seam()) < kBaseTolerance ||
+            std::fabs(q->get_seam() - p->get_seam()) < kBaseTolerance)
+            continue;
+        const double w = std::max(std::fabs(p->get_seam()), std::fabs(q->get_seam()));
+        const bool skip = q->get_splined() && (Dist(p, q) <= 0.001 || Dist(r, q) <= 0.001);
+        if (Dist(p, q) > 2 * w || !NearlyStraight(q, p, r, skip))
+            continue;
+        CBasePoint* c = CarrierOf(copy, q, 3 * w, false);
+        if (c && Dist(c, p) < 1.5 * Dist(c, q)) {
+            p->set_seam(q->get_seam());
+            p->set_seam_type(q->get_seam_type());
+        }
+    }
+    for (int i = 0; i < cont->GetSize(); ++i) {
+        CBasePoint* q = (*cont)[i];
+        CBasePoint* p = cont->get_prev_point(q);
+        CBasePoint* r = cont->get_next_point(q);
+        if (std::fabs(q->get_seam()) < kBaseTolerance ||
+            std::fabs(p->get_seam() - q->get_seam()) < kBaseTolerance)
+            continue;
+        const double w = std::max(std::fabs(q->get_seam()), std::fabs(p->get_seam()));
+        const bool skip = r->get_splined() && (Dist(q, r) <= 0.001 || Dist(q, p) <= 0.001);
+        if (Dist(q, r) > 2 * w || !NearlyStraight(q, r, p, skip))
+            continue;
+        CBasePoint* c = CarrierOf(copy, q, 3 * w, false);
+        if (c && Dist(c, r) < 1.5 * Dist(c, q)) {
+            const int type = q->get_seam_type();
+            q->set_seam(p->get_seam());
+            r->set_seam_type(type);
+        }
+    }
+    for (int i = 0; i < cont->GetSize(); ++i) {
+        CBasePoint* q = (*cont)[i];
+        CBasePoint* p = cont->get_prev_point(q);
+        CBasePoint* r = cont->get_next_point(q);
+        const double w = std::fabs(q->get_seam());
+        if (q->get_seam_type() != 100 || w < kBaseTolerance || (Dist(q, p) > 2 * w && Dist(q, r) > 2 * w))
+            continue;
+        CBasePoint* c = CarrierOf(copy, q, 3 * w, true);
+        if (c && (Dist(c, p) < 3 * w || Dist(c, r) < 3 * w))
+            q->set_seam_type(c->get_seam_type());
+    }
 }

@@ -2,12 +2,15 @@
 
 #include <geos_c.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "basix/base/Contour.h"
+#include "basix/curves/Chain.h"
+#include "basix/curves/Spline.h"
 #include "basix/seam/SeamPasses.h"
 
 namespace {
@@ -207,6 +210,93 @@ TEST(SeamPasses, SeamStartsNearTheBaseStart)
         align_seam_start(seam.get(), base.get());
         EXPECT_EQ(Base(*seam)[0], k.first) << k.what;
         EXPECT_EQ(seam->GetSize(), 4);
+    }
+}
+
+// A semicircle of radius 10 by three points: curve points are added until every chord of
+// the curve lies within the step of it or is at most eight steps long.
+TEST(SeamPasses, LongCurvesAreSplit)
+{
+    const double step = 0.133332;
+    auto c = Contour({{10, 0}, {0, 10}, {-10, 0}}, 2, {1});
+    (*c)[0]->set_grade(1);
+    (*c)[2]->set_grade(1);
+    CBaseChain before(*c->GetChain(0));
+    split_curved_segments(c.get(), step);
+    // About pi 10 / (2 sqrt(2 * 10 * step)) chords of the half circle.
+    ASSERT_GE(c->GetSize(), 10);
+    ASSERT_LE(c->GetSize(), 16);
+    std::vector<std::array<double, 2>> curve;
+    for (int seg = 0; seg < 2; ++seg) {
+        CBaseSpline* piece = before.GetSingleSec(seg);
+        for (int k = 0; k <= 2000; ++k)
+            curve.push_back({piece->si_x(k / 2000.0), piece->si_y(k / 2000.0)});
+    }
+    for (int i = 0; i + 1 < c->GetSize(); ++i) {
+        CBasePoint* a = (*c)[i];
+        CBasePoint* b = (*c)[i + 1];
+        if (i > 0) {
+            double nearest = 1e300;
+            for (size_t k = 0; k + 1 < curve.size(); ++k) {
+                const double ux = curve[k + 1][0] - curve[k][0], uy = curve[k + 1][1] - curve[k][1];
+                const double wx = a->get_x() - curve[k][0], wy = a->get_y() - curve[k][1];
+                const double t = std::clamp((wx * ux + wy * uy) / (ux * ux + uy * uy), 0.0, 1.0);
+                nearest = std::min(nearest, std::hypot(wx - t * ux, wy - t * uy));
+            }
+            EXPECT_LT(nearest, 1e-4);
+            EXPECT_NE(a->get_splined(), 0);
+            EXPECT_EQ(a->get_grade(), 0);
+            if (a->get_x() != 0) {
+                EXPECT_EQ(a->get_seam_type(), 100);
+            }
+        }
+        const double chord = std::hypot(b->get_x() - a->get_x(), b->get_y() - a->get_y());
+        double sagitta = 0;
+        for (const auto& q : curve) {
+            const double lo = std::min(a->get_x(), b->get_x()), hi = std::max(a->get_x(), b->get_x());
+            if (q[0] < lo || q[0] > hi)
+                continue;
+            const double d = std::fabs((b->get_x() - a->get_x()) * (q[1] - a->get_y()) -
+                                       (b->get_y() - a->get_y()) * (q[0] - a->get_x())) /
+                             chord;
+            sagitta = std::max(sagitta, d);
+        }
+        EXPECT_TRUE(chord <= 8 * step + 1e-9 || sagitta <= step * 1.05)
+            << i << " " << chord << " " << sagitta;
+    }
+    // The added points grade between the two grade points, like the curve in size 1.
+    CBasePoint* mid = (*c)[c->GetSize() / 2];
+    const double r = std::hypot(mid->Get_x(1, 0), mid->Get_y(1, 0)) / std::hypot(mid->get_x(), mid->get_y());
+    EXPECT_NEAR(r, 1.1, 1e-9);
+
+    Places many;
+    for (int i = 0; i < 2001; ++i)
+        many.push_back({std::cos(i * 0.003), std::sin(i * 0.003)});
+    auto big = Contour(many, 1, {5, 6, 7});
+    split_curved_segments(big.get(), step);
+    EXPECT_EQ(big->GetSize(), 2001);
+}
+
+TEST(SeamPasses, PointsInsideTheSeamBandGo)
+{
+    auto base = Contour({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+    CBaseChain chain(*base->GetChain(0));
+    struct Case {
+        const char* what;
+        std::array<double, 2> extra;
+        int size;
+    };
+    for (const Case& k : std::vector<Case>{{"a point 0.3 from the base inside the band", {5, 10.3}, 4},
+                                           {"a point on the seam line", {5, 11}, 5}}) {
+        auto seam = Contour({{-1, -1}, {-1, 11}, k.extra, {11, 11}, {11, -1}});
+        for (int i = 0; i < seam->GetSize(); ++i)
+            (*seam)[i]->set_seam(-1);
+        (*seam)[2]->set_grade(1);
+        remove_points_in_band(seam.get(), &chain, 1);
+        EXPECT_EQ(seam->GetSize(), k.size) << k.what;
+        if (k.size == 4) {
+            EXPECT_NE((*seam)[1]->get_grade(), 0) << k.what;  // the nearer neighbour takes the grade
+        }
     }
 }
 
