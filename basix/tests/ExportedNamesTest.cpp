@@ -61,6 +61,7 @@ TEST(ExportedNames, CallersSeeTheClassesNotTheHelpers)
         "CBaseAxe::create_rect_list(",
         "CBaseCont::find_minmaxSizeSet(",
         "add_point_to_segment(CBaseCont*, CBasePoint*, double, double, int, int, int, int, int)",
+        "BaseSeam(CBaseCont&, CBaseCont&, int, int)",
     };
     for (const std::string& name : exported)
         EXPECT_NE(symbols.find(name), std::string::npos) << name << " is not exported";

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <geos_c.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "basix/base/Contour.h"
+#include "basix/curves/Chain.h"
+#include "basix/curves/Spline.h"
+#include "basix/seam/Seam.h"
+
+namespace {
+
+using Places = std::vector<std::array<double, 2>>;
+
+// A closed contour of corner grade points with one seam width and corner type, three main
+// sizes (base 1) and two Par sizes (base 0); each size is the base scaled about (2, 1) and
+// shifted, differently in each set.
+std::unique_ptr<CBaseCont> Contour(const Places& at, double width, int type = 100)
+{
+    auto c = std::make_unique<CBaseCont>();
+    for (const auto& a : at) {
+        CBasePoint p(3, 1, 2, 0);
+        p.set_xy(a[0], a[1]);
+        p.set_seam(width);
+        p.set_seam_type(type);
+        p.set_grade(1);
+        c->append_point(&p, 0, 0);
+    }
+    for (int i = 0; i < c->GetSize(); ++i) {
+        CBasePoint* p = (*c)[i];
+        const double x = p->get_x(), y = p->get_y();
+        p->set_one_point(0, 2 + (x - 2) * 0.9, 1 + (y - 1) * 0.9);
+        p->set_one_point(2, 2 + (x - 2) * 1.15 + 0.5, 1 + (y - 1) * 1.15);
+        p->Set_x(1, 2 + (x - 2) * 1.05, 1);
+        p->Set_y(1, 1 + (y - 1) * 1.1 - 0.3, 1);
+    }
+    return c;
+}
+
+GEOSGeometry* Polygon(GEOSContextHandle_t h, CBaseCont& c, int size, int bPar)
+{
+    const int n = c.GetSize();
+    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, static_cast<unsigned>(n + 1), 2);
+    for (int i = 0; i <= n; ++i)
+        GEOSCoordSeq_setXY_r(h, seq, static_cast<unsigned>(i), c[i % n]->Get_x(size, bPar),
+                             c[i % n]->Get_y(size, bPar));
+    return GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, seq), nullptr, 0);
+}
+
+// A closed chain walked finely: 64 steps of each curved segment, the chord of a straight one.
+GEOSGeometry* FlatChain(GEOSContextHandle_t h, CBaseChain& chain)
+{
+    std::vector<std::array<double, 2>> at;
+    const int n = chain.get_vertexs_num();
+    for (int i = 0; i < n; ++i) {
+        double x, y;
+        chain.get_point(&x, &y, i);
+        at.push_back({x, y});
+        if (!chain.is_curved_segment(i))
+            continue;
+        CBaseSpline* piece = chain.GetSingleSec(i);
+        for (int m = 1; m < 64; ++m)
+            at.push_back({piece->si_x(m / 64.0), piece->si_y(m / 64.0)});
+    }
+    at.push_back(at.front());
+    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, static_cast<unsigned>(at.size()), 2);
+    for (size_t i = 0; i < at.size(); ++i)
+        GEOSCoordSeq_setXY_r(h, seq, static_cast<unsigned>(i), at[i][0], at[i][1]);
+    return GEOSGeom_createLineString_r(h, seq);
+}
+
+// Polygonal contours with one width and mitred corners: the seam line is GEOS's mitred
+// buffer of the contour, in every size of both sets.
+TEST(SeamLine, PolygonsMatchGeosMitredBuffers)
+{
+    struct Case {
+        const char* what;
+        Places at;  // clockwise
+        double width;
+    };
+    const std::vector<Case> cases = {
+        {"a rectangle", {{0, 0}, {0, 10}, {16, 10}, {16, 0}}, 1},
+        {"an L shape", {{0, 0}, {0, 9}, {4, 9}, {4, 3}, {10, 3}, {10, 0}}, 1},
+        {"a pentagon", {{0, 0}, {-2, 6}, {5, 11}, {12, 6}, {10, 0}}, 1.5},
+        {"a notched side", {{0, 0}, {0, 20}, {8, 20}, {8, 12}, {10, 11}, {8, 10}, {8, 0}}, 0.7},
+        {"a rectangle, the seam inside", {{0, 0}, {0, 10}, {16, 10}, {16, 0}}, -1},
+        {"an L shape, the seam inside", {{0, 0}, {0, 9}, {4, 9}, {4, 3}, {10, 3}, {10, 0}}, -0.8},
+    };
+    GEOSContextHandle_t h = GEOS_init_r();
+    for (const Case& k : cases) {
+        auto base = Contour(k.at, k.width);
+        CBaseCont seam(*base);
+        BaseSeam(seam, *base, 1, 0);
+        ASSERT_GE(seam.GetSize(), static_cast<int>(k.at.size())) << k.what;
+        for (int i = 0; i < seam.GetSize(); ++i) {
+            EXPECT_EQ(seam[i]->get_seam(), -k.width) << k.what;
+            EXPECT_NE(seam[i]->get_grade(), 0) << k.what;
+        }
+        for (int bPar = 0; bPar < 2; ++bPar)
+            for (int s = 0; s < (bPar ? 2 : 3); ++s) {
+                GEOSGeometry* outline = Polygon(h, *base, s, bPar);
+                GEOSGeometry* want =
+                    GEOSBufferWithStyle_r(h, outline, k.width, 8, GEOSBUF_CAP_FLAT, GEOSBUF_JOIN_MITRE, 100);
+                GEOSGeometry* got = Polygon(h, seam, s, bPar);
+                double d = -1;
+                GEOSHausdorffDistance_r(h, want, got, &d);
+                EXPECT_LT(d, 1e-6) << k.what << " size " << s << " set " << bPar;
+                EXPECT_EQ(GEOSisValid_r(h, got), 1) << k.what;
+                GEOSGeom_destroy_r(h, outline);
+                GEOSGeom_destroy_r(h, want);
+                GEOSGeom_destroy_r(h, got);
+            }
+    }
+    GEOS_finish_r(h);
+}
+
+TEST(SeamLine, NoWidthNoSeamPoints)
+{
+    for (double w : {0.0, 0.0009, -0.0005}) {
+        auto c = Contour({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, w);
+        EXPECT_EQ(has_seam_width(c.get()), 0) << w;
+    }
+    auto c = Contour({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 0);
+    (*c)[2]->set_seam_nx(0.5);
+    EXPECT_EQ(has_seam_width(c.get()), 1);
+    EXPECT_EQ(has_seam_width(nullptr), 0);
+}
+
+// A side without width: the seam steps out perpendicular to the seamed sides beside it and
+// runs along the unseamed side (whose own points then lie on that run and are dropped as
+// redundant).
+TEST(SeamLine, ZeroWidthRunsStepOut)
+{
+    auto base = Contour({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 1);
+    (*base)[3]->set_seam(0);  // the bottom side, from (10, 0) back to (0, 0)
+    CBaseCont seam(*base);
+    BaseSeam(seam, *base, 1, 0);
+    GEOSContextHandle_t h = GEOS_init_r();
+    GEOSGeometry* got = Polygon(h, seam, 1, 0);
+    auto want = Contour({{-1, 0}, {-1, 11}, {11, 11}, {11, 0}}, 0);
+    GEOSGeometry* expected = Polygon(h, *want, 1, 0);
+    double d = -1;
+    GEOSHausdorffDistance_r(h, expected, got, &d);
+    EXPECT_LT(d, 1e-9);
+    GEOSGeom_destroy_r(h, got);
+    GEOSGeom_destroy_r(h, expected);
+    GEOS_finish_r(h);
+    EXPECT_EQ(seam.GetSize(), 4);
+}
+
+// Corner types on the top right corner of a 10 by 10 square with width 1.
+TEST(SeamLine, CornerTypes)
+{
+    struct Case {
+        int type;
+        double mit;
+        Places corner;  // the seam points near the corner (10, 10)
+    };
+    const std::vector<Case> cases = {
+        {100, 0, {{11, 11}}},
+        {103, 0, {{10, 11}, {11, 10}}},
+        // The cut x + y = 20 + 0.5 sqrt 2 across the bisector, 0.5 out from the corner.
+        {108, 0.5, {{9 + 0.5 * std::sqrt(2.0), 11}, {11, 9 + 0.5 * std::sqrt(2.0)}}},
+        {108, 0, {{10, 11}, {11, 10}}},  // no cut without a distance: the plain offsets stay
+        {109, 0, {{10, 11}, {11, 10}}},  // each seam runs to the other side's edge line
+    };
+    for (const Case& k : cases) {
+        auto base = Contour({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 1);
+        (*base)[2]->set_seam_type(k.type);
+        (*base)[2]->set_seam_mit(k.mit);
+        CBaseCont seam(*base);
+        BaseSeam(seam, *base, 1, 0);
+        Places near;
+        for (int i = 0; i < seam.GetSize(); ++i)
+            if (seam[i]->get_x() > 5 && seam[i]->get_y() > 5)
+                near.push_back({seam[i]->get_x(), seam[i]->get_y()});
+        ASSERT_EQ(near.size(), k.corner.size()) << k.type;
+        for (size_t i = 0; i < near.size(); ++i) {
+            EXPECT_NEAR(near[i][0], k.corner[i][0], 1e-9) << k.type;
+            EXPECT_NEAR(near[i][1], k.corner[i][1], 1e-9) << k.type;
+        }
+    }
+}
+
+// Curved contours: every seam vertex lies at the width from the base curve (within the
+// library's tolerance), and the band between holds no base point.
+TEST(SeamLine, CurvesAreOffsetAtTheWidth)
+{
+    struct Case {
+        const char* what;
+        int points;
+        double rx, ry, wave, width;
+    };
+    const std::vector<Case> cases = {
+        {"an ellipse", 12, 10, 6, 0, 1},
+        {"a wavy oval", 24, 14, 9, 0.06, 0.8},
+        {"an ellipse, the seam inside", 16, 12, 8, 0, -0.7},
+    };
+    GEOSContextHandle_t h = GEOS_init_r();
+    for (const Case& k : cases) {
+        auto base = std::make_unique<CBaseCont>();
+        for (int i = 0; i < k.points; ++i) {
+            const double t = -2 * M_PI * i / k.points, r = 1 + k.wave * std::sin(5 * t);
+            CBasePoint p(3, 1, 1, 0);
+            p.set_xy(k.rx * r * std::cos(t), k.ry * r * std::sin(t));
+            p.set_splined(1);
+            p.set_seam(k.width);
+            p.set_seam_type(100);
+            p.set_grade(i % 4 == 0);
+            base->append_point(&p, 0, 0);
+        }
+        for (int i = 0; i < k.points; ++i) {
+            CBasePoint* p = (*base)[i];
+            // Sizes that move the whole outline: the points between grade points, regraded
+            // by their chords, then stay at the width from the curve in every size.
+            p->set_one_point(0, p->get_x() - 0.5, p->get_y() + 0.3);
+            p->set_one_point(2, p->get_x() + 1, p->get_y() - 0.4);
+        }
+        ASSERT_EQ(base->is_clockwise(), 1);
+        CBaseCont seam(*base);
+        BaseSeam(seam, *base, 1, 0);
+        ASSERT_GT(seam.GetSize(), k.points) << k.what;
+        for (int s = 0; s < 3; ++s) {
+            GEOSGeometry* curve = FlatChain(h, *base->GetChain(s));
+            for (int i = 0; i < seam.GetSize(); ++i) {
+                GEOSGeometry* pt =
+                    GEOSGeom_createPointFromXY_r(h, seam[i]->Get_x(s, 0), seam[i]->Get_y(s, 0));
+                double d = -1;
+                GEOSDistance_r(h, pt, curve, &d);
+                EXPECT_NEAR(d, std::fabs(k.width), 0.033333) << k.what << " size " << s << " point " << i;
+                GEOSGeom_destroy_r(h, pt);
+            }
+            // The seam's points are curve points: its line is the seam chain's curve.
+            GEOSGeometry* line = FlatChain(h, *seam.GetChain(s));
+            double gap = -1;
+            GEOSDistance_r(h, curve, line, &gap);
+            EXPECT_GT(gap, std::fabs(k.width) - 0.033333) << k.what << " size " << s;
+            EXPECT_EQ(GEOSisSimple_r(h, line), 1) << k.what;
+            GEOSGeom_destroy_r(h, line);
+            GEOSGeom_destroy_r(h, curve);
+        }
+    }
+    GEOS_finish_r(h);
+}
+
+}  // namespace
