@@ -141,7 +141,9 @@ CBaseChain::CBaseChain(const CBaseChain& other)
       imageCache(BaseArcList::CopyList(other.imageCache)), pieceCache(BaseSSlist::CopyList(other.pieceCache)),
       n(other.n), closed(other.closed), first(other.first), last(other.last), flags(other.flags),
       attrs(other.attrs)
-{}
+{
+    IndexPieces();
+}
 
 CBaseChain& CBaseChain::operator=(const CBaseChain& other)
 {
@@ -159,6 +161,7 @@ CBaseChain& CBaseChain::operator=(const CBaseChain& other)
     last = other.last;
     imageCache = BaseArcList::CopyList(other.imageCache);
     pieceCache = BaseSSlist::CopyList(other.pieceCache);
+    IndexPieces();
     return *this;
 }
 
@@ -279,34 +282,50 @@ void CBaseChain::ScaleChain(double sx, double sy)
     ClearArcList();
 }
 
+// The nearest corners at or after and at or before every point, found once per shape.
+void CBaseChain::IndexRuns() const
+{
+    runEndAt.assign(static_cast<size_t>(n), 0);
+    runStartAt.assign(static_cast<size_t>(n), 0);
+    int after = -1;
+    std::vector<int> nextCorner(static_cast<size_t>(n), -1), prevCorner(static_cast<size_t>(n), -1);
+    for (int i = n - 1; i >= 0; --i) {
+        if (!marks[i])
+            after = i;
+        nextCorner[static_cast<size_t>(i)] = after;
+    }
+    int before = -1;
+    for (int i = 0; i < n; ++i) {
+        if (!marks[i])
+            before = i;
+        prevCorner[static_cast<size_t>(i)] = before;
+    }
+    const int firstCorner = nextCorner[0], lastCorner = prevCorner[static_cast<size_t>(n - 1)];
+    for (int r = 0; r < n; ++r) {
+        const int e = nextCorner[static_cast<size_t>(r)];
+        runEndAt[static_cast<size_t>(r)] =
+            e >= 0 ? e : (!closed ? n - 1 : (firstCorner >= 0 ? firstCorner : 0));
+        const int b = prevCorner[static_cast<size_t>(r)];
+        runStartAt[static_cast<size_t>(r)] = b >= 0 ? b : (lastCorner > r ? lastCorner : 0);
+    }
+}
+
 int CBaseChain::get_spline_end_point(int raw) const
 {
     if (n <= 0)
         return 0;
-    const int r = ((raw % n) + n) % n;
-    for (int i = r; i < n; ++i)
-        if (!marks[i])
-            return i;
-    if (!closed)
-        return n - 1;
-    for (int i = 0; i < r; ++i)
-        if (!marks[i])
-            return i;
-    return 0;
+    if (runEndAt.size() != static_cast<size_t>(n))
+        IndexRuns();
+    return runEndAt[static_cast<size_t>(((raw % n) + n) % n)];
 }
 
 int CBaseChain::get_spline_start_point(int raw) const
 {
     if (n <= 0)
         return 0;
-    const int r = ((raw % n) + n) % n;
-    for (int i = r; i >= 0; --i)
-        if (!marks[i])
-            return i;
-    for (int i = n - 1; i > r; --i)
-        if (!marks[i])
-            return i;
-    return 0;
+    if (runStartAt.size() != static_cast<size_t>(n))
+        IndexRuns();
+    return runStartAt[static_cast<size_t>(((raw % n) + n) % n)];
 }
 
 CBaseSplineImage* CBaseChain::GetImage(int start, int end)
@@ -322,16 +341,34 @@ CBaseSplineImage* CBaseChain::GetImage(int start, int end)
     return image;
 }
 
+// The pieces by segment, so that a walk over a long chain finds each in one step.
+void CBaseChain::IndexPieces()
+{
+    pieceAt.assign(static_cast<size_t>(n > 0 ? n : 0), nullptr);
+    for (BaseSSlist* l = pieceCache; l; l = l->next)
+        if (l->index >= 0 && l->index < n && !pieceAt[static_cast<size_t>(l->index)])
+            pieceAt[static_cast<size_t>(l->index)] = l->spline;
+}
+
 CBaseSpline* CBaseChain::GetSingleSec(int raw)
 {
-    BaseSSlist** tail = &pieceCache;
-    for (BaseSSlist* l = pieceCache; l; l = l->next) {
-        if (l->index == raw)
-            return l->spline;
-        tail = &l->next;
+    const bool indexed = raw >= 0 && raw < n;
+    if (indexed) {
+        if (pieceAt.size() != static_cast<size_t>(n))
+            IndexPieces();
+        if (CBaseSpline* known = pieceAt[static_cast<size_t>(raw)])
+            return known;
+    } else {
+        for (BaseSSlist* l = pieceCache; l; l = l->next)
+            if (l->index == raw)
+                return l->spline;
     }
     auto* piece = new CBaseSpline(raw, this);
-    *tail = new BaseSSlist(piece, raw);
+    auto* node = new BaseSSlist(piece, raw);
+    node->next = pieceCache;
+    pieceCache = node;
+    if (indexed)
+        pieceAt[static_cast<size_t>(raw)] = piece;
     return piece;
 }
 
@@ -341,6 +378,9 @@ void CBaseChain::ClearArcList()
     DeletePieces(pieceCache);
     imageCache = nullptr;
     pieceCache = nullptr;
+    pieceAt.clear();
+    runEndAt.clear();
+    runStartAt.clear();
 }
 
 int CBaseChain::is_curved_segment(int raw) const

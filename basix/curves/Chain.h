@@ -123,6 +123,8 @@ private:
     friend class CBaseChainArray;
     int Raw(int logical) const;
     double Chord(int raw) const;
+    void IndexPieces();
+    void IndexRuns() const;
     // Calls straight(raw) for each straight segment and run(image, runStart, from, to) for
     // each part of a curved run, walking count segments from raw start.
     template <class Straight, class Run>
@@ -133,6 +135,8 @@ private:
     std::vector<int> marks;
     BaseArcList* imageCache;
     BaseSSlist* pieceCache;
+    std::vector<CBaseSpline*> pieceAt;              // pieceCache's pieces by raw segment
+    mutable std::vector<int> runEndAt, runStartAt;  // get_spline_end_point and _start_point by point
     int n;
     int closed;
     int first;

@@ -1,6 +1,9 @@
 #include "basix/seam/Seam.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "basix/base/Contour.h"
@@ -77,10 +80,37 @@ Pt ChainPoint(CBaseChain* chain, int logical, double s, Pt fallback)
     return {p.x, p.y};
 }
 
+// Points of the copy's chains at a short distance from a vertex. The copy does not change
+// during the walk, and the point ahead of a segment's end is the point ahead of the next
+// segment's start, so each is looked for once.
+class ChainPoints {
+public:
+    explicit ChainPoints(CBaseCont& copy) : copy(copy) {}
+
+    Pt At(int size, int bPar, int logical, double s, Pt fallback)
+    {
+        const int n = copy.GetSize();
+        const int which = s > 0 ? 0 : (s < -kBaseTolerance - 1e-9 ? 1 : 2);
+        const long long key =
+            ((static_cast<long long>(size) * 2 + bPar) * 3 + which) * (n + 1) + ((logical % n) + n) % n;
+        auto found = known.find(key);
+        if (found != known.end())
+            return found->second;
+        const Pt p = ChainPoint(ChainOf(copy, size, bPar), logical, s, fallback);
+        known.emplace(key, p);
+        return p;
+    }
+
+private:
+    CBaseCont& copy;
+    std::unordered_map<long long, Pt> known;
+};
+
 // What the offset of one segment needs beyond its size.
 struct Segment {
     CBaseCont* seam;
     CBaseCont* copy;
+    ChainPoints* near;
     int ci;                   // cur's index in the copy
     CBasePoint* cur;          // in the seam contour
     CBasePoint* next;         // in the seam contour
@@ -110,8 +140,7 @@ void offset_segment_ends(const Segment& g, int size, int bPar, Pt* Sout, Pt* Eou
     const Pt n = {(C.y - N.y) / L, (N.x - C.x) / L};
     Pt S = Add(C, Mul(n, g.wStart));
     Pt E = Add(N, Mul(n, g.o->get_seam_var() ? g.wEnd : g.wStart));
-    CBaseChain* chain = ChainOf(*g.copy, size, bPar);
-    const Pt T = ChainPoint(chain, g.ci, kTangentStep, C);
+    const Pt T = g.near->At(size, bPar, g.ci, kTangentStep, C);
     Pt nt = Mul(n, g.wStart), Fc = N;
     if (Len(Sub(T, C)) > 0.001) {
         nt = Mul(Pt{C.y - T.y, T.x - C.x}, g.wStart / Len(Sub(T, C)));
@@ -187,15 +216,15 @@ void offset_segment_ends(const Segment& g, int size, int bPar, Pt* Sout, Pt* Eou
 
     Pt NN = At(g.oNextNext, size, bPar);
     double L2 = Len(Sub(NN, N));
-    const Pt F = ChainPoint(chain, g.ci + 1, kTangentStep, N);
-    const Pt B = ChainPoint(chain, g.ci + 1, -kTangentStep, N);
+    const Pt F = g.near->At(size, bPar, g.ci + 1, kTangentStep, N);
+    const Pt B = g.near->At(size, bPar, g.ci + 1, -kTangentStep, N);
     Pt Fn = Len(Sub(F, N)) > 0.001 ? Add(N, Mul(Sub(F, N), 5)) : NN;
     const Pt Bn = Len(Sub(B, N)) > 0.001 ? Add(N, Mul(Sub(B, N), 5)) : NN;
     const double turnNext = Turn(N, NN, C);
     switch (g.nextType) {
     case 100:
         if (AboutZero(g.wEnd) && (AboutZero(g.wStart) || !g.o->get_seam_var())) {
-            const Pt Bp = ChainPoint(chain, g.ci + 1, -kBaseTolerance, N);
+            const Pt Bp = g.near->At(size, bPar, g.ci + 1, -kBaseTolerance, N);
             const double l = Len(Sub(Bp, N));
             if (l > 0.001)
                 E = Add(N, Mul(Pt{Bp.y - N.y, N.x - Bp.x}, g.wStart / l));
@@ -425,13 +454,49 @@ void join_seam_corner(CBasePoint* cur, CBaseCont& seam, CBaseCont& copy, int ci,
     del_point_from_segment(&seam, cur, 1);
 }
 
-int CopyIndexOf(CBaseCont& copy, const CBasePoint* p)
+// Every place of every size and every width is a finite number.
+bool AllFinite(CBaseCont& c)
 {
-    for (int i = 0; i < copy.GetSize(); ++i)
-        if (std::hypot(copy[i]->get_x() - p->get_x(), copy[i]->get_y() - p->get_y()) < 0.001)
-            return i;
-    return -1;
+    for (int i = 0; i < c.GetSize(); ++i) {
+        CBasePoint* p = c[i];
+        if (!std::isfinite(p->get_seam()) || !std::isfinite(p->get_seam_nx()) ||
+            !std::isfinite(p->get_seam_mit()))
+            return false;
+        for (int bPar = 0; bPar < 2; ++bPar)
+            for (int s = 0; s < (bPar ? p->GetParSizesNum() : p->GetSizesNum()); ++s)
+                if (!std::isfinite(p->Get_x(s, bPar)) || !std::isfinite(p->Get_y(s, bPar)))
+                    return false;
+    }
+    return true;
 }
+
+// The copy's points by x, to find the first one within 0.001 of a point without a scan.
+class CopyIndex {
+public:
+    explicit CopyIndex(CBaseCont& copy) : copy(copy)
+    {
+        for (int i = 0; i < copy.GetSize(); ++i)
+            byX.push_back({copy[i]->get_x(), i});
+        std::sort(byX.begin(), byX.end());
+    }
+
+    int Find(const CBasePoint* p) const
+    {
+        int best = -1;
+        auto it = std::lower_bound(byX.begin(), byX.end(), std::pair<double, int>(p->get_x() - 0.001, -1));
+        for (; it != byX.end() && it->first <= p->get_x() + 0.001; ++it) {
+            const CBasePoint* q = copy[it->second];
+            if (std::hypot(q->get_x() - p->get_x(), q->get_y() - p->get_y()) < 0.001 &&
+                (best < 0 || it->second < best))
+                best = it->second;
+        }
+        return best;
+    }
+
+private:
+    CBaseCont& copy;
+    std::vector<std::pair<double, int>> byX;
+};
 
 }  // namespace
 
@@ -478,11 +543,16 @@ int bevel_cut_point(int side, double m, double wIn, double wOut, double Px, doub
 
 void BaseSeam(CBaseCont& seam, CBaseCont& base, int, int baseOnly)
 {
+    // A place that is no number would spread through every offset: no seam from it.
+    if (!AllFinite(seam))
+        return;
     prepare_seam_points(&seam);
     split_curved_segments(&seam, kSplitStep);
     if (seam.GetSize() < 3)
         return;
     CBaseCont copy(seam, 0, 0);
+    const CopyIndex copyIndex(copy);
+    ChainPoints near(copy);
     std::vector<CBasePoint*> originals;
     for (int i = 0; i < seam.GetSize(); ++i)
         originals.push_back(seam[i]);
@@ -494,7 +564,7 @@ void BaseSeam(CBaseCont& seam, CBaseCont& base, int, int baseOnly)
     for (int k = 0; k < count; ++k) {
         CBasePoint* cur = originals[static_cast<size_t>(k)];
         CBasePoint* next = originals[static_cast<size_t>((k + 1) % count)];
-        const int ci = CopyIndexOf(copy, cur);
+        const int ci = copyIndex.Find(cur);
         const int cn = copy.GetSize();
         const int ciPrev = ((k - 1) % count + count) % count;
         const CBasePoint* oCur = copy[k];
@@ -516,6 +586,7 @@ void BaseSeam(CBaseCont& seam, CBaseCont& base, int, int baseOnly)
             continue;
         Segment g{&seam,
                   &copy,
+                  &near,
                   ci,
                   cur,
                   next,

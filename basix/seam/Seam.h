@@ -9,6 +9,7 @@ class CBaseCont;
 
 // Builds the seam line in place on seam from the widths its own points carry; base is
 // only marked changed. The third argument is not read. baseOnly builds the base size alone.
+// A contour with a place or width that is not a finite number is left as it is.
 BASIX_API void BaseSeam(CBaseCont& seam, CBaseCont& base, int unused, int baseOnly);
 
 // Internal helpers of the construction.
