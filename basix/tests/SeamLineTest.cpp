@@ -130,6 +130,40 @@ TEST(SeamLine, NoWidthNoSeamPoints)
     EXPECT_EQ(has_seam_width(nullptr), 0);
 }
 
+// Contours a seam cannot be built on: nothing breaks, and what cannot be offset stays.
+TEST(SeamLine, BadContoursGiveNoSeam)
+{
+    struct Case {
+        const char* what;
+        Places at;
+        double width;
+        int size;  // the seam contour's size afterwards
+    };
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const std::vector<Case> cases = {
+        {"empty", {}, 1, 0},
+        {"one point", {{1, 1}}, 1, 1},
+        {"two points", {{0, 0}, {5, 0}}, 1, 2},
+        {"all points equal", {{2, 2}, {2, 2}, {2, 2}, {2, 2}}, 1, -1},
+        {"a coordinate not a number", {{0, 0}, {0, 10}, {nan, 10}, {10, 0}}, 1, 4},
+        {"an infinite coordinate", {{0, 0}, {0, inf}, {10, 10}, {10, 0}}, 1, 4},
+        {"a width not a number", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, nan, 4},
+    };
+    for (const Case& k : cases) {
+        auto base = Contour(k.at, k.width);
+        CBaseCont seam(*base);
+        BaseSeam(seam, *base, 1, 0);
+        if (k.size >= 0) {
+            EXPECT_EQ(seam.GetSize(), k.size) << k.what;
+        }
+        for (int i = 0; i < seam.GetSize() && k.size == static_cast<int>(k.at.size()); ++i) {
+            EXPECT_TRUE(std::isnan(seam[i]->get_x()) || seam[i]->get_x() == k.at[static_cast<size_t>(i)][0])
+                << k.what;
+            EXPECT_EQ(seam[i]->get_seam_type(), 100) << k.what;
+        }
+    }
+}
+
 // A side without width: the seam steps out perpendicular to the seamed sides beside it and
 // runs along the unseamed side (whose own points then lie on that run and are dropped as
 // redundant).
