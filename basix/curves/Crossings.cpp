@@ -46,43 +46,43 @@ void CBaseMinmaxRect::Add_y(double y)
         ymax = y;
 }
 
-CBaseMinmaxRectList::CBaseMinmaxRectList(CBaseMinmaxRectList* n, CBaseMinmaxRect* i) : next(n), item(i) {}
+namespace {
 
+// One body for both list kinds: every node from l on, with the item it holds.
+template <class List>
+void DeleteNodes(List* l)
+{
+    while (l) {
+        List* after = l->next;
+        delete l->item;
+        delete l;
+        l = after;
+    }
+}
+
+template <class List>
+List& CopyNode(List& to, const List& from)
+{
+    to.next = from.next;
+    to.item = from.item;
+    return to;
+}
+
+}  // namespace
+
+CBaseMinmaxRectList::CBaseMinmaxRectList(CBaseMinmaxRectList* n, CBaseMinmaxRect* i) : next(n), item(i) {}
 CBaseMinmaxRectList& CBaseMinmaxRectList::operator=(const CBaseMinmaxRectList& other)
 {
-    next = other.next;
-    item = other.item;
-    return *this;
+    return CopyNode(*this, other);
 }
-
-void CBaseMinmaxRectList::delete_list()
-{
-    for (CBaseMinmaxRectList* l = this; l;) {
-        CBaseMinmaxRectList* after = l->next;
-        delete l->item;
-        delete l;
-        l = after;
-    }
-}
+void CBaseMinmaxRectList::delete_list() { DeleteNodes(this); }
 
 CBaseSplineRectList::CBaseSplineRectList(CBaseSplineRectList* n, CBaseSplineRect* i) : next(n), item(i) {}
-
 CBaseSplineRectList& CBaseSplineRectList::operator=(const CBaseSplineRectList& other)
 {
-    next = other.next;
-    item = other.item;
-    return *this;
+    return CopyNode(*this, other);
 }
-
-void CBaseSplineRectList::delete_list()
-{
-    for (CBaseSplineRectList* l = this; l;) {
-        CBaseSplineRectList* after = l->next;
-        delete l->item;
-        delete l;
-        l = after;
-    }
-}
+void CBaseSplineRectList::delete_list() { DeleteNodes(this); }
 
 CBaseSplineRect::CBaseSplineRect()
     : index(0), offset(0), t0(0), t1(0), a3(1), a2(1), a1(1), a0(1), b3(1), b2(1), b1(1), b0(1), xs(1), ys(1),
