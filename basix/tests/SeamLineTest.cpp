@@ -2,6 +2,7 @@
 
 #include <geos_c.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -197,6 +198,12 @@ TEST(SeamLine, CornerTypes)
     const std::vector<Case> cases = {
         {100, 0, {{11, 11}}},
         {103, 0, {{10, 11}, {11, 10}}},
+        // The M and L constructions on a right corner with one width meet at the mitre
+        // (the incoming seam's end on the outgoing edge line is then on the line and goes).
+        {104, 0, {{11, 11}}},
+        {105, 0, {{11, 11}}},
+        {106, 0, {{11, 11}}},
+        {107, 0, {{11, 11}}},
         // The cut x + y = 20 + 0.5 sqrt 2 across the bisector, 0.5 out from the corner.
         {108, 0.5, {{9 + 0.5 * std::sqrt(2.0), 11}, {11, 9 + 0.5 * std::sqrt(2.0)}}},
         {108, 0, {{10, 11}, {11, 10}}},  // no cut without a distance: the plain offsets stay
@@ -279,6 +286,47 @@ TEST(SeamLine, CurvesAreOffsetAtTheWidth)
         }
     }
     GEOS_finish_r(h);
+}
+
+// Where the top side has no seam, the seam of a slanted side starts by the corner's type:
+// perpendicular to its own edge (100, 103), on the top edge's extension (101), or on the
+// top edge mirrored in the slanted one (102).
+TEST(SeamLine, SeamEndsBesideAnUnseamedSide)
+{
+    const double L = std::sqrt(116.0);
+    const std::array<double, 2> n = {10 / L, 4 / L};  // the slanted side's outward normal
+    // The top edge (0, 10)-(10, 10) mirrored in the slanted edge through (10, 10) along (4, -10).
+    const double ux = 4 / L, uy = -10 / L;
+    const double px = -10, py = 0;  // (0, 10) - (10, 10)
+    const double along = px * ux + py * uy;
+    const std::array<double, 2> mirrored = {10 + 2 * along * ux - px, 10 + 2 * along * uy - py};
+    // Where the line from the corner through the mirrored point meets the offset line.
+    const double dx = mirrored[0] - 10, dy = mirrored[1] - 10;
+    const double t = 1 / (dx * n[0] + dy * n[1]) * std::hypot(dx, dy);
+    const std::array<double, 2> onMirror = {10 + dx / std::hypot(dx, dy) * t,
+                                            10 + dy / std::hypot(dx, dy) * t};
+    struct Case {
+        int type;
+        std::array<double, 2> start;
+    };
+    const std::vector<Case> cases = {
+        {100, {10 + n[0], 10 + n[1]}},
+        {103, {10 + n[0], 10 + n[1]}},
+        {101, {10 + L / 10, 10}},
+        {102, onMirror},
+    };
+    for (const Case& k : cases) {
+        auto base = Contour({{0, 0}, {0, 10}, {10, 10}, {14, 0}}, 1);
+        (*base)[1]->set_seam(0);  // the top side
+        (*base)[2]->set_seam_type(k.type);
+        CBaseCont seam(*base);
+        BaseSeam(seam, *base, 1, 0);
+        double nearest = 1e300;
+        for (int i = 0; i < seam.GetSize(); ++i)
+            nearest =
+                std::min(nearest, std::hypot(seam[i]->get_x() - k.start[0], seam[i]->get_y() - k.start[1]));
+        EXPECT_LT(nearest, 1e-9) << k.type << " " << k.start[0] << " " << k.start[1];
+    }
 }
 
 }  // namespace
