@@ -62,6 +62,7 @@ TEST(ExportedNames, CallersSeeTheClassesNotTheHelpers)
         "CBaseCont::find_minmaxSizeSet(",
         "add_point_to_segment(CBaseCont*, CBasePoint*, double, double, int, int, int, int, int)",
         "BaseSeam(CBaseCont&, CBaseCont&, int, int)",
+        "pro_point_imp(CBaseCont&, CBaseCont&)",
     };
     for (const std::string& name : exported)
         EXPECT_NE(symbols.find(name), std::string::npos) << name << " is not exported";
