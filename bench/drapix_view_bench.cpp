@@ -81,8 +81,10 @@ void BM_RefinedRedraw(benchmark::State& state)
 BENCHMARK(BM_RefinedRedraw)->Unit(benchmark::kMillisecond);
 
 // As a paint takes it: the published frame into the buffer the frame before last was in,
-// swapped with the positions drawn. The bytes copied are counted: all the cloth's vertices.
-void BM_FrameCopy(benchmark::State& state)
+// swapped with the positions drawn; the bytes copied are counted (all the cloth's
+// vertices). With `fresh` each frame is just published (outside the timing), as each paint
+// during a run finds a new one: its bytes are not yet in this copy's cache lines.
+void FrameCopies(benchmark::State& state, bool fresh)
 {
     Setup& s = Shared();
     CCloth3d* cloth = s.view->Scene().FindCloth();
@@ -90,6 +92,11 @@ void BM_FrameCopy(benchmark::State& state)
     std::vector<float> positions, copy;
     cloth->Frames().CopyFrame(positions);
     for (auto _ : state) {
+        if (fresh) {
+            state.PauseTiming();
+            cloth->Frames().Publish(cloth->vertices);
+            state.ResumeTiming();
+        }
         cloth->Frames().CopyFrame(copy);
         positions.swap(copy);
         benchmark::DoNotOptimize(positions.data());
@@ -98,27 +105,11 @@ void BM_FrameCopy(benchmark::State& state)
     state.counters["vertices"] = double(positions.size() / 3);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(positions.size() * sizeof(float)));
 }
+
+void BM_FrameCopy(benchmark::State& state) { FrameCopies(state, false); }
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
 
-// The same copy of a frame just published (outside the timing), as each paint during a
-// run finds a new one: the frame's bytes are not yet in this copy's cache lines.
-void BM_FrameCopyOfANewFrame(benchmark::State& state)
-{
-    Setup& s = Shared();
-    CCloth3d* cloth = s.view->Scene().FindCloth();
-    std::vector<float> positions, copy;
-    for (auto _ : state) {
-        state.PauseTiming();
-        cloth->Frames().Publish(cloth->vertices);
-        state.ResumeTiming();
-        cloth->Frames().CopyFrame(copy);
-        positions.swap(copy);
-        benchmark::DoNotOptimize(positions.data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["vertices"] = double(positions.size() / 3);
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(positions.size() * sizeof(float)));
-}
+void BM_FrameCopyOfANewFrame(benchmark::State& state) { FrameCopies(state, true); }
 BENCHMARK(BM_FrameCopyOfANewFrame)->Unit(benchmark::kMicrosecond);
 
 // A task posted every 5 ms from another thread while a run goes on; the user-interface
