@@ -182,6 +182,8 @@ bool AddParameters(Statement& statement, const sql::StoredQuery& query, const CQ
             bound = statement.Bind(name.c_str(), *d);
         else if (const auto* s = std::get_if<std::string>(&p.value))
             bound = statement.Bind(name.c_str(), std::string_view(*s));
+        else if (std::holds_alternative<DbNull>(p.value))
+            bound = statement.BindNull(name.c_str());
         else
             return false;
         if (!bound)
@@ -262,9 +264,8 @@ std::optional<RowSet> CMeasureDatabase::Call(std::string_view name, const CQuery
         Fail(SQLITE_CANTOPEN, "The measure database " + m_path + " is not open");
         return std::nullopt;
     }
-    if (query->kind == sql::QueryKind::FillTmpTable || name == "AllStrTmpTable_Crosstab")
-        if (!MakeWorkTables())
-            return std::nullopt;
+    if (query->workTables && !MakeWorkTables())
+        return std::nullopt;
     Statement statement = m_db->Prepare(query->text);
     if (!statement.IsValid()) {
         Fail(m_db->LastErrorCode(), m_db->LastError());
@@ -272,14 +273,10 @@ std::optional<RowSet> CMeasureDatabase::Call(std::string_view name, const CQuery
     }
     if (!AddParameters(statement, *query, params))
         return std::nullopt;
-    RowSet rows;
     if (query->kind == sql::QueryKind::FillTmpTable) {
-        platform::db::Transaction transaction(*m_db);
+        // The working table is the connection's own: filling it takes no lock of the file, so
+        // it goes on while another user writes.
         Statement clear = m_db->Prepare(sql::kClearTmpTable);
-        if (!transaction.Began() && !m_db->ReadOnly()) {
-            Fail(transaction.ErrorCode(), transaction.Error());
-            return std::nullopt;
-        }
         if (!clear.Run()) {
             Fail(clear.ErrorCode(), clear.Error());
             return std::nullopt;
@@ -288,12 +285,8 @@ std::optional<RowSet> CMeasureDatabase::Call(std::string_view name, const CQuery
             Fail(statement.ErrorCode(), statement.Error());
             return std::nullopt;
         }
-        if (transaction.Began() && !transaction.Commit()) {
-            Fail(transaction.ErrorCode(), transaction.Error());
-            return std::nullopt;
-        }
         Succeed();
-        return rows;
+        return RowSet{};
     }
     return ReadAll(statement);
 }

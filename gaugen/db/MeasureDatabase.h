@@ -19,10 +19,16 @@
 
 namespace gaugen {
 
-// A parameter's value. Only 32-bit integers, doubles and strings may be passed to a query;
-// the other kinds exist so that a caller's wrong choice fails instead of being converted.
+// A value a parameter holds on purpose: none (SQL's NULL), as a value not yet entered.
+struct DbNull {
+    friend bool operator==(DbNull, DbNull) = default;
+};
+
+// A parameter's value. Only 32-bit integers, doubles, strings and DbNull may be passed to a
+// query; the other kinds exist so that a caller's wrong choice fails instead of being
+// converted.
 using QueryValue =
-    std::variant<std::monostate, std::int32_t, double, std::string, std::int16_t, std::int64_t>;
+    std::variant<std::monostate, std::int32_t, double, std::string, std::int16_t, std::int64_t, DbNull>;
 
 struct CQueryParam {
     std::string name;
@@ -117,6 +123,55 @@ public:
                                                                                std::string_view nameColumn,
                                                                                std::string_view idColumn);
 
+    // The working copy of a pattern's values (the connection's TmpTable) made afresh for a
+    // country, pattern type, size format and unit factor, and its rows by size and measure
+    // with the values in the unit.
+    struct WorkingValue {
+        std::int32_t sizeId = -1, measureId = -1;
+        std::string sizeName, measureName;
+        FieldValue value;  // in the unit; null while the pair has no value
+    };
+    std::optional<std::vector<WorkingValue>> CopyPatternValues(std::int32_t countryId,
+                                                               std::int32_t patternTypeId, double unitFactor,
+                                                               std::int32_t sizeTypeId);
+
+    // Values of a copy the user changed, written back in centimetres in one transaction. A
+    // value another user changed after the copy was made keeps the other user's value and is
+    // named in `changedMeanwhile` ("Bust, 40"); a value whose row is gone is skipped.
+    struct ValueChange {
+        std::int32_t sizeId = -1, measureId = -1;
+        std::string sizeName, measureName;
+        FieldValue read;  // the value of the copy, in the unit it was made in
+        double centimetres = 0.0;
+    };
+    struct ApplyOutcome {
+        int written = 0;
+        std::vector<std::string> changedMeanwhile;
+    };
+    // None (reported, nothing written) when the database refuses.
+    std::optional<ApplyOutcome> ApplyValueChanges(std::int32_t countryId, std::int32_t patternTypeId,
+                                                  double unitFactor, const std::vector<ValueChange>& changes);
+
+    // A new size of a size format, a new measure with its picture: the new id, or none
+    // (reported, nothing added).
+    std::optional<std::int32_t> CreateSize(const std::string& name, std::int32_t sizeTypeId);
+    std::optional<std::int32_t> CreateMeasure(const std::string& name, const std::string& imageName,
+                                              const std::string& imagePath, const std::string& description);
+    // Attaches a size (a measure) to a country and pattern type: a value row for every
+    // measure (size) the pair has, or one placeholder row with -1 for the other id when it
+    // has none; all or nothing. Already there: reported, nothing added.
+    enum class AddResult { Added, AlreadyThere, Failed };
+    AddResult AddSizeToPattern(std::int32_t countryId, std::int32_t patternTypeId, std::int32_t sizeId);
+    AddResult AddMeasureToPattern(std::int32_t countryId, std::int32_t patternTypeId, std::int32_t measureId);
+
+    // A lookup table's row renamed; a measure's description set. False (reported) on a
+    // refusal.
+    bool RenameLookupRow(sql::LookupTable table, std::int32_t id, const std::string& name);
+    bool SetMeasureDescription(std::int32_t measureId, const std::string& description);
+
+    // Reports a failure of the caller's own (a refused value) as every error is reported.
+    void Report(int code, const std::string& description) { Fail(code, description); }
+
     // The last failure: SQLite's extended result code and its text (0 and "" after success).
     int LastErrorCode() const { return m_lastCode; }
     const std::string& LastError() const { return m_lastError; }
@@ -127,6 +182,9 @@ private:
     bool MakeWorkTables();
     // Every row of a statement, or none (reported) on an error.
     std::optional<RowSet> ReadAll(platform::db::Statement& statement);
+    // Runs a writing query inside the caller's transaction: false (reported) on an error.
+    bool Write(std::string_view name, const CQueryParamArray& params);
+    AddResult AddToPattern(bool size, std::int32_t countryId, std::int32_t patternTypeId, std::int32_t id);
 
     std::string m_path;
     std::unique_ptr<platform::db::Connection> m_db;

@@ -68,7 +68,7 @@ constexpr StoredQuery kQueries[] = {
      "Measures.MeasureId = MeasureValues.MeasureId WHERE MeasureValues.CountryId = :countryidprm AND "
      "MeasureValues.PatternTypeId = :patternidprm AND Sizes.DbId = :sizetypeidprm ORDER BY Sizes.SizeId, "
      "Measures.MeasureId;",
-     "countryidprm patternidprm unitsprm sizetypeidprm", QueryKind::FillTmpTable},
+     "countryidprm patternidprm unitsprm sizetypeidprm", QueryKind::FillTmpTable, true},
     {"AllMeasureAndSizesNamesOfCountryAndPatternAndUnitAndST_Crosstab",
      "SELECT Measures.MeasureId, Measures.MeasureName, Sizes.SizeId, Sizes.SizeName, MeasureValues.Value / "
      ":unitsprm FROM MeasureValues INNER JOIN Sizes ON Sizes.SizeId = MeasureValues.SizeId INNER JOIN "
@@ -81,20 +81,60 @@ constexpr StoredQuery kQueries[] = {
     {"AllStrTmpTable_Crosstab",
      "SELECT StrTmpTable.MeasureId, StrTmpTable.MeasureName, StrTmpTable.SizeId, StrTmpTable.SizeName, "
      "StrTmpTable.StrVal FROM temp.StrTmpTable ORDER BY StrTmpTable.MeasureId, StrTmpTable.SizeId;",
-     "", QueryKind::Crosstab},
+     "", QueryKind::Crosstab, true},
+    // The working copy of a pattern's values, one row per size and measure (the value list).
+    {"WorkingValues",
+     "SELECT TmpTable.SizeId, TmpTable.SizeName, TmpTable.MeasureId, TmpTable.MeasureName, TmpTable.Value "
+     "FROM temp.TmpTable ORDER BY TmpTable.SizeId, TmpTable.MeasureId;",
+     "", QueryKind::Rows, true},
+    // A value written back only while it still holds what was read into the copy (within the
+    // rounding of the unit's conversion): another user's change in the meantime is kept.
+    {"UpdateMeasureValue",
+     "UPDATE MeasureValues SET Value = :valueprm WHERE MeasureValues.CountryId = :countryidprm AND "
+     "MeasureValues.PatternTypeId = :patternidprm AND MeasureValues.SizeId = :sizeidprm AND "
+     "MeasureValues.MeasureId = :measureidprm AND ((MeasureValues.Value IS NULL AND :readprm IS NULL) OR "
+     "abs(MeasureValues.Value - :readprm) <= 1e-9 * (1.0 + abs(:readprm)));",
+     "valueprm countryidprm patternidprm sizeidprm measureidprm readprm"},
+    {"PatternHasSize",
+     "SELECT MeasureValues.SizeId FROM MeasureValues WHERE MeasureValues.CountryId = :countryidprm AND "
+     "MeasureValues.PatternTypeId = :patternidprm AND MeasureValues.SizeId = :sizeidprm LIMIT 1;",
+     "countryidprm patternidprm sizeidprm"},
+    {"PatternHasMeasure",
+     "SELECT MeasureValues.MeasureId FROM MeasureValues WHERE MeasureValues.CountryId = :countryidprm AND "
+     "MeasureValues.PatternTypeId = :patternidprm AND MeasureValues.MeasureId = :measureidprm LIMIT 1;",
+     "countryidprm patternidprm measureidprm"},
+    {"AddMeasureValue",
+     "INSERT INTO MeasureValues (CountryId, PatternTypeId, SizeId, MeasureId) VALUES (:countryidprm, "
+     ":patternidprm, :sizeidprm, :measureidprm);",
+     "countryidprm patternidprm sizeidprm measureidprm"},
+    {"AddSize", "INSERT INTO Sizes (SizeName, DbId) VALUES (:sizenameprm, :sizetypeidprm);",
+     "sizenameprm sizetypeidprm"},
+    {"AddImage", "INSERT INTO Images (ImageName, ImagePath) VALUES (:imagenameprm, :imagepathprm);",
+     "imagenameprm imagepathprm"},
+    {"AddMeasure",
+     "INSERT INTO Measures (MeasureName, MeasureImageId, MeasureDescription) VALUES (:measurenameprm, "
+     ":imageidprm, :descriptionprm);",
+     "measurenameprm imageidprm descriptionprm"},
+    {"SetMeasureDescription",
+     "UPDATE Measures SET MeasureDescription = :descriptionprm WHERE Measures.MeasureId = :idprm;",
+     "descriptionprm idprm"},
 };
 
 constexpr LookupTableInfo kLookupTables[] = {
     {LookupTable::Countries, "Countries", "CountryName", "CountryId",
-     "SELECT CountryId, CountryName FROM Countries ORDER BY CountryId;"},
+     "SELECT CountryId, CountryName FROM Countries ORDER BY CountryId;",
+     "UPDATE Countries SET CountryName = :nameprm WHERE CountryId = :idprm;"},
     {LookupTable::PatternTypes, "PatternTypes", "PatternTypeName", "PatternTypeId",
-     "SELECT PatternTypeId, PatternTypeName FROM PatternTypes ORDER BY PatternTypeId;"},
+     "SELECT PatternTypeId, PatternTypeName FROM PatternTypes ORDER BY PatternTypeId;",
+     "UPDATE PatternTypes SET PatternTypeName = :nameprm WHERE PatternTypeId = :idprm;"},
     {LookupTable::SizeTypes, "SizeTypes", "SizeTypeName", "SizeTypeId",
-     "SELECT SizeTypeId, SizeTypeName FROM SizeTypes ORDER BY SizeTypeId;"},
-    {LookupTable::Sizes, "Sizes", "SizeName", "SizeId",
-     "SELECT SizeId, SizeName FROM Sizes ORDER BY SizeId;"},
+     "SELECT SizeTypeId, SizeTypeName FROM SizeTypes ORDER BY SizeTypeId;",
+     "UPDATE SizeTypes SET SizeTypeName = :nameprm WHERE SizeTypeId = :idprm;"},
+    {LookupTable::Sizes, "Sizes", "SizeName", "SizeId", "SELECT SizeId, SizeName FROM Sizes ORDER BY SizeId;",
+     "UPDATE Sizes SET SizeName = :nameprm WHERE SizeId = :idprm;"},
     {LookupTable::Measures, "Measures", "MeasureName", "MeasureId",
-     "SELECT MeasureId, MeasureName FROM Measures ORDER BY MeasureId;"},
+     "SELECT MeasureId, MeasureName FROM Measures ORDER BY MeasureId;",
+     "UPDATE Measures SET MeasureName = :nameprm WHERE MeasureId = :idprm;"},
 };
 
 }  // namespace

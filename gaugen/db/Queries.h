@@ -22,6 +22,7 @@ struct StoredQuery {
     SqlText text;
     const char* parameters;  // the input parameters in order, separated by spaces
     QueryKind kind = QueryKind::Rows;
+    bool workTables = false;  // reads or writes the connection's working tables
 };
 
 // Every stored query the server calls.
@@ -41,7 +42,8 @@ struct LookupTableInfo {
     const char* tableName;
     const char* nameColumn;
     const char* idColumn;
-    SqlText rows;  // (id, name) of every row, by id
+    SqlText rows;    // (id, name) of every row, by id
+    SqlText rename;  // sets the name (:nameprm) of the row :idprm
 };
 std::span<const LookupTableInfo> LookupTables();
 // The lookup table of those names, or null: any other table or column is refused.

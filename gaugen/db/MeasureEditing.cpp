@@ -1,0 +1,229 @@
+// The writes of the Measure Server: a pattern's edited values back into MeasureValues, new
+// sizes and measures, sizes and measures attached to a pattern, lookup rows renamed. Each is
+// one transaction: a failure part way leaves the file as it was.
+#include <sqlite3.h>
+
+#include "gaugen/db/MeasureDatabase.h"
+
+namespace gaugen {
+
+namespace {
+
+std::optional<double> Number(const FieldValue& v)
+{
+    if (const auto* d = std::get_if<double>(&v))
+        return *d;
+    if (const auto* i = std::get_if<std::int64_t>(&v))
+        return static_cast<double>(*i);
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool CMeasureDatabase::Write(std::string_view name, const CQueryParamArray& params)
+{
+    return Call(name, params).has_value();
+}
+
+std::optional<std::vector<CMeasureDatabase::WorkingValue>> CMeasureDatabase::CopyPatternValues(
+    std::int32_t countryId, std::int32_t patternTypeId, double unitFactor, std::int32_t sizeTypeId)
+{
+    if (!Call("AllSizesAndMeasureNamesOfCountryAndPatternAndUnitAndSizeType",
+              {{"countryidprm", countryId},
+               {"patternidprm", patternTypeId},
+               {"unitsprm", unitFactor},
+               {"sizetypeidprm", sizeTypeId}}))
+        return std::nullopt;
+    std::optional<RowSet> rows = Call("WorkingValues", {});
+    if (!rows)
+        return std::nullopt;
+    std::vector<WorkingValue> values;
+    values.reserve(rows->rows.size());
+    for (std::size_t r = 0; r < rows->rows.size(); ++r) {
+        WorkingValue v;
+        v.sizeId = rows->Id(r, "SizeId");
+        v.sizeName = rows->Text(r, "SizeName");
+        v.measureId = rows->Id(r, "MeasureId");
+        v.measureName = rows->Text(r, "MeasureName");
+        v.value = rows->rows[r][4];
+        values.push_back(std::move(v));
+    }
+    return values;
+}
+
+std::optional<CMeasureDatabase::ApplyOutcome> CMeasureDatabase::ApplyValueChanges(
+    std::int32_t countryId, std::int32_t patternTypeId, double unitFactor,
+    const std::vector<ValueChange>& changes)
+{
+    if (!m_db) {
+        Fail(SQLITE_CANTOPEN, "The measure database " + m_path + " is not open");
+        return std::nullopt;
+    }
+    platform::db::Transaction transaction(*m_db);
+    if (!transaction.Began()) {
+        Fail(transaction.ErrorCode(), transaction.Error());
+        return std::nullopt;
+    }
+    ApplyOutcome outcome;
+    for (const ValueChange& c : changes) {
+        // The copy holds the stored value divided by the factor: compared in centimetres.
+        const std::optional<double> shown = Number(c.read);
+        CQueryParamArray params{{"valueprm", c.centimetres},     {"countryidprm", countryId},
+                                {"patternidprm", patternTypeId}, {"sizeidprm", c.sizeId},
+                                {"measureidprm", c.measureId},   {"readprm", DbNull{}}};
+        if (shown)
+            params.back().value = *shown * unitFactor;
+        if (!Write("UpdateMeasureValue", params))
+            return std::nullopt;
+        if (m_db->Changes() > 0) {
+            ++outcome.written;
+            continue;
+        }
+        std::optional<RowSet> still = Call("GetStandardMeasure", {{"countryidprm", countryId},
+                                                                  {"patternidprm", patternTypeId},
+                                                                  {"sizeidprm", c.sizeId},
+                                                                  {"measureidprm", c.measureId}});
+        if (!still)
+            return std::nullopt;
+        if (!still->Empty())
+            outcome.changedMeanwhile.push_back(c.measureName + ", " + c.sizeName);
+    }
+    if (!transaction.Commit()) {
+        Fail(transaction.ErrorCode(), transaction.Error());
+        return std::nullopt;
+    }
+    Succeed();
+    return outcome;
+}
+
+std::optional<std::int32_t> CMeasureDatabase::CreateSize(const std::string& name, std::int32_t sizeTypeId)
+{
+    if (!m_db) {
+        Fail(SQLITE_CANTOPEN, "The measure database " + m_path + " is not open");
+        return std::nullopt;
+    }
+    platform::db::Transaction transaction(*m_db);
+    if (!transaction.Began()) {
+        Fail(transaction.ErrorCode(), transaction.Error());
+        return std::nullopt;
+    }
+    if (!Write("AddSize", {{"sizenameprm", name}, {"sizetypeidprm", sizeTypeId}}))
+        return std::nullopt;
+    const auto id = static_cast<std::int32_t>(m_db->LastInsertId());
+    if (!transaction.Commit()) {
+        Fail(transaction.ErrorCode(), transaction.Error());
+        return std::nullopt;
+    }
+    return id;
+}
+
+std::optional<std::int32_t> CMeasureDatabase::CreateMeasure(const std::string& name,
+                                                            const std::string& imageName,
+                                                            const std::string& imagePath,
+                                                            const std::string& description)
+{
+    if (!m_db) {
+        Fail(SQLITE_CANTOPEN, "The measure database " + m_path + " is not open");
+        return std::nullopt;
+    }
+    platform::db::Transaction transaction(*m_db);
+    if (!transaction.Began()) {
+        Fail(transaction.ErrorCode(), transaction.Error());
+        return std::nullopt;
+    }
+    if (!Write("AddImage", {{"imagenameprm", imageName}, {"imagepathprm", imagePath}}))
+        return std::nullopt;
+    const auto imageId = static_cast<std::int32_t>(m_db->LastInsertId());
+    if (!Write("AddMeasure",
+               {{"measurenameprm", name}, {"imageidprm", imageId}, {"descriptionprm", description}}))
+        return std::nullopt;
+    const auto id = static_cast<std::int32_t>(m_db->LastInsertId());
+    if (!transaction.Commit()) {
+        Fail(transaction.ErrorCode(), transaction.Error());
+        return std::nullopt;
+    }
+    return id;
+}
+
+CMeasureDatabase::AddResult CMeasureDatabase::AddToPattern(bool size, std::int32_t countryId,
+                                                           std::int32_t patternTypeId, std::int32_t id)
+{
+    if (!m_db) {
+        Fail(SQLITE_CANTOPEN, "The measure database " + m_path + " is not open");
+        return AddResult::Failed;
+    }
+    platform::db::Transaction transaction(*m_db);
+    if (!transaction.Began()) {
+        Fail(transaction.ErrorCode(), transaction.Error());
+        return AddResult::Failed;
+    }
+    const CQueryParamArray pair{{"countryidprm", countryId}, {"patternidprm", patternTypeId}};
+    std::optional<RowSet> has = size ? Call("PatternHasSize", {pair[0], pair[1], {"sizeidprm", id}})
+                                     : Call("PatternHasMeasure", {pair[0], pair[1], {"measureidprm", id}});
+    if (!has)
+        return AddResult::Failed;
+    if (!has->Empty())
+        return AddResult::AlreadyThere;
+    // The other ids of the pair: its measures for a size, its sizes for a measure.
+    std::optional<RowSet> others =
+        size ? Call("MeasuresOfCountryAndPattern", {pair[0], pair[1], {"unitsprm", 1.0}})
+             : Call("AllSizesOfCountryAndPattern", {pair[0], pair[1], {"unitsprm", 1.0}});
+    if (!others)
+        return AddResult::Failed;
+    std::vector<std::int32_t> otherIds;
+    for (std::size_t r = 0; r < others->rows.size(); ++r)
+        otherIds.push_back(others->Id(r, size ? "MeasureId" : "SizeId"));
+    if (otherIds.empty())
+        otherIds.push_back(-1);
+    for (const std::int32_t other : otherIds) {
+        const std::int32_t sizeId = size ? id : other, measureId = size ? other : id;
+        if (!Write("AddMeasureValue", {pair[0], pair[1], {"sizeidprm", sizeId}, {"measureidprm", measureId}}))
+            return AddResult::Failed;
+    }
+    if (!transaction.Commit()) {
+        Fail(transaction.ErrorCode(), transaction.Error());
+        return AddResult::Failed;
+    }
+    return AddResult::Added;
+}
+
+CMeasureDatabase::AddResult CMeasureDatabase::AddSizeToPattern(std::int32_t countryId,
+                                                               std::int32_t patternTypeId,
+                                                               std::int32_t sizeId)
+{
+    return AddToPattern(true, countryId, patternTypeId, sizeId);
+}
+
+CMeasureDatabase::AddResult CMeasureDatabase::AddMeasureToPattern(std::int32_t countryId,
+                                                                  std::int32_t patternTypeId,
+                                                                  std::int32_t measureId)
+{
+    return AddToPattern(false, countryId, patternTypeId, measureId);
+}
+
+bool CMeasureDatabase::RenameLookupRow(sql::LookupTable table, std::int32_t id, const std::string& name)
+{
+    if (!m_db) {
+        Fail(SQLITE_CANTOPEN, "The measure database " + m_path + " is not open");
+        return false;
+    }
+    platform::db::Statement statement = m_db->Prepare(sql::Lookup(table).rename);
+    if (!statement.IsValid()) {
+        Fail(m_db->LastErrorCode(), m_db->LastError());
+        return false;
+    }
+    if (!statement.Bind(":nameprm", std::string_view(name)) || !statement.Bind(":idprm", std::int64_t{id}) ||
+        !statement.Run()) {
+        Fail(statement.ErrorCode(), statement.Error());
+        return false;
+    }
+    Succeed();
+    return true;
+}
+
+bool CMeasureDatabase::SetMeasureDescription(std::int32_t measureId, const std::string& description)
+{
+    return Write("SetMeasureDescription", {{"descriptionprm", description}, {"idprm", measureId}});
+}
+
+}  // namespace gaugen
