@@ -115,6 +115,8 @@ constexpr StoredQuery kQueries[] = {
      "INSERT INTO Measures (MeasureName, MeasureImageId, MeasureDescription) VALUES (:measurenameprm, "
      ":imageidprm, :descriptionprm);",
      "measurenameprm imageidprm descriptionprm"},
+    {"AllImages",
+     "SELECT Images.ImageId, Images.ImageName, Images.ImagePath FROM Images ORDER BY Images.ImageId;", ""},
     {"SetMeasureDescription",
      "UPDATE Measures SET MeasureDescription = :descriptionprm WHERE Measures.MeasureId = :idprm;",
      "descriptionprm idprm"},

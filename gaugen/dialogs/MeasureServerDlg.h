@@ -1,7 +1,9 @@
 // The Measure Server dialog: a country, a pattern type and a size format chosen in three
 // lists, their standard values shown as a crosstab (measures by sizes) in the display
-// unit, the current measure's description, and on OK the chosen cell handed back to the
-// caller.
+// unit, the current measure's picture and description, and on OK the chosen cell handed
+// back to the caller. In edit mode the same grid edits the lookup tables and a working copy
+// of a pattern's values, which "Apply Changes" writes back; sizes and measures are added
+// through the Add menu, the display unit chosen under Options.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -9,6 +11,8 @@
 
 #include "gaugen/db/MeasureChoice.h"
 #include "gaugen/db/MeasureDatabase.h"
+#include "gaugen/db/ValueText.h"
+#include "gaugen/dialogs/FileImageDlg.h"
 #include "platform/grid.h"
 #include "platform/ui.h"
 
@@ -23,6 +27,27 @@ public:
     bool OnInitDialog() override;
     void OnOK() override;
     bool OnCommand(int id, int code) override;
+    void OnPaint(platform::DC& dc) override;
+    void OnInitMenuPopup(int index) override;
+
+    // What the grid shows.
+    enum class GridContent { Nothing, Crosstab, LookupList, ValueList };
+    GridContent Shows() const { return m_shows; }
+    bool EditMode() const { return m_editMode; }
+    // Whether the database may be edited (open, and the file and its folder writable).
+    bool Editable() const { return m_editable; }
+    void SetEditMode(bool refresh);
+    // A lookup table's list (an Edit menu command) shown for editing in place.
+    bool ShowLookupList(int command);
+    // The chosen pattern's values copied and shown as a list, one row per size and measure.
+    bool OnEditPatternSizesMeasures();
+    // The values the user changed, written back; false when nothing was written.
+    bool ApplyChanges();
+    void OnAddSize();
+    void OnAddMeasure();
+    void OnUnits();
+    const ValueUnits& GridUnits() const { return m_valueUnits; }
+    const CImageControl& Picture() const { return m_picture; }
 
     void SetUnits(int code);
     int Units() const { return m_units; }
@@ -49,6 +74,7 @@ private:
         explicit MeasureGrid(CMeasureServerDlg& dialog) : m_dialog(dialog) {}
         bool OnLeftCell(int row, int col, int newRow, int newCol) override;
         bool OnLButtonClickedRowCol(int row, int col) override;
+        void OnModifyCell(int row, int col) override;
 
     private:
         CMeasureServerDlg& m_dialog;
@@ -60,14 +86,33 @@ private:
     std::string CellText(const FieldValue& value) const;
     DialogChoice CurrentChoice() const;
     std::optional<std::int32_t> SelectedId(int comboId) const;
+    void CellModified(int row, int col);
+    void ShowPicture(const std::string& path);
+    void RefreshAfterAdd();
+    void RefillCombo(sql::LookupTable table, int comboId);
+    void SayState(const std::string& text);
+    // The chosen size format, or a message asking for one.
+    std::optional<std::int32_t> ChosenSizeFormat();
 
     CMeasureDatabase m_db;
     CallerValues m_out;
     int m_units = 1;
     double m_factor = 1.0;
     bool m_decimalInches = false;
+    ValueUnits m_valueUnits;
     MeasureGrid m_grid{*this};
-    bool m_crosstabShown = false;
+    GridContent m_shows = GridContent::Nothing;
+    bool m_editMode = false;
+    bool m_editable = false;
+    int m_listCommand = 0;                  // the Edit command whose list the grid shows
+    std::vector<std::int32_t> m_listIds;    // the ids of its rows
+    std::vector<std::string> m_listValues;  // their texts as read, by row and column
+    // The working copy the value list shows, what it was made for, and the rows changed.
+    std::vector<CMeasureDatabase::WorkingValue> m_copy;
+    std::int32_t m_copyCountry = -1, m_copyPattern = -1;
+    double m_copyFactor = 1.0;
+    std::vector<char> m_changed;
+    CImageControl m_picture;
     std::string m_description;
     int m_measureRow = -1;  // the grid row whose measure is described
     bool m_written = false;
