@@ -2,9 +2,11 @@
 // shows the sample's lists, the crosstab appears in its grid when the three are chosen, and
 // the picked cell reaches the caller.
 #include "gaugen/testing/GaugenTest.h"
+#include "platform/image.h"
 #include "gaugen/testing/ServerHands.h"
 #include "platform/testing/ScreenDriver.h"
 #include "resources/gaugen_res/gaugen_res.h"
+#include "resources/renderix_res/renderix_res.h"
 
 namespace gaugen {
 namespace {
@@ -47,6 +49,120 @@ TEST_F(GaugenProgramTest, PickingACellOnScreenHandsItsValueBack)
     EXPECT_EQ(caller.name, "Bust");
     EXPECT_EQ(caller.size, 3);
     EXPECT_EQ(caller.measure, 1);
+}
+
+// Pixels of about one colour (a scaled picture's pixels move a little) inside a rectangle.
+int PixelsOf(const platform::Bitmap& b, const platform::Rect& r, std::uint32_t rgb)
+{
+    auto near = [](std::uint32_t a, std::uint32_t c, int shift) {
+        return std::abs(int((a >> shift) & 0xFF) - int((c >> shift) & 0xFF)) <= 6;
+    };
+    int n = 0;
+    for (int y = std::max(0, r.top); y < std::min(b.height, r.bottom); ++y)
+        for (int x = std::max(0, r.left); x < std::min(b.width, r.right); ++x) {
+            const std::uint32_t p = b.pixels[std::size_t(y) * std::size_t(b.width) + std::size_t(x)];
+            n += near(p, rgb, 0) && near(p, rgb, 8) && near(p, rgb, 16);
+        }
+    return n;
+}
+
+TEST_F(GaugenProgramTest, AMaintainerAddsASizeAndAMeasureWithItsPictureAndEditsAValueInInches)
+{
+    const std::string picture = env.Path("knee.png");
+    constexpr std::uint32_t kBlue = 0x3060C0;
+    ASSERT_TRUE(
+        platform::SaveImageFile({40, 30, std::vector<std::uint32_t>(1200, 0xFF000000u | kBlue)}, picture));
+    testing::Caller caller;
+    int pictureBefore = -1, pictureAfter = -1, valueChanged = 0;
+    std::string state;
+    AnswerDialog([&](platform::Dialog& d) {
+        auto& server = testing::Server(d);
+        // A new size of the usual format and a new measure with its picture, no pattern chosen.
+        AnswerDialog([](platform::Dialog& f) {
+            f.SetDlgItemText(IDC_FIELD_VALUE, "46");
+            testing::Press(f, platform::IDOK);
+        });
+        EXPECT_TRUE(ChooseIn(d, {"Add", "Size"}));
+        AnswerDialog([&](platform::Dialog& f) {
+            f.SetDlgItemText(IDC_FIELD_VALUE, "Knee girth");
+            f.SetDlgItemText(IDC_FIELD_DESCRIPTION, "Round the knee, standing");
+            AnswerFileDialog(picture);
+            testing::Press(f, IDC_BROWSE_IMAGE);
+            EXPECT_EQ(f.GetDlgItemText(IDC_IMAGE_FILE), "knee.png");
+            testing::Press(f, platform::IDOK);
+        });
+        EXPECT_TRUE(ChooseIn(d, {"Add", "Measure"}));
+        testing::ChooseItem(d, IDC_COUNTRY, "Germany");
+        testing::ChooseItem(d, IDC_PATTERN_TYPE, "Women's dresses");
+        Pump();
+        // Both attached to the pattern, picked from the lists of the Add Field dialog.
+        AnswerDialog([](platform::Dialog& f) {
+            testing::ChooseItem(f, IDC_FIELD_VALUE, "46");
+            testing::Press(f, platform::IDOK);
+        });
+        EXPECT_TRUE(ChooseIn(d, {"Add", "Size"}));
+        AnswerDialog([](platform::Dialog& f) {
+            testing::ChooseItem(f, IDC_FIELD_VALUE, "Knee girth");
+            testing::Press(f, platform::IDOK);
+        });
+        EXPECT_TRUE(ChooseIn(d, {"Add", "Measure"}));
+        EXPECT_EQ(server.Grid().GetValueRowCol(0, 6), "46");
+        const platform::Rect frame = ControlRectIn(d, IDC_MEASURE_PICTURE);
+        pictureBefore = PixelsOf(GrabOf(d), frame, kBlue);
+        testing::ClickCell(d, "Knee girth", "46");
+        Pump();
+        pictureAfter = PixelsOf(GrabOf(d), frame, kBlue);
+        ShotOf(d, "gaugen-added-measure");
+        // Inches in eighths, then the pattern's values edited.
+        AnswerDialog([](platform::Dialog& u) {
+            for (int r : {IDC_UNITS_MILLIMETERS, IDC_UNITS_CENTIMETERS, IDC_UNITS_INCHES})
+                u.CheckDlgButton(r, r == IDC_UNITS_INCHES);
+            u.SendCommand(IDC_UNITS_INCHES);
+            u.GetDlgItem(IDC_UNITS_FRACTION_TOLERANCE)->SetCurSel(3);
+            u.SendCommand(platform::IDOK);
+        });
+        EXPECT_TRUE(ChooseIn(d, {"Options", "Units"}));
+        EXPECT_TRUE(ChooseIn(d, {"Edit", "Pattern's Sz-Me"}));
+        ASSERT_EQ(server.Shows(), CMeasureServerDlg::GridContent::ValueList);
+        platform::CellGrid& grid = server.Grid();
+        int bust = -1;
+        for (int r = 1; r <= grid.GetRowCount(); ++r)
+            if (grid.GetValueRowCol(r, 0) == "40" && grid.GetValueRowCol(r, 1) == "Bust")
+                bust = r;
+        ASSERT_GT(bust, 0);
+        const platform::Bitmap before = GrabOf(*d.GetDlgItem(IDC_MEASURE_GRID));
+        grid.UserTypeInCell(bust, 2, "12 3/8");
+        testing::Press(d, IDC_APPLY_CHANGES);
+        Pump();
+        valueChanged = ChangedPixels(before, GrabOf(*d.GetDlgItem(IDC_MEASURE_GRID)));
+        state = d.GetDlgItemText(IDC_EDIT_STATE);
+        ShotOf(d, "gaugen-edited-value");
+        testing::Press(d, platform::IDCANCEL);
+    });
+    EXPECT_EQ(caller.Run(), -1);
+    caller.ExpectUntouched();
+    EXPECT_EQ(pictureBefore, 0);
+    EXPECT_GT(pictureAfter, 500);
+    EXPECT_GT(valueChanged, 20);
+    EXPECT_EQ(state, "1 value applied.");
+    // What the file holds.
+    auto look = Look();
+    auto one = [&](platform::db::SqlText sql) {
+        auto s = look->Prepare(sql);
+        return s.Next() == platform::db::Statement::Step::Row ? s.Text(0) : std::string("(none)");
+    };
+    EXPECT_EQ(
+        one("SELECT Value FROM MeasureValues WHERE CountryId = 1 AND PatternTypeId = 1 AND SizeId = 3 AND "
+            "MeasureId = 1;"),
+        "31.4325");
+    EXPECT_EQ(
+        one("SELECT count(*) FROM MeasureValues WHERE SizeId = (SELECT SizeId FROM Sizes WHERE SizeName = "
+            "'46');"),
+        "13");
+    EXPECT_EQ(
+        one("SELECT ImagePath FROM Images JOIN Measures ON MeasureImageId = ImageId WHERE MeasureName = "
+            "'Knee girth';"),
+        picture);
 }
 
 }  // namespace

@@ -128,6 +128,38 @@ TEST_F(MeasureServerEditingTest, AValueTypedInFractionalInchesIsStoredInCentimet
     EXPECT_EQ(Stored(2, 1), 88.0);
 }
 
+TEST_F(MeasureServerEditingTest, TwoDialogsOnOneFileKeepEachOthersValues)
+{
+    Caller first = Dresses();
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        ASSERT_TRUE(platform::headless::ChooseMenuItem(d, ID_EDIT_PATTERN_VALUES));
+        TypeValue(d, "Bust", "40", "90");
+        TypeValue(d, "Waist", "40", "71");
+        // Meanwhile a second user, in a dialog of its own, changes the same bust.
+        Caller second = Dresses();
+        platform::headless::PushDialogHandler([&](platform::Dialog& other) {
+            ASSERT_TRUE(platform::headless::ChooseMenuItem(other, ID_EDIT_PATTERN_VALUES));
+            // The first dialog's typing is not in the second's copy.
+            EXPECT_EQ(Server(other).Grid().GetValueRowCol(ValueRow(other, "Waist", "40"), 2), "74");
+            TypeValue(other, "Bust", "40", "95");
+            Press(other, IDC_APPLY_CHANGES);
+            Press(other, platform::IDCANCEL);
+        });
+        second.Run();
+        Press(d, IDC_APPLY_CHANGES);
+        // The list now shows what is stored: the other user's bust, this user's waist.
+        EXPECT_EQ(Server(d).Grid().GetValueRowCol(ValueRow(d, "Bust", "40"), 2), "95");
+        EXPECT_EQ(Server(d).Grid().GetValueRowCol(ValueRow(d, "Waist", "40"), 2), "71");
+        Press(d, platform::IDCANCEL);
+    });
+    first.Run();
+    ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::headless::MessageBoxes()[0].text,
+              "Another user changed these values after they were read; their values are kept:\nBust, 40");
+    EXPECT_EQ(Stored(3, 1), 95.0);
+    EXPECT_EQ(Stored(3, 2), 71.0);
+}
+
 TEST_F(MeasureServerEditingTest, ValuesThatAreNoLengthAreRefusedWithTheirCellNamedAndNothingApplied)
 {
     for (const char* bad : {"abc", "nan", "1e999", "-3", "12 3/0"}) {
