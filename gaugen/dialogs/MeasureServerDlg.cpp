@@ -684,10 +684,10 @@ bool CMeasureServerDlg::OnCommand(int id, int code)
     }
 }
 
-int RunMeasureServer(const CallerValues& out, platform::Window* parent)
+int RunMeasureServer(const CallerValues& out, platform::Window* parent, const std::string& databasePath)
 {
     platform::ResourceScope resources(LoadGaugenRes());
-    CMeasureServerDlg dialog(out, parent);
+    CMeasureServerDlg dialog(out, parent, databasePath);
     const int result = dialog.DoModal();
     return result == platform::IDOK && dialog.ChoiceWritten() ? 0 : -1;
 }

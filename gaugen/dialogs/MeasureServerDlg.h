@@ -120,6 +120,7 @@ private:
 
 // Runs the dialog for a caller: 0 when the user chose with OK and the choice was written
 // through the places, -1 (nothing written) after Cancel or a failure.
-int RunMeasureServer(const CallerValues& out, platform::Window* parent);
+int RunMeasureServer(const CallerValues& out, platform::Window* parent,
+                     const std::string& databasePath = CMeasureDatabase::DataSourcePath());
 
 }  // namespace gaugen

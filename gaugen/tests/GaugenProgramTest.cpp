@@ -1,7 +1,14 @@
 // The standard-measure lookup on Qt's off-screen platform, as a caller runs it: the dialog
 // shows the sample's lists, the crosstab appears in its grid when the three are chosen, and
 // the picked cell reaches the caller.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
 #include "gaugen/testing/GaugenTest.h"
+#include "gaugen/tools/Pick.h"
 #include "platform/image.h"
 #include "gaugen/testing/ServerHands.h"
 #include "platform/testing/ScreenDriver.h"
@@ -49,6 +56,60 @@ TEST_F(GaugenProgramTest, PickingACellOnScreenHandsItsValueBack)
     EXPECT_EQ(caller.name, "Bust");
     EXPECT_EQ(caller.size, 3);
     EXPECT_EQ(caller.measure, 1);
+}
+
+TEST_F(GaugenProgramTest, GaugenPickPrintsTheNineValuesOfTheChoice)
+{
+    AnswerDialog([](platform::Dialog& d) {
+        // The caller's ids preselect the lists; the cell is the user's.
+        testing::ClickCell(d, "Hip", "S");
+        testing::Press(d, platform::IDOK);
+    });
+    const PickResult picked =
+        RunPick({"--country", "2", "--pattern", "2", "--size-format", "2", "--units", "0", DbPath()});
+    EXPECT_EQ(picked.status, 0) << picked.error;
+    // Hip of S for the second country and pattern: 92 + 0.5 + 1.
+    EXPECT_EQ(picked.output, "value=93.5\nname=Hip\ndescription=Girth over the fullest part of the seat\n"
+                             "country=2\npattern=2\nsize=6\nmeasure=3\nunits=0\nsizeformat=2\n");
+    AnswerDialog([](platform::Dialog& d) { testing::Press(d, platform::IDCANCEL); });
+    EXPECT_EQ(RunPick({DbPath()}).status, 1);
+    struct Bad {
+        std::vector<std::string> arguments;
+        const char* said;
+    };
+    for (const Bad& b : {Bad{{}, "no database named"}, Bad{{"--units", "x", DbPath()}, "--units takes"},
+                         Bad{{"--size", "99999999999", DbPath()}, "--size takes"},
+                         Bad{{DbPath(), "second.sqlite"}, "unexpected argument second.sqlite"}}) {
+        const PickResult r = RunPick(b.arguments);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.error.find(b.said), std::string::npos) << r.error;
+        EXPECT_TRUE(r.output.empty());
+    }
+}
+
+// The program itself, with nobody at the screen: the dialog is cancelled and nothing printed;
+// a file that is no database is named on stderr in the one message.
+TEST_F(GaugenProgramTest, GaugenPickUnattendedChoosesNothing)
+{
+    const std::string out = env.Path("out.txt"), err = env.Path("err.txt");
+    auto run = [&](const std::string& db) {
+        const std::string command = "QT_QPA_PLATFORM=offscreen VELMORA_HOME='" + env.Path("") + "' '" +
+                                    GAUGEN_PICK_TOOL + "' '" + db + "' >'" + out + "' 2>'" + err + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    auto text = [](const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    EXPECT_EQ(run(DbPath()), 1);
+    EXPECT_EQ(text(out), "");
+    EXPECT_NE(text(err).find("nothing chosen"), std::string::npos) << text(err);
+    EXPECT_EQ(run(env.Path("absent.sqlite")), 1);
+    EXPECT_NE(text(err).find("Run-time error '14 (e)'"), std::string::npos) << text(err);
+    EXPECT_NE(text(err).find(env.Path("absent.sqlite")), std::string::npos) << text(err);
 }
 
 // Pixels of about one colour (a scaled picture's pixels move a little) inside a rectangle.
