@@ -16,6 +16,18 @@ namespace {
 // The size format chosen when the caller names none.
 constexpr const char* kDefaultSizeFormat = "36,38,40,42,44";
 
+// The grid shows its cells once, when a whole list has been put in.
+class GridFill {
+public:
+    explicit GridFill(platform::CellGrid& grid) : m_grid(grid) { m_grid.LockUpdate(true); }
+    ~GridFill() { m_grid.LockUpdate(false); }
+    GridFill(const GridFill&) = delete;
+    GridFill& operator=(const GridFill&) = delete;
+
+private:
+    platform::CellGrid& m_grid;
+};
+
 // Column widths are given in points, as the data grid of the original measured them; the
 // cell grid counts pixels (at 96 per inch).
 constexpr int GridWidth(int points) { return points * 4 / 3; }
@@ -148,6 +160,7 @@ bool CMeasureServerDlg::ShowMeasureCrosstab()
                                                                             {"patternidprm", pattern},
                                                                             {"unitsprm", m_factor},
                                                                             {"sizetypeidprm", format}});
+    GridFill fill(m_grid);
     ClearGrid();
     if (!table)
         return false;
@@ -408,6 +421,7 @@ bool CMeasureServerDlg::OnEditPatternSizesMeasures()
     std::int32_t country = -1, pattern = -1, format = -1;
     if (!GetSelectedIds(&country, &pattern, &format) || !m_editable)
         return false;
+    GridFill fill(m_grid);
     ClearGrid();
     std::optional<std::vector<CMeasureDatabase::WorkingValue>> copy =
         m_db.CopyPatternValues(country, pattern, m_factor, format);

@@ -71,7 +71,8 @@ public:
 private:
     class MeasureGrid : public platform::CellGrid {
     public:
-        explicit MeasureGrid(CMeasureServerDlg& dialog) : m_dialog(dialog) {}
+        // Edits go to the database, not to an undo list of the grid.
+        explicit MeasureGrid(CMeasureServerDlg& dialog) : m_dialog(dialog) { SetUndoRecording(false); }
         bool OnLeftCell(int row, int col, int newRow, int newCol) override;
         bool OnLButtonClickedRowCol(int row, int col) override;
         void OnModifyCell(int row, int col) override;
