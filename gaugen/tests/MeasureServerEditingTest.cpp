@@ -160,6 +160,29 @@ TEST_F(MeasureServerEditingTest, TwoDialogsOnOneFileKeepEachOthersValues)
     EXPECT_EQ(Stored(3, 2), 71.0);
 }
 
+TEST_F(MeasureServerEditingTest, ALockedFileIsNotWrittenAndTheEditsStayForAnotherTry)
+{
+    Caller caller = Dresses();
+    auto writer = Look();
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        ASSERT_TRUE(platform::headless::ChooseMenuItem(d, ID_EDIT_PATTERN_VALUES));
+        TypeValue(d, "Bust", "40", "99");
+        ASSERT_TRUE(writer->RunScript("BEGIN IMMEDIATE;"));
+        Press(d, IDC_APPLY_CHANGES);
+        EXPECT_EQ(Server(d).Grid().GetValueRowCol(ValueRow(d, "Bust", "40"), 2), "99");
+        EXPECT_EQ(d.GetDlgItemText(IDC_EDIT_STATE), "");
+        ASSERT_TRUE(writer->RunScript("ROLLBACK;"));
+        // Once the other writer is done, the same edits go in.
+        Press(d, IDC_APPLY_CHANGES);
+        EXPECT_EQ(d.GetDlgItemText(IDC_EDIT_STATE), "1 value applied.");
+        Press(d, platform::IDCANCEL);
+    });
+    caller.Run();
+    ASSERT_EQ(platform::headless::MessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::headless::MessageBoxes()[0].text, "Run-time error '5 (5)'\n\ndatabase is locked");
+    EXPECT_EQ(Stored(3, 1), 99.0);
+}
+
 TEST_F(MeasureServerEditingTest, ValuesThatAreNoLengthAreRefusedWithTheirCellNamedAndNothingApplied)
 {
     for (const char* bad : {"abc", "nan", "1e999", "-3", "12 3/0"}) {
