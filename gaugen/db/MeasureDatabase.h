@@ -169,9 +169,6 @@ public:
     bool RenameLookupRow(sql::LookupTable table, std::int32_t id, const std::string& name);
     bool SetMeasureDescription(std::int32_t measureId, const std::string& description);
 
-    // Reports a failure of the caller's own (a refused value) as every error is reported.
-    void Report(int code, const std::string& description) { Fail(code, description); }
-
     // The last failure: SQLite's extended result code and its text (0 and "" after success).
     int LastErrorCode() const { return m_lastCode; }
     const std::string& LastError() const { return m_lastError; }

@@ -229,7 +229,7 @@ TEST_F(MeasureServerEditingTest, SizesAndMeasuresAreAddedThroughTheAddFieldDialo
             f.SetDlgItemText(IDC_FIELD_DESCRIPTION, "Round the knee");
             // Without a picture OK does nothing.
             f.SendCommand(platform::IDOK);
-            EXPECT_TRUE(f.IsModalRunning());
+            EXPECT_FALSE(f.ModalEnded());
             platform::headless::PushDialogHandler([&](platform::Dialog& files) {
                 auto& chooser = dynamic_cast<CFileImageDlg&>(files);
                 chooser.UserSelect(picture);
@@ -289,6 +289,46 @@ TEST_F(MeasureServerEditingTest, SizesAndMeasuresAreAddedThroughTheAddFieldDialo
     ASSERT_EQ(s.Next(), platform::db::Statement::Step::Row);
     EXPECT_EQ(s.Text(0), "knee.png");
     EXPECT_EQ(s.Text(1), picture);
+}
+
+TEST_F(MeasureServerEditingTest, AnAddCancelledOrLeftWithoutAChoiceAddsNothing)
+{
+    for (const bool pair : {false, true})
+        for (const int command : {ID_ADD_SIZE, ID_ADD_MEASURE})
+            for (const bool cancel : {true, false}) {
+                platform::headless::Reset();
+                Caller caller = pair ? Dresses() : Caller{};
+                platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+                    const int rows = Server(d).Grid().GetRowCount(), cols = Server(d).Grid().GetColCount();
+                    platform::headless::PushDialogHandler([&](platform::Dialog& f) {
+                        // A typed name is no choice from the list, and a measure needs its
+                        // picture: OK leaves those open. A new size named as one of its format
+                        // is taken here and refused by the database.
+                        if (!cancel) {
+                            f.SetDlgItemText(IDC_FIELD_VALUE, "40");
+                            f.SendCommand(platform::IDOK);
+                            EXPECT_EQ(f.ModalEnded(), !pair && command == ID_ADD_SIZE);
+                        }
+                        if (!f.ModalEnded())
+                            f.EndDialog(platform::IDCANCEL);
+                    });
+                    ASSERT_TRUE(platform::headless::ChooseMenuItem(d, command));
+                    EXPECT_EQ(Server(d).Grid().GetRowCount(), rows);
+                    EXPECT_EQ(Server(d).Grid().GetColCount(), cols);
+                    Press(d, platform::IDCANCEL);
+                });
+                caller.Run();
+                EXPECT_EQ(Count("SELECT count(*) FROM MeasureValues;"), 2 * 2 * 8 * 12);
+                EXPECT_EQ(Count("SELECT (SELECT count(*) FROM Sizes) + (SELECT count(*) FROM Measures) + "
+                                "(SELECT count(*) FROM Images);"),
+                          8 + 12)
+                    << pair << command << cancel;
+                const bool refused = !pair && command == ID_ADD_SIZE && !cancel;
+                ASSERT_EQ(platform::headless::MessageBoxes().size(), refused ? 1u : 0u);
+                if (refused) {
+                    EXPECT_NE(platform::headless::MessageBoxes()[0].text.find("UNIQUE"), std::string::npos);
+                }
+            }
 }
 
 TEST_F(MeasureServerEditingTest, ALookupTableIsRenamedInTheGridAndItsListFollows)
