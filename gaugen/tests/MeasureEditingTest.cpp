@@ -197,6 +197,15 @@ TEST_F(GaugenTest, SizesAndMeasuresAttachToAPatternOnceWithARowForEachOther)
                                       {"sizetypeidprm", kFormat}});
     ASSERT_TRUE(crosstab);
     EXPECT_EQ(crosstab->sizeNames.back(), "46");
+    // Its values are empty until one is typed; an empty value is written like any other.
+    auto copy = db->CopyPatternValues(kGermany, kDresses, 1.0, kFormat);
+    ASSERT_TRUE(copy);
+    const Change waist46 = Typed(*copy, *size, 2, 78.0);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(waist46.read));
+    auto outcome = db->ApplyValueChanges(kGermany, kDresses, 1.0, {waist46});
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->written, 1);
+    EXPECT_EQ(Stored(*look, *size, 2), 78.0);
     // Attached again: refused, nothing added.
     EXPECT_EQ(db->AddSizeToPattern(kGermany, kDresses, *size), R::AlreadyThere);
     EXPECT_EQ(db->AddMeasureToPattern(kGermany, kDresses, 1), R::AlreadyThere);
