@@ -150,6 +150,7 @@ TEST_F(GaugenProgramTest, AMaintainerAddsASizeAndAMeasureWithItsPictureAndEditsA
             AnswerFileDialog(picture);
             testing::Press(f, IDC_BROWSE_IMAGE);
             EXPECT_EQ(f.GetDlgItemText(IDC_IMAGE_FILE), "knee.png");
+            ShotOf(f, "gaugen-add-field");
             testing::Press(f, platform::IDOK);
         });
         EXPECT_TRUE(ChooseIn(d, {"Add", "Measure"}));
