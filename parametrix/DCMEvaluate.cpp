@@ -192,6 +192,10 @@ int CDCMEvaluate::MoveGeometry(CGeometry* g, CPointType& delta)
     (*m_transform[0])[1][2] = delta.y;
     g_node* node = g->GetGNode();
     Solved(DCM_move_and_evaluate(&m_solver, 1, &node, m_transform, DCM_STANDARD_SOLVE));
+    // A measured length the move changed changes the dimensions over its variables: the sets
+    // they hold solved once more, as after any solve.
+    if (m_dims && m_dims->SetTakeMeasureVariableVals())
+        Solved(DCM_evaluate_changed(&m_solver));
     return 1;
 }
 

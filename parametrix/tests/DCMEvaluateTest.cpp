@@ -239,6 +239,26 @@ TEST(DCMEvaluate, MeasuringDimensionFeedsItsVariableWithOneFurtherSolve)
     EXPECT_EQ(measure->GetSolverNode(), nullptr);
 }
 
+// A drag that changes what a measuring dimension reads reaches the dimensions over its
+// variable within the same move: they hold when the move returns.
+TEST(DCMEvaluate, MoveGeometryFeedsAMeasuredVariableWithinTheMove)
+{
+    SolveDoc t({{0, 0, 1}, {4, 0, 0}, {0, 5, 1}, {1, 7, 0}});
+    CDimension* measure = t.Add(OBJ_DIMX, t.P(0), t.P(1), 4.0, "w");
+    measure->SetTakeMeasure(1);
+    t.Add(OBJ_DIMY, t.P(0), t.P(1), 0.0);  // puts the measured point in the solver
+    t.Add(OBJ_DIMX, t.P(2), t.P(3), 1.0, "w");
+    t.dims->ReadAllVariables();
+    CDCMEvaluate e(&t.doc);
+    e.Re_Eval();
+    ASSERT_NEAR(t.P(3)->x - t.P(2)->x, 4.0, kHolds);
+    CPointType step(2, 0, 0);
+    ASSERT_EQ(e.MoveGeometry(t.P(1), step), 1);
+    EXPECT_NEAR(t.P(1)->x, 6.0, kHolds);
+    EXPECT_NEAR(std::fabs(t.P(3)->x - t.P(2)->x), 6.0, kHolds);
+    EXPECT_EQ(datrix_testing::DimensionsNotHolding(t.doc), "");
+}
+
 TEST(DCMEvaluate, RebuildsOnlyAfterInvalidate)
 {
     SolveDoc t({{0, 0, 1}, {3, 4, 0}, {8, 8, 0}});
