@@ -759,10 +759,16 @@ int CAppData::DragPoint(CPointType* point, CPointType& target)
     if (point == nullptr)
         return 0;
     CPointType delta(target.x - point->x, target.y - point->y, 0.0);
-    if (GetDCM().MoveGeometry(point, delta) && GetElements() != nullptr)
+    if (!GetDCM().MoveGeometry(point, delta)) {
+        // Not in the solver's nodes: the next step reads the dimensions afresh.
+        m_eval.Invalidate();
+        return 0;
+    }
+    // The nodes stay: a drag changes no dimension, and the next step of the same drag is
+    // solved from where this one left the set, with the point held.
+    if (GetElements() != nullptr)
         // The curves through the moved points follow them, as a reading of the file gives them.
         GetElements()->RefreshAllContours(1);
-    m_eval.Invalidate();
     return 0;
 }
 

@@ -5,17 +5,23 @@
 // and gives the select tool back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "datrix/Contour.h"
 #include "datrix/Dimension.h"
 #include "datrix/DimensionArray.h"
 #include "datrix/Element.h"
 #include "datrix/ElementArray.h"
+#include "datrix/GeometryArray.h"
+#include "datrix/Line.h"
+#include "datrix/LineArray.h"
 #include "platform/qt/QtBackend.h"
 #include "renderix/document/HitTest.h"
 #include "renderix/drawables/DrawDim.h"
 #include "renderix/drawables/ElementsCntrl.h"
+#include "renderix/undo/Undo.h"
 #include "datrix/testing/DimensionsHold.h"
 #include "renderix/testing/DocumentStream.h"
 #include "tailora/testing/TailoraProgramTest.h"
@@ -180,6 +186,115 @@ TEST_F(EditingToolsScenarioTest, ThePointToolDragsAPointUnderTheSolver)
     EXPECT_TRUE(SameStream(Stream(d), before));
     ASSERT_TRUE(Choose({"Pieces", "Select"}));
     EXPECT_EQ(View().Tool(), tailora::ToolSelect);
+}
+
+}  // namespace
+
+namespace {
+
+// Where every geometry of the style lies: each piece's points and lines, the document's
+// construction lines with their directions.
+std::vector<double> Places(CAppData& d)
+{
+    std::vector<double> at;
+    auto add = [&](CGeometry* g) {
+        if (g == nullptr)
+            return;
+        const PointXYZ p = g->GetPosition();
+        at.insert(at.end(), {p.x, p.y});
+        if (g->GetType() == OBJ_LINE) {
+            const CPointType& dir = static_cast<CLine*>(g)->GetDirection();
+            at.insert(at.end(), {dir.x, dir.y});
+        }
+    };
+    for (int i = 0; i < d.GetElementArray()->GetSize(); ++i) {
+        CElement* piece = d.GetElementArray()->GetAt(i);
+        for (int j = 0; j < piece->GetSize(); ++j)
+            for (int k = 0; piece->GetObj(j) != nullptr && k < piece->GetObj(j)->GetSize(); ++k)
+                add(piece->GetObj(j)->GetGeometry(k));
+    }
+    for (int i = 0; d.GetLineArray() != nullptr && i < d.GetLineArray()->GetSize(); ++i)
+        add(d.GetLineArray()->GetGeometry(i));
+    return at;
+}
+
+// The point tool's drag under the solver runs one solve a mouse step, and ends where the
+// drag solved afresh at every step (the solver's nodes rebuilt and the whole style solved
+// again) ends, with every dimension holding: a point of each kind of dimension dragged.
+TEST_F(EditingToolsScenarioTest, APointDragRunsOneSolveAStepAndEndsAsSolvedAfresh)
+{
+    struct Case {
+        ObjectType kind;
+        platform::Point by;
+    };
+    const Case cases[] = {
+        {OBJ_DIMX, {12, -6}}, {OBJ_DIMXY, {-10, 8}}, {OBJ_DIMCURVE, {9, 9}}, {OBJ_DIMCOINCIDENT, {-8, -12}}};
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    ASSERT_TRUE(Choose({"Pieces", "Point Tool"}));
+    CAppData& d = ActiveDoc()->m_data;
+    const std::string start = Stream(d);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        // Found again after an undo, which reads the document back.
+        auto find = [&] {
+            CPointType* point = nullptr;
+            for (int i = 0; point == nullptr && i < d.GetDimensionArray()->GetSize(); ++i)
+                if (CDimension* dim = d.GetDimensionArray()->GetDimension(i); dim->GetType() == c.kind)
+                    for (CGeometry* g : {dim->GetFirstGeom(), dim->GetSecondGeom()})
+                        if (auto* p = dynamic_cast<CPointType*>(g); point == nullptr && p && !p->GetFixed())
+                            point = p;
+            return point;
+        };
+        CPointType* point = find();
+        ASSERT_NE(point, nullptr);
+        const platform::Point from = View().WorldDC().IConv(point);
+        constexpr int kSteps = 8;
+        std::vector<CPointType> targets;
+        platform::qt::SendMouse(View(), MouseEvent::LDown, from, platform::MK_LBUTTON);
+        // The counts after the first step that moved the point (which builds the solver's nodes).
+        DCM_solve_counts first;
+        for (int s = 1; s <= kSteps; ++s) {
+            const platform::Point p{from.x + c.by.x * s / kSteps, from.y + c.by.y * s / kSteps};
+            platform::qt::SendMouse(View(), MouseEvent::Move, p, platform::MK_LBUTTON);
+            // The tool moves the point from 4 pixels of travel on.
+            if (std::abs(p.x - from.x) >= 4 || std::abs(p.y - from.y) >= 4)
+                targets.push_back(View().WorldDC().DConv(p));
+            if (targets.size() == 1)
+                first = d.GetDCM().GetSolveCounts();
+        }
+        const DCM_solve_counts last = d.GetDCM().GetSolveCounts();
+        const long steps = static_cast<long>(targets.size()) - 1;
+        ASSERT_GE(steps, 3);
+        EXPECT_EQ(last.solves - first.solves, steps) << "one solve a step";
+        EXPECT_EQ(last.heldDrags - first.heldDrags, steps) << "with the point held";
+        const std::vector<double> dragged = Places(d);
+        EXPECT_EQ(datrix_testing::DimensionsNotHolding(d), "");
+        platform::qt::SendMouse(View(), MouseEvent::LUp, {from.x + c.by.x, from.y + c.by.y}, 0);
+        Pump();
+        ASSERT_TRUE(Choose({"Edit", "Undo"}));
+        ASSERT_TRUE(SameStream(Stream(d), start));
+        point = find();
+        ASSERT_NE(point, nullptr);
+        // The same steps solved afresh each time, as one undo step.
+        CUndoPrm prm(UNDO_DCM_ALL, 0);
+        d.GetUndo().AddUndo(prm);
+        for (CPointType& target : targets) {
+            d.DragPoint(point, target);
+            d.GetDCM().Invalidate();
+            d.GetDCM().Re_Eval();
+        }
+        d.GetUndo().EndUndo(nullptr);
+        const std::vector<double> afresh = Places(d);
+        ASSERT_EQ(afresh.size(), dragged.size());
+        double worst = 0;
+        for (size_t i = 0; i < afresh.size(); ++i)
+            worst = std::max(worst, std::fabs(afresh[i] - dragged[i]));
+        EXPECT_LT(worst, 1e-6);
+        EXPECT_EQ(datrix_testing::DimensionsNotHolding(d), "");
+        ASSERT_TRUE(Choose({"Edit", "Undo"}));
+        ASSERT_TRUE(SameStream(Stream(d), start));
+    }
 }
 
 }  // namespace

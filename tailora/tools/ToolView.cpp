@@ -516,7 +516,6 @@ void CToolView::OnMove(const platform::MouseEvent& e)
         CDimensionArray* dims = d.GetDimensionArray();
         if (dims != nullptr && dims->AnyDimConnectedToGeom(m_point, OBJ_BASE) != nullptr) {
             d.DragPoint(m_point, target);
-            d.GetDCM().Re_Eval();
         } else if (m_contour != nullptr) {
             CPointType delta(target.x - m_point->x, target.y - m_point->y, 0);
             m_contour->MovePoint(m_point, delta, (e.flags & platform::MK_CONTROL) != 0);
