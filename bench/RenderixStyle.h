@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "datrix/Contour.h"
 #include "datrix/Dimension.h"
+#include "datrix/DimensionArray.h"
 #include "datrix/ElementArray.h"
 #include "platform/headless.h"
 #include "platform/qt/QtBackend.h"
@@ -23,9 +25,10 @@ namespace benchstyle {
 
 constexpr int kPieces = 100, kPoints = 50, kDims = 300;
 
-inline void Style(CDrawDocument& doc)
+// `pieces` pieces (ten to a row) and `dims` dimensions, as above.
+inline void Style(CDrawDocument& doc, int pieces = kPieces, int dims = kDims)
 {
-    for (int k = 0; k < kPieces; ++k) {
+    for (int k = 0; k < pieces; ++k) {
         CDrawElem* piece = doc.AddPiece();
         auto* outline = static_cast<CContour*>(piece->CreateGeomArray(OBJ_CONTOUR_OUTER));
         const double cx = (k % 10) * 30.0 + 15, cy = (k / 10) * 30.0 + 15;
@@ -40,13 +43,34 @@ inline void Style(CDrawDocument& doc)
     }
     doc.SetAllIDs();
     const ObjectType kinds[] = {OBJ_DIMX, OBJ_DIMY, OBJ_DIMXY};
-    for (int j = 0; j < kDims; ++j) {
-        auto* outline = static_cast<CContour*>(doc.GetElementArray()->GetElement(j % kPieces)->GetObj(0));
+    for (int j = 0; j < dims; ++j) {
+        auto* outline = static_cast<CContour*>(doc.GetElementArray()->GetElement(j % pieces)->GetObj(0));
         CDimension* d = doc.GetDimensionArray()->AddNewDimension(kinds[j % 3]);
-        const int from = (j * 7 + 17 * (j / kPieces)) % kPoints;
+        const int from = (j * 7 + 17 * (j / pieces)) % kPoints;
         d->set_ends(outline->GetP(from), outline->GetP((from + 12) % kPoints));
         d->SetOffset(2);
     }
+}
+
+inline bool Solved(CDrawDocument& doc)
+{
+    return std::string(doc.GetDCM().GetStatusLine()).find(CDCMEvaluate::kFailedText) == std::string::npos;
+}
+
+// The style with its dimensions holding what they measure, solved; false when the solve
+// fails (a benchmark of failed solves times nothing the user does).
+inline bool Measured(CDrawDocument& doc, int pieces = kPieces, int dims = kDims)
+{
+    Style(doc, pieces, dims);
+    CDimensionArray* all = doc.GetDimensionArray();
+    all->SetAllIDs();
+    all->SetGeomIDs();
+    all->ReadAllVariables();
+    for (int i = 0; i < all->GetSize(); ++i)
+        all->GetDimension(i)->SetValue(all->GetDimension(i)->GetValueFromGeoms(0));
+    doc.GetDCM().Invalidate();
+    doc.GetDCM().Re_Eval();
+    return Solved(doc);
 }
 
 // The library started on the Qt backend, and a 1920x1080 picture showing the style's

@@ -30,26 +30,8 @@
 
 namespace {
 
-bool Solved(CDrawDocument& doc)
-{
-    return std::string(doc.GetDCM().GetStatusLine()).find(CDCMEvaluate::kFailedText) == std::string::npos;
-}
-
-// The style with its dimensions holding what they measure, solved; false when the solve
-// fails (a benchmark of failed solves times nothing the user does).
-bool Measured(CDrawDocument& doc)
-{
-    benchstyle::Style(doc);
-    CDimensionArray* dims = doc.GetDimensionArray();
-    dims->SetAllIDs();
-    dims->SetGeomIDs();
-    dims->ReadAllVariables();
-    for (int i = 0; i < dims->GetSize(); ++i)
-        dims->GetDimension(i)->SetValue(dims->GetDimension(i)->GetValueFromGeoms(0));
-    doc.GetDCM().Invalidate();
-    doc.GetDCM().Re_Eval();
-    return Solved(doc);
-}
+using benchstyle::Measured;
+using benchstyle::Solved;
 
 void BM_HitAnyObjectPerMouseMove(benchmark::State& state)
 {
