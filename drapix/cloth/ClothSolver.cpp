@@ -141,12 +141,17 @@ int CClothSolver::BuildNetwork()
     hot.resize(size_t(springs.GetSize()));
     for (CSpring* s : springs)
         RefreshSpring(s);
-    if (cloth->scene) {
-        cloth->collidable = 0;
-        grid = std::make_unique<CCollisionGrid>(cloth->scene);
-        cloth->collidable = 1;
-    }
+    RebuildGrid();
     return 1;
+}
+
+void CClothSolver::RebuildGrid()
+{
+    if (!cloth->scene)
+        return;
+    cloth->collidable = 0;
+    grid = std::make_unique<CCollisionGrid>(cloth->scene);
+    cloth->collidable = 1;
 }
 
 void CClothSolver::RefreshSpring(const CSpring* s)

@@ -92,6 +92,9 @@ public:
     int BuildNetwork();
     int Rebuild();
     void Clear();
+    // The collision grid made again from the scene's other objects as they are now (the
+    // grid holds their faces: one that leaves the scene must not stay in it).
+    void RebuildGrid();
     // 0 when the parameters cannot be run (the cause in GetFailure).
     int StartRun(int frames);
     int RunFrame();

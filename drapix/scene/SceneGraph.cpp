@@ -62,13 +62,28 @@ int CSceneGraph::RemoveObject(CObject3d* o)
         }
     if (at < 0)
         return 0;
-    if (o->GetType() == KIND_CLOTH)
+    const bool cloth = o->GetType() == KIND_CLOTH;
+    if (cloth)
         for (CMesh3d* p : static_cast<CCloth3d*>(o)->pieces)
             if (p->texture)
                 ReleaseTexture(p, p->texture);
     objects.RemoveAt(at);
+    if (drawnApart == o)
+        drawnApart = nullptr;
     delete o;
+    if (cloth)
+        RebuildClothGrids();
     return 1;
+}
+
+void CSceneGraph::RebuildClothGrids()
+{
+    for (CObject3d* o : objects)
+        if (o->GetType() == KIND_CLOTH) {
+            CClothSolver& solver = *static_cast<CCloth3d*>(o)->solver;
+            if (solver.grid)
+                solver.RebuildGrid();
+        }
 }
 
 void CSceneGraph::RemoveMeshes()
@@ -331,11 +346,43 @@ int CSceneGraph::RebuildCloth()
     CPieceConverter converter(nullptr);
     if (!converter.ConvertFile(fresh.get(), old->name.c_str()))
         return 0;
+    ReplaceCloth(old, fresh.release());
+    return 1;
+}
+
+int CSceneGraph::RebuildCloth(CCloth3d* old, CAllData* document)
+{
+    if (!old || !document || objects.Find(old) < 0)
+        return 0;
+    auto fresh = std::make_unique<CCloth3d>();
+    fresh->scene = this;
+    fresh->name = old->name;
+    CPieceConverter converter(document);
+    if (!converter.ConvertDocument(fresh.get()))
+        return 0;
+    CCloth3d* made = fresh.release();
+    ReplaceCloth(old, made);
+    // The pieces selected in the document are the cloth's selected pieces.
+    made->SetScene(this);
+    return 1;
+}
+
+void CSceneGraph::ReplaceCloth(CCloth3d* old, CCloth3d* fresh)
+{
+    const int at = objects.Find(old);
     if (drawnApart == old)
         drawnApart = nullptr;
-    RemoveObject(old);
-    AddObject(fresh.release());
-    return 1;
+    for (CMesh3d* p : old->pieces)
+        if (p->texture)
+            ReleaseTexture(p, p->texture);
+    if (at >= 0)
+        objects.SetAt(at, fresh);
+    else
+        objects.Add(fresh);
+    delete old;
+    // Every cloth's grid, the fresh one's too (made while the old one was there), let
+    // go of the old cloth's faces.
+    RebuildClothGrids();
 }
 
 void CSceneGraph::SetDisplayFlags(int mask, int on)

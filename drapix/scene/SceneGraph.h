@@ -97,6 +97,9 @@ public:
     // The cloth made anew from the style file it is named after; the old one stays when
     // the file cannot be converted. 0 then, or without a named cloth.
     int RebuildCloth();
+    // The cloth made anew from the document's pieces as they are now, in the old one's
+    // place and linked to the document; the old one stays when they cannot be converted.
+    int RebuildCloth(CCloth3d* cloth, CAllData* document);
 
     void SetDisplayFlags(int mask, int on);
     void ToggleSmooth();
@@ -137,6 +140,12 @@ public:
     // An object its owner draws itself (the cloth from its frame copy while a run goes
     // on); the scene's drawing leaves it out.
     CObject3d* drawnApart = nullptr;
+
+private:
+    // fresh where old was (its textures let go of), old deleted.
+    void ReplaceCloth(CCloth3d* old, CCloth3d* fresh);
+    // The collision grids of the cloths made again from the scene as it is now.
+    void RebuildClothGrids();
 };
 
 // 1 when the name holds one of the body-part words (case ignored).

@@ -1,12 +1,17 @@
 // The view's operations as the control and the host's commands reach them: loading a
 // body keeps the scene until the new one has read, the Load command asks for a style,
 // paste and export answer what happened, every operation that changes the cloth stops
-// the run first, and a document's disconnect lets go of its own cloths only.
+// the run first, a document's disconnect lets go of its own cloths only, and Update while
+// placing makes the placed cloth again from its pieces.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "datrix/Contour.h"
+#include "datrix/Element.h"
+#include "datrix/ElementArray.h"
 #include "drapix/cloth/Mesh3d.h"
 #include "drapix/scene/VrmlReader.h"
 #include "drapix/tests/DrapixViewFixture.h"
@@ -211,6 +216,168 @@ TEST(DrapixViewOpsTest, DisconnectDropsOnlyTheGivenDocumentsLinks)
     EXPECT_EQ(cloths[0]->document, nullptr);
     EXPECT_EQ(cloths[1]->document, nullptr);
     EXPECT_EQ(v.Scene().GetSize(), Meshes(v.Scene()) + 2) << "the cloths stay";
+}
+
+// The extent of a cloth piece's vertices along each axis.
+struct Extent {
+    float size[3];
+    float middle[3];
+};
+Extent ExtentOf(const CMesh3d& piece)
+{
+    float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+    for (CVertex3d* vertex : piece.vertices) {
+        const float at[3] = {vertex->x, vertex->y, vertex->z};
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], at[k]);
+            hi[k] = std::max(hi[k], at[k]);
+        }
+    }
+    Extent e{};
+    for (int k = 0; k < 3; ++k) {
+        e.size[k] = hi[k] - lo[k];
+        e.middle[k] = (hi[k] + lo[k]) / 2;
+    }
+    return e;
+}
+
+std::vector<CCloth3d*> ClothsOf(const CSceneGraph& scene)
+{
+    std::vector<CCloth3d*> out;
+    for (CObject3d* o : scene.objects)
+        if (o->GetType() == KIND_CLOTH)
+            out.push_back(static_cast<CCloth3d*>(o));
+    return out;
+}
+
+// In placing mode the placed cloth is made again from the document's pieces as they are
+// now; outside it Update changes nothing.
+TEST(DrapixViewOpsTest, UpdateWhilePlacingMakesTheClothFromThePiecesAsTheyAreNow)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CElement&)> change;
+        std::function<void(const Extent& before, const Extent& after)> check;
+    };
+    const Case cases[] = {
+        {"turned a quarter", [](CElement& front) { front.Rotate(M_PI / 2); },
+         [](const Extent& b, const Extent& a) {
+             EXPECT_NEAR(a.size[0], b.size[1], 0.5f);
+             EXPECT_NEAR(a.size[1], b.size[0], 0.5f);
+         }},
+        {"widened by a third",
+         [](CElement& front) {
+             CContour* outline = front.GetExtContour();
+             for (int i = 0; i < outline->GetSize(); ++i)
+                 outline->GetP(i)->x *= 4.0 / 3.0;
+             front.SetModified();
+         },
+         [](const Extent& b, const Extent& a) {
+             EXPECT_NEAR(a.size[0], b.size[0] * 4 / 3, 0.5f);
+             EXPECT_NEAR(a.size[1], b.size[1], 0.5f);
+         }},
+        {"moved 6 away from the body",
+         [](CElement& front) {
+             CPointType d(0, 6, 0);
+             front.MoveTrns(d, TRNS_DEPTH);
+         },
+         [](const Extent& b, const Extent& a) {
+             EXPECT_NEAR(a.middle[2], b.middle[2] + 6, 0.01f);
+             EXPECT_NEAR(a.size[0], b.size[0], 0.01f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewFixture f;
+        CMeshViewX& v = *f.view;
+        std::unique_ptr<CAllData> tube = drapix_testing::MakeTubeDocument();
+        tube->SetPath(CGenString(f.env.Path("tube.cus").c_str()));
+        CElement& front = *tube->GetElementArray()->GetAt(0);
+        ASSERT_EQ(v.LocateCloth(tube.get()), 1);
+        ASSERT_EQ(ClothsOf(v.Scene()).size(), 1u);
+        const Extent before = ExtentOf(*ClothsOf(v.Scene())[0]->pieces[0]);
+        const int verticesBefore = ClothsOf(v.Scene())[0]->vertices.GetSize();
+        c.change(front);
+        // Not placing: nothing is made again.
+        ASSERT_EQ(v.LocateCloth(nullptr), 1);
+        EXPECT_EQ(v.Update(), 0);
+        ASSERT_EQ(ClothsOf(v.Scene()).size(), 1u);
+        EXPECT_NEAR(ExtentOf(*ClothsOf(v.Scene())[0]->pieces[0]).size[0], before.size[0], 1e-3f);
+        // Placing: the cloth follows the piece, still one cloth of the style, linked to it.
+        ASSERT_EQ(v.LocateCloth(tube.get()), 1);
+        EXPECT_EQ(v.Update(), 1);
+        const std::vector<CCloth3d*> cloths = ClothsOf(v.Scene());
+        ASSERT_EQ(cloths.size(), 1u);
+        EXPECT_EQ(cloths[0]->document, tube.get());
+        EXPECT_EQ(cloths[0]->name, f.env.Path("tube.cus"));
+        ASSERT_EQ(cloths[0]->pieces.GetSize(), 2);
+        EXPECT_GT(cloths[0]->vertices.GetSize(), verticesBefore / 2);
+        c.check(before, ExtentOf(*cloths[0]->pieces[0]));
+        EXPECT_EQ(v.IsLocateMode(), 1);
+        // The made cloth drapes.
+        ASSERT_EQ(v.Simulate(), 1);
+        platform::RunUiThreadTasks();
+        f.UntilSimulationEnds();
+        EXPECT_EQ(v.IsSimulating(), 0);
+    }
+}
+
+// Only the placed document's cloth is made again; another document's draped cloth stays
+// as it is.
+TEST(DrapixViewOpsTest, UpdateMakesOnlyThePlacedDocumentsClothAgain)
+{
+    ViewFixture f;
+    CMeshViewX& v = *f.view;
+    std::unique_ptr<CAllData> a = drapix_testing::MakeTubeDocument();
+    std::unique_ptr<CAllData> b = drapix_testing::MakeTubeDocument();
+    a->SetPath(CGenString(f.env.Path("a.cus").c_str()));
+    b->SetPath(CGenString(f.env.Path("b.cus").c_str()));
+    ASSERT_EQ(v.LocateCloth(a.get()), 1);
+    ASSERT_EQ(v.LocateCloth(b.get()), 1);
+    std::vector<CCloth3d*> cloths = ClothsOf(v.Scene());
+    ASSERT_EQ(cloths.size(), 2u);
+    CCloth3d* first = cloths[0];
+    const Extent firstBefore = ExtentOf(*first->pieces[0]);
+    for (CAllData* d : {a.get(), b.get()})
+        d->GetElementArray()->GetAt(0)->Rotate(M_PI / 2);
+    ASSERT_EQ(v.Update(), 1);
+    cloths = ClothsOf(v.Scene());
+    ASSERT_EQ(cloths.size(), 2u);
+    EXPECT_EQ(cloths[0], first) << "a's cloth kept, in its place";
+    EXPECT_EQ(cloths[0]->document, a.get());
+    EXPECT_NEAR(ExtentOf(*cloths[0]->pieces[0]).size[0], firstBefore.size[0], 1e-3f);
+    EXPECT_EQ(cloths[1]->document, b.get());
+    EXPECT_NEAR(ExtentOf(*cloths[1]->pieces[0]).size[0], firstBefore.size[1], 0.5f);
+}
+
+// Leaving placing mode (and so a drape) keeps every cloth linked to its document; only a
+// document's own disconnect lets go of it.
+TEST(DrapixViewOpsTest, LeavingPlacingKeepsTheLinksUntilTheDocumentDisconnects)
+{
+    ViewFixture f;
+    CMeshViewX& v = *f.view;
+    std::unique_ptr<CAllData> a = drapix_testing::MakeTubeDocument();
+    std::unique_ptr<CAllData> b = drapix_testing::MakeTubeDocument();
+    a->SetPath(CGenString(f.env.Path("a.cus").c_str()));
+    b->SetPath(CGenString(f.env.Path("b.cus").c_str()));
+    ASSERT_EQ(v.LocateCloth(a.get()), 1);
+    ASSERT_EQ(v.LocateCloth(nullptr), 1);
+    ASSERT_EQ(v.LocateCloth(b.get()), 1);
+    ASSERT_EQ(v.LocateCloth(nullptr), 1);
+    EXPECT_EQ(v.IsLocateMode(), 0);
+    std::vector<CCloth3d*> cloths = ClothsOf(v.Scene());
+    ASSERT_EQ(cloths.size(), 2u);
+    EXPECT_EQ(cloths[0]->document, a.get());
+    EXPECT_EQ(cloths[1]->document, b.get());
+    // a closed while b's cloth drapes.
+    ASSERT_EQ(v.Simulate(), 1);
+    platform::RunUiThreadTasks();
+    ASSERT_EQ(v.IsSimulating(), 1);
+    EXPECT_EQ(v.Disconnect(a.get()), 1);
+    a.reset();
+    f.UntilSimulationEnds();
+    EXPECT_EQ(cloths[0]->document, nullptr);
+    EXPECT_EQ(cloths[1]->document, b.get());
 }
 
 TEST(DrapixViewOpsTest, APendingSaveIsWrittenWhenARunEnds)

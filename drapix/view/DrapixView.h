@@ -197,6 +197,8 @@ private:
     float m_rotateFactor = 0.33333334f;
     float m_background[3] = {0.952941f, 0.913725f, 0.850980f};
     int m_locateMode = 0;
+    // The document whose cloth is being placed (locate mode with it).
+    CAllData* m_placed = nullptr;
     std::string m_sceneFile;
     std::string m_savePath;
     int m_saveAfterSimulation = 0;

@@ -174,6 +174,7 @@ int CMeshViewX::Simulate()
         return 0;
     if (m_locateMode) {
         m_locateMode = 0;
+        m_placed = nullptr;
         m_picked = nullptr;
         ApplyClothPlacement(1);
     }
@@ -336,10 +337,13 @@ int CMeshViewX::LocateCloth(CAllData* document)
             }
         }
         m_locateMode = 1;
+        m_placed = document;
         m_scene->SetDisplayFlags(0x400, 1);
     } else {
-        Disconnect(nullptr);
+        // The cloths stay linked: a document lets go of its cloths when it is closed
+        // (Disconnect with it), and a run never reads it.
         m_locateMode = 0;
+        m_placed = nullptr;
         m_picked = nullptr;
         ApplyClothPlacement(1);
         m_scene->SetDisplayFlags(0x300, 1);
@@ -356,6 +360,20 @@ int CMeshViewX::Update()
     if (!m_locateMode)
         return 0;
     StopSimulation();
+    BreakRefinement();
+    if (m_gl)
+        MakeCurrent();
+    // The placed document's cloth is made again from its pieces as they are now (moved,
+    // turned, flipped, reshaped or placed on another side); the other linked cloths
+    // follow their documents' sides and textures.
+    std::vector<CCloth3d*> placed;
+    for (CObject3d* o : m_scene->objects)
+        if (o->GetType() == KIND_CLOTH && m_placed && static_cast<CCloth3d*>(o)->document == m_placed)
+            placed.push_back(static_cast<CCloth3d*>(o));
+    if (!placed.empty())
+        m_picked = nullptr;
+    for (CCloth3d* cloth : placed)
+        m_scene->RebuildCloth(cloth, m_placed);
     m_scene->RefreshCloths();
     Redraw();
     return 1;
@@ -368,6 +386,7 @@ int CMeshViewX::Clean()
     if (m_gl)
         MakeCurrent();
     m_locateMode = 0;
+    m_placed = nullptr;
     m_picked = nullptr;
     StopSimulation();
     m_scene->ClearCloths();
@@ -486,6 +505,8 @@ int CMeshViewX::Disconnect(CAllData* document)
             if (!document || cloth->document == document)
                 cloth->document = nullptr;
         }
+    if (!document || m_placed == document)
+        m_placed = nullptr;
     return 1;
 }
 
