@@ -105,6 +105,54 @@ TEST(MyDrapixCtrlTest, BeforeActivationAndAfterKillEveryMethodAnswersNothing)
     EXPECT_TRUE(f.messages.texts.empty()) << f.messages.Last();
 }
 
+// VELMORA_DRAPIX_NO_GL switches OpenGL off: the view is made without a context and says
+// why; the drape's methods answer 0 and load nothing. Unset (or 0), the view has GL.
+TEST(MyDrapixCtrlTest, TheNoGlSwitchLeavesAViewWithoutContextThatSaysWhy)
+{
+    struct Case {
+        const char* value;  // null: unset
+        bool driverFails;   // the way of making contexts gives none, and why
+        int gl;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"1", false, 0, "no OpenGL context: OpenGL is switched off (VELMORA_DRAPIX_NO_GL is set)"},
+        {"yes", false, 0, "no OpenGL context: OpenGL is switched off (VELMORA_DRAPIX_NO_GL is set)"},
+        {"0", false, 1, ""},
+        {nullptr, false, 1, ""},
+        {nullptr, true, 0, "no OpenGL context: the display refused a GL configuration"},
+    };
+    const platform::GlContextFactory installed = platform::InstalledGlContextFactory();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.value ? c.value : "unset") + (c.driverFails ? ", no driver" : ""));
+        platform::testing::TestEnv env;
+        platform::testing::ScopedEnvVar off("VELMORA_DRAPIX_NO_GL", c.value);
+        if (c.driverFails)
+            platform::SetGlContextFactory([](platform::Size, std::string* why) {
+                *why = "the display refused a GL configuration";
+                return std::unique_ptr<platform::GlContext>();
+            });
+        CSceneGraph scene;
+        drapix_testing::MakeBody(scene, 24);
+        const std::string body = env.Path("body.pleq");
+        ASSERT_EQ(scene.SaveDrapeFile(body.c_str(), 0), 1);
+        CMeshViewX::StoreBodyPath(body);
+        CMyDrapixCtrl control;
+        ASSERT_TRUE(control.CreateControl(nullptr, platform::Rect{0, 0, 200, 240}, 1040));
+        ASSERT_EQ(control.ActivateInTailora(), 1);
+        ASSERT_NE(control.View(), nullptr);
+        EXPECT_EQ(control.View()->HasGl(), c.gl);
+        EXPECT_EQ(control.View()->HasContext(), c.gl != 0);
+        EXPECT_EQ(control.View()->GlFailure(), c.why);
+        EXPECT_EQ(control.View()->IsSceneLoaded(), c.gl) << "the stored body is loaded only with GL";
+        std::unique_ptr<CAllData> tube = drapix_testing::MakeTubeDocument();
+        EXPECT_EQ(control.LoadAndSimulate(tube.get()), c.gl);
+        control.DestroyWindow();
+        platform::RunUiThreadTasks();
+        platform::SetGlContextFactory(installed);
+    }
+}
+
 TEST(MyDrapixCtrlTest, TheMethodsByNameAndByIdReachTheView)
 {
     ControlFixture f;

@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "datrix/ImageFile.h"
@@ -85,9 +86,17 @@ void CMeshViewX::StoreBodyPath(const std::string& path)
 
 bool CMeshViewX::CreateView(platform::Window* parent, const platform::Rect& r, int id)
 {
+    // The drape without OpenGL, as where no context can be had (a broken driver, say).
+    if (const char* off = std::getenv("VELMORA_DRAPIX_NO_GL"); off && *off && std::string(off) != "0")
+        RefuseContext("OpenGL is switched off (VELMORA_DRAPIX_NO_GL is set)");
     if (!CreateCanvas(parent, r, id, "MeshViewX"))
         return false;
-    if (!HasContext() || !MakeCurrent())
+    m_glFailure.clear();
+    if (!HasContext())
+        m_glFailure = "no OpenGL context: " + ContextFailure();
+    else if (!MakeCurrent())
+        m_glFailure = "the OpenGL context could not be made current";
+    if (!m_glFailure.empty())
         return true;  // a window without GL, default body or simulation
     m_gl = 1;
     InitGl();

@@ -158,6 +158,9 @@ public:
     const std::string& SavePath() const { return m_savePath; }
     int SavePending() const { return m_saveAfterSimulation; }
     int HasGl() const { return m_gl; }
+    // Why the view draws nothing (empty when it has GL): "no OpenGL context: " and the
+    // cause, or the context could not be made current.
+    const std::string& GlFailure() const { return m_glFailure; }
     // The stored body path (section "Avatar", value "Path" of the control's settings).
     static std::string StoredBodyPath();
     static void StoreBodyPath(const std::string& path);
@@ -187,6 +190,7 @@ private:
     std::unique_ptr<CDrapeThread> m_thread;
     std::shared_ptr<bool> m_alive;
     int m_gl = 0;
+    std::string m_glFailure;
     int m_painting = 0;
     int m_autoRotate = 0;
     int m_timer = 0;

@@ -22,10 +22,16 @@ bool GlCanvas::CreateCanvas(Window* parent, const Rect& r, int id, const std::st
         return false;
     }
     m_id = id;
-    std::string reason;
-    m_context = CreateGlContext(Size{std::max(1, r.Width()), std::max(1, r.Height())}, &reason);
+    m_contextFailure.clear();
+    if (!m_refusal.empty()) {
+        m_contextFailure = m_refusal;
+    } else {
+        m_context = CreateGlContext(Size{std::max(1, r.Width()), std::max(1, r.Height())}, &m_contextFailure);
+        if (!m_context && m_contextFailure.empty())
+            m_contextFailure = "no OpenGL context could be made";
+    }
     if (!m_context && why)
-        *why = reason;
+        *why = m_contextFailure;
     return true;
 }
 

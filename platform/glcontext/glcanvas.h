@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/glcontext/glcontext.h"
 #include "platform/ui.h"
@@ -21,6 +22,8 @@ public:
     bool CreateCanvas(Window* parent, const Rect& r, int id, const std::string& caption,
                       std::string* why = nullptr);
     bool HasContext() const { return m_context != nullptr; }
+    // Why the window has no context (empty while it has one).
+    const std::string& ContextFailure() const { return m_contextFailure; }
     GlContext* Context() const { return m_context.get(); }
     bool MakeCurrent();
     void DoneCurrent();
@@ -40,12 +43,15 @@ public:
     int Paints() const { return m_paints; }
 
 protected:
+    // The next CreateCanvas makes no context, for this reason.
+    void RefuseContext(std::string why) { m_refusal = std::move(why); }
     // Paints now (a frame's pixels into m_frame), without a DC.
     void RenderFrame();
     bool m_showPicture = false;
 
 private:
     std::unique_ptr<GlContext> m_context;
+    std::string m_contextFailure, m_refusal;
     Bitmap m_frame;
     int m_paints = 0;
 };

@@ -20,8 +20,8 @@ public:
             why = "the drape view could not be made";
             return false;
         }
-        if (!m_control.View()->HasContext()) {
-            why = "no OpenGL context";
+        if (!m_control.View()->HasGl()) {
+            why = m_control.View()->GlFailure();
             return false;
         }
         return true;

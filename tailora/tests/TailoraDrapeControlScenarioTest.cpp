@@ -195,6 +195,25 @@ TEST_F(DrapeControlScenarioTest, TheSkirtIsPlacedDrapedExportedAndPictured)
     EXPECT_EQ(Cloths()[0]->document, nullptr);
 }
 
+// With the drape library's OpenGL switched off, the bar says why in its line and every drape
+// command is greyed.
+TEST_F(DrapeControlScenarioTest, WithoutOpenGlTheBarTellsTheRealReason)
+{
+    platform::testing::ScopedEnvVar off("VELMORA_DRAPIX_NO_GL", "1");
+    StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    EXPECT_EQ(tailora::GetDrape(), nullptr);
+    auto* bar = dynamic_cast<tailora::CDrapeBar*>(main->Bar(32854));
+    ASSERT_NE(bar, nullptr);
+    platform::Window* line = bar->GetDlgItem(tailora::kDrapeUnavailableLine);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetWindowText(), "3D drape not available: no OpenGL context: OpenGL is switched off "
+                                     "(VELMORA_DRAPIX_NO_GL is set)");
+    for (int id : {32775, 32865, 32881, 32873, 32878})
+        EXPECT_FALSE(main->QueryCommand(id).enabled) << id;
+    EXPECT_FALSE(Press(32775));
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+}
+
 // Two styles draped one after the other, the first closed while the second's run goes on:
 // no cloth keeps the closed one, and the open one links its own cloth again by placing.
 TEST_F(DrapeControlScenarioTest, ClosingOneDocumentDuringARunLetsGoOfItAlone)
