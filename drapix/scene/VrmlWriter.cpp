@@ -1,7 +1,9 @@
 #include "drapix/scene/VrmlWriter.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 #include <unordered_map>
 
 #include "drapix/cloth/Mesh3d.h"
@@ -164,13 +166,17 @@ int ExportVrml(CSceneGraph& scene, const char* path)
             }
         }
     scene.TransformAll(back);
-    platform::AtomicFile file(path ? path : "");
-    if (!path || !file.IsOpen()) {
-        Fail("Unable to open file for writing");
-        return Fail("Error during writing header");
-    }
-    if (!file.Write(out) || !file.Commit())
-        return Fail("Error during writing");
+    const std::string target = path ? path : "";
+    // One message: the file and what kept it from being written.
+    auto refuse = [&](const std::string& cause) {
+        return Fail(("The VRML file " + target + " could not be written: " + cause + ".").c_str());
+    };
+    if (const std::string problem = platform::WriteProblem(target); !problem.empty())
+        return refuse(problem);
+    errno = 0;
+    platform::AtomicFile file(target);
+    if (!file.IsOpen() || !file.Write(out) || !file.Commit())
+        return refuse(platform::WriteErrorText(errno != 0 ? errno : EIO));
     return 1;
 }
 

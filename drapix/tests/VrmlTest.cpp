@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "datrix/ImageFile.h"
 #include "drapix/scene/SceneGraph.h"
 #include "drapix/scene/Texture.h"
@@ -316,17 +318,40 @@ TEST(VrmlTest, AnExportThatCannotBeWrittenLeavesTheOldFile)
         std::string target;
         std::vector<std::string> messages;
     };
+    std::filesystem::create_directory(env.Path("locked"));
+    std::filesystem::permissions(env.Path("locked"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const bool root = ::geteuid() == 0;
     const Case cases[] = {
         {"an empty scene", true, 0, path, {"This scene does not contain meshes"}},
-        {"a full disk", false, 4096, path, {"Error during writing"}},
+        {"a full disk",
+         false,
+         4096,
+         path,
+         {"The VRML file " + path +
+          " could not be written: the file would be larger than the file-size limit."}},
         {"no such folder",
          false,
          0,
          env.Path("none/body.wrl"),
-         {"Unable to open file for writing", "Error during writing header"}},
+         {"The VRML file " + env.Path("none/body.wrl") + " could not be written: its folder " +
+          env.Path("none") + " does not exist."}},
+        {"a read-only folder",
+         false,
+         0,
+         env.Path("locked/body.wrl"),
+         {"The VRML file " + env.Path("locked/body.wrl") + " could not be written: its folder " +
+          env.Path("locked") + " may not be written."}},
+        {"a folder for the file",
+         false,
+         0,
+         env.Path("out"),
+         {"The VRML file " + env.Path("out") + " could not be written: it is a folder, not a file."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (root && std::string(c.name) == "a read-only folder")
+            continue;  // root writes anywhere
         CSceneGraph scene;
         if (!c.empty)
             MakeBody(scene, 16);
@@ -347,6 +372,8 @@ TEST(VrmlTest, AnExportThatCannotBeWrittenLeavesTheOldFile)
             EXPECT_EQ(static_cast<CMesh3d*>(scene.GetAt(0))->vertices[0]->x, x);
         }
     }
+    EXPECT_TRUE(platform::testing::FolderEntries(env.Path("locked")).empty());
+    std::filesystem::permissions(env.Path("locked"), std::filesystem::perms::owner_all);
 }
 
 }  // namespace

@@ -160,12 +160,15 @@ TEST_F(DrapeControlScenarioTest, TheSkirtIsPlacedDrapedExportedAndPictured)
         std::filesystem::remove_all(gone);
         files.UserConfirm();
     });
-    // The control tells what failed (the file, its header), then the program that no file came.
+    // The control tells in one message which file could not be written and why, then the
+    // program that no file came: two boxes, a third answer left waiting.
     for (int i = 0; i < 3; ++i)
         AnswerMessageBox(platform::IDOK);
     ASSERT_TRUE(Choose({"3D", "Export VRML"}));
     EXPECT_EQ(platform::qt::AnsweredMessageBoxText(),
               "The VRML file " + gone + "/skirt.wrl was not written.");
+    EXPECT_EQ(platform::qt::PendingAnswers(), 1);
+    platform::qt::ClearAnswers();
     EXPECT_EQ(ActiveDoc()->IsModified(), modified);
 
     // The snapshot through the control's own file dialog: a cancel writes nothing, a name
