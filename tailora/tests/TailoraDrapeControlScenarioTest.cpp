@@ -5,7 +5,9 @@
 // while the other's cloth stays linked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <thread>
 
@@ -198,6 +200,53 @@ TEST_F(DrapeControlScenarioTest, TheSkirtIsPlacedDrapedExportedAndPictured)
     EXPECT_EQ(Cloths()[0]->document, nullptr);
 }
 
+// The extent of a cloth piece along x and y.
+std::pair<float, float> SizeOf(const CMesh3d& piece)
+{
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    for (CVertex3d* v : piece.vertices) {
+        lo[0] = std::min(lo[0], v->x);
+        hi[0] = std::max(hi[0], v->x);
+        lo[1] = std::min(lo[1], v->y);
+        hi[1] = std::max(hi[1], v->y);
+    }
+    return {hi[0] - lo[0], hi[1] - lo[1]};
+}
+
+// While placing, a piece turned in the view turns on the drape: the control makes the
+// placed cloth again from the style's pieces, still one cloth linked to the style.
+TEST_F(DrapeControlScenarioTest, APieceTurnedWhilePlacingTurnsOnTheDrape)
+{
+    StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_NE(DrapeView(), nullptr);
+    ASSERT_TRUE(Press(32865));
+    ASSERT_EQ(Cloths().size(), 1u);
+    const CCloth3d* before = Cloths()[0];
+    const auto [width, height] = SizeOf(*before->pieces[0]);
+    ASSERT_GT(std::fabs(width - height), 4.0f) << "a piece whose turn shows";
+    // The first piece selected by a click, then turned left.
+    CDblRect box = ActiveDoc()->m_data.GetElementArray()->GetAt(0)->GetMinMax();
+    CPointType middle((box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2, 0);
+    const platform::Point at = View().WorldDC().IConv(&middle);
+    platform::qt::SendMouse(View(), MouseEvent::LDown, at, platform::MK_LBUTTON);
+    platform::qt::SendMouse(View(), MouseEvent::LUp, at, 0);
+    Pump();
+    ASSERT_TRUE(ActiveDoc()->m_data.GetElementArray()->GetAt(0)->GetSelected());
+    ASSERT_TRUE(main->OnCommand(32777, 0));
+    Pump();
+    ASSERT_EQ(Cloths().size(), 1u);
+    EXPECT_EQ(Cloths()[0]->document, &ActiveDoc()->m_data);
+    EXPECT_TRUE(DrapeView()->IsLocateMode());
+    const auto [turnedWidth, turnedHeight] = SizeOf(*Cloths()[0]->pieces[0]);
+    EXPECT_NEAR(turnedWidth, height, 1.0f);
+    EXPECT_NEAR(turnedHeight, width, 1.0f);
+    // The turned cloth drapes to the end of its run.
+    ASSERT_TRUE(Press(32775));
+    PumpUntilDraped();
+    EXPECT_FALSE(DrapeView()->IsSimulating());
+    EXPECT_EQ(Cloths()[0]->document, &ActiveDoc()->m_data) << "draping keeps the link";
+}
+
 // With the drape library's OpenGL switched off, the bar says why in its line and every drape
 // command is greyed.
 TEST_F(DrapeControlScenarioTest, WithoutOpenGlTheBarTellsTheRealReason)
@@ -243,6 +292,10 @@ TEST_F(DrapeControlScenarioTest, ClosingOneDocumentDuringARunLetsGoOfItAlone)
     ASSERT_EQ(Cloths().size(), 2u);
     for (CCloth3d* c : Cloths())
         EXPECT_NE(c->document, firstData);
+    // The open style's cloth kept its link through its drape and the other's close.
+    const std::vector<CCloth3d*> kept = Cloths();
+    EXPECT_EQ(std::count_if(kept.begin(), kept.end(), [&](CCloth3d* c) { return c->document == secondData; }),
+              1);
     // The open style places again: its own cloth is linked to it, the closed one's not.
     ASSERT_TRUE(Press(32865));
     EXPECT_TRUE(DrapeView()->IsLocateMode());
