@@ -175,7 +175,7 @@ TEST(DrapixViewTest, ACtrlClickPicksAPieceThatADragMovesInLocateMode)
     // Outside locate mode the same drag turns the camera.
     ASSERT_EQ(v.LocateCloth(nullptr), 1);
     EXPECT_EQ(v.IsLocateMode(), 0);
-    EXPECT_EQ(cloth->document, nullptr);
+    EXPECT_EQ(cloth->document, tube.get()) << "linked until its document disconnects";
     Mouse(v, MouseEvent::LDown, at.x, at.y, platform::MK_LBUTTON);
     EXPECT_EQ(v.PickedObject(), nullptr);
     EXPECT_EQ(v.CursorId(), kDrapeCursorRotate);
