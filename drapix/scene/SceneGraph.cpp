@@ -1,5 +1,6 @@
 #include "drapix/scene/SceneGraph.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "datrix/ImageFile.h"
@@ -372,14 +373,29 @@ void CSceneGraph::ReplaceCloth(CCloth3d* old, CCloth3d* fresh)
     const int at = objects.Find(old);
     if (drawnApart == old)
         drawnApart = nullptr;
+    std::vector<CTexture*> held;
     for (CMesh3d* p : old->pieces)
-        if (p->texture)
-            ReleaseTexture(p, p->texture);
+        if (p->texture && std::find(held.begin(), held.end(), p->texture) == held.end())
+            held.push_back(p->texture);
     if (at >= 0)
         objects.SetAt(at, fresh);
     else
         objects.Add(fresh);
     delete old;
+    // The old cloth's pictures go with it unless another object shows them (each
+    // conversion makes its own).
+    for (CTexture* t : held) {
+        bool used = false;
+        for (CObject3d* o : objects) {
+            if (o->GetType() == KIND_MESH)
+                used = used || static_cast<CMesh3d*>(o)->texture == t;
+            else if (o->GetType() == KIND_CLOTH)
+                for (CMesh3d* p : static_cast<CCloth3d*>(o)->pieces)
+                    used = used || p->texture == t;
+        }
+        if (!used && RemoveTexture(t))
+            delete t;
+    }
     // Every cloth's grid, the fresh one's too (made while the old one was there), let
     // go of the old cloth's faces.
     RebuildClothGrids();

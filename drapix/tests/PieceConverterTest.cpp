@@ -28,6 +28,52 @@ void ExpectDrapedAndSewn(CSceneGraph& scene, const CCloth3d& cloth)
     EXPECT_LE(DeepestInside(scene, cloth), float(scene.simParams.GetReal(2)));
 }
 
+// A cloth made again from its document takes the old one's place and its pictures: made
+// again and again, the scene holds one texture for the one picture.
+TEST(PieceConverterTest, AClothMadeAgainFromItsDocumentReplacesTheOldOneAndItsPictures)
+{
+    CSceneGraph scene;
+    MakeBody(scene, 16);
+    std::unique_ptr<CAllData> doc = MakeTubeDocument();
+    std::vector<unsigned char> rgb(16 * 16 * 3, 200);
+    std::vector<unsigned char> jpeg = WriteJpegMemory(rgb.data(), 16, 16, 1, 90);
+    CImageFile picture;
+    picture.SetCompressedData(jpeg.data(), uint32_t(jpeg.size()));
+    CGenString name("denim.jpg");
+    picture.SetName(name);
+    doc->GetImageArray()->AddImage(name, &picture);
+    doc->GetElementArray()->GetAt(0)->SetImage(doc->GetImageArray()->GetAt(0));
+    auto* cloth = new CCloth3d;
+    cloth->scene = &scene;
+    cloth->name = "tube.cus";
+    scene.AddObject(cloth);
+    CPieceConverter converter(doc.get());
+    ASSERT_EQ(converter.ConvertDocument(cloth), 1);
+    const int objects = scene.GetSize(), at = scene.objects.Find(cloth);
+    ASSERT_EQ(scene.textures.GetSize(), 1);
+    CCloth3d* current = cloth;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(scene.RebuildCloth(current, doc.get()), 1);
+        ASSERT_EQ(scene.GetSize(), objects);
+        auto* made = static_cast<CCloth3d*>(scene.GetAt(at));
+        ASSERT_EQ(made->GetType(), KIND_CLOTH);
+        EXPECT_NE(made, current);
+        EXPECT_EQ(made->name, "tube.cus");
+        EXPECT_EQ(made->document, doc.get());
+        EXPECT_EQ(scene.textures.GetSize(), 1);
+        ASSERT_NE(made->pieces[0]->texture, nullptr);
+        EXPECT_EQ(made->pieces[0]->texture, scene.textures[0]);
+        current = made;
+    }
+    // A document that cannot be converted leaves the cloth as it was.
+    EXPECT_EQ(scene.RebuildCloth(current, nullptr), 0);
+    EXPECT_EQ(scene.GetAt(at), current);
+    // The made cloth drapes over the body.
+    std::string why;
+    EXPECT_EQ(scene.RunClothFrames(10, &why), 1) << why;
+}
+
 TEST(PieceConverterTest, TheTubeDocumentBecomesOneClothJoinedAlongBothStitches)
 {
     CSceneGraph scene;
