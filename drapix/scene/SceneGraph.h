@@ -100,6 +100,9 @@ public:
     // The cloth made anew from the document's pieces as they are now, in the old one's
     // place and linked to the document; the old one stays when they cannot be converted.
     int RebuildCloth(CCloth3d* cloth, CAllData* document);
+    // The collision grids of the cloths made again from the scene as it is now (after
+    // its meshes changed: a grid holds their faces).
+    void RebuildClothGrids();
 
     void SetDisplayFlags(int mask, int on);
     void ToggleSmooth();
@@ -144,8 +147,6 @@ public:
 private:
     // fresh where old was (its textures let go of), old deleted.
     void ReplaceCloth(CCloth3d* old, CCloth3d* fresh);
-    // The collision grids of the cloths made again from the scene as it is now.
-    void RebuildClothGrids();
 };
 
 // 1 when the name holds one of the body-part words (case ignored).

@@ -12,6 +12,8 @@
 #include "datrix/Contour.h"
 #include "datrix/Element.h"
 #include "datrix/ElementArray.h"
+#include "drapix/cloth/ClothSolver.h"
+#include "drapix/cloth/CollisionGrid.h"
 #include "drapix/cloth/Mesh3d.h"
 #include "drapix/scene/VrmlReader.h"
 #include "drapix/tests/DrapixViewFixture.h"
@@ -378,6 +380,39 @@ TEST(DrapixViewOpsTest, LeavingPlacingKeepsTheLinksUntilTheDocumentDisconnects)
     f.UntilSimulationEnds();
     EXPECT_EQ(cloths[0]->document, nullptr);
     EXPECT_EQ(cloths[1]->document, b.get());
+}
+
+// A body loaded under a cloth is what the cloth collides with: its grid is made again
+// from the new body (the old body's faces are gone with it).
+TEST(DrapixViewOpsTest, ABodyLoadedUnderAClothIsWhatTheClothMeets)
+{
+    ViewFixture f;
+    CMeshViewX& v = *f.view;
+    f.LoadStyle();
+    CCloth3d* cloth = v.Scene().FindCloth();
+    ASSERT_NE(cloth, nullptr);
+    ASSERT_NE(cloth->solver->grid, nullptr);
+    const int before = cloth->solver->grid->CellCount();
+    // A body of half the size.
+    const std::string small = f.env.Path("small.pleq");
+    {
+        CSceneGraph scene;
+        drapix_testing::MakeBody(scene, 24);
+        CTransformT half;
+        half.Scale(CVectorT(0.5, 0.5, 0.5, 0.0));
+        scene.TransformAll(half);
+        ASSERT_EQ(scene.SaveDrapeFile(small.c_str(), 0), 1);
+    }
+    ASSERT_EQ(v.LoadVrml(small.c_str(), 0, 1.0), 1) << f.messages.Last();
+    ASSERT_EQ(v.Scene().FindCloth(), cloth);
+    cloth->collidable = 0;
+    CCollisionGrid fresh(&v.Scene());
+    cloth->collidable = 1;
+    EXPECT_EQ(cloth->solver->grid->CellCount(), fresh.CellCount());
+    EXPECT_LT(cloth->solver->grid->CellCount(), before);
+    ASSERT_EQ(v.Simulate(), 1);
+    platform::RunUiThreadTasks();
+    f.UntilSimulationEnds();
 }
 
 TEST(DrapixViewOpsTest, APendingSaveIsWrittenWhenARunEnds)

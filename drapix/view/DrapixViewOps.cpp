@@ -90,6 +90,8 @@ int CMeshViewX::LoadVrml(const char* path, int merge, double scale)
     }
     for (CObject3d* o : old)
         m_scene->RemoveObject(o);
+    // A cloth already in the scene collides with the body read, not the one that went.
+    m_scene->RebuildClothGrids();
     if (!old.empty())
         m_scene->positionPointsSet = m_scene->positionPointsSet && drape;
     ComputeNormals(KIND_MESH);
