@@ -5,7 +5,9 @@
 #include <unistd.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -68,6 +70,60 @@ int SpawnDetachedIn(const std::vector<std::string>& argv, const std::string& fol
     if (pid > 0)
         std::thread([pid] { Wait(pid); }).detach();
     return pid;
+}
+
+Process::~Process() { Release(); }
+
+void Process::Release()
+{
+    // Whoever owns it now, the program must not stay a zombie: it is reaped in the background.
+    if (m_pid > 0 && !IsRunning())
+        return;
+    if (m_pid > 0) {
+        const pid_t pid = m_pid;
+        std::thread([pid] { Wait(pid); }).detach();
+    }
+    m_pid = -1;
+}
+
+bool Process::Start(const std::vector<std::string>& argv, const std::string& folder)
+{
+    Release();
+    const pid_t pid = Spawn(argv, folder);
+    if (pid <= 0)
+        return false;
+    m_pid = pid;
+    return true;
+}
+
+bool Process::IsRunning()
+{
+    if (m_pid <= 0)
+        return false;
+    int status = 0;
+    pid_t r = 0;
+    while ((r = waitpid(m_pid, &status, WNOHANG)) < 0 && errno == EINTR) {}
+    if (r == 0)
+        return true;
+    m_pid = -1;
+    return false;
+}
+
+bool Process::Terminate()
+{
+    if (!IsRunning())
+        return false;
+    // Not reaped yet, so the id is still this program's.
+    ::kill(m_pid, SIGTERM);
+    for (int i = 0; i < 200; ++i) {
+        if (!IsRunning())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(m_pid, SIGKILL);
+    Wait(m_pid);
+    m_pid = -1;
+    return true;
 }
 
 std::string LocateProgram(const std::string& name)

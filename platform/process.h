@@ -25,6 +25,31 @@ std::string FileArgument(const std::string& path);
 // Runs argv to its end and returns its exit status, or -1 when it could not start.
 int RunAndWait(const std::vector<std::string>& argv);
 
+// A program this process started and keeps: it is reaped only here, so its id cannot pass
+// to another process while the object may still end it. Going out of scope leaves the
+// program running.
+class Process {
+public:
+    Process() = default;
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    ~Process();
+
+    // Starts argv (argv[0] searched in PATH) in folder (none: this process's own); an earlier
+    // program is let go first. False when it could not start.
+    bool Start(const std::vector<std::string>& argv, const std::string& folder = {});
+    bool IsRunning();
+    // Ends the program (SIGTERM, SIGKILL when it has not gone after a while) and waits for it.
+    // False when there was none or it had ended already.
+    bool Terminate();
+    // The running program's id, -1 when none.
+    int Pid() const { return m_pid; }
+
+private:
+    void Release();
+    int m_pid = -1;
+};
+
 // Opens a document or a web address with the desktop's handler (xdg-open).
 // False when there is nothing to open or the handler could not start.
 bool ShellOpen(const std::string& target);
