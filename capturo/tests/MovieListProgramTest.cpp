@@ -1,0 +1,440 @@
+// The movie list dialog on Qt's off-screen platform, as a person uses it: movies added through
+// the file dialog, a batch file saved and opened, the list kept in the settings folder across
+// runs, and the player started with one argument per movie by a stand-in script that records
+// what it was given.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "capturo/dialog/MovieListDlg.h"
+#include "platform/help.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+#include "platform/testing/ScreenDriver.h"
+#include "platform/testing/TestEnv.h"
+#include "resources/capturo_res/capturo_res.h"
+
+namespace capturo {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kF1 = 0x70;
+
+std::string FileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A string array as the framework writes short ones: a 16-bit count, then each string's
+// 8-bit length and its bytes.
+std::string ShortArray(const std::vector<std::string>& strings)
+{
+    std::string s{char(strings.size() & 0xFF), char(strings.size() >> 8)};
+    for (const std::string& t : strings)
+        s += char(t.size()) + t;
+    return s;
+}
+
+// The script has come as far as writing its record.
+bool Appears(const fs::path& file)
+{
+    for (int i = 0; i < 2000 && !fs::exists(file); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return fs::exists(file);
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class MovieListProgramTest : public ::testing::Test, protected platform::testing::ScreenDriver {
+protected:
+    void SetUp() override
+    {
+        SetUpScreen();
+        fs::create_directories(movies);
+        fs::create_directories(records);
+        // The stand-in player: where it runs and its arguments, one a line, then it stays
+        // running under the same process id.
+        std::ofstream script(player);
+        script << "#!/bin/sh\nout='" << records.string() << "/run-'$$\n"
+               << "{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.part\"\n"
+               << "mv \"$out.part\" \"$out.txt\"\nexec sleep 30\n";
+        script.close();
+        fs::permissions(player, fs::perms::owner_all);
+        ASSERT_TRUE(platform::WriteProfileString("velmora.ini", "Capturo", "Player", player.string()));
+    }
+    void TearDown() override
+    {
+        CheckScreenAnswers();
+        TearDownScreen();
+        platform::SetShellOpenHandler(nullptr);
+    }
+
+    fs::path Movie(const std::string& name, const fs::path& folder = {})
+    {
+        const fs::path path = (folder.empty() ? movies : folder) / name;
+        std::ofstream(path) << "movie";
+        return path;
+    }
+    fs::path ListFile() const { return fs::path(env.Path("")) / kListFileName; }
+
+    // A click on a button: nothing while it is disabled.
+    static void Click(platform::Dialog& d, int id)
+    {
+        platform::Window* button = d.GetDlgItem(id);
+        ASSERT_TRUE(button);
+        if (button->IsWindowEnabled())
+            button->NotifyParent(platform::BN_CLICKED);
+        Pump();
+    }
+    static platform::Window& List(platform::Dialog& d) { return *d.GetDlgItem(IDC_MOVIE_LIST); }
+    static void SelectAll(platform::Dialog& d)
+    {
+        std::vector<int> rows(std::size_t(List(d).GetCount()));
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            rows[i] = int(i);
+        List(d).UserSelectRows(rows, 0);
+        Pump();
+    }
+    static void AnswerFiles(const std::vector<fs::path>& paths)
+    {
+        AnswerDialog([paths](platform::Dialog& d) {
+            auto& fd = dynamic_cast<platform::FileDialog&>(d);
+            fd.UserSetFolder(paths.front().parent_path().string());
+            std::vector<std::string> chosen;
+            for (const fs::path& p : paths)
+                chosen.push_back(p.string());
+            EXPECT_TRUE(fd.UserConfirmMany(chosen));
+        });
+    }
+    // Runs the dialog with what a person does in it; returns what it held when it ended.
+    std::vector<std::string> RunDialog(const std::function<void(CMovieListDlg&)>& hands,
+                                       std::vector<int>* players = nullptr, bool close = true)
+    {
+        CMovieListDlg dialog;
+        std::vector<std::string> shown;
+        AnswerDialog([&](platform::Dialog& d) {
+            hands(dynamic_cast<CMovieListDlg&>(d));
+            shown = dynamic_cast<CMovieListDlg&>(d).Movies();
+            if (close)
+                Click(d, platform::IDCANCEL);
+        });
+        dialog.DoModal();
+        if (players)
+            players->push_back(dialog.Player().Pid());
+        // The stand-in would outlive the test.
+        dialog.Player().Terminate();
+        return shown;
+    }
+
+    platform::testing::TestEnv env{"capturo-test"};
+    const fs::path movies = fs::path(env.Path("")) / "movies $(dir)";
+    const fs::path records = fs::path(env.Path("")) / "records";
+    const fs::path player = fs::path(env.Path("")) / "stand-in player";
+};
+
+TEST_F(MovieListProgramTest, MoviesAddedSavedAsABatchReopenedAndPlayedEachAsOneArgument)
+{
+    const std::vector<std::string> names = {"intro part 1.scm", "it's \"quoted\".scm",
+                                            "a;b $(touch pwned).scm", "-r.scm"};
+    std::vector<fs::path> paths;
+    for (const std::string& n : names)
+        paths.push_back(Movie(n));
+    const fs::path batch = fs::path(env.Path("")) / "batches" / "my batch.bsc";
+    fs::create_directories(batch.parent_path());
+    int inkBefore = 0, inkAfter = 0;
+    std::vector<std::string> listed = RunDialog([&](CMovieListDlg& d) {
+        EXPECT_EQ(d.GetWindowText(), "Corvena Movies");
+        EXPECT_EQ(List(d).GetCount(), 0);
+        inkBefore = InkPixels(GrabWidgetOf(List(d)));
+        AnswerFiles(paths);
+        Click(d, IDC_ADD_MOVIES);
+        inkAfter = InkPixels(GrabWidgetOf(List(d)));
+        ShotOf(d, "capturo-movie-list");
+        EXPECT_EQ(d.GetDlgItemText(IDC_MOVIE_CAPTION), "&Screen Cam Movie:");
+        // Saved in the folder the user chose, whatever folder the process is in.
+        AnswerDialog([&](platform::Dialog& f) {
+            auto& fd = dynamic_cast<platform::FileDialog&>(f);
+            fd.UserSetFolder(batch.parent_path().string());
+            fd.SetControlText(platform::kFileNameField, batch.string());
+            EXPECT_TRUE(fd.UserConfirm());
+        });
+        Click(d, IDC_SAVE_BATCH);
+    });
+    EXPECT_GT(inkAfter, inkBefore + 100) << "the names were not drawn in the list";
+    ASSERT_EQ(listed.size(), names.size());
+    EXPECT_TRUE(std::is_permutation(listed.begin(), listed.end(), names.begin()));
+    std::vector<std::string> stored{movies.string()};
+    stored.insert(stored.end(), listed.begin(), listed.end());
+    EXPECT_EQ(FileText(batch), ShortArray(stored));
+    EXPECT_EQ(FileText(ListFile()), ShortArray(stored));
+
+    // The next run shows the list again; New empties it, the batch brings it back, and Run
+    // plays the chosen movies; the second Run ends the player the first started.
+    std::vector<int> players;
+    std::vector<std::string> played;
+    int firstPlayer = -1;
+    bool firstGone = false;
+    listed = RunDialog(
+        [&](CMovieListDlg& d) {
+            EXPECT_EQ(d.Movies(), listed);
+            Click(d, IDC_NEW_LIST);
+            EXPECT_EQ(List(d).GetCount(), 0);
+            AnswerFileDialog(batch.string());
+            Click(d, IDC_OPEN_BATCH);
+            EXPECT_EQ(d.Movies(), listed);
+            EXPECT_EQ(d.GetDlgItemText(IDC_MOVIE_CAPTION), "Batch Movies my batch.bsc");
+            EXPECT_EQ(d.MovieFolder(), movies.string());
+            SelectAll(d);
+            d.CheckDlgButton(IDC_REPEAT, 1);
+            Click(d, IDC_RUN);
+            firstPlayer = d.Player().Pid();
+            ASSERT_GT(firstPlayer, 0);
+            ASSERT_TRUE(Appears(records / ("run-" + std::to_string(firstPlayer) + ".txt")));
+            d.CheckDlgButton(IDC_REPEAT, 0);
+            List(d).UserSelectRows({1}, 1);
+            Click(d, IDC_RUN);
+            firstGone = ::kill(firstPlayer, 0) != 0;
+            ASSERT_TRUE(Appears(records / ("run-" + std::to_string(d.Player().Pid()) + ".txt")));
+            played.push_back(List(d).GetItemText(1));
+        },
+        &players);
+    EXPECT_TRUE(firstGone) << "the first player is still running";
+    ASSERT_EQ(players.size(), 1u);
+    ASSERT_GT(players[0], 0);
+    EXPECT_NE(players[0], firstPlayer);
+
+    std::vector<std::string> first{movies.string()};
+    for (const std::string& n : listed)
+        first.push_back((movies / n).string());
+    first.push_back("/sc");
+    first.push_back("/r");
+    EXPECT_EQ(Lines(FileText(records / ("run-" + std::to_string(firstPlayer) + ".txt"))), first);
+    EXPECT_EQ(Lines(FileText(records / ("run-" + std::to_string(players[0]) + ".txt"))),
+              (std::vector<std::string>{movies.string(), (movies / played[0]).string(), "/sc"}));
+    // No shell read the names.
+    EXPECT_FALSE(fs::exists(movies / "pwned"));
+    EXPECT_FALSE(fs::exists("pwned"));
+}
+
+TEST_F(MovieListProgramTest, RunWithoutAChoiceEndsThePlayerAndStartsNone)
+{
+    Movie("one.scm");
+    RunDialog([&](CMovieListDlg& d) {
+        AnswerFiles({movies / "one.scm"});
+        Click(d, IDC_ADD_MOVIES);
+        SelectAll(d);
+        Click(d, IDC_RUN);
+        const int pid = d.Player().Pid();
+        ASSERT_GT(pid, 0);
+        List(d).UserSelectRows({}, -1);
+        Click(d, IDC_RUN);
+        EXPECT_NE(::kill(pid, 0), 0);
+        EXPECT_EQ(d.Player().Pid(), -1);
+    });
+}
+
+TEST_F(MovieListProgramTest, APlayerNotSetOrNotThereIsSaidAndTheListStays)
+{
+    Movie("one.scm");
+    struct Case {
+        std::string setting;
+        std::string said;
+    };
+    for (const Case& c : {Case{"", "[Capturo] section of " + platform::SettingsFilePath("velmora.ini")},
+                          Case{env.Path("no such player"),
+                               "Could not locate Scplayer.exe\n(" + env.Path("no such player")}}) {
+        ASSERT_TRUE(platform::WriteProfileString("velmora.ini", "Capturo", "Player", c.setting));
+        RunDialog([&](CMovieListDlg& d) {
+            if (List(d).GetCount() == 0) {
+                AnswerFiles({movies / "one.scm"});
+                Click(d, IDC_ADD_MOVIES);
+            }
+            SelectAll(d);
+            AnswerMessageBox(platform::IDOK);
+            Click(d, IDC_RUN);
+            EXPECT_NE(platform::qt::AnsweredMessageBoxText().find(c.said), std::string::npos)
+                << platform::qt::AnsweredMessageBoxText();
+            EXPECT_EQ(d.Player().Pid(), -1);
+            EXPECT_EQ(d.Movies(), std::vector<std::string>{"one.scm"});
+        });
+    }
+    EXPECT_TRUE(fs::is_empty(records));
+}
+
+TEST_F(MovieListProgramTest, MoviesOfASecondFolderAreRefusedWhileTheListHoldsAnother)
+{
+    const fs::path other = fs::path(env.Path("")) / "other";
+    fs::create_directories(other);
+    const std::vector<fs::path> mine = {Movie("a.scm"), Movie("a.scm")}, theirs = {Movie("b.scm", other)};
+    const std::vector<std::string> listed = RunDialog([&](CMovieListDlg& d) {
+        AnswerFiles({mine[0]});
+        Click(d, IDC_ADD_MOVIES);
+        // The same movie twice is listed twice.
+        AnswerFiles({mine[1]});
+        Click(d, IDC_ADD_MOVIES);
+        AnswerFiles(theirs);
+        AnswerMessageBox(platform::IDOK);
+        Click(d, IDC_ADD_MOVIES);
+        EXPECT_NE(platform::qt::AnsweredMessageBoxText().find(theirs[0].string()), std::string::npos);
+        EXPECT_EQ(d.MovieFolder(), movies.string());
+    });
+    EXPECT_EQ(listed, (std::vector<std::string>{"a.scm", "a.scm"}));
+    EXPECT_EQ(FileText(ListFile()), ShortArray({movies.string(), "a.scm", "a.scm"}));
+}
+
+TEST_F(MovieListProgramTest, ADamagedListIsSaidKeptAsideAndReplacedOnClose)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;  // none: a folder
+        bool folder;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"count past the end", std::string("\x03\x00\x01x", 4), false, "the count is larger than the file"},
+        {"string past the end", std::string("\x02\x00\x01x", 4), false, "string 2 runs past the end"},
+        {"length past the end",
+         std::string("\x01\x00\x09"
+                     "abc",
+                     6),
+         false, "string 1 runs past the end"},
+        {"empty", "", false, "it is empty"},
+        {"folder", "", true, "it is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(ListFile());
+        fs::remove_all(ListFile().string() + ".damaged");
+        if (c.folder)
+            fs::create_directory(ListFile());
+        else
+            std::ofstream(ListFile(), std::ios::binary) << c.bytes;
+        Movie("new.scm");
+        AnswerMessageBox(platform::IDOK);
+        std::string atStart;
+        const std::vector<std::string> listed = RunDialog([&](CMovieListDlg& d) {
+            atStart = platform::qt::AnsweredMessageBoxText();
+            EXPECT_EQ(List(d).GetCount(), 0);
+            AnswerFiles({movies / "new.scm"});
+            Click(d, IDC_ADD_MOVIES);
+            AnswerMessageBox(platform::IDYES);
+        });
+        EXPECT_NE(atStart.find(c.said), std::string::npos) << atStart;
+        EXPECT_NE(atStart.find(ListFile().string()), std::string::npos) << atStart;
+        EXPECT_NE(platform::qt::AnsweredMessageBoxText().find(ListFile().string() + ".damaged"),
+                  std::string::npos);
+        const fs::path aside = ListFile().string() + ".damaged";
+        if (c.folder)
+            EXPECT_TRUE(fs::is_directory(aside));
+        else
+            EXPECT_EQ(FileText(aside), c.bytes);
+        EXPECT_EQ(FileText(ListFile()), ShortArray({movies.string(), "new.scm"}));
+    }
+    // Answered No, the damaged file stays as it was and nothing is stored.
+    std::ofstream(ListFile(), std::ios::binary) << std::string("\x05\x00", 2);
+    AnswerMessageBox(platform::IDOK);
+    RunDialog([&](CMovieListDlg&) { AnswerMessageBox(platform::IDNO); });
+    EXPECT_EQ(FileText(ListFile()), std::string("\x05\x00", 2));
+}
+
+TEST_F(MovieListProgramTest, ADamagedBatchIsSaidAndLeavesTheListAsItWas)
+{
+    Movie("kept.scm");
+    const fs::path batch = fs::path(env.Path("")) / "bad.bsc";
+    std::ofstream(batch, std::ios::binary) << std::string("\x02\x00\x04"
+                                                          "ab",
+                                                          5);
+    for (const int button : {IDC_OPEN_BATCH, IDC_MERGE_BATCH}) {
+        const std::vector<std::string> listed = RunDialog([&](CMovieListDlg& d) {
+            if (List(d).GetCount() == 0) {
+                AnswerFiles({movies / "kept.scm"});
+                Click(d, IDC_ADD_MOVIES);
+            }
+            AnswerFileDialog(batch.string());
+            AnswerMessageBox(platform::IDOK);
+            Click(d, button);
+            EXPECT_NE(platform::qt::AnsweredMessageBoxText().find(batch.string() +
+                                                                  " cannot be read: string 1 runs"),
+                      std::string::npos)
+                << platform::qt::AnsweredMessageBoxText();
+            EXPECT_EQ(d.GetDlgItemText(IDC_MOVIE_CAPTION).find("Batch"), std::string::npos);
+        });
+        EXPECT_EQ(listed, std::vector<std::string>{"kept.scm"});
+    }
+}
+
+TEST_F(MovieListProgramTest, AListThatCannotBeStoredIsSaidWithRetryAndTheOldFileKept)
+{
+    Movie("a long movie name to pass the size limit.scm");
+    const std::string old = ShortArray({movies.string()});
+    std::ofstream(ListFile(), std::ios::binary) << old;
+    std::vector<std::string> said;
+    bool ended = false;
+    RunDialog(
+        [&](CMovieListDlg& d) {
+            AnswerFiles({movies / "a long movie name to pass the size limit.scm"});
+            Click(d, IDC_ADD_MOVIES);
+            // Writes past a few bytes fail as on a full disk.
+            auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit before{};
+            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+            rlimit small = before;
+            small.rlim_cur = 8;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+            AnswerMessageBox(platform::IDRETRY);
+            AnswerMessageBox(platform::IDCANCEL);
+            Click(d, platform::IDCANCEL);
+            said.push_back(platform::qt::AnsweredMessageBoxText());
+            ::setrlimit(RLIMIT_FSIZE, &before);
+            std::signal(SIGXFSZ, oldHandler);
+            ended = d.ModalEnded();
+        },
+        nullptr, false);
+    // Retry asked again; Cancel then closed without storing.
+    EXPECT_EQ(platform::qt::PendingAnswers(), 0);
+    EXPECT_TRUE(ended);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("could not be stored in " + ListFile().string()), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("Retry"), std::string::npos);
+    EXPECT_EQ(FileText(ListFile()), old);
+    for (const auto& entry : fs::directory_iterator(env.Path("")))
+        EXPECT_TRUE(entry.path() == ListFile() ||
+                    entry.path().filename().string().find(kListFileName) == std::string::npos)
+            << "left behind: " << entry.path();
+}
+
+TEST_F(MovieListProgramTest, F1AndHelpOpenTheHelpFileBesideTheProgram)
+{
+    std::vector<std::string> opened;
+    platform::SetShellOpenHandler([&](const std::string& target) {
+        opened.push_back(target);
+        return true;
+    });
+    RunDialog([&](CMovieListDlg& d) {
+        Click(d, IDC_MOVIE_HELP);
+        EXPECT_TRUE(KeyTo(List(d), kF1));
+    });
+    const std::string expected =
+        (fs::path(platform::ProgramDirectory()) / fs::read_symlink("/proc/self/exe").filename()).string() +
+        ".hlp";
+    EXPECT_EQ(opened, (std::vector<std::string>{expected, expected}));
+}
+
+}  // namespace
+}  // namespace capturo
