@@ -5,7 +5,10 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include "platform/help.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "platform/testing/Oracle.h"
 #include "platform/testing/ScreenDriver.h"
 #include "platform/testing/TestEnv.h"
 #include "resources/capturo_res/capturo_res.h"
@@ -42,6 +46,34 @@ std::string ShortArray(const std::vector<std::string>& strings)
     for (const std::string& t : strings)
         s += char(t.size()) + t;
     return s;
+}
+
+// The strings of an array file as an independent reader (the system's Python) reads them,
+// one a line; empty when no Python could be run.
+std::string ReadByPython(const fs::path& file)
+{
+    const fs::path script = file.string() + ".read.py";
+    std::ofstream(script) << "import struct, sys\n"
+                             "b = open(sys.argv[1], 'rb').read()\n"
+                             "n, = struct.unpack_from('<H', b, 0); i = 2\n"
+                             "if n == 0xFFFF: n, = struct.unpack_from('<I', b, i); i += 4\n"
+                             "for _ in range(n):\n"
+                             "    l = b[i]; i += 1\n"
+                             "    if l == 0xFF: l, = struct.unpack_from('<H', b, i); i += 2\n"
+                             "    if l == 0xFFFF: l, = struct.unpack_from('<I', b, i); i += 4\n"
+                             "    sys.stdout.write(b[i:i + l].decode('cp1252') + '\\n'); i += l\n"
+                             "assert i == len(b), 'bytes left'\n";
+    const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + file.string() + "' 2>&1";
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
+            out.append(buffer, n);
+        if (::pclose(p) != 0)
+            return "ERROR: " + out;
+    }
+    return out;
 }
 
 // The script has come as far as writing its record.
@@ -183,6 +215,14 @@ TEST_F(MovieListProgramTest, MoviesAddedSavedAsABatchReopenedAndPlayedEachAsOneA
     stored.insert(stored.end(), listed.begin(), listed.end());
     EXPECT_EQ(FileText(batch), ShortArray(stored));
     EXPECT_EQ(FileText(ListFile()), ShortArray(stored));
+    // An independent reader agrees (under CI its absence is a failure, else the check is left out).
+    std::string lines;
+    for (const std::string& t : stored)
+        lines += t + "\n";
+    if (fs::exists("/usr/bin/python3"))
+        EXPECT_EQ(ReadByPython(batch), lines);
+    else
+        EXPECT_FALSE(platform::testing::UnderCi()) << "python3 is needed to read the batch file back";
 
     // The next run shows the list again; New empties it, the batch brings it back, and Run
     // plays the chosen movies; the second Run ends the player the first started.
@@ -417,6 +457,54 @@ TEST_F(MovieListProgramTest, AListThatCannotBeStoredIsSaidWithRetryAndTheOldFile
         EXPECT_TRUE(entry.path() == ListFile() ||
                     entry.path().filename().string().find(kListFileName) == std::string::npos)
             << "left behind: " << entry.path();
+}
+
+TEST_F(MovieListProgramTest, TheEditorDeletesAndMovesEntriesAndTheListKeepsTheirOrder)
+{
+    std::vector<fs::path> paths;
+    for (const char* n : {"a.scm", "b.scm", "c.scm", "d.scm"})
+        paths.push_back(Movie(n));
+    struct Step {
+        std::vector<int> rows;
+        int button;
+        std::vector<std::string> after;
+    };
+    const Step steps[] = {
+        {{0}, IDC_EDITOR_DOWN, {"b.scm", "a.scm", "c.scm", "d.scm"}},
+        {{3}, IDC_EDITOR_UP, {"b.scm", "a.scm", "d.scm", "c.scm"}},
+        // Past either end, or with several chosen, nothing moves.
+        {{0}, IDC_EDITOR_UP, {"b.scm", "a.scm", "d.scm", "c.scm"}},
+        {{3}, IDC_EDITOR_DOWN, {"b.scm", "a.scm", "d.scm", "c.scm"}},
+        {{0, 1}, IDC_EDITOR_DOWN, {"b.scm", "a.scm", "d.scm", "c.scm"}},
+        {{1, 3}, IDC_EDITOR_DELETE, {"b.scm", "d.scm"}},
+        {{}, IDC_EDITOR_DELETE, {"b.scm", "d.scm"}},
+    };
+    RunDialog([&](CMovieListDlg& d) {
+        AnswerFiles(paths);
+        Click(d, IDC_ADD_MOVIES);
+        for (const Step& s : steps) {
+            List(d).UserSelectRows(s.rows, s.rows.empty() ? -1 : s.rows[0]);
+            Click(d, s.button);
+            EXPECT_EQ(d.Movies(), s.after) << "button " << s.button;
+        }
+    });
+    EXPECT_EQ(FileText(ListFile()), ShortArray({movies.string(), "b.scm", "d.scm"}));
+}
+
+// The program itself, with nobody at the screen: its dialog opens and is closed at once, and
+// the list file stays as it was.
+TEST_F(MovieListProgramTest, TheProgramOpensItsDialog)
+{
+    const std::string list = ShortArray({movies.string(), "a.scm"});
+    std::ofstream(ListFile(), std::ios::binary) << list;
+    const std::string err = env.Path("err.txt");
+    const std::string command = "QT_QPA_PLATFORM=offscreen VELMORA_HOME='" + env.Path("") + "' '" +
+                                CAPTURO_PROGRAM + "' 2>'" + err + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_NE(FileText(err).find("capturo: a window nobody can answer was cancelled"), std::string::npos)
+        << FileText(err);
+    EXPECT_EQ(FileText(ListFile()), list);
 }
 
 TEST_F(MovieListProgramTest, F1AndHelpOpenTheHelpFileBesideTheProgram)
