@@ -289,6 +289,30 @@ TEST_F(MovieListProgramTest, RunWithoutAChoiceEndsThePlayerAndStartsNone)
     });
 }
 
+// However long the movies' paths together, the player starts with all of them.
+TEST_F(MovieListProgramTest, ALongListOfMoviesStarts)
+{
+    std::vector<fs::path> paths;
+    std::vector<std::string> expected{movies.string()};
+    for (const char c : {'a', 'b', 'c'}) {
+        paths.push_back(Movie(std::string(120, c) + ".scm"));
+        expected.push_back(paths.back().string());
+    }
+    expected.push_back("/sc");
+    int pid = -1;
+    RunDialog([&](CMovieListDlg& d) {
+        AnswerFiles(paths);
+        Click(d, IDC_ADD_MOVIES);
+        SelectAll(d);
+        Click(d, IDC_RUN);
+        pid = d.Player().Pid();
+        EXPECT_TRUE(Appears(records / ("run-" + std::to_string(pid) + ".txt")));
+    });
+    ASSERT_GT(pid, 0);
+    const fs::path record = records / ("run-" + std::to_string(pid) + ".txt");
+    EXPECT_EQ(Lines(FileText(record)), expected);
+}
+
 TEST_F(MovieListProgramTest, APlayerNotSetOrNotThereIsSaidAndTheListStays)
 {
     Movie("one.scm");
