@@ -25,6 +25,7 @@
 platform::ResModule LoadTailoraRes();
 platform::ResModule LoadGaugenRes();
 platform::ResModule LoadDrapixRes();
+platform::ResModule LoadCapturoRes();
 
 namespace {
 
@@ -104,9 +105,9 @@ std::vector<std::string> Overlaps(const DialogTemplate& t)
 
 std::vector<platform::ResModule> AllModules()
 {
-    return {LoadUtilityRes(), LoadPatronaRes(), LoadFinderRes(), LoadTablixRes(),
-            LoadPlotterRes(), LoadImportRes(),  LoadLaymorRes(), LoadRenderixRes(),
-            LoadFitoraRes(),  LoadTailoraRes(), LoadGaugenRes(), LoadDrapixRes()};
+    return {LoadUtilityRes(), LoadPatronaRes(), LoadFinderRes(),   LoadTablixRes(), LoadPlotterRes(),
+            LoadImportRes(),  LoadLaymorRes(),  LoadRenderixRes(), LoadFitoraRes(), LoadTailoraRes(),
+            LoadGaugenRes(),  LoadDrapixRes(),  LoadCapturoRes()};
 }
 
 TEST(DialogTemplateLayout, EveryResourceFolderIsWalked)
