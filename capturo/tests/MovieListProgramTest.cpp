@@ -3,7 +3,6 @@
 // runs, and the player started with one argument per movie by a stand-in script that records
 // what it was given.
 #include <signal.h>
-#include <sys/resource.h>
 
 #include <sys/wait.h>
 
@@ -20,6 +19,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/testing/Oracle.h"
+#include "platform/testing/SaveFaults.h"
 #include "platform/testing/ScreenDriver.h"
 #include "platform/testing/TestEnv.h"
 #include "resources/capturo_res/capturo_res.h"
@@ -454,19 +454,14 @@ TEST_F(MovieListProgramTest, AListThatCannotBeStoredIsSaidWithRetryAndTheOldFile
         [&](CMovieListDlg& d) {
             AnswerFiles({movies / "a long movie name to pass the size limit.scm"});
             Click(d, IDC_ADD_MOVIES);
-            // Writes past a few bytes fail as on a full disk.
-            auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-            rlimit before{};
-            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-            rlimit small = before;
-            small.rlim_cur = 8;
-            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-            AnswerMessageBox(platform::IDRETRY);
-            AnswerMessageBox(platform::IDCANCEL);
-            Click(d, platform::IDCANCEL);
+            {
+                // Writes past a few bytes fail as on a full disk.
+                const platform::testing::FileSizeLimit limit(8);
+                AnswerMessageBox(platform::IDRETRY);
+                AnswerMessageBox(platform::IDCANCEL);
+                Click(d, platform::IDCANCEL);
+            }
             said.push_back(platform::qt::AnsweredMessageBoxText());
-            ::setrlimit(RLIMIT_FSIZE, &before);
-            std::signal(SIGXFSZ, oldHandler);
             ended = d.ModalEnded();
         },
         nullptr, false);
@@ -477,10 +472,9 @@ TEST_F(MovieListProgramTest, AListThatCannotBeStoredIsSaidWithRetryAndTheOldFile
     EXPECT_NE(said[0].find("could not be stored in " + ListFile().string()), std::string::npos) << said[0];
     EXPECT_NE(said[0].find("Retry"), std::string::npos);
     EXPECT_EQ(FileText(ListFile()), old);
-    for (const auto& entry : fs::directory_iterator(env.Path("")))
-        EXPECT_TRUE(entry.path() == ListFile() ||
-                    entry.path().filename().string().find(kListFileName) == std::string::npos)
-            << "left behind: " << entry.path();
+    for (const std::string& name : platform::testing::FolderEntries(env.Path("")))
+        EXPECT_TRUE(name == kListFileName || name.find(kListFileName) == std::string::npos)
+            << "left behind: " << name;
 }
 
 TEST_F(MovieListProgramTest, TheEditorDeletesAndMovesEntriesAndTheListKeepsTheirOrder)
