@@ -97,7 +97,9 @@ void CAllData::ChangeBaseSize(CSizeT* size)
     if (!size || size == m_sizes.GetBaseSize() || !m_pElements)
         return;
     CShowAllSizes shown(&m_sizes);
-    m_pElements->RefreshAllContours(0);
+    // Every contour is graded afresh first: the places of the points between grade points
+    // are worked out only by a refresh, and one unchanged since it was read has none yet.
+    m_pElements->RefreshAllContours(1);
     m_sizes.SetBaseSize(size);
     m_pElements->ChangeBaseSize(size);
     m_pElements->SetModified();

@@ -24,8 +24,13 @@ CShowAllSizes::CShowAllSizes(CSizeList* list) : m_list(list)
     if (!m_list)
         return;
     m_visible = m_list->GetVisible();
-    for (int i = 0; i < m_list->GetSize(); ++i)
-        m_sizes.push_back(m_list->GetAt(i) ? m_list->GetAt(i)->GetVisible() : 0);
+    for (int i = 0; i < m_list->GetSize(); ++i) {
+        CSizeT* size = m_list->GetAt(i);
+        m_sizes.push_back(size ? size->GetVisible() : 0);
+        // A size that is not shown is not graded: every one is, for the while.
+        if (size)
+            size->SetVisible(1);
+    }
     m_list->SetVisible(1);
 }
 

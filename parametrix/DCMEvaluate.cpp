@@ -243,7 +243,8 @@ void CDCMEvaluate::BaseSizeChanged()
             CDimension* d = m_dims->GetDimension(i);
             if (!d)
                 continue;
-            const double value = std::fabs(d->GetValueFromGeoms(0));
+            // Measured afresh: a curve keeps the length it measured last, in the old size.
+            const double value = std::fabs(d->GetValueFromGeoms(1));
             d->SetValue(value);
             if (d->GetExpression().ExpressionValChange(value))
                 m_dims->VariableValChanged();

@@ -216,12 +216,13 @@ TEST(GradedDocumentDigest, LoadRefreshRebaseTransformAndStoreKeepTheirResults)
              return GradingDigest(*doc);
          },
          0x93fab4b2d4c74cbULL},
+        // A rebase grades every contour in every size afresh, the hidden ones too.
         {"rebased",
          [&] {
              doc->ChangeBaseSize(sizes->GetAt(kSizes - 2));
              return GradingDigest(*doc);
          },
-         0x5b99fa20dca421f2ULL},
+         0xe1d4fbdc580c37f2ULL},
         {"moved with its neighbours",
          [&] {
              auto* c = static_cast<CContour*>(pieces->GetAt(1)->GetObj(0));
@@ -230,7 +231,7 @@ TEST(GradedDocumentDigest, LoadRefreshRebaseTransformAndStoreKeepTheirResults)
              pieces->RefreshAllContours(1);
              return GradingDigest(*doc);
          },
-         0x3981108885a162aeULL},
+         0xe367f7e100221c8eULL},
         {"bounds in every size",
          [&] {
              Digest d;
@@ -241,8 +242,8 @@ TEST(GradedDocumentDigest, LoadRefreshRebaseTransformAndStoreKeepTheirResults)
              }
              return d.Value();
          },
-         0xcb07d44595e13bf2ULL},
-        {"re-stored after all", [&] { return BytesDigest(Stored(*doc, false)); }, 0x3a6b8d51aa97a7e8ULL},
+         0x4edc7c590d0b9f3dULL},
+        {"re-stored after all", [&] { return BytesDigest(Stored(*doc, false)); }, 0x621bea6141f931f7ULL},
     };
     for (const Step& s : steps) {
         const uint64_t got = s.digest();
