@@ -40,11 +40,11 @@ protected:
         ASSERT_GT(m_fileId, 0);
         platform::WriteProfileString(QRServerApp().SettingsFile(), "QRDB", "FILE_NAME", m_path);
     }
-    long AddPerson(const std::string& name, double hem)
+    long AddPerson(const std::string& name, double hip)
     {
         const long id = db.AddPersonToFile(m_fileId, name);
         EXPECT_GT(id, 0);
-        EXPECT_EQ(db.SetDimensionValue(m_fileId, id, "hem", hem), 1);
+        EXPECT_EQ(db.SetDimensionValue(m_fileId, id, "Hip", hip), 1);
         return id;
     }
     static platform::TreeControl& TreeOf(platform::Dialog& d)
@@ -138,9 +138,9 @@ TEST_F(ManagerTest, ValueLabelsAndPersonFileNamesFollowTheirRules)
 // picks the style and two persons named alike and chooses Load Style.
 TEST_F(ManagerTest, LoadStyleThroughTheExportedEntryWritesTheChosenStylesBesideTheStyleFile)
 {
-    const long dana = AddPerson("Dana", 30.0);
-    const long dana2 = AddPerson("Dana", 34.0);
-    const long org = AddPerson("org", 28.0);
+    const long dana = AddPerson("Dana", 92.0);
+    const long dana2 = AddPerson("Dana", 100.0);
+    const long org = AddPerson("org", 88.0);
     // A file already standing where a person's file goes is replaced by the written one.
     {
         std::ofstream(env.Path("skirt-Dana.cus")) << "old";
@@ -167,11 +167,11 @@ TEST_F(ManagerTest, LoadStyleThroughTheExportedEntryWritesTheChosenStylesBesideT
     paths.AddString(CGenString("kept"));
     ASSERT_EQ(select(&paths, nullptr), 1);
     EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
-    EXPECT_EQ(shown, (std::vector<std::string>{"Files", "  skirt", "    Dana", "      hem = 30.00",
-                                               "      length = 60.00", "      waist = 46.05", "    Dana",
-                                               "      hem = 34.00", "      length = 60.00",
-                                               "      waist = 46.05", "    org", "      hem = 28.00",
-                                               "      length = 60.00", "      waist = 46.05"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Files", "  skirt", "    Dana", "      Hip = 92.00",
+                                               "      SkirtLength = 60.00", "      Waist = 68.00", "    Dana",
+                                               "      Hip = 100.00", "      SkirtLength = 60.00",
+                                               "      Waist = 68.00", "    org", "      Hip = 88.00",
+                                               "      SkirtLength = 60.00", "      Waist = 68.00"}));
     std::vector<std::string> got;
     for (int i = 0; i < paths.GetSize(); ++i)
         got.emplace_back(static_cast<const char*>(paths.GetStr(i)));
@@ -465,7 +465,7 @@ TEST_F(ManagerTest, TheGridShowsValuesInTheUnitAndStoresCentimetres)
         tree.UserClickItem(Find(tree, "Dana"));
         CGridView& grid = *frame.Grid();
         ASSERT_EQ(grid.GetRowCount(), 3);
-        EXPECT_EQ(grid.GetValueRowCol(1, 1), "hem");
+        EXPECT_EQ(grid.GetValueRowCol(1, 1), "Hip");
         QRServerApp().GetUnits().SetUnit(CUnitInputOutput::kInches);
         QRServerApp().GetUnits().SetDecimalInches(1);
         frame.Tree()->RefreshAfterUnits();
@@ -474,13 +474,13 @@ TEST_F(ManagerTest, TheGridShowsValuesInTheUnitAndStoresCentimetres)
                     2.54, 1e-9);
         grid.UserTypeInCell(1, 2, "10");
         grid.UserKey(0x0D);
-        EXPECT_EQ(tree.GetItemText(tree.GetChildItem(Find(tree, "Dana"))), "hem = 25.40");
+        EXPECT_EQ(tree.GetItemText(tree.GetChildItem(Find(tree, "Dana"))), "Hip = 25.40");
         d.EndDialog(-1);
     });
     CGenStrArray paths;
     CQRServerObj server;
     EXPECT_EQ(server.GetMultiDimSet(paths, nullptr), 0);
-    EXPECT_EQ(Values(m_fileId, dana)[0], (std::pair<std::string, double>{"hem", 25.4}));
+    EXPECT_EQ(Values(m_fileId, dana)[0], (std::pair<std::string, double>{"Hip", 25.4}));
 }
 
 // Remove File keeps the items of the styles the database did not remove, and says which.

@@ -183,14 +183,14 @@ TEST_F(AppDataTest, AFreeLineWithItsDimensionSurvivesSaveReopenAndTheSolver)
     const int lineId = line->GetID();
     const double distance = line->GetBasePoint().x - corner->x;
     const int dims = doc.GetDimensionArray()->GetSize();
-    ASSERT_EQ(dims, 8);
+    ASSERT_EQ(dims, 16);
     const std::string path = env.Path("lines.cus");
     ASSERT_EQ(doc.Save(path.c_str()), 1);
 
     CAppData again;
     double v = 0;
     ASSERT_EQ(again.Load(path.c_str(), v), 1);
-    EXPECT_EQ(again.GetLines()->GetSize(), 3);  // the two axes and the free line
+    EXPECT_EQ(again.GetLines()->GetSize(), 5);  // the two axes, the sample's two lines and the free one
     auto* back = dynamic_cast<CDrawLine*>(again.GetQRObjectById(lineId));
     ASSERT_NE(back, nullptr);
     ASSERT_EQ(again.GetDimensionArray()->GetSize(), dims);

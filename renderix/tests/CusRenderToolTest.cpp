@@ -19,6 +19,7 @@
 #include "renderix/devices/WorldDC.h"
 #include "renderix/drawables/DrawDocument.h"
 #include "renderix/document/RenderixApp.h"
+#include "datrix/ElementArray.h"
 #include "datrix/testing/DimensionsHold.h"
 #include "resources/renderix_res/renderix_res.h"
 
@@ -63,8 +64,9 @@ TEST_F(CusRenderToolTest, TheSampleLoadsWithEveryPartAndDrawsIntoAPicture)
     CDrawDocument doc;
     double version = 0;
     ASSERT_TRUE(doc.Load(cus.c_str(), version)) << doc.GetLoadError();
-    EXPECT_EQ(doc.GetElementArray()->GetSize(), 2);
+    EXPECT_EQ(doc.GetElementArray()->GetSize(), 3);
     EXPECT_EQ(doc.GetStitchArr()->GetSize(), 2);
+    EXPECT_EQ(doc.GetSizeList()->GetSize(), 3);
     bool kinds[8] = {};
     for (int i = 0; i < doc.GetDimensionArray()->GetSize(); ++i)
         switch (doc.GetDimensionArray()->GetDimension(i)->GetType()) {
@@ -109,8 +111,9 @@ TEST_F(CusRenderToolTest, TheSampleLoadsWithEveryPartAndDrawsIntoAPicture)
         marked += g < 250;
     EXPECT_GT(marked, 100);
 
-    // Without the stitch bit the seams show no palette green.
-    r = Tool(Q(CUS_RENDER_TOOL) + " " + Q(cus) + " --png " + Q(png) + " --bits FFFF837F");
+    // Without the stitch bit the seams show no palette green (nor, without their bit, the
+    // construction lines, drawn in the same green).
+    r = Tool(Q(CUS_RENDER_TOOL) + " " + Q(cus) + " --png " + Q(png) + " --bits FFFF827F");
     ASSERT_EQ(r.code, 0) << r.output;
     read = platform::LoadImageFile(png);
     ASSERT_TRUE(read.has_value());
@@ -139,7 +142,7 @@ TEST_F(CusRenderToolTest, TheSamplePlotsAsHpglThatHp2xxReads)
     for (size_t at = hpgl.find("LB"); at != std::string::npos; at = hpgl.find("LB", at + 1))
         ++labels;
     EXPECT_GT(strokes, 100u);
-    EXPECT_EQ(labels, 4u);
+    EXPECT_EQ(labels, 8u);
     const std::string eps = env.Path("skirt.eps");
     EXPECT_EQ(std::system(("hp2xx -q -t -N -m eps -f " + Q(eps) + " " + Q(plot) + " 2>/dev/null").c_str()),
               0);
@@ -163,7 +166,7 @@ TEST_F(CusRenderToolTest, TheSampleIsTheToolsOutputAndSolvesWithEveryDimensionHo
         ObjectType kind;  // the dimension typed on (OBJ_BASE: none, the solve alone)
         double value;
     };
-    const Case cases[] = {{OBJ_BASE, 0}, {OBJ_DIMX, 30}, {OBJ_DIMY, 55}, {OBJ_DIMXY, 58}, {OBJ_DIMCURVE, 24}};
+    const Case cases[] = {{OBJ_BASE, 0}, {OBJ_DIMX, 36}, {OBJ_DIMY, 62}, {OBJ_DIMXY, 42}, {OBJ_DIMCURVE, 36}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         CDrawDocument doc;
@@ -193,8 +196,48 @@ TEST_F(CusRenderToolTest, TheSampleIsTheToolsOutputAndSolvesWithEveryDimensionHo
         doc.GetDCM().DimValueChanged(typed, c.value);
         EXPECT_EQ(std::string(doc.GetDCM().GetStatusLine()).find("could not be solved"), std::string::npos)
             << doc.GetDCM().GetStatusLine();
-        EXPECT_NEAR(typed->Evaluate(), c.value, datrix_testing::kHolds);
+        // A curve's length is reached by a numeric search, to its accuracy.
+        EXPECT_NEAR(typed->Evaluate(), c.value,
+                    c.kind == OBJ_DIMCURVE ? datrix_testing::kCurveHolds : datrix_testing::kHolds);
         EXPECT_EQ(datrix_testing::DimensionsNotHolding(doc), "");
+    }
+}
+
+// The sample's three sizes: the front and the back lie on their sides, and with each size
+// made the base the geometry moves to that size's places, the dimensions take what it
+// measures (a waist's change shows in Waist, a length's in SkirtLength) and every one holds.
+TEST_F(CusRenderToolTest, TheSampleHoldsInEachOfItsSizes)
+{
+    CDrawDocument doc;
+    double version = 0;
+    ASSERT_TRUE(doc.Load(Sample().c_str(), version)) << doc.GetLoadError();
+    CElementArray* pieces = doc.GetElementArray();
+    ASSERT_EQ(pieces->GetSize(), 3);
+    EXPECT_EQ(pieces->GetAt(0)->GetPlacement(), static_cast<int>(PLACE_FRONT));
+    EXPECT_EQ(pieces->GetAt(1)->GetPlacement(), static_cast<int>(PLACE_BACK));
+    CSizeList* sizes = doc.GetSizeList();
+    ASSERT_EQ(sizes->GetSize(), 3);
+    EXPECT_EQ(sizes->GetBaseSize(), sizes->GetAt(1));
+    struct Case {
+        int size;
+        const char* name;
+        double waist, hip, length;
+    };
+    const Case cases[] = {{0, "S", 64, 90, 59}, {2, "L", 72, 98, 61}, {1, "M", 68, 94, 60}};
+    CVariableArray* vars = doc.GetDimensionArray()->GetVariableArray();
+    auto value = [vars](const char* name) { return vars->Find(CGenString(name))->GetValue(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_STREQ(static_cast<const char*>(sizes->GetAt(c.size)->GetName()), c.name);
+        doc.ChangeBaseSize(sizes->GetAt(c.size));
+        doc.GetDCM().BaseSizeChanged();
+        EXPECT_EQ(sizes->GetBaseSize(), sizes->GetAt(c.size));
+        EXPECT_NEAR(value("Waist"), c.waist, datrix_testing::kHolds);
+        EXPECT_NEAR(value("Hip"), c.hip, datrix_testing::kHolds);
+        EXPECT_NEAR(value("SkirtLength"), c.length, datrix_testing::kHolds);
+        EXPECT_EQ(datrix_testing::DimensionsNotHolding(doc), "");
+        EXPECT_EQ(std::string(doc.GetDCM().GetStatusLine()).find("could not be solved"), std::string::npos)
+            << doc.GetDCM().GetStatusLine();
     }
 }
 
@@ -263,29 +306,32 @@ TEST_F(CusRenderToolTest, EachDrawBitDrawsItsOwnPartOfTheSample)
     const Count none = draw(0);
     EXPECT_EQ(none.polygons + none.polylines + none.lines + none.texts + none.fills, 0);
     const Count pieces = draw(kDrawPieces);
-    EXPECT_EQ(pieces.polygons, 2);  // the two outer outlines, filled
+    EXPECT_EQ(pieces.polygons, 3);  // the three outer outlines, filled
     EXPECT_EQ(pieces.polylines, 0);
     EXPECT_EQ(pieces.texts, 0);
     EXPECT_EQ(pieces.fills, 0);
-    EXPECT_EQ(draw(kDrawPieces | kDrawSeamLines).polylines, 2);
-    // Grade points: 4 by 4 marks on the outline's 4, the path's 2 and the dart legs' 2 of
-    // each piece; plain marks on those, the waist's curve point and the notch.
-    EXPECT_EQ(draw(kDrawPieces | kDrawGradePoints).fills, 2 * 8);
-    EXPECT_EQ(draw(kDrawPieces | kDrawPlainPoints).fills, 2 * 10);
-    EXPECT_EQ(draw(kDrawPieces | kDrawPointNumbers).texts, 2 * 8);
+    EXPECT_EQ(draw(kDrawPieces | kDrawSeamLines).polylines, 2);  // the front's and the back's
+    // Grade points: 4 by 4 marks on the outline's 6, the path's 2 and the dart legs' 2 of
+    // each panel and the waistband's 4 corners; plain marks on those, the panels' waist
+    // curve points and notches.
+    EXPECT_EQ(draw(kDrawPieces | kDrawGradePoints).fills, 2 * 10 + 4);
+    EXPECT_EQ(draw(kDrawPieces | kDrawPlainPoints).fills, 2 * 12 + 4);
+    EXPECT_EQ(draw(kDrawPieces | kDrawPointNumbers).texts, 2 * 10 + 4);
     EXPECT_EQ(draw(kDrawPieces).green, 0);
-    // The first stitch's palette green: one step on the front, two on the back past its notch.
-    EXPECT_EQ(draw(kDrawPieces | kDrawStitches).green, 3);
+    // The first stitch (the left side seam) in the first palette colour: the front's three
+    // steps from the waist round the notch to the hem, the back's two from the hem to the waist.
+    EXPECT_EQ(draw(kDrawPieces | kDrawStitches).green, 3 + 2);
     // The axis lines of the pieces: magenta, under their own bit.
     EXPECT_GT(draw(kDrawPieces | kDrawLines).lines, pieces.lines);
     // Dimensions without and with their labels.
     const Count dims = draw(kDrawDimensions);
     EXPECT_GT(dims.lines, 0);
     EXPECT_EQ(dims.texts, 0);
-    EXPECT_EQ(draw(kDrawDimensions | kDrawDimensionLabels).texts, 4);  // X, Y, XY and curve
+    // Four X, two Y, one XY and one curve dimension.
+    EXPECT_EQ(draw(kDrawDimensions | kDrawDimensionLabels).texts, 8);
     const Count all = draw(kDefaultDrawBits);
-    EXPECT_EQ(all.polygons, 2);
-    EXPECT_EQ(all.texts, 4);
+    EXPECT_EQ(all.polygons, 3);
+    EXPECT_EQ(all.texts, 8);
 }
 
 TEST_F(CusRenderToolTest, CusDumpListsWhatTheStyleHoldsAndRefusesOneThatDoesNotRead)
@@ -299,12 +345,16 @@ TEST_F(CusRenderToolTest, CusDumpListsWhatTheStyleHoldsAndRefusesOneThatDoesNotR
             ++n;
         return n;
     };
-    EXPECT_EQ(count("piece "), 2);
-    EXPECT_EQ(count("dimension "), 7);
-    EXPECT_EQ(count("stitch \"side seam\" segments 2"), 1);
+    EXPECT_EQ(count("piece "), 3);
+    EXPECT_EQ(count("line id "), 2);
+    EXPECT_EQ(count("dimension "), 15);
+    EXPECT_EQ(count("stitch \"left side seam\" segments 2"), 1);
+    EXPECT_EQ(count("stitch \"right side seam\" segments 2"), 1);
     EXPECT_GE(count("variable "), 3);
+    for (const char* v : {"Waist", "Hip", "SkirtLength"})
+        EXPECT_NE(r.output.find(std::string("variable ") + v + " value"), std::string::npos) << v;
     EXPECT_NE(r.output.find("dimension 0 x geometries"), std::string::npos);
-    EXPECT_NE(r.output.find("expression \"hem\""), std::string::npos);
+    EXPECT_NE(r.output.find("expression \"Hip/2\""), std::string::npos);
 
     // Cut short, and not a style at all: the reader's error and status 2.
     std::ifstream in(cus, std::ios::binary);

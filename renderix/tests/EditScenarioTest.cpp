@@ -239,7 +239,7 @@ TEST_F(EditScenarioTest, ADragATypedValueAndAGridValueAreUndoneRedoneSavedAndOpe
     AnswerFileDialog(Style());
     Key('O');
     ASSERT_EQ(doc.IsValid(), 1);
-    ASSERT_EQ(doc.GetElements()->GetSize(), 2);
+    ASSERT_EQ(doc.GetElements()->GetSize(), 3);
     EXPECT_GT(grid.GetRowCount(), 1);
     EXPECT_EQ(DimensionsNotHolding(doc), "");
     struct State {
@@ -270,11 +270,20 @@ TEST_F(EditScenarioTest, ADragATypedValueAndAGridValueAreUndoneRedoneSavedAndOpe
     record("opened");
     const int records = doc.GetUndo().GetStack().GetSize();
 
-    // The hem's dimension dragged 40 pixels to the right, in two moves.
-    CDimension* hem = DimOfType(OBJ_DIMX);
-    ASSERT_NE(hem, nullptr);
-    const double hemBefore = hem->GetDimLength();
-    const platform::Point from = OnLine(hem);
+    // The waistband's length (the waist's one dimension of the variable alone) dragged 40
+    // pixels to the right, in two moves.
+    auto band = [this] {
+        for (int i = 0; i < doc.GetDimensionArray()->GetSize(); ++i) {
+            CDimension* d = doc.GetDimensionArray()->GetDimension(i);
+            if (d->GetType() == OBJ_DIMX && d->GetVariable())
+                return d;
+        }
+        return static_cast<CDimension*>(nullptr);
+    };
+    CDimension* bandDim = band();
+    ASSERT_NE(bandDim, nullptr);
+    const double bandBefore = bandDim->GetDimLength();
+    const platform::Point from = OnLine(bandDim);
     m_now += 1000;
     Mouse(MouseEvent::Move, from);
     Mouse(MouseEvent::LDown, from, platform::MK_LBUTTON);
@@ -284,12 +293,12 @@ TEST_F(EditScenarioTest, ADragATypedValueAndAGridValueAreUndoneRedoneSavedAndOpe
     Pump();
     const CPointType dragged = canvas.World().DConv({from.x + 40, from.y});
     const CPointType pressed = canvas.World().DConv(from);
-    hem = DimOfType(OBJ_DIMX);
-    EXPECT_NEAR(hem->GetDimLength(), hemBefore + (dragged.x - pressed.x), 1e-6);
-    ASSERT_NE(hem->GetVariable(), nullptr);
-    EXPECT_NEAR(hem->GetVariable()->GetValue(), hem->GetDimLength(), 1e-6);
+    bandDim = band();
+    EXPECT_NEAR(bandDim->GetDimLength(), bandBefore + (dragged.x - pressed.x), 1e-6);
+    ASSERT_NE(bandDim->GetVariable(), nullptr);
+    EXPECT_NEAR(bandDim->GetVariable()->GetValue(), bandDim->GetDimLength(), 1e-6);
     EXPECT_EQ(doc.GetUndo().GetStack().GetSize(), records + 1);
-    record("the hem dragged");
+    record("the waistband dragged");
 
     // 58 typed over the back's straight dimension's label.
     CDimension* straight = DimOfType(OBJ_DIMXY);
@@ -306,14 +315,14 @@ TEST_F(EditScenarioTest, ADragATypedValueAndAGridValueAreUndoneRedoneSavedAndOpe
     EXPECT_NEAR(DimOfType(OBJ_DIMXY)->GetDimLength(), 58, 1e-6);
     record("58 typed in place");
 
-    // The waist's variable set to 24 in the grid.
-    CVariable* waist = DimOfType(OBJ_DIMCURVE)->GetVariable();
-    ASSERT_NE(waist, nullptr);
-    ASSERT_TRUE(platform::qt::TypeInCell(*frame.GetDlgItem(kGridId), grid.GetVarRowIndex(waist),
-                                         CDimGrid::kValueCol, "24"));
+    // The skirt's length set to 62 in the grid.
+    CVariable* length = DimOfType(OBJ_DIMY)->GetVariable();
+    ASSERT_NE(length, nullptr);
+    ASSERT_TRUE(platform::qt::TypeInCell(*frame.GetDlgItem(kGridId), grid.GetVarRowIndex(length),
+                                         CDimGrid::kValueCol, "62"));
     Pump();
-    EXPECT_NEAR(DimOfType(OBJ_DIMCURVE)->GetDimLength(), 24, datrix_testing::kCurveHolds);
-    record("the waist set in the grid");
+    EXPECT_NEAR(DimOfType(OBJ_DIMY)->GetDimLength(), 62, 1e-6);
+    record("the length set in the grid");
     EXPECT_EQ(doc.GetUndo().GetStack().GetSize(), records + 3);
 
     // Three undos back to the opened style, step by step; a redo gives the drag back.
@@ -325,13 +334,13 @@ TEST_F(EditScenarioTest, ADragATypedValueAndAGridValueAreUndoneRedoneSavedAndOpe
         EXPECT_EQ(ChangedPixels(Shot(), states[k].shot), 0);
         EXPECT_EQ(rows(), states[k].rows);
     }
-    EXPECT_EQ(rows(), (std::vector<std::string>{"hem=70", "length=60", "waist=46.05"}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Waist=68", "Hip=94", "SkirtLength=60"}));
     Key('Y');
     EXPECT_EQ(DimensionsNotHolding(doc), "");
     EXPECT_TRUE(SameStream(Stream(doc), states[1].stream));
     EXPECT_EQ(ChangedPixels(Shot(), states[1].shot), 0);
     EXPECT_EQ(rows(), states[1].rows);
-    EXPECT_NEAR(DimOfType(OBJ_DIMX)->GetDimLength(), hemBefore + (dragged.x - pressed.x), 1e-6);
+    EXPECT_NEAR(band()->GetDimLength(), bandBefore + (dragged.x - pressed.x), 1e-6);
 
     // Saved over the opened file and opened again: the same stream and picture.
     Key('S');

@@ -391,7 +391,7 @@ TEST_F(EditSessionTest, ZoomNextPieceWalksThePiecesBothWays)
         CPointType shift(100.0 * (i + 1), 0, 0);
         copy->MoveElement(shift);
     }
-    ASSERT_EQ(doc.GetElements()->GetSize(), 5);
+    ASSERT_EQ(doc.GetElements()->GetSize(), 3 + 3);
     std::vector<int> order;
     for (int i = 0; i < doc.GetElements()->GetSize(); ++i)
         order.push_back(Piece(i)->GetID());
@@ -455,10 +455,10 @@ TEST_F(EditSessionTest, PastingTakesOverOrConvertsTheUnits)
     EXPECT_EQ(doc.GetElements()->GetSize(), 2 * pieces);
     EXPECT_EQ(doc.GetUnits()->GetUnit(), unit);
     EXPECT_EQ(doc.GetElements()->GetSelectedCount(), pieces);
-    // The pasted side seams join the stitch of the same name.
+    // The pasted side seams join the stitches of the same names.
     ASSERT_EQ(doc.GetStitchArr()->GetSize(), 2);
-    for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(doc.GetStitchArr()->GetStitch(i)->GetSize(), 4);
+    EXPECT_EQ(doc.GetStitchArr()->GetStitch(0)->GetSize(), 4);
+    EXPECT_EQ(doc.GetStitchArr()->GetStitch(1)->GetSize(), 4);
     // Every pasted dimension holds geometry of this document.
     for (int i = 0; i < doc.GetDimensionArray()->GetSize(); ++i)
         EXPECT_NE(doc.GetQRObjectById(doc.GetDimensionArray()->GetDimension(i)->GetFirstGeomId()), nullptr);
@@ -589,10 +589,11 @@ TEST_F(EditSessionTest, HitsFindDimensionsPiecesAndNothing)
     EXPECT_EQ(doc.GetElements()->GetCurrentEl(), Piece(0));
     EXPECT_EQ(hit.HitAnyObject(CPointType(300, 300, 0), nullptr, OBJ_BASE, 0), OBJ_BASE);
     EXPECT_EQ(doc.GetElements()->GetCurrentEl(), nullptr);
-    // The sewn side seam, picked with stitches in the picking: its stitch becomes current.
+    // The sewn left side seam (from the waist's left end to the hip's), picked with
+    // stitches in the picking: its stitch becomes current.
     CContour* outer = Piece(0)->GetExtContour();
-    const CPointType seam((outer->GetP(1)->x + outer->GetP(2)->x) / 2,
-                          (outer->GetP(1)->y + outer->GetP(2)->y) / 2, 0);
+    const CPointType seam((outer->GetP(5)->x + outer->GetP(6)->x) / 2,
+                          (outer->GetP(5)->y + outer->GetP(6)->y) / 2, 0);
     CHitTest stitches(&doc);
     stitches.SetHitFlags(0x800);
     EXPECT_EQ(stitches.HitAnyObject(seam, nullptr, OBJ_BASE, 0), OBJ_SEGMENT);
@@ -655,7 +656,8 @@ TEST_F(EditSessionTest, ASewnButtonPicksItsStitch)
         EXPECT_EQ(hit.GetHitStitchSeg(), c.segment);
         EXPECT_EQ(doc.GetStitches()->GetCurrSeg(), c.segment ? c.segment : seam);
         EXPECT_EQ(doc.GetStitches()->GetUIStitch(0)->IsSelected(), c.segment ? 0 : 1);
-        EXPECT_EQ(doc.GetStitches()->GetUIStitch(buttonsRow)->IsSelected(), c.segment ? 1 : 0);
+        EXPECT_EQ(doc.GetStitches()->GetUIStitch(doc.GetStitchArr()->GetSize() - 1)->IsSelected(),
+                  c.segment ? 1 : 0);
     }
 }
 
@@ -671,8 +673,9 @@ TEST_F(EditSessionTest, DimensionsAreMadeByClicksUnderTheirRules)
     };
     fresh();
     CContour* outer = Piece(0)->GetExtContour();
-    const CPointType corner = *outer->GetP(0), hemEnd = *outer->GetP(1), waist = *outer->GetP(2),
-                     waistEnd = *outer->GetP(4);
+    // The hem's ends, and the waist's ends with the curve point between them.
+    const CPointType corner = *outer->GetP(0), hemEnd = *outer->GetP(1), waist = *outer->GetP(3),
+                     waistEnd = *outer->GetP(5);
     const CPointType onHorizontal(70, 75, 0), onVertical(75, 30, 0), hemMiddle(6, 0, 0), nowhere(-8, 68, 0);
     struct Case {
         const char* name;

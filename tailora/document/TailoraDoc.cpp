@@ -113,7 +113,10 @@ std::string DocumentSummary(CTailoraDoc& doc)
     int dims = 0, vars = 0;
     if (CDimensionArray* a = d.GetDimensionArray()) {
         dims = a->GetSize();
-        vars = a->GetVariableArray()->GetSize();
+        // The numbers an expression names are constants, not the style's variables.
+        CVariableArray* all = a->GetVariableArray();
+        for (int i = 0; i < all->GetSize(); ++i)
+            vars += all->GetVar(i)->IsNumeric() ? 0 : 1;
     }
     d.GetDCM().Re_Eval();
     const CGenString status = d.GetDCM().GetStatusLine();

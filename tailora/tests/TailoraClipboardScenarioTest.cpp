@@ -49,7 +49,7 @@ TEST_F(ClipboardScenarioTest, CopiedPiecesPasteIntoANewDocumentThatSavesAndReads
     EXPECT_EQ(Pieces(*ActiveDoc()), 0);
     ASSERT_TRUE(main->QueryCommand(57637).enabled);
     ASSERT_TRUE(Choose({"Edit", "Paste"}));
-    EXPECT_EQ(Pieces(*ActiveDoc()), 2);
+    EXPECT_EQ(Pieces(*ActiveDoc()), 3);
     EXPECT_TRUE(ActiveDoc()->IsModified());
     EXPECT_GT(DrawnPixels(GrabView()), 5000);
     const std::string pasted = Stream(ActiveDoc()->m_data);
@@ -57,7 +57,7 @@ TEST_F(ClipboardScenarioTest, CopiedPiecesPasteIntoANewDocumentThatSavesAndReads
     AnswerFileDialog(saved);
     ASSERT_TRUE(Key('S', platform::MK_CONTROL));
     ASSERT_TRUE(OpenThroughMenu(saved));
-    EXPECT_EQ(Pieces(*ActiveDoc()), 2);
+    EXPECT_EQ(Pieces(*ActiveDoc()), 3);
     EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), pasted));
 }
 
@@ -120,7 +120,7 @@ TEST_F(ClipboardScenarioTest, PiecesCopiedHerePasteIntoThePatternProgram)
     Design().BaseSizeIndex = 1;
     CAllDataImporter importer("", -1);
     ASSERT_EQ(importer.PasteAllData(nullptr, nullptr), 1) << importer.GetError();
-    EXPECT_EQ(Design().PieceArray->GetSize(), 2);
+    EXPECT_EQ(Design().PieceArray->GetSize(), 3);
     ResetDesign();
 }
 

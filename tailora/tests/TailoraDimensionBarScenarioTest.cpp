@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "datrix/GradeVal.h"
+#include "datrix/testing/DimensionsHold.h"
 #include "platform/qt/QtBackend.h"
 #include "renderix/testing/DocumentStream.h"
 #include "resources/tailora_res/tailora_res.h"
@@ -103,6 +104,7 @@ TEST_F(DimensionBarScenarioTest, TheBaseSizeChoiceListsTheSizesOrADisabledBase)
     ASSERT_EQ(combo->GetCount(), sizes->GetSize());
     EXPECT_EQ(combo->GetCurSel(), sizes->GetBaseIndex());
     const std::string before = Stream(ActiveDoc()->m_data);
+    const platform::Bitmap shown = GrabView();
     const int other = (sizes->GetBaseIndex() + 1) % sizes->GetSize();
     combo->SetCurSel(other);
     Bar().OnCommand(IdcBaseSize, platform::CBN_SELCHANGE);
@@ -110,6 +112,13 @@ TEST_F(DimensionBarScenarioTest, TheBaseSizeChoiceListsTheSizesOrADisabledBase)
     EXPECT_EQ(sizes->GetBaseIndex(), other);
     EXPECT_FALSE(SameStream(Stream(ActiveDoc()->m_data), before));
     EXPECT_TRUE(ActiveDoc()->IsModified());
+    // The sample's next size is L: the drawing and the measurements follow, and every
+    // dimension holds the new size's geometry.
+    EXPECT_GT(ChangedPixels(GrabView(), shown), 0);
+    CVariableArray* vars = ActiveDoc()->m_data.GetDimensionArray()->GetVariableArray();
+    EXPECT_NEAR(vars->Find(CGenString("Waist"))->GetValue(), 72, datrix_testing::kHolds);
+    EXPECT_NEAR(vars->Find(CGenString("SkirtLength"))->GetValue(), 61, datrix_testing::kHolds);
+    EXPECT_EQ(datrix_testing::DimensionsNotHolding(ActiveDoc()->m_data), "");
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(DocumentScenarioTest, ADamagedFileIsRefusedWithTheReadersReasonAndNoWindo
         std::string name, content, reason;
     };
     const std::vector<Case> cases = {
-        {"truncated.cus", bytes.substr(0, bytes.size() / 2), "End object missing"},
+        {"truncated.cus", bytes.substr(0, bytes.size() / 2), "Geometry read error"},
         {"header-only.cus", bytes.substr(0, 16), ""},
         {"wrong-type.cus",
          platform::testing::TestEnv::ReadFile(

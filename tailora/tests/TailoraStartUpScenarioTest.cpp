@@ -247,7 +247,7 @@ TEST(TailoraProgramRun, TheCommandLineAsTheProgramTakesIt)
         {"--help", 0, "usage: tailora [FILE.cus]"},
         {"-Embedding", 2, "embedding is not offered"},
         {"--screenshot '" + png + "' '" + sample + "'", 0,
-         "tailora: skirt.cus: 2 pieces, 7 dimensions over 3 variables, solved"},
+         "tailora: skirt.cus: 3 pieces, 15 dimensions over 3 variables, solved"},
         {"--screenshot '" + env.Path("x.png") + "' '" + env.Path("missing.cus") + "'", 2,
          "could not be opened"},
     };

@@ -52,41 +52,33 @@ TEST_F(StitchListScenarioTest, TheListMakesNamesSwitchesSelectsAndDeletesStitche
     CAppData& d = ActiveDoc()->m_data;
     ASSERT_TRUE(Choose({"View", "Bars", "Stitch Bar"}));
     ASSERT_NE(List().Control(), nullptr);
-    // The sample's side seams, then the row for the next stitch.
-    const std::vector<std::string> sample{"side seam", "left side seam"};
-    const int next = int(sample.size()) + 1;
-    auto names = [&](std::vector<std::string> more) {
-        std::vector<std::string> all = sample;
-        all.insert(all.end(), more.begin(), more.end());
-        return all;
-    };
-    EXPECT_EQ(Names(), names({"New Stitch"}));
-    EXPECT_EQ(List().GetValueRowCol(next, CStitchListCtrl::kDescriptionCol), "Description");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"left side seam", "right side seam", "New Stitch"}));
+    EXPECT_EQ(List().GetValueRowCol(3, CStitchListCtrl::kDescriptionCol), "Description");
     EXPECT_EQ(platform::qt::ShownGridHeading(Grid(), CStitchListCtrl::kFlippedCol), "Flipped");
 
     // The last row chosen: the view's picks make a new stitch, named by its row.
-    ASSERT_TRUE(platform::qt::ClickGridCell(Grid(), next, CStitchListCtrl::kNameCol));
+    ASSERT_TRUE(platform::qt::ClickGridCell(Grid(), 3, CStitchListCtrl::kNameCol));
     EXPECT_EQ(View().Tool(), tailora::ToolStitchSegment);
     PickSegment(0, 0);
-    const std::string named = "Stitch" + std::to_string(next);
-    EXPECT_EQ(Names(), names({named, "New Stitch"}));
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"left side seam", "right side seam", "Stitch3", "New Stitch"}));
     PickSegment(1, 0);
-    ASSERT_EQ(d.GetStitchArr()->GetSize(), next);
-    CStitch* made = d.GetStitchArr()->GetStitch(next - 1);
+    ASSERT_EQ(d.GetStitchArr()->GetSize(), 3);
+    CStitch* made = d.GetStitchArr()->GetStitch(2);
     EXPECT_EQ(made->GetSize(), 2);
-    EXPECT_EQ(std::string(static_cast<const char*>(made->GetTitle())), named);
+    EXPECT_EQ(std::string(static_cast<const char*>(made->GetTitle())), "Stitch3");
     EXPECT_EQ(View().Tool(), tailora::ToolStitchSegment) << "the next picks begin the next stitch";
 
     // Its switches and its name; an empty name is refused.
-    ASSERT_TRUE(platform::qt::ClickGridCell(Grid(), next, CStitchListCtrl::kFlippedCol));
+    ASSERT_TRUE(platform::qt::ClickGridCell(Grid(), 3, CStitchListCtrl::kFlippedCol));
     EXPECT_EQ(made->Atribs() & CStitchListCtrl::kFlipped, CStitchListCtrl::kFlipped);
-    ASSERT_TRUE(platform::qt::ClickGridCell(Grid(), next, CStitchListCtrl::kFoldedCol));
+    ASSERT_TRUE(platform::qt::ClickGridCell(Grid(), 3, CStitchListCtrl::kFoldedCol));
     EXPECT_EQ(made->Atribs() & CStitchListCtrl::kFolded, CStitchListCtrl::kFolded);
-    ASSERT_TRUE(platform::qt::ClickGridCell(Grid(), next, CStitchListCtrl::kFlippedCol));
+    ASSERT_TRUE(platform::qt::ClickGridCell(Grid(), 3, CStitchListCtrl::kFlippedCol));
     EXPECT_EQ(made->Atribs() & CStitchListCtrl::kFlipped, 0u);
-    ASSERT_TRUE(platform::qt::TypeInCell(Grid(), next, CStitchListCtrl::kNameCol, "hem"));
+    ASSERT_TRUE(platform::qt::TypeInCell(Grid(), 3, CStitchListCtrl::kNameCol, "hem"));
     EXPECT_EQ(std::string(static_cast<const char*>(made->GetTitle())), "hem");
-    platform::qt::TypeInCell(Grid(), next, CStitchListCtrl::kNameCol, "");
+    platform::qt::TypeInCell(Grid(), 3, CStitchListCtrl::kNameCol, "");
     EXPECT_EQ(std::string(static_cast<const char*>(made->GetTitle())), "hem");
     EXPECT_TRUE(ActiveDoc()->IsModified());
 
@@ -100,25 +92,25 @@ TEST_F(StitchListScenarioTest, TheListMakesNamesSwitchesSelectsAndDeletesStitche
     ASSERT_TRUE(platform::qt::ClickGridRow(Grid(), 1));
     PickSegment(1, 0);
     EXPECT_EQ(List().GetCurrentStitch(), made);
-    EXPECT_EQ(List().GetSelectedRows(), std::vector<int>{next});
+    EXPECT_EQ(List().GetSelectedRows(), std::vector<int>{3});
 
     // Saved and read again: the name and the switch are kept.
     const std::string saved = env.Path("stitched.cus");
     ASSERT_TRUE(SaveAsThroughMenu(saved));
     ASSERT_TRUE(OpenThroughMenu(saved));
-    EXPECT_EQ(Names(), names({"hem", "New Stitch"}));
-    EXPECT_EQ(ActiveDoc()->m_data.GetStitchArr()->GetStitch(next - 1)->Atribs() & CStitchListCtrl::kFolded,
+    EXPECT_EQ(Names(), (std::vector<std::string>{"left side seam", "right side seam", "hem", "New Stitch"}));
+    EXPECT_EQ(ActiveDoc()->m_data.GetStitchArr()->GetStitch(2)->Atribs() & CStitchListCtrl::kFolded,
               CStitchListCtrl::kFolded);
 
     // Delete takes the chosen stitch away, never the last row. (The frame's Del key is the
     // view's delete, so the key is given to the grid as the grid kit hands keys on.)
-    ASSERT_TRUE(platform::qt::ClickGridRow(Grid(), next));
+    ASSERT_TRUE(platform::qt::ClickGridRow(Grid(), 3));
     List().UserKey(0x2E, 0);
-    EXPECT_EQ(Names(), names({"New Stitch"}));
-    EXPECT_EQ(ActiveDoc()->m_data.GetStitchArr()->GetSize(), next - 1);
-    ASSERT_TRUE(platform::qt::ClickGridRow(Grid(), next));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"left side seam", "right side seam", "New Stitch"}));
+    EXPECT_EQ(ActiveDoc()->m_data.GetStitchArr()->GetSize(), 2);
+    ASSERT_TRUE(platform::qt::ClickGridRow(Grid(), 3));
     List().UserKey(0x2E, 0);
-    EXPECT_EQ(Names(), names({"New Stitch"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"left side seam", "right side seam", "New Stitch"}));
     EXPECT_EQ(View().Tool(), tailora::ToolSelect);
 }
 
