@@ -241,4 +241,56 @@ bool FrameWindow::OnClose()
     return true;
 }
 
+void FrameWindow::AddMdiChild(Window* child)
+{
+    if (!child || std::find(m_mdiChildren.begin(), m_mdiChildren.end(), child) != m_mdiChildren.end())
+        return;
+    m_mdiChildren.push_back(child);
+    Changed(WindowPeer::Change::Mdi);
+}
+
+void FrameWindow::RemoveMdiChild(Window* child)
+{
+    auto it = std::find(m_mdiChildren.begin(), m_mdiChildren.end(), child);
+    if (it == m_mdiChildren.end())
+        return;
+    m_mdiChildren.erase(it);
+    if (m_mdiActive == child)
+        m_mdiActive = m_mdiChildren.empty() ? nullptr : m_mdiChildren.back();
+    Changed(WindowPeer::Change::Mdi);
+}
+
+void FrameWindow::MdiActivate(Window* child)
+{
+    if (child && std::find(m_mdiChildren.begin(), m_mdiChildren.end(), child) == m_mdiChildren.end())
+        return;
+    m_mdiActive = child;
+    Changed(WindowPeer::Change::Mdi);
+}
+
+bool FrameWindow::OnMdiChildClose(Window* child)
+{
+    RemoveMdiChild(child);
+    if (child)
+        child->DestroyWindow();
+    OnMdiActivate(m_mdiActive);
+    return true;
+}
+
+void FrameWindow::UserMdiActivate(Window* child)
+{
+    if (child == m_mdiActive ||
+        (child && std::find(m_mdiChildren.begin(), m_mdiChildren.end(), child) == m_mdiChildren.end()))
+        return;
+    m_mdiActive = child;
+    OnMdiActivate(child);
+}
+
+bool FrameWindow::UserMdiClose(Window* child)
+{
+    if (std::find(m_mdiChildren.begin(), m_mdiChildren.end(), child) == m_mdiChildren.end())
+        return false;
+    return OnMdiChildClose(child);
+}
+
 }  // namespace platform

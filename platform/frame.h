@@ -108,6 +108,28 @@ public:
     // the window; a program may refuse by returning false.
     virtual bool OnClose();
 
+    // Document windows: child windows that lie in the client area each in a window of its
+    // own (with a title bar, on Qt inside a QMdiArea, maximised when added), one of them
+    // the active one. Headless they are a list. The program creates and destroys them;
+    // the frame only holds them.
+    void AddMdiChild(Window* child);
+    // Takes a child off the list (before it is destroyed); the next one becomes active
+    // when it was the active one.
+    void RemoveMdiChild(Window* child);
+    // Makes a child of the list the active one (null: none) and brings it to the front.
+    void MdiActivate(Window* child);
+    Window* MdiGetActive() const { return m_mdiActive; }
+    const std::vector<Window*>& MdiChildren() const { return m_mdiChildren; }
+    // The user activated another document window (or the active one went): the program
+    // follows with its menus and bars. Called after the frame took the new active child.
+    virtual void OnMdiActivate(Window* child) { (void)child; }
+    // The user closes a document window through its own window. The default takes it
+    // off the list and destroys it; a program may ask first and keep it (false).
+    virtual bool OnMdiChildClose(Window* child);
+    // From the window system: the user activated or closed a document window.
+    void UserMdiActivate(Window* child);
+    bool UserMdiClose(Window* child);
+
     void OnSize(int cx, int cy) override;
 
 private:
@@ -124,6 +146,8 @@ private:
     int m_messagePane = -1;
     int m_progress = -1;
     std::string m_prompt;  // shown over the message pane while not empty
+    std::vector<Window*> m_mdiChildren;
+    Window* m_mdiActive = nullptr;
 };
 
 // A command's texts in its string resource "prompt\nname": the sentence for the status

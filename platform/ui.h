@@ -136,7 +136,8 @@ public:
         ScrollBars,
         TextLimit,
         Zoom,
-        Font
+        Font,
+        Mdi
     };
     virtual ~WindowPeer() = default;
     virtual void Changed(Window& w, Change what) = 0;

@@ -84,6 +84,14 @@ bool FloatToolBar(Window& frame, int barId, Point screenTopLeft);
 // The screen rectangle of a floating tool bar's window; nothing while it docks (or when
 // the frame has no such bar).
 std::optional<Rect> FloatingToolBarRect(Window& frame, int barId);
+// A frame's document windows as they show: their titles in the order they were added,
+// the active one's title (empty: none); the user activates one by its title, or closes
+// it through its own window's close button (the frame is asked). False when the frame
+// shows no document window of that title.
+std::vector<std::string> MdiWindowTitles(Window& frame);
+std::string ActiveMdiWindowTitle(Window& frame);
+bool ActivateMdiWindow(Window& frame, const std::string& title);
+bool CloseMdiWindow(Window& frame, const std::string& title);
 // The folder an open file dialog shows in its "Look in" box, as a person reads it; empty
 // for a window that is no shown file dialog.
 std::string ShownFileDialogFolder(Window& fileDialog);

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -17,7 +19,9 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -139,6 +143,30 @@ Qt::ToolBarArea ToolBarAreaOf(DockingBar::Side side)
 }
 
 class FramePeer;
+
+// A document window's own window: its close button asks the frame, and its widget's
+// sizes reach the model.
+class MdiWatch : public QObject {
+public:
+    MdiWatch(QMdiSubWindow* sub, std::function<void()> close, std::function<void()> resized)
+        : QObject(sub), m_close(std::move(close)), m_resized(std::move(resized))
+    {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Close && o == parent()) {
+            e->ignore();
+            // The frame may destroy the window: after the event.
+            QTimer::singleShot(0, this, m_close);
+            return true;
+        }
+        if (e->type() == QEvent::Resize && o != parent())
+            m_resized();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> m_close, m_resized;
+};
 
 // Where a tool bar stands, as the frame's model holds it.
 struct BarPlacement {
@@ -262,12 +290,109 @@ protected:
         case Change::Bars: BuildToolBars(); break;
         case Change::Status: BuildStatus(); break;
         case Change::Check: RefreshButtons(); break;
+        case Change::Mdi: SyncMdi(); break;
         default: break;
         }
     }
 
 private:
     QMainWindow* Main() const { return qobject_cast<QMainWindow*>(m_widget.data()); }
+
+    Window* MdiChildOf(QMdiSubWindow* sub) const
+    {
+        for (const auto& [child, s] : m_subs)
+            if (s == sub)
+                return child;
+        return nullptr;
+    }
+
+    // Each document window takes the whole area. (Not maximised: a maximised document
+    // window of a main window keeps the Return key from the editors of the other bars.)
+    void FillMdiArea()
+    {
+        if (!m_mdi)
+            return;
+        const QRect all = m_mdi->viewport()->rect();
+        for (const auto& [child, sub] : m_subs)
+            if (sub && sub->geometry() != all)
+                sub->setGeometry(all);
+    }
+
+    // The document windows' own windows follow the frame's list and its active child.
+    void SyncMdi()
+    {
+        const std::vector<Window*>& children = m_frame.MdiChildren();
+        if (!m_mdi && children.empty())
+            return;
+        if (!m_mdi && m_client) {
+            m_mdi = new QMdiArea(m_client);
+            auto* layout = new QVBoxLayout(m_client);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(m_mdi);
+            m_mdi->show();
+            // The document windows fill the area as it is resized.
+            auto* fill = new MdiWatch(nullptr, {}, [this] { FillMdiArea(); });
+            fill->setParent(m_mdi);
+            m_mdi->viewport()->installEventFilter(fill);
+            QObject::connect(m_mdi, &QMdiArea::subWindowActivated, Guard(), [this](QMdiSubWindow* sub) {
+                if (m_syncingMdi || !sub)
+                    return;
+                Window* child = MdiChildOf(sub);
+                Guarded("MDI activate", [&] { m_frame.UserMdiActivate(child); });
+            });
+        }
+        if (!m_mdi)
+            return;
+        m_syncingMdi = true;
+        for (auto it = m_subs.begin(); it != m_subs.end();) {
+            if (std::find(children.begin(), children.end(), it->first) != children.end() && it->second) {
+                ++it;
+                continue;
+            }
+            // The widget goes back to the client area (its window destroys it), the
+            // own window goes.
+            if (QMdiSubWindow* sub = it->second) {
+                if (QWidget* inner = sub->widget()) {
+                    inner->hide();
+                    inner->setParent(m_client);
+                }
+                delete sub;
+            }
+            it = m_subs.erase(it);
+        }
+        for (Window* child : children) {
+            if (m_subs.count(child))
+                continue;
+            QtPeer* peer = QtPeerOf(*child);
+            if (!peer || !peer->Widget())
+                continue;
+            QWidget* inner = peer->Widget();
+            peer->SetHosted(true);
+            QMdiSubWindow* sub = m_mdi->addSubWindow(inner);
+            sub->setAttribute(Qt::WA_DeleteOnClose, false);
+            sub->setWindowTitle(ToQ(child->GetWindowText()));
+            auto* watch = new MdiWatch(
+                sub, [this, child] { Guarded("MDI close", [&] { m_frame.UserMdiClose(child); }); },
+                [this, child] {
+                    if (QtPeer* p = QtPeerOf(*child))
+                        p->HostResized();
+                });
+            sub->installEventFilter(watch);
+            inner->installEventFilter(watch);
+            inner->show();
+            sub->show();
+            m_subs[child] = sub;
+        }
+        FillMdiArea();
+        if (Window* active = m_frame.MdiGetActive())
+            if (auto it = m_subs.find(active);
+                it != m_subs.end() && it->second && m_mdi->activeSubWindow() != it->second) {
+                // Activating takes the keyboard focus: only when another one was active.
+                m_mdi->setActiveSubWindow(it->second);
+                it->second->raise();
+            }
+        m_syncingMdi = false;
+    }
 
     void Chosen(int id)
     {
@@ -585,6 +710,9 @@ private:
     std::vector<QPointer<QLabel>> m_panes;
     QPointer<QProgressBar> m_progress;
     std::vector<QPointer<QAction>> m_keys;  // the menu items' keys
+    QPointer<QMdiArea> m_mdi;
+    std::map<Window*, QPointer<QMdiSubWindow>> m_subs;
+    bool m_syncingMdi = false;
 };
 
 void AddPopupItems(QMenu* menu, const std::vector<MenuItem>& items)
@@ -630,6 +758,64 @@ void FitToScreen(QWidget& w)
 }
 
 std::unique_ptr<QtPeer> MakeFramePeer(FrameWindow& f) { return std::make_unique<FramePeer>(f); }
+
+namespace {
+
+QMdiSubWindow* MdiWindowTitled(Window& frame, const std::string& title)
+{
+    QtPeer* p = QtPeerOf(frame);
+    auto* area = p && p->Widget() ? p->Widget()->findChild<QMdiArea*>() : nullptr;
+    if (!area)
+        return nullptr;
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (sub->windowTitle().toStdString() == title)
+            return sub;
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> MdiWindowTitles(Window& frame)
+{
+    std::vector<std::string> titles;
+    QtPeer* p = QtPeerOf(frame);
+    auto* area = p && p->Widget() ? p->Widget()->findChild<QMdiArea*>() : nullptr;
+    if (!area)
+        return titles;
+    for (QMdiSubWindow* sub : area->subWindowList())
+        titles.push_back(sub->windowTitle().toStdString());
+    return titles;
+}
+
+std::string ActiveMdiWindowTitle(Window& frame)
+{
+    QtPeer* p = QtPeerOf(frame);
+    auto* area = p && p->Widget() ? p->Widget()->findChild<QMdiArea*>() : nullptr;
+    QMdiSubWindow* active = area ? area->activeSubWindow() : nullptr;
+    return active ? active->windowTitle().toStdString() : std::string();
+}
+
+bool ActivateMdiWindow(Window& frame, const std::string& title)
+{
+    QMdiSubWindow* sub = MdiWindowTitled(frame, title);
+    if (!sub)
+        return false;
+    sub->mdiArea()->setActiveSubWindow(sub);
+    QApplication::processEvents();
+    return true;
+}
+
+bool CloseMdiWindow(Window& frame, const std::string& title)
+{
+    QMdiSubWindow* sub = MdiWindowTitled(frame, title);
+    if (!sub)
+        return false;
+    sub->close();
+    // The frame hears of it after the event.
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    return true;
+}
 
 int TrackPopup(const std::vector<MenuItem>& items, Window& w, Point clientPt)
 {

@@ -151,6 +151,24 @@ void QtPeer::WidgetZoomChanged(bool maximized)
     m_fromWidget = false;
 }
 
+void QtPeer::SetHosted(bool hosted)
+{
+    m_hosted = hosted;
+    m_followGeometry = !hosted;
+}
+
+void QtPeer::HostResized()
+{
+    if (!m_widget || !m_hosted || m_fromWidget)
+        return;
+    const Rect r{0, 0, m_widget->width(), m_widget->height()};
+    if (r == m_win.GetWindowRect())
+        return;
+    m_fromWidget = true;
+    Guarded("MoveWindow", [&] { m_win.MoveWindow(r, true); });
+    m_fromWidget = false;
+}
+
 void QtPeer::WidgetGeometryChanged()
 {
     if (!m_widget || !m_topLevel || !m_followGeometry || m_fromWidget)
@@ -273,6 +291,11 @@ void QtPeer::Changed(Window& w, Change what)
     case Change::Caption:
         if (m_topLevel)
             m_widget->setWindowTitle(ToQ(m_win.GetWindowText()));
+        break;
+    case Change::Text:
+        // A document window's title shows on its own window.
+        if (m_hosted && m_widget->parentWidget())
+            m_widget->parentWidget()->setWindowTitle(ToQ(m_win.GetWindowText()));
         break;
     case Change::Icon:
         if (m_topLevel) {

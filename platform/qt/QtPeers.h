@@ -80,6 +80,12 @@ public:
     void SyncScrollBars();
     // Places the widget where the model's rectangle says.
     void ApplyGeometry();
+    // The widget lies in a host window (a document window of a frame) that sizes it: the
+    // model's rectangle no longer places it, and the host's sizes reach the model.
+    void SetHosted(bool hosted);
+    bool IsHosted() const { return m_hosted; }
+    // The host resized the widget.
+    void HostResized();
 
 protected:
     virtual void Sync(Change what) { (void)what; }
@@ -99,6 +105,7 @@ protected:
     PeerLink m_link;
     QPointer<QScrollBar> m_scrollBars[2];  // horizontal, vertical
     int m_menuHeight = 0;                  // a top-level window's menu bar above its client area
+    bool m_hosted = false;
 };
 
 QtPeer* QtPeerOf(const Window& w);

@@ -194,3 +194,122 @@ TEST_F(FrameTest, QtFrameAnswersItsAcceleratorTableAndNotTheMenusKeyTexts)
 }
 
 }  // namespace
+
+namespace {
+
+// A frame that notes the document windows it is told were activated, and may refuse
+// to close one.
+class MdiFrame : public FrameWindow {
+public:
+    void OnMdiActivate(Window* child) override { activated.push_back(child); }
+    bool OnMdiChildClose(Window* child) override
+    {
+        asked.push_back(child);
+        return mayClose ? FrameWindow::OnMdiChildClose(child) : false;
+    }
+    std::vector<Window*> activated, asked;
+    bool mayClose = false;
+};
+
+std::unique_ptr<Window> DocumentWindow(FrameWindow& frame, const std::string& title)
+{
+    auto w = std::make_unique<Window>();
+    EXPECT_TRUE(w->CreateWindowFrom(DialogTemplate{title, {0, 0, 200, 100}, {}, false}, &frame));
+    return w;
+}
+
+}  // namespace
+
+// The document windows as a list with an active one: added, activated, taken off (the
+// last one left becomes active), activated and closed by the user (the frame is asked).
+TEST_F(FrameTest, DocumentWindowsAreAListWithAnActiveOne)
+{
+    MdiFrame f;
+    ASSERT_TRUE(f.CreateFrame("Frame", {0, 0, 640, 480}));
+    std::unique_ptr<Window> a = DocumentWindow(f, "a"), b = DocumentWindow(f, "b"),
+                            c = DocumentWindow(f, "c");
+    for (Window* w : {a.get(), b.get(), c.get(), b.get()})
+        f.AddMdiChild(w);
+    EXPECT_EQ(f.MdiChildren(), (std::vector<Window*>{a.get(), b.get(), c.get()}));
+    EXPECT_EQ(f.MdiGetActive(), nullptr);
+    f.MdiActivate(b.get());
+    EXPECT_EQ(f.MdiGetActive(), b.get());
+    Window stranger;
+    f.MdiActivate(&stranger);
+    EXPECT_EQ(f.MdiGetActive(), b.get()) << "a window off the list is not activated";
+    EXPECT_TRUE(f.activated.empty()) << "the program's own activation is not reported back";
+
+    f.RemoveMdiChild(b.get());
+    EXPECT_EQ(f.MdiChildren(), (std::vector<Window*>{a.get(), c.get()}));
+    EXPECT_EQ(f.MdiGetActive(), c.get());
+
+    f.UserMdiActivate(a.get());
+    f.UserMdiActivate(a.get());
+    EXPECT_EQ(f.MdiGetActive(), a.get());
+    EXPECT_EQ(f.activated, std::vector<Window*>{a.get()});
+
+    // Closing through the window: refused, the window stays; allowed, it goes and the
+    // other one is active.
+    EXPECT_FALSE(f.UserMdiClose(a.get()));
+    EXPECT_EQ(f.MdiChildren().size(), 2u);
+    EXPECT_TRUE(a->IsWindow());
+    f.mayClose = true;
+    EXPECT_TRUE(f.UserMdiClose(a.get()));
+    EXPECT_EQ(f.MdiChildren(), std::vector<Window*>{c.get()});
+    EXPECT_FALSE(a->IsWindow());
+    EXPECT_EQ(f.MdiGetActive(), c.get());
+    EXPECT_EQ(f.activated.back(), c.get());
+    EXPECT_FALSE(f.UserMdiClose(b.get())) << "a window off the list";
+    f.DestroyWindow();
+}
+
+// On Qt the document windows lie in windows of their own inside the client area, titled
+// by their windows' texts and filling it: the active one in front, a click on another activates it (and
+// the frame hears of it), its close button asks the frame, and the window's size is its
+// own window's.
+TEST_F(FrameTest, QtDocumentWindowsLieInTheirOwnWindowsInsideTheClientArea)
+{
+    platform::testing::InstallQtOffscreen();
+    MdiFrame f;
+    ASSERT_TRUE(f.CreateFrame("Frame", {0, 0, 640, 480}));
+    f.ShowWindow(SW_SHOW);
+    PumpMessages();
+    std::unique_ptr<Window> a = DocumentWindow(f, "a"), b = DocumentWindow(f, "b");
+    f.AddMdiChild(a.get());
+    f.AddMdiChild(b.get());
+    f.MdiActivate(b.get());
+    for (int i = 0; i < 3; ++i)
+        PumpMessages();
+    EXPECT_EQ(qt::MdiWindowTitles(f), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(qt::ActiveMdiWindowTitle(f), "b");
+    // Its own window fills the client area: the window's size is the area's but for
+    // that window's frame and title.
+    EXPECT_LE(b->GetWindowRect().Width(), f.ClientSize().cx);
+    EXPECT_GT(b->GetWindowRect().Width(), f.ClientSize().cx - 20);
+    EXPECT_LT(b->GetWindowRect().Height(), f.ClientSize().cy);
+    EXPECT_GT(b->GetWindowRect().Height(), f.ClientSize().cy - 60);
+    b->SetWindowText("b renamed");
+    PumpMessages();
+    EXPECT_EQ(qt::ActiveMdiWindowTitle(f), "b renamed");
+
+    ASSERT_TRUE(qt::ActivateMdiWindow(f, "a"));
+    EXPECT_EQ(f.MdiGetActive(), a.get());
+    EXPECT_EQ(f.activated, std::vector<Window*>{a.get()});
+    f.MdiActivate(b.get());
+    PumpMessages();
+    EXPECT_EQ(qt::ActiveMdiWindowTitle(f), "b renamed");
+
+    ASSERT_TRUE(qt::CloseMdiWindow(f, "b renamed"));
+    EXPECT_EQ(f.asked, std::vector<Window*>{b.get()});
+    EXPECT_EQ(qt::MdiWindowTitles(f).size(), 2u) << "refused: the window stays";
+    f.mayClose = true;
+    ASSERT_TRUE(qt::CloseMdiWindow(f, "b renamed"));
+    EXPECT_EQ(qt::MdiWindowTitles(f), std::vector<std::string>{"a"});
+    EXPECT_EQ(f.MdiGetActive(), a.get());
+    EXPECT_FALSE(b->IsWindow());
+    f.RemoveMdiChild(a.get());
+    a->DestroyWindow();
+    PumpMessages();
+    EXPECT_TRUE(qt::MdiWindowTitles(f).empty());
+    f.DestroyWindow();
+}

@@ -272,6 +272,24 @@ void CMainFrame::OnClientSize(int cx, int cy)
             c->MoveWindow({0, 0, cx, cy}, true);
 }
 
+void CMainFrame::OnMdiActivate(platform::Window* child)
+{
+    for (const auto& c : m_children)
+        if (c.get() == child) {
+            ActivateChild(c.get());
+            return;
+        }
+    ActivateChild(nullptr);
+}
+
+bool CMainFrame::OnMdiChildClose(platform::Window* child)
+{
+    for (const auto& c : m_children)
+        if (c.get() == child)
+            return CloseChild(c.get());
+    return false;
+}
+
 void CMainFrame::SetStitchMode(bool on)
 {
     for (const auto& c : m_children)
@@ -313,6 +331,7 @@ CChildFrame* CMainFrame::AddChild(std::unique_ptr<CTailoraDoc> doc)
         return nullptr;
     CChildFrame* c = child.get();
     m_children.push_back(std::move(child));
+    AddMdiChild(c);
     if (CTailoraBar* stitches = Bar(CmdStitchBar);
         stitches != nullptr && stitches->IsWindowVisible() && c->View())
         c->View()->SetStitchMode(true);
@@ -329,15 +348,13 @@ CTailoraView* CMainFrame::ActiveView() const { return m_active ? m_active->View(
 void CMainFrame::ActivateChild(CChildFrame* child)
 {
     m_active = child;
-    const platform::Size client = ClientSize();
-    for (const auto& c : m_children) {
-        if (c.get() == child) {
-            c->MoveWindow({0, 0, client.cx, client.cy}, true);
-            c->ShowWindow(platform::SW_SHOW);
-        } else {
-            c->ShowWindow(platform::SW_HIDE);
-        }
+    if (child) {
+        // A document window opens maximised in the client area.
+        const platform::Size client = ClientSize();
+        child->MoveWindow({0, 0, client.cx, client.cy}, true);
+        child->ShowWindow(platform::SW_SHOW);
     }
+    MdiActivate(child);
     for (const auto& b : m_bars) {
         if (auto* stitches = dynamic_cast<CStitchBar*>(b.get()))
             stitches->SetView(child ? dynamic_cast<CToolView*>(child->View()) : nullptr);
@@ -390,6 +407,7 @@ bool CMainFrame::CloseChild(CChildFrame* child)
         drape->Disconnect(&doc.m_data);
     std::unique_ptr<CChildFrame> closing = std::move(*it);
     m_children.erase(it);
+    RemoveMdiChild(closing.get());
     closing->DestroyWindow();
     if (m_active == closing.get())
         m_active = nullptr;
@@ -543,6 +561,7 @@ bool CMainFrame::DestroyWindow()
     for (auto& c : m_children) {
         if (CMyDrapix* drape = GetDrape())
             drape->Disconnect(&c->Document().m_data);
+        RemoveMdiChild(c.get());
         c->DestroyWindow();
     }
     m_children.clear();

@@ -1,7 +1,7 @@
 // The program's main window: menu 128 without a document and 129 (with its "3D" popup)
 // while a document window is active, the three tool bars, the status bar (message pane,
 // panes 61447 and 61448), the four docking bars at the right, and the document windows
-// (CChildFrame) in its client area, the active one in front. It keeps the drawing font of
+// (CChildFrame) in windows of their own in its client area, the active one in front. It keeps the drawing font of
 // all documents, and its placement and bar layout in tailora.ini between runs.
 #pragma once
 
@@ -90,6 +90,9 @@ public:
     void ShowInitialWindow();
 
     void OnClientSize(int cx, int cy) override;
+    // The user activated a document window, or closes one through its own window.
+    void OnMdiActivate(platform::Window* child) override;
+    bool OnMdiChildClose(platform::Window* child) override;
     void OnSize(int cx, int cy) override;
     bool OnCommand(int id, int code) override;
     void OnUpdateCommand(int id, platform::CommandUI& ui) override;

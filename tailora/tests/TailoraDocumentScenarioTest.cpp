@@ -12,6 +12,7 @@
 #include "datrix/LineArray.h"
 #include "platform/testing/SaveFaults.h"
 #include "renderix/testing/DocumentStream.h"
+#include "tailora/bars/DockBars.h"
 #include "tailora/testing/TailoraProgramTest.h"
 
 namespace {
@@ -78,6 +79,49 @@ TEST_F(DocumentScenarioTest, AFileOpenAgainMakesASecondWindowNamedTwo)
     ASSERT_TRUE(Choose({"File", "Close"}));
     EXPECT_EQ(main->Children().size(), 1u);
     EXPECT_EQ(ActiveDoc()->Title(), "skirt.cus");
+}
+
+// Every open is a document window of its own in the frame: the user brings one to the front,
+// the title, the menus and the bars follow it; its own close button asks about a modified
+// document (Cancel keeps the window, No lets it go) and the other one is active after it.
+TEST_F(DocumentScenarioTest, DocumentWindowsAreWindowsOfTheirOwnAndTheActiveOneLeads)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    ASSERT_TRUE(OpenThroughMenu(style));
+    ASSERT_EQ(main->Children().size(), 2u);
+    EXPECT_EQ(platform::qt::MdiWindowTitles(*main), (std::vector<std::string>{"skirt.cus", "skirt.cus:2"}));
+    EXPECT_EQ(platform::qt::ActiveMdiWindowTitle(*main), "skirt.cus:2");
+    tailora::CChildFrame* first = main->Children()[0].get();
+    tailora::CChildFrame* second = main->Children()[1].get();
+    EXPECT_EQ(main->ActiveChild(), second);
+
+    ASSERT_TRUE(platform::qt::ActivateMdiWindow(*main, "skirt.cus"));
+    Pump();
+    EXPECT_EQ(main->ActiveChild(), first);
+    EXPECT_EQ(main->GetWindowText(), "Tailora - skirt.cus");
+    ASSERT_NE(main->Bar(tailora::CmdDimensionBar), nullptr);
+    EXPECT_EQ(main->Bar(tailora::CmdDimensionBar)->Document(), &first->Document());
+    EXPECT_GT(DrawnPixels(GrabView()), 5000);
+
+    // Modified, then closed through its own window.
+    ASSERT_TRUE(Choose({"Edit", "Select All"}));
+    ASSERT_TRUE(Choose({"Edit", "Cut"}));
+    ASSERT_TRUE(first->Document().IsModified());
+    AnswerMessageBox(platform::IDCANCEL);
+    ASSERT_TRUE(platform::qt::CloseMdiWindow(*main, "skirt.cus"));
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("Save changes to skirt.cus?"), std::string::npos);
+    EXPECT_EQ(main->Children().size(), 2u);
+    EXPECT_EQ(platform::qt::MdiWindowTitles(*main).size(), 2u);
+    AnswerMessageBox(platform::IDNO);
+    ASSERT_TRUE(platform::qt::CloseMdiWindow(*main, "skirt.cus"));
+    ASSERT_EQ(main->Children().size(), 1u);
+    EXPECT_EQ(main->ActiveChild(), second);
+    EXPECT_EQ(platform::qt::MdiWindowTitles(*main), std::vector<std::string>{"skirt.cus:2"});
+    EXPECT_EQ(platform::qt::ActiveMdiWindowTitle(*main), "skirt.cus:2");
+    EXPECT_EQ(main->GetWindowText(), "Tailora - skirt.cus:2");
+    EXPECT_EQ(main->Bar(tailora::CmdDimensionBar)->Document(), &second->Document());
+    EXPECT_GT(DrawnPixels(GrabView()), 5000);
 }
 
 TEST_F(DocumentScenarioTest, ADamagedFileIsRefusedWithTheReadersReasonAndNoWindow)
