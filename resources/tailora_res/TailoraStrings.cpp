@@ -144,6 +144,8 @@ void AddTailoraStrings(platform::ResourceModule& m)
     m.AddString(IdsVrmlFilter, "VRML Files(*.wrl)|*.wrl|All files (*.*)|*.*||");
     m.AddString(IdsVrmlNotWritten, "The VRML file %s was not written.");
     m.AddString(IdsSnapshotNotWritten, "The picture %s could not be written.");
+    m.AddString(IdsNoPrinter, "No printer is set up. Choose Print Setup to set one up.");
+    m.AddString(IdsPrintFailed, "The style could not be printed.");
     for (const auto& [id, text] : kCommandTexts)
         m.AddString(id, text);
 }

@@ -141,6 +141,8 @@ enum : int {
     IdsOrdNothing = 61494,
     IdsOrdTakeRest = 61495,
     IdsTextureUnread = 61496,
+    IdsNoPrinter = 61478,
+    IdsPrintFailed = 61479,
 };
 
 // The About box's controls.

@@ -19,6 +19,7 @@
 #include "tailora/document/TailoraDoc.h"
 #include "tailora/drape/DrapeBar.h"
 #include "tailora/shell/DrapeCommands.h"
+#include "tailora/shell/PrintCommands.h"
 #include "tailora/shell/SplashWindow.h"
 #include "tailora/shell/TailoraApp.h"
 #include "tailora/shell/TailoraState.h"
@@ -441,6 +442,7 @@ void CMainFrame::AddCommandRows()
                 return true;
             },
             [this](int id, platform::CommandUI& ui) { ui.checked = IsToolBarVisible(id); });
+    AddPrintCommands(t, *this);
     t.AddRow(
         CmdStatusBar,
         [this](int) {

@@ -326,6 +326,37 @@ void CTailoraView::OnSize(int cx, int cy)
     UpdateScrollBars();
 }
 
+bool CTailoraView::PrintPage(const platform::PrinterDevice& printer, std::string* written)
+{
+    if (m_doc == nullptr)
+        return false;
+    std::unique_ptr<platform::PrintDocument> paper = platform::StartPrintDocument(printer, m_doc->Title());
+    if (!paper || !paper->StartPage())
+        return false;
+    // The printer device takes the screen device's place with its parameters; the page is
+    // the viewport and the visible world fills it.
+    const CDblRect world = m_worldDC.GetActualWorldPort();
+    auto* device = new CPrinterDraw;
+    device->CopyParams(m_worldDC.GetScreen());
+    CGeneralDraw* screen = m_worldDC.SetDC(device);
+    device->SetDC(&paper->Dc());
+    m_worldDC.SetViewPort(platform::Rect{0, 0, printer.WidthPixels(), printer.HeightPixels()});
+    m_worldDC.SetWorldPort(world);
+    CDblRect page = m_worldDC.GetActualWorldPort();
+    m_worldDC.SetInvalidRect(page);
+    m_doc->m_data.Draw();
+    m_worldDC.ReleaseDC();
+    // The screen device was left as it was.
+    m_worldDC.SetDC(screen);
+    delete device;
+    Invalidate();
+    if (!paper->EndPage() || !paper->EndDoc())
+        return false;
+    if (written)
+        *written = paper->WrittenPath();
+    return true;
+}
+
 void CTailoraView::ZoomAll()
 {
     if (m_doc == nullptr)

@@ -7,6 +7,7 @@
 
 #include "platform/CommandTable.h"
 #include "platform/clipboard.h"
+#include "platform/printer.h"
 #include "platform/ui.h"
 #include "datrix/DblRect.h"
 #include "renderix/devices/WorldDC.h"
@@ -64,6 +65,12 @@ public:
     // middle of the view when null) as one undo step; false, the document unchanged, when
     // the data holds no pieces that read.
     bool PasteData(const platform::DropData* data, const CPointType* at);
+
+    // One page on the printer: the visible world area fills the page (its proportions
+    // kept), drawn through a printer device; the view then draws as before. False when the
+    // printer takes no document or the page could not be written; written names the file of
+    // a folder printer.
+    bool PrintPage(const platform::PrinterDevice& printer, std::string* written = nullptr);
 
     // Stitch mode: on, the stitches drawn (draw bit 0x0800) and the dimensions, their labels
     // and the construction lines not (0x0002, 0x0004, 0x0008, 0x0100), the draw bits before
