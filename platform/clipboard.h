@@ -71,6 +71,7 @@ public:
     MemoryDropData() = default;
     MemoryDropData(const std::string& format, ClipboardBytes bytes) { Put(format, std::move(bytes)); }
     void Put(const std::string& format, ClipboardBytes bytes) { m_formats[format] = std::move(bytes); }
+    const std::map<std::string, ClipboardBytes>& Formats() const { return m_formats; }
     bool Has(const std::string& format) const override { return m_formats.count(format) != 0; }
     std::optional<ClipboardBytes> Get(const std::string& format) const override
     {

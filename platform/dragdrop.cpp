@@ -29,6 +29,31 @@ DropTarget* DropTargetOf(const Window& w)
     return it == Targets().end() ? nullptr : it->second;
 }
 
+namespace {
+DragRunner& Runner()
+{
+    static DragRunner runner;
+    return runner;
+}
+DragRunner& Handler()
+{
+    static DragRunner handler;
+    return handler;
+}
+}  // namespace
+
+void SetDragRunner(DragRunner runner) { Runner() = std::move(runner); }
+void SetDragHandler(DragRunner handler) { Handler() = std::move(handler); }
+
+int DoDragDrop(Window& source, const MemoryDropData& data)
+{
+    if (Handler())
+        return Handler()(source, data);
+    if (Runner())
+        return Runner()(source, data);
+    return DROPEFFECT_NONE;
+}
+
 bool DropOnWindow(Window& w, const DropData& data, Point pt)
 {
     DropTarget* target = DropTargetOf(w);

@@ -5,6 +5,7 @@
 // under its clipboard MIME type, and delivers drops through DropOnWindow, which tests
 // call as a user's drop would arrive.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/clipboard.h"
@@ -33,5 +34,17 @@ DropTarget* DropTargetOf(const Window& w);
 // What a user's drop of the data at the point does: nothing unless the window is an
 // enabled window with a drop target whose OnDragOver accepts the data, else OnDrop.
 bool DropOnWindow(Window& w, const DropData& data, Point pt);
+
+// A drag the user starts out of a window, offering the data: it runs until the user drops
+// it (on Qt a drag of the window system, the data under each format's clipboard MIME type,
+// which other programs read too). The effect of the drop: DROPEFFECT_NONE when nothing
+// took it. A scripted run answers drags itself (SetDragHandler), dropping the data where a
+// user would.
+int DoDragDrop(Window& source, const MemoryDropData& data);
+using DragRunner = std::function<int(Window& source, const MemoryDropData& data)>;
+// The backend's drag (an empty function: none; drags then end without a drop).
+void SetDragRunner(DragRunner runner);
+// Answers every drag in place of the backend while set (an empty function takes it away).
+void SetDragHandler(DragRunner handler);
 
 }  // namespace platform

@@ -11,6 +11,8 @@
 #include <QTabBar>
 #include <QCursor>
 #include <QApplication>
+#include <QDrag>
+#include <QMimeData>
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -33,6 +35,7 @@
 #include "platform/beep.h"
 #include "platform/clock.h"
 #include "platform/cursor.h"
+#include "platform/dragdrop.h"
 #include "platform/focus.h"
 #include "platform/fontdialog.h"
 #include "platform/dockbar.h"
@@ -610,6 +613,21 @@ void Install(int& argc, char** argv)
              return true;
          }});
     SetBeepSink([] { QApplication::beep(); });
+    // A drag out of a window: each format under its clipboard MIME type.
+    SetDragRunner([](Window& source, const MemoryDropData& data) {
+        QtPeer* peer = QtPeerOf(source);
+        QWidget* widget = peer ? peer->Widget() : nullptr;
+        if (!widget)
+            return int(DROPEFFECT_NONE);
+        auto* mime = new QMimeData;
+        for (const auto& [format, bytes] : data.Formats())
+            mime->setData(QString::fromStdString(ClipboardMimeType(format)),
+                          QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+        auto* drag = new QDrag(widget);
+        drag->setMimeData(mime);
+        const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        return int(done == Qt::IgnoreAction ? DROPEFFECT_NONE : DROPEFFECT_COPY);
+    });
     // The font dialog lists the system's families; scalable ones stand for TrueType.
     SetFontFaceSource([] {
         std::vector<FontFace> faces;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dragdrop.h"
 #include "platform/glcontext.h"
 #include "platform/ui.h"
 
@@ -84,6 +85,10 @@ bool FloatToolBar(Window& frame, int barId, Point screenTopLeft);
 // The screen rectangle of a floating tool bar's window; nothing while it docks (or when
 // the frame has no such bar).
 std::optional<Rect> FloatingToolBarRect(Window& frame, int barId);
+// The data dragged from another window or program and dropped at a point of a window's
+// widget, each format under its clipboard MIME type, as the window system delivers it: the
+// effect (DROPEFFECT_NONE when the window refused it).
+int DropOnWidget(Window& w, const MemoryDropData& data, Point pt);
 // A frame's document windows as they show: their titles in the order they were added,
 // the active one's title (empty: none); the user activates one by its title, or closes
 // it through its own window's close button (the frame is asked). False when the frame

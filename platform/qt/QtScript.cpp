@@ -431,6 +431,26 @@ bool TurnWheel(Window& w, Point clientPt, int delta, unsigned flags)
     return true;
 }
 
+int DropOnWidget(Window& w, const MemoryDropData& data, Point pt)
+{
+    QtPeer* peer = QtPeerOf(w);
+    QWidget* widget = peer ? peer->Widget() : nullptr;
+    if (!widget)
+        return DROPEFFECT_NONE;
+    QMimeData mime;
+    for (const auto& [format, bytes] : data.Formats())
+        mime.setData(QString::fromStdString(ClipboardMimeType(format)),
+                     QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    const QPoint at(pt.x, pt.y);
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    if (!enter.isAccepted())
+        return DROPEFFECT_NONE;
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
+    return drop.isAccepted() ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+}
+
 bool DragGridRows(Window& grid, int first, int last, int before)
 {
     QtPeer* peer = QtPeerOf(grid);

@@ -112,3 +112,44 @@ TEST_F(DropTest, QtDragsAndDropsReachTheTargetByMimeType)
 }
 
 }  // namespace
+
+// A drag out of a window: without a backend's drag nothing takes it; a scripted run's
+// handler gets the source and every format of the data, and the effect is the drop's.
+TEST_F(DropTest, ADragOffersItsDataToWhateverAnswersIt)
+{
+    Window from, to;
+    ASSERT_TRUE(from.CreateWindowFrom(DialogTemplate{"From", {0, 0, 200, 100}, {}, false}, nullptr));
+    ASSERT_TRUE(to.CreateWindowFrom(DialogTemplate{"To", {0, 0, 200, 100}, {}, false}, nullptr));
+    Target target("My Format");
+    RegisterDropTarget(to, &target);
+    MemoryDropData data("My Format", {4, 5});
+    data.Put("image/png", {9});
+    SetDragRunner({});
+    EXPECT_EQ(DoDragDrop(from, data), DROPEFFECT_NONE);
+
+    struct Case {
+        const char* name;
+        Window* dropOn;
+        int effect;
+    };
+    const Case cases[] = {{"onto the target", &to, DROPEFFECT_COPY},
+                          {"onto a window without one", &from, DROPEFFECT_NONE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> offered;
+        Window* source = nullptr;
+        SetDragHandler([&](Window& s, const MemoryDropData& d) {
+            source = &s;
+            for (const auto& [format, bytes] : d.Formats())
+                offered.push_back(format);
+            return DropOnWindow(*c.dropOn, d, {7, 8}) ? int(DROPEFFECT_COPY) : int(DROPEFFECT_NONE);
+        });
+        EXPECT_EQ(DoDragDrop(from, data), c.effect);
+        EXPECT_EQ(source, &from);
+        EXPECT_EQ(offered, (std::vector<std::string>{"My Format", "image/png"}));
+    }
+    EXPECT_EQ(target.m_drops, 1);
+    EXPECT_EQ(target.m_bytes, (ClipboardBytes{4, 5}));
+    SetDragHandler({});
+    RegisterDropTarget(to, nullptr);
+}

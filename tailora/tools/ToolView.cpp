@@ -419,6 +419,12 @@ void CToolView::OnSelectToolDown(const platform::MouseEvent& e)
             Changed();
             return;
         }
+        if (ctrl && bodyClick) {
+            // The selection dragged out of the view, as a copy.
+            BeginDragSource();
+            Invalidate();
+            return;
+        }
         if (d.GetElements()->GetSelectedCount() > 0) {
             m_ptGrab = m_ptCur;
             CUndoPrm prm(UNDO_MOVE_ELEMENTS, &m_ptGrab, 0);

@@ -197,24 +197,60 @@ std::unique_ptr<CAppData> SelectionCopy(CAppData& data)
 
 }  // namespace
 
-bool CTailoraView::CopySelection()
+std::optional<platform::MemoryDropData> CTailoraView::SelectionData()
 {
     if (m_doc == nullptr)
-        return false;
+        return std::nullopt;
     std::unique_ptr<CAppData> copy = SelectionCopy(m_doc->m_data);
     if (!copy)
-        return false;
+        return std::nullopt;
+    // The server item's formats: the stream first, then its pictures.
     CTailoraSrvrItem item(*copy);
-    bool first = true;
-    for (const auto& [format, bytes] : item.Formats()) {
-        // The stream is the copy; a picture the clipboard refuses only goes without.
-        if (!platform::SetClipboardData(format, bytes, first) && first) {
-            platform::EmptyClipboard();
-            return false;
-        }
-        first = false;
+    platform::MemoryDropData data;
+    for (auto& [format, bytes] : item.Formats())
+        data.Put(format, std::move(bytes));
+    return data;
+}
+
+bool CTailoraView::CopySelection()
+{
+    const std::optional<platform::MemoryDropData> data = SelectionData();
+    if (!data || !data->Has(kTailoraClipFormat))
+        return false;
+    // The stream is the copy; a picture the clipboard refuses only goes without.
+    if (!platform::SetClipboardData(kTailoraClipFormat, *data->Get(kTailoraClipFormat), true)) {
+        platform::EmptyClipboard();
+        return false;
+    }
+    for (const auto& [format, bytes] : data->Formats())
+        if (format != kTailoraClipFormat)
+            platform::SetClipboardData(format, bytes, false);
     }
     return true;
+}
+
+int CTailoraView::BeginDragSource()
+{
+    const std::optional<platform::MemoryDropData> data = SelectionData();
+    return data ? platform::DoDragDrop(*this, *data) : int(platform::DROPEFFECT_NONE);
+}
+
+int CTailoraView::OnDragOver(const platform::DropData& data, platform::Point)
+{
+    return m_doc != nullptr && data.Has(kTailoraClipFormat) ? platform::DROPEFFECT_COPY
+                                                            : platform::DROPEFFECT_NONE;
+}
+
+bool CTailoraView::OnDrop(const platform::DropData& data, platform::Point pt)
+{
+    const CPointType at = m_worldDC.DConv(pt);
+    return PasteData(&data, &at);
+}
+
+bool CTailoraView::DestroyWindow()
+{
+    platform::RegisterDropTarget(*this, nullptr);
+    return platform::Window::DestroyWindow();
 }
 
 bool CTailoraView::PasteData(const platform::DropData* data, const CPointType* at)
@@ -279,6 +315,7 @@ void CTailoraView::ToggleDrawBits(unsigned long bits)
 
 CTailoraView::~CTailoraView()
 {
+    platform::RegisterDropTarget(*this, nullptr);
     if (m_doc != nullptr && m_doc->m_data.GetWorldDC() == &m_worldDC)
         m_doc->m_data.SetWorldDC(nullptr);
 }
@@ -293,6 +330,7 @@ bool CTailoraView::CreateView(platform::Window* parent, CTailoraDoc* doc)
     m_worldDC.SetWorldPort(CDblRect(-10, -10, 90, 90));
     if (m_doc != nullptr)
         m_doc->m_data.SetWorldDC(&m_worldDC);
+    platform::RegisterDropTarget(*this, &m_drops);
     ShowWindow(platform::SW_SHOW);
     return true;
 }

@@ -3,10 +3,12 @@
 // world rectangle and the pieces' extents.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/CommandTable.h"
 #include "platform/clipboard.h"
+#include "platform/dragdrop.h"
 #include "platform/printer.h"
 #include "platform/ui.h"
 #include "datrix/DblRect.h"
@@ -65,6 +67,14 @@ public:
     // middle of the view when null) as one undo step; false, the document unchanged, when
     // the data holds no pieces that read.
     bool PasteData(const platform::DropData* data, const CPointType* at);
+    // The selected pieces offered to a drag out of the view ("Tailora Clip Format" and a
+    // PNG picture); the effect of the drop, DROPEFFECT_NONE when none is selected or
+    // nothing took them. The view keeps its pieces.
+    int BeginDragSource();
+    // The view takes drops of "Tailora Clip Format": a copy of the pieces at the drop point.
+    int OnDragOver(const platform::DropData& data, platform::Point pt);
+    bool OnDrop(const platform::DropData& data, platform::Point pt);
+    bool DestroyWindow() override;
 
     // One page on the printer: the visible world area fills the page (its proportions
     // kept), drawn through a printer device; the view then draws as before. False when the
@@ -106,7 +116,27 @@ private:
     // The pieces' extents into the window, the extents kept.
     void Fit();
 
+    // The drop target registered for the view.
+    class Drops : public platform::DropTarget {
+    public:
+        explicit Drops(CTailoraView& view) : m_view(view) {}
+        int OnDragOver(const platform::DropData& data, platform::Point pt) override
+        {
+            return m_view.OnDragOver(data, pt);
+        }
+        bool OnDrop(const platform::DropData& data, platform::Point pt) override
+        {
+            return m_view.OnDrop(data, pt);
+        }
+
+    private:
+        CTailoraView& m_view;
+    };
+    // The selected pieces as the clipboard and a drag carry them; nothing when none is selected.
+    std::optional<platform::MemoryDropData> SelectionData();
+
     CQRWorldDC m_worldDC;
+    Drops m_drops{*this};
     CTailoraDoc* m_doc = nullptr;
     platform::CommandTable m_commands;
     bool m_fitted = false;
