@@ -25,6 +25,25 @@ void Tone(int hz, int ms)
 
 void SetToneSink(std::function<void(int hz, int ms)> sink) { ToneSink() = std::move(sink); }
 
+namespace {
+std::function<void(const std::string&)>& SoundFileSink()
+{
+    static std::function<void(const std::string&)> sink;
+    return sink;
+}
+}  // namespace
+
+void PlaySoundFile(const std::string& path)
+{
+    if (SoundFileSink())
+        SoundFileSink()(path);
+}
+
+void SetSoundFileSink(std::function<void(const std::string& path)> sink)
+{
+    SoundFileSink() = std::move(sink);
+}
+
 void Beep()
 {
     if (BeepSink())

@@ -13,6 +13,10 @@
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
+#if defined(VELMORA_HAVE_QT_MULTIMEDIA)
+#include <QSoundEffect>
+#include <QUrl>
+#endif
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -613,6 +617,18 @@ void Install(int& argc, char** argv)
              return true;
          }});
     SetBeepSink([] { QApplication::beep(); });
+#if defined(VELMORA_HAVE_QT_MULTIMEDIA)
+    // A sound file plays on its own and goes when it has played.
+    SetSoundFileSink([](const std::string& path) {
+        auto* effect = new QSoundEffect(qApp);
+        effect->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
+        QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
+            if (!effect->isPlaying())
+                effect->deleteLater();
+        });
+        effect->play();
+    });
+#endif
     // A drag out of a window: each format under its clipboard MIME type.
     SetDragRunner([](Window& source, const MemoryDropData& data) {
         QtPeer* peer = QtPeerOf(source);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <vector>
 
@@ -23,6 +24,8 @@
 #include "renderix/drawables/ElementsCntrl.h"
 #include "renderix/undo/Undo.h"
 #include "datrix/testing/DimensionsHold.h"
+#include "platform/beep.h"
+#include "platform/paths.h"
 #include "renderix/testing/DocumentStream.h"
 #include "tailora/testing/TailoraProgramTest.h"
 #include "tailora/tools/ToolView.h"
@@ -380,11 +383,17 @@ void RightClick(tailora::CToolView& view, platform::Point p)
     platform::qt::SendMouse(view, MouseEvent::RUp, p, 0);
 }
 
-// Ctrl and a click on a contour point fixes it for the solver, a second one frees it; each
-// is one undo step back to the same stream.
+// Ctrl and a click on a contour point fixes it for the solver, a second one frees it, each
+// with the click sound from beside the program; each is one undo step back to the same
+// stream.
 TEST_F(EditingToolsScenarioTest, CtrlAndAClickOnAPointSwitchesItsFixedFlag)
 {
     const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    std::vector<std::string> sounded;
+    platform::SetSoundFileSink([&sounded](const std::string& path) { sounded.push_back(path); });
+    struct Silence {
+        ~Silence() { platform::SetSoundFileSink({}); }
+    } silence;
     Start(style);
     CAppData& d = ActiveDoc()->m_data;
     const OutlinePlace place = PlaceOnOutline(d, View(), 1);
@@ -401,6 +410,8 @@ TEST_F(EditingToolsScenarioTest, CtrlAndAClickOnAPointSwitchesItsFixedFlag)
     ClickWith(View(), place.at, platform::MK_CONTROL);
     Pump();
     EXPECT_EQ(place.point->GetFixed(), fixed);
+    const std::string click = (std::filesystem::path(platform::ProgramDirectory()) / "Click.wav").string();
+    EXPECT_EQ(sounded, (std::vector<std::string>{click, click}));
     ASSERT_TRUE(Choose({"Edit", "Undo"}));
     EXPECT_TRUE(SameStream(Stream(d), once));
     ASSERT_TRUE(Choose({"Edit", "Undo"}));

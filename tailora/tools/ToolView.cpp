@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include <utility>
@@ -15,6 +16,8 @@
 #include "datrix/GeometryArray.h"
 #include "datrix/Segment.h"
 #include "datrix/Stitch.h"
+#include "platform/beep.h"
+#include "platform/paths.h"
 #include "platform/resources.h"
 #include "resources/tailora_res/tailora_res.h"
 #include "renderix/document/HitTest.h"
@@ -407,7 +410,9 @@ void CToolView::OnSelectToolDown(const platform::MouseEvent& e)
             return;
         }
         if (ctrl && point != nullptr && point->GetID() > 0 && hit.GetHitPieceLine() == nullptr) {
-            // The solver keeps a fixed point where it is.
+            // The solver keeps a fixed point where it is; the click sounds from beside the program.
+            platform::PlaySoundFile(
+                (std::filesystem::path(platform::ProgramDirectory()) / kClickSound).string());
             CUndoPrm prm(UNDO_SWITCH_FIXED_GEOM, point, 0);
             d.GetUndo().AddUndo(prm);
             point->SetFixed(point->GetFixed() ? 0 : 1);

@@ -56,6 +56,9 @@ enum ToolCommand : int {
     CmdDrapeSnapshot = 32873
 };
 
+// The sound of a point fixed or freed, a file beside the program.
+inline constexpr const char* kClickSound = "Click.wav";
+
 class CToolView : public CTailoraView {
 public:
     static constexpr int kPieceMoveStart = 2;  // pixels of travel before pieces move
