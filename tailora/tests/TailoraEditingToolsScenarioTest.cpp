@@ -701,3 +701,63 @@ TEST_F(EditingToolsScenarioTest, StitchSegmentsArePickedIntoANewStitch)
 }
 
 }  // namespace
+
+namespace {
+
+// The right button on a dimension of the sample: on its line the label follows the pointer
+// while the button is down and stays where it comes up, one undo step; with Ctrl the
+// dimension turns round with its label at the press.
+TEST_F(EditingToolsScenarioTest, TheRightButtonOnADimensionMovesItsLabelOrTurnsItRound)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    CAppData& d = ActiveDoc()->m_data;
+    // The hip's dimension on the front, drawn below the hip line.
+    CDimension* dim = d.GetDimensionArray()->GetDimension(1);
+    ASSERT_EQ(dim->GetType(), OBJ_DIMX);
+    CDrawDim* part = DrawPartOf(dim);
+    ASSERT_NE(part, nullptr);
+    const CPointType a = part->GetStart(), b = part->GetEnd();
+    const CPointType quarter(a.x + (b.x - a.x) / 4, a.y + (b.y - a.y) / 4, 0);
+    const platform::Point on = View().WorldDC().IConv(&quarter);
+    const CPointType labelBefore = part->GetLabelLocation();
+    const std::string before = Stream(d);
+
+    platform::qt::SendMouse(View(), MouseEvent::RDown, on, platform::MK_RBUTTON);
+    EXPECT_EQ(View().Drag(), tailora::DragLabel);
+    const platform::Point to{on.x + 10, on.y + 30};
+    platform::qt::SendMouse(View(), MouseEvent::Move, {on.x + 5, on.y + 15}, platform::MK_RBUTTON);
+    platform::qt::SendMouse(View(), MouseEvent::Move, to, platform::MK_RBUTTON);
+    platform::qt::SendMouse(View(), MouseEvent::RUp, to, 0);
+    Pump();
+    EXPECT_EQ(View().Drag(), tailora::DragNone);
+    EXPECT_EQ(View().Tool(), tailora::ToolSelect);
+    const CPointType labelAfter = DrawPartOf(d.GetDimensionArray()->GetDimension(1))->GetLabelLocation();
+    EXPECT_GT(std::hypot(labelAfter.x - labelBefore.x, labelAfter.y - labelBefore.y), 0.5)
+        << "the label stayed";
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    const std::string moved = Stream(d);
+    EXPECT_FALSE(SameStream(moved, before));
+    EXPECT_EQ(datrix_testing::DimensionsNotHolding(d), "") << "a label's move changes no value";
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_TRUE(SameStream(Stream(d), before));
+    ASSERT_TRUE(Choose({"Edit", "Redo"}));
+    EXPECT_TRUE(SameStream(Stream(d), moved));
+
+    // Ctrl: turned round, its ends the other way, the label at the press.
+    CDimension* turned = d.GetDimensionArray()->GetDimension(1);
+    const int first = turned->GetFirstGeomId(), second = turned->GetSecondGeomId();
+    const CPointType a2 = DrawPartOf(turned)->GetStart(), b2 = DrawPartOf(turned)->GetEnd();
+    const CPointType q2(a2.x + (b2.x - a2.x) / 4, a2.y + (b2.y - a2.y) / 4, 0);
+    const platform::Point on2 = View().WorldDC().IConv(&q2);
+    platform::qt::SendMouse(View(), MouseEvent::RDown, on2, platform::MK_RBUTTON | platform::MK_CONTROL);
+    platform::qt::SendMouse(View(), MouseEvent::RUp, on2, platform::MK_CONTROL);
+    Pump();
+    turned = d.GetDimensionArray()->GetDimension(1);
+    EXPECT_EQ(turned->GetFirstGeomId(), second);
+    EXPECT_EQ(turned->GetSecondGeomId(), first);
+    EXPECT_EQ(View().Drag(), tailora::DragNone);
+    EXPECT_EQ(datrix_testing::DimensionsNotHolding(d), "");
+}
+
+}  // namespace

@@ -22,6 +22,7 @@
 #include "resources/tailora_res/tailora_res.h"
 #include "renderix/document/HitTest.h"
 #include "platform/messagebox.h"
+#include "renderix/drawables/DrawDim.h"
 #include "renderix/drawables/DrawLine.h"
 #include "renderix/drawables/DrawPiece.h"
 #include "renderix/undo/Undo.h"
@@ -177,9 +178,12 @@ void CToolView::OnRightDown(const platform::MouseEvent& e)
     hit.SetHitFlags(static_cast<unsigned>(WorldDC().GetDrawBits()) & ~0x0001u);
     const int found = static_cast<int>(hit.HitAnyObject(WorldDC().DConv(e.pt), nullptr, OBJ_BASE, 0));
     hit.RestoreHitFlags();
+    if (found == kHitDimension && d.GetDimensionArray() != nullptr) {
+        OnDimensionRight(e, hit);
+        return;
+    }
     if (found != kHitPiece || hit.GetHitPiece() == nullptr) {
-        if (found != kHitDimension)
-            ShowContextMenu(e.pt);
+        ShowContextMenu(e.pt);
         return;
     }
     auto* piece = dynamic_cast<CDrawElem*>(hit.GetHitPiece());
@@ -199,6 +203,47 @@ void CToolView::OnRightDown(const platform::MouseEvent& e)
     ShowContextMenu(e.pt);
 }
 
+void CToolView::OnDimensionRight(const platform::MouseEvent& e, CHitTest& hit)
+{
+    CAppData& d = GetDocument()->m_data;
+    CDimension* dim = d.GetDimensionArray()->GetDimension(hit.GetDimHit().index);
+    if (dim == nullptr)
+        return;
+    m_nDimKind = static_cast<int>(dim->GetType());
+    CPointType at = WorldDC().DConv(e.pt);
+    if (e.flags & platform::MK_CONTROL) {
+        // Turned the other way, its label where the button was pressed.
+        dim->Reverse();
+        dim->MoveLocation(at);
+        d.GetDCM().Invalidate();
+        Changed();
+        return;
+    }
+    if (hit.GetDimHit().part == CDrawDim::kHitLine) {
+        // Its label follows the pointer until the button is released, as one step.
+        m_ptCur = at;
+        CUndoPrm select(UNDO_SELECT_DIM, 0);
+        d.GetUndo().AddUndo(select);
+        d.ClearSelection();
+        d.GetUndo().EndUndo(nullptr);
+        dim->SetSelected(1);
+        CUndoPrm move(UNDO_MOVE_DIM, dim, 0);
+        d.GetUndo().AddUndo(move);
+        d.GetDimensions()->SetCurrent(dim);
+        d.SetCurrentObject(dim);
+        m_nTool = ToolDimension;
+        m_nDrag = DragLabel;
+    } else {
+        // Its value, typed in place.
+        m_nTool = ToolSelect;
+        m_nDrag = DragNone;
+        d.GetDimensions()->SetCurrent(dim);
+        d.BeginEditDim(this, dim);
+        d.SetCurrentObject(dim);
+    }
+    Changed();
+}
+
 void CToolView::OnMouse(const platform::MouseEvent& e)
 {
     if (GetDocument() == nullptr || !GetDocument()->IsValid()) {
@@ -213,6 +258,8 @@ void CToolView::OnMouse(const platform::MouseEvent& e)
     case platform::MouseEvent::RDown: OnRightDown(e); break;
     case platform::MouseEvent::RUp:
         if (m_nDrag == DragLabel && m_nTool == ToolDimension) {
+            // A label moved with the right button: its step ends with it.
+            GetDocument()->m_data.GetUndo().EndUndo(nullptr);
             m_nTool = ToolSelect;
             m_nDrag = DragNone;
         }

@@ -110,6 +110,10 @@ private:
     void OnPointToolDown(const platform::MouseEvent& e);
     void OnDimToolDown();
     void OnRightDown(const platform::MouseEvent& e);
+    // The right button on a dimension: with Ctrl turned round, its label at the point; on
+    // its line the label follows the pointer until the button comes up; on its value the
+    // value is typed in place.
+    void OnDimensionRight(const platform::MouseEvent& e, CHitTest& hit);
     // A pick of a point or a contour for the segment the current stitch gets next.
     void OnStitchSegmentPick(platform::Point at);
     void AddStitchSegment();
