@@ -761,3 +761,51 @@ TEST_F(EditingToolsScenarioTest, TheRightButtonOnADimensionMovesItsLabelOrTurnsI
 }
 
 }  // namespace
+
+namespace {
+
+// With the textures shown, the texture tool drags a piece's texture with the pointer (the
+// texture coordinates shift the other way, the scale kept) and with Ctrl scales it by its
+// vertical travel; the release ends the drag and the tool stays. Without the textures the
+// tool is greyed.
+TEST_F(EditingToolsScenarioTest, TheTextureToolMovesAndScalesAPiecesTexture)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    EXPECT_FALSE(main->QueryCommand(tailora::CmdTextureTool).enabled);
+    ASSERT_TRUE(Choose({"View", "Textures"}));
+    EXPECT_TRUE(main->QueryCommand(32866).checked);
+    ASSERT_TRUE(Choose({"Pieces", "Texture Tool"}));
+    EXPECT_EQ(View().Tool(), tailora::ToolTexture);
+    EXPECT_TRUE(main->QueryCommand(tailora::CmdTextureTool).checked);
+
+    CContour* outer = ActiveDoc()->m_data.GetElementArray()->GetAt(0)->GetExtContour();
+    const CPointType offset = outer->GetTextureOffset();
+    const double scale = outer->GetTextureScale();
+    CPointType body(15, 20, 0);
+    const platform::Point from = View().WorldDC().IConv(&body);
+    const platform::Point to{from.x + 40, from.y + 20};
+    Drag(from, to);
+    const CPointType a = View().WorldDC().DConv(from), b = View().WorldDC().DConv(to);
+    EXPECT_NEAR(outer->GetTextureOffset().x - offset.x, a.x - b.x, 1e-6);
+    EXPECT_NEAR(outer->GetTextureOffset().y - offset.y, a.y - b.y, 1e-6);
+    EXPECT_DOUBLE_EQ(outer->GetTextureScale(), scale);
+    EXPECT_TRUE(ActiveDoc()->m_data.GetElementArray()->GetAt(0)->GetSelected());
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    EXPECT_EQ(View().Tool(), tailora::ToolTexture);
+    EXPECT_EQ(View().Drag(), tailora::DragNone);
+
+    // Ctrl: the offset stays, the scale follows the vertical travel.
+    const CPointType kept = outer->GetTextureOffset();
+    Drag(from, {from.x, from.y + 30}, platform::MK_CONTROL, 1);
+    const CPointType c = View().WorldDC().DConv({from.x, from.y + 30});
+    EXPECT_DOUBLE_EQ(outer->GetTextureOffset().x, kept.x);
+    EXPECT_DOUBLE_EQ(outer->GetTextureOffset().y, kept.y);
+    EXPECT_NEAR(outer->GetTextureScale(), scale / (1 + tailora::kTextureScaleRate * (a.y - c.y)), 1e-9);
+
+    // Textures hidden: the texture tool greyed.
+    ASSERT_TRUE(Choose({"View", "Textures"}));
+    EXPECT_FALSE(main->QueryCommand(tailora::CmdTextureTool).enabled);
+}
+
+}  // namespace

@@ -107,6 +107,12 @@ bool CToolView::OnViewCommand(int id)
         WorldDC().SetDrawBits(WorldDC().GetDrawBits() | kDrawPlainPoints);
         Invalidate();
         return true;
+    case CmdTextureTool:
+        if (WorldDC().GetDrawBits() & kDrawTextured) {
+            m_nTool = ToolTexture;
+            m_nDrag = DragNone;
+        }
+        return true;
     default: return CTailoraView::OnViewCommand(id);
     }
 }
@@ -142,6 +148,10 @@ bool CToolView::UpdateViewCommand(int id, platform::CommandUI& ui)
         return true;
     case CmdDrapeSnapshot:
         ui.enabled = GetDocument() != nullptr && GetDocument()->IsValid() && GetDrape() != nullptr;
+        return true;
+    case CmdTextureTool:
+        ui.enabled = GetDocument() != nullptr && (WorldDC().GetDrawBits() & kDrawTextured) != 0;
+        ui.checked = m_nTool == ToolTexture;
         return true;
     default: return CTailoraView::UpdateViewCommand(id, ui);
     }
@@ -281,6 +291,7 @@ void CToolView::OnLeftDown(const platform::MouseEvent& e)
     case ToolPoint: OnPointToolDown(e); break;
     case ToolDimension: OnDimToolDown(); break;
     case ToolStitchSegment: OnStitchSegmentPick(e.pt); break;
+    case ToolTexture: OnTextureToolDown(e); break;
     case ToolCoincidence:
         m_nDimKind = OBJ_DIMCOINCIDENT;
         OnDimToolDown();
@@ -288,6 +299,50 @@ void CToolView::OnLeftDown(const platform::MouseEvent& e)
         break;
     default: break;
     }
+}
+
+void CToolView::OnTextureToolDown(const platform::MouseEvent& e)
+{
+    CAppData& d = GetDocument()->m_data;
+    CHitTest hit(&d);
+    hit.SetHitFlags(static_cast<unsigned>(WorldDC().GetDrawBits()));
+    hit.SetMode(hit.GetMode() & ~CHitTest::kAnyContourPoint);
+    const int found = static_cast<int>(hit.HitAnyObject(m_ptCur, nullptr, OBJ_BASE, 0));
+    hit.RestoreHitFlags();
+    auto* piece = found == kHitPiece ? hit.GetHitPiece() : nullptr;
+    if (piece == nullptr)
+        return;
+    m_texturePiece = piece;
+    m_nDrag = DragTexture;
+    if (e.flags & platform::MK_SHIFT) {
+        CUndoPrm prm(UNDO_SELECT_ELEMENT, 0);
+        d.GetUndo().AddUndo(prm);
+        d.SelectPiece(piece, 1);
+        d.GetUndo().EndUndo(nullptr);
+        if (piece->GetSelected())
+            d.SetCurrentObject(piece);
+    } else if (!piece->GetSelected()) {
+        d.SelectPiece(piece, 0);
+        d.SetCurrentObject(piece);
+    }
+    Changed();
+}
+
+void CToolView::OnTextureDrag(const platform::MouseEvent& e)
+{
+    if (m_texturePiece == nullptr)
+        return;
+    const CPointType at = WorldDC().DConv(e.pt);
+    CPointType step(m_ptCur.x - at.x, m_ptCur.y - at.y, 0);
+    double scale = -1;
+    if (e.flags & platform::MK_CONTROL) {
+        scale = 1 / (1 + kTextureScaleRate * step.y);
+        step = CPointType(0, 0, 0);
+    }
+    m_texturePiece->MoveTexture(step, scale);
+    m_texturePiece->SetModified();
+    m_ptCur = at;
+    Changed();
 }
 
 void CToolView::OnDimToolDown()
@@ -516,6 +571,7 @@ void CToolView::OnMove(const platform::MouseEvent& e)
     if (!(e.flags & platform::MK_LBUTTON) || m_nDrag == DragNone)
         return;
     switch (m_nDrag) {
+    case DragTexture: OnTextureDrag(e); return;
     case DragPieces: {
         if (m_bNoMove && !Moved(e.pt, m_ptPress, kPieceMoveStart))
             return;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "datrix/Element.h"
 #include "datrix/PointType.h"
 #include "renderix/document/HitTest.h"
 #include "tailora/view/TailoraView.h"
@@ -53,8 +54,13 @@ enum ToolCommand : int {
     CmdSelectTool = 32801,
     CmdPointTool = 32844,
     CmdLocate3D = 32865,
+    CmdTextureTool = 32867,
     CmdDrapeSnapshot = 32873
 };
+
+// Ctrl and the texture tool: the texture's scale changes by this much per centimetre of
+// vertical travel.
+inline constexpr double kTextureScaleRate = 0.03;
 
 // The sound of a point fixed or freed, a file beside the program.
 inline constexpr const char* kClickSound = "Click.wav";
@@ -110,6 +116,9 @@ private:
     void OnPointToolDown(const platform::MouseEvent& e);
     void OnDimToolDown();
     void OnRightDown(const platform::MouseEvent& e);
+    // The texture tool on a piece: its texture follows the pointer (with Ctrl: scaled).
+    void OnTextureToolDown(const platform::MouseEvent& e);
+    void OnTextureDrag(const platform::MouseEvent& e);
     // The right button on a dimension: with Ctrl turned round, its label at the point; on
     // its line the label follows the pointer until the button comes up; on its value the
     // value is typed in place.
@@ -147,6 +156,7 @@ private:
     // Placing switched the stitch decorations on (the stitch bar had not).
     bool m_locateShowsStitches = false;
     std::unique_ptr<CImageFile> m_pSnapshot;
+    CElement* m_texturePiece = nullptr;  // the piece whose texture the texture tool moves
 };
 
 }  // namespace tailora
