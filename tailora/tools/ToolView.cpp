@@ -301,14 +301,20 @@ void CToolView::OnLeftDown(const platform::MouseEvent& e)
     }
 }
 
-void CToolView::OnTextureToolDown(const platform::MouseEvent& e)
+int CToolView::SelectToolHit(CHitTest& hit)
 {
-    CAppData& d = GetDocument()->m_data;
-    CHitTest hit(&d);
     hit.SetHitFlags(static_cast<unsigned>(WorldDC().GetDrawBits()));
     hit.SetMode(hit.GetMode() & ~CHitTest::kAnyContourPoint);
     const int found = static_cast<int>(hit.HitAnyObject(m_ptCur, nullptr, OBJ_BASE, 0));
     hit.RestoreHitFlags();
+    return found;
+}
+
+void CToolView::OnTextureToolDown(const platform::MouseEvent& e)
+{
+    CAppData& d = GetDocument()->m_data;
+    CHitTest hit(&d);
+    const int found = SelectToolHit(hit);
     auto* piece = found == kHitPiece ? hit.GetHitPiece() : nullptr;
     if (piece == nullptr)
         return;
@@ -451,10 +457,7 @@ void CToolView::OnSelectToolDown(const platform::MouseEvent& e)
 {
     CAppData& d = GetDocument()->m_data;
     CHitTest hit(&d);
-    hit.SetHitFlags(static_cast<unsigned>(WorldDC().GetDrawBits()));
-    hit.SetMode(hit.GetMode() & ~CHitTest::kAnyContourPoint);
-    const int found = static_cast<int>(hit.HitAnyObject(m_ptCur, nullptr, OBJ_BASE, 0));
-    hit.RestoreHitFlags();
+    const int found = SelectToolHit(hit);
     const bool shift = (e.flags & platform::MK_SHIFT) != 0;
     if (found == kHitDimension && d.GetDimensionArray() != nullptr) {
         // A dimension dragged under the solver: one undo step of the constraint state.

@@ -116,6 +116,9 @@ private:
     void OnPointToolDown(const platform::MouseEvent& e);
     void OnDimToolDown();
     void OnRightDown(const platform::MouseEvent& e);
+    // The hit test of a press of the select tool (and the texture tool) at m_ptCur: the hit
+    // flags from the draw bits, grade points only.
+    int SelectToolHit(CHitTest& hit);
     // The texture tool on a piece: its texture follows the pointer (with Ctrl: scaled).
     void OnTextureToolDown(const platform::MouseEvent& e);
     void OnTextureDrag(const platform::MouseEvent& e);
