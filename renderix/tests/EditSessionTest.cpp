@@ -656,8 +656,7 @@ TEST_F(EditSessionTest, ASewnButtonPicksItsStitch)
         EXPECT_EQ(hit.GetHitStitchSeg(), c.segment);
         EXPECT_EQ(doc.GetStitches()->GetCurrSeg(), c.segment ? c.segment : seam);
         EXPECT_EQ(doc.GetStitches()->GetUIStitch(0)->IsSelected(), c.segment ? 0 : 1);
-        EXPECT_EQ(doc.GetStitches()->GetUIStitch(doc.GetStitchArr()->GetSize() - 1)->IsSelected(),
-                  c.segment ? 1 : 0);
+        EXPECT_EQ(doc.GetStitches()->GetUIStitch(buttonsRow)->IsSelected(), c.segment ? 1 : 0);
     }
 }
 

@@ -225,7 +225,6 @@ bool CTailoraView::CopySelection()
     for (const auto& [format, bytes] : data->Formats())
         if (format != kTailoraClipFormat)
             platform::SetClipboardData(format, bytes, false);
-    }
     return true;
 }
 
