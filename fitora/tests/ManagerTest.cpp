@@ -3,10 +3,14 @@
 // for the chosen styles and persons, through the exported entry as the programs call it.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "datrix/AllData.h"
 #include "datrix/GenString.h"
+#include "datrix/Variable.h"
 #include "fitora/entry/FitoraExports.h"
 #include "fitora/entry/QRServerApp.h"
 #include "fitora/entry/QRServerObj.h"
@@ -39,6 +43,30 @@ protected:
         m_fileId = db.StoreFile(m_style, &skirt);
         ASSERT_GT(m_fileId, 0);
         platform::WriteProfileString(QRServerApp().SettingsFile(), "QRDB", "FILE_NAME", m_path);
+    }
+    // A person's rows as the tree shows them, indented: the sample's variables (not its numbers) in name
+    // order at the style's own values, the hip at the person's.
+    std::vector<std::string> PersonRows(const std::string& indent, double hip) const
+    {
+        CAllData skirt;
+        double version = 0;
+        EXPECT_EQ(skirt.Load(m_style.c_str(), version), 1);
+        CVariableArray* vars = skirt.GetDimensionArray()->GetVariableArray();
+        std::vector<std::pair<std::string, double>> values;
+        for (int i = 0; i < vars->GetSize(); ++i) {
+            if (vars->GetVar(i)->IsNumeric())
+                continue;
+            const std::string name = static_cast<const char*>(vars->GetVar(i)->GetName());
+            values.emplace_back(name, name == "Hip" ? hip : vars->GetVar(i)->GetValue());
+        }
+        std::sort(values.begin(), values.end());
+        std::vector<std::string> rows;
+        char text[64];
+        for (const auto& [name, value] : values) {
+            std::snprintf(text, sizeof text, "%s = %.2f", name.c_str(), value);
+            rows.push_back(indent + text);
+        }
+        return rows;
     }
     long AddPerson(const std::string& name, double hip)
     {
@@ -235,17 +263,19 @@ TEST_F(ManagerTest, FromTheClientsLevelTheTreeShowsEachClientsStylesAndTheirPers
         tree.UserClickItem(tree.GetRootItem());
         addFile = tree.IsCommandEnabled(CDBTreeCtrl::ID_ADD_FILE);
         tree.UserClickItem(Find(tree, "Dana", 1));
-        EXPECT_EQ(frame.Grid()->GetValueRowCol(1, 1), "hem");
+        EXPECT_EQ(frame.Grid()->GetValueRowCol(1, 1), "Hip");
         EXPECT_TRUE(d.UserChooseMenuItem(32783));
     });
     CGenStrArray paths;
     CQRServerObj server;
     ASSERT_EQ(server.GetMultiDimSet(paths, nullptr), 1);
-    EXPECT_EQ(shown,
-              (std::vector<std::string>{"Clients", "  Bea", "    skirt", "      Dana", "        hem = 30.00",
-                                        "        length = 60.00", "        waist = 46.05", "  Cid",
-                                        "  O'Hara & Co", "    skirt", "      Dana", "        hem = 30.00",
-                                        "        length = 60.00", "        waist = 46.05"}));
+    std::vector<std::string> clients{"Clients", "  Bea", "    skirt", "      Dana"};
+    const std::vector<std::string> danaRows = PersonRows("        ", 30.0);
+    ASSERT_EQ(danaRows.size(), 3u);
+    clients.insert(clients.end(), danaRows.begin(), danaRows.end());
+    clients.insert(clients.end(), {"  Cid", "  O'Hara & Co", "    skirt", "      Dana"});
+    clients.insert(clients.end(), danaRows.begin(), danaRows.end());
+    EXPECT_EQ(shown, clients);
     EXPECT_EQ(kinds, (std::vector<int>{1, 1, 2, 3, 4, 4, 4, 1, 1, 2, 3, 4, 4, 4}));
     EXPECT_TRUE(fileCommands) << "a style under a client";
     EXPECT_FALSE(addFile) << "a style added at the clients' root would belong to no client";
@@ -275,7 +305,7 @@ TEST_F(ManagerTest, AReadOnlyDatabaseIsBrowsedAndLoadedAndRefusesEveryChangeOnce
             tree.UserEndLabelEdit("Eve");
         messages.push_back(platform::headless::MessageBoxes().size());
         // A value typed in the grid.
-        EXPECT_TRUE(TypeValue(d, "Dana", 0, "hem", "40"));
+        EXPECT_TRUE(TypeValue(d, "Dana", 0, "Hip", "40"));
         messages.push_back(platform::headless::MessageBoxes().size());
         // Style > Remove File.
         tree.UserClickItem(Find(tree, "skirt"));
@@ -357,8 +387,10 @@ TEST_F(ManagerTest, TheContextMenusTheViewSwitchesAndSetDBDoWhatTheySay)
     CQRServerObj server;
     EXPECT_EQ(server.GetMultiDimSet(paths, nullptr), 0);
     EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
-    EXPECT_EQ(afterRemove, (std::vector<std::string>{"Files", "  skirt", "    Eve", "      hem = 31.00",
-                                                     "      length = 60.00", "      waist = 46.05"}));
+    std::vector<std::string> files{"Files", "  skirt", "    Eve"};
+    const std::vector<std::string> eveRows = PersonRows("      ", 31.0);
+    files.insert(files.end(), eveRows.begin(), eveRows.end());
+    EXPECT_EQ(afterRemove, files);
     EXPECT_TRUE(Values(m_fileId, dana).empty()) << "the person's values went with it";
     EXPECT_EQ(Values(m_fileId, eve).size(), 3u);
     EXPECT_EQ(renamed, "skirt A");
