@@ -98,7 +98,7 @@ TEST_F(ProgramScenarioStyleDatabase, ThePersonsStyleIsDrawnWhereItsFilePutsIt)
     AnswerDialog([](platform::Dialog& m) {
         EXPECT_EQ(m.GetWindowText(), "Dizov Urid Avirivo");
         ASSERT_TRUE(fitora::testing::AddPersons(m, "skirt", "Dana", 2));
-        ASSERT_TRUE(fitora::testing::TypeValue(m, "Dana", 0, "length", "90"));
+        ASSERT_TRUE(fitora::testing::TypeValue(m, "Dana", 0, "SkirtLength", "90"));
         ASSERT_TRUE(fitora::testing::LoadPersons(m, "Dana", {0, 1}));
     });
     ASSERT_TRUE(Choose({"File", "Style from database..."}));
@@ -134,7 +134,7 @@ TEST_F(ProgramScenarioStyleDatabase, ThePersonsStyleIsDrawnWhereItsFilePutsIt)
             bool measured = false;
             for (auto i = tree->GetChildItem(dana); i != platform::TreeControl::kNone;
                  i = tree->GetNextSiblingItem(i))
-                measured = measured || tree->GetItemText(i) == "length = 90.00";
+                measured = measured || tree->GetItemText(i) == "SkirtLength = 90.00";
             measuredCount += measured;
             if (!measured)
                 other = nth;
