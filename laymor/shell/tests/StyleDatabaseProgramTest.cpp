@@ -56,7 +56,7 @@ TEST_F(StyleDatabaseProgramTest, EachPersonsPiecesAreDrawnAtThatPersonsMeasures)
     ASSERT_TRUE(FromDatabase([](platform::Dialog& m) {
         EXPECT_EQ(m.GetWindowText(), "Dizov Urid Avirivo");
         ASSERT_TRUE(fitora::testing::AddPersons(m, "skirt", "Dana", 2));
-        ASSERT_TRUE(fitora::testing::TypeValue(m, "Dana", 1, "length", "90"));
+        ASSERT_TRUE(fitora::testing::TypeValue(m, "Dana", 1, "SkirtLength", "90"));
         ASSERT_TRUE(fitora::testing::LoadPersons(m, "Dana", {0, 1}));
     }));
     const laymor::MarkerState& m = laymor::Marker();
@@ -65,16 +65,19 @@ TEST_F(StyleDatabaseProgramTest, EachPersonsPiecesAreDrawnAtThatPersonsMeasures)
 
     // What each written file's pieces measure, in the order the style reads them.
     std::vector<CDblRect> pieces;
+    size_t perPerson = 0;
     for (const char* file : {"skirt-Dana.cus", "skirt-Dana1.cus"}) {
         CAllData doc;
         double version = 0;
         ASSERT_EQ(doc.Load(env.Path(file).c_str(), version), 1) << file;
         for (int i = 0; i < doc.GetElementArray()->GetSize(); ++i)
             pieces.push_back(doc.GetElementArray()->GetAt(i)->GetMinMax());
+        perPerson = perPerson ? perPerson : pieces.size();
     }
     ASSERT_EQ(m.Pieces.count, static_cast<int>(pieces.size()));
-    ASSERT_EQ(pieces.size(), 4u);
-    EXPECT_GT(pieces[2].Height(), pieces[0].Height() + 10) << "the second person's front is longer";
+    ASSERT_GE(perPerson, 2u);
+    ASSERT_EQ(pieces.size(), 2 * perPerson);
+    EXPECT_GT(pieces[perPerson].Height(), pieces[0].Height() + 10) << "the second person's front is longer";
 
     // Each piece a region of its size's colour, as large as its file says at one scale.
     const platform::Color c = laymor::GetSizeColor("Dana");
@@ -92,11 +95,20 @@ TEST_F(StyleDatabaseProgramTest, EachPersonsPiecesAreDrawnAtThatPersonsMeasures)
         }
         const double scale = shownSum / fileSum;
         EXPECT_GT(scale, 0.5) << when;
+        // The regions come in the picture's order: each piece has one of its own size.
+        std::vector<bool> used(regions.size(), false);
+        std::vector<size_t> shownAs(pieces.size(), regions.size());
         for (size_t i = 0; i < pieces.size(); ++i) {
-            EXPECT_NEAR(regions[i].Height(), pieces[i].Height() * scale, 3) << when << " piece " << i;
-            EXPECT_NEAR(regions[i].Width(), pieces[i].Width() * scale, 3) << when << " piece " << i;
+            for (size_t r = 0; r < regions.size() && shownAs[i] == regions.size(); ++r)
+                if (!used[r] && std::abs(regions[r].Height() - pieces[i].Height() * scale) <= 3 &&
+                    std::abs(regions[r].Width() - pieces[i].Width() * scale) <= 3) {
+                    used[r] = true;
+                    shownAs[i] = r;
+                }
+            ASSERT_LT(shownAs[i], regions.size())
+                << when << " piece " << i << " is drawn at no region of its size";
         }
-        EXPECT_GT(regions[2].Height(), regions[0].Height() + 10 * scale) << when;
+        EXPECT_GT(regions[shownAs[perPerson]].Height(), regions[shownAs[0]].Height() + 10 * scale) << when;
     };
     judge(Grab(), "loaded");
     Shot("database-style");
