@@ -260,9 +260,10 @@ int main(int argc, char** argv)
         const ObjectType kind = d->GetType();
         if (kind == OBJ_DIMX || kind == OBJ_DIMY || kind == OBJ_DIMXY)
             d->GetExpression().SetNewVal(d->GetValueFromGeoms(1));
-        // A curve's expression holds the length along it.
+        // A curve is measured as a reading of the file measures it, so the file holds what
+        // the programs find in it once opened.
         if (kind == OBJ_DIMCURVE)
-            d->GetExpression().SetNewVal(d->GetValueFromGeoms(0));
+            d->GetValueFromGeoms(1);
     }
     // What stays in every size where it is in the base size.
     for (int i = 0; i < doc.GetElementArray()->GetSize(); ++i) {

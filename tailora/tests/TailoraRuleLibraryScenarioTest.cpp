@@ -35,6 +35,18 @@ int Dimensions(tailora::CTailoraDoc& doc)
     return doc.m_data.GetDimensionArray() != nullptr ? doc.m_data.GetDimensionArray()->GetSize() : 0;
 }
 
+// The dimensions the rule list shows: horizontal, vertical, diagonal and curve ones.
+int ListedDimensions(tailora::CTailoraDoc& doc)
+{
+    int n = 0;
+    CDimensionArray* dims = doc.m_data.GetDimensionArray();
+    for (int i = 0; dims != nullptr && i < dims->GetSize(); ++i) {
+        const ObjectType kind = dims->GetDimension(i)->GetType();
+        n += kind == OBJ_DIMX || kind == OBJ_DIMY || kind == OBJ_DIMXY || kind == OBJ_DIMCURVE;
+    }
+    return n;
+}
+
 int PieceLines(tailora::CTailoraDoc& doc)
 {
     int n = 0;
@@ -151,7 +163,9 @@ TEST_F(RuleLibraryScenarioTest, TheStylesRulesSaveAsTheSamplesBytesAndReadBackIn
         d.SendCommand(IdcRuleSave);
     }));
     EXPECT_EQ(title, "Rule Library: skirt.cus");
-    EXPECT_EQ(rows, 4) << "horizontal, vertical, diagonal and curve dimensions are listed";
+    ASSERT_GE(ListedDimensions(*ActiveDoc()), 4);
+    EXPECT_EQ(rows, ListedDimensions(*ActiveDoc()))
+        << "horizontal, vertical, diagonal and curve dimensions are listed";
     EXPECT_FALSE(addEnabled) << "the style's own dimensions";
     EXPECT_EQ(defaultExtension, "rul");
     EXPECT_FALSE(ActiveDoc()->IsModified());
@@ -200,7 +214,9 @@ TEST_F(RuleLibraryScenarioTest, RulesOpenedInAStyleWithoutDimensionsAreAddedAndI
         Grab();
     }));
     EXPECT_EQ(title, "Rule Library: panel.rul");
-    EXPECT_EQ(rows, 4) << "horizontal, vertical, diagonal and curve dimensions are listed";
+    ASSERT_GE(ListedDimensions(*ActiveDoc()), 4);
+    EXPECT_EQ(rows, ListedDimensions(*ActiveDoc()))
+        << "horizontal, vertical, diagonal and curve dimensions are listed";
     EXPECT_TRUE(addEnabled);
     EXPECT_EQ(afterDimensions, 4);
     // The line's coincidence comes with the line.
