@@ -67,7 +67,8 @@ TEST_F(DragDropScenarioTest, SelectedPiecesDraggedOntoAnotherWindowLandWhereThey
     platform::qt::SendMouse(*source->View(), MouseEvent::LUp, press, platform::MK_CONTROL);
     Pump();
     ASSERT_EQ(drags, 1);
-    EXPECT_EQ(offered, (std::vector<std::string>{"Tailora Clip Format", "image/png"}));
+    EXPECT_EQ(offered, (std::vector<std::string>{"Tailora Clip Format", "image/png",
+                                                 platform::kClipboardVectorFormat}));
 
     // The copy in the other document, its middle at the drop point; the source as it was.
     ASSERT_EQ(Pieces(target->Document()), 3);
