@@ -142,7 +142,10 @@ TEST_F(DrapeControlScenarioTest, TheSkirtIsPlacedDrapedExportedAndPictured)
         else
             expected.push_back(static_cast<CMesh3d*>(o));
     }
-    EXPECT_EQ(expected.size(), size_t(bodyMeshes) + 2) << "the body and the skirt's two pieces";
+    const int stylePieces = ActiveDoc()->m_data.GetElementArray()->GetSize();
+    ASSERT_GE(stylePieces, 2);
+    EXPECT_EQ(expected.size(), size_t(bodyMeshes) + size_t(stylePieces))
+        << "the body and each of the skirt's pieces";
     ASSERT_EQ(size_t(back.GetSize()), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         auto* b = static_cast<CMesh3d*>(back.GetAt(int(i)));
