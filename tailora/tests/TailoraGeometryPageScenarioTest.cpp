@@ -71,6 +71,8 @@ TEST_F(GeometryPageScenarioTest, TwoChosenPointsTakeTheSeamWidthAndTheCurveFlagA
     EXPECT_TRUE(page.GetDlgItem(IdcGeomSeamWidth)->IsWindowEnabled());
     EXPECT_EQ(page.GetDlgItemText(IdcGeomDx), "0");
     const double x0 = chosen[0]->x, before0 = chosen[0]->GetSeamValue(), before1 = chosen[1]->GetSeamValue();
+    // An undo reads the document afresh: the chosen points are found again by their ids.
+    const int id0 = chosen[0]->GetID(), id1 = chosen[1]->GetID();
     page.SetDlgItemText(IdcGeomSeamWidth, "1.5");
     page.GetDlgItem(IdcGeomSeamWidth)->NotifyParent(platform::EN_CHANGE);
     page.SendCommand(platform::IDOK);
@@ -88,15 +90,15 @@ TEST_F(GeometryPageScenarioTest, TwoChosenPointsTakeTheSeamWidthAndTheCurveFlagA
     EXPECT_EQ(chosen[0]->GetCurvePoint(), curve ? 0 : 1);
     EXPECT_EQ(chosen[1]->GetCurvePoint(), curve ? 0 : 1);
     ASSERT_TRUE(Choose({"Edit", "Undo"}));
-    CPointInfo* p1 = dynamic_cast<CPointInfo*>(d.GetQRObjectById(chosen[1]->GetID()));
+    CPointInfo* p1 = dynamic_cast<CPointInfo*>(d.GetQRObjectById(id1));
     ASSERT_NE(p1, nullptr);
     EXPECT_EQ(p1->GetCurvePoint(), curve);
     EXPECT_EQ(p1->GetSeamValue(), 1.5);
     ASSERT_TRUE(Choose({"Edit", "Undo"}));
-    p1 = dynamic_cast<CPointInfo*>(d.GetQRObjectById(chosen[1]->GetID()));
+    p1 = dynamic_cast<CPointInfo*>(d.GetQRObjectById(id1));
     ASSERT_NE(p1, nullptr);
     EXPECT_EQ(p1->GetSeamValue(), before1);
-    EXPECT_EQ(dynamic_cast<CPointInfo*>(d.GetQRObjectById(chosen[0]->GetID()))->GetSeamValue(), before0);
+    EXPECT_EQ(dynamic_cast<CPointInfo*>(d.GetQRObjectById(id0))->GetSeamValue(), before0);
 }
 
 TEST_F(GeometryPageScenarioTest, ASeamWidthThatIsNoNumberIsRefused)
