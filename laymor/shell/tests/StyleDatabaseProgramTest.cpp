@@ -1,6 +1,8 @@
 // A style from the style database's own library in the running program: File > Open Style
 // files, the database button, persons picked in the manager window; the board draws each
 // person's pieces at that person's measures, and the saved marker keeps them.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "datrix/AllData.h"
@@ -18,6 +20,28 @@ namespace {
 
 class StyleDatabaseProgramTest : public laymortest::LaymorProgramTest {
 protected:
+    // The regions of the pieces' fill: a piece thinner than a line of its label is cut by the
+    // label's text, and its parts on the same rows, a label's width apart, are one piece.
+    static std::vector<platform::Rect> PiecesShown(const platform::Bitmap& shown, uint32_t fill)
+    {
+        constexpr int kLabelLine = 12, kLabelWidth = 60;
+        std::vector<platform::Rect> parts = RegionsOf(shown, fill, 200);
+        std::vector<platform::Rect> pieces;
+        for (const platform::Rect& r : parts) {
+            auto joined = std::find_if(pieces.begin(), pieces.end(), [&](const platform::Rect& p) {
+                return p.Height() < kLabelLine && r.Height() < kLabelLine && std::abs(p.top - r.top) <= 1 &&
+                       std::abs(p.bottom - r.bottom) <= 1 && r.left >= p.right &&
+                       r.left - p.right < kLabelWidth;
+            });
+            if (joined == pieces.end()) {
+                pieces.push_back(r);
+                continue;
+            }
+            *joined = platform::Rect{joined->left, std::min(joined->top, r.top), r.right,
+                                     std::max(joined->bottom, r.bottom)};
+        }
+        return pieces;
+    }
     // An empty database made by the tool, kept as the library's database, with the sample
     // style recorded in it through the library's StoreData.
     void SetUp() override
@@ -84,7 +108,7 @@ TEST_F(StyleDatabaseProgramTest, EachPersonsPiecesAreDrawnAtThatPersonsMeasures)
     const uint32_t fill = (uint32_t(platform::GetRValue(c)) << 16) | (uint32_t(platform::GetGValue(c)) << 8) |
                           platform::GetBValue(c);
     const auto judge = [&](const platform::Bitmap& shown, const char* when) {
-        const std::vector<platform::Rect> regions = RegionsOf(shown, fill, 200);
+        const std::vector<platform::Rect> regions = PiecesShown(shown, fill);
         ASSERT_EQ(regions.size(), pieces.size()) << when;
         // One scale for all pieces, fitted over every side: a scale read off one piece
         // carries its pixel of rounding into the largest.
