@@ -2,13 +2,21 @@
 // it from that file by the simulation thread, the picture and the saved scene judged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/wait.h>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "datrix/AllData.h"
+#include "datrix/Contour.h"
+#include "datrix/Element.h"
+#include "datrix/ElementArray.h"
+#include "datrix/Segment.h"
+#include "datrix/Stitch.h"
 #include "datrix/GenFile.h"
 #include "drapix/scene/DrapeFile.h"
 #include "drapix/scene/SceneGraph.h"
@@ -110,14 +118,42 @@ TEST(DrapeViewProgramTest, AStyleDrapedOnASavedBodyWritesItsPictureAndScene)
     EXPECT_FALSE(std::filesystem::exists(env.Path("no.pleq")));
 }
 
-// The sample skirt on the sample body: placed, the front lies before the body and the back
-// behind it; draped, it hangs on the hips, the pieces on their sides, no node inside the
-// body, and the picture shows the cloth over the body.
+// The sample skirt on the sample body: placed, each piece lies where its placement code
+// puts it (a front before the body, a back behind it); draped, the pieces sewn into the
+// skirt hang on the hips on their sides, no node is inside the body, and the picture shows
+// the cloth over the body.
 TEST(DrapeViewProgramTest, TheSampleSkirtDrapesOnTheSampleBody)
 {
     platform::testing::TestEnv env;
     const std::string body = platform::testing::SourceFolder("samples/bodies/body.pleq").string(),
                       style = platform::testing::SourceFolder("samples/styles/skirt.cus").string();
+    // The style's pieces, in the cloth's order: each one's placement code and whether a
+    // stitch sews it to another.
+    struct Piece {
+        int code;
+        bool sewn;
+    };
+    std::vector<Piece> expected;
+    {
+        CAllData skirt;
+        double version = 0;
+        ASSERT_EQ(skirt.Load(style.c_str(), version), 1);
+        std::set<int> sewnContours;
+        CStitchArr* stitches = skirt.GetStitchArr();
+        for (int i = 0; stitches && i < stitches->GetSize(); ++i)
+            for (int k = 0; k < stitches->GetStitch(i)->GetSize(); ++k)
+                sewnContours.insert(static_cast<CSegment*>(stitches->GetStitch(i)->GetAt(k))->GetIdContour());
+        for (int i = 0; i < skirt.GetElementArray()->GetSize(); ++i) {
+            CElement* e = skirt.GetElementArray()->GetAt(i);
+            expected.push_back({e->GetPlacement(), e->GetExtContour() != nullptr &&
+                                                       sewnContours.count(e->GetExtContour()->GetID()) > 0});
+        }
+    }
+    const auto has = [&](int code) {
+        return std::any_of(expected.begin(), expected.end(),
+                           [code](const Piece& p) { return p.code == code && p.sewn; });
+    };
+    ASSERT_TRUE(has(PLACE_FRONT) && has(PLACE_BACK)) << "a front and a back sewn together";
     const std::string shot = env.Path("skirt.png"), before = env.Path("placed.pleq"),
                       after = env.Path("draped.pleq");
     Outcome placed = DrapeView("--body " + body + " --cloth " + style + " --save " + before);
@@ -141,7 +177,7 @@ TEST(DrapeViewProgramTest, TheSampleSkirtDrapesOnTheSampleBody)
                   "");
         CCloth3d* cloth = scene.FindCloth();
         ASSERT_NE(cloth, nullptr);
-        ASSERT_EQ(cloth->pieces.GetSize(), 2);
+        ASSERT_EQ(cloth->pieces.GetSize(), int(expected.size()));
         // The body's middle, from the torso alone.
         double middle = 0.0;
         int count = 0;
@@ -155,13 +191,18 @@ TEST(DrapeViewProgramTest, TheSampleSkirtDrapesOnTheSampleBody)
         middle /= count;
         CVector3d low, high;
         scene.GetBodyBounds(low, high);
-        for (int piece = 0; piece < 2; ++piece) {
-            SCOPED_TRACE(piece == 0 ? "front" : "back");
+        for (int piece = 0; piece < cloth->pieces.GetSize(); ++piece) {
+            const Piece& e = expected[size_t(piece)];
+            // Only a front and a back have a side of the body to lie on.
+            if (e.code != PLACE_FRONT && e.code != PLACE_BACK)
+                continue;
+            SCOPED_TRACE(std::string(e.code == PLACE_FRONT ? "front" : "back") + " piece " +
+                         std::to_string(piece));
             const CMesh3d* p = cloth->pieces[piece];
             // How far before the body's middle (behind it for the back) each node lies.
             float nearest = 1e30f, mean = 0.0f, lowest = 1e30f, highest = -1e30f;
             for (const CVertex3d* v : p->vertices) {
-                const float side = piece == 0 ? float(v->z - middle) : float(middle - v->z);
+                const float side = e.code == PLACE_FRONT ? float(v->z - middle) : float(middle - v->z);
                 nearest = std::min(nearest, side);
                 mean += side / float(p->vertices.GetSize());
                 lowest = std::min(lowest, v->y);
@@ -171,6 +212,9 @@ TEST(DrapeViewProgramTest, TheSampleSkirtDrapesOnTheSampleBody)
                 EXPECT_GT(nearest, 10.0f);
                 continue;
             }
+            // A piece that no stitch holds falls free; the sewn ones make the skirt.
+            if (!e.sewn)
+                continue;
             // Sewn at the sides, each piece still covers its own side, and it hangs on the
             // body instead of falling past it.
             EXPECT_GT(mean, 8.0f);
