@@ -10,6 +10,8 @@
 #include "basix/base/PlaneGeometry.h"
 #include "basix/curves/Chain.h"
 #include "basix/seam/SeamGrading.h"
+#include "basix/seam/SeamImplements.h"
+#include "basix/seam/SeamNotches.h"
 #include "basix/seam/SeamPasses.h"
 #include "basix/seam/SegmentPoints.h"
 
@@ -677,4 +679,28 @@ void BaseSeam(CBaseCont& seam, CBaseCont& base, int, int baseOnly)
         regrade_seam_points(&seam);
     seam.SetChanged();
     base.SetChanged();
+}
+
+int BaseFullSeam(CBaseCont& base, CBaseCont& seam, int notchMode, int first, int last, int baseOnly,
+                 CBaseCont* gradingRef)
+{
+    // A place or width that is no number would give a seam of no numbers: none at all.
+    if (!AllFinite(base) || !AllFinite(seam))
+        return 0;
+    base.create_seam_sgn();
+    if (!has_seam_width(&base))
+        return 0;
+    if (first != last)
+        for (int i : {first, last})
+            if (i >= 0 && i < seam.GetSize())
+                seam[i]->set_splined(0);
+    if (!baseOnly)
+        separate_collapsed_points(&seam);
+    BaseSeam(seam, base, 1, baseOnly);
+    if (baseOnly)
+        take_grading_from(&seam, gradingRef ? gradingRef : &base);
+    pro_point_imp(seam, base);
+    seam_set_notches(seam, base, notchMode);
+    align_seam_start(&seam, &base);
+    return 1;
 }

@@ -7,6 +7,13 @@
 
 class CBaseCont;
 
+// The seam line of base built in seam (a copy of base) in every size of both sets, with
+// base's darts, axes and notches carried onto it; 0, seam untouched, when no point has a
+// width. Points first and last of seam become corners when they differ. baseOnly builds
+// the base size alone and takes the other sizes' grading from gradingRef (base when null).
+BASIX_API int BaseFullSeam(CBaseCont& base, CBaseCont& seam, int notchMode, int first, int last, int baseOnly,
+                           CBaseCont* gradingRef);
+
 // Builds the seam line in place on seam from the widths its own points carry; base is
 // only marked changed. The third argument is not read. baseOnly builds the base size alone.
 // A contour with a place or width that is not a finite number is left as it is.

@@ -63,6 +63,8 @@ TEST(ExportedNames, CallersSeeTheClassesNotTheHelpers)
         "add_point_to_segment(CBaseCont*, CBasePoint*, double, double, int, int, int, int, int)",
         "BaseSeam(CBaseCont&, CBaseCont&, int, int)",
         "pro_point_imp(CBaseCont&, CBaseCont&)",
+        "BaseFullSeam(CBaseCont&, CBaseCont&, int, int, int, int, CBaseCont*)",
+        "seam_set_notches(CBaseCont&, CBaseCont&, int)",
     };
     for (const std::string& name : exported)
         EXPECT_NE(symbols.find(name), std::string::npos) << name << " is not exported";
@@ -81,6 +83,11 @@ TEST(ExportedNames, CallersSeeTheClassesNotTheHelpers)
         " grade_between_points(",
         " take_grading_from(",
         " copy_point_grading(",
+        " init_all_notches_con(",
+        " add_notch_to_segment(",
+        " add_notch_to_seg(",
+        " init_notch(",
+        " find_point_by_pos(",
     };
     for (const std::string& name : hidden)
         EXPECT_EQ(symbols.find(name), std::string::npos) << name << " is exported";
