@@ -5,9 +5,11 @@
 //
 //   ninja -C build -j3 basix_seam_bench && build/bench/basix_seam_bench
 //
-// Figures (2027-01-02, shared 15-core machine under other builds): 500 points 55 ms (goal
-// 50 ms: not met; most of it is the walks by true length for the curve tangents at every
-// vertex in 40 sizes), 2,000 points 227 ms (4.1 times), 20 to 23 times GEOS's buffers.
+// Figures (2027-01-02, shared 15-core machine under other builds): 500 points 37.8 ms (goal
+// 50 ms; was 50.5 to 55 ms before a spline piece kept its polynomial's coefficients and its
+// length integrals took the plain root of the derivative: the walks by true length for
+// the curve tangents in 40 sizes were most of it), 2,000 points 167 ms (4.4 times), 14 to
+// 17 times GEOS's buffers.
 
 #include <benchmark/benchmark.h>
 

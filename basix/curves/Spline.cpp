@@ -307,7 +307,9 @@ CBaseSpline::CBaseSpline(double px, double py, double chx, double chy, double tx
                          double dty)
     : h(1.0), x0(px), y0(py), cx(chx), cy(chy), t0x(tx), t0y(ty), tdx(dtx), tdy(dty), lengthScale(1.0),
       lengthKnown(0), lengthValue(0.0)
-{}
+{
+    SetCoefficients();
+}
 
 CBaseSpline::CBaseSpline(int i, CBaseChain* chain) : CBaseSpline(0, 0, 0, 0, 0, 0, 0, 0)
 {
@@ -337,18 +339,29 @@ CBaseSpline::CBaseSpline(int i, CBaseChain* chain) : CBaseSpline(0, 0, 0, 0, 0, 
     t0y = image->get_v2(k - 1);
     tdx = image->get_v1(k) - t0x;
     tdy = image->get_v2(k) - t0y;
+    SetCoefficients();
 }
 
 // P(t) = P0 + a t + b t^2 + c t^3.
-void CBaseSpline::Coefficients(double& ax, double& ay, double& bx, double& by, double& c3x, double& c3y) const
+void CBaseSpline::SetCoefficients()
 {
     const double L = std::hypot(cx, cy);
-    ax = L * t0x;
-    ay = L * t0y;
-    bx = 3 * cx - 3 * L * t0x - L * tdx;
-    by = 3 * cy - 3 * L * t0y - L * tdy;
-    c3x = -2 * cx + 2 * L * t0x + L * tdx;
-    c3y = -2 * cy + 2 * L * t0y + L * tdy;
+    pax = L * t0x;
+    pay = L * t0y;
+    pbx = 3 * cx - 3 * L * t0x - L * tdx;
+    pby = 3 * cy - 3 * L * t0y - L * tdy;
+    pcx = -2 * cx + 2 * L * t0x + L * tdx;
+    pcy = -2 * cy + 2 * L * t0y + L * tdy;
+}
+
+void CBaseSpline::Coefficients(double& ax, double& ay, double& bx, double& by, double& c3x, double& c3y) const
+{
+    ax = pax;
+    ay = pay;
+    bx = pbx;
+    by = pby;
+    c3x = pcx;
+    c3y = pcy;
 }
 
 void CBaseSpline::si_tg(double t, double* x, double* y, double* tx, double* ty) const
@@ -383,7 +396,9 @@ double CBaseSpline::DfLength(double t) const
 {
     double tx, ty;
     si_tg(t, nullptr, nullptr, &tx, &ty);
-    return std::hypot(tx, ty);
+    // A derivative's components are far from overflow: the plain root is exact enough and
+    // several times cheaper than hypot in the length integrals.
+    return std::sqrt(tx * tx + ty * ty);
 }
 
 namespace {

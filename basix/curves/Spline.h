@@ -80,12 +80,15 @@ private:
     void length();
     double DfLength(double t) const;
     void Coefficients(double& ax, double& ay, double& bx, double& by, double& cx3, double& cy3) const;
+    // The polynomial's coefficients, worked out once: the length walks evaluate it often.
+    void SetCoefficients();
 
     double h;
     double x0, y0;
     double cx, cy;
     double t0x, t0y;
     double tdx, tdy;
+    double pax = 0, pay = 0, pbx = 0, pby = 0, pcx = 0, pcy = 0;
     double lengthScale;
     int lengthKnown;
     double lengthValue;
