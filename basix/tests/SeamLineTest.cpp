@@ -330,3 +330,81 @@ TEST(SeamLine, SeamEndsBesideAnUnseamedSide)
 }
 
 }  // namespace
+
+// A corner at (10, 10) whose legs meet at angle a (measured from the outgoing leg round to
+// the incoming one, as the construction does): the incoming side runs along y = 10 in +x,
+// the outgoing leaves at a - 180 degrees; width 1 outside. Hand-worked corner points.
+TEST(SeamLine, CornerTablesAtSharpFlatAndReflexCorners)
+{
+    struct Case {
+        int type;
+        double a;       // degrees
+        Places corner;  // the seam points within 4 of (10, 10), in order
+    };
+    const double r3 = std::sqrt(3.0), c15 = 1 / std::tan(15 * M_PI / 180),
+                 c75 = 1 / std::tan(75 * M_PI / 180);
+    const std::vector<Case> cases = {
+        // The mitre: the offsets y = 11 and the outgoing offset meet at (10 + cot(a / 2), 11).
+        {100, 30, {{10 + c15, 11}}},
+        {100, 150, {{10 + c75, 11}}},
+        {100, 270, {{9, 11}}},
+        // Both ends perpendicular: (10, 11) and C plus the outgoing left normal.
+        {103, 30, {{10, 11}, {10.5, 10 - r3 / 2}}},
+        {103, 150, {{10, 11}, {10.5, 10 + r3 / 2}}},
+        // Each seam runs to the other side's edge line: (10 + cot a, 11), and on y = 10.
+        {109, 30, {{10 + r3, 11}, {12, 10}}},
+        {109, 150, {{10 - r3, 11}, {12, 10}}},
+        // Reflex: the perpendicular ends (10, 11) and (9, 10) overlap, and the loop between
+        // the offsets is cut at their crossing.
+        {103, 270, {{9, 11}}},
+        {109, 270, {{9, 11}}},
+    };
+    for (const Case& k : cases) {
+        const double d = (k.a - 180) * M_PI / 180;
+        const double nx = 10 + 10 * std::cos(d), ny = 10 + 10 * std::sin(d);
+        Places at = {{0, 0}, {0, 10}, {10, 10}, {nx, ny}};
+        if (k.a > 180)
+            at = {{0, 0}, {0, 10}, {10, 10}, {10, 20}, {20, 20}, {20, 0}};
+        auto base = Contour(at, 1);
+        (*base)[2]->set_seam_type(k.type);
+        CBaseCont seam(*base);
+        BaseSeam(seam, *base, 1, 0);
+        Places near;
+        for (int i = 0; i < seam.GetSize(); ++i)
+            if (std::hypot(seam[i]->get_x() - 10, seam[i]->get_y() - 10) < 4)
+                near.push_back({seam[i]->get_x(), seam[i]->get_y()});
+        ASSERT_EQ(near.size(), k.corner.size()) << k.type << " at " << k.a;
+        for (size_t i = 0; i < near.size(); ++i) {
+            EXPECT_NEAR(near[i][0], k.corner[i][0], 1e-9) << k.type << " at " << k.a << " point " << i;
+            EXPECT_NEAR(near[i][1], k.corner[i][1], 1e-9) << k.type << " at " << k.a << " point " << i;
+        }
+    }
+}
+
+// The mirror construction of type 104 with widths on both sides stops at a turn of 7 pi / 8:
+// beyond it the corner is the mitre of type 100, below it the seam differs.
+TEST(SeamLine, MirrorCornerStopsAtTheFlatLimit)
+{
+    auto seamOf = [](int type, double a) {
+        const double d = (a - 180) * M_PI / 180;
+        auto base = Contour({{0, 0}, {0, 10}, {10, 10}, {10 + 10 * std::cos(d), 10 + 10 * std::sin(d)}}, 1);
+        (*base)[2]->set_seam_type(type);
+        CBaseCont seam(*base);
+        BaseSeam(seam, *base, 1, 0);
+        Places at;
+        for (int i = 0; i < seam.GetSize(); ++i)
+            at.push_back({seam[i]->get_x(), seam[i]->get_y()});
+        return at;
+    };
+    struct Case {
+        double a;
+        bool likeMitre;
+    };
+    for (const Case& k : std::vector<Case>{{157.4, false}, {150, false}, {157.6, true}, {170, true}}) {
+        const Places mirror = seamOf(104, k.a), mitre = seamOf(100, k.a);
+        bool same = mirror.size() == mitre.size();
+        for (size_t i = 0; same && i < mirror.size(); ++i)
+            same = std::hypot(mirror[i][0] - mitre[i][0], mirror[i][1] - mitre[i][1]) < 1e-9;
+        EXPECT_EQ(same, k.likeMitre) << k.a;
+    }
+}
