@@ -51,17 +51,6 @@ CBasePointType NearestCrossing(CBaseChain* chain, CBasePointType a, CBasePointTy
     return best;
 }
 
-// A seam notch's angle in degrees to a tenth, above -180 and up to 180.
-double NormalisedAngle(double degrees)
-{
-    double a = std::round(degrees * 10) / 10;
-    while (a <= -180)
-        a += 360;
-    while (a > 180)
-        a -= 360;
-    return a;
-}
-
 struct SeamNotchRecord {
     CBaseNotch* notch;  // the base notch, read for its attributes and grades
     int atGradePoint;
@@ -229,7 +218,7 @@ bool Place(CBaseCont& seam, const SeamNotchRecord& r)
         const CBaseNotchData& q = placed->GetCurrNotchData();
         const double baseDir = std::atan2(tip.y - at.y, tip.x - at.x);
         const double newDir = std::atan2(q.N_y2[b] - q.N_y1[b], q.N_x2[b] - q.N_x1[b]);
-        placed->angle = NormalisedAngle((baseDir - newDir + placed->angle * kDegree) / kDegree);
+        placed->angle = seam_notch_angle((baseDir - newDir + placed->angle * kDegree) / kDegree);
     } else {
         CBasePoint* G = NearestGradePoint(seam, r.ex[0][bi], r.ey[0][bi]);
         if (!G)
@@ -280,6 +269,19 @@ bool Place(CBaseCont& seam, const SeamNotchRecord& r)
 }
 
 }  // namespace
+
+double seam_notch_angle(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return 0;
+    double a = std::round(degrees * 10) / 10;
+    a = std::fmod(a, 360.0);
+    if (a <= -180)
+        a += 360;
+    if (a > 180)
+        a -= 360;
+    return a;
+}
 
 CBasePointType find_point_by_pos(CBaseCont* cont, CBasePoint* p, double pos, int size,
                                  CBasePointType* tangent, int notchMode)

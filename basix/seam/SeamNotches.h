@@ -25,6 +25,8 @@ CBaseNotch* add_notch_to_seg(CBasePoint* p, CBasePoint* next, double x, double y
                              double length, double width, int notchMode);
 // One size of the notch placed from its line position, walking over p's neighbours.
 void init_notch(CBasePoint* p, CBaseNotch* notch, CBaseCont* cont, int size, int notchMode);
+// A seam notch's angle: degrees to a tenth (half away from zero), above -180 and up to 180.
+double seam_notch_angle(double degrees);
 // The point at chord distance pos along the chain of size from p, its unit tangent in tangent.
 CBasePointType find_point_by_pos(CBaseCont* cont, CBasePoint* p, double pos, int size,
                                  CBasePointType* tangent, int notchMode);

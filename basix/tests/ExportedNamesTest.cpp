@@ -88,6 +88,7 @@ TEST(ExportedNames, CallersSeeTheClassesNotTheHelpers)
         " add_notch_to_seg(",
         " init_notch(",
         " find_point_by_pos(",
+        " seam_notch_angle(",
     };
     for (const std::string& name : hidden)
         EXPECT_EQ(symbols.find(name), std::string::npos) << name << " is exported";

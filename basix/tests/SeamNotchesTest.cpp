@@ -181,6 +181,22 @@ TEST(SeamNotches, FixedNotchOnAGradePointLandsOnTheSeamGradePoint)
     }
 }
 
+TEST(SeamNotches, AnglesToATenthWithinHalfATurn)
+{
+    struct Case {
+        double in, out;
+    };
+    for (const Case& k : std::vector<Case>{{-180.04, 180},
+                                           {180.04, 180},
+                                           {180.06, -179.9},
+                                           {12.25, 12.3},
+                                           {-12.25, -12.3},
+                                           {-180, 180},
+                                           {540.2, 180.2 - 360},
+                                           {-725, -5}})
+        EXPECT_NEAR(seam_notch_angle(k.in), k.out, 1e-9) << k.in;
+}
+
 TEST(SeamNotches, NoBaseNotchesLeaveTheSeamNotchesAlone)
 {
     auto base = Contour(kSquare);
@@ -273,6 +289,14 @@ TEST(FullSeam, FirstAndLastBecomeCorners)
         EXPECT_NEAR(seam[i]->get_x(), probeSeam[i]->get_x(), 1e-9);
         EXPECT_NEAR(seam[i]->get_y(), probeSeam[i]->get_y(), 1e-9);
     }
+    // Without them the curve runs through: a different line.
+    CBaseCont smooth(*base);
+    ASSERT_EQ(BaseFullSeam(*base, smooth, 0, 2, 2, 0, nullptr), 1);
+    bool same = smooth.GetSize() == seam.GetSize();
+    for (int i = 0; same && i < seam.GetSize(); ++i)
+        same =
+            std::hypot(smooth[i]->get_x() - seam[i]->get_x(), smooth[i]->get_y() - seam[i]->get_y()) < 1e-6;
+    EXPECT_FALSE(same);
 }
 
 }  // namespace
