@@ -1,5 +1,6 @@
-// Random graded contours with random signed widths, corner types and curve flags into the
-// seam line: no crash or hang, and a contour of finite places gives a line of finite places.
+// Random graded contours with random signed widths, corner types, curve flags and notches
+// into the full seam: no crash or hang, and a contour of finite places gives a line, and
+// notches, of finite places.
 
 #include <cmath>
 #include <cstddef>
@@ -7,6 +8,7 @@
 
 #include "basix/base/Contour.h"
 #include "basix/seam/Seam.h"
+#include "basix/seam/SeamNotches.h"
 
 namespace {
 
@@ -50,11 +52,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int s = 0; s < sizes; ++s)
             if (s != sizes / 2)
                 base[i]->set_one_point(s, base[i]->get_x() + in.Signed(2), base[i]->get_y() + in.Signed(2));
+    for (int i = 0; i < points; ++i) {
+        const uint8_t n = in.Next();
+        if (!(n & 1))
+            continue;
+        CBasePoint* p = base[i];
+        CBasePoint* q = base.get_next_point(p);
+        const double f = (n >> 1) / 128.0;
+        CBaseNotch* notch =
+            add_notch_to_segment(p, p->get_x() + (q->get_x() - p->get_x()) * f,
+                                 p->get_y() + (q->get_y() - p->get_y()) * f, base, 0.5, 0.1, 0);
+        if (notch) {
+            notch->angle = in.Signed(180);
+            notch->fixed = in.Next() & 1;
+        }
+    }
+    init_all_notches_con(&base, 0, sizes, sizes / 2, parSizes, 0, 0);
     CBaseCont seam(base);
-    BaseSeam(seam, base, 1, baseOnly);
-    for (int i = 0; i < seam.GetSize(); ++i)
+    BaseFullSeam(base, seam, 0, in.Next() % points, in.Next() % points, baseOnly, nullptr);
+    for (int i = 0; i < seam.GetSize(); ++i) {
         for (int s = 0; s < seam[i]->GetSizesNum(); ++s)
             if (!std::isfinite(seam[i]->Get_x(s, 0)) || !std::isfinite(seam[i]->Get_y(s, 0)))
                 __builtin_trap();
+        for (int j = 0; j < seam[i]->notches.GetSize(); ++j) {
+            CBaseNotchData& d = seam[i]->notches[j]->GetCurrNotchData();
+            for (int s = 0; s < sizes; ++s)
+                if (!std::isfinite(d.N_x1[s]) || !std::isfinite(d.N_y2[s]))
+                    __builtin_trap();
+        }
+    }
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/DesignContext.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/PlotDrawTarget.h"
