@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "basix/base/Contour.h"
+#include "basix/base/Implements.h"
 #include "basix/seam/Seam.h"
 #include "basix/seam/SeamNotches.h"
 
@@ -209,6 +210,39 @@ TEST(SeamNotches, NoBaseNotchesLeaveTheSeamNotchesAlone)
     seam_set_notches(seam, *base, 0);
     EXPECT_EQ(Notches(seam).count, 1);
     EXPECT_EQ(kept->GetCurrNotchData().N_x1[0], 123);
+}
+
+// A dart on the top side and a notch on the right side: both reach the seam line.
+TEST(FullSeam, DartAndNotchCarriedTogether)
+{
+    auto base = Contour({{0, 0}, {0, 10}, {4, 10}, {5, 10}, {6, 10}, {10, 10}, {10, 0}});
+    double dx[2] = {5, 5.5}, dy[2] = {6, 6.6}, px[1] = {5}, py[1] = {6};
+    CBaseGradesArray xs(dx, 2), ys(dy, 2), xp(px, 1), yp(py, 1);
+    (*base)[2]->set_imp(new CBaseMatper(xs, ys, xp, yp, 2, 0, 1, 0, 2, 0, 0.5, 1.5, nullptr, 7));
+    add_notch_to_segment((*base)[5], 10, 7, *base, 0.5, 0.1, 0);
+    init_all_notches_con(base.get(), 0, 2, 0, 1, 0, 0);
+    CBaseCont seam(*base);
+    ASSERT_EQ(BaseFullSeam(*base, seam, 0, 0, 0, 0, nullptr), 1);
+    int darts = 0;
+    for (int i = 0; i < seam.GetSize(); ++i)
+        for (CBaseImpList* e = seam[i]->get_imp(); e; e = e->get_next_imp())
+            darts += e->kind == 2;
+    EXPECT_EQ(darts, 1);
+    const Found f = Notches(seam);
+    ASSERT_EQ(f.count, 1);
+    EXPECT_NEAR(f.holder->get_x(), 11, 1e-9);
+    EXPECT_NEAR(f.holder->get_y(), 11, 1e-9);
+    CBaseNotchData& m = f.notch->GetCurrNotchData();
+    // Size 1: the base notch 3 down from (11, 11) at (11, 8), the seam side at x = 12.
+    struct At {
+        int size;
+        double x, y, pos;
+    };
+    for (const At& a : std::vector<At>{{0, 11, 7, 4}, {1, 12, 8, 4}}) {
+        EXPECT_NEAR(m.N_x1[a.size], a.x, 1e-6) << a.size;
+        EXPECT_NEAR(m.N_y1[a.size], a.y, 1e-6) << a.size;
+        EXPECT_NEAR(m.NLinePos[a.size], a.pos, 1e-6) << a.size;
+    }
 }
 
 // What a full seam returns and leaves.
