@@ -206,7 +206,7 @@ bool PlaceOnSkewedLattice(MatchInstance& in, const MatchProfile& pr, int* usedLe
     MatchRunState& r = R();
     const NestingWindowValues& w = Marker().NestingWindow;
     const PieceRecord* p = PieceAt(in.piece);
-    const double wd = PieceWidth(p), ht = PieceHeight(p);
+    const double wd = PieceW(p), ht = PieceH(p);
     const double lw = std::hypot(r.wx, r.wy), lu = std::hypot(r.ux, r.uy);
     // An axis not matched moves by a cell along its vector.
     const double wx = matchY ? r.wx : r.wx / std::max(lw, 1e-9) * r.cell;

@@ -35,6 +35,7 @@
 #include "patrona/edittools/DartCreate.h"
 #include "patrona/edittools/DartTool.h"
 #include "patrona/edittools/PieceLabelBox.h"
+#include "patrona/piece/DesignContext.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/HookSlots.h"
