@@ -664,6 +664,26 @@
 // within reach), a single-precision pass culling the pairs out of reach before the test in
 // double (14 % slower), the piece that took the last place past its cutoff measured first
 // (3 % fewer measures, 3.6 a place).
+// 2027-01-02, afternoon (one core a run, three at once pinned to cores 12-14, other builds
+// beside them; every run counted, density / best known, seeds 0-3, 60 s): tried, none kept.
+// One overlap measure in six (swim, jakobs2, shirts, 30 s) finds the outlines colliding
+// where no circles meet: they all weigh the floor. The deepest corner's depth counted there
+// for pieces of at most 12 points (times the smaller largest radius): albano .981 .975 .982
+// .978, dagli .972 .968 .958 .977, fu .988 .974 .979 .976, jakobs1 .998 x4, jakobs2 .957 .917
+// .977 .978, mao .961 .960 .961 .959, marques .976 .971 .983 .970, shirts .971 .967 .965 .970,
+// swim .921 .926 .946 .948, trousers .974 .978 .984 .982; mean .9700. jakobs2 went past its
+// wall at 23 (22.5 from two seeds, 22.4 in a run before; never at 300 s without it) but mao
+// stopped at .960 from every seed. Counted also where circles meet (no weight lost when
+// they come to meet): albano .978 .976 .979 .973, dagli .980 .971 .974 .953, fu .985 .995
+// .980 .985, jakobs1 .998 x4, jakobs2 .967 .960 .932 .947, mao .961 .968 .973 .970, marques
+// .972 .973 .969 .982, shirts .962 .967 .978 .975, swim .943 .935 .931 .955, trousers .977
+// .988 .982 .975; mean .9715 (albano and marques a point below, in both arms). On swim alone
+// (same afternoon, unchanged engine .938 .941 .933 .958): 16 circles instead of 24 .937 .933
+// .946 .943, the methods' 9 s of the small orders .937 .946 .935 .959, halving the exploring
+// cut after 3 failures instead of 6 .938 .933 .951 .952, compressing from 0.6 of the time
+// instead of 0.8 .937 .947 .934 .945: all within the two points a run swings by. A 60 s
+// jakobs2 run spends 10-17 s at 24.0 and the rest failing 0.05-0.5 % cuts below 23.6 or
+// 23.0; the run that ends at 23.6 gets there by a 0.06 % cut that happened to separate.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
