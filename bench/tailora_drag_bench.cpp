@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "bench/RenderixStyle.h"
+#include "bench/TailoraProgramBench.h"
 #include "datrix/GenFile.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/ui.h"
@@ -42,89 +43,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// Qt off-screen and a settings home of the bench's own, once.
-std::string Home()
-{
-    static const std::string home = [] {
-        const std::filesystem::path dir =
-            std::filesystem::temp_directory_path() / "velmora-tailora-drag-bench";
-        std::filesystem::create_directories(dir);
-        setenv("VELMORA_HOME", dir.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char arg0[] = "tailora_drag_bench";
-        static char* argv[] = {arg0, nullptr};
-        platform::qt::Install(argc, argv);
-        return dir.string();
-    }();
-    return home;
-}
-
-// The generated style written as a .cus file; empty when it does not solve.
-std::string StyleFile()
-{
-    const std::string path = Home() + "/style-40-300.cus";
-    if (std::filesystem::exists(path))
-        return path;
-    CDrawDocument doc;
-    if (!benchstyle::Measured(doc, 40, 300))
-        return "";
-    CGenFile out;
-    if (!out.Open(path.c_str(), 0))
-        return "";
-    doc.Store(out);
-    out.Close();
-    return path;
-}
-
-struct Program {
-    std::unique_ptr<tailora::CTailoraApp> app;
-    tailora::CMainFrame* main = nullptr;
-    explicit Program(const std::string& file)
-    {
-        tailora::ResetTailoraState();
-        app = std::make_unique<tailora::CTailoraApp>();
-        if (!app->InitInstance(file))
-            std::abort();
-        main = app->MainWnd();
-        platform::PumpMessages();
-        if (tailora::StandingSplash() != nullptr)
-            platform::qt::PressKey(*tailora::StandingSplash(), 0x20);
-        platform::PumpMessages();
-    }
-    ~Program()
-    {
-        if (main != nullptr && main->IsWindow()) {
-            for (const auto& c : main->Children())
-                c->Document().SetModifiedFlag(false);
-            if (main->OnClose() && main->IsWindow())
-                main->DestroyWindow();
-        }
-        app->ExitInstance();
-        app.reset();
-        tailora::ResetTailoraState();
-    }
-};
-
-void Percentiles(benchmark::State& state, std::vector<double> ms, const char* name)
-{
-    if (ms.empty())
-        return;
-    std::sort(ms.begin(), ms.end());
-    state.counters[std::string(name) + "_median_ms"] = ms[ms.size() / 2];
-    state.counters[std::string(name) + "_p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-}
+using namespace tailorabench;
 
 // One step of a point drag under the solver: the mouse move to the repainted view. With
 // `former`, the step is taken as the tool took it before: after the move the solver's nodes
 // are rebuilt and the whole style solved again.
 void PointDragStep(benchmark::State& state, bool former)
 {
-    const std::string style = StyleFile();
+    const std::string style = StyleFile(40, 300);
     if (style.empty()) {
         state.SkipWithError("the style does not solve");
         return;
@@ -185,7 +111,7 @@ void BM_PointDragSolveAlone(benchmark::State& state)
     benchstyle::Screen screen;
     CAppData doc;
     double version = 0;
-    const std::string style = StyleFile();
+    const std::string style = StyleFile(40, 300);
     if (style.empty() || !doc.Load(style.c_str(), version)) {
         state.SkipWithError("the style does not load");
         return;
