@@ -181,6 +181,9 @@ private:
     std::optional<RowSet> ReadAll(platform::db::Statement& statement);
     // Runs a writing query inside the caller's transaction: false (reported) on an error.
     bool Write(std::string_view name, const CQueryParamArray& params);
+    // The work inside one transaction, committed when it gives true; false (reported) when
+    // the database is not open, the transaction does not begin or commit, or the work fails.
+    bool Transacted(const std::function<bool()>& work);
     AddResult AddToPattern(bool size, std::int32_t countryId, std::int32_t patternTypeId, std::int32_t id);
 
     std::string m_path;

@@ -51,70 +51,74 @@ std::optional<std::vector<CMeasureDatabase::WorkingValue>> CMeasureDatabase::Cop
     return values;
 }
 
-std::optional<CMeasureDatabase::ApplyOutcome> CMeasureDatabase::ApplyValueChanges(
-    std::int32_t countryId, std::int32_t patternTypeId, double unitFactor,
-    const std::vector<ValueChange>& changes)
+bool CMeasureDatabase::Transacted(const std::function<bool()>& work)
 {
     if (!m_db) {
         Fail(SQLITE_CANTOPEN, "The measure database " + m_path + " is not open");
-        return std::nullopt;
+        return false;
     }
     platform::db::Transaction transaction(*m_db);
     if (!transaction.Began()) {
         Fail(transaction.ErrorCode(), transaction.Error());
-        return std::nullopt;
+        return false;
     }
-    ApplyOutcome outcome;
-    for (const ValueChange& c : changes) {
-        // The copy holds the stored value divided by the factor: compared in centimetres.
-        const std::optional<double> shown = Number(c.read);
-        CQueryParamArray params{{"valueprm", c.centimetres},     {"countryidprm", countryId},
-                                {"patternidprm", patternTypeId}, {"sizeidprm", c.sizeId},
-                                {"measureidprm", c.measureId},   {"readprm", DbNull{}}};
-        if (shown)
-            params.back().value = *shown * unitFactor;
-        if (!Write("UpdateMeasureValue", params))
-            return std::nullopt;
-        if (m_db->Changes() > 0) {
-            ++outcome.written;
-            continue;
-        }
-        std::optional<RowSet> still = Call("GetStandardMeasure", {{"countryidprm", countryId},
-                                                                  {"patternidprm", patternTypeId},
-                                                                  {"sizeidprm", c.sizeId},
-                                                                  {"measureidprm", c.measureId}});
-        if (!still)
-            return std::nullopt;
-        if (!still->Empty())
-            outcome.changedMeanwhile.push_back(c.measureName + ", " + c.sizeName);
-    }
+    // Left without a commit, the transaction rolls back whatever the work wrote.
+    if (!work())
+        return false;
     if (!transaction.Commit()) {
         Fail(transaction.ErrorCode(), transaction.Error());
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+std::optional<CMeasureDatabase::ApplyOutcome> CMeasureDatabase::ApplyValueChanges(
+    std::int32_t countryId, std::int32_t patternTypeId, double unitFactor,
+    const std::vector<ValueChange>& changes)
+{
+    ApplyOutcome outcome;
+    const bool done = Transacted([&] {
+        for (const ValueChange& c : changes) {
+            // The copy holds the stored value divided by the factor: compared in centimetres.
+            const std::optional<double> shown = Number(c.read);
+            CQueryParamArray params{{"valueprm", c.centimetres},     {"countryidprm", countryId},
+                                    {"patternidprm", patternTypeId}, {"sizeidprm", c.sizeId},
+                                    {"measureidprm", c.measureId},   {"readprm", DbNull{}}};
+            if (shown)
+                params.back().value = *shown * unitFactor;
+            if (!Write("UpdateMeasureValue", params))
+                return false;
+            if (m_db->Changes() > 0) {
+                ++outcome.written;
+                continue;
+            }
+            std::optional<RowSet> still = Call("GetStandardMeasure", {{"countryidprm", countryId},
+                                                                      {"patternidprm", patternTypeId},
+                                                                      {"sizeidprm", c.sizeId},
+                                                                      {"measureidprm", c.measureId}});
+            if (!still)
+                return false;
+            if (!still->Empty())
+                outcome.changedMeanwhile.push_back(c.measureName + ", " + c.sizeName);
+        }
+        return true;
+    });
+    if (!done)
+        return std::nullopt;
     Succeed();
     return outcome;
 }
 
 std::optional<std::int32_t> CMeasureDatabase::CreateSize(const std::string& name, std::int32_t sizeTypeId)
 {
-    if (!m_db) {
-        Fail(SQLITE_CANTOPEN, "The measure database " + m_path + " is not open");
-        return std::nullopt;
-    }
-    platform::db::Transaction transaction(*m_db);
-    if (!transaction.Began()) {
-        Fail(transaction.ErrorCode(), transaction.Error());
-        return std::nullopt;
-    }
-    if (!Write("AddSize", {{"sizenameprm", name}, {"sizetypeidprm", sizeTypeId}}))
-        return std::nullopt;
-    const auto id = static_cast<std::int32_t>(m_db->LastInsertId());
-    if (!transaction.Commit()) {
-        Fail(transaction.ErrorCode(), transaction.Error());
-        return std::nullopt;
-    }
-    return id;
+    std::optional<std::int32_t> id;
+    const bool done = Transacted([&] {
+        if (!Write("AddSize", {{"sizenameprm", name}, {"sizetypeidprm", sizeTypeId}}))
+            return false;
+        id = static_cast<std::int32_t>(m_db->LastInsertId());
+        return true;
+    });
+    return done ? id : std::nullopt;
 }
 
 std::optional<std::int32_t> CMeasureDatabase::CreateMeasure(const std::string& name,
@@ -122,69 +126,57 @@ std::optional<std::int32_t> CMeasureDatabase::CreateMeasure(const std::string& n
                                                             const std::string& imagePath,
                                                             const std::string& description)
 {
-    if (!m_db) {
-        Fail(SQLITE_CANTOPEN, "The measure database " + m_path + " is not open");
-        return std::nullopt;
-    }
-    platform::db::Transaction transaction(*m_db);
-    if (!transaction.Began()) {
-        Fail(transaction.ErrorCode(), transaction.Error());
-        return std::nullopt;
-    }
-    if (!Write("AddImage", {{"imagenameprm", imageName}, {"imagepathprm", imagePath}}))
-        return std::nullopt;
-    const auto imageId = static_cast<std::int32_t>(m_db->LastInsertId());
-    if (!Write("AddMeasure",
-               {{"measurenameprm", name}, {"imageidprm", imageId}, {"descriptionprm", description}}))
-        return std::nullopt;
-    const auto id = static_cast<std::int32_t>(m_db->LastInsertId());
-    if (!transaction.Commit()) {
-        Fail(transaction.ErrorCode(), transaction.Error());
-        return std::nullopt;
-    }
-    return id;
+    std::optional<std::int32_t> id;
+    const bool done = Transacted([&] {
+        if (!Write("AddImage", {{"imagenameprm", imageName}, {"imagepathprm", imagePath}}))
+            return false;
+        const auto imageId = static_cast<std::int32_t>(m_db->LastInsertId());
+        if (!Write("AddMeasure",
+                   {{"measurenameprm", name}, {"imageidprm", imageId}, {"descriptionprm", description}}))
+            return false;
+        id = static_cast<std::int32_t>(m_db->LastInsertId());
+        return true;
+    });
+    return done ? id : std::nullopt;
 }
 
 CMeasureDatabase::AddResult CMeasureDatabase::AddToPattern(bool size, std::int32_t countryId,
                                                            std::int32_t patternTypeId, std::int32_t id)
 {
-    if (!m_db) {
-        Fail(SQLITE_CANTOPEN, "The measure database " + m_path + " is not open");
+    AddResult result = AddResult::Added;
+    // A pair the pattern has already adds nothing: its transaction commits nothing.
+    if (!Transacted([&] {
+            const CQueryParamArray pair{{"countryidprm", countryId}, {"patternidprm", patternTypeId}};
+            std::optional<RowSet> has =
+                size ? Call("PatternHasSize", {pair[0], pair[1], {"sizeidprm", id}})
+                     : Call("PatternHasMeasure", {pair[0], pair[1], {"measureidprm", id}});
+            if (!has)
+                return false;
+            if (!has->Empty()) {
+                result = AddResult::AlreadyThere;
+                return true;
+            }
+            // The other ids of the pair: its measures for a size, its sizes for a measure.
+            std::optional<RowSet> others =
+                size ? Call("MeasuresOfCountryAndPattern", {pair[0], pair[1], {"unitsprm", 1.0}})
+                     : Call("AllSizesOfCountryAndPattern", {pair[0], pair[1], {"unitsprm", 1.0}});
+            if (!others)
+                return false;
+            std::vector<std::int32_t> otherIds;
+            for (std::size_t r = 0; r < others->rows.size(); ++r)
+                otherIds.push_back(others->Id(r, size ? "MeasureId" : "SizeId"));
+            if (otherIds.empty())
+                otherIds.push_back(-1);
+            for (const std::int32_t other : otherIds) {
+                const std::int32_t sizeId = size ? id : other, measureId = size ? other : id;
+                if (!Write("AddMeasureValue",
+                           {pair[0], pair[1], {"sizeidprm", sizeId}, {"measureidprm", measureId}}))
+                    return false;
+            }
+            return true;
+        }))
         return AddResult::Failed;
-    }
-    platform::db::Transaction transaction(*m_db);
-    if (!transaction.Began()) {
-        Fail(transaction.ErrorCode(), transaction.Error());
-        return AddResult::Failed;
-    }
-    const CQueryParamArray pair{{"countryidprm", countryId}, {"patternidprm", patternTypeId}};
-    std::optional<RowSet> has = size ? Call("PatternHasSize", {pair[0], pair[1], {"sizeidprm", id}})
-                                     : Call("PatternHasMeasure", {pair[0], pair[1], {"measureidprm", id}});
-    if (!has)
-        return AddResult::Failed;
-    if (!has->Empty())
-        return AddResult::AlreadyThere;
-    // The other ids of the pair: its measures for a size, its sizes for a measure.
-    std::optional<RowSet> others =
-        size ? Call("MeasuresOfCountryAndPattern", {pair[0], pair[1], {"unitsprm", 1.0}})
-             : Call("AllSizesOfCountryAndPattern", {pair[0], pair[1], {"unitsprm", 1.0}});
-    if (!others)
-        return AddResult::Failed;
-    std::vector<std::int32_t> otherIds;
-    for (std::size_t r = 0; r < others->rows.size(); ++r)
-        otherIds.push_back(others->Id(r, size ? "MeasureId" : "SizeId"));
-    if (otherIds.empty())
-        otherIds.push_back(-1);
-    for (const std::int32_t other : otherIds) {
-        const std::int32_t sizeId = size ? id : other, measureId = size ? other : id;
-        if (!Write("AddMeasureValue", {pair[0], pair[1], {"sizeidprm", sizeId}, {"measureidprm", measureId}}))
-            return AddResult::Failed;
-    }
-    if (!transaction.Commit()) {
-        Fail(transaction.ErrorCode(), transaction.Error());
-        return AddResult::Failed;
-    }
-    return AddResult::Added;
+    return result;
 }
 
 CMeasureDatabase::AddResult CMeasureDatabase::AddSizeToPattern(std::int32_t countryId,
