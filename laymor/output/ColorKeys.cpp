@@ -84,14 +84,20 @@ const std::array<platform::Color, kColorPaletteSize>& ColorPalette()
     return palette;
 }
 
+bool TooDarkForInk(platform::Color c)
+{
+    return std::max({platform::GetRValue(c), platform::GetGValue(c), platform::GetBValue(c)}) < 128;
+}
+
 platform::Color RandomPaletteColor(const std::vector<platform::Color>& taken)
 {
-    // Never the board's nor the marker's own colour: a piece drawn in it could not be seen.
+    // Never the board's nor the marker's own colour: a piece drawn in it could not be seen;
+    // nor one so dark that the piece's black outline and texts vanish in it.
     const platform::Color window = platform::GetSysColor(platform::COLOR_WINDOW);
     const platform::Color marker = GetDrawColor(ColorMarkerBackground);
     std::vector<platform::Color> visible, free;
     for (platform::Color c : ColorPalette())
-        if (c != window && c != marker) {
+        if (c != window && c != marker && !TooDarkForInk(c)) {
             visible.push_back(c);
             if (std::find(taken.begin(), taken.end(), c) == taken.end())
                 free.push_back(c);

@@ -18,6 +18,8 @@ const std::array<platform::Color, kColorPaletteSize>& ColorPalette();
 
 // One of the palette colours, picked at random among those not taken (among all when
 // every one is).
+// A colour whose every channel is below half: black lines and texts cannot be read on it.
+bool TooDarkForInk(platform::Color c);
 platform::Color RandomPaletteColor(const std::vector<platform::Color>& taken = {});
 
 struct ColorKey {

@@ -37,20 +37,25 @@ TEST_F(ColorKeysTest, NewKeysTakeColoursNoOtherKeyHas)
 }
 
 // A piece in the marker's own colour could not be seen on it: no new key is given it, nor
-// the board's, even with every other colour taken.
+// the board's, nor one so dark that the piece's black outline and texts vanish in it (black
+// among them), even with every other colour taken.
 TEST_F(ColorKeysTest, NoNewKeyTakesTheMarkersOrTheBoardsColour)
 {
     const platform::Color marker = laymor::GetDrawColor(laymor::ColorMarkerBackground);
     const platform::Color window = platform::GetSysColor(platform::COLOR_WINDOW);
+    ASSERT_TRUE(laymor::TooDarkForInk(platform::RGB(0, 0, 0)));
+    ASSERT_TRUE(laymor::TooDarkForInk(platform::RGB(64, 64, 64)));
+    ASSERT_FALSE(laymor::TooDarkForInk(platform::RGB(128, 0, 0)));
     std::vector<platform::Color> allButTheTwo;
     for (platform::Color c : laymor::ColorPalette())
-        if (c != marker && c != window)
+        if (c != marker && c != window && !laymor::TooDarkForInk(c))
             allButTheTwo.push_back(c);
     for (const std::vector<platform::Color>& taken : {std::vector<platform::Color>{}, allButTheTwo})
         for (int run = 0; run < 50; ++run) {
             const platform::Color c = laymor::RandomPaletteColor(taken);
             ASSERT_NE(c, marker) << run;
             ASSERT_NE(c, window) << run;
+            ASSERT_FALSE(laymor::TooDarkForInk(c)) << run;
         }
 }
 
