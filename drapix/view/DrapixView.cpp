@@ -17,6 +17,7 @@
 #include "drapix/scene/SceneGraph.h"
 #include "drapix/view/Snapshot.h"
 #include "platform/cursor.h"
+#include "platform/StateReset.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/uithread.h"
@@ -26,8 +27,11 @@ namespace {
 
 constexpr double kPi = 3.14159265359;
 
-// The refinement-running flag is one for every view: one refined redraw at a time.
+// The refinement-running flag is one for every view: one refined redraw at a time. A
+// view that went while refining must not keep the next run's views from refining.
 int g_refining = 0;
+void ResetRefining() { g_refining = 0; }
+VELMORA_STATE_RESET(Tools, ResetRefining);
 
 float SpeedFor(float z) { return std::fabs(z) > 1.0f ? std::fabs(z) * 0.0015f : 1.0f; }
 
