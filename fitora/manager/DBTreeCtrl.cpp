@@ -1,5 +1,6 @@
 #include "fitora/manager/DBTreeCtrl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -600,10 +601,18 @@ int CDBTreeCtrl::RemoveSelectedFiles()
         }
     int all = 1;
     std::vector<std::string> kept;
+    std::vector<long> removed;
     for (std::size_t i = 0; i < m_selection.sets.size(); ++i) {
         const Item item = i < m_selection.items.size() ? m_selection.items[i] : kNone;
-        if (m_database->RemoveFile(m_selection.sets[i].fileId)) {
+        const long fileId = m_selection.sets[i].fileId;
+        // The same style picked under two clients is removed once.
+        if (std::find(removed.begin(), removed.end(), fileId) != removed.end())
+            continue;
+        if (m_database->RemoveFile(fileId)) {
+            removed.push_back(fileId);
             DeleteItem(item);
+            // A style of several clients stands under each of them.
+            DeleteFileItems(GetRootItem(), fileId);
         } else {
             // The item stays while its style is still in the database.
             all = 0;
@@ -625,6 +634,18 @@ int CDBTreeCtrl::RemoveSelectedFiles()
     m_selection.Clear();
     RefreshViews(1);
     return all;
+}
+
+void CDBTreeCtrl::DeleteFileItems(Item item, long fileId)
+{
+    while (item != kNone) {
+        const Item next = GetNextSiblingItem(item);
+        if (IsFileItem(item) && RecordIdOf(item) == fileId)
+            DeleteItem(item);
+        else if (!IsPerson(item))
+            DeleteFileItems(GetChildItem(item), fileId);
+        item = next;
+    }
 }
 
 CDBTreeCtrl::Item CDBTreeCtrl::AddPerson()

@@ -102,6 +102,8 @@ private:
     int FillTree();
     int ExpandFromDatabase(Item item);
     void ExpandBelow(Item parent);
+    // Deletes the items of a style wherever they stand at and below the item's row.
+    void DeleteFileItems(Item item, long fileId);
     void AddRecordItems(platform::db::Statement& recordset, int topLevel);
     void KeepData(Item item, std::unique_ptr<CDBTable> data);
     CDBTable* Data(Item item) const;

@@ -515,6 +515,40 @@ TEST_F(ManagerTest, TheGridShowsValuesInTheUnitAndStoresCentimetres)
     EXPECT_EQ(Values(m_fileId, dana)[0], (std::pair<std::string, double>{"Hip", 25.4}));
 }
 
+// A style of two clients removed under one of them leaves neither client's item behind.
+TEST_F(ManagerTest, RemoveFileUnderOneClientTakesTheStyleFromEveryClient)
+{
+    AddPerson("Dana", 30.0);
+    {
+        std::unique_ptr<platform::db::Connection> other = Other();
+        for (const char* name : {"Bea", "Cid"}) {
+            platform::db::Statement add = other->Prepare("INSERT INTO Clients (ClientName) VALUES (:name);");
+            ASSERT_TRUE(add.Bind(":name", std::string_view(name)) && add.Run()) << other->LastError();
+            platform::db::Statement relate =
+                other->Prepare("INSERT INTO ClientFileRelations (ClientId, FileId) VALUES (:cid, :fid);");
+            ASSERT_TRUE(relate.Bind(":cid", other->LastInsertId()) &&
+                        relate.Bind(":fid", std::int64_t{m_fileId}) && relate.Run())
+                << other->LastError();
+        }
+    }
+    std::vector<std::string> after;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        auto& frame = dynamic_cast<CDBFrameWnd&>(d);
+        CDBTreeCtrl& tree = *frame.Tree();
+        ASSERT_EQ(tree.LoadTree("Clients"), 1);
+        tree.UserClickItem(Find(tree, "skirt"));
+        EXPECT_TRUE(d.UserChooseMenuItem(CDBTreeCtrl::ID_REMOVE_FILE));
+        after = Labels(tree);
+        d.EndDialog(-1);
+    });
+    CGenStrArray paths;
+    CQRServerObj server;
+    EXPECT_EQ(server.GetMultiDimSet(paths, nullptr), 0);
+    EXPECT_EQ(after, (std::vector<std::string>{"Clients", "  Bea", "  Cid"}));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Counts()["Files"], 0);
+}
+
 // Remove File keeps the items of the styles the database did not remove, and says which.
 TEST_F(ManagerTest, RemoveFileKeepsTheStylesThatWereNotRemoved)
 {
