@@ -46,13 +46,17 @@ TEST(ClothSolverTest, TheTubeClosesItsSeamsAndSettlesOnTheBody)
         EXPECT_EQ(d.tube->solver->openStitches, 0);
         EXPECT_LT(LargestStitchGap(*d.tube), 2.0f);
         EXPECT_LE(deepest, float(d.scene.simParams.GetReal(2)));
-        // Measured: about 3 % of the peak after 50 frames (a frictionless ring on a cone
-        // bobs slowly under the weak default damping: only world damping and the
-        // contacts' restitution take the bobbing's energy out; 1 % comes after some 75 to
-        // 90 frames). World damping 0.03 through the acceleration factor 0.4 keeps at
-        // least exp(-2 x 0.012 x 4.0) = 0.91 of the energy a frame (frames of 3.6 to 4.0
-        // time units), so from the peak at frame 4 even a cloth that gave back nothing
-        // would hold 1.2 % of it at frame 50.
+        // Measured: 3.0 % of the peak (frame 5, as the seams close) after 50 frames. The
+        // welded tube slides 18 down the frictionless hip and bobs there, about 25 frames
+        // to and fro. Over frames 7 to 50 gravity gives 53.7 of this test's energy units;
+        // world damping takes 25.9, stretch and bend damping 11.0 each, the contacts 14.3:
+        // their restitution takes 32.3, but the inward force taken off a node anywhere in
+        // the contact band, moving out or in, gives 18.0 back. After frame 50 the band
+        // gives back more than the restitution takes, and some 0.4 to 0.8 % of the peak
+        // stays jittering in it; the energy stays below 1 % from frame 82. Restitution
+        // 1.0 or 0.9 leaves 5.3 or 3.1 % at frame 50. World damping 0.03 through the
+        // acceleration factor 0.4 keeps exp(-2 x 0.012 x 3.9) = 0.91 of the energy a
+        // frame (frames of 3.6 to 4.0 time units): alone it would leave 1.5 % of the peak.
         EXPECT_LT(energy, 0.05 * peak);
         std::vector<float> frame;
         EXPECT_EQ(d.tube->Frames().CopyFrame(frame), 50);
