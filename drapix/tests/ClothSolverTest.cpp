@@ -237,6 +237,42 @@ TEST(ClothSolverTest, NodesInTheContactBandTouchTheFaceAndBounceSoftly)
     EXPECT_EQ(cloth.solver->TestNodeAgainstFace(&face, cloth.solver->nodes[0]), 0);
 }
 
+// A contact takes the inward part of the force whichever way the node moves, and turns
+// only an inward speed round (by the restitution: 1.15 sends 0.15 of it back out, 1.0
+// stops it); what lies along the face is kept.
+TEST(ClothSolverTest, AContactTakesTheInwardForceAndTurnsAnInwardSpeedRound)
+{
+    struct Case {
+        double restitution;
+        float speed, force;            // along the face normal, before
+        float speedAfter, forceAfter;  // after
+    } cases[] = {
+        {1.15, -1.0f, -2.0f, 0.15f, 0.0f}, {1.15, 0.15f, -2.0f, 0.15f, 0.0f},
+        {1.15, -1.0f, 2.0f, 0.15f, 2.0f},  {1.15, 0.5f, 2.0f, 0.5f, 2.0f},
+        {1.0, -1.0f, -2.0f, 0.0f, 0.0f},   {0.9, -1.0f, -2.0f, -0.1f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        CVertex3d p(0, 0, 0), q(10, 0, 0), r(0, 0, -10);
+        CFace3d face(&p, &q, &r);  // normal +y
+        face.ComputeNormal();
+        CCloth3d cloth;
+        cloth.vertices.Add(new CVertex3d(2, 0.3f, -2));
+        cloth.solver->BuildNetwork();
+        cloth.solver->params.SetReal(6, c.restitution);
+        CSimNode* n = cloth.solver->nodes[0];
+        ASSERT_EQ(cloth.solver->TestNodeAgainstFace(&face, n), 1);
+        n->velocity.Set(0.3f, c.speed, -0.2f);
+        n->force.Set(0.7f, c.force, 0.4f);
+        cloth.solver->ApplyContacts();
+        EXPECT_NEAR(n->velocity.y, c.speedAfter, 1e-6f) << c.restitution << " " << c.speed << " " << c.force;
+        EXPECT_NEAR(n->force.y, c.forceAfter, 1e-6f) << c.restitution << " " << c.speed << " " << c.force;
+        EXPECT_EQ(n->velocity.x, 0.3f);
+        EXPECT_EQ(n->velocity.z, -0.2f);
+        EXPECT_EQ(n->force.x, 0.7f);
+        EXPECT_EQ(n->force.z, 0.4f);
+    }
+}
+
 TEST(ClothSolverTest, TheStepGrowsAsTheClothCalms)
 {
     struct Case {
