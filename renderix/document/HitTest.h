@@ -58,6 +58,8 @@ public:
     CGeometry* GetHitGeometry() const { return m_pGeometry; }
     CSegment* GetHitStitchSeg() const { return m_pStitchSeg; }
     int GetProjected() const { return m_projected; }
+    // Where a line crosses the hit geometry, when the test found a crossing (mode 0x20).
+    const CPointType& GetProjection() const { return m_projection; }
     const CPointType& GetTestPoint() const { return m_point; }
     double GetSnapDist() const { return m_snap; }
     void SetSnapDist(double snap) { m_snap = snap; }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,6 +40,19 @@ public:
     }
 
 protected:
+    // What cus-dump lists of a style, or its error.
+    static std::string CusDump(const std::string& path)
+    {
+        std::string out;
+        const std::string command = std::string(CUS_DUMP_TOOL) + " '" + path + "' 2>&1";
+        if (FILE* p = popen(command.c_str(), "r")) {
+            std::array<char, 4096> buffer{};
+            for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), p)) > 0;)
+                out.append(buffer.data(), n);
+            pclose(p);
+        }
+        return out;
+    }
     static std::filesystem::path SourceRoot() { return platform::testing::SourceRoot(); }
     static std::filesystem::path SampleStyle() { return SourceRoot() / "samples/styles/skirt.cus"; }
 

@@ -21,21 +21,10 @@ using renderix::testing::SameStream;
 using renderix::testing::Stream;
 using tailoratest::TailoraProgramTest;
 
-// What cus-dump lists of a style, or its error.
-std::string Dump(const std::string& path)
-{
-    std::string out;
-    const std::string command = std::string(CUS_DUMP_TOOL) + " '" + path + "' 2>&1";
-    if (FILE* p = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer{};
-        for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), p)) > 0;)
-            out.append(buffer.data(), n);
-        pclose(p);
-    }
-    return out;
-}
-
-using DocumentScenarioTest = TailoraProgramTest;
+class DocumentScenarioTest : public TailoraProgramTest {
+protected:
+    static std::string Dump(const std::string& path) { return CusDump(path); }
+};
 
 TEST_F(DocumentScenarioTest, OpenSaveAsAndOpenAgainGiveBackTheStreamAndThePixels)
 {

@@ -404,6 +404,46 @@ void CToolView::OnDimToolDown()
     Invalidate();
 }
 
+namespace {
+
+// A geometry point the hit found (a line's or a crossing's position is none).
+CPointType* HitGeometryPoint(const CHitTest& hit)
+{
+    if (hit.GetHitPieceLine() != nullptr)
+        return nullptr;
+    auto* point = dynamic_cast<CPointType*>(hit.GetHitObject());
+    if (point == nullptr)
+        return nullptr;
+    switch (static_cast<int>(point->GetType())) {
+    case OBJ_POINTTYPE:
+    case OBJ_POINTINFO:
+    case OBJ_BUTTN:
+    case OBJ_NOTCH: return point;
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+CDrawLine* CToolView::PointToolLine(CHitTest& hit, CPointType& at)
+{
+    if (auto* line = dynamic_cast<CDrawLine*>(hit.GetHitPieceLine())) {
+        if (!hit.GetProjected())
+            at = line->GetHitPoint();
+        return line;
+    }
+    // The style's own construction lines lie over the pieces: one under the press ties the
+    // new point as a piece's line does.
+    CDrawLineArray* lines = GetDocument()->m_data.GetLines();
+    if (lines == nullptr || hit.GetHitGeometry() != nullptr || HitGeometryPoint(hit) != nullptr)
+        return nullptr;
+    double tolerance = WorldDC().GetSnapDist();
+    CDrawLine* line = lines->TestHitLine(m_ptCur, tolerance, nullptr);
+    if (line != nullptr)
+        at = line->GetHitPoint();
+    return line;
+}
+
 void CToolView::OnPointToolDown(const platform::MouseEvent& e)
 {
     CAppData& d = GetDocument()->m_data;
@@ -413,20 +453,30 @@ void CToolView::OnPointToolDown(const platform::MouseEvent& e)
     hit.SetMode(0x0128);
     const int found = static_cast<int>(hit.HitAnyObject(m_ptCur, nullptr, OBJ_BASE, 0));
     hit.RestoreHitFlags();
-    auto* point = dynamic_cast<CPointType*>(hit.GetHitObject());
-    if (found != kHitPiece || hit.GetHitPiece() == nullptr) {
+    CElement* piece = hit.GetHitPiece();
+    if (found != kHitPiece || piece == nullptr) {
         d.ClearSelection();
         Invalidate();
         return;
     }
-    d.SelectPiece(hit.GetHitPiece(), (e.flags & platform::MK_SHIFT) != 0 ? 1 : 0);
+    CUndoPrm select(UNDO_SELECT_ELEMENT, 0);
+    d.GetUndo().AddUndo(select);
+    d.SelectPiece(piece, (e.flags & platform::MK_SHIFT) != 0 ? 1 : 0);
+    d.GetUndo().EndUndo(nullptr);
+    CPointType* point = HitGeometryPoint(hit);
+    if (point != nullptr) {
+        point->SetSelected(1);
+        m_ptGrab = *point;
+    }
+    // At a crossing of lines and contours the new point goes onto the crossing.
+    CPointType at = hit.GetProjected() ? hit.GetProjection() : m_ptCur;
     CContour* contour = hit.GetHitContour();
     if (point == nullptr && contour != nullptr && hit.GetSegStart() != nullptr &&
         hit.GetSegEnd() != nullptr) {
         // A press on the outline between two points puts a new point there.
         CUndoPrm prm(UNDO_ADD_POINT, 0);
         d.GetUndo().AddUndo(prm);
-        CPointType* added = hit.GetHitPiece()->InsertPoint(&contour->GetHitPoint(), contour);
+        CPointType* added = piece->InsertPoint(&contour->GetHitPoint(), contour);
         if (added == nullptr) {
             d.GetUndo().AbortUndo();
             Invalidate();
@@ -439,18 +489,39 @@ void CToolView::OnPointToolDown(const platform::MouseEvent& e)
         Changed();
         return;
     }
-    if (point == nullptr) {
+    CDrawLine* line = PointToolLine(hit, at);
+    if (point != nullptr && line == nullptr && !hit.GetProjected()) {
+        m_point = point;
+        m_contour = hit.GetHitContour();
+        d.SetCurrentObject(point);
+        CUndoPrm prm(UNDO_DCM_ALL, 0);
+        d.GetUndo().AddUndo(prm);
+        m_nDrag = DragPoint;
+        GetDocument()->SetModifiedFlag(true);
         Invalidate();
         return;
     }
-    m_point = point;
-    m_contour = hit.GetHitContour();
-    m_ptGrab = *point;
-    d.SetCurrentObject(point);
-    CUndoPrm prm(UNDO_DCM_ALL, 0);
+    // A free point of the piece: on a line it is held there by a coincidence, so that the
+    // solver keeps it on the line wherever the line goes.
+    CUndoPrm prm(UNDO_ELEMENTS_EDIT, 0);
     d.GetUndo().AddUndo(prm);
-    m_nDrag = DragPoint;
-    Invalidate();
+    CPointType* free = piece->InsertPoint(&at, nullptr);
+    if (free == nullptr ||
+        (line != nullptr && d.GetDimensions()->AddDimCoincideLine(line, free) == nullptr)) {
+        d.GetUndo().AbortUndo();
+        Invalidate();
+        return;
+    }
+    d.GetUndo().EndUndo(nullptr);
+    if (line != nullptr) {
+        d.GetDCM().SetData(&d);
+        d.GetDCM().Invalidate();
+        d.UpdateDimensionGrid();
+    }
+    free->SetSelected(1);
+    d.SetCurrentObject(free);
+    GetDocument()->SetModifiedFlag(true);
+    Changed();
 }
 
 void CToolView::OnSelectToolDown(const platform::MouseEvent& e)

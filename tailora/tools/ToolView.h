@@ -21,6 +21,7 @@ class CImageFile;
 class CContour;
 class CStitch;
 class CGeometryArray;
+class CDrawLine;
 
 namespace tailora {
 
@@ -114,6 +115,9 @@ private:
     void OnLeftUp(const platform::MouseEvent& e);
     void OnSelectToolDown(const platform::MouseEvent& e);
     void OnPointToolDown(const platform::MouseEvent& e);
+    // The line a press of the point tool lies on: a piece's line the hit found, else one of
+    // the style's construction lines; `at` becomes the place on it (a crossing kept).
+    CDrawLine* PointToolLine(CHitTest& hit, CPointType& at);
     void OnDimToolDown();
     void OnRightDown(const platform::MouseEvent& e);
     // The hit test of a press of the select tool (and the texture tool) at m_ptCur: the hit
