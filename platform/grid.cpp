@@ -50,6 +50,7 @@ void CellGrid::Attach(Window* control)
     if (m_pControl) {
         ShownTables()[m_pControl] = this;
         m_pControl->SetGridRowsMovable(m_rowsMovable);
+        m_pControl->SetGridRowsDraggable(m_rowsDraggable);
     }
     Show();
 }
@@ -226,6 +227,25 @@ void CellGrid::UserDragRows(int first, int last, int before)
     if (!OnMoveRows(first, last, to))
         MoveRows(first, last, to);
 }
+
+void CellGrid::SetRowsDraggable(bool on)
+{
+    m_rowsDraggable = on;
+    if (m_pControl)
+        m_pControl->SetGridRowsDraggable(on);
+    Show();
+}
+
+void CellGrid::UserDragRowOut(int row)
+{
+    if (!m_rowsDraggable || row < 1 || row > GetRowCount())
+        return;
+    if (m_editing)
+        TransferCurrentCell();
+    OnDragRowOut(row);
+}
+
+void CellGrid::OnDragRowOut(int) {}
 
 bool CellGrid::OnMoveRows(int first, int last, int to)
 {
@@ -653,6 +673,10 @@ void CellGrid::OnControlNotify(int code)
         if (e.col >= 0 && e.col < static_cast<int>(m_shownCols.size()))
             UserSpinCell(e.row, m_shownCols[static_cast<std::size_t>(e.col)], e.direction, e.text);
         // The control's editor shows the stepped text (GetEditText); the table stays.
+        return;
+    }
+    if (code == GN_ROWDRAGOUT) {
+        UserDragRowOut(m_pControl->LastRowDrag().first);
         return;
     }
     if (code == GN_ROWSMOVED) {

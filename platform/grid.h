@@ -87,6 +87,10 @@ public:
     // Whether the user may drag whole rows to another place (the control offers it).
     void SetRowsMovable(bool on);
     bool AreRowsMovable() const { return m_rowsMovable; }
+    // Whether the user may drag a row out of the grid onto another window (the control
+    // offers it while rows are not movable); the table runs the drag (OnDragRowOut).
+    void SetRowsDraggable(bool on);
+    bool AreRowsDraggable() const { return m_rowsDraggable; }
 
     std::string GetValueRowCol(int row, int col) const;
     void SetValueRange(int row, int col, const std::string& value);
@@ -163,6 +167,9 @@ public:
     // Rows first..last dragged and dropped in front of row `before` (row count + 1: after
     // the last row); nothing unless rows are movable. Goes through OnMoveRows.
     void UserDragRows(int first, int last, int before);
+    // A row dragged out of the grid: goes through OnDragRowOut; nothing unless rows may be
+    // dragged out.
+    void UserDragRowOut(int row);
     // A key pressed in the grid (VK_ code, MK_ flags): goes through ProcessKeys.
     void UserKey(int vk, unsigned flags = 0);
     // A notification of the grid control: a row clicked or double-clicked, a cell
@@ -189,6 +196,9 @@ protected:
     // when the table has moved them itself (or refuses the move), false to let the kit
     // move them (MoveRows), as the default does.
     virtual bool OnMoveRows(int first, int last, int to);
+    // The user began to drag the row out of the grid: the table starts the drag of what
+    // the row stands for (DoDragDrop); the default does nothing.
+    virtual void OnDragRowOut(int row);
     // The spin buttons of a spin cell (direction 0 up, 1 down); the default does nothing.
     // A table steps the current cell's edit text (SetEditText), which the control shows.
     virtual void OnSpinCell(int row, int col, int direction);
@@ -224,6 +234,7 @@ private:
     bool m_lockFlag = false;
     bool m_titleRowEditable = false;
     bool m_rowsMovable = false;
+    bool m_rowsDraggable = false;
     bool m_recording = true;
     int m_transDepth = 0;
     std::vector<Snapshot> m_undo;

@@ -272,6 +272,12 @@ void Window::UserDragRows(int first, int last, int before)
     NotifyParent(GN_ROWSMOVED);
 }
 
+void Window::UserDragRowOut(int row)
+{
+    m_rowDrag = RowDrag{row, row, -1};
+    NotifyParent(GN_ROWDRAGOUT);
+}
+
 void Window::UserEditCell(int row, int col, const std::string& text)
 {
     m_cellEdit = CellEdit{row, col, text};

@@ -43,6 +43,7 @@ enum Notify : int {
     GN_HEADERCLICK = 0x700,  // a grid control's column heading was clicked (Window::LastCellClick().col)
     GN_CELLSPIN = 0x800,     // a grid control's cell spin buttons were used (Window::LastCellSpin)
     LBN_SCROLL = 0x900,      // the user scrolled a list box (Window::GetTopIndex)
+    GN_ROWDRAGOUT = 0xA00,   // a grid control's row was dragged out of it (Window::LastRowDrag().first)
 };
 
 // ShowWindow commands. Maximise and restore serve top-level windows whose template allows
@@ -287,6 +288,12 @@ public:
     const RowDrag& LastRowDrag() const { return m_rowDrag; }
     void SetGridRowsMovable(bool on) { m_gridRowsMovable = on; }
     bool GridRowsMovable() const { return m_gridRowsMovable; }
+    // The user began to drag a row of a grid control out of it, towards another window;
+    // the parent hears GN_ROWDRAGOUT, and the drag that follows is the parent's. The
+    // control offers it only while its rows may be dragged out (and are not movable).
+    void UserDragRowOut(int row);
+    void SetGridRowsDraggable(bool on) { m_gridRowsDraggable = on; }
+    bool GridRowsDraggable() const { return m_gridRowsDraggable; }
     // How a grid control draws its items: column widths in pixels and each cell's
     // background ([row][column], as the control shows them). Set before the items.
     void SetGridLook(std::vector<int> widths, std::vector<std::vector<Color>> backgrounds);
@@ -408,6 +415,7 @@ protected:
     CellSpin m_cellSpin;
     RowDrag m_rowDrag;
     bool m_gridRowsMovable = false;
+    bool m_gridRowsDraggable = false;
     CellClick m_cellClick;
     std::vector<int> m_gridWidths;
     std::vector<std::vector<Color>> m_gridBackgrounds;

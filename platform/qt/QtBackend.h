@@ -162,6 +162,11 @@ std::string ShownGridHeading(Window& grid, int col);
 // `before`'s upper half (past the last row: below it); the window has taken the move when
 // this returns. False when the grid does not offer its rows for dragging.
 bool DragGridRows(Window& grid, int first, int last, int before);
+// Presses on row `row` of a grid control (as it shows them) and moves the pointer away by
+// `by` pixels with the button held, as a person drags a row out of the grid; the drag the
+// program starts (answered by a drag handler in a scripted run) has ended when this
+// returns. False when the grid does not offer its rows to be dragged out.
+bool DragGridRowOut(Window& grid, int row, Point by);
 // The updates the program makes while it idles (the bars' controls, the buttons' states)
 // run now, as they do when a person pauses.
 void RunIdleUpdates();

@@ -287,8 +287,20 @@ class GridTable : public QTableWidget {
 public:
     using QTableWidget::QTableWidget;
     std::function<void(int first, int last, int before)> rowsDropped;
+    // A row dragged out of the table: the window's drag runs in place of Qt's own.
+    std::function<void(int row)> rowDraggedOut;
+    bool rowsDragOut = false;
 
 protected:
+    void startDrag(Qt::DropActions actions) override
+    {
+        const int row = currentRow();
+        if (!rowsDragOut || !rowDraggedOut || row < 0) {
+            QTableWidget::startDrag(actions);
+            return;
+        }
+        rowDraggedOut(row);
+    }
     void dropEvent(QDropEvent* e) override
     {
         const bool own = e->source() == this || e->source() == nullptr;
@@ -683,6 +695,9 @@ QWidget* ControlPeer::Create(QWidget* container)
                 Guarded("UserDragRows", [&] { m_win.UserDragRows(first, last, before); });
             });
         };
+        table->rowDraggedOut = [this](int row) {
+            Guarded("UserDragRowOut", [&] { m_win.UserDragRowOut(row); });
+        };
         m_grid = table;
         // Cells are typed into; the table model decides what it takes (GN_CELLEDIT).
         m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -962,10 +977,15 @@ void ControlPeer::SyncItems()
             m_grid->setColumnWidth(c, width);
         }
         const bool movable = m_win.GridRowsMovable();
-        m_grid->setDragEnabled(movable);
+        const bool dragOut = !movable && m_win.GridRowsDraggable();
+        if (auto* table = dynamic_cast<GridTable*>(m_grid.data()))
+            table->rowsDragOut = dragOut;
+        m_grid->setDragEnabled(movable || dragOut);
         m_grid->viewport()->setAcceptDrops(movable);
         m_grid->setDropIndicatorShown(movable);
-        m_grid->setDragDropMode(movable ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
+        m_grid->setDragDropMode(movable   ? QAbstractItemView::DragDrop
+                                : dragOut ? QAbstractItemView::DragOnly
+                                          : QAbstractItemView::NoDragDrop);
     }
 }
 

@@ -484,6 +484,36 @@ bool DragGridRows(Window& grid, int first, int last, int before)
     return drop.isAccepted();
 }
 
+bool DragGridRowOut(Window& grid, int row, Point by)
+{
+    QtPeer* peer = QtPeerOf(grid);
+    auto* table = peer ? qobject_cast<QTableWidget*>(peer->Widget()) : nullptr;
+    if (!table || !table->isEnabled() || table->dragDropMode() != QAbstractItemView::DragOnly || row < 0 ||
+        row >= table->rowCount())
+        return false;
+    table->scrollTo(table->model()->index(row, 0));
+    const QPointF at = table->visualRect(table->model()->index(row, 0)).center();
+    QWidget* viewport = table->viewport();
+    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    RunQueuedCommands();
+    // The pointer leaves with the button held, in steps; Qt starts the drag once it has
+    // gone its drag distance, and the drag runs before the move returns.
+    QPointF to = at;
+    for (int step = 1; step <= 4; ++step) {
+        to = at + QPointF(by.x * step / 4.0, by.y * step / 4.0);
+        QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, to, viewport->mapToGlobal(to), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
+    RunQueuedCommands();
+    return true;
+}
+
 bool ClickGridRow(Window& grid, int row, bool add)
 {
     QtPeer* peer = QtPeerOf(grid);

@@ -298,6 +298,49 @@ TEST_F(GridTest, RowsDraggedInTheControlMoveWithTheirHeightsAndTheCurrentCell)
 
 namespace {
 
+// A table that starts the drag of a row dragged out of it.
+class DraggingGrid : public CellGrid {
+public:
+    std::vector<int> dragged;
+    std::vector<std::string> seen;  // the dragged row's text as the drag starts
+
+protected:
+    void OnDragRowOut(int row) override
+    {
+        dragged.push_back(row);
+        seen.push_back(GetValueRowCol(row, 1));
+    }
+};
+
+}  // namespace
+
+TEST_F(GridTest, ARowDraggedOutOfTheControlReachesTheTableOnlyWhileRowsMayLeave)
+{
+    DraggingGrid g;
+    g.SetColCount(1);
+    g.SetRowCount(3);
+    auto control = std::make_unique<Window>();
+    g.Attach(control.get());
+    control->UserDragRowOut(2);
+    g.OnControlNotify(GN_ROWDRAGOUT);
+    EXPECT_TRUE(g.dragged.empty()) << "rows may not leave yet";
+    g.SetRowsDraggable(true);
+    EXPECT_TRUE(control->GridRowsDraggable());
+    // The edit in progress is the table's before the drag starts; the title row and rows
+    // past the last never leave.
+    g.UserTypeInCell(2, 1, "typed");
+    for (int row : {2, 0, 4, 3}) {
+        control->UserDragRowOut(row);
+        g.OnControlNotify(GN_ROWDRAGOUT);
+    }
+    EXPECT_EQ(g.dragged, (std::vector<int>{2, 3}));
+    EXPECT_EQ(g.seen, (std::vector<std::string>{"typed", ""}));
+    g.SetRowsDraggable(false);
+    EXPECT_FALSE(control->GridRowsDraggable());
+}
+
+namespace {
+
 // A table whose spin cells count up or down by one.
 class CountingGrid : public NotedGrid {
 public:

@@ -138,6 +138,8 @@ public:
             edits.push_back(GetDlgItem(id)->LastCellEdit());
         if (id == GridId && code == GN_ROWSMOVED)
             drags.push_back(GetDlgItem(id)->LastRowDrag());
+        if (id == GridId && code == GN_ROWDRAGOUT)
+            draggedOut.push_back(GetDlgItem(id)->LastRowDrag().first);
         if (id == GridId && code == LBN_SELCHANGE)
             selections.push_back(GetDlgItem(id)->GetSelItems());
         if (id == GridId && code == GN_HEADERCLICK)
@@ -146,6 +148,7 @@ public:
     }
     std::vector<Window::CellEdit> edits;
     std::vector<Window::RowDrag> drags;
+    std::vector<int> draggedOut;
     std::vector<std::vector<int>> selections;
     std::vector<int> headings;
 };
@@ -225,6 +228,34 @@ TEST_F(QtScriptTest, RowsDraggedInAGridReachTheWindowAsOneMove)
     EXPECT_EQ(d.drags[0].before, 3);
     EXPECT_EQ(d.drags[1].before, 4);
     // The drop moved nothing by itself: the table shows what its window says.
+    EXPECT_EQ(grid->GetCount(), 4);
+    d.DestroyWindow();
+}
+
+// A grid's row dragged out of it with the mouse: once the pointer has gone Qt's drag
+// distance the window hears which row left, and only while it lets its rows be dragged out.
+TEST_F(QtScriptTest, ARowDraggedOutOfAGridReachesTheWindow)
+{
+    GridDialog d;
+    ASSERT_TRUE(d.CreateIndirect(
+        {"Grid", {0, 0, 300, 200}, {{GridDialog::GridId, ControlKind::Grid, "", {10, 10, 290, 190}}}},
+        nullptr));
+    d.ShowWindow(SW_SHOW);
+    Window* grid = d.GetDlgItem(GridDialog::GridId);
+    grid->SetItems({"Size", "S", "M", "L"});
+    PumpMessages();
+    EXPECT_FALSE(qt::DragGridRowOut(*grid, 2, {-80, 30}));  // rows are not offered
+    grid->SetGridRowsDraggable(true);
+    grid->SetItems({"Size", "S", "M", "L"});
+    PumpMessages();
+    ASSERT_TRUE(qt::DragGridRowOut(*grid, 2, {-80, 30}));
+    ASSERT_TRUE(qt::DragGridRowOut(*grid, 3, {0, 2}));  // too short a way: no drag
+    EXPECT_EQ(d.draggedOut, std::vector<int>{2});
+    // Movable rows move within the grid instead.
+    grid->SetGridRowsMovable(true);
+    grid->SetItems({"Size", "S", "M", "L"});
+    PumpMessages();
+    EXPECT_FALSE(qt::DragGridRowOut(*grid, 1, {-80, 30}));
     EXPECT_EQ(grid->GetCount(), 4);
     d.DestroyWindow();
 }
