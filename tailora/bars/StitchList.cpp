@@ -3,6 +3,7 @@
 #include <string>
 
 #include "datrix/Stitch.h"
+#include "platform/dragdrop.h"
 #include "renderix/document/AppData.h"
 #include "resources/tailora_res/tailora_res.h"
 #include "tailora/document/TailoraDoc.h"
@@ -35,6 +36,7 @@ void CStitchListCtrl::Bind(CAppData* data, CToolView* view)
         m_view->stitchCompleted = [this] { PrepareNewStitch(); };
         m_view->stitchChosen = [this](CStitch* s) { SelectStitch(s); };
     }
+    SetRowsDraggable(m_data != nullptr && m_view != nullptr);
     Refill();
 }
 
@@ -173,6 +175,23 @@ bool CStitchListCtrl::OnLButtonClickedRowCol(int row, int col)
     m_busy = false;
     SetStitchEditing(true);
     return handled;
+}
+
+void CStitchListCtrl::OnDragRowOut(int row)
+{
+    if (m_view == nullptr || m_data == nullptr)
+        return;
+    Choose(row);
+    m_busy = true;
+    ClearSelection();
+    SelectRows(row, row);
+    m_busy = false;
+    CStitch* stitch = GetCurrentStitch();
+    m_view->BeginStitchDrag(stitch);
+    const std::string id = std::to_string(stitch != nullptr ? stitch->GetID() : -1);
+    const platform::MemoryDropData data(kStitchRowFormat, platform::ClipboardBytes(id.begin(), id.end()));
+    if (platform::DoDragDrop(*Control(), data) == platform::DROPEFFECT_NONE)
+        m_view->EndStitchDrag();
 }
 
 bool CStitchListCtrl::OnValidateCell(int row, int col, const std::string& text)

@@ -43,6 +43,9 @@ protected:
     bool OnValidateCell(int row, int col, const std::string& text) override;
     void OnModifyCell(int row, int col) override;
     bool ProcessKeys(int vk, unsigned flags) override;
+    // A row dragged over the view: the row chosen, the drop a pick of a segment for its
+    // stitch (for the next one on the last row).
+    void OnDragRowOut(int row) override;
 
 private:
     CStitch* StitchOf(int row) const;

@@ -8,7 +8,9 @@
 #include "datrix/Element.h"
 #include "datrix/ElementArray.h"
 #include "datrix/Stitch.h"
+#include "platform/dragdrop.h"
 #include "platform/qt/QtBackend.h"
+#include "renderix/testing/DocumentStream.h"
 #include "tailora/bars/StitchList.h"
 #include "tailora/testing/TailoraProgramTest.h"
 #include "tailora/tools/ToolView.h"
@@ -21,6 +23,11 @@ using tailoratest::TailoraProgramTest;
 
 class StitchListScenarioTest : public TailoraProgramTest {
 protected:
+    void TearDown() override
+    {
+        platform::SetDragHandler({});
+        TailoraProgramTest::TearDown();
+    }
     tailora::CToolView& View() { return *dynamic_cast<tailora::CToolView*>(ActiveView()); }
     CStitchListCtrl& List() { return dynamic_cast<tailora::CStitchBar*>(main->Bar(32845))->List(); }
     platform::Window& Grid() { return *List().Control(); }
@@ -31,14 +38,19 @@ protected:
             out.push_back(List().GetValueRowCol(r, CStitchListCtrl::kNameCol));
         return out;
     }
-    // A click a third along segment i of piece e's outline.
-    void PickSegment(int e, int i)
+    // A place a third along segment i of piece e's outline.
+    platform::Point SegmentPlace(int e, int i)
     {
         CContour* outline = ActiveDoc()->m_data.GetElementArray()->GetAt(e)->GetExtContour();
         const CPointType* a = outline->GetPoint(i);
         const CPointType* b = outline->GetPoint((i + 1) % outline->GetSize());
         CPointType third((2 * a->x + b->x) / 3, (2 * a->y + b->y) / 3, 0);
-        const platform::Point p = View().WorldDC().IConv(&third);
+        return View().WorldDC().IConv(&third);
+    }
+    // A click a third along segment i of piece e's outline.
+    void PickSegment(int e, int i)
+    {
+        const platform::Point p = SegmentPlace(e, i);
         platform::qt::SendMouse(View(), MouseEvent::LDown, p, platform::MK_LBUTTON);
         platform::qt::SendMouse(View(), MouseEvent::LUp, p, 0);
         Pump();
@@ -112,6 +124,98 @@ TEST_F(StitchListScenarioTest, TheListMakesNamesSwitchesSelectsAndDeletesStitche
     List().UserKey(0x2E, 0);
     EXPECT_EQ(Names(), (std::vector<std::string>{"left side seam", "right side seam", "New Stitch"}));
     EXPECT_EQ(View().Tool(), tailora::ToolSelect);
+}
+
+// A row dragged out of the list and let go over the view picks the segment there for the
+// row's stitch: the last row's drag begins a new stitch, a stitch's row adds to it; a drag
+// let go where nothing takes it picks nothing, and the next click picks only once.
+TEST_F(StitchListScenarioTest, ARowDraggedOntoTheViewPicksTheSegmentWhereItIsLetGo)
+{
+    struct Case {
+        const char* what;
+        int row;             // the row dragged
+        int piece, segment;  // where it is let go (piece -1: not over the view)
+        int stitch;          // the stitch that gets the segment (-1: none)
+        int segments;        // its segments afterwards
+        std::vector<std::string> names;
+        int tool;
+    };
+    const std::vector<std::string> sample{"left side seam", "right side seam", "New Stitch"};
+    const Case cases[] = {
+        {"the last row onto the front's hem",
+         3,
+         0,
+         0,
+         2,
+         1,
+         {"left side seam", "right side seam", "Stitch3", "New Stitch"},
+         tailora::ToolStitchSegment},
+        {"a stitch's row onto the back's hem", 1, 1, 0, 0, 3, sample, tailora::ToolSelect},
+        {"a row let go where nothing takes it", 2, -1, 0, -1, 0, sample, tailora::ToolStitchSegment},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+        Start(style);
+        CAppData& d = ActiveDoc()->m_data;
+        // The bar shows as the last run left it.
+        if (!main->QueryCommand(32845).checked) {
+            ASSERT_TRUE(Choose({"View", "Bars", "Stitch Bar"}));
+        }
+        ASSERT_EQ(Names(), sample);
+        const platform::Bitmap shown = GrabView();
+        const std::string before = renderix::testing::Stream(d);
+        const platform::Point dropAt = c.piece >= 0 ? SegmentPlace(c.piece, c.segment) : platform::Point{};
+        std::vector<std::string> offered;
+        int drags = 0;
+        platform::SetDragHandler([&](platform::Window& from, const platform::MemoryDropData& data) {
+            ++drags;
+            EXPECT_EQ(&from, &Grid());
+            EXPECT_EQ(View().Drag(), tailora::DragStitch) << "the view waits for the drop";
+            for (const auto& [format, bytes] : data.Formats())
+                offered.push_back(format);
+            return c.piece >= 0 ? platform::qt::DropOnWidget(View(), data, dropAt)
+                                : int(platform::DROPEFFECT_NONE);
+        });
+        ASSERT_TRUE(platform::qt::DragGridRowOut(Grid(), c.row, {-120, 40}));
+        Pump();
+        ASSERT_EQ(drags, 1);
+        EXPECT_EQ(offered, std::vector<std::string>{tailora::kStitchRowFormat});
+        EXPECT_EQ(View().Drag(), tailora::DragNone);
+        EXPECT_EQ(View().Tool(), c.tool);
+        EXPECT_EQ(Names(), c.names);
+        if (c.stitch < 0) {
+            EXPECT_TRUE(renderix::testing::SameStream(renderix::testing::Stream(d), before));
+            EXPECT_FALSE(ActiveDoc()->IsModified());
+            // The next click in the view is one pick, not two.
+            const int segments = d.GetStitchArr()->GetStitch(1)->GetSize();
+            PickSegment(0, 0);
+            EXPECT_EQ(d.GetStitchArr()->GetStitch(1)->GetSize(), segments + 1);
+            Stop();
+            continue;
+        }
+        ASSERT_GT(d.GetStitchArr()->GetSize(), c.stitch);
+        CStitch* got = d.GetStitchArr()->GetStitch(c.stitch);
+        ASSERT_EQ(got->GetSize(), c.segments);
+        EXPECT_EQ(got->GetAt(c.segments - 1)->GetContour(),
+                  d.GetElementArray()->GetAt(c.piece)->GetExtContour());
+        EXPECT_TRUE(ActiveDoc()->IsModified());
+        // The new stitch's segment is drawn where it was let go.
+        const platform::Bitmap now = GrabView();
+        int changed = 0;
+        for (int y = dropAt.y - 3; y <= dropAt.y + 3; ++y)
+            for (int x = dropAt.x - 3; x <= dropAt.x + 3; ++x)
+                changed += shown.pixels[size_t(y) * shown.width + x] != now.pixels[size_t(y) * now.width + x];
+        EXPECT_GT(changed, 0) << "the picked segment looks as before";
+        // Saved, the file holds it.
+        const std::string saved = env.Path("dragged-" + std::to_string(&c - cases) + ".cus");
+        ASSERT_TRUE(SaveAsThroughMenu(saved));
+        const std::string title = static_cast<const char*>(got->GetTitle());
+        EXPECT_NE(CusDump(saved).find("stitch \"" + title + "\" segments " + std::to_string(c.segments)),
+                  std::string::npos)
+            << CusDump(saved);
+        Stop();
+    }
 }
 
 }  // namespace

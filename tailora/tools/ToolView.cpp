@@ -797,6 +797,41 @@ void CToolView::SetStitchEditing(bool on, CStitch* current)
     Invalidate();
 }
 
+void CToolView::BeginStitchDrag(CStitch* current)
+{
+    SetStitchEditing(true, current);
+    m_nDrag = DragStitch;
+}
+
+void CToolView::EndStitchDrag()
+{
+    if (m_nDrag == DragStitch)
+        m_nDrag = DragNone;
+}
+
+int CToolView::OnDragOver(const platform::DropData& data, platform::Point pt)
+{
+    if (data.Has(kStitchRowFormat))
+        return m_nDrag == DragStitch && GetDocument() != nullptr && GetDocument()->IsValid()
+                   ? platform::DROPEFFECT_COPY
+                   : platform::DROPEFFECT_NONE;
+    return CTailoraView::OnDragOver(data, pt);
+}
+
+bool CToolView::OnDrop(const platform::DropData& data, platform::Point pt)
+{
+    if (!data.Has(kStitchRowFormat))
+        return CTailoraView::OnDrop(data, pt);
+    if (m_nDrag != DragStitch || GetDocument() == nullptr || !GetDocument()->IsValid())
+        return false;
+    // Let go over the view: a pick of the stitch-segment tool where it was let go.
+    m_nDrag = DragNone;
+    OnStitchSegmentPick(pt);
+    if (currentObjectShown)
+        currentObjectShown();
+    return true;
+}
+
 namespace {
 
 // The contour of a piece that holds the point.
@@ -943,6 +978,7 @@ void CToolView::OnLeftUp(const platform::MouseEvent& e)
         return;
     m_nDrag = DragNone;
     switch (drag) {
+    case DragStitch: OnStitchSegmentPick(e.pt); return;
     case DragPieces: {
         CPointType at = WorldDC().DConv(e.pt);
         if (m_bNoMove) {

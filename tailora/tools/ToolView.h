@@ -63,6 +63,10 @@ enum ToolCommand : int {
 // vertical travel.
 inline constexpr double kTextureScaleRate = 0.03;
 
+// What a row of the stitch list dragged over the view carries: its stitch's id in decimal
+// (-1 for the row of the next stitch).
+inline constexpr const char* kStitchRowFormat = "Tailora Stitch Row";
+
 // The sound of a point fixed or freed, a file beside the program.
 inline constexpr const char* kClickSound = "Click.wav";
 
@@ -93,6 +97,13 @@ public:
     // Stitch editing, switched by the stitch list: picks in the view add segments to the
     // list's current stitch, or to a new one when none is current.
     void SetStitchEditing(bool on, CStitch* current = nullptr);
+    // A row of the stitch list dragged towards the view: stitch editing on with the row's
+    // stitch (none: the next stitch), the drop taken as a pick at the drop point.
+    void BeginStitchDrag(CStitch* current);
+    // The drag ended elsewhere: no pick waits for it.
+    void EndStitchDrag();
+    int OnDragOver(const platform::DropData& data, platform::Point pt) override;
+    bool OnDrop(const platform::DropData& data, platform::Point pt) override;
     // Told when the picks began a new stitch, and when its pair is made.
     std::function<void(CStitch*)> stitchAdded;
     std::function<void()> stitchCompleted;

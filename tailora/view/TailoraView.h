@@ -72,8 +72,8 @@ public:
     // nothing took them. The view keeps its pieces.
     int BeginDragSource();
     // The view takes drops of "Tailora Clip Format": a copy of the pieces at the drop point.
-    int OnDragOver(const platform::DropData& data, platform::Point pt);
-    bool OnDrop(const platform::DropData& data, platform::Point pt);
+    virtual int OnDragOver(const platform::DropData& data, platform::Point pt);
+    virtual bool OnDrop(const platform::DropData& data, platform::Point pt);
     bool DestroyWindow() override;
 
     // One page on the printer: the visible world area fills the page (its proportions
