@@ -56,6 +56,8 @@ public:
     CElement* GetHitPiece() const { return m_pPiece; }
     CContour* GetHitContour() const { return m_pContour; }
     CGeometry* GetHitGeometry() const { return m_pGeometry; }
+    // The array that holds the hit point.
+    CGeometryArray* GetHitGeomArray() const { return m_pGeomArray; }
     CSegment* GetHitStitchSeg() const { return m_pStitchSeg; }
     int GetProjected() const { return m_projected; }
     // Where a line crosses the hit geometry, when the test found a crossing (mode 0x20).

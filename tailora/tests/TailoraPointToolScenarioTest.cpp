@@ -201,4 +201,59 @@ TEST_F(PointToolScenarioTest, TheSolverKeepsAFreePointOnItsLineWhenTheLineMoves)
     EXPECT_TRUE(SameStream(Stream(Data()), before));
 }
 
+// A free point dragged with the point tool follows the pointer; let go near a point of the
+// outline it lands exactly on it, near the outline exactly on the outline; each drag is one
+// undo step.
+TEST_F(PointToolScenarioTest, AFreePointDraggedLandsOnThePointOrOutlineItIsLetGoNear)
+{
+    struct Case {
+        const char* what;
+        double x, y;      // where it is let go
+        double toX, toY;  // where it lands
+        bool exactly;     // on the place given (else where it was let go)
+    };
+    const Case cases[] = {
+        {"in the open", 30, 15, 30, 15, false},
+        {"near the hip corner", 48.2, 39.8, 48.5, 40, true},
+        {"near the hem", 30, 0.3, 30, 0, false},
+    };
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    ASSERT_TRUE(Choose({"Pieces", "Point Tool"}));
+    Press(Pixel(35, 20));
+    ASSERT_EQ(FreePoints().size(), 3u);
+    const std::string start = Stream(Data());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(SameStream(Stream(Data()), start));
+        CPointType* free = FreePoints().back();
+        const platform::Point from = View().WorldDC().IConv(free), to = Pixel(c.x, c.y);
+        platform::qt::SendMouse(View(), MouseEvent::LDown, from, platform::MK_LBUTTON);
+        for (int s = 1; s <= 5; ++s)
+            platform::qt::SendMouse(View(), MouseEvent::Move,
+                                    {from.x + (to.x - from.x) * s / 5, from.y + (to.y - from.y) * s / 5},
+                                    platform::MK_LBUTTON);
+        platform::qt::SendMouse(View(), MouseEvent::LUp, to, 0);
+        Pump();
+        free = FreePoints().back();
+        const CPointType released = View().WorldDC().DConv(to);
+        if (c.exactly) {
+            EXPECT_DOUBLE_EQ(free->x, c.toX);
+            EXPECT_DOUBLE_EQ(free->y, c.toY);
+        } else {
+            EXPECT_NEAR(free->y, c.toY == c.y ? released.y : c.toY, 1e-9);
+            EXPECT_NEAR(free->x, released.x, 1e-9);
+        }
+        EXPECT_EQ(View().Tool(), tailora::ToolPoint);
+        EXPECT_EQ(View().Drag(), tailora::DragPointArmed);
+        EXPECT_EQ(datrix_testing::DimensionsNotHolding(Data()), "");
+        const std::string dropped = Stream(Data());
+        ASSERT_TRUE(Choose({"Edit", "Undo"}));
+        EXPECT_TRUE(SameStream(Stream(Data()), start));
+        ASSERT_TRUE(Choose({"Edit", "Redo"}));
+        EXPECT_TRUE(SameStream(Stream(Data()), dropped));
+        ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    }
+}
+
 }  // namespace

@@ -492,7 +492,7 @@ void CToolView::OnPointToolDown(const platform::MouseEvent& e)
     CDrawLine* line = PointToolLine(hit, at);
     if (point != nullptr && line == nullptr && !hit.GetProjected()) {
         m_point = point;
-        m_contour = hit.GetHitContour();
+        m_contour = hit.GetHitGeomArray();
         d.SetCurrentObject(point);
         CUndoPrm prm(UNDO_DCM_ALL, 0);
         d.GetUndo().AddUndo(prm);
@@ -713,6 +713,36 @@ void CToolView::OnMove(const platform::MouseEvent& e)
         return;
     }
     default: return;
+    }
+}
+
+void CToolView::DropPoint(platform::Point release)
+{
+    CAppData& d = GetDocument()->m_data;
+    if (m_point == nullptr)
+        return;
+    CHitTest hit(&d);
+    hit.SetHitFlags(static_cast<unsigned>(WorldDC().GetDrawBits()));
+    hit.SetMode(hit.GetMode() | 0x0128);
+    hit.HitAnyObject(WorldDC().DConv(release), m_point, OBJ_BASE, 0);
+    hit.RestoreHitFlags();
+    // Let go on a point it lands on it; on an outline, on the outline. The outline of the
+    // point itself passes through it and is no place to land on.
+    const CPointType* target = HitGeometryPoint(hit);
+    CContour* contour = hit.GetHitContour();
+    if (target == nullptr && contour != nullptr && contour->IndexOf(m_point) < 0 &&
+        hit.GetSegStart() != nullptr && hit.GetSegEnd() != nullptr)
+        target = &contour->GetHitPoint();
+    if (target == nullptr)
+        return;
+    CPointType to(target->x, target->y, 0);
+    CDimensionArray* dims = d.GetDimensionArray();
+    if (dims != nullptr && dims->AnyDimConnectedToGeom(m_point, OBJ_BASE) != nullptr) {
+        // Held by dimensions, it goes there as the solver lets it.
+        d.DragPoint(m_point, to);
+    } else if (m_contour != nullptr) {
+        CPointType delta(to.x - m_point->x, to.y - m_point->y, 0);
+        m_contour->MovePoint(m_point, delta, false);
     }
 }
 
@@ -1004,11 +1034,13 @@ void CToolView::OnLeftUp(const platform::MouseEvent& e)
         return;
     case DragPoint:
         m_nDrag = DragPointArmed;
-        m_point = nullptr;
         if (m_bNoMove) {
+            m_point = nullptr;
             d.GetUndo().AbortUndo();
             return;
         }
+        DropPoint(e.pt);
+        m_point = nullptr;
         d.GetUndo().EndUndo(nullptr);
         d.UpdateDimensionGrid();
         Changed();

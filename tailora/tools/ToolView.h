@@ -150,6 +150,8 @@ private:
     // The second of the view's context menus, its choice sent to the main window.
     void ShowContextMenu(platform::Point at);
     void ZoomToRectangle(platform::Point release);
+    // The dragged point let go on another point or an outline lands exactly there.
+    void DropPoint(platform::Point release);
     bool Moved(platform::Point p, platform::Point from, int pixels) const;
 
     int m_nTool = ToolSelect;
