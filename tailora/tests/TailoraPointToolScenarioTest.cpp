@@ -223,6 +223,11 @@ TEST_F(PointToolScenarioTest, AFreePointDraggedLandsOnThePointOrOutlineItIsLetGo
     Press(Pixel(35, 20));
     ASSERT_EQ(FreePoints().size(), 3u);
     const std::string start = Stream(Data());
+    // A click on it without a move changes nothing.
+    ActiveDoc()->SetModifiedFlag(false);
+    Press(View().WorldDC().IConv(FreePoints().back()));
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+    EXPECT_TRUE(SameStream(Stream(Data()), start));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(SameStream(Stream(Data()), start));

@@ -496,8 +496,8 @@ void CToolView::OnPointToolDown(const platform::MouseEvent& e)
         d.SetCurrentObject(point);
         CUndoPrm prm(UNDO_DCM_ALL, 0);
         d.GetUndo().AddUndo(prm);
+        // Marked modified once the point has moved.
         m_nDrag = DragPoint;
-        GetDocument()->SetModifiedFlag(true);
         Invalidate();
         return;
     }
