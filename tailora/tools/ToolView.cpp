@@ -506,14 +506,15 @@ void CToolView::OnPointToolDown(const platform::MouseEvent& e)
     CUndoPrm prm(UNDO_ELEMENTS_EDIT, 0);
     d.GetUndo().AddUndo(prm);
     CPointType* free = piece->InsertPoint(&at, nullptr);
-    if (free == nullptr ||
-        (line != nullptr && d.GetDimensions()->AddDimCoincideLine(line, free) == nullptr)) {
+    if (free == nullptr) {
         d.GetUndo().AbortUndo();
         Invalidate();
         return;
     }
+    CDrawDimArray* dims = d.GetDimensions();
+    const bool tied = line != nullptr && dims != nullptr && dims->AddDimCoincideLine(line, free) != nullptr;
     d.GetUndo().EndUndo(nullptr);
-    if (line != nullptr) {
+    if (tied) {
         d.GetDCM().SetData(&d);
         d.GetDCM().Invalidate();
         d.UpdateDimensionGrid();
