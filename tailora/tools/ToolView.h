@@ -4,8 +4,9 @@
 // under the solver (from 4 pixels) and pans with Shift over empty space; the zoom-window
 // tool zooms into a rectangle, or by 0.8 about a click, and gives the previous tool back; the
 // point tool drags a contour point (from 4 pixels), through the solver when a dimension
-// holds it, as one undo step; the dimension tools make a dimension of their kind by a pick of
-// each geometry and a click that places its label.
+// holds it, as one undo step, and puts free points into a piece (held on a line it is pressed
+// on); the dimension tools make a dimension of their kind by a pick of each geometry and a
+// click that places its label; a row of the stitch list let go over the view is a pick.
 #pragma once
 
 #include <functional>
