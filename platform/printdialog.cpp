@@ -16,6 +16,22 @@ void Warn(Window& dialog, const std::string& text)
     ShowMessage(text, dialog.GetWindowText(), MB_OK | MB_ICONEXCLAMATION);
 }
 
+// The whole text as a number in low..high, or nothing.
+std::optional<int> ReadNumber(const std::string& text, int low, int high)
+{
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || v < low || v > high)
+        return std::nullopt;
+    return int(v);
+}
+
+bool FolderMissing(const std::string& folder)
+{
+    std::error_code ec;
+    return !folder.empty() && !std::filesystem::is_directory(folder, ec);
+}
+
 }  // namespace
 
 int PrinterSetupDialog::DoModal()
@@ -68,18 +84,15 @@ void PrinterSetupDialog::OnOK()
         {PaperHeightEdit, 20, 5000, &p.heightMm, "The paper height must lie between 20 and 5000 mm."},
         {ResolutionEdit, 72, 1200, &p.dpi, "The resolution must lie between 72 and 1200 pixels per inch."}};
     for (const auto& n : numbers) {
-        const std::string text = GetDlgItemText(n.id);
-        char* end = nullptr;
-        const long v = std::strtol(text.c_str(), &end, 10);
-        if (end == text.c_str() || *end != '\0' || v < n.low || v > n.high) {
+        const std::optional<int> v = ReadNumber(GetDlgItemText(n.id), n.low, n.high);
+        if (!v) {
             Warn(*this, n.what);
             FocusControl(*this, n.id);
             return;
         }
-        *n.value = int(v);
+        *n.value = *v;
     }
-    std::error_code ec;
-    if (!p.folder.empty() && !std::filesystem::is_directory(p.folder, ec)) {
+    if (FolderMissing(p.folder)) {
         Warn(*this, "The folder " + p.folder + " does not exist.");
         FocusControl(*this, FolderEdit);
         return;
@@ -95,6 +108,65 @@ int RunPrinterSetupDialog(Window* owner)
 {
     PrinterSetupDialog dialog(owner);
     return dialog.DoModal() == IDOK ? 1 : 0;
+}
+
+int PrintDialog::DoModal()
+{
+    DialogTemplate t;
+    t.caption = "Print";
+    t.rect = {0, 0, 420, 130};
+    t.controls = {
+        {0, ControlKind::Static, "Write a PDF file to the folder", {10, 10, 200, 28}},
+        {FolderEdit, ControlKind::Edit, "", {200, 10, 410, 28}},
+        {0, ControlKind::Static, "or print on the queue", {10, 34, 200, 52}},
+        {QueueEdit, ControlKind::Edit, "", {200, 34, 410, 52}},
+        {0, ControlKind::Static, "Number of copies", {10, 64, 200, 82}},
+        {CopiesEdit, ControlKind::Edit, "", {200, 64, 260, 82}},
+        {IDOK, ControlKind::DefButton, "OK", {220, 94, 310, 122}},
+        {IDCANCEL, ControlKind::Button, "Cancel", {320, 94, 410, 122}},
+    };
+    if (!CreateIndirect(t, m_owner))
+        return -1;
+    return RunCreatedModal();
+}
+
+bool PrintDialog::OnInitDialog()
+{
+    Dialog::OnInitDialog();
+    m_chosen = DefaultPrinter().value_or(PrinterDevice{});
+    SetDlgItemText(FolderEdit, m_chosen.folder);
+    SetDlgItemText(QueueEdit, m_chosen.queue);
+    SetDlgItemText(CopiesEdit, std::to_string(m_chosen.copies));
+    return true;
+}
+
+void PrintDialog::OnOK()
+{
+    PrinterDevice p = m_chosen;
+    p.folder = GetDlgItemText(FolderEdit);
+    p.queue = GetDlgItemText(QueueEdit);
+    const std::optional<int> copies = ReadNumber(GetDlgItemText(CopiesEdit), 1, 999);
+    if (!copies) {
+        Warn(*this, "The number of copies must lie between 1 and 999.");
+        FocusControl(*this, CopiesEdit);
+        return;
+    }
+    p.copies = *copies;
+    if (FolderMissing(p.folder)) {
+        Warn(*this, "The folder " + p.folder + " does not exist.");
+        FocusControl(*this, FolderEdit);
+        return;
+    }
+    m_chosen = p;
+    EndDialog(IDOK);
+}
+
+std::optional<PrinterDevice> ChoosePrinter(Window* owner)
+{
+    PrintDialog dialog(owner);
+    if (dialog.DoModal() != IDOK)
+        return std::nullopt;
+    return dialog.Chosen();
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -103,6 +104,8 @@ public:
         std::vector<std::string> argv = {"lp"};
         if (!m_printer.queue.empty())
             argv.insert(argv.end(), {"-d", m_printer.queue});
+        if (m_printer.copies > 1)
+            argv.insert(argv.end(), {"-n", std::to_string(m_printer.copies)});
         // The pages are drawn at their size on paper of the printer's size: CUPS must not
         // fit them to the printable area (which shrinks a pattern by its hardware margins).
         argv.insert(argv.end(), {"-o", "print-scaling=none", "-o",
@@ -188,6 +191,30 @@ std::unique_ptr<PrintDocument> StartPrintDocument(const PrinterDevice& printer, 
     if (!surface.dc)
         return nullptr;
     return std::make_unique<PdfDocument>(printer, path, title, std::move(surface));
+}
+
+bool PrintOnPrinter(const PrinterDevice& printer, const PrintPages& pages, std::string* written)
+{
+    if (pages.count < 1 || !pages.draw)
+        return false;
+    std::unique_ptr<PrintDocument> doc = StartPrintDocument(printer, pages.title);
+    if (!doc)
+        return false;
+    // A queue makes the copies itself; a file has to hold them.
+    const int copies = printer.folder.empty() ? 1 : std::max(1, printer.copies);
+    for (int copy = 0; copy < copies; ++copy)
+        for (int n = 1; n <= pages.count; ++n) {
+            if (!doc->StartPage())
+                return false;
+            const PrintedPage page{n, {printer.WidthPixels(), printer.HeightPixels()}, double(printer.dpi)};
+            if (!pages.draw(doc->Dc(), page) || !doc->EndPage())
+                return false;
+        }
+    if (!doc->EndDoc())
+        return false;
+    if (written)
+        *written = doc->WrittenPath();
+    return true;
 }
 
 void SetPdfSurfaceFactory(PdfSurfaceFactory factory) { Factory() = std::move(factory); }

@@ -29,6 +29,7 @@ struct PrinterDevice {
     int widthMm = 210, heightMm = 297;
     int dpi = 300;
     int colors = -1;           // NUMCOLORS: -1 for full colour
+    int copies = 1;            // of every document, collated (chosen for one print, not kept)
     int WidthPixels() const;   // HORZRES
     int HeightPixels() const;  // VERTRES
     std::string Name() const;  // for dialogs: the folder, the queue or "default"
@@ -55,6 +56,27 @@ public:
 
 // Null when the printer cannot take a document.
 std::unique_ptr<PrintDocument> StartPrintDocument(const PrinterDevice& printer, const std::string& title);
+
+// A page being drawn: its number (from 1) and the size and resolution of the surface it
+// is drawn on (the printer's page, or a preview's picture of it).
+struct PrintedPage {
+    int number = 1;
+    Size pixels;
+    double dpi = 0;
+};
+
+// What a print makes: pages drawn one by one through the one callback, on paper as in a
+// preview. The callback returns false when the page could not be drawn.
+struct PrintPages {
+    std::string title;
+    int count = 1;
+    std::function<bool(DC&, const PrintedPage&)> draw;
+};
+
+// Prints every page on the printer as one document: a queue is asked for the copies, a
+// folder's file holds each copy in turn. False when nothing could be printed; written
+// names the file of a folder printer.
+bool PrintOnPrinter(const PrinterDevice& printer, const PrintPages& pages, std::string* written = nullptr);
 
 // A PDF surface of the backend: pages of width x height pixels at dpi.
 struct PdfSurface {
