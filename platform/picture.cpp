@@ -41,6 +41,15 @@ std::optional<Bitmap> RenderSvgPicture(const std::string& svg, Size size)
     return Surfaces().svg(svg, size);
 }
 
+std::optional<Bitmap> DrawPagePicture(Size page, int dpi, Size shown, Color background,
+                                      const std::function<void(DC&)>& draw)
+{
+    if (!Surfaces().page || page.cx <= 0 || page.cy <= 0 || dpi <= 0 || shown.cx <= 0 || shown.cy <= 0 ||
+        shown.cx > 8192 || shown.cy > 8192)
+        return std::nullopt;
+    return Surfaces().page(page, dpi, shown, background, draw);
+}
+
 void SetPictureSurfaces(PictureSurfaces surfaces) { Surfaces() = std::move(surfaces); }
 
 const PictureSurfaces& CurrentPictureSurfaces() { return Surfaces(); }

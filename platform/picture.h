@@ -19,6 +19,12 @@ std::optional<Bitmap> DrawRasterPicture(Size size, Color background, const std::
 std::optional<std::vector<uint8_t>> DrawVectorPicture(Size size, const std::function<void(DC&)>& draw,
                                                       int dpi = 96);
 
+// A page drawn as on paper (as the printer's surface draws it) at its own pixels and
+// resolution, shown in a picture of `shown` pixels: the page's pixels scaled to the
+// picture's, one-pixel lines kept one pixel wide. A print preview's page.
+std::optional<Bitmap> DrawPagePicture(Size page, int dpi, Size shown, Color background,
+                                      const std::function<void(DC&)>& draw);
+
 // A raster picture to paint into and show in one go (flicker-free painting); its
 // picture can be read at any time, also while it is still being painted.
 struct MemoryCanvas {
@@ -37,6 +43,7 @@ struct PictureSurfaces {
     std::function<std::optional<std::vector<uint8_t>>(Size, int, const std::function<void(DC&)>&)> vector;
     std::function<MemoryCanvas(Size)> memory;
     std::function<std::optional<Bitmap>(const std::string&, Size)> svg;
+    std::function<std::optional<Bitmap>(Size, int, Size, Color, const std::function<void(DC&)>&)> page;
 };
 // The surfaces installed now (a test may wrap one and put them back).
 const PictureSurfaces& CurrentPictureSurfaces();

@@ -89,13 +89,13 @@ const Bitmap* PrintPreview::PagePicture(int number, Size pixels)
     }
     auto kept = m_pictures.find(number);
     if (kept == m_pictures.end()) {
-        // The printer's page at the picture's scale: what is drawn at its size on paper
-        // comes out at its size here.
-        const double dpi = m_printer.dpi * double(pixels.cx) / double(m_printer.WidthPixels());
+        // The page as the print draws it, at the printer's pixels, scaled into the picture.
+        const PrintedPage page{
+            number, {m_printer.WidthPixels(), m_printer.HeightPixels()}, double(m_printer.dpi)};
         bool drawn = false;
-        std::optional<Bitmap> picture = DrawRasterPicture(pixels, RGB(255, 255, 255), [&](DC& dc) {
-            drawn = m_pages.draw(dc, PrintedPage{number, pixels, dpi});
-        });
+        std::optional<Bitmap> picture =
+            DrawPagePicture(page.pixels, m_printer.dpi, pixels, RGB(255, 255, 255),
+                            [&](DC& dc) { drawn = m_pages.draw(dc, page); });
         kept = m_pictures.emplace(number, drawn ? std::move(picture) : std::nullopt).first;
     }
     return kept->second ? &*kept->second : nullptr;

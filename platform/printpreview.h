@@ -1,7 +1,7 @@
 // Print preview: the pages a print would make, shown on the screen before they go to
 // paper. The program hands over the same pages it prints (PrintPages: its page drawing
-// callback), the preview draws each into a raster picture of the page at the screen's
-// scale. PrintPreview is the preview's state (the page shown first, one or two pages,
+// callback); the preview has each drawn as on paper, at the printer's pixels, into a
+// picture of the page at the screen's size (DrawPagePicture). PrintPreview is the preview's state (the page shown first, one or two pages,
 // the zoom) and its pictures; PrintPreviewWindow shows it with the preview bar.
 #pragma once
 
@@ -46,9 +46,9 @@ public:
     // page's proportions kept; a margin around the pages when they fit).
     Size PageSizeIn(Size area) const;
     // The picture of page `number` at `pixels`: white paper and what the print draws on
-    // it, at the resolution that puts the printer's page into those pixels. Nothing when
-    // there is no such page, no raster surface, or the page could not be drawn. Kept
-    // until another size is asked for.
+    // it, drawn at the printer's page and resolution and scaled into those pixels. Nothing
+    // when there is no such page, no picture surface (headless), or the page could not be
+    // drawn. Kept until another size is asked for.
     const Bitmap* PagePicture(int number, Size pixels);
 
 private:

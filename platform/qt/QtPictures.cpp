@@ -43,6 +43,20 @@ std::optional<std::vector<uint8_t>> Vector(Size size, int dpi, const std::functi
     return dc.Bytes();
 }
 
+std::optional<Bitmap> Page(Size page, int dpi, Size shown, Color background,
+                           const std::function<void(DC&)>& draw)
+{
+    PagePictureDC dc(page, dpi, shown, background);
+    if (!dc.IsOk())
+        return std::nullopt;
+    if (draw)
+        draw(dc);
+    Bitmap picture = dc.Finish();
+    if (picture.width <= 0)
+        return std::nullopt;
+    return picture;
+}
+
 }  // namespace
 
 MemoryCanvas RasterMemoryCanvas(Size size)
@@ -90,7 +104,7 @@ QImage RenderSvgImage(const std::string& svg, QSize size)
 
 void InstallPictureSurfaces()
 {
-    SetPictureSurfaces({Raster, Vector, RasterMemoryCanvas, Svg});
+    SetPictureSurfaces({Raster, Vector, RasterMemoryCanvas, Svg, Page});
     SetPdfSurfaceFactory(PdfSurfaceOn<PdfDC>);
 }
 

@@ -111,6 +111,10 @@ struct PainterDC::Impl {
 
     // Vector surfaces keep one painter for the life of the DC.
     std::unique_ptr<QSaveFile> file;
+    // A page shown in a picture (PagePictureDC): the picture the painter paints on and the
+    // scale from the page's pixels to the picture's.
+    std::shared_ptr<QImage> target;
+    QTransform pageScale;
     std::unique_ptr<QPdfWriter> pdf;
     std::unique_ptr<QPainter> painter;
     bool failed = false;

@@ -342,7 +342,8 @@ public:
         if (impl.systemClip)
             m_painter->setClipRegion(*impl.systemClip);
         m_painter->setTransform(QTransform::fromTranslate(impl.origin.x() + viewportOrg.x - windowOrg.x,
-                                                          impl.origin.y() + viewportOrg.y - windowOrg.y));
+                                                          impl.origin.y() + viewportOrg.y - windowOrg.y) *
+                                impl.pageScale);
         if (clip) {
             m_painter->setClipRect(ToQRect(Normalized(*clip)),
                                    impl.systemClip ? Qt::IntersectClip : Qt::ReplaceClip);

@@ -95,6 +95,16 @@ public:
     void Discard();  // ends the document without writing the file
 };
 
+// A page drawn as on the printer's PDF surface (the same rules on paper) at the page's own
+// pixels and resolution, shown in a picture of another size: a print preview's page.
+class PagePictureDC : public PainterDC {
+public:
+    PagePictureDC(Size page, int dpi, Size shown, Color background = RGB(255, 255, 255));
+    bool IsOk() const;
+    // Ends the drawing; the picture (empty when the DC was not ok).
+    Bitmap Finish();
+};
+
 // The printer's PDF surface (platform/printer.h) on a document of Pdf: a PdfDC or a DC
 // made from one; an empty surface when the file cannot be started.
 template <class Pdf = PdfDC>

@@ -29,6 +29,8 @@ const QPaintDevice* PainterDC::Impl::Device() const
 {
     if (image)
         return image.get();
+    if (target)
+        return target.get();
     if (pdf)
         return pdf.get();
     return nullptr;
@@ -171,6 +173,43 @@ std::unique_ptr<RasterDC> MakeSurfaceDC(std::shared_ptr<QImage> image, QPoint or
         impl->screenMm = ScreenMillimetres(screen);
     }
     return std::make_unique<RasterDC>(std::move(impl));
+}
+
+namespace {
+
+std::unique_ptr<PainterDC::Impl> PageImpl(Size page, int dpi, Size shown, Color background)
+{
+    auto impl = std::make_unique<PainterDC::Impl>();
+    impl->kind = PainterDC::Impl::Kind::Pdf;
+    impl->width = std::max(1, page.cx);
+    impl->height = std::max(1, page.cy);
+    impl->dpi = dpi > 0 ? dpi : 96;
+    impl->target = NewImage(shown.cx, shown.cy, background, impl->dpi);
+    if (page.cx <= 0 || page.cy <= 0 || impl->target->isNull()) {
+        impl->failed = true;
+        return impl;
+    }
+    impl->pageScale = QTransform::fromScale(double(shown.cx) / impl->width, double(shown.cy) / impl->height);
+    impl->painter = std::make_unique<QPainter>();
+    if (!impl->painter->begin(impl->target.get()))
+        impl->failed = true;
+    return impl;
+}
+
+}  // namespace
+
+PagePictureDC::PagePictureDC(Size page, int dpi, Size shown, Color background)
+    : PainterDC(PageImpl(page, dpi, shown, background))
+{}
+bool PagePictureDC::IsOk() const { return !m_impl->failed && !m_impl->finished; }
+Bitmap PagePictureDC::Finish()
+{
+    if (!IsOk())
+        return {};
+    DrawPendingLines(*m_impl);
+    m_impl->finished = true;
+    m_impl->painter->end();
+    return FromQImage(*m_impl->target);
 }
 
 PdfDC::PdfDC(const std::string& path, int width, int height, int dpi, const std::string& title)

@@ -147,8 +147,9 @@ TEST_F(PrintPreviewScreenTest, APagePictureIsThePrintedPageAtThePicturesScale)
         ASSERT_NE(picture, nullptr);
         ASSERT_EQ(picture->width, size.cx);
         ASSERT_EQ(picture->height, size.cy);
+        // Drawn as on paper: the printer's page and resolution.
+        EXPECT_EQ(squares.dpis.back(), 300.0);
         const double dpi = 300.0 / 5;
-        EXPECT_NEAR(squares.dpis.back(), dpi, 1e-9);
         const InkBox box = InkBoxOf(*picture, {0, 0, size.cx, size.cy});
         ASSERT_FALSE(box.Empty());
         // The square of 50 mm where the page puts it, its millimetres at the page's scale.
