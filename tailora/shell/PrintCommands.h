@@ -1,5 +1,7 @@
-// The printing commands of the frame: Print (57607) and Print Direct (57608) put the
-// active view's page on the default printer, Print Setup (57606) chooses that printer.
+// The printing commands of the frame: Print (57607) asks for the printer and the copies,
+// Print Direct (57608) prints on the default printer without asking, Print Preview
+// (57609) shows the page the print makes (its Print button runs Print), Print Setup
+// (57606) chooses the default printer.
 #pragma once
 
 #include "platform/CommandTable.h"
@@ -8,7 +10,12 @@ namespace tailora {
 
 class CMainFrame;
 
-enum PrintCommand : int { CmdPrintSetup = 57606, CmdPrint = 57607, CmdPrintDirect = 57608 };
+enum PrintCommand : int {
+    CmdPrintSetup = 57606,
+    CmdPrint = 57607,
+    CmdPrintDirect = 57608,
+    CmdPrintPreview = 57609
+};
 
 void AddPrintCommands(platform::CommandTable& table, CMainFrame& frame);
 

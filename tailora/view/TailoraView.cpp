@@ -363,35 +363,42 @@ void CTailoraView::OnSize(int cx, int cy)
     UpdateScrollBars();
 }
 
-bool CTailoraView::PrintPage(const platform::PrinterDevice& printer, std::string* written)
+platform::PrintPages CTailoraView::PrintedPages()
+{
+    platform::PrintPages pages;
+    pages.title = m_doc != nullptr ? m_doc->Title() : std::string();
+    pages.count = 1;
+    pages.draw = [this](platform::DC& dc, const platform::PrintedPage& page) {
+        return DrawPrintedPage(dc, page);
+    };
+    return pages;
+}
+
+bool CTailoraView::DrawPrintedPage(platform::DC& dc, const platform::PrintedPage& page)
 {
     if (m_doc == nullptr)
         return false;
-    std::unique_ptr<platform::PrintDocument> paper = platform::StartPrintDocument(printer, m_doc->Title());
-    if (!paper || !paper->StartPage())
-        return false;
     // The printer device takes the screen device's place with its parameters; the page is
-    // the viewport and the visible world fills it.
+    // its viewport and the visible world fills it. The screen device is left as it was.
     const CDblRect world = m_worldDC.GetActualWorldPort();
-    auto* device = new CPrinterDraw;
-    device->CopyParams(m_worldDC.GetScreen());
-    CGeneralDraw* screen = m_worldDC.SetDC(device);
-    device->SetDC(&paper->Dc());
-    m_worldDC.SetViewPort(platform::Rect{0, 0, printer.WidthPixels(), printer.HeightPixels()});
+    CPrinterDraw device;
+    device.CopyParams(m_worldDC.GetScreen());
+    CGeneralDraw* screen = m_worldDC.SetDC(&device);
+    device.SetDC(&dc);
+    m_worldDC.SetViewPort(platform::Rect{0, 0, page.pixels.cx, page.pixels.cy});
     m_worldDC.SetWorldPort(world);
-    CDblRect page = m_worldDC.GetActualWorldPort();
-    m_worldDC.SetInvalidRect(page);
+    CDblRect paper = m_worldDC.GetActualWorldPort();
+    m_worldDC.SetInvalidRect(paper);
     m_doc->m_data.Draw();
     m_worldDC.ReleaseDC();
-    // The screen device was left as it was.
     m_worldDC.SetDC(screen);
-    delete device;
     Invalidate();
-    if (!paper->EndPage() || !paper->EndDoc())
-        return false;
-    if (written)
-        *written = paper->WrittenPath();
     return true;
+}
+
+bool CTailoraView::PrintPage(const platform::PrinterDevice& printer, std::string* written)
+{
+    return m_doc != nullptr && platform::PrintOnPrinter(printer, PrintedPages(), written);
 }
 
 void CTailoraView::ZoomAll()

@@ -76,10 +76,13 @@ public:
     virtual bool OnDrop(const platform::DropData& data, platform::Point pt);
     bool DestroyWindow() override;
 
-    // One page on the printer: the visible world area fills the page (its proportions
-    // kept), drawn through a printer device; the view then draws as before. False when the
-    // printer takes no document or the page could not be written; written names the file of
-    // a folder printer.
+    // What a print of the view makes: one page, the visible world area filling it (its
+    // proportions kept), drawn through a printer device; the view then draws as before.
+    // Print and Print Preview both draw it.
+    platform::PrintPages PrintedPages();
+    bool DrawPrintedPage(platform::DC& dc, const platform::PrintedPage& page);
+    // The page on the printer. False when the printer takes no document or the page could
+    // not be written; written names the file of a folder printer.
     bool PrintPage(const platform::PrinterDevice& printer, std::string* written = nullptr);
 
     // Stitch mode: on, the stitches drawn (draw bit 0x0800) and the dimensions, their labels
