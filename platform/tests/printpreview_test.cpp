@@ -173,6 +173,39 @@ TEST_F(PrintPreviewScreenTest, APagePictureIsThePrintedPageAtThePicturesScale)
     EXPECT_EQ(broken.PagePicture(1, size), nullptr);
 }
 
+// What a page draws at printer sizes keeps its share of the page in the picture: a text
+// 80 printer pixels high comes out a fifth as high at a fifth of the page, and a line one
+// printer pixel wide stays one picture pixel wide instead of vanishing.
+TEST_F(PrintPreviewScreenTest, PrinterSizedTextsAndHairlinesKeepTheirShareOfThePage)
+{
+    platform::PrintPages pages;
+    pages.count = 1;
+    pages.draw = [](platform::DC& dc, const platform::PrintedPage&) {
+        platform::Font font;
+        font.height = -80;
+        dc.SelectFont(font);
+        dc.SetTextColor(platform::RGB(0, 0, 0));
+        dc.TextOut({500, 500}, "HHHH");
+        dc.SelectPen(platform::Pen{platform::PS_SOLID, 1, platform::RGB(0, 0, 0)});
+        dc.Line({100, 2000}, {2300, 2000});
+        return true;
+    };
+    PrintPreview preview(PreviewA4(), pages);
+    const Bitmap* picture = preview.PagePicture(1, {496, 702});
+    ASSERT_NE(picture, nullptr);
+    const InkBox text = InkBoxOf(*picture, {0, 0, 496, 300});
+    ASSERT_FALSE(text.Empty());
+    EXPECT_NEAR(text.left, 100, 2);
+    EXPECT_NEAR(text.top, 100, 6);
+    EXPECT_LE(text.bottom - text.top + 1, 80 / 5 + 2) << "the text at the page's scale";
+    const InkBox line = InkBoxOf(*picture, {0, 350, 496, 450});
+    ASSERT_FALSE(line.Empty()) << "the hairline is drawn";
+    EXPECT_EQ(line.top, line.bottom);
+    EXPECT_NEAR(line.top, 400, 1);
+    EXPECT_NEAR(line.left, 20, 1);
+    EXPECT_NEAR(line.right + 1, 460, 1);
+}
+
 TEST_F(PrintPreviewScreenTest, TheWindowShowsThePagesAndItsBarFollowsThem)
 {
     SquarePages squares;
