@@ -17,7 +17,7 @@ void Warn(Window& dialog, const std::string& text)
 }
 
 // The whole text as a number in low..high, or nothing.
-std::optional<int> ReadNumber(const std::string& text, int low, int high)
+std::optional<int> ReadPrinterNumber(const std::string& text, int low, int high)
 {
     char* end = nullptr;
     const long v = std::strtol(text.c_str(), &end, 10);
@@ -26,7 +26,7 @@ std::optional<int> ReadNumber(const std::string& text, int low, int high)
     return int(v);
 }
 
-bool FolderMissing(const std::string& folder)
+bool PrinterFolderMissing(const std::string& folder)
 {
     std::error_code ec;
     return !folder.empty() && !std::filesystem::is_directory(folder, ec);
@@ -84,7 +84,7 @@ void PrinterSetupDialog::OnOK()
         {PaperHeightEdit, 20, 5000, &p.heightMm, "The paper height must lie between 20 and 5000 mm."},
         {ResolutionEdit, 72, 1200, &p.dpi, "The resolution must lie between 72 and 1200 pixels per inch."}};
     for (const auto& n : numbers) {
-        const std::optional<int> v = ReadNumber(GetDlgItemText(n.id), n.low, n.high);
+        const std::optional<int> v = ReadPrinterNumber(GetDlgItemText(n.id), n.low, n.high);
         if (!v) {
             Warn(*this, n.what);
             FocusControl(*this, n.id);
@@ -92,7 +92,7 @@ void PrinterSetupDialog::OnOK()
         }
         *n.value = *v;
     }
-    if (FolderMissing(p.folder)) {
+    if (PrinterFolderMissing(p.folder)) {
         Warn(*this, "The folder " + p.folder + " does not exist.");
         FocusControl(*this, FolderEdit);
         return;
@@ -145,14 +145,14 @@ void PrintDialog::OnOK()
     PrinterDevice p = m_chosen;
     p.folder = GetDlgItemText(FolderEdit);
     p.queue = GetDlgItemText(QueueEdit);
-    const std::optional<int> copies = ReadNumber(GetDlgItemText(CopiesEdit), 1, 999);
+    const std::optional<int> copies = ReadPrinterNumber(GetDlgItemText(CopiesEdit), 1, 999);
     if (!copies) {
         Warn(*this, "The number of copies must lie between 1 and 999.");
         FocusControl(*this, CopiesEdit);
         return;
     }
     p.copies = *copies;
-    if (FolderMissing(p.folder)) {
+    if (PrinterFolderMissing(p.folder)) {
         Warn(*this, "The folder " + p.folder + " does not exist.");
         FocusControl(*this, FolderEdit);
         return;

@@ -191,7 +191,7 @@ bool PrintPreviewWindow::DestroyWindow()
 int PrintPreviewWindow::DoModal()
 {
     // The owner's size, as the preview stood in the frame's place.
-    Rect r{0, 0, 800, 640};
+    Rect r{0, 0, 900, 680};
     if (m_owner != nullptr && m_owner->GetWindowRect().Width() > 300 &&
         m_owner->GetWindowRect().Height() > 200)
         r = m_owner->GetWindowRect();
@@ -204,9 +204,9 @@ int PrintPreviewWindow::DoModal()
         int id;
         const char* text;
         int width;
-    } bar[] = {{IdPrint, "Print...", 80},    {IdNext, "Next Page", 80}, {IdPrev, "Prev Page", 80},
-               {IdNumPages, "Two Page", 80}, {IdZoomIn, "Zoom In", 70}, {IdZoomOut, "Zoom Out", 70},
-               {IdClose, "Close", 70}};
+    } bar[] = {{IdPrint, "Print...", 84},    {IdNext, "Next Page", 96}, {IdPrev, "Prev Page", 96},
+               {IdNumPages, "Two Page", 96}, {IdZoomIn, "Zoom In", 90}, {IdZoomOut, "Zoom Out", 90},
+               {IdClose, "Close", 76}};
     int x = 6;
     for (const auto& b : bar) {
         t.controls.push_back({b.id, ControlKind::Button, b.text, {x, 6, x + b.width, kBarHeight - 6}});

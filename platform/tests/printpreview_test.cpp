@@ -13,6 +13,7 @@
 
 #include "platform/printdialog.h"
 #include "platform/profile.h"
+#include "platform/testing/LabelFit.h"
 #include "platform/testing/ScreenDriver.h"
 #include "platform/testing/TestEnv.h"
 
@@ -230,6 +231,8 @@ TEST_F(PrintPreviewScreenTest, TheWindowShowsThePagesAndItsBarFollowsThem)
     AnswerDialog([&](platform::Dialog& d) {
         auto* window = dynamic_cast<PrintPreviewWindow*>(&d);
         ASSERT_NE(window, nullptr);
+        for (const std::string& cut : platform::testing::CutLabelsOf(d))
+            ADD_FAILURE() << cut;
         for (const Step& s : steps) {
             SCOPED_TRACE(std::string("after ") + std::to_string(s.press) + ": " + s.pageText);
             if (s.press != 0)
@@ -313,6 +316,8 @@ TEST_F(PrintPreviewScreenTest, ThePrintDialogChoosesThePrinterAndTheCopiesOfOneP
         SCOPED_TRACE(std::string(c.folder ? c.folder : "-") + " " + c.copies);
         std::string shownFolder, shownCopies;
         AnswerDialog([&](platform::Dialog& d) {
+            for (const std::string& cut : platform::testing::CutLabelsOf(d))
+                ADD_FAILURE() << cut;
             shownFolder = d.GetDlgItemText(platform::PrintDialog::FolderEdit);
             shownCopies = d.GetDlgItemText(platform::PrintDialog::CopiesEdit);
             if (c.folder)
