@@ -250,11 +250,23 @@ TEST_F(PrintPreviewScreenTest, TheWindowShowsThePagesAndItsBarFollowsThem)
             for (const auto& e : enabled)
                 EXPECT_EQ(d.GetDlgItem(e.id)->IsWindowEnabled(), e.on) << "button " << e.id;
         }
+        platform::Window* pages = window->PagesWindow();
+        ASSERT_NE(pages, nullptr);
+        // Zoomed in, the page is taller than the window: it scrolls, and zoomed out it fits again.
+        EXPECT_EQ(pages->GetScrollBar(true).maxPos, 0);
+        d.SendCommand(PrintPreviewWindow::IdZoomIn);
+        const int overhang = pages->GetScrollBar(true).maxPos;
+        EXPECT_GT(overhang, 0);
+        pages->OnScroll(true, platform::SB_PAGEDOWN, 0);
+        EXPECT_EQ(pages->GetScrollBar(true).pos, std::min(overhang, pages->GetClientRect().Height()));
+        pages->OnScroll(true, platform::SB_BOTTOM, 0);
+        EXPECT_EQ(pages->GetScrollBar(true).pos, overhang);
+        d.SendCommand(PrintPreviewWindow::IdZoomOut);
+        EXPECT_EQ(pages->GetScrollBar(true).maxPos, 0);
+        EXPECT_EQ(pages->GetScrollBar(true).pos, 0);
         // The page shown is the printed page where the window puts it: its square at the
         // page's scale inside the page's rectangle, on the grey ground.
         d.SendCommand(PrintPreviewWindow::IdNext);
-        platform::Window* pages = window->PagesWindow();
-        ASSERT_NE(pages, nullptr);
         const Bitmap shown = GrabWidgetOf(*pages);
         const platform::Rect page = window->PageRect(0);
         ASSERT_GT(page.Width(), 100);
