@@ -196,6 +196,8 @@ int CAppData::LoadStreamBytes(const std::string& bytes)
         return 0;
     m_pCurrent = nullptr;
     m_eval.DeleteGnodes();
+    // The pictures are read anew: their textures are made again at the next textured drawing.
+    m_texturesReady = 0;
     const int loaded = CAllData::Load(mem);
     BindAfterLoad();
     return loaded;

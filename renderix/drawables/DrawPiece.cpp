@@ -317,7 +317,9 @@ void GLAPIENTRY TessVertex(void* data)
 
 void CDrawContour::DrawGl(int texture)
 {
-    if (GetType() == OBJ_CONTOUR_POINTGROUP || GetSize() < 3)
+    // The outline alone is filled: only its points carry texture coordinates, and a seam
+    // or internal contour filled over it would hide the picture.
+    if (GetType() != OBJ_CONTOUR_OUTER || GetSize() < 3)
         return;
     glEnable(GL_LIGHTING);
     if (texture >= 0) {
