@@ -334,9 +334,42 @@ bool CTailoraView::CreateView(platform::Window* parent, CTailoraDoc* doc)
     return true;
 }
 
+bool CTailoraView::DrawTextured(platform::DC& dc)
+{
+    CScreenDraw* screen = m_worldDC.GetScreen();
+    if (screen == nullptr || m_glRefused)
+        return false;
+    const platform::Rect r = GetClientRect();
+    if (r.Width() <= 0 || r.Height() <= 0)
+        return false;
+    // The context is made at the first textured drawing: a view that never shows the
+    // textures never holds one. Without one the plain drawing stands in.
+    if (screen->GetGlContext() == nullptr) {
+        if (!screen->InitGl()) {
+            m_glRefused = true;
+            return false;
+        }
+        m_glSize = {};
+    }
+    if (m_glSize.cx != r.Width() || m_glSize.cy != r.Height()) {
+        screen->ResizeGl(r.Width(), r.Height());
+        m_glSize = {r.Width(), r.Height()};
+    }
+    screen->BeginGl(&dc);
+    // The world as the plain drawing shows it, in the context's projection.
+    m_worldDC.ReSetWorldPort();
+    if (m_doc->m_data.GetWorldDC() != &m_worldDC)
+        m_doc->m_data.SetWorldDC(&m_worldDC);
+    m_doc->m_data.GlDraw();
+    screen->EndGl(&dc);
+    return true;
+}
+
 void CTailoraView::OnPaint(platform::DC& dc)
 {
     const platform::Rect r = GetClientRect();
+    if (m_doc != nullptr && (m_worldDC.GetDrawBits() & kDrawTextured) && DrawTextured(dc))
+        return;
     dc.FillRect(r, platform::RGB(255, 255, 255));
     if (m_doc == nullptr)
         return;

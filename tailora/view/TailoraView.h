@@ -118,6 +118,10 @@ private:
     void ToggleDrawBits(unsigned long bits);
     // The pieces' extents into the window, the extents kept.
     void Fit();
+    // The textured display (draw bit 0x4000): the pieces filled with their pictures through
+    // the screen device's OpenGL context, the frame copied to the window's DC. False when no
+    // context can be had; the plain drawing is made instead.
+    bool DrawTextured(platform::DC& dc);
 
     // The drop target registered for the view.
     class Drops : public platform::DropTarget {
@@ -146,6 +150,9 @@ private:
     bool m_stitchMode = false;
     unsigned long m_savedDrawBits = 0;
     CDblRect m_fitExtents;
+    // The size the OpenGL context was last given, and whether one was refused.
+    platform::Size m_glSize;
+    bool m_glRefused = false;
 };
 
 }  // namespace tailora
