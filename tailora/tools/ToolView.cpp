@@ -331,6 +331,10 @@ void CToolView::OnTextureToolDown(const platform::MouseEvent& e)
         d.SelectPiece(piece, 0);
         d.SetCurrentObject(piece);
     }
+    // The move is a step of its own, withdrawn at the release when nothing moved.
+    CUndoPrm move(UNDO_ELEMENT_EDIT, piece, 0);
+    d.GetUndo().AddUndo(move);
+    m_bNoMove = true;
     Changed();
 }
 
@@ -348,7 +352,9 @@ void CToolView::OnTextureDrag(const platform::MouseEvent& e)
     m_texturePiece->MoveTexture(step, scale);
     m_texturePiece->SetModified();
     m_ptCur = at;
+    m_bNoMove = false;
     Changed();
+    PiecesChanged();
 }
 
 void CToolView::OnDimToolDown()
@@ -1048,6 +1054,13 @@ void CToolView::OnLeftUp(const platform::MouseEvent& e)
         PiecesChanged();
         return;
     case DragLine: DropLine(e.pt); return;
+    case DragTexture:
+        m_texturePiece = nullptr;
+        if (m_bNoMove)
+            d.GetUndo().AbortUndo();
+        else
+            d.GetUndo().EndUndo(nullptr);
+        return;
     case DragZoomRectangle:
         ZoomToRectangle(e.pt);
         m_nTool = m_nSavedTool;
