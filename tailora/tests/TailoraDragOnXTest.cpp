@@ -6,7 +6,9 @@
 // pieces that were selected.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCursor>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -16,17 +18,22 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "datrix/ElementArray.h"
 #include "platform/clipboard.h"
 #include "platform/process.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/Oracle.h"
+#include "platform/testing/QtOffscreen.h"
 #include "platform/testing/TestEnv.h"
 #include "renderix/document/AppData.h"
 #include "tailora/exchange/ServerItem.h"
@@ -39,6 +46,11 @@ using platform::MouseEvent;
 
 // Where the child run writes the bytes the other window received.
 constexpr const char* kDroppedFile = "TAILORA_DRAG_ON_X_DROPPED";
+// The file the other program writes once its window shows, and what marks that program.
+constexpr const char* kCatcherReady = "TAILORA_DRAG_ON_X_READY";
+constexpr const char* kCatching = "TAILORA_DRAG_ON_X_CATCHING";
+// Where the other window stands: right of the main window.
+const QRect kCatcherPlace(1100, 200, 300, 300);
 
 std::string ClipMime() { return platform::ClipboardMimeType(tailora::kTailoraClipFormat); }
 
@@ -47,6 +59,16 @@ std::string ClipMime() { return platform::ClipboardMimeType(tailora::kTailoraCli
 class Catcher : public QWidget {
 public:
     Catcher() { setAcceptDrops(true); }
+    // Shown at its place and exposed (the pump runs meanwhile).
+    bool ShowAt(const QRect& place, const std::function<void()>& pump)
+    {
+        setWindowTitle("drop target");
+        setGeometry(place);
+        show();
+        for (int i = 0; i < 100 && !(windowHandle() && windowHandle()->isExposed()); ++i)
+            pump();
+        return windowHandle() && windowHandle()->isExposed();
+    }
     bool entered = false;
     QStringList formats;
     QByteArray bytes;
@@ -71,91 +93,189 @@ protected:
     }
 };
 
-class DragOnXChildTest : public tailoratest::TailoraProgramTest {};
+class DragOnXChildTest : public tailoratest::TailoraProgramTest {
+protected:
+    // The sample opened and every piece selected; the program's own drag then started by
+    // Ctrl and a press on the front's body. Inside the drag's loop a timer takes the pointer
+    // to `over` (the window system's pointer and a move the drag hears) until the window
+    // there said it takes the data (the drag's action changed to one), or for 200 moves,
+    // then lets the button go. The drag ends dropless when nothing took it. The source
+    // document stays as it was.
+    void DragSelectionTo(QPoint over)
+    {
+        Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "the window system's own drag";
+        // The program's window kept off the other window's place.
+        main->MoveWindow(0, 0, 1000, 700);
+        Pump();
+        ASSERT_TRUE(Choose({"Edit", "Select All"}));
+        auto& view = *dynamic_cast<tailora::CToolView*>(ActiveView());
+        const std::string before = renderix::testing::Stream(ActiveDoc()->m_data);
+        int moved = 0;
+        bool released = false, accepted = false;
+        QDrag* drag = nullptr;
+        QTimer pilot;
+        QObject::connect(&pilot, &QTimer::timeout, [&] {
+            // The drag the view started, told when a window accepts what it offers.
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (drag == nullptr && (drag = w->findChild<QDrag*>()) != nullptr)
+                    QObject::connect(drag, &QDrag::actionChanged,
+                                     [&](Qt::DropAction action) { accepted = action != Qt::IgnoreAction; });
+            QWindow* at = QGuiApplication::topLevelAt(over);
+            if (at == nullptr)
+                at = QGuiApplication::focusWindow();
+            if (at == nullptr && !QGuiApplication::topLevelWindows().isEmpty())
+                at = QGuiApplication::topLevelWindows().first();
+            const QPoint pos = over + QPoint(moved % 2, 0);
+            const QPointF local = at != nullptr ? QPointF(at->mapFromGlobal(pos)) : QPointF(pos);
+            if (!accepted && ++moved < 200) {
+                QCursor::setPos(pos);
+                QMouseEvent move(QEvent::MouseMove, local, QPointF(pos), Qt::NoButton, Qt::LeftButton,
+                                 Qt::ControlModifier);
+                QCoreApplication::sendEvent(at, &move);
+                return;
+            }
+            if (released)
+                return;
+            released = true;
+            QMouseEvent up(QEvent::MouseButtonRelease, local, QPointF(pos), Qt::LeftButton, Qt::NoButton,
+                           Qt::ControlModifier);
+            QCoreApplication::sendEvent(at, &up);
+        });
+        pilot.start(25);
+        CPointType body(15, 20, 0);
+        const platform::Point press = view.WorldDC().IConv(&body);
+        platform::qt::SendMouse(view, MouseEvent::LDown, press, platform::MK_LBUTTON | platform::MK_CONTROL);
+        pilot.stop();
+        platform::qt::SendMouse(view, MouseEvent::LUp, press, platform::MK_CONTROL);
+        Pump();
+        EXPECT_TRUE(released) << "the drag ended before the pointer got there";
+        EXPECT_TRUE(accepted) << "no window took what the drag offered";
+        EXPECT_EQ(renderix::testing::Stream(ActiveDoc()->m_data), before) << "the source keeps its pieces";
+    }
+};
 
-// Run by the test below under xvfb-run.
+void Write(const std::string& path, const QByteArray& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
+}
+
+// Run by the first test below under xvfb-run: the other window in this process.
 TEST_F(DragOnXChildTest, TheSelectionDraggedOntoAnotherWindowArrivesInTheClipFormat)
 {
     const char* dropped = std::getenv(kDroppedFile);
-    if (dropped == nullptr)
+    if (dropped == nullptr || std::getenv(kCatcherReady) != nullptr)
         GTEST_SKIP() << "run by DragOnXTest under xvfb-run";
-    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "the window system's own drag";
-    ASSERT_TRUE(Choose({"Edit", "Select All"}));
-    auto& view = *dynamic_cast<tailora::CToolView*>(ActiveView());
-    const std::string before = renderix::testing::Stream(ActiveDoc()->m_data);
-
     Catcher catcher;
-    catcher.setWindowTitle("drop target");
-    catcher.setGeometry(1100, 200, 300, 300);
-    catcher.show();
-    for (int i = 0; i < 50 && !(catcher.windowHandle() && catcher.windowHandle()->isExposed()); ++i)
-        Pump();
-    ASSERT_TRUE(catcher.windowHandle()->isExposed());
-    const QPoint over = catcher.mapToGlobal(QPoint(150, 150));
-
-    // Inside the drag's loop: the pointer to the other window (the window system's pointer
-    // and a move the drag hears), then, once the window was entered, the button let go.
-    // Without an entry after many steps the button goes anyway and the drag ends dropless.
-    int steps = 0;
-    bool released = false;
-    QTimer pilot;
-    QObject::connect(&pilot, &QTimer::timeout, [&] {
-        QWindow* at = catcher.windowHandle();
-        const QPointF local(150, 150);
-        if (!catcher.entered && ++steps < 200) {
-            QCursor::setPos(over + QPoint(steps % 2, 0));
-            QMouseEvent move(QEvent::MouseMove, local, QPointF(over + QPoint(steps % 2, 0)), Qt::NoButton,
-                             Qt::LeftButton, Qt::ControlModifier);
-            QCoreApplication::sendEvent(at, &move);
-            return;
-        }
-        if (released)
-            return;
-        released = true;
-        QMouseEvent up(QEvent::MouseButtonRelease, local, QPointF(over), Qt::LeftButton, Qt::NoButton,
-                       Qt::ControlModifier);
-        QCoreApplication::sendEvent(at, &up);
-    });
-    pilot.start(25);
-
-    // Ctrl and a press on the front's body: the drag starts and runs until the drop.
-    CPointType body(15, 20, 0);
-    const platform::Point press = view.WorldDC().IConv(&body);
-    platform::qt::SendMouse(view, MouseEvent::LDown, press, platform::MK_LBUTTON | platform::MK_CONTROL);
-    pilot.stop();
-    platform::qt::SendMouse(view, MouseEvent::LUp, press, platform::MK_CONTROL);
-    Pump();
-
+    ASSERT_TRUE(catcher.ShowAt(kCatcherPlace, [this] { Pump(); }));
+    DragSelectionTo(catcher.mapToGlobal(QPoint(150, 150)));
     EXPECT_TRUE(catcher.entered) << "the pointer never reached the other window";
     ASSERT_FALSE(catcher.bytes.isEmpty()) << "no drop of " << ClipMime();
     EXPECT_TRUE(catcher.formats.contains(QStringLiteral("image/png")));
-    EXPECT_EQ(renderix::testing::Stream(ActiveDoc()->m_data), before) << "the source keeps its pieces";
-    std::ofstream(dropped, std::ios::binary).write(catcher.bytes.constData(), catcher.bytes.size());
+    Write(dropped, catcher.bytes);
 }
+
+// Run by the second test below under xvfb-run: the other window is another process's
+// (DragOnXCatcherTest), ready once its file exists.
+TEST_F(DragOnXChildTest, TheSelectionDraggedOntoAnotherProgramsWindow)
+{
+    const char* ready = std::getenv(kCatcherReady);
+    if (ready == nullptr || std::getenv(kCatching) != nullptr)
+        GTEST_SKIP() << "run by DragOnXTest under xvfb-run";
+    // The other program starts beside this one; it may take a while.
+    for (int i = 0; i < 400 && !std::filesystem::exists(ready); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(std::filesystem::exists(ready)) << "the other program's window never showed";
+    DragSelectionTo(kCatcherPlace.center());
+}
+
+// The other program of the test above: a window that waits for one drop and writes what
+// it received.
+TEST(DragOnXCatcherTest, AWindowOfAnotherProgramTakesTheDrop)
+{
+    const char* dropped = std::getenv(kDroppedFile);
+    const char* ready = std::getenv(kCatcherReady);
+    if (dropped == nullptr || ready == nullptr || std::getenv(kCatching) == nullptr)
+        GTEST_SKIP() << "run by DragOnXTest under xvfb-run";
+    platform::testing::InstallQtOffscreen();
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    Catcher catcher;
+    ASSERT_TRUE(catcher.ShowAt(kCatcherPlace, [] { QCoreApplication::processEvents(); }));
+    std::ofstream(ready) << "ready\n";
+    // Bounded: the other side gives up long before.
+    for (int i = 0; i < 800 && catcher.bytes.isEmpty(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 25);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(catcher.entered);
+    ASSERT_FALSE(catcher.bytes.isEmpty()) << "no drop of " << ClipMime();
+    EXPECT_TRUE(catcher.formats.contains(QStringLiteral("image/png")));
+    Write(dropped, catcher.bytes);
+}
+
+// The dropped bytes are the selected pieces' stream: the sample's three pieces.
+void ExpectTheSamplesPieces(const std::string& dropped)
+{
+    std::ifstream in(dropped, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty()) << "the child run wrote no drop";
+    CAppData copy;
+    ASSERT_NE(copy.LoadStreamBytes(bytes), 0);
+    ASSERT_NE(copy.GetElementArray(), nullptr);
+    EXPECT_EQ(copy.GetElementArray()->GetSize(), 3);
+}
+
+// This binary again under xvfb-run with Qt's X platform: argv after the display's options.
+int RunOnX(const std::vector<std::string>& vars, const std::vector<std::string>& command)
+{
+    std::vector<std::string> argv{"env"};
+    argv.insert(argv.end(), vars.begin(), vars.end());
+    argv.insert(argv.end(), {"QT_QPA_PLATFORM=xcb", "xvfb-run", "-a", "-s", "-screen 0 1600x1000x24"});
+    argv.insert(argv.end(), command.begin(), command.end());
+    return platform::RunAndWait(argv);
+}
+
+bool HaveXvfb() { return platform::RunAndWait({"sh", "-c", "command -v xvfb-run > /dev/null"}) == 0; }
+
+std::string Self() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
 
 TEST(DragOnXTest, SelectedPiecesDraggedOutOfTheViewReachAnotherWindowOnX)
 {
     if (std::getenv(kDroppedFile) != nullptr)
         GTEST_SKIP() << "the child run";
-    if (platform::RunAndWait({"sh", "-c", "command -v xvfb-run > /dev/null"}) != 0)
+    if (!HaveXvfb())
         ORACLE_MISSING("xvfb-run is not installed (Debian package xvfb): the drag is not run on X");
     EXPECT_EQ(ClipMime(), "application/x-velmora-tailora-clip-format");
     platform::testing::TestEnv env;
     const std::string dropped = env.Path("dropped.bin");
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const int status = platform::RunAndWait(
-        {"env", std::string(kDroppedFile) + "=" + dropped, "VELMORA_HOME=" + env.Path(""), "QT_QPA_PLATFORM=xcb",
-         "xvfb-run", "-a", "-s", "-screen 0 1600x1000x24", self, "--gtest_filter=DragOnXChildTest.*"});
-    ASSERT_EQ(status, 0);
-    std::ifstream in(dropped, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(bytes.empty()) << "the child run wrote no drop";
-    // The dropped bytes are the selected pieces' stream: the sample's three pieces.
-    CAppData copy;
-    ASSERT_NE(copy.LoadStreamBytes(bytes), 0);
-    ASSERT_NE(copy.GetElementArray(), nullptr);
-    EXPECT_EQ(copy.GetElementArray()->GetSize(), 3);
+    ASSERT_EQ(RunOnX({std::string(kDroppedFile) + "=" + dropped, "VELMORA_HOME=" + env.Path("")},
+                     {Self(), "--gtest_filter=DragOnXChildTest.*ArrivesInTheClipFormat"}),
+              0);
+    ExpectTheSamplesPieces(dropped);
+}
+
+// The same drag onto a window of another process on the same display: the bytes go through
+// the window system's selection, as another program receives them.
+TEST(DragOnXTest, SelectedPiecesDraggedOntoAnotherProgramsWindowOnX)
+{
+    if (std::getenv(kDroppedFile) != nullptr)
+        GTEST_SKIP() << "the child run";
+    if (!HaveXvfb())
+        ORACLE_MISSING("xvfb-run is not installed (Debian package xvfb): the drag is not run on X");
+    platform::testing::TestEnv env;
+    const std::string dropped = env.Path("dropped.bin"), ready = env.Path("ready");
+    // The other program in the background, then the drag; the status of both.
+    const std::string script = "\"$0\" --gtest_filter='DragOnXCatcherTest.*' & other=$!; "
+                               "unset " +
+                               std::string(kCatching) +
+                               "; "
+                               "\"$0\" --gtest_filter='DragOnXChildTest.*AnotherProgramsWindow'; drag=$?; "
+                               "wait $other; caught=$?; exit $((drag | caught))";
+    ASSERT_EQ(RunOnX({std::string(kDroppedFile) + "=" + dropped, std::string(kCatcherReady) + "=" + ready,
+                      std::string(kCatching) + "=1", "VELMORA_HOME=" + env.Path("")},
+                     {"sh", "-c", script, Self()}),
+              0);
+    ExpectTheSamplesPieces(dropped);
 }
 
 }  // namespace
