@@ -103,6 +103,13 @@ protected:
         }
         return inside ? 1 : 0;
     }
+    // The middle of the front piece's extents in the view's pixels.
+    platform::Point Middle()
+    {
+        const CDblRect box = Front()->GetMinMax();
+        const CPointType middle((box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2, 0);
+        return View().WorldDC().IConv(&middle);
+    }
     // A pixel of the front piece's body away from its edge.
     platform::Point Body()
     {
@@ -124,14 +131,15 @@ protected:
         ADD_FAILURE() << "no pixel of the front piece's body";
         return {};
     }
-    // The columns of a row where the picture turns from its left colour to its right one,
-    // inside the front piece.
-    std::vector<int> Turns(const platform::Bitmap& shot, int y, Rgb left, Rgb right)
+    // The columns of a row (or with `down`, the rows of a column) where the picture turns
+    // from one colour to the other, inside the front piece.
+    std::vector<int> Turns(const platform::Bitmap& shot, int at, Rgb left, Rgb right, bool down = false)
     {
         const std::vector<platform::Point> outline = Outline();
         std::vector<int> turns;
-        int last = -1, lastX = -100;
-        for (int x = 0; x < shot.width; ++x) {
+        int last = -1, lastI = -100;
+        for (int i = 0; i < (down ? shot.height : shot.width); ++i) {
+            const int x = down ? at : i, y = down ? i : at;
             if (Side(outline, x, y) != 1) {
                 last = -1;
                 continue;
@@ -139,8 +147,8 @@ protected:
             const int now = Which(shot.pixels[size_t(y) * shot.width + x], left, right);
             if (now < 0)
                 continue;
-            if (last == 0 && now == 1 && x - lastX > 3)
-                turns.push_back(x), lastX = x;
+            if (last >= 0 && now != last && i - lastI > 3)
+                turns.push_back(i), lastI = i;
             last = now;
         }
         return turns;
@@ -247,6 +255,32 @@ TEST_F(TextureScenarioTest, TheTextureToolDragsThePictureAsOneUndoStep)
     const std::vector<int> again = Turns(GrabView(), at.y, kRed, kYellow);
     ASSERT_FALSE(again.empty());
     EXPECT_NEAR(again.back() - before.back(), 12, 2);
+}
+
+// The texture tool with Ctrl scales the picture: its stripes come closer or go apart by the
+// factor the vertical travel gives.
+TEST_F(TextureScenarioTest, TheTextureToolWithCtrlScalesThePicture)
+{
+    GiveFrontAPicture(kRed, kYellow);
+    ASSERT_TRUE(Choose({"View", "Textures"}));
+    const platform::Point at = Middle();
+    const std::vector<int> before = Turns(GrabView(), at.y, kRed, kYellow);
+    ASSERT_GE(before.size(), 3u);
+    const double pitch = double(before.back() - before.front()) / double(before.size() - 1);
+
+    ASSERT_TRUE(Choose({"Pieces", "Texture Tool"}));
+    const double value = Front()->GetExtContour()->GetTextureScale();
+    platform::qt::SendMouse(View(), MouseEvent::LDown, at, platform::MK_LBUTTON | platform::MK_CONTROL);
+    platform::qt::SendMouse(View(), MouseEvent::Move, {at.x, at.y + 10},
+                            platform::MK_LBUTTON | platform::MK_CONTROL);
+    platform::qt::SendMouse(View(), MouseEvent::LUp, {at.x, at.y + 10}, platform::MK_CONTROL);
+    Pump();
+    const double factor = Front()->GetExtContour()->GetTextureScale() / value;
+    ASSERT_GT(std::fabs(factor - 1), 0.05);
+    const std::vector<int> scaled = Turns(GrabView(), at.y, kRed, kYellow);
+    ASSERT_GE(scaled.size(), 2u);
+    const double scaledPitch = double(scaled.back() - scaled.front()) / double(scaled.size() - 1);
+    EXPECT_NEAR(scaledPitch, pitch / factor, 2.0) << "pitch " << pitch << ", factor " << factor;
 }
 
 // The picture goes to the OpenGL context once: pixels changed in memory do not show at the
