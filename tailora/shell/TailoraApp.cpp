@@ -196,6 +196,14 @@ int CTailoraApp::ExitInstance()
 
 CChildFrame* CTailoraApp::OpenDocumentFile(const std::string& path)
 {
+    CChildFrame* child = OpenWindowOn(path);
+    if (child != nullptr)
+        m_recent.Add(path);
+    return child;
+}
+
+CChildFrame* CTailoraApp::OpenWindowOn(const std::string& path)
+{
     auto doc = std::make_unique<CTailoraDoc>();
     std::string why;
     if (!doc->OpenDocument(path, why)) {
@@ -206,7 +214,6 @@ CChildFrame* CTailoraApp::OpenDocumentFile(const std::string& path)
     CChildFrame* child = m_frame->AddChild(std::move(doc));
     if (child == nullptr)
         return nullptr;
-    m_recent.Add(path);
     if (child->View())
         child->View()->ZoomAll();
     return child;
@@ -319,15 +326,15 @@ void CTailoraApp::AddCommandRows()
             for (int i = 0; i < paths.GetSize(); ++i) {
                 const std::string path = static_cast<char*>(paths[i]);
                 // A file that failed to open stays on disk (reported by name); an opened one
-                // is deleted and its document is untitled and modified.
-                CChildFrame* child = OpenDocumentFile(path);
+                // is deleted and its document is untitled and modified. Neither is a file
+                // of the user's to list among the recent ones.
+                CChildFrame* child = OpenWindowOn(path);
                 if (child == nullptr)
                     continue;
                 child->Document().SetPathName("");
                 child->Document().SetModifiedFlag(true);
                 std::error_code ec;
                 std::filesystem::remove(path, ec);
-                m_recent.Remove(path);
                 m_frame->UpdateTitle();
             }
             return true;

@@ -44,8 +44,9 @@ public:
     bool InitInstance(const std::string& file);
     int ExitInstance();
 
-    // Opens the path into a new document window (also when the file is open already);
-    // null, with the reader's reason told, when it does not read.
+    // Opens the path into a new document window (also when the file is open already) and
+    // lists it first among the recent files; null, with the reader's reason told, when it
+    // does not read.
     CChildFrame* OpenDocumentFile(const std::string& path);
     // Save (to the document's path; an untitled document asks for a name) or Save As.
     // False when cancelled or not written (told; the file on disk and the modified state
@@ -64,6 +65,8 @@ public:
     const std::string& FitoraError() const { return m_fitoraError; }
 
 private:
+    // OpenDocumentFile without the recent file list.
+    CChildFrame* OpenWindowOn(const std::string& path);
     void AddCommandRows();
     void OnFileOpen();
     void OnFileNew();

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "datrix/LineArray.h"
 #include "platform/testing/SaveFaults.h"
@@ -238,6 +240,38 @@ TEST_F(DocumentScenarioTest, OpenFromDatabaseOpensEachPickedFileAndKeepsTheOnesT
     ASSERT_TRUE(Key('S', platform::MK_CONTROL));
     EXPECT_EQ(ActiveDoc()->PathName(), named);
     EXPECT_TRUE(std::filesystem::exists(named));
+}
+
+// The picked files are Fitora's, deleted once open: the recent file list stays as it was
+// (a full list lost its oldest entry to each pick before).
+TEST_F(DocumentScenarioTest, OpenFromDatabaseLeavesTheRecentFileListAsItWas)
+{
+    std::vector<std::string> opened;
+    for (const char* name : {"one.cus", "two.cus", "three.cus", "four.cus"})
+        opened.push_back(CopyOfSource("samples/styles/skirt.cus", name));
+    const std::string a = CopyOfSource("samples/styles/skirt.cus", "pick-a.cus");
+    const std::string b = CopyOfSource("samples/styles/skirt.cus", "pick-b.cus");
+    platform::testing::ScopedEnvVar picks("VELMORA_TEST_SIZE_SET", a + ";" + b);
+    tailora::SetFitoraLibrary(TAILORA_TEST_FITORA_PLUGIN);
+    Start();
+    for (const std::string& path : opened)
+        ASSERT_TRUE(OpenThroughMenu(path));
+    auto recent = [this] {
+        std::vector<std::string> texts;
+        for (int id = tailora::CmdRecentFirst; id < tailora::CmdRecentFirst + 4; ++id)
+            texts.push_back(main->QueryCommand(id).text);
+        return texts;
+    };
+    const std::vector<std::string> before = recent();
+    ASSERT_NE(before.back().find("one.cus"), std::string::npos) << before.back();
+    ASSERT_TRUE(Choose({"File", "Open from Database..."}));
+    ASSERT_EQ(main->Children().size(), 6u);
+    EXPECT_FALSE(std::filesystem::exists(a));
+    EXPECT_EQ(recent(), before);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(platform::GetProfileString(tailora::kTailoraIni, "Recent File List",
+                                             "File" + std::to_string(i), ""),
+                  opened[size_t(4 - i)]);
 }
 
 TEST_F(DocumentScenarioTest, OpenFromDatabaseWithoutTheLibraryTellsWhichIsMissing)
