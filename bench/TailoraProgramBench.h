@@ -66,9 +66,12 @@ inline std::string StyleFile(int pieces, int dims)
 struct Program {
     std::unique_ptr<tailora::CTailoraApp> app;
     tailora::CMainFrame* main = nullptr;
-    explicit Program(const std::string& file)
+    // fitora: the style database's library to bind instead of the program folder's.
+    explicit Program(const std::string& file, const std::string& fitora = "")
     {
         tailora::ResetTailoraState();
+        if (!fitora.empty())
+            tailora::SetFitoraLibrary(fitora);
         app = std::make_unique<tailora::CTailoraApp>();
         if (!app->InitInstance(file))
             std::abort();
