@@ -714,7 +714,11 @@ void CAppData::Paste(CAppData& source, CPointType& centre)
         m_eval.SetData(this);
         m_undo.SetDataPtr(this);
     }
+    const int images = GetImageArray()->GetSize();
     GetImageArray()->Merge(*source.GetImageArray());
+    // Pictures new to the document have no texture yet.
+    if (GetImageArray()->GetSize() != images)
+        m_texturesReady = 0;
     CElementsCntrl* mine = GetElements();
     ClearSelection();
     for (int i = 0; i < source.GetElements()->GetSize(); ++i) {

@@ -13,6 +13,7 @@
 
 #include "datrix/Contour.h"
 #include "datrix/Element.h"
+#include "datrix/ElementArray.h"
 #include "datrix/ImageFile.h"
 #include "platform/qt/QtBackend.h"
 #include "renderix/document/HitTest.h"
@@ -281,6 +282,33 @@ TEST_F(TextureScenarioTest, TheTextureToolWithCtrlScalesThePicture)
     ASSERT_GE(scaled.size(), 2u);
     const double scaledPitch = double(scaled.back() - scaled.front()) / double(scaled.size() - 1);
     EXPECT_NEAR(scaledPitch, pitch / factor, 2.0) << "pitch " << pitch << ", factor " << factor;
+}
+
+// A textured piece pasted into another style that shows its textures already (drawn
+// with them) brings its picture along and shows it.
+TEST_F(TextureScenarioTest, APastedPieceShowsItsPictureInAStyleShowingTextures)
+{
+    GiveFrontAPicture(kRed, kYellow);
+    ASSERT_TRUE(Front()->GetSelected());
+    ASSERT_TRUE(Choose({"Edit", "Copy"}));
+    ASSERT_TRUE(OpenThroughMenu(CopyOfSource("samples/styles/skirt.cus", "other.cus")));
+    ASSERT_EQ(main->Children().size(), 2u);
+    ASSERT_TRUE(Choose({"View", "Textures"}));
+    GrabView();
+    ASSERT_TRUE(Choose({"Edit", "Paste"}));
+    CElementArray* pieces = ActiveDoc()->m_data.GetElementArray();
+    ASSERT_EQ(pieces->GetSize(), 4);
+    ASSERT_NE(pieces->GetAt(3)->GetImage(), nullptr);
+    // The pasted piece alone, fitted to the view.
+    ASSERT_TRUE(Choose({"Edit", "Select All"}));
+    pieces->GetAt(3)->SetSelected(0);
+    ASSERT_TRUE(Choose({"Edit", "Delete"}));
+    ASSERT_EQ(pieces->GetSize(), 1);
+    ASSERT_TRUE(Choose({"View", "Zoom All"}));
+    const Count c = CountPixels(GrabView(), kRed, kYellow);
+    ASSERT_GT(c.inside, 1000);
+    EXPECT_GT(c.insideTextured, c.inside * 95 / 100) << c.insideTextured << " of " << c.inside;
+    EXPECT_EQ(c.outsideTextured, 0);
 }
 
 // The picture goes to the OpenGL context once: pixels changed in memory do not show at the
