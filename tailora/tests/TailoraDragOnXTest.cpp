@@ -187,6 +187,13 @@ TEST_F(DragOnXChildTest, TheSelectionDraggedOntoAnotherProgramsWindow)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     ASSERT_TRUE(std::filesystem::exists(ready)) << "the other program's window never showed";
     DragSelectionTo(kCatcherPlace.center());
+    // The other program asks for the bytes after the drop: this one runs on meanwhile, as a
+    // program does, until they were written there.
+    const char* dropped = std::getenv(kDroppedFile);
+    for (int i = 0; i < 400 && dropped != nullptr && !std::filesystem::exists(dropped); ++i) {
+        Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
 }
 
 // The other program of the test above: a window that waits for one drop and writes what
