@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "datrix/Dimension.h"
+#include "datrix/Element.h"
+#include "datrix/ElementArray.h"
 #include "datrix/GenFile.h"
 #include "datrix/ImageFile.h"
 #include "platform/headless.h"
@@ -264,3 +267,63 @@ TEST_F(AppDataTest, ScaleImagesGivesEveryPicturePowerOfTwoSides)
         EXPECT_EQ(picture->GetHeight(), cases[i].scaledHeight) << i;
     }
 }
+
+namespace {
+
+// The textures are made again at the next textured drawing when the document's pictures
+// were read anew or a paste brought new ones; not after a paste that brought none.
+TEST_F(AppDataTest, TexturesArePreparedAgainOnlyForPicturesReadAnewOrNew)
+{
+    std::vector<unsigned char> rgb(32 * 32 * 3, 90);
+    for (const char* name : {"mine.jpg", "theirs.jpg"})
+        ASSERT_EQ(WriteJpegFile(env.Path(name).c_str(), rgb.data(), 32, 32, 1, 90), 1);
+    // The sample with the picture of that name on its first piece.
+    auto textured = [&](CAppData& d, const char* name) {
+        ASSERT_EQ(LoadSample(d), 1);
+        CGenString path(env.Path(name).c_str());
+        const int id = d.GetImageArray()->AddImage(path);
+        ASSERT_GT(id, 0);
+        d.GetElementArray()->GetAt(0)->SetImage(d.GetImageArray()->FindByName(path));
+        d.GetElementArray()->GetAt(0)->SetImageId(id);
+    };
+    CPointType at(200, 0, 0);
+    struct Case {
+        const char* what;
+        std::function<void(CAppData&)> change;
+        int ready;
+    };
+    const Case cases[] = {
+        {"read anew from its stream", [](CAppData& d) { ASSERT_NE(d.LoadStreamBytes(d.StreamBytes()), 0); },
+         0},
+        {"a paste bringing a picture new to it",
+         [&](CAppData& d) {
+             CAppData other;
+             textured(other, "theirs.jpg");
+             d.Paste(other, at);
+         },
+         0},
+        {"a paste of pieces without pictures",
+         [&](CAppData& d) {
+             CAppData other;
+             ASSERT_EQ(LoadSample(other), 1);
+             d.Paste(other, at);
+         },
+         1},
+        {"a paste of its own picture",
+         [&](CAppData& d) {
+             CAppData copy(&d);
+             d.Paste(copy, at);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CAppData d;
+        textured(d, "mine.jpg");
+        d.SetTexturesReady(1);
+        c.change(d);
+        EXPECT_EQ(d.GetTexturesReady(), c.ready);
+    }
+}
+
+}  // namespace
