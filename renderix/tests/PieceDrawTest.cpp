@@ -13,6 +13,7 @@
 
 #include "datrix/Contour.h"
 #include "datrix/ElementArray.h"
+#include "datrix/ImageFile.h"
 #include "platform/glcontext/glcontext.h"
 #include "platform/qt/RasterDC.h"
 #include "platform/testing/QtOffscreen.h"
@@ -258,6 +259,53 @@ TEST_F(PieceDrawTest, TheTexturedViewFillsTheOutlineOnAnOffscreenContext)
     auto red = [&](int x, int y) { return (shot.pixels[size_t(y) * shot.width + x] >> 16) & 0xFF; };
     EXPECT_GT(red(32, 32), 100u);  // inside the square: lit
     EXPECT_EQ(red(2, 2), 0u);      // outside: the clear colour
+}
+
+// Textured, the outline alone is filled with the picture: a seam contour inside it, whose
+// points carry no texture coordinates, leaves the picture showing.
+TEST_F(PieceDrawTest, TheTexturedViewFillsTheOutlineAloneWithThePicture)
+{
+    std::string why;
+    auto gl = platform::CreateGlContext(platform::Size{64, 64}, &why);
+    ASSERT_NE(gl, nullptr) << why;
+    ASSERT_TRUE(gl->MakeCurrent());
+    // Two texels across: red on the left half of the picture, green on the right.
+    const unsigned char texels[] = {230, 30, 30, 30, 200, 30};
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+    CImageFile picture;
+    picture.SetReserved(static_cast<int>(name));
+    CDrawElem* piece = doc.AddPiece();
+    piece->SetImage(&picture);
+    CContour* outer =
+        Contour(piece, OBJ_CONTOUR_OUTER, {{-0.9, -0.9}, {0.9, -0.9}, {0.9, 0.9}, {-0.9, 0.9}}, 1);
+    // One picture across the outline: the left half red, the right green.
+    outer->SetTextureScale(1 / 1.8);
+    outer->SetTextureCoords(nullptr, -1);
+    Contour(piece, OBJ_CONTOUR_SEAM, {{-0.7, -0.7}, {0.7, -0.7}, {0.7, 0.7}, {-0.7, 0.7}}, 1);
+    glViewport(0, 0, 64, 64);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    piece->DrawGl();
+    glFinish();
+    piece->SetImage(nullptr);
+    const platform::Bitmap shot = gl->ReadPixels();
+    glDeleteTextures(1, &name);
+    auto at = [&](int x, int y) { return shot.pixels[size_t(y) * shot.width + x]; };
+    auto red = [](uint32_t p) { return int((p >> 16) & 0xFF); };
+    auto green = [](uint32_t p) { return int((p >> 8) & 0xFF); };
+    // Inside the seam contour too: red at the left, green at the right.
+    EXPECT_GT(red(at(20, 32)), 150);
+    EXPECT_LT(green(at(20, 32)), 100);
+    EXPECT_GT(green(at(44, 32)), 150);
+    EXPECT_LT(red(at(44, 32)), 100);
+    EXPECT_EQ(at(1, 1) & 0xFFFFFFu, 0u) << "outside: the clear colour";
 }
 
 }  // namespace
