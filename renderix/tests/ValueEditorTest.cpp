@@ -176,6 +176,48 @@ TEST_F(ValueEditorTest, OpeningAgainOrTerminatingCommitsThePendingText)
     EXPECT_EQ(Draw().size(), 3u);
 }
 
+// An undo takes back the typing since the editor opened, a second gives it again, and what
+// stands once the text is the opening one again is nothing to hand on; typing after an undo
+// starts what the next undo takes back. The editor stays open meanwhile.
+TEST_F(ValueEditorTest, AnUndoTakesBackTheTypingAndASecondGivesItAgain)
+{
+    constexpr int kUndo = -1;  // an undo in place of a key
+    struct Case {
+        std::vector<int> keys;  // digits typed, kUndo, or kDelete
+        std::string shown;      // the text before Enter
+        std::vector<std::string> committed;
+    };
+    const Case cases[] = {
+        {{'1', '2', kUndo}, "w", {}},
+        {{'1', '2', kUndo, kUndo}, "12", {"12"}},
+        {{'1', kUndo, '5'}, "5", {"5"}},
+        {{'1', kUndo, '5', kUndo}, "w", {}},
+        {{'1', kBack, kUndo}, "w", {}},
+        {{kDelete, kUndo}, "w", {}},
+        {{kUndo}, "w", {}},
+    };
+    for (const Case& c : cases) {
+        doc.endedTexts.clear();
+        ASSERT_EQ(editor.MyCreate(bottom, &view, &doc), 1);
+        for (int k : c.keys) {
+            if (k == kUndo)
+                editor.Undo();
+            else if (k == kDelete || k == kBack)
+                editor.OnKey(Key(k));
+            else
+                editor.OnKey(Key(k, std::string(1, char(k))));
+        }
+        EXPECT_EQ(editor.IsActive(), 1);
+        EXPECT_EQ(editor.Text(), c.shown);
+        EXPECT_EQ(editor.IsModified(), !c.committed.empty());
+        editor.OnKey(Key(kReturn));
+        EXPECT_EQ(Committed(), c.committed);
+    }
+    // Closed, an undo does nothing.
+    editor.Undo();
+    EXPECT_EQ(editor.IsActive(), 0);
+}
+
 // On Qt off-screen: the editor over the view takes the keys a person presses and shows
 // its text in its colours.
 TEST_F(ValueEditorTest, APersonTypesIntoTheEditorOverTheView)

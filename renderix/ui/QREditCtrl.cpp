@@ -73,6 +73,9 @@ int CQREditCtrl::MyCreate(CDimension* dimension, platform::Window* parent, CEdit
         m_font = FontOfLogFont(*font);
     m_modified = false;
     m_allSelected = true;
+    m_openText = m_text;
+    m_undo.reset();
+    m_undoneLast = false;
 
     platform::DialogTemplate t;
     t.child = true;
@@ -104,8 +107,29 @@ void CQREditCtrl::OnUpdate()
     Invalidate(true);
 }
 
+void CQREditCtrl::KeepForUndo()
+{
+    if (!m_undo || m_undoneLast)
+        m_undo = Typed{m_text, m_allSelected};
+    m_undoneLast = false;
+}
+
+void CQREditCtrl::Undo()
+{
+    if (!IsActive() || !m_undo)
+        return;
+    Typed back = *m_undo;
+    m_undo = Typed{m_text, m_allSelected};
+    m_undoneLast = true;
+    m_text = back.text;
+    m_allSelected = back.allSelected;
+    m_modified = m_text != m_openText;
+    OnUpdate();
+}
+
 void CQREditCtrl::Type(const std::string& text)
 {
+    KeepForUndo();
     if (m_allSelected)
         m_text.clear();
     m_allSelected = false;
@@ -129,6 +153,7 @@ void CQREditCtrl::OnKey(const platform::KeyEvent& e)
     } else if (e.vk == kVkDelete) {
         ClearSelectedText();
     } else if (e.vk == kVkBack) {
+        KeepForUndo();
         if (m_allSelected)
             m_text.clear();
         else if (!m_text.empty())
@@ -154,6 +179,7 @@ void CQREditCtrl::Paste()
         return;
     m_modified = true;
     if (platform::ClipboardHasText()) {
+        KeepForUndo();
         if (m_allSelected)
             m_text.clear();
         m_allSelected = false;
@@ -166,6 +192,7 @@ void CQREditCtrl::ClearSelectedText()
 {
     if (!IsActive() || !m_allSelected)
         return;
+    KeepForUndo();
     m_text.clear();
     m_allSelected = false;
     m_modified = true;
@@ -191,7 +218,8 @@ void CQREditCtrl::StringModified()
 
 void CQREditCtrl::Terminate()
 {
-    if (IsWindow()) {
+    const bool wasOpen = IsWindow();
+    if (wasOpen) {
         if (m_modified) {
             m_modified = false;
             StringModified();
@@ -204,6 +232,8 @@ void CQREditCtrl::Terminate()
             part->SetLabelSuppressed(0);
         m_pDimension = nullptr;
     }
+    if (wasOpen && closed)
+        closed();
 }
 
 void CQREditCtrl::OnPaint(platform::DC& dc)

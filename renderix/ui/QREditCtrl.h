@@ -3,6 +3,7 @@
 // dimension's expression, or its length in the user's unit, typed over in place. The
 // label is not drawn while the editor is open; a changed text goes to the document when
 // the editor closes (Enter, a paste, a close request, or Terminate), Escape drops it.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,13 @@ public:
     void Close();
     // The selected text deleted, as the Delete key does.
     void ClearSelectedText() override;
+    // The typing since the editor opened (or since the last undo) taken back, as an edit box
+    // undoes: a second undo gives it again. The text is changed only while it differs from
+    // the one the editor opened with.
+    void Undo();
+
+    // Told once the editor has closed, whatever closed it (a changed text handed on first).
+    std::function<void()> closed;
 
     const std::string& Text() const { return m_text; }
     bool IsModified() const { return m_modified; }
@@ -46,6 +54,8 @@ private:
     // Width from the text, height and middle from the label.
     void OnUpdate();
     void Type(const std::string& text);
+    // Before a change of the text: what an undo goes back to, kept from the first change.
+    void KeepForUndo();
 
     std::optional<platform::Font> m_font;
     CEditDocument* m_pDocument = nullptr;
@@ -54,4 +64,11 @@ private:
     std::string m_text;
     bool m_allSelected = false;
     bool m_modified = false;
+    std::string m_openText;  // the text the editor opened with
+    struct Typed {
+        std::string text;
+        bool allSelected = false;
+    };
+    std::optional<Typed> m_undo;
+    bool m_undoneLast = false;  // the next change starts what an undo takes back
 };
