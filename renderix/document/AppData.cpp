@@ -12,6 +12,7 @@
 #include "datrix/Contour.h"
 #include "datrix/Dart.h"
 #include "datrix/Dimension.h"
+#include "datrix/Expression.h"
 #include "datrix/GenFile.h"
 #include "datrix/GradeVal.h"
 #include "datrix/ImageFile.h"
@@ -20,6 +21,7 @@
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
+#include "platform/text.h"
 #include "plotter/output/DoPrintParms.h"
 #include "renderix/devices/PlotterDraw.h"
 #include "renderix/devices/ScreenDraw.h"
@@ -34,6 +36,8 @@ constexpr int kStringGradePointHasDimension = 61450;
 constexpr const char* kGradePointHasDimension =
     "Cannot change this point to non grade because there is a dimension attached to it. Remove the dimension "
     "first.";
+
+constexpr const char* kIllegalExpression = "Illegal Expression";
 
 std::string RenderixString(int id, const char* fallback)
 {
@@ -591,6 +595,13 @@ void CAppData::EndEditDimText(const CGenString& text, CDimension* dim)
     };
     auto sameText = [&own](const std::string& s) { return CGenString(s.c_str()) == CGenString(own.c_str()); };
     CGenString numeric(typed.c_str());
+    // A text that does not read is told and changes nothing: no step, no solve.
+    auto refused = [](const std::string& why) {
+        platform::ShowMessage(why.empty() ? std::string(kIllegalExpression)
+                                          : kIllegalExpression + ("\n" + why),
+                              "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    };
+    std::string why;
     bool applied = false;
     if (numeric.IsNumeric()) {
         CUndoPrm edit(UNDO_EDIT, dim, 0);
@@ -614,7 +625,12 @@ void CAppData::EndEditDimText(const CGenString& text, CDimension* dim)
     } else if (const size_t eq = typed.rfind('=');
                eq != std::string::npos && typed.find('=', 1) != std::string::npos) {
         const std::string expression = typed.substr(0, eq);
-        const double v = value(typed.substr(eq + 1));
+        CGenString valueText(platform::Trim(typed.substr(eq + 1)).c_str());
+        if (!ExpressionReads(CGenString(expression.c_str()), &why) || !valueText.IsNumeric()) {
+            refused(why);
+            return;
+        }
+        const double v = value(static_cast<char*>(valueText));
         if (!sameText(expression)) {
             CUndoPrm edit(UNDO_EDIT, dim, 0);
             m_undo.AddUndo(edit);
@@ -627,6 +643,11 @@ void CAppData::EndEditDimText(const CGenString& text, CDimension* dim)
         m_undo.EndUndo(nullptr);
         applied = true;
     } else if (!sameText(typed)) {
+        // An emptied text is no expression to read: the dimension only lets go of its own.
+        if (!typed.empty() && !ExpressionReads(numeric, &why)) {
+            refused(why);
+            return;
+        }
         CUndoPrm edit(UNDO_EDIT, dim, 0);
         m_undo.AddUndo(edit);
         GetDCM().DimExpressionChange(dim, CGenString(typed.c_str()), dim->GetValueFromGeoms(0));
@@ -638,6 +659,28 @@ void CAppData::EndEditDimText(const CGenString& text, CDimension* dim)
         UpdateDimensionGrid();
         Redraw();
     }
+}
+
+bool CAppData::ExpressionReads(const CGenString& text, std::string* why)
+{
+    CGenString work(text);
+    if (!work.IsValidExpression()) {
+        if (why)
+            *why = CParseError::Text(CParseError::kSyntax);
+        return false;
+    }
+    // Parsed against a copy: a name it does not know must not join the document's variables.
+    CVariableArray scratch;
+    if (GetDimensionArray() != nullptr)
+        scratch = *GetDimensionArray()->GetVariableArray();
+    CEquationParser parser(work, &scratch);
+    if (parser.Build() != nullptr)
+        return true;
+    if (why) {
+        const CGenString& error = parser.GetError();
+        *why = error.IsEmpty() ? std::string() : std::string(static_cast<char*>(error));
+    }
+    return false;
 }
 
 void CAppData::DimPropChange(CDimension& props, int change)

@@ -120,6 +120,9 @@ public:
     int RemovePointsFromSelectedElements();
     void BeginEditDim(platform::Window* parent, CDimension* dim);
     void EndEditDimText(const CGenString& text, CDimension* dim) override;
+    // Whether a text reads as a dimension's expression over the document's variables (a name
+    // it does not know yet counts as a new variable); why not otherwise.
+    bool ExpressionReads(const CGenString& text, std::string* why = nullptr);
     // The properties of the dialog applied to the selected dimensions, one undo step.
     void DimPropChange(CDimension& props, int change);
     void UpdateDimensionGrid();

@@ -492,17 +492,26 @@ TEST_F(EditSessionTest, TheTextTypedOnADimensionSetsItsValueOrExpression)
     struct Case {
         const char* typed;
         const char* expression;
-        double value;  // the dimension's value afterwards (negative: as the variables give it)
+        double value;      // the dimension's value afterwards (negative: as the variables give it)
+        const char* told;  // a text that does not read: the message, and nothing changes
     };
-    const std::vector<Case> cases = {{"12.5", "", 12.5},
-                                     {"a+b=30", "a+b", -1},
-                                     {"x=y=5", "x=y", -1},
-                                     {"=5", "=5", -1},
-                                     {"W/2", "W/2", -1}};
+    const std::vector<Case> cases = {
+        {"12.5", "", 12.5, ""},
+        {"a+b=30", "a+b", -1, ""},
+        {"W/2", "W/2", -1, ""},
+        {"x=y=5", "x=y", -1, ""},
+        {"=5", "SkirtLength", -1, "Illegal Expression\nNo expression present"},
+        {"W/", "SkirtLength", -1, "Illegal Expression\nSyntax Error"},
+        {"+", "SkirtLength", -1, "Illegal Expression\nSyntax Error"},
+        {"(W/2", "SkirtLength", -1, "Illegal Expression\nUnbalanced Parantheses"},
+        {"W/2=abc", "SkirtLength", -1, "Illegal Expression"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         CDimension* d = DimOfType(OBJ_DIMY);
         ASSERT_NE(d, nullptr);
+        const std::string before = Stream(doc);
+        const int steps = doc.GetUndo().GetStack().GetSize();
+        const size_t boxes = platform::headless::MessageBoxes().size();
         doc.EndEditDimText(CGenString(c.typed), d);
         d = DimOfType(OBJ_DIMY);
         const CGenString expression = d->GetVarName();
@@ -511,6 +520,14 @@ TEST_F(EditSessionTest, TheTextTypedOnADimensionSetsItsValueOrExpression)
         if (c.value >= 0) {
             EXPECT_NEAR(d->GetExpression().GetValue(), c.value, 1e-6);
         }
+        if (*c.told) {
+            ASSERT_EQ(platform::headless::MessageBoxes().size(), boxes + 1);
+            EXPECT_EQ(platform::headless::MessageBoxes().back().text, c.told);
+            EXPECT_EQ(doc.GetUndo().GetStack().GetSize(), steps) << "no undo step";
+            EXPECT_TRUE(SameStream(Stream(doc), before));
+            continue;
+        }
+        EXPECT_EQ(platform::headless::MessageBoxes().size(), boxes);
         doc.GetUndo().Undo();
     }
 }

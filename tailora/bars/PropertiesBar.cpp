@@ -2,7 +2,6 @@
 
 #include "datrix/Dimension.h"
 #include "datrix/DimensionArray.h"
-#include "datrix/Expression.h"
 #include "datrix/Variable.h"
 #include "datrix/Units.h"
 #include "resources/tailora_res/tailora_res.h"
@@ -106,15 +105,8 @@ void CDimPage::Apply()
     }
     record.SetChangedMask(CDimension::PROP_VALUE | CDimension::PROP_EXPRESSION | CDimension::PROP_FACTOR);
     // An expression that does not read changes nothing, and leaves no step.
-    if (!record.GetVarName().IsValidExpression())
+    if (!d.ExpressionReads(record.GetVarName()))
         return;
-    if (CDimensionArray* dims = d.GetDimensionArray()) {
-        CVariableArray scratch;
-        scratch = *dims->GetVariableArray();
-        CEquationParser parser(record.GetVarName(), &scratch);
-        if (!parser.Build())
-            return;
-    }
     d.ClearSelection();
     d.DimPropChange(record, IsDlgButtonChecked(IdcDimCurveFlag));
     m_doc->SetModifiedFlag(true);
