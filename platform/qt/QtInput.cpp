@@ -166,10 +166,15 @@ int QtKeyOf(int vk)
     case 0x28: return Qt::Key_Down;
     case 0x2D: return Qt::Key_Insert;
     case 0x2E: return Qt::Key_Delete;
-    case 0x6B: return Qt::Key_Plus;  // on the keypad
+    case 0x6A: return Qt::Key_Asterisk;  // on the keypad
+    case 0x6B: return Qt::Key_Plus;
     case 0x6D: return Qt::Key_Minus;
+    case 0x6E: return Qt::Key_Period;
+    case 0x6F: return Qt::Key_Slash;
     case 0xBB: return Qt::Key_Equal;
     case 0xBD: return Qt::Key_Minus;
+    case 0xBE: return Qt::Key_Period;
+    case 0xBF: return Qt::Key_Slash;
     default: return 0;
     }
 }
@@ -200,7 +205,7 @@ bool PressKey(Window& w, int vk, unsigned flags)
         mods |= Qt::ControlModifier;
     if (flags & MK_ALT)
         mods |= Qt::AltModifier;
-    if ((vk >= 0x60 && vk <= 0x69) || vk == 0x6B || vk == 0x6D)
+    if (vk >= 0x60 && vk <= 0x6F && vk != 0x6C)
         mods |= Qt::KeypadModifier;
     QString text;
     if (key < 0x100 && !(flags & (unsigned(MK_CONTROL) | MK_ALT)))
