@@ -10,6 +10,7 @@
 #include "platform/messagebox.h"
 #include "platform/resources.h"
 #include "renderix/drawables/ElementsCntrl.h"
+#include "renderix/undo/Undo.h"
 #include "renderix/ui/UnitsDialog.h"
 #include "resources/tailora_res/tailora_res.h"
 #include "tailora/dialogs/RuleLibraryDlg.h"
@@ -196,6 +197,20 @@ void AddDocumentCommands(platform::CommandTable& t)
                 DocHooks().HandOff(doc.PathName());
         },
         bound);
+    // The selected pieces turned by the angle of two picked points (a value typed in place
+    // applied first); marked modified when they turned.
+    add(
+        CmdAlignByPoints,
+        [](CTailoraDoc& doc) {
+            if (CTailoraView* view = GetMainFrame()->ActiveView())
+                view->EndDimEditing();
+            const CUndoStack& steps = doc.m_data.GetUndo().GetStack();
+            const CUndo* before = steps.GetCurrent();
+            doc.m_data.AlignByPoints();
+            if (steps.GetCurrent() != before)
+                Changed(doc);
+        },
+        valid);
     add(CmdImportCad, ImportCad, bound);
     add(CmdRuleLibrary, RuleLibrary, valid);
     add(CmdPieceProperties, EditPieceProperties, bound);

@@ -24,6 +24,7 @@ enum DocumentCommand : int {
     CmdRuleLibrary = 32853,
     CmdPieceProperties = 32862,
     CmdSimulationParameters = 32868,
+    CmdAlignByPoints = 32872,
 };
 
 void AddDocumentCommands(platform::CommandTable& table);

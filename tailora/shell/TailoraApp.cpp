@@ -389,6 +389,12 @@ void CTailoraApp::AddCommandRows()
                 CTailoraDoc* doc = m_frame->GetActiveDoc();
                 if (doc == nullptr)
                     return true;
+                // While a value is typed in place, Undo takes back the typing and Redo waits.
+                if (CTailoraView* view = m_frame->ActiveView(); view != nullptr && view->EditingDimension()) {
+                    if (command == CmdEditUndo)
+                        view->UndoDimTyping();
+                    return true;
+                }
                 CUndoMgr& undo = doc->m_data.GetUndo();
                 if (command == CmdEditUndo ? !undo.IsUndoAvailable() : !undo.IsRedoAvailable())
                     return true;
@@ -406,6 +412,11 @@ void CTailoraApp::AddCommandRows()
             },
             [this](int command, platform::CommandUI& ui) {
                 CTailoraDoc* doc = m_frame ? m_frame->GetActiveDoc() : nullptr;
+                CTailoraView* view = m_frame ? m_frame->ActiveView() : nullptr;
+                if (doc != nullptr && view != nullptr && view->EditingDimension()) {
+                    ui.enabled = command == CmdEditUndo;
+                    return;
+                }
                 ui.enabled =
                     doc != nullptr && (command == CmdEditUndo ? doc->m_data.GetUndo().IsUndoAvailable()
                                                               : doc->m_data.GetUndo().IsRedoAvailable());

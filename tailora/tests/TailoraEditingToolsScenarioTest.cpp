@@ -311,7 +311,8 @@ void Click(tailora::CToolView& view, platform::Point p)
 }
 
 // A horizontal dimension made by clicks: the first point, the second, and a click that
-// places its label; Edit > Undo takes back the label's placing, then the dimension.
+// places its label (its value then offered in place); Edit > Undo takes back the label's
+// placing, then the dimension.
 TEST_F(EditingToolsScenarioTest, AHorizontalDimensionIsMadeByClicks)
 {
     const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
@@ -335,6 +336,10 @@ TEST_F(EditingToolsScenarioTest, AHorizontalDimensionIsMadeByClicks)
     Click(View(), {label.x, label.y + 25});
     Pump();
     EXPECT_EQ(View().Drag(), tailora::DragNone);
+    // Its value is offered in place; Escape keeps it as measured.
+    ASSERT_TRUE(View().EditingDimension());
+    ASSERT_TRUE(KeyTo(View().DimEditor(), 0x1B));
+    EXPECT_FALSE(View().EditingDimension());
     ASSERT_EQ(d.GetDimensionArray()->GetSize(), dims + 1);
     EXPECT_TRUE(ActiveDoc()->IsModified());
     // The label's placing is undone first, then the dimension.

@@ -65,6 +65,8 @@ int DimensionKindOf(int command)
 
 bool CToolView::OnViewCommand(int id)
 {
+    if (EndsDimEditing(id))
+        EndDimEditing();
     if (const int kind = DimensionKindOf(id)) {
         m_nTool = ToolDimension;
         m_nDimKind = kind;
@@ -174,6 +176,7 @@ void CToolView::ShowContextMenu(platform::Point at)
 void CToolView::OnRightDown(const platform::MouseEvent& e)
 {
     m_ptPress = e.pt;
+    EndDimEditing();
     if (m_nTool != ToolSelect) {
         // Any other tool is only left.
         if (m_nTool == ToolPoint)
@@ -244,12 +247,14 @@ void CToolView::OnDimensionRight(const platform::MouseEvent& e, CHitTest& hit)
         m_nTool = ToolDimension;
         m_nDrag = DragLabel;
     } else {
-        // Its value, typed in place.
+        // Its value, typed in place. Opening the editor changes nothing: what it applies
+        // marks the document.
         m_nTool = ToolSelect;
         m_nDrag = DragNone;
         d.GetDimensions()->SetCurrent(dim);
-        d.BeginEditDim(this, dim);
+        BeginDimEditing(dim);
         d.SetCurrentObject(dim);
+        return;
     }
     Changed();
 }
@@ -284,6 +289,7 @@ void CToolView::OnLeftDown(const platform::MouseEvent& e)
 {
     m_ptPress = e.pt;
     m_ptAnchor = m_ptCur = WorldDC().DConv(e.pt);
+    EndDimEditing();
     m_bNoMove = true;
     switch (m_nTool) {
     case ToolSelect: OnSelectToolDown(e); break;
@@ -361,11 +367,13 @@ void CToolView::OnDimToolDown()
 {
     CAppData& d = GetDocument()->m_data;
     if (m_nDrag == DragLabel) {
-        // The label placed: its move is the step after the dimension's own.
+        // The label placed: its move is the step after the dimension's own. Its value is
+        // typed in place next.
         d.GetUndo().EndUndo(nullptr);
         m_nDrag = DragNone;
         d.UpdateDimensionGrid();
         Changed();
+        BeginDimEditing(d.GetDimensions()->GetCurrent());
         return;
     }
     if (m_nDrag == DragSecondPick) {
@@ -1071,6 +1079,12 @@ void CToolView::OnLeftUp(const platform::MouseEvent& e)
 }
 
 // ---- the drape ----
+
+void CToolView::DimensionTyped()
+{
+    if (currentObjectShown)
+        currentObjectShown();
+}
 
 void CToolView::PiecesChanged()
 {

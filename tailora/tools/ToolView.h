@@ -117,6 +117,7 @@ public:
 
 protected:
     void PiecesChanged() override;
+    void DimensionTyped() override;
 
 private:
     void ToggleLocate3D();

@@ -21,6 +21,16 @@ namespace {
 // The scroll bars' range: the steps across the extents of the pieces and what shows.
 constexpr int kScrollSteps = 1000;
 
+constexpr int kVkReturn = 0x0D, kVkDelete = 0x2E;
+
+// A key handed on to the in-place editor as pressed.
+platform::KeyEvent KeyDown(int vk)
+{
+    platform::KeyEvent e;
+    e.vk = vk;
+    return e;
+}
+
 // The union of the pieces' extents and the visible world rectangle.
 CDblRect Span(const CDblRect& extents, const CDblRect& visible)
 {
@@ -37,7 +47,74 @@ bool SameRect(const CDblRect& a, const CDblRect& b)
 
 }  // namespace
 
-CTailoraView::CTailoraView() { AddCommandRows(); }
+bool EndsDimEditing(int id)
+{
+    constexpr int kIds[] = {CmdZoomAll,
+                            CmdZoomWindow,
+                            CmdZoomOut,
+                            CmdRotateLeft,
+                            CmdRotateRight,
+                            CmdFlipHorizontal,
+                            CmdFlipVertical,
+                            CmdHorizontalLine,
+                            CmdVerticalLine,
+                            CmdNextPiece,
+                            CmdPreviousPiece,
+                            CmdEditCut,
+                            256,
+                            257,
+                            258,
+                            32796,
+                            32805,
+                            32839,
+                            32801,
+                            32844,
+                            32867};
+    return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
+}
+
+CTailoraView::CTailoraView()
+{
+    AddCommandRows();
+    m_edit.closed = [this] { DimEditingClosed(); };
+}
+
+void CTailoraView::BeginDimEditing(CDimension* dim)
+{
+    if (m_doc == nullptr || dim == nullptr)
+        return;
+    // What the editor open before typed is applied as its own change.
+    EndDimEditing();
+    m_undoBeforeEdit = m_doc->m_data.GetUndo().GetStack().GetCurrent();
+    // The editor stands where the label was last drawn: drawn now, at the scale it keeps.
+    for (int i = 0; i < 3; ++i) {
+        m_refitted = false;
+        UpdateWindow();
+        if (!m_refitted)
+            break;
+    }
+    m_doc->m_data.BeginEditDim(this, dim);
+    Invalidate();
+}
+
+void CTailoraView::EndDimEditing()
+{
+    if (m_edit.IsActive())
+        m_edit.Terminate();
+}
+
+void CTailoraView::DimEditingClosed()
+{
+    if (m_doc == nullptr)
+        return;
+    // The label shows again, with what was typed.
+    Invalidate();
+    if (m_doc->m_data.GetUndo().GetStack().GetCurrent() == m_undoBeforeEdit)
+        return;
+    m_undoBeforeEdit = m_doc->m_data.GetUndo().GetStack().GetCurrent();
+    m_doc->SetModifiedFlag(true);
+    DimensionTyped();
+}
 
 void CTailoraView::AddCommandRows()
 {
@@ -94,9 +171,22 @@ void CTailoraView::AddCommandRows()
             Changed();
         });
     add(CmdDelete, [this] {
+        // While a value is typed in place, the key deletes in the editor.
+        if (EditingDimension()) {
+            m_edit.OnKey(KeyDown(kVkDelete));
+            return;
+        }
         m_doc->m_data.DeleteSelected();
         Changed();
     });
+    t.AddRow(
+        CmdEnter,
+        [this](int) {
+            if (EditingDimension())
+                m_edit.OnKey(KeyDown(kVkReturn));
+            return true;
+        },
+        nullptr);
     add(CmdNextPiece, [this] {
         m_doc->m_data.ZoomNextPiece(1);
         m_fitted = false;
@@ -137,14 +227,20 @@ void CTailoraView::AddCommandRows()
             return true;
         },
         selection);
+    // While a value is typed in place, a paste is a text for the editor.
     t.AddRow(
         CmdEditPaste,
         [this](int) {
-            PasteData(nullptr, nullptr);
+            if (EditingDimension())
+                m_edit.Paste();
+            else
+                PasteData(nullptr, nullptr);
             return true;
         },
         [this](int, platform::CommandUI& ui) {
-            ui.enabled = m_doc != nullptr && platform::ClipboardHasFormat(kTailoraClipFormat);
+            ui.enabled =
+                m_doc != nullptr && (EditingDimension() ? platform::ClipboardHasText()
+                                                        : platform::ClipboardHasFormat(kTailoraClipFormat));
         });
     auto checked = [this](unsigned long bits) {
         return [this, bits](int, platform::CommandUI& ui) {
@@ -314,6 +410,9 @@ void CTailoraView::ToggleDrawBits(unsigned long bits)
 
 CTailoraView::~CTailoraView()
 {
+    m_edit.closed = nullptr;
+    if (m_doc != nullptr && m_doc->m_data.GetEditControl() == &m_edit)
+        m_doc->m_data.SetEditControl(nullptr);
     platform::RegisterDropTarget(*this, nullptr);
     if (m_doc != nullptr && m_doc->m_data.GetWorldDC() == &m_worldDC)
         m_doc->m_data.SetWorldDC(nullptr);
@@ -327,8 +426,10 @@ bool CTailoraView::CreateView(platform::Window* parent, CTailoraDoc* doc)
     m_worldDC.GetScreen()->SetViewPort(this);
     m_worldDC.SetViewPort(GetClientRect());
     m_worldDC.SetWorldPort(CDblRect(-10, -10, 90, 90));
-    if (m_doc != nullptr)
+    if (m_doc != nullptr) {
         m_doc->m_data.SetWorldDC(&m_worldDC);
+        m_doc->m_data.SetEditControl(&m_edit);
+    }
     platform::RegisterDropTarget(*this, &m_drops);
     ShowWindow(platform::SW_SHOW);
     return true;
@@ -379,13 +480,18 @@ void CTailoraView::OnPaint(platform::DC& dc)
     m_doc->m_data.Draw();
     m_worldDC.GetScreen()->SetDC(nullptr);
     // The labels' sizes are known once they are drawn: a fitted drawing fits them too.
-    if (m_fitted && m_doc->IsValid() && !SameRect(m_doc->m_data.GetMinMaxAll(), m_fitExtents))
+    if (m_fitted && m_doc->IsValid() && !SameRect(m_doc->m_data.GetMinMaxAll(), m_fitExtents)) {
         Fit();
+        m_refitted = true;
+    }
 }
 
 void CTailoraView::OnSize(int cx, int cy)
 {
     platform::Window::OnSize(cx, cy);
+    // The labels move with the drawing: the editor over one closes.
+    if (cx > 0 && cy > 0)
+        EndDimEditing();
     // A fitted drawing stays fitted; otherwise the same world stays in the middle.
     const CDblRect world = m_worldDC.GetActualWorldPort();
     m_worldDC.SetViewPort(platform::Rect{0, 0, cx, cy});
@@ -491,6 +597,7 @@ void CTailoraView::OnScroll(bool vertical, int code, int pos)
 {
     if (m_doc == nullptr)
         return;
+    EndDimEditing();
     const CDblRect visible = m_worldDC.GetActualWorldPort();
     const CDblRect span = Span(m_doc->m_data.GetMinMaxAll(), visible);
     const double whole = vertical ? span.Height() : span.Width();
@@ -521,7 +628,12 @@ void CTailoraView::OnScroll(bool vertical, int code, int pos)
     Invalidate();
 }
 
-bool CTailoraView::OnViewCommand(int id) { return m_commands.Run(id); }
+bool CTailoraView::OnViewCommand(int id)
+{
+    if (EndsDimEditing(id))
+        EndDimEditing();
+    return m_commands.Run(id);
+}
 
 bool CTailoraView::UpdateViewCommand(int id, platform::CommandUI& ui)
 {

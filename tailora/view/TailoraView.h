@@ -13,7 +13,10 @@
 #include "platform/ui.h"
 #include "datrix/DblRect.h"
 #include "renderix/devices/WorldDC.h"
+#include "renderix/ui/QREditCtrl.h"
 #include "tailora/exchange/ServerItem.h"
+
+class CDimension;
 
 namespace tailora {
 
@@ -40,7 +43,12 @@ enum ViewCommand : int {
     CmdEditCut = 57635,
     CmdEditPaste = 57637,
     CmdImportScannedMeasures = 32880,
+    CmdEnter = 32830,
 };
+
+// Commands that close the in-place value editor, applying what was typed, before they run:
+// the zooms, turns, flips, construction lines, the tools, and those that take pieces away.
+bool EndsDimEditing(int id);
 
 class CTailoraView : public platform::Window {
 public:
@@ -98,6 +106,17 @@ public:
     void ImportScannedMeasures();
     bool ImportScannedMeasures(const std::string& path);
 
+    // The in-place editor over a dimension's value: opened over its label in this view (a
+    // text typed there and Enter apply it, one undo step and a solve); closed, applying a
+    // changed text, by every press in the view, a change of its size, and the commands of
+    // EndsDimEditing. The document is marked modified when the text changed it.
+    void BeginDimEditing(CDimension* dim);
+    void EndDimEditing();
+    bool EditingDimension() { return m_edit.IsActive() != 0; }
+    CQREditCtrl& DimEditor() { return m_edit; }
+    // Undo while the editor is open takes back its typing, not a step of the document.
+    void UndoDimTyping() { m_edit.Undo(); }
+
     virtual bool OnViewCommand(int id);
     virtual bool UpdateViewCommand(int id, platform::CommandUI& ui);
 
@@ -112,6 +131,8 @@ protected:
     virtual void PiecesChanged() {}
     // The drawing is no longer fitted (zoomed or panned by hand): the scroll bars show.
     void Unfit() { m_fitted = false; }
+    // A text typed in place changed the document (after it was marked and drawn again).
+    virtual void DimensionTyped() {}
 
 private:
     void AddCommandRows();
@@ -142,11 +163,17 @@ private:
     // The selected pieces as the clipboard and a drag carry them; nothing when none is selected.
     std::optional<platform::MemoryDropData> SelectionData();
 
+    // When the in-place editor closes: what it applied is the document's change.
+    void DimEditingClosed();
+
     CQRWorldDC m_worldDC;
+    CQREditCtrl m_edit;
+    const void* m_undoBeforeEdit = nullptr;  // the undo step current when the editor opened
     Drops m_drops{*this};
     CTailoraDoc* m_doc = nullptr;
     platform::CommandTable m_commands;
     bool m_fitted = false;
+    bool m_refitted = false;  // the last paint fitted the drawing anew
     bool m_stitchMode = false;
     unsigned long m_savedDrawBits = 0;
     CDblRect m_fitExtents;
