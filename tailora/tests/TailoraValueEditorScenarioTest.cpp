@@ -444,4 +444,25 @@ TEST_F(ValueEditorScenarioTest, APressASizeChangeAndTheListedCommandsApplyTheTyp
     }
 }
 
+// Align by Points (32872) runs from its menu: two points picked on the back give the angle,
+// and the back, which carries dimensions, is left as it lies with the reason told.
+TEST_F(ValueEditorScenarioTest, AlignByPointsRunsAndLeavesAPieceWithDimensions)
+{
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    CAppData& d = Data();
+    CContour* back = d.GetElementArray()->GetAt(1)->GetExtContour();
+    Click(Pixel(back->GetPoint(0)));
+    Click(Pixel(back->GetPoint(2)), platform::MK_SHIFT);
+    ASSERT_TRUE(back->GetPoint(0)->GetSelected() && back->GetPoint(2)->GetSelected());
+    const CPointType first = *back->GetPoint(0), third = *back->GetPoint(2);
+    const std::string before = Stream(d);
+    EXPECT_TRUE(main->QueryCommand(32872).enabled);
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"Pieces", "Align by Points"}));
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "Cannot align pieces with Dimensions or Lines defined");
+    EXPECT_TRUE(SameStream(Stream(d), before));
+    EXPECT_DOUBLE_EQ(back->GetPoint(0)->x, first.x);
+    EXPECT_DOUBLE_EQ(back->GetPoint(2)->y, third.y);
+}
+
 }  // namespace
