@@ -556,6 +556,8 @@ void CAppData::RemoveAxisLinesFromSelected()
 {
     if (GetElements() == nullptr)
         return;
+    // A dimension on a line that goes may be the one being typed on.
+    EndEditDim();
     CUndoPrm prm(UNDO_ELEMENTS_EDIT, 1);
     m_undo.AddUndo(prm);
     GetElements()->RemoveAxisLinesFromSelected();
@@ -566,14 +568,19 @@ void CAppData::RemoveAxisLinesFromSelected()
 
 void CAppData::RemoveAllDims()
 {
-    if (m_pEdit != nullptr)
-        m_pEdit->Terminate();
+    EndEditDim();
     CUndoPrm prm(UNDO_REMOVE_ALL_DIM, 0);
     m_undo.AddUndo(prm);
     RemoveDimsFromSelectedElements(1);
     m_undo.EndUndo(nullptr);
     m_eval.Invalidate();
     UpdateDimensionGrid();
+}
+
+void CAppData::EndEditDim()
+{
+    if (m_pEdit != nullptr && m_pEdit->IsActive())
+        m_pEdit->Terminate();
 }
 
 void CAppData::BeginEditDim(platform::Window* parent, CDimension* dim)

@@ -119,6 +119,9 @@ public:
     int RemoveDimsFromSelectedElements(int keepParallel);
     int RemovePointsFromSelectedElements();
     void BeginEditDim(platform::Window* parent, CDimension* dim);
+    // The in-place editor closed, a changed text applied first: before an edit that may take
+    // its dimension away.
+    void EndEditDim();
     void EndEditDimText(const CGenString& text, CDimension* dim) override;
     // Whether a text reads as a dimension's expression over the document's variables (a name
     // it does not know yet counts as a new variable); why not otherwise.
