@@ -72,6 +72,8 @@ void CDimensionBar::BaseSizeChosen()
     const int chosen = combo->GetCurSel();
     if (sizes == nullptr || chosen < 0 || chosen >= sizes->GetSize() || chosen == sizes->GetBaseIndex())
         return;
+    // The labels move to the new size: a value typed over one is applied first.
+    doc->m_data.EndEditDim();
     doc->m_data.ChangeBaseSize(sizes->GetAt(chosen));
     doc->m_data.GetDCM().BaseSizeChanged();
     m_grid.ResetGrid(&doc->m_data);
@@ -113,7 +115,12 @@ bool CDimensionBar::OnCommand(int id, int code)
     case CmdGridCopy: m_grid.Copy(); break;
     case CmdGridCut: m_grid.Cut(); break;
     case CmdGridAddExpression: m_grid.AddExpression(); break;
-    case CmdGridDeleteVariable: m_grid.DeleteVar(); break;
+    case CmdGridDeleteVariable:
+        // The dimensions on the variable go with it: one being typed on is applied first.
+        if (Document() != nullptr)
+            Document()->m_data.EndEditDim();
+        m_grid.DeleteVar();
+        break;
     default: break;
     }
     if (id != CmdGridCopy && Document() != nullptr)

@@ -17,6 +17,7 @@
 #include "datrix/DimensionArray.h"
 #include "datrix/Element.h"
 #include "datrix/ElementArray.h"
+#include "datrix/GradeVal.h"
 #include "datrix/Variable.h"
 #include "datrix/testing/DimensionsHold.h"
 #include "platform/clipboard.h"
@@ -25,6 +26,8 @@
 #include "renderix/drawables/DrawDim.h"
 #include "renderix/testing/DocumentStream.h"
 #include "renderix/ui/QREditCtrl.h"
+#include "resources/tailora_res/tailora_res.h"
+#include "tailora/bars/DimensionBar.h"
 #include "tailora/testing/TailoraProgramTest.h"
 #include "tailora/tools/ToolView.h"
 
@@ -463,6 +466,72 @@ TEST_F(ValueEditorScenarioTest, AlignByPointsRunsAndLeavesAPieceWithDimensions)
     EXPECT_TRUE(SameStream(Stream(d), before));
     EXPECT_DOUBLE_EQ(back->GetPoint(0)->x, first.x);
     EXPECT_DOUBLE_EQ(back->GetPoint(2)->y, third.y);
+}
+
+// The dimension bar's changes that move or take away the dimension being typed on apply the
+// typing first: the Del button on the expression variable the dimension named (the
+// dimension, now a plain length, stays), and another base size.
+TEST_F(ValueEditorScenarioTest, TheDimensionBarAppliesTheTypingBeforeItTakesADimensionAway)
+{
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    CAppData& d = Data();
+    auto& bar = *static_cast<tailora::CDimensionBar*>(main->Bar(tailora::CmdDimensionBar));
+    CVariableArray* vars = d.GetDimensionArray()->GetVariableArray();
+    ASSERT_NE(vars->AddDependancyVar(CGenString("half"), CGenString("Waist/2")), nullptr);
+    d.UpdateDimensionGrid();
+    // The band's length typed as the expression variable.
+    CDimension* band = Dim(6);
+    const int id = band->GetID();
+    RightClick(LabelMiddle(band));
+    Type("half");
+    ASSERT_TRUE(Key(kReturn));
+    band = dynamic_cast<CDimension*>(d.GetQRObjectById(id));
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(std::string(static_cast<char*>(band->GetVarName())), "half");
+    EXPECT_NEAR(band->GetDimLength(), 34, 1e-6);
+
+    RightClick(LabelMiddle(band));
+    ASSERT_TRUE(View().EditingDimension());
+    Type("30");
+    CVariable* half = vars->Find(CGenString("half"));
+    ASSERT_NE(half, nullptr);
+    ASSERT_TRUE(platform::qt::ClickGridCell(*bar.GetDlgItem(IdcDimensionGrid),
+                                            bar.Grid().GetVarRowIndex(half), CDimGrid::kNameCol));
+    Pump();
+    EXPECT_TRUE(View().EditingDimension()) << "a click in the bar leaves the editor open";
+    platform::Window* del = bar.GetDlgItem(CmdGridDeleteVariable);
+    ASSERT_NE(del, nullptr);
+    const platform::Rect r = del->GetClientRect();
+    platform::qt::SendMouse(*del, MouseEvent::LDown, {r.Width() / 2, r.Height() / 2}, platform::MK_LBUTTON);
+    platform::qt::SendMouse(*del, MouseEvent::LUp, {r.Width() / 2, r.Height() / 2}, 0);
+    Pump();
+    EXPECT_FALSE(View().EditingDimension());
+    EXPECT_EQ(vars->Find(CGenString("half")), nullptr);
+    band = dynamic_cast<CDimension*>(d.GetQRObjectById(id));
+    ASSERT_NE(band, nullptr) << "the typed length let go of the variable";
+    EXPECT_NEAR(band->GetDimLength(), 30, 1e-6);
+    EXPECT_EQ(datrix_testing::DimensionsNotHolding(d), "");
+
+    // Another base size: the typing is applied in the size it was typed in.
+    CSizeList* sizes = d.GetSizeList();
+    ASSERT_GT(sizes->GetSize(), 1);
+    CDimension* side = BackSide();
+    const int sideId = side->GetID();
+    RightClick(LabelMiddle(side));
+    ASSERT_TRUE(View().EditingDimension());
+    Type("41");
+    platform::Window* combo = bar.GetDlgItem(IdcBaseSize);
+    const int typedIn = sizes->GetBaseIndex();
+    ASSERT_TRUE(platform::qt::ClickDropDownRow(*combo, (typedIn + 1) % sizes->GetSize()));
+    Pump();
+    EXPECT_FALSE(View().EditingDimension());
+    EXPECT_NE(sizes->GetBaseIndex(), typedIn);
+    // Back in that size, the side measures what was typed.
+    ASSERT_TRUE(platform::qt::ClickDropDownRow(*combo, typedIn));
+    Pump();
+    side = dynamic_cast<CDimension*>(d.GetQRObjectById(sideId));
+    ASSERT_NE(side, nullptr);
+    EXPECT_NEAR(side->GetDimLength(), 41, 1e-3);
 }
 
 }  // namespace
