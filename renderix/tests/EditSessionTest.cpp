@@ -773,3 +773,48 @@ TEST_F(EditSessionTest, TheTexturedViewTogglesAndTakesTheMarksAndLabelsAway)
     EXPECT_EQ(world->GetDrawBits() & kDrawTextured, 0ul);
     EXPECT_EQ(world->GetDrawBits() & (kDrawDimensions | kDrawDimensionLabels | kDrawLines), 0ul);
 }
+
+namespace {
+
+// An editor that records what the document asks of it.
+class RecordingEditor : public CDimTextEditor {
+public:
+    int MyCreate(CDimension*, platform::Window*, CEditDocument*) override { return active = 1; }
+    int IsActive() override { return active; }
+    void Terminate() override
+    {
+        ++terminated;
+        active = 0;
+    }
+    void ClearSelectedText() override {}
+    int active = 0, terminated = 0;
+};
+
+// The edits that can take dimensions away close the in-place editor first (its text applied),
+// so that it never holds a dimension that went; a closed editor is not asked again.
+TEST_F(EditSessionTest, EditsThatTakeDimensionsAwayCloseTheEditorFirst)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+    };
+    const Case cases[] = {{"remove the axis lines", [this] { doc.RemoveAxisLinesFromSelected(); }},
+                          {"remove all dimensions", [this] { doc.RemoveAllDims(); }},
+                          {"end editing", [this] { doc.EndEditDim(); }}};
+    RecordingEditor editor;
+    doc.SetEditControl(&editor);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Piece(0)->SetSelected(1);
+        editor.terminated = 0;
+        doc.BeginEditDim(nullptr, doc.GetDimensionArray()->GetDimension(0));
+        ASSERT_EQ(editor.IsActive(), 1);
+        c.edit();
+        EXPECT_EQ(editor.terminated, 1);
+        c.edit();
+        EXPECT_EQ(editor.terminated, 1) << "a closed editor is left alone";
+    }
+    doc.SetEditControl(nullptr);
+}
+
+}  // namespace
