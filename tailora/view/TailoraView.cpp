@@ -49,28 +49,13 @@ bool SameRect(const CDblRect& a, const CDblRect& b)
 
 bool EndsDimEditing(int id)
 {
-    constexpr int kIds[] = {CmdZoomAll,
-                            CmdZoomWindow,
-                            CmdZoomOut,
-                            CmdRotateLeft,
-                            CmdRotateRight,
-                            CmdFlipHorizontal,
-                            CmdFlipVertical,
-                            CmdHorizontalLine,
-                            CmdVerticalLine,
-                            CmdNextPiece,
-                            CmdPreviousPiece,
-                            CmdEditCut,
-                            256,
-                            257,
-                            258,
-                            32796,
-                            32805,
-                            32839,
-                            32801,
-                            32844,
-                            32867};
-    return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
+    constexpr int kView[] = {CmdZoomAll,       CmdZoomWindow,     CmdZoomOut,      CmdNextPiece,
+                             CmdPreviousPiece, CmdRotateLeft,     CmdRotateRight,  CmdFlipHorizontal,
+                             CmdFlipVertical,  CmdHorizontalLine, CmdVerticalLine, CmdEditCut};
+    // The tools': the dimension tools, coincidence, select, point and texture.
+    constexpr int kTools[] = {256, 257, 258, 32796, 32805, 32839, 32801, 32844, 32867};
+    return std::find(std::begin(kView), std::end(kView), id) != std::end(kView) ||
+           std::find(std::begin(kTools), std::end(kTools), id) != std::end(kTools);
 }
 
 CTailoraView::CTailoraView()

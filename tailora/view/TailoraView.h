@@ -17,6 +17,7 @@
 #include "tailora/exchange/ServerItem.h"
 
 class CDimension;
+class CUndo;
 
 namespace tailora {
 
@@ -168,7 +169,7 @@ private:
 
     CQRWorldDC m_worldDC;
     CQREditCtrl m_edit;
-    const void* m_undoBeforeEdit = nullptr;  // the undo step current when the editor opened
+    const CUndo* m_undoBeforeEdit = nullptr;  // the undo step current when the editor opened
     Drops m_drops{*this};
     CTailoraDoc* m_doc = nullptr;
     platform::CommandTable m_commands;
