@@ -21,6 +21,7 @@
 #include "datrix/Variable.h"
 #include "datrix/testing/DimensionsHold.h"
 #include "platform/clipboard.h"
+#include "platform/focus.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/text.h"
 #include "renderix/drawables/DrawDim.h"
@@ -175,6 +176,7 @@ TEST_F(ValueEditorScenarioTest, ADimensionMadeByClicksTakesTheValueTypedOverItsL
         ASSERT_TRUE(View().EditingDimension());
         EXPECT_EQ(Editor().GetDimension(), made);
         EXPECT_EQ(Editor().Text(), "4");
+        EXPECT_EQ(platform::FocusedControl(View()), CQREditCtrl::kControlId) << "the keys go to the editor";
         EXPECT_EQ(DrawPartOf(made)->GetLabelSuppressed(), 1);
         const std::string placed = Stream(d);
         const int steps = d.GetUndo().GetStack().GetSize();
