@@ -499,6 +499,31 @@ public:
     }
 };
 
+// A key pressed as a person presses it reaches the window with its own code and the
+// character it types: the keypad's operators and point, and the main keys' point and slash.
+TEST_F(QtSmokeTest, ThePunctuationKeysArriveWithTheirCharacters)
+{
+    Canvas canvas;
+    ASSERT_TRUE(canvas.CreateWindowFrom(DialogTemplate{"Keys", {40, 40, 340, 240}, {}, false}, nullptr));
+    PumpMessages();
+    struct Case {
+        int vk;
+        const char* text;
+    };
+    const Case cases[] = {{0x6A, "*"}, {0x6B, "+"}, {0x6D, "-"}, {0x6E, "."},
+                          {0x6F, "/"}, {0xBD, "-"}, {0xBE, "."}, {0xBF, "/"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vk);
+        canvas.m_keys.clear();
+        ASSERT_TRUE(qt::PressKey(canvas, c.vk));
+        ASSERT_FALSE(canvas.m_keys.empty());
+        EXPECT_TRUE(canvas.m_keys[0].down);
+        EXPECT_EQ(canvas.m_keys[0].vk, c.vk);
+        EXPECT_EQ(canvas.m_keys[0].text, c.text);
+    }
+    canvas.DestroyWindow();
+}
+
 TEST_F(QtSmokeTest, CanvasRubberBandDrawnTwiceLeavesNoTrace)
 {
     Canvas canvas;
