@@ -101,6 +101,7 @@ void Window::Changed(WindowPeer::Change what)
 {
     if (m_peer)
         m_peer->Changed(*this, what);
+    OnStateChanged(what);
 }
 
 void Window::SetPeer(std::unique_ptr<WindowPeer> p) { m_peer = std::move(p); }
@@ -523,6 +524,20 @@ void Window::SetIcon(const Bitmap* icon, bool big)
     Changed(WindowPeer::Change::Icon);
 }
 
+void Window::AppendSystemMenu(MenuItem item) { m_systemMenu.push_back(std::move(item)); }
+
+bool Window::UserOpenSystemMenu(Point clientPt)
+{
+    std::vector<MenuItem> shown = m_systemMenu;
+    if (RemoveSurplusSeparators(shown) == 0)
+        return false;
+    const int id = TrackPopupMenu(shown, *this, clientPt);
+    if (id == 0)
+        return false;
+    OnSysCommand(id);
+    return true;
+}
+
 void Window::Invalidate(bool erase) { InvalidateRect(nullptr, erase); }
 
 void Window::InvalidateRect(const Rect* r, bool erase)
@@ -901,6 +916,25 @@ bool ScreenSizeCm(double& widthCm, double& heightCm) { return Backend().ScreenSi
 
 void PumpMessages() { Backend().PumpMessages(); }
 void PostTask(std::function<void()> task) { Backend().PostTask(std::move(task)); }
+
+namespace {
+std::optional<Bitmap>& ProgramIcon()
+{
+    static std::optional<Bitmap> icon;
+    return icon;
+}
+}  // namespace
+
+void SetProgramIcon(const Bitmap* icon)
+{
+    if (icon)
+        ProgramIcon() = *icon;
+    else
+        ProgramIcon().reset();
+    Backend().ProgramIconChanged();
+}
+
+const Bitmap* GetProgramIcon() { return ProgramIcon() ? &*ProgramIcon() : nullptr; }
 
 int TrackPopupMenu(const std::vector<MenuItem>& items, Window& w, Point clientPt)
 {

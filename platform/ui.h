@@ -102,7 +102,7 @@ struct MouseEvent {
 struct KeyEvent {
     int vk = 0;  // virtual-key code of the original (VK_ values, 'A'..'Z', '0'..'9')
     bool down = true;
-    unsigned flags = 0;  // MK_SHIFT / MK_CONTROL
+    unsigned flags = 0;  // MK_SHIFT / MK_CONTROL, and on Qt MK_ALT (keys.h)
     std::string text;    // the characters typed, when any
 };
 
@@ -342,6 +342,17 @@ public:
     void SetIcon(const Bitmap* icon, bool big);
     const Bitmap* GetIcon(bool big) const { return big ? m_bigIcon : m_smallIcon; }
 
+    // The window menu of a top-level window (the system menu of the original): the items a
+    // program added to it, empty at first. The window manager keeps the real one, so it
+    // shows as the window's context menu (a right click on the window's own face) and on
+    // Alt+Space; a chosen item's command reaches OnSysCommand.
+    void AppendSystemMenu(MenuItem item);
+    const std::vector<MenuItem>& GetSystemMenu() const { return m_systemMenu; }
+    virtual void OnSysCommand(int id) { (void)id; }
+    // What the user does: opens the window menu at a client point and chooses from it (the
+    // choice goes to OnSysCommand). False when the menu is empty or was dismissed.
+    bool UserOpenSystemMenu(Point clientPt);
+
     // Painting. Invalidate asks the backend for a paint; OnPaint receives a DC on the
     // window's surface. GetDC gives a DC for drawing outside a paint (rubber bands).
     void Invalidate(bool erase = true);
@@ -383,6 +394,9 @@ public:
 
 protected:
     void Changed(WindowPeer::Change what);
+    // The model changed (after the backend was told): a window that draws its own items
+    // follows them here.
+    virtual void OnStateChanged(WindowPeer::Change what) { (void)what; }
     // Leaves the parent's child windows, and lets go of its own.
     void Unadopt();
     void SetKindAndStyle(ControlKind k, uint32_t style)
@@ -431,6 +445,7 @@ protected:
     Window* m_adopter = nullptr;
     std::map<int, std::function<void()>> m_commandHandlers;
     std::vector<MenuItem> m_menu;
+    std::vector<MenuItem> m_systemMenu;
     std::unique_ptr<WindowPeer> m_peer;
 };
 
@@ -649,6 +664,11 @@ bool ScreenSizeCm(double& widthCm, double& heightCm);
 // id, 0 when the menu was dismissed. The caller sends the command where it belongs.
 int TrackPopupMenu(const std::vector<MenuItem>& items, Window& w, Point clientPt);
 
+// The program's own icon, which the desktop shows for its windows (on the task bar, and for
+// a minimised window) when a window names none; null: none.
+void SetProgramIcon(const Bitmap* icon);
+const Bitmap* GetProgramIcon();
+
 // Lets the backend handle pending events during a long operation.
 void PumpMessages();
 // The task runs from the event loop once the events pending now are handled.
@@ -699,6 +719,8 @@ public:
         (void)clientPt;
         return 0;
     }
+    // The program's icon changed (SetProgramIcon).
+    virtual void ProgramIconChanged() {}
 };
 
 UiBackend& Backend();

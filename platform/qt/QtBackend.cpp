@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QIcon>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -372,6 +373,15 @@ public:
     void PostTask(std::function<void()> task) override
     {
         QTimer::singleShot(0, m_timerOwner.get(), [task = std::move(task)] { Guarded("posted task", task); });
+    }
+
+    void ProgramIconChanged() override
+    {
+        QIcon icon;
+        if (const Bitmap* b = GetProgramIcon())
+            if (const QImage img = ToQImage(*b); !img.isNull())
+                icon.addPixmap(QPixmap::fromImage(img));
+        QApplication::setWindowIcon(icon);
     }
 
     int TrackPopupMenu(const std::vector<MenuItem>& items, Window& w, Point clientPt) override
@@ -726,6 +736,27 @@ std::optional<Bitmap> GrabWidget(Window& w)
     if (pix.isNull())
         return std::nullopt;
     return FromQImage(pix.toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+std::string ShownToolTip(Window& w)
+{
+    QtPeer* p = QtPeerOf(w);
+    return p && p->Widget() ? FromQ(p->Widget()->toolTip()) : std::string();
+}
+
+std::optional<Bitmap> ShownWindowIcon(Window* w, int side)
+{
+    QIcon icon = QApplication::windowIcon();
+    if (w) {
+        QtPeer* p = QtPeerOf(*w);
+        if (!p || !p->Widget())
+            return std::nullopt;
+        icon = p->Widget()->windowIcon();
+    }
+    const QPixmap pix = icon.pixmap(side, side);
+    if (pix.isNull())
+        return std::nullopt;
+    return FromQImage(pix.toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 std::optional<Size> ShownTextNeeds(Window& control)

@@ -50,6 +50,11 @@ std::optional<Bitmap> GrabWindow(Window& w);
 // A window's own area as it shows: a child window (the board, a bar) without the
 // top-level window around it; nullopt when the window has no widget.
 std::optional<Bitmap> GrabWidget(Window& w);
+// The tip a window's widget shows while the pointer rests on it (empty: none).
+std::string ShownToolTip(Window& w);
+// The icon the desktop is given for a top-level window (null: the program's icon), as a
+// picture side pixels square; nothing when there is none.
+std::optional<Bitmap> ShownWindowIcon(Window* w, int side = 32);
 // A key (VK_ code, MK_SHIFT / MK_CONTROL) pressed and released on a window's widget as
 // the window system delivers it: shortcuts first, then the widget and the windows above
 // it. For scripted runs; false for a window without a widget or a key it cannot play.
@@ -115,6 +120,9 @@ bool HoverToolBarButton(Window& frame, int command, bool leave);
 // A mouse event at a client point of a window, as the window system delivers it: kind
 // gives the button that changed, flags the buttons held and MK_SHIFT / MK_CONTROL.
 bool SendMouse(Window& w, MouseEvent::Kind kind, Point clientPt, unsigned flags = 0);
+// The menu request of a right click at a client point of a window, as the window system
+// sends it after the click; it has been handled (any menu chosen from) when this returns.
+bool RequestContextMenu(Window& w, Point clientPt);
 // The title bar's maximise (maximize true) or restore button of a top-level window, as
 // the window system carries it out; the window has taken its new size when this returns.
 // False for a window without a widget or one whose title bar offers no maximise.

@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <QMimeData>
+#include <QContextMenuEvent>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
@@ -17,6 +20,7 @@
 #include <map>
 #include <exception>
 
+#include "platform/keys.h"
 #include "platform/popup.h"
 
 namespace platform::qt {
@@ -531,7 +535,7 @@ bool SurfaceCore::Key(QKeyEvent* e, bool down)
     KeyEvent ke;
     ke.vk = VirtualKeyOf(*e);
     ke.down = down;
-    ke.flags = MouseFlags(Qt::NoButton, e->modifiers());
+    ke.flags = MouseFlags(Qt::NoButton, e->modifiers()) | ((e->modifiers() & Qt::AltModifier) ? MK_ALT : 0u);
     if (down)
         ke.text = FromQ(e->text());
     if (ke.vk == 0 && ke.text.empty())
@@ -547,6 +551,26 @@ DialogWidget::DialogWidget(QWidget* parent, PeerLink link) : SurfaceWidget<QDial
 {
     m_keysToModel = false;
     setSizeGripEnabled(false);
+    // Alt+Space opens the window menu wherever the focus is in the window, as the window
+    // manager's own key would (most managers keep that key for themselves on a real screen).
+    auto* windowMenuKey = new QShortcut(QKeySequence(Qt::AltModifier | Qt::Key_Space), this);
+    windowMenuKey->setContext(Qt::WindowShortcut);
+    QObject::connect(windowMenuKey, &QShortcut::activated, this, [this] {
+        if (QtPeer* p = *m_link)
+            Guarded("OnSysCommand", [&] { p->Win().UserOpenSystemMenu(Point{0, 0}); });
+    });
+}
+
+void DialogWidget::contextMenuEvent(QContextMenuEvent* e)
+{
+    QtPeer* p = *m_link;
+    if (!p || p->Win().GetSystemMenu().empty()) {
+        QDialog::contextMenuEvent(e);
+        return;
+    }
+    e->accept();
+    const QPoint at = mapFromGlobal(e->globalPos());
+    Guarded("OnSysCommand", [&] { p->Win().UserOpenSystemMenu(Point{at.x(), at.y()}); });
 }
 
 void DialogWidget::accept()

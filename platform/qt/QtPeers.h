@@ -268,6 +268,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // The window menu (Window::GetSystemMenu), when the program put items in it.
+    void contextMenuEvent(QContextMenuEvent* e) override;
 };
 
 // Peers of windows that paint themselves: top-level windows, dialogs, canvases and

@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -401,6 +402,18 @@ bool SendMouse(Window& w, MouseEvent::Kind kind, Point clientPt, unsigned flags)
     if (flags & MK_MBUTTON)
         held |= Qt::MiddleButton;
     QMouseEvent e(type, local, widget->mapToGlobal(local), ButtonOf(kind), held, ModifiersOf(flags));
+    QApplication::sendEvent(widget, &e);
+    return true;
+}
+
+bool RequestContextMenu(Window& w, Point clientPt)
+{
+    QPointF local;
+    QWidget* widget = WidgetAt(w, clientPt, local);
+    if (!widget)
+        return false;
+    const QPoint at = local.toPoint();
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
     QApplication::sendEvent(widget, &e);
     return true;
 }
