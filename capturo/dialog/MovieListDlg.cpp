@@ -46,13 +46,52 @@ std::string CMovieListDlg::HelpFilePath()
     return self.replace_extension(".hlp").string();
 }
 
+bool CMovieListEditor::OnEndEdit(int row, const std::string& text)
+{
+    (void)row;
+    std::string why;
+    if (text.find('/') != std::string::npos || text == "." || text == "..")
+        why = "a movie is named without its folder";
+    else if (platform::AnsiToUtf8(platform::Utf8ToAnsi(text)) != text)
+        why = "its name cannot be kept in the list";
+    if (why.empty())
+        return true;
+    platform::MessageBox(GetParent(), "\"" + text + "\" is not taken: " + why + ".", kProgramName,
+                         platform::MB_OK | platform::MB_ICONWARNING);
+    return false;
+}
+
+CAboutDlg::CAboutDlg(platform::Window* parent) : platform::Dialog(IDD_ABOUTBOX, parent) {}
+
+void CAboutDlg::OnPaint(platform::DC& dc)
+{
+    platform::Dialog::OnPaint(dc);
+    const platform::Window* place = GetDlgItem(IDC_ABOUT_ICON);
+    const platform::Bitmap* icon = platform::FindIconResource(IDI_ABOUT);
+    if (!place || !icon || icon->IsNull())
+        return;
+    const platform::Rect r = place->GetWindowRect();
+    const int x = r.left + (r.Width() - icon->width) / 2, y = r.top + (r.Height() - icon->height) / 2;
+    dc.DrawBitmap(*icon, platform::Rect{x, y, x + icon->width, y + icon->height});
+}
+
 bool CMovieListDlg::OnInitDialog()
 {
     platform::Dialog::OnInitDialog();
+    if (const std::optional<std::string> about = platform::LoadResString(IDS_ABOUTBOX);
+        about && !about->empty()) {
+        AppendSystemMenu(platform::menu::Sep());
+        AppendSystemMenu(platform::menu::Item(IDM_ABOUTBOX, *about));
+    }
     if (const platform::Bitmap* icon = platform::FindIconResource(IDR_MAINFRAME)) {
         SetIcon(icon, true);
         SetIcon(icon, false);
+        // The desktop shows it for the minimised window and on its task bar.
+        platform::SetProgramIcon(icon);
     }
+    if (const platform::Window* place = GetDlgItem(IDC_MOVIE_LIST_PLACE))
+        m_list.Create(place->GetWindowRect(), this, IDC_MOVIE_LIST,
+                      platform::kStyleSort | platform::kStyleMultiSelect);
     SetDlgItemText(IDC_MOVIE_CAPTION, "&Screen Cam Movies:");
     ListBox(*this).ResetContent();
     platform::SetHelpHandler(*this, [this](const platform::HelpInfo&) {
@@ -123,9 +162,10 @@ bool CMovieListDlg::OnCommand(int id, int code)
     case IDC_MERGE_BATCH: OnMerge(); return true;
     case IDC_NEW_LIST: OnNew(); return true;
     case IDC_MOVIE_HELP: OnHelp(); return true;
-    case IDC_EDITOR_DELETE: OnDeleteEntries(); return true;
-    case IDC_EDITOR_UP: OnMove(-1); return true;
-    case IDC_EDITOR_DOWN: OnMove(1); return true;
+    case IDC_EDITOR_NEW: m_list.NewEntry(); return true;
+    case IDC_EDITOR_DELETE: m_list.DeleteSelected(); return true;
+    case IDC_EDITOR_UP: m_list.MoveSelected(-1); return true;
+    case IDC_EDITOR_DOWN: m_list.MoveSelected(1); return true;
     default: return platform::Dialog::OnCommand(id, code);
     }
 }
@@ -165,6 +205,7 @@ void CMovieListDlg::OnAdd()
 
 void CMovieListDlg::OnRun()
 {
+    EndListEdit();
     if (m_player.IsRunning())
         m_player.Terminate();
     platform::Window& list = ListBox(*this);
@@ -221,6 +262,7 @@ void CMovieListDlg::OnMerge()
 
 void CMovieListDlg::OnSaveAs()
 {
+    EndListEdit();
     const std::string proposal = BatchProposal();
     platform::FileDialog dialog(false, "*.bsc", proposal.c_str(),
                                 platform::OFN_HIDEREADONLY | platform::OFN_OVERWRITEPROMPT, kBatchSaveFilter,
@@ -236,29 +278,6 @@ void CMovieListDlg::OnSaveAs()
 
 void CMovieListDlg::OnNew() { ListBox(*this).ResetContent(); }
 
-void CMovieListDlg::OnDeleteEntries()
-{
-    platform::Window& list = ListBox(*this);
-    std::vector<int> rows = list.GetSelItems();
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        list.DeleteString(*it);
-}
-
-void CMovieListDlg::OnMove(int step)
-{
-    platform::Window& list = ListBox(*this);
-    const std::vector<int> rows = list.GetSelItems();
-    if (rows.size() != 1)
-        return;
-    const int from = rows[0], to = from + step;
-    if (to < 0 || to >= list.GetCount())
-        return;
-    const std::string text = list.GetItemText(from);
-    list.DeleteString(from);
-    list.InsertString(to, text);
-    list.SetSel(to, true);
-}
-
 void CMovieListDlg::OnHelp()
 {
     const std::string help = HelpFilePath();
@@ -268,8 +287,29 @@ void CMovieListDlg::OnHelp()
 
 void CMovieListDlg::OnOK() { OnRun(); }
 
+void CMovieListDlg::OnSysCommand(int id)
+{
+    if ((id & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg about(this);
+        about.DoModal();
+    }
+}
+
+bool CMovieListDlg::DestroyWindow()
+{
+    m_list.DestroyWindow();
+    return platform::Dialog::DestroyWindow();
+}
+
+void CMovieListDlg::EndListEdit()
+{
+    if (m_list.IsEditing() && !m_list.CommitEdit())
+        m_list.CancelEdit();
+}
+
 void CMovieListDlg::OnCancel()
 {
+    EndListEdit();
     const std::string path = ListFilePath();
     if (!m_listProblem.empty()) {
         const std::string aside = path + ".damaged";

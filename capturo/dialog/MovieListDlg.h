@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/listeditor.h"
 #include "platform/process.h"
 #include "platform/ui.h"
 
@@ -12,6 +13,20 @@ namespace capturo {
 
 inline constexpr const char* kProgramName = "Capturo";
 inline constexpr const char* kListFileName = "VidoraList.asl";
+
+// The list of movie names, typed in place as well as added: a name typed is a file name of
+// the movie folder, which the list file's code page can hold.
+class CMovieListEditor : public platform::ListEditor {
+protected:
+    bool OnEndEdit(int row, const std::string& text) override;
+};
+
+// The about box (template 100) with the program's icon.
+class CAboutDlg : public platform::Dialog {
+public:
+    explicit CAboutDlg(platform::Window* parent);
+    void OnPaint(platform::DC& dc) override;
+};
 
 class CMovieListDlg : public platform::Dialog {
 public:
@@ -26,6 +41,9 @@ public:
     void OnCancel() override;
     // Enter plays, as the default button does; it never ends the dialog unsaved.
     void OnOK() override;
+    // The window menu's about item (commands 16 to 31).
+    void OnSysCommand(int id) override;
+    bool DestroyWindow() override;
 
     void OnAdd();
     void OnRun();
@@ -34,8 +52,6 @@ public:
     void OnSaveAs();
     void OnNew();
     void OnHelp();
-    void OnDeleteEntries();
-    void OnMove(int step);
 
     // The list file's path, and the help file's: the program's own path with ".hlp".
     static std::string ListFilePath();
@@ -50,11 +66,14 @@ public:
 
 private:
     void LoadList();
+    // A name being typed into the list is taken (or, refused, dropped) before the list is used.
+    void EndListEdit();
     std::optional<std::vector<std::string>> ReadBatch(const char* filter);
     void AddNames(const std::vector<std::string>& array);
     std::string BatchProposal() const;
     int Say(const std::string& text, unsigned type);
 
+    CMovieListEditor m_list;
     std::string m_movieFolder;
     platform::Process m_player;
     // The list file could not be read at the start: it is kept aside before it is replaced.

@@ -509,6 +509,152 @@ TEST_F(MovieListProgramTest, TheEditorDeletesAndMovesEntriesAndTheListKeepsTheir
     EXPECT_EQ(FileText(ListFile()), ShortArray({movies.string(), "b.scm", "d.scm"}));
 }
 
+// A person types movies into the list in place: on its new row (a double click, the Ins
+// button, the Insert key), over an entry (a double click), takes them with Enter and drops
+// them with Escape; a name with a folder is refused with the edit left open. What was typed
+// is stored on Close and played by Run.
+TEST_F(MovieListProgramTest, MoviesAreTypedIntoTheListInPlaceStoredAndPlayed)
+{
+    const std::vector<fs::path> paths{Movie("a.scm"), Movie("c.scm")};
+    constexpr int kEnter = 0x0D, kEscape = 0x1B, kInsert = 0x2D, kDelete = 0x2E;
+    const int row = platform::ListEditor::kRowHeight;
+    const auto rowPoint = [row](int r) { return platform::Point{30, r * row + row / 2}; };
+    int emptyInk = -1, typedInk = -1, playerPid = -1;
+    std::string refusal;
+    const std::vector<std::string> listed = RunDialog([&](CMovieListDlg& d) {
+        AnswerFiles(paths);
+        Click(d, IDC_ADD_MOVIES);
+        auto& list = dynamic_cast<platform::ListEditor&>(List(d));
+        platform::Window& field = *list.EditField();
+        const auto inkOfRow = [&](int r) {
+            const platform::Bitmap b = GrabWidgetOf(list);
+            int n = 0;
+            for (int y = r * row; y < (r + 1) * row && y < b.height; ++y)
+                for (int x = 0; x < b.width; ++x) {
+                    const uint32_t p = b.pixels[std::size_t(y) * std::size_t(b.width) + std::size_t(x)];
+                    n += ((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100;
+                }
+            return n;
+        };
+        emptyInk = inkOfRow(2);
+        // The new row, double-clicked: the name typed goes in, in order.
+        ASSERT_TRUE(
+            platform::qt::SendMouse(list, platform::MouseEvent::LDblClk, rowPoint(2), platform::MK_LBUTTON));
+        Pump();
+        ASSERT_EQ(list.EditingRow(), 2);
+        field.SetWindowText("b movie.scm");
+        EXPECT_TRUE(KeyTo(field, kEnter));
+        EXPECT_EQ(d.Movies(), (std::vector<std::string>{"a.scm", "b movie.scm", "c.scm"}));
+        typedInk = inkOfRow(1);
+        ShotOf(d, "capturo-typed-movie");
+        // The Ins button and the Insert key open it too; Escape drops what was typed.
+        Click(d, IDC_EDITOR_NEW);
+        ASSERT_EQ(list.EditingRow(), 3);
+        field.SetWindowText("x.scm");
+        EXPECT_TRUE(KeyTo(field, kEscape));
+        EXPECT_FALSE(list.IsEditing());
+        EXPECT_TRUE(d.IsWindowVisible()) << "Escape in the edit closed the dialog";
+        EXPECT_TRUE(KeyTo(list, kInsert));
+        ASSERT_TRUE(list.IsEditing());
+        field.SetWindowText("../other/e.scm");
+        AnswerMessageBox(platform::IDOK);
+        EXPECT_TRUE(KeyTo(field, kEnter));
+        refusal = platform::qt::AnsweredMessageBoxText();
+        EXPECT_TRUE(list.IsEditing()) << "a refused name closed the edit";
+        EXPECT_TRUE(KeyTo(field, kEscape));
+        // An entry double-clicked is retyped; Delete removes the chosen one.
+        ASSERT_TRUE(
+            platform::qt::SendMouse(list, platform::MouseEvent::LDblClk, rowPoint(2), platform::MK_LBUTTON));
+        Pump();
+        ASSERT_EQ(list.EditingRow(), 2);
+        EXPECT_EQ(field.GetWindowText(), "c.scm");
+        field.SetWindowText("d.scm");
+        EXPECT_TRUE(KeyTo(field, kEnter));
+        ASSERT_TRUE(
+            platform::qt::SendMouse(list, platform::MouseEvent::LDown, rowPoint(0), platform::MK_LBUTTON));
+        ASSERT_TRUE(platform::qt::SendMouse(list, platform::MouseEvent::LUp, rowPoint(0)));
+        EXPECT_TRUE(KeyTo(list, kDelete));
+        EXPECT_EQ(d.Movies(), (std::vector<std::string>{"b movie.scm", "d.scm"}));
+        // The typed movie plays.
+        List(d).UserSelectRows({0}, 0);
+        Click(d, IDC_RUN);
+        playerPid = d.Player().Pid();
+        ASSERT_GT(playerPid, 0);
+        ASSERT_TRUE(Appears(records / ("run-" + std::to_string(playerPid) + ".txt")));
+    });
+    EXPECT_GT(typedInk, emptyInk + 20) << "the typed name was not drawn on its row";
+    EXPECT_NE(refusal.find("without its folder"), std::string::npos) << refusal;
+    EXPECT_EQ(listed, (std::vector<std::string>{"b movie.scm", "d.scm"}));
+    EXPECT_EQ(FileText(ListFile()), ShortArray({movies.string(), "b movie.scm", "d.scm"}));
+    EXPECT_EQ(Lines(FileText(records / ("run-" + std::to_string(playerPid) + ".txt"))),
+              (std::vector<std::string>{movies.string(), (movies / "b movie.scm").string(), "/sc"}));
+}
+
+// The list editor's buttons tell their commands and keys; the window menu (a right click on
+// the dialog's face, Alt+Space) opens the about box with the program's icon, which is also
+// the icon the desktop shows for the window and the program.
+TEST_F(MovieListProgramTest, TipsTheWindowMenuTheAboutBoxAndTheIcons)
+{
+    constexpr int kSpace = 0x20;
+    const uint32_t kFilmWindow = 0x70A8E0u;
+    const auto filmPixels = [&](const platform::Bitmap& b, const platform::Rect& r) {
+        int n = 0;
+        for (int y = std::max(r.top, 0); y < std::min(r.bottom, b.height); ++y)
+            for (int x = std::max(r.left, 0); x < std::min(r.right, b.width); ++x)
+                n += (b.pixels[std::size_t(y) * std::size_t(b.width) + std::size_t(x)] & 0xFFFFFFu) ==
+                     kFilmWindow;
+        return n;
+    };
+    std::vector<std::string> aboutTexts;
+    std::vector<int> iconPixels;
+    const auto answerAbout = [&] {
+        AnswerDialog([&](platform::Dialog& about) {
+            aboutTexts.push_back(about.GetWindowText() + " / " + about.GetDlgItemText(IDC_ABOUT_VERSION));
+            iconPixels.push_back(
+                filmPixels(GrabOf(about), about.GetDlgItem(IDC_ABOUT_ICON)->GetWindowRect()));
+            ShotOf(about, "capturo-about");
+            Click(about, platform::IDOK);
+        });
+    };
+    int windowIcon = 0, programIcon = 0;
+    RunDialog([&](CMovieListDlg& d) {
+        const struct {
+            int id;
+            const char* tip;
+        } tips[] = {{IDC_EDITOR_NEW, "New (Insert)"},
+                    {IDC_EDITOR_DELETE, "Delete (Delete)"},
+                    {IDC_EDITOR_UP, "Move Up (Alt+Up Arrow)"},
+                    {IDC_EDITOR_DOWN, "Move Down (Alt+Down Arrow)"}};
+        for (const auto& t : tips) {
+            EXPECT_EQ(platform::qt::ShownToolTip(*d.GetDlgItem(t.id)), t.tip);
+            EXPECT_EQ(platform::LoadResString(t.id - IDC_EDITOR_NEW + IDS_EDITOR_NEW_TIP).value_or(""),
+                      t.tip);
+        }
+        ASSERT_EQ(d.GetSystemMenu().size(), 2u);
+        EXPECT_EQ(d.GetSystemMenu()[1].text, "&About Capturo...");
+        AnswerContextMenu(IDM_ABOUTBOX);
+        answerAbout();
+        EXPECT_TRUE(platform::qt::RequestContextMenu(d, {300, 258}));
+        Pump();
+        AnswerContextMenu(IDM_ABOUTBOX + 5);
+        answerAbout();
+        EXPECT_TRUE(KeyTo(List(d), kSpace, platform::MK_ALT));
+        const auto shown = [&](platform::Window* w) {
+            const std::optional<platform::Bitmap> icon = platform::qt::ShownWindowIcon(w, 32);
+            return icon ? filmPixels(*icon, {0, 0, 32, 32}) : 0;
+        };
+        windowIcon = shown(&d);
+        programIcon = shown(nullptr);
+    });
+    platform::SetProgramIcon(nullptr);
+    EXPECT_EQ(aboutTexts, (std::vector<std::string>{"About Vidora / Vidora Version 1.0",
+                                                    "About Vidora / Vidora Version 1.0"}));
+    ASSERT_EQ(iconPixels.size(), 2u);
+    EXPECT_GT(iconPixels[0], 200) << "the about box shows no icon";
+    EXPECT_GT(windowIcon, 200);
+    EXPECT_GT(programIcon, 200);
+}
+
 // The program itself, with nobody at the screen: its dialog opens and is closed at once, and
 // the list file stays as it was.
 TEST_F(MovieListProgramTest, TheProgramOpensItsDialog)

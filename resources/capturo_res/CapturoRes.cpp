@@ -6,10 +6,20 @@
 namespace {
 
 platform::ControlTemplate Control(int id, platform::ControlKind kind, const char* text, platform::Rect r,
-                                  uint32_t style = platform::kStyleNone)
+                                  uint32_t style = platform::kStyleNone, const char* tip = "")
 {
-    return platform::ControlTemplate{id, kind, text, r, style};
+    return platform::ControlTemplate{id, kind, text, r, style, tip};
 }
+
+constexpr const char* kNewTip = "New (Insert)";
+constexpr const char* kDeleteTip = "Delete (Delete)";
+constexpr const char* kUpTip = "Move Up (Alt+Up Arrow)";
+constexpr const char* kDownTip = "Move Down (Alt+Down Arrow)";
+
+constexpr platform::StringRow kStrings[] = {
+    {IDS_ABOUTBOX, "&About Capturo..."}, {IDS_EDITOR_NEW_TIP, kNewTip},   {IDS_EDITOR_DELETE_TIP, kDeleteTip},
+    {IDS_EDITOR_UP_TIP, kUpTip},         {IDS_EDITOR_DOWN_TIP, kDownTip},
+};
 
 // A strip of film: dark frame, light windows.
 platform::Bitmap FilmIcon()
@@ -39,12 +49,15 @@ platform::ResModule LoadCapturoRes()
     list.caption = "Corvena Movies";
     list.rect = {0, 0, 372, 262};
     list.controls = {
-        Control(IDC_MOVIE_CAPTION, ControlKind::Static, "&Screen Cam Movies:", {8, 8, 170, 22}),
-        Control(IDC_EDITOR_DELETE, ControlKind::Button, "Del", {196, 4, 218, 22}),
-        Control(IDC_EDITOR_UP, ControlKind::Button, "Up", {220, 4, 242, 22}),
-        Control(IDC_EDITOR_DOWN, ControlKind::Button, "Dn", {244, 4, 266, 22}),
-        Control(IDC_MOVIE_LIST, ControlKind::ListBox, "", {8, 24, 266, 254},
-                platform::kStyleSort | platform::kStyleMultiSelect),
+        Control(IDC_MOVIE_CAPTION, ControlKind::Static, "&Screen Cam Movies:", {8, 8, 168, 22}),
+        Control(IDC_EDITOR_NEW, ControlKind::Button, "Ins", {172, 4, 194, 22}, platform::kStyleNone, kNewTip),
+        Control(IDC_EDITOR_DELETE, ControlKind::Button, "Del", {196, 4, 218, 22}, platform::kStyleNone,
+                kDeleteTip),
+        Control(IDC_EDITOR_UP, ControlKind::Button, "Up", {220, 4, 242, 22}, platform::kStyleNone, kUpTip),
+        Control(IDC_EDITOR_DOWN, ControlKind::Button, "Dn", {244, 4, 266, 22}, platform::kStyleNone,
+                kDownTip),
+        // The list editor (IDC_MOVIE_LIST, sorted, several chosen at once) is made over this frame.
+        Control(IDC_MOVIE_LIST_PLACE, ControlKind::Frame, "", {8, 24, 266, 254}),
         Control(IDC_ADD_MOVIES, ControlKind::Button, "Add...", {276, 24, 364, 46}),
         Control(IDC_RUN, ControlKind::DefButton, "Run", {276, 50, 364, 72}),
         Control(IDC_REPEAT, ControlKind::CheckBox, "Repeat", {276, 76, 364, 94}),
@@ -56,6 +69,17 @@ platform::ResModule LoadCapturoRes()
         Control(platform::IDCANCEL, ControlKind::Button, "Close", {276, 232, 364, 254}),
     };
     m->AddDialog(IDD_MOVIE_LIST, list);
+    platform::DialogTemplate about;
+    about.caption = "About Vidora";
+    about.rect = {0, 0, 280, 96};
+    about.controls = {
+        Control(IDC_ABOUT_ICON, ControlKind::Frame, "", {16, 16, 50, 50}),
+        Control(IDC_ABOUT_VERSION, ControlKind::Static, "Vidora Version 1.0", {66, 24, 264, 42}),
+        Control(platform::IDOK, ControlKind::DefButton, "OK", {184, 60, 264, 84}),
+    };
+    m->AddDialog(IDD_ABOUTBOX, about);
+    m->AddStrings(kStrings);
+    m->AddIcon(IDI_ABOUT, FilmIcon());
     m->AddIcon(IDR_MAINFRAME, FilmIcon());
     return platform::RegisterResourceModule(std::move(m));
 }
