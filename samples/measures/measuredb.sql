@@ -1,5 +1,6 @@
 -- The sample measurement database: two countries, two pattern types, two size formats
--- and twelve measures, each value in centimetres.
+-- and twelve measures, each value in centimetres. The measures' pictures are drawn by
+-- gaugen-db --sample (gaugen/db/SamplePictures.cpp) beside the database it makes.
 INSERT INTO Countries (CountryId, CountryName) VALUES (1, 'Germany'), (2, 'United Kingdom');
 INSERT INTO PatternTypes (PatternTypeId, PatternTypeName) VALUES (1, 'Women''s dresses'), (2, 'Men''s shirts');
 INSERT INTO SizeTypes (SizeTypeId, SizeTypeName) VALUES (1, '36,38,40,42,44'), (2, 'S,M,L');
