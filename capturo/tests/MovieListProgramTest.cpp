@@ -20,6 +20,7 @@
 #include "platform/profile.h"
 #include "platform/testing/Oracle.h"
 #include "platform/testing/SaveFaults.h"
+#include "platform/testing/SystemPython.h"
 #include "platform/testing/ScreenDriver.h"
 #include "platform/testing/TestEnv.h"
 #include "resources/capturo_res/capturo_res.h"
@@ -52,28 +53,18 @@ std::string ShortArray(const std::vector<std::string>& strings)
 // one a line; empty when no Python could be run.
 std::string ReadByPython(const fs::path& file)
 {
-    const fs::path script = file.string() + ".read.py";
-    std::ofstream(script) << "import struct, sys\n"
-                             "b = open(sys.argv[1], 'rb').read()\n"
-                             "n, = struct.unpack_from('<H', b, 0); i = 2\n"
-                             "if n == 0xFFFF: n, = struct.unpack_from('<I', b, i); i += 4\n"
-                             "for _ in range(n):\n"
-                             "    l = b[i]; i += 1\n"
-                             "    if l == 0xFF: l, = struct.unpack_from('<H', b, i); i += 2\n"
-                             "    if l == 0xFFFF: l, = struct.unpack_from('<I', b, i); i += 4\n"
-                             "    sys.stdout.write(b[i:i + l].decode('cp1252') + '\\n'); i += l\n"
-                             "assert i == len(b), 'bytes left'\n";
-    const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + file.string() + "' 2>&1";
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
-            out.append(buffer, n);
-        if (::pclose(p) != 0)
-            return "ERROR: " + out;
-    }
-    return out;
+    return platform::testing::RunSystemPython(
+        "import struct, sys\n"
+        "b = open(sys.argv[1], 'rb').read()\n"
+        "n, = struct.unpack_from('<H', b, 0); i = 2\n"
+        "if n == 0xFFFF: n, = struct.unpack_from('<I', b, i); i += 4\n"
+        "for _ in range(n):\n"
+        "    l = b[i]; i += 1\n"
+        "    if l == 0xFF: l, = struct.unpack_from('<H', b, i); i += 2\n"
+        "    if l == 0xFFFF: l, = struct.unpack_from('<I', b, i); i += 4\n"
+        "    sys.stdout.write(b[i:i + l].decode('cp1252') + '\\n'); i += l\n"
+        "assert i == len(b), 'bytes left'\n",
+        file.string());
 }
 
 // The script has come as far as writing its record.

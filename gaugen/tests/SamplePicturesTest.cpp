@@ -17,6 +17,7 @@
 #include "platform/image.h"
 #include "platform/testing/Oracle.h"
 #include "platform/testing/ScreenDriver.h"
+#include "platform/testing/SystemPython.h"
 #include "resources/gaugen_res/gaugen_res.h"
 
 namespace gaugen {
@@ -40,51 +41,40 @@ struct Box {
 // (no imaging library): "file width height left top right bottom", one a line.
 std::string RedBoxesByPython(const fs::path& folder)
 {
-    const fs::path script = folder.string() + ".read.py";
-    std::ofstream(script)
-        << "import os, struct, sys, zlib\n"
-           "def read(path):\n"
-           "    b = open(path, 'rb').read(); assert b[:8] == b'\\x89PNG\\r\\n\\x1a\\n'\n"
-           "    i = 8; idat = b''\n"
-           "    while i < len(b):\n"
-           "        n, = struct.unpack('>I', b[i:i + 4]); kind = b[i + 4:i + 8]; data = b[i + 8:i + 8 + n]\n"
-           "        if kind == b'IHDR': w, h, depth, ctype = struct.unpack('>IIBB', data[:10])\n"
-           "        if kind == b'IDAT': idat += data\n"
-           "        i += 12 + n\n"
-           "    assert depth == 8 and ctype in (2, 6)\n"
-           "    bpp = 4 if ctype == 6 else 3; raw = zlib.decompress(idat); stride = w * bpp\n"
-           "    rows = []; prev = bytearray(stride); p = 0\n"
-           "    for y in range(h):\n"
-           "        f = raw[p]; line = bytearray(raw[p + 1:p + 1 + stride]); p += 1 + stride\n"
-           "        for x in range(stride):\n"
-           "            a = line[x - bpp] if x >= bpp else 0; up = prev[x]; c = prev[x - bpp] if x >= bpp "
-           "else 0\n"
-           "            if f == 1: line[x] = (line[x] + a) & 255\n"
-           "            elif f == 2: line[x] = (line[x] + up) & 255\n"
-           "            elif f == 3: line[x] = (line[x] + (a + up) // 2) & 255\n"
-           "            elif f == 4:\n"
-           "                q = a + up - c; pa, pb, pc = abs(q - a), abs(q - up), abs(q - c)\n"
-           "                line[x] = (line[x] + (a if pa <= pb and pa <= pc else up if pb <= pc else c)) & "
-           "255\n"
-           "        rows.append(line); prev = line\n"
-           "    red = [(x, y) for y in range(h) for x in range(w)\n"
-           "           if rows[y][x * bpp] > 180 and rows[y][x * bpp + 1] < 80 and rows[y][x * bpp + 2] < "
-           "80]\n"
-           "    xs = [x for x, _ in red] or [-1]; ys = [y for _, y in red] or [-1]\n"
-           "    return w, h, min(xs), min(ys), max(xs), max(ys)\n"
-           "for name in sorted(os.listdir(sys.argv[1])):\n"
-           "    print(name, *read(os.path.join(sys.argv[1], name)))\n";
-    const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + folder.string() + "' 2>&1";
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
-            out.append(buffer, n);
-        if (::pclose(p) != 0)
-            return "ERROR: " + out;
-    }
-    return out;
+    return platform::testing::RunSystemPython(
+        "import os, struct, sys, zlib\n"
+        "def read(path):\n"
+        "    b = open(path, 'rb').read(); assert b[:8] == b'\\x89PNG\\r\\n\\x1a\\n'\n"
+        "    i = 8; idat = b''\n"
+        "    while i < len(b):\n"
+        "        n, = struct.unpack('>I', b[i:i + 4]); kind = b[i + 4:i + 8]; data = b[i + 8:i + 8 + n]\n"
+        "        if kind == b'IHDR': w, h, depth, ctype = struct.unpack('>IIBB', data[:10])\n"
+        "        if kind == b'IDAT': idat += data\n"
+        "        i += 12 + n\n"
+        "    assert depth == 8 and ctype in (2, 6)\n"
+        "    bpp = 4 if ctype == 6 else 3; raw = zlib.decompress(idat); stride = w * bpp\n"
+        "    rows = []; prev = bytearray(stride); p = 0\n"
+        "    for y in range(h):\n"
+        "        f = raw[p]; line = bytearray(raw[p + 1:p + 1 + stride]); p += 1 + stride\n"
+        "        for x in range(stride):\n"
+        "            a = line[x - bpp] if x >= bpp else 0; up = prev[x]; c = prev[x - bpp] if x >= bpp "
+        "else 0\n"
+        "            if f == 1: line[x] = (line[x] + a) & 255\n"
+        "            elif f == 2: line[x] = (line[x] + up) & 255\n"
+        "            elif f == 3: line[x] = (line[x] + (a + up) // 2) & 255\n"
+        "            elif f == 4:\n"
+        "                q = a + up - c; pa, pb, pc = abs(q - a), abs(q - up), abs(q - c)\n"
+        "                line[x] = (line[x] + (a if pa <= pb and pa <= pc else up if pb <= pc else c)) & "
+        "255\n"
+        "        rows.append(line); prev = line\n"
+        "    red = [(x, y) for y in range(h) for x in range(w)\n"
+        "           if rows[y][x * bpp] > 180 and rows[y][x * bpp + 1] < 80 and rows[y][x * bpp + 2] < "
+        "80]\n"
+        "    xs = [x for x, _ in red] or [-1]; ys = [y for _, y in red] or [-1]\n"
+        "    return w, h, min(xs), min(ys), max(xs), max(ys)\n"
+        "for name in sorted(os.listdir(sys.argv[1])):\n"
+        "    print(name, *read(os.path.join(sys.argv[1], name)))\n",
+        folder.string());
 }
 
 TEST_F(GaugenTest, TheSampleGivesEachMeasureItsPictureWithTheMeasureMarked)

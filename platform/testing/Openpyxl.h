@@ -2,17 +2,14 @@
 // Python (/usr/bin/python3; the Debian package python3-openpyxl). A test that needs it
 // calls OPENPYXL_OR_SKIP() first.
 #pragma once
-#include <stdio.h>
 #include <stdlib.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
+
 #include "platform/testing/Oracle.h"
+#include "platform/testing/SystemPython.h"
 
 namespace platform::testing {
-
-inline const char* kSystemPython = "/usr/bin/python3";
 
 inline bool OpenpyxlAvailable()
 {
@@ -27,25 +24,7 @@ inline bool OpenpyxlAvailable()
 // and returns what it prints; "ERROR: ..." when it fails.
 inline std::string Openpyxl(const std::string& path, const std::string& script)
 {
-    const std::string file = path + ".check.py";
-    {
-        std::ofstream out(file);
-        out << "import sys, openpyxl\npath = sys.argv[1]\n" << script << "\n";
-    }
-    const std::string command = std::string(kSystemPython) + " '" + file + "' '" + path + "' 2>&1";
-    std::string output;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
-            output.append(buffer, n);
-        if (::pclose(p) != 0)
-            output = "ERROR: " + output;
-    } else {
-        output = "ERROR: python cannot start";
-    }
-    std::remove(file.c_str());
-    return output;
+    return RunSystemPython("import sys, openpyxl\npath = sys.argv[1]\n" + script + "\n", path);
 }
 
 }  // namespace platform::testing
