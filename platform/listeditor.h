@@ -51,6 +51,8 @@ public:
     // chosen, or at the end.
     bool MoveSelected(int step);
 
+    // Tab goes on to the dialog's next control, as from a list box.
+    bool TakesTabKey() const override { return false; }
     void OnPaint(DC& dc) override;
     void OnMouse(const MouseEvent& e) override;
     void OnKey(const KeyEvent& e) override;

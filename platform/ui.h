@@ -367,6 +367,9 @@ public:
     // Whether a second right click in quick succession comes as RDblClk (the original's
     // window class style for double clicks); false: as a second RDown.
     virtual bool TakesRightDoubleClicks() const { return false; }
+    // Whether Tab reaches OnKey; false: it moves the focus on to the next control, as in a
+    // dialog's own controls.
+    virtual bool TakesTabKey() const { return true; }
     virtual void OnKey(const KeyEvent& e);
     void SetCapture();
     static void ReleaseCapture();

@@ -89,9 +89,12 @@ bool CMovieListDlg::OnInitDialog()
         // The desktop shows it for the minimised window and on its task bar.
         platform::SetProgramIcon(icon);
     }
-    if (const platform::Window* place = GetDlgItem(IDC_MOVIE_LIST_PLACE))
-        m_list.Create(place->GetWindowRect(), this, IDC_MOVIE_LIST,
-                      platform::kStyleSort | platform::kStyleMultiSelect);
+    // Inside the frame, whose sunken edge stays the list's border.
+    if (const platform::Window* place = GetDlgItem(IDC_MOVIE_LIST_PLACE)) {
+        platform::Rect inside = place->GetWindowRect();
+        inside.Inflate(-2, -2);
+        m_list.Create(inside, this, IDC_MOVIE_LIST, platform::kStyleSort | platform::kStyleMultiSelect);
+    }
     SetDlgItemText(IDC_MOVIE_CAPTION, "&Screen Cam Movies:");
     ListBox(*this).ResetContent();
     platform::SetHelpHandler(*this, [this](const platform::HelpInfo&) {

@@ -738,6 +738,12 @@ std::optional<Bitmap> GrabWidget(Window& w)
     return FromQImage(pix.toImage().convertToFormat(QImage::Format_RGB32));
 }
 
+bool HasKeyboardFocus(Window& w)
+{
+    QtPeer* p = QtPeerOf(w);
+    return p && p->Widget() && p->Widget()->hasFocus();
+}
+
 std::string ShownToolTip(Window& w)
 {
     QtPeer* p = QtPeerOf(w);

@@ -50,6 +50,8 @@ std::optional<Bitmap> GrabWindow(Window& w);
 // A window's own area as it shows: a child window (the board, a bar) without the
 // top-level window around it; nullopt when the window has no widget.
 std::optional<Bitmap> GrabWidget(Window& w);
+// Whether a window's widget has the keyboard focus.
+bool HasKeyboardFocus(Window& w);
 // The tip a window's widget shows while the pointer rests on it (empty: none).
 std::string ShownToolTip(Window& w);
 // The icon the desktop is given for a top-level window (null: the program's icon), as a

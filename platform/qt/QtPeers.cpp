@@ -432,6 +432,12 @@ void SurfaceCore::Paint(QPaintEvent* e)
     p.drawImage(0, 0, *m_backing);
 }
 
+bool SurfaceCore::TakesTabKey() const
+{
+    QtPeer* peer = *m_link;
+    return peer == nullptr || peer->Win().TakesTabKey();
+}
+
 bool SurfaceCore::TakesRightDoubleClicks() const
 {
     QtPeer* peer = *m_link;

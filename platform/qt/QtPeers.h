@@ -131,6 +131,7 @@ public:
     void Paint(QPaintEvent* e);
     void Mouse(QMouseEvent* e, MouseEvent::Kind kind);
     bool TakesRightDoubleClicks() const;
+    bool TakesTabKey() const;
     void Wheel(QWheelEvent* e);
     bool Key(QKeyEvent* e, bool down);
     // A drag entering or moving over the widget, and the drop.
@@ -194,7 +195,7 @@ protected:
     // with it): only windows whose controls take the keys move the focus with Tab.
     bool event(QEvent* e) override
     {
-        if (m_keysToModel && e->type() == QEvent::KeyPress) {
+        if (m_keysToModel && e->type() == QEvent::KeyPress && m_core.TakesTabKey()) {
             auto* k = static_cast<QKeyEvent*>(e);
             if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
                 !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {

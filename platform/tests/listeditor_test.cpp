@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kRun = 7, kListId = 9;
 constexpr int kEnter = 0x0D, kEscape = 0x1B, kInsert = 0x2D, kDelete = 0x2E, kUp = 0x26, kDown = 0x28,
-              kSpace = 0x20;
+              kSpace = 0x20, kTab = 0x09;
 
 // Refuses names with a '?' in them; records what it was asked.
 class CheckedList : public ListEditor {
@@ -355,6 +355,12 @@ TEST_F(ListEditorQtTest, KeysAndClicksOfAPersonEditTheListInPlace)
         ASSERT_TRUE(qt::PressKey(list, kDown, MK_ALT));
         EXPECT_EQ(Entries(list), (std::vector<std::string>{"cab", "b", "d"}));
         ASSERT_TRUE(qt::PressKey(list, kDelete));
+        EXPECT_EQ(Entries(list), (std::vector<std::string>{"cab", "d"}));
+        // Tab leaves the list for another control.
+        EXPECT_TRUE(qt::HasKeyboardFocus(list));
+        ASSERT_TRUE(qt::PressKey(list, kTab));
+        Pump();
+        EXPECT_FALSE(qt::HasKeyboardFocus(list));
         EXPECT_EQ(Entries(list), (std::vector<std::string>{"cab", "d"}));
         // The window menu: a right click on the dialog's face, and Alt+Space from the list.
         qt::PushPopupMenuAnswer(16);
