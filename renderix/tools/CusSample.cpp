@@ -20,6 +20,10 @@ constexpr double kHipDepth = 20;             // from the waist down to the hip l
 constexpr double kHemFlare = 1.5;            // how far the hem stands out past the hip
 constexpr double kBandDepth = 4;             // the waistband, folded
 constexpr double kSizeStep[3] = {-1, 0, 1};  // S, M, L: one size step in a measure's quarter
+// Where the drape's bundled sample body (samples/bodies, made to the base size) has its
+// waist, above the middle of its height that the drape places a piece's middle about.
+constexpr double kBodyWaistAboveMiddle = 104 - 75;
+constexpr double kPanelDistance = 15;  // of the front and back panels from the body's axis
 
 struct Grade {
     double dx = 0, dy = 0;  // one size step from the base size
@@ -78,6 +82,11 @@ PanelParts Panel(CDrawDocument& doc, CDrawElem* piece, const char* name, int sid
     piece->SetInitialTrns();
     const double hip = kHip / 2, waist = kWaist / 2, hem = hip + 2 * kHemFlare;
     const double middle = left + hem / 2, top = kSkirtLength, hipY = top - kHipDepth;
+    // Placed for the drape as a maker places it on the sample body: the panel's waist at the
+    // body's waist (the drape puts the middle of the panel's extent, half of top + 1, at the
+    // transform's height), front and back at one distance from the body.
+    piece->GetTrns()(1, 3) = kBodyWaistAboveMiddle - (top - (top + 1) / 2);
+    piece->GetTrns()(2, 3) = side == PLACE_FRONT ? kPanelDistance : -kPanelDistance;
     CContour* outer = Outline(piece, OBJ_CONTOUR_OUTER,
                               {{left, 0},
                                {left + hem, 0},
