@@ -31,10 +31,14 @@ endif()
 # model linked here.
 add_executable(drape-view ${CMAKE_CURRENT_LIST_DIR}/tools/drape-view.cpp)
 target_link_libraries(drape-view PRIVATE drapix drapix_testing platform_ui platform_core)
+# body-sample: writes the bundled sample body (samples/bodies/body.pleq).
+add_executable(body-sample ${CMAKE_CURRENT_LIST_DIR}/tools/body-sample.cpp)
+target_link_libraries(body-sample PRIVATE drapix_testing drapix_model platform_core)
 
 if(VELMORA_BUILD_TESTS)
   velmora_test(drapix_tools SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/DrapeViewProgramTest.cpp
     LIBS drapix_view drapix_testing drapix_model platform_glcontext platform_ui platform_core)
-  target_compile_definitions(drapix_tools_tests PRIVATE DRAPE_VIEW_PATH="$<TARGET_FILE:drape-view>")
-  add_dependencies(drapix_tools_tests drape-view)
+  target_compile_definitions(drapix_tools_tests PRIVATE DRAPE_VIEW_PATH="$<TARGET_FILE:drape-view>"
+    BODY_SAMPLE_PATH="$<TARGET_FILE:body-sample>")
+  add_dependencies(drapix_tools_tests drape-view body-sample)
 endif()

@@ -27,7 +27,7 @@ target_link_libraries(drapix_testing PUBLIC drapix_model)
 
 if(VELMORA_BUILD_TESTS)
   set(DRAPIX_TEST_SOURCES MeshModelTest.cpp TextureTest.cpp PlacementTest.cpp CollisionGridTest.cpp ClothSolverTest.cpp
-      ClothOpsTest.cpp SceneRenderTest.cpp PieceConverterTest.cpp)
+      ClothOpsTest.cpp SceneRenderTest.cpp PieceConverterTest.cpp SampleBodyTest.cpp)
   list(TRANSFORM DRAPIX_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/tests/)
   velmora_test(drapix SOURCES ${DRAPIX_TEST_SOURCES} LIBS drapix_gl drapix_testing platform_glcontext platform_core)
 endif()

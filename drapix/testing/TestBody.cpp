@@ -1,30 +1,39 @@
 #include "drapix/testing/TestBody.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "drapix/cloth/ClothSolver.h"
 
 namespace drapix_testing {
 
-CMesh3d* MakePart(const BodyPart& p, int segments, int rings)
+CMesh3d* MakeProfilePart(const char* name, float cx, float cz, const BodyLevel* levels, const int* rings,
+                         int count, int segments)
 {
     auto* m = new CMesh3d;
-    m->name = p.name;
+    m->name = name;
     const float pi2 = 2.0f * std::numbers::pi_v<float>;
-    for (int r = 0; r <= rings; ++r) {
-        const float t = float(r) / float(rings);
-        const float y = p.y0 + (p.y1 - p.y0) * t;
-        const float rx = p.rx0 + (p.rx1 - p.rx0) * t, rz = p.rz0 + (p.rz1 - p.rz0) * t;
-        for (int s = 0; s < segments; ++s) {
-            const float a = pi2 * float(s) / float(segments);
-            m->vertices.Add(new CVertex3d(p.cx + rx * std::cos(a), y, p.cz + rz * std::sin(a)));
+    int total = 0;
+    for (int i = 0; i + 1 < count; ++i) {
+        const BodyLevel &l0 = levels[i], &l1 = levels[i + 1];
+        for (int r = i == 0 ? 0 : 1; r <= rings[i]; ++r) {
+            const float t = float(r) / float(rings[i]);
+            const float y = l0.y + (l1.y - l0.y) * t;
+            const float rx = l0.rx + (l1.rx - l0.rx) * t, rz = l0.rz + (l1.rz - l0.rz) * t;
+            for (int s = 0; s < segments; ++s) {
+                const float a = pi2 * float(s) / float(segments);
+                m->vertices.Add(new CVertex3d(cx + rx * std::cos(a), y, cz + rz * std::sin(a)));
+            }
         }
+        total += rings[i];
     }
-    const int bottomCentre = m->vertices.Add(new CVertex3d(p.cx, p.y0, p.cz));
-    const int topCentre = m->vertices.Add(new CVertex3d(p.cx, p.y1, p.cz));
+    const int bottomCentre = m->vertices.Add(new CVertex3d(cx, levels[0].y, cz));
+    const int topCentre = m->vertices.Add(new CVertex3d(cx, levels[count - 1].y, cz));
     auto at = [&](int r, int s) { return m->vertices[r * segments + (s % segments)]; };
-    for (int r = 0; r < rings; ++r)
+    for (int r = 0; r < total; ++r)
         for (int s = 0; s < segments; ++s) {
             // Seen from outside, counter-clockwise: the face normal points out.
             m->faces.Add(new CFace3d(at(r, s), at(r + 1, s), at(r, s + 1)));
@@ -32,7 +41,7 @@ CMesh3d* MakePart(const BodyPart& p, int segments, int rings)
         }
     for (int s = 0; s < segments; ++s) {
         m->faces.Add(new CFace3d(m->vertices[bottomCentre], at(0, s), at(0, s + 1)));
-        m->faces.Add(new CFace3d(m->vertices[topCentre], at(rings, s + 1), at(rings, s)));
+        m->faces.Add(new CFace3d(m->vertices[topCentre], at(total, s + 1), at(total, s)));
     }
     for (CVertex3d* v : m->vertices)
         v->owner = m;
@@ -40,19 +49,27 @@ CMesh3d* MakePart(const BodyPart& p, int segments, int rings)
     return m;
 }
 
-CVector3d MakeBody(CSceneGraph& scene, int segments)
+CMesh3d* MakePart(const BodyPart& p, int segments, int rings)
 {
-    const BodyPart parts[] = {
-        {"Torso", 0, 0, 108, 150, 14, 10, 17, 12},  {"chest", 0, 1, 125, 145, 14, 9, 13, 8},
-        {"neck", 0, 0, 150, 160, 5, 5, 4.5f, 4.5f}, {"hip", 0, 0, 78, 108, 27, 19, 14, 10},
-        {"LeftArm", -30, 0, 100, 145, 4, 4, 5, 5},  {"RightArm", 30, 0, 100, 145, 4, 4, 5, 5},
-        {"LeftThigh", -9, 0, 40, 80, 6, 6, 9, 9},   {"RightThigh", 9, 0, 40, 80, 6, 6, 9, 9},
-    };
-    // Rings in proportion to each part's height, the segments around all alike.
-    for (const BodyPart& p : parts) {
-        const int rings = std::max(2, int(std::lround((p.y1 - p.y0) / 45.0f * segments / 2.0f)));
-        scene.AddObject(MakePart(p, p.name[0] == 'T' ? segments : segments / 2, rings));
-    }
+    const BodyLevel levels[] = {{p.y0, p.rx0, p.rz0}, {p.y1, p.rx1, p.rz1}};
+    return MakeProfilePart(p.name, p.cx, p.cz, levels, &rings, 2, segments);
+}
+
+namespace {
+
+// Rings in proportion to a part's height, the segments around all alike, the torso's
+// twice as many.
+int RingsFor(float height, int segments)
+{
+    return std::max(2, int(std::lround(height / 45.0f * segments / 2.0f)));
+}
+int SegmentsFor(const char* name, int segments) { return name[0] == 'T' ? segments : segments / 2; }
+
+// The parts' meshes, the floor that is no body part, and the scene placed as a loaded one.
+CVector3d AddBody(CSceneGraph& scene, const std::vector<CMesh3d*>& parts)
+{
+    for (CMesh3d* m : parts)
+        scene.AddObject(m);
     auto* floor = new CMesh3d;
     floor->name = "Floor";
     floor->vertices.Add(new CVertex3d(-100, 0, -100));
@@ -70,6 +87,80 @@ CVector3d MakeBody(CSceneGraph& scene, int segments)
     const CVector3d& t = scene.transform.translation;
     return CVector3d(-t.x - float(scene.centre.x), -t.y - float(scene.centre.y),
                      -t.z - float(scene.centre.z));
+}
+
+CMesh3d* Frustum(const BodyPart& p, int segments)
+{
+    return MakePart(p, SegmentsFor(p.name, segments), RingsFor(p.y1 - p.y0, segments));
+}
+
+}  // namespace
+
+CVector3d MakeBody(CSceneGraph& scene, int segments)
+{
+    const BodyPart parts[] = {
+        {"Torso", 0, 0, 108, 150, 14, 10, 17, 12},  {"chest", 0, 1, 125, 145, 14, 9, 13, 8},
+        {"neck", 0, 0, 150, 160, 5, 5, 4.5f, 4.5f}, {"hip", 0, 0, 78, 108, 27, 19, 14, 10},
+        {"LeftArm", -30, 0, 100, 145, 4, 4, 5, 5},  {"RightArm", 30, 0, 100, 145, 4, 4, 5, 5},
+        {"LeftThigh", -9, 0, 40, 80, 6, 6, 9, 9},   {"RightThigh", 9, 0, 40, 80, 6, 6, 9, 9},
+    };
+    std::vector<CMesh3d*> meshes;
+    for (const BodyPart& p : parts)
+        meshes.push_back(Frustum(p, segments));
+    return AddBody(scene, meshes);
+}
+
+float EllipseGirth(float rx, float rz)
+{
+    // Ramanujan's approximation, well within a millimetre for these sections.
+    const float h = (rx - rz) * (rx - rz) / ((rx + rz) * (rx + rz));
+    return std::numbers::pi_v<float> * (rx + rz) * (1.0f + 3.0f * h / (10.0f + std::sqrt(4.0f - 3.0f * h)));
+}
+
+std::vector<BodyLevel> TrunkLevels(const BodyMeasures& m)
+{
+    const float across = EllipseGirth(1.0f, m.depth);
+    std::vector<BodyLevel> levels;
+    for (auto [y, girth] : {std::pair{m.crotchHeight, m.seat},
+                            {m.hipHeight, m.hip},
+                            {m.waistHeight, m.waist},
+                            {m.bustHeight, m.bust}})
+        levels.push_back({y, girth / across, girth / across * m.depth});
+    return levels;
+}
+
+CVector3d MakeMeasuredBody(CSceneGraph& scene, const BodyMeasures& m, int segments)
+{
+    const float across = EllipseGirth(1.0f, m.depth);
+    auto round = [](float g) { return g / (2.0f * std::numbers::pi_v<float>); };
+    auto limb = [&](const char* name, float x, float y0, float y1, float g0, float g1) {
+        return Frustum(BodyPart{name, x, 0, y0, y1, round(g0), round(g0), round(g1), round(g1)}, segments);
+    };
+    // The trunk from the crotch to the bust is one surface, the waist inside it: a cloth
+    // held there meets no seam between parts. The chest goes on to the shoulders.
+    const std::vector<BodyLevel> trunk = TrunkLevels(m);
+    std::vector<int> rings;
+    for (size_t i = 0; i + 1 < trunk.size(); ++i)
+        rings.push_back(RingsFor(trunk[i + 1].y - trunk[i].y, segments));
+    const BodyLevel& bust = trunk.back();
+    // The legs stand apart by a thigh's width at the top; the arms hang clear of the chest.
+    const float legs = round(m.thigh) + 0.5f;
+    const float arms = m.shoulders / across + round(m.upperArm) + 2.0f;
+    const std::vector<CMesh3d*> meshes = {
+        MakeProfilePart("Torso", 0, 0, trunk.data(), rings.data(), int(trunk.size()),
+                        SegmentsFor("Torso", segments)),
+        Frustum(BodyPart{"chest", 0, 0, m.bustHeight, m.shoulderHeight, bust.rx, bust.rz,
+                         m.shoulders / across, m.shoulders / across * m.depth},
+                segments),
+        limb("neck", 0, m.shoulderHeight, m.neckHeight, m.neck, m.neck * 0.95f),
+        limb("LeftArm", -arms, m.elbowHeight, m.shoulderHeight - 3.0f, m.upperArm * 0.9f, m.upperArm),
+        limb("RightArm", arms, m.elbowHeight, m.shoulderHeight - 3.0f, m.upperArm * 0.9f, m.upperArm),
+        limb("LeftThigh", -legs, m.kneeHeight, m.crotchHeight + 4.0f, m.knee, m.thigh),
+        limb("RightThigh", legs, m.kneeHeight, m.crotchHeight + 4.0f, m.knee, m.thigh),
+        limb("LeftShin", -legs, 0, m.kneeHeight, m.ankle, m.knee),
+        limb("RightShin", legs, 0, m.kneeHeight, m.ankle, m.knee),
+    };
+    return AddBody(scene, meshes);
 }
 
 namespace {

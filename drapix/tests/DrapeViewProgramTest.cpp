@@ -216,7 +216,7 @@ TEST(DrapeViewProgramTest, TheSampleSkirtDrapesOnTheSampleBody)
                 continue;
             // Sewn at the sides, each piece still covers its own side and is held by the
             // body instead of falling past it. (Where on the body it comes to rest follows
-            // the placement: the pieces start at the body's upper position points.)
+            // the placement: each piece's transform about the middle of the body's height.)
             EXPECT_GT(mean, 0.0f);
             EXPECT_GT(lowest, low.y + 5.0f);
         }
@@ -239,6 +239,32 @@ TEST(DrapeViewProgramTest, TheSampleSkirtDrapesOnTheSampleBody)
     const size_t middleArea = size_t(picture->width / 2) * size_t(picture->height);
     EXPECT_GT(cloth, middleArea / 10) << bodyColour;
     EXPECT_GT(bodyColour, middleArea / 20) << cloth;
+}
+
+}  // namespace
+
+namespace {
+
+// The bundled sample body is what body-sample writes: a change to the body's generator
+// shows as a difference here until the file is written again
+// (build/drapix/body-sample samples/bodies/body.pleq).
+TEST(BodySampleProgramTest, TheBundledBodyIsTheToolsOutput)
+{
+    platform::testing::TestEnv env;
+    const std::string made = env.Path("body.pleq");
+    const std::string command = std::string(BODY_SAMPLE_PATH) + " " + made;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::optional<std::string>
+        written = platform::ReadWholeFile(made),
+        bundled =
+            platform::ReadWholeFile(platform::testing::SourceFolder("samples/bodies/body.pleq").string());
+    ASSERT_TRUE(written && bundled);
+    EXPECT_TRUE(*written == *bundled) << "samples/bodies/body.pleq differs from body-sample's output";
+    // A place it cannot write is a failure, told.
+    EXPECT_NE(std::system((std::string(BODY_SAMPLE_PATH) + " " + env.Path("no/such/folder/body.pleq") +
+                           " 2>/dev/null")
+                              .c_str()),
+              0);
 }
 
 }  // namespace
