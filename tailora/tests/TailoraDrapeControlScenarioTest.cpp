@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "datrix/ElementArray.h"
+#include "drapix/cloth/ClothSolver.h"
 #include "drapix/cloth/Mesh3d.h"
 #include "drapix/control/MyDrapixCtrl.h"
 #include "drapix/scene/SceneGraph.h"
@@ -20,6 +21,7 @@
 #include "drapix/view/DrapixView.h"
 #include "platform/image.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/testing/SourceTree.h"
 #include "tailora/drape/DrapeBar.h"
 #include "tailora/testing/TailoraProgramTest.h"
 #include "tailora/tools/ToolView.h"
@@ -201,6 +203,111 @@ TEST_F(DrapeControlScenarioTest, TheSkirtIsPlacedDrapedExportedAndPictured)
     ASSERT_TRUE(Choose({"File", "Close"}));
     ASSERT_EQ(Cloths().size(), 1u);
     EXPECT_EQ(Cloths()[0]->document, nullptr);
+}
+
+// The user's way to the sample: the control's settings name the bundled sample body (as
+// ./velmora run's settings home does), the sample skirt is placed and draped by the drape
+// commands. The skirt comes to rest hanging from the body's waist: its waist nodes round
+// the waist at its height, the hem below the hip, no node inside the body, and the picture
+// shows the cloth over the hips.
+TEST_F(DrapeControlScenarioTest, TheSampleSkirtHangsFromTheSampleBodysWaist)
+{
+    const drapix_testing::BodyMeasures body;  // the sample body's
+    CMeshViewX::StoreBodyPath(platform::testing::SourceFolder("samples/bodies/body.pleq").string());
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_NE(DrapeView(), nullptr);
+    ASSERT_TRUE(DrapeView()->HasGl());
+    ASSERT_GT(DrapeView()->Scene().GetSize(), 0) << "the sample body was loaded";
+
+    ASSERT_TRUE(Press(32865));
+    ASSERT_EQ(Cloths().size(), 1u);
+    CCloth3d* cloth = Cloths()[0];
+    // Body coordinates: the floor at 0, the axis at x = z = 0.
+    CVector3d low, high;
+    DrapeView()->Scene().GetBodyBounds(low, high);
+    const float floorY = low.y, axisX = (low.x + high.x) / 2, axisZ = (low.z + high.z) / 2;
+    // The panels are the pieces a stitch sews; their waist and hem are their highest and
+    // lowest nodes as placed.
+    std::vector<const CVertex3d*> waist, hem;
+    for (CMesh3d* p : cloth->pieces) {
+        bool sewn = false;
+        for (const CEdge3d* e : cloth->edges)
+            sewn = sewn || (e->stitch && (e->vertexA->owner == p || e->vertexB->owner == p));
+        if (!sewn)
+            continue;
+        CVector3d lo, hi;
+        p->GetBounds(lo, hi, 1);
+        for (const CVertex3d* v : p->vertices) {
+            if (v->y > hi.y - 2.0f)  // the waist rises by 1 to its middle
+                waist.push_back(v);
+            if (v->y < lo.y + 0.5f)
+                hem.push_back(v);
+        }
+    }
+    ASSERT_GT(waist.size(), 16u);
+    ASSERT_GT(hem.size(), 16u);
+
+    ASSERT_TRUE(Press(32775));
+    EXPECT_TRUE(DrapeView()->IsSimulating());
+    PumpUntilDraped();
+    ASSERT_FALSE(DrapeView()->IsSimulating());
+    ASSERT_EQ(Cloths().size(), 1u);
+    ASSERT_EQ(Cloths()[0], cloth) << "the placed cloth is the one draped";
+    EXPECT_EQ(cloth->solver->openStitches, 0) << "both side seams closed";
+
+    float top = -1e30f, bottom = 1e30f, left = 1e30f, right = -1e30f, front = -1e30f, back = 1e30f;
+    for (const CVertex3d* v : waist) {
+        top = std::max(top, v->y - floorY);
+        bottom = std::min(bottom, v->y - floorY);
+        left = std::min(left, v->x - axisX);
+        right = std::max(right, v->x - axisX);
+        front = std::max(front, v->z - axisZ);
+        back = std::min(back, v->z - axisZ);
+    }
+    float hemTop = -1e30f;
+    for (const CVertex3d* v : hem)
+        hemTop = std::max(hemTop, v->y - floorY);
+    EXPECT_LT(top, body.waistHeight + 2.0f);
+    EXPECT_GT(bottom, body.waistHeight - 8.0f);
+    EXPECT_LT(hemTop, body.hipHeight - 20.0f);
+    // Round the waist: beside it on both sides, before and behind it.
+    const float halfWidth = body.waist / drapix_testing::EllipseGirth(1.0f, body.depth);
+    EXPECT_LT(left, -halfWidth);
+    EXPECT_GT(right, halfWidth);
+    EXPECT_GT(front, halfWidth * body.depth);
+    EXPECT_LT(back, -halfWidth * body.depth);
+    EXPECT_LE(drapix_testing::DeepestInside(DrapeView()->Scene(), *cloth),
+              float(DrapeView()->Scene().simParams.GetReal(2)));
+
+    // The picture: the cloth's light grey over the hips, the body's blue-grey above the
+    // waist; the view as zoomed to the whole body shows the body's height from its bottom up.
+    ASSERT_TRUE(Choose({"View", "Bars", "Drape Bar"}));
+    ASSERT_TRUE(Choose({"View", "Bars", "Drape Bar"}));
+    Shot("tailora-sample-skirt");
+    const platform::Bitmap shown = GrabWidgetOf(*DrapeView());
+    ASSERT_GT(shown.width, 0);
+    auto kind = [&](int x, int y) {
+        const uint32_t c = shown.pixels[size_t(y) * size_t(shown.width) + size_t(x)];
+        const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+        if (std::abs(r - g) < 10 && std::abs(g - b) < 10 && r > 150)
+            return 1;               // cloth
+        return b > r + 10 ? 2 : 0;  // body, or neither
+    };
+    // The rows of the picture holding cloth and those holding body in its middle third.
+    int clothTop = shown.height, clothBottom = -1, bodyTop = shown.height;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = shown.width / 3; x < shown.width * 2 / 3; ++x) {
+            const int k = kind(x, y);
+            if (k == 1) {
+                clothTop = std::min(clothTop, y);
+                clothBottom = std::max(clothBottom, y);
+            } else if (k == 2) {
+                bodyTop = std::min(bodyTop, y);
+            }
+        }
+    ASSERT_GE(clothBottom, 0) << "cloth in the picture";
+    EXPECT_GT(clothTop, bodyTop + shown.height / 10) << "the body's upper part shows above the skirt";
+    EXPECT_GT(clothBottom - clothTop, shown.height / 6) << "the skirt hangs down over the hips";
 }
 
 // The extent of a cloth piece along x and y.
