@@ -1,5 +1,6 @@
 #include "platform/messagebox.h"
 
+#include <atomic>
 #include <cstdio>
 #include <vector>
 
@@ -12,10 +13,14 @@ MessageSink& Sink()
     static MessageSink sink;
     return sink;
 }
+std::atomic<unsigned long> shown{0};
 }  // namespace
+
+unsigned long MessagesShown() { return shown.load(); }
 
 int ShowMessage(const std::string& text, const std::string& caption, unsigned type)
 {
+    ++shown;
     if (Sink())
         return Sink()(text, caption, type);
     std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());

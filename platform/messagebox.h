@@ -42,6 +42,9 @@ int ShowMessage(const std::string& text, const std::string& caption, unsigned ty
 // The UI's way of showing it; an empty function puts the stderr answer back.
 void SetMessageSink(
     std::function<int(const std::string& text, const std::string& caption, unsigned type)> sink);
+// How many boxes ShowMessage has shown so far: a caller tells by it whether the code it
+// called has already told the user of a failure.
+unsigned long MessagesShown();
 // The button a box of the type answers when nobody chooses (its MB_DEFBUTTON).
 int DefaultAnswer(unsigned type);
 

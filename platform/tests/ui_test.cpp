@@ -357,6 +357,21 @@ TEST_F(UiTest, BoxesWithoutOwnerGoThroughTheBackend)
     headless::Install();
 }
 
+// Every box shown without an owner counts, whoever answers it: a caller tells by the count
+// whether the code it called has spoken.
+TEST_F(UiTest, BoxesShownAreCounted)
+{
+    const unsigned long before = MessagesShown();
+    EXPECT_EQ(ShowMessage("Replace?", "Patrona", MB_YESNO), IDYES);
+    EXPECT_EQ(MessagesShown(), before + 1);
+    SetMessageSink({});
+    ::testing::internal::CaptureStderr();
+    ShowMessage("Done", "Patrona", MB_OK);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(MessagesShown(), before + 2);
+    headless::Install();
+}
+
 // The first row a list box shows: set by the program within its rows, moved by the user
 // (the parent hears it), and back at 0 when the items change.
 TEST_F(UiTest, ListTopIndex)

@@ -25,7 +25,9 @@ CToolView* ActiveToolView()
 }
 
 // Asks for the VRML file's name and has the control write it; the control's answer says
-// nothing of the file, so the file itself is looked at.
+// nothing of the file, so the file itself is looked at. A control that could not write it
+// has said so, naming the file and the cause: the program tells only what the control did
+// not (no scene to write, say).
 void ExportVrml(CMyDrapix& drape)
 {
     CTailoraDoc* doc = ActiveDoc();
@@ -43,11 +45,12 @@ void ExportVrml(CMyDrapix& drape)
     std::error_code ec;
     const auto before = std::filesystem::exists(path, ec) ? std::filesystem::last_write_time(path, ec)
                                                           : std::filesystem::file_time_type::min();
+    const unsigned long told = platform::MessagesShown();
     drape.ExportVRML(path);
     const bool written = std::filesystem::is_regular_file(path, ec) &&
                          std::filesystem::file_size(path, ec) > 0 &&
                          std::filesystem::last_write_time(path, ec) != before;
-    if (!written) {
+    if (!written && platform::MessagesShown() == told) {
         char text[2048];
         std::snprintf(text, sizeof text, platform::ResText(IdsVrmlNotWritten).c_str(), path.c_str());
         platform::ShowMessage(text, platform::ResText(IdsAppName),

@@ -167,14 +167,14 @@ TEST_F(DrapeControlScenarioTest, TheSkirtIsPlacedDrapedExportedAndPictured)
         std::filesystem::remove_all(gone);
         files.UserConfirm();
     });
-    // The control tells in one message which file could not be written and why, then the
-    // program that no file came: two boxes, a third answer left waiting.
+    // The control tells in one message which file could not be written and why; the
+    // program says no more: one box, two answers left waiting.
     for (int i = 0; i < 3; ++i)
         AnswerMessageBox(platform::IDOK);
     ASSERT_TRUE(Choose({"3D", "Export VRML"}));
-    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(),
-              "The VRML file " + gone + "/skirt.wrl was not written.");
-    EXPECT_EQ(platform::qt::PendingAnswers(), 1);
+    const std::string told = platform::qt::AnsweredMessageBoxText();
+    EXPECT_EQ(told.rfind("The VRML file " + gone + "/skirt.wrl could not be written: ", 0), 0u) << told;
+    EXPECT_EQ(platform::qt::PendingAnswers(), 2);
     platform::qt::ClearAnswers();
     EXPECT_EQ(ActiveDoc()->IsModified(), modified);
 
@@ -355,6 +355,24 @@ TEST_F(DrapeControlScenarioTest, APieceTurnedWhilePlacingTurnsOnTheDrape)
     PumpUntilDraped();
     EXPECT_FALSE(DrapeView()->IsSimulating());
     EXPECT_EQ(Cloths()[0]->document, &ActiveDoc()->m_data) << "draping keeps the link";
+}
+
+// Without a body the control has no scene to write and says nothing: the program tells that
+// no file came, in one box.
+TEST_F(DrapeControlScenarioTest, AnExportWithoutASceneIsToldOnce)
+{
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_NE(DrapeView(), nullptr);
+    ASSERT_EQ(DrapeView()->Scene().GetSize(), 0) << "no body stored, none fetched";
+    const std::string wrl = env.Path("skirt.wrl");
+    AnswerFileDialog(wrl);
+    AnswerMessageBox(platform::IDOK);
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"3D", "Export VRML"}));
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "The VRML file " + wrl + " was not written.");
+    EXPECT_EQ(platform::qt::PendingAnswers(), 1);
+    platform::qt::ClearAnswers();
+    EXPECT_FALSE(std::filesystem::exists(wrl));
 }
 
 // With the drape library's OpenGL switched off, the bar says why in its line and every drape
