@@ -278,6 +278,41 @@ CCloth3d* MakeSheet(CSceneGraph& scene, const CVector3d& s, int n, float step, f
     return cloth;
 }
 
+SewnEdges SewnPieceEdges(const CCloth3d& cloth)
+{
+    SewnEdges edges;
+    for (const CMesh3d* p : cloth.pieces) {
+        bool sewn = false;
+        for (const CEdge3d* e : cloth.edges)
+            sewn = sewn || (e->stitch && (e->vertexA->owner == p || e->vertexB->owner == p));
+        if (!sewn)
+            continue;
+        CVector3d lo, hi;
+        p->GetBounds(lo, hi, 1);
+        for (const CVertex3d* v : p->vertices) {
+            if (v->y > hi.y - 2.0f)
+                edges.top.push_back(v);
+            if (v->y < lo.y + 0.5f)
+                edges.bottom.push_back(v);
+        }
+    }
+    return edges;
+}
+
+NodeExtent ExtentOf(const std::vector<const CVertex3d*>& nodes, const CVector3d& o)
+{
+    NodeExtent e;
+    for (const CVertex3d* v : nodes) {
+        e.low = std::min(e.low, v->y - o.y);
+        e.high = std::max(e.high, v->y - o.y);
+        e.left = std::min(e.left, v->x - o.x);
+        e.right = std::max(e.right, v->x - o.x);
+        e.back = std::min(e.back, v->z - o.z);
+        e.front = std::max(e.front, v->z - o.z);
+    }
+    return e;
+}
+
 float DeepestInside(const CSceneGraph& scene, const CCloth3d& cloth)
 {
     float deepest = 0.0f;

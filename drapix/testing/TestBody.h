@@ -68,6 +68,20 @@ CCloth3d* MakeTube(CSceneGraph& scene, const CVector3d& shift, const TubeOptions
 // its network built (for the benchmarks' sizes).
 CCloth3d* MakeSheet(CSceneGraph& scene, const CVector3d& shift, int n, float step, float y);
 
+// The nodes of a cloth's sewn pieces (those a stitch edge reaches) along their top and their
+// bottom as they lie now: a skirt's waist (within 2 of the top: the waist rises by 1 to its
+// middle) and its hem.
+struct SewnEdges {
+    std::vector<const CVertex3d*> top, bottom;
+};
+SewnEdges SewnPieceEdges(const CCloth3d& cloth);
+// Where nodes lie about an origin: lowest and highest, leftmost and rightmost, hindmost and
+// foremost.
+struct NodeExtent {
+    float low = 1e30f, high = -1e30f, left = 1e30f, right = -1e30f, back = 1e30f, front = -1e30f;
+};
+NodeExtent ExtentOf(const std::vector<const CVertex3d*>& nodes, const CVector3d& origin);
+
 // The deepest that any cloth vertex lies inside a convex body part (0: none inside).
 float DeepestInside(const CSceneGraph& scene, const CCloth3d& cloth);
 // The largest distance between the two ends of an open stitch edge.

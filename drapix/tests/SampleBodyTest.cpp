@@ -25,26 +25,22 @@ using namespace drapix_testing;
 // parts nearest that height: the widest and deepest there make the ellipse.
 float GirthAt(const CSceneGraph& scene, const CVector3d& shift, float y)
 {
+    std::vector<const CVertex3d*> trunk;
+    for (CObject3d* o : scene.objects) {
+        const auto* m = static_cast<const CMesh3d*>(o);
+        if (o->GetType() == KIND_MESH && m->name.find("Left") == std::string::npos &&
+            m->name.find("Right") == std::string::npos && m->name != "Floor")
+            for (const CVertex3d* v : m->vertices)
+                trunk.push_back(v);
+    }
     float rx = 0, rz = 0, nearest = 1e30f;
-    for (CObject3d* o : scene.objects) {
-        const auto* m = static_cast<const CMesh3d*>(o);
-        if (o->GetType() != KIND_MESH || m->name.find("Left") != std::string::npos ||
-            m->name.find("Right") != std::string::npos || m->name == "Floor")
-            continue;
-        for (const CVertex3d* v : m->vertices)
-            nearest = std::min(nearest, std::fabs(v->y - shift.y - y));
-    }
-    for (CObject3d* o : scene.objects) {
-        const auto* m = static_cast<const CMesh3d*>(o);
-        if (o->GetType() != KIND_MESH || m->name.find("Left") != std::string::npos ||
-            m->name.find("Right") != std::string::npos || m->name == "Floor")
-            continue;
-        for (const CVertex3d* v : m->vertices)
-            if (std::fabs(std::fabs(v->y - shift.y - y) - nearest) < 1e-3f) {
-                rx = std::max(rx, std::fabs(v->x - shift.x));
-                rz = std::max(rz, std::fabs(v->z - shift.z));
-            }
-    }
+    for (const CVertex3d* v : trunk)
+        nearest = std::min(nearest, std::fabs(v->y - shift.y - y));
+    for (const CVertex3d* v : trunk)
+        if (std::fabs(std::fabs(v->y - shift.y - y) - nearest) < 1e-3f) {
+            rx = std::max(rx, std::fabs(v->x - shift.x));
+            rz = std::max(rz, std::fabs(v->z - shift.z));
+        }
     return EllipseGirth(rx, rz);
 }
 
@@ -124,55 +120,26 @@ TEST(SampleBodyTest, TheSampleSkirtHangsFromTheWaistOverTheHips)
     scene.AddObject(cloth);
     CPieceConverter converter(&skirt);
     ASSERT_EQ(converter.ConvertDocument(cloth), 1);
-    // The panels are the pieces sewn to another; their nodes along the waist and the hem
-    // are the highest and lowest as placed.
-    std::vector<CVertex3d*> waist, hem;
-    for (CMesh3d* p : cloth->pieces) {
-        bool sewn = false;
-        for (const CEdge3d* e : cloth->edges)
-            sewn = sewn || (e->stitch && (e->vertexA->owner == p || e->vertexB->owner == p));
-        if (!sewn)
-            continue;
-        CVector3d lo, hi;
-        p->GetBounds(lo, hi, 1);
-        for (CVertex3d* v : p->vertices) {
-            if (v->y > hi.y - 2.0f)  // the waist rises by 1 to its middle
-                waist.push_back(v);
-            if (v->y < lo.y + 0.5f)
-                hem.push_back(v);
-        }
-    }
-    ASSERT_GT(waist.size(), 16u);
-    ASSERT_GT(hem.size(), 20u);
+    // The panels' nodes along the waist and the hem, as placed.
+    const SewnEdges edges = SewnPieceEdges(*cloth);
+    ASSERT_GT(edges.top.size(), 16u);
+    ASSERT_GT(edges.bottom.size(), 20u);
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         std::string why;
         ASSERT_EQ(scene.RunClothFrames(50, &why), 1) << why;
         EXPECT_EQ(cloth->solver->openStitches, 0);
-        float top = -1e30f, bottom = 1e30f, lowestHem = 1e30f, highestHem = -1e30f;
-        float left = 1e30f, right = -1e30f, front = -1e30f, back = 1e30f;
-        for (const CVertex3d* v : waist) {
-            top = std::max(top, v->y - shift.y);
-            bottom = std::min(bottom, v->y - shift.y);
-            left = std::min(left, v->x - shift.x);
-            right = std::max(right, v->x - shift.x);
-            front = std::max(front, v->z - shift.z);
-            back = std::min(back, v->z - shift.z);
-        }
-        for (const CVertex3d* v : hem) {
-            lowestHem = std::min(lowestHem, v->y - shift.y);
-            highestHem = std::max(highestHem, v->y - shift.y);
-        }
-        EXPECT_LT(top, m.waistHeight + 2.0f);
-        EXPECT_GT(bottom, m.waistHeight - 8.0f);
-        EXPECT_LT(highestHem, m.hipHeight - 20.0f);
-        EXPECT_GT(lowestHem, m.kneeHeight - 15.0f);
+        const NodeExtent waist = ExtentOf(edges.top, shift), hem = ExtentOf(edges.bottom, shift);
+        EXPECT_LT(waist.high, m.waistHeight + 2.0f);
+        EXPECT_GT(waist.low, m.waistHeight - 8.0f);
+        EXPECT_LT(hem.high, m.hipHeight - 20.0f);
+        EXPECT_GT(hem.low, m.kneeHeight - 15.0f);
         // Round the waist: on both sides of the body and before and behind it.
         const float halfWidth = m.waist / EllipseGirth(1.0f, m.depth);
-        EXPECT_LT(left, -halfWidth);
-        EXPECT_GT(right, halfWidth);
-        EXPECT_GT(front, halfWidth * m.depth);
-        EXPECT_LT(back, -halfWidth * m.depth);
+        EXPECT_LT(waist.left, -halfWidth);
+        EXPECT_GT(waist.right, halfWidth);
+        EXPECT_GT(waist.front, halfWidth * m.depth);
+        EXPECT_LT(waist.back, -halfWidth * m.depth);
         // The trunk is no convex part: a node inside it is one within its section there.
         EXPECT_LE(DeepestInside(scene, *cloth), float(scene.simParams.GetReal(2)));
         EXPECT_LE(DeepestInsideTrunk(TrunkLevels(m), *cloth, shift), float(scene.simParams.GetReal(2)));

@@ -226,26 +226,10 @@ TEST_F(DrapeControlScenarioTest, TheSampleSkirtHangsFromTheSampleBodysWaist)
     CVector3d low, high;
     DrapeView()->Scene().GetBodyBounds(low, high);
     const float floorY = low.y, axisX = (low.x + high.x) / 2, axisZ = (low.z + high.z) / 2;
-    // The panels are the pieces a stitch sews; their waist and hem are their highest and
-    // lowest nodes as placed.
-    std::vector<const CVertex3d*> waist, hem;
-    for (CMesh3d* p : cloth->pieces) {
-        bool sewn = false;
-        for (const CEdge3d* e : cloth->edges)
-            sewn = sewn || (e->stitch && (e->vertexA->owner == p || e->vertexB->owner == p));
-        if (!sewn)
-            continue;
-        CVector3d lo, hi;
-        p->GetBounds(lo, hi, 1);
-        for (const CVertex3d* v : p->vertices) {
-            if (v->y > hi.y - 2.0f)  // the waist rises by 1 to its middle
-                waist.push_back(v);
-            if (v->y < lo.y + 0.5f)
-                hem.push_back(v);
-        }
-    }
-    ASSERT_GT(waist.size(), 16u);
-    ASSERT_GT(hem.size(), 16u);
+    // The panels' nodes along the waist and the hem, as placed.
+    const drapix_testing::SewnEdges edges = drapix_testing::SewnPieceEdges(*cloth);
+    ASSERT_GT(edges.top.size(), 16u);
+    ASSERT_GT(edges.bottom.size(), 16u);
 
     ASSERT_TRUE(Press(32775));
     EXPECT_TRUE(DrapeView()->IsSimulating());
@@ -255,27 +239,18 @@ TEST_F(DrapeControlScenarioTest, TheSampleSkirtHangsFromTheSampleBodysWaist)
     ASSERT_EQ(Cloths()[0], cloth) << "the placed cloth is the one draped";
     EXPECT_EQ(cloth->solver->openStitches, 0) << "both side seams closed";
 
-    float top = -1e30f, bottom = 1e30f, left = 1e30f, right = -1e30f, front = -1e30f, back = 1e30f;
-    for (const CVertex3d* v : waist) {
-        top = std::max(top, v->y - floorY);
-        bottom = std::min(bottom, v->y - floorY);
-        left = std::min(left, v->x - axisX);
-        right = std::max(right, v->x - axisX);
-        front = std::max(front, v->z - axisZ);
-        back = std::min(back, v->z - axisZ);
-    }
-    float hemTop = -1e30f;
-    for (const CVertex3d* v : hem)
-        hemTop = std::max(hemTop, v->y - floorY);
-    EXPECT_LT(top, body.waistHeight + 2.0f);
-    EXPECT_GT(bottom, body.waistHeight - 8.0f);
-    EXPECT_LT(hemTop, body.hipHeight - 20.0f);
+    const CVector3d origin(axisX, floorY, axisZ);
+    const drapix_testing::NodeExtent waist = drapix_testing::ExtentOf(edges.top, origin),
+                                     hem = drapix_testing::ExtentOf(edges.bottom, origin);
+    EXPECT_LT(waist.high, body.waistHeight + 2.0f);
+    EXPECT_GT(waist.low, body.waistHeight - 8.0f);
+    EXPECT_LT(hem.high, body.hipHeight - 20.0f);
     // Round the waist: beside it on both sides, before and behind it.
     const float halfWidth = body.waist / drapix_testing::EllipseGirth(1.0f, body.depth);
-    EXPECT_LT(left, -halfWidth);
-    EXPECT_GT(right, halfWidth);
-    EXPECT_GT(front, halfWidth * body.depth);
-    EXPECT_LT(back, -halfWidth * body.depth);
+    EXPECT_LT(waist.left, -halfWidth);
+    EXPECT_GT(waist.right, halfWidth);
+    EXPECT_GT(waist.front, halfWidth * body.depth);
+    EXPECT_LT(waist.back, -halfWidth * body.depth);
     EXPECT_LE(drapix_testing::DeepestInside(DrapeView()->Scene(), *cloth),
               float(DrapeView()->Scene().simParams.GetReal(2)));
 
