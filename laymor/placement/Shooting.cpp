@@ -643,6 +643,20 @@ double RaySegmentDistance(double x, double y, double x1, double y1, double x2, d
 
 namespace {
 
+// Where a ray from a point along the shot meets an upright (or level) segment's line, along
+// that line: `along` and `across` the point's coordinates along and across the line, `step`
+// and `stepAlong` the shot's.
+[[gnu::always_inline]] inline double BorderCrossing(double along, double across, double line, double step,
+                                                    double stepAlong)
+{
+    return along + (line - across) / step * stepAlong;
+}
+
+[[gnu::always_inline]] inline double BorderMargin(double at, double from)
+{
+    return 0.05 + 1e-9 * (std::fabs(from) + std::fabs(at - from));
+}
+
 // RaySegmentDistance for an upright or level segment, answered -1 at once where the ray
 // meets the segment's line more than 0.05 beyond its ends: the full test turns it down
 // there (the distances off both ends multiply to more than 0.001), and the rounding of
@@ -651,7 +665,7 @@ namespace {
                                                        double y2, double dx, double dy)
 {
     auto beyond = [](double at, double from, double lo, double hi) {
-        const double margin = 0.05 + 1e-9 * (std::fabs(from) + std::fabs(at - from));
+        const double margin = BorderMargin(at, from);
         return at < lo - margin || at > hi + margin;
     };
     // Only past the full test's first, cheap step: most points end there.
@@ -661,23 +675,57 @@ namespace {
     if (x1 == x2 && y1 != y2 && dx != 0.0) {
         if (!between(x1, x, dx))
             return -1.0;
-        if (beyond(y + (x1 - x) / dx * dy, y, std::min(y1, y2), std::max(y1, y2)))
+        if (beyond(BorderCrossing(y, x, x1, dx, dy), y, std::min(y1, y2), std::max(y1, y2)))
             return -1.0;
     } else if (y1 == y2 && x1 != x2 && dy != 0.0) {
         if (!between(y1, y, dy))
             return -1.0;
-        if (beyond(x + (y1 - y) / dy * dx, x, std::min(x1, x2), std::max(x1, x2)))
+        if (beyond(BorderCrossing(x, y, y1, dy, dx), x, std::min(x1, x2), std::max(x1, x2)))
             return -1.0;
     }
     return RaySegmentDistance(x, y, x1, y1, x2, y2, dx, dy);
 }
 
-}  // namespace
+// Whether RayBorderDistance turns down every point of a run at its first steps, for the
+// shot as it stands: each of those steps rounds monotonically in the point's coordinates,
+// so the run box's sides bound every point's sums. `across` spans the points' coordinates
+// across the line (x for an upright segment), `along` along it; lo and hi are the segment's
+// ends along it.
+bool RunMissesBorderLine(double acrossLo, double acrossHi, double alongLo, double alongHi, double line,
+                         double lo, double hi, double step, double stepAlong)
+{
+    // No point lies between the line and the end of its ray.
+    if (step > 0.0 ? acrossLo >= line || acrossHi + step <= line
+                   : acrossHi <= line || acrossLo + step >= line)
+        return true;
+    // Every ray meets the line beyond the segment's ends by more than any point's margin.
+    const double g0 = BorderCrossing(0.0, acrossLo, line, step, stepAlong);
+    const double g1 = BorderCrossing(0.0, acrossHi, line, step, stepAlong);
+    const double atLo = alongLo + std::min(g0, g1), atHi = alongHi + std::max(g0, g1);
+    const double reach =
+        std::max(std::fabs(alongLo), std::fabs(alongHi)) + std::max(std::fabs(g0), std::fabs(g1));
+    const double margin = BorderMargin(0.0, 0.0) + 2e-9 * (reach + 1.0);
+    return atHi < lo - margin || atLo > hi + margin;
+}
 
-int ShootPointsAtSegment(double cosine, double sine, double* distance, double* shotX, double* shotY,
-                         double* contactX, double* contactY, const InterfacePoint* points, int count,
-                         double x1, double y1, double x2, double y2, double fallbackX1, double fallbackY1,
-                         double fallbackX2, double fallbackY2, int useFallback)
+bool RunMissesBorder(const EdgeRunBox& r, double x1, double y1, double x2, double y2, double dx, double dy)
+{
+    if (x1 == x2 && y1 != y2 && dx != 0.0)
+        return RunMissesBorderLine(r.minX, r.maxX, r.minY, r.maxY, x1, std::min(y1, y2), std::max(y1, y2), dx,
+                                   dy);
+    if (y1 == y2 && x1 != x2 && dy != 0.0)
+        return RunMissesBorderLine(r.minY, r.maxY, r.minX, r.maxX, y1, std::min(x1, x2), std::max(x1, x2), dy,
+                                   dx);
+    return false;
+}
+
+// ShootPointsAtSegment; with `runs` (the boxes of the points' runs of kRunEdges, as the
+// outline's contour keeps them), runs no ray of which can shorten the shot are passed over
+// whole.
+int ShootPointsAtBorder(double cosine, double sine, double* distance, double* shotX, double* shotY,
+                        double* contactX, double* contactY, const InterfacePoint* points, int count,
+                        double x1, double y1, double x2, double y2, double fallbackX1, double fallbackY1,
+                        double fallbackX2, double fallbackY2, int useFallback, const EdgeRunBox* runs)
 {
     const bool fallback =
         useFallback && (std::fabs(fallbackX1 - x1) > kTol || std::fabs(fallbackY1 - y1) > kTol ||
@@ -685,6 +733,14 @@ int ShootPointsAtSegment(double cosine, double sine, double* distance, double* s
     const double gap = Marker().PieceGap;
     int shortened = 0;
     for (int i = 0; i < count; ++i) {
+        // A point that misses the border is shot again at the fallback.
+        if (runs != nullptr && i % kRunEdges == 0 &&
+            RunMissesBorder(runs[i / kRunEdges], x1, y1, x2, y2, *shotX, *shotY) &&
+            (!fallback || RunMissesBorder(runs[i / kRunEdges], fallbackX1, fallbackY1, fallbackX2, fallbackY2,
+                                          *shotX, *shotY))) {
+            i += kRunEdges - 1;
+            continue;
+        }
         const InterfacePoint& p = points[i];
         double d = RayBorderDistance(p.x, p.y, x1, y1, x2, y2, *shotX, *shotY);
         if (d < -kTol && fallback)
@@ -703,6 +759,18 @@ int ShootPointsAtSegment(double cosine, double sine, double* distance, double* s
         }
     }
     return shortened;
+}
+
+}  // namespace
+
+int ShootPointsAtSegment(double cosine, double sine, double* distance, double* shotX, double* shotY,
+                         double* contactX, double* contactY, const InterfacePoint* points, int count,
+                         double x1, double y1, double x2, double y2, double fallbackX1, double fallbackY1,
+                         double fallbackX2, double fallbackY2, int useFallback)
+{
+    return ShootPointsAtBorder(cosine, sine, distance, shotX, shotY, contactX, contactY, points, count, x1,
+                               y1, x2, y2, fallbackX1, fallbackY1, fallbackX2, fallbackY2, useFallback,
+                               nullptr);
 }
 
 int CollectHoleHandles(const PieceRecord* record, const PieceRecord** handles, int* count, int* depths)
@@ -838,35 +906,43 @@ double ComputeShotDistance(double cosine, double sine, double* slideX, double* s
         const bool haveNotches = mover->count > 0 && mover->contours[0].notches;
         const Contour& notchContour = mover->contours[0];
         const int n = moverOutline->pointCount;
+        // The outline's runs of points, which the border shots pass over where they miss.
+        const Contour& outlineContour = mover->contours[haveNotches ? 1 : 0];
+        const EdgeRunBox* pointRuns =
+            mover->count > (haveNotches ? 1 : 0) && outlineContour.points == p && outlineContour.count == n
+                ? outlineContour.runs
+                : nullptr;
         // Area borders, with the marker's edges where the area's edge is missed.
         bool xBorder = false, yBorder = false;
         if (s.u > kTol && s.D > s.gap && s.u + item.maxX > areaX1) {
-            xBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY, p, n,
-                                            areaX1, areaY0, areaX1, areaY1, m.MarkerLength, 0, m.MarkerLength,
-                                            m.MarkerWidth, 1) != 0;
+            xBorder |= ShootPointsAtBorder(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY, p, n,
+                                           areaX1, areaY0, areaX1, areaY1, m.MarkerLength, 0, m.MarkerLength,
+                                           m.MarkerWidth, 1, pointRuns) != 0;
             if (s.D > s.gap && haveNotches)
                 xBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY,
                                                 notchContour.points, notchContour.count, areaX1, areaY0,
                                                 areaX1, areaY1, 0, 0, 0, 0, 0) != 0;
         } else if (s.u < -kTol && s.D > s.gap && s.u + item.minX < areaX0) {
-            xBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY, p, n,
-                                            areaX0, areaY0, areaX0, areaY1, 0, 0, 0, m.MarkerWidth, 1) != 0;
+            xBorder |=
+                ShootPointsAtBorder(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY, p, n, areaX0,
+                                    areaY0, areaX0, areaY1, 0, 0, 0, m.MarkerWidth, 1, pointRuns) != 0;
             if (s.D > s.gap && haveNotches)
                 xBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY,
                                                 notchContour.points, notchContour.count, areaX0, areaY0,
                                                 areaX0, areaY1, 0, 0, 0, 0, 0) != 0;
         }
         if (s.v > kTol && s.D > s.gap && s.v + item.maxY > areaY1) {
-            yBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY, p, n,
-                                            areaX0, areaY1, areaX1, areaY1, 0, m.MarkerWidth, m.MarkerLength,
-                                            m.MarkerWidth, 1) != 0;
+            yBorder |= ShootPointsAtBorder(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY, p, n,
+                                           areaX0, areaY1, areaX1, areaY1, 0, m.MarkerWidth, m.MarkerLength,
+                                           m.MarkerWidth, 1, pointRuns) != 0;
             if (s.D > s.gap && haveNotches)
                 yBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY,
                                                 notchContour.points, notchContour.count, areaX0, areaY1,
                                                 areaX1, areaY1, 0, 0, 0, 0, 0) != 0;
         } else if (s.v < -kTol && s.D > s.gap && s.v + item.minY < areaY0) {
-            yBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY, p, n,
-                                            areaX0, areaY0, areaX1, areaY0, 0, 0, m.MarkerLength, 0, 1) != 0;
+            yBorder |=
+                ShootPointsAtBorder(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY, p, n, areaX0,
+                                    areaY0, areaX1, areaY0, 0, 0, m.MarkerLength, 0, 1, pointRuns) != 0;
             if (s.D > s.gap && haveNotches)
                 yBorder |= ShootPointsAtSegment(cosine, sine, &s.D, &s.u, &s.v, &s.contactX, &s.contactY,
                                                 notchContour.points, notchContour.count, areaX0, areaY0,

@@ -226,6 +226,90 @@ TEST_F(ShootingTest, AShotToTheRightNeverLengthensTheUsedMarker)
     EXPECT_GT(ItemAt(b)->maxX, 89.9);
 }
 
+// Each point of the outline shot at the area's borders in turn, as the shot does, the
+// marker's edge taken where the area's is missed: the distance and contact point it ends with.
+struct BorderShot {
+    double d = 0, cx = 0, cy = 0;
+};
+
+BorderShot EachPointAtTheBorders(const Outline& p, const PlacedItem& item, double c, double s, double x0,
+                                 double y0, double x1, double y1)
+{
+    const MarkerState& m = Marker();
+    const int n = static_cast<int>(p.size());
+    BorderShot b;
+    b.d = m.MarkerLength + m.MarkerWidth;
+    double u = b.d * c, v = b.d * s;
+    const double L = m.MarkerLength, W = m.MarkerWidth;
+    auto shoot = [&](double ax, double ay, double bx, double by, double fx0, double fy0, double fx1,
+                     double fy1) {
+        ShootPointsAtSegment(c, s, &b.d, &u, &v, &b.cx, &b.cy, p.data(), n, ax, ay, bx, by, fx0, fy0, fx1,
+                             fy1, 1);
+    };
+    if (u > 0.001 && u + item.maxX > x1)
+        shoot(x1, y0, x1, y1, L, 0, L, W);
+    else if (u < -0.001 && u + item.minX < x0)
+        shoot(x0, y0, x0, y1, 0, 0, 0, W);
+    if (v > 0.001 && v + item.maxY > y1)
+        shoot(x0, y1, x1, y1, 0, W, L, W);
+    else if (v < -0.001 && v + item.minY < y0)
+        shoot(x0, y0, x1, y0, 0, 0, L, 0);
+    return b;
+}
+
+TEST_F(ShootingTest, ALongOutlinesBorderShotEndsAsEachPointsRayDoes)
+{
+    // 200 points of a wavy ellipse: the shot passes over whole runs of points whose rays
+    // cannot reach the border, and must end on the same bits as every ray tried in turn,
+    // within the marker's edges and within a smaller area (whose missed rays go on to them).
+    Marker().MarkerLength = 400;
+    Marker().NestingWindow = {0, 400, 0, 150, 1};
+    Outline wavy;
+    for (int i = 0; i < 200; ++i) {
+        const double t = 2 * kPi * i / 200, r = 1 + 0.06 * std::sin(7 * t);
+        wavy.push_back({14 * (1 + r * std::cos(t)), 9 * (1 + r * std::sin(t))});
+    }
+    struct Area {
+        double x0, y0, x1, y1;
+    };
+    struct Case {
+        double angle, centreX, centreY;
+    };
+    const Area areas[] = {{0, 0, 400, 150}, {35, 12, 310, 131}};
+    int cases = 0;
+    for (const Area& a : areas) {
+        // Shots across the area, and shots aimed at each corner, where rays meet a border's
+        // line on both sides of its end.
+        const double k = 40;
+        const Case table[] = {{-0.81 * kPi, 164, 69},
+                              {0.8 * kPi, 164, 69},
+                              {-0.96 * kPi, 164, 69},
+                              {0.96 * kPi, 164, 69},
+                              {-0.3 * kPi, 164, 69},
+                              {0.2 * kPi, 164, 69},
+                              {0.5 * kPi, 164, 69},
+                              {-0.75 * kPi, a.x0 + k, a.y0 + k},
+                              {0.75 * kPi, a.x0 + k, a.y1 - k},
+                              {-0.25 * kPi, a.x1 - k, a.y0 + k},
+                              {0.25 * kPi, a.x1 - k, a.y1 - k}};
+        for (const Case& t : table) {
+            const int b = Place(wavy, t.centreX - 14, t.centreY - 9, true);
+            const double c = std::cos(t.angle), s = std::sin(t.angle);
+            const BorderShot want =
+                EachPointAtTheBorders(Placed(b), *ItemAt(b), c, s, a.x0, a.y0, a.x1, a.y1);
+            double sx = 0, sy = 0, cx = 0, cy = 0;
+            const double d = ComputeShotDistance(c, s, &sx, &sy, &cx, &cy, a.x0, a.y0, a.x1, a.y1, 0);
+            EXPECT_EQ(d, want.d) << t.angle << " in " << a.x0;
+            EXPECT_EQ(cx, want.cx) << t.angle << " in " << a.x0;
+            EXPECT_EQ(cy, want.cy) << t.angle << " in " << a.x0;
+            EXPECT_GT(d, 20) << "the shot reached a border: " << t.angle;
+            RemovePlacedItem(b, 0);
+            ++cases;
+        }
+    }
+    EXPECT_EQ(cases, 22);
+}
+
 TEST_F(ShootingTest, APieceInAHoleIsStoppedByTheHolesInnerEdge)
 {
     PieceRecord* frame = MakePiece(Rect(0, 0, 100, 100));
