@@ -309,6 +309,26 @@ struct EdgeGroup {
     double lo, hi;
 };
 
+// The least and the greatest place across the shot (-sin, cos) of the points within a box:
+// each place rounds monotonically in the point's coordinates, so the box's corners bound
+// every point's.
+void AcrossBounds(const ShotState& s, double minX, double minY, double maxX, double maxY, double* lo,
+                  double* hi)
+{
+    const double a = -s.sine, b = s.cosine;
+    *lo = a * (a >= 0.0 ? minX : maxX) + b * (b >= 0.0 ? minY : maxY);
+    *hi = a * (a >= 0.0 ? maxX : minX) + b * (b >= 0.0 ? maxY : minY);
+}
+
+// Whether the reaches across the shot of all edges within a box (widened by kAcrossSlack)
+// miss [lo, hi].
+bool RunOutsideBand(const ShotState& s, const EdgeRunBox& r, double lo, double hi)
+{
+    double rLo = 0.0, rHi = 0.0;
+    AcrossBounds(s, r.minX, r.minY, r.maxX, r.maxY, &rLo, &rHi);
+    return rHi + kAcrossSlack < lo || rLo - kAcrossSlack > hi;
+}
+
 void TestPair(ShotState& s, const Contour& m, const Contour& o)
 {
     if (!m.outer && !o.outer)
@@ -340,11 +360,24 @@ void TestPair(ShotState& s, const Contour& m, const Contour& o)
             return SweptBounds(o.minX, o.minY, o.maxX, o.maxY, s.u, s.v).Meets(q, e);
         }
     } nearObstacle{o, s};
+    // Nor can an obstacle edge whose reach across the shot misses every moving edge's.
+    double moverLo = 0.0, moverHi = 0.0;
+    AcrossBounds(s, m.minX, m.minY, m.maxX, m.maxY, &moverLo, &moverHi);
+    moverLo -= kAcrossSlack;
+    moverHi += kAcrossSlack;
+    double obstacleLo = 0.0, obstacleHi = 0.0;  // the reach of the edges kept
     ForEachEdge(
-        o, oStart, s, -1.0, nearMover, [&](const EdgeRunBox& r) { return nearMover.box.Misses(r); },
+        o, oStart, s, -1.0, nearMover,
+        [&](const EdgeRunBox& r) {
+            return nearMover.box.Misses(r) || RunOutsideBand(s, r, moverLo, moverHi);
+        },
         [&](const InterfacePoint& a, const InterfacePoint& b, bool faces, bool origin) {
             const double pa = across(a), pb = across(b);
             const double lo = std::min(pa, pb) - kAcrossSlack, hi = std::max(pa, pb) + kAcrossSlack;
+            if (hi < moverLo || lo > moverHi)
+                return true;
+            obstacleLo = edges.empty() ? lo : std::min(obstacleLo, lo);
+            obstacleHi = edges.empty() ? hi : std::max(obstacleHi, hi);
             if (edges.size() % kGroupEdges == 0) {
                 groups.push_back({lo, hi});
             } else {
@@ -356,15 +389,22 @@ void TestPair(ShotState& s, const Contour& m, const Contour& o)
         });
     if (edges.empty())
         return;  // the moving edges would have nothing to meet
+    // A moving edge (or a run of them) whose reach misses all the obstacle edges' has none to
+    // meet.
     ForEachEdge(
         m, mStart, s, 1.0, nearObstacle,
-        [&](const EdgeRunBox& r) { return SweptBounds(o.minX, o.minY, o.maxX, o.maxY, s.u, s.v).Misses(r); },
+        [&](const EdgeRunBox& r) {
+            return SweptBounds(o.minX, o.minY, o.maxX, o.maxY, s.u, s.v).Misses(r) ||
+                   RunOutsideBand(s, r, obstacleLo, obstacleHi);
+        },
         [&](const InterfacePoint& q, const InterfacePoint& sEnd, bool mFaces, bool qOrigin) {
+            const double pq = across(q), ps = across(sEnd);
+            const double mlo = std::min(pq, ps) - kAcrossSlack, mhi = std::max(pq, ps) + kAcrossSlack;
+            if (mhi < obstacleLo || mlo > obstacleHi)
+                return s.D >= s.gap;
             const bool qUsable = qOrigin && CullCode(q, o.minX, o.minY, o.maxX, o.maxY, s.u, s.v) == 0;
             const InterfacePoint mid =
                 m.notches ? sEnd : InterfacePoint{(q.x + sEnd.x) / 2, (q.y + sEnd.y) / 2};
-            const double pq = across(q), ps = across(sEnd);
-            const double mlo = std::min(pq, ps) - kAcrossSlack, mhi = std::max(pq, ps) + kAcrossSlack;
             const double ex0 = std::min(q.x, sEnd.x), ex1 = std::max(q.x, sEnd.x);
             const double ey0 = std::min(q.y, sEnd.y), ey1 = std::max(q.y, sEnd.y);
             const std::size_t count = edges.size();
