@@ -118,6 +118,26 @@
 // from its shots: no bound rules a trial out before it is shot. Keeping the shots' swept
 // places as slanted strips instead of boxes kept 2 % more shots and no time, and was left
 // out. 50 to 100 stays above 4.5 x.
+// 2027-01-02, one core, load 10-16, three runs taken in turns with the build before, every
+// layout the same to the bit (here and in BM_OwnBesideLaymorNest): the Standard run
+// 0.182-0.195 s, 0.769-0.826 s, 3.67-3.95 s, 15.2-16.0 s at 25, 50, 100, 200 before and
+// 0.179-0.183 s, 0.733-0.759 s, 3.39-3.62 s, 13.7-15.6 s after (50 to 100 4.77-4.83 x before,
+// 4.63-4.77 x after; 100 to 200 3.95-4.29 x and 4.04-4.31 x; peak memory at 200 141 MB both),
+// once the border shots passed over runs of points whose rays the border's first tests turn
+// down (the horizontal and upright borders meet 58 million point rays at 100, half of them
+// in such runs) and a pair's scan left out the edges whose reach across the shot misses
+// the other contour's (27 % of the obstacle edges a pair kept lie so; 42 % of the moving
+// edges it visited met none). Per shot the time is flat (214 us at 50, 198 us at 100); the shots
+// grow 5.3 x from 50 to 100 (3,450 to 18,134) with the trials (2,465 to 13,878) and 4.4 x
+// from 100 to 200 (to 78,172), so shots made cheaper alike at every size leave the doubling
+// where the trials put it. What was measured and left out: the shots' read places as bands
+// along the shot (40 more kept shots of 27,756 at 100), a kept-shot room without bound (722
+// more of 114,114 at 200, twice the memory), the obstacle edges sorted into slots by their
+// reach across the shot (slower: a pair keeps 47 edges on average and a moving edge meets 8
+// of them). What is left in a shot: the pair scans' ray tests (24.5 million at 100, one in
+// five meeting, each meeting one a hypot), the border rays that shorten the shot (8.5
+// million, each with its own hypot, each depending on the shot so far) and the overlap
+// tests after the shot (16 %).
 
 #include <benchmark/benchmark.h>
 
