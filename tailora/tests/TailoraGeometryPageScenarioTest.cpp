@@ -12,24 +12,16 @@
 #include "platform/qt/QtBackend.h"
 #include "renderix/drawables/ElementsCntrl.h"
 #include "resources/tailora_res/tailora_res.h"
-#include "tailora/bars/PropertiesBar.h"
-#include "tailora/testing/TailoraProgramTest.h"
+#include "tailora/testing/SampleStyleProgramTest.h"
 #include "tailora/tools/ToolView.h"
 
 namespace {
 
 using platform::MouseEvent;
-using tailoratest::TailoraProgramTest;
+using tailoratest::SampleStyleProgramTest;
 
-class GeometryPageScenarioTest : public TailoraProgramTest {
+class GeometryPageScenarioTest : public SampleStyleProgramTest {
 protected:
-    void SetUp() override
-    {
-        TailoraProgramTest::SetUp();
-        Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
-        bar = dynamic_cast<tailora::CPropertiesBar*>(main->Bar(32843));
-        ASSERT_NE(bar, nullptr);
-    }
     // Contour points of the first piece clicked one by one, the later ones with Shift: those
     // the click chose.
     std::vector<CPointInfo*> ChoosePoints(size_t count)
@@ -53,8 +45,6 @@ protected:
         return chosen;
     }
     CPointInfo* Point(int id) { return dynamic_cast<CPointInfo*>(ActiveDoc()->m_data.GetQRObjectById(id)); }
-
-    tailora::CPropertiesBar* bar = nullptr;
 };
 
 TEST_F(GeometryPageScenarioTest, TwoChosenPointsTakeTheSeamWidthAndTheCurveFlagAsOneStep)

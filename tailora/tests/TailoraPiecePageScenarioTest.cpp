@@ -15,30 +15,28 @@
 #include "renderix/document/HitTest.h"
 #include "renderix/drawables/ElementsCntrl.h"
 #include "resources/tailora_res/tailora_res.h"
-#include "tailora/bars/PropertiesBar.h"
-#include "tailora/testing/TailoraProgramTest.h"
+#include "tailora/testing/SampleStyleProgramTest.h"
 #include "tailora/tools/ToolView.h"
 
 namespace {
 
 using platform::MouseEvent;
-using tailoratest::TailoraProgramTest;
+using tailoratest::SampleStyleProgramTest;
 
-class PiecePageScenarioTest : public TailoraProgramTest {
+class PiecePageScenarioTest : public SampleStyleProgramTest {
 protected:
     void SetUp() override
     {
-        TailoraProgramTest::SetUp();
-        Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
-        bar = dynamic_cast<tailora::CPropertiesBar*>(main->Bar(32843));
-        ASSERT_NE(bar, nullptr);
+        SampleStyleProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_GE(pieces()->GetSize(), 2);
         tailora::PageHooks().UpdateDrape = [this](tailora::CTailoraDoc&) { ++drapeUpdates; };
     }
     void TearDown() override
     {
         tailora::PageHooks().UpdateDrape = nullptr;
-        TailoraProgramTest::TearDown();
+        SampleStyleProgramTest::TearDown();
     }
     // Every piece selected, then a click on the body of the first: its page shows.
     void SelectAllAndClickFirst()
@@ -83,7 +81,6 @@ protected:
         return q;
     }
 
-    tailora::CPropertiesBar* bar = nullptr;
     // The document's pieces as they are now (an undo reads the document afresh).
     CElementsCntrl* pieces() const { return ActiveDoc()->m_data.GetElements(); }
     int drapeUpdates = 0;

@@ -20,15 +20,14 @@
 #include "renderix/drawables/ElementsCntrl.h"
 #include "renderix/testing/DocumentStream.h"
 #include "resources/tailora_res/tailora_res.h"
-#include "tailora/bars/PropertiesBar.h"
-#include "tailora/testing/TailoraProgramTest.h"
+#include "tailora/testing/SampleStyleProgramTest.h"
 #include "tailora/tools/ToolView.h"
 
 namespace {
 
 using platform::MouseEvent;
 using renderix::testing::Stream;
-using tailoratest::TailoraProgramTest;
+using tailoratest::SampleStyleProgramTest;
 
 struct Rgb {
     unsigned char r, g, b;
@@ -46,15 +45,8 @@ int Which(uint32_t pixel, Rgb a, Rgb b)
     return near(a) ? 0 : near(b) ? 1 : -1;
 }
 
-class TextureScenarioTest : public TailoraProgramTest {
+class TextureScenarioTest : public SampleStyleProgramTest {
 protected:
-    void SetUp() override
-    {
-        TailoraProgramTest::SetUp();
-        Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
-        bar = dynamic_cast<tailora::CPropertiesBar*>(main->Bar(32843));
-        ASSERT_NE(bar, nullptr);
-    }
     tailora::CToolView& View() { return *dynamic_cast<tailora::CToolView*>(ActiveView()); }
     CElement* Front() { return ActiveDoc()->m_data.GetElementArray()->GetAt(0); }
 
@@ -200,8 +192,6 @@ protected:
         platform::qt::SendMouse(View(), MouseEvent::LUp, to, 0);
         Pump();
     }
-
-    tailora::CPropertiesBar* bar = nullptr;
 };
 
 // With View > Textures on, the front piece shows its picture inside its outline and nowhere
