@@ -17,16 +17,36 @@ namespace platform::testing {
 // clip paths (ended by n) left out.
 constexpr const char* kPdfPoints = R"(import re, sys, zlib
 data = open(sys.argv[1], 'rb').read()
-objs = {int(m.group(1)): m.group(2) for m in re.finditer(rb'(\d+) 0 obj(.*?)endobj', data, re.S)}
-def stream(body):
-    m = re.search(rb'stream\r?\n(.*?)\r?\nendstream', body, re.S)
-    raw = m.group(1)
-    return zlib.decompress(raw) if b'FlateDecode' in body else raw
+# Objects read in order, each stream by its /Length (an embedded font's bytes may hold
+# "endobj" or "endstream" anywhere): objs maps a number to its dictionary, raws to its bytes.
+def length(d):
+    m = re.search(rb'/Length\s+(\d+)(\s+0\s+R)?', d)
+    if not m.group(2):
+        return int(m.group(1))
+    return int(re.search(rb'(?<!\d)' + m.group(1) + rb'\s+0\s+obj\s*(\d+)', data).group(1))
+objs, raws, at = {}, {}, 0
+head = re.compile(rb'(\d+)\s+0\s+obj')
+while True:
+    m = head.search(data, at)
+    if not m:
+        break
+    s = re.compile(rb'stream\r?\n').search(data, m.end())
+    e = data.find(b'endobj', m.end())
+    if s and (e < 0 or s.start() < e):
+        d = data[m.end():s.start()]
+        n = length(d)
+        objs[int(m.group(1))], raws[int(m.group(1))] = d, data[s.end():s.end() + n]
+        at = s.end() + n
+    else:
+        objs[int(m.group(1))] = data[m.end():e]
+        at = e + 6
+def stream(num):
+    return zlib.decompress(raws[num]) if b'FlateDecode' in objs[num] else raws[num]
 root = [b for b in objs.values() if re.search(rb'/Type\s*/Pages', b)][0]
 kids = [int(k) for k in re.findall(rb'(\d+) 0 R', re.search(rb'/Kids\s*\[(.*?)\]', root, re.S).group(1))]
 for page, kid in enumerate(kids):
     refs = re.search(rb'/Contents\s*(\[.*?\]|\d+ 0 R)', objs[kid], re.S).group(1)
-    text = b''.join(stream(objs[int(r)]) for r in re.findall(rb'(\d+) 0 R', refs))
+    text = b''.join(stream(int(r)) for r in re.findall(rb'(\d+) 0 R', refs))
     ctm, stack, args, path = [1, 0, 0, 1, 0, 0], [], [], []
     for tok in re.findall(rb'[-+]?\d*\.?\d+|[A-Za-z*\x27"]+|\S', text):
         if re.match(rb'[-+]?\d*\.?\d+$', tok):

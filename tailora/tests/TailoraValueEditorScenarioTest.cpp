@@ -106,12 +106,13 @@ public:
                 n += test(b.pixels[size_t(y) * size_t(b.width) + size_t(x)] & 0xFFFFFF) ? 1 : 0;
         return n;
     }
-    // The editor's black ground, and its text in bright cyan (its edges blended into the black).
+    // The editor's black ground, and its text in cyan (its edges blended into the black: how
+    // many pixels come out full cyan depends on the font the machine gives the family).
     static bool EditorBlack(uint32_t c) { return c == 0; }
     static bool EditorText(uint32_t c)
     {
         const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-        return r < 60 && g > 150 && b > 130;
+        return r < 60 && g > 90 && b > 80;
     }
     CDimension* Dim(int i) { return Data().GetDimensionArray()->GetDimension(i); }
     // The label's middle on the editor's text's (the editor is 10 pixels wider than its text,
