@@ -405,11 +405,11 @@ void CAppData::ClearSelection()
 
 // ---- edits ----
 
-void CAppData::DeleteSelected()
+bool CAppData::DeleteSelected()
 {
     if (m_pEdit != nullptr && m_pEdit->IsActive()) {
         m_pEdit->ClearSelectedText();
-        return;
+        return false;
     }
     CUndoPrm dims(UNDO_REMOVE_ALL_DIM, 0);
     m_undo.AddUndo(dims);
@@ -420,13 +420,13 @@ void CAppData::DeleteSelected()
         m_undo.EndUndo(nullptr);
         UpdateDimensionGrid();
         Redraw();
-        return;
+        return true;
     }
     m_undo.EndUndo(nullptr);
     if (GetStitches() != nullptr && GetStitches()->DeleteCurrSeg())
-        return;
+        return true;
     if (GetElements() == nullptr || GetElements()->GetSelectedCount() == 0)
-        return;
+        return false;
     CUndoPrm points(UNDO_ELEMENTS_EDIT, 1);
     m_undo.AddUndo(points);
     if (RemovePointsFromSelectedElements()) {
@@ -434,7 +434,7 @@ void CAppData::DeleteSelected()
         m_pCurrent = nullptr;
         m_undo.EndUndo(nullptr);
         Redraw();
-        return;
+        return true;
     }
     // No points to take out: the step becomes the deletion of the pieces.
     if (CUndo* pending = m_undo.GetPending(); pending != nullptr && pending->GetPrevP() != nullptr)
@@ -449,6 +449,7 @@ void CAppData::DeleteSelected()
     m_eval.Invalidate();
     UpdateDimensionGrid();
     Redraw();
+    return true;
 }
 
 int CAppData::RemoveDimsFromSelectedElements(int keepParallel)
@@ -1023,9 +1024,14 @@ void CAppData::AddLinesAuto()
 {
     if (GetElements() == nullptr)
         return;
+    GetElements()->SetDataPtr(this);
+    CUndoPrm prm(UNDO_ELEMENTS_EDIT, 1);
+    m_undo.AddUndo(prm);
     for (int i = 0; i < GetElements()->GetSize(); ++i)
         if (CDrawElem* piece = GetElements()->GetEl(i); piece && piece->GetSelected())
             piece->AddLinesAuto();
+    m_undo.EndUndo(nullptr);
+    m_eval.Invalidate();
 }
 
 void CAppData::SetCurrSeg(CSegment* segment)

@@ -110,7 +110,8 @@ public:
     void SetCurrentObject(CQRObject* object) { m_pCurrent = object; }
 
     // ---- edits ----
-    void DeleteSelected();
+    // True when it took something away (a piece, point, dimension or stitch segment).
+    bool DeleteSelected();
     void RemoveCurrentLine(CHitTest* hit);
     int SwitchGradePointOff(CHitTest* hit);
     void AddAxisLinesToSelected(int kind);

@@ -101,6 +101,16 @@ std::string FileStamp(const std::string& path)
 
 void CTailoraDoc::NoteFileStamp() { m_fileStamp = FileStamp(m_path); }
 
+bool CTailoraDoc::EditStep(const std::function<void()>& edit)
+{
+    const CUndo* before = m_data.GetUndo().GetStack().GetCurrent();
+    edit();
+    if (m_data.GetUndo().GetStack().GetCurrent() == before)
+        return false;
+    SetModifiedFlag(true);
+    return true;
+}
+
 bool CTailoraDoc::FileChangedOnDisk() const
 {
     return !m_path.empty() && !m_fileStamp.empty() && FileStamp(m_path) != m_fileStamp;

@@ -37,6 +37,9 @@ public:
 
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+    // Runs an edit of the style; true, and the document marked modified, when it made an
+    // undo step (an edit of the selection with nothing selected makes none).
+    bool EditStep(const std::function<void()>& edit);
     // Whether the document holds a piece (the commands that need one ask).
     bool IsValid() const { return m_data.IsValid() != 0; }
 

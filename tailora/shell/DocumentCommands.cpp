@@ -147,37 +147,38 @@ void AddDocumentCommands(platform::CommandTable& t)
     add(
         CmdRemoveAxisLines,
         [](CTailoraDoc& doc) {
-            doc.m_data.RemoveAxisLinesFromSelected();
-            Changed(doc);
+            if (doc.EditStep([&doc] { doc.m_data.RemoveAxisLinesFromSelected(); }))
+                Changed(doc);
         },
         valid);
     add(
         CmdAddHorizontalAxis,
         [](CTailoraDoc& doc) {
-            doc.m_data.AddAxisLinesToSelected(2);
-            Changed(doc);
+            if (doc.EditStep([&doc] { doc.m_data.AddAxisLinesToSelected(2); }))
+                Changed(doc);
         },
         valid);
     add(
         CmdAddVerticalAxis,
         [](CTailoraDoc& doc) {
-            doc.m_data.AddAxisLinesToSelected(1);
-            Changed(doc);
+            if (doc.EditStep([&doc] { doc.m_data.AddAxisLinesToSelected(1); }))
+                Changed(doc);
         },
         valid);
     add(
         CmdAutomaticLines,
         [](CTailoraDoc& doc) {
-            doc.m_data.AddLinesAuto();
-            Changed(doc);
+            if (doc.EditStep([&doc] { doc.m_data.AddLinesAuto(); }))
+                Changed(doc);
         },
         bound);
     add(
         CmdRemoveAllDimensions,
         [](CTailoraDoc& doc) {
-            doc.m_data.RemoveAllDims();
-            doc.m_data.UpdateDimensionGrid();
-            Changed(doc);
+            if (doc.EditStep([&doc] { doc.m_data.RemoveAllDims(); })) {
+                doc.m_data.UpdateDimensionGrid();
+                Changed(doc);
+            }
         },
         bound);
     add(
@@ -204,10 +205,7 @@ void AddDocumentCommands(platform::CommandTable& t)
         [](CTailoraDoc& doc) {
             if (CTailoraView* view = GetMainFrame()->ActiveView())
                 view->EndDimEditing();
-            const CUndoStack& steps = doc.m_data.GetUndo().GetStack();
-            const CUndo* before = steps.GetCurrent();
-            doc.m_data.AlignByPoints();
-            if (steps.GetCurrent() != before)
+            if (doc.EditStep([&doc] { doc.m_data.AlignByPoints(); }))
                 Changed(doc);
         },
         valid);

@@ -26,6 +26,7 @@ TEST_F(ViewCommandsScenarioTest, EachEditIsOneUndoStepAndMarksTheDocument)
         {"Dimensions", "New Horizontal Line"},
         {"Dimensions", "New Vertical Line"},
         {"Dimensions", "Add Horizontal Axis"},
+        {"Dimensions", "Automatic Lines"},
         {"Edit", "Delete"},
     };
     Start(style);

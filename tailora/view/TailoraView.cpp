@@ -125,24 +125,28 @@ void CTailoraView::AddCommandRows()
         [this](int, platform::CommandUI& ui) { ui.enabled = m_doc != nullptr && m_doc->IsValid(); });
     add(CmdZoomOut, [this] { ZoomOut(); });
     add(CmdRotateLeft, [this] {
-        m_doc->m_data.RotateSelected(1);
-        Changed();
-        PiecesChanged();
+        if (m_doc->EditStep([this] { m_doc->m_data.RotateSelected(1); })) {
+            Invalidate();
+            PiecesChanged();
+        }
     });
     add(CmdRotateRight, [this] {
-        m_doc->m_data.RotateSelected(0);
-        Changed();
-        PiecesChanged();
+        if (m_doc->EditStep([this] { m_doc->m_data.RotateSelected(0); })) {
+            Invalidate();
+            PiecesChanged();
+        }
     });
     add(CmdFlipHorizontal, [this] {
-        m_doc->m_data.FlipSelected(0);
-        Changed();
-        PiecesChanged();
+        if (m_doc->EditStep([this] { m_doc->m_data.FlipSelected(0); })) {
+            Invalidate();
+            PiecesChanged();
+        }
     });
     add(CmdFlipVertical, [this] {
-        m_doc->m_data.FlipSelected(1);
-        Changed();
-        PiecesChanged();
+        if (m_doc->EditStep([this] { m_doc->m_data.FlipSelected(1); })) {
+            Invalidate();
+            PiecesChanged();
+        }
     });
     for (int id : {CmdHorizontalLine, CmdVerticalLine})
         add(id, [this, id] {
@@ -161,8 +165,8 @@ void CTailoraView::AddCommandRows()
             m_edit.OnKey(KeyDown(kVkDelete));
             return;
         }
-        m_doc->m_data.DeleteSelected();
-        Changed();
+        if (m_doc->m_data.DeleteSelected())
+            Changed();
     });
     t.AddRow(
         CmdEnter,
