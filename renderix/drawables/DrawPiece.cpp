@@ -131,8 +131,10 @@ void CDrawContour::DrawClosed()
         m_pDC->StrokeAndFillPath();
     else
         m_pDC->StrokePath();
+    // Only a shown list has its other sizes' places worked out; a size's own flag alone
+    // (as a file keeps it) would draw places never graded.
     CSizeList* sizes = GetDataPtr() ? GetDataPtr()->GetSizeList() : nullptr;
-    if (!sizes || sizes->GetSize() < 2)
+    if (!sizes || sizes->GetSize() < 2 || !sizes->GetVisible())
         return;
     for (int i = 0; i < sizes->GetSize(); ++i)
         if (CSizeT* size = sizes->GetAt(i); size && size != sizes->GetBaseSize() && size->GetVisible())

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "datrix/DimensionArray.h"
+#include "datrix/GradeVal.h"
 #include "datrix/Units.h"
 #include "platform/messagebox.h"
 #include "platform/resources.h"
@@ -235,6 +236,25 @@ void AddDocumentCommands(platform::CommandTable& t)
             CElementsCntrl* pieces = doc != nullptr ? doc->m_data.GetElements() : nullptr;
             ui.enabled = pieces != nullptr;
             ui.checked = pieces != nullptr && pieces->GetCurveDraw() != 0;
+        });
+    // Every size's outline drawn round the base size's, or the base size's alone. The list's
+    // own flag decides: a file keeps the sizes' flags but not the list's.
+    add(
+        CmdAllSizes,
+        [](CTailoraDoc& doc) {
+            CSizeList* sizes = doc.m_data.GetSizeList();
+            if (sizes->GetSize() < 2)
+                return;
+            sizes->SetVisible(sizes->GetVisible() ? 0 : 1);
+            if (CElementsCntrl* pieces = doc.m_data.GetElements())
+                pieces->RefreshAllContours(1);
+            Changed(doc);
+        },
+        [](int, platform::CommandUI& ui) {
+            CTailoraDoc* doc = ActiveDoc();
+            CSizeList* sizes = doc != nullptr ? doc->m_data.GetSizeList() : nullptr;
+            ui.enabled = sizes != nullptr && sizes->GetSize() > 1;
+            ui.checked = sizes != nullptr && sizes->GetVisible() != 0;
         });
     add(
         CmdTextures,

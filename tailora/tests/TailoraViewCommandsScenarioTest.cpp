@@ -4,6 +4,7 @@
 // and leave the document alone.
 #include <gtest/gtest.h>
 
+#include "datrix/GradeVal.h"
 #include "renderix/testing/DocumentStream.h"
 #include "tailora/testing/TailoraProgramTest.h"
 
@@ -71,6 +72,41 @@ TEST_F(ViewCommandsScenarioTest, TheDisplayTogglesChangeThePixelsAndNotTheDocume
         EXPECT_TRUE(main->QueryCommand(id).checked);
         EXPECT_EQ(ChangedPixels(GrabView(), shown), 0);
     }
+}
+
+TEST_F(ViewCommandsScenarioTest, AllSizesDrawsEverySizeUntilChosenAgainAndIsKeptInTheFile)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    CSizeList* sizes = ActiveDoc()->m_data.GetSizeList();
+    ASSERT_EQ(sizes->GetSize(), 3);
+    EXPECT_TRUE(main->QueryCommand(32863).enabled);
+    EXPECT_FALSE(main->QueryCommand(32863).checked);
+    const platform::Bitmap baseOnly = GrabView();
+    ASSERT_TRUE(Choose({"View", "All Sizes"}));
+    EXPECT_TRUE(main->QueryCommand(32863).checked);
+    EXPECT_EQ(sizes->GetVisCount(), 3);
+    const platform::Bitmap allSizes = GrabView();
+    EXPECT_GT(ChangedPixels(allSizes, baseOnly), 0) << "the other sizes' outlines";
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    ASSERT_TRUE(Choose({"View", "All Sizes"}));
+    EXPECT_FALSE(main->QueryCommand(32863).checked);
+    EXPECT_EQ(sizes->GetVisCount(), 1);
+    EXPECT_EQ(ChangedPixels(GrabView(), baseOnly), 0);
+
+    // Saved while every size is shown: the file keeps the sizes' flags, not the list's, and
+    // reopened the style is drawn in its base size until All Sizes is chosen (no outline of
+    // places never worked out).
+    ASSERT_TRUE(Choose({"View", "All Sizes"}));
+    const std::string saved = env.Path("all-sizes.cus");
+    ASSERT_TRUE(SaveAsThroughMenu(saved));
+    ASSERT_TRUE(Choose({"File", "Close"}));
+    ASSERT_TRUE(OpenThroughMenu(saved));
+    EXPECT_FALSE(main->QueryCommand(32863).checked);
+    EXPECT_EQ(ChangedPixels(GrabView(), baseOnly), 0);
+    ASSERT_TRUE(Choose({"View", "All Sizes"}));
+    EXPECT_TRUE(main->QueryCommand(32863).checked);
+    EXPECT_EQ(ChangedPixels(GrabView(), allSizes), 0);
 }
 
 TEST_F(ViewCommandsScenarioTest, ZoomOutShowsScrollBarsAndZoomAllTakesThemAway)
