@@ -386,7 +386,7 @@ public:
 
     int TrackPopupMenu(const std::vector<MenuItem>& items, Window& w, Point clientPt) override
     {
-        if (const std::optional<int> scripted = TakePopupMenuAnswer())
+        if (const std::optional<int> scripted = TakePopupMenuAnswer(items))
             return *scripted;
         if (g_unattended) {
             // Nobody picks an item: the menu is dismissed.

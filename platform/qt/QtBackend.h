@@ -192,6 +192,9 @@ std::string AnsweredMessageBoxText();
 // Its caption.
 std::string AnsweredMessageBoxCaption();
 void PushPopupMenuAnswer(int commandId);
+// The items of the last context menu that took a queued answer, as its caller prepared them
+// (greyed ones disabled); empty after ClearAnswers.
+std::vector<MenuItem> AnsweredPopupMenu();
 int PendingAnswers();
 void ClearAnswers();
 

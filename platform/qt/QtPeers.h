@@ -329,6 +329,7 @@ void RegisterIdleTimer(QTimer* timer);
 std::function<void(Dialog&)> TakeDialogAnswer();
 // The next queued message-box answer; the box's text is kept for AnsweredMessageBoxText.
 std::optional<int> TakeMessageBoxAnswer(const std::string& text, const std::string& caption = {});
-std::optional<int> TakePopupMenuAnswer();
+// The next queued context-menu answer; the menu's items are kept for AnsweredPopupMenu.
+std::optional<int> TakePopupMenuAnswer(const std::vector<MenuItem>& items);
 
 }  // namespace platform::qt

@@ -43,6 +43,7 @@ std::deque<int> g_messageBoxAnswers;
 std::string g_answeredMessageBoxText;
 std::string g_answeredMessageBoxCaption;
 std::deque<int> g_popupMenuAnswers;
+std::vector<MenuItem> g_answeredPopupMenu;
 std::vector<QPointer<QTimer>> g_idleTimers;
 
 std::optional<int> TakeFront(std::deque<int>& queue)
@@ -761,6 +762,7 @@ void ClearAnswers()
     g_dialogAnswers.clear();
     g_messageBoxAnswers.clear();
     g_popupMenuAnswers.clear();
+    g_answeredPopupMenu.clear();
     g_answeredMessageBoxText.clear();
     g_answeredMessageBoxCaption.clear();
 }
@@ -785,6 +787,13 @@ std::optional<int> TakeMessageBoxAnswer(const std::string& text, const std::stri
 }
 std::string AnsweredMessageBoxText() { return g_answeredMessageBoxText; }
 std::string AnsweredMessageBoxCaption() { return g_answeredMessageBoxCaption; }
-std::optional<int> TakePopupMenuAnswer() { return TakeFront(g_popupMenuAnswers); }
+std::optional<int> TakePopupMenuAnswer(const std::vector<MenuItem>& items)
+{
+    std::optional<int> answer = TakeFront(g_popupMenuAnswers);
+    if (answer)
+        g_answeredPopupMenu = items;
+    return answer;
+}
+std::vector<MenuItem> AnsweredPopupMenu() { return g_answeredPopupMenu; }
 
 }  // namespace platform::qt
