@@ -212,7 +212,12 @@ void AddDocumentCommands(platform::CommandTable& t)
         valid);
     add(CmdImportCad, ImportCad, bound);
     add(CmdRuleLibrary, RuleLibrary, valid);
-    add(CmdPieceProperties, EditPieceProperties, bound);
+    // The page edits the selected pieces: greyed while none is.
+    add(CmdPieceProperties, EditPieceProperties, [](int, platform::CommandUI& ui) {
+        CTailoraDoc* doc = ActiveDoc();
+        CElementsCntrl* pieces = doc != nullptr ? doc->m_data.GetElements() : nullptr;
+        ui.enabled = pieces != nullptr && pieces->GetSelectedCount() > 0;
+    });
     add(CmdSimulationParameters, EditSimulationParameters, bound);
     add(CmdUnits, EditUnits, [](int, platform::CommandUI& ui) {
         CTailoraDoc* doc = ActiveDoc();

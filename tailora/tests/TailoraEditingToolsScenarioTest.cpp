@@ -524,6 +524,47 @@ TEST_F(EditingToolsScenarioTest, TheRightButtonLeavesAToolOrOpensTheContextMenu)
     }
 }
 
+// The context menu greys what the main window's menus grey: with nothing selected Cut, Copy
+// and Piece Properties cannot be chosen; once the right button has selected a piece they can, and Cut takes
+// it onto the clipboard.
+TEST_F(EditingToolsScenarioTest, TheContextMenuGreysTheCommandsThatCannotAct)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    const auto disabled = [](int id) {
+        for (const platform::MenuItem& item : platform::qt::AnsweredPopupMenu())
+            if (item.id == id)
+                return item.disabled;
+        ADD_FAILURE() << id << " is not in the menu";
+        return false;
+    };
+    const struct {
+        const char* where;
+        bool onPiece;
+        bool cutAndCopy;
+    } cases[] = {{"empty space, nothing selected", false, false}, {"a piece's body", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        AnswerContextMenu(0);
+        RightClick(View(), c.onPiece ? PieceMiddle(0) : platform::Point{3, 3});
+        Pump();
+        ASSERT_FALSE(platform::qt::AnsweredPopupMenu().empty());
+        EXPECT_EQ(disabled(57635), !c.cutAndCopy);
+        EXPECT_EQ(disabled(57634), !c.cutAndCopy);
+        EXPECT_EQ(main->QueryCommand(57635).enabled, c.cutAndCopy);
+        EXPECT_EQ(disabled(32862), !c.onPiece) << "Piece Properties edits the selected pieces";
+        EXPECT_EQ(main->QueryCommand(32862).enabled, c.onPiece);
+        EXPECT_FALSE(disabled(32787));
+        EXPECT_FALSE(disabled(32777));
+    }
+    AnswerContextMenu(57635);
+    RightClick(View(), {3, 3});
+    Pump();
+    EXPECT_FALSE(disabled(57635));
+    EXPECT_EQ(ActiveDoc()->m_data.GetElementArray()->GetSize(), 2);
+    EXPECT_TRUE(main->QueryCommand(57637).enabled) << "the cut piece waits on the clipboard";
+}
+
 }  // namespace
 
 namespace {

@@ -17,6 +17,7 @@
 #include "datrix/Segment.h"
 #include "datrix/Stitch.h"
 #include "platform/beep.h"
+#include "platform/frame.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
 #include "resources/tailora_res/tailora_res.h"
@@ -165,10 +166,16 @@ void CToolView::ShowContextMenu(platform::Point at)
     const std::vector<platform::MenuItem>* menu = res ? res->FindMenu(IdrTailoraPopups) : nullptr;
     if (menu == nullptr || menu->size() < 2)
         return;
-    const int chosen = platform::TrackPopupMenu((*menu)[1].popup, *this, at);
     platform::Window* main = this;
     while (main->GetParent() != nullptr)
         main = main->GetParent();
+    // Its items are the main window's commands, greyed as its menus grey them (Cut with
+    // nothing selected).
+    std::vector<platform::MenuItem> items = (*menu)[1].popup;
+    if (auto* frame = dynamic_cast<platform::FrameWindow*>(main))
+        for (platform::MenuItem& item : items)
+            item.disabled = item.id != 0 && !frame->QueryCommand(item.id).enabled;
+    const int chosen = platform::TrackPopupMenu(items, *this, at);
     if (chosen != 0)
         main->SendCommand(chosen);
 }
