@@ -3,6 +3,7 @@
 // unmodified, so closing it asks nothing.
 #include <gtest/gtest.h>
 
+#include "datrix/LineArray.h"
 #include "renderix/testing/DocumentStream.h"
 #include "tailora/testing/TailoraProgramTest.h"
 
@@ -44,6 +45,28 @@ TEST_F(NothingChosenScenarioTest, ASelectionCommandWithNothingSelectedLeavesTheD
     // Closed as a person closes it: no question waits.
     ASSERT_TRUE(Choose({"File", "Close"}));
     EXPECT_EQ(ActiveDoc(), nullptr);
+}
+
+// A new style has no construction lines to add to: the two line commands are greyed (they
+// did nothing); once pasted pieces bring lines, each adds one as an undo step.
+TEST_F(NothingChosenScenarioTest, TheLineCommandsWaitForAStyleWithLines)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    ASSERT_TRUE(Choose({"Edit", "Select All"}));
+    ASSERT_TRUE(Choose({"Edit", "Copy"}));
+    ASSERT_TRUE(Choose({"File", "New"}));
+    for (int id : {32783, 32785})
+        EXPECT_FALSE(main->QueryCommand(id).enabled) << id;
+    ASSERT_TRUE(Choose({"Edit", "Paste"}));
+    for (const char* item : {"New Horizontal Line", "New Vertical Line"}) {
+        SCOPED_TRACE(item);
+        const int lines = ActiveDoc()->m_data.GetLines()->GetSize();
+        ASSERT_TRUE(Choose({"Dimensions", item}));
+        EXPECT_EQ(ActiveDoc()->m_data.GetLines()->GetSize(), lines + 1);
+        ASSERT_TRUE(Choose({"Edit", "Undo"}));
+        EXPECT_EQ(ActiveDoc()->m_data.GetLines()->GetSize(), lines);
+    }
 }
 
 }  // namespace

@@ -148,17 +148,24 @@ void CTailoraView::AddCommandRows()
             PiecesChanged();
         }
     });
+    // A new style has no lines until pieces come into it: greyed until then.
     for (int id : {CmdHorizontalLine, CmdVerticalLine})
-        add(id, [this, id] {
-            CAppData& d = m_doc->m_data;
-            if (d.GetLines() == nullptr)
-                return;
-            CUndoPrm prm(UNDO_LINE, static_cast<CLine*>(nullptr), 0);
-            d.GetUndo().AddUndo(prm);
-            d.GetLines()->AddLineMidScreen(id == CmdHorizontalLine ? LINE_HORIZONTAL : LINE_VERTICAL);
-            d.GetUndo().EndUndo(nullptr);
-            Changed();
-        });
+        t.AddRow(
+            id,
+            [this, id](int) {
+                CAppData* d = m_doc != nullptr ? &m_doc->m_data : nullptr;
+                if (d == nullptr || d->GetLines() == nullptr)
+                    return true;
+                CUndoPrm prm(UNDO_LINE, static_cast<CLine*>(nullptr), 0);
+                d->GetUndo().AddUndo(prm);
+                d->GetLines()->AddLineMidScreen(id == CmdHorizontalLine ? LINE_HORIZONTAL : LINE_VERTICAL);
+                d->GetUndo().EndUndo(nullptr);
+                Changed();
+                return true;
+            },
+            [this](int, platform::CommandUI& ui) {
+                ui.enabled = m_doc != nullptr && m_doc->m_data.GetLines() != nullptr;
+            });
     add(CmdDelete, [this] {
         // While a value is typed in place, the key deletes in the editor.
         if (EditingDimension()) {
