@@ -458,7 +458,22 @@ double Pick(bool first, double a, double b)
 
 }  // namespace
 
-double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb, double bound)
+namespace {
+
+// The deepest of a's points (a laid d before b) inside b: its distance from b's outline.
+double DeepestCorner(const PieceShape& a, const NPos& d, const PieceShape& b)
+{
+    double deepest = 0;
+    for (const NPos& v : a.points)
+        if (const NPos p(v.x + d.x, v.y + d.y); Inside(b, p))
+            deepest = std::max(deepest, BoundaryDistance(b, p));
+    return deepest;
+}
+
+}  // namespace
+
+double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb, double bound,
+                    bool corners)
 {
     if (pa.x >= pb.x + b.width || pb.x >= pa.x + a.width || pa.y >= pb.y + b.height ||
         pb.y >= pa.y + a.height)
@@ -527,7 +542,14 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
         if (meet && depth >= enough)
             return std::max(bound, std::sqrt(depth + eps * eps) * scale);
     }
-    if (!meet && !PiecesCollide(a, pa, b, pb))
-        return 0;
+    if (!meet) {
+        if (!PiecesCollide(a, pa, b, pb))
+            return 0;
+        if (corners && !a.circles.empty() && !b.circles.empty()) {
+            const double corner = std::max(DeepestCorner(a, NPos(pa.x - pb.x, pa.y - pb.y), b),
+                                           DeepestCorner(b, NPos(pb.x - pa.x, pb.y - pa.y), a));
+            depth += corner * std::min(a.circleR[0], b.circleR[0]);
+        }
+    }
     return std::sqrt(depth + eps * eps) * scale;
 }

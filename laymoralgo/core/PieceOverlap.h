@@ -71,8 +71,11 @@ PieceShape MakePieceShape(const NShape& outline, int maxCircles);
 // touch; at least the larger floor times the pieces' scale when they overlap.
 // With a bound: once the overlap is known to reach it, some value of at least the bound
 // (not the whole measure), for searches that only ask whether a place beats another.
+// With corners, pieces whose outlines meet where no circles do weigh the depth of the
+// deepest point of one inside the other (times the smaller of their largest radii) besides
+// the floor, so that such places tell which way is out.
 double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb,
-                    double bound = HUGE_VAL);
+                    double bound = HUGE_VAL, bool corners = false);
 
 // Whether s laid at `at` holds point p (inside its outer ring, outside its holes).
 bool PieceHolds(const PieceShape& s, const NPos& at, const NPos& p);

@@ -80,6 +80,13 @@ constexpr std::size_t kSnapMostLines = 12;
 // laid exactly on the line, the outlines as the world computes them may cross it by a
 // rounding, which an outside check sees as an overlap.
 constexpr double kSnapClearance = 1e-9;
+// Where every loose piece is small beside the strip (its larger side at most this share of
+// the strip's height), many meet at their corners, and a corner poked into a neighbour
+// where no circles reach weighs its depth: else every such place weighs the same floor.
+// Among larger pieces the circles cover what decides, and the depth only misleads. Such a
+// search that keeps failing at its smallest cut changes measure every kMostFailures
+// failures: a marker one measure jams the other may part.
+constexpr double kCornerPieceShare = 0.25;
 
 struct Piece {
     NInst* inst = nullptr;
@@ -175,6 +182,8 @@ private:
     double m_least = 0;      // the least overlap the last separation reached
     int m_rounds = 0;        // the rounds it took
     bool m_stopped = false;
+    bool m_corners = false;         // the overlap measure counts corners' depth
+    bool m_cornersAllowed = false;  // every loose piece small beside the strip
     // While piece m_lyingFor moves (the others stay put), every piece's box as it lies, side
     // by side (least x and y, most x and y), for the cost's test of the pieces a place meets;
     // the moving piece's never meets.
@@ -258,6 +267,11 @@ bool Shrinker::Prepare()
         m_lines.push_back(std::move(lines));
     }
     m_n = n;
+    m_cornersAllowed = true;
+    for (int i = first; i < n; ++i)
+        m_cornersAllowed = m_cornersAllowed &&
+                           std::max(Shape(i).width, Shape(i).height) <= kCornerPieceShare * (m_y1 - m_y0);
+    m_corners = m_cornersAllowed;
     double scale = std::max({m_y1 - m_y0, std::fabs(m_y0), std::fabs(m_y1), std::fabs(m_x0)});
     for (int i = 0; i < n; ++i)
         scale = std::max(scale, std::fabs(m_pieces[i].at.x) + Shape(i).width);
@@ -279,7 +293,7 @@ double Shrinker::Cost(int i, int k, const NPos& at, double cutoff)
     const auto add = [&](int j) {
         const double w = Weight(i, j);
         const double bound = (cutoff - cost) / w;
-        const double o = PieceOverlap(s, at, Shape(j), m_pieces[j].at, bound);
+        const double o = PieceOverlap(s, at, Shape(j), m_pieces[j].at, bound, m_corners);
         if (o <= 0)
             return false;
         if (o >= bound) {
@@ -356,7 +370,7 @@ void Shrinker::UpdateOverlaps(int i)
         if (j == i)
             continue;
         Conflict(i, j) = Conflict(j, i) = 0;
-        const double o = PieceOverlap(s, at, Shape(j), m_pieces[j].at);
+        const double o = PieceOverlap(s, at, Shape(j), m_pieces[j].at, HUGE_VAL, m_corners);
         const double was = Overlap(i, j);
         if (o == was)
             continue;
@@ -375,7 +389,8 @@ void Shrinker::UpdateAll()
     std::fill(m_pieceOverlap.begin(), m_pieceOverlap.end(), 0.0);
     for (int i = 0; i < m_n; ++i)
         for (int j = i + 1; j < m_n; ++j) {
-            const double o = PieceOverlap(Shape(i), m_pieces[i].at, Shape(j), m_pieces[j].at);
+            const double o =
+                PieceOverlap(Shape(i), m_pieces[i].at, Shape(j), m_pieces[j].at, HUGE_VAL, m_corners);
             Overlap(i, j) = Overlap(j, i) = o;
             m_pieceOverlap[i] += o;
             m_pieceOverlap[j] += o;
@@ -987,6 +1002,8 @@ NShrinkResult Shrinker::Run()
             cut = true;
             continue;
         }
+        if (m_cornersAllowed && share <= kSmallestExploreCut && (failed.size() + 1) % kMostFailures == 0)
+            m_corners = !m_corners;
         // So many failures at one length: a smaller cut of the best marker instead.
         if (static_cast<int>(failed.size()) + 1 >= kMostFailures && share > kSmallestExploreCut) {
             share = std::max(share / 2, kSmallestExploreCut);

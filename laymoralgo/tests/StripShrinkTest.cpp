@@ -568,6 +568,33 @@ TEST(StripShrink, ACornerTheCirclesMissMeasuresByItsDepth)
     EXPECT_EQ(PieceOverlap(sq, NPos(0, 0), sq, NPos(10, 10)), 0);
 }
 
+TEST(StripShrink, ASpikeNoCircleReachesMeasuresByItsDepthWhenCornersCount)
+{
+    // A square with a spike too thin for a circle, its tip poked into another square's
+    // side: no circles come within reach, so the plain measure is the floor however deep
+    // the tip goes; counting corners, the deeper, the more.
+    std::vector<NPos> spiked = {{0, 0}, {10, 0}, {10, 4.8}, {20, 5}, {10, 5.2}, {10, 10}, {0, 10}};
+    NShape spikedShape(NPolygon(spiked.data(), static_cast<int>(spiked.size())));
+    spikedShape.Normalise();
+    const PieceShape a = MakePieceShape(spikedShape, 24);
+    const PieceShape sq = MakePieceShape(laymortest::Rect(0, 0, 10, 10), 24);
+    const double plain = PieceOverlap(a, NPos(0, 0), sq, NPos(19, 0));
+    EXPECT_GT(plain, 0);
+    double last = plain;
+    for (double into : {0.5, 1.0, 2.0, 3.0}) {
+        const NPos at(20 - into, 0);
+        EXPECT_EQ(PieceOverlap(a, NPos(0, 0), sq, at), plain) << into;
+        const double counted = PieceOverlap(a, NPos(0, 0), sq, at, HUGE_VAL, true);
+        EXPECT_GT(counted, last) << into;
+        // Either way round, the same.
+        EXPECT_NEAR(PieceOverlap(sq, at, a, NPos(0, 0), HUGE_VAL, true), counted, 1e-12 * counted) << into;
+        last = counted;
+    }
+    // Apart or touching, nothing either way.
+    EXPECT_EQ(PieceOverlap(a, NPos(0, 0), sq, NPos(20, 0), HUGE_VAL, true), 0);
+    EXPECT_EQ(PieceOverlap(a, NPos(0, 0), sq, NPos(25, 0), HUGE_VAL, true), 0);
+}
+
 TEST(StripShrink, APieceFindsTheNotchItFitsExactly)
 {
     // A bar 6 x 4 beside a piece with a notch of just its size: every shorter marker needs
