@@ -684,6 +684,38 @@
 // instead of 0.8 .937 .947 .934 .945: all within the two points a run swings by. A 60 s
 // jakobs2 run spends 10-17 s at 24.0 and the rest failing 0.05-0.5 % cuts below 23.6 or
 // 23.0; the run that ends at 23.6 gets there by a 0.06 % cut that happened to separate.
+// 2027-01-02, late afternoon (one core a run, three at once pinned to cores 12-14, other builds and
+// tests beside them, load 6-15; every run counted, density / best known, seeds 0-3, 60 s). The
+// control: albano .985 .983 .987 .976, dagli .977 .976 .959 .964, fu .981 .978 .992 .988, jakobs1
+// .998 x4, jakobs2 .953 .932 .956 .956, mao .971 .977 .975 .960, marques .987 .976 .989 .982,
+// shirts .969 .971 .967 .971, swim .937 .951 .933 .943, trousers .975 .979 .975 .978; mean .9726.
+// Kept: where every loose piece's larger side is at most a quarter of the strip's height (jakobs1
+// and jakobs2 of the ten; every other set and the sample markers nest the same markers with
+// --rounds), a corner poked into a neighbour where no circles meet weighs its depth, and a search
+// failing at its smallest cut changes measure every six failures. jakobs2 in two runs .956 .940
+// .978 .981, .956 .952 .974 .956 (the ten sets with it: albano .985 .983 .988 .976, dagli .970 .976
+// .959 .964, fu .981 .978 .992 .979, jakobs1 .998 x4, mao .961 .977 .975 .960, marques .987 .976
+// .976 .981, shirts .966 .971 .966 .968, swim .936 .945 .926 .943, trousers .972 .982 .974 .976;
+// mean .9720, the unchanged sets a point either way of the control: mao seed 0 had 0.82 of its
+// core) and, with the depth throughout but no change of measure, .956 .917 .978 .979 (the ten sets'
+// mean .9740) and .956 .956 .978 .982. jakobs2's mean .949 -> .958-.968; 22.4-22.5 from one or two
+// seeds of four, where 23.0 was the wall at 60 and 300 s. Tried and not kept: the depth for every
+// set, pieces of any number of points: albano .980 .976 .980 .978, dagli .972 .972 .958 .976, fu
+// .988 .974 .979 .978, jakobs2 .956 .956 .978 .982, mao .960 .959 .961 .961, marques .976 .971 .983
+// .970, shirts .970 .966 .966 .971, swim .922 .925 .932 .951, trousers .973 .975 .975 .975, mean
+// .9705: as with at most 12 points before, albano, fu, mao and marques lose what jakobs2 gains, and
+// swim loses too. The depth only once the search had failed six times at its smallest cut (albano,
+// jakobs2, mao): .985 .983 .988 .976, .953 .932 .956 .956, .959 .977 .975 .960 (no change). The
+// circles' least radius a twentieth of the first instead of a tenth (swim .941 .931 .931 .940) or a
+// fifth (swim seed 0 .927, stopped there). Two circle pairs' shares worked out side by side in the
+// measure (the same markers): 6-8 % slower (CPU at 20 rounds, seed 0, twice each: swim 6.26-6.31 s
+// -> 6.75-6.76, mao 4.72-4.83 -> 5.10-5.12, shirts 17.2-17.7 -> 18.6-18.7). Where the measure's
+// time goes on swim (20 rounds): 28 million calls, 89 % past the box test, 7 of a's circles and 10
+// of b's within reach a call, 1.5 pairs within reach per circle of a (15 % of those tested); half
+// the calls meet no circles and ask the outline test, which finds a collision in 28 % of them. By
+// the step of a move: samples anywhere 30 %, about the piece 12 %, the coarse descents 35 %, the
+// fine one 11 %. jakobs2 at 300 s with the kept engine (the same cores): .961 .966 .978 .971 (mean
+// .969, before .956 .956 .956 .957), above its 60 s figure; 22.9 at the worst.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
