@@ -30,6 +30,35 @@ NShape Garment(int kind, double scale)
     return s;
 }
 
+// The overlap measure by its definition, pair by pair of circles in the pieces' order:
+// depth times the smaller radius (fading below the floor) for every pair closer than both
+// radii and the larger again; apart when no pair meets and the outlines do not.
+double MeasureByDefinition(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb)
+{
+    if (pa.x >= pb.x + b.width || pb.x >= pa.x + a.width || pa.y >= pb.y + b.height ||
+        pb.y >= pa.y + a.height)
+        return 0.0;
+    const double eps = std::max(a.floor, b.floor);
+    double depth = 0;
+    bool meet = false;
+    for (const PieceCircle& u : a.circles) {
+        const double ux = u.centre.x - (pb.x - pa.x), uy = u.centre.y - (pb.y - pa.y);
+        for (const PieceCircle& v : b.circles) {
+            const double dx = v.centre.x - ux, dy = v.centre.y - uy;
+            const double far = u.radius + v.radius + std::max(u.radius, v.radius);
+            const double d2 = dx * dx + dy * dy;
+            if (d2 >= far * far)
+                continue;
+            const double gap = u.radius + v.radius - std::sqrt(d2);
+            meet = meet || gap > 0;
+            depth += (gap >= eps ? gap : eps * eps / (2 * eps - gap)) * std::min(u.radius, v.radius);
+        }
+    }
+    if (!meet && !PiecesCollide(a, pa, b, pb))
+        return 0.0;
+    return std::sqrt(depth + eps * eps) * std::sqrt(a.scale * b.scale);
+}
+
 // Every loose piece on the fabric and clear of every other, by the engine and by GEOS.
 void ExpectSound(const NWorld& w)
 {
@@ -136,33 +165,6 @@ TEST(StripShrink, ABoundedMeasureTellsTheSameWhereItMatters)
 
 TEST(StripShrink, TheMeasureSumsEveryPairOfCirclesWithinReach)
 {
-    // The measure against its definition, pair by pair of circles in the pieces' order:
-    // depth times the smaller radius (fading below the floor) for every pair closer than
-    // both radii and the larger again; apart when no pair meets and the outlines do not.
-    const auto reference = [](const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb) {
-        if (pa.x >= pb.x + b.width || pb.x >= pa.x + a.width || pa.y >= pb.y + b.height ||
-            pb.y >= pa.y + a.height)
-            return 0.0;
-        const double eps = std::max(a.floor, b.floor);
-        double depth = 0;
-        bool meet = false;
-        for (const PieceCircle& u : a.circles) {
-            const double ux = u.centre.x - (pb.x - pa.x), uy = u.centre.y - (pb.y - pa.y);
-            for (const PieceCircle& v : b.circles) {
-                const double dx = v.centre.x - ux, dy = v.centre.y - uy;
-                const double far = u.radius + v.radius + std::max(u.radius, v.radius);
-                const double d2 = dx * dx + dy * dy;
-                if (d2 >= far * far)
-                    continue;
-                const double gap = u.radius + v.radius - std::sqrt(d2);
-                meet = meet || gap > 0;
-                depth += (gap >= eps ? gap : eps * eps / (2 * eps - gap)) * std::min(u.radius, v.radius);
-            }
-        }
-        if (!meet && !PiecesCollide(a, pa, b, pb))
-            return 0.0;
-        return std::sqrt(depth + eps * eps) * std::sqrt(a.scale * b.scale);
-    };
     const PieceShape bodice = MakePieceShape(Garment(0, 0.2), 24);
     const PieceShape leg = MakePieceShape(Garment(2, 0.2), 24);
     const PieceShape cuff = MakePieceShape(Garment(4, 0.1), 8);
@@ -173,7 +175,7 @@ TEST(StripShrink, TheMeasureSumsEveryPairOfCirclesWithinReach)
                 for (double fy = -1.05; fy <= 1.05; fy += 0.15) {
                     const NPos pa(1.5, -2.5);
                     const NPos pb(pa.x + fx * a->width, pa.y + fy * a->height);
-                    const double want = reference(*a, pa, *b, pb);
+                    const double want = MeasureByDefinition(*a, pa, *b, pb);
                     EXPECT_NEAR(PieceOverlap(*a, pa, *b, pb), want, 1e-12 * std::max(1.0, want))
                         << fx << " " << fy;
                     overlapping += want > 0;
@@ -181,6 +183,76 @@ TEST(StripShrink, TheMeasureSumsEveryPairOfCirclesWithinReach)
                 }
     EXPECT_GT(overlapping, 100);
     EXPECT_GT(near, 10);
+}
+
+TEST(StripShrink, TheMeasureIsItsDefinitionToTheLastDigit)
+{
+    // The search is chaotic: a measure that sums its pairs in another order moves every later
+    // placement, so the culls and the shares worked out side by side must give the very value
+    // of the definition, and a bounded measure below its bound the unbounded one.
+    struct Case {
+        int kind;
+        double scale;
+        int circles;
+    };
+    const Case cases[] = {{0, 0.3, 24}, {1, 0.2, 7}, {2, 0.25, 64}, {3, 0.15, 1}, {5, 0.2, 24}};
+    std::vector<PieceShape> shapes;
+    for (const Case& c : cases)
+        shapes.push_back(MakePieceShape(Garment(c.kind, c.scale), c.circles));
+    NRandom random(7);
+    const auto uniform = [&] { return (random.Next() * 32768.0 + random.Next()) / (32768.0 * 32768.0); };
+    int overlapping = 0, apart = 0;
+    for (int n = 0; n < 4000; ++n) {
+        const PieceShape& a = shapes[random.Next() % shapes.size()];
+        const PieceShape& b = shapes[random.Next() % shapes.size()];
+        const NPos pa(1000 * uniform(), 50 * uniform());
+        const NPos pb(pa.x + (2.2 * uniform() - 1.1) * a.width, pa.y + (2.2 * uniform() - 1.1) * a.height);
+        const double want = MeasureByDefinition(a, pa, b, pb);
+        ASSERT_EQ(PieceOverlap(a, pa, b, pb), want) << n;
+        const double bound = want * (0.5 + uniform());
+        if (want < bound)
+            ASSERT_EQ(PieceOverlap(a, pa, b, pb, bound), want) << n;
+        else
+            ASSERT_GE(PieceOverlap(a, pa, b, pb, bound), bound) << n;
+        overlapping += want > 0;
+        apart += want == 0;
+    }
+    EXPECT_GT(overlapping, 1000);
+    EXPECT_GT(apart, 1000);
+}
+
+TEST(StripShrink, PiecesBarelyApartOrIntoEachOtherMeasureAsDefined)
+{
+    // Pieces laid at the very distance where they meet, in directions all round, and a hair
+    // nearer or farther: a quick test that calls neighbours apart must not call a touch or
+    // an overlap apart, nor the measure differ from its definition there.
+    const PieceShape bodice = MakePieceShape(Garment(0, 0.2), 24);
+    const PieceShape sleeve = MakePieceShape(Garment(3, 0.2), 24);
+    const double size = std::max({bodice.width, bodice.height, sleeve.width, sleeve.height});
+    const NPos pa(250.5, 30.25);
+    int overlapping = 0, apart = 0;
+    for (int k = 0; k < 40; ++k) {
+        const double t = k * std::acos(-1.0) / 20 + 0.01;
+        const NPos dir(std::cos(t), std::sin(t));
+        const auto at = [&](double r) { return NPos(pa.x + r * dir.x, pa.y + r * dir.y); };
+        // The least distance along dir at which the outlines no longer collide.
+        double in = 0, out = 3 * size;
+        for (int n = 0; n < 200 && out - in > 1e-13 * size; ++n) {
+            const double mid = (in + out) / 2;
+            (PiecesCollide(bodice, pa, sleeve, at(mid)) ? in : out) = mid;
+        }
+        for (const double hair : {-1e-6, -1e-9, -1e-12, 0.0, 1e-12, 1e-9, 1e-6, 1e-3}) {
+            const NPos pb = at(out + hair * size);
+            const double want = MeasureByDefinition(bodice, pa, sleeve, pb);
+            EXPECT_EQ(PieceOverlap(bodice, pa, sleeve, pb), want) << k << " " << hair;
+            EXPECT_EQ(PieceOverlap(sleeve, pb, bodice, pa), MeasureByDefinition(sleeve, pb, bodice, pa))
+                << k << " " << hair;
+            overlapping += want > 0;
+            apart += want == 0;
+        }
+    }
+    EXPECT_GT(overlapping, 40);
+    EXPECT_GT(apart, 40);
 }
 
 TEST(StripShrink, APieceHoldsAPointByItsSlabsAsByEveryEdge)
