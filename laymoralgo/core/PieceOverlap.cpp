@@ -16,6 +16,18 @@ namespace {
 // No circle smaller than this share of the first.
 constexpr double kLeastRadius = 0.1;
 
+// The directions of the pieces' reaches: cosines and sines of k sixteenths of a turn.
+alignas(16) constexpr double kDirectionX[kReachDirections] = {
+    1,  0.9238795325112867,  0.7071067811865476,  0.3826834323650898,
+    0,  -0.3826834323650898, -0.7071067811865476, -0.9238795325112867,
+    -1, -0.9238795325112867, -0.7071067811865476, -0.3826834323650898,
+    0,  0.3826834323650898,  0.7071067811865476,  0.9238795325112867};
+alignas(16) constexpr double kDirectionY[kReachDirections] = {
+    0,  0.3826834323650898,  0.7071067811865476,  0.9238795325112867,
+    1,  0.9238795325112867,  0.7071067811865476,  0.3826834323650898,
+    0,  -0.3826834323650898, -0.7071067811865476, -0.9238795325112867,
+    -1, -0.9238795325112867, -0.7071067811865476, -0.3826834323650898};
+
 // No slab index below this many points; at most this many slabs.
 constexpr int kSlabFrom = 12;
 constexpr int kMostSlabs = 32;
@@ -177,6 +189,16 @@ PieceShape MakePieceShape(const NShape& outline, int maxCircles)
             s.slabStart.push_back(static_cast<int>(s.slabEdges.size()));
         }
     }
+    for (int k = 0; k < kReachDirections; ++k) {
+        double most = -HUGE_VAL, least = HUGE_VAL;
+        for (int q = 0; q < s.ringEnd[0]; ++q) {
+            const double along = kDirectionX[k] * s.points[q].x + kDirectionY[k] * s.points[q].y;
+            most = std::max(most, along);
+            least = std::min(least, along);
+        }
+        s.along[k] = most;
+        s.against[k] = -least;
+    }
     s.area = outline.Area();
     s.outline = outline;
     s.outline.Translate(-box.minx, -box.miny);
@@ -273,6 +295,33 @@ std::uint64_t EdgesMeeting(const PieceShape& s, int from, double dx, double dy, 
     return bits;
 }
 
+// Of the boxes from .. from + 63 (below count) kept side by side (least x, most x, least y,
+// most y), those that meet box c, edges included: bit k for box from + k.
+std::uint64_t BoxesMeeting(const std::vector<double> (&side)[4], int from, int count, const NBox& c)
+{
+    const int n = std::min(count - from, 64);
+    const double* lx = side[0].data() + from;
+    const double* hx = side[1].data() + from;
+    const double* ly = side[2].data() + from;
+    const double* hy = side[3].data() + from;
+    std::uint64_t bits = 0;
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128d cx0 = _mm_set1_pd(c.minx), cx1 = _mm_set1_pd(c.maxx), cy0 = _mm_set1_pd(c.miny),
+                  cy1 = _mm_set1_pd(c.maxy);
+    for (; k + 2 <= n; k += 2) {
+        const __m128d in = _mm_and_pd(
+            _mm_and_pd(_mm_cmpge_pd(cx1, _mm_loadu_pd(lx + k)), _mm_cmpge_pd(_mm_loadu_pd(hx + k), cx0)),
+            _mm_and_pd(_mm_cmpge_pd(cy1, _mm_loadu_pd(ly + k)), _mm_cmpge_pd(_mm_loadu_pd(hy + k), cy0)));
+        bits |= static_cast<std::uint64_t>(_mm_movemask_pd(in)) << k;
+    }
+#endif
+    for (; k < n; ++k)
+        if (c.maxx >= lx[k] && hx[k] >= c.minx && c.maxy >= ly[k] && hy[k] >= c.miny)
+            bits |= std::uint64_t{1} << k;
+    return bits;
+}
+
 }  // namespace
 
 bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb)
@@ -299,10 +348,13 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
         NPos p, q;
         double length;
         int end;  // the point it ends at
-        double minx, maxx, miny, maxy;
     };
     thread_local std::vector<Edge> edgesB;
+    // The same edges' boxes side by side, for picking those an edge of a meets two at a time.
+    thread_local std::vector<double> boxB[4];
     edgesB.clear();
+    for (std::vector<double>& side : boxB)
+        side.clear();
     const int nb = static_cast<int>(b.points.size());
     for (int from = 0; from < nb; from += 64)
         for (std::uint64_t in = EdgesMeeting(b, from, 0, 0, search); in != 0; in &= in - 1) {
@@ -312,11 +364,12 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
             e.q = b.points[i];
             e.length = b.edgeLength[i];
             e.end = i;
-            e.minx = b.edgeMinX[i];
-            e.maxx = b.edgeMaxX[i];
-            e.miny = b.edgeMinY[i];
-            e.maxy = b.edgeMaxY[i];
+            boxB[0].push_back(b.edgeMinX[i]);
+            boxB[1].push_back(b.edgeMaxX[i]);
+            boxB[2].push_back(b.edgeMinY[i]);
+            boxB[3].push_back(b.edgeMaxY[i]);
         }
+    const int countB = static_cast<int>(edgesB.size());
     // Crossings first: they are cheap beside the point tests, and one settles it.
     bool touch = false;
     thread_local std::vector<Edge> edgesA;
@@ -330,16 +383,16 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
             const NPos q(a.points[i].x + da.x, a.points[i].y + da.y);
             const double length = a.edgeLength[i];
             // Segments whose boxes lie apart are apart (the test below finds the same, later).
-            const double lx = std::min(p.x, q.x), hx = std::max(p.x, q.x);
-            const double ly = std::min(p.y, q.y), hy = std::max(p.y, q.y);
-            for (const Edge& e : edgesB) {
-                if (hx < e.minx || e.maxx < lx || hy < e.miny || e.maxy < ly)
-                    continue;
-                const Meeting m = SegmentsMeet(p, q, length, e.p, e.q, e.length);
-                if (m == Meeting::Cross)
-                    return true;
-                touch = touch || m == Meeting::Touch;
-            }
+            const NBox box(std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y));
+            for (int start = 0; start < countB; start += 64)
+                for (std::uint64_t meet = BoxesMeeting(boxB, start, countB, box); meet != 0;
+                     meet &= meet - 1) {
+                    const Edge& e = edgesB[static_cast<std::size_t>(start + std::countr_zero(meet))];
+                    const Meeting m = SegmentsMeet(p, q, length, e.p, e.q, e.length);
+                    if (m == Meeting::Cross)
+                        return true;
+                    touch = touch || m == Meeting::Touch;
+                }
             Edge& e = edgesA.emplace_back();
             e.p = p;
             e.q = q;
@@ -445,6 +498,33 @@ std::uint64_t CirclesInReach(const double* cx, const double* cy, const double* c
     return bits;
 }
 
+// Whether a line along one of the directions runs between a laid at pa and b laid at pb,
+// clear of both by far more than the roundings of their points and of the collision test's
+// hairs: then no circles meet and the outlines do not collide.
+bool ApartAlongADirection(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb)
+{
+    const double dx = pb.x - pa.x, dy = pb.y - pa.y;
+    const double margin = 1e-8 * (std::fabs(pa.x) + std::fabs(pa.y) + std::fabs(pb.x) + std::fabs(pb.y) +
+                                  a.width + a.height + b.width + b.height);
+#if defined(__SSE2__)
+    const __m128d vx = _mm_set1_pd(dx), vy = _mm_set1_pd(dy), vm = _mm_set1_pd(margin);
+    __m128d apart = _mm_setzero_pd();
+    for (int k = 0; k < kReachDirections; k += 2) {
+        const __m128d along = _mm_add_pd(_mm_mul_pd(_mm_load_pd(kDirectionX + k), vx),
+                                         _mm_mul_pd(_mm_load_pd(kDirectionY + k), vy));
+        const __m128d reach =
+            _mm_add_pd(_mm_add_pd(_mm_load_pd(a.along + k), _mm_load_pd(b.against + k)), vm);
+        apart = _mm_or_pd(apart, _mm_cmpgt_pd(along, reach));
+    }
+    return _mm_movemask_pd(apart) != 0;
+#else
+    for (int k = 0; k < kReachDirections; ++k)
+        if (kDirectionX[k] * dx + kDirectionY[k] * dy > a.along[k] + b.against[k] + margin)
+            return true;
+    return false;
+#endif
+}
+
 // a when `first`, else b, without a branch.
 double Pick(bool first, double a, double b)
 {
@@ -477,6 +557,9 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
 {
     if (pa.x >= pb.x + b.width || pb.x >= pa.x + a.width || pa.y >= pb.y + b.height ||
         pb.y >= pa.y + a.height)
+        return 0;
+    // Most neighbours whose boxes meet lie apart: a line between them ends it.
+    if (ApartAlongADirection(a, pa, b, pb))
         return 0;
     // b's circles that may come within reach of a's (a rounding aside).
     const double slackA = 1e-9 * (std::fabs(pa.x) + std::fabs(pa.y) + a.width + a.height);
@@ -527,9 +610,27 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
     for (; nearA != 0; nearA &= nearA - 1) {
         const int i = std::countr_zero(nearA);
         const double ur = a.circleR[i];
-        for (std::uint64_t in =
-                 CirclesInReach(vx, vy, vr, cb, a.circleX[i] - d.x, a.circleY[i] - d.y, ur, d2);
-             in != 0; in &= in - 1) {
+        std::uint64_t in = CirclesInReach(vx, vy, vr, cb, a.circleX[i] - d.x, a.circleY[i] - d.y, ur, d2);
+#if defined(__SSE2__)
+        // Two pairs' shares at a time (one root and one division for both), added one after
+        // the other in b's order as one at a time would.
+        const __m128d vur = _mm_set1_pd(ur), veps = _mm_set1_pd(eps), veps2 = _mm_set1_pd(eps * eps),
+                      vtwo = _mm_set1_pd(2 * eps);
+        for (; (in & (in - 1)) != 0; in &= in - 1, in &= in - 1) {
+            const int j0 = std::countr_zero(in);
+            const int j1 = std::countr_zero(in & (in - 1));
+            const __m128d r = _mm_set_pd(vr[j1], vr[j0]);
+            const __m128d gap = _mm_sub_pd(_mm_add_pd(vur, r), _mm_sqrt_pd(_mm_set_pd(d2[j1], d2[j0])));
+            const __m128d fade = _mm_div_pd(veps2, _mm_sub_pd(vtwo, gap));
+            const __m128d deep = _mm_cmpge_pd(gap, veps);
+            const __m128d pick = _mm_or_pd(_mm_and_pd(deep, gap), _mm_andnot_pd(deep, fade));
+            const __m128d shares = _mm_mul_pd(pick, _mm_min_pd(vur, r));
+            meet |= _mm_movemask_pd(_mm_cmpgt_pd(gap, _mm_setzero_pd())) != 0;
+            depth += _mm_cvtsd_f64(shares);
+            depth += _mm_cvtsd_f64(_mm_unpackhi_pd(shares, shares));
+        }
+#endif
+        for (; in != 0; in &= in - 1) {
             const int j = std::countr_zero(in);
             const double r = vr[j];
             // Both shares worked out and one picked without a branch: which one a pair

@@ -19,6 +19,9 @@
 inline constexpr int kMaxPieceCircles = 64;
 // The measure keeps a piece's circles near the other piece as the bits of one word.
 static_assert(kMaxPieceCircles <= 64);
+// Directions all round: how far a piece reaches along each tells most neighbours whose boxes
+// meet apart at a glance.
+inline constexpr int kReachDirections = 16;
 
 struct PieceCircle {
     NPos centre;
@@ -55,6 +58,10 @@ struct PieceShape {
     // The box of the circles each grown by twice its radius: no circle of another piece
     // outside it comes within the measure's reach of these.
     NBox circleReach;
+    // How far the piece reaches along each direction (the most of its points' products with
+    // it), and against it (the least, negated).
+    alignas(16) double along[kReachDirections] = {};
+    alignas(16) double against[kReachDirections] = {};
     // The outline with its box corner at the origin, for the exact relation.
     NShape outline;
     // A hundredth of the box's diagonal: depths below it fade, and it is the least overlap.
