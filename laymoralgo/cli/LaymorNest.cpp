@@ -716,6 +716,28 @@
 // the step of a move: samples anywhere 30 %, about the piece 12 %, the coarse descents 35 %, the
 // fine one 11 %. jakobs2 at 300 s with the kept engine (the same cores): .961 .966 .978 .971 (mean
 // .969, before .956 .956 .956 .957), above its 60 s figure; 22.9 at the worst.
+// 2027-01-02, late afternoon: the overlap measure made faster with the same values to the last
+// digit. Where swim's measures went (20 rounds, seed 0, 28 million calls): a tenth ended at the
+// boxes, 17 % at the bound, 25 % summed every pair with circles meeting, 35 % found no circles
+// meeting and the outlines apart (a third of the measure's time, half of it the collision
+// test), 14 % no circles meeting and the outlines colliding. Of the apart ones 46 % are parted
+// by a line along one of sixteen directions; they now end before the circles are asked, and
+// two pairs' shares take one root and one division. With --rounds every marker byte-identical
+// (ten sets at 10 rounds from seeds 0 and 1, swim at 20); CPU before and after (three at once
+// on cores 8-10, rotated): swim 7.76 and 7.07 s, shirts 20.96 and 19.85, jakobs2 (40 rounds)
+// 14.32 and 13.35. 60 s, seeds 0-3 (three at once pinned to cores 8-10, a run's share of its
+// core 1.00; other helpers' builds and benchmarks on the other cores): albano .985 .984 .987
+// .976, dagli .969 .976 .972 .964, fu .981 .978 .992 .979, jakobs1 .998 x4, jakobs2 .955 .932
+// .956 .942, mao .976 .977 .975 .960, marques .987 .976 .989 .980, shirts .971 .970 .968 .965,
+// swim .939 .946 .937 .958, trousers .973 .979 .979 .977; mean .9726 (before .9730), large-80
+// .935 .929 .954 .922: a tenth more moves changes nothing beyond the two points a run swings
+// by. Tried and no faster, the same values: the shares held back until a pair may cut into
+// each other (none needed where the outlines are apart; 6 % slower), the edges' boxes by runs
+// of eight before the edges (2 % slower), the engine built with -O3 (7.19 against 7.07 s), the
+// sixteen directions turned off the axes by half a step (7.11). Counted, not built: a lower
+// bound from the largest 2, 4 or 8 circles of each pair proves the cutoff before the measures
+// for 22, 43 and 76 % of the samples' costs that reach it, 8, 14 and 30 % of the coarse
+// descents' and under 3 % of the fine ones', at about the price of the measures it would save.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
