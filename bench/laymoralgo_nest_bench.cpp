@@ -19,6 +19,9 @@
 // BM_OverlapMeasure (2027-01-01, one pinned core, quiet machine, median of five): 100,000
 // measures in 38.2 ms (2.6 million a second, 382 ns each); the same measure before its circles
 // were culled by each other's reach and its shares picked without a branch, 59.6 ms.
+// 2027-01-02 (core 8, the machine loaded): 27.9 ms before and 28.4 ms after neighbours parted by
+// a line along one of sixteen directions ended at once; these random placements seldom lie so,
+// where the search's do (a third of its measures; swim's runs 8-9 % faster, the same markers).
 
 #include <benchmark/benchmark.h>
 
