@@ -689,9 +689,12 @@ void CellGrid::OnControlNotify(int code)
     const int row = m_pControl->GetCurSel();
     if (row < 1)
         return;
-    if (code == LBN_SELCHANGE)
-        UserClickCell(row, 0);
-    else if (code == LBN_DBLCLK) {
+    if (code == LBN_SELCHANGE) {
+        const Window::CellClick& cell = m_pControl->LastCellClick();
+        const bool named = m_cellsChosen && cell.row == row && cell.col >= 0 &&
+                           cell.col < static_cast<int>(m_shownCols.size());
+        UserClickCell(row, named ? m_shownCols[static_cast<std::size_t>(cell.col)] : 0);
+    } else if (code == LBN_DBLCLK) {
         // The column the user double-clicked (as the control shows them); a control that
         // names no cell of the row gives the first column.
         const Window::CellClick& cell = m_pControl->LastCellClick();

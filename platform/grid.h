@@ -68,6 +68,10 @@ public:
     // Whether a cell as the control shows it is a check box or radio button that a click
     // sets.
     bool ShownClickSets(int row, int shownCol) const;
+    // Whether the control tells which cell the user made current, not only its row (a
+    // table whose cells are chosen one by one).
+    void SetCellsChosen(bool on) { m_cellsChosen = on; }
+    bool CellsChosen() const { return m_cellsChosen; }
     // Defers showing changes until the lock is released (for many changes at once).
     void LockUpdate(bool lock);
 
@@ -233,6 +237,7 @@ private:
     Range m_range;
     bool m_lockFlag = false;
     bool m_titleRowEditable = false;
+    bool m_cellsChosen = false;
     bool m_rowsMovable = false;
     bool m_rowsDraggable = false;
     bool m_recording = true;

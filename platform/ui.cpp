@@ -250,6 +250,13 @@ void Window::UserContextCell(int row, int col, Point pt)
     NotifyParent(GN_CONTEXTMENU);
 }
 
+void Window::UserMoveGridCell(int row, int col)
+{
+    SetCurSel(row);
+    m_cellClick = {row, col, {}};
+    NotifyParent(LBN_SELCHANGE);
+}
+
 void Window::UserDblClickGridCell(int row, int col)
 {
     m_cellClick = {row, col, {}};

@@ -278,6 +278,9 @@ public:
     // The user double-clicked a cell (kept as the last cell click); the parent hears
     // LBN_DBLCLK.
     void UserDblClickGridCell(int row, int col);
+    // The user made a cell of a grid control current, by a click or a key (kept as the last
+    // cell click; the row becomes the selection); the parent hears LBN_SELCHANGE.
+    void UserMoveGridCell(int row, int col);
     // The user dragged rows first..last of a grid control and dropped them in front of
     // row `before` (rows as the control shows them, the title row 0); the parent hears
     // GN_ROWSMOVED. The control offers the drag only while rows are movable.

@@ -110,6 +110,8 @@ bool CMeasureServerDlg::OnInitDialog()
 {
     platform::Dialog::OnInitDialog();
     m_grid.Attach(GetDlgItem(IDC_MEASURE_GRID));
+    // A value is picked by its cell: the size is its column.
+    m_grid.SetCellsChosen(true);
     if (const std::vector<platform::MenuItem>* menu = platform::FindMenuResource(IDR_MEASURE_SERVER))
         SetMenu(*menu);
     m_editable = m_db.IsOpen() && !m_db.ReadOnly();
@@ -655,6 +657,10 @@ void CMeasureServerDlg::OnInitMenuPopup(int index)
 bool CMeasureServerDlg::OnCommand(int id, int code)
 {
     switch (id) {
+    case IDC_MEASURE_GRID:
+        // The control's clicks and typed cells reach the grid's table through its owner.
+        m_grid.OnControlNotify(code);
+        return true;
     case IDC_COUNTRY:
     case IDC_PATTERN_TYPE:
     case IDC_SIZE_FORMAT:

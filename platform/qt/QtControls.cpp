@@ -728,7 +728,14 @@ QWidget* ControlPeer::Create(QWidget* container)
                 [this](int col) { Guarded("UserClickHeader", [&] { m_win.UserClickHeader(col); }); });
         } else {
             QObject::connect(m_grid, &QTableWidget::currentCellChanged, Guard(),
-                             [this](int row, int, int prevRow, int) {
+                             [this](int row, int col, int prevRow, int) {
+                                 const CellGrid* cells = CellGrid::ShownIn(m_win);
+                                 if (cells && cells->CellsChosen()) {
+                                     if (row >= 0 && col >= 0)
+                                         Guarded("UserMoveGridCell",
+                                                 [&] { m_win.UserMoveGridCell(row, col); });
+                                     return;
+                                 }
                                  if (row == prevRow)
                                      return;
                                  Guarded("SetCurSel", [&] { m_win.SetCurSel(row); });

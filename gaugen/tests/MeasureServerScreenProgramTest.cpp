@@ -1,0 +1,117 @@
+// The Measure Server worked through its shown controls on Qt's off-screen platform, as a
+// person's mouse and keys reach them: a cell of the crosstab clicked in the grid control,
+// a value typed into the grid's cell, a name retyped in a lookup list.
+#include "gaugen/testing/GaugenTest.h"
+#include "gaugen/testing/ServerHands.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/testing/ScreenDriver.h"
+#include "resources/gaugen_res/gaugen_res.h"
+
+namespace gaugen {
+namespace {
+
+class MeasureServerScreenProgramTest : public testing::GaugenTest, protected platform::testing::ScreenDriver {
+protected:
+    void SetUp() override
+    {
+        SetUpScreen();
+        MakeDatabase();
+    }
+    void TearDown() override
+    {
+        CheckScreenAnswers();
+        TearDownScreen();
+    }
+    // The grid's row and column whose headings name the measure and the size.
+    static std::pair<int, int> CellOf(platform::Dialog& d, const std::string& measure,
+                                      const std::string& size)
+    {
+        platform::CellGrid& grid = testing::Server(d).Grid();
+        int row = -1, col = -1;
+        for (int r = 1; r <= grid.GetRowCount(); ++r)
+            if (grid.GetValueRowCol(r, 0) == measure)
+                row = r;
+        for (int c = 0; c <= grid.GetColCount(); ++c)
+            if (grid.GetValueRowCol(0, c) == size)
+                col = c;
+        return {row, col};
+    }
+    std::string Stored(platform::db::SqlText sql)
+    {
+        auto look = Look();
+        auto s = look->Prepare(sql);
+        return s.Next() == platform::db::Statement::Step::Row ? s.Text(0) : std::string("(none)");
+    }
+};
+
+TEST_F(MeasureServerScreenProgramTest, ACellClickedInTheGridIsTheChoiceAndShowsItsMeasure)
+{
+    struct Case {
+        const char* measure;
+        const char* size;
+        double value;
+        std::int32_t sizeId, measureId;
+    };
+    for (const Case& c :
+         {Case{"Bust", "40", 92.0, 3, 1}, Case{"Hip", "44", 108.0, 5, 3}, Case{"Waist", "36", 66.0, 1, 2}}) {
+        SCOPED_TRACE(c.measure);
+        testing::Caller caller;
+        std::string description;
+        AnswerDialog([&](platform::Dialog& d) {
+            testing::ChooseItem(d, IDC_COUNTRY, "Germany");
+            testing::ChooseItem(d, IDC_PATTERN_TYPE, "Women's dresses");
+            Pump();
+            const auto [row, col] = CellOf(d, c.measure, c.size);
+            EXPECT_TRUE(platform::qt::ClickGridCell(*d.GetDlgItem(IDC_MEASURE_GRID), row, col));
+            Pump();
+            description = d.GetDlgItemText(IDC_MEASURE_DESCRIPTION);
+            testing::Press(d, platform::IDOK);
+        });
+        EXPECT_EQ(caller.Run(), 0);
+        EXPECT_EQ(caller.value, c.value);
+        EXPECT_EQ(caller.name, c.measure);
+        EXPECT_EQ(caller.size, c.sizeId);
+        EXPECT_EQ(caller.measure, c.measureId);
+        EXPECT_FALSE(description.empty());
+        EXPECT_EQ(description, caller.description);
+    }
+}
+
+TEST_F(MeasureServerScreenProgramTest, ValuesAndNamesTypedIntoTheGridAreWritten)
+{
+    testing::Caller caller;
+    std::string state;
+    AnswerDialog([&](platform::Dialog& d) {
+        platform::Window* grid = d.GetDlgItem(IDC_MEASURE_GRID);
+        testing::ChooseItem(d, IDC_COUNTRY, "Germany");
+        testing::ChooseItem(d, IDC_PATTERN_TYPE, "Women's dresses");
+        Pump();
+        EXPECT_TRUE(ChooseIn(d, {"Edit", "Pattern's Sz-Me"}));
+        platform::CellGrid& values = testing::Server(d).Grid();
+        int bust = -1;
+        for (int r = 1; r <= values.GetRowCount(); ++r)
+            if (values.GetValueRowCol(r, 0) == "40" && values.GetValueRowCol(r, 1) == "Bust")
+                bust = r;
+        ASSERT_GT(bust, 0);
+        EXPECT_TRUE(platform::qt::TypeInCell(*grid, bust, 2, "93.5"));
+        Pump();
+        testing::Press(d, IDC_APPLY_CHANGES);
+        Pump();
+        state = d.GetDlgItemText(IDC_EDIT_STATE);
+        EXPECT_TRUE(ChooseIn(d, {"Edit", "Countries"}));
+        EXPECT_EQ(values.GetValueRowCol(1, 0), "Germany");
+        EXPECT_TRUE(platform::qt::TypeInCell(*grid, 1, 0, "Deutschland"));
+        Pump();
+        testing::Press(d, platform::IDCANCEL);
+    });
+    EXPECT_EQ(caller.Run(), -1);
+    EXPECT_EQ(state, "1 value applied.");
+    EXPECT_EQ(
+        Stored("SELECT Value FROM MeasureValues WHERE CountryId = 1 AND PatternTypeId = 1 AND SizeId = 3 "
+               "AND MeasureId = 1;"),
+        "93.5");
+    EXPECT_EQ(Stored("SELECT CountryName FROM Countries WHERE CountryId = 1;"), "Deutschland");
+}
+
+}  // namespace
+}  // namespace gaugen
