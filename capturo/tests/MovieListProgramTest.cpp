@@ -18,6 +18,7 @@
 #include "platform/help.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "platform/testing/LabelFit.h"
 #include "platform/testing/Oracle.h"
 #include "platform/testing/SaveFaults.h"
 #include "platform/testing/SystemPython.h"
@@ -644,6 +645,15 @@ TEST_F(MovieListProgramTest, TipsTheWindowMenuTheAboutBoxAndTheIcons)
     EXPECT_GT(iconPixels[0], 200) << "the about box shows no icon";
     EXPECT_GT(windowIcon, 200);
     EXPECT_GT(programIcon, 200);
+}
+
+// The list's and the about box's labels and buttons show whole in the window system's font.
+TEST_F(MovieListProgramTest, NoDialogCutsALabel)
+{
+    int dialogs = 0;
+    for (const std::string& cut : platform::testing::CutLabelsOfModule(LoadCapturoRes(), nullptr, dialogs))
+        ADD_FAILURE() << cut;
+    EXPECT_EQ(dialogs, 2);
 }
 
 // The program itself, with nobody at the screen: its dialog opens and is closed at once, and

@@ -4,6 +4,7 @@
 #include "gaugen/testing/GaugenTest.h"
 #include "gaugen/testing/ServerHands.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/testing/LabelFit.h"
 #include "platform/testing/ScreenDriver.h"
 #include "resources/gaugen_res/gaugen_res.h"
 
@@ -111,6 +112,15 @@ TEST_F(MeasureServerScreenProgramTest, ValuesAndNamesTypedIntoTheGridAreWritten)
                "AND MeasureId = 1;"),
         "93.5");
     EXPECT_EQ(Stored("SELECT CountryName FROM Countries WHERE CountryId = 1;"), "Deutschland");
+}
+
+// The Measure Server's dialogs show their labels and buttons whole in the window system's font.
+TEST_F(MeasureServerScreenProgramTest, NoDialogCutsALabel)
+{
+    int dialogs = 0;
+    for (const std::string& cut : platform::testing::CutLabelsOfModule(LoadGaugenRes(), nullptr, dialogs))
+        ADD_FAILURE() << cut;
+    EXPECT_EQ(dialogs, 3);
 }
 
 }  // namespace

@@ -49,12 +49,12 @@ platform::ResModule LoadCapturoRes()
     list.caption = "Corvena Movies";
     list.rect = {0, 0, 372, 262};
     list.controls = {
-        Control(IDC_MOVIE_CAPTION, ControlKind::Static, "&Screen Cam Movies:", {8, 8, 168, 22}),
-        Control(IDC_EDITOR_NEW, ControlKind::Button, "Ins", {172, 4, 194, 22}, platform::kStyleNone, kNewTip),
-        Control(IDC_EDITOR_DELETE, ControlKind::Button, "Del", {196, 4, 218, 22}, platform::kStyleNone,
+        Control(IDC_MOVIE_CAPTION, ControlKind::Static, "&Screen Cam Movies:", {8, 8, 132, 22}),
+        Control(IDC_EDITOR_NEW, ControlKind::Button, "Ins", {134, 4, 166, 22}, platform::kStyleNone, kNewTip),
+        Control(IDC_EDITOR_DELETE, ControlKind::Button, "Del", {167, 4, 201, 22}, platform::kStyleNone,
                 kDeleteTip),
-        Control(IDC_EDITOR_UP, ControlKind::Button, "Up", {220, 4, 242, 22}, platform::kStyleNone, kUpTip),
-        Control(IDC_EDITOR_DOWN, ControlKind::Button, "Dn", {244, 4, 266, 22}, platform::kStyleNone,
+        Control(IDC_EDITOR_UP, ControlKind::Button, "Up", {202, 4, 234, 22}, platform::kStyleNone, kUpTip),
+        Control(IDC_EDITOR_DOWN, ControlKind::Button, "Dn", {235, 4, 266, 22}, platform::kStyleNone,
                 kDownTip),
         // The list editor (IDC_MOVIE_LIST, sorted, several chosen at once) is made over this frame.
         Control(IDC_MOVIE_LIST_PLACE, ControlKind::Frame, "", {8, 24, 266, 254}),
