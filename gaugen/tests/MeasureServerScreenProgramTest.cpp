@@ -114,6 +114,45 @@ TEST_F(MeasureServerScreenProgramTest, ValuesAndNamesTypedIntoTheGridAreWritten)
     EXPECT_EQ(Stored("SELECT CountryName FROM Countries WHERE CountryId = 1;"), "Deutschland");
 }
 
+// A click on a value and the keys typed then: the value clicked takes them, whatever the
+// table shows again in between.
+TEST_F(MeasureServerScreenProgramTest, KeysTypedAfterAClickGoIntoTheCellClicked)
+{
+    testing::Caller caller;
+    std::vector<std::string> shown;
+    AnswerDialog([&](platform::Dialog& d) {
+        platform::Window* grid = d.GetDlgItem(IDC_MEASURE_GRID);
+        testing::ChooseItem(d, IDC_COUNTRY, "Germany");
+        testing::ChooseItem(d, IDC_PATTERN_TYPE, "Women's dresses");
+        Pump();
+        EXPECT_TRUE(ChooseIn(d, {"Edit", "Pattern's Sz-Me"}));
+        platform::CellGrid& values = testing::Server(d).Grid();
+        // Bust and Hip of size 40, typed one after the other.
+        for (const char* measure : {"Bust", "Hip"}) {
+            int row = -1;
+            for (int r = 1; r <= values.GetRowCount(); ++r)
+                if (values.GetValueRowCol(r, 0) == "40" && values.GetValueRowCol(r, 1) == measure)
+                    row = r;
+            ASSERT_GT(row, 0);
+            EXPECT_TRUE(platform::qt::ClickGridCell(*grid, row, 2));
+            Pump();
+            EXPECT_TRUE(platform::qt::TypeAtCurrentCell(*grid, "99"));
+            Pump();
+            shown.push_back(values.GetValueRowCol(row, 0) + " " + values.GetValueRowCol(row, 1) + " " +
+                            values.GetValueRowCol(row, 2));
+        }
+        testing::Press(d, IDC_APPLY_CHANGES);
+        Pump();
+        testing::Press(d, platform::IDCANCEL);
+    });
+    EXPECT_EQ(caller.Run(), -1);
+    EXPECT_EQ(shown, (std::vector<std::string>{"40 Bust 99", "40 Hip 99"}));
+    EXPECT_EQ(
+        Stored("SELECT group_concat(Value, ' ') FROM (SELECT Value FROM MeasureValues WHERE CountryId = 1 "
+               "AND PatternTypeId = 1 AND SizeId = 3 AND MeasureId IN (1, 3) ORDER BY MeasureId);"),
+        "99.0 99.0");
+}
+
 // The Measure Server's dialogs show their labels and buttons whole in the window system's font.
 TEST_F(MeasureServerScreenProgramTest, NoDialogCutsALabel)
 {

@@ -139,6 +139,10 @@ bool WorkScrollBar(Window& w, bool vertical, int code, int pos = 0);
 // with Enter; the window has taken the edit when this returns. False for a cell the user
 // cannot type into (hidden, read-only, out of the grid).
 bool TypeInCell(Window& grid, int row, int col, const std::string& text);
+// Types into a grid control as a person's keys reach it after a click: the first key
+// opens the editor of the control's current cell, Enter ends the edit. False when no
+// editor opened.
+bool TypeAtCurrentCell(Window& grid, const std::string& text);
 // Types into a spin cell (nothing when `typed` is empty), presses its up arrow key `steps`
 // times (down for a negative count) and ends the edit with Enter. False for a cell that
 // offers no spin buttons.

@@ -529,6 +529,7 @@ private:
     QPointer<ControlCombo> m_combo;
     QPointer<QListWidget> m_list;
     QPointer<QTableWidget> m_grid;
+    int m_gridCol = 0;  // the column of the cell the user made current
     QPointer<QTabBar> m_tabs;
     bool m_hasBuddy = false;
 };
@@ -731,9 +732,10 @@ QWidget* ControlPeer::Create(QWidget* container)
                              [this](int row, int col, int prevRow, int) {
                                  const CellGrid* cells = CellGrid::ShownIn(m_win);
                                  if (cells && cells->CellsChosen()) {
-                                     if (row >= 0 && col >= 0)
-                                         Guarded("UserMoveGridCell",
-                                                 [&] { m_win.UserMoveGridCell(row, col); });
+                                     if (row < 0 || col < 0)
+                                         return;
+                                     m_gridCol = col;
+                                     Guarded("UserMoveGridCell", [&] { m_win.UserMoveGridCell(row, col); });
                                      return;
                                  }
                                  if (row == prevRow)
@@ -1036,7 +1038,12 @@ void ControlPeer::SyncSelection()
             m_grid->clearSelection();
             m_grid->setCurrentCell(-1, -1);
         } else if (m_grid->currentRow() != sel) {
-            m_grid->selectRow(sel);
+            // A table refilled keeps the column of a cell the user chose: typing goes there.
+            const CellGrid* cells = CellGrid::ShownIn(m_win);
+            if (cells && cells->CellsChosen() && m_gridCol < m_grid->columnCount())
+                m_grid->setCurrentCell(sel, m_gridCol);
+            else
+                m_grid->selectRow(sel);
         }
     }
 }

@@ -672,6 +672,28 @@ bool TypeInCell(Window& grid, int row, int col, const std::string& text)
     return true;
 }
 
+bool TypeAtCurrentCell(Window& grid, const std::string& text)
+{
+    QtPeer* peer = QtPeerOf(grid);
+    auto* table = peer ? qobject_cast<QTableWidget*>(peer->Widget()) : nullptr;
+    const QString typed = ToQ(text);
+    if (!table || !table->isEnabled() || typed.isEmpty())
+        return false;
+    // The first key reaches the table, which opens the current cell's editor with it.
+    PressInEditor(table, 0, typed.left(1));
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : table->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    if (!editor)
+        return false;
+    for (QChar c : typed.mid(1))
+        PressInEditor(editor, 0, QString(c));
+    PressInEditor(editor, Qt::Key_Return);
+    RunQueuedCommands();
+    return true;
+}
+
 bool SpinInCell(Window& grid, int row, int col, const std::string& typed, int steps)
 {
     QTableWidget* table = nullptr;
