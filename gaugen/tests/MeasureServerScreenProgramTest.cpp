@@ -153,6 +153,35 @@ TEST_F(MeasureServerScreenProgramTest, KeysTypedAfterAClickGoIntoTheCellClicked)
         "99.0 99.0");
 }
 
+// Every value of the crosstab reads whole on the screen, in every unit.
+TEST_F(MeasureServerScreenProgramTest, TheCrosstabShowsEveryValueWhole)
+{
+    for (const std::int32_t units : {0, 1, 2, 3, 5}) {
+        SCOPED_TRACE(units);
+        testing::Caller caller;
+        caller.country = 1;
+        caller.pattern = 1;
+        caller.sizeType = 1;
+        caller.units = units;
+        std::vector<std::string> cut;
+        int cells = 0;
+        AnswerDialog([&](platform::Dialog& d) {
+            Pump();
+            platform::Window& grid = *d.GetDlgItem(IDC_MEASURE_GRID);
+            const platform::CellGrid& table = testing::Server(d).Grid();
+            for (int r = 0; r <= table.GetRowCount(); ++r)
+                for (int c = 0; c <= table.GetColCount(); ++c, ++cells)
+                    if (platform::qt::ShownGridCell(grid, r, c) != table.GetValueRowCol(r, c))
+                        cut.push_back(table.GetValueRowCol(r, c) + " shown as " +
+                                      platform::qt::ShownGridCell(grid, r, c));
+            testing::Press(d, platform::IDCANCEL);
+        });
+        EXPECT_EQ(caller.Run(), -1);
+        EXPECT_EQ(cells, 13 * 6);
+        EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+    }
+}
+
 // The Measure Server's dialogs show their labels and buttons whole in the window system's font.
 TEST_F(MeasureServerScreenProgramTest, NoDialogCutsALabel)
 {

@@ -172,6 +172,10 @@ bool ClickDropDownRow(Window& combo, int row);
 // A grid's column heading as a person reads it: cut short (with "…") where its column is
 // too narrow for it; empty for a hidden column or one the grid does not have.
 std::string ShownGridHeading(Window& grid, int col);
+// A grid control's cell (row and column as it shows them) as a person reads it: cut short
+// (with "…") where its column is too narrow for it; empty for a hidden column or a cell the
+// grid does not have.
+std::string ShownGridCell(Window& grid, int row, int col);
 // Drags rows first..last of a grid control (as it shows them) and drops them on row
 // `before`'s upper half (past the last row: below it); the window has taken the move when
 // this returns. False when the grid does not offer its rows for dragging.

@@ -974,15 +974,17 @@ void ControlPeer::SyncItems()
                     item->setBackground(brush);
             }
         // A column is at least as wide as its heading (a table's first row): a cut heading
-        // names nothing.
+        // names nothing. In a table whose cells are chosen one by one, as wide as its widest
+        // cell: a cut value is no value to choose.
         const auto& widths = m_win.GridColumnWidths();
-        const QTableWidgetItem* noItem = nullptr;
+        const CellGrid* cells = CellGrid::ShownIn(m_win);
+        const int fitted = cells && cells->CellsChosen() ? n : std::min(n, 1);
         for (int c = 0; c < int(widths.size()) && c < cols; ++c) {
             int width = widths[size_t(c)];
-            const QTableWidgetItem* heading = CellGrid::ShownIn(m_win) && n > 0 ? m_grid->item(0, c) : noItem;
-            if (width > 0 && heading)
-                width =
-                    std::max(width, m_grid->fontMetrics().horizontalAdvance(heading->text()) + CellMargin);
+            for (int r = 0; width > 0 && cells && r < fitted; ++r)
+                if (const QTableWidgetItem* cell = m_grid->item(r, c))
+                    width =
+                        std::max(width, m_grid->fontMetrics().horizontalAdvance(cell->text()) + CellMargin);
             m_grid->setColumnWidth(c, width);
         }
         const bool movable = m_win.GridRowsMovable();

@@ -227,23 +227,36 @@ std::optional<Rect> FloatingToolBarRect(Window& frame, int barId)
     return Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
-std::string ShownGridHeading(Window& grid, int col)
+namespace {
+
+// A grid control's cell (row -1: the header above a list) as its column shows it.
+std::string ShownGridText(Window& grid, int row, int col)
 {
     QtPeer* peer = QtPeerOf(grid);
     auto* table = peer ? qobject_cast<QTableWidget*>(peer->Widget()) : nullptr;
     if (!table || col < 0 || col >= table->columnCount() || table->isColumnHidden(col) ||
-        table->columnWidth(col) == 0)
+        table->columnWidth(col) == 0 || row >= table->rowCount())
         return {};
-    // A table's headings are its first row; a list's, the header above it.
-    const QTableWidgetItem* heading = CellGrid::ShownIn(grid)
-                                          ? (table->rowCount() > 0 ? table->item(0, col) : nullptr)
-                                          : table->horizontalHeaderItem(col);
-    if (!heading)
+    const QTableWidgetItem* item = row >= 0 ? table->item(row, col) : table->horizontalHeaderItem(col);
+    if (!item)
         return {};
     // The item view leaves a few pixels on either side of a cell's text.
     const int room =
         table->columnWidth(col) - 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
-    return FromQ(table->fontMetrics().elidedText(heading->text(), Qt::ElideRight, room));
+    return FromQ(table->fontMetrics().elidedText(item->text(), Qt::ElideRight, room));
+}
+
+}  // namespace
+
+std::string ShownGridHeading(Window& grid, int col)
+{
+    // A table's headings are its first row; a list's, the header above it.
+    return ShownGridText(grid, CellGrid::ShownIn(grid) ? 0 : -1, col);
+}
+
+std::string ShownGridCell(Window& grid, int row, int col)
+{
+    return row < 0 ? std::string() : ShownGridText(grid, row, col);
 }
 
 std::string ShownFileDialogFolder(Window& fileDialog)
