@@ -61,6 +61,8 @@ FileDialog::FileDialog(bool open, const char* defExt, const char* fileName, unsi
     m_ofn.filter = filter ? filter : "";
     m_ofn.fileName = fileName ? fileName : "";
     m_ofn.defExt = defExt ? defExt : "";
+    // Callers name the extension as a pattern too ("*.bsc"): the name typed gets ".bsc".
+    m_ofn.defExt.erase(0, m_ofn.defExt.find_first_not_of("*."));
     m_owner = parent;
 }
 

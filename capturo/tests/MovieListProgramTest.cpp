@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <csignal>
@@ -331,6 +332,47 @@ TEST_F(MovieListProgramTest, APlayerNotSetOrNotThereIsSaidAndTheListStays)
         });
     }
     EXPECT_TRUE(fs::is_empty(records));
+}
+
+// A batch named without its extension is saved with ".bsc" (the file dialog's default
+// extension is given as the pattern "*.bsc"), and opened again under that name.
+TEST_F(MovieListProgramTest, ABatchNamedWithoutItsExtensionGetsBsc)
+{
+    const fs::path folder = fs::path(env.Path("")) / "batches";
+    fs::create_directories(folder);
+    struct Case {
+        const char* typed;
+        const char* saved;
+    };
+    for (const Case& c : {Case{"week", "week.bsc"}, Case{"week two", "week two.bsc"},
+                          Case{"old.bsc", "old.bsc"}, Case{"notes.txt", "notes.txt"}}) {
+        SCOPED_TRACE(c.typed);
+        std::vector<std::string> reopened;
+        RunDialog([&](CMovieListDlg& d) {
+            if (List(d).GetCount() == 0) {
+                AnswerFiles({Movie("a.scm"), Movie("b.scm")});
+                Click(d, IDC_ADD_MOVIES);
+            }
+            AnswerDialog([&](platform::Dialog& f) {
+                auto& fd = dynamic_cast<platform::FileDialog&>(f);
+                fd.UserSetFolder(folder.string());
+                fd.SetControlText(platform::kFileNameField, c.typed);
+                EXPECT_TRUE(fd.UserConfirm());
+            });
+            Click(d, IDC_SAVE_BATCH);
+            Click(d, IDC_NEW_LIST);
+            AnswerFileDialog((folder / c.saved).string());
+            Click(d, IDC_OPEN_BATCH);
+            reopened = d.Movies();
+        });
+        EXPECT_TRUE(fs::is_regular_file(folder / c.saved));
+        EXPECT_EQ(reopened, (std::vector<std::string>{"a.scm", "b.scm"}));
+    }
+    std::vector<std::string> made;
+    for (const auto& e : fs::directory_iterator(folder))
+        made.push_back(e.path().filename().string());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<std::string>{"notes.txt", "old.bsc", "week two.bsc", "week.bsc"}));
 }
 
 TEST_F(MovieListProgramTest, MoviesOfASecondFolderAreRefusedWhileTheListHoldsAnother)
