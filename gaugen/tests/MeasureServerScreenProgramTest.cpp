@@ -182,6 +182,22 @@ TEST_F(MeasureServerScreenProgramTest, TheCrosstabShowsEveryValueWhole)
     }
 }
 
+// The lists drop down wide enough for their names, narrow as the boxes are.
+TEST_F(MeasureServerScreenProgramTest, TheListsShowTheirNamesWholeWhenTheyDropDown)
+{
+    std::vector<std::vector<std::string>> shown;
+    AnswerDialog([&](platform::Dialog& d) {
+        for (const int list : {IDC_COUNTRY, IDC_PATTERN_TYPE, IDC_SIZE_FORMAT})
+            shown.push_back(platform::qt::ShownDropDownRows(*d.GetDlgItem(list)));
+        testing::Press(d, platform::IDCANCEL);
+    });
+    testing::Caller caller;
+    EXPECT_EQ(caller.Run(), -1);
+    EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{{"Germany", "United Kingdom"},
+                                                            {"Men's shirts", "Women's dresses"},
+                                                            {"36,38,40,42,44", "S,M,L"}}));
+}
+
 // The Measure Server's dialogs show their labels and buttons whole in the window system's font.
 TEST_F(MeasureServerScreenProgramTest, NoDialogCutsALabel)
 {

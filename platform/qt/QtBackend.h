@@ -169,6 +169,9 @@ bool ClickGridHeading(Window& grid, int col);
 // there is chosen. False when the window is no drop-down list, its list did not open or
 // no row of it lies at that point.
 bool ClickDropDownRow(Window& combo, int row);
+// The rows of a drop-down list as a person reads them when it drops down: cut short (with
+// "…") where the list is too narrow for them; empty when it does not drop down.
+std::vector<std::string> ShownDropDownRows(Window& combo);
 // A grid's column heading as a person reads it: cut short (with "…") where its column is
 // too narrow for it; empty for a hidden column or one the grid does not have.
 std::string ShownGridHeading(Window& grid, int col);

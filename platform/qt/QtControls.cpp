@@ -397,6 +397,13 @@ public:
         // The parent may fill the list when it drops down.
         if (QtPeer* p = *m_link)
             Guarded("CBN_DROPDOWN", [&] { p->Win().NotifyParent(CBN_DROPDOWN); });
+        // The list drops down at least as wide as its longest item: a narrow box cuts only
+        // its own text.
+        if (QAbstractItemView* list = view()) {
+            const bool scrolls = count() > maxVisibleItems();
+            list->setMinimumWidth(list->sizeHintForColumn(modelColumn()) + 2 * list->frameWidth() +
+                                  (scrolls ? list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0));
+        }
         QComboBox::showPopup();
     }
 

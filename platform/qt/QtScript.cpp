@@ -635,6 +635,29 @@ bool ClickDropDownRow(Window& combo, int row)
     return true;
 }
 
+std::vector<std::string> ShownDropDownRows(Window& combo)
+{
+    QtPeer* peer = QtPeerOf(combo);
+    auto* box = peer ? qobject_cast<QComboBox*>(peer->Widget()) : nullptr;
+    if (!box || !box->isEnabled() || box->count() == 0)
+        return {};
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    std::vector<std::string> rows;
+    // The item view leaves a few pixels on either side of a row's text.
+    const int room =
+        view ? view->viewport()->width() - 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1)
+             : 0;
+    for (int r = 0; view && view->isVisible() && r < box->count(); ++r) {
+        const QString text = box->itemText(r);
+        const QFontMetrics metrics = view->fontMetrics();
+        rows.push_back(FromQ(
+            metrics.horizontalAdvance(text) <= room ? text : metrics.elidedText(text, Qt::ElideRight, room)));
+    }
+    box->hidePopup();
+    return rows;
+}
+
 namespace {
 
 // Opens the editor of a cell as a click and a key would; null for a cell the user cannot
