@@ -198,6 +198,31 @@ TEST_F(MeasureServerScreenProgramTest, TheListsShowTheirNamesWholeWhenTheyDropDo
                                                             {"36,38,40,42,44", "S,M,L"}}));
 }
 
+// Each measure's description reads whole under its picture.
+TEST_F(MeasureServerScreenProgramTest, EveryMeasuresDescriptionShowsWhole)
+{
+    std::vector<std::string> cut;
+    int measures = 0;
+    AnswerDialog([&](platform::Dialog& d) {
+        testing::ChooseItem(d, IDC_COUNTRY, "Germany");
+        testing::ChooseItem(d, IDC_PATTERN_TYPE, "Women's dresses");
+        Pump();
+        platform::Window& grid = *d.GetDlgItem(IDC_MEASURE_GRID);
+        for (int r = 1; r <= testing::Server(d).Grid().GetRowCount(); ++r, ++measures) {
+            EXPECT_TRUE(platform::qt::ClickGridCell(grid, r, 1));
+            Pump();
+            EXPECT_FALSE(d.GetDlgItemText(IDC_MEASURE_DESCRIPTION).empty());
+            for (const std::string& c : platform::testing::CutLabelsOf(d))
+                cut.push_back(c);
+        }
+        testing::Press(d, platform::IDCANCEL);
+    });
+    testing::Caller caller;
+    EXPECT_EQ(caller.Run(), -1);
+    EXPECT_EQ(measures, 12);
+    EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+}
+
 // The Measure Server's dialogs show their labels and buttons whole in the window system's font.
 TEST_F(MeasureServerScreenProgramTest, NoDialogCutsALabel)
 {

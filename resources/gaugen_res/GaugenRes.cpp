@@ -20,7 +20,7 @@ platform::ResModule LoadGaugenRes()
     auto m = std::make_unique<platform::ResourceModule>("gaugen_res");
     platform::DialogTemplate server;
     server.caption = "Measure Server";
-    server.rect = {0, 0, 456, 232};
+    server.rect = {0, 0, 456, 250};
     server.controls = {
         Control(-1, ControlKind::Static, "Country:", {2, 1, 82, 15}),
         Control(IDC_COUNTRY, ControlKind::DropList, "", {2, 15, 82, 37}, platform::kStyleSort),
@@ -29,17 +29,18 @@ platform::ResModule LoadGaugenRes()
         Control(-1, ControlKind::Static, "Size Format", {194, 1, 292, 15}),
         Control(IDC_SIZE_FORMAT, ControlKind::DropList, "", {194, 15, 292, 37}, platform::kStyleSort),
         Control(IDC_MEASURE_GRID, ControlKind::Grid, "", {2, 40, 293, 190}),
-        Control(IDC_MEASURE_FRAME, ControlKind::GroupBox, "Measure", {299, 0, 451, 192}),
+        Control(IDC_MEASURE_FRAME, ControlKind::GroupBox, "Measure", {299, 0, 451, 212}),
         Control(IDC_MEASURE_PICTURE, ControlKind::Frame, "", {304, 14, 446, 164}),
-        Control(IDC_MEASURE_DESCRIPTION, ControlKind::Static, "", {305, 166, 445, 188}),
+        // Three lines of a measure's description.
+        Control(IDC_MEASURE_DESCRIPTION, ControlKind::Static, "", {305, 166, 445, 208}),
         Control(IDC_EDIT_CHECK, ControlKind::CheckBox, "Edit", {8, 196, 58, 214}, platform::kStyleDisabled),
         Control(IDC_APPLY_CHANGES, ControlKind::Button, "Apply Changes", {60, 192, 170, 214},
                 platform::kStyleDisabled),
         Control(IDC_CLEAR_GRID, ControlKind::Button, "Clear Grid", {176, 192, 258, 214}),
-        Control(platform::IDCANCEL, ControlKind::Button, "Cancel", {296, 203, 370, 225}),
-        Control(platform::IDOK, ControlKind::DefButton, "OK", {378, 203, 451, 225}),
+        Control(platform::IDCANCEL, ControlKind::Button, "Cancel", {296, 220, 370, 242}),
+        Control(platform::IDOK, ControlKind::DefButton, "OK", {378, 220, 451, 242}),
         // Why the database cannot be edited, when it cannot.
-        Control(IDC_EDIT_STATE, ControlKind::Static, "", {2, 216, 292, 230}),
+        Control(IDC_EDIT_STATE, ControlKind::Static, "", {2, 218, 292, 246}),
     };
     m->AddDialog(IDD_MEASURE_SERVER, server);
     using platform::menu::Item;
