@@ -87,6 +87,13 @@ bool CellGrid::ShownClickSets(int row, int shownCol) const
     return (kind == CellKind::CheckBox || kind == CellKind::Radio) && IsCellEditable(row, col);
 }
 
+bool CellGrid::ShownEditable(int row, int shownCol) const
+{
+    if (shownCol < 0 || shownCol >= static_cast<int>(m_shownCols.size()))
+        return false;
+    return IsCellEditable(row, m_shownCols[static_cast<std::size_t>(shownCol)]);
+}
+
 void CellGrid::LockUpdate(bool lock)
 {
     m_lock += lock ? 1 : -1;

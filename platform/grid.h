@@ -68,6 +68,9 @@ public:
     // Whether a cell as the control shows it is a check box or radio button that a click
     // sets.
     bool ShownClickSets(int row, int shownCol) const;
+    // Whether the user may change a cell as the control shows it (a title, static or
+    // button cell opens no editor).
+    bool ShownEditable(int row, int shownCol) const;
     // Whether the control tells which cell the user made current, not only its row (a
     // table whose cells are chosen one by one).
     void SetCellsChosen(bool on) { m_cellsChosen = on; }

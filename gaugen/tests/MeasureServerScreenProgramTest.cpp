@@ -223,6 +223,35 @@ TEST_F(MeasureServerScreenProgramTest, EveryMeasuresDescriptionShowsWhole)
     EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
 }
 
+// What the grid only shows takes no typing on the screen: the crosstab's values, the value
+// list's sizes and measures, the headings; the values of the list do.
+TEST_F(MeasureServerScreenProgramTest, OnlyTheValuesOfTheValueListOpenAnEditor)
+{
+    std::vector<std::string> typed;
+    AnswerDialog([&](platform::Dialog& d) {
+        platform::Window& grid = *d.GetDlgItem(IDC_MEASURE_GRID);
+        testing::ChooseItem(d, IDC_COUNTRY, "Germany");
+        testing::ChooseItem(d, IDC_PATTERN_TYPE, "Women's dresses");
+        Pump();
+        auto tryCell = [&](const char* where, int row, int col) {
+            if (platform::qt::TypeInCell(grid, row, col, "77"))
+                typed.push_back(where);
+        };
+        tryCell("crosstab heading", 0, 1);
+        tryCell("crosstab measure", 1, 0);
+        tryCell("crosstab value", 1, 1);
+        EXPECT_TRUE(ChooseIn(d, {"Edit", "Pattern's Sz-Me"}));
+        tryCell("list heading", 0, 2);
+        tryCell("list size", 1, 0);
+        tryCell("list measure", 1, 1);
+        tryCell("list value", 1, 2);
+        testing::Press(d, platform::IDCANCEL);
+    });
+    testing::Caller caller;
+    EXPECT_EQ(caller.Run(), -1);
+    EXPECT_EQ(typed, std::vector<std::string>{"list value"});
+}
+
 // The Measure Server's dialogs show their labels and buttons whole in the window system's font.
 TEST_F(MeasureServerScreenProgramTest, NoDialogCutsALabel)
 {

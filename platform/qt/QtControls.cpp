@@ -973,6 +973,14 @@ void ControlPeer::SyncItems()
                 }
                 if (item->text() != rows[size_t(r)][c])
                     item->setText(rows[size_t(r)][c]);
+                // A cell the table keeps from the user opens no editor to type into.
+                if (const CellGrid* table = CellGrid::ShownIn(m_win)) {
+                    const Qt::ItemFlags flags = table->ShownEditable(r, c)
+                                                    ? item->flags() | Qt::ItemIsEditable
+                                                    : item->flags() & ~Qt::ItemIsEditable;
+                    if (item->flags() != flags)
+                        item->setFlags(flags);
+                }
                 const bool coloured =
                     size_t(r) < backgrounds.size() && size_t(c) < backgrounds[size_t(r)].size();
                 const QBrush brush =
