@@ -31,6 +31,9 @@ public:
     int PointersInitialize();
     // The device may be used only when this is 1.
     int CheckInitialize() const { return m_initialised; }
+    // Whether the library was found and loaded at all (its entries aside), and if not why.
+    bool LibraryLoaded() const { return m_library.IsLoaded(); }
+    const std::string& LibraryError() const { return m_library.Error(); }
 
     int Plot(const char* name, int n);
     void StartPlotting();

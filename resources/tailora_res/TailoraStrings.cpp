@@ -146,6 +146,8 @@ void AddTailoraStrings(platform::ResourceModule& m)
     m.AddString(IdsSnapshotNotWritten, "The picture %s could not be written.");
     m.AddString(IdsNoPrinter, "No printer is set up. Choose Print Setup to set one up.");
     m.AddString(IdsPrintFailed, "The style could not be printed.");
+    m.AddString(IdsPlotterLibraryMissing,
+                "The plotter cannot be set up: the plot library %s could not be loaded.\n%s");
     for (const auto& [id, text] : kCommandTexts)
         m.AddString(id, text);
 }

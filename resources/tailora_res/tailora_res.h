@@ -168,6 +168,9 @@ enum : int {
     IdsSnapshotNotWritten = 61603,
 };
 
+// Plotter Setup's message when the plot library does not load.
+enum : int { IdsPlotterLibraryMissing = 61610 };
+
 // The rule library dialog 136: the list of its dimensions and its buttons.
 enum : int {
     IddRuleLibrary = 136,

@@ -1,12 +1,17 @@
 #include "tailora/shell/PrintCommands.h"
 
+#include <cstdio>
 #include <optional>
+#include <string>
 
+#include "platform/StateReset.h"
 #include "platform/messagebox.h"
+#include "platform/paths.h"
 #include "platform/printdialog.h"
 #include "platform/printer.h"
 #include "platform/printpreview.h"
 #include "platform/resources.h"
+#include "renderix/devices/PlotterDraw.h"
 #include "resources/tailora_res/tailora_res.h"
 #include "tailora/document/TailoraDoc.h"
 #include "tailora/shell/MainFrame.h"
@@ -19,6 +24,33 @@ namespace {
 void Tell(int text)
 {
     platform::ShowMessage(platform::ResText(text), platform::ResText(IdsAppName),
+                          platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
+
+std::string& PlotterLibraryPath()
+{
+    static std::string path;
+    return path;
+}
+VELMORA_STATE_STRUCT(Document, PlotterLibraryPath);
+
+// The set-up dialog of a plotter device that bound the library. A library that does not
+// load is named; one that loads without its entries the device has told about itself.
+void PlotterSetup()
+{
+    const std::string library =
+        PlotterLibraryPath().empty() ? platform::ProgramDirectory() + "/libplotter.so" : PlotterLibraryPath();
+    CPlotterDraw plotter(library);
+    if (plotter.CheckInitialize() == 1) {
+        plotter.PlotSetupDialog();
+        return;
+    }
+    if (plotter.LibraryLoaded())
+        return;
+    char text[2048];
+    std::snprintf(text, sizeof text, platform::ResText(IdsPlotterLibraryMissing).c_str(), library.c_str(),
+                  plotter.LibraryError().c_str());
+    platform::ShowMessage(text, platform::ResText(IdsAppName),
                           platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
@@ -39,6 +71,8 @@ void Print(CMainFrame& frame, CTailoraView& view)
 }
 
 }  // namespace
+
+void SetPlotterLibrary(std::string path) { PlotterLibraryPath() = std::move(path); }
 
 void AddPrintCommands(platform::CommandTable& table, CMainFrame& frame)
 {
@@ -87,6 +121,13 @@ void AddPrintCommands(platform::CommandTable& table, CMainFrame& frame)
             return true;
         },
         nullptr);
+    table.AddRow(
+        CmdPlotterSetup,
+        [](int) {
+            PlotterSetup();
+            return true;
+        },
+        printable);
 }
 
 }  // namespace tailora
