@@ -310,19 +310,24 @@ void CAppData::Draw()
         DrawParts();
 }
 
+void CAppData::SelectDrawingFont()
+{
+    if (m_pFont == nullptr)
+        return;
+    const LOGFONT kept = *m_pFont;
+    if (m_pDC->GetType() == kPrinterDevice) {
+        m_pFont->lfHeight = -80;
+        m_pFont->lfWeight = 600;
+    }
+    m_pDC->SelectFont(m_pFont);
+    *m_pFont = kept;
+}
+
 void CAppData::DrawParts()
 {
     if (m_pDC == nullptr || GetElements() == nullptr)
         return;
-    if (m_pFont != nullptr) {
-        const LOGFONT kept = *m_pFont;
-        if (m_pDC->GetType() == kPrinterDevice) {
-            m_pFont->lfHeight = -80;
-            m_pFont->lfWeight = 600;
-        }
-        m_pDC->SelectFont(m_pFont);
-        *m_pFont = kept;
-    }
+    SelectDrawingFont();
     GetElements()->Draw(0);
     if (CDrawLineArray* lines = GetLines()) {
         lines->SetDC(m_pDC);
@@ -344,19 +349,73 @@ CDblRect CAppData::GetMinMaxAll()
     return r;
 }
 
+CDblRect CAppData::GetLabelledExtents()
+{
+    CDblRect r = GetMinMaxAll();
+    if (m_pDC == nullptr || GetDimensions() == nullptr)
+        return r;
+    const double pixel =
+        std::fabs(m_pDC->DConv(platform::Point{1, 0}).x - m_pDC->DConv(platform::Point{0, 0}).x);
+    if (pixel > 0 && std::isfinite(pixel))
+        GetDimensions()->InflateByLabels(r, pixel);
+    return r;
+}
+
+CDblRect CAppData::HoldLabels(const CDblRect& world)
+{
+    CDblRect r = world;
+    if (m_pDC == nullptr)
+        return r;
+    m_pDC->SetWorldPort(r);
+    if (!IsValid() || GetDimensions() == nullptr || !(m_pDC->GetDrawBits() & kDrawDimensions))
+        return r;
+    SelectDrawingFont();
+    GetDimensions()->MeasureLabels();
+    if (m_pFont != nullptr)
+        m_pDC->EndFont();
+    for (int round = 0; round < 20; ++round) {
+        const double pixel =
+            std::fabs(m_pDC->DConv(platform::Point{1, 0}).x - m_pDC->DConv(platform::Point{0, 0}).x);
+        if (!(pixel > 0) || !std::isfinite(pixel))
+            break;
+        CDblRect next = world;
+        GetDimensions()->InflateByLabels(next, pixel, &world);
+        const double close = 1e-6 * (next.Width() + next.Height());
+        const bool settled = std::fabs(next.xmin - r.xmin) < close && std::fabs(next.xmax - r.xmax) < close &&
+                             std::fabs(next.ymin - r.ymin) < close && std::fabs(next.ymax - r.ymax) < close;
+        r = next;
+        m_pDC->SetWorldPort(r);
+        if (settled)
+            break;
+    }
+    return r;
+}
+
 void CAppData::ZoomAll()
 {
     if (!IsValid() || m_pDC == nullptr)
         return;
-    CDblRect r = GetMinMaxAll();
-    const double grow = ((r.xmax - r.xmin) + (r.ymax - r.ymin)) * 0.5 * 0.02;
-    r.xmin -= grow;
-    r.ymin -= grow;
-    r.xmax += grow;
-    r.ymax += grow;
+    auto grown = [](CDblRect r) {
+        const double grow = ((r.xmax - r.xmin) + (r.ymax - r.ymin)) * 0.5 * 0.02;
+        return CDblRect(r.xmin - grow, r.ymin - grow, r.xmax + grow, r.ymax + grow);
+    };
     if (m_pDC->GetWind() != nullptr)
         m_pDC->SetViewPort(m_pDC->GetWind());
+    CDblRect r = grown(GetMinMaxAll());
     m_pDC->SetWorldPort(r);
+    // The labels keep their size in pixels: the fit holds them at the scale it comes to,
+    // which they make smaller in turn (a few rounds settle it while they take less than
+    // the view).
+    for (int round = 0; round < 20; ++round) {
+        const CDblRect next = grown(GetLabelledExtents());
+        const double close = 1e-6 * (next.Width() + next.Height());
+        const bool settled = std::fabs(next.xmin - r.xmin) < close && std::fabs(next.xmax - r.xmax) < close &&
+                             std::fabs(next.ymin - r.ymin) < close && std::fabs(next.ymax - r.ymax) < close;
+        r = next;
+        m_pDC->SetWorldPort(r);
+        if (settled)
+            break;
+    }
     Redraw();
 }
 

@@ -102,7 +102,13 @@ public:
     void Draw();
     int IsValid() const;
     CDblRect GetMinMaxAll();
+    // The extents with each dimension's label as last drawn, at the context's scale now.
+    CDblRect GetLabelledExtents();
+    // The extents, labels held, grown by a hundredth of their width and height.
     void ZoomAll();
+    // The world grown so that each label placed in it, measured on the device now (the
+    // paper's font is not the screen's), lies whole in it; the context is set to it.
+    CDblRect HoldLabels(const CDblRect& world);
     void ZoomNextPiece(int forward);
     void SelectAll();
     void ClearSelection();
@@ -184,6 +190,8 @@ public:
 protected:
     // Draw without asking whether the document holds a piece.
     void DrawParts();
+    // The view's font, or on paper its printed size.
+    void SelectDrawingFont();
 
 private:
     void Redraw();

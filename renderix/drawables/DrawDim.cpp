@@ -144,13 +144,7 @@ void CDrawDim::DrawLabel(const CPointType& centre)
     if (m_labelSuppressed || !(dc->GetDrawBits() & kDrawDimensionLabels))
         return;
     m_labelAt = CPointType(centre.x, centre.y, 0);
-    std::string text =
-        static_cast<char*>(m_pDim->GetVarName()) ? static_cast<char*>(m_pDim->GetVarName()) : "";
-    if (text.empty()) {
-        CGenString length = dc->DoubleToString(m_pDim->GetDimLength());
-        text = static_cast<char*>(length) ? static_cast<char*>(length) : "";
-    }
-    text += ' ';
+    std::string text = LabelText();
     const platform::Size extent = dc->GetTextExtent(text);
     dc->SetTextColor(GetColor());
     const CPointType far = dc->DConv(platform::Point{extent.cx, extent.cy});
@@ -160,6 +154,31 @@ void CDrawDim::DrawLabel(const CPointType& centre)
     dc->TextOutA(m_labelOrigin, text.c_str(), static_cast<int>(text.size()) - 1);
     const platform::Point at = dc->IConv(&m_labelOrigin);
     m_labelRect = {at.x, at.y, at.x + extent.cx, at.y + extent.cy};
+}
+
+std::string CDrawDim::LabelText()
+{
+    CQRWorldDC* dc = DC();
+    std::string text =
+        static_cast<char*>(m_pDim->GetVarName()) ? static_cast<char*>(m_pDim->GetVarName()) : "";
+    if (text.empty()) {
+        CGenString length = dc->DoubleToString(m_pDim->GetDimLength());
+        text = static_cast<char*>(length) ? static_cast<char*>(length) : "";
+    }
+    // Measured with a space after it, drawn without.
+    return text + ' ';
+}
+
+void CDrawDim::MeasureLabel()
+{
+    CQRWorldDC* dc = DC();
+    if (dc == nullptr || m_labelRect.Width() <= 0)
+        return;
+    std::string text = LabelText();
+    const platform::Size extent = dc->GetTextExtent(text);
+    const platform::Point at = dc->IConv(&m_labelAt);
+    m_labelRect = {at.x - extent.cx / 2, at.y - extent.cy / 2, at.x - extent.cx / 2 + extent.cx,
+                   at.y - extent.cy / 2 + extent.cy};
 }
 
 platform::Color CDrawDim::GetColor()

@@ -2,6 +2,8 @@
 // Dimensions as the made-to-measure views show them: each kind is the data dimension
 // and a drawing part that works out the dimension line from its geometries and offset,
 // draws it with extension lines, arrows and its label, hit-tests it and moves it.
+#include <string>
+
 #include "datrix/Dimension.h"
 #include "datrix/DimensionArray.h"
 #include "datrix/PointType.h"
@@ -39,11 +41,14 @@ public:
     const CPointType& GetEnd() const { return m_end; }
     const CPointType& GetLabelLocation() const { return m_labelAt; }
     const platform::Rect& GetLabelRect() const { return m_labelRect; }
+    // A label drawn before takes the size its text has on the device now, at its place.
+    void MeasureLabel();
 
 protected:
     static int IsSmallDim(CLine& line, double size);
     void DrawArrow(CPointType& tip, double angle, double size);
     void DrawLabel(const CPointType& centre);
+    std::string LabelText();
     void GetDimGeomPoints();
     static CPointType GetPointFromGeomPtr(CGeometry* g);
     CQRWorldDC* DC() const { return m_pDim->GetDC(); }

@@ -77,6 +77,37 @@ void CDrawDimArray::InflateMinMaxRect(CDblRect& r)
         }
 }
 
+void CDrawDimArray::InflateByLabels(CDblRect& r, double worldPerPixel, const CDblRect* within)
+{
+    if (m_pDC == nullptr || !(m_pDC->GetDrawBits() & kDrawDimensions) ||
+        !(m_pDC->GetDrawBits() & kDrawDimensionLabels))
+        return;
+    for (int i = 0; i < GetSize(); ++i) {
+        CDrawDim* part = DrawPartOf(GetDimension(i));
+        if (part == nullptr || part->GetHidden() || part->GetLabelSuppressed())
+            continue;
+        const platform::Rect& box = part->GetLabelRect();
+        const double halfX = box.Width() * 0.5 * worldPerPixel, halfY = box.Height() * 0.5 * worldPerPixel;
+        const CPointType& at = part->GetLabelLocation();
+        if (within != nullptr &&
+            (at.x < within->xmin || at.x > within->xmax || at.y < within->ymin || at.y > within->ymax))
+            continue;
+        r.xmin = std::min(r.xmin, at.x - halfX);
+        r.xmax = std::max(r.xmax, at.x + halfX);
+        r.ymin = std::min(r.ymin, at.y - halfY);
+        r.ymax = std::max(r.ymax, at.y + halfY);
+    }
+}
+
+void CDrawDimArray::MeasureLabels()
+{
+    for (int i = 0; i < GetSize(); ++i)
+        if (CDrawDim* part = DrawPartOf(GetDimension(i)); part && !part->GetHidden()) {
+            GetDimension(i)->SetDC(m_pDC);
+            part->MeasureLabel();
+        }
+}
+
 int CDrawDimArray::TestHitDimension(const CPointType& p, double tolerance, CDimHit& hit)
 {
     hit = CDimHit{};

@@ -32,6 +32,12 @@ public:
     // Nothing without draw bit 0x2.
     void Draw();
     void InflateMinMaxRect(CDblRect& r);
+    // Each label as last drawn, its size in device pixels at the given world length of a
+    // pixel, round its place: what a fit must hold for no label to be cut at its edge.
+    // With within, only the labels whose place lies in it.
+    void InflateByLabels(CDblRect& r, double worldPerPixel, const CDblRect* within = nullptr);
+    // Each label drawn before measured on the device now (another device's font).
+    void MeasureLabels();
     // The nearest dimension within the tolerance into hit; 1 when one was found.
     int TestHitDimension(const CPointType& p, double tolerance, CDimHit& hit);
     void ClearSelection();

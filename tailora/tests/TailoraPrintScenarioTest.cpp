@@ -54,9 +54,11 @@ TEST_F(PrintScenarioTest, ThePrintedPageIsTheViewsWorldAtThePagesSize)
     Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
     ASSERT_TRUE(main->QueryCommand(57607).enabled);
 
-    // The construction lines off (they run on to every edge); then what the view shows:
-    // the bounds of what is drawn on its white.
+    // The construction lines off (they run on to every edge), and the dimensions (their
+    // labels keep a size of their own on paper and on the screen, not the world's); then
+    // what the view shows: the bounds of what is drawn on its white.
     ASSERT_TRUE(Choose({"View", "Construction Lines"}));
+    ASSERT_TRUE(Choose({"View", "Dimensions"}));
     Pump();
     const platform::Bitmap view = GrabView();
     Box shown;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -217,6 +218,11 @@ TEST_F(TextureScenarioTest, ThePictureFillsThePieceOutlineAndNothingElse)
     EXPECT_EQ(CountPixels(GrabView(), kRed, kYellow).insideTextured, 0);
 }
 
+bool HasTurnNear(const std::vector<int>& turns, int x)
+{
+    return std::any_of(turns.begin(), turns.end(), [x](int t) { return std::abs(t - x) <= 2; });
+}
+
 // The texture tool: the picture follows the pointer by the dragged amount, the outline stays;
 // Undo puts it back (the same object stream and pixels), Redo moves it again.
 TEST_F(TextureScenarioTest, TheTextureToolDragsThePictureAsOneUndoStep)
@@ -233,10 +239,10 @@ TEST_F(TextureScenarioTest, TheTextureToolDragsThePictureAsOneUndoStep)
     Drag(at, {at.x + 12, at.y + 7});
     EXPECT_EQ(Outline(), outline) << "the piece stays where it was";
     const std::vector<int> moved = Turns(GrabView(), at.y, kRed, kYellow);
-    // The picture is 20 cm wide: a turn moved by 12 pixels, or one that came in at the left.
+    // The picture is 20 cm wide: its first turn moved by 12 pixels (a turn near the right
+    // may have left the piece, another come in at the left).
     ASSERT_FALSE(moved.empty());
-    const int shift = moved.back() - before.back();
-    EXPECT_NEAR(shift, 12, 2) << "the turn at " << before.back() << " is at " << moved.back();
+    EXPECT_TRUE(HasTurnNear(moved, before.front() + 12)) << "the turn at " << before.front() << " moved";
     EXPECT_TRUE(ActiveDoc()->IsModified());
 
     ASSERT_TRUE(Choose({"Edit", "Undo"}));
@@ -245,7 +251,7 @@ TEST_F(TextureScenarioTest, TheTextureToolDragsThePictureAsOneUndoStep)
     ASSERT_TRUE(Choose({"Edit", "Redo"}));
     const std::vector<int> again = Turns(GrabView(), at.y, kRed, kYellow);
     ASSERT_FALSE(again.empty());
-    EXPECT_NEAR(again.back() - before.back(), 12, 2);
+    EXPECT_TRUE(HasTurnNear(again, before.front() + 12));
 }
 
 // The texture tool with Ctrl scales the picture: its stripes come closer or go apart by the

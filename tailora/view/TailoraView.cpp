@@ -476,7 +476,7 @@ void CTailoraView::OnPaint(platform::DC& dc)
     m_doc->m_data.Draw();
     m_worldDC.GetScreen()->SetDC(nullptr);
     // The labels' sizes are known once they are drawn: a fitted drawing fits them too.
-    if (m_fitted && m_doc->IsValid() && !SameRect(m_doc->m_data.GetMinMaxAll(), m_fitExtents)) {
+    if (m_fitted && m_doc->IsValid() && !SameRect(m_doc->m_data.GetLabelledExtents(), m_fitExtents)) {
         Fit();
         m_refitted = true;
     }
@@ -521,7 +521,8 @@ bool CTailoraView::DrawPrintedPage(platform::DC& dc, const platform::PrintedPage
     CGeneralDraw* screen = m_worldDC.SetDC(&device);
     device.SetDC(&dc);
     m_worldDC.SetViewPort(platform::Rect{0, 0, page.pixels.cx, page.pixels.cy});
-    m_worldDC.SetWorldPort(world);
+    // The labels are larger on paper than on the screen: the page holds those of the view.
+    m_doc->m_data.HoldLabels(world);
     CDblRect paper = m_worldDC.GetActualWorldPort();
     m_worldDC.SetInvalidRect(paper);
     m_doc->m_data.Draw();
@@ -550,8 +551,10 @@ void CTailoraView::ZoomAll()
 void CTailoraView::Fit()
 {
     m_worldDC.SetViewPort(GetClientRect());
-    m_fitExtents = m_doc->m_data.GetMinMaxAll();
     m_doc->m_data.ZoomAll();
+    // What the fit held at the scale it came to: a paint that draws the labels otherwise
+    // (another place or size) fits again.
+    m_fitExtents = m_doc->m_data.GetLabelledExtents();
 }
 
 void CTailoraView::ZoomOut()
