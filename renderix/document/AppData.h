@@ -104,7 +104,7 @@ public:
     CDblRect GetMinMaxAll();
     // The extents with each dimension's label as last drawn, at the context's scale now.
     CDblRect GetLabelledExtents();
-    // The extents, labels held, grown by a hundredth of their width and height.
+    // The extents, labels held, grown on every side by a hundredth of their width plus height.
     void ZoomAll();
     // The world grown so that each label placed in it, measured on the device now (the
     // paper's font is not the screen's), lies whole in it; the context is set to it.

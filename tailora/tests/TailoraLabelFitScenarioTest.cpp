@@ -1,7 +1,8 @@
 // The sample style's dimension labels keep their size in pixels whatever the zoom: Zoom
 // All (and the fit when a style opens) holds every label inside the view, and the printed
-// page holds every word of them inside the paper. Judged by the labels' drawn rectangles
-// and the label colour's pixels in them, and by the words pdftotext finds on the page.
+// page holds every word of them inside the paper, as Print Preview shows it. Judged by the
+// labels' drawn rectangles and the label colour's pixels in them, by the words pdftotext
+// finds on the page and by the preview's pixels along the page's edges.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "patrona/testing/PrintedPages.h"
 #include "platform/printdialog.h"
+#include "platform/printpreview.h"
 #include "platform/profile.h"
 #include "platform/testing/Oracle.h"
 #include "renderix/drawables/DrawDim.h"
@@ -120,6 +122,48 @@ TEST_F(LabelFitScenarioTest, ThePrintedPageHoldsEveryWordOfTheLabels)
     }
     EXPECT_TRUE(skirtLength);
     EXPECT_TRUE(length);
+}
+
+// What is drawn in a column of the preview's page (not its white paper).
+int DarkInColumn(const platform::Bitmap& b, const platform::Rect& page, int x)
+{
+    int n = 0;
+    for (int y = page.top; y < page.bottom; ++y) {
+        const uint32_t p = b.pixels[size_t(y) * size_t(b.width) + size_t(x)];
+        n += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 200;
+    }
+    return n;
+}
+
+TEST_F(LabelFitScenarioTest, PrintPreviewShowsNoLabelCutAtThePagesEdge)
+{
+    const std::string folder = env.Path("printed");
+    std::filesystem::create_directories(folder);
+    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", folder);
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    // The construction lines run on to every edge.
+    ASSERT_TRUE(Choose({"View", "Construction Lines"}));
+    Pump();
+    bool shown = false;
+    AnswerDialog([&](platform::Dialog& d) {
+        auto* preview = dynamic_cast<platform::PrintPreviewWindow*>(&d);
+        ASSERT_NE(preview, nullptr);
+        const platform::Rect page = preview->PageRect(0);
+        const platform::Bitmap pages = GrabWidgetOf(*preview->PagesWindow());
+        ASSERT_GT(page.Width(), 100);
+        // Something is drawn on the page, and nothing runs into its left or right edge.
+        int drawn = 0;
+        for (int x = page.left; x < page.right; ++x)
+            drawn += DarkInColumn(pages, page, x);
+        EXPECT_GT(drawn, 1000);
+        for (int x : {page.left, page.left + 1, page.right - 2, page.right - 1})
+            EXPECT_EQ(DarkInColumn(pages, page, x), 0)
+                << "column " << x - page.left << " of " << page.Width();
+        shown = true;
+        d.SendCommand(platform::PrintPreviewWindow::IdClose);
+    });
+    ASSERT_TRUE(Choose({"File", "Print Preview"}));
+    EXPECT_TRUE(shown);
 }
 
 }  // namespace
