@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -349,46 +350,66 @@ CDblRect CAppData::GetMinMaxAll()
     return r;
 }
 
+namespace {
+
+// The world length of one device pixel at the context's scale now; 0 when it has none.
+double WorldPerPixel(CQRWorldDC& dc)
+{
+    const double pixel = std::fabs(dc.DConv(platform::Point{1, 0}).x - dc.DConv(platform::Point{0, 0}).x);
+    return pixel > 0 && std::isfinite(pixel) ? pixel : 0.0;
+}
+
+// Labels keep their size in device pixels: a world that must hold them changes the scale,
+// which changes what they take in turn. From r, each round sets the context to what the
+// labels ask at the scale of the round before; a few settle it while they take less than
+// the view.
+CDblRect SettleWorld(CQRWorldDC& dc, CDblRect r, const std::function<CDblRect(double)>& holding)
+{
+    dc.SetWorldPort(r);
+    for (int round = 0; round < 20; ++round) {
+        const double pixel = WorldPerPixel(dc);
+        if (pixel == 0.0)
+            break;
+        const CDblRect next = holding(pixel);
+        const double close = 1e-6 * (next.Width() + next.Height());
+        const bool settled = std::fabs(next.xmin - r.xmin) < close && std::fabs(next.xmax - r.xmax) < close &&
+                             std::fabs(next.ymin - r.ymin) < close && std::fabs(next.ymax - r.ymax) < close;
+        r = next;
+        dc.SetWorldPort(r);
+        if (settled)
+            break;
+    }
+    return r;
+}
+
+}  // namespace
+
 CDblRect CAppData::GetLabelledExtents()
 {
     CDblRect r = GetMinMaxAll();
     if (m_pDC == nullptr || GetDimensions() == nullptr)
         return r;
-    const double pixel =
-        std::fabs(m_pDC->DConv(platform::Point{1, 0}).x - m_pDC->DConv(platform::Point{0, 0}).x);
-    if (pixel > 0 && std::isfinite(pixel))
+    if (const double pixel = WorldPerPixel(*m_pDC); pixel > 0)
         GetDimensions()->InflateByLabels(r, pixel);
     return r;
 }
 
 CDblRect CAppData::HoldLabels(const CDblRect& world)
 {
-    CDblRect r = world;
     if (m_pDC == nullptr)
-        return r;
-    m_pDC->SetWorldPort(r);
+        return world;
+    m_pDC->SetWorldPort(world);
     if (!IsValid() || GetDimensions() == nullptr || !(m_pDC->GetDrawBits() & kDrawDimensions))
-        return r;
+        return world;
     SelectDrawingFont();
     GetDimensions()->MeasureLabels();
     if (m_pFont != nullptr)
         m_pDC->EndFont();
-    for (int round = 0; round < 20; ++round) {
-        const double pixel =
-            std::fabs(m_pDC->DConv(platform::Point{1, 0}).x - m_pDC->DConv(platform::Point{0, 0}).x);
-        if (!(pixel > 0) || !std::isfinite(pixel))
-            break;
-        CDblRect next = world;
-        GetDimensions()->InflateByLabels(next, pixel, &world);
-        const double close = 1e-6 * (next.Width() + next.Height());
-        const bool settled = std::fabs(next.xmin - r.xmin) < close && std::fabs(next.xmax - r.xmax) < close &&
-                             std::fabs(next.ymin - r.ymin) < close && std::fabs(next.ymax - r.ymax) < close;
-        r = next;
-        m_pDC->SetWorldPort(r);
-        if (settled)
-            break;
-    }
-    return r;
+    return SettleWorld(*m_pDC, world, [this, &world](double pixel) {
+        CDblRect r = world;
+        GetDimensions()->InflateByLabels(r, pixel, &world);
+        return r;
+    });
 }
 
 void CAppData::ZoomAll()
@@ -401,21 +422,7 @@ void CAppData::ZoomAll()
     };
     if (m_pDC->GetWind() != nullptr)
         m_pDC->SetViewPort(m_pDC->GetWind());
-    CDblRect r = grown(GetMinMaxAll());
-    m_pDC->SetWorldPort(r);
-    // The labels keep their size in pixels: the fit holds them at the scale it comes to,
-    // which they make smaller in turn (a few rounds settle it while they take less than
-    // the view).
-    for (int round = 0; round < 20; ++round) {
-        const CDblRect next = grown(GetLabelledExtents());
-        const double close = 1e-6 * (next.Width() + next.Height());
-        const bool settled = std::fabs(next.xmin - r.xmin) < close && std::fabs(next.xmax - r.xmax) < close &&
-                             std::fabs(next.ymin - r.ymin) < close && std::fabs(next.ymax - r.ymax) < close;
-        r = next;
-        m_pDC->SetWorldPort(r);
-        if (settled)
-            break;
-    }
+    SettleWorld(*m_pDC, grown(GetMinMaxAll()), [&](double) { return grown(GetLabelledExtents()); });
     Redraw();
 }
 
