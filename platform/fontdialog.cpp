@@ -33,6 +33,17 @@ bool Listed(const FontFace& f, unsigned flags)
     return true;
 }
 
+// A face of the list by its name in any case.
+std::vector<std::string>::const_iterator FindFace(const std::vector<std::string>& faces,
+                                                  const std::string& face)
+{
+    return std::find_if(faces.begin(), faces.end(), [&](const std::string& f) {
+        return f.size() == face.size() && std::equal(f.begin(), f.end(), face.begin(), [](char a, char b) {
+                   return std::tolower((unsigned char)a) == std::tolower((unsigned char)b);
+               });
+    });
+}
+
 }  // namespace
 
 void SetFontFaceSource(std::function<std::vector<FontFace>()> source) { Source() = std::move(source); }
@@ -49,6 +60,10 @@ FontDialog::FontDialog(const LogFont& initial, unsigned flags, Window* parent, i
     for (const FontFace& f : FontFaces())
         if (Listed(f, flags) && std::find(m_faces.begin(), m_faces.end(), f.name) == m_faces.end())
             m_faces.push_back(f.name);
+    // A face the system does not have stays the one shown and chosen, so that OK without a
+    // choice keeps the font instead of taking whichever family the list shows first.
+    if (!initial.face.empty() && FindFace(m_faces, initial.face) == m_faces.end())
+        m_faces.insert(m_faces.begin(), initial.face);
 }
 
 int FontDialog::DoModal()
@@ -75,12 +90,7 @@ bool FontDialog::OnInitDialog()
 {
     if (Window* list = GetDlgItem(FaceList)) {
         list->SetItems(m_faces);
-        const auto at = std::find_if(m_faces.begin(), m_faces.end(), [&](const std::string& f) {
-            return f.size() == m_lf.face.size() &&
-                   std::equal(f.begin(), f.end(), m_lf.face.begin(), [](char a, char b) {
-                       return std::tolower((unsigned char)a) == std::tolower((unsigned char)b);
-                   });
-        });
+        const auto at = FindFace(m_faces, m_lf.face);
         list->SetCurSel(at == m_faces.end() ? -1 : int(at - m_faces.begin()));
     }
     int points = LogicalHeightToPoints(m_lf.height);

@@ -59,7 +59,8 @@ public:
     bool OnInitDialog() override;
     void OnOK() override;
 
-    // The faces listed, after the filters.
+    // The faces listed, after the filters; the starting record's face first when the system
+    // does not offer it (it stays chosen until another is).
     const std::vector<std::string>& Faces() const { return m_faces; }
     // The chosen record after OK.
     LogFont m_lf;

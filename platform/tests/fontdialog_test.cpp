@@ -71,4 +71,50 @@ TEST_F(FontDialogTest, ItReturnsTheChosenRecordWithinTheSizeLimit)
     }
 }
 
+// A record whose face the system lacks: the face is listed first and chosen, so OK without a
+// choice keeps it, while another face chosen replaces it; a face the system has is not
+// listed twice.
+TEST_F(FontDialogTest, AFaceTheSystemLacksStaysChosenUntilAnotherIs)
+{
+    const struct {
+        const char* face;
+        const char* pick;  // nullptr: OK without a choice
+        std::vector<std::string> faces;
+        const char* shown;   // chosen when the dialog opens
+        const char* result;  // nullptr: OK refused, no face chosen
+    } cases[] = {
+        {"Comic Sans MS",
+         nullptr,
+         {"Comic Sans MS", "Sans", "Mono", "Bitmap Mono"},
+         "Comic Sans MS",
+         "Comic Sans MS"},
+        {"Comic Sans MS", "Mono", {"Comic Sans MS", "Sans", "Mono", "Bitmap Mono"}, "Comic Sans MS", "Mono"},
+        {"SANS", nullptr, {"Sans", "Mono", "Bitmap Mono"}, "Sans", "Sans"},
+        {"", nullptr, {"Sans", "Mono", "Bitmap Mono"}, "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        const LogFont start{c.face, -16, 400, 0, 0};
+        FontDialog dialog(start, CF_SCREENFONTS, nullptr);
+        EXPECT_EQ(dialog.Faces(), c.faces);
+        std::string shown;
+        headless::PushDialogHandler([&](Dialog& d) {
+            Window* list = d.GetDlgItem(FontDialog::FaceList);
+            if (list->GetCurSel() >= 0)
+                shown = list->GetItemText(list->GetCurSel());
+            if (c.pick != nullptr)
+                for (int i = 0; i < list->GetCount(); ++i)
+                    if (list->GetItemText(i) == c.pick)
+                        list->SetCurSel(i);
+            d.SendCommand(IDOK);
+        });
+        const int result = dialog.DoModal();
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(result, c.result != nullptr ? IDOK : IDCANCEL);
+        if (c.result != nullptr) {
+            EXPECT_EQ(dialog.m_lf, (LogFont{c.result, -16, 400, 0, 0}));
+        }
+    }
+}
+
 }  // namespace
