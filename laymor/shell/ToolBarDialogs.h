@@ -1,13 +1,10 @@
 // View > Tool Bars (5432): the list of the frame's seven bars, each shown while its box is
 // ticked; OK applies the boxes, Customize... applies them too and opens the customise
-// sheet (5310, caption string 20538): its Toolbars page holds the same boxes, its Commands
-// page (20509, string 61261) lists each bar's buttons with the description of the one
-// chosen.
+// sheet (5310, caption string 20538, the suite's tool bar sheet): its Toolbars page holds
+// the same boxes, its Commands page (20509, string 61261) lists each bar's buttons with the
+// description of the one chosen.
 #pragma once
 
-#include <vector>
-
-#include "lumdialogs/LumPropSheet.h"
 #include "platform/frame.h"
 
 namespace laymor {
@@ -21,36 +18,6 @@ public:
 
 private:
     platform::FrameWindow* m_frame;
-};
-
-class CToolBarsPage : public platform::PropertyPage {
-public:
-    explicit CToolBarsPage(platform::FrameWindow* frame);
-    bool OnInitDialog() override;
-    void OnOK() override;
-
-private:
-    platform::FrameWindow* m_frame;
-};
-
-class CCommandsPage : public platform::PropertyPage {
-public:
-    explicit CCommandsPage(platform::FrameWindow* frame);
-    bool OnInitDialog() override;
-    bool OnCommand(int id, int code) override;
-
-private:
-    void ShowCategory(int bar);
-    platform::FrameWindow* m_frame;
-};
-
-class CCustomizeSheet : public CLumPropSheet {
-public:
-    explicit CCustomizeSheet(platform::FrameWindow* frame);
-
-private:
-    CToolBarsPage m_bars;
-    CCommandsPage m_commands;
 };
 
 // The two commands; each returns the dialog's result (IDOK, IDCANCEL; 0 without a frame).
