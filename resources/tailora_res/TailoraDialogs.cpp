@@ -1,6 +1,6 @@
 // The About box 100, the docking bars' templates (the dimension bar 384, the properties
 // bar 7004, the stitch bar 140, the drape bar 138), the properties bar's pages and the
-// simulation parameters dialog 131.
+// simulation parameters dialog 131, the customise sheet's pages.
 #include <utility>
 
 #include "resources/tailora_res/tailora_res.h"
@@ -181,6 +181,43 @@ DialogTemplate SimParamsDialog()
     return t;
 }
 
+// The customise sheet's pages: a box per tool bar; the groups on the left, a group's buttons
+// on the right and the chosen button's description below.
+DialogTemplate ToolBarsPage()
+{
+    DialogTemplate t;
+    t.caption = "Toolbars";
+    t.rect = {0, 0, 440, 260};
+    t.child = true;
+    t.controls.push_back({0, ControlKind::GroupBox, "Toolbars", {10, 8, 240, 222}});
+    const std::vector<TailoraToolBarDef>& bars = TailoraToolBars();
+    for (size_t i = 0; i < bars.size(); ++i) {
+        const int y = 30 + static_cast<int>(i) * 26;
+        t.controls.push_back({IdcToolBarBoxFirst + static_cast<int>(i),
+                              ControlKind::CheckBox,
+                              bars[i].title,
+                              {20, y, 220, y + 22}});
+    }
+    return t;
+}
+
+DialogTemplate CommandsPage()
+{
+    DialogTemplate t;
+    t.caption = "Commands";
+    t.rect = {0, 0, 440, 260};
+    t.child = true;
+    t.controls = {
+        {0, ControlKind::Static, "Categories:", {10, 8, 150, 26}},
+        {IdcCommandCategories, ControlKind::ListBox, "", {10, 30, 150, 200}},
+        {0, ControlKind::Static, "Buttons:", {162, 8, 430, 26}},
+        {IdcCommandButtons, ControlKind::ListBox, "", {162, 30, 430, 200}},
+        {0, ControlKind::GroupBox, "Description", {10, 206, 430, 254}},
+        {IdcCommandDescription, ControlKind::Static, "", {20, 224, 420, 246}},
+    };
+    return t;
+}
+
 }  // namespace
 
 void AddTailoraDialogs(platform::ResourceModule& m)
@@ -198,4 +235,6 @@ void AddTailoraDialogs(platform::ResourceModule& m)
                                              false});
     m.AddDialog(IddRuleLibrary, RuleLibrary());
     m.AddDialog(IddDrapeBar, DialogTemplate{"3D Drape", {0, 0, 260, 200}, {}, false});
+    m.AddDialog(std::string("TOOLBARS_PAGE"), ToolBarsPage());
+    m.AddDialog(IddCommandsPage, CommandsPage());
 }

@@ -23,6 +23,16 @@ struct TailoraToolBarDef {
     std::vector<int> buttons;
 };
 const std::vector<TailoraToolBarDef>& TailoraToolBars();
+// The customise sheet (32804): its Toolbars page ("TOOLBARS_PAGE": a box per bar from the
+// first one, in the bars' order) and its Commands page (61453): the button groups, a group's
+// buttons and the chosen one's description.
+enum : int {
+    IdcToolBarBoxFirst = 43100,
+    IdcCommandCategories = 43110,
+    IdcCommandButtons = 43111,
+    IdcCommandDescription = 43112,
+    IddCommandsPage = 61453,
+};
 
 // Menus, keys and the document string.
 enum : int {

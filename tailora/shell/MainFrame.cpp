@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 
+#include "lumdialogs/ToolBarSheet.h"
 #include "platform/framelayout.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
@@ -43,6 +45,29 @@ constexpr BarDef kBars[] = {
     {IddPropertiesBar, 59422, CmdPropertiesBar, true},
     {IddDimensionBar, 59423, CmdDimensionBar, true},
 };
+
+// The customise sheet: the three tool bars, their buttons in groups named as the sheet
+// names them.
+static_assert(IdcToolBarBoxFirst == kSheetBarBoxFirst && IdcCommandCategories == kSheetCategories &&
+              IdcCommandButtons == kSheetButtons && IdcCommandDescription == kSheetDescription);
+
+int CustomizeToolBars(platform::FrameWindow& frame)
+{
+    ToolBarSheetSetup setup{platform::ResText(IdsCustomizeCaption),
+                            {},
+                            std::string("TOOLBARS_PAGE"),
+                            "Toolbars",
+                            {},
+                            IddCommandsPage,
+                            platform::ResText(IdsCommandsPage)};
+    const char* const groupNames[] = {"Main", "Dimensions", "3D"};
+    const std::vector<TailoraToolBarDef>& bars = TailoraToolBars();
+    for (size_t i = 0; i < bars.size(); ++i) {
+        setup.bars.push_back({bars[i].id, bars[i].title});
+        setup.groups.push_back({i < std::size(groupNames) ? groupNames[i] : bars[i].title, bars[i].buttons});
+    }
+    return RunToolBarSheet(&frame, std::move(setup));
+}
 
 }  // namespace
 
@@ -477,6 +502,13 @@ void CMainFrame::AddCommandRows()
         [this](int) {
             if (ChangeFont(m_logFont) != 0 && m_active != nullptr && m_active->View() != nullptr)
                 m_active->View()->Invalidate();
+            return true;
+        },
+        nullptr);
+    t.AddRow(
+        CmdCustomize,
+        [this](int) {
+            CustomizeToolBars(*this);
             return true;
         },
         nullptr);

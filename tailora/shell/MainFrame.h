@@ -53,6 +53,7 @@ enum FrameCommand : int {
     CmdStitchBar = 32845,
     CmdDrapeBar = 32854,
     CmdFont = 32794,
+    CmdCustomize = 32804,
     CmdStatusBar = 59393,
     CmdHelpTopics = 32832,
     CmdExit = 57665,
