@@ -1,13 +1,14 @@
 // The customise sheet of a frame's tool bars, shared by the programs: a Toolbars page with a
 // box per bar (shown while ticked, applied on OK) and a Commands page listing the buttons of
 // the group chosen on the left with the prompt of the one chosen below. Each program gives
-// its bars, its button groups and the pages' templates (made with the controls below).
+// its bars, its button groups and the pages' templates (`ToolBarSheetPages.h`).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "lumdialogs/LumPropSheet.h"
+#include "lumdialogs/ToolBarSheetPages.h"
 #include "platform/frame.h"
 
 // A bar the Toolbars page ticks: its id and the title used while the frame gives it none.
@@ -21,13 +22,6 @@ struct ToolBarSheetGroup {
     std::string name;
     std::vector<int> buttons;
 };
-
-// The controls the pages' templates carry: a box per bar from the first one, in the bars'
-// order; the groups, their buttons and the chosen button's description.
-inline constexpr int kSheetBarBoxFirst = 43100;
-inline constexpr int kSheetCategories = 43110;
-inline constexpr int kSheetButtons = 43111;
-inline constexpr int kSheetDescription = 43112;
 
 // A bar's title as the frame shows it.
 std::string ToolBarSheetTitle(const platform::FrameWindow& frame, const ToolBarSheetBar& bar);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "lumdialogs/ToolBarSheetPages.h"
 #include "resources/laymor_res/laymor_res.h"
 
 using platform::ControlKind;
@@ -280,28 +281,10 @@ DialogTemplate ToolBarList()
 
 DialogTemplate ToolBarsPage()
 {
-    DialogTemplate t;
-    t.caption = "Toolbars";
-    t.rect = {0, 0, 440, 260};
-    t.child = true;
-    t.controls.push_back({0, ControlKind::GroupBox, "Toolbars", {10, 8, 240, 222}});
-    AddToolBarBoxes(t, 30);
-    return t;
-}
-
-DialogTemplate CommandsPage()
-{
-    DialogTemplate t;
-    t.caption = "Commands";
-    t.rect = {0, 0, 440, 260};
-    t.child = true;
-    t.controls.push_back({0, ControlKind::Static, "Categories:", {10, 8, 150, 26}});
-    t.controls.push_back({kCommandCategories, ControlKind::ListBox, "", {10, 30, 150, 200}});
-    t.controls.push_back({0, ControlKind::Static, "Buttons:", {162, 8, 430, 26}});
-    t.controls.push_back({kCommandButtons, ControlKind::ListBox, "", {162, 30, 430, 200}});
-    t.controls.push_back({0, ControlKind::GroupBox, "Description", {10, 206, 430, 254}});
-    t.controls.push_back({kCommandDescription, ControlKind::Static, "", {20, 224, 420, 246}});
-    return t;
+    std::vector<std::string> titles;
+    for (const LaymorToolBarDef& bar : LaymorToolBars())
+        titles.push_back(bar.defaultTitle);
+    return ToolBarSheetBarsPage(titles);
 }
 
 // The Array dialog: columns and rows of copies of the selection, their steps in the
@@ -428,5 +411,5 @@ void AddLaymorSettingsDialogs(platform::ResourceModule& m)
     m.AddDialog("AUTO_BLOCKS", AutoBlocks());
     m.AddDialog("TOOLBARS", ToolBarList());
     m.AddDialog("TOOLBARS_PAGE", ToolBarsPage());
-    m.AddDialog(20509, CommandsPage());
+    m.AddDialog(20509, ToolBarSheetCommandsPage());
 }

@@ -3,6 +3,7 @@
 // simulation parameters dialog 131, the customise sheet's pages.
 #include <utility>
 
+#include "lumdialogs/ToolBarSheetPages.h"
 #include "resources/tailora_res/tailora_res.h"
 
 using platform::ControlKind;
@@ -181,43 +182,6 @@ DialogTemplate SimParamsDialog()
     return t;
 }
 
-// The customise sheet's pages: a box per tool bar; the groups on the left, a group's buttons
-// on the right and the chosen button's description below.
-DialogTemplate ToolBarsPage()
-{
-    DialogTemplate t;
-    t.caption = "Toolbars";
-    t.rect = {0, 0, 440, 260};
-    t.child = true;
-    t.controls.push_back({0, ControlKind::GroupBox, "Toolbars", {10, 8, 240, 222}});
-    const std::vector<TailoraToolBarDef>& bars = TailoraToolBars();
-    for (size_t i = 0; i < bars.size(); ++i) {
-        const int y = 30 + static_cast<int>(i) * 26;
-        t.controls.push_back({IdcToolBarBoxFirst + static_cast<int>(i),
-                              ControlKind::CheckBox,
-                              bars[i].title,
-                              {20, y, 220, y + 22}});
-    }
-    return t;
-}
-
-DialogTemplate CommandsPage()
-{
-    DialogTemplate t;
-    t.caption = "Commands";
-    t.rect = {0, 0, 440, 260};
-    t.child = true;
-    t.controls = {
-        {0, ControlKind::Static, "Categories:", {10, 8, 150, 26}},
-        {IdcCommandCategories, ControlKind::ListBox, "", {10, 30, 150, 200}},
-        {0, ControlKind::Static, "Buttons:", {162, 8, 430, 26}},
-        {IdcCommandButtons, ControlKind::ListBox, "", {162, 30, 430, 200}},
-        {0, ControlKind::GroupBox, "Description", {10, 206, 430, 254}},
-        {IdcCommandDescription, ControlKind::Static, "", {20, 224, 420, 246}},
-    };
-    return t;
-}
-
 }  // namespace
 
 void AddTailoraDialogs(platform::ResourceModule& m)
@@ -235,6 +199,9 @@ void AddTailoraDialogs(platform::ResourceModule& m)
                                              false});
     m.AddDialog(IddRuleLibrary, RuleLibrary());
     m.AddDialog(IddDrapeBar, DialogTemplate{"3D Drape", {0, 0, 260, 200}, {}, false});
-    m.AddDialog(std::string("TOOLBARS_PAGE"), ToolBarsPage());
-    m.AddDialog(IddCommandsPage, CommandsPage());
+    std::vector<std::string> bars;
+    for (const TailoraToolBarDef& bar : TailoraToolBars())
+        bars.push_back(bar.title);
+    m.AddDialog(std::string("TOOLBARS_PAGE"), ToolBarSheetBarsPage(bars));
+    m.AddDialog(IddCommandsPage, ToolBarSheetCommandsPage());
 }
