@@ -92,6 +92,10 @@ bool FloatToolBar(Window& frame, int barId, Point screenTopLeft);
 // The screen rectangle of a floating tool bar's window; nothing while it docks (or when
 // the frame has no such bar).
 std::optional<Rect> FloatingToolBarRect(Window& frame, int barId);
+// Drags the edge between a docked docking bar and the frame's middle, as a person widens or
+// narrows the bar, to make it `width` pixels wide (as far as the frame lets it); false when
+// the bar is not docked.
+bool DragDockingBarWidth(Window& bar, int width);
 // The data dragged from another window or program and dropped at a point of a window's
 // widget, each format under its clipboard MIME type, as the window system delivers it: the
 // effect (DROPEFFECT_NONE when the window refused it).
@@ -179,6 +183,14 @@ std::string ShownGridHeading(Window& grid, int col);
 // (with "…") where its column is too narrow for it; empty for a hidden column or a cell the
 // grid does not have.
 std::string ShownGridCell(Window& grid, int row, int col);
+// How much of a grid's column a person sees: the column's width and the part of it that the
+// grid's view shows scrolled to its left edge (less where the view's edge, or a bar or window
+// the grid lies in, cuts it); zero for a hidden column or one the grid does not have.
+struct ShownColumn {
+    int width = 0;
+    int seen = 0;
+};
+ShownColumn ShownGridColumn(Window& grid, int col);
 // Drags rows first..last of a grid control (as it shows them) and drops them on row
 // `before`'s upper half (past the last row: below it); the window has taken the move when
 // this returns. False when the grid does not offer its rows for dragging.

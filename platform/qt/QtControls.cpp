@@ -715,6 +715,9 @@ QWidget* ControlPeer::Create(QWidget* container)
         m_grid->horizontalHeader()->setVisible(false);
         m_grid->verticalHeader()->setVisible(false);
         m_grid->horizontalHeader()->setStretchLastSection(true);
+        // A column as narrow as the program makes it (the style's least would widen a marker
+        // column past what the program laid out).
+        m_grid->horizontalHeader()->setMinimumSectionSize(1);
         m_grid->setItemDelegate(new GridChoiceDelegate(m_grid, m_link));
         if (m_win.Style() & kStyleMultiSelect) {
             // A read-only list of rows, several selected at once, with column headings.

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDockWidget>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -218,6 +219,22 @@ bool FloatToolBar(Window& frame, int barId, Point screenTopLeft)
     return true;
 }
 
+bool DragDockingBarWidth(Window& bar, int width)
+{
+    QtPeer* peer = QtPeerOf(bar);
+    QWidget* w = peer ? peer->Widget() : nullptr;
+    QDockWidget* dock = nullptr;
+    for (QWidget* up = w; up != nullptr && dock == nullptr; up = up->parentWidget())
+        dock = qobject_cast<QDockWidget*>(up);
+    auto* main = dock ? qobject_cast<QMainWindow*>(dock->parentWidget()) : nullptr;
+    if (!main || dock->isFloating())
+        return false;
+    main->resizeDocks({dock}, {width}, Qt::Horizontal);
+    QApplication::processEvents();
+    RunQueuedCommands();
+    return true;
+}
+
 std::optional<Rect> FloatingToolBarRect(Window& frame, int barId)
 {
     QToolBar* bar = FindToolBar(frame, barId);
@@ -257,6 +274,19 @@ std::string ShownGridHeading(Window& grid, int col)
 std::string ShownGridCell(Window& grid, int row, int col)
 {
     return row < 0 ? std::string() : ShownGridText(grid, row, col);
+}
+
+ShownColumn ShownGridColumn(Window& grid, int col)
+{
+    QtPeer* peer = QtPeerOf(grid);
+    auto* table = peer ? qobject_cast<QTableWidget*>(peer->Widget()) : nullptr;
+    if (!table || col < 0 || col >= table->columnCount() || table->isColumnHidden(col))
+        return {};
+    // Scrolled to the left edge; what the view's frame, the bar and the window leave of it.
+    const int left = table->horizontalHeader()->sectionPosition(col), width = table->columnWidth(col);
+    const QRect visible = table->viewport()->visibleRegion().boundingRect();
+    const int right = std::min(left + width, visible.left() + visible.width());
+    return {width, std::max(0, right - std::max(left, visible.left()))};
 }
 
 std::string ShownFileDialogFolder(Window& fileDialog)
