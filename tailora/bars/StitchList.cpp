@@ -1,9 +1,12 @@
 #include "tailora/bars/StitchList.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "datrix/Stitch.h"
 #include "platform/dragdrop.h"
+#include "platform/gdi.h"
 #include "renderix/document/AppData.h"
 #include "resources/tailora_res/tailora_res.h"
 #include "tailora/document/TailoraDoc.h"
@@ -14,6 +17,14 @@ namespace tailora {
 namespace {
 
 constexpr int kDeleteKey = 0x2E;
+// The row marker before the name (a press there chooses the row); the list's frame; the room
+// a cell leaves round its text; the list's font, given to it so that its headings are
+// measured as it draws them.
+constexpr int kMarkerWidth = 12;
+constexpr int kListChrome = 4;
+constexpr int kCellMargin = 12;
+constexpr const char* kHeadings[] = {"Name", "Description", "Flipped", "Folded"};
+const platform::Font kListFont{-12, 400, false, false, 0, "Sans"};
 
 platform::CellGrid::CellStyle Switch(bool enabled)
 {
@@ -69,10 +80,8 @@ void CStitchListCtrl::Refill()
         return;
     LockUpdate(true);
     SetColCount(kColCount);
-    SetValueRange(0, kNameCol, "Name");
-    SetValueRange(0, kDescriptionCol, "Description");
-    SetValueRange(0, kFlippedCol, "Flipped");
-    SetValueRange(0, kFoldedCol, "Folded");
+    for (int c = kNameCol; c <= kFoldedCol; ++c)
+        SetValueRange(0, c, kHeadings[c - kNameCol]);
     const int stitches = m_stitches != nullptr ? m_stitches->GetSize() : 0;
     SetRowCount(m_data != nullptr ? stitches + 1 : 0);
     for (int i = 0; i < stitches; ++i)
@@ -81,6 +90,36 @@ void CStitchListCtrl::Refill()
         ShowRow(stitches + 1, nullptr);
         SetValueRange(stitches + 1, kDescriptionCol, kNewStitchDescription);
     }
+    LockUpdate(false);
+}
+
+void CStitchListCtrl::FitColumns(int width)
+{
+    if (Control() == nullptr)
+        return;
+    // A column is never narrower than its heading (the grid would widen it past the bar):
+    // the headings measured in the font the list is given.
+    int least[kColCount + 1] = {};
+    if (!Control()->GetFont())
+        Control()->SetFont(kListFont);
+    if (const std::unique_ptr<platform::DC> dc = Control()->GetDC()) {
+        dc->SelectFont(kListFont);
+        for (int c = kNameCol; c <= kFoldedCol; ++c)
+            least[c] = dc->GetTextExtent(kHeadings[c - kNameCol]).cx + kCellMargin;
+    }
+    const int room = std::max(0, width - kMarkerWidth - kListChrome);
+    const int flipped = std::max(room / 6, least[kFlippedCol]),
+              folded = std::max(room / 6, least[kFoldedCol]);
+    const int text = std::max(0, room - flipped - folded);
+    const int description = std::max(text / 2, least[kDescriptionCol]);
+    const int name = std::max(text - description, least[kNameCol]);
+    LockUpdate(true);
+    SetColCount(kColCount);
+    SetColWidth(0, 0, kMarkerWidth);
+    SetColWidth(kNameCol, kNameCol, name);
+    SetColWidth(kDescriptionCol, kDescriptionCol, description);
+    SetColWidth(kFlippedCol, kFlippedCol, flipped);
+    SetColWidth(kFoldedCol, kFoldedCol, folded);
     LockUpdate(false);
 }
 
@@ -259,9 +298,22 @@ bool CStitchBar::CreateTailoraBar(platform::Window* frame, platform::ResModule m
 {
     if (!CTailoraBar::CreateTailoraBar(frame, module))
         return false;
-    if (platform::Window* list = GetDlgItem(IdcStitchList))
+    if (platform::Window* list = GetDlgItem(IdcStitchList)) {
         m_list.Attach(list);
+        const platform::Rect r = GetClientRect();
+        OnSize(r.Width(), r.Height());
+    }
     return true;
+}
+
+void CStitchBar::OnSize(int cx, int cy)
+{
+    CTailoraBar::OnSize(cx, cy);
+    platform::Window* list = GetDlgItem(IdcStitchList);
+    if (list == nullptr || cx <= 7 || cy <= 7)
+        return;
+    list->MoveWindow({5, 5, cx - 2, cy - 2}, true);
+    m_list.FitColumns(cx - 7);
 }
 
 bool CStitchBar::OnCommand(int id, int code)

@@ -35,6 +35,9 @@ public:
     void PrepareNewStitch();
     void SelectStitch(CStitch* stitch);
     int StitchRows() const { return GetRowCount() - 1; }
+    // The columns across a list this wide: the row marker narrow, the switches a sixth each
+    // (no less than their headings), the name and the description the rest in halves.
+    void FitColumns(int width);
     // Told when a stitch's name, switches or description changed or stitches went.
     std::function<void()> changed;
 
@@ -67,6 +70,8 @@ public:
     bool CreateTailoraBar(platform::Window* frame, platform::ResModule module) override;
     void SetDocument(CTailoraDoc* doc) override;
     bool OnCommand(int id, int code) override;
+    // The list fills the bar, less 5 pixels at the top and left and 2 at the right and bottom.
+    void OnSize(int cx, int cy) override;
     void SetView(CToolView* view);
     CStitchListCtrl& List() { return m_list; }
 

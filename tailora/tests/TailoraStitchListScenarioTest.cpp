@@ -219,3 +219,57 @@ TEST_F(StitchListScenarioTest, ARowDraggedOntoTheViewPicksTheSegmentWhereItIsLet
 }
 
 }  // namespace
+
+// The list's columns fit the bar as it is docked and as its edge is dragged to make it wider
+// or narrower: every heading whole and every column within the bar (none cut or lying off to
+// the right), the name and the description twice as wide as a switch while room allows.
+TEST_F(StitchListScenarioTest, TheColumnsFitTheBarAtEveryWidth)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    ASSERT_TRUE(Choose({"View", "Bars", "Stitch Bar"}));
+    platform::DockingBar& bar = *main->Bar(32845);
+    // Room in the frame for a wider bar.
+    main->MoveWindow({0, 0, 1100, 700}, true);
+    Pump();
+    const struct {
+        const char* name;
+        int width;  // 0: as docked
+        bool proportional;
+    } cases[] = {{"docked", 0, false}, {"wide", 480, true}, {"narrower", 330, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.width > 0) {
+            ASSERT_TRUE(platform::qt::DragDockingBarWidth(bar, c.width));
+            ASSERT_NEAR(bar.GetClientRect().Width(), c.width, 8);
+        }
+        Shot(std::string("stitch-columns-") + c.name);
+        const struct {
+            int col;
+            const char* heading;
+        } columns[] = {{CStitchListCtrl::kNameCol, "Name"},
+                       {CStitchListCtrl::kDescriptionCol, "Description"},
+                       {CStitchListCtrl::kFlippedCol, "Flipped"},
+                       {CStitchListCtrl::kFoldedCol, "Folded"}};
+        for (const auto& column : columns) {
+            SCOPED_TRACE(column.heading);
+            EXPECT_EQ(platform::qt::ShownGridHeading(Grid(), column.col), column.heading);
+            const platform::qt::ShownColumn shown = platform::qt::ShownGridColumn(Grid(), column.col);
+            EXPECT_GT(shown.width, 0);
+            EXPECT_EQ(shown.seen, shown.width) << "the view cuts the column";
+        }
+        EXPECT_LE(platform::qt::ShownGridColumn(Grid(), 0).width, 12) << "a wide blank first column";
+        if (c.proportional) {
+            int widths[5] = {};
+            for (int k = 0; k < 5; ++k)
+                widths[k] = platform::qt::ShownGridColumn(Grid(), k).width;
+            EXPECT_NEAR(widths[CStitchListCtrl::kNameCol], 2 * widths[CStitchListCtrl::kFlippedCol], 4);
+            EXPECT_NEAR(widths[CStitchListCtrl::kDescriptionCol], 2 * widths[CStitchListCtrl::kFlippedCol],
+                        4);
+            EXPECT_GE(widths[CStitchListCtrl::kFoldedCol], widths[CStitchListCtrl::kFlippedCol])
+                << "the last takes the rest";
+            EXPECT_GT(widths[1] + widths[2] + widths[3] + widths[4], c.width * 3 / 4)
+                << "the columns fill the bar";
+        }
+    }
+}
