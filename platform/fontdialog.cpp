@@ -57,12 +57,16 @@ FontDialog::FontDialog(const LogFont& initial, unsigned flags, Window* parent, i
     : m_lf(initial), m_flags(flags), m_minSize(minSize), m_maxSize(maxSize)
 {
     SetOwner(parent);
-    for (const FontFace& f : FontFaces())
+    std::vector<std::string> offered;
+    for (const FontFace& f : FontFaces()) {
+        offered.push_back(f.name);
         if (Listed(f, flags) && std::find(m_faces.begin(), m_faces.end(), f.name) == m_faces.end())
             m_faces.push_back(f.name);
-    // A face the system does not have stays the one shown and chosen, so that OK without a
-    // choice keeps the font instead of taking whichever family the list shows first.
-    if (!initial.face.empty() && FindFace(m_faces, initial.face) == m_faces.end())
+    }
+    // A face the system does not have at all stays the one shown and chosen, so that OK
+    // without a choice keeps the font instead of taking whichever family the list shows
+    // first (a face the filters leave out is chosen anew).
+    if (!initial.face.empty() && FindFace(offered, initial.face) == offered.end())
         m_faces.insert(m_faces.begin(), initial.face);
 }
 

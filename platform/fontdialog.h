@@ -60,7 +60,7 @@ public:
     void OnOK() override;
 
     // The faces listed, after the filters; the starting record's face first when the system
-    // does not offer it (it stays chosen until another is).
+    // has no such face (it stays chosen until another is).
     const std::vector<std::string>& Faces() const { return m_faces; }
     // The chosen record after OK.
     LogFont m_lf;

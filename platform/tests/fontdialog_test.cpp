@@ -73,7 +73,7 @@ TEST_F(FontDialogTest, ItReturnsTheChosenRecordWithinTheSizeLimit)
 
 // A record whose face the system lacks: the face is listed first and chosen, so OK without a
 // choice keeps it, while another face chosen replaces it; a face the system has is not
-// listed twice.
+// listed twice, nor one its filters leave out.
 TEST_F(FontDialogTest, AFaceTheSystemLacksStaysChosenUntilAnotherIs)
 {
     const struct {
@@ -91,6 +91,8 @@ TEST_F(FontDialogTest, AFaceTheSystemLacksStaysChosenUntilAnotherIs)
         {"Comic Sans MS", "Mono", {"Comic Sans MS", "Sans", "Mono", "Bitmap Mono"}, "Comic Sans MS", "Mono"},
         {"SANS", nullptr, {"Sans", "Mono", "Bitmap Mono"}, "Sans", "Sans"},
         {"", nullptr, {"Sans", "Mono", "Bitmap Mono"}, "", nullptr},
+        // The system has it, the filters leave it out: a face is to be chosen.
+        {"Printer Mono", nullptr, {"Sans", "Mono", "Bitmap Mono"}, "", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.face);

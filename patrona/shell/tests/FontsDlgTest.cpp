@@ -89,12 +89,13 @@ TEST_F(FontsDlgTest, AChosenFontIsKeptAndACancelledOneLeavesEverything)
     const Case cases[] = {
         {F::TextFontButton, "FontFace", {"Arial", "Courier New"}, "12", false, "-"},  // only 10 points
         {F::TextFontButton, "FontFace", {"Arial", "Courier New"}, "10", true, "Arial, -13, 700, 0, 1"},
+        // The measurement font's Helvetica is not on this system: it is listed first, chosen.
         {F::MeasureFontButton,
          "FontFaceMeasurement",
-         {"Arial", "Courier New"},
+         {"Helvetica", "Arial", "Courier New"},
          "10",
          true,
-         "Arial, -13, 700, 0, 1"},
+         "Helvetica, -13, 700, 0, 1"},
         {F::PatternFontButton,
          "PatternFontFace",
          {"Arial", "Courier New"},
