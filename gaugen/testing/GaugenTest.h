@@ -12,6 +12,7 @@
 #include "gaugen/db/MeasureDatabase.h"
 #include "gaugen/db/Queries.h"
 #include "platform/db/database.h"
+#include "platform/testing/ScreenDriver.h"
 #include "platform/testing/TestEnv.h"
 
 namespace gaugen::testing {
@@ -56,6 +57,21 @@ protected:
 
     platform::testing::TestEnv env{"gaugen-test"};
     std::vector<ReportedError> errors;
+};
+
+// The sample database with the real dialogs on Qt off-screen, driven as a person would.
+class GaugenScreenTest : public GaugenTest, protected platform::testing::ScreenDriver {
+protected:
+    void SetUp() override
+    {
+        SetUpScreen();
+        MakeDatabase();
+    }
+    void TearDown() override
+    {
+        CheckScreenAnswers();
+        TearDownScreen();
+    }
 };
 
 }  // namespace gaugen::testing

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "gaugen/control/GaugenExports.h"
 #include "gaugen/dialogs/MeasureServerDlg.h"
@@ -62,8 +63,8 @@ inline void Press(platform::Dialog& d, int id)
         button->NotifyParent(platform::BN_CLICKED);
 }
 
-// The grid cell of that measure's row and that size's column, clicked.
-inline void ClickCell(platform::Dialog& d, const std::string& measure, const std::string& size)
+// The grid's row and column whose headings name the measure and the size (-1 where none does).
+inline std::pair<int, int> CellOf(platform::Dialog& d, const std::string& measure, const std::string& size)
 {
     platform::CellGrid& grid = Server(d).Grid();
     int row = -1, col = -1;
@@ -73,8 +74,15 @@ inline void ClickCell(platform::Dialog& d, const std::string& measure, const std
     for (int c = 0; c <= grid.GetColCount(); ++c)
         if (grid.GetValueRowCol(0, c) == size)
             col = c;
+    return {row, col};
+}
+
+// The grid cell of that measure's row and that size's column, clicked.
+inline void ClickCell(platform::Dialog& d, const std::string& measure, const std::string& size)
+{
+    const auto [row, col] = CellOf(d, measure, size);
     ASSERT_TRUE(row > 0 && col >= 0) << measure << " / " << size;
-    grid.UserClickCell(row, col);
+    Server(d).Grid().UserClickCell(row, col);
 }
 
 }  // namespace gaugen::testing

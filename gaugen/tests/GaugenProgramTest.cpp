@@ -18,19 +18,7 @@
 namespace gaugen {
 namespace {
 
-class GaugenProgramTest : public testing::GaugenTest, protected platform::testing::ScreenDriver {
-protected:
-    void SetUp() override
-    {
-        SetUpScreen();
-        MakeDatabase();
-    }
-    void TearDown() override
-    {
-        CheckScreenAnswers();
-        TearDownScreen();
-    }
-};
+using GaugenProgramTest = testing::GaugenScreenTest;
 
 TEST_F(GaugenProgramTest, PickingACellOnScreenHandsItsValueBack)
 {

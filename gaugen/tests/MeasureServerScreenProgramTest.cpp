@@ -11,32 +11,8 @@
 namespace gaugen {
 namespace {
 
-class MeasureServerScreenProgramTest : public testing::GaugenTest, protected platform::testing::ScreenDriver {
+class MeasureServerScreenProgramTest : public testing::GaugenScreenTest {
 protected:
-    void SetUp() override
-    {
-        SetUpScreen();
-        MakeDatabase();
-    }
-    void TearDown() override
-    {
-        CheckScreenAnswers();
-        TearDownScreen();
-    }
-    // The grid's row and column whose headings name the measure and the size.
-    static std::pair<int, int> CellOf(platform::Dialog& d, const std::string& measure,
-                                      const std::string& size)
-    {
-        platform::CellGrid& grid = testing::Server(d).Grid();
-        int row = -1, col = -1;
-        for (int r = 1; r <= grid.GetRowCount(); ++r)
-            if (grid.GetValueRowCol(r, 0) == measure)
-                row = r;
-        for (int c = 0; c <= grid.GetColCount(); ++c)
-            if (grid.GetValueRowCol(0, c) == size)
-                col = c;
-        return {row, col};
-    }
     std::string Stored(platform::db::SqlText sql)
     {
         auto look = Look();
@@ -62,7 +38,7 @@ TEST_F(MeasureServerScreenProgramTest, ACellClickedInTheGridIsTheChoiceAndShowsI
             testing::ChooseItem(d, IDC_COUNTRY, "Germany");
             testing::ChooseItem(d, IDC_PATTERN_TYPE, "Women's dresses");
             Pump();
-            const auto [row, col] = CellOf(d, c.measure, c.size);
+            const auto [row, col] = testing::CellOf(d, c.measure, c.size);
             EXPECT_TRUE(platform::qt::ClickGridCell(*d.GetDlgItem(IDC_MEASURE_GRID), row, col));
             Pump();
             description = d.GetDlgItemText(IDC_MEASURE_DESCRIPTION);
