@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "platform/StateReset.h"
 #include "platform/ui.h"
 
 namespace platform {
@@ -40,7 +41,10 @@ DragRunner& Handler()
     static DragRunner handler;
     return handler;
 }
+// The backend's runner stays for the process; a handler put in front of it goes with the run.
+void ResetDragHandler() { Handler() = nullptr; }
 }  // namespace
+VELMORA_STATE_RESET(Hooks, ResetDragHandler);
 
 void SetDragRunner(DragRunner runner) { Runner() = std::move(runner); }
 void SetDragHandler(DragRunner handler) { Handler() = std::move(handler); }

@@ -1,5 +1,6 @@
 // The window model, data exchange, dialogs and the backend switch.
 #include "platform/ui.h"
+#include "platform/StateReset.h"
 #include "platform/focus.h"
 #include "platform/text.h"
 
@@ -931,6 +932,7 @@ std::optional<Bitmap>& ProgramIcon()
     return icon;
 }
 }  // namespace
+VELMORA_STATE_STRUCT(Shell, ProgramIcon);
 
 void SetProgramIcon(const Bitmap* icon)
 {
