@@ -94,6 +94,13 @@ bool CellGrid::ShownEditable(int row, int shownCol) const
     return IsCellEditable(row, m_shownCols[static_cast<std::size_t>(shownCol)]);
 }
 
+bool CellGrid::ShownCentred(int row, int shownCol) const
+{
+    if (shownCol < 0 || shownCol >= static_cast<int>(m_shownCols.size()))
+        return false;
+    return GetStyle(row, m_shownCols[static_cast<std::size_t>(shownCol)]).centred;
+}
+
 void CellGrid::LockUpdate(bool lock)
 {
     m_lock += lock ? 1 : -1;

@@ -71,6 +71,8 @@ public:
     // Whether the user may change a cell as the control shows it (a title, static or
     // button cell opens no editor).
     bool ShownEditable(int row, int shownCol) const;
+    // Whether a cell as the control shows it is drawn centred in its column.
+    bool ShownCentred(int row, int shownCol) const;
     // Whether the control tells which cell the user made current, not only its row (a
     // table whose cells are chosen one by one).
     void SetCellsChosen(bool on) { m_cellsChosen = on; }

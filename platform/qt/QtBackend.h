@@ -191,6 +191,9 @@ struct ShownColumn {
     int seen = 0;
 };
 ShownColumn ShownGridColumn(Window& grid, int col);
+// A grid control's cell (row and column as it shows them) as it is drawn on screen;
+// nullopt for a cell the grid does not show.
+std::optional<Bitmap> GrabGridCell(Window& grid, int row, int col);
 // Drags rows first..last of a grid control (as it shows them) and drops them on row
 // `before`'s upper half (past the last row: below it); the window has taken the move when
 // this returns. False when the grid does not offer its rows for dragging.

@@ -983,6 +983,10 @@ void ControlPeer::SyncItems()
                                                     : item->flags() & ~Qt::ItemIsEditable;
                     if (item->flags() != flags)
                         item->setFlags(flags);
+                    const Qt::Alignment align = table->ShownCentred(r, c) ? Qt::Alignment(Qt::AlignCenter)
+                                                                          : Qt::AlignLeft | Qt::AlignVCenter;
+                    if (Qt::Alignment(item->textAlignment()) != align)
+                        item->setTextAlignment(align);
                 }
                 const bool coloured =
                     size_t(r) < backgrounds.size() && size_t(c) < backgrounds[size_t(r)].size();

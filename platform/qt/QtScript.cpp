@@ -34,6 +34,7 @@
 #include "platform/grid.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtPeers.h"
+#include "platform/qt/QtPrivate.h"
 
 namespace platform::qt {
 
@@ -287,6 +288,25 @@ ShownColumn ShownGridColumn(Window& grid, int col)
     const QRect visible = table->viewport()->visibleRegion().boundingRect();
     const int right = std::min(left + width, visible.left() + visible.width());
     return {width, std::max(0, right - std::max(left, visible.left()))};
+}
+
+std::optional<Bitmap> GrabGridCell(Window& grid, int row, int col)
+{
+    QtPeer* peer = QtPeerOf(grid);
+    auto* table = peer ? qobject_cast<QTableWidget*>(peer->Widget()) : nullptr;
+    const QTableWidgetItem* item =
+        table && row >= 0 && row < table->rowCount() && col >= 0 && col < table->columnCount()
+            ? table->item(row, col)
+            : nullptr;
+    if (!item)
+        return std::nullopt;
+    const QRect cell = table->visualItemRect(item) & table->viewport()->rect();
+    if (cell.isEmpty())
+        return std::nullopt;
+    const QPixmap pix = table->viewport()->grab(cell);
+    if (pix.isNull())
+        return std::nullopt;
+    return FromQImage(pix.toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 std::string ShownFileDialogFolder(Window& fileDialog)

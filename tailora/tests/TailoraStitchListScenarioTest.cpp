@@ -4,6 +4,10 @@
 // view; the Delete key takes it away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
 #include "datrix/Contour.h"
 #include "datrix/Element.h"
 #include "datrix/ElementArray.h"
@@ -88,6 +92,40 @@ TEST_F(StitchListScenarioTest, TheListMakesNamesSwitchesSelectsAndDeletesStitche
     EXPECT_EQ(made->Atribs() & CStitchListCtrl::kFolded, CStitchListCtrl::kFolded);
     ASSERT_TRUE(platform::qt::ClickGridCell(Grid(), 3, CStitchListCtrl::kFlippedCol));
     EXPECT_EQ(made->Atribs() & CStitchListCtrl::kFlipped, 0u);
+    // The switches stand in the middle of their columns, names at the left of theirs: where
+    // the pixels unlike the cell's ground (its commonest colour) lie, as a share of its width.
+    const auto inkCentre = [&](int col) {
+        const std::optional<platform::Bitmap> cell = platform::qt::GrabGridCell(Grid(), 3, col);
+        if (!cell)
+            return -1.0;
+        std::map<uint32_t, int> colours;
+        for (const uint32_t p : cell->pixels)
+            ++colours[p & 0xFFFFFF];
+        const uint32_t ground = std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) {
+                                    return a.second < b.second;
+                                })->first;
+        const auto channel = [](uint32_t p, int shift) { return static_cast<int>(p >> shift & 0xFF); };
+        double sum = 0;
+        int count = 0;
+        for (int y = 0; y < cell->height; ++y)
+            for (int x = 0; x < cell->width; ++x) {
+                const uint32_t p = cell->pixels[static_cast<std::size_t>(y * cell->width + x)];
+                int apart = 0;
+                for (const int shift : {0, 8, 16})
+                    apart += std::abs(channel(p, shift) - channel(ground, shift));
+                if (apart > 150) {
+                    sum += x;
+                    ++count;
+                }
+            }
+        return count > 0 ? sum / count / cell->width : -1.0;
+    };
+    for (const int col : {CStitchListCtrl::kFlippedCol, CStitchListCtrl::kFoldedCol}) {
+        SCOPED_TRACE(col);
+        EXPECT_NEAR(inkCentre(col), 0.5, 0.08);
+    }
+    EXPECT_GT(inkCentre(CStitchListCtrl::kNameCol), 0.0);
+    EXPECT_LT(inkCentre(CStitchListCtrl::kNameCol), 0.4);
     ASSERT_TRUE(platform::qt::TypeInCell(Grid(), 3, CStitchListCtrl::kNameCol, "hem"));
     EXPECT_EQ(std::string(static_cast<const char*>(made->GetTitle())), "hem");
     platform::qt::TypeInCell(Grid(), 3, CStitchListCtrl::kNameCol, "");
