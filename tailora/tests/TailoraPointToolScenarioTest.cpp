@@ -1,7 +1,7 @@
 // The point tool's free points, made by the mouse on the sample style: pressed inside a
 // piece it puts a free point there; on a piece's line or one of the style's construction
 // lines the point is tied to the line by a coincidence; where a line crosses the outline
-// the point goes onto the crossing. Each is one undo step; the solver keeps a tied point on
+// or a construction line the point goes onto the crossing (held on both lines). Each is one undo step; the solver keeps a tied point on
 // its line when the line moves.
 #include <gtest/gtest.h>
 
@@ -53,18 +53,24 @@ protected:
             out.push_back(group->GetPoint(i));
         return out;
     }
-    // The coincidence that ties the point to a line, and the line.
-    CLine* LineHolding(CPointType* point)
+    // The lines that coincidences tie the point to, in the order they were made.
+    std::vector<CLine*> LinesHolding(CPointType* point)
     {
+        std::vector<CLine*> out;
         CDimensionArray* dims = Data().GetDimensionArray();
         for (int i = 0; i < dims->GetSize(); ++i)
             if (CDimension* d = dims->GetDimension(i); d->GetType() == OBJ_DIMCOINCIDENT) {
                 if (d->GetFirstGeom() == point && d->GetSecondGeom()->GetType() == OBJ_LINE)
-                    return static_cast<CLine*>(d->GetSecondGeom());
-                if (d->GetSecondGeom() == point && d->GetFirstGeom()->GetType() == OBJ_LINE)
-                    return static_cast<CLine*>(d->GetFirstGeom());
+                    out.push_back(static_cast<CLine*>(d->GetSecondGeom()));
+                else if (d->GetSecondGeom() == point && d->GetFirstGeom()->GetType() == OBJ_LINE)
+                    out.push_back(static_cast<CLine*>(d->GetFirstGeom()));
             }
-        return nullptr;
+        return out;
+    }
+    CLine* LineHolding(CPointType* point)
+    {
+        const std::vector<CLine*> lines = LinesHolding(point);
+        return lines.empty() ? nullptr : lines.front();
     }
     static double ToLine(const CPointType& p, CLine& line)
     {
@@ -90,15 +96,15 @@ TEST_F(PointToolScenarioTest, APressInsideAPieceOnALineOrAtACrossingPutsAFreePoi
     struct Case {
         const char* what;
         double x, y;
-        bool tied;     // held on a line by a new coincidence
-        int lineId;    // the line it is held on (0: the front's middle line)
-        bool exactly;  // at the press itself (else at the line's or the crossing's place)
+        std::vector<int> lines;  // the lines it is held on by new coincidences (0: the front's middle line)
+        bool exactly;            // at the press itself (else at the line's or the crossing's place)
+        double crossX = NAN, crossY = NAN;  // the crossing it goes onto
     };
     const Case cases[] = {
-        {"inside the front", 35, 20, false, -1, true},
-        {"on the front's middle line", 25.3, 52, true, 0, false},
-        {"on the style's hip line", 35, 40.3, true, 105, false},
-        {"where the middle line crosses the hem", 25.3, 0.3, true, 0, false},
+        {"inside the front", 35, 20, {}, true},
+        {"on the front's middle line", 25.3, 52, {0}, false},
+        {"on the style's hip line", 35, 40.3, {105}, false},
+        {"where the middle line crosses the hem", 25.3, 0.3, {0}, false, 25, 0},
     };
     const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
     Start(style);
@@ -121,24 +127,24 @@ TEST_F(PointToolScenarioTest, APressInsideAPieceOnALineOrAtACrossingPutsAFreePoi
         EXPECT_EQ(View().Tool(), tailora::ToolPoint);
         EXPECT_EQ(View().Drag(), tailora::DragPointArmed);
         EXPECT_TRUE(ActiveDoc()->IsModified());
-        EXPECT_EQ(Data().GetDimensionArray()->GetSize(), dims + (c.tied ? 1 : 0));
+        EXPECT_EQ(Data().GetDimensionArray()->GetSize(), dims + static_cast<int>(c.lines.size()));
         const CPointType at = View().WorldDC().DConv(press);
         if (c.exactly) {
             EXPECT_DOUBLE_EQ(free->x, at.x);
             EXPECT_DOUBLE_EQ(free->y, at.y);
         }
-        CLine* line = LineHolding(free);
-        if (c.tied) {
-            ASSERT_NE(line, nullptr);
-            EXPECT_EQ(line->GetID(), c.lineId == 0 ? middleLine : c.lineId);
-            EXPECT_LT(ToLine(*free, *line), 1e-9) << "not on its line";
-            EXPECT_LT(std::hypot(free->x - at.x, free->y - at.y), View().WorldDC().GetSnapDist());
-        } else {
-            EXPECT_EQ(line, nullptr);
+        std::vector<int> held;
+        for (CLine* line : LinesHolding(free)) {
+            held.push_back(line->GetID() == middleLine ? 0 : line->GetID());
+            EXPECT_LT(ToLine(*free, *line), 1e-9) << "not on its line " << line->GetID();
         }
-        if (c.y < 1) {
-            EXPECT_NEAR(free->x, 25, 1e-9) << "not on the crossing";
-            EXPECT_NEAR(free->y, 0, 1e-9) << "not on the crossing";
+        EXPECT_EQ(held, c.lines);
+        if (!c.lines.empty()) {
+            EXPECT_LT(std::hypot(free->x - at.x, free->y - at.y), View().WorldDC().GetSnapDist());
+        }
+        if (!std::isnan(c.crossX)) {
+            EXPECT_NEAR(free->x, c.crossX, 1e-9) << "not on the crossing";
+            EXPECT_NEAR(free->y, c.crossY, 1e-9) << "not on the crossing";
         }
         EXPECT_EQ(datrix_testing::DimensionsNotHolding(Data()), "");
         // Its mark is drawn where it is.
@@ -155,6 +161,41 @@ TEST_F(PointToolScenarioTest, APressInsideAPieceOnALineOrAtACrossingPutsAFreePoi
         ASSERT_EQ(FreePoints().size(), 3u);
         ASSERT_TRUE(Choose({"Edit", "Undo"}));
     }
+}
+
+// A new horizontal construction line across the front: pressed near where the front's
+// middle line crosses it, the point goes onto the crossing, held on both lines.
+TEST_F(PointToolScenarioTest, APressNearACrossingWithAConstructionLineIsHeldOnBothLines)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    Press(Pixel(40, 10));
+    CLineArray* lines = Data().GetLines();
+    const int count = lines->GetSize();
+    ASSERT_TRUE(Choose({"Dimensions", "New Horizontal Line"}));
+    ASSERT_EQ(lines->GetSize(), count + 1);
+    CLine* across = lines->GetLine(count);
+    const double y = across->GetBasePoint().y;
+    ASSERT_GT(y, 5);
+    ASSERT_LT(y, 58) << "the new line does not cross the front";
+    ASSERT_GT(std::fabs(y - 40), View().WorldDC().GetSnapDist() + 0.5) << "the new line lies on the hip line";
+    ASSERT_TRUE(Choose({"Pieces", "Point Tool"}));
+    const int middleLine = Front()->GetLineArrayP()->GetLine(0)->GetID();
+    const std::string before = Stream(Data());
+    const int dims = Data().GetDimensionArray()->GetSize();
+    Press(Pixel(25.3, y + 0.3));
+    ASSERT_EQ(FreePoints().size(), 3u) << "no free point";
+    CPointType* free = FreePoints().back();
+    EXPECT_NEAR(free->x, 25, 1e-9) << "not on the crossing";
+    EXPECT_NEAR(free->y, y, 1e-9) << "not on the crossing";
+    std::vector<int> held;
+    for (CLine* line : LinesHolding(free))
+        held.push_back(line->GetID());
+    EXPECT_EQ(held, (std::vector<int>{middleLine, across->GetID()}));
+    EXPECT_EQ(Data().GetDimensionArray()->GetSize(), dims + 2);
+    EXPECT_EQ(datrix_testing::DimensionsNotHolding(Data()), "");
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_TRUE(SameStream(Stream(Data()), before)) << "not one undo step";
 }
 
 // A free point on the hip line, saved: the file holds its coincidence with the line; the

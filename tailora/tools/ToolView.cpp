@@ -446,22 +446,43 @@ CPointType* HitGeometryPoint(const CHitTest& hit)
 
 }  // namespace
 
-CDrawLine* CToolView::PointToolLine(CHitTest& hit, CPointType& at)
+CDrawLine* CToolView::PointToolLine(CHitTest& hit, CPointType& at, CDrawLine** crossing)
 {
+    *crossing = nullptr;
+    CDrawLineArray* lines = GetDocument()->m_data.GetLines();
+    double tolerance = WorldDC().GetSnapDist();
+    // A style construction line crossing the line found near the press: the point goes
+    // onto the crossing, held on both.
+    const auto crossed = [&](CDrawLine* line) {
+        if (lines == nullptr || tolerance <= 0)
+            return;
+        double reach = tolerance;
+        CDrawLine* other = lines->TestHitLine(m_ptCur, reach, line);
+        CPointType where;
+        if (other == nullptr || other == line || other->IntersectLine(*line, where) != 1)
+            return;
+        if (std::hypot(where.x - m_ptCur.x, where.y - m_ptCur.y) > tolerance)
+            return;
+        at.x = where.x;
+        at.y = where.y;
+        *crossing = other;
+    };
     if (auto* line = dynamic_cast<CDrawLine*>(hit.GetHitPieceLine())) {
         if (!hit.GetProjected())
             at = line->GetHitPoint();
+        crossed(line);
         return line;
     }
     // The style's own construction lines lie over the pieces: one under the press ties the
     // new point as a piece's line does.
-    CDrawLineArray* lines = GetDocument()->m_data.GetLines();
     if (lines == nullptr || hit.GetHitGeometry() != nullptr || HitGeometryPoint(hit) != nullptr)
         return nullptr;
-    double tolerance = WorldDC().GetSnapDist();
-    CDrawLine* line = lines->TestHitLine(m_ptCur, tolerance, nullptr);
-    if (line != nullptr)
+    double reach = tolerance;
+    CDrawLine* line = lines->TestHitLine(m_ptCur, reach, nullptr);
+    if (line != nullptr) {
         at = line->GetHitPoint();
+        crossed(line);
+    }
     return line;
 }
 
@@ -510,7 +531,8 @@ void CToolView::OnPointToolDown(const platform::MouseEvent& e)
         Changed();
         return;
     }
-    CDrawLine* line = PointToolLine(hit, at);
+    CDrawLine* crossing = nullptr;
+    CDrawLine* line = PointToolLine(hit, at, &crossing);
     if (point != nullptr && line == nullptr && !hit.GetProjected()) {
         m_point = point;
         m_contour = hit.GetHitGeomArray();
@@ -533,7 +555,9 @@ void CToolView::OnPointToolDown(const platform::MouseEvent& e)
         return;
     }
     CDrawDimArray* dims = d.GetDimensions();
-    const bool tied = line != nullptr && dims != nullptr && dims->AddDimCoincideLine(line, free) != nullptr;
+    bool tied = line != nullptr && dims != nullptr && dims->AddDimCoincideLine(line, free) != nullptr;
+    if (crossing != nullptr && dims != nullptr && dims->AddDimCoincideLine(crossing, free) != nullptr)
+        tied = true;
     d.GetUndo().EndUndo(nullptr);
     if (tied) {
         d.GetDCM().SetData(&d);

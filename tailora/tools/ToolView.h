@@ -129,8 +129,10 @@ private:
     void OnSelectToolDown(const platform::MouseEvent& e);
     void OnPointToolDown(const platform::MouseEvent& e);
     // The line a press of the point tool lies on: a piece's line the hit found, else one of
-    // the style's construction lines; `at` becomes the place on it (a crossing kept).
-    CDrawLine* PointToolLine(CHitTest& hit, CPointType& at);
+    // the style's construction lines; `at` becomes the place on it (a crossing kept). Where a
+    // construction line crosses that line near the press, `at` is the crossing and
+    // `crossing` the other line.
+    CDrawLine* PointToolLine(CHitTest& hit, CPointType& at, CDrawLine** crossing);
     void OnDimToolDown();
     void OnRightDown(const platform::MouseEvent& e);
     // The hit test of a press of the select tool (and the texture tool) at m_ptCur: the hit
