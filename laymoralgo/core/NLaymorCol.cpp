@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "laymoralgo/core/ContactSlide.h"
 #include "laymoralgo/core/NInst.h"
@@ -112,19 +114,51 @@ double NLaymorCol::EntryWidth(const NCol& col, int i) const
     return col.comp[i]->GetOrientHeight(col.orient[i], col.fold[i]);
 }
 
+std::size_t NLaymorCol::GapSlotOf(const NComp* a, int oa, const NComp* b, int ob, std::size_t mask)
+{
+    const std::uint64_t h =
+        reinterpret_cast<std::uintptr_t>(a) * 0x9E3779B97F4A7C15ull ^
+        reinterpret_cast<std::uintptr_t>(b) * 0xC2B2AE3D27D4EB4Full ^
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(oa)) << 32 | static_cast<std::uint32_t>(ob)) *
+            0x165667B19E3779F9ull;
+    return static_cast<std::size_t>(h ^ (h >> 31)) & mask;
+}
+
+void NLaymorCol::KeepGap(const GapSlot& slot)
+{
+    if (2 * (m_gapCount + 1) > m_gaps.size()) {
+        std::vector<GapSlot> old(std::max<std::size_t>(64, 2 * m_gaps.size()));
+        old.swap(m_gaps);
+        m_gapCount = 0;
+        for (const GapSlot& s : old)
+            if (s.a != nullptr)
+                KeepGap(s);
+    }
+    const std::size_t mask = m_gaps.size() - 1;
+    std::size_t k = GapSlotOf(slot.a, slot.oa, slot.b, slot.ob, mask);
+    while (m_gaps[k].a != nullptr)
+        k = (k + 1) & mask;
+    m_gaps[k] = slot;
+    ++m_gapCount;
+}
+
 double NLaymorCol::PairGap(const NComp& a, int oa, const NComp& b, int ob)
 {
-    const auto key = std::make_tuple(&a, oa, &b, ob);
-    const auto it = m_gaps.find(key);
-    if (it != m_gaps.end())
-        return it->second;
+    if (!m_gaps.empty()) {
+        const std::size_t mask = m_gaps.size() - 1;
+        for (std::size_t k = GapSlotOf(&a, oa, &b, ob, mask); m_gaps[k].a != nullptr; k = (k + 1) & mask) {
+            const GapSlot& s = m_gaps[k];
+            if (s.a == &a && s.b == &b && s.oa == oa && s.ob == ob)
+                return s.gap;
+        }
+    }
     // The first build reads the gap off the side profiles; without profiles (none were
     // prepared) they share no cell, and the outlines answer instead.
     double c = m_second ? StackClearance(a, oa, b, ob) : ProfileClearance(a, oa, b, ob, 1 / m_cellsPerUnit);
     if (!m_second && c > 9999)
         c = StackClearance(a, oa, b, ob);
     const double g = -std::max(c, 0.0);
-    m_gaps.emplace(key, g);
+    KeepGap({&a, &b, oa, ob, g});
     return g;
 }
 
@@ -486,17 +520,85 @@ double NLaymorCol::ColScore(NCol& col, double allowedSpan, double& colValue)
     return (0.6 * ColCost(col) - colValue) / (m_colWidth * m_span) + 0.2 * penalty;
 }
 
+void NLaymorCol::ForgetJudged()
+{
+    m_judgedCount = 0;
+    if (++m_round == 0) {
+        std::fill(m_judged.begin(), m_judged.end(), JudgedSlot{});
+        m_round = 1;
+    }
+}
+
+std::size_t NLaymorCol::JudgedSlotOf(const JudgedChange& c, std::size_t mask)
+{
+    const std::uint64_t h =
+        c.place * 0x165667B19E3779F9ull ^ c.what * 0x9E3779B97F4A7C15ull ^ c.which * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<std::size_t>(h ^ (h >> 31)) & mask;
+}
+
+// ColScore of the column with one change made, met again where it was judged before: the
+// score depends on the span and the entries within the column alone (their positions are
+// laid anew by each judgement and read by none before the next).
+double NLaymorCol::JudgedScore(NCol& col, double allowedSpan, const JudgedChange& change)
+{
+    double value = 0;
+    if (!m_judging)
+        return ColScore(col, allowedSpan, value);
+    std::uint64_t span = 0;
+    std::memcpy(&span, &allowedSpan, sizeof span);
+    if (span != m_judgedSpan) {
+        ForgetJudged();
+        m_judgedSpan = span;
+    }
+    if (!m_judged.empty()) {
+        const std::size_t mask = m_judged.size() - 1;
+        for (std::size_t k = JudgedSlotOf(change, mask); m_judged[k].round == m_round; k = (k + 1) & mask)
+            if (m_judged[k].change == change) {
+                col.usedSpan = m_judged[k].usedSpan;
+                return m_judged[k].score;
+            }
+    }
+    const double score = ColScore(col, allowedSpan, value);
+    if (2 * (m_judgedCount + 1) > m_judged.size()) {
+        std::vector<JudgedSlot> old(std::max<std::size_t>(256, 2 * m_judged.size()));
+        old.swap(m_judged);
+        const std::size_t mask = m_judged.size() - 1;
+        for (const JudgedSlot& slot : old) {
+            if (slot.round != m_round)
+                continue;
+            std::size_t k = JudgedSlotOf(slot.change, mask);
+            while (m_judged[k].round == m_round)
+                k = (k + 1) & mask;
+            m_judged[k] = slot;
+        }
+    }
+    const std::size_t mask = m_judged.size() - 1;
+    std::size_t k = JudgedSlotOf(change, mask);
+    while (m_judged[k].round == m_round)
+        k = (k + 1) & mask;
+    m_judged[k] = {change, m_round, score, col.usedSpan};
+    ++m_judgedCount;
+    return score;
+}
+
 int NLaymorCol::CheckSwap(NCol& col, double s, int i, int j)
 {
     if (i > j)
         std::swap(i, j);
     const double oldScore = col.score;
     const double oldSpan = col.usedSpan;
-    double value = 0;
-    const auto judge = [&]() {
-        const double f = ColScore(col, s, value);
+    // The entry now at place i (a change of one place), or places i and j exchanged.
+    const auto placed = [&col](int at) {
+        return JudgedChange{static_cast<std::uint32_t>(at),
+                            static_cast<std::uint64_t>(static_cast<std::uint32_t>(col.orient[at])) << 32 |
+                                static_cast<std::uint32_t>(col.fold[at]),
+                            reinterpret_cast<std::uintptr_t>(col.comp[at])};
+    };
+    const auto judge = [&](const JudgedChange& change) {
+        const double f = JudgedScore(col, s, change);
         if (f + 0.001 < oldScore) {
             col.score = f;
+            ForgetJudged();
             return true;
         }
         col.usedSpan = oldSpan;
@@ -516,7 +618,7 @@ int NLaymorCol::CheckSwap(NCol& col, double s, int i, int j)
         } else {
             col.orient[i] = c.NextOrient(o, col.orientKind[i]);
         }
-        if (judge())
+        if (judge(placed(i)))
             return 1;
         col.orient[i] = o;
         return 0;
@@ -525,7 +627,9 @@ int NLaymorCol::CheckSwap(NCol& col, double s, int i, int j)
         if (col.fold[i] != 0 || col.fold[j] != 0)
             return 0;
         SwapEntries(col, i, j);
-        if (judge())
+        if (judge({1ull << 63 | static_cast<std::uint64_t>(static_cast<std::uint32_t>(i)) << 32 |
+                       static_cast<std::uint32_t>(j),
+                   0, 0}))
             return 1;
         SwapEntries(col, i, j);
         return 0;
@@ -544,7 +648,7 @@ int NLaymorCol::CheckSwap(NCol& col, double s, int i, int j)
         if (c.foldMask > 0)
             col.fold[i] = ChooseFold(col, i);
     }
-    if (judge())
+    if (judge(placed(i)))
         return 1;
     SwapEntries(col, i, j);
     return 0;
@@ -557,6 +661,9 @@ bool NLaymorCol::Improve(NCol& col, double allowedSpan, double x)
         return true;
     double value = 0;
     col.score = ColScore(col, allowedSpan, value);
+    m_judging = true;
+    ForgetJudged();
+    m_judgedSpan = 0;
     const int N = col.nofComps * col.nofInsts * std::min(col.nofInsts, 3);
     double h = 0.2;
     const int q = N / 10;
@@ -576,6 +683,7 @@ bool NLaymorCol::Improve(NCol& col, double allowedSpan, double x)
         else
             ++fails;
     }
+    m_judging = false;
     ColLength(col);
     return true;
 }

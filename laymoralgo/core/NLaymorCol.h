@@ -3,8 +3,9 @@
 // width, decides how many of them stack across the fabric step, and lays the column
 // into the world, bottom-up or from the region's top edge down.
 
-#include <map>
-#include <tuple>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "laymoralgo/core/NScores.h"
 #include "laymoralgo/geometry/NCol.h"
@@ -166,5 +167,39 @@ private:
     bool m_second = false;
     NBox m_worldRect;
     NProfile m_behindFront, m_rightFront, m_rightFrontAlt, m_ceiling, m_floor;
-    std::map<std::tuple<const NComp*, int, const NComp*, int>, double> m_gaps;
+    // The gaps of stacked pairs, in an open table of a power of two slots (an empty slot has
+    // no first piece): the column's improvement reads every pair of its column at each swap
+    // it tries, and tries more swaps the more pieces remain.
+    struct GapSlot {
+        const NComp* a = nullptr;
+        const NComp* b = nullptr;
+        int oa = 0, ob = 0;
+        double gap = 0.0;
+    };
+    static std::size_t GapSlotOf(const NComp* a, int oa, const NComp* b, int ob, std::size_t mask);
+    void KeepGap(const GapSlot& slot);
+    std::vector<GapSlot> m_gaps;
+    std::size_t m_gapCount = 0;
+    // The scores of the changes the improvement judged against its column as it stands, at
+    // one allowed span: while it takes none it proposes the same ones again and again. A
+    // change is the entry put at one place (its orientation and fold, its component) or two
+    // places exchanged (top bit of place); the scores are forgotten when a change is taken or
+    // the span moves.
+    struct JudgedChange {
+        std::uint64_t place = 0, what = 0, which = 0;
+        bool operator==(const JudgedChange&) const = default;
+    };
+    struct JudgedSlot {
+        JudgedChange change;
+        std::uint32_t round = 0;  // valid while it is the improvement's round
+        double score = 0.0, usedSpan = 0.0;
+    };
+    double JudgedScore(NCol& col, double allowedSpan, const JudgedChange& change);
+    static std::size_t JudgedSlotOf(const JudgedChange& change, std::size_t mask);
+    void ForgetJudged();
+    bool m_judging = false;
+    std::uint64_t m_judgedSpan = 0;
+    std::uint32_t m_round = 0;
+    std::size_t m_judgedCount = 0;
+    std::vector<JudgedSlot> m_judged;
 };

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "EngineTestUtil.h"
 #include "GeosOracle.h"
+#include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/core/NInst.h"
 #include "laymoralgo/core/NLaymorCol.h"
+#include "laymoralgo/core/NScores.h"
 
 using laymortest::Geos;
 using laymortest::TestWorld;
@@ -183,6 +189,120 @@ TEST(ColumnBuilder, InterlockingPiecesStackIntoEachOther)
     ASSERT_TRUE(builder.Put(col, used));
     EXPECT_NEAR(used, 6, 0.05);
     ExpectInsideWithoutOverlap(t.w, NBox(0, 0, 200, 100));
+}
+
+// The builder keeps every pair's gap once worked out: asked again, in any order, over more
+// pairs than its first table holds, each pair answers as a builder asked it alone does.
+TEST(ColumnBuilder, PairGapsKeptAnswerAsWorkedOutAlone)
+{
+    TestWorld t(200, 100);
+    std::vector<NComp*> comps;
+    for (int k = 0; k < 12; ++k) {
+        const double d = 0.25 + 0.25 * k;
+        const NPos roof[] = {{0, 0}, {0, 2}, {5, 2 + d}, {10, 2}, {10, 0}};
+        const NPos notched[] = {{0, 0}, {0, 4}, {10, 4}, {10, 0}, {5, d}};
+        NShape s(NPolygon(k % 2 == 0 ? roof : notched, 5));
+        s.Normalise();
+        auto* c = new NComp(s);
+        c->owned = 1;
+        c->quantity = 1;
+        t.w.AddComp(c);
+        comps.push_back(c);
+    }
+    struct Pair {
+        int a, oa, b, ob;
+    };
+    std::vector<Pair> pairs;
+    for (int a = 0; a < 12; ++a)
+        for (int b = 0; b < 12; ++b)
+            for (int oa = 0; oa < 4; ++oa)
+                for (int ob = 0; ob < 4; ++ob)
+                    pairs.push_back({a, oa, b, ob});
+    const auto gap = [&comps](NLaymorCol& builder, const Pair& p) {
+        return builder.PairGap(*comps[static_cast<std::size_t>(p.a)], p.oa,
+                               *comps[static_cast<std::size_t>(p.b)], p.ob);
+    };
+    NLaymorCol builder(&t.w, NBox(0, 0, 200, 100), 128);
+    std::vector<double> first;
+    for (const Pair& p : pairs)
+        first.push_back(gap(builder, p));
+    int interlocking = 0;
+    for (std::size_t k = pairs.size(); k-- > 0;) {
+        const Pair& p = pairs[k];
+        EXPECT_EQ(gap(builder, p), first[k]) << p.a << " " << p.oa << " " << p.b << " " << p.ob;
+        interlocking += first[k] < -0.01 ? 1 : 0;
+    }
+    EXPECT_GT(interlocking, 0);
+    for (std::size_t k = 0; k < pairs.size(); k += 37) {
+        NLaymorCol alone(&t.w, NBox(0, 0, 200, 100), 128);
+        EXPECT_EQ(gap(alone, pairs[k]), first[k]) << k;
+    }
+}
+
+// The improvement remembers the changes it judged against its column as it stands: the
+// column it ends with is the one the same changes judged afresh one by one give, from each
+// seed, with copies of the same piece (changes proposed again and again) and turns.
+TEST(ColumnBuilder, ImprovementEndsAsChangesJudgedOneByOne)
+{
+    TestWorld t(300, 100);
+    for (int k = 0; k < 6; ++k) {
+        NComp* c = t.Comp(18 + k, 9 + 2 * (k % 3), 3, k + 1);
+        c->rotations = 4;
+    }
+    for (const std::uint32_t seed : {1u, 7u, 23u, 91u}) {
+        SCOPED_TRACE(seed);
+        NLaymorCol builder(&t.w, NBox(0, 0, 300, 100), 128);
+        builder.SetColumn(false, 20, 100, 1.0);
+        NCol start;
+        builder.GetComps(start, -1, 10, 40, 40);
+        builder.PrepareCol(start, 10, 40, 40);
+        builder.Init(start);
+        ASSERT_GE(start.nofInsts, 2);
+        ASSERT_GT(start.nofComps, start.nofInsts);
+        const double span = 90, x = 20;
+        NCol improved = start;
+        EngineSeed(seed);
+        ASSERT_TRUE(builder.Improve(improved, span, x));
+
+        // The improvement's own steps, each change judged by the column's score.
+        NCol judged = start;
+        EngineSeed(seed);
+        double value = 0;
+        judged.score = builder.ColScore(judged, span, value);
+        const int n = judged.nofComps * judged.nofInsts * std::min(judged.nofInsts, 3);
+        const int q = n / 10;
+        const double f = q == 0 ? 0.0 : std::exp(std::log(0.005 / 0.2) / q);
+        double h = 0.2;
+        int taken = 0;
+        for (int fails = 0, count = 1; fails < n; ++count) {
+            if (count % 10 != 0 && h > 0) {
+                h *= f;
+                if (h < 0.01)
+                    h = 0;
+                judged.score = builder.ColScore(judged, span + x * h, value);
+            }
+            const int i = RandomInt(judged.nofInsts), j = RandomInt(judged.nofComps);
+            if (builder.CheckSwap(judged, span + x * h, i, j)) {
+                fails = 0;
+                ++taken;
+            } else {
+                ++fails;
+            }
+        }
+        builder.ColLength(judged);
+        EXPECT_GT(taken, 0);
+        EXPECT_EQ(improved.score, judged.score);
+        EXPECT_EQ(improved.usedSpan, judged.usedSpan);
+        for (int k = 0; k < start.nofComps; ++k) {
+            EXPECT_EQ(improved.comp[k], judged.comp[k]) << k;
+            EXPECT_EQ(improved.orient[k], judged.orient[k]) << k;
+            EXPECT_EQ(improved.fold[k], judged.fold[k]) << k;
+        }
+        for (int k = 0; k < start.nofInsts; ++k) {
+            EXPECT_EQ(improved.pos[k].x, judged.pos[k].x) << k;
+            EXPECT_EQ(improved.pos[k].y, judged.pos[k].y) << k;
+        }
+    }
 }
 
 TEST(ColumnBuilder, BuildChoosesAColumnThatFitsTheSpan)
