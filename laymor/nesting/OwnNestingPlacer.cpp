@@ -214,12 +214,27 @@ struct ShotEnd {
 };
 
 struct KeptShot {
+    KeptShot() = default;
+    KeptShot(const KeptShot&) = default;
+    KeptShot& operator=(const KeptShot&) = default;
+    // Moved, not copied, as the room grows (an item's copy may throw in its type alone).
+    KeptShot(KeptShot&&) noexcept = default;
+    KeptShot& operator=(KeptShot&&) noexcept = default;
+
     const PieceRecord* piece = nullptr;
     std::vector<double> key;
     std::vector<ItemReadBox> boxes;
+    ItemReadBox reach;                            // the box round all of them: most items lie beyond it
     std::vector<std::pair<int, ItemState>> read;  // by index
     ShotEnd end;
 };
+
+bool WasRead(const KeptShot& k, const PlacedItem& it)
+{
+    const double x0 = it.minX, y0 = it.minY, x1 = it.maxX, y1 = it.maxY;
+    return x1 >= k.reach.x0 && x0 <= k.reach.x1 && y1 >= k.reach.y0 && y0 <= k.reach.y1 &&
+           ItemBoxWasRead(k.boxes, x0, y0, x1, y1);
+}
 
 struct KeptShotsTable {
     std::vector<KeptShot> entries;
@@ -265,7 +280,7 @@ bool KeptShotHolds(const KeptShot& k, const PieceRecord* piece, int t)
         }
         if (it.piece == nullptr)
             continue;
-        if (it.piece == piece || ItemBoxWasRead(k.boxes, it.minX, it.minY, it.maxX, it.maxY))
+        if (it.piece == piece || WasRead(k, it))
             return false;
     }
     return r == k.read.size();
@@ -289,10 +304,15 @@ const KeptShot* FindKeptShot(const std::vector<double>& key, std::uint64_t hash,
 void KeepShot(KeptShot k, std::uint64_t hash, int t)
 {
     const MarkerState& m = M();
+    if (!k.boxes.empty()) {
+        k.reach = k.boxes.front();
+        for (const ItemReadBox& b : k.boxes)
+            k.reach = {std::min(k.reach.x0, b.x0), std::min(k.reach.y0, b.y0), std::max(k.reach.x1, b.x1),
+                       std::max(k.reach.y1, b.y1)};
+    }
     for (int i = 0; i < t; ++i) {
         const PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
-        if (it.piece != nullptr &&
-            (it.piece == k.piece || ItemBoxWasRead(k.boxes, it.minX, it.minY, it.maxX, it.maxY)))
+        if (it.piece != nullptr && (it.piece == k.piece || WasRead(k, it)))
             k.read.emplace_back(i, StateOf(it));
     }
     KeptShotsTable& table = KeptTrialShots();
