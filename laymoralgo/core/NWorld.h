@@ -128,7 +128,6 @@ public:
     NOrients GetAllowedOrients(const NComp& c, int direction) const;
     void HarmoniseFamilies();
     void MakeGroups();
-    NComp* PickUngroupedComp() const;
     void UpdateGroupScores();
     void UpdatePriorities();
     void SaveScores(std::vector<double>& first, std::vector<double>& second) const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 void NWorld::SetLayers(int layers)
 {
@@ -230,46 +231,49 @@ bool Close(double a, double b, double t)
     return t / 2 > std::fabs(a - b) / s;
 }
 
-bool Similar(const NComp& a, const NComp& b)
+// The measures by which two components count as alike, read once for every trial of the
+// grouping (the components lie apart in memory).
+struct GroupMeasures {
+    double area, height, width;
+};
+
+bool Similar(const GroupMeasures& a, const GroupMeasures& b)
 {
-    return Close(a.GetArea(), b.GetArea(), 0.3) && Close(a.GetRect().Height(), b.GetRect().Height(), 0.15) &&
-           Close(a.GetRect().Width(), b.GetRect().Width(), 0.15);
+    return Close(a.area, b.area, 0.3) && Close(a.height, b.height, 0.15) && Close(a.width, b.width, 0.15);
 }
 }  // namespace
 
-NComp* NWorld::PickUngroupedComp() const
-{
-    std::vector<NComp*> free;
-    for (NComp* c : m_comps)
-        if (c->groupNumber < 0)
-            free.push_back(c);
-    if (free.empty())
-        return nullptr;
-    return free[static_cast<size_t>(EngineRand()) % free.size()];
-}
-
 void NWorld::MakeGroups()
 {
+    const std::size_t n = m_comps.size();
+    std::vector<GroupMeasures> measures;
+    measures.reserve(n);
+    for (const NComp* c : m_comps)
+        measures.push_back({c->GetArea(), c->GetRect().Height(), c->GetRect().Width()});
     int best = GetNofComps() + 1;
-    std::vector<int> saved(m_comps.size(), -1);
+    std::vector<int> saved(n, -1), group(n);
+    std::vector<std::size_t> ungrouped;  // in the components' order
     for (int trial = 0; trial < 9; ++trial) {
-        for (NComp* c : m_comps)
-            c->groupNumber = -1;
+        std::fill(group.begin(), group.end(), -1);
+        ungrouped.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            ungrouped[i] = i;
         int g = 0;
-        while (NComp* picked = PickUngroupedComp()) {
-            picked->groupNumber = g;
-            for (NComp* c : m_comps)
-                if (Similar(*picked, *c))
-                    c->groupNumber = g;
+        while (!ungrouped.empty()) {
+            const std::size_t picked = ungrouped[static_cast<size_t>(EngineRand()) % ungrouped.size()];
+            group[picked] = g;
+            for (std::size_t i = 0; i < n; ++i)
+                if (Similar(measures[picked], measures[i]))
+                    group[i] = g;
+            std::erase_if(ungrouped, [&group](std::size_t i) { return group[i] >= 0; });
             ++g;
         }
         if (g < best) {
             best = g;
-            for (size_t i = 0; i < m_comps.size(); ++i)
-                saved[i] = m_comps[i]->groupNumber;
+            saved = group;
         }
     }
-    for (size_t i = 0; i < m_comps.size(); ++i)
+    for (size_t i = 0; i < n; ++i)
         m_comps[i]->groupNumber = saved[i];
 }
 
