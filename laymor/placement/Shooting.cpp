@@ -860,7 +860,7 @@ double ComputeShotDistance(double cosine, double sine, double* slideX, double* s
             // The obstacles that could stop the selection lie in its boxes swept this far.
             const double margin = s.gap + 2.0 * m.DefaultNotchDepth + m.FlatteningTolerance + 0.01;
             for (int i = 0; i < m.Items.count; ++i) {
-                const PlacedItem& item = *ItemAt(i);
+                const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
                 if (item.piece != nullptr && (item.flags & ItemSelected))
                     NoteItemsRead(std::min<double>(item.minX, item.minX + s.u),
                                   std::min<double>(item.minY, item.minY + s.v),
@@ -894,7 +894,7 @@ double ComputeShotDistance(double cosine, double sine, double* slideX, double* s
     const NestingWindowValues& w = m.NestingWindow;
     const int count = m.Items.count;
     for (int i = 0; i < count && s.D >= s.gap; ++i) {
-        PlacedItem& item = *ItemAt(i);
+        PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
         if (item.piece == nullptr || !(item.flags & ItemSelected))
             continue;
         if (!GetPlacedOutline(moverOutline, i, 0) || moverOutline->pointCount < 1)
@@ -1001,7 +1001,7 @@ double ComputeShotDistance(double cosine, double sine, double* slideX, double* s
             const Contour& c = mover->contours[static_cast<std::size_t>(k)];
             for (int step = 0; step < count && s.D >= s.gap; ++step) {
                 const int j = cosine > 0 ? step : count - 1 - step;
-                PlacedItem& o = *ItemAt(j);
+                PlacedItem& o = m.Items.items[static_cast<std::size_t>(j)];
                 if (j == i || o.piece == nullptr || (o.flags & ItemSelected))
                     continue;
                 if (!SweptBoxMeets(c, o, s.u, s.v))
@@ -1189,14 +1189,14 @@ double ShootSelectedItems(ShotRequest request)
 {
     MarkerState& m = Marker();
     for (int i = 0; i < m.Items.count; ++i)
-        if (ItemAt(i)->flags & ItemSelected)
-            ItemAt(i)->flags &= ~ItemLegalIntersection;
+        if (PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)]; item.flags & ItemSelected)
+            item.flags &= ~ItemLegalIntersection;
     double angle = tfNormAngle(request.angle);
     // Folded items may only be shot along their fold.
     int axis = 0;  // 1 along x only, 2 along y only
     bool any = false;
     for (int i = 0; i < m.Items.count; ++i) {
-        const PlacedItem& item = *ItemAt(i);
+        const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
         if (!(item.flags & ItemSelected) || item.piece == nullptr)
             continue;
         any = true;
@@ -1229,7 +1229,7 @@ double ShootSelectedItems(ShotRequest request)
         // A shot to the right never lengthens the used part of the marker.
         double used = -1.0;
         for (int i = 0; i < m.Items.count; ++i) {
-            const PlacedItem& item = *ItemAt(i);
+            const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
             if (item.piece != nullptr && item.minX >= w.x0 - kTol && item.maxX <= w.x1 + kTol)
                 used = std::max<double>(used, item.maxX);
         }
@@ -1239,8 +1239,9 @@ double ShootSelectedItems(ShotRequest request)
     std::vector<BoardRect> oldRects;
     if (request.redraw)
         for (int i = 0; i < m.Items.count; ++i)
-            if (ItemAt(i)->flags & ItemSelected)
-                oldRects.push_back(ItemAt(i)->boardRect);
+            if (const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+                item.flags & ItemSelected)
+                oldRects.push_back(item.boardRect);
     ShotGap shotGap;
     // The area and limits follow the marker's growth while the gap is applied.
     // (the buffered pieces reach as far past the former borders as the gap).
@@ -1328,7 +1329,7 @@ bool SurveySelection(SelectionSurvey& s, int trialMask)
     bool first = true;
     s.mask = trialMask;
     for (int i = 0; i < m.Items.count; ++i) {
-        const PlacedItem& item = *ItemAt(i);
+        const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
         if (!(item.flags & ItemSelected) || item.piece == nullptr)
             continue;
         if (GetFoldFactor(i) > 2)
@@ -1429,7 +1430,7 @@ double ShootSelectedItemsRotating(double angle, int rankByDistance, int stopAtFi
     BoardRect keptRect{};
     bool haveRect = false;
     for (int i = 0; i < m.Items.count; ++i) {
-        const PlacedItem& item = *ItemAt(i);
+        const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
         if (!(item.flags & ItemSelected))
             continue;
         const BoardRect& b = item.boardRect;
@@ -1445,7 +1446,7 @@ double ShootSelectedItemsRotating(double angle, int rankByDistance, int stopAtFi
     BumpLines().GetLineCell(&request.areaX0, &request.areaY0, &request.areaX1, &request.areaY1, -1);
     double cx = 0.0, cy = 0.0;
     for (int i = 0; i < m.Items.count; ++i) {
-        const PlacedItem& item = *ItemAt(i);
+        const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
         if (item.flags & ItemSelected) {
             cx += (item.minX + item.maxX) / 2;
             cy += (item.minY + item.maxY) / 2;
