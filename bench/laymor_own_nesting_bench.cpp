@@ -138,6 +138,27 @@
 // five meeting, each meeting one a hypot), the border rays that shorten the shot (8.5
 // million, each with its own hypot, each depending on the shot so far) and the overlap
 // tests after the shot (16 %).
+// 2027-01-02, one core, load 6-10, three runs taken in turns with the build before, every
+// layout the same to the bit (the four fingerprints here; BM_OwnBesideLaymorNest's six
+// layouts and densities, and laymor-nest's beside them, unchanged): the Standard run
+// 0.165-0.179 s, 0.686-0.737 s, 3.22-3.51 s, 13.3-14.0 s at 25, 50, 100, 200 before and
+// 0.157-0.167 s, 0.648-0.673 s, 2.99-3.12 s, 12.5-12.7 s after (50 to 100 4.65-4.76 x before,
+// 4.58-4.70 x after, 4.58-4.72 x in six runs of the build after; 100 to 200 3.99-4.13 x and
+// 4.04-4.18 x), once the engine's column improvement, whose cost grew 7.5 x from 50 to 100
+// (the more pieces remain, the more swaps it tries) against 5.4 x for the shots, found its
+// pair gaps in an open table instead of an ordered map and met again the changes it had
+// judged against a column and span that still stand, the engine's grouping read each
+// component's measures once for its nine trials, a kept shot's check passed over the items
+// beyond the box round its reads, kept shots moved instead of being copied as their room
+// grew, and a shot's loops over the items read the table they held. The goal is still not met, by about 2 % of the 100-piece run: the shots, two thirds
+// of it, grow 5.4 x with the trials, and every part that grows faster still is a few
+// milliseconds. Why the kept shots cannot take more (counted at 100 pieces): of the
+// 18,134 shots taken, 12,043 start where no shot of the piece started before (3,914 differ
+// from the nearest kept start only across the shot, a new gap, and 1,426 only in the shot's
+// angle) and 6,091 find a kept version of their start whose items changed (1,846 the item
+// placed last, 1,681 the one before it); only 287 of these would be met by the same items
+// standing at other indices. A start on an old shot's free path ends where the old one did
+// but scores otherwise: the score of a ranked shot is the distance it travelled.
 
 #include <benchmark/benchmark.h>
 
