@@ -82,9 +82,12 @@ void DrawPartBox(platform::DC& dc, const platform::Rect& box, int index)
             ShowAllInternals(piece, nullptr);
         }
         if (selected) {
-            platform::PenScope penScope(&dc);
+            // A fill takes no raster mode: the rectangle's interior does, and without a
+            // frame it ends a pixel short, hence the one added.
+            platform::PenScope penScope(&dc, platform::Pen{platform::PS_NULL, 0, 0},
+                                        platform::Brush{platform::BS_SOLID, 0, 0});
             penScope.SetROP2(platform::R2_NOT);
-            dc.FillRect({box.left + 2, box.top + 2, box.right, box.bottom - 2 * line - 3}, 0);
+            dc.Rectangle({box.left + 2, box.top + 2, box.right + 1, box.bottom - 2 * line - 2});
         }
     }
     BoardTransform() = saved;

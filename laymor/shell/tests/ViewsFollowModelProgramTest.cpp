@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -458,6 +459,38 @@ TEST_F(ViewsFollowModelProgramTest, ALabelWiderThanItsPieceIsRepaintedAfterATurn
         ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
         ExpectShownAsItIs("turn undone");
     }
+}
+
+// The piece chosen in the piece bar is shown in its box inverted: its picture stays to be
+// seen, each pixel the opposite of the one shown before.
+TEST_F(ViewsFollowModelProgramTest, TheChosenPieceShowsInvertedInThePieceBar)
+{
+    Start(Sample());
+    // The front chosen alone; then the back.
+    platform::Window* slot = laymortest::PieceBarSlotOf(1);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(laymortest::PressInPieceBar(0));
+    Pump();
+    ASSERT_EQ(Marker().Pieces.handles[1]->selected, 0);
+    const std::optional<platform::Bitmap> before = platform::qt::GrabWidget(*slot);
+    ASSERT_TRUE(laymortest::PressInPieceBar(1));
+    Pump();
+    ASSERT_GT(Marker().Pieces.handles[1]->selected, 0);
+    const std::optional<platform::Bitmap> after = platform::qt::GrabWidget(*slot);
+    ASSERT_TRUE(before && after);
+    ASSERT_EQ(before->width, after->width);
+    // The upper part of the picture, inside the box's edge.
+    int inverted = 0, other = 0, outline = 0;
+    for (int y = 2; y < before->height / 3; ++y)
+        for (int x = 2; x < before->width - 2; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y * before->width + x);
+            const std::uint32_t was = before->pixels[at] & 0xFFFFFF, is = after->pixels[at] & 0xFFFFFF;
+            (is == (~was & 0xFFFFFF) ? inverted : other) += 1;
+            outline += was != (before->pixels[static_cast<std::size_t>(2 * before->width + 2)] & 0xFFFFFF);
+        }
+    EXPECT_GT(outline, 0);
+    EXPECT_GT(inverted, 0);
+    EXPECT_EQ(other, 0);
 }
 
 }  // namespace views_follow_model
