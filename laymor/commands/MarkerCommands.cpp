@@ -370,6 +370,8 @@ int CmdCompactArrangement(const CommandCall& c)
 {
     if (SqueezeInsteadOfCompact(c))
         return -1;
+    // The squeeze keeps its own copy; the arrangement is undone as one step too.
+    Snapshot();
     MarkerState& m = M();
     LockAllPieces();
     for (int i = 0; i < m.Items.count; ++i)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "laymor/commands/MarkerCommands.h"
 #include "laymor/marker/ItemGeometry.h"
@@ -146,6 +147,28 @@ TEST_F(CompactionProgramTest, SqueezeWithASmallLeastDistanceLeavesNoOverlap)
     EXPECT_LE(UsedLength(), nested + 1e-9);
     ExpectSound("squeeze at 0.001");
     ExpectSavedAsIs("squeezed.dsp");
+}
+
+// The compact arrangement is one step of Edit's undo: Ctrl+Z puts every piece back where
+// it lay before Ctrl+J, and Ctrl+Y takes the arrangement again.
+TEST_F(CompactionProgramTest, CompactArrangementIsUndoneAndRedoneAsOneStep)
+{
+    const auto layout = [] {
+        std::vector<double> at;
+        for (int i = 0; i < Marker().Items.count; ++i)
+            at.insert(at.end(), {laymor::ItemAt(i)->minX, laymor::ItemAt(i)->minY});
+        return at;
+    };
+    const std::vector<double> nested = layout();
+    ASSERT_TRUE(Key('J', platform::MK_CONTROL));
+    ASSERT_TRUE(WaitFor([] { return Marker().NestingBusyState == 0; }, 120));
+    const std::vector<double> arranged = layout();
+    ASSERT_NE(arranged, nested);
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    EXPECT_EQ(layout(), nested);
+    ASSERT_TRUE(Key('Y', platform::MK_CONTROL));
+    EXPECT_EQ(layout(), arranged);
+    ExpectSound("redone");
 }
 
 }  // namespace
