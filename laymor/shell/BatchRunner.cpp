@@ -419,8 +419,7 @@ void BatchExport(const std::string& text)
         cad.arcSections = r.arcNumber;
         cad.arcBulge = r.arcBulge;
         cad.splineStep = r.splineStep;
-        if (!(r.format == EXPORT_DXF ? WriteMarkerCadFile(cad)
-                                     : ExportMarkerOutlines(path, r.format, r.xScale, r.yScale))) {
+        if (!WriteMarkerCadFile(cad)) {
             WriteBatchMessage(path, kBatchFileAccess, true);
             return;
         }

@@ -15,6 +15,7 @@
 #include "laymor/orders/OutputPreparation.h"
 #include "laymor/output/PieceOutlineDrawing.h"
 #include "laymor/placement/OutlineGeometry.h"
+#include "laymor/shell/BatchRunner.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "platform/messagebox.h"
 #include "platform/resources.h"
@@ -177,6 +178,9 @@ void LabelPlace(int index, double height, double* x, double* y)
 
 int WriteMarkerCadFile(const CadExportRequest& r)
 {
+    // The nester reads bare outlines as lines: blocks, polylines and labels it has none of.
+    if (r.format == EXPORT_NST)
+        return ExportMarkerOutlines(r.path, r.format, r.scaleX, r.scaleY);
     LoadExportDictionary();
     LoadExportLayers(r.format);
     const auto& layers = OutputPreparation().layers;

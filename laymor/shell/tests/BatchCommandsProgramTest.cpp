@@ -29,6 +29,7 @@
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/testing/PlacedOverlap.h"
 #include "platform/profile.h"
+#include "plotter/dialogs/ExportDlg.h"
 #include "platform/testing/Oracle.h"
 #include "platform/testing/SaveFaults.h"
 
@@ -140,6 +141,33 @@ TEST_F(BatchCommandsProgramTest, ExportNstWritesEveryPlacedPieceAsClosedLines)
               0);
     // Pieces that touch share no end point: each loop is one placed piece, every end met twice.
     EXPECT_EQ(platform::testing::TestEnv::ReadFile(env.Path("loops.txt")), std::to_string(placed) + " 0\n");
+}
+
+// File > Export to CAD/CAM files... in the NST format writes what EXPORT /FORMAT=NST writes:
+// the placed pieces' outlines as the nester's lines (the menu's file was left empty).
+TEST_F(BatchCommandsProgramTest, ExportNstFromTheFileMenuWritesWhatTheBatchWrites)
+{
+    CopyOfSource("laymor/shell/tests/data/garments.dsp", "garments.dsp");
+    RunBatch("@OPEN /FILE=garments.dsp\n@EXPORT /FORMAT=NST /FILE=batch\n");
+    ASSERT_EQ(Marker().Items.count, 18);
+    const std::string batch = platform::testing::TestEnv::ReadFile(env.Path("batch.nst"));
+    ASSERT_FALSE(batch.empty());
+    const std::string out = env.Path("menu.nst");
+    AnswerDialog([&](platform::Dialog& d) {
+        platform::Window* combo = d.GetDlgItem(CExportDialog::FormatCombo);
+        ASSERT_NE(combo, nullptr);
+        for (int i = 0; i < combo->GetCount(); ++i)
+            if (combo->GetItemText(i) == "NST(cncKad)")
+                combo->SetCurSel(i);
+        d.SendCommand(CExportDialog::FormatCombo, platform::CBN_SELCHANGE);
+        d.SetDlgItemText(CExportDialog::PathEdit, out);
+        d.SendCommand(CExportDialog::PathEdit, platform::EN_CHANGE);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Export to CAD/CAM files..."}));
+    const std::string menu = platform::testing::TestEnv::ReadFile(out);
+    EXPECT_EQ(menu.size(), batch.size());
+    EXPECT_TRUE(menu == batch);
 }
 
 TEST_F(BatchCommandsProgramTest, SaveThatCannotWriteKeepsTheName)
