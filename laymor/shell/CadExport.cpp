@@ -30,9 +30,19 @@ namespace laymor {
 
 namespace {
 
-void WriteClosed(ExportBlock* job, const InterfacePoint* points, int count, const char* layer)
+// CADL has no polylines: its contours are lines from point to point.
+bool HasPolylines(int format) { return format != EXPORT_CADL; }
+
+void WriteContour(ExportBlock* job, int format, const InterfacePoint* points, int count, bool closed,
+                  const char* layer)
 {
-    exp_polyline(job, layer, 1);
+    if (!HasPolylines(format)) {
+        for (int k = 0; k + 1 < count + (closed ? 1 : 0); ++k)
+            exp_line(job, points[k].x, points[k].y, points[(k + 1) % count].x, points[(k + 1) % count].y,
+                     layer, 0);
+        return;
+    }
+    exp_polyline(job, layer, closed ? 1 : 0);
     for (int k = 0; k < count; ++k)
         exp_polyline_line(job, points[k].x, points[k].y, layer);
     exp_polyline_end(job);
@@ -40,8 +50,13 @@ void WriteClosed(ExportBlock* job, const InterfacePoint* points, int count, cons
 
 // A placed outline with its arc sections kept as arcs (the job flattens them when asked):
 // the arcs are the piece's own, renumbered where a mirrored outline runs backwards.
-void WriteOutline(ExportBlock* job, PieceRecord* placed, const PlacedItem& item, const char* layer)
+void WriteOutline(ExportBlock* job, int format, PieceRecord* placed, const PlacedItem& item,
+                  const char* layer)
 {
+    if (!HasPolylines(format)) {
+        WriteContour(job, format, placed->Points(), placed->pointCount, true, layer);
+        return;
+    }
     ArcBlock arcs;
     WalkArcList(item.piece, &item.transform, arcs);
     ArcBlock* const own = placed->arcs;
@@ -121,10 +136,8 @@ void WriteInternals(ExportBlock* job, int format, const PlacedItem& item)
             // The dart's legs: from the outline point, to its tip, back to the other point.
             double dx[3] = {o.x2, o.x, o.dartX}, dy[3] = {o.y2, o.y, o.dartY};
             place(dx, dy, 3);
-            exp_polyline(job, layer.c_str(), 0);
-            for (int k = 0; k < 3; ++k)
-                exp_polyline_line(job, dx[k], dy[k], layer.c_str());
-            exp_polyline_end(job);
+            const InterfacePoint legs[3] = {{dx[0], dy[0]}, {dx[1], dy[1]}, {dx[2], dy[2]}};
+            WriteContour(job, format, legs, 3, false, layer.c_str());
             break;
         }
         case 9:
@@ -132,11 +145,8 @@ void WriteInternals(ExportBlock* job, int format, const PlacedItem& item)
                 points.assign(o.contour->Points(), o.contour->Points() + o.contour->pointCount);
                 PlacementTransform placement = item.transform;
                 ApplyPlacementToPoints(points.data(), o.contour->pointCount, &placement, 0);
-                const int closed = o.contour->isOpen ? 0 : 1;
-                exp_polyline(job, layer.c_str(), closed);
-                for (const InterfacePoint& p : points)
-                    exp_polyline_line(job, p.x, p.y, layer.c_str());
-                exp_polyline_end(job);
+                WriteContour(job, format, points.data(), o.contour->pointCount, !o.contour->isOpen,
+                             layer.c_str());
             }
             break;
         default: break;
@@ -205,7 +215,7 @@ int WriteMarkerCadFile(const CadExportRequest& r)
         if (piece == nullptr || !GetPlacedOutline(outline, i, 0) || outline->pointCount < 3)
             continue;
         export_block(job);
-        WriteOutline(job, outline, item, boundary.c_str());
+        WriteOutline(job, r.format, outline, item, boundary.c_str());
         if (piece->holes != nullptr)
             for (const PieceRecord* h : *piece->holes) {
                 if (h == nullptr || h->pointCount < 3)
@@ -213,7 +223,7 @@ int WriteMarkerCadFile(const CadExportRequest& r)
                 hole.assign(h->Points(), h->Points() + h->pointCount);
                 PlacementTransform placement = item.transform;
                 ApplyPlacementToPoints(hole.data(), h->pointCount, &placement, 0);
-                WriteClosed(job, hole.data(), h->pointCount, cuts.c_str());
+                WriteContour(job, r.format, hole.data(), h->pointCount, true, cuts.c_str());
             }
         WriteInternals(job, r.format, item);
         const double height = std::min(1.0, (item.maxY - item.minY) / 8);

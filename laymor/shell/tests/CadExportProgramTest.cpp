@@ -149,6 +149,39 @@ TEST_F(CadExportProgramTest, ExportWritesThePlacedPiecesAndTheImportBringsThemBa
     }
 }
 
+// CADL has no polylines: File > Export writes the outlines and the cut-out as its lines, and
+// File > Import of the file brings the pieces back (the file held only its view line).
+TEST_F(CadExportProgramTest, ExportToCadlWritesTheOutlinesAsLines)
+{
+    env.Write("style.dxf", importtest::TwoPiecesInAFrame().Str());
+    Import(env.Path("style.dxf"), CImportDlg::DxfRadio);
+    const std::vector<PieceSeen> before = Pieces();
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_EQ(Marker().Items.count, 2);
+    const std::string out = env.Path("marker.cdl");
+    AnswerDialog([&](platform::Dialog& d) {
+        platform::Window* combo = d.GetDlgItem(CExportDialog::FormatCombo);
+        ASSERT_NE(combo, nullptr);
+        for (int i = 0; i < combo->GetCount(); ++i)
+            if (combo->GetItemText(i) == "CADL")
+                combo->SetCurSel(i);
+        d.SendCommand(CExportDialog::FormatCombo, platform::CBN_SELCHANGE);
+        d.SetDlgItemText(CExportDialog::PathEdit, out);
+        d.SendCommand(CExportDialog::PathEdit, platform::EN_CHANGE);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Export to CAD/CAM files..."}));
+    const std::string text = platform::testing::TestEnv::ReadFile(out);
+    int lines = 0;
+    for (std::size_t at = text.find("LINE "); at != std::string::npos; at = text.find("LINE ", at + 1))
+        ++lines;
+    // Four sides of each outline and of the cut-out.
+    EXPECT_EQ(lines, 12) << text;
+    laymor::NewMarker(1);
+    Import(out, CImportDlg::CadlRadio);
+    EXPECT_EQ(Pieces(), before);
+}
+
 TEST_F(CadExportProgramTest, ExportIsOfferedOnceAPieceIsPlaced)
 {
     EXPECT_FALSE(Choose({"File", "Export to CAD/CAM files..."})) << "an empty marker has nothing to export";
