@@ -406,23 +406,20 @@ void BatchExport(const std::string& text)
         return;
     }
     b.BatchOutputPath = path;
-    // The drawing formats are written (a drawing as File > Export writes it); the others are
-    // checked and kept for the plot job.
-    if (r.format == EXPORT_DXF || r.format == EXPORT_NST) {
-        CadExportRequest cad;
-        cad.path = path;
-        cad.format = r.format;
-        cad.scaleX = r.xScale;
-        cad.scaleY = r.yScale;
-        cad.noSplines = r.noSpline ? 1 : 0;
-        cad.arcsAsSegments = r.noArc ? 1 : 0;
-        cad.arcSections = r.arcNumber;
-        cad.arcBulge = r.arcBulge;
-        cad.splineStep = r.splineStep;
-        if (!WriteMarkerCadFile(cad)) {
-            WriteBatchMessage(path, kBatchFileAccess, true);
-            return;
-        }
+    // Every format is written as File > Export writes it.
+    CadExportRequest cad;
+    cad.path = path;
+    cad.format = r.format;
+    cad.scaleX = r.xScale;
+    cad.scaleY = r.yScale;
+    cad.noSplines = r.noSpline ? 1 : 0;
+    cad.arcsAsSegments = r.noArc ? 1 : 0;
+    cad.arcSections = r.arcNumber;
+    cad.arcBulge = r.arcBulge;
+    cad.splineStep = r.splineStep;
+    if (!WriteMarkerCadFile(cad)) {
+        WriteBatchMessage(path, kBatchFileAccess, true);
+        return;
     }
     WriteBatchMessage("", kBatchPerformed, false);
 }

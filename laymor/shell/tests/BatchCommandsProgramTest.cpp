@@ -4,6 +4,7 @@
 // without a name numbers after the marker's name, SET keeps to its sections.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "import/tests/ImportTesting.h"
 #include "laymor/commands/MarkerCommands.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceTable.h"
 #include "laymor/marker/Styles.h"
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/markerfile/MarkerFileState.h"
@@ -85,6 +87,34 @@ TEST_F(BatchCommandsProgramTest, ExportWritesADrawingEzdxfReads)
     // The two outlines of the drawing, 30 x 40 and 40 x 40, and the 20 x 20 cut-out of the
     // second, as File > Export writes them.
     EXPECT_EQ(platform::testing::TestEnv::ReadFile(result), "400 1200 1600\n");
+}
+
+// EXPORT writes each exchange format as File > Export does: our own import reads the two
+// outlines back from the file (it was reported as performed and not written).
+TEST_F(BatchCommandsProgramTest, ExportWritesEveryExchangeFormat)
+{
+    const struct {
+        const char* word;
+        const char* file;
+        int radio;
+    } cases[] = {{"AAMA", "out.aam", CImportDlg::AamaRadio},
+                 {"IGES", "out.igs", CImportDlg::IgesRadio},
+                 {"CADL", "out.cdl", CImportDlg::CadlRadio}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        laymor::NewMarker(1);
+        const std::string msg =
+            RunBatch(std::string("@IMPORT /FILE=pieces.dxf\n@EXPORT /FILE=out /FORMAT=") + c.word + "\n");
+        EXPECT_NE(msg.find("--- Batch operation is performed \n--- End"), std::string::npos) << msg;
+        ASSERT_TRUE(fs::exists(env.Path(c.file)));
+        laymor::NewMarker(1);
+        ASSERT_TRUE(ImportFromCad(env.Path(c.file), c.radio));
+        std::multiset<long> areas;
+        for (int i = 0; i < Marker().Pieces.count; ++i)
+            areas.insert(std::lround(laymor::PieceAt(i)->area));
+        EXPECT_EQ(areas.size(), 2u);
+        EXPECT_EQ(areas.count(1200), c.radio == CImportDlg::AamaRadio ? 1u : 2u) << Marker().Pieces.count;
+    }
 }
 
 TEST_F(BatchCommandsProgramTest, PlotterWritesHpglThatHp2xxDraws)
