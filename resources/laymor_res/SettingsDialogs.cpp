@@ -356,7 +356,7 @@ DialogTemplate AutoBlocks()
         {4704, ControlKind::CheckBox, "Separate Bundles", {12, 38, 200, 58}},
         {0, ControlKind::Static, "Number of Stripes with Blocks", {12, 70, 220, 90}},
         {4701, ControlKind::Edit, "", {230, 68, 340, 90}},
-        {4703, ControlKind::Static, "Buffer between Blocks (%s)", {12, 104, 220, 124}},
+        {4703, ControlKind::Static, "Buffer between Blocks (%s)", {12, 98, 220, 130}},
         {4702, ControlKind::Edit, "", {230, 102, 340, 124}},
         {platform::IDOK, ControlKind::DefButton, "OK", {176, 160, 256, 186}},
         {platform::IDCANCEL, ControlKind::Button, "Cancel", {264, 160, 344, 186}},

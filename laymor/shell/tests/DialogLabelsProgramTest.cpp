@@ -20,6 +20,23 @@ TEST_F(DialogLabelsProgramTest, NoDialogCutsALabel)
     EXPECT_GT(dialogs, 50);
 }
 
+// A label that takes the working unit when its dialog opens shows it whole: the buffer of
+// Nesting > AutoNesting to Separate Blocks... ("Buffer between Blocks (Centimeters)").
+TEST_F(DialogLabelsProgramTest, ALabelWithTheUnitShowsWhole)
+{
+    Start(CopyOfSource("laymor/shell/tests/data/garments.dsp", "garments.dsp"));
+    bool shown = false;
+    AnswerDialog([&](platform::Dialog& d) {
+        shown = true;
+        EXPECT_EQ(d.GetDlgItemText(4703), "Buffer between Blocks (Centimeters)");
+        for (const std::string& cut : platform::testing::CutLabelsOf(d))
+            ADD_FAILURE() << cut;
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Nesting", "AutoNesting to Separate Blocks..."}));
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(DialogLabelsProgramTest, TheMeasureSeesCutLabelsBoxesAndButtonsAndAWrappedLabelThatFits)
 {
     Start();
