@@ -136,7 +136,7 @@ DialogTemplate PieceInformation()
         {0, ControlKind::GroupBox, "Buffer", {14, 324, 400, 440}},
         {142, ControlKind::Static, "Buffer size", {24, 344, 110, 362}},
         {1112, ControlKind::Edit, "", {114, 342, 190, 364}},
-        {1124, ControlKind::Static, "(%s)", {194, 344, 260, 362}},
+        {1124, ControlKind::Static, "(%s)", {194, 344, 290, 362}},
         {1118, ControlKind::Static, "Area", {410, 274, 470, 292}},
         {1119, ControlKind::Static, "", {474, 274, 580, 292}},
         {1122, ControlKind::Static, "(%s)", {584, 274, 700, 292}},
@@ -177,8 +177,8 @@ DialogTemplate GlobalPieceInformation()
         {2090, ControlKind::CheckBox, "Settings for selected Size only", {310, 12, 600, 32}},
         // Buffer size
         {0, ControlKind::GroupBox, "Buffer size", {14, 40, 280, 150}},
-        {4658, ControlKind::Static, "(%s)", {24, 60, 80, 78}},
-        {2071, ControlKind::Edit, "", {84, 58, 160, 80}},
+        {4658, ControlKind::Static, "(%s)", {24, 60, 110, 78}},
+        {2071, ControlKind::Edit, "", {114, 58, 190, 80}},
         {2072, ControlKind::Button, "Apply", {200, 58, 270, 82}},
         // Quantity
         {0, ControlKind::GroupBox, "Quantity", {14, 156, 280, 200}},

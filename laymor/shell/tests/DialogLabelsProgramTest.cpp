@@ -1,7 +1,13 @@
 // Every dialog of the marker program shows its labels, check boxes, radio buttons and
 // buttons whole in the font the window system gives it: each template is built over the
 // running program's main window and each such control's text is measured against it.
+#include <string>
+#include <vector>
+
+#include "laymor/marker/MarkerState.h"
+#include "laymor/testing/BoardMouseEvents.h"
 #include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/PieceBarMouse.h"
 #include "platform/testing/LabelFit.h"
 #include "resources/laymor_res/laymor_res.h"
 
@@ -20,21 +26,47 @@ TEST_F(DialogLabelsProgramTest, NoDialogCutsALabel)
     EXPECT_GT(dialogs, 50);
 }
 
-// A label that takes the working unit when its dialog opens shows it whole: the buffer of
-// Nesting > AutoNesting to Separate Blocks... ("Buffer between Blocks (Centimeters)").
-TEST_F(DialogLabelsProgramTest, ALabelWithTheUnitShowsWhole)
+// A label that takes the working unit when its dialog opens shows it whole ("Buffer between
+// Blocks (Centimeters)", "X step (Centimeters)"...): each such dialog opened from its menu
+// on the sample marker, a piece chosen, and measured as it is shown.
+TEST_F(DialogLabelsProgramTest, LabelsWithTheUnitShowWhole)
 {
     Start(CopyOfSource("laymor/shell/tests/data/garments.dsp", "garments.dsp"));
-    bool shown = false;
-    AnswerDialog([&](platform::Dialog& d) {
-        shown = true;
-        EXPECT_EQ(d.GetDlgItemText(4703), "Buffer between Blocks (Centimeters)");
-        for (const std::string& cut : platform::testing::CutLabelsOf(d))
+    ASSERT_TRUE(laymortest::PressInPieceBar(0));
+    // The first placed piece chosen on the board too.
+    const laymor::PlacedItem& item = laymor::Marker().Items.items[0];
+    laymortest::ClickOnBoard(
+        laymor::ClassicLayer().BoardWindow,
+        laymortest::BoardPixel((item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2));
+    Pump();
+    // Every cut control of the window, and whether a label shows the unit.
+    const auto measure = [](platform::Window& w) {
+        bool unit = false;
+        for (const auto& c : w.Children())
+            unit = unit || c->GetWindowText().find("(Centimeters)") != std::string::npos;
+        EXPECT_TRUE(unit) << "no label shows the unit";
+        for (const std::string& cut : platform::testing::CutLabelsOf(w))
             ADD_FAILURE() << cut;
-        d.SendCommand(platform::IDCANCEL);
-    });
-    ASSERT_TRUE(Choose({"Nesting", "AutoNesting to Separate Blocks..."}));
-    EXPECT_TRUE(shown);
+    };
+    const std::vector<std::string> menus[] = {{"Nesting", "AutoNesting to Separate Blocks..."},
+                                              {"Marker", "Array..."},
+                                              {"Marker", "Optimize Marker Cut/Plot Order..."},
+                                              {"Piece", "Global Info..."}};
+    for (const auto& menu : menus) {
+        SCOPED_TRACE(menu.back());
+        bool shown = false;
+        AnswerDialog([&](platform::Dialog& d) {
+            shown = true;
+            measure(d);
+            d.SendCommand(platform::IDCANCEL);
+        });
+        ASSERT_TRUE(Choose(menu));
+        EXPECT_TRUE(shown);
+    }
+    SCOPED_TRACE("Piece Information");
+    platform::Window* info = PieceInformation(0);
+    ASSERT_NE(info, nullptr);
+    measure(*info);
 }
 
 TEST_F(DialogLabelsProgramTest, TheMeasureSeesCutLabelsBoxesAndButtonsAndAWrappedLabelThatFits)
