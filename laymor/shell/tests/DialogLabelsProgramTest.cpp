@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "laymor/dialogs/SolutionReportsDialog.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/testing/BoardMouseEvents.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/PieceBarMouse.h"
+#include "platform/profile.h"
 #include "platform/testing/LabelFit.h"
 #include "resources/laymor_res/laymor_res.h"
 
@@ -63,10 +65,36 @@ TEST_F(DialogLabelsProgramTest, LabelsWithTheUnitShowWhole)
         ASSERT_TRUE(Choose(menu));
         EXPECT_TRUE(shown);
     }
-    SCOPED_TRACE("Piece Information");
-    platform::Window* info = PieceInformation(0);
-    ASSERT_NE(info, nullptr);
-    measure(*info);
+    {
+        SCOPED_TRACE("Piece Information");
+        platform::Window* info = PieceInformation(0);
+        ASSERT_NE(info, nullptr);
+        measure(*info);
+    }
+    // Solution Reports... of a job log with one entry, and its Details.
+    const std::string log = env.Path("job.log");
+    env.Write("job.log",
+              "\r\n\r\n!  /markers/shirt.dsp \r\n-T  03.02.04 \r\n"
+              "-D  1000.0000  100.0000  80.0000  0.0000\r\n-L  1  2  cotton\r\n\r\n"
+              "/F  /styles/shirt.dsn\r\n-M  cotton\r\n-S  M             3      0.6000  840.0000\r\n"
+              "-P  \"Front\" \"\" \"\"\r\n-E  Front            M             3      0.1000  "
+              "140.0000\r\n@\r\n\r\n");
+    platform::WriteProfileString(platform::kVelmoraIni, "Laymor", "LOGFile", log);
+    bool details = false;
+    AnswerDialog([&](platform::Dialog& d) {
+        d.GetDlgItem(laymor::IdcLogList)->SetCurSel(0);
+        AnswerDialog([&](platform::Dialog& shown) {
+            details = true;
+            SCOPED_TRACE("Report Detail");
+            for (const std::string& cut : platform::testing::CutLabelsOf(shown))
+                ADD_FAILURE() << cut;
+            shown.SendCommand(platform::IDCANCEL);
+        });
+        d.SendCommand(laymor::IdcLogDetails);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Nesting", "Solution Reports..."}));
+    EXPECT_TRUE(details);
 }
 
 TEST_F(DialogLabelsProgramTest, TheMeasureSeesCutLabelsBoxesAndButtonsAndAWrappedLabelThatFits)
