@@ -29,6 +29,7 @@
 #include "platform/testing/ScreenDriver.h"
 #include "platform/testing/SourceTree.h"
 #include "platform/testing/TestEnv.h"
+#include "plotter/dialogs/ExportDlg.h"
 
 namespace laymortest {
 
@@ -159,6 +160,23 @@ protected:
             d.SendCommand(platform::IDOK);
         });
         return Choose({"File", "Import from CAD/CAM files..."});
+    }
+    // File > Export to CAD/CAM files... to the path, the format chosen by its name in the
+    // export box ("DXF", "AAMA", "CADL", "NST(cncKad)"...), and OK.
+    bool ExportToCad(const std::string& path, const std::string& format)
+    {
+        AnswerDialog([path, format](platform::Dialog& d) {
+            platform::Window* combo = d.GetDlgItem(CExportDialog::FormatCombo);
+            ASSERT_NE(combo, nullptr);
+            for (int i = 0; i < combo->GetCount(); ++i)
+                if (combo->GetItemText(i) == format)
+                    combo->SetCurSel(i);
+            d.SendCommand(CExportDialog::FormatCombo, platform::CBN_SELCHANGE);
+            d.SetDlgItemText(CExportDialog::PathEdit, path);
+            d.SendCommand(CExportDialog::PathEdit, platform::EN_CHANGE);
+            d.SendCommand(platform::IDOK);
+        });
+        return Choose({"File", "Export to CAD/CAM files..."});
     }
     // Piece Information (Ctrl+I) of the record, pressed in the piece bar first; the shown
     // window, or null.

@@ -31,7 +31,6 @@
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/testing/PlacedOverlap.h"
 #include "platform/profile.h"
-#include "plotter/dialogs/ExportDlg.h"
 #include "platform/testing/Oracle.h"
 #include "platform/testing/SaveFaults.h"
 
@@ -183,18 +182,7 @@ TEST_F(BatchCommandsProgramTest, ExportNstFromTheFileMenuWritesWhatTheBatchWrite
     const std::string batch = platform::testing::TestEnv::ReadFile(env.Path("batch.nst"));
     ASSERT_FALSE(batch.empty());
     const std::string out = env.Path("menu.nst");
-    AnswerDialog([&](platform::Dialog& d) {
-        platform::Window* combo = d.GetDlgItem(CExportDialog::FormatCombo);
-        ASSERT_NE(combo, nullptr);
-        for (int i = 0; i < combo->GetCount(); ++i)
-            if (combo->GetItemText(i) == "NST(cncKad)")
-                combo->SetCurSel(i);
-        d.SendCommand(CExportDialog::FormatCombo, platform::CBN_SELCHANGE);
-        d.SetDlgItemText(CExportDialog::PathEdit, out);
-        d.SendCommand(CExportDialog::PathEdit, platform::EN_CHANGE);
-        d.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"File", "Export to CAD/CAM files..."}));
+    ASSERT_TRUE(ExportToCad(out, "NST(cncKad)"));
     const std::string menu = platform::testing::TestEnv::ReadFile(out);
     EXPECT_EQ(menu.size(), batch.size());
     EXPECT_TRUE(menu == batch);

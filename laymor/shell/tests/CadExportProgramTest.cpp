@@ -124,18 +124,7 @@ TEST_F(CadExportProgramTest, ExportWritesThePlacedPiecesAndTheImportBringsThemBa
         ASSERT_EQ(Pieces(), before);
         ASSERT_EQ(Marker().Items.count, 2);
         const std::string out = env.Path(c.file);
-        AnswerDialog([&](platform::Dialog& d) {
-            platform::Window* combo = d.GetDlgItem(CExportDialog::FormatCombo);
-            ASSERT_NE(combo, nullptr);
-            for (int i = 0; i < combo->GetCount(); ++i)
-                if (combo->GetItemText(i) == c.format)
-                    combo->SetCurSel(i);
-            d.SendCommand(CExportDialog::FormatCombo, platform::CBN_SELCHANGE);
-            d.SetDlgItemText(CExportDialog::PathEdit, out);
-            d.SendCommand(CExportDialog::PathEdit, platform::EN_CHANGE);
-            d.SendCommand(platform::IDOK);
-        });
-        ASSERT_TRUE(Choose({"File", "Export to CAD/CAM files..."}));
+        ASSERT_TRUE(ExportToCad(out, c.format));
         ASSERT_TRUE(std::filesystem::exists(out));
         EXPECT_EQ(CommandOutput("/usr/bin/python3 '" + env.Path("listing.py") + "' '" + out + "' 2>&1"),
                   c.listing + "errors 0\n");
@@ -159,18 +148,7 @@ TEST_F(CadExportProgramTest, ExportToCadlWritesTheOutlinesAsLines)
     ASSERT_EQ(before.size(), 2u);
     ASSERT_EQ(Marker().Items.count, 2);
     const std::string out = env.Path("marker.cdl");
-    AnswerDialog([&](platform::Dialog& d) {
-        platform::Window* combo = d.GetDlgItem(CExportDialog::FormatCombo);
-        ASSERT_NE(combo, nullptr);
-        for (int i = 0; i < combo->GetCount(); ++i)
-            if (combo->GetItemText(i) == "CADL")
-                combo->SetCurSel(i);
-        d.SendCommand(CExportDialog::FormatCombo, platform::CBN_SELCHANGE);
-        d.SetDlgItemText(CExportDialog::PathEdit, out);
-        d.SendCommand(CExportDialog::PathEdit, platform::EN_CHANGE);
-        d.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"File", "Export to CAD/CAM files..."}));
+    ASSERT_TRUE(ExportToCad(out, "CADL"));
     const std::string text = platform::testing::TestEnv::ReadFile(out);
     int lines = 0;
     for (std::size_t at = text.find("LINE "); at != std::string::npos; at = text.find("LINE ", at + 1))
