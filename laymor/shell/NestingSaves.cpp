@@ -174,7 +174,10 @@ void ReportPiecesLeftOff()
         RefreshMarkerWindows(1, 0, 1);
         ShowPieceInBar(first);
     }
-    if (platform::CallHook(CommandHooks().BatchRunning, 0) != 0)
+    // A batch runs without a person, its nesting too.
+    const BatchState& batch = Batch();
+    if (platform::CallHook(CommandHooks().BatchRunning, 0) != 0 || batch.BatchRunning ||
+        batch.BatchWaitingForNesting)
         return;
     char text[256];
     std::snprintf(text, sizeof text, platform::ResText(kPiecesLeftOff).c_str(), left, total);

@@ -116,6 +116,21 @@ TEST_F(BatchCommandsProgramTest, ExportWritesEveryExchangeFormat)
     }
 }
 
+// A batch's nesting that leaves pieces off asks no one: the imported drawing sets a marker
+// that holds one copy of each piece, the order wants two, and the batch is continued to
+// its end without a box to answer (one stopped an unattended batch).
+TEST_F(BatchCommandsProgramTest, ABatchNestingThatLeavesPiecesOffAsksNoOne)
+{
+    RunBatch("@IMPORT /FILE=pieces.dxf /QUANTITY=2\n@NEST /ALGORITHM=QUICK\n@SAVE /FILE=left\n");
+    ASSERT_TRUE(WaitFor([] { return Marker().NestingBusyState == 0; }, 60));
+    EXPECT_LT(Marker().Items.count, 4) << "the marker holds every copy: nothing is left off";
+    ASSERT_TRUE(Choose({"Nesting", "Continue Batch"}));
+    const std::string msg = platform::testing::TestEnv::ReadFile(env.Path("job.msg"));
+    EXPECT_NE(msg.find("@SAVE /FILE=left \n--- Batch operation is performed \n--- End of BATCH-stream"),
+              std::string::npos)
+        << msg;
+}
+
 TEST_F(BatchCommandsProgramTest, PlotterWritesHpglThatHp2xxDraws)
 {
     const std::string msg = RunBatch("@IMPORT /FILE=pieces.dxf\n@PLOTTER /FILE=plot /FORMAT=HPGL\n");
