@@ -213,7 +213,12 @@ void WriteBatchMessage(const std::string& word, int messageId, bool error)
 
 void WriteBatchWarning(const std::string& text)
 {
-    if (!text.empty())
+    if (text.empty())
+        return;
+    BatchState& b = Batch();
+    if (b.messages == nullptr && b.BatchWaitingForNesting && !b.BatchMessagePath.empty())
+        b.pendingWarnings += "### " + text + "\n";
+    else
         Put("### " + text + "\n");
 }
 
@@ -563,6 +568,9 @@ void RunBatchStream(const BatchExecutor& execute, const BatchPump& pump, const B
     CloseMessages();
     if (!b.BatchMessagePath.empty())
         b.messages = std::fopen(b.BatchMessagePath.c_str(), b.BatchResumeIndex > 0 ? "ab" : "wb");
+    if (b.BatchResumeIndex > 0)
+        Put(b.pendingWarnings);
+    b.pendingWarnings.clear();
     b.BatchErrorSeen = 0;
     b.BatchStatementIndex = 0;
     // A run that continues is no longer waiting: its end is written.

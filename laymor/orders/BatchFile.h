@@ -82,6 +82,8 @@ struct BatchState {
     std::string BatchOutputPath;
     // The open message stream of the run (none: no message file).
     std::FILE* messages = nullptr;
+    // Warnings of a nesting the run waits for, written when the run goes on.
+    std::string pendingWarnings;
 };
 BatchState& Batch();
 
@@ -91,7 +93,8 @@ std::string BatchText(int id);
 // One result line: the message text, the word behind it, a line break; an error line sets
 // BatchErrorSeen, whether or not a message file is open.
 void WriteBatchMessage(const std::string& word, int messageId, bool error);
-// A line the operations write themselves: "### " and a text (warnings).
+// A line the operations write themselves: "### " and a text (warnings); while the run waits
+// for a nesting, kept for its message file until it goes on.
 void WriteBatchWarning(const std::string& text);
 
 // ---------------------------------------------------------------- the grammar

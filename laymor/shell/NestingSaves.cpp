@@ -174,13 +174,15 @@ void ReportPiecesLeftOff()
         RefreshMarkerWindows(1, 0, 1);
         ShowPieceInBar(first);
     }
-    // A batch runs without a person, its nesting too.
-    const BatchState& batch = Batch();
-    if (platform::CallHook(CommandHooks().BatchRunning, 0) != 0 || batch.BatchRunning ||
-        batch.BatchWaitingForNesting)
-        return;
     char text[256];
     std::snprintf(text, sizeof text, platform::ResText(kPiecesLeftOff).c_str(), left, total);
+    // A batch runs without a person, its nesting too: its message file tells.
+    const BatchState& batch = Batch();
+    if (platform::CallHook(CommandHooks().BatchRunning, 0) != 0 || batch.BatchRunning ||
+        batch.BatchWaitingForNesting) {
+        WriteBatchWarning(text);
+        return;
+    }
     platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK | platform::MB_ICONWARNING);
 }
 

@@ -129,6 +129,10 @@ TEST_F(BatchCommandsProgramTest, ABatchNestingThatLeavesPiecesOffAsksNoOne)
     EXPECT_NE(msg.find("@SAVE /FILE=left \n--- Batch operation is performed \n--- End of BATCH-stream"),
               std::string::npos)
         << msg;
+    EXPECT_NE(msg.find("### " + std::to_string(4 - Marker().Items.count) + " of the 4 pieces are left off"),
+              std::string::npos)
+        << "the message file does not tell what was left off\n"
+        << msg;
 }
 
 TEST_F(BatchCommandsProgramTest, PlotterWritesHpglThatHp2xxDraws)
