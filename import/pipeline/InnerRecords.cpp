@@ -232,6 +232,29 @@ int LayerRule(const ImportContext& ctx, const RecognitionItem& item, int outline
     return OpenElementCode(item.kindMark, item.pen);
 }
 
+// A point as the design stream takes it: a vertex of the drawing, or a point of an arc
+// between two (which has no rule link of its own).
+struct Written {
+    double x, y;
+    int flags;
+    bool vertex;
+};
+
+// A point of an element's point list: no radius (the design reads no arcs between points).
+void PutWrittenPoint(const ImportContext& ctx, const Written& w, double scale, int type, StreamBytes& b)
+{
+    b.Real(w.x * scale);
+    b.Real(w.y * scale);
+    b.Int(w.flags);
+    b.Real(0);
+    if (type == ContourPathTagJ && w.vertex) {
+        PointRuleLink(ctx, b, w.x, w.y);
+    } else if (type == ContourPathTagJ) {
+        b.Tag(ContourPathTagRuleLink);
+        PutRuleLink(b, nullptr);
+    }
+}
+
 // The point list of a polyline item; the code of its tag 6 (closed: none, and -1 returned).
 int PolylinePoints(const ImportContext& ctx, const RecognitionItem& item, double scale, int type,
                    int outlinePen, StreamBytes& b)
@@ -256,11 +279,6 @@ int PolylinePoints(const ImportContext& ctx, const RecognitionItem& item, double
     }
     // The design reads an element's points without arcs between them: an arc segment goes
     // as its points within the tolerance, the ones inside it curve points of no grade.
-    struct Written {
-        double x, y;
-        int flags;
-        bool vertex;
-    };
     std::vector<Written> points;
     for (int i : keep) {
         const ImportPrimitive& seg = *p.segments[i];
@@ -295,22 +313,13 @@ int PolylinePoints(const ImportContext& ctx, const RecognitionItem& item, double
         }
     }
     for (const Written& w : points) {
-        b.Real(w.x * scale);
-        b.Real(w.y * scale);
-        b.Int(w.flags);
+        PutWrittenPoint(ctx, w, scale, type, b);
         if (model) {
             CPointInfo point(w.x * scale, w.y * scale);
             if (auto* q = static_cast<CPointInfo*>(model->AddPoint(&point))) {
                 q->SetCurvePoint(w.flags & 1);
                 q->SetGradePoint((w.flags & 2) == 0 ? 1 : 0);
             }
-        }
-        b.Real(0);
-        if (type == ContourPathTagJ && w.vertex) {
-            PointRuleLink(ctx, b, w.x, w.y);
-        } else if (type == ContourPathTagJ) {
-            b.Tag(ContourPathTagRuleLink);
-            PutRuleLink(b, nullptr);
         }
     }
     if (!open || n == 0)
@@ -516,8 +525,9 @@ void ContourPointList(const ImportContext& ctx, const ImportContour& c, double s
 {
     const int format = ctx.store->format;
     const bool marked = Aama(ctx) && ctx.store->aamaMarkedPoints;
-    b.Int(c.pointCount);
-    b.Int(1);
+    // As for a polyline item: the curve mark goes in the flags alone (a mark scaled into the
+    // radius would read as an arc, which refuses the record) and an arc goes as its points.
+    std::vector<Written> points;
     for (int i = 0; i < c.pointCount; ++i) {
         const ImportContourPoint& p = c.points[i];
         const double r = std::fabs(p.radius);
@@ -526,13 +536,20 @@ void ContourPointList(const ImportContext& ctx, const ImportContour& c, double s
         int flags = (r > StraightRadius && r < ArcRadius) || (curveFormat && Pi - j <= ctx.splineAngle);
         if (i > 0)
             flags += marked ? ((p.flags & 1) ? 0 : 2) : (j >= ctx.maxGradeAngle ? 2 : 0);
-        b.Real(p.x * scale);
-        b.Real(p.y * scale);
-        b.Int(flags);
-        b.Real(p.radius * scale);
-        if (type == ContourPathTagJ)
-            PointRuleLink(ctx, b, p.x, p.y);
+        points.push_back({p.x, p.y, flags, true});
+        if (r < ArcRadius)
+            continue;
+        std::vector<double> xs, ys;
+        AppendSegment(ctx, p, c.points[(i + 1) % c.pointCount], xs, ys);
+        if (points.size() + xs.size() + static_cast<size_t>(c.pointCount) >= MaxStreamCount)
+            continue;  // no count could hold them: the arc stays its chord
+        for (size_t k = 1; k < xs.size(); ++k)
+            points.push_back({xs[k], ys[k], 1 + 2, false});
     }
+    b.Int(static_cast<int>(points.size()));
+    b.Int(1);
+    for (const Written& w : points)
+        PutWrittenPoint(ctx, w, scale, type, b);
 }
 
 void ContourRecord(ImportContext& ctx, ImportContour& c, double scale, const StopCode& stop, int outlinePen,

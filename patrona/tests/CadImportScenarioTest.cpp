@@ -19,6 +19,7 @@
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/testing/ProgramTest.h"
+#include "plotter/dialogs/ExportDlg.h"
 
 namespace {
 
@@ -192,6 +193,64 @@ TEST_F(ProgramScenarioCadImport, NotchesDrillsAndAnExchangeDrawingsSizesComeIn)
             widths[size] = std::max(widths[size], px);
         }
     EXPECT_NEAR(std::fabs(widths[1] - widths[0]), 2, 1e-3) << "graded by its two blocks";
+}
+
+// A user who does not know a drawing's units reads it with "OK, find the units": the whole
+// drawing comes in framed as one piece, whatever unit is chosen, at the size that unit
+// gives it. Our own DXF of the sample (in millimetres, its curve points marked) read so in
+// centimetres or inches was refused as a damaged stream, nothing imported.
+TEST_F(ProgramScenarioCadImport, FindingTheUnitsOfOurOwnDrawingFramesItInEveryUnit)
+{
+    Start(SamplePath());
+    const std::string drawing = env.Path("sample.dxf");
+    AnswerDialog([drawing](platform::Dialog& d) {
+        d.SetDlgItemText(CExportDialog::PathEdit, drawing);
+        d.SendCommand(platform::IDOK);
+    });
+    // No piece is on the board: the export takes them all without asking.
+    ASSERT_TRUE(Choose({"File", "Export..."}));
+    ASSERT_TRUE(fs::exists(drawing));
+
+    struct Unit {
+        int radio;
+        const char* name;
+        double cmPerUnit;
+    };
+    double mmWidth = 0;
+    for (const Unit& unit :
+         {Unit{Dlg::MmRadio, "mm", 0.1}, Unit{Dlg::CmRadio, "cm", 1.0}, Unit{Dlg::InchRadio, "inch", 2.54}}) {
+        AnswerDialog([drawing, unit](platform::Dialog& d) {
+            d.CheckDlgButton(Dlg::DxfRadio, platform::BST_CHECKED);
+            d.SendCommand(Dlg::DxfRadio);
+            for (int r = Dlg::CmRadio; r <= Dlg::YardRadio; ++r)
+                if (d.GetDlgItem(r))
+                    d.CheckDlgButton(r, r == unit.radio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.SendCommand(Dlg::BrowseButton);
+            d.SendCommand(Dlg::DetectUnitsButton);
+        });
+        AnswerFileDialog(drawing);
+        if (unit.radio != Dlg::MmRadio)
+            AnswerMessageBox(platform::IDNO);  // the style imported before is not kept
+        ASSERT_TRUE(Choose({"File", "Import..."})) << unit.name;
+        ASSERT_EQ(Design().PieceArray->GetCount(1), 1) << unit.name << ": the drawing framed as one piece";
+        EXPECT_EQ(EditItem(8212), "&Undo Import") << unit.name;
+        const Celement& frame = *Design().PieceArray->GetAt(0);
+        EXPECT_GE(InnerContours(frame), 4) << unit.name << ": the sample's outlines inside the frame";
+        // The drawing's extent: that of the outlines inside the frame.
+        double low = 1e9, high = -1e9;
+        for (Cspecial_list* s = frame.GetFirstSpecial(); s; s = s->GetNextSpecial())
+            if (auto* c = dynamic_cast<CspContour*>(s))
+                for (int k = 0; k < c->GetPointCount(); ++k) {
+                    low = std::min(low, c->GetPointAt(k)->GetX());
+                    high = std::max(high, c->GetPointAt(k)->GetX());
+                }
+        if (unit.radio == Dlg::MmRadio)
+            mmWidth = (high - low) / unit.cmPerUnit;
+        EXPECT_NEAR((high - low) / unit.cmPerUnit, mmWidth, 1e-3 * mmWidth)
+            << unit.name << ": the drawing at the size the unit gives it";
+    }
+    EXPECT_GT(mmWidth, 1000) << "the drawing's width in millimetres";
+    EXPECT_FALSE(TemporaryFilesLeft());
 }
 
 }  // namespace
