@@ -283,6 +283,13 @@ bool CPrintSetupDlg::OnCommand(int id, int code)
 
 void CPrintSetupDlg::OnOK()
 {
+    // Without a printer there is no page to fit or tile: the scale it leaves is no fault of
+    // the user's.
+    if (usableWidth <= 0.0 || usableHeight <= 0.0) {
+        Message("No printer is set up, so there is no page to print on: choose one with Printer...");
+        platform::FocusControl(*this, PrinterButton);
+        return;
+    }
     if (!(scale > 0.001) || printedWidth <= 0.0 || printedHeight <= 0.0 || layout.columns < 1 ||
         layout.rows < 1) {
         Message("Give a scale above 0.");

@@ -155,6 +155,51 @@ protected:
     }
 };
 
+// Before any printer is set up, File > Print opens with no page to fit the pattern to: Print
+// says that no printer is set up (it asked for a scale above 0, which no scale given would
+// have helped), and the Printer... button sets one up, after which the fitted pattern prints.
+TEST_F(ProgramScenarioPrint, WithoutAPrinterPrintSaysSoAndThePrinterButtonSetsOneUp)
+{
+    std::filesystem::create_directories(Folder());
+    Start("");
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(CRectangleDlg::WidthEdit, FormatLength(30));
+        d.SetDlgItemText(CRectangleDlg::HeightEdit, FormatLength(10));
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "New..."}));
+    ClickCell(0);
+    ASSERT_NE(GetCurrentPiece(), nullptr);
+
+    std::string said;
+    AnswerDialog([this, &said](platform::Dialog& d) {
+        EXPECT_TRUE(d.IsDlgButtonChecked(CPrintSetupDlg::FitRadio));
+        AnswerMessageBox(platform::IDOK);
+        d.SendCommand(platform::IDOK);
+        said = platform::qt::AnsweredMessageBoxText();
+        EXPECT_FALSE(d.ModalEnded()) << "nothing to print on yet";
+        AnswerDialog([this](platform::Dialog& printer) {
+            printer.SetDlgItemText(CPrinterDlg::FolderEdit, Folder());
+            printer.SetDlgItemText(CPrinterDlg::PaperWidthEdit, "210");
+            printer.SetDlgItemText(CPrinterDlg::PaperHeightEdit, "297");
+            printer.SetDlgItemText(CPrinterDlg::ResolutionEdit, "300");
+            printer.SendCommand(platform::IDOK);
+        });
+        d.SendCommand(CPrintSetupDlg::PrinterButton);
+        d.SendCommand(CPrintSetupDlg::FitRadio);
+        EXPECT_GT(std::atof(d.GetDlgItemText(CPrintSetupDlg::ScaleEdit).c_str()), 0.5)
+            << "the 30 cm piece fits the page at a scale";
+        EXPECT_EQ(d.GetDlgItemText(CPrintSetupDlg::PagesAcrossText), "1");
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(d.ModalEnded());
+    });
+    ASSERT_TRUE(Choose({"File", "Print..."}));
+    EXPECT_NE(said.find("No printer is set up"), std::string::npos) << said;
+    EXPECT_NE(said.find("Printer..."), std::string::npos) << said;
+    ASSERT_TRUE(std::filesystem::exists(Printed(1)));
+    EXPECT_EQ(Pages(Printed(1)), 1);
+}
+
 TEST_F(ProgramScenarioPrint, ThePatternPrintsAtTrueScaleOnTiledPagesAndACancelStopsAtTheNextPage)
 {
     std::filesystem::create_directories(Folder());
