@@ -1,5 +1,7 @@
 #include "lumdialogs/ToolBarSheetPages.h"
 
+#include <algorithm>
+
 using platform::ControlKind;
 using platform::DialogTemplate;
 
@@ -7,9 +9,11 @@ DialogTemplate ToolBarSheetBarsPage(const std::vector<std::string>& titles)
 {
     DialogTemplate t;
     t.caption = "Toolbars";
-    t.rect = {0, 0, 440, 260};
+    // The page grows with a program of more bars than its height holds.
+    const int bottom = std::max(222, 30 + static_cast<int>(titles.size()) * 26 + 4);
+    t.rect = {0, 0, 440, bottom + 38};
     t.child = true;
-    t.controls.push_back({0, ControlKind::GroupBox, "Toolbars", {10, 8, 240, 222}});
+    t.controls.push_back({0, ControlKind::GroupBox, "Toolbars", {10, 8, 240, bottom}});
     for (size_t i = 0; i < titles.size(); ++i) {
         const int y = 30 + static_cast<int>(i) * 26;
         t.controls.push_back({kSheetBarBoxFirst + static_cast<int>(i),

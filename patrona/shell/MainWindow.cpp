@@ -77,6 +77,8 @@
 #include "patrona/geomops/PieceExtents.h"
 #include "patrona/piece/Element.h"
 #include "platform/StateReset.h"
+#include "lumdialogs/ToolBarSheet.h"
+#include "resources/patrona_res/patrona_res.h"
 
 CMainWindowSettings& MainWindowSettings()
 {
@@ -171,6 +173,24 @@ const std::vector<ToolBarRow>& ToolBarTable()
         {59413, 61415, {658, 684, 687, 688, 680, 591}, S::Bottom, false},
     };
     return rows;
+}
+
+// View > Customise tool bars: a box per bar, and each bar's buttons a group under its title.
+void CustomiseToolBars(CMainWindow& frame)
+{
+    ToolBarSheetSetup setup{platform::ResText(IdsCustomiseToolBars),
+                            {},
+                            std::string(kCustomiseToolBarsPage),
+                            "Tool bars",
+                            {},
+                            IddCustomiseCommands,
+                            platform::ResText(IdsCustomiseCommands)};
+    for (const ToolBarRow& row : ToolBarTable()) {
+        const ToolBarSheetBar bar{row.id, platform::ResText(row.title)};
+        setup.bars.push_back(bar);
+        setup.groups.push_back({ToolBarSheetTitle(frame, bar), row.buttons});
+    }
+    RunToolBarSheet(&frame, std::move(setup));
 }
 
 // A piece's bounds hold what is drawn with it on the board: internal elements, darts,
@@ -287,6 +307,7 @@ void CMainWindow::RegisterWindowCommands()
             ui.checked = RulerWindows().VerticalRuler && RulerWindows().VerticalRuler->IsWindowVisible();
         });
     RegisterDockBarCommands();
+    RegisterShellCommand(CustomiseToolBarsCommand, [this] { CustomiseToolBars(*this); });
     RegisterTemplateCommands(this);
     RegisterPieceSteppingCommands();
     // An internal contour parallel to the selected run of the outline (or to the selected

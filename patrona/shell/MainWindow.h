@@ -29,6 +29,7 @@ constexpr int BubbleInfoCommand = 690;         // the bubble information dialog
 constexpr int NotchDefaultsCommand = 8245;     // the notch defaults dialog
 constexpr int MoveGradingCommand = 111;        // the moving tools change the grading
 constexpr int SmoothCurvesCommand = 8244;      // curve points drawn as smooth curves
+constexpr int CustomiseToolBarsCommand = 639;  // the tool bars' customise sheet
 
 class CMainWindow : public platform::FrameWindow {
 public:

@@ -115,7 +115,7 @@ std::span<const platform::UnlinkedCommand> UnlinkedMenuCommands()
         {298, 0, "grading grid: paste grading to row"}, {770, 0, "grading grid: sort ascending"},
         {771, 0, "grading grid: sort descending"}, {772, 0, "grading grid: give all this value"},
         // The bars' context menu.
-        {400, 0, "bar: allow docking"}, {401, 0, "bar: hide"}, {639, 0, "customise tool bars"},
+        {400, 0, "bar: allow docking"}, {401, 0, "bar: hide"},
         // The measurement tables.
         {582, 0, "measurement tables: countries"}, {583, 0, "measurement tables: sizes of the country"},
         {584, 0, "measurement tables: groups"}, {1440, 0, "measurement tables: measures of the group"},

@@ -1,7 +1,9 @@
 // Templates of the application's small dialogs: the about box 196, the tip of the day and
-// the design picture 451, the template library 205, the seam-partner question 180 and the
-// axis kind 24317.
+// the design picture 451, the template library 205, the seam-partner question 180, the
+// axis kind 24317 and the pages of the tool bars' customise sheet.
 #include "resources/patrona_res/patrona_res.h"
+
+#include "lumdialogs/ToolBarSheetPages.h"
 
 using platform::ControlKind;
 using platform::ControlTemplate;
@@ -86,4 +88,13 @@ void AddPatronaAppDialogs(platform::ResourceModule& m)
         {platform::IDCANCEL, ControlKind::Button, "Cancel", {428, 292, 508, 318}},
     };
     m.AddDialog(IddTemplateLibrary, std::move(library));
+
+    // A box per tool bar (the ten titles 61410..61419), named and ordered as the window
+    // shows its bars when the sheet opens.
+    std::vector<std::string> bars;
+    for (int title = 61410; title <= 61419; ++title)
+        if (const std::string* text = m.FindString(title))
+            bars.push_back(*text);
+    m.AddDialog(std::string(kCustomiseToolBarsPage), ToolBarSheetBarsPage(bars));
+    m.AddDialog(IddCustomiseCommands, ToolBarSheetCommandsPage());
 }

@@ -107,6 +107,9 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {61417, "Construction"},
         {61418, "File"},
         {61419, "Tools"},
+        // The tool bars' customise sheet and its Commands page.
+        {20538, "Customise tool bars"},
+        {61261, "Commands"},
         // File commands.
         {4365, "The design file could not be read."},
         {28689, "The design file is damaged: what could be read is shown."},

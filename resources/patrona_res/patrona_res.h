@@ -18,7 +18,8 @@ void AddPatronaRuleLibraryStrings(platform::ResourceModule& m);
 void AddPatronaDialogStrings(platform::ResourceModule& m);
 void AddPatronaShellMenus(platform::ResourceModule& m);     // main menu 492, context menus 280
 void AddPatronaShellPictures(platform::ResourceModule& m);  // the splash picture 16389
-// about box 196, tip of the day, design picture 451, template library 205
+// about box 196, tip of the day, design picture 451, template library 205, the tool bars'
+// customise sheet's pages
 void AddPatronaAppDialogs(platform::ResourceModule& m);
 // piece by measurements 456, internal element order 24304
 void AddPatronaMeasureDialogs(platform::ResourceModule& m);
@@ -79,4 +80,10 @@ enum : int {
     IddAxisKind = 24317,
     IdcAxisKindDraw = 1236,
     IdcAxisKindNone = 1237,
+    // The tool bars' customise sheet (its caption a string): its Tool bars page
+    // "TOOLBARS_PAGE" and its Commands page.
+    IdsCustomiseToolBars = 20538,
+    IdsCustomiseCommands = 61261,
+    IddCustomiseCommands = 20509,
 };
+inline constexpr const char* kCustomiseToolBarsPage = "TOOLBARS_PAGE";
