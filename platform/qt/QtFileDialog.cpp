@@ -6,7 +6,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTreeView>
 
 #include "platform/qt/QtPeers.h"
 
@@ -138,6 +140,15 @@ FileDialogPeer::FileDialogPeer(FileDialog& d, QWidget* owner) : QtPeer(d), m_fil
     if (!name.isEmpty())
         dlg->selectFile(name);
     m_nameEdit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    // The details list shows each file's size, kind and date whole (Qt's fixed widths cut
+    // them beside a panel); the name takes the room left.
+    if (auto* details = dlg->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     BuildPanel();
     SetWidget(dlg, true, true);
 

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +18,8 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QStyle>
+#include <QTreeView>
 
 #include <atomic>
 #include <thread>
@@ -744,6 +747,60 @@ TEST_F(QtSmokeTest, FileDialogAsksTheModelAndStaysOpenWhenRefused)
     EXPECT_EQ(fd.DoModal(), IDOK);
     EXPECT_TRUE(robot.Finished());
     EXPECT_TRUE(fs::equivalent(fd.GetPathName(), m_dir / "a.txt"));
+}
+
+// Beside a child template's panel the details list shows each file's size, kind and date
+// whole (Qt's own column widths cut them to "10....KiB" and "2 Jan 2...8:09:28").
+TEST_F(QtSmokeTest, FileDialogDetailsShowSizeKindAndDateWhole)
+{
+    for (const char* name : {"a-rather-long-pattern-name.txt", "b.txt", "c.dat"})
+        std::ofstream(m_dir / name) << std::string(12345, 'x');
+    PreviewFileDialog fd(true, "txt", nullptr, OFN_FILEMUSTEXIST | OFN_ENABLETEMPLATE | OFN_EXPLORER,
+                         "All files|*.*||", nullptr);
+    fd.m_ofn.initialDir = m_dir.string();
+    fd.m_ofn.childTemplate = 487;
+    std::vector<std::string> cut;
+    int rows = 0;
+    Robot robot({
+        [&] {
+            auto* qfd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!qfd || !qfd->isVisible())
+                return false;
+            qfd->setViewMode(QFileDialog::Detail);
+            auto* details = qfd->findChild<QTreeView*>("treeView");
+            EXPECT_NE(details, nullptr);
+            if (!details)
+                return true;
+            const QModelIndex root = details->rootIndex();
+            rows = details->model()->rowCount(root);
+            if (rows < 3)
+                return false;  // the folder is still being read
+            QApplication::processEvents();
+            QHeaderView* header = details->header();
+            // A cell's text with the view's margins about it.
+            const int margins =
+                2 * (details->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, details) + 1);
+            for (int column = 1; column < header->count(); ++column)
+                for (int row = 0; row < rows; ++row) {
+                    const QString text = details->model()->index(row, column, root).data().toString();
+                    const int need = details->fontMetrics().horizontalAdvance(text) + margins;
+                    if (header->sectionSize(column) < need)
+                        cut.push_back(text.toStdString() + " in " +
+                                      std::to_string(header->sectionSize(column)) + " pixels, needs " +
+                                      std::to_string(need));
+                }
+            qfd->reject();
+            return true;
+        },
+    });
+    Watchdog dog([&] { fd.EndDialog(-2); });
+    fd.DoModal();
+    EXPECT_TRUE(robot.Finished());
+    EXPECT_GE(rows, 3);
+    std::string said;
+    for (const std::string& line : cut)
+        said += line + "\n";
+    EXPECT_EQ(said, "") << "cells cut";
 }
 
 // Where the flags allow several files, the files chosen in Qt's dialog come to the model
