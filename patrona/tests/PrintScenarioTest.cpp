@@ -139,6 +139,18 @@ protected:
         std::snprintf(name, sizeof name, "print-%04d.pdf", n);
         return (std::filesystem::path(Folder()) / name).string();
     }
+    // File New: a rectangle of 30 by 10 cm, wider than an A4 page, on the board.
+    void NewWideRectangle()
+    {
+        AnswerDialog([](platform::Dialog& d) {
+            d.SetDlgItemText(CRectangleDlg::WidthEdit, FormatLength(30));
+            d.SetDlgItemText(CRectangleDlg::HeightEdit, FormatLength(10));
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"File", "New..."}));
+        ClickCell(0);
+        ASSERT_NE(GetCurrentPiece(), nullptr);
+    }
     // File > Print at scale 1.
     bool PrintAtScaleOne()
     {
@@ -162,14 +174,8 @@ TEST_F(ProgramScenarioPrint, WithoutAPrinterPrintSaysSoAndThePrinterButtonSetsOn
 {
     std::filesystem::create_directories(Folder());
     Start("");
-    AnswerDialog([](platform::Dialog& d) {
-        d.SetDlgItemText(CRectangleDlg::WidthEdit, FormatLength(30));
-        d.SetDlgItemText(CRectangleDlg::HeightEdit, FormatLength(10));
-        d.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"File", "New..."}));
-    ClickCell(0);
-    ASSERT_NE(GetCurrentPiece(), nullptr);
+    NewWideRectangle();
+    ASSERT_FALSE(HasFatalFailure());
 
     std::string said;
     AnswerDialog([this, &said](platform::Dialog& d) {
@@ -205,15 +211,8 @@ TEST_F(ProgramScenarioPrint, ThePatternPrintsAtTrueScaleOnTiledPagesAndACancelSt
     std::filesystem::create_directories(Folder());
     DrawSizesInBlack({"1"});
     Start("");
-    // File New: a rectangle of 30 by 10 cm, wider than an A4 page.
-    AnswerDialog([](platform::Dialog& d) {
-        d.SetDlgItemText(CRectangleDlg::WidthEdit, FormatLength(30));
-        d.SetDlgItemText(CRectangleDlg::HeightEdit, FormatLength(10));
-        d.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"File", "New..."}));
-    ClickCell(0);
-    ASSERT_NE(GetCurrentPiece(), nullptr);
+    NewWideRectangle();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(GetCurrentPiece()->IsOnBoard());
 
     // The printer: a folder of PDF files, A4 at 300 pixels per inch. A resolution out of
