@@ -149,14 +149,22 @@ struct Chain {
         return true;
     }
 
+    // The ends of a primitive as the chain meets them (a polyline's by its segments).
+    static void Ends(const ImportPrimitive& p, double& sx, double& sy, double& ex, double& ey)
+    {
+        const bool poly = p.IsPolyline() && !p.segments.empty();
+        sx = poly ? p.segments.front()->x1 : p.x1;
+        sy = poly ? p.segments.front()->y1 : p.y1;
+        ex = poly ? p.segments.back()->x2 : p.x2;
+        ey = poly ? p.segments.back()->y2 : p.y2;
+    }
+
     // Appends p at the chain's open end; false when neither of its ends meets it.
     bool Append(ImportPrimitive& p)
     {
         const ImportContourPoint end = P().back();
-        const double sx = p.IsPolyline() && !p.segments.empty() ? p.segments.front()->x1 : p.x1;
-        const double sy = p.IsPolyline() && !p.segments.empty() ? p.segments.front()->y1 : p.y1;
-        const double ex = p.IsPolyline() && !p.segments.empty() ? p.segments.back()->x2 : p.x2;
-        const double ey = p.IsPolyline() && !p.segments.empty() ? p.segments.back()->y2 : p.y2;
+        double sx = 0, sy = 0, ex = 0, ey = 0;
+        Ends(p, sx, sy, ex, ey);
         bool forwards;
         if (Coincide(sx, sy, end.x, end.y))
             forwards = true;
@@ -230,6 +238,70 @@ struct Chain {
         p.segmentCount = static_cast<int>(p.segments.size());
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(k) + 1, std::move(rest));
         return true;
+    }
+
+    // The chain ends in the last segment of a polyline laid out forwards, a dead end (a
+    // notch's slit drawn in one pen stroke with the outline), while another primitive goes
+    // on from that segment's start: the slit is cut off the polyline and left free, and the
+    // chain goes on from its start instead of giving up the whole polyline. False when the
+    // chain does not end so.
+    bool CutOffDeadEnd()
+    {
+        const int L = c.pointCount - 1;
+        if (L < 2)
+            return false;
+        auto& list = ctx.store->primitives;
+        for (size_t k = 0; k < list.size(); ++k) {
+            ImportPrimitive& p = *list[k];
+            if (!p.used || p.owner != &c || p.lastPointIndex != L || p.contourIndex >= L ||
+                (p.kind != PrimCurve && p.kind != PrimJoined) || p.segments.size() < 2)
+                continue;
+            const ImportPrimitive& slit = *p.segments.back();
+            if (!Coincide(slit.x2, slit.y2, P()[L].x, P()[L].y) ||
+                !Coincide(slit.x1, slit.y1, P()[L - 1].x, P()[L - 1].y))
+                return false;
+            const bool onward = std::any_of(list.begin(), list.end(), [&](const auto& q) {
+                double sx = 0, sy = 0, ex = 0, ey = 0;
+                Ends(*q, sx, sy, ex, ey);
+                return q.get() != &p && Candidate(*q) &&
+                       (Coincide(sx, sy, slit.x1, slit.y1) || Coincide(ex, ey, slit.x1, slit.y1));
+            });
+            if (!onward)
+                return false;
+            std::unique_ptr<ImportPrimitive> rest = joining::NewPolylinePiece(ctx, p);
+            try {
+                if (!rest)
+                    return false;
+                list.reserve(list.size() + 1);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            rest->segments.push_back(std::move(p.segments.back()));
+            p.segments.pop_back();
+            ImportPrimitive& cut = *rest->segments.front();
+            cut.used = 0;
+            cut.owner = nullptr;
+            cut.contourIndex = cut.lastPointIndex = 0;
+            rest->used = 0;
+            rest->owner = nullptr;
+            rest->partlyTaken = 0;
+            rest->contourIndex = rest->lastPointIndex = rest->savedKind = 0;
+            rest->x1 = cut.x1;
+            rest->y1 = cut.y1;
+            rest->x2 = cut.x2;
+            rest->y2 = cut.y2;
+            rest->segmentCount = 1;
+            p.x2 = cut.x1;
+            p.y2 = cut.y1;
+            p.segmentCount = static_cast<int>(p.segments.size());
+            p.lastPointIndex = L - 1;
+            P().pop_back();
+            P().back().radius = 0;
+            c.pointCount = static_cast<int>(P().size());
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(k) + 1, std::move(rest));
+            return true;
+        }
+        return false;
     }
 
     bool LoopEnclosesArea(int i)
@@ -398,7 +470,8 @@ struct Chain {
             return 1;
         if (empty)
             return 0;
-        TakeBack();
+        if (!CutOffDeadEnd())
+            TakeBack();
         return 1;
     }
 

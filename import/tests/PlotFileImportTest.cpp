@@ -34,6 +34,10 @@ TEST_F(PlotFileImport, EachFormatGivesThePieceItDraws)
         {"Gerber in inches", ImportFormatGerber, "H1*M14*X1000Y0*X1000Y1000*X0Y1000*X0Y0*M15*M0*", 25.4,
          2.54},
         {"HP-GL scaled", ImportFormatHpgl, "IN;SP1;PU0,0;PD4000,0,4000,4000,0,4000,0,0;PU;", 25.4, 2.54},
+        // A notch's slit drawn at the end of the outline's pen stroke, the outline going on
+        // from the slit's start: the slit is no part of the outline.
+        {"HP-GL, a slit ending a stroke", ImportFormatHpgl,
+         "IN;SP1;PU0,0;PD4000,0,4000,4000,3800,3900;PU4000,4000;PD0,4000,0,0;PU;", 10},
         {"IGES", ImportFormatIges, IgesSquare(), 10},
         {"DMPL", ImportFormatDmpl, ";:H A D 4000,0 4000,4000 0,4000 0,0 U @", 10},
         {"DMPL in inch steps", ImportFormatDmpl, ";:EC1 D 4000,0 4000,4000 0,4000 0,0 U @",

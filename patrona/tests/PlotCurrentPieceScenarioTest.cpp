@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "import/dialogs/ImportDlg.h"
 #include "patrona/canvas/PieceSnap.h"
+#include "patrona/designfile/records/PieceRecords.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
@@ -172,6 +174,52 @@ TEST_F(ProgramScenarioPlotCurrentPiece, WithoutACurrentPieceTheCommandIsOff)
     ClickCell(1);
     ASSERT_NE(GetCurrentPiece(), nullptr);
     EXPECT_TRUE(main->QueryCommand(PlotCommand).enabled);
+}
+
+// The plot file read back: File > Import of the front's HP-GL plot (its base size alone on
+// the board) brings its outline in as large as it was, its armhole notch (a slit drawn in
+// the outline's own pen stroke) a notch again. The slit at the end of the stroke left the
+// outline open, so the plot "held no pieces".
+TEST_F(ProgramScenarioPlotCurrentPiece, ThePlottedPieceComesBackThroughTheImport)
+{
+    SetUpPlotter();
+    std::filesystem::create_directories(env.Home() + "/plots");
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Hide other sizes"}));
+    AnswerPlotDialog(env.Home() + "/plots/front");
+    ASSERT_TRUE(Choose({"File", "Plot current piece..."}));
+    const std::string plot = env.Home() + "/plots/FRONT.HPG";
+    ASSERT_TRUE(std::filesystem::exists(plot));
+
+    AnswerDialog([plot](platform::Dialog& d) {
+        for (int r = CImportDlg::DxfRadio; r <= CImportDlg::MicroJetRadio; ++r)
+            if (d.GetDlgItem(r))
+                d.CheckDlgButton(r, r == CImportDlg::HpglRadio ? platform::BST_CHECKED
+                                                               : platform::BST_UNCHECKED);
+        d.SendCommand(CImportDlg::HpglRadio);
+        for (int r = CImportDlg::CmRadio; r <= CImportDlg::YardRadio; ++r)
+            if (d.GetDlgItem(r))
+                d.CheckDlgButton(r,
+                                 r == CImportDlg::MmRadio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        d.SendCommand(CImportDlg::BrowseButton);
+        d.SendCommand(platform::IDOK);
+    });
+    AnswerFileDialog(plot);
+    AnswerMessageBox(platform::IDNO);  // the sample, changed by the click, is not saved
+    ASSERT_TRUE(Choose({"File", "Import..."}));
+    ASSERT_EQ(EditItem(8212), "&Undo Import") << "the plot's piece came in";
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+    Celement& piece = *Design().PieceArray->GetAt(0);
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (int k = 0; k < piece.GetPointCount(); ++k) {
+        x0 = std::min(x0, piece.GetPointAt(k)->GetX()), x1 = std::max(x1, piece.GetPointAt(k)->GetX());
+        y0 = std::min(y0, piece.GetPointAt(k)->GetY()), y1 = std::max(y1, piece.GetPointAt(k)->GetY());
+    }
+    // The front in its base size M: 25 cm wide at the armhole, its top 60.08 cm above the hem.
+    EXPECT_NEAR(x1 - x0, 25, 0.05);
+    EXPECT_NEAR(y1 - y0, 60.08, 0.1);
+    EXPECT_GE(NotchCount(piece), 1) << "the armhole notch";
 }
 
 }  // namespace
