@@ -738,6 +738,21 @@
 // bound from the largest 2, 4 or 8 circles of each pair proves the cutoff before the measures
 // for 22, 43 and 76 % of the samples' costs that reach it, 8, 14 and 30 % of the coarse
 // descents' and under 3 % of the fine ones', at about the price of the measures it would save.
+// 2027-01-02, evening (one core a run, three at once pinned to cores 11-13, other helpers'
+// tests and nests on the other cores, load 7-11; every run counted, density / best known,
+// seeds 0-3, 60 s). Mended: a search that laid every piece but whose marker was refused as
+// written (pieces sharing area after the packer) counted as cut short of the order, so the
+// searches after it were skipped ("no time left"): on shirts from seed 0 the run by time's
+// refused 83.90 % left the staged and three-slot searches out and the shrinking began from
+// the rectangle fill's 70.78 %; trousers from seed 3 the same. Now only a search that left
+// pieces out stops the ones after it (shirts seed 0: staged 83.92 %, three-slot 84.19 %,
+// shrinking from the latter). Only runs with such a refusal change. With it: albano .985
+// .983 .987 .976, dagli .979 .976 .959 .964, fu .981 .978 .992 .984, jakobs1 .998 x4, jakobs2
+// .956 .940 .978 .980, mao .971 .977 .975 .960, marques .987 .976 .989 .982, shirts .974 .971
+// .968 .969, swim .938 .946 .933 .958, trousers .975 .979 .978 .978; mean .9745 (a run's share
+// of its core 0.97-1.00; the sets whose path did not change moved by the clock alone: jakobs2
+// seeds 1 and 3 .952/.956 in the last control). The two changed runs: shirts seed 0 .966 ->
+// .974 (.977 in a second run), trousers seed 3 .976 -> .978 (.987).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"

@@ -373,6 +373,11 @@ double MethodShare(NestMethod method, double secondsLeft, int methodsLeft)
     return secondsLeft / std::max(methodsLeft, 1);
 }
 
+bool CutShortOfTheOrder(const NestRun& once)
+{
+    return once.ran && once.placed > 0 && once.placed < once.pieces;
+}
+
 namespace {
 
 // The engine's arrays for one NAutoNest call.
@@ -472,7 +477,9 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
     };
     bool loaded = true;
     // A search its share cut short of the whole order: the searches after it would be cut
-    // the same way, and the time goes to completing the marker at once.
+    // the same way, and the time goes to completing the marker at once. One that laid every
+    // piece was not cut short, though its marker be refused as written: the searches after
+    // it still run.
     bool cutShort = false;
     for (NestMethod m : kNestMethods) {
         NestRun run;
@@ -520,8 +527,7 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
             loaded = once.ran;
             if (loaded)
                 judge(once);
-            cutShort =
-                !strategy && g_watch.timed && budget.rounds <= 0 && once.placed > 0 && !once.Complete();
+            cutShort = !strategy && g_watch.timed && budget.rounds <= 0 && CutShortOfTheOrder(once);
             if (cutShort)
                 break;
         }

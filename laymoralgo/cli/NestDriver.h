@@ -116,6 +116,11 @@ double MethodsSeconds(double seconds, const NestInstance& inst);
 // time itself below 40 pieces, and runs only from 40 on.
 bool MethodApplies(NestMethod method, const NestInstance& inst);
 
+// Whether a search's share ended it before it laid the whole order, so that the searches
+// after it would be cut the same way. A search that laid every piece was not cut short, even
+// where its marker is refused as written.
+bool CutShortOfTheOrder(const NestRun& once);
+
 // The share of the time left that a method may use, of the methods still to run (itself
 // among them): an equal share each, strategies and searches alike; a strategy that builds
 // its marker at once leaves the rest to the methods after it.

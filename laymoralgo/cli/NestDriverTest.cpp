@@ -166,6 +166,34 @@ TEST(NestDriver, TheTimeIsSharedAmongTheSearches)
         EXPECT_DOUBLE_EQ(MethodShare(c.method, c.left, c.methods), c.share) << MethodName(c.method);
 }
 
+// A search cut short of the order stops the searches after it (they would be cut the same
+// way); one that laid every piece did not run out of time, even where its marker is refused
+// as written, and the searches after it still run (before, a refused marker of the run by
+// time left shirts' staged and three-slot searches with "no time left").
+TEST(NestDriver, OnlyASearchThatLeftPiecesOutStopsTheSearchesAfterIt)
+{
+    const auto run = [](bool ran, int placed, bool sound) {
+        NestRun r;
+        r.ran = ran;
+        r.pieces = 99;
+        r.placed = placed;
+        r.sound = sound;
+        return r;
+    };
+    const struct {
+        const char* what;
+        NestRun once;
+        bool cutShort;
+    } cases[] = {{"every piece, sound", run(true, 99, true), false},
+                 {"every piece, refused as written", run(true, 99, false), false},
+                 {"part of the order", run(true, 60, true), true},
+                 {"part of the order, refused", run(true, 60, false), true},
+                 {"nothing laid", run(true, 0, true), false},
+                 {"did not run", run(false, 0, true), false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CutShortOfTheOrder(c.once), c.cutShort) << c.what;
+}
+
 // Where the staged search runs (from 40 pieces) the methods get the marker program's share
 // of the time; below, half of it (2 s at least), the rest going to the strip shrinking.
 TEST(NestDriver, TheMethodsShareOfTheTimeFollowsThePieces)
