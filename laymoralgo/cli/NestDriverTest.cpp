@@ -69,6 +69,18 @@ Outcome Drive(const NestInstance& inst, const NestBudget& budget, bool checkEach
     return out;
 }
 
+// A method's run as the driver judges it.
+NestRun MethodRun(bool ran, int pieces, int placed, double length, bool sound = true)
+{
+    NestRun r;
+    r.ran = ran;
+    r.pieces = pieces;
+    r.placed = placed;
+    r.length = length;
+    r.sound = sound;
+    return r;
+}
+
 NestBudget Rounds(int rounds, int seed)
 {
     NestBudget b;
@@ -126,14 +138,7 @@ TEST(NestDriver, ARoundLimitGivesTheSameMarkerWhateverTheClockSays)
 
 TEST(NestDriver, CompletenessComesBeforeLength)
 {
-    const auto run = [](bool ran, int placed, double length) {
-        NestRun r;
-        r.ran = ran;
-        r.pieces = 10;
-        r.placed = placed;
-        r.length = length;
-        return r;
-    };
+    const auto run = [](bool ran, int placed, double length) { return MethodRun(ran, 10, placed, length); };
     struct Case {
         NestRun a, b;
         bool aBeats;
@@ -172,14 +177,7 @@ TEST(NestDriver, TheTimeIsSharedAmongTheSearches)
 // time left shirts' staged and three-slot searches with "no time left").
 TEST(NestDriver, OnlyASearchThatLeftPiecesOutStopsTheSearchesAfterIt)
 {
-    const auto run = [](bool ran, int placed, bool sound) {
-        NestRun r;
-        r.ran = ran;
-        r.pieces = 99;
-        r.placed = placed;
-        r.sound = sound;
-        return r;
-    };
+    const auto run = [](bool ran, int placed, bool sound) { return MethodRun(ran, 99, placed, 0, sound); };
     const struct {
         const char* what;
         NestRun once;
