@@ -752,7 +752,38 @@
 // .968 .969, swim .938 .946 .933 .958, trousers .975 .979 .978 .978; mean .9745 (a run's share
 // of its core 0.97-1.00; the sets whose path did not change moved by the clock alone: jakobs2
 // seeds 1 and 3 .952/.956 in the last control). The two changed runs: shirts seed 0 .966 ->
-// .974 (.977 in a second run), trousers seed 3 .976 -> .978 (.987).
+// .974 (.977 in a second run), trousers seed 3 .976 -> .978 (.987). garments, sharp and
+// interlock at 5 s, seeds 0-3, before and after: the same path (only the rectangle fill with
+// lattice blocks refused on interlock), 85.15 and 84.96 %, 79.42 and 79.33 %, 81.41 and
+// 81.32 % on the mean (the clock's spread of 5 s runs).
+// Where the weak runs lose (traces of every separation, 60 s): mao from every seed reaches
+// 1769.34 (a 0.125 % cut of the methods' 1771.55, the same from every seed) at 14-16 % of the
+// shrinking; seeds 0 and 1 pass it at 61 % and 18 % and then fall fast (1759.6, 1750.8 at
+// once) to 1746.6 and 1737.2; seed 3 stops at 1768.23 from 40 % to 97 %, its compressing cuts
+// of 0.1-0.01 % failing with a least overlap about 7,000 time after time. dagli seed 2 stays
+// at 58.65-58.69 from 11 % to 80 % (seed 1: 58.07 by 12 %, 57.49 by 62 %). After each
+// success at a small cut exploring goes back to 0.5 % and fails 24 times (35-40 % of the
+// time) before it is at 0.05 % again, but where the large cuts pass they gain the most a
+// round (dagli seed 2 1.9e-6 of the length a round at 0.5 %, 3.4e-7 at 0.0625 %, none at
+// 0.25 and 0.125 %). At one length the first failure (a fresh cut) ends with a least overlap
+// far below the disturbed ones' (dagli 0.6-0.9 against 3-35; mao 7,400-16,500 against
+// 20,000-120,000). Tried and not kept (seeds 0-3 beside the control above unless said):
+// (1) every other failure at a length worked on from the best marker cut afresh at the same
+// length instead of a disturbed failed marker: dagli .971 .969 .964 .966, mao .962 .966
+// .965 .961, shirts .968 .975 .970 .969. (2) The disturbance's second piece one of the three
+// large pieces nearest the first in area (of another shape) instead of any large one: dagli
+// .967 .967 .969 .949 (a share of its core 0.51 for the last), mao .961 .968 .970 .968,
+// shirts .977 .964 .964 .970. (3) Below 40 pieces two searches from the methods' marker, a
+// world and a seed each, taking turns a separation at a time until 30 % of the time (on
+// while level, up to 50 %), the shorter going on alone: albano .980 .980 .987 .981, dagli
+// .964 .972 .959 .973, fu .981 .995 .992 .985, jakobs2 .956 .956 .978 .956, mao .960 .977 .975
+// .960, marques .976 .976 .976 .982 (shares 0.53-1.00); seeds 4-7 albano .993 .986 .975 .978,
+// dagli .973 .971 .966 .970, fu .995 .994 .983 .995, jakobs2 .956 .956 .948 .938, mao .966
+// .986 .968 .972, marques .976 .981 .974 .970 against the control's albano .975 .986 .987
+// .989, dagli .974 .982 .972 .972, fu .995 .994 .979 .995, jakobs2 .978 .956 .947 .956, mao
+// .966 .979 .974 .966, marques .976 .980 .974 .974: the six sets' mean over seeds 0-7 .9740
+// against .9760. Where both racers stand at the common wall when the race ends (mao 1769.34)
+// it cannot tell them apart, and the winner's lost time costs the steady sets.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
