@@ -770,7 +770,7 @@
 // 20,000-120,000). Tried and not kept (seeds 0-3 beside the control above unless said):
 // (1) every other failure at a length worked on from the best marker cut afresh at the same
 // length instead of a disturbed failed marker: dagli .971 .969 .964 .966, mao .962 .966
-// .965 .961, shirts .968 .975 .970 .969. (2) The disturbance's second piece one of the three
+// .961 .965, shirts .968 .975 .970 .969. (2) The disturbance's second piece one of the three
 // large pieces nearest the first in area (of another shape) instead of any large one: dagli
 // .967 .967 .969 .949 (a share of its core 0.51 for the last), mao .961 .968 .970 .968,
 // shirts .977 .964 .964 .970. (3) Below 40 pieces two searches from the methods' marker, a
