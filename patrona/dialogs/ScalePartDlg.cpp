@@ -273,11 +273,18 @@ void CScalePartDlg::WriteLengths(int axis, double percent)
 void CScalePartDlg::OnPercent(int axis)
 {
     const platform::Window* lengths = GetDlgItem(NewWidth);
-    double p = 0.0;
-    if (!lengths || !lengths->IsWindowEnabled() || !ReadPlain(*this, axis == 0 ? PercentX : PercentY, p) ||
-        p < MinPercent)
+    if (!lengths || !lengths->IsWindowEnabled())
         return;
-    WriteLengths(axis, p);
+    double p = 0.0;
+    if (ReadPlain(*this, axis == 0 ? PercentX : PercentY, p) && p >= MinPercent) {
+        WriteLengths(axis, p);
+        return;
+    }
+    // OK refuses this percentage: the lengths it would give are not shown as if it were taken.
+    m_updating = 1;
+    SetDlgItemText(axis == 0 ? NewWidth : NewHeight, "");
+    SetDlgItemText(axis == 0 ? ChangeWidth : ChangeHeight, "");
+    m_updating = 0;
 }
 
 void CScalePartDlg::OnNewSize(int axis)
