@@ -24,6 +24,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/messagebox.h"
 #include "platform/text.h"
 
 namespace {
@@ -675,6 +676,14 @@ int CPatternSheetReport::Run(const std::function<void(const std::vector<std::str
     CReportSettings chosen = ReadReportSettings();
     if (!RunReportSettings(chosen))
         return 0;
+    // Without a workbook, a picture or the design to mail the run would end having made nothing.
+    if (platform::TrimView(chosen.sheetPath).empty() && !chosen.createPicture && !chosen.mailDesign) {
+        CallHook(ModelHooks().AppMessageBox, 0,
+                 std::string("No design report was made: the Workbook field is empty and Make the picture "
+                             "is not ticked."),
+                 int(platform::MB_OK | platform::MB_ICONEXCLAMATION));
+        return 0;
+    }
     // A workbook that could not be written is neither saved over nor mailed.
     if (!WriteAndSave(chosen))
         return 0;

@@ -161,4 +161,31 @@ for r in range(1, ws.max_row + 1):
     EXPECT_EQ(expected.substr(0, expected.find('\n')), "S 0.021200");
 }
 
+// A design report asked for with the workbook field empty and no picture to make ended
+// having done nothing and without a word: it now says why, and once the workbook is named
+// the report writes it.
+TEST_F(ProgramScenarioSpreadsheetReport, AReportWithNothingToWriteSaysWhy)
+{
+    Start(SamplePath());
+    const std::string workbook = env.Path("after");
+    AnswerDialog([&](platform::Dialog& d) {
+        d.SetDlgItemText(CReportSettingsDlg::SheetPathEdit, "");
+        for (int check : {CReportSettingsDlg::VisibleCheck, CReportSettingsDlg::MailSheetCheck,
+                          CReportSettingsDlg::MailDesignCheck, CReportSettingsDlg::CreatePictureCheck})
+            d.CheckDlgButton(check, platform::BST_UNCHECKED);
+        AnswerMessageBox(platform::IDOK);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Design &report"}));
+    const std::string said = platform::qt::AnsweredMessageBoxText();
+    EXPECT_NE(said.find("Workbook field is empty"), std::string::npos) << said;
+
+    AnswerDialog([&](platform::Dialog& d) {
+        d.SetDlgItemText(CReportSettingsDlg::SheetPathEdit, workbook);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Design &report"}));
+    EXPECT_TRUE(std::filesystem::exists(workbook + ".xlsx"));
+}
+
 }  // namespace
