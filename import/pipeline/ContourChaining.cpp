@@ -240,6 +240,75 @@ struct Chain {
         return true;
     }
 
+    // Moves the segments [from, to) of the polyline at k, its first or its last ones, into a
+    // free polyline put after it; the polyline's ends follow what it keeps. False when no
+    // room is left for the new one.
+    bool SplitOff(size_t k, size_t from, size_t to)
+    {
+        auto& list = ctx.store->primitives;
+        ImportPrimitive& p = *list[k];
+        std::unique_ptr<ImportPrimitive> rest = joining::NewPolylinePiece(ctx, p);
+        try {
+            if (!rest)
+                return false;
+            list.reserve(list.size() + 1);
+            rest->segments.reserve(to - from);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        for (size_t i = from; i < to; ++i) {
+            ImportPrimitive& cut = *p.segments[i];
+            cut.used = 0;
+            cut.owner = nullptr;
+            cut.contourIndex = cut.lastPointIndex = 0;
+            rest->segments.push_back(std::move(p.segments[i]));
+        }
+        p.segments.erase(p.segments.begin() + static_cast<std::ptrdiff_t>(from),
+                         p.segments.begin() + static_cast<std::ptrdiff_t>(to));
+        rest->used = 0;
+        rest->owner = nullptr;
+        rest->partlyTaken = 0;
+        rest->contourIndex = rest->lastPointIndex = rest->savedKind = 0;
+        rest->x1 = rest->segments.front()->x1;
+        rest->y1 = rest->segments.front()->y1;
+        rest->x2 = rest->segments.back()->x2;
+        rest->y2 = rest->segments.back()->y2;
+        rest->segmentCount = static_cast<int>(rest->segments.size());
+        p.x1 = p.segments.front()->x1;
+        p.y1 = p.segments.front()->y1;
+        p.x2 = p.segments.back()->x2;
+        p.y2 = p.segments.back()->y2;
+        p.segmentCount = static_cast<int>(p.segments.size());
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(k) + 1, std::move(rest));
+        return true;
+    }
+
+    // The chain is one polyline laid out forwards that comes back to its own vertex i, the
+    // segments before i a lead-in (a notch's slit drawn at the start of the outline's pen
+    // stroke): the lead-in is cut off it and left free, the polyline keeping the loop. False
+    // when the chain is not so.
+    bool CutOffLeadIn(ImportPrimitive& p, int i)
+    {
+        const int L = c.pointCount - 1;
+        if ((p.kind != PrimCurve && p.kind != PrimJoined) || p.contourIndex != 1 || p.lastPointIndex != L ||
+            p.segments.size() < 2 ||
+            !Coincide(p.segments.front()->x1, p.segments.front()->y1, P()[0].x, P()[0].y) ||
+            !Coincide(p.segments.back()->x2, p.segments.back()->y2, P()[L].x, P()[L].y))
+            return false;
+        size_t cut = 0;
+        while (cut < p.segments.size() && p.segments[cut]->contourIndex <= i)
+            ++cut;
+        if (cut == 0 || cut >= p.segments.size() ||
+            !Coincide(p.segments[cut]->x1, p.segments[cut]->y1, P()[i].x, P()[i].y))
+            return false;
+        auto& list = ctx.store->primitives;
+        const auto at = std::find_if(list.begin(), list.end(), [&](const auto& q) { return q.get() == &p; });
+        if (at == list.end() || !SplitOff(static_cast<size_t>(at - list.begin()), 0, cut))
+            return false;
+        p.contourIndex = i + 1;
+        return true;
+    }
+
     // The chain ends in the last segment of a polyline laid out forwards, a dead end (a
     // notch's slit drawn in one pen stroke with the outline), while another primitive goes
     // on from that segment's start: the slit is cut off the polyline and left free, and the
@@ -268,37 +337,11 @@ struct Chain {
             });
             if (!onward)
                 return false;
-            std::unique_ptr<ImportPrimitive> rest = joining::NewPolylinePiece(ctx, p);
-            try {
-                if (!rest)
-                    return false;
-                list.reserve(list.size() + 1);
-            } catch (const std::bad_alloc&) {
+            if (!SplitOff(k, p.segments.size() - 1, p.segments.size()))
                 return false;
-            }
-            rest->segments.push_back(std::move(p.segments.back()));
-            p.segments.pop_back();
-            ImportPrimitive& cut = *rest->segments.front();
-            cut.used = 0;
-            cut.owner = nullptr;
-            cut.contourIndex = cut.lastPointIndex = 0;
-            rest->used = 0;
-            rest->owner = nullptr;
-            rest->partlyTaken = 0;
-            rest->contourIndex = rest->lastPointIndex = rest->savedKind = 0;
-            rest->x1 = cut.x1;
-            rest->y1 = cut.y1;
-            rest->x2 = cut.x2;
-            rest->y2 = cut.y2;
-            rest->segmentCount = 1;
-            p.x2 = cut.x1;
-            p.y2 = cut.y1;
-            p.segmentCount = static_cast<int>(p.segments.size());
             p.lastPointIndex = L - 1;
             P().pop_back();
             P().back().radius = 0;
-            c.pointCount = static_cast<int>(P().size());
-            list.insert(list.begin() + static_cast<std::ptrdiff_t>(k) + 1, std::move(rest));
             return true;
         }
         return false;
@@ -333,10 +376,14 @@ struct Chain {
         auto inParts = [](const ImportPrimitive* p) {
             return (p->kind == PrimCurve || p->kind == PrimJoined) && p->splitPolyline && !p->partlyTaken;
         };
-        // A polyline that cannot be taken in parts would be cut by the lead-in: no loop.
-        for (const ImportPrimitive* p : c.taken)
+        // A polyline that cannot be taken in parts would be cut by the lead-in: no loop,
+        // unless the polyline alone makes the chain and its lead-in can be cut off.
+        std::vector<ImportPrimitive*> cutBy;
+        for (ImportPrimitive* p : c.taken)
             if (ours(p) && p->IsPolyline() && !inParts(p) && p->contourIndex <= i && p->lastPointIndex > i)
-                return 0;
+                cutBy.push_back(p);
+        if (cutBy.size() > 1 || (cutBy.size() == 1 && !CutOffLeadIn(*cutBy.front(), i)))
+            return 0;
         // The lead-in before the loop is cut off and its primitives are free again; a
         // polyline that may be taken in parts keeps the segments that lie in the loop.
         P().erase(P().begin(), P().begin() + i);

@@ -38,6 +38,9 @@ TEST_F(PlotFileImport, EachFormatGivesThePieceItDraws)
         // from the slit's start: the slit is no part of the outline.
         {"HP-GL, a slit ending a stroke", ImportFormatHpgl,
          "IN;SP1;PU0,0;PD4000,0,4000,4000,3800,3900;PU4000,4000;PD0,4000,0,0;PU;", 10},
+        // The same slit beginning the stroke, the outline closing at the slit's end.
+        {"HP-GL, a slit beginning a stroke", ImportFormatHpgl,
+         "IN;PU3800,3900;PD4000,4000,0,4000,0,0,4000,0,4000,4000;", 10},
         {"IGES", ImportFormatIges, IgesSquare(), 10},
         {"DMPL", ImportFormatDmpl, ";:H A D 4000,0 4000,4000 0,4000 0,0 U @", 10},
         {"DMPL in inch steps", ImportFormatDmpl, ";:EC1 D 4000,0 4000,4000 0,4000 0,0 U @",

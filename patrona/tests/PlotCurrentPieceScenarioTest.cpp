@@ -47,6 +47,33 @@ protected:
         ASSERT_TRUE(Choose({"Tools", "Select"}));
     }
     static Celement& Front() { return *Design().PieceArray->GetAt(0); }
+    // File > Import of an HP-GL plot file in millimetres.
+    void ImportHpgl(const std::string& plot)
+    {
+        AnswerDialog([](platform::Dialog& d) {
+            for (int r = CImportDlg::DxfRadio; r <= CImportDlg::MicroJetRadio; ++r)
+                if (d.GetDlgItem(r))
+                    d.CheckDlgButton(r, r == CImportDlg::HpglRadio ? platform::BST_CHECKED
+                                                                   : platform::BST_UNCHECKED);
+            d.SendCommand(CImportDlg::HpglRadio);
+            for (int r = CImportDlg::CmRadio; r <= CImportDlg::YardRadio; ++r)
+                if (d.GetDlgItem(r))
+                    d.CheckDlgButton(r, r == CImportDlg::MmRadio ? platform::BST_CHECKED
+                                                                 : platform::BST_UNCHECKED);
+            d.SendCommand(CImportDlg::BrowseButton);
+            d.SendCommand(platform::IDOK);
+        });
+        AnswerFileDialog(plot);
+        ASSERT_TRUE(Choose({"File", "Import..."}));
+    }
+    static void Box(const Celement& piece, double& x0, double& y0, double& x1, double& y1)
+    {
+        x0 = y0 = 1e9, x1 = y1 = -1e9;
+        for (int k = 0; k < piece.GetPointCount(); ++k) {
+            x0 = std::min(x0, piece.GetPointAt(k)->GetX()), x1 = std::max(x1, piece.GetPointAt(k)->GetX());
+            y0 = std::min(y0, piece.GetPointAt(k)->GetY()), y1 = std::max(y1, piece.GetPointAt(k)->GetY());
+        }
+    }
     static Cmatper* FrontDart(CContourPoint** start)
     {
         for (int i = 0; i < Front().GetPointCount(); ++i)
@@ -192,34 +219,36 @@ TEST_F(ProgramScenarioPlotCurrentPiece, ThePlottedPieceComesBackThroughTheImport
     const std::string plot = env.Home() + "/plots/FRONT.HPG";
     ASSERT_TRUE(std::filesystem::exists(plot));
 
-    AnswerDialog([plot](platform::Dialog& d) {
-        for (int r = CImportDlg::DxfRadio; r <= CImportDlg::MicroJetRadio; ++r)
-            if (d.GetDlgItem(r))
-                d.CheckDlgButton(r, r == CImportDlg::HpglRadio ? platform::BST_CHECKED
-                                                               : platform::BST_UNCHECKED);
-        d.SendCommand(CImportDlg::HpglRadio);
-        for (int r = CImportDlg::CmRadio; r <= CImportDlg::YardRadio; ++r)
-            if (d.GetDlgItem(r))
-                d.CheckDlgButton(r,
-                                 r == CImportDlg::MmRadio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-        d.SendCommand(CImportDlg::BrowseButton);
-        d.SendCommand(platform::IDOK);
-    });
-    AnswerFileDialog(plot);
     AnswerMessageBox(platform::IDNO);  // the sample, changed by the click, is not saved
-    ASSERT_TRUE(Choose({"File", "Import..."}));
+    ImportHpgl(plot);
     ASSERT_EQ(EditItem(8212), "&Undo Import") << "the plot's piece came in";
     ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
     Celement& piece = *Design().PieceArray->GetAt(0);
-    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
-    for (int k = 0; k < piece.GetPointCount(); ++k) {
-        x0 = std::min(x0, piece.GetPointAt(k)->GetX()), x1 = std::max(x1, piece.GetPointAt(k)->GetX());
-        y0 = std::min(y0, piece.GetPointAt(k)->GetY()), y1 = std::max(y1, piece.GetPointAt(k)->GetY());
-    }
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Box(piece, x0, y0, x1, y1);
     // The front in its base size M: 25 cm wide at the armhole, its top 60.08 cm above the hem.
     EXPECT_NEAR(x1 - x0, 25, 0.05);
     EXPECT_NEAR(y1 - y0, 60.08, 0.1);
     EXPECT_GE(NotchCount(piece), 1) << "the armhole notch";
+}
+
+// A plot whose outline's pen stroke begins with a notch's slit, running in to a corner and
+// round the piece back to it: File > Import brings the 10 cm square in, the slit no part of
+// its outline (the whole stroke was given up and the plot "held no pieces").
+TEST_F(ProgramScenarioPlotCurrentPiece, AStrokeBeginningWithASlitComesInAsItsPiece)
+{
+    const std::string plot = env.Path("slit-first.plt");
+    env.Write("slit-first.plt", "IN;PU3800,3900;PD4000,4000,0,4000,0,0,4000,0,4000,4000;");
+    Start("");
+    ImportHpgl(plot);
+    ASSERT_EQ(EditItem(8212), "&Undo Import") << "the plot's piece came in";
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+    const Celement& piece = *Design().PieceArray->GetAt(0);
+    EXPECT_EQ(piece.GetPointCount(), 4);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Box(piece, x0, y0, x1, y1);
+    EXPECT_NEAR(x1 - x0, 10, 1e-3);
+    EXPECT_NEAR(y1 - y0, 10, 1e-3);
 }
 
 }  // namespace
