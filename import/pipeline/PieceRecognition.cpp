@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "import/pipeline/ImportContour.h"
+#include "import/pipeline/ImportGeometry.h"
 #include "import/pipeline/ImportProgress.h"
 
 namespace {
@@ -34,6 +35,42 @@ bool ClaimedElsewhere(ImportContext& ctx, const ImportContour& outline, ImportPr
     if (looked)
         *n = outline.Flatten(ctx);
     return claimed;
+}
+
+// A line inside this outline with an end on another free outline of its layer lying within
+// this one (a smaller size drawn over it) is that outline's notch: it is left for it.
+bool NotchOfInnerOutline(ImportContext& ctx, const ImportContour& outline, const ImportPrimitive& p, int* n)
+{
+    // A slit cut off an outline's pen stroke is a polyline of one segment.
+    const bool slit =
+        (p.kind == PrimCurve || p.kind == PrimJoined || p.kind == PrimPolyline) && p.segments.size() == 1;
+    if (p.kind != PrimLine && !slit)
+        return false;
+    const double x1 = slit ? p.segments.front()->x1 : p.x1, y1 = slit ? p.segments.front()->y1 : p.y1;
+    const double x2 = slit ? p.segments.front()->x2 : p.x2, y2 = slit ? p.segments.front()->y2 : p.y2;
+    const double t = ctx.tolerance;
+    auto within = [&](const ImportContour& c, double x, double y) {
+        return x >= c.MinX() - t && x <= c.MaxX() + t && y >= c.MinY() - t && y <= c.MaxY() + t;
+    };
+    bool looked = false, inner = false;
+    for (const auto& up : ctx.store->contours) {
+        const ImportContour& c = *up;
+        if (&c == &outline || !FreeOutlineCandidate(c) || c.layer != p.layer ||
+            !within(outline, c.MinX(), c.MinY()) || !within(outline, c.MaxX(), c.MaxY()) ||
+            !(within(c, x1, y1) || within(c, x2, y2)))
+            continue;
+        looked = true;
+        const int m = c.Flatten(ctx);
+        if (ClassifyPointInWork(ctx, x1, y1, m, nullptr) == 1 ||
+            ClassifyPointInWork(ctx, x2, y2, m, nullptr) == 1) {
+            inner = true;
+            break;
+        }
+    }
+    if (looked)
+        *n = outline.Flatten(ctx);
+    return inner && ClassifyPointInWork(ctx, x1, y1, *n, nullptr) != 1 &&
+           ClassifyPointInWork(ctx, x2, y2, *n, nullptr) != 1;
 }
 
 // The contours of a layer, by their places, kept in the store: made anew when the contours
@@ -168,6 +205,8 @@ void Collect(ImportContext& ctx, ImportContour& outline, int* n)
             continue;
         }
         int w = ClassifyPrimitive(ctx, outline, p, *n, 0, &candidates);
+        if (w == 1 && !detect && NotchOfInnerOutline(ctx, outline, p, n))
+            continue;
         if (w == 0 && everywhere && p.attribute && p.kind == PrimText && NoFreeOutline(s))
             w = 1;  // a dictionary text outside every outline goes to the last piece
         if (w > 2 * *n) {

@@ -251,4 +251,33 @@ TEST_F(ProgramScenarioPlotCurrentPiece, AStrokeBeginningWithASlitComesInAsItsPie
     EXPECT_NEAR(y1 - y0, 10, 1e-3);
 }
 
+// The front plotted in all three sizes drawn over each other and read back: each size
+// comes in as a piece with its own armhole notch (the smaller sizes' notches lie inside the
+// larger outlines, which took them as internal lines and left the M piece without any).
+TEST_F(ProgramScenarioPlotCurrentPiece, EachSizeOfAPlotOfAllSizesComesBackWithItsNotch)
+{
+    SetUpPlotter();
+    std::filesystem::create_directories(env.Home() + "/plots");
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_EQ(Design().SizeCount, 3);
+    AnswerPlotDialog(env.Home() + "/plots/front");
+    ASSERT_TRUE(Choose({"File", "Plot current piece..."}));
+    AnswerMessageBox(platform::IDNO);  // the sample, changed by the click, is not saved
+    ImportHpgl(env.Home() + "/plots/FRONT.HPG");
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 3);
+    std::vector<double> widths;
+    for (int k = 0; k < 3; ++k) {
+        Celement& piece = *Design().PieceArray->GetAt(k);
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        Box(piece, x0, y0, x1, y1);
+        widths.push_back(x1 - x0);
+        EXPECT_GE(NotchCount(piece), 1) << "the armhole notch of the piece " << x1 - x0 << " cm wide";
+    }
+    std::sort(widths.begin(), widths.end());
+    EXPECT_NEAR(widths[0], 24, 0.05);
+    EXPECT_NEAR(widths[1], 25, 0.05);
+    EXPECT_NEAR(widths[2], 26, 0.05);
+}
+
 }  // namespace
