@@ -439,27 +439,34 @@ bool astm_check_piece(AstmReaderState& st, AstmPiece& p, AstmPiece** previousSiz
             boundary = true;
     if (!boundary)
         return false;
-    if (!p.pieceName.empty() && !p.sizeName.empty()) {
-        for (auto& q : st.pieces) {
-            if (!equal_no_case(q->pieceName, p.pieceName))
-                continue;
-            AstmPiece* head = q.get();
-            while (head->previousSize)
-                head = head->previousSize;
-            AstmPiece* tail = head;
-            bool taken = false;
-            for (AstmPiece* r = head; r; r = r->nextSize) {
-                taken = taken || equal_no_case(r->sizeName, p.sizeName);
-                tail = r;
-            }
-            if (!taken) {
-                tail->nextSize = &p;
-                p.previousSize = tail;
-                *previousSize = tail;
-                break;
-            }
+    // p joins q's size chain when the chain has not got p's size yet.
+    auto join = [&](AstmPiece& q) {
+        AstmPiece* head = &q;
+        while (head->previousSize)
+            head = head->previousSize;
+        AstmPiece* tail = head;
+        bool taken = false;
+        for (AstmPiece* r = head; r; r = r->nextSize) {
+            taken = taken || equal_no_case(r->sizeName, p.sizeName);
+            tail = r;
         }
+        if (taken)
+            return false;
+        tail->nextSize = &p;
+        p.previousSize = tail;
+        *previousSize = tail;
+        return true;
+    };
+    if (!p.pieceName.empty() && !p.sizeName.empty()) {
+        for (auto& q : st.pieces)
+            if (equal_no_case(q->pieceName, p.pieceName) && join(*q))
+                break;
+    } else if (p.pieceName.empty() && !p.sizeName.empty() && st.lastNameless) {
+        // The sizes of a piece without a name come one after another: they are one piece
+        // until a size comes again or a named piece comes between.
+        join(*st.lastNameless);
     }
+    st.lastNameless = p.pieceName.empty() && !p.sizeName.empty() ? &p : nullptr;
     if (!st.sampleSizeName.empty() && !p.sizeName.empty())
         p.sample = equal_no_case(st.sampleSizeName, p.sizeName);
     for (AstmLine& l : p.lines) {

@@ -146,6 +146,7 @@ struct AstmReaderState {
     int millimetres = 1;
     std::string styleName, sampleSizeName;
     std::vector<std::unique_ptr<AstmPiece>> pieces;
+    AstmPiece* lastNameless = nullptr;  // the last piece kept that had no name
     std::vector<AstmRefLine> stripeLines, plaidLines;
     std::unique_ptr<AstmRuleTable> ruleTable;
     // Whether an entity of a piece block stood on a layer of the layer table, and whether

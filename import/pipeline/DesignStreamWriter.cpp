@@ -351,6 +351,23 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
         }
         m[u] = 2;
         v = static_cast<int>(u);
+    } else if (ctx.callerKind == 3 && !ctx.detectPass && pieceName.empty() && !sizeName.empty() &&
+               !ctx.useFixedPieceKind) {
+        // The sizes of a piece without a name come one after another: they are one piece
+        // until a size comes again or a named piece comes between.
+        const size_t row = static_cast<size_t>(std::max(t, 0));
+        if (row >= grading.size())
+            grading.resize(row + 1, "\1");
+        std::string& m = grading[row];
+        size_t u = s.namelessPiece >= 0 ? static_cast<size_t>(s.namelessPiece) : pieceNames.size();
+        if (u >= pieceNames.size() || (u < m.size() && m[u] != 1)) {
+            u = pieceNames.size();
+            pieceNames.emplace_back();
+        }
+        if (m.size() <= u)
+            m.resize(u + 1, '\1');
+        m[u] = 2;
+        v = static_cast<int>(u);
     }
     if (!sizeName.empty())
         ++ctx.sizeRecordCount;
@@ -363,6 +380,7 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
     s.sizeNames = std::move(sizeNames);
     s.gradingMatrix = std::move(grading);
     s.pieceNames = std::move(pieceNames);
+    s.namelessPiece = v >= 0 && pieceName.empty() ? v : -1;
     s.baseSizeIndex = baseIndex;
     if (s.textRecordOpen) {
         s.textRecordOpen = 0;

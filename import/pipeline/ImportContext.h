@@ -216,6 +216,7 @@ struct ImportStore {
     int stopCode[3] = {0, 0, 0};
     bool stopCodeRead = false;
     std::vector<std::string> sizeNames, pieceNames, gradingMatrix;
+    int namelessPiece = -1;  // the slot of pieceNames the last piece without a name went to
     // The texts of a piece's set that an AAMA file gives in one size's block only, by the
     // piece's name (trimmed, lower case): its other sizes take them.
     struct SetTexts {

@@ -289,6 +289,7 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
         ctx.gradeUnitsText.clear();
     s.sizeNames.clear();
     s.pieceNames.clear();
+    s.namelessPiece = -1;
     s.gradingMatrix.clear();
     ctx.stage = 4;
     CheckImportProgress(ctx);

@@ -392,7 +392,7 @@ protected:
     std::map<std::string, std::vector<XY>> OpenDesign(const std::string& design)
     {
         std::string path;
-        if (design == "sample") {
+        if (design == "sample" || design == "unnamed") {
             path = SamplePath();
         } else if (design == "five") {
             path = env.Path("five.dsn");
@@ -404,6 +404,9 @@ protected:
         }
         Start(path);
         ClickCell(0);
+        // A piece nobody named: its sizes are one piece all the same.
+        if (design == "unnamed")
+            Design().PieceArray->GetAt(0)->SetName("");
         std::map<std::string, std::vector<XY>> tips;
         if (design == "graded")
             tips["Jacket front"] = {{14, 12}};
@@ -750,7 +753,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"five", "AAMA", ImportDlg::AamaRadio, "aam", true, true, false, false, true},
                     Case{"five", "ASTM", ImportDlg::AstmRadio, "d13", true, true, false, false, true},
                     Case{"five", "IGES", ImportDlg::IgesRadio, "igs", false, false, false, false, true},
-                    Case{"five", "IGES", ImportDlg::IgesRadio, "igs", false, false, false, true, true}),
+                    Case{"five", "IGES", ImportDlg::IgesRadio, "igs", false, false, false, true, true},
+                    Case{"unnamed", "AAMA", ImportDlg::AamaRadio, "aam", true, true, false, false, true},
+                    Case{"unnamed", "ASTM", ImportDlg::AstmRadio, "d13", true, true, false, false, true},
+                    Case{"unnamed", "DXF", ImportDlg::DxfRadio, "dxf", true, false, false, false, true},
+                    Case{"unnamed", "IGES", ImportDlg::IgesRadio, "igs", false, false, false, false, true}),
     CaseName);
 
 }  // namespace
