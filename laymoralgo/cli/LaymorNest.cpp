@@ -784,6 +784,45 @@
 // .966 .979 .974 .966, marques .976 .980 .974 .974: the six sets' mean over seeds 0-7 .9740
 // against .9760. Where both racers stand at the common wall when the race ends (mao 1769.34)
 // it cannot tell them apart, and the winner's lost time costs the steady sets.
+// 2027-01-02, night (swim alone, 60 s, one core a run, three at once pinned to cores 8-10, a run's
+// share of its core 1.00, load 6-14 on the other cores; every run counted, density / best known).
+// Traces of the shrinking, seeds 0, 2 and 3 (.937, .933, .958): the methods take 17.4 s for a start
+// of 69.4 %, which the shrinking passes within a second from any complete marker; of its 42 s,
+// first tries at a new length 2.9 + 11.3 s, 2.8 + 6.3 s, 1.8 + 12.7 s (those that separated + those
+// that failed), retries from a disturbed failed marker 2.3 + 25.5, 1.7 + 31.2, 4.7 + 22.8 s (2 of
+// 16, 2 of 21 and 5 of 17 separated): retries take 60-75 % of the time. A retry that separated took
+// 294 to 654 rounds, one that failed 253 to 1,032 (0.3 to 3 s). Once the marker is dense a first
+// try at a cut of 0.5 % fails, ending with one pair a hair into each other (least overlap 1-3e4
+// over two pieces: the floor of two swim pieces, outlines crossing where no circles meet); the
+// retry, two large pieces of unlike area exchanged, starts at 8e5-9e5 and ends with 6 to 21 pieces
+// overlapping. The good seed is ahead by its exploring: 5833 at 25 s of the 42 against 5973 at 29
+// s; compressing then gives both 0.6-0.9 %, its first cuts of 0.1 % separating seven times running
+// in 0.15 s at lengths the exploring's 0.5 % had failed at for 9 s. The control, seeds 0-29: .936
+// .946 .941 .958 .960 .930, .948 .931 .953 .950 .943 .931, .944 .940 .937 .945 .945 .935, .942 .936
+// .947 .930 .958 .945, .954 .949 .946 .950 .927 .937; mean .9432, 10 of 30 below .94: the spread of
+// seeds, not of the clock, is what leaves a run below .94. Tried and no better (seeds 0-5 unless
+// said; the control's .9453): (1) the disturbance exchanging a piece still overlapping in the
+// failed marker with a large one (.936 .933 .946 .952 .943 .928, .9395); (2) the same with one of
+// unlike shape within 30 % of its area, over seeds 0-29 .940 .937 .941 .963 .953 .939, .949 .949
+// .941 .938 .952 .938, .941 .964 .930 .948 .958 .947, .944 .937 .940 .930 .935 .950, .943 .938 .933
+// .937 .937 .937 (.9430 against .9432; 13 of 30 below .94): its retries start at half the overlap
+// and end with 2 to 4 pieces overlapping, but separate no more often (3 of 20 and 3 of 25); (3) in
+// place of the exchange, the piece of most overlap laid at the least weighted overlap of 400
+// samples anywhere away from its place (seeds 0-11 .950 .941 .945 .921 .957 .930, .938 .941 .941
+// .936 .952 .948; .9416 against .9441); (4) every second retry at a length from the best marker,
+// disturbed and cut anew (seeds 0-17 .943 .945 .942 .943 .946 .950, .938 .946 .934 .946 .935 .931,
+// .938 .944 .940 .942 .949 .939; .9417 against .9431), every retry so (.944 .932 .952 .958 .945
+// .936, .9445), (4) with (2) (seeds 0-11 .939 .944 .945 .951 .940 .935, .940 .937 .942 .947 .951
+// .922; .9411); (5) retries given up at 700 rounds (.934 .933 .949 .937 .948 .939, .9401); (6) a
+// burst of 0.1 % cuts from the best, while they separate, after the first or second failure at a
+// length (.936 .951 .934 .941 .951 .932, .9408; .938 .940 .934 .941 .946 .939, .9397); (7) where
+// every overlap a move leaves is within 1.5 floors, 16 directions at 7 distances (0.0005 to 0.032
+// of the smaller side) tried from its place (.942 .932 .942 .947 .936 .935, .9390); (8) twice the
+// samples anywhere for the pieces that make half the area (seeds 0-11 .951 .936 .945 .931 .946
+// .937, .940 .930 .954 .937 .954 .944; .9420 against .9441); (9) the failed marker a retry works on
+// drawn evenly from those of its length, not the least overlap first (seeds 0-11 .947 .943 .938
+// .948 .929 .943, .965 .946 .938 .937 .930 .938; .9419 against .9441). None kept, so the other sets
+// were not run.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
