@@ -821,8 +821,13 @@
 // samples anywhere for the pieces that make half the area (seeds 0-11 .951 .936 .945 .931 .946
 // .937, .940 .930 .954 .937 .954 .944; .9420 against .9441); (9) the failed marker a retry works on
 // drawn evenly from those of its length, not the least overlap first (seeds 0-11 .947 .943 .938
-// .948 .929 .943, .965 .946 .938 .937 .930 .938; .9419 against .9441). None kept, so the other sets
-// were not run.
+// .948 .929 .943, .965 .946 .938 .937 .930 .938; .9419 against .9441); (10) the methods 3 s in
+// place of 17.4 (the shrinking 56 s in place of 42), seeds 0-29 .946 .939 .947 .944 .940 .952, .950
+// .941 .952 .948 .932 .943, .954 .941 .938 .956 .946 .939, .938 .948 .947 .951 .947 .947, .941 .944
+// .952 .935 .955 .956: mean .9456 against .9432 (by seed .0024 more, its standard error .0022), 6
+// of 30 below .94 against 10; within the noise of thirty seeds, and from 40 pieces the methods'
+// time makes the large orders' first complete marker, so not taken without more runs. None kept, so
+// the other sets were not run.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
