@@ -825,9 +825,11 @@
 // place of 17.4 (the shrinking 56 s in place of 42), seeds 0-29 .946 .939 .947 .944 .940 .952, .950
 // .941 .952 .948 .932 .943, .954 .941 .938 .956 .946 .939, .938 .948 .947 .951 .947 .947, .941 .944
 // .952 .935 .955 .956: mean .9456 against .9432 (by seed .0024 more, its standard error .0022), 6
-// of 30 below .94 against 10; within the noise of thirty seeds, and from 40 pieces the methods'
-// time makes the large orders' first complete marker, so not taken without more runs. None kept, so
-// the other sets were not run.
+// of 30 below .94 against 10; seeds 30-41 beside the control .951 .944 .928 .935 .947 .943, .942
+// .953 .941 .943 .936 .943 against .939 .936 .941 .951 .945 .945, .934 .943 .948 .946 .929 .946
+// (.9420 and .9418); over the 42 seeds .9446 against .9428, 9 below .94 against 14: within the
+// noise, and from 40 pieces the methods' time makes the large orders' first complete marker, so not
+// taken without more runs. None kept, so the other sets were not run.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
