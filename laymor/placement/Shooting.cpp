@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -135,20 +136,15 @@ template <bool kWithin>
 [[gnu::always_inline]] inline double RayDistance(double x, double y, double x1, double y1, double x2,
                                                  double y2, double dx, double dy)
 {
-    const double ex = x + dx;
-    if (dx > 0.0) {
-        if ((x1 <= x && x2 <= x) || (x1 >= ex && x2 >= ex))
-            return -1.0;
-    } else if (!((x1 < x || x2 < x) && (x1 > ex || x2 > ex))) {
+    // The segment lies beside the ray's span in x or in y: one branch for the four sides,
+    // which the segments a shot meets pass or fail in no pattern.
+    const double ex = x + dx, ey = y + dy;
+    const bool besideX = dx > 0.0 ? ((x1 <= x) & (x2 <= x)) | ((x1 >= ex) & (x2 >= ex))
+                                  : !(((x1 < x) | (x2 < x)) & ((x1 > ex) | (x2 > ex)));
+    const bool besideY = dy > 0.0 ? ((y1 <= y) & (y2 <= y)) | ((y1 >= ey) & (y2 >= ey))
+                                  : !(((y1 < y) | (y2 < y)) & ((y1 > ey) | (y2 > ey)));
+    if (besideX | besideY)
         return -1.0;
-    }
-    const double ey = y + dy;
-    if (dy > 0.0) {
-        if ((y1 <= y && y2 <= y) || (y1 >= ey && y2 >= ey))
-            return -1.0;
-    } else if (!((y1 < y || y2 < y) && (y1 > ey || y2 > ey))) {
-        return -1.0;
-    }
     // The two lines cross where x + t * (dx, dy) meets the segment's line; they count as
     // parallel when the sine between them is below the tolerance (the determinant of their
     // unit normals), so no normal form is needed.
@@ -165,11 +161,16 @@ template <bool kWithin>
     }
     const double t = along / cross;
     const double xi = x + t * dx, yi = y + t * dy;
-    if ((x - xi) * dx > kTol || (x1 - xi) * (x2 - xi) > kTol)
+    if (((x - xi) * dx > kTol) | ((x1 - xi) * (x2 - xi) > kTol) | ((y - yi) * dy > kTol) |
+        ((y1 - yi) * (y2 - yi) > kTol))
         return -1.0;
-    if ((y - yi) * dy > kTol || (y1 - yi) * (y2 - yi) > kTol)
-        return -1.0;
-    return std::hypot(xi - x, yi - y);
+    // Along an axis one step rounds to nothing, and the length is the other step exactly.
+    const double ax = xi - x, ay = yi - y;
+    if (ay == 0.0)
+        return std::fabs(ax);
+    if (ax == 0.0)
+        return std::fabs(ay);
+    return std::hypot(ax, ay);
 }
 
 // A ray of a shot, as long as the shot's distance so far: only a nearer hit counts.
@@ -290,11 +291,10 @@ void ForEachEdge(const Contour& c, int start, const ShotState& s, double sense, 
     }
 }
 
-// An obstacle edge as the scan visits it, with its reach across the shot direction.
+// An obstacle edge as the scan visits it.
 struct ScanEdge {
     InterfacePoint a, b;
     bool faces, origin;
-    double lo, hi;  // across the shot (-sin, cos), widened by kAcrossSlack
 };
 
 // How far a hit may lie beyond a segment's end across the shot: the ray test lets the
@@ -340,8 +340,13 @@ void TestPair(ShotState& s, const Contour& m, const Contour& o)
     auto across = [&](const InterfacePoint& p) { return -s.sine * p.x + s.cosine * p.y; };
     thread_local std::vector<ScanEdge> edges;
     thread_local std::vector<EdgeGroup> groups;
+    // Each edge's reach across the shot (-sin, cos), widened by kAcrossSlack, apart from
+    // the rest of it so that a moving edge's look over them stays within few lines.
+    thread_local std::vector<EdgeGroup> reaches;
+    thread_local std::vector<std::uint32_t> within;  // the edges a moving edge's reach meets
     edges.clear();
     groups.clear();
+    reaches.clear();
     // Beyond the whole moving contour's box swept forward, an obstacle edge is beyond every
     // moving edge's band too (and the shot only shortens).
     struct NearMover {
@@ -384,11 +389,14 @@ void TestPair(ShotState& s, const Contour& m, const Contour& o)
                 groups.back().lo = std::min(groups.back().lo, lo);
                 groups.back().hi = std::max(groups.back().hi, hi);
             }
-            edges.push_back({a, b, faces, origin, lo, hi});
+            edges.push_back({a, b, faces, origin});
+            reaches.push_back({lo, hi});
             return true;
         });
     if (edges.empty())
         return;  // the moving edges would have nothing to meet
+    if (within.size() < edges.size())
+        within.resize(edges.size());
     // A moving edge (or a run of them) whose reach misses all the obstacle edges' has none to
     // meet.
     ForEachEdge(
@@ -407,19 +415,25 @@ void TestPair(ShotState& s, const Contour& m, const Contour& o)
                 m.notches ? sEnd : InterfacePoint{(q.x + sEnd.x) / 2, (q.y + sEnd.y) / 2};
             const double ex0 = std::min(q.x, sEnd.x), ex1 = std::max(q.x, sEnd.x);
             const double ey0 = std::min(q.y, sEnd.y), ey1 = std::max(q.y, sEnd.y);
+            // The edges whose reach meets the moving edge's, in scan order: the reaches
+            // stay as they are while the shot shortens. Which of them meet follows no
+            // pattern, so each is listed without a branch.
             const std::size_t count = edges.size();
-            for (std::size_t k = 0; k < count; ++k) {
-                if (k % kGroupEdges == 0) {
-                    // A group beyond the moving edge's reach holds no edge within it.
-                    const EdgeGroup& g = groups[k / kGroupEdges];
-                    if (g.hi < mlo || g.lo > mhi) {
-                        k += kGroupEdges - 1;
-                        continue;
-                    }
-                }
-                const ScanEdge& e = edges[k];
-                if (e.hi < mlo || e.lo > mhi)
+            const EdgeGroup* reach = reaches.data();
+            std::uint32_t* listed = within.data();
+            std::size_t n = 0;
+            for (std::size_t g = 0; g * kGroupEdges < count; ++g) {
+                // A group beyond the moving edge's reach holds no edge within it.
+                if (groups[g].hi < mlo || groups[g].lo > mhi)
                     continue;
+                const std::size_t end = std::min(count, (g + 1) * kGroupEdges);
+                for (std::size_t k = g * kGroupEdges; k < end; ++k) {
+                    listed[n] = static_cast<std::uint32_t>(k);
+                    n += static_cast<std::size_t>(!(reach[k].hi < mlo) & !(reach[k].lo > mhi));
+                }
+            }
+            for (std::size_t i = 0; i < n; ++i) {
+                const ScanEdge& e = edges[listed[i]];
                 const InterfacePoint& a = e.a;
                 const InterfacePoint& b = e.b;
                 // Beyond the moving edge's band swept forward: nothing to meet.
