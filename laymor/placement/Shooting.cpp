@@ -737,7 +737,7 @@ namespace {
         if (beyond(BorderCrossing(x, y, y1, dy, dx), x, std::min(x1, x2), std::max(x1, x2)))
             return -1.0;
     }
-    return RaySegmentDistance(x, y, x1, y1, x2, y2, dx, dy);
+    return RayDistance<false>(x, y, x1, y1, x2, y2, dx, dy);
 }
 
 // Whether RayBorderDistance turns down every point of a run at its first steps, for the
