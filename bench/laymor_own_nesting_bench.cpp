@@ -159,6 +159,30 @@
 // placed last, 1,681 the one before it); only 287 of these would be met by the same items
 // standing at other indices. A start on an old shot's free path ends where the old one did
 // but scores otherwise: the score of a ranked shot is the distance it travelled.
+// 2027-01-02, one core, load 6-11 (CPU seconds), two sessions of three runs taken in turns
+// with the build before, every layout the same to the bit (the four fingerprints here;
+// BM_OwnBesideLaymorNest's six layouts and densities unchanged): medians of six, the
+// Standard run 0.170 s, 0.697 s, 3.25 s, 13.65 s at 25, 50, 100, 200 before and 0.168 s,
+// 0.669 s, 3.19 s, 13.05 s after (ranges 0.165-0.181, 0.684-0.753, 3.18-3.50, 13.2-14.8 s
+// before, 0.162-0.194, 0.634-0.802, 2.96-3.93, 12.2-13.7 s after, the highest with the core
+// shared); the 100-piece run alone, three to five times in turns, 2.97-3.16 s before
+// and 2.87-2.99 s after the first change. 50 to 100 is 4.56-4.76 x before (median 4.64)
+// and 4.45-4.90 x after (4.70), 100 to 200 3.94-4.64 x (4.15) and 3.49-4.29 x (4.05): the
+// doubling did not move beyond the noise, once a moving edge listed the obstacle edges its
+// reach meets without a branch each, the ray test turned down a segment beside its span at
+// one branch, a length along an axis was taken without hypot and the border
+// shots' ray test was taken in line. The gain is alike at 50 and 100, so the share the
+// shots take at each decides the doubling, and it moved less than the runs vary. What was
+// measured and left out (no gain beyond the noise, or a loss): the edge box tests without
+// a branch per side, the obstacle's swept box kept while the shot stands, a moving edge
+// whose reach misses every obstacle edge turned down before its facing is worked out
+// (slower by 3 %), the scan's tables filled in place instead of grown, and a length whose
+// shorter step is a billionth of the longer taken as the longer (the hypot calls left are
+// of shots off the axes). What is left per shot is flat: the pair scans' ray tests and
+// their loops (about 30 % of the 100-piece run), the glibc hypot of the rays that meet
+// (5 %), the placing of the moving outline for each shot and overlap test (5 %, most of it
+// the extremes' tracking, not the turn), the crossing tests of the nudges (5 %) and the
+// border shots (4 %).
 
 #include <benchmark/benchmark.h>
 
