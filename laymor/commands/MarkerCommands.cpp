@@ -896,7 +896,7 @@ const platform::CommandTable& Rows()
     {5146, GuardNone, CmdFonts, {}},
     {99, GuardNone, CmdWorkingUnits, {}},
     // Nesting
-    {63, GuardNone, CmdStartAutoNesting, {}},
+    {63, GuardMarkerDefined, CmdStartAutoNesting, {}},
     {62, GuardNone, CmdStartNesting, {}},
     {5203, GuardNone, CmdStartNesting, {}},
     {5214, GuardNone, CmdStartNesting, {}},
