@@ -1,7 +1,9 @@
 #include "renderix/ui/DimGrid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "datrix/AllData.h"
 #include "datrix/DimensionArray.h"
@@ -25,7 +27,7 @@ void CDimGrid::CreateEmptyGrid()
     SetColCount(2);
     SetValueRange(0, kNameCol, "Name");
     SetValueRange(0, kValueCol, "Value");
-    SetColWidth(kNameCol, kNameCol, 70);
+    SetColWidth(kNameCol, kNameCol, kNameWidth);
     SetColWidth(kValueCol, kValueCol, 50);
     m_rowVars.assign(1, nullptr);
 }
@@ -89,7 +91,23 @@ void CDimGrid::ResetGrid(CEditDocument* document)
     SetValueRange(0, kNameCol, "Name");
     SetValueRange(0, kValueCol, "Value");
     SetRowHeight(0, 0, 20);
+    FitNameColumn();
     LockUpdate(false);
+}
+
+void CDimGrid::FitNameColumn()
+{
+    // Names are the measures a tailor types ("SkirtLength"): the column takes the widest,
+    // never narrower than it starts.
+    int widest = kNameWidth;
+    platform::Window* control = Control();
+    if (const std::unique_ptr<platform::DC> dc = control ? control->GetDC() : nullptr) {
+        if (control->GetFont())
+            dc->SelectFont(*control->GetFont());
+        for (int row = 0; row <= GetRowCount(); ++row)
+            widest = std::max(widest, dc->GetTextExtent(GetValueRowCol(row, kNameCol)).cx + kNameMargin);
+    }
+    SetColWidth(kNameCol, kNameCol, widest);
 }
 
 void CDimGrid::UpdateVarVals(CVariableArray* variables)

@@ -18,6 +18,7 @@ class CDimensionArray;
 class CDimGrid : public platform::CellGrid, public CDimGridView {
 public:
     enum : int { kNameCol = 1, kValueCol = 2 };
+    static constexpr int kNameWidth = 70, kNameMargin = 12;
     static constexpr platform::Color kExpressionColour = platform::RGB(5, 146, 250);
     static constexpr platform::Color kHeaderColour = platform::RGB(180, 180, 180);
 
@@ -67,6 +68,7 @@ protected:
     bool ProcessKeys(int vk, unsigned flags) override;
 
 private:
+    void FitNameColumn();
     void SetRowVarPtr(int row, CVariable* variable);
     void SetRowIndexVar(CVariable* variable, int row) { m_rows[variable] = row; }
     void SetVarValue(CVariable* variable, const std::string& text);

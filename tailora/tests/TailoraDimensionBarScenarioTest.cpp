@@ -4,6 +4,8 @@
 // rules, and switching document windows points the bar at the active one.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "datrix/GradeVal.h"
 #include "datrix/testing/DimensionsHold.h"
 #include "platform/qt/QtBackend.h"
@@ -61,6 +63,23 @@ TEST_F(DimensionBarScenarioTest, TheGridListsTheVariablesAndATypedValueIsOneUndo
     ASSERT_TRUE(Choose({"Edit", "Undo"}));
     EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), before));
     EXPECT_EQ(Rows(), rows);
+}
+
+TEST_F(DimensionBarScenarioTest, EveryVariablesNameShowsWholeInItsColumn)
+{
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    CDimGrid& g = Bar().Grid();
+    ASSERT_EQ(g.GetValueRowCol(3, CDimGrid::kNameCol), "SkirtLength");
+    platform::Window& grid = *Bar().GetDlgItem(IdcDimensionGrid);
+    const std::unique_ptr<platform::DC> dc = grid.GetDC();
+    ASSERT_NE(dc, nullptr);
+    if (grid.GetFont())
+        dc->SelectFont(*grid.GetFont());
+    for (int r = 0; r <= g.GetRowCount(); ++r) {
+        const std::string name = g.GetValueRowCol(r, CDimGrid::kNameCol);
+        // The text and a few pixels of the cell's margins on either side.
+        EXPECT_LE(dc->GetTextExtent(name).cx + 8, g.GetColWidth(CDimGrid::kNameCol)) << name;
+    }
 }
 
 TEST_F(DimensionBarScenarioTest, TheBarFollowsTheActiveWindowAndLetsGoOfAClosedOne)
