@@ -897,9 +897,9 @@ const platform::CommandTable& Rows()
     {99, GuardNone, CmdWorkingUnits, {}},
     // Nesting
     {63, GuardMarkerDefined, CmdStartAutoNesting, {}},
-    {62, GuardNone, CmdStartNesting, {}},
-    {5203, GuardNone, CmdStartNesting, {}},
-    {5214, GuardNone, CmdStartNesting, {}},
+    {62, GuardMarkerDefined, CmdStartNesting, {}},
+    {5203, GuardMarkerDefined, CmdStartNesting, {}},
+    {5214, GuardMarkerDefined, CmdStartNesting, {}},
     {60, GuardNone, CmdStop, {}},
     {5143, GuardNestingRuns, CmdSkipStage, {}},
     {5169, GuardNone, CmdStopBatch, {}},

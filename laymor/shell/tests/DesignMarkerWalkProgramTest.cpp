@@ -73,7 +73,10 @@ TEST_F(DesignMarkerWalkProgramTest, AnOrderOfSeveralSizesIsNestedOnItsSheetSaved
     ASSERT_EQ(m.Pieces.count, 12) << "four pieces in three sizes";
 
     // No sheet yet: nesting is greyed (it would leave every piece off a marker of no size).
-    EXPECT_FALSE(main->QueryCommand(63).enabled);
+    for (const int command : {63, 62, 5203, 5214}) {
+        SCOPED_TRACE(command);
+        EXPECT_FALSE(main->QueryCommand(command).enabled);
+    }
     EXPECT_FALSE(Choose({"Nesting", "Start AutoNesting"}));
     EXPECT_EQ(m.Items.count, 0);
 
