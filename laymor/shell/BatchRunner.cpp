@@ -12,6 +12,7 @@
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/commands/MarkerCommands.h"
+#include "laymor/commands/ToolModes.h"
 #include "laymor/dialogs/OrderQuantities.h"
 #include "laymor/dialogs/StyleSelection.h"
 #include "laymor/marker/Counting.h"
@@ -69,6 +70,18 @@ constexpr int kCorruptedMarker = 10027;
 constexpr int kInvalidCad = 10020;
 constexpr int kBatchFileUnreadable = 61571;
 constexpr int kBatchFileUnwritable = 61572;
+constexpr int kBatchNothingPlaced = 61575;
+constexpr int kExportCommand = 15;
+constexpr int kPlotCommand = 5159;
+
+// What the menu allows holds for the batch's statement too (an empty marker has nothing
+// to export or plot).
+bool MenuCommandAvailable(int id)
+{
+    MenuFacts facts = ShellMenuFacts();
+    facts.batchRunning = 0;
+    return MenuItemEnabled(id, facts) != 0;
+}
 
 enum BatchDialogItem : int {
     IdcBatchFile = 4347,
@@ -405,6 +418,10 @@ void BatchExport(const std::string& text)
         WriteBatchMessage(path, kBatchFileAccess, true);
         return;
     }
+    if (!MenuCommandAvailable(kExportCommand)) {
+        WriteBatchMessage(path, kBatchNothingPlaced, true);
+        return;
+    }
     b.BatchOutputPath = path;
     // Every format is written as File > Export writes it.
     CadExportRequest cad;
@@ -434,6 +451,10 @@ void BatchPlotter(const std::string& text)
     std::string path = r.path;
     if (!CheckFileAccess(path, r.extension.c_str(), 1)) {
         WriteBatchMessage(path, kBatchFileAccess, true);
+        return;
+    }
+    if (!MenuCommandAvailable(kPlotCommand)) {
+        WriteBatchMessage(path, kBatchNothingPlaced, true);
         return;
     }
     Batch().BatchOutputPath = path;

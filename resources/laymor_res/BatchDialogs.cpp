@@ -226,6 +226,7 @@ void AddLaymorBatchResources(platform::ResourceModule& m)
         {10215, "### Error access to file:  "},
         {61571, "### The file could not be read: "},
         {61572, "### The file could not be written: "},
+        {61575, "### No piece is placed in the marker: nothing is written to "},
         {10216, "### Wrong batch open-keyword - "},
         {10217, "### Required keywords are missing"},
         {10218, "### Wrong batch marker-keyword - "},

@@ -516,3 +516,34 @@ TEST_F(BatchCommandsProgramTest, AFailedImportSaysWhyAndIsNotPerformed)
 }
 
 }  // namespace
+
+namespace {
+
+// EXPORT and PLOTTER of a marker with no piece placed are refused with their cause and no
+// file, as File > Export and Plot are greyed then; the batch stops there.
+TEST_F(BatchCommandsProgramTest, ExportAndPlotOfAnEmptyMarkerAreRefused)
+{
+    const struct {
+        const char* before;
+        const char* statement;
+        const char* file;
+    } cases[] = {{"", "@EXPORT /FILE=out /FORMAT=DXF", "out.dxf"},
+                 {"@IMPORT /FILE=pieces.dxf\n@CLEAR\n", "@EXPORT /FILE=out /FORMAT=DXF", "out.dxf"},
+                 {"@IMPORT /FILE=pieces.dxf\n@CLEAR\n", "@PLOTTER /FILE=plot /FORMAT=HPGL", "plot.hpg"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        laymor::NewMarker(1);
+        const std::string msg = RunBatch(std::string(c.before) + c.statement + "\n@SAVE /FILE=after\n");
+        const size_t at = msg.find(std::string(c.statement) + " \n");
+        ASSERT_NE(at, std::string::npos) << msg;
+        const std::string said = msg.substr(at);
+        EXPECT_NE(said.find("\n### No piece is placed in the marker: nothing is written to "),
+                  std::string::npos)
+            << msg;
+        EXPECT_EQ(said.find("performed"), std::string::npos) << msg;
+        EXPECT_FALSE(fs::exists(env.Path(c.file))) << msg;
+        EXPECT_FALSE(fs::exists(env.Path("after.DSP"))) << msg;
+    }
+}
+
+}  // namespace
