@@ -659,7 +659,6 @@ void BatchNest(const std::string& text)
     f.NestByBundles = 0;
     f.UnifyOrientationInBundles = r.bundles ? 1 : 0;
     f.UnlimitedLength = r.unlimited ? 1 : 0;
-    WriteBatchMessage("", kBatchPerformed, false);
     MarkerCommands().NestingElapsed = 0;
     MarkerCommands().NestingStartTick = platform::MillisecondsOfDay();
     // Without an algorithm the marker's own decides: the textile nesting, the outside
@@ -669,6 +668,9 @@ void BatchNest(const std::string& text)
         run = algorithm == 2   ? NestAlgorithm::Textile
               : algorithm == 3 ? NestAlgorithm::Nester
                                : NestAlgorithm::Quick;
+    // The outside nester's statement says how it ended once it has.
+    if (run != NestAlgorithm::Nester)
+        WriteBatchMessage("", kBatchPerformed, false);
     switch (run) {
     case NestAlgorithm::Textile: {
         // The engine's passes by the time code, to their end inside the statement. Without a
@@ -681,11 +683,16 @@ void BatchNest(const std::string& text)
         Refresh();
         return;
     }
-    case NestAlgorithm::Nester:
-        RunOutsideNester(0, 90, r.time);
+    case NestAlgorithm::Nester: {
+        const int result = RunOutsideNester(0, 90, r.time);
+        if (result == 0)
+            WriteBatchMessage("", kBatchPerformed, false);
+        else if (result != kNothingLeftForNester)
+            WriteBatchMessage("", kBatchStatementAfterError, true);
         CountAllPlacedInstances(0);
         Refresh();
         return;
+    }
     case NestAlgorithm::Match: {
         Wait(true);
         ClearMarker(0);

@@ -10,6 +10,7 @@
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/orders/BatchFile.h"
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/nesting/NesterLink.h"
 #include "laymor/shell/ClassicLayer.h"
@@ -39,6 +40,13 @@ NesterRunState& NesterRun()
 }
 VELMORA_STATE_STRUCT(Shell, NesterRun);
 constexpr int kResultRefused = 61465;
+constexpr int kNothingLeftToNest = 61574;
+
+// Whether the nester gets copies of the piece to place.
+bool LeftForNester(const PieceRecord* piece)
+{
+    return piece != nullptr && piece->pointCount >= 3 && GetRemainingCount(piece) > 0;
+}
 
 int Refuse(const std::string& why)
 {
@@ -60,11 +68,9 @@ bool WriteNesterInputDxf(const std::string& path)
     };
     for (int i = 0; i < m.Pieces.count; ++i) {
         const PieceRecord* piece = PieceAt(i);
-        if (piece == nullptr || piece->pointCount < 3)
+        if (!LeftForNester(piece))
             continue;
         const int copies = GetRemainingCount(piece);
-        if (copies <= 0)
-            continue;
         const std::string name = "NESTER " + std::to_string(i + 1);
         blocks += "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n0\n10\n0.0\n20\n0.0\n30\n0.0\n3\n" + name + "\n";
         blocks += "0\nPOLYLINE\n8\n0\n66\n1\n70\n1\n";
@@ -161,6 +167,11 @@ void InstallNesterLinkSlots()
         return 0;
     };
     h.ShowMessage = [](const std::string& text, bool error) {
+        // An unattended batch has no one to answer a box: its message file tells.
+        if (BatchHandOver().BatchRunning) {
+            WriteBatchWarning(text);
+            return;
+        }
         platform::ShowMessage(text, ClassicLayer().AppName,
                               platform::MB_OK | (error ? platform::MB_ICONERROR : platform::MB_ICONWARNING));
     };
@@ -193,6 +204,14 @@ int RunOutsideNester()
 
 int RunOutsideNester(int quick, int efficiency, int time)
 {
+    bool left = false;
+    for (int i = 0; i < Marker().Pieces.count && !left; ++i)
+        left = LeftForNester(PieceAt(i));
+    if (!left) {
+        // Said before any file is written for the nester: there is no job to hand it.
+        platform::CallHook(NesterSlots().ShowMessage, platform::ResText(kNothingLeftToNest), false);
+        return kNothingLeftForNester;
+    }
     CNester nester;
     // Cleared however the run ends: the nester goes with this frame.
     struct Running {

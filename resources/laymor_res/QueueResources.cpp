@@ -55,6 +55,7 @@ void AddLaymorQueueResources(platform::ResourceModule& m)
         {61257, "Nester failed, file error"},
         {61258, "Can not create Auto Run file"},
         {61259, "Failed to open file"},
+        {61574, "Every piece is placed: nothing is left to nest."},
         {61377, "Excel file does not exist. Check the file path."},
         {61378, "Failed to Open Excel application."},
         {61379, "Failed to read file name from Excel sheet. Check table structure."},

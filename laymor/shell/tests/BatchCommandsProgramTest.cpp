@@ -546,4 +546,32 @@ TEST_F(BatchCommandsProgramTest, ExportAndPlotOfAnEmptyMarkerAreRefused)
     }
 }
 
+// NEST /ALGORITHM=NESTER tells in the message file why the nester did not run, and shows
+// no box to an unattended run: with every piece placed nothing is left to nest (it blamed
+// a work file it never had to write), with pieces left and no nester set up the nester is
+// not found and the batch stops.
+TEST_F(BatchCommandsProgramTest, AnOutsideNesterThatCannotRunSaysWhyInTheMessageFile)
+{
+    const struct {
+        const char* quantity;
+        const char* said;
+        bool stops;
+    } cases[] = {{"", "### Every piece is placed: nothing is left to nest.\n", false},
+                 {" /QUANTITY=2", "### Nester is not found\n", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        laymor::NewMarker(1);
+        const std::string msg = RunBatch(std::string("@IMPORT /FILE=pieces.dxf") + c.quantity +
+                                         "\n@NEST /ALGORITHM=NESTER /TIME=1\n@SAVE /FILE=after\n");
+        EXPECT_EQ(Marker().Items.count, 2) << msg;
+        EXPECT_EQ(msg.find("Auto Run"), std::string::npos) << msg;
+        const size_t at = msg.find("@NEST /ALGORITHM=NESTER /TIME=1 \n");
+        ASSERT_NE(at, std::string::npos) << msg;
+        EXPECT_EQ(msg.find(c.said, at), at + 33) << msg;
+        EXPECT_GT(msg.find("performed", at), msg.find("@SAVE", at)) << msg;
+        EXPECT_EQ(fs::exists(env.Path("after.DSP")), !c.stops) << msg;
+        fs::remove(env.Path("after.DSP"));
+    }
+}
+
 }  // namespace
