@@ -73,9 +73,9 @@ void AddCutContourDialog(platform::ResourceModule& m)
 
     Add(t, kStatic, ControlKind::Static, "Cuts:", {400, 8, 630, 26});
     Add(t, 4494, ControlKind::ListBox, "", {400, 28, 630, 160});
-    Add(t, kStatic, ControlKind::Static, "Cut number:", {400, 170, 490, 190});
-    Add(t, 4433, ControlKind::Edit, "", {495, 166, 545, 190}, platform::kStyleNumber);
-    Add(t, 4338, ControlKind::CheckBox, "Clockwise", {552, 168, 630, 188});
+    Add(t, kStatic, ControlKind::Static, "Cut number:", {400, 170, 482, 190});
+    Add(t, 4433, ControlKind::Edit, "", {484, 166, 526, 190}, platform::kStyleNumber);
+    Add(t, 4338, ControlKind::CheckBox, "Clockwise", {532, 168, 636, 188});
     Add(t, 4345, ControlKind::Button, "<< Start", {400, 198, 510, 224});
     Add(t, 4343, ControlKind::Button, "Start >>", {520, 198, 630, 224});
     Add(t, 4352, ControlKind::Button, "<< End", {400, 230, 510, 256});

@@ -11,7 +11,10 @@
 #include "laymor/testing/PieceBarMouse.h"
 #include "platform/profile.h"
 #include "platform/testing/LabelFit.h"
+#include "resources/import_res/import_res.h"
 #include "resources/laymor_res/laymor_res.h"
+#include "resources/plotter_res/plotter_res.h"
+#include "resources/utility_res/utility_res.h"
 
 namespace {
 
@@ -26,6 +29,20 @@ TEST_F(DialogLabelsProgramTest, NoDialogCutsALabel)
     for (const std::string& cut : platform::testing::CutLabelsOfModule(res, main, dialogs))
         ADD_FAILURE() << cut;
     EXPECT_GT(dialogs, 50);
+}
+
+// The shared libraries' dialogs the marker program opens (Select Cuts, the import and the
+// plotter's) show theirs whole over its window too.
+TEST_F(DialogLabelsProgramTest, NoSharedDialogCutsALabel)
+{
+    Start();
+    for (platform::ResModule res : {LoadUtilityRes(), LoadImportRes(), LoadPlotterRes()}) {
+        ASSERT_NE(res, nullptr);
+        int dialogs = 0;
+        for (const std::string& cut : platform::testing::CutLabelsOfModule(res, main, dialogs))
+            ADD_FAILURE() << res->Name() << " " << cut;
+        EXPECT_GT(dialogs, 0) << res->Name();
+    }
 }
 
 // A label that takes the working unit when its dialog opens shows it whole ("Buffer between
@@ -118,6 +135,63 @@ TEST_F(DialogLabelsProgramTest, TheMeasureSeesCutLabelsBoxesAndButtonsAndAWrappe
     EXPECT_EQ(cut[1].substr(0, 2), "2 ");
     EXPECT_EQ(cut[2].substr(0, 2), "3 ");
     EXPECT_EQ(cut[3].substr(0, 2), "4 ");
+}
+
+}  // namespace
+
+namespace {
+
+// Every dialog the menus open on the sample marker, a piece chosen, shows the texts it is
+// given when it opens (names, counts, sizes, the shared dialogs' labels) whole; each dialog
+// a command opens in turn (the plot dialog asks for its plotter first) is measured.
+TEST_F(DialogLabelsProgramTest, EveryDialogOfTheMenusShowsItsLabelsWhole)
+{
+    Start(CopyOfSource("laymor/shell/tests/data/garments.dsp", "garments.dsp"));
+    ASSERT_TRUE(laymortest::PressInPieceBar(0));
+    const laymor::PlacedItem& item = laymor::Marker().Items.items[0];
+    laymortest::ClickOnBoard(
+        laymor::ClassicLayer().BoardWindow,
+        laymortest::BoardPixel((item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2));
+    Pump();
+    const std::vector<std::string> menus[] = {{"Piece", "Edit Piece..."},
+                                              {"Piece", "Rotate..."},
+                                              {"Piece", "Global Internal Parameters..."},
+                                              {"Piece", "Internal Text..."},
+                                              {"Piece", "Piece List..."},
+                                              {"Marker", "Marker Definitions..."},
+                                              {"Marker", "Piece Parameters..."},
+                                              {"Marker", "Substitute..."},
+                                              {"Marker", "Selected Piece Cut Order..."},
+                                              {"Marker", "Optimum Calculations..."},
+                                              {"Marker", "Bump / Cut Lines..."},
+                                              {"Marker", "Fabric Pattern..."},
+                                              {"Marker", "Stripe Definition..."},
+                                              {"View", "Pieces on Marker ..."},
+                                              {"View", "Tool Bars..."},
+                                              {"Options", "Colors..."},
+                                              {"Options", "Fonts..."},
+                                              {"Options", "Preferences..."},
+                                              {"Nesting", "AutoNesting Setup..."},
+                                              {"Nesting", "Auto Save of Markers..."},
+                                              {"Nesting", "Start Batch..."},
+                                              {"File", "Print..."},
+                                              {"File", "Plot..."},
+                                              {"File", "Export to CAD/CAM files..."},
+                                              {"File", "Report to Excel..."}};
+    for (const auto& menu : menus) {
+        SCOPED_TRACE(menu.back());
+        int shown = 0;
+        for (int k = 0; k < 4; ++k)
+            AnswerDialog([&shown](platform::Dialog& d) {
+                ++shown;
+                for (const std::string& cut : platform::testing::CutLabelsOf(d))
+                    ADD_FAILURE() << d.GetWindowText() << ": " << cut;
+                d.SendCommand(platform::IDCANCEL);
+            });
+        ASSERT_TRUE(Choose(menu));
+        EXPECT_GT(shown, 0);
+        platform::qt::ClearAnswers();
+    }
 }
 
 }  // namespace
