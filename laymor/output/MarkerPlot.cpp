@@ -14,6 +14,7 @@
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PlacedItem.h"
 #include "laymor/marker/Placement.h"
+#include "laymor/output/BumpLineOutput.h"
 #include "laymor/output/InternalsPlot.h"
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/output/PieceLabels.h"
@@ -527,6 +528,9 @@ int PlotMarkerToRequest(const DoPrintParms& request, int filter)
                         box[3] != item->maxY)
                         RefreshItemEdges(edges, i, 1, filter);
                 }
+                // The bump and cut lines over the page's stretch of the marker, after the pieces
+                // (a cut line is plotted only where no piece lies).
+                PlotLines(job, x0, std::max(y0, 0.0), x1, std::min(y0 + py, ly), 0);
                 // The ruler hangs from the marker's far side, over the page's stretch of the
                 // used length.
                 if (rulers && y0 + py > ly - kTol)

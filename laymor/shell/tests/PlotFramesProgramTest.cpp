@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "laymor/dialogs/BumpLinesDialog.h"
+#include "laymor/internals/BumpLines.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/testing/LaymorProgramTest.h"
@@ -155,6 +157,63 @@ TEST_F(PlotFramesProgramTest, WithoutRulersNoTicksArePlotted)
         for (const double far : LongHorizontals(page, 9.9))
             ticks += RulerTicks(page, far);
     EXPECT_EQ(ticks, 0);
+}
+
+// A line of Marker > Bump / Cut Lines... at 70 cm goes into File > Plot's file: a cut line
+// only where no piece lies (the piece over 45 to 90 cm lies from 17 to 27 cm across), a
+// bump line over the whole width; each the vertical strokes that the plot without it lacks,
+// on the page of 60 to 120 cm (they were left out of the plot).
+TEST_F(PlotFramesProgramTest, BumpAndCutLinesArePlotted)
+{
+    ASSERT_EQ(std::system("command -v hp2xx >/dev/null"), 0) << "hp2xx is not installed";
+    const std::string path = Fixture();
+    laymortest::InstallOnePlotter(env.Home());
+    Start(path);
+    std::filesystem::create_directories(env.Path("plain"));
+    const std::vector<std::vector<Stroke>> plain = PageStrokes(PlotInPages(true, false), env.Path("plain"));
+    ASSERT_EQ(plain.size(), 3u);
+    const struct {
+        bool cut;
+        int strokes;
+        double length;
+    } cases[] = {{true, 2, 40}, {false, 1, 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cut ? "cut line" : "bump line");
+        BumpLines().RemoveAllLines();
+        AnswerDialog([&](platform::Dialog& dialog) {
+            auto& d = dynamic_cast<cBumpLinesDialog&>(dialog);
+            d.SendCommand(IdcBumpLinesAdd);
+            d.Grid().UserTypeInCell(1, cBumpLinesGrid::ColCoordinate, "70");
+            if (c.cut)
+                d.Grid().UserClickCell(1, cBumpLinesGrid::ColCut);
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"Marker", "Bump / Cut Lines..."}));
+        ASSERT_EQ(BumpLines().GetSize(), 1);
+        AnswerMessageBox(platform::IDYES);  // the plot file of before is replaced
+        const std::string folder = env.Path(c.cut ? "cut" : "bump");
+        std::filesystem::create_directories(folder);
+        const std::vector<std::vector<Stroke>> lined = PageStrokes(PlotInPages(true, false), folder);
+        ASSERT_EQ(lined.size(), 3u);
+        std::vector<Stroke> added;
+        for (const Stroke& s : lined[1]) {
+            bool known = false;
+            for (const Stroke& t : plain[1])
+                known = known || (std::fabs(s.x1 - t.x1) + std::fabs(s.y1 - t.y1) + std::fabs(s.x2 - t.x2) +
+                                      std::fabs(s.y2 - t.y2) <
+                                  0.01);
+            if (!known)
+                added.push_back(s);
+        }
+        ASSERT_EQ(static_cast<int>(added.size()), c.strokes);
+        double length = 0;
+        for (const Stroke& s : added) {
+            EXPECT_NEAR(s.x1, s.x2, 0.01) << "a vertical stroke";
+            EXPECT_NEAR(s.x1, added[0].x1, 0.01) << "on one line";
+            length += std::fabs(s.y2 - s.y1);
+        }
+        EXPECT_NEAR(length, c.length, 0.05);
+    }
 }
 
 }  // namespace
