@@ -18,7 +18,21 @@
 
 namespace {
 
-class DialogLabelsProgramTest : public laymortest::LaymorProgramTest {};
+class DialogLabelsProgramTest : public laymortest::LaymorProgramTest {
+protected:
+    // The program on the sample marker, its first piece chosen in the piece bar and its
+    // first placed piece on the board.
+    void StartOnTheSampleWithAPieceChosen()
+    {
+        Start(CopyOfSource("laymor/shell/tests/data/garments.dsp", "garments.dsp"));
+        ASSERT_TRUE(laymortest::PressInPieceBar(0));
+        const laymor::PlacedItem& item = laymor::Marker().Items.items[0];
+        laymortest::ClickOnBoard(
+            laymor::ClassicLayer().BoardWindow,
+            laymortest::BoardPixel((item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2));
+        Pump();
+    }
+};
 
 TEST_F(DialogLabelsProgramTest, NoDialogCutsALabel)
 {
@@ -50,14 +64,7 @@ TEST_F(DialogLabelsProgramTest, NoSharedDialogCutsALabel)
 // on the sample marker, a piece chosen, and measured as it is shown.
 TEST_F(DialogLabelsProgramTest, LabelsWithTheUnitShowWhole)
 {
-    Start(CopyOfSource("laymor/shell/tests/data/garments.dsp", "garments.dsp"));
-    ASSERT_TRUE(laymortest::PressInPieceBar(0));
-    // The first placed piece chosen on the board too.
-    const laymor::PlacedItem& item = laymor::Marker().Items.items[0];
-    laymortest::ClickOnBoard(
-        laymor::ClassicLayer().BoardWindow,
-        laymortest::BoardPixel((item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2));
-    Pump();
+    ASSERT_NO_FATAL_FAILURE(StartOnTheSampleWithAPieceChosen());
     // Every cut control of the window, and whether a label shows the unit.
     const auto measure = [](platform::Window& w) {
         bool unit = false;
@@ -137,22 +144,12 @@ TEST_F(DialogLabelsProgramTest, TheMeasureSeesCutLabelsBoxesAndButtonsAndAWrappe
     EXPECT_EQ(cut[3].substr(0, 2), "4 ");
 }
 
-}  // namespace
-
-namespace {
-
 // Every dialog the menus open on the sample marker, a piece chosen, shows the texts it is
 // given when it opens (names, counts, sizes, the shared dialogs' labels) whole; each dialog
 // a command opens in turn (the plot dialog asks for its plotter first) is measured.
 TEST_F(DialogLabelsProgramTest, EveryDialogOfTheMenusShowsItsLabelsWhole)
 {
-    Start(CopyOfSource("laymor/shell/tests/data/garments.dsp", "garments.dsp"));
-    ASSERT_TRUE(laymortest::PressInPieceBar(0));
-    const laymor::PlacedItem& item = laymor::Marker().Items.items[0];
-    laymortest::ClickOnBoard(
-        laymor::ClassicLayer().BoardWindow,
-        laymortest::BoardPixel((item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2));
-    Pump();
+    ASSERT_NO_FATAL_FAILURE(StartOnTheSampleWithAPieceChosen());
     const std::vector<std::string> menus[] = {{"Piece", "Edit Piece..."},
                                               {"Piece", "Rotate..."},
                                               {"Piece", "Global Internal Parameters..."},
