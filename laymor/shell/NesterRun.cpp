@@ -210,6 +210,9 @@ int RunOutsideNester(int quick, int efficiency, int time)
     if (!left) {
         // Said before any file is written for the nester: there is no job to hand it.
         platform::CallHook(NesterSlots().ShowMessage, platform::ResText(kNothingLeftToNest), false);
+        // The run ends here as one of the nester ends: the program is no longer busy.
+        Marker().NestingBusyState = 0;
+        platform::CallHook(NesterSlots().FinishRun);
         return kNothingLeftForNester;
     }
     CNester nester;

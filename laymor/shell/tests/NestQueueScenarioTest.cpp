@@ -328,6 +328,24 @@ TEST_F(NestQueueScenarioTest, TheExternalMethodHandsStartAutoNestingToTheOutside
     EXPECT_EQ(laymor::StatusLine().StatusProgress, -1);
 }
 
+// Nesting > Continue with the outside nester on a marker whose pieces are all placed says
+// that nothing is left to nest (it blamed the Auto Run file), with no nester set up.
+TEST_F(NestQueueScenarioTest, TheOutsideNesterWithNothingLeftToNestSaysSo)
+{
+    const std::string garments = CopyOfSource("laymor/shell/tests/data/garments.dsp", "garments.dsp");
+    AnswerFileDialog(garments);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    const int placed = Marker().Items.count;
+    ASSERT_GT(placed, 0);
+    laymor::MarkerFile().NestingMethod = laymor::NestExternal;
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"Nesting", "Continue"}));
+    ASSERT_TRUE(WaitFor([] { return Marker().NestingBusyState == 0; }, 30));
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "Every piece is placed: nothing is left to nest.");
+    EXPECT_EQ(platform::qt::PendingAnswers(), 0);
+    EXPECT_EQ(Marker().Items.count, placed);
+}
+
 // A batch's NEST /ALGORITHM=NESTER runs the outside nester inside its statement and goes
 // on; the marker keeps the engine as its method.
 TEST_F(NestQueueScenarioTest, BatchNestWithTheNesterRunsItInsideTheStatement)
