@@ -48,6 +48,7 @@
 #include "laymor/commands/NestingCommands.h"
 #include "laymor/nesting/EngineNesting.h"
 #include "laymor/nesting/MatchNesting.h"
+#include "laymor/nesting/NesterLink.h"
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/output/MarkerPicture.h"
 #include "laymor/output/StripesAndFabric.h"
@@ -487,6 +488,13 @@ int CmdStartNesting(const CommandCall& c);
 
 int CmdStartAutoNesting(const CommandCall& c)
 {
+    // The outside nester is looked for before the marker is cleared for it: without it the
+    // placed pieces stay where they are.
+    const int method = MarkerFile().NestingMethod;
+    if ((method == NestExternal || method == NestExternalQuick) && !NesterProgramFound()) {
+        SayNesterNotFound();
+        return -1;
+    }
     ClearMarker(1);
     if (ItemCount() > 0)
         return -1;

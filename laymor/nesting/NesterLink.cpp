@@ -367,6 +367,16 @@ std::string NesterProgramPath()
     return platform::GetProfileString(platform::kVelmoraIni, "Nester", "Path", "");
 }
 
+bool NesterProgramFound()
+{
+    const std::string program = NesterProgramPath();
+    std::error_code ec;
+    return !program.empty() && std::filesystem::is_regular_file(program, ec) &&
+           ::access(program.c_str(), X_OK) == 0;
+}
+
+void SayNesterNotFound() { Say(kNesterNotFound); }
+
 std::string NesterWindowClass()
 {
     std::string section = platform::ResText(10051);
@@ -421,9 +431,7 @@ int CNester::RunAndWait()
         return -1;
     }
     const std::string program = NesterProgramPath();
-    std::error_code ec;
-    if (program.empty() || !std::filesystem::is_regular_file(program, ec) ||
-        ::access(program.c_str(), X_OK) != 0) {
+    if (!NesterProgramFound()) {
         Say(kNesterNotFound);
         std::fclose(log);
         return -1;

@@ -104,5 +104,9 @@ private:
 // the program's own section, default "Nes").
 std::string NesterProgramPath();
 std::string NesterWindowClass();
+// Whether [Nester] Path names a program this user may run; when not, said as the nester's
+// own "Nester is not found" (before a run clears the marker for it).
+bool NesterProgramFound();
+void SayNesterNotFound();
 
 }  // namespace laymor

@@ -346,6 +346,24 @@ TEST_F(NestQueueScenarioTest, TheOutsideNesterWithNothingLeftToNestSaysSo)
     EXPECT_EQ(Marker().Items.count, placed);
 }
 
+// Start AutoNesting with the outside nester chosen and none set up: said before the marker
+// is cleared for it, so the placed pieces stay.
+TEST_F(NestQueueScenarioTest, StartAutoNestingWithoutTheOutsideNesterKeepsTheMarker)
+{
+    const std::string garments = CopyOfSource("laymor/shell/tests/data/garments.dsp", "garments.dsp");
+    AnswerFileDialog(garments);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    const int placed = Marker().Items.count;
+    ASSERT_GT(placed, 0);
+    laymor::MarkerFile().NestingMethod = laymor::NestExternal;
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"Nesting", "Start AutoNesting"}));
+    ASSERT_TRUE(WaitFor([] { return Marker().NestingBusyState == 0; }, 30));
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "Nester is not found");
+    EXPECT_EQ(platform::qt::PendingAnswers(), 0);
+    EXPECT_EQ(Marker().Items.count, placed) << "the marker was cleared for a nester that is not there";
+}
+
 // A batch's NEST /ALGORITHM=NESTER runs the outside nester inside its statement and goes
 // on; the marker keeps the engine as its method.
 TEST_F(NestQueueScenarioTest, BatchNestWithTheNesterRunsItInsideTheStatement)
