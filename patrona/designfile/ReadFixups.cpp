@@ -68,6 +68,7 @@ void TakeRecord(CSizeRecords::Piece& entry, const Celement& record, int size)
 {
     entry.sizes[size] = BasePositions(record);
     entry.notches[size] = RecordNotches(record);
+    entry.outlinePoints[size] = record.GetPointCount();
 }
 
 // The record's values of notch k of the piece (id `id`): by id when the piece's ids tell
@@ -126,7 +127,197 @@ void NormalizeNotches(const CSizeRecords::Piece& entry, int count, int base)
     }
 }
 
+using Ring = std::vector<std::pair<double, double>>;
+
+// The points of a ring about the middle of its bounds, with the diagonal of those bounds.
+Ring AboutMiddle(const Ring& ring, double& diagonal)
+{
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const auto [x, y] = ring[i];
+        x0 = i ? std::min(x0, x) : x;
+        y0 = i ? std::min(y0, y) : y;
+        x1 = i ? std::max(x1, x) : x;
+        y1 = i ? std::max(y1, y) : y;
+    }
+    diagonal = std::hypot(x1 - x0, y1 - y0);
+    Ring out;
+    for (const auto& [x, y] : ring)
+        out.emplace_back(x - (x0 + x1) / 2, y - (y0 + y1) / 2);
+    return out;
+}
+
+// The directions of the outline into and out of each point (an open outline's ends take the
+// one direction they have).
+std::vector<std::pair<double, double>> Directions(const Ring& ring, bool closed)
+{
+    const size_t n = ring.size();
+    auto towards = [&](size_t a, size_t b) {
+        return std::atan2(ring[b].second - ring[a].second, ring[b].first - ring[a].first);
+    };
+    std::vector<std::pair<double, double>> out(n, {0.0, 0.0});
+    if (n < 2)
+        return out;
+    for (size_t i = 0; i < n; ++i) {
+        const bool hasPrevious = closed || i > 0;
+        const bool hasNext = closed || i + 1 < n;
+        const double in = hasPrevious ? towards((i + n - 1) % n, i) : towards(i, i + 1);
+        const double outward = hasNext ? towards(i, (i + 1) % n) : in;
+        out[i] = {in, outward};
+    }
+    return out;
+}
+
+double AngleApart(double a, double b) { return std::fabs(std::remainder(a - b, 2 * std::numbers::pi)); }
+
+// The length along a ring from point a forward to point b.
+double LengthAlong(const Ring& ring, size_t a, size_t b)
+{
+    double length = 0;
+    for (size_t i = a; i != b; i = (i + 1) % ring.size()) {
+        const size_t j = (i + 1) % ring.size();
+        length += std::hypot(ring[j].first - ring[i].first, ring[j].second - ring[i].second);
+    }
+    return length;
+}
+
+// The place at `length` along a ring forward from point a, no further than point b.
+std::pair<double, double> PlaceAlong(const Ring& ring, size_t a, size_t b, double length)
+{
+    for (size_t i = a; i != b; i = (i + 1) % ring.size()) {
+        const size_t j = (i + 1) % ring.size();
+        const double step = std::hypot(ring[j].first - ring[i].first, ring[j].second - ring[i].second);
+        if (length <= step && step > 0) {
+            const double t = length / step;
+            return {ring[i].first + t * (ring[j].first - ring[i].first),
+                    ring[i].second + t * (ring[j].second - ring[i].second)};
+        }
+        length -= step;
+    }
+    return ring[b];
+}
+
+// A size's outline in the piece's points: each matched point at its record point, each point
+// without one on the record's outline between the neighbours that have one, as far along it
+// (in proportion) as the point lies along the piece's own outline between them.
+Ring OutlineInPiecePoints(const Ring& piece, const Ring& record, const std::vector<int>& match, bool closed)
+{
+    const size_t n = piece.size();
+    Ring out(n);
+    std::vector<size_t> matched;
+    for (size_t i = 0; i < n; ++i)
+        if (match[i] >= 0) {
+            out[i] = record[match[i]];
+            matched.push_back(i);
+        }
+    if (matched.empty())
+        return piece;
+    for (size_t i = 0; i < n; ++i) {
+        if (match[i] >= 0)
+            continue;
+        // The matched neighbours before and after; an open outline's end takes its one neighbour.
+        const auto next = std::upper_bound(matched.begin(), matched.end(), i);
+        const bool hasNext = next != matched.end() || closed;
+        const bool hasPrevious = next != matched.begin() || closed;
+        if (!hasNext || !hasPrevious) {
+            out[i] = record[match[hasNext ? *next : *(next - 1)]];
+            continue;
+        }
+        const size_t b = next != matched.end() ? *next : matched.front();
+        const size_t a = next != matched.begin() ? *(next - 1) : matched.back();
+        const double whole = LengthAlong(piece, a, b);
+        const double t = whole > 0 ? LengthAlong(piece, a, i) / whole : 0.5;
+        const size_t ra = match[a], rb = match[b];
+        out[i] = PlaceAlong(record, ra, rb, t * LengthAlong(record, ra, rb));
+    }
+    return out;
+}
+
 }  // namespace
+
+std::vector<int> MatchOutlinePoints(const Ring& piece, const Ring& record, bool closed)
+{
+    const size_t n = piece.size(), m = record.size();
+    std::vector<int> best(n, -1);
+    if (n == 0 || m == 0)
+        return best;
+    double pieceDiagonal = 0, recordDiagonal = 0;
+    const Ring a = AboutMiddle(piece, pieceDiagonal);
+    const Ring b = AboutMiddle(record, recordDiagonal);
+    const double scale = std::max({pieceDiagonal, recordDiagonal, 1e-9});
+    const auto da = Directions(piece, closed);
+    const auto db = Directions(record, closed);
+    auto cost = [&](size_t i, size_t j) {
+        const double apart = std::hypot(a[i].first - b[j].first, a[i].second - b[j].second) / scale;
+        const double turned = AngleApart(da[i].first, db[j].first) + AngleApart(da[i].second, db[j].second);
+        return apart + turned / (2 * std::numbers::pi);
+    };
+    // A point left without a partner costs more than any pair: as few as the counts allow.
+    const double unmatched = 2.0;
+    // A closed outline may start anywhere: the record's start is tried at the few points
+    // nearest the piece's first and at their neighbours.
+    std::vector<size_t> starts = {0};
+    if (closed) {
+        std::vector<size_t> order(m);
+        for (size_t j = 0; j < m; ++j)
+            order[j] = j;
+        const size_t nearest = std::min<size_t>(3, m);
+        std::partial_sort(order.begin(), order.begin() + nearest, order.end(),
+                          [&](size_t x, size_t y) { return cost(0, x) < cost(0, y); });
+        starts.clear();
+        for (size_t k = 0; k < nearest; ++k)
+            for (size_t step : {m - 1, size_t(0), size_t(1)})
+                starts.push_back((order[k] + step) % m);
+        std::sort(starts.begin(), starts.end());
+        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    }
+    double bestTotal = 0;
+    bool found = false;
+    std::vector<double> total((n + 1) * (m + 1));
+    std::vector<char> move((n + 1) * (m + 1));
+    auto at = [m](size_t i, size_t j) { return i * (m + 1) + j; };
+    for (size_t start : starts) {
+        auto rec = [&](size_t j) { return (start + j) % m; };
+        for (size_t i = 0; i <= n; ++i)
+            for (size_t j = 0; j <= m; ++j) {
+                if (i == 0 && j == 0) {
+                    total[0] = 0;
+                    continue;
+                }
+                double t = 0;
+                char mv = 0;
+                if (i > 0 && j > 0) {
+                    t = total[at(i - 1, j - 1)] + cost(i - 1, rec(j - 1));
+                    mv = 'm';
+                }
+                if (i > 0 && (!mv || total[at(i - 1, j)] + unmatched < t)) {
+                    t = total[at(i - 1, j)] + unmatched;
+                    mv = 'p';
+                }
+                if (j > 0 && (!mv || total[at(i, j - 1)] + unmatched < t)) {
+                    t = total[at(i, j - 1)] + unmatched;
+                    mv = 'r';
+                }
+                total[at(i, j)] = t;
+                move[at(i, j)] = mv;
+            }
+        if (found && total[at(n, m)] >= bestTotal)
+            continue;
+        found = true;
+        bestTotal = total[at(n, m)];
+        std::fill(best.begin(), best.end(), -1);
+        for (size_t i = n, j = m; i > 0 || j > 0;) {
+            const char mv = move[at(i, j)];
+            if (mv == 'm')
+                best[--i] = static_cast<int>(rec(--j));
+            else if (mv == 'p')
+                --i;
+            else
+                --j;
+        }
+    }
+    return best;
+}
 
 void NoteSizeRecordPiece(CSizeRecords& records, Celement& piece, int index, int size)
 {
@@ -199,6 +390,29 @@ void NormalizeDesignGrading(const CSizeRecords& records)
         std::vector<CPointPosition*> positions;
         entry.piece->CollectPositions(positions, 0, 0);
         const auto baseRecord = entry.sizes.find(d.BaseSizeIndex);
+        // An imported drawing may give a size more or fewer outline points than the piece:
+        // that size's points are matched to the piece's, the positions after the outline's
+        // follow in their order.
+        const size_t outline = static_cast<size_t>(entry.piece->GetPointCount());
+        std::map<int, std::vector<std::pair<double, double>>> matched;
+        if (ImportReadMode() && outline <= positions.size()) {
+            const Ring own = BasePositions(*entry.piece);
+            const Ring pieceOutline(own.begin(), own.begin() + outline);
+            for (const auto& [q, values] : entry.sizes) {
+                const auto count = entry.outlinePoints.find(q);
+                if (count == entry.outlinePoints.end() || static_cast<size_t>(count->second) == outline ||
+                    static_cast<size_t>(count->second) > values.size())
+                    continue;
+                const size_t points = static_cast<size_t>(count->second);
+                const Ring recordOutline(values.begin(), values.begin() + points);
+                const bool closed = entry.piece->IsClosed() != 0;
+                Ring in =
+                    OutlineInPiecePoints(pieceOutline, recordOutline,
+                                         MatchOutlinePoints(pieceOutline, recordOutline, closed), closed);
+                in.insert(in.end(), values.begin() + points, values.end());
+                matched[q] = std::move(in);
+            }
+        }
         for (size_t k = 0; k < positions.size(); ++k) {
             CGradedValueArray xs;
             CGradedValueArray ys;
@@ -208,9 +422,11 @@ void NormalizeDesignGrading(const CSizeRecords& records)
                 auto size = entry.sizes.find(q);
                 if (size == entry.sizes.end())
                     size = baseRecord;
-                if (size != entry.sizes.end() && k < size->second.size()) {
-                    x = size->second[k].first;
-                    y = size->second[k].second;
+                const auto rematched = size == entry.sizes.end() ? matched.end() : matched.find(size->first);
+                const auto& values = rematched != matched.end() ? rematched->second : size->second;
+                if (size != entry.sizes.end() && k < values.size()) {
+                    x = values[k].first;
+                    y = values[k].second;
                 }
                 xs[q] = x;
                 ys[q] = y;

@@ -31,6 +31,8 @@ struct CSizeRecords {
         int firstSize = -1;         // the size of that record
         std::map<int, std::vector<std::pair<double, double>>> sizes;
         std::map<int, std::vector<CSizeRecordNotch>> notches;
+        // The number of the record's own outline points (the first of its positions), by size.
+        std::map<int, int> outlinePoints;
         // The further records kept whole by size (an exchange drawing's, whose sample size
         // alone carries the piece's notches, points and texts).
         std::map<int, std::unique_ptr<Celement>> whole;
@@ -53,6 +55,11 @@ void TakeBaseSizeRecords(CSizeRecords& records);
 // without a record, or whose record lacks the notch, takes the base size's record).
 // Pieces without records of other sizes keep their base values.
 void NormalizeDesignGrading(const CSizeRecords& records);
+// Which point of a size's outline `record` answers each point of the piece's outline `piece`
+// (-1: none), matched by where the points lie about their outline's middle and which way the
+// outline runs into and out of them, in the outline's order (closed outlines from any start).
+std::vector<int> MatchOutlinePoints(const std::vector<std::pair<double, double>>& piece,
+                                    const std::vector<std::pair<double, double>>& record, bool closed);
 // Per-piece fix-ups of the pieces first..last, then quantity groups.
 void FixUpReadPieces(int first, int last);
 // Empty size names named, repeated names made unique (case-insensitively).
