@@ -830,6 +830,19 @@
 // (.9420 and .9418); over the 42 seeds .9446 against .9428, 9 below .94 against 14: within the
 // noise, and from 40 pieces the methods' time makes the large orders' first complete marker, so not
 // taken without more runs. None kept, so the other sets were not run.
+// (4) After a success (once the cuts no longer take at once) the next cut twice the one that
+// took, up to the first cut, instead of the first cut again (failures still halve it): the
+// same sets, seeds 0-3, beside a control run alternately in halves of five sets (load 5-10,
+// shares 0.94-1.00, every layout sound), control then change: albano .985 .983 .987 .976 /
+// .985 .976 .987 .976 (the change's seeds 0 and 1 at shares 0.95 and 0.94), dagli .976 .976
+// .959 .978 / .975 .969 .966 .976, fu .981 .978 .992 .992 / .987 .992 .992 .994, jakobs1
+// .998 x4 / x4, jakobs2 .956 .942 .976 .982 / .956 .956 .978 .975, mao .971 .977 .975 .960 /
+// .976 .968 .975 .971, marques .987 .976 .989 .982 / .981 .976 .989 .982, shirts .972 .970
+// .969 .975 / .970 .970 .967 .975, swim .937 .935 .933 .956 / .938 .935 .932 .958, trousers
+// .974 .984 .975 .978 / .975 .980 .975 .978; mean .9747 and .9752 (fu +.005, albano -.002,
+// the other sets' means within .002; mao's seed 3 passed its wall, seed 1 fell by as much).
+// garments, sharp and interlock at 5 s, seeds 0-3: 85.09 / 85.07, 79.40 / 79.34, 81.31 /
+// 81.42 % on the mean.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
