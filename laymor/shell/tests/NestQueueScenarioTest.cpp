@@ -50,6 +50,15 @@ protected:
         LaymorProgramTest::SetUp();
         Start();
     }
+    // The sample marker, whole, with the outside nester as its method; the pieces placed.
+    int OpenSampleForTheOutsideNester()
+    {
+        const std::string garments = CopyOfSource("laymor/shell/tests/data/garments.dsp", "garments.dsp");
+        AnswerFileDialog(garments);
+        EXPECT_TRUE(Choose({"File", "Open Marker file..."}));
+        laymor::MarkerFile().NestingMethod = laymor::NestExternal;
+        return Marker().Items.count;
+    }
     // The next file dialog confirms these files of the test's folder together.
     void AnswerFiles(const std::vector<std::string>& paths)
     {
@@ -332,12 +341,8 @@ TEST_F(NestQueueScenarioTest, TheExternalMethodHandsStartAutoNestingToTheOutside
 // that nothing is left to nest (it blamed the Auto Run file), with no nester set up.
 TEST_F(NestQueueScenarioTest, TheOutsideNesterWithNothingLeftToNestSaysSo)
 {
-    const std::string garments = CopyOfSource("laymor/shell/tests/data/garments.dsp", "garments.dsp");
-    AnswerFileDialog(garments);
-    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
-    const int placed = Marker().Items.count;
+    const int placed = OpenSampleForTheOutsideNester();
     ASSERT_GT(placed, 0);
-    laymor::MarkerFile().NestingMethod = laymor::NestExternal;
     AnswerMessageBox(platform::IDOK);
     ASSERT_TRUE(Choose({"Nesting", "Continue"}));
     ASSERT_TRUE(WaitFor([] { return Marker().NestingBusyState == 0; }, 30));
@@ -350,12 +355,8 @@ TEST_F(NestQueueScenarioTest, TheOutsideNesterWithNothingLeftToNestSaysSo)
 // is cleared for it, so the placed pieces stay.
 TEST_F(NestQueueScenarioTest, StartAutoNestingWithoutTheOutsideNesterKeepsTheMarker)
 {
-    const std::string garments = CopyOfSource("laymor/shell/tests/data/garments.dsp", "garments.dsp");
-    AnswerFileDialog(garments);
-    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
-    const int placed = Marker().Items.count;
+    const int placed = OpenSampleForTheOutsideNester();
     ASSERT_GT(placed, 0);
-    laymor::MarkerFile().NestingMethod = laymor::NestExternal;
     AnswerMessageBox(platform::IDOK);
     ASSERT_TRUE(Choose({"Nesting", "Start AutoNesting"}));
     ASSERT_TRUE(WaitFor([] { return Marker().NestingBusyState == 0; }, 30));
