@@ -19,6 +19,23 @@ protected:
         auto s = look->Prepare(sql);
         return s.Next() == platform::db::Statement::Step::Row ? s.Text(0) : std::string("(none)");
     }
+    // The list of sizes and measures of Germany's women's dresses, shown in the grid.
+    platform::CellGrid& ShowSizeMeasureList(platform::Dialog& d)
+    {
+        testing::ChooseItem(d, IDC_COUNTRY, "Germany");
+        testing::ChooseItem(d, IDC_PATTERN_TYPE, "Women's dresses");
+        Pump();
+        EXPECT_TRUE(ChooseIn(d, {"Edit", "Pattern's Sz-Me"}));
+        return testing::Server(d).Grid();
+    }
+    // The row of a size's measure in that list; -1 when it has none.
+    static int ListRow(platform::CellGrid& values, const std::string& size, const std::string& measure)
+    {
+        for (int r = 1; r <= values.GetRowCount(); ++r)
+            if (values.GetValueRowCol(r, 0) == size && values.GetValueRowCol(r, 1) == measure)
+                return r;
+        return -1;
+    }
 };
 
 TEST_F(MeasureServerScreenProgramTest, ACellClickedInTheGridIsTheChoiceAndShowsItsMeasure)
@@ -60,15 +77,8 @@ TEST_F(MeasureServerScreenProgramTest, ValuesAndNamesTypedIntoTheGridAreWritten)
     std::string state;
     AnswerDialog([&](platform::Dialog& d) {
         platform::Window* grid = d.GetDlgItem(IDC_MEASURE_GRID);
-        testing::ChooseItem(d, IDC_COUNTRY, "Germany");
-        testing::ChooseItem(d, IDC_PATTERN_TYPE, "Women's dresses");
-        Pump();
-        EXPECT_TRUE(ChooseIn(d, {"Edit", "Pattern's Sz-Me"}));
-        platform::CellGrid& values = testing::Server(d).Grid();
-        int bust = -1;
-        for (int r = 1; r <= values.GetRowCount(); ++r)
-            if (values.GetValueRowCol(r, 0) == "40" && values.GetValueRowCol(r, 1) == "Bust")
-                bust = r;
+        platform::CellGrid& values = ShowSizeMeasureList(d);
+        const int bust = ListRow(values, "40", "Bust");
         ASSERT_GT(bust, 0);
         EXPECT_TRUE(platform::qt::TypeInCell(*grid, bust, 2, "93.5"));
         Pump();
@@ -98,17 +108,10 @@ TEST_F(MeasureServerScreenProgramTest, KeysTypedAfterAClickGoIntoTheCellClicked)
     std::vector<std::string> shown;
     AnswerDialog([&](platform::Dialog& d) {
         platform::Window* grid = d.GetDlgItem(IDC_MEASURE_GRID);
-        testing::ChooseItem(d, IDC_COUNTRY, "Germany");
-        testing::ChooseItem(d, IDC_PATTERN_TYPE, "Women's dresses");
-        Pump();
-        EXPECT_TRUE(ChooseIn(d, {"Edit", "Pattern's Sz-Me"}));
-        platform::CellGrid& values = testing::Server(d).Grid();
+        platform::CellGrid& values = ShowSizeMeasureList(d);
         // Bust and Hip of size 40, typed one after the other.
         for (const char* measure : {"Bust", "Hip"}) {
-            int row = -1;
-            for (int r = 1; r <= values.GetRowCount(); ++r)
-                if (values.GetValueRowCol(r, 0) == "40" && values.GetValueRowCol(r, 1) == measure)
-                    row = r;
+            const int row = ListRow(values, "40", measure);
             ASSERT_GT(row, 0);
             EXPECT_TRUE(platform::qt::ClickGridCell(*grid, row, 2));
             Pump();
