@@ -490,8 +490,7 @@ int CmdStartAutoNesting(const CommandCall& c)
 {
     // The outside nester is looked for before the marker is cleared for it: without it the
     // placed pieces stay where they are.
-    const int method = MarkerFile().NestingMethod;
-    if ((method == NestExternal || method == NestExternalQuick) && !NesterProgramFound()) {
+    if (OutsideNesterChosen() && !NesterProgramFound()) {
         SayNesterNotFound();
         return -1;
     }

@@ -15,6 +15,7 @@
 
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/markerfile/MarkerFileState.h"
 #include "platform/CallHook.h"
 #include "platform/HookSlots.h"
 #include "platform/StateReset.h"
@@ -365,6 +366,12 @@ std::string NesterWorkFileText(const NesterExchangePaths& p, int quick, int effi
 std::string NesterProgramPath()
 {
     return platform::GetProfileString(platform::kVelmoraIni, "Nester", "Path", "");
+}
+
+bool OutsideNesterChosen()
+{
+    const int method = MarkerFile().NestingMethod;
+    return method == NestExternal || method == NestExternalQuick;
 }
 
 bool NesterProgramFound()

@@ -104,6 +104,8 @@ private:
 // the program's own section, default "Nes").
 std::string NesterProgramPath();
 std::string NesterWindowClass();
+// The nesting method asks for the outside nester (External or External with Quick).
+bool OutsideNesterChosen();
 // Whether [Nester] Path names a program this user may run; when not, said as the nester's
 // own "Nester is not found" (before a run clears the marker for it).
 bool NesterProgramFound();

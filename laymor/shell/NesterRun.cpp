@@ -189,12 +189,6 @@ void InstallNesterLinkSlots()
     };
 }
 
-bool OutsideNesterChosen()
-{
-    const int method = MarkerFile().NestingMethod;
-    return method == NestExternal || method == NestExternalQuick;
-}
-
 int RunOutsideNester()
 {
     const int efficiency = platform::GetProfileInt(platform::kVelmoraIni, "Nester", "Efficiency", 90);

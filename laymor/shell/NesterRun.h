@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "laymor/nesting/NesterLink.h"
+
 namespace laymor {
 
 void InstallNesterLinkSlots();
-// The nesting method asks for the outside nester.
-bool OutsideNesterChosen();
 // What a run returns when every piece is placed: the nester is not started, a message says so.
 constexpr int kNothingLeftForNester = -2;
 // One run of the outside nester with the settings' efficiency and time; its result.
