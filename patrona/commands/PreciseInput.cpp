@@ -71,10 +71,15 @@ CPathPosition ContourPathPosition(CContourPath& path, double x, double y)
     if (segments < 1)
         return result;
     int v = 0;
-    path.NearestVertex(x, y, &v);
+    const Cpoint_type vertex = path.NearestVertex(x, y, &v);
     const Cpoint_type at(x, y);
     int k = v;
-    if (v >= segments)
+    int nearest = 0;
+    // Along a long edge the nearest vertex can be a corner of another edge altogether: the
+    // segment under the point is the one nearest to it, unless a vertex is as near.
+    if (path.NearestPoint(x, y, &nearest) < Distance(vertex, at) - 1e-9)
+        k = std::clamp(nearest, 0, segments - 1);
+    else if (v >= segments)
         k = segments - 1;
     else if (v > 0 && Distance(path.GetPoint(v + 1), at) > Distance(path.GetPoint(v - 1), at))
         k = v - 1;
