@@ -200,8 +200,7 @@ int ReadNetOutlineRecord(std::FILE* file, int tag, PieceRecord* record, int& net
     }
     case NetTagBufferCode: {
         const std::int32_t code = ReadMarkerInt(file);
-        if (net != nullptr)
-            net->bufferCode = code;
+        (net != nullptr ? net : record)->bufferCode = code;
         return 1;
     }
     case NetTagMarkPoints: {

@@ -89,6 +89,10 @@ void WriteRecord(const PieceRecord* r, int tag, int styleIndex, int holeGroup, i
         return;
     }
     WritePieceInternals(r, file);
+    // A buffer code before the net outline is the piece's own (which buffer it carries),
+    // the one after it the net outline's.
+    if (r->netOutline != nullptr && r->bufferCode != DirNone)
+        WriteTaggedInt(NetTagBufferCode, r->bufferCode, file);
     WriteNetOutline(r, file);
     if (r->netOutline != nullptr && r->bufferCode != DirNone) {
         WriteTaggedInt(NetTagBufferCode, r->netOutline->bufferCode, file);

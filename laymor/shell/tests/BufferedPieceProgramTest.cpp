@@ -1,0 +1,85 @@
+// A buffer given in Piece Information on the sample marker, saved and opened again.
+#include <vector>
+
+#include "laymor/dialogs/PieceInfoDialog.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/testing/LaymorProgramTest.h"
+
+namespace {
+
+struct Box {
+    double minX, minY, maxX, maxY;
+};
+
+std::vector<Box> PlacedBoxes()
+{
+    std::vector<Box> boxes;
+    const laymor::PlacedItemTable& items = laymor::Marker().Items;
+    for (int i = 0; i < items.count; ++i) {
+        const laymor::PlacedItem& item = items.items[static_cast<std::size_t>(i)];
+        boxes.push_back({item.minX, item.minY, item.maxX, item.maxY});
+    }
+    return boxes;
+}
+
+using BufferedPieceProgramTest = laymortest::LaymorProgramTest;
+
+// The copies of buffered pieces keep their buffers on the marker that is read back: the
+// buffers were read as ones for the moving pieces only, and the copies lying still shrank to
+// their cut outlines.
+TEST_F(BufferedPieceProgramTest, PiecesBufferedAroundAndUpKeepTheirBuffersThroughSaveAsAndOpen)
+{
+    Start(CopyOfSource("laymor/shell/tests/data/garments.dsp", "garments.dsp"));
+    const struct {
+        int record;
+        int direction;  // its button
+        int code;
+    } cases[] = {{4, laymor::IdcInfoAround, laymor::DirAround}, {5, laymor::IdcInfoUp, laymor::DirUp}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        platform::Window* info = PieceInformation(c.record);
+        ASSERT_NE(info, nullptr);
+        info->SetDlgItemText(laymor::IdcInfoBuffer, "1");
+        info->SendCommand(laymor::IdcInfoBuffer, platform::EN_CHANGE);
+        for (int id = laymor::IdcInfoAround; id <= laymor::IdcInfoLeft; ++id)
+            info->CheckDlgButton(id, id == c.direction ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        AnswerMessageBox(platform::IDYES);  // "Piece already on the Marker. Perform buffering ?"
+        info->SendCommand(platform::IDOK);
+        info->SendCommand(platform::IDCANCEL);
+        ASSERT_EQ(laymor::Marker().Pieces.handles[c.record]->bufferCode, c.code);
+    }
+    const std::vector<Box> buffered = PlacedBoxes();
+    // P4 is 16 by 18 and lies three times on the marker.
+    int copies = 0;
+    for (int i = 0; i < laymor::Marker().Items.count; ++i)
+        if (laymor::Marker().Items.items[static_cast<std::size_t>(i)].piece ==
+            laymor::Marker().Pieces.handles[4]) {
+            ++copies;
+            EXPECT_NEAR(buffered[static_cast<std::size_t>(i)].maxX -
+                            buffered[static_cast<std::size_t>(i)].minX,
+                        18, 1e-6);
+        }
+    ASSERT_EQ(copies, 3);
+
+    ASSERT_TRUE(SaveAndReopenMarker(env.Path("buffered.dsp")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        EXPECT_EQ(laymor::Marker().Pieces.handles[c.record]->bufferCode, c.code);
+        platform::Window* info = PieceInformation(c.record);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->GetDlgItemText(laymor::IdcInfoBuffer), "1");
+        EXPECT_EQ(info->IsDlgButtonChecked(c.direction), platform::BST_CHECKED);
+        info->SendCommand(platform::IDCANCEL);
+    }
+    const std::vector<Box> back = PlacedBoxes();
+    ASSERT_EQ(back.size(), buffered.size());
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(back[i].minX, buffered[i].minX, 1e-6);
+        EXPECT_NEAR(back[i].minY, buffered[i].minY, 1e-6);
+        EXPECT_NEAR(back[i].maxX, buffered[i].maxX, 1e-6);
+        EXPECT_NEAR(back[i].maxY, buffered[i].maxY, 1e-6);
+    }
+}
+
+}  // namespace
