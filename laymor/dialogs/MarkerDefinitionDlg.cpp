@@ -172,6 +172,8 @@ void CMarkerDefinitionDlg::FillList()
     for (const MarkerListRow& r : m_rows)
         items.push_back(MeasureText(r.width, MeasureLength) + "\t" + MeasureText(r.length, MeasureLength) +
                         "\t" + r.name);
+    // Headed by the fields' own labels, so that a width is not read as a length.
+    list->SetGridColumns({GetDlgItemText(505), GetDlgItemText(506), GetDlgItemText(20002)}, {80, 80, 120});
     list->SetItems(std::move(items));
 }
 

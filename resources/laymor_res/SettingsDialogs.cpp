@@ -167,7 +167,11 @@ DialogTemplate MarkerDefinition()
     edit(132, {304, 362, 390, 384});
     t.controls.push_back(
         {4509, ControlKind::CheckBox, "Use Waste field as Temporary working area", {24, 392, 390, 412}});
-    t.controls.push_back({4719, ControlKind::ListBox, "", {524, 12, 816, 380}});
+    t.controls.push_back({4719,
+                          ControlKind::Grid,
+                          "",
+                          {524, 12, 816, 380},
+                          platform::kStyleMultiSelect | platform::kStyleReadOnly});
     t.controls.push_back({4720, ControlKind::Button, "Apply", {524, 388, 620, 414}});
     t.controls.push_back({platform::IDOK, ControlKind::DefButton, "OK", {630, 432, 720, 458}});
     t.controls.push_back({platform::IDCANCEL, ControlKind::Button, "Cancel", {726, 432, 816, 458}});

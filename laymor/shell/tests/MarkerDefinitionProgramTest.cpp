@@ -12,6 +12,7 @@
 #include "platform/keys.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "platform/qt/QtBackend.h"
 
 namespace {
 
@@ -161,6 +162,36 @@ TEST_F(MarkerDefinitionProgramTest, AKnownNameUpdatesItsRowAndApplyFillsTheField
     EXPECT_EQ(rows[1].name, "B");
     EXPECT_NEAR(rows[1].width, 254.0, 1e-6) << "the file keeps cm";
     EXPECT_NEAR(rows[1].length, 800.0, 1e-3);
+}
+
+// The list of earlier definitions names its columns, so that a width is not read as a length;
+// a row clicked and applied fills the fields.
+TEST_F(MarkerDefinitionProgramTest, TheListOfDefinitionsShowsItsColumnsUnderTheirHeadings)
+{
+    ASSERT_TRUE(
+        laymor::SaveMarkerList(laymor::MarkerListPath(), {{140, 900, "Denim"}, {160, 800, "Lining"}}));
+    ASSERT_TRUE(Define([](platform::Dialog& d) {
+        platform::Window& list = *d.GetDlgItem(laymor::IdcDefList);
+        const char* headings[] = {"Width", "Length", "Marker Name"};
+        for (int col = 0; col < 3; ++col) {
+            EXPECT_EQ(platform::qt::ShownGridHeading(list, col), headings[col]) << col;
+            // Shown above the rows: a heading the user can click.
+            EXPECT_TRUE(platform::qt::ClickGridHeading(list, col)) << col;
+        }
+        const struct {
+            int row, col;
+            const char* shown;
+        } cells[] = {{0, 0, "140"}, {0, 1, "900"}, {0, 2, "Denim"},
+                     {1, 0, "160"}, {1, 1, "800"}, {1, 2, "Lining"}};
+        for (const auto& c : cells)
+            EXPECT_EQ(platform::qt::ShownGridCell(list, c.row, c.col), c.shown) << c.row << "," << c.col;
+        ASSERT_TRUE(platform::qt::ClickGridRow(list, 1));
+        d.SendCommand(laymor::IdcDefApply);
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcDefName), "Lining");
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcDefWidth), "160");
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcDefLength), "800");
+        d.SendCommand(platform::IDCANCEL);
+    }));
 }
 
 TEST_F(MarkerDefinitionProgramTest, ADamagedListIsReportedAndKept)
