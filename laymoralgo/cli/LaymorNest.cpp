@@ -843,38 +843,38 @@
 // the other sets' means within .002; mao's seed 3 passed its wall, seed 1 fell by as much).
 // garments, sharp and interlock at 5 s, seeds 0-3: 85.09 / 85.07, 79.40 / 79.34, 81.31 /
 // 81.42 % on the mean.
-// 2027-01-02, night (swim alone, 60 s, one core a run, three at once pinned to cores 3-5, a
-// run's share of its core 0.94-1.00; every run counted, density / best known). Where the
-// shrinking's cut closes up the strip, in place of one line drawn at random. The same binary
-// with the random line, seeds 0-14: .937 .935 .932 .948 .957 .919, .949 .933 .954 .951 .951
-// .932, .945 .941 .942 (.9418, 6 below .94; the control on cores 12-14 the same evening .9401,
-// 9 below). Tried, none kept (seeds 0-14 unless said): (1) of 8 lines drawn the one whose cut
-// leaves the least overlap (the pairs the moved pieces meet after the move): .950 .933 .946
-// .955 .941 .953, .940 .940 .941 .949 .941 .938, .944 .952 .944 (.9445, 4 below), seeds 15-29
-// .952 .943 .939 .945 .949 .937, .924 .928 .950 .943 .950 .949, .930 .939 .949 (.9418 against
-// the control's .9427); over 0-29 .9431, 10 below, against .9414 (13) and .9432 (10) in the two
-// controls; seeds 30-41 .938 .942 .935 .937 .942 .945, .941 .947 .943 .946 .938 .948 (.9419)
-// beside the random line's .940 .936 .947 .951 .948 .945, .934 .942 .945 .944 .928 .946 (.9422),
-// over the 42 seeds .9428 against .9422; (2) the same of 16 lines (.938 .941 .941 .947 .938 .928, .935 .953 .944 .931 .931
-// .944, .945 .936 .938; .9394); (3) of 16 lines the one crossing the least piece area (.948 .941
-// .939 .938 .936 .928, .937 .931 .941 .947 .943 .928, .941 .935 .950; .9388); (4) among 16 lines
-// by their overlap the least with one chance in two, else the next (.940 .931 .938 .948 .930
-// .944, .944 .961 .937 .947 .945 .952, .932 .948 .941; .9424); (5) (1) and then single pieces
-// moved back or left in place, one at a time while that lowers the overlap the cut leaves
-// (.943 .939 .939 .937 .935 .936, .948 .938 .938 .947 .942 .950, .941 .939 .940; .9407); (6)
-// (4) with the pieces so chosen (.942 .952 .946 .947 .952 .942, .938 .940 .930 .933 .947 .949,
-// .947 .940 .940; .9431), seeds 15-29 .942 .948 .944 .932 .939 .942, .941 .940 .932 .951 .937
-// .945, .946 .948 .943 (.9419 against .9427), over 0-29 .9425, 9 below; (7) the cut shared among
-// two or four lines drawn at random, each closing up its share (.940 .932 .954 .947 .941 .928,
-// .937 .953 .947 .950 .944 .939, .946 .949 .950, .9438; .941 .932 .956 .941 .941 .929, .929 .954
-// .946 .949 .943 .938, .947 .951 .950, .9432). A choice among 16 lines costs 0.1 ms (0.3 ms with
-// the pieces chosen one by one) against 0.3-3 s a separation. What the least overlap does (traces,
-// seeds 0-2, one line and (1)): the first tries at a cut of 0.5 % start at a third less overlap
-// (median 3.1e5 and 2.0e5) and separate more often (27 of 40 and 35 of 44), but they take an
-// eighth of the shrinking's time; the retries from disturbed failed markers take 26-31 s of its
-// 42 whichever the line (7 of 48 and 5 of 45 separated). On free cores a seed repeats within
-// .003 (the traced runs .938 .935 .934 and .953 .932 .946 beside the figures above): a change
-// that draws anew is another seed, and from that alone a mean of 15 seeds moves by about .003.
+// 2027-01-02, night (swim alone, 60 s, one core a run, three at once pinned to cores 3-5, a run's
+// share of its core 0.94-1.00; every run counted, density / best known). Where the shrinking's cut
+// closes up the strip, in place of one line drawn at random. The same binary with the random line,
+// seeds 0-14: .937 .935 .932 .948 .957 .919, .949 .933 .954 .951 .951 .932, .945 .941 .942 (.9418,
+// 6 below .94; the control on cores 12-14 the same evening .9401, 9 below). Tried, none kept (seeds
+// 0-14 unless said): (1) of 8 lines drawn the one whose cut leaves the least overlap (the pairs the
+// moved pieces meet after the move): .950 .933 .946 .955 .941 .953, .940 .940 .941 .949 .941 .938,
+// .944 .952 .944 (.9445, 4 below), seeds 15-29 .952 .943 .939 .945 .949 .937, .924 .928 .950 .943
+// .950 .949, .930 .939 .949 (.9418 against the control's .9427); over 0-29 .9431, 10 below, against
+// .9414 (13) and .9432 (10) in the two controls; seeds 30-41 .938 .942 .935 .937 .942 .945, .941
+// .947 .943 .946 .938 .948 (.9419) beside the random line's .940 .936 .947 .951 .948 .945, .934
+// .942 .945 .944 .928 .946 (.9422), over the 42 seeds .9428 against .9422; (2) the same of 16 lines
+// (.938 .941 .941 .947 .938 .928, .935 .953 .944 .931 .931 .944, .945 .936 .938; .9394); (3) of 16
+// lines the one crossing the least piece area (.948 .941 .939 .938 .936 .928, .937 .931 .941 .947
+// .943 .928, .941 .935 .950; .9388); (4) among 16 lines by their overlap the least with one chance
+// in two, the next with one in four, and so on (.940 .931 .938 .948 .930 .944, .944 .961 .937 .947
+// .945 .952, .932 .948 .941; .9424); (5) (1) and then single pieces moved back or left in place,
+// one at a time while that lowers the overlap the cut leaves (.943 .939 .939 .937 .935 .936, .948
+// .938 .938 .947 .942 .950, .941 .939 .940; .9407); (6) (4) with the pieces so chosen (.942 .952
+// .946 .947 .952 .942, .938 .940 .930 .933 .947 .949, .947 .940 .940; .9431), seeds 15-29 .942 .948
+// .944 .932 .939 .942, .941 .940 .932 .951 .937 .945, .946 .948 .943 (.9419 against .9427), over
+// 0-29 .9425, 9 below; (7) the cut shared among two or four lines drawn at random, each closing up
+// its share (.940 .932 .954 .947 .941 .928, .937 .953 .947 .950 .944 .939, .946 .949 .950, .9438;
+// .941 .932 .956 .941 .941 .929, .929 .954 .946 .949 .943 .938, .947 .951 .950, .9432). A choice
+// among 16 lines costs 0.1 ms (0.3 ms with the pieces chosen one by one) against 0.3-3 s a
+// separation. What the least overlap does (traces, seeds 0-2, one line and (1)): the first tries at
+// a cut of 0.5 % start at a third less overlap (median 3.1e5 and 2.0e5) and separate more often (27
+// of 40 and 35 of 44), but they take an eighth of the shrinking's time; the retries from disturbed
+// failed markers take 26 to 31 s of its 42 whichever the line (7 of 48 and 5 of 45 separated). On
+// free cores a seed repeats within .003 (the traced runs .938 .935 .934 and .953 .932 .946 beside
+// the figures above): a change that draws anew is another seed, and from that alone a mean of 15
+// seeds moves by about .003.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
