@@ -550,6 +550,39 @@ double DeepestCorner(const PieceShape& a, const NPos& d, const PieceShape& b)
     return deepest;
 }
 
+// Every pair's fade (a laid d before b), however far apart: where no circles are within
+// reach, what still falls as the pieces' bulks part.
+double FarShares(const PieceShape& a, const PieceShape& b, const NPos& d, double eps)
+{
+    const int nb = static_cast<int>(b.circles.size());
+    double sum = 0;
+    for (std::size_t i = 0; i < a.circles.size(); ++i) {
+        const double ux = a.circleX[i] - d.x, uy = a.circleY[i] - d.y, ur = a.circleR[i];
+        int j = 0;
+#if defined(__SSE2__)
+        // Two pairs at a time, added one after the other as one at a time would.
+        const __m128d x = _mm_set1_pd(ux), y = _mm_set1_pd(uy), vur = _mm_set1_pd(ur),
+                      veps2 = _mm_set1_pd(eps * eps), vtwo = _mm_set1_pd(2 * eps);
+        for (; j + 2 <= nb; j += 2) {
+            const __m128d r = _mm_loadu_pd(b.circleR.data() + j);
+            const __m128d dx = _mm_sub_pd(_mm_loadu_pd(b.circleX.data() + j), x);
+            const __m128d dy = _mm_sub_pd(_mm_loadu_pd(b.circleY.data() + j), y);
+            const __m128d gap = _mm_sub_pd(_mm_add_pd(vur, r),
+                                           _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy))));
+            const __m128d shares = _mm_mul_pd(_mm_div_pd(veps2, _mm_sub_pd(vtwo, gap)), _mm_min_pd(vur, r));
+            sum += _mm_cvtsd_f64(shares);
+            sum += _mm_cvtsd_f64(_mm_unpackhi_pd(shares, shares));
+        }
+#endif
+        for (; j < nb; ++j) {
+            const double dx = b.circleX[j] - ux, dy = b.circleY[j] - uy, r = b.circleR[j];
+            const double gap = ur + r - std::sqrt(dx * dx + dy * dy);
+            sum += eps * eps / (2 * eps - gap) * std::min(ur, r);
+        }
+    }
+    return sum;
+}
+
 }  // namespace
 
 double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb, double bound,
@@ -646,6 +679,12 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
     if (!meet) {
         if (!PiecesCollide(a, pa, b, pb))
             return 0;
+        // Outlines colliding where no circles are within reach (a thin tip poked into a
+        // neighbour) would weigh the floor wherever the pieces stand: every pair's fade
+        // counts there, so that the measure still tells which way is out (the corners'
+        // depth does that on its own).
+        if (depth == 0 && !corners)
+            depth = FarShares(a, b, d, eps);
         if (corners && !a.circles.empty() && !b.circles.empty()) {
             const double corner = std::max(DeepestCorner(a, NPos(pa.x - pb.x, pa.y - pb.y), b),
                                            DeepestCorner(b, NPos(pb.x - pa.x, pb.y - pa.y), a));

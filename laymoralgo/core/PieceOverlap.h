@@ -75,7 +75,10 @@ struct PieceShape {
 PieceShape MakePieceShape(const NShape& outline, int maxCircles);
 
 // The overlap of a laid at pa and b laid at pb (box corners): 0 when they are apart or only
-// touch; at least the larger floor times the pieces' scale when they overlap.
+// touch; at least the larger floor times the pieces' scale when they overlap. Where the
+// outlines collide but no two circles are within reach, every pair of circles counts its
+// fade however far apart (unless corners count), so that the measure still falls as the
+// pieces part.
 // With a bound: once the overlap is known to reach it, some value of at least the bound
 // (not the whole measure), for searches that only ask whether a place beats another.
 // With corners, pieces whose outlines meet where no circles do weigh the depth of the

@@ -32,7 +32,8 @@ NShape Garment(int kind, double scale)
 
 // The overlap measure by its definition, pair by pair of circles in the pieces' order:
 // depth times the smaller radius (fading below the floor) for every pair closer than both
-// radii and the larger again; apart when no pair meets and the outlines do not.
+// radii and the larger again; apart when no pair meets and the outlines do not; where the
+// outlines collide but no pair is that close, every pair's fade.
 double MeasureByDefinition(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb)
 {
     if (pa.x >= pb.x + b.width || pb.x >= pa.x + a.width || pa.y >= pb.y + b.height ||
@@ -56,6 +57,15 @@ double MeasureByDefinition(const PieceShape& a, const NPos& pa, const PieceShape
     }
     if (!meet && !PiecesCollide(a, pa, b, pb))
         return 0.0;
+    if (depth == 0)
+        for (const PieceCircle& u : a.circles) {
+            const double ux = u.centre.x - (pb.x - pa.x), uy = u.centre.y - (pb.y - pa.y);
+            for (const PieceCircle& v : b.circles) {
+                const double dx = v.centre.x - ux, dy = v.centre.y - uy;
+                const double gap = u.radius + v.radius - std::sqrt(dx * dx + dy * dy);
+                depth += eps * eps / (2 * eps - gap) * std::min(u.radius, v.radius);
+            }
+        }
     return std::sqrt(depth + eps * eps) * std::sqrt(a.scale * b.scale);
 }
 
@@ -643,28 +653,82 @@ TEST(StripShrink, ACornerTheCirclesMissMeasuresByItsDepth)
 TEST(StripShrink, ASpikeNoCircleReachesMeasuresByItsDepthWhenCornersCount)
 {
     // A square with a spike too thin for a circle, its tip poked into another square's
-    // side: no circles come within reach, so the plain measure is the floor however deep
-    // the tip goes; counting corners, the deeper, the more.
+    // side: no circles come within reach, yet the deeper the tip goes, the more; counting
+    // corners, more again.
     std::vector<NPos> spiked = {{0, 0}, {10, 0}, {10, 4.8}, {20, 5}, {10, 5.2}, {10, 10}, {0, 10}};
     NShape spikedShape(NPolygon(spiked.data(), static_cast<int>(spiked.size())));
     spikedShape.Normalise();
     const PieceShape a = MakePieceShape(spikedShape, 24);
     const PieceShape sq = MakePieceShape(laymortest::Rect(0, 0, 10, 10), 24);
-    const double plain = PieceOverlap(a, NPos(0, 0), sq, NPos(19, 0));
-    EXPECT_GT(plain, 0);
-    double last = plain;
+    double lastPlain = 0, last = 0;
     for (double into : {0.5, 1.0, 2.0, 3.0}) {
         const NPos at(20 - into, 0);
-        EXPECT_EQ(PieceOverlap(a, NPos(0, 0), sq, at), plain) << into;
+        const double plain = PieceOverlap(a, NPos(0, 0), sq, at);
+        EXPECT_GT(plain, lastPlain) << into;
         const double counted = PieceOverlap(a, NPos(0, 0), sq, at, HUGE_VAL, true);
+        EXPECT_GT(counted, plain) << into;
         EXPECT_GT(counted, last) << into;
         // Either way round, the same.
         EXPECT_NEAR(PieceOverlap(sq, at, a, NPos(0, 0), HUGE_VAL, true), counted, 1e-12 * counted) << into;
+        lastPlain = plain;
         last = counted;
     }
     // Apart or touching, nothing either way.
     EXPECT_EQ(PieceOverlap(a, NPos(0, 0), sq, NPos(20, 0), HUGE_VAL, true), 0);
     EXPECT_EQ(PieceOverlap(a, NPos(0, 0), sq, NPos(25, 0), HUGE_VAL, true), 0);
+}
+
+TEST(StripShrink, WhereOnlyTheOutlinesMeetTheMeasureFallsAsThePiecesPart)
+{
+    // Thin tips poked into a neighbour where no two circles are within reach: wherever the
+    // pieces stand the measure must tell which way is out, falling step by step as they
+    // part until they are apart, never below the floor, the same either way round.
+    const auto shape = [](std::vector<NPos> pts) {
+        NShape s(NPolygon(pts.data(), static_cast<int>(pts.size())));
+        s.Normalise();
+        return MakePieceShape(s, 24);
+    };
+    const PieceShape spikeRight = shape({{0, 0}, {10, 0}, {10, 4.8}, {20, 5}, {10, 5.2}, {10, 10}, {0, 10}});
+    const PieceShape spikeUp = shape({{0, 0}, {10, 0}, {10, 10}, {5.2, 10}, {5, 22}, {4.8, 10}, {0, 10}});
+    const PieceShape dart = shape({{0, 0}, {40, 1.5}, {0, 3}});
+    const PieceShape square = shape({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    const PieceShape bar = shape({{0, 0}, {30, 0}, {30, 2}, {0, 2}});
+    struct Case {
+        const char* name;
+        const PieceShape* a;
+        const PieceShape* b;
+        NPos touch;  // b's corner where it touches a's tip
+        NPos out;    // the way b parts from a
+    };
+    const Case cases[] = {
+        {"spike right", &spikeRight, &square, {20, 0}, {1, 0}},
+        {"spike up", &spikeUp, &square, {0, 22}, {0, 1}},
+        {"dart into a bar", &dart, &bar, {40, 0.5}, {1, 0}},
+        {"bar onto a spike", &square, &spikeUp, {0, -22}, {0, -1}},
+    };
+    for (const Case& c : cases) {
+        const NPos pa(3.25, 1.5);
+        const double floor = std::max(c.a->floor, c.b->floor) * std::sqrt(c.a->scale * c.b->scale);
+        double last = HUGE_VAL;
+        for (double into : {3.0, 2.0, 1.0, 0.5, 0.1, 0.01}) {
+            const NPos pb(pa.x + c.touch.x - into * c.out.x, pa.y + c.touch.y - into * c.out.y);
+            ASSERT_TRUE(PiecesCollide(*c.a, pa, *c.b, pb)) << c.name << " " << into;
+            for (const PieceCircle& u : c.a->circles)
+                for (const PieceCircle& v : c.b->circles)
+                    ASSERT_GE(Distance(NPos(pa.x + u.centre.x, pa.y + u.centre.y),
+                                       NPos(pb.x + v.centre.x, pb.y + v.centre.y)),
+                              u.radius + v.radius + std::max(u.radius, v.radius))
+                        << c.name << " " << into;
+            const double o = PieceOverlap(*c.a, pa, *c.b, pb);
+            EXPECT_GT(o, floor) << c.name << " " << into;
+            EXPECT_LT(o, last) << c.name << " " << into;
+            EXPECT_NEAR(PieceOverlap(*c.b, pb, *c.a, pa), o, 1e-12 * o) << c.name << " " << into;
+            EXPECT_EQ(o, MeasureByDefinition(*c.a, pa, *c.b, pb)) << c.name << " " << into;
+            last = o;
+        }
+        const NPos apart(pa.x + c.touch.x + 0.01 * c.out.x, pa.y + c.touch.y + 0.01 * c.out.y);
+        EXPECT_EQ(PieceOverlap(*c.a, pa, *c.b, apart), 0) << c.name;
+    }
 }
 
 TEST(StripShrink, APieceFindsTheNotchItFitsExactly)
