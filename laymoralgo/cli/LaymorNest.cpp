@@ -875,6 +875,43 @@
 // free cores a seed repeats within .003 (the traced runs .938 .935 .934 and .953 .932 .946 beside
 // the figures above): a change that draws anew is another seed, and from that alone a mean of 15
 // seeds moves by about .003.
+// 2027-01-02, late night (one core a run, three at once pinned to cores 0-2, other helpers' runs on
+// the other cores; every run counted, density / best known, 60 s; shares 0.99-1.00). Where the
+// outlines collide but no two circles are within reach (14 % of swim's measures: thin tips and
+// slender parts poked into a neighbour) the measure was the floor wherever the pieces stood, and
+// swim's failed separations ended time after time with one such pair. Kept: there every pair of
+// circles counts its fade however far apart (the fade's long tail), so the measure falls as the
+// pieces' bulks part; wherever a pair is within reach every value is as before, and with the
+// corners' depth (jakobs1 and jakobs2 while it is on) nothing changes. swim, seeds 0-29: .938 .957
+// .941 .944 .948 .935, .941 .945 .935 .952 .948 .947, .944 .950 .946 .943 .940 .950, .950 .931 .939
+// .945 .942 .949, .951 .947 .941 .946 .945 .937; mean .9442, 6 of 30 below .94, the lowest .931,
+// against the unchanged engine run the same evening on cores 12-14 (.938 .935 .934 .957 .959 .920,
+// .950 .931 .932 .951 .950 .932, .945 .940 .930 .947 .948 .950, .942 .935 .948 .930 .958 .945, .946
+// .942 .941 .948 .923 .936; mean .9414, 13 below .94, the lowest .920; by seed .0028 more, its
+// standard error .0018) and the earlier control's .9432 (10 below); seeds 30-41 .946 .937 .959 .945
+// .956 .939, .942 .950 .936 .946 .947 .932 (.9447 against .9419).
+// Seeds 0-29 again: .935 .947 .941 .951 .948 .950, .935 .948 .935 .943 .948 .947, .943 .948 .946
+// .942 .942 .941, .952 .933 .939 .946 .942 .949, .961 .946 .942 .949 .944 .937 (.9443, 6 below).
+// The nine other sets, seeds 0-3: albano .976 .983 .980 .980, dagli .967 .970 .968 .963, fu .982
+// .993 .995 .982, jakobs1 .998 x4, jakobs2 .975 .929 .977 .979, mao .969 .973 .970 .965, marques
+// .978 .976 .989 .971, shirts .973 .964 .970 .973, trousers .980 .984 .980 .980; mean .9774 against
+// the week's control .9778. large-80 .957 .949 .942 .945 (control .938 .937 .956 .940), complete.
+// garments, sharp and interlock at 5 s, seeds 0-3: 84.81, 79.67 and 81.82 % on the mean (unchanged
+// engine beside it 85.09, 79.28, 81.25 %). CPU at 20 rounds, seed 0 (both in turns, twice): swim
+// 5.64 s -> 3.03 s, at a shorter length (6058.4 -> 6028.1: the separations take fewer rounds);
+// --rounds markers change wherever such a pair occurs; seed 1 3.81 -> 3.55 s (5969.4 -> 5988.8),
+// seed 2 2.95 s both, the same marker; the tail's lines take about 2 % of the measure's time. Tried
+// and not kept (swim seeds 0-14 unless said; the kept change .9448 with 3 below .94, the control
+// .9401 with 9): the tail a tenth as heavy .938 .950 .941 .949 .943 .943, .939 .937 .947 .943 .942
+// .939, .946 .954 .938 (.9431, 5 below), ten times as heavy .938 .944 .951 .950 .943 .930, .939
+// .950 .938 .948 .937 .949, .945 .942 .947 (.9434, 5 below), a hundredth .945 .943 .932 .947 .942
+// .951, .948 .939 .931 .938 .944 .950, .939 .945 .937 (.9420, 6 below): the lighter, the less; over
+// the largest 8 circles of each only .945 .943 .943 .933 .942 .933, .931 .947 .938 .931 .947 .933,
+// .946 .934 .947 (.9396, 7 below); the tail wherever no circles meet and the outlines collide,
+// added to the fades of pairs within reach (so that no value jumps as a pair comes within reach)
+// .937 .946 .922 .924 .950 .932, .934 .937 .934 .937 .931 .923, .934 .935 .928 (.9337, 13 below):
+// the hairs' pairs outweigh the real overlaps; the tail also with the corners' depth on jakobs2
+// .956 .939 .951 .956 (control .956 .940 .978 .980).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
