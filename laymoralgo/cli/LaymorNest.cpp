@@ -912,6 +912,49 @@
 // .937 .946 .922 .924 .950 .932, .934 .937 .934 .937 .931 .923, .934 .935 .928 (.9337, 13 below):
 // the hairs' pairs outweigh the real overlaps; the tail also with the corners' depth on jakobs2
 // .956 .939 .951 .956 (control .956 .940 .978 .980).
+// 2027-01-02, night (swim alone, 60 s, one core a run, three at once pinned to cores 9-11, a run's
+// share of its core 1.00; every run counted, density / best known): the separation's pair weights,
+// its refined samples and its circles, seeds 0-14 unless said, beside a control of the unchanged
+// engine run the same hour on other cores (seeds 0-29 .938 .935 .934 .957 .959 .920, .950 .931 .932
+// .951 .950 .932, .945 .940 .930 .947 .948 .950, .942 .935 .948 .930 .958 .945, .946 .942 .941 .948
+// .923 .936; mean .9414, 13 of 30 below .94; seeds 0-14 .9401, 9 below) and the earlier one (seeds
+// 0-14 .9432, 5 below; 0-29 .9431, 10 below). A seed's run moves by as much between two runs as
+// between two engines (the paired difference's standard error over 15 seeds .0025-.0035, as large
+// as the unpaired one). None kept, so the other sets were not run. (1) A staying pair's weight
+// grown by up to 3.0 a round instead of 2.0: .934 .935 .937 .949 .928 .940, .943 .933 .923 .935
+// .931 .925, .938 .928 .938 (.9345, 12 below); up to 1.6: .936 .945 .943 .933 .950 .931, .934 .938
+// .946 .934 .934 .927, .948 .924 .934 (.9371, 10 below). (2) By at least 1.5 instead of 1.2: .946
+// .943 .947 .950 .948 .931, .947 .938 .927 .932 .945 .947, .940 .951 .934; seeds 15-29 .937 .942
+// .935 .937 .938 .942, .947 .943 .943 .950 .942 .940, .942 .940 .939 (over 30 .9414, 12 below: the
+// control's mean); by 1.5 whatever the depth (at least and most 1.5): .954 .934 .955 .935 .939
+// .929, .947 .951 .929 .942 .952 .937, .947 .938 .936 (.9416, 8 below). (3) The others relaxing by
+// 0.9 a round instead of 0.95: .944 .934 .931 .953 .945 .938, .935 .950 .936 .953 .934 .943, .945
+// .939 .939 (.9413, 8 below); by 0.98: .935 .944 .941 .944 .943 .941, .941 .947 .932 .954 .947
+// .953, .940 .942 .951, seeds 15-29 .953 .956 .946 .956 .939 .929, .949 .924 .931 .932 .939 .941,
+// .946 .943 .949 (over 30 .9430, 9 below: +.0016 on the hour's control, -.0002 on the earlier one);
+// 0.98 with at least 1.5: .954 .937 .942 .947 .949 .927, .945 .933 .939 .952 .941 .927, .942 .942
+// .938 (.9410, 6 below). (4) Circles chosen by the share of the piece's area they cover, at least 8
+// and at most 64, in place of 24 for every piece (the least radius a tenth of the first). No swim
+// piece reaches 90 % even with 64 circles and no least radius (.745 to .889), so 90 % means 64 for
+// every piece. As built, by item (its two turns): 359 x 639 8 and 8, 887 x 546 13-14, 1101 x 1240
+// 9-10, 1147 x 713 16-20, 1275 x 1072 13, 1742 x 1036 12, 1940 x 690 15 (all stopped by the least
+// radius, covering .76-.84), 1315 x 1172, 1351 x 277 and 1353 x 1577 23-24 (.70-.78). With the
+// least radius kept only those three change (26-31, 29-33, 23-29): .944 .934 .946 .944 .940 .937,
+// .936 .937 .936 .937 .940 .937, .935 .955 .940 (.9398, 9 below). Without it, until 85 % (359 x 639
+// 13-18 circles, 1101 x 1240 16-17, 1275 x 1072 19, 887 x 546 26-38, 1742 x 1036 48-50, the other
+// five 64): .951 .928 .926 .943 .952 .933, .927 .943 .923 .942 .945 .939, .933 .921 .939 (.9362, 9
+// below); until 80 % (the compact pieces 8 to 13, 1940 x 690 24-31, 1353 x 1577 33-43, 1147 x 713
+// 39-40, 1315 x 1172 and 1351 x 277 64): .924 .942 .943 .933 .934 .938, .947 .937 .927 .943 .938
+// .923, .937 .942 .934 (.9360, 10 below). CPU at 20 rounds (seeds 0, 1, 2; three at once on cores
+// 9-11) follows the path more than the circles: the unchanged engine 5.68, 3.85, 3.03 s, 90 % with
+// the least radius 2.54, 6.42, 6.07, 85 % 5.61, 4.12, 11.81, 80 % 3.86, 6.74, 8.12. (5) The best 2
+// samples refined instead of 3: .938 .937 .944 .939 .934 .924, .950 .943 .939 .936 .944 .942, .937
+// .931 .931 (.9381, 10 below); 5: .947 .942 .931 .929 .936 .939, .952 .939 .933 .940 .948 .953,
+// .945 .950 .939 (.9415, 8 below). (6) The circles' candidate centres on a grid of an eightieth of
+// the piece's larger side instead of a fortieth: .930 .930 .932 .944 .944 .935, .934 .940 .947 .946
+// .940 .947, .943 .940 .943 (.9397, 7 below). Relaxing by 0.98 on seeds 30-41: .944 .935 .947 .943
+// .948 .928, .947 .943 .935 .936 .942 .945 (.9412, 4 below, beside the earlier control's .9419, 4
+// below); over the 42 seeds .9424, 13 below.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
