@@ -954,7 +954,8 @@
 // the piece's larger side instead of a fortieth: .930 .930 .932 .944 .944 .935, .934 .940 .947 .946
 // .940 .947, .943 .940 .943 (.9397, 7 below). Relaxing by 0.98 on seeds 30-41: .944 .935 .947 .943
 // .948 .928, .947 .943 .935 .936 .942 .945 (.9412, 4 below, beside the earlier control's .9419, 4
-// below); over the 42 seeds .9424, 13 below.
+// below); over the 42 seeds .9424, 13 below. (7) 24 circles for every piece, no least radius: .950
+// .946 .938 .937 .943 .937, .934 .933 .933 .942 .955 .944, .930 .948 .936 (.9404, 8 below).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
