@@ -982,9 +982,16 @@
 // (6) (4) after every failure where at most four pieces overlap: .950 .947 .935 .938 .953 .929,
 // .947 .944 .934 .943 .940 .948, .934 .942 .950 (.9422). (7) (4) only where at most four pieces
 // overlap: .951 .937 .931 .939 .957 .928, .947 .943 .936 .938 .947 .932, .934 .943 .954 (.9412, 8
-// below). A relaxed try that parts gains half a cut in a fraction of a retry's time, but a run has
-// only a few of them, and the runs still end where every try fails however it starts: the spread of
-// the seeds stays as it was.
+// below). (8) (4) with the weights the relaxed try grew kept for the next cut from it (at a new
+// length else the pairs start even): .938 .938 .942 .934 .953 .922, .939 .951 .936 .942 .950 .941,
+// .950 .932 .928 (.9396, 8 below). (9) (8) with that next cut half the one before, so that it comes
+// back to the length that failed from the parted marker: .950 .939 .944 .927 .953 .934, .941 .957
+// .935 .937 .930 .945, .955 .931 .934 (.9407, 8 below). (10) With no relaxing, every new length
+// starting from the square roots of the weights the last one grew in place of even weights: .945
+// .933 .937 .935 .950 .917, .931 .954 .936 .946 .951 .936, .954 .937 .950 (.9408, 8 below). A
+// relaxed try that parts gains half a cut in a fraction of a retry's time, but a run has only a few
+// of them, and the runs still end where every try fails however it starts: the spread of the seeds
+// stays as it was.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
