@@ -957,41 +957,45 @@
 // below); over the 42 seeds .9424, 13 below. (7) 24 circles for every piece, no least radius: .950
 // .946 .938 .937 .943 .937, .934 .933 .933 .942 .955 .944, .930 .948 .936 (.9404, 8 below).
 // 2027-01-02, night (swim alone, 60 s, one core a run, three at once pinned to cores 6-8, a run's
-// share of its core 0.99-1.00; every run counted, density / best known; the control over the same
-// seeds: 0-14 .9432, 5 below .94, 0-29 .9431, 10 below, 30-41 .9418). Tried and not kept: a failed
-// separation relaxed from its least-overlap layout (nearly apart: after a first try at a length two
-// to fourteen pieces, most often four, a hair into each other) by giving back part of the cut and
-// separating on from there with the weights it grew; parted, the best is at the relaxed length and
-// the next cut goes on from it; not parted, the disturbed retry as before. Traced (five runs): four
-// to eight relaxed tries a run (2-4 s of the shrinking's 42), 13 of 29 part, in 0 to 840 rounds
-// (0.002-0.9 s; two at once, the moving out alone parting them), those that fail take 200 to 780
-// rounds (0.2-1.6 s); in (4)'s three of them 7 of 9 part where at most four pieces overlap, 2 of 8
-// where more do. (1) The strip's end moved out by half the cut, the pieces where they lay, after a
-// first try: seeds 0-14 .941 .945 .947 .949 .942 .934, .936 .926 .955 .940 .949 .947, .957 .950
-// .930 (.9432, 5 below .94). (2) The same after every failure, the retries' too (3 of 13 and 4 of
-// 16 part, the relaxed tries taking 10-12 s): .948 .933 .933 .952 .935 .932, .952 .941 .945 .956
-// .945 .933, .940 .953 .945 (.9429). (3) (2) only where at most four pieces overlap: .947 .946 .939
-// .953 .944 .931, .937 .936 .945 .948 .945 .934, .937 .934 .945 (.9413, 7 below). (4) With the
-// strip's end, the pieces whose centre lies past the overlapping pieces' mean centre moved out by
-// half the cut (the room opened where the pair jams), after a first try: seeds 0-29 .958 .950 .936
-// .936 .937 .940, .952 .966 .948 .938 .947 .943, .950 .949 .935 .940 .948 .948, .943 .940 .953 .933
-// .934 .952, .942 .944 .939 .946 .953 .943 (.9447, 10 below), seeds 30-41 .934 .945 .948 .939 .942
-// .936, .933 .934 .948 .938 .948 .942 (.9405, 6 below against 4); over the 42 seeds .9436 against
-// .9428, by seed .0008 more (its standard error .0019). (5) (4) giving back a quarter of the cut:
-// seeds 0-14 .941 .941 .940 .937 .944 .929, .930 .941 .938 .943 .932 .943, .941 .943 .952 (.9395).
-// (6) (4) after every failure where at most four pieces overlap: .950 .947 .935 .938 .953 .929,
-// .947 .944 .934 .943 .940 .948, .934 .942 .950 (.9422). (7) (4) only where at most four pieces
-// overlap: .951 .937 .931 .939 .957 .928, .947 .943 .936 .938 .947 .932, .934 .943 .954 (.9412, 8
-// below). (8) (4) with the weights the relaxed try grew kept for the next cut from it (at a new
-// length else the pairs start even): .938 .938 .942 .934 .953 .922, .939 .951 .936 .942 .950 .941,
-// .950 .932 .928 (.9396, 8 below). (9) (8) with that next cut half the one before, so that it comes
-// back to the length that failed from the parted marker: .950 .939 .944 .927 .953 .934, .941 .957
-// .935 .937 .930 .945, .955 .931 .934 (.9407, 8 below). (10) With no relaxing, every new length
-// starting from the square roots of the weights the last one grew in place of even weights: .945
-// .933 .937 .935 .950 .917, .931 .954 .936 .946 .951 .936, .954 .937 .950 (.9408, 8 below). A
-// relaxed try that parts gains half a cut in a fraction of a retry's time, but a run has only a few
-// of them, and the runs still end where every try fails however it starts: the spread of the seeds
-// stays as it was.
+// share of its core 0.99-1.00; every run counted, density / best known; the unchanged engine on the
+// same cores, seeds 0-14 .938 .935 .934 .957 .957 .920, .940 .941 .933 .940 .951 .931, .945 .938
+// .935 (.9395, 9 below .94), 15-29 .945 .946 .935 .942 .936 .947, .930 .958 .948 .955 .947 .944,
+// .948 .923 .937 (.9426), 30-41 .948 .935 .949 .951 .950 .938, .934 .942 .944 .944 .929 .946
+// (.9426); over the 42 seeds .9415, 18 below; the earlier control's 0-14 .9432). Tried and not
+// kept: a failed separation relaxed from its least-overlap layout (nearly apart: after a first try
+// at a length two to fourteen pieces, most often four, a hair into each other) by giving back part
+// of the cut and separating on from there with the weights it grew; parted, the best is at the
+// relaxed length and the next cut goes on from it; not parted, the disturbed retry as before.
+// Traced (five runs): four to eight relaxed tries a run (2-4 s of the shrinking's 42), 13 of 29
+// part, in 0 to 840 rounds (0.002-0.9 s; two at once, the moving out alone parting them), those
+// that fail take 200 to 780 rounds (0.2-1.6 s); in (4)'s three of them 7 of 9 part where at most
+// four pieces overlap, 2 of 8 where more do. (1) The strip's end moved out by half the cut, the
+// pieces where they lay, after a first try: seeds 0-14 .941 .945 .947 .949 .942 .934, .936 .926
+// .955 .940 .949 .947, .957 .950 .930 (.9432, 5 below .94). (2) The same after every failure, the
+// retries' too (3 of 13 and 4 of 16 part, the relaxed tries taking 10-12 s): .948 .933 .933 .952
+// .935 .932, .952 .941 .945 .956 .945 .933, .940 .953 .945 (.9429). (3) (2) only where at most four
+// pieces overlap: .947 .946 .939 .953 .944 .931, .937 .936 .945 .948 .945 .934, .937 .934 .945
+// (.9413, 7 below). (4) With the strip's end, the pieces whose centre lies past the overlapping
+// pieces' mean centre moved out by half the cut (the room opened where the pair jams), after a
+// first try: seeds 0-29 .958 .950 .936 .936 .937 .940, .952 .966 .948 .938 .947 .943, .950 .949
+// .935 .940 .948 .948, .943 .940 .953 .933 .934 .952, .942 .944 .939 .946 .953 .943 (.9447, 10
+// below), seeds 30-41 .934 .945 .948 .939 .942 .936, .933 .934 .948 .938 .948 .942 (.9405, 6 below
+// against 4); by seed against the same cores' control .0060 more over seeds 0-14, .0013 over 15-29,
+// .0021 less over 30-41: over the 42 .0020 more (its standard error .0019), 16 below .94 against
+// 18. (5) (4) giving back a quarter of the cut: seeds 0-14 .941 .941 .940 .937 .944 .929, .930 .941
+// .938 .943 .932 .943, .941 .943 .952 (.9395). (6) (4) after every failure where at most four
+// pieces overlap: .950 .947 .935 .938 .953 .929, .947 .944 .934 .943 .940 .948, .934 .942 .950
+// (.9422). (7) (4) only where at most four pieces overlap: .951 .937 .931 .939 .957 .928, .947 .943
+// .936 .938 .947 .932, .934 .943 .954 (.9412, 8 below). (8) (4) with the weights the relaxed try
+// grew kept for the next cut from it (at a new length else the pairs start even): .938 .938 .942
+// .934 .953 .922, .939 .951 .936 .942 .950 .941, .950 .932 .928 (.9396, 8 below). (9) (8) with that
+// next cut half the one before, so that it comes back to the length that failed from the parted
+// marker: .950 .939 .944 .927 .953 .934, .941 .957 .935 .937 .930 .945, .955 .931 .934 (.9407, 8
+// below). (10) With no relaxing, every new length starting from the square roots of the weights the
+// last one grew in place of even weights: .945 .933 .937 .935 .950 .917, .931 .954 .936 .946 .951
+// .936, .954 .937 .950 (.9408, 8 below). A relaxed try that parts gains half a cut in a fraction of
+// a retry's time, but a run has only a few of them, and the runs still end where every try fails
+// however it starts: the spread of the seeds stays as it was.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
