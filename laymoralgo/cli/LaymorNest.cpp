@@ -982,7 +982,11 @@
 // below), seeds 30-41 .934 .945 .948 .939 .942 .936, .933 .934 .948 .938 .948 .942 (.9405, 6 below
 // against 4); by seed against the same cores' control .0060 more over seeds 0-14, .0013 over 15-29,
 // .0021 less over 30-41: over the 42 .0020 more (its standard error .0019), 16 below .94 against
-// 18. (5) (4) giving back a quarter of the cut: seeds 0-14 .941 .941 .940 .937 .944 .929, .930 .941
+// 18. The other nine sets with it, seeds 0-3: albano .986 .986 .981 .978, dagli .964 .982 .979
+// .977, fu .983 .985 .989 .979, jakobs1 .998 x4, jakobs2 .989 .960 .956 .952, mao .961 .969 .961
+// .960, marques .985 .973 .976 .978, shirts .970 .970 .974 .964, trousers .982 .981 .989 .974; mean
+// .9774 against the week's control .9777 (dagli and trousers up, mao and marques down by as much).
+// (5) (4) giving back a quarter of the cut: seeds 0-14 .941 .941 .940 .937 .944 .929, .930 .941
 // .938 .943 .932 .943, .941 .943 .952 (.9395). (6) (4) after every failure where at most four
 // pieces overlap: .950 .947 .935 .938 .953 .929, .947 .944 .934 .943 .940 .948, .934 .942 .950
 // (.9422). (7) (4) only where at most four pieces overlap: .951 .937 .931 .939 .957 .928, .947 .943
