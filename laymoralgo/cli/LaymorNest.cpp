@@ -1000,6 +1000,18 @@
 // .936, .954 .937 .950 (.9408, 8 below). A relaxed try that parts gains half a cut in a fraction of
 // a retry's time, but a run has only a few of them, and the runs still end where every try fails
 // however it starts: the spread of the seeds stays as it was.
+// 2027-01-02, last (swim alone, 60 s, one core a run, three at once on cores 6-8 and 9-11 side by
+// side, shares 1.00). The engine with the fade of every circle pair where only the outlines meet,
+// seeds 0-41: .944 .956 .942 .934 .947 .950, .944 .945 .939 .943 .948 .948, .935 .947 .946 .943
+// .941 .956, .951 .939 .943 .944 .950 .951, .952 .946 .946 .945 .946 .938, .946 .939 .950 .946
+// .951 .942, .942 .950 .937 .950 .945 .935 (.9450, 8 of 42 below .94; before it .9415-.9428 and
+// 14-18 below). The relaxing from where the pieces jam (half the cut given back past the
+// overlapping pieces' mean centre after a fresh cut fails, (4) above) on top of it, seeds 0-26
+// beside it: .928 .933 .934 .940 .943 .931, .944 .958 .936 .935 .945 .944, .947 .936 .937 .932 .950
+// .952, .929 .942 .940 .938 .940 .947, .945 .944 .942 (.9405 and 13 of 27 below, against .9456 and 4
+// of 27): the two do not add, the relaxing not kept. Swim at other times, the engine before the
+// fade, seeds 0-11: 30 s .932 (other work on the cores, shares down to 0.37), 60 s .9416, 120 s
+// .9430: twice the time gives a seed little; the spread of the seeds is what leaves a run low.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
