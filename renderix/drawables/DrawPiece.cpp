@@ -185,17 +185,27 @@ void CDrawContour::DrawPntToPnt(int from, int to, CSizeT* size)
     } while (a != to);
 }
 
-void CDrawContour::DrawBz(const PointXYZ bez[4])
+void CDrawContour::DrawBz(const PointXYZ bez[4], int depth)
 {
-    if (IsFlat(bez)) {
+    // 2^16 lines a curve are far finer than a pixel at any zoom the view reaches.
+    constexpr int kMaxHalvings = 16;
+    const auto finite = [bez] {
+        for (int k = 0; k < 4; ++k)
+            if (!std::isfinite(bez[k].x) || !std::isfinite(bez[k].y))
+                return false;
+        return true;
+    };
+    if (depth == 0 && !finite())
+        depth = kMaxHalvings;
+    if (IsFlat(bez) || depth >= kMaxHalvings) {
         const CPointType end(bez[3]);
         m_pDC->LineTo(&end);
         return;
     }
     PointXYZ left[4], right[4];
     SubdivideBezierAtMiddlePoint(bez, left, right);
-    DrawBz(left);
-    DrawBz(right);
+    DrawBz(left, depth + 1);
+    DrawBz(right, depth + 1);
 }
 
 void CDrawContour::DrawPointMarks()

@@ -50,7 +50,9 @@ private:
     void DrawClosed();
     void DrawOutLine(CSizeT* size);
     void DrawNotch(CNotch* notch);
-    void DrawBz(const PointXYZ bez[4]);
+    // A Bezier drawn as lines, halved until flat; a curve that never flattens (a
+    // coordinate out of range) stops after a fixed number of halvings.
+    void DrawBz(const PointXYZ bez[4], int depth = 0);
 };
 
 // The two-point internal path: the line with one barb at its second point.

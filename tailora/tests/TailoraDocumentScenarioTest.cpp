@@ -7,10 +7,14 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "datrix/Contour.h"
+#include "datrix/Element.h"
+#include "datrix/ElementArray.h"
 #include "datrix/LineArray.h"
 #include "platform/testing/SaveFaults.h"
 #include "renderix/testing/DocumentStream.h"
@@ -200,6 +204,31 @@ TEST_F(DocumentScenarioTest, ClosingAModifiedDocumentAsks)
                   std::string::npos);
         EXPECT_EQ(main->Children().size(), c.windowStays ? 1u : 0u);
         EXPECT_EQ(env.Read("skirt.cus") != before, c.saved) << "whether the file was written";
+        Stop();
+    }
+}
+
+// A file whose curve point lies absurdly far off or at no number at all (a damaged place
+// the reader takes) opens and is drawn: the curve beside it is not halved without end.
+TEST_F(DocumentScenarioTest, AStyleWithACurvePointFarOffOrNotANumberOpensAndIsDrawn)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    for (const double far : {1e300, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(far);
+        Start(style);
+        CContour* outline = ActiveDoc()->m_data.GetElementArray()->GetAt(1)->GetExtContour();
+        int curved = 0;
+        while (curved < outline->GetSize() && !outline->GetP(curved)->GetCurvePoint())
+            ++curved;
+        ASSERT_LT(curved, outline->GetSize()) << "the sample's skirt has a curved waist";
+        outline->GetP(curved)->x = far;
+        std::string error;
+        ASSERT_TRUE(ActiveDoc()->SaveDocument(env.Path("far.cus"), error)) << error;
+        Stop();
+        Start();
+        ASSERT_TRUE(OpenThroughMenu(env.Path("far.cus")));
+        ASSERT_EQ(main->Children().size(), 1u);
+        EXPECT_GT(DrawnPixels(GrabView()), 0);
         Stop();
     }
 }
