@@ -223,8 +223,11 @@ bool CTailoraApp::SaveDocument(CTailoraDoc& doc, bool saveAs)
 {
     std::string path = doc.PathName();
     if (saveAs || path.empty()) {
-        const std::string name =
-            path.empty() ? std::string() : std::filesystem::path(path).filename().string();
+        // A style never saved is offered its title up to the first character a file name
+        // should not carry ("Untitled.cus").
+        const std::string name = path.empty()
+                                     ? doc.Title().substr(0, doc.Title().find_first_of(" #%;/\\")) + ".cus"
+                                     : std::filesystem::path(path).filename().string();
         CPleqFileDlg dialog(false, "cus", name.c_str(),
                             platform::OFN_OVERWRITEPROMPT | platform::OFN_HIDEREADONLY,
                             platform::ResText(IdsCusFilter).c_str(), m_frame.get());

@@ -63,6 +63,24 @@ TEST_F(DocumentScenarioTest, OpenSaveAsAndOpenAgainGiveBackTheStreamAndThePixels
     EXPECT_TRUE(env.Read("copy.cus") == written) << "the file's bytes changed on a save";
 }
 
+// A new style saved for the first time offers its title as the file's name.
+TEST_F(DocumentScenarioTest, ANewStyleSavedOffersItsTitleAsTheName)
+{
+    Start();
+    ASSERT_TRUE(Choose({"File", "New"}));
+    std::string offered;
+    AnswerDialog([&](platform::Dialog& d) {
+        auto& fd = dynamic_cast<platform::FileDialog&>(d);
+        offered = fd.m_ofn.fileName;
+        fd.UserSetFolder(env.Home());
+        fd.UserConfirm();
+    });
+    ASSERT_TRUE(Key('S', platform::MK_CONTROL));
+    EXPECT_EQ(offered, "Untitled.cus");
+    EXPECT_EQ(ActiveDoc()->PathName(), env.Path("Untitled.cus"));
+    EXPECT_TRUE(std::filesystem::exists(env.Path("Untitled.cus")));
+}
+
 TEST_F(DocumentScenarioTest, AFileOpenAgainMakesASecondWindowNamedTwo)
 {
     const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
