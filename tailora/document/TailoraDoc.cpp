@@ -39,6 +39,11 @@ bool CTailoraDoc::OpenDocument(const std::string& path, std::string& error)
         error = "no such file";
         return false;
     }
+    // An empty file holds an empty style: the document stays as new, under the file's name.
+    if (std::filesystem::file_size(path, ec) == 0 && !ec) {
+        Opened(path);
+        return true;
+    }
     CAllData probe;
     double version = 0.0;
     if (!probe.Load(path.c_str(), version)) {
@@ -51,12 +56,17 @@ bool CTailoraDoc::OpenDocument(const std::string& path, std::string& error)
                                               : m_data.GetLoadError();
         return false;
     }
+    Opened(path);
+    return true;
+}
+
+void CTailoraDoc::Opened(const std::string& path)
+{
     m_path = path;
     m_modified = false;
     NoteFileStamp();
     if (DocHooks().DocumentLoaded)
         DocHooks().DocumentLoaded(*this);
-    return true;
 }
 
 bool CTailoraDoc::SaveDocument(const std::string& path, std::string& error)

@@ -18,7 +18,8 @@ public:
     CTailoraDoc& operator=(const CTailoraDoc&) = delete;
 
     // Reads the file into the document; false with the reader's reason (and the offset it
-    // gives) in `error`, the document then untouched. A file of any extension is tried.
+    // gives) in `error`, the document then untouched. A file of any extension is tried; an
+    // empty file gives an empty style.
     bool OpenDocument(const std::string& path, std::string& error);
     // Writes the document to the path and reads the written file back; false with the
     // reason, the file on disk then as it was. The document's path follows only on success.
@@ -47,6 +48,8 @@ public:
 
 private:
     void NoteFileStamp();
+    // The document now stands for the file read at the path.
+    void Opened(const std::string& path);
 
     std::string m_path;
     std::string m_fileStamp;

@@ -172,6 +172,27 @@ TEST_F(DocumentScenarioTest, ADamagedFileIsRefusedWithTheReadersReasonAndNoWindo
     }
 }
 
+// An empty file is an empty style: it opens into a window of its own, unmodified, and File
+// Open starts in its folder next time; saved, it holds a style that reads back.
+TEST_F(DocumentScenarioTest, AnEmptyFileOpensAsAnEmptyStyle)
+{
+    std::filesystem::create_directory(env.Path("new"));
+    env.Write("new/empty.cus", "");
+    Start();
+    ASSERT_TRUE(OpenThroughMenu(env.Path("new/empty.cus")));
+    ASSERT_EQ(main->Children().size(), 1u);
+    EXPECT_EQ(ActiveDoc()->PathName(), env.Path("new/empty.cus"));
+    EXPECT_FALSE(ActiveDoc()->IsValid());
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+    EXPECT_EQ(main->GetWindowText(), "Tailora - empty.cus");
+    EXPECT_EQ(platform::GetProfileString(tailora::kTailoraIni, "Directories", "CUSFileDir", ""), env.Path("new"));
+    ActiveDoc()->SetModifiedFlag(true);
+    ASSERT_TRUE(Key('S', platform::MK_CONTROL));
+    EXPECT_FALSE(env.Read("new/empty.cus").empty());
+    ASSERT_TRUE(OpenThroughMenu(env.Path("new/empty.cus")));
+    EXPECT_EQ(main->Children().size(), 2u);
+}
+
 TEST_F(DocumentScenarioTest, ASaveThatCannotBeWrittenKeepsTheOldFileAndTheModifiedState)
 {
     const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
