@@ -7,7 +7,35 @@
 
 namespace {
 constexpr int kEntriesPerBlock = 10;
+
+// A cell coordinate: a place farther out than any scene reaches (or no number at all, a
+// damaged body or a piece put absurdly far off) lands on the outermost cell, so that the
+// integer never overflows.
+constexpr float kFarCell = float(1 << 30);
+int CellOf(float scaled)
+{
+    if (!(scaled > -kFarCell))
+        return -(1 << 30);
+    if (!(scaled < kFarCell))
+        return 1 << 30;
+    return int(scaled);
 }
+
+// A face whose box spans more cells than this is no face of a body or a cloth (a million
+// cells of 2 cm and more): it is kept out of the grid rather than entered cell by cell
+// without end.
+constexpr int64_t kMaxFaceCells = int64_t(1) << 20;
+bool TooManyCells(const int* lo, const int* hi)
+{
+    int64_t n = 1;
+    for (int a = 0; a < 3; ++a) {
+        n *= int64_t(hi[a]) - int64_t(lo[a]) + 1;
+        if (n > kMaxFaceCells)
+            return true;
+    }
+    return false;
+}
+}  // namespace
 
 CCollisionGrid::CCollisionGrid(CSceneGraph* scene)
 {
@@ -25,9 +53,10 @@ CCollisionGrid::CCollisionGrid(CSceneGraph* scene)
     cellSize = size;
     inverse = 1.0f / size;
     bucketCount = kBuckets;
-    nx = int(std::ceil((maxCorner.x - minCorner.x) * inverse));
-    const int nz = int(std::ceil((maxCorner.z - minCorner.z) * inverse));
-    nxz = nx * nz;
+    nx = CellOf(std::ceil((maxCorner.x - minCorner.x) * inverse));
+    const int nz = CellOf(std::ceil((maxCorner.z - minCorner.z) * inverse));
+    // Only a key's hash: for a grid wider than an int the product wraps (as the keys do).
+    nxz = static_cast<int>(static_cast<uint32_t>(nx) * static_cast<uint32_t>(nz));
     cells.reserve(kInitialPool);
     cursor = 0;
     for (CObject3d* o : scene->objects)
@@ -41,9 +70,9 @@ CCollisionGrid::~CCollisionGrid() = default;
 int CCollisionGrid::UpdateVertexCells(CMesh3d* mesh)
 {
     for (CVertex3d* v : mesh->vertices) {
-        v->cell[0] = int(v->x * inverse);
-        v->cell[1] = int(v->y * inverse);
-        v->cell[2] = int(v->z * inverse);
+        v->cell[0] = CellOf(v->x * inverse);
+        v->cell[1] = CellOf(v->y * inverse);
+        v->cell[2] = CellOf(v->z * inverse);
         v->cellKey = int(Key(v->cell[0], v->cell[1], v->cell[2]));
     }
     return 1;
@@ -130,6 +159,8 @@ void CCollisionGrid::InsertObject(CMesh3d* mesh, int isStatic)
     for (CFace3d* f : mesh->faces) {
         f->planeValid = 0;
         f->CellBox();
+        if (TooManyCells(f->boxMin, f->boxMax))
+            continue;
         for (int ix = f->boxMin[0]; ix <= f->boxMax[0]; ++ix)
             for (int iz = f->boxMin[2]; iz <= f->boxMax[2]; ++iz)
                 for (int iy = f->boxMin[1]; iy <= f->boxMax[1]; ++iy) {
@@ -198,16 +229,20 @@ void CCollisionGrid::MoveChangedFaces(CCloth3d* cloth)
         auto inside = [](const int* lo, const int* hi, int ix, int iy, int iz) {
             return lo[0] <= ix && ix <= hi[0] && lo[1] <= iy && iy <= hi[1] && lo[2] <= iz && iz <= hi[2];
         };
-        for (int ix = oldMin[0]; ix <= oldMax[0]; ++ix)
-            for (int iz = oldMin[2]; iz <= oldMax[2]; ++iz)
-                for (int iy = oldMin[1]; iy <= oldMax[1]; ++iy)
-                    if (!inside(f->boxMin, f->boxMax, ix, iy, iz))
-                        TakeOut(f, Key(ix, iy, iz));
-        for (int ix = f->boxMin[0]; ix <= f->boxMax[0]; ++ix)
-            for (int iz = f->boxMin[2]; iz <= f->boxMax[2]; ++iz)
-                for (int iy = f->boxMin[1]; iy <= f->boxMax[1]; ++iy)
-                    if (!inside(oldMin, oldMax, ix, iy, iz))
-                        PutIn(f, Key(ix, iy, iz));
+        // A box of too many cells was never entered: nothing to take out, nothing to put in.
+        const bool wasOut = TooManyCells(oldMin, oldMax), isOut = TooManyCells(f->boxMin, f->boxMax);
+        if (!wasOut)
+            for (int ix = oldMin[0]; ix <= oldMax[0]; ++ix)
+                for (int iz = oldMin[2]; iz <= oldMax[2]; ++iz)
+                    for (int iy = oldMin[1]; iy <= oldMax[1]; ++iy)
+                        if (isOut || !inside(f->boxMin, f->boxMax, ix, iy, iz))
+                            TakeOut(f, Key(ix, iy, iz));
+        if (!isOut)
+            for (int ix = f->boxMin[0]; ix <= f->boxMax[0]; ++ix)
+                for (int iz = f->boxMin[2]; iz <= f->boxMax[2]; ++iz)
+                    for (int iy = f->boxMin[1]; iy <= f->boxMax[1]; ++iy)
+                        if (wasOut || !inside(oldMin, oldMax, ix, iy, iz))
+                            PutIn(f, Key(ix, iy, iz));
     }
     insertingDynamic = false;
 }

@@ -334,6 +334,34 @@ TEST_F(DrapeControlScenarioTest, APieceTurnedWhilePlacingTurnsOnTheDrape)
 
 // Without a body the control has no scene to write and says nothing: the program tells that
 // no file came, in one box.
+// A body with one vertex absurdly far off (a damaged file): loading it, placing the skirt
+// and draping end as on any other body, the far faces kept out of the collisions.
+TEST_F(DrapeControlScenarioTest, ABodyWithAVertexFarOffStillDrapes)
+{
+    CSceneGraph body;
+    drapix_testing::MakeBody(body, 24);
+    for (CObject3d* o : body.objects)
+        if (o->GetType() == KIND_MESH) {
+            static_cast<CMesh3d*>(o)->vertices[0]->x = 1e27f;
+            break;
+        }
+    const std::string path = env.Path("body.pleq");
+    ASSERT_EQ(body.SaveDrapeFile(path.c_str(), 0), 1);
+    CMeshViewX::StoreBodyPath(path);
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_NE(DrapeView(), nullptr);
+    ASSERT_TRUE(Press(32865));
+    ASSERT_EQ(Cloths().size(), 1u);
+    ASSERT_TRUE(Press(32775));
+    PumpUntilDraped();
+    EXPECT_FALSE(DrapeView()->IsSimulating());
+    // The same body chosen again through 3D > Load Avatar with the cloth in the scene.
+    AnswerFileDialog(path);
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"3D", "Load Avatar"}));
+    EXPECT_GT(DrapeView()->Scene().GetSize(), 0);
+}
+
 TEST_F(DrapeControlScenarioTest, AnExportWithoutASceneIsToldOnce)
 {
     Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
