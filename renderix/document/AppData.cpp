@@ -629,6 +629,8 @@ void CAppData::RemoveAxisLinesFromSelected()
     m_undo.AddUndo(prm);
     GetElements()->RemoveAxisLinesFromSelected();
     GetDimensionArray()->RemoveDimensionsNotConnected();
+    // The current object may have been one of the lines or dimensions that went.
+    m_pCurrent = nullptr;
     m_undo.EndUndo(nullptr);
     m_eval.Invalidate();
 }
@@ -639,6 +641,8 @@ void CAppData::RemoveAllDims()
     CUndoPrm prm(UNDO_REMOVE_ALL_DIM, 0);
     m_undo.AddUndo(prm);
     RemoveDimsFromSelectedElements(1);
+    // The current object may have been one of the dimensions that went.
+    m_pCurrent = nullptr;
     m_undo.EndUndo(nullptr);
     m_eval.Invalidate();
     UpdateDimensionGrid();

@@ -537,16 +537,31 @@ void CMainFrame::AddCommandRows()
 bool CMainFrame::OnCommand(int id, int code)
 {
     (void)code;
-    if (m_commands.Run(id))
+    // A command that takes the current object away (a cut, a removal) lets the properties
+    // bar's page go of it too.
+    CTailoraDoc* doc = GetActiveDoc();
+    const CQRObject* current = doc != nullptr ? doc->m_data.GetCurrentObject() : nullptr;
+    const auto currentGone = [this, doc, current] {
+        if (doc == nullptr || current == nullptr || !IsWindow() || GetActiveDoc() != doc ||
+            doc->m_data.GetCurrentObject() != nullptr)
+            return;
+        if (CTailoraBar* properties = Bar(CmdPropertiesBar); properties && properties->IsWindowVisible())
+            properties->SetDocument(doc);
+    };
+    if (m_commands.Run(id)) {
+        currentGone();
         return true;
+    }
     bool done = false;
     if (CTailoraApp* app = TailoraApp(); app != nullptr && app->OnAppCommand(id))
         done = true;
     else if (CTailoraView* view = ActiveView(); view != nullptr && view->OnViewCommand(id))
         done = true;
     // The title tells whether the active document is modified.
-    if (done && IsWindow())
+    if (done && IsWindow()) {
         UpdateTitle();
+        currentGone();
+    }
     return done;
 }
 

@@ -21,36 +21,45 @@ using renderix::testing::SameStream;
 using renderix::testing::Stream;
 using tailoratest::TailoraProgramTest;
 
-using PropertiesBarScenarioTest = TailoraProgramTest;
+class PropertiesBarScenarioTest : public TailoraProgramTest {
+protected:
+    // The first pixel whose hit is a dimension's line, clicked: the dimension, or null.
+    CDimension* ClickFirstDimension()
+    {
+        auto& view = *dynamic_cast<tailora::CToolView*>(ActiveView());
+        CAppData& d = ActiveDoc()->m_data;
+        platform::Point on{-1, -1};
+        CDimension* dim = nullptr;
+        const platform::Rect r = view.GetClientRect();
+        for (int y = 2; y < r.Height() && dim == nullptr; y += 2)
+            for (int x = 2; x < r.Width() && dim == nullptr; x += 2) {
+                CHitTest hit(&d);
+                if (static_cast<int>(hit.HitAnyObject(view.WorldDC().DConv({x, y}), nullptr, OBJ_BASE, 0)) ==
+                        50 &&
+                    hit.GetDimHit().part == CDrawDim::kHitLine) {
+                    dim = d.GetDimensionArray()->GetDimension(hit.GetDimHit().index);
+                    on = {x, y};
+                }
+            }
+        if (dim != nullptr) {
+            platform::qt::SendMouse(view, MouseEvent::LDown, on, platform::MK_LBUTTON);
+            platform::qt::SendMouse(view, MouseEvent::LUp, on, 0);
+            Pump();
+        }
+        return dim;
+    }
+};
 
 TEST_F(PropertiesBarScenarioTest, TheDimensionPageShowsAndAppliesTheClickedDimension)
 {
     const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
     Start(style);
-    auto& view = *dynamic_cast<tailora::CToolView*>(ActiveView());
     auto* bar = dynamic_cast<tailora::CPropertiesBar*>(main->Bar(32843));
     ASSERT_NE(bar, nullptr);
     tailora::CDimPage& page = bar->DimensionPage();
     EXPECT_FALSE(page.GetDlgItem(IdcDimApply)->IsWindowEnabled());
-    // The first pixel whose hit is a dimension's line, clicked.
     CAppData& d = ActiveDoc()->m_data;
-    platform::Point on{-1, -1};
-    CDimension* dim = nullptr;
-    const platform::Rect r = view.GetClientRect();
-    for (int y = 2; y < r.Height() && dim == nullptr; y += 2)
-        for (int x = 2; x < r.Width() && dim == nullptr; x += 2) {
-            CHitTest hit(&d);
-            if (static_cast<int>(hit.HitAnyObject(view.WorldDC().DConv({x, y}), nullptr, OBJ_BASE, 0)) ==
-                    50 &&
-                hit.GetDimHit().part == CDrawDim::kHitLine) {
-                dim = d.GetDimensionArray()->GetDimension(hit.GetDimHit().index);
-                on = {x, y};
-            }
-        }
-    ASSERT_NE(dim, nullptr);
-    platform::qt::SendMouse(view, MouseEvent::LDown, on, platform::MK_LBUTTON);
-    platform::qt::SendMouse(view, MouseEvent::LUp, on, 0);
-    Pump();
+    ASSERT_NE(ClickFirstDimension(), nullptr);
     ASSERT_TRUE(page.GetDlgItem(IdcDimApply)->IsWindowEnabled());
     const std::string expression = page.GetDlgItemText(IdcDimExpression);
     EXPECT_FALSE(expression.empty());
@@ -72,6 +81,31 @@ TEST_F(PropertiesBarScenarioTest, TheDimensionPageShowsAndAppliesTheClickedDimen
     EXPECT_TRUE(ActiveDoc()->IsModified());
     ASSERT_TRUE(Choose({"Edit", "Undo"}));
     EXPECT_TRUE(SameStream(Stream(d), before));
+}
+
+// The dimension shown on the page taken away by a command: the page lets go of it, and its
+// Apply and switches change nothing.
+TEST_F(PropertiesBarScenarioTest, ADimensionTakenAwayLeavesThePageWithNothingToApply)
+{
+    const std::vector<std::vector<std::string>> commands = {
+        {"Dimensions", "Remove All Dimensions"}, {"Edit", "Cut"}, {"Edit", "Delete"}};
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.back());
+        Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+        tailora::CDimPage& page = dynamic_cast<tailora::CPropertiesBar*>(main->Bar(32843))->DimensionPage();
+        ASSERT_NE(ClickFirstDimension(), nullptr);
+        ASSERT_TRUE(page.GetDlgItem(IdcDimApply)->IsWindowEnabled());
+        ASSERT_TRUE(Choose({"Edit", "Select All"}));
+        ASSERT_TRUE(Choose(command));
+        EXPECT_FALSE(page.GetDlgItem(IdcDimApply)->IsWindowEnabled());
+        const std::string after = Stream(ActiveDoc()->m_data);
+        page.SetDlgItemText(IdcDimExpression, "50");
+        for (int control : {IdcDimApply, IdcDimOff, IdcDimCurveFlag})
+            page.SendCommand(control);
+        Pump();
+        EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), after));
+        Stop();
+    }
 }
 
 }  // namespace

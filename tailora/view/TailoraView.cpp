@@ -216,6 +216,8 @@ void CTailoraView::AddCommandRows()
             d.GetElements()->DeleteSelected(0);
             if (d.GetDimensionArray() != nullptr)
                 d.GetDimensionArray()->RemoveDimensionsNotConnected();
+            // The current object may have gone with the pieces.
+            d.SetCurrentObject(nullptr);
             d.GetUndo().EndUndo(nullptr);
             d.GetDCM().Invalidate();
             d.UpdateDimensionGrid();
