@@ -499,6 +499,7 @@ bool CAppData::DeleteSelected()
         GetDimensionArray()->RemoveDimensionsNotConnected();
         m_pCurrent = nullptr;
         m_undo.EndUndo(nullptr);
+        UpdateDimensionGrid();
         Redraw();
         return true;
     }
@@ -629,10 +630,12 @@ void CAppData::RemoveAxisLinesFromSelected()
     m_undo.AddUndo(prm);
     GetElements()->RemoveAxisLinesFromSelected();
     GetDimensionArray()->RemoveDimensionsNotConnected();
-    // The current object may have been one of the lines or dimensions that went.
+    // The current object may have been one of the lines or dimensions that went, and the
+    // variables were read anew.
     m_pCurrent = nullptr;
     m_undo.EndUndo(nullptr);
     m_eval.Invalidate();
+    UpdateDimensionGrid();
 }
 
 void CAppData::RemoveAllDims()

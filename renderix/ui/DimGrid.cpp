@@ -36,7 +36,17 @@ CVariable* CDimGrid::GetVarPtr(int row) const
 {
     if (row < 1 || row > GetRowCount() || row >= static_cast<int>(m_rowVars.size()))
         return nullptr;
-    return m_rowVars[static_cast<size_t>(row)];
+    CVariable* v = m_rowVars[static_cast<size_t>(row)];
+    // An edit that takes dimensions away reads the variables anew; until the grid is filled
+    // again a row's variable is handed out only while the array still holds it.
+    if (v != nullptr && m_pDimensions != nullptr) {
+        const CVariableArray* vars = m_pDimensions->GetVariableArray();
+        for (int i = 0; vars != nullptr && i < vars->GetSize(); ++i)
+            if (vars->GetVar(i) == v)
+                return v;
+        return nullptr;
+    }
+    return v;
 }
 
 void CDimGrid::SetRowVarPtr(int row, CVariable* variable)

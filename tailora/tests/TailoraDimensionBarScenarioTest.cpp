@@ -140,4 +140,34 @@ TEST_F(DimensionBarScenarioTest, TheBaseSizeChoiceListsTheSizesOrADisabledBase)
     EXPECT_EQ(datrix_testing::DimensionsNotHolding(ActiveDoc()->m_data), "");
 }
 
+// Commands that take dimensions away read the variables anew: the grid is filled again with
+// them, and a value typed there afterwards moves the drawing.
+TEST_F(DimensionBarScenarioTest, AValueTypedAfterDimensionsWentReachesTheStyle)
+{
+    const std::vector<std::vector<std::string>> commands = {{"Dimensions", "Remove Axis Lines"},
+                                                            {"Dimensions", "Remove All Dimensions"}};
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.back());
+        Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+        ASSERT_TRUE(Choose({"Edit", "Select All"}));
+        ASSERT_TRUE(Choose({"Dimensions", "Add Horizontal Axis"}));
+        ASSERT_TRUE(Choose({"Dimensions", "Automatic Lines"}));
+        ASSERT_TRUE(Choose({"Edit", "Select All"}));
+        ASSERT_TRUE(Choose(command));
+        CVariableArray* vars = ActiveDoc()->m_data.GetDimensionArray()->GetVariableArray();
+        CDimGrid& g = Bar().Grid();
+        for (int r = 1; r <= g.GetRowCount(); ++r) {
+            const std::string name = g.GetValueRowCol(r, CDimGrid::kNameCol);
+            ASSERT_NE(vars->Find(CGenString(name.c_str())), nullptr) << name << " is no variable of the style";
+        }
+        if (g.GetRowCount() > 0) {
+            const std::string name = g.GetValueRowCol(1, CDimGrid::kNameCol);
+            ASSERT_TRUE(platform::qt::TypeInCell(*Bar().GetDlgItem(IdcDimensionGrid), 1, CDimGrid::kValueCol, "77"));
+            Pump();
+            EXPECT_NEAR(vars->Find(CGenString(name.c_str()))->GetValue(), 77, datrix_testing::kHolds);
+        }
+        Stop();
+    }
+}
+
 }  // namespace
