@@ -158,11 +158,13 @@ TEST_F(DimensionBarScenarioTest, AValueTypedAfterDimensionsWentReachesTheStyle)
         CDimGrid& g = Bar().Grid();
         for (int r = 1; r <= g.GetRowCount(); ++r) {
             const std::string name = g.GetValueRowCol(r, CDimGrid::kNameCol);
-            ASSERT_NE(vars->Find(CGenString(name.c_str())), nullptr) << name << " is no variable of the style";
+            ASSERT_NE(vars->Find(CGenString(name.c_str())), nullptr)
+                << name << " is no variable of the style";
         }
         if (g.GetRowCount() > 0) {
             const std::string name = g.GetValueRowCol(1, CDimGrid::kNameCol);
-            ASSERT_TRUE(platform::qt::TypeInCell(*Bar().GetDlgItem(IdcDimensionGrid), 1, CDimGrid::kValueCol, "77"));
+            ASSERT_TRUE(
+                platform::qt::TypeInCell(*Bar().GetDlgItem(IdcDimensionGrid), 1, CDimGrid::kValueCol, "77"));
             Pump();
             EXPECT_NEAR(vars->Find(CGenString(name.c_str()))->GetValue(), 77, datrix_testing::kHolds);
         }

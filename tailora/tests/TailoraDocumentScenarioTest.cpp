@@ -185,7 +185,8 @@ TEST_F(DocumentScenarioTest, AnEmptyFileOpensAsAnEmptyStyle)
     EXPECT_FALSE(ActiveDoc()->IsValid());
     EXPECT_FALSE(ActiveDoc()->IsModified());
     EXPECT_EQ(main->GetWindowText(), "Tailora - empty.cus");
-    EXPECT_EQ(platform::GetProfileString(tailora::kTailoraIni, "Directories", "CUSFileDir", ""), env.Path("new"));
+    EXPECT_EQ(platform::GetProfileString(tailora::kTailoraIni, "Directories", "CUSFileDir", ""),
+              env.Path("new"));
     ActiveDoc()->SetModifiedFlag(true);
     ASSERT_TRUE(Key('S', platform::MK_CONTROL));
     EXPECT_FALSE(env.Read("new/empty.cus").empty());
