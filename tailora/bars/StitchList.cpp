@@ -40,7 +40,6 @@ void CStitchListCtrl::Bind(CAppData* data, CToolView* view)
 {
     m_data = data;
     m_view = view;
-    m_stitches = data != nullptr ? data->GetStitchArr() : nullptr;
     m_current = -1;
     if (m_view != nullptr) {
         m_view->stitchAdded = [this](CStitch* s) { AddStitchRow(s); };
@@ -51,11 +50,14 @@ void CStitchListCtrl::Bind(CAppData* data, CToolView* view)
     Refill();
 }
 
+CStitchArr* CStitchListCtrl::Stitches() const { return m_data != nullptr ? m_data->GetStitchArr() : nullptr; }
+
 CStitch* CStitchListCtrl::StitchOf(int row) const
 {
-    if (m_stitches == nullptr || row < 1 || row > m_stitches->GetSize())
+    CStitchArr* stitches = Stitches();
+    if (stitches == nullptr || row < 1 || row > stitches->GetSize())
         return nullptr;
-    return m_stitches->GetStitch(row - 1);
+    return stitches->GetStitch(row - 1);
 }
 
 void CStitchListCtrl::ShowRow(int row, CStitch* stitch)
@@ -82,10 +84,11 @@ void CStitchListCtrl::Refill()
     SetColCount(kColCount);
     for (int c = kNameCol; c <= kFoldedCol; ++c)
         SetValueRange(0, c, kHeadings[c - kNameCol]);
-    const int stitches = m_stitches != nullptr ? m_stitches->GetSize() : 0;
+    CStitchArr* all = Stitches();
+    const int stitches = all != nullptr ? all->GetSize() : 0;
     SetRowCount(m_data != nullptr ? stitches + 1 : 0);
     for (int i = 0; i < stitches; ++i)
-        ShowRow(i + 1, m_stitches->GetStitch(i));
+        ShowRow(i + 1, all->GetStitch(i));
     if (m_data != nullptr) {
         ShowRow(stitches + 1, nullptr);
         SetValueRange(stitches + 1, kDescriptionCol, kNewStitchDescription);
@@ -270,7 +273,7 @@ bool CStitchListCtrl::ProcessKeys(int vk, unsigned flags)
 {
     if (vk != kDeleteKey || IsEditing())
         return platform::CellGrid::ProcessKeys(vk, flags);
-    if (m_stitches != nullptr && m_view != nullptr && GetRowCount() > 1) {
+    if (Stitches() != nullptr && m_view != nullptr && GetRowCount() > 1) {
         std::vector<int> rows = GetSelectedRows();
         int r = 0, c = 0;
         if (rows.empty() && GetCurrentCell(r, c))
@@ -280,7 +283,7 @@ bool CStitchListCtrl::ProcessKeys(int vk, unsigned flags)
             if (CStitch* stitch = StitchOf(*it)) {
                 if (CUIStitchArr* ui = m_data->GetStitches(); ui != nullptr && ui->GetCurrStitch() == stitch)
                     ui->SetCurrStitch(nullptr);
-                m_stitches->RemoveStitch(stitch);
+                Stitches()->RemoveStitch(stitch);
             }
         if (CUIStitchArr* ui = m_data->GetStitches())
             ui->SetCurrStitch(nullptr);

@@ -56,8 +56,11 @@ private:
     void Choose(int row);
     void SetStitchEditing(bool on);
 
+    // The style's stitches, asked of the data each time: an undo or a redo reads the style
+    // anew and with it a new array.
+    CStitchArr* Stitches() const;
+
     CAppData* m_data = nullptr;
-    CStitchArr* m_stitches = nullptr;
     CToolView* m_view = nullptr;
     int m_current = -1;
     bool m_busy = false;

@@ -404,9 +404,12 @@ void CTailoraApp::AddCommandRows()
                 command == CmdEditUndo ? undo.Undo() : undo.Redo();
                 doc->m_data.UpdateDimensionGrid();
                 doc->m_data.SetCurrentObject(nullptr);
-                // The pages let go of what the step took back.
+                // The pages and the stitch list let go of what the step took back.
                 if (CTailoraBar* properties = m_frame->Bar(CmdPropertiesBar))
                     properties->SetDocument(doc);
+                if (CTailoraBar* stitches = m_frame->Bar(CmdStitchBar);
+                    stitches && stitches->Document() == doc)
+                    stitches->SetDocument(doc);
                 doc->SetModifiedFlag(true);
                 if (CTailoraView* view = m_frame->ActiveView())
                     view->Invalidate();

@@ -311,3 +311,29 @@ TEST_F(StitchListScenarioTest, TheColumnsFitTheBarAtEveryWidth)
         }
     }
 }
+
+namespace {
+
+// Undo and Redo read the style anew, its stitches with it: the list then switches and names
+// the style's own stitches.
+TEST_F(StitchListScenarioTest, AfterUndoAndRedoTheListWorksTheStylesStitches)
+{
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_TRUE(Choose({"View", "Bars", "Stitch Bar"}));
+    ASSERT_TRUE(Choose({"Edit", "Select All"}));
+    ASSERT_TRUE(Choose({"Pieces", "Rotate Left"}));
+    for (const std::string step : {"Undo", "Redo"}) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(Choose({"Edit", step}));
+        CStitchArr* stitches = ActiveDoc()->m_data.GetStitchArr();
+        ASSERT_GE(stitches->GetSize(), 1);
+        const unsigned flipped = stitches->GetStitch(0)->Atribs() & CStitchListCtrl::kFlipped;
+        ASSERT_TRUE(platform::qt::ClickGridCell(Grid(), 1, CStitchListCtrl::kFlippedCol));
+        EXPECT_NE(stitches->GetStitch(0)->Atribs() & CStitchListCtrl::kFlipped, flipped);
+        ASSERT_TRUE(platform::qt::TypeInCell(Grid(), 1, CStitchListCtrl::kNameCol, "front seam " + step));
+        EXPECT_EQ(std::string(static_cast<const char*>(stitches->GetStitch(0)->GetTitle())),
+                  "front seam " + step);
+    }
+}
+
+}  // namespace
