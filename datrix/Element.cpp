@@ -401,10 +401,11 @@ int CElement::AddPointsToContours(double step)
 {
     int added = 0;
     for (int i = 0; i < GetSize(); ++i) {
-        CGeometryArray* a = GetObj(i);
-        if (!a)
+        // Darts and the other arrays that are no contours have no points to add.
+        auto* c = dynamic_cast<CContour*>(GetObj(i));
+        if (!c)
             continue;
-        auto* c = static_cast<CContour*>(a);
+        CGeometryArray* a = c;
         if (a->GetType() == OBJ_CONTOUR_POINTGROUP) {
             c->GetSegArr().SetPtPointers();
         } else if ((a->GetType() == OBJ_CONTOUR_OUTER || a->GetType() == OBJ_CONTOUR_INTERNAL) &&
