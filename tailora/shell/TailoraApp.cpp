@@ -25,6 +25,7 @@
 #include "tailora/shell/MainFrame.h"
 #include "tailora/shell/SplashWindow.h"
 #include "tailora/shell/TailoraState.h"
+#include "tailora/tools/ToolView.h"
 #include "tailora/view/TailoraView.h"
 
 namespace tailora {
@@ -410,6 +411,8 @@ void CTailoraApp::AddCommandRows()
                 if (CTailoraBar* stitches = m_frame->Bar(CmdStitchBar);
                     stitches && stitches->Document() == doc)
                     stitches->SetDocument(doc);
+                if (auto* tools = dynamic_cast<CToolView*>(m_frame->ActiveView()))
+                    tools->StyleReadAnew();
                 doc->SetModifiedFlag(true);
                 if (CTailoraView* view = m_frame->ActiveView())
                     view->Invalidate();

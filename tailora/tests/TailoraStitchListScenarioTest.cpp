@@ -336,4 +336,21 @@ TEST_F(StitchListScenarioTest, AfterUndoAndRedoTheListWorksTheStylesStitches)
     }
 }
 
+// A row chosen, then a step undone: the next pick in the view goes into that row's stitch of
+// the style read anew.
+TEST_F(StitchListScenarioTest, APickAfterAnUndoGoesIntoTheChosenRowsStitch)
+{
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_TRUE(Choose({"View", "Bars", "Stitch Bar"}));
+    ASSERT_TRUE(Choose({"Edit", "Select All"}));
+    ASSERT_TRUE(Choose({"Pieces", "Rotate Left"}));
+    ASSERT_TRUE(platform::qt::ClickGridCell(Grid(), 1, CStitchListCtrl::kNameCol));
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    CStitchArr* stitches = ActiveDoc()->m_data.GetStitchArr();
+    const int size = stitches->GetStitch(0)->GetSize();
+    PickSegment(0, 0);
+    EXPECT_EQ(stitches->GetStitch(0)->GetSize(), size + 1);
+    EXPECT_EQ(stitches->GetSize(), 2) << "no new stitch";
+}
+
 }  // namespace

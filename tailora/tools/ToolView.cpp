@@ -859,9 +859,35 @@ void CToolView::DropLine(platform::Point release)
     Changed();
 }
 
+CStitch* CToolView::ListStitch() const
+{
+    CStitchArr* stitches = GetDocument() != nullptr ? GetDocument()->m_data.GetStitchArr() : nullptr;
+    return stitches != nullptr && m_listStitch >= 0 && m_listStitch < stitches->GetSize()
+               ? stitches->GetStitch(m_listStitch)
+               : nullptr;
+}
+
+namespace {
+int PlaceOf(CStitchArr* stitches, const CStitch* stitch)
+{
+    for (int i = 0; stitches != nullptr && stitch != nullptr && i < stitches->GetSize(); ++i)
+        if (stitches->GetStitch(i) == stitch)
+            return i;
+    return -1;
+}
+}  // namespace
+
+void CToolView::StyleReadAnew()
+{
+    m_newSegment = {};
+    if (m_nDrag == DragStitch)
+        m_nDrag = DragNone;
+    Invalidate();
+}
+
 void CToolView::SetStitchEditing(bool on, CStitch* current)
 {
-    m_listStitch = current;
+    m_listStitch = GetDocument() != nullptr ? PlaceOf(GetDocument()->m_data.GetStitchArr(), current) : -1;
     if (on) {
         SetStitchMode(true);
         m_nTool = ToolStitchSegment;
@@ -1010,7 +1036,7 @@ void CToolView::AddStitchSegment()
         m_nDrag = DragNone;
         return;
     }
-    CStitch* stitch = m_listStitch;
+    CStitch* stitch = ListStitch();
     if (stitch == nullptr) {
         stitch = stitches->AddStitch();
         if (stitch == nullptr) {
@@ -1018,7 +1044,7 @@ void CToolView::AddStitchSegment()
             m_nDrag = DragNone;
             return;
         }
-        m_listStitch = stitch;
+        m_listStitch = PlaceOf(d.GetStitchArr(), stitch);
         m_buildingStitch = true;
     }
     stitches->SetCurrStitch(stitch);
@@ -1032,7 +1058,7 @@ void CToolView::AddStitchSegment()
         stitchAdded(stitch);
     if (m_buildingStitch && stitch->GetSize() >= 2) {
         // A pair made: the next picks begin the next stitch.
-        m_listStitch = nullptr;
+        m_listStitch = -1;
         m_buildingStitch = false;
         if (stitchCompleted)
             stitchCompleted();

@@ -98,6 +98,8 @@ public:
     // Stitch editing, switched by the stitch list: picks in the view add segments to the
     // list's current stitch, or to a new one when none is current.
     void SetStitchEditing(bool on, CStitch* current = nullptr);
+    // The style was read anew (undo, redo): a first pick of a segment is dropped.
+    void StyleReadAnew();
     // A row of the stitch list dragged towards the view: stitch editing on with the row's
     // stitch (none: the next stitch), the drop taken as a pick at the drop point.
     void BeginStitchDrag(CStitch* current);
@@ -172,7 +174,10 @@ private:
         CContour* contour = nullptr;
     } m_newSegment;
     bool m_buildingStitch = false;
-    CStitch* m_listStitch = nullptr;
+    // The list's stitch the picks go to, by its place in the style's stitch array (an undo
+    // or a redo reads the style anew, its stitches with it); -1 for a new one.
+    int m_listStitch = -1;
+    CStitch* ListStitch() const;
     CDimension* m_dragged = nullptr;
     CPointType* m_point = nullptr;
     CGeometryArray* m_contour = nullptr;
