@@ -405,6 +405,9 @@ void CTailoraApp::AddCommandRows()
                 command == CmdEditUndo ? undo.Undo() : undo.Redo();
                 doc->m_data.UpdateDimensionGrid();
                 doc->m_data.SetCurrentObject(nullptr);
+                // The base-size choice shows the size the step gave back.
+                if (CTailoraBar* dims = m_frame->Bar(CmdDimensionBar); dims && dims->Document() == doc)
+                    dims->SetDocument(doc);
                 // The pages and the stitch list let go of what the step took back.
                 if (CTailoraBar* properties = m_frame->Bar(CmdPropertiesBar))
                     properties->SetDocument(doc);

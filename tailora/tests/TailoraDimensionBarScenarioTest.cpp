@@ -172,4 +172,27 @@ TEST_F(DimensionBarScenarioTest, AValueTypedAfterDimensionsWentReachesTheStyle)
     }
 }
 
+// An undo or a redo gives the style back in the size it had then: the base-size choice
+// shows that size.
+TEST_F(DimensionBarScenarioTest, UndoAndRedoShowTheBaseSizeTheyGiveBack)
+{
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    CSizeList* sizes = ActiveDoc()->m_data.GetSizeList();
+    ASSERT_GT(sizes->GetSize(), 1);
+    platform::Window* combo = Bar().GetDlgItem(IdcBaseSize);
+    ASSERT_TRUE(Choose({"Edit", "Select All"}));
+    ASSERT_TRUE(Choose({"Pieces", "Rotate Left"}));
+    const int before = sizes->GetBaseIndex();
+    combo->SetCurSel((before + 1) % sizes->GetSize());
+    Bar().OnCommand(IdcBaseSize, platform::CBN_SELCHANGE);
+    Pump();
+    for (const std::string step : {"Undo", "Redo"}) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(Choose({"Edit", step}));
+        sizes = ActiveDoc()->m_data.GetSizeList();
+        EXPECT_EQ(combo->GetCurSel(), sizes->GetBaseIndex());
+    }
+    EXPECT_EQ(sizes->GetBaseIndex(), (before + 1) % sizes->GetSize()) << "redo gives the chosen size back";
+}
+
 }  // namespace
