@@ -1012,6 +1012,52 @@
 // of 27): the two do not add, the relaxing not kept. Swim at other times, the engine before the
 // fade, seeds 0-11: 30 s .932 (other work on the cores, shares down to 0.37), 60 s .9416, 120 s
 // .9430: twice the time gives a seed little; the spread of the seeds is what leaves a run low.
+// 2027-01-03 (swim alone, 60 s, one core a run, three at once pinned to cores 3-5, a run's share of
+// its core 0.99-1.00; every run counted, density / best known; every layout sound). Where the next
+// try at a length starts, decided by how the failed separation ended: few pieces still overlapping
+// at its least overlap (at most four) or many (five or more). The unchanged engine on the same
+// cores, seeds 0-14 .935 .947 .942 .927 .948 .951, .935 .941 .935 .943 .948 .947, .943 .945 .946
+// (.9422, 4 below .94), seeds 0-14 again (traced) .936 .957 .941 .944 .948 .951, .936 .951 .935
+// .946 .951 .948, .941 .943 .945 (.9448, 3 below), seeds 15-29 (traced) .942 .940 .941 .950 .931
+// .939, .943 .941 .949 .952 .947 .945, .946 .946 .938 (.9433, 4 below). Its traces a run (the two
+// traced halves): 16.7-17.3 first tries at a new length, 11.2-11.5 of them parting, 5.9-6.8 s;
+// retries from a disturbed failed marker after a failure with few overlapping 6.7-7.8 (22-27 %
+// part, 10.0-10.5 s), after one with many 9.8-10.7 (13-16 % part, 17.4-18.9 s); compressing
+// 26.5-26.6 cuts, 14.3-14.5 parting, 7.2-7.3 s: a retry after few parts nearly twice as often as
+// one after many. Tried, none kept: (1) after a failure with many overlapping, the best marker cut
+// by half the cut in place of the disturbed retry (at the smallest exploring cut, a fresh cut of
+// the best with another line): seeds 0-14 .939 .947 .927 .943 .945 .936, .944 .940 .937 .937 .954
+// .943, .943 .937 .940 (.9408, 8 below), seeds 15-29 .944 .940 .947 .935 .939 .940, .938 .928 .952
+// .938 .947 .946, .953 .937 .943 (.9417, 8 below); over 0-29 .9413 against .9428 and .9441 (either
+// control of seeds 0-14 with 15-29). A run then makes 28-30 first tries (15-16 part, 15-16 s) and
+// 11-12 retries, all after few (17-19 % part, 18-19 s): the 19 s the retries after many took go to
+// some 12 more first tries at half the share, which part 4 times more where those retries parted
+// 1.3, but each gains half as much, and compressing then parts less (10-11 of 22 cuts against 14-15
+// of 26-27): the length comes out the same. (2) (1) going on with the disturbed retry at the
+// smallest cut: .939 .943 .927 .943 .943 .939, .944 .940 .929 .931 .929 .942, .943 .929 .937
+// (.9372, 9 below); a run reaches the smallest cut with many overlapping less than once, so (1) and
+// (2) differ by a draw or two, and their .0036 is the seeds' noise. (3) After many, a fresh cut of
+// the best marker at the same share with another line (counting as a failure at the length): .941
+// .938 .943 .947 .943 .932, .935 .941 .930 .946 .934 .943, .940 .939 .921 (.9382, 8 below): the
+// fresh cuts after many part 12 % of the time (10 a run, 10.4 s), no better than the retries they
+// replace. (4) A lighter disturbance where the failed marker drawn has few overlapping: one of its
+// overlapping pieces exchanged with the nearest piece of unlike shape within 30 % of its area (the
+// two large pieces as before where many overlap): seeds 0-14 .942 .928 .943 .932 .945 .936, .944
+// .947 .934 .939 .948 .950, .950 .935 .944 (.9410, 6 below), seeds 15-29 .936 .953 .944 .951 .944
+// .933, .942 .923 .939 .937 .940 .941, .950 .944 .942 (.9414, 5 below); over 0-29 .9412: its
+// retries take 0.9-1.1 s in place of 1.5 and 57-74 % of those that fail end with few overlapping,
+// but they part 15-20 % of the time, as the exchange of two large pieces does after few. (5) (1)
+// with (4): seeds 0-14 .943 .938 .947 .934 .941 .936, .941 .938 .926 .944 .935 .951, .940 .955 .951
+// (.9413, 7 below), seeds 15-29 .952 .950 .952 .936 .938 .939, .940 .933 .932 .937 .940 .946, .946
+// .947 .944 (.9420, 8 below); over 0-29 .9417: 20-21 retries a run (15-21 % part, 18-19 s), up to
+// twice the parted retries of the unchanged engine, but compressing then parts 7-11 of 19-24 cuts.
+// (6) Every failure halving the cut (retries only at the smallest cut): .933 .944 .947 .936 .935
+// .934, .953 .939 .919 .929 .946 .937, .925 .943 .939 (.9373, 10 below): 44 first tries a run (45 %
+// part), 6 retries (10 % part). (7) (1) with many from three pieces: .934 .955 .935 .938 .940 .937,
+// .942 .943 .934 .930 .936 .945, .943 .930 .943 (.9389, 9 below). The retries are the search's
+// least fruitful time (0.07-0.15 partings a second against about 2 for first tries and for the
+// compressing's cuts), yet every way of spending that time on cuts instead came out the same or
+// lower: the seeds still end where every try fails.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
