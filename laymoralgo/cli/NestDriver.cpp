@@ -37,6 +37,9 @@ struct Watch {
     double area = 0;
     double best = -1;
     int pieces = 0;
+    // How long a search goes on once it has laid the whole order (seconds; 0: to its
+    // deadline). Spent once: the deadline it sets stays.
+    double afterComplete = 0;
 };
 Watch g_watch;
 
@@ -64,6 +67,12 @@ int OnUpdate(int*, NPoint*, double*, int*, int*, int count, double length)
     }
     if (g_watch.stopWhenComplete && count == g_watch.pieces)
         return 0;
+    if (g_watch.afterComplete > 0 && count == g_watch.pieces && length > 0) {
+        g_watch.deadline =
+            std::min(g_watch.deadline, now + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(g_watch.afterComplete)));
+        g_watch.afterComplete = 0;
+    }
     // The time limit stops the run; nothing else here depends on the clock.
     return g_watch.timed && now >= g_watch.deadline ? 0 : 1;
 }
@@ -362,6 +371,24 @@ double MethodsSeconds(double seconds, const NestInstance& inst)
     return RunShareOfTime(seconds, inst.Pieces());
 }
 
+bool ModestOrder(const NestInstance& inst)
+{
+    const int pieces = inst.Pieces();
+    if (pieces < kSearchingOrderPieces || pieces > 100)
+        return false;
+    long long points = 0;
+    for (const NestItem& item : inst.items)
+        points += static_cast<long long>(item.demand) * static_cast<long long>(item.ring.size());
+    return points <= 2000;
+}
+
+double ShareOnceComplete(const NestInstance& inst, const NestBudget& budget)
+{
+    if (budget.seconds <= 0 || budget.rounds > 0 || !ModestOrder(inst))
+        return 0;
+    return 0.02 * budget.seconds;
+}
+
 bool MethodApplies(NestMethod method, const NestInstance& inst)
 {
     return method != NestMethod::Staged || inst.Pieces() >= kSearchingOrderPieces;
@@ -459,6 +486,9 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
     int methodsLeft = 0;
     for (NestMethod m : kNestMethods)
         methodsLeft += MethodApplies(m, inst);
+    // In a modest order, once a complete marker is held, the methods left take little time
+    // and the shrinking the rest.
+    const double quick = ShareOnceComplete(inst, budget);
 
     NestRun best;
     // A copy of the best complete marker's world, for the shrinking.
@@ -509,6 +539,8 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
                 continue;
             }
             share = budget.rounds > 0 ? left : MethodShare(m, left, methodsLeft);
+            if (quick > 0 && best.Complete())
+                share = std::min(share, quick);
             // A search learns its way into one family of markers and stops finding shorter
             // ones after some seconds: a long share is spent on fresh runs from other seeds.
             if (!strategy && budget.rounds <= 0)
@@ -523,12 +555,15 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
                     global - reserve, begin + std::chrono::duration_cast<Clock::duration>(
                                                   std::chrono::duration<double>(share * (r + 1) / restarts)));
             const uint32_t seed = static_cast<uint32_t>(budget.seed) + static_cast<uint32_t>(r) * 1000003u;
+            // The first complete marker of a modest order: the search goes on only a little.
+            g_watch.afterComplete = !strategy && quick > 0 && !best.Complete() ? quick : 0;
             const NestRun once = RunMethodOnce(inst, m, limit, seed, budget.rounds, arrays);
+            g_watch.afterComplete = 0;
             loaded = once.ran;
             if (loaded)
                 judge(once);
             cutShort = !strategy && g_watch.timed && budget.rounds <= 0 && CutShortOfTheOrder(once);
-            if (cutShort)
+            if (cutShort || (quick > 0 && best.Complete()))
                 break;
         }
         if (!loaded)

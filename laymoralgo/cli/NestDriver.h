@@ -95,7 +95,9 @@ bool SeparateTouching(const NestInstance& inst, NWorld& world);
 using NestWatch = std::function<void(const NestRun& run, bool best)>;
 
 // Runs every method in turn on the instance within the methods' share of the time
-// (MethodsSeconds); the time not used by one is shared among the ones after it. When none
+// (MethodsSeconds); the time not used by one is shared among the ones after it. In a modest
+// order a search that lays the whole order goes on for ShareOnceComplete only, and once the
+// best marker is complete and sound each method after it takes at most as long. When none
 // completed the marker, the search that placed the most goes on from fresh seeds until one
 // does or the time is up (reported as more runs of it). The rest of the time (with a round
 // limit: as many cuts as rounds) goes to strip shrinking on the best complete marker,
@@ -111,6 +113,20 @@ void SetNestDriverClock(std::function<std::chrono::steady_clock::time_point()> c
 // marker program's runs (RunShareOfTime) where the staged search runs (from 40 pieces),
 // half that below (2 s at least), where only quick methods run.
 double MethodsSeconds(double seconds, const NestInstance& inst);
+
+// A modest order: from 40 pieces (where the staged search runs) to 100, with at most 2,000
+// outline points in all. There the searches lay the whole order within a second or two,
+// and the strip shrinking passes their markers within a second of starting from any of
+// them, while it gains from every second it gets. Larger orders (large-80's 80 pieces of
+// 400 points each, thousands of small pieces) keep the methods' whole share: their first
+// complete marker, and the start the shrinking works from, come from the searches.
+bool ModestOrder(const NestInstance& inst);
+
+// The most a method may take in a modest order once the methods hold a complete marker the
+// checker takes, and how long a search that has just laid the whole order goes on: 2 % of a
+// timed run (1.2 s of 60); what that leaves of the methods' share goes to the shrinking.
+// 0 (no bound) for other orders and with a round limit, where the rounds decide.
+double ShareOnceComplete(const NestInstance& inst, const NestBudget& budget);
 
 // Whether a method can add anything on the instance: the staged search is the run by
 // time itself below 40 pieces, and runs only from 40 on.

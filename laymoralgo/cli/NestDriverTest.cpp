@@ -436,3 +436,92 @@ TEST(NestDriver, PiecesThatFitExactlyAreLaidEdgeOnEdge)
                 EXPECT_FALSE(geos.InteriorsMeet(laid[a], laid[b])) << a << " " << b;
     }
 }
+
+// From 40 to 100 pieces with at most 2,000 outline points in all, a timed run bounds the
+// methods once a complete marker is held at 2 % of its time; other orders, and runs by a
+// round limit, are not bounded.
+TEST(NestDriver, OnlyAModestOrdersMethodsAreBoundOnceAMarkerIsComplete)
+{
+    const auto order = [](int pieces, int points) {
+        NestInstance inst;
+        inst.items.push_back({1, pieces, {0}, std::vector<NPoint>(static_cast<std::size_t>(points)), 0});
+        return inst;
+    };
+    const auto timed = [](int seconds, int rounds) {
+        NestBudget b;
+        b.seconds = seconds;
+        b.rounds = rounds;
+        return b;
+    };
+    const struct {
+        const char* what;
+        NestInstance inst;
+        NestBudget budget;
+        bool modest;
+        double bound;
+    } cases[] = {{"39 pieces: no staged search", order(39, 8), timed(60, 0), false, 0},
+                 {"40 pieces", order(40, 8), timed(60, 0), true, 1.2},
+                 {"100 pieces at 20 s", order(100, 20), timed(20, 0), true, 0.4},
+                 {"101 pieces", order(101, 8), timed(60, 0), false, 0},
+                 {"2,000 points", order(50, 40), timed(60, 0), true, 1.2},
+                 {"2,016 points", order(48, 42), timed(60, 0), false, 0},
+                 {"80 pieces of 400 points", order(80, 400), timed(60, 0), false, 0},
+                 {"a round limit", order(48, 20), timed(60, 20), true, 0},
+                 {"no time limit", order(48, 20), timed(0, 20), true, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ModestOrder(c.inst), c.modest) << c.what;
+        EXPECT_DOUBLE_EQ(ShareOnceComplete(c.inst, c.budget), c.bound) << c.what;
+    }
+}
+
+// The same pieces in three orders, a run of 60 s on a driver clock that moves 20 ms at
+// every reading (rectangles with irregular lays sharp.json once and twice over whole at
+// once, four times over 101 of its 104 pieces). In the modest order
+// every search after the first complete marker stops at its bound (1.2 s) and the shrinking
+// takes the rest of the methods' share; in the order of too many pieces and in the one
+// below 40 the searches take their equal share of the methods' time, as before.
+TEST(NestDriver, WhichSearchesAreCutShortOnceAMarkerIsComplete)
+{
+    const struct {
+        int copies;
+        bool bounded;
+    } cases[] = {{2, true}, {4, false}, {1, false}};
+    for (const auto& c : cases) {
+        NestInstance inst = ReadNestInstance(Sample("sharp.json"));
+        for (auto& item : inst.items)
+            item.demand *= c.copies;
+        SCOPED_TRACE(inst.Pieces());
+        ASSERT_EQ(ModestOrder(inst), c.bounded);
+        auto t = std::chrono::steady_clock::now();
+        SetNestDriverClock([&t] { return t += std::chrono::milliseconds(20); });
+        NestBudget budget;
+        budget.seconds = 60;
+        const Outcome o = Drive(inst, budget, true);
+        SetNestDriverClock(nullptr);
+        ASSERT_TRUE(o.best.Complete());
+        ASSERT_EQ(o.runs.back().method, NestMethod::StripShrinking);
+        const double methods = MethodsSeconds(60, inst);
+        bool held = false;
+        double spent = 0;
+        for (const NestRun& run : o.runs) {
+            if (run.method == NestMethod::StripShrinking)
+                break;
+            spent += run.seconds;
+            const bool search = run.method == NestMethod::ByTime || run.method == NestMethod::Staged ||
+                                run.method == NestMethod::ThreeSlots;
+            if (search && run.applies) {
+                EXPECT_TRUE(run.ran) << MethodName(run.method);
+                if (held && c.bounded) {
+                    EXPECT_LE(run.seconds, 1.2 + 0.1) << MethodName(run.method);
+                } else if (held) {
+                    EXPECT_GT(run.seconds, 2.0) << MethodName(run.method);
+                }
+            }
+            held = held || run.Complete();
+        }
+        if (c.bounded)
+            EXPECT_LT(spent, methods / 2);
+        else
+            EXPECT_GT(spent, methods * 0.75);
+    }
+}
