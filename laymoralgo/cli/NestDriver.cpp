@@ -379,7 +379,7 @@ bool ModestOrder(const NestInstance& inst)
     long long points = 0;
     for (const NestItem& item : inst.items)
         points += static_cast<long long>(item.demand) * static_cast<long long>(item.ring.size());
-    return points <= 2000;
+    return points <= 12LL * pieces;
 }
 
 double ShareOnceComplete(const NestInstance& inst, const NestBudget& budget)

@@ -114,12 +114,12 @@ void SetNestDriverClock(std::function<std::chrono::steady_clock::time_point()> c
 // half that below (2 s at least), where only quick methods run.
 double MethodsSeconds(double seconds, const NestInstance& inst);
 
-// A modest order: from 40 pieces (where the staged search runs) to 100, with at most 2,000
-// outline points in all. There the searches lay the whole order within a second or two,
-// and the strip shrinking passes their markers within a second of starting from any of
-// them, while it gains from every second it gets. Larger orders (large-80's 80 pieces of
-// 400 points each, thousands of small pieces) keep the methods' whole share: their first
-// complete marker, and the start the shrinking works from, come from the searches.
+// A modest order: from 40 pieces (where the staged search runs) to 100, of plain outlines
+// (12 points a piece at most on the mean). There the searches lay the whole order within a
+// second or two and the strip shrinking gains from the seconds it gets (shirts, 99 pieces
+// of 7 points). Larger orders (thousands of small pieces) and intricate ones (large-80's
+// 400 points a piece, swim's 21) keep the methods' whole share: their first complete
+// marker, or a start the shrinking does better from, comes from the searches.
 bool ModestOrder(const NestInstance& inst);
 
 // The most a method may take in a modest order once the methods hold a complete marker the

@@ -437,7 +437,7 @@ TEST(NestDriver, PiecesThatFitExactlyAreLaidEdgeOnEdge)
     }
 }
 
-// From 40 to 100 pieces with at most 2,000 outline points in all, a timed run bounds the
+// From 40 to 100 pieces of 12 outline points at most on the mean, a timed run bounds the
 // methods once a complete marker is held at 2 % of its time; other orders, and runs by a
 // round limit, are not bounded.
 TEST(NestDriver, OnlyAModestOrdersMethodsAreBoundOnceAMarkerIsComplete)
@@ -461,13 +461,12 @@ TEST(NestDriver, OnlyAModestOrdersMethodsAreBoundOnceAMarkerIsComplete)
         double bound;
     } cases[] = {{"39 pieces: no staged search", order(39, 8), timed(60, 0), false, 0},
                  {"40 pieces", order(40, 8), timed(60, 0), true, 1.2},
-                 {"100 pieces at 20 s", order(100, 20), timed(20, 0), true, 0.4},
+                 {"100 pieces of 12 points at 20 s", order(100, 12), timed(20, 0), true, 0.4},
                  {"101 pieces", order(101, 8), timed(60, 0), false, 0},
-                 {"2,000 points", order(50, 40), timed(60, 0), true, 1.2},
-                 {"2,016 points", order(48, 42), timed(60, 0), false, 0},
+                 {"48 pieces of 13 points", order(48, 13), timed(60, 0), false, 0},
                  {"80 pieces of 400 points", order(80, 400), timed(60, 0), false, 0},
-                 {"a round limit", order(48, 20), timed(60, 20), true, 0},
-                 {"no time limit", order(48, 20), timed(0, 20), true, 0}};
+                 {"a round limit", order(48, 8), timed(60, 20), true, 0},
+                 {"no time limit", order(48, 8), timed(0, 20), true, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(ModestOrder(c.inst), c.modest) << c.what;
         EXPECT_DOUBLE_EQ(ShareOnceComplete(c.inst, c.budget), c.bound) << c.what;
