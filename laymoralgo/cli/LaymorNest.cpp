@@ -1,7 +1,8 @@
 // laymor-nest: nests a strip-packing instance with the whole engine (its four strategies,
 // the run by time, the staged search and the three-slot search, each result pushed together
-// by the packer, in 30 % of the time, 3 s at least and 30 s at most; then strip shrinking
-// of the best) and prints the strip length used, the density (piece area / strip area
+// by the packer, in 30 % of the time, 3 s at least and 30 s at most, in an order of 40 to 100
+// plain pieces 2 % a method once a complete marker is held; then strip shrinking of the
+// best) and prints the strip length used, the density (piece area / strip area
 // used) and the method that made the marker.
 //
 //   laymor-nest FILE.json [--time SECONDS] [--rounds N] [--seed N] [--threads N] [--svg OUT.svg]
@@ -1058,6 +1059,36 @@
 // least fruitful time (0.07-0.15 partings a second against about 2 for first tries and for the
 // compressing's cuts), yet every way of spending that time on cuts instead came out the same or
 // lower: the seeds still end where every try fails.
+// 2027-01-03 (one core a run, three at once pinned to cores 6-8, shares 1.00, every layout sound
+// (shapely); control: the unchanged engine on the same cores the same hour). From 40 pieces the
+// methods keep 30 % of the time (30 s at most) though on the orders of some tens of pieces the
+// searches lay the whole order in a second or two and the shrinking passes their markers at once.
+// Kept: in an order of 40 to 100 pieces of plain outlines (12 points a piece at most on the mean:
+// shirts 7.1, trousers 7.1, interlock 9.7; not swim 21.0 nor large-80 401.6), once the methods
+// hold a complete marker the checker takes, the search that completed it goes on 2 % of the run
+// (1.2 s of 60) and every method after it takes at most as long; the shrinking takes the rest
+// (shirts at 60 s, seed 0: 55.8 s in place of 42). Larger and intricate orders keep the share,
+// and with --rounds nothing changes (all ten sets, seeds 0 and 1, --rounds 8: the same lengths).
+// shirts seeds 0-16 .971 .978 .973 .973 .972 .978, .973 .977 .981 .976 .976 .977, .968 .971 .972
+// .972 .979 (.9745) against .975 .964 .973 .971 .973 .971, .965 .968 .981 .970 .968 .974, .969
+// .973 .977 .970 .973 (.9714): by seed .0031 more, its standard error .0012. trousers seeds 0-16
+// .978 .975 .988 .972 .975 .979, .986 .978 .975 .976 .978 .977, .976 .986 .988 .985 .979 (.9794)
+// against .978 .978 .977 .975 .975 .982, .985 .974 .975 .981 .978 .979, .977 .982 .980 .983 .981
+// (.9788): .0006 more (standard error .0010). interlock at 5 s, seeds 0-11: 81.01 83.61 82.74
+// 82.87, 81.58 81.58 81.91 83.34, 82.75 82.31 83.03 82.56 % (82.44) against 81.34 82.09 81.87
+// 81.65, 80.82 79.74 81.80 80.47, 81.65 79.79 81.68 82.91 % (81.32); garments and sharp (below
+// 40 pieces, unchanged) 84.74 and 79.67 % on the mean of seeds 0-3 beside 84.89 and 79.63 %.
+// large-80 (unchanged) complete at 20 s .916 .932 .910 .934 and at 60 s .950 .951 .946 .919.
+// Tried and not kept: the same bound for swim too (at most 2,000 outline points in all in place
+// of 12 a piece): seeds 0-41 .952 .934 .935 .941 .949 .928, .947 .949 .940 .942 .930 .944, .947
+// .945 .935 .947 .943 .948, .953 .941 .932 .943 .942 .945, .948 .937 .945 .947 .935 .948, .945
+// .942 .949 .941 .965 .942, .940 .950 .942 .945 .947 .943 (.9433, 9 below .94) against .937 .956
+// .941 .951 .946 .951, .941 .947 .936 .943 .951 .947, .943 .946 .950 .942 .940 .941, .935 .942
+// .939 .943 .942 .952, .950 .952 .942 .948 .945 .937, .946 .938 .950 .935 .951 .942, .941 .950
+// .936 .946 .946 .935 (.9441, 10 below): by seed .0008 less (standard error .0014); the shrinking's
+// 56 s in place of 42 give swim's seeds nothing. The bound 0.5 % of the run in place of 2 %:
+// shirts seeds 0-8 .975 .970 .973 .974 .975 .979, .975 .970 .971 (.9735 against .9751 with 2 %
+// and .9712 in the control).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"

@@ -118,8 +118,9 @@ double MethodsSeconds(double seconds, const NestInstance& inst);
 // (12 points a piece at most on the mean). There the searches lay the whole order within a
 // second or two and the strip shrinking gains from the seconds it gets (shirts, 99 pieces
 // of 7 points). Larger orders (thousands of small pieces) and intricate ones (large-80's
-// 400 points a piece, swim's 21) keep the methods' whole share: their first complete
-// marker, or a start the shrinking does better from, comes from the searches.
+// 400 points a piece) keep the methods' whole share: their first complete marker, and the
+// start the shrinking works from, come from the searches. Swim's pieces (21 points) gained
+// nothing from the seconds, and keep the share too.
 bool ModestOrder(const NestInstance& inst);
 
 // The most a method may take in a modest order once the methods hold a complete marker the
