@@ -1071,14 +1071,18 @@
 // and with --rounds nothing changes (all ten sets, seeds 0 and 1, --rounds 8: the same lengths).
 // shirts seeds 0-16 .971 .978 .973 .973 .972 .978, .973 .977 .981 .976 .976 .977, .968 .971 .972
 // .972 .979 (.9745) against .975 .964 .973 .971 .973 .971, .965 .968 .981 .970 .968 .974, .969
-// .973 .977 .970 .973 (.9714): by seed .0031 more, its standard error .0012. trousers seeds 0-16
-// .978 .975 .988 .972 .975 .979, .986 .978 .975 .976 .978 .977, .976 .986 .988 .985 .979 (.9794)
-// against .978 .978 .977 .975 .975 .982, .985 .974 .975 .981 .978 .979, .977 .982 .980 .983 .981
-// (.9788): .0006 more (standard error .0010). interlock at 5 s, seeds 0-11: 81.01 83.61 82.74
+// .973 .977 .970 .973 (.9714): by seed .0031 more, its standard error .0012; seeds 17-25 .978
+// .970 .979 .975 .974 .974, .970 .975 .978 (.9746) against .974 .964 .974 .978 .967 .973, .975
+// .974 .971 (.9723); over the 26 seeds .9746 against .9717, by seed .0028 more (standard error
+// .0009), every run above .96 in both. trousers seeds 0-16 .978 .975 .988 .972 .975 .979, .986
+// .978 .975 .976 .978 .977, .976 .986 .988 .985 .979 (.9794) against .978 .978 .977 .975 .975
+// .982, .985 .974 .975 .981 .978 .979, .977 .982 .980 .983 .981 (.9788): .0006 more (standard
+// error .0010). interlock at 5 s, seeds 0-11: 81.01 83.61 82.74
 // 82.87, 81.58 81.58 81.91 83.34, 82.75 82.31 83.03 82.56 % (82.44) against 81.34 82.09 81.87
 // 81.65, 80.82 79.74 81.80 80.47, 81.65 79.79 81.68 82.91 % (81.32); garments and sharp (below
 // 40 pieces, unchanged) 84.74 and 79.67 % on the mean of seeds 0-3 beside 84.89 and 79.63 %.
-// large-80 (unchanged) complete at 20 s .916 .932 .910 .934 and at 60 s .950 .951 .946 .919.
+// large-80 (not bounded, the same engine) complete at 20 s .916 .932 .910 .934 and at 60 s .950
+// .951 .946 .919, the control .916 .939 .910 .938 and .950 .952 .949 .942.
 // Tried and not kept: the same bound for swim too (at most 2,000 outline points in all in place
 // of 12 a piece): seeds 0-41 .952 .934 .935 .941 .949 .928, .947 .949 .940 .942 .930 .944, .947
 // .945 .935 .947 .943 .948, .953 .941 .932 .943 .942 .945, .948 .937 .945 .947 .935 .948, .945
