@@ -1093,6 +1093,40 @@
 // 56 s in place of 42 give swim's seeds nothing. The bound 0.5 % of the run in place of 2 %:
 // shirts seeds 0-8 .975 .970 .973 .974 .975 .979, .975 .970 .971 (.9735 against .9751 with 2 %
 // and .9712 in the control).
+// 2027-01-03 (60 s, one core a run, three at once pinned to cores 0-2, shares 1.00, every layout
+// sound; density / best known). Tried and not kept: leaving a stalled exploring's basin. When
+// exploring has found no shorter marker for 15 % of the shrinking's time, the best marker on a
+// strip 1 % longer, its places stretched along it, three exchanges of large pieces (the usual
+// disturbance three times), separated there and explored on from that marker (cuts of it, the
+// best kept apart and compressing from the best); no kick once less than 7.5 % of the exploring
+// is left. Traced: dagli seed 2 kicked at 18 %, came back below its best (58.686 -> 58.682) at
+// 19 % and went on to 58.24; swim seed 0 kicked at 58 %, separated again at 71 % and fell
+// 6030 -> 5851 by 77 %; mao seed 3 failed to separate at the longer strip twice (16 %, 31 %).
+// Screened on swim seeds 0-14 beside the same binary with no kick on swim ((4) below, the
+// same hour, the same cores): .938 .957 .942 .944 .948 .951, .941 .936 .943 .942 .948 .947,
+// .941 .945 .946 (.9447, 2 below .94); mao seed 3, dagli seed 2, jakobs2 seeds 0-1 beside the
+// unchanged engine .960, .969, .985 .924. (1) As above: swim .955 .947 .941 .951
+// .938 .940, .949 .936 .935 .942 .948 .933, .940 .945 .933 (.9422, 7 below); mao .963, dagli
+// .971, jakobs2 .957 .927. (2) 2 % given back, one exchange: swim .939 .950 .946 .941 .936 .933,
+// .934 .932 .935 .942 .937 .930, .930 .953 .939 (.9384, 10 below); mao .961, dagli .971, jakobs2
+// .963 .931. (3) From the last marker separated (a walk: a kick from a marker that never passed
+// the best goes on from it, not back to the best), 1 %, three exchanges: swim .951 .956 .938 .932
+// .938 .929, .926 .936 .938 .941 .949 .928, .940 .944 .934 (.9387, 10 below); mao .981, dagli
+// .971, jakobs2 .957 .957. (4) (3) only after 30 failures in a row as well: swim never kicks (a
+// separation takes as long there as on mao, so the count tells them no better apart than the
+// clock); mao .964 (one kick at 60 %), dagli .969 (none), jakobs2 .957 .920. On swim every form
+// loses: the time a kick takes to come back down (13 % of the shrinking on seed 0) is more than
+// the new basin gives. (5) (3) below 40 loose pieces only (swim, shirts and trousers as before),
+// seeds 0-7 beside the unchanged engine run in turns on the same cores: albano .976 .982 .985 .979
+// .990 .981 .983 .982 / .976 .983 .980 .981 .974 .978 .983 .981, dagli .976 .970 .971 .969 .958
+// .964 .960 .963 / .963 .967 .969 .962 .983 .969 .969 .963, fu .995 .981 .988 .988 .989 .990 .989
+// 1.000 / .982 .979 .995 .982 .997 .990 .989 .985, jakobs2 .957 .950 .957 .931 .945 .939 .948
+// .980 / .957 .917 .978 .982 .957 .944 .951 .957, mao .961 .973 .965 .974 .997 .959 .974 .969 /
+// .971 .973 .970 .965 .976 .976 .972 .979, marques .981 .975 .976 .976 .971 .980 .983 .974 / .976
+// .976 .989 .971 .975 .976 .983 .974, jakobs1 .998 x4 both (seeds 0-3); the six sets' mean .9730
+// against .9734: dagli up on seeds 0-3 and down on 4-7, jakobs2 down on five seeds of eight, fu
+// and albano up by .003; within the noise, not kept. Of the runs that stall the kick moves one
+// (mao seed 3 to .981 once, .974 the next time) and leaves the others where they were.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
