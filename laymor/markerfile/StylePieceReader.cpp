@@ -1,5 +1,6 @@
 // One piece record of a style stream: its tags, components, arc sections and net outline.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -17,6 +18,10 @@ namespace {
 
 constexpr int kMaxComponents = 6000;
 constexpr int kMaxAnnouncedInternals = 20000;
+// The program keeps a placement's angle within one turn, and another program's file may
+// carry a few turns more; an angle beyond this is a damaged number (taken round it would
+// turn the piece at random, out of the marker's width).
+constexpr double kMaxPlacementAngle = 1000.0;
 
 void ReadField(std::FILE* file, char* field, int n) { ReadMarkerString(file, field, n); }
 
@@ -45,7 +50,17 @@ int ReadPlacementBlock(std::FILE* file, PlacementTransform& t)
             reference = true;
             break;
         case PlacementTagFlipped: t.flipped = ReadMarkerInt(file); break;
-        case PlacementTagAngle: t.angle = tfNormAngle(ReadMarkerReal(file, -1)); break;
+        case PlacementTagAngle: {
+            const double angle = ReadMarkerReal(file, -1);
+            if (std::fabs(angle) > kMaxPlacementAngle) {
+                char text[128];
+                std::snprintf(text, sizeof text, "a piece turned by %.6g radians, beyond the limit of %.0f",
+                              angle, kMaxPlacementAngle);
+                NoteMarkerDamage(file, text, MarkerStream().doubleReals ? 8 : 4);
+            }
+            t.angle = tfNormAngle(angle);
+            break;
+        }
         case PlacementTagMove:
             t.dx = ReadMarkerReal(file, -1);
             t.dy = ReadMarkerReal(file, -1);

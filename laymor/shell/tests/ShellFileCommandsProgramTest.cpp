@@ -5,6 +5,9 @@
 // goes out by mail (a local SMTP sink receives it).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +15,7 @@
 
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerFile.h"
+#include "laymor/markerfile/MarkerTags.h"
 #include "laymor/shell/MarkerOpening.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerTest.h"
@@ -19,6 +23,7 @@
 #include "platform/messagebox.h"
 #include "misc/EmailSupport.h"
 #include "platform/profile.h"
+#include "platform/qt/QtBackend.h"
 #include "platform/testing/SmtpSink.h"
 
 using namespace laymor;
@@ -108,6 +113,61 @@ TEST_F(ShellFileCommandsProgramTest, SendFileMailsTheMarker)
     std::ifstream in(shirt, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(mail->files[0], bytes) << "the marker file goes out as it is";
+}
+
+// The sample marker with the first placed piece's angle (half a turn, 8 bytes after its
+// tag) set to a damaged number: taken round a turn, it turned the piece at random and
+// widened the marker past its fabric or took the piece off. A few turns more is a sound
+// file's.
+TEST_F(ShellFileCommandsProgramTest, AMarkerWithAPlacedPieceTurnedByADamagedAngleIsRefused)
+{
+    const std::string sample = CopyOfSource("laymor/shell/tests/data/garments.dsp", "garments.dsp");
+    std::ifstream in(sample, std::ios::binary);
+    const std::string sound((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto real = [](double v) {
+        std::string bytes(8, '\0');
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &v, 8);
+        for (int i = 0; i < 8; ++i)
+            bytes[static_cast<std::size_t>(i)] = static_cast<char>(bits >> (8 * i));
+        return bytes;
+    };
+    const std::size_t at = sound.find(char(PlacementTagAngle) + real(M_PI));
+    ASSERT_NE(at, std::string::npos);
+    const struct {
+        double angle;
+        const char* said;  // in the message; null: opened whole
+    } cases[] = {
+        {1e20, "a piece turned by 1e+20 radians, beyond the limit of 1000"},
+        {-1e30, "a piece turned by -1e+30 radians, beyond the limit of 1000"},
+        {M_PI - 6 * M_PI, nullptr},
+    };
+    Start();
+    AnswerFileDialog(sample);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    const int placed = Marker().Items.count;
+    const double width = Marker().MarkerWidth;
+    ASSERT_GT(placed, 0);
+    const std::string path = env.Path("turned.dsp");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.angle);
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            << sound.substr(0, at + 1) << real(c.angle) << sound.substr(at + 9);
+        NewMarker(1);
+        if (c.said != nullptr)
+            AnswerMessageBox(platform::IDOK);
+        AnswerFileDialog(path);
+        ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+        if (c.said != nullptr) {
+            EXPECT_NE(platform::qt::AnsweredMessageBoxText().find(c.said), std::string::npos)
+                << platform::qt::AnsweredMessageBoxText();
+            EXPECT_EQ(Marker().Items.count, 0);
+        } else {
+            EXPECT_EQ(ClassicLayer().CurrentMarkerPath, path);
+            EXPECT_EQ(Marker().Items.count, placed);
+            EXPECT_DOUBLE_EQ(Marker().MarkerWidth, width);
+        }
+    }
 }
 
 }  // namespace
