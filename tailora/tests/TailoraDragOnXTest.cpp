@@ -36,6 +36,7 @@
 #include "platform/testing/QtOffscreen.h"
 #include "platform/testing/TestEnv.h"
 #include "renderix/document/AppData.h"
+#include "renderix/testing/DocumentStream.h"
 #include "tailora/exchange/ServerItem.h"
 #include "tailora/testing/TailoraProgramTest.h"
 #include "tailora/tools/ToolView.h"
