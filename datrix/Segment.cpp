@@ -83,8 +83,7 @@ void CSegment::LeaveStitch()
         return;
     CSegArr* stitch = m_pStitch;
     m_pStitch = nullptr;
-    for (int i = stitch->GetSegmentIndex(this); i >= 0; i = stitch->GetSegmentIndex(this))
-        stitch->RemoveAt(i);
+    stitch->SegmentLeaving(this);
 }
 
 void CSegment::SetStitch(CSegArr* s)
@@ -242,6 +241,12 @@ void CSegArr::Clear()
         DeleteAll();
     else
         ReleaseAll();
+}
+
+void CSegArr::SegmentLeaving(const CSegment* s)
+{
+    for (int i = GetSegmentIndex(s); i >= 0; i = GetSegmentIndex(s))
+        RemoveAt(i);
 }
 
 int CSegArr::GetSegmentIndex(const CSegment* s) const

@@ -112,6 +112,9 @@ public:
     virtual CSegment* GetAt(int i) const { return static_cast<CSegment*>(CPointrArray::GetAt(i)); }
     virtual void ConnectPtrByIds(CAllData* doc);
     virtual void AddSegsToStitchs();
+    // Takes every listing of s out of the list; called by a segment that leaves this
+    // stitch (it is destroyed or joins another), so that nothing here still names it.
+    virtual void SegmentLeaving(const CSegment* s);
 
     // Destroys the segments when the array owns them, then empties the list.
     void Clear();

@@ -47,6 +47,13 @@ int CUISegArr::DeleteCurrSeg()
     return contour->RemoveSegment(s, doc);
 }
 
+void CUISegArr::SegmentLeaving(const CSegment* s)
+{
+    if (s == m_pCurrSeg)
+        m_pCurrSeg = nullptr;
+    CStitch::SegmentLeaving(s);
+}
+
 void CUISegArr::ClearSelection()
 {
     m_pCurrSeg = nullptr;

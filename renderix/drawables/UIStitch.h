@@ -18,6 +18,9 @@ public:
     void ClearSelection();
     void RemoveAllSegments(CAllData* doc) override;
     void Paste(CStitch* source, CAllData* doc) override { CStitch::Paste(source, doc); }
+    // A segment that goes (its piece cut or deleted, its points taken out) is no longer
+    // the current one.
+    void SegmentLeaving(const CSegment* s) override;
 
     platform::Color GetDisplayColor() const { return m_selected ? platform::RGB(255, 0, 0) : m_color; }
     platform::Color GetColor() const { return m_color; }

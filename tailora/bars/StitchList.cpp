@@ -195,7 +195,9 @@ void CStitchListCtrl::Choose(int row)
     if (stitch != nullptr && m_view != nullptr && !m_busy) {
         if (CUIStitchArr* ui = m_data->GetStitches()) {
             ui->ClearSelection();
-            ui->SelectSegment(*stitch->GetAt(0));
+            // A stitch whose pieces were all cut away lists no segment to show.
+            if (stitch->GetSize() > 0)
+                ui->SelectSegment(*stitch->GetAt(0));
             ui->SetCurrStitch(stitch);
         }
         m_view->Invalidate();

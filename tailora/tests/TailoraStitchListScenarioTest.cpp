@@ -51,6 +51,16 @@ protected:
         CPointType third((2 * a->x + b->x) / 3, (2 * a->y + b->y) / 3, 0);
         return View().WorldDC().IConv(&third);
     }
+    // A click in the middle of piece e's extents.
+    void ClickInside(int e)
+    {
+        const CDblRect box = ActiveDoc()->m_data.GetElementArray()->GetAt(e)->GetMinMax();
+        CPointType middle((box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2, 0);
+        const platform::Point p = View().WorldDC().IConv(&middle);
+        platform::qt::SendMouse(View(), MouseEvent::LDown, p, platform::MK_LBUTTON);
+        platform::qt::SendMouse(View(), MouseEvent::LUp, p, 0);
+        Pump();
+    }
     // A click a third along segment i of piece e's outline.
     void PickSegment(int e, int i)
     {
@@ -351,6 +361,48 @@ TEST_F(StitchListScenarioTest, APickAfterAnUndoGoesIntoTheChosenRowsStitch)
     PickSegment(0, 0);
     EXPECT_EQ(stitches->GetStitch(0)->GetSize(), size + 1);
     EXPECT_EQ(stitches->GetSize(), 2) << "no new stitch";
+}
+
+// Pieces cut away from their stitches: the stitch the list had chosen no longer names the
+// cut piece's segment (the view's Delete then takes nothing), a stitch left without segments
+// can still be chosen in the list, and Undo brings the pieces back into their stitches.
+TEST_F(StitchListScenarioTest, CuttingStitchedPiecesLeavesTheStitchesOnlyWhatRemains)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    CAppData& d = ActiveDoc()->m_data;
+    const std::string before = renderix::testing::Stream(d);
+    ASSERT_TRUE(Choose({"View", "Bars", "Stitch Bar"}));
+    ASSERT_TRUE(platform::qt::ClickGridRow(Grid(), 1));
+    const CSegment* chosen = d.GetStitches()->GetCurrSeg();
+    ASSERT_NE(chosen, nullptr);
+    ASSERT_EQ(chosen->GetContour(), d.GetElementArray()->GetAt(0)->GetExtContour());
+
+    // The front cut: each side seam keeps the back's segment, and none is current.
+    ASSERT_TRUE(Choose({"Pieces", "Select"}));
+    ClickInside(0);
+    ASSERT_EQ(d.GetElements()->GetSelectedCount(), 1);
+    ASSERT_TRUE(Choose({"Edit", "Cut"}));
+    ASSERT_EQ(d.GetStitchArr()->GetSize(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(d.GetStitchArr()->GetStitch(i)->GetSize(), 1) << i;
+    EXPECT_EQ(d.GetStitches()->GetCurrSeg(), nullptr);
+    const std::string cut = renderix::testing::Stream(d);
+    ASSERT_TRUE(Key(0x2E));
+    EXPECT_TRUE(renderix::testing::SameStream(renderix::testing::Stream(d), cut)) << "Delete took something";
+
+    // Every piece cut: the stitches are empty, and choosing one's row is safe.
+    ASSERT_TRUE(Choose({"Edit", "Select All"}));
+    ASSERT_TRUE(Choose({"Edit", "Cut"}));
+    ASSERT_EQ(d.GetStitchArr()->GetStitch(1)->GetSize(), 0);
+    ASSERT_TRUE(platform::qt::ClickGridRow(Grid(), 2));
+    EXPECT_EQ(d.GetStitches()->GetCurrStitch(), d.GetStitchArr()->GetStitch(1));
+    EXPECT_EQ(d.GetStitches()->GetCurrSeg(), nullptr);
+
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_TRUE(renderix::testing::SameStream(renderix::testing::Stream(ActiveDoc()->m_data), before));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"left side seam", "right side seam", "New Stitch"}));
 }
 
 }  // namespace
