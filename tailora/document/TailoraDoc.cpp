@@ -2,9 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
+#include <cmath>
 #include <filesystem>
 
+#include "datrix/Dimension.h"
 #include "datrix/DimensionArray.h"
 #include "datrix/ElementArray.h"
 #include "datrix/Variable.h"
@@ -140,12 +141,21 @@ std::string DocumentSummary(CTailoraDoc& doc)
     }
     d.GetDCM().Re_Eval();
     const CGenString status = d.GetDCM().GetStatusLine();
-    const std::string line = status.IsEmpty() ? std::string() : std::string(static_cast<char*>(status));
-    const bool solved = line != CDCMEvaluate::kFailedText;
-    char text[256];
-    std::snprintf(text, sizeof text, "%d pieces, %d dimensions over %d variables, %s", pieces, dims, vars,
-                  solved ? "solved" : ("not solved (" + line + ")").c_str());
-    return text;
+    std::string line = status.IsEmpty() ? std::string() : std::string(static_cast<char*>(status));
+    // The status line tells a failed solve after its count of dimensions.
+    bool solved = line.find(CDCMEvaluate::kFailedText) == std::string::npos;
+    // A dimension that measures no number (a point of its geometry at none) is not met,
+    // whatever the solver made of the others.
+    if (CDimensionArray* a = d.GetDimensionArray())
+        for (int i = 0; i < a->GetSize(); ++i)
+            if (CDimension* dim = a->GetDimension(i); dim != nullptr && !std::isfinite(dim->GetDimLength())) {
+                line += (line.empty() ? "" : "; ") + std::string("dimension ") + std::to_string(i + 1) +
+                        " measures no number";
+                solved = false;
+                break;
+            }
+    return std::to_string(pieces) + " pieces, " + std::to_string(dims) + " dimensions over " +
+           std::to_string(vars) + " variables, " + (solved ? "solved" : "not solved (" + line + ")");
 }
 
 }  // namespace tailora

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "datrix/Contour.h"
+#include "datrix/Dimension.h"
+#include "datrix/DimensionArray.h"
 #include "datrix/Element.h"
 #include "datrix/ElementArray.h"
 #include "datrix/LineArray.h"
@@ -249,19 +251,40 @@ TEST_F(DocumentScenarioTest, ClosingAModifiedDocumentAsks)
 }
 
 // A file whose curve point lies absurdly far off or at no number at all (a damaged place
-// the reader takes) opens and is drawn: the curve beside it is not halved without end.
+// the reader takes) opens and is drawn: the curve beside it is not halved without end. The
+// curve's length then measures no number, and a point a dimension holds at no number fails
+// the solve: neither style calls itself solved.
 TEST_F(DocumentScenarioTest, AStyleWithACurvePointFarOffOrNotANumberOpensAndIsDrawn)
 {
     const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
-    for (const double far : {1e300, std::numeric_limits<double>::quiet_NaN()}) {
-        SCOPED_TRACE(far);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        bool curvePoint;  // the waist's curve point, else the first dimension's first point
+        double x;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a curve point far off", true, 1e300, "measures no number)"},
+        {"a curve point at no number", true, nan, "measures no number)"},
+        {"a dimension's point at no number", false, nan, "Dimensions could not be solved"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Start(style);
-        CContour* outline = ActiveDoc()->m_data.GetElementArray()->GetAt(1)->GetExtContour();
-        int curved = 0;
-        while (curved < outline->GetSize() && !outline->GetP(curved)->GetCurvePoint())
-            ++curved;
-        ASSERT_LT(curved, outline->GetSize()) << "the sample's skirt has a curved waist";
-        outline->GetP(curved)->x = far;
+        CAppData& d = ActiveDoc()->m_data;
+        if (c.curvePoint) {
+            CContour* outline = d.GetElementArray()->GetAt(1)->GetExtContour();
+            int curved = 0;
+            while (curved < outline->GetSize() && !outline->GetP(curved)->GetCurvePoint())
+                ++curved;
+            ASSERT_LT(curved, outline->GetSize()) << "the sample's skirt has a curved waist";
+            outline->GetP(curved)->x = c.x;
+        } else {
+            auto* held = dynamic_cast<CPointType*>(d.GetDimensionArray()->GetDimension(0)->GetFirstGeom());
+            ASSERT_NE(held, nullptr);
+            held->x = c.x;
+        }
         std::string error;
         ASSERT_TRUE(ActiveDoc()->SaveDocument(env.Path("far.cus"), error)) << error;
         Stop();
@@ -269,6 +292,9 @@ TEST_F(DocumentScenarioTest, AStyleWithACurvePointFarOffOrNotANumberOpensAndIsDr
         ASSERT_TRUE(OpenThroughMenu(env.Path("far.cus")));
         ASSERT_EQ(main->Children().size(), 1u);
         EXPECT_GT(DrawnPixels(GrabView()), 0);
+        const std::string summary = tailora::DocumentSummary(*ActiveDoc());
+        EXPECT_NE(summary.find(", not solved ("), std::string::npos) << summary;
+        EXPECT_NE(summary.find(c.told), std::string::npos) << summary;
         Stop();
     }
 }
