@@ -1127,6 +1127,31 @@
 // against .9734: dagli up on seeds 0-3 and down on 4-7, jakobs2 down on five seeds of eight, fu
 // and albano up by .003; within the noise, not kept. Of the runs that stall the kick moves one
 // (mao seed 3 to .981 once, .974 the next time) and leaves the others where they were.
+// 2027-01-03 (jakobs2 alone, 60 s, seeds 0-17, one core a run, nine at once pinned to cores 0-8,
+// shares 0.99-1.00, every layout sound). The unchanged engine in two runs: .956 .939 .978 .979
+// .956 .924 .954 .951 .956 .948 .948 .956 .956 .932 .956 .956 .956 .956 (.9533, 3 below .94) and
+// .956 .956 .976 .956 .956 .927 .952 .956 .956 .947 .936 .956 .956 .933 .948 .956 .956 .956
+// (.9523, 3 below); most seeds end at the wall at 23.0 (.956). Where seed 1 sticks (the corners'
+// depth on): a 0.02 cut reaches 24.12 at 0.4 % of the time; from there to 24.0001 at 54 % every
+// step is a halved cut that separates at once (the right end only had slack), after which the cut
+// doubles back and fails six times more; at 24.0 (a wall of whole units) it fails to the end of
+// exploring. With the measure off from the start the same seed passes 24.0 at 17 % and reaches
+// 23.09. Tried and not kept: (1) the measure changed every six failures at any cut, not only the
+// smallest: .964 .956 .956 .946 .971 .932 .956 .934 .939 .949 .956 .936 .956 .927 .936 .956 .956
+// .956 (.9492, 6 below). (2) after a halved cut separates at once the cut stays (no doubling back
+// to the cut that failed): .956 .956 .956 .981 .961 .925 .951 .956 .956 .947 .936 .951 .945 .931
+// .956 .970 .956 .956 (.9528, 3 below; seed 1 past 24.0, the others no better). (3) the measure
+// on or off at the start by the seed's first draw: .949 .955 .958 .935 .937 .948 .949 .950 .959
+// .950 .952 .959 .975 .987 .956 .934 .956 .961 (.9539, 3 below). (4) (2) and (3): .954 .956 .957
+// .935 .917 .956 .948 .917 .962 .950 .952 .954 .956 .959 .944 .934 .956 .959 (.9482, 4 below).
+// (5) the measure changed every three failures at the smallest cut instead of six: .956 .934 .978
+// .981 .956 .957 .951 .956 .956 .948 .947 .956 .956 .942 .956 .956 .956 .956 (.9557, 1 below),
+// again .956 .925 .977 .972 .956 .944 .952 .956 .956 .948 .946 .956 .956 .931 .956 .956 .956 .956
+// (.9532, 2 below; jakobs1 .998 x4 as before). (6) the smallest exploring cut 0.0001 where
+// the measure applies (0.0005 elsewhere): .956 .953 .977 .978 .956 .957 .956 .956 .956 .947 .936
+// .956 .946 .931 .955 .956 .956 .956 (.9549, 2 below). All within the two controls' spread: each
+// moves single seeds between 24.0, 23.x and 23.0 and none moves the wall at 23.0 that most seeds
+// end at.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
