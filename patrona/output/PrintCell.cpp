@@ -74,7 +74,16 @@ void PrintPieceCell(platform::DC& dc, const platform::Rect& cell, int pieceIndex
     flags.cull = 0;
     flags.drawLabels = 1;
     flags.fineCurves = 0;
-    DrawPieceOnDevice(target, *piece, flags);
+    {
+        // The points, their labels and what hangs on them are placed through the board's
+        // mapping: while the cell is drawn, that mapping is the cell's.
+        struct BoardMappingScope {
+            CViewTransform kept = BoardViewState().ViewTransform;
+            ~BoardMappingScope() { BoardViewState().ViewTransform = kept; }
+        } board;
+        BoardViewState().ViewTransform = view;
+        DrawPieceOnDevice(target, *piece, flags);
+    }
     if (preview)
         InvertDeviceRect(dc, {cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2 * l - 2});
 
