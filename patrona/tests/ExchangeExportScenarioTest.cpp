@@ -282,4 +282,59 @@ TEST_F(ProgramScenarioExchangeExport, APlainDxfClosedPolylineDoesNotRepeatItsFir
     EXPECT_EQ(repeated, 0) << out;
 }
 
+// A scale of 0 typed into the export dialog is refused, naming what it would do, and the
+// dialog stays open; the drawing is written at the scale typed then. At 0 every piece was
+// written as a heap of entities on one point.
+constexpr const char* kExtentScript = R"(import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+xs = []; ys = []
+for e in doc.modelspace().query("POLYLINE"):
+    for v in e.vertices: xs.append(v.dxf.location[0]); ys.append(v.dxf.location[1])
+print("outlines %d extent %.1f %.1f" % (len(doc.modelspace().query("POLYLINE")), max(xs) - min(xs), max(ys) - min(ys)))
+)";
+
+TEST_F(ProgramScenarioExchangeExport, AScaleOfZeroIsRefusedAndTheDialogStaysOpen)
+{
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
+        ORACLE_MISSING("python3-ezdxf is missing");
+    Start(SamplePath());
+    ClickCell(0);
+    const std::string drawing = env.Path("zero.dxf");
+    bool stayed = false;
+    std::string refusal;
+    AnswerDialog([&](platform::Dialog& d) {
+        platform::Window* combo = d.GetDlgItem(Dlg::FormatCombo);
+        ASSERT_NE(combo, nullptr);
+        ASSERT_EQ(combo->GetItemText(combo->GetCurSel()), "DXF");
+        d.SetDlgItemText(Dlg::PathEdit, drawing);
+        d.SetDlgItemText(Dlg::ScaleXEdit, "0");
+        d.SetDlgItemText(Dlg::ScaleYEdit, "0");
+        AnswerMessageBox(platform::IDOK);
+        d.SendCommand(platform::IDOK);
+        stayed = !d.ModalEnded();
+        refusal = platform::qt::AnsweredMessageBoxText();
+        platform::qt::ClearAnswers();
+        AnswerPieceScope();
+        if (!stayed)
+            return;
+        d.SetDlgItemText(Dlg::ScaleXEdit, "1");
+        d.SetDlgItemText(Dlg::ScaleYEdit, "1");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Export..."}));
+    EXPECT_TRUE(stayed) << "the dialog closed on a scale of 0";
+    EXPECT_NE(refusal.find("0.001"), std::string::npos) << refusal;
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Export", "ExportScaleX", "", 31), "1");
+    env.Write("extent.py", kExtentScript);
+    const std::string out =
+        CommandOutput("/usr/bin/python3 '" + env.Path("extent.py") + "' '" + drawing + "' 2>&1");
+    int outlines = 0;
+    double width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(out.c_str(), "outlines %d extent %lf %lf", &outlines, &width, &height), 3) << out;
+    // The four pieces in three sizes side by side, in millimetres: the back is 63 cm long.
+    EXPECT_EQ(outlines, 12);
+    EXPECT_NEAR(height, 630.0, 0.5) << out;
+    EXPECT_GT(width, 1000.0) << out;
+}
+
 }  // namespace

@@ -18,6 +18,9 @@
 
 namespace {
 
+// The smallest size of a scale factor the export takes.
+constexpr double MinExportScale = 0.001;
+
 constexpr const char* kSection = "Export";
 
 std::string Get(const char* key, const char* def)
@@ -228,6 +231,13 @@ void CExportDialog::OnOK()
         if (edit && edit->IsWindowEnabled()) {
             if (!platform::ReadDecimal(*text, *scale)) {
                 platform::MessageBox(this, PlotterString(38), caption,
+                                     platform::MB_OK | platform::MB_ICONWARNING);
+                return;
+            }
+            // Below a thousandth every coordinate of a piece comes out within a hundredth
+            // of a millimetre of the origin: the drawing would hold nothing to see.
+            if (std::fabs(*scale) < MinExportScale) {
+                platform::MessageBox(this, PlotterString(39), caption,
                                      platform::MB_OK | platform::MB_ICONWARNING);
                 return;
             }

@@ -35,6 +35,7 @@ void AddStrings(platform::ResourceModule& m)
         {35, "Please enter a number that is not negative."},
         {36, "Please enter a positive number."},
         {38, "Please enter a number."},
+        {39, "Please enter a scale of at least 0.001 in size: a smaller one draws every piece as a point."},
         {40, "Aristomat Cutter"},
         {41, "Saffor Printer/Plotter"},
         {42, "HP-GL Absolute Page"},
