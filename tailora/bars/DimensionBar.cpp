@@ -2,6 +2,7 @@
 
 #include "datrix/GradeVal.h"
 #include "renderix/devices/WorldDC.h"
+#include "renderix/undo/Undo.h"
 #include "resources/tailora_res/tailora_res.h"
 #include "tailora/document/TailoraDoc.h"
 
@@ -74,12 +75,31 @@ void CDimensionBar::BaseSizeChosen()
         return;
     // The labels move to the new size: a value typed over one is applied first.
     doc->m_data.EndEditDim();
-    doc->m_data.ChangeBaseSize(sizes->GetAt(chosen));
-    doc->m_data.GetDCM().BaseSizeChanged();
+    AsOneStep([&] {
+        doc->m_data.ChangeBaseSize(sizes->GetAt(chosen));
+        doc->m_data.GetDCM().BaseSizeChanged();
+    });
     m_grid.ResetGrid(&doc->m_data);
-    doc->SetModifiedFlag(true);
     if (CQRWorldDC* dc = doc->m_data.GetWorldDC())
         dc->InvalidateRect(nullptr, false);
+}
+
+bool CDimensionBar::AsOneStep(const std::function<void()>& change)
+{
+    CAppData& data = Document()->m_data;
+    // The step holds the whole style: a size's geometry, the variables and the dimensions
+    // that use them all change together.
+    const std::string before = data.StreamBytes();
+    CUndoPrm prm(UNDO_ALL_DATA, 0);
+    data.GetUndo().AddUndo(prm);
+    change();
+    if (data.StreamBytes() == before) {
+        data.GetUndo().AbortUndo();
+        return false;
+    }
+    data.GetUndo().EndUndo(nullptr);
+    Document()->SetModifiedFlag(true);
+    return true;
 }
 
 bool CDimensionBar::CommandEnabled(int id)
@@ -110,21 +130,22 @@ bool CDimensionBar::OnCommand(int id, int code)
         return CTailoraBar::OnCommand(id, code);
     if (!CommandEnabled(id))
         return true;
-    switch (id) {
-    case CmdGridPaste: m_grid.DoPaste(); break;
-    case CmdGridCopy: m_grid.Copy(); break;
-    case CmdGridCut: m_grid.Cut(); break;
-    case CmdGridAddExpression: m_grid.AddExpression(); break;
-    case CmdGridDeleteVariable:
-        // The dimensions on the variable go with it: one being typed on is applied first.
-        if (Document() != nullptr)
-            Document()->m_data.EndEditDim();
-        m_grid.DeleteVar();
-        break;
-    default: break;
+    if (id == CmdGridCopy) {
+        m_grid.Copy();
+        return true;
     }
-    if (id != CmdGridCopy && Document() != nullptr)
-        Document()->SetModifiedFlag(true);
+    // The dimensions on a deleted variable go with it: one being typed on is applied first.
+    if (id == CmdGridDeleteVariable)
+        Document()->m_data.EndEditDim();
+    AsOneStep([&] {
+        switch (id) {
+        case CmdGridPaste: m_grid.DoPaste(); break;
+        case CmdGridCut: m_grid.Cut(); break;
+        case CmdGridAddExpression: m_grid.AddExpression(); break;
+        case CmdGridDeleteVariable: m_grid.DeleteVar(); break;
+        default: break;
+        }
+    });
     return true;
 }
 

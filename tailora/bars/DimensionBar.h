@@ -1,8 +1,11 @@
 // The dimension bar: the active document's variables in the dimension grid (which the
 // document's data updates as it changes), the base-size choice of the document's sizes, and
 // the grid's commands in a row of buttons (paste 32806, copy 32807, cut 32809, add
-// expression 32808, delete variable 32831).
+// expression 32808, delete variable 32831). A change the bar makes to the style (a base size
+// chosen, a paste, a cut, an expression added, a variable deleted) is one undo step.
 #pragma once
+
+#include <functional>
 
 #include "renderix/ui/DimGrid.h"
 #include "tailora/bars/DockBars.h"
@@ -27,6 +30,9 @@ public:
 private:
     void FillSizes();
     void BaseSizeChosen();
+    // Runs a change of the document as one undo step of the whole style; true when it
+    // changed the style (otherwise no step is left and the document stays as it was marked).
+    bool AsOneStep(const std::function<void()>& change);
     CDimGrid m_grid;
 };
 

@@ -10,6 +10,7 @@
 #include "datrix/testing/DimensionsHold.h"
 #include "platform/qt/QtBackend.h"
 #include "renderix/testing/DocumentStream.h"
+#include "resources/renderix_res/renderix_res.h"
 #include "resources/tailora_res/tailora_res.h"
 #include "tailora/bars/DimensionBar.h"
 #include "tailora/testing/TailoraProgramTest.h"
@@ -193,6 +194,82 @@ TEST_F(DimensionBarScenarioTest, UndoAndRedoShowTheBaseSizeTheyGiveBack)
         EXPECT_EQ(combo->GetCurSel(), sizes->GetBaseIndex());
     }
     EXPECT_EQ(sizes->GetBaseIndex(), (before + 1) % sizes->GetSize()) << "redo gives the chosen size back";
+}
+
+// The bar's changes of the style are steps of their own, after a step of the view's: the base
+// size chosen, an expression added and that variable deleted each go back with one Undo, in
+// turn, down to the turned pieces, and come again with Redo. An expression not added leaves
+// no step and no change to save.
+TEST_F(DimensionBarScenarioTest, EachChangeFromTheBarIsOneUndoStep)
+{
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    auto addExpression = [this](bool add) {
+        AnswerDialog([add](platform::Dialog& d) {
+            d.SetDlgItemText(IDC_EXPR_NAME, "HalfWaist");
+            d.SetDlgItemText(IDC_EXPR_TEXT, "Waist/2");
+            d.SendCommand(IDC_EXPR_TEXT, platform::EN_CHANGE);
+            d.SendCommand(add ? int(IDC_EXPR_ADD) : int(platform::IDCANCEL));
+        });
+        Bar().OnCommand(CmdGridAddExpression, 0);
+        Pump();
+    };
+    addExpression(false);
+    EXPECT_FALSE(main->QueryCommand(57643).enabled) << "a step for nothing";
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+
+    ASSERT_TRUE(Choose({"Edit", "Select All"}));
+    ASSERT_TRUE(Choose({"Pieces", "Rotate Left"}));
+    platform::Window* combo = Bar().GetDlgItem(IdcBaseSize);
+    struct State {
+        std::string stream;
+        std::vector<std::string> rows;
+        int base;
+    };
+    // The style as a reading of it gives it back: a reading leaves out what the solver noted
+    // on the way (the variables' last derivatives) and shows its base size.
+    auto read = [](const std::string& bytes) {
+        CAppData copy;
+        EXPECT_EQ(copy.LoadStreamBytes(bytes), 1);
+        return copy.StreamBytes();
+    };
+    auto state = [&] {
+        return State{read(Stream(ActiveDoc()->m_data)), Rows(), ActiveDoc()->m_data.GetSizeList()->GetBaseIndex()};
+    };
+    std::vector<State> states{state()};
+    const int base = states[0].base;
+    combo->SetCurSel(base + 1);
+    Bar().OnCommand(IdcBaseSize, platform::CBN_SELCHANGE);
+    Pump();
+    states.push_back(state());
+    ASSERT_EQ(states.back().base, base + 1);
+    addExpression(true);
+    states.push_back(state());
+    ASSERT_EQ(states.back().rows.size(), states[0].rows.size() + 1);
+    const int added = static_cast<int>(states.back().rows.size());
+    ASSERT_EQ(Rows()[size_t(added - 1)].rfind("HalfWaist=", 0), 0u);
+    ASSERT_TRUE(platform::qt::ClickGridRow(*Bar().GetDlgItem(IdcDimensionGrid), added));
+    ASSERT_TRUE(Bar().CommandEnabled(CmdGridDeleteVariable));
+    Bar().OnCommand(CmdGridDeleteVariable, 0);
+    Pump();
+    states.push_back(state());
+    ASSERT_EQ(states.back().rows, states[1].rows);
+
+    auto expectState = [&](const State& want) {
+        EXPECT_TRUE(SameStream(read(Stream(ActiveDoc()->m_data)), want.stream));
+        EXPECT_EQ(Rows(), want.rows);
+        EXPECT_EQ(ActiveDoc()->m_data.GetSizeList()->GetBaseIndex(), want.base);
+        EXPECT_EQ(combo->GetCurSel(), want.base);
+    };
+    for (int i = 2; i >= 0; --i) {
+        SCOPED_TRACE("undo to state " + std::to_string(i));
+        ASSERT_TRUE(Choose({"Edit", "Undo"}));
+        expectState(states[size_t(i)]);
+    }
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE("redo to state " + std::to_string(i));
+        ASSERT_TRUE(Choose({"Edit", "Redo"}));
+        expectState(states[size_t(i)]);
+    }
 }
 
 }  // namespace
