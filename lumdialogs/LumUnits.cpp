@@ -7,6 +7,7 @@
 
 #include "lumdialogs/LumNumbers.h"
 #include "platform/resources.h"
+#include "resources/utility_res/utility_res.h"
 
 namespace {
 
@@ -39,10 +40,12 @@ int AreaNameId(int unit)
     }
 }
 
-// Unit names live in utility_res; it is current only for the look-up.
+// Unit names live in utility_res; it is current only for the look-up. It is registered here
+// as well: a program that has not started Misc (the made-to-measure program, whose CAD import
+// shows lengths in its settings) still finds the names.
 std::string UtilityString(int id)
 {
-    platform::ResourceScope scope(platform::GetModuleHandle("utility_res.dll"));
+    platform::ResourceScope scope(LoadUtilityRes());
     return platform::LoadResString(id).value_or(std::string());
 }
 

@@ -170,13 +170,17 @@ TEST_F(LumUnitsTest, NameLookupRestoresTheCurrentModule)
     platform::SetCurrentResourceModule(nullptr);
 }
 
-TEST_F(LumUnitsTest, WithoutUtilityResTheNumbersStillCome)
+// With no resource module registered (a program that started neither Misc nor the dialog
+// library), the numbers come with their unit names: the names' module is registered when a
+// name is first asked for.
+TEST_F(LumUnitsTest, WithNoModuleRegisteredTheNumbersComeWithTheirNames)
 {
     platform::ResetResourcesForTests();
     std::string s;
-    EXPECT_EQ(showLinearString(100.0, 6, s), "1");
-    EXPECT_EQ(showMultiUnitsString(250.0, 2, s), "2 50");
-    EXPECT_EQ(getSquareUnitString(2, s), "");
+    EXPECT_EQ(showLinearString(100.0, 6, s), "1m");
+    EXPECT_EQ(showMultiUnitsString(250.0, 2, s), "2m 50cm");
+    EXPECT_EQ(getSquareUnitString(2, s), "sq.cm");
+    EXPECT_EQ(getLinearUnitString(2, s, false), "Centimeters");
 }
 
 TEST(LumSystemChecks, AnswerAsAModernNtFamily)

@@ -241,4 +241,24 @@ TEST_F(CadImportScenarioTest, AMissingLibraryAFileThatDoesNotReadOrOneWithoutPie
     }
 }
 
+// The import's settings, reached from its dialog, name the unit their lengths and areas are
+// in: the style's centimetres, areas in square metres.
+TEST_F(CadImportScenarioTest, TheImportSettingsNameTheirUnits)
+{
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    std::string unit = "(not shown)", areas = "(not shown)";
+    AnswerDialog([&](platform::Dialog& dialog) {
+        AnswerDialog([&](platform::Dialog& settings) {
+            unit = settings.GetDlgItemText(1038);
+            areas = settings.GetDlgItemText(1039);
+            settings.SendCommand(platform::IDCANCEL);
+        });
+        dialog.SendCommand(CImportDlg::SettingsButton, platform::BN_CLICKED);
+        dialog.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Import CAD File..."}));
+    EXPECT_EQ(unit, "Centimeters");
+    EXPECT_EQ(areas, "sq. m");
+}
+
 }  // namespace
