@@ -7,7 +7,9 @@
 
 #include "datrix/Dimension.h"
 #include "datrix/DimensionArray.h"
+#include "datrix/Element.h"
 #include "datrix/ElementArray.h"
+#include "datrix/LineArray.h"
 #include "datrix/Variable.h"
 #include "platform/HookSlots.h"
 
@@ -127,6 +129,43 @@ bool CTailoraDoc::FileChangedOnDisk() const
     return !m_path.empty() && !m_fileStamp.empty() && FileStamp(m_path) != m_fileStamp;
 }
 
+namespace {
+
+bool AtNoNumber(CQRObject* object)
+{
+    PointXYZ p{};
+    return object != nullptr && object->GetQRPosition(p) && (!std::isfinite(p.x) || !std::isfinite(p.y));
+}
+
+// The first number of the style that is none (a variable's value, a piece's point, a
+// construction line's place), told for the summary; empty when every one is a number. Such a
+// style is damaged wherever the solver left its dimensions.
+std::string FirstNotANumber(CAppData& d)
+{
+    if (CDimensionArray* a = d.GetDimensionArray()) {
+        CVariableArray* all = a->GetVariableArray();
+        for (int i = 0; i < all->GetSize(); ++i)
+            if (CVariable* v = all->GetVar(i); v != nullptr && !v->IsNumeric() && !std::isfinite(v->GetValue())) {
+                const char* name = v->GetName();
+                return std::string("variable ") + (name != nullptr ? name : "") + " holds no number";
+            }
+    }
+    if (CElementArray* pieces = d.GetElementArray())
+        for (int e = 0; e < pieces->GetSize(); ++e)
+            for (int j = 0; pieces->GetAt(e) != nullptr && j < pieces->GetAt(e)->GetSize(); ++j)
+                if (CGeometryArray* g = pieces->GetAt(e)->GetObj(j))
+                    for (int k = 0; k < g->GetSize(); ++k)
+                        if (AtNoNumber(g->GetGeometry(k)))
+                            return "piece " + std::to_string(e + 1) + " has a point at no number";
+    if (CLineArray* lines = d.GetLineArray())
+        for (int i = 0; i < lines->GetSize(); ++i)
+            if (AtNoNumber(lines->GetLine(i)))
+                return "construction line " + std::to_string(i + 1) + " lies at no number";
+    return {};
+}
+
+}  // namespace
+
 std::string DocumentSummary(CTailoraDoc& doc)
 {
     CAppData& d = doc.m_data;
@@ -154,6 +193,10 @@ std::string DocumentSummary(CTailoraDoc& doc)
                 solved = false;
                 break;
             }
+    if (const std::string none = FirstNotANumber(d); !none.empty()) {
+        line += (line.empty() ? "" : "; ") + none;
+        solved = false;
+    }
     return std::to_string(pieces) + " pieces, " + std::to_string(dims) + " dimensions over " +
            std::to_string(vars) + " variables, " + (solved ? "solved" : "not solved (" + line + ")");
 }

@@ -17,7 +17,9 @@
 #include "datrix/DimensionArray.h"
 #include "datrix/Element.h"
 #include "datrix/ElementArray.h"
+#include "datrix/Line.h"
 #include "datrix/LineArray.h"
+#include "datrix/Variable.h"
 #include "platform/testing/SaveFaults.h"
 #include "renderix/testing/DocumentStream.h"
 #include "tailora/bars/DockBars.h"
@@ -252,38 +254,65 @@ TEST_F(DocumentScenarioTest, ClosingAModifiedDocumentAsks)
 
 // A file whose curve point lies absurdly far off or at no number at all (a damaged place
 // the reader takes) opens and is drawn: the curve beside it is not halved without end. The
-// curve's length then measures no number, and a point a dimension holds at no number fails
-// the solve: neither style calls itself solved.
+// curve's length then measures no number, a point a dimension holds at no number fails the
+// solve, and a variable, a point or a construction line at no number is damage the solver
+// does not see: none of these styles calls itself solved, and the summary says why.
 TEST_F(DocumentScenarioTest, AStyleWithACurvePointFarOffOrNotANumberOpensAndIsDrawn)
 {
     const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double endless = std::numeric_limits<double>::infinity();
+    enum Where { CurvePoint, HeldPoint, Variable, ConstructionLine };
     struct Case {
         const char* what;
-        bool curvePoint;  // the waist's curve point, else the first dimension's first point
+        Where where;  // the waist's curve point, the first dimension's first point, the waist's
+                      // variable, the last construction line
         double x;
         const char* told;
     };
     const Case cases[] = {
-        {"a curve point far off", true, 1e300, "measures no number)"},
-        {"a curve point at no number", true, nan, "measures no number)"},
-        {"a dimension's point at no number", false, nan, "Dimensions could not be solved"},
+        {"a curve point far off", CurvePoint, 1e300, "measures no number)"},
+        {"a curve point at no number", CurvePoint, nan, "measures no number; piece 2 has a point at no number)"},
+        {"a dimension's point at no number", HeldPoint, nan, "Dimensions could not be solved"},
+        {"a variable at no number", Variable, nan, "; variable Waist holds no number)"},
+        {"a variable endless", Variable, endless, "; variable Waist holds no number)"},
+        {"a construction line at no number", ConstructionLine, nan, "; construction line 4 lies at no number)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Start(style);
         CAppData& d = ActiveDoc()->m_data;
-        if (c.curvePoint) {
+        switch (c.where) {
+        case CurvePoint: {
             CContour* outline = d.GetElementArray()->GetAt(1)->GetExtContour();
             int curved = 0;
             while (curved < outline->GetSize() && !outline->GetP(curved)->GetCurvePoint())
                 ++curved;
             ASSERT_LT(curved, outline->GetSize()) << "the sample's skirt has a curved waist";
             outline->GetP(curved)->x = c.x;
-        } else {
+            break;
+        }
+        case HeldPoint: {
             auto* held = dynamic_cast<CPointType*>(d.GetDimensionArray()->GetDimension(0)->GetFirstGeom());
             ASSERT_NE(held, nullptr);
             held->x = c.x;
+            break;
+        }
+        case Variable: {
+            CVariable* waist = d.GetDimensionArray()->GetVariableArray()->Find(CGenString("Waist"));
+            ASSERT_NE(waist, nullptr);
+            waist->SetValue(c.x);
+            break;
+        }
+        case ConstructionLine: {
+            ASSERT_EQ(d.GetLineArray()->GetSize(), 4);
+            CLine* line = d.GetLineArray()->GetLine(3);
+            PointXYZ base{};
+            line->GetQRPosition(base);
+            base.x = c.x;
+            line->SetQRPosition(base);
+            break;
+        }
         }
         std::string error;
         ASSERT_TRUE(ActiveDoc()->SaveDocument(env.Path("far.cus"), error)) << error;
