@@ -114,6 +114,23 @@ int GetItemOutsideSide(int index)
     return 0;
 }
 
+int GetItemOffMarkerStart(int index, double* by)
+{
+    // A piece reaching less than this beyond the start or the bottom edge is moved back.
+    constexpr double kFitSlack = 1.0;
+    const PlacedItem* item = ItemAt(index);
+    if (item == nullptr)
+        return 0;
+    const bool edgeBound = (item->flags & ItemIsBlock) || item->foldCode > 0;
+    const double x = edgeBound ? item->maxX : item->minX;
+    const double y = edgeBound ? item->maxY : item->minY;
+    const double limit = edgeBound ? 0.0 : -kFitSlack;
+    const int side = x < limit ? 1 : y < limit ? 2 : 0;
+    if (side != 0 && by != nullptr)
+        *by = side == 1 ? -x : -y;
+    return side;
+}
+
 int RemoveItemsOutsideWindow()
 {
     MarkerState& m = Marker();

@@ -28,8 +28,10 @@ struct MarkerFileHooks {
 MarkerFileHooks& MarkerFileSlots();
 
 // Opens (mode 0) or merges a marker file: to the right of the current marker (mode > 0,
-// along the length) or above it (mode < 0, across the width). 1 on success.
-int ReadMarkerFile(const char* path, int mode);
+// along the length) or above it (mode < 0, across the width). 1 on success. A caller that
+// fits the pieces to a defined marker afterwards (FitItemsToMarker) says so with fitted:
+// a placed piece the fit would take off the marker then fails the read as damage.
+int ReadMarkerFile(const char* path, int mode, bool fitted = false);
 // Reads one marker from an open stream (a marker file or a stored version).
 int ReadMarkerStream(std::FILE* file, int mode);
 // Why the last read gave 0, as the messages name it ("the file does not exist", "it is not a

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -919,6 +920,32 @@ bool PlacedWithinLimit(const MarkerRead& r)
     return true;
 }
 
+// Fitting the items to a defined marker takes off a piece that lies off the marker's start
+// or bottom edge by more than it moves back: such a placement is a damaged file's (the
+// program brings every piece it lays onto the marker), and a file opened to be fitted is
+// not read in part.
+bool PlacedOnTheMarker(const MarkerRead& r)
+{
+    if (!IsMarkerDefined())
+        return true;
+    const MarkerState& m = Marker();
+    for (int i = r.itemsBefore; i < m.Items.count; ++i) {
+        double by = 0.0;
+        const int side = GetItemOffMarkerStart(i, &by);
+        if (side == 0)
+            continue;
+        const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+        const bool edgeBound = (item.flags & ItemIsBlock) || item.foldCode > 0;
+        char text[160];
+        std::snprintf(text, sizeof text, "placed piece %d %s %.6g cm %s", i - r.itemsBefore + 1,
+                      edgeBound ? "ends" : "begins", by,
+                      side == 1 ? "before the marker's start" : "below the marker's bottom edge");
+        NoteMarkerProblem(text);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 MarkerFileHooks& MarkerFileSlots()
@@ -935,7 +962,7 @@ std::string& ReadProblemText()
     return text;
 }
 
-int ReadMarkerRecords(std::FILE* file, int mode, bool wholeFile)
+int ReadMarkerRecords(std::FILE* file, int mode, bool wholeFile, bool fitted)
 {
     MarkerState& m = Marker();
     MarkerFileValues& v = MarkerFile();
@@ -997,10 +1024,12 @@ int ReadMarkerRecords(std::FILE* file, int mode, bool wholeFile)
     const int itemsRead = m.Items.count;
     Succeed(r, deleteBugCut, seam);
     // The repairs take out blocks that no composite holds, with their placed pieces.
-    if (m.Items.count < itemsRead) {
+    const bool blocksLeft = m.Items.count < itemsRead;
+    if (blocksLeft)
         NoteMarkerProblem(std::to_string(itemsRead - m.Items.count) + " of its " +
                           std::to_string(itemsRead - r.itemsBefore) +
                           " placed pieces are of blocks that no composite holds");
+    if (blocksLeft || (fitted && !PlacedOnTheMarker(r))) {
         if (r.merging)
             DropWhatTheReadAdded(r);
         m.MarkerLength = lengthBefore;
@@ -1018,13 +1047,13 @@ const std::string& LastMarkerReadProblem() { return ReadProblemText(); }
 int ReadMarkerStream(std::FILE* file, int mode)
 {
     ReadProblemText().clear();
-    const int ok = ReadMarkerRecords(file, mode, false);
+    const int ok = ReadMarkerRecords(file, mode, false, false);
     if (!ok)
         ReadProblemText() = MarkerReadDamaged() ? MarkerDamageText() : "the data cannot be read";
     return ok;
 }
 
-int ReadMarkerFile(const char* path, int mode)
+int ReadMarkerFile(const char* path, int mode, bool fitted)
 {
     ReadProblemText().clear();
     if (path == nullptr)
@@ -1036,7 +1065,7 @@ int ReadMarkerFile(const char* path, int mode)
         return 0;
     }
     MarkerStream().clipboard = ClipboardSource{};
-    const int ok = ReadMarkerRecords(file.get(), mode, true);
+    const int ok = ReadMarkerRecords(file.get(), mode, true, fitted);
     if (ok)
         ClearUndoStack();
     else

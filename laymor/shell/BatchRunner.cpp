@@ -198,7 +198,7 @@ void BatchOpen(const std::string& text)
         ok = OpenMarkerFile(nullptr, b.BatchWorkPath, 1);
     } else {
         Wait(true);
-        ok = ReadMarkerFile(b.BatchWorkPath.c_str(), r.mode);
+        ok = ReadMarkerFile(b.BatchWorkPath.c_str(), r.mode, true);
         if (ok) {
             WindowLayout().PieceBarShown = m.Pieces.count > 0 ? 1 : 0;
             RebuildPieceBar();

@@ -182,7 +182,8 @@ int OpenMarkerFile(platform::Window* owner, const std::string& path, int replace
         replace                                                                                           ? 0
         : platform::GetProfileInt(platform::kVelmoraIni, kMarkerSettingsSection, "MergeVertical", 0) != 0 ? -1
                                                                                                           : 1;
-    const int result = ReadMarkerFile(path.c_str(), mode);
+    // The pieces are fitted to a defined marker below.
+    const int result = ReadMarkerFile(path.c_str(), mode, true);
     MarkerState& m = Marker();
     if (result) {
         if (replace) {

@@ -17,6 +17,7 @@
 #include "laymor/marker/OverlapTest.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
+#include "laymor/marker/PlacedItem.h"
 #include "laymor/marker/Placing.h"
 #include "laymor/marker/UndoSnapshots.h"
 #include "laymor/output/DrawColors.h"
@@ -302,13 +303,11 @@ int FitItemsToMarker(int grow, int updateBar)
         }
         const PlacedItem& item = *ItemAt(i);
         const bool edgeBound = (item.flags & ItemIsBlock) || item.foldCode > 0;
-        bool outside;
-        if (edgeBound)
-            outside = item.maxX < 0.0 || item.maxY < 0.0 ||
-                      (!grow && (item.minX > m.MarkerLength || item.minY > m.MarkerWidth));
-        else
-            outside = item.minX < -1.0 || item.minY < -1.0 ||
-                      (!grow && (item.maxX > m.MarkerLength + 1.0 || item.maxY > m.MarkerWidth + 1.0));
+        bool outside = GetItemOffMarkerStart(i) != 0;
+        if (!grow && edgeBound)
+            outside = outside || item.minX > m.MarkerLength || item.minY > m.MarkerWidth;
+        else if (!grow)
+            outside = outside || item.maxX > m.MarkerLength + 1.0 || item.maxY > m.MarkerWidth + 1.0;
         if (outside) {
             RemovePlacedItem(i--, 0);
             continue;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerFile.h"
@@ -166,6 +167,53 @@ TEST_F(ShellFileCommandsProgramTest, AMarkerWithAPlacedPieceTurnedByADamagedAngl
             EXPECT_EQ(ClassicLayer().CurrentMarkerPath, path);
             EXPECT_EQ(Marker().Items.count, placed);
             EXPECT_DOUBLE_EQ(Marker().MarkerWidth, width);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A marker whose second placed piece lies off the marker's start or bottom edge. Less than
+// a centimetre off, opening moves it back onto the marker; further off, fitting the pieces
+// to the marker would take it away without a word: the file is refused, naming the piece.
+TEST_F(ShellFileCommandsProgramTest, AMarkerWithAPlacedPieceFarOffItsStartIsRefused)
+{
+    const struct {
+        double dx, dy;
+        const char* said;  // in the message; null: opened whole
+    } cases[] = {
+        {-3.0, 20.0, "placed piece 2 begins 3 cm before the marker's start"},
+        {90.0, -2.5, "placed piece 2 begins 2.5 cm below the marker's bottom edge"},
+        {-0.5, 60.0, nullptr},
+    };
+    std::vector<std::string> paths;
+    for (const auto& c : cases) {
+        MarkerLayout layout = laymortest::ShirtLayout("off" + std::to_string(paths.size()), 200, 100);
+        layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 2}};
+        layout.placements = {{0, 20, 20, 0, false}, {0, c.dx, c.dy, 0, false}};
+        paths.push_back(SavedMarkerFile(layout));
+    }
+    Start();
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        const std::string& path = paths[k];
+        SCOPED_TRACE(path);
+        NewMarker(1);
+        if (c.said != nullptr)
+            AnswerMessageBox(platform::IDOK);
+        AnswerFileDialog(path);
+        ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+        if (c.said != nullptr) {
+            EXPECT_NE(platform::qt::AnsweredMessageBoxText().find(c.said), std::string::npos)
+                << platform::qt::AnsweredMessageBoxText();
+            EXPECT_EQ(Marker().Items.count, 0);
+        } else {
+            EXPECT_EQ(ClassicLayer().CurrentMarkerPath, path);
+            ASSERT_EQ(Marker().Items.count, 2);
+            EXPECT_NEAR(Marker().Items.items[1].minX, 0.0, 1e-9);
+            EXPECT_NEAR(Marker().Items.items[1].minY, 60.0, 1e-9);
         }
     }
 }
