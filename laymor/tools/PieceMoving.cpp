@@ -265,6 +265,8 @@ void NudgeSelectedItems(int id)
         dy = m.MarkerWidth - top;
     if (std::fabs(dx) < kTol && std::fabs(dy) < kTol)
         return;
+    // A nudge is an edit of the placed pieces like any other: one undo level each.
+    PushUndoSnapshot(1);
     const double usedBefore = horizontal ? GetItemsMaxRight(0) : 0.0;
     std::vector<int> moved;
     for (int i = 0; i < m.Items.count; ++i) {

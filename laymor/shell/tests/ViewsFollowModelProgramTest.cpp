@@ -493,4 +493,29 @@ TEST_F(ViewsFollowModelProgramTest, TheChosenPieceShowsInvertedInThePieceBar)
     EXPECT_EQ(other, 0);
 }
 
+// The arrow keys nudge the chosen piece as an edit of its own: each nudge is one undo
+// level, and Undo and Redo take the nudges back and forth one at a time.
+TEST_F(ViewsFollowModelProgramTest, ArrowNudgesAreUndoneAndRedoneOneAtATime)
+{
+    Start(Sample());
+    ClickItem(1);
+    const std::string before = Layout();
+    ASSERT_TRUE(Key(0x27));  // Right
+    const std::string right = Layout();
+    ASSERT_NE(right, before);
+    ASSERT_TRUE(Key(0x26));  // Up
+    const std::string up = Layout();
+    ASSERT_NE(up, right);
+    ExpectShownAsItIs("nudged");
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    EXPECT_EQ(Layout(), right);
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    EXPECT_EQ(Layout(), before);
+    ExpectShownAsItIs("nudges undone");
+    ASSERT_TRUE(Key('Y', platform::MK_CONTROL));
+    EXPECT_EQ(Layout(), right);
+    ASSERT_TRUE(Key('Y', platform::MK_CONTROL));
+    EXPECT_EQ(Layout(), up);
+}
+
 }  // namespace views_follow_model
