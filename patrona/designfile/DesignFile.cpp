@@ -71,6 +71,8 @@ struct CDesignFileFields {
     int useFirstSections = 0;
     std::string pathBeingWritten;  // named in the text summary
     long lastErrorPosition = -1;
+    bool lastErrorAtReal = false;  // the read failed at a damaged real
+    double lastDamagedReal = 0.0;
     DesignOpenProblem lastOpenProblem = DesignOpenProblem::None;
 };
 CDesignFileFields& DesignFileFields()
@@ -705,6 +707,8 @@ int CDesignReader::Run()
         r.DesignRuleLibrary.clear();
     r.CurrentPieceRead = -1;
     DesignFileFields().lastErrorPosition = -1;
+    DesignFileFields().lastErrorAtReal = false;
+    ForgetDamagedDesignReal();
 
     const bool onMemory = DesignStreamState().CurrentDesignMemoryStream != nullptr;
     const bool onFile = file && !onMemory && !DesignStreamState().ClipboardStream;
@@ -731,8 +735,16 @@ int CDesignReader::Run()
             break;
         }
     }
-    if (error)
+    if (error) {
+        // A number that no design holds refused its record: the damage is that number.
+        const CDesignStreamState& stream = DesignStreamState();
+        if (errorAt < 0 && stream.DamagedRealOffset >= 0) {
+            errorAt = stream.DamagedRealOffset;
+            DesignFileFields().lastErrorAtReal = true;
+            DesignFileFields().lastDamagedReal = stream.DamagedReal;
+        }
         DesignFileFields().lastErrorPosition = errorAt >= 0 ? errorAt : TellDesign(file);
+    }
 
     const int added = pieces.GetCount(1) - firstPiece;
     SetObjectIdCounter(merging ? idCounterBefore : GetStartObjectId());
@@ -796,6 +808,12 @@ const std::string& HeldDesignPath() { return Held().path; }
 FILE* HeldDesignFile() { return Held().file; }
 int DesignOpenedReadOnly() { return Held().readOnly; }
 long LastDesignReadErrorPosition() { return DesignFileFields().lastErrorPosition; }
+bool LastDesignReadDamagedReal(double* value)
+{
+    if (DesignFileFields().lastErrorAtReal && value)
+        *value = DesignFileFields().lastDamagedReal;
+    return DesignFileFields().lastErrorAtReal;
+}
 DesignOpenProblem LastDesignOpenProblem() { return DesignFileFields().lastOpenProblem; }
 
 DesignOpenProblem ProbeDesignPath(const std::string& path)
@@ -852,6 +870,7 @@ bool StartOpening(const std::string& path)
     PieceRecordVersion() = 0.0;
     CloseHeldDesignFile();
     DesignFileFields().lastErrorPosition = -1;
+    DesignFileFields().lastErrorAtReal = false;
     DesignFileFields().lastOpenProblem = ProbeDesignPath(path);
     return DesignFileFields().lastOpenProblem == DesignOpenProblem::None;
 }

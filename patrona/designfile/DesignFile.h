@@ -84,6 +84,10 @@ FILE* HeldDesignFile();
 int DesignOpenedReadOnly();
 // The stream position where the last read failed (-1 when it did not).
 long LastDesignReadErrorPosition();
+// When the last read failed at a number that no design holds (not a number, infinite, or
+// beyond any length a design has): true, with that number. The failure's position is the
+// number's.
+bool LastDesignReadDamagedReal(double* value);
 
 // What stopped the last OpenDesignFile. A path that is no readable regular file is
 // refused before anything is read: it is never opened for reading blocking (a pipe would

@@ -3,6 +3,8 @@
 #include "patrona/shell/CadImport.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -154,6 +156,23 @@ std::pair<int, int> RecoveredAmount()
     return {PieceCountWithoutTemplate(), points};
 }
 
+// Where the last read found the damage and, when it was a number that no design holds,
+// which number.
+std::string DamageOfLastRead()
+{
+    std::string text = DesignOpenProblemText(DesignOpenProblem::Damaged, LastDesignReadErrorPosition());
+    double value = 0.0;
+    if (!LastDesignReadDamagedReal(&value))
+        return text;
+    char number[32];
+    std::snprintf(number, sizeof number, "%g", value);
+    text += " ";
+    text += std::isnan(value)   ? platform::ResText(MsgDamagedNotANumber)
+            : std::isinf(value) ? platform::ResText(MsgDamagedInfinite)
+                                : platform::FillPlaceholder(platform::ResText(MsgDamagedBeyondLimit), number);
+    return text;
+}
+
 // Reads a file; a damaged one a second time the other way (first sections or all), and
 // a third time the first way when the second recovered less: the read that recovered more
 // pieces (then points) stands, on a tie the second when it read to its end.
@@ -165,8 +184,7 @@ CRecovery ReadWithFallbacks(const std::string& path)
     if (out.result != DesignReadFailed || LastDesignOpenProblem() != DesignOpenProblem::Damaged)
         return out;
     const std::pair<int, int> first = RecoveredAmount();
-    const long offset = LastDesignReadErrorPosition();
-    const std::string damaged = DesignOpenProblemText(DesignOpenProblem::Damaged, offset);
+    const std::string damaged = DamageOfLastRead();
     ClearDesign(1, 0, 0);
     UseFirstSections() = firstWay ? 0 : 1;
     const int second = OpenDesignFile(path);

@@ -49,6 +49,9 @@ constexpr int MsgRecoveredUpToDamage = 61528;
 constexpr int MsgNothingRecovered = 61529;
 constexpr int MsgSaveOverDamaged = 61530;
 constexpr int MsgRecoveredSecondSections = 61531;
+constexpr int MsgDamagedNotANumber = 61532;
+constexpr int MsgDamagedInfinite = 61533;
+constexpr int MsgDamagedBeyondLimit = 61534;
 
 // When the design is modified, asks Save / Discard / Cancel (and saves on Save). True
 // when the caller may go on (saved or discarded), false on Cancel or a failed save.

@@ -144,6 +144,9 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {61528, "What could be read up to the damage is shown: %s pieces."},
         {61529, "Nothing could be recovered."},
         {61531, "It was read from its second sections: %s pieces."},
+        {61532, "The number there is not a number (NaN)."},
+        {61533, "The number there is infinite."},
+        {61534, "The number there, %s, lies beyond any length a design holds."},
         {61530, "%s was read from a damaged file: saving writes only what was recovered over it.\n"
                 "Overwrite the file? No saves the design under another name."},
         // Help.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "import/designtags/DesignTags.h"
 #include "patrona/designfile/records/DesignMemoryStream.h"
 #include "platform/StateReset.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -22,6 +24,32 @@ CDesignMemoryStream* Memory() { return State().CurrentDesignMemoryStream; }
 CDesignClipboardStream* Clipboard() { return State().ClipboardStream; }
 
 void CountReadError() { ++State().DesignReadErrors; }
+
+// A real of a file or the clipboard that no design holds (its bytes ended `back` bytes
+// before the target's position): the first is remembered, and each counts a read error.
+void NoteDamagedReal(double value, FILE* file, long back)
+{
+    CountReadError();
+    CDesignStreamState& s = State();
+    if (s.DamagedRealOffset >= 0)
+        return;
+    s.DamagedRealOffset = std::max(0L, TellDesign(file) - back);
+    s.DamagedReal = value;
+}
+
+// Whether a float's pattern is a NaN or an infinity (its exponent all ones). The format
+// reads every pattern it does not accept as 0; these two are no number at all.
+bool IsNonFiniteFloat(uint32_t bits) { return (bits & 0x7F800000u) == 0x7F800000u; }
+
+double FloatOfBits(uint32_t bits)
+{
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+// Whether a double read is one that no design holds.
+bool IsDamagedDouble(double value) { return !(std::fabs(value) <= platform::kReaderNumberLimit); }
 
 // File and clipboard targets: one byte, -1 at the end.
 int RawRead(FILE* file)
@@ -95,6 +123,12 @@ void CheckMemoryRead(CDesignMemoryStream* ms, unsigned n)
 
 CDesignStreamState& DesignStreamState() { return State(); }
 
+void ForgetDamagedDesignReal()
+{
+    State().DamagedRealOffset = -1;
+    State().DamagedReal = 0.0;
+}
+
 void ResetDesignStream() { State() = CDesignStreamState(); }
 VELMORA_STATE_RESET(Drawing, ResetDesignStream);
 
@@ -153,12 +187,18 @@ double ReadDesignReal(FILE* file)
     }
     if (State().DesignRealsAreDoubles) {
         uint8_t b[8];
-        RawReadBytes(b, 8, file);
-        return DecodeDesignDouble(b, State().DesignKey);
+        const bool whole = RawReadBytes(b, 8, file);
+        const double value = DecodeDesignDouble(b, State().DesignKey);
+        if (whole && IsDamagedDouble(value))
+            NoteDamagedReal(value, file, 8);
+        return value;
     }
     uint8_t b[4];
     if (!RawReadBytes(b, 4, file))
         return 0.0;
+    if (const uint32_t bits = static_cast<uint32_t>(LoadDesignLE<4>(b)) ^ State().DesignKey;
+        IsNonFiniteFloat(bits))
+        NoteDamagedReal(FloatOfBits(bits), file, 4);
     return DecodeDesignFloat(b, State().DesignKey);
 }
 
@@ -181,6 +221,13 @@ void ReadDesignReals(FILE* file, double* out, int n)
         const size_t got = fread_unlocked(bytes, 1, width * static_cast<size_t>(k), file);
         const int whole = static_cast<int>(got / width);
         DecodeDesignReals(bytes, static_cast<int>(width), key, out + done, whole);
+        for (int i = 0; i < whole; ++i) {
+            const uint8_t* b = bytes + width * static_cast<size_t>(i);
+            const uint32_t bits = static_cast<uint32_t>(LoadDesignLE<4>(b)) ^ key;
+            if (doubles ? IsDamagedDouble(out[done + i]) : IsNonFiniteFloat(bits))
+                NoteDamagedReal(doubles ? out[done + i] : FloatOfBits(bits), file,
+                                static_cast<long>(got - width * static_cast<size_t>(i)));
+        }
         for (int i = whole; i < k; ++i) {
             // Cut by the end of the file: missing bytes read as 0, a float as a whole 0.
             uint8_t* b = bytes + width * static_cast<size_t>(i);

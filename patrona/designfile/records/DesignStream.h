@@ -52,6 +52,12 @@ struct CDesignStreamState {
     // While a positions block written with another size count is read: the sizes the
     // grade arrays really hold; values of further sizes are read and dropped (-1: none).
     int GradeStoreLimit = -1;
+    // The first real read from a file or the clipboard since the last ForgetDamagedDesignReal
+    // that no design holds: a float or double that is not a number or is infinite, or a
+    // double beyond platform::kReaderNumberLimit. Its stream offset (-1: none) and value.
+    // Every such real counts a read error, so that its record is refused.
+    long DamagedRealOffset = -1;
+    double DamagedReal = 0.0;
 };
 CDesignStreamState& DesignStreamState();
 // Back to the state of a fresh program (no memory or clipboard stream, plain modes).
@@ -105,6 +111,9 @@ void MarkDesignWriteError();
 // The key record after its tag 10: six Longs, of which the third is the key for the reals
 // that follow. The key read.
 uint32_t ReadDesignKeyRecord(FILE* file);
+
+// Clears the damaged real that the state remembers (a new read starts).
+void ForgetDamagedDesignReal();
 
 // Read-error bookkeeping for record readers: take a mark before the record, and
 // refuse the record when a read past the end happened since.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -164,6 +165,65 @@ TEST_F(DesignStreamPrimitives, FloatPlausibilityByExponent)
         float f;
         std::memcpy(&f, &c.bits, sizeof f);
         EXPECT_EQ(ReadDesignReal(file.get()), c.kept ? double(f) : 0.0);
+    }
+}
+
+// A real that no design holds (a NaN or an infinity in either width, a double beyond the
+// reader limit) is read as the format reads it, and marks a read error with its offset,
+// alone and among reals read many at once; a float the format reads as 0 is no such real.
+TEST_F(DesignStreamPrimitives, RealsNoDesignHoldsAreMarkedWhereTheyLie)
+{
+    const uint32_t key = 0x5A3C9F01u;
+    const struct {
+        int doubles;
+        DesignBytes bytes;  // the plain bytes of the fourth real
+        bool marked;
+    } cases[] = {
+        {0, platform::testing::U32(0x7FC00000u), true},  // NaN
+        {0, platform::testing::U32(0xFF800000u), true},  // minus infinity
+        {0, platform::testing::U32(247u << 23), false},  // read as 0
+        {1, F64(std::nan("")), true},
+        {1, F64(1e300), true},
+        {1, F64(-2e30), true},
+        {1, F64(1e29), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "doubles " << c.doubles << " " << c.bytes.size());
+        const long width = c.doubles ? 8 : 4;
+        DesignBytes bytes;
+        for (int i = 0; i < 3; ++i)
+            bytes = Cat({bytes, c.doubles ? F64(i + 0.5) : F32(i + 0.5)});
+        bytes = Cat({bytes, c.bytes, c.doubles ? F64(7) : F32(7)});
+        // Scrambled as a file with that key holds them.
+        for (size_t at = 0; at < bytes.size(); at += static_cast<size_t>(width))
+            for (int k = 0; k < 4; ++k)
+                bytes[at + static_cast<size_t>(k)] ^= static_cast<uint8_t>(key >> (8 * k));
+        double plain;
+        {
+            const DesignBytes value(bytes.begin() + 3 * width, bytes.begin() + 4 * width);
+            plain = c.doubles ? DecodeDesignDouble(value.data(), key) : DecodeDesignFloat(value.data(), key);
+        }
+        for (const bool together : {false, true}) {
+            SCOPED_TRACE(together ? "together" : "one by one");
+            ResetDesignStream();
+            DesignStreamState().DesignRealsAreDoubles = c.doubles;
+            DesignStreamState().DesignKey = key;
+            TempDesignFile file(bytes);
+            const unsigned mark = DesignReadMark();
+            double read[5];
+            if (together)
+                ReadDesignReals(file.get(), read, 5);
+            else
+                for (double& r : read)
+                    r = ReadDesignReal(file.get());
+            EXPECT_EQ(DesignReadFailedSince(mark), c.marked);
+            EXPECT_EQ(DesignStreamState().DamagedRealOffset, c.marked ? 3 * width : -1);
+            EXPECT_EQ(read[2], 2.5);
+            EXPECT_EQ(read[4], 7.0);
+            EXPECT_EQ(std::memcmp(&read[3], &plain, sizeof plain), 0);
+            ForgetDamagedDesignReal();
+            EXPECT_EQ(DesignStreamState().DamagedRealOffset, -1);
+        }
     }
 }
 

@@ -8,24 +8,30 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "import/designtags/DesignTags.h"
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/shell/FileCommands.h"
 #include "patrona/testing/ProgramTest.h"
 #include "patrona/testing/DesignDigest.h"
+#include "platform/testing/Bytes.h"
 #include "platform/text.h"
 #include "resources/patrona_res/patrona_res.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using platform::testing::F32;
+using platform::testing::F64;
 using platform::testing::TestEnv;
+using platform::testing::U32;
 
 class DamagedDesignTest : public ProgramTest {
 protected:
@@ -176,6 +182,47 @@ TEST_F(DamagedDesignTest, AZeroFilledFileIsRefused)
         EXPECT_TRUE(DesignPath().empty());  // nothing to be saved over the file
     }
     std::remove(path.c_str());
+}
+
+// A number that no design holds (not a number, infinite, or a double beyond any length)
+// in a grid record put before the object ids, which come before the pieces: the open
+// names the number and where it lies, and shows nothing of the file (a 4-byte NaN read as
+// 0, and 8-byte numbers went unchecked into the view and the pieces).
+TEST_F(DamagedDesignTest, ANumberNoDesignHoldsIsNamedAsTheDamage)
+{
+    Start(SamplePath());
+    const std::string saved = env.Path("saved.dsn");
+    ASSERT_EQ(SaveDesignFile(saved, SaveScopeDesign, 0, 0), 1);
+    CloseHeldDesignFile();
+    const long ids = LastRecord(saved, DesignTagObjectIds);
+    ASSERT_GT(ids, 0);
+    const std::string sound = TestEnv::ReadFile(saved);
+    const auto text = [](const platform::testing::Bytes& b) { return std::string(b.begin(), b.end()); };
+    const std::string grid(1, char(DesignTagDrawGrid));
+    // The grid's reals as doubles from there on.
+    const std::string doubles = char(DesignTagDoubles) + grid;
+    const struct {
+        std::string record;
+        long at;  // where the number lies
+        std::string reason;
+    } cases[] = {
+        {grid + text(U32(0x7FC00000u)) + text(F32(1)), ids + 1, Reason(MsgDamagedNotANumber)},
+        {grid + text(U32(0xFF800000u)) + text(F32(1)), ids + 1, Reason(MsgDamagedInfinite)},
+        {doubles + text(F64(std::nan(""))) + text(F64(1)), ids + 2, Reason(MsgDamagedNotANumber)},
+        {doubles + text(F64(-1e300)) + text(F64(1)), ids + 2,
+         platform::FillPlaceholder(Reason(MsgDamagedBeyondLimit), "-1e+300")},
+    };
+    const std::string path = env.Path("number.dsn");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        Write(path,
+              sound.substr(0, static_cast<size_t>(ids)) + c.record + sound.substr(static_cast<size_t>(ids)));
+        NewMessages();
+        OpenDesign(path, 0);
+        EXPECT_EQ(Pieces(), 0);
+        EXPECT_EQ(NewMessages(), (std::vector<std::string>{path + "\n" + DamagedAt(c.at) + " " + c.reason +
+                                                           "\n" + Reason(MsgNothingRecovered)}));
+    }
 }
 
 // An end byte where the second piece section declared a later end (over the last piece's
