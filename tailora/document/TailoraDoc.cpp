@@ -145,7 +145,8 @@ std::string FirstNotANumber(CAppData& d)
     if (CDimensionArray* a = d.GetDimensionArray()) {
         CVariableArray* all = a->GetVariableArray();
         for (int i = 0; i < all->GetSize(); ++i)
-            if (CVariable* v = all->GetVar(i); v != nullptr && !v->IsNumeric() && !std::isfinite(v->GetValue())) {
+            if (CVariable* v = all->GetVar(i);
+                v != nullptr && !v->IsNumeric() && !std::isfinite(v->GetValue())) {
                 const char* name = v->GetName();
                 return std::string("variable ") + (name != nullptr ? name : "") + " holds no number";
             }

@@ -233,7 +233,8 @@ TEST_F(DimensionBarScenarioTest, EachChangeFromTheBarIsOneUndoStep)
         return copy.StreamBytes();
     };
     auto state = [&] {
-        return State{read(Stream(ActiveDoc()->m_data)), Rows(), ActiveDoc()->m_data.GetSizeList()->GetBaseIndex()};
+        return State{read(Stream(ActiveDoc()->m_data)), Rows(),
+                     ActiveDoc()->m_data.GetSizeList()->GetBaseIndex()};
     };
     std::vector<State> states{state()};
     const int base = states[0].base;

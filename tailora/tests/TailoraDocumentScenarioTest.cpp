@@ -272,11 +272,13 @@ TEST_F(DocumentScenarioTest, AStyleWithACurvePointFarOffOrNotANumberOpensAndIsDr
     };
     const Case cases[] = {
         {"a curve point far off", CurvePoint, 1e300, "measures no number)"},
-        {"a curve point at no number", CurvePoint, nan, "measures no number; piece 2 has a point at no number)"},
+        {"a curve point at no number", CurvePoint, nan,
+         "measures no number; piece 2 has a point at no number)"},
         {"a dimension's point at no number", HeldPoint, nan, "Dimensions could not be solved"},
         {"a variable at no number", Variable, nan, "; variable Waist holds no number)"},
         {"a variable endless", Variable, endless, "; variable Waist holds no number)"},
-        {"a construction line at no number", ConstructionLine, nan, "; construction line 4 lies at no number)"},
+        {"a construction line at no number", ConstructionLine, nan,
+         "; construction line 4 lies at no number)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
