@@ -41,6 +41,7 @@
 #include "laymor/shell/MarkerOpening.h"
 #include "laymor/shell/MarkerSettings.h"
 #include "laymor/shell/NesterRun.h"
+#include "laymor/shell/NestingSaves.h"
 #include "laymor/shell/NestingSetup.h"
 #include "laymor/shell/PieceBar.h"
 #include "laymor/shell/StatusLine.h"
@@ -681,6 +682,7 @@ void BatchNest(const std::string& text)
         // The pieces' placed counts feed the reports written after the batch.
         CountAllPlacedInstances(0);
         Refresh();
+        ReportPiecesLeftOff();
         return;
     }
     case NestAlgorithm::Nester: {
@@ -708,6 +710,7 @@ void BatchNest(const std::string& text)
         m.NestingBusyState = 0;
         Wait(false);
         Refresh();
+        ReportPiecesLeftOff();
         return;
     }
     case NestAlgorithm::Compact:

@@ -145,9 +145,8 @@ void FinishRun()
     NoteBoardChanged();
 }
 
-// After a nest that leaves copies of the order off a marker of defined length: how many,
-// told to the marker maker (a batch has its own report), and a piece with copies left
-// chosen in the bar when none is, so that Place All can take it on.
+}  // namespace
+
 void ReportPiecesLeftOff()
 {
     if (EngineNesting().StopRequested || MarkerFile().UnlimitedLength)
@@ -185,8 +184,6 @@ void ReportPiecesLeftOff()
     }
     platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK | platform::MB_ICONWARNING);
 }
-
-}  // namespace
 
 std::string NumberedMarkerPath(const std::string& base, int number)
 {

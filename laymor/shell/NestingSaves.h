@@ -33,6 +33,11 @@ std::string NumberedMarkerPath(const std::string& base, int number);
 // Markers (68), 0 for Save Current Nesting (19). The dialog's result.
 int SaveNestingDialog(platform::Window* owner, int automatic);
 
+// After a nest that leaves copies of the order off a marker of defined length: how many,
+// told to the marker maker in a box (a batch: a line of its message file), and a piece with
+// copies left chosen in the bar when none is, so that Place All can take it on.
+void ReportPiecesLeftOff();
+
 // Writes the placed pieces into an NST export file; 1 when written.
 int WriteNestingNst(const std::string& path);
 

@@ -23,6 +23,7 @@
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/nesting/EngineNesting.h"
+#include "laymor/nesting/MatchNesting.h"
 #include "laymor/orders/BatchFile.h"
 #include "laymor/shell/BatchRunner.h"
 #include "laymor/shell/ClassicLayer.h"
@@ -133,6 +134,27 @@ TEST_F(BatchCommandsProgramTest, ABatchNestingThatLeavesPiecesOffAsksNoOne)
               std::string::npos)
         << "the message file does not tell what was left off\n"
         << msg;
+}
+
+// The nestings that run inside their statement tell what they leave off as well (the
+// statement said performed and nothing else). The matching runs for its dialog's last
+// limit, a second.
+TEST_F(BatchCommandsProgramTest, ATextileOrMatchNestingTellsWhatItLeavesOff)
+{
+    laymor::PavroDialog().minutes = 0.02;
+    for (const char* nest : {"@NEST /ALGORITHM=TEXTILE /TIME=-1", "@NEST /ALGORITHM=MATCH"}) {
+        SCOPED_TRACE(nest);
+        laymor::NewMarker(1);
+        const std::string msg =
+            RunBatch(std::string("@IMPORT /FILE=pieces.dxf /QUANTITY=2\n") + nest + "\n@SAVE /FILE=left\n");
+        ASSERT_EQ(Marker().NestingBusyState, 0);
+        ASSERT_LT(Marker().Items.count, 4) << "the marker holds every copy: nothing is left off";
+        EXPECT_NE(msg.find(std::string(nest) + " \n--- Batch operation is performed \n### " +
+                           std::to_string(4 - Marker().Items.count) + " of the 4 pieces are left off"),
+                  std::string::npos)
+            << msg;
+        EXPECT_NE(msg.find("--- End of BATCH-stream"), std::string::npos) << msg;
+    }
 }
 
 TEST_F(BatchCommandsProgramTest, PlotterWritesHpglThatHp2xxDraws)
