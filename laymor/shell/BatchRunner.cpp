@@ -16,6 +16,7 @@
 #include "laymor/dialogs/OrderQuantities.h"
 #include "laymor/dialogs/StyleSelection.h"
 #include "laymor/marker/Counting.h"
+#include "laymor/marker/ItemCentres.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerClearing.h"
 #include "laymor/marker/MarkerHooks.h"
@@ -589,10 +590,18 @@ void BatchGlobal(const std::string& text)
                                   : nullptr;
         return s != nullptr && SameText(Trimmed(s->name), r.style);
     };
-    if (r.gbufGiven)
+    if (r.gbufGiven) {
+        // The placed copies stay on their centres and on the sheet, as Global Info keeps them:
+        // left where the unbuffered copy lay, a copy at an edge stuck out by the buffer and
+        // the marker's opening took it off.
+        const std::vector<InterfacePoint> centres = SaveItemCenters();
+        const std::vector<std::vector<int>> items = ItemsByPiece();
         for (int i = 0; i < m.Pieces.count; ++i)
-            if (PieceRecord* p = PieceAt(i); plain(p) && ofStyle(p))
-                BufferPiece(p, r.gbuf * GetLinearUnitFactor(), 200, -1, -1, 0);
+            if (PieceRecord* p = PieceAt(i);
+                plain(p) && ofStyle(p) && BufferPiece(p, r.gbuf * GetLinearUnitFactor(), 200, -1, -1, 0))
+                KeepItemCenters(items[static_cast<std::size_t>(i)], &centres, 0, 0);
+        NoteBoardChanged();
+    }
     LockAllPieces();
     const int tool = ToolOf(r.tool), holeTool = ToolOf(r.holeTool), internalTool = ToolOf(r.internalTool);
     for (int i = 0; i < m.Pieces.count; ++i) {

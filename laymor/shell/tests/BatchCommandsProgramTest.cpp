@@ -27,6 +27,7 @@
 #include "laymor/orders/BatchFile.h"
 #include "laymor/shell/BatchRunner.h"
 #include "laymor/shell/ClassicLayer.h"
+#include "laymor/shell/MarkerOpening.h"
 #include "laymor/shell/MarkerSettings.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerTest.h"
@@ -155,6 +156,38 @@ TEST_F(BatchCommandsProgramTest, ATextileOrMatchNestingTellsWhatItLeavesOff)
             << msg;
         EXPECT_NE(msg.find("--- End of BATCH-stream"), std::string::npos) << msg;
     }
+}
+
+// GLOBAL's buffer on a placed marker keeps each placed copy where it lay, on the sheet, as
+// Global Info's does: the copies at the sheet's corners come back whole from the saved
+// file (they were left sticking out by the buffer, and the opening took them off).
+TEST_F(BatchCommandsProgramTest, GlobalBufferKeepsThePlacedPiecesOnTheMarker)
+{
+    laymor::MarkerLayout layout = laymortest::ShirtLayout("corners", 200, 100);
+    layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 3}};
+    layout.placements = {{0, 0, 0, 0, false}, {0, 80, 35, 0, false}, {0, 160, 70, 0, false}};
+    const std::string marker = SavedMarkerFile(layout);
+    const std::string msg = RunBatch("@OPEN /FILE=" + marker + "\n@GLOBAL /GBUF=3\n@SAVE /FILE=buffered\n");
+    ASSERT_EQ(msg.find("###"), std::string::npos) << msg;
+    ASSERT_EQ(Marker().Items.count, 3);
+    for (int i = 0; i < 3; ++i) {
+        const laymor::PlacedItem& item = Marker().Items.items[static_cast<std::size_t>(i)];
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(item.maxX - item.minX, 46, 0.01) << "the copy has no buffer";
+        EXPECT_GE(item.minX, -1e-6);
+        EXPECT_GE(item.minY, -1e-6);
+        EXPECT_LE(item.maxX, 200 + 1e-6);
+        EXPECT_LE(item.maxY, 100 + 1e-6);
+    }
+    // The middle copy, clear of the edges, stays on its centre.
+    const laymor::PlacedItem& middle = Marker().Items.items[1];
+    EXPECT_NEAR((middle.minX + middle.maxX) / 2, 100, 1e-6);
+    EXPECT_NEAR((middle.minY + middle.maxY) / 2, 50, 1e-6);
+    laymor::NewMarker(1);
+    ASSERT_EQ(laymor::OpenMarkerFile(nullptr, env.Path("buffered.DSP"), 1), 1);
+    EXPECT_EQ(Marker().Items.count, 3);
+    EXPECT_DOUBLE_EQ(Marker().MarkerLength, 200);
+    EXPECT_DOUBLE_EQ(Marker().MarkerWidth, 100);
 }
 
 TEST_F(BatchCommandsProgramTest, PlotterWritesHpglThatHp2xxDraws)
