@@ -1316,6 +1316,14 @@ bool ReadMarkerRequest(const std::string& text, MarkerRequest* r)
         WriteBatchMessage(unknown, kBatchWrongMarker, true);
         return false;
     }
+    // A length or height given must be a size: a sheet of none (a typing slip, a word for a
+    // number) would leave every placed piece off the marker.
+    for (const BatchParameter& v : p)
+        if (v.name >= 3 && v.name <= 6 && !(BatchReal(Trim(v.value)) > 0.0)) {
+            WriteBatchMessage(std::string(v.name <= 4 ? "LENGTH=" : "HEIGHT=") + Trim(v.value),
+                              kBatchWrongMarker, true);
+            return false;
+        }
     for (const BatchParameter& v : p) {
         const std::string t = Trim(v.value);
         switch (v.name) {

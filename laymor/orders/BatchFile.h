@@ -288,7 +288,8 @@ struct MarkerRequest {
     int fullView = -1;
     double length = 0.0, height = 0.0, xOrigin = 0.0, yOrigin = 0.0, xEnd = 0.0, yEnd = 0.0;
 };
-// Starts from the values given (in the working unit).
+// Starts from the values given (in the working unit); a LENGTH or HEIGHT that is no size
+// above 0 is refused (its error line written).
 bool ReadMarkerRequest(const std::string& text, MarkerRequest* inOut);
 
 struct GlobalRequest {

@@ -190,6 +190,34 @@ TEST_F(BatchCommandsProgramTest, GlobalBufferKeepsThePlacedPiecesOnTheMarker)
     EXPECT_DOUBLE_EQ(Marker().MarkerWidth, 100);
 }
 
+// A sheet of no length or height is refused, naming the value; the marker keeps its sheet
+// and its pieces (the statement was performed: the marker saved after it had no length,
+// every piece off it).
+TEST_F(BatchCommandsProgramTest, MarkerRefusesASheetOfNoSize)
+{
+    const std::string marker = OnePieceMarkerFile("sheet", 200, 100, 1);
+    const struct {
+        const char* statement;
+        const char* named;
+    } cases[] = {{"@MARKER /LENGTH=-100 /HEIGHT=150", "LENGTH=-100"},
+                 {"@MARKER /HEIGHT=0", "HEIGHT=0"},
+                 {"@MARKER /LEN=abc", "LENGTH=abc"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        fs::remove(env.Path("sheetless.DSP"));
+        const std::string msg =
+            RunBatch("@OPEN /FILE=" + marker + "\n" + c.statement + "\n@SAVE /FILE=sheetless\n");
+        EXPECT_NE(
+            msg.find(std::string(c.statement) + " \n### Wrong batch marker-keyword - " + c.named + "\n"),
+            std::string::npos)
+            << msg;
+        EXPECT_FALSE(fs::exists(env.Path("sheetless.DSP")));
+        EXPECT_DOUBLE_EQ(Marker().MarkerLength, 200);
+        EXPECT_DOUBLE_EQ(Marker().MarkerWidth, 100);
+        EXPECT_EQ(Marker().Items.count, 1);
+    }
+}
+
 TEST_F(BatchCommandsProgramTest, PlotterWritesHpglThatHp2xxDraws)
 {
     const std::string msg = RunBatch("@IMPORT /FILE=pieces.dxf\n@PLOTTER /FILE=plot /FORMAT=HPGL\n");
