@@ -36,6 +36,7 @@ namespace {
 constexpr double kTol = 0.001;
 constexpr int kMustSelectSet = 10077;
 constexpr int kBufferQuestion = 10064;
+constexpr int kCannotBuffer = 10067;
 constexpr int kAppNameString = 10051;
 
 void WriteSetting(const char* key, const std::string& value)
@@ -235,16 +236,21 @@ void CGlobalInfoDlg::ApplyBuffer()
     CallDisplay(DisplayHooks().ShowWaitCursor, true);
     const std::vector<InterfacePoint> centres = SaveItemCenters();
     const std::vector<std::vector<int>> items = ItemsByPiece();
-    bool changed = false;
+    bool changed = false, refused = false;
     ForEachPiece(false, [&](PieceRecord* p, int index) {
         PieceBuffers().BufferFromNetOutline =
             direction == DirAround || std::fabs(p->bufferSize) < kTol ? 1 : 0;
         if (BufferPiece(p, width, direction, -1, -1, 0)) {
             KeepItemCenters(items[static_cast<std::size_t>(index)], &centres, 0, 1);
             changed = true;
+        } else {
+            refused = true;
         }
     });
     PieceBuffers().BufferFromNetOutline = 1;
+    if (refused && !changed)
+        platform::ShowMessage(platform::ResText(kCannotBuffer), platform::ResText(kAppNameString),
+                              platform::MB_OK | platform::MB_ICONWARNING);
     if (changed) {
         RefreshPieceWindows(-1, 1, 1);
         NoteBoardChanged();

@@ -127,7 +127,9 @@ int BufferPiece(PieceRecord* r, double w, int c, int r1, int r2, int f)
 {
     const int kind = std::fabs(w) > kTolerance ? std::abs(c) : 200;
     const bool restart = f != 0 || PieceBuffers().BufferFromNetOutline != 0 || kind == 200;
-    if (r == nullptr)
+    // No buffer is wider than a marker can be long: the outline would reach past what a
+    // marker file can hold.
+    if (r == nullptr || !(std::fabs(w) <= kMaxMarkerExtent))
         return 0;
     GrowPieceRecord(r);
     const bool library =

@@ -17,7 +17,7 @@ PieceBufferState& PieceBuffers();
 // one side, 300 one edge; a negative code skips the loop removal and the library's
 // fallback), over the point range, the retry flag set on a second attempt. 1 on success;
 // 0 on failure, the piece restored to its net outline, or, when the outline has no room
-// for the points the buffer adds, left as it was.
+// for the points the buffer adds or the width is beyond the longest marker, left as it was.
 int BufferPiece(PieceRecord* piece, double width, int code, int rangeStart, int rangeEnd, int retry);
 // Vertices that would not take the offset become copies of their predecessor; how many.
 int FlattenBufferVertices(PieceRecord* record, double width);

@@ -575,6 +575,13 @@ void BatchGlobal(const std::string& text)
     GlobalRequest r;
     if (!ReadGlobalRequest(text, &r))
         return;
+    // No piece takes a buffer wider than a marker can be long: refused before anything changes.
+    if (r.gbufGiven && !(std::fabs(r.gbuf * GetLinearUnitFactor()) <= kMaxMarkerExtent)) {
+        char value[64];
+        std::snprintf(value, sizeof value, "GBUF=%g", r.gbuf);
+        WriteBatchMessage(value, kBatchWrongGlobal, true);
+        return;
+    }
     MarkerState& m = Marker();
     Wait(true);
     UnlockAllPieces();

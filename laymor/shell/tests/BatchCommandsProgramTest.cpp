@@ -218,6 +218,24 @@ TEST_F(BatchCommandsProgramTest, MarkerRefusesASheetOfNoSize)
     }
 }
 
+// GLOBAL refuses a buffer wider than any marker, naming it; nothing changes and the
+// statements after it are skipped (every piece grew a thousand kilometres, and the marker
+// saved after it could not be opened again).
+TEST_F(BatchCommandsProgramTest, GlobalRefusesABufferWiderThanAnyMarker)
+{
+    const std::string marker = OnePieceMarkerFile("wide", 200, 100, 1);
+    const std::string msg =
+        RunBatch("@OPEN /FILE=" + marker + "\n@GLOBAL /GBUF=1e9 /QUANTITY=4\n@SAVE /FILE=grown\n");
+    EXPECT_NE(msg.find("@GLOBAL /GBUF=1e9 /QUANTITY=4 \n### Wrong batch global set-keyword - GBUF=1e+09\n"),
+              std::string::npos)
+        << msg;
+    EXPECT_FALSE(fs::exists(env.Path("grown.DSP")));
+    ASSERT_EQ(Marker().Items.count, 1);
+    const laymor::PlacedItem& item = Marker().Items.items[0];
+    EXPECT_NEAR(item.maxX - item.minX, 40, 1e-6);
+    EXPECT_EQ(laymor::PieceAt(0)->quantity, 1);
+}
+
 TEST_F(BatchCommandsProgramTest, PlotterWritesHpglThatHp2xxDraws)
 {
     const std::string msg = RunBatch("@IMPORT /FILE=pieces.dxf\n@PLOTTER /FILE=plot /FORMAT=HPGL\n");

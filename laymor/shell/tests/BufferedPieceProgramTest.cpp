@@ -1,9 +1,11 @@
 // A buffer given in Piece Information on the sample marker, saved and opened again.
 #include <vector>
 
+#include "laymor/dialogs/GlobalInfoDialog.h"
 #include "laymor/dialogs/PieceInfoDialog.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/testing/LaymorProgramTest.h"
+#include "platform/qt/QtBackend.h"
 
 namespace {
 
@@ -79,6 +81,45 @@ TEST_F(BufferedPieceProgramTest, PiecesBufferedAroundAndUpKeepTheirBuffersThroug
         EXPECT_NEAR(back[i].minY, buffered[i].minY, 1e-6);
         EXPECT_NEAR(back[i].maxX, buffered[i].maxX, 1e-6);
         EXPECT_NEAR(back[i].maxY, buffered[i].maxY, 1e-6);
+    }
+}
+
+// A buffer wider than any marker is refused in Global Info and in Piece Information, and the
+// marker stays as it was: it was taken, the pieces grew a thousand kilometres, and the
+// marker saved after it could not be opened again (a point beyond the reader's limit).
+TEST_F(BufferedPieceProgramTest, ABufferWiderThanAnyMarkerIsRefused)
+{
+    Start(CopyOfSource("laymor/shell/tests/data/garments.dsp", "garments.dsp"));
+    const std::vector<Box> before = PlacedBoxes();
+    const int items = laymor::Marker().Items.count;
+    ASSERT_GT(items, 0);
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(laymor::IdcGlobalBuffer, "1e9");
+        d.SendCommand(laymor::IdcGlobalBuffer, platform::EN_CHANGE);
+        AnswerMessageBox(platform::IDYES);  // "Piece already on the Marker. Perform buffering ?"
+        AnswerMessageBox(platform::IDOK);
+        d.SendCommand(laymor::IdcGlobalBufferApply, platform::BN_CLICKED);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Piece", "Global Info..."}));
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "Cannot perform buffering");
+    platform::Window* info = PieceInformation(4);
+    ASSERT_NE(info, nullptr);
+    info->SetDlgItemText(laymor::IdcInfoBuffer, "1e9");
+    info->SendCommand(laymor::IdcInfoBuffer, platform::EN_CHANGE);
+    AnswerMessageBox(platform::IDYES);
+    AnswerMessageBox(platform::IDOK);
+    info->SendCommand(platform::IDOK);
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "Cannot perform buffering");
+    info->SendCommand(platform::IDCANCEL);
+    Pump();
+    ASSERT_TRUE(SaveAndReopenMarker(env.Path("refused.dsp")));
+    const std::vector<Box> back = PlacedBoxes();
+    ASSERT_EQ(static_cast<int>(back.size()), items);
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(back[i].minX, before[i].minX, 1e-6);
+        EXPECT_NEAR(back[i].maxY, before[i].maxY, 1e-6);
     }
 }
 
