@@ -149,7 +149,10 @@ void FinishRun()
 
 void ReportPiecesLeftOff()
 {
-    if (EngineNesting().StopRequested || MarkerFile().UnlimitedLength)
+    // Only the engine's nesting lengthens the marker for an unlimited length; the strip
+    // nesting and Pavro keep to the length defined.
+    if (EngineNesting().StopRequested ||
+        (MarkerFile().UnlimitedLength && MarkerFile().NestingMethod == NestExtended))
         return;
     CountAllPlacedInstances(0);
     int total = 0, surplus = 0, placed = 0;

@@ -137,6 +137,22 @@ TEST_F(BatchCommandsProgramTest, ABatchNestingThatLeavesPiecesOffAsksNoOne)
         << msg;
 }
 
+// The strip nesting takes no unlimited length: what it leaves off in the marker's length is
+// told with UNLIMIT as without it (UNLIMIT kept the report back, and the saved marker held
+// part of the order with nothing said).
+TEST_F(BatchCommandsProgramTest, AQuickNestingWithUnlimitTellsWhatItLeavesOff)
+{
+    RunBatch("@IMPORT /FILE=pieces.dxf /QUANTITY=2\n@NEST /ALGORITHM=QUICK /UNLIMIT=Y\n@SAVE /FILE=left\n");
+    ASSERT_TRUE(WaitFor([] { return Marker().NestingBusyState == 0; }, 60));
+    ASSERT_LT(Marker().Items.count, 4) << "the marker holds every copy: nothing is left off";
+    ASSERT_TRUE(Choose({"Nesting", "Continue Batch"}));
+    const std::string msg = platform::testing::TestEnv::ReadFile(env.Path("job.msg"));
+    EXPECT_NE(msg.find("### " + std::to_string(4 - Marker().Items.count) + " of the 4 pieces are left off"),
+              std::string::npos)
+        << msg;
+    EXPECT_NE(msg.find("--- End of BATCH-stream"), std::string::npos) << msg;
+}
+
 // The nestings that run inside their statement tell what they leave off as well (the
 // statement said performed and nothing else). The matching runs for its dialog's last
 // limit, a second.
