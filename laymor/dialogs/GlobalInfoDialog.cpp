@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/dialogs/NumericFields.h"
@@ -426,12 +427,17 @@ void CGlobalInfoDlg::ApplyScale()
     MarkerState& m = Marker();
     CallDisplay(DisplayHooks().ShowWaitCursor, true);
     const bool selectedOnly = IsDlgButtonChecked(IdcGlobalSelectedOnly) == platform::BST_CHECKED;
+    // The placed copies stay on their centres and on the sheet, as a buffer keeps them: a
+    // copy at an edge would stick out by its growth, and the marker's opening take it off.
+    const std::vector<InterfacePoint> centres = SaveItemCenters();
+    const std::vector<std::vector<int>> items = ItemsByPiece();
     for (int i = 0; i < m.Pieces.count; ++i) {
         PieceRecord* p = m.Pieces.handles[static_cast<std::size_t>(i)];
         if (p == nullptr || (selectedOnly && !p->selected) ||
             (style >= 0 && (p->styleIndex != style || p->sizeIndex != size)))
             continue;
         ScalePieceRecord(p, x, y, 1, 1);
+        KeepItemCenters(items[static_cast<std::size_t>(i)], &centres, 0, 0);
     }
     for (int i = 0; i < m.Items.count; ++i) {
         UpdateItemBounds(i, 0);

@@ -1,0 +1,57 @@
+// Global Info's Scale and Shrink by Factor on a marker whose pieces lie at the sheet's
+// edges, saved and opened again.
+#include <filesystem>
+#include <string>
+
+#include "laymor/dialogs/GlobalInfoDialog.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/MarkerTest.h"
+
+namespace {
+
+using laymor::Marker;
+using ScaledPieceProgramTest = laymortest::LaymorProgramTest;
+
+// The placed copies of the scaled pieces stay on their centres and on the sheet, and every
+// one comes back from the saved file on the same sheet (the copies at the edges were left
+// sticking out by the growth, and the opening took them off and grew the sheet).
+TEST_F(ScaledPieceProgramTest, ScaledPiecesStayOnTheSheetThroughSaveAsAndOpen)
+{
+    laymor::MarkerLayout layout = laymortest::ShirtLayout("shrink", 200, 100);
+    layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 3}};
+    layout.placements = {{0, 0, 0, 0, false}, {0, 80, 35, 0, false}, {0, 160, 70, 0, false}};
+    Start("\"" + SavedMarkerFile(layout) + "\"");
+    ASSERT_EQ(Marker().Items.count, 3);
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(laymor::IdcGlobalScaleX, "1.05");
+        d.SetDlgItemText(laymor::IdcGlobalScaleY, "1.1");
+        d.SendCommand(laymor::IdcGlobalScaleApply, platform::BN_CLICKED);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Piece", "Global Info..."}));
+    const auto expectOnTheSheet = [] {
+        ASSERT_EQ(Marker().Items.count, 3);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const laymor::PlacedItem& item = Marker().Items.items[static_cast<std::size_t>(i)];
+            EXPECT_NEAR(item.maxX - item.minX, 42, 1e-6);
+            EXPECT_NEAR(item.maxY - item.minY, 33, 1e-6);
+            EXPECT_GE(item.minX, -1e-6);
+            EXPECT_GE(item.minY, -1e-6);
+            EXPECT_LE(item.maxX, 200 + 1e-6);
+            EXPECT_LE(item.maxY, 100 + 1e-6);
+        }
+        const laymor::PlacedItem& middle = Marker().Items.items[1];
+        EXPECT_NEAR((middle.minX + middle.maxX) / 2, 100, 1e-6);
+        EXPECT_NEAR((middle.minY + middle.maxY) / 2, 50, 1e-6);
+    };
+    expectOnTheSheet();
+    ASSERT_TRUE(SaveAndReopenMarker(env.Path("scaled.dsp")));
+    expectOnTheSheet();
+    EXPECT_DOUBLE_EQ(Marker().MarkerLength, 200);
+    EXPECT_DOUBLE_EQ(Marker().MarkerWidth, 100);
+}
+
+}  // namespace
