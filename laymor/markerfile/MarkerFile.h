@@ -18,6 +18,9 @@ struct PieceRecord;
 
 // The file version this program writes.
 inline constexpr double kMarkerFileVersion = 9.0;
+// How far from the origin a piece's point or a placed piece may lie in a marker file (cm),
+// the longest marker: the reader refuses a file beyond it as damaged, the writer writes none.
+inline constexpr double kMaxMarkerFileReach = 960000.0;
 
 // What the marker file asks of the layers above the marker data: the colour settings
 // reloaded after a read.
@@ -52,7 +55,8 @@ struct MarkerSaveFlags {
 };
 
 // Writes the current marker to the path; nonzero on success. The file is replaced only
-// once all of it was written: a failed save leaves the old file as it was.
+// once all of it was written: a failed save leaves the old file as it was. A marker with a
+// point or a placed piece beyond kMaxMarkerFileReach is not written.
 int SaveMarkerFile(const char* path, const MarkerSaveFlags& flags = {});
 // Why the last SaveMarkerFile or BuildMarkerFromLayout gave 0 ("the disk is full", "the file
 // is read-only", "6000 placed pieces: a marker holds at most 5,999 placed pieces"...).

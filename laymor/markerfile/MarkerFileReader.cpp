@@ -75,7 +75,8 @@ bool MarkerSizeWithinLimit(std::FILE* file)
 }
 
 // How far from the origin a piece's point or placement may lie: the longest marker.
-constexpr double kMaxPlacedReach = 32.0 * kMaxMarkerExtent;
+constexpr double kMaxPlacedReach = kMaxMarkerFileReach;
+static_assert(kMaxPlacedReach == 32.0 * kMaxMarkerExtent);
 // What one read has to know between its records.
 struct MarkerRead {
     std::FILE* file = nullptr;

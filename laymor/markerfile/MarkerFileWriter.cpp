@@ -3,6 +3,8 @@
 // items), the version history; and a marker made from pieces and placements.
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -260,6 +262,46 @@ int WriteMarkerStream(std::FILE* file, int flag)
 
 const std::string& LastMarkerWriteProblem() { return WriteProblemText(); }
 
+namespace {
+
+// What of the marker lies beyond the reach of a marker file, as the reader would name it;
+// empty when nothing does.
+std::string BeyondFileReach()
+{
+    const MarkerState& m = Marker();
+    const auto beyond = [](double x, double y) {
+        return !(std::fabs(x) <= kMaxMarkerFileReach) || !(std::fabs(y) <= kMaxMarkerFileReach);
+    };
+    char text[160];
+    for (int i = 0; i < m.Pieces.count; ++i) {
+        const PieceRecord* piece = m.Pieces.handles[static_cast<std::size_t>(i)];
+        if (piece == nullptr)
+            continue;
+        const int n = std::min(piece->pointCount, static_cast<std::int32_t>(piece->points.size()));
+        for (int k = 0; k < n; ++k) {
+            const InterfacePoint& p = piece->points[static_cast<std::size_t>(k)];
+            if (beyond(p.x, p.y)) {
+                std::snprintf(text, sizeof text,
+                              "piece %d has a point %.6g cm from the origin, beyond the limit of %.0f cm",
+                              i + 1, std::max(std::fabs(p.x), std::fabs(p.y)), kMaxMarkerFileReach);
+                return text;
+            }
+        }
+    }
+    for (int i = 0; i < m.Items.count; ++i) {
+        const PlacementTransform& t = m.Items.items[static_cast<std::size_t>(i)].transform;
+        if (beyond(t.dx, t.dy)) {
+            std::snprintf(text, sizeof text,
+                          "placed piece %d lies %.6g cm from the origin, beyond the limit of %.0f cm", i + 1,
+                          std::max(std::fabs(t.dx), std::fabs(t.dy)), kMaxMarkerFileReach);
+            return text;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
 int SaveMarkerFile(const char* path, const MarkerSaveFlags& flags)
 {
     WriteProblemText().clear();
@@ -269,6 +311,11 @@ int SaveMarkerFile(const char* path, const MarkerSaveFlags& flags)
     }
     if (const std::string problem = platform::WriteProblem(path); !problem.empty()) {
         WriteProblemText() = problem;
+        return 0;
+    }
+    // A file the reader would refuse as damaged is never written.
+    if (std::string beyond = BeyondFileReach(); !beyond.empty()) {
+        WriteProblemText() = std::move(beyond);
         return 0;
     }
     platform::AtomicFile out(path);

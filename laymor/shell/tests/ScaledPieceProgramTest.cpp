@@ -8,6 +8,7 @@
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerTest.h"
+#include "platform/qt/QtBackend.h"
 
 namespace {
 
@@ -52,6 +53,33 @@ TEST_F(ScaledPieceProgramTest, ScaledPiecesStayOnTheSheetThroughSaveAsAndOpen)
     expectOnTheSheet();
     EXPECT_DOUBLE_EQ(Marker().MarkerLength, 200);
     EXPECT_DOUBLE_EQ(Marker().MarkerWidth, 100);
+}
+
+// A marker grown past what a marker file holds is not saved: Save As names why and writes
+// nothing (a file was written that the program then refused to open as damaged).
+TEST_F(ScaledPieceProgramTest, AMarkerBeyondWhatAFileHoldsIsNotSaved)
+{
+    laymor::MarkerLayout layout = laymortest::ShirtLayout("huge", 200, 100);
+    layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 1}};
+    layout.placements = {{0, 80, 35, 0, false}};
+    Start("\"" + SavedMarkerFile(layout) + "\"");
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(laymor::IdcGlobalScaleX, "1e6");
+        d.SendCommand(laymor::IdcGlobalScaleApply, platform::BN_CLICKED);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Piece", "Global Info..."}));
+    const std::string path = env.Path("huge-copy.dsp");
+    AnswerFileDialog(path);
+    AnswerMessageBox(platform::IDOK);
+    EXPECT_TRUE(Choose({"File", "Save As..."}));
+    const std::string box = platform::qt::AnsweredMessageBoxText();
+    EXPECT_NE(
+        box.find(path + ": piece 1 has a point 2e+07 cm from the origin, beyond the limit of 960000 cm"),
+        std::string::npos)
+        << box;
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(Marker().Items.count, 1);
 }
 
 }  // namespace
