@@ -91,6 +91,21 @@ int KeepItemCenters(const std::vector<int>& items, const std::vector<InterfacePo
     return handled > 0 ? 1 : 0;
 }
 
+int KeepItemOnMarker(int i)
+{
+    const MarkerState& m = Marker();
+    PlacedItem* item = ItemAt(i);
+    if (item == nullptr)
+        return 0;
+    const double dy = Limited(0.0, item->minY, item->maxY, m.MarkerWidth, IsFoldedDown(i) || IsFoldedUp(i));
+    const double dx =
+        Limited(0.0, item->minX, item->maxX, m.MarkerLength, IsFoldedLeft(i) || IsFoldedRight(i));
+    if (dx == 0.0 && dy == 0.0)
+        return 0;
+    MoveItem(i, dx, dy);
+    return 1;
+}
+
 std::vector<std::vector<int>> ItemsByPiece()
 {
     const MarkerState& m = Marker();

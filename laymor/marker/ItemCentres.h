@@ -21,6 +21,9 @@ int KeepItemCenters(int pieceIndex, const std::vector<InterfacePoint>* centres, 
 // found each piece's items once (ItemsByPiece).
 int KeepItemCenters(const std::vector<int>& items, const std::vector<InterfacePoint>* centres,
                     int selectedOnly, int redraw);
+// Moves the placed item back onto the marker where it sticks out, unless it is folded at
+// that edge; 1 when it moved.
+int KeepItemOnMarker(int item);
 // The placed items of every piece-table record, by table index.
 std::vector<std::vector<int>> ItemsByPiece();
 

@@ -5,6 +5,7 @@
 
 #include "laymor/marker/Bundles.h"
 #include "laymor/marker/ContourRefit.h"
+#include "laymor/marker/ItemCentres.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
@@ -193,6 +194,9 @@ int SubstituteSize(int mode, int target, int replaceByContour)
             double tx = cx + shift, ty = cy;
             FoldedCentre(j, &tx, &ty);
             MoveItem(j, tx - (item.minX + item.maxX) / 2, ty - (item.minY + item.maxY) / 2);
+            // A larger size at an edge stays on the sheet: sticking out, the marker's opening
+            // would take it off.
+            KeepItemOnMarker(j);
             item.cutChain = CutSegment{};
             InitItemCutChain(item, counterpart);
             item.bundle = -1;

@@ -1,0 +1,75 @@
+// Substitute Size for Selected Pieces (F9) on a piece at the sheet's corner, saved and
+// opened again.
+#include <string>
+#include <vector>
+
+#include "laymor/marker/Counting.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
+#include "laymor/marker/Styles.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/shell/ClassicLayer.h"
+#include "laymor/testing/BoardMouseEvents.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/MarkerTest.h"
+
+namespace {
+
+using laymor::Marker;
+
+class SizeSubstitutionProgramTest : public laymortest::LaymorProgramTest {
+protected:
+    // A 200 x 100 marker of the style Shirt in sizes M and L (10 % larger): a front in each,
+    // the M front placed at the sheet's corner.
+    std::string CornerMarker()
+    {
+        laymor::MarkerLayout layout = laymortest::ShirtLayout("sizes", 200, 100);
+        EXPECT_EQ(laymor::BuildMarkerFromLayout(layout), 1);
+        laymor::StyleEntry& style = Marker().Styles.styles[0];
+        style.sizeCount = 2;
+        laymor::SetField(style.sizes[1].name, "L");
+        style.sizes[1].bundles = 1;
+        for (int s = 0; s < 2; ++s) {
+            laymor::PieceRecord* piece =
+                laymortest::MakePiece(laymortest::Rect(0, 0, 40 * (1 + 0.1 * s), 30 * (1 + 0.1 * s)));
+            laymor::SetField(piece->name, "Front");
+            piece->styleIndex = 0;
+            piece->sizeIndex = s;
+            piece->quantity = 1;
+            if (s == 0)
+                laymor::UpdateItemBounds(laymortest::PlacePiece(piece, 0, 0), 0);
+            else
+                EXPECT_GE(laymor::AppendPiece(piece), 0);
+        }
+        laymor::CountAllPlacedInstances(0);
+        return SavedMarkerFile("sizes");
+    }
+};
+
+// The larger size takes the place of the smaller one on the sheet, and comes back from the
+// saved file (it kept the smaller one's centre and stuck out of the sheet's corner, and the
+// opening took it off).
+TEST_F(SizeSubstitutionProgramTest, ALargerSizeAtTheCornerStaysOnTheSheet)
+{
+    Start("\"" + CornerMarker() + "\"");
+    ASSERT_EQ(Marker().Items.count, 1);
+    laymortest::ClickOnBoard(laymor::ClassicLayer().BoardWindow, laymortest::BoardPixel(20, 15));
+    ASSERT_TRUE(Key(0x78));  // F9
+    const auto expectOnTheSheet = [] {
+        ASSERT_EQ(Marker().Items.count, 1);
+        const laymor::PlacedItem& item = Marker().Items.items[0];
+        EXPECT_EQ(item.piece->sizeIndex, 1);
+        EXPECT_NEAR(item.maxX - item.minX, 44, 1e-6);
+        EXPECT_GE(item.minX, -1e-6);
+        EXPECT_GE(item.minY, -1e-6);
+    };
+    expectOnTheSheet();
+    AnswerMessageBox(platform::IDOK);  // the solution is not complete: the M front is not placed
+    ASSERT_TRUE(SaveAndReopenMarker(env.Path("substituted.dsp")));
+    expectOnTheSheet();
+    EXPECT_DOUBLE_EQ(Marker().MarkerLength, 200);
+    EXPECT_DOUBLE_EQ(Marker().MarkerWidth, 100);
+}
+
+}  // namespace
