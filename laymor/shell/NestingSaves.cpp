@@ -356,6 +356,7 @@ int NestingStep()
             FinishMatchNesting(false);
         EngineNesting().NestingProgress = -1;
         FinishRun();
+        ReportPiecesLeftOff();
         return 0;
     default: break;
     }

@@ -22,6 +22,7 @@
 #include "laymor/testing/MarkerGeos.h"
 #include "laymor/testing/MarkerTest.h"
 #include "platform/keys.h"
+#include "platform/qt/QtBackend.h"
 
 using namespace laymor;
 
@@ -34,9 +35,9 @@ class StripeNestingProgramTest : public laymortest::LaymorProgramTest {
 protected:
     // An order of 200 x 150 cm on a 10 cm plaid: three fronts (one placed off the phase, a
     // button inside), three backs and two sleeves; Stripe Adjust off.
-    std::string StripedOrder()
+    std::string StripedOrder(double length = 200)
     {
-        MarkerLayout layout = laymortest::ShirtLayout("striped", 200, 150);
+        MarkerLayout layout = laymortest::ShirtLayout("striped", length, 150);
         layout.pieces = {{"Front", laymortest::Rect(0, 0, 30, 40), 3},
                          {"Back", laymortest::Rect(0, 0, 35, 45), 3},
                          {"Sleeve", {{0, 0}, {40, 0}, {30, 25}, {10, 25}}, 2}};
@@ -86,6 +87,26 @@ protected:
         Start(path);
     }
 };
+
+// The matching nesting tells what it leaves off in the marker's length, as the other
+// nestings do (it said nothing: the status line's count was all there was).
+TEST_F(StripeNestingProgramTest, TheMatchingNestingTellsWhatItLeavesOff)
+{
+    Start(StripedOrder(60));
+    ASSERT_TRUE(Choose({"Options", "Stripe Adjust"}));
+    AnswerMessageBox(platform::IDOK);
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(4596, "0.02");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Nesting", "Start AutoNesting"}));
+    ASSERT_TRUE(WaitFor([] { return Marker().NestingBusyState == 0; }, 60));
+    ASSERT_LT(Marker().Items.count, 8) << "the marker holds the whole order: nothing is left off";
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(),
+              std::to_string(8 - Marker().Items.count) +
+                  " of the 8 pieces are left off: the marker's length does not hold them.");
+    ExpectSound("nested");
+}
 
 TEST_F(StripeNestingProgramTest, RelatedFrontsAreNestedOnThePhaseAndStayThere)
 {
