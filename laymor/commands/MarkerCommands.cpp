@@ -1204,4 +1204,4 @@ VELMORA_HOOK_TABLE_AS(laymor::MarkerCommandHooks, MarkerCommandSlots, laymor::Co
                       ProgramWindow, ShowClassicDialog, HideFloatingWindows, BatchRunning, StopBatch,
                       BatchMessagePath, SwitchViewPart, ViewPartShown, NewMarker, OpenMarker, MergeMarkers,
                       SaveMarker, SaveMarkerAs, SaveNestingDialog, SetAutoSaveFullMarkers, CloseProgram,
-                      RunNestingLoop, RefreshBars, PrintMarker);
+                      RunNestingLoop, RefreshBars, PrintMarker, ReportPiecesLeftOff);

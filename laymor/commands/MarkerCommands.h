@@ -130,6 +130,8 @@ struct MarkerCommandHooks {
     std::function<void()> RefreshBars;
     // The marker on the default printer in pages along its length (71).
     std::function<void()> PrintMarker;
+    // Tells how many pieces a nesting left off in the marker's length, if any.
+    std::function<void()> ReportPiecesLeftOff;
 };
 MarkerCommandHooks& CommandHooks();
 

@@ -105,6 +105,7 @@ int CmdNestIntoBoxes(const CommandCall& c)
     NestIntoBoxes(s.quick, s.separateBundles, s.bands, s.buffer);
     NoteBoardChanged();
     NoteMarkerChanged(kMarkerStatusChanged);
+    platform::CallHook(CommandHooks().ReportPiecesLeftOff);
     return -1;
 }
 

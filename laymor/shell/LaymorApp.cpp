@@ -217,6 +217,7 @@ void InstallCommandHooks()
         if (CLaymorView* view = View())
             view->PostClose();
     };
+    c.ReportPiecesLeftOff = [] { laymor::ReportPiecesLeftOff(); };
     c.RunNestingLoop = [] {
         if (CLaymorView* view = View())
             view->PostNestingLoop();

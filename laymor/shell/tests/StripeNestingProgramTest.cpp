@@ -108,6 +108,24 @@ TEST_F(StripeNestingProgramTest, TheMatchingNestingTellsWhatItLeavesOff)
     ExpectSound("nested");
 }
 
+// The nesting into separate blocks tells what it leaves off as well.
+TEST_F(StripeNestingProgramTest, TheNestingIntoBlocksTellsWhatItLeavesOff)
+{
+    Start(StripedOrder(60));
+    AnswerMessageBox(platform::IDOK);
+    AnswerDialog([](platform::Dialog& d) {
+        d.CheckDlgButton(4700, platform::BST_CHECKED);  // the quick algorithm
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Nesting", "AutoNesting to Separate Blocks..."}));
+    ASSERT_TRUE(WaitFor([] { return Marker().NestingBusyState == 0; }, 60));
+    ASSERT_LT(Marker().Items.count, 8) << "the marker holds the whole order: nothing is left off";
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(),
+              std::to_string(8 - Marker().Items.count) +
+                  " of the 8 pieces are left off: the marker's length does not hold them.");
+    ExpectSound("nested into blocks");
+}
+
 TEST_F(StripeNestingProgramTest, RelatedFrontsAreNestedOnThePhaseAndStayThere)
 {
     const std::string path = StripedOrder();
