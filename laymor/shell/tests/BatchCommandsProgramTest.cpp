@@ -186,14 +186,11 @@ TEST_F(BatchCommandsProgramTest, GlobalBufferKeepsThePlacedPiecesOnTheMarker)
     const std::string msg = RunBatch("@OPEN /FILE=" + marker + "\n@GLOBAL /GBUF=3\n@SAVE /FILE=buffered\n");
     ASSERT_EQ(msg.find("###"), std::string::npos) << msg;
     ASSERT_EQ(Marker().Items.count, 3);
+    ASSERT_EQ(Marker().MarkerWidth, 100);
+    laymortest::ExpectItemsInsideMarker(200);
     for (int i = 0; i < 3; ++i) {
         const laymor::PlacedItem& item = Marker().Items.items[static_cast<std::size_t>(i)];
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(item.maxX - item.minX, 46, 0.01) << "the copy has no buffer";
-        EXPECT_GE(item.minX, -1e-6);
-        EXPECT_GE(item.minY, -1e-6);
-        EXPECT_LE(item.maxX, 200 + 1e-6);
-        EXPECT_LE(item.maxY, 100 + 1e-6);
+        EXPECT_NEAR(item.maxX - item.minX, 46, 0.01) << i << ": the copy has no buffer";
     }
     // The middle copy, clear of the edges, stays on its centre.
     const laymor::PlacedItem& middle = Marker().Items.items[1];

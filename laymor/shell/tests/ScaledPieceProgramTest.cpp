@@ -34,15 +34,13 @@ TEST_F(ScaledPieceProgramTest, ScaledPiecesStayOnTheSheetThroughSaveAsAndOpen)
     ASSERT_TRUE(Choose({"Piece", "Global Info..."}));
     const auto expectOnTheSheet = [] {
         ASSERT_EQ(Marker().Items.count, 3);
+        ASSERT_EQ(Marker().MarkerWidth, 100);
+        laymortest::ExpectItemsInsideMarker(200);
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
             const laymor::PlacedItem& item = Marker().Items.items[static_cast<std::size_t>(i)];
             EXPECT_NEAR(item.maxX - item.minX, 42, 1e-6);
             EXPECT_NEAR(item.maxY - item.minY, 33, 1e-6);
-            EXPECT_GE(item.minX, -1e-6);
-            EXPECT_GE(item.minY, -1e-6);
-            EXPECT_LE(item.maxX, 200 + 1e-6);
-            EXPECT_LE(item.maxY, 100 + 1e-6);
         }
         const laymor::PlacedItem& middle = Marker().Items.items[1];
         EXPECT_NEAR((middle.minX + middle.maxX) / 2, 100, 1e-6);

@@ -33,6 +33,26 @@ namespace {
 
 class ShellFileCommandsProgramTest : public laymortest::LaymorProgramTest {
 protected:
+    // Opens `path` by File > Open Marker file... on a new marker. With `said` the open must be
+    // refused by a message holding it, leaving the marker empty; else it must open the file.
+    // True when it opened.
+    bool OpenedByMenu(const std::string& path, const char* said)
+    {
+        NewMarker(1);
+        if (said != nullptr)
+            AnswerMessageBox(platform::IDOK);
+        AnswerFileDialog(path);
+        EXPECT_TRUE(Choose({"File", "Open Marker file..."}));
+        if (said != nullptr) {
+            EXPECT_NE(platform::qt::AnsweredMessageBoxText().find(said), std::string::npos)
+                << platform::qt::AnsweredMessageBoxText();
+            EXPECT_EQ(Marker().Items.count, 0);
+            return false;
+        }
+        EXPECT_EQ(ClassicLayer().CurrentMarkerPath, path);
+        return ClassicLayer().CurrentMarkerPath == path;
+    }
+
     std::string MarkerFile(const std::string& name, double length)
     {
         MarkerLayout layout;
@@ -154,17 +174,7 @@ TEST_F(ShellFileCommandsProgramTest, AMarkerWithAPlacedPieceTurnedByADamagedAngl
         SCOPED_TRACE(c.angle);
         std::ofstream(path, std::ios::binary | std::ios::trunc)
             << sound.substr(0, at + 1) << real(c.angle) << sound.substr(at + 9);
-        NewMarker(1);
-        if (c.said != nullptr)
-            AnswerMessageBox(platform::IDOK);
-        AnswerFileDialog(path);
-        ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
-        if (c.said != nullptr) {
-            EXPECT_NE(platform::qt::AnsweredMessageBoxText().find(c.said), std::string::npos)
-                << platform::qt::AnsweredMessageBoxText();
-            EXPECT_EQ(Marker().Items.count, 0);
-        } else {
-            EXPECT_EQ(ClassicLayer().CurrentMarkerPath, path);
+        if (OpenedByMenu(path, c.said)) {
             EXPECT_EQ(Marker().Items.count, placed);
             EXPECT_DOUBLE_EQ(Marker().MarkerWidth, width);
         }
@@ -200,17 +210,7 @@ TEST_F(ShellFileCommandsProgramTest, AMarkerWithAPlacedPieceFarOffItsStartIsRefu
         const auto& c = cases[k];
         const std::string& path = paths[k];
         SCOPED_TRACE(path);
-        NewMarker(1);
-        if (c.said != nullptr)
-            AnswerMessageBox(platform::IDOK);
-        AnswerFileDialog(path);
-        ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
-        if (c.said != nullptr) {
-            EXPECT_NE(platform::qt::AnsweredMessageBoxText().find(c.said), std::string::npos)
-                << platform::qt::AnsweredMessageBoxText();
-            EXPECT_EQ(Marker().Items.count, 0);
-        } else {
-            EXPECT_EQ(ClassicLayer().CurrentMarkerPath, path);
+        if (OpenedByMenu(path, c.said)) {
             ASSERT_EQ(Marker().Items.count, 2);
             EXPECT_NEAR(Marker().Items.items[1].minX, 0.0, 1e-9);
             EXPECT_NEAR(Marker().Items.items[1].minY, 60.0, 1e-9);
