@@ -1152,6 +1152,51 @@
 // .956 .946 .931 .955 .956 .956 .956 (.9549, 2 below). All within the two controls' spread: each
 // moves single seeds between 24.0, 23.x and 23.0 and none moves the wall at 23.0 that most seeds
 // end at.
+// 2027-01-03 (mao and dagli, 60 s, seeds 0-8, one core a run, three at once pinned to cores 3-5,
+// shares 1.00, every layout sound). What holds the stalled runs (traces of every failed
+// separation, seeds mao 3 and 8, dagli 2; a traced run takes another path, so they stand for
+// the kind, not the figure): the compressing's cuts end with a single pair overlapping (all 45
+// on mao seed 8, 42 of them the same pair, least 13,400-19,500; all 48 on dagli seed 2, least
+// 0.9-3.3; 23 of 26 on mao seed 3) after 251-780 rounds, most of them the fewest four strikes
+// allow; fresh cuts at a new length mostly so too (16 of 25 one pair). Such a pair is no hair:
+// the least push along 16 directions that takes either piece clear of its partner is 0.6-1.9 %
+// of its smaller side (2-7 on mao, more than the cut of 0.2-1.8 that made it, less than the
+// floor's depth, a hundredth of the diagonal, about 12), so the measure weighs it about the
+// floor; and no push of up to 5 % of the side leaves it clear of every other piece and inside
+// the strip (of 410-486 pieces of pairs a run, none): the row it lies in is full. Samples anywhere (5,000
+// in each of the four turns, the piece taken out) never found a place of less overlap for any
+// overlapping piece than the one it held. The pair weights do not run away: at the least
+// layouts median 1.0-1.2, a tenth above 2.5-3.2, the most 9.6-12.5. The control twice: dagli
+// .966 .970 .969 .962 .983 .964 .965 .963 .971 (.9680) and .963 .970 .970 .962 .983 .969 .969
+// .963 .971 (.9688); mao .965 .973 .970 .965 .976 .976 .971 .979 .967 (.9712) and .978 .973
+// .970 .965 .976 .967 .971 .979 .967 (.9718). Tried, none kept: (1) half the disturbances one
+// of the failed marker's overlapping pieces turned half round about its box centre in place of
+// the exchange of two large pieces: dagli .961 .981 .969 .965 .964 .981 .976 .964 .971 (.9702),
+// mao .975 .977 .968 .968 .970 .961 .964 .963 .963 (.9675). (2) (1) and, where a compressing
+// cut fails with a piece that jammed the cut before, that piece turned so in the failed marker
+// and worked on once at the same length: dagli .959 .981 .973 .966 .963 .981 .976 .964 .972
+// (.9707), mao .974 .973 .967 .968 .970 .961 .969 .963 .963 (.9675). (3) Where three
+// compressing cuts running fail with a piece of the cut before, the failed marker disturbed as
+// exploring does and worked on at the same length up to three times: dagli .963 .968 .968 .962
+// .982 .963 .963 .963 .971 (.9672), mao .978 .973 .972 .968 .976 .967 .971 .979 .968 (.9725; the
+// paths of seeds 0 and 5 those of the second control). (4) Below 40 pieces every failure at a
+// cut above the smallest halves it at once (no retries there): dagli .975 .968 .967 .968 .973
+// .960 .964 .978 .982 (.9707), mao .968 .980 .964 .961 .966 .961 .966 .973 .971 (.9678). (5) (3)
+// and in exploring, where a failed marker's overlapping pieces include one of the failure
+// before, two exchanges in place of one: dagli .967 .980 .970 .975 .964 .965 .967 .969 .972
+// (.9699), mao .974 .965 .970 .969 .966 .965 .970 .993 .979 (.9723); the other sets, seeds 0-3,
+// beside the control run in turns on the same cores: albano .981 .975 .980 .985 / .976 .983 .980
+// .981, fu .995 .993 .995 .984 / .982 .993 .995 .982, jakobs1 .998 x4 both, jakobs2 .956 .956
+// .945 .932 / .976 .917 .976 .971, marques .985 .980 .989 .976 / .976 .976 .989 .971, shirts .972
+// .975 .969 .978 / .972 .977 .973 .974, swim .943 .940 .945 .943 / .938 .957 .943 .950, trousers
+// .978 .983 .983 .985 / .976 .974 .988 .981; the ten sets' mean .9741 against .9741 (fu and
+// marques up, jakobs2 and swim down by as much).
+// (6) A shove, traced only: at the end of each strike the least layout's overlapping pairs
+// pushed apart by the exact outlines (one piece the least way out along one of 16 directions,
+// each piece it then meets pushed on the same way, up to six pieces): it parted 0-2 of some 60
+// failures a run; of the chains tried 73-85 % need more than the reach (5 or 15 % of the
+// smaller side) and 15-27 % leave the strip. The runs stall where the rows are full at their
+// length, with overlaps below the measure's floor; parting them needs another arrangement.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
