@@ -87,6 +87,12 @@ constexpr double kSnapClearance = 1e-9;
 // search that keeps failing at its smallest cut changes measure every kMostFailures
 // failures: a marker one measure jams the other may part.
 constexpr double kCornerPieceShare = 0.25;
+// There a cut often jams a row of pieces whose whole-unit sides add up past the strip, every
+// other row parted: a failed marker with at most so many pieces overlapping is worked on by
+// exchanging one of them with a narrower piece (one of the so many best exchanges at random),
+// on every other retry at the smallest exploring cut and once after a failed compressing cut.
+constexpr std::size_t kFewJammed = 4;
+constexpr int kExchangeChoice = 3;
 
 struct Piece {
     NInst* inst = nullptr;
@@ -156,6 +162,7 @@ private:
     bool Separate();
     void Cut(double length);
     void Disturb();
+    bool ExchangeJammed();
     double Progress(int attempts) const;
     bool Exploring(int attempts) const;
     double Used() const;
@@ -863,6 +870,89 @@ void Shrinker::Disturb()
         }
 }
 
+// Where a failed marker has few pieces still overlapping (a pair jammed where the pieces'
+// whole-unit sides add up past the strip), one of them changes places with a piece of
+// another box that comes in narrower along the strip: of every such exchange, each piece
+// centred where the other was in its turn of least overlap (the incoming one only in turns
+// narrower than the jammed one), one of the kExchangeChoice of least overlap. False (nothing
+// moved) where many overlap or no exchange fits.
+bool Shrinker::ExchangeJammed()
+{
+    UpdateAll();
+    // Two pieces of one box (in either turn) leave the sides that add up as they were.
+    const auto alike = [&](int i, int j) {
+        const PieceShape& a = ShapeOf(i, 0);
+        const PieceShape& b = ShapeOf(j, 0);
+        const double tol = 1e-6 * (a.width + a.height);
+        return std::fabs(std::min(a.width, a.height) - std::min(b.width, b.height)) <= tol &&
+               std::fabs(std::max(a.width, a.height) - std::max(b.width, b.height)) <= tol;
+    };
+    std::vector<int> jammed;
+    for (int i = 0; i < m_n; ++i)
+        if (!m_pieces[i].fixed && m_pieceOverlap[i] > 0)
+            jammed.push_back(i);
+    if (jammed.empty() || jammed.size() > kFewJammed)
+        return false;
+    const auto centre = [&](int i, int k) {
+        return NPos(m_pieces[i].at.x + ShapeOf(i, k).width / 2, m_pieces[i].at.y + ShapeOf(i, k).height / 2);
+    };
+    // Piece i laid centred at c in its turn of least overlap with the pieces as they lie.
+    const auto layAt = [&](int i, const NPos& c, double widest) {
+        Place best{m_pieces[i].cur, m_pieces[i].at};
+        double least = HUGE_VAL;
+        for (int k = 0; k < static_cast<int>(m_pieces[i].orients.size()); ++k) {
+            if (ShapeOf(i, k).width > widest)
+                continue;
+            NPos q(c.x - ShapeOf(i, k).width / 2, c.y - ShapeOf(i, k).height / 2);
+            if (!Clamp(i, k, q))
+                continue;
+            if (const double o = Cost(i, k, q, least); o < least) {
+                least = o;
+                best = {k, q};
+            }
+        }
+        m_pieces[i].cur = best.cur;
+        m_pieces[i].at = best.at;
+        return least;
+    };
+    struct Exchange {
+        double cost;
+        Place a, b;
+        int i, j;
+    };
+    std::vector<Exchange> found;
+    for (int i : jammed)
+        for (int j = 0; j < m_n; ++j) {
+            if (j == i || m_pieces[j].fixed || alike(i, j))
+                continue;
+            const Place pi{m_pieces[i].cur, m_pieces[i].at}, pj{m_pieces[j].cur, m_pieces[j].at};
+            const NPos ci = centre(i, pi.cur), cj = centre(j, pj.cur);
+            // Both moved away first, so that each is measured against the other in its new place.
+            m_pieces[i].at = NPos(m_x0 - 1e6, m_y0);
+            m_pieces[j].at = NPos(m_x0 - 1e6, m_y0 - 1e6);
+            // The piece that comes in is narrower along the strip than the jammed one.
+            const double oj = layAt(j, ci, ShapeOf(i, pi.cur).width * (1 - 1e-3));
+            const double oi = oj < HUGE_VAL ? layAt(i, cj, HUGE_VAL) : HUGE_VAL;
+            if (oi + oj < HUGE_VAL)
+                found.push_back(
+                    {oi + oj, {m_pieces[i].cur, m_pieces[i].at}, {m_pieces[j].cur, m_pieces[j].at}, i, j});
+            m_pieces[i].cur = pi.cur;
+            m_pieces[i].at = pi.at;
+            m_pieces[j].cur = pj.cur;
+            m_pieces[j].at = pj.at;
+        }
+    if (found.empty())
+        return false;
+    std::sort(found.begin(), found.end(),
+              [](const Exchange& u, const Exchange& v) { return u.cost < v.cost; });
+    const Exchange& e = found[Pick(std::min<int>(kExchangeChoice, static_cast<int>(found.size())))];
+    m_pieces[e.i].cur = e.a.cur;
+    m_pieces[e.i].at = e.a.at;
+    m_pieces[e.j].cur = e.b.cur;
+    m_pieces[e.j].at = e.b.at;
+    return true;
+}
+
 // How far the search has gone (0..1): by the cuts tried when they are limited (so that the
 // clock changes nothing), else by the caller's clock; with neither, it explores throughout.
 double Shrinker::Progress(int attempts) const
@@ -1020,7 +1110,10 @@ NShrinkResult Shrinker::Run()
         const double normal = std::sqrt(-2 * std::log(u1)) * std::cos(6.283185307179586 * u2);
         const double g = std::min(0.999, std::fabs(0.25 * normal));
         Restore(failed[static_cast<size_t>(g * failed.size())].places);
-        Disturb();
+        // Where the corners count, every other retry at the smallest cut exchanges a jammed
+        // piece instead.
+        if (!m_cornersAllowed || share > kSmallestExploreCut || failed.size() % 2 == 0 || !ExchangeJammed())
+            Disturb();
         cut = false;
     }
     // Compressing: ever smaller cuts of the best marker, one separation each, until the time
@@ -1029,7 +1122,9 @@ NShrinkResult Shrinker::Run()
         const double t = std::clamp((Progress(r.attempts) - kExploreShare) / (1 - kExploreShare), 0.0, 1.0);
         if (!cutBest(kCompressFirst + (kCompressLast - kCompressFirst) * t))
             break;
-        separated(false);
+        // A cut that jams a few pieces gets one more try with one of them exchanged.
+        if (!separated(false) && m_cornersAllowed && more() && ExchangeJammed())
+            separated(true);
     }
     Restore(best);
     return r;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 using laymortest::Geos;
@@ -754,6 +755,29 @@ TEST(StripShrink, APieceFindsTheNotchItFitsExactly)
     EXPECT_NEAR(t.w.GetLength(-1), r.length, 1e-9);
     ExpectSound(t.w);
     laymortest::ExpectSoundMarker(t.w, "notch");
+}
+
+TEST(StripShrink, ARowOfWholeUnitPiecesAcrossTheStripClosesUp)
+{
+    // Rows of whole-unit squares and bars, small beside the strip (so the corners count): the
+    // marker closes up to 6, three squares in a row; the cuts below it jam a row or two, and
+    // the exchanges of jammed pieces tried there leave it sound and never longer.
+    TestWorld t(100, 8);
+    NComp* square = t.Comp(2, 2, 10, 1);
+    NComp* bar = t.Comp(1, 2, 4, 2);
+    // (bar, x, row) of every piece: rows 7, 5, 4 and 4 long.
+    const std::tuple<bool, double, int> laid[] = {{false, 0, 0}, {false, 2, 0}, {false, 4, 0}, {true, 6, 0},
+                                                  {false, 0, 1}, {false, 2, 1}, {true, 4, 1},  {false, 0, 2},
+                                                  {false, 2, 2}, {false, 0, 3}, {false, 2, 3}};
+    for (const auto& [isBar, x, row] : laid)
+        t.Place(isBar ? bar : square, x, 2 * row);
+    const NShrinkResult r = Shrink(t.w, 3, 60);
+    ASSERT_TRUE(r.ran);
+    EXPECT_DOUBLE_EQ(r.startLength, 7);
+    EXPECT_LT(r.length, 6.5);
+    EXPECT_NEAR(t.w.GetLength(-1), r.length, 1e-9);
+    ExpectSound(t.w);
+    laymortest::ExpectSoundMarker(t.w, "rows");
 }
 
 TEST(StripShrink, SnappedPiecesStayClearOfTheirNeighboursForAStrictOutsideCheck)
