@@ -1197,6 +1197,58 @@
 // failures a run; of the chains tried 73-85 % need more than the reach (5 or 15 % of the
 // smaller side) and 15-27 % leave the strip. The runs stall where the rows are full at their
 // length, with overlaps below the measure's floor; parting them needs another arrangement.
+// 2027-01-03 (jakobs2 alone, 60 s, one core a run, three at once pinned to cores 6-8, shares 1.00,
+// every layout sound; density / best known). Where the cuts below 23.0 fail (traces of the least
+// overlap each failed separation ends with, seeds 0, 4 and 7): a fresh cut or a compressing cut
+// ends time after time with one or two pairs a hair into each other (0.005-0.01 deep, least overlap
+// 2-7), every other row of the marker parted; each jammed pair lies in a row of pieces across the
+// strip whose whole-unit sides add up to 23. Seed 0: the 10 x 10 U (its back 2 wide) holding the
+// two 6 x 6 Ls interlocked into a 9 x 6 block that stands 1 out of its mouth, then the 8 x 8 L and
+// the 8 x 8 U interlocked into 12: 2 + 9 + 12 (the two Ls in 24 of its 26 fresh and compressing
+// cuts at 23.0, with one other pair in 21 of them); seed 7 (at 23.0 only while compressing): the 12
+// x 12 square, a 6 x 6 L with one arm in the mouth of an 8 x 8 U: 12 + 3 + 8 (37 of 42 cuts the
+// same pair). From such a jam a separation ends after 200-260 rounds: four strikes of 50, each back
+// at the jam, the least overlap by far. The retries' exchange of two large pieces starts far from
+// it and ends with 6 to 16 pieces overlapping (29 of seed 0's 36 retries). Tried and not kept
+// (seeds 0-17 unless said; the unchanged engine on the same cores: .956 .921 .977 .980 .956 .920
+// .952 .956 .956 .948 .936 .956 .946 .933 .948 .956 .956 .956, .9507, 4 below .94, 8 at 23.0, again
+// .956 .935 .976 .969 .953 .944 .952 .956 .956 .948 .936 .956 .946 .929 .956 .956 .956 .956, .9522,
+// 3 below; seeds 18-35 .965 .950 .940 .952 .956 .964 .956 .942 .956 .956 .956 .956 .956 .956 .944
+// .956 .956 .956, .9543, 1 below, 12 at 23.0). (1) Where the failed marker a retry works on has at
+// most four pieces overlapping, one of them exchanged with another piece in place of the two large
+// ones: of every such exchange (each piece centred where the other was, in its turn of least
+// overlap) one of the three of least overlap at random: .956 .956 .961 .943 .941 .956 .959 .934
+// .956 .998 .930 .956 .956 .963 .917 .956 .956 .965 (.9534, 3 below, 8 at 23.0); traced, its
+// retries mostly exchange two 6 x 6 Ls (two items alike) and end at the same jam after 200 rounds.
+// (2) (1) without pieces of one outline: .960 .937 .948 .956 .956 .956 .946 .934 .965 .956 .932
+// .956 .956 .952 .921 .956 .956 .917 (.9480, 5 below). (3) (1) without pieces of one box in either
+// turn, and a compressing cut that fails with at most four overlapping tried once more from its
+// failed marker so exchanged: .975 .956 .956 .934 .956 .949 .956 .947 .935 .949 .929 .944 .956 .956
+// .934 .956 .982 .956 (.9517, 4 below). (4) (3) with the piece that comes in narrower along the
+// strip than the jammed one: .971 .950 .976 .939 .950 .941 .948 .964 .946 .944 .948 .936 .956 .964
+// .956 .965 .956 .938 (.9527, 3 below, 3 at 23.0; seeds below 23.0 and above it alike), without the
+// compressing's tries .971 .950 .976 .927 .950 .941 .948 .965 .947 .944 .949 .936 .956 .964 .956
+// .965 .956 .937 (.9522). (5) (3) with the jammed piece laid in place of the exchange where its box
+// meets the other boxes' sides (or the strip's edges) along both axes, in the turn and place of
+// least overlap, one of the three best: .956 .935 .948 .956 .960 .956 .921 .956 .930 .956 .937 .956
+// .943 .951 .956 .956 .956 .949 (.9489, 4 below). (6) (4) on every other retry only (the two large
+// pieces on the others): .973 .966 .966 .940 .971 .940 .979 .956 .965 .955 .941 .952 .950 .956 .956
+// .963 .927 .955 (.9563, 2 below, 3 at 23.0), again .974 .973 .966 .940 .971 .943 .979 .956 .959
+// .953 .941 .943 .953 .956 .956 .963 .928 .955 (.9562); seeds 18-35 .938 .952 .956 .947 .965 .997
+// .956 .917 .956 .956 .983 .944 .956 .956 .964 .917 .950 .948 (.9534, 3 below, 6 at 23.0); over the
+// 36 seeds .9549 against .9525 and .9533 (either control of seeds 0-17 with 18-35), 5 below .94
+// against 5 and 4: it takes seeds off the wall at 23.0 (11 of 36 end there against 19), as many
+// down as up (22.1 and 22.4 from two, 24.0 from two). Kept: (6) only at the smallest exploring cut
+// (the large pieces' exchange on every retry before it, as the unchanged engine), and a failed
+// compressing cut with at most four overlapping tried once more so exchanged, only where the
+// corners count (jakobs1 and jakobs2 of the ten sets; albano, dagli, fu, mao and marques checked to
+// nest the same markers with --rounds): seeds 0-17 .956 .956 .977 .969 .956 .962 .952 .956 .962
+// .947 .947 .956 .956 .932 .947 .956 .956 .956 (.9556, 1 below), seeds 18-35 .962 .952 .956 .956
+// .956 .959 .956 .938 .956 .956 .963 .956 .956 .956 .947 .956 .956 .956 (.9555, 1 below); over the
+// 36 seeds .9556 against .9525 and .9533, by seed .0031 and .0023 more (standard errors .0016 and
+// .0010: the two engines go the same way until the smallest cut), 2 of 36 below .94 against 5 and
+// 4; 21 of 36 end at 23.0 against 19: it brings the seeds that stopped above 23.0 to it (seed 1,
+// .921 and .935 in the controls), not past it. jakobs1 seeds 0-3 .998 x4 (unchanged).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
