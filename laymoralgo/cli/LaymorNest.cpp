@@ -1249,6 +1249,49 @@
 // .0010: the two engines go the same way until the smallest cut), 2 of 36 below .94 against 5 and
 // 4; 21 of 36 end at 23.0 against 19: it brings the seeds that stopped above 23.0 to it (seed 1,
 // .921 and .935 in the controls), not past it. jakobs1 seeds 0-3 .998 x4 (unchanged).
+// 2027-01-03, night (60 s, one core a run, three at once pinned to cores 0-2, shares 0.99-1.00,
+// every layout sound; density / best known). Tried and not kept: contact places among a move's
+// samples. For a piece of at most 12 points, 12 places more a move, each in a turn drawn among
+// its allowed ones, scored by the same weighted overlap (the best three of all refined as
+// before): its box laid flush against a side of a neighbour's box (beside it, bottoms or tops
+// level; above or below it, left or right sides level; the snap's clearance past the side),
+// or in a corner of the strip. Screened on jakobs2 seeds 0-8, dagli and mao seeds 0-5 beside
+// the unchanged engine the same hour: control .956 .935 .978 .980 .956 .954 .951 .956 .956
+// (.9583), .963 .969 .969 .962 .983 .967 (.9689), .965 .973 .970 .965 .976 .962 (.9685).
+// (1) The neighbours those within half its size: jakobs2 .956 .939 .930 .978 .925 .956 .956 .935
+// .956 (.9480), dagli .973 .971 .967 .955 .959 .976 (.9671), mao .967 .981 .984 .995 .970 .976
+// (.9790). (2) A vertex of it on a vertex of a neighbour, drawn: .925 .965 .953 .964 .956 .956
+// .956 .956 .956 (.9543), .964 .975 .968 .973 .968 .972 (.9698), .986 .977 .960 .970 .968 .967
+// (.9715); (1) and (2) by halves: .956 .954 .956 .956 .941 .950 .948 .949 .943 (.9506), .965
+// .979 .977 .967 .968 .978 (.9722), .965 .971 .969 .967 .970 .961 (.9670). (3) (1) with the
+// neighbours only those it overlaps: .977 .956 .963 .970 .956 .956 .959 .943 .936 (.9575), .958
+// .989 .977 .976 .972 .972 (.9740), .967 .965 .978 .967 .975 .963 (.9690); it never lays the
+// 6 x 8 bar in the U's notch of just its width (10 x 10, strip 10: length 16 from every seed at
+// 100 rounds, where the engine reaches 10): the places beside the U, free at 16, draw the bar
+// back there cut after cut. (4) (3) with the x from a side of one neighbour and the y from a
+// side of another (or the strip's edges), the places touching two at once: .971 .922 .956 .963
+// .942 .956 .955 .937 .956 (.9509), .974 .977 .974 .979 .972 .975 (.9751), .976 .961 .977 .974
+// .970 .982 (.9734). (5) A corner of its box on a vertex of a piece it overlaps (the notch's
+// fit among them; no clearance) or in a strip corner: .942 .956 .956 .954 .968 .956 .956 .953
+// .999 (.9602; seed 8 at length 22.03, the only run below 23.0 but the usual .978-.980 ones),
+// .965 .969 .973 .971 .978 .971 (.9712), .960 .979 .971 .970 .981 .962 (.9707); (5) and (3) by
+// halves: .956 .942 .966 .944 .956 .962 .956 .980 .957 (.9578), .963 .979 .967 .978 .974 .973
+// (.9722), .971 .960 .961 .977 .970 .977 (.9692). (5), the ten sets, seeds 0-3, beside the
+// unchanged engine run next on the same cores: albano .983 .980 .984 .986 / .976 .983 .980 .980,
+// dagli .966 .971 .973 .970 / .963 .967 .969 .962, fu .988 .993 .984 .983 / .982 .979 .995 .985,
+// jakobs1 .998 x4 both, jakobs2 .937 .956 .956 .952 / .956 .917 .978 .970, mao .960 .988 .971
+// .970 / .978 .973 .970 .965, marques .981 .974 .989 .976 / .974 .976 .989 .971, shirts .970
+// .980 .968 .974 / .974 .975 .972 .973, swim .934 .937 .957 .947 / .935 .956 .942 .957, trousers
+// .983 .985 .980 .988 / .978 .975 .988 .981; mean .9742 against .9735 (the eight sets of small
+// pieces up by .002-.004 but jakobs2 down .005; swim's pieces are past 12 points). jakobs2 seeds
+// 9-17: .940 .956 .956 .943 .942 .956 .937 .956 .951 against .948 .936 .956 .955 .930 .948 .956
+// .956 .956; over 0-17 .9544 (1 below .94) against .9538 (3 below). dagli and mao seeds 0-5
+// again, both in turns: .966 .971 .973 .973 .978 .979 (.9733) / .963 .966 .969 .962 .983 .968
+// (.9685), .960 .979 .971 .970 .981 .962 (.9706) / .978 .973 .970 .974 .976 .967 (.9729): dagli
+// gains .002-.005 in each of three pairs, mao's pairs go either way. A contact place is the best
+// sample of a move in about one move of ten (jakobs2, dagli, mao at 20 rounds) and leaves the
+// piece apart in 0.4 % (jakobs2) to 2 % (mao) of them: within the noise throughout, no set past
+// its wall more than once.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
