@@ -114,6 +114,8 @@ int GetItemOutsideSide(int index)
     return 0;
 }
 
+bool IsItemEdgeBound(const PlacedItem& item) { return (item.flags & ItemIsBlock) || item.foldCode > 0; }
+
 int GetItemOffMarkerStart(int index, double* by)
 {
     // A piece reaching less than this beyond the start or the bottom edge is moved back.
@@ -121,7 +123,7 @@ int GetItemOffMarkerStart(int index, double* by)
     const PlacedItem* item = ItemAt(index);
     if (item == nullptr)
         return 0;
-    const bool edgeBound = (item->flags & ItemIsBlock) || item->foldCode > 0;
+    const bool edgeBound = IsItemEdgeBound(*item);
     const double x = edgeBound ? item->maxX : item->minX;
     const double y = edgeBound ? item->maxY : item->minY;
     const double limit = edgeBound ? 0.0 : -kFitSlack;

@@ -169,6 +169,9 @@ double GetItemTop(int index);
 // Which side of the active nesting window the item lies wholly beyond (1 left, 2 below,
 // 3 right, 4 above), 0 when it touches the window or no window is active.
 int GetItemOutsideSide(int index);
+// Whether the item is laid on an edge of the marker (a block, a folded piece): fitting the
+// items to the marker takes it off only when it lies wholly beyond that edge.
+bool IsItemEdgeBound(const PlacedItem& item);
 // Whether the item lies off the marker's start (1) or off its bottom edge (2) by more than
 // fitting the items to the marker takes back onto it: a piece laid on an edge (a block, a
 // folded piece) when it lies wholly beyond that edge, any other piece when its bounds

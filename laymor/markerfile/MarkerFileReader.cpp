@@ -22,6 +22,7 @@
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
+#include "laymor/marker/PlacedItem.h"
 #include "laymor/marker/StyleMaintenance.h"
 #include "laymor/marker/UndoSnapshots.h"
 #include "laymor/markerfile/MarkerFileState.h"
@@ -936,7 +937,7 @@ bool PlacedOnTheMarker(const MarkerRead& r)
         if (side == 0)
             continue;
         const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
-        const bool edgeBound = (item.flags & ItemIsBlock) || item.foldCode > 0;
+        const bool edgeBound = IsItemEdgeBound(item);
         char text[160];
         std::snprintf(text, sizeof text, "placed piece %d %s %.6g cm %s", i - r.itemsBefore + 1,
                       edgeBound ? "ends" : "begins", by,

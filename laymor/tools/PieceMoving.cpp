@@ -304,7 +304,7 @@ int FitItemsToMarker(int grow, int updateBar)
             continue;
         }
         const PlacedItem& item = *ItemAt(i);
-        const bool edgeBound = (item.flags & ItemIsBlock) || item.foldCode > 0;
+        const bool edgeBound = IsItemEdgeBound(item);
         bool outside = GetItemOffMarkerStart(i) != 0;
         if (!grow && edgeBound)
             outside = outside || item.minX > m.MarkerLength || item.minY > m.MarkerWidth;
