@@ -32,6 +32,7 @@
 #include "laymor/markerfile/StyleReader.h"
 #include "laymor/nesting/EngineNesting.h"
 #include "laymor/nesting/MatchNesting.h"
+#include "laymor/output/MarkerPlot.h"
 #include "laymor/orders/BatchFile.h"
 #include "laymor/placement/PieceBuffers.h"
 #include "laymor/shell/CadImport.h"
@@ -461,7 +462,7 @@ void BatchPlotter(const std::string& text)
     }
     Batch().BatchOutputPath = path;
     r.path = path;
-    if (!PlotMarkerOutlines(r)) {
+    if (!PlotMarkerFile(r)) {
         WriteBatchMessage(path, kBatchFileAccess, true);
         return;
     }
@@ -1120,7 +1121,7 @@ int ExportMarkerOutlines(const std::string& path, int format, double xScale, dou
     return export_end(job);
 }
 
-int PlotMarkerOutlines(const PlotRequest& r)
+int PlotMarkerFile(const PlotRequest& r)
 {
     DoPrintParms request;
     request.toOutputManager = r.outputManager;
@@ -1148,21 +1149,10 @@ int PlotMarkerOutlines(const PlotRequest& r)
     request.extentY = r.markerWidth;
     request.copies = std::max(1, r.copies);
     request.alerts = r.alerts;
-    PlotParms* job = StartPlotting(&request);
-    if (job == nullptr)
+    // The marker is plotted as File > Plot plots it without blocks to choose: paged by the
+    // page length and width, with what the pieces carry.
+    if (PlotMarkerToRequest(request, PlotFilterForBlockChoice(1)) < 0)
         return 0;
-    const MarkerState& m = Marker();
-    ScratchPiece scratch;
-    PieceRecord* outline = scratch.get();
-    for (int i = 0; outline != nullptr && i < m.Items.count; ++i) {
-        if (!GetPlacedOutline(outline, i, 0) || outline->pointCount < 2)
-            continue;
-        const InterfacePoint* p = outline->Points();
-        MoveToX(job, p[0].x, p[0].y);
-        for (int k = 1; k <= outline->pointCount; ++k)
-            LineToX(job, p[k % outline->pointCount].x, p[k % outline->pointCount].y);
-    }
-    EndPlotting(job, &request);
     std::error_code ec;
     return fs::is_regular_file(r.path, ec) ? 1 : 0;
 }

@@ -25,10 +25,10 @@ int BatchCheckDialog(platform::Window* owner, const std::string& path, bool view
 // Batch Messages (5172): message 10224 when the message file cannot be read, else BATCHCHECK.
 int BatchMessagesCommand(platform::Window* owner);
 
-// The plot of the marker into a file for PLOTTER: its outlines through the plot library.
-// 1 when the file was written.
+// The plot of the marker into a file for PLOTTER, as File > Plot writes it. 1 when the file
+// was written.
 struct PlotRequest;
-int PlotMarkerOutlines(const PlotRequest& request);
+int PlotMarkerFile(const PlotRequest& request);
 // The CAD export of the marker's placed outlines (EXPORT); 1 when written.
 int ExportMarkerOutlines(const std::string& path, int format, double xScale, double yScale);
 

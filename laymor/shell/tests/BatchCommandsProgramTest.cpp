@@ -17,6 +17,7 @@
 
 #include "import/tests/ImportTesting.h"
 #include "laymor/commands/MarkerCommands.h"
+#include "laymor/marker/Extents.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/Styles.h"
@@ -32,6 +33,7 @@
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/testing/PlacedOverlap.h"
+#include "laymor/testing/PlotPages.h"
 #include "platform/profile.h"
 #include "platform/testing/Oracle.h"
 #include "platform/testing/SaveFaults.h"
@@ -685,6 +687,52 @@ TEST_F(BatchCommandsProgramTest, AnOutsideNesterThatCannotRunSaysWhyInTheMessage
         EXPECT_GT(msg.find("performed", at), msg.find("@SAVE", at)) << msg;
         EXPECT_EQ(fs::exists(env.Path("after.DSP")), !c.stops) << msg;
         fs::remove(env.Path("after.DSP"));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// PLOTTER /PGX and /PGY give the plot's page length and width: a marker longer and wider
+// than the page comes out as pages no larger than it, rendered by hp2xx at true scale, each
+// band of the width as long as the marker's used length (the outlines went on one page
+// whatever was asked).
+TEST_F(BatchCommandsProgramTest, PlotterPagesTheMarkerByPgxAndPgy)
+{
+    CopyOfSource("laymor/shell/tests/data/garments.dsp", "garments.dsp");
+    const struct {
+        double pgx, pgy;
+    } cases[] = {{60, 300}, {100, 80}};
+    for (const auto& c : cases) {
+        const std::string statement = "@PLOTTER /FILE=pages /FORMAT=HPGL /PGX=" + std::to_string(int(c.pgx)) +
+                                      " /PGY=" + std::to_string(int(c.pgy));
+        SCOPED_TRACE(statement);
+        fs::remove(env.Path("pages.hpg"));
+        const std::string msg = RunBatch("@OPEN /FILE=garments.dsp\n" + statement + "\n");
+        EXPECT_NE(msg.find(statement + " \n--- Batch operation is performed \n"), std::string::npos) << msg;
+        const double used = laymor::GetMarkerUsedLength(1), width = Marker().MarkerWidth;
+        ASSERT_GT(used, 130.0);
+        ASSERT_GT(width, 80.0);
+        ASSERT_TRUE(fs::exists(env.Path("pages.hpg")));
+        if (std::system("command -v hp2xx > /dev/null 2>&1") != 0)
+            ORACLE_MISSING("hp2xx is not available");
+        const std::vector<double> widths = laymortest::Hp2xxPageWidths(env.Path("pages.hpg"), env.Path(""));
+        // Each band: pages of the page length and the rest; a label's letters may run up to
+        // two centimetres past a page's end.
+        const auto along = static_cast<std::size_t>(std::ceil(used / c.pgx));
+        const auto bands = static_cast<std::size_t>(std::ceil(width / c.pgy));
+        ASSERT_EQ(widths.size(), along * bands)
+            << "a first page of " << (widths.empty() ? 0 : widths[0]) << " cm";
+        for (std::size_t b = 0; b < bands; ++b) {
+            double total = 0;
+            for (std::size_t i = 0; i < along; ++i) {
+                const double w = widths[b * along + i];
+                EXPECT_NEAR(w, i + 1 < along ? c.pgx : used - c.pgx * double(i), 2.0) << "page " << i;
+                total += w;
+            }
+            EXPECT_NEAR(total, used, 3.0);
+        }
     }
 }
 
