@@ -19,6 +19,34 @@ namespace {
 
 bool Selected(const PlacedItem& item) { return item.piece != nullptr && (item.flags & ItemSelected); }
 
+// The alignment's target moved as little as it takes for every selected item it moves to
+// stay on the sheet: a piece aligned by another's centre, or by the marker's, could stick
+// out of the sheet's edge (and the marker's opening would take it off). Items folded on
+// the axis do not move; a target no place can satisfy (an item larger than the sheet) is
+// kept.
+double TargetOnTheSheet(int mode, double target)
+{
+    const MarkerState& m = Marker();
+    const bool alongX = mode == 1 || mode == 2 || mode == -3;
+    const double limit = alongX ? m.MarkerLength : m.MarkerWidth;
+    double low = -1e300, high = 1e300;
+    for (int i = 0; i < m.Items.count; ++i) {
+        if (!Selected(m.Items.items[static_cast<std::size_t>(i)]))
+            continue;
+        if (alongX ? IsFoldedLeft(i) || IsFoldedRight(i) : IsFoldedUp(i) || IsFoldedDown(i))
+            continue;
+        const double lo = alongX ? GetItemLeft(i) : GetItemBottom(i);
+        const double hi = alongX ? GetItemRight(i) : GetItemTop(i);
+        const double anchor = mode == 1 || mode == 4 ? lo : mode == 2 || mode == 3 ? hi : (lo + hi) / 2.0;
+        low = std::max(low, anchor - lo);
+        if (limit > 0.0)
+            high = std::min(high, limit - (hi - anchor));
+    }
+    if (low > high)
+        return target;
+    return std::clamp(target, low, high);
+}
+
 }  // namespace
 
 void StripeAdjustGroup()
@@ -94,6 +122,7 @@ int AlignSelectedItems(int mode)
     }
     }
     if (haveReference) {
+        target = TargetOnTheSheet(mode, target);
         for (int i = 0; i < m.Items.count; ++i) {
             PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
             if (!Selected(item))
