@@ -1,5 +1,7 @@
 #include "laymor/commands/OutputCommands.h"
 
+#include <cstdio>
+
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/commands/MarkerCommands.h"
 #include "laymor/dialogs/CheckSolutionDialog.h"
@@ -51,7 +53,17 @@ int PlotMarkerCommand(platform::Window* owner)
     const int mode = Marker().GarmentEdition ? 2 : 1;
     if (!Plot(title.c_str(), 1, mode, Units().LinearUnit, 0.0, &request, owner))
         return 0;
-    if (PlotMarkerToRequest(request, PlotFilterForBlockChoice(choice)) < 0) {
+    const int pages = PlotMarkerToRequest(request, PlotFilterForBlockChoice(choice));
+    if (pages == kPlotTooManyPages) {
+        char text[300];
+        std::snprintf(text, sizeof text,
+                      "Pages of %g x %g cm are too small for the marker: its plot would take %.0f pages, "
+                      "more than %d. Nothing is plotted.",
+                      request.pageLength, request.pageWidth, PlotPageCount(request), kMaxPlotPages);
+        platform::ShowMessage(text, Caption(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return 0;
+    }
+    if (pages < 0) {
         platform::ShowMessage("The plot file " + request.fileName + " cannot be written.", Caption(),
                               platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return 0;

@@ -440,8 +440,44 @@ void PlotPageFrame(const PlotPageArgs& a, const std::function<void(const PlotPag
     }
 }
 
+namespace {
+
+struct PlotPageSize {
+    double used, lx, ly, px, py;
+    bool onePage;
+};
+
+PlotPageSize PlotPageSizeOf(const DoPrintParms& request)
+{
+    const MarkerState& m = Marker();
+    PlotPageSize s;
+    const double kx = request.scaleX > kTol ? request.scaleX : 1.0;
+    const double ky = request.scaleY > kTol ? request.scaleY : 1.0;
+    s.used = std::max(GetMarkerUsedLength(1), kTol);
+    s.lx = m.MarkerLength > kTol ? m.MarkerLength : s.used;
+    s.ly = m.MarkerWidth;
+    s.onePage = (request.options & kPlotOnePage) || request.pageLength < kTol;
+    s.px = s.onePage ? std::max(s.lx, s.used) + kTol : request.pageLength / kx;
+    s.py = s.onePage || request.pageWidth < kTol ? s.ly + kTol : request.pageWidth / ky;
+    return s;
+}
+
+}  // namespace
+
+double PlotPageCount(const DoPrintParms& request)
+{
+    const PlotPageSize s = PlotPageSizeOf(request);
+    if (s.onePage)
+        return 1;
+    const double along = std::max(1.0, std::ceil((s.used - kTol) / s.px));
+    const double across = std::max(1.0, std::ceil((s.ly - kTol) / s.py));
+    return along * across;
+}
+
 int PlotMarkerToRequest(const DoPrintParms& request, int filter)
 {
+    if (PlotPageCount(request) > kMaxPlotPages)
+        return kPlotTooManyPages;
     PlotJobSettings& plot = PlotJob();
     const MarkerState& m = Marker();
     PlotStartArgs args = PlotStartArgsWithOptions(request);
@@ -456,12 +492,9 @@ int PlotMarkerToRequest(const DoPrintParms& request, int filter)
         plot.PlotMarkSize = 1.0;
 
     const double kx = request.scaleX > kTol ? request.scaleX : 1.0;
-    const double ky = request.scaleY > kTol ? request.scaleY : 1.0;
-    const double used = std::max(GetMarkerUsedLength(1), kTol);
-    const double lx = m.MarkerLength > kTol ? m.MarkerLength : used, ly = m.MarkerWidth;
-    const bool onePage = (request.options & kPlotOnePage) || request.pageLength < kTol;
-    const double px = onePage ? std::max(lx, used) + kTol : request.pageLength / kx;
-    const double py = onePage || request.pageWidth < kTol ? ly + kTol : request.pageWidth / ky;
+    const PlotPageSize size = PlotPageSizeOf(request);
+    const double used = size.used, lx = size.lx, ly = size.ly, px = size.px, py = size.py;
+    const bool onePage = size.onePage;
     const bool whole = (request.options & kPlotWholePieces) != 0;
     const bool rulers = (request.options & kPlotRulers) != 0;
 

@@ -104,9 +104,18 @@ struct PlotPageContent {
 };
 void PlotPageFrame(const PlotPageArgs& args, const std::function<void(const PlotPageContent&)>& content);
 
+// The most pages a plot of the marker takes: pages so small that it would take more are
+// refused before anything is written (a page of a millimetre plotted a 150 cm marker in
+// millions of pages, for hours).
+inline constexpr int kMaxPlotPages = 10000;
+inline constexpr int kPlotTooManyPages = -2;
+// The pages the plot of the marker takes for the request: its stretches along the used
+// length times its bands across the width (1 for one page).
+double PlotPageCount(const DoPrintParms& request);
 // The plot of the marker for a filled plot request: opens the job, plots it in pages
-// (whole pieces when the request asks for them), closes it. The pages plotted, or -1
-// when the job could not be opened.
+// (whole pieces when the request asks for them), closes it. The pages plotted, -1 when the
+// job could not be opened, kPlotTooManyPages (nothing written) when the pages would be
+// more than kMaxPlotPages.
 int PlotMarkerToRequest(const DoPrintParms& request, int filter);
 
 }  // namespace laymor

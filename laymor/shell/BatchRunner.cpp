@@ -74,6 +74,7 @@ constexpr int kInvalidCad = 10020;
 constexpr int kBatchFileUnreadable = 61571;
 constexpr int kBatchFileUnwritable = 61572;
 constexpr int kBatchNothingPlaced = 61575;
+constexpr int kBatchPagesTooSmall = 61576;
 constexpr int kExportCommand = 15;
 constexpr int kPlotCommand = 5159;
 
@@ -462,7 +463,12 @@ void BatchPlotter(const std::string& text)
     }
     Batch().BatchOutputPath = path;
     r.path = path;
-    if (!PlotMarkerFile(r)) {
+    const int plotted = PlotMarkerFile(r);
+    if (plotted == kPlotTooManyPages) {
+        WriteBatchMessage(path, kBatchPagesTooSmall, true);
+        return;
+    }
+    if (!plotted) {
         WriteBatchMessage(path, kBatchFileAccess, true);
         return;
     }
@@ -1151,8 +1157,9 @@ int PlotMarkerFile(const PlotRequest& r)
     request.alerts = r.alerts;
     // The marker is plotted as File > Plot plots it without blocks to choose: paged by the
     // page length and width, with what the pieces carry.
-    if (PlotMarkerToRequest(request, PlotFilterForBlockChoice(1)) < 0)
-        return 0;
+    const int pages = PlotMarkerToRequest(request, PlotFilterForBlockChoice(1));
+    if (pages < 0)
+        return pages == kPlotTooManyPages ? kPlotTooManyPages : 0;
     std::error_code ec;
     return fs::is_regular_file(r.path, ec) ? 1 : 0;
 }

@@ -26,7 +26,8 @@ int BatchCheckDialog(platform::Window* owner, const std::string& path, bool view
 int BatchMessagesCommand(platform::Window* owner);
 
 // The plot of the marker into a file for PLOTTER, as File > Plot writes it. 1 when the file
-// was written.
+// was written, kPlotTooManyPages when its pages are too small for the marker (nothing is
+// written), else 0.
 struct PlotRequest;
 int PlotMarkerFile(const PlotRequest& request);
 // The CAD export of the marker's placed outlines (EXPORT); 1 when written.

@@ -737,3 +737,26 @@ TEST_F(BatchCommandsProgramTest, PlotterPagesTheMarkerByPgxAndPgy)
 }
 
 }  // namespace
+
+namespace {
+
+// PLOTTER refuses pages too small for the marker, naming the cause, before anything is
+// written (half-centimetre pages plotted the 149 x 150 cm marker in 90000 pages; a
+// millimetre's would have run for hours).
+TEST_F(BatchCommandsProgramTest, PlotterRefusesPagesTooSmallForTheMarker)
+{
+    CopyOfSource("laymor/shell/tests/data/garments.dsp", "garments.dsp");
+    const std::string msg = RunBatch("@OPEN /FILE=garments.dsp\n@PLOTTER /FILE=tiny /FORMAT=HPGL /PGX=0.5 "
+                                     "/PGY=0.5\n@SAVE /FILE=after\n");
+    EXPECT_NE(
+        msg.find("@PLOTTER /FILE=tiny /FORMAT=HPGL /PGX=0.5 /PGY=0.5 \n### The pages are too small (over "
+                 "10000 pages): nothing is written to " +
+                 env.Path("tiny.hpg") + "\n"),
+        std::string::npos)
+        << msg;
+    EXPECT_EQ(msg.find("performed \n@SAVE"), std::string::npos) << msg;
+    EXPECT_FALSE(fs::exists(env.Path("tiny.hpg")));
+    EXPECT_FALSE(fs::exists(env.Path("after.DSP")));
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/PlotPages.h"
+#include "platform/qt/QtBackend.h"
 #include "plotter/dialogs/PlotOutputDlg.h"
 
 using namespace laymor;
@@ -84,11 +85,13 @@ protected:
         laymortest::ResetLaymorState();
         return path;
     }
-    // Plots into the plots folder with pages of 60 cm; the plot file.
-    std::string PlotInPages(bool frames, bool rulers)
+    // Plots into the plots folder with pages of 60 cm (or the length and width given); the
+    // plot file.
+    std::string PlotInPages(bool frames, bool rulers, const std::string& length = "60",
+                            const std::string& width = "")
     {
         std::filesystem::create_directories(env.Path("plots"));
-        AnswerDialog([this, frames, rulers](platform::Dialog& d) {
+        AnswerDialog([this, frames, rulers, length, width](platform::Dialog& d) {
             ASSERT_NE(dynamic_cast<CPlotOutputDlg*>(&d), nullptr) << d.GetWindowText();
             d.GetDlgItem(CPlotOutputDlg::OutputEdit)->SetWindowText(env.Path("plots") + "/spans");
             const struct {
@@ -103,7 +106,9 @@ protected:
                 d.CheckDlgButton(c.id, c.on ? platform::BST_CHECKED : platform::BST_UNCHECKED);
                 d.SendCommand(c.id);
             }
-            d.GetDlgItem(CPlotOutputDlg::PageLengthEdit)->SetWindowText("60");
+            d.GetDlgItem(CPlotOutputDlg::PageLengthEdit)->SetWindowText(length);
+            if (!width.empty())
+                d.GetDlgItem(CPlotOutputDlg::PageWidthEdit)->SetWindowText(width);
             d.SendCommand(platform::IDOK);
         });
         EXPECT_TRUE(Choose({"File", "Plot..."}));
@@ -142,6 +147,23 @@ TEST_F(PlotFramesProgramTest, EveryPageOfAPagedPlotHasItsFrameAndThePagesTheRule
     // counted on both pages they join.
     EXPECT_GE(ticks, 104);
     EXPECT_LE(ticks, 106);
+}
+
+// Pages too small for the marker are refused with their cause and no file (half-centimetre
+// pages plotted the 130 cm of pieces of the 50 cm wide marker in 26000 pages; a
+// millimetre's would have run for hours).
+TEST_F(PlotFramesProgramTest, PagesTooSmallForTheMarkerAreRefused)
+{
+    const std::string path = Fixture();
+    laymortest::InstallOnePlotter(env.Home());
+    Start(path);
+    AnswerMessageBox(platform::IDOK);
+    const std::string plot = PlotInPages(true, false, "0.5", "0.5");
+    EXPECT_EQ(
+        platform::qt::AnsweredMessageBoxText(),
+        "Pages of 0.5 x 0.5 cm are too small for the marker: its plot would take 26000 pages, more than "
+        "10000. Nothing is plotted.");
+    EXPECT_FALSE(std::filesystem::exists(plot));
 }
 
 TEST_F(PlotFramesProgramTest, WithoutRulersNoTicksArePlotted)
