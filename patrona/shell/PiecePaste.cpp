@@ -1,6 +1,7 @@
 // Paste of pieces: the incoming size names come from "CLP_DSN", the pieces from
 // "CLP_DSN_FOR_DSN"; the sizes are matched as a merge matches them.
 #include <algorithm>
+#include <memory>
 
 #include "patrona/commands/MergeDesign.h"
 #include "patrona/designfile/AllDataImporter.h"
@@ -183,10 +184,10 @@ bool PastePiecesFromClipboard()
     CSizeMatchChoice choice;
     bool matchSizes = false;
     if (emptyDesign) {
-        // The copied design's size tables, taken as they are (the pieces come below).
+        // The copied design's size tables are taken as they are, inside the paste's
+        // step (below), so that undoing the paste gives the design its own sizes back.
         if (!ReadIncomingSizes(lists))
             return false;
-        TakeSizeTables(lists);
     } else if (!ReadIncomingSizes(lists)) {
         return false;
     } else {
@@ -214,6 +215,10 @@ bool PastePiecesFromClipboard()
     undo->BeginStep(std::string(PasteStepName), 1);
     undo->SaveEqualSegments();
     undo->SaveEqualPoints();
+    if (emptyDesign) {
+        undo->AddOp(std::make_unique<CUndoSizeLayoutOp>());
+        TakeSizeTables(lists);
+    }
     const int firstPasted = d.PieceArray->GetCount(1);
     if (matchSizes) {
         if (choice.mode == SizeMatchMergeNames)
