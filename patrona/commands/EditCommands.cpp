@@ -3,6 +3,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/Walking.h"
+#include "patrona/piece/DesignContext.h"
 #include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
@@ -76,6 +77,10 @@ void Replay(bool undo)
                  static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION));
         return;
     }
+    // The design differs from the one last saved (a step undone after a save is not in
+    // the file): closing it must offer to save it.
+    if (replayed > 0)
+        Design().DocumentModified = 1;
     // The replayed pieces are new objects: nothing of the old list selection or the
     // equal-point and equal-segment references may point at what is gone.
     ClearListSelection();

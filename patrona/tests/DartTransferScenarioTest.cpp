@@ -298,7 +298,8 @@ TEST_F(ProgramScenarioDartTransfer, DartsAreSpreadClosedRowedAndTransferredEachI
     }
     EXPECT_LT(ChangedPixels(boards[0], GrabBoard()), 50) << "the piece looks as it did";
 
-    // Opened again: the darts as they were saved.
+    // Opened again (the undone steps dropped): the darts as they were saved.
+    AnswerMessageBox(platform::IDNO);
     ASSERT_TRUE(Open(path));
     EXPECT_EQ(Tips(), tips);
 }

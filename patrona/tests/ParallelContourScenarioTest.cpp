@@ -90,6 +90,8 @@ TEST_F(ProgramScenarioParallelContour, AParallelFollowsTheSelectedRunIsSavedAndU
     // The saved design read back (its outline holds the two end points now): three points
     // of the parallel, its ends on the fold line
     // and on the armhole curve, its corner 2 from the top edge and 2 from the shoulder line.
+    // The undo is not kept.
+    AnswerMessageBox(platform::IDNO);
     ASSERT_TRUE(Open(saved));
     front = Front();
     ASSERT_NE(front, nullptr);

@@ -13,6 +13,7 @@
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/DesignDigest.h"
 #include "patrona/testing/ProgramTest.h"
 
 namespace {
@@ -113,6 +114,45 @@ TEST_F(ProgramScenarioSave, ADesignThatCanOnlyBeReadIsNeverSavedOver)
     ASSERT_TRUE(Choose({"File", "Save"}));
     EXPECT_EQ(platform::qt::PendingAnswers(), 0);
     EXPECT_EQ(Contents(path), before);
+}
+
+// A point moved and saved, then the move undone: the design on the board is no longer the
+// one in the file, so it is a change to save; saved, and the move redone, it is one again,
+// and File > New asks to save it and writes it on Yes.
+TEST_F(ProgramScenarioSave, AStepUndoneOrRedoneAfterASaveIsAChangeToSave)
+{
+    Start(SamplePath());
+    ClickCell(1);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    const std::vector<std::string> before = DesignDigest(3);
+    const CContourPoint* corner = GetCurrentPiece()->GetPointAt(2);
+    const double x = corner->GetX(), y = corner->GetY();
+    ASSERT_TRUE(Choose({"Tools", "Move point"}));
+    Click(x, y);
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    Click(x - 2.0, y);
+    ASSERT_TRUE(Key(VkEscape));
+    const std::vector<std::string> moved = DesignDigest(3);
+    ASSERT_NE(moved, before);
+    const std::string path = env.Path("moved.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_EQ(Design().DocumentModified, 0);
+
+    ASSERT_TRUE(Choose({"Edit", UndoItem()}));
+    ASSERT_EQ(DesignDigest(3), before);
+    EXPECT_EQ(Design().DocumentModified, 1) << "the undone move is a change to save";
+    ASSERT_TRUE(Choose({"File", "Save"}));
+    ASSERT_EQ(Design().DocumentModified, 0);
+
+    ASSERT_TRUE(Choose({"Edit", EditItem(8249)}));
+    ASSERT_EQ(DesignDigest(3), moved);
+    EXPECT_EQ(Design().DocumentModified, 1) << "the redone move is a change to save";
+    AnswerMessageBox(platform::IDYES);
+    ASSERT_TRUE(NewEmptyDesign());
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("Save changes"), std::string::npos)
+        << "File > New did not offer the redone move for saving";
+    ASSERT_TRUE(Open(path));
+    EXPECT_EQ(DesignDigest(3), moved) << "the file holds the design as it was after the redo";
 }
 
 // The save itself refuses to replace a marked file, whoever asks it to.
