@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <vector>
 
 #include "misc/LumCombo.h"
 #include "misc/MiscDLL.h"
@@ -23,6 +24,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/changes.h"
 #include "platform/focus.h"
 #include "platform/types.h"
 #include "platform/ui.h"
@@ -128,10 +130,17 @@ CPieceDlg::CPieceDlg()
 {
     for (auto& combo : m_combos)
         combo = std::make_unique<CLumCombo>();
+    m_subscription = platform::Changes().Subscribe([this](const std::vector<platform::Change>& changes) {
+        if ((platform::Told(changes, kDesignCurrentPieceChanged) ||
+             platform::Told(changes, kDesignPiecesChanged)) &&
+            IsWindow())
+            Refresh();
+    });
 }
 
 CPieceDlg::~CPieceDlg()
 {
+    platform::Changes().Unsubscribe(m_subscription);
     if (PieceDialogState().PieceDialog == this)
         PieceDialogState().PieceDialog = nullptr;
 }

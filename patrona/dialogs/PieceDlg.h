@@ -74,6 +74,9 @@ private:
     std::unique_ptr<CLumCombo> m_combos[5];
     int m_annotationModified = 0;
     int m_focusField = 0;
+    // The window's listener on the change channel: it shows the piece made current, or
+    // the pieces of a design read or changed (OK writes what it shows onto that piece).
+    int m_subscription = 0;
 };
 
 struct CPieceDialogState {

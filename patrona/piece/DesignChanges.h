@@ -34,6 +34,9 @@ enum DesignChangeKind : int {
     kDesignGradedNestChanged,
     // What the pieces on the board cover: the board's extent and scroll bars follow.
     kDesignBoardExtentChanged,
+    // Another piece made current: the windows that show the current piece's fields (the
+    // piece properties window) load them from it.
+    kDesignCurrentPieceChanged,
 };
 
 inline void NoteDesignChanged(DesignChangeKind kind, int id = 0) { platform::Changes().Notify(kind, id); }

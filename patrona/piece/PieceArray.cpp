@@ -172,10 +172,12 @@ void SetCurrentPieceIndex(int index)
     Design().CurrentPieceIndex = index;
     // The pieces bar marks the current piece's cell: both cells are drawn again whoever
     // makes another piece current (a tool's own step, an undo, a walk).
-    if (old != index)
-        for (const int i : {old, index})
-            if (i >= 0)
-                NoteDesignChanged(kDesignPiecesBarCellChanged, i);
+    if (old == index)
+        return;
+    for (const int i : {old, index})
+        if (i >= 0)
+            NoteDesignChanged(kDesignPiecesBarCellChanged, i);
+    NoteDesignChanged(kDesignCurrentPieceChanged);
 }
 Celement* GetCurrentPiece() { return Design().PieceArray->GetAt(Design().CurrentPieceIndex); }
 
