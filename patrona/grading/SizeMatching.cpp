@@ -7,6 +7,7 @@
 #include <cctype>
 #include <memory>
 
+#include "patrona/geomops/SegmentBuffer.h"
 #include "patrona/grading/ContourPointGrading.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/PointPosition.h"
@@ -157,7 +158,12 @@ void RefreshAfterLayoutChange()
     UpdateEqualSegments(1);
 }
 
-void DiscardPerSizeCaches() { GradeClipboardValid() = 0; }
+// The grade clipboard and the segment buffer hold per-size data in the old layout.
+void DiscardPerSizeCaches()
+{
+    GradeClipboardValid() = 0;
+    ClearContourSegment();
+}
 
 // ---- the per-set steps (on the first set; the second is exchanged in first) ----
 

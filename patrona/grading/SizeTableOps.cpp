@@ -8,6 +8,7 @@
 #include <string>
 
 #include "patrona/designfile/PieceUndoOps.h"
+#include "patrona/geomops/SegmentBuffer.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/internals/Dimensions.h"
@@ -108,7 +109,10 @@ namespace {
 void FinishSizeChange(bool refreshGradeDialog)
 {
     const CSizeTableHooks& hooks = SizeTableHooks();
+    // What holds per-size data between commands follows the old table: a paste of it
+    // would put each size's grading on another size.
     GradeClipboardValid() = 0;
+    ClearContourSegment();
     Design().DocumentModified = 1;
     CallHook(hooks.CloseNotchWindow);
     NoteDesignChanged(kDesignCurvesChanged);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "patrona/commands/InternalsCopy.h"
+#include "patrona/dialogs/SizesSheet.h"
 #include "patrona/dialogs/SegmentBufferDlg.h"
 #include "patrona/geomops/SegmentBuffer.h"
 #include "patrona/internals/InternalContour.h"
@@ -204,6 +205,67 @@ TEST_F(ProgramScenarioSegmentBuffer, AStretchIsCopiedMirroredPlacedAndItsContour
     EXPECT_GT(ChangedPixels(straight, GrabBoard()), 20) << "the section takes the segment's bend";
     ASSERT_TRUE(Choose({"Edit", "&Undo Paste segment"}));
     EXPECT_EQ(Current().GetPointCount(), outline);
+}
+
+// A stretch copied with its grading is laid down by size index. After a size is inserted
+// (Grading > Sizes, XS before S) the buffered sizes no longer stand where the design's do:
+// the buffer is let go, and a stretch copied afresh is pasted with every size's grading
+// where it belongs, judged against the front's own stretch.
+TEST_F(ProgramScenarioSegmentBuffer, ASizeInsertedAfterTheCopyLetsTheBufferedGradingGo)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    const auto copyStretch = [this] {
+        Celement& front = *Design().PieceArray->GetAt(0);
+        ASSERT_TRUE(Choose({"Tools", "Select"}));
+        Click(front.GetPointAt(1)->GetX(), front.GetPointAt(1)->GetY());
+        Click(front.GetPointAt(3)->GetX(), front.GetPointAt(3)->GetY(), platform::MK_CONTROL);
+        ASSERT_TRUE(Choose({"Edit", "Segment buffer", "Copy to segment buffer"}));
+        ASSERT_TRUE(HasContourSegment());
+    };
+    copyStretch();
+
+    AnswerDialog([](platform::Dialog& d) {
+        CSizesPage& page = dynamic_cast<CSizesMasterDlg&>(d).SizesPage();
+        platform::Window& grid = *page.Grid().Control();
+        ASSERT_TRUE(platform::qt::ClickGridCell(grid, 1, SizesGridCtrl::NameCol));
+        platform::Window* insert = page.GetDlgItem(CSizesPage::InsertBefore);
+        ASSERT_TRUE(
+            platform::qt::SendMouse(*insert, platform::MouseEvent::LDown, {4, 4}, platform::MK_LBUTTON));
+        ASSERT_TRUE(platform::qt::SendMouse(*insert, platform::MouseEvent::LUp, {4, 4}));
+        Pump();
+        ASSERT_TRUE(platform::qt::TypeInCell(grid, 1, SizesGridCtrl::NameCol, "XS"));
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Grading", "Sizes..."}));
+    ASSERT_EQ(Design().SizeCount, 4);
+    EXPECT_FALSE(HasContourSegment()) << "the buffer holds the sizes of the old table";
+    EXPECT_FALSE(main->QueryCommand(575).enabled);
+
+    // Copied again and pasted into the back with its grading: each size as in the front.
+    copyStretch();
+    ASSERT_TRUE(Choose({"Edit", "Segment buffer", "Paste with grading"}));
+    ClickCell(1);
+    Celement& back = Current();
+    ASSERT_TRUE(Choose({"Edit", "Segment buffer", "Paste buffer as internal contour"}));
+    const std::vector<CspContour*> pasted = Contours(back);
+    ASSERT_FALSE(pasted.empty());
+    const CspContour& contour = *pasted.back();
+    ASSERT_EQ(contour.GetPointCount(), 3);
+    const Celement& front = *Design().PieceArray->GetAt(0);
+    const int base = Design().BaseSizeIndex;
+    for (int k = 0; k < 3; ++k)
+        for (int q = 0; q < Design().SizeCount; ++q) {
+            const CContourPoint& from = *front.GetPointAt(1 + k);
+            const CContourPoint& to = *contour.GetPointAt(k);
+            EXPECT_NEAR(to.GetXAtSize(q) - to.GetXAtSize(base), from.GetXAtSize(q) - from.GetXAtSize(base),
+                        1e-6)
+                << "point " << k << " size " << Design().SizeTable[q].GetName();
+            EXPECT_NEAR(to.GetYAtSize(q) - to.GetYAtSize(base), from.GetYAtSize(q) - from.GetYAtSize(base),
+                        1e-6)
+                << "point " << k << " size " << Design().SizeTable[q].GetName();
+        }
 }
 
 }  // namespace
