@@ -1,8 +1,9 @@
 #pragma once
 // Copy internals (787) and Paste internals (789): the selected internal contours, texts,
 // buttons, base lines and circles of the current piece copied into a buffer of the
-// program (it outlives the design), and pasted into the current piece, the same or
-// another, where they keep their place relative to the piece's centre. A paste that
+// program (it outlives the design; a change of the size table lets it go), and pasted
+// into the current piece, the same or another, where they keep their place relative to
+// the piece's centre. A paste that
 // would land every element on one of the same kind already there is moved by (0.3, -0.3)
 // so that the copies show (Shift held: exactly on top). A pasted base line replaces the
 // piece's own base line and sets its grain line.

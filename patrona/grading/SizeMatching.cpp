@@ -158,11 +158,13 @@ void RefreshAfterLayoutChange()
     UpdateEqualSegments(1);
 }
 
-// The grade clipboard and the segment buffer hold per-size data in the old layout.
+// The grade clipboard, the segment buffer and the copy of internal elements hold per-size
+// data in the old layout.
 void DiscardPerSizeCaches()
 {
     GradeClipboardValid() = 0;
     ClearContourSegment();
+    CallHook(SizeTableHooks().DiscardCopiedInternals);
 }
 
 // ---- the per-set steps (on the first set; the second is exchanged in first) ----

@@ -113,6 +113,7 @@ void FinishSizeChange(bool refreshGradeDialog)
     // would put each size's grading on another size.
     GradeClipboardValid() = 0;
     ClearContourSegment();
+    CallHook(hooks.DiscardCopiedInternals);
     Design().DocumentModified = 1;
     CallHook(hooks.CloseNotchWindow);
     NoteDesignChanged(kDesignCurvesChanged);
@@ -146,8 +147,9 @@ void ForPieceAndFamily(F&& f)
 }  // namespace
 
 CSizeTableHooks& SizeTableHooks() { return HookStore(); }
-VELMORA_HOOK_TABLE(CSizeTableHooks, SizeTableHooks, CloseNotchWindow, SizeWindowOpen, SendMainWindowCommand,
-                   ComputeLargestPieceSize, RuleLibrarySizeCount, SetRuleLibraryBase, LoadSizeColour);
+VELMORA_HOOK_TABLE(CSizeTableHooks, SizeTableHooks, CloseNotchWindow, DiscardCopiedInternals, SizeWindowOpen,
+                   SendMainWindowCommand, ComputeLargestPieceSize, RuleLibrarySizeCount, SetRuleLibraryBase,
+                   LoadSizeColour);
 
 void LoadSizeRecordColour(CSizeRecord& record)
 {

@@ -21,6 +21,9 @@ class Cspecial_list;
 struct CSizeTableHooks {
     // Windows that show per-size data.
     std::function<void()> CloseNotchWindow;
+    // The copy of internal elements (Edit > Copy internal elements), whose per-size data
+    // follow the table as it was at the copy: let go when the sizes change.
+    std::function<void()> DiscardCopiedInternals;
     // The size-dependent window of the main window; command 143 closes it.
     std::function<bool()> SizeWindowOpen;
     std::function<void(int command)> SendMainWindowCommand;

@@ -14,6 +14,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/canvas/Zoom.h"
 #include "patrona/commands/EditCommands.h"
+#include "patrona/commands/InternalsCopy.h"
 #include "patrona/dialogs/BubbleInfoDlg.h"
 #include "patrona/dialogs/NotchDefaultsDlg.h"
 #include "patrona/commands/PieceCommandHooks.h"
@@ -578,6 +579,7 @@ void CMainWindow::InstallWindowHooks()
     // A merge's closing refresh, and the report of a merge that added no piece.
     // A size edit closes the line end window, whose size list it has made stale.
     SizeTableHooks().SizeWindowOpen = [] { return ToolWindows().LineEndDialog != nullptr; };
+    SizeTableHooks().DiscardCopiedInternals = ClearInternalsBuffer;
     SizeTableHooks().SendMainWindowCommand = [](int id) {
         if (id == CloseLineEndCommand)
             CloseLineEndDialog();

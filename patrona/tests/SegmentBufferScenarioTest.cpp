@@ -268,4 +268,71 @@ TEST_F(ProgramScenarioSegmentBuffer, ASizeInsertedAfterTheCopyLetsTheBufferedGra
         }
 }
 
+// The same for Edit > Copy internal elements: a graded contour copied, a size inserted,
+// and the copy is let go (Paste internal elements greyed); copied again it is pasted into
+// another piece with every size's grading where it belongs.
+TEST_F(ProgramScenarioSegmentBuffer, ASizeInsertedAfterACopyOfInternalsLetsTheCopyGo)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    // A graded contour in the back: the front's stretch pasted with its grading (it stays
+    // selected).
+    Celement& front = *Design().PieceArray->GetAt(0);
+    ASSERT_TRUE(Choose({"Tools", "Select"}));
+    Click(front.GetPointAt(1)->GetX(), front.GetPointAt(1)->GetY());
+    Click(front.GetPointAt(3)->GetX(), front.GetPointAt(3)->GetY(), platform::MK_CONTROL);
+    ASSERT_TRUE(Choose({"Edit", "Segment buffer", "Copy to segment buffer"}));
+    ASSERT_TRUE(Choose({"Edit", "Segment buffer", "Paste with grading"}));
+    ClickCell(1);
+    ASSERT_TRUE(Choose({"Edit", "Segment buffer", "Paste buffer as internal contour"}));
+    ASSERT_FALSE(Contours(Current()).empty());
+    ASSERT_TRUE(Choose({"Edit", "Copy internal elements"}));
+    ASSERT_TRUE(main->QueryCommand(PasteInternalsCommandId).enabled);
+
+    AnswerDialog([](platform::Dialog& d) {
+        CSizesPage& page = dynamic_cast<CSizesMasterDlg&>(d).SizesPage();
+        platform::Window& grid = *page.Grid().Control();
+        ASSERT_TRUE(platform::qt::ClickGridCell(grid, 1, SizesGridCtrl::NameCol));
+        platform::Window* insert = page.GetDlgItem(CSizesPage::InsertBefore);
+        ASSERT_TRUE(
+            platform::qt::SendMouse(*insert, platform::MouseEvent::LDown, {4, 4}, platform::MK_LBUTTON));
+        ASSERT_TRUE(platform::qt::SendMouse(*insert, platform::MouseEvent::LUp, {4, 4}));
+        Pump();
+        ASSERT_TRUE(platform::qt::TypeInCell(grid, 1, SizesGridCtrl::NameCol, "XS"));
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Grading", "Sizes..."}));
+    ASSERT_EQ(Design().SizeCount, 4);
+    EXPECT_FALSE(main->QueryCommand(PasteInternalsCommandId).enabled)
+        << "the copy holds the sizes of the old table";
+
+    // The back's contour (selected again by the pick) copied afresh, pasted into the collar.
+    ClickCell(1);
+    const CspContour& source = *Contours(Current()).back();
+    Cpoint_type first;
+    source.GetPointPosition(first, Design().BaseSizeIndex, 1);
+    ASSERT_TRUE(Choose({"Internals", "Select internals"}));
+    Click(first.x, first.y);
+    ASSERT_TRUE(Choose({"Edit", "Copy internal elements"}));
+    ClickCell(3);
+    ASSERT_TRUE(Choose({"Edit", "Paste internal elements"}));
+    const std::vector<CspContour*> pasted = Contours(Current());
+    ASSERT_FALSE(pasted.empty());
+    const CspContour& copy = *pasted.back();
+    ASSERT_EQ(copy.GetPointCount(), source.GetPointCount());
+    const int base = Design().BaseSizeIndex;
+    for (int k = 0; k < copy.GetPointCount(); ++k)
+        for (int q = 0; q < Design().SizeCount; ++q) {
+            const CContourPoint& from = *source.GetPointAt(k);
+            const CContourPoint& to = *copy.GetPointAt(k);
+            EXPECT_NEAR(to.GetXAtSize(q) - to.GetXAtSize(base), from.GetXAtSize(q) - from.GetXAtSize(base),
+                        1e-6)
+                << "point " << k << " size " << Design().SizeTable[q].GetName();
+            EXPECT_NEAR(to.GetYAtSize(q) - to.GetYAtSize(base), from.GetYAtSize(q) - from.GetYAtSize(base),
+                        1e-6)
+                << "point " << k << " size " << Design().SizeTable[q].GetName();
+        }
+}
+
 }  // namespace
