@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "plotter/exchange/KindMarks.h"
@@ -251,6 +252,66 @@ void read_dxf_file(ImportContext& ctx, double scale, FILE* in, FILE* out)
         else if (dxf_name_is(s.readerValue, "EOF"))
             return;
     }
+}
+
+double dxf_header_unit_scale(const char* path)
+{
+    FILE* in = path ? std::fopen(path, "r") : nullptr;
+    if (!in)
+        return 0;
+    // One group: its code line and its value line, both trimmed of blanks and line ends.
+    auto trimmed = [](const char* line) {
+        std::string t(line);
+        const size_t b = t.find_first_not_of(" \t\r\n");
+        const size_t e = t.find_last_not_of(" \t\r\n");
+        return b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
+    };
+    char codeLine[DxfLineSize], valueLine[DxfLineSize];
+    bool inHeader = false, atUnits = false, sectionNext = false;
+    double cmPerUnit = 0;
+    while (std::fgets(codeLine, sizeof codeLine, in) && std::fgets(valueLine, sizeof valueLine, in)) {
+        const std::string c = trimmed(codeLine), v = trimmed(valueLine);
+        char* end = nullptr;
+        const long code = std::strtol(c.c_str(), &end, 10);
+        if (c.empty() || *end != 0)
+            break;  // no group code: no drawing this scan can read
+        if (code == 0) {
+            atUnits = false;
+            if (dxf_name_is(v, "ENDSEC") && inHeader)
+                break;
+            sectionNext = dxf_name_is(v, "SECTION");
+            continue;
+        }
+        if (code == 2 && sectionNext) {
+            sectionNext = false;
+            inHeader = dxf_name_is(v, "HEADER");
+            if (!inHeader)
+                break;  // the header comes first or not at all
+            continue;
+        }
+        if (!inHeader)
+            continue;
+        if (code == 9) {
+            atUnits = dxf_name_is(v, "$INSUNITS");
+            continue;
+        }
+        if (atUnits && code == 70) {
+            static const struct {
+                int code;
+                double cm;
+            } lengths[] = {{1, 2.54},    {2, 30.48},   {4, 0.1},    {5, 1.0},   {6, 100.0},
+                           {8, 2.54e-6}, {9, 2.54e-3}, {10, 91.44}, {13, 1e-4}, {14, 10.0}};
+            const long units = std::strtol(v.c_str(), &end, 10);
+            cmPerUnit = 0;
+            if (!v.empty() && *end == 0)
+                for (const auto& l : lengths)
+                    if (l.code == units)
+                        cmPerUnit = l.cm;
+            break;
+        }
+    }
+    std::fclose(in);
+    return cmPerUnit;
 }
 
 int detect_dxf_units(ImportContext& ctx, const char* path)

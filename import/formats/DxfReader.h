@@ -25,6 +25,10 @@ void read_dxf_blocks(ImportContext& ctx, double scale, FILE* in, FILE* out);
 // The units a text of the file names after the dictionary word Units: 1 metric, 2 English,
 // 0 none found (or the file cannot be opened). The word found stays in the store.
 int detect_dxf_units(ImportContext& ctx, const char* path);
+// The centimetres of one drawing unit that the header's $INSUNITS names (inches, feet, mm,
+// cm, m, yards and the like); 0 when the drawing names none, names no length (unitless) or
+// the file cannot be read. Reads the file on its own, up to the end of the HEADER section.
+double dxf_header_unit_scale(const char* path);
 
 // The names the pipeline calls the readers by.
 inline void ReadDxfFile(ImportContext& ctx, double scale, FILE* in, FILE* out)

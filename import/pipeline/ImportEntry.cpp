@@ -184,6 +184,11 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
         else if (units == 2)
             scale = 2.54;
         format = ImportFormatDxf;
+    } else if (format == ImportFormatDxf && !(ctx.runFlags & 4u)) {
+        // A drawing that names its unit is read in it; the caller's unit is for the rest (and
+        // for a run that tries a unit on the drawing to find out which it is in).
+        if (const double cm = dxf_header_unit_scale(inPath); cm > 0)
+            scale = cm;
     }
     if (format == ImportFormatIges || format == ImportFormatMicroJet || format == ImportFormatAstm)
         scale = 1;

@@ -329,6 +329,7 @@ TEST(DxfFromACadProgram, TwoPiecesInAFrameImportLikeTheInlineDrawing)
         std::ofstream py(script);
         py << "import sys, ezdxf\n"
               "doc = ezdxf.new('R2010')\n"
+              "doc.units = 5  # drawn in centimetres (ezdxf's own default says metres)\n"
               "msp = doc.modelspace()\n"
               "for a, b in [((0,0),(100,0)),((100,0),(100,60)),((100,60),(0,60)),((0,60),(0,0))]:\n"
               "    msp.add_line(a, b)\n"
@@ -503,6 +504,7 @@ protected:
         env.Write("make.py",
                   "import sys, ezdxf\n"
                   "doc = ezdxf.new('R2010')\n"
+                  "doc.units = 5  # drawn in centimetres (ezdxf's own default says metres)\n"
                   "msp = doc.modelspace()\n"
                   "for name in ['FRONT', 'BACK', 'STYLE', 'Cut outer']:\n"
                   "    doc.layers.add(name)\n"

@@ -6,8 +6,10 @@
 // in with their piece; an AAMA exchange drawing comes in graded in its sizes. Judged by the
 // board's pixels, the pieces and the saved file.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -193,6 +195,61 @@ TEST_F(ProgramScenarioCadImport, NotchesDrillsAndAnExchangeDrawingsSizesComeIn)
             widths[size] = std::max(widths[size], px);
         }
     EXPECT_NEAR(std::fabs(widths[1] - widths[0]), 2, 1e-3) << "graded by its two blocks";
+}
+
+// A drawing whose header names its unit ($INSUNITS) comes in at its true size whatever unit
+// the import dialog has (centimetres here); a drawing that names none, or says it has none,
+// is read in the dialog's unit. A 10 inch edge came in 10 cm long.
+TEST_F(ProgramScenarioCadImport, ADxfDrawingComesInInTheUnitItsHeaderNames)
+{
+    struct Case {
+        const char* insunits;  // null: no such header variable
+        double width, height;  // in the drawing's unit
+        double cmPerUnit;
+    };
+    Start("");
+    bool first = true;
+    for (const Case& c : {Case{"1", 10, 6, 2.54}, Case{"4", 100, 60, 0.1}, Case{"2", 2, 1, 30.48},
+                          Case{"6", 0.5, 0.25, 100.0}, Case{"0", 20, 12, 1.0}, Case{nullptr, 20, 12, 1.0}}) {
+        const std::string name = c.insunits ? c.insunits : "none";
+        std::string dxf = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n";
+        if (c.insunits)
+            dxf += std::string("9\n$INSUNITS\n70\n") + c.insunits + "\n";
+        dxf += "9\n$LUNITS\n70\n2\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+        const double w = c.width, h = c.height;
+        for (const auto& [x1, y1, x2, y2] : {std::array{0.0, 0.0, w, 0.0}, std::array{w, 0.0, w, h},
+                                             std::array{w, h, 0.0, h}, std::array{0.0, h, 0.0, 0.0}}) {
+            std::ostringstream line;
+            line << "0\nLINE\n8\n0\n10\n" << x1 << "\n20\n" << y1 << "\n11\n" << x2 << "\n21\n" << y2 << "\n";
+            dxf += line.str();
+        }
+        dxf += "0\nENDSEC\n0\nEOF\n";
+        const std::string path = env.Path("units-" + name + ".dxf");
+        env.Write("units-" + name + ".dxf", dxf);
+        AnswerDialog([path](platform::Dialog& d) {
+            d.CheckDlgButton(Dlg::DxfRadio, platform::BST_CHECKED);
+            d.SendCommand(Dlg::DxfRadio);
+            for (int r = Dlg::CmRadio; r <= Dlg::YardRadio; ++r)
+                if (d.GetDlgItem(r))
+                    d.CheckDlgButton(r, r == Dlg::CmRadio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.SendCommand(Dlg::BrowseButton);
+            d.SendCommand(platform::IDOK);
+        });
+        AnswerFileDialog(path);
+        if (!first)
+            AnswerMessageBox(platform::IDNO);  // the style imported before is not kept
+        first = false;
+        ASSERT_TRUE(Choose({"File", "Import..."})) << name;
+        ASSERT_EQ(Design().PieceArray->GetCount(1), 1) << "$INSUNITS " << name;
+        const Celement& piece = *Design().PieceArray->GetAt(0);
+        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+        for (int k = 0; k < piece.GetPointCount(); ++k) {
+            x0 = std::min(x0, piece.GetPointAt(k)->GetX()), x1 = std::max(x1, piece.GetPointAt(k)->GetX());
+            y0 = std::min(y0, piece.GetPointAt(k)->GetY()), y1 = std::max(y1, piece.GetPointAt(k)->GetY());
+        }
+        EXPECT_NEAR(x1 - x0, w * c.cmPerUnit, 1e-3) << "$INSUNITS " << name << ": the width in cm";
+        EXPECT_NEAR(y1 - y0, h * c.cmPerUnit, 1e-3) << "$INSUNITS " << name << ": the height in cm";
+    }
 }
 
 // A user who does not know a drawing's units reads it with "OK, find the units": the whole

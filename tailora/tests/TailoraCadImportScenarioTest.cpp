@@ -36,6 +36,7 @@ using tailoratest::TailoraProgramTest;
 constexpr const char* kPlainDrawing = R"(import sys, ezdxf
 from ezdxf.math import area
 doc = ezdxf.new('R2000')
+doc.units = 5  # drawn in centimetres (ezdxf's own default says metres)
 msp = doc.modelspace()
 for a, b in [((0, 0), (200, 0)), ((200, 0), (200, 100)), ((200, 100), (0, 100)), ((0, 100), (0, 0))]:
     msp.add_line(a, b)
