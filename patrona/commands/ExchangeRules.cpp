@@ -34,7 +34,8 @@ std::string Row(const CExportBlock& job, double x, double y)
     const char* form = job.Format == ExportFormatAama ? "%14.6f,%14.6f"
                        : Metric()                     ? "%14.2f,%14.2f"
                                                       : "%14.4f,%14.4f";
-    std::snprintf(text, sizeof text, form, x * job.RuleUnitScale, y * job.RuleUnitScale);
+    std::snprintf(text, sizeof text, form, x * job.RuleUnitScale * job.ScaleX,
+                  y * job.RuleUnitScale * job.ScaleY);
     return text;
 }
 

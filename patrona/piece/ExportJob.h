@@ -128,6 +128,9 @@ public:
     // The number of the next grade rule, and the factor from centimetres to the table's unit.
     int RuleCounter = 1;
     double RuleUnitScale = 1.0;
+    // The export's scales of x and y: the drawing's coordinates carry them, and so must the
+    // grade rules' deltas, or the sizes graded from the sample come back at the wrong places.
+    double ScaleX = 1.0, ScaleY = 1.0;
     std::string Layers[ExportLayerSlotCount];
 
     // The job's settings read by the writers.

@@ -77,6 +77,8 @@ CPlotterExportJob::CPlotterExportJob(ExportBlock* job) : m_job(job)
     DefaultTextHeight = job->textHeight;
     OutputPath = job->outPath;
     ArcsAsSegments = job->arcsAsSegments;
+    ScaleX = job->scaleX;
+    ScaleY = job->scaleY;
     const bool exchange = Format == ExportFormatAama || Format == ExportFormatAstm;
     for (int i = 0; i < ExportLayerSlotCount; ++i) {
         Layers[i] = job->layerNames[i];

@@ -123,6 +123,95 @@ TEST_F(ProgramScenarioExchangeExport, ExportWritesEveryPieceInEverySizeAndTheCur
         EXPECT_EQ(singleBlocks.count(current + "|" + size + "|1"), 1u) << size << "\n" << one;
 }
 
+// Every rule of the table, added to its point in the sample size's block, lands on a vertex
+// of the same piece's block in each other size: per rule and size, "hit" or "miss" with the
+// place looked for. Coordinates in drawing units; the table's pairs in the same units.
+constexpr const char* kRulesScript = R"py(import sys, re, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+lines = open(sys.argv[2]).read().splitlines()
+sizes, sample, rules, rule = [], "", {}, None
+for i, line in enumerate(lines):
+    if line.startswith("SIZE LIST:"):
+        sizes = line[10:].split()
+        j = i + 1
+        while j < len(lines) and lines[j].startswith(" "):
+            sizes += lines[j].split(); j += 1
+    elif line.startswith("SAMPLE SIZE:"): sample = line[12:].strip()
+    elif line.startswith("RULE: DELTA"): rule = int(line.split()[2]); rules[rule] = []
+    elif rule is not None:
+        rules[rule] += [(float(a), float(b)) for a, b in re.findall(r"(-?[0-9.]+)\s*,\s*(-?[0-9.]+)", line)]
+blocks = {}
+for b in doc.blocks:
+    if b.name.startswith("*"): continue
+    names = {}
+    for e in b.query("TEXT"):
+        t = e.dxf.text
+        if ": " in t: names.setdefault(t.split(": ")[0], t.split(": ", 1)[1])
+    pts = []
+    for e in b:
+        k = e.dxftype()
+        if k == "POLYLINE": pts += [(v.dxf.location[0], v.dxf.location[1]) for v in e.vertices]
+        elif k == "LWPOLYLINE": pts += [(p[0], p[1]) for p in e.get_points("xy")]
+        elif k == "LINE": pts += [(e.dxf.start[0], e.dxf.start[1]), (e.dxf.end[0], e.dxf.end[1])]
+        elif k == "POINT": pts.append((e.dxf.location[0], e.dxf.location[1]))
+    refs = [(int(e.dxf.text[1:]), e.dxf.insert[0], e.dxf.insert[1]) for e in b.query("TEXT")
+            if re.fullmatch(r"# [0-9]+", e.dxf.text)]
+    blocks[(names.get("Piece Name", ""), names.get("Size", ""))] = (pts, refs)
+print("sizes", len(sizes), "rules", len(rules), "sample", sample)
+for (piece, size), (pts, refs) in sorted(blocks.items()):
+    if size != sample: continue
+    for n, x, y in refs:
+        for i, other in enumerate(sizes):
+            if other == sample or (piece, other) not in blocks or i >= len(rules.get(n, [])): continue
+            dx, dy = rules[n][i]
+            tx, ty = x + dx, y + dy
+            near = min((abs(px - tx) + abs(py - ty) for px, py in blocks[(piece, other)][0]), default=1e9)
+            print("%s %s %s rule %d at %.3f %.3f" % ("hit" if near < 0.05 else "miss", piece, other, n, tx, ty))
+)py";
+
+// An AAMA drawing written at a scale (2 across, 1.5 along) keeps its grading: each rule's
+// deltas, added to the rule's point in the sample size, give that point in every other
+// size's block, as ezdxf reads the drawing and the table. The deltas were written at
+// scale 1 while the outlines were scaled, so every size graded from the table was wrong.
+TEST_F(ProgramScenarioExchangeExport, AnExportAtAScaleGradesItsSizesByTheTable)
+{
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
+        ORACLE_MISSING("python3-ezdxf is missing");
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_EQ(Design().SizeCount, 3);
+    const std::string drawing = env.Path("scaled.aam");
+    AnswerDialog([drawing](platform::Dialog& d) {
+        platform::Window* combo = d.GetDlgItem(Dlg::FormatCombo);
+        ASSERT_NE(combo, nullptr);
+        for (int i = 0; i < combo->GetCount(); ++i)
+            if (combo->GetItemText(i) == "AAMA")
+                combo->SetCurSel(i);
+        d.SendCommand(Dlg::FormatCombo, platform::CBN_SELCHANGE);
+        d.SetDlgItemText(Dlg::PathEdit, drawing);
+        d.SetDlgItemText(Dlg::ScaleXEdit, "2");
+        d.SetDlgItemText(Dlg::ScaleYEdit, "1.5");
+        d.SendCommand(platform::IDOK);
+    });
+    AnswerPieceScope();
+    ASSERT_TRUE(Choose({"File", "Export..."}));
+    ASSERT_TRUE(std::filesystem::exists(env.Path("scaled.txt"))) << "the grade rule table beside the drawing";
+    env.Write("rules.py", kRulesScript);
+    const std::string out = CommandOutput("/usr/bin/python3 '" + env.Path("rules.py") + "' '" + drawing +
+                                          "' '" + env.Path("scaled.txt") + "' 2>&1");
+    ASSERT_NE(out.find("sizes 3 rules "), std::string::npos) << out;
+    int hits = 0, misses = 0;
+    std::stringstream in(out);
+    std::string line, missed;
+    while (std::getline(in, line)) {
+        hits += line.rfind("hit ", 0) == 0;
+        if (line.rfind("miss ", 0) == 0 && ++misses <= 5)
+            missed += line + "\n";
+    }
+    EXPECT_GT(hits, 20) << out.substr(0, 400);
+    EXPECT_EQ(misses, 0) << missed;
+}
+
 // With every piece laid on the board, the scope question offers the pieces on the board
 // among its answers; taking it writes every piece.
 TEST_F(ProgramScenarioExchangeExport, EveryPieceOnTheBoardIsAnAnswerOfTheScopeQuestion)
