@@ -51,7 +51,9 @@ public:
         SkipPreamble();
         while (ReadMnemonic()) {
             if (!Execute()) {
-                if (m_mnemonic[0] == 'E' || m_mnemonic[1] == 'F')
+                // A device's own command ("!FN" naming the plot file, "!RM", "!EL") is passed
+                // over like any other unknown one; only a plotter's end commands end the plot.
+                if (m_mnemonic[0] != '!' && (m_mnemonic[0] == 'E' || m_mnemonic[1] == 'F'))
                     break;
                 SkipToTerminator();
                 continue;

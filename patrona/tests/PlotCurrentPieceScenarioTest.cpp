@@ -232,6 +232,32 @@ TEST_F(ProgramScenarioPlotCurrentPiece, ThePlottedPieceComesBackThroughTheImport
     EXPECT_GE(NotchCount(piece), 1) << "the armhole notch";
 }
 
+// The plot for the cutter (the HP-GL cutter, whose file names itself in a "!FN" command at
+// its head) comes back through File > Import as the front it was plotted from: the import
+// stopped at that command and brought in nothing.
+TEST_F(ProgramScenarioPlotCurrentPiece, APlotForTheCutterComesBackThroughTheImport)
+{
+    SetUpPlotter("HP-GL Cutter");
+    std::filesystem::create_directories(env.Home() + "/plots");
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Hide other sizes"}));
+    AnswerPlotDialog(env.Home() + "/plots/front", "HP-GL Cutter");
+    ASSERT_TRUE(Choose({"File", "Plot current piece..."}));
+    const std::string plot = env.Home() + "/plots/FRONT.HPE";
+    ASSERT_TRUE(std::filesystem::exists(plot));
+    ASSERT_NE(Read(plot).find("!FNFRONT"), std::string::npos) << "the cutter's file names itself";
+
+    AnswerMessageBox(platform::IDNO);  // the sample, changed by the click, is not saved
+    ImportHpgl(plot);
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1) << "the plot's piece came in";
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Box(*Design().PieceArray->GetAt(0), x0, y0, x1, y1);
+    // The front in its base size M: 25 cm wide at the armhole, its top 60.08 cm above the hem.
+    EXPECT_NEAR(x1 - x0, 25, 0.05);
+    EXPECT_NEAR(y1 - y0, 60.08, 0.1);
+}
+
 // A plot whose outline's pen stroke begins with a notch's slit, running in to a corner and
 // round the piece back to it: File > Import brings the 10 cm square in, the slit no part of
 // its outline (the whole stroke was given up and the plot "held no pieces").
