@@ -51,17 +51,21 @@ namespace {
 constexpr int kMaxImportedPieces = 3000;
 
 // In a batch the reports are lines of the message file; otherwise warning boxes.
-void Report(int id, const std::string& name, platform::Window* owner)
+void Tell(const std::string& text)
 {
-    std::string text = platform::ResText(id);
-    if (const std::size_t at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, name);
     if (Batch().BatchRunning) {
         WriteBatchWarning(text);
         return;
     }
-    (void)owner;
     platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+void Report(int id, const std::string& name, platform::Window* /*owner*/)
+{
+    std::string text = platform::ResText(id);
+    if (const std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, name);
+    Tell(text);
 }
 
 int Setting(const char* key, int def)
@@ -334,6 +338,10 @@ int ImportCadFile(const std::string& path, int format, double unitFactor, platfo
     UnlockAllPieces();
     if (format == ImportFormatDes)
         return 1;
+    // What the conversion left out or could not sort (a missing grade rule table, outlines
+    // too small, layers not known) is told, as the run whose pieces were taken found it.
+    for (const std::string& notice : ctx.notices)
+        Tell(notice);
     if (!added)
         Report(kImportNoContours, name, owner);
     else if (ctx.unplacedPrimitives)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -219,5 +220,28 @@ protected:
         Start();
     }
 };
+
+// The exchange drawing of the import tests (importtest::MakeExchangeDrawing) is ezdxf's: its
+// current layer and its block records lie on layer 0, its validation curves on layer 84,
+// neither of them an AAMA layer, and an AAMA import of it says so of each. The batch message
+// file's warnings other than those, line by line.
+inline bool AamaLayerNotice(const std::string& text)
+{
+    return text.find("The layer 0 is none of the AAMA layers") != std::string::npos ||
+           text.find("The layer 84 is none of the AAMA layers") != std::string::npos;
+}
+inline std::string BatchWarningsBesidesAamaLayers(const std::string& messages)
+{
+    std::string others;
+    std::size_t at = 0;
+    while (at < messages.size()) {
+        const std::size_t end = std::min(messages.find('\n', at), messages.size());
+        const std::string line = messages.substr(at, end - at);
+        if (line.rfind("###", 0) == 0 && !AamaLayerNotice(line))
+            others += line + "\n";
+        at = end + 1;
+    }
+    return others;
+}
 
 }  // namespace laymortest

@@ -521,7 +521,8 @@ TEST_F(BatchCommandsProgramTest, GradedAamaImportLinksTheSizesOfEachPiece)
     if (!importtest::MakeExchangeDrawing(env.Path("style.aam"), "ENGLISH"))
         ORACLE_MISSING("ezdxf is not available");
     const std::string msg = RunBatch("@IMPORT /FILE=style.aam /FORMAT=AAMA\n");
-    EXPECT_EQ(msg.find("###"), std::string::npos) << msg;
+    EXPECT_EQ(laymortest::BatchWarningsBesidesAamaLayers(msg), "") << msg;
+    EXPECT_TRUE(laymortest::AamaLayerNotice(msg)) << msg;
     const laymor::MarkerState& m = Marker();
     ASSERT_EQ(m.Styles.count, 1);
     EXPECT_EQ(m.Styles.styles[0].sizeCount, 3);

@@ -21,6 +21,7 @@
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/PlacedOverlap.h"
 #include "misc/ComboItemList.h"
+#include "platform/qt/QtBackend.h"
 #include "platform/testing/Openpyxl.h"
 #include "platform/testing/Oracle.h"
 
@@ -83,8 +84,17 @@ TEST_F(CadImportPlacingProgramTest, PiecesDrawnOverOneAnotherArriveToPlaceAndPie
             d.SendCommand(CImportDlg::FileEdit, platform::EN_CHANGE);
             d.SendCommand(platform::IDOK);
         });
+        // The AAMA drawing's layers 0 and 84 are told (see AamaLayerNotice).
+        if (c.radio == CImportDlg::AamaRadio) {
+            AnswerMessageBox(platform::IDOK);
+            AnswerMessageBox(platform::IDOK);
+        }
         ASSERT_TRUE(Choose({"File", "Import from CAD/CAM files..."}));
         Pump();
+        if (c.radio == CImportDlg::AamaRadio) {
+            EXPECT_TRUE(laymortest::AamaLayerNotice(platform::qt::AnsweredMessageBoxText()))
+                << platform::qt::AnsweredMessageBoxText();
+        }
         ASSERT_EQ(Marker().Styles.count, 1);
         ASSERT_EQ(Marker().Pieces.count, c.pieces);
         if (c.pieces == 9)
@@ -115,7 +125,8 @@ TEST_F(CadImportPlacingProgramTest, BatchImportOfSeveralGradedFilesPlacesNoneOnA
     laymor::StartBatchFile(env.Path("job.btf"));
     ASSERT_TRUE(WaitFor([] { return laymor::Batch().BatchRunning == 0; }, 30));
     const std::string msg = platform::testing::TestEnv::ReadFile(env.Path("job.msg"));
-    EXPECT_EQ(msg.find("###"), std::string::npos) << msg;
+    EXPECT_EQ(laymortest::BatchWarningsBesidesAamaLayers(msg), "") << msg;
+    EXPECT_TRUE(laymortest::AamaLayerNotice(msg)) << msg;
     EXPECT_NE(Status().find("Placed:1 "), std::string::npos) << Status();
     // The report counts what lies on the marker: one piece of the 19 wanted, its area once.
     if (platform::testing::OpenpyxlAvailable()) {

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "import/dialogs/ImportDlg.h"
+#include "import/tests/AstmTesting.h"
 #include "import/tests/ExchangeDrawings.h"
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/Styles.h"
 #include "laymor/testing/LaymorProgramTest.h"
+#include "platform/qt/QtBackend.h"
 #include "platform/testing/Oracle.h"
 
 namespace {
@@ -69,6 +71,43 @@ TEST_F(ExchangeImportProgramTest, EverySizeOfAGradedExchangeDrawingIsItsBlockAsD
             got.push_back(Reading(*p));
         importtest::ExpectAsDrawn(d, got, drawn);
     }
+}
+
+// An exchange drawing that names a grade rule table not beside it comes in ungraded: File >
+// Import says so and names the table, and so does a batch IMPORT in its message file. The
+// pieces came in ungraded without a word (what the conversion had to say was dropped).
+TEST_F(ExchangeImportProgramTest, WhatTheConversionLeftOutIsToldInTheMenuAndInABatch)
+{
+    astmtest::Drawing d;
+    d.Add(
+        astmtest::Block("FRONT").Polyline(astmtest::Rect(0, 0, 400, 600)).Text(50, 50, "Piece Name: FRONT"));
+    d.Text("Grade Rule Table: RULES");
+    env.Write("front.dxf", d.Str());
+    const std::string said = "The grade rule table file <RULES.txt> is missing";
+
+    laymor::NewMarker(1);
+    platform::qt::PushMessageBoxAnswer(platform::IDOK);
+    ASSERT_TRUE(ImportFromCad(env.Path("front.dxf"), CImportDlg::AstmRadio));
+    Pump();
+    EXPECT_EQ(Marker().Pieces.count, 1) << "the piece comes in, ungraded";
+    EXPECT_EQ(platform::qt::PendingAnswers(), 0) << "nothing was said";
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find(said), std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+
+    laymor::NewMarker(1);
+    env.Write("day.btf", "Import of the day\n@IMPORT /FILE=front.dxf /FORMAT=ASTM\n");
+    const std::string messages = env.Path("day.msg");
+    AnswerDialog([&](platform::Dialog& dialog) {
+        dialog.SetDlgItemText(4347, env.Path("day.btf"));
+        dialog.SendCommand(4347, platform::EN_CHANGE);
+        dialog.SetDlgItemText(4348, messages);
+        dialog.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Nesting", "Start Batch..."}));
+    Pump();
+    EXPECT_EQ(Marker().Pieces.count, 1);
+    const std::string log = platform::testing::TestEnv::ReadFile(messages);
+    EXPECT_NE(log.find(said), std::string::npos) << log;
 }
 
 }  // namespace
