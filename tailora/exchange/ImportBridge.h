@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "import/dialogs/ImportDlg.h"
 #include "import/pipeline/ImportContext.h"
@@ -58,6 +59,9 @@ public:
     const std::string& Problem() const { return m_problem; }
     const std::string& FileName() const { return m_path; }
     int PastedPieces() const { return m_pasted; }
+    // What the conversion whose pieces were taken had to say (parts of the drawing left out,
+    // a grade rule table missing, layers not known), each text once.
+    const std::vector<std::string>& Notices() const { return ImportRecordsKept().context.notices; }
 
 private:
     int RunConversion(double scale, int format, const std::string& path, const std::string& output);

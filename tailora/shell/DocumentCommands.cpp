@@ -72,6 +72,10 @@ void ImportCad(CTailoraDoc& doc)
     CImportBridge bridge;
     bridge.Import(&doc.m_data);
     const std::string name = std::filesystem::path(bridge.FileName()).filename().string();
+    if (bridge.Outcome() == ImportOutcome::Pasted || bridge.Outcome() == ImportOutcome::NoPieces)
+        for (const std::string& notice : bridge.Notices())
+            platform::ShowMessage(notice, platform::ResText(IdsAppName),
+                                  platform::MB_OK | platform::MB_ICONWARNING);
     switch (bridge.Outcome()) {
     case ImportOutcome::Pasted: break;
     case ImportOutcome::LibraryMissing: Warn(IdsImportLibraryMissing, bridge.Problem()); return;

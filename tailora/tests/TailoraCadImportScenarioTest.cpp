@@ -17,8 +17,10 @@
 #include "datrix/ElementArray.h"
 #include "import/dialogs/ImportDlg.h"
 #include "import/pipeline/ImportContext.h"
+#include "import/tests/AstmTesting.h"
 #include "import/tests/ExchangeDrawings.h"
 #include "import/tests/ImportTesting.h"
+#include "platform/qt/QtBackend.h"
 #include "platform/testing/Oracle.h"
 #include "renderix/testing/DocumentStream.h"
 #include "tailora/exchange/ImportBridge.h"
@@ -244,6 +246,26 @@ TEST_F(CadImportScenarioTest, AMissingLibraryAFileThatDoesNotReadOrOneWithoutPie
 
 // The import's settings, reached from its dialog, name the unit their lengths and areas are
 // in: the style's centimetres, areas in square metres.
+// An exchange drawing that names a grade rule table not beside it: its piece comes in
+// ungraded and the import says so, naming the table (it came in without a word).
+TEST_F(CadImportScenarioTest, WhatTheConversionLeftOutIsTold)
+{
+    Start();
+    ASSERT_TRUE(Choose({"File", "New"}));
+    astmtest::Drawing d;
+    d.Add(
+        astmtest::Block("FRONT").Polyline(astmtest::Rect(0, 0, 400, 600)).Text(50, 50, "Piece Name: FRONT"));
+    d.Text("Grade Rule Table: RULES");
+    env.Write("front.dxf", d.Str());
+    platform::qt::PushMessageBoxAnswer(platform::IDOK);
+    ASSERT_TRUE(ImportThroughMenu(env.Path("front.dxf"), CImportDlg::AstmRadio));
+    EXPECT_EQ(Pieces(*ActiveDoc()), 1) << "the piece comes in, ungraded";
+    EXPECT_EQ(platform::qt::PendingAnswers(), 0) << "nothing was said";
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("The grade rule table file <RULES.txt> is missing"),
+              std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+}
+
 TEST_F(CadImportScenarioTest, TheImportSettingsNameTheirUnits)
 {
     Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
