@@ -3,15 +3,24 @@
 // piece the current piece alone as an ASTM drawing. Judged by the files written, read
 // back by ezdxf. With every piece on the board, the pieces on the board are one of the
 // scope question's answers.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "import/dialogs/ImportDlg.h"
 #include "patrona/dialogs/PieceScopeDlg.h"
+#include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/CircleSpecial.h"
 #include "patrona/piece/Element.h"
 #include "patrona/testing/CommandOutput.h"
+#include "patrona/testing/GradedJacket.h"
 #include "patrona/testing/PieceScopeAnswer.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/fileio.h"
@@ -210,6 +219,66 @@ TEST_F(ProgramScenarioExchangeExport, AnExportAtAScaleGradesItsSizesByTheTable)
     }
     EXPECT_GT(hits, 20) << out.substr(0, 400);
     EXPECT_EQ(misses, 0) << missed;
+}
+
+// The radii of a piece's round holes (buttons and circles), each radius once (to 0.005).
+std::set<long> HoleRadii(const Celement& piece)
+{
+    std::set<long> radii;
+    for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial()) {
+        if (const auto* b = dynamic_cast<const CspButton*>(s))
+            radii.insert(std::lround(b->GetRadius() / 0.005));
+        else if (const auto* c = dynamic_cast<const CspCircle*>(s))
+            radii.insert(std::lround(c->GetRadius() / 0.005));
+    }
+    return radii;
+}
+
+// A CADL drawing of the graded jacket (a drill and a drill circle on its front, every size
+// drawn over the others) comes back through File > Import (millimetres, as it was written)
+// with the front's round holes as large as they were. Its circles came back as points of no
+// size: the record gave the radius where the reader takes the depth.
+TEST_F(ProgramScenarioExchangeExport, ACadlDrawingsHolesComeBackAsLargeAsTheyWere)
+{
+    const std::string jacket = env.Path("jacket.dsn");
+    ASSERT_TRUE(gradedjacket::Write(jacket));
+    Start(jacket);
+    ClickCell(0);
+    std::set<long> before;
+    for (int i = 0; i < Design().PieceArray->GetCount(1); ++i) {
+        const std::set<long> radii = HoleRadii(*Design().PieceArray->GetAt(i));
+        before.insert(radii.begin(), radii.end());
+    }
+    ASSERT_EQ(before.size(), 2u) << "the jacket's drill and drill circle";
+    const std::string drawing = env.Path("style.cdl");
+    AnswerExportDialog("CADL", drawing);
+    AnswerPieceScope();
+    ASSERT_TRUE(Choose({"File", "Export..."}));
+    ASSERT_TRUE(std::filesystem::exists(drawing));
+
+    AnswerDialog([drawing](platform::Dialog& d) {
+        for (int r = CImportDlg::DxfRadio; r <= CImportDlg::MicroJetRadio; ++r)
+            if (d.GetDlgItem(r))
+                d.CheckDlgButton(r, r == CImportDlg::CadlRadio ? platform::BST_CHECKED
+                                                               : platform::BST_UNCHECKED);
+        d.SendCommand(CImportDlg::CadlRadio);
+        for (int r = CImportDlg::CmRadio; r <= CImportDlg::YardRadio; ++r)
+            if (d.GetDlgItem(r))
+                d.CheckDlgButton(r,
+                                 r == CImportDlg::MmRadio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        d.SendCommand(CImportDlg::BrowseButton);
+        d.SendCommand(platform::IDOK);
+    });
+    AnswerFileDialog(drawing);
+    AnswerMessageBox(platform::IDNO);  // the jacket, changed by the click, is not saved
+    ASSERT_TRUE(Choose({"File", "Import..."}));
+    ASSERT_GT(Design().PieceArray->GetCount(1), 0);
+    std::set<long> after;
+    for (int i = 0; i < Design().PieceArray->GetCount(1); ++i) {
+        const std::set<long> radii = HoleRadii(*Design().PieceArray->GetAt(i));
+        after.insert(radii.begin(), radii.end());
+    }
+    EXPECT_EQ(after, before) << "the round holes' radii, in steps of 0.05 mm";
 }
 
 // With every piece laid on the board, the scope question offers the pieces on the board

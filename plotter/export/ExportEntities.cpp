@@ -183,8 +183,9 @@ void exp_circle(ExportBlock* job, double cx, double cy, double radius, const cha
                     << ExportY(job, cy) << "\n 40\n"
                     << RadiusInFile(job, radius) << "\n";
     } else if (job->format == EXPORT_CADL) {
-        Out(job, 0) << "CIRCLE " << ExportX(job, cx) << ", " << ExportY(job, cy) << ", 0.0, "
-                    << RadiusInFile(job, radius) << ", 1, 1, 1, 0, " << Layer(layer) << "\n";
+        // The radius before the depth: a CIRCLE record reads centre, radius, z and view.
+        Out(job, 0) << "CIRCLE " << ExportX(job, cx) << ", " << ExportY(job, cy) << ", "
+                    << RadiusInFile(job, radius) << ", 0.0, 1, 1, 1, 0, " << Layer(layer) << "\n";
     } else if (job->format == EXPORT_IGES) {
         IgesArcEntity(job, cx, cy, radius, kPi, kPi, layer, true);
     }
