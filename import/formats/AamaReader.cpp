@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "import/formats/DxfGroups.h"
+#include "import/formats/DxfReader.h"
 #include "import/formats/ExchangeLayout.h"
 #include "import/pipeline/DictionaryText.h"
 #include "import/pipeline/ImportContour.h"
@@ -475,6 +476,7 @@ void read_aama_entities(ImportContext& ctx, FILE* in)
             more = more && ReadPolyline(ctx, g, item, in);
         else
             AddEntity(ctx, name, g, item);
+        note_unread_dxf_entity(ctx, name);
         if (DrawnEntity(name, item))
             ++drawn;
     }

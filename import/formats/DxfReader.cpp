@@ -199,6 +199,29 @@ bool ReadEntity(ImportContext& ctx, FILE* in)
 
 }  // namespace
 
+void note_unread_dxf_entity(ImportContext& ctx, const std::string& name)
+{
+    static const char* const drawing[] = {"SPLINE", "ELLIPSE", "MTEXT",       "MLINE",   "SOLID",
+                                          "TRACE",  "3DFACE",  "REGION",      "3DSOLID", "BODY",
+                                          "HELIX",  "LEADER",  "MULTILEADER", "RAY",     "XLINE"};
+    for (const char* kind : drawing)
+        if (dxf_name_is(name, kind)) {
+            ++ctx.store->unreadDrawingEntities[kind];
+            return;
+        }
+}
+
+std::string unread_dxf_entities_notice(const ImportContext& ctx)
+{
+    if (!ctx.store || ctx.store->unreadDrawingEntities.empty())
+        return {};
+    std::string kinds;
+    for (const auto& [kind, count] : ctx.store->unreadDrawingEntities)
+        kinds += (kinds.empty() ? "" : ", ") + std::to_string(count) + " " + kind;
+    return "The drawing holds entities of kinds the import does not read (" + kinds +
+           "): what they draw was left out.";
+}
+
 void read_dxf_entities(ImportContext& ctx, FILE* in)
 {
     ImportStore& s = *ctx.store;
@@ -210,8 +233,10 @@ void read_dxf_entities(ImportContext& ctx, FILE* in)
         }
         if (dxf_name_is(s.readerValue, "ENDSEC") || dxf_name_is(s.readerValue, "ENDBLK"))
             return;
-        if (!ReadEntity(ctx, in))
+        if (!ReadEntity(ctx, in)) {
+            note_unread_dxf_entity(ctx, s.readerValue);
             skip_to_next_entity(ctx, in);
+        }
     }
 }
 

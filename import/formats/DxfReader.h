@@ -30,6 +30,13 @@ int detect_dxf_units(ImportContext& ctx, const char* path);
 // the file cannot be read. Reads the file on its own, up to the end of the HEADER section.
 double dxf_header_unit_scale(const char* path);
 
+// Counts an entity of a kind no DXF reader takes when it draws something (a spline, an
+// ellipse, a multi-line text, a face...); entities that draw nothing of their own (block
+// inserts, attributes, viewports, dimensions, whose lines are a block of their own) are not.
+void note_unread_dxf_entity(ImportContext& ctx, const std::string& name);
+// The notice of the run's unread drawing entities ("" when there were none).
+std::string unread_dxf_entities_notice(const ImportContext& ctx);
+
 // The names the pipeline calls the readers by.
 inline void ReadDxfFile(ImportContext& ctx, double scale, FILE* in, FILE* out)
 {

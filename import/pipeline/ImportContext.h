@@ -260,6 +260,9 @@ struct ImportStore {
     } contoursByLayer;
     // Closed contours of the run left out for being smaller than the smallest piece.
     int smallOutlinesLeft = 0;
+    // Entities that draw (curves, faces, texts) of kinds the DXF readers do not take, by
+    // kind: what they draw is not imported, and the run says so.
+    std::map<std::string, int> unreadDrawingEntities;
     int recognizeNotchesAama = 0;
     // The joined polyline that the next AddJoinedSegment continues (null: none).
     ImportPrimitive* currentJoined = nullptr;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <utility>
@@ -21,6 +22,8 @@
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/testing/Oracle.h"
 #include "plotter/dialogs/ExportDlg.h"
 
 namespace {
@@ -195,6 +198,34 @@ TEST_F(ProgramScenarioCadImport, NotchesDrillsAndAnExchangeDrawingsSizesComeIn)
             widths[size] = std::max(widths[size], px);
         }
     EXPECT_NEAR(std::fabs(widths[1] - widths[0]), 2, 1e-3) << "graded by its two blocks";
+}
+
+// A drawing made by another program (ezdxf) with two pieces drawn as polylines and a third
+// as a spline, an ellipse beside it: the two pieces come in and the import says what it left
+// out, by kind and count. The spline and the ellipse were dropped without a word.
+TEST_F(ProgramScenarioCadImport, EntitiesOfKindsTheImportDoesNotReadAreToldNotDroppedUnseen)
+{
+    env.Write("make.py", "import sys, ezdxf\n"
+                         "doc = ezdxf.new('R2000')\n"
+                         "doc.units = 5\n"
+                         "msp = doc.modelspace()\n"
+                         "msp.add_lwpolyline([(10, 10), (40, 10), (40, 50), (10, 50)], close=True)\n"
+                         "msp.add_lwpolyline([(50, 10), (90, 10), (90, 50), (50, 50)], close=True)\n"
+                         "msp.add_spline([(100, 10), (140, 10), (140, 50), (100, 50), (100, 10)])\n"
+                         "msp.add_ellipse((120, 80), major_axis=(15, 0), ratio=0.5)\n"
+                         "doc.saveas(sys.argv[1])\n");
+    const std::string drawing = env.Path("foreign.dxf");
+    if (std::system(
+            ("/usr/bin/python3 '" + env.Path("make.py") + "' '" + drawing + "' 2>/dev/null").c_str()) != 0)
+        ORACLE_MISSING("ezdxf is not available");
+    Start("");
+    AnswerImportDialog(drawing);
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"File", "Import..."}));
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 2) << "the polylines' pieces";
+    const std::string said = platform::qt::AnsweredMessageBoxText();
+    EXPECT_NE(said.find("(1 ELLIPSE, 1 SPLINE)"), std::string::npos) << said;
+    EXPECT_NE(said.find("left out"), std::string::npos) << said;
 }
 
 // A drawing whose header names its unit ($INSUNITS) comes in at its true size whatever unit
