@@ -78,6 +78,7 @@ private:
     double m_areaWidth = 29.7, m_areaHeight = 21.0;
     double m_pageWidth = 0, m_pageHeight = 0;
     double m_previousExtent = 0;
+    double m_feedLength = 0;  // cm, the cutter's "FL": how far its "FF" moves the material on
     double m_xmin = 0, m_ymin = 0, m_xmax = 0, m_ymax = 0;
     int m_terminator = 3;
     std::string m_label;
@@ -545,6 +546,16 @@ private:
                 m_quadrant = n == 90 ? 1 : n == 180 ? 2 : n == 270 ? 3 : 0;
         } else if (m == code("PG")) {
             PageAdvance();
+        } else if (m == code("FL")) {
+            if (ParseNumber(a))
+                m_feedLength = std::fabs(a) / PlotterUnits;
+        } else if (m == code("FF")) {
+            // The cutters' feed to the next page: the material moves on by the feed length
+            // given before, or (none given) by what the page drew, as for PG.
+            if (m_feedLength > 0.001)
+                Store().offsetX += m_feedLength;
+            else
+                PageAdvance();
         } else if (m == code("PV")) {
             Notch();
         } else if (m == code("IN") || m == code("DF")) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "import/dialogs/ImportDlg.h"
@@ -280,6 +281,31 @@ TEST_F(ProgramScenarioPlotCurrentPiece, AStrokeBeginningWithASlitComesInAsItsPie
 // The front plotted in all three sizes drawn over each other and read back: each size
 // comes in as a piece with its own armhole notch (the smaller sizes' notches lie inside the
 // larger outlines, which took them as internal lines and left the M piece without any).
+// A plot for the Zund and Wild cutters of two pages, each page fed on with "FL" and "FF" as
+// the plotter writes it, a square piece on each page at the page's origin: File > Import
+// brings both in, the second page beside the first. The import stopped at the first feed and
+// brought in the first page alone.
+TEST_F(ProgramScenarioPlotCurrentPiece, EveryPageOfACutterPlotComesBackThroughTheImport)
+{
+    const std::string plot = env.Path("pages.hpz");
+    env.Write("pages.hpz", "IN;PU;PA;SP1;PU0,0;PD4000,0,4000,4000,0,4000,0,0;PU;\nSP0;FL8000;FF;\n"
+                           "PU;PA;SP1;PU0,0;PD6000,0,6000,6000,0,6000,0,0;PU;\nSP0;FL8000;FF;\nPU;PA;");
+    Start("");
+    ImportHpgl(plot);
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 2) << "a piece of each page";
+    std::vector<std::pair<double, double>> sides;
+    for (int k = 0; k < 2; ++k) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        Box(*Design().PieceArray->GetAt(k), x0, y0, x1, y1);
+        sides.push_back({x1 - x0, y1 - y0});
+    }
+    std::sort(sides.begin(), sides.end());
+    EXPECT_NEAR(sides[0].first, 10, 0.01);
+    EXPECT_NEAR(sides[0].second, 10, 0.01);
+    EXPECT_NEAR(sides[1].first, 15, 0.01);
+    EXPECT_NEAR(sides[1].second, 15, 0.01);
+}
+
 TEST_F(ProgramScenarioPlotCurrentPiece, EachSizeOfAPlotOfAllSizesComesBackWithItsNotch)
 {
     SetUpPlotter();
