@@ -311,6 +311,7 @@ bool ReadPieceEntities(ImportContext& ctx, AstmReaderState& st, AstmPiece& p, FI
             return true;
         const std::string entity = ctx.store->readerValue;
         const bool more = ReadDxfGroups(ctx, in, g);
+        note_unread_dxf_entity(ctx, entity);
         const int layer = LayerOf(st, g);
         if (layer != 0)
             st.knownLayerSeen = true;

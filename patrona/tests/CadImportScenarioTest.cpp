@@ -228,6 +228,34 @@ TEST_F(ProgramScenarioCadImport, EntitiesOfKindsTheImportDoesNotReadAreToldNotDr
     EXPECT_NE(said.find("left out"), std::string::npos) << said;
 }
 
+// An ASTM exchange drawing whose piece's block draws a hole as an ellipse: the piece comes in
+// and the import says what it left out.
+TEST_F(ProgramScenarioCadImport, AnExchangeDrawingsEntitiesOfKindsTheImportDoesNotReadAreTold)
+{
+    astmtest::Drawing astm;
+    astm.Add(astmtest::Block("FRONT")
+                 .Polyline(astmtest::Rect(0, 0, 400, 600))
+                 .Text(50, 50, "Piece Name: FRONT")
+                 .Raw("0\nELLIPSE\n8\n11\n10\n200\n20\n300\n11\n30\n21\n0\n40\n0.5\n41\n0\n42\n6.283185\n"));
+    env.Write("front.dxf", astm.Str());
+    const std::string front = env.Path("front.dxf");
+    Start("");
+    AnswerDialog([front](platform::Dialog& d) {
+        for (int r = Dlg::DxfRadio; r <= Dlg::MicroJetRadio; ++r)
+            if (d.GetDlgItem(r))
+                d.CheckDlgButton(r, r == Dlg::AstmRadio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        d.SendCommand(Dlg::AstmRadio);
+        d.SendCommand(Dlg::BrowseButton);
+        d.SendCommand(platform::IDOK);
+    });
+    AnswerFileDialog(front);
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"File", "Import..."}));
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 1) << "the exchange drawing's piece";
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("(1 ELLIPSE)"), std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+}
+
 // A drawing whose header names its unit ($INSUNITS) comes in at its true size whatever unit
 // the import dialog has (centimetres here); a drawing that names none, or says it has none,
 // is read in the dialog's unit. A 10 inch edge came in 10 cm long.
