@@ -406,10 +406,16 @@ void Shrinker::UpdateAll()
 
 double Shrinker::WeightedTotal() const
 {
+    // Most pairs lie apart: their terms (a weight times 0) leave the sum as it is, so only
+    // the overlapping ones are added, in the same order.
     double t = 0;
-    for (int i = 0; i < m_n; ++i)
+    for (int i = 0; i < m_n; ++i) {
+        const double* w = m_weight.data() + static_cast<size_t>(i) * m_n;
+        const double* o = m_overlap.data() + static_cast<size_t>(i) * m_n;
         for (int j = i + 1; j < m_n; ++j)
-            t += m_weight[static_cast<size_t>(i) * m_n + j] * m_overlap[static_cast<size_t>(i) * m_n + j];
+            if (o[j] != 0)
+                t += w[j] * o[j];
+    }
     return t;
 }
 
@@ -558,7 +564,8 @@ void Shrinker::Move(int i)
         double cost;
     };
     // The place it holds counts the pairs the exact relation refused there.
-    double here = Cost(i, p.cur, p.at, 1e300);
+    const double measured = Cost(i, p.cur, p.at, 1e300);
+    double here = measured;
     for (int j = 0; j < m_n; ++j)
         if (Conflict(i, j))
             here += Weight(i, j) * Overlap(i, j);
@@ -621,6 +628,12 @@ void Shrinker::Move(int i)
             for (int side : {1, -1}) {
                 NPos q(c.at.x + side * dx, c.at.y + side * dy);
                 if (!Clamp(i, c.k, q))
+                    continue;
+                // A step the strip's edge holds back to where the piece stands costs what it
+                // costs there: no gain (unless that cost is the held place's, which counts
+                // the refused pairs besides the measure).
+                if (q.x == c.at.x && q.y == c.at.y &&
+                    !(here != measured && c.k == p.cur && c.at.x == p.at.x && c.at.y == p.at.y))
                     continue;
                 if (const double cost = Cost(i, c.k, q, c.cost); cost < c.cost) {
                     c.at = q;
@@ -762,9 +775,16 @@ bool Shrinker::Separate()
                 ++calm;
             }
             // Pairs that stay overlapped weigh more, the more the deeper; the others relax.
-            double deepest = 0;
-            for (double o : m_overlap)
-                deepest = std::max(deepest, o);
+            // (The greatest in four runs side by side: the same value, without one long chain.)
+            double most[4] = {0, 0, 0, 0};
+            const std::size_t pairs = m_overlap.size();
+            std::size_t k4 = 0;
+            for (; k4 + 4 <= pairs; k4 += 4)
+                for (int r = 0; r < 4; ++r)
+                    most[r] = std::max(most[r], m_overlap[k4 + r]);
+            for (; k4 < pairs; ++k4)
+                most[0] = std::max(most[0], m_overlap[k4]);
+            const double deepest = std::max(std::max(most[0], most[1]), std::max(most[2], most[3]));
             for (size_t k = 0; k < m_overlap.size(); ++k) {
                 if (m_overlap[k] > 0)
                     m_weight[k] =
