@@ -324,7 +324,8 @@ std::uint64_t BoxesMeeting(const std::vector<double> (&side)[4], int from, int c
 
 }  // namespace
 
-bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb)
+bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb,
+                   PieceCrossing* crossing)
 {
     // The part of the plane both boxes cover, in b's frame; edges outside it cannot cross.
     const double x0 = std::max(pa.x, pb.x), x1 = std::min(pa.x + a.width, pb.x + b.width);
@@ -332,6 +333,18 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
     if (x0 >= x1 || y0 >= y1)
         return false;
     const NPos da(pa.x - pb.x, pa.y - pb.y);
+    // The pair of edges that crossed last, first: two edges that cross meet where both boxes
+    // do, so the search below would come to them too (or to another crossing before them).
+    if (crossing && crossing->a >= 0 && crossing->a < static_cast<int>(a.points.size()) && crossing->b >= 0 &&
+        crossing->b < static_cast<int>(b.points.size())) {
+        const int i = crossing->a, j = a.edgeFrom[static_cast<std::size_t>(i)];
+        const int k = crossing->b;
+        const NPos p(a.points[j].x + da.x, a.points[j].y + da.y);
+        const NPos q(a.points[i].x + da.x, a.points[i].y + da.y);
+        if (SegmentsMeet(p, q, a.edgeLength[i], b.points[b.edgeFrom[k]], b.points[k], b.edgeLength[k]) ==
+            Meeting::Cross)
+            return true;
+    }
     const NBox common(x0 - pb.x, y0 - pb.y, x1 - pb.x, y1 - pb.y);
     // The edges are looked for in that part grown by far more than a rounding: an edge on
     // its border (a piece's top laid along the other's box) may fall a rounding outside it.
@@ -389,8 +402,11 @@ bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, con
                      meet &= meet - 1) {
                     const Edge& e = edgesB[static_cast<std::size_t>(start + std::countr_zero(meet))];
                     const Meeting m = SegmentsMeet(p, q, length, e.p, e.q, e.length);
-                    if (m == Meeting::Cross)
+                    if (m == Meeting::Cross) {
+                        if (crossing)
+                            *crossing = {i, e.end};
                         return true;
+                    }
                     touch = touch || m == Meeting::Touch;
                 }
             Edge& e = edgesA.emplace_back();
@@ -586,7 +602,7 @@ double FarShares(const PieceShape& a, const PieceShape& b, const NPos& d, double
 }  // namespace
 
 double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb, double bound,
-                    bool corners)
+                    bool corners, PieceCrossing* crossing)
 {
     if (pa.x >= pb.x + b.width || pb.x >= pa.x + a.width || pa.y >= pb.y + b.height ||
         pb.y >= pa.y + a.height)
@@ -677,7 +693,7 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
             return std::max(bound, std::sqrt(depth + eps * eps) * scale);
     }
     if (!meet) {
-        if (!PiecesCollide(a, pa, b, pb))
+        if (!PiecesCollide(a, pa, b, pb, crossing))
             return 0;
         // Outlines colliding where no circles are within reach (a thin tip poked into a
         // neighbour) would weigh the floor wherever the pieces stand: every pair's fade

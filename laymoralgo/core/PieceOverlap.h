@@ -84,8 +84,18 @@ PieceShape MakePieceShape(const NShape& outline, int maxCircles);
 // With corners, pieces whose outlines meet where no circles do weigh the depth of the
 // deepest point of one inside the other (times the smaller of their largest radii) besides
 // the floor, so that such places tell which way is out.
+// A pair of edges (one of a, one of b, each named by the point it ends at) found crossing
+// when two pieces last collided: a search that moves a piece by small steps asks that pair
+// first, and while they still cross the collision is settled at once. Only a guess: any
+// indices (or none, -1) give the same answers.
+struct PieceCrossing {
+    int a = -1;
+    int b = -1;
+};
+
+// With a crossing, the collision test asks its pair first and keeps the pair it finds.
 double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb,
-                    double bound = HUGE_VAL, bool corners = false);
+                    double bound = HUGE_VAL, bool corners = false, PieceCrossing* crossing = nullptr);
 
 // Whether s laid at `at` holds point p (inside its outer ring, outside its holes).
 bool PieceHolds(const PieceShape& s, const NPos& at, const NPos& p);
@@ -93,4 +103,5 @@ bool PieceHolds(const PieceShape& s, const NPos& at, const NPos& p);
 // Whether the outlines cross or one holds the other. Edges that
 // run along each other (pieces laid against the same strip edge) are judged by a point just
 // inside each edge's middle.
-bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb);
+bool PiecesCollide(const PieceShape& a, const NPos& pa, const PieceShape& b, const NPos& pb,
+                   PieceCrossing* crossing = nullptr);

@@ -199,6 +199,8 @@ private:
     // bit k for piece from + k.
     std::uint64_t LyingMeet(int from, double x0, double y0, double x1, double y1) const;
     int m_lyingFor = -1;
+    // While a piece moves, the pair of edges last found crossing with each piece it met.
+    std::vector<PieceCrossing> m_crossing;
     PassState m_passStart, m_passBest;
 };
 
@@ -300,7 +302,8 @@ double Shrinker::Cost(int i, int k, const NPos& at, double cutoff)
     const auto add = [&](int j) {
         const double w = Weight(i, j);
         const double bound = (cutoff - cost) / w;
-        const double o = PieceOverlap(s, at, Shape(j), m_pieces[j].at, bound, m_corners);
+        const double o = PieceOverlap(s, at, Shape(j), m_pieces[j].at, bound, m_corners,
+                                      lying ? &m_crossing[static_cast<std::size_t>(j)] : nullptr);
         if (o <= 0)
             return false;
         if (o >= bound) {
@@ -555,6 +558,7 @@ void Shrinker::Move(int i)
         m_lying[2][j] = q.x + Shape(j).width;
         m_lying[3][j] = q.y + Shape(j).height;
     }
+    m_crossing.assign(static_cast<std::size_t>(m_n), PieceCrossing{});
     m_lying[0][i] = m_lying[1][i] = HUGE_VAL;
     m_lying[2][i] = m_lying[3][i] = -HUGE_VAL;
     m_lyingFor = i;
