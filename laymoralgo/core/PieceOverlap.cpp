@@ -69,16 +69,18 @@ bool Inside(const PieceShape& s, const NPos& p)
     return in;
 }
 
+// (The root taken once, of the least square: the root keeps the order, so it is the least
+// of the roots.)
 double BoundaryDistance(const PieceShape& s, const NPos& p)
 {
-    double d = 1e300;
+    double d2 = HUGE_VAL;
     int start = 0;
     for (int end : s.ringEnd) {
         for (int i = start, j = end - 1; i < end; j = i++)
-            d = std::min(d, std::sqrt(SquaredDistance(p, SegmentFoot(p, s.points[j], s.points[i]))));
+            d2 = std::min(d2, SquaredDistance(p, SegmentFoot(p, s.points[j], s.points[i])));
         start = end;
     }
-    return d;
+    return std::min(1e300, std::sqrt(d2));
 }
 
 // How two segments lie: crossing each other's insides, clearly apart (one wholly on one

@@ -157,7 +157,8 @@ private:
     void SavePass(PassState& state) const;
     void LoadPass(const PassState& state);
     void Move(int i);
-    bool Snap(int i, int k, NPos& at, double& cost);
+    // exact: cost is what Cost gives at `at` (not a held place's, which counts refused pairs).
+    bool Snap(int i, int k, NPos& at, double& cost, bool exact);
     bool ExactlyApart();
     bool Separate();
     void Cut(double length);
@@ -380,7 +381,13 @@ void Shrinker::UpdateOverlaps(int i)
         if (j == i)
             continue;
         Conflict(i, j) = Conflict(j, i) = 0;
-        const double o = PieceOverlap(s, at, Shape(j), m_pieces[j].at, HUGE_VAL, m_corners);
+        // (The measure's own first test, asked here: most pieces lie far off.)
+        const PieceShape& t = Shape(j);
+        const NPos& q = m_pieces[j].at;
+        const double o = at.x >= q.x + t.width || q.x >= at.x + s.width || at.y >= q.y + t.height ||
+                                 q.y >= at.y + s.height
+                             ? 0
+                             : PieceOverlap(s, at, t, q, HUGE_VAL, m_corners);
         const double was = Overlap(i, j);
         if (o == was)
             continue;
@@ -456,7 +463,7 @@ double Shrinker::Total() const
 // just its width) is tried past by the clearance either way and, where both overlap, on the
 // line itself: a clearance from one side is an overlap on the other. True when it found a
 // place of less overlap (at and cost changed).
-bool Shrinker::Snap(int i, int k, NPos& at, double& cost)
+bool Shrinker::Snap(int i, int k, NPos& at, double& cost, bool exact)
 {
     const PieceShape& s = ShapeOf(i, k);
     const double reach = kSnapReach * std::min(s.width, s.height);
@@ -518,6 +525,18 @@ bool Shrinker::Snap(int i, int k, NPos& at, double& cost)
     }
     bool moved = false;
     const NPos from = at;
+    // Places already measured here: a place measured whole (it became the best) or against
+    // the very cutoff that holds now gives the same answer again, so it is not measured twice
+    // (lines beyond the strip's edge all come back to the edge).
+    struct Tried {
+        NPos at;
+        double cutoff;
+        bool whole;
+    };
+    thread_local std::vector<Tried> tried;
+    tried.clear();
+    if (exact)
+        tried.push_back({from, cost, true});
     // The clearances tried on a line, as shares of its own: past it, and for a line met by
     // both sides, past it the other way, then on it.
     static constexpr double kOne[] = {1}, kEither[] = {1, -1, 0};
@@ -534,7 +553,13 @@ bool Shrinker::Snap(int i, int k, NPos& at, double& cost)
                            b < 0 ? from.y : near[1][b] + fy * clear[1][b]);
                     if (!Clamp(i, k, q))
                         continue;
-                    if (const double c = Cost(i, k, q, cost); c < cost) {
+                    if (std::any_of(tried.begin(), tried.end(), [&](const Tried& t) {
+                            return t.at.x == q.x && t.at.y == q.y && (t.whole || t.cutoff == cost);
+                        }))
+                        continue;
+                    const double c = Cost(i, k, q, cost);
+                    tried.push_back({q, cost, c < cost});
+                    if (c < cost) {
                         at = q;
                         cost = c;
                         moved = true;
@@ -667,7 +692,9 @@ void Shrinker::Move(int i)
         descend(best, kFineSteps[0], kFineSteps[1]);
         if (best.cost > 0 && LinesOf(i, best.k, 0).size() <= kSnapMostLines &&
             LinesOf(i, best.k, 1).size() <= kSnapMostLines)
-            Snap(i, best.k, best.at, best.cost);
+            Snap(i, best.k, best.at, best.cost,
+                 !(here != measured && best.k == p.cur && best.at.x == p.at.x && best.at.y == p.at.y &&
+                   best.cost == here));
     }
     m_lyingFor = -1;
     p.cur = best.k;
