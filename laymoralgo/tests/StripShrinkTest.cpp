@@ -448,6 +448,47 @@ TEST(StripShrink, TheCollisionTestAgreesWithTheExactRelationBeyondAHair)
     EXPECT_TRUE(PiecesCollide(shapes[4], NPos(2, 7), shapes[3], NPos(0, 0)));
 }
 
+TEST(StripShrink, TheCrossingAskedFirstChangesNoAnswer)
+{
+    // A piece walked by small steps past its neighbours, as a descent moves it, keeping the
+    // pair of edges found crossing, and pairs of edges drawn at random (out of range too):
+    // the collision test and the measure give what they give with none.
+    NShape holed = laymortest::Rect(0, 0, 30, 20);
+    const NPos hole[] = {NPos(10, 5), NPos(10, 15), NPos(20, 15), NPos(20, 5)};
+    holed.AddHole(NPolygon(hole, 4));
+    std::vector<PieceShape> shapes;
+    for (const NShape& o : {Garment(0, 0.2), Garment(2, 0.2), Garment(4, 0.1), holed, laymortest::Rect(0, 0, 6, 6)})
+        shapes.push_back(MakePieceShape(o, 24));
+    NRandom random(11);
+    const auto uniform = [&] { return (random.Next() * 32768.0 + random.Next()) / (32768.0 * 32768.0); };
+    int kept = 0, collide = 0, apart = 0;
+    for (std::size_t a = 0; a < shapes.size(); ++a)
+        for (std::size_t b = 0; b < shapes.size(); ++b) {
+            const PieceShape &sa = shapes[a], &sb = shapes[b];
+            const NPos pb(3, 4);
+            NPos pa(pb.x - sa.width, pb.y + (uniform() - 0.5) * sb.height);
+            PieceCrossing walked;
+            for (int step = 0; step < 300; ++step) {
+                pa.x += (sa.width + sb.width) / 150 * uniform();
+                pa.y += (uniform() - 0.5) * 0.02 * sb.height;
+                const bool want = PiecesCollide(sa, pa, sb, pb);
+                const double measure = PieceOverlap(sa, pa, sb, pb, HUGE_VAL, step % 2 == 0);
+                PieceCrossing drawn{static_cast<int>(random.Next() % (sa.points.size() + 2)) - 1,
+                                    static_cast<int>(random.Next() % (sb.points.size() + 2)) - 1};
+                ASSERT_EQ(PiecesCollide(sa, pa, sb, pb, &drawn), want) << a << " " << b << " " << step;
+                PieceCrossing held = walked;
+                ASSERT_EQ(PiecesCollide(sa, pa, sb, pb, &held), want) << a << " " << b << " " << step;
+                ASSERT_EQ(PieceOverlap(sa, pa, sb, pb, HUGE_VAL, step % 2 == 0, &walked), measure)
+                    << a << " " << b << " " << step;
+                kept += walked.a >= 0;
+                (want ? collide : apart)++;
+            }
+        }
+    EXPECT_GT(kept, 1000);
+    EXPECT_GT(collide, 1000);
+    EXPECT_GT(apart, 1000);
+}
+
 TEST(StripShrink, PiecesAlongTheSameLinesStillOverlap)
 {
     // Two pieces of one width laid against the same strip edge, overlapping in a thin band:
