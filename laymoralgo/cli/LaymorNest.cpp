@@ -1292,6 +1292,56 @@
 // sample of a move in about one move of ten (jakobs2, dagli, mao at 20 rounds) and leaves the
 // piece apart in 0.4 % (jakobs2) to 2 % (mao) of them: within the noise throughout, no set past
 // its wall more than once.
+// 2027-01-03, morning: the shrinking made faster with the same markers. Where the CPU went
+// (perf, 20 rounds, seed 0, one core): the overlap measure 55-67 % (swim, jakobs2, shirts, mao),
+// its collision test 6-13 %, the circles near a box 6-8 %, the cost's own loop 4-8 %, the
+// rounds' weighted total over every pair 2 % on shirts. By the step of a move (swim, jakobs2,
+// shirts, mao): places drawn anywhere 31-40 % of the cost's time, about the piece 11-12 %, the
+// coarse descents 31-36 %, the fine one 9-10 %, the snap 1-9 %; 85-88 % of the costs end past
+// their cutoff. Of the collision tests two fifths to three fifths find the outlines crossing,
+// the rest (nearly all with no edges touching) find them apart. Kept,
+// each giving the same markers: a descent's step that the strip's edge holds back to where
+// the piece stands is not measured (3-8 % of the descents' costs; the held place, whose cost
+// counts the refused pairs, still is); the weighted total adds only the pairs that overlap (a
+// weight times 0 leaves the sum as it is) and the deepest pair is found in four runs side by
+// side; the collision test first asks the pair of edges it last found crossing, a moving piece
+// keeping one such pair for each neighbour (two edges that cross meet where both boxes do, so
+// the test would come to them or to another crossing: swim's crossing tests 0.53 -> 0.37 of
+// 6.5 G cycles, mao's 0.70 -> 0.43); a snap does not measure a place again where the answer
+// cannot change (measured whole, or against the very cutoff that holds now: 15-22 % of the
+// snap's places, lines beyond the strip's edge coming back to it); the move's last update of
+// the pair tables tests the boxes before calling the measure (7 million calls that ended at
+// the boxes on shirts); the distance to an outline takes one root, of the least square. With
+// --rounds the markers are byte-identical (the --json of all ten sets, seeds 0-2, at 10 and 20
+// rounds: 60 of 60 the same after each change). CPU of whole runs at 20 rounds (seed 0, user
+// seconds, three runs each, the old and new binary at once on cores 0-2, rotated), before and
+// after: albano 3.71 3.72 3.72 / 3.58 3.60 3.56 (3.8 % less), dagli 1.23 1.22 1.23 / 1.22
+// 1.18 1.19 (2.4 %), fu 2.54 2.55 2.55 / 2.40 2.39 2.41 (5.9 %), jakobs1 2.04 2.03 2.01 / 1.95
+// 1.94 1.93 (4.5 %), jakobs2 2.02 2.01 2.01 / 1.97 1.96 1.96 (2.5 %), mao 4.41 4.43 4.43 / 4.19
+// 4.18 4.19 (5.3 %), marques 3.28 3.30 3.26 / 3.13 3.14 3.14 (4.4 %), shirts 7.42 7.37 7.39 /
+// 7.05 7.04 7.04 (4.7 %), swim 3.00 2.99 3.00 / 2.89 2.90 2.91 (3.2 %), trousers 12.87 12.80
+// 12.79 / 12.14 12.12 12.20 (5.1 %). Below a tenth on every set: the 60 s protocol not run.
+// Tried and not kept (the same markers each): (1) the pair likely to weigh the most (its
+// weight times the root of the boxes' common area and the neighbour's scale) measured first
+// against the whole cutoff, the place dropped where it alone passes it by far more than a
+// rounding, else the pairs summed in order with that value taken where the bound it then
+// meets could not have cut it short: for every cost, swim, jakobs2 and mao the same, shirts
+// 3-4 % slower (7.24 -> 7.53 s); for the drawn places only, the same and shirts 4 % slower. Of
+// the probes 28 % passed the cutoff alone, 43 % were taken up in the sum and 29 % were pairs
+// the sum in order never reached. (2) Floors of the pairs from the 4 largest circles of each
+// piece summed before the drawn places' measures, the place dropped where they pass the cutoff
+// by far more than a rounding: 35 % of swim's drawn places (49 % of shirts') dropped so, yet
+// 1-5 % slower (swim 2.96 -> 3.07 s, shirts 7.37 -> 7.72); with the pairs out of reach told by
+// their squares the same to 1 % slower, from 2 circles the same to 2 % slower: a place dropped
+// so is one the measure would have ended early anyway, at its first deep pair. (3) While a piece
+// descends, only the pieces whose boxes meet a region about it (its box grown by half its size,
+// set anew when a place leaves it) asked: shirts 1 % less, trousers the same, mao 1.7 % more.
+// (4) The circles near a box forced inline: the same. Counted, not built: half or more of
+// swim's and mao's collision tests find the outlines apart, nearly all with no edges touching,
+// at 240-340 cycles each (swim 0.93 of 6.5 G cycles in that test alone): a bound on the
+// outlines' distance that a small step keeps would skip them, but it costs some 20 times the
+// test and the coarse steps pass it; the move's last update could take its values from the
+// cost that chose the place (1-2 %).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
