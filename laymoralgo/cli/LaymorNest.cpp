@@ -1336,12 +1336,14 @@
 // so is one the measure would have ended early anyway, at its first deep pair. (3) While a piece
 // descends, only the pieces whose boxes meet a region about it (its box grown by half its size,
 // set anew when a place leaves it) asked: shirts 1 % less, trousers the same, mao 1.7 % more.
-// (4) The circles near a box forced inline: the same. Counted, not built: half or more of
-// swim's and mao's collision tests find the outlines apart, nearly all with no edges touching,
-// at 240-340 cycles each (swim 0.93 of 6.5 G cycles in that test alone): a bound on the
-// outlines' distance that a small step keeps would skip them, but it costs some 20 times the
-// test and the coarse steps pass it; the move's last update could take its values from the
-// cost that chose the place (1-2 %).
+// (4) The circles near a box forced inline: the same. (5) The move's last update of the pair
+// tables from the values of the cost that chose the place (every cost below its cutoff keeping
+// its pairs' values in a list as it runs; the tables the same to the last digit): swim 2.90 /
+// 2.90 s, shirts 7.04 / 7.01, mao 4.15 / 4.18, jakobs2 1.95 / 1.97. Counted, not built: half
+// or more of swim's and mao's collision tests find the outlines apart, nearly all with no
+// edges touching, at 240-340 cycles each (swim 0.93 of 6.5 G cycles in that test alone): a
+// bound on the outlines' distance that a small step keeps would skip them, but it costs some
+// 20 times the test and the coarse steps pass it.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
