@@ -384,10 +384,10 @@ void Shrinker::UpdateOverlaps(int i)
         // (The measure's own first test, asked here: most pieces lie far off.)
         const PieceShape& t = Shape(j);
         const NPos& q = m_pieces[j].at;
-        const double o = at.x >= q.x + t.width || q.x >= at.x + s.width || at.y >= q.y + t.height ||
-                                 q.y >= at.y + s.height
-                             ? 0
-                             : PieceOverlap(s, at, t, q, HUGE_VAL, m_corners);
+        const double o =
+            at.x >= q.x + t.width || q.x >= at.x + s.width || at.y >= q.y + t.height || q.y >= at.y + s.height
+                ? 0
+                : PieceOverlap(s, at, t, q, HUGE_VAL, m_corners);
         const double was = Overlap(i, j);
         if (o == was)
             continue;
