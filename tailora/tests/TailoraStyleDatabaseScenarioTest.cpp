@@ -1,0 +1,92 @@
+// A made-to-measure maker takes a person's style out of the style database: File > Open from
+// Database opens the database's manager window (libFitora.so, bound from the program's folder
+// at start-up), where a person is added, measured and loaded; the style comes up at the
+// person's measures, untitled and modified, and Save As keeps them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "datrix/AllData.h"
+#include "datrix/DimensionArray.h"
+#include "datrix/Element.h"
+#include "datrix/ElementArray.h"
+#include "datrix/Variable.h"
+#include "fitora/testing/ManagerHands.h"
+#include "fitora/testing/SampleDatabase.h"
+#include "platform/paths.h"
+#include "tailora/testing/TailoraProgramTest.h"
+
+namespace {
+
+using tailoratest::TailoraProgramTest;
+
+// The value of a style's variable of that name, or -1.
+double VariableValue(CAllData& doc, const std::string& name)
+{
+    if (CDimensionArray* dims = doc.GetDimensionArray()) {
+        CVariableArray* vars = dims->GetVariableArray();
+        for (int i = 0; i < vars->GetSize(); ++i)
+            if (const CGenString& n = vars->GetVar(i)->GetName();
+                !n.IsEmpty() && name == static_cast<const char*>(n))
+                return vars->GetVar(i)->GetValue();
+    }
+    return -1;
+}
+
+double FirstPieceHeight(CAllData& doc)
+{
+    CElementArray* pieces = doc.GetElementArray();
+    return pieces != nullptr && pieces->GetSize() > 0 ? pieces->GetAt(0)->GetMinMax().Height() : 0;
+}
+
+class StyleDatabaseScenarioTest : public TailoraProgramTest {};
+
+TEST_F(StyleDatabaseScenarioTest, APersonMeasuredInTheDatabaseOpensAtTheirMeasures)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start();
+    AnswerMessageBox(platform::IDOK);  // not on a share: record the local path
+    std::string why;
+    ASSERT_GT(fitora::testing::RecordSampleStyle(TAILORA_FITORA_DB_TOOL, env.Path("styles.db"),
+                                                 platform::ProgramDirectory() + "/libFitora.so", style, why),
+              0)
+        << why;
+    CAllData stored;
+    double version = 0;
+    ASSERT_EQ(stored.Load(style.c_str(), version), 1);
+    const double storedLength = VariableValue(stored, "SkirtLength");
+    ASSERT_GT(storedLength, 0);
+    ASSERT_LT(storedLength + 20, 90);
+
+    bool managed = false;
+    AnswerDialog([&managed](platform::Dialog& m) {
+        managed = true;
+        EXPECT_EQ(m.GetWindowText(), "Dizov Urid Avirivo");
+        ASSERT_TRUE(fitora::testing::AddPersons(m, "skirt", "Dana", 1));
+        ASSERT_TRUE(fitora::testing::TypeValue(m, "Dana", 0, "SkirtLength", "90"));
+        ASSERT_TRUE(fitora::testing::LoadPersons(m, "Dana", {0}));
+    });
+    ASSERT_TRUE(Choose({"File", "Open from Database..."}));
+    ASSERT_TRUE(managed) << "the database's window did not come up: "
+                         << platform::qt::AnsweredMessageBoxText();
+    ASSERT_FALSE(main->Children().empty());
+    // The person's file is the last one opened: untitled, modified, at the person's length.
+    tailora::CTailoraDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->PathName(), "");
+    EXPECT_DOUBLE_EQ(VariableValue(doc->m_data, "SkirtLength"), 90);
+    EXPECT_GT(FirstPieceHeight(doc->m_data), FirstPieceHeight(stored) + 20);
+    EXPECT_GT(DrawnPixels(GrabView()), 5000);
+    EXPECT_FALSE(std::filesystem::exists(env.Path("skirt-Dana.cus"))) << "an opened pick's file goes";
+
+    const std::string saved = env.Path("dana.cus");
+    ASSERT_TRUE(SaveAsThroughMenu(saved));
+    CAllData reopened;
+    ASSERT_EQ(reopened.Load(saved.c_str(), version), 1);
+    EXPECT_DOUBLE_EQ(VariableValue(reopened, "SkirtLength"), 90);
+    EXPECT_NEAR(FirstPieceHeight(reopened), FirstPieceHeight(doc->m_data), 1e-6);
+}
+
+}  // namespace
