@@ -99,7 +99,14 @@ bool CDimensionBar::AsOneStep(const std::function<void()>& change)
     }
     data.GetUndo().EndUndo(nullptr);
     Document()->SetModifiedFlag(true);
+    Changed();
     return true;
+}
+
+void CDimensionBar::Changed()
+{
+    if (m_changed)
+        m_changed();
 }
 
 bool CDimensionBar::CommandEnabled(int id)
@@ -117,7 +124,13 @@ bool CDimensionBar::CommandEnabled(int id)
 bool CDimensionBar::OnCommand(int id, int code)
 {
     if (id == IdcDimensionGrid) {
-        m_grid.OnControlNotify(code);
+        // A value typed or stepped in the grid is a step of the style's undo: the document
+        // is changed by it (a click or a move of the current cell is none).
+        if (CTailoraDoc* doc = Document()) {
+            if (doc->EditStep([&] { m_grid.OnControlNotify(code); }))
+                Changed();
+        } else
+            m_grid.OnControlNotify(code);
         return true;
     }
     if (id == IdcBaseSize) {

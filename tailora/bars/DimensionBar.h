@@ -26,6 +26,8 @@ public:
     void OnIdleUpdate() override;
     // The grid commands' states, for the buttons and the tests.
     bool CommandEnabled(int id);
+    // Called after the bar changed the style (the frame's title then shows it modified).
+    void SetChanged(std::function<void()> changed) { m_changed = std::move(changed); }
 
 private:
     void FillSizes();
@@ -33,7 +35,9 @@ private:
     // Runs a change of the document as one undo step of the whole style; true when it
     // changed the style (otherwise no step is left and the document stays as it was marked).
     bool AsOneStep(const std::function<void()>& change);
+    void Changed();
     CDimGrid m_grid;
+    std::function<void()> m_changed;
 };
 
 }  // namespace tailora

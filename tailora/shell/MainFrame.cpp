@@ -213,7 +213,9 @@ void CMainFrame::CreateBars()
     for (const BarDef& def : kBars) {
         std::unique_ptr<CTailoraBar> bar;
         if (def.command == CmdDimensionBar) {
-            bar = std::make_unique<CDimensionBar>(def.templateId, def.barId, def.command);
+            auto dimensions = std::make_unique<CDimensionBar>(def.templateId, def.barId, def.command);
+            dimensions->SetChanged([this] { UpdateTitle(); });
+            bar = std::move(dimensions);
         } else if (def.command == CmdPropertiesBar) {
             auto properties = std::make_unique<CPropertiesBar>(def.templateId, def.barId, def.command);
             properties->SetChanged([this] {

@@ -274,3 +274,26 @@ TEST_F(DimensionBarScenarioTest, EachChangeFromTheBarIsOneUndoStep)
 }
 
 }  // namespace
+
+namespace {
+
+// A value typed in the grid changes the style as any edit does: the document is modified, so
+// closing it asks to save, and Yes writes the value to the file (the close went without a
+// question before, and the value was lost).
+TEST_F(DimensionBarScenarioTest, AValueTypedInTheGridMarksTheStyleChangedAndClosingAsksToSaveIt)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    ASSERT_EQ(Bar().Grid().GetValueRowCol(3, CDimGrid::kNameCol), "SkirtLength");
+    ASSERT_FALSE(ActiveDoc()->IsModified());
+    ASSERT_TRUE(platform::qt::TypeInCell(*Bar().GetDlgItem(IdcDimensionGrid), 3, CDimGrid::kValueCol, "72"));
+    Pump();
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    EXPECT_EQ(main->GetWindowText(), "Tailora - skirt.cus *");
+    AnswerMessageBox(platform::IDYES);
+    ASSERT_TRUE(Choose({"File", "Close"}));
+    EXPECT_TRUE(main->Children().empty());
+    EXPECT_NE(CusDump(style).find("variable SkirtLength value 72 "), std::string::npos) << CusDump(style);
+}
+
+}  // namespace
