@@ -61,6 +61,13 @@ std::optional<Bitmap> ShownWindowIcon(Window* w, int side = 32);
 // the window system delivers it: shortcuts first, then the widget and the windows above
 // it. For scripted runs; false for a window without a widget or a key it cannot play.
 bool PressKey(Window& w, int vk, unsigned flags = 0);
+// The same key as a person types it in the window w lies in: that window made the active
+// one, the key goes to the widget with the keyboard focus there (an editor a grid opened,
+// say), shortcuts first. False when nothing there has the focus or the key cannot be played.
+bool PressKeyInFocus(Window& w, int vk, unsigned flags = 0);
+// The top-level window w lies in made the active one, as a person's click on it makes it
+// (a click on a widget of the active window gives that widget the keyboard focus).
+void ActivateWindowOf(Window& w);
 bool SaveWindowPng(Window& w, const std::string& path);
 // What a shown label, check box, radio button or push button needs to show its whole
 // text in the font it shows it in: the width and height its text takes (a label's text

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -166,9 +167,20 @@ public:
             Guarded("UserSpinCell", [&] { p->Win().UserSpinCell(m_row, m_col, direction, typed); });
             p = *m_link;
             const CellGrid* table = p ? CellGrid::ShownIn(p->Win()) : nullptr;
-            if (!table || !table->IsEditing())
+            if (!table)
                 return;
-            lineEdit()->setText(ToQ(table->GetEditText()));
+            if (table->IsEditing()) {
+                lineEdit()->setText(ToQ(table->GetEditText()));
+                continue;
+            }
+            // The step was taken at once and the table shows its value: the editor, still
+            // open on the cell, shows it too (Enter would put the text before the step back).
+            auto* view =
+                qobject_cast<QTableWidget*>(parentWidget() ? parentWidget()->parentWidget() : nullptr);
+            const QTableWidgetItem* cell = view ? view->item(m_row, m_col) : nullptr;
+            if (!cell)
+                return;
+            lineEdit()->setText(cell->text());
         }
         lineEdit()->selectAll();
     }
@@ -183,6 +195,29 @@ private:
     int m_row, m_col;
 };
 
+// A cell's editor takes the keys that end its edit (Enter keeps the text, Escape drops it)
+// before the window's shortcuts do: the window system the programs come from hands a key to
+// the control with the focus first, so a program's own Enter key (a frame accelerator) does
+// not take the Enter that ends the typing in a grid.
+class CellEditorKeys final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::ShortcutOverride) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if ((k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+                (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape)) {
+                e->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
 // Grid cells with a drop-down list are edited in a combo box of its items (a colour
 // list's items are swatches); the chosen item goes back as the cell's text (a colour
 // list's as its index), which the model takes through its cell-edit notification.
@@ -193,6 +228,13 @@ public:
     {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opt,
                           const QModelIndex& index) const override
+    {
+        QWidget* editor = MakeEditor(parent, opt, index);
+        if (editor)
+            editor->installEventFilter(new CellEditorKeys(editor));
+        return editor;
+    }
+    QWidget* MakeEditor(QWidget* parent, const QStyleOptionViewItem& opt, const QModelIndex& index) const
     {
         if (SpinAt(index))
             return new GridSpinEditor(parent, m_link, index.row(), index.column());
@@ -214,7 +256,10 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         if (auto* spin = dynamic_cast<GridSpinEditor*>(editor)) {
+            // The text shown is selected, as Qt does for its own spin boxes: the key that
+            // opened the editor replaces it.
             spin->SetText(index.data().toString());
+            spin->selectAll();
             return;
         }
         auto* box = qobject_cast<QComboBox*>(editor);
@@ -246,7 +291,12 @@ public:
                 const std::string text = FromQ(spin->Text());
                 PeerLink link = m_link;
                 QTimer::singleShot(0, p->Widget(), [link, row, col, text] {
-                    if (QtPeer* peer = *link)
+                    QtPeer* peer = *link;
+                    // A cell that shows another value by now (a step taken since, when the
+                    // table showing itself anew closed the editor before the step) keeps it.
+                    auto* view = peer ? qobject_cast<QTableWidget*>(peer->Widget()) : nullptr;
+                    const QTableWidgetItem* cell = view ? view->item(row, col) : nullptr;
+                    if (peer && (!cell || FromQ(cell->text()) == text))
                         Guarded("UserEditCell", [&] { peer->Win().UserEditCell(row, col, text); });
                 });
             }

@@ -191,10 +191,11 @@ void InstallHelpKey()
     QApplication::instance()->installEventFilter(filter);
 }
 
-bool PressKey(Window& w, int vk, unsigned flags)
+namespace {
+
+// The key pressed and released on a widget of the active window: shortcuts first.
+bool PressKeyOn(QWidget* widget, int vk, unsigned flags)
 {
-    QtPeer* peer = QtPeerOf(w);
-    QWidget* widget = peer ? peer->Widget() : nullptr;
     const int key = QtKeyOf(vk);
     if (!widget || key == 0)
         return false;
@@ -210,11 +211,6 @@ bool PressKey(Window& w, int vk, unsigned flags)
     QString text;
     if (key < 0x100 && !(flags & (unsigned(MK_CONTROL) | MK_ALT)))
         text = (flags & MK_SHIFT) ? QString(QChar(key)) : QString(QChar(key)).toLower();
-    // Keys reach the active window only: its shortcuts, then the widget with the key.
-    if (QWidget* top = widget->window(); top != QApplication::activeWindow()) {
-        QApplication::setActiveWindow(top);
-        QCoreApplication::processEvents();
-    }
     QPointer<QWidget> target = widget;
     if (!qt_sendShortcutOverrideEvent(target, 0, key, mods, text, false, 1)) {
         QKeyEvent press(QEvent::KeyPress, key, mods, text);
@@ -225,6 +221,46 @@ bool PressKey(Window& w, int vk, unsigned flags)
         QApplication::sendEvent(target, &release);
     }
     return true;
+}
+
+// Keys reach the active window only: its shortcuts, then the widget with the key.
+void Activate(QWidget* widget)
+{
+    if (QWidget* top = widget->window(); top != QApplication::activeWindow()) {
+        QApplication::setActiveWindow(top);
+        QCoreApplication::processEvents();
+    }
+}
+
+}  // namespace
+
+bool PressKey(Window& w, int vk, unsigned flags)
+{
+    QtPeer* peer = QtPeerOf(w);
+    QWidget* widget = peer ? peer->Widget() : nullptr;
+    if (!widget || QtKeyOf(vk) == 0)
+        return false;
+    Activate(widget);
+    return PressKeyOn(widget, vk, flags);
+}
+
+void ActivateWindowOf(Window& w)
+{
+    if (QtPeer* peer = QtPeerOf(w); peer && peer->Widget())
+        Activate(peer->Widget());
+}
+
+bool PressKeyInFocus(Window& w, int vk, unsigned flags)
+{
+    QtPeer* peer = QtPeerOf(w);
+    QWidget* widget = peer ? peer->Widget() : nullptr;
+    if (!widget || QtKeyOf(vk) == 0)
+        return false;
+    Activate(widget);
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != widget->window())
+        return false;
+    return PressKeyOn(focus, vk, flags);
 }
 
 }  // namespace platform::qt

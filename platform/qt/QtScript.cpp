@@ -615,6 +615,9 @@ bool ClickGridCell(Window& grid, int row, int col)
     table->scrollTo(table->model()->index(row, col));
     const QPointF at = table->visualRect(table->model()->index(row, col)).center();
     QWidget* viewport = table->viewport();
+    // The window system gives the clicked table the keyboard focus (a sent event does not).
+    if (table->focusPolicy() & Qt::ClickFocus)
+        table->setFocus(Qt::MouseFocusReason);
     QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(viewport, &press);

@@ -22,7 +22,8 @@ public:
     static constexpr platform::Color kExpressionColour = platform::RGB(5, 146, 250);
     static constexpr platform::Color kHeaderColour = platform::RGB(180, 180, 180);
 
-    CDimGrid() = default;
+    // A click on a cell makes that cell the current one (a value clicked is typed into).
+    CDimGrid() { SetCellsChosen(true); }
 
     // Two columns "Name" 70 and "Value" 50 pixels wide, no rows.
     void CreateEmptyGrid();

@@ -297,3 +297,34 @@ TEST_F(DimensionBarScenarioTest, AValueTypedInTheGridMarksTheStyleChangedAndClos
 }
 
 }  // namespace
+
+namespace {
+
+// A value typed in the grid the way a person types it in the program's active window: a
+// click on the cell, the digits, Enter. The Enter ends the cell's edit and the style takes
+// the value (the frame's own Enter key, which applies the view's value editor, took it before
+// and the typed value never went in); the view's value editor still takes its Enter.
+TEST_F(DimensionBarScenarioTest, EnterInTheGridOfTheActiveWindowAppliesTheTypedValue)
+{
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    CVariableArray* vars = ActiveDoc()->m_data.GetDimensionArray()->GetVariableArray();
+    CDimGrid& g = Bar().Grid();
+    ASSERT_EQ(g.GetValueRowCol(3, CDimGrid::kNameCol), "SkirtLength");
+    const platform::Bitmap before = GrabView();
+    platform::Window& grid = *Bar().GetDlgItem(IdcDimensionGrid);
+    platform::qt::ActivateWindowOf(*main);
+    ASSERT_TRUE(platform::qt::ClickGridCell(grid, 3, CDimGrid::kValueCol));
+    for (int key : {int('7'), int('2'), 0x0D})
+        ASSERT_TRUE(platform::qt::PressKeyInFocus(grid, key)) << key;
+    Pump();
+    EXPECT_NEAR(vars->Find(CGenString("SkirtLength"))->GetValue(), 72, datrix_testing::kHolds);
+    EXPECT_EQ(g.GetValueRowCol(3, CDimGrid::kValueCol), "72");
+    EXPECT_GT(ChangedPixels(GrabView(), before), 0);
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    // An undo reads the style afresh: its variables are new ones.
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    vars = ActiveDoc()->m_data.GetDimensionArray()->GetVariableArray();
+    EXPECT_NEAR(vars->Find(CGenString("SkirtLength"))->GetValue(), 60, datrix_testing::kHolds);
+}
+
+}  // namespace
