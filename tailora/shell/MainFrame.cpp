@@ -122,12 +122,15 @@ bool CChildFrame::CreateChild(platform::Window* frame)
     if (!CreateWindowFrom(platform::DialogTemplate{m_doc->Title(), {0, 0, 0, 0}, {}, false}, frame))
         return false;
     auto view = std::make_unique<CToolView>();
-    // The properties bar shows the current object after each press and release.
+    // The properties bar shows the current object after each press and release, and the
+    // title whether the press or the drag changed the style.
     view->currentObjectShown = [this] {
-        if (CMainFrame* main = GetMainFrame())
+        if (CMainFrame* main = GetMainFrame()) {
             if (CTailoraBar* properties = main->Bar(CmdPropertiesBar);
                 properties && properties->IsWindowVisible())
                 properties->SetDocument(m_doc.get());
+            main->UpdateTitle();
+        }
     };
     m_view = std::move(view);
     if (!m_view->CreateView(this, m_doc.get()))

@@ -855,3 +855,36 @@ TEST_F(EditingToolsScenarioTest, TheTextureToolMovesAndScalesAPiecesTexture)
 }
 
 }  // namespace
+
+namespace {
+
+// An edit made with the mouse shows in the title at once, as one chosen from a menu does: a
+// piece dragged, a dimension's label moved with the right button (the title went on naming
+// the style unchanged until the next command).
+TEST_F(EditingToolsScenarioTest, AnEditWithTheMouseMarksTheTitleAtOnce)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    const platform::Point from = PieceMiddle(0);
+    Drag(from, {from.x + 40, from.y + 20});
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    EXPECT_EQ(main->GetWindowText(), "Tailora - skirt.cus *");
+
+    ASSERT_TRUE(Choose({"File", "Save"}));
+    EXPECT_EQ(main->GetWindowText(), "Tailora - skirt.cus");
+    CDrawDim* part = DrawPartOf(ActiveDoc()->m_data.GetDimensionArray()->GetDimension(1));
+    ASSERT_NE(part, nullptr);
+    const CPointType a = part->GetStart(), b = part->GetEnd();
+    const CPointType quarter(a.x + (b.x - a.x) / 4, a.y + (b.y - a.y) / 4, 0);
+    const platform::Point on = View().WorldDC().IConv(&quarter);
+    platform::qt::SendMouse(View(), MouseEvent::RDown, on, platform::MK_RBUTTON);
+    ASSERT_EQ(View().Drag(), tailora::DragLabel);
+    platform::qt::SendMouse(View(), MouseEvent::Move, {on.x + 5, on.y + 15}, platform::MK_RBUTTON);
+    platform::qt::SendMouse(View(), MouseEvent::Move, {on.x + 10, on.y + 30}, platform::MK_RBUTTON);
+    platform::qt::SendMouse(View(), MouseEvent::RUp, {on.x + 10, on.y + 30}, 0);
+    Pump();
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    EXPECT_EQ(main->GetWindowText(), "Tailora - skirt.cus *");
+}
+
+}  // namespace

@@ -284,6 +284,7 @@ void CToolView::OnMouse(const platform::MouseEvent& e)
             GetDocument()->m_data.GetUndo().EndUndo(nullptr);
             m_nTool = ToolSelect;
             m_nDrag = DragNone;
+            break;
         }
         return;
     default: return;
