@@ -1040,10 +1040,6 @@ int CAppData::EndAddDimension(CPointType& at, CGeometry* g)
         platform::ShowMessage("Curve length can only connect to the external contour", "", platform::MB_OK);
         return 0;
     }
-    CUndoPrm removal(UNDO_REMOVE_ALL_DIM, 0);
-    m_undo.AddUndo(removal);
-    CUndoPrm positions(UNDO_DCM_ALL, 1);
-    m_undo.AddUndo(positions);
     switch (type) {
     case OBJ_POINTINFO:
     case OBJ_NOTCH: {
@@ -1078,9 +1074,23 @@ int CAppData::EndAddDimension(CPointType& at, CGeometry* g)
         platform::ShowMessage(std::string(static_cast<char*>(message)), "", platform::MB_OK);
         return 0;
     }
+    // The step opens once the dimension is to be made: a pick refused above leaves no step
+    // (one left open offered an Undo that did nothing).
+    CUndoPrm removal(UNDO_REMOVE_ALL_DIM, 0);
+    m_undo.AddUndo(removal);
+    CUndoPrm positions(UNDO_DCM_ALL, 1);
+    m_undo.AddUndo(positions);
     CDimension* d = dims->AddADimension();
-    if (d == nullptr)
+    if (d == nullptr) {
+        // Both records of the step go.
+        for (CUndo* r = m_undo.GetPending(); r != nullptr; r = r->GetPrevP()) {
+            r->SetAbort(1);
+            if (r->GetUndoType() == UNDO_REMOVE_ALL_DIM)
+                break;
+        }
+        m_undo.EndUndo(nullptr);
         return 0;
+    }
     dims->CreateProportionDim(d);
     m_undo.EndUndo(nullptr);
     if (d->GetType() != OBJ_DIMCOINCIDENT) {

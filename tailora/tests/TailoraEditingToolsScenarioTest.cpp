@@ -888,3 +888,41 @@ TEST_F(EditingToolsScenarioTest, AnEditWithTheMouseMarksTheTitleAtOnce)
 }
 
 }  // namespace
+
+namespace {
+
+// A curve length between two grade points that are not neighbours is refused with its reason
+// and leaves nothing behind: no dimension, the style unchanged and Edit > Undo greyed (the
+// refused pick left a step open, and Undo was offered and did nothing).
+TEST_F(EditingToolsScenarioTest, ARefusedCurveLengthLeavesNoUndoStep)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    CAppData& d = ActiveDoc()->m_data;
+    const std::string before = Stream(d);
+    const int dims = d.GetDimensionArray()->GetSize();
+    CContour* outline = d.GetElementArray()->GetAt(0)->GetExtContour();
+    ASSERT_TRUE(outline->GetPoint(0)->IsGrade() && outline->GetPoint(1)->IsGrade() &&
+                outline->GetPoint(3)->IsGrade());
+    ASSERT_FALSE(main->QueryCommand(57643).enabled);
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"Dimensions", "Curve Length"}));
+    Click(View(), View().WorldDC().IConv(outline->GetPoint(0)));
+    Click(View(), View().WorldDC().IConv(outline->GetPoint(3)));
+    Pump();
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText().rfind(
+                  "Curve length can only connect to adjacent Grade points", 0),
+              0u)
+        << platform::qt::AnsweredMessageBoxText();
+    EXPECT_EQ(d.GetDimensionArray()->GetSize(), dims);
+    EXPECT_TRUE(SameStream(Stream(d), before));
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+    EXPECT_FALSE(main->QueryCommand(57643).enabled) << "Undo offered with nothing to undo";
+    // The next edit is one step, and its undo leaves none.
+    ASSERT_TRUE(Choose({"Edit", "Select All"}));
+    ASSERT_TRUE(Choose({"Pieces", "Rotate Left"}));
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_FALSE(main->QueryCommand(57643).enabled);
+}
+
+}  // namespace
