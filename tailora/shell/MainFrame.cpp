@@ -542,6 +542,8 @@ void CMainFrame::AddCommandRows()
 bool CMainFrame::OnCommand(int id, int code)
 {
     (void)code;
+    if (CTailoraView* view = ActiveView())
+        view->EndPendingPicks();
     // A command that takes the current object away (a cut, a removal) lets the properties
     // bar's page go of it too.
     CTailoraDoc* doc = GetActiveDoc();

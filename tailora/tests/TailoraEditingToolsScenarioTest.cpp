@@ -926,3 +926,41 @@ TEST_F(EditingToolsScenarioTest, ARefusedCurveLengthLeavesNoUndoStep)
 }
 
 }  // namespace
+
+namespace {
+
+// A dimension whose label still follows the pointer when the user turns to a command (the
+// select tool, Save) keeps its label where it is as a step of its own: two Undos give the
+// style back as it was (Undo stayed offered and did nothing, for every step before too).
+TEST_F(EditingToolsScenarioTest, ACommandWhileALabelIsPlacedLeavesTheUndoStepsWorking)
+{
+    const std::vector<std::vector<std::string>> commands = {{"Pieces", "Select"}, {"File", "Save"}};
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command.back());
+        const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+        Start(style);
+        CAppData& d = ActiveDoc()->m_data;
+        const std::string before = Stream(d);
+        const int dims = d.GetDimensionArray()->GetSize();
+        CContour* outline = d.GetElementArray()->GetAt(1)->GetExtContour();
+        ASSERT_TRUE(Choose({"Dimensions", "Horizontal Dimension"}));
+        Click(View(), View().WorldDC().IConv(outline->GetPoint(0)));
+        Click(View(), View().WorldDC().IConv(outline->GetPoint(1)));
+        ASSERT_EQ(View().Drag(), tailora::DragLabel);
+        ASSERT_TRUE(Choose(command));
+        EXPECT_EQ(View().Drag(), tailora::DragNone);
+        ASSERT_EQ(d.GetDimensionArray()->GetSize(), dims + 1);
+        if (command.back() == "Save") {
+            EXPECT_NE(CusDump(style).find("dimension " + std::to_string(dims) + " x "), std::string::npos)
+                << CusDump(style);
+        }
+        ASSERT_TRUE(Choose({"Edit", "Undo"}));
+        ASSERT_TRUE(Choose({"Edit", "Undo"}));
+        EXPECT_EQ(ActiveDoc()->m_data.GetDimensionArray()->GetSize(), dims);
+        EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), before));
+        EXPECT_FALSE(main->QueryCommand(57643).enabled);
+        Stop();
+    }
+}
+
+}  // namespace

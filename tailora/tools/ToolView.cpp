@@ -371,6 +371,19 @@ void CToolView::OnTextureDrag(const platform::MouseEvent& e)
     PiecesChanged();
 }
 
+void CToolView::EndPendingPicks()
+{
+    if (m_nDrag != DragLabel || GetDocument() == nullptr)
+        return;
+    // The label stays where it follows the pointer to; its move is a step of its own, as
+    // when it is placed by a click (left open, every Undo after it did nothing).
+    CAppData& d = GetDocument()->m_data;
+    d.GetUndo().EndUndo(nullptr);
+    m_nDrag = DragNone;
+    d.UpdateDimensionGrid();
+    Changed();
+}
+
 void CToolView::OnDimToolDown()
 {
     CAppData& d = GetDocument()->m_data;

@@ -116,6 +116,7 @@ public:
     std::function<void()> currentObjectShown;
     bool OnViewCommand(int id) override;
     bool UpdateViewCommand(int id, platform::CommandUI& ui) override;
+    void EndPendingPicks() override;
 
 protected:
     void PiecesChanged() override;

@@ -120,6 +120,9 @@ public:
 
     virtual bool OnViewCommand(int id);
     virtual bool UpdateViewCommand(int id, platform::CommandUI& ui);
+    // Before any command of the frame: a pick waiting for its next click is let go of as it
+    // stands (a dimension's label being placed stays where it is, its step closed).
+    virtual void EndPendingPicks() {}
 
     void OnPaint(platform::DC& dc) override;
     void OnSize(int cx, int cy) override;
