@@ -964,3 +964,40 @@ TEST_F(EditingToolsScenarioTest, ACommandWhileALabelIsPlacedLeavesTheUndoStepsWo
 }
 
 }  // namespace
+
+namespace {
+
+// A dimension clicked is the one chosen: Edit > Delete takes it away as one step, and the
+// saved style is without it (the click only made it current, and Delete did nothing).
+TEST_F(EditingToolsScenarioTest, ADimensionClickedIsDeletedByDelete)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    CAppData& d = ActiveDoc()->m_data;
+    const int dims = d.GetDimensionArray()->GetSize();
+    CDimension* hip = d.GetDimensionArray()->GetDimension(1);
+    CGenString expression = hip->GetVarName();
+    ASSERT_EQ(std::string(static_cast<char*>(expression)), "Hip/2");
+    CDrawDim* part = DrawPartOf(hip);
+    ASSERT_NE(part, nullptr);
+    const CPointType a = part->GetStart(), b = part->GetEnd();
+    const CPointType quarter(a.x + (b.x - a.x) / 4, a.y + (b.y - a.y) / 4, 0);
+    Click(View(), View().WorldDC().IConv(&quarter));
+    Pump();
+    ASSERT_EQ(d.GetCurrentObject(), hip);
+    const std::string chosen = Stream(d);
+    const platform::Bitmap shown = GrabView();
+    ASSERT_TRUE(Choose({"Edit", "Delete"}));
+    EXPECT_EQ(d.GetDimensionArray()->GetSize(), dims - 1);
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    EXPECT_GT(ChangedPixels(GrabView(), shown), 0);
+    ASSERT_TRUE(Choose({"File", "Save"}));
+    EXPECT_NE(CusDump(style).find("dimension " + std::to_string(dims - 2) + " "), std::string::npos);
+    EXPECT_EQ(CusDump(style).find("dimension " + std::to_string(dims - 1) + " "), std::string::npos)
+        << CusDump(style);
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_EQ(ActiveDoc()->m_data.GetDimensionArray()->GetSize(), dims);
+    EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), chosen));
+}
+
+}  // namespace

@@ -595,6 +595,10 @@ void CToolView::OnSelectToolDown(const platform::MouseEvent& e)
         m_dragged = d.GetDimensionArray()->GetDimension(hit.GetDimHit().index);
         if (m_dragged == nullptr)
             return;
+        // It alone is chosen, so Delete takes it away (it was only made current, and Delete
+        // found nothing chosen).
+        d.ClearSelection();
+        m_dragged->SetSelected(1);
         d.SetCurrentObject(m_dragged);
         d.CreateDCMUndo();
         m_ptGrab = m_ptCur;
