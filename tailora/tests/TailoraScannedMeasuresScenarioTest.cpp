@@ -1,8 +1,8 @@
 // A body scanner's measures (File > Import Scanned Measurements, 32880) on the sample
-// style: the values go into the variables of the same names, inches as centimetres, the
-// pattern is solved again as one undo step and the style is modified; a file with a line
-// that does not read changes nothing and names each such line; measures of no variable are
-// named and the others taken only when the user says so.
+// style: the values go into the variables of the same names, inches as centimetres and
+// shown in the style's unit, the pattern is solved again as one undo step and the style
+// is modified; a file with a line that does not read changes nothing and names each such
+// line; measures of no variable are named and the others taken only when the user says so.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "datrix/DimensionArray.h"
+#include "datrix/Element.h"
+#include "datrix/ElementArray.h"
 #include "datrix/Variable.h"
 #include "platform/qt/QtBackend.h"
 #include "renderix/testing/DocumentStream.h"
+#include "resources/renderix_res/renderix_res.h"
 #include "tailora/bars/DimensionBar.h"
 #include "tailora/document/ScannedMeasures.h"
 #include "tailora/testing/TailoraProgramTest.h"
@@ -194,6 +197,40 @@ TEST_F(ScannedMeasuresScenarioTest, TheSamplePersonFitsTheSampleSkirt)
         }
     }
     EXPECT_TRUE(ActiveDoc()->IsModified());
+}
+
+}  // namespace
+
+namespace {
+
+// A style that shows inches (Edit > Units) takes a scanner's measures at their length: a
+// waist of 70 cm is 70 cm round the waistband and 27.56 in the dimension bar (the
+// centimetres went into the variables as inches, and the band came out 177.8 cm long).
+TEST_F(ScannedMeasuresScenarioTest, AStyleInInchesTakesTheMeasuresAtTheirLength)
+{
+    AnswerDialog([](platform::Dialog& u) {
+        for (int r : {IDC_UNITS_MILLIMETERS, IDC_UNITS_CENTIMETERS, IDC_UNITS_INCHES})
+            u.CheckDlgButton(r, r == IDC_UNITS_INCHES);
+        u.SendCommand(IDC_UNITS_INCHES);
+        u.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Edit", main->QueryCommand(32795).text}));
+    ASSERT_EQ(main->QueryCommand(32795).text, "Units...(Inch)");
+    // The waistband is as long as the waist.
+    CElementArray* pieces = ActiveDoc()->m_data.GetElementArray();
+    ASSERT_NEAR(pieces->GetAt(2)->GetMinMax().Width(), 68, 1e-6);
+    struct Case {
+        std::string file;
+        double centimetres;
+    };
+    for (const Case& c : {Case{"OPTION UNITS cm\nMEASURE Waist=70\n", 70},
+                          Case{"OPTION UNITS inches\nMEASURE Waist=30\n", 76.2}}) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(Import(Write("scan.ord", c.file)));
+        pieces = ActiveDoc()->m_data.GetElementArray();
+        EXPECT_NEAR(pieces->GetAt(2)->GetMinMax().Width(), c.centimetres, 1e-6);
+        EXPECT_NEAR(Variables().at("Waist"), c.centimetres / 2.54, 1e-9);
+    }
 }
 
 }  // namespace

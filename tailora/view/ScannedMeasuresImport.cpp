@@ -4,6 +4,7 @@
 #include <string>
 
 #include "datrix/DimensionArray.h"
+#include "datrix/Units.h"
 #include "datrix/Variable.h"
 #include "platform/messagebox.h"
 #include "platform/resources.h"
@@ -59,9 +60,11 @@ bool CTailoraView::ImportScannedMeasures(const std::string& path)
     CVariableArray measures;
     std::string unmatched;
     int unmatchedCount = 0;
+    // The file's measures are centimetres; the variables hold the style's unit.
+    const CUnitInputOutput& units = variables.GetUnits();
     for (const auto& [measure, value] : file.measures) {
         const CGenString key(measure.c_str());
-        measures.AddVariable(CVariable(key, value));
+        measures.AddVariable(CVariable(key, units.RealToUnits(value)));
         if (variables.Find(key) == nullptr) {
             unmatched += (unmatchedCount == 0 ? "" : ", ") + measure;
             ++unmatchedCount;
