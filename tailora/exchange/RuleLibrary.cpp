@@ -10,6 +10,7 @@
 #include "datrix/Element.h"
 #include "datrix/ElementArray.h"
 #include "datrix/GenFile.h"
+#include "datrix/Units.h"
 #include "platform/fileio.h"
 
 namespace tailora {
@@ -80,8 +81,10 @@ void Connect(CAllData& doc, CDimensionArray& library)
         CVariable* v = vars->GetVar(i);
         if (v == nullptr || std::find(had.begin(), had.end(), NameOf(*v)) != had.end())
             continue;
+        // The library holds its values in the unit it was saved in; the style in its own.
         if (CVariable* given = library.GetVariableArray()->Find(*v))
-            v->SetValue(given->GetValue());
+            v->SetValue(vars->GetUnits().RealToUnits(
+                library.GetVariableArray()->GetUnits().UnitsToReal(given->GetValue())));
     }
 }
 

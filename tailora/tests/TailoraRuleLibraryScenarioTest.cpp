@@ -21,6 +21,7 @@
 #include "patrona/grading/RuleLibraryFile.h"
 #include "platform/qt/QtBackend.h"
 #include "renderix/drawables/DrawDocument.h"
+#include "resources/renderix_res/renderix_res.h"
 #include "resources/tailora_res/tailora_res.h"
 #include "tailora/bars/DimensionBar.h"
 #include "tailora/exchange/RuleLibrary.h"
@@ -375,6 +376,48 @@ TEST_F(RuleLibraryScenarioTest, ASaveThatCannotBeWrittenIsToldAndWritesNothing)
         EXPECT_NE(told.find(c.why), std::string::npos) << told;
         EXPECT_FALSE(std::filesystem::exists(c.path));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Rules saved from a style in centimetres and added to one that shows inches: a variable
+// new to the style takes the library's length, so the panel keeps its 60 cm and the bar
+// shows it in inches (the library's 60 was taken as 60 inches and the panel grew to 152.4).
+TEST_F(RuleLibraryScenarioTest, ANewVariableTakesTheLibrarysLengthInTheStylesUnit)
+{
+    const std::string ruled = PanelStyle("ruled.cus", true), bare = PanelStyle("bare.cus", false);
+    const std::string rules = env.Path("panel.rul");
+    Start(ruled);
+    ASSERT_TRUE(InRuleLibrary([&](platform::Dialog& d) {
+        AnswerFileDialog(rules);
+        d.SendCommand(IdcRuleSave);
+    }));
+    ASSERT_TRUE(OpenThroughMenu(bare));
+    AnswerDialog([](platform::Dialog& u) {
+        for (int r : {IDC_UNITS_MILLIMETERS, IDC_UNITS_CENTIMETERS, IDC_UNITS_INCHES})
+            u.CheckDlgButton(r, r == IDC_UNITS_INCHES);
+        u.SendCommand(IDC_UNITS_INCHES);
+        u.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Edit", main->QueryCommand(32795).text}));
+    ASSERT_EQ(main->QueryCommand(32795).text, "Units...(Inch)");
+    tailora::CTailoraDoc& doc = *ActiveDoc();
+    ASSERT_TRUE(InRuleLibrary([&](platform::Dialog& d) {
+        AnswerFileDialog(rules);
+        d.SendCommand(IdcRuleOpen);
+        platform::Window* list = d.GetDlgItem(IdcRuleList);
+        for (int i = 0; i < list->GetCount(); ++i)
+            list->SetSel(i, true);
+        d.SendCommand(IdcRuleAddDimensions);
+    }));
+    CVariableArray* vars = doc.m_data.GetDimensionArray()->GetVariableArray();
+    ASSERT_NE(vars->Find(CGenString("length")), nullptr);
+    EXPECT_NEAR(vars->Find(CGenString("length"))->GetValue(), 60 / 2.54, 1e-6);
+    EXPECT_NEAR(vars->Find(CGenString("hem"))->GetValue(), 26 / 2.54, 1e-6);
+    EXPECT_NEAR(doc.m_data.GetElementArray()->GetAt(0)->GetMinMax().Height(), 61, 1e-6);
+    EXPECT_EQ(datrix_testing::DimensionsNotHolding(doc.m_data), "");
 }
 
 }  // namespace
