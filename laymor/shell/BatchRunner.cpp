@@ -62,6 +62,7 @@
 #include "plotter/export/ExportJob.h"
 #include "plotter/export/ExportPolylines.h"
 #include "plotter/output/DoPrintParms.h"
+#include "plotter/output/TramorQueue.h"
 
 namespace laymor {
 
@@ -1161,7 +1162,12 @@ int PlotMarkerFile(const PlotRequest& r)
     if (pages < 0)
         return pages == kPlotTooManyPages ? kPlotTooManyPages : 0;
     std::error_code ec;
-    return fs::is_regular_file(r.path, ec) ? 1 : 0;
+    if (!fs::is_regular_file(r.path, ec))
+        return 0;
+    // With the output manager on, the written file goes to its queue as File > Plot sends it.
+    if (request.toOutputManager)
+        om_append_plot_file(&request, nullptr);
+    return 1;
 }
 
 }  // namespace laymor

@@ -761,3 +761,39 @@ TEST_F(BatchCommandsProgramTest, PlotterRefusesPagesTooSmallForTheMarker)
 }
 
 }  // namespace
+
+namespace {
+
+// PLOTTER with the output manager on hands the written plot file to it: the plot is queued
+// as a line of the default plotter's queue file, as File > Plot queues it (the file was
+// written and never queued).
+TEST_F(BatchCommandsProgramTest, PlotterWithTheOutputManagerQueuesThePlot)
+{
+    fs::create_directories(env.Path("tramor"));
+    env.Write("tramor/tramor.ini", "[Pltr1]\nPltrName=Studio\nqname=studio.que\nPageX=300\nPageY=200\n");
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "TramorIniFile",
+                                 env.Path("tramor/tramor.ini"));
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "NumDefPlotter", "0");
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "Yes");
+    const struct {
+        const char* tramor;
+        bool queued;
+    } cases[] = {{"0", false}, {"1", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tramor);
+        fs::remove(env.Path("tramor/studio.que"));
+        const std::string statement =
+            std::string("@PLOTTER /FILE=plot /FORMAT=HPGL /NET=YES /TRAMOR=") + c.tramor;
+        const std::string msg = RunBatch("@IMPORT /FILE=pieces.dxf\n" + statement + "\n");
+        EXPECT_NE(msg.find(statement + " \n--- Batch operation is performed \n"), std::string::npos) << msg;
+        ASSERT_TRUE(fs::exists(env.Path("plot.hpg")));
+        ASSERT_EQ(fs::exists(env.Path("tramor/studio.que")), c.queued);
+        if (!c.queued)
+            continue;
+        const std::string queue = platform::testing::TestEnv::ReadFile(env.Path("tramor/studio.que"));
+        EXPECT_EQ(queue.rfind("velmora_tramor_queue 2.0 00001\r\n00001 ", 0), 0u) << queue;
+        EXPECT_NE(queue.find(env.Path("plot.hpg")), std::string::npos) << queue;
+    }
+}
+
+}  // namespace
