@@ -53,7 +53,8 @@ int PlotMarkerCommand(platform::Window* owner)
     const int mode = Marker().GarmentEdition ? 2 : 1;
     if (!Plot(title.c_str(), 1, mode, Units().LinearUnit, 0.0, &request, owner))
         return 0;
-    const int pages = PlotMarkerToRequest(request, PlotFilterForBlockChoice(choice));
+    const std::string status = platform::CallHook(OutputHooks().MarkerStatus, std::string());
+    const int pages = PlotMarkerToRequest(request, PlotFilterForBlockChoice(choice), status);
     if (pages == kPlotTooManyPages) {
         char text[300];
         std::snprintf(text, sizeof text,
@@ -126,4 +127,5 @@ int CmdPlotMarker(const CommandCall& call)
 
 }  // namespace laymor
 
-VELMORA_HOOK_TABLE_AS(laymor::OutputCommandHooks, OutputCommandSlots, laymor::OutputHooks, CurrentMarkerPath);
+VELMORA_HOOK_TABLE_AS(laymor::OutputCommandHooks, OutputCommandSlots, laymor::OutputHooks, CurrentMarkerPath,
+                      MarkerStatus);

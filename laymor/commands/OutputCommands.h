@@ -16,6 +16,8 @@ using CommandCall = platform::CommandCall;
 struct OutputCommandHooks {
     // The full path of the current marker file (empty for a new marker).
     std::function<std::string()> CurrentMarkerPath;
+    // The marker's statistics as the status line gives them for a page (empty when none).
+    std::function<std::string()> MarkerStatus;
 };
 OutputCommandHooks& OutputHooks();
 

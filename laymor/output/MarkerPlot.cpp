@@ -474,7 +474,29 @@ double PlotPageCount(const DoPrintParms& request)
     return along * across;
 }
 
-int PlotMarkerToRequest(const DoPrintParms& request, int filter)
+namespace {
+
+// The status text along the marker's near side, below it from its start: outside the page
+// window, so written with the page clipping off.
+void PlotStatusText(PlotParms* job, const DoPrintParms& request, const std::string& text)
+{
+    if (text.find_first_not_of(' ') == std::string::npos || PlotJob().CutOnlyOutput || OnCutter())
+        return;
+    const MarkerState& m = Marker();
+    const double h = request.fontSize >= kTol ? request.fontSize
+                     : m.DefTextSize >= kTol  ? m.DefTextSize
+                                              : 1.0;
+    const std::size_t first = text.find_first_not_of(' ');
+    pSelectTool(job, ToolPen);
+    const int clip = pSetNoPage(job, 0);
+    pDrawText(job, 0.0, -1.5 * h, text.substr(first, 255).c_str(),
+              (request.options & kPlotBuiltInFont) ? 1 : 0, h, 0.0, 0);
+    pSetNoPage(job, clip);
+}
+
+}  // namespace
+
+int PlotMarkerToRequest(const DoPrintParms& request, int filter, const std::string& statusText)
 {
     if (PlotPageCount(request) > kMaxPlotPages)
         return kPlotTooManyPages;
@@ -534,7 +556,10 @@ int PlotMarkerToRequest(const DoPrintParms& request, int filter)
             page.ly = ly;
             page.registerMarks = (request.options & kPlotFrames) ? 1 : 0;
             const double x0 = x, x1 = limit;
+            const bool firstPage = pages == 0;
             PlotPageFrame(page, [&](const PlotPageContent&) {
+                if (firstPage && (request.options & kPlotStatusLine))
+                    PlotStatusText(job, request, statusText);
                 for (int i = 0; i < m.Items.count; ++i) {
                     if (done[static_cast<std::size_t>(i)] || edges.out[static_cast<std::size_t>(i)])
                         continue;

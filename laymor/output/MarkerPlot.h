@@ -115,7 +115,9 @@ double PlotPageCount(const DoPrintParms& request);
 // The plot of the marker for a filled plot request: opens the job, plots it in pages
 // (whole pieces when the request asks for them), closes it. The pages plotted, -1 when the
 // job could not be opened, kPlotTooManyPages (nothing written) when the pages would be
-// more than kMaxPlotPages.
-int PlotMarkerToRequest(const DoPrintParms& request, int filter);
+// more than kMaxPlotPages. With the request's status line on, the status text (the
+// marker's statistics as the status line gives them) is written under the marker's near
+// side on the first page.
+int PlotMarkerToRequest(const DoPrintParms& request, int filter, const std::string& statusText = {});
 
 }  // namespace laymor

@@ -1158,7 +1158,9 @@ int PlotMarkerFile(const PlotRequest& r)
     request.alerts = r.alerts;
     // The marker is plotted as File > Plot plots it without blocks to choose: paged by the
     // page length and width, with what the pieces carry.
-    const int pages = PlotMarkerToRequest(request, PlotFilterForBlockChoice(1));
+    std::string status;
+    MarkerStatusText(status, 0, nullptr);
+    const int pages = PlotMarkerToRequest(request, PlotFilterForBlockChoice(1), status);
     if (pages < 0)
         return pages == kPlotTooManyPages ? kPlotTooManyPages : 0;
     std::error_code ec;

@@ -227,6 +227,11 @@ void InstallCommandHooks()
             frame->UpdateCommandUI();
     };
     OutputHooks().CurrentMarkerPath = [] { return ClassicLayer().CurrentMarkerPath; };
+    OutputHooks().MarkerStatus = [] {
+        std::string status;
+        MarkerStatusText(status, 0, nullptr);
+        return status;
+    };
     ReportCommandSlots().FindAndUpdate = [](platform::Window* owner) { RunMarkerFinder(owner); };
     DisplayHooks().RelatePieceToStripesDialog = [](int item) {
         const platform::ResourceScope texts(LoadLaymorRes());

@@ -16,6 +16,7 @@
 #include "laymor/internals/BumpLines.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/markerfile/MarkerFile.h"
+#include "laymor/shell/StatusLine.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/PlotPages.h"
 #include "platform/qt/QtBackend.h"
@@ -235,6 +236,42 @@ TEST_F(PlotFramesProgramTest, BumpAndCutLinesArePlotted)
             length += std::fabs(s.y2 - s.y1);
         }
         EXPECT_NEAR(length, c.length, 0.05);
+    }
+}
+
+// Status Line ticked in File > Plot writes the marker's statistics, as the status line gives
+// them, into the plot as text; without it the plot carries none (the tick was passed on and
+// nothing plotted it).
+TEST_F(PlotFramesProgramTest, StatusLineWritesTheMarkersStatisticsIntoThePlot)
+{
+    const std::string path = Fixture();
+    laymortest::InstallOnePlotter(env.Home());
+    Start(path);
+    std::filesystem::create_directories(env.Path("plots"));
+    for (const bool status : {false, true}) {
+        SCOPED_TRACE(status ? "status line" : "no status line");
+        const std::string name = status ? "status" : "plain";
+        AnswerDialog([&](platform::Dialog& d) {
+            ASSERT_NE(dynamic_cast<CPlotOutputDlg*>(&d), nullptr) << d.GetWindowText();
+            d.GetDlgItem(CPlotOutputDlg::OutputEdit)->SetWindowText(env.Path("plots") + "/" + name);
+            for (const int id : {CPlotOutputDlg::ManagerCheck, CPlotOutputDlg::Option4335Check}) {
+                d.CheckDlgButton(id, platform::BST_UNCHECKED);
+                d.SendCommand(id);
+            }
+            d.CheckDlgButton(CPlotOutputDlg::StatusLineCheck,
+                             status ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.SendCommand(CPlotOutputDlg::StatusLineCheck);
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"File", "Plot..."}));
+        const std::string plot =
+            laymortest::ReadWholeFile(env.Path("plots") + "/" + (status ? "STATUS.HPG" : "PLAIN.HPG"));
+        ASSERT_FALSE(plot.empty());
+        std::string text;
+        MarkerStatusText(text, 0, nullptr);
+        ASSERT_NE(text.find("Length"), std::string::npos) << text;
+        text = text.substr(text.find_first_not_of(' '));
+        EXPECT_EQ(plot.find(text) != std::string::npos, status) << text;
     }
 }
 
