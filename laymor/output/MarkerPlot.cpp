@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "laymor/marker/BlockFusing.h"
+#include "laymor/marker/CutOrder.h"
 #include "laymor/marker/Extents.h"
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/ItemGeometry.h"
@@ -494,12 +496,36 @@ void PlotStatusText(PlotParms* job, const DoPrintParms& request, const std::stri
     pSetNoPage(job, clip);
 }
 
+// The marker's cut and plot order optimised as Marker > Optimize Marker Cut/Plot Order
+// does by default (the order changed, start points and directions kept), frame by frame of
+// the plot's pages (none for one page). The marker keeps the new order, undoable.
+void OptimiseCutOrder(const DoPrintParms& request, bool onePage)
+{
+    MarkerState& m = Marker();
+    const auto order = [&m] {
+        std::vector<std::pair<const void*, std::pair<double, double>>> items;
+        for (int i = 0; i < m.Items.count; ++i)
+            items.push_back({ItemAt(i)->piece, {ItemAt(i)->minX, ItemAt(i)->minY}});
+        return items;
+    };
+    const auto before = order();
+    const double kx = request.scaleX > kTol ? request.scaleX : 1.0;
+    const double ky = request.scaleY > kTol ? request.scaleY : 1.0;
+    const double pageX = onePage ? 0.0 : request.pageLength / kx;
+    const double pageY = onePage ? 0.0 : request.pageWidth / ky;
+    ReorderForCutting(CutChangeOrder, 0, m.Items.count, pageX, pageY);
+    if (order() != before)
+        m.MarkerModified = 1;
+}
+
 }  // namespace
 
 int PlotMarkerToRequest(const DoPrintParms& request, int filter, const std::string& statusText)
 {
     if (PlotPageCount(request) > kMaxPlotPages)
         return kPlotTooManyPages;
+    if (request.options & kPlotOptCutOrder)
+        OptimiseCutOrder(request, PlotPageSizeOf(request).onePage);
     PlotJobSettings& plot = PlotJob();
     const MarkerState& m = Marker();
     PlotStartArgs args = PlotStartArgsWithOptions(request);

@@ -4,6 +4,8 @@
 // together carry the ruler's centimetre ticks over the used length.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -272,6 +274,60 @@ TEST_F(PlotFramesProgramTest, StatusLineWritesTheMarkersStatisticsIntoThePlot)
         ASSERT_NE(text.find("Length"), std::string::npos) << text;
         text = text.substr(text.find_first_not_of(' '));
         EXPECT_EQ(plot.find(text) != std::string::npos, status) << text;
+    }
+}
+
+// Optimise Cut Order ticked in File > Plot plots the pieces in the optimised cut order, from
+// the marker's start along its length, whatever order they were placed in; without it in
+// the order of placing (the tick was passed to the plot and the order never changed).
+TEST_F(PlotFramesProgramTest, OptimiseCutOrderPlotsThePiecesAlongTheMarker)
+{
+    ASSERT_EQ(laymortest::BuildSpanMarker({{95, 130}, {0, 40}, {45, 90}}), 1);
+    const std::string path = env.Path("unordered.dsp");
+    ASSERT_EQ(SaveMarkerFile(path.c_str()), 1);
+    laymortest::ResetLaymorState();
+    laymortest::InstallOnePlotter(env.Home());
+    Start(path);
+    std::filesystem::create_directories(env.Path("plots"));
+    const struct {
+        bool optimise;
+        const char* name;
+        const char* order;
+    } cases[] = {{false, "placed", "123"}, {true, "cut", "231"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnswerDialog([&](platform::Dialog& d) {
+            ASSERT_NE(dynamic_cast<CPlotOutputDlg*>(&d), nullptr) << d.GetWindowText();
+            d.GetDlgItem(CPlotOutputDlg::OutputEdit)->SetWindowText(env.Path("plots") + "/" + c.name);
+            const struct {
+                int id;
+                bool on;
+            } checks[] = {{CPlotOutputDlg::ManagerCheck, false},
+                          {CPlotOutputDlg::OnePageCheck, true},
+                          {CPlotOutputDlg::CutOrderCheck, c.optimise}};
+            for (const auto& k : checks) {
+                d.CheckDlgButton(k.id, k.on ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+                d.SendCommand(k.id);
+            }
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"File", "Plot..."}));
+        std::string upper = c.name;
+        for (char& ch : upper)
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        const std::string plot = laymortest::ReadWholeFile(env.Path("plots") + "/" + upper + ".HPG");
+        // The pieces' names by where their labels come in the file.
+        std::vector<std::pair<std::size_t, char>> labels;
+        for (const char n : {'1', '2', '3'}) {
+            const std::size_t at = plot.find(std::string("LBP") + n);
+            ASSERT_NE(at, std::string::npos) << "P" << n;
+            labels.push_back({at, n});
+        }
+        std::sort(labels.begin(), labels.end());
+        std::string order;
+        for (const auto& l : labels)
+            order += l.second;
+        EXPECT_EQ(order, c.order);
     }
 }
 
