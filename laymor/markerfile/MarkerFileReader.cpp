@@ -347,8 +347,9 @@ bool ReadItemBlock(MarkerRead& r)
         default: ok = UnknownMarkerTagGoesOn(end); break;
         }
     }
-    // An item must name a piece the file brought before it.
-    if (ok && (pieceIndex < 0 || r.piecesBefore + pieceIndex >= m.Pieces.count))
+    // An item must name a piece the file brought before it (asked without the sum, which a
+    // number near the int's end would take past it).
+    if (ok && (pieceIndex < 0 || pieceIndex >= m.Pieces.count - r.piecesBefore))
         ok = false;
     if (!ok) {
         FreeCutChain(&item.cutChain);

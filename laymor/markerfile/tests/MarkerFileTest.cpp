@@ -502,10 +502,11 @@ TEST_F(MarkerFileTest, AnEndOfInputInsideABlockFailsTheRead)
 
 TEST_F(MarkerFileTest, AnItemNamingNoPieceOfTheFileFailsTheRead)
 {
-    // One style with one piece; the items name pieces 0 (good) and 1 or -1 (none).
+    // One style with one piece; the items name pieces 0 (good) and 1, -1, 7 or the int's
+    // largest (none; merged after the marker's own piece, that last one's place is past any int).
     const std::string path = Path("one.dsp");
     SaveSmallMarker(path, 100, 300);
-    for (int index : {1, -1, 7}) {
+    for (int index : {1, -1, 7, 2147483647}) {
         Bytes bytes = FileBytes(path);
         ASSERT_EQ(bytes.back(), 0);
         bytes.pop_back();
