@@ -1,7 +1,10 @@
 // One piece record of a style stream: its tags, components, arc sections and net outline.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <new>
 
 #include "laymor/marker/MarkerState.h"
@@ -384,7 +387,13 @@ int ReadPieceTag(std::FILE* file, int tag, PieceReadContext& c, bool& end)
         return 1;
     }
     case MarkerPieceTagLocked: r->locked = ReadMarkerInt(file); return 1;
-    case MarkerPieceTagStyleIndex: r->styleIndex = c.styleBase + ReadMarkerInt(file); return 1;
+    case MarkerPieceTagStyleIndex: {
+        // An index past the int's end names no style, as any other past the table does.
+        const std::int64_t index = std::int64_t{c.styleBase} + ReadMarkerInt(file);
+        r->styleIndex =
+            static_cast<int>(std::min<std::int64_t>(index, std::numeric_limits<std::int32_t>::max()));
+        return 1;
+    }
     case NetTagPoint:
     case NetTagBufferCode:
     case NetTagMarkPoints:

@@ -864,6 +864,50 @@ TEST_F(MarkerFileTest, ComponentsLeadingBackToTheirCompositeAreDropped)
     std::fclose(file);
 }
 
+// A piece's style index at the int's end, merged after a marker of one piece (where its
+// place is past any int): it names no style, so the piece goes to the catch-all style.
+TEST_F(MarkerFileTest, AStyleIndexAtTheIntsEndNamesNoStyle)
+{
+    const char* root = std::getenv("VELMORA_SOURCE_DIR");
+    const std::string seed =
+        std::string(root != nullptr ? root : "..") + "/fuzz/corpus/marker_file/composite-of-itself.dsp";
+    const Bytes sound = FileBytes(seed);
+    ASSERT_EQ(sound.size(), 1347u);
+    // The sound file, then its first piece's style index (tag 19) made the int's largest.
+    struct Case {
+        std::size_t tagAt;
+        int tag;
+    };
+    for (const Case c : {Case{0, 0}, Case{0x285, 19}}) {
+        Bytes bytes = sound;
+        if (c.tag != 0) {
+            ASSERT_EQ(bytes[c.tagAt], c.tag);
+            ASSERT_EQ(std::vector<unsigned char>(bytes.begin() + c.tagAt + 1, bytes.begin() + c.tagAt + 5),
+                      Bytes(4, 0));
+            const unsigned char largest[4] = {0xff, 0xff, 0xff, 0x7f};
+            std::copy(largest, largest + 4, bytes.begin() + c.tagAt + 1);
+        }
+        const std::string path = Path("patched.dsp");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        SaveSmallMarker(Path("current.dsp"), 80, 300);
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        const int read = ReadMarkerStream(file, 1);
+        std::fclose(file);
+        ASSERT_EQ(read, 1) << c.tag << ": " << LastMarkerReadProblem();
+        const MarkerState& m = Marker();
+        bool inCatchAll = false;
+        for (int i = 1; i < m.Pieces.count; ++i) {
+            const PieceRecord* piece = PieceAt(i);
+            inCatchAll |=
+                piece->styleIndex >= 0 && piece->styleIndex < m.Styles.count &&
+                std::string(m.Styles.styles[static_cast<std::size_t>(piece->styleIndex)].path) == "*";
+        }
+        EXPECT_EQ(inCatchAll, c.tag == 19);
+    }
+}
+
 // A hole table with empty places (a file announced more holes than it brought) is saved
 // with the holes it has, and reads back (the fuzzer found the count of places written).
 TEST_F(MarkerFileTest, AHoleTableWithGapsSavesTheHolesItHas)
