@@ -677,7 +677,9 @@ void ResolveComponents(const MarkerRead& r)
             continue;
         for (ComponentEntry& component : *piece->components)
             component.piece =
-                component.fileIndex >= 0 ? PieceAt(r.piecesBefore + component.fileIndex) : nullptr;
+                component.fileIndex >= 0 && component.fileIndex < m.Pieces.count - r.piecesBefore
+                    ? PieceAt(r.piecesBefore + component.fileIndex)
+                    : nullptr;
         FilterComponents(piece,
                          [piece](const ComponentEntry& c) { return c.piece != nullptr && c.piece != piece; });
     }

@@ -864,21 +864,23 @@ TEST_F(MarkerFileTest, ComponentsLeadingBackToTheirCompositeAreDropped)
     std::fclose(file);
 }
 
-// A piece's style index at the int's end, merged after a marker of one piece (where its
-// place is past any int): it names no style, so the piece goes to the catch-all style.
-TEST_F(MarkerFileTest, AStyleIndexAtTheIntsEndNamesNoStyle)
+// A piece's style index or a component's piece at the int's end, merged after a marker of
+// one piece (where its place is past any int): the style index names no style, so the piece
+// goes to the catch-all style; the component names no piece and is dropped.
+TEST_F(MarkerFileTest, AStyleOrComponentNumberAtTheIntsEndNamesNothing)
 {
     const char* root = std::getenv("VELMORA_SOURCE_DIR");
     const std::string seed =
         std::string(root != nullptr ? root : "..") + "/fuzz/corpus/marker_file/composite-of-itself.dsp";
     const Bytes sound = FileBytes(seed);
     ASSERT_EQ(sound.size(), 1347u);
-    // The sound file, then its first piece's style index (tag 19) made the int's largest.
+    // The sound file, then its first piece's style index (tag 19) and its first component's
+    // piece (tag 1) made the int's largest.
     struct Case {
         std::size_t tagAt;
         int tag;
     };
-    for (const Case c : {Case{0, 0}, Case{0x285, 19}}) {
+    for (const Case c : {Case{0, 0}, Case{0x285, 19}, Case{0x3fc, 1}}) {
         Bytes bytes = sound;
         if (c.tag != 0) {
             ASSERT_EQ(bytes[c.tagAt], c.tag);
@@ -900,6 +902,12 @@ TEST_F(MarkerFileTest, AStyleIndexAtTheIntsEndNamesNoStyle)
         bool inCatchAll = false;
         for (int i = 1; i < m.Pieces.count; ++i) {
             const PieceRecord* piece = PieceAt(i);
+            if (HasEntries(piece->components)) {
+                for (const ComponentEntry& component : *piece->components)
+                    EXPECT_TRUE(std::find(m.Pieces.handles.begin(), m.Pieces.handles.begin() + m.Pieces.count,
+                                          component.piece) != m.Pieces.handles.begin() + m.Pieces.count)
+                        << c.tag;
+            }
             inCatchAll |=
                 piece->styleIndex >= 0 && piece->styleIndex < m.Styles.count &&
                 std::string(m.Styles.styles[static_cast<std::size_t>(piece->styleIndex)].path) == "*";
