@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <unordered_set>
 
 #include "laymor/marker/Extents.h"
@@ -20,7 +22,15 @@ constexpr double kTolerance = 0.001;
 constexpr int kOppositeUpDown = 0x4;
 constexpr int kOppositeLeftRight = 0x8;
 
-int CeilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : a; }
+int CeilDiv(int a, int b) { return b > 0 ? static_cast<int>((std::int64_t{a} + b - 1) / b) : a; }
+
+// Counts of placed pieces add up to at most the int's end: a marker's ply count may be
+// anything a file or a batch gave it, and a few placements of one near the end would pass it.
+void AddCount(int& total, int n)
+{
+    total = static_cast<int>(std::clamp<std::int64_t>(
+        std::int64_t{total} + n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 // The quantity split into plain, opposite, turned and turned-opposite groups.
 void SplitIntoGroups(const PieceRecord* piece, int quantity, int groups[4])
@@ -132,10 +142,10 @@ PlacedCounts CountPlacements(const PieceRecord* piece, int skipItem)
         int n = GetItemPieceCount(i);
         bool flipped = item.transform.flipped != 0;
         bool turned = IsTurnedAngle(item.transform.angle) != 0;
-        counts.placed += n;
-        counts.flipped += flipped ? n : 0;
-        counts.rotated += turned ? n : 0;
-        counts.rotatedFlipped += turned && flipped ? n : 0;
+        AddCount(counts.placed, n);
+        AddCount(counts.flipped, flipped ? n : 0);
+        AddCount(counts.rotated, turned ? n : 0);
+        AddCount(counts.rotatedFlipped, turned && flipped ? n : 0);
     }
     return counts;
 }
@@ -176,10 +186,10 @@ void CountPlacedInstancesOf(const std::vector<PieceRecord*>& pieces)
         const int n = GetItemPieceCount(i);
         const bool flipped = item.transform.flipped != 0;
         const bool turned = IsTurnedAngle(item.transform.angle) != 0;
-        piece->placedCount += n;
-        piece->placedFlipped += flipped ? n : 0;
-        piece->placedRotated += turned ? n : 0;
-        piece->placedRotatedFlipped += turned && flipped ? n : 0;
+        AddCount(piece->placedCount, n);
+        AddCount(piece->placedFlipped, flipped ? n : 0);
+        AddCount(piece->placedRotated, turned ? n : 0);
+        AddCount(piece->placedRotatedFlipped, turned && flipped ? n : 0);
     }
 }
 

@@ -1,6 +1,9 @@
 #include "laymor/marker/PieceRecord.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "laymor/marker/MarkerHooks.h"
@@ -354,7 +357,9 @@ int GetRemainingCount(const PieceRecord* piece)
     if (piece->isBlock)
         return piece->isBlock;
     if (!IsComposite(piece) || !HasEntries(piece->components))
-        return piece->quantity - piece->placedCount;
+        return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{piece->quantity} - piece->placedCount,
+                                                         std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max()));
     const ComponentBlock& components = *piece->components;
     int smallest = 0;
     bool any = false;

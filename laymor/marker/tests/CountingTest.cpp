@@ -53,6 +53,31 @@ TEST_F(CountingTest, PiecesPerPlacementByPliesAndFold)
     EXPECT_EQ(piece->placedCount, 14);
 }
 
+// A ply count at either end of the int (a file or a batch may give one): a placement's
+// pieces and their sums stay within the int, never past its end.
+TEST_F(CountingTest, PliesAtTheIntsEndsCountWithoutPassingThem)
+{
+    constexpr int largest = 2147483647, smallest = -2147483647 - 1;
+    PieceRecord* piece = MakePiece(Rect(0, 0, 10, 5));
+    piece->quantity = 5;
+    AppendPiece(piece);
+    PlacedItem folded;
+    folded.piece = piece;
+    folded.foldCode = DirUp;
+    const int first = AppendPlacedItem(folded);
+    PlaceAgain(piece, 20, 0, 0);
+    PlaceAgain(piece, 40, 0, 0);
+    Marker().FabricLayers = largest;
+    EXPECT_EQ(GetItemPieceCount(first), 1073741824);
+    EXPECT_EQ(CountPlacedInstances(0), 5 - largest);
+    EXPECT_EQ(piece->placedCount, largest);
+    Marker().FabricLayers = smallest;
+    EXPECT_EQ(CountPlacedInstances(0), largest);
+    EXPECT_EQ(piece->placedCount, smallest);
+    CountPlacedInstancesOf({piece});
+    EXPECT_EQ(piece->placedCount, smallest);
+}
+
 TEST_F(CountingTest, CachedCountsByFlipAndTurn)
 {
     Marker().FabricLayers = 1;
