@@ -62,6 +62,67 @@ TEST(FitoraDbTool, CreateMakesTheThirteenTablesThatTheSqliteShellShowsAndListSho
     EXPECT_EQ(RunTool({"sqlite3", demo, "SELECT PersonId, Value FROM DimValues;"}, &status), "1|70.0\n");
 }
 
+// A file with the style database's table names but another program's columns, and a
+// stored style whose table's page is damaged: list refuses each with the reason and lists
+// nothing, instead of an empty or partial listing as the whole.
+TEST(FitoraDbTool, ListRefusesADatabaseItCannotReadWhole)
+{
+    platform::testing::TestEnv env("fitora-test");
+    const std::string foreign = env.Path("foreign.db");
+    {
+        std::string error;
+        auto db = platform::db::Connection::CreateNew(foreign, &error);
+        ASSERT_TRUE(db) << error;
+        ASSERT_TRUE(db->RunScript(
+            "CREATE TABLE Files(x); CREATE TABLE Persons(x); CREATE TABLE Clients(x); CREATE TABLE "
+            "Dimensions(x); "
+            "CREATE TABLE DimValues(x); CREATE TABLE Images(x); CREATE TABLE FilePersonRelations(x); "
+            "CREATE TABLE FileDimensionRelations(x); CREATE TABLE ClientFileRelations(x); "
+            "CREATE TABLE ClientPersonRelations(x); CREATE TABLE FileImageRelations(x); "
+            "CREATE TABLE PersonImageRelations(x); CREATE TABLE DimImageRelations(x); "
+            "INSERT INTO Files VALUES (1);"))
+            << db->LastError();
+    }
+    int status = 0;
+    std::string listed = RunTool({FITORA_DB_TOOL, "list", foreign}, &status);
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(listed.rfind("fitora-db: cannot read " + foreign + ": ", 0), 0u) << listed;
+    EXPECT_NE(listed.find("no such column"), std::string::npos) << listed;
+
+    const std::string damaged = env.Path("damaged.db");
+    RunTool({FITORA_DB_TOOL, "create", damaged}, &status);
+    ASSERT_EQ(status, 0);
+    std::int64_t filesPage = 0;
+    {
+        CDBDatabase db;
+        ASSERT_EQ(db.OpenPath(damaged), 1);
+        auto style = Style({{"waist", 70.0}});
+        ASSERT_GT(db.StoreFile("/styles/skirt.cus", style.get()), 0);
+        std::string error;
+        auto c = platform::db::Connection::OpenExisting(damaged, {}, &error);
+        ASSERT_TRUE(c) << error;
+        platform::db::Statement root = c->Prepare("SELECT rootpage FROM sqlite_master WHERE name = 'Files'");
+        ASSERT_EQ(root.Next(), platform::db::Statement::Step::Row);
+        filesPage = root.Int(0);
+    }
+    ASSERT_GT(filesPage, 1);
+    {
+        // The page's kind (its first byte) made one no page has.
+        std::fstream f(damaged, std::ios::binary | std::ios::in | std::ios::out);
+        unsigned char size[2] = {};
+        f.seekg(16);
+        f.read(reinterpret_cast<char*>(size), 2);
+        const std::int64_t pageSize = size[0] << 8 | size[1];
+        ASSERT_GE(pageSize, 512);
+        f.seekp((filesPage - 1) * pageSize);
+        f.put(static_cast<char>(0xff));
+    }
+    listed = RunTool({FITORA_DB_TOOL, "list", damaged}, &status);
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(listed.rfind("fitora-db: cannot read " + damaged + ": ", 0), 0u) << listed;
+    EXPECT_EQ(listed.find("style"), std::string::npos) << listed;
+}
+
 TEST(StatementTable, EveryStatementPreparesWithTheNamedParametersItIsListedWith)
 {
     platform::testing::TestEnv env("fitora-test");

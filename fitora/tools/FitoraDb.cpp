@@ -51,24 +51,51 @@ int List(const std::string& path)
                          table);
             return 1;
         }
+    // The listing is printed only when every row of it was read: a statement the file's
+    // tables do not take (a database of another program) or a step that fails (a damaged
+    // page) refuses the file with the reason, never a part of the list as the whole.
+    const auto unreadable = [&path](const std::string& reason) {
+        std::fprintf(stderr, "fitora-db: cannot read %s: %s\n", path.c_str(), reason.c_str());
+        return 1;
+    };
     using Step = platform::db::Statement::Step;
     platform::db::Statement files = db->Prepare(fitora::sql::kAllFiles);
+    if (!files.IsValid())
+        return unreadable(db->LastError());
     platform::db::Statement values = db->Prepare(fitora::sql::kFileDefaults);
+    if (!values.IsValid())
+        return unreadable(db->LastError());
     platform::db::Statement persons = db->Prepare(fitora::sql::kFileChildren);
-    while (files.Next() == Step::Row) {
+    if (!persons.IsValid())
+        return unreadable(db->LastError());
+    std::string listing;
+    char line[64];
+    Step step;
+    while ((step = files.Next()) == Step::Row) {
         const std::int64_t id = files.Int(0);
-        std::printf("style %lld\t%s\t%s\n", static_cast<long long>(id), files.Text(1).c_str(),
-                    files.Text(2).c_str());
+        std::snprintf(line, sizeof line, "style %lld\t", static_cast<long long>(id));
+        listing += line + files.Text(1) + "\t" + files.Text(2) + "\n";
         values.Reset();
         values.Bind(":fid", id);
-        while (values.Next() == Step::Row)
-            std::printf("  dimension\t%s\t%.10g\n", values.Text(0).c_str(), values.Double(1));
+        Step inner;
+        while ((inner = values.Next()) == Step::Row) {
+            std::snprintf(line, sizeof line, "\t%.10g\n", values.Double(1));
+            listing += "  dimension\t" + values.Text(0) + line;
+        }
+        if (inner == Step::Error)
+            return unreadable(values.Error());
         persons.Reset();
         persons.Bind(":fid", id);
-        while (persons.Next() == Step::Row)
-            std::printf("  person %lld\t%s\n", static_cast<long long>(persons.Int(1)),
-                        persons.Text(0).c_str());
+        while ((inner = persons.Next()) == Step::Row) {
+            std::snprintf(line, sizeof line, "%lld\t", static_cast<long long>(persons.Int(1)));
+            listing += std::string("  person ") + line + persons.Text(0) + "\n";
+        }
+        if (inner == Step::Error)
+            return unreadable(persons.Error());
     }
+    if (step == Step::Error)
+        return unreadable(files.Error());
+    std::fputs(listing.c_str(), stdout);
     return 0;
 }
 
