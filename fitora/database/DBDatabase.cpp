@@ -37,6 +37,19 @@ std::string WhyNotADatabase(const std::string& path, const std::string& openErro
 
 }  // namespace
 
+std::string DatabaseDamage(platform::db::Connection& connection)
+{
+    Statement check = connection.Prepare(fitora::sql::kQuickCheck);
+    if (!check.IsValid())
+        return connection.LastError();
+    const Step step = check.Next();
+    if (step == Step::Error)
+        return check.Error();
+    if (step == Step::Row && check.Text(0) != "ok")
+        return check.Text(0);
+    return {};
+}
+
 CDBDatabase::CDBDatabase()
 {
     auto values = std::make_unique<CDBTable>(3, "DimValues", kValueKind);
@@ -121,6 +134,10 @@ int CDBDatabase::OpenPath(const std::string& path)
             missing += (missing.empty() ? "" : ", ") + std::string(table);
     if (!missing.empty()) {
         Show("\"" + path + "\" is not a style database: it has no table " + missing + ".");
+        return 0;
+    }
+    if (const std::string damage = DatabaseDamage(*connection); !damage.empty()) {
+        Show("\"" + path + "\" is a damaged style database: " + damage + ".");
         return 0;
     }
     m_connection = std::move(connection);

@@ -19,6 +19,10 @@ namespace platform {
 class Window;
 }
 
+// What SQLite's check finds damaged in the database's pages, or empty when it finds nothing:
+// a damaged page may read as fewer or other rows without any error.
+std::string DatabaseDamage(platform::db::Connection& connection);
+
 class CDBDatabase {
 public:
     enum : int { kClientKind = 1, kFileKind = 2, kPersonKind = 3, kValueKind = 4 };

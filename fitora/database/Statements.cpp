@@ -22,6 +22,7 @@ constexpr StatementRow kRows[] = {
     {"person's value written back", kWritePersonValue, ":val :fid :xid :name"},
     {"all clients", kAllClients, ""},
     {"all styles", kAllFiles, ""},
+    {"the file's pages checked", kQuickCheck, ""},
     {"all persons", kAllPersons, ""},
     {"children of a client (tree)", kClientChildren, ":cid"},
     {"children of a style (tree)", kFileChildren, ":fid"},

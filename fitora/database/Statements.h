@@ -60,6 +60,9 @@ inline constexpr SqlText kWritePersonValue =
 // The tree's levels.
 inline constexpr SqlText kAllClients = "SELECT * FROM Clients";
 inline constexpr SqlText kAllFiles = "SELECT * FROM Files";
+// SQLite's check of the file's pages (each tree in order and within its pages): one row
+// "ok", or a row for each problem found.
+inline constexpr SqlText kQuickCheck = "PRAGMA quick_check";
 inline constexpr SqlText kAllPersons = "SELECT * FROM Persons";
 // A client's styles with their ids, so that a style under a client opens into its persons.
 inline constexpr SqlText kClientChildren =

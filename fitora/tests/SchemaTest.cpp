@@ -119,7 +119,7 @@ TEST(FitoraDbTool, ListRefusesADatabaseItCannotReadWhole)
     }
     listed = RunTool({FITORA_DB_TOOL, "list", damaged}, &status);
     EXPECT_NE(status, 0);
-    EXPECT_EQ(listed.rfind("fitora-db: cannot read " + damaged + ": ", 0), 0u) << listed;
+    EXPECT_EQ(listed.rfind("fitora-db: " + damaged + " is damaged: ", 0), 0u) << listed;
     EXPECT_EQ(listed.find("style"), std::string::npos) << listed;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "fitora/database/DBDatabase.h"
 #include "fitora/database/Statements.h"
 #include "platform/db/database.h"
 
@@ -51,6 +52,10 @@ int List(const std::string& path)
                          table);
             return 1;
         }
+    if (const std::string damage = DatabaseDamage(*db); !damage.empty()) {
+        std::fprintf(stderr, "fitora-db: %s is damaged: %s\n", path.c_str(), damage.c_str());
+        return 1;
+    }
     // The listing is printed only when every row of it was read: a statement the file's
     // tables do not take (a database of another program) or a step that fails (a damaged
     // page) refuses the file with the reason, never a part of the list as the whole.
