@@ -1,11 +1,14 @@
 #include "laymor/tools/MeasureMarks.h"
 #include "laymor/shell/StatusLine.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/marker/Counting.h"
@@ -66,11 +69,12 @@ void Append(std::string& out, const std::string& field)
     out += field;
 }
 
-// The plies of overlapping items that are neither blocks nor legal intersections.
+// The plies of overlapping items that are neither blocks nor legal intersections, summed
+// up to the int's end (a marker's ply count may be anything its file gave it).
 int IntersectedCount()
 {
     const MarkerState& m = Marker();
-    int count = 0;
+    std::int64_t count = 0;
     for (int i = 0; i < m.Items.count; ++i) {
         const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
         if (item.piece == nullptr || !(item.flags & ItemOverlaps) ||
@@ -78,7 +82,8 @@ int IntersectedCount()
             continue;
         count += item.layers < 1 || item.layers >= m.FabricLayers ? m.FabricLayers : item.layers;
     }
-    return count;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(count, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace

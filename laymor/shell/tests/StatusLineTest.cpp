@@ -84,6 +84,19 @@ TEST_F(StatusLineTest, AnOverlappingItemWithoutPliesCountsEveryPly)
     EXPECT_EQ(Text(), "  Intersected:4");
 }
 
+// Two overlapping items of a marker whose file gave it a ply count at the int's end: the
+// count is held there, not carried past it into a negative that shows nothing.
+TEST_F(StatusLineTest, OverlappingPliesAtTheIntsEndCountUpToIt)
+{
+    MarkerSettings().StatusLineFlags = 0x10;
+    Marker().FabricLayers = 2147483647;
+    for (double x : {0.0, 5.0}) {
+        const int item = laymortest::PlacePiece(laymortest::MakePiece(laymortest::Rect(0, 0, 10, 10)), x, 0);
+        Marker().Items.items[static_cast<std::size_t>(item)].flags = ItemOverlaps;
+    }
+    EXPECT_EQ(Text(), "  Intersected:2147483647");
+}
+
 TEST_F(StatusLineTest, TheTitleNamesTheFileOrUntitled)
 {
     EXPECT_TRUE(SetMarkerFilePath(env.Path("shirts.dsp")));
