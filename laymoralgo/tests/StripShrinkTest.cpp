@@ -457,7 +457,8 @@ TEST(StripShrink, TheCrossingAskedFirstChangesNoAnswer)
     const NPos hole[] = {NPos(10, 5), NPos(10, 15), NPos(20, 15), NPos(20, 5)};
     holed.AddHole(NPolygon(hole, 4));
     std::vector<PieceShape> shapes;
-    for (const NShape& o : {Garment(0, 0.2), Garment(2, 0.2), Garment(4, 0.1), holed, laymortest::Rect(0, 0, 6, 6)})
+    for (const NShape& o :
+         {Garment(0, 0.2), Garment(2, 0.2), Garment(4, 0.1), holed, laymortest::Rect(0, 0, 6, 6)})
         shapes.push_back(MakePieceShape(o, 24));
     NRandom random(11);
     const auto uniform = [&] { return (random.Next() * 32768.0 + random.Next()) / (32768.0 * 32768.0); };
