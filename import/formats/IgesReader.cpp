@@ -19,6 +19,7 @@
 #include "import/pipeline/ImportContour.h"
 #include "import/pipeline/ImportProgress.h"
 #include "misc/Point.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -135,6 +136,8 @@ private:
         while (m_section == 'S')
             ReadLine();
         ReadGlobal();
+        if (!Damage().empty())
+            return;
         ReadDirectory();
         if (m_section != 'P')
             return;
@@ -187,14 +190,52 @@ private:
             if (i == 6 && p.type == 3 && p.text.rfind(KindMarksIgesVersion, 0) == 0)
                 m_ctx.store->readsKindMarks = true;
         }
-        p = Next();
-        if (p.type == 2)
-            m_unit = p.real * 0.1;
-        p = Next();
-        if (p.type == 1 && p.integer == 1)
-            m_unit *= 25.4;
+        const Param scale = Next(), flag = Next(), name = Next();
+        const double cm = UnitOfDrawing(flag, name);
+        if (cm > 0)
+            m_unit = (scale.type == 2 ? scale.real : 1.0) * cm;
         while (m_section == 'G')
             ReadLine();
+    }
+
+    // The centimetres of one model unit: the unit the global section's unit flag names, or
+    // its unit name where the flag leaves the unit to the name (3) or is not given;
+    // millimetres where neither says. 0 when the drawing names no length unit we know (the
+    // file is then refused).
+    double UnitOfDrawing(const Param& flag, const Param& name)
+    {
+        static const struct {
+            int flag;
+            const char* names[2];
+            double cm;
+        } units[] = {{1, {"IN", "INCH"}, 2.54},      {2, {"MM", nullptr}, 0.1},  {4, {"FT", nullptr}, 30.48},
+                     {5, {"MI", nullptr}, 160934.4}, {6, {"M", nullptr}, 100.0}, {7, {"KM", nullptr}, 1e5},
+                     {8, {"MIL", nullptr}, 2.54e-3}, {9, {"UM", nullptr}, 1e-4}, {10, {"CM", nullptr}, 1.0},
+                     {11, {"UIN", nullptr}, 2.54e-6}};
+        const std::string named = name.type == 3 ? platform::Trim(name.text) : std::string();
+        auto byName = [&]() -> double {
+            for (const auto& u : units)
+                for (const char* n : u.names)
+                    if (n && platform::EqualNoCase(named, n))
+                        return u.cm;
+            return 0;
+        };
+        if (flag.type == 1 && flag.integer != 3)
+            for (const auto& u : units)
+                if (u.flag == flag.integer)
+                    return u.cm;
+        if (const double cm = byName(); cm > 0)
+            return cm;
+        if (flag.type == 0 && named.empty())
+            return 0.1;
+        if (flag.type == 0 || (flag.type == 1 && flag.integer == 3))
+            Damaged("The drawing's unit name \"" + named.substr(0, 32) +
+                    "\" (global section) names no length unit known here: nothing was imported.");
+        else
+            Damaged("The drawing's unit flag " +
+                    (flag.type == 1 ? std::to_string(flag.integer) : std::string("(not a whole number)")) +
+                    " (global section) names no length unit known here: nothing was imported.");
+        return 0;
     }
 
     IgesMatrix* MatrixAt(int directory)

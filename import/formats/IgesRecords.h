@@ -44,10 +44,12 @@ protected:
     const std::string& Damage() const { return m_damage; }
     // The rest of the record; the next record starts on the next line.
     void SkipRecord();
+    // Notes what makes the file no drawing to read (the first such cause is kept) and ends
+    // the record.
+    void Damaged(const std::string& message);
 
 private:
     std::string m_damage;
-    void Damaged(const std::string& message);
     static std::string Where(char section, int sequence);
     bool DataAt(bool firstColumnRule);
     bool Digit(int k) const { return k < m_endColumn && m_line[k] >= '0' && m_line[k] <= '9'; }

@@ -32,14 +32,16 @@ TEST_F(IgesReader, UnitsOfTheGlobalSection)
         const char* units;
         double length;  // of a line of one model unit
     } cases[] = {
-        {"1.0", "1", 2.54},                   // inches
-        {"1.0", "2", 0.1},                    // millimetres
-        {"2.0", "2", 0.2},  {"2", "2", 0.1},  // a scale written as an integer is no scale
-        {"1.0", "4", 0.1},                    // other units count as millimetres
+        {"1.0", "1", 2.54},                    // inches
+        {"1.0", "2", 0.1},                     // millimetres
+        {"2.0", "2", 0.2},   {"2", "2", 0.1},  // a scale written as an integer is no scale
+        {"1.0", "4", 30.48},                   // feet
+        {"1.0", "6", 100.0},                   // metres
+        {"1.0", "10", 1.0},                    // centimetres
     };
     for (const auto& c : cases) {
         Clear();
-        IgesFile f(c.scale, c.units);
+        IgesFile f(c.scale, c.units, "1.0", "");
         f.Add(110, "110,0.,0.,0.,1.,0.,0.;");
         f.Add(110, "110,0.,1.,0.,1.,1.,0.;");
         ctx.tolerance = 0.01;

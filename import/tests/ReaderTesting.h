@@ -96,13 +96,15 @@ protected:
 // lines per entity, its parameter record, and the terminate line.
 class IgesFile {
 public:
-    // The model space scale and the units flag as the global section writes them, and the
-    // preprocessor version that names the writer.
+    // The model space scale, the units flag and the unit's name as the global section writes
+    // them (an empty text leaves the parameter out), and the preprocessor version that names
+    // the writer.
     explicit IgesFile(const std::string& scale = "1.0", const std::string& units = "2",
-                      const std::string& preprocessor = "1.0")
+                      const std::string& preprocessor = "1.0", const std::string& unitName = "MM")
         : m_global("1H,,1H;,4HTEST,8Htest.igs,3HVEL," + std::to_string(preprocessor.size()) + "H" +
-                   preprocessor + ",32,38,6,308,15,4HTEST," + scale + "," + units +
-                   ",2HMM,1,0.08,15H20261219.000000,0.001,1000.,6HTester,7HVelmora,11,0;")
+                   preprocessor + ",32,38,6,308,15,4HTEST," + scale + "," + units + "," +
+                   (unitName.empty() ? std::string() : std::to_string(unitName.size()) + "H" + unitName) +
+                   ",1,0.08,15H20261219.000000,0.001,1000.,6HTester,7HVelmora,11,0;")
     {}
 
     // Adds an entity; returns its directory pointer.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "import/dialogs/ImportDlg.h"
 #include "import/tests/AstmTesting.h"
 #include "import/tests/ImportTesting.h"
+#include "import/tests/ReaderTesting.h"
 #include "patrona/dialogs/CurveBar.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
@@ -308,6 +310,74 @@ TEST_F(ProgramScenarioCadImport, ADxfDrawingComesInInTheUnitItsHeaderNames)
         }
         EXPECT_NEAR(x1 - x0, w * c.cmPerUnit, 1e-3) << "$INSUNITS " << name << ": the width in cm";
         EXPECT_NEAR(y1 - y0, h * c.cmPerUnit, 1e-3) << "$INSUNITS " << name << ": the height in cm";
+    }
+}
+
+// An IGES drawing comes in at the size of the length unit its global section names: by its
+// unit flag, or by the unit's name where the flag leaves the unit to it. A flag or a name
+// that names no length unit is refused with that cause. A drawing in feet, centimetres or
+// metres came in read as millimetres, 300, 10 or 1000 times too small.
+TEST_F(ProgramScenarioCadImport, AnIgesDrawingComesInInTheUnitItsGlobalSectionNames)
+{
+    struct Case {
+        const char* flag;
+        const char* name;
+        double width, height;  // in the drawing's unit
+        double cmPerUnit;      // 0: the drawing is refused
+    };
+    Start("");
+    bool imported = false;
+    int n = 0;
+    for (const Case& c :
+         {Case{"12", "", 20, 12, 0}, Case{"3", "FURLONG", 20, 12, 0}, Case{"1", "INCH", 10, 6, 2.54},
+          Case{"2", "MM", 100, 60, 0.1}, Case{"4", "FT", 2, 1, 30.48}, Case{"6", "M", 0.5, 0.25, 100.0},
+          Case{"10", "CM", 20, 12, 1.0}, Case{"3", "CM", 20, 12, 1.0}, Case{"3", "IN", 10, 6, 2.54}}) {
+        const std::string what = std::string("unit flag ") + c.flag + " " + c.name;
+        importtest::IgesFile f("1.0", c.flag, "1.0", c.name);
+        char w[32], h[32];
+        std::snprintf(w, sizeof w, "%.4f", c.width);
+        std::snprintf(h, sizeof h, "%.4f", c.height);
+        const std::string W = w, H = h;
+        f.Add(110, "110,0.,0.,0.," + W + ",0.,0.;");
+        f.Add(110, "110," + W + ",0.,0.," + W + "," + H + ",0.;");
+        f.Add(110, "110," + W + "," + H + ",0.,0.," + H + ",0.;");
+        f.Add(110, "110,0.," + H + ",0.,0.,0.,0.;");
+        const std::string name = "unit" + std::to_string(++n) + ".igs";
+        env.Write(name, f.Str());
+        const std::string path = env.Path(name);
+        AnswerDialog([path](platform::Dialog& d) {
+            for (int r = Dlg::DxfRadio; r <= Dlg::MicroJetRadio; ++r)
+                if (d.GetDlgItem(r))
+                    d.CheckDlgButton(r,
+                                     r == Dlg::IgesRadio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.SendCommand(Dlg::IgesRadio);
+            d.SendCommand(Dlg::BrowseButton);
+            d.SendCommand(platform::IDOK);
+        });
+        AnswerFileDialog(path);
+        if (c.cmPerUnit == 0) {
+            // Told, and the dialog offered again is cancelled.
+            AnswerMessageBox(platform::IDOK);
+            AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+            ASSERT_TRUE(Choose({"File", "Import..."})) << what;
+            EXPECT_EQ(Design().PieceArray->GetCount(1), 0) << what;
+            EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("names no length unit"), std::string::npos)
+                << what << ": " << platform::qt::AnsweredMessageBoxText();
+            continue;
+        }
+        if (imported)
+            AnswerMessageBox(platform::IDNO);  // the style imported before is not kept
+        imported = true;
+        ASSERT_TRUE(Choose({"File", "Import..."})) << what;
+        ASSERT_EQ(Design().PieceArray->GetCount(1), 1) << what;
+        const Celement& piece = *Design().PieceArray->GetAt(0);
+        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+        for (int k = 0; k < piece.GetPointCount(); ++k) {
+            x0 = std::min(x0, piece.GetPointAt(k)->GetX()), x1 = std::max(x1, piece.GetPointAt(k)->GetX());
+            y0 = std::min(y0, piece.GetPointAt(k)->GetY()), y1 = std::max(y1, piece.GetPointAt(k)->GetY());
+        }
+        EXPECT_NEAR(x1 - x0, c.width * c.cmPerUnit, 1e-3) << what << ": the width in cm";
+        EXPECT_NEAR(y1 - y0, c.height * c.cmPerUnit, 1e-3) << what << ": the height in cm";
     }
 }
 
