@@ -549,9 +549,10 @@ private:
         } else if (m == code("FL")) {
             if (ParseNumber(a))
                 m_feedLength = std::fabs(a) / PlotterUnits;
-        } else if (m == code("FF")) {
-            // The cutters' feed to the next page: the material moves on by the feed length
-            // given before, or (none given) by what the page drew, as for PG.
+        } else if (m == code("FF") || m == code("FR")) {
+            // The cutters' feed to the next page ("FF") and the frame advance of the plotters
+            // that feed their paper on ("FR"): the material moves on by the feed length given
+            // before, or (none given) by what the page drew, as for PG.
             if (m_feedLength > 0.001)
                 Store().offsetX += m_feedLength;
             else

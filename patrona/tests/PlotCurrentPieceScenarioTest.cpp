@@ -332,4 +332,32 @@ TEST_F(ProgramScenarioPlotCurrentPiece, EachSizeOfAPlotOfAllSizesComesBackWithIt
     EXPECT_NEAR(widths[2], 26, 0.05);
 }
 
+// A plot of two pages for the "HP-GL Scaled Page" plotter, each page begun again with its
+// frame advance ("FR") and window as that plotter's driver writes them, a square piece on
+// each page: File > Import brings both in, the second page's beside the first. The frame
+// advance was passed over and the second page's square came in over the first.
+TEST_F(ProgramScenarioPlotCurrentPiece, ThePagesOfAScaledPagePlotComeInSideBySide)
+{
+    const std::string frame = "IP0,0,40000,32000;SC40000,0,32000,0;";
+    env.Write("pages.dp", "IW0,0,40000,32000;IN;" + frame +
+                              "PA;\nSP1;PU1000,1000;PD5000,1000,5000,5000,1000,5000,"
+                              "1000,1000;PU;\nFR;" +
+                              frame +
+                              "\nSP1;PU1000,1000;PD7000,1000,7000,7000,1000,7000,1000,"
+                              "1000;PU;\nPU;SP0;\n");
+    Start("");
+    ImportHpgl(env.Path("pages.dp"));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 2) << "a piece of each page";
+    std::vector<std::vector<double>> boxes;
+    for (int k = 0; k < 2; ++k) {
+        std::vector<double> b(4);
+        Box(*Design().PieceArray->GetAt(k), b[0], b[1], b[2], b[3]);
+        boxes.push_back(b);
+    }
+    std::sort(boxes.begin(), boxes.end());
+    EXPECT_NEAR(boxes[0][2] - boxes[0][0], 10, 0.01);
+    EXPECT_NEAR(boxes[1][2] - boxes[1][0], 15, 0.01);
+    EXPECT_GE(boxes[1][0], boxes[0][2] + 1) << "the second page's piece beside the first's";
+}
+
 }  // namespace
