@@ -198,7 +198,11 @@ bool read_text_line(ImportContext& ctx, std::string& line, int size, FILE* in)
     if (size <= 1)
         return false;
     bool stored = false;
-    while (static_cast<int>(line.size()) < size - 2) {
+    // A line longer than the reader keeps (a long text's value) is kept to its first
+    // characters and read to its end: the rest never stands as a line of its own, where a
+    // group code belongs (which told a long text as a damaged file).
+    const size_t keep = static_cast<size_t>(size - 2);
+    for (;;) {
         int c;
         if (s.readerPushed) {
             c = s.readerChar;
@@ -224,7 +228,8 @@ bool read_text_line(ImportContext& ctx, std::string& line, int size, FILE* in)
         }
         if (c == '\n')
             break;
-        line.push_back(static_cast<char>(c));
+        if (line.size() < keep)
+            line.push_back(static_cast<char>(c));
     }
     ++s.dxfIntegrity.lines;
     line.push_back(' ');

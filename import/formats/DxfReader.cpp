@@ -285,16 +285,25 @@ double dxf_header_unit_scale(const char* path)
     if (!in)
         return 0;
     // One group: its code line and its value line, both trimmed of blanks and line ends.
-    auto trimmed = [](const char* line) {
-        std::string t(line);
+    auto trimmed = [](const std::string& t) {
         const size_t b = t.find_first_not_of(" \t\r\n");
         const size_t e = t.find_last_not_of(" \t\r\n");
         return b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
     };
-    char codeLine[DxfLineSize], valueLine[DxfLineSize];
+    // A whole line, kept to its first characters as the reader keeps it: a long text's line
+    // read in pieces would set the groups after it out of step.
+    auto readLine = [in](std::string& line) {
+        line.clear();
+        int ch = 0;
+        while ((ch = std::getc(in)) != EOF && ch != '\n')
+            if (line.size() < static_cast<size_t>(DxfLineSize))
+                line.push_back(static_cast<char>(ch));
+        return ch != EOF || !line.empty();
+    };
+    std::string codeLine, valueLine;
     bool inHeader = false, atUnits = false, sectionNext = false;
     double cmPerUnit = 0;
-    while (std::fgets(codeLine, sizeof codeLine, in) && std::fgets(valueLine, sizeof valueLine, in)) {
+    while (readLine(codeLine) && readLine(valueLine)) {
         const std::string c = trimmed(codeLine), v = trimmed(valueLine);
         char* end = nullptr;
         const long code = std::strtol(c.c_str(), &end, 10);

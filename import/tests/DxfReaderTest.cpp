@@ -281,8 +281,7 @@ TEST(DxfLines, LinesEndAtAnyLineEndAndLongLinesAreCut)
     }
     ASSERT_TRUE(read_text_line(ctx, line, 256, f));
     EXPECT_EQ(line.size(), 255u);  // 254 characters and the blank
-    ASSERT_TRUE(read_text_line(ctx, line, 256, f));
-    EXPECT_EQ(line.size(), 47u);
+    // The rest of the long line is no line of its own.
     EXPECT_FALSE(read_text_line(ctx, line, 256, f));
     std::fclose(f);
 }

@@ -22,6 +22,7 @@
 #include "patrona/dialogs/CurveBar.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/internals/TextSpecial.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/qt/QtBackend.h"
@@ -379,6 +380,29 @@ TEST_F(ProgramScenarioCadImport, AnIgesDrawingComesInInTheUnitItsGlobalSectionNa
         EXPECT_NEAR(x1 - x0, c.width * c.cmPerUnit, 1e-3) << what << ": the width in cm";
         EXPECT_NEAR(y1 - y0, c.height * c.cmPerUnit, 1e-3) << what << ": the height in cm";
     }
+}
+
+// A drawing whose piece holds a text longer than 255 characters (a care label written out)
+// comes in with the piece and the text, cut to what a piece's text keeps: the import
+// refused the whole drawing as damaged ("lines of the file are lost or damaged").
+TEST_F(ProgramScenarioCadImport, ALongTextComesInWithItsPiece)
+{
+    std::string care;
+    while (care.size() < 300)
+        care += "Wash cold, dry flat, iron low. ";
+    importtest::Dxf d;
+    d.LwRect(0, 0, 40, 30).Text(5, 15, care.c_str());
+    env.Write("care.dxf", d.Str());
+    Start("");
+    AnswerImportDialog(env.Path("care.dxf"));
+    ASSERT_TRUE(Choose({"File", "Import..."}));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1) << platform::qt::AnsweredMessageBoxText();
+    std::string text;
+    for (Cspecial_list* s = Design().PieceArray->GetAt(0)->GetFirstSpecial(); s; s = s->GetNextSpecial())
+        if (s->GetSpecialKind() == SpecialKindText)
+            text = static_cast<const CspText*>(s)->GetText();
+    EXPECT_GE(text.size(), 200u) << "the piece's text: " << text;
+    EXPECT_EQ(care.compare(0, text.size(), text), 0) << "the text's beginning: " << text;
 }
 
 // A user who does not know a drawing's units reads it with "OK, find the units": the whole
