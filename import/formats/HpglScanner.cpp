@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "import/formats/ReaderNumbers.h"
 #include "import/pipeline/ImportEntry.h"
@@ -152,6 +153,27 @@ bool HpglScanner::ParseDecimal(double& value, bool fraction)
     // A lone point reads as 0, as it always has.
     if (text == "." || text == "-.")
         text += '0';
+    // No plotter's number has an exponent, but a program writing its numbers in C's "%g"
+    // form gives one ("1e300"): it is read with the number and judged with it, not left to
+    // end the command (the plot's point was dropped without a word). An "E" followed by no
+    // digit or minus is the next command's ("EA").
+    if (c == 'e' || c == 'E') {
+        Take();
+        const int after = Peek();
+        if (IsDigit(after) || after == '-') {
+            text += 'e';
+            if (after == '-') {
+                text += '-';
+                Take();
+            }
+            for (c = Peek(); IsDigit(c); c = Peek()) {
+                text.push_back(static_cast<char>(c));
+                Take();
+            }
+        } else {
+            Unread(c);
+        }
+    }
     if (platform::ScanDecimal(text, value, fraction ? ImportNumberLimit : ImportWholeLimit).refused) {
         // No plot holds such a number: the reading ends and the file is refused.
         if (m_damage.empty())
@@ -162,6 +184,24 @@ bool HpglScanner::ParseDecimal(double& value, bool fraction)
         return false;
     }
     return true;
+}
+
+void HpglScanner::Unread(int c)
+{
+    // The character pending now comes after it, then what was pushed back before.
+    if (m_pending) {
+        if (m_pushPos > 0) {
+            --m_pushPos;
+        } else {
+            std::memmove(m_pushback + 1, m_pushback,
+                         static_cast<size_t>(std::min(m_pushCount, PushbackSize - 1)));
+            m_pushCount = std::min(m_pushCount, PushbackSize - 1);
+        }
+        m_pushback[m_pushPos] = static_cast<char>(m_char);
+        ++m_pushCount;
+    }
+    m_char = c;
+    m_pending = true;
 }
 
 bool HpglScanner::ParseInt(int& value)

@@ -14,6 +14,8 @@ public:
 
 protected:
     static constexpr int PreambleRing = 20;
+    // The preamble's characters and one more put back before them.
+    static constexpr int PushbackSize = PreambleRing + 1;
 
     ImportContext& m_ctx;
     FILE* m_in;
@@ -22,7 +24,7 @@ protected:
     int m_char = 0;
     char m_mnemonic[2] = {' ', ' '};
     int m_divider = 0, m_escapeBreak = 0;
-    char m_pushback[PreambleRing] = {};
+    char m_pushback[PushbackSize] = {};
     int m_pushPos = 0, m_pushCount = 0;
 
     static std::string Settings();
@@ -37,6 +39,8 @@ protected:
     int Fetch(bool first);
     int Peek();
     void Take() { m_pending = false; }
+    // Puts a character taken back in front of the one now pending (read again by Peek).
+    void Unread(int c);
     bool TakeIf(int c);
     // The failure a number no plot can hold gave (the reading then ended); empty while none did.
     std::string m_damage;

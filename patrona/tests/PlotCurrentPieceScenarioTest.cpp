@@ -24,6 +24,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/HpglPlot.h"
 #include "patrona/testing/ProgramPlotTest.h"
+#include "platform/qt/QtBackend.h"
 
 namespace {
 
@@ -48,8 +49,9 @@ protected:
         ASSERT_TRUE(Choose({"Tools", "Select"}));
     }
     static Celement& Front() { return *Design().PieceArray->GetAt(0); }
-    // File > Import of an HP-GL plot file in millimetres.
-    void ImportHpgl(const std::string& plot)
+    // File > Import of an HP-GL plot file in millimetres; a refused one is told and the
+    // dialog offered again is cancelled.
+    void ImportHpgl(const std::string& plot, bool refused = false)
     {
         AnswerDialog([](platform::Dialog& d) {
             for (int r = CImportDlg::DxfRadio; r <= CImportDlg::MicroJetRadio; ++r)
@@ -65,6 +67,10 @@ protected:
             d.SendCommand(platform::IDOK);
         });
         AnswerFileDialog(plot);
+        if (refused) {
+            AnswerMessageBox(platform::IDOK);
+            AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+        }
         ASSERT_TRUE(Choose({"File", "Import..."}));
     }
     static void Box(const Celement& piece, double& x0, double& y0, double& x1, double& y1)
@@ -358,6 +364,20 @@ TEST_F(ProgramScenarioPlotCurrentPiece, ThePagesOfAScaledPagePlotComeInSideBySid
     EXPECT_NEAR(boxes[0][2] - boxes[0][0], 10, 0.01);
     EXPECT_NEAR(boxes[1][2] - boxes[1][0], 15, 0.01);
     EXPECT_GE(boxes[1][0], boxes[0][2] + 1) << "the second page's piece beside the first's";
+}
+
+// A plot with a point far beyond any plot written in exponent form ("PD1e300"): the import
+// refuses the file and says which number it could not take. The point was dropped without a
+// word and the rest came in.
+TEST_F(ProgramScenarioPlotCurrentPiece, APointBeyondAnyPlotRefusesTheFileWithItsCause)
+{
+    env.Write("far.plt", "IN;SP1;PU0,0;PD4000,0,4000,4000,0,4000,0,0;PU;\nPU0,0;PD1e300,0;PU;SP0;");
+    Start("");
+    ImportHpgl(env.Path("far.plt"), true);
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 0) << "nothing of the file";
+    const std::string said = platform::qt::AnsweredMessageBoxText();
+    EXPECT_NE(said.find("\"1e300\""), std::string::npos) << said;
+    EXPECT_NE(said.find("nothing was imported"), std::string::npos) << said;
 }
 
 }  // namespace
