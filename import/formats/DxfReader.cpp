@@ -290,14 +290,21 @@ double dxf_header_unit_scale(const char* path)
         const size_t e = t.find_last_not_of(" \t\r\n");
         return b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
     };
-    // A whole line, kept to its first characters as the reader keeps it: a long text's line
-    // read in pieces would set the groups after it out of step.
+    // A whole line up to any line end (line feed, carriage return or both, as the reader
+    // takes them), kept to its first characters as the reader keeps it: a long text's line
+    // read in pieces would set the groups after it out of step, and a drawing of carriage
+    // returns alone was one line with no unit in it.
     auto readLine = [in](std::string& line) {
         line.clear();
         int ch = 0;
-        while ((ch = std::getc(in)) != EOF && ch != '\n')
+        while ((ch = std::getc(in)) != EOF && ch != '\n' && ch != '\r')
             if (line.size() < static_cast<size_t>(DxfLineSize))
                 line.push_back(static_cast<char>(ch));
+        if (ch == '\r') {
+            const int next = std::getc(in);
+            if (next != '\n' && next != EOF)
+                std::ungetc(next, in);
+        }
         return ch != EOF || !line.empty();
     };
     std::string codeLine, valueLine;

@@ -50,6 +50,47 @@ protected:
         });
         AnswerFileDialog(path);
     }
+    // File > Import of a DXF drawing with the dialog in centimetres; `keepsNone` answers the
+    // question whether to keep the style imported before.
+    void ImportDxfInCm(const std::string& path, bool keepsNone)
+    {
+        AnswerDialog([path](platform::Dialog& d) {
+            d.CheckDlgButton(Dlg::DxfRadio, platform::BST_CHECKED);
+            d.SendCommand(Dlg::DxfRadio);
+            for (int r = Dlg::CmRadio; r <= Dlg::YardRadio; ++r)
+                if (d.GetDlgItem(r))
+                    d.CheckDlgButton(r, r == Dlg::CmRadio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.SendCommand(Dlg::BrowseButton);
+            d.SendCommand(platform::IDOK);
+        });
+        AnswerFileDialog(path);
+        if (keepsNone)
+            AnswerMessageBox(platform::IDNO);
+        ASSERT_TRUE(Choose({"File", "Import..."})) << path;
+    }
+    // A drawing of a 10 x 4 inch rectangle whose header names inches, its lines ended by
+    // `end`.
+    static std::string InchRectangle(const std::string& end)
+    {
+        std::string dxf = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$INSUNITS\n70\n1\n0\nENDSEC\n"
+                          "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\n0\n20\n0\n10\n10\n"
+                          "20\n0\n10\n10\n20\n4\n10\n0\n20\n4\n0\nENDSEC\n0\nEOF\n";
+        for (size_t at = dxf.find('\n'); at != std::string::npos; at = dxf.find('\n', at + end.size()))
+            dxf.replace(at, 1, end);
+        return dxf;
+    }
+    static void ExpectOnePieceOfSize(double width, double height, const std::string& what)
+    {
+        ASSERT_EQ(Design().PieceArray->GetCount(1), 1) << what;
+        const Celement& piece = *Design().PieceArray->GetAt(0);
+        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+        for (int k = 0; k < piece.GetPointCount(); ++k) {
+            x0 = std::min(x0, piece.GetPointAt(k)->GetX()), x1 = std::max(x1, piece.GetPointAt(k)->GetX());
+            y0 = std::min(y0, piece.GetPointAt(k)->GetY()), y1 = std::max(y1, piece.GetPointAt(k)->GetY());
+        }
+        EXPECT_NEAR(x1 - x0, width, 1e-3) << what << ": the width in cm";
+        EXPECT_NEAR(y1 - y0, height, 1e-3) << what << ": the height in cm";
+    }
     bool TemporaryFilesLeft() const
     {
         for (const auto& e : fs::directory_iterator(env.Home()))
@@ -403,6 +444,21 @@ TEST_F(ProgramScenarioCadImport, ALongTextComesInWithItsPiece)
             text = static_cast<const CspText*>(s)->GetText();
     EXPECT_GE(text.size(), 200u) << "the piece's text: " << text;
     EXPECT_EQ(care.compare(0, text.size(), text), 0) << "the text's beginning: " << text;
+}
+
+// A drawing saved with carriage returns alone as its line ends comes in at the unit its
+// header names, as with line feeds: it came in read in the dialog's centimetres, 10 x 4 cm.
+TEST_F(ProgramScenarioCadImport, ADrawingOfCarriageReturnsAloneComesInInItsHeadersUnit)
+{
+    Start("");
+    int n = 0;
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        const std::string what = end[0] == '\r' ? (end[1] ? "CR LF" : "CR") : "LF";
+        const std::string name = "ends-" + std::to_string(++n) + ".dxf";
+        env.Write(name, InchRectangle(end));
+        ImportDxfInCm(env.Path(name), n > 1);
+        ExpectOnePieceOfSize(25.4, 10.16, what);
+    }
 }
 
 // A user who does not know a drawing's units reads it with "OK, find the units": the whole
