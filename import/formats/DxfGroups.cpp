@@ -214,6 +214,15 @@ bool read_text_line(ImportContext& ctx, std::string& line, int size, FILE* in)
                     return false;
                 break;
             }
+            // The byte order mark an editor saving UTF-8 puts before the first line is no
+            // part of the drawing (its first line held no group code, and the file was
+            // refused as damaged).
+            if (c == 0xEF && !stored && std::ftell(in) == 1) {
+                const int b = std::fgetc(in), f = std::fgetc(in);
+                if (b == 0xBB && f == 0xBF)
+                    continue;
+                std::fseek(in, 1, SEEK_SET);
+            }
         }
         stored = true;
         if (ForeignByte(c) && !s.dxfIntegrity.foreignLine)

@@ -307,6 +307,9 @@ double dxf_header_unit_scale(const char* path)
         }
         return ch != EOF || !line.empty();
     };
+    // A byte order mark before the first line is no part of the drawing.
+    if (std::getc(in) != 0xEF || std::getc(in) != 0xBB || std::getc(in) != 0xBF)
+        std::rewind(in);
     std::string codeLine, valueLine;
     bool inHeader = false, atUnits = false, sectionNext = false;
     double cmPerUnit = 0;

@@ -461,6 +461,21 @@ TEST_F(ProgramScenarioCadImport, ADrawingOfCarriageReturnsAloneComesInInItsHeade
     }
 }
 
+// A drawing saved with a byte order mark before its first line (as editors saving UTF-8
+// write it) comes in, at the unit its header names, whatever its line ends: it was refused
+// as damaged ("line 1 stands where a group code belongs").
+TEST_F(ProgramScenarioCadImport, ADrawingWithAByteOrderMarkComesIn)
+{
+    Start("");
+    int n = 0;
+    for (const char* end : {"\n", "\r\n"}) {
+        const std::string name = "marked-" + std::to_string(++n) + ".dxf";
+        env.Write(name, "\xEF\xBB\xBF" + InchRectangle(end));
+        ImportDxfInCm(env.Path(name), n > 1);
+        ExpectOnePieceOfSize(25.4, 10.16, name);
+    }
+}
+
 // A user who does not know a drawing's units reads it with "OK, find the units": the whole
 // drawing comes in framed as one piece, whatever unit is chosen, at the size that unit
 // gives it. Our own DXF of the sample (in millimetres, its curve points marked) read so in
