@@ -404,6 +404,25 @@ bool ReadPieceEntities(ImportContext& ctx, AstmReaderState& st, AstmPiece& p, FI
             dropOpen = noLines && l.layer != ExchangeLayerBoundary;
             p.lines.push_back(std::move(l));
             open = static_cast<long>(p.lines.size()) - 1;
+        } else if (equal_no_case(entity, "LWPOLYLINE")) {
+            // The lightweight polyline of the later DXF versions, as a drawing program writing
+            // an exchange drawing in them draws a boundary: its vertices are its own repeated
+            // groups 10 and 20, each with its bulge (42) after it; open unless flag 1 says
+            // closed. (The piece came in with no boundary, and the drawing held no piece.)
+            AstmLine l;
+            l.layer = layer == 0 ? ExchangeLayerBoundary : layer;
+            l.closed = g.Int(70) & 1;
+            for (const auto& [code, value] : g.g)
+                if (code == 10)
+                    l.vertices.push_back(VertexAt(dxf_real(value), 0, l.layer));
+                else if (code == 20 && !l.vertices.empty())
+                    l.vertices.back().y = dxf_real(value);
+                else if (code == 42 && !l.vertices.empty())
+                    l.vertices.back().bulge = dxf_real(value);
+            if (!l.closed && !l.vertices.empty())
+                l.vertices.back().bulge = 0;
+            if (!(noLines && l.layer != ExchangeLayerBoundary))
+                p.lines.push_back(std::move(l));
         } else if (equal_no_case(entity, "VERTEX")) {
             if (open >= 0) {
                 AstmLine& l = p.lines[open];

@@ -476,6 +476,52 @@ TEST_F(ProgramScenarioCadImport, ADrawingWithAByteOrderMarkComesIn)
     }
 }
 
+// An ASTM exchange drawing whose piece's boundary is a lightweight polyline (as programs
+// writing the later DXF versions draw one), a bulge rounding its right side, comes in as the
+// same drawing with the boundary as a polyline of vertices does: the boundary was passed over
+// and the drawing held no piece.
+TEST_F(ProgramScenarioCadImport, AnExchangeDrawingsLightweightBoundaryComesInAsItsPiece)
+{
+    astmtest::Drawing classic, light;
+    classic.Add(astmtest::Block("FRONT")
+                    .Polyline({{0, 0}, {400, 0, 0.5}, {400, 600}, {0, 600}})
+                    .Text(50, 50, "Piece Name: FRONT"));
+    light.Add(astmtest::Block("FRONT")
+                  .Raw("0\nLWPOLYLINE\n8\n1\n90\n4\n70\n1\n10\n0\n20\n0\n10\n400\n20\n0\n42\n0.5\n"
+                       "10\n400\n20\n600\n10\n0\n20\n600\n")
+                  .Text(50, 50, "Piece Name: FRONT"));
+    env.Write("classic.dxf", classic.Str());
+    env.Write("light.dxf", light.Str());
+    Start("");
+    std::vector<std::array<double, 4>> boxes;
+    for (const char* name : {"classic.dxf", "light.dxf"}) {
+        const std::string path = env.Path(name);
+        AnswerDialog([path](platform::Dialog& d) {
+            for (int r = Dlg::DxfRadio; r <= Dlg::MicroJetRadio; ++r)
+                if (d.GetDlgItem(r))
+                    d.CheckDlgButton(r,
+                                     r == Dlg::AstmRadio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.SendCommand(Dlg::AstmRadio);
+            d.SendCommand(Dlg::BrowseButton);
+            d.SendCommand(platform::IDOK);
+        });
+        AnswerFileDialog(path);
+        if (!boxes.empty())
+            AnswerMessageBox(platform::IDNO);  // the style imported before is not kept
+        ASSERT_TRUE(Choose({"File", "Import..."})) << name;
+        ASSERT_EQ(Design().PieceArray->GetCount(1), 1) << name;
+        Celement& piece = *Design().PieceArray->GetAt(0);
+        EXPECT_EQ(piece.GetName(), "FRONT") << name;
+        std::array<double, 4> b{1e9, 1e9, -1e9, -1e9};
+        piece.GetExtents(1, b[0], b[1], b[2], b[3], 0, 0, 0, 0);
+        boxes.push_back(b);
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(boxes[1][i], boxes[0][i], 1e-3) << "side " << i << " of the piece's box";
+    EXPECT_GT(boxes[0][2] - boxes[0][0], 1.05 * (boxes[0][3] - boxes[0][1]) * 400 / 600)
+        << "the bulge rounds the right side out";
+}
+
 // A user who does not know a drawing's units reads it with "OK, find the units": the whole
 // drawing comes in framed as one piece, whatever unit is chosen, at the size that unit
 // gives it. Our own DXF of the sample (in millimetres, its curve points marked) read so in
