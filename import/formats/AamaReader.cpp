@@ -269,13 +269,24 @@ std::string SetKey(std::string name)
     return name;
 }
 
-// A line of a file read ahead, without its line end; false at the end.
+// A line of a file read ahead, without its line end (a line feed, a carriage return or
+// both, as the reader takes them) and kept to its first characters; false at the end. A
+// drawing of carriage returns alone was one line to the reading ahead, which then found
+// none of the texts its other sizes take from one size's block.
 bool ReadTextLine(FILE* in, std::string& into)
 {
-    char buffer[1024];
-    if (std::fgets(buffer, sizeof buffer, in) == nullptr)
+    into.clear();
+    int c = std::getc(in);
+    if (c == EOF)
         return false;
-    into = buffer;
+    for (; c != EOF && c != '\n' && c != '\r'; c = std::getc(in))
+        if (into.size() < 1023)
+            into.push_back(static_cast<char>(c));
+    if (c == '\r') {
+        const int next = std::getc(in);
+        if (next != '\n' && next != EOF)
+            std::ungetc(next, in);
+    }
     while (!into.empty() && std::isspace(static_cast<unsigned char>(into.back())))
         into.pop_back();
     return true;

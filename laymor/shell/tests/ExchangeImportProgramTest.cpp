@@ -110,4 +110,35 @@ TEST_F(ExchangeImportProgramTest, WhatTheConversionLeftOutIsToldInTheMenuAndInAB
     EXPECT_NE(log.find(said), std::string::npos) << log;
 }
 
+// An AAMA exchange drawing of a piece in two sizes, its quantity given in the second size's
+// block alone, saved with carriage returns alone as its line ends: both sizes come in with
+// the quantity, as from the drawing with line feeds. The reading ahead that gives the other
+// sizes that text took the whole file for one line, and the first size came in once.
+TEST_F(ExchangeImportProgramTest, ADrawingOfCarriageReturnsAloneGivesEverySizeItsQuantity)
+{
+    astmtest::Drawing aama;
+    for (auto [size, width] : {std::pair{"S", 20.0}, std::pair{"M", 22.0}}) {
+        astmtest::Block b(std::string("FRONT-") + size);
+        b.Polyline(astmtest::Rect(0, 0, width, 30));
+        b.Text(5, 15, "Piece Name: FRONT").Text(5, 10, std::string("Size: ") + size);
+        if (std::string(size) == "M")
+            b.Text(5, 5, "Quantity: 4");
+        aama.Add(b);
+    }
+    aama.Text("Sample Size: M");
+    int n = 0;
+    for (const char end : {'\n', '\r'}) {
+        std::string text = aama.Str();
+        std::replace(text.begin(), text.end(), '\n', end);
+        const std::string name = "front-" + std::to_string(++n) + ".dxf";
+        env.Write(name, text);
+        laymor::NewMarker(1);
+        ASSERT_TRUE(ImportFromCad(env.Path(name), CImportDlg::AamaRadio)) << name;
+        Pump();
+        ASSERT_EQ(Marker().Pieces.count, 2) << name << ": a piece of each size";
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(laymor::PieceAt(i)->quantity, 4) << name << ": size " << laymor::PieceAt(i)->sizeIndex;
+    }
+}
+
 }  // namespace
