@@ -284,9 +284,6 @@ TEST_F(ProgramScenarioPlotCurrentPiece, AStrokeBeginningWithASlitComesInAsItsPie
     EXPECT_NEAR(y1 - y0, 10, 1e-3);
 }
 
-// The front plotted in all three sizes drawn over each other and read back: each size
-// comes in as a piece with its own armhole notch (the smaller sizes' notches lie inside the
-// larger outlines, which took them as internal lines and left the M piece without any).
 // A plot for the Zund and Wild cutters of two pages, each page fed on with "FL" and "FF" as
 // the plotter writes it, a square piece on each page at the page's origin: File > Import
 // brings both in, the second page beside the first. The import stopped at the first feed and
@@ -312,6 +309,9 @@ TEST_F(ProgramScenarioPlotCurrentPiece, EveryPageOfACutterPlotComesBackThroughTh
     EXPECT_NEAR(sides[1].second, 15, 0.01);
 }
 
+// The front plotted in all three sizes drawn over each other and read back: each size
+// comes in as a piece with its own armhole notch (the smaller sizes' notches lie inside the
+// larger outlines, which took them as internal lines and left the M piece without any).
 TEST_F(ProgramScenarioPlotCurrentPiece, EachSizeOfAPlotOfAllSizesComesBackWithItsNotch)
 {
     SetUpPlotter();
