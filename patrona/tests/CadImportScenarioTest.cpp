@@ -50,6 +50,20 @@ protected:
         });
         AnswerFileDialog(path);
     }
+    // The import dialog with only `format` of all its formats ticked, the file through
+    // Browse and the file dialog, then OK.
+    void AnswerImportAs(const std::string& path, int format)
+    {
+        AnswerDialog([path, format](platform::Dialog& d) {
+            for (int r = Dlg::DxfRadio; r <= Dlg::MicroJetRadio; ++r)
+                if (d.GetDlgItem(r))
+                    d.CheckDlgButton(r, r == format ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.SendCommand(format);
+            d.SendCommand(Dlg::BrowseButton);
+            d.SendCommand(platform::IDOK);
+        });
+        AnswerFileDialog(path);
+    }
     // File > Import of a DXF drawing with the dialog in centimetres; `keepsNone` answers the
     // question whether to keep the style imported before.
     void ImportDxfInCm(const std::string& path, bool keepsNone)
@@ -284,15 +298,7 @@ TEST_F(ProgramScenarioCadImport, AnExchangeDrawingsEntitiesOfKindsTheImportDoesN
     env.Write("front.dxf", astm.Str());
     const std::string front = env.Path("front.dxf");
     Start("");
-    AnswerDialog([front](platform::Dialog& d) {
-        for (int r = Dlg::DxfRadio; r <= Dlg::MicroJetRadio; ++r)
-            if (d.GetDlgItem(r))
-                d.CheckDlgButton(r, r == Dlg::AstmRadio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-        d.SendCommand(Dlg::AstmRadio);
-        d.SendCommand(Dlg::BrowseButton);
-        d.SendCommand(platform::IDOK);
-    });
-    AnswerFileDialog(front);
+    AnswerImportAs(front, Dlg::AstmRadio);
     AnswerMessageBox(platform::IDOK);
     ASSERT_TRUE(Choose({"File", "Import..."}));
     EXPECT_EQ(Design().PieceArray->GetCount(1), 1) << "the exchange drawing's piece";
@@ -387,16 +393,7 @@ TEST_F(ProgramScenarioCadImport, AnIgesDrawingComesInInTheUnitItsGlobalSectionNa
         const std::string name = "unit" + std::to_string(++n) + ".igs";
         env.Write(name, f.Str());
         const std::string path = env.Path(name);
-        AnswerDialog([path](platform::Dialog& d) {
-            for (int r = Dlg::DxfRadio; r <= Dlg::MicroJetRadio; ++r)
-                if (d.GetDlgItem(r))
-                    d.CheckDlgButton(r,
-                                     r == Dlg::IgesRadio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-            d.SendCommand(Dlg::IgesRadio);
-            d.SendCommand(Dlg::BrowseButton);
-            d.SendCommand(platform::IDOK);
-        });
-        AnswerFileDialog(path);
+        AnswerImportAs(path, Dlg::IgesRadio);
         if (c.cmPerUnit == 0) {
             // Told, and the dialog offered again is cancelled.
             AnswerMessageBox(platform::IDOK);
@@ -496,16 +493,7 @@ TEST_F(ProgramScenarioCadImport, AnExchangeDrawingsLightweightBoundaryComesInAsI
     std::vector<std::array<double, 4>> boxes;
     for (const char* name : {"classic.dxf", "light.dxf"}) {
         const std::string path = env.Path(name);
-        AnswerDialog([path](platform::Dialog& d) {
-            for (int r = Dlg::DxfRadio; r <= Dlg::MicroJetRadio; ++r)
-                if (d.GetDlgItem(r))
-                    d.CheckDlgButton(r,
-                                     r == Dlg::AstmRadio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-            d.SendCommand(Dlg::AstmRadio);
-            d.SendCommand(Dlg::BrowseButton);
-            d.SendCommand(platform::IDOK);
-        });
-        AnswerFileDialog(path);
+        AnswerImportAs(path, Dlg::AstmRadio);
         if (!boxes.empty())
             AnswerMessageBox(platform::IDNO);  // the style imported before is not kept
         ASSERT_TRUE(Choose({"File", "Import..."})) << name;
