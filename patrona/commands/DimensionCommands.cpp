@@ -80,7 +80,7 @@ int RunBlockDimensionCommand(int id)
     undo->EndStep();
     if (RecalcPieceDimensions(index, 0))
         return 1;
-    undo->Undo();
+    undo->TakeBackStep();
     ShowDimensionSolveFailed();
     return 0;
 }
@@ -129,8 +129,7 @@ int RunGenerateSizesCommand()
             continue;
         SetRuleApplyMode(mode);
         ShowDimensionSolveFailed();
-        undo->EndStep();
-        undo->Undo();
+        undo->TakeBackStep();
         return 0;
     }
     SetRuleApplyMode(mode);

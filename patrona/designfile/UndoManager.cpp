@@ -301,6 +301,27 @@ int CUndoManager::Undo() { return Replay(undoStack, redoStack); }
 
 int CUndoManager::Redo() { return Replay(redoStack, undoStack); }
 
+int CUndoManager::TakeBackStep()
+{
+    EndStepIfOpen();
+    const int redoBefore = redoStack.GetSize();
+    const int replayed = Undo();
+    if (replayed > 0 && redoStack.GetSize() > redoBefore)
+        DropNewestRedoStep();
+    return replayed;
+}
+
+void CUndoManager::DropNewestRedoStep()
+{
+    // From the step's opening marker on top down to its closing one.
+    const CUndoOp* top = redoStack.Top();
+    if (!top || !top->IsStepStart())
+        return;
+    while (std::unique_ptr<CUndoOp> op = redoStack.Pop())
+        if (op->IsStepEnd())
+            break;
+}
+
 // ---- queries and the bound ----
 
 int CUndoManager::CanUndo() const

@@ -95,6 +95,14 @@ public:
     // it could not restore what it saved: then nothing changed and the step stays.
     virtual int Undo();
     virtual int Redo();
+    // Takes back a step the program refused after it began changing the design (a
+    // dimension the rules cannot solve, sizes that cannot be generated, a paste that read
+    // nothing): closes it if open and undoes it, and nothing of it is left to redo.
+    // Returns what Undo returned.
+    virtual int TakeBackStep();
+    // Drops the newest step of the redo stack, for a refused step that was undone by the
+    // Edit command itself.
+    void DropNewestRedoStep();
     // The name comes from the string resource of that id.
     virtual void BeginStep(unsigned nameId, int clearRedo);
     virtual void BeginStep(const std::string& name, int clearRedo);

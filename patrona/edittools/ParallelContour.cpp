@@ -432,10 +432,14 @@ bool RunParallelCutCommand(const SplitAlongContour& split)
         // The parallel and the points it anchored on are in the piece already: the step
         // is closed and taken back whole.
         undo->EndStep();
-        if (ToolHandlers().mainCommand)
+        if (ToolHandlers().mainCommand) {
+            const int redoBefore = undo->GetRedoStack().GetSize();
             ToolHandlers().mainCommand(UndoCommandId);
-        else
-            undo->Undo();
+            if (undo->GetRedoStack().GetSize() > redoBefore)
+                undo->DropNewestRedoStep();
+        } else {
+            undo->TakeBackStep();
+        }
         return false;
     }
     FinishStep(*piece);

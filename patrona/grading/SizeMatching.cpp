@@ -826,8 +826,7 @@ SizeMatchRun MergeWithSizeMatching(CSizeMatchLists lists, const CIncomingPieceRe
         if (added <= 0) {
             SizesMatchedForRead() = 0;
             state.undoRecorded = 0;
-            manager->EndStep();
-            manager->Undo();
+            manager->TakeBackStep();
         } else {
             // The pieces read so far stay, in the design's own layout.
             FinishSizeMatch(mode, dropSecondSet, lists, pieceCount);

@@ -232,8 +232,7 @@ bool PastePiecesFromClipboard()
         // Nothing readable came: the size layout goes back as it was.
         if (matchSizes)
             FinishSizeMatch(choice.mode, choice.dropSecondSet, lists, firstPasted);
-        undo->EndStep();
-        undo->Undo();
+        undo->TakeBackStep();
         return false;
     }
     for (int i = firstPasted; i < firstPasted + added; ++i)
