@@ -129,7 +129,7 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {60205, "Click the other end of the run of points on the piece"},
         {60213, "Click the other end of the run of points"},
         {60241, "Drag the rectangle to zoom to"},
-        {60345, "Click the size to nest"},
+        {60345, "Click the piece of size %s to nest"},
         {60447, "Enter the depth of the dart"},
         {60164, "How many rows shall be inserted?"},
         {60418, "New name of the rule:"},
