@@ -62,8 +62,9 @@ int EditFixedDimension(CspFixedDim* dim)
         ShowDimensionSolveFailed();
     RebuildPieceGroup(index, 0);
     undo->EndStep();
-    if (solved)
-        Design().DocumentModified = 1;
+    // Solved or not, the dimension keeps its new values (an unsolved one is for the user
+    // to undo or edit again): the design differs from its file either way.
+    Design().DocumentModified = 1;
     return solved ? 1 : 0;
 }
 

@@ -3,6 +3,9 @@
 // points where they now are, on the board and in the saved design.
 #include <cmath>
 #include <string>
+#include <vector>
+
+#include "patrona/dialogs/PdRuleDlg.h"
 
 #include "patrona/internals/Dimensions.h"
 #include "patrona/testing/ProgramTest.h"
@@ -17,6 +20,28 @@ protected:
             if (s->GetSpecialKind() == SpecialKindFixedDim)
                 return static_cast<const CspFixedDim*>(s);
         return nullptr;
+    }
+    static std::vector<const CspFixedDim*> Dimensions(const Celement& piece)
+    {
+        std::vector<const CspFixedDim*> out;
+        for (const Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
+            if (s->GetSpecialKind() == SpecialKindFixedDim)
+                out.push_back(static_cast<const CspFixedDim*>(s));
+        return out;
+    }
+    // A horizontal dimension from a to b with the formula, its line through y.
+    void AddHorizontal(const WorldPoint& a, const WorldPoint& b, double y, const std::string& formula)
+    {
+        ASSERT_TRUE(Choose({"Tools", "Dimensions", "Horizontal dimension"}));
+        AnswerDialog([formula](platform::Dialog& d) {
+            d.SetDlgItemText(CPdRuleDlg::FormulaEdit, formula);
+            d.SendCommand(platform::IDOK);
+        });
+        Click(a.x, a.y);
+        Click(b.x, b.y);
+        Mouse(platform::MouseEvent::Move, (a.x + b.x) / 2, y);
+        Pump();
+        Click((a.x + b.x) / 2, y);
     }
     static WorldPoint PointOf(const Celement& piece, int i)
     {
@@ -86,6 +111,52 @@ TEST_F(ProgramScenarioFixedDimensionEdit, MovingAMeasuredPointMovesTheDimension)
     ASSERT_TRUE(dim->ComputeLayout(A, B, C, D));
     EXPECT_NEAR(D.x, moved.x, 0.01);
     EXPECT_NEAR(D.y, moved.y, 0.01);
+}
+
+// A dimension edited after a save into one the rules cannot solve keeps its new formula
+// (the message says the rules cannot be solved): that is a change to save, and File > New
+// offers it and writes it on Yes.
+TEST_F(ProgramScenarioFixedDimensionEdit, AnEditTheRulesCannotSolveIsAChangeToSave)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    ShowDimensions();
+    const int index = GetCurrentPieceIndex();
+    const WorldPoint a = PointOf(*GetCurrentPiece(), 0), b = PointOf(*GetCurrentPiece(), 1);
+    ASSERT_GT(std::abs(b.x - a.x) + std::abs(b.y - a.y), 10.0);
+    // Two horizontal dimensions over the same points: the second one's value cannot be met
+    // as well, and the measuring tool keeps it with the solver's message.
+    AddHorizontal(a, b, b.y - 14.0, "across");
+    AnswerMessageBox(platform::IDOK);
+    AddHorizontal(a, b, b.y - 8.0, "wide");
+    ASSERT_EQ(Dimensions(*GetCurrentPiece()).size(), 2u);
+    const std::string path = env.Path("dimensions.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_EQ(Design().DocumentModified, 0);
+
+    // The second dimension picked on its line and its formula edited.
+    ASSERT_TRUE(Choose({"Tools", "Select"}));
+    Click((a.x + b.x) / 2, b.y - 8.0);
+    ASSERT_NE(Dimensions(*GetCurrentPiece())[1]->GetSelection(), 0) << "the second dimension is picked";
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(CPdRuleDlg::FormulaEdit, "wider");
+        d.SendCommand(platform::IDOK);
+    });
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"Edit", "Element properties ..."}));
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("cannot be solved"), std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+    ASSERT_EQ(Dimensions(*GetCurrentPiece())[1]->GetRule().GetFormula(), "wider");
+
+    AnswerMessageBox(platform::IDYES);
+    ASSERT_TRUE(NewEmptyDesign());
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("Save changes"), std::string::npos)
+        << "File > New did not offer the edited dimension for saving";
+    ASSERT_TRUE(Open(path));
+    const std::vector<const CspFixedDim*> read = Dimensions(*Design().PieceArray->GetAt(index));
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1]->GetRule().GetFormula(), "wider") << "the file holds the edited formula";
 }
 
 }  // namespace
