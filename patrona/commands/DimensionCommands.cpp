@@ -78,9 +78,10 @@ int RunBlockDimensionCommand(int id)
     undo->BeginStep(static_cast<unsigned>(BlockDimensionStepStringId), 1);
     undo->SavePiece(index, 0, nullptr);
     CreateBlockDimension(piece, id == BlockDimensionXCommandId ? 1 : 2);
-    undo->EndStep();
-    if (RecalcPieceDimensions(index, 0))
+    if (RecalcPieceDimensions(index, 0)) {
+        undo->EndStep();
         return 1;
+    }
     undo->TakeBackStep();
     ShowDimensionSolveFailed();
     return 0;

@@ -1,4 +1,7 @@
 #include "patrona/designfile/UndoManager.h"
+
+#include <utility>
+
 #include "patrona/designfile/PieceUndoOps.h"
 
 #include "patrona/piece/DesignContext.h"
@@ -144,8 +147,14 @@ void CUndoManager::BeginStep(const std::string& name, int clearRedo)
         if (current == &undoStack)
             ++stepCount;
     }
+    // What the start of a recorded step clears from the redo stack is kept aside while the
+    // step is open: a step taken back before it closes (TakeBackStep) gives it back.
+    clearedRedo.RemoveAll();
     if (clearRedo) {
-        while (redoStack.Pop()) {}
+        if (recording && stepOpen)
+            std::swap(clearedRedo, redoStack);
+        else
+            redoStack.RemoveAll();
     }
     equalPointsSaved = 0;
     equalSegmentsSaved = 0;
@@ -173,6 +182,7 @@ void CUndoManager::EndStep(const std::string* newName)
         stepName = *newName;
     if (recording)
         current->Push(std::make_unique<CUndoBeginOp>(stepName));
+    clearedRedo.RemoveAll();
     stepOpen = 0;
     equalPointsSaved = 1;
     equalSegmentsSaved = 1;
@@ -212,6 +222,7 @@ void CUndoManager::CancelStep()
             }
         }
     }
+    clearedRedo.RemoveAll();
     stepOpen = 0;
     equalPointsSaved = 1;
     equalSegmentsSaved = 1;
@@ -303,11 +314,16 @@ int CUndoManager::Redo() { return Replay(redoStack, undoStack); }
 
 int CUndoManager::TakeBackStep()
 {
+    CUndoOpStack cleared;
+    std::swap(cleared, clearedRedo);
     EndStepIfOpen();
     const int redoBefore = redoStack.GetSize();
     const int replayed = Undo();
     if (replayed > 0 && redoStack.GetSize() > redoBefore)
         DropNewestRedoStep();
+    // The design is as it was before the step: what Redo offered then it offers again.
+    if (replayed > 0 && redoStack.IsEmpty())
+        std::swap(redoStack, cleared);
     return replayed;
 }
 

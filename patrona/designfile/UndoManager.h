@@ -97,7 +97,8 @@ public:
     virtual int Redo();
     // Takes back a step the program refused after it began changing the design (a
     // dimension the rules cannot solve, sizes that cannot be generated, a paste that read
-    // nothing): closes it if open and undoes it, and nothing of it is left to redo.
+    // nothing): closes it if open and undoes it; nothing of it is left to redo. Called while
+    // the step is still open, the steps Redo offered before it began are offered again.
     // Returns what Undo returned.
     virtual int TakeBackStep();
     // Drops the newest step of the redo stack, for a refused step that was undone by the
@@ -142,6 +143,7 @@ private:
 
     CUndoOpStack undoStack;
     CUndoOpStack redoStack;
+    CUndoOpStack clearedRedo;  // what the open step's start cleared from redoStack
     CUndoOpStack* current = &undoStack;
     int recording = 1;
     int stepOpen = 0;

@@ -2,14 +2,17 @@
 // dimension in x over two points a horizontal dimension already holds apart cannot be
 // solved, and Grading > Generate sizes with a measure value the dimension's formula divides by
 // zero at fails. The program says so and takes the step back; Redo then has nothing of it to
-// bring back, and the saved design holds the piece as it was.
+// bring back (a step undone before it is offered again), and the saved design holds the
+// piece as it was.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "patrona/dialogs/MeasureValuesDlg.h"
 #include "patrona/dialogs/PdRuleDlg.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/Dimensions.h"
+#include "patrona/testing/DesignDigest.h"
 #include "patrona/testing/ProgramTest.h"
 
 namespace {
@@ -76,6 +79,11 @@ TEST_F(ProgramScenarioRefusedStep, ABlockDimensionThatCannotBeSolvedLeavesNothin
     const int b = AddHorizontalDimension("across");
     ASSERT_GT(b, 0);
     ASSERT_EQ(CountKind(*GetCurrentPiece(), SpecialKindFixedDim), 1);
+    // A flip undone: Redo offers it.
+    ASSERT_TRUE(Choose({"P&ieces", "Flip &left to right"}));
+    const std::vector<std::string> flipped = DesignDigest(3);
+    ASSERT_TRUE(Choose({"Edit", UndoItem()}));
+    ASSERT_EQ(EditItem(8249), "&Redo Flip left to right");
 
     const int base = Design().BaseSizeIndex;
     const WorldPoint a = PointOf(*GetCurrentPiece(), 0, base), p = PointOf(*GetCurrentPiece(), b, base);
@@ -89,11 +97,12 @@ TEST_F(ProgramScenarioRefusedStep, ABlockDimensionThatCannotBeSolvedLeavesNothin
     EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("cannot be solved"), std::string::npos)
         << platform::qt::AnsweredMessageBoxText();
     EXPECT_EQ(CountKind(*GetCurrentPiece(), SpecialKindBlockDim), 0) << "the block dimension is taken back";
-    EXPECT_EQ(EditItem(8249), "&Redo") << "nothing of the refused step to redo";
+    EXPECT_EQ(EditItem(8249), "&Redo Flip left to right") << "Redo offers what it offered before";
 
     const Celement& reread = RedoneSavedAndRead(index);
     EXPECT_EQ(CountKind(reread, SpecialKindBlockDim), 0) << "Redo brought the refused dimension back";
     EXPECT_EQ(CountKind(reread, SpecialKindFixedDim), 1);
+    EXPECT_EQ(DesignDigest(3), flipped) << "Redo flipped the piece";
 }
 
 TEST_F(ProgramScenarioRefusedStep, GenerateSizesThatFailsLeavesNothingToRedo)
