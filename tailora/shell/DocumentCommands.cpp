@@ -37,7 +37,9 @@ void Changed(CTailoraDoc& doc)
         view->Invalidate();
 }
 
-// The units dialog on a copy of the document's units; OK hands them to the variables.
+// The units dialog on a copy of the document's units; OK hands them to the variables as one
+// undo step. The style's steps give back the whole style, its units with it: without a step
+// of its own the change went back with the step before it.
 void EditUnits(CTailoraDoc& doc)
 {
     CUnitInputOutput* units = doc.m_data.GetUnits();
@@ -47,11 +49,18 @@ void EditUnits(CTailoraDoc& doc)
     CUnitsDialog dialog(GetMainFrame(), &block);
     if (dialog.DoModal() != platform::IDOK)
         return;
+    const std::string before = doc.m_data.StreamBytes();
+    CUndoPrm step(UNDO_ALL_DATA, 0);
+    doc.m_data.GetUndo().AddUndo(step);
     CUnitInputOutput changed(units);
     changed.SetBlock(block);
     if (CDimensionArray* dims = doc.m_data.GetDimensionArray())
         dims->GetVariableArray()->UnitsChanged(changed);
     units->SetBlock(block);
+    if (doc.m_data.StreamBytes() == before)
+        doc.m_data.GetUndo().AbortUndo();
+    else
+        doc.m_data.GetUndo().EndUndo(nullptr);
     doc.m_data.UpdateDimensionGrid();
     Changed(doc);
 }

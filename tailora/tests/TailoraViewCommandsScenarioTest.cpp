@@ -6,6 +6,7 @@
 
 #include "datrix/GradeVal.h"
 #include "renderix/testing/DocumentStream.h"
+#include "resources/renderix_res/renderix_res.h"
 #include "tailora/testing/TailoraProgramTest.h"
 
 namespace {
@@ -132,6 +133,36 @@ TEST_F(ViewCommandsScenarioTest, TheUnitsItemNamesTheUnit)
     const platform::CommandUI ui = main->QueryCommand(32795);
     EXPECT_TRUE(ui.enabled);
     EXPECT_EQ(ui.text, "Units...(CM)");
+}
+
+// A unit chosen in Edit > Units is one undo step of its own: Undo takes back the unit alone,
+// the next Undo the step before it, and Redo brings them again (the unit went back with the
+// step before it).
+TEST_F(ViewCommandsScenarioTest, AUnitChosenIsOneUndoStep)
+{
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    const std::string opened = Stream(ActiveDoc()->m_data);
+    ASSERT_TRUE(Choose({"Edit", "Select All"}));
+    ASSERT_TRUE(Choose({"Pieces", "Rotate Left"}));
+    const std::string turned = Stream(ActiveDoc()->m_data);
+    AnswerDialog([](platform::Dialog& u) {
+        for (int r : {IDC_UNITS_MILLIMETERS, IDC_UNITS_CENTIMETERS, IDC_UNITS_INCHES})
+            u.CheckDlgButton(r, r == IDC_UNITS_INCHES);
+        u.SendCommand(IDC_UNITS_INCHES);
+        u.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Edit", "Units...(CM)"}));
+    ASSERT_EQ(main->QueryCommand(32795).text, "Units...(Inch)");
+    const std::string inches = Stream(ActiveDoc()->m_data);
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_EQ(main->QueryCommand(32795).text, "Units...(CM)");
+    EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), turned));
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), opened));
+    ASSERT_TRUE(Choose({"Edit", "Redo"}));
+    ASSERT_TRUE(Choose({"Edit", "Redo"}));
+    EXPECT_EQ(main->QueryCommand(32795).text, "Units...(Inch)");
+    EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), inches));
 }
 
 }  // namespace
