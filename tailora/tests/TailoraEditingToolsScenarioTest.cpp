@@ -967,6 +967,40 @@ TEST_F(EditingToolsScenarioTest, ACommandWhileALabelIsPlacedLeavesTheUndoStepsWo
 
 namespace {
 
+// A dimension turned round with Ctrl and the right button is one undo step: Undo turns it
+// back and leaves the step before it (Undo took both back at once).
+TEST_F(EditingToolsScenarioTest, ADimensionTurnedRoundIsOneUndoStep)
+{
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    CAppData& d = ActiveDoc()->m_data;
+    const std::string opened = Stream(d);
+    ASSERT_TRUE(Choose({"Dimensions", "New Horizontal Line"}));
+    const std::string lined = Stream(d);
+    ASSERT_FALSE(SameStream(lined, opened));
+    CDimension* dim = d.GetDimensionArray()->GetDimension(1);
+    const int first = dim->GetFirstGeomId(), second = dim->GetSecondGeomId();
+    const CPointType a = DrawPartOf(dim)->GetStart(), b = DrawPartOf(dim)->GetEnd();
+    const CPointType quarter(a.x + (b.x - a.x) / 4, a.y + (b.y - a.y) / 4, 0);
+    const platform::Point on = View().WorldDC().IConv(&quarter);
+    platform::qt::SendMouse(View(), MouseEvent::RDown, on, platform::MK_RBUTTON | platform::MK_CONTROL);
+    platform::qt::SendMouse(View(), MouseEvent::RUp, on, platform::MK_CONTROL);
+    Pump();
+    ASSERT_EQ(d.GetDimensionArray()->GetDimension(1)->GetFirstGeomId(), second);
+    const std::string turned = Stream(d);
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_TRUE(SameStream(Stream(d), lined));
+    EXPECT_EQ(d.GetDimensionArray()->GetDimension(1)->GetFirstGeomId(), first);
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_TRUE(SameStream(Stream(d), opened));
+    ASSERT_TRUE(Choose({"Edit", "Redo"}));
+    ASSERT_TRUE(Choose({"Edit", "Redo"}));
+    EXPECT_TRUE(SameStream(Stream(d), turned));
+}
+
+}  // namespace
+
+namespace {
+
 // A dimension clicked is the one chosen: Edit > Delete takes it away as one step, and the
 // saved style is without it (the click only made it current, and Delete did nothing).
 TEST_F(EditingToolsScenarioTest, ADimensionClickedIsDeletedByDelete)

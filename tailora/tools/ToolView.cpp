@@ -232,9 +232,12 @@ void CToolView::OnDimensionRight(const platform::MouseEvent& e, CHitTest& hit)
     m_nDimKind = static_cast<int>(dim->GetType());
     CPointType at = WorldDC().DConv(e.pt);
     if (e.flags & platform::MK_CONTROL) {
-        // Turned the other way, its label where the button was pressed.
+        // Turned the other way, its label where the button was pressed, as one step.
+        CUndoPrm step(UNDO_ALL_DATA, 0);
+        d.GetUndo().AddUndo(step);
         dim->Reverse();
         dim->MoveLocation(at);
+        d.GetUndo().EndUndo(nullptr);
         d.GetDCM().Invalidate();
         Changed();
         return;
