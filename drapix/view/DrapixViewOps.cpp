@@ -327,7 +327,15 @@ int CMeshViewX::LocateCloth(CAllData* document)
         StopSimulation();
         const char* path = document->GetPath();
         const std::string name = path ? path : "";
-        CCloth3d* cloth = name.empty() ? nullptr : m_scene->FindClothByName(name);
+        // The document's own cloth first: a style never saved has no name to find it by,
+        // and each drape or placing of it put a second cloth over the first.
+        CCloth3d* cloth = nullptr;
+        for (int i = m_scene->objects.GetSize() - 1; i >= 0 && cloth == nullptr; --i)
+            if (CObject3d* o = m_scene->objects[i];
+                o->GetType() == KIND_CLOTH && static_cast<CCloth3d*>(o)->document == document)
+                cloth = static_cast<CCloth3d*>(o);
+        if (cloth == nullptr && !name.empty())
+            cloth = m_scene->FindClothByName(name);
         if (cloth) {
             cloth->SetDocument(document);
         } else {

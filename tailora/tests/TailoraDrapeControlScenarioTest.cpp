@@ -441,3 +441,38 @@ TEST_F(DrapeControlScenarioTest, ClosingOneDocumentDuringARunLetsGoOfItAlone)
 }
 
 }  // namespace
+
+namespace {
+
+// A new style never saved, its pieces pasted in, placed and draped twice: one cloth of it
+// stays in the scene and the exported file holds the body and its pieces once (each placing
+// and drape put another cloth over the one before, which stood in the next run as a body).
+TEST_F(DrapeControlScenarioTest, ANewStyleDrapedAgainKeepsItsOneCloth)
+{
+    StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_NE(DrapeView(), nullptr);
+    const int bodyMeshes = DrapeView()->Scene().GetSize();
+    ASSERT_TRUE(Choose({"Edit", "Select All"}));
+    ASSERT_TRUE(Choose({"Edit", "Copy"}));
+    ASSERT_TRUE(Choose({"File", "New"}));
+    ASSERT_TRUE(Choose({"Edit", "Paste"}));
+    const int pieces = ActiveDoc()->m_data.GetElementArray()->GetSize();
+    ASSERT_GE(pieces, 2);
+    ASSERT_TRUE(ActiveDoc()->PathName().empty());
+    ASSERT_TRUE(Press(32865));
+    ASSERT_EQ(Cloths().size(), 1u);
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(Press(32775));
+        PumpUntilDraped();
+        EXPECT_EQ(Cloths().size(), 1u) << "run " << run;
+    }
+    const std::string wrl = env.Path("new.wrl");
+    AnswerFileDialog(wrl);
+    ASSERT_TRUE(Choose({"3D", "Export VRML"}));
+    CSceneGraph back;
+    CVrmlReader reader;
+    ASSERT_EQ(reader.Load(wrl.c_str(), &back, 1, 1.0), 1) << reader.GetFailure();
+    EXPECT_EQ(back.GetSize(), bodyMeshes + pieces);
+}
+
+}  // namespace
