@@ -6,6 +6,7 @@
 
 #include "datrix/AllData.h"
 #include "datrix/GenFile.h"
+#include "drapix/cloth/ClothSolver.h"
 #include "drapix/cloth/DrapeThread.h"
 #include "drapix/cloth/Mesh3d.h"
 #include "drapix/cloth/PieceConverter.h"
@@ -336,7 +337,17 @@ int CMeshViewX::LocateCloth(CAllData* document)
                 cloth = static_cast<CCloth3d*>(o);
         if (cloth == nullptr && !name.empty())
             cloth = m_scene->FindClothByName(name);
-        if (cloth) {
+        if (cloth && cloth->solver && !cloth->solver->params.SameValues(document->GetSimParams())) {
+            // The style's simulation parameters changed since its cloth was made: the cloth
+            // is made again from the pieces with them, as a fresh reading of the style would
+            // make it (the springs and the weights are set when a cloth is made).
+            BreakRefinement();
+            if (m_gl)
+                MakeCurrent();
+            m_picked = nullptr;
+            if (!m_scene->RebuildCloth(cloth, document))
+                cloth->SetDocument(document);
+        } else if (cloth) {
             cloth->SetDocument(document);
         } else {
             CPieceConverter converter(document);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "datrix/ElementArray.h"
+#include "resources/tailora_res/tailora_res.h"
 #include "drapix/cloth/ClothSolver.h"
 #include "drapix/cloth/Mesh3d.h"
 #include "drapix/control/MyDrapixCtrl.h"
@@ -473,6 +474,45 @@ TEST_F(DrapeControlScenarioTest, ANewStyleDrapedAgainKeepsItsOneCloth)
     CVrmlReader reader;
     ASSERT_EQ(reader.Load(wrl.c_str(), &back, 1, 1.0), 1) << reader.GetFailure();
     EXPECT_EQ(back.GetSize(), bodyMeshes + pieces);
+}
+
+}  // namespace
+
+namespace {
+
+// Simulation parameters changed in 3D > Properties after a drape are those of the next drape:
+// it comes to rest where the saved style, opened afresh, comes to rest (the cloth kept the
+// parameters it was made with, and the change showed only after the style was opened again).
+TEST_F(DrapeControlScenarioTest, ParametersChangedAfterADrapeAreTheNextDrapes)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    auto rest = [this] {
+        EXPECT_TRUE(Press(32775));
+        PumpUntilDraped();
+        std::vector<float> at;
+        for (CCloth3d* c : Cloths())
+            for (int i = 0; i < c->vertices.GetSize(); ++i)
+                at.insert(at.end(), {c->vertices[i]->x, c->vertices[i]->y, c->vertices[i]->z});
+        return at;
+    };
+    StartWithBody(style);
+    ASSERT_NE(DrapeView(), nullptr);
+    const std::vector<float> before = rest();
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(IdcSimIterations, "40");
+        d.SetDlgItemText(IdcSimTimeStep, "0.1");
+        d.SetDlgItemText(IdcSimGravity, "-0.5");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"3D", "Properties"}));
+    const std::vector<float> changed = rest();
+    ASSERT_EQ(Cloths().size(), 1u);
+    EXPECT_EQ(Cloths()[0]->solver->params.GetInt(4), 40);
+    EXPECT_NE(changed, before);
+    ASSERT_TRUE(Choose({"File", "Save"}));
+    Stop();
+    StartWithBody(style);
+    EXPECT_EQ(rest(), changed);
 }
 
 }  // namespace
