@@ -293,6 +293,8 @@ public:
     CArray3d<CMesh3d> pieces;
     std::vector<std::unique_ptr<CSeamLine>> seamLines;
     CAllData* document = nullptr;
+    // The document's stream when the cloth was made from it (empty for a cloth read from a file).
+    std::string madeFrom;
     int stepCounter = 0;
     CClothFrameBuffer frames;
 };

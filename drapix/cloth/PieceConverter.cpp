@@ -74,7 +74,18 @@ CPieceConverter::~CPieceConverter() = default;
 int CPieceConverter::ConvertDocument(CCloth3d* c)
 {
     scene = c ? c->scene : nullptr;
-    return scene ? Convert(c) : 0;
+    const int made = scene ? Convert(c) : 0;
+    if (made && source)
+        c->madeFrom = DocumentState(*source);
+    return made;
+}
+
+std::string CPieceConverter::DocumentState(CAllData& document)
+{
+    CGenFileMem mem(1024);
+    mem.Open(nullptr, 0);
+    document.Store(mem);
+    return std::string(reinterpret_cast<const char*>(mem.GetBuffer()), mem.GetLength());
 }
 
 int CPieceConverter::ConvertFile(CCloth3d* c, const char* path)

@@ -27,7 +27,10 @@ public:
     CPieceConverter& operator=(const CPieceConverter&) = delete;
     virtual ~CPieceConverter();
 
+    // The cloth made from the document's pieces; it keeps the document as it was then.
     int ConvertDocument(CCloth3d* cloth);
+    // The document as its stream: a cloth made from it is made anew when this differs.
+    static std::string DocumentState(CAllData& document);
     // A .cus file; without a path nothing is asked here (no windows): 0.
     int ConvertFile(CCloth3d* cloth, const char* path);
     int Convert(CCloth3d* cloth);

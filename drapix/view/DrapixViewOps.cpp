@@ -6,7 +6,6 @@
 
 #include "datrix/AllData.h"
 #include "datrix/GenFile.h"
-#include "drapix/cloth/ClothSolver.h"
 #include "drapix/cloth/DrapeThread.h"
 #include "drapix/cloth/Mesh3d.h"
 #include "drapix/cloth/PieceConverter.h"
@@ -337,10 +336,10 @@ int CMeshViewX::LocateCloth(CAllData* document)
                 cloth = static_cast<CCloth3d*>(o);
         if (cloth == nullptr && !name.empty())
             cloth = m_scene->FindClothByName(name);
-        if (cloth && cloth->solver && !cloth->solver->params.SameValues(document->GetSimParams())) {
-            // The style's simulation parameters changed since its cloth was made: the cloth
-            // is made again from the pieces with them, as a fresh reading of the style would
-            // make it (the springs and the weights are set when a cloth is made).
+        if (cloth && cloth->madeFrom != CPieceConverter::DocumentState(*document)) {
+            // The style changed since its cloth was made (its pieces, their placing, the
+            // simulation parameters): the cloth is made again from it as a fresh reading of
+            // the style would make it; the old cloth went on with the style as it had been.
             BreakRefinement();
             if (m_gl)
                 MakeCurrent();

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "datrix/ElementArray.h"
@@ -480,12 +481,33 @@ TEST_F(DrapeControlScenarioTest, ANewStyleDrapedAgainKeepsItsOneCloth)
 
 namespace {
 
-// Simulation parameters changed in 3D > Properties after a drape are those of the next drape:
-// it comes to rest where the saved style, opened afresh, comes to rest (the cloth kept the
-// parameters it was made with, and the change showed only after the style was opened again).
-TEST_F(DrapeControlScenarioTest, ParametersChangedAfterADrapeAreTheNextDrapes)
+// A style changed after a drape (its simulation parameters in 3D > Properties, its pieces
+// flipped) drapes as changed: the next drape comes to rest where the saved style, opened
+// afresh, comes to rest (the cloth went on as it had been made, and the change showed only
+// after the style was opened again).
+TEST_F(DrapeControlScenarioTest, AStyleChangedAfterADrapeDrapesAsChanged)
 {
-    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"parameters",
+         [this] {
+             AnswerDialog([](platform::Dialog& d) {
+                 d.SetDlgItemText(IdcSimIterations, "40");
+                 d.SetDlgItemText(IdcSimTimeStep, "0.1");
+                 d.SetDlgItemText(IdcSimGravity, "-0.5");
+                 d.SendCommand(platform::IDOK);
+             });
+             ASSERT_TRUE(Choose({"3D", "Properties"}));
+         }},
+        {"flipped",
+         [this] {
+             ASSERT_TRUE(Choose({"Edit", "Select All"}));
+             ASSERT_TRUE(Choose({"Pieces", "Flip Horizontal"}));
+         }},
+    };
     auto rest = [this] {
         EXPECT_TRUE(Press(32775));
         PumpUntilDraped();
@@ -495,24 +517,22 @@ TEST_F(DrapeControlScenarioTest, ParametersChangedAfterADrapeAreTheNextDrapes)
                 at.insert(at.end(), {c->vertices[i]->x, c->vertices[i]->y, c->vertices[i]->z});
         return at;
     };
-    StartWithBody(style);
-    ASSERT_NE(DrapeView(), nullptr);
-    const std::vector<float> before = rest();
-    AnswerDialog([](platform::Dialog& d) {
-        d.SetDlgItemText(IdcSimIterations, "40");
-        d.SetDlgItemText(IdcSimTimeStep, "0.1");
-        d.SetDlgItemText(IdcSimGravity, "-0.5");
-        d.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"3D", "Properties"}));
-    const std::vector<float> changed = rest();
-    ASSERT_EQ(Cloths().size(), 1u);
-    EXPECT_EQ(Cloths()[0]->solver->params.GetInt(4), 40);
-    EXPECT_NE(changed, before);
-    ASSERT_TRUE(Choose({"File", "Save"}));
-    Stop();
-    StartWithBody(style);
-    EXPECT_EQ(rest(), changed);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+        StartWithBody(style);
+        ASSERT_NE(DrapeView(), nullptr);
+        const std::vector<float> before = rest();
+        c.change();
+        const std::vector<float> changed = rest();
+        ASSERT_EQ(Cloths().size(), 1u);
+        EXPECT_NE(changed, before);
+        ASSERT_TRUE(Choose({"File", "Save"}));
+        Stop();
+        StartWithBody(style);
+        EXPECT_EQ(rest(), changed);
+        Stop();
+    }
 }
 
 }  // namespace
