@@ -810,8 +810,12 @@ bool CanTilt() { return HasItems() && M().TiltStep >= 0.001; }
 
 void RunBlockFuse(int kind, bool fuse)
 {
-    PushUndoSnapshot(0);
+    const bool pushed = PushUndoSnapshot(0) != 0;
+    const int firstNew = M().Pieces.count;
     if (BlockFuseSelection(kind, fuse ? 1 : 0)) {
+        // The block and group records belong to this step: its undo takes them out again.
+        if (pushed)
+            NoteStepPieces(firstNew);
         DetectIntersections(0, 0, 0);
         NoteMarkerWindowsStale(1, 0, 0);
         SetNestingWorldStale(1);

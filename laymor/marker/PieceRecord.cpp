@@ -9,6 +9,7 @@
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceTable.h"
+#include "laymor/marker/UndoSnapshots.h"
 
 namespace laymor {
 
@@ -116,6 +117,7 @@ void FreePieceRecord(PieceRecord*& handle, int freeNetParts)
 {
     if (handle == nullptr)
         return;
+    ForgetStepPiece(handle);
     FreePieceRecordData(handle, freeNetParts);
     delete handle;
     handle = nullptr;

@@ -10,6 +10,8 @@
 #include "laymor/marker/Extents.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceDeletion.h"
+#include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
 
 namespace laymor {
@@ -123,11 +125,79 @@ bool SameCutChain(const CutSegment& a, const CutSegment& b)
     return x == nullptr && y == nullptr;
 }
 
+bool PlacedByLiveItem(const PieceRecord* piece)
+{
+    const PlacedItemTable& table = Marker().Items;
+    for (int i = 0; i < table.count; ++i)
+        if (table.items[static_cast<std::size_t>(i)].piece == piece)
+            return true;
+    return false;
+}
+
+// Undoing the step after the entry: its records leave the piece table, held by the entry.
+void TakeOutStepPieces(UndoEntry& entry)
+{
+    if (entry.piecesOut || entry.stepPieces.empty())
+        return;
+    PieceTable& table = Marker().Pieces;
+    const int wasLocked = table.locked;
+    UnlockAllPieces();
+    std::vector<PieceRecord*> out;
+    for (PieceRecord* piece : entry.stepPieces) {
+        const int index = FindPieceIndex(piece);
+        if (index < 0 || PlacedByLiveItem(piece))
+            continue;
+        ClosePieceTableGap(index);
+        out.push_back(piece);
+    }
+    if (wasLocked)
+        LockAllPieces();
+    entry.stepPieces = std::move(out);
+    entry.piecesOut = true;
+    NoteMarkerChanged(kMarkerPieceBarChanged);
+}
+
+// Redoing the step: they come back at the table's end.
+void PutBackStepPieces(UndoEntry& entry)
+{
+    if (!entry.piecesOut)
+        return;
+    PieceTable& table = Marker().Pieces;
+    const int wasLocked = table.locked;
+    UnlockAllPieces();
+    std::vector<PieceRecord*> back, pieces = std::move(entry.stepPieces);
+    entry.stepPieces.clear();
+    entry.piecesOut = false;
+    for (PieceRecord* piece : pieces) {
+        if (AppendPiece(piece))
+            back.push_back(piece);
+        else
+            FreePieceRecord(piece, 1);
+    }
+    if (wasLocked)
+        LockAllPieces();
+    // Kept: undoing the step once more takes them out again.
+    entry.stepPieces = std::move(back);
+    NoteMarkerChanged(kMarkerPieceBarChanged);
+}
+
+void FreeStepPieces(UndoEntry& entry)
+{
+    std::vector<PieceRecord*> pieces = std::move(entry.stepPieces);
+    entry.stepPieces.clear();
+    const bool out = entry.piecesOut;
+    entry.piecesOut = false;
+    if (out)
+        for (PieceRecord*& piece : pieces)
+            FreePieceRecord(piece, 1);
+}
+
 }  // namespace
 
 UndoStack& Undo()
 {
-    static UndoStack stack;
+    // Never destroyed: records freed while the program ends still ask it about their steps.
+    static UndoStack& stack = *new UndoStack;
     return stack;
 }
 
@@ -236,7 +306,10 @@ int PushUndoSnapshot(int skipIfUnchanged)
     }
     for (PlacedItem& item : *items)
         DuplicateCutChain(&item.cutChain, nullptr);
-    stack.entries[static_cast<std::size_t>(stack.size)] = {table.count, items};
+    UndoEntry& entry = stack.entries[static_cast<std::size_t>(stack.size)];
+    entry = UndoEntry{};
+    entry.itemCount = table.count;
+    entry.items = items;
     stack.current = stack.size;
     ++stack.size;
     return 1;
@@ -346,6 +419,11 @@ void DropUndoSnapshot(int index)
     if (index <= stack.current)
         --stack.current;
     UndoEntry& entry = stack.entries[static_cast<std::size_t>(index)];
+    // With the state after a step gone, the step cannot be redone: records it made that its
+    // undo took out are freed.
+    if (index > 0)
+        FreeStepPieces(stack.entries[static_cast<std::size_t>(index - 1)]);
+    FreeStepPieces(entry);
     if (entry.items != nullptr)
         for (std::size_t i = entry.items->size(); i-- > 0;)
             FreeCutChain(&(*entry.items)[i].cutChain);
@@ -375,6 +453,8 @@ int UndoMarkerAction()
     if (stack.current >= stack.size - 1)
         PushUndoSnapshot(1);
     RestoreUndoSnapshot(1, 1, 1, 1);
+    if (stack.current >= 0)
+        TakeOutStepPieces(stack.entries[static_cast<std::size_t>(stack.current)]);
     return 1;
 }
 
@@ -382,8 +462,32 @@ int RedoMarkerAction()
 {
     if (Marker().NestingBusyState != 0 || !CanRedoMarkerAction())
         return 0;
+    UndoStack& stack = Undo();
+    if (stack.current >= 0)
+        PutBackStepPieces(stack.entries[static_cast<std::size_t>(stack.current)]);
     RestoreUndoSnapshot(1, 1, 1, 0);
     return 1;
+}
+
+void NoteStepPieces(int firstIndex)
+{
+    UndoStack& stack = Undo();
+    const PieceTable& table = Marker().Pieces;
+    if (stack.current < 0 || stack.current != stack.size - 1 || firstIndex < 0 || firstIndex >= table.count)
+        return;
+    UndoEntry& entry = stack.entries[static_cast<std::size_t>(stack.current)];
+    FreeStepPieces(entry);
+    for (int k = firstIndex; k < table.count; ++k)
+        entry.stepPieces.push_back(table.handles[static_cast<std::size_t>(k)]);
+}
+
+void ForgetStepPiece(const PieceRecord* piece)
+{
+    UndoStack& stack = Undo();
+    for (int e = 0; e < stack.size; ++e) {
+        std::vector<PieceRecord*>& pieces = stack.entries[static_cast<std::size_t>(e)].stepPieces;
+        pieces.erase(std::remove(pieces.begin(), pieces.end(), piece), pieces.end());
+    }
 }
 
 }  // namespace laymor

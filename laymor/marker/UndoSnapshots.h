@@ -1,5 +1,6 @@
 // Undo and redo over whole copies of the placed-item table. Each snapshot owns its items'
-// cut chains; pieces, styles and marker settings are not part of a snapshot.
+// cut chains; pieces, styles and marker settings are not part of a snapshot, save the
+// records a step added to the piece table (a block fuse's), which its undo takes out.
 #pragma once
 
 #include <array>
@@ -11,9 +12,16 @@ namespace laymor {
 
 inline constexpr int kUndoLevels = 23;
 
+struct PieceRecord;
+
 struct UndoEntry {
     int itemCount = 0;
     std::vector<PlacedItem>* items = nullptr;
+    // The piece records the step after this snapshot added (a block and its group). Undoing
+    // the step takes them out of the piece table and the entry holds them (piecesOut) until
+    // a redo puts them back or the redo is dropped, which frees them.
+    std::vector<PieceRecord*> stepPieces;
+    bool piecesOut = false;
 };
 
 struct UndoStack {
@@ -37,6 +45,11 @@ int MergeAllOverlappingRects(std::vector<BoardRect>& rects, int& count);
 
 // The Undo and Redo commands; refused (0) while a nesting run is busy.
 int UndoMarkerAction();
+// The records from firstIndex to the end of the piece table were added by the step after the
+// current snapshot: its undo takes them out again, its redo puts them back.
+void NoteStepPieces(int firstIndex);
+// A record freed is no step's any more (its memory may serve a record made later).
+void ForgetStepPiece(const PieceRecord* piece);
 int RedoMarkerAction();
 int CanUndoMarkerAction();
 int CanRedoMarkerAction();

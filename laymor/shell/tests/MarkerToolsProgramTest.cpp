@@ -15,6 +15,7 @@
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
 #include "laymor/output/DrawColors.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerGeos.h"
@@ -253,6 +254,61 @@ TEST_F(MarkerToolsProgramTest, BlocksCopiesAndArraysFromTheMenusAndKeysSurviveSa
 namespace {
 
 using namespace laymor;
+
+// Ctrl+Z after Ctrl+B takes the block and its group out of the piece table again, Ctrl+Y
+// brings them back; fusing and undoing over and over leaves the table as it was, and the
+// marker saved after it holds no left-over blocks.
+TEST_F(MarkerToolsProgramTest, UndoingABlockFuseTakesItsRecordsOutOfThePieceTable)
+{
+    Start();
+    NewMarkerWithSample();
+    const std::vector<int> group = PlaceSize(1, 10, 5);
+    ASSERT_GE(group.size(), 2u);
+    const int pieces = Marker().Pieces.count;
+    const int items = Marker().Items.count;
+    auto blocks = [] {
+        int n = 0;
+        for (int k = 0; k < Marker().Pieces.count; ++k)
+            n += PieceAt(k)->isBlock || IsComposite(PieceAt(k));
+        return n;
+    };
+    for (int round = 0; round < 3; ++round) {
+        SelectItems(group);
+        Refresh();
+        AnswerMessageBox(platform::IDNO);  // this size only
+        ASSERT_TRUE(Key('B', platform::MK_CONTROL));
+        ASSERT_EQ(Marker().Items.count, items + 1) << round;
+        EXPECT_EQ(Marker().Pieces.count, pieces + 2) << round;
+        ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+        EXPECT_EQ(Marker().Items.count, items) << round;
+        EXPECT_EQ(Marker().Pieces.count, pieces) << round;
+        EXPECT_EQ(blocks(), 0) << round;
+    }
+    ASSERT_TRUE(Key('Y', platform::MK_CONTROL));
+    EXPECT_EQ(Marker().Items.count, items + 1);
+    ASSERT_EQ(Marker().Pieces.count, pieces + 2);
+    EXPECT_EQ(blocks(), 2);
+    int block = -1;
+    for (int i = 0; i < Marker().Items.count; ++i)
+        if (ItemAt(i)->flags & ItemIsBlock)
+            block = i;
+    ASSERT_GE(block, 0);
+    EXPECT_GE(FindPieceIndex(ItemAt(block)->piece), 0);
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    ASSERT_EQ(Marker().Pieces.count, pieces);
+
+    const std::string path = env.Path("undone.dsp");
+    AnswerFileDialog(path);
+    AnswerMessageBox(platform::IDOK);  // not every piece is placed: the save says so
+    ASSERT_TRUE(Choose({"File", "Save As..."}));
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });  // the definitions
+    ASSERT_TRUE(Choose({"File", "New"}));
+    AnswerFileDialog(path);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    EXPECT_EQ(Marker().Items.count, items);
+    EXPECT_EQ(Marker().Pieces.count, pieces);
+    EXPECT_EQ(blocks(), 0);
+}
 
 class MarkerSizesProgramTest : public MarkerToolsProgramTest {};
 
