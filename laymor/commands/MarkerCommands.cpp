@@ -810,9 +810,20 @@ bool CanTilt() { return HasItems() && M().TiltStep >= 0.001; }
 
 void RunBlockFuse(int kind, bool fuse)
 {
+    UndoStack& undo = Undo();
     const bool pushed = PushUndoSnapshot(0) != 0;
+    const std::vector<PlacedItem>* before = pushed ? undo.entries[static_cast<std::size_t>(undo.current)].items : nullptr;
     const int firstNew = M().Pieces.count;
-    if (BlockFuseSelection(kind, fuse ? 1 : 0)) {
+    const int done = BlockFuseSelection(kind, fuse ? 1 : 0);
+    // Fusing every size substitutes the sizes in turn, each substitution saving the marker
+    // on the way: the fuse is one step, and one Undo takes it back.
+    const auto top = [&undo] { return undo.entries[static_cast<std::size_t>(undo.size - 1)].items; };
+    bool kept = false;
+    for (int e = 0; pushed && e < undo.size; ++e)
+        kept = kept || undo.entries[static_cast<std::size_t>(e)].items == before;
+    while (kept && top() != before)
+        DropUndoSnapshot(undo.size - 1);
+    if (done) {
         // The block and group records belong to this step: its undo takes them out again.
         if (pushed)
             NoteStepPieces(firstNew);

@@ -310,6 +310,37 @@ TEST_F(MarkerToolsProgramTest, UndoingABlockFuseTakesItsRecordsOutOfThePieceTabl
     EXPECT_EQ(blocks(), 0);
 }
 
+// Ctrl+B for all sizes is one step: one Ctrl+Z takes the block off, the next takes back
+// the edit before it (a tilt).
+TEST_F(MarkerToolsProgramTest, OneUndoTakesBackABlockFuseOfAllSizes)
+{
+    Start();
+    NewMarkerWithSample();
+    const std::vector<int> group = PlaceSize(1, 10, 5);
+    ASSERT_GE(group.size(), 2u);
+    const int pieces = Marker().Pieces.count;
+    ItemAt(group[0])->piece->maxTilt = 3.14159265358979 / 180;
+    SelectItems({group[0]});
+    Refresh();
+    ASSERT_TRUE(Key(0x7A));  // F11
+    ASSERT_NEAR(ItemAt(group[0])->transform.angle, 3.14159265358979 / 180, 1e-9);
+    SelectItems(group);
+    Refresh();
+    AnswerMessageBox(platform::IDYES);  // every size
+    ASSERT_TRUE(Key('B', platform::MK_CONTROL));
+    ASSERT_EQ(Marker().Items.count, static_cast<int>(group.size()) + 1);
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    EXPECT_EQ(Marker().Items.count, static_cast<int>(group.size()));
+    EXPECT_EQ(Marker().Pieces.count, pieces);
+    EXPECT_NEAR(ItemAt(group[0])->transform.angle, 3.14159265358979 / 180, 1e-9);
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    EXPECT_NEAR(ItemAt(group[0])->transform.angle, 0.0, 1e-9) << "the second Undo takes the tilt back";
+    ASSERT_TRUE(Key('Y', platform::MK_CONTROL));
+    ASSERT_TRUE(Key('Y', platform::MK_CONTROL));
+    EXPECT_EQ(Marker().Items.count, static_cast<int>(group.size()) + 1);
+    EXPECT_EQ(Marker().Pieces.count, pieces + 6);
+}
+
 class MarkerSizesProgramTest : public MarkerToolsProgramTest {};
 
 TEST_F(MarkerSizesProgramTest, SizesSubstitutedCopiedDuplicatedAndPiecesJoined)
