@@ -300,7 +300,12 @@ int CmdRedo(const CommandCall&)
 
 int CmdKeep(const CommandCall&)
 {
+    // Keeping the group of every size substitutes the sizes in turn and puts the placed
+    // pieces back: the steps the substitutions saved on the way hold other sizes, and an
+    // Undo to one of them would put those sizes on the marker.
+    const unsigned serial = NextUndoSerial();
     KeepGroup(ShiftHeld() ? 1 : 0);
+    DropSnapshotsSince(serial);
     Stale();
     return -1;
 }
@@ -810,19 +815,14 @@ bool CanTilt() { return HasItems() && M().TiltStep >= 0.001; }
 
 void RunBlockFuse(int kind, bool fuse)
 {
-    UndoStack& undo = Undo();
     const bool pushed = PushUndoSnapshot(0) != 0;
-    const std::vector<PlacedItem>* before = pushed ? undo.entries[static_cast<std::size_t>(undo.current)].items : nullptr;
+    const unsigned serial = NextUndoSerial();
     const int firstNew = M().Pieces.count;
     const int done = BlockFuseSelection(kind, fuse ? 1 : 0);
     // Fusing every size substitutes the sizes in turn, each substitution saving the marker
     // on the way: the fuse is one step, and one Undo takes it back.
-    const auto top = [&undo] { return undo.entries[static_cast<std::size_t>(undo.size - 1)].items; };
-    bool kept = false;
-    for (int e = 0; pushed && e < undo.size; ++e)
-        kept = kept || undo.entries[static_cast<std::size_t>(e)].items == before;
-    while (kept && top() != before)
-        DropUndoSnapshot(undo.size - 1);
+    if (pushed)
+        DropSnapshotsSince(serial);
     if (done) {
         // The block and group records belong to this step: its undo takes them out again.
         if (pushed)

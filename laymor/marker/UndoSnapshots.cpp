@@ -194,6 +194,12 @@ void FreeStepPieces(UndoEntry& entry)
 
 }  // namespace
 
+unsigned& UndoSerialCounter()
+{
+    static unsigned next = 1;
+    return next;
+}
+
 UndoStack& Undo()
 {
     // Never destroyed: records freed while the program ends still ask it about their steps.
@@ -310,6 +316,7 @@ int PushUndoSnapshot(int skipIfUnchanged)
     entry = UndoEntry{};
     entry.itemCount = table.count;
     entry.items = items;
+    entry.serial = UndoSerialCounter()++;
     stack.current = stack.size;
     ++stack.size;
     return 1;
@@ -488,6 +495,19 @@ void ForgetStepPiece(const PieceRecord* piece)
         std::vector<PieceRecord*>& pieces = stack.entries[static_cast<std::size_t>(e)].stepPieces;
         pieces.erase(std::remove(pieces.begin(), pieces.end(), piece), pieces.end());
     }
+}
+
+}  // namespace laymor
+
+namespace laymor {
+
+unsigned NextUndoSerial() { return UndoSerialCounter(); }
+
+void DropSnapshotsSince(unsigned serial)
+{
+    UndoStack& stack = Undo();
+    while (stack.size > 0 && stack.entries[static_cast<std::size_t>(stack.size - 1)].serial >= serial)
+        DropUndoSnapshot(stack.size - 1);
 }
 
 }  // namespace laymor

@@ -22,6 +22,7 @@ struct UndoEntry {
     // a redo puts them back or the redo is dropped, which frees them.
     std::vector<PieceRecord*> stepPieces;
     bool piecesOut = false;
+    unsigned serial = 0;  // the order of pushing, over the whole run
 };
 
 struct UndoStack {
@@ -48,6 +49,11 @@ int UndoMarkerAction();
 // The records from firstIndex to the end of the piece table were added by the step after the
 // current snapshot: its undo takes them out again, its redo puts them back.
 void NoteStepPieces(int firstIndex);
+// The serial the next snapshot pushed will take; DropSnapshotsSince drops, from the top,
+// every snapshot pushed since the serial was taken (the steps an operation's own parts
+// saved on the way, where the whole operation is one step or none).
+unsigned NextUndoSerial();
+void DropSnapshotsSince(unsigned serial);
 // A record freed is no step's any more (its memory may serve a record made later).
 void ForgetStepPiece(const PieceRecord* piece);
 int RedoMarkerAction();

@@ -341,6 +341,26 @@ TEST_F(MarkerToolsProgramTest, OneUndoTakesBackABlockFuseOfAllSizes)
     EXPECT_EQ(Marker().Pieces.count, pieces + 6);
 }
 
+// Grouping > Keep for every size leaves the placed pieces as they were, and Ctrl+Z after it
+// does not put another size on the marker.
+TEST_F(MarkerToolsProgramTest, UndoAfterKeepingTheGroupOfEverySizeKeepsThePlacedSize)
+{
+    Start();
+    NewMarkerWithSample();
+    const std::vector<int> group = PlaceSize(1, 10, 5);
+    ASSERT_GE(group.size(), 2u);
+    SelectItems(group);
+    Refresh();
+    AnswerMessageBox(platform::IDYES);  // every size
+    ASSERT_TRUE(Choose({"Grouping", "Keep"}));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(Marker().Items.count, static_cast<int>(group.size()));
+        for (int i : group)
+            EXPECT_EQ(ItemAt(i)->piece->sizeIndex, 1) << round << " " << i;
+        Key('Z', platform::MK_CONTROL);
+    }
+}
+
 class MarkerSizesProgramTest : public MarkerToolsProgramTest {};
 
 TEST_F(MarkerSizesProgramTest, SizesSubstitutedCopiedDuplicatedAndPiecesJoined)
