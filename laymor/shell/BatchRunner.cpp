@@ -308,10 +308,22 @@ void BatchDesign(const std::string& text)
     if (!r.sizes.empty()) {
         for (int z = 0; z < style.sizeCount && z < kMaxSizesPerStyle; ++z)
             style.sizes[z].bundles = style.sizes[z].rotatedBundles = 0;
-        for (const auto& [name, quantity] : r.sizes)
+        for (const auto& [name, quantity] : r.sizes) {
+            bool found = false;
             for (int z = 0; z < style.sizeCount && z < kMaxSizesPerStyle; ++z)
-                if (SameText(Trimmed(style.sizes[z].name), name))
+                if (SameText(Trimmed(style.sizes[z].name), name)) {
                     style.sizes[z].bundles = quantity;
+                    found = true;
+                }
+            // A size the design does not have would otherwise leave its pieces out unsaid.
+            if (!found) {
+                std::string known;
+                for (int z = 0; z < style.sizeCount && z < kMaxSizesPerStyle; ++z)
+                    known += (z == 0 ? "" : ", ") + Trimmed(style.sizes[z].name);
+                WriteBatchWarning(b.BatchWorkPath + ": the design has no size " + name + " (its sizes: " + known +
+                                  ")");
+            }
+        }
     }
     // Pieces of sizes without bundles, or of another material, go.
     for (int i = m.Pieces.count - 1; i >= piecesBefore; --i) {

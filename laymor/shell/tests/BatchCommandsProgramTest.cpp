@@ -439,6 +439,23 @@ TEST_F(BatchCommandsProgramTest, DesignKeepsOnlyTheSizesAsked)
     }
 }
 
+// A size the design does not have (a misspelt or a missing one) is named in the messages
+// with the sizes it has; the sizes it has still come.
+TEST_F(BatchCommandsProgramTest, DesignNamesASizeTheDesignLacks)
+{
+    fs::copy_file(SourceRoot() / "samples/designs/sample.dsn", env.Path("sample.dsn"));
+    const std::string msg = RunBatch("@DESIGN /FILE=sample /SIZE=XL /SIZE=m /QUANTITY=2\n");
+    const std::size_t warning = msg.find("### " + env.Path("sample"));
+    ASSERT_NE(warning, std::string::npos) << msg;
+    EXPECT_NE(msg.find(": the design has no size XL (its sizes: S, M, L)\n", warning), std::string::npos) << msg;
+    EXPECT_EQ(msg.find("size M"), std::string::npos) << msg;
+    const laymor::MarkerState& m = Marker();
+    ASSERT_EQ(m.Styles.count, 1);
+    ASSERT_GT(m.Pieces.count, 0);
+    for (int i = 0; i < m.Pieces.count; ++i)
+        EXPECT_EQ(laymor::PieceAt(i)->sizeIndex, 1);
+}
+
 TEST_F(BatchCommandsProgramTest, BatchMessagesShowsTheFileAndDeletesIt)
 {
     const std::string msg = RunBatch("@NEW\n@FOO\n");
