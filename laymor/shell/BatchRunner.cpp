@@ -320,8 +320,8 @@ void BatchDesign(const std::string& text)
                 std::string known;
                 for (int z = 0; z < style.sizeCount && z < kMaxSizesPerStyle; ++z)
                     known += (z == 0 ? "" : ", ") + Trimmed(style.sizes[z].name);
-                WriteBatchWarning(b.BatchWorkPath + ": the design has no size " + name + " (its sizes: " + known +
-                                  ")");
+                WriteBatchWarning(b.BatchWorkPath + ": the design has no size " + name +
+                                  " (its sizes: " + known + ")");
             }
         }
     }

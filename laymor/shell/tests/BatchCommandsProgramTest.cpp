@@ -447,7 +447,8 @@ TEST_F(BatchCommandsProgramTest, DesignNamesASizeTheDesignLacks)
     const std::string msg = RunBatch("@DESIGN /FILE=sample /SIZE=XL /SIZE=m /QUANTITY=2\n");
     const std::size_t warning = msg.find("### " + env.Path("sample"));
     ASSERT_NE(warning, std::string::npos) << msg;
-    EXPECT_NE(msg.find(": the design has no size XL (its sizes: S, M, L)\n", warning), std::string::npos) << msg;
+    EXPECT_NE(msg.find(": the design has no size XL (its sizes: S, M, L)\n", warning), std::string::npos)
+        << msg;
     EXPECT_EQ(msg.find("size M"), std::string::npos) << msg;
     const laymor::MarkerState& m = Marker();
     ASSERT_EQ(m.Styles.count, 1);
