@@ -113,6 +113,20 @@ int MakeBlockForSelection(int kind, int redraw, int* group, int fuse)
     MarkerDisplayHooks& hooks = DisplayHooks();
     if (m.Items.count >= kMaxPlacedItems || m.Pieces.count >= kMaxPieces - 1)
         return 0;
+    // A folded item keeps its fold edge and stays out of the group: the block is drawn round
+    // the items that join it, so that it covers no piece outside the group.
+    std::vector<int> folded;
+    for (int i = 0; i < m.Items.count; ++i) {
+        PlacedItem& item = *ItemAt(i);
+        if (IsItemSelected(item) && item.piece != nullptr && item.foldCode >= 1) {
+            item.flags &= ~ItemSelected;
+            folded.push_back(i);
+        }
+    }
+    const auto reselectFolded = [&folded] {
+        for (int i : folded)
+            ItemAt(i)->flags |= ItemSelected;
+    };
     const double margin = BlockFuseMargin();
     PieceRecord* block = nullptr;
     if (kind == BlockRectangle)
@@ -121,8 +135,10 @@ int MakeBlockForSelection(int kind, int redraw, int* group, int fuse)
         block = MakeSolutionBlock(margin);
     else if ((block = Labelled(MakeUnionBlock(margin))) == nullptr)
         block = MakeSolutionBlock(margin);
-    if (block == nullptr)
+    if (block == nullptr) {
+        reselectFolded();
         return 0;
+    }
     if (!fuse) {
         if (!m.ViewBlocks) {
             block->pieceNumber = -1;
@@ -138,6 +154,7 @@ int MakeBlockForSelection(int kind, int redraw, int* group, int fuse)
     const int blockItem = AppendPlacedItem(item);
     if (blockItem < 0) {
         DropBlockRecord(block);
+        reselectFolded();
         return 0;
     }
     CallDisplay(hooks.UpdateBoardTransform);
@@ -146,9 +163,13 @@ int MakeBlockForSelection(int kind, int redraw, int* group, int fuse)
     if (number < 0 || fuse) {
         RemovePlacedItem(blockItem, 0);
         DropBlockRecord(block);
-        if (number < 0)
+        if (number < 0) {
+            reselectFolded();
             return 0;
+        }
     }
+    for (int i : folded)
+        NoteBoardChanged(ItemAt(i)->boardRect);
     *group = number;
     if (redraw && m.NestingBusyState == 0) {
         if (!fuse)
