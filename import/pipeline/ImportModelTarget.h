@@ -7,7 +7,8 @@
 //
 // Every written piece leaves one new CElement in the document's piece array, its value 1
 // set to 1, with an "External Contour" (object type 200, closed) of the outline's points
-// and an "Internal Contour" (type 220) for every internal polyline. A run that fails or is
+// and an "Internal Contour" (type 220) for every internal polyline and for every closed
+// contour inside the outline (a hole or cut-out, a round one with its points). A run that fails or is
 // cancelled takes the pieces it built out again, as it leaves no stream behind.
 //
 // The import library carries its own copy of datrix and keeps it private (the library

@@ -3,6 +3,7 @@
 // notches hung on them as sub-records.
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "datrix/Contour.h"
 #include "plotter/exchange/KindMarks.h"
@@ -240,6 +241,29 @@ struct Written {
     bool vertex;
 };
 
+// With a model target, the piece being written gets an "Internal Contour" of the points as
+// they go into the stream (curve and grade marks from their flags); null without one.
+CContour* ModelInternalContour(const ImportContext& ctx, const std::vector<Written>& points, double scale,
+                               bool closed)
+{
+    ImportModelTarget* target = ctx.modelTarget;
+    if (!target || !target->piece)
+        return nullptr;
+    auto* model = static_cast<CContour*>(target->piece->CreateGeomArray(OBJ_CONTOUR_INTERNAL));
+    if (!model)
+        return nullptr;
+    model->SetName(CGenString("Internal Contour"));
+    model->SetClosed(closed ? 1 : 0);
+    for (const Written& w : points) {
+        CPointInfo point(w.x * scale, w.y * scale);
+        if (auto* q = static_cast<CPointInfo*>(model->AddPoint(&point))) {
+            q->SetCurvePoint(w.flags & 1);
+            q->SetGradePoint((w.flags & 2) == 0 ? 1 : 0);
+        }
+    }
+    return model;
+}
+
 // A point of an element's point list: no radius (the design reads no arcs between points).
 void PutWrittenPoint(const ImportContext& ctx, const Written& w, double scale, int type, StreamBytes& b)
 {
@@ -304,24 +328,9 @@ int PolylinePoints(const ImportContext& ctx, const RecognitionItem& item, double
     b.Int(open ? written + 1 : written);
     b.Int(open ? 0 : 1);
     // The document's copy of a polyline written whole (none of one thinned to its turns).
-    CContour* model = nullptr;
-    if (ImportModelTarget* target = ctx.modelTarget; target && target->piece && n <= MaxWrittenSegments) {
-        model = static_cast<CContour*>(target->piece->CreateGeomArray(OBJ_CONTOUR_INTERNAL));
-        if (model) {
-            model->SetName(CGenString("Internal Contour"));
-            model->SetClosed(open ? 0 : 1);
-        }
-    }
-    for (const Written& w : points) {
+    CContour* model = n <= MaxWrittenSegments ? ModelInternalContour(ctx, points, scale, !open) : nullptr;
+    for (const Written& w : points)
         PutWrittenPoint(ctx, w, scale, type, b);
-        if (model) {
-            CPointInfo point(w.x * scale, w.y * scale);
-            if (auto* q = static_cast<CPointInfo*>(model->AddPoint(&point))) {
-                q->SetCurvePoint(w.flags & 1);
-                q->SetGradePoint((w.flags & 2) == 0 ? 1 : 0);
-            }
-        }
-    }
     if (!open || n == 0)
         return -1;
     b.Real(p.segments.back()->x2 * scale);
@@ -520,8 +529,7 @@ void SplitLongPolylines(ImportContext& ctx)
 }
 
 // The points of an inner contour's element.
-void ContourPointList(const ImportContext& ctx, const ImportContour& c, double scale, int type,
-                      StreamBytes& b)
+std::vector<Written> ContourWrittenPoints(const ImportContext& ctx, const ImportContour& c)
 {
     const int format = ctx.store->format;
     const bool marked = Aama(ctx) && ctx.store->aamaMarkedPoints;
@@ -546,10 +554,19 @@ void ContourPointList(const ImportContext& ctx, const ImportContour& c, double s
         for (size_t k = 1; k < xs.size(); ++k)
             points.push_back({xs[k], ys[k], 1 + 2, false});
     }
+    return points;
+}
+
+void ContourPointList(const ImportContext& ctx, const ImportContour& c, double scale, int type,
+                      StreamBytes& b)
+{
+    const std::vector<Written> points = ContourWrittenPoints(ctx, c);
     b.Int(static_cast<int>(points.size()));
     b.Int(1);
     for (const Written& w : points)
         PutWrittenPoint(ctx, w, scale, type, b);
+    // A hole or cut-out of the piece is one of the document's inside contours too.
+    ModelInternalContour(ctx, points, scale, true);
 }
 
 void ContourRecord(ImportContext& ctx, ImportContour& c, double scale, const StopCode& stop, int outlinePen,
@@ -594,6 +611,8 @@ void ContourRecord(ImportContext& ctx, ImportContour& c, double scale, const Sto
         return;
     }
     if (circle && c.features.empty()) {
+        // A round hole: the document's inside contour keeps its points.
+        ModelInternalContour(ctx, ContourWrittenPoints(ctx, c), scale, true);
         b.Tag(PieceTagElement);
         b.Tag(ElementTagKind);
         b.Int(4);

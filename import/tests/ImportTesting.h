@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "import/pipeline/ImportContext.h"
@@ -79,6 +80,14 @@ public:
         m_e << "0\nLWPOLYLINE\n8\n" << layer << "\n90\n4\n70\n1\n";
         m_e << "10\n" << x0 << "\n20\n" << y0 << "\n10\n" << x1 << "\n20\n" << y0 << "\n";
         m_e << "10\n" << x1 << "\n20\n" << y1 << "\n10\n" << x0 << "\n20\n" << y1 << "\n";
+        return *this;
+    }
+    // A closed lightweight polyline through the corners.
+    Dxf& LwPolygon(const std::vector<std::pair<double, double>>& corners, const char* layer = "0")
+    {
+        m_e << "0\nLWPOLYLINE\n8\n" << layer << "\n90\n" << corners.size() << "\n70\n1\n";
+        for (const auto& [x, y] : corners)
+            m_e << "10\n" << x << "\n20\n" << y << "\n";
         return *this;
     }
     Dxf& Arc(double cx, double cy, double r, double a1, double a2)

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datrix/Contour.h"
@@ -111,6 +112,14 @@ protected:
         }
         return std::fabs(twice) / 2;
     }
+    static std::vector<CContour*> InsideContours(CElement& piece)
+    {
+        std::vector<CContour*> inside;
+        for (int i = 0; i < piece.GetSize(); ++i)
+            if (CGeometryArray* a = piece.GetObj(i); a && a->GetType() == OBJ_CONTOUR_INTERNAL)
+                inside.push_back(static_cast<CContour*>(a));
+        return inside;
+    }
     static int Pieces(tailora::CTailoraDoc& doc)
     {
         return doc.m_data.GetElementArray() != nullptr ? doc.m_data.GetElementArray()->GetSize() : 0;
@@ -171,6 +180,87 @@ TEST_F(CadImportScenarioTest, ThePiecesOfADrawingComeAsEzdxfReadsItsOutlinesAndO
         EXPECT_EQ(Pieces(doc), before);
         EXPECT_TRUE(SameStream(Stream(doc.m_data), stream));
     }
+}
+
+// A piece with a hole comes in with the hole as its inside contour, so that the drape cuts
+// it out: a closed polyline inside another in a plain drawing, and an exchange drawing's
+// cut-outs, a square one and a round one. Judged by the piece's inside contours: their box
+// against the outline's (in outline widths) and, for the square, its four corners; and by
+// the style saved and opened again.
+TEST_F(CadImportScenarioTest, APiecesHoleComesInAsItsInsideContour)
+{
+    const std::vector<std::pair<double, double>> pentagon = {{0, 0}, {40, 0}, {40, 60}, {20, 70}, {0, 60}};
+    importtest::Dxf plain;
+    plain.LwPolygon(pentagon).LwRect(10, 15, 20, 30);
+    env.Write("plain.dxf", plain.Str());
+    std::vector<astmtest::V> outline;
+    for (const auto& [x, y] : pentagon)
+        outline.push_back({10 * x, 10 * y});
+    astmtest::Drawing square, round;
+    square.Add(astmtest::Block("FRONT")
+                   .Polyline(outline)
+                   .Polyline(astmtest::Rect(100, 150, 200, 300), "11")
+                   .Text(50, 50, "Piece Name: FRONT"));
+    env.Write("square.dxf", square.Str());
+    // Two half circles (bulge 1) round (150, 150), radius 50.
+    round.Add(astmtest::Block("FRONT")
+                  .Polyline(outline)
+                  .Polyline({{100, 150, 1}, {200, 150, 1}}, "11")
+                  .Text(50, 50, "Piece Name: FRONT"));
+    env.Write("round.dxf", round.Str());
+    struct Case {
+        const char* name;
+        const char* file;
+        int radio;
+        std::vector<double> box;  // min x, min y, max x, max y from the outline's corner
+        int corners;              // 0: a round hole, of more points
+    };
+    const std::vector<Case> cases = {
+        {"plain", "plain.dxf", CImportDlg::DxfRadio, {0.25, 0.375, 0.5, 0.75}, 4},
+        {"exchange cut-out", "square.dxf", CImportDlg::AamaRadio, {0.25, 0.375, 0.5, 0.75}, 4},
+        {"round exchange cut-out", "round.dxf", CImportDlg::AamaRadio, {0.25, 0.25, 0.5, 0.5}, 0},
+    };
+    const auto box = [](CContour& contour) {
+        std::vector<double> b = {1e18, 1e18, -1e18, -1e18};
+        for (int k = 0; k < contour.GetSize(); ++k) {
+            b[0] = std::min(b[0], contour.GetP(k)->x), b[1] = std::min(b[1], contour.GetP(k)->y);
+            b[2] = std::max(b[2], contour.GetP(k)->x), b[3] = std::max(b[3], contour.GetP(k)->y);
+        }
+        return b;
+    };
+    Start();
+    ASSERT_TRUE(Choose({"File", "New"}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tailora::CTailoraDoc& doc = *ActiveDoc();
+        const int before = Pieces(doc);
+        ASSERT_TRUE(ImportThroughMenu(env.Path(c.file), c.radio));
+        ASSERT_EQ(Pieces(doc), before + 1);
+        CElement& piece = *doc.m_data.GetElementArray()->GetAt(before);
+        ASSERT_NE(piece.GetExtContour(), nullptr);
+        const std::vector<double> out = box(*piece.GetExtContour());
+        const double w = out[2] - out[0];
+        ASSERT_GT(w, 0);
+        const std::vector<CContour*> inside = InsideContours(piece);
+        ASSERT_EQ(inside.size(), 1u) << "the hole as the piece's inside contour";
+        if (c.corners > 0)
+            EXPECT_EQ(inside[0]->GetSize(), c.corners);
+        else
+            EXPECT_GE(inside[0]->GetSize(), 8) << "a round hole of its points";
+        EXPECT_TRUE(inside[0]->IsClosed());
+        const std::vector<double> hole = box(*inside[0]);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR((hole[k] - out[k % 2]) / w, c.box[k], 0.005) << k;
+    }
+    // Saved and opened again, each piece keeps its hole.
+    ASSERT_TRUE(SaveAsThroughMenu(env.Path("holes.cus")));
+    ASSERT_TRUE(Choose({"File", "Close"}));
+    ASSERT_TRUE(OpenThroughMenu(env.Path("holes.cus")));
+    ASSERT_NE(ActiveDoc(), nullptr);
+    tailora::CTailoraDoc& reopened = *ActiveDoc();
+    ASSERT_EQ(Pieces(reopened), static_cast<int>(cases.size()));
+    for (int i = 0; i < Pieces(reopened); ++i)
+        EXPECT_EQ(InsideContours(*reopened.m_data.GetElementArray()->GetAt(i)).size(), 1u) << i;
 }
 
 // Where the drawing puts them, each import a set of its own, and the dialog offers the last
