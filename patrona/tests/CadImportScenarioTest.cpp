@@ -335,29 +335,9 @@ TEST_F(ProgramScenarioCadImport, ADxfDrawingComesInInTheUnitItsHeaderNames)
         dxf += "0\nENDSEC\n0\nEOF\n";
         const std::string path = env.Path("units-" + name + ".dxf");
         env.Write("units-" + name + ".dxf", dxf);
-        AnswerDialog([path](platform::Dialog& d) {
-            d.CheckDlgButton(Dlg::DxfRadio, platform::BST_CHECKED);
-            d.SendCommand(Dlg::DxfRadio);
-            for (int r = Dlg::CmRadio; r <= Dlg::YardRadio; ++r)
-                if (d.GetDlgItem(r))
-                    d.CheckDlgButton(r, r == Dlg::CmRadio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-            d.SendCommand(Dlg::BrowseButton);
-            d.SendCommand(platform::IDOK);
-        });
-        AnswerFileDialog(path);
-        if (!first)
-            AnswerMessageBox(platform::IDNO);  // the style imported before is not kept
+        ImportDxfInCm(path, !first);  // the style imported before is not kept
         first = false;
-        ASSERT_TRUE(Choose({"File", "Import..."})) << name;
-        ASSERT_EQ(Design().PieceArray->GetCount(1), 1) << "$INSUNITS " << name;
-        const Celement& piece = *Design().PieceArray->GetAt(0);
-        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
-        for (int k = 0; k < piece.GetPointCount(); ++k) {
-            x0 = std::min(x0, piece.GetPointAt(k)->GetX()), x1 = std::max(x1, piece.GetPointAt(k)->GetX());
-            y0 = std::min(y0, piece.GetPointAt(k)->GetY()), y1 = std::max(y1, piece.GetPointAt(k)->GetY());
-        }
-        EXPECT_NEAR(x1 - x0, w * c.cmPerUnit, 1e-3) << "$INSUNITS " << name << ": the width in cm";
-        EXPECT_NEAR(y1 - y0, h * c.cmPerUnit, 1e-3) << "$INSUNITS " << name << ": the height in cm";
+        ExpectOnePieceOfSize(w * c.cmPerUnit, h * c.cmPerUnit, "$INSUNITS " + name);
     }
 }
 

@@ -31,6 +31,23 @@ protected:
         ClearInternalsBuffer();
         ProgramScreenTest::TearDown();
     }
+    // Grading > Sizes: a size XS inserted before S (the second row), then OK.
+    void InsertXsBeforeS()
+    {
+        AnswerDialog([](platform::Dialog& d) {
+            CSizesPage& page = dynamic_cast<CSizesMasterDlg&>(d).SizesPage();
+            platform::Window& grid = *page.Grid().Control();
+            ASSERT_TRUE(platform::qt::ClickGridCell(grid, 1, SizesGridCtrl::NameCol));
+            platform::Window* insert = page.GetDlgItem(CSizesPage::InsertBefore);
+            ASSERT_TRUE(
+                platform::qt::SendMouse(*insert, platform::MouseEvent::LDown, {4, 4}, platform::MK_LBUTTON));
+            ASSERT_TRUE(platform::qt::SendMouse(*insert, platform::MouseEvent::LUp, {4, 4}));
+            Pump();
+            ASSERT_TRUE(platform::qt::TypeInCell(grid, 1, SizesGridCtrl::NameCol, "XS"));
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"Grading", "Sizes..."}));
+    }
     static Celement& Current() { return *Design().PieceArray->GetAt(Design().CurrentPieceIndex); }
     static Cpoint_type Base(const CContourPoint& p) { return {p.GetX(), p.GetY()}; }
     static Cpoint_type Mid(const Cpoint_type& a, const Cpoint_type& b)
@@ -226,19 +243,7 @@ TEST_F(ProgramScenarioSegmentBuffer, ASizeInsertedAfterTheCopyLetsTheBufferedGra
     };
     copyStretch();
 
-    AnswerDialog([](platform::Dialog& d) {
-        CSizesPage& page = dynamic_cast<CSizesMasterDlg&>(d).SizesPage();
-        platform::Window& grid = *page.Grid().Control();
-        ASSERT_TRUE(platform::qt::ClickGridCell(grid, 1, SizesGridCtrl::NameCol));
-        platform::Window* insert = page.GetDlgItem(CSizesPage::InsertBefore);
-        ASSERT_TRUE(
-            platform::qt::SendMouse(*insert, platform::MouseEvent::LDown, {4, 4}, platform::MK_LBUTTON));
-        ASSERT_TRUE(platform::qt::SendMouse(*insert, platform::MouseEvent::LUp, {4, 4}));
-        Pump();
-        ASSERT_TRUE(platform::qt::TypeInCell(grid, 1, SizesGridCtrl::NameCol, "XS"));
-        d.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"Grading", "Sizes..."}));
+    InsertXsBeforeS();
     ASSERT_EQ(Design().SizeCount, 4);
     EXPECT_FALSE(HasContourSegment()) << "the buffer holds the sizes of the old table";
     EXPECT_FALSE(main->QueryCommand(575).enabled);
@@ -290,19 +295,7 @@ TEST_F(ProgramScenarioSegmentBuffer, ASizeInsertedAfterACopyOfInternalsLetsTheCo
     ASSERT_TRUE(Choose({"Edit", "Copy internal elements"}));
     ASSERT_TRUE(main->QueryCommand(PasteInternalsCommandId).enabled);
 
-    AnswerDialog([](platform::Dialog& d) {
-        CSizesPage& page = dynamic_cast<CSizesMasterDlg&>(d).SizesPage();
-        platform::Window& grid = *page.Grid().Control();
-        ASSERT_TRUE(platform::qt::ClickGridCell(grid, 1, SizesGridCtrl::NameCol));
-        platform::Window* insert = page.GetDlgItem(CSizesPage::InsertBefore);
-        ASSERT_TRUE(
-            platform::qt::SendMouse(*insert, platform::MouseEvent::LDown, {4, 4}, platform::MK_LBUTTON));
-        ASSERT_TRUE(platform::qt::SendMouse(*insert, platform::MouseEvent::LUp, {4, 4}));
-        Pump();
-        ASSERT_TRUE(platform::qt::TypeInCell(grid, 1, SizesGridCtrl::NameCol, "XS"));
-        d.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"Grading", "Sizes..."}));
+    InsertXsBeforeS();
     ASSERT_EQ(Design().SizeCount, 4);
     EXPECT_FALSE(main->QueryCommand(PasteInternalsCommandId).enabled)
         << "the copy holds the sizes of the old table";
