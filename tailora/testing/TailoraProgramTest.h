@@ -22,6 +22,7 @@
 #include "tailora/document/TailoraDoc.h"
 #include "tailora/shell/MainFrame.h"
 #include "tailora/shell/SplashWindow.h"
+#include "resources/renderix_res/renderix_res.h"
 #include "tailora/shell/TailoraApp.h"
 #include "tailora/shell/TailoraState.h"
 #include "tailora/view/TailoraView.h"
@@ -118,6 +119,19 @@ protected:
     {
         AnswerFileDialog(path);
         return Choose({"File", "Save As..."});
+    }
+
+    // Edit > Units with inches chosen in its dialog; true when the menu then names inches.
+    bool ChooseInches()
+    {
+        AnswerDialog([](platform::Dialog& u) {
+            for (int r : {IDC_UNITS_MILLIMETERS, IDC_UNITS_CENTIMETERS, IDC_UNITS_INCHES})
+                u.CheckDlgButton(r, r == IDC_UNITS_INCHES);
+            u.SendCommand(IDC_UNITS_INCHES);
+            u.SendCommand(platform::IDOK);
+        });
+        return Choose({"Edit", main->QueryCommand(32795).text}) &&
+               main->QueryCommand(32795).text == "Units...(Inch)";
     }
 
     tailora::CTailoraDoc* ActiveDoc() const { return main ? main->GetActiveDoc() : nullptr; }

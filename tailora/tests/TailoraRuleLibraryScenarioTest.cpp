@@ -395,14 +395,7 @@ TEST_F(RuleLibraryScenarioTest, ANewVariableTakesTheLibrarysLengthInTheStylesUni
         d.SendCommand(IdcRuleSave);
     }));
     ASSERT_TRUE(OpenThroughMenu(bare));
-    AnswerDialog([](platform::Dialog& u) {
-        for (int r : {IDC_UNITS_MILLIMETERS, IDC_UNITS_CENTIMETERS, IDC_UNITS_INCHES})
-            u.CheckDlgButton(r, r == IDC_UNITS_INCHES);
-        u.SendCommand(IDC_UNITS_INCHES);
-        u.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"Edit", main->QueryCommand(32795).text}));
-    ASSERT_EQ(main->QueryCommand(32795).text, "Units...(Inch)");
+    ASSERT_TRUE(ChooseInches());
     tailora::CTailoraDoc& doc = *ActiveDoc();
     ASSERT_TRUE(InRuleLibrary([&](platform::Dialog& d) {
         AnswerFileDialog(rules);

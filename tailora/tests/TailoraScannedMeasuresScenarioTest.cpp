@@ -208,14 +208,7 @@ namespace {
 // centimetres went into the variables as inches, and the band came out 177.8 cm long).
 TEST_F(ScannedMeasuresScenarioTest, AStyleInInchesTakesTheMeasuresAtTheirLength)
 {
-    AnswerDialog([](platform::Dialog& u) {
-        for (int r : {IDC_UNITS_MILLIMETERS, IDC_UNITS_CENTIMETERS, IDC_UNITS_INCHES})
-            u.CheckDlgButton(r, r == IDC_UNITS_INCHES);
-        u.SendCommand(IDC_UNITS_INCHES);
-        u.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"Edit", main->QueryCommand(32795).text}));
-    ASSERT_EQ(main->QueryCommand(32795).text, "Units...(Inch)");
+    ASSERT_TRUE(ChooseInches());
     // The waistband is as long as the waist.
     CElementArray* pieces = ActiveDoc()->m_data.GetElementArray();
     ASSERT_NEAR(pieces->GetAt(2)->GetMinMax().Width(), 68, 1e-6);

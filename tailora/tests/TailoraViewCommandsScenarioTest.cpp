@@ -145,14 +145,8 @@ TEST_F(ViewCommandsScenarioTest, AUnitChosenIsOneUndoStep)
     ASSERT_TRUE(Choose({"Edit", "Select All"}));
     ASSERT_TRUE(Choose({"Pieces", "Rotate Left"}));
     const std::string turned = Stream(ActiveDoc()->m_data);
-    AnswerDialog([](platform::Dialog& u) {
-        for (int r : {IDC_UNITS_MILLIMETERS, IDC_UNITS_CENTIMETERS, IDC_UNITS_INCHES})
-            u.CheckDlgButton(r, r == IDC_UNITS_INCHES);
-        u.SendCommand(IDC_UNITS_INCHES);
-        u.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"Edit", "Units...(CM)"}));
-    ASSERT_EQ(main->QueryCommand(32795).text, "Units...(Inch)");
+    ASSERT_EQ(main->QueryCommand(32795).text, "Units...(CM)");
+    ASSERT_TRUE(ChooseInches());
     const std::string inches = Stream(ActiveDoc()->m_data);
     ASSERT_TRUE(Choose({"Edit", "Undo"}));
     EXPECT_EQ(main->QueryCommand(32795).text, "Units...(CM)");
