@@ -468,10 +468,14 @@ void MakeMarkerArray(int columns, int rows, double xStep, double yStep, bool col
         if (yStep > kEps)
             rows = std::min(rows, static_cast<int>(std::trunc((w.y1 - minY) / yStep)) + 1);
     };
+    // Once the marker holds all the items a copy may join (AppendBareCopy's bound), no later
+    // cell takes one: the counts typed may reach millions of cells on a fine step, each
+    // passing over every source.
+    auto room = [&] { return m.Items.count < kMaxPlacedItems - 1; };
     if (columnsFirst) {
-        for (int c = 0; c < columns && (c == 0 || keepGoing); ++c) {
+        for (int c = 0; c < columns && (c == 0 || keepGoing) && room(); ++c) {
             int columnAdded = 0;
-            for (int r = 0; r < rows; ++r) {
+            for (int r = 0; r < rows && room(); ++r) {
                 if (c == 0 && r == 0)
                     continue;
                 const int added = visit(c, r);
@@ -483,9 +487,9 @@ void MakeMarkerArray(int columns, int rows, double xStep, double yStep, bool col
                 tightenX(columnAdded);
         }
     } else {
-        for (int r = 0; r < rows && (r == 0 || keepGoing); ++r) {
+        for (int r = 0; r < rows && (r == 0 || keepGoing) && room(); ++r) {
             int rowAdded = 0;
-            for (int c = 0; c < columns; ++c) {
+            for (int c = 0; c < columns && room(); ++c) {
                 if (c == 0 && r == 0)
                     continue;
                 const int added = visit(c, r);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "laymor/dialogs/AreaEvaluation.h"
+#include "laymor/dialogs/MarkerArrayDialog.h"
 #include "laymor/dialogs/WeightsDialog.h"
 #include "laymor/dialogs/CutOrderDialogs.h"
 #include "laymor/dialogs/MarkerReport.h"
@@ -232,6 +233,30 @@ TEST_F(ReportsScenarioTest, PieceParametersMoveTurnAndFlagAPlacedPieceAndCancelP
     ASSERT_EQ(laymor::Marker().Items.count, 2);
     EXPECT_NEAR((laymor::ItemAt(1)->minX + laymor::ItemAt(1)->maxX) / 2, 120.0, 1e-6);
     EXPECT_TRUE(laymor::ItemAt(1)->flags & laymor::ItemDoNotCut);
+}
+
+TEST_F(ReportsScenarioTest, AnArrayOfTheLargestCountsStopsOnceTheMarkerHoldsNoMorePieces)
+{
+    BuildMarker();
+    laymor::SelectOnlyItem(1);
+    main->UpdateCommandUI();
+    // Steps of two hundredths of a millimetre leave room for millions of cells on the sheet.
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(laymor::IdcArrayColumns, "2147483647");
+        d.SetDlgItemText(laymor::IdcArrayRows, "2147483647");
+        d.SetDlgItemText(laymor::IdcArrayXStep, "0.002");
+        d.SetDlgItemText(laymor::IdcArrayYStep, "0.002");
+        d.CheckDlgButton(laymor::IdcArrayOverflow, platform::BST_CHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Marker", "Array..."}));
+    const laymor::MarkerState& m = laymor::Marker();
+    EXPECT_GT(m.Items.count, 2);
+    EXPECT_LE(m.Items.count, laymor::kMaxPlacedItems);
+    for (int i = 0; i < m.Items.count; ++i) {
+        const laymor::PlacedItem* item = laymor::ItemAt(i);
+        ASSERT_TRUE(item->minX >= -1e-6 && item->maxX <= 1000 + 1e-6 && item->maxY <= 150 + 1e-6) << i;
+    }
 }
 
 TEST_F(ReportsScenarioTest, ReplacePiecesPutsTheOtherSelectedPieceInThePlacedOnesPlace)
