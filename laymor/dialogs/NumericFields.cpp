@@ -1,12 +1,14 @@
 #include "laymor/dialogs/NumericFields.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "laymor/canvas/BoardTransform.h"
 #include "lumdialogs/LumUnits.h"
+#include "platform/text.h"
 
 namespace laymor {
 
@@ -75,8 +77,10 @@ int ReadRealField(platform::Window& dialog, int item, double* value)
         return 0;
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
-    // Text after the number (or no number at all) is not a value: nothing is read.
-    if (end == text.c_str() || !OnlyBlanks(end))
+    // Text after the number (or no number at all) is not a value: nothing is read. Nor is
+    // "nan", "inf" or a number past what any drawing holds (scaled to centimetres or
+    // squared it would leave the double range): no length, angle or count is one.
+    if (end == text.c_str() || !OnlyBlanks(end) || !(std::fabs(v) <= platform::kReaderNumberLimit))
         return 0;
     *value = v;
     return 1;

@@ -66,6 +66,13 @@ TEST_F(NumericFieldsTest, ReadRealFieldReadsOnlyAWholeNumberText)
         {"1.5x", 0, 0.0},
         {"x", 0, 0.0},
         {"-3e2", 1, -300.0},
+        {"1e30", 1, 1e30},
+        // No value: what a field takes as a length or an angle must stay finite.
+        {"nan", 0, 0.0},
+        {"-inf", 0, 0.0},
+        {"infinity", 0, 0.0},
+        {"1e999", 0, 0.0},
+        {"-1e308", 0, 0.0},
     };
     for (const auto& c : cases) {
         window.SetDlgItemText(kField, c.text);

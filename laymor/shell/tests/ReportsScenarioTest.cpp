@@ -1,6 +1,7 @@
 // The marker's reports and last dialogs in the running program: the marker report to a
 // workbook (read back with openpyxl), the report's metafile, and the dialogs over placed
 // pieces.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -233,6 +234,31 @@ TEST_F(ReportsScenarioTest, PieceParametersMoveTurnAndFlagAPlacedPieceAndCancelP
     ASSERT_EQ(laymor::Marker().Items.count, 2);
     EXPECT_NEAR((laymor::ItemAt(1)->minX + laymor::ItemAt(1)->maxX) / 2, 120.0, 1e-6);
     EXPECT_TRUE(laymor::ItemAt(1)->flags & laymor::ItemDoNotCut);
+}
+
+TEST_F(ReportsScenarioTest, PieceParametersPassOverAPositionOrRotationThatIsNoFiniteNumber)
+{
+    BuildMarker();
+    laymor::SelectOnlyItem(1);  // Back, 60 to 90 cm along the marker
+    main->UpdateCommandUI();
+    for (const char* text : {"nan", "-nan", "inf", "-inf", "infinity", "1e999"}) {
+        SCOPED_TRACE(text);
+        AnswerDialog([text](platform::Dialog& d) {
+            for (const int field :
+                 {laymor::IdcPlacedLeft, laymor::IdcPlacedCentreY, laymor::IdcPlacedRotation}) {
+                d.SetDlgItemText(field, text);
+                d.OnCommand(field, platform::EN_CHANGE);
+            }
+            EXPECT_EQ(d.GetDlgItemText(laymor::IdcPlacedRight), "90");
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"Marker", "Piece Parameters..."}));
+        const laymor::PlacedItem* item = laymor::ItemAt(1);
+        EXPECT_DOUBLE_EQ(item->minX, 60.0);
+        EXPECT_DOUBLE_EQ(item->maxX, 90.0);
+        EXPECT_TRUE(std::isfinite(item->minY) && std::isfinite(item->maxY));
+        EXPECT_DOUBLE_EQ(item->transform.angle, 0.0);
+    }
 }
 
 TEST_F(ReportsScenarioTest, AnArrayOfTheLargestCountsStopsOnceTheMarkerHoldsNoMorePieces)
