@@ -138,9 +138,22 @@ const std::string& CCutStripsDlg::Text(int id) const
 bool CCutStripsDlg::OnOK()
 {
     double distance = 0.0, spacing = 0.0, seam = 0.0;
-    if (!piece || !ParseLength(m_distance, &distance) || !ParseLength(m_spacing, &spacing) ||
-        !ParseLength(m_seam, &seam))
+    if (!piece)
         return false;
+    // A field that holds no length is named, and the window stays for it.
+    const struct {
+        const std::string& text;
+        double* cm;
+        const char* name;
+    } fields[] = {{m_distance, &distance, "distance of the first line from the left edge"},
+                  {m_spacing, &spacing, "spacing of the lines"},
+                  {m_seam, &seam, "seam on the cut edges"}};
+    for (const auto& f : fields)
+        if (!ParseLength(f.text, f.cm)) {
+            Ask("The " + std::string(f.name) + " \"" + f.text + "\" is not a length.",
+                platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
+            return false;
+        }
     const double tolerance = Design().Tolerance;
     if (spacing < 4.0 * tolerance) {
         Ask(LoadResText(CutSpacingTooSmallStringId, "The distance between the cut lines is too small."),

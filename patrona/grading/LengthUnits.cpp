@@ -179,7 +179,10 @@ int ParseLength(const std::string& text, double* cm, int unit)
     if (text.find_first_not_of(" \t") == std::string::npos)
         return 0;
     double value = 0;
-    if (!ReadNumber(text, value) && !ReadFraction(text, value)) {
+    // A number past what any drawing holds is no length: in inches or scaled by a
+    // later step it would leave the double range.
+    if ((!ReadNumber(text, value) && !ReadFraction(text, value)) ||
+        !(std::fabs(value) <= platform::kReaderNumberLimit)) {
         if (cm)
             *cm = 0;
         return 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -70,6 +71,34 @@ TEST_F(DialogWindowsTest, TheCutStripsWindowChecksTheSpacingAndCuts)
     EXPECT_TRUE(*ran);
     EXPECT_EQ(PieceCount(), 3);
     EXPECT_EQ(GetUndoManager()->GetStepCount(), 1);
+}
+
+TEST_F(DialogWindowsTest, TheCutStripsWindowCutsOnlyWithLengthsThatADrawingHolds)
+{
+    CurrentPiece({{0, 0}, {0, 5}, {10, 5}, {10, 0}});
+    int told = 0;
+    ModelHooks().AppMessageBox = [&](const std::string&, int) {
+        ++told;
+        return platform::IDOK;
+    };
+    auto ran = AnswerDialog([&](Dialog& d) {
+        DlgType(d, CCutStripsDlg::SpacingEdit, FormatLength(4.0));
+        DlgType(d, CCutStripsDlg::SeamEdit, "1e308");
+        d.SendCommand(platform::IDOK);
+        EXPECT_FALSE(d.ModalEnded());
+        EXPECT_EQ(told, 1);
+        DlgType(d, CCutStripsDlg::SeamEdit, FormatLength(1.0));
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(d.ModalEnded());
+    });
+    EXPECT_EQ(OnCutStrips(), 1);
+    EXPECT_TRUE(*ran);
+    ASSERT_EQ(PieceCount(), 3);
+    for (int i = 0; i < PieceCount(); ++i) {
+        const Celement* strip = Design().PieceArray->GetAt(i);
+        for (int k = 0; k < strip->GetPointCount(); ++k)
+            EXPECT_LE(std::fabs(strip->GetPointAt(k)->GetSeamWidth()), 1.0 + 1e-9) << i << ' ' << k;
+    }
 }
 
 TEST_F(DialogWindowsTest, CancellingTheCutStripsWindowKeepsThePiece)

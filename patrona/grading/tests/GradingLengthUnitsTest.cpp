@@ -108,6 +108,9 @@ TEST_F(LengthUnitsTest, ParsesNumbersCommasAndFractions)
         {1, "\t-2,5", 1, -0.25},
         {3, "1/2x", 0, 0.0},
         {2, "1e400", 0, 0.0},
+        // Past what a drawing holds: in inches it would be no finite length.
+        {3, "1e308", 0, 0.0},
+        {2, "-1e31", 0, 0.0},
     };
     for (const Case& c : cases) {
         LengthUnits() = {c.unit, 2, 1};
