@@ -13,6 +13,7 @@
 #include "laymor/marker/MarkerRecords.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/Styles.h"
+#include "laymor/markerfile/MarkerFile.h"
 #include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/nesting/EngineNesting.h"
 #include "laymor/tools/PieceMoving.h"
@@ -341,6 +342,21 @@ void CMarkerDefinitionDlg::OnOK()
         length += left + right;
         width += down + up;
     }
+    // A sheet past what a marker file holds is refused here: taken, its pieces could be
+    // placed where no file can keep them and the marker could not be saved.
+    const struct {
+        const char* name;
+        double cm;
+    } sides[] = {{"length", length}, {"width", width}};
+    for (const auto& side : sides)
+        if (!(side.cm <= kMaxMarkerFileReach)) {
+            char text[200];
+            std::snprintf(text, sizeof text,
+                          "The marker %s (%g cm) is beyond the longest a marker file holds (%g cm).",
+                          side.name, side.cm, kMaxMarkerFileReach);
+            platform::ShowMessage(text, ProgramName(), platform::MB_OK | platform::MB_ICONWARNING);
+            return;
+        }
     if (m.Items.count > 0 && std::hypot(length - m.MarkerLength, width - m.MarkerWidth) > 0.001 &&
         platform::ShowMessage(platform::ResText(kAskChangeDimensions), ProgramName(),
                               platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)

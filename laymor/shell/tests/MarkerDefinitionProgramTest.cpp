@@ -242,4 +242,37 @@ TEST(MarkerList, ReadsBackWhatItWroteAndRefusesDamage)
     EXPECT_TRUE(laymor::LoadMarkerList(env.Path("none.mrk"), back, nullptr));
 }
 
+// A sheet longer or wider than a marker file holds is refused, naming the field and the
+// limit, and the dialog stays for another value (such a marker could not be saved).
+TEST_F(MarkerDefinitionProgramTest, ASheetBeyondWhatAMarkerFileHoldsIsRefused)
+{
+    const struct {
+        int field;
+        const char* text;
+        const char* told;
+    } cases[] = {
+        {laymor::IdcDefLength, "1e9",
+         "The marker length (1e+09 cm) is beyond the longest a marker file holds (960000 cm)."},
+        {laymor::IdcDefWidth, "2e6",
+         "The marker width (2e+06 cm) is beyond the longest a marker file holds (960000 cm)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(Define([&c](platform::Dialog& d) {
+            Type(d, laymor::IdcDefWidth, "150");
+            Type(d, laymor::IdcDefLength, "1000");
+            Type(d, c.field, c.text);
+            AnswerMessageBox(platform::IDOK);
+            d.SendCommand(platform::IDOK);
+            EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), c.told);
+            EXPECT_FALSE(d.ModalEnded());
+            Type(d, c.field, "300");
+            d.SendCommand(platform::IDOK);
+            EXPECT_TRUE(d.ModalEnded());
+        }));
+        const laymor::MarkerState& m = laymor::Marker();
+        EXPECT_DOUBLE_EQ(c.field == laymor::IdcDefLength ? m.MarkerLength : m.MarkerWidth, 300);
+    }
+}
+
 }  // namespace
