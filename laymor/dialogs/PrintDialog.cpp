@@ -255,6 +255,17 @@ void CPrintDlg::OnOK()
                               platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
+    // A scale that would tile the print over more sheets than any print takes is refused
+    // before the job starts, naming the sheets.
+    if (const double sheets = FixedScalePrintPages(*printer, request); sheets > kMaxPrintPages) {
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "At a scale of %g x %g the print would take %.0f pages, more than %.0f: choose a "
+                      "smaller scale.",
+                      request.scaleX, request.scaleY, sheets, kMaxPrintPages);
+        platform::ShowMessage(text, caption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return;
+    }
     PrintJob().colorPrinting =
         PrintInColourFor(*printer, platform::GetProfileInt(platform::kVelmoraIni, caption, "PrintColor", 0));
     // A printed report follows the marker in its document; one to a file is written after.

@@ -431,6 +431,33 @@ int PrintPiecePages(PieceRecord* piece, const MarkerPrintRequest& request, int t
 
 }  // namespace
 
+double FixedScalePrintPages(const platform::PrinterDevice& printer, const MarkerPrintRequest& request)
+{
+    if (!request.fixedScale || !(request.scaleX > kTol && request.scaleY > kTol))
+        return 0.0;
+    const double dpi = printer.dpi > 0 ? printer.dpi : 300;
+    const double pageX = std::max(printer.WidthPixels(), 1) * 2.54 / dpi;
+    const double pageY = std::max(printer.HeightPixels(), 1) * 2.54 / dpi;
+    // The tiles of an area at the scale, as PrintTiles lays them; continuous paper counts
+    // the sheets its length would make, which also keeps that length within the device's.
+    const auto tiles = [&](double along, double across) {
+        const double nx = std::max(1.0, std::ceil((along * request.scaleX - kTol) / pageX));
+        const double ny = std::max(1.0, std::ceil((across * request.scaleY - kTol) / pageY));
+        return nx * ny;
+    };
+    double pages = 0.0;
+    if (request.marker && IsMarkerDefined())
+        pages += tiles(PrintedEnd(), Marker().MarkerWidth);
+    for (PieceRecord* piece : request.pieces) {
+        PlacementTransform none;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        GetPieceExtentsWithNotches(piece, &none, &x0, &y0, &x1, &y1);
+        if (x1 - x0 >= kTol && y1 - y0 >= kTol)
+            pages += tiles(x1 - x0 + 2.0, y1 - y0 + 2.0);
+    }
+    return pages;
+}
+
 int PrintMarkerDocument(const platform::PrinterDevice& printer, const MarkerPrintRequest& request,
                         const std::string& title)
 {

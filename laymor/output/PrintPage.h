@@ -108,6 +108,11 @@ struct MarkerPrintRequest {
 };
 int PrintMarkerDocument(const platform::PrinterDevice& printer, const MarkerPrintRequest& request,
                         const std::string& title);
+// The most sheets one print may take, and the sheets a fixed-scale request takes at least
+// on the printer (the marker's tiles and each piece's; the header lines only add to them).
+// 0 for a request not at a fixed scale.
+inline constexpr double kMaxPrintPages = 10000;
+double FixedScalePrintPages(const platform::PrinterDevice& printer, const MarkerPrintRequest& request);
 
 // A hardcopy of what the window shows (the marker window), in black and white, stretched
 // over one page: on a printer of fewer than 4 colours the light colours go white first

@@ -179,6 +179,28 @@ TEST_F(PrintScaleProgramTest, ThePrintBoxNamesThePrinterAndTheScaleTheFitPrintsA
     EXPECT_NEAR(box.y1 - box.y0, 30 * factor, 30 * factor * 0.002);
 }
 
+// A fixed scale that would tile the marker over more sheets than a print takes is refused,
+// naming them, before any page is printed; the Print box stays for another scale.
+TEST_F(PrintScaleProgramTest, AFixedScaleBeyondThePagesAPrintTakesIsRefused)
+{
+    const std::string path = Fixture();
+    PrintToFolder();
+    Start(path);
+    AnswerDialog([](platform::Dialog& d) {
+        Choose(d, IdcPrintFixedScale, "60");
+        AnswerMessageBox(platform::IDOK);
+        d.SendCommand(platform::IDOK);
+        EXPECT_FALSE(d.ModalEnded());
+        EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("At a scale of 60 x 60 the print would take "),
+                  std::string::npos)
+            << platform::qt::AnsweredMessageBoxText();
+        EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("more than 10000"), std::string::npos);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(laymortest::LaymorProgramTest::Choose({"File", "Print..."}));
+    EXPECT_EQ(Printed(), "");
+}
+
 TEST_F(PrintScaleProgramTest, AtFixedScaleOneAPieceTiledOverSixSheetsMeasuresTrue)
 {
     if (!platform::testing::HasPdfRenderer())
