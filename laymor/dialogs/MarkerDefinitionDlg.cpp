@@ -198,7 +198,12 @@ bool CMarkerDefinitionDlg::OnInitDialog()
     const MarkerState& m = Marker();
     const NestingWindowValues& w = m.NestingWindow;
     double length = 0, width = 0, left = 0, right = 0, down = 0, up = 0;
-    if (IsMarkerDefined()) {
+    // A window that holds no area (the sheet set without one) shows as no margins on
+    // the whole sheet, not as margins that would be refused on OK.
+    if (IsMarkerDefined() && !(w.x1 > w.x0 && w.y1 > w.y0)) {
+        length = m.MarkerLength;
+        width = m.MarkerWidth;
+    } else if (IsMarkerDefined()) {
         length = w.active ? w.x1 - w.x0 : m.MarkerLength;
         width = w.active ? w.y1 - w.y0 : m.MarkerWidth;
         left = w.x0;
@@ -354,6 +359,33 @@ void CMarkerDefinitionDlg::OnOK()
             std::snprintf(text, sizeof text,
                           "The marker %s (%g cm) is beyond the longest a marker file holds (%g cm).",
                           side.name, side.cm, kMaxMarkerFileReach);
+            platform::ShowMessage(text, ProgramName(), platform::MB_OK | platform::MB_ICONWARNING);
+            return;
+        }
+    // The waste margins must leave a working area inside the sheet: a negative margin
+    // would put the nesting window outside the sheet, and margins that meet or cross
+    // would turn it inside out (nested into or saved, it holds no piece).
+    const struct {
+        const char* first;
+        double a;
+        const char* second;
+        double b;
+        const char* side;
+        double cm;
+    } pairs[] = {{"left", left, "right", right, "length", length},
+                 {"bottom", down, "top", up, "width", width}};
+    for (const auto& p : pairs)
+        if (p.a < 0.0 || p.b < 0.0 || !(p.a + p.b <= p.cm - 0.001)) {
+            char text[300];
+            if (p.a < 0.0 || p.b < 0.0)
+                std::snprintf(text, sizeof text,
+                              "The waste margins %s (%g cm) and %s (%g cm) may not be negative.",
+                              p.first, p.a, p.second, p.b);
+            else
+                std::snprintf(text, sizeof text,
+                              "The waste margins %s (%g cm) and %s (%g cm) leave no working area "
+                              "on the marker %s (%g cm).",
+                              p.first, p.a, p.second, p.b, p.side, p.cm);
             platform::ShowMessage(text, ProgramName(), platform::MB_OK | platform::MB_ICONWARNING);
             return;
         }

@@ -275,4 +275,54 @@ TEST_F(MarkerDefinitionProgramTest, ASheetBeyondWhatAMarkerFileHoldsIsRefused)
     }
 }
 
+// Waste margins that leave no working area (or lie outside the sheet) are refused, naming
+// the margins, and the dialog stays for other values: taken, the nesting window would be
+// inside out.
+TEST_F(MarkerDefinitionProgramTest, WasteMarginsThatLeaveNoWorkingAreaAreRefused)
+{
+    const struct {
+        bool useWaste;
+        int field;
+        const char* text;
+        const char* told;
+    } cases[] = {
+        {false, laymor::IdcDefLeft, "90",
+         "The waste margins left (90 cm) and right (20 cm) leave no working area on the marker "
+         "length (100 cm)."},
+        {false, laymor::IdcDefDown, "140",
+         "The waste margins bottom (140 cm) and top (20 cm) leave no working area on the marker "
+         "width (150 cm)."},
+        {true, laymor::IdcDefLeft, "-200",
+         "The waste margins left (-200 cm) and right (20 cm) may not be negative."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(Define([&c](platform::Dialog& d) {
+            Type(d, laymor::IdcDefWidth, "150");
+            Type(d, laymor::IdcDefLength, "100");
+            for (const int margin : {laymor::IdcDefLeft, laymor::IdcDefRight, laymor::IdcDefDown,
+                                     laymor::IdcDefUp})
+                Type(d, margin, "20");
+            if (c.useWaste) {
+                d.CheckDlgButton(laymor::IdcDefUseWaste, platform::BST_CHECKED);
+                d.SendCommand(laymor::IdcDefUseWaste);
+                Type(d, laymor::IdcDefLength, "100");
+                Type(d, laymor::IdcDefWidth, "150");
+            }
+            Type(d, c.field, c.text);
+            AnswerMessageBox(platform::IDOK);
+            d.SendCommand(platform::IDOK);
+            EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), c.told);
+            EXPECT_FALSE(d.ModalEnded());
+            Type(d, c.field, "5");
+            d.SendCommand(platform::IDOK);
+            EXPECT_TRUE(d.ModalEnded());
+        }));
+        const laymor::MarkerState& m = laymor::Marker();
+        EXPECT_LT(m.NestingWindow.x0, m.NestingWindow.x1);
+        EXPECT_LT(m.NestingWindow.y0, m.NestingWindow.y1);
+        EXPECT_GE(m.NestingWindow.x0, 0.0);
+    }
+}
+
 }  // namespace
