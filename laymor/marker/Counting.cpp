@@ -282,9 +282,12 @@ int SumRemainderPlies(int plies, int style, int size, int pieceNumber)
 
 int GetMarkerCompletion(int* required, int* overPlaced, int* placed)
 {
-    int need = 0;
-    int over = 0;
-    int done = 0;
+    // The sums run wide: quantities near the int range on two pieces would otherwise wrap
+    // to a negative total (shown as none, and the marker taken for complete). Each total
+    // handed out is held to the int range, the largest count there is.
+    std::int64_t need = 0;
+    std::int64_t over = 0;
+    std::int64_t done = 0;
     const MarkerState& m = Marker();
     for (int i = 0; i < m.Pieces.count; ++i) {
         const PieceRecord* piece = PieceAt(i);
@@ -292,15 +295,19 @@ int GetMarkerCompletion(int* required, int* overPlaced, int* placed)
             continue;
         need += piece->quantity;
         done += piece->placedCount;
-        int remaining = GetRemainingCount(piece);
+        const std::int64_t remaining = GetRemainingCount(piece);
         over += remaining < 0 ? -remaining : 0;
     }
+    const auto held = [](std::int64_t v) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max()));
+    };
     if (required != nullptr)
-        *required = need;
+        *required = held(need);
     if (overPlaced != nullptr)
-        *overPlaced = over;
+        *overPlaced = held(over);
     if (placed != nullptr)
-        *placed = done;
+        *placed = held(done);
     return done - over >= need;
 }
 

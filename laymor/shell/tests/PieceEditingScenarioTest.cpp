@@ -17,6 +17,7 @@
 #include "laymor/dialogs/PatternEditor.h"
 #include "laymor/dialogs/PieceInfoDialog.h"
 #include "laymor/internals/BumpLines.h"
+#include "laymor/marker/Counting.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/markerfile/MarkerFile.h"
@@ -24,6 +25,7 @@
 #include "laymor/shell/MainFrame.h"
 #include "laymor/shell/PieceBar.h"
 #include "laymor/shell/PieceListDock.h"
+#include "laymor/shell/StatusLine.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerGeos.h"
 #include "laymor/testing/MarkerTest.h"
@@ -314,6 +316,32 @@ TEST_F(PieceEditingScenarioTest, AllSizesInfoOfAOneSizePieceShowsThePieceInforma
     EXPECT_FALSE(sizes->IsWindowVisible());
     EXPECT_TRUE(part->IsWindowVisible());
     EXPECT_EQ(part->GetDlgItemText(IdcInfoName), "Back");
+}
+
+// Quantities at the top of the int range on two pieces: the status line's total is held
+// to the largest count there is (it wrapped below zero and was not shown) and the marker
+// is not taken for complete with a piece placed once of each.
+TEST_F(PieceEditingScenarioTest, TheLargestQuantitiesOnTwoPiecesKeepTheTotalAndTheMarkerIncomplete)
+{
+    Start(Fixture());
+    auto* info = dynamic_cast<CPartDialog*>(ClassicLayer().PartWindow);
+    ASSERT_NE(info, nullptr);
+    for (const int piece : {0, 1}) {
+        SelectOnlyPiece(piece, 1);
+        ASSERT_TRUE(Key('I', platform::MK_CONTROL));
+        ASSERT_EQ(info->PieceIndex(), piece);
+        info->SetDlgItemText(IdcInfoQuantity, "2147483647");
+        info->SendCommand(platform::IDOK);
+        EXPECT_EQ(Marker().Pieces.handles[static_cast<std::size_t>(piece)]->quantity, 2147483647);
+        info->SendCommand(platform::IDCANCEL);
+    }
+    std::string text;
+    MarkerStatusText(text, 1, nullptr);
+    EXPECT_NE(text.find("Total:2147483647"), std::string::npos) << text;
+    int total = 0, surplus = 0, placed = 0;
+    EXPECT_EQ(GetMarkerCompletion(&total, &surplus, &placed), 0);
+    EXPECT_EQ(total, 2147483647);
+    EXPECT_EQ(placed, 2);
 }
 
 }  // namespace
