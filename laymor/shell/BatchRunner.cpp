@@ -507,6 +507,20 @@ void BatchMarker(const std::string& text)
     r.material = MarkerFile().MarkerMaterialName;
     if (!ReadMarkerRequest(text, &r))
         return;
+    // The margins must leave a working area on the sheet: a negative one puts the nesting
+    // window outside the sheet, two that meet or cross turn it inside out.
+    const struct {
+        const char* names;
+        double start, end, side;
+    } margins[] = {{"XORIGIN=%g XEND=%g", r.xOrigin, r.xEnd, r.length},
+                   {"YORIGIN=%g YEND=%g", r.yOrigin, r.yEnd, r.height}};
+    for (const auto& g : margins)
+        if (!(g.start >= 0.0 && g.end >= 0.0) || (g.side > 0.0 && !(g.start + g.end < g.side))) {
+            char named[160];
+            std::snprintf(named, sizeof named, g.names, g.start, g.end);
+            WriteBatchMessage(named, kBatchWrongMarker, true);
+            return;
+        }
     m.MarkerLength = r.length * f;
     m.MarkerWidth = r.height * f;
     m.NestingWindow.x0 = r.xOrigin * f;

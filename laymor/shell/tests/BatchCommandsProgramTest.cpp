@@ -233,6 +233,36 @@ TEST_F(BatchCommandsProgramTest, MarkerRefusesASheetOfNoSize)
     }
 }
 
+// Margins that leave no working area, or lie outside the sheet, are refused, naming them;
+// the marker keeps its window (the statement was performed: the window ran inside out
+// and the marker was saved so).
+TEST_F(BatchCommandsProgramTest, MarkerRefusesMarginsThatLeaveNoWorkingArea)
+{
+    const std::string marker = OnePieceMarkerFile("margins", 200, 100, 1);
+    const struct {
+        const char* statement;
+        const char* named;
+    } cases[] = {{"@MARKER /XORIGIN=150 /XEND=60", "XORIGIN=150 XEND=60"},
+                 {"@MARKER /HEIGHT=50 /YEND=60", "YORIGIN=0 YEND=60"},
+                 {"@MARKER /XORIGIN=-5", "XORIGIN=-5 XEND=0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        fs::remove(env.Path("inverted.DSP"));
+        const std::string msg =
+            RunBatch("@OPEN /FILE=" + marker + "\n" + c.statement + "\n@SAVE /FILE=inverted\n");
+        EXPECT_NE(
+            msg.find(std::string(c.statement) + " \n### Wrong batch marker-keyword - " + c.named + "\n"),
+            std::string::npos)
+            << msg;
+        EXPECT_FALSE(fs::exists(env.Path("inverted.DSP")));
+        const laymor::NestingWindowValues& w = Marker().NestingWindow;
+        EXPECT_DOUBLE_EQ(Marker().MarkerWidth, 100);
+        EXPECT_LT(w.x0, w.x1);
+        EXPECT_LT(w.y0, w.y1);
+        EXPECT_GE(w.x0, 0.0);
+    }
+}
+
 // GLOBAL refuses a buffer wider than any marker, naming it; nothing changes and the
 // statements after it are skipped (every piece grew a thousand kilometres, and the marker
 // saved after it could not be opened again).
