@@ -379,8 +379,8 @@ void CMarkerDefinitionDlg::OnOK()
             char text[300];
             if (p.a < 0.0 || p.b < 0.0)
                 std::snprintf(text, sizeof text,
-                              "The waste margins %s (%g cm) and %s (%g cm) may not be negative.",
-                              p.first, p.a, p.second, p.b);
+                              "The waste margins %s (%g cm) and %s (%g cm) may not be negative.", p.first,
+                              p.a, p.second, p.b);
             else
                 std::snprintf(text, sizeof text,
                               "The waste margins %s (%g cm) and %s (%g cm) leave no working area "

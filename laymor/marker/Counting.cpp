@@ -299,8 +299,8 @@ int GetMarkerCompletion(int* required, int* overPlaced, int* placed)
         over += remaining < 0 ? -remaining : 0;
     }
     const auto held = [](std::int64_t v) {
-        return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                                         std::numeric_limits<int>::max()));
+        return static_cast<int>(
+            std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     };
     if (required != nullptr)
         *required = held(need);

@@ -300,8 +300,8 @@ TEST_F(MarkerDefinitionProgramTest, WasteMarginsThatLeaveNoWorkingAreaAreRefused
         ASSERT_TRUE(Define([&c](platform::Dialog& d) {
             Type(d, laymor::IdcDefWidth, "150");
             Type(d, laymor::IdcDefLength, "100");
-            for (const int margin : {laymor::IdcDefLeft, laymor::IdcDefRight, laymor::IdcDefDown,
-                                     laymor::IdcDefUp})
+            for (const int margin :
+                 {laymor::IdcDefLeft, laymor::IdcDefRight, laymor::IdcDefDown, laymor::IdcDefUp})
                 Type(d, margin, "20");
             if (c.useWaste) {
                 d.CheckDlgButton(laymor::IdcDefUseWaste, platform::BST_CHECKED);
