@@ -32,6 +32,8 @@ constexpr int LineStyleStringIds[5] = {60435, 60436, 60437, 60438, 60439};
 constexpr const char* LineStyleFallbacks[5] = {"Solid", "Dashed", "Dotted", "Dash dot", "Dash dot dot"};
 constexpr const char* TemplatesModule = "patrona_sizes_res";
 constexpr const char* PageSizeSection = "SizesDlgSize";
+// Characters of a name that a size record keeps.
+constexpr size_t KeptNameLength = sizeof(CSizeRecord::name) - 1;
 
 void Warn(int id, const char* fallback)
 {
@@ -488,9 +490,23 @@ int CSizesPage::ValidateSizesPage()
         int bad = 0;
         if (name.empty())
             bad = SizeNameEmptyStringId;
-        for (int k = 1; k < r && !bad; ++k)
-            if (platform::EqualNoCase(m_grid->GetValueRowCol(k, SizesGridCtrl::NameCol), name))
-                bad = SizeNameDuplicateStringId;
+        // A size keeps only the first characters of its name: two names alike in those
+        // would leave two sizes that nothing (grade tables, files) can tell apart.
+        const std::string kept = name.substr(0, KeptNameLength);
+        for (int k = 1; k < r && !bad; ++k) {
+            const std::string other = m_grid->GetValueRowCol(k, SizesGridCtrl::NameCol);
+            if (!platform::EqualNoCase(other.substr(0, KeptNameLength), kept))
+                continue;
+            bad = SizeNameDuplicateStringId;
+            if (!platform::EqualNoCase(other, name)) {
+                CallHook(ModelHooks().AppMessageBox, 0,
+                         "The size names \"" + other + "\" and \"" + name + "\" are the same in their first " +
+                             std::to_string(KeptNameLength) + " characters, all of a name that a size keeps.",
+                         MessageBoxExclamation);
+                m_grid->SetCurrentCell(r, SizesGridCtrl::NameCol);
+                return 0;
+            }
+        }
         if (bad) {
             Warn(bad,
                  bad == SizeNameEmptyStringId ? "Every size needs a name." : "Two sizes have the same name.");

@@ -181,6 +181,25 @@ TEST_F(SizesSheetTest, NamesMustBeGivenAndDifferIgnoringCase)
     EXPECT_EQ(Table(), (Names{"S", "M", "XL"}));
 }
 
+TEST_F(SizesSheetTest, NamesMustDifferInTheCharactersASizeKeeps)
+{
+    Run([&](CSizesMasterDlg& sheet) {
+        SizesGridCtrl& grid = sheet.SizesPage().Grid();
+        grid.SetValueRange(2, SizesGridCtrl::NameCol, "ExtraLargeSizeN-1");
+        grid.SetValueRange(3, SizesGridCtrl::NameCol, "extralargesizen-2");
+        sheet.SendCommand(platform::IDOK);
+        EXPECT_FALSE(sheet.ModalEnded());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("\"ExtraLargeSizeN-1\""), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find("\"extralargesizen-2\""), std::string::npos) << messages[0];
+        int row = 0, col = 0;
+        ASSERT_TRUE(grid.GetCurrentCell(row, col));
+        EXPECT_EQ(row, 3);
+        grid.SetValueRange(3, SizesGridCtrl::NameCol, "XXL");
+    });
+    EXPECT_EQ(Table(), (Names{"S", "ExtraLargeSizeN", "XXL"}));
+}
+
 TEST_F(SizesSheetTest, ButtonsInsertDeleteMoveAndChooseTheBaseOnTheDesign)
 {
     Run([&](CSizesMasterDlg& sheet) {
