@@ -26,6 +26,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "platform/changes.h"
 #include "platform/focus.h"
+#include "platform/messagebox.h"
 #include "platform/types.h"
 #include "platform/ui.h"
 
@@ -59,6 +60,9 @@ std::string Trim(const std::string& text)
     const size_t b = text.find_last_not_of(" \t\r\n");
     return text.substr(a, b - a + 1);
 }
+
+// Characters of a piece's code or quality that a design file keeps.
+constexpr size_t PieceTextChars = 99;
 
 std::string Limit(const std::string& text, size_t n) { return text.size() > n ? text.substr(0, n) : text; }
 
@@ -311,6 +315,22 @@ bool CPieceDlg::Apply()
         if (Unreadable(*this, id)) {
             m_focusField = id;
             platform::FocusControl(*this, id);
+            return false;
+        }
+    // A design file keeps 99 characters of a piece's code and quality: a longer text would
+    // come back from the file as another one.
+    const struct {
+        int id;
+        const char* name;
+    } texts[] = {{CodeCombo, "piece code"}, {QualityCombo, "quality"}};
+    for (const auto& t : texts)
+        if (const size_t n = Trim(GetDlgItemText(t.id)).size(); n > PieceTextChars) {
+            m_focusField = t.id;
+            CallHook(ModelHooks().AppMessageBox, 0,
+                     "The " + std::string(t.name) + " has " + std::to_string(n) + " characters; a piece keeps at most " +
+                         std::to_string(PieceTextChars) + ".",
+                     platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
+            platform::FocusControl(*this, t.id);
             return false;
         }
     Celement* linked = piece->GetLinkedPiece();

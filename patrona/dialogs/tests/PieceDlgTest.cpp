@@ -109,6 +109,42 @@ TEST_F(PieceDlgTest, UnreadableLengthsAreRefusedAndNothingChanges)
     EXPECT_EQ(piece->GetExtraValues()[0], 0.0);
 }
 
+TEST_F(PieceDlgTest, ACodeOrQualityLongerThanADesignFileKeepsIsRefusedNamingTheField)
+{
+    std::vector<std::string> told;
+    ModelHooks().AppMessageBox = [&](const std::string& text, int) {
+        told.push_back(text);
+        return platform::IDOK;
+    };
+    piece->SetCode("A");
+    piece->SetQuality("Q");
+    const std::string longest(99, 'k');
+    for (auto [field, name] : {std::pair{int(CPieceDlg::CodeCombo), "piece code"},
+                               std::pair{int(CPieceDlg::QualityCombo), "quality"}}) {
+        SCOPED_TRACE(name);
+        told.clear();
+        PieceDialogState().PieceDialog->Refresh();
+        Set(CPieceDlg::MaterialCombo, "Silk");
+        Set(field, std::string(10000, 'k'));
+        Ok();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(name), std::string::npos) << told[0];
+        EXPECT_EQ(PieceDialogState().PieceDialog->FocusField(), field);
+        EXPECT_EQ(platform::FocusedControl(*PieceDialogState().PieceDialog), field);
+        EXPECT_EQ(Steps(), 0);
+        EXPECT_EQ(piece->GetCode(), "A");
+        EXPECT_EQ(piece->GetQuality(), "Q");
+        EXPECT_EQ(piece->GetMaterial(), "");
+    }
+    told.clear();
+    Set(CPieceDlg::CodeCombo, longest);
+    Set(CPieceDlg::QualityCombo, longest);
+    Ok();
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(piece->GetCode(), longest);
+    EXPECT_EQ(piece->GetQuality(), longest);
+}
+
 TEST_F(PieceDlgTest, ALabelIsPlacedOnTheBaseLineOrTheMiddleAndItsAngleNormalised)
 {
     Set(CPieceDlg::LabelHeightEdit, "2");
