@@ -235,6 +235,21 @@ TEST_F(NewRuleDlgTest, TheGradeAngleDisplayTurnsTheRowsIntoTheGradeFrame)
 
 // A name met in the library (in any case) is asked about; the dialog itself never takes
 // the old rule out: that happens only when the bar stores the new one.
+TEST_F(NewRuleDlgTest, ANameLongerThanALibraryFileKeepsIsRefused)
+{
+    Select({2});
+    const size_t before = MessageBoxes().size();
+    EXPECT_EQ(Make(std::string(10000, 'r')), nullptr);
+    ASSERT_EQ(MessageBoxes().size(), before + 1);
+    EXPECT_NE(MessageBoxes().back().text.find("rule name has 10000 characters"), std::string::npos)
+        << MessageBoxes().back().text;
+    const std::string longest(RuleNameMaxLength, 'r');
+    auto rule = Make(longest);
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(rule->GetName(), longest);
+    EXPECT_EQ(MessageBoxes().size(), before + 1);
+}
+
 TEST_F(NewRuleDlgTest, ASameNamedRuleIsReplacedOnlyWhenTheNewRuleIsStored)
 {
     bar->Library()->AddRule(MakeRule("Side", Row(std::vector<double>(size_t(Design().SizeCount), 0.0))));
