@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/dialogs/PromptDlg.h"
@@ -18,6 +19,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/ModelHooks.h"
+#include "platform/focus.h"
 #include "platform/keys.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
@@ -651,6 +653,22 @@ int CSizesGroupNamesDlg::ValidateSizeSetNames()
         Warn(SizeSetNamesEqualStringId, "The two size sets need different names.");
         return 0;
     }
+    // A design file keeps the first characters of a set's name: a longer name would come
+    // back from the file as another, perhaps as the other set's.
+    const struct {
+        const std::string& text;
+        int id;
+        const char* set;
+    } names[] = {{one, SetOneName, "set one"}, {two, SetTwoName, "set two"}};
+    for (const auto& n : names)
+        if (n.text.size() > static_cast<size_t>(SizeSetNameChars)) {
+            CallHook(ModelHooks().AppMessageBox, 0,
+                     "The name of " + std::string(n.set) + " has " + std::to_string(n.text.size()) +
+                         " characters; a size set keeps at most " + std::to_string(SizeSetNameChars) + ".",
+                     MessageBoxExclamation);
+            platform::FocusControl(*this, n.id);
+            return 0;
+        }
     const std::string section = LoadResText(AppTitleStringId, "Patrona");
     if (one != m_names[0])
         platform::WriteProfileString(platform::kVelmoraIni, section, "OneSizeSetName", one);

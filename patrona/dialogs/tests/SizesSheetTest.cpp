@@ -366,4 +366,33 @@ TEST_F(SizesSheetTest, TheSetPageSwitchesExchangesAndNamesTheSets)
     EXPECT_EQ(Table(), (Names{"S", "M", "L"}));
 }
 
+TEST_F(SizesSheetTest, SetNamesHoldNoMoreThanADesignFileKeeps)
+{
+    Design().SecondSetSizeCount = 2;
+    Design().SecondSizeTable[0].SetName("short");
+    Design().SecondSizeTable[1].SetName("long");
+    const std::string sameStart(127, 'w');
+    Run([&](CSizesMasterDlg& sheet) {
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        CSizesGroupNamesDlg& set = sheet.SetPage();
+        set.SendCommand(CSizesGroupNamesDlg::SecondSetCheck);
+        ASSERT_EQ(Design().SecondSizeSetEnabled, 1);
+        set.SetDlgItemText(CSizesGroupNamesDlg::SetOneName, sameStart + "1");
+        set.SetDlgItemText(CSizesGroupNamesDlg::SetTwoName, sameStart + "2");
+        sheet.SendCommand(platform::IDOK);
+        EXPECT_FALSE(sheet.ModalEnded());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("set one has 128 characters"), std::string::npos) << messages[0];
+        set.SetDlgItemText(CSizesGroupNamesDlg::SetOneName, sameStart);
+        sheet.SendCommand(platform::IDOK);
+        EXPECT_FALSE(sheet.ModalEnded());
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_NE(messages[1].find("set two has 128 characters"), std::string::npos) << messages[1];
+        set.SetDlgItemText(CSizesGroupNamesDlg::SetTwoName, "Lengths");
+    });
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(Design().SizeSetNames[0], sameStart);
+    EXPECT_EQ(Design().SizeSetNames[1], "Lengths");
+}
+
 }  // namespace
