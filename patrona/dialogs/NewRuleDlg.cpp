@@ -275,10 +275,11 @@ void CNewRuleDlg::OnOK()
     // A rule library file keeps 127 bytes of a rule's name: a longer name would come back
     // from the file as another, perhaps as the name of a rule beside it.
     if (name.size() > RuleNameMaxLength) {
-        platform::MessageBox(this,
-                             "The rule name has " + std::to_string(name.size()) +
-                                 " characters; a rule keeps at most " + std::to_string(RuleNameMaxLength) + ".",
-                             GetWindowText(), platform::MB_OK | platform::MB_ICONSTOP | platform::MB_TASKMODAL);
+        platform::MessageBox(
+            this,
+            "The rule name has " + std::to_string(name.size()) + " characters; a rule keeps at most " +
+                std::to_string(RuleNameMaxLength) + ".",
+            GetWindowText(), platform::MB_OK | platform::MB_ICONSTOP | platform::MB_TASKMODAL);
         platform::FocusControl(*this, NameEdit);
         return;
     }

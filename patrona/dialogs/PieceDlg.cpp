@@ -327,8 +327,8 @@ bool CPieceDlg::Apply()
         if (const size_t n = Trim(GetDlgItemText(t.id)).size(); n > PieceTextChars) {
             m_focusField = t.id;
             CallHook(ModelHooks().AppMessageBox, 0,
-                     "The " + std::string(t.name) + " has " + std::to_string(n) + " characters; a piece keeps at most " +
-                         std::to_string(PieceTextChars) + ".",
+                     "The " + std::string(t.name) + " has " + std::to_string(n) +
+                         " characters; a piece keeps at most " + std::to_string(PieceTextChars) + ".",
                      platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
             platform::FocusControl(*this, t.id);
             return false;

@@ -502,8 +502,9 @@ int CSizesPage::ValidateSizesPage()
             bad = SizeNameDuplicateStringId;
             if (!platform::EqualNoCase(other, name)) {
                 CallHook(ModelHooks().AppMessageBox, 0,
-                         "The size names \"" + other + "\" and \"" + name + "\" are the same in their first " +
-                             std::to_string(KeptNameLength) + " characters, all of a name that a size keeps.",
+                         "The size names \"" + other + "\" and \"" + name +
+                             "\" are the same in their first " + std::to_string(KeptNameLength) +
+                             " characters, all of a name that a size keeps.",
                          MessageBoxExclamation);
                 m_grid->SetCurrentCell(r, SizesGridCtrl::NameCol);
                 return 0;
