@@ -388,15 +388,7 @@ TEST_F(ProgramScenarioCadImport, AnIgesDrawingComesInInTheUnitItsGlobalSectionNa
             AnswerMessageBox(platform::IDNO);  // the style imported before is not kept
         imported = true;
         ASSERT_TRUE(Choose({"File", "Import..."})) << what;
-        ASSERT_EQ(Design().PieceArray->GetCount(1), 1) << what;
-        const Celement& piece = *Design().PieceArray->GetAt(0);
-        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
-        for (int k = 0; k < piece.GetPointCount(); ++k) {
-            x0 = std::min(x0, piece.GetPointAt(k)->GetX()), x1 = std::max(x1, piece.GetPointAt(k)->GetX());
-            y0 = std::min(y0, piece.GetPointAt(k)->GetY()), y1 = std::max(y1, piece.GetPointAt(k)->GetY());
-        }
-        EXPECT_NEAR(x1 - x0, c.width * c.cmPerUnit, 1e-3) << what << ": the width in cm";
-        EXPECT_NEAR(y1 - y0, c.height * c.cmPerUnit, 1e-3) << what << ": the height in cm";
+        ExpectOnePieceOfSize(c.width * c.cmPerUnit, c.height * c.cmPerUnit, what);
     }
 }
 

@@ -48,6 +48,22 @@ protected:
         });
         ASSERT_TRUE(Choose({"Grading", "Sizes..."}));
     }
+    // Each point of `to` graded as the point of `from` it stands for (from + offset): the
+    // steps from the base size alike in every size.
+    template <class From, class To>
+    static void ExpectGradedAlike(const From& from, int offset, const To& to, int count)
+    {
+        const int base = Design().BaseSizeIndex;
+        for (int k = 0; k < count; ++k)
+            for (int q = 0; q < Design().SizeCount; ++q) {
+                const CContourPoint& f = *from.GetPointAt(offset + k);
+                const CContourPoint& t = *to.GetPointAt(k);
+                EXPECT_NEAR(t.GetXAtSize(q) - t.GetXAtSize(base), f.GetXAtSize(q) - f.GetXAtSize(base), 1e-6)
+                    << "point " << k << " size " << Design().SizeTable[q].GetName();
+                EXPECT_NEAR(t.GetYAtSize(q) - t.GetYAtSize(base), f.GetYAtSize(q) - f.GetYAtSize(base), 1e-6)
+                    << "point " << k << " size " << Design().SizeTable[q].GetName();
+            }
+    }
     static Celement& Current() { return *Design().PieceArray->GetAt(Design().CurrentPieceIndex); }
     static Cpoint_type Base(const CContourPoint& p) { return {p.GetX(), p.GetY()}; }
     static Cpoint_type Mid(const Cpoint_type& a, const Cpoint_type& b)
@@ -258,19 +274,7 @@ TEST_F(ProgramScenarioSegmentBuffer, ASizeInsertedAfterTheCopyLetsTheBufferedGra
     ASSERT_FALSE(pasted.empty());
     const CspContour& contour = *pasted.back();
     ASSERT_EQ(contour.GetPointCount(), 3);
-    const Celement& front = *Design().PieceArray->GetAt(0);
-    const int base = Design().BaseSizeIndex;
-    for (int k = 0; k < 3; ++k)
-        for (int q = 0; q < Design().SizeCount; ++q) {
-            const CContourPoint& from = *front.GetPointAt(1 + k);
-            const CContourPoint& to = *contour.GetPointAt(k);
-            EXPECT_NEAR(to.GetXAtSize(q) - to.GetXAtSize(base), from.GetXAtSize(q) - from.GetXAtSize(base),
-                        1e-6)
-                << "point " << k << " size " << Design().SizeTable[q].GetName();
-            EXPECT_NEAR(to.GetYAtSize(q) - to.GetYAtSize(base), from.GetYAtSize(q) - from.GetYAtSize(base),
-                        1e-6)
-                << "point " << k << " size " << Design().SizeTable[q].GetName();
-        }
+    ExpectGradedAlike(*Design().PieceArray->GetAt(0), 1, contour, 3);
 }
 
 // The same for Edit > Copy internal elements: a graded contour copied, a size inserted,
@@ -314,18 +318,7 @@ TEST_F(ProgramScenarioSegmentBuffer, ASizeInsertedAfterACopyOfInternalsLetsTheCo
     ASSERT_FALSE(pasted.empty());
     const CspContour& copy = *pasted.back();
     ASSERT_EQ(copy.GetPointCount(), source.GetPointCount());
-    const int base = Design().BaseSizeIndex;
-    for (int k = 0; k < copy.GetPointCount(); ++k)
-        for (int q = 0; q < Design().SizeCount; ++q) {
-            const CContourPoint& from = *source.GetPointAt(k);
-            const CContourPoint& to = *copy.GetPointAt(k);
-            EXPECT_NEAR(to.GetXAtSize(q) - to.GetXAtSize(base), from.GetXAtSize(q) - from.GetXAtSize(base),
-                        1e-6)
-                << "point " << k << " size " << Design().SizeTable[q].GetName();
-            EXPECT_NEAR(to.GetYAtSize(q) - to.GetYAtSize(base), from.GetYAtSize(q) - from.GetYAtSize(base),
-                        1e-6)
-                << "point " << k << " size " << Design().SizeTable[q].GetName();
-        }
+    ExpectGradedAlike(source, 0, copy, copy.GetPointCount());
 }
 
 }  // namespace
