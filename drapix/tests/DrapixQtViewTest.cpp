@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "datrix/AllData.h"
 #include "drapix/control/MyDrapixCtrl.h"
@@ -24,6 +25,7 @@
 #include "platform/testing/Oracle.h"
 #include "platform/testing/QtOffscreen.h"
 #include "platform/testing/TestEnv.h"
+#include "platform/testing/Xvfb.h"
 #include "platform/uithread.h"
 
 namespace {
@@ -119,10 +121,9 @@ TEST(DrapixOnX, TheControlsViewOnAnXDisplayShowsTheBodyLit)
         SCOPED_TRACE(qpa);
         platform::testing::TestEnv env;
         const std::string png = env.Path("view_on_x.png");
-        const int status =
-            platform::RunAndWait({"env", std::string(kOnXPicture) + "=" + png, "VELMORA_HOME=" + env.Path(""),
-                                  std::string("QT_QPA_PLATFORM=") + qpa, "xvfb-run", "-a", self,
-                                  "--gtest_filter=DrapixQtView.OnAnXDisplay*"});
+        const int status = platform::RunAndWait(platform::testing::UnderXvfb(
+            {"env", std::string(kOnXPicture) + "=" + png, "VELMORA_HOME=" + env.Path(""),
+             std::string("QT_QPA_PLATFORM=") + qpa, self, "--gtest_filter=DrapixQtView.OnAnXDisplay*"}));
         ASSERT_EQ(status, 0);
         std::optional<platform::Bitmap> shown = platform::LoadImageFile(png);
         ASSERT_TRUE(shown);

@@ -20,6 +20,7 @@
 #include "platform/messagebox.h"
 #include "platform/testing/SaveFaults.h"
 #include "platform/testing/TestEnv.h"
+#include "platform/testing/Xvfb.h"
 
 namespace {
 
@@ -246,8 +247,9 @@ TEST(VrmlTest, TheTestBodyWrittenReadsBackToTheSameMeshes)
     const std::string shot = env.Path("shot.png");
     // It draws through OpenGL on a display: without one, on a virtual X server of its own.
     const char* display = std::getenv("DISPLAY");
-    const std::string viewer =
-        display != nullptr && *display != '\0' ? "view3dscene" : "xvfb-run -a view3dscene";
+    const std::string viewer = display != nullptr && *display != '\0'
+                                   ? "view3dscene"
+                                   : platform::testing::XvfbRunCommand() + " view3dscene";
     const std::string command =
         "timeout 60 " + viewer + " \"" + path + "\" --screenshot 0 \"" + shot + "\" >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);

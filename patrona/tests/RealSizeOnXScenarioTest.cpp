@@ -9,11 +9,13 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/process.h"
 #include "platform/testing/Oracle.h"
+#include "platform/testing/Xvfb.h"
 
 namespace {
 
@@ -55,10 +57,10 @@ TEST_F(ProgramScenarioRealSizeOnX, ACentimetreIsACentimetreOfTheScreen)
             ORACLE_MISSING("xvfb-run is not installed (Debian package xvfb): real size is not tried on X");
         const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
         for (int dpi : {100, 150}) {
-            const int status = platform::RunAndWait(
-                {"xvfb-run", "-a", "-s", "-screen 0 1600x1200x24 -dpi " + std::to_string(dpi), "env",
-                 "QT_QPA_PLATFORM=xcb", std::string(DpiVariable) + "=" + std::to_string(dpi), self,
-                 std::string("--gtest_filter=") + ThisTest});
+            const int status = platform::RunAndWait(platform::testing::UnderXvfb(
+                {"env", "QT_QPA_PLATFORM=xcb", std::string(DpiVariable) + "=" + std::to_string(dpi), self,
+                 std::string("--gtest_filter=") + ThisTest},
+                "-screen 0 1600x1200x24 -dpi " + std::to_string(dpi)));
             EXPECT_EQ(status, 0) << "real size on a screen of " << dpi << " pixels per inch";
         }
         return;

@@ -35,6 +35,7 @@
 #include "platform/testing/Oracle.h"
 #include "platform/testing/QtOffscreen.h"
 #include "platform/testing/TestEnv.h"
+#include "platform/testing/Xvfb.h"
 #include "renderix/document/AppData.h"
 #include "renderix/testing/DocumentStream.h"
 #include "tailora/exchange/ServerItem.h"
@@ -233,14 +234,14 @@ void ExpectTheSamplesPieces(const std::string& dropped)
     EXPECT_EQ(copy.GetElementArray()->GetSize(), 3);
 }
 
-// This binary again under xvfb-run with Qt's X platform: argv after the display's options.
+// This binary again under xvfb-run (a display of its own) with Qt's X platform.
 int RunOnX(const std::vector<std::string>& vars, const std::vector<std::string>& command)
 {
     std::vector<std::string> argv{"env"};
     argv.insert(argv.end(), vars.begin(), vars.end());
-    argv.insert(argv.end(), {"QT_QPA_PLATFORM=xcb", "xvfb-run", "-a", "-s", "-screen 0 1600x1000x24"});
+    argv.push_back("QT_QPA_PLATFORM=xcb");
     argv.insert(argv.end(), command.begin(), command.end());
-    return platform::RunAndWait(argv);
+    return platform::RunAndWait(platform::testing::UnderXvfb(argv, "-screen 0 1600x1000x24"));
 }
 
 bool HaveXvfb() { return platform::RunAndWait({"sh", "-c", "command -v xvfb-run > /dev/null"}) == 0; }

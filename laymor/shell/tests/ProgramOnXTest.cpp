@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/process.h"
 #include "platform/testing/TestEnv.h"
 #include "platform/testing/Oracle.h"
+#include "platform/testing/Xvfb.h"
 
 namespace {
 
@@ -17,8 +19,9 @@ TEST(ProgramOnX, StartsOnAnXDisplayAndWritesItsPicture)
     platform::testing::TestEnv env;
     const std::string png = env.Path("laymor_on_x.png");
     // The test runs off-screen; the program it starts goes to the X display.
-    const int status = platform::RunAndWait({"env", "-u", "QT_QPA_PLATFORM", "VELMORA_HOME=" + env.Path(""),
-                                             "xvfb-run", "-a", LAYMOR_PROGRAM, "--screenshot", png});
+    const int status = platform::RunAndWait(
+        platform::testing::UnderXvfb({"env", "-u", "QT_QPA_PLATFORM", "VELMORA_HOME=" + env.Path(""),
+                                      LAYMOR_PROGRAM, "--screenshot", png}));
     EXPECT_EQ(status, 0);
     EXPECT_GT(std::filesystem::file_size(png), 0u);
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -21,6 +22,7 @@
 #include "platform/qt/QtBackend.h"
 #include "platform/ui.h"
 #include "platform/testing/Oracle.h"
+#include "platform/testing/Xvfb.h"
 
 namespace {
 
@@ -70,8 +72,8 @@ TEST_F(PieceClipboardProcessTest, PasteInASecondProcess)
         // another shard, and it would run nothing.
         unsetenv("GTEST_TOTAL_SHARDS");
         unsetenv("GTEST_SHARD_INDEX");
-        const int status =
-            platform::RunAndWait({"xvfb-run", "-a", SelfPath(), std::string("--gtest_filter=") + ThisTest});
+        const int status = platform::RunAndWait(
+            platform::testing::UnderXvfb({SelfPath(), std::string("--gtest_filter=") + ThisTest}));
         unsetenv(RoleVariable);
         unsetenv(ResultVariable);
         EXPECT_EQ(status, 0);
