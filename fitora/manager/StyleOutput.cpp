@@ -6,6 +6,7 @@
 #include "datrix/GenString.h"
 #include "fitora/database/DBDatabase.h"
 #include "platform/messagebox.h"
+#include "platform/paths.h"
 #include "renderix/document/AppData.h"
 
 namespace fitora {
@@ -59,9 +60,12 @@ int WriteSelectedStyles(CDBDatabase& database, const std::vector<CDBSelection::S
 {
     for (const CDBSelection::Set& set : sets) {
         const std::string name = database.GetFileName(set.fileId);
-        const std::string path = database.GetFilePath(set.fileId);
-        if (path.empty())
+        const std::string stored = database.GetFilePath(set.fileId);
+        if (stored.empty())
             continue;
+        // A style recorded under its network name is read, and its files written, through
+        // the mount or share that serves it here.
+        const std::string path = platform::MapNetworkPath(stored);
         // Each file from the style as stored: a solve starts from the stored geometry, not
         // from the previous person's, so a person's file is the same whoever else is chosen.
         const auto load = [&](CAppData& document) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "datrix/AllData.h"
@@ -14,6 +15,7 @@
 #include "datrix/Variable.h"
 #include "fitora/testing/ManagerHands.h"
 #include "fitora/testing/SampleDatabase.h"
+#include "platform/mounts.h"
 #include "platform/paths.h"
 #include "tailora/testing/TailoraProgramTest.h"
 
@@ -40,7 +42,35 @@ double FirstPieceHeight(CAllData& doc)
     return pieces != nullptr && pieces->GetSize() > 0 ? pieces->GetAt(0)->GetMinMax().Height() : 0;
 }
 
-class StyleDatabaseScenarioTest : public TailoraProgramTest {};
+class StyleDatabaseScenarioTest : public TailoraProgramTest {
+protected:
+    // The style at `style` recorded in a new database of the test's own.
+    void Record(const std::string& style)
+    {
+        std::string why;
+        ASSERT_GT(fitora::testing::RecordSampleStyle(TAILORA_FITORA_DB_TOOL, env.Path("styles.db"),
+                                                     platform::ProgramDirectory() + "/libFitora.so", style,
+                                                     why),
+                  0)
+            << why;
+    }
+    // File > Open from Database: in the manager's window `first` is done, then a person Dana is
+    // added under the style "skirt", given a SkirtLength of 90 and loaded. False when the
+    // window did not come up.
+    bool OpenDanaFromDatabase(const std::function<void(platform::Dialog&)>& first = {})
+    {
+        bool managed = false;
+        AnswerDialog([&managed, first](platform::Dialog& m) {
+            managed = true;
+            if (first)
+                first(m);
+            ASSERT_TRUE(fitora::testing::AddPersons(m, "skirt", "Dana", 1));
+            ASSERT_TRUE(fitora::testing::TypeValue(m, "Dana", 0, "SkirtLength", "90"));
+            ASSERT_TRUE(fitora::testing::LoadPersons(m, "Dana", {0}));
+        });
+        return Choose({"File", "Open from Database..."}) && managed;
+    }
+};
 
 TEST_F(StyleDatabaseScenarioTest, APersonMeasuredInTheDatabaseOpensAtTheirMeasures)
 {
@@ -87,6 +117,31 @@ TEST_F(StyleDatabaseScenarioTest, APersonMeasuredInTheDatabaseOpensAtTheirMeasur
     ASSERT_EQ(reopened.Load(saved.c_str(), version), 1);
     EXPECT_DOUBLE_EQ(VariableValue(reopened, "SkirtLength"), 90);
     EXPECT_NEAR(FirstPieceHeight(reopened), FirstPieceHeight(doc->m_data), 1e-6);
+}
+
+// A style kept in a folder served as a network share is recorded under the share's name
+// (\\pc1\STY\skirt.cus); its person's file is written beside it through the local mount
+// and opens at the person's measures.
+TEST_F(StyleDatabaseScenarioTest, AStyleRecordedUnderItsNetworkNameOpensAtThePersonsMeasures)
+{
+    std::filesystem::create_directories(env.Path("share"));
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "share/skirt.cus");
+    env.Write("mountinfo", "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n40 22 0:50 / " + env.Path("share") +
+                               " rw - cifs //pc1/STY rw,vers=3.0\n");
+    platform::SetMountTableFile(env.Path("mountinfo"));
+    Start();
+    Record(style);
+    ASSERT_TRUE(OpenDanaFromDatabase()) << platform::qt::AnsweredMessageBoxText();
+    tailora::CTailoraDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_DOUBLE_EQ(VariableValue(doc->m_data, "SkirtLength"), 90);
+    // The person's file was written beside the style and went once it was opened.
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(env.Path("share")))
+        left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"skirt.cus"});
+    platform::SetMountTableFile("");
 }
 
 }  // namespace
