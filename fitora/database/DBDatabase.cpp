@@ -119,7 +119,8 @@ int CDBDatabase::Open(int useSavedPath)
 
 int CDBDatabase::OpenPath(const std::string& path)
 {
-    Close();
+    // The database open until now stays open until the new one is found good: a file refused
+    // leaves the caller working on the one it had.
     std::string error;
     platform::db::Connection::OpenOptions options;
     options.busyTimeoutMs = m_busyTimeoutMs;
@@ -140,6 +141,7 @@ int CDBDatabase::OpenPath(const std::string& path)
         Show("\"" + path + "\" is a damaged style database: " + damage + ".");
         return 0;
     }
+    Close();
     m_connection = std::move(connection);
     m_path = path;
     return 1;

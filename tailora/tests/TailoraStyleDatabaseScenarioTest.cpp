@@ -144,4 +144,26 @@ TEST_F(StyleDatabaseScenarioTest, AStyleRecordedUnderItsNetworkNameOpensAtThePer
     platform::SetMountTableFile("");
 }
 
+// Options > Set DB on a file that is no style database is refused with its reason, and the
+// manager goes on with the database it had: a person added there is stored and loads.
+TEST_F(StyleDatabaseScenarioTest, ADatabaseRefusedBySetDBLeavesTheOneOpenWorking)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    env.Write("notes.db", "waist 70\nhip 96\n");
+    Start();
+    AnswerMessageBox(platform::IDOK);  // not on a share: record the local path
+    Record(style);
+    std::string refusal;
+    ASSERT_TRUE(OpenDanaFromDatabase([&](platform::Dialog& m) {
+        AnswerFileDialog(env.Path("notes.db"));
+        AnswerMessageBox(platform::IDOK);
+        EXPECT_TRUE(m.UserChooseMenuItem(32795));
+        refusal = platform::qt::AnsweredMessageBoxText();
+    }));
+    EXPECT_NE(refusal.find("notes.db\" is not a style database"), std::string::npos) << refusal;
+    tailora::CTailoraDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_DOUBLE_EQ(VariableValue(doc->m_data, "SkirtLength"), 90);
+}
+
 }  // namespace
