@@ -95,22 +95,21 @@ void CDBDatabase::Close()
 int CDBDatabase::Open(int useSavedPath)
 {
     const std::string saved = platform::GetProfileString(SettingsFile(), kSection, kFileNameKey);
-    std::string path = useSavedPath ? saved : std::string();
-    if (path.empty() || !platform::FileExists(path)) {
-        // The original databases (.mdb) are offered too, so that choosing one says what to do.
-        platform::FileDialog dialog(true, "*.db", nullptr,
-                                    platform::OFN_HIDEREADONLY | platform::OFN_OVERWRITEPROMPT,
-                                    "Database Files(*.db;*.mdb)|*.db;*.mdb||", nullptr);
-        const std::string folder = platform::SplitPath(saved).dir;
-        if (!folder.empty())
-            dialog.m_ofn.initialDir = platform::MapPath(folder);
-        if (dialog.DoModal() != platform::IDOK)
-            return 0;
-        path = dialog.GetPathName();
-        if (path.empty())
-            return 0;
-    }
-    if (!OpenPath(path))
+    // A saved database that is refused (said by OpenPath) is chosen anew, as one that is gone
+    // is: the programs reach the manager's Set DB only through an open database.
+    if (useSavedPath && !saved.empty() && platform::FileExists(saved) && OpenPath(saved))
+        return 1;
+    // The original databases (.mdb) are offered too, so that choosing one says what to do.
+    platform::FileDialog dialog(true, "*.db", nullptr,
+                                platform::OFN_HIDEREADONLY | platform::OFN_OVERWRITEPROMPT,
+                                "Database Files(*.db;*.mdb)|*.db;*.mdb||", nullptr);
+    const std::string folder = platform::SplitPath(saved).dir;
+    if (!folder.empty())
+        dialog.m_ofn.initialDir = platform::MapPath(folder);
+    if (dialog.DoModal() != platform::IDOK)
+        return 0;
+    const std::string path = dialog.GetPathName();
+    if (path.empty() || !OpenPath(path))
         return 0;
     // Only a path that opened is kept: a broken file is not tried again without asking.
     platform::WriteProfileString(SettingsFile(), kSection, kFileNameKey, path);

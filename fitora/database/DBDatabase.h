@@ -33,8 +33,8 @@ public:
     virtual ~CDBDatabase();
 
     // Opening: with the saved path ([QRDB] FILE_NAME of the library's settings) or, when
-    // there is none, it no longer exists, or useSavedPath is 0, the path chosen in the file
-    // dialog. The path is saved only when the database opened.
+    // there is none, it no longer exists, it is refused, or useSavedPath is 0, the path chosen
+    // in the file dialog. The path is saved only when the database opened.
     int Open(int useSavedPath);
     // Opens the file at path without asking; what Open does after its dialog.
     int OpenPath(const std::string& path);

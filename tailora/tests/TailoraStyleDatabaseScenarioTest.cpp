@@ -17,6 +17,7 @@
 #include "fitora/testing/SampleDatabase.h"
 #include "platform/mounts.h"
 #include "platform/paths.h"
+#include "platform/profile.h"
 #include "tailora/testing/TailoraProgramTest.h"
 
 namespace {
@@ -164,6 +165,30 @@ TEST_F(StyleDatabaseScenarioTest, ADatabaseRefusedBySetDBLeavesTheOneOpenWorking
     tailora::CTailoraDoc* doc = ActiveDoc();
     ASSERT_NE(doc, nullptr);
     EXPECT_DOUBLE_EQ(VariableValue(doc->m_data, "SkirtLength"), 90);
+}
+
+// The database the library keeps in its settings has become a file of another kind: File >
+// Open from Database says so and offers the file dialog, where the style database is chosen
+// (it went on refusing the same file, and no other database could be reached).
+TEST_F(StyleDatabaseScenarioTest, ASavedDatabaseThatIsRefusedIsChosenAnew)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    env.Write("notes.db", "waist 70\nhip 96\n");
+    Start();
+    AnswerMessageBox(platform::IDOK);  // not on a share: record the local path
+    Record(style);
+    const std::string settings = platform::RegistryKeySettingsFile("LUM Quorra Server dll");
+    ASSERT_TRUE(platform::WriteProfileString(settings, "QRDB", "FILE_NAME", env.Path("notes.db")));
+    AnswerMessageBox(platform::IDOK);
+    AnswerFileDialog(env.Path("styles.db"));
+    ASSERT_TRUE(OpenDanaFromDatabase());
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("notes.db\" is not a style database"),
+              std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+    tailora::CTailoraDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_DOUBLE_EQ(VariableValue(doc->m_data, "SkirtLength"), 90);
+    EXPECT_EQ(platform::GetProfileString(settings, "QRDB", "FILE_NAME"), env.Path("styles.db"));
 }
 
 }  // namespace
