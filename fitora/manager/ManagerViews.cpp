@@ -85,6 +85,19 @@ void CGridView::OnModifyCell(int row, int col)
         m_tree->OnGridValueChanged();
 }
 
+void CGridView::OnSpinCell(int row, int col, int direction)
+{
+    if (col != 2 || row < 1 || row > GetRowCount())
+        return;
+    const CUnitInputOutput& units = QRServerApp().GetUnits();
+    const double typed = units.RealToUnits(units.StringToDouble(CGenString(GetEditText().c_str())));
+    const double stepped = typed + (direction == 0 ? 1.0 : -1.0);
+    const CGenString shown = units.DoubleToString(units.UnitsToReal(stepped));
+    std::string text = static_cast<const char*>(shown) ? static_cast<const char*>(shown) : "";
+    const std::size_t first = text.find_first_not_of(' ');
+    SetEditText(first == std::string::npos ? "0" : text.substr(first));
+}
+
 bool CGridView::OnLButtonClickedRowCol(int row, int col)
 {
     const bool handled = platform::CellGrid::OnLButtonClickedRowCol(row, col);

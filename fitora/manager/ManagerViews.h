@@ -28,6 +28,9 @@ public:
 
 protected:
     void OnModifyCell(int row, int col) override;
+    // A value's spin buttons step it by one of the library's unit; the step is stored as a
+    // typed value is.
+    void OnSpinCell(int row, int col, int direction) override;
     bool OnLButtonClickedRowCol(int row, int col) override;
 
 private:

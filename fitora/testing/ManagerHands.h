@@ -42,30 +42,58 @@ inline bool AddPersons(platform::Dialog& manager, const std::string& style, cons
     return true;
 }
 
-// The nth person of that name clicked and a value typed for one of its dimensions in the
-// values grid (the window's control 1231, a row per dimension: its name, then its value).
-// False when the person or the dimension is not shown.
-inline bool TypeValue(platform::Dialog& manager, const std::string& person, int nth,
-                      const std::string& dimension, const std::string& value)
+// The nth person of that name clicked, and the row of the values grid (the window's control
+// 1231, a row per dimension: its name, then its value) that shows the dimension, with the
+// value it shows. 0 when the person or the dimension is not shown.
+inline int ClickPersonValueRow(platform::Dialog& manager, const std::string& person, int nth,
+                               const std::string& dimension, std::string* value = nullptr)
 {
     platform::TreeControl* tree = ManagerTree(manager);
     platform::Window* grid = manager.GetDlgItem(1231);
     if (!tree || !grid)
-        return false;
+        return 0;
     const platform::TreeControl::Item item = FindItem(*tree, person, nth);
     if (item == platform::TreeControl::kNone)
-        return false;
+        return 0;
     tree->UserClickItem(item);
     for (int row = 1; row < grid->GetCount(); ++row) {
         const std::string line = grid->GetItemText(row);
         const std::size_t name = line.find('\t');
-        if (name != std::string::npos &&
-            line.substr(name + 1, line.find('\t', name + 1) - name - 1) == dimension) {
-            grid->UserEditCell(row, 2, value);
-            return true;
+        const std::size_t shown = line.find('\t', name + 1);
+        if (name != std::string::npos && line.substr(name + 1, shown - name - 1) == dimension) {
+            if (value)
+                *value = shown == std::string::npos ? std::string() : line.substr(shown + 1);
+            return row;
         }
     }
-    return false;
+    return 0;
+}
+
+// The nth person of that name clicked and a value typed for one of its dimensions in the
+// values grid. False when the person or the dimension is not shown.
+inline bool TypeValue(platform::Dialog& manager, const std::string& person, int nth,
+                      const std::string& dimension, const std::string& value)
+{
+    const int row = ClickPersonValueRow(manager, person, nth, dimension);
+    if (row == 0)
+        return false;
+    manager.GetDlgItem(1231)->UserEditCell(row, 2, value);
+    return true;
+}
+
+// The nth person of that name clicked and the spin buttons of one of its values pressed
+// (direction 0 up, 1 down) `steps` times. False when the person or the dimension is not shown.
+inline bool SpinValue(platform::Dialog& manager, const std::string& person, int nth,
+                      const std::string& dimension, int direction, int steps)
+{
+    for (int step = 0; step < steps; ++step) {
+        std::string value;
+        const int row = ClickPersonValueRow(manager, person, nth, dimension, &value);
+        if (row == 0)
+            return false;
+        manager.GetDlgItem(1231)->UserSpinCell(row, 2, direction, value);
+    }
+    return true;
 }
 
 // The persons of that name at those places among them (from 0, in the order shown) picked

@@ -191,4 +191,32 @@ TEST_F(StyleDatabaseScenarioTest, ASavedDatabaseThatIsRefusedIsChosenAnew)
     EXPECT_EQ(platform::GetProfileString(settings, "QRDB", "FILE_NAME"), env.Path("styles.db"));
 }
 
+// A person's value stepped with the spin buttons of the manager's values grid, one
+// centimetre a press: the style opens at the stepped length (the buttons did nothing).
+TEST_F(StyleDatabaseScenarioTest, AValueSteppedInTheManagersGridOpensAtItsLength)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start();
+    AnswerMessageBox(platform::IDOK);  // not on a share: record the local path
+    Record(style);
+    bool managed = false;
+    AnswerDialog([&managed](platform::Dialog& m) {
+        managed = true;
+        ASSERT_TRUE(fitora::testing::AddPersons(m, "skirt", "Dana", 1));
+        std::string shown;
+        ASSERT_GT(fitora::testing::ClickPersonValueRow(m, "Dana", 0, "SkirtLength", &shown), 0);
+        EXPECT_DOUBLE_EQ(std::stod(shown), 60);
+        ASSERT_TRUE(fitora::testing::SpinValue(m, "Dana", 0, "SkirtLength", 0, 3));
+        ASSERT_TRUE(fitora::testing::SpinValue(m, "Dana", 0, "SkirtLength", 1, 1));
+        ASSERT_GT(fitora::testing::ClickPersonValueRow(m, "Dana", 0, "SkirtLength", &shown), 0);
+        EXPECT_DOUBLE_EQ(std::stod(shown), 62);
+        ASSERT_TRUE(fitora::testing::LoadPersons(m, "Dana", {0}));
+    });
+    ASSERT_TRUE(Choose({"File", "Open from Database..."}));
+    ASSERT_TRUE(managed);
+    tailora::CTailoraDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_DOUBLE_EQ(VariableValue(doc->m_data, "SkirtLength"), 62);
+}
+
 }  // namespace
