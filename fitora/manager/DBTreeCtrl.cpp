@@ -573,8 +573,13 @@ void CDBTreeCtrl::AddFile()
     const std::string path = dialog.GetPathName();
     CAllData style;
     double version = 0;
-    if (!style.Load(path.c_str(), version))
+    if (!style.Load(path.c_str(), version)) {
+        // Said, so that the command is not taken for one that did nothing.
+        const std::string why = style.GetLoadError().empty() ? "it does not read" : style.GetLoadError();
+        Ask("\"" + path + "\" is not added: it is no style (" + why + ").",
+            platform::MB_OK | platform::MB_ICONWARNING);
         return;
+    }
     const std::string stored = SharedPath(path);
     if (stored.empty())
         return;

@@ -219,4 +219,34 @@ TEST_F(StyleDatabaseScenarioTest, AValueSteppedInTheManagersGridOpensAtItsLength
     EXPECT_DOUBLE_EQ(VariableValue(doc->m_data, "SkirtLength"), 62);
 }
 
+// Style > Add File on a file that is no style says so, naming the file, and adds nothing;
+// the manager goes on (the command ended without a word).
+TEST_F(StyleDatabaseScenarioTest, AddFileOnAFileThatIsNoStyleSaysSo)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    env.Write("notes.cus", "waist 70\nhip 96\n");
+    Start();
+    AnswerMessageBox(platform::IDOK);  // not on a share: record the local path
+    Record(style);
+    std::string said;
+    std::vector<std::string> styles;
+    ASSERT_TRUE(OpenDanaFromDatabase([&](platform::Dialog& m) {
+        platform::TreeControl* tree = fitora::testing::ManagerTree(m);
+        ASSERT_NE(tree, nullptr);
+        tree->UserClickItem(fitora::testing::FindItem(*tree, "Files"));
+        AnswerFileDialog(env.Path("notes.cus"));
+        AnswerMessageBox(platform::IDOK);
+        EXPECT_TRUE(m.UserChooseMenuItem(32779));
+        said = platform::qt::AnsweredMessageBoxText();
+        for (platform::TreeControl::Item i = tree->GetChildItem(tree->GetRootItem());
+             i != platform::TreeControl::kNone; i = tree->GetNextSiblingItem(i))
+            styles.push_back(tree->GetItemText(i));
+    }));
+    EXPECT_NE(said.find("\"" + env.Path("notes.cus") + "\" is not added"), std::string::npos) << said;
+    EXPECT_EQ(styles, std::vector<std::string>{"skirt"});
+    tailora::CTailoraDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_DOUBLE_EQ(VariableValue(doc->m_data, "SkirtLength"), 90);
+}
+
 }  // namespace
