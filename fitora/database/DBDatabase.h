@@ -94,6 +94,10 @@ public:
     int ClearFileImage(long fileId);
     int ClearPersonImage(long personId);
     int ClearDimensionImage(long dimensionId);
+    // The owner's pictures (cleared by `clear`) replaced by the one at path (added by `add`)
+    // as one change: the new picture's id, or -1 with the old pictures kept.
+    long ReplaceImage(int (CDBDatabase::*clear)(long), long (CDBDatabase::*add)(long, const std::string&),
+                      long ownerId, const std::string& path);
 
     // The settings file and section that keep the saved path.
     static std::string SettingsFile();

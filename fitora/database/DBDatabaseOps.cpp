@@ -261,6 +261,19 @@ int CDBDatabase::ClearDimensionImage(long dimensionId)
     return ClearImages(sql::kDeleteDimensionImages, ":did", dimensionId);
 }
 
+long CDBDatabase::ReplaceImage(int (CDBDatabase::*clear)(long),
+                               long (CDBDatabase::*add)(long, const std::string&), long ownerId,
+                               const std::string& path)
+{
+    auto t = BeginChange();
+    if (!t)
+        return -1;
+    if (!(this->*clear)(ownerId))
+        return -1;
+    const long image = (this->*add)(ownerId, path);
+    return image != -1 && Commit(*t) ? image : -1;
+}
+
 // --- Values ---
 
 int CDBDatabase::LoadFileDefaults(long fileId, CDimensionArray* dimensions)

@@ -742,9 +742,11 @@ void CDBTreeCtrl::SetOwnerImage(int (CDBDatabase::*clear)(long),
     const std::string path = ChooseImage();
     if (path.empty())
         return;
-    (m_database->*clear)(ownerId);
-    m_selection.imageId = (m_database->*add)(ownerId, path);
-    if (m_selection.imageId != -1 && m_imageView)
+    const long image = m_database->ReplaceImage(clear, add, ownerId, path);
+    if (image == -1)
+        return;
+    m_selection.imageId = image;
+    if (m_imageView)
         m_imageView->ShowImage(path);
 }
 

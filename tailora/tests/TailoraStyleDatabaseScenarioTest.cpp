@@ -1,8 +1,12 @@
 // A made-to-measure maker takes a person's style out of the style database: File > Open from
 // Database opens the database's manager window (libFitora.so, bound from the program's folder
 // at start-up), where a person is added, measured and loaded; the style comes up at the
-// person's measures, untitled and modified, and Save As keeps them.
+// person's measures, untitled and modified, and Save As keeps them. Then what the window does
+// with a style on a network share, a database refused, a file that is no style, a value
+// stepped and a picture set on a read-only database.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -15,6 +19,7 @@
 #include "datrix/Variable.h"
 #include "fitora/testing/ManagerHands.h"
 #include "fitora/testing/SampleDatabase.h"
+#include "platform/image.h"
 #include "platform/mounts.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -247,6 +252,36 @@ TEST_F(StyleDatabaseScenarioTest, AddFileOnAFileThatIsNoStyleSaysSo)
     tailora::CTailoraDoc* doc = ActiveDoc();
     ASSERT_NE(doc, nullptr);
     EXPECT_DOUBLE_EQ(VariableValue(doc->m_data, "SkirtLength"), 90);
+}
+
+// Set Image on a read-only database says once that nothing was changed (it was said twice: for
+// the old picture taken away and for the new one added).
+TEST_F(StyleDatabaseScenarioTest, SetImageOnAReadOnlyDatabaseIsRefusedOnce)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    platform::Bitmap red;
+    red.width = red.height = 8;
+    red.pixels.assign(64, 0xFFFF0000u);
+    ASSERT_TRUE(platform::SaveImageFile(red, env.Path("red.png")));
+    Start();
+    AnswerMessageBox(platform::IDOK);  // not on a share: record the local path
+    Record(style);
+    ASSERT_EQ(::chmod(env.Path("styles.db").c_str(), 0444), 0);
+    std::string said;
+    AnswerDialog([&](platform::Dialog& m) {
+        platform::TreeControl* tree = fitora::testing::ManagerTree(m);
+        ASSERT_NE(tree, nullptr);
+        tree->UserClickItem(fitora::testing::FindItem(*tree, "skirt"));
+        AnswerFileDialog(env.Path("red.png"));
+        AnswerMessageBox(platform::IDOK);  // the picture's folder is not shared: keep its path
+        AnswerMessageBox(platform::IDOK);
+        EXPECT_TRUE(m.UserChooseMenuItem(32794));
+        said = platform::qt::AnsweredMessageBoxText();
+        m.EndDialog(-1);
+    });
+    ASSERT_TRUE(Choose({"File", "Open from Database..."}));
+    ::chmod(env.Path("styles.db").c_str(), 0644);
+    EXPECT_NE(said.find("is read-only: nothing was changed"), std::string::npos) << said;
 }
 
 }  // namespace
