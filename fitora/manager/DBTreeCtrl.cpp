@@ -695,6 +695,9 @@ void CDBTreeCtrl::RemoveSelectedPersons()
             ++at;
             if (m_database->RemovePersonFromFile(set.fileId, person))
                 removed.push_back(item);
+            // A database that may not be written has said so, and would refuse the rest alike.
+            else if (m_database->IsReadOnly())
+                break;
         }
     for (Item item : removed)
         DeleteItem(item);

@@ -284,4 +284,39 @@ TEST_F(StyleDatabaseScenarioTest, SetImageOnAReadOnlyDatabaseIsRefusedOnce)
     EXPECT_NE(said.find("is read-only: nothing was changed"), std::string::npos) << said;
 }
 
+// Remove Person on two persons of a read-only database says once that nothing was changed
+// and keeps both (it was said for each person).
+TEST_F(StyleDatabaseScenarioTest, RemovePersonOnAReadOnlyDatabaseIsRefusedOnce)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start();
+    AnswerMessageBox(platform::IDOK);  // not on a share: record the local path
+    Record(style);
+    AnswerDialog([](platform::Dialog& m) {
+        ASSERT_TRUE(fitora::testing::AddPersons(m, "skirt", "Dana", 2));
+        m.EndDialog(-1);
+    });
+    ASSERT_TRUE(Choose({"File", "Open from Database..."}));
+    ASSERT_EQ(::chmod(env.Path("styles.db").c_str(), 0444), 0);
+    std::string said;
+    int kept = 0;
+    AnswerDialog([&](platform::Dialog& m) {
+        platform::TreeControl* tree = fitora::testing::ManagerTree(m);
+        ASSERT_NE(tree, nullptr);
+        tree->UserClickItem(fitora::testing::FindItem(*tree, "Dana", 0));
+        tree->UserClickItem(fitora::testing::FindItem(*tree, "Dana", 1), platform::MK_CONTROL);
+        AnswerMessageBox(platform::IDOK);
+        EXPECT_TRUE(m.UserChooseMenuItem(32781));
+        said = platform::qt::AnsweredMessageBoxText();
+        for (int nth = 0; fitora::testing::FindItem(*tree, "Dana", nth) != platform::TreeControl::kNone;
+             ++nth)
+            ++kept;
+        m.EndDialog(-1);
+    });
+    ASSERT_TRUE(Choose({"File", "Open from Database..."}));
+    ::chmod(env.Path("styles.db").c_str(), 0644);
+    EXPECT_NE(said.find("is read-only: nothing was changed"), std::string::npos) << said;
+    EXPECT_EQ(kept, 2);
+}
+
 }  // namespace
