@@ -545,8 +545,11 @@ bool CDBTreeCtrl::RunCommand(int id)
 
 void CDBTreeCtrl::OnRightClick(Item item, platform::Point pt)
 {
-    UserClickItem(item, IsItemSelected(item) ? static_cast<unsigned>(platform::MK_CONTROL) : 0u);
-    if (IsItemSelected(item) && GetSelectedItem() != item)
+    // An item outside the selection is chosen alone; on one inside it the selection stays and
+    // the item becomes the current one (a click with Ctrl there took it out of the selection).
+    if (!IsItemSelected(item))
+        UserClickItem(item, 0u);
+    else if (GetSelectedItem() != item)
         SelectItem(item);
     const int menuId = IsDimensionValue(item) ? IDR_DIMENSION_MENU
                        : IsPerson(item)       ? IDR_PERSON_MENU

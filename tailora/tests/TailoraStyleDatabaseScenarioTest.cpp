@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -317,6 +318,45 @@ TEST_F(StyleDatabaseScenarioTest, RemovePersonOnAReadOnlyDatabaseIsRefusedOnce)
     ::chmod(env.Path("styles.db").c_str(), 0644);
     EXPECT_NE(said.find("is read-only: nothing was changed"), std::string::npos) << said;
     EXPECT_EQ(kept, 2);
+}
+
+// Remove Person from the context menu of a person already chosen takes that person away, and
+// with several chosen takes them all (the right click took the clicked one out of the
+// choice, so a person clicked and then right-clicked stayed).
+TEST_F(StyleDatabaseScenarioTest, RemovePersonFromTheContextMenuOfAChosenPersonRemovesIt)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start();
+    AnswerMessageBox(platform::IDOK);  // not on a share: record the local path
+    Record(style);
+    std::vector<std::vector<std::string>> persons;
+    AnswerDialog([&persons](platform::Dialog& m) {
+        platform::TreeControl* tree = fitora::testing::ManagerTree(m);
+        ASSERT_NE(tree, nullptr);
+        for (const char* name : {"Ann", "Bea", "Cid"})
+            ASSERT_TRUE(fitora::testing::AddPersons(m, "skirt", name, 1));
+        const auto shown = [tree] {
+            std::vector<std::string> names;
+            const platform::TreeControl::Item skirt = fitora::testing::FindItem(*tree, "skirt");
+            for (platform::TreeControl::Item i = tree->GetChildItem(skirt); i != platform::TreeControl::kNone;
+                 i = tree->GetNextSiblingItem(i))
+                names.push_back(tree->GetItemText(i));
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        tree->UserClickItem(fitora::testing::FindItem(*tree, "Ann"));
+        AnswerContextMenu(32781);
+        tree->UserRightClickItem(fitora::testing::FindItem(*tree, "Ann"));
+        persons.push_back(shown());
+        tree->UserClickItem(fitora::testing::FindItem(*tree, "Bea"));
+        tree->UserClickItem(fitora::testing::FindItem(*tree, "Cid"), platform::MK_CONTROL);
+        AnswerContextMenu(32781);
+        tree->UserRightClickItem(fitora::testing::FindItem(*tree, "Bea"));
+        persons.push_back(shown());
+        m.EndDialog(-1);
+    });
+    ASSERT_TRUE(Choose({"File", "Open from Database..."}));
+    EXPECT_EQ(persons, (std::vector<std::vector<std::string>>{{"Bea", "Cid"}, {}}));
 }
 
 }  // namespace
