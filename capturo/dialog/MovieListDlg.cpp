@@ -224,6 +224,14 @@ void CMovieListDlg::OnRun()
             platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
+    // The player runs in the movie folder: one that is gone is said as itself, not as a
+    // player that cannot be found.
+    std::error_code ec;
+    if (!m_movieFolder.empty() && !std::filesystem::is_directory(m_movieFolder, ec)) {
+        Say("The movie folder " + m_movieFolder + " does not exist: its movies cannot be played.",
+            platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
     const bool repeat = IsDlgButtonChecked(IDC_REPEAT) != 0;
     if (!m_player.Start(PlayerArguments(player, m_movieFolder, movies, repeat), m_movieFolder))
         Say("Could not locate Scplayer.exe\n(" + player + ")", platform::MB_OK | platform::MB_ICONWARNING);

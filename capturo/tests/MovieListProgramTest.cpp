@@ -306,17 +306,23 @@ TEST_F(MovieListProgramTest, ALongListOfMoviesStarts)
     EXPECT_EQ(Lines(FileText(record)), expected);
 }
 
-TEST_F(MovieListProgramTest, APlayerNotSetOrNotThereIsSaidAndTheListStays)
+TEST_F(MovieListProgramTest, APlayerNotSetOrNotThereOrAMovieFolderGoneIsSaidAndTheListStays)
 {
     Movie("one.scm");
     struct Case {
         std::string setting;
         std::string said;
+        bool folderGone = false;
     };
-    for (const Case& c : {Case{"", "[Capturo] section of " + platform::SettingsFilePath("velmora.ini")},
-                          Case{env.Path("no such player"),
-                               "Could not locate Scplayer.exe\n(" + env.Path("no such player")}}) {
+    const fs::path moved = movies.string() + " moved";
+    for (const Case& c :
+         {Case{"", "[Capturo] section of " + platform::SettingsFilePath("velmora.ini")},
+          Case{env.Path("no such player"), "Could not locate Scplayer.exe\n(" + env.Path("no such player")},
+          // The player is there, the movies' folder is not.
+          Case{player.string(), "The movie folder " + movies.string() + " does not exist", true}}) {
         ASSERT_TRUE(platform::WriteProfileString("velmora.ini", "Capturo", "Player", c.setting));
+        if (c.folderGone)
+            fs::rename(movies, moved);
         RunDialog([&](CMovieListDlg& d) {
             if (List(d).GetCount() == 0) {
                 AnswerFiles({movies / "one.scm"});
