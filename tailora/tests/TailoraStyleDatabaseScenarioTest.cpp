@@ -61,6 +61,15 @@ protected:
                   0)
             << why;
     }
+    // The program started, the sample skirt copied into the test's folder (on no share) and
+    // recorded under its own path.
+    void StartWithRecordedSkirt()
+    {
+        const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+        Start();
+        AnswerMessageBox(platform::IDOK);  // not on a share: record the local path
+        Record(style);
+    }
     // File > Open from Database: in the manager's window `first` is done, then a person Dana is
     // added under the style "skirt", given a SkirtLength of 90 and loaded. False when the
     // window did not come up.
@@ -155,11 +164,8 @@ TEST_F(StyleDatabaseScenarioTest, AStyleRecordedUnderItsNetworkNameOpensAtThePer
 // manager goes on with the database it had: a person added there is stored and loads.
 TEST_F(StyleDatabaseScenarioTest, ADatabaseRefusedBySetDBLeavesTheOneOpenWorking)
 {
-    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
     env.Write("notes.db", "waist 70\nhip 96\n");
-    Start();
-    AnswerMessageBox(platform::IDOK);  // not on a share: record the local path
-    Record(style);
+    ASSERT_NO_FATAL_FAILURE(StartWithRecordedSkirt());
     std::string refusal;
     ASSERT_TRUE(OpenDanaFromDatabase([&](platform::Dialog& m) {
         AnswerFileDialog(env.Path("notes.db"));
@@ -178,11 +184,8 @@ TEST_F(StyleDatabaseScenarioTest, ADatabaseRefusedBySetDBLeavesTheOneOpenWorking
 // (it went on refusing the same file, and no other database could be reached).
 TEST_F(StyleDatabaseScenarioTest, ASavedDatabaseThatIsRefusedIsChosenAnew)
 {
-    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
     env.Write("notes.db", "waist 70\nhip 96\n");
-    Start();
-    AnswerMessageBox(platform::IDOK);  // not on a share: record the local path
-    Record(style);
+    ASSERT_NO_FATAL_FAILURE(StartWithRecordedSkirt());
     const std::string settings = platform::RegistryKeySettingsFile("LUM Quorra Server dll");
     ASSERT_TRUE(platform::WriteProfileString(settings, "QRDB", "FILE_NAME", env.Path("notes.db")));
     AnswerMessageBox(platform::IDOK);
@@ -201,10 +204,7 @@ TEST_F(StyleDatabaseScenarioTest, ASavedDatabaseThatIsRefusedIsChosenAnew)
 // centimetre a press: the style opens at the stepped length (the buttons did nothing).
 TEST_F(StyleDatabaseScenarioTest, AValueSteppedInTheManagersGridOpensAtItsLength)
 {
-    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
-    Start();
-    AnswerMessageBox(platform::IDOK);  // not on a share: record the local path
-    Record(style);
+    ASSERT_NO_FATAL_FAILURE(StartWithRecordedSkirt());
     bool managed = false;
     AnswerDialog([&managed](platform::Dialog& m) {
         managed = true;
@@ -229,11 +229,8 @@ TEST_F(StyleDatabaseScenarioTest, AValueSteppedInTheManagersGridOpensAtItsLength
 // the manager goes on (the command ended without a word).
 TEST_F(StyleDatabaseScenarioTest, AddFileOnAFileThatIsNoStyleSaysSo)
 {
-    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
     env.Write("notes.cus", "waist 70\nhip 96\n");
-    Start();
-    AnswerMessageBox(platform::IDOK);  // not on a share: record the local path
-    Record(style);
+    ASSERT_NO_FATAL_FAILURE(StartWithRecordedSkirt());
     std::string said;
     std::vector<std::string> styles;
     ASSERT_TRUE(OpenDanaFromDatabase([&](platform::Dialog& m) {
@@ -259,14 +256,11 @@ TEST_F(StyleDatabaseScenarioTest, AddFileOnAFileThatIsNoStyleSaysSo)
 // the old picture taken away and for the new one added).
 TEST_F(StyleDatabaseScenarioTest, SetImageOnAReadOnlyDatabaseIsRefusedOnce)
 {
-    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
     platform::Bitmap red;
     red.width = red.height = 8;
     red.pixels.assign(64, 0xFFFF0000u);
     ASSERT_TRUE(platform::SaveImageFile(red, env.Path("red.png")));
-    Start();
-    AnswerMessageBox(platform::IDOK);  // not on a share: record the local path
-    Record(style);
+    ASSERT_NO_FATAL_FAILURE(StartWithRecordedSkirt());
     ASSERT_EQ(::chmod(env.Path("styles.db").c_str(), 0444), 0);
     std::string said;
     AnswerDialog([&](platform::Dialog& m) {
@@ -289,10 +283,7 @@ TEST_F(StyleDatabaseScenarioTest, SetImageOnAReadOnlyDatabaseIsRefusedOnce)
 // and keeps both (it was said for each person).
 TEST_F(StyleDatabaseScenarioTest, RemovePersonOnAReadOnlyDatabaseIsRefusedOnce)
 {
-    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
-    Start();
-    AnswerMessageBox(platform::IDOK);  // not on a share: record the local path
-    Record(style);
+    ASSERT_NO_FATAL_FAILURE(StartWithRecordedSkirt());
     AnswerDialog([](platform::Dialog& m) {
         ASSERT_TRUE(fitora::testing::AddPersons(m, "skirt", "Dana", 2));
         m.EndDialog(-1);
@@ -325,10 +316,7 @@ TEST_F(StyleDatabaseScenarioTest, RemovePersonOnAReadOnlyDatabaseIsRefusedOnce)
 // choice, so a person clicked and then right-clicked stayed).
 TEST_F(StyleDatabaseScenarioTest, RemovePersonFromTheContextMenuOfAChosenPersonRemovesIt)
 {
-    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
-    Start();
-    AnswerMessageBox(platform::IDOK);  // not on a share: record the local path
-    Record(style);
+    ASSERT_NO_FATAL_FAILURE(StartWithRecordedSkirt());
     std::vector<std::vector<std::string>> persons;
     AnswerDialog([&persons](platform::Dialog& m) {
         platform::TreeControl* tree = fitora::testing::ManagerTree(m);
