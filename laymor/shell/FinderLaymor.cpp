@@ -295,8 +295,10 @@ int CFinderLaymor::ChangeMarker(Change change, const char* path, const char* s1,
         write = true;
         break;
     }
-    if (write)
-        saveOpenMarker();
+    // A change the found marker's file did not take is the finder's to report: the marker
+    // stays open with the change, modified.
+    if (write && !saveOpenMarker())
+        result = 0;
     NoteMarkerWindowsStale(1, 1, 1);
     fndEcho("");
     return result;

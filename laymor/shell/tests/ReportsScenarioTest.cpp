@@ -28,6 +28,7 @@
 #include "platform/profile.h"
 #include "platform/testing/EmfReader.h"
 #include "platform/testing/Openpyxl.h"
+#include "platform/testing/SaveFaults.h"
 
 namespace {
 
@@ -748,6 +749,49 @@ TEST_F(ReportsScenarioTest, AFinderChangeStopsWhenTheOpenMarkerCannotBeWrittenFi
     std::vector<laymor::MarkerSummaryRow> rows;
     EXPECT_EQ(laymor::ReadMarkerSummary(found, {}, rows), 1);
     EXPECT_EQ(rows.size(), 2u);
+}
+
+// The Edit page's Delete on a found marker whose file cannot be written (a disk that
+// takes a few hundred bytes): the piece stays in the file, and the failure names the file
+// and the piece.
+TEST_F(ReportsScenarioTest, AFinderDeleteWhoseMarkerCannotBeWrittenIsToldAsFailed)
+{
+    const std::string folder = env.Path("markers");
+    std::filesystem::create_directories(folder);
+    const std::string found = folder + "/a.DSP";
+    laymortest::ResetLaymorState();
+    BuildMarker();
+    ASSERT_EQ(laymor::SaveMarkerFile(found.c_str()), 1);
+    laymortest::ResetLaymorState();
+    Start();
+    std::string told;
+    AnswerDialog([&](platform::Dialog& d) {
+        auto* sheet = dynamic_cast<platform::PropertySheet*>(&d);
+        ASSERT_NE(sheet, nullptr);
+        platform::Window& find = *sheet->GetPage(0);
+        find.SetDlgItemText(1014, folder);
+        find.SetDlgItemText(1034, "front");
+        find.GetDlgItem(1004)->NotifyParent(platform::BN_CLICKED);
+        platform::Window* list = d.GetDlgItem(1027);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetCount(), 1);
+        ASSERT_TRUE(platform::qt::ClickGridRow(*list, 0));
+        ASSERT_TRUE(sheet->SetActivePage(2));
+        platform::Window& edit = *sheet->GetPage(2);
+        AnswerMessageBox(platform::IDOK);  // delete the selected piece?
+        AnswerMessageBox(platform::IDOK);  // the failure
+        {
+            const platform::testing::FileSizeLimit disk(512);
+            edit.GetDlgItem(1046)->NotifyParent(platform::BN_CLICKED);
+        }
+        told = platform::qt::AnsweredMessageBoxText();
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Find and Update..."}));
+    EXPECT_NE(told.find(found + ": Front"), std::string::npos) << told;
+    std::vector<laymor::MarkerSummaryRow> rows;
+    EXPECT_EQ(laymor::ReadMarkerSummary(found, {}, rows), 1);
+    EXPECT_EQ(rows.size(), 2u) << "the file keeps its pieces";
 }
 
 }  // namespace
