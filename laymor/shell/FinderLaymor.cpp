@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
-#include <strings.h>
 
 #include "finder/FinderPages.h"
 #include "finder/FinderResultList.h"
@@ -232,7 +232,11 @@ bool CFinderLaymor::OpenFound(const char* path)
     const std::string p = path != nullptr ? path : "";
     if (p.empty())
         return false;
-    if (strcasecmp(p.c_str(), ClassicLayer().CurrentMarkerPath.c_str()) == 0)
+    // The open marker only when the row names its very file: names differing in case are
+    // two files here.
+    const std::string& current = ClassicLayer().CurrentMarkerPath;
+    std::error_code ec;
+    if (p == current || (!current.empty() && std::filesystem::equivalent(p, current, ec)))
         return true;
     const platform::ResourceScope texts(LoadLaymorRes());
     return LaymorApp() != nullptr && LaymorApp()->OpenMarkerOrBatch(p, m_pSheet.get());

@@ -794,4 +794,49 @@ TEST_F(ReportsScenarioTest, AFinderDeleteWhoseMarkerCannotBeWrittenIsToldAsFaile
     EXPECT_EQ(rows.size(), 2u) << "the file keeps its pieces";
 }
 
+// Two markers whose names differ only in case are two files here: the Edit page's Delete
+// on the row of the one that is not open changes that file, and leaves the open one as
+// it was.
+TEST_F(ReportsScenarioTest, AFinderDeleteChangesTheFileOfItsRowNotTheOpenMarkerOfAnotherCase)
+{
+    const std::string folder = env.Path("markers");
+    std::filesystem::create_directories(folder);
+    const std::string row = folder + "/a.DSP", open = folder + "/A.dsp";
+    laymortest::ResetLaymorState();
+    BuildMarker();
+    for (const std::string& path : {row, open})
+        ASSERT_EQ(laymor::SaveMarkerFile(path.c_str()), 1);
+    laymortest::ResetLaymorState();
+    Start();
+    AnswerFileDialog(open);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    ASSERT_EQ(laymor::ClassicLayer().CurrentMarkerPath, open);
+    AnswerDialog([&](platform::Dialog& d) {
+        auto* sheet = dynamic_cast<platform::PropertySheet*>(&d);
+        ASSERT_NE(sheet, nullptr);
+        platform::Window& find = *sheet->GetPage(0);
+        find.SetDlgItemText(1014, folder);
+        find.SetDlgItemText(1034, "front");
+        find.GetDlgItem(1004)->NotifyParent(platform::BN_CLICKED);
+        platform::Window* list = d.GetDlgItem(1027);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetCount(), 2);
+        for (int i = 0; i < list->GetCount(); ++i)
+            if (list->GetItemText(i).rfind(row + "\t", 0) == 0) {
+                ASSERT_TRUE(platform::qt::ClickGridRow(*list, i));
+            }
+        ASSERT_TRUE(sheet->SetActivePage(2));
+        AnswerMessageBox(platform::IDOK);  // delete the selected piece?
+        sheet->GetPage(2)->GetDlgItem(1046)->NotifyParent(platform::BN_CLICKED);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Find and Update..."}));
+    std::vector<laymor::MarkerSummaryRow> rows;
+    EXPECT_EQ(laymor::ReadMarkerSummary(row, {}, rows), 1);
+    ASSERT_EQ(rows.size(), 1u) << "the row's file lost its Front";
+    EXPECT_EQ(rows[0].name, "Back");
+    EXPECT_EQ(laymor::ReadMarkerSummary(open, {}, rows), 1);
+    EXPECT_EQ(rows.size(), 2u) << "the open marker's file keeps its pieces";
+}
+
 }  // namespace
