@@ -123,6 +123,16 @@ bool ReadLogicalLine(std::istream& in, std::string& line)
     return true;
 }
 
+// Whether the path names the open marker's very file: names differing in case are two
+// files here.
+bool IsOpenMarkerFile(const std::string& path)
+{
+    const std::string& current = ClassicLayer().CurrentMarkerPath;
+    std::error_code ec;
+    return !path.empty() &&
+           (path == current || (!current.empty() && std::filesystem::equivalent(path, current, ec)));
+}
+
 }  // namespace
 
 int ReadMarkerSummary(const std::string& path, const MarkerSummaryCriteria& c,
@@ -232,11 +242,7 @@ bool CFinderLaymor::OpenFound(const char* path)
     const std::string p = path != nullptr ? path : "";
     if (p.empty())
         return false;
-    // The open marker only when the row names its very file: names differing in case are
-    // two files here.
-    const std::string& current = ClassicLayer().CurrentMarkerPath;
-    std::error_code ec;
-    if (p == current || (!current.empty() && std::filesystem::equivalent(p, current, ec)))
+    if (IsOpenMarkerFile(p))
         return true;
     const platform::ResourceScope texts(LoadLaymorRes());
     return LaymorApp() != nullptr && LaymorApp()->OpenMarkerOrBatch(p, m_pSheet.get());
@@ -338,7 +344,8 @@ int CFinderLaymor::PieceReplace(const char* path, const char* oldStyleFile, cons
 
 void CFinderLaymor::AddToLog(const char* path, const char* reportFile)
 {
-    if (path != nullptr && reportFile != nullptr)
+    // The entry is the open marker's: a found marker that could not be opened has none.
+    if (path != nullptr && reportFile != nullptr && IsOpenMarkerFile(path))
         WriteJobLog(reportFile, 1, path, 1);
 }
 

@@ -839,4 +839,47 @@ TEST_F(ReportsScenarioTest, AFinderDeleteChangesTheFileOfItsRowNotTheOpenMarkerO
     EXPECT_EQ(rows.size(), 2u) << "the open marker's file keeps its pieces";
 }
 
+// The Report page over a found marker that opens and one whose records are cut short (its
+// summary block is whole, so the search finds it): the report holds the entry of the
+// marker it could open, and none under the damaged one's name.
+TEST_F(ReportsScenarioTest, TheFinderReportHoldsNoEntryForAMarkerThatCouldNotBeOpened)
+{
+    const std::string folder = env.Path("markers");
+    std::filesystem::create_directories(folder);
+    const std::string good = folder + "/good.DSP", cut = folder + "/cut.DSP";
+    laymortest::ResetLaymorState();
+    BuildMarker();
+    for (const std::string& path : {good, cut})
+        ASSERT_EQ(laymor::SaveMarkerFile(path.c_str()), 1);
+    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) - 40);
+    std::vector<laymor::MarkerSummaryRow> rows;
+    ASSERT_EQ(laymor::ReadMarkerSummary(cut, {}, rows), 1);
+    laymortest::ResetLaymorState();
+    Start();
+    std::string report;
+    AnswerDialog([&](platform::Dialog& d) {
+        auto* sheet = dynamic_cast<platform::PropertySheet*>(&d);
+        ASSERT_NE(sheet, nullptr);
+        platform::Window& find = *sheet->GetPage(0);
+        find.SetDlgItemText(1014, folder);
+        find.CheckDlgButton(1036, 1);  // one row per marker
+        find.GetDlgItem(1004)->NotifyParent(platform::BN_CLICKED);
+        ASSERT_EQ(d.GetDlgItem(1027)->GetCount(), 2);
+        ASSERT_TRUE(sheet->SetActivePage(3));
+        d.GetDlgItem(1100)->NotifyParent(platform::BN_CLICKED);  // Select all
+        AnswerMessageBox(platform::IDOK);                         // the damaged marker
+        AnswerDialog([&](platform::Dialog& r) {
+            report = r.GetDlgItemText(100);
+            r.SendCommand(platform::IDOK);
+        });
+        sheet->GetPage(3)->GetDlgItem(1055)->NotifyParent(platform::BN_CLICKED);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Find and Update..."}));
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find(cut), std::string::npos);
+    EXPECT_NE(report.find("!  " + good + " \r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("-P  \"Front\" \"F1\""), std::string::npos) << report;
+    EXPECT_EQ(report.find(cut), std::string::npos) << report;
+}
+
 }  // namespace
