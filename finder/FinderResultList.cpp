@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -179,9 +180,15 @@ int CFinderResultList::Search(platform::Window* echo, int pieceRows)
     }
     Echo(echo, "");
     m_aFolders.push_back(WalkFolder(m_szFolder));
+    // Each folder is walked once: a link back to a folder already walked (a loop) would
+    // list its files again at every turn, and two such links would never end the walk.
+    std::set<std::pair<dev_t, ino_t>> walked;
     while (!m_aFolders.empty() && !StopAsked() && !Pump()) {
         const std::string folder = m_aFolders.front();
         m_aFolders.erase(m_aFolders.begin());
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) == 0 && !walked.insert({st.st_dev, st.st_ino}).second)
+            continue;
         std::snprintf(m_szFolder, sizeof m_szFolder, "%s", folder.c_str());
         if (m_bSubfolders) {
             if (s_szLastFolderShown.size() >= folder.size())

@@ -882,4 +882,33 @@ TEST_F(ReportsScenarioTest, TheFinderReportHoldsNoEntryForAMarkerThatCouldNotBeO
     EXPECT_EQ(report.find(cut), std::string::npos) << report;
 }
 
+// A folder holding a link back to itself, searched with its subfolders: the marker in it
+// is one row, not one for every way round the loop (each row a change of its file again).
+TEST_F(ReportsScenarioTest, FindAndUpdateListsAFolderReachedAgainThroughALinkOnce)
+{
+    const std::string folder = env.Path("markers");
+    std::filesystem::create_directories(folder);
+    laymortest::ResetLaymorState();
+    BuildMarker();
+    ASSERT_EQ(laymor::SaveMarkerFile((folder + "/a.DSP").c_str()), 1);
+    std::filesystem::create_directory_symlink(folder, folder + "/again");
+    laymortest::ResetLaymorState();
+    Start();
+    std::vector<std::string> rows;
+    AnswerDialog([&](platform::Dialog& d) {
+        platform::Window& find = *dynamic_cast<platform::PropertySheet&>(d).GetPage(0);
+        find.SetDlgItemText(1014, folder);
+        find.SetDlgItemText(1034, "front");
+        find.CheckDlgButton(1022, 1);  // the subfolders too
+        find.GetDlgItem(1004)->NotifyParent(platform::BN_CLICKED);
+        platform::Window* list = d.GetDlgItem(1027);
+        for (int i = 0; i < list->GetCount(); ++i)
+            rows.push_back(list->GetItemText(i));
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Find and Update..."}));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].rfind(folder + "/a.DSP\t", 0), 0u) << rows[0];
+}
+
 }  // namespace
