@@ -136,8 +136,8 @@ bool CPropertyPageFind::OnInitDialog()
 void CPropertyPageFind::Load()
 {
     for (const CTextSetting& s : kTexts)
-        SetDlgItemText(
-            s.id, platform::GetProfileString(platform::kVelmoraIni, kSection, s.key, s.def).substr(0, 255));
+        SetDlgItemText(s.id, platform::GetProfileString(platform::kVelmoraIni, kSection, s.key, s.def)
+                                 .substr(0, s.id == IDC_FOLDER ? CFinderResultList::kMaxFolder : 255));
     for (const CCheckSetting& s : kChecks)
         CheckDlgButton(s.id, platform::GetProfileInt(platform::kVelmoraIni, kSection, s.key, 0) ? 1 : 0);
     const int seam = platform::GetProfileInt(platform::kVelmoraIni, kSection, "seam", 2);
@@ -210,7 +210,18 @@ void CPropertyPageFind::Find()
         texts[i] = SpacesAsUnderscores(Limited(GetDlgItemText(ids[i])));
     const std::string styleFile = Limited(GetDlgItemText(IDC_STYLE_FILE));
     std::string pattern = Limited(GetDlgItemText(IDC_PATTERN));
-    const std::string folder = Limited(GetDlgItemText(IDC_FOLDER));
+    // The folder is searched as typed, or not at all: a folder cut short is another one.
+    const std::string folder = GetDlgItemText(IDC_FOLDER);
+    if (folder.size() > CFinderResultList::kMaxFolder) {
+        char text[300];
+        std::snprintf(text, sizeof text, platform::ResText(IDS_FOLDER_TOO_LONG).c_str(), folder.size(),
+                      CFinderResultList::kMaxFolder);
+        platform::FocusControl(*this, IDC_FOLDER);
+        platform::MessageBox(m_pSheet, text, m_pHost ? *m_pHost->m_pTitle : std::string(),
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        EnableControls(true);
+        return;
+    }
     const int caseSensitive = IsDlgButtonChecked(IDC_CASE);
     // The criteria and the pattern compare in lower case; a folder is a path of this
     // system, whose names keep their case.

@@ -26,6 +26,7 @@ enum : int {
     IDS_REPLACE_FAILED = 1109,
     IDS_DELETE_FAILED = 1110,
     IDS_PIECE_NOT_TAKEN = 1111,
+    IDS_FOLDER_TOO_LONG = 1112,
 };
 
 // The wait cursor over a window while a command of the finder runs.

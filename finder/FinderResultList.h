@@ -85,7 +85,9 @@ public:
     bool StopAsked() const { return m_pStop && *m_pStop; }
 
     char m_szFilePattern[512] = {};
-    char m_szFolder[260] = {};
+    // A folder as long as a path of this system may be: a folder cut short would be another.
+    static constexpr std::size_t kMaxFolder = 4095;
+    char m_szFolder[kMaxFolder + 1] = {};
     char m_szStyleFile[260] = {};
     int m_bSubfolders = 0;
     int m_bCaseSensitive = 0;

@@ -45,6 +45,7 @@ void AddStrings(platform::ResourceModule& m)
         {1109, "The current piece could not replace the pieces of these files:"},
         {1110, "These pieces could not be deleted:"},
         {1111, "The current piece cannot be taken from %s."},
+        {1112, "The folder's name has %zu characters, more than the %zu of a path: nothing is searched."},
     });
 }
 

@@ -867,7 +867,7 @@ TEST_F(ReportsScenarioTest, TheFinderReportHoldsNoEntryForAMarkerThatCouldNotBeO
         ASSERT_EQ(d.GetDlgItem(1027)->GetCount(), 2);
         ASSERT_TRUE(sheet->SetActivePage(3));
         d.GetDlgItem(1100)->NotifyParent(platform::BN_CLICKED);  // Select all
-        AnswerMessageBox(platform::IDOK);                         // the damaged marker
+        AnswerMessageBox(platform::IDOK);                        // the damaged marker
         AnswerDialog([&](platform::Dialog& r) {
             report = r.GetDlgItemText(100);
             r.SendCommand(platform::IDOK);
@@ -909,6 +909,47 @@ TEST_F(ReportsScenarioTest, FindAndUpdateListsAFolderReachedAgainThroughALinkOnc
     ASSERT_TRUE(Choose({"File", "Find and Update..."}));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].rfind(folder + "/a.DSP\t", 0), 0u) << rows[0];
+}
+
+// A folder of more than 255 characters is searched as typed: cut at 255 it named another
+// folder beside it, whose markers were listed (and changed by the Edit page) in its place.
+// A folder longer than any path is refused, nothing searched.
+TEST_F(ReportsScenarioTest, FindAndUpdateSearchesALongFolderAsTypedAndRefusesOneLongerThanAPath)
+{
+    const std::string base = env.Path("m");
+    const std::string folder = base + "/" + std::string(240, 'a');
+    ASSERT_GT(folder.size(), 255u);
+    const std::string cut = folder.substr(0, 255);
+    laymortest::ResetLaymorState();
+    BuildMarker();
+    for (const std::string& f : {folder, cut}) {
+        std::filesystem::create_directories(f);
+        ASSERT_EQ(laymor::SaveMarkerFile((f + (f == cut ? "/cut.DSP" : "/long.DSP")).c_str()), 1);
+    }
+    laymortest::ResetLaymorState();
+    Start();
+    std::vector<std::string> rows;
+    std::string refused;
+    AnswerDialog([&](platform::Dialog& d) {
+        platform::Window& find = *dynamic_cast<platform::PropertySheet&>(d).GetPage(0);
+        platform::Window* list = d.GetDlgItem(1027);
+        find.SetDlgItemText(1014, folder);
+        find.SetDlgItemText(1034, "front");
+        find.GetDlgItem(1004)->NotifyParent(platform::BN_CLICKED);
+        for (int i = 0; i < list->GetCount(); ++i)
+            rows.push_back(list->GetItemText(i));
+        find.SetDlgItemText(1014, folder + "/" + std::string(5000, 'b'));
+        AnswerMessageBox(platform::IDOK);
+        find.GetDlgItem(1004)->NotifyParent(platform::BN_CLICKED);
+        refused = platform::qt::AnsweredMessageBoxText();
+        EXPECT_EQ(list->GetCount(), 1) << "the rows of the search before";
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Find and Update..."}));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].rfind(folder + "/long.DSP\t", 0), 0u) << rows[0];
+    EXPECT_NE(refused.find(std::to_string(folder.size() + 5001) + " characters"), std::string::npos)
+        << refused;
 }
 
 }  // namespace
