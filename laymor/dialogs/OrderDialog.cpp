@@ -527,10 +527,49 @@ bool COrderDialog::Ask(int stringId, const char* fallback)
                                  platform::MB_OKCANCEL | platform::MB_ICONQUESTION) == platform::IDOK;
 }
 
+bool COrderDialog::TextsFit()
+{
+    // The style's and the pieces' texts have fixed widths, as in the marker file: a longer
+    // text would be cut, a name into another, a material list into one that leaves out the
+    // pieces of the materials cut off.
+    const auto fits = [this](const std::string& what, const std::string& text, std::size_t most,
+                             const char* keeper, int control) {
+        if (text.size() <= most)
+            return true;
+        platform::ShowMessage("The " + what + " has " + std::to_string(text.size()) + " characters; " +
+                                  keeper + " keeps at most " + std::to_string(most) + ".",
+                              Text(kAppNameString, "Laymor"), platform::MB_OK | platform::MB_ICONSTOP);
+        if (control != 0)
+            platform::FocusControl(*this, control);
+        return false;
+    };
+    const std::size_t styleText = sizeof(StyleEntry::name) - 1, sizeName = sizeof(SizeEntry::name) - 1,
+                      pieceText = sizeof(PieceRecord::name) - 1;
+    if (!fits("style name", GetDlgItemText(IdcOrderStyleName), styleText, "a style", IdcOrderStyleName) ||
+        !fits("material list", GetDlgItemText(IdcOrderMaterials), styleText, "a style", IdcOrderMaterials))
+        return false;
+    for (int r = 1; r <= m_sizes.GetRowCount() && r <= kMaxSizesPerStyle; ++r)
+        if (!fits("size name of row " + std::to_string(r), m_sizes.GetValueRowCol(r, 1), sizeName, "a size",
+                  0))
+            return false;
+    const struct {
+        int column;
+        const char* what;
+    } pieceColumns[] = {{1, "piece name"}, {2, "piece code"}, {5, "material"}};
+    for (int r = 1; r <= m_pieces.GetRowCount(); ++r)
+        for (const auto& c : pieceColumns)
+            if (!fits(std::string(c.what) + " of row " + std::to_string(r),
+                      m_pieces.GetValueRowCol(r, c.column), pieceText, "a piece", 0))
+                return false;
+    return true;
+}
+
 void COrderDialog::OnOK()
 {
     m_pieces.TransferCurrentCell();
     m_sizes.TransferCurrentCell();
+    if (!TextsFit())
+        return;
     std::vector<OrderPieceRow> rows = m_pieces.Rows();
     const int bits = CheckOrderQuantities(rows);
     if ((bits & 1) &&

@@ -107,6 +107,9 @@ private:
     void OnGridContextMenu(int gridId);
     void OnGridCommand(platform::CellGrid& grid, bool pieces, int command, int row, int col);
     bool Ask(int stringId, const char* fallback);
+    // Whether every text of the order fits the field the style or its pieces keep it in;
+    // the first that does not is named with its length and the most its field keeps.
+    bool TextsFit();
 
     int m_style = 0;
     int m_tab = 0;

@@ -210,4 +210,62 @@ TEST_F(OrderDialogProgramTest, ANewStyleWhoseOrderIsCancelledLeavesNoPiecesAndNo
     EXPECT_EQ(laymor::Marker().Pieces.count, 0);
 }
 
+// A text longer than the style or piece keeps is refused by OK, naming its length, and the
+// order stays open (the material list "Lining,Interlining,Fusible,Cotton" was cut to
+// "...,Cott", and every Cotton piece of the design was left out of the marker). Each case
+// types the long text, answers the refusal, types the text that fits and confirms.
+TEST_F(OrderDialogProgramTest, OkRefusesATextLongerThanTheOrderKeepsAndStaysOpen)
+{
+    const std::string longName(40, 'n');
+    const struct {
+        const char* what;
+        std::function<void(COrderDialog&, const std::string&)> type;
+        std::string tooLong, fits, told;
+    } cases[] = {
+        {"material list",
+         [](COrderDialog& d, const std::string& t) { d.SetDlgItemText(laymor::IdcOrderMaterials, t); },
+         "Lining,Interlining,Fusible,Cotton", "Lining,Cotton", "The material list has 33 characters"},
+        {"style name",
+         [](COrderDialog& d, const std::string& t) { d.SetDlgItemText(laymor::IdcOrderStyleName, t); },
+         longName, "Shirt", "The style name has 40 characters"},
+        {"size name",
+         [](COrderDialog& d, const std::string& t) {
+             EXPECT_TRUE(platform::qt::TypeInCell(Grid(d, laymor::IdcOrderSizesGrid), 2, 1, t));
+         },
+         "Regular Long 42A", "M", "The size name of row 2 has 16 characters"},
+        {"piece code",
+         [](COrderDialog& d, const std::string& t) {
+             ClickTab(d, 1);
+             EXPECT_TRUE(platform::qt::TypeInCell(Grid(d, laymor::IdcOrderPieceGrid), 2, 2, t));
+         },
+         longName, "B1", "The piece code of row 2 has 40 characters"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        laymor::NewMarker(1);
+        std::string told;
+        bool open = false;
+        ASSERT_TRUE(LoadDesign([&](COrderDialog& d) {
+            d.SetDlgItemText(laymor::IdcOrderMaterials, "Cotton");
+            c.type(d, c.tooLong);
+            AnswerMessageBox(platform::IDOK);
+            d.SendCommand(platform::IDOK);
+            open = !d.ModalEnded();
+            if (!open)
+                return;
+            told = platform::qt::AnsweredMessageBoxText();
+            c.type(d, c.fits);
+            d.SendCommand(platform::IDOK);
+        }));
+        EXPECT_TRUE(open) << "the order stays open";
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        EXPECT_EQ(laymor::Marker().Pieces.count, 12) << "every piece of the three sizes";
+    }
+    const laymor::StyleEntry& style = laymor::Marker().Styles.styles[0];
+    EXPECT_STREQ(style.sizes[1].name, "M");
+    EXPECT_EQ(PiecesNamed("Back").size(), 3u);
+    for (const laymor::PieceRecord* p : PiecesNamed("Back"))
+        EXPECT_STREQ(p->code, "B1");
+}
+
 }  // namespace
