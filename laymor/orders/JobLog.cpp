@@ -45,8 +45,9 @@ bool IsLoggedStylePiece(const PieceRecord* piece)
     return piece != nullptr && !piece->isBlock && !IsComposite(piece);
 }
 
-// A field between double quotes: a quote inside it would end the field early for every
-// reader, so it is written as an apostrophe.
+// A text of the entry: a double quote inside it would end a quoted field early, or leave
+// a quote open that a reader takes as going on over the lines after it (the finder joins
+// such lines into one), so every quote is written as an apostrophe.
 std::string QuotedLogField(std::string text)
 {
     std::replace(text.begin(), text.end(), '"', '\'');
@@ -116,11 +117,11 @@ std::string FormatJobLogEntry(const std::string& markerPath, bool details)
         const StyleEntry& style = m.Styles.styles[static_cast<std::size_t>(s)];
         LogAppend(out, "\r\n/F  %s\r\n", style.path);
         if (style.name[0] != '\0')
-            LogAppend(out, "-F  %s\r\n", style.name);
+            LogAppend(out, "-F  %s\r\n", QuotedLogField(style.name).c_str());
         if (style.orderNumber != 0)
             LogAppend(out, "-O  %d\r\n", style.orderNumber);
         if (style.materialName[0] != '\0')
-            LogAppend(out, "-M  %s\r\n", NormalizeLogToken(style.materialName, -1).c_str());
+            LogAppend(out, "-M  %s\r\n", QuotedLogField(NormalizeLogToken(style.materialName, -1)).c_str());
         for (int z = 0; z == 0 || z < style.sizeCount; ++z) {
             int sets = std::numeric_limits<int>::max();
             double placedArea = 0.0, placedPerimeter = 0.0;
@@ -139,8 +140,8 @@ std::string FormatJobLogEntry(const std::string& markerPath, bool details)
             if (!matched || sets < 1)
                 sets = 0;
             LogAppend(out, "-S  %-8s %6d %11.4f %9.4f\r\n",
-                      NormalizeLogToken(LogSizeName(style, z), z + 1).c_str(), sets, placedArea / 10000.0,
-                      placedPerimeter / unit);
+                      QuotedLogField(NormalizeLogToken(LogSizeName(style, z), z + 1)).c_str(), sets,
+                      placedArea / 10000.0, placedPerimeter / unit);
         }
         for (int i = 0; i < m.Pieces.count; ++i) {
             const PieceRecord* piece = LockedPiece(i);
@@ -151,10 +152,12 @@ std::string FormatJobLogEntry(const std::string& markerPath, bool details)
                 description.resize(255);
             LogAppend(out, "-P  \"%s\" \"%s\" \"%s\"\r\n", QuotedLogField(piece->name).c_str(),
                       QuotedLogField(piece->code).c_str(), QuotedLogField(description).c_str());
-            LogAppend(out, "-E  %-15s  %-8s %6d %11.4f %9.4f\r\n",
-                      NormalizeLogToken(piece->name, piece->pieceNumber + 1).c_str(),
-                      NormalizeLogToken(LogSizeName(style, piece->sizeIndex), piece->sizeIndex + 1).c_str(),
-                      piece->placedCount * markers, piece->area / 10000.0, piece->perimeter / unit);
+            LogAppend(
+                out, "-E  %-15s  %-8s %6d %11.4f %9.4f\r\n",
+                QuotedLogField(NormalizeLogToken(piece->name, piece->pieceNumber + 1)).c_str(),
+                QuotedLogField(NormalizeLogToken(LogSizeName(style, piece->sizeIndex), piece->sizeIndex + 1))
+                    .c_str(),
+                piece->placedCount * markers, piece->area / 10000.0, piece->perimeter / unit);
         }
     }
     if (!wasLocked)

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "laymor/marker/Counting.h"
@@ -128,14 +130,26 @@ TEST_F(JobLogTest, EntriesAreAppendedToTheLogFile)
     EXPECT_EQ(WriteJobLog(env.Path("no-folder/job.log").c_str(), 1, "/d.dsp", 1), 0);
 }
 
-// A quote inside a name would close its field early for every reader of -P.
+// A quote inside a text would close its field early for every reader of -P, and leave a
+// quote open in the other lines: no line of the entry holds one.
 TEST_F(JobLogTest, AQuoteInsideAFieldIsWrittenAsAnApostrophe)
 {
     MakeMarker(1);
     SetField(Marker().Pieces.handles[0]->name, "12\" Cuff");
     Marker().Pieces.handles[0]->description = new TextBlock("say \"hi\"");
+    StyleEntry& style = Marker().Styles.styles[0];
+    SetField(style.name, "Shirt \"A\"");
+    SetField(style.materialName, "Denim 12\"");
+    SetField(style.sizes[0].name, "32\"");
     const std::string entry = FormatJobLogEntry("m.dsp", true);
     EXPECT_NE(entry.find("-P  \"12' Cuff\" \"\" \"say 'hi'\"\r\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("-E  12'_Cuff"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("-F  Shirt 'A'\r\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("-M  Denim_12'\r\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("-S  32'"), std::string::npos) << entry;
+    std::istringstream lines(entry);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_EQ(std::count(line.begin(), line.end(), '"'), line.rfind("-P", 0) == 0 ? 6 : 0) << line;
 }
 
 // The whole entry of a small marker outside the garment edition (millimetres, no -L line),

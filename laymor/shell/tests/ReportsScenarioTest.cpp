@@ -952,4 +952,37 @@ TEST_F(ReportsScenarioTest, FindAndUpdateSearchesALongFolderAsTypedAndRefusesOne
         << refused;
 }
 
+// A piece, size and style named with an inch mark (a double quote): Find and Update lists
+// the marker's every piece (the quote written into the summary's size lines was taken as a
+// field left open, and the lines after it, the back's among them, read as part of it).
+TEST_F(ReportsScenarioTest, FindAndUpdateListsEveryPieceOfAMarkerWhoseNamesHoldAQuote)
+{
+    const std::string folder = env.Path("markers");
+    std::filesystem::create_directories(folder);
+    laymortest::ResetLaymorState();
+    BuildMarker();
+    laymor::SetField(laymor::PieceAt(0)->name, "Strap 12\"");
+    laymor::SetField(laymor::Marker().Styles.styles[0].sizes[0].name, "32\"");
+    ASSERT_EQ(laymor::SaveMarkerFile((folder + "/a.DSP").c_str()), 1);
+    laymortest::ResetLaymorState();
+    Start();
+    std::vector<std::string> rows;
+    AnswerDialog([&](platform::Dialog& d) {
+        auto* sheet = dynamic_cast<platform::PropertySheet*>(&d);
+        sheet->GetPage(0)->SetDlgItemText(1014, folder);
+        sheet->GetPage(0)->GetDlgItem(1004)->NotifyParent(platform::BN_CLICKED);
+        platform::Window* list = d.GetDlgItem(1027);
+        for (int i = 0; i < list->GetCount(); ++i)
+            rows.push_back(list->GetItemText(i));
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Find and Update..."}));
+    ASSERT_EQ(rows.size(), 2u);
+    std::sort(rows.begin(), rows.end(), [](const std::string& a, const std::string& b) {
+        return a.find("\tStrap") < b.find("\tStrap");
+    });
+    EXPECT_NE(rows[0].find("\tStrap 12'\tF1\t"), std::string::npos) << rows[0];
+    EXPECT_NE(rows[1].find("\tBack\tB1\t"), std::string::npos) << rows[1];
+}
+
 }  // namespace
