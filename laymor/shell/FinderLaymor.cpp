@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <strings.h>
 
 #include "finder/FinderPages.h"
 #include "finder/FinderResultList.h"
@@ -131,6 +132,52 @@ bool IsOpenMarkerFile(const std::string& path)
     std::error_code ec;
     return !path.empty() &&
            (path == current || (!current.empty() && std::filesystem::equivalent(path, current, ec)));
+}
+
+// A piece text as the summary block writes it in a quoted field: a double quote as an
+// apostrophe, at most the characters the block keeps of it.
+std::string AsSummaryWrites(std::string text, std::size_t most)
+{
+    std::replace(text.begin(), text.end(), '"', '\'');
+    if (text.size() > most)
+        text.resize(most);
+    return text;
+}
+
+// The piece of the open marker, of the row's style, that a row names. The row holds the
+// texts as the summary block writes them: the piece whose texts are the row's is taken,
+// else the first whose texts the block writes as the row's. It is named by its own texts:
+// its name, or for a piece without one the number in brackets the style updater takes
+// (an empty name would name every piece), its code and description. The row's texts when
+// no piece is written so.
+struct RowPiece {
+    std::string name, code, description;
+};
+RowPiece PieceOfRow(const char* stylePath, const char* name, const char* code, const char* description)
+{
+    RowPiece row{name != nullptr ? name : "", code != nullptr ? code : "",
+                 description != nullptr ? description : ""};
+    const MarkerState& m = Marker();
+    for (const bool written : {false, true})
+        for (int i = 0; i < m.Pieces.count; ++i) {
+            const PieceRecord* p = m.Pieces.handles[static_cast<std::size_t>(i)];
+            if (p == nullptr || p->isBlock || p->componentCount > 0 || p->styleIndex < 0 ||
+                p->styleIndex >= m.Styles.count ||
+                (stylePath != nullptr && *stylePath != '\0' &&
+                 strcasecmp(m.Styles.styles[static_cast<std::size_t>(p->styleIndex)].path, stylePath) != 0))
+                continue;
+            const std::string d = p->description != nullptr ? *p->description : std::string();
+            const auto text = [written](const std::string& t, std::size_t most) {
+                return written ? AsSummaryWrites(t, most) : t;
+            };
+            if (text(p->name, sizeof p->name) != row.name || text(p->code, sizeof p->code) != row.code ||
+                text(d, 255) != row.description)
+                continue;
+            return {p->name[0] != '\0' ? std::string(p->name)
+                                       : "[" + std::to_string(p->pieceNumber + 1) + "]",
+                    p->code, d};
+        }
+    return row;
 }
 
 }  // namespace
@@ -285,6 +332,11 @@ int CFinderLaymor::ChangeMarker(Change change, const char* path, const char* s1,
     if (!OpenFound(path))
         return 0;
     MarkerStyleUpdater updater(this, SeamMode());
+    // The row's piece by its own texts, which the row may hold otherwise.
+    const RowPiece row = PieceOfRow(s1, n1, c1, d1);
+    n1 = row.name.c_str();
+    c1 = row.code.c_str();
+    d1 = row.description.c_str();
     int result = 0;
     bool write = false;
     switch (change) {

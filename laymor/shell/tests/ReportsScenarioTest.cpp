@@ -985,4 +985,55 @@ TEST_F(ReportsScenarioTest, FindAndUpdateListsEveryPieceOfAMarkerWhoseNamesHoldA
     EXPECT_NE(rows[1].find("\tBack\tB1\t"), std::string::npos) << rows[1];
 }
 
+// The summary block writes a piece's texts as its quoted fields keep them: a double quote
+// as an apostrophe, 255 characters of a description, an unnamed piece with an empty name.
+// The Edit page's Delete on the row of each deletes that piece and no other (the unnamed
+// piece's row, naming nothing, deleted every piece of its style; the strap's matched none).
+TEST_F(ReportsScenarioTest, AFinderDeleteTakesThePieceItsRowNamesAsTheSummaryWritesIt)
+{
+    const std::string folder = env.Path("markers");
+    std::filesystem::create_directories(folder);
+    const std::string found = folder + "/a.DSP";
+    laymortest::ResetLaymorState();
+    BuildMarker();
+    laymor::SetField(laymor::PieceAt(0)->name, "Strap 12\"");
+    laymor::PieceAt(0)->description = new laymor::TextBlock(std::string(300, 'd'));
+    laymor::SetField(laymor::PieceAt(1)->name, "");
+    laymor::SetField(laymor::PieceAt(1)->code, "");
+    ASSERT_EQ(laymor::SaveMarkerFile(found.c_str()), 1);
+    laymortest::ResetLaymorState();
+    Start();
+    std::vector<std::vector<std::string>> shown;
+    AnswerDialog([&](platform::Dialog& d) {
+        auto* sheet = dynamic_cast<platform::PropertySheet*>(&d);
+        sheet->GetPage(0)->SetDlgItemText(1014, folder);
+        sheet->GetPage(0)->GetDlgItem(1004)->NotifyParent(platform::BN_CLICKED);
+        platform::Window* list = d.GetDlgItem(1027);
+        // The unnamed piece's row deleted first, then the strap's.
+        for (const char* piece : {"\t\t\t", "\tStrap 12'\t"}) {
+            shown.emplace_back();
+            for (int i = 0; i < list->GetCount(); ++i) {
+                shown.back().push_back(list->GetItemText(i));
+                if (list->GetItemText(i).find(piece) != std::string::npos) {
+                    ASSERT_TRUE(platform::qt::ClickGridRow(*list, i));
+                }
+            }
+            ASSERT_TRUE(sheet->SetActivePage(2));
+            AnswerMessageBox(platform::IDOK);  // delete the selected piece?
+            sheet->GetPage(2)->GetDlgItem(1046)->NotifyParent(platform::BN_CLICKED);
+            ASSERT_TRUE(sheet->SetActivePage(0));
+        }
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Find and Update..."}));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].size(), 2u);
+    ASSERT_EQ(shown[1].size(), 1u) << "the strap's row is left";
+    EXPECT_NE(shown[1][0].find("\tStrap 12'\tF1\t" + std::string(255, 'd') + "\t"), std::string::npos)
+        << shown[1][0];
+    std::vector<laymor::MarkerSummaryRow> left;
+    laymor::ReadMarkerSummary(found, {}, left);
+    EXPECT_EQ(left.size(), 0u) << "the strap deleted too";
+}
+
 }  // namespace
