@@ -1036,4 +1036,36 @@ TEST_F(ReportsScenarioTest, AFinderDeleteTakesThePieceItsRowNamesAsTheSummaryWri
     EXPECT_EQ(left.size(), 0u) << "the strap deleted too";
 }
 
+// The Report page's text export of a found marker: its length, fabric width, efficiency
+// and cut length, each under its own name (the used length of 90 cm was written as the
+// fabric width and the sheet's 150 cm as the marker's length).
+TEST_F(ReportsScenarioTest, TheFinderTextExportOfAMarkerNamesItsLengthAndWidthAsThey)
+{
+    const std::string folder = env.Path("markers");
+    std::filesystem::create_directories(folder);
+    laymortest::ResetLaymorState();
+    BuildMarker();
+    ASSERT_EQ(laymor::SaveMarkerFile((folder + "/a.DSP").c_str()), 1);
+    laymortest::ResetLaymorState();
+    Start();
+    const std::string target = env.Path("markers.txt");
+    AnswerDialog([&](platform::Dialog& d) {
+        auto* sheet = dynamic_cast<platform::PropertySheet*>(&d);
+        sheet->GetPage(0)->SetDlgItemText(1014, folder);
+        sheet->GetPage(0)->CheckDlgButton(1036, 1);  // one row per marker
+        sheet->GetPage(0)->GetDlgItem(1004)->NotifyParent(platform::BN_CLICKED);
+        ASSERT_TRUE(sheet->SetActivePage(3));
+        d.GetDlgItem(1100)->NotifyParent(platform::BN_CLICKED);  // Select all
+        sheet->GetPage(3)->SetDlgItemText(1058, target);
+        AnswerMessageBox(platform::IDOK);  // exported
+        sheet->GetPage(3)->GetDlgItem(1033)->NotifyParent(platform::BN_CLICKED);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Find and Update..."}));
+    const std::string text = platform::testing::TestEnv::ReadFile(target);
+    for (const char* line :
+         {"Marker length\t 90.00", "Fabric width\t 150.00", "Efficiency (%)\t 23.70", "Length\t 320.00"})
+        EXPECT_NE(text.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << text;
+}
+
 }  // namespace
