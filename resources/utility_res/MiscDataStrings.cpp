@@ -12,7 +12,7 @@ void AddUtilityMiscDataStrings(platform::ResourceModule& m)
         {60352, "Fabric width"},
         {60353, "Efficiency (%)"},
         {60362, "Length"},
-        {60355, "Number of pieces"},
+        {60355, "Number of markers"},
         {60356, "Plies"},
         {60357, "Spreading"},
         {60361, "Quantity"},

@@ -21,6 +21,7 @@
 #include "laymor/shell/FinderLaymor.h"
 #include "platform/qt/QtBackend.h"
 #include "laymor/markerfile/MarkerFile.h"
+#include "laymor/markerfile/MarkerFileState.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerTest.h"
@@ -1036,15 +1037,17 @@ TEST_F(ReportsScenarioTest, AFinderDeleteTakesThePieceItsRowNamesAsTheSummaryWri
     EXPECT_EQ(left.size(), 0u) << "the strap deleted too";
 }
 
-// The Report page's text export of a found marker: its length, fabric width, efficiency
-// and cut length, each under its own name (the used length of 90 cm was written as the
-// fabric width and the sheet's 150 cm as the marker's length).
+// The Report page's text export of a found marker: its length, fabric width, efficiency,
+// cut length and number of markers, each under its own name (the used length of 90 cm was
+// written as the fabric width and the sheet's 150 cm as the marker's length; the two
+// markers as a number of pieces).
 TEST_F(ReportsScenarioTest, TheFinderTextExportOfAMarkerNamesItsLengthAndWidthAsThey)
 {
     const std::string folder = env.Path("markers");
     std::filesystem::create_directories(folder);
     laymortest::ResetLaymorState();
     BuildMarker();
+    laymor::MarkerFile().NumberOfMarkers = 2;
     ASSERT_EQ(laymor::SaveMarkerFile((folder + "/a.DSP").c_str()), 1);
     laymortest::ResetLaymorState();
     Start();
@@ -1063,8 +1066,8 @@ TEST_F(ReportsScenarioTest, TheFinderTextExportOfAMarkerNamesItsLengthAndWidthAs
     });
     ASSERT_TRUE(Choose({"File", "Find and Update..."}));
     const std::string text = platform::testing::TestEnv::ReadFile(target);
-    for (const char* line :
-         {"Marker length\t 90.00", "Fabric width\t 150.00", "Efficiency (%)\t 23.70", "Length\t 320.00"})
+    for (const char* line : {"Marker length\t 90.00", "Fabric width\t 150.00", "Efficiency (%)\t 23.70",
+                             "Length\t 320.00", "Number of markers\t  2.00"})
         EXPECT_NE(text.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << text;
 }
 
