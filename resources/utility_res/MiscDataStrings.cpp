@@ -7,7 +7,7 @@ void AddUtilityMiscDataStrings(platform::ResourceModule& m)
     static constexpr platform::StringRow kTexts[] = {
         {60348, "Cannot open the report file %s."},
         {60349, "Marker file"},
-        {60350, "Title"},
+        {60350, "Date"},
         {60351, "Marker length"},
         {60352, "Fabric width"},
         {60353, "Efficiency (%)"},

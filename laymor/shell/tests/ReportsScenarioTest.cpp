@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "laymor/dialogs/AreaEvaluation.h"
 #include "laymor/dialogs/MarkerArrayDialog.h"
@@ -1038,9 +1039,9 @@ TEST_F(ReportsScenarioTest, AFinderDeleteTakesThePieceItsRowNamesAsTheSummaryWri
 }
 
 // The Report page's text export of a found marker: its length, fabric width, efficiency,
-// cut length and number of markers, each under its own name (the used length of 90 cm was
-// written as the fabric width and the sheet's 150 cm as the marker's length; the two
-// markers as a number of pieces).
+// cut length, number of markers and date, each under its own name (the used length of
+// 90 cm was written as the fabric width and the sheet's 150 cm as the marker's length; the
+// two markers as a number of pieces; the date as a title).
 TEST_F(ReportsScenarioTest, TheFinderTextExportOfAMarkerNamesItsLengthAndWidthAsThey)
 {
     const std::string folder = env.Path("markers");
@@ -1069,6 +1070,7 @@ TEST_F(ReportsScenarioTest, TheFinderTextExportOfAMarkerNamesItsLengthAndWidthAs
     for (const char* line : {"Marker length\t 90.00", "Fabric width\t 150.00", "Efficiency (%)\t 23.70",
                              "Length\t 320.00", "Number of markers\t  2.00"})
         EXPECT_NE(text.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex("\nDate\t[0-9]{2}\\.[0-9]{2}\\.[0-9]{2}\n"))) << text;
 }
 
 }  // namespace
