@@ -760,6 +760,19 @@ bool ReadDesignRequest(const std::string& text, DesignRequest* out)
         WriteBatchMessage(unknown, kBatchWrongDesign, true);
         return false;
     }
+    // A size or material longer than a style keeps would be cut into another one: its
+    // pieces, or none, would be read in place of the ones asked for.
+    for (const BatchParameter& v : p) {
+        const std::string t = Trim(v.value);
+        const std::size_t most = v.name == 3 ? 31 : v.name == 4 ? 15 : std::string::npos;
+        if (t.size() > most) {
+            WriteBatchMessage(std::string(v.name == 3 ? "MATERIAL=" : "SIZE=") + t + " (" +
+                                  std::to_string(t.size()) + " characters; a style keeps at most " +
+                                  std::to_string(most) + ")",
+                              kBatchWrongDesign, true);
+            return false;
+        }
+    }
     for (const BatchParameter& v : p) {
         switch (v.name) {
         case 0: out->path = NormalizeBatchPath(v.value); break;

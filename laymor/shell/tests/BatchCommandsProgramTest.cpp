@@ -487,6 +487,32 @@ TEST_F(BatchCommandsProgramTest, DesignNamesASizeTheDesignLacks)
         EXPECT_EQ(laymor::PieceAt(i)->sizeIndex, 1);
 }
 
+// A size or material longer than a style keeps is refused, naming it, and nothing is read
+// nor saved after it (the size Regular_Long_42A was cut to Regular_Long_42, a size of its
+// own in a design that has one; the statement read that size's pieces, or none, and was
+// performed, the marker saved).
+TEST_F(BatchCommandsProgramTest, DesignRefusesASizeOrMaterialLongerThanAStyleKeeps)
+{
+    fs::copy_file(SourceRoot() / "samples/designs/sample.dsn", env.Path("sample.dsn"));
+    const std::string material(33, 'm');
+    const struct {
+        std::string parameter, named;
+    } cases[] = {
+        {"/SIZE=Regular_Long_42A", "SIZE=Regular_Long_42A (16 characters; a style keeps at most 15)"},
+        {"/MATERIAL=" + material, "MATERIAL=" + material + " (33 characters; a style keeps at most 31)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        fs::remove(env.Path("out.DSP"));
+        const std::string statement = "@DESIGN /FILE=sample " + c.parameter;
+        const std::string msg = RunBatch("@NEW\n" + statement + "\n@SAVE /FILE=out\n");
+        EXPECT_NE(msg.find(statement + " \n### Wrong Batch Open Style file - keyword - " + c.named + "\n"),
+                  std::string::npos)
+            << msg;
+        EXPECT_EQ(Marker().Styles.count, 0);
+        EXPECT_FALSE(fs::exists(env.Path("out.DSP")));
+    }
+}
+
 TEST_F(BatchCommandsProgramTest, BatchMessagesShowsTheFileAndDeletesIt)
 {
     const std::string msg = RunBatch("@NEW\n@FOO\n");
