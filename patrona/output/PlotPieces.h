@@ -98,6 +98,8 @@ private:
 
 // The message of a plot job that cannot be opened.
 constexpr int PlotJobFailedStringId = 58480;
+// The message of a plot whose file could not be written whole.
+constexpr int PlotFileNotWrittenStringId = 58481;
 
 // Which pieces a plot outputs: every piece on the board, or the current piece alone (on
 // the board or not), its extent the plot's.

@@ -3,9 +3,12 @@
 #include "patrona/designfile/DesignState.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/output/PlotPieces.h"
+#include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/ShellCommands.h"
+#include "platform/messagebox.h"
+#include "platform/text.h"
 #include "plotter/entry/PlotterEntry.h"
 #include "plotter/output/DoPrintParms.h"
 #include "plotter/output/TramorQueue.h"
@@ -30,9 +33,16 @@ bool RunPlotPieces(platform::Window* parent)
     if (!Plot(defaultFile.c_str(), AllDevices, PatternPlotMode, LengthUnits().linear, 0.0, &request, parent))
         return false;
     PlotResults results;
-    if (!PlotPieces(request, ShownPlotSizes(), results, PlotPieceChoice::CurrentPiece) ||
-        results.endResult < 0)
+    if (!PlotPieces(request, ShownPlotSizes(), results, PlotPieceChoice::CurrentPiece))
         return false;
+    if (results.endResult < 0) {
+        // The file is not whole (a full disk, a write refused): said, and not handed on.
+        AppMessageBox(platform::FillPlaceholder(LoadResText(PlotFileNotWrittenStringId,
+                                                            "The plot file %s could not be written whole."),
+                                                request.fileName),
+                      platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return false;
+    }
     if (request.toOutputManager)
         om_append_plot_file(&request, parent);
     return true;

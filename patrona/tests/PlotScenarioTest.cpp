@@ -166,4 +166,24 @@ TEST_F(ProgramScenarioPlot, ABinaryPlotGoesToTheOutputManagersQueue)
     EXPECT_NE(queue.find("FLAT.LEC"), std::string::npos) << queue;
 }
 
+// The plot file lies on a full disk (its name a link to /dev/full): the plot cannot be
+// written whole, and the pattern maker is told so, the file named, rather than the command
+// ending as if the plot were made.
+TEST_F(ProgramScenarioPlot, APlotFileThatCannotBeWrittenWholeIsSaidToBeIncomplete)
+{
+    SetUpPlotter();
+    std::filesystem::create_directories(env.Home() + "/plots");
+    const std::string plot = env.Home() + "/plots/FULL.HPG";
+    std::filesystem::create_symlink("/dev/full", plot);
+    Start(SamplePath());
+    ClickCell(0);
+    AnswerPlotDialog(env.Home() + "/plots/full");
+    AnswerMessageBox(platform::IDYES);  // the file exists: replace it
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"File", "Plot current piece..."}));
+    const std::string told = platform::qt::AnsweredMessageBoxText();
+    EXPECT_NE(told.find("could not be written whole"), std::string::npos) << told;
+    EXPECT_NE(told.find(plot), std::string::npos) << told;
+}
+
 }  // namespace

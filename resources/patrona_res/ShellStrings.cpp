@@ -162,6 +162,8 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {28812, "Both ways"},
         // Plotting pieces, the paper layout and piece copies.
         {58480, "The plot could not be started: the plot file cannot be created."},
+        {58481, "The plot file %s could not be written whole (the disk may be full): it is not complete "
+                "and was not handed to the output manager."},
         {60360, "Paper layout"},
         // Whole numbers and numbers typed into fields.
         {62901, "The angle is not a whole number of degrees."},
