@@ -186,4 +186,26 @@ TEST_F(ProgramScenarioPlot, APlotFileThatCannotBeWrittenWholeIsSaidToBeIncomplet
     EXPECT_NE(told.find(plot), std::string::npos) << told;
 }
 
+// A plot file name typed with a double quote and a line break, the plot handed to the
+// output manager: the name would end its quoted field in the queue line and put a line of
+// its own making (another file, to be removed once plotted) into the queue. The plot is
+// refused by the queue with its cause, and the queue holds no line.
+TEST_F(ProgramScenarioPlot, AFileNameThatWouldWriteItsOwnQueueLinesIsNotQueued)
+{
+    SetUpPlotter();
+    std::filesystem::create_directories(env.Home() + "/plots");
+    Start(SamplePath());
+    ClickCell(0);
+    AnswerPlotDialog(env.Home() +
+                         "/plots/a\" 0 0 0 0 0 0 0 0 0 1 0 1 0 0\r\n00002 OTHER 0 0 0 0 0 0 0 0 0 1 0 1 0 0",
+                     "HP-GL", true);
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"File", "Plot current piece..."}));
+    const std::string told = platform::qt::AnsweredMessageBoxText();
+    EXPECT_NE(told.find("not queued"), std::string::npos) << told;
+    const std::string queue = Read(env.Path("q1"));
+    EXPECT_EQ(queue.find("OTHER"), std::string::npos) << queue;
+    EXPECT_EQ(queue.find("\n"), std::string::npos) << "no line in the queue: " << queue;
+}
+
 }  // namespace

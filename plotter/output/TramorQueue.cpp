@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -221,6 +222,14 @@ int AppendToTramorQueue(DoPrintParms* request, platform::Window* window, const s
     const std::string folder = Folder(platform::FileArgument(tramorIni));
     const std::string queuePath = folder + "/" + qname;
     const std::string plotPath = TramorQueuePath(request->fileName);
+    // A queue line is its fields between blanks, a quoted path the one field that may hold
+    // blanks: a quote or a line break in the path would end it early, and the rest of the
+    // name would be read as the line's numbers or as further lines, other files queued.
+    if (std::any_of(request->fileName.begin(), request->fileName.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return c == '"' || u < 0x20 || u == 0x7f;
+        }))
+        return kTramorUnsafeName;
 
     LockedQueue queue;
     if (const int opened = queue.Open(queuePath); opened != 0)
@@ -313,7 +322,8 @@ int om_append_plot_file(DoPrintParms* request, platform::Window* window)
     static const struct {
         int code, id;
     } kMessages[] = {{kTramorNoQueue, 10106},     {kTramorCannotCreate, 10107}, {kTramorBusy, 10109},
-                     {kTramorShortHeader, 10111}, {kTramorNoDefault, 10110},    {kTramorException, 10112}};
+                     {kTramorShortHeader, 10111}, {kTramorNoDefault, 10110},    {kTramorException, 10112},
+                     {kTramorUnsafeName, 10114}};
     for (const auto& m : kMessages)
         if (m.code == result)
             ShowError(window, m.id, caption);

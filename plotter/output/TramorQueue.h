@@ -18,6 +18,7 @@ enum : int {
     kTramorShortHeader = -7,   // the queue file is shorter than its header
     kTramorNoDefault = -8,     // no default plotter
     kTramorException = -9,     // the append failed on the way (a read or write error)
+    kTramorUnsafeName = -10,   // the plot file's path holds a double quote or a control character
 };
 
 // Routes the request's plot file. Tramor road: 0, or a negative code after its message.

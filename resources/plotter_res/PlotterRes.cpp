@@ -73,6 +73,8 @@ void AddOutputStrings(platform::ResourceModule& m)
         {10112, "The operation failed without a reason given."},
         {10113, "The output manager (tramor.exe) is not in the folder of its settings file. The plot "
                 "file was queued all the same."},
+        {10114, "The path of the plot file holds a double quote or a line break, which a line of the "
+                "output manager's queue cannot hold: the plot was not queued. Give the file a plain name."},
         {10212, "The file to send does not exist."},
         {10213, "The upload could not be started."},
         {10214, "The FTP user, password and folder are not set."},
