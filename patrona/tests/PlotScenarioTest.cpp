@@ -208,4 +208,30 @@ TEST_F(ProgramScenarioPlot, AFileNameThatWouldWriteItsOwnQueueLinesIsNotQueued)
     EXPECT_EQ(queue.find("\n"), std::string::npos) << "no line in the queue: " << queue;
 }
 
+// The plot dialog's FTP button: the server typed with its user and password in the address,
+// as a browser takes them. The settings keep the address without them (the password sealed
+// in its own key), never the password in clear.
+TEST_F(ProgramScenarioPlot, AnFtpAddressTypedWithItsPasswordIsStoredWithoutIt)
+{
+    SetUpPlotter();
+    Start(SamplePath());
+    ClickCell(0);
+    AnswerDialog([](platform::Dialog& d) {
+        d.SendCommand(CPlotOutputDlg::FtpButton);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    AnswerDialog([](platform::Dialog& d) {
+        d.GetDlgItem(1000)->SetWindowText("ftps://bob:s3cret@plots.example:2121/cut");
+        d.GetDlgItem(1007)->SetWindowText("bob");
+        d.GetDlgItem(1009)->SetWindowText("s3cret");
+        d.SendCommand(1014);  // Send: the settings stored
+    });
+    ASSERT_TRUE(Choose({"File", "Plot current piece..."}));
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "LUMFTP", "ADDRESS", "-"),
+              "ftps://plots.example:2121/cut");
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "LUMFTP", "USER", "-"), "bob");
+    for (const auto& [key, value] : platform::GetProfileSectionValues(platform::kVelmoraIni, "LUMFTP"))
+        EXPECT_EQ(value.find("s3cret"), std::string::npos) << key << "=" << value;
+}
+
 }  // namespace

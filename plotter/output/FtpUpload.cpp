@@ -1,5 +1,6 @@
 #include "plotter/output/FtpUpload.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/messagebox.h"
@@ -16,6 +17,18 @@ constexpr const char* kSection = "LUMFTP";
 std::string Key(const char* key)
 {
     return platform::GetProfileString(platform::kVelmoraIni, kSection, key, "", 255);
+}
+// The address without the user and password it may carry ("ftp://user:password@host"):
+// the connection takes them from their own fields, and the address is stored as it is.
+std::string AddressWithoutCredentials(const std::string& address)
+{
+    const std::size_t scheme = address.find("://");
+    const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+    const std::size_t end = std::min(address.find('/', start), address.size());
+    const std::size_t at = address.rfind('@', end - 1);
+    if (end == start || at == std::string::npos || at < start)
+        return address;
+    return address.substr(0, start) + address.substr(at + 1);
 }
 }  // namespace
 
@@ -46,7 +59,9 @@ bool WriteFtpSettings(const FtpSettings& s)
     bool ok = platform::WriteProfileString(kVelmoraIni, kSection, "USER", s.user);
     ok = platform::WriteProfileString(kVelmoraIni, kSection, "PASSWORD", sealed) && ok;
     ok = platform::WriteProfileString(kVelmoraIni, kSection, "PATH", s.path) && ok;
-    ok = platform::WriteProfileString(kVelmoraIni, kSection, "ADDRESS", s.address) && ok;
+    ok = platform::WriteProfileString(kVelmoraIni, kSection, "ADDRESS",
+                                      AddressWithoutCredentials(s.address)) &&
+         ok;
     ok = platform::WriteProfileString(kVelmoraIni, kSection, "SOURCE_PATH", s.sourcePath) && ok;
     return ok && protectedOk;
 }
