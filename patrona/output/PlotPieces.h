@@ -100,6 +100,8 @@ private:
 constexpr int PlotJobFailedStringId = 58480;
 // The message of a plot whose file could not be written whole.
 constexpr int PlotFileNotWrittenStringId = 58481;
+// The message of a plot the output control took no job of.
+constexpr int PlotNotQueuedStringId = 58482;
 
 // Which pieces a plot outputs: every piece on the board, or the current piece alone (on
 // the board or not), its extent the plot's.

@@ -8,6 +8,7 @@
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/ShellCommands.h"
 #include "platform/messagebox.h"
+#include "platform/profile.h"
 #include "platform/text.h"
 #include "plotter/entry/PlotterEntry.h"
 #include "plotter/output/DoPrintParms.h"
@@ -43,8 +44,20 @@ bool RunPlotPieces(platform::Window* parent)
                       platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return false;
     }
-    if (request.toOutputManager)
-        om_append_plot_file(&request, parent);
+    if (request.toOutputManager) {
+        // The output manager's queue says what went wrong itself; the output control's
+        // jobs fail without a word, the plot file then kept.
+        const bool toQmx = !platform::EqualNoCase(
+            platform::GetProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "Yes", 79), "Yes");
+        if (om_append_plot_file(&request, parent) == 0 && toQmx) {
+            AppMessageBox(platform::FillPlaceholder(
+                              LoadResText(PlotNotQueuedStringId,
+                                          "The plot was not handed to QMX. The plot file is kept: %s"),
+                              request.fileName),
+                          platform::MB_OK | platform::MB_ICONEXCLAMATION);
+            return false;
+        }
+    }
     return true;
 }
 

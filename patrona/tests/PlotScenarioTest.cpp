@@ -234,4 +234,31 @@ TEST_F(ProgramScenarioPlot, AnFtpAddressTypedWithItsPasswordIsStoredWithoutIt)
         EXPECT_EQ(value.find("s3cret"), std::string::npos) << key << "=" << value;
 }
 
+// The plot handed to the output control QMX, whose queue lies on the computer PLOTPC: that
+// computer's QMX settings cannot be read, so no queue folder is known. No job is made, the
+// pattern maker is told, and the plot file stays (it was deleted and its job put into the
+// root folder of the disk, where no QMX looks, without a word).
+TEST_F(ProgramScenarioPlot, APlotTheOutputControlTakesNoJobOfIsSaidAndKept)
+{
+    SetUpPlotter();
+    std::filesystem::create_directories(env.Path("qmxq"));
+    env.Write("qmx.ini", "[Default]\nQueue=CUT\nComputer=PLOTPC\n[\\\\PLOTPC\\CUT]\nDBFolder=" +
+                             env.Path("qmxq") + "\nTypeFile=HP-GL\nPageX=100\nPageY=80\n");
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "QmxIniFile", env.Path("qmx.ini"));
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "NO");
+    std::filesystem::create_directories(env.Home() + "/plots");
+    Start(SamplePath());
+    ClickCell(0);
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });  // the plotter settings
+    AnswerPlotDialog(env.Home() + "/plots/qmx", "HP-GL", true);
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"File", "Plot current piece..."}));
+    const std::string plot = env.Home() + "/plots/QMX.HPG";
+    const std::string told = platform::qt::AnsweredMessageBoxText();
+    EXPECT_NE(told.find("not handed to the output control"), std::string::npos) << told;
+    EXPECT_NE(told.find(plot), std::string::npos) << told;
+    EXPECT_TRUE(std::filesystem::exists(plot)) << "the plot file is kept";
+    EXPECT_TRUE(std::filesystem::is_empty(env.Path("qmxq")));
+}
+
 }  // namespace

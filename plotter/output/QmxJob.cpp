@@ -57,7 +57,9 @@ CQmxJob::CQmxJob(DoPrintParms* request, platform::Window* owner) : m_owner(owner
         m_queueSettings = m_qmxIni;
         folder = platform::GetProfileString(m_qmxIni, QueueSection(), "DBFolder", "", 259);
     }
-    m_queueFolder = platform::MapPath(folder) + "/";
+    // No folder named (a queue computer whose settings cannot be read gives none): no queue
+    // folder, rather than the root of the disk, where no QMX looks for jobs.
+    m_queueFolder = folder.empty() ? std::string() : platform::MapPath(folder) + "/";
 }
 
 CQmxJob::~CQmxJob() { platform::SetCurrentResourceModule(m_previousResources); }
@@ -72,7 +74,7 @@ int CQmxJob::IsServedByPosvar() const
 
 int CQmxJob::AppendJob(int last)
 {
-    if (m_queue.empty())
+    if (m_queue.empty() || m_queueFolder.empty())
         return 0;
     // A unique name: the name of a new temporary file, which stays to keep it taken.
     std::string temp = platform::TempDirectory() + "/LUMXXXXXX";

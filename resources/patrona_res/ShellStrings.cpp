@@ -164,6 +164,8 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {58480, "The plot could not be started: the plot file cannot be created."},
         {58481, "The plot file %s could not be written whole (the disk may be full): it is not complete "
                 "and was not handed to the output manager."},
+        {58482, "The plot was not handed to the output control QMX: its queue folder is not set up or "
+                "cannot be reached. The plot file is kept: %s"},
         {60360, "Paper layout"},
         // Whole numbers and numbers typed into fields.
         {62901, "The angle is not a whole number of degrees."},
