@@ -15,6 +15,7 @@
 #include "patrona/testing/HpglPlot.h"
 #include "patrona/testing/ProgramPlotTest.h"
 #include "platform/profile.h"
+#include "plotter/output/QmxJob.h"
 
 namespace {
 
@@ -259,6 +260,39 @@ TEST_F(ProgramScenarioPlot, APlotTheOutputControlTakesNoJobOfIsSaidAndKept)
     EXPECT_NE(told.find(plot), std::string::npos) << told;
     EXPECT_TRUE(std::filesystem::exists(plot)) << "the plot file is kept";
     EXPECT_TRUE(std::filesystem::is_empty(env.Path("qmxq")));
+}
+
+// A plot file name typed with line breaks, the plot handed to the output control QMX on this
+// computer: the job's description names the job after the file on a line of its own, and
+// the name's line breaks begin no keys of their own (a FileName naming another file, before
+// the job's own, was read by QMX as the file to plot).
+TEST_F(ProgramScenarioPlot, AFileNameWithLineBreaksWritesNoKeysIntoTheOutputControlsJob)
+{
+    SetUpPlotter();
+    std::filesystem::create_directories(env.Path("qmxq"));
+    const std::string queue = "[\\\\" + ThisComputerName() + "\\CUT]";
+    env.Write("qmx.ini", "[Default]\nQueue=CUT\n" + queue + "\nDBFolder=" + env.Path("qmxq") +
+                             "\nTypeFile=HP-GL\nPageX=100\nPageY=80\n");
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "QmxIniFile", env.Path("qmx.ini"));
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "NO");
+    std::filesystem::create_directories(env.Home() + "/plots");
+    Start(SamplePath());
+    ClickCell(0);
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });  // the plotter settings
+    AnswerPlotDialog(env.Home() + "/plots/cut\r\nFileName=OTHER\r\nStatus=Ready", "HP-GL", true);
+    AnswerMessageBox(platform::IDOK);  // QMX itself is not installed
+    ASSERT_TRUE(Choose({"File", "Plot current piece..."}));
+    std::vector<std::filesystem::path> jobs;
+    for (const auto& e : std::filesystem::directory_iterator(env.Path("qmxq")))
+        jobs.push_back(e.path());
+    ASSERT_EQ(jobs.size(), 1u);
+    const std::string name = jobs[0].filename().string();
+    const std::string job = (jobs[0] / (name + ".JOB")).string();
+    const std::vector<std::string> keys = platform::GetProfileKeys(job, "Properties");
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "FileName"), 1) << Read(job);
+    EXPECT_EQ(keys.size(), 15u) << Read(job);
+    EXPECT_EQ(platform::GetProfileString(job, "Properties", "FileName", ""), name + ".OUT");
+    EXPECT_EQ(platform::GetProfileString(job, "Properties", "JobName", "").rfind("CUT ", 0), 0u) << Read(job);
 }
 
 }  // namespace

@@ -144,8 +144,15 @@ int CQmxJob::WriteJobFile(const std::string& jobBase)
     bool ok = size >= 0;
     // All keys in one save: QMX never sees a job description half written.
     std::string text = "[Properties]\r\n";
-    for (const auto& [key, value] : keys)
-        text += std::string(key) + "=" + value + "\r\n";
+    for (const auto& [key, value] : keys) {
+        // A value is the rest of its line: a line break in it (a plot file's name may hold
+        // one) would begin keys of its own, another FileName or Status before the job's.
+        std::string line = value;
+        for (char& c : line)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                c = ' ';
+        text += std::string(key) + "=" + line + "\r\n";
+    }
     ok = ok && platform::WriteFileAtomically(jobFile, text);
     if (!ok) {
         ::unlink(jobFile.c_str());
