@@ -16,6 +16,7 @@
 #include "patrona/designfile/records/PieceRecords.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialList.h"
+#include "patrona/internals/TextSpecial.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/output/PieceLabels.h"
 #include "patrona/piece/ContourPoint.h"
@@ -49,16 +50,15 @@ protected:
         ASSERT_TRUE(Choose({"Tools", "Select"}));
     }
     static Celement& Front() { return *Design().PieceArray->GetAt(0); }
-    // File > Import of an HP-GL plot file in millimetres; a refused one is told and the
-    // dialog offered again is cancelled.
-    void ImportHpgl(const std::string& plot, bool refused = false)
+    // File > Import of a plot file in millimetres, read as HP-GL unless another format's radio
+    // is given; a refused one is told and the dialog offered again is cancelled.
+    void ImportHpgl(const std::string& plot, bool refused = false, int format = CImportDlg::HpglRadio)
     {
-        AnswerDialog([](platform::Dialog& d) {
+        AnswerDialog([format](platform::Dialog& d) {
             for (int r = CImportDlg::DxfRadio; r <= CImportDlg::MicroJetRadio; ++r)
                 if (d.GetDlgItem(r))
-                    d.CheckDlgButton(r, r == CImportDlg::HpglRadio ? platform::BST_CHECKED
-                                                                   : platform::BST_UNCHECKED);
-            d.SendCommand(CImportDlg::HpglRadio);
+                    d.CheckDlgButton(r, r == format ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.SendCommand(format);
             for (int r = CImportDlg::CmRadio; r <= CImportDlg::YardRadio; ++r)
                 if (d.GetDlgItem(r))
                     d.CheckDlgButton(r, r == CImportDlg::MmRadio ? platform::BST_CHECKED
@@ -263,6 +263,34 @@ TEST_F(ProgramScenarioPlotCurrentPiece, APlotForTheCutterComesBackThroughTheImpo
     // The front in its base size M: 25 cm wide at the armhole, its top 60.08 cm above the hem.
     EXPECT_NEAR(x1 - x0, 25, 0.05);
     EXPECT_NEAR(y1 - y0, 60.08, 0.1);
+}
+
+// The front renamed FRONT_L plotted for a DM-PL plotter, whose labels end with "_": File >
+// Import of the plot brings the piece back with its name as a label, the underscore a blank
+// (the label ended at it, FRONT came back and the L was taken for a command of the plotter).
+TEST_F(ProgramScenarioPlotCurrentPiece, ALabelHoldingTheDevicesLabelEndComesBackWhole)
+{
+    SetUpPlotter("DM-PL");
+    std::filesystem::create_directories(env.Home() + "/plots");
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Hide other sizes"}));
+    GetCurrentPiece()->SetName("FRONT_L");
+    AnswerPlotDialog(env.Home() + "/plots/front", "DM-PL");
+    ASSERT_TRUE(Choose({"File", "Plot current piece..."}));
+    const std::string plot = env.Home() + "/plots/FRONT.DMP";
+    ASSERT_TRUE(std::filesystem::exists(plot));
+
+    AnswerMessageBox(platform::IDNO);  // the sample, changed by the click, is not saved
+    ImportHpgl(plot, false, CImportDlg::DmplRadio);
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1) << "the plot's piece came in";
+    std::vector<std::string> texts;
+    for (Cspecial_list* s = Design().PieceArray->GetAt(0)->GetFirstSpecial(); s; s = s->GetNextSpecial())
+        if (const auto* text = dynamic_cast<const CspText*>(s))
+            texts.push_back(text->GetText());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "FRONT L"), texts.end())
+        << ::testing::PrintToString(texts);
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "FRONT"), texts.end()) << ::testing::PrintToString(texts);
 }
 
 // A plot whose outline's pen stroke begins with a notch's slit, running in to a corner and

@@ -257,10 +257,27 @@ int GerberCode(unsigned char c)
     return 74;
 }
 
-void DeviceLabel(PlotParms* job, double x, double y, const std::string& text, const std::string& callerText,
-                 double height, double angle, double direction, double along, double across)
+// The text of a device label with the character that ends the device's label written as a
+// blank: the rest of the text would be read as the device's commands ("FRONT_L" on DM-PL,
+// whose labels end with "_", gave the label FRONT and the command L).
+std::string LabelTextFor(int device, const std::string& text)
+{
+    char end = '\x03';
+    if (device == kDeviceDmpl)
+        end = '_';
+    else if (device == kDeviceCybrid || device == kDeviceCybridCutter)
+        end = '\'';
+    std::string label = text;
+    std::replace(label.begin(), label.end(), end, ' ');
+    return label;
+}
+
+void DeviceLabel(PlotParms* job, double x, double y, const std::string& deviceText,
+                 const std::string& callerText, double height, double angle, double direction, double along,
+                 double across)
 {
     const int d = job->device;
+    const std::string text = LabelTextFor(d, deviceText);
     const double H = std::fabs(height);
     const double degrees = direction * 180 / kPi;
     const double positive = degrees < 0 ? degrees + 360 : degrees;
