@@ -295,4 +295,23 @@ TEST_F(ProgramScenarioPlot, AFileNameWithLineBreaksWritesNoKeysIntoTheOutputCont
     EXPECT_EQ(platform::GetProfileString(job, "Properties", "JobName", "").rfind("CUT ", 0), 0u) << Read(job);
 }
 
+// The output manager's program lies beside its settings but cannot be run (a file without
+// the right to run it): the plot is queued, and the pattern maker is told the manager did not
+// start, rather than nothing said while no manager plots the queue.
+TEST_F(ProgramScenarioPlot, AnOutputManagerThatCannotBeStartedIsSaid)
+{
+    SetUpPlotter();
+    env.Write("tramor.exe", "MZ");
+    std::filesystem::permissions(env.Path("tramor.exe"), std::filesystem::perms::owner_read);
+    std::filesystem::create_directories(env.Home() + "/plots");
+    Start(SamplePath());
+    ClickCell(0);
+    AnswerPlotDialog(env.Home() + "/plots/queued", "HP-GL", true);
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"File", "Plot current piece..."}));
+    const std::string told = platform::qt::AnsweredMessageBoxText();
+    EXPECT_NE(told.find("could not be started"), std::string::npos) << told;
+    EXPECT_NE(Read(env.Path("q1")).find("QUEUED.HPG"), std::string::npos) << "queued all the same";
+}
+
 }  // namespace

@@ -250,10 +250,10 @@ int AppendToTramorQueue(DoPrintParms* request, platform::Window* window, const s
             OutputPrograms().ShowMinimisedOnTop(FoundWindow());
         else {
             const std::string program = folder + "/tramor.exe";
-            if (platform::FileExists(program))
-                OutputPrograms().Start({program, std::to_string(n)}, folder, true);
-            else
+            if (!platform::FileExists(program))
                 ShowError(window, 10113, caption);
+            else if (!OutputPrograms().Start({program, std::to_string(n)}, folder, true))
+                ShowError(window, 10115, caption);
         }
     }
 

@@ -75,6 +75,8 @@ void AddOutputStrings(platform::ResourceModule& m)
                 "file was queued all the same."},
         {10114, "The path of the plot file holds a double quote or a line break, which a line of the "
                 "output manager's queue cannot hold: the plot was not queued. Give the file a plain name."},
+        {10115, "The output manager (tramor.exe beside its settings file) could not be started. The plot "
+                "file was queued all the same."},
         {10212, "The file to send does not exist."},
         {10213, "The upload could not be started."},
         {10214, "The FTP user, password and folder are not set."},
