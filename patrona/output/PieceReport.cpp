@@ -922,7 +922,13 @@ int RunReport(const ReportWriter& write, const std::string& path, unsigned fileI
     PathDrawState().PrintingInProgress = PieceDrawingState().ReportPrintingActive = 1;
     write(dc, [] { return NextPrintPage(0) != 0; });
     PathDrawState().PrintingInProgress = PieceDrawingState().ReportPrintingActive = 0;
-    return EndPrintJob() ? 1 : 0;
+    if (!EndPrintJob()) {
+        // The printer took no document (its spooler refused it): said, as the pattern's print says it.
+        CallHook(ModelHooks().AppMessageBox, 0, Res(60448),
+                 int(platform::MB_OK | platform::MB_ICONEXCLAMATION));
+        return 0;
+    }
+    return 1;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/image.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/process.h"
+#include "platform/testing/TestEnv.h"
 
 namespace {
 
@@ -353,6 +354,39 @@ TEST_F(ProgramScenarioPrint, ThePatternPrintsAtTrueScaleOnTiledPagesAndACancelSt
     EXPECT_TRUE(ink({dot.x + 2, dot.y - 2}));
     EXPECT_FALSE(ink({dot.x + 6, dot.y}));
     EXPECT_FALSE(ink(between));
+}
+
+// The printer is a queue whose spooler refuses the document (an lp first in PATH that fails,
+// as CUPS does for a queue it does not have): the piece report sent to it from the piece's
+// properties is said not to be printed, as the pattern's print says it (nothing was said).
+TEST_F(ProgramScenarioPrint, APieceReportThePrinterRefusesIsSaidNotToBePrinted)
+{
+    const std::string bin = env.Path("bin");
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin + "/lp") << "#!/bin/sh\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n";
+    std::filesystem::permissions(bin + "/lp", std::filesystem::perms::owner_all);
+    const platform::testing::ScopedEnvVar path("PATH", bin + ":" + std::getenv("PATH"));
+    Start("");
+    NewWideRectangle();
+    ASSERT_FALSE(HasFatalFailure());
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(CPrinterDlg::FolderEdit, "");
+        d.SetDlgItemText(CPrinterDlg::QueueEdit, "studio");
+        d.SetDlgItemText(CPrinterDlg::PaperWidthEdit, "210");
+        d.SetDlgItemText(CPrinterDlg::PaperHeightEdit, "297");
+        d.SetDlgItemText(CPrinterDlg::ResolutionEdit, "300");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Printer setup..."}));
+
+    ASSERT_TRUE(Choose({"Pieces", "Piece properties..."}));
+    ASSERT_NE(PieceDialogState().PieceDialog, nullptr);
+    PieceDialogState().PieceDialog->CheckDlgButton(CPieceDlg::ReportToFileCheck, platform::BST_UNCHECKED);
+    AnswerMessageBox(platform::IDOK);
+    PieceDialogState().PieceDialog->SendCommand(CPieceDlg::PrintButton);
+    Pump();
+    const std::string told = platform::qt::AnsweredMessageBoxText();
+    EXPECT_NE(told.find("report was not printed"), std::string::npos) << told;
 }
 
 }  // namespace
