@@ -846,6 +846,7 @@ int PlotPieces(const DoPrintParms& request, const PlotSizeSet& sizes, PlotResult
 
     results.recorded = job->GetRecordedNodes();
     results.startValue = session.IsOpen();
+    results.headerBytes = job->Job() ? job->Job()->headerBytes : 0;
     Design().Tolerance = scope.tolerance;
     PathDrawState().PlottingInProgress = 0;
     CurrentPlotSession() = nullptr;

@@ -41,6 +41,7 @@ struct PlotResults {
     int frameCount = 0;
     int startValue = 0;
     int endResult = 0;
+    int headerBytes = 0;  // the plot file's front part, in front of the first drawing command
     CMetaNodeList recorded;
 };
 

@@ -44,6 +44,14 @@ bool RunPlotPieces(platform::Window* parent)
                       platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return false;
     }
+    // The job's summary for the output manager's queue line: the plot's length and extents,
+    // its frames, and the sizes of the file's front and closing parts.
+    request.queueReal[0] = results.plotLength;
+    request.queueReal[1] = results.plotWidth;
+    request.queueReal[2] = results.plotHeight;
+    request.queueInt[0] = results.frameCount;
+    request.queueInt[1] = results.headerBytes;
+    request.queueInt[2] = results.endResult;
     if (request.toOutputManager) {
         // The output manager's queue says what went wrong itself; the output control's
         // jobs fail without a word, the plot file then kept.

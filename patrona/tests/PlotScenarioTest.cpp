@@ -314,4 +314,42 @@ TEST_F(ProgramScenarioPlot, AnOutputManagerThatCannotBeStartedIsSaid)
     EXPECT_NE(Read(env.Path("q1")).find("QUEUED.HPG"), std::string::npos) << "queued all the same";
 }
 
+// The plot handed to the output manager carries the job's summary in its queue line, as the
+// manager takes it: the plot's length, its width and height, its frames, and the sizes of the
+// file's front part (the cutter's header) and its closing. All of them were 0.
+TEST_F(ProgramScenarioPlot, TheQueueLineCarriesThePlotsSummary)
+{
+    SetUpPlotter("HP-GL Cutter");
+    std::filesystem::create_directories(env.Home() + "/plots");
+    Start(SamplePath());
+    ClickCell(0);
+    AnswerPlotDialog(env.Home() + "/plots/front", "HP-GL Cutter", true);
+    AnswerMessageBox(platform::IDOK);  // the output manager's program is not beside its list
+    ASSERT_TRUE(Choose({"File", "Plot current piece..."}));
+    const std::string plot = Read(env.Home() + "/plots/FRONT.HPE");
+    const std::string queue = Read(env.Path("q1"));
+    std::istringstream line(queue.substr(queue.find("\r\n") + 2));
+    std::string number, path;
+    double length = 0, pageWidth = 0, pageLength = 0, width = 0, height = 0;
+    int frames = 0, header = 0, closing = 0;
+    line >> number >> path >> length >> pageWidth >> pageLength >> width >> height >> frames >> header >>
+        closing;
+    ASSERT_TRUE(line) << queue;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    GetCurrentPiece()->GetExtents(1, x0, y0, x1, y1, 1, 1, 0, 0);
+    EXPECT_NEAR(width, x1 - x0, 0.01) << queue;
+    EXPECT_NEAR(height, y1 - y0, 0.01) << queue;
+    EXPECT_EQ(frames, 1) << queue;
+    EXPECT_GT(length, 0.0) << queue;
+    ASSERT_GT(header, 0) << queue;
+    ASSERT_GT(closing, 0) << queue;
+    ASSERT_LE(size_t(header + closing), plot.size());
+    EXPECT_NE(plot.substr(0, size_t(header)).find("!FNFRONT"), std::string::npos) << "the header";
+    EXPECT_EQ(plot.substr(0, size_t(header)).find("PD"), std::string::npos) << "nothing drawn in the header";
+    EXPECT_EQ(plot.substr(plot.size() - size_t(closing)).find("PD"), std::string::npos)
+        << "nothing drawn in the closing: " << plot.substr(plot.size() - size_t(closing));
+    EXPECT_NE(plot.substr(plot.size() - size_t(closing)).find("XP;"), std::string::npos)
+        << "the cutter's closing: " << plot.substr(plot.size() - size_t(closing));
+}
+
 }  // namespace
