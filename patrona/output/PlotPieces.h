@@ -103,6 +103,8 @@ constexpr int PlotJobFailedStringId = 58480;
 constexpr int PlotFileNotWrittenStringId = 58481;
 // The message of a plot the output control took no job of.
 constexpr int PlotNotQueuedStringId = 58482;
+// The message of a plot whose file for the output manager was never made.
+constexpr int PlotFileMissingStringId = 58483;
 
 // Which pieces a plot outputs: every piece on the board, or the current piece alone (on
 // the board or not), its extent the plot's.

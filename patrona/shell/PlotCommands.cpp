@@ -8,6 +8,7 @@
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/ShellCommands.h"
 #include "platform/messagebox.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "plotter/entry/PlotterEntry.h"
@@ -52,6 +53,16 @@ bool RunPlotPieces(platform::Window* parent)
     request.queueInt[0] = results.frameCount;
     request.queueInt[1] = results.headerBytes;
     request.queueInt[2] = results.endResult;
+    if (request.toOutputManager && !platform::FileExists(platform::MapPath(request.fileName))) {
+        // The job wrote another file than the one handed on (a P-code plot, whose file for the
+        // output is made from it by Sendor): no file to queue.
+        AppMessageBox(
+            platform::FillPlaceholder(
+                LoadResText(PlotFileMissingStringId, "The plot file %s was not made: it is not queued."),
+                request.fileName),
+            platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return false;
+    }
     if (request.toOutputManager) {
         // The output manager's queue says what went wrong itself; the output control's
         // jobs fail without a word, the plot file then kept.

@@ -352,4 +352,25 @@ TEST_F(ProgramScenarioPlot, TheQueueLineCarriesThePlotsSummary)
         << "the cutter's closing: " << plot.substr(plot.size() - size_t(closing));
 }
 
+// A router's P-code plot handed to the output manager: the job writes its P-code file, from
+// which Sendor makes the file for the output manager, and Sendor cannot be loaded (the plot is
+// cancelled at its question). The file for the output manager was never made, so it is not
+// queued and the pattern maker is told; the queue named the missing file.
+TEST_F(ProgramScenarioPlot, APlotFileThatWasNeverMadeIsNotQueued)
+{
+    SetUpPlotter("P-code");
+    std::filesystem::create_directories(env.Home() + "/plots");
+    Start(SamplePath());
+    ClickCell(0);
+    AnswerPlotDialog(env.Home() + "/plots/router", "P-code", true);
+    AnswerMessageBox(platform::IDOK);      // no driver section set up: the job goes on without one
+    AnswerMessageBox(platform::IDCANCEL);  // Sendor cannot be loaded: retry or cancel
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"File", "Plot current piece..."}));
+    EXPECT_TRUE(std::filesystem::exists(env.Home() + "/plots/ROUTER.pcd")) << "the P-code file is kept";
+    const std::string told = platform::qt::AnsweredMessageBoxText();
+    EXPECT_NE(told.find("ROUTER.OUT was not made"), std::string::npos) << told;
+    EXPECT_EQ(Read(env.Path("q1")).find("ROUTER"), std::string::npos) << Read(env.Path("q1"));
+}
+
 }  // namespace

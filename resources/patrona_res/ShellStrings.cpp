@@ -166,6 +166,8 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
                 "and was not handed to the output manager."},
         {58482, "The plot was not handed to the output control QMX: its queue folder is not set up or "
                 "cannot be reached. The plot file is kept: %s"},
+        {58483, "The plot file %s was not made (the plot was not converted for the device), so it was not "
+                "handed to the output manager."},
         {60360, "Paper layout"},
         // Whole numbers and numbers typed into fields.
         {62901, "The angle is not a whole number of degrees."},
