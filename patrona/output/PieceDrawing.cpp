@@ -724,13 +724,6 @@ void ForEachDrawnSize(Celement& piece, const CPieceDrawFlags& f, Step&& step, Dr
     ForEachDrawnSize(piece, f, step, draw, [&](int a, int b) { return SizeOutlineDiffers(piece, a, b); });
 }
 
-// The plot tool of a number: selected on the job when it has one.
-void SelectPlotTool(int number)
-{
-    if (CurrentPlotSession())
-        CurrentPlotSession()->SelectTool(0, number);
-}
-
 // Notch shapes cut with the outline, written where the plotted path reaches them.
 class CTargetNotchCutOutput : public CNotchCutOutput {
 public:
@@ -776,7 +769,7 @@ private:
 // within the contour are cut on the way.
 void PlotWholeOutline(Celement& piece, CContourPath& path, int q, CDrawTarget& target, bool notchCuts = false)
 {
-    SelectPlotTool(GetContourPlotTool(piece, q, 0));
+    SelectContourPlotTool(piece, q, 0);
     const int n = piece.GetPointCount();
     if (notchCuts && piece.IsClosed()) {
         std::vector<CNotchCutShape> shapes = BuildNotchCutShapes(piece, q, NotchOvercutFlag());
@@ -790,15 +783,14 @@ void PlotWholeOutline(Celement& piece, CContourPath& path, int q, CDrawTarget& t
     path.PlotWithNotches(nullptr, 1, 0, piece.IsClosed() ? 0 : n - 1, &target);
 }
 
-// Each layer section of the outline with its own tool (the layer's, else the tool numbered
-// as the layer); a section that starts at a negative index runs backwards.
+// Each layer section of the outline with its own tool (the layer's, else the cut or seam
+// line's); a section that starts at a negative index runs backwards.
 void PlotLayerSections(Celement& piece, CContourPath& path, int q, CDrawTarget& target)
 {
     const int n = piece.GetPointCount();
     std::unique_ptr<CContourPath> reversed;
     for (const CLayerSection* section = piece.GetLayerSections(); section; section = section->next) {
-        const int tool = GetContourPlotTool(piece, q, section->layer);
-        SelectPlotTool(tool ? tool : section->layer);
+        SelectContourPlotTool(piece, q, section->layer);
         const bool backward = section->start < 0;
         if (backward && !reversed) {
             reversed.reset(ReversePath(path));
@@ -945,20 +937,29 @@ void DrawPieceOnDevice(CDrawTarget& target, Celement& piece, const CPieceDrawFla
         });
 }
 
-int GetContourPlotTool(Celement& piece, int size, int layer)
+void SelectContourPlotTool(Celement& piece, int size, int layer)
 {
-    if (layer < 0)
-        return 299;
     CPlotSession* session = CurrentPlotSession();
-    if (PieceDrawingState().PenPerSize && session && session->GetDeviceType() != CutterDeviceType) {
-        if (const int tool = session->GetToolByNumber(size + 1, 0))
-            return tool;
+    if (!session)
+        return;
+    if (layer < 0) {
+        session->SelectTool(0, 299);
+        return;
     }
-    if (session) {
-        if (const int tool = session->GetToolByLayer(layer < 1 ? piece.GetLayer() : layer))
-            return tool;
+    if (PieceDrawingState().PenPerSize && session->GetDeviceType() != CutterDeviceType) {
+        if (const int tool = session->GetToolByNumber(size + 1, 0)) {
+            session->SelectTool(0, tool);
+            return;
+        }
     }
-    return piece.GetSeamSide() < 1 ? 250 : 290;
+    // The layer's tool by its number; one named after the layer alone (no number of its own)
+    // as the tool table holds it; else the cut line's or the seam line's.
+    const int own = layer < 1 ? piece.GetLayer() : layer;
+    const int number = session->GetToolByLayer(own);
+    if (number > 0)
+        session->SelectTool(0, number);
+    else
+        session->SelectTool(own, piece.GetSeamSide() < 1 ? 250 : 290);
 }
 
 CContourPath* ReversePath(const CContourPath& path)

@@ -50,9 +50,10 @@ int AreInternalsInWindow(CViewTransform& view, Celement& piece, int size);
 // apart, else -1.
 int SizeOutlineDiffers(Celement& piece, int a, int b, int* decidedAt = nullptr);
 void DrawEqualSegmentFoldLine(CViewTransform& view, Celement& piece, int size);
-// The plot tool number of the contour: pen 299 for a negative layer, the size's pen with
-// pens per size, the layer's tool, else cut 250 or pen 290 by the seam side.
-int GetContourPlotTool(Celement& piece, int size, int layer);
+// Selects the contour's plot tool on the running plot job: pen 299 for a negative layer, the
+// size's pen with pens per size, the tool of the layer (the piece's for layer 0), else cut
+// 250 or pen 290 by the seam side.
+void SelectContourPlotTool(Celement& piece, int size, int layer);
 // The same points in reverse order (curve and closed flags kept); null without memory.
 CContourPath* ReversePath(const CContourPath& path);
 inline int IsDrawingCancelled() { return 0; }

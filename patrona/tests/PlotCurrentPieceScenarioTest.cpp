@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "import/dialogs/ImportDlg.h"
+#include "misc/MiscDLL.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/designfile/records/PieceRecords.h"
 #include "patrona/internals/InternalLine.h"
@@ -26,6 +28,7 @@
 #include "patrona/testing/HpglPlot.h"
 #include "patrona/testing/ProgramPlotTest.h"
 #include "platform/qt/QtBackend.h"
+#include "plotter/job/PlotTools.h"
 
 namespace {
 
@@ -291,6 +294,46 @@ TEST_F(ProgramScenarioPlotCurrentPiece, ALabelHoldingTheDevicesLabelEndComesBack
     EXPECT_NE(std::find(texts.begin(), texts.end(), "FRONT L"), texts.end())
         << ::testing::PrintToString(texts);
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "FRONT"), texts.end()) << ::testing::PrintToString(texts);
+}
+
+// The front on the layer "Marking", whose tool the plotter's tool table puts on pen 3 (a row
+// of its own, after the cut, drag, pen, drill, punch and seam tools, named after the layer),
+// the cut line's knife on pen 2: the front's outline is plotted with pen 3 and nothing with
+// pen 2 (the layer's tool, holding no tool number, was passed over for the cut line's).
+TEST_F(ProgramScenarioPlotCurrentPiece, AnOutlineOnALayerIsPlottedWithTheLayersTool)
+{
+    SetUpPlotter();
+    platform::WriteProfileString(env.Path("tramor.ini"), "Pltr1", "Colors", "4");
+    const int layer = check_text_layer("Marking");
+    CPlotToolArray tools;
+    for (int row = 1; row <= 8; ++row) {
+        CPlotTool tool;
+        tool.SetToolName(row == 8 ? std::string("Marking") : std::to_string(row), false);
+        tool.SetHeadName(row == 1 ? 2 : row == 8 ? 3 : 1);
+        tool.SetInternalTool(row);
+        tools.Add(tool);
+    }
+    ASSERT_EQ(tools.Store(30), 1) << tools.Error();
+    std::filesystem::create_directories(env.Home() + "/plots");
+    Start(SamplePath());
+    ClickCell(0);
+    Front().SetLayer(layer);
+    AnswerPlotDialog(env.Home() + "/plots/front");
+    ASSERT_TRUE(Choose({"File", "Plot current piece..."}));
+    const std::string plot = Read(env.Home() + "/plots/FRONT.HPG");
+    // What each pen draws: the file cut where a pen is selected.
+    std::map<int, std::string> byPen;
+    for (size_t at = plot.find("SP"); at != std::string::npos;) {
+        const size_t next = plot.find("SP", at + 2);
+        byPen[std::atoi(plot.c_str() + at + 2)] += plot.substr(at, next - at);
+        at = next;
+    }
+    EXPECT_TRUE(HpglPlot(byPen[2]).segments.empty()) << "the knife's pen draws nothing: " << byPen[2];
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Front().GetExtents(1, x0, y0, x1, y1, 1, 1, 0, 0);
+    const std::vector<double> ink = HpglPlot(byPen[3]).Bounds();
+    EXPECT_NEAR(ink[2] - ink[0], (x1 - x0) * UnitsPerCm, 20.0) << "the outline on pen 3";
+    EXPECT_NEAR(ink[3] - ink[1], (y1 - y0) * UnitsPerCm, 20.0) << "the outline on pen 3";
 }
 
 // A plot whose outline's pen stroke begins with a notch's slit, running in to a corner and
