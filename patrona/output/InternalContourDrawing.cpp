@@ -131,7 +131,10 @@ void SelectPlotToolForLayer(int tool, int layer, bool cutKind)
         byNumber(299);
     } else if (layer > 0) {
         const int own = CurrentPlotSession() ? CurrentPlotSession()->GetToolByLayer(layer) : 0;
-        object(own ? own : tool);
+        if (own <= 0 && tool && hooks.SelectTool)
+            hooks.SelectTool(layer, tool);  // a tool named after the layer alone, else the given one
+        else
+            object(own ? own : tool);
     } else if (tool) {
         object(tool);
     } else {

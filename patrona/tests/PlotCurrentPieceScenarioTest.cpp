@@ -16,6 +16,7 @@
 #include "misc/MiscDLL.h"
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/designfile/records/PieceRecords.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/internals/TextSpecial.h"
@@ -26,6 +27,7 @@
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/HpglPlot.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/ProgramPlotTest.h"
 #include "platform/qt/QtBackend.h"
 #include "plotter/job/PlotTools.h"
@@ -334,6 +336,48 @@ TEST_F(ProgramScenarioPlotCurrentPiece, AnOutlineOnALayerIsPlottedWithTheLayersT
     const std::vector<double> ink = HpglPlot(byPen[3]).Bounds();
     EXPECT_NEAR(ink[2] - ink[0], (x1 - x0) * UnitsPerCm, 20.0) << "the outline on pen 3";
     EXPECT_NEAR(ink[3] - ink[1], (y1 - y0) * UnitsPerCm, 20.0) << "the outline on pen 3";
+}
+
+// An internal contour of the front, a square whose first two edges lie on the layer
+// "Marking" and the other two on its own: the first two are plotted with the layer's tool on pen 3, as the outline on a
+// layer is (they went with the tool the plot held before, the layer's tool holding no
+// number of its own).
+TEST_F(ProgramScenarioPlotCurrentPiece, AnInternalContoursLayerSectionIsPlottedWithTheLayersTool)
+{
+    SetUpPlotter();
+    platform::WriteProfileString(env.Path("tramor.ini"), "Pltr1", "Colors", "4");
+    const int layer = check_text_layer("Marking");
+    CPlotToolArray tools;
+    for (int row = 1; row <= 8; ++row) {
+        CPlotTool tool;
+        tool.SetToolName(row == 8 ? std::string("Marking") : std::to_string(row), false);
+        tool.SetHeadName(row == 1 ? 2 : row == 8 ? 3 : 1);
+        tool.SetInternalTool(row);
+        tools.Add(tool);
+    }
+    ASSERT_EQ(tools.Store(30), 1) << tools.Error();
+    std::filesystem::create_directories(env.Home() + "/plots");
+    Start(SamplePath());
+    ClickCell(0);
+    CspContour* square = AddInternalContour(Front(), {{5, 20}, {5, 30}, {15, 30}, {15, 20}}, true);
+    ASSERT_NE(square, nullptr);
+    square->Contour().AddLayerSection(0, 2, layer);  // from (5, 20) by (5, 30) to (15, 30)
+    square->Contour().AddLayerSection(2, 2, 0);      // and back to (5, 20) on the contour's own
+    AnswerPlotDialog(env.Home() + "/plots/front");
+    ASSERT_TRUE(Choose({"File", "Plot current piece..."}));
+    const PiecePlot p = Plotted(env.Home() + "/plots/FRONT.HPG");
+    std::map<int, std::string> byPen;
+    const std::string& text = Read(env.Home() + "/plots/FRONT.HPG");
+    for (size_t at = text.find("SP"); at != std::string::npos;) {
+        const size_t next = text.find("SP", at + 2);
+        byPen[std::atoi(text.c_str() + at + 2)] += text.substr(at, next - at);
+        at = next;
+    }
+    ASSERT_GT(p.Share({5, 20}, {5, 30}), 0.99) << "the section is plotted";
+    PiecePlot pen3 = p;
+    pen3.plot = HpglPlot(byPen[3]);
+    EXPECT_GT(pen3.Share({5, 20}, {5, 30}), 0.99) << byPen[3];
+    EXPECT_GT(pen3.Share({5, 30}, {15, 30}), 0.99) << byPen[3];
 }
 
 // A plot whose outline's pen stroke begins with a notch's slit, running in to a corner and
