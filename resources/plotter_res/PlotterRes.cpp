@@ -73,8 +73,9 @@ void AddOutputStrings(platform::ResourceModule& m)
         {10112, "The operation failed without a reason given."},
         {10113, "The output manager (tramor.exe) is not in the folder of its settings file. The plot "
                 "file was queued all the same."},
-        {10114, "The path of the plot file holds a double quote or a line break, which a line of the "
-                "output manager's queue cannot hold: the plot was not queued. Give the file a plain name."},
+        {10114, "The path of the plot file holds a double quote or a control character (a line break, a "
+                "tab), which a line of the output manager's queue cannot hold: the plot was not queued. Give "
+                "the file a plain name."},
         {10115, "The output manager (tramor.exe beside its settings file) could not be started. The plot "
                 "file was queued all the same."},
         {10212, "The file to send does not exist."},
