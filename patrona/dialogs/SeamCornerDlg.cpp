@@ -141,6 +141,12 @@ int Ask(int stringId, const char* fallback, unsigned type, int answer)
     return hook ? hook(LoadResText(stringId, fallback), static_cast<int>(type)) : answer;
 }
 
+void Tell(const std::string& text)
+{
+    if (const auto& hook = ModelHooks().AppMessageBox)
+        hook(text, static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
+}
+
 // Reads a length field: an empty one leaves the value, one that cannot be read gives 0.
 void ReadLength(const std::string& text, double& value)
 {
@@ -299,6 +305,23 @@ void CSeamCornerDlg::SelectCorner(int listId, int index)
 int CSeamCornerDlg::ApplySettings()
 {
     CSeamCornerValues& v = SeamCornerValues();
+    // A field in use that holds a length wider than any allowance is named and the window
+    // stays for it (text that is no length reads as 0, an empty field keeps its value).
+    const struct {
+        const std::string& text;
+        bool used;
+        const char* name;
+    } fields[] = {{m_widthText, true, "seam width"},
+                  {m_paramText, m_paramEnabled, "BS value"},
+                  {m_endWidthText, m_endWidthEnabled, "end width"}};
+    for (const auto& f : fields) {
+        double cm = 0.0;
+        if (f.used && ParseLength(f.text, &cm) && std::fabs(cm) > LargestSeamWidth) {
+            Tell("The " + std::string(f.name) + " \"" + f.text +
+                 "\" is wider than any seam allowance (at most " + FormatLength(LargestSeamWidth) + ").");
+            return 0;
+        }
+    }
     ReadLength(m_widthText, v.Width);
     ReadLength(m_paramText, v.CornerParam);
     ReadLength(m_endWidthText, v.EndWidth);

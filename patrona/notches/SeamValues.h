@@ -25,6 +25,9 @@ enum SeamCornerCode {
     SeamCornerLL = 109,
 };
 constexpr int SeamCornerFirst = SeamCornerCommon;
+// The widest seam allowance a window takes, in cm: the seam line of a far wider one takes
+// the program most of a minute to build.
+constexpr double LargestSeamWidth = 1000.0;
 constexpr int SeamCornerLast = SeamCornerLL;
 
 // The codes of each family in the order the corner dialog lists them.
