@@ -11,6 +11,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/notches/SeamValues.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
@@ -356,6 +357,26 @@ int CPointPropertiesDlg::Apply()
         return 1;
     }
     CContourPoint* single = SingleSelectedPoint(*piece);
+
+    // A seam field in use that holds no length, or one wider than any allowance, is named
+    // and the window stays for it. An empty field keeps the value it stands for.
+    const struct {
+        int id;
+        const char* name;
+    } seamFields[] = {{SeamWidth, "seam width"}, {SecondWidth, "second width"}, {CornerParam, "BS value"}};
+    for (const auto& f : seamFields) {
+        const std::string text = GetDlgItemText(f.id);
+        double cm = 0.0;
+        if (!GetDlgItem(f.id)->IsWindowEnabled() || text.find_first_not_of(" \t") == std::string::npos)
+            continue;
+        if (!ParseLength(text, &cm) || std::fabs(cm) > LargestSeamWidth) {
+            CallHook(ModelHooks().AppMessageBox, 0,
+                     "The " + std::string(f.name) + " \"" + text +
+                         "\" is no seam allowance length (at most " + FormatLength(LargestSeamWidth) + ").",
+                     MessageBoxExclamation);
+            return 0;
+        }
+    }
 
     // The seam values as entered.
     CPointSeamValues entered = m_values;

@@ -1,9 +1,11 @@
 // A pattern maker adds a seam allowance with Tools > Outline > Add seam on the sample's
-// front: a width no allowance has is named in a message and the window stays open for it;
-// nothing is written on the piece.
+// front, and changes one point's seam in Points > Point properties: a width no allowance
+// has (in either window) or text that is no length (in the point's window) is named in a
+// message and the window stays open for it; nothing is written on the piece.
 #include <string>
 #include <vector>
 
+#include "patrona/dialogs/PointPropertiesDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/piece/Element.h"
 #include "patrona/testing/ProgramTest.h"
@@ -14,6 +16,21 @@ namespace {
 class ProgramScenarioSeamAllowance : public ProgramScreenTest {
 protected:
     static Celement& Front() { return *Design().PieceArray->GetAt(0); }
+    // Add seam over the whole front at one width.
+    void SeamAllRound(const std::string& width)
+    {
+        const CContourPoint& a = *Front().GetPointAt(0);
+        const double x = a.GetX(), y = a.GetY();
+        ASSERT_TRUE(Choose({"Tools", "Outline", "Add seam"}));
+        Click(x, y);
+        AnswerDialog([width](platform::Dialog& d) {
+            d.SetDlgItemText(CSeamCornerDlg::WidthEdit, width);
+            d.OnCommand(CSeamCornerDlg::WidthEdit, platform::EN_CHANGE);
+            d.SendCommand(platform::IDOK);
+        });
+        Click(x, y);
+        ASSERT_NE(Front().GetSeamPiece(), nullptr);
+    }
 };
 
 TEST_F(ProgramScenarioSeamAllowance, AWidthNoAllowanceHasIsNamedAndTheWindowStays)
@@ -71,6 +88,51 @@ TEST_F(ProgramScenarioSeamAllowance, AWidthNoAllowanceHasIsNamedAndTheWindowStay
         for (int i = 0; i < Front().GetPointCount(); ++i)
             EXPECT_EQ(Front().GetPointAt(i)->GetSeamWidth(), 0.0) << "point " << i;
         ASSERT_TRUE(Key(VkEscape));
+    }
+}
+
+TEST_F(ProgramScenarioSeamAllowance, PointPropertiesNameASeamFieldThatHoldsNoLengthAndStay)
+{
+    using D = CPointPropertiesDlg;
+    struct Case {
+        int field;
+        const char* text;
+        const char* named;
+    };
+    const std::vector<Case> cases = {
+        {D::SeamWidth, "abc", "seam width \"abc\""},
+        {D::SeamWidth, "1e25", "seam width \"1e25\""},
+        {D::SecondWidth, "two", "second width \"two\""},
+    };
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    SeamAllRound("1");
+    CContourPoint& top = *Front().GetPointAt(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        ASSERT_TRUE(Choose({"Tools", "Select"}));
+        Click(top.GetX(), top.GetY());
+        ASSERT_TRUE(top.IsSelected());
+        bool stayed = false;
+        AnswerDialog([&](platform::Dialog& d) {
+            if (c.field == D::SecondWidth) {
+                d.CheckDlgButton(D::SecondWidthCheck, platform::BST_CHECKED);
+                d.SendCommand(D::SecondWidthCheck);
+            }
+            d.SetDlgItemText(c.field, c.text);
+            d.OnCommand(c.field, platform::EN_CHANGE);
+            AnswerMessageBox(platform::IDOK);
+            d.SendCommand(platform::IDOK);
+            stayed = !d.ModalEnded();
+            d.SendCommand(platform::IDCANCEL);
+        });
+        ASSERT_TRUE(Choose({"Points", "Point properties..."}));
+        EXPECT_NE(platform::qt::AnsweredMessageBoxText().find(c.named), std::string::npos)
+            << platform::qt::AnsweredMessageBoxText();
+        EXPECT_TRUE(stayed) << "the window stays for the field";
+        EXPECT_EQ(top.GetSeamWidth(), 1.0) << "the point keeps its seam";
+        EXPECT_FALSE(top.HasSecondSeamWidth());
     }
 }
 
