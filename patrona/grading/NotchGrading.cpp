@@ -12,6 +12,7 @@
 #include "patrona/notches/NotchPicking.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/NotchKinds.h"
+#include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/Contour.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DesignChanges.h"
@@ -483,6 +484,9 @@ bool AddNotchAtCursor(double x, double y)
     default: break;
     }
     InvalidateNotchAllSizes(*notch);
+    // A notch of the outline is carried onto the cut line as the settings have it.
+    if (!owner)
+        ReseamAfterEdit(*piece);
     if (!wasShown)
         Design().PieceArray->RecalcAll(1);
     return true;

@@ -1,17 +1,44 @@
 // A pattern maker adds a seam allowance with Tools > Outline > Add seam on the sample's
 // front, and changes one point's seam in Points > Point properties: a width no allowance
 // has (in either window) or text that is no length (in the point's window) is named in a
-// message and the window stays open for it; nothing is written on the piece.
+// message and the window stays open for it; nothing is written on the piece. A notch added
+// with Tools > Add notch on the seamed front reaches the cut line, as the AAMA drawing
+// exported (read back by ezdxf) shows.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "patrona/dialogs/PointPropertiesDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/piece/Element.h"
+#include "patrona/testing/CommandOutput.h"
+#include "patrona/testing/PieceScopeAnswer.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/qt/QtBackend.h"
+#include "plotter/dialogs/ExportDlg.h"
 
 namespace {
+
+// The notches (points of layer 4) of the base size's block of a piece that lie on its cut
+// line (layer 1), as "x y" in drawing units, one a line.
+constexpr const char* kCutLineNotchesScript = R"py(import sys, ezdxf
+from ezdxf import path
+from shapely.geometry import LineString, Point
+doc = ezdxf.readfile(sys.argv[1])
+for b in doc.blocks:
+    texts = [e.dxf.text for e in b.query("TEXT")]
+    if "Piece Name: " + sys.argv[2] not in texts or "Size: " + sys.argv[3] not in texts:
+        continue
+    for e in b.query("POLYLINE"):
+        if e.dxf.layer == "1":
+            pts = [(v.x, v.y) for v in path.make_path(e).flattening(0.01)]
+            cut = LineString(pts + [pts[0]])
+    for e in b.query("POINT"):
+        p = Point(e.dxf.location.x, e.dxf.location.y)
+        if e.dxf.layer == "4" and cut.distance(p) < 0.05:
+            print("%.1f %.1f" % (p.x, p.y))
+)py";
 
 class ProgramScenarioSeamAllowance : public ProgramScreenTest {
 protected:
@@ -134,6 +161,47 @@ TEST_F(ProgramScenarioSeamAllowance, PointPropertiesNameASeamFieldThatHoldsNoLen
         EXPECT_EQ(top.GetSeamWidth(), 1.0) << "the point keeps its seam";
         EXPECT_FALSE(top.HasSecondSeamWidth());
     }
+}
+
+TEST_F(ProgramScenarioSeamAllowance, ANotchAddedOnTheSeamedPieceReachesTheCutLine)
+{
+    ASSERT_EQ(std::system("/usr/bin/python3 -c 'import ezdxf, shapely' 2>/dev/null"), 0)
+        << "python3-ezdxf and python3-shapely are missing";
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    SeamAllRound("1");
+    env.Write("notches.py", kCutLineNotchesScript);
+    auto exported = [this](const std::string& name) {
+        const std::string drawing = env.Path(name);
+        AnswerDialog([drawing](platform::Dialog& d) {
+            platform::Window* combo = d.GetDlgItem(CExportDialog::FormatCombo);
+            for (int i = 0; i < combo->GetCount(); ++i)
+                if (combo->GetItemText(i) == "AAMA")
+                    combo->SetCurSel(i);
+            d.SendCommand(CExportDialog::FormatCombo, platform::CBN_SELCHANGE);
+            d.SetDlgItemText(CExportDialog::PathEdit, drawing);
+            d.SendCommand(platform::IDOK);
+        });
+        AnswerPieceScope();
+        EXPECT_TRUE(Choose({"File", "Export..."}));
+        return CommandOutput("/usr/bin/python3 '" + env.Path("notches.py") + "' '" + drawing +
+                             "' Front M 2>&1");
+    };
+    const std::string before = exported("before.aam");
+    ASSERT_EQ(std::count(before.begin(), before.end(), '\n'), 2) << "the sample's two notches\n" << before;
+
+    // A notch half way up the left edge (the edge runs from (0, 0) to (0, 60)); the cut line
+    // runs 1 cm (10 mm) outside it.
+    ASSERT_TRUE(Choose({"Tools", "Add notch"}));
+    Click(0, 30);
+    const std::string after = exported("after.aam");
+    EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 3) << after;
+    EXPECT_NE(after.find("-10.0 300"), std::string::npos) << "the new notch on the cut line\n" << after;
+    // Undo takes it off both lines.
+    ASSERT_TRUE(Choose({"Edit", UndoItem().substr(1)}));
+    const std::string undone = exported("undone.aam");
+    EXPECT_EQ(undone, before);
 }
 
 }  // namespace
