@@ -17,6 +17,7 @@
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "import/designtags/DesignTags.h"
 #include "misc/Versions.h"
@@ -419,10 +420,23 @@ bool CDesignReader::LinkLastPieces()
         return false;
     Celement* linked = pieces.RemoveAt(last);
     Celement* owner = pieces.GetAt(last - 1);
+    // A pair saved while its cut line was the piece was written net line first, that
+    // record marked with the negative seam side: the cut line is the piece again and the
+    // net line hangs on it, each with the side its widths give (taken as written, the net
+    // line came back with the cut line's side, and exports and plots cut it as the cut line).
+    const bool exchanged = owner->GetSeamSide() < 0 && linked->GetSeamSide() == 0;
+    if (exchanged) {
+        pieces.ElementAt(last - 1) = linked;
+        std::swap(owner, linked);
+    }
     while (Cspecial_list* special = linked->GetFirstSpecial())
         linked->DeleteSpecial(special, 0);
     owner->LinkPiece(linked);
     linked->SetSeamPiece(1);
+    if (exchanged) {
+        owner->SetSeamPiece(0);
+        owner->NormalizeSeamSide();
+    }
     return true;
 }
 

@@ -40,9 +40,45 @@ for b in doc.blocks:
             print("%.1f %.1f" % (p.x, p.y))
 )py";
 
+// The areas (mm2) of the cut line (layer 1) and the sew line (layer 14) of a piece's block
+// of one size.
+constexpr const char* kLineAreasScript = R"py(import sys, ezdxf
+from ezdxf import path
+from shapely.geometry import Polygon
+doc = ezdxf.readfile(sys.argv[1])
+for b in doc.blocks:
+    texts = [e.dxf.text for e in b.query("TEXT")]
+    if "Piece Name: " + sys.argv[2] not in texts or "Size: " + sys.argv[3] not in texts:
+        continue
+    for e in b.query("POLYLINE"):
+        if e.dxf.layer in ("1", "14"):
+            area = Polygon([(v.x, v.y) for v in path.make_path(e).flattening(0.01)]).area
+            print("cut" if e.dxf.layer == "1" else "sew", round(area))
+)py";
+
 class ProgramScenarioSeamAllowance : public ProgramScreenTest {
 protected:
     static Celement& Front() { return *Design().PieceArray->GetAt(0); }
+    // File > Export as an AAMA drawing of all pieces into the fixture's folder, and what a
+    // script prints about the front's M block in it.
+    std::string ExportedFront(const std::string& name, const char* script)
+    {
+        const std::string drawing = env.Path(name);
+        AnswerDialog([drawing](platform::Dialog& d) {
+            platform::Window* combo = d.GetDlgItem(CExportDialog::FormatCombo);
+            for (int i = 0; i < combo->GetCount(); ++i)
+                if (combo->GetItemText(i) == "AAMA")
+                    combo->SetCurSel(i);
+            d.SendCommand(CExportDialog::FormatCombo, platform::CBN_SELCHANGE);
+            d.SetDlgItemText(CExportDialog::PathEdit, drawing);
+            d.SendCommand(platform::IDOK);
+        });
+        AnswerPieceScope();
+        EXPECT_TRUE(Choose({"File", "Export..."}));
+        env.Write("script.py", script);
+        return CommandOutput("/usr/bin/python3 '" + env.Path("script.py") + "' '" + drawing +
+                             "' Front M 2>&1");
+    }
     // Add seam over the whole front at one width.
     void SeamAllRound(const std::string& width)
     {
@@ -171,23 +207,7 @@ TEST_F(ProgramScenarioSeamAllowance, ANotchAddedOnTheSeamedPieceReachesTheCutLin
     ClickCell(0);
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
     SeamAllRound("1");
-    env.Write("notches.py", kCutLineNotchesScript);
-    auto exported = [this](const std::string& name) {
-        const std::string drawing = env.Path(name);
-        AnswerDialog([drawing](platform::Dialog& d) {
-            platform::Window* combo = d.GetDlgItem(CExportDialog::FormatCombo);
-            for (int i = 0; i < combo->GetCount(); ++i)
-                if (combo->GetItemText(i) == "AAMA")
-                    combo->SetCurSel(i);
-            d.SendCommand(CExportDialog::FormatCombo, platform::CBN_SELCHANGE);
-            d.SetDlgItemText(CExportDialog::PathEdit, drawing);
-            d.SendCommand(platform::IDOK);
-        });
-        AnswerPieceScope();
-        EXPECT_TRUE(Choose({"File", "Export..."}));
-        return CommandOutput("/usr/bin/python3 '" + env.Path("notches.py") + "' '" + drawing +
-                             "' Front M 2>&1");
-    };
+    auto exported = [this](const std::string& name) { return ExportedFront(name, kCutLineNotchesScript); };
     const std::string before = exported("before.aam");
     ASSERT_EQ(std::count(before.begin(), before.end(), '\n'), 2) << "the sample's two notches\n" << before;
 
@@ -202,6 +222,36 @@ TEST_F(ProgramScenarioSeamAllowance, ANotchAddedOnTheSeamedPieceReachesTheCutLin
     ASSERT_TRUE(Choose({"Edit", UndoItem().substr(1)}));
     const std::string undone = exported("undone.aam");
     EXPECT_EQ(undone, before);
+}
+
+TEST_F(ProgramScenarioSeamAllowance, ADesignSavedShowingTheCutLineComesBackAsSaved)
+{
+    ASSERT_EQ(std::system("/usr/bin/python3 -c 'import ezdxf, shapely' 2>/dev/null"), 0)
+        << "python3-ezdxf and python3-shapely are missing";
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    SeamAllRound("1");
+    const std::string seamed = ExportedFront("seamed.aam", kLineAreasScript);
+    ASSERT_EQ(seamed, "cut 155300\nsew 138679\n");
+    const int points = Front().GetPointCount();
+
+    // Pieces > Seam allowance > the swap (its item names the line it shows): the cut line is
+    // the piece on the board.
+    std::string swap = EditItem(158);
+    std::erase(swap, '&');
+    ASSERT_TRUE(Choose({"Pieces", "Seam allowance", swap}));
+    ASSERT_NE(Front().GetPointCount(), points);
+    const std::string item = EditItem(158);
+    EXPECT_EQ(ExportedFront("swapped.aam", kLineAreasScript), seamed);
+    const std::string path = env.Path("swapped.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(Open(path));
+    ClickCell(0);
+    EXPECT_NE(Front().GetPointCount(), points) << "the cut line is on the board again";
+    EXPECT_EQ(EditItem(158), item);
+    EXPECT_EQ(ExportedFront("reopened.aam", kLineAreasScript), seamed)
+        << "the cut line is cut, the net line sewn";
 }
 
 }  // namespace
