@@ -30,8 +30,9 @@ enum : int {
     UndoSwapCutLine = 60029,
     UndoOffBoard = 60026,
     UndoCopyNotches = 60112,
-    SwapToCutLineText = 60188,
-    SwapToNetLineText = 60189,
+    // The swap's item names the line it puts on the board.
+    SwapToNetLineText = 60188,
+    SwapToCutLineText = 60189,
     LoseCutLineQuestion = 60459,
 };
 
@@ -259,9 +260,9 @@ bool UpdateSeamCommand(int id, int& enabled, std::string& text)
             const int side = current->GetSeamSide();
             const bool locked = current->GetKeepSeam() != 0;
             if ((side == -1 && locked) || (side == 1 && !locked))
-                text = LoadResText(SwapToNetLineText, "Show the net line");
-            else if ((side == 1 && locked) || (side == -1 && !locked))
                 text = LoadResText(SwapToCutLineText, "Show the cut line");
+            else if ((side == 1 && locked) || (side == -1 && !locked))
+                text = LoadResText(SwapToNetLineText, "Show the net line");
         }
         return true;
     case SeamCmdSwapPositiveSide: enabled = AnyRealPieceOfSide(1); return true;

@@ -236,13 +236,13 @@ TEST_F(ProgramScenarioSeamAllowance, ADesignSavedShowingTheCutLineComesBackAsSav
     ASSERT_EQ(seamed, "cut 155300\nsew 138679\n");
     const int points = Front().GetPointCount();
 
-    // Pieces > Seam allowance > the swap (its item names the line it shows): the cut line is
-    // the piece on the board.
-    std::string swap = EditItem(158);
-    std::erase(swap, '&');
-    ASSERT_TRUE(Choose({"Pieces", "Seam allowance", swap}));
+    // Pieces > Seam allowance > Show the cut line: the cut line is the piece on the board,
+    // and the item offers the net line back.
+    EXPECT_EQ(EditItem(158), "Show the cut line");
+    ASSERT_TRUE(Choose({"Pieces", "Seam allowance", "Show the cut line"}));
     ASSERT_NE(Front().GetPointCount(), points);
     const std::string item = EditItem(158);
+    EXPECT_EQ(item, "Show the net line");
     EXPECT_EQ(ExportedFront("swapped.aam", kLineAreasScript), seamed);
     const std::string path = env.Path("swapped.dsn");
     ASSERT_TRUE(SaveAs(path));
