@@ -20,6 +20,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
+#include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/designfile/records/PieceRecords.h"
 #include "patrona/rulebar/RuleLibraryBarFile.h"
@@ -240,6 +241,10 @@ int OpenDesignFrom(const std::string& path)
         }
     }
     if (r == DesignReadOk || PieceCountWithoutTemplate() > 0) {
+        // The equal-segment sets read find their members again and each its reference
+        // stretch: an edit of one member then brings the others along (read as they were,
+        // the sets kept nothing equal).
+        UpdateEqualSegments(1);
         AddToRecentFiles(path);
         ReadOnlyDesign() = DesignOpenedReadOnly();
         if (ProgramWindows().MainWindow)
