@@ -3,7 +3,6 @@
 
 #include "misc/EmailSupport.h"
 #include "patrona/grading/LengthUnits.h"
-#include "patrona/piece/DesignContext.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/rulebar/RuleLibraryBar.h"
 #include "platform/profile.h"
@@ -95,7 +94,10 @@ void WriteRuleSheetHeader(CRulLibDlg& bar, CExcelSupp& x)
 
     const std::vector<std::string> names = library ? library->SizeNames() : std::vector<std::string>{};
     const int n = static_cast<int>(names.size());
-    const int base = Design().BaseSizeIndex;
+    // The sample size is the one the rule rows hold their zero pair under, the library's
+    // own base: a library over other sizes than the design's may have its base at another
+    // index than the design's, and the import takes the size named here as the base.
+    const int base = LibraryBaseIndex();
     Label(x, 2, 4, LoadResText(rulesheet::SizesId, "Sizes"));
     x.SetTextBorder(2, 2, 2, 2 * n + 1, kThick);
     for (int i = 0; i < n; ++i) {

@@ -3,7 +3,10 @@
 // closed, then imported from that workbook into a new rule file. Judged by the workbook
 // (read back by openpyxl and by our reader) and by the rule file and library made of it.
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "patrona/dialogs/NewRuleDlg.h"
 #include "patrona/grading/RuleLibrary.h"
@@ -110,6 +113,76 @@ print(ws['A6'].value, ws['A6'].font.b, ws['C4'].fill.fgColor.rgb, ws['A3'].borde
     EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar->GetLibraryLabel(), "from-sheet");
     EXPECT_EQ(asked, "Adopt the sizes of the rule library");
     Shot("spreadsheet-imported");
+}
+
+// A library over other sizes than the design's (XS to XL, its base L; the design's base M
+// stands at another index) goes to a workbook and comes back with the same steps: the
+// sheet names as its sample size the size whose pair holds the zeros, and the import
+// takes that size as the base. The sheet named the design's base index (S), so the steps
+// came back around the wrong size: the step S-M was lost and M-L read as 0.
+TEST_F(ProgramScenarioSpreadsheet, ALibraryOverOtherSizesComesBackFromItsWorkbookWithItsSteps)
+{
+    OPENPYXL_OR_SKIP();
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_EQ(Design().BaseSizeIndex, 1);
+    CRuleLibrary written;
+    written.SizeNames() = {"XS", "S", "M", "L", "XL"};
+    auto rule = std::make_unique<CGradeRule>();
+    rule->SetName("Side");
+    rule->SetSteps(5, 1);
+    for (int k = 0; k < 4; ++k)
+        ASSERT_TRUE(rule->SetDelta(0, k < 3 ? k : k + 1, k + 1.0, 10.0 * (k + 1), false, 3));
+    written.AddRule(std::move(rule));
+    env.Write("sizes.rul", RuleLibraryFileBytes(written, 3, false));
+    const auto steps = [](const CGradeRule& r) {
+        std::vector<std::pair<double, double>> v;
+        for (int k = 0; k + 1 < r.GetSizeCount(); ++k)
+            v.push_back({r.GetStep(0, k)->x, r.GetStep(0, k)->y});
+        return v;
+    };
+    const std::vector<std::pair<double, double>> made = {{1, 10}, {2, 20}, {3, 30}, {4, 40}};
+    ASSERT_EQ(steps(*written.GetRule(0)), made);
+    // Opened with the design's sizes kept: the rules are used with them, no size adopted.
+    const auto keepDesignSizes = [this] {
+        AnswerMessageBox(platform::IDYES);
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    };
+    AnswerFileDialog(env.Path("sizes.rul"));
+    keepDesignSizes();
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Open rule library..."}));
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
+
+    const std::string workbook = env.Path("sizes-sheet");
+    AnswerDialog([&](platform::Dialog& d) {
+        d.SetDlgItemText(IDC_TABLIX_PATH, workbook);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Export rules to spreadsheet..."}));
+    EXPECT_EQ(platform::testing::Openpyxl(workbook + ".xlsx", R"(
+ws = openpyxl.load_workbook(path).worksheets[0]
+print(ws['A2'].value, ws['B2'].value, ws['I4'].value, ws['J5'].fill.fgColor.rgb, ws['E5'].fill.fill_type)
+print([ws.cell(6, c).value for c in range(3, 13)])
+)"),
+              "Sample size L L FFC0C0C0 None\n"
+              "['-1', '-10', '-2', '-20', '-3', '-30', 0, 0, '4', '40']\n");
+
+    AnswerDialog([&](platform::Dialog& d) {
+        d.SetDlgItemText(CRuleSheetImportDlg::WorkbookEdit, workbook);
+        d.SetDlgItemText(CRuleSheetImportDlg::RuleFileEdit, env.Path("back"));
+        d.SetDlgItemText(CRuleSheetImportDlg::SheetNumberEdit, "1");
+        d.SendCommand(platform::IDOK);
+    });
+    keepDesignSizes();
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Import rules from spreadsheet..."}));
+    CRuleLibrary back;
+    ASSERT_EQ(ReadRuleLibraryFile(env.Path("back.rul"), back), RuleFileStatus::Ok);
+    EXPECT_EQ(RuleDataSizes().RuleBaseIndex, 3);
+    EXPECT_EQ(back.SizeNames(), written.SizeNames());
+    ASSERT_EQ(back.GetRuleCount(), 1);
+    EXPECT_EQ(steps(*back.GetRule(0)), made);
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
+    EXPECT_EQ(steps(*RuleLibraryBarState().RuleLibraryBar->Library()->GetRule(0)), made);
 }
 
 }  // namespace
