@@ -281,7 +281,10 @@ void ExportRuleLibraryTextCommand(CRuleLibraryHost& bar)
     if (!SelectAllFile(0, name.c_str(), nullptr, filter.c_str(), "txt", DialogParent(), path, extension))
         return;
     // Written whole or not at all: a failed export never leaves half a file over the old one.
-    if (!platform::WriteFileAtomically(path, RuleLibraryText(*library, path, Design().BaseSizeIndex)))
+    // The pairs are the steps in the library's size order, so the size left out of the
+    // header is the library's own base (a library over other sizes than the design's may
+    // have it at another index than the design's base).
+    if (!platform::WriteFileAtomically(path, RuleLibraryText(*library, path, LibraryBaseIndex())))
         Message(57614, "The file could not be created.", platform::MB_OK);
 }
 

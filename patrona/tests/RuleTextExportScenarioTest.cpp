@@ -4,10 +4,12 @@
 // base and holds the rule's steps.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "patrona/dialogs/NewRuleDlg.h"
 #include "patrona/grading/RuleLibrary.h"
+#include "patrona/grading/RuleLibraryFile.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -80,6 +82,40 @@ TEST_F(ProgramScenarioRuleTextExport, TheLibraryIsWrittenAsTextBesideItsFile)
         }
     EXPECT_NE(written->find(names + axes + "\n\nHem\t\t"), std::string::npos) << *written;
     EXPECT_EQ(written->back(), '\n');
+}
+
+// A library over other sizes than the design's (XS to XL, its base L, where the design's
+// base M stands at index 1) is written with every size but L in its header: each pair of
+// steps under the size it leads to from the base. The header left out S, the size at the
+// design's base index, so the steps of S-M and M-L stood under M and L.
+TEST_F(ProgramScenarioRuleTextExport, TheHeaderLeavesOutTheLibrarysOwnBase)
+{
+    Start(SamplePath());
+    ASSERT_EQ(Design().BaseSizeIndex, 1);
+    CRuleLibrary written;
+    written.SizeNames() = {"XS", "S", "M", "L", "XL"};
+    auto rule = std::make_unique<CGradeRule>();
+    rule->SetName("Side");
+    rule->SetSteps(5, 1);
+    written.AddRule(std::move(rule));
+    const std::string library = env.Path("sizes.rul");
+    env.Write("sizes.rul", RuleLibraryFileBytes(written, 3, false));
+    // The design keeps its sizes: the rules are used with them, no size adopted.
+    AnswerFileDialog(library);
+    AnswerMessageBox(platform::IDYES);
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Open rule library..."}));
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
+
+    const std::string text = env.Path("sizes.txt");
+    AnswerFileDialog(text);
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "Export rules as te&xt..."}));
+    const auto exported = platform::ReadWholeFile(text);
+    ASSERT_TRUE(exported);
+    EXPECT_NE(exported->find("\nSizes Names\t\tXS\t\tS\t\tM\t\tXL\t\t\nAxis\t\t" + std::string("X\tY \t") +
+                             "X\tY \tX\tY \tX\tY \t\n\nSide\t\t"),
+              std::string::npos)
+        << *exported;
 }
 
 TEST_F(ProgramScenarioRuleTextExport, TypingInTheRuleListJumpsToARule)
