@@ -74,10 +74,12 @@ void TakeDesignBase(const CRuleLibrary& library)
     RuleLibraryBarState().RuleLibraryModified = 1;
 }
 
-// Writes the active library to path (beside it first, then renamed over it).
+// Writes the active library to path (beside it first, then renamed over it). The base
+// stored is the library's own, an index into its size list: for a library over other sizes
+// than the design's the design's base index names another size of the library, or none.
 bool WriteLibrary(const CRuleLibrary& library, const std::string& path)
 {
-    return WriteRuleLibraryFile(path, library, Design().BaseSizeIndex, OlderFormatFlag() != 0);
+    return WriteRuleLibraryFile(path, library, LibraryBaseIndex(), OlderFormatFlag() != 0);
 }
 
 bool HasRuleLibraryMagic(const std::string& bytes)

@@ -1,10 +1,17 @@
 // A grader opens rule data kept by an older version: a grade table file picked with
 // "Open rule library..." becomes the bar's library, its records listed as rules; a
-// damaged table is refused with a message and the loaded library stays.
+// damaged table is refused with a message and the loaded library stays. A library over
+// other sizes than the design's is saved and opened again, still usable on the design.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "patrona/grading/RuleLibrary.h"
+#include "patrona/grading/RuleLibraryFile.h"
+#include "patrona/grading/SizeTableOps.h"
+#include "patrona/piece/ContourPoint.h"
 #include "patrona/rulebar/RuleLibraryBar.h"
+#include "patrona/testing/GradedPoints.h"
 #include "patrona/testing/ProgramTest.h"
 
 namespace {
@@ -52,6 +59,60 @@ TEST_F(ProgramScenarioRuleFile, AGradeTableFileOpensAsARuleLibrary)
     EXPECT_EQ(library->FindRule("waist")->GetStep(0, 0)->x, 0.75);
     EXPECT_GT(ChangedPixels(before, Grab()), 20) << "the bar lists the rules";
     Shot("grade-table");
+}
+
+// The design runs XS to L with its base M at index 2, the library S to XL with its base M
+// at index 1: the sizes pair by name. Saved as a file and opened again, the library keeps
+// its base M and still grades the design's points (S one below M, L two above). The save
+// stored the design's base index, 2, which in the library is L: the library came back
+// with its base on another size than the design's, its sizes said not to match the
+// design's, and no rule could be applied.
+TEST_F(ProgramScenarioRuleFile, ALibraryOverOtherSizesIsSavedWithItsOwnBase)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    InsertSizesCommand(0, 1);
+    Design().SizeTable[0].SetName("XS");
+    ASSERT_EQ(Design().BaseSizeIndex, 2);
+    CRuleLibrary written;
+    written.SizeNames() = {"S", "M", "L", "XL"};
+    auto rule = std::make_unique<CGradeRule>();
+    rule->SetName("Side");
+    rule->SetSteps(4, 1);
+    for (int k = 0; k < 3; ++k)
+        *rule->GetStep(0, k) = {k + 1.0, 0.0};
+    written.AddRule(std::move(rule));
+    env.Write("given.rul", RuleLibraryFileBytes(written, 1, false));
+    const auto open = [this](const std::string& name) {
+        AnswerFileDialog(env.Path(name));
+        ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Open rule library..."}));
+        ASSERT_NE(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
+    };
+    open("given.rul");
+    AnswerFileDialog(env.Path("saved.rul"));
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "Save rule library &as..."}));
+    CRuleLibrary saved;
+    ASSERT_EQ(ReadRuleLibraryFile(env.Path("saved.rul"), saved), RuleFileStatus::Ok);
+    EXPECT_EQ(RuleDataSizes().RuleBaseIndex, 1) << "the base the file holds, M";
+    EXPECT_EQ(saved.SizeNames(), written.SizeNames());
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Close rule library"}));
+
+    // Opened again it asks nothing and grades a point from its rule.
+    open("saved.rul");
+    ASSERT_TRUE(StepToGradedPoint([this] {
+        return Choose({"Grading", "Gra&de point", "&Next grade point"});
+    }));
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "App&ly rule to selection"}));
+    const Celement* piece = GetCurrentPiece();
+    ASSERT_NE(piece, nullptr);
+    const CContourPoint* graded = nullptr;
+    for (int i = 0; i < piece->GetPointCount() && !graded; ++i)
+        if (piece->GetPointAt(i)->IsSelected())
+            graded = piece->GetPointAt(i);
+    ASSERT_NE(graded, nullptr);
+    EXPECT_NEAR(graded->GetXAtSize(1) - graded->GetXAtSize(2), -1.0, 1e-9);
+    EXPECT_NEAR(graded->GetXAtSize(3) - graded->GetXAtSize(2), 2.0, 1e-9);
+    EXPECT_TRUE(graded->IsRuleLinked());
 }
 
 }  // namespace
