@@ -629,7 +629,10 @@ void CSizesGroupNamesDlg::ChooseFirstSet(int indicator)
     }
     CUndoManager* manager = GetUndoManager();
     manager->BeginStep(LoadResText(SizeSetExchangeStringId, "Exchange size sets"), 1);
+    // The layout taken back is the one before the exchange, the set order with it.
+    d.CurrentSizeSet = previous;
     manager->AddOp(std::make_unique<CUndoSizeLayoutOp>());
+    d.CurrentSizeSet = indicator;
     for (int i = 0; i < static_cast<int>(ArrayPieces().size()); ++i)
         manager->SavePiece(i, 0);
     ExchangeDesignSizeSets();

@@ -501,6 +501,7 @@ CUndoSizeLayoutOp::CUndoSizeLayoutOp()
     base = d.BaseSizeIndex;
     secondBase = d.SecondSetBaseIndex;
     secondEnabled = d.SecondSizeSetEnabled;
+    currentSet = d.CurrentSizeSet;
 }
 
 void CUndoSizeLayoutOp::Undo()
@@ -514,6 +515,7 @@ void CUndoSizeLayoutOp::Undo()
     d.BaseSizeIndex = base;
     d.SecondSetBaseIndex = secondBase;
     d.SecondSizeSetEnabled = secondEnabled;
+    d.CurrentSizeSet = currentSet;
     GradeClipboardValid() = 0;
 }
 

@@ -82,8 +82,9 @@ private:
     bool exchanged;
 };
 
-// Undo record of both size tables with counts, base indices and the second set's
-// switch: undone, it records the layout as it is and puts the saved one back.
+// Undo record of both size tables with counts, base indices, the second set's switch and
+// which named set stands first: undone, it records the layout as it is and puts the saved
+// one back.
 class CUndoSizeLayoutOp final : public CUndoOp {
 public:
     CUndoSizeLayoutOp();
@@ -91,7 +92,7 @@ public:
 
 private:
     std::vector<CSizeRecord> first, second;
-    int base = 0, secondBase = 0, secondEnabled = 0;
+    int base = 0, secondBase = 0, secondEnabled = 0, currentSet = 0;
 };
 
 // ---- the matching steps ----

@@ -24,8 +24,8 @@ protected:
                             (i == Design().BaseSizeIndex ? "*" : ""));
         return names;
     }
-    // A button of the sizes page pressed with the mouse.
-    static void PressButton(CSizesPage& page, int id)
+    // A button of a page of the sheet pressed with the mouse.
+    static void PressButton(platform::Window& page, int id)
     {
         platform::Window* button = page.GetDlgItem(id);
         ASSERT_NE(button, nullptr);
@@ -103,6 +103,59 @@ TEST_F(ProgramScenarioSizesSheet, ClickedRowsAndBaseButtonsAreWhatTheSheetWorksO
     for (const char* size : {"XS", "S", "M", "ML", "L"})
         kept.insert(platform::GetProfileString(platform::kVelmoraIni, "ColorsSizes", size));
     EXPECT_EQ(kept.size(), 5u) << "each size's own colour is kept in the settings";
+}
+
+}  // namespace
+
+namespace {
+
+// The second size set switched on and put first on the sheet's size-set page, then the
+// exchange taken back from the Edit menu: the first set is the first again, and so says
+// the design (the set order the sheet shows and the design file keeps). The order stayed
+// at the second set, so the sheet and the saved design named the sets the wrong way round.
+TEST_F(ProgramScenarioSizesSheet, AnExchangeOfTheSizeSetsTakenBackPutsTheirOrderBack)
+{
+    Start(SamplePath());
+    const auto exchange = [&](bool secondFirst) {
+        AnswerDialog([&, secondFirst](platform::Dialog& d) {
+            auto& sheet = dynamic_cast<CSizesMasterDlg&>(d);
+            ASSERT_TRUE(sheet.SetActivePage(1));
+            CSizesGroupNamesDlg& page = sheet.SetPage();
+            if (!Design().SecondSizeSetEnabled) {
+                PressButton(page, CSizesGroupNamesDlg::SecondSetCheck);
+                page.SetDlgItemText(CSizesGroupNamesDlg::SetOneName, "Width");
+                page.SetDlgItemText(CSizesGroupNamesDlg::SetTwoName, "Length");
+            }
+            PressButton(page, secondFirst ? CSizesGroupNamesDlg::SetTwoFirstRadio
+                                          : CSizesGroupNamesDlg::SetOneFirstRadio);
+            d.SendCommand(platform::IDOK);
+        });
+        return Choose({"Grading", "Sizes..."});
+    };
+    ASSERT_TRUE(exchange(true));
+    ASSERT_EQ(Design().SecondSizeSetEnabled, 1);
+    ASSERT_EQ(Design().CurrentSizeSet, 1);
+    ASSERT_EQ(Design().SizeCount, 1) << "the second set, of one size, is the first";
+    const std::string step = UndoItem();
+    ASSERT_TRUE(Choose({"Edit", step}));
+    EXPECT_EQ(Sizes(), (std::vector<std::string>{"S", "M*", "L"}));
+    EXPECT_EQ(Design().CurrentSizeSet, 0) << "after " << step;
+    ASSERT_TRUE(main->UserCommand(8249));  // Redo
+    EXPECT_EQ(Design().SizeCount, 1);
+    EXPECT_EQ(Design().CurrentSizeSet, 1);
+    ASSERT_TRUE(main->UserCommand(8212));  // Undo
+    EXPECT_EQ(Design().CurrentSizeSet, 0);
+
+    const std::string saved = env.Path("sets.dsn");
+    ASSERT_TRUE(SaveAs(saved));
+    ASSERT_TRUE(NewEmptyDesign());
+    ASSERT_TRUE(Open(saved));
+    EXPECT_EQ(Sizes(), (std::vector<std::string>{"S", "M*", "L"}));
+    EXPECT_EQ(Design().CurrentSizeSet, 0);
+    // Putting the second set first again exchanges them once more.
+    ASSERT_TRUE(exchange(true));
+    EXPECT_EQ(Design().CurrentSizeSet, 1);
+    EXPECT_EQ(Design().SizeCount, 1);
 }
 
 }  // namespace
