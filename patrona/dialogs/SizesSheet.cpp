@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "patrona/canvas/Board.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/GradeDialog.h"
@@ -41,6 +42,27 @@ void Warn(int id, const char* fallback)
 {
     CallHook(ModelHooks().AppMessageBox, 0, LoadResText(id, fallback), MessageBoxExclamation);
 }
+
+// Each size set keeps its own rule library: the rule window hears of every exchange of
+// the sets, the sheet's and its undoing and redoing alike.
+void TellSizeSetsExchanged() { CallHook(BoardHooks().SizeSetsSwapped, 1); }
+
+// Recorded at both ends of the exchange's step, so that whichever way the step runs one of
+// the two comes after the layout is back: the one that finds the sets in the order it
+// waits for (the order before the step, for undo) tells the rule window, the other passes.
+class CUndoLibraryExchange final : public CUndoOp {
+public:
+    CUndoLibraryExchange(int before, int after) : before(before), after(after) {}
+    void Undo() override
+    {
+        GetUndoManager()->AddOp(std::make_unique<CUndoLibraryExchange>(after, before));
+        if (Design().CurrentSizeSet == before)
+            TellSizeSetsExchanged();
+    }
+
+private:
+    int before, after;
+};
 
 // The page templates live in a module of their own on the resource chain.
 void EnsurePageTemplates()
@@ -629,13 +651,16 @@ void CSizesGroupNamesDlg::ChooseFirstSet(int indicator)
     }
     CUndoManager* manager = GetUndoManager();
     manager->BeginStep(LoadResText(SizeSetExchangeStringId, "Exchange size sets"), 1);
+    manager->AddOp(std::make_unique<CUndoLibraryExchange>(previous, indicator));
     // The layout taken back is the one before the exchange, the set order with it.
     d.CurrentSizeSet = previous;
     manager->AddOp(std::make_unique<CUndoSizeLayoutOp>());
     d.CurrentSizeSet = indicator;
     for (int i = 0; i < static_cast<int>(ArrayPieces().size()); ++i)
         manager->SavePiece(i, 0);
+    manager->AddOp(std::make_unique<CUndoLibraryExchange>(previous, indicator));
     ExchangeDesignSizeSets();
+    TellSizeSetsExchanged();
     manager->EndStep();
     UpdateStates();
     m_sizes.ReloadSizesPage();

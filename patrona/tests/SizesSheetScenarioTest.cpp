@@ -1,13 +1,18 @@
 // Grading > Sizes on the sample as a pattern maker works its grid with the mouse: the row
 // clicked is the row the buttons work on (a size inserted after the base size stands
 // below it, in a colour no other size has), and a click on a row's base button makes that
-// size the base. Judged by the grid as it shows, the design's size table, the settings
-// and the design saved and read back.
+// size the base. The size-set page puts the second set first and the first again, each
+// set keeping its own rule library. Judged by the grid as it shows, the design's size
+// table, the settings, the rule library bar and the design saved and read back.
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "patrona/dialogs/SizesSheet.h"
+#include "patrona/grading/RuleLibrary.h"
+#include "patrona/grading/RuleLibraryFile.h"
+#include "patrona/rulebar/RuleLibraryBar.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/profile.h"
 
@@ -23,6 +28,25 @@ protected:
             names.push_back(std::string(Design().SizeTable[i].GetName()) +
                             (i == Design().BaseSizeIndex ? "*" : ""));
         return names;
+    }
+    // Grading > Sizes, its size-set page: the second set switched on (named Width and
+    // Length) where it is not, and the first or the second set chosen to stand first.
+    bool PutFirst(bool second)
+    {
+        AnswerDialog([second](platform::Dialog& d) {
+            auto& sheet = dynamic_cast<CSizesMasterDlg&>(d);
+            ASSERT_TRUE(sheet.SetActivePage(1));
+            CSizesGroupNamesDlg& page = sheet.SetPage();
+            if (!Design().SecondSizeSetEnabled) {
+                PressButton(page, CSizesGroupNamesDlg::SecondSetCheck);
+                page.SetDlgItemText(CSizesGroupNamesDlg::SetOneName, "Width");
+                page.SetDlgItemText(CSizesGroupNamesDlg::SetTwoName, "Length");
+            }
+            PressButton(page, second ? CSizesGroupNamesDlg::SetTwoFirstRadio
+                                     : CSizesGroupNamesDlg::SetOneFirstRadio);
+            d.SendCommand(platform::IDOK);
+        });
+        return Choose({"Grading", "Sizes..."});
     }
     // A button of a page of the sheet pressed with the mouse.
     static void PressButton(platform::Window& page, int id)
@@ -105,9 +129,6 @@ TEST_F(ProgramScenarioSizesSheet, ClickedRowsAndBaseButtonsAreWhatTheSheetWorksO
     EXPECT_EQ(kept.size(), 5u) << "each size's own colour is kept in the settings";
 }
 
-}  // namespace
-
-namespace {
 
 // The second size set switched on and put first on the sheet's size-set page, then the
 // exchange taken back from the Edit menu: the first set is the first again, and so says
@@ -116,23 +137,7 @@ namespace {
 TEST_F(ProgramScenarioSizesSheet, AnExchangeOfTheSizeSetsTakenBackPutsTheirOrderBack)
 {
     Start(SamplePath());
-    const auto exchange = [&](bool secondFirst) {
-        AnswerDialog([&, secondFirst](platform::Dialog& d) {
-            auto& sheet = dynamic_cast<CSizesMasterDlg&>(d);
-            ASSERT_TRUE(sheet.SetActivePage(1));
-            CSizesGroupNamesDlg& page = sheet.SetPage();
-            if (!Design().SecondSizeSetEnabled) {
-                PressButton(page, CSizesGroupNamesDlg::SecondSetCheck);
-                page.SetDlgItemText(CSizesGroupNamesDlg::SetOneName, "Width");
-                page.SetDlgItemText(CSizesGroupNamesDlg::SetTwoName, "Length");
-            }
-            PressButton(page, secondFirst ? CSizesGroupNamesDlg::SetTwoFirstRadio
-                                          : CSizesGroupNamesDlg::SetOneFirstRadio);
-            d.SendCommand(platform::IDOK);
-        });
-        return Choose({"Grading", "Sizes..."});
-    };
-    ASSERT_TRUE(exchange(true));
+    ASSERT_TRUE(PutFirst(true));
     ASSERT_EQ(Design().SecondSizeSetEnabled, 1);
     ASSERT_EQ(Design().CurrentSizeSet, 1);
     ASSERT_EQ(Design().SizeCount, 1) << "the second set, of one size, is the first";
@@ -153,9 +158,50 @@ TEST_F(ProgramScenarioSizesSheet, AnExchangeOfTheSizeSetsTakenBackPutsTheirOrder
     EXPECT_EQ(Sizes(), (std::vector<std::string>{"S", "M*", "L"}));
     EXPECT_EQ(Design().CurrentSizeSet, 0);
     // Putting the second set first again exchanges them once more.
-    ASSERT_TRUE(exchange(true));
+    ASSERT_TRUE(PutFirst(true));
     EXPECT_EQ(Design().CurrentSizeSet, 1);
     EXPECT_EQ(Design().SizeCount, 1);
+}
+
+// Each size set keeps its own rule library: the first set's library, opened from the rule
+// library menu, gives way when the second set is put first (that set has none) and comes
+// back when the first set is put first again, or when the exchange is taken back from the
+// Edit menu. The library stayed in the bar whichever set stood first, so the second set's
+// rules could only be opened over the first set's library.
+TEST_F(ProgramScenarioSizesSheet, EachSizeSetKeepsItsRuleLibraryThroughAnExchange)
+{
+    Start(SamplePath());
+    CRuleLibrary widths;
+    widths.SizeNames() = {"S", "M", "L"};
+    auto rule = std::make_unique<CGradeRule>();
+    rule->SetName("Side");
+    rule->SetSteps(3, 1);
+    widths.AddRule(std::move(rule));
+    const std::string path = env.Path("widths.rul");
+    env.Write("widths.rul", RuleLibraryFileBytes(widths, 1, false));
+    AnswerFileDialog(path);
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Open rule library..."}));
+    const auto library = [] { return RuleLibraryBarState().RuleLibraryBar->Library(); };
+    ASSERT_NE(library(), nullptr);
+
+    ASSERT_TRUE(PutFirst(true));
+    EXPECT_EQ(library(), nullptr);
+    EXPECT_EQ(CurrentRuleFilePath(), "");
+    EXPECT_EQ(OtherSetRuleFilePath(), path);
+    ASSERT_TRUE(PutFirst(false));
+    ASSERT_NE(library(), nullptr);
+    EXPECT_EQ(library()->SizeNames(), widths.SizeNames());
+    EXPECT_EQ(CurrentRuleFilePath(), path);
+
+    ASSERT_TRUE(PutFirst(true));
+    ASSERT_TRUE(Choose({"Edit", UndoItem()}));
+    EXPECT_EQ(Sizes(), (std::vector<std::string>{"S", "M*", "L"}));
+    ASSERT_NE(library(), nullptr) << "after the exchange was taken back";
+    EXPECT_EQ(CurrentRuleFilePath(), path);
+    ASSERT_TRUE(main->UserCommand(8249));  // Redo
+    EXPECT_EQ(Design().SizeCount, 1);
+    EXPECT_EQ(library(), nullptr);
+    EXPECT_EQ(OtherSetRuleFilePath(), path);
 }
 
 }  // namespace
