@@ -12,6 +12,7 @@
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/dialogs/PromptDlg.h"
 #include "patrona/grading/CombineSizeSets.h"
+#include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/grading/SizeMatching.h"
 #include "patrona/grading/SizeTableOps.h"
@@ -661,6 +662,8 @@ void CSizesGroupNamesDlg::ChooseFirstSet(int indicator)
     manager->AddOp(std::make_unique<CUndoLibraryExchange>(previous, indicator));
     ExchangeDesignSizeSets();
     TellSizeSetsExchanged();
+    // A grading copied before holds the steps of the set that stood first.
+    GradeClipboardValid() = 0;
     manager->EndStep();
     UpdateStates();
     m_sizes.ReloadSizesPage();

@@ -13,6 +13,7 @@
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/grading/RuleLibraryFile.h"
 #include "patrona/rulebar/RuleLibraryBar.h"
+#include "patrona/testing/GradedPoints.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/profile.h"
 
@@ -129,7 +130,6 @@ TEST_F(ProgramScenarioSizesSheet, ClickedRowsAndBaseButtonsAreWhatTheSheetWorksO
     EXPECT_EQ(kept.size(), 5u) << "each size's own colour is kept in the settings";
 }
 
-
 // The second size set switched on and put first on the sheet's size-set page, then the
 // exchange taken back from the Edit menu: the first set is the first again, and so says
 // the design (the set order the sheet shows and the design file keeps). The order stayed
@@ -202,6 +202,41 @@ TEST_F(ProgramScenarioSizesSheet, EachSizeSetKeepsItsRuleLibraryThroughAnExchang
     EXPECT_EQ(Design().SizeCount, 1);
     EXPECT_EQ(library(), nullptr);
     EXPECT_EQ(OtherSetRuleFilePath(), path);
+}
+
+// A point's grading copied while the first set stands first cannot be pasted once the
+// second set, of as many sizes, is put first: what was copied are the first set's steps.
+// The paste was offered and put the widths' steps on the lengths.
+TEST_F(ProgramScenarioSizesSheet, GradingCopiedInOneSizeSetIsNotPastedIntoTheOther)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(PutFirst(true));
+    // The second set gets three sizes as the first has.
+    AnswerDialog([](platform::Dialog& d) {
+        CSizesPage& page = dynamic_cast<CSizesMasterDlg&>(d).SizesPage();
+        PressButton(page, CSizesPage::InsertBefore);
+        PressButton(page, CSizesPage::InsertAfter);
+        platform::Window& grid = *page.Grid().Control();
+        for (int row = 1; row <= 3; ++row)
+            ASSERT_TRUE(
+                platform::qt::TypeInCell(grid, row, SizesGridCtrl::NameCol, "L" + std::to_string(row)));
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Grading", "Sizes..."}));
+    ASSERT_EQ(Design().SizeCount, 3);
+    ASSERT_TRUE(PutFirst(false));
+    ASSERT_EQ(Sizes(), (std::vector<std::string>{"S", "M*", "L"}));
+
+    ClickCell(0);
+    ASSERT_TRUE(StepToGradedPoint([this] {
+        return Choose({"Grading", "Gra&de point", "&Next grade point"});
+    }));
+    ASSERT_TRUE(Choose({"Grading", "&Copy and paste", "&Copy grading"}));
+    ASSERT_TRUE(main->QueryCommand(228).enabled) << "the paste, before the exchange";
+    ASSERT_TRUE(PutFirst(true));
+    ASSERT_EQ(Design().SizeCount, 3);
+    EXPECT_FALSE(main->QueryCommand(228).enabled) << "the paste, after the exchange";
 }
 
 }  // namespace
