@@ -1,12 +1,14 @@
 #include "patrona/grading/RuleLibraryFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <memory>
 
 #include "patrona/grading/RuleLibrary.h"
 #include "platform/fileio.h"
+#include "platform/text.h"
 
 void CRuleWriter::Int(int32_t v)
 {
@@ -66,6 +68,12 @@ bool CRuleReader::Float(double& v)
     float f;
     const auto u = static_cast<uint32_t>(i);
     std::memcpy(&f, &u, sizeof f);
+    // A step is a length: one that is no number, or none a drawing holds, would be carried
+    // into every point graded from it and make the design unreadable once saved.
+    if (std::isnan(f) || !(std::fabs(f) <= platform::kReaderNumberLimit)) {
+        pos -= 4;
+        return Fail(std::isnan(f) ? "a step that is not a number" : "a step beyond any length");
+    }
     v = f;
     return true;
 }

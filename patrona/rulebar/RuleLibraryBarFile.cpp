@@ -319,8 +319,14 @@ int LoadLibraryFile(CRuleLibraryHost& bar, const std::string& path, int* answer)
     active = std::make_unique<CRuleLibrary>();
     if (library) {
         RuleDataSizes().RuleBaseIndex = -1;
-        // A damaged record leaves what was read before the fault in the library.
-        ReadRuleLibraryBytes(*bytes, *active);
+        // A damaged record leaves what was read before the fault in the library, and the
+        // user learns where the rules end and why.
+        std::string error;
+        if (ReadRuleLibraryBytes(*bytes, *active, &error) == RuleFileStatus::Damaged)
+            CallHook(ModelHooks().AppMessageBox, 0,
+                     path + "\nThe rule library file is damaged: " + error +
+                         ". Rules read before the damage: " + std::to_string(active->GetRuleCount()) + ".",
+                     platform::MB_OK | platform::MB_ICONEXCLAMATION);
     } else {
         // A group record without points ends the conversion; the rules before it stay.
         active->BuildFromGradeTable();

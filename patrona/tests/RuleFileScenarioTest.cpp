@@ -1,7 +1,9 @@
 // A grader opens rule data kept by an older version: a grade table file picked with
 // "Open rule library..." becomes the bar's library, its records listed as rules; a
 // damaged table is refused with a message and the loaded library stays. A library over
-// other sizes than the design's is saved and opened again, still usable on the design.
+// other sizes than the design's is saved and opened again, still usable on the design. A
+// library whose step is no number is said to be damaged there and grades nothing with it.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +115,64 @@ TEST_F(ProgramScenarioRuleFile, ALibraryOverOtherSizesIsSavedWithItsOwnBase)
     EXPECT_NEAR(graded->GetXAtSize(1) - graded->GetXAtSize(2), -1.0, 1e-9);
     EXPECT_NEAR(graded->GetXAtSize(3) - graded->GetXAtSize(2), 2.0, 1e-9);
     EXPECT_TRUE(graded->IsRuleLinked());
+}
+
+// A library whose rule Side holds a step that is no number (after a rule Hem that is
+// sound) opens with a message naming the damage, with Hem alone: the step is never put on
+// a point, and the design saved afterwards opens whole. The step was read and applied:
+// the point's size S stood at no number, the design saved without a word and could not
+// be opened again.
+TEST_F(ProgramScenarioRuleFile, AStepThatIsNoNumberIsDamageAndGradesNothing)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    CRuleLibrary written;
+    written.SizeNames() = {"S", "M", "L"};
+    for (const char* name : {"Hem", "Side"}) {
+        auto rule = std::make_unique<CGradeRule>();
+        rule->SetName(name);
+        rule->SetSteps(3, 1);
+        *rule->GetStep(0, 0) = {name[0] == 'S' ? std::nan("") : 1.0, 0.0};
+        *rule->GetStep(0, 1) = {1.0, 0.0};
+        written.AddRule(std::move(rule));
+    }
+    env.Write("bad.rul", RuleLibraryFileBytes(written, 1, false));
+    AnswerFileDialog(env.Path("bad.rul"));
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Open rule library..."}));
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("damaged: a step that is not a number"),
+              std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+    const CRuleLibrary* library = RuleLibraryBarState().RuleLibraryBar->Library();
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(ListEntries(), "Hem");
+
+    // Every rule the list offers goes on a grade point.
+    ASSERT_TRUE(StepToGradedPoint([this] {
+        return Choose({"Grading", "Gra&de point", "&Next grade point"});
+    }));
+    platform::Window* list = RuleLibraryBarState().RuleLibraryBar->RuleListControl();
+    for (int i = 0; i < list->GetCount(); ++i) {
+        list->SetCurSel(i);
+        RuleLibraryBarState().RuleLibraryBar->OnSelectRule();
+        ASSERT_TRUE(Choose({"Grading", "Rule &library", "App&ly rule to selection"}));
+    }
+    const auto finite = [] {
+        for (int i = 0; i < Design().PieceArray->GetCount(1); ++i) {
+            const Celement* piece = Design().PieceArray->GetAt(i);
+            for (int j = 0; j < piece->GetPointCount(); ++j)
+                for (int k = 0; k < Design().SizeCount; ++k)
+                    if (!std::isfinite(piece->GetPointAt(j)->GetXAtSize(k)))
+                        return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(finite());
+    const std::string saved = env.Path("graded.dsn");
+    ASSERT_TRUE(SaveAs(saved));
+    AnswerMessageBox(platform::IDOK);  // the design names the library: it is read again
+    ASSERT_TRUE(Open(saved));
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 4);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -303,6 +304,15 @@ TEST_F(RuleLibrary, DamagedFilesGiveAnErrorNeverACrash)
         {"huge row count of one size", Str(Cat({olderRuleHead, I32(1), I32(3), I32(0x7FFFFFFF), I32(0)})),
          RuleFileStatus::Damaged},
     };
+    // A step that is no length: no number, infinite, or beyond any drawing (x, then y).
+    for (const double bad : {std::nan(""), HUGE_VAL, -1e31})
+        for (const bool onY : {false, true}) {
+            CRuleLibrary steps;
+            steps.SizeNames() = {"S", "M"};
+            steps.AddRule(MakeRule("A", 2, 1, onY ? 1.0 : bad, onY ? bad : 2.0));
+            cases.push_back(
+                {"step no length", RuleLibraryFileBytes(steps, 0, false), RuleFileStatus::Damaged});
+        }
     // Every cut of a good file inside its library record.
     for (std::size_t n = 4; n + 4 < good.size(); ++n)
         cases.push_back({"cut", good.substr(0, n), RuleFileStatus::Damaged});
