@@ -124,7 +124,10 @@ int CRuleSheetImport::ReadSheet(const Rows& rows, const std::string& marker)
     const int unit = LengthUnits().linear;
     bool badCell = false;
     auto length = [&](const platform::SheetValue& v) {
-        if (const auto* number = std::get_if<double>(&v))
+        // A number past what any drawing holds is no length, as a text of it is not: kept,
+        // it would be written into the rule file beyond what the file can hold.
+        if (const auto* number = std::get_if<double>(&v);
+            number && std::fabs(*number * UnitLengthCm(unit)) <= platform::kReaderNumberLimit)
             return *number * UnitLengthCm(unit);
         double cm = 0;
         if (const auto* text = std::get_if<std::string>(&v); text && ParseLength(*text, &cm, unit))

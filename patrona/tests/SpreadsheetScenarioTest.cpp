@@ -18,6 +18,7 @@
 #include "patrona/rulebar/RuleLibrarySheet.h"
 #include "patrona/testing/GradedPoints.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/qt/QtBackend.h"
 #include "platform/sheet/workbook.h"
 #include "platform/testing/Openpyxl.h"
 #include "resources/tablix_res/tablix_res.h"
@@ -183,6 +184,60 @@ print([ws.cell(6, c).value for c in range(3, 13)])
     EXPECT_EQ(steps(*back.GetRule(0)), made);
     ASSERT_NE(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
     EXPECT_EQ(steps(*RuleLibraryBarState().RuleLibraryBar->Library()->GetRule(0)), made);
+}
+
+// A workbook whose rule Side holds 1e300 for size L (a number no drawing holds) imports
+// with that value refused as the cells that are no length are, counting 0, and says so;
+// the rule file written opens whole with both rules. The number was taken: the file held
+// an infinite step, and the library read from it had no sound rule Side.
+TEST_F(ProgramScenarioSpreadsheet, ANumberBeyondAnyLengthInTheWorkbookCountsAsNoLength)
+{
+    Start(SamplePath());
+    ASSERT_EQ(Design().SizeCount, 3);
+    platform::Workbook book;
+    platform::Worksheet& ws = book.AddSheet("Rules");
+    const auto put = [&ws](int row, int col, platform::SheetValue v) {
+        ws.At(row, col)->value = std::move(v);
+    };
+    put(0, 0, std::string(rulesheet::DefaultMarker));
+    const char* sizes[] = {"S", "M", "L"};
+    for (int k = 0; k < 3; ++k)
+        put(1, 2 + 2 * k, std::string(sizes[k]));
+    const struct {
+        const char* name;
+        double large;
+    } rows[] = {{"Side", 1e300}, {"Hem", 1.0}};
+    for (int r = 0; r < 2; ++r) {
+        put(3 + r, 0, std::string(rows[r].name));
+        for (int c = 0; c < 6; ++c)
+            put(3 + r, 2 + c, c == 0 ? -1.0 : c == 4 ? rows[r].large : 0.0);
+    }
+    ASSERT_TRUE(platform::SaveXlsx(book, env.Path("large.xlsx")));
+
+    AnswerDialog([&](platform::Dialog& d) {
+        d.SetDlgItemText(CRuleSheetImportDlg::WorkbookEdit, env.Path("large.xlsx"));
+        d.SetDlgItemText(CRuleSheetImportDlg::RuleFileEdit, env.Path("large"));
+        d.SetDlgItemText(CRuleSheetImportDlg::SheetNumberEdit, "1");
+        d.SendCommand(platform::IDOK);
+    });
+    AnswerMessageBox(platform::IDOK);
+    // The design keeps its own sizes.
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Import rules from spreadsheet..."}));
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("neither a number nor a length"), std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+    CRuleLibrary back;
+    ASSERT_EQ(ReadRuleLibraryFile(env.Path("large.rul"), back), RuleFileStatus::Ok);
+    ASSERT_EQ(back.GetRuleCount(), 2);
+    const CRuleLibrary* library = RuleLibraryBarState().RuleLibraryBar->Library();
+    ASSERT_NE(library, nullptr);
+    ASSERT_EQ(library->GetRuleCount(), 2);
+    for (const auto& [name, step] : {std::pair{"Side", 0.0}, std::pair{"Hem", 1.0}}) {
+        const CGradeRule* rule = library->FindRule(name);
+        ASSERT_NE(rule, nullptr) << name;
+        EXPECT_EQ(rule->GetStep(0, 0)->x, 1.0) << name;
+        EXPECT_EQ(rule->GetStep(0, 1)->x, step) << name;
+    }
 }
 
 }  // namespace
