@@ -3,6 +3,7 @@
 // through the library's apply-by-names command (each one undo step, undone from the Edit
 // menu), and then the design's sizes renamed after a library's size list through the
 // adopt-sizes command and its dialog.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,13 +11,16 @@
 #include "patrona/dialogs/ApplyRuleDlg.h"
 #include "patrona/dialogs/NewRuleDlg.h"
 #include "patrona/dialogs/PieceScopeDlg.h"
+#include "patrona/dialogs/RuleMismatchDlg.h"
 #include "patrona/grading/RuleLibrary.h"
+#include "patrona/grading/RuleLibraryFile.h"
 #include "patrona/grading/RuleSizeTable.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/rulebar/RuleLibraryBar.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/qt/QtBackend.h"
 
 namespace {
 class ProgramScenarioRuleApply : public ProgramScreenTest {
@@ -148,6 +152,46 @@ TEST_F(ProgramScenarioRuleApply, ARuleGradesAPointThroughTheDialogAndTheSizesFol
     EXPECT_EQ(SizeNames(), library);
     ASSERT_TRUE(Choose({"Edit", "&Undo Adopt the rule sizes"}));
     EXPECT_NE(SizeNames(), library) << "the renaming is one undo step";
+}
+
+// A library in finer steps than the design's sizes (S, M, ML, L against the sample's S, M,
+// L): a point graded from its rule stands at L two library steps above M, and Apply rule
+// library finds it following its rule and asks nothing. The check compared the design's
+// step M-L with the library's step ML-L alone and asked about every such point, however
+// often it was graded again.
+TEST_F(ProgramScenarioRuleApply, APointGradedFromALibraryInFinerStepsFollowsItsRule)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_EQ(SizeNames(), (std::vector<std::string>{"S", "M", "L"}));
+    CRuleLibrary finer;
+    finer.SizeNames() = {"S", "M", "ML", "L"};
+    auto rule = std::make_unique<CGradeRule>();
+    rule->SetName("Side");
+    rule->SetSteps(4, 1);
+    for (int k = 0; k < 3; ++k)
+        *rule->GetStep(0, k) = {k + 1.0, 0.5};
+    finer.AddRule(std::move(rule));
+    env.Write("finer.rul", RuleLibraryFileBytes(finer, 1, false));
+    AnswerFileDialog(env.Path("finer.rul"));
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Open rule library..."}));
+
+    const int point = NextGradePoint(true);
+    ASSERT_GE(point, 0);
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "App&ly rule to selection"}));
+    const CContourPoint& graded = *GetCurrentPiece()->GetPointAt(point);
+    EXPECT_NEAR(graded.GetXAtSize(0) - graded.GetXAtSize(1), -1.0, 1e-9);
+    EXPECT_NEAR(graded.GetXAtSize(2) - graded.GetXAtSize(1), 5.0, 1e-9);
+    EXPECT_NEAR(graded.GetYAtSize(2) - graded.GetYAtSize(1), 1.0, 1e-9);
+
+    int asked = 0;
+    AnswerDialog([&asked](platform::Dialog& d) {
+        ++asked;
+        d.SendCommand(CRuleMismatchDlg::LeaveAllButton);
+    });
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "Apply rule librar&y"}));
+    EXPECT_EQ(asked, 0) << "the point follows its rule";
+    platform::qt::ClearAnswers();  // the answer for a question that was not asked
 }
 
 }  // namespace
