@@ -105,6 +105,12 @@ CRuleSizeTable* GetCurrentRuleTable() { return CurrentTable().get(); }
 void ResetCurrentRuleTable() { CurrentTable().reset(); }
 VELMORA_STATE_RESET(Drawing, ResetCurrentRuleTable);
 
+void RepairRuleTable()
+{
+    auto table = std::make_unique<CRuleSizeTable>();
+    CurrentTable() = table->Build() ? std::move(table) : nullptr;
+}
+
 void ReloadRuleTable(CRuleSizeTable*, int* answer, int keepBar)
 {
     const CRuleSizeTableHooks& hooks = RuleSizeTableHooks();

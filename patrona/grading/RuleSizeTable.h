@@ -65,6 +65,9 @@ CRuleSizeTable* GetCurrentRuleTable();
 void ReloadRuleTable(CRuleSizeTable* table, int* answer, int keepBar);
 // Drops the current table.
 void ResetCurrentRuleTable();
+// Pairs the sizes as they now stand, asking and telling nothing: an undo or redo that puts
+// a size table back. Without a usable pairing there is no current table.
+void RepairRuleTable();
 
 // Every row of the rule steps alike in every size but the base size (the signed deltas
 // below the base read negated; x and y within the tolerance); a rule with no row is not

@@ -517,6 +517,7 @@ void CUndoSizeLayoutOp::Undo()
     d.SecondSizeSetEnabled = secondEnabled;
     d.CurrentSizeSet = currentSet;
     GradeClipboardValid() = 0;
+    RepairRuleTable();
 }
 
 // ---- the matching steps ----

@@ -11,6 +11,7 @@
 #include "patrona/geomops/SegmentBuffer.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/PointPosition.h"
+#include "patrona/grading/RuleSizeTable.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/DesignChanges.h"
@@ -194,6 +195,8 @@ void CUndoSizeOp::Undo()
     d.BaseSizeIndex = oldBase;
     d.SizeCount = static_cast<int>(oldRecords.size());
     StoreRecords(oldRecords, true);
+    // The rule library's sizes pair with the sizes as they are again.
+    RepairRuleTable();
     // The pieces are recorded above: their own records must not record them again.
     PiecesRecordedBySizeUndo() = 1;
 }
@@ -205,12 +208,14 @@ void CUndoSizeChOp::Undo()
     CSizeRecord& record = Design().SizeTable[index];
     GetUndoManager()->AddOp(std::make_unique<CUndoSizeChOp>(index, record));
     record.CopyFrom(saved);
+    RepairRuleTable();  // the sizes pair by their names
 }
 
 void CUndoSetBase::Undo()
 {
     GetUndoManager()->AddOp(std::make_unique<CUndoSetBase>(Design().BaseSizeIndex));
     SetBaseSize(previousBase, 1, 1);
+    RepairRuleTable();
 }
 
 // ---- companions ----

@@ -12,6 +12,7 @@
 #include "patrona/dialogs/NewRuleDlg.h"
 #include "patrona/dialogs/PieceScopeDlg.h"
 #include "patrona/dialogs/RuleMismatchDlg.h"
+#include "patrona/dialogs/SizesSheet.h"
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/grading/RuleLibraryFile.h"
 #include "patrona/grading/RuleSizeTable.h"
@@ -192,6 +193,52 @@ TEST_F(ProgramScenarioRuleApply, APointGradedFromALibraryInFinerStepsFollowsItsR
     ASSERT_TRUE(Choose({"Grading", "Rule &library", "Apply rule librar&y"}));
     EXPECT_EQ(asked, 0) << "the point follows its rule";
     platform::qt::ClearAnswers();  // the answer for a question that was not asked
+}
+
+// A size XS inserted before S with Grading > Sizes, then taken back from the Edit menu: a
+// rule of the library over S, M and L grades a point at S one below M and at L two above
+// it. The library's sizes stayed paired as they stood with XS: S with nothing, M with the
+// library's S, L with its M, so the rule put S one above M and L one above.
+TEST_F(ProgramScenarioRuleApply, ARuleGradesTheSizesItNamesAfterASizeEditIsUndone)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    CRuleLibrary library;
+    library.SizeNames() = {"S", "M", "L"};
+    auto rule = std::make_unique<CGradeRule>();
+    rule->SetName("Side");
+    rule->SetSteps(3, 1);
+    *rule->GetStep(0, 0) = {1.0, 0.0};
+    *rule->GetStep(0, 1) = {2.0, 0.0};
+    library.AddRule(std::move(rule));
+    env.Write("sml.rul", RuleLibraryFileBytes(library, 1, false));
+    AnswerFileDialog(env.Path("sml.rul"));
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Open rule library..."}));
+
+    AnswerDialog([](platform::Dialog& d) {
+        CSizesPage& page = dynamic_cast<CSizesMasterDlg&>(d).SizesPage();
+        platform::Window& grid = *page.Grid().Control();
+        ASSERT_TRUE(platform::qt::ClickGridCell(grid, 1, SizesGridCtrl::NameCol));
+        platform::Window* insert = page.GetDlgItem(CSizesPage::InsertBefore);
+        ASSERT_NE(insert, nullptr);
+        ASSERT_TRUE(
+            platform::qt::SendMouse(*insert, platform::MouseEvent::LDown, {4, 4}, platform::MK_LBUTTON));
+        ASSERT_TRUE(platform::qt::SendMouse(*insert, platform::MouseEvent::LUp, {4, 4}));
+        ASSERT_TRUE(platform::qt::TypeInCell(grid, 1, SizesGridCtrl::NameCol, "XS"));
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Grading", "Sizes..."}));
+    ASSERT_EQ(SizeNames(), (std::vector<std::string>{"XS", "S", "M", "L"}));
+    ASSERT_TRUE(Choose({"Edit", "&Undo Sizes"}));
+    ASSERT_EQ(SizeNames(), (std::vector<std::string>{"S", "M", "L"}));
+
+    ClickCell(0);
+    const int point = NextGradePoint(true);
+    ASSERT_GE(point, 0);
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "App&ly rule to selection"}));
+    const CContourPoint& graded = *GetCurrentPiece()->GetPointAt(point);
+    EXPECT_NEAR(graded.GetXAtSize(0) - graded.GetXAtSize(1), -1.0, 1e-9);
+    EXPECT_NEAR(graded.GetXAtSize(2) - graded.GetXAtSize(1), 2.0, 1e-9);
 }
 
 }  // namespace
