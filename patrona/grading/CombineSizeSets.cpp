@@ -8,6 +8,7 @@
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/PointPosition.h"
+#include "patrona/grading/RuleSizeTable.h"
 #include "patrona/grading/SizeTableOps.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/Contour.h"
@@ -196,4 +197,7 @@ void CombineSizeSets()
         piece->Recalc(-1, 1, 0);
     }
     RememberedToolSize() = d.SizeCount;
+    // The combined sizes are new names: the rule library's sizes pair with them afresh (or
+    // not at all, which the user is told).
+    ReloadRuleTable(GetCurrentRuleTable(), nullptr, 1);
 }

@@ -239,4 +239,49 @@ TEST_F(ProgramScenarioSizesSheet, GradingCopiedInOneSizeSetIsNotPastedIntoTheOth
     EXPECT_FALSE(main->QueryCommand(228).enabled) << "the paste, after the exchange";
 }
 
+// The size sets combined (Grading > Combine size sets) while a rule library over S, M and L
+// is open: the combined sizes (S-R, M-R, ...) pair with none of the library's, the program
+// says so, and no rule is applied to them. The pairing of the sizes before the combining
+// was kept, the first three combined sizes taken for S, M and L: Apply rule to selection
+// graded the point from it.
+TEST_F(ProgramScenarioSizesSheet, CombinedSizeSetsAreNoLongerPairedWithTheRuleLibrary)
+{
+    Start(SamplePath());
+    CRuleLibrary sml;
+    sml.SizeNames() = {"S", "M", "L"};
+    auto rule = std::make_unique<CGradeRule>();
+    rule->SetName("Side");
+    rule->SetSteps(3, 1);
+    *rule->GetStep(0, 0) = {1.0, 0.0};
+    *rule->GetStep(0, 1) = {2.0, 0.0};
+    sml.AddRule(std::move(rule));
+    env.Write("sml.rul", RuleLibraryFileBytes(sml, 1, false));
+    // A second set of two sizes, R and T.
+    ASSERT_TRUE(PutFirst(true));
+    AnswerDialog([](platform::Dialog& d) {
+        CSizesPage& page = dynamic_cast<CSizesMasterDlg&>(d).SizesPage();
+        PressButton(page, CSizesPage::InsertAfter);
+        platform::Window& grid = *page.Grid().Control();
+        ASSERT_TRUE(platform::qt::TypeInCell(grid, 1, SizesGridCtrl::NameCol, "R"));
+        ASSERT_TRUE(platform::qt::TypeInCell(grid, 2, SizesGridCtrl::NameCol, "T"));
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Grading", "Sizes..."}));
+    ASSERT_TRUE(PutFirst(false));
+    AnswerFileDialog(env.Path("sml.rul"));
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Open rule library..."}));
+    ClickCell(0);
+    ASSERT_TRUE(StepToGradedPoint([this] {
+        return Choose({"Grading", "Gra&de point", "&Next grade point"});
+    }));
+    ASSERT_TRUE(main->QueryCommand(295).enabled) << "Apply rule to selection, before the combining";
+
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"Grading", "C&ombine size sets"}));
+    ASSERT_EQ(Sizes(), (std::vector<std::string>{"S-R", "M-R*", "L-R", "S-T", "M-T", "L-T"}));
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("do not match"), std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+    EXPECT_FALSE(main->QueryCommand(295).enabled) << "Apply rule to selection, after the combining";
+}
+
 }  // namespace
