@@ -395,7 +395,15 @@ void SetBaseSize(int index, int noUndo, int show)
         CallHook(hooks.ComputeLargestPieceSize, 0);
     }
 
-    if (CallHook(hooks.RuleLibrarySizeCount, -1) == d.SizeCount)
+    // The rule library's base follows: to the library size paired with the new base (a
+    // library over other sizes than the design's keeps its pairing so), else to the same
+    // index when the library has as many sizes as the design.
+    const int librarySizes = CallHook(hooks.RuleLibrarySizeCount, -1);
+    const CRuleSizeTable* table = GetCurrentRuleTable();
+    const int paired = table ? table->GetRuleSize(index) : -1;
+    if (librarySizes >= 0 && paired >= 0 && paired < librarySizes)
+        CallHook(hooks.SetRuleLibraryBase, paired);
+    else if (librarySizes == d.SizeCount)
         CallHook(hooks.SetRuleLibraryBase, index);
 }
 

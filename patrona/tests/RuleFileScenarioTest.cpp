@@ -1,13 +1,15 @@
 // A grader opens rule data kept by an older version: a grade table file picked with
 // "Open rule library..." becomes the bar's library, its records listed as rules; a
 // damaged table is refused with a message and the loaded library stays. A library over
-// other sizes than the design's is saved and opened again, still usable on the design. A
-// library whose step is no number is said to be damaged there and grades nothing with it.
+// other sizes than the design's is saved and opened again, still usable on the design, and
+// follows the design's new base size. A library whose step is no number is said to be
+// damaged there and grades nothing with it.
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "patrona/dialogs/SizesSheet.h"
 #include "patrona/grading/RuleLibrary.h"
 #include "patrona/grading/RuleLibraryFile.h"
 #include "patrona/grading/SizeTableOps.h"
@@ -173,6 +175,50 @@ TEST_F(ProgramScenarioRuleFile, AStepThatIsNoNumberIsDamageAndGradesNothing)
     AnswerMessageBox(platform::IDOK);  // the design names the library: it is read again
     ASSERT_TRUE(Open(saved));
     EXPECT_EQ(Design().PieceArray->GetCount(1), 4);
+}
+
+// The design's base moved from M to L (Grading > Sizes, L's base button) while a library
+// over S to XL is open: the library's base follows to its L and its rules still grade
+// the design (S three below L, M two below). Its base stayed on M, the library's sizes
+// were said not to match the design's, and no rule could be applied.
+TEST_F(ProgramScenarioRuleFile, ALibraryOverOtherSizesFollowsANewBaseSize)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    CRuleLibrary written;
+    written.SizeNames() = {"S", "M", "L", "XL"};
+    auto rule = std::make_unique<CGradeRule>();
+    rule->SetName("Side");
+    rule->SetSteps(4, 1);
+    for (int k = 0; k < 3; ++k)
+        *rule->GetStep(0, k) = {k + 1.0, 0.0};
+    written.AddRule(std::move(rule));
+    env.Write("sxl.rul", RuleLibraryFileBytes(written, 1, false));
+    AnswerFileDialog(env.Path("sxl.rul"));
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Open rule library..."}));
+    ASSERT_EQ(Design().BaseSizeIndex, 1);
+
+    AnswerDialog([](platform::Dialog& d) {
+        CSizesPage& page = dynamic_cast<CSizesMasterDlg&>(d).SizesPage();
+        ASSERT_TRUE(platform::qt::ClickGridCell(*page.Grid().Control(), 3, SizesGridCtrl::BaseCol));
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Grading", "Sizes..."}));
+    ASSERT_EQ(Design().BaseSizeIndex, 2);
+    EXPECT_EQ(RuleDataSizes().RuleBaseIndex, 2) << "the library's L";
+
+    ASSERT_TRUE(StepToGradedPoint([this] {
+        return Choose({"Grading", "Gra&de point", "&Next grade point"});
+    }));
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "App&ly rule to selection"}));
+    const Celement* piece = GetCurrentPiece();
+    const CContourPoint* graded = nullptr;
+    for (int i = 0; i < piece->GetPointCount() && !graded; ++i)
+        if (piece->GetPointAt(i)->IsSelected())
+            graded = piece->GetPointAt(i);
+    ASSERT_NE(graded, nullptr);
+    EXPECT_NEAR(graded->GetXAtSize(0) - graded->GetXAtSize(2), -3.0, 1e-9);
+    EXPECT_NEAR(graded->GetXAtSize(1) - graded->GetXAtSize(2), -2.0, 1e-9);
 }
 
 }  // namespace
