@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "datrix/PointType.h"
 #include "import/designtags/DesignTags.h"
@@ -511,6 +512,17 @@ void ImportContour::WritePiece(ImportContext& ctx, double scale, FILE* out)
                 model->SetGradePoint(1);
         }
         b.Tag(RecordTagEnd);
+        // The document's outline holds no arcs between its points: an arc edge goes into it
+        // as its points within the tolerance, curve points of no grade.
+        if (model && arc) {
+            std::vector<double> xs, ys;
+            AppendSegment(ctx, p, next, xs, ys);
+            for (size_t k = 1; k < xs.size(); ++k) {
+                CPointInfo inner(xs[k] * scale, ys[k] * scale);
+                if (auto* q = static_cast<CPointInfo*>(target->AddOutlinePoint(&inner)))
+                    q->SetCurvePoint(1);
+            }
+        }
     }
     if (!PutStreamBytes(ctx, top.b, out) || !PutStreamBytes(ctx, b.b, out))
         return;

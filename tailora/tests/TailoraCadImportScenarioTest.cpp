@@ -296,6 +296,63 @@ TEST_F(CadImportScenarioTest, PiecesStayAtTheirDrawingsPlacesAndASecondImportBri
     EXPECT_EQ(Pieces(doc), 6);
 }
 
+// Pieces whose outlines run along arcs come in with their curves: a round piece drawn as a
+// circle, one with a side bulged out, one whose corners are rounded by arcs between lines;
+// each piece's outline as large as shapely measures what ezdxf drew. The arcs came in as
+// straight edges between their ends: the round piece a square of two thirds its area.
+TEST_F(CadImportScenarioTest, APiecesArcEdgesComeInAsCurvesNotChords)
+{
+    env.Write("arcs.py", R"(import sys, ezdxf
+from ezdxf import path
+from shapely.geometry import Polygon
+doc = ezdxf.new('R2000')
+doc.units = 5
+msp = doc.modelspace()
+msp.add_circle((30, 30), 15)
+msp.add_lwpolyline([(60, 0, 0, 0, 0.5), (100, 0, 0, 0, 0), (100, 40, 0, 0, 0), (80, 50, 0, 0, 0),
+                    (60, 40, 0, 0, 0)], format='xyseb', close=True)
+r = 5
+for a, b in [((120 + r, 0), (160 - r, 0)), ((160, r), (160, 30 - r)), ((160 - r, 30), (120 + r, 30)),
+             ((120, 30 - r), (120, r))]:
+    msp.add_line(a, b)
+for (cx, cy), start in [((160 - r, r), 270), ((160 - r, 30 - r), 0), ((120 + r, 30 - r), 90), ((120 + r, r), 180)]:
+    msp.add_arc((cx, cy), r, start, start + 90)
+doc.saveas(sys.argv[1])
+with open(sys.argv[2], 'w') as f:
+    f.write('%r\n' % Polygon([(v.x, v.y) for v in path.make_path(msp[0]).flattening(0.001)]).area)
+    f.write('%r\n' % Polygon([(v.x, v.y) for v in path.make_path(msp[1]).flattening(0.001)]).area)
+    f.write('%r\n' % (40 * 30 - (4 - 3.141592653589793) * r * r))
+)");
+    const std::string drawing = env.Path("arcs.dxf");
+    if (std::system(("/usr/bin/python3 " + env.Path("arcs.py") + " " + drawing + " " + env.Path("areas.txt") +
+                     " 2>/dev/null")
+                        .c_str()) != 0)
+        ORACLE_MISSING("ezdxf or shapely is not available");
+    std::vector<double> expected;
+    std::istringstream in(env.Read("areas.txt"));
+    for (double a; in >> a;)
+        expected.push_back(a);
+    ASSERT_EQ(expected.size(), 3u);
+    Start();
+    ASSERT_TRUE(Choose({"File", "New"}));
+    ASSERT_TRUE(ImportThroughMenu(drawing, CImportDlg::DxfRadio));
+    tailora::CTailoraDoc& doc = *ActiveDoc();
+    ASSERT_EQ(Pieces(doc), 3);
+    // The pieces by their place from left to right, as the drawing has them.
+    std::vector<std::pair<double, double>> got;
+    for (int i = 0; i < 3; ++i) {
+        CElement& piece = *doc.m_data.GetElementArray()->GetAt(i);
+        double minX = 1e18;
+        for (int k = 0; k < piece.GetExtContour()->GetSize(); ++k)
+            minX = std::min(minX, piece.GetExtContour()->GetP(k)->x);
+        got.emplace_back(minX, OutlineArea(piece));
+    }
+    std::sort(got.begin(), got.end());
+    const char* names[] = {"the round piece", "the bulged side", "the rounded corners"};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(got[k].second, expected[k], 0.01 * expected[k]) << names[k];
+}
+
 TEST_F(CadImportScenarioTest, AMissingLibraryAFileThatDoesNotReadOrOneWithoutPiecesChangeNothing)
 {
     env.Write("garbage.dxf", std::string("\x01\x02 this is no drawing \xff\xfe", 24));
