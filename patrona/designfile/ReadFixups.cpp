@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/records/DesignStream.h"
@@ -709,10 +710,32 @@ int PlaceReadNotch(Ccont& contour, std::unique_ptr<Cnotch> notch, int size, int 
         shape.BaseY.SetAt(size, footY);
         shape.EndX.SetAt(size, shape.EndX.GetAt(size) + dx);
         shape.EndY.SetAt(size, shape.EndY.GetAt(size) + dy);
-        shape.PointDistance.SetAt(size, std::hypot(footX - sx, footY - sy));
-        // The angle of the notch's direction (tip to base) against the outline's normal.
+        const double along = std::hypot(footX - sx, footY - sy);
+        shape.PointDistance.SetAt(size, along);
+        // The direction the notch is placed against: the segment's, or at a vertex (within the
+        // tolerance of either end) the bisector of the segments there, as the placement takes it.
+        const auto unit = [size](const CContourPoint* a, const CContourPoint* b) {
+            const double vx = b->GetXAtSize(size) - a->GetXAtSize(size), vy = b->GetYAtSize(size) - a->GetYAtSize(size);
+            const double l = std::hypot(vx, vy);
+            return l < 0.001 ? std::pair{0.0, 0.0} : std::pair{vx / l, vy / l};
+        };
+        auto [ux, uy] = unit(point, next);
+        const double tolerance = CurrentTolerance();
+        const double length = std::hypot(ex - sx, ey - sy);
+        const bool last = !contour.IsClosed() && next->GetIndex() == n - 1;
+        std::pair<double, double> other{0.0, 0.0};
+        if (NotchAngleDirectionOn()) {
+            if (along < tolerance && (contour.IsClosed() || point->GetIndex() > 0))
+                other = unit(contour.GetPrevPoint(point), point);
+            else if (along > length - tolerance && !last)
+                other = unit(next, contour.GetNextPoint(next));
+        }
+        // Segments running back on each other keep the segment's own direction.
+        if (std::hypot(ux + other.first, uy + other.second) > 0.001)
+            ux += other.first, uy += other.second;
+        // The angle of the notch's direction (tip to base) against the normal of that direction.
         double angle = std::atan2(footY - shape.EndY.GetAt(size), footX - shape.EndX.GetAt(size)) -
-                       std::atan2(ey - sy, ex - sx);
+                       std::atan2(uy, ux);
         angle = angle * 180 / std::numbers::pi - 90;
         if (contour.IsClosed() && !contour.IsClockwise())
             angle += 180;

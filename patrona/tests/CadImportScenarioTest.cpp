@@ -258,6 +258,56 @@ TEST_F(ProgramScenarioCadImport, NotchesDrillsAndAnExchangeDrawingsSizesComeIn)
     EXPECT_NEAR(std::fabs(widths[1] - widths[0]), 2, 1e-3) << "graded by its two blocks";
 }
 
+// A notch drawn at a corner of the outline comes in pointing where it was drawn: along the
+// corner's bisector, or square to one of the corner's edges; one in the middle of an edge
+// square to it. A notch along the bisector of a square corner came in lying along the edge
+// that follows the corner, nothing of it cut into the piece. Judged by the notches' ends as
+// imported and as saved and opened again.
+TEST_F(ProgramScenarioCadImport, ANotchAtACornerComesInPointingWhereItWasDrawn)
+{
+    struct Slit {
+        const char* what;
+        double bx, by, ex, ey;  // where it leaves the outline, its inner end
+    };
+    const double s = 1 / std::sqrt(5.0);
+    const std::vector<Slit> slits = {
+        {"the square corner's bisector", 40, 0, 40 - 0.7, 0.7},
+        {"square to the slanted edge", 40, 30, 40 - s, 30 - 2 * s},
+        {"square to the upright edge", 0, 30, 1, 30},
+        {"the top corner's bisector", 20, 40, 20, 39},
+        {"the middle of an edge", 10, 0, 10, 1},
+    };
+    importtest::Dxf d;
+    d.LwPolygon({{0, 0}, {40, 0}, {40, 30}, {20, 40}, {0, 30}});
+    for (const Slit& slit : slits)
+        d.Line(slit.bx, slit.by, slit.ex, slit.ey);
+    env.Write("corners.dxf", d.Str());
+    Start("");
+    AnswerImportDialog(env.Path("corners.dxf"));
+    ASSERT_TRUE(Choose({"File", "Import..."}));
+    const std::string saved = env.Path("corners.dsn");
+    for (const char* stage : {"imported", "saved and opened"}) {
+        ASSERT_EQ(Design().PieceArray->GetCount(1), 1) << stage;
+        const std::vector<const Cnotch*> notches = Notches(*Design().PieceArray->GetAt(0));
+        ASSERT_EQ(notches.size(), slits.size()) << stage;
+        const int size = Design().BaseSizeIndex;
+        for (const Slit& slit : slits) {
+            const Cnotch* found = nullptr;
+            for (const Cnotch* n : notches)
+                if (std::hypot(n->FirstSetShape.BaseX.GetAt(size) - slit.bx,
+                               n->FirstSetShape.BaseY.GetAt(size) - slit.by) < 0.01)
+                    found = n;
+            ASSERT_NE(found, nullptr) << stage << ", " << slit.what;
+            EXPECT_NEAR(found->FirstSetShape.EndX.GetAt(size), slit.ex, 0.01) << stage << ", " << slit.what;
+            EXPECT_NEAR(found->FirstSetShape.EndY.GetAt(size), slit.ey, 0.01) << stage << ", " << slit.what;
+        }
+        if (std::string(stage) == "imported") {
+            ASSERT_TRUE(SaveAs(saved));
+            ASSERT_TRUE(Open(saved));
+        }
+    }
+}
+
 // A drawing made by another program (ezdxf) with two pieces drawn as polylines and a third
 // as a spline, an ellipse beside it: the two pieces come in and the import says what it left
 // out, by kind and count. The spline and the ellipse were dropped without a word.
