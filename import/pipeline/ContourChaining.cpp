@@ -488,14 +488,36 @@ struct Chain {
         return CloseLoop();
     }
 
+    // The chain holds the most points a contour may and has not closed: its primitives are
+    // noted with those of any chain noted before that shares one of them.
+    void NoteOverlongChain()
+    {
+        std::vector<const ImportPrimitive*> held;
+        for (const ImportPrimitive* p : c.taken)
+            if (p->used && p->owner == &c)
+                held.push_back(p);
+        auto& chains = ctx.store->overlongChains;
+        for (auto& chain : chains)
+            for (const ImportPrimitive* p : held)
+                if (std::find(chain.begin(), chain.end(), p) != chain.end()) {
+                    for (const ImportPrimitive* q : held)
+                        if (std::find(chain.begin(), chain.end(), q) == chain.end())
+                            chain.push_back(q);
+                    return;
+                }
+        chains.push_back(std::move(held));
+    }
+
     // One pass over the list: 2 closed, 1 progress or taken back, 0 nothing starts.
     int Extend()
     {
         bool appended = false;
         const auto& list = ctx.store->primitives;
         for (size_t k = ctx.store->chainCursor; k < list.size(); ++k) {
-            if (c.pointCount >= MaxContourPoints)
+            if (c.pointCount >= MaxContourPoints) {
+                NoteOverlongChain();
                 break;
+            }
             ImportPrimitive& p = *list[k];
             if (WalkedBySegments(p)) {
                 // Its segments take part one by one, in their order.

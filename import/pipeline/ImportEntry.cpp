@@ -282,6 +282,8 @@ extern "C" int switch_read(double scale, int format, const char* inPath, const c
             FailImport(ctx, damage);
     if (s.smallOutlinesLeft > 0)
         ImportNotice(ctx, FormatCount(28, s.smallOutlinesLeft));
+    if (s.overlongOutlinesLeft > 0)
+        ImportNotice(ctx, FormatCount(30, s.overlongOutlinesLeft));
     if (const std::string unread = unread_dxf_entities_notice(ctx); !unread.empty())
         ImportNotice(ctx, unread);
     if (ctx.callerKind != 6 && ctx.piecesWritten)

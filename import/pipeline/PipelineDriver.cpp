@@ -430,6 +430,12 @@ void RunImportPipeline(ImportContext& ctx, double scale, int format, FILE* in, F
     if (!detect && format != ImportFormatAama && ctx.callerKind != 6)
         EnterSizesInDrawingOrder(ctx, out);
     while (!(ctx.status & ImportFailed) && PickAndWriteNextPiece(ctx, scale, format, out)) {}
+    // A chain that grew to the most points a contour holds, none of whose primitives went
+    // into a piece afterwards, was an outline left out.
+    for (const auto& chain : s.overlongChains)
+        if (std::none_of(chain.begin(), chain.end(), [](const ImportPrimitive* p) { return p->used != 0; }))
+            ++s.overlongOutlinesLeft;
+    s.overlongChains.clear();
     // The primitives are judged for the unplaced report while the frame is still known.
     FreePrimitives(ctx);
     FreeContours(ctx);

@@ -308,6 +308,30 @@ TEST_F(ProgramScenarioCadImport, ANotchAtACornerComesInPointingWhereItWasDrawn)
     }
 }
 
+// A drawing whose round piece is a closed polyline of more points than a piece holds (a curve
+// sampled finely by the system that drew it) beside a piece of lines: the piece of lines comes
+// in and the import says that the round one was left out and why. It was dropped without a
+// word, the drawing coming in as if it held the other piece alone.
+TEST_F(ProgramScenarioCadImport, AnOutlineOfMorePointsThanAPieceHoldsIsToldNotDroppedUnseen)
+{
+    std::vector<std::pair<double, double>> round;
+    for (int k = 0; k < 2600; ++k)
+        round.emplace_back(100 + 30 * std::cos(2 * M_PI * k / 2600), 60 + 30 * std::sin(2 * M_PI * k / 2600));
+    importtest::Dxf d;
+    d.LwPolygon(round);
+    d.Line(0, 0, 40, 0).Line(40, 0, 40, 30).Line(40, 30, 20, 40).Line(20, 40, 0, 30).Line(0, 30, 0, 0);
+    env.Write("round.dxf", d.Str());
+    Start("");
+    AnswerImportDialog(env.Path("round.dxf"));
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"File", "Import..."}));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1) << "the piece of lines";
+    EXPECT_EQ(Design().PieceArray->GetAt(0)->GetPointCount(), 5);
+    const std::string said = platform::qt::AnsweredMessageBoxText();
+    EXPECT_NE(said.find("1 closed outlines have more points than a piece can hold (2500)"), std::string::npos)
+        << said;
+}
+
 // A drawing made by another program (ezdxf) with two pieces drawn as polylines and a third
 // as a spline, an ellipse beside it: the two pieces come in and the import says what it left
 // out, by kind and count. The spline and the ellipse were dropped without a word.

@@ -21,6 +21,7 @@ void AddStrings(platform::ResourceModule& m)
         {27, "Grade Rules Table name <%s> is invalid"},
         {28, "%d closed outlines are smaller than the smallest piece area (MinElemArea) and were "
              "left out."},
+        {30, "%d closed outlines have more points than a piece can hold (2500) and were left out."},
         {29, "None of the drawing's layers is an ASTM layer (see the ASTM layer names of the import "
              "settings); only the piece outlines came in, without their notches, lines and labels."},
         {18, "Recognised: %d items, %d inner contours, %d pieces in %d:%02d:%02d"},
