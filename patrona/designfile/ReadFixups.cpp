@@ -715,7 +715,8 @@ int PlaceReadNotch(Ccont& contour, std::unique_ptr<Cnotch> notch, int size, int 
         // The direction the notch is placed against: the segment's, or at a vertex (within the
         // tolerance of either end) the bisector of the segments there, as the placement takes it.
         const auto unit = [size](const CContourPoint* a, const CContourPoint* b) {
-            const double vx = b->GetXAtSize(size) - a->GetXAtSize(size), vy = b->GetYAtSize(size) - a->GetYAtSize(size);
+            const double vx = b->GetXAtSize(size) - a->GetXAtSize(size),
+                         vy = b->GetYAtSize(size) - a->GetYAtSize(size);
             const double l = std::hypot(vx, vy);
             return l < 0.001 ? std::pair{0.0, 0.0} : std::pair{vx / l, vy / l};
         };
@@ -734,8 +735,8 @@ int PlaceReadNotch(Ccont& contour, std::unique_ptr<Cnotch> notch, int size, int 
         if (std::hypot(ux + other.first, uy + other.second) > 0.001)
             ux += other.first, uy += other.second;
         // The angle of the notch's direction (tip to base) against the normal of that direction.
-        double angle = std::atan2(footY - shape.EndY.GetAt(size), footX - shape.EndX.GetAt(size)) -
-                       std::atan2(uy, ux);
+        double angle =
+            std::atan2(footY - shape.EndY.GetAt(size), footX - shape.EndX.GetAt(size)) - std::atan2(uy, ux);
         angle = angle * 180 / std::numbers::pi - 90;
         if (contour.IsClosed() && !contour.IsClockwise())
             angle += 180;
