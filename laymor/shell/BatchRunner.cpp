@@ -76,6 +76,7 @@ constexpr int kBatchFileUnreadable = 61571;
 constexpr int kBatchFileUnwritable = 61572;
 constexpr int kBatchNothingPlaced = 61575;
 constexpr int kBatchPagesTooSmall = 61576;
+constexpr int kBatchPlotNotQueued = 61577;
 constexpr int kExportCommand = 15;
 constexpr int kPlotCommand = 5159;
 
@@ -476,9 +477,14 @@ void BatchPlotter(const std::string& text)
     }
     Batch().BatchOutputPath = path;
     r.path = path;
-    const int plotted = PlotMarkerFile(r);
+    std::string notQueued;
+    const int plotted = PlotMarkerFile(r, &notQueued);
     if (plotted == kPlotTooManyPages) {
         WriteBatchMessage(path, kBatchPagesTooSmall, true);
+        return;
+    }
+    if (plotted == kPlotNotQueued) {
+        WriteBatchMessage(path + ": " + notQueued, kBatchPlotNotQueued, true);
         return;
     }
     if (!plotted) {
@@ -1154,7 +1160,7 @@ int ExportMarkerOutlines(const std::string& path, int format, double xScale, dou
     return export_end(job);
 }
 
-int PlotMarkerFile(const PlotRequest& r)
+int PlotMarkerFile(const PlotRequest& r, std::string* notQueued)
 {
     DoPrintParms request;
     request.toOutputManager = r.outputManager;
@@ -1192,9 +1198,18 @@ int PlotMarkerFile(const PlotRequest& r)
     std::error_code ec;
     if (!fs::is_regular_file(r.path, ec))
         return 0;
-    // With the output manager on, the written file goes to its queue as File > Plot sends it.
-    if (request.toOutputManager)
-        om_append_plot_file(&request, nullptr);
+    // With the output manager on, the written file goes to its queue as File > Plot sends it;
+    // what File > Plot shows in a box goes to the message file.
+    if (request.toOutputManager) {
+        std::string failure, note;
+        const bool queued = HandOverPlotFile(&request, &failure, &note);
+        WriteBatchWarning(note);
+        if (!queued) {
+            if (notQueued != nullptr)
+                *notQueued = failure;
+            return kPlotNotQueued;
+        }
+    }
     return 1;
 }
 

@@ -25,11 +25,13 @@ int BatchCheckDialog(platform::Window* owner, const std::string& path, bool view
 // Batch Messages (5172): message 10224 when the message file cannot be read, else BATCHCHECK.
 int BatchMessagesCommand(platform::Window* owner);
 
-// The plot of the marker into a file for PLOTTER, as File > Plot writes it. 1 when the file
-// was written, kPlotTooManyPages when its pages are too small for the marker (nothing is
-// written), else 0.
+// The plot of the marker into a file for PLOTTER, as File > Plot writes it and hands it to
+// the output manager when that is on. 1 when the file was written (and handed over),
+// kPlotTooManyPages when its pages are too small for the marker (nothing is written),
+// kPlotNotQueued when the written file could not be handed over (why in notQueued), else 0.
+inline constexpr int kPlotNotQueued = -10;
 struct PlotRequest;
-int PlotMarkerFile(const PlotRequest& request);
+int PlotMarkerFile(const PlotRequest& request, std::string* notQueued = nullptr);
 // The CAD export of the marker's placed outlines (EXPORT); 1 when written.
 int ExportMarkerOutlines(const std::string& path, int format, double xScale, double yScale);
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/fileio.h"
 #include "platform/messagebox.h"
@@ -45,8 +46,19 @@ std::string& FoundWindow()
 
 std::string PlotterText(int id) { return platform::LoadResString(LoadPlotterRes(), id).value_or(""); }
 
+// The messages of a hand-over that nobody watches (HandOverPlotFile), kept instead of shown.
+std::vector<int>*& HeldMessages()
+{
+    static std::vector<int>* held = nullptr;
+    return held;
+}
+
 void ShowError(platform::Window* window, int id, const std::string& caption)
 {
+    if (HeldMessages() != nullptr) {
+        HeldMessages()->push_back(id);
+        return;
+    }
     platform::MessageBox(window, PlotterText(id), caption, platform::MB_OK | platform::MB_ICONERROR);
 }
 
@@ -328,4 +340,39 @@ int om_append_plot_file(DoPrintParms* request, platform::Window* window)
         if (m.code == result)
             ShowError(window, m.id, caption);
     return result;
+}
+
+bool HandOverPlotFile(DoPrintParms* request, std::string* failure, std::string* note)
+{
+    std::vector<int> held;
+    struct Holding {
+        explicit Holding(std::vector<int>* to) { HeldMessages() = to; }
+        ~Holding() { HeldMessages() = nullptr; }
+        Holding(const Holding&) = delete;
+        Holding& operator=(const Holding&) = delete;
+    };
+    // The road as om_append_plot_file takes it: its results differ (QMX 1 on success,
+    // Tramor 0).
+    const bool qmx = !platform::EqualNoCase(
+        platform::GetProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "Yes", 79), "Yes");
+    int result = 0;
+    {
+        const Holding holding(&held);
+        result = om_append_plot_file(request, nullptr);
+    }
+    const bool failed = request == nullptr || (qmx ? result != 1 : result != 0);
+    std::string reasons, notes;
+    for (const int id : held) {
+        // The output manager's program not found beside its settings is no failure: the
+        // plot is queued all the same.
+        std::string& to = id == 10113 ? notes : reasons;
+        to += (to.empty() ? "" : " ") + PlotterText(id);
+    }
+    if (failed && reasons.empty())
+        reasons = PlotterText(10112);
+    if (failure != nullptr)
+        *failure = failed ? reasons : std::string();
+    if (note != nullptr)
+        *note = notes;
+    return !failed;
 }

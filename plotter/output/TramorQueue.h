@@ -24,6 +24,10 @@ enum : int {
 // Routes the request's plot file. Tramor road: 0, or a negative code after its message.
 // QMX road: 1 on success, 0 on failure. window owns the messages and gives their caption.
 int om_append_plot_file(DoPrintParms* request, platform::Window* window);
+// The same for a run with nobody at the screen: no message box. True when the plot file
+// was handed over; otherwise false with the reason in failure. note gets what was to be
+// told beside a hand-over that went through (the output manager's program not found).
+bool HandOverPlotFile(DoPrintParms* request, std::string* failure, std::string* note);
 
 // The plotter names of a Tramor settings file: -1 when it cannot be read, else 0 with
 // PltrName of the sections "Pltr1" to "Pltr8" (empty when missing, at most 15 characters).

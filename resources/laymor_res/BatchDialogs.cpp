@@ -228,6 +228,7 @@ void AddLaymorBatchResources(platform::ResourceModule& m)
         {61572, "### The file could not be written: "},
         {61575, "### No piece is placed in the marker: nothing is written to "},
         {61576, "### The pages are too small (over 10000 pages): nothing is written to "},
+        {61577, "### The plot was not handed to the output manager: "},
         {10216, "### Wrong batch open-keyword - "},
         {10217, "### Required keywords are missing"},
         {10218, "### Wrong batch marker-keyword - "},

@@ -35,6 +35,7 @@
 #include "laymor/testing/PlacedOverlap.h"
 #include "laymor/testing/PlotPages.h"
 #include "platform/profile.h"
+#include "platform/qt/QtBackend.h"
 #include "platform/testing/Oracle.h"
 #include "platform/testing/SaveFaults.h"
 
@@ -868,6 +869,88 @@ TEST_F(BatchCommandsProgramTest, PlotterWithTheOutputManagerQueuesThePlot)
         EXPECT_EQ(queue.rfind("velmora_tramor_queue 2.0 00001\r\n00001 ", 0), 0u) << queue;
         EXPECT_NE(queue.find(env.Path("plot.hpg")), std::string::npos) << queue;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// PLOTTER whose plot the output manager cannot take says why in the message file, shows
+// no box to the unattended run and stops the batch there (the box waited for a person and
+// the statement was said performed after it).
+TEST_F(BatchCommandsProgramTest, PlotterWhoseQueueFailsSaysWhyInTheMessageFile)
+{
+    fs::create_directories(env.Path("tramor"));
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "TramorIniFile",
+                                 env.Path("tramor/tramor.ini"));
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "Yes");
+    const struct {
+        const char* plotter;  // NumDefPlotter
+        const char* settings;
+        const char* queue;  // the queue file's text, none when null
+        const char* said;
+    } cases[] = {
+        {"-1", "[Pltr1]\nqname=studio.que\n", nullptr,
+         "No default plotter is chosen for the output manager."},
+        {"0", "[Pltr1]\nPltrName=Studio\n", nullptr, "No queue of the output manager is set up"},
+        {"0", "[Pltr1]\nqname=gone/studio.que\n", nullptr,
+         "The queue file of the output manager cannot be created."},
+        {"0", "[Pltr1]\nqname=studio.que\n", "velmora", "The queue file of the output manager is damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        laymor::NewMarker(1);
+        platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "NumDefPlotter", c.plotter);
+        env.Write("tramor/tramor.ini", c.settings);
+        fs::remove(env.Path("tramor/studio.que"));
+        if (c.queue != nullptr)
+            env.Write("tramor/studio.que", c.queue);
+        fs::remove(env.Path("after.DSP"));
+        const std::string statement = "@PLOTTER /FILE=plot /FORMAT=HPGL /NET=YES /TRAMOR=1";
+        const int prompts = platform::qt::UnattendedPrompts();
+        const std::string msg = RunBatch("@IMPORT /FILE=pieces.dxf\n" + statement + "\n@SAVE /FILE=after\n");
+        EXPECT_EQ(platform::qt::UnattendedPrompts(), prompts) << "a box waited for a person";
+        const size_t at = msg.find(statement + " \n");
+        ASSERT_NE(at, std::string::npos) << msg;
+        EXPECT_EQ(msg.find("### The plot was not handed to the output manager: " + env.Path("plot.hpg") +
+                               ": " + c.said,
+                           at),
+                  at + statement.size() + 2)
+            << msg;
+        EXPECT_EQ(msg.find("performed", at), std::string::npos) << msg;
+        EXPECT_FALSE(fs::exists(env.Path("after.DSP"))) << msg;
+        if (c.queue != nullptr) {
+            EXPECT_EQ(platform::testing::TestEnv::ReadFile(env.Path("tramor/studio.que")), c.queue);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// PLOTTER that queues its plot where the output manager's program is not found says so in
+// the message file, as the box of File > Plot does, and goes on: the plot is queued.
+TEST_F(BatchCommandsProgramTest, PlotterQueuedWithoutTheOutputManagersProgramSaysSo)
+{
+    fs::create_directories(env.Path("tramor"));
+    env.Write("tramor/tramor.ini", "[Pltr1]\nqname=studio.que\n");
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "TramorIniFile",
+                                 env.Path("tramor/tramor.ini"));
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "NumDefPlotter", "0");
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "Yes");
+    const int prompts = platform::qt::UnattendedPrompts();
+    const std::string msg =
+        RunBatch("@IMPORT /FILE=pieces.dxf\n@PLOTTER /FILE=plot /FORMAT=HPGL /TRAMOR=1\n");
+    EXPECT_EQ(platform::qt::UnattendedPrompts(), prompts) << "a box waited for a person";
+    EXPECT_NE(
+        msg.find("@PLOTTER /FILE=plot /FORMAT=HPGL /TRAMOR=1 \n### The output manager (tramor.exe) is not "
+                 "in the folder of its settings file. The plot file was queued all the same.\n"
+                 "--- Batch operation is performed \n"),
+        std::string::npos)
+        << msg;
+    EXPECT_NE(platform::testing::TestEnv::ReadFile(env.Path("tramor/studio.que")).find(env.Path("plot.hpg")),
+              std::string::npos);
 }
 
 }  // namespace
