@@ -61,6 +61,7 @@
 #include "plotter/export/ExportEntities.h"
 #include "plotter/export/ExportJob.h"
 #include "plotter/export/ExportPolylines.h"
+#include "plotter/job/PlotParms.h"
 #include "plotter/output/DoPrintParms.h"
 #include "plotter/output/TramorQueue.h"
 
@@ -488,7 +489,13 @@ void BatchPlotter(const std::string& text)
         return;
     }
     if (!plotted) {
-        WriteBatchMessage(path, kBatchFileAccess, true);
+        // A plot that failed on the way left the file that was there; the line says why.
+        const int error = LastPlotWriteError();
+        const std::string why = error != 0 ? platform::WriteErrorText(error) : platform::WriteProblem(path);
+        if (why.empty())
+            WriteBatchMessage(path, kBatchFileAccess, true);
+        else
+            WriteBatchMessage(path + ": " + why, kBatchFileUnwritable, true);
         return;
     }
     WriteBatchMessage("", kBatchPerformed, false);

@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -54,7 +57,21 @@ PlotParms* pStart(const char* outputFile, int device, int headerCount, int lineB
             return nullptr;
     }
     if (info.file != PlotFileMode::None) {
-        job->file = std::fopen(job->outputPath.c_str(), info.file == PlotFileMode::Binary ? "wb" : "w");
+        const char* mode = info.file == PlotFileMode::Binary ? "wb" : "w";
+        // Written beside the file and renamed over it at pEnd, so that a job that fails
+        // halfway (a full disk) leaves the plot that was there; a device or a pipe is
+        // written directly.
+        auto save = std::make_unique<platform::AtomicFile>(job->outputPath);
+        if (save->IsOpen()) {
+            const int fd = save->DuplicateDescriptor();
+            job->file = fd >= 0 ? ::fdopen(fd, mode) : nullptr;
+            if (job->file)
+                job->save = std::move(save);
+            else if (fd >= 0)
+                ::close(fd);
+        }
+        if (!job->file && !job->save)
+            job->file = std::fopen(job->outputPath.c_str(), mode);
         if (!job->file)
             return nullptr;
     }
@@ -103,6 +120,18 @@ PlotParms* pStart(const char* outputFile, int device, int headerCount, int lineB
     return job.release();
 }
 
+namespace {
+
+int& LastWriteError()
+{
+    static int error = 0;
+    return error;
+}
+
+}  // namespace
+
+int LastPlotWriteError() { return LastWriteError(); }
+
 PCodeHandOverFn& PCodeHandOver()
 {
     static PCodeHandOverFn handOver = nullptr;
@@ -121,13 +150,28 @@ int pEnd(PlotParms*& job, char* trailer)
     bytes += WritePlotClosing(job, trailer);
     FlushPlotOutput(job);
     bool failed = job->writeFailed;
+    int error = job->writeError;
     if (job->file) {
-        if (std::fflush(job->file) != 0 || std::ferror(job->file))
+        if (std::fflush(job->file) != 0 || std::ferror(job->file)) {
+            error = error != 0 ? error : errno;
             failed = true;
-        if (std::fclose(job->file) != 0)
+        }
+        if (std::fclose(job->file) != 0) {
+            error = error != 0 ? error : errno;
             failed = true;
+        }
         job->file = nullptr;
     }
+    if (job->save) {
+        if (failed)
+            job->save->Discard();
+        else if (!job->save->Commit()) {
+            error = errno;
+            failed = true;
+        }
+        job->save.reset();
+    }
+    LastWriteError() = failed ? error : 0;
     if (job->pcodeWriter && !failed && PCodeHandOver())
         PCodeHandOver()(job, job->pcodeWriter->RecordCount(), job->sendorLink.get());
     delete job;

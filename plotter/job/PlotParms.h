@@ -16,6 +16,7 @@
 #include "plotter/job/MetaNode.h"
 #include "plotter/job/PlotTools.h"
 #include "plotter/output/PCodeWriter.h"
+#include "platform/fileio.h"
 
 class ISendorLink;
 
@@ -90,6 +91,12 @@ struct PlotParms {
 
     // Set when a write to the output failed: pEnd then reports the job as failed.
     bool writeFailed = false;
+    // The errno of the first failed write (0 when none was kept).
+    int writeError = 0;
+    // A plot file's new contents, beside it until pEnd renames them over it: a job that
+    // fails leaves the file that was there. Null where the output is written directly (a
+    // device or a pipe).
+    std::unique_ptr<platform::AtomicFile> save;
     // Why the font file was refused (empty when it loaded or none was given).
     std::string fontError;
 };
@@ -108,6 +115,9 @@ PlotParms* pStart(const char* outputFile, int device, int headerCount, int lineB
 // of the job failed (the file is then short and must not be used). A P-code file is
 // handed to the transmit program once closed, unless a write failed.
 int pEnd(PlotParms*& job, char* trailer);
+// What the last job pEnd reported as failed met (an errno: the disk full, the file-size
+// limit), 0 when it was not kept.
+int LastPlotWriteError();
 
 // The hand-over of a closed P-code file to the transmit program, which shows its progress
 // in the program's window: the library's window part puts it here as it loads, the job

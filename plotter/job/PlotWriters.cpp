@@ -1,6 +1,7 @@
 #include "plotter/job/PlotWriters.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,13 @@
 #include "plotter/job/PlotParms.h"
 
 namespace {
+
+void NoteWriteFailed(PlotParms* job)
+{
+    if (!job->writeFailed)
+        job->writeError = errno;
+    job->writeFailed = true;
+}
 
 int Put(PlotParms* job, const char* data, size_t n)
 {
@@ -21,7 +29,7 @@ int Put(PlotParms* job, const char* data, size_t n)
         // A long command goes to the file after what is waiting.
         FlushPlotOutput(job);
         if (fwrite_unlocked(data, 1, n, job->file) != n)
-            job->writeFailed = true;
+            NoteWriteFailed(job);
         return static_cast<int>(n);
     }
     char* at = OutputSpace(job);
@@ -48,7 +56,7 @@ void FlushPlotOutput(PlotParms* job)
     // Jobs run on one thread: the stream's lock is not needed.
     if (job->file &&
         fwrite_unlocked(job->pendingOutput.data(), 1, job->pendingBytes, job->file) != job->pendingBytes)
-        job->writeFailed = true;
+        NoteWriteFailed(job);
     job->pendingBytes = 0;
 }
 

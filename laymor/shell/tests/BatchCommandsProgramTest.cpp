@@ -954,3 +954,31 @@ TEST_F(BatchCommandsProgramTest, PlotterQueuedWithoutTheOutputManagersProgramSay
 }
 
 }  // namespace
+
+namespace {
+
+// PLOTTER over an earlier plot that fails while it writes (the disk full) leaves the
+// earlier plot as it was and no file beside it, and names the cause (the half-written
+// plot was left in its place).
+TEST_F(BatchCommandsProgramTest, APlotThatFailsHalfwayKeepsTheEarlierPlot)
+{
+    CopyOfSource("laymor/shell/tests/data/garments.dsp", "garments.dsp");
+    const std::string statement = "@PLOTTER /FILE=plot /FORMAT=HPGL";
+    RunBatch("@OPEN /FILE=garments.dsp\n" + statement + "\n");
+    const std::string good = platform::testing::TestEnv::ReadFile(env.Path("plot.hpg"));
+    ASSERT_GT(good.size(), 3000u);
+    const std::vector<std::string> before = platform::testing::FolderEntries(env.Path(""));
+    std::string msg;
+    {
+        const platform::testing::FileSizeLimit disk(2048);
+        msg = RunBatch(statement + "\n@SAVE /FILE=after\n");
+    }
+    EXPECT_NE(msg.find(statement + " \n### The file could not be written: " + env.Path("plot.hpg") +
+                       ": the file would be larger than the file-size limit\n"),
+              std::string::npos)
+        << msg;
+    EXPECT_EQ(platform::testing::TestEnv::ReadFile(env.Path("plot.hpg")), good);
+    EXPECT_EQ(platform::testing::FolderEntries(env.Path("")), before);
+}
+
+}  // namespace
