@@ -1,6 +1,7 @@
 #include "laymor/orders/JobLog.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <ctime>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "laymor/marker/PieceTable.h"
 #include "laymor/markerfile/MarkerFileState.h"
 #include "platform/HookSlots.h"
+#include "platform/fileio.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "platform/types.h"
@@ -174,12 +176,16 @@ int WriteJobLogEntry(std::FILE* file, const char* markerPath, int details)
     return std::fwrite(entry.data(), 1, entry.size(), file) == entry.size() ? 1 : 0;
 }
 
-int WriteJobLog(const char* logPath, int append, const char* markerPath, int details)
+int WriteJobLog(const char* logPath, int append, const char* markerPath, int details, std::string* problem)
 {
     std::string path = logPath != nullptr ? logPath : "";
     if (path.empty())
         path = platform::GetProfileString("velmora.ini", kMarkerSettingsSection, "LOGFile", "job.log");
     std::FILE* file = std::fopen(path.c_str(), append ? "ab" : "wb");
+    if (file == nullptr && problem != nullptr) {
+        *problem = path + ": " + platform::WriteErrorText(errno);
+        return 0;
+    }
     if (file == nullptr) {
         const MarkerState& m = Marker();
         if (m.NestingBusyState == 0 && m.Items.count > 0)
@@ -188,7 +194,10 @@ int WriteJobLog(const char* logPath, int append, const char* markerPath, int det
         return 0;
     }
     const int written = WriteJobLogEntry(file, markerPath, details);
-    return std::fclose(file) == 0 && written ? 1 : 0;
+    const bool closed = std::fclose(file) == 0;
+    if (!(closed && written) && problem != nullptr)
+        *problem = path + ": " + platform::WriteErrorText(errno);
+    return closed && written ? 1 : 0;
 }
 
 }  // namespace laymor

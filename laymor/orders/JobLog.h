@@ -31,7 +31,10 @@ int WriteJobLogEntry(std::FILE* file, const char* markerPath, int details);
 
 // Appends (or writes afresh) one entry to the log file: the given path, else the setting
 // "LOGFile" of the program's section, else "job.log". 0 when the file cannot be opened
-// (with message 10334 unless nesting runs or nothing is placed).
-int WriteJobLog(const char* logPath, int append, const char* markerPath, int details);
+// (with message 10334 unless nesting runs or nothing is placed). Given problem, a run
+// with nobody at the screen gets no box: a log that cannot be opened or written leaves
+// its path and why there.
+int WriteJobLog(const char* logPath, int append, const char* markerPath, int details,
+                std::string* problem = nullptr);
 
 }  // namespace laymor

@@ -268,12 +268,17 @@ void BatchSave(const std::string& text)
         WriteBatchMessage(b.BatchWorkPath + ": " + LastMarkerWriteProblem(), kBatchFileUnwritable, true);
         return;
     }
-    if (b.BatchLog)
-        WriteJobLogLine(b.BatchWorkPath);
+    // The log line is part of the statement's work: a log that cannot be written is told
+    // here, not in a box, and the statement is not performed.
+    std::string logProblem;
+    const bool logged = !b.BatchLog || WriteJobLogLine(b.BatchWorkPath, &logProblem);
     RunPostSaveProgram(b.BatchWorkPath);
     b.BatchLog = keptLog;
     SetMarkerFilePath(b.BatchWorkPath);
-    WriteBatchMessage("", kBatchPerformed, false);
+    if (!logged)
+        WriteBatchMessage(logProblem, kBatchFileUnwritable, true);
+    else
+        WriteBatchMessage("", kBatchPerformed, false);
 }
 
 void BatchDesign(const std::string& text)

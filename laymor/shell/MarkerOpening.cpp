@@ -313,10 +313,9 @@ void RunPostSaveProgram(const std::string& markerPath)
         platform::SpawnDetached({platform::MapPath(st.PostSave), markerPath});
 }
 
-void WriteJobLogLine(const std::string& markerPath)
+bool WriteJobLogLine(const std::string& markerPath, std::string* problem)
 {
-    if (Marker().Items.count > 0)
-        WriteJobLog(nullptr, 1, markerPath.c_str(), 1);
+    return Marker().Items.count == 0 || WriteJobLog(nullptr, 1, markerPath.c_str(), 1, problem) != 0;
 }
 
 bool SaveMarkerAsCommand(platform::Window* owner)

@@ -38,7 +38,9 @@ int CheckFileWritable(platform::Window* owner, const std::string& path);
 // The line itself is written by the save once the marker file is written
 // (WriteJobLogLine), never for a failed save.
 int AskWriteJobLog();
-void WriteJobLogLine(const std::string& markerPath);
+// False when the log could not be written; given problem, without a box and with the
+// log's path and why there.
+bool WriteJobLogLine(const std::string& markerPath, std::string* problem = nullptr);
 // After a good save: the program of the Log Files preferences ("PostSave", when
 // "PostSaveRun" is on) started with the marker file as its one argument, never through a
 // shell.

@@ -982,3 +982,39 @@ TEST_F(BatchCommandsProgramTest, APlotThatFailsHalfwayKeepsTheEarlierPlot)
 }
 
 }  // namespace
+
+namespace {
+
+// SAVE /LOG=YES whose job log cannot be written saves the marker, names the log and why in
+// the message file and stops the run; no box waits for a person (the box came up and the
+// statement was said performed). With a log that can be written the entry is there.
+TEST_F(BatchCommandsProgramTest, SaveWithALogThatCannotBeWrittenSaysWhy)
+{
+    env.Write("blocker", "a file, no folder");
+    const struct {
+        std::string log;
+        bool written;
+    } cases[] = {{env.Path("blocker/job.log"), false}, {env.Path("job.log"), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log);
+        laymor::NewMarker(1);
+        fs::remove(env.Path("after.DSP"));
+        platform::WriteProfileString(platform::kVelmoraIni, laymor::kMarkerSettingsSection, "LOGFile", c.log);
+        const int prompts = platform::qt::UnattendedPrompts();
+        const std::string msg =
+            RunBatch("@IMPORT /FILE=pieces.dxf\n@SAVE /FILE=logged /LOG=YES\n@SAVE /FILE=after /LOG=NO\n");
+        EXPECT_EQ(platform::qt::UnattendedPrompts(), prompts) << "a box waited for a person";
+        EXPECT_TRUE(fs::exists(env.Path("logged.DSP")));
+        const std::string said =
+            c.written ? std::string("--- Batch operation is performed \n")
+                      : "### The file could not be written: " + c.log + ": its folder does not exist\n";
+        EXPECT_NE(msg.find("@SAVE /FILE=logged /LOG=YES \n" + said), std::string::npos) << msg;
+        EXPECT_EQ(fs::exists(env.Path("after.DSP")), c.written) << msg;
+        if (c.written) {
+            EXPECT_NE(platform::testing::TestEnv::ReadFile(c.log).find(env.Path("logged.DSP")),
+                      std::string::npos);
+        }
+    }
+}
+
+}  // namespace
