@@ -188,6 +188,17 @@ void WriteUnreadableFile(const std::string& path)
         WriteBatchMessage(path + ": " + why, kBatchFileUnreadable, true);
 }
 
+// The line of a file a statement cannot write: why, where the path says it (its folder
+// missing, a folder, read-only), else the old access line.
+void WriteUnwritableFile(const std::string& path)
+{
+    const std::string why = platform::WriteProblem(path);
+    if (why.empty())
+        WriteBatchMessage(path, kBatchFileAccess, true);
+    else
+        WriteBatchMessage(path + ": " + why, kBatchFileUnwritable, true);
+}
+
 void BatchOpen(const std::string& text)
 {
     OpenRequest r;
@@ -252,11 +263,7 @@ void BatchSave(const std::string& text)
         b.BatchWorkPath = r.path;
     }
     if (!CheckFileAccess(b.BatchWorkPath, "DSP", 1)) {
-        const std::string why = platform::WriteProblem(b.BatchWorkPath);
-        if (why.empty())
-            WriteBatchMessage(b.BatchWorkPath, kBatchFileAccess, true);
-        else
-            WriteBatchMessage(b.BatchWorkPath + ": " + why, kBatchFileUnwritable, true);
+        WriteUnwritableFile(b.BatchWorkPath);
         return;
     }
     const int keptLog = b.BatchLog;
@@ -363,7 +370,7 @@ void BatchImport(const std::string& text)
         return;
     b.BatchWorkPath = r.path;
     if (!CheckFileAccess(b.BatchWorkPath, r.extension.c_str(), 0)) {
-        WriteBatchMessage(b.BatchWorkPath, kBatchFileAccess, true);
+        WriteUnreadableFile(b.BatchWorkPath);
         return;
     }
     b.BatchImportFormat = r.format;
@@ -439,7 +446,7 @@ void BatchExport(const std::string& text)
     b.BatchOutputPath = r.path;
     std::string path = r.path;
     if (!CheckFileAccess(path, r.extension.c_str(), 1)) {
-        WriteBatchMessage(path, kBatchFileAccess, true);
+        WriteUnwritableFile(path);
         return;
     }
     if (!MenuCommandAvailable(kExportCommand)) {
@@ -474,7 +481,7 @@ void BatchPlotter(const std::string& text)
         return;
     std::string path = r.path;
     if (!CheckFileAccess(path, r.extension.c_str(), 1)) {
-        WriteBatchMessage(path, kBatchFileAccess, true);
+        WriteUnwritableFile(path);
         return;
     }
     if (!MenuCommandAvailable(kPlotCommand)) {

@@ -1018,3 +1018,35 @@ TEST_F(BatchCommandsProgramTest, SaveWithALogThatCannotBeWrittenSaysWhy)
 }
 
 }  // namespace
+
+namespace {
+
+// IMPORT of a drawing that is not there, EXPORT and PLOTTER into a folder that is not
+// there name the file and why, as OPEN and SAVE do (the line named the file alone), and
+// the run stops there.
+TEST_F(BatchCommandsProgramTest, FilesThatCannotBeReadOrWrittenAreNamedWithTheCause)
+{
+    const struct {
+        const char* statement;
+        std::string said;
+    } cases[] = {
+        {"@IMPORT /FILE=gone.dxf",
+         "### The file could not be read: " + env.Path("gone.dxf") + ": the file does not exist"},
+        {"@EXPORT /FILE=gone/out /FORMAT=DXF",
+         "### The file could not be written: " + env.Path("gone/out.dxf") + ": its folder " +
+             env.Path("gone") + " does not exist"},
+        {"@PLOTTER /FILE=gone/plot /FORMAT=HPGL",
+         "### The file could not be written: " + env.Path("gone/plot.hpg") + ": its folder " +
+             env.Path("gone") + " does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        laymor::NewMarker(1);
+        const std::string msg =
+            RunBatch(std::string("@IMPORT /FILE=pieces.dxf\n") + c.statement + "\n@SAVE /FILE=after\n");
+        EXPECT_NE(msg.find(std::string(c.statement) + " \n" + c.said + "\n@SAVE"), std::string::npos) << msg;
+        EXPECT_FALSE(fs::exists(env.Path("after.DSP"))) << msg;
+    }
+}
+
+}  // namespace
