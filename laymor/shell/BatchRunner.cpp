@@ -442,6 +442,15 @@ void BatchExport(const std::string& text)
     ExportRequest r;
     if (!ReadExportRequest(text, GetLinearUnitFactor(), &r))
         return;
+    // A scale File > Export refuses: below a thousandth every piece comes out as a point.
+    for (const auto& [name, scale] : {std::pair{"XSC", r.xScale}, {"YSC", r.yScale}})
+        if (!(std::fabs(scale) >= 0.001)) {
+            char value[160];
+            std::snprintf(value, sizeof value,
+                          "%s=%g: a scale below 0.001 in size draws every piece as a point", name, scale);
+            WriteBatchMessage(value, kBatchWrongExport, true);
+            return;
+        }
     BatchState& b = Batch();
     b.BatchOutputPath = r.path;
     std::string path = r.path;

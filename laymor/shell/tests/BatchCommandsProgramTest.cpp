@@ -1050,3 +1050,32 @@ TEST_F(BatchCommandsProgramTest, FilesThatCannotBeReadOrWrittenAreNamedWithTheCa
 }
 
 }  // namespace
+
+namespace {
+
+// EXPORT refuses a scale File > Export refuses, naming it, and writes nothing: below a
+// thousandth in size every piece comes out as a point (the drawing was written, every
+// outline on the origin's line, and said performed). A mirroring scale of -1 is written.
+TEST_F(BatchCommandsProgramTest, ExportRefusesAScaleThatDrawsPiecesAsPoints)
+{
+    const struct {
+        const char* scale;
+        const char* said;  // null: written
+    } cases[] = {
+        {"/XSC=0", "XSC=0"}, {"/YSC=0.0001", "YSC=0.0001"}, {"/XSC=nan", "XSC=0"}, {"/XSC=-1", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        laymor::NewMarker(1);
+        fs::remove(env.Path("out.dxf"));
+        const std::string statement = std::string("@EXPORT /FILE=out /FORMAT=DXF ") + c.scale;
+        const std::string msg = RunBatch("@IMPORT /FILE=pieces.dxf\n" + statement + "\n");
+        const std::string said = c.said == nullptr
+                                     ? std::string("--- Batch operation is performed \n")
+                                     : std::string("### Wrong Batch export-keyword - ") + c.said +
+                                           ": a scale below 0.001 in size draws every piece as a point\n";
+        EXPECT_NE(msg.find(statement + " \n" + said), std::string::npos) << msg;
+        EXPECT_EQ(fs::exists(env.Path("out.dxf")), c.said == nullptr) << msg;
+    }
+}
+
+}  // namespace
