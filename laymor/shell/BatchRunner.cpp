@@ -488,6 +488,14 @@ void BatchPlotter(const std::string& text)
     ReadPlotSettings(&r, MarkerFile().MarkerDescription, m.MarkerLength, m.MarkerWidth);
     if (!ReadPlotterRequest(text, GetLinearUnitFactor(), &r))
         return;
+    // A scale File > Plot refuses: the plot job would take 1 in its place.
+    for (const auto& [name, scale] : {std::pair{"XSC", r.xScale}, {"YSC", r.yScale}})
+        if (!(scale > 0.0)) {
+            char value[120];
+            std::snprintf(value, sizeof value, "%s=%g: a scale must be above 0", name, scale);
+            WriteBatchMessage(value, kBatchWrongPlotter, true);
+            return;
+        }
     std::string path = r.path;
     if (!CheckFileAccess(path, r.extension.c_str(), 1)) {
         WriteUnwritableFile(path);

@@ -1079,3 +1079,41 @@ TEST_F(BatchCommandsProgramTest, ExportRefusesAScaleThatDrawsPiecesAsPoints)
 }
 
 }  // namespace
+
+namespace {
+
+// PLOTTER refuses a scale that is not above 0, as File > Plot does, naming it, and writes
+// nothing (the plot was written at a scale of 1 and said performed). A scale of 2 plots
+// the marker twice as long as a scale of 1, as hp2xx draws it.
+TEST_F(BatchCommandsProgramTest, PlotterRefusesAScaleThatIsNotAboveZero)
+{
+    const struct {
+        const char* scale;
+        const char* said;  // null: written
+    } cases[] = {{"/X=0", "XSC=0"}, {"/Y=-2", "YSC=-2"}, {"/X=1 /Y=1", nullptr}, {"/X=2 /Y=2", nullptr}};
+    std::vector<double> widths;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        laymor::NewMarker(1);
+        fs::remove(env.Path("plot.hpg"));
+        const std::string statement = std::string("@PLOTTER /FILE=plot /FORMAT=HPGL /ONEPAGE=YES ") + c.scale;
+        const std::string msg = RunBatch("@IMPORT /FILE=pieces.dxf\n" + statement + "\n");
+        const std::string said = c.said == nullptr ? std::string("--- Batch operation is performed \n")
+                                                   : std::string("### Wrong Batch plotter-keyword - ") +
+                                                         c.said + ": a scale must be above 0\n";
+        EXPECT_NE(msg.find(statement + " \n" + said), std::string::npos) << msg;
+        ASSERT_EQ(fs::exists(env.Path("plot.hpg")), c.said == nullptr) << msg;
+        if (c.said == nullptr) {
+            if (std::system("command -v hp2xx > /dev/null 2>&1") != 0)
+                ORACLE_MISSING("hp2xx is not available");
+            const std::vector<double> pages = laymortest::Hp2xxPageWidths(env.Path("plot.hpg"), env.Path(""));
+            ASSERT_EQ(pages.size(), 1u);
+            widths.push_back(pages[0]);
+        }
+    }
+    ASSERT_EQ(widths.size(), 2u);
+    EXPECT_GT(widths[0], 50.0);
+    EXPECT_NEAR(widths[1], 2 * widths[0], 1.0);
+}
+
+}  // namespace
