@@ -79,6 +79,7 @@ constexpr int kBatchNothingPlaced = 61575;
 constexpr int kBatchPagesTooSmall = 61576;
 constexpr int kBatchPlotNotQueued = 61577;
 constexpr int kExportCommand = 15;
+constexpr int kMaxImportQuantity = 32767;
 constexpr int kPlotCommand = 5159;
 
 // What the menu allows holds for the batch's statement too (an empty marker has nothing
@@ -368,6 +369,14 @@ void BatchImport(const std::string& text)
     BatchImportRequest r;
     if (!ReadImportRequest(text, b, &r))
         return;
+    // File > Import refuses a negative quantity; past 32767 the pieces' design records
+    // cannot hold it and it wrapped round.
+    if (r.quantity < 0 || r.quantity > kMaxImportQuantity) {
+        WriteBatchMessage("QUANTITY=" + std::to_string(r.quantity) + ": a quantity runs from 0 to " +
+                              std::to_string(kMaxImportQuantity),
+                          kBatchWrongImport, true);
+        return;
+    }
     b.BatchWorkPath = r.path;
     if (!CheckFileAccess(b.BatchWorkPath, r.extension.c_str(), 0)) {
         WriteUnreadableFile(b.BatchWorkPath);

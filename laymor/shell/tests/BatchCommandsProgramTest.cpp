@@ -1117,3 +1117,31 @@ TEST_F(BatchCommandsProgramTest, PlotterRefusesAScaleThatIsNotAboveZero)
 }
 
 }  // namespace
+
+namespace {
+
+// IMPORT refuses a quantity below 0 or past what a piece's design record holds, naming it,
+// and imports nothing (a million came in as 16960 of each piece, -5 as 4 or 5, said
+// performed). A quantity within it is every piece's.
+TEST_F(BatchCommandsProgramTest, ImportRefusesAQuantityItCannotHold)
+{
+    const struct {
+        const char* quantity;
+        bool taken;
+    } cases[] = {{"-5", false}, {"1000000", false}, {"32768", false}, {"3", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        laymor::NewMarker(1);
+        const std::string statement = std::string("@IMPORT /FILE=pieces.dxf /QUANTITY=") + c.quantity;
+        const std::string msg = RunBatch(statement + "\n");
+        const std::string said = c.taken ? std::string("--- Batch operation is performed \n")
+                                         : std::string("### Wrong batch import-keyword - QUANTITY=") +
+                                               c.quantity + ": a quantity runs from 0 to 32767\n";
+        EXPECT_NE(msg.find(statement + " \n" + said), std::string::npos) << msg;
+        ASSERT_EQ(Marker().Pieces.count, c.taken ? 2 : 0) << msg;
+        for (int i = 0; i < Marker().Pieces.count; ++i)
+            EXPECT_EQ(laymor::PieceAt(i)->quantity, 3);
+    }
+}
+
+}  // namespace
