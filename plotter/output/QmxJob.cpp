@@ -16,6 +16,7 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "plotter/output/OutputPrograms.h"
+#include "plotter/output/TramorQueue.h"
 #include "resources/plotter_res/plotter_res.h"
 
 namespace fs = std::filesystem;
@@ -86,7 +87,7 @@ int CQmxJob::AppendJob(int last)
     const std::string jobFolder = m_queueFolder + name;
     if (::mkdir(jobFolder.c_str(), 0777) != 0) {
         // The queue computer refuses further connections.
-        if (errno == ECONNREFUSED || errno == EHOSTDOWN)
+        if ((errno == ECONNREFUSED || errno == EHOSTDOWN) && !HoldHandOverMessage(platform::ResText(10221)))
             platform::ShowMessage(platform::ResText(10221), "", platform::MB_OK | platform::MB_ICONERROR);
         return 0;
     }
@@ -170,7 +171,8 @@ int CQmxJob::StartQmx()
     const std::string folder = platform::ProgramDirectory();
     if (OutputPrograms().Start({folder + "/QMX.EXE"}, folder, false))
         return 1;
-    platform::ShowMessage("Unable to load QMX.EXE", "",
-                          platform::MB_OK | platform::MB_ICONWARNING | platform::MB_TASKMODAL);
+    if (!HoldHandOverMessage("Unable to load QMX.EXE"))
+        platform::ShowMessage("Unable to load QMX.EXE", "",
+                              platform::MB_OK | platform::MB_ICONWARNING | platform::MB_TASKMODAL);
     return 0;
 }

@@ -47,19 +47,16 @@ std::string& FoundWindow()
 std::string PlotterText(int id) { return platform::LoadResString(LoadPlotterRes(), id).value_or(""); }
 
 // The messages of a hand-over that nobody watches (HandOverPlotFile), kept instead of shown.
-std::vector<int>*& HeldMessages()
+std::vector<std::string>*& HeldMessages()
 {
-    static std::vector<int>* held = nullptr;
+    static std::vector<std::string>* held = nullptr;
     return held;
 }
 
 void ShowError(platform::Window* window, int id, const std::string& caption)
 {
-    if (HeldMessages() != nullptr) {
-        HeldMessages()->push_back(id);
-        return;
-    }
-    platform::MessageBox(window, PlotterText(id), caption, platform::MB_OK | platform::MB_ICONERROR);
+    if (!HoldHandOverMessage(PlotterText(id)))
+        platform::MessageBox(window, PlotterText(id), caption, platform::MB_OK | platform::MB_ICONERROR);
 }
 
 std::string Folder(const std::string& path)
@@ -159,6 +156,14 @@ bool IsShortName(const std::string& name, bool withExtension)
 }
 
 }  // namespace
+
+bool HoldHandOverMessage(const std::string& text)
+{
+    if (HeldMessages() == nullptr)
+        return false;
+    HeldMessages()->push_back(text);
+    return true;
+}
 
 int checkWindowCmdLine(const std::string& windowTitle, const char* title)
 {
@@ -344,17 +349,18 @@ int om_append_plot_file(DoPrintParms* request, platform::Window* window)
 
 bool HandOverPlotFile(DoPrintParms* request, std::string* failure, std::string* note)
 {
-    std::vector<int> held;
+    std::vector<std::string> held;
     struct Holding {
-        explicit Holding(std::vector<int>* to) { HeldMessages() = to; }
+        explicit Holding(std::vector<std::string>* to) { HeldMessages() = to; }
         ~Holding() { HeldMessages() = nullptr; }
         Holding(const Holding&) = delete;
         Holding& operator=(const Holding&) = delete;
     };
     // The road as om_append_plot_file takes it: its results differ (QMX 1 on success,
     // Tramor 0).
-    const bool qmx = !platform::EqualNoCase(
-        platform::GetProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "Yes", 79), "Yes");
+    const std::string road =
+        platform::GetProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "Yes", 79);
+    const bool qmx = !platform::EqualNoCase(road, "Yes");
     int result = 0;
     {
         const Holding holding(&held);
@@ -362,14 +368,17 @@ bool HandOverPlotFile(DoPrintParms* request, std::string* failure, std::string* 
     }
     const bool failed = request == nullptr || (qmx ? result != 1 : result != 0);
     std::string reasons, notes;
-    for (const int id : held) {
-        // The output manager's program not found beside its settings is no failure: the
-        // plot is queued all the same.
-        std::string& to = id == 10113 ? notes : reasons;
-        to += (to.empty() ? "" : " ") + PlotterText(id);
+    for (const std::string& text : held) {
+        // What is told while the plot is queued all the same is no failure: the output
+        // manager's program not found beside its settings, QMX not started.
+        std::string& to = !failed || text == PlotterText(10113) ? notes : reasons;
+        to += (to.empty() ? "" : " ") + text;
     }
     if (failed && reasons.empty())
-        reasons = PlotterText(10112);
+        reasons =
+            qmx ? "No queue of the output control QMX takes the plot: see the queue and its folder in " +
+                      platform::GetProfileString(platform::kVelmoraIni, "Plotter", "QmxIniFile", "", 259)
+                : PlotterText(10112);
     if (failure != nullptr)
         *failure = failed ? reasons : std::string();
     if (note != nullptr)

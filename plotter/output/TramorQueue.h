@@ -28,6 +28,10 @@ int om_append_plot_file(DoPrintParms* request, platform::Window* window);
 // was handed over; otherwise false with the reason in failure. note gets what was to be
 // told beside a hand-over that went through (the output manager's program not found).
 bool HandOverPlotFile(DoPrintParms* request, std::string* failure, std::string* note);
+// While HandOverPlotFile runs, a message the hand-over (the output manager's or QMX's)
+// would show in a box is kept for its caller instead: true then, false when it is to be
+// shown.
+bool HoldHandOverMessage(const std::string& text);
 
 // The plotter names of a Tramor settings file: -1 when it cannot be read, else 0 with
 // PltrName of the sections "Pltr1" to "Pltr8" (empty when missing, at most 15 characters).

@@ -1145,3 +1145,43 @@ TEST_F(BatchCommandsProgramTest, ImportRefusesAQuantityItCannotHold)
 }
 
 }  // namespace
+
+namespace {
+
+// PLOTTER with the output control QMX as the output manager's road: a plot its queue
+// cannot take is named with why in the message file and stops the run; a plot queued
+// where QMX cannot be started is told as a warning and the run goes on. No box waits for
+// a person either way.
+TEST_F(BatchCommandsProgramTest, PlotterThroughQmxAsksNoOne)
+{
+    fs::create_directories(env.Path("qmxq"));
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "No");
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "QmxIniFile", env.Path("qmx.ini"));
+    const struct {
+        std::string settings;
+        std::string said;
+        bool queued;
+    } cases[] = {
+        {"[Default]\nComputer=PLOTPC\n",
+         "### The plot was not handed to the output manager: " + env.Path("plot.hpg") +
+             ": No queue of the output control QMX takes the plot",
+         false},
+        {"[Default]\nQueue=CUT\nComputer=PLOTPC\n[\\\\PLOTPC\\CUT]\nDBFolder=" + env.Path("qmxq") + "\n",
+         "### Unable to load QMX.EXE\n--- Batch operation is performed \n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        laymor::NewMarker(1);
+        env.Write("qmx.ini", c.settings);
+        fs::remove(env.Path("after.DSP"));
+        const int prompts = platform::qt::UnattendedPrompts();
+        const std::string statement = "@PLOTTER /FILE=plot /FORMAT=HPGL /TRAMOR=1";
+        const std::string msg = RunBatch("@IMPORT /FILE=pieces.dxf\n" + statement + "\n@SAVE /FILE=after\n");
+        EXPECT_EQ(platform::qt::UnattendedPrompts(), prompts) << "a box waited for a person";
+        EXPECT_NE(msg.find(statement + " \n" + c.said), std::string::npos) << msg;
+        EXPECT_EQ(fs::exists(env.Path("after.DSP")), c.queued) << msg;
+        EXPECT_EQ(fs::is_empty(env.Path("qmxq")), !c.queued);
+    }
+}
+
+}  // namespace
