@@ -682,6 +682,20 @@ void BatchGlobal(const std::string& text)
                                   : nullptr;
         return s != nullptr && SameText(Trimmed(s->name), r.style);
     };
+    // A style no piece is of (misspelt) would change nothing with the statement said done.
+    bool anyOfStyle = !r.styleGiven;
+    for (int i = 0; i < m.Pieces.count && !anyOfStyle; ++i)
+        anyOfStyle = plain(PieceAt(i)) && ofStyle(PieceAt(i));
+    if (!anyOfStyle) {
+        std::string known;
+        for (int i = 0; i < m.Styles.count; ++i)
+            known += (i == 0 ? "" : ", ") + Trimmed(m.Styles.styles[static_cast<std::size_t>(i)].name);
+        WriteBatchMessage("STYLE=" + r.style + ": no piece is of this style (the marker's styles: " + known +
+                              ")",
+                          kBatchWrongGlobal, true);
+        Wait(false);
+        return;
+    }
     if (r.gbufGiven) {
         // The placed copies stay on their centres and on the sheet, as Global Info keeps them:
         // left where the unbuffered copy lay, a copy at an edge stuck out by the buffer and

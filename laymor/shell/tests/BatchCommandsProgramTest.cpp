@@ -1185,3 +1185,35 @@ TEST_F(BatchCommandsProgramTest, PlotterThroughQmxAsksNoOne)
 }
 
 }  // namespace
+
+namespace {
+
+// GLOBAL with a style no piece is of (misspelt) names it and the marker's styles and stops
+// the run; nothing changes (it changed nothing and was said performed). The style's own
+// name changes its pieces.
+TEST_F(BatchCommandsProgramTest, GlobalNamesAStyleNoPieceIsOf)
+{
+    const struct {
+        const char* style;
+        int quantity;
+    } cases[] = {{"PIECES.DFX", 1}, {"pieces.dxf", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        laymor::NewMarker(1);
+        fs::remove(env.Path("after.DSP"));
+        const std::string statement = std::string("@GLOBAL /STYLE=") + c.style + " /QUANTITY=4";
+        const std::string msg = RunBatch("@IMPORT /FILE=pieces.dxf\n" + statement + "\n@SAVE /FILE=after\n");
+        const std::string said =
+            c.quantity == 4
+                ? std::string("--- Batch operation is performed \n")
+                : "### Wrong batch global set-keyword - STYLE=PIECES.DFX: no piece is of this style "
+                  "(the marker's styles: pieces.dxf)\n";
+        EXPECT_NE(msg.find(statement + " \n" + said), std::string::npos) << msg;
+        EXPECT_EQ(fs::exists(env.Path("after.DSP")), c.quantity == 4) << msg;
+        ASSERT_EQ(Marker().Pieces.count, 2);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(laymor::PieceAt(i)->quantity, c.quantity);
+    }
+}
+
+}  // namespace
