@@ -558,7 +558,7 @@ int CmdStop(const CommandCall&)
         const std::string line = platform::ResText(kBatchNestingCanceled);
         // A batch waits for this nesting (its NEST went on after the statement).
         BatchState& batch = Batch();
-        const bool waiting = batch.BatchWaitingForNesting != 0 || BatchRuns() != 0;
+        const bool waiting = batch.BatchWaitingForNesting != 0 || BatchRuns() != 0 || batch.nestingEndsRun;
         batch.BatchWaitingForNesting = 0;
         if (waiting && !messages.empty() && !line.empty())
             if (std::FILE* f = std::fopen(messages.c_str(), "a")) {

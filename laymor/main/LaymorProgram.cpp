@@ -84,6 +84,11 @@ bool RunBatchToItsEnd()
         b.BatchContinueMode = 1;
         laymor::RunBatchFile();
     }
+    // The nesting the batch ended on runs to its end too.
+    while (laymor::Marker().NestingBusyState != 0) {
+        platform::PumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     return b.BatchErrorSeen == 0;
 }
 

@@ -216,7 +216,8 @@ void WriteBatchWarning(const std::string& text)
     if (text.empty())
         return;
     BatchState& b = Batch();
-    if (b.messages == nullptr && b.BatchWaitingForNesting && !b.BatchMessagePath.empty())
+    if (b.messages == nullptr && (b.BatchWaitingForNesting || b.nestingEndsRun) &&
+        !b.BatchMessagePath.empty())
         b.pendingWarnings += "### " + text + "\n";
     else
         Put("### " + text + "\n");
@@ -575,6 +576,7 @@ void RunBatchStream(const BatchExecutor& execute, const BatchPump& pump, const B
     b.BatchStatementIndex = 0;
     // A run that continues is no longer waiting: its end is written.
     b.BatchWaitingForNesting = 0;
+    b.nestingEndsRun = false;
     bool first = true;
     for (;;) {
         const bool more = ReadBatchStatement(stream, first, execute);
@@ -600,6 +602,9 @@ void RunBatchStream(const BatchExecutor& execute, const BatchPump& pump, const B
         b.ResumeFile = b.BatchFilePath;
         break;
     }
+    // The last statement's nesting goes on after the end of the file: the end is written
+    // after it, with what it has to say.
+    const bool endsOnNesting = b.BatchWaitingForNesting && b.BatchResumeIndex == 0;
     if (b.messages != nullptr) {
         if (!b.BatchWaitingForNesting)
             WriteBatchMessage("", kBatchEndOfStream, false);
@@ -609,6 +614,25 @@ void RunBatchStream(const BatchExecutor& execute, const BatchPump& pump, const B
     b.BatchRunning = 0;
     if (b.BatchResumeIndex != b.BatchStatementIndex || b.BatchResumeIndex == 0)
         b.BatchWaitingForNesting = 0;
+    b.nestingEndsRun = endsOnNesting;
+}
+
+void EndBatchAfterItsNesting()
+{
+    BatchState& b = Batch();
+    if (!b.nestingEndsRun)
+        return;
+    b.nestingEndsRun = false;
+    const std::string said = b.pendingWarnings;
+    b.pendingWarnings.clear();
+    if (b.BatchMessagePath.empty() || b.messages != nullptr)
+        return;
+    b.messages = std::fopen(b.BatchMessagePath.c_str(), "ab");
+    if (b.messages == nullptr)
+        return;
+    Put(said);
+    WriteBatchMessage("", kBatchEndOfStream, false);
+    CloseMessages();
 }
 
 // ---------------------------------------------------------------- the commands' parameters

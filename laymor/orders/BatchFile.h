@@ -84,6 +84,9 @@ struct BatchState {
     std::FILE* messages = nullptr;
     // Warnings of a nesting the run waits for, written when the run goes on.
     std::string pendingWarnings;
+    // The run ended on a NEST whose nesting goes on after it: the nesting is still the
+    // batch's, and the message file's end is written once it is over.
+    bool nestingEndsRun = false;
 };
 BatchState& Batch();
 
@@ -180,6 +183,9 @@ void ExecuteBatchStatement(const std::string& statement, const BatchExecutor& ex
 
 // Runs BatchFilePath from BatchResumeIndex on (the caller sets BatchRunning first).
 void RunBatchStream(const BatchExecutor& execute, const BatchPump& pump, const BatchNotice& notice);
+// After the nesting a run ended on (nestingEndsRun): what the nesting had to say and the
+// end line go to the message file. Nothing otherwise.
+void EndBatchAfterItsNesting();
 
 // ---------------------------------------------------------------- the commands' parameters
 

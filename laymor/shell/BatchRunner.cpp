@@ -953,6 +953,9 @@ void RunBatchFile()
         [](const std::string& text) {
             platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK | platform::MB_ICONWARNING);
         });
+    // A last NEST whose nesting did not start (nothing to nest) ends the run now.
+    if (Marker().NestingBusyState == 0)
+        EndBatchAfterItsNesting();
     UpdateStatusLine(nullptr);
 }
 

@@ -1,4 +1,5 @@
 #include "laymor/shell/LaymorView.h"
+#include "laymor/orders/BatchFile.h"
 #include "laymor/shell/MarkerViews.h"
 
 #include "laymor/commands/MarkerCommands.h"
@@ -334,6 +335,8 @@ void CLaymorView::RunNestingLoop()
         NestingStep();
     }
     m_nestingLoop = false;
+    // The nesting a batch ended on is over: the batch's message file ends.
+    EndBatchAfterItsNesting();
     // The views waited for the run's end.
     if (MarkerViewsStale())
         RefreshMarkerViews();

@@ -181,7 +181,7 @@ void ReportPiecesLeftOff()
     // A batch runs without a person, its nesting too: its message file tells.
     const BatchState& batch = Batch();
     if (platform::CallHook(CommandHooks().BatchRunning, 0) != 0 || batch.BatchRunning ||
-        batch.BatchWaitingForNesting) {
+        batch.BatchWaitingForNesting || batch.nestingEndsRun) {
         WriteBatchWarning(text);
         return;
     }

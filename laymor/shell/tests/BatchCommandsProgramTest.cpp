@@ -1217,3 +1217,26 @@ TEST_F(BatchCommandsProgramTest, GlobalNamesAStyleNoPieceIsOf)
 }
 
 }  // namespace
+
+namespace {
+
+// A batch whose last statement is a NEST that runs on after it: the nesting is still the
+// batch's, its message file tells what it left off and then ends, and no box waits for a
+// person (the box came up once the batch had ended, and the message file never ended).
+TEST_F(BatchCommandsProgramTest, ABatchEndingInANestingEndsItsMessageFileAfterIt)
+{
+    const int prompts = platform::qt::UnattendedPrompts();
+    RunBatch("@IMPORT /FILE=pieces.dxf /QUANTITY=2\n@NEST /ALGORITHM=QUICK\n");
+    ASSERT_TRUE(WaitFor([] { return Marker().NestingBusyState == 0; }, 60));
+    Pump();
+    EXPECT_EQ(platform::qt::UnattendedPrompts(), prompts) << "a box waited for a person";
+    ASSERT_LT(Marker().Items.count, 4) << "the marker holds every copy: nothing is left off";
+    const std::string msg = platform::testing::TestEnv::ReadFile(env.Path("job.msg"));
+    EXPECT_EQ(msg, "@IMPORT /FILE=pieces.dxf /QUANTITY=2 \n--- Batch operation is performed \n"
+                   "@NEST /ALGORITHM=QUICK \n--- Batch operation is performed \n### " +
+                       std::to_string(4 - Marker().Items.count) +
+                       " of the 4 pieces are left off: the marker's length does not hold them.\n"
+                       "--- End of BATCH-stream \n");
+}
+
+}  // namespace
