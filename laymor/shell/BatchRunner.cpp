@@ -62,6 +62,7 @@
 #include "plotter/export/ExportJob.h"
 #include "plotter/export/ExportPolylines.h"
 #include "plotter/job/PlotParms.h"
+#include "plotter/job/PlotText.h"
 #include "plotter/output/DoPrintParms.h"
 #include "plotter/output/TramorQueue.h"
 
@@ -516,6 +517,16 @@ void BatchPlotter(const std::string& text)
     }
     Batch().BatchOutputPath = path;
     r.path = path;
+    // A font the plot cannot take leaves its texts in the device's own letters, as File >
+    // Plot plots them: the message file says why.
+    if (!r.fontFile.empty()) {
+        PlotParms probe;
+        LoadPlotFont(&probe, r.fontFile);
+        if (!probe.fontError.empty())
+            WriteBatchWarning("Plot font " + r.fontFile + ": " + probe.fontError +
+                              ": the texts are plotted without it");
+        FreePlotFont(&probe);
+    }
     std::string notQueued;
     const int plotted = PlotMarkerFile(r, &notQueued);
     if (plotted == kPlotTooManyPages) {

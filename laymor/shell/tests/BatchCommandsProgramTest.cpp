@@ -1240,3 +1240,31 @@ TEST_F(BatchCommandsProgramTest, ABatchEndingInANestingEndsItsMessageFileAfterIt
 }
 
 }  // namespace
+
+namespace {
+
+// PLOTTER with a FONT it cannot take plots the texts without it, as File > Plot does, and
+// says why in the message file (it was said on stderr only, the statement performed).
+TEST_F(BatchCommandsProgramTest, PlotterSaysWhyItsFontIsNotTaken)
+{
+    env.Write("short.fnt", "AJ");
+    const struct {
+        std::string font;
+        const char* why;
+    } cases[] = {{"gone.fnt", "the font file does not exist"},
+                 {"short.fnt", "the file is too short for a font"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.font);
+        laymor::NewMarker(1);
+        fs::remove(env.Path("plot.hpg"));
+        const std::string statement = "@PLOTTER /FILE=plot /FORMAT=HPGL /FONT=" + c.font;
+        const std::string msg = RunBatch("@IMPORT /FILE=pieces.dxf\n" + statement + "\n");
+        EXPECT_NE(msg.find(statement + " \n### Plot font " + env.Path(c.font) + ": " + c.why +
+                           ": the texts are plotted without it\n--- Batch operation is performed \n"),
+                  std::string::npos)
+            << msg;
+        EXPECT_TRUE(fs::exists(env.Path("plot.hpg")));
+    }
+}
+
+}  // namespace
