@@ -295,6 +295,14 @@ void BatchDesign(const std::string& text)
     DesignRequest r;
     if (!ReadDesignRequest(text, &r))
         return;
+    // A size's bundles below 0 took every piece of the size out, the size asked for.
+    for (const auto& [name, quantity] : r.sizes)
+        if (quantity < 0) {
+            WriteBatchMessage("QUANTITY=" + std::to_string(quantity) + ": the bundles of size " + name +
+                                  " are 0 or more",
+                              kBatchWrongDesign, true);
+            return;
+        }
     BatchState& b = Batch();
     MarkerState& m = Marker();
     b.BatchWorkPath = r.path;

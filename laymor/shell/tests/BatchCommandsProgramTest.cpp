@@ -1268,3 +1268,28 @@ TEST_F(BatchCommandsProgramTest, PlotterSaysWhyItsFontIsNotTaken)
 }
 
 }  // namespace
+
+namespace {
+
+// DESIGN refuses a size's QUANTITY below 0, naming it, and reads nothing (every piece of
+// the size asked for was taken out and the statement said performed).
+TEST_F(BatchCommandsProgramTest, DesignRefusesBundlesBelowZero)
+{
+    fs::copy_file(SourceRoot() / "samples/designs/sample.dsn", env.Path("sample.dsn"));
+    RunBatch("@DESIGN /FILE=sample\n");
+    ASSERT_EQ(Marker().Styles.count, 1);
+    const std::string size = Marker().Styles.styles[0].sizes[0].name;
+    laymor::NewMarker(1);
+    const std::string statement = "@DESIGN /FILE=sample /SIZE=" + size + " /QUANTITY=-3";
+    const std::string msg = RunBatch(statement + "\n@SAVE /FILE=after\n");
+    EXPECT_NE(msg.find(statement +
+                       " \n### Wrong Batch Open Style file - keyword - QUANTITY=-3: the bundles of size " +
+                       size + " are 0 or more\n"),
+              std::string::npos)
+        << msg;
+    EXPECT_EQ(Marker().Styles.count, 0);
+    EXPECT_EQ(Marker().Pieces.count, 0);
+    EXPECT_FALSE(fs::exists(env.Path("after.DSP"))) << msg;
+}
+
+}  // namespace
