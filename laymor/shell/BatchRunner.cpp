@@ -413,6 +413,14 @@ void BatchImport(const std::string& text)
     std::string failure;
     const int done = ImportCadFile(b.BatchWorkPath, r.format, factor, Board(), r.writeDesign, r.material,
                                    r.quantity, r.sizes, 0, 0, r.scale, &failure);
+    // A drawing that brought in no piece and placed none (no closed outline in it) is no
+    // import performed.
+    if (done && m.Pieces.count == piecesBefore && m.Items.count == itemsBefore) {
+        WriteBatchMessage(b.BatchWorkPath + ": no piece came in from it", kBatchFileUnreadable, true);
+        Wait(false);
+        Refresh();
+        return;
+    }
     if (done) {
         if (r.clear) {
             RemoveItemsFrom(itemsBefore);

@@ -1293,3 +1293,23 @@ TEST_F(BatchCommandsProgramTest, DesignRefusesBundlesBelowZero)
 }
 
 }  // namespace
+
+namespace {
+
+// IMPORT of a drawing with no closed outline in it brings in no piece: the line says so
+// after the import's own note and the run stops (it was said performed and the batch went
+// on to save the marker without the drawing's pieces).
+TEST_F(BatchCommandsProgramTest, AnImportThatBringsInNoPieceIsNotPerformed)
+{
+    env.Write("open.dxf", importtest::Dxf().Line(0, 0, 30, 0).Line(30, 0, 30, 20).Str());
+    const std::string msg = RunBatch("@IMPORT /FILE=open.dxf\n@SAVE /FILE=after\n");
+    EXPECT_NE(msg.find("\n### The file could not be read: " + env.Path("open.dxf") +
+                       ": no piece came in from it\n"),
+              std::string::npos)
+        << msg;
+    EXPECT_EQ(msg.find("performed"), std::string::npos) << msg;
+    EXPECT_EQ(Marker().Pieces.count, 0);
+    EXPECT_FALSE(fs::exists(env.Path("after.DSP"))) << msg;
+}
+
+}  // namespace
