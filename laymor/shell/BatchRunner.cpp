@@ -201,6 +201,24 @@ void WriteUnwritableFile(const std::string& path)
         WriteBatchMessage(path + ": " + why, kBatchFileUnwritable, true);
 }
 
+// The batch file and its message file are the run's own: a statement that wrote over one
+// lost the batch, or everything the run had said. True (and the line written) then.
+bool RefuseBatchOwnFile(const std::string& path)
+{
+    const BatchState& b = Batch();
+    const struct {
+        const std::string& path;
+        const char* what;
+    } own[] = {{b.BatchFilePath, "file"}, {b.BatchMessagePath, "message file"}};
+    std::error_code ec;
+    for (const auto& o : own)
+        if (!o.path.empty() && fs::exists(path, ec) && fs::equivalent(path, o.path, ec)) {
+            WriteBatchMessage(path + ": it is the batch's own " + o.what, kBatchFileUnwritable, true);
+            return true;
+        }
+    return false;
+}
+
 void BatchOpen(const std::string& text)
 {
     OpenRequest r;
@@ -268,6 +286,8 @@ void BatchSave(const std::string& text)
         WriteUnwritableFile(b.BatchWorkPath);
         return;
     }
+    if (RefuseBatchOwnFile(b.BatchWorkPath))
+        return;
     const int keptLog = b.BatchLog;
     if (r.log >= 0)
         b.BatchLog = r.log;
@@ -484,6 +504,8 @@ void BatchExport(const std::string& text)
         WriteUnwritableFile(path);
         return;
     }
+    if (RefuseBatchOwnFile(path))
+        return;
     if (!MenuCommandAvailable(kExportCommand)) {
         WriteBatchMessage(path, kBatchNothingPlaced, true);
         return;
@@ -527,6 +549,8 @@ void BatchPlotter(const std::string& text)
         WriteUnwritableFile(path);
         return;
     }
+    if (RefuseBatchOwnFile(path))
+        return;
     if (!MenuCommandAvailable(kPlotCommand)) {
         WriteBatchMessage(path, kBatchNothingPlaced, true);
         return;

@@ -1313,3 +1313,32 @@ TEST_F(BatchCommandsProgramTest, AnImportThatBringsInNoPieceIsNotPerformed)
 }
 
 }  // namespace
+
+namespace {
+
+// SAVE, EXPORT and PLOTTER refuse to write over the batch file or its message file, naming
+// it, and leave both as they were (the message file became the marker and every line the
+// run had written was lost; an export wrote over the batch itself).
+TEST_F(BatchCommandsProgramTest, NoStatementWritesOverTheBatchOrItsMessages)
+{
+    const struct {
+        const char* statement;
+        const char* file;
+        const char* own;
+    } cases[] = {{"@SAVE /FILE=job.msg", "job.msg", "message file"},
+                 {"@EXPORT /FILE=job.btf /FORMAT=DXF", "job.btf", "file"},
+                 {"@PLOTTER /FILE=job.msg /FORMAT=HPGL", "job.msg", "message file"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        laymor::NewMarker(1);
+        const std::string batch = std::string("@IMPORT /FILE=pieces.dxf\n") + c.statement + "\n";
+        const std::string msg = RunBatch(batch);
+        EXPECT_EQ(msg, "@IMPORT /FILE=pieces.dxf \n--- Batch operation is performed \n" +
+                           std::string(c.statement) +
+                           " \n### The file could not be written: " + env.Path(c.file) +
+                           ": it is the batch's own " + c.own + "\n--- End of BATCH-stream \n");
+        EXPECT_EQ(platform::testing::TestEnv::ReadFile(env.Path("job.btf")), batch);
+    }
+}
+
+}  // namespace
