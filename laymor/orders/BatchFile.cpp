@@ -1520,6 +1520,9 @@ bool ReadNestRequest(const std::string& text, NestRequest* r)
     const auto p = ReadBatchParameters(
         text.c_str(), {{"AL", "ALGORITHM"}, {"TIM", "TIME"}, {"UNL", "UNLIMIT"}, {"BUN", "BUNDLES"}},
         &unknown);
+    // The reading ends at a name NEST does not know; the run goes on without what follows.
+    if (!unknown.empty())
+        WriteBatchWarning("NEST knows no parameter " + unknown + ": it and those after it are left out");
     for (const BatchParameter& v : p) {
         const std::string t = Trim(v.value);
         switch (v.name) {
@@ -1555,6 +1558,8 @@ DisplayRequest ReadDisplayRequest(const std::string& text)
     std::string unknown;
     const auto p =
         ReadBatchParameters(text.c_str(), {{"", "TEXT"}, {"", "BASELINE"}, {"", "TILT"}}, &unknown);
+    if (!unknown.empty())
+        WriteBatchWarning("DISPLAY knows no parameter " + unknown + ": it and those after it are left out");
     static const unsigned kBits[] = {0x039800FAu, 0x00001000u, 0x04000000u};
     for (const BatchParameter& v : p)
         (BatchYes(Trim(v.value)) ? r.set : r.clear) |= kBits[v.name];

@@ -1342,3 +1342,25 @@ TEST_F(BatchCommandsProgramTest, NoStatementWritesOverTheBatchOrItsMessages)
 }
 
 }  // namespace
+
+namespace {
+
+// NEST and DISPLAY stop reading at a name they do not know and say so in the message file:
+// a misspelt TIMEE left the UNLIMIT after it out with nothing said.
+TEST_F(BatchCommandsProgramTest, NestAndDisplayNameAParameterTheyLeaveOut)
+{
+    const std::string msg = RunBatch("@IMPORT /FILE=pieces.dxf\n@DISPLAY /TILT=Y /FOO=N\n"
+                                     "@NEST /ALGORITHM=TEXTILE /TIMEE=1 /UNLIMIT=Y\n");
+    EXPECT_NE(
+        msg.find("@DISPLAY /TILT=Y /FOO=N \n### DISPLAY knows no parameter FOO: it and those after it are "
+                 "left out\n@NEST"),
+        std::string::npos)
+        << msg;
+    EXPECT_NE(msg.find("/UNLIMIT=Y \n### NEST knows no parameter TIMEE: it and those after it are left out\n"
+                       "--- Batch operation is performed \n"),
+              std::string::npos)
+        << msg;
+    EXPECT_EQ(laymor::MarkerFile().UnlimitedLength, 0);
+}
+
+}  // namespace
