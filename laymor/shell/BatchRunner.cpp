@@ -398,6 +398,14 @@ void BatchImport(const std::string& text)
     BatchImportRequest r;
     if (!ReadImportRequest(text, b, &r))
         return;
+    // No piece takes a buffer wider than a marker can be long, as GLOBAL refuses it: the
+    // buffering refused it piece by piece and the import was said performed unbuffered.
+    if (r.gbufApplied && !(std::fabs(r.gbuf * GetLinearUnitFactor()) <= kMaxMarkerExtent)) {
+        char value[64];
+        std::snprintf(value, sizeof value, "GBUF=%g", r.gbuf);
+        WriteBatchMessage(value, kBatchWrongImport, true);
+        return;
+    }
     // File > Import refuses a negative quantity; past 32767 the pieces' design records
     // cannot hold it and it wrapped round.
     if (r.quantity < 0 || r.quantity > kMaxImportQuantity) {

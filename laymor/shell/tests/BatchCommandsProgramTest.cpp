@@ -1364,3 +1364,30 @@ TEST_F(BatchCommandsProgramTest, NestAndDisplayNameAParameterTheyLeaveOut)
 }
 
 }  // namespace
+
+namespace {
+
+// IMPORT refuses a buffer wider than any marker, as GLOBAL does, naming it, and imports
+// nothing (every piece's buffering was refused and the import said performed, the pieces
+// unbuffered). A buffer within it is every imported piece's.
+TEST_F(BatchCommandsProgramTest, ImportRefusesABufferWiderThanAnyMarker)
+{
+    const struct {
+        const char* gbuf;
+        const char* said;  // null: taken
+    } cases[] = {{"1e9", "### Wrong batch import-keyword - GBUF=1e+09\n"}, {"0.5", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gbuf);
+        laymor::NewMarker(1);
+        const std::string statement = std::string("@IMPORT /FILE=pieces.dxf /GBUF=") + c.gbuf;
+        const std::string msg = RunBatch(statement + "\n");
+        EXPECT_NE(msg.find(statement + " \n" + (c.said ? c.said : "--- Batch operation is performed \n")),
+                  std::string::npos)
+            << msg;
+        ASSERT_EQ(Marker().Pieces.count, c.said ? 0 : 2) << msg;
+        for (int i = 0; i < Marker().Pieces.count; ++i)
+            EXPECT_NEAR(laymor::PieceAt(i)->bufferSize, 0.5, 1e-9);
+    }
+}
+
+}  // namespace
