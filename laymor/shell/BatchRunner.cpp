@@ -761,11 +761,29 @@ void BatchGlobal(const std::string& text)
         // the marker's opening took it off.
         const std::vector<InterfacePoint> centres = SaveItemCenters();
         const std::vector<std::vector<int>> items = ItemsByPiece();
+        int asked = 0, refused = 0;
         for (int i = 0; i < m.Pieces.count; ++i)
-            if (PieceRecord* p = PieceAt(i);
-                plain(p) && ofStyle(p) && BufferPiece(p, r.gbuf * GetLinearUnitFactor(), 200, -1, -1, 0))
-                KeepItemCenters(items[static_cast<std::size_t>(i)], &centres, 0, 0);
+            if (PieceRecord* p = PieceAt(i); plain(p) && ofStyle(p)) {
+                ++asked;
+                if (BufferPiece(p, r.gbuf * GetLinearUnitFactor(), 200, -1, -1, 0))
+                    KeepItemCenters(items[static_cast<std::size_t>(i)], &centres, 0, 0);
+                else
+                    ++refused;
+            }
         NoteBoardChanged();
+        // A buffer a piece cannot take (one that shrinks it to nothing) leaves it as it was,
+        // as Global Info says "Cannot perform buffering": the statement is not done.
+        if (refused > 0) {
+            char value[160];
+            std::snprintf(value, sizeof value, "GBUF=%g: %d of the %d pieces cannot take this buffer", r.gbuf,
+                          refused, asked);
+            RecomputeMaxPieceExtents();
+            UnlockAllPieces();
+            Wait(false);
+            Refresh();
+            WriteBatchMessage(value, kBatchWrongGlobal, true);
+            return;
+        }
     }
     LockAllPieces();
     const int tool = ToolOf(r.tool), holeTool = ToolOf(r.holeTool), internalTool = ToolOf(r.internalTool);

@@ -1391,3 +1391,34 @@ TEST_F(BatchCommandsProgramTest, ImportRefusesABufferWiderThanAnyMarker)
 }
 
 }  // namespace
+
+namespace {
+
+// GLOBAL with a buffer its pieces cannot take (shrinking them to nothing) says how many and
+// stops the run; the pieces stay as they were (it was said performed and nothing was
+// buffered). A buffer they take shrinks every one.
+TEST_F(BatchCommandsProgramTest, GlobalSaysWhenItsPiecesCannotTakeTheBuffer)
+{
+    const struct {
+        const char* gbuf;
+        const char* said;  // null: taken
+    } cases[] = {
+        {"-50", "### Wrong batch global set-keyword - GBUF=-50: 2 of the 2 pieces cannot take this buffer\n"},
+        {"-2", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gbuf);
+        laymor::NewMarker(1);
+        fs::remove(env.Path("after.DSP"));
+        const std::string statement = std::string("@GLOBAL /GBUF=") + c.gbuf;
+        const std::string msg = RunBatch("@IMPORT /FILE=pieces.dxf\n" + statement + "\n@SAVE /FILE=after\n");
+        EXPECT_NE(msg.find(statement + " \n" + (c.said ? c.said : "--- Batch operation is performed \n")),
+                  std::string::npos)
+            << msg;
+        EXPECT_EQ(fs::exists(env.Path("after.DSP")), c.said == nullptr) << msg;
+        ASSERT_EQ(Marker().Pieces.count, 2);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_NEAR(laymor::PieceAt(i)->bufferSize, c.said ? 0.0 : -2.0, 1e-9);
+    }
+}
+
+}  // namespace
