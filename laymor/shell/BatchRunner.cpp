@@ -304,6 +304,8 @@ void BatchSave(const std::string& text)
     RunPostSaveProgram(b.BatchWorkPath);
     b.BatchLog = keptLog;
     SetMarkerFilePath(b.BatchWorkPath);
+    // Saved as Save As saves it: no longer a changed marker to ask about.
+    Marker().MarkerModified = 0;
     if (!logged)
         WriteBatchMessage(logProblem, kBatchFileUnwritable, true);
     else

@@ -148,3 +148,22 @@ TEST_F(BatchRunsProgramTest, AGreyedStartBatchSaysToLeaveCutPlotOrder)
 }
 
 }  // namespace
+
+namespace {
+
+// A marker the batch saved is no changed marker: the next batch, New or Open asks nothing
+// about it (it was still marked changed, and the next batch asked to save it, a box a
+// hand-off from another program waited on). One the batch changed after its save stays a
+// changed marker.
+TEST_F(BatchRunsProgramTest, AMarkerTheBatchSavedIsNotAskedAbout)
+{
+    Start();
+    env.Write("pieces.dxf", importtest::TwoPiecesInAFrame().Str());
+    StartBatch("@IMPORT /FILE=pieces.dxf\n@SAVE /FILE=saved\n");
+    EXPECT_EQ(Marker().MarkerModified, 0);
+    EXPECT_EQ(StartBatch("@NEW\n"), "@NEW \n--- Batch operation is performed \n--- End of BATCH-stream \n");
+    StartBatch("@IMPORT /FILE=pieces.dxf\n@SAVE /FILE=saved\n@IMPORT /FILE=pieces.dxf\n");
+    EXPECT_EQ(Marker().MarkerModified, 1);
+}
+
+}  // namespace
