@@ -79,6 +79,7 @@ constexpr int kBatchFileUnwritable = 61572;
 constexpr int kBatchNothingPlaced = 61575;
 constexpr int kBatchPagesTooSmall = 61576;
 constexpr int kBatchPlotNotQueued = 61577;
+constexpr int kNothingLeftToNest = 61574;
 constexpr int kExportCommand = 15;
 constexpr int kMaxImportQuantity = 32767;
 constexpr int kPlotCommand = 5159;
@@ -866,6 +867,17 @@ void BatchNest(const std::string& text)
     // The outside nester's statement says how it ended once it has.
     if (run != NestAlgorithm::Nester)
         WriteBatchMessage("", kBatchPerformed, false);
+    // A nesting with no piece to place says so, as the outside nester's does: an order that
+    // wants none (a design read without its sizes' bundles) nested nothing unsaid.
+    if (run != NestAlgorithm::Nester && run != NestAlgorithm::Compact) {
+        CountAllPlacedInstances(0);
+        int wanted = 0, over = 0, placed = 0;
+        GetMarkerCompletion(&wanted, &over, &placed);
+        if (wanted <= 0)
+            WriteBatchWarning("The order wants no piece of the marker: nothing is nested.");
+        else if (run != NestAlgorithm::Match && wanted - (placed - over) <= 0)
+            WriteBatchWarning(platform::ResText(kNothingLeftToNest));
+    }
     switch (run) {
     case NestAlgorithm::Textile: {
         // The engine's passes by the time code, to their end inside the statement. Without a

@@ -1422,3 +1422,30 @@ TEST_F(BatchCommandsProgramTest, GlobalSaysWhenItsPiecesCannotTakeTheBuffer)
 }
 
 }  // namespace
+
+namespace {
+
+// NEST with no piece to place says so in the message file, as the outside nester's does:
+// a design read without its sizes' bundles wants none (it nested nothing, said nothing),
+// a marker with every copy placed has none left.
+TEST_F(BatchCommandsProgramTest, ANestingWithNothingToPlaceSaysSo)
+{
+    fs::copy_file(SourceRoot() / "samples/designs/sample.dsn", env.Path("sample.dsn"));
+    const struct {
+        const char* batch;
+        const char* said;
+    } cases[] = {{"@DESIGN /FILE=sample\n@MARKER /LENGTH=300 /HEIGHT=150\n",
+                  "### The order wants no piece of the marker: nothing is nested.\n"},
+                 {"@IMPORT /FILE=pieces.dxf\n", "### Every piece is placed: nothing is left to nest.\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.batch);
+        laymor::NewMarker(1);
+        const std::string msg = RunBatch(std::string(c.batch) + "@NEST /ALGORITHM=TEXTILE /TIME=1\n");
+        EXPECT_NE(msg.find("@NEST /ALGORITHM=TEXTILE /TIME=1 \n--- Batch operation is performed \n" +
+                           std::string(c.said) + "--- End of BATCH-stream \n"),
+                  std::string::npos)
+            << msg;
+    }
+}
+
+}  // namespace
