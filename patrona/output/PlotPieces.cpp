@@ -65,11 +65,14 @@ void CPlotJob::Release()
     if (!job)
         return;
     // A job that is given up: the file it opened is closed unfinished and removed (a
-    // recording job opened none, and a file of that name is left alone).
+    // recording job opened none, and a file of that name is left alone). A plot written
+    // beside its file leaves the plot that was there.
     if (job->file) {
         std::fclose(job->file);
         job->file = nullptr;
-        if (!job->outputPath.empty())
+        if (job->save)
+            job->save->Discard();
+        else if (!job->outputPath.empty())
             std::remove(job->outputPath.c_str());
     }
     delete job;

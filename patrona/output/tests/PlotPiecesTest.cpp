@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "patrona/output/tests/BoardWorldFixture.h"
 #include "patrona/canvas/ViewTransform.h"
@@ -30,6 +32,7 @@
 #include "patrona/testing/PieceBuilder.h"
 #include "platform/headless.h"
 #include "platform/profile.h"
+#include "plotter/entry/PlotStartArgs.h"
 #include "plotter/output/DoPrintParms.h"
 #include "patrona/output/OutputLayer.h"
 
@@ -95,6 +98,31 @@ TEST_F(PlotPiecesTest, SmallPieceGivesItsHpglFile)
     EXPECT_GE(results.endResult, 0);
     EXPECT_EQ(PathDrawState().PlottingInProgress, 0);
     EXPECT_EQ(CurrentPlotSession(), nullptr);
+}
+
+// A plot job given up before its end (an error while plotting) leaves the plot that was
+// in its file: the job writes beside it, and nothing is put in its place.
+TEST_F(PlotPiecesTest, AJobGivenUpLeavesThePlotThatWasThere)
+{
+    const std::string path = env.Path("earlier.hpg");
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("PU;SP1;PD0,400;PU;SP0;\n", f);
+        std::fclose(f);
+    }
+    PlotStartArgs args = PlotStartArgsFromRequest(Request("earlier.hpg"));
+    {
+        std::unique_ptr<CPlotJob> job = CPlotJob::Open(args);
+        ASSERT_NE(job, nullptr);
+        job->MoveTo(1, 1, 0);
+        job->LineTo(3, 3);
+    }
+    EXPECT_EQ(Read(path), "PU;SP1;PD0,400;PU;SP0;\n");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"earlier.hpg"}) << "the unfinished plot is not left beside it";
 }
 
 TEST_F(PlotPiecesTest, Hp2xxDrawsThePlottedPieceAtItsSize)
