@@ -69,8 +69,17 @@ int PlotMarkerCommand(platform::Window* owner)
                               platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return 0;
     }
-    if (request.toOutputManager)
-        om_append_plot_file(&request, owner);
+    // The output manager's queue says what went wrong itself; a plot the output control QMX
+    // took no job of (its queue folder not set up or out of reach) is said here, and its
+    // file stays.
+    if (request.toOutputManager && om_append_plot_file(&request, owner) == 0 && PlotsGoToQmx()) {
+        platform::ShowMessage("The plot was not handed to the output control QMX: its queue folder is not "
+                              "set up or cannot be reached. The plot file is kept: " +
+                                  request.fileName,
+                              Caption(),
+                              platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return 0;
+    }
     return 1;
 }
 

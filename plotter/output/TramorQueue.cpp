@@ -309,6 +309,12 @@ int AppendToTramorQueue(DoPrintParms* request, platform::Window* window, const s
     return 0;
 }
 
+bool PlotsGoToQmx()
+{
+    return !platform::EqualNoCase(
+        platform::GetProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "Yes", 79), "Yes");
+}
+
 int om_append_plot_file(DoPrintParms* request, platform::Window* window)
 {
     if (!request)

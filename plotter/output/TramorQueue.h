@@ -32,6 +32,10 @@ bool HandOverPlotFile(DoPrintParms* request, std::string* failure, std::string* 
 // would show in a box is kept for its caller instead: true then, false when it is to be
 // shown.
 bool HoldHandOverMessage(const std::string& text);
+// True when plots go to the output control QMX (the Plotter key UseQMX other than "Yes"):
+// its road reports a plot it took no job of by om_append_plot_file's 0 alone, without a
+// word, and the caller tells the user.
+bool PlotsGoToQmx();
 
 // The plotter names of a Tramor settings file: -1 when it cannot be read, else 0 with
 // PltrName of the sections "Pltr1" to "Pltr8" (empty when missing, at most 15 characters).

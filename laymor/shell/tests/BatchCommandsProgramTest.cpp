@@ -871,6 +871,28 @@ TEST_F(BatchCommandsProgramTest, PlotterWithTheOutputManagerQueuesThePlot)
     }
 }
 
+// PLOTTER handing its plot to the output control QMX, whose queue lies on the computer
+// PLOTPC whose QMX settings cannot be read: the message file says the plot was not handed
+// on, the file kept, and the statements after it are skipped (it said the statement was
+// performed and the marker was saved after it).
+TEST_F(BatchCommandsProgramTest, PlotterThatTheOutputControlTakesNoJobOfSaysSo)
+{
+    fs::create_directories(env.Path("qmxq"));
+    env.Write("qmx.ini", "[Default]\nQueue=CUT\nComputer=PLOTPC\n[\\\\PLOTPC\\CUT]\nDBFolder=" +
+                             env.Path("qmxq") + "\nTypeFile=HP-GL\nPageX=300\nPageY=200\n");
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "QmxIniFile", env.Path("qmx.ini"));
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "NO");
+    const std::string statement = "@PLOTTER /FILE=plot /FORMAT=HPGL /NET=YES /TRAMOR=1";
+    const std::string msg = RunBatch("@IMPORT /FILE=pieces.dxf\n" + statement + "\n@SAVE /FILE=after\n");
+    EXPECT_NE(msg.find(statement + " \n### The plot was not handed to the output control QMX; the file is kept: " +
+                       env.Path("plot.hpg") + "\n"),
+              std::string::npos)
+        << msg;
+    EXPECT_TRUE(fs::exists(env.Path("plot.hpg"))) << "the plot file is kept";
+    EXPECT_TRUE(fs::is_empty(env.Path("qmxq")));
+    EXPECT_FALSE(fs::exists(env.Path("after.DSP")));
+}
+
 }  // namespace
 
 namespace {

@@ -331,4 +331,36 @@ TEST_F(PlotFramesProgramTest, OptimiseCutOrderPlotsThePiecesAlongTheMarker)
     }
 }
 
+// The plot handed to the output control QMX, whose queue lies on the computer PLOTPC: that
+// computer's QMX settings cannot be read, so no queue folder is known. No job is made, the
+// marker maker is told, and the plot file stays (File > Plot said nothing).
+TEST_F(PlotFramesProgramTest, APlotTheOutputControlTakesNoJobOfIsSaidAndKept)
+{
+    const std::string path = Fixture();
+    laymortest::InstallOnePlotter(env.Home());
+    std::filesystem::create_directories(env.Path("qmxq"));
+    env.Write("qmx.ini", "[Default]\nQueue=CUT\nComputer=PLOTPC\n[\\\\PLOTPC\\CUT]\nDBFolder=" +
+                             env.Path("qmxq") + "\nTypeFile=HP-GL\nPageX=100\nPageY=80\n");
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "QmxIniFile", env.Path("qmx.ini"));
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "NO");
+    Start(path);
+    std::filesystem::create_directories(env.Path("plots"));
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });  // the plotter settings
+    AnswerDialog([this](platform::Dialog& d) {
+        ASSERT_NE(dynamic_cast<CPlotOutputDlg*>(&d), nullptr) << d.GetWindowText();
+        d.GetDlgItem(CPlotOutputDlg::OutputEdit)->SetWindowText(env.Path("plots") + "/qmx");
+        d.CheckDlgButton(CPlotOutputDlg::ManagerCheck, platform::BST_CHECKED);
+        d.SendCommand(CPlotOutputDlg::ManagerCheck);
+        d.SendCommand(platform::IDOK);
+    });
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"File", "Plot..."}));
+    const std::string plot = env.Path("plots") + "/QMX.HPG";
+    const std::string told = platform::qt::AnsweredMessageBoxText();
+    EXPECT_NE(told.find("not handed to the output control QMX"), std::string::npos) << told;
+    EXPECT_NE(told.find(plot), std::string::npos) << told;
+    EXPECT_TRUE(std::filesystem::exists(plot)) << "the plot file is kept";
+    EXPECT_TRUE(std::filesystem::is_empty(env.Path("qmxq")));
+}
+
 }  // namespace
