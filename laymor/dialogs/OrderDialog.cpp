@@ -1,6 +1,7 @@
 #include "laymor/dialogs/OrderDialog.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <strings.h>
 #include <cstdlib>
@@ -39,6 +40,26 @@ const platform::Color kChoiceInterior = platform::RGB(192, 192, 192);
 std::string Text(int id, const char* fallback) { return platform::LoadResString(id).value_or(fallback); }
 
 int ReadInt(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
+
+// The largest count a cell of the order takes: what an int of the style and piece records
+// holds, either sign.
+constexpr long long kLargestCount = 2147483647LL;
+
+// A cell's count as typed, without a limit; false when the cell holds no number (it is read
+// as 0).
+bool TypedCount(const std::string& text, long long* value)
+{
+    const std::string t = platform::Trim(text);
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(t.c_str(), &end, 10);
+    if (end == t.c_str())
+        return false;
+    *value = errno == ERANGE ? (v < 0 ? -kLargestCount - 1 : kLargestCount + 1) : v;
+    return true;
+}
+
+bool CountFits(long long v) { return v >= -kLargestCount && v <= kLargestCount; }
 
 std::vector<std::string> SplitLines(const std::string& text)
 {
@@ -406,11 +427,32 @@ void COrderDialog::OnMultiply()
 {
     const std::string text = platform::Trim(GetDlgItemText(IdcOrderFactor));
     char* end = nullptr;
-    const long factor = std::strtol(text.c_str(), &end, 10);
+    errno = 0;
+    const long long factor = std::strtoll(text.c_str(), &end, 10);
+    const bool factorFits = errno != ERANGE && CountFits(factor);
     if (text.empty() || end == text.c_str() || *end != '\0' || factor == 1)
         return;
+    // Every row's sets multiplied must stay a count the order takes; one past it leaves every
+    // row as it was (the products wrapped round to other, even negative, counts).
+    std::vector<long long> products;
+    for (int r = 1; r <= m_sizes.GetRowCount(); ++r) {
+        long long sets = 0;
+        TypedCount(m_sizes.GetValueRowCol(r, 2), &sets);
+        const bool fits = factorFits && CountFits(sets) &&
+                          (sets == 0 || std::llabs(factor) <= kLargestCount / std::llabs(sets));
+        if (!fits) {
+            platform::ShowMessage("Multiplied by " + text + ", the sets of row " + std::to_string(r) + " (" +
+                                      std::to_string(sets) + ") would be more than the " +
+                                      std::to_string(kLargestCount) +
+                                      " an order counts. Nothing is multiplied.",
+                                  Text(kAppNameString, "Laymor"), platform::MB_OK | platform::MB_ICONSTOP);
+            platform::FocusControl(*this, IdcOrderFactor);
+            return;
+        }
+        products.push_back(sets * factor);
+    }
     for (int r = 1; r <= m_sizes.GetRowCount(); ++r)
-        m_sizes.SetValueRange(r, 2, std::to_string(ReadInt(m_sizes.GetValueRowCol(r, 2)) * factor));
+        m_sizes.SetValueRange(r, 2, std::to_string(products[static_cast<std::size_t>(r - 1)]));
     SetDlgItemText(IdcOrderFactor, "");
 }
 
@@ -564,11 +606,37 @@ bool COrderDialog::TextsFit()
     return true;
 }
 
+bool COrderDialog::CountsFit()
+{
+    // A count past what the records hold would wrap round to another count, or a negative
+    // one: refused, naming the cell, and the order stays open.
+    const auto fits = [this](platform::CellGrid& grid, int tab, int row, int col, const char* what) {
+        const std::string text = grid.GetValueRowCol(row, col);
+        long long v = 0;
+        if (!TypedCount(text, &v) || CountFits(v))
+            return true;
+        platform::ShowMessage("The " + std::string(what) + " of row " + std::to_string(row) + ", " +
+                                  platform::Trim(text) + ", is past the largest count an order keeps (" +
+                                  std::to_string(kLargestCount) + ", either sign).",
+                              Text(kAppNameString, "Laymor"), platform::MB_OK | platform::MB_ICONSTOP);
+        ShowTab(tab);
+        grid.SetCurrentCell(row, col);
+        return false;
+    };
+    for (int r = 1; r <= m_sizes.GetRowCount() && r <= kMaxSizesPerStyle; ++r)
+        if (!fits(m_sizes, 0, r, 2, "count of sets") || !fits(m_sizes, 0, r, 3, "count of turned sets"))
+            return false;
+    for (int r = 1; r <= m_pieces.GetRowCount(); ++r)
+        if (!fits(m_pieces, 1, r, 4, "quantity"))
+            return false;
+    return true;
+}
+
 void COrderDialog::OnOK()
 {
     m_pieces.TransferCurrentCell();
     m_sizes.TransferCurrentCell();
-    if (!TextsFit())
+    if (!TextsFit() || !CountsFit())
         return;
     std::vector<OrderPieceRow> rows = m_pieces.Rows();
     const int bits = CheckOrderQuantities(rows);

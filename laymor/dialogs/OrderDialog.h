@@ -100,6 +100,8 @@ public:
 private:
     void OnAddMaterial();
     void OnMultiply();
+    // Every count typed in the grids within what the records hold; else said, false.
+    bool CountsFit();
     void OnPrintReport();
     void OnReportToExcel();
     void OnImportFromExcel();

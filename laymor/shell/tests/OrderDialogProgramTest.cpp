@@ -268,4 +268,76 @@ TEST_F(OrderDialogProgramTest, OkRefusesATextLongerThanTheOrderKeepsAndStaysOpen
         EXPECT_STREQ(p->code, "B1");
 }
 
+// A count typed past what the records hold (3000000000 sets wrapped round to -1294967296,
+// then taken as 1294967296) is refused by OK, naming the cell, and the order stays open;
+// Multiply refuses a factor that would take a row's sets past it and changes no row. Each
+// case types the count, answers the refusal, types one that fits and confirms.
+TEST_F(OrderDialogProgramTest, CountsPastWhatTheOrderHoldsAreRefused)
+{
+    const auto sizes = [](int col) {
+        return [col](COrderDialog& d, const std::string& t) {
+            EXPECT_TRUE(platform::qt::TypeInCell(Grid(d, laymor::IdcOrderSizesGrid), 2, col, t));
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(COrderDialog&, const std::string&)> type;
+        std::string tooMany, fits, told;
+    } cases[] = {
+        {"sets", sizes(2), "3000000000", "2",
+         "The count of sets of row 2, 3000000000, is past the largest count an order keeps (2147483647"},
+        {"turned sets", sizes(3), "99999999999999999999", "1",
+         "The count of turned sets of row 2, 99999999999999999999, is past"},
+        {"quantity",
+         [](COrderDialog& d, const std::string& t) {
+             ClickTab(d, 1);
+             EXPECT_TRUE(platform::qt::TypeInCell(Grid(d, laymor::IdcOrderPieceGrid), 2, 4, t));
+         },
+         "-3000000000", "1", "The quantity of row 2, -3000000000, is past"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        laymor::NewMarker(1);
+        std::string told;
+        bool open = false;
+        ASSERT_TRUE(LoadDesign([&](COrderDialog& d) {
+            d.SetDlgItemText(laymor::IdcOrderMaterials, "Cotton");
+            c.type(d, c.tooMany);
+            AnswerMessageBox(platform::IDOK);
+            d.SendCommand(platform::IDOK);
+            open = !d.ModalEnded();
+            if (!open)
+                return;
+            told = platform::qt::AnsweredMessageBoxText();
+            c.type(d, c.fits);
+            d.SendCommand(platform::IDOK);
+        }));
+        EXPECT_TRUE(open) << "the order stays open";
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        const laymor::StyleEntry& style = laymor::Marker().Styles.styles[0];
+        EXPECT_EQ(style.sizes[1].bundles, c.what == std::string("sets") ? 2 : 1);
+        EXPECT_EQ(style.sizes[1].rotatedBundles, c.what == std::string("turned sets") ? 1 : 0);
+    }
+
+    laymor::NewMarker(1);
+    std::string told, first, second;
+    ASSERT_TRUE(LoadDesign([&](COrderDialog& d) {
+        d.SetDlgItemText(laymor::IdcOrderMaterials, "Cotton");
+        EXPECT_TRUE(platform::qt::TypeInCell(Grid(d, laymor::IdcOrderSizesGrid), 2, 2, "2"));
+        d.SetDlgItemText(laymor::IdcOrderFactor, "2000000000");
+        AnswerMessageBox(platform::IDOK);
+        d.SendCommand(laymor::IdcOrderMultiply);
+        told = platform::qt::AnsweredMessageBoxText();
+        first = d.SizesGrid().GetValueRowCol(1, 2);
+        second = d.SizesGrid().GetValueRowCol(2, 2);
+        d.SendCommand(platform::IDOK);
+    }));
+    EXPECT_NE(told.find("Multiplied by 2000000000, the sets of row 2 (2) would be more than the 2147483647"),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(first, "1");
+    EXPECT_EQ(second, "2");
+    EXPECT_EQ(laymor::Marker().Styles.styles[0].sizes[1].bundles, 2);
+}
+
 }  // namespace
