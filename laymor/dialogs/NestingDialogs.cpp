@@ -17,6 +17,7 @@
 #include "platform/StateReset.h"
 #include "platform/messagebox.h"
 #include "platform/resources.h"
+#include "platform/text.h"
 
 namespace laymor {
 
@@ -144,7 +145,8 @@ void cSqueezeDlg::ShowFields()
     SetDlgItemText(IdcSqueezeMinDist, Number(m_p.m_MinDistTol));
     SetDlgItemText(IdcSqueezeNoProgress, std::to_string(m_p.m_NoProgressLoopsLimit));
     SetDlgItemText(IdcSqueezeTimeLimit, std::to_string(m_p.m_TimeLimit));
-    SetDlgItemText(IdcSqueezeGap, Number(m_p.m_Gap));
+    // The step size is kept in cm and shown in the working unit its label names.
+    SetDlgItemText(IdcSqueezeGap, Number(m_p.m_Gap / GetLinearUnitFactor()));
     CheckDlgButton(IdcSqueezeLog, m_p.m_Log ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     CheckDlgButton(IdcSqueezeStrict, m_p.m_Strict ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     CheckDlgButton(IdcSqueezeMinkLog, m_p.m_MinkLog ? platform::BST_CHECKED : platform::BST_UNCHECKED);
@@ -190,7 +192,12 @@ void cSqueezeDlg::TakeFields()
     real(IdcSqueezeMinDist, &m_p.m_MinDistTol);
     whole(IdcSqueezeNoProgress, 1000, &m_p.m_NoProgressLoopsLimit);
     whole(IdcSqueezeTimeLimit, 30000, &m_p.m_TimeLimit);
-    real(IdcSqueezeGap, &m_p.m_Gap);
+    // The step size typed in the working unit, taken in cm; left as shown, it keeps its
+    // value (no rounding of the shown figure creeps into it).
+    double gap = 0;
+    if (platform::Trim(GetDlgItemText(IdcSqueezeGap)) != Number(m_p.m_Gap / GetLinearUnitFactor()) &&
+        ReadRealField(*this, IdcSqueezeGap, &gap))
+        m_p.m_Gap = static_cast<float>(std::clamp(gap * GetLinearUnitFactor(), 0.0, 1000.0));
     m_p.m_Log = IsDlgButtonChecked(IdcSqueezeLog) == platform::BST_CHECKED;
     m_p.m_MinkLog = IsDlgButtonChecked(IdcSqueezeMinkLog) == platform::BST_CHECKED;
     m_p.m_Strict = IsDlgButtonChecked(IdcSqueezeStrict) == platform::BST_CHECKED;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "laymor/canvas/BoardTransform.h"
 #include "laymor/commands/MarkerCommands.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
@@ -18,6 +19,7 @@
 #include "laymor/testing/MarkerGeos.h"
 #include "laymor/testing/MarkerTest.h"
 #include "platform/keys.h"
+#include "platform/profile.h"
 
 namespace {
 
@@ -169,6 +171,42 @@ TEST_F(CompactionProgramTest, CompactArrangementIsUndoneAndRedoneAsOneStep)
     ASSERT_TRUE(Key('Y', platform::MK_CONTROL));
     EXPECT_EQ(layout(), arranged);
     ExpectSound("redone");
+}
+
+// The squeeze's step size is labelled, shown and typed in the working unit and kept in
+// centimetres (in an inch marker a step of 1 was taken as 1 cm); left as shown it keeps its
+// value. Judged by the settings the squeeze writes, which keep the step in centimetres.
+TEST_F(CompactionProgramTest, TheSqueezesStepSizeIsInTheWorkingUnit)
+{
+    const struct {
+        int unit;
+        const char *label, *shown, *typed, *kept;
+    } cases[] = {{3, "Step size (Inches)", "0.393701", "", "1.000000"},
+                 {3, "Step size (Inches)", "0.393701", "1", "2.540000"},
+                 {1, "Step size (Millimeters)", "25.4", "5", "0.500000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.label) + " typed " + c.typed);
+        laymor::Units().LinearUnit = c.unit;
+        if (!laymor::MarkerCommands().SqueezeDialogSwitch) {
+            ASSERT_TRUE(Key('A', unsigned{platform::MK_CONTROL} | platform::MK_ALT));
+        }
+        std::string label, shown;
+        AnswerDialog([&](platform::Dialog& d) {
+            label = d.GetDlgItemText(4516);
+            shown = d.GetDlgItemText(4517);
+            if (*c.typed)
+                d.SetDlgItemText(4517, c.typed);
+            d.SetDlgItemText(4598, "1");  // one loop: the step is what is judged
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Key('J', platform::MK_CONTROL));
+        ASSERT_TRUE(WaitFor([] { return Marker().NestingBusyState == 0; }, 120));
+        EXPECT_EQ(label, c.label);
+        EXPECT_EQ(shown, c.shown);
+        const std::string kept =
+            platform::GetProfileString(platform::kVelmoraIni, "Settings", "squeeze2", "");
+        EXPECT_EQ(kept.substr(0, kept.find(',', 3)), std::string("1,") + c.kept) << kept;
+    }
 }
 
 }  // namespace
