@@ -17,6 +17,14 @@ namespace {
 
 constexpr double HpglPi = 3.141592653589793;
 constexpr double PlotterUnits = 400;  // per centimetre
+// The Zund and Wild cutters count 1000 steps a centimetre; their plot files carry the
+// extensions the plot writes for them.
+constexpr double CutterUnits = 1000;
+
+double UnitsPerCm(const std::string& extension)
+{
+    return hpgl_cutter_file(extension) ? CutterUnits : PlotterUnits;
+}
 // Three-point arcs sweeping more than this are added as two halves.
 constexpr double HpglSplitSweep = 2.827433388230814;
 constexpr size_t MaxLabel = 254;
@@ -38,7 +46,8 @@ int FoldDegrees(int a)
 
 class HpglState : public HpglScanner {
 public:
-    HpglState(ImportContext& ctx, FILE* in) : HpglScanner(ctx, in)
+    HpglState(ImportContext& ctx, FILE* in)
+        : HpglScanner(ctx, in), m_unitsPerCm(UnitsPerCm(ctx.callerExtension))
     {
         m_drillSymbols = platform::GetProfileString(Settings(), "Import", "HPGLDrillSymbols", "", 32);
         if (m_drillSymbols.size() > 31)
@@ -68,6 +77,7 @@ public:
     }
 
 private:
+    const double m_unitsPerCm;  // plotter steps a centimetre
     bool m_penDown = false;
     bool m_absolute = true;
     bool m_scaling = false;
@@ -116,8 +126,8 @@ private:
 
     // --- coordinates ---
 
-    double ScaleX() const { return m_scaling ? m_areaWidth / (m_xmax - m_xmin) : 1 / PlotterUnits; }
-    double ScaleY() const { return m_scaling ? m_areaHeight / (m_ymax - m_ymin) : 1 / PlotterUnits; }
+    double ScaleX() const { return m_scaling ? m_areaWidth / (m_xmax - m_xmin) : 1 / m_unitsPerCm; }
+    double ScaleY() const { return m_scaling ? m_areaHeight / (m_ymax - m_ymin) : 1 / m_unitsPerCm; }
 
     InterfacePoint MapPoint(double x, double y, bool relative) const
     {
@@ -428,8 +438,8 @@ private:
         if (!Pair(x, y) || !NextNumber(width) || !NextNumber(length) || !NextInt(angle))
             return;
         const InterfacePoint q = Target(x, y, !m_absolute);
-        width /= PlotterUnits;
-        length /= PlotterUnits;
+        width /= m_unitsPerCm;
+        length /= m_unitsPerCm;
         const double a = angle * HpglPi / 180;
         AddPrimitive(m_ctx, PrimNotchSegment, q.x, q.y, q.x + length * std::cos(a),
                      q.y + length * std::sin(a), width, q.x, q.y, angle, 0, m_pen, nullptr, -1, 14, -1, 0);
@@ -471,10 +481,10 @@ private:
         m_pageWidth = m_pageHeight = 0;
         if (!ParseInt(w))
             return;
-        m_areaWidth = m_pageWidth = w / PlotterUnits;
+        m_areaWidth = m_pageWidth = w / m_unitsPerCm;
         if (!NextInt(h))
             return;
-        m_areaHeight = m_pageHeight = h / PlotterUnits;
+        m_areaHeight = m_pageHeight = h / m_unitsPerCm;
     }
 
     bool Execute()
@@ -548,7 +558,7 @@ private:
             PageAdvance();
         } else if (m == code("FL")) {
             if (ParseNumber(a))
-                m_feedLength = std::fabs(a) / PlotterUnits;
+                m_feedLength = std::fabs(a) / m_unitsPerCm;
         } else if (m == code("FF") || m == code("FR")) {
             // The cutters' feed to the next page ("FF") and the frame advance of the plotters
             // that feed their paper on ("FR"): the material moves on by the feed length given
@@ -563,7 +573,7 @@ private:
             SetDefaults();
         } else if (m == code("!A") || m == code("!G")) {
             if (ParseNumber(a))
-                Store().offsetX += a / PlotterUnits;
+                Store().offsetX += a / m_unitsPerCm;
         } else {
             return false;
         }
@@ -600,4 +610,14 @@ void hpgl_read_file(ImportContext& ctx, FILE* in)
         return;
     HpglState state(ctx, in);
     state.Run();
+}
+
+bool hpgl_cutter_file(std::string extension)
+{
+    if (!extension.empty() && extension[0] == '.')
+        extension.erase(0, 1);
+    for (const char* cutter : {"HPZ", "WIL"})
+        if (platform::EqualNoCase(extension, cutter))
+            return true;
+    return false;
 }

@@ -331,7 +331,12 @@ void RunImportPipeline(ImportContext& ctx, double scale, int format, FILE* in, F
     case ImportFormatDxfIet: ReadDxfEntities(ctx, in); break;
     case ImportFormatCadl: read_cadl_file(ctx, in); break;
     case ImportFormatDft: read_dft_file(ctx, in); break;
-    case ImportFormatHpgl: hpgl_read_file(ctx, in); break;
+    case ImportFormatHpgl:
+        hpgl_read_file(ctx, in);
+        // A cutter's file counts centimetre steps of its own, whatever unit was chosen.
+        if (hpgl_cutter_file(ctx.callerExtension))
+            scale = 1.0;
+        break;
     case ImportFormatIges: iges_read_file(ctx, in); break;
     case ImportFormatMicroJet: read_microjet_file(ctx, in); break;
     case ImportFormatGerber:

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -270,6 +271,51 @@ TEST_F(ProgramScenarioPlotCurrentPiece, APlotForTheCutterComesBackThroughTheImpo
     EXPECT_NEAR(y1 - y0, 60.08, 0.1);
 }
 
+// The front plotted for the Zund and Wild cutters, which count 1000 steps a centimetre,
+// comes back through File > Import at its size: hp2xx draws it 2.5 times the size of an
+// HP-GL plot of 1/400 cm steps, and the import (which read every file in 1/400 cm) refused
+// the Zund's as holding no pieces.
+TEST_F(ProgramScenarioPlotCurrentPiece, APlotForTheZundAndWildCuttersComesBackAtItsSize)
+{
+    ASSERT_EQ(std::system("command -v hp2xx >/dev/null"), 0) << "hp2xx is not installed";
+    const struct {
+        const char *device, *file;
+    } cases[] = {{"Zund (PN, LC) Cutter", "FRONT.HPZ"}, {"WILD Plotter", "FRONT.WIL"}};
+    std::filesystem::create_directories(env.Home() + "/plots");
+    SetUpPlotter(cases[0].device);
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Hide other sizes"}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        SetUpPlotter(c.device);
+        AnswerPlotDialog(env.Home() + "/plots/front", c.device);
+        ASSERT_TRUE(Choose({"File", "Plot current piece..."}));
+        const std::string plot = env.Home() + "/plots/" + c.file;
+        ASSERT_TRUE(std::filesystem::exists(plot));
+        // hp2xx reads 1/400 cm steps: the 25 cm front at 1000 steps a centimetre spans 62.5 cm.
+        const std::string eps = env.Path("front.eps");
+        ASSERT_EQ(std::system(("hp2xx -q -t -N -m eps -f '" + eps + "' '" + plot + "' 2>/dev/null").c_str()),
+                  0);
+        std::smatch m;
+        const std::string picture = Read(eps);
+        ASSERT_TRUE(
+            std::regex_search(picture, m, std::regex(R"(%%BoundingBox: (-?\d+) (-?\d+) (-?\d+) (-?\d+))")));
+        EXPECT_NEAR((std::stod(m[3]) - std::stod(m[1])) * 2.54 / 72, 25 * 2.5, 0.5);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        AnswerMessageBox(platform::IDNO);  // the design on the board is not saved
+        ImportHpgl(env.Home() + "/plots/" + c.file);
+        ASSERT_EQ(Design().PieceArray->GetCount(1), 1) << "the plot's piece came in";
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        Box(*Design().PieceArray->GetAt(0), x0, y0, x1, y1);
+        // The front in its base size M: 25 cm wide at the armhole, its top 60.08 cm above the hem.
+        EXPECT_NEAR(x1 - x0, 25, 0.05);
+        EXPECT_NEAR(y1 - y0, 60.08, 0.1);
+    }
+}
+
 // The front renamed FRONT_L plotted for a DM-PL plotter, whose labels end with "_": File >
 // Import of the plot brings the piece back with its name as a label, the underscore a blank
 // (the label ended at it, FRONT came back and the L was taken for a command of the plotter).
@@ -400,14 +446,14 @@ TEST_F(ProgramScenarioPlotCurrentPiece, AStrokeBeginningWithASlitComesInAsItsPie
 }
 
 // A plot for the Zund and Wild cutters of two pages, each page fed on with "FL" and "FF" as
-// the plotter writes it, a square piece on each page at the page's origin: File > Import
-// brings both in, the second page beside the first. The import stopped at the first feed and
-// brought in the first page alone.
+// the plotter writes it (1000 steps a centimetre), a square piece on each page at the page's
+// origin: File > Import brings both in, the second page beside the first. The import stopped
+// at the first feed and brought in the first page alone.
 TEST_F(ProgramScenarioPlotCurrentPiece, EveryPageOfACutterPlotComesBackThroughTheImport)
 {
     const std::string plot = env.Path("pages.hpz");
-    env.Write("pages.hpz", "IN;PU;PA;SP1;PU0,0;PD4000,0,4000,4000,0,4000,0,0;PU;\nSP0;FL8000;FF;\n"
-                           "PU;PA;SP1;PU0,0;PD6000,0,6000,6000,0,6000,0,0;PU;\nSP0;FL8000;FF;\nPU;PA;");
+    env.Write("pages.hpz", "IN;PU;PA;SP1;PU0,0;PD10000,0,10000,10000,0,10000,0,0;PU;\nSP0;FL20000;FF;\n"
+                           "PU;PA;SP1;PU0,0;PD15000,0,15000,15000,0,15000,0,0;PU;\nSP0;FL20000;FF;\nPU;PA;");
     Start("");
     ImportHpgl(plot);
     ASSERT_EQ(Design().PieceArray->GetCount(1), 2) << "a piece of each page";

@@ -28,6 +28,8 @@ namespace fs = std::filesystem;
 std::string DxfRectangle() { return importtest::Dxf().LwRect(0, 0, 10, 4).Str(); }
 // HP-GL plots in 0.025 mm steps: 10 x 4 cm.
 std::string HpglRectangle() { return "IN;SP1;PU0,0;PD4000,0,4000,1600,0,1600,0,0;PU;SP0;"; }
+// The Zund and Wild cutters' plots in 0.01 mm steps: 10 x 4 cm.
+std::string CutterRectangle() { return "IN;SP1;PU0,0;PD10000,0,10000,4000,0,4000,0,0;PU;SP0;"; }
 // Gerber moves in 0.1 mm steps: 10 x 4 cm.
 std::string GerberRectangle() { return "H1*M14*X1000Y0*X1000Y400*X0Y400*X0Y0*M15*M0*"; }
 // An IGES drawing in millimetres: 100 x 40 mm.
@@ -88,6 +90,10 @@ TEST_F(ImportDialogProgramTest, TheScaleOfADrawingUnitFollowsTheFormatAndTheWork
         double length, width;  // cm
     } cases[] = {
         {"HP-GL in inches: 1.016", CImportDlg::HpglRadio, "plot.hpg", HpglRectangle(), 10.16, 4.064},
+        {"a Zund cutter's HP-GL keeps its steps", CImportDlg::HpglRadio, "cut.hpz", CutterRectangle(), 10.0,
+         4.0},
+        {"a Wild cutter's HP-GL keeps its steps", CImportDlg::HpglRadio, "cut.wil", CutterRectangle(), 10.0,
+         4.0},
         {"DXF in inches: 2.54", CImportDlg::DxfRadio, "drawing.dxf", DxfRectangle(), 25.4, 10.16},
         {"Gerber in inches: 2.54", CImportDlg::GerberRadio, "cut.nc", GerberRectangle(), 25.4, 10.16},
         {"IGES keeps its own units", CImportDlg::IgesRadio, "part.igs", IgesRectangle(), 10.0, 4.0},
@@ -120,7 +126,7 @@ TEST_F(ImportDialogProgramTest, TheScaleOfADrawingUnitFollowsTheFormatAndTheWork
             EXPECT_GE(item->minX, laymor::ItemAt(Marker().Items.count - 2)->maxX);
         }
     }
-    EXPECT_EQ(Marker().Styles.count, 4);
+    EXPECT_EQ(Marker().Styles.count, 6);
     EXPECT_GT(InkPixels(Grab()), emptyInk + 200) << "the imported pieces are drawn";
 }
 
