@@ -505,6 +505,8 @@ void COrderDialog::OnPrintReport()
 {
     m_pieces.TransferCurrentCell();
     m_sizes.TransferCurrentCell();
+    if (!CountsFit())
+        return;
     std::vector<OrderReportSize> sizes;
     for (int r = 1; r <= m_sizes.GetRowCount() && r <= 600; ++r)
         sizes.push_back({ReadInt(m_sizes.GetValueRowCol(r, 2)), m_sizes.GetValueRowCol(r, 1).substr(0, 15)});

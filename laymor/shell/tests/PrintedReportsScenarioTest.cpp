@@ -30,6 +30,7 @@
 #include "laymor/testing/MarkerTest.h"
 #include "patrona/testing/CommandOutput.h"
 #include "platform/profile.h"
+#include "platform/qt/QtBackend.h"
 #include "platform/testing/Openpyxl.h"
 #include "platform/testing/PdfPages.h"
 
@@ -341,6 +342,35 @@ print("saved")
             std::filesystem::copy_file(
                 pdf, std::string(keep) + "/order-" + std::filesystem::path(pdf).filename().string(),
                 std::filesystem::copy_options::overwrite_existing);
+}
+
+// Print Report of an order whose sets are typed past what the records hold refuses, naming
+// the cell, and prints nothing (the report printed the count wrapped round to another).
+TEST_F(PrintedReportsScenarioTest, TheOrderReportRefusesACountPastWhatTheOrderHolds)
+{
+    const std::string path = Fixture();
+    PrintToFolder();
+    Start(path);
+    AnswerDialog([](platform::Dialog& d) {
+        platform::Window* list = d.GetDlgItem(IdcStyleList);
+        ASSERT_NE(list, nullptr);
+        list->SetCurSel(0);
+        list->NotifyParent(platform::LBN_DBLCLK);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    std::string told;
+    std::size_t printed = 1;
+    AnswerDialog([&](platform::Dialog& d) {
+        EXPECT_TRUE(platform::qt::TypeInCell(*d.GetDlgItem(IdcOrderSizesGrid), 1, 2, "3000000000"));
+        AnswerMessageBox(platform::IDOK);
+        d.SendCommand(IdcOrderPrintReport);
+        told = platform::qt::AnsweredMessageBoxText();
+        printed = Printed().size();
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Open Style files..."}));
+    EXPECT_NE(told.find("The count of sets of row 1, 3000000000, is past"), std::string::npos) << told;
+    EXPECT_EQ(printed, 0u) << "nothing printed";
 }
 
 TEST_F(PrintedReportsScenarioTest, ThePieceListOfTheNonGarmentEditionEditsAndPrints)
