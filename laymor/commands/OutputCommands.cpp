@@ -19,6 +19,7 @@
 #include "platform/CallHook.h"
 #include "platform/HookSlots.h"
 #include "platform/messagebox.h"
+#include "platform/paths.h"
 #include "platform/printdialog.h"
 #include "platform/resources.h"
 #include "plotter/entry/PlotterEntry.h"
@@ -67,6 +68,13 @@ int PlotMarkerCommand(platform::Window* owner)
     if (pages < 0) {
         platform::ShowMessage("The plot file " + request.fileName + " cannot be written.", Caption(),
                               platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return 0;
+    }
+    if (request.toOutputManager && !platform::FileExists(platform::MapPath(request.fileName))) {
+        // The job wrote another file than the one handed on (a P-code plot, whose file for the
+        // output is made from it by Sendor): no file to queue.
+        platform::ShowMessage("The plot file " + request.fileName + " was not made: it is not queued.",
+                              Caption(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return 0;
     }
     // The output manager's queue says what went wrong itself; a plot the output control QMX

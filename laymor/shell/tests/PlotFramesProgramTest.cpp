@@ -363,4 +363,35 @@ TEST_F(PlotFramesProgramTest, APlotTheOutputControlTakesNoJobOfIsSaidAndKept)
     EXPECT_TRUE(std::filesystem::is_empty(env.Path("qmxq")));
 }
 
+// A router's P-code plot of the marker handed to the output manager: the job writes its
+// P-code file, from which Sendor makes the file for the output manager, and Sendor cannot be
+// loaded (the plot is cancelled at its question). The file for the output manager was never
+// made, so it is not queued and the marker maker is told; the queue named the missing file.
+TEST_F(PlotFramesProgramTest, APlotFileThatWasNeverMadeIsNotQueued)
+{
+    const std::string path = Fixture();
+    laymortest::InstallOnePlotter(env.Home());
+    const std::string list = env.Home() + "/tramor.ini";
+    platform::WriteProfileString(list, "Pltr1", "TypeFile", "P-code");
+    platform::WriteProfileString(list, "Pltr1", "qname", "q1");
+    Start(path);
+    std::filesystem::create_directories(env.Path("plots"));
+    AnswerDialog([this](platform::Dialog& d) {
+        ASSERT_NE(dynamic_cast<CPlotOutputDlg*>(&d), nullptr) << d.GetWindowText();
+        d.GetDlgItem(CPlotOutputDlg::OutputEdit)->SetWindowText(env.Path("plots") + "/router");
+        d.CheckDlgButton(CPlotOutputDlg::ManagerCheck, platform::BST_CHECKED);
+        d.SendCommand(CPlotOutputDlg::ManagerCheck);
+        d.SendCommand(platform::IDOK);
+    });
+    AnswerMessageBox(platform::IDOK);      // no driver section set up: the job goes on without one
+    AnswerMessageBox(platform::IDCANCEL);  // Sendor cannot be loaded: retry or cancel
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"File", "Plot..."}));
+    EXPECT_TRUE(std::filesystem::exists(env.Path("plots") + "/ROUTER.pcd")) << "the P-code file is kept";
+    const std::string told = platform::qt::AnsweredMessageBoxText();
+    EXPECT_NE(told.find("ROUTER.OUT was not made"), std::string::npos) << told;
+    const std::string queue = laymortest::ReadWholeFile(env.Home() + "/q1");
+    EXPECT_EQ(queue.find("ROUTER"), std::string::npos) << queue;
+}
+
 }  // namespace
