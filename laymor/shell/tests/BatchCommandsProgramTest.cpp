@@ -873,7 +873,7 @@ TEST_F(BatchCommandsProgramTest, PlotterWithTheOutputManagerQueuesThePlot)
 
 // PLOTTER handing its plot to the output control QMX, whose queue lies on the computer
 // PLOTPC whose QMX settings cannot be read: the message file says the plot was not handed
-// on, the file kept, and the statements after it are skipped (it said the statement was
+// on and why, the file kept, and the statements after it are skipped (it said the statement was
 // performed and the marker was saved after it).
 TEST_F(BatchCommandsProgramTest, PlotterThatTheOutputControlTakesNoJobOfSaysSo)
 {
@@ -884,8 +884,8 @@ TEST_F(BatchCommandsProgramTest, PlotterThatTheOutputControlTakesNoJobOfSaysSo)
     platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "NO");
     const std::string statement = "@PLOTTER /FILE=plot /FORMAT=HPGL /NET=YES /TRAMOR=1";
     const std::string msg = RunBatch("@IMPORT /FILE=pieces.dxf\n" + statement + "\n@SAVE /FILE=after\n");
-    EXPECT_NE(msg.find(statement + " \n### The plot was not handed to the output control QMX; the file is kept: " +
-                       env.Path("plot.hpg") + "\n"),
+    EXPECT_NE(msg.find(statement + " \n### The plot was not handed to the output manager: " +
+                       env.Path("plot.hpg") + ": No queue of the output control QMX takes the plot"),
               std::string::npos)
         << msg;
     EXPECT_TRUE(fs::exists(env.Path("plot.hpg"))) << "the plot file is kept";
