@@ -84,8 +84,7 @@ int PlotMarkerCommand(platform::Window* owner)
         platform::ShowMessage("The plot was not handed to the output control QMX: its queue folder is not "
                               "set up or cannot be reached. The plot file is kept: " +
                                   request.fileName,
-                              Caption(),
-                              platform::MB_OK | platform::MB_ICONEXCLAMATION);
+                              Caption(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return 0;
     }
     return 1;
