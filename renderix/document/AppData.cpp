@@ -39,6 +39,8 @@ constexpr const char* kGradePointHasDimension =
     "first.";
 
 constexpr const char* kIllegalExpression = "Illegal Expression";
+// The reason given for an expression that reads but comes to no number.
+constexpr const char* kNoNumber = "The expression comes to no number (a division by zero)";
 
 std::string RenderixString(int id, const char* fallback)
 {
@@ -707,7 +709,7 @@ void CAppData::EndEditDimText(const CGenString& text, CDimension* dim)
                eq != std::string::npos && typed.find('=', 1) != std::string::npos) {
         const std::string expression = typed.substr(0, eq);
         CGenString valueText(platform::Trim(typed.substr(eq + 1)).c_str());
-        if (!ExpressionReads(CGenString(expression.c_str()), &why) || !valueText.IsNumeric()) {
+        if (!ExpressionReads(CGenString(expression.c_str()), &why, dim) || !valueText.IsNumeric()) {
             refused(why);
             return;
         }
@@ -725,7 +727,7 @@ void CAppData::EndEditDimText(const CGenString& text, CDimension* dim)
         applied = true;
     } else if (!sameText(typed)) {
         // An emptied text is no expression to read: the dimension only lets go of its own.
-        if (!typed.empty() && !ExpressionReads(numeric, &why)) {
+        if (!typed.empty() && !ExpressionReads(numeric, &why, dim)) {
             refused(why);
             return;
         }
@@ -742,7 +744,7 @@ void CAppData::EndEditDimText(const CGenString& text, CDimension* dim)
     }
 }
 
-bool CAppData::ExpressionReads(const CGenString& text, std::string* why)
+bool CAppData::ExpressionReads(const CGenString& text, std::string* why, CDimension* dim)
 {
     CGenString work(text);
     if (!work.IsValidExpression()) {
@@ -755,8 +757,21 @@ bool CAppData::ExpressionReads(const CGenString& text, std::string* why)
     if (GetDimensionArray() != nullptr)
         scratch = *GetDimensionArray()->GetVariableArray();
     CEquationParser parser(work, &scratch);
-    if (parser.Build() != nullptr)
-        return true;
+    if (parser.Build() != nullptr) {
+        if (dim == nullptr)
+            return true;
+        // Evaluated as the dimension would take it, over another copy of the variables.
+        CVariableArray values;
+        if (GetDimensionArray() != nullptr)
+            values = *GetDimensionArray()->GetVariableArray();
+        CDimExpression taken;
+        taken.ChangeExpression(work, &values, dim->GetValueFromGeoms(0));
+        if (std::isfinite(taken.Evaluate()))
+            return true;
+        if (why)
+            *why = kNoNumber;
+        return false;
+    }
     if (why) {
         const CGenString& error = parser.GetError();
         *why = error.IsEmpty() ? std::string() : std::string(static_cast<char*>(error));

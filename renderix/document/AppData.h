@@ -131,8 +131,10 @@ public:
     void EndEditDim();
     void EndEditDimText(const CGenString& text, CDimension* dim) override;
     // Whether a text reads as a dimension's expression over the document's variables (a name
-    // it does not know yet counts as a new variable); why not otherwise.
-    bool ExpressionReads(const CGenString& text, std::string* why = nullptr);
+    // it does not know yet counts as a new variable); why not otherwise. Given the dimension
+    // it would go to, the expression must also come to a number there, its new names taking
+    // the dimension's measured length as they would (a division by zero comes to none).
+    bool ExpressionReads(const CGenString& text, std::string* why = nullptr, CDimension* dim = nullptr);
     // The properties of the dialog applied to the selected dimensions, one undo step.
     void DimPropChange(CDimension& props, int change);
     void UpdateDimensionGrid();

@@ -104,8 +104,9 @@ void CDimPage::Apply()
         }));
     }
     record.SetChangedMask(CDimension::PROP_VALUE | CDimension::PROP_EXPRESSION | CDimension::PROP_FACTOR);
-    // An expression that does not read changes nothing, and leaves no step.
-    if (!d.ExpressionReads(record.GetVarName()))
+    // An expression that does not read, or comes to no number on the dimension, changes
+    // nothing, and leaves no step.
+    if (!d.ExpressionReads(record.GetVarName(), nullptr, dynamic_cast<CDimension*>(d.GetCurrentObject())))
         return;
     d.ClearSelection();
     d.DimPropChange(record, IsDlgButtonChecked(IdcDimCurveFlag));

@@ -66,12 +66,16 @@ TEST_F(PropertiesBarScenarioTest, TheDimensionPageShowsAndAppliesTheClickedDimen
     EXPECT_GE(page.GetDlgItem(IdcDimKind)->GetCurSel(), 0);
     EXPECT_FALSE(page.GetDlgItemText(IdcDimFromName).empty());
     const std::string before = Stream(d);
-    // An expression that does not read: nothing changes, no step.
-    page.SetDlgItemText(IdcDimExpression, expression + "+*");
-    page.SendCommand(IdcDimApply);
-    Pump();
-    EXPECT_TRUE(SameStream(Stream(d), before));
-    EXPECT_FALSE(main->QueryCommand(57643).enabled);
+    // An expression that does not read, or that comes to no number (a division by zero, also
+    // through a new name): nothing changes, no step.
+    for (const std::string& refused : {expression + "+*", expression + "/0", std::string("W/0")}) {
+        SCOPED_TRACE(refused);
+        page.SetDlgItemText(IdcDimExpression, refused);
+        page.SendCommand(IdcDimApply);
+        Pump();
+        EXPECT_TRUE(SameStream(Stream(d), before));
+        EXPECT_FALSE(main->QueryCommand(57643).enabled);
+    }
     // Twice the expression: the drawing follows, one undo step gives it back.
     page.SetDlgItemText(IdcDimExpression, expression + "*2");
     page.SendCommand(IdcDimApply);

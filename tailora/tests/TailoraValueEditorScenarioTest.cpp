@@ -272,10 +272,13 @@ TEST_F(ValueEditorScenarioTest, TheRightButtonOnAValueOpensTheEditorAndAPressEls
     }
 }
 
-// Escape drops the typing; a text that does not read is refused with the reason and
-// changes nothing: no undo step, the document not modified.
+// Escape drops the typing; a text that does not read, or an expression that comes to no
+// number (a division by zero), is refused with the reason and changes nothing: no undo
+// step, the document not modified.
 TEST_F(ValueEditorScenarioTest, EscapeAndATextThatDoesNotReadChangeNothing)
 {
+    static constexpr const char* kNoNumber =
+        "Illegal Expression\nThe expression comes to no number (a division by zero)";
     struct Case {
         const char* typed;
         int key;
@@ -284,7 +287,10 @@ TEST_F(ValueEditorScenarioTest, EscapeAndATextThatDoesNotReadChangeNothing)
     const Case cases[] = {{"55", kEscape, ""},
                           {"W/", kReturn, "Illegal Expression\nSyntax Error"},
                           {"+", kReturn, "Illegal Expression\nSyntax Error"},
-                          {"5=W", kReturn, "Illegal Expression"}};
+                          {"5=W", kReturn, "Illegal Expression"},
+                          {"Waist/0", kReturn, kNoNumber},
+                          {"W/0", kReturn, kNoNumber},
+                          {"Hip/0=5", kReturn, kNoNumber}};
     Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
     CAppData& d = Data();
     const std::string opened = Stream(d);
