@@ -149,6 +149,9 @@ void CDCMEvaluate::SetStatusLine()
 
 bool CDCMEvaluate::Solved(int result)
 {
+    // A solve after a failed one takes the failure off the status line; otherwise a solve
+    // that holds every dimension leaves the line (and its cost) as it was.
+    const bool failedBefore = m_lastResult != DCM_SOLVED;
     m_lastResult = result;
     // The sets that solved take their places; one that failed moved nothing and keeps its
     // last solved places, without holding the others back.
@@ -161,11 +164,9 @@ bool CDCMEvaluate::Solved(int result)
     if (m_dims)
         m_dims->GetValueFromGeoms();
     DCM_settled(&m_solver);
-    if (result != DCM_SOLVED) {
+    if (result != DCM_SOLVED || failedBefore)
         SetStatusLine();
-        return false;
-    }
-    return true;
+    return result == DCM_SOLVED;
 }
 
 void CDCMEvaluate::Re_Eval() { Resolve(false); }

@@ -8,6 +8,7 @@
 
 #include "datrix/GradeVal.h"
 #include "datrix/testing/DimensionsHold.h"
+#include "parametrix/DCMEvaluate.h"
 #include "platform/qt/QtBackend.h"
 #include "renderix/testing/DocumentStream.h"
 #include "resources/renderix_res/renderix_res.h"
@@ -325,6 +326,32 @@ TEST_F(DimensionBarScenarioTest, EnterInTheGridOfTheActiveWindowAppliesTheTypedV
     ASSERT_TRUE(Choose({"Edit", "Undo"}));
     vars = ActiveDoc()->m_data.GetDimensionArray()->GetVariableArray();
     EXPECT_NEAR(vars->Find(CGenString("SkirtLength"))->GetValue(), 60, datrix_testing::kHolds);
+}
+
+}  // namespace
+
+namespace {
+
+// A measure the solver cannot reach is told as not solved, the drawing kept as it was; the
+// next measure it reaches is told as solved again, every dimension holding (the failure
+// stayed in the style's status after the solves that held, and the style was said not solved).
+TEST_F(DimensionBarScenarioTest, AStyleSolvedAfterAFailedSolveIsSaidSolved)
+{
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_EQ(Bar().Grid().GetValueRowCol(2, CDimGrid::kNameCol), "Hip");
+    platform::Window& grid = *Bar().GetDlgItem(IdcDimensionGrid);
+    ASSERT_TRUE(platform::qt::TypeInCell(grid, 2, CDimGrid::kValueCol, "1000000"));
+    Pump();
+    EXPECT_NE(tailora::DocumentSummary(*ActiveDoc()).find("not solved"), std::string::npos);
+    for (const char* hip : {"100", "94"}) {
+        SCOPED_TRACE(hip);
+        ASSERT_TRUE(platform::qt::TypeInCell(grid, 2, CDimGrid::kValueCol, hip));
+        Pump();
+        EXPECT_EQ(datrix_testing::DimensionsNotHolding(ActiveDoc()->m_data), "");
+        const std::string status = static_cast<char*>(ActiveDoc()->m_data.GetDCM().GetStatusLine());
+        EXPECT_EQ(status.find(CDCMEvaluate::kFailedText), std::string::npos) << status;
+        EXPECT_EQ(tailora::DocumentSummary(*ActiveDoc()), "3 pieces, 15 dimensions over 3 variables, solved");
+    }
 }
 
 }  // namespace
