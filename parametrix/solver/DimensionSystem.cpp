@@ -583,6 +583,97 @@ int SolveComponent(dimension_system::Impl& s, const std::vector<g_node*>& geoms,
 
 int Worse(int a, int b) { return a != DCM_SOLVED ? a : b; }
 
+// A geometry where the data model holds it: a point, or a line's base point and direction.
+struct Lying {
+    bool line = false;
+    double p[2] = {};
+    double d[2] = {};
+};
+
+Lying Where(const g_node* g)
+{
+    Lying at;
+    at.line = g->type == DCM_LINE;
+    if (at.line) {
+        DCM_line_point(at.p, g->ag);
+        DCM_line_direction(at.d, g->ag);
+    } else {
+        DCM_point_point(at.p, g->ag);
+    }
+    return at;
+}
+
+double ToLine(const double p[2], const Lying& line)
+{
+    const double n = std::hypot(line.d[0], line.d[1]);
+    if (!(n > 0))
+        return std::hypot(p[0] - line.p[0], p[1] - line.p[1]);
+    return std::fabs((p[0] - line.p[0]) * line.d[1] - (p[1] - line.p[1]) * line.d[0]) / n;
+}
+
+// The distance the solver holds between two geometries: to the line when one is a line (the
+// first one's base point when both are), else between the points.
+double Apart(const Lying& a, const Lying& b)
+{
+    if (b.line)
+        return ToLine(a.p, b);
+    if (a.line)
+        return ToLine(b.p, a);
+    return std::hypot(b.p[0] - a.p[0], b.p[1] - a.p[1]);
+}
+
+// Whether a dimension holds its geometry as it lies, measured as its constraints are written.
+bool HoldsAsLying(const d_node* d)
+{
+    Lying g[4];
+    for (int k = 0; k < d->count; ++k)
+        g[k] = Where(d->g[k]);
+    auto near = [](double got, double want) {
+        return std::fabs(got - want) <= 1e-6 * std::max(1.0, std::fabs(want));
+    };
+    switch (DCM_dimension_type(d->ad)) {
+    case DCM_DISTANCE: {
+        const double value = std::fabs(DCM_dimension_value(d->ad));
+        double dir[2] = {1.0, 0.0};
+        const int directed = DCM_directed_distance(dir, d->ad);
+        const double n = std::hypot(dir[0], dir[1]);
+        if (!g[0].line && !g[1].line && directed == DCM_FIXED_DIRECTION && n > 0 &&
+            (dir[0] == 0.0 || dir[1] == 0.0))
+            return near(std::fabs((g[1].p[0] - g[0].p[0]) * dir[0] + (g[1].p[1] - g[0].p[1]) * dir[1]) / n,
+                        value);
+        return near(Apart(g[0], g[1]), value);
+    }
+    case DCM_COINCIDENT:
+        if (g[0].line && g[1].line) {
+            const double end[2] = {g[0].p[0] + g[0].d[0], g[0].p[1] + g[0].d[1]};
+            return near(ToLine(g[0].p, g[1]), 0) && near(ToLine(end, g[1]), 0);
+        }
+        return near(Apart(g[0], g[1]), 0);
+    case DCM_PARALLEL:
+        if (g[0].line && g[1].line) {
+            const double n = std::hypot(g[0].d[0], g[0].d[1]) * std::hypot(g[1].d[0], g[1].d[1]);
+            return n > 0 && near((g[0].d[0] * g[1].d[1] - g[0].d[1] * g[1].d[0]) / n, 0);
+        }
+        return true;
+    case DCM_EQUAL_DISTANCE: return d->count != 4 || near(Apart(g[0], g[1]), Apart(g[2], g[3]));
+    default: return true;
+    }
+}
+
+// A dimension that reaches fixed geometry alone belongs to no set, so no solve moves anything
+// for it: it holds as the geometry lies, or the solve fails.
+int FixedDimensions(const dimension_system::Impl& s)
+{
+    for (const d_node* d : s.dims) {
+        bool fixedOnly = d->count > 0;
+        for (int k = 0; k < d->count && fixedOnly; ++k)
+            fixedOnly = d->g[k] != nullptr && d->g[k]->fixed;
+        if (fixedOnly && !HoldsAsLying(d))
+            return DCM_INCONSISTENT;
+    }
+    return DCM_SOLVED;
+}
+
 }  // namespace
 
 g_node* DCM_add_g(dimension_system* s, void* ag)
@@ -663,6 +754,7 @@ int DCM_evaluate(dimension_system* s, int, g_node**, int)
     int result = DCM_SOLVED;
     for (const auto& component : Components(s->impl->order))
         result = Worse(result, SolveComponent(*s->impl, component, {}));
+    result = Worse(result, FixedDimensions(*s->impl));
     // Fixed geometry that no free geometry reaches still answers its status.
     for (g_node* g : s->impl->order)
         if (g->fixed)
@@ -681,7 +773,7 @@ int DCM_evaluate_changed(dimension_system* s)
     for (const auto& component : Components(s->impl->order))
         result = Worse(result, Unchanged(component) ? component.front()->result
                                                     : SolveComponent(*s->impl, component, {}));
-    return result;
+    return Worse(result, FixedDimensions(*s->impl));
 }
 
 void DCM_settled(dimension_system* s)

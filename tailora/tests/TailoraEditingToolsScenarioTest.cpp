@@ -27,6 +27,9 @@
 #include "platform/beep.h"
 #include "platform/paths.h"
 #include "renderix/testing/DocumentStream.h"
+#include "parametrix/DCMEvaluate.h"
+#include "resources/tailora_res/tailora_res.h"
+#include "tailora/bars/DimensionBar.h"
 #include "tailora/testing/TailoraProgramTest.h"
 #include "tailora/tools/ToolView.h"
 
@@ -423,6 +426,65 @@ TEST_F(EditingToolsScenarioTest, CtrlAndAClickOnAPointSwitchesItsFixedFlag)
     EXPECT_TRUE(SameStream(Stream(d), before));
     ASSERT_TRUE(Choose({"Edit", "Redo"}));
     EXPECT_TRUE(SameStream(Stream(d), once));
+}
+
+// A dimension whose two points are both fixed (Ctrl and a click on each) is held by no solve:
+// a new value for it, typed in the dimension bar for its variable or over its label, leaves
+// the points where they are and the style is said not solved (it was said solved, the
+// dimension measuring its old length).
+TEST_F(EditingToolsScenarioTest, ADimensionBetweenFixedPointsThatCannotHoldIsToldNotSolved)
+{
+    struct Case {
+        const char* what;
+        int dimension;
+        bool inGrid;  // the variable's value in the dimension bar, else typed over the label
+        const char* typed;
+    };
+    const Case cases[] = {{"the waistband's length by its variable", 6, true, "80"},
+                          {"the back's side over its label", 5, false, "30"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+        CAppData& d = ActiveDoc()->m_data;
+        GrabView();
+        CDimension* dim = d.GetDimensionArray()->GetDimension(c.dimension);
+        std::vector<CPointType*> ends;
+        for (CGeometry* g : {dim->GetFirstGeom(), dim->GetSecondGeom()}) {
+            ends.push_back(dynamic_cast<CPointType*>(g));
+            ASSERT_NE(ends.back(), nullptr);
+            ClickWith(View(), View().WorldDC().IConv(ends.back()), platform::MK_CONTROL);
+            Pump();
+            ASSERT_EQ(g->GetFixed(), 1);
+        }
+        const std::vector<PointXYZ> at = {ends[0]->GetPosition(), ends[1]->GetPosition()};
+        if (c.inGrid) {
+            auto* bar = static_cast<tailora::CDimensionBar*>(main->Bar(32793));
+            ASSERT_EQ(bar->Grid().GetValueRowCol(1, CDimGrid::kNameCol), "Waist");
+            ASSERT_TRUE(platform::qt::TypeInCell(*bar->GetDlgItem(IdcDimensionGrid), 1, CDimGrid::kValueCol,
+                                                 c.typed));
+        } else {
+            GrabView();
+            const platform::Rect label = DrawPartOf(dim)->GetLabelRect();
+            RightClick(View(), {(label.left + label.right) / 2, (label.top + label.bottom) / 2});
+            Pump();
+            ASSERT_TRUE(View().EditingDimension());
+            for (const char* k = c.typed; *k; ++k)
+                ASSERT_TRUE(KeyTo(View().DimEditor(), *k));
+            ASSERT_TRUE(Key(0x0D));
+        }
+        Pump();
+        dim = d.GetDimensionArray()->GetDimension(c.dimension);
+        EXPECT_NEAR(dim->GetValueDCM(), std::stod(c.typed), datrix_testing::kHolds);
+        EXPECT_NE(datrix_testing::DimensionsNotHolding(d), "");
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(ends[size_t(k)]->GetPosition().x, at[size_t(k)].x);
+            EXPECT_EQ(ends[size_t(k)]->GetPosition().y, at[size_t(k)].y);
+        }
+        const std::string status = static_cast<char*>(d.GetDCM().GetStatusLine());
+        EXPECT_NE(status.find(CDCMEvaluate::kFailedText), std::string::npos) << status;
+        EXPECT_NE(tailora::DocumentSummary(*ActiveDoc()).find("not solved"), std::string::npos);
+        Stop();
+    }
 }
 
 // The point tool pressed on the outline between two points puts a new point there, as one
