@@ -5,7 +5,9 @@
 // in-place value editor (as the views of DocumentViews.h) and keeps them; those windows
 // reach the document as their CEditDocument.
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datrix/AllData.h"
@@ -70,7 +72,14 @@ public:
     CLineArray* CreateLineArray(CLineArray* source) override;
     CDimensionArray* CreateDimensionArray(CDimensionArray* source) override;
     CStitchArr* CreateStitchArray(CStitchArr* source) override;
-    void DimStatusUpdate(const CGenString&) override {}
+    // The solver's status line, each time it is set, to whoever shows it (the program's
+    // status bar); nobody by default.
+    void DimStatusUpdate(const CGenString& text) override
+    {
+        if (m_statusShown)
+            m_statusShown(text);
+    }
+    void SetStatusShown(std::function<void(const CGenString&)> shown) { m_statusShown = std::move(shown); }
     CDCMEvaluate* GetDCMEvaluate() override { return &GetDCM(); }
 
     // ---- parts ----
@@ -200,6 +209,7 @@ private:
     void BindAfterLoad();
 
     CDCMEvaluate m_eval;
+    std::function<void(const CGenString&)> m_statusShown;
     CDimTextEditor* m_pEdit = nullptr;
     CQRWorldDC* m_pDC = nullptr;
     CDimGridView* m_pGrid = nullptr;

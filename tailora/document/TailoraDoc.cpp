@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -11,7 +12,9 @@
 #include "datrix/ElementArray.h"
 #include "datrix/LineArray.h"
 #include "datrix/Variable.h"
+#include "datrix/Units.h"
 #include "platform/HookSlots.h"
+#include "platform/text.h"
 
 namespace tailora {
 
@@ -20,9 +23,62 @@ TailoraDocHooks& DocHooks()
     static TailoraDocHooks hooks;
     return hooks;
 }
-VELMORA_HOOK_TABLE(TailoraDocHooks, DocHooks, DocumentLoaded, HandOff);
+VELMORA_HOOK_TABLE(TailoraDocHooks, DocHooks, DocumentLoaded, HandOff, SolveStatus);
 
-CTailoraDoc::CTailoraDoc() = default;
+namespace {
+
+// The first dimension of a length (along an axis, aligned, or a curve's end points) that does
+// not measure its value, named with its expression, or empty.
+std::string FirstUnheldLength(CAppData& d)
+{
+    CDimensionArray* dims = d.GetDimensionArray();
+    for (int i = 0; dims != nullptr && i < dims->GetSize(); ++i) {
+        CDimension* dim = dims->GetDimension(i);
+        if (dim == nullptr || dim->GetFirstGeom() == nullptr || dim->GetSecondGeom() == nullptr)
+            continue;
+        double measured = 0;
+        switch (dim->GetType()) {
+        case OBJ_DIMX:
+        case OBJ_DIMY:
+        case OBJ_DIMXY: measured = dim->GetDimLength(); break;
+        case OBJ_DIMCURVE: {
+            const PointXYZ a = dim->GetFirstGeom()->GetPosition(), b = dim->GetSecondGeom()->GetPosition();
+            measured = std::hypot(b.x - a.x, b.y - a.y);
+            break;
+        }
+        default: continue;
+        }
+        const double wanted = std::fabs(dim->GetValueDCM());
+        if (std::fabs(measured - wanted) <= 1e-6 * std::max(1.0, wanted))
+            continue;
+        auto shown = [&d](double cm) {
+            if (CUnitInputOutput* units = d.GetUnits())
+                return platform::Trim(static_cast<char*>(units->DoubleToString(cm)));
+            return std::to_string(cm);
+        };
+        const CGenString& text = dim->GetVarName();
+        const std::string expression = text.IsEmpty() ? std::string() : std::string(static_cast<char*>(text));
+        return "dimension " + std::to_string(i + 1) + (expression.empty() ? "" : " (" + expression + ")") +
+               " wants " + shown(wanted) + ", measures " + shown(measured);
+    }
+    return {};
+}
+
+}  // namespace
+
+CTailoraDoc::CTailoraDoc()
+{
+    // Each status the solver sets goes to the program, a failure with the dimension it left.
+    m_data.SetStatusShown([this](const CGenString& text) {
+        if (!DocHooks().SolveStatus)
+            return;
+        std::string status = text.IsEmpty() ? std::string() : std::string(static_cast<char*>(text));
+        if (status.find(CDCMEvaluate::kFailedText) != std::string::npos)
+            if (const std::string unheld = FirstUnheldLength(m_data); !unheld.empty())
+                status += ": " + unheld;
+        DocHooks().SolveStatus(*this, status);
+    });
+}
 
 std::string CTailoraDoc::Title() const
 {

@@ -62,6 +62,9 @@ private:
 struct TailoraDocHooks {
     std::function<void(CTailoraDoc&)> DocumentLoaded;
     std::function<void(const std::string& path)> HandOff;
+    // The solver's status after a solve of the document, with the first dimension it left
+    // unheld named when it failed.
+    std::function<void(CTailoraDoc&, const std::string& status)> SolveStatus;
 };
 TailoraDocHooks& DocHooks();
 

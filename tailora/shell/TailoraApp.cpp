@@ -116,6 +116,13 @@ void InstallTailoraHookSlots()
             std::filesystem::absolute(std::filesystem::path(doc.PathName()), ec).parent_path().string();
         platform::WriteProfileString(kTailoraIni, kDirectories, kCusFileDir, folder);
     };
+    // The active style's solver status in the status bar's message pane: a solve that could
+    // not hold its dimensions is told there, naming one.
+    DocHooks().SolveStatus = [](CTailoraDoc& doc, const std::string& status) {
+        if (TailoraApp() != nullptr && TailoraApp()->MainWnd() != nullptr &&
+            TailoraApp()->MainWnd()->GetActiveDoc() == &doc)
+            TailoraApp()->MainWnd()->SetStatusPaneText(PaneMessage, status);
+    };
     // The outside 3D program named in [HandOff] Command gets the saved file's path as its
     // one argument, and the program waits for it; without a command nothing is sent.
     DocHooks().HandOff = [](const std::string& path) {

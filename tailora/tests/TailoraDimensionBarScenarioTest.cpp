@@ -332,10 +332,12 @@ TEST_F(DimensionBarScenarioTest, EnterInTheGridOfTheActiveWindowAppliesTheTypedV
 
 namespace {
 
-// A measure the solver cannot reach is told as not solved, the drawing kept as it was; the
-// next measure it reaches is told as solved again, every dimension holding (the failure
-// stayed in the style's status after the solves that held, and the style was said not solved).
-TEST_F(DimensionBarScenarioTest, AStyleSolvedAfterAFailedSolveIsSaidSolved)
+// A measure the solver cannot reach is told as not solved in the status bar, naming a
+// dimension it could not hold; the next measure it reaches is
+// told as solved again, every dimension holding (nothing was told in the program, and the
+// failure stayed in the style's status after the solves that held: the style was said not
+// solved).
+TEST_F(DimensionBarScenarioTest, AFailedSolveIsToldInTheStatusBarUntilTheStyleSolvesAgain)
 {
     Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
     ASSERT_EQ(Bar().Grid().GetValueRowCol(2, CDimGrid::kNameCol), "Hip");
@@ -343,6 +345,9 @@ TEST_F(DimensionBarScenarioTest, AStyleSolvedAfterAFailedSolveIsSaidSolved)
     ASSERT_TRUE(platform::qt::TypeInCell(grid, 2, CDimGrid::kValueCol, "1000000"));
     Pump();
     EXPECT_NE(tailora::DocumentSummary(*ActiveDoc()).find("not solved"), std::string::npos);
+    EXPECT_EQ(main->GetPaneText(tailora::PaneMessage),
+              "Underconstrained by 26 dimensions; Dimensions could not be solved: dimension 2 (Hip/2) wants "
+              "500000, measures 47");
     for (const char* hip : {"100", "94"}) {
         SCOPED_TRACE(hip);
         ASSERT_TRUE(platform::qt::TypeInCell(grid, 2, CDimGrid::kValueCol, hip));
@@ -351,6 +356,7 @@ TEST_F(DimensionBarScenarioTest, AStyleSolvedAfterAFailedSolveIsSaidSolved)
         const std::string status = static_cast<char*>(ActiveDoc()->m_data.GetDCM().GetStatusLine());
         EXPECT_EQ(status.find(CDCMEvaluate::kFailedText), std::string::npos) << status;
         EXPECT_EQ(tailora::DocumentSummary(*ActiveDoc()), "3 pieces, 15 dimensions over 3 variables, solved");
+        EXPECT_EQ(main->GetPaneText(tailora::PaneMessage), "Underconstrained by 26 dimensions");
     }
 }
 
