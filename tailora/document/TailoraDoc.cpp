@@ -80,6 +80,15 @@ CTailoraDoc::CTailoraDoc()
     });
 }
 
+void CTailoraDoc::TellHeldStatus()
+{
+    if (!DocHooks().SolveStatus)
+        return;
+    const std::string unheld = FirstUnheldLength(m_data);
+    DocHooks().SolveStatus(*this,
+                           unheld.empty() ? std::string() : CDCMEvaluate::kFailedText + (": " + unheld));
+}
+
 std::string CTailoraDoc::Title() const
 {
     std::string title =

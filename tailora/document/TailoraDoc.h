@@ -41,6 +41,9 @@ public:
     // Runs an edit of the style; true, and the document marked modified, when it made an
     // undo step (an edit of the selection with nothing selected makes none).
     bool EditStep(const std::function<void()>& edit);
+    // The status of the style as a step gave it back, without a solve: told to the program
+    // as a failure naming the first length it does not hold, or as nothing to tell.
+    void TellHeldStatus();
     // Whether the document holds a piece (the commands that need one ask).
     bool IsValid() const { return m_data.IsValid() != 0; }
 

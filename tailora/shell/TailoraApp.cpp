@@ -410,6 +410,8 @@ void CTailoraApp::AddCommandRows()
                 if (command == CmdEditUndo ? !undo.IsUndoAvailable() : !undo.IsRedoAvailable())
                     return true;
                 command == CmdEditUndo ? undo.Undo() : undo.Redo();
+                // The status bar tells of the style given back, not of the solve before.
+                doc->TellHeldStatus();
                 doc->m_data.UpdateDimensionGrid();
                 doc->m_data.SetCurrentObject(nullptr);
                 // The base-size choice shows the size the step gave back.

@@ -345,9 +345,15 @@ TEST_F(DimensionBarScenarioTest, AFailedSolveIsToldInTheStatusBarUntilTheStyleSo
     ASSERT_TRUE(platform::qt::TypeInCell(grid, 2, CDimGrid::kValueCol, "1000000"));
     Pump();
     EXPECT_NE(tailora::DocumentSummary(*ActiveDoc()).find("not solved"), std::string::npos);
+    const std::string failed = "Underconstrained by 26 dimensions; Dimensions could not be solved: dimension "
+                               "2 (Hip/2) wants 500000, measures 47";
+    EXPECT_EQ(main->GetPaneText(tailora::PaneMessage), failed);
+    // Undo gives the style back as it held; Redo the measure it could not hold.
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_EQ(main->GetPaneText(tailora::PaneMessage), "");
+    ASSERT_TRUE(Choose({"Edit", "Redo"}));
     EXPECT_EQ(main->GetPaneText(tailora::PaneMessage),
-              "Underconstrained by 26 dimensions; Dimensions could not be solved: dimension 2 (Hip/2) wants "
-              "500000, measures 47");
+              "Dimensions could not be solved: dimension 2 (Hip/2) wants 500000, measures 47");
     for (const char* hip : {"100", "94"}) {
         SCOPED_TRACE(hip);
         ASSERT_TRUE(platform::qt::TypeInCell(grid, 2, CDimGrid::kValueCol, hip));
