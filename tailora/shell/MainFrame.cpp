@@ -555,8 +555,20 @@ bool CMainFrame::OnCommand(int id, int code)
         if (CTailoraBar* properties = Bar(CmdPropertiesBar); properties && properties->IsWindowVisible())
             properties->SetDocument(doc);
     };
+    // A failed solve told in the status bar stays told only while the active style still
+    // leaves a length unheld: the command may have taken the dimension away, or closed the
+    // style.
+    const auto failureStillTrue = [this] {
+        if (!IsWindow() || GetPaneText(PaneMessage).find(CDCMEvaluate::kFailedText) == std::string::npos)
+            return;
+        if (CTailoraDoc* active = GetActiveDoc())
+            active->TellHeldStatus();
+        else
+            SetStatusPaneText(PaneMessage, "");
+    };
     if (m_commands.Run(id)) {
         currentGone();
+        failureStillTrue();
         return true;
     }
     bool done = false;
@@ -568,6 +580,7 @@ bool CMainFrame::OnCommand(int id, int code)
     if (done && IsWindow()) {
         UpdateTitle();
         currentGone();
+        failureStillTrue();
     }
     return done;
 }

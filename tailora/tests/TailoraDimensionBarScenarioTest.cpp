@@ -364,6 +364,13 @@ TEST_F(DimensionBarScenarioTest, AFailedSolveIsToldInTheStatusBarUntilTheStyleSo
         EXPECT_EQ(tailora::DocumentSummary(*ActiveDoc()), "3 pieces, 15 dimensions over 3 variables, solved");
         EXPECT_EQ(main->GetPaneText(tailora::PaneMessage), "Underconstrained by 26 dimensions");
     }
+    // Told again, and no longer once the dimensions it could not hold are taken away.
+    ASSERT_TRUE(platform::qt::TypeInCell(grid, 2, CDimGrid::kValueCol, "1000000"));
+    Pump();
+    EXPECT_EQ(main->GetPaneText(tailora::PaneMessage), failed);
+    ASSERT_TRUE(Choose({"Edit", "Select All"}));
+    ASSERT_TRUE(Choose({"Dimensions", "Remove All Dimensions"}));
+    EXPECT_EQ(main->GetPaneText(tailora::PaneMessage), "");
 }
 
 }  // namespace
