@@ -9,6 +9,7 @@
 #include "datrix/DimensionArray.h"
 #include "datrix/Expression.h"
 #include "parametrix/DCMEvaluate.h"
+#include "platform/messagebox.h"
 #include "renderix/ui/ExpressionDialog.h"
 
 namespace {
@@ -383,6 +384,18 @@ void CDimGrid::DoPaste()
     Paste();
     if (!m_pDimensions)
         return;
+    // A pasted value that does not read as a number is refused as a typed one is (it was
+    // taken as 0): the cells are filled again from the variables and nothing is applied.
+    for (int row = 1; row <= GetRowCount() && row <= static_cast<int>(before.size()); ++row) {
+        const std::string text = GetValueRowCol(row, kValueCol);
+        if (text != before[static_cast<size_t>(row - 1)] && !CheckValidData(row, kValueCol, text)) {
+            ResetGrid(m_pDocument);
+            platform::ShowMessage("The pasted value \"" + text + "\" of " + GetValueRowCol(row, kNameCol) +
+                                      " is no number: nothing was pasted.",
+                                  "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+            return;
+        }
+    }
     CVariableArray* vars = m_pDimensions->GetVariableArray();
     std::vector<CVariable*> named;
     for (int i = 0; i < vars->GetSize(); ++i)

@@ -9,6 +9,7 @@
 #include "datrix/GradeVal.h"
 #include "datrix/testing/DimensionsHold.h"
 #include "parametrix/DCMEvaluate.h"
+#include "platform/clipboard.h"
 #include "platform/qt/QtBackend.h"
 #include "renderix/testing/DocumentStream.h"
 #include "resources/renderix_res/renderix_res.h"
@@ -371,6 +372,53 @@ TEST_F(DimensionBarScenarioTest, AFailedSolveIsToldInTheStatusBarUntilTheStyleSo
     ASSERT_TRUE(Choose({"Edit", "Select All"}));
     ASSERT_TRUE(Choose({"Dimensions", "Remove All Dimensions"}));
     EXPECT_EQ(main->GetPaneText(tailora::PaneMessage), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Values pasted into the grid go into the variables from the cell chosen down; a pasted text
+// that is no number is refused as a typed one is, told, and changes nothing (it was taken as 0
+// and the waist went to nothing).
+TEST_F(DimensionBarScenarioTest, APastedValueThatIsNoNumberIsRefused)
+{
+    struct Case {
+        const char* pasted;
+        const char* rows;  // the grid afterwards
+        const char* told;  // the message, empty when none
+    };
+    const Case cases[] = {{"80\n100", "Waist=80 Hip=100 SkirtLength=60", ""},
+                          {"abc", "Waist=68 Hip=94 SkirtLength=60",
+                           "The pasted value \"abc\" of Waist is no number: nothing was pasted."},
+                          {"80\n-", "Waist=68 Hip=94 SkirtLength=60",
+                           "The pasted value \"-\" of Hip is no number: nothing was pasted."},
+                          {"Hip", "Waist=68 Hip=94 SkirtLength=60",
+                           "The pasted value \"Hip\" of Waist is no number: nothing was pasted."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+        const std::string before = Stream(ActiveDoc()->m_data);
+        ASSERT_TRUE(platform::qt::ClickGridCell(*Bar().GetDlgItem(IdcDimensionGrid), 1, CDimGrid::kValueCol));
+        platform::SetClipboardText(c.pasted);
+        if (*c.told)
+            AnswerMessageBox(platform::IDOK);
+        Bar().OnCommand(CmdGridPaste, 0);
+        Pump();
+        std::string rows;
+        for (const std::string& r : Rows())
+            rows += (rows.empty() ? "" : " ") + r;
+        EXPECT_EQ(rows, c.rows);
+        if (*c.told) {
+            EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), c.told);
+            EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), before));
+            EXPECT_FALSE(main->QueryCommand(57643).enabled) << "a step for nothing";
+            EXPECT_FALSE(ActiveDoc()->IsModified());
+        } else {
+            EXPECT_EQ(datrix_testing::DimensionsNotHolding(ActiveDoc()->m_data), "");
+        }
+        Stop();
+    }
 }
 
 }  // namespace
