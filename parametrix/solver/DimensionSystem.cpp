@@ -406,6 +406,87 @@ void Report(g_node* g, int status)
     DCM_g_status(old, status, g->ag);
 }
 
+// A geometry where the data model holds it: a point, or a line's base point and direction.
+struct Lying {
+    bool line = false;
+    double p[2] = {};
+    double d[2] = {};
+};
+
+Lying Where(const g_node* g)
+{
+    Lying at;
+    at.line = g->type == DCM_LINE;
+    if (at.line) {
+        DCM_line_point(at.p, g->ag);
+        DCM_line_direction(at.d, g->ag);
+    } else {
+        DCM_point_point(at.p, g->ag);
+    }
+    return at;
+}
+
+double ToLine(const double p[2], const Lying& line)
+{
+    const double n = std::hypot(line.d[0], line.d[1]);
+    if (!(n > 0))
+        return std::hypot(p[0] - line.p[0], p[1] - line.p[1]);
+    return std::fabs((p[0] - line.p[0]) * line.d[1] - (p[1] - line.p[1]) * line.d[0]) / n;
+}
+
+// The distance the solver holds between two geometries: to the line when one is a line (the
+// first one's base point when both are), else between the points.
+double Apart(const Lying& a, const Lying& b)
+{
+    if (b.line)
+        return ToLine(a.p, b);
+    if (a.line)
+        return ToLine(b.p, a);
+    return std::hypot(b.p[0] - a.p[0], b.p[1] - a.p[1]);
+}
+
+// Whether a dimension holds its geometry where `where` places it, measured as its constraints
+// are written.
+template <class Where>
+bool Holds(const d_node* d, Where where)
+{
+    Lying g[4];
+    for (int k = 0; k < d->count; ++k)
+        g[k] = where(d->g[k]);
+    auto near = [](double got, double want) {
+        return std::fabs(got - want) <= 1e-6 * std::max(1.0, std::fabs(want));
+    };
+    switch (DCM_dimension_type(d->ad)) {
+    case DCM_DISTANCE: {
+        const double value = std::fabs(DCM_dimension_value(d->ad));
+        double dir[2] = {1.0, 0.0};
+        const int directed = DCM_directed_distance(dir, d->ad);
+        const double n = std::hypot(dir[0], dir[1]);
+        if (!g[0].line && !g[1].line && directed == DCM_FIXED_DIRECTION && n > 0 &&
+            (dir[0] == 0.0 || dir[1] == 0.0))
+            return near(std::fabs((g[1].p[0] - g[0].p[0]) * dir[0] + (g[1].p[1] - g[0].p[1]) * dir[1]) / n,
+                        value);
+        return near(Apart(g[0], g[1]), value);
+    }
+    case DCM_COINCIDENT:
+        if (g[0].line && g[1].line) {
+            const double end[2] = {g[0].p[0] + g[0].d[0], g[0].p[1] + g[0].d[1]};
+            return near(ToLine(g[0].p, g[1]), 0) && near(ToLine(end, g[1]), 0);
+        }
+        return near(Apart(g[0], g[1]), 0);
+    case DCM_PARALLEL:
+        if (g[0].line && g[1].line) {
+            const double n = std::hypot(g[0].d[0], g[0].d[1]) * std::hypot(g[1].d[0], g[1].d[1]);
+            return n > 0 && near((g[0].d[0] * g[1].d[1] - g[0].d[1] * g[1].d[0]) / n, 0);
+        }
+        return true;
+    case DCM_EQUAL_DISTANCE: return d->count != 4 || near(Apart(g[0], g[1]), Apart(g[2], g[3]));
+    default: return true;
+    }
+}
+
+bool HoldsAsLying(const d_node* d) { return Holds(d, Where); }
+
 // Solves one set of free geometry (with the fixed geometry its dimensions reach), the moved
 // geometries first displaced by their matrices. A failed solve leaves every position as it was
 // and marks the geometry of the constraints in conflict.
@@ -508,10 +589,56 @@ int SolveComponent(dimension_system::Impl& s, const std::vector<g_node*>& geoms,
         if (solved)
             sys.dof += 2 * pins;
     }
-    if (!solved)
+    if (!solved) {
+        const std::vector<Slvs_Param> start = b.par;
         run(b.con, 1);
-    else if (held)
+        // The library calls a set with a dimension that repeats what the others already hold
+        // (a second waist dimension at the same length) inconsistent. Solved without such
+        // dimensions, one taken out at a time from those it names, the set stands when they
+        // hold all the same.
+        if (sys.result == SLVS_RESULT_INCONSISTENT && sys.faileds > 0) {
+            const std::vector<Slvs_hConstraint> named(failed.begin(), failed.begin() + sys.faileds);
+            const std::vector<Slvs_Param> inconsistent = b.par;
+            std::vector<Slvs_Constraint> rest = b.con;
+            std::vector<d_node*> out;
+            auto ownerOf = [&b](Slvs_hConstraint h) {
+                return h >= 1 && size_t(h) <= b.owner.size() ? b.owner[h - 1] : nullptr;
+            };
+            bool stands = false;
+            for (size_t round = 0; round < b.con.size() && sys.result == SLVS_RESULT_INCONSISTENT; ++round) {
+                d_node* d = sys.faileds > 0 ? ownerOf(failed[0]) : nullptr;
+                if (d == nullptr)
+                    break;
+                out.push_back(d);
+                rest.erase(std::remove_if(rest.begin(), rest.end(),
+                                          [&](const Slvs_Constraint& c) { return ownerOf(c.h) == d; }),
+                           rest.end());
+                b.par = start;
+                run(rest, 1);
+            }
+            if (sys.result == SLVS_RESULT_OKAY) {
+                auto solvedAt = [&b](const g_node* g) {
+                    Lying at;
+                    const Placed* p = b.Find(const_cast<g_node*>(g));
+                    at.line = g->type == DCM_LINE;
+                    at.p[0] = b.Value(p->param), at.p[1] = b.Value(p->param + 1);
+                    if (at.line)
+                        at.d[0] = b.Value(p->param + 2) - at.p[0], at.d[1] = b.Value(p->param + 3) - at.p[1];
+                    return at;
+                };
+                stands =
+                    std::all_of(out.begin(), out.end(), [&](const d_node* d) { return Holds(d, solvedAt); });
+            }
+            if (!stands) {
+                b.par = inconsistent;
+                std::copy(named.begin(), named.end(), failed.begin());
+                sys.faileds = static_cast<int>(named.size());
+                sys.result = SLVS_RESULT_INCONSISTENT;
+            }
+        }
+    } else if (held) {
         sys.result = SLVS_RESULT_OKAY;
+    }
     ++s.counts.solves;
     s.counts.heldDrags += held ? 1 : 0;
     s.counts.lastGeometries = static_cast<int>(geoms.size());
@@ -582,83 +709,6 @@ int SolveComponent(dimension_system::Impl& s, const std::vector<g_node*>& geoms,
 }
 
 int Worse(int a, int b) { return a != DCM_SOLVED ? a : b; }
-
-// A geometry where the data model holds it: a point, or a line's base point and direction.
-struct Lying {
-    bool line = false;
-    double p[2] = {};
-    double d[2] = {};
-};
-
-Lying Where(const g_node* g)
-{
-    Lying at;
-    at.line = g->type == DCM_LINE;
-    if (at.line) {
-        DCM_line_point(at.p, g->ag);
-        DCM_line_direction(at.d, g->ag);
-    } else {
-        DCM_point_point(at.p, g->ag);
-    }
-    return at;
-}
-
-double ToLine(const double p[2], const Lying& line)
-{
-    const double n = std::hypot(line.d[0], line.d[1]);
-    if (!(n > 0))
-        return std::hypot(p[0] - line.p[0], p[1] - line.p[1]);
-    return std::fabs((p[0] - line.p[0]) * line.d[1] - (p[1] - line.p[1]) * line.d[0]) / n;
-}
-
-// The distance the solver holds between two geometries: to the line when one is a line (the
-// first one's base point when both are), else between the points.
-double Apart(const Lying& a, const Lying& b)
-{
-    if (b.line)
-        return ToLine(a.p, b);
-    if (a.line)
-        return ToLine(b.p, a);
-    return std::hypot(b.p[0] - a.p[0], b.p[1] - a.p[1]);
-}
-
-// Whether a dimension holds its geometry as it lies, measured as its constraints are written.
-bool HoldsAsLying(const d_node* d)
-{
-    Lying g[4];
-    for (int k = 0; k < d->count; ++k)
-        g[k] = Where(d->g[k]);
-    auto near = [](double got, double want) {
-        return std::fabs(got - want) <= 1e-6 * std::max(1.0, std::fabs(want));
-    };
-    switch (DCM_dimension_type(d->ad)) {
-    case DCM_DISTANCE: {
-        const double value = std::fabs(DCM_dimension_value(d->ad));
-        double dir[2] = {1.0, 0.0};
-        const int directed = DCM_directed_distance(dir, d->ad);
-        const double n = std::hypot(dir[0], dir[1]);
-        if (!g[0].line && !g[1].line && directed == DCM_FIXED_DIRECTION && n > 0 &&
-            (dir[0] == 0.0 || dir[1] == 0.0))
-            return near(std::fabs((g[1].p[0] - g[0].p[0]) * dir[0] + (g[1].p[1] - g[0].p[1]) * dir[1]) / n,
-                        value);
-        return near(Apart(g[0], g[1]), value);
-    }
-    case DCM_COINCIDENT:
-        if (g[0].line && g[1].line) {
-            const double end[2] = {g[0].p[0] + g[0].d[0], g[0].p[1] + g[0].d[1]};
-            return near(ToLine(g[0].p, g[1]), 0) && near(ToLine(end, g[1]), 0);
-        }
-        return near(Apart(g[0], g[1]), 0);
-    case DCM_PARALLEL:
-        if (g[0].line && g[1].line) {
-            const double n = std::hypot(g[0].d[0], g[0].d[1]) * std::hypot(g[1].d[0], g[1].d[1]);
-            return n > 0 && near((g[0].d[0] * g[1].d[1] - g[0].d[1] * g[1].d[0]) / n, 0);
-        }
-        return true;
-    case DCM_EQUAL_DISTANCE: return d->count != 4 || near(Apart(g[0], g[1]), Apart(g[2], g[3]));
-    default: return true;
-    }
-}
 
 // A dimension that reaches fixed geometry alone belongs to no set, so no solve moves anything
 // for it: it holds as the geometry lies, or the solve fails.

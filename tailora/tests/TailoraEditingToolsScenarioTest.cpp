@@ -487,6 +487,52 @@ TEST_F(EditingToolsScenarioTest, ADimensionBetweenFixedPointsThatCannotHoldIsTol
     }
 }
 
+// A dimension made again over the same two points at the length they have (the front's
+// waist, the waistband's length) repeats what the style holds: the style still solves, and
+// a measure that makes the two disagree is told not solved (the repeated dimension made the
+// whole set "could not be solved" at once).
+TEST_F(EditingToolsScenarioTest, ADimensionThatRepeatsAnotherAtItsLengthStillSolves)
+{
+    struct Case {
+        const char* what;
+        int dimension;  // the one repeated
+        int tool;
+    };
+    const Case cases[] = {{"the front's waist, horizontally", 0, 256},
+                          {"the waistband's length, aligned", 6, 258}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+        CAppData& d = ActiveDoc()->m_data;
+        GrabView();
+        CDimension* dim = d.GetDimensionArray()->GetDimension(c.dimension);
+        const platform::Point a = View().WorldDC().IConv(dynamic_cast<CPointType*>(dim->GetFirstGeom()));
+        const platform::Point b = View().WorldDC().IConv(dynamic_cast<CPointType*>(dim->GetSecondGeom()));
+        const int before = d.GetDimensionArray()->GetSize();
+        ASSERT_TRUE(Press(c.tool));
+        for (const platform::Point p : {a, b, platform::Point{(a.x + b.x) / 2 + 25, (a.y + b.y) / 2 + 25}}) {
+            platform::qt::SendMouse(View(), MouseEvent::Move, p, 0);
+            ClickWith(View(), p, 0);
+            Pump();
+        }
+        ASSERT_EQ(d.GetDimensionArray()->GetSize(), before + 1);
+        // The length the new dimension measured is kept.
+        ASSERT_TRUE(View().EditingDimension());
+        ASSERT_TRUE(KeyTo(View().DimEditor(), 0x1B));
+        Pump();
+        EXPECT_EQ(datrix_testing::DimensionsNotHolding(d), "");
+        EXPECT_EQ(tailora::DocumentSummary(*ActiveDoc()), "3 pieces, 16 dimensions over 3 variables, solved");
+        // Waist 80 asks 40 of the front's waist and 80 of the band, which their repeats keep
+        // at 34 and 68.
+        auto* bar = static_cast<tailora::CDimensionBar*>(main->Bar(32793));
+        ASSERT_TRUE(
+            platform::qt::TypeInCell(*bar->GetDlgItem(IdcDimensionGrid), 1, CDimGrid::kValueCol, "80"));
+        Pump();
+        EXPECT_NE(tailora::DocumentSummary(*ActiveDoc()).find("not solved"), std::string::npos);
+        Stop();
+    }
+}
+
 // The point tool pressed on the outline between two points puts a new point there, as one
 // undo step; a press on a point takes it for a drag and adds none.
 TEST_F(EditingToolsScenarioTest, ThePointToolInsertsAPointIntoTheOutline)
