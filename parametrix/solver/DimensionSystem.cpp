@@ -453,9 +453,8 @@ bool Holds(const d_node* d, Where where)
     Lying g[4];
     for (int k = 0; k < d->count; ++k)
         g[k] = where(d->g[k]);
-    auto near = [](double got, double want) {
-        return std::fabs(got - want) <= 1e-6 * std::max(1.0, std::fabs(want));
-    };
+    // The accuracy to which a solved dimension holds.
+    auto near = [](double got, double want) { return std::fabs(got - want) <= 1e-6; };
     switch (DCM_dimension_type(d->ad)) {
     case DCM_DISTANCE: {
         const double value = std::fabs(DCM_dimension_value(d->ad));
@@ -594,40 +593,62 @@ int SolveComponent(dimension_system::Impl& s, const std::vector<g_node*>& geoms,
         run(b.con, 1);
         // The library calls a set with a dimension that repeats what the others already hold
         // (a second waist dimension at the same length) inconsistent. Solved without such
-        // dimensions, one taken out at a time from those it names, the set stands when they
-        // hold all the same.
-        if (sys.result == SLVS_RESULT_INCONSISTENT && sys.faileds > 0) {
+        // dimensions the set stands when they hold all the same: taken out one at a time from
+        // those the library names, or, when it names none, each of a small set's in turn.
+        if (sys.result == SLVS_RESULT_INCONSISTENT) {
             const std::vector<Slvs_hConstraint> named(failed.begin(), failed.begin() + sys.faileds);
             const std::vector<Slvs_Param> inconsistent = b.par;
-            std::vector<Slvs_Constraint> rest = b.con;
-            std::vector<d_node*> out;
             auto ownerOf = [&b](Slvs_hConstraint h) {
                 return h >= 1 && size_t(h) <= b.owner.size() ? b.owner[h - 1] : nullptr;
             };
+            auto solvedAt = [&b](const g_node* g) {
+                Lying at;
+                const Placed* p = b.Find(const_cast<g_node*>(g));
+                at.line = g->type == DCM_LINE;
+                at.p[0] = b.Value(p->param), at.p[1] = b.Value(p->param + 1);
+                if (at.line)
+                    at.d[0] = b.Value(p->param + 2) - at.p[0], at.d[1] = b.Value(p->param + 3) - at.p[1];
+                return at;
+            };
+            // Solved without these dimensions, they hold.
+            auto without = [&](std::vector<d_node*>& out, bool follow) {
+                std::vector<Slvs_Constraint> rest = b.con;
+                for (size_t round = 0; round < b.con.size(); ++round) {
+                    rest.erase(std::remove_if(rest.begin(), rest.end(),
+                                              [&](const Slvs_Constraint& c) {
+                                                  return std::find(out.begin(), out.end(), ownerOf(c.h)) !=
+                                                         out.end();
+                                              }),
+                               rest.end());
+                    b.par = start;
+                    run(rest, follow ? 1 : 0);
+                    d_node* next = follow && sys.result == SLVS_RESULT_INCONSISTENT && sys.faileds > 0
+                                       ? ownerOf(failed[0])
+                                       : nullptr;
+                    if (next == nullptr || std::find(out.begin(), out.end(), next) != out.end())
+                        break;
+                    out.push_back(next);
+                }
+                return sys.result == SLVS_RESULT_OKAY &&
+                       std::all_of(out.begin(), out.end(),
+                                   [&](const d_node* d) { return Holds(d, solvedAt); });
+            };
             bool stands = false;
-            for (size_t round = 0; round < b.con.size() && sys.result == SLVS_RESULT_INCONSISTENT; ++round) {
-                d_node* d = sys.faileds > 0 ? ownerOf(failed[0]) : nullptr;
-                if (d == nullptr)
-                    break;
-                out.push_back(d);
-                rest.erase(std::remove_if(rest.begin(), rest.end(),
-                                          [&](const Slvs_Constraint& c) { return ownerOf(c.h) == d; }),
-                           rest.end());
-                b.par = start;
-                run(rest, 1);
-            }
-            if (sys.result == SLVS_RESULT_OKAY) {
-                auto solvedAt = [&b](const g_node* g) {
-                    Lying at;
-                    const Placed* p = b.Find(const_cast<g_node*>(g));
-                    at.line = g->type == DCM_LINE;
-                    at.p[0] = b.Value(p->param), at.p[1] = b.Value(p->param + 1);
-                    if (at.line)
-                        at.d[0] = b.Value(p->param + 2) - at.p[0], at.d[1] = b.Value(p->param + 3) - at.p[1];
-                    return at;
-                };
-                stands =
-                    std::all_of(out.begin(), out.end(), [&](const d_node* d) { return Holds(d, solvedAt); });
+            if (!named.empty()) {
+                if (d_node* first = ownerOf(named[0])) {
+                    std::vector<d_node*> out{first};
+                    stands = without(out, true);
+                }
+            } else {
+                std::vector<d_node*> dims;
+                for (d_node* d : b.owner)
+                    if (d != nullptr && std::find(dims.begin(), dims.end(), d) == dims.end())
+                        dims.push_back(d);
+                constexpr size_t kTriedAlone = 32;
+                for (size_t k = 0; k < dims.size() && dims.size() <= kTriedAlone && !stands; ++k) {
+                    std::vector<d_node*> out{dims[k]};
+                    stands = without(out, false);
+                }
             }
             if (!stands) {
                 b.par = inconsistent;
