@@ -16,6 +16,7 @@
 #include "patrona/grading/AttachedChains.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/InternalLine.h"
+#include "patrona/internals/LabelPlacement.h"
 #include "patrona/internals/SpecialDrawing.h"
 #include "patrona/internals/SpecialTransfer.h"
 #include "patrona/notches/Notch.h"
@@ -190,8 +191,35 @@ void CExchangeRun::StripeAndPlaidLines()
     }
 }
 
+// The default label placement put on a piece that has none for as long as it is exported.
+class DefaultLabelForExport {
+public:
+    explicit DefaultLabelForExport(Celement& piece) : m_piece(piece)
+    {
+        double placement[4];
+        if (HasStoredLabelPlacement(piece) || !PieceLabelPlacement(piece, placement))
+            return;
+        piece.SetExtraValues(placement);
+        m_lent = true;
+    }
+    ~DefaultLabelForExport()
+    {
+        if (m_lent)
+            ClearLabelPlacement(m_piece);
+    }
+    DefaultLabelForExport(const DefaultLabelForExport&) = delete;
+    DefaultLabelForExport& operator=(const DefaultLabelForExport&) = delete;
+
+private:
+    Celement& m_piece;
+    bool m_lent = false;
+};
+
 void CExchangeRun::ExportPiece(int index, Celement& original)
 {
+    // A piece without a stored label placement is written with the default one, as the
+    // board draws it and a save stores it; the piece is left without one afterwards.
+    const DefaultLabelForExport label(original);
     // The grain line: the piece's base line, or one laid for the export and taken away after.
     Cspecial_list* base = original.FindBaseLine();
     ownBaseLine = base != nullptr;

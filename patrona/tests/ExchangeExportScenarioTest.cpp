@@ -495,4 +495,44 @@ TEST_F(ProgramScenarioExchangeExport, AScaleOfZeroIsRefusedAndTheDialogStaysOpen
     EXPECT_GT(width, 1000.0) << out;
 }
 
+// Per block, the piece's name and size and the height of its name text: "label|name|size|h".
+constexpr const char* kLabelScript = R"(import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for b in doc.blocks:
+    if b.name.startswith("*"): continue
+    names, height = {}, 0
+    for e in b.query("TEXT"):
+        t = e.dxf.text
+        if ": " in t: names.setdefault(t.split(": ")[0], t.split(": ", 1)[1])
+        if t.startswith("Piece Name: "): height = e.dxf.height
+    print("label|%s|%s|%.3f" % (names.get("Piece Name", ""), names.get("Size", ""), height))
+)";
+
+// The piece labels of a design that has never been saved are written as high as the board
+// shows them and as they are written once the design is saved and opened again: the label
+// height the plot font size gives ([Plotter] DefaultFontSize, here 0.6 cm: 9 mm), not the
+// export's own text height. They were 10 mm before the save and 12 mm after it.
+TEST_F(ProgramScenarioExchangeExport, PieceLabelsAreAsHighBeforeASaveAsAfterIt)
+{
+    ASSERT_EQ(std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null"), 0) << "python3-ezdxf is missing";
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "DefaultFontSize", "0.6");
+    Start(SamplePath());
+    ClickCell(0);
+    env.Write("labels.py", kLabelScript);
+    auto labels = [&](const std::string& drawing) {
+        AnswerExportDialog("AAMA", drawing);
+        AnswerPieceScope();
+        EXPECT_TRUE(Choose({"File", "Export..."}));
+        return CommandOutput("/usr/bin/python3 '" + env.Path("labels.py") + "' '" + drawing + "' 2>&1");
+    };
+    const std::string before = labels(env.Path("before.aam"));
+    EXPECT_NE(before.find("label|Front|M|9.000\n"), std::string::npos) << before;
+    EXPECT_NE(before.find("label|Back|L|9.000\n"), std::string::npos) << before;
+    const std::string saved = env.Path("saved.dsn");
+    ASSERT_TRUE(SaveAs(saved));
+    ASSERT_TRUE(Open(saved));
+    ClickCell(0);
+    EXPECT_EQ(labels(env.Path("after.aam")), before);
+}
+
 }  // namespace
