@@ -34,7 +34,8 @@ int ExportPatternPieces(CExportBlock& job, int format, int linesOnly, int unused
 int ExportPatternPiecesInScope(CExportBlock& job, int format, int scope, int linesOnly, bool sampleSizeOnly);
 
 // ---- the grade rule table (ExchangeRules.cpp) -------------------------------------------
-// The size's name cut to 8 characters; empty outside the size table.
+// The size's name cut to 8 characters, a blank, tab, line end or comma in it written as
+// an underscore; empty outside the size table.
 std::string GetExportSizeName(int size);
 // The table's name: the drawing file's name without folder and extension, its letters,
 // digits, '_' and '-' only, at most RuleTableNameMax of them (the table's readers take a

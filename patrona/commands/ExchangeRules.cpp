@@ -79,7 +79,13 @@ std::string GetExportSizeName(int size)
 {
     if (size < 0 || size >= Design().SizeCount || size >= SizeTableSlots)
         return {};
-    return std::string(Design().SizeTable[size].GetName()).substr(0, 8);
+    // One word: the rule table's size list is split at blanks, tabs, line ends and commas
+    // (by our reader and others'), so each of them in a name is written as an underscore.
+    std::string name = std::string(Design().SizeTable[size].GetName()).substr(0, 8);
+    for (char& c : name)
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',')
+            c = '_';
+    return name;
 }
 
 std::string RuleTableFile(const CExportBlock& job)

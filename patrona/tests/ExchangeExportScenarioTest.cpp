@@ -535,4 +535,78 @@ TEST_F(ProgramScenarioExchangeExport, PieceLabelsAreAsHighBeforeASaveAsAfterIt)
     EXPECT_EQ(labels(env.Path("after.aam")), before);
 }
 
+// Sizes named with a blank ("Size S" and so on) are exported as one word each, the blank
+// written as an underscore: the rule table's size list (which readers split at blanks)
+// names three sizes, each block's size text names its size alike, and File > Import of the
+// AAMA and the ASTM drawing brings back the three sizes, the front as wide in each as it
+// was. The list held six words for its three sizes, "Size S Size M Size L", and named the
+// sample size "Size".
+TEST_F(ProgramScenarioExchangeExport, SizeNamesWithABlankComeBackAsOneSizeEach)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_EQ(Design().SizeCount, 3);
+    // Named in the size table as Grading > Sizes would name them.
+    const char* names[] = {"Size S", "Size M", "Size L"};
+    for (int s = 0; s < 3; ++s)
+        Design().SizeTable[s].SetName(names[s]);
+    auto widths = [] {
+        std::vector<double> w;
+        const Celement& front = *PieceNamed("Front");
+        for (int s = 0; s < Design().SizeCount; ++s) {
+            double x0 = 1e9, x1 = -1e9;
+            for (int k = 0; k < front.GetPointCount(); ++k) {
+                double x = 0, y = 0;
+                front.GetPointAt(k)->GetXYAtSize(s, &x, &y);
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+            }
+            w.push_back(std::round((x1 - x0) * 1000) / 1000);
+        }
+        return w;
+    };
+    const std::vector<double> wide = widths();
+    struct Format {
+        const char *name, *extension;
+        int radio;
+    };
+    for (const Format f : {Format{"AAMA", "aam", CImportDlg::AamaRadio}, Format{"ASTM", "d13", CImportDlg::AstmRadio}}) {
+        SCOPED_TRACE(f.name);
+        const std::string drawing = env.Path(std::string("sized.") + f.extension);
+        AnswerExportDialog(f.name, drawing);
+        AnswerPieceScope();
+        ASSERT_TRUE(Choose({"File", "Export..."}));
+        const auto table = platform::ReadWholeFile(env.Path("sized.txt"));
+        ASSERT_TRUE(table);
+        EXPECT_NE(table->find("SIZE LIST: Size_S Size_M Size_L\r\n"), std::string::npos) << *table;
+        EXPECT_NE(table->find("SAMPLE SIZE: Size_M\r\n"), std::string::npos) << *table;
+        const std::string listing = Blocks(drawing);
+        EXPECT_EQ(Count(listing).count("Front|Size_M|1"), 1u) << listing;
+    }
+    for (const Format f : {Format{"AAMA", "aam", CImportDlg::AamaRadio}, Format{"ASTM", "d13", CImportDlg::AstmRadio}}) {
+        SCOPED_TRACE(f.name);
+        AnswerDialog([f](platform::Dialog& d) {
+            for (int r = CImportDlg::DxfRadio; r <= CImportDlg::MicroJetRadio; ++r)
+                if (d.GetDlgItem(r))
+                    d.CheckDlgButton(r, r == f.radio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.SendCommand(f.radio);
+            for (int r = CImportDlg::CmRadio; r <= CImportDlg::YardRadio; ++r)
+                if (d.GetDlgItem(r))
+                    d.CheckDlgButton(r, r == CImportDlg::MmRadio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.SendCommand(CImportDlg::BrowseButton);
+            d.SendCommand(platform::IDOK);
+        });
+        AnswerFileDialog(env.Path(std::string("sized.") + f.extension));
+        Design().DocumentModified = 0;
+        ASSERT_TRUE(Choose({"File", "Import..."}));
+        ASSERT_EQ(EditItem(8212), "&Undo Import");
+        std::vector<std::string> back;
+        for (int s = 0; s < Design().SizeCount; ++s)
+            back.push_back(Design().SizeTable[s].GetName());
+        EXPECT_EQ(back, (std::vector<std::string>{"Size_S", "Size_M", "Size_L"}));
+        EXPECT_EQ(std::string(Design().SizeTable[Design().BaseSizeIndex].GetName()), "Size_M");
+        ASSERT_NE(PieceNamed("Front"), nullptr);
+        EXPECT_EQ(widths(), wide);
+    }
+}
+
 }  // namespace
