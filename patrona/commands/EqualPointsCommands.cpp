@@ -44,12 +44,15 @@ CPointPosition* ButtonPosition(Cspecial_list& special)
 
 namespace {
 
-// The selected spot of a piece: its first picked contour point, else the first selected
-// internal-contour point or button; null when there is none.
+// The selected spot of a piece: its first picked contour point (the seam tool's, else the
+// one the select tool selected), else the first selected internal-contour point or button;
+// null when there is none.
 CPointPosition* SelectedSpot(Celement& piece)
 {
     if (CContourPoint* picked = piece.GetPickedRangeStart())
         return picked;
+    if (CContourPoint* selected = piece.GetMarkedPointA())
+        return selected;
     for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial()) {
         if (s->GetSelection() <= 0)
             continue;

@@ -1,0 +1,98 @@
+// A pattern maker puts a button on the corner (25, 22) of the sample's front, makes the two
+// equal with Points > Make points equal (the corner selected with the select tool), saves
+// the design and opens it again, then moves the corner with the Move point tool: the button
+// goes with it. Make points equal was disabled for a corner the select tool selected. Judged by the design saved after the move and read back.
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "patrona/internals/ButtonSpecial.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/EqualPoints.h"
+#include "patrona/testing/ProgramTest.h"
+
+namespace {
+
+class ProgramScenarioEqualPoints : public ProgramScreenTest {
+protected:
+    // The buttons of a piece at the base size.
+    static std::vector<InterfacePoint> Buttons(int piece)
+    {
+        std::vector<InterfacePoint> at;
+        for (Cspecial_list* s = Design().PieceArray->GetAt(piece)->GetFirstSpecial(); s; s = s->GetNextSpecial())
+            if (dynamic_cast<CspButton*>(s)) {
+                std::vector<CPointPosition*> positions;
+                s->CollectPositions(positions, 0);
+                if (!positions.empty())
+                    at.push_back({positions.front()->GetX(), positions.front()->GetY()});
+            }
+        return at;
+    }
+    static bool ButtonAt(int piece, double x, double y)
+    {
+        for (const InterfacePoint& p : Buttons(piece))
+            if (std::hypot(p.x - x, p.y - y) < 0.01)
+                return true;
+        return false;
+    }
+    // The front's corner (25, 22) and a button on it made equal.
+    void MakeCornerAndButtonEqual()
+    {
+        ClickCell(0);
+        ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+        ASSERT_TRUE(Choose({"Internals", "Add button"}));
+        // The click on the corner asks for the place, then for the button's number.
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+        Click(25, 22);
+        ASSERT_TRUE(ButtonAt(0, 25, 22)) << "the button stands on the corner";
+        ClickCell(0);
+        ASSERT_TRUE(Choose({"Tools", "Select"}));
+        Click(25, 22);
+        ASSERT_TRUE(Choose({"Points", "Make points equal"}));
+        ASSERT_NE(EqualPointSets(), nullptr) << "a set of the corner and the button";
+    }
+    // The corner of a piece moved 2 to the right with the Move point tool.
+    void MoveCorner(int piece)
+    {
+        ClickCell(piece);
+        ASSERT_TRUE(Choose({"Tools", "Move point"}));
+        Click(25, 22);
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+        Click(27, 22);
+        ASSERT_NEAR(Corner(piece).x, 27, 0.1) << "the corner moved";
+    }
+    static InterfacePoint Corner(int piece)
+    {
+        const CContourPoint& corner = *Design().PieceArray->GetAt(piece)->GetPointAt(3);
+        return {corner.GetX(), corner.GetY()};
+    }
+    // A button on the corner of the piece.
+    static bool ButtonOnCorner(int piece) { return ButtonAt(piece, Corner(piece).x, Corner(piece).y); }
+    // The design saved under a name and read back.
+    void SaveAndReopen(const std::string& name, int pieces)
+    {
+        const std::string path = env.Path(name);
+        ASSERT_TRUE(SaveAs(path));
+        ASSERT_TRUE(Open(path));
+        ASSERT_EQ(Design().PieceArray->GetCount(1), pieces);
+    }
+};
+
+TEST_F(ProgramScenarioEqualPoints, AButtonFollowsItsCornerAfterTheDesignIsOpenedAgain)
+{
+    Start(SamplePath());
+    MakeCornerAndButtonEqual();
+    if (HasFatalFailure())
+        return;
+    SaveAndReopen("points.dsn", 4);
+    MoveCorner(0);
+    if (HasFatalFailure())
+        return;
+    SaveAndReopen("moved.dsn", 4);
+    EXPECT_NEAR(Corner(0).x, 27, 0.1);
+    EXPECT_TRUE(ButtonOnCorner(0)) << "the button went with the corner";
+}
+
+}  // namespace
