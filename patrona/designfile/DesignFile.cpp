@@ -710,6 +710,9 @@ int CDesignReader::Run()
     sizeCountBefore = d.SizeCount;
     ResetDesignModes();
     merging = pieces.GetCount(1) > 0;
+    // The sets already there keep their pieces when the incoming ones are renumbered.
+    if (merging)
+        IndexEqualPointSets();
     baseBefore = d.BaseSizeIndex;
     if (!merging)
         d.BaseSizeIndex = 0;

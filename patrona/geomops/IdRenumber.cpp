@@ -384,15 +384,19 @@ void RenumberSegArrIds(Celement&, int pieceId, CIdRenumberMap& map, CSegArr& seg
 namespace {
 
 // A list entry that already names a piece kept out of the renumbering (its cached index
-// lies outside the renumbered range and that piece carries the id) belongs to the
-// document as it was before a merge: its ids did not change.
+// lies outside the renumbered range and that piece, or its cut-line piece, carries the id)
+// belongs to the document as it was before a merge: its ids did not change.
 bool NamesUntouchedPiece(int pieceIndex, int pieceId, int first, int end)
 {
     const CPieceArray& pieces = *Design().PieceArray;
     if (pieceIndex < 0 || pieceIndex >= pieces.GetSize() || (pieceIndex >= first && pieceIndex < end))
         return false;
     const Celement* piece = pieces.GetAt(pieceIndex);
-    return piece && piece->GetId() == std::abs(pieceId);
+    if (!piece)
+        return false;
+    const int id = std::abs(pieceId);
+    const Celement* seam = piece->GetSeamPiece();
+    return piece->GetId() == id || (seam && seam->GetId() == id);
 }
 
 // A piece whose lines or segments are still the blocks its record held: those objects keep

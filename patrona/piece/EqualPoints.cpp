@@ -324,6 +324,12 @@ void ResolveAllEqualPoints()
     }
 }
 
+void IndexEqualPointSets()
+{
+    for (CEqualPointSet* set = EqualPointSets(); set; set = set->Next)
+        set->PieceIndex = FindPieceIndex(std::abs(set->PieceId), true);
+}
+
 int EqualPointSetsEqual(const CEqualPointSet* a, const CEqualPointSet* b)
 {
     if (!a || !b)

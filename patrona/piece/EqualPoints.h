@@ -71,6 +71,10 @@ CEqualPointSet* CreateEqualPointSet(int pieceIndex, Celement* piece, double x, d
 // 1 when more than one member resolved against the piece.
 int ResolveEqualPointSet(CEqualPointSet& set, Celement& piece);
 void ResolveAllEqualPoints();
+// Each set's piece index found again from its piece id, a suspended set's too (-1 for no
+// piece of the array): a merge renumbers only the sets read with the incoming pieces, told
+// from the sets already there by the index.
+void IndexEqualPointSets();
 int EqualPointSetsEqual(const CEqualPointSet* a, const CEqualPointSet* b);
 // Removes duplicates, members that do not resolve and sets left with fewer than two.
 void ValidateEqualPoints(int unused = 0);

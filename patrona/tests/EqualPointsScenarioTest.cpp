@@ -1,7 +1,8 @@
 // A pattern maker puts a button on the corner (25, 22) of the sample's front, makes the two
 // equal with Points > Make points equal (the corner selected with the select tool), saves
-// the design and opens it again, then moves the corner with the Move point tool: the button
-// goes with it. Make points equal was disabled for a corner the select tool selected. Judged by the design saved after the move and read back.
+// the design and opens it again, or merges a copy of it into it with File > Merge design,
+// then moves the corner with the Move point tool: the button goes with it. Make points
+// equal was disabled for a corner the select tool selected. Judged by the design saved after the move and read back.
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -93,6 +94,38 @@ TEST_F(ProgramScenarioEqualPoints, AButtonFollowsItsCornerAfterTheDesignIsOpened
     SaveAndReopen("moved.dsn", 4);
     EXPECT_NEAR(Corner(0).x, 27, 0.1);
     EXPECT_TRUE(ButtonOnCorner(0)) << "the button went with the corner";
+}
+
+// The design's own set and the merged copy's each keep their piece: the design's button
+// follows the design's corner, the merged front keeps its corner and button where they were.
+TEST_F(ProgramScenarioEqualPoints, AButtonFollowsItsCornerAfterAMerge)
+{
+    Start(SamplePath());
+    MakeCornerAndButtonEqual();
+    if (HasFatalFailure())
+        return;
+    SaveAndReopen("points.dsn", 4);
+    const std::string copy = env.Path("copy.dsn");
+    std::filesystem::copy_file(env.Path("points.dsn"), copy);
+    AnswerFileDialog(copy);
+    ASSERT_TRUE(Choose({"File", "Merge design..."}));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 8);
+    MoveCorner(0);
+    if (HasFatalFailure())
+        return;
+    SaveAndReopen("moved.dsn", 8);
+    EXPECT_NEAR(Corner(0).x, 27, 0.1);
+    EXPECT_TRUE(ButtonOnCorner(0)) << "the design's button went with its corner";
+    EXPECT_NEAR(Corner(4).x, 25, 0.001);
+    EXPECT_TRUE(ButtonOnCorner(4)) << "the merged front's button stayed on its corner";
+
+    // The merged front's corner brings its own button along.
+    MoveCorner(4);
+    if (HasFatalFailure())
+        return;
+    SaveAndReopen("both.dsn", 8);
+    EXPECT_TRUE(ButtonOnCorner(4)) << "the merged button went with the merged corner";
+    EXPECT_TRUE(ButtonOnCorner(0));
 }
 
 }  // namespace
