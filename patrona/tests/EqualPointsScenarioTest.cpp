@@ -21,7 +21,8 @@ protected:
     static std::vector<InterfacePoint> Buttons(int piece)
     {
         std::vector<InterfacePoint> at;
-        for (Cspecial_list* s = Design().PieceArray->GetAt(piece)->GetFirstSpecial(); s; s = s->GetNextSpecial())
+        for (Cspecial_list* s = Design().PieceArray->GetAt(piece)->GetFirstSpecial(); s;
+             s = s->GetNextSpecial())
             if (dynamic_cast<CspButton*>(s)) {
                 std::vector<CPointPosition*> positions;
                 s->CollectPositions(positions, 0);

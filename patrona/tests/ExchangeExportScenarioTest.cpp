@@ -569,7 +569,8 @@ TEST_F(ProgramScenarioExchangeExport, SizeNamesWithABlankComeBackAsOneSizeEach)
         const char *name, *extension;
         int radio;
     };
-    for (const Format f : {Format{"AAMA", "aam", CImportDlg::AamaRadio}, Format{"ASTM", "d13", CImportDlg::AstmRadio}}) {
+    const Format formats[] = {{"AAMA", "aam", CImportDlg::AamaRadio}, {"ASTM", "d13", CImportDlg::AstmRadio}};
+    for (const Format& f : formats) {
         SCOPED_TRACE(f.name);
         const std::string drawing = env.Path(std::string("sized.") + f.extension);
         AnswerExportDialog(f.name, drawing);
@@ -582,7 +583,7 @@ TEST_F(ProgramScenarioExchangeExport, SizeNamesWithABlankComeBackAsOneSizeEach)
         const std::string listing = Blocks(drawing);
         EXPECT_EQ(Count(listing).count("Front|Size_M|1"), 1u) << listing;
     }
-    for (const Format f : {Format{"AAMA", "aam", CImportDlg::AamaRadio}, Format{"ASTM", "d13", CImportDlg::AstmRadio}}) {
+    for (const Format& f : formats) {
         SCOPED_TRACE(f.name);
         AnswerDialog([f](platform::Dialog& d) {
             for (int r = CImportDlg::DxfRadio; r <= CImportDlg::MicroJetRadio; ++r)
@@ -591,7 +592,8 @@ TEST_F(ProgramScenarioExchangeExport, SizeNamesWithABlankComeBackAsOneSizeEach)
             d.SendCommand(f.radio);
             for (int r = CImportDlg::CmRadio; r <= CImportDlg::YardRadio; ++r)
                 if (d.GetDlgItem(r))
-                    d.CheckDlgButton(r, r == CImportDlg::MmRadio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+                    d.CheckDlgButton(r, r == CImportDlg::MmRadio ? platform::BST_CHECKED
+                                                                 : platform::BST_UNCHECKED);
             d.SendCommand(CImportDlg::BrowseButton);
             d.SendCommand(platform::IDOK);
         });
