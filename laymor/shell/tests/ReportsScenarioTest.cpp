@@ -4,7 +4,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "laymor/dialogs/AreaEvaluation.h"
 #include "laymor/dialogs/MarkerArrayDialog.h"
@@ -65,6 +68,20 @@ protected:
         }
         laymor::CountAllPlacedInstances(0);
         m.MarkerModified = 1;
+    }
+    // The marker BuildMarker makes, changed by `edit` first, saved under each of `paths`
+    // (their folders made); the program's state is fresh again after it.
+    static void SaveBuiltMarker(const std::vector<std::string>& paths, const std::function<void()>& edit = {})
+    {
+        laymortest::ResetLaymorState();
+        BuildMarker();
+        if (edit)
+            edit();
+        for (const std::string& path : paths) {
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            ASSERT_EQ(laymor::SaveMarkerFile(path.c_str()), 1);
+        }
+        laymortest::ResetLaymorState();
     }
     // The report dialog answered with the given parts and paths.
     void AnswerReport(const std::string& workbook, const std::string& metafile, bool all = true)
@@ -759,12 +776,8 @@ TEST_F(ReportsScenarioTest, AFinderChangeStopsWhenTheOpenMarkerCannotBeWrittenFi
 TEST_F(ReportsScenarioTest, AFinderDeleteWhoseMarkerCannotBeWrittenIsToldAsFailed)
 {
     const std::string folder = env.Path("markers");
-    std::filesystem::create_directories(folder);
     const std::string found = folder + "/a.DSP";
-    laymortest::ResetLaymorState();
-    BuildMarker();
-    ASSERT_EQ(laymor::SaveMarkerFile(found.c_str()), 1);
-    laymortest::ResetLaymorState();
+    SaveBuiltMarker({found});
     Start();
     std::string told;
     AnswerDialog([&](platform::Dialog& d) {
@@ -802,13 +815,8 @@ TEST_F(ReportsScenarioTest, AFinderDeleteWhoseMarkerCannotBeWrittenIsToldAsFaile
 TEST_F(ReportsScenarioTest, AFinderDeleteChangesTheFileOfItsRowNotTheOpenMarkerOfAnotherCase)
 {
     const std::string folder = env.Path("markers");
-    std::filesystem::create_directories(folder);
     const std::string row = folder + "/a.DSP", open = folder + "/A.dsp";
-    laymortest::ResetLaymorState();
-    BuildMarker();
-    for (const std::string& path : {row, open})
-        ASSERT_EQ(laymor::SaveMarkerFile(path.c_str()), 1);
-    laymortest::ResetLaymorState();
+    SaveBuiltMarker({row, open});
     Start();
     AnswerFileDialog(open);
     ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
@@ -847,16 +855,11 @@ TEST_F(ReportsScenarioTest, AFinderDeleteChangesTheFileOfItsRowNotTheOpenMarkerO
 TEST_F(ReportsScenarioTest, TheFinderReportHoldsNoEntryForAMarkerThatCouldNotBeOpened)
 {
     const std::string folder = env.Path("markers");
-    std::filesystem::create_directories(folder);
     const std::string good = folder + "/good.DSP", cut = folder + "/cut.DSP";
-    laymortest::ResetLaymorState();
-    BuildMarker();
-    for (const std::string& path : {good, cut})
-        ASSERT_EQ(laymor::SaveMarkerFile(path.c_str()), 1);
+    SaveBuiltMarker({good, cut});
     std::filesystem::resize_file(cut, std::filesystem::file_size(cut) - 40);
     std::vector<laymor::MarkerSummaryRow> rows;
     ASSERT_EQ(laymor::ReadMarkerSummary(cut, {}, rows), 1);
-    laymortest::ResetLaymorState();
     Start();
     std::string report;
     AnswerDialog([&](platform::Dialog& d) {
@@ -889,12 +892,8 @@ TEST_F(ReportsScenarioTest, TheFinderReportHoldsNoEntryForAMarkerThatCouldNotBeO
 TEST_F(ReportsScenarioTest, FindAndUpdateListsAFolderReachedAgainThroughALinkOnce)
 {
     const std::string folder = env.Path("markers");
-    std::filesystem::create_directories(folder);
-    laymortest::ResetLaymorState();
-    BuildMarker();
-    ASSERT_EQ(laymor::SaveMarkerFile((folder + "/a.DSP").c_str()), 1);
+    SaveBuiltMarker({folder + "/a.DSP"});
     std::filesystem::create_directory_symlink(folder, folder + "/again");
-    laymortest::ResetLaymorState();
     Start();
     std::vector<std::string> rows;
     AnswerDialog([&](platform::Dialog& d) {
@@ -960,13 +959,10 @@ TEST_F(ReportsScenarioTest, FindAndUpdateSearchesALongFolderAsTypedAndRefusesOne
 TEST_F(ReportsScenarioTest, FindAndUpdateListsEveryPieceOfAMarkerWhoseNamesHoldAQuote)
 {
     const std::string folder = env.Path("markers");
-    std::filesystem::create_directories(folder);
-    laymortest::ResetLaymorState();
-    BuildMarker();
-    laymor::SetField(laymor::PieceAt(0)->name, "Strap 12\"");
-    laymor::SetField(laymor::Marker().Styles.styles[0].sizes[0].name, "32\"");
-    ASSERT_EQ(laymor::SaveMarkerFile((folder + "/a.DSP").c_str()), 1);
-    laymortest::ResetLaymorState();
+    SaveBuiltMarker({folder + "/a.DSP"}, [] {
+        laymor::SetField(laymor::PieceAt(0)->name, "Strap 12\"");
+        laymor::SetField(laymor::Marker().Styles.styles[0].sizes[0].name, "32\"");
+    });
     Start();
     std::vector<std::string> rows;
     AnswerDialog([&](platform::Dialog& d) {
@@ -994,16 +990,13 @@ TEST_F(ReportsScenarioTest, FindAndUpdateListsEveryPieceOfAMarkerWhoseNamesHoldA
 TEST_F(ReportsScenarioTest, AFinderDeleteTakesThePieceItsRowNamesAsTheSummaryWritesIt)
 {
     const std::string folder = env.Path("markers");
-    std::filesystem::create_directories(folder);
     const std::string found = folder + "/a.DSP";
-    laymortest::ResetLaymorState();
-    BuildMarker();
-    laymor::SetField(laymor::PieceAt(0)->name, "Strap 12\"");
-    laymor::PieceAt(0)->description = new laymor::TextBlock(std::string(300, 'd'));
-    laymor::SetField(laymor::PieceAt(1)->name, "");
-    laymor::SetField(laymor::PieceAt(1)->code, "");
-    ASSERT_EQ(laymor::SaveMarkerFile(found.c_str()), 1);
-    laymortest::ResetLaymorState();
+    SaveBuiltMarker({found}, [] {
+        laymor::SetField(laymor::PieceAt(0)->name, "Strap 12\"");
+        laymor::PieceAt(0)->description = new laymor::TextBlock(std::string(300, 'd'));
+        laymor::SetField(laymor::PieceAt(1)->name, "");
+        laymor::SetField(laymor::PieceAt(1)->code, "");
+    });
     Start();
     std::vector<std::vector<std::string>> shown;
     AnswerDialog([&](platform::Dialog& d) {
@@ -1045,12 +1038,7 @@ TEST_F(ReportsScenarioTest, AFinderDeleteTakesThePieceItsRowNamesAsTheSummaryWri
 TEST_F(ReportsScenarioTest, TheFinderTextExportOfAMarkerNamesItsLengthAndWidthAsThey)
 {
     const std::string folder = env.Path("markers");
-    std::filesystem::create_directories(folder);
-    laymortest::ResetLaymorState();
-    BuildMarker();
-    laymor::MarkerFile().NumberOfMarkers = 2;
-    ASSERT_EQ(laymor::SaveMarkerFile((folder + "/a.DSP").c_str()), 1);
-    laymortest::ResetLaymorState();
+    SaveBuiltMarker({folder + "/a.DSP"}, [] { laymor::MarkerFile().NumberOfMarkers = 2; });
     Start();
     const std::string target = env.Path("markers.txt");
     AnswerDialog([&](platform::Dialog& d) {
