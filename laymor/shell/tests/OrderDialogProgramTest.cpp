@@ -68,6 +68,28 @@ protected:
                 found.push_back(m.Pieces.handles[static_cast<std::size_t>(i)]);
         return found;
     }
+    // A fresh marker's order of the design (material Cotton) given a value OK refuses by
+    // `type`, the refusal answered, then one that fits and OK again. False when the order did
+    // not stay open at the first OK; the refusal's text in `told`.
+    bool RefusedThenTaken(const std::function<void(COrderDialog&, const std::string&)>& type,
+                          const std::string& refused, const std::string& fits, std::string& told)
+    {
+        laymor::NewMarker(1);
+        bool open = false;
+        EXPECT_TRUE(LoadDesign([&](COrderDialog& d) {
+            d.SetDlgItemText(laymor::IdcOrderMaterials, "Cotton");
+            type(d, refused);
+            AnswerMessageBox(platform::IDOK);
+            d.SendCommand(platform::IDOK);
+            open = !d.ModalEnded();
+            if (!open)
+                return;
+            told = platform::qt::AnsweredMessageBoxText();
+            type(d, fits);
+            d.SendCommand(platform::IDOK);
+        }));
+        return open;
+    }
     std::string design;
     int lines = 0;
 };
@@ -242,22 +264,8 @@ TEST_F(OrderDialogProgramTest, OkRefusesATextLongerThanTheOrderKeepsAndStaysOpen
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        laymor::NewMarker(1);
         std::string told;
-        bool open = false;
-        ASSERT_TRUE(LoadDesign([&](COrderDialog& d) {
-            d.SetDlgItemText(laymor::IdcOrderMaterials, "Cotton");
-            c.type(d, c.tooLong);
-            AnswerMessageBox(platform::IDOK);
-            d.SendCommand(platform::IDOK);
-            open = !d.ModalEnded();
-            if (!open)
-                return;
-            told = platform::qt::AnsweredMessageBoxText();
-            c.type(d, c.fits);
-            d.SendCommand(platform::IDOK);
-        }));
-        EXPECT_TRUE(open) << "the order stays open";
+        EXPECT_TRUE(RefusedThenTaken(c.type, c.tooLong, c.fits, told)) << "the order stays open";
         EXPECT_NE(told.find(c.told), std::string::npos) << told;
         EXPECT_EQ(laymor::Marker().Pieces.count, 12) << "every piece of the three sizes";
     }
@@ -297,22 +305,8 @@ TEST_F(OrderDialogProgramTest, CountsPastWhatTheOrderHoldsAreRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        laymor::NewMarker(1);
         std::string told;
-        bool open = false;
-        ASSERT_TRUE(LoadDesign([&](COrderDialog& d) {
-            d.SetDlgItemText(laymor::IdcOrderMaterials, "Cotton");
-            c.type(d, c.tooMany);
-            AnswerMessageBox(platform::IDOK);
-            d.SendCommand(platform::IDOK);
-            open = !d.ModalEnded();
-            if (!open)
-                return;
-            told = platform::qt::AnsweredMessageBoxText();
-            c.type(d, c.fits);
-            d.SendCommand(platform::IDOK);
-        }));
-        EXPECT_TRUE(open) << "the order stays open";
+        EXPECT_TRUE(RefusedThenTaken(c.type, c.tooMany, c.fits, told)) << "the order stays open";
         EXPECT_NE(told.find(c.told), std::string::npos) << told;
         const laymor::StyleEntry& style = laymor::Marker().Styles.styles[0];
         EXPECT_EQ(style.sizes[1].bundles, c.what == std::string("sets") ? 2 : 1);
