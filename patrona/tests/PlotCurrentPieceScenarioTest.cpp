@@ -180,6 +180,35 @@ protected:
             EXPECT_GE(across, 1.5 * h - 2.0) << "line " << i << " runs into the line above it";
         }
     }
+    // The plotter set up with four pens and a tool table of eight rows, the last named after
+    // the layer "Marking" and put on pen 3, the cut line's knife on pen 2: the layer.
+    int MarkingLayerOnPenThree()
+    {
+        SetUpPlotter();
+        platform::WriteProfileString(env.Path("tramor.ini"), "Pltr1", "Colors", "4");
+        const int layer = check_text_layer("Marking");
+        CPlotToolArray tools;
+        for (int row = 1; row <= 8; ++row) {
+            CPlotTool tool;
+            tool.SetToolName(row == 8 ? std::string("Marking") : std::to_string(row), false);
+            tool.SetHeadName(row == 1 ? 2 : row == 8 ? 3 : 1);
+            tool.SetInternalTool(row);
+            tools.Add(tool);
+        }
+        EXPECT_EQ(tools.Store(30), 1) << tools.Error();
+        return layer;
+    }
+    // What each pen of an HP-GL plot draws: the file cut where a pen is selected.
+    static std::map<int, std::string> ByPen(const std::string& plot)
+    {
+        std::map<int, std::string> byPen;
+        for (size_t at = plot.find("SP"); at != std::string::npos;) {
+            const size_t next = plot.find("SP", at + 2);
+            byPen[std::atoi(plot.c_str() + at + 2)] += plot.substr(at, next - at);
+            at = next;
+        }
+        return byPen;
+    }
 };
 
 TEST_F(ProgramScenarioPlotCurrentPiece, TheMenuAndTheToolBarPlotTheCurrentPieceAlone)
@@ -350,18 +379,7 @@ TEST_F(ProgramScenarioPlotCurrentPiece, ALabelHoldingTheDevicesLabelEndComesBack
 // pen 2 (the layer's tool, holding no tool number, was passed over for the cut line's).
 TEST_F(ProgramScenarioPlotCurrentPiece, AnOutlineOnALayerIsPlottedWithTheLayersTool)
 {
-    SetUpPlotter();
-    platform::WriteProfileString(env.Path("tramor.ini"), "Pltr1", "Colors", "4");
-    const int layer = check_text_layer("Marking");
-    CPlotToolArray tools;
-    for (int row = 1; row <= 8; ++row) {
-        CPlotTool tool;
-        tool.SetToolName(row == 8 ? std::string("Marking") : std::to_string(row), false);
-        tool.SetHeadName(row == 1 ? 2 : row == 8 ? 3 : 1);
-        tool.SetInternalTool(row);
-        tools.Add(tool);
-    }
-    ASSERT_EQ(tools.Store(30), 1) << tools.Error();
+    const int layer = MarkingLayerOnPenThree();
     std::filesystem::create_directories(env.Home() + "/plots");
     Start(SamplePath());
     ClickCell(0);
@@ -369,13 +387,7 @@ TEST_F(ProgramScenarioPlotCurrentPiece, AnOutlineOnALayerIsPlottedWithTheLayersT
     AnswerPlotDialog(env.Home() + "/plots/front");
     ASSERT_TRUE(Choose({"File", "Plot current piece..."}));
     const std::string plot = Read(env.Home() + "/plots/FRONT.HPG");
-    // What each pen draws: the file cut where a pen is selected.
-    std::map<int, std::string> byPen;
-    for (size_t at = plot.find("SP"); at != std::string::npos;) {
-        const size_t next = plot.find("SP", at + 2);
-        byPen[std::atoi(plot.c_str() + at + 2)] += plot.substr(at, next - at);
-        at = next;
-    }
+    std::map<int, std::string> byPen = ByPen(plot);
     EXPECT_TRUE(HpglPlot(byPen[2]).segments.empty()) << "the knife's pen draws nothing: " << byPen[2];
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     Front().GetExtents(1, x0, y0, x1, y1, 1, 1, 0, 0);
@@ -390,18 +402,7 @@ TEST_F(ProgramScenarioPlotCurrentPiece, AnOutlineOnALayerIsPlottedWithTheLayersT
 // number of its own).
 TEST_F(ProgramScenarioPlotCurrentPiece, AnInternalContoursLayerSectionIsPlottedWithTheLayersTool)
 {
-    SetUpPlotter();
-    platform::WriteProfileString(env.Path("tramor.ini"), "Pltr1", "Colors", "4");
-    const int layer = check_text_layer("Marking");
-    CPlotToolArray tools;
-    for (int row = 1; row <= 8; ++row) {
-        CPlotTool tool;
-        tool.SetToolName(row == 8 ? std::string("Marking") : std::to_string(row), false);
-        tool.SetHeadName(row == 1 ? 2 : row == 8 ? 3 : 1);
-        tool.SetInternalTool(row);
-        tools.Add(tool);
-    }
-    ASSERT_EQ(tools.Store(30), 1) << tools.Error();
+    const int layer = MarkingLayerOnPenThree();
     std::filesystem::create_directories(env.Home() + "/plots");
     Start(SamplePath());
     ClickCell(0);
@@ -412,13 +413,7 @@ TEST_F(ProgramScenarioPlotCurrentPiece, AnInternalContoursLayerSectionIsPlottedW
     AnswerPlotDialog(env.Home() + "/plots/front");
     ASSERT_TRUE(Choose({"File", "Plot current piece..."}));
     const PiecePlot p = Plotted(env.Home() + "/plots/FRONT.HPG");
-    std::map<int, std::string> byPen;
-    const std::string& text = Read(env.Home() + "/plots/FRONT.HPG");
-    for (size_t at = text.find("SP"); at != std::string::npos;) {
-        const size_t next = text.find("SP", at + 2);
-        byPen[std::atoi(text.c_str() + at + 2)] += text.substr(at, next - at);
-        at = next;
-    }
+    std::map<int, std::string> byPen = ByPen(Read(env.Home() + "/plots/FRONT.HPG"));
     ASSERT_GT(p.Share({5, 20}, {5, 30}), 0.99) << "the section is plotted";
     PiecePlot pen3 = p;
     pen3.plot = HpglPlot(byPen[3]);
