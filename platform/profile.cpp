@@ -2,10 +2,14 @@
 
 #include "platform/fileio.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -299,13 +303,81 @@ bool Store(const std::string& path, const IniFile& before, const IniFile& after)
     return written;
 }
 
-// One read-modify-write under the lock: edit changes the lines, and the file is
-// written only when they differ. False when it cannot be read or written.
+// An advisory lock (flock) on the settings file itself, held through one
+// read-modify-write, so that another program changing the same file at the same
+// moment waits for this change and then reads it, instead of writing its own older
+// copy over it. A save replaces the file, so the lock taken is checked to be on the
+// file now at the path, and taken again on the new one where it is not. A missing
+// file is made empty to be locked; when the change then writes nothing it goes
+// again. Where no lock can be had (an unreadable file, a folder that does not
+// exist, a holder that keeps it ten seconds) the change goes ahead unlocked.
+class SettingsFileLock {
+public:
+    explicit SettingsFileLock(const std::string& path) : m_path(path)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() <= until) {
+            bool created = false;
+            int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+            if (fd < 0 && errno == ENOENT) {
+                fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                if (fd < 0 && errno == EEXIST) {
+                    struct stat st {};
+                    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+                        return;  // a link to nothing: the save makes its target
+                    continue;    // made by another program meanwhile
+                }
+                created = fd >= 0;
+            }
+            if (fd < 0)
+                return;
+            while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > until) {
+                    ::close(fd);
+                    return;
+                }
+                ::usleep(2000);
+            }
+            struct stat held {}, now {};
+            if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &now) == 0 && held.st_dev == now.st_dev &&
+                held.st_ino == now.st_ino) {
+                m_fd = fd;
+                m_created = created;
+                return;
+            }
+            ::close(fd);  // replaced or removed while this one waited
+        }
+    }
+    ~SettingsFileLock()
+    {
+        if (m_fd < 0)
+            return;
+        // The empty file made only to hold the lock, when nothing was written into its place.
+        struct stat held {}, now {};
+        if (m_created && ::fstat(m_fd, &held) == 0 && held.st_size == 0 && ::stat(m_path.c_str(), &now) == 0 &&
+            held.st_dev == now.st_dev && held.st_ino == now.st_ino)
+            ::unlink(m_path.c_str());
+        ::close(m_fd);
+    }
+    SettingsFileLock(const SettingsFileLock&) = delete;
+    SettingsFileLock& operator=(const SettingsFileLock&) = delete;
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+    bool m_created = false;
+};
+
+// One read-modify-write under the locks: edit changes the lines, and the file is
+// written only when they differ. False when it cannot be read or written. The
+// file's lock comes first, so that a thread waiting for another program holds no
+// lock of this process.
 template <class Edit>
 bool ChangeProfile(const std::string& file, Edit edit)
 {
-    std::lock_guard lock(ProfileMutex());
     const std::string path = ResolvePath(file);
+    const SettingsFileLock fileLock(path);
+    std::lock_guard lock(ProfileMutex());
     std::optional<IniFile> loaded = LoadForChange(path);
     if (!loaded)
         return false;

@@ -14,6 +14,10 @@
 #include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 class ProgramScenarioSettings : public ProgramScreenTest {
@@ -107,6 +111,58 @@ TEST_F(ProgramScenarioSettings, TheSettingsMenuChangesUnitsIntervalsSizesAndFont
     ASSERT_TRUE(Choose({"Settings", "Fonts..."}));
     EXPECT_EQ(Get("Patrona", "FontMeasureHight"), "6.452");
     EXPECT_NEAR(ProgramWindows().PatternApp->MeasureTextHeight, 2.54, 1e-9);
+}
+
+// Another program changes velmora.ini over and over while the pattern maker sets the
+// auto-save interval and the draft points: both keep every value they wrote.
+TEST_F(ProgramScenarioSettings, SettingsChosenWhileAnotherProgramWritesAreKept)
+{
+    Start(SamplePath());
+    int stop[2], count[2];
+    ASSERT_EQ(::pipe(stop), 0);
+    ASSERT_EQ(::pipe(count), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        ::close(stop[1]);
+        ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
+        int written = 0;
+        char c;
+        // A pause between its changes, as a program between two settings it keeps.
+        for (; ::read(stop[0], &c, 1) < 0 && written < 5000; ::usleep(1000))
+            if (platform::WriteProfileInt(platform::kVelmoraIni, "Other", "v" + std::to_string(written), 1))
+                ++written;
+        const ssize_t told = ::write(count[1], &written, sizeof written);
+        ::_exit(told == sizeof written ? 0 : 1);
+    }
+    ::close(stop[0]);
+    ::close(count[1]);
+
+    for (const char* interval : {"7", "10"}) {
+        AnswerDialog([interval](platform::Dialog& d) {
+            d.SetDlgItemText(CAutoSaveDlg::IntervalEdit, interval);
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"Settings", "Auto save..."}));
+    }
+    AnswerDialog([](platform::Dialog& d) {
+        for (int id : {CDraftPointDlg::ConnectYes, CDraftPointDlg::ConnectNo, CDraftPointDlg::ConnectAsk})
+            d.CheckDlgButton(id, id == CDraftPointDlg::ConnectNo ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Settings", "Draft points..."}));
+
+    ASSERT_EQ(::write(stop[1], "x", 1), 1);
+    int written = -1;
+    ASSERT_EQ(::read(count[0], &written, sizeof written), ssize_t(sizeof written));
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ::close(stop[1]);
+    ::close(count[0]);
+    EXPECT_EQ(Get("Patrona", "AutoSave"), "10");
+    EXPECT_EQ(Get("Patrona", "DraftPointConnection"), "N");
+    EXPECT_GT(written, 0);
+    EXPECT_EQ(platform::GetProfileKeys(platform::kVelmoraIni, "Other").size(), std::size_t(written));
 }
 
 }  // namespace

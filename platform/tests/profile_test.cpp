@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -298,6 +299,43 @@ TEST_F(ProfileTest, FailedWriteLeavesTheOldFileUntouched)
         ::chmod(PathOf("f.ini").c_str(), 0644);
         EXPECT_EQ(Get("f.ini"), good);
     }
+}
+
+
+// Programs changing one settings file at the same moment each keep every value they
+// wrote: a change reads the file only once another program's change is on disk.
+TEST_F(ProfileTest, ProgramsWritingAtOnceLoseNothing)
+{
+    Put("shared.ini", "[Kept]\nold=1\n");
+    constexpr int kWriters = 3, kKeys = 40;
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(start[1]);
+            char go;
+            bool ok = ::read(start[0], &go, 1) == 0;  // all start when the pipe closes
+            for (int k = 0; k < kKeys; ++k)
+                ok = WriteProfileInt("shared.ini", "Program" + std::to_string(w), "k" + std::to_string(k), k) && ok;
+            ::_exit(ok ? 0 : 1);
+        }
+        writers.push_back(pid);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (const pid_t pid : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(GetProfileInt("shared.ini", "Kept", "old", 0), 1);
+    for (int w = 0; w < kWriters; ++w)
+        EXPECT_EQ(GetProfileKeys("shared.ini", "Program" + std::to_string(w)).size(), std::size_t(kKeys))
+            << "program " << w;
+    EXPECT_EQ(platform::testing::FolderEntries(m_home), std::vector<std::string>{"shared.ini"});
 }
 
 TEST_F(ProfileTest, RewriteKeepsFilePermissions)
