@@ -55,6 +55,7 @@ std::string LocalDateTime(const std::tm& t)
 
 bool AppendToFile(const std::string& path, const std::string& text)
 {
+    CLogFile::MakeRoomFor(path, text.size());
     // The log holds addresses and message texts: readable by its owner only.
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -26,6 +27,10 @@ constexpr const char* kNoName = "NULL";
 constexpr const char* kDefaultName = "lum.log";
 constexpr const char* kWriteError = "can't create or write to log file %s";
 constexpr size_t kMaxUserName = 256;
+// A log that would grow past this starts anew; the lines before move to "<name>.old"
+// (the one kept from the time before goes), so a log appended to run after run takes
+// at most twice this room.
+constexpr off_t kMaxLogBytes = off_t(32) << 20;
 
 std::string Env(const char* name)
 {
@@ -114,6 +119,15 @@ std::string CLogFile::LogDirectory()
     return dir;
 }
 
+bool CLogFile::MakeRoomFor(const std::string& path, std::size_t adding)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size <= kMaxLogBytes - static_cast<off_t>(std::min(adding, static_cast<std::size_t>(kMaxLogBytes))))
+        return false;
+    return ::rename(path.c_str(), (path + ".old").c_str()) == 0;
+}
+
 std::string CLogFile::FormatTimeStamp(const std::tm& t, int milliseconds)
 {
     return CFormat("%02d:%02d:%d %02d:%02d:%02d:%03d ", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900, t.tm_hour,
@@ -197,6 +211,8 @@ int CLogFile::Add(const char* format, ...)
         line += message;
         line += '\n';
 
+        if (!m_newFile)
+            MakeRoomFor(m_fileName, line.size());
         struct stat st {};
         const bool exists = ::lstat(m_fileName.c_str(), &st) == 0;
         int flags = O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;

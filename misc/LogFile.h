@@ -1,6 +1,7 @@
 // A small diagnostic log for long computations. Every Add opens the file, appends
 // one line and closes it again, so a crash loses nothing added before it.
 #pragma once
+#include <cstddef>
 #include <ctime>
 #include <string>
 
@@ -30,6 +31,10 @@ public:
     // folder (VELMORA_HOME when set, else $XDG_STATE_HOME/velmora, else
     // ~/.local/state/velmora), never the shared temporary folder.
     static std::string LogDirectory();
+    // Before a log at path takes that many bytes more: when they would carry it past
+    // 32 MiB, it moves to "<path>.old" (replacing the one there), so that the log
+    // starts anew. True when it moved. A link or anything but a file stays as it is.
+    static bool MakeRoomFor(const std::string& path, std::size_t adding);
     // "dd:mm:yyyy hh:mm:ss:mmm " for that local time.
     static std::string FormatTimeStamp(const std::tm& local, int milliseconds);
     // The login name of the user running the process.

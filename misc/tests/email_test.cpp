@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -269,6 +270,24 @@ TEST_F(EmailTest, RefusedConnectionIsLoggedAsNotSentAndTheUserIsTold)
                  "With these files: ", "File Name: style.dsn", "File path: " + path, "File size: 7 Bytes", "",
                  "Status: Not sent: " + outcome->reason, "End log entry!",
                  "**************************************"});
+}
+
+// The mail log appended to mail after mail stops growing at its bound: the entry that
+// would carry it past starts it anew, the entries before kept beside it as ".old".
+TEST_F(EmailTest, AFullMailLogStartsAnewKeepingTheEntriesBefore)
+{
+    UseServer(UnusedPort());
+    const off_t bound = off_t(32) << 20;
+    m_env.Write("mail.log", "earlier entry\n");
+    ASSERT_EQ(::truncate(MailLogPath().c_str(), bound - 10), 0);
+    CEmailSupportApi api;
+    api.NewMessage("Style 8", "anna@velmora.test", "No file.", 0);
+    std::error_code kept;
+    EXPECT_EQ(fs::file_size(MailLogPath() + ".old", kept), std::uintmax_t(bound - 10)) << kept.message();
+    const auto log = LogLines();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "**************************************");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "End log entry!"), 1);
 }
 
 TEST_F(EmailTest, RecipientsWithLineBreaksAreRefusedBeforeAnyConnection)

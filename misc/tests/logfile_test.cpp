@@ -148,6 +148,28 @@ TEST_F(LogFileTest, LinesAppendAndTheNewFileFlagTruncatesOnce)
     EXPECT_EQ(m_env.Read("compact.txt"), "first\nsecond line\nthird\n");
 }
 
+// A log appended to run after run stops growing: the line that would take it past its
+// bound starts it anew, the lines before kept as "<name>.old" in place of the last ones.
+TEST_F(LogFileTest, ALogAtItsBoundStartsAnewKeepingTheLastLines)
+{
+    const off_t bound = off_t(32) << 20;
+    const std::string path = m_env.Path("compact.txt"), old = path + ".old";
+    m_env.Write("compact.txt.old", "older run\n");
+    m_env.Write("compact.txt", "first run\n");
+    ASSERT_EQ(::truncate(path.c_str(), bound - 4), 0);  // sparse: its size is what counts
+    CLogFile log("compact.txt", 1, 0, 0, 0);
+    log.Add("ab");  // three bytes with its line end: still inside
+    EXPECT_EQ(std::filesystem::file_size(path), std::uintmax_t(bound - 1));
+    log.Add("next");
+    EXPECT_EQ(m_env.Read("compact.txt"), "next\n");
+    std::error_code kept;
+    EXPECT_EQ(std::filesystem::file_size(old, kept), std::uintmax_t(bound - 1)) << kept.message();
+    EXPECT_EQ(m_env.Read("compact.txt.old").substr(0, 10), "first run\n");
+    log.Add("last");
+    EXPECT_EQ(m_env.Read("compact.txt"), "next\nlast\n");
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(LogFileTest, TimeStampAndUserName)
 {
     std::tm t{};

@@ -136,6 +136,43 @@ TEST_F(ShellFileCommandsProgramTest, SendFileMailsTheMarker)
     EXPECT_EQ(mail->files[0], bytes) << "the marker file goes out as it is";
 }
 
+// A mail log that has reached its bound: the mail the marker maker sends starts it anew,
+// the entries before kept beside it as mail.log.old.
+TEST_F(ShellFileCommandsProgramTest, SendFileStartsAFullMailLogAnew)
+{
+    if (platform::testing::FindPython().empty())
+        GTEST_SKIP() << "python3 is absent: no local SMTP sink to send to";
+    platform::testing::SmtpSink sink;
+    ASSERT_EQ(sink.Start(env.Path("sink"), "auto", ""), "");
+    const std::string ini = platform::kVelmoraIni;
+    platform::WriteProfileString(ini, "MailServer", "Server",
+                                 "smtp://127.0.0.1:" + std::to_string(sink.Port()));
+    platform::WriteProfileString(ini, "MailServer", "From", "markers@velmora.test");
+    platform::WriteProfileString(ini, "MailServer", "NetrcFile", env.Path("netrc"));
+    const std::string log = env.Path("mail.log");
+    platform::WriteProfileString(ini, "MailLogFile", "LogFilePath", log);
+    const std::uintmax_t bound = std::uintmax_t(32) << 20;
+    std::ofstream(log, std::ios::binary) << "earlier mail\n";
+    std::filesystem::resize_file(log, bound - 10);  // sparse: its size is what counts
+    const std::string shirt = MarkerFile("shirt", 200);
+    Start("\"" + shirt + "\"");
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(IDC_EMAIL_ADDRESS, "cutting@velmora.test");
+        d.SendCommand(IDC_EMAIL_ADD_RECIPIENT);
+        d.SetDlgItemText(IDC_EMAIL_SUBJECT, "Shirt marker");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Help", "Velmora on Line", "Send File"}));
+    ASSERT_EQ(sink.Count(), 1);
+    std::error_code kept;
+    EXPECT_EQ(std::filesystem::file_size(log + ".old", kept), bound - 10) << kept.message();
+    std::ifstream in(log, std::ios::binary);
+    const std::string entry((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_LT(entry.size(), 4096u);
+    EXPECT_NE(entry.find("Subject: Shirt marker\n"), std::string::npos) << entry;
+    EXPECT_EQ(entry.find("End log entry!"), entry.rfind("End log entry!")) << entry;
+}
+
 // The sample marker with the first placed piece's angle (half a turn, 8 bytes after its
 // tag) set to a damaged number: taken round a turn, it turned the piece at random and
 // widened the marker past its fabric or took the piece off. A few turns more is a sound
