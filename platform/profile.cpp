@@ -64,6 +64,7 @@ struct Line {
     enum Kind { Other, Section, Key } kind = Other;
     std::string raw;   // as in the file, without its line ending
     std::string name;  // section or key name, trimmed
+    std::string wide;  // of a UTF-16 file: the line as read, in UTF-8 (raw is its Windows-1252 form)
 };
 
 // A settings file as lines, so that a rewrite keeps everything it does not touch.
@@ -71,6 +72,7 @@ struct IniFile {
     std::vector<Line> lines;
     bool crlf = false;
     bool bom = false;
+    bool utf16 = false;  // UTF-16 little-endian with its byte order mark, as Windows writes Unicode
 
     // Index of the first [section] header of that name, or npos.
     size_t FindSection(std::string_view section) const
@@ -135,10 +137,95 @@ Line ParseLine(std::string raw, bool inSection)
     return line;
 }
 
+void PutUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// UTF-16 little-endian bytes as UTF-8; a lone surrogate or an odd last byte reads as U+FFFD.
+std::string Utf16LeToUtf8(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    const auto unit = [&](std::size_t i) {
+        return static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                     (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    };
+    std::size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const char16_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+            PutUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(unit(i + 2)) - 0xDC00));
+            i += 2;
+        } else {
+            PutUtf8(out, u >= 0xD800 && u <= 0xDFFF ? char32_t(0xFFFD) : char32_t(u));
+        }
+    }
+    if (i < bytes.size())
+        PutUtf8(out, 0xFFFD);
+    return out;
+}
+
+// UTF-8 (as Utf16LeToUtf8 and AnsiToUtf8 make it) as UTF-16 little-endian bytes.
+std::string Utf8ToUtf16Le(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() * 2);
+    const auto put = [&](char32_t u) {
+        out += static_cast<char>(u & 0xFF);
+        out += static_cast<char>((u >> 8) & 0xFF);
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const int extra = b < 0x80 ? 0 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+        bool ok = extra >= 0 && i + static_cast<std::size_t>(std::max(extra, 0)) < text.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            ok = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (!ok) {
+            put(0xFFFD);
+            ++i;
+            continue;
+        }
+        i += static_cast<std::size_t>(extra) + 1;
+        if (c >= 0x10000) {
+            put(0xD800 + ((c - 0x10000) >> 10));
+            put(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            put(c);
+        }
+    }
+    return out;
+}
+
 IniFile Parse(std::string_view text)
 {
     IniFile ini;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+    std::string decoded;
+    if (text.substr(0, 2) == "\xFF\xFE") {
+        // A Unicode settings file: read in the programs' Windows-1252, each line's own text
+        // kept, so that a rewrite gives back what it did not change as it was.
+        ini.utf16 = true;
+        decoded = Utf16LeToUtf8(text.substr(2));
+        text = decoded;
+    } else if (text.substr(0, 3) == "\xEF\xBB\xBF") {
         ini.bom = true;
         text.remove_prefix(3);
     }
@@ -155,7 +242,9 @@ IniFile Parse(std::string_view text)
         }
         if (nl != std::string_view::npos)
             firstEnding = false;
-        Line line = ParseLine(std::string(raw), inSection);
+        Line line = ParseLine(ini.utf16 ? Utf8ToAnsi(raw) : std::string(raw), inSection);
+        if (ini.utf16)
+            line.wide = std::string(raw);
         if (line.kind == Line::Section)
             inSection = true;
         ini.lines.push_back(std::move(line));
@@ -165,6 +254,14 @@ IniFile Parse(std::string_view text)
 
 std::string Serialize(const IniFile& ini)
 {
+    if (ini.utf16) {
+        std::string text;
+        for (const Line& l : ini.lines) {
+            text += l.raw == Utf8ToAnsi(l.wide) ? l.wide : AnsiToUtf8(l.raw);
+            text += ini.crlf ? "\r\n" : "\n";
+        }
+        return "\xFF\xFE" + Utf8ToUtf16Le(text);
+    }
     std::string out;
     if (ini.bom)
         out += "\xEF\xBB\xBF";

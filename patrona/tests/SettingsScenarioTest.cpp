@@ -11,10 +11,13 @@
 #include "patrona/shell/PreferencesDlg.h"
 #include "patrona/shell/SettingsDlgs.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
 
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -163,6 +166,45 @@ TEST_F(ProgramScenarioSettings, SettingsChosenWhileAnotherProgramWritesAreKept)
     EXPECT_EQ(Get("Patrona", "DraftPointConnection"), "N");
     EXPECT_GT(written, 0);
     EXPECT_EQ(platform::GetProfileKeys(platform::kVelmoraIni, "Other").size(), std::size_t(written));
+}
+
+// A velmora.ini Windows saved as Unicode: the program reads its settings, and the
+// interval chosen from the Settings menu goes into it with the file still Unicode and
+// every other line kept, a character outside the programs' code page too.
+TEST_F(ProgramScenarioSettings, AUnicodeSettingsFileIsReadAndKeptUnicode)
+{
+    const std::string path = platform::SettingsFilePath(platform::kVelmoraIni);
+    std::ifstream in(path, std::ios::binary);
+    const std::string had((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const auto utf16 = [](const std::string& ascii, const std::u16string& text) {
+        std::string out = "\xFF\xFE";
+        const auto put = [&out](char16_t c) {
+            out += static_cast<char>(c & 0xFF);
+            out += static_cast<char>(c >> 8);
+        };
+        for (const char c : ascii)
+            put(static_cast<unsigned char>(c));
+        for (const char16_t c : text)
+            put(c);
+        return out;
+    };
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << utf16(had, u"\n; fabric \u03A9\n[Patrona]\nAutoSave=12\n");
+    Start(SamplePath());
+    EXPECT_EQ(MainWindowSettings().AutoSaveInterval, 12);
+
+    AnswerDialog([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(CAutoSaveDlg::IntervalEdit), "12");
+        d.SetDlgItemText(CAutoSaveDlg::IntervalEdit, "20");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Settings", "Auto save..."}));
+    std::ifstream after(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    EXPECT_NE(bytes.find(utf16("", u"; fabric \u03A9\n[Patrona]\nAutoSave=20\n").substr(2)), std::string::npos);
+    EXPECT_EQ(Get("Patrona", "AutoSave"), "20");
 }
 
 }  // namespace

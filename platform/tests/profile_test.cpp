@@ -338,6 +338,30 @@ TEST_F(ProfileTest, ProgramsWritingAtOnceLoseNothing)
     EXPECT_EQ(platform::testing::FolderEntries(m_home), std::vector<std::string>{"shared.ini"});
 }
 
+// A settings file Windows wrote as Unicode (UTF-16 with its byte order mark) reads in the
+// programs' Windows-1252, and a change keeps it Unicode with every other line as it was,
+// a character Windows-1252 has not included.
+TEST_F(ProfileTest, AUnicodeFileReadsAndStaysUnicode)
+{
+    const auto utf16 = [](const std::u16string& text) {
+        std::string out = "\xFF\xFE";
+        for (const char16_t c : text) {
+            out += static_cast<char>(c & 0xFF);
+            out += static_cast<char>(c >> 8);
+        }
+        return out;
+    };
+    const std::u16string before = u"; \u03A9 \U0001F9F5\r\n[Units]\r\nLinear=inches\r\n[Patrona]\r\nName=Gr\u00F6\u00DFe\r\n";
+    Put("u.ini", utf16(before));
+    EXPECT_EQ(GetProfileString("u.ini", "Units", "Linear"), "inches");
+    EXPECT_EQ(GetProfileString("u.ini", "Patrona", "Name"), "Gr\xF6\xDF" "e");
+    EXPECT_EQ(GetProfileSections("u.ini"), (std::vector<std::string>{"Units", "Patrona"}));
+    ASSERT_TRUE(WriteProfileString("u.ini", "Patrona", "Owner", "J\xFCrgen"));
+    ASSERT_TRUE(WriteProfileString("u.ini", "Units", "Linear", "cm"));
+    EXPECT_EQ(Get("u.ini"), utf16(u"; \u03A9 \U0001F9F5\r\n[Units]\r\nLinear=cm\r\n[Patrona]\r\nName=Gr\u00F6\u00DFe\r\n"
+                                  u"Owner=J\u00FCrgen\r\n"));
+}
+
 TEST_F(ProfileTest, RewriteKeepsFilePermissions)
 {
     Put("p.ini", "[S]\nk=1\n");
