@@ -123,7 +123,8 @@ bool CLogFile::MakeRoomFor(const std::string& path, std::size_t adding)
 {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_size <= kMaxLogBytes - static_cast<off_t>(std::min(adding, static_cast<std::size_t>(kMaxLogBytes))))
+        st.st_size <=
+            kMaxLogBytes - static_cast<off_t>(std::min(adding, static_cast<std::size_t>(kMaxLogBytes))))
         return false;
     return ::rename(path.c_str(), (path + ".old").c_str()) == 0;
 }

@@ -168,7 +168,8 @@ std::string Utf16LeToUtf8(std::string_view bytes)
     std::size_t i = 0;
     for (; i + 1 < bytes.size(); i += 2) {
         const char16_t u = unit(i);
-        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 &&
+            unit(i + 2) <= 0xDFFF) {
             PutUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(unit(i + 2)) - 0xDC00));
             i += 2;
         } else {
@@ -435,7 +436,8 @@ public:
                 }
                 ::usleep(2000);
             }
-            struct stat held {}, now {};
+            struct stat held {
+            }, now{};
             if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &now) == 0 && held.st_dev == now.st_dev &&
                 held.st_ino == now.st_ino) {
                 m_fd = fd;
@@ -450,9 +452,10 @@ public:
         if (m_fd < 0)
             return;
         // The empty file made only to hold the lock, when nothing was written into its place.
-        struct stat held {}, now {};
-        if (m_created && ::fstat(m_fd, &held) == 0 && held.st_size == 0 && ::stat(m_path.c_str(), &now) == 0 &&
-            held.st_dev == now.st_dev && held.st_ino == now.st_ino)
+        struct stat held {
+        }, now{};
+        if (m_created && ::fstat(m_fd, &held) == 0 && held.st_size == 0 &&
+            ::stat(m_path.c_str(), &now) == 0 && held.st_dev == now.st_dev && held.st_ino == now.st_ino)
             ::unlink(m_path.c_str());
         ::close(m_fd);
     }

@@ -150,7 +150,8 @@ TEST_F(ProgramScenarioSettings, SettingsChosenWhileAnotherProgramWritesAreKept)
     }
     AnswerDialog([](platform::Dialog& d) {
         for (int id : {CDraftPointDlg::ConnectYes, CDraftPointDlg::ConnectNo, CDraftPointDlg::ConnectAsk})
-            d.CheckDlgButton(id, id == CDraftPointDlg::ConnectNo ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.CheckDlgButton(id, id == CDraftPointDlg::ConnectNo ? platform::BST_CHECKED
+                                                                 : platform::BST_UNCHECKED);
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(Choose({"Settings", "Draft points..."}));
@@ -203,7 +204,8 @@ TEST_F(ProgramScenarioSettings, AUnicodeSettingsFileIsReadAndKeptUnicode)
     std::ifstream after(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>());
     ASSERT_EQ(bytes.substr(0, 2), "\xFF\xFE");
-    EXPECT_NE(bytes.find(utf16("", u"; fabric \u03A9\n[Patrona]\nAutoSave=20\n").substr(2)), std::string::npos);
+    EXPECT_NE(bytes.find(utf16("", u"; fabric \u03A9\n[Patrona]\nAutoSave=20\n").substr(2)),
+              std::string::npos);
     EXPECT_EQ(Get("Patrona", "AutoSave"), "20");
 }
 

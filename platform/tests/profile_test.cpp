@@ -301,7 +301,6 @@ TEST_F(ProfileTest, FailedWriteLeavesTheOldFileUntouched)
     }
 }
 
-
 // Programs changing one settings file at the same moment each keep every value they
 // wrote: a change reads the file only once another program's change is on disk.
 TEST_F(ProfileTest, ProgramsWritingAtOnceLoseNothing)
@@ -319,7 +318,9 @@ TEST_F(ProfileTest, ProgramsWritingAtOnceLoseNothing)
             char go;
             bool ok = ::read(start[0], &go, 1) == 0;  // all start when the pipe closes
             for (int k = 0; k < kKeys; ++k)
-                ok = WriteProfileInt("shared.ini", "Program" + std::to_string(w), "k" + std::to_string(k), k) && ok;
+                ok = WriteProfileInt("shared.ini", "Program" + std::to_string(w), "k" + std::to_string(k),
+                                     k) &&
+                     ok;
             ::_exit(ok ? 0 : 1);
         }
         writers.push_back(pid);
@@ -351,15 +352,18 @@ TEST_F(ProfileTest, AUnicodeFileReadsAndStaysUnicode)
         }
         return out;
     };
-    const std::u16string before = u"; \u03A9 \U0001F9F5\r\n[Units]\r\nLinear=inches\r\n[Patrona]\r\nName=Gr\u00F6\u00DFe\r\n";
+    const std::u16string before =
+        u"; \u03A9 \U0001F9F5\r\n[Units]\r\nLinear=inches\r\n[Patrona]\r\nName=Gr\u00F6\u00DFe\r\n";
     Put("u.ini", utf16(before));
     EXPECT_EQ(GetProfileString("u.ini", "Units", "Linear"), "inches");
-    EXPECT_EQ(GetProfileString("u.ini", "Patrona", "Name"), "Gr\xF6\xDF" "e");
+    EXPECT_EQ(GetProfileString("u.ini", "Patrona", "Name"), "Gr\xF6\xDF"
+                                                            "e");
     EXPECT_EQ(GetProfileSections("u.ini"), (std::vector<std::string>{"Units", "Patrona"}));
     ASSERT_TRUE(WriteProfileString("u.ini", "Patrona", "Owner", "J\xFCrgen"));
     ASSERT_TRUE(WriteProfileString("u.ini", "Units", "Linear", "cm"));
-    EXPECT_EQ(Get("u.ini"), utf16(u"; \u03A9 \U0001F9F5\r\n[Units]\r\nLinear=cm\r\n[Patrona]\r\nName=Gr\u00F6\u00DFe\r\n"
-                                  u"Owner=J\u00FCrgen\r\n"));
+    EXPECT_EQ(Get("u.ini"),
+              utf16(u"; \u03A9 \U0001F9F5\r\n[Units]\r\nLinear=cm\r\n[Patrona]\r\nName=Gr\u00F6\u00DFe\r\n"
+                    u"Owner=J\u00FCrgen\r\n"));
 }
 
 TEST_F(ProfileTest, RewriteKeepsFilePermissions)
