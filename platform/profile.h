@@ -2,7 +2,9 @@
 //
 // Sections and keys match without regard to case; reading keeps the file as it is,
 // writing keeps the order of sections, keys and comment lines and replaces the file
-// atomically. A missing or unreadable file reads as empty; broken lines are skipped.
+// atomically, under an advisory lock on the file that other programs' changes wait for.
+// A file in UTF-16 with its byte order mark (Windows' Unicode) reads in Windows-1252 and
+// stays UTF-16. A missing or unreadable file reads as empty; broken lines are skipped.
 // A file name without a folder lies in WindowsDirectory() (see paths.h).
 #pragma once
 #include <cstddef>
