@@ -11,6 +11,11 @@ namespace platform {
 std::string AnsiToUtf8(std::string_view ansi);
 // Characters without a Windows-1252 form become '?'; broken UTF-8 bytes too.
 std::string Utf8ToAnsi(std::string_view utf8);
+// UTF-16 little-endian bytes (no byte order mark) as UTF-8; a lone surrogate or an odd
+// last byte reads as U+FFFD.
+std::string Utf16LeToUtf8(std::string_view bytes);
+// UTF-8 as UTF-16 little-endian bytes; a byte that starts no valid sequence is U+FFFD.
+std::string Utf8ToUtf16Le(std::string_view text);
 
 // White space as the C locale knows it: blank, tab, line ends, vertical tab, form feed.
 inline constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
