@@ -125,6 +125,7 @@ struct ShotState {
     double slideX, slideY;
     double contactX, contactY;
     double gap;
+    int axis;  // 1 along x, 2 along y, 0 neither (see CornerOnRayLine)
 };
 
 // RaySegmentDistance; `within` answers -1 at once where the crossing lies beyond the ray's
@@ -178,6 +179,69 @@ template <bool kWithin>
                                                      double y2, double dx, double dy)
 {
     return RayDistance<true>(x, y, x1, y1, x2, y2, dx, dy);
+}
+
+// The side across an axis-aligned shot (+1 above or right of `line`, -1 below or left, 0
+// when it cannot tell) on which a contour's inside lies next to the end of its edge
+// from-to that stands on the line: the side the edge leaves the line to, or for an edge
+// along the line the side its inside lies on (`inside` +1 left of the edge's direction).
+int InsideSideAt(const InterfacePoint& from, const InterfacePoint& to, double line, bool alongX,
+                 double inside)
+{
+    const double fromAcross = alongX ? from.y : from.x, toAcross = alongX ? to.y : to.x;
+    const double off = fromAcross == line ? toAcross - line : fromAcross - line;
+    if (off != 0.0)
+        return off > 0.0 ? 1 : -1;
+    const double turn = (alongX ? to.x - from.x : from.y - to.y) * inside;
+    return turn > 0.0 ? 1 : turn < 0.0 ? -1 : 0;
+}
+
+// Whether a shot along an axis runs the ray from the origin through exactly one end of
+// the segment: the ray meets it there or nowhere.
+[[gnu::always_inline]] inline bool EndsOnRayLine(const ShotState& s, const InterfacePoint& origin,
+                                                 const InterfacePoint& x1, const InterfacePoint& x2)
+{
+    if (s.axis == 1)
+        return (x1.y == origin.y) != (x2.y == origin.y);
+    if (s.axis == 2)
+        return (x1.x == origin.x) != (x2.x == origin.x);
+    return false;
+}
+
+// Whether the segment lies along the line of a shot along an axis.
+[[gnu::always_inline]] inline bool AlongRayLine(const ShotState& s, const InterfacePoint& x1,
+                                                const InterfacePoint& x2)
+{
+    return s.axis == 1 ? x1.y == x2.y : x1.x == x2.x;
+}
+
+// A shot along an axis runs every ray on the line through its origin, where a vertex of
+// the other contour may lie (two pieces whose bottoms lie on one line). Whether it stops
+// the shot is a question of sides, not of the ray test, which took such a segment for one
+// beside the ray or met it by the rounding of the shot's step across its axis: the shot ran
+// past a corner whose side leaned over its path, into the obstacle, or stopped at a corner
+// it would have passed. The distance along the ray to the segment's end on the line when
+// the inside of the origin's contour at its edge origin-originTo and the inside of the
+// segment's contour at x1-x2 lie on one side of the line there (passing the vertex then
+// makes them overlap); -1 otherwise, and for a shot along no axis.
+double CornerOnRayLine(const ShotState& s, const InterfacePoint& origin, const InterfacePoint& originTo,
+                       double originInside, const InterfacePoint& x1, const InterfacePoint& x2,
+                       double segmentInside, double dx, double dy)
+{
+    const bool alongX = s.axis == 1;
+    const double line = alongX ? origin.y : origin.x;
+    const bool firstOn = (alongX ? x1.y : x1.x) == line, secondOn = (alongX ? x2.y : x2.x) == line;
+    if (firstOn == secondOn)
+        return -1.0;  // off the line, or along it (no corner of its own there)
+    const InterfacePoint& end = firstOn ? x1 : x2;
+    const double step = alongX ? dx : dy;
+    const double along = alongX ? end.x - origin.x : end.y - origin.y;
+    if (step == 0.0 || along * step < 0.0 || std::fabs(along) > std::fabs(step))
+        return -1.0;
+    const int side = InsideSideAt(origin, originTo, line, alongX, originInside);
+    if (side == 0 || side != InsideSideAt(x1, x2, line, alongX, segmentInside))
+        return -1.0;
+    return std::fabs(along);
 }
 
 void Hit(ShotState& s, double d, double edgeX, double edgeY, double originX, double originY)
@@ -335,6 +399,10 @@ void TestPair(ShotState& s, const Contour& m, const Contour& o)
         return;
     const int mStart = ScanStart(m, s.u, s.v, true);
     const int oStart = ScanStart(o, s.u, s.v, false);
+    // Which side of each edge the contour's inside lies on (none for notch segments).
+    const double mInside = m.notches ? 0.0 : FacingSign(m, 1.0);
+    const double oInside = o.notches ? 0.0 : FacingSign(o, 1.0);
+    const bool sides = s.axis != 0 && mInside != 0.0 && oInside != 0.0;
     // Every ray runs along the shot, so it keeps its place across the shot: an obstacle edge
     // whose reach across it misses the moving edge's can take no hit either way.
     auto across = [&](const InterfacePoint& p) { return -s.sine * p.x + s.cosine * p.y; };
@@ -444,17 +512,30 @@ void TestPair(ShotState& s, const Contour& m, const Contour& o)
                     continue;
                 }
                 if (mFaces && e.origin)
-                    Hit(s, ShotRayDistance(a.x, a.y, q.x, q.y, sEnd.x, sEnd.y, -s.u, -s.v), q.x - sEnd.x,
-                        q.y - sEnd.y, a.x, a.y);
+                    Hit(s,
+                        sides && EndsOnRayLine(s, a, q, sEnd)
+                            ? CornerOnRayLine(s, a, b, oInside, q, sEnd, mInside, -s.u, -s.v)
+                            : ShotRayDistance(a.x, a.y, q.x, q.y, sEnd.x, sEnd.y, -s.u, -s.v),
+                        q.x - sEnd.x, q.y - sEnd.y, a.x, a.y);
                 if (qUsable && e.faces)
-                    Hit(s, ShotRayDistance(q.x, q.y, a.x, a.y, b.x, b.y, s.u, s.v), a.x - b.x, a.y - b.y, q.x,
-                        q.y);
+                    Hit(s,
+                        sides && EndsOnRayLine(s, q, a, b)
+                            ? CornerOnRayLine(s, q, sEnd, mInside, a, b, oInside, s.u, s.v)
+                            : ShotRayDistance(q.x, q.y, a.x, a.y, b.x, b.y, s.u, s.v),
+                        a.x - b.x, a.y - b.y, q.x, q.y);
                 if (mFaces && e.faces) {
-                    Hit(s, ShotRayDistance(mid.x, mid.y, a.x, a.y, b.x, b.y, s.u, s.v), a.x - b.x, a.y - b.y,
-                        mid.x, mid.y);
+                    // An edge's middle on the ray's line has the edge along it, or crosses it.
+                    Hit(s,
+                        sides && AlongRayLine(s, q, sEnd) && EndsOnRayLine(s, mid, a, b)
+                            ? CornerOnRayLine(s, mid, sEnd, mInside, a, b, oInside, s.u, s.v)
+                            : ShotRayDistance(mid.x, mid.y, a.x, a.y, b.x, b.y, s.u, s.v),
+                        a.x - b.x, a.y - b.y, mid.x, mid.y);
                     const InterfacePoint n = o.notches ? b : InterfacePoint{(a.x + b.x) / 2, (a.y + b.y) / 2};
-                    Hit(s, ShotRayDistance(n.x, n.y, q.x, q.y, sEnd.x, sEnd.y, -s.u, -s.v), q.x - sEnd.x,
-                        q.y - sEnd.y, n.x, n.y);
+                    Hit(s,
+                        sides && AlongRayLine(s, a, b) && EndsOnRayLine(s, n, q, sEnd)
+                            ? CornerOnRayLine(s, n, b, oInside, q, sEnd, mInside, -s.u, -s.v)
+                            : ShotRayDistance(n.x, n.y, q.x, q.y, sEnd.x, sEnd.y, -s.u, -s.v),
+                        q.x - sEnd.x, q.y - sEnd.y, n.x, n.y);
                 }
                 if (s.D < s.gap)
                     break;
@@ -861,6 +942,10 @@ double ComputeShotDistance(double cosine, double sine, double* slideX, double* s
     ShotState s{};
     s.cosine = cosine;
     s.sine = sine;
+    // A straight shot's step across its axis is nothing or the rounding of a right angle.
+    // The shots of a running nesting keep to the ray test alone, so that the markers the
+    // nestings lay stay the ones recorded for them.
+    s.axis = m.NestingBusyState != 0 ? 0 : std::fabs(sine) < 1e-12 ? 1 : std::fabs(cosine) < 1e-12 ? 2 : 0;
     s.gap = m.PieceGap;
     s.D = maximum > 0.0 ? maximum : m.MarkerLength + m.MarkerWidth;
     s.u = s.D * cosine;
