@@ -700,6 +700,8 @@ int StepItem(int step, bool toEnd)
     if (cut)
         s.CutOrderCursor = next;
     SelectOnlyItem(next);
+    // The board zoomed in on a part of the marker follows the step to the new item.
+    ScrollToShowItem(next);
     Repaint();
     return next;
 }

@@ -1,0 +1,98 @@
+// Stepping through the placed pieces with PgDn, PgUp, Ctrl+PgDn and Ctrl+PgUp in the
+// running program, the board zoomed in on the marker's start by the zoom tool's band: each
+// step selects the next, previous, last or first piece alone and brings it into view, where
+// the board draws it in the colour of selected pieces.
+#include <string>
+
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PlacedItem.h"
+#include "laymor/output/DrawColors.h"
+#include "laymor/shell/ClassicLayer.h"
+#include "laymor/testing/BoardMouseEvents.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/MarkerTest.h"
+
+namespace {
+
+constexpr int kPgUp = 0x21, kPgDn = 0x22;
+
+class ItemSteppingProgramTest : public laymortest::LaymorProgramTest {
+protected:
+    void SetUp() override
+    {
+        LaymorProgramTest::SetUp();
+        // Three pieces along a 300 x 150 marker: at its start, its middle and its end.
+        laymor::MarkerLayout layout = laymortest::ShirtLayout("stepping", 300, 150);
+        layout.pieces = {{"Front", laymortest::Rect(0, 0, 30, 40), 1},
+                         {"Back", laymortest::Rect(0, 0, 40, 30), 1},
+                         {"Sleeve", laymortest::Rect(0, 0, 20, 20), 1}};
+        layout.placements = {{0, 10, 10, 0, false}, {1, 140, 90, 0, false}, {2, 270, 120, 0, false}};
+        Start(SavedMarkerFile(layout));
+        ASSERT_EQ(laymor::Marker().Items.count, 3);
+    }
+    static bool Selected(int i)
+    {
+        return (laymor::Marker().Items.items[static_cast<std::size_t>(i)].flags & laymor::ItemSelected) != 0;
+    }
+    // Whether the item's centre lies within the part of the marker the board shows.
+    static bool Shown(int i)
+    {
+        const laymor::PlacedItem& item = laymor::Marker().Items.items[static_cast<std::size_t>(i)];
+        laymor::UpdateBoardTransform(nullptr);
+        const platform::Rect r = laymor::ClassicLayer().BoardWindow->GetClientRect();
+        const double x = (item.minX + item.maxX) / 2, y = (item.minY + item.maxY) / 2;
+        return x > laymor::ScreenToWorldX(r.left) && x < laymor::ScreenToWorldX(r.right) &&
+               y > laymor::ScreenToWorldY(r.bottom) && y < laymor::ScreenToWorldY(r.top);
+    }
+    // Pixels of the board in the colour of selected pieces.
+    static int SelectedColourPixels()
+    {
+        const platform::Bitmap b = GrabWidgetOf(*laymor::ClassicLayer().BoardWindow);
+        const platform::Color c = laymor::GetDrawColor(laymor::ColorSelectedPieces);
+        int n = 0;
+        for (std::uint32_t p : b.pixels)
+            n += int((p >> 16) & 0xFF) == platform::GetRValue(c) &&
+                 int((p >> 8) & 0xFF) == platform::GetGValue(c) && int(p & 0xFF) == platform::GetBValue(c);
+        return n;
+    }
+};
+
+TEST_F(ItemSteppingProgramTest, EachStepSelectsAPieceAndBringsItIntoView)
+{
+    // The zoom tool's band round the first piece.
+    ASSERT_TRUE(Press(5002));
+    laymortest::DragOnBoard(laymor::ClassicLayer().BoardWindow, laymortest::BoardPixel(2, 2),
+                            laymortest::BoardPixel(50, 60));
+    Pump();
+    ASSERT_TRUE(Press(5000));
+    ASSERT_TRUE(Shown(0));
+    ASSERT_FALSE(Shown(1));
+    ASSERT_FALSE(Shown(2));
+    laymortest::ClickOnBoard(laymor::ClassicLayer().BoardWindow, laymortest::BoardPixel(25, 30));
+    Pump();
+    ASSERT_TRUE(Selected(0));
+
+    const struct {
+        int key;
+        unsigned keys;
+        int item;
+        const char* what;
+    } steps[] = {{kPgDn, 0, 1, "PgDn"},
+                 {kPgDn, 0, 2, "PgDn"},
+                 {kPgUp, 0, 1, "PgUp"},
+                 {kPgUp, platform::MK_CONTROL, 0, "Ctrl+PgUp"},
+                 {kPgDn, platform::MK_CONTROL, 2, "Ctrl+PgDn"},
+                 {kPgDn, 0, 0, "PgDn from the last"}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(Key(s.key, s.keys));
+        Pump();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Selected(i), i == s.item) << i;
+        EXPECT_TRUE(Shown(s.item));
+        EXPECT_GT(SelectedColourPixels(), 0) << "the selected piece is drawn";
+    }
+}
+
+}  // namespace
