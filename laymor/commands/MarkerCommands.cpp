@@ -427,8 +427,10 @@ int CmdCutPlotOrder(const CommandCall&)
     for (int i = 0; i < m.Items.count; ++i)
         m.Items.items[static_cast<std::size_t>(i)].flags &= ~ItemSelected;
     UpdateItemBundleNumbers();
-    if (paint.BoardToolMode == kCutOrderMode)
+    if (paint.BoardToolMode == kCutOrderMode) {
         SelectOnlyItem(s.CutOrderCursor);
+        ScrollToShowItem(s.CutOrderCursor);
+    }
     Repaint();
     return -1;
 }

@@ -19,6 +19,15 @@ constexpr int kPgUp = 0x21, kPgDn = 0x22;
 
 class ItemSteppingProgramTest : public laymortest::LaymorProgramTest {
 protected:
+    // The zoom tool's band from one marker point to another.
+    void ZoomTo(double x0, double y0, double x1, double y1)
+    {
+        ASSERT_TRUE(Press(5002));
+        laymortest::DragOnBoard(laymor::ClassicLayer().BoardWindow, laymortest::BoardPixel(x0, y0),
+                                laymortest::BoardPixel(x1, y1));
+        Pump();
+        ASSERT_TRUE(Press(5000));
+    }
     void SetUp() override
     {
         LaymorProgramTest::SetUp();
@@ -60,12 +69,7 @@ protected:
 
 TEST_F(ItemSteppingProgramTest, EachStepSelectsAPieceAndBringsItIntoView)
 {
-    // The zoom tool's band round the first piece.
-    ASSERT_TRUE(Press(5002));
-    laymortest::DragOnBoard(laymor::ClassicLayer().BoardWindow, laymortest::BoardPixel(2, 2),
-                            laymortest::BoardPixel(50, 60));
-    Pump();
-    ASSERT_TRUE(Press(5000));
+    ZoomTo(2, 2, 50, 60);  // round the first piece
     ASSERT_TRUE(Shown(0));
     ASSERT_FALSE(Shown(1));
     ASSERT_FALSE(Shown(2));
@@ -93,6 +97,31 @@ TEST_F(ItemSteppingProgramTest, EachStepSelectsAPieceAndBringsItIntoView)
         EXPECT_TRUE(Shown(s.item));
         EXPECT_GT(SelectedColourPixels(), 0) << "the selected piece is drawn";
     }
+}
+
+// The cut/plot order entered with the board on the marker's end starts at the first piece,
+// which the board scrolls to; K and M step through the order and the board follows.
+TEST_F(ItemSteppingProgramTest, TheCutOrderStartsAtTheFirstPieceInView)
+{
+    ZoomTo(250, 100, 299, 149);  // round the last piece
+    ASSERT_FALSE(Shown(0));
+    ASSERT_TRUE(Choose({"View", "Cut/Plot Order"}));
+    const struct {
+        int key;
+        int item;
+        const char* what;
+    } steps[] = {{0, 0, "entered"}, {'K', 1, "K"}, {'K', 2, "K"}, {'M', 1, "M"}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.key != 0) {
+            ASSERT_TRUE(Key(s.key));
+        }
+        Pump();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Selected(i), i == s.item) << i;
+        EXPECT_TRUE(Shown(s.item));
+    }
+    ASSERT_TRUE(Choose({"View", "Cut/Plot Order"}));
 }
 
 }  // namespace
