@@ -56,6 +56,7 @@
 #include "laymor/tools/BoardGroups.h"
 #include "laymor/tools/BoardMoves.h"
 #include "laymor/tools/BoardRotation.h"
+#include "laymor/tools/BoardTools.h"
 #include "laymor/tools/PieceMoving.h"
 #include "platform/CallHook.h"
 #include "platform/HookSlots.h"
@@ -178,7 +179,7 @@ int CmdSaveAs(const CommandCall& c)
 }
 int CmdCloseProgram(const CommandCall&)
 {
-    MarkerCommands().AnchorItem = -1;
+    BoardTools().AnchorItem = -1;
     platform::CallHook(CommandHooks().CloseProgram);
     return -1;
 }
@@ -244,7 +245,7 @@ int CmdDeletePieces(const CommandCall& c)
         DeletePieceRecord(c.row, 1, -1, 1);
     }
     Stale();
-    MarkerCommands().AnchorItem = -1;
+    BoardTools().AnchorItem = -1;
     return -1;
 }
 int CmdFoldPermissions(const CommandCall& c)
@@ -770,19 +771,19 @@ void Flash(int index)
 }
 int CmdAnchorToggle(const CommandCall&)
 {
-    MarkerCommandState& s = MarkerCommands();
+    int& anchor = BoardTools().AnchorItem;
     const int first = FirstSelectedItem();
-    if (first < 0 || first == s.AnchorItem) {
-        s.AnchorItem = -1;
+    if (first < 0 || first == anchor) {
+        anchor = -1;
         return -1;
     }
     Flash(first);
-    s.AnchorItem = first;
+    anchor = first;
     return -1;
 }
 int CmdAnchorMarker(const CommandCall&)
 {
-    MarkerCommands().AnchorItem = -2;
+    BoardTools().AnchorItem = -2;
     return -1;
 }
 int CmdStopMark(const CommandCall&)

@@ -81,8 +81,6 @@ struct MarkerCommandState {
     int CutOrderCursor = 0;
     // The tool mode saved when cut/plot order was entered.
     int SavedToolMode = 0;
-    // The placed item the shots and alignments keep to (-1 none, -2 the marker).
-    int AnchorItem = -1;
     // A run of AutoNest Selected Pieces or ReNest has marked the world.
     int SelectionRunMark = 0;
     // When the current nesting run started (milliseconds of the day) and its time so far.

@@ -45,6 +45,8 @@ struct BoardToolState {
     int AutoScroll = 1;
     int DisableManualFlip = 0;
     int FlipDirectionToggle = 1;
+    // The placed item the alignments of Shift+Ctrl+arrows keep to (-1 the nearest
+    // neighbour, -2 the marker's centre), set by Shift+Ctrl+Home and Shift+Ctrl+End.
     int AnchorItem = -1;
     int RoundAfterRotation = 1;
     // The pressed state of the toggle tools 5000..5026.

@@ -19,6 +19,7 @@
 #include "laymor/output/MarkerPainting.h"
 #include "laymor/output/StripesAndFabric.h"
 #include "laymor/testing/MarkerTest.h"
+#include "laymor/tools/BoardTools.h"
 #include "platform/headless.h"
 #include "platform/profile.h"
 #include "platform/testing/ResourceCommandIds.h"
@@ -26,6 +27,7 @@
 
 namespace {
 
+using laymor::BoardTools;
 using laymor::CommandHooks;
 using laymor::DispatchMarkerCommand;
 using laymor::Marker;
@@ -276,14 +278,14 @@ TEST_F(MarkerCommandsTest, StopMarksAndTheAnchor)
     EXPECT_FALSE(Marker().Items.items[1].flags & laymor::ItemStopBeforeMarked);
 
     Run(5153);
-    EXPECT_EQ(MarkerCommands().AnchorItem, 1);
+    EXPECT_EQ(BoardTools().AnchorItem, 1);
     Run(5153);
-    EXPECT_EQ(MarkerCommands().AnchorItem, -1);
+    EXPECT_EQ(BoardTools().AnchorItem, -1);
     Run(5154);
-    EXPECT_EQ(MarkerCommands().AnchorItem, -2);
+    EXPECT_EQ(BoardTools().AnchorItem, -2);
     Select({});
     Run(5153);
-    EXPECT_EQ(MarkerCommands().AnchorItem, -1);
+    EXPECT_EQ(BoardTools().AnchorItem, -1);
 }
 
 TEST_F(MarkerCommandsTest, NestingStartsStopsAndACancelledClearStartsNothing)
@@ -353,11 +355,11 @@ TEST_F(MarkerCommandsTest, FileCommandsReachTheShell)
     CommandHooks().OpenMarker = [&calls](platform::Window*) { return calls.push_back(11), 1; };
     CommandHooks().NewMarker = [&calls](platform::Window*) { return calls.push_back(10), 1; };
     CommandHooks().CloseProgram = [&calls] { calls.push_back(16); };
-    MarkerCommands().AnchorItem = 3;
+    BoardTools().AnchorItem = 3;
     for (int id : {14, 20, 11, 10, 16})
         Run(id);
     EXPECT_EQ(calls, (std::vector<int>{14, 20, 11, 10, 16}));
-    EXPECT_EQ(MarkerCommands().AnchorItem, -1);
+    EXPECT_EQ(BoardTools().AnchorItem, -1);
     // Merge and Open wait while nesting runs.
     Marker().NestingBusyState = 1;
     Run(20);
