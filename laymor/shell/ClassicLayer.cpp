@@ -35,6 +35,7 @@
 #include "laymor/shell/StatusLine.h"
 #include "laymor/shell/WindowLayout.h"
 #include "laymor/shell/ZoomView.h"
+#include "laymor/tools/BoardTools.h"
 #include "lumdialogs/LumUnits.h"
 #include "plotter/entry/PlotterEntry.h"
 #include "platform/windowclass.h"
@@ -459,6 +460,7 @@ void ClearMarkerData()
     m.RemovedPieces.count = 0;
     m.Pieces.count = 0;
     m.Items.count = 0;
+    BoardTools().AnchorItem = -1;  // it named an item of the marker gone
 }
 
 void NewMarker(int newHistory)

@@ -29,7 +29,8 @@ protected:
                          {"Near", laymortest::Rect(0, 0, 30, 40), 1},
                          {"Far", laymortest::Rect(0, 0, 30, 30), 1}};
         layout.placements = {{0, 10, 10, 0, false}, {1, 100, 40, 0, false}, {2, 200, 100, 0, false}};
-        Start(SavedMarkerFile(layout));
+        marker = SavedMarkerFile(layout);
+        Start(marker);
         ASSERT_EQ(laymor::Marker().Items.count, 3);
     }
     static const laymor::PlacedItem& Item(int i)
@@ -46,6 +47,7 @@ protected:
         ASSERT_TRUE(Item(i).flags & laymor::ItemSelected);
     }
     static double CentreY(int i) { return (Item(i).minY + Item(i).maxY) / 2; }
+    std::string marker;
 };
 
 TEST_F(AnchorShotProgramTest, ShiftCtrlHomeMakesThePieceTheAnchorOfTheAligningShots)
@@ -74,6 +76,21 @@ TEST_F(AnchorShotProgramTest, ShiftCtrlEndMakesTheMarkersCentreTheAnchor)
     ASSERT_TRUE(Key(kRight, platform::MK_SHIFT | platform::MK_CONTROL));
     EXPECT_NEAR(CentreY(0), 75.0, 1e-6) << "lined up with the marker's centre, not the nearer piece";
     EXPECT_NEAR(Item(0).maxX, 100.0, 0.002) << "shot up to the nearer piece";
+}
+
+// A marker opened in place of another starts without an anchor: the item number the old
+// one's anchor had names some other piece of it.
+TEST_F(AnchorShotProgramTest, AMarkerOpenedAfterwardsHasNoAnchor)
+{
+    Select(2);
+    ASSERT_TRUE(Key(kHome, platform::MK_SHIFT | platform::MK_CONTROL));
+    AnswerMessageBox(platform::IDNO);  // the changes are not saved
+    AnswerFileDialog(marker);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    ASSERT_EQ(laymor::Marker().Items.count, 3);
+    Select(0);
+    ASSERT_TRUE(Key(kRight, platform::MK_SHIFT | platform::MK_CONTROL));
+    EXPECT_NEAR(CentreY(0), CentreY(1), 1e-6) << "lined up with the nearest piece";
 }
 
 }  // namespace
