@@ -39,6 +39,14 @@ namespace {
 
 using laymortest::StartedProgramTest;
 
+// What the finder's Find page is to search for: pieces whose name holds `piece` (any
+// when empty), a row a marker instead of a piece, the subfolders too.
+struct FinderSearch {
+    std::string piece;
+    bool perMarker = false;
+    bool subfolders = false;
+};
+
 class ReportsScenarioTest : public StartedProgramTest {
 protected:
     // One style of one size, pieces Front (50 by 40) and Back (30 by 40) placed side by side.
@@ -82,6 +90,21 @@ protected:
             ASSERT_EQ(laymor::SaveMarkerFile(path.c_str()), 1);
         }
         laymortest::ResetLaymorState();
+    }
+    // The search of `folder` made on the finder's Find page: its list of found rows.
+    static platform::Window& SearchFinder(platform::Dialog& d, const std::string& folder,
+                                          const FinderSearch& search = {})
+    {
+        platform::Window& find = *dynamic_cast<platform::PropertySheet&>(d).GetPage(0);
+        find.SetDlgItemText(1014, folder);
+        if (!search.piece.empty())
+            find.SetDlgItemText(1034, search.piece);
+        if (search.perMarker)
+            find.CheckDlgButton(1036, 1);
+        if (search.subfolders)
+            find.CheckDlgButton(1022, 1);
+        find.GetDlgItem(1004)->NotifyParent(platform::BN_CLICKED);
+        return *d.GetDlgItem(1027);
     }
     // The report dialog answered with the given parts and paths.
     void AnswerReport(const std::string& workbook, const std::string& metafile, bool all = true)
@@ -783,12 +806,7 @@ TEST_F(ReportsScenarioTest, AFinderDeleteWhoseMarkerCannotBeWrittenIsToldAsFaile
     AnswerDialog([&](platform::Dialog& d) {
         auto* sheet = dynamic_cast<platform::PropertySheet*>(&d);
         ASSERT_NE(sheet, nullptr);
-        platform::Window& find = *sheet->GetPage(0);
-        find.SetDlgItemText(1014, folder);
-        find.SetDlgItemText(1034, "front");
-        find.GetDlgItem(1004)->NotifyParent(platform::BN_CLICKED);
-        platform::Window* list = d.GetDlgItem(1027);
-        ASSERT_NE(list, nullptr);
+        platform::Window* list = &SearchFinder(d, folder, {"front"});
         ASSERT_EQ(list->GetCount(), 1);
         ASSERT_TRUE(platform::qt::ClickGridRow(*list, 0));
         ASSERT_TRUE(sheet->SetActivePage(2));
@@ -824,12 +842,7 @@ TEST_F(ReportsScenarioTest, AFinderDeleteChangesTheFileOfItsRowNotTheOpenMarkerO
     AnswerDialog([&](platform::Dialog& d) {
         auto* sheet = dynamic_cast<platform::PropertySheet*>(&d);
         ASSERT_NE(sheet, nullptr);
-        platform::Window& find = *sheet->GetPage(0);
-        find.SetDlgItemText(1014, folder);
-        find.SetDlgItemText(1034, "front");
-        find.GetDlgItem(1004)->NotifyParent(platform::BN_CLICKED);
-        platform::Window* list = d.GetDlgItem(1027);
-        ASSERT_NE(list, nullptr);
+        platform::Window* list = &SearchFinder(d, folder, {"front"});
         ASSERT_EQ(list->GetCount(), 2);
         for (int i = 0; i < list->GetCount(); ++i)
             if (list->GetItemText(i).rfind(row + "\t", 0) == 0) {
@@ -865,11 +878,7 @@ TEST_F(ReportsScenarioTest, TheFinderReportHoldsNoEntryForAMarkerThatCouldNotBeO
     AnswerDialog([&](platform::Dialog& d) {
         auto* sheet = dynamic_cast<platform::PropertySheet*>(&d);
         ASSERT_NE(sheet, nullptr);
-        platform::Window& find = *sheet->GetPage(0);
-        find.SetDlgItemText(1014, folder);
-        find.CheckDlgButton(1036, 1);  // one row per marker
-        find.GetDlgItem(1004)->NotifyParent(platform::BN_CLICKED);
-        ASSERT_EQ(d.GetDlgItem(1027)->GetCount(), 2);
+        ASSERT_EQ(SearchFinder(d, folder, {"", true}).GetCount(), 2);
         ASSERT_TRUE(sheet->SetActivePage(3));
         d.GetDlgItem(1100)->NotifyParent(platform::BN_CLICKED);  // Select all
         AnswerMessageBox(platform::IDOK);                        // the damaged marker
@@ -897,12 +906,7 @@ TEST_F(ReportsScenarioTest, FindAndUpdateListsAFolderReachedAgainThroughALinkOnc
     Start();
     std::vector<std::string> rows;
     AnswerDialog([&](platform::Dialog& d) {
-        platform::Window& find = *dynamic_cast<platform::PropertySheet&>(d).GetPage(0);
-        find.SetDlgItemText(1014, folder);
-        find.SetDlgItemText(1034, "front");
-        find.CheckDlgButton(1022, 1);  // the subfolders too
-        find.GetDlgItem(1004)->NotifyParent(platform::BN_CLICKED);
-        platform::Window* list = d.GetDlgItem(1027);
+        platform::Window* list = &SearchFinder(d, folder, {"front", false, true});
         for (int i = 0; i < list->GetCount(); ++i)
             rows.push_back(list->GetItemText(i));
         d.SendCommand(platform::IDCANCEL);
@@ -966,10 +970,7 @@ TEST_F(ReportsScenarioTest, FindAndUpdateListsEveryPieceOfAMarkerWhoseNamesHoldA
     Start();
     std::vector<std::string> rows;
     AnswerDialog([&](platform::Dialog& d) {
-        auto* sheet = dynamic_cast<platform::PropertySheet*>(&d);
-        sheet->GetPage(0)->SetDlgItemText(1014, folder);
-        sheet->GetPage(0)->GetDlgItem(1004)->NotifyParent(platform::BN_CLICKED);
-        platform::Window* list = d.GetDlgItem(1027);
+        platform::Window* list = &SearchFinder(d, folder);
         for (int i = 0; i < list->GetCount(); ++i)
             rows.push_back(list->GetItemText(i));
         d.SendCommand(platform::IDCANCEL);
@@ -1001,9 +1002,7 @@ TEST_F(ReportsScenarioTest, AFinderDeleteTakesThePieceItsRowNamesAsTheSummaryWri
     std::vector<std::vector<std::string>> shown;
     AnswerDialog([&](platform::Dialog& d) {
         auto* sheet = dynamic_cast<platform::PropertySheet*>(&d);
-        sheet->GetPage(0)->SetDlgItemText(1014, folder);
-        sheet->GetPage(0)->GetDlgItem(1004)->NotifyParent(platform::BN_CLICKED);
-        platform::Window* list = d.GetDlgItem(1027);
+        platform::Window* list = &SearchFinder(d, folder);
         // The unnamed piece's row deleted first, then the strap's.
         for (const char* piece : {"\t\t\t", "\tStrap 12'\t"}) {
             shown.emplace_back();
@@ -1043,9 +1042,7 @@ TEST_F(ReportsScenarioTest, TheFinderTextExportOfAMarkerNamesItsLengthAndWidthAs
     const std::string target = env.Path("markers.txt");
     AnswerDialog([&](platform::Dialog& d) {
         auto* sheet = dynamic_cast<platform::PropertySheet*>(&d);
-        sheet->GetPage(0)->SetDlgItemText(1014, folder);
-        sheet->GetPage(0)->CheckDlgButton(1036, 1);  // one row per marker
-        sheet->GetPage(0)->GetDlgItem(1004)->NotifyParent(platform::BN_CLICKED);
+        SearchFinder(d, folder, {"", true});
         ASSERT_TRUE(sheet->SetActivePage(3));
         d.GetDlgItem(1100)->NotifyParent(platform::BN_CLICKED);  // Select all
         sheet->GetPage(3)->SetDlgItemText(1058, target);
