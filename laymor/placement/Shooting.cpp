@@ -943,9 +943,7 @@ double ComputeShotDistance(double cosine, double sine, double* slideX, double* s
     s.cosine = cosine;
     s.sine = sine;
     // A straight shot's step across its axis is nothing or the rounding of a right angle.
-    // The shots of a running nesting keep to the ray test alone, so that the markers the
-    // nestings lay stay the ones recorded for them.
-    s.axis = m.NestingBusyState != 0 ? 0 : std::fabs(sine) < 1e-12 ? 1 : std::fabs(cosine) < 1e-12 ? 2 : 0;
+    s.axis = std::fabs(sine) < 1e-12 ? 1 : std::fabs(cosine) < 1e-12 ? 2 : 0;
     s.gap = m.PieceGap;
     s.D = maximum > 0.0 ? maximum : m.MarkerLength + m.MarkerWidth;
     s.u = s.D * cosine;

@@ -5,6 +5,7 @@
 #include <geos_c.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "geomcore/shared/InterfacePoint.h"
@@ -67,9 +68,22 @@ public:
         GEOSLength_r(h_, g, &l);
         return l;
     }
+    // An outline that crosses itself (a piece of the sharp sample does) is taken as the
+    // area GEOS makes valid of it; an intersection GEOS cannot make at all is infinite, so
+    // that a check of it fails rather than passes.
     double IntersectionArea(const GEOSGeometry* a, const GEOSGeometry* b) const
     {
         GEOSGeometry* i = GEOSIntersection_r(h_, a, b);
+        if (i == nullptr) {
+            GEOSGeometry* va = GEOSMakeValid_r(h_, a);
+            GEOSGeometry* vb = GEOSMakeValid_r(h_, b);
+            if (va != nullptr && vb != nullptr)
+                i = GEOSIntersection_r(h_, va, vb);
+            Destroy(va);
+            Destroy(vb);
+        }
+        if (i == nullptr)
+            return std::numeric_limits<double>::infinity();
         const double area = Area(i);
         Destroy(i);
         return area;
