@@ -70,7 +70,7 @@ struct Line {
 // A settings file as lines, so that a rewrite keeps everything it does not touch.
 struct IniFile {
     std::vector<Line> lines;
-    bool crlf = false;
+    std::string eol = "\n";  // the file's line ending, as its first line ends: LF, CR LF or CR alone
     bool bom = false;
     bool utf16 = false;  // UTF-16 little-endian with its byte order mark, as Windows writes Unicode
 
@@ -154,16 +154,19 @@ IniFile Parse(std::string_view text)
     bool inSection = false;
     bool firstEnding = true;
     while (!text.empty()) {
-        size_t nl = text.find('\n');
+        // A line ends at LF, CR LF or a carriage return alone (as an old Mac or another
+        // system writes them); a rewrite ends every line as the file's first one ended.
+        size_t nl = text.find_first_of("\r\n");
         std::string_view raw = text.substr(0, nl);
-        text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
-        if (!raw.empty() && raw.back() == '\r') {
-            raw.remove_suffix(1);
+        if (nl == std::string_view::npos) {
+            text = std::string_view();
+        } else {
+            const size_t len = text[nl] == '\r' && nl + 1 < text.size() && text[nl + 1] == '\n' ? 2 : 1;
             if (firstEnding)
-                ini.crlf = true;
-        }
-        if (nl != std::string_view::npos)
+                ini.eol = std::string(text.substr(nl, len));
             firstEnding = false;
+            text.remove_prefix(nl + len);
+        }
         Line line = ParseLine(ini.utf16 ? Utf8ToAnsi(raw) : std::string(raw), inSection);
         if (ini.utf16)
             line.wide = std::string(raw);
@@ -180,17 +183,16 @@ std::string Serialize(const IniFile& ini)
         std::string text;
         for (const Line& l : ini.lines) {
             text += l.raw == Utf8ToAnsi(l.wide) ? l.wide : AnsiToUtf8(l.raw);
-            text += ini.crlf ? "\r\n" : "\n";
+            text += ini.eol;
         }
         return "\xFF\xFE" + Utf8ToUtf16Le(text);
     }
     std::string out;
     if (ini.bom)
         out += "\xEF\xBB\xBF";
-    const char* eol = ini.crlf ? "\r\n" : "\n";
     for (const Line& l : ini.lines) {
         out += l.raw;
-        out += eol;
+        out += ini.eol;
     }
     return out;
 }

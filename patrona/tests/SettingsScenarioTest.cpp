@@ -15,6 +15,7 @@
 #include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -206,6 +207,34 @@ TEST_F(ProgramScenarioSettings, AUnicodeSettingsFileIsReadAndKeptUnicode)
     ASSERT_EQ(bytes.substr(0, 2), "\xFF\xFE");
     EXPECT_NE(bytes.find(utf16("", u"; fabric \u03A9\n[Patrona]\nAutoSave=20\n").substr(2)),
               std::string::npos);
+    EXPECT_EQ(Get("Patrona", "AutoSave"), "20");
+}
+
+// A velmora.ini whose lines end in a carriage return alone (an old Mac's, or one another
+// system copied): the program reads its settings, and the interval chosen from the Settings
+// menu goes into it with every line still ending as the file's lines end.
+TEST_F(ProgramScenarioSettings, ASettingsFileWithCarriageReturnsAloneIsReadAndKeptSo)
+{
+    const std::string path = platform::SettingsFilePath(platform::kVelmoraIni);
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    text += "\n; fabric\n[Patrona]\nAutoSave=12\n";
+    std::replace(text.begin(), text.end(), '\n', '\r');
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    Start(SamplePath());
+    EXPECT_EQ(MainWindowSettings().AutoSaveInterval, 12);
+
+    AnswerDialog([](platform::Dialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(CAutoSaveDlg::IntervalEdit), "12");
+        d.SetDlgItemText(CAutoSaveDlg::IntervalEdit, "20");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Settings", "Auto save..."}));
+    std::ifstream after(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("\r; fabric\r[Patrona]\rAutoSave=20\r"), std::string::npos);
+    EXPECT_EQ(bytes.find('\n'), std::string::npos);
     EXPECT_EQ(Get("Patrona", "AutoSave"), "20");
 }
 

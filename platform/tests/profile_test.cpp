@@ -157,8 +157,8 @@ TEST_F(ProfileTest, MissingOrUnusableFilesReadAsEmptyAndAreNotCreated)
 // A change touches only its own line, whatever the file's line endings.
 TEST_F(ProfileTest, WritingKeepsLayoutCommentsAndLineEndings)
 {
-    for (const std::string eol : {"\n", "\r\n"}) {
-        SCOPED_TRACE(eol == "\n" ? "LF" : "CRLF");
+    for (const std::string eol : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(eol == "\n" ? "LF" : eol == "\r" ? "CR" : "CRLF");
         auto text = [&](std::initializer_list<const char*> lines) {
             std::string t;
             for (const char* l : lines)
