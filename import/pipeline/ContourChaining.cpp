@@ -492,15 +492,15 @@ struct Chain {
     // noted with those of any chain noted before that shares one of them.
     void NoteOverlongChain()
     {
-        std::vector<const ImportPrimitive*> held;
-        for (const ImportPrimitive* p : c.taken)
+        std::vector<ImportPrimitive*> held;
+        for (ImportPrimitive* p : c.taken)
             if (p->used && p->owner == &c)
                 held.push_back(p);
         auto& chains = ctx.store->overlongChains;
         for (auto& chain : chains)
-            for (const ImportPrimitive* p : held)
+            for (ImportPrimitive* p : held)
                 if (std::find(chain.begin(), chain.end(), p) != chain.end()) {
-                    for (const ImportPrimitive* q : held)
+                    for (ImportPrimitive* q : held)
                         if (std::find(chain.begin(), chain.end(), q) == chain.end())
                             chain.push_back(q);
                     return;

@@ -263,7 +263,7 @@ struct ImportStore {
     // The primitives of each chain that grew to the most points a contour holds without
     // closing, one list per outline (a chain meeting primitives of one listed before joins
     // its list): an outline none of whose primitives made a contour was left out.
-    std::vector<std::vector<const ImportPrimitive*>> overlongChains;
+    std::vector<std::vector<ImportPrimitive*>> overlongChains;
     int overlongOutlinesLeft = 0;
     // Entities that draw (curves, faces, texts) of kinds the DXF readers do not take, by
     // kind: what they draw is not imported, and the run says so.

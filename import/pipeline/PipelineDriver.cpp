@@ -322,6 +322,26 @@ int FindDrawingFrame(ImportContext& ctx)
     return 1;
 }
 
+// True when the ends of the primitives meet in pairs (within the tolerance): they draw a
+// closed outline, not an open line.
+bool EndsMeet(const ImportContext& ctx, const std::vector<ImportPrimitive*>& chain)
+{
+    std::vector<std::pair<double, double>> ends;
+    for (const ImportPrimitive* p : chain) {
+        ends.emplace_back(p->x1, p->y1);
+        ends.emplace_back(p->x2, p->y2);
+    }
+    for (size_t i = 0; i < ends.size(); ++i) {
+        bool met = false;
+        for (size_t j = 0; j < ends.size() && !met; ++j)
+            met = j != i && ManhattanDistance(ends[i].first, ends[i].second, ends[j].first, ends[j].second) <
+                                ctx.tolerance;
+        if (!met)
+            return false;
+    }
+    return !ends.empty();
+}
+
 void RunImportPipeline(ImportContext& ctx, double scale, int format, FILE* in, FILE* out)
 {
     ImportStore& s = *ctx.store;
@@ -434,11 +454,23 @@ void RunImportPipeline(ImportContext& ctx, double scale, int format, FILE* in, F
     CheckImportProgress(ctx);
     if (!detect && format != ImportFormatAama && ctx.callerKind != 6)
         EnterSizesInDrawingOrder(ctx, out);
+    // A closed outline that grew to the most points a contour holds and none of whose
+    // primitives went into a contour is left out whole: inside a piece it would otherwise come
+    // in as open internal lines, a hole broken in parts.
+    for (auto& chain : s.overlongChains)
+        if (std::none_of(chain.begin(), chain.end(), [](const ImportPrimitive* p) { return p->used != 0; }) &&
+            EndsMeet(ctx, chain)) {
+            for (ImportPrimitive* p : chain)
+                p->used = 1;
+            ++s.overlongOutlinesLeft;
+            chain.clear();
+        }
     while (!(ctx.status & ImportFailed) && PickAndWriteNextPiece(ctx, scale, format, out)) {}
     // A chain that grew to the most points a contour holds, none of whose primitives went
     // into a piece afterwards, was an outline left out.
     for (const auto& chain : s.overlongChains)
-        if (std::none_of(chain.begin(), chain.end(), [](const ImportPrimitive* p) { return p->used != 0; }))
+        if (!chain.empty() &&
+            std::none_of(chain.begin(), chain.end(), [](const ImportPrimitive* p) { return p->used != 0; }))
             ++s.overlongOutlinesLeft;
     s.overlongChains.clear();
     // The primitives are judged for the unplaced report while the frame is still known.

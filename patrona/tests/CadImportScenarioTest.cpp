@@ -332,6 +332,76 @@ TEST_F(ProgramScenarioCadImport, AnOutlineOfMorePointsThanAPieceHoldsIsToldNotDr
         << said;
 }
 
+// A drawing made by another program (ezdxf) of a piece whose round hole is a closed polyline
+// of more points than a contour holds: the piece comes in without it and the import says
+// that an outline was left out and why. The hole came in as open lines that broke it in
+// parts, nothing said.
+TEST_F(ProgramScenarioCadImport, AHoleOfMorePointsThanAContourHoldsIsToldNotBrokenInParts)
+{
+    env.Write("make.py", "import sys, math, ezdxf\n"
+                         "doc = ezdxf.new('R2000')\n"
+                         "doc.units = 5\n"
+                         "msp = doc.modelspace()\n"
+                         "msp.add_lwpolyline([(0, 0), (200, 0), (200, 150), (0, 150)], close=True)\n"
+                         "n = 2600\n"
+                         "msp.add_lwpolyline([(100 + 40 * math.cos(2 * math.pi * k / n),\n"
+                         "                     75 + 40 * math.sin(2 * math.pi * k / n)) for k in range(n)],\n"
+                         "                    close=True)\n"
+                         "doc.saveas(sys.argv[1])\n");
+    const std::string drawing = env.Path("holed.dxf");
+    if (std::system(
+            ("/usr/bin/python3 '" + env.Path("make.py") + "' '" + drawing + "' 2>/dev/null").c_str()) != 0)
+        ORACLE_MISSING("ezdxf is not available");
+    Start("");
+    AnswerImportDialog(drawing);
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"File", "Import..."}));
+    ExpectOnePieceOfSize(200, 150, "the holed piece");
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+    const Celement& piece = *Design().PieceArray->GetAt(0);
+    std::string lines;
+    for (Cspecial_list* sp = piece.GetFirstSpecial(); sp; sp = sp->GetNextSpecial())
+        if (const auto* c = dynamic_cast<CspContour*>(sp))
+            lines += " " + std::to_string(c->GetPointCount()) + (c->IsClosed() ? " closed" : " open");
+    EXPECT_EQ(lines, "") << "no part of the hole comes in";
+    const std::string said = platform::qt::AnsweredMessageBoxText();
+    EXPECT_NE(said.find("1 closed outlines have more points than a piece can hold (2500)"), std::string::npos)
+        << said;
+}
+
+// A drawing made by another program (ezdxf) of a piece crossed by an open line of more points
+// than a contour holds (a finely sampled curve): the line comes in whole, as the piece's
+// internal lines, and nothing is told as left out.
+TEST_F(ProgramScenarioCadImport, AnOpenLineOfMorePointsThanAContourHoldsComesInWhole)
+{
+    env.Write("make.py", "import sys, math, ezdxf\n"
+                         "doc = ezdxf.new('R2000')\n"
+                         "doc.units = 5\n"
+                         "msp = doc.modelspace()\n"
+                         "msp.add_lwpolyline([(0, 0), (200, 0), (200, 150), (0, 150)], close=True)\n"
+                         "n = 2600\n"
+                         "msp.add_lwpolyline([(20 + 160 * k / n, 75 + 30 * math.sin(6 * math.pi * k / n))\n"
+                         "                    for k in range(n + 1)])\n"
+                         "doc.saveas(sys.argv[1])\n");
+    const std::string drawing = env.Path("crossed.dxf");
+    if (std::system(
+            ("/usr/bin/python3 '" + env.Path("make.py") + "' '" + drawing + "' 2>/dev/null").c_str()) != 0)
+        ORACLE_MISSING("ezdxf is not available");
+    Start("");
+    AnswerImportDialog(drawing);
+    ASSERT_TRUE(Choose({"File", "Import..."}));
+    ExpectOnePieceOfSize(200, 150, "the crossed piece");
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+    int points = 0, closed = 0;
+    for (Cspecial_list* sp = Design().PieceArray->GetAt(0)->GetFirstSpecial(); sp; sp = sp->GetNextSpecial())
+        if (const auto* c = dynamic_cast<CspContour*>(sp)) {
+            points += c->GetPointCount();
+            closed += c->IsClosed() != 0;
+        }
+    EXPECT_GE(points, 2601) << "every point of the line";
+    EXPECT_EQ(closed, 0);
+}
+
 // A drawing made by another program (ezdxf) with two pieces drawn as polylines and a third
 // as a spline, an ellipse beside it: the two pieces come in and the import says what it left
 // out, by kind and count. The spline and the ellipse were dropped without a word.
