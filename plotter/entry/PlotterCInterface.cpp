@@ -114,8 +114,9 @@ int OmAppendPlotFile(DoPrintParms* request)
 {
     if (Refused(request, "OmAppendPlotFile"))
         return kPlotNoJob;
-    om_append_plot_file(request, nullptr);
-    return kPlotDone;
+    // The hand-over's own result: the output control QMX gives 1 for a job made and 0 for
+    // none, the output manager's queue 0 for a plot queued and its error code else.
+    return om_append_plot_file(request, nullptr);
 }
 
 int TextDraw(PlotParms* job, DoPrintParms* request, double x, double y, const char* text)

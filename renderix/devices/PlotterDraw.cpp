@@ -169,10 +169,19 @@ int CPlotterDraw::TextOut(CPointType& p, const char* text, int)
     return 1;
 }
 
-void CPlotterDraw::AppendPlotFile()
+CPlotterDraw::HandOver CPlotterDraw::AppendPlotFile()
 {
-    if (m_initialised && m_params->toOutputManager != 0)
-        m_omAppendPlotFile(m_params.get());
+    if (!m_initialised || m_params->toOutputManager == 0)
+        return kNotHandedOn;
+    const int result = m_omAppendPlotFile(m_params.get());
+    // The two roads give their results each its own way: the output control QMX 1 for a
+    // job made (its 0 says nothing to the user), the output manager's queue 0 for a plot
+    // queued (its errors it shows itself).
+    const std::string road = platform::GetProfileString(platform::SettingsFilePath(platform::kVelmoraIni),
+                                                        "Plotter", "UseQMX", "Yes", 79);
+    if (strcasecmp(road.c_str(), "Yes") != 0)
+        return result == 1 ? kHandedOn : kQmxTookNoJob;
+    return result == 0 ? kHandedOn : kQueueRefused;
 }
 
 void CPlotterDraw::PlotSetupDialog()

@@ -48,7 +48,14 @@ public:
     void MultiFramePlotting(int i, int j);
     void PerFromFeed();
     void FromFeed();
-    void AppendPlotFile();
+    // What became of a plot asked to go to the output manager.
+    enum HandOver {
+        kNotHandedOn,   // none was asked (or the library is not bound): the file stays
+        kHandedOn,      // queued, or a job of the output control QMX made of it
+        kQueueRefused,  // the output manager's queue did not take it and said why
+        kQmxTookNoJob,  // the output control QMX made no job of it, without a word
+    };
+    HandOver AppendPlotFile();
     // The drawing on one page, or once in each page frame when it needs more than one
     // (a paper advance after the frames of every column but the last).
     void PlotPages(const std::function<void()>& draw);

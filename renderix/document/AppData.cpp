@@ -38,6 +38,10 @@ constexpr const char* kGradePointHasDimension =
     "Cannot change this point to non grade because there is a dimension attached to it. Remove the dimension "
     "first.";
 
+constexpr const char* kPlotNotHandedToQmx =
+    "The plot was not handed to the output control QMX: its queue folder is not set up or cannot be reached. "
+    "The plot file is kept: ";
+
 constexpr const char* kIllegalExpression = "Illegal Expression";
 // The reason given for an expression that reads but comes to no number.
 constexpr const char* kNoNumber = "The expression comes to no number (a division by zero)";
@@ -1251,9 +1255,16 @@ int CAppData::PlotFile(const char* path)
     plotter->EndPlotting();
     const int written = plotter->GetPlotParams() != nullptr && !plotter->GetPlotParams()->fileName.empty() &&
                         platform::FileExists(plotter->GetPlotParams()->fileName);
-    plotter->AppendPlotFile();
+    const CPlotterDraw::HandOver handOver = plotter->AppendPlotFile();
     m_pDC->SetDC(previous);
     SetWorldDC(m_pDC);
+    // The output manager's queue says itself what it refused; the output control QMX makes
+    // no job of a plot (its queue folder not set up or out of reach) without a word.
+    if (handOver == CPlotterDraw::kQmxTookNoJob) {
+        platform::ShowMessage(std::string(kPlotNotHandedToQmx) + plotter->GetPlotParams()->fileName, "",
+                              platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return 0;
+    }
     return written;
 }
 

@@ -153,6 +153,38 @@ TEST_F(DocumentOutputTest, ACancelledPlotWritesNothingAndPutsTheScreenBack)
     empty.SetWorldDC(nullptr);
 }
 
+// The plot handed to the output control QMX, whose queue lies on the computer PLOTPC whose
+// QMX settings cannot be read: no queue folder is known, so no job is made. The user is
+// told, the plot file stays and the plot is not said done (it went without a word).
+TEST_F(DocumentOutputTest, APlotTheOutputControlTakesNoJobOfIsSaidAndKept)
+{
+    WritePlotter(env, 200, 150);
+    std::filesystem::create_directories(env.Path("qmxq"));
+    env.Write("qmx.ini", "[Default]\nQueue=CUT\nComputer=PLOTPC\n[\\\\PLOTPC\\CUT]\nDBFolder=" +
+                             env.Path("qmxq") + "\nTypeFile=HP-GL\nPageX=200\nPageY=150\n");
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "QmxIniFile", env.Path("qmx.ini"));
+    platform::WriteProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "NO");
+    // The plotter settings of the QMX road first, then the plot's own dialog.
+    platform::headless::PushDialogHandler([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        d.GetDlgItem(CPlotOutputDlg::OutputEdit)->SetWindowText(env.Home() + "/plots/qmx");
+        d.CheckDlgButton(CPlotOutputDlg::ManagerCheck, platform::BST_CHECKED);
+        d.SendCommand(CPlotOutputDlg::ManagerCheck);
+        d.SendCommand(platform::IDOK);
+    });
+    const size_t before = platform::headless::MessageBoxes().size();
+    EXPECT_EQ(doc.PlotFile("qmx"), 0);
+    EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0);
+    const std::string plot = env.Home() + "/plots/QMX.HPG";
+    EXPECT_TRUE(std::filesystem::exists(plot)) << "the plot file is kept";
+    EXPECT_TRUE(std::filesystem::is_empty(env.Path("qmxq")));
+    std::string told;
+    for (size_t i = before; i < platform::headless::MessageBoxes().size(); ++i)
+        told += platform::headless::MessageBoxes()[i].text + "\n";
+    EXPECT_NE(told.find("not handed to the output control QMX"), std::string::npos) << told;
+    EXPECT_NE(told.find(plot), std::string::npos) << told;
+}
+
 // The sample's pieces drawn in the textured view of a 160 x 120 window, with a picture of
 // one colour on the first piece: each case the pixels inside that piece and outside.
 TEST_F(DocumentOutputTest, TheTexturedViewLaysEachPictureOnItsPieceOrDrawsPlainWithoutAContext)

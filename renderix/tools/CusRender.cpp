@@ -84,9 +84,15 @@ int PlotTo(CDrawDocument& doc, int device, const std::string& out, unsigned long
         doc.Draw(world);
     });
     plotter->EndPlotting();
-    plotter->AppendPlotFile();
+    const CPlotterDraw::HandOver handOver = plotter->AppendPlotFile();
     world.SetDC(screen);
     delete plotter;
+    if (handOver == CPlotterDraw::kQueueRefused || handOver == CPlotterDraw::kQmxTookNoJob) {
+        std::fprintf(stderr,
+                     "cus-render: the plot was not handed to the output manager; the file is kept: %s\n",
+                     out.c_str());
+        return 0;
+    }
     return 1;
 }
 
