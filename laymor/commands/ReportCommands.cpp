@@ -10,6 +10,7 @@
 #include "laymor/dialogs/SubstituteDialog.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/UndoSnapshots.h"
+#include "laymor/tools/BoardMoves.h"
 #include "platform/CallHook.h"
 #include "platform/HookSlots.h"
 #include "platform/StateReset.h"
@@ -89,6 +90,9 @@ int CmdPieceCutOrder(const CommandCall& c)
         else
             std::rotate(items.begin() + target, items.begin() + target + 1, items.begin() + position + 1);
         s.CutOrderCursor = position;
+        // The board zoomed in on a part of the marker follows the piece to its new place in
+        // the order, as the order's steps do.
+        ScrollToShowItem(position);
     }
     NoteBoardChanged();
     return -1;

@@ -7,6 +7,7 @@
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PlacedItem.h"
+#include "misc/CutContourDlg.h"
 #include "laymor/output/DrawColors.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/testing/BoardMouseEvents.h"
@@ -121,6 +122,31 @@ TEST_F(ItemSteppingProgramTest, TheCutOrderStartsAtTheFirstPieceInView)
             EXPECT_EQ(Selected(i), i == s.item) << i;
         EXPECT_TRUE(Shown(s.item));
     }
+    ASSERT_TRUE(Choose({"View", "Cut/Plot Order"}));
+}
+
+// In the cut/plot order, the board scrolled off to the marker's end, Marker > Selected
+// Piece Cut Order moves the piece the order is on to another place in the order: the board
+// scrolls back to that piece, still the one selected (it stayed at the marker's end).
+TEST_F(ItemSteppingProgramTest, APieceMovedInTheCutOrderIsBroughtIntoView)
+{
+    ZoomTo(2, 2, 50, 60);  // round the first piece
+    ASSERT_TRUE(Choose({"View", "Cut/Plot Order"}));
+    ASSERT_TRUE(Shown(0));
+    laymor::ClassicLayer().BoardWindow->OnScroll(false, platform::SB_BOTTOM, 0);
+    Pump();
+    ASSERT_FALSE(Shown(0));
+    laymor::PieceRecord* front = laymor::Marker().Items.items[0].piece;
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(IDC_CUT_MARKERNUM, "2");  // second in the order
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Marker", "Selected Piece Cut Order..."}));
+    Pump();
+    ASSERT_EQ(laymor::Marker().Items.items[1].piece, front) << "the piece moved to the second place";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Selected(i), i == 1) << i;
+    EXPECT_TRUE(Shown(1));
     ASSERT_TRUE(Choose({"View", "Cut/Plot Order"}));
 }
 
