@@ -127,6 +127,20 @@ protected:
                 out.push_back(n);
         return out;
     }
+    // A drawing in millimetres made by another program (ezdxf): `entities` are Python lines
+    // adding to `msp` (math imported). Its path, or "" when ezdxf does not run.
+    std::string DrawnByEzdxf(const std::string& name, const std::string& entities)
+    {
+        env.Write("make.py", "import sys, math, ezdxf\n"
+                             "doc = ezdxf.new('R2000')\n"
+                             "doc.units = 5\n"
+                             "msp = doc.modelspace()\n" +
+                                 entities + "doc.saveas(sys.argv[1])\n");
+        const std::string drawing = env.Path(name);
+        const std::string command =
+            "/usr/bin/python3 '" + env.Path("make.py") + "' '" + drawing + "' 2>/dev/null";
+        return std::system(command.c_str()) == 0 ? drawing : std::string();
+    }
     // Ink on the board along an edge of a drawing's rectangle (a few points on it).
     int InkAlong(const platform::Bitmap& board, double x0, double y0, double x1, double y1)
     {
@@ -338,19 +352,13 @@ TEST_F(ProgramScenarioCadImport, AnOutlineOfMorePointsThanAPieceHoldsIsToldNotDr
 // parts, nothing said.
 TEST_F(ProgramScenarioCadImport, AHoleOfMorePointsThanAContourHoldsIsToldNotBrokenInParts)
 {
-    env.Write("make.py", "import sys, math, ezdxf\n"
-                         "doc = ezdxf.new('R2000')\n"
-                         "doc.units = 5\n"
-                         "msp = doc.modelspace()\n"
-                         "msp.add_lwpolyline([(0, 0), (200, 0), (200, 150), (0, 150)], close=True)\n"
-                         "n = 2600\n"
-                         "msp.add_lwpolyline([(100 + 40 * math.cos(2 * math.pi * k / n),\n"
-                         "                     75 + 40 * math.sin(2 * math.pi * k / n)) for k in range(n)],\n"
-                         "                    close=True)\n"
-                         "doc.saveas(sys.argv[1])\n");
-    const std::string drawing = env.Path("holed.dxf");
-    if (std::system(
-            ("/usr/bin/python3 '" + env.Path("make.py") + "' '" + drawing + "' 2>/dev/null").c_str()) != 0)
+    const std::string drawing = DrawnByEzdxf(
+        "holed.dxf", "msp.add_lwpolyline([(0, 0), (200, 0), (200, 150), (0, 150)], close=True)\n"
+                     "n = 2600\n"
+                     "msp.add_lwpolyline([(100 + 40 * math.cos(2 * math.pi * k / n),\n"
+                     "                     75 + 40 * math.sin(2 * math.pi * k / n)) for k in range(n)],\n"
+                     "                    close=True)\n");
+    if (drawing.empty())
         ORACLE_MISSING("ezdxf is not available");
     Start("");
     AnswerImportDialog(drawing);
@@ -374,18 +382,12 @@ TEST_F(ProgramScenarioCadImport, AHoleOfMorePointsThanAContourHoldsIsToldNotBrok
 // internal lines, and nothing is told as left out.
 TEST_F(ProgramScenarioCadImport, AnOpenLineOfMorePointsThanAContourHoldsComesInWhole)
 {
-    env.Write("make.py", "import sys, math, ezdxf\n"
-                         "doc = ezdxf.new('R2000')\n"
-                         "doc.units = 5\n"
-                         "msp = doc.modelspace()\n"
-                         "msp.add_lwpolyline([(0, 0), (200, 0), (200, 150), (0, 150)], close=True)\n"
-                         "n = 2600\n"
-                         "msp.add_lwpolyline([(20 + 160 * k / n, 75 + 30 * math.sin(6 * math.pi * k / n))\n"
-                         "                    for k in range(n + 1)])\n"
-                         "doc.saveas(sys.argv[1])\n");
-    const std::string drawing = env.Path("crossed.dxf");
-    if (std::system(
-            ("/usr/bin/python3 '" + env.Path("make.py") + "' '" + drawing + "' 2>/dev/null").c_str()) != 0)
+    const std::string drawing = DrawnByEzdxf(
+        "crossed.dxf", "msp.add_lwpolyline([(0, 0), (200, 0), (200, 150), (0, 150)], close=True)\n"
+                       "n = 2600\n"
+                       "msp.add_lwpolyline([(20 + 160 * k / n, 75 + 30 * math.sin(6 * math.pi * k / n))\n"
+                       "                    for k in range(n + 1)])\n");
+    if (drawing.empty())
         ORACLE_MISSING("ezdxf is not available");
     Start("");
     AnswerImportDialog(drawing);
@@ -407,18 +409,12 @@ TEST_F(ProgramScenarioCadImport, AnOpenLineOfMorePointsThanAContourHoldsComesInW
 // out, by kind and count. The spline and the ellipse were dropped without a word.
 TEST_F(ProgramScenarioCadImport, EntitiesOfKindsTheImportDoesNotReadAreToldNotDroppedUnseen)
 {
-    env.Write("make.py", "import sys, ezdxf\n"
-                         "doc = ezdxf.new('R2000')\n"
-                         "doc.units = 5\n"
-                         "msp = doc.modelspace()\n"
-                         "msp.add_lwpolyline([(10, 10), (40, 10), (40, 50), (10, 50)], close=True)\n"
-                         "msp.add_lwpolyline([(50, 10), (90, 10), (90, 50), (50, 50)], close=True)\n"
-                         "msp.add_spline([(100, 10), (140, 10), (140, 50), (100, 50), (100, 10)])\n"
-                         "msp.add_ellipse((120, 80), major_axis=(15, 0), ratio=0.5)\n"
-                         "doc.saveas(sys.argv[1])\n");
-    const std::string drawing = env.Path("foreign.dxf");
-    if (std::system(
-            ("/usr/bin/python3 '" + env.Path("make.py") + "' '" + drawing + "' 2>/dev/null").c_str()) != 0)
+    const std::string drawing = DrawnByEzdxf(
+        "foreign.dxf", "msp.add_lwpolyline([(10, 10), (40, 10), (40, 50), (10, 50)], close=True)\n"
+                       "msp.add_lwpolyline([(50, 10), (90, 10), (90, 50), (50, 50)], close=True)\n"
+                       "msp.add_spline([(100, 10), (140, 10), (140, 50), (100, 50), (100, 10)])\n"
+                       "msp.add_ellipse((120, 80), major_axis=(15, 0), ratio=0.5)\n");
+    if (drawing.empty())
         ORACLE_MISSING("ezdxf is not available");
     Start("");
     AnswerImportDialog(drawing);
