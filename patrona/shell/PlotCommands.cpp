@@ -66,8 +66,7 @@ bool RunPlotPieces(platform::Window* parent)
     if (request.toOutputManager) {
         // The output manager's queue says what went wrong itself; the output control's
         // jobs fail without a word, the plot file then kept.
-        const bool toQmx = !platform::EqualNoCase(
-            platform::GetProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "Yes", 79), "Yes");
+        const bool toQmx = PlotsGoToQmx();
         if (om_append_plot_file(&request, parent) == 0 && toQmx) {
             AppMessageBox(platform::FillPlaceholder(
                               LoadResText(PlotNotQueuedStringId,

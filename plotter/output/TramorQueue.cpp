@@ -319,9 +319,7 @@ int om_append_plot_file(DoPrintParms* request, platform::Window* window)
 {
     if (!request)
         return 0;
-    const std::string road =
-        platform::GetProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "Yes", 79);
-    if (!platform::EqualNoCase(road, "Yes")) {
+    if (PlotsGoToQmx()) {
         CQmxJob job(request, window);
         if (job.IsServedByPosvar())
             return job.AppendJob(1);
@@ -364,9 +362,7 @@ bool HandOverPlotFile(DoPrintParms* request, std::string* failure, std::string* 
     };
     // The road as om_append_plot_file takes it: its results differ (QMX 1 on success,
     // Tramor 0).
-    const std::string road =
-        platform::GetProfileString(platform::kVelmoraIni, "Plotter", "UseQMX", "Yes", 79);
-    const bool qmx = !platform::EqualNoCase(road, "Yes");
+    const bool qmx = PlotsGoToQmx();
     int result = 0;
     {
         const Holding holding(&held);
