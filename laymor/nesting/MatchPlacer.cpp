@@ -186,6 +186,13 @@ int Collision(const MatchProfile& pr, int x, int y, int mirrorY, int mirrorX, in
     for (int col = from + 2; col <= to - 2; col += xs)
         if (const int s = full(col, ys))
             return s;
+    // The coarse steps rule a place out fast, but they cannot clear it: a neighbour as wide
+    // as a step may still reach into this piece's columns by less (an arm into a notch, the
+    // corner of a T against a Z's step). A place they leave free is tested cell by cell.
+    if (xs > 1 || ys > 1)
+        for (int col = from + 2; col <= to - 2; ++col)
+            if (const int s = full(col, 1))
+                return s;
     return 0;
 }
 

@@ -21,6 +21,7 @@
 #include "laymor/nesting/MatchNesting.h"
 #include "laymor/nesting/OwnNesting.h"
 #include "laymor/testing/MarkerTest.h"
+#include "laymor/testing/PlacedOverlap.h"
 #include "laymor/testing/SampleOrders.h"
 #include "platform/testing/Oracle.h"
 #include "platform/testing/SourceTree.h"
@@ -124,6 +125,7 @@ TEST_F(OwnNestingMarkersTest, EveryDriverPlacesEachItemWhereItWasRecorded)
             else
                 RunOwn(m == "quick" ? NestStandardQuick : NestStandard);
             got += order.name + " " + m + " " + DescribeMarker();
+            laymortest::ExpectPlacedItemsApart(order.name + " " + m);
         }
     }
     if (const char* record = std::getenv("VELMORA_RECORD_NESTING_MARKERS"); record && *record) {

@@ -3,13 +3,15 @@
 // Adjust on over a stripe repeat, Continue runs Pavro for the time the AUTO_PAVRO dialog
 // is given (0.1 min) and the matched pieces lie on their stripes; AutoNesting to Separate
 // Blocks with Separate Bundles lays every bundle in a box of its own; a run stopped midway
-// by Esc keeps what it placed. Every file written is opened again and judged: no piece
-// over another (GEOS), quantities, density, and the board draws the pieces.
+// by Esc keeps what it placed; pieces that lock into each other's notches and steps, nested
+// by Pavro over a stripe repeat, lie apart. Every file written is opened again and judged:
+// no piece over another (GEOS), quantities, density, and the board draws the pieces.
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <thread>
 
+#include "laymor/dialogs/StripesDialog.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/Extents.h"
 #include "laymor/marker/ItemGeometry.h"
@@ -44,12 +46,14 @@ protected:
         LaymorProgramTest::SetUp();
         Start();
     }
-    // The garments order as a marker of two sizes of three bundles, nothing placed, saved
-    // with the nesting method; with stripes, a 5 x 4 cm check and the first piece related.
-    std::string MakeOrder(const std::string& name, int method, bool stripes)
+    // A sample order (the garments unless named) as a marker of two sizes of three bundles,
+    // nothing placed, saved with the nesting method; with stripes, a 5 x 4 cm check and the
+    // first piece related.
+    std::string MakeOrder(const std::string& name, int method, bool stripes,
+                          const char* sample = "garments.json")
     {
         laymor::NewMarker(1);
-        pieceArea = laymortest::LoadSampleOrder(laymortest::ReadSampleOrder("garments.json"));
+        pieceArea = laymortest::LoadSampleOrder(laymortest::ReadSampleOrder(sample));
         laymor::MarkerState& m = Marker();
         m.NestingWindow.active = 0;
         const int style = laymortest::AddStyle("Shirt", 2, 3);
@@ -241,6 +245,40 @@ TEST_F(OwnNestingScenarioTest, EscStopsPavroAtOnceAndKeepsItsLastPass)
     EXPECT_EQ(laymor::EngineNesting().NestingProgress, -1);
     EXPECT_LT(LargestOverlap(), 0.05);
     EXPECT_FALSE(main->QueryCommand(60).enabled);
+}
+
+// Over a stripe repeat Pavro steps over the places a repeat at a time; the T- and Z-shaped
+// pieces that lock into each other's notches must still come out apart (the arm of one had
+// stood 3 cm into the step of the other).
+TEST_F(OwnNestingScenarioTest, PavroOverAStripeRepeatLaysInterlockingPiecesApart)
+{
+    const std::string order = MakeOrder("interlock.dsp", laymor::NestStandard, false, "interlock.json");
+    Open(order);
+    // A 4 cm repeat defined in the stripe dialog, Stripe Adjust on.
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(laymor::IdcStripeF, "4");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Marker", "Stripe Definition..."}));
+    ASSERT_DOUBLE_EQ(Marker().Stripes.xStep, 4);
+    ASSERT_TRUE(Choose({"Options", "Stripe Adjust"}));
+    ASSERT_EQ(Marker().StripeAdjust, 1);
+    // Pavro's passes counted by a clock that moves on at every reading: the same passes on
+    // any machine.
+    static unsigned now;
+    now = 1000;
+    laymor::EngineNesting().TickCount = [] { return now += 100; };
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(4596, "0.2");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Nesting", "Continue"}));
+    ASSERT_TRUE(WaitFor([] { return Marker().NestingBusyState == 0; }, 60));
+    laymor::EngineNesting().TickCount = nullptr;
+    EXPECT_EQ(Remaining(), 0);
+    const std::string pavro = env.Path("interlock-pavro.dsp");
+    SaveAs(pavro);
+    Judge(pavro, 0, 0.5);
 }
 
 }  // namespace own_nesting_scenario
