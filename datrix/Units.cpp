@@ -17,22 +17,23 @@ constexpr double kMaxFractionInches = 1e15;
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // The C library's string-to-double reading, independent of the process locale:
-// leading blanks skipped, anything after the number ignored, 0 when nothing is
-// read. Texts that give no finite number read as 0 too.
-double ReadNumber(const char* p)
+// leading blanks skipped, anything after the number ignored; false when nothing is
+// read. Texts that give no finite number read as nothing too.
+bool ReadNumber(const char* p, double& value)
 {
     while (IsBlank(*p))
         ++p;
     if (*p == '+') {
         ++p;
         if (*p == '-' || *p == '+')
-            return 0.0;
+            return false;
     }
     double v = 0.0;
     auto [end, ec] = std::from_chars(p, p + std::strlen(p), v, std::chars_format::general);
     if (ec != std::errc() || end == p || !std::isfinite(v))
-        return 0.0;
-    return v;
+        return false;
+    value = v;
+    return true;
 }
 
 // One "%d" of the C library's scanning: blanks, a sign, digits. False when no
@@ -258,13 +259,20 @@ int CUnitInputOutput::ReadFractionFormat(const char* text, double* value)
 
 double CUnitInputOutput::StringToDouble(CGenString text) const
 {
+    double centimetres = 0.0;
+    return ReadString(text, centimetres) ? centimetres : 0.0;
+}
+
+int CUnitInputOutput::ReadString(CGenString text, double& centimetres) const
+{
     const char* s = static_cast<char*>(text);
     std::string work = s ? s : "";
     SwitchChars(work.data(), ',', '.', static_cast<int>(work.size()));
     double value = 0.0;
-    if (work.find('/') == std::string::npos)
-        value = ReadNumber(work.c_str());
-    else if (!ReadFractionFormat(work.c_str(), &value))
-        value = 0.0;
-    return UnitsToReal(value);
+    const bool read = work.find('/') == std::string::npos ? ReadNumber(work.c_str(), value)
+                                                          : ReadFractionFormat(work.c_str(), &value) != 0;
+    if (!read)
+        return 0;
+    centimetres = UnitsToReal(value);
+    return 1;
 }

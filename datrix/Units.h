@@ -50,6 +50,10 @@ public:
     // Centimetres from a text in the current unit; 0 when nothing is read (and
     // for texts that give no finite number).
     double StringToDouble(CGenString text) const;
+    // The same reading, telling whether a number was read at all: 1 and the centimetres,
+    // or 0 (centimetres untouched) for a text with no number, a fraction that does not
+    // read ("5/", "1/0") or one that gives no finite number. A text reading as zero is 1.
+    int ReadString(CGenString text, double& centimetres) const;
 
     int GetUnit() const { return m_unit; }
     void SetUnit(int unit) { m_unit = unit; }

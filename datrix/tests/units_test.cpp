@@ -116,6 +116,10 @@ void CheckTables()
     for (const ParseCase& c : kParse) {
         CUnitInputOutput u = Make(c.s);
         EXPECT_NEAR(u.StringToDouble(CGenString(c.text)), c.cm, 1e-12) << c.text << " unit " << c.s.unit;
+        // Every text of the table that gives a length reads; those giving 0 here read nothing.
+        double read = -1.0;
+        EXPECT_EQ(u.ReadString(CGenString(c.text), read), c.cm != 0.0 ? 1 : 0) << c.text;
+        EXPECT_NEAR(read, c.cm != 0.0 ? c.cm : -1.0, 1e-12) << c.text;
     }
 }
 
@@ -171,6 +175,16 @@ TEST(Units, DefaultsNamesAndFactors)
 }
 
 TEST(Units, FormatAndParseTables) { CheckTables(); }
+
+// A zero written as a number reads, unlike a text with none.
+TEST(Units, ZeroWrittenAsANumberReads)
+{
+    for (const char* zero : {"0", " 0.0", "-0", "0/4", "0.0/4", "0,"}) {
+        double read = -1.0;
+        EXPECT_EQ(Make(kInch).ReadString(CGenString(zero), read), 1) << zero;
+        EXPECT_EQ(read, 0.0) << zero;
+    }
+}
 
 // Number texts stay in the C format when the process runs under a decimal-comma locale.
 TEST(Units, FormatAndParseTablesUnderCommaLocale)

@@ -677,9 +677,6 @@ void CAppData::EndEditDimText(const CGenString& text, CDimension* dim)
     const std::string own = dim->GetVarName().IsEmpty() ? std::string() : std::string(dim->GetVarName());
     if (!own.empty() && typed == own)
         return;
-    auto value = [this](const std::string& s) {
-        return m_pUnits != nullptr ? m_pUnits->StringToDouble(CGenString(s.c_str())) : std::atof(s.c_str());
-    };
     auto sameText = [&own](const std::string& s) { return CGenString(s.c_str()) == CGenString(own.c_str()); };
     CGenString numeric(typed.c_str());
     // A text that does not read is told and changes nothing: no step, no solve.
@@ -690,7 +687,13 @@ void CAppData::EndEditDimText(const CGenString& text, CDimension* dim)
     };
     std::string why;
     bool applied = false;
+    double v = 0.0;
     if (numeric.IsNumeric()) {
+        // A number that does not read ("5/0", "5/", ".") is no length of 0.
+        if (!LengthReads(typed, v, &why)) {
+            refused(why);
+            return;
+        }
         CUndoPrm edit(UNDO_EDIT, dim, 0);
         m_undo.AddUndo(edit);
         dim->SetVarName(CGenString(""));
@@ -704,7 +707,6 @@ void CAppData::EndEditDimText(const CGenString& text, CDimension* dim)
         CUndoPrm solve(UNDO_DCM, cleared);
         m_undo.AddUndo(solve);
         dim->GetExpression().ClearParser();
-        const double v = value(typed);
         dim->SetValue(v);
         GetDCM().DimValueChanged(dim, v);
         m_undo.EndUndo(nullptr);
@@ -713,11 +715,11 @@ void CAppData::EndEditDimText(const CGenString& text, CDimension* dim)
                eq != std::string::npos && typed.find('=', 1) != std::string::npos) {
         const std::string expression = typed.substr(0, eq);
         CGenString valueText(platform::Trim(typed.substr(eq + 1)).c_str());
-        if (!ExpressionReads(CGenString(expression.c_str()), &why, dim) || !valueText.IsNumeric()) {
+        if (!ExpressionReads(CGenString(expression.c_str()), &why, dim) || !valueText.IsNumeric() ||
+            !LengthReads(static_cast<char*>(valueText), v, &why)) {
             refused(why);
             return;
         }
-        const double v = value(static_cast<char*>(valueText));
         if (!sameText(expression)) {
             CUndoPrm edit(UNDO_EDIT, dim, 0);
             m_undo.AddUndo(edit);
@@ -779,6 +781,22 @@ bool CAppData::ExpressionReads(const CGenString& text, std::string* why, CDimens
     if (why) {
         const CGenString& error = parser.GetError();
         *why = error.IsEmpty() ? std::string() : std::string(static_cast<char*>(error));
+    }
+    return false;
+}
+
+bool CAppData::LengthReads(const std::string& text, double& centimetres, std::string* why) const
+{
+    CUnitInputOutput centimetresOnly;
+    const CUnitInputOutput& units = m_pUnits != nullptr ? *m_pUnits : centimetresOnly;
+    if (units.ReadString(CGenString(text.c_str()), centimetres))
+        return true;
+    if (why) {
+        // A fraction whose denominator is written and reads as 0 is a division by zero.
+        const size_t slash = text.find('/');
+        const std::string below = slash == std::string::npos ? std::string() : platform::Trim(text.substr(slash + 1));
+        const bool zero = !below.empty() && below.find_first_not_of('0') == std::string::npos;
+        *why = zero ? kNoNumber : CParseError::Text(CParseError::kSyntax);
     }
     return false;
 }

@@ -144,6 +144,9 @@ public:
     // it would go to, the expression must also come to a number there, its new names taking
     // the dimension's measured length as they would (a division by zero comes to none).
     bool ExpressionReads(const CGenString& text, std::string* why = nullptr, CDimension* dim = nullptr);
+    // Whether a length typed in the document's unit reads as a number (a fraction over
+    // nothing or over 0, or a text with no number, does not): its centimetres, or why not.
+    bool LengthReads(const std::string& text, double& centimetres, std::string* why = nullptr) const;
     // The properties of the dialog applied to the selected dimensions, one undo step.
     void DimPropChange(CDimension& props, int change);
     void UpdateDimensionGrid();

@@ -272,9 +272,10 @@ TEST_F(ValueEditorScenarioTest, TheRightButtonOnAValueOpensTheEditorAndAPressEls
     }
 }
 
-// Escape drops the typing; a text that does not read, or an expression that comes to no
-// number (a division by zero), is refused with the reason and changes nothing: no undo
-// step, the document not modified.
+// Escape drops the typing; a text that does not read, an expression that comes to no
+// number (a division by zero) or a number that does not read (a fraction over 0 or over
+// nothing), is refused with the reason and changes nothing: no undo step, the document not
+// modified.
 TEST_F(ValueEditorScenarioTest, EscapeAndATextThatDoesNotReadChangeNothing)
 {
     static constexpr const char* kNoNumber =
@@ -290,7 +291,12 @@ TEST_F(ValueEditorScenarioTest, EscapeAndATextThatDoesNotReadChangeNothing)
                           {"5=W", kReturn, "Illegal Expression"},
                           {"Waist/0", kReturn, kNoNumber},
                           {"W/0", kReturn, kNoNumber},
-                          {"Hip/0=5", kReturn, kNoNumber}};
+                          {"Hip/0=5", kReturn, kNoNumber},
+                          // A number that does not read is no length of 0.
+                          {"5/0", kReturn, kNoNumber},
+                          {"5/", kReturn, "Illegal Expression\nSyntax Error"},
+                          {".", kReturn, "Illegal Expression\nSyntax Error"},
+                          {"Hip=5/0", kReturn, kNoNumber}};
     Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
     CAppData& d = Data();
     const std::string opened = Stream(d);
