@@ -4,6 +4,8 @@
 #include "datrix/DimensionArray.h"
 #include "datrix/Variable.h"
 #include "datrix/Units.h"
+#include "platform/resources.h"
+#include "platform/ui.h"
 #include "resources/tailora_res/tailora_res.h"
 #include "tailora/document/TailoraDoc.h"
 
@@ -97,11 +99,22 @@ void CDimPage::Apply()
     CDimX record;
     record.SetVarName(CGenString(GetDlgItemText(IdcDimExpression).c_str()));
     if (CUnitInputOutput* units = d.GetUnits()) {
-        record.GetExpression().SetNewVal(
-            units->StringToDouble(CGenString(GetDlgItemText(IdcDimValue).c_str())));
-        record.SetFactor(InUnit(*units, CUnitInputOutput::kCentimetres, [&] {
-            return units->StringToDouble(CGenString(GetDlgItemText(IdcDimSecondValue).c_str()));
-        }));
+        // A value that holds no number is told and changes nothing: read as 0 it took the
+        // dimension, and the pieces with it, to nothing.
+        const std::string value = GetDlgItemText(IdcDimValue), second = GetDlgItemText(IdcDimSecondValue);
+        double length = 0.0, factor = 0.0;
+        const bool lengthReads = units->ReadString(CGenString(value.c_str()), length) != 0;
+        const bool factorReads = InUnit(*units, CUnitInputOutput::kCentimetres, [&] {
+            return units->ReadString(CGenString(second.c_str()), factor) != 0;
+        });
+        if (!lengthReads || !factorReads) {
+            platform::MessageBox(this, "The value \"" + (lengthReads ? second : value) +
+                                           "\" is no number: nothing was applied.",
+                                 platform::ResText(IdsAppName), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+            return;
+        }
+        record.GetExpression().SetNewVal(length);
+        record.SetFactor(factor);
     }
     record.SetChangedMask(CDimension::PROP_VALUE | CDimension::PROP_EXPRESSION | CDimension::PROP_FACTOR);
     // An expression that does not read, or comes to no number on the dimension, changes

@@ -1,10 +1,12 @@
 // The properties bar's dimension page on the sample style: a click on a dimension shows its
 // kind, expression and geometries; an expression typed and applied is one undo step through
-// the solver; an expression that does not read changes nothing and leaves no step.
+// the solver; an expression that does not read changes nothing and leaves no step, nor does a
+// value that holds no number, which is told.
 #include <gtest/gtest.h>
 
 #include "datrix/Dimension.h"
 #include "datrix/DimensionArray.h"
+#include "datrix/Units.h"
 #include "platform/qt/QtBackend.h"
 #include "renderix/document/HitTest.h"
 #include "renderix/drawables/DrawDim.h"
@@ -85,6 +87,46 @@ TEST_F(PropertiesBarScenarioTest, TheDimensionPageShowsAndAppliesTheClickedDimen
     EXPECT_TRUE(ActiveDoc()->IsModified());
     ASSERT_TRUE(Choose({"Edit", "Undo"}));
     EXPECT_TRUE(SameStream(Stream(d), before));
+}
+
+// A value or second value that holds no number is told and changes nothing (read as 0 it
+// took the dimension, and the pieces with it, to nothing); a value typed in inches in an inch
+// style moves the dimension by that length.
+TEST_F(PropertiesBarScenarioTest, AValueThatIsNoNumberIsToldAndAnInchValueIsApplied)
+{
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    tailora::CDimPage& page = dynamic_cast<tailora::CPropertiesBar*>(main->Bar(32843))->DimensionPage();
+    ASSERT_NE(ClickFirstDimension(), nullptr);
+    CAppData& d = ActiveDoc()->m_data;
+    const std::string value = page.GetDlgItemText(IdcDimValue), second = page.GetDlgItemText(IdcDimSecondValue);
+    const std::string before = Stream(d);
+    struct Case {
+        int control;
+        const char* typed;
+    };
+    for (const Case& c : {Case{IdcDimValue, "abc"}, Case{IdcDimValue, "5/0"}, Case{IdcDimValue, ""},
+                          Case{IdcDimSecondValue, "x"}}) {
+        SCOPED_TRACE(c.typed);
+        page.SetDlgItemText(IdcDimValue, value);
+        page.SetDlgItemText(IdcDimSecondValue, second);
+        page.SetDlgItemText(c.control, c.typed);
+        AnswerMessageBox(platform::IDOK);
+        page.SendCommand(IdcDimApply);
+        Pump();
+        EXPECT_EQ(platform::qt::AnsweredMessageBoxText(),
+                  std::string("The value \"") + c.typed + "\" is no number: nothing was applied.");
+        EXPECT_TRUE(SameStream(Stream(d), before));
+        EXPECT_FALSE(main->QueryCommand(57643).enabled);
+    }
+    ASSERT_TRUE(ChooseInches());
+    CDimension* dim = ClickFirstDimension();
+    ASSERT_NE(dim, nullptr);
+    // An inch longer, in the quarters the page shows.
+    const CGenString longer = d.GetUnits()->DoubleToString(dim->GetDimLength() + 2.54);
+    page.SetDlgItemText(IdcDimValue, static_cast<char*>(const_cast<CGenString&>(longer)));
+    page.SendCommand(IdcDimApply);
+    Pump();
+    EXPECT_NEAR(dim->GetDimLength(), d.GetUnits()->StringToDouble(longer), 1e-3);
 }
 
 // The dimension shown on the page taken away by a command: the page lets go of it, and its
