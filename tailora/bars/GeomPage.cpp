@@ -3,6 +3,7 @@
 #include "datrix/DimensionArray.h"
 #include "datrix/PointType.h"
 #include "datrix/Units.h"
+#include "platform/ui.h"
 #include "renderix/drawables/ElementsCntrl.h"
 #include "renderix/undo/Undo.h"
 #include "resources/tailora_res/tailora_res.h"
@@ -122,10 +123,20 @@ void CGeomPropDlg::Apply(int command)
     switch (command) {
     case platform::IDOK:
         if (CUnitInputOutput* units = d.GetUnits(); units != nullptr && d.GetWorldDC() != nullptr) {
-            record.x = units->StringToDouble(CGenString(m_x.c_str()));
-            record.y = units->StringToDouble(CGenString(m_y.c_str()));
-            record.SetDx(units->StringToDouble(CGenString(m_dx.c_str())));
-            record.SetDy(units->StringToDouble(CGenString(m_dy.c_str())));
+            // A length that holds no number is told as the seam width's is, and nothing is
+            // applied: read as 0 it took the point to the origin.
+            double x = 0.0, y = 0.0, dx = 0.0, dy = 0.0;
+            if (!units->ReadString(CGenString(m_x.c_str()), x) || !units->ReadString(CGenString(m_y.c_str()), y) ||
+                !units->ReadString(CGenString(m_dx.c_str()), dx) ||
+                !units->ReadString(CGenString(m_dy.c_str()), dy)) {
+                platform::MessageBox(this, "Please enter a number.", "",
+                                     platform::MB_OK | platform::MB_ICONEXCLAMATION);
+                return;
+            }
+            record.x = x;
+            record.y = y;
+            record.SetDx(dx);
+            record.SetDy(dy);
         }
         record.SetName(CGenString(m_name.c_str()));
         record.SetSeamValue(m_seamWidth);

@@ -11,6 +11,7 @@
 #include "datrix/Element.h"
 #include "platform/qt/QtBackend.h"
 #include "renderix/drawables/ElementsCntrl.h"
+#include "renderix/testing/DocumentStream.h"
 #include "resources/tailora_res/tailora_res.h"
 #include "tailora/testing/SampleStyleProgramTest.h"
 #include "tailora/tools/ToolView.h"
@@ -108,6 +109,51 @@ TEST_F(GeometryPageScenarioTest, ASeamWidthThatIsNoNumberIsRefused)
         EXPECT_EQ(p->GetSeamValue(), before) << typed;
     }
     EXPECT_FALSE(ActiveDoc()->IsModified());
+}
+
+// A position or move typed that holds no number is told as the seam width's is and moves
+// nothing (it was read as 0: the point went to the origin); one in the style's unit moves it.
+TEST_F(GeometryPageScenarioTest, APositionThatIsNoNumberIsRefused)
+{
+    // A point away from the origin, which a position read as 0 would move.
+    std::vector<CPointInfo*> chosen = ChoosePoints(1);
+    for (size_t n = 2; !chosen.empty() && chosen.back()->x == 0 && chosen.back()->y == 0; ++n) {
+        ASSERT_LT(n, 10u);
+        chosen = ChoosePoints(n);
+        auto& view = *dynamic_cast<tailora::CToolView*>(ActiveView());
+        const platform::Point at = view.WorldDC().IConv(chosen.back());
+        platform::qt::SendMouse(view, MouseEvent::LDown, at, platform::MK_LBUTTON);
+        platform::qt::SendMouse(view, MouseEvent::LUp, at, 0);
+        Pump();
+    }
+    ASSERT_FALSE(chosen.empty());
+    ASSERT_EQ(ActiveDoc()->m_data.GetCurrentObject(), chosen.back());
+    const int id = chosen.back()->GetID();
+    const double y = chosen.back()->y;
+    const std::string before = renderix::testing::Stream(ActiveDoc()->m_data);
+    tailora::CGeomPropDlg& page = bar->GeometryPage();
+    for (int field : {IdcGeomX, IdcGeomY, IdcGeomDx, IdcGeomDy}) {
+        const std::string shown = page.GetDlgItemText(field);
+        for (const char* typed : {"abc", "1/0"}) {
+            SCOPED_TRACE(typed);
+            page.SetDlgItemText(field, typed);
+            page.GetDlgItem(field)->NotifyParent(platform::EN_CHANGE);
+            AnswerMessageBox(platform::IDOK);
+            page.SendCommand(platform::IDOK);
+            Pump();
+            EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "Please enter a number.") << field;
+            EXPECT_TRUE(renderix::testing::SameStream(renderix::testing::Stream(ActiveDoc()->m_data), before))
+                << field;
+        }
+        page.SetDlgItemText(field, shown);
+    }
+    EXPECT_FALSE(ActiveDoc()->IsModified());
+    page.SetDlgItemText(IdcGeomX, "12.5");
+    page.GetDlgItem(IdcGeomX)->NotifyParent(platform::EN_CHANGE);
+    page.SendCommand(platform::IDOK);
+    Pump();
+    EXPECT_NEAR(Point(id)->x, 12.5, 1e-9);
+    EXPECT_NEAR(Point(id)->y, y, 1e-9);
 }
 
 TEST_F(GeometryPageScenarioTest, TheFlagsApplyAtOnceWithTheDataModelsRules)
