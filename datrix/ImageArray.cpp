@@ -98,6 +98,9 @@ int CImageArray::AddImage(CGenString& name, CImageFile* source)
             doc->AddQRObjectToMap(added);
         }
     }
+    // As for a picture found: the source's holders refer to the one added here by its id.
+    if (source)
+        source->SetID(added->GetID());
     return added->GetID();
 }
 

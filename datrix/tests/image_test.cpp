@@ -439,6 +439,16 @@ TEST(ImageArray, AddImageKeysByNameAndMapsNewPictures)
     other.SetID(5000);
     EXPECT_EQ(images.AddImage(missing, &other), id);
     EXPECT_EQ(other.GetID(), id);
+    // A new one whose id the document has taken gets a fresh id, and so does its source.
+    CImageFile taken;
+    taken.SetName(CGenString(dir.File("missing-too.jpg").c_str()));
+    const std::vector<unsigned char> bytes = Jpeg(4, 4);
+    taken.SetCompressedData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    taken.SetID(id);
+    const int fresh = images.AddImage(missing, &taken);
+    EXPECT_NE(fresh, id);
+    EXPECT_EQ(taken.GetID(), fresh);
+    EXPECT_EQ(images.Remove(images.FindByName(taken.GetName())), 1);
 
     // Merging brings in the other list's pictures by their own names.
     CImageArray more;

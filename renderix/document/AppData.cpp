@@ -891,11 +891,17 @@ void CAppData::Paste(CAppData& source, CPointType& centre)
         from->SetDataPtr(&source);
         if (added == nullptr)
             continue;
-        if (from->GetImage() != nullptr)
-            for (int k = 0; k < GetImageArray()->GetSize(); ++k)
-                if (CImageFile* image = GetImageArray()->GetAt(k);
-                    image && image->GetID() == from->GetImageId())
-                    added->SetImage(image);
+        // The copy holds the source's picture: it takes this document's picture of that
+        // picture's id, which the merge gave it (the picture this document held already
+        // under its name, or the one added), or none rather than the source's, which goes
+        // with the source.
+        if (CImageFile* theirs = from->GetImage()) {
+            CImageFile* own = nullptr;
+            for (int k = 0; k < GetImageArray()->GetSize() && own == nullptr; ++k)
+                if (CImageFile* image = GetImageArray()->GetAt(k); image && image->GetID() == theirs->GetID())
+                    own = image;
+            added->SetImage(own);
+        }
         if (auto* piece = dynamic_cast<CDrawElem*>(added))
             piece->SetSelected(1);
     }

@@ -307,6 +307,36 @@ TEST_F(TextureScenarioTest, APastedPieceShowsItsPictureInAStyleShowingTextures)
     EXPECT_EQ(c.outsideTextured, 0);
 }
 
+// A textured piece copied and pasted into its own style, which holds its picture already,
+// is given that picture; saved and reopened, both pieces show it and the style holds it once.
+TEST_F(TextureScenarioTest, APieceCopiedIntoItsOwnStyleKeepsThePictureThroughASave)
+{
+    GiveFrontAPicture(kRed, kYellow);
+    ASSERT_TRUE(Choose({"Edit", "Copy"}));
+    ASSERT_TRUE(Choose({"Edit", "Paste"}));
+    CAppData& d = ActiveDoc()->m_data;
+    ASSERT_EQ(d.GetElementArray()->GetSize(), 4);
+    EXPECT_EQ(d.GetImageArray()->GetSize(), 1);
+    EXPECT_EQ(d.GetElementArray()->GetAt(3)->GetImage(), Front()->GetImage());
+    const std::string saved = env.Path("pasted.cus");
+    ASSERT_TRUE(SaveAsThroughMenu(saved));
+    ASSERT_TRUE(Choose({"File", "Close"}));
+    ASSERT_TRUE(OpenThroughMenu(saved));
+    CAppData& reopened = ActiveDoc()->m_data;
+    ASSERT_EQ(reopened.GetElementArray()->GetSize(), 4);
+    ASSERT_EQ(reopened.GetImageArray()->GetSize(), 1);
+    for (int i : {0, 3})
+        EXPECT_EQ(reopened.GetElementArray()->GetAt(i)->GetImage(), reopened.GetImageArray()->GetAt(0)) << i;
+    ASSERT_TRUE(Choose({"View", "Textures"}));
+    ASSERT_TRUE(Choose({"Edit", "Select All"}));
+    reopened.GetElementArray()->GetAt(3)->SetSelected(0);
+    ASSERT_TRUE(Choose({"Edit", "Delete"}));
+    ASSERT_TRUE(Choose({"View", "Zoom All"}));
+    const Count c = CountPixels(GrabView(), kRed, kYellow);
+    ASSERT_GT(c.inside, 1000);
+    EXPECT_GT(c.insideTextured, c.inside * 95 / 100) << c.insideTextured << " of " << c.inside;
+}
+
 // The picture goes to the OpenGL context once: pixels changed in memory do not show at the
 // next drawing. Read anew (the same file name typed after the file changed), it shows.
 TEST_F(TextureScenarioTest, ThePictureIsPreparedOnceAndAgainWhenReadAnew)
