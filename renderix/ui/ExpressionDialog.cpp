@@ -1,5 +1,7 @@
 #include "renderix/ui/ExpressionDialog.h"
 
+#include <string>
+
 #include "datrix/AllData.h"
 #include "datrix/DimensionArray.h"
 #include "datrix/Expression.h"
@@ -134,6 +136,17 @@ void CExpressionDialog::OnAddExpression()
     if ((same && parser.HasVariable(same)) || scratch.ExpressionReaches(&parser, name)) {
         platform::MessageBox(this, "Expression contains the same variable", "",
                              platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return;
+    }
+    // A name the document does not hold has no value to work from: the variables refuse
+    // such a definition (a new one is not added, one redefined loses its expression), so it
+    // is told here, naming them, and the dialog stays open.
+    if (CVariableArray& unknown = parser.GetNewVars(); unknown.GetSize() > 0) {
+        std::string names;
+        for (int i = 0; i < unknown.GetSize(); ++i)
+            if (CVariable* v = unknown.GetVar(i))
+                names += (names.empty() ? "" : ", ") + std::string(static_cast<char*>(v->GetName()));
+        platform::MessageBox(this, "Unknown variable: " + names, "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return;
     }
     EndDialog(platform::IDOK);

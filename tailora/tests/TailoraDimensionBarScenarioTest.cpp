@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "datrix/GradeVal.h"
+#include "datrix/Variable.h"
 #include "datrix/testing/DimensionsHold.h"
 #include "parametrix/DCMEvaluate.h"
 #include "platform/clipboard.h"
@@ -419,6 +420,45 @@ TEST_F(DimensionBarScenarioTest, APastedValueThatIsNoNumberIsRefused)
         }
         Stop();
     }
+}
+
+// An expression that names a variable the style does not hold is refused in the expression
+// editor, naming it, and the editor stays open: a new one was not added and nothing said, and
+// an expression variable given such an expression lost its own.
+TEST_F(DimensionBarScenarioTest, AnExpressionOverAnUnknownVariableIsRefused)
+{
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    auto addExpression = [this](const char* name, const char* expression, bool told) {
+        AnswerDialog([=](platform::Dialog& d) {
+            if (name != nullptr)
+                d.SetDlgItemText(IDC_EXPR_NAME, name);
+            d.SetDlgItemText(IDC_EXPR_TEXT, expression);
+            d.SendCommand(IDC_EXPR_TEXT, platform::EN_CHANGE);
+            d.SendCommand(IDC_EXPR_ADD);
+        });
+        if (told)
+            AnswerMessageBox(platform::IDOK);
+        Bar().OnCommand(CmdGridAddExpression, 0);
+        Pump();
+    };
+    addExpression("HalfWaist", "Waist/2", false);
+    const std::vector<std::string> rows = Rows();
+    ASSERT_EQ(rows.back(), "HalfWaist=34");
+    const std::string before = Stream(ActiveDoc()->m_data);
+    addExpression("Hem", "Foo*2", true);
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "Unknown variable: Foo");
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), before));
+    // The variable chosen in the grid, given such an expression, keeps its own.
+    ASSERT_TRUE(platform::qt::ClickGridRow(*Bar().GetDlgItem(IdcDimensionGrid), int(rows.size())));
+    addExpression(nullptr, "Foo/2+Bar", true);
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "Unknown variable: Foo, Bar");
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), before));
+    CVariable* half = ActiveDoc()->m_data.GetDimensionArray()->GetVariableArray()->Find(CGenString("HalfWaist"));
+    ASSERT_NE(half, nullptr);
+    EXPECT_TRUE(half->IsDependent());
+    EXPECT_EQ(half->GetExpression(), CGenString("Waist/2"));
 }
 
 }  // namespace
