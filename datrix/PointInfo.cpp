@@ -114,10 +114,10 @@ int CPointInfo::PropertieChange(CGeometry* source)
         m_gradePoint = s->m_gradePoint;
     if (mask & PROP_CURVEPOINT)
         m_curvePoint = s->m_curvePoint;
-    if (mask & PROP_POSITION) {
+    if (mask & (PROP_POSITION | PROP_POSITION_X))
         x = s->x;
+    if (mask & (PROP_POSITION | PROP_POSITION_Y))
         y = s->y;
-    }
     if (mask & PROP_DISPLACEMENT) {
         x += s->dx;
         y += s->dy;

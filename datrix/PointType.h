@@ -24,6 +24,8 @@ extern const char* const kGeometryReadError;
 enum : unsigned {
     PROP_GRADEPOINT = 0x001,
     PROP_CURVEPOINT = 0x002,
+    PROP_POSITION_X = 0x004,  // x alone, each point keeping its own y
+    PROP_POSITION_Y = 0x008,  // y alone, each point keeping its own x
     PROP_POSITION = 0x010,
     PROP_DISPLACEMENT = 0x020,  // the source's pending dx, dy are added to x, y
     PROP_FIXED = 0x080,         // only onto a grade point that is not switched off

@@ -635,6 +635,16 @@ TEST(PointInfo, PropertieChangeTakesWhatTheSourceMaskNames)
              EXPECT_EQ(t.y, -2.25);
              EXPECT_EQ(t.z, 0.0);
          }},
+        {PROP_POSITION_X, false,
+         [](CPointInfo& t) {
+             EXPECT_EQ(t.x, 1.5);
+             EXPECT_EQ(t.y, 0.0);
+         }},
+        {PROP_POSITION_Y, false,
+         [](CPointInfo& t) {
+             EXPECT_EQ(t.x, 0.0);
+             EXPECT_EQ(t.y, -2.25);
+         }},
         {PROP_DISPLACEMENT, false,
          [](CPointInfo& t) {
              EXPECT_EQ(t.x, 0.5);

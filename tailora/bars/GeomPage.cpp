@@ -133,6 +133,15 @@ void CGeomPropDlg::Apply(int command)
                                      platform::MB_OK | platform::MB_ICONEXCLAMATION);
                 return;
             }
+            // A coordinate not typed is the current object's own, not its rounded text: a
+            // button takes the place of the template whatever was typed.
+            if (auto* shown = dynamic_cast<CGeometry*>(d.GetCurrentObject())) {
+                const PointXYZ at = shown->GetPosition();
+                if (m_edited.count(IdcGeomX) == 0)
+                    x = at.x;
+                if (m_edited.count(IdcGeomY) == 0)
+                    y = at.y;
+            }
             record.x = x;
             record.y = y;
             record.SetDx(dx);
@@ -142,8 +151,12 @@ void CGeomPropDlg::Apply(int command)
         record.SetSeamValue(m_seamWidth);
         // One position or name for every chosen point would pile them up or name them
         // alike: only what was typed is applied.
-        if (m_edited.count(IdcGeomX) != 0 || m_edited.count(IdcGeomY) != 0)
-            mask |= PROP_POSITION;
+        // Each coordinate alone: the one not typed stays each point's own (the text shown
+        // is the current point's, rounded to the unit's steps).
+        if (m_edited.count(IdcGeomX) != 0)
+            mask |= PROP_POSITION_X;
+        if (m_edited.count(IdcGeomY) != 0)
+            mask |= PROP_POSITION_Y;
         if (m_edited.count(IdcGeomDx) != 0 || m_edited.count(IdcGeomDy) != 0)
             mask |= PROP_DISPLACEMENT;
         if (m_edited.count(IdcGeomName) != 0)

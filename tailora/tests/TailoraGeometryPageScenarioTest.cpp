@@ -156,6 +156,57 @@ TEST_F(GeometryPageScenarioTest, APositionThatIsNoNumberIsRefused)
     EXPECT_NEAR(Point(id)->y, y, 1e-9);
 }
 
+// In an inch style the page shows positions to the quarter inch: a y typed moves the chosen
+// points to that y and leaves each one's x where it was (the shown x was applied with it, so
+// a point moved by the rounding and two chosen points were put on one x).
+TEST_F(GeometryPageScenarioTest, AYTypedLeavesEachPointsXWhereItWas)
+{
+    ASSERT_TRUE(ChooseInches());
+    std::vector<CPointInfo*> chosen = ChoosePoints(3);
+    ASSERT_EQ(chosen.size(), 3u);
+    std::vector<std::pair<int, double>> xs;
+    for (CPointInfo* p : chosen)
+        xs.emplace_back(p->GetID(), p->x);
+    ASSERT_NE(xs[1].second, xs[2].second);
+    tailora::CGeomPropDlg& page = bar->GeometryPage();
+    page.SetDlgItemText(IdcGeomY, "-2,1/4");
+    page.GetDlgItem(IdcGeomY)->NotifyParent(platform::EN_CHANGE);
+    page.SendCommand(platform::IDOK);
+    Pump();
+    for (const auto& [id, x] : xs) {
+        EXPECT_EQ(Point(id)->x, x) << id;
+        EXPECT_NEAR(Point(id)->y, -2.25 * 2.54, 1e-9) << id;
+    }
+}
+
+// A button named on the page in an inch style keeps its place: it takes the template's place
+// whatever is typed, and the template held the place rounded to the quarter inch.
+TEST_F(GeometryPageScenarioTest, AButtonNamedKeepsItsPlace)
+{
+    ASSERT_TRUE(ChooseInches());
+    CElement* front = ActiveDoc()->m_data.GetElements()->GetEl(0);
+    auto* group = dynamic_cast<CContour*>(front->GetFirstObject(OBJ_CONTOUR_POINTGROUP));
+    ASSERT_NE(group, nullptr);
+    ASSERT_GT(group->GetSize(), 0);
+    CPointType* button = group->GetPoint(0);
+    const double x = button->x, y = button->y;
+    auto& view = *dynamic_cast<tailora::CToolView*>(ActiveView());
+    const platform::Point at = view.WorldDC().IConv(button);
+    platform::qt::SendMouse(view, MouseEvent::LDown, at, platform::MK_LBUTTON);
+    platform::qt::SendMouse(view, MouseEvent::LUp, at, 0);
+    Pump();
+    ASSERT_EQ(ActiveDoc()->m_data.GetCurrentObject(), button);
+    tailora::CGeomPropDlg& page = bar->GeometryPage();
+    ASSERT_EQ(bar->CurrentPage(), &page);
+    page.SetDlgItemText(IdcGeomName, "Top button");
+    page.GetDlgItem(IdcGeomName)->NotifyParent(platform::EN_CHANGE);
+    page.SendCommand(platform::IDOK);
+    Pump();
+    EXPECT_STREQ(button->GetName(), "Top button");
+    EXPECT_EQ(button->x, x);
+    EXPECT_EQ(button->y, y);
+}
+
 TEST_F(GeometryPageScenarioTest, TheFlagsApplyAtOnceWithTheDataModelsRules)
 {
     const std::vector<CPointInfo*> chosen = ChoosePoints(3);
