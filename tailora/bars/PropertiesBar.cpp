@@ -5,6 +5,7 @@
 #include "datrix/Variable.h"
 #include "datrix/Units.h"
 #include "platform/resources.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "resources/tailora_res/tailora_res.h"
 #include "tailora/document/TailoraDoc.h"
@@ -113,6 +114,16 @@ void CDimPage::Apply()
                                  platform::ResText(IdsAppName), platform::MB_OK | platform::MB_ICONEXCLAMATION);
             return;
         }
+        // A value left as the page shows it, rounded to the unit's steps, is the
+        // dimension's own: read back, the rounding moved the style (an inch style's waist
+        // went to the quarter inch on an Apply that changed nothing).
+        auto* dim = dynamic_cast<CDimension*>(d.GetCurrentObject());
+        if (platform::Trim(value) == platform::Trim(Text(units->DoubleToString(dim->GetDimLength()))))
+            length = dim->GetDimLength();
+        if (platform::Trim(second) == platform::Trim(Text(InUnit(*units, CUnitInputOutput::kCentimetres, [&] {
+                return units->DoubleToString(dim->GetFactor());
+            }))))
+            factor = dim->GetFactor();
         record.GetExpression().SetNewVal(length);
         record.SetFactor(factor);
     }

@@ -4,6 +4,8 @@
 // value that holds no number, which is told.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "datrix/Dimension.h"
 #include "datrix/DimensionArray.h"
 #include "datrix/Units.h"
@@ -127,6 +129,42 @@ TEST_F(PropertiesBarScenarioTest, AValueThatIsNoNumberIsToldAndAnInchValueIsAppl
     page.SendCommand(IdcDimApply);
     Pump();
     EXPECT_NEAR(dim->GetDimLength(), d.GetUnits()->StringToDouble(longer), 1e-3);
+}
+
+// The page shows the length rounded to the unit's steps (in inches to the quarter): an
+// expression typed and applied with the value as shown keeps the length the dimension has, and
+// an Apply of nothing typed keeps every length.
+TEST_F(PropertiesBarScenarioTest, TheValueAsShownKeepsTheDimensionsLength)
+{
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_TRUE(ChooseInches());
+    tailora::CDimPage& page = dynamic_cast<tailora::CPropertiesBar*>(main->Bar(32843))->DimensionPage();
+    CDimension* dim = ClickFirstDimension();
+    ASSERT_NE(dim, nullptr);
+    CAppData& d = ActiveDoc()->m_data;
+    const double length = dim->GetDimLength();
+    ASSERT_NE(d.GetUnits()->StringToDouble(CGenString(page.GetDlgItemText(IdcDimValue).c_str())), length)
+        << "a length the quarters show exactly";
+    // Every dimension's length, which the solve after an Apply keeps to its last bits.
+    auto lengths = [&d] {
+        std::vector<double> out;
+        for (int i = 0; i < d.GetDimensionArray()->GetSize(); ++i)
+            out.push_back(d.GetDimensionArray()->GetDimension(i)->GetDimLength());
+        return out;
+    };
+    const std::vector<double> before = lengths();
+    const std::string expression = page.GetDlgItemText(IdcDimExpression);
+    for (const std::string& typed : {expression, expression + "*1"}) {
+        SCOPED_TRACE(typed);
+        page.SetDlgItemText(IdcDimExpression, typed);
+        page.SendCommand(IdcDimApply);
+        Pump();
+        EXPECT_EQ(page.GetDlgItemText(IdcDimExpression), typed);
+        const std::vector<double> after = lengths();
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); ++i)
+            EXPECT_NEAR(after[i], before[i], 1e-9) << "dimension " << i;
+    }
 }
 
 // The dimension shown on the page taken away by a command: the page lets go of it, and its
