@@ -1,5 +1,6 @@
 #include "tailora/bars/PiecePage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iterator>
@@ -39,6 +40,10 @@ constexpr int kRealDamping = 4, kRealEdge = 5, kRealRestitution = 6, kRealBend =
               kRealUnitMass = 13;
 // A texture value at or below this scale stands for no scale.
 constexpr double kNoScale = 0.0001;
+
+// The tiles of 32 pixels across a picture, whole ones; a narrower picture is one tile (no
+// tiles at all divided the scale typed for it by 0).
+double Tiles(const CImageFile& image) { return double(std::max(1, image.GetWidth() / 32)); }
 
 std::string Text(const CGenString& s)
 {
@@ -105,7 +110,7 @@ void CPieceInfoDlg::LoadPiece(CElement& piece)
     m_f.quantity = piece.GetValue(2);
     CImageFile* image = piece.GetImage();
     if (image != nullptr)
-        m_f.tiles = image->GetWidth() / 32;
+        m_f.tiles = Tiles(*image);
     const CContour* outer = piece.GetExtContour();
     const double value = outer != nullptr ? outer->GetTextureScale() * m_f.tiles : 0.0;
     m_f.textureScale = value != 0.0 && std::isfinite(1.0 / value) ? 1.0 / value : 1.0;
@@ -289,7 +294,7 @@ void CPieceInfoDlg::WriteField(int id)
         if (textured != nullptr) {
             d.GetImageArray()->ScaleImagesP2();
             m_f.textureScale = 1.0;
-            m_f.tiles = textured->GetWidth() / 32;
+            m_f.tiles = Tiles(*textured);
             UpdateData(false);
         }
         d.SetTexturesReady(0);

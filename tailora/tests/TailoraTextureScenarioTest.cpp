@@ -337,6 +337,27 @@ TEST_F(TextureScenarioTest, APieceCopiedIntoItsOwnStyleKeepsThePictureThroughASa
     EXPECT_GT(c.insideTextured, c.inside * 95 / 100) << c.insideTextured << " of " << c.inside;
 }
 
+// A picture narrower than a tile of 32 pixels counts as one tile: the scale typed for it
+// gives the piece a texture value (it was divided by no tiles at all: the value became
+// endless, and was saved so).
+TEST_F(TextureScenarioTest, APictureNarrowerThanATileTakesItsScale)
+{
+    std::vector<unsigned char> rgb(16 * 16 * 3);
+    for (size_t i = 0; i < rgb.size(); i += 3)
+        rgb[i] = kRed.r, rgb[i + 1] = kRed.g, rgb[i + 2] = kRed.b;
+    ASSERT_EQ(WriteJpegFile(env.Path("swatch.jpg").c_str(), rgb.data(), 16, 16, 1, 95), 1);
+    const platform::Point at = Body();
+    platform::qt::SendMouse(View(), MouseEvent::LDown, at, platform::MK_LBUTTON);
+    platform::qt::SendMouse(View(), MouseEvent::LUp, at, 0);
+    Pump();
+    ASSERT_EQ(bar->CurrentPage(), &bar->PiecePage());
+    Type(IdcPieceTexture, "swatch.jpg");
+    ASSERT_NE(Front()->GetImage(), nullptr);
+    Type(IdcPieceTextureScale, "10");
+    EXPECT_NEAR(Front()->GetExtContour()->GetTextureScale(), 0.1, 1e-12);
+    EXPECT_EQ(bar->PiecePage().GetDlgItemText(IdcPieceTextureScale), "10");
+}
+
 // The picture goes to the OpenGL context once: pixels changed in memory do not show at the
 // next drawing. Read anew (the same file name typed after the file changed), it shows.
 TEST_F(TextureScenarioTest, ThePictureIsPreparedOnceAndAgainWhenReadAnew)
