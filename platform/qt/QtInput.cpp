@@ -172,6 +172,7 @@ int QtKeyOf(int vk)
     case 0x6E: return Qt::Key_Period;
     case 0x6F: return Qt::Key_Slash;
     case 0xBB: return Qt::Key_Equal;
+    case 0xBC: return Qt::Key_Comma;
     case 0xBD: return Qt::Key_Minus;
     case 0xBE: return Qt::Key_Period;
     case 0xBF: return Qt::Key_Slash;

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -679,6 +680,12 @@ void CAppData::EndEditDimText(const CGenString& text, CDimension* dim)
         return;
     auto sameText = [&own](const std::string& s) { return CGenString(s.c_str()) == CGenString(own.c_str()); };
     CGenString numeric(typed.c_str());
+    // A number as the labels show it: the unit's reading takes a decimal comma and the comma
+    // of an inch fraction ("19,1/4"), which no expression holds.
+    auto isNumber = [](std::string s) {
+        std::replace(s.begin(), s.end(), ',', '.');
+        return CGenString(s.c_str()).IsNumeric() != 0;
+    };
     // A text that does not read is told and changes nothing: no step, no solve.
     auto refused = [](const std::string& why) {
         platform::ShowMessage(why.empty() ? std::string(kIllegalExpression)
@@ -688,7 +695,7 @@ void CAppData::EndEditDimText(const CGenString& text, CDimension* dim)
     std::string why;
     bool applied = false;
     double v = 0.0;
-    if (numeric.IsNumeric()) {
+    if (isNumber(typed)) {
         // A number that does not read ("5/0", "5/", ".") is no length of 0.
         if (!LengthReads(typed, v, &why)) {
             refused(why);
@@ -714,9 +721,9 @@ void CAppData::EndEditDimText(const CGenString& text, CDimension* dim)
     } else if (const size_t eq = typed.rfind('=');
                eq != std::string::npos && typed.find('=', 1) != std::string::npos) {
         const std::string expression = typed.substr(0, eq);
-        CGenString valueText(platform::Trim(typed.substr(eq + 1)).c_str());
-        if (!ExpressionReads(CGenString(expression.c_str()), &why, dim) || !valueText.IsNumeric() ||
-            !LengthReads(static_cast<char*>(valueText), v, &why)) {
+        const std::string valueText = platform::Trim(typed.substr(eq + 1));
+        if (!ExpressionReads(CGenString(expression.c_str()), &why, dim) || !isNumber(valueText) ||
+            !LengthReads(valueText, v, &why)) {
             refused(why);
             return;
         }

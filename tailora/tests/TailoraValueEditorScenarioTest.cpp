@@ -84,6 +84,7 @@ public:
                 case '-': vk = 0xBD; break;
                 case '*': vk = 0x6A; break;
                 case '=': vk = 0xBB; break;
+                case ',': vk = 0xBC; break;
                 default: FAIL() << "no key for " << c;
                 }
             }
@@ -272,6 +273,31 @@ TEST_F(ValueEditorScenarioTest, TheRightButtonOnAValueOpensTheEditorAndAPressEls
     }
 }
 
+// In an inch style the label shows a length in quarters with a comma ("19,1/4"): a length
+// typed in that form, or with a decimal comma, is a number, taken as the label would read.
+TEST_F(ValueEditorScenarioTest, ALengthTypedAsTheLabelShowsItIsTaken)
+{
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_TRUE(ChooseInches());
+    CAppData& d = Data();
+    for (const auto& [typed, inches] : {std::pair{"17,1/4", 17.25}, std::pair{"16,5", 16.5}}) {
+        SCOPED_TRACE(typed);
+        CDimension* side = BackSide();
+        ASSERT_NE(side, nullptr);
+        RightClick(LabelMiddle(side));
+        ASSERT_TRUE(View().EditingDimension());
+        Type(typed);
+        ASSERT_TRUE(KeyTo(Editor(), kReturn));
+        EXPECT_FALSE(View().EditingDimension());
+        ASSERT_NE(BackSide(), nullptr);
+        EXPECT_NEAR(BackSide()->GetDimLength(), inches * 2.54, 1e-6);
+        EXPECT_EQ(datrix_testing::DimensionsNotHolding(d), "");
+    }
+    // The text the label shows reads back as its own length.
+    const CGenString shown = d.GetUnits()->DoubleToString(BackSide()->GetDimLength());
+    EXPECT_EQ(platform::Trim(static_cast<char*>(const_cast<CGenString&>(shown))), "16,1/2");
+}
+
 // Escape drops the typing; a text that does not read, an expression that comes to no
 // number (a division by zero) or a number that does not read (a fraction over 0 or over
 // nothing), is refused with the reason and changes nothing: no undo step, the document not
@@ -296,7 +322,8 @@ TEST_F(ValueEditorScenarioTest, EscapeAndATextThatDoesNotReadChangeNothing)
                           {"5/0", kReturn, kNoNumber},
                           {"5/", kReturn, "Illegal Expression\nSyntax Error"},
                           {".", kReturn, "Illegal Expression\nSyntax Error"},
-                          {"Hip=5/0", kReturn, kNoNumber}};
+                          {"Hip=5/0", kReturn, kNoNumber},
+                          {"Hip=", kReturn, "Illegal Expression"}};
     Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
     CAppData& d = Data();
     const std::string opened = Stream(d);
