@@ -1,5 +1,6 @@
 #include "renderix/ui/ExpressionDialog.h"
 
+#include <cmath>
 #include <string>
 
 #include "datrix/AllData.h"
@@ -120,22 +121,27 @@ void CExpressionDialog::OnVariableDoubleClick()
 
 void CExpressionDialog::OnAddExpression()
 {
-    if (!UpdateData(true) || m_name.empty() || m_expression.empty())
+    // The expression is judged from its text before the fields are read: the value field
+    // shows what it came to, which for an expression to no number is no number either.
+    const std::string name = GetDlgItemText(IDC_EXPR_NAME), expression = GetDlgItemText(IDC_EXPR_TEXT);
+    if (name.empty() || expression.empty())
         return;
+    auto refuse = [this](const std::string& why) {
+        platform::MessageBox(this, why, "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    };
     CVariableArray scratch;
     scratch = m_variables;
-    CEquationParser parser(CGenString(m_expression.c_str()), &scratch);
+    CEquationParser parser(CGenString(expression.c_str()), &scratch);
     if (!parser.Build()) {
-        platform::MessageBox(this, "Illegal Expression", "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        refuse("Illegal Expression");
         return;
     }
     // Also through the expressions of the variables it names: a ring of definitions
     // never settles.
-    const CGenString name(m_name.c_str());
-    CVariable* same = scratch.Find(name);
-    if ((same && parser.HasVariable(same)) || scratch.ExpressionReaches(&parser, name)) {
-        platform::MessageBox(this, "Expression contains the same variable", "",
-                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    const CGenString newName(name.c_str());
+    CVariable* same = scratch.Find(newName);
+    if ((same && parser.HasVariable(same)) || scratch.ExpressionReaches(&parser, newName)) {
+        refuse("Expression contains the same variable");
         return;
     }
     // A name the document does not hold has no value to work from: the variables refuse
@@ -146,8 +152,14 @@ void CExpressionDialog::OnAddExpression()
         for (int i = 0; i < unknown.GetSize(); ++i)
             if (CVariable* v = unknown.GetVar(i))
                 names += (names.empty() ? "" : ", ") + std::string(static_cast<char*>(v->GetName()));
-        platform::MessageBox(this, "Unknown variable: " + names, "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        refuse("Unknown variable: " + names);
         return;
     }
+    if (!std::isfinite(parser.Evaluate())) {
+        refuse("The expression comes to no number (a division by zero)");
+        return;
+    }
+    if (!UpdateData(true))
+        return;
     EndDialog(platform::IDOK);
 }

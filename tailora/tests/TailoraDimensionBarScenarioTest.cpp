@@ -425,7 +425,7 @@ TEST_F(DimensionBarScenarioTest, APastedValueThatIsNoNumberIsRefused)
 // An expression that names a variable the style does not hold is refused in the expression
 // editor, naming it, and the editor stays open: a new one was not added and nothing said, and
 // an expression variable given such an expression lost its own.
-TEST_F(DimensionBarScenarioTest, AnExpressionOverAnUnknownVariableIsRefused)
+TEST_F(DimensionBarScenarioTest, AnExpressionOverAnUnknownVariableOrToNoNumberIsRefused)
 {
     Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
     auto addExpression = [this](const char* name, const char* expression, bool told) {
@@ -445,10 +445,19 @@ TEST_F(DimensionBarScenarioTest, AnExpressionOverAnUnknownVariableIsRefused)
     const std::vector<std::string> rows = Rows();
     ASSERT_EQ(rows.back(), "HalfWaist=34");
     const std::string before = Stream(ActiveDoc()->m_data);
-    addExpression("Hem", "Foo*2", true);
-    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "Unknown variable: Foo");
-    EXPECT_EQ(Rows(), rows);
-    EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), before));
+    // So is one that comes to no number, named as such (the value field it showed, "inf" or
+    // "-nan", was what the refusal spoke of: "Please enter a number.").
+    constexpr const char* kNoNumber = "The expression comes to no number (a division by zero)";
+    for (const auto& [expression, told] : {std::pair{"Foo*2", "Unknown variable: Foo"},
+                                           std::pair{"Foo/0", "Unknown variable: Foo"},
+                                           std::pair{"Waist/0", kNoNumber}, std::pair{"Waist%0", kNoNumber},
+                                           std::pair{"(Waist-Waist)/(Hip-Hip)", kNoNumber}}) {
+        SCOPED_TRACE(expression);
+        addExpression("Hem", expression, true);
+        EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), told);
+        EXPECT_EQ(Rows(), rows);
+        EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), before));
+    }
     // The variable chosen in the grid, given such an expression, keeps its own.
     ASSERT_TRUE(platform::qt::ClickGridRow(*Bar().GetDlgItem(IdcDimensionGrid), int(rows.size())));
     addExpression(nullptr, "Foo/2+Bar", true);
