@@ -225,6 +225,9 @@ bool CPieceInfoDlg::WriteTexture(CElement& piece)
         piece.SetImage(nullptr);
         piece.SetImageId(-1);
     }
+    // An emptied field takes the picture off: nothing to read, nothing to tell.
+    if (platform::Trim(m_f.texture).empty())
+        return true;
     const int id = d.GetImageArray()->AddImage(name);
     if (id > 0)
         if (CImageFile* added = d.GetImageArray()->FindByName(name)) {

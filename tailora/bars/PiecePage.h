@@ -60,6 +60,7 @@ private:
     void WriteField(int id);
     // The fields edited and not yet written.
     void WritePending();
+    // The texture field into the piece; false when a picture was named and could not be read.
     bool WriteTexture(CElement& piece);
     void Browse();
 

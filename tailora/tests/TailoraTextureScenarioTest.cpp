@@ -358,6 +358,21 @@ TEST_F(TextureScenarioTest, APictureNarrowerThanATileTakesItsScale)
     EXPECT_EQ(bar->PiecePage().GetDlgItemText(IdcPieceTextureScale), "10");
 }
 
+// The texture field emptied takes the picture off the piece, and out of the style when no
+// other piece shows it, without a word (it was told as a picture that could not be read).
+TEST_F(TextureScenarioTest, AnEmptiedTextureFieldTakesThePictureOff)
+{
+    GiveFrontAPicture(kRed, kYellow);
+    CAppData& d = ActiveDoc()->m_data;
+    ASSERT_EQ(d.GetImageArray()->GetSize(), 1);
+    Type(IdcPieceTexture, "");
+    EXPECT_EQ(Front()->GetImage(), nullptr);
+    EXPECT_EQ(d.GetImageArray()->GetSize(), 0);
+    EXPECT_TRUE(ActiveDoc()->IsModified());
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_NE(Front()->GetImage(), nullptr);
+}
+
 // The picture goes to the OpenGL context once: pixels changed in memory do not show at the
 // next drawing. Read anew (the same file name typed after the file changed), it shows.
 TEST_F(TextureScenarioTest, ThePictureIsPreparedOnceAndAgainWhenReadAnew)
