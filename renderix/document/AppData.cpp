@@ -801,7 +801,8 @@ bool CAppData::LengthReads(const std::string& text, double& centimetres, std::st
     if (why) {
         // A fraction whose denominator is written and reads as 0 is a division by zero.
         const size_t slash = text.find('/');
-        const std::string below = slash == std::string::npos ? std::string() : platform::Trim(text.substr(slash + 1));
+        const std::string below =
+            slash == std::string::npos ? std::string() : platform::Trim(text.substr(slash + 1));
         const bool zero = !below.empty() && below.find_first_not_of('0') == std::string::npos;
         *why = zero ? kNoNumber : CParseError::Text(CParseError::kSyntax);
     }

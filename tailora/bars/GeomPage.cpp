@@ -126,7 +126,8 @@ void CGeomPropDlg::Apply(int command)
             // A length that holds no number is told as the seam width's is, and nothing is
             // applied: read as 0 it took the point to the origin.
             double x = 0.0, y = 0.0, dx = 0.0, dy = 0.0;
-            if (!units->ReadString(CGenString(m_x.c_str()), x) || !units->ReadString(CGenString(m_y.c_str()), y) ||
+            if (!units->ReadString(CGenString(m_x.c_str()), x) ||
+                !units->ReadString(CGenString(m_y.c_str()), y) ||
                 !units->ReadString(CGenString(m_dx.c_str()), dx) ||
                 !units->ReadString(CGenString(m_dy.c_str()), dy)) {
                 platform::MessageBox(this, "Please enter a number.", "",

@@ -109,9 +109,10 @@ void CDimPage::Apply()
             return units->ReadString(CGenString(second.c_str()), factor) != 0;
         });
         if (!lengthReads || !factorReads) {
-            platform::MessageBox(this, "The value \"" + (lengthReads ? second : value) +
-                                           "\" is no number: nothing was applied.",
-                                 platform::ResText(IdsAppName), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+            platform::MessageBox(
+                this,
+                "The value \"" + (lengthReads ? second : value) + "\" is no number: nothing was applied.",
+                platform::ResText(IdsAppName), platform::MB_OK | platform::MB_ICONEXCLAMATION);
             return;
         }
         // A value left as the page shows it, rounded to the unit's steps, is the

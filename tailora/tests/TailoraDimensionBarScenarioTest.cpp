@@ -448,10 +448,10 @@ TEST_F(DimensionBarScenarioTest, AnExpressionOverAnUnknownVariableOrToNoNumberIs
     // So is one that comes to no number, named as such (the value field it showed, "inf" or
     // "-nan", was what the refusal spoke of: "Please enter a number.").
     constexpr const char* kNoNumber = "The expression comes to no number (a division by zero)";
-    for (const auto& [expression, told] : {std::pair{"Foo*2", "Unknown variable: Foo"},
-                                           std::pair{"Foo/0", "Unknown variable: Foo"},
-                                           std::pair{"Waist/0", kNoNumber}, std::pair{"Waist%0", kNoNumber},
-                                           std::pair{"(Waist-Waist)/(Hip-Hip)", kNoNumber}}) {
+    for (const auto& [expression, told] :
+         {std::pair{"Foo*2", "Unknown variable: Foo"}, std::pair{"Foo/0", "Unknown variable: Foo"},
+          std::pair{"Waist/0", kNoNumber}, std::pair{"Waist%0", kNoNumber},
+          std::pair{"(Waist-Waist)/(Hip-Hip)", kNoNumber}}) {
         SCOPED_TRACE(expression);
         addExpression("Hem", expression, true);
         EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), told);
@@ -464,7 +464,8 @@ TEST_F(DimensionBarScenarioTest, AnExpressionOverAnUnknownVariableOrToNoNumberIs
     EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "Unknown variable: Foo, Bar");
     EXPECT_EQ(Rows(), rows);
     EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), before));
-    CVariable* half = ActiveDoc()->m_data.GetDimensionArray()->GetVariableArray()->Find(CGenString("HalfWaist"));
+    CVariable* half =
+        ActiveDoc()->m_data.GetDimensionArray()->GetVariableArray()->Find(CGenString("HalfWaist"));
     ASSERT_NE(half, nullptr);
     EXPECT_TRUE(half->IsDependent());
     EXPECT_EQ(half->GetExpression(), CGenString("Waist/2"));

@@ -100,7 +100,8 @@ TEST_F(PropertiesBarScenarioTest, AValueThatIsNoNumberIsToldAndAnInchValueIsAppl
     tailora::CDimPage& page = dynamic_cast<tailora::CPropertiesBar*>(main->Bar(32843))->DimensionPage();
     ASSERT_NE(ClickFirstDimension(), nullptr);
     CAppData& d = ActiveDoc()->m_data;
-    const std::string value = page.GetDlgItemText(IdcDimValue), second = page.GetDlgItemText(IdcDimSecondValue);
+    const std::string value = page.GetDlgItemText(IdcDimValue),
+                      second = page.GetDlgItemText(IdcDimSecondValue);
     const std::string before = Stream(d);
     struct Case {
         int control;
