@@ -192,6 +192,39 @@ void FirstPress(const CPress& press)
         BoardViewState().BoardWindow->SetCapture();
 }
 
+// The traced piece's point at the base position of `at`, or null.
+CContourPoint* TracedPointAt(Celement& traced, const CContourPoint& at)
+{
+    for (int i = 0; i < traced.GetPointCount(); ++i)
+        if (Distance(BasePosition(*traced.GetPointAt(i)), BasePosition(at)) <= Design().Tolerance)
+            return traced.GetPointAt(i);
+    return nullptr;
+}
+
+// A press on a stretch the traced outline already runs along (its own source piece, or a
+// contour lying on it): the segment of the source round the pressed point joins two
+// neighbouring points of the traced piece. The pressed point is put in there and the trace
+// ends on it; the outline keeps its course. Splicing a contour into an outline it lies on
+// would cross it everywhere and double its points and notches. Null when the press is
+// elsewhere.
+CContourPoint* PutOnTracedOutline(Celement& traced, const CPress& press)
+{
+    const Ccont& source = press.internal ? press.internal->Contour() : static_cast<const Ccont&>(*press.piece);
+    const int n = source.GetPointCount();
+    const int i = press.point->GetIndex();
+    if (n < 2 || i < 0 || (press.internal && !press.internal->IsClosed() && (i == 0 || i == n - 1)))
+        return nullptr;
+    CContourPoint* before = TracedPointAt(traced, *source.GetPointAt((i + n - 1) % n));
+    CContourPoint* after = TracedPointAt(traced, *source.GetPointAt((i + 1) % n));
+    if (!before || !after || before == after)
+        return nullptr;
+    if (traced.GetNextPoint(before) == after)
+        return traced.InsertPoint(*press.point, before, 1, 1);
+    if (traced.GetNextPoint(after) == before)
+        return traced.InsertPoint(*press.point, after, 1, 1);
+    return nullptr;
+}
+
 void FurtherPress(unsigned flags, const CPress& press)
 {
     ClearPointMarkers();
@@ -204,6 +237,11 @@ void FurtherPress(unsigned flags, const CPress& press)
     }
     if (own) {
         PickResults().PickedPoint = own;
+    } else if (CContourPoint* on = PutOnTracedOutline(*TraceSegmentsState().TracedPiece, press)) {
+        TraceSegmentsState().TracedPiece->InvalidatePaths();
+        ClearToolPreview(0);
+        ToolDispatchState().ToolPath = OutlinePath(*TraceSegmentsState().TracedPiece);
+        PickResults().PickedPoint = on;
     } else {
         ClearToolPreview(0);
         MovePointState().PickedPiece = press.piece;
