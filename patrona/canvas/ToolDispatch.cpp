@@ -256,11 +256,11 @@ void CancelToolStep()
         ResumeAutoReseam();
         return;
     }
-    // An abandoned step that already changed the piece is closed and undone at once.
+    // An abandoned step that already changed the piece is closed and taken back at once,
+    // nothing of it left to redo.
     if (GetCurrentPiece() && undo && undo->IsStepOpen()) {
         RebuildPieceGroup(GetCurrentPieceIndex(), 0);
-        if (undo->EndStepIfOpen())
-            CallHook(Handlers().mainCommand, UndoCommand);
+        undo->TakeBackStep([] { CallHook(Handlers().mainCommand, UndoCommand); });
     }
     ResumeAutoReseam();
 }

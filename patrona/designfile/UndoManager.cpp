@@ -221,6 +221,9 @@ void CUndoManager::CancelStep()
                 break;
             }
         }
+        // Nothing was changed: the design is as it was before the step.
+        if (current == &undoStack && redoStack.IsEmpty())
+            std::swap(redoStack, clearedRedo);
     }
     clearedRedo.RemoveAll();
     stepOpen = 0;
@@ -325,6 +328,22 @@ int CUndoManager::TakeBackStep()
     if (replayed > 0 && redoStack.IsEmpty())
         std::swap(redoStack, cleared);
     return replayed;
+}
+
+int CUndoManager::TakeBackStep(const std::function<void()>& undoCommand)
+{
+    CUndoOpStack cleared;
+    std::swap(cleared, clearedRedo);
+    EndStepIfOpen();
+    const int redoBefore = redoStack.GetSize();
+    if (undoCommand)
+        undoCommand();
+    if (redoStack.GetSize() <= redoBefore)
+        return 0;
+    DropNewestRedoStep();
+    if (redoStack.IsEmpty())
+        std::swap(redoStack, cleared);
+    return 1;
 }
 
 void CUndoManager::DropNewestRedoStep()

@@ -101,6 +101,9 @@ public:
     // the step is still open, the steps Redo offered before it began are offered again.
     // Returns what Undo returned.
     virtual int TakeBackStep();
+    // The same through the caller's own undo (the Edit command, which shows the design
+    // afresh as well); 1 when it replayed the step.
+    int TakeBackStep(const std::function<void()>& undoCommand);
     // Drops the newest step of the redo stack, for a refused step that was undone by the
     // Edit command itself.
     void DropNewestRedoStep();
@@ -112,6 +115,7 @@ public:
     // A non-null newName renames the step first.
     virtual void EndStep(const std::string* newName = nullptr);
     virtual void AddOp(std::unique_ptr<CUndoOp> op);
+    // The steps Redo offered before the step began are offered again.
     virtual void CancelStep();
     virtual void SaveEqualPoints();
     virtual void SaveEqualSegments();

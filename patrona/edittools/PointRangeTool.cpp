@@ -111,12 +111,12 @@ void Succeed(Celement& piece)
     NoteDesignChanged(kDesignGradedNestChanged);
 }
 
-// A failed operation: the snapshot of the open step comes back through Undo.
+// A failed operation: the snapshot of the open step comes back through Undo, nothing of
+// it left to redo.
 void Fail(Celement& piece)
 {
     RebuildPieceGroup(PieceIndexOf(&piece), 0);
-    if (GetUndoManager()->EndStepIfOpen())
-        CallHook(ToolHandlers().mainCommand, UndoCommand);
+    GetUndoManager()->TakeBackStep([] { CallHook(ToolHandlers().mainCommand, UndoCommand); });
     ResumeAutoReseam();
 }
 

@@ -1,12 +1,16 @@
 // A pattern maker shapes the sample's pieces with the board's mouse tools and judges the
 // outlines they leave: Tools > Points > Trace segments along the front's own edges gives a
 // copy of the front with the clicked points on it, each point, notch and internal element
-// once.
+// once. A range tool given up (Escape after its first click, a fullness window cancelled)
+// and a point picked up by Move point and let go leave the undo history as they found it:
+// what Redo offered before, it offers still.
 #include <string>
 #include <vector>
 
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/PlaneGeometry.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -93,6 +97,58 @@ TEST_F(ProgramScenarioShapingTools, TracingAlongAPiecesOwnEdgesCopiesItsOutlineO
             EXPECT_EQ(Notches(Piece(i)), 2);
         }
     EXPECT_EQ(reread, 1);
+}
+
+TEST_F(ProgramScenarioShapingTools, ARangeToolGivenUpLeavesRedoAsItWas)
+{
+    StartOn(0);
+    const Cpoint_type corner = BasePosition(*Piece(0).GetPointAt(3));
+    ASSERT_TRUE(Choose({"Tools", "Move point"}));
+    Click(corner.x, corner.y);
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    Click(corner.x + 2, corner.y + 1);
+    ASSERT_GT(Distance(BasePosition(*Piece(0).GetPointAt(3)), corner), 1.0);
+    const Cpoint_type moved = BasePosition(*Piece(0).GetPointAt(3));
+    ASSERT_TRUE(Choose({"Edit", "Undo Move point"}));
+    const std::string undoItem = UndoItem();
+    ASSERT_EQ(EditItem(8249), "&Redo Move point");
+    const int points = Piece(0).GetPointCount();
+
+    // The first click on the centre front puts a point there (its place confirmed); Escape
+    // takes it out again.
+    for (const char* tool : {"Fullness", "Add pleat", "Fold in", "Scissors", "Add seam"}) {
+        SCOPED_TRACE(tool);
+        ASSERT_TRUE(Choose({"Tools", "Outline", tool}));
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+        Click(0, 30);
+        ASSERT_EQ(Piece(0).GetPointCount(), points + 1);
+        ASSERT_TRUE(Key(VkEscape));
+        EXPECT_EQ(Piece(0).GetPointCount(), points);
+        EXPECT_EQ(UndoItem(), undoItem);
+        EXPECT_EQ(EditItem(8249), "&Redo Move point");
+    }
+    // Fullness from the hem corner about the shoulder, the end's place confirmed and the
+    // fullness window cancelled.
+    ASSERT_TRUE(Choose({"Tools", "Outline", "Fullness"}));
+    Click(BasePosition(*Piece(0).GetPointAt(5)).x, BasePosition(*Piece(0).GetPointAt(5)).y);
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    Click(BasePosition(*Piece(0).GetPointAt(2)).x, BasePosition(*Piece(0).GetPointAt(2)).y);
+    EXPECT_EQ(Piece(0).GetPointCount(), points);
+    EXPECT_EQ(UndoItem(), undoItem);
+    EXPECT_EQ(EditItem(8249), "&Redo Move point");
+
+    // A point picked up by Move point and let go with Escape.
+    ASSERT_TRUE(Choose({"Tools", "Move point"}));
+    Click(corner.x, corner.y);
+    ASSERT_TRUE(Key(VkEscape));
+    EXPECT_LT(Distance(BasePosition(*Piece(0).GetPointAt(3)), corner), 1e-9);
+    EXPECT_EQ(UndoItem(), undoItem);
+    EXPECT_EQ(EditItem(8249), "&Redo Move point");
+
+    ASSERT_TRUE(Choose({"Edit", "Redo Move point"}));
+    EXPECT_EQ(Piece(0).GetPointCount(), points);
+    EXPECT_LT(Distance(BasePosition(*Piece(0).GetPointAt(3)), moved), 1e-9);
 }
 
 }  // namespace
