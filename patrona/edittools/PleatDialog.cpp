@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "patrona/canvas/PointMarkers.h"
@@ -15,6 +16,7 @@
 #include "patrona/grading/PointSelection.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/Axis.h"
+#include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
@@ -30,6 +32,36 @@ constexpr int UndoCommand = 8212;
 constexpr int IdOk = 1, IdCancel = 2, IdNo = 7;
 
 void Beep() { platform::Beep(); }
+
+// Which side of the line from a to b the point p lies on: 1 left, -1 right, 0 on it.
+int Side(const Cpoint_type& a, const Cpoint_type& b, const Cpoint_type& p)
+{
+    const double cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    const double scale = std::hypot(b.x - a.x, b.y - a.y) * std::hypot(p.x - a.x, p.y - a.y);
+    return cross > 1e-9 * scale ? 1 : cross < -1e-9 * scale ? -1 : 0;
+}
+
+// Whether the outline crosses itself in some size: two sides that are not neighbours
+// cross each other (the points joined by straight sides).
+bool OutlineCrossesItself(const Celement& piece)
+{
+    const int n = piece.GetPointCount();
+    for (int s = 0; s < Design().SizeCount; ++s) {
+        std::vector<Cpoint_type> at;
+        for (int i = 0; i < n; ++i)
+            at.push_back(PositionAt(*piece.GetPointAt(i), s));
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 2; j < n; ++j) {
+                if (i == 0 && j == n - 1)
+                    continue;
+                const Cpoint_type &a = at[size_t(i)], &b = at[size_t((i + 1) % n)];
+                const Cpoint_type &c = at[size_t(j)], &d = at[size_t((j + 1) % n)];
+                if (Side(a, b, c) * Side(a, b, d) < 0 && Side(c, d, a) * Side(c, d, b) < 0)
+                    return true;
+            }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -215,6 +247,14 @@ bool CPleatDlg::InsertPleats(double d1, double d2, double s1, double s2, int n)
                      LoadResText(PleatFailedText, "The pleat could not be made."), 0x30);
             return false;
         }
+    }
+    // A fold line that meets two neighbouring sides (across a corner) folds the outline
+    // over itself: such a pleat is not made.
+    if (OutlineCrossesItself(m_piece)) {
+        CallHook(ModelHooks().AppMessageBox, 0,
+                 std::string("The pleat could not be made: the piece's outline would cross itself."),
+                 0x30);
+        return false;
     }
     return true;
 }

@@ -3,14 +3,19 @@
 // copy of the front with the clicked points on it, each point, notch and internal element
 // once. A range tool given up (Escape after its first click, a fullness window cancelled)
 // and a point picked up by Move point and let go leave the undo history as they found it:
-// what Redo offered before, it offers still.
+// what Redo offered before, it offers still. A pleat whose fold line cuts across a corner
+// of the front (from the neckline to the centre front) would fold the outline over itself:
+// it is refused with its cause and the front stays as it was, while a pleat across the
+// collar from edge to edge is made.
 #include <string>
 #include <vector>
 
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "patrona/edittools/PleatDialog.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/keys.h"
+#include "platform/qt/QtBackend.h"
 
 namespace {
 
@@ -149,6 +154,52 @@ TEST_F(ProgramScenarioShapingTools, ARangeToolGivenUpLeavesRedoAsItWas)
     ASSERT_TRUE(Choose({"Edit", "Redo Move point"}));
     EXPECT_EQ(Piece(0).GetPointCount(), points);
     EXPECT_LT(Distance(BasePosition(*Piece(0).GetPointAt(3)), moved), 1e-9);
+}
+
+TEST_F(ProgramScenarioShapingTools, APleatThatWouldFoldTheOutlineOverItselfIsRefused)
+{
+    auto pleat = [this](const Cpoint_type& from, const Cpoint_type& to) {
+        ASSERT_TRUE(Choose({"Tools", "Outline", "Add pleat"}));
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+        Click(from.x, from.y);
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+        AnswerDialog([](platform::Dialog& d) {
+            d.SetDlgItemText(CPleatDlg::Depth1, "2");
+            d.SendCommand(CPleatDlg::Depth1, platform::EN_CHANGE);
+            d.SendCommand(platform::IDOK);
+        });
+        Click(to.x, to.y);
+    };
+    StartOn(0);
+    std::vector<Cpoint_type> places;
+    for (int s = 0; s < Design().SizeCount; ++s)
+        for (int i = 0; i < Piece(0).GetPointCount(); ++i)
+            places.push_back(PositionAt(*Piece(0).GetPointAt(i), s));
+    const std::string undoItem = UndoItem();
+
+    AnswerMessageBox(platform::IDOK);
+    pleat({12, 60}, {0, 30});
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("would cross itself"), std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+    std::vector<Cpoint_type> now;
+    for (int s = 0; s < Design().SizeCount; ++s)
+        for (int i = 0; i < Piece(0).GetPointCount(); ++i)
+            now.push_back(PositionAt(*Piece(0).GetPointAt(i), s));
+    ASSERT_EQ(now.size(), places.size());
+    for (size_t k = 0; k < now.size(); ++k)
+        EXPECT_LT(Distance(now[k], places[k]), 1e-9) << k;
+    EXPECT_EQ(UndoItem(), undoItem);
+    EXPECT_EQ(EditItem(8249), "&Redo");
+
+    // The collar's pleat from its top edge to its bottom edge widens it by four depths.
+    ClickCell(3);
+    ASSERT_EQ(GetCurrentPieceIndex(), 3);
+    const double area = Piece(3).GetArea(Design().BaseSizeIndex);
+    const Cpoint_type a = BasePosition(*Piece(3).GetPointAt(1)), b = BasePosition(*Piece(3).GetPointAt(2));
+    const Cpoint_type c = BasePosition(*Piece(3).GetPointAt(3)), d = BasePosition(*Piece(3).GetPointAt(0));
+    pleat({(a.x + b.x) / 2, (a.y + b.y) / 2}, {(c.x + d.x) / 2, (c.y + d.y) / 2});
+    EXPECT_EQ(UndoItem(), "&Undo Add pleat");
+    EXPECT_NEAR(Piece(3).GetArea(Design().BaseSizeIndex), area + 4 * 2 * 6, 1e-6);
 }
 
 }  // namespace
