@@ -39,8 +39,7 @@ void TakeBackRefusedCut(const Celement* piece, int index)
 {
     if (index >= 0 && PieceIndexOf(piece) == index)
         RebuildPieceGroup(index, 0);
-    if (GetUndoManager()->EndStepIfOpen())
-        CallHook(ToolHandlers().mainCommand, UndoCommand);
+    GetUndoManager()->TakeBackStep([] { CallHook(ToolHandlers().mainCommand, UndoCommand); });
 }
 
 void SettleCutPieces(Celement& piece, Celement& cut)

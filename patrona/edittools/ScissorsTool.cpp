@@ -1,6 +1,7 @@
 // The scissors' share of the point range tool: the cut line's inner points and the cut.
 
 #include <cmath>
+#include <string>
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/PieceSnap.h"
@@ -23,6 +24,7 @@
 #include "patrona/piece/DesignChanges.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PathIntersection.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlacementGroups.h"
 #include "platform/ui.h"
@@ -56,6 +58,34 @@ int PlaceCutPoint(double& dx, double& dy, int mask, int altOpened, const Cpoint_
     dx = offset.x;
     dy = offset.y;
     return 1;
+}
+
+// Whether the cut line runs outside the piece in the base size: an inner point of it that
+// is not inside the outline, or a stretch of it that crosses the outline between its ends.
+bool CutLineLeavesPiece(Celement& piece, CContourPath& line, int n)
+{
+    const double tolerance = Design().Tolerance;
+    CContourPath outline(&piece, piece.GetFirstPoint(), piece.GetFirstPoint(), Design().BaseSizeIndex);
+    for (int i = 1; i < n; ++i)
+        if (outline.ContainsPoint(line.GetX(i), line.GetY(i), tolerance, tolerance) != 1)
+            return true;
+    for (int i = 0; i < n; ++i) {
+        const Cpoint_type a(line.GetX(i), line.GetY(i)), b(line.GetX(i + 1), line.GetY(i + 1));
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length < tolerance)
+            continue;
+        CPathIntersection* chain = outline.IntersectLine(a.x, a.y, b.x, b.y);
+        bool crosses = false;
+        for (const CPathIntersection* h = chain; h; h = h->Next()) {
+            const double along = ((h->GetX() - a.x) * (b.x - a.x) + (h->GetY() - a.y) * (b.y - a.y)) / length;
+            crosses = crosses || (along > tolerance && along < length - tolerance);
+        }
+        if (chain)
+            chain->DeleteChain();
+        if (crosses)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -140,6 +170,15 @@ void FinishScissorsCut(Celement& piece, CContourPoint* s, CContourPoint* p)
     while (line->GetCount() > n + 1)
         line->RemoveLastPoint();
     const int index = PieceIndexOf(&piece);
+    if (CutLineLeavesPiece(piece, *line, n)) {
+        CallHook(ModelHooks().AppMessageBox, 0,
+                 std::string("The piece was not cut: the cut line runs outside the piece."), 0x30);
+        MovePointState().PickedPiece = nullptr;
+        TakeBackRefusedCut(&piece, index);
+        ResumeAutoReseam();
+        SetStatusPaneTextId(60257);
+        return;
+    }
     // The piece's notches come off before the cut and go out onto the part each lies on.
     CNotchArray notches;
     DetachAllNotches(&piece, &notches, false);

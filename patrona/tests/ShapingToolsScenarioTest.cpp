@@ -6,7 +6,9 @@
 // what Redo offered before, it offers still. A pleat whose fold line cuts across a corner
 // of the front (from the neckline to the centre front) would fold the outline over itself:
 // it is refused with its cause and the front stays as it was, while a pleat across the
-// collar from edge to edge is made.
+// collar from edge to edge is made. A scissors cut whose line is clicked out past the side
+// seam is refused with its cause; one whose line turns inside the front cuts it into two
+// parts whose areas make the whole in every size.
 #include <string>
 #include <vector>
 
@@ -200,6 +202,56 @@ TEST_F(ProgramScenarioShapingTools, APleatThatWouldFoldTheOutlineOverItselfIsRef
     pleat({(a.x + b.x) / 2, (a.y + b.y) / 2}, {(c.x + d.x) / 2, (c.y + d.y) / 2});
     EXPECT_EQ(UndoItem(), "&Undo Add pleat");
     EXPECT_NEAR(Piece(3).GetArea(Design().BaseSizeIndex), area + 4 * 2 * 6, 1e-6);
+}
+
+TEST_F(ProgramScenarioShapingTools, AScissorsCutWhoseLineRunsOutsideThePieceIsRefused)
+{
+    // From the centre front through an inner point to the side seam; the points on the
+    // outline are placed where clicked, the cut's new ends keep their grading, and the seam of
+// the cut edge is left as offered.
+    auto cut = [this](const Cpoint_type& inner, bool refused) {
+        ASSERT_TRUE(Choose({"Tools", "Outline", "Scissors"}));
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+        Click(0, 20);
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+        Click(inner.x, inner.y);
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+        AnswerMessageBox(platform::IDNO);
+        if (refused)
+            AnswerMessageBox(platform::IDOK);
+        else
+            AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+        Click(24.5, 41);
+    };
+    StartOn(0);
+    const int pieces = Design().PieceArray->GetCount(1);
+    const int points = Piece(0).GetPointCount();
+    std::vector<double> areas;
+    for (int s = 0; s < Design().SizeCount; ++s)
+        areas.push_back(Piece(0).GetArea(s));
+    const std::string undoItem = UndoItem();
+
+    cut({35, 30}, true);
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("runs outside the piece"), std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+    EXPECT_EQ(Design().PieceArray->GetCount(1), pieces);
+    EXPECT_EQ(Piece(0).GetPointCount(), points);
+    for (int s = 0; s < Design().SizeCount; ++s)
+        EXPECT_NEAR(Piece(0).GetArea(s), areas[size_t(s)], 1e-9) << "size " << s;
+    EXPECT_EQ(UndoItem(), undoItem);
+    EXPECT_EQ(EditItem(8249), "&Redo");
+
+    cut({12, 34}, false);
+    ASSERT_EQ(Design().PieceArray->GetCount(1), pieces + 1);
+    EXPECT_EQ(UndoItem(), "&Undo Scissors");
+    Celement* part = nullptr;
+    for (int i = 1; i < Design().PieceArray->GetCount(1); ++i)
+        if (Piece(i).GetName() == "Front1")
+            part = &Piece(i);
+    ASSERT_NE(part, nullptr);
+    for (int s = 0; s < Design().SizeCount; ++s)
+        EXPECT_NEAR(Piece(0).GetArea(s) + part->GetArea(s), areas[size_t(s)], 1e-4 * areas[size_t(s)])
+            << "size " << s;
 }
 
 }  // namespace
