@@ -112,13 +112,14 @@ Celement* PieceAt(int index)
     return index < 0 ? GetCurrentPiece() : array->GetAt(index);
 }
 
-// A move that ends without a change: an inserted point goes again through Undo.
+// A move that ends without a change: an inserted point goes again through Undo, nothing
+// of the step left to redo.
 void EndMoveCancelled()
 {
     CUndoManager* undo = GetUndoManager();
     if (MovePointState().PointInserted) {
-        if (undo && undo->EndStepIfOpen())
-            CallHook(ToolHandlers().mainCommand, UndoCommand);
+        if (undo && undo->IsStepOpen())
+            undo->TakeBackStep([] { CallHook(ToolHandlers().mainCommand, UndoCommand); });
     } else if (undo && undo->IsStepOpen()) {
         undo->CancelStep();
     }

@@ -2,13 +2,13 @@
 // outlines they leave: Tools > Points > Trace segments along the front's own edges gives a
 // copy of the front with the clicked points on it, each point, notch and internal element
 // once. A range tool given up (Escape after its first click, a fullness window cancelled)
-// and a point picked up by Move point and let go leave the undo history as they found it:
-// what Redo offered before, it offers still. A pleat whose fold line cuts across a corner
-// of the front (from the neckline to the centre front) would fold the outline over itself:
-// it is refused with its cause and the front stays as it was, while a pleat across the
-// collar from edge to edge is made. A scissors cut whose line is clicked out past the side
-// seam is refused with its cause; one whose line turns inside the front cuts it into two
-// parts whose areas make the whole in every size.
+// and a point put on the outline or picked up by Move point and let go leave the undo
+// history as they found it: what Redo offered before, it offers still. A pleat whose fold
+// line cuts across a corner of the front (from the neckline to the centre front) would fold
+// the outline over itself: it is refused with its cause and the front stays as it was,
+// while a pleat across the collar from edge to edge is made. A scissors cut whose line is
+// clicked out past the side seam is refused with its cause; one whose line turns inside the
+// front cuts it into two parts whose areas make the whole in every size.
 #include <string>
 #include <vector>
 
@@ -145,6 +145,16 @@ TEST_F(ProgramScenarioShapingTools, ARangeToolGivenUpLeavesRedoAsItWas)
     EXPECT_EQ(UndoItem(), undoItem);
     EXPECT_EQ(EditItem(8249), "&Redo Move point");
 
+    // Move point put onto the centre front by its first click, its drop's coordinate window
+    // cancelled.
+    ASSERT_TRUE(Choose({"Tools", "Move point"}));
+    Click(0, 30);
+    ASSERT_EQ(Piece(0).GetPointCount(), points + 1);
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    Click(2, 30);
+    EXPECT_EQ(Piece(0).GetPointCount(), points);
+    EXPECT_EQ(UndoItem(), undoItem);
+    EXPECT_EQ(EditItem(8249), "&Redo Move point");
     // A point picked up by Move point and let go with Escape.
     ASSERT_TRUE(Choose({"Tools", "Move point"}));
     Click(corner.x, corner.y);
