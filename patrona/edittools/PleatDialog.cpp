@@ -252,8 +252,7 @@ bool CPleatDlg::InsertPleats(double d1, double d2, double s1, double s2, int n)
     // over itself: such a pleat is not made.
     if (OutlineCrossesItself(m_piece)) {
         CallHook(ModelHooks().AppMessageBox, 0,
-                 std::string("The pleat could not be made: the piece's outline would cross itself."),
-                 0x30);
+                 std::string("The pleat could not be made: the piece's outline would cross itself."), 0x30);
         return false;
     }
     return true;

@@ -209,7 +209,8 @@ CContourPoint* TracedPointAt(Celement& traced, const CContourPoint& at)
 // elsewhere.
 CContourPoint* PutOnTracedOutline(Celement& traced, const CPress& press)
 {
-    const Ccont& source = press.internal ? press.internal->Contour() : static_cast<const Ccont&>(*press.piece);
+    const Ccont& source =
+        press.internal ? press.internal->Contour() : static_cast<const Ccont&>(*press.piece);
     const int n = source.GetPointCount();
     const int i = press.point->GetIndex();
     if (n < 2 || i < 0 || (press.internal && !press.internal->IsClosed() && (i == 0 || i == n - 1)))

@@ -218,7 +218,7 @@ TEST_F(ProgramScenarioShapingTools, AScissorsCutWhoseLineRunsOutsideThePieceIsRe
 {
     // From the centre front through an inner point to the side seam; the points on the
     // outline are placed where clicked, the cut's new ends keep their grading, and the seam of
-// the cut edge is left as offered.
+    // the cut edge is left as offered.
     auto cut = [this](const Cpoint_type& inner, bool refused) {
         ASSERT_TRUE(Choose({"Tools", "Outline", "Scissors"}));
         AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
