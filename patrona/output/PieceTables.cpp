@@ -45,7 +45,10 @@ int DrawPieceTablePages(platform::DC& dc, int layoutMode, double scale, int size
     if (!d.PieceArray || !(scale > 0.0))
         return 0;
     const int pw = dc.GetDeviceCaps(platform::HORZRES) - 1;
-    int ph = dc.GetDeviceCaps(platform::VERTRES) - 1;
+    // The page's pixels over its world height give the scale; ph is what the cells may
+    // fill once the footer has its room.
+    const int pagePixelsH = dc.GetDeviceCaps(platform::VERTRES) - 1;
+    int ph = pagePixelsH;
     const double pageW = dc.GetDeviceCaps(platform::HORZSIZE) * 0.1 / scale;
     const double pageH = dc.GetDeviceCaps(platform::VERTSIZE) * 0.1 / scale;
     const int current = d.CurrentPieceIndex;
@@ -98,7 +101,7 @@ int DrawPieceTablePages(platform::DC& dc, int layoutMode, double scale, int size
         if (!style.empty())
             dc.TextOut({2, ph + lh}, style);
     };
-    int cellH = int(ph * H / pageH), cellW = int(pw * W / pageW);
+    int cellH = int(pagePixelsH * H / pageH), cellW = int(pw * W / pageW);
     if (cellH <= 0 || cellW <= 0)
         return 0;
     const double m = double(cellW) / cellH;

@@ -1,15 +1,20 @@
 // A pattern maker prints the sample's piece table from the File menu: every piece of the
 // base size in a cell of its own, as few pages as it takes. Judged by the PDF written, by
 // where its words stand: what a piece carries (the label texts of the front and the
-// back) is printed in that piece's cell, above its name.
+// back) is printed in that piece's cell, above its name. A design with a style name keeps
+// the true scale true, judged by a rectangle's width on the page rendered with pdftoppm.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "patrona/dialogs/BasicShapeDlgs.h"
+#include "patrona/dialogs/GlobalPieceDlg.h"
 #include "patrona/dialogs/PrintSetupDlg.h"
+#include "patrona/grading/LengthUnits.h"
 #include "patrona/output/PieceTables.h"
+#include "patrona/testing/CommandOutput.h"
 #include "patrona/testing/PrintedPages.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/testing/Oracle.h"
@@ -66,6 +71,60 @@ TEST_F(ProgramScenarioPieceTablePrint, WhatAPieceCarriesIsPrintedInItsOwnCell)
         EXPECT_LT(label->xMax, name.xMin + cellWidth) << "the " << text << "'s label in its cell";
         EXPECT_LT(label->yMax, name.yMin) << "the " << text << "'s label above its name";
     }
+}
+
+// A design with a style name prints its name under each page of the table; the room for it
+// comes off the page, not off the scale: at true scale the 5 by 10 cm rectangle's width is
+// 5 cm of paper (the cells were drawn to the page's height less the footer: 8 % small on A4).
+TEST_F(ProgramScenarioPieceTablePrint, AStyleNameLeavesTheTrueScaleTrue)
+{
+    if (!platform::testing::HasPdfRenderer())
+        ORACLE_MISSING("pdftoppm (poppler-utils) is not installed");
+    DrawSizesInBlack({"1"});
+    Start("");
+    const std::string folder = env.Path("printed");
+    std::filesystem::create_directories(folder);
+    AnswerDialog([&](platform::Dialog& d) {
+        d.SetDlgItemText(CPrinterDlg::FolderEdit, folder);
+        d.SetDlgItemText(CPrinterDlg::PaperWidthEdit, "210");
+        d.SetDlgItemText(CPrinterDlg::PaperHeightEdit, "297");
+        d.SetDlgItemText(CPrinterDlg::ResolutionEdit, "254");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Printer setup..."}));
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(CRectangleDlg::WidthEdit, FormatLength(5));
+        d.SetDlgItemText(CRectangleDlg::HeightEdit, FormatLength(10));
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "New..."}));
+    ClickCell(0);
+    ASSERT_NE(GetCurrentPiece(), nullptr);
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(CGlobalPieceDlg::StyleNameCombo, "Spring jacket");
+        d.SendCommand(CGlobalPieceDlg::ApplyStyleName);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Pieces", "Attributes of all pieces..."}));
+    AnswerDialog([](platform::Dialog& d) {
+        for (int id : {TableTrueScale, TableCellPerPage, TableFewestPages, TableScalePerUnit})
+            d.CheckDlgButton(id, id == TableTrueScale ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        d.CheckDlgButton(TableBaseSizeDrawn, platform::BST_CHECKED);
+        d.CheckDlgButton(TableAllSizes, platform::BST_UNCHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Print piece tables..."}));
+    const std::string pdf = folder + "/print-0001.pdf";
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string text = CommandOutput("pdftotext '" + pdf + "' -");
+    EXPECT_NE(text.find("Spring jacket"), std::string::npos) << text;
+    // Across the rectangle's upper half (the grain line runs across its middle): the cell's
+    // frame, the rectangle's two sides, the frame.
+    const printed::GreyPage page = printed::RenderGrey(pdf, 1, 254, env.Path("page"));
+    ASSERT_FALSE(page.Empty());
+    const std::vector<double> runs = printed::RunCentres(page, 300, true);
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_NEAR(runs[2] - runs[1], 500.0, 1.5);
 }
 
 }  // namespace
