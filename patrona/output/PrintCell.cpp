@@ -87,15 +87,20 @@ void PrintPieceCell(platform::DC& dc, const platform::Rect& cell, int pieceIndex
     if (preview)
         InvertDeviceRect(dc, {cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2 * l - 2});
 
-    // The texts under the drawing.
+    // The texts under the drawing, kept inside the cell: a text that runs on would print
+    // over the next cell's.
     const int x = cell.left - ox + 2;
+    const int kept = dc.SaveDC();
+    const platform::Rect frame{cell.left - ox, cell.top - oy, cell.right - ox, cell.bottom - oy};
+    dc.SelectClipRect(&frame);
     std::string name = piece->GetName();
     if (name.empty())
         name = LoadResText(UnnamedPieceStringId, "Unnamed piece");
     name = Cut(name);
     dc.TextOut({x, cell.bottom - 2 * l - oy - 2}, name);
+    // The code a blank after the name as the font sets it.
     if (!piece->GetCode().empty())
-        dc.TextOut({x + int(name.size() + 1) * l, cell.bottom - 2 * l - oy - 2}, Cut(piece->GetCode()));
+        dc.TextOut({x + dc.GetTextExtent(name + " ").cx, cell.bottom - 2 * l - oy - 2}, Cut(piece->GetCode()));
     char quantity[16];
     std::snprintf(quantity, sizeof quantity, "%-3d", piece->GetQuantity() == -1 ? 0 : piece->GetQuantity());
     dc.TextOut({x, cell.bottom - l - oy - 2}, quantity);
@@ -103,4 +108,5 @@ void PrintPieceCell(platform::DC& dc, const platform::Rect& cell, int pieceIndex
     int longest = 0;
     if (SplitTextLines(lines, piece->GetAnnotation(), longest, MaxLabelLines, 1) > 0)
         dc.TextOut({x + 4 * l, cell.bottom - l - oy - 2}, Cut(lines[0]));
+    dc.RestoreDC(kept);
 }

@@ -1,8 +1,9 @@
 // A pattern maker prints the sample's piece table from the File menu: every piece of the
 // base size in a cell of its own, as few pages as it takes. Judged by the PDF written, by
 // where its words stand: what a piece carries (the label texts of the front and the
-// back) is printed in that piece's cell, above its name. A design with a style name keeps
-// the true scale true, judged by a rectangle's width on the page rendered with pdftoppm.
+// back) is printed in that piece's cell, above its name, and each cell's code after its own
+// name. A design with a style name keeps the true scale true, judged by a rectangle's width
+// on the page rendered with pdftoppm.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -125,6 +126,52 @@ TEST_F(ProgramScenarioPieceTablePrint, AStyleNameLeavesTheTrueScaleTrue)
     const std::vector<double> runs = printed::RunCentres(page, 300, true);
     ASSERT_EQ(runs.size(), 4u);
     EXPECT_NEAR(runs[2] - runs[1], 500.0, 1.5);
+}
+
+
+// The sample's table of all sizes on A4 at 300 pixels per inch: the front's three sizes side
+// by side, each cell's code after its own name and clear of the next cell's name (the code
+// stood a line height a letter from the name's start, in the next cell over its name, and
+// the last cell's off the page).
+TEST_F(ProgramScenarioPieceTablePrint, EachCellsCodeStandsAfterItsOwnName)
+{
+    if (std::system("command -v pdftotext >/dev/null") != 0)
+        ORACLE_MISSING("pdftotext (poppler-utils) is not installed");
+    Start(SamplePath());
+    const std::string folder = env.Path("printed");
+    std::filesystem::create_directories(folder);
+    AnswerDialog([&](platform::Dialog& d) {
+        d.SetDlgItemText(CPrinterDlg::FolderEdit, folder);
+        d.SetDlgItemText(CPrinterDlg::PaperWidthEdit, "210");
+        d.SetDlgItemText(CPrinterDlg::PaperHeightEdit, "297");
+        d.SetDlgItemText(CPrinterDlg::ResolutionEdit, "300");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Printer setup..."}));
+    AnswerDialog([](platform::Dialog& d) {
+        for (int id : {TableTrueScale, TableCellPerPage, TableFewestPages, TableScalePerUnit})
+            d.CheckDlgButton(id, id == TableFewestPages ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        d.CheckDlgButton(TableBaseSizeDrawn, platform::BST_UNCHECKED);
+        d.CheckDlgButton(TableAllSizes, platform::BST_CHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Print piece tables..."}));
+    const std::string pdf = folder + "/print-0001.pdf";
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::vector<printed::Word> words = printed::Words(pdf, 1, env.Path("words.html"));
+    std::vector<const printed::Word*> names, codes;
+    for (const printed::Word& w : words)
+        (w.text == "Front" ? names : w.text == "F1" ? codes : names).push_back(&w);
+    std::erase_if(names, [](const printed::Word* w) { return w->text != "Front"; });
+    ASSERT_GE(names.size(), 2u) << "the front's sizes side by side";
+    ASSERT_EQ(codes.size(), names.size()) << "a code for every name";
+    const double pageWidth = 210 / 25.4 * 72;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const double nextCell = i + 1 < names.size() ? names[i + 1]->xMin : pageWidth;
+        EXPECT_NEAR(codes[i]->yMin, names[i]->yMin, 1.0) << "cell " << i << ": the code on the name's line";
+        EXPECT_GT(codes[i]->xMin, names[i]->xMax) << "cell " << i << ": the code after the name";
+        EXPECT_LT(codes[i]->xMax, nextCell) << "cell " << i << ": the code inside its cell";
+    }
 }
 
 }  // namespace

@@ -86,7 +86,8 @@ TEST_F(PrintCellTest, TextLinesShowNameCodeQuantityAndAnnotation)
         const auto t = Texts();
         EXPECT_EQ(t.front().first, (platform::Point{102, 300 - 2 * l - 2}));
         if (*c.code) {
-            EXPECT_EQ(t[1].first.x, 102 + 5 * l) << "after the name and a blank, a line height each";
+            EXPECT_EQ(t[1].first.x, 102 + dc.GetTextExtent(std::string(c.name) + " ").cx)
+                << "after the name and a blank as the font sets them";
         }
     }
 }
