@@ -21,6 +21,11 @@ using platform::ControlKind;
 namespace {
 
 constexpr uint32_t LinkedPiecesShown = 0x10000;
+// Each piece's bounds are widened by this much on every side for the print's extent.
+constexpr double ExtentMargin = 0.1;
+// How much of that the pages counted at a scale may leave off the extent, both sides
+// together: a hundredth a side, never a piece.
+constexpr double ExtentSlack = 0.02;
 
 std::string UnitName()
 {
@@ -49,7 +54,7 @@ void Join(const Celement& piece, double box[4], bool& any)
 {
     double x0, y0, x1, y1;
     piece.GetWorldBounds(x0, y0, x1, y1);
-    x0 -= 0.1, y0 -= 0.1, x1 += 0.1, y1 += 0.1;
+    x0 -= ExtentMargin, y0 -= ExtentMargin, x1 += ExtentMargin, y1 += ExtentMargin;
     if (!any) {
         box[0] = x0, box[1] = y0, box[2] = x1, box[3] = y1;
         any = true;
@@ -165,8 +170,11 @@ void CPrintSetupDlg::Update()
         layout.columns = layout.rows = 1;
     } else {
         scale = ReadNumber(GetDlgItemText(ScaleEdit));
-        layout.columns = usableWidth > 0.0 ? int(std::ceil((scale - 0.001) * w / usableWidth)) : 1;
-        layout.rows = usableHeight > 0.0 ? int(std::ceil((scale - 0.001) * h / usableHeight)) : 1;
+        // The extent may run over the pages by the slack, in world centimetres whatever the
+        // scale: a tolerance taken off the scale grew with the extent and at small scales
+        // cut the pattern's ends off the outer pages.
+        layout.columns = usableWidth > 0.0 ? int(std::ceil(scale * (w - ExtentSlack) / usableWidth)) : 1;
+        layout.rows = usableHeight > 0.0 ? int(std::ceil(scale * (h - ExtentSlack) / usableHeight)) : 1;
     }
     printedWidth = scale != 1.0 ? w * scale : w;
     printedHeight = scale != 1.0 ? h * scale : h;

@@ -21,6 +21,7 @@
 #include "patrona/output/OutputLayer.h"
 #include "patrona/output/PatternPrinting.h"
 #include "platform/image.h"
+#include "patrona/testing/PrintedPages.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/process.h"
 #include "platform/testing/TestEnv.h"
@@ -387,6 +388,67 @@ TEST_F(ProgramScenarioPrint, APieceReportThePrinterRefusesIsSaidNotToBePrinted)
     Pump();
     const std::string told = platform::qt::AnsweredMessageBoxText();
     EXPECT_NE(told.find("report was not printed"), std::string::npos) << told;
+}
+
+// At a scale of 1 to 10 a rectangle 200.4 cm long takes 20.2 cm of paper with what is drawn
+// round it, more than the 20 cm an A4 page keeps beside its rulers: Print tiles it on two
+// pages and both its ends are printed (one page was counted, the print's window cut to it,
+// and the two ends of the outline were left off the paper).
+TEST_F(ProgramScenarioPrint, AtASmallScaleThePagesCountedHoldTheWholePattern)
+{
+    if (!platform::testing::HasPdfRenderer())
+        ORACLE_MISSING("pdftoppm (poppler-utils) is not installed");
+    std::filesystem::create_directories(Folder());
+    DrawSizesInBlack({"1"});
+    Start("");
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(CRectangleDlg::WidthEdit, FormatLength(200.4));
+        d.SetDlgItemText(CRectangleDlg::HeightEdit, FormatLength(10));
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "New..."}));
+    ClickCell(0);
+    ASSERT_NE(GetCurrentPiece(), nullptr);
+    AnswerDialog([this](platform::Dialog& d) {
+        d.SetDlgItemText(CPrinterDlg::FolderEdit, Folder());
+        d.SetDlgItemText(CPrinterDlg::PaperWidthEdit, "210");
+        d.SetDlgItemText(CPrinterDlg::PaperHeightEdit, "297");
+        d.SetDlgItemText(CPrinterDlg::ResolutionEdit, "254");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Printer setup..."}));
+    AnswerDialog([](platform::Dialog& d) {
+        d.SendCommand(CPrintSetupDlg::ScaleRadio);
+        d.SetDlgItemText(CPrintSetupDlg::ScaleEdit, "0.100");
+        d.SendCommand(CPrintSetupDlg::ScaleEdit, platform::EN_CHANGE);
+        EXPECT_EQ(d.GetDlgItemText(CPrintSetupDlg::PagesAcrossText), "2");
+        EXPECT_EQ(d.GetDlgItemText(CPrintSetupDlg::PagesDownText), "1");
+        d.SendCommand(platform::IDOK);
+        EXPECT_TRUE(d.ModalEnded());
+    });
+    ASSERT_TRUE(Choose({"File", "Print..."}));
+    ASSERT_TRUE(std::filesystem::exists(Printed(1)));
+    const int pages = Pages(Printed(1));
+    EXPECT_EQ(pages, 2);
+    // The rectangle's two ends, each 1 cm on paper: 100 pixels at 254 per inch and the pen,
+    // right of the ruler strip (whose ticks are shorter).
+    int ends = 0;
+    for (int page = 1; page <= pages; ++page) {
+        const printed::GreyPage g = printed::RenderGrey(Printed(1), page, 254, env.Path("page"));
+        ASSERT_FALSE(g.Empty());
+        bool inEdge = false;
+        for (int x = 110; x < g.width; ++x) {
+            int run = 0, longest = 0;
+            for (int y = 110; y < g.height; ++y) {
+                run = g.Dark(x, y) ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            const bool edge = std::abs(longest - 100) <= 8;
+            ends += edge && !inEdge;
+            inEdge = edge;
+        }
+    }
+    EXPECT_EQ(ends, 2) << "the rectangle's two ends";
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(PrintSetupTest, FitModeScalesOnePieceOntoOnePage)
     EXPECT_NEAR((layout.yMin + layout.yMax) / 2, 49.8 / 2, 1e-9);
 }
 
-// At scale 1 the pages across count the extent less a 0.001 tolerance.
+// At scale 1 the pages across count the extent less a slack of 0.02 cm.
 TEST_F(PrintSetupTest, ScaleModeCountsPagesWithATolerance)
 {
     const struct {
