@@ -282,9 +282,7 @@ void CSolutionReportsDlg::PrintList()
     ReportHRule(2, right, bottom);
     ReportHRule(2, right, bottom + 2);
     ReportVRules(2, right, top, bottom + 2);
-    if (!job.End())
-        platform::ShowMessage(Text(10141, "Cannot start print job"), Caption(),
-                              platform::MB_OK | platform::MB_ICONWARNING);
+    job.End();
 }
 
 void CReportDetailDlg::PrintStyles(const std::vector<int>& styles)

@@ -491,6 +491,12 @@ bool ReportPrintJob::End()
     EndReportPages();
     const bool ok = m_doc->EndPage() && m_doc->EndDoc();
     m_doc.reset();
+    // A document the spooler did not take is said here, for every report that prints.
+    if (!ok)
+        platform::ShowMessage(
+            Res(10144, "The report was not printed: the printer cannot take the document. Choose another "
+                       "with Printer Setup."),
+            AppTitle(), platform::MB_OK | platform::MB_ICONWARNING);
     return ok;
 }
 

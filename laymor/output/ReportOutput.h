@@ -115,7 +115,7 @@ public:
     ReportPrintJob(const ReportPrintJob&) = delete;
     ReportPrintJob& operator=(const ReportPrintJob&) = delete;
     bool Started() const { return m_doc != nullptr; }
-    // Ends the document; false when it could not be written.
+    // Ends the document; false, said to the user, when it could not be written or printed.
     bool End();
     int Pages() const { return m_pages; }
 

@@ -186,6 +186,8 @@ void AddLaymorStrings(platform::ResourceModule& m)
         // Printing.
         {10140, "Printer not configured.\nUse 'Printer setup' or the <Control panel> to configure"},
         {10141, "Cannot start print job"},
+        {10144, "The report was not printed: the printer cannot take the document. Choose another with "
+                "Printer Setup."},
     };
     m.AddStrings(kStrings);
 }

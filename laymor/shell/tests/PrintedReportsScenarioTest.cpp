@@ -4,7 +4,7 @@
 // (the PDF holds the fields and the internals table, and the piece drawn beside them) and
 // its Report to File; the grading report of all sizes from the all sizes window; and the
 // order sent to a workbook from the order dialog (openpyxl reads it), changed there and
-// taken back by Import from Excel.
+// taken back by Import from Excel. A report the spooler refuses is said not to be printed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +33,7 @@
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/Openpyxl.h"
 #include "platform/testing/PdfPages.h"
+#include "platform/testing/TestEnv.h"
 
 using namespace laymor;
 
@@ -461,6 +462,49 @@ TEST_F(PrintedReportsScenarioTest, TheJobLogListAndAnEntrysDetailsPrint)
             std::filesystem::copy_file(
                 pdf, std::string(keep) + "/log-" + std::filesystem::path(pdf).filename().string(),
                 std::filesystem::copy_options::overwrite_existing);
+}
+
+// The printer is a queue whose spooler refuses the document (an lp first in PATH that fails,
+// as CUPS does for a queue it does not have): the solution report from File > Print and the
+// piece report from the piece information window are said not to be printed (nothing was
+// said: the Print box stayed open without a word, the piece window as if it had printed).
+TEST_F(PrintedReportsScenarioTest, AReportTheSpoolerRefusesIsSaidNotToBePrinted)
+{
+    const std::string path = Fixture();
+    const std::string bin = env.Path("bin");
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin + "/lp") << "#!/bin/sh\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n";
+    std::filesystem::permissions(bin + "/lp", std::filesystem::perms::owner_all);
+    const platform::testing::ScopedEnvVar searched("PATH", bin + ":" + std::getenv("PATH"));
+    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Queue", "studio");
+    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Resolution", "100");
+    Start(path);
+    ASSERT_EQ(Marker().Items.count, 3);
+
+    std::string told;
+    AnswerDialog([&told](platform::Dialog& d) {
+        d.CheckDlgButton(IdcPrintMarker, platform::BST_UNCHECKED);
+        d.SendCommand(IdcPrintMarker);
+        d.CheckDlgButton(IdcPrintReport, platform::BST_CHECKED);
+        d.SendCommand(IdcPrintReport);
+        AnswerMessageBox(platform::IDOK);
+        d.SendCommand(platform::IDOK);
+        told = platform::qt::AnsweredMessageBoxText();
+        if (!d.ModalEnded())
+            d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Print..."}));
+    EXPECT_NE(told.find("not printed"), std::string::npos) << "File > Print, Report: " << told;
+
+    SelectOnlyPiece(0, 1);
+    ASSERT_TRUE(Key('I', platform::MK_CONTROL));
+    auto* info = dynamic_cast<CPartDialog*>(ClassicLayer().PartWindow);
+    ASSERT_NE(info, nullptr);
+    AnswerMessageBox(platform::IDOK);
+    info->SendCommand(IdcInfoPrint);
+    told = platform::qt::AnsweredMessageBoxText();
+    EXPECT_NE(told.find("not printed"), std::string::npos) << "the piece report: " << told;
+    info->SendCommand(platform::IDCANCEL);
 }
 
 }  // namespace
