@@ -145,8 +145,9 @@ void CPrintSetupDlg::ComputeExtent()
     layout.currentPieceOnly = IsDlgButtonChecked(CurrentPieceCheck) ? 1 : 0;
     double box[4] = {0.0, 0.0, 0.0, 0.0};
     bool any = false;
+    // The print shows the pieces on the board: a current piece off it has nothing printed.
     Celement* current = GetCurrentPiece();
-    if (current)
+    if (current && current->IsOnBoard())
         JoinWithLinked(*current, box, any);
     if (!layout.currentPieceOnly && Design().PieceArray) {
         for (int i = 0; i < Design().PieceArray->GetCount(1); ++i) {
@@ -156,6 +157,7 @@ void CPrintSetupDlg::ComputeExtent()
         }
     }
     layout.xMin = box[0], layout.yMin = box[1], layout.xMax = box[2], layout.yMax = box[3];
+    piecesOnBoard = any ? 1 : 0;
 }
 
 void CPrintSetupDlg::Update()
@@ -291,6 +293,14 @@ bool CPrintSetupDlg::OnCommand(int id, int code)
 
 void CPrintSetupDlg::OnOK()
 {
+    if (!piecesOnBoard) {
+        Message(layout.currentPieceOnly
+                    ? "The current piece is not on the board, so there is nothing to print: put it on the "
+                      "board first."
+                    : "No piece is on the board, so there is nothing to print: put the pieces to print on "
+                      "the board first.");
+        return;
+    }
     // Without a printer there is no page to fit or tile: the scale it leaves is no fault of
     // the user's.
     if (usableWidth <= 0.0 || usableHeight <= 0.0) {

@@ -44,6 +44,7 @@ private:
     int busy = 0;
     int marginsApplied = 0;
     int rulersShown = 0;
+    int piecesOnBoard = 0;  // the extent holds a piece on the board
     double margin = 1.0;
     double usableWidth = 0.0, usableHeight = 0.0;
 };

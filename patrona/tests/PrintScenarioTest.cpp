@@ -451,4 +451,53 @@ TEST_F(ProgramScenarioPrint, AtASmallScaleThePagesCountedHoldTheWholePattern)
     EXPECT_EQ(ends, 2) << "the rectangle's two ends";
 }
 
+// The sample just opened has the front current and no piece on the board: File > Print says
+// that no piece to print is on the board and prints nothing; with the front put on the board
+// it prints (an empty page with the rulers alone was printed and passed for done).
+TEST_F(ProgramScenarioPrint, NoPieceOnTheBoardPrintsNothingAndSaysSo)
+{
+    if (!platform::testing::HasPdfRenderer())
+        ORACLE_MISSING("pdftoppm (poppler-utils) is not installed");
+    std::filesystem::create_directories(Folder());
+    DrawSizesInBlack({"S", "M", "L"});
+    Start(SamplePath());
+    ASSERT_NE(GetCurrentPiece(), nullptr);
+    ASSERT_FALSE(GetCurrentPiece()->IsOnBoard());
+    AnswerDialog([this](platform::Dialog& d) {
+        d.SetDlgItemText(CPrinterDlg::FolderEdit, Folder());
+        d.SetDlgItemText(CPrinterDlg::PaperWidthEdit, "210");
+        d.SetDlgItemText(CPrinterDlg::PaperHeightEdit, "297");
+        d.SetDlgItemText(CPrinterDlg::ResolutionEdit, "72");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Printer setup..."}));
+    std::string said;
+    AnswerDialog([&said](platform::Dialog& d) {
+        AnswerMessageBox(platform::IDOK);
+        d.SendCommand(platform::IDOK);
+        said = platform::qt::AnsweredMessageBoxText();
+        EXPECT_FALSE(d.ModalEnded()) << "nothing to print";
+        if (!d.ModalEnded())
+            d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Print..."}));
+    EXPECT_NE(said.find("on the board"), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(Printed(1)));
+
+    ClickCell(0);
+    ASSERT_TRUE(GetCurrentPiece()->IsOnBoard());
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    ASSERT_TRUE(Choose({"File", "Print..."}));
+    ASSERT_TRUE(std::filesystem::exists(Printed(1)));
+    // The front fitted to the page: its outline's ink right of the ruler strip (10 pixels at
+    // 50 pixels per inch).
+    const printed::GreyPage page = printed::RenderGrey(Printed(1), 1, 50, env.Path("page"));
+    ASSERT_FALSE(page.Empty());
+    int dark = 0;
+    for (int y = 12; y < page.height; ++y)
+        for (int x = 12; x < page.width; ++x)
+            dark += page.Dark(x, y) ? 1 : 0;
+    EXPECT_GT(dark, 500) << "the front is printed";
+}
+
 }  // namespace

@@ -131,6 +131,7 @@ TEST_F(PrintSetupTest, ScalesThatAreNoNumbersAreRefused)
 {
     Paper(210, 297);
     Piece(10, 10);
+    SetCurrentPieceIndex(0);
     std::vector<std::string> messages;
     ModelHooks().AppMessageBox = [&](const std::string& text, int) {
         messages.push_back(text);
