@@ -1,5 +1,6 @@
 #include "patrona/dialogs/PrintSetupDlg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +74,14 @@ void JoinWithLinked(Celement& piece, double box[4], bool& any)
             linked->RecalcBounds(1);
             Join(*linked, box, any);
         }
+}
+
+// Pages along one side, whole; past any print's pages the count stops there (an int
+// cannot hold what a scale in the millions gives).
+int PageCount(double pages)
+{
+    const double whole = std::ceil(pages);
+    return whole == whole ? int(std::min(whole, MaxPrintedPages + 1.0)) : 1;
 }
 
 int Message(const std::string& text)
@@ -175,8 +184,8 @@ void CPrintSetupDlg::Update()
         // The extent may run over the pages by the slack, in world centimetres whatever the
         // scale: a tolerance taken off the scale grew with the extent and at small scales
         // cut the pattern's ends off the outer pages.
-        layout.columns = usableWidth > 0.0 ? int(std::ceil(scale * (w - ExtentSlack) / usableWidth)) : 1;
-        layout.rows = usableHeight > 0.0 ? int(std::ceil(scale * (h - ExtentSlack) / usableHeight)) : 1;
+        layout.columns = usableWidth > 0.0 ? PageCount(scale * (w - ExtentSlack) / usableWidth) : 1;
+        layout.rows = usableHeight > 0.0 ? PageCount(scale * (h - ExtentSlack) / usableHeight) : 1;
     }
     printedWidth = scale != 1.0 ? w * scale : w;
     printedHeight = scale != 1.0 ? h * scale : h;
@@ -244,8 +253,8 @@ void CPrintSetupDlg::PrintedSizeChanged(int from)
         SetDlgItemText(PrintedWidthEdit, FormatLength(printedWidth));
     }
     SetDlgItemText(ScaleEdit, Fixed3(scale));
-    layout.columns = usableWidth > 0.0 ? int(std::ceil(printedWidth / usableWidth)) : 1;
-    layout.rows = usableHeight > 0.0 ? int(std::ceil(printedHeight / usableHeight)) : 1;
+    layout.columns = usableWidth > 0.0 ? PageCount(printedWidth / usableWidth) : 1;
+    layout.rows = usableHeight > 0.0 ? PageCount(printedHeight / usableHeight) : 1;
     SetDlgItemText(PagesAcrossText, std::to_string(layout.columns));
     SetDlgItemText(PagesDownText, std::to_string(layout.rows));
     busy = 0;
@@ -311,6 +320,15 @@ void CPrintSetupDlg::OnOK()
     if (!(scale > 0.001) || printedWidth <= 0.0 || printedHeight <= 0.0 || layout.columns < 1 ||
         layout.rows < 1) {
         Message("Give a scale above 0.");
+        platform::FocusControl(*this, ScaleEdit);
+        return;
+    }
+    if (double(layout.columns) * layout.rows > MaxPrintedPages) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "At a scale of %s the print would take more than %.0f pages: choose a smaller scale.",
+                      Fixed3(scale).c_str(), MaxPrintedPages);
+        Message(text);
         platform::FocusControl(*this, ScaleEdit);
         return;
     }

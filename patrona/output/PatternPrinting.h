@@ -24,6 +24,10 @@ class DC;
 struct Bitmap;
 }  // namespace platform
 
+// The most pages one print (of the pattern or of its piece tables) may take; a scale that
+// would tile more is refused before anything is printed.
+constexpr double MaxPrintedPages = 10000;
+
 // Filled by the print set-up dialog; world centimetres.
 struct PrintLayout {
     double xMin = 0.0, yMax = 0.0, xMax = 0.0, yMin = 0.0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -101,11 +102,30 @@ int DrawPieceTablePages(platform::DC& dc, int layoutMode, double scale, int size
         if (!style.empty())
             dc.TextOut({2, ph + lh}, style);
     };
+    const int extraH = 2 * lh + 4, extraW = 4;
+    const double unit = LengthUnits().linear == 1 ? 0.1 : LengthUnits().linear == 3 ? 2.54 : 1.0;
+    // At a scale the cells keep their size: one tiled over more pages than a print takes is
+    // refused before anything is drawn (the sizes in pixels could not even be held).
+    if (layoutMode == TableTrueScale || layoutMode == TableScalePerUnit) {
+        const double factor = layoutMode == TableScalePerUnit ? unit : 1.0;
+        const double across = std::ceil((pw * W / pageW * factor + extraW) / std::max(pw, 1));
+        const double down = std::ceil((pagePixelsH * H / pageH * factor + extraH) / std::max(ph, 1));
+        const double tiles = across * down * n * (sizeLast - sizeFirst);
+        if (across * down > 1.0 && !(tiles <= MaxPrintedPages)) {
+            char text[200];
+            std::snprintf(text, sizeof text,
+                          "At a scale of %g the piece tables would take more than %.0f pages: choose a "
+                          "smaller scale.",
+                          scale, MaxPrintedPages);
+            CallHook(ModelHooks().AppMessageBox, 0, std::string(text),
+                     int(platform::MB_OK | platform::MB_ICONEXCLAMATION));
+            return -1;
+        }
+    }
     int cellH = int(pagePixelsH * H / pageH), cellW = int(pw * W / pageW);
     if (cellH <= 0 || cellW <= 0)
         return 0;
     const double m = double(cellW) / cellH;
-    const int extraH = 2 * lh + 4, extraW = 4;
     if (layoutMode == TableCellPerPage || layoutMode == TableFewestPages) {
         if (cellW >= pw - 4)
             cellW = pw - 4, cellH = int(cellW / m);
@@ -121,10 +141,8 @@ int DrawPieceTablePages(platform::DC& dc, int layoutMode, double scale, int size
             cellH = int(cellW / m);
         }
     }
-    if (layoutMode == TableScalePerUnit) {
-        const double unit = LengthUnits().linear == 1 ? 0.1 : LengthUnits().linear == 3 ? 2.54 : 1.0;
+    if (layoutMode == TableScalePerUnit)
         cellH = int(cellH * unit), cellW = int(cellW * unit);
-    }
     cellH += extraH, cellW += extraW;
 
     // A page is changed only when something is to be drawn on the next one, so that no
@@ -210,7 +228,7 @@ int PrintPieceTables(int layoutMode, double scale, int sizeChoice, int pieceChoi
     const int drawn = DrawPieceTablePages(*dc, layoutMode, scale, sizeChoice, pieceChoice, pages);
     PathDrawState().PrintingInProgress = 0;
     bool ok = false;
-    if (drawn) {
+    if (drawn > 0) {
         ok = EndPrintJob();
     } else {
         // Nothing to print: the document goes unended, so nothing reaches the printer.
@@ -220,5 +238,5 @@ int PrintPieceTables(int layoutMode, double scale, int sizeChoice, int pieceChoi
     FitOutputToBoard();
     if (BoardViewState().BoardWindow)
         BoardViewState().BoardWindow->Invalidate(false);
-    return drawn && ok ? pages : 0;
+    return drawn < 0 ? -1 : drawn && ok ? pages : 0;
 }

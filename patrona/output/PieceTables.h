@@ -22,9 +22,11 @@ enum PieceTableCode : int {
     TableCurrentPiece = 22696,
 };
 
-// The page loop on the running print job's page; 0 when there was nothing to print.
-// The number of pages is left in pages.
+// The page loop on the running print job's page; 0 when there was nothing to print, -1
+// (said to the user, nothing drawn) when a scale would tile the cells over more pages than
+// a print takes. The number of pages is left in pages.
 int DrawPieceTablePages(platform::DC& dc, int layoutMode, double scale, int sizeChoice, int pieceChoice,
                         int& pages);
-// A print job of its own; the pages printed (0: nothing, or no printer).
+// A print job of its own; the pages printed (0: nothing, or no printer; -1: a scale
+// refused for the pages it would take, said to the user).
 int PrintPieceTables(int layoutMode, double scale, int sizeChoice, int pieceChoice);

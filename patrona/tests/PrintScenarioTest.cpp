@@ -500,4 +500,51 @@ TEST_F(ProgramScenarioPrint, NoPieceOnTheBoardPrintsNothingAndSaysSo)
     EXPECT_GT(dark, 500) << "the front is printed";
 }
 
+// A scale that would tile the print over more pages than a print takes (1000 on the 30 by 10
+// cm rectangle: some 550000 A4 sheets) is refused before anything is printed, naming the
+// pages, in File > Print and in Print piece tables; the print dialog stays for another scale
+// (the print ran on, page after page, for hours).
+TEST_F(ProgramScenarioPrint, AScaleThatTakesTooManyPagesIsRefused)
+{
+    std::filesystem::create_directories(Folder());
+    Start("");
+    NewWideRectangle();
+    ASSERT_FALSE(HasFatalFailure());
+    AnswerDialog([this](platform::Dialog& d) {
+        d.SetDlgItemText(CPrinterDlg::FolderEdit, Folder());
+        d.SetDlgItemText(CPrinterDlg::PaperWidthEdit, "210");
+        d.SetDlgItemText(CPrinterDlg::PaperHeightEdit, "297");
+        d.SetDlgItemText(CPrinterDlg::ResolutionEdit, "72");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Printer setup..."}));
+
+    std::string said;
+    AnswerDialog([&said](platform::Dialog& d) {
+        d.SendCommand(CPrintSetupDlg::ScaleRadio);
+        d.SetDlgItemText(CPrintSetupDlg::ScaleEdit, "1000");
+        d.SendCommand(CPrintSetupDlg::ScaleEdit, platform::EN_CHANGE);
+        AnswerMessageBox(platform::IDOK);
+        d.SendCommand(platform::IDOK);
+        said = platform::qt::AnsweredMessageBoxText();
+        EXPECT_FALSE(d.ModalEnded()) << "the dialog stays for another scale";
+        if (!d.ModalEnded())
+            d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Print..."}));
+    EXPECT_NE(said.find("pages"), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(Printed(1)));
+
+    AnswerDialog([](platform::Dialog& d) {
+        d.CheckDlgButton(22682, platform::BST_CHECKED);
+        d.SetDlgItemText(CPieceTablePrintDlg::ScaleEdit, "1000");
+        AnswerMessageBox(platform::IDOK);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Print piece tables..."}));
+    said = platform::qt::AnsweredMessageBoxText();
+    EXPECT_NE(said.find("pages"), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(Printed(1)));
+}
+
 }  // namespace
