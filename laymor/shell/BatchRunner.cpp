@@ -106,6 +106,13 @@ enum BatchDialogItem : int {
     IdcViewBatch = 4356,
 };
 
+// What printing the message list says when it fails.
+enum PrintMessageId : int {
+    kPrinterNotConfigured = 10140,
+    kCannotStartPrintJob = 10141,
+    kMessagesNotPrinted = 10145,
+};
+
 std::string Trimmed(std::string s)
 {
     while (!s.empty() && s.back() == ' ')
@@ -971,14 +978,20 @@ void Execute(BatchCommand command, const std::string& parameters)
 // The list of the BATCHCHECK dialog on the default printer: the file's path centred in 59
 // columns with today's date beside it between double lines, then one printed line per list
 // line, the frame closed on every page.
+// What went wrong is said: no printer, a document that could not start, or one the printer
+// did not take.
 void PrintBatchMessages(const std::string& path, const std::vector<std::string>& lines)
 {
+    const auto warn = [](int id) {
+        platform::ShowMessage(platform::ResText(id), ClassicLayer().AppName,
+                              platform::MB_OK | platform::MB_ICONWARNING);
+    };
     const std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
     if (!printer)
-        return;
+        return warn(kPrinterNotConfigured);
     std::unique_ptr<platform::PrintDocument> doc = platform::StartPrintDocument(*printer, path);
     if (!doc || !doc->StartPage())
-        return;
+        return warn(kCannotStartPrintJob);
     platform::DC& dc = doc->Dc();
     const platform::TextMetrics tm = dc.GetTextMetrics();
     const int lineHeight = std::max(1, tm.height + tm.externalLeading);
@@ -1014,7 +1027,7 @@ void PrintBatchMessages(const std::string& path, const std::vector<std::string>&
             frame(line * lineHeight);
             doc->EndPage();
             if (!doc->StartPage())
-                return;
+                return warn(kMessagesNotPrinted);
             line = 1;
             top = lineHeight / 2;
         }
@@ -1023,8 +1036,8 @@ void PrintBatchMessages(const std::string& path, const std::vector<std::string>&
     }
     rule(line * lineHeight);
     frame(line * lineHeight + 3);
-    doc->EndPage();
-    doc->EndDoc();
+    if (!doc->EndPage() || !doc->EndDoc())
+        warn(kMessagesNotPrinted);
 }
 
 bool Readable(std::string path, const char* extension) { return CheckFileAccess(path, extension, 0) != 0; }

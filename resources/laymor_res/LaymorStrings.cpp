@@ -188,6 +188,8 @@ void AddLaymorStrings(platform::ResourceModule& m)
         {10141, "Cannot start print job"},
         {10144, "The report was not printed: the printer cannot take the document. Choose another with "
                 "Printer Setup."},
+        {10145, "The messages were not printed: the printer cannot take the document. Choose another with "
+                "Printer Setup."},
     };
     m.AddStrings(kStrings);
 }

@@ -22,6 +22,7 @@
 #include "laymor/dialogs/SolutionReportsDialog.h"
 #include "laymor/dialogs/StyleSelection.h"
 #include "laymor/marker/Internals.h"
+#include "laymor/orders/BatchFile.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/markerfile/MarkerFile.h"
@@ -505,6 +506,32 @@ TEST_F(PrintedReportsScenarioTest, AReportTheSpoolerRefusesIsSaidNotToBePrinted)
     told = platform::qt::AnsweredMessageBoxText();
     EXPECT_NE(told.find("not printed"), std::string::npos) << "the piece report: " << told;
     info->SendCommand(platform::IDCANCEL);
+}
+
+// Nesting > Batch Messages... lists a run's messages; Print on a queue whose spooler refuses
+// the document says the messages were not printed (nothing was said, as if printed).
+TEST_F(PrintedReportsScenarioTest, BatchMessagesTheSpoolerRefusesAreSaidNotToBePrinted)
+{
+    const std::string path = Fixture();
+    const std::string bin = env.Path("bin");
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin + "/lp") << "#!/bin/sh\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n";
+    std::filesystem::permissions(bin + "/lp", std::filesystem::perms::owner_all);
+    const platform::testing::ScopedEnvVar searched("PATH", bin + ":" + std::getenv("PATH"));
+    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Queue", "studio");
+    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Resolution", "100");
+    env.Write("run.msg", "@OPEN /FILE=shirt.dsp\n--- Batch operation is performed \n");
+    Start(path);
+    laymor::Batch().BatchMessagePath = env.Path("run.msg");
+    std::string told;
+    AnswerDialog([&told](platform::Dialog& d) {
+        AnswerMessageBox(platform::IDOK);
+        d.SendCommand(4352);  // Print
+        told = platform::qt::AnsweredMessageBoxText();
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Nesting", "Batch Messages..."}));
+    EXPECT_NE(told.find("not printed"), std::string::npos) << told;
 }
 
 }  // namespace
