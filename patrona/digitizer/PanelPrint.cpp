@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int NoPrinterStringId = 28702;
+constexpr int PanelNotPrintedStringId = 60449;
 
 }  // namespace
 
@@ -97,8 +98,15 @@ int PrintCellGrid(int rows, int columns, double widthCm, double heightCm,
             }
         }
     }
-    if (!EndPrintJob())
+    if (!EndPrintJob()) {
+        // The printer took no document (its spooler refused it): said, as the pattern's print says it.
+        CallHook(ModelHooks().AppMessageBox, 0,
+                 LoadResText(PanelNotPrintedStringId, "The panel or menu strip was not printed: the printer "
+                                                      "cannot take the document. Choose another with File > "
+                                                      "Printer setup."),
+                 static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION));
         ok = 0;
+    }
     return ok;
 }
 

@@ -3,9 +3,11 @@
 // of two rows and two columns, takes typed cells (Tab to the next), inserts a row after the
 // current one from its Cell menu, gives a cell its code with a double click, and saves the
 // new panel under a name typed without an extension. Judged by the .pnl bytes, the name the
-// settings dialog takes back and the editor's pixels (the code cell's second frame).
+// settings dialog takes back and the editor's pixels (the code cell's second frame). A
+// panel print the printer refuses is said not to be printed.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/dialogs/PanelEditorDlgs.h"
@@ -15,6 +17,7 @@
 #include "platform/fileio.h"
 #include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/testing/TestEnv.h"
 #include "platform/ui.h"
 
 namespace {
@@ -121,6 +124,41 @@ TEST_F(ProgramScenarioPanelEditor, APanelLaidOutInTheEditorIsSavedUnderTheTypedN
     expected += std::string(1, char(code0.size())) + code0 + std::string("\x00\x00", 2);
     expected += std::string("\x00\xFF\xFF", 3);
     EXPECT_EQ(*bytes, expected);
+}
+
+// Panel > Print... of the panel editor on a queue whose spooler refuses the document (an lp
+// first in PATH that fails) says the panel was not printed (nothing was said, as if printed).
+TEST_F(ProgramScenarioPanelEditor, APanelPrintTheSpoolerRefusesIsSaidNotToBePrinted)
+{
+    const std::string bin = env.Path("bin");
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin + "/lp") << "#!/bin/sh\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n";
+    std::filesystem::permissions(bin + "/lp", std::filesystem::perms::owner_all);
+    const platform::testing::ScopedEnvVar searched("PATH", bin + ":" + std::getenv("PATH"));
+    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Queue", "studio");
+    Start("");
+    using S = CDigitizerSettingsDlg;
+    std::string told;
+    AnswerDialog([&](platform::Dialog& settings) {
+        settings.SetDlgItemText(S::PanelEdit, env.Path("new.pnl"));
+        AnswerDialog([](platform::Dialog& d) {
+            d.SetDlgItemText(CPanelSizeDlg::RowsEdit, "1");
+            d.SetDlgItemText(CPanelSizeDlg::ColumnsEdit, "2");
+            d.SendCommand(platform::IDOK);
+        });
+        AnswerDialog([&](platform::Dialog& editor) {
+            Pump();
+            AnswerDialog([](platform::Dialog& size) { size.SendCommand(platform::IDOK); });
+            AnswerMessageBox(platform::IDOK);
+            EXPECT_TRUE(platform::qt::ChooseMenuItem(editor, {"Panel", "Print..."}));
+            told = platform::qt::AnsweredMessageBoxText();
+            EXPECT_TRUE(platform::qt::ChooseMenuItem(editor, {"Panel", "Close"}));
+        });
+        settings.SendCommand(S::EditPanelButton);
+        settings.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Digitizer settings..."}));
+    EXPECT_NE(told.find("not printed"), std::string::npos) << told;
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ void AddPatronaReportStrings(platform::ResourceModule& m)
         {60442, "The report file %s cannot be written."},
         {60448, "The report was not printed: the printer cannot take the document. Choose another with "
                 "File > Printer setup."},
+        {60449, "The panel or menu strip was not printed: the printer cannot take the document. Choose "
+                "another with File > Printer setup."},
         {60528, "The picture %s exists already. Replace it?"},
         {60529, "The picture %s cannot be replaced."},
         {60530, "The workbook %s exists already. Replace it?"},
