@@ -100,7 +100,8 @@ void PrintPieceCell(platform::DC& dc, const platform::Rect& cell, int pieceIndex
     dc.TextOut({x, cell.bottom - 2 * l - oy - 2}, name);
     // The code a blank after the name as the font sets it.
     if (!piece->GetCode().empty())
-        dc.TextOut({x + dc.GetTextExtent(name + " ").cx, cell.bottom - 2 * l - oy - 2}, Cut(piece->GetCode()));
+        dc.TextOut({x + dc.GetTextExtent(name + " ").cx, cell.bottom - 2 * l - oy - 2},
+                   Cut(piece->GetCode()));
     char quantity[16];
     std::snprintf(quantity, sizeof quantity, "%-3d", piece->GetQuantity() == -1 ? 0 : piece->GetQuantity());
     dc.TextOut({x, cell.bottom - l - oy - 2}, quantity);

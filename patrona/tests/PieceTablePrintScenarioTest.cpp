@@ -128,7 +128,6 @@ TEST_F(ProgramScenarioPieceTablePrint, AStyleNameLeavesTheTrueScaleTrue)
     EXPECT_NEAR(runs[2] - runs[1], 500.0, 1.5);
 }
 
-
 // The sample's table of all sizes on A4 at 300 pixels per inch: the front's three sizes side
 // by side, each cell's code after its own name and clear of the next cell's name (the code
 // stood a line height a letter from the name's start, in the next cell over its name, and
