@@ -114,8 +114,10 @@ bool CPreferencesDlg::OnInitDialog()
     const std::string program = GetProfileString(kVelmoraIni, app, "ExeAfterSave", "", 259);
     if (!program.empty())
         SetDlgItemText(ProgramEdit, program);
-    Check(AutoNotchesBox, YesText(GetProfileString(kVelmoraIni, app, "AutoUpdateNotches", "NO")));
-    const bool reseam = YesText(GetProfileString(kVelmoraIni, app, "AutoReseam", "NO"));
+    // The re-seam switches as the program has them (read at start-up, where a settings file
+    // without them starts with re-seaming on): OK writes them back as shown.
+    Check(AutoNotchesBox, (AutoReseamFlags() & AutoReseamNotches) != 0);
+    const bool reseam = (AutoReseamFlags() & AutoReseamRebuild) != 0;
     Check(AutoReseamBox, reseam);
     Enable(AutoNotchesBox, !reseam);
     Check(SkipDartsBox, WalkState().skipDarts != 0);

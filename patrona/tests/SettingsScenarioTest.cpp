@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -236,6 +237,54 @@ TEST_F(ProgramScenarioSettings, ASettingsFileWithCarriageReturnsAloneIsReadAndKe
     EXPECT_NE(bytes.find("\r; fabric\r[Patrona]\rAutoSave=20\r"), std::string::npos);
     EXPECT_EQ(bytes.find('\n'), std::string::npos);
     EXPECT_EQ(Get("Patrona", "AutoSave"), "20");
+}
+
+// The preferences opened and confirmed with only the snap distance changed leave the
+// re-seam switches of the Settings menu as they were, for a settings file that names them
+// and for a fresh one where the program starts with automatic re-seaming on: the boxes
+// show the switches the program has, and velmora.ini keeps them.
+TEST_F(ProgramScenarioSettings, ThePreferencesLeaveTheReseamSwitchesAsTheyWere)
+{
+    struct Case {
+        const char* reseam;   // velmora.ini's AutoReseam, or none
+        const char* notches;  // its AutoUpdateNotches, or none
+        bool reseamOn, notchesOn;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, true, false},
+        {"NO", "YES", false, true},
+        {"YES", "NO", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reseam ? c.reseam : "no setting");
+        for (const auto& [key, value] :
+             {std::pair{"AutoReseam", c.reseam}, {"AutoUpdateNotches", c.notches}}) {
+            if (value)
+                platform::WriteProfileString(platform::kVelmoraIni, "Patrona", key, value);
+            else
+                platform::DeleteProfileKey(platform::kVelmoraIni, "Patrona", key);
+        }
+        Start(SamplePath());
+        ASSERT_EQ(main->QueryCommand(271).checked, c.reseamOn);
+        ASSERT_EQ(main->QueryCommand(784).checked, c.notchesOn);
+        AnswerDialog([&c](platform::Dialog& d) {
+            EXPECT_EQ(d.IsDlgButtonChecked(CPreferencesDlg::AutoReseamBox) == platform::BST_CHECKED,
+                      c.reseamOn);
+            EXPECT_EQ(d.IsDlgButtonChecked(CPreferencesDlg::AutoNotchesBox) == platform::BST_CHECKED,
+                      c.notchesOn);
+            d.SetDlgItemText(CPreferencesDlg::SnapPixelsEdit, "7");
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"Settings", "Preferences..."}));
+        EXPECT_EQ(Get("Patrona", "SnapPixels"), "7");
+        EXPECT_EQ(main->QueryCommand(271).checked, c.reseamOn) << "Settings > Automatic re-seam";
+        EXPECT_EQ(main->QueryCommand(784).checked, c.notchesOn) << "Settings > Automatic notch update";
+        EXPECT_EQ(Get("Patrona", "AutoReseam"), c.reseamOn ? "YES" : "NO");
+        EXPECT_EQ(Get("Patrona", "AutoUpdateNotches"), c.notchesOn ? "YES" : "NO");
+        app->ExitInstance();
+        app.reset();
+        ResetPatronaState();
+    }
 }
 
 }  // namespace
