@@ -75,8 +75,16 @@ std::string RecentFileList::MenuText(int entry, bool* used)
     const bool named = entry >= 0 && entry < int(files.size());
     if (used != nullptr)
         *used = named;
-    return named ? "&" + std::to_string(entry + 1) + " " + files[size_t(entry)]
-                 : std::to_string(entry + 1) + " -";
+    if (!named)
+        return std::to_string(entry + 1) + " -";
+    // An ampersand of the path shows as itself, not as the mark of the next letter.
+    std::string text = "&" + std::to_string(entry + 1) + " ";
+    for (const char c : files[size_t(entry)]) {
+        if (c == '&')
+            text += '&';
+        text += c;
+    }
+    return text;
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 // A program's recent-file list: the files opened or saved last, newest first, kept in a
 // section of a settings file ("File1", "File2", ...). Paths are kept absolute and
 // normalised, so one file has one entry however it was named. The File menu shows them
-// as "&1 path" items; an unused entry reads "1 -" and is greyed.
+// as "&1 path" items (an '&' of the path doubled, so it shows); an unused entry reads "1 -"
+// and is greyed.
 #pragma once
 
 #include <string>

@@ -2,9 +2,11 @@
 // the rule library's file boxes and those of the import and of the plotter setup (opened
 // by their own libraries) start in the design's folder and show it in "Look in"; the
 // recent-file list names the design once however its path was written.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "import/dialogs/ImportDlg.h"
 #include "patrona/shell/FileCommands.h"
@@ -101,6 +103,22 @@ TEST_F(ProgramScenarioFileFolders, TheRecentListNamesADesignOnce)
     ASSERT_TRUE(Open(env.Path("start/../styles/./coat.dsn")));
     ASSERT_EQ(RecentFiles().size(), 1u);
     EXPECT_EQ(RecentFiles()[0], fs::path(env.Path("styles/coat.dsn")).lexically_normal().string());
+}
+
+// A design whose name holds an ampersand reads in the File menu's recent list as it is
+// named, and choosing that entry opens it again.
+TEST_F(ProgramScenarioFileFolders, TheRecentListShowsANameWithAnAmpersandAsItIs)
+{
+    const std::string path = env.Path("styles/R&D coat.dsn");
+    fs::copy_file(env.Path("styles/coat.dsn"), path);
+    Start(path);
+    ASSERT_TRUE(NewEmptyDesign());
+    const std::vector<std::string> items = platform::qt::ShownMenuItems(*main, {"File"});
+    const std::string entry = "1 " + path;
+    EXPECT_NE(std::find(items.begin(), items.end(), entry), items.end()) << "no entry reads " << entry;
+    ASSERT_TRUE(Choose({"File", entry}));
+    EXPECT_EQ(main->GetWindowText(), "Patrona - R&D coat.dsn");
+    EXPECT_GT(Design().PieceArray->GetCount(1), 0);
 }
 
 }  // namespace

@@ -86,6 +86,10 @@ std::vector<std::string> CutTabNames(Window& frame);
 // it opens, and the command has run when this returns. False when no item has the texts
 // or it is disabled. A dialog's menu bar is chosen from the same way.
 bool ChooseMenuItem(Window& frame, const std::vector<std::string>& texts);
+// The items of a menu found the same way ({"File"}) as they read on the screen: a single
+// '&' marks the next letter and shows not, "&&" shows as '&', the shortcut text is left out.
+// Separators give empty texts; nothing when there is no such menu.
+std::vector<std::string> ShownMenuItems(Window& frame, const std::vector<std::string>& menuTexts);
 // Rests the pointer on a menu item found the same way, enabled or greyed, its menu open,
 // and calls whileOver meanwhile; the menu closes afterwards. False when there is no item.
 bool HoverMenuItem(Window& frame, const std::vector<std::string>& texts,

@@ -147,6 +147,31 @@ bool ChooseMenuItem(Window& frame, const std::vector<std::string>& texts)
     return true;
 }
 
+std::vector<std::string> ShownMenuItems(Window& frame, const std::vector<std::string>& menuTexts)
+{
+    QAction* found = FindMenuItem(frame, menuTexts).first;
+    QMenu* menu = found ? found->menu() : nullptr;
+    if (!menu)
+        return {};
+    emit menu->aboutToShow();
+    std::vector<std::string> shown;
+    for (QAction* a : menu->actions()) {
+        if (!a->isVisible())
+            continue;
+        QString text = a->isSeparator() ? QString() : a->text();
+        if (const qsizetype tab = text.indexOf('\t'); tab >= 0)
+            text.truncate(tab);
+        QString out;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == '&' && i + 1 < text.size())
+                ++i;  // the mark, or the first of "&&"
+            out += text[i];
+        }
+        shown.push_back(out.toStdString());
+    }
+    return shown;
+}
+
 bool HoverMenuItem(Window& frame, const std::vector<std::string>& texts,
                    const std::function<void()>& whileOver)
 {
