@@ -18,6 +18,7 @@
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/InchFractions.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/output/MeasureLabelFont.h"
@@ -314,6 +315,10 @@ bool CPatternApp::InitInstance(const std::string& commandLine, const std::string
     // shows its own splash, for as long as the rest of start-up and the design's loading
     // take, and not a moment longer.
     std::unique_ptr<CSplashWnd> splash = ShowStartupWindows ? ShowSplash() : nullptr;
+    // The grading bar's work and clipboard points take their ids now, before the design's
+    // ids begin: made when the bar first shows a read design, they moved the next free id
+    // the design is saved with, so an unchanged design was saved with other bytes.
+    GradeClipboardState();
     SetStartObjectId(GetObjectIdCounter());
     const std::string path = DesignPathFromCommandLine(commandLine);
     if (!path.empty())

@@ -4,6 +4,7 @@
 // every copy the saves replaced.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -167,6 +168,29 @@ TEST_F(ProgramScenarioSave, TheSaveRefusesAMarkedFile)
     EXPECT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 0);
     EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("can only be read"), std::string::npos);
     EXPECT_EQ(Contents(path), before);
+}
+
+// A design opened from the command line (as a double click on it starts the program) and
+// saved, then opened again with File > Open and saved with nothing changed, is the same
+// file byte for byte.
+TEST_F(ProgramScenarioSave, ADesignOpenedAtStartAndSavedAgainUnchangedKeepsItsBytes)
+{
+    const std::string path = env.Path("kept as it was.dsn");
+    std::filesystem::copy_file(SamplePath(), path);
+    Start("\"" + path + "\"");
+    ASSERT_EQ(HeldDesignPath(), path);
+    ASSERT_TRUE(Choose({"File", "Save"}));
+    const std::string saved = Contents(path);
+    ASSERT_FALSE(saved.empty());
+
+    ASSERT_TRUE(NewEmptyDesign());
+    ASSERT_TRUE(Open(path));
+    ASSERT_TRUE(Choose({"File", "Save"}));
+    const std::string again = Contents(path);
+    ASSERT_EQ(again.size(), saved.size());
+    EXPECT_TRUE(again == saved) << "the bytes differ first at "
+                                << std::mismatch(again.begin(), again.end(), saved.begin()).first -
+                                       again.begin();
 }
 
 }  // namespace
