@@ -7,7 +7,9 @@
 #include "patrona/shell/PrintCommands.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "lumdialogs/LumDialogsDLL.h"
 #include "misc/MiscDLL.h"
@@ -132,10 +134,16 @@ void ParseFontSetting(const std::string& value, CLogFont& font)
 
 std::string DesignPathFromCommandLine(const std::string& args)
 {
+    // A file of that name is the design, whatever quotes the name holds (an inch mark, a
+    // quoted word): the system hands the argument over without the quotes of the shell.
+    std::error_code error;
+    if (args.find('"') == std::string::npos || std::filesystem::is_regular_file(args, error))
+        return args;
+    // Else double quotes around the path are dropped.
     std::string path = args;
-    if (path.find('"') != std::string::npos) {
+    if (path.front() == '"') {
         path.erase(0, 1);
-        if (path.find('"') != std::string::npos)
+        if (!path.empty() && path.back() == '"')
             path.pop_back();
     }
     return path;

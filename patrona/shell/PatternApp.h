@@ -53,8 +53,8 @@ struct CProgramFonts {
 };
 CProgramFonts& ProgramFonts();
 
-// The design path a command line names: a leading double quote and then a trailing one
-// are dropped.
+// The design path a command line names: the text as it is when a file has that name, else
+// the text with the double quotes around it dropped.
 std::string DesignPathFromCommandLine(const std::string& args);
 
 // Registers the application commands (about, help, web pages, mail, tips).

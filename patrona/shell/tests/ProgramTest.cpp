@@ -3,6 +3,7 @@
 // under a new name and opened again, steps undone and redone, unsaved changes guarded.
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "patrona/canvas/Board.h"
@@ -54,6 +55,35 @@ TEST_F(ProgramTest, StartsWithTheDesignOfTheCommandLine)
     EXPECT_FALSE(main->UserCommand(32767));
     // The program's ten bars and the template bar of the basic shapes.
     EXPECT_EQ(main->ToolBars().size(), 11u);
+}
+
+// The command line's design as the system hands it over (one argument, its quotes those of
+// the file's name) or wrapped in double quotes: a name holding a double quote, an inch
+// mark or quoted words, opens as it is named.
+TEST_F(ProgramTest, TheCommandLinesDesignOpensWhateverQuotesItsNameHolds)
+{
+    struct Case {
+        const char* name;
+        bool wrapped;  // the whole path in double quotes
+    };
+    const Case cases[] = {
+        {"Skirt 5\" hem.dsn", false},
+        {"\"Summer\" coat.dsn", false},
+        {"Skirt 5\" hem.dsn", true},
+        {"my coat.dsn", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = env.Path(c.name);
+        std::filesystem::copy_file(SamplePath(), path, std::filesystem::copy_options::overwrite_existing);
+        Start(c.wrapped ? "\"" + path + "\"" : path);
+        EXPECT_EQ(main->GetWindowText(), std::string("Patrona - ") + c.name);
+        EXPECT_EQ(GetGroupCount(), 4);
+        EXPECT_EQ(HeldDesignPath(), path);
+        app->ExitInstance();
+        app.reset();
+        ResetPatronaState();
+    }
 }
 
 TEST_F(ProgramTest, MenuCommandsReachTheCommandTable)
