@@ -125,7 +125,7 @@ void CDesignFinderDlg::UpdateResultMenu(std::vector<platform::MenuItem>& popup)
 bool CDesignFinderDlg::MayReplaceDesign()
 {
     const CProgramResources texts;
-    if (QuerySaveModified())
+    if (QuerySaveModified() && QueryRuleLibraryBeforeReplacing(false))
         return true;
     m_pSheet->m_bStop = 1;
     return false;

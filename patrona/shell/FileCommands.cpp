@@ -284,9 +284,17 @@ bool QuerySaveModified()
     }
 }
 
+bool QueryRuleLibraryBeforeReplacing(bool onlyTheDesigns)
+{
+    // New leaves a library the design does not name in the bar.
+    if (onlyTheDesigns && DesignRecords().DesignRuleLibrary.empty())
+        return true;
+    return RuleLibraryQueryClose();
+}
+
 bool OnNewDesign()
 {
-    if (!QuerySaveModified())
+    if (!QuerySaveModified() || !QueryRuleLibraryBeforeReplacing(true))
         return false;
     CreateUndoManager();
     ReadOnlyDesign() = 0;
@@ -378,7 +386,7 @@ bool AskAndOpenDesign(bool firstSections)
 
 bool OnOpenDesign(bool firstSections)
 {
-    if (!QuerySaveModified())
+    if (!QuerySaveModified() || !QueryRuleLibraryBeforeReplacing(false))
         return false;
     CreateUndoManager();
     const bool opened = AskAndOpenDesign(firstSections);
@@ -391,7 +399,7 @@ int OnOpenRecentFile(int id)
     const int entry = id - FileCmdRecentFirst;
     if (entry < 0 || entry >= int(RecentFiles().size()))
         return 1;
-    if (!QuerySaveModified())
+    if (!QuerySaveModified() || !QueryRuleLibraryBeforeReplacing(false))
         return 1;
     const std::string path = RecentFiles()[size_t(entry)];
     const int r = OpenDesignFrom(path);

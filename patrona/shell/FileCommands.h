@@ -57,8 +57,16 @@ constexpr int MsgDamagedBeyondLimit = 61534;
 // when the caller may go on (saved or discarded), false on Cancel or a failed save.
 bool QuerySaveModified();
 
+// A rule library with unsaved changes that replacing the design takes from the bar (the
+// library the design names goes with it; an opened design may bring its own in its
+// place) is asked about as when the window closes: Yes saves it, No lets it go, Cancel
+// keeps the design. True when the caller may go on. With onlyTheDesigns a library the
+// design does not name is left alone, as New leaves it in the bar.
+bool QueryRuleLibraryBeforeReplacing(bool onlyTheDesigns);
+
 // New design: a fresh undo history and an empty design (keeping the template piece);
-// false when the user kept the modified design. File New then offers a rectangle piece.
+// false when the user kept the modified design or rule library. File New then offers a
+// rectangle piece.
 bool OnNewDesign();
 // Opens a design file (fromDialog only tells where the call came from); 0. A path that
 // is no readable design file (missing, a folder, a pipe, unreadable, empty) is reported

@@ -158,6 +158,52 @@ TEST_F(ProgramTest, AnUnsavedRuleLibraryIsAskedAboutWhenTheWindowCloses)
     EXPECT_EQ(RuleLibraryFileBytes(back, Design().BaseSizeIndex, false), expected);
 }
 
+// A rule library edited in the bar and not saved, its design saved: File > New, File >
+// Open and the recent-file entry ask about it as closing does. Cancel keeps the design
+// and the library with its edit; No lets them go, and the opened design comes in.
+TEST_F(ProgramTest, AnUnsavedRuleLibraryIsAskedAboutBeforeTheDesignIsReplaced)
+{
+    Start(SamplePath());
+    CRuleLibrary fixture;
+    MakeSideRuleLibrary(fixture);
+    const std::string bytes = RuleLibraryFileBytes(fixture, Design().BaseSizeIndex, false);
+    env.Write("skirt.rul", bytes);
+    AnswerFileDialog(env.Path("skirt.rul"));
+    ASSERT_TRUE(main->UserCommand(rulebar::OpenLibrary));
+    ASSERT_EQ(DesignRecords().DesignRuleLibrary, env.Path("skirt.rul"));
+    const int size = Design().BaseSizeIndex == 0 ? 1 : 0;
+    RuleLibraryBarState().RuleLibraryBar->PointsGrid()->UserTypeInCell(CRulLibPointsGrid::RuleToRow(size),
+                                                                       CRulLibPointsGrid::RuleToCol(0, true),
+                                                                       size == 0 ? "-1.25" : "1.25");
+    RuleLibraryBarState().RuleLibraryBar->CommitGridEdit();
+    Design().DocumentModified = 0;
+    const std::string other = env.Path("other.dsn");
+    std::filesystem::copy_file(SamplePath(), other);
+
+    const int commands[] = {8202, 8203, 57616};
+    for (const int command : commands) {
+        SCOPED_TRACE(command);
+        const size_t asked = platform::headless::MessageBoxes().size();
+        platform::headless::PushMessageBoxAnswer(platform::IDCANCEL);
+        main->UserCommand(command);
+        ASSERT_EQ(platform::headless::MessageBoxes().size(), asked + 1);
+        EXPECT_EQ(platform::headless::MessageBoxes().back().text,
+                  "The rule library has been changed. Save it?");
+        EXPECT_EQ(platform::headless::PendingDialogHandlers(), 0) << "nothing more was asked";
+        EXPECT_EQ(main->GetWindowText(), "Patrona - sample.dsn");
+        EXPECT_EQ(GetGroupCount(), 4);
+        ASSERT_NE(RuleLibraryBarState().RuleLibraryBar->CurrentRule(), nullptr);
+        EXPECT_DOUBLE_EQ(RuleLibraryBarState().RuleLibraryBar->CurrentRule()->GetStep(0, 0)->x, 1.25);
+        EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 1);
+    }
+    platform::headless::PushMessageBoxAnswer(platform::IDNO);
+    AnswerFileDialog(other);
+    ASSERT_TRUE(main->UserCommand(8203));
+    EXPECT_EQ(main->GetWindowText(), "Patrona - other.dsn");
+    EXPECT_EQ(env.Read("skirt.rul"), bytes) << "No saves nothing";
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryModified, 0);
+}
+
 // Command 295 from the main window: the bar's selected rule goes to the selected grade
 // points of the current piece as one undo step.
 TEST_F(ProgramTest, TheSelectedRuleGoesToTheSelectedPoints)
