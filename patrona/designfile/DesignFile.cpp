@@ -107,7 +107,11 @@ std::string WithPath(int id, const char* fallback, const std::string& path)
 
 // ---- locking ----------------------------------------------------------------------------
 
-// A write lock on the whole file; false when another process holds a lock on it.
+// A write lock on the whole file; false when another process holds a lock on it. The lock
+// belongs to the stream's open file, not to the process: a process lock went as soon as
+// any other descriptor of the file was closed in the program (a file box showing the
+// design's picture, a look at its sizes), and another program could then open the design
+// for writing. A system without such locks takes the process lock.
 bool LockWhole(FILE* file, short type)
 {
     struct flock lock {};
@@ -115,10 +119,13 @@ bool LockWhole(FILE* file, short type)
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;
     lock.l_len = 0;
-    return fcntl(fileno(file), F_SETLK, &lock) == 0;
+    if (fcntl(fileno(file), F_OFD_SETLK, &lock) == 0)
+        return true;
+    return errno == EINVAL && fcntl(fileno(file), F_SETLK, &lock) == 0;
 }
 
-// Whether another process holds a lock on the file at the path.
+// Whether another process holds a lock on the file at the path (the caller has made sure
+// it is not the file this one holds).
 bool LockedByOther(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -127,9 +134,25 @@ bool LockedByOther(const std::string& path)
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    const bool locked = fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK && lock.l_pid != getpid();
+    int asked = fcntl(fd, F_OFD_GETLK, &lock);
+    if (asked != 0 && errno == EINVAL) {
+        lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        asked = fcntl(fd, F_GETLK, &lock);
+    }
+    const bool locked = asked == 0 && lock.l_type != F_UNLCK && lock.l_pid != getpid();
     ::close(fd);
     return locked;
+}
+
+// Whether the path names the file the stream has open (however the path is spelled).
+bool SameFile(FILE* file, const std::string& path)
+{
+    struct stat held {
+    }, named{};
+    return file && ::fstat(fileno(file), &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 DesignOpenProblem ProblemOfError(int error)
@@ -1314,7 +1337,8 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
         return s.DesignWriteOk ? 1 : 0;
     }
     // Another process holding the file keeps it.
-    const bool heldHere = Held().file && !Held().readOnly && Held().path == path;
+    const bool heldHere =
+        Held().file && !Held().readOnly && (Held().path == path || SameFile(Held().file, path));
     if (!heldHere && LockedByOther(path)) {
         MessageBox(
             WithPath(MsgReadOnlyDesign, "The design %s is in use elsewhere and cannot be saved.", path),

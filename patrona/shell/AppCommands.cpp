@@ -8,7 +8,6 @@
 #include "misc/EmailSupport.h"
 #include "misc/MiscDLL.h"
 #include "patrona/designfile/DesignFile.h"
-#include "patrona/designfile/HeldDesignFile.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/shell/MainWindow.h"
@@ -169,14 +168,8 @@ void OnMailDesign()
     const fs::path design(path);
     const fs::path copy =
         design.parent_path() / (design.stem().string() + "_rcv" + design.extension().string());
-    // The held file is let go for the copy: closing any descriptor of a locked file would
-    // drop the lock anyway.
-    const bool held = HeldDesignFile() && HeldDesignPath() == path;
-    if (held)
-        CloseHeldDesignFile();
+    // The held file stays locked while it is copied: its lock is its open file's.
     const bool copied = fs::copy_file(design, copy, fs::copy_options::overwrite_existing, ec) && !ec;
-    if (held)
-        HoldDesignFile(path);
     if (!copied) {
         AppMessageBox(platform::FillPlaceholder(
                           ResTextOr(MsgMailCopyFailed, "The design could not be copied for mailing: %s"),

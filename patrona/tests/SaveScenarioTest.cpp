@@ -2,7 +2,10 @@
 // the File menu, as one does while working. Judged by the file on disk (it reads back as
 // the design that was saved, its text summary inside) and by the program letting go of
 // every copy the saves replaced.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -191,6 +194,41 @@ TEST_F(ProgramScenarioSave, ADesignOpenedAtStartAndSavedAgainUnchangedKeepsItsBy
     EXPECT_TRUE(again == saved) << "the bytes differ first at "
                                 << std::mismatch(again.begin(), again.end(), saved.begin()).first -
                                        again.begin();
+}
+
+// The open design stays locked against another program while its own file is looked at
+// in the program's file boxes (picked in the list, its picture shown) and the box is
+// cancelled: the other program is told the design is in use and cannot save over it.
+TEST_F(ProgramScenarioSave, TheOpenDesignStaysLockedWhileItsFileIsLookedAtInAFileBox)
+{
+    const std::string path = SamplePath();
+    Start(path);
+    ASSERT_EQ(HeldDesignPath(), path);
+    const auto anotherProgramCanLock = [&path] {
+        const pid_t child = fork();
+        if (child == 0) {
+            const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            _exit(fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0 ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    ASSERT_FALSE(anotherProgramCanLock());
+    for (const char* item : {"Save as...", "Open..."}) {
+        SCOPED_TRACE(item);
+        AnswerDialog([&path](platform::Dialog& d) {
+            auto& fd = dynamic_cast<platform::FileDialog&>(d);
+            fd.UserSetFolder(std::filesystem::path(path).parent_path().string());
+            fd.UserSelect(path);
+            fd.UserCancel();
+        });
+        ASSERT_TRUE(Choose({"File", item}));
+        EXPECT_FALSE(anotherProgramCanLock());
+    }
 }
 
 }  // namespace
