@@ -93,6 +93,45 @@ void PageFileKiB(long long* total, long long* used)
     *used = *total - info.memAvailable - info.swapFree;
 }
 
+// A fixed piece as the compaction takes it: the part of it on the marker (the library's
+// positions are never below 0, and what lies beyond the marker's edges is in nobody's
+// way). Points beyond the start or the edges are brought onto them, which keeps the
+// outline round the same part of the marker; the runs that then lie along an edge are
+// taken by their ends.
+void KeepOnMarker(std::vector<InterfacePoint>& poly, double width)
+{
+    const auto onOneEdge = [width](const InterfacePoint& a, const InterfacePoint& b,
+                                   const InterfacePoint& c) {
+        return (a.y == 0.0 && b.y == 0.0 && c.y == 0.0) || (a.y == width && b.y == width && c.y == width) ||
+               (a.x == 0.0 && b.x == 0.0 && c.x == 0.0);
+    };
+    std::vector<InterfacePoint> kept;
+    kept.reserve(poly.size());
+    for (InterfacePoint q : poly) {
+        q = {std::max(q.x, 0.0), std::clamp(q.y, 0.0, width)};
+        if (!kept.empty() && q.x == kept.back().x && q.y == kept.back().y)
+            continue;
+        while (kept.size() >= 2 && onOneEdge(kept[kept.size() - 2], kept.back(), q))
+            kept.pop_back();
+        kept.push_back(q);
+    }
+    std::size_t first = 0;
+    for (bool again = true; again && kept.size() - first >= 3;) {
+        again = false;
+        const InterfacePoint &a = kept[kept.size() - 2], &b = kept.back(), &c = kept[first];
+        if ((b.x == c.x && b.y == c.y) || onOneEdge(a, b, c)) {
+            kept.pop_back();
+            again = true;
+        } else if (onOneEdge(b, c, kept[first + 1])) {
+            ++first;
+            again = true;
+        }
+    }
+    // A piece wholly beyond an edge keeps its outline: the library refuses it as before.
+    if (kept.size() - first >= 3)
+        poly.assign(kept.begin() + static_cast<std::ptrdiff_t>(first), kept.end());
+}
+
 }  // namespace
 
 void ResetSqueezeClock() { Clock() = SqueezeClock{}; }
@@ -261,6 +300,15 @@ bool CollectSqueezeInput(SqueezeInput* in)
         ReleaseScratchPiece();
     if (!anySelected)
         std::fill(in->fixed.begin(), in->fixed.end(), 0);
+    // A folded piece lies across the fold edge, its centre on it: it stays where it is,
+    // as the compaction would move it off the fold (and can take no outline that reaches
+    // beyond the marker's edge).
+    for (int i = 0; i < n; ++i) {
+        if (m.Items.items[static_cast<std::size_t>(i)].foldCode > 0)
+            in->fixed[static_cast<std::size_t>(i)] = 1;
+        if (in->fixed[static_cast<std::size_t>(i)])
+            KeepOnMarker(in->polygons[static_cast<std::size_t>(i)], in->width);
+    }
     return true;
 }
 

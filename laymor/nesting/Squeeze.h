@@ -61,7 +61,8 @@ long long SqueezeAvailableMemory();
 int32_t SqueezeProgressCallback(CompactionProgress* block);
 
 // The squeeze's input: one counter-clockwise polygon per placed piece (from the nesting
-// window's start corner), n + 1 fixed flags (the unselected pieces when any is selected),
+// window's start corner), n + 1 fixed flags (the unselected pieces when any is selected,
+// and every folded piece, which keeps its fold; a fixed piece by its part on the marker),
 // the width; false, naming the piece, when a placed piece has no outline.
 struct SqueezeInput {
     std::vector<std::vector<InterfacePoint>> polygons;
