@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "compact/compaction/Compaction.h"
+#include "laymor/marker/BlockFusing.h"
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/Extents.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/OverlapTest.h"
+#include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PlacedItem.h"
+#include "laymor/marker/SelectionRules.h"
 #include "laymor/nesting/EngineNesting.h"
 #include "misc/LogFile.h"
 #include "platform/CallHook.h"
@@ -130,6 +133,72 @@ void KeepOnMarker(std::vector<InterfacePoint>& poly, double width)
     // A piece wholly beyond an edge keeps its outline: the library refuses it as before.
     if (kept.size() - first >= 3)
         poly.assign(kept.begin() + static_cast<std::ptrdiff_t>(first), kept.end());
+}
+
+// Whether every point of the outline lies in or on the placed outline, one inside it.
+bool LiesWithin(const std::vector<InterfacePoint>& outline, const PieceRecord* placed, double sx, double sy)
+{
+    bool inside = false;
+    for (const InterfacePoint& q : outline) {
+        const int at = PointInPieceOutline(placed, q.x + sx, q.y + sy);
+        if (at == 0)
+            return false;
+        inside = inside || at == 2;
+    }
+    return inside;
+}
+
+// For every placed item, the outermost item it lies inside of (a block it belongs to, a
+// piece in whose hole it lies), or itself. The outlines are the items' placed ones, from
+// the window's start corner (sx, sy).
+std::vector<int> FindCarriers(const std::vector<std::vector<InterfacePoint>>& outlines, double sx, double sy)
+{
+    const MarkerState& m = Marker();
+    const int n = m.Items.count;
+    std::vector<int> carrier(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        carrier[static_cast<std::size_t>(i)] = i;
+    std::vector<int> holders;
+    for (int h = 0; h < n; ++h) {
+        const PlacedItem& item = m.Items.items[static_cast<std::size_t>(h)];
+        if (IsBlockItem(item) || (item.piece != nullptr && item.piece->holeCount > 0))
+            holders.push_back(h);
+    }
+    if (holders.empty())
+        return carrier;
+    constexpr double kEps = 0.001;
+    PieceRecord* scratch = AllocScratchPiece();
+    for (const int h : holders) {
+        const PlacedItem& holder = m.Items.items[static_cast<std::size_t>(h)];
+        const bool block = IsBlockItem(holder);
+        bool placed = false;
+        for (int i = 0; i < n; ++i) {
+            const PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
+            if (i == h || carrier[static_cast<std::size_t>(i)] != i || item.minX < holder.minX - kEps ||
+                item.minY < holder.minY - kEps || item.maxX > holder.maxX + kEps ||
+                item.maxY > holder.maxY + kEps)
+                continue;
+            bool within = false;
+            if (block) {
+                within = IsItemInsideBlock(i, h) != 0;
+            } else if (scratch != nullptr) {
+                placed = placed || GetPlacedOutline(scratch, h, 0) != 0;
+                within = placed && LiesWithin(outlines[static_cast<std::size_t>(i)], scratch, sx, sy);
+            }
+            if (within)
+                carrier[static_cast<std::size_t>(i)] = h;
+        }
+    }
+    if (scratch != nullptr)
+        ReleaseScratchPiece();
+    // Each to the outermost: a chain is followed as far as there are items.
+    for (int i = 0; i < n; ++i) {
+        int c = carrier[static_cast<std::size_t>(i)];
+        for (int step = 0; step < n && carrier[static_cast<std::size_t>(c)] != c; ++step)
+            c = carrier[static_cast<std::size_t>(c)];
+        carrier[static_cast<std::size_t>(i)] = carrier[static_cast<std::size_t>(c)] == c ? c : i;
+    }
+    return carrier;
 }
 
 }  // namespace
@@ -300,15 +369,37 @@ bool CollectSqueezeInput(SqueezeInput* in)
         ReleaseScratchPiece();
     if (!anySelected)
         std::fill(in->fixed.begin(), in->fixed.end(), 0);
-    // A folded piece lies across the fold edge, its centre on it: it stays where it is,
-    // as the compaction would move it off the fold (and can take no outline that reaches
-    // beyond the marker's edge).
+    // A piece inside another (the pieces of a block, a piece in a hole of another) moves
+    // with it: the library would find the two over each other and move nothing. Only the
+    // outermost pieces are compacted; a unit stays put when its outer piece is fixed or
+    // any of its pieces is folded (a folded piece lies across the fold edge, its centre on
+    // it: the compaction would move it off the fold).
+    const std::vector<int> carrier = FindCarriers(in->polygons, sx, sy);
+    std::vector<int32_t> unitFixed(in->fixed.begin(), in->fixed.end() - 1);
     for (int i = 0; i < n; ++i) {
+        const int c = carrier[static_cast<std::size_t>(i)];
         if (m.Items.items[static_cast<std::size_t>(i)].foldCode > 0)
-            in->fixed[static_cast<std::size_t>(i)] = 1;
-        if (in->fixed[static_cast<std::size_t>(i)])
-            KeepOnMarker(in->polygons[static_cast<std::size_t>(i)], in->width);
+            unitFixed[static_cast<std::size_t>(c)] = 1;
     }
+    std::vector<std::vector<InterfacePoint>> all = std::move(in->polygons);
+    in->polygons.clear();
+    in->fixed.clear();
+    in->items.clear();
+    in->movesWith.assign(static_cast<std::size_t>(n), -1);
+    for (int i = 0; i < n; ++i)
+        if (carrier[static_cast<std::size_t>(i)] == i) {
+            in->movesWith[static_cast<std::size_t>(i)] = static_cast<int>(in->polygons.size());
+            in->items.push_back(i);
+            in->fixed.push_back(unitFixed[static_cast<std::size_t>(i)]);
+            in->polygons.push_back(std::move(all[static_cast<std::size_t>(i)]));
+            // A fixed piece is handed over by its part on the marker.
+            if (in->fixed.back())
+                KeepOnMarker(in->polygons.back(), in->width);
+        }
+    in->fixed.push_back(0);
+    for (int i = 0; i < n; ++i)
+        in->movesWith[static_cast<std::size_t>(i)] =
+            in->movesWith[static_cast<std::size_t>(carrier[static_cast<std::size_t>(i)])];
     return true;
 }
 
@@ -365,14 +456,15 @@ int RunSqueeze(const SqueezeParameters& p, const std::string& markerPath)
     log.Add("Area Delete %d ", 0);
     PageFileKiB(&pageTotal, &pageUsed);
     log.Add("Limit: %lld Total:%lld", pageTotal, pageUsed);
-    std::vector<InterfacePoint> results(static_cast<std::size_t>(n) + 1, InterfacePoint{0, 0});
+    const int compacted = static_cast<int>(polygons.size());
+    std::vector<InterfacePoint> results(static_cast<std::size_t>(compacted) + 1, InterfacePoint{0, 0});
     int32_t codes[kMaxConvertorCodes];
     std::copy(std::begin(p.m_ConvertorCodes), std::end(p.m_ConvertorCodes), codes);
     const int options = (p.m_Strict ? 1 : 0) + 2 * (p.m_Log ? 1 : 0) + 4 * (p.m_MinkLog ? 1 : 0);
     const int result =
-        Compaction(results.data(), n, heads.data(), counts.data(), width, p.m_Gap, p.m_Loops, p.m_MinDistTol,
-                   p.m_MaxOverlapTol, p.m_TimeLimit, p.m_NoProgressLoopsLimit, fixed.data(), options, codes,
-                   std::min(p.m_ConvertorCodeCount, kMaxConvertorCodes));
+        Compaction(results.data(), compacted, heads.data(), counts.data(), width, p.m_Gap, p.m_Loops,
+                   p.m_MinDistTol, p.m_MaxOverlapTol, p.m_TimeLimit, p.m_NoProgressLoopsLimit, fixed.data(),
+                   options, codes, std::min(p.m_ConvertorCodeCount, kMaxConvertorCodes));
     EngineNesting().NestingProgress = -1;
     EngineNesting().StopRequested = 0;
     log.Add("%s finished: %s", markerPath.c_str(), SqueezeResultText(result).c_str());
@@ -385,18 +477,19 @@ int RunSqueeze(const SqueezeParameters& p, const std::string& markerPath)
         // The library's origin shift is in every result: a fixed piece's result is taken
         // off all of them, so fixed pieces stay exactly put.
         InterfacePoint shift{0, 0};
-        for (int i = 0; i < n; ++i)
-            if (fixed[static_cast<std::size_t>(i)]) {
-                shift = results[static_cast<std::size_t>(i)];
+        for (int k = 0; k < compacted; ++k)
+            if (fixed[static_cast<std::size_t>(k)]) {
+                shift = results[static_cast<std::size_t>(k)];
                 break;
             }
+        // Each piece moves as the outermost piece it lies in.
         for (int i = 0; i < n; ++i) {
             PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
             item.flags &= ~(ItemSelected | ItemOverlaps | ItemLegalIntersection);
-            if (fixed[static_cast<std::size_t>(i)])
+            const std::size_t k = static_cast<std::size_t>(in.movesWith[static_cast<std::size_t>(i)]);
+            if (fixed[k])
                 continue;
-            MoveItem(i, results[static_cast<std::size_t>(i)].x - shift.x,
-                     results[static_cast<std::size_t>(i)].y - shift.y);
+            MoveItem(i, results[k].x - shift.x, results[k].y - shift.y);
         }
         if (GetMarkerUsedLength(1) > lengthBefore + 0.001)
             for (int i = 0; i < n; ++i) {

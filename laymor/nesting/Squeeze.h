@@ -60,13 +60,19 @@ long long SqueezeAvailableMemory();
 // a later rule overriding an earlier one) into the block and returns it.
 int32_t SqueezeProgressCallback(CompactionProgress* block);
 
-// The squeeze's input: one counter-clockwise polygon per placed piece (from the nesting
-// window's start corner), n + 1 fixed flags (the unselected pieces when any is selected,
-// and every folded piece, which keeps its fold; a fixed piece by its part on the marker),
-// the width; false, naming the piece, when a placed piece has no outline.
+// The squeeze's input: the placed pieces the library compacts (items), each by its
+// counter-clockwise polygon (from the nesting window's start corner), and one more fixed
+// flag than there are of them (the unselected pieces when any is selected, and every
+// piece with a folded piece in it, which keeps its fold; a fixed piece by its part on
+// the marker); a piece inside another (of a block, in a hole) is not compacted itself and
+// moves with the outermost piece it lies in (movesWith: for every placed item, the
+// polygon whose move it takes); the width; false, naming the piece, when a placed piece
+// has no outline.
 struct SqueezeInput {
     std::vector<std::vector<InterfacePoint>> polygons;
     std::vector<int32_t> fixed;
+    std::vector<int> items;
+    std::vector<int> movesWith;
     double width = 0.0;
     std::string missing;
 };
