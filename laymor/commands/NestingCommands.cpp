@@ -14,6 +14,7 @@
 #include "laymor/nesting/MatchNesting.h"
 #include "laymor/nesting/OwnNesting.h"
 #include "laymor/nesting/RowPlacing.h"
+#include "laymor/orders/BatchFile.h"
 #include "laymor/tools/PieceMoving.h"
 #include "platform/CallHook.h"
 
@@ -60,7 +61,7 @@ bool SqueezeInsteadOfCompact(const CommandCall& call)
 {
     if (!MarkerCommands().SqueezeDialogSwitch)
         return false;
-    RunSqueezeDialog(call.window);
+    RunSqueezeDialog(call.window, std::string(), Batch().BatchCommandPending != 0);
     return true;
 }
 

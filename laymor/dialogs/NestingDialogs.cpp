@@ -121,6 +121,8 @@ bool cSqueezeDlg::OnInitDialog()
     FormatUnitLabel(this, 4516, 1);
     m_layoutSaved = false;
     ApplyLayout();
+    if (m_confirmItself)
+        OnOK();
     return true;
 }
 
@@ -277,11 +279,13 @@ int cSqueezeDlg::RunAfterOk()
     return m_result;
 }
 
-int RunSqueezeDialog(platform::Window* owner, const std::string& markerPath)
+int RunSqueezeDialog(platform::Window* owner, const std::string& markerPath, bool confirmItself)
 {
     PushUndoSnapshot(1);
     EngineNesting().StopRequested = 0;
     cSqueezeDlg dialog(owner, markerPath);
+    if (confirmItself)
+        dialog.ConfirmItself();
     dialog.DoModal();
     // The squeeze runs once the dialog has gone: the board shows the pieces moving.
     return dialog.RunAfterOk();

@@ -51,6 +51,8 @@ class cSqueezeDlg : public platform::Dialog {
 public:
     static constexpr int TemplateId = 321;
     explicit cSqueezeDlg(platform::Window* owner, std::string markerPath = std::string());
+    // The dialog takes OK as it opens, its values as they stand (a batch's compaction).
+    void ConfirmItself() { m_confirmItself = true; }
 
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
@@ -76,6 +78,7 @@ private:
     std::string m_markerPath;
     int m_result = -2;
     bool m_ok = false;
+    bool m_confirmItself = false;
     bool m_layoutSaved = false;
     platform::Rect m_fullDialog, m_fullOk, m_fullCancel;
 };
@@ -117,8 +120,9 @@ private:
 };
 
 // The squeeze from command 5213 with the compaction switch on: an undo snapshot, Stop
-// cleared, the dialog. Its result.
-int RunSqueezeDialog(platform::Window* owner, const std::string& markerPath = std::string());
+// cleared, the dialog (confirming itself for a batch). Its result.
+int RunSqueezeDialog(platform::Window* owner, const std::string& markerPath = std::string(),
+                     bool confirmItself = false);
 // Command 5324: the results dialog, modal.
 int RunNestResultsDialog(platform::Window* owner);
 

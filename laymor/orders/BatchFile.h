@@ -62,6 +62,9 @@ struct BatchState {
     int BatchContinueMode = 0;
     int BatchErrorSeen = 0;
     int BatchWaitingForNesting = 0;
+    // The batch's own command runs now (NEST's compaction or nesting): the dialogs it
+    // opens confirm themselves, as a batch asks no one.
+    int BatchCommandPending = 0;
     int BatchResumeIndex = 0;
     int BatchStatementIndex = 0;
     // The file BatchResumeIndex belongs to: another file starts from its beginning.

@@ -942,7 +942,9 @@ void BatchNest(const std::string& text)
     // Compaction and the automatic nesting run on after the statement; the batch waits.
     b.BatchRunning = 0;
     b.BatchWaitingForNesting = 1;
+    b.BatchCommandPending = 1;
     DispatchMarkerCommand(Board(), run == NestAlgorithm::Compact ? 5213 : 62, 0, -1);
+    b.BatchCommandPending = 0;
 }
 
 void BatchDisplay(const std::string& text)

@@ -165,4 +165,44 @@ TEST_F(SqueezeKeepsProgramTest, APieceInAHoleMovesWithThePieceAroundIt)
     ExpectSavedAsIs("holed-squeezed.dsp");
 }
 
+// A batch started from Nesting > Start Batch with the squeeze switched on (Ctrl+Alt+A):
+// its NEST /ALGORITHM=COMPACT squeezes the marker with the dialog's values, asking no one
+// (the dialog stood open, waiting for a person, in the middle of the run), and Continue
+// Batch saves the squeezed marker.
+TEST_F(SqueezeKeepsProgramTest, ABatchsCompactionSqueezesWithoutAsking)
+{
+    laymor::MarkerLayout layout = laymortest::ShirtLayout("loose", 300, 150);
+    layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 4}};
+    layout.placements = {
+        {0, 0, 10, 0, false}, {0, 100, 60, 0, false}, {0, 180, 100, 0, false}, {0, 250, 20, 0, false}};
+    const std::string loose = SavedMarkerFile(layout);
+    Start();
+    ASSERT_TRUE(Key('A', unsigned{platform::MK_CONTROL} | platform::MK_ALT));
+    ASSERT_EQ(laymor::MarkerCommands().SqueezeDialogSwitch, 1);
+    env.Write("job.btf", "@OPEN /FILE=" + loose +
+                             "\n@NEST /ALGORITHM=COMPACT\n@SAVE /FILE=" + env.Path("squeezed") + "\n");
+    AnswerDialog([&](platform::Dialog& d) {
+        d.SetDlgItemText(4347, env.Path("job.btf"));
+        d.SendCommand(4347, platform::EN_CHANGE);
+        d.SetDlgItemText(4348, env.Path("job.msg"));
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Nesting", "Start Batch..."}));
+    ASSERT_TRUE(WaitFor([] { return Marker().NestingBusyState == 0; }, 60));
+    ASSERT_TRUE(Choose({"Nesting", "Continue Batch"}));
+    const std::string msg = platform::testing::TestEnv::ReadFile(env.Path("job.msg"));
+    EXPECT_EQ(msg.find("###"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("@SAVE /FILE=" + env.Path("squeezed") +
+                       " \n--- Batch operation is performed \n--- End of BATCH-stream \n"),
+              std::string::npos)
+        << msg;
+
+    laymor::NewMarker(1);
+    AnswerFileDialog(env.Path("squeezed.DSP"));
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    ASSERT_EQ(Marker().Items.count, 4);
+    EXPECT_LT(laymor::GetMarkerUsedLength(0), 290.0 - 20) << "the saved marker is squeezed";
+    laymortest::ExpectPlacedItemsApart("squeezed", 1e-6);
+}
+
 }  // namespace
