@@ -1013,7 +1013,11 @@ double ComputeShotDistance(double cosine, double sine, double* slideX, double* s
             s.contactY = item.minY;
             return finish(false);
         }
-        if (s.u > kTol && w.x1 - kTol < item.maxX) {
+        // To the right the shot's limit may lie before the window's end (the used part of
+        // the marker): a piece reaching it goes no further, as at the window's end (the
+        // border shot passes over the points on its line and took the piece on by the
+        // reach of the others).
+        if (s.u > kTol && std::min(w.x1, areaX1) - kTol < item.maxX) {
             s.D = 0;
             s.slideX = 0;
             s.slideY = s.v > 0 ? 1 : -1;

@@ -357,12 +357,14 @@ TEST_F(PlacedEditingScenarioTest, TheEditingKeysMenusAndBarReachTheirCommands)
         MoveItem(item, x - (ItemAt(item)->minX + ItemAt(item)->maxX) / 2,
                  y - (ItemAt(item)->minY + ItemAt(item)->maxY) / 2);
     };
-    // The numeric pad's 1, 7, 3, 9 shoot diagonally, 4, 2, 6, 8 straight.
+    // The numeric pad's 1, 7, 3, 9 shoot diagonally, 4, 2, 6, 8 straight. The piece alone
+    // ends the marker, and a shot to the right never lengthens it: the shots to the right
+    // take it only across the marker, along its end.
     const struct {
         int vk, id, sx, sy;
     } shots[] = {
-        {0x61, 5101, -1, -1}, {0x67, 5102, -1, 1}, {0x63, 5105, 1, -1}, {0x69, 5108, 1, 1},
-        {0x64, 5103, -1, 0},  {0x62, 5104, 0, -1}, {0x66, 5106, 1, 0},  {0x68, 5107, 0, 1},
+        {0x61, 5101, -1, -1}, {0x67, 5102, -1, 1}, {0x63, 5105, 0, -1}, {0x69, 5108, 0, 1},
+        {0x64, 5103, -1, 0},  {0x62, 5104, 0, -1}, {0x66, 5106, 0, 0},  {0x68, 5107, 0, 1},
     };
     for (const auto& shot : shots) {
         SCOPED_TRACE(shot.id);

@@ -121,4 +121,47 @@ TEST_F(ShotContactProgramTest, AStraightShotStopsAtACornerOnTheLineOfItsSide)
     }
 }
 
+// Ctrl+F8 on the piece that ends the used part of the marker: a shot to the right never
+// lengthens it, so the piece stays where it is, press after press (each press took it on
+// by the reach of its points behind its right edge: a rectangle by its length, an arrow by
+// its body). Judged in the marker saved and opened again.
+TEST_F(ShotContactProgramTest, AShotToTheRightLeavesThePieceEndingTheMarkerWhereItIs)
+{
+    const struct {
+        const char* what;
+        Outline outline;
+    } cases[] = {{"rectangle", laymortest::Rect(0, 0, 40, 30)},
+                 {"arrow", Outline{{0, 0}, {30, 0}, {30, -10}, {50, 15}, {30, 40}, {30, 30}, {0, 30}}}};
+    std::vector<std::string> files;
+    for (const auto& c : cases) {
+        laymor::MarkerLayout layout = laymortest::ShirtLayout(c.what, kLength, kWidth);
+        layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 1}, {"Last", c.outline, 1}};
+        layout.placements = {{0, 10, 10, 0, false}, {1, 100, 60, 0, false}};
+        files.push_back(SavedMarkerFile(layout));
+    }
+    Start();
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        SCOPED_TRACE(c.what);
+        AnswerFileDialog(files[k]);
+        ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+        ASSERT_EQ(laymor::Marker().Items.count, 2);
+        const laymor::PlacedItem before = Item(1);
+        laymortest::ClickOnBoard(laymor::ClassicLayer().BoardWindow,
+                                 laymortest::BoardPixel(before.minX + 5, before.minY + 15));
+        Pump();
+        ASSERT_TRUE(Item(1).flags & laymor::ItemSelected);
+        for (int press = 0; press < 2; ++press)
+            ASSERT_TRUE(Key(kF8, platform::MK_CONTROL));
+
+        ASSERT_TRUE(SaveAndReopenMarker(env.Path(std::string(c.what) + "-shot.dsp")));
+        ASSERT_EQ(laymor::Marker().Items.count, 2);
+        EXPECT_NEAR(Item(1).minX, before.minX, 1e-6);
+        EXPECT_NEAR(Item(1).maxX, before.maxX, 1e-6);
+        EXPECT_NEAR(Item(1).minY, before.minY, 1e-6);
+        laymortest::MarkerGeos geos;
+        EXPECT_LT(geos.OverlapArea(laymortest::PlacedOutlines()), 1e-6);
+    }
+}
+
 }  // namespace
