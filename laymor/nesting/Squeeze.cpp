@@ -498,6 +498,15 @@ int RunSqueeze(const SqueezeParameters& p, const std::string& markerPath)
                 item = laid[static_cast<std::size_t>(i)];
                 item.flags = flags;
             }
+        // Moved pieces make a changed marker: closing it or opening another asks first.
+        for (int i = 0; i < n; ++i) {
+            const PlacementTransform& now = m.Items.items[static_cast<std::size_t>(i)].transform;
+            const PlacementTransform& was = laid[static_cast<std::size_t>(i)].transform;
+            if (now.dx != was.dx || now.dy != was.dy) {
+                m.MarkerModified = 1;
+                break;
+            }
+        }
     }
     NoteBoardChanged();
     for (int i = 0; i < m.Items.count; ++i)

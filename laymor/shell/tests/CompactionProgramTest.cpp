@@ -20,6 +20,7 @@
 #include "laymor/testing/MarkerTest.h"
 #include "platform/keys.h"
 #include "platform/profile.h"
+#include "platform/qt/QtBackend.h"
 
 namespace {
 
@@ -149,6 +150,32 @@ TEST_F(CompactionProgramTest, SqueezeWithASmallLeastDistanceLeavesNoOverlap)
     EXPECT_LE(UsedLength(), nested + 1e-9);
     ExpectSound("squeeze at 0.001");
     ExpectSavedAsIs("squeezed.dsp");
+}
+
+// A squeeze that moved the pieces leaves a changed marker: File > New asks to save it first
+// (it went without a word, the squeezed marker lost), and Cancel keeps it as squeezed.
+TEST_F(CompactionProgramTest, ASqueezedMarkerIsAChangedOne)
+{
+    // The two pieces at the marker's end 6 cm further on, saved so and opened again.
+    laymor::MarkerState& m = Marker();
+    m.MarkerLength += 6;
+    m.NestingWindow.x1 += 6;
+    const double end = UsedLength();
+    for (int i = 0; i < m.Items.count; ++i)
+        if (laymor::ItemAt(i)->maxX > end - 0.01)
+            laymor::MoveItem(i, 6, 0);
+    ASSERT_TRUE(SaveAndReopenMarker(env.Path("loose.dsp")));
+    ASSERT_EQ(m.MarkerModified, 0);
+    const double loose = UsedLength();
+    Squeeze();
+    const double squeezed = UsedLength();
+    ASSERT_LT(squeezed, loose - 5.5);
+    AnswerMessageBox(platform::IDCANCEL);
+    ASSERT_TRUE(Choose({"File", "New"}));
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "Save current changes: loose.dsp");
+    ASSERT_EQ(Marker().Items.count, 18);
+    EXPECT_EQ(UsedLength(), squeezed);
+    Marker().MarkerModified = 0;
 }
 
 // The compact arrangement is one step of Edit's undo: Ctrl+Z puts every piece back where
