@@ -1,6 +1,7 @@
 #include "fitora/manager/ManagerViews.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "datrix/GenString.h"
@@ -74,13 +75,34 @@ int CGridView::SelectDimensionRow(const std::string& name)
     return 0;
 }
 
+namespace {
+
+// No body measure comes near it: a value beyond it is a slip of the keys.
+constexpr double kLongestCentimetres = 10000.0;
+
+}  // namespace
+
+bool CGridView::OnValidateCell(int row, int col, const std::string& text)
+{
+    if (col != 2)
+        return platform::CellGrid::OnValidateCell(row, col, text);
+    double centimetres = 0.0;
+    if (QRServerApp().GetUnits().ReadString(CGenString(text.c_str()), centimetres) &&
+        std::abs(centimetres) <= kLongestCentimetres)
+        return platform::CellGrid::OnValidateCell(row, col, text);
+    platform::ShowMessage(GetValueRowCol(row, 1) + ": \"" + text + "\" is not a length; the value is kept.",
+                          QRServerApp().GetAppName(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    return false;
+}
+
 void CGridView::OnModifyCell(int row, int col)
 {
     platform::CellGrid::OnModifyCell(row, col);
     if (col != 2 || !m_database || m_fileId == -1)
         return;
-    const double centimetres =
-        QRServerApp().GetUnits().StringToDouble(CGenString(GetValueRowCol(row, 2).c_str()));
+    double centimetres = 0.0;
+    if (!QRServerApp().GetUnits().ReadString(CGenString(GetValueRowCol(row, 2).c_str()), centimetres))
+        return;
     if (m_database->SetDimensionValue(m_fileId, m_personId, GetValueRowCol(row, 1), centimetres) && m_tree)
         m_tree->OnGridValueChanged();
 }

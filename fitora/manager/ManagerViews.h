@@ -27,6 +27,9 @@ public:
     long PersonId() const { return m_personId; }
 
 protected:
+    // A value that holds no length (a word, a fraction over 0, an emptied cell, a number no
+    // measure comes near) is said and refused: the cell and the database keep the value stored.
+    bool OnValidateCell(int row, int col, const std::string& text) override;
     void OnModifyCell(int row, int col) override;
     // A value's spin buttons step it by one of the library's unit; the step is stored as a
     // typed value is.

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -223,6 +224,49 @@ TEST_F(StyleDatabaseScenarioTest, AValueSteppedInTheManagersGridOpensAtItsLength
     tailora::CTailoraDoc* doc = ActiveDoc();
     ASSERT_NE(doc, nullptr);
     EXPECT_DOUBLE_EQ(VariableValue(doc->m_data, "SkirtLength"), 62);
+}
+
+// A value typed into the manager's values grid that is no length (a word, a fraction over 0, an
+// emptied cell, a number no measure comes near) is said and refused: the person keeps the value
+// stored, which opens in the style and is there again when the program is started anew (it was
+// read as 0 and stored, and the skirt opened with no length).
+TEST_F(StyleDatabaseScenarioTest, AValueTypedThatIsNoLengthIsRefusedAndTheStoredOneKept)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithRecordedSkirt());
+    const std::vector<std::string> typed{"abc", "5/0", "", "1e300"};
+    std::vector<std::string> said, shown;
+    AnswerDialog([&](platform::Dialog& m) {
+        ASSERT_TRUE(fitora::testing::AddPersons(m, "skirt", "Dana", 1));
+        ASSERT_TRUE(fitora::testing::TypeValue(m, "Dana", 0, "SkirtLength", "90"));
+        for (const std::string& text : typed) {
+            AnswerMessageBox(platform::IDOK);
+            ASSERT_TRUE(fitora::testing::TypeValue(m, "Dana", 0, "SkirtLength", text));
+            said.push_back(platform::qt::AnsweredMessageBoxText());
+            std::string value;
+            EXPECT_GT(fitora::testing::ClickPersonValueRow(m, "Dana", 0, "SkirtLength", &value), 0);
+            shown.push_back(value);
+        }
+        ASSERT_TRUE(fitora::testing::LoadPersons(m, "Dana", {0}));
+    });
+    ASSERT_TRUE(Choose({"File", "Open from Database..."}));
+    ASSERT_EQ(said.size(), typed.size());
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        EXPECT_EQ(said[i], "SkirtLength: \"" + typed[i] + "\" is not a length; the value is kept.");
+        EXPECT_DOUBLE_EQ(std::strtod(shown[i].c_str(), nullptr), 90) << typed[i];
+    }
+    tailora::CTailoraDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_DOUBLE_EQ(VariableValue(doc->m_data, "SkirtLength"), 90);
+
+    Stop();
+    Start();
+    std::string stored;
+    AnswerDialog([&stored](platform::Dialog& m) {
+        EXPECT_GT(fitora::testing::ClickPersonValueRow(m, "Dana", 0, "SkirtLength", &stored), 0);
+        m.EndDialog(-1);
+    });
+    ASSERT_TRUE(Choose({"File", "Open from Database..."}));
+    EXPECT_DOUBLE_EQ(std::strtod(stored.c_str(), nullptr), 90);
 }
 
 // Style > Add File on a file that is no style says so, naming the file, and adds nothing;
