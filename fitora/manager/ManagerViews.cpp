@@ -112,8 +112,11 @@ void CGridView::OnSpinCell(int row, int col, int direction)
     if (col != 2 || row < 1 || row > GetRowCount())
         return;
     const CUnitInputOutput& units = QRServerApp().GetUnits();
-    const double typed = units.RealToUnits(units.StringToDouble(CGenString(GetEditText().c_str())));
-    const double stepped = typed + (direction == 0 ? 1.0 : -1.0);
+    // A text in the cell that is no number steps the value stored, not 0.
+    double centimetres = 0.0;
+    if (!units.ReadString(CGenString(GetEditText().c_str()), centimetres))
+        units.ReadString(CGenString(GetValueRowCol(row, 2).c_str()), centimetres);
+    const double stepped = units.RealToUnits(centimetres) + (direction == 0 ? 1.0 : -1.0);
     const CGenString shown = units.DoubleToString(units.UnitsToReal(stepped));
     std::string text = static_cast<const char*>(shown) ? static_cast<const char*>(shown) : "";
     const std::size_t first = text.find_first_not_of(' ');

@@ -31,8 +31,8 @@ protected:
     // measure comes near) is said and refused: the cell and the database keep the value stored.
     bool OnValidateCell(int row, int col, const std::string& text) override;
     void OnModifyCell(int row, int col) override;
-    // A value's spin buttons step it by one of the library's unit; the step is stored as a
-    // typed value is.
+    // A value's spin buttons step it by one of the library's unit (a text typed that is no
+    // number: the value stored); the step is stored as a typed value is.
     void OnSpinCell(int row, int col, int direction) override;
     bool OnLButtonClickedRowCol(int row, int col) override;
 

@@ -269,6 +269,26 @@ TEST_F(StyleDatabaseScenarioTest, AValueTypedThatIsNoLengthIsRefusedAndTheStored
     EXPECT_DOUBLE_EQ(std::strtod(stored.c_str(), nullptr), 90);
 }
 
+// The spin buttons pressed while the value's cell holds a text that is no length step the value
+// stored (from a word they stepped 0, and the skirt opened a centimetre long).
+TEST_F(StyleDatabaseScenarioTest, AValueSteppedFromATextThatIsNoLengthStepsTheStoredOne)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithRecordedSkirt());
+    AnswerDialog([](platform::Dialog& m) {
+        ASSERT_TRUE(fitora::testing::AddPersons(m, "skirt", "Dana", 1));
+        for (const char* typed : {"abc", "5/0", ""}) {
+            const int row = fitora::testing::ClickPersonValueRow(m, "Dana", 0, "SkirtLength");
+            ASSERT_GT(row, 0);
+            m.GetDlgItem(1231)->UserSpinCell(row, 2, 0, typed);
+        }
+        ASSERT_TRUE(fitora::testing::LoadPersons(m, "Dana", {0}));
+    });
+    ASSERT_TRUE(Choose({"File", "Open from Database..."}));
+    tailora::CTailoraDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_DOUBLE_EQ(VariableValue(doc->m_data, "SkirtLength"), 63);
+}
+
 // Style > Add File on a file that is no style says so, naming the file, and adds nothing;
 // the manager goes on (the command ended without a word).
 TEST_F(StyleDatabaseScenarioTest, AddFileOnAFileThatIsNoStyleSaysSo)
