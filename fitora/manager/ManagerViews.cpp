@@ -26,6 +26,8 @@ int CGridView::SetQuery(CDBDatabase* database, long fileId, long personId)
     m_personId = personId;
     LockUpdate(true);
     SetRowCount(0);
+    m_stored.assign(1, 0.0);
+    m_spun.reset();
     SetColCount(2);
     SetValueRange(0, 1, "Name");
     SetValueRange(0, 2, "Val");
@@ -42,6 +44,7 @@ int CGridView::SetQuery(CDBDatabase* database, long fileId, long personId)
         while (s.Next() == platform::db::Statement::Step::Row) {
             SetRowCount(++row);
             SetValueRange(row, 1, s.Text(0));
+            m_stored.push_back(s.Double(1));
             const CGenString shown = units.DoubleToString(s.Double(1));
             SetValueRange(row, 2, static_cast<const char*>(shown) ? static_cast<const char*>(shown) : "");
         }
@@ -60,6 +63,8 @@ int CGridView::SetQuery(CDBDatabase* database, long fileId, long personId)
 void CGridView::Clear()
 {
     m_fileId = m_personId = -1;
+    m_stored.assign(1, 0.0);
+    m_spun.reset();
     SetRowCount(0);
 }
 
@@ -79,6 +84,14 @@ namespace {
 
 // No body measure comes near it: a value beyond it is a slip of the keys.
 constexpr double kLongestCentimetres = 10000.0;
+
+// A cell's text without the blanks that right-align it.
+std::string Trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string()
+                                      : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 
 }  // namespace
 
@@ -100,10 +113,18 @@ void CGridView::OnModifyCell(int row, int col)
     platform::CellGrid::OnModifyCell(row, col);
     if (col != 2 || !m_database || m_fileId == -1)
         return;
+    const std::string text = GetValueRowCol(row, 2);
     double centimetres = 0.0;
-    if (!QRServerApp().GetUnits().ReadString(CGenString(GetValueRowCol(row, 2).c_str()), centimetres))
+    if (m_spun && m_spun->row == row && m_spun->text == text)
+        centimetres = m_spun->centimetres;
+    else if (!QRServerApp().GetUnits().ReadString(CGenString(text.c_str()), centimetres))
         return;
-    if (m_database->SetDimensionValue(m_fileId, m_personId, GetValueRowCol(row, 1), centimetres) && m_tree)
+    m_spun.reset();
+    if (!m_database->SetDimensionValue(m_fileId, m_personId, GetValueRowCol(row, 1), centimetres))
+        return;
+    if (row < static_cast<int>(m_stored.size()))
+        m_stored[static_cast<std::size_t>(row)] = centimetres;
+    if (m_tree)
         m_tree->OnGridValueChanged();
 }
 
@@ -112,15 +133,20 @@ void CGridView::OnSpinCell(int row, int col, int direction)
     if (col != 2 || row < 1 || row > GetRowCount())
         return;
     const CUnitInputOutput& units = QRServerApp().GetUnits();
-    // A text in the cell that is no number steps the value stored, not 0.
-    double centimetres = 0.0;
-    if (!units.ReadString(CGenString(GetEditText().c_str()), centimetres))
-        units.ReadString(CGenString(GetValueRowCol(row, 2).c_str()), centimetres);
-    const double stepped = units.RealToUnits(centimetres) + (direction == 0 ? 1.0 : -1.0);
-    const CGenString shown = units.DoubleToString(units.UnitsToReal(stepped));
+    const std::string typed = GetEditText();
+    double centimetres =
+        row < static_cast<int>(m_stored.size()) ? m_stored[static_cast<std::size_t>(row)] : 0.0;
+    if (m_spun && m_spun->row == row && m_spun->text == typed)
+        centimetres = m_spun->centimetres;
+    else if (Trimmed(typed) != Trimmed(GetValueRowCol(row, 2)))
+        units.ReadString(CGenString(typed.c_str()), centimetres);
+    const double stepped = units.UnitsToReal(units.RealToUnits(centimetres) + (direction == 0 ? 1.0 : -1.0));
+    const CGenString shown = units.DoubleToString(stepped);
     std::string text = static_cast<const char*>(shown) ? static_cast<const char*>(shown) : "";
     const std::size_t first = text.find_first_not_of(' ');
-    SetEditText(first == std::string::npos ? "0" : text.substr(first));
+    text = first == std::string::npos ? "0" : text.substr(first);
+    m_spun = Spun{row, text, stepped};
+    SetEditText(text);
 }
 
 bool CGridView::OnLButtonClickedRowCol(int row, int col)

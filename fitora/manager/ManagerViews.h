@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/grid.h"
 #include "platform/resources.h"
@@ -31,8 +32,9 @@ protected:
     // measure comes near) is said and refused: the cell and the database keep the value stored.
     bool OnValidateCell(int row, int col, const std::string& text) override;
     void OnModifyCell(int row, int col) override;
-    // A value's spin buttons step it by one of the library's unit (a text typed that is no
-    // number: the value stored); the step is stored as a typed value is.
+    // A value's spin buttons step it by one of the library's unit: the value stored while the
+    // cell shows it (its text is rounded to the unit's steps) or holds no number, else the
+    // text typed; the stepped length is stored, not its rounded text.
     void OnSpinCell(int row, int col, int direction) override;
     bool OnLButtonClickedRowCol(int row, int col) override;
 
@@ -40,6 +42,15 @@ private:
     CDBDatabase* m_database = nullptr;
     CDBTreeCtrl* m_tree = nullptr;
     long m_fileId = -1, m_personId = -1;
+    // The centimetres stored of each row (index 0 unused).
+    std::vector<double> m_stored;
+    // The last text the spin buttons put into a cell, with the length it stands for.
+    struct Spun {
+        int row = 0;
+        std::string text;
+        double centimetres = 0.0;
+    };
+    std::optional<Spun> m_spun;
 };
 
 // A pane that paints itself, a child window of the manager.

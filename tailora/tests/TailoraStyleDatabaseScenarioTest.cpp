@@ -289,6 +289,34 @@ TEST_F(StyleDatabaseScenarioTest, AValueSteppedFromATextThatIsNoLengthStepsTheSt
     EXPECT_DOUBLE_EQ(VariableValue(doc->m_data, "SkirtLength"), 63);
 }
 
+// In inches, shown to the quarter, the spin buttons step the length stored by an inch a press:
+// three up and one down lengthen the skirt by two inches (they stepped the rounded text, and
+// the person's length moved to the quarter inch).
+TEST_F(StyleDatabaseScenarioTest, AValueSteppedInInchesMovesTheStoredLengthByWholeInches)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithRecordedSkirt());
+    std::string shown;
+    AnswerDialog([&](platform::Dialog& m) {
+        AnswerDialog([](platform::Dialog& u) {
+            for (int r : {IDC_UNITS_MILLIMETERS, IDC_UNITS_CENTIMETERS, IDC_UNITS_INCHES})
+                u.CheckDlgButton(r, r == IDC_UNITS_INCHES);
+            u.SendCommand(IDC_UNITS_INCHES);
+            u.SendCommand(platform::IDOK);
+        });
+        EXPECT_TRUE(m.UserChooseMenuItem(32790));
+        ASSERT_TRUE(fitora::testing::AddPersons(m, "skirt", "Dana", 1));
+        ASSERT_GT(fitora::testing::ClickPersonValueRow(m, "Dana", 0, "SkirtLength", &shown), 0);
+        ASSERT_TRUE(fitora::testing::SpinValue(m, "Dana", 0, "SkirtLength", 0, 3));
+        ASSERT_TRUE(fitora::testing::SpinValue(m, "Dana", 0, "SkirtLength", 1, 1));
+        ASSERT_TRUE(fitora::testing::LoadPersons(m, "Dana", {0}));
+    });
+    ASSERT_TRUE(Choose({"File", "Open from Database..."}));
+    EXPECT_NE(shown.find("23,1/2"), std::string::npos) << shown;
+    tailora::CTailoraDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_NEAR(VariableValue(doc->m_data, "SkirtLength"), 60 + 2 * 2.54, 1e-9);
+}
+
 // Style > Add File on a file that is no style says so, naming the file, and adds nothing;
 // the manager goes on (the command ended without a word).
 TEST_F(StyleDatabaseScenarioTest, AddFileOnAFileThatIsNoStyleSaysSo)
