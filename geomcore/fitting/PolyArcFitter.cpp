@@ -476,14 +476,28 @@ bool PolyArcFitter::ForEachProbe(GeomSegment** pieces, int n, bool withLineMiddl
 int PolyArcFitter::ChordDeviation(GeomSegment** pieces, int n, double& maxDistance)
 {
     const InterfacePoint A = *pieces[0]->start;
-    const InterfacePoint AB = *pieces[n - 1]->end - A;
+    const InterfacePoint B = *pieces[n - 1]->end;
+    const InterfacePoint AB = B - A;
     const double L = std::fmax(VectorLength(AB), 1e-12);
     double worst = 0.0;
+    // The distance to the chord itself, not to its line: a span that runs on past an end
+    // of the chord and comes back (a hairpin narrower than the tolerance) is no line.
     const bool ok = ForEachProbe(pieces, n, false, [&](const InterfacePoint& P) {
-        const double c = std::fabs(Cross(AB, P - A));
-        if (c > tolerance * L)
+        const double along = Dot(AB, P - A);
+        double d;
+        if (along < 0.0) {
+            d = VectorLength(P - A);
+        } else if (along > L * L) {
+            d = VectorLength(P - B);
+        } else {
+            const double c = std::fabs(Cross(AB, P - A));
+            if (c > tolerance * L)
+                return false;
+            d = c / L;
+        }
+        if (d > tolerance)
             return false;
-        worst = std::fmax(worst, c / L);
+        worst = std::fmax(worst, d);
         return true;
     });
     if (!ok)

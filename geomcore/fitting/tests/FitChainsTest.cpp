@@ -210,3 +210,41 @@ TEST(FitChains, RepeatedPointsAtCorners)
 }
 
 }  // namespace
+
+namespace {
+
+// A chain that runs out along a line and comes back part of the way beside itself, nearer
+// than the tolerance (a slit cut into an outline, a drawing that retraces a line): the
+// result keeps the way out and back. The arcs' straight test measured the distance to the
+// line through the span's ends, not to the chord between them, and the whole hairpin went
+// as one line 20 long from its start to its end, the turn 80 beyond that left off.
+TEST(FitChains, HairpinNarrowerThanTheToleranceKeepsItsLength)
+{
+    const double tol = 0.05;
+    for (const double gap : {0.001, 0.005}) {
+        SCOPED_TRACE(gap);
+        std::vector<InterfacePoint> pts;
+        for (int i = 0; i <= 100; ++i)
+            pts.push_back({static_cast<double>(i), 0.0});
+        for (int i = 100; i >= 20; --i)
+            pts.push_back({static_cast<double>(i), gap});
+        fittest::Path source;
+        fittest::AppendChords(source, pts);
+        fittest::Path arcs, cubics;
+        ASSERT_EQ(fittest::CodeOf([&] { PolySegmentToPolyArc(source.records, 0, arcs.records, tol, 5.0); }),
+                  -1);
+        ASSERT_EQ(
+            fittest::CodeOf([&] { PolySegmentToPolyBezier3(source.records, 0, cubics.records, tol, 20.0, 1); }),
+            -1);
+        for (const fittest::Path* p : {&arcs, &cubics}) {
+            SCOPED_TRACE(p == &arcs ? "arcs" : "cubics");
+            ASSERT_FALSE(p->records.empty());
+            EXPECT_TRUE(fittest::Connected(p->records));
+            double chordError = 0.0;
+            EXPECT_LE(fittest::Hausdorff(pts, fittest::DenseResult(p->records, 32, chordError)),
+                      tol + chordError + 1e-9);
+        }
+    }
+}
+
+}  // namespace
