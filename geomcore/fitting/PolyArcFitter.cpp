@@ -511,15 +511,30 @@ int PolyArcFitter::ArcDeviation(GeomSegment** pieces, int n, GeomArc& arc, doubl
     const InterfacePoint C = arc.GetCentre();
     const double R = arc.GetRadius();
     double worst = 0.0;
-    const bool ok = ForEachProbe(pieces, n, true, [&](const InterfacePoint& P) {
+    const auto within = [&](const InterfacePoint& P) {
         const double d = std::fabs(VectorLength(P - C) - R);
         if (d > tolerance || arc.CheckAngleWithin(P) != 0)
             return false;
         worst = std::fmax(worst, d);
         return true;
-    });
-    if (!ok)
+    };
+    if (!ForEachProbe(pieces, n, true, within))
         return -1;
+    // Along a line the distance to the centre is least at the centre's foot on it, which
+    // lies off the line's middle where its ends stand at different distances: there the
+    // line may pass farther inside the circle than at its ends and its middle. A foot
+    // beyond the line's ends is no point of its own (the vertices are tried above, and
+    // the span's two ends are the arc's).
+    for (int i = 0; i < n; ++i) {
+        if (pieces[i]->kind != GeomKindLine)
+            continue;
+        const InterfacePoint a = *pieces[i]->start;
+        const InterfacePoint d = *pieces[i]->end - a;
+        const double l2 = Dot(d, d);
+        const double t = l2 > 0.0 ? Dot(C - a, d) / l2 : 0.0;
+        if (t > 0.0 && t < 1.0 && !within(a + t * d))
+            return -1;
+    }
     maxDistance = worst;
     return 0;
 }

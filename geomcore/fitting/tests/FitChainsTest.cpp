@@ -248,3 +248,33 @@ TEST(FitChains, HairpinNarrowerThanTheToleranceKeepsItsLength)
 }
 
 }  // namespace
+
+namespace {
+
+// A circle of 40 chords, radius 10, one vertex pushed out: the arcs through it pass the
+// tolerance at every vertex and chord middle, but the chords beside the pushed vertex come
+// nearest the centre off their middles, and there they ran up to 8 % of the tolerance
+// beyond it.
+TEST(FitChains, ArcsHoldTheToleranceAlongChordsOfUnequalRadii)
+{
+    const double tol = 0.05;
+    for (const auto& [pushed, factor] : {std::pair{22, 1.0137}, std::pair{5, 1.0132}}) {
+        SCOPED_TRACE(pushed);
+        std::vector<InterfacePoint> pts;
+        for (int k = 0; k < 40; ++k) {
+            const double a = 2.0 * gfunctest::kPi * k / 40.0, r = k == pushed ? 10.0 * factor : 10.0;
+            pts.push_back({r * std::cos(a), r * std::sin(a)});
+        }
+        fittest::Path source;
+        fittest::AppendChords(source, pts);
+        fittest::Path arcs;
+        ASSERT_EQ(fittest::CodeOf([&] { PolySegmentToPolyArc(source.records, 0, arcs.records, tol, 30.0); }),
+                  -1);
+        ASSERT_FALSE(arcs.records.empty());
+        double chordError = 0.0;
+        EXPECT_LE(fittest::Hausdorff(pts, fittest::DenseResult(arcs.records, 256, chordError)),
+                  tol + chordError + 1e-9);
+    }
+}
+
+}  // namespace
