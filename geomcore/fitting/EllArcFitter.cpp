@@ -116,14 +116,27 @@ std::unique_ptr<GeomSegment> EllArcFitter::NextPiece()
         TempArc firstHalf(m_S, m_M, m_C, wholeClockwise);
         const double halfBulge = firstHalf.GetBulge();
         TempArc secondHalf(m_M, m_E, halfBulge);
-        const InterfacePoint Q1 = firstHalf.Midpoint();
-        const InterfacePoint Q3 = secondHalf.Midpoint();
         m_P2 = MapLinear(m_M);
         m_P3 = MapLinear(m_E);
+        // The circle goes through the images of the span's ends and middle. Where the
+        // image curves unevenly its farthest point from that circle need not be near a
+        // quarter point: the span is tried at its sixteenths but the middle, and at the
+        // two points where a deviation vanishing at the three points peaks when it runs
+        // as a cubic (1/2 -+ sqrt(3)/6 of the span).
+        InterfacePoint probes[kSpanProbes];
+        const auto along = [&](double t) {
+            return MapLinear(t < 0.5 ? firstHalf.EvaluateAtRatio(2.0 * t)
+                                     : secondHalf.EvaluateAtRatio(2.0 * t - 1.0));
+        };
+        int k = 0;
+        for (int j = 1; j < 16; ++j)
+            if (j != 8)
+                probes[k++] = along(j / 16.0);
+        probes[k++] = along(0.5 - 0.28867513459481287);
+        probes[k++] = along(0.5 + 0.28867513459481287);
         if (i > 0)
             beta = (std::sqrt(beta * beta + 1.0) - 1.0) / beta;
-        const bool pass = TestSpan(MapLinear(Q1), MapLinear(Q3)) == 0 &&
-                          Dot(T1, m_fitTangent1) >= m_cosMaxAngle &&
+        const bool pass = TestSpan(probes) == 0 && Dot(T1, m_fitTangent1) >= m_cosMaxAngle &&
                           Dot(StartTangentAt(m_E), m_fitTangent3) >= m_cosMaxAngle;
         if (pass && PointsEqual(m_E, hi, m_scaledTolerance)) {
             accepted = true;
@@ -162,14 +175,15 @@ std::unique_ptr<GeomSegment> EllArcFitter::NextPiece()
     return MakeOrNoMemory<TempArc>(m_P1, m_P3, 0.0);
 }
 
-int EllArcFitter::TestSpan(const InterfacePoint& q1, const InterfacePoint& q3)
+int EllArcFitter::TestSpan(const InterfacePoint (&probes)[kSpanProbes])
 {
     if (CircleThroughPoints() == 0) {
         m_fitKind = 1;
         const double threshold = 2.0 * m_fitRadius * m_tolerance;
         const double r2 = m_fitRadius * m_fitRadius;
-        const bool fail = std::fabs(SquaredLength(q1 - m_fitCentre) - r2) > threshold ||
-                          std::fabs(SquaredLength(q3 - m_fitCentre) - r2) > threshold;
+        bool fail = false;
+        for (const InterfacePoint& q : probes)
+            fail = fail || std::fabs(SquaredLength(q - m_fitCentre) - r2) > threshold;
         m_fitTangent1 = UnitVector({m_P1.y - m_fitCentre.y, -(m_P1.x - m_fitCentre.x)});
         m_fitTangent3 = UnitVector({m_P3.y - m_fitCentre.y, -(m_P3.x - m_fitCentre.x)});
         return fail ? -1 : 0;
@@ -181,7 +195,9 @@ int EllArcFitter::TestSpan(const InterfacePoint& q1, const InterfacePoint& q3)
     if (L < 0.0001)
         L = 1.0;
     m_fitTangent1 = m_fitTangent3 = UnitVector(m_P3 - m_P1);
-    for (const InterfacePoint& p : {m_P2, q1, q3})
+    if (std::fabs(Dot(n, m_P2) + c0) > L * m_tolerance)
+        return -1;
+    for (const InterfacePoint& p : probes)
         if (std::fabs(Dot(n, p) + c0) > L * m_tolerance)
             return -1;
     return 0;

@@ -23,7 +23,8 @@ public:
 
 private:
     std::unique_ptr<GeomSegment> NextPiece();
-    int TestSpan(const InterfacePoint& q1, const InterfacePoint& q3);
+    static constexpr int kSpanProbes = 16;
+    int TestSpan(const InterfacePoint (&probes)[kSpanProbes]);
     int CircleThroughPoints();
     InterfacePoint MapLinear(const InterfacePoint& p) const;
     InterfacePoint StartTangentAt(const InterfacePoint& p) const;

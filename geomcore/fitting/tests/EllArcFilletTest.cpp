@@ -89,6 +89,60 @@ TEST(EllArcToPolyArc, EdgeCases)
     EXPECT_EQ(kept.records.size(), 1u);
 }
 
+// The distance from q to the image of the arc under m, of which image holds n + 1
+// samples: the nearest sample, refined over the two sample steps beside it.
+double DistanceToImage(const InterfaceSegment& arc, const TransMatrix& m,
+                       const std::vector<InterfacePoint>& image, InterfacePoint q)
+{
+    const int n = static_cast<int>(image.size()) - 1;
+    int k = 0;
+    for (int i = 1; i <= n; ++i)
+        if (SquaredLength(image[i] - q) < SquaredLength(image[k] - q))
+            k = i;
+    const auto at = [&](double t) { return VectorLength(MapPoint(m, EvaluateAtRatio(arc, t)) - q); };
+    double lo = std::fmax(0.0, (k - 1.0) / n), hi = std::fmin(1.0, (k + 1.0) / n);
+    for (int i = 0; i < 60; ++i) {
+        const double a = lo + (hi - lo) / 3.0, b = hi - (hi - lo) / 3.0;
+        if (at(a) < at(b))
+            hi = b;
+        else
+            lo = a;
+    }
+    return at(0.5 * (lo + hi));
+}
+
+// Sheared images of long arcs curve unevenly along a piece: the piece's circle through
+// the images of its span's ends and middle strays farthest from the image away from the
+// span's quarter points, where alone it was tried, and the pieces ran up to 3 % of the
+// tolerance beyond it here (up to 25 % on other maps).
+TEST(EllArcToPolyArc, ShearedLongArcsStayWithinTheTolerance)
+{
+    const struct {
+        double radius, sweepDegrees;
+        TransMatrix map;
+        double tolerance;
+    } cases[] = {{100.0, 250.0, {1.2, 0.8, 0.15, -1.9, 80.0, -50.0}, 0.1},
+                 {100.0, -340.0, {0.65, -1.6, 2.8, 1.2, -60.0, 50.0}, 0.1},
+                 {10.0, -245.0, {0.15, 0.4, 1.8, 0.65, -48.0, -38.0}, 0.001}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sweepDegrees);
+        const double sweep = c.sweepDegrees * gfunctest::kPi / 180.0;
+        const InterfaceSegment arc =
+            Arc({c.radius, 0.0}, {c.radius * std::cos(sweep), c.radius * std::sin(sweep)},
+                -std::tan(sweep / 4.0));
+        Path out;
+        ASSERT_EQ(EllArcToPolyArc(&arc, &c.map, out.records, 1000, c.tolerance, 15.0), 1);
+        EXPECT_TRUE(Connected(out.records));
+        const std::vector<InterfacePoint> image = gfunctest::Sample(arc, 2000, &c.map);
+        double worst = 0.0;
+        for (const InterfaceSegment* piece : out.records)
+            for (int i = 1; i < 64; ++i)
+                worst =
+                    std::fmax(worst, DistanceToImage(arc, c.map, image, EvaluateAtRatio(*piece, i / 64.0)));
+        EXPECT_LE(worst, c.tolerance * 1.0005);
+    }
+}
+
 TEST(Fillet, RightAngleOfTwoLines)
 {
     Path chain{Line({0, 0}, {10, 0}), Line({10, 0}, {10, 10})};
