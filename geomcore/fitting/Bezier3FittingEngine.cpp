@@ -277,7 +277,9 @@ short Bezier3FittingEngine::Fit(double fromPosition, double toPosition, short sm
         if (breakPoints.size() > kMostBreakPoints)
             break;
         const size_t before = breakPoints.size();
-        if (!SplitFailingSpans(start, end) || breakPoints.size() == before)
+        if (SplitFailingSpans(start, end) && breakPoints.size() != before)
+            continue;
+        if (!PinStrayBreakPoints(start, end))
             break;
     }
     if (smooth != 0) {
@@ -381,6 +383,46 @@ bool Bezier3FittingEngine::QuickCheck(Record previous, Record current)
         if (PointNearBezier(bezier, 1.0, samples[i], params[i], quickTolerance) == 0)
             return false;
     return true;
+}
+
+bool Bezier3FittingEngine::PinStrayBreakPoints(Record start, Record end)
+{
+    const int n = SourceCount();
+    bool pinned = false;
+    for (Record r = Next(start); r != breakPoints.end() && r != end; r = Next(r)) {
+        if (r->type != FreeSmooth && r->type != FreeCorner)
+            continue;
+        // The source where the break point stands, and the pieces beside it.
+        int k = static_cast<int>(std::floor(r->position));
+        double t = r->position - k;
+        if (k >= n) {
+            k = n - 1;
+            t = 1.0;
+        }
+        if (k < 0) {
+            k = 0;
+            t = 0.0;
+        }
+        double nearest = source[static_cast<size_t>(k)]->PointDistance(r->point, 1e-12, nullptr);
+        for (int d : {-1, 1}) {
+            int j = k + d;
+            if (closed != 0)
+                j = (j + n) % n;
+            if (j >= 0 && j < n)
+                nearest = std::fmin(nearest,
+                                    source[static_cast<size_t>(j)]->PointDistance(r->point, 1e-12, nullptr));
+        }
+        if (nearest <= r->tolerance)
+            continue;
+        r->type = r->type == FreeSmooth ? FixedSmooth : FixedCorner;
+        r->point = source[static_cast<size_t>(k)]->EvaluateAtRatio(std::fmin(std::fmax(t, 0.0), 1.0));
+        CountVariables(*r);
+        r->DropCache();
+        pinned = true;
+    }
+    if (pinned)
+        Renumber();
+    return pinned;
 }
 
 bool Bezier3FittingEngine::SplitFailingSpans(Record start, Record end)

@@ -126,6 +126,9 @@ private:
     void PreSplit(Record start, Record end);
     bool QuickCheck(Record previous, Record current);
     bool SplitFailingSpans(Record start, Record end);
+    // A free break point the solution left farther than its tolerance from the source
+    // is fixed on the source where it stands; true when one was.
+    bool PinStrayBreakPoints(Record start, Record end);
     void AdjustFairing(Record start, Record end);
     Record InsertBreakPoint(Record previous, Record current, double fraction);
     int CheckSpan(Record previous, Record current);

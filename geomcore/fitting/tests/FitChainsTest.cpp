@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "FittingTestUtil.h"
 #include "geomcore/fitting/ArcFitting.h"
@@ -233,9 +234,9 @@ TEST(FitChains, HairpinNarrowerThanTheToleranceKeepsItsLength)
         fittest::Path arcs, cubics;
         ASSERT_EQ(fittest::CodeOf([&] { PolySegmentToPolyArc(source.records, 0, arcs.records, tol, 5.0); }),
                   -1);
-        ASSERT_EQ(
-            fittest::CodeOf([&] { PolySegmentToPolyBezier3(source.records, 0, cubics.records, tol, 20.0, 1); }),
-            -1);
+        ASSERT_EQ(fittest::CodeOf(
+                      [&] { PolySegmentToPolyBezier3(source.records, 0, cubics.records, tol, 20.0, 1); }),
+                  -1);
         for (const fittest::Path* p : {&arcs, &cubics}) {
             SCOPED_TRACE(p == &arcs ? "arcs" : "cubics");
             ASSERT_FALSE(p->records.empty());
@@ -274,6 +275,38 @@ TEST(FitChains, ArcsHoldTheToleranceAlongChordsOfUnequalRadii)
         double chordError = 0.0;
         EXPECT_LE(fittest::Hausdorff(pts, fittest::DenseResult(arcs.records, 256, chordError)),
                   tol + chordError + 1e-9);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A circle of chords with one vertex pushed out to a spike: the least squares put the free
+// junctions beside the spike where they fit best, and one stood 1.45 times the tolerance
+// off the source, the cubics through it with it (every source point was near the cubics,
+// the cubics were not near the source). Such a junction is fixed on the source.
+TEST(FitChains, CubicJunctionsStayWithinTheToleranceOfTheSource)
+{
+    const double tol = 0.05;
+    for (const auto& [n, pushed, factor] : {std::tuple{200, 141, 1.05}, std::tuple{1000, 526, 1.01}}) {
+        SCOPED_TRACE(n);
+        std::vector<InterfacePoint> pts;
+        for (int k = 0; k < n; ++k) {
+            const double a = 2.0 * gfunctest::kPi * k / n, r = k == pushed ? 10.0 * factor : 10.0;
+            pts.push_back({r * std::cos(a), r * std::sin(a)});
+        }
+        fittest::Path source;
+        fittest::AppendChords(source, pts);
+        fittest::Path cubics;
+        ASSERT_EQ(fittest::CodeOf(
+                      [&] { PolySegmentToPolyBezier3(source.records, 0, cubics.records, tol, 20.0, 1); }),
+                  -1);
+        ASSERT_FALSE(cubics.records.empty());
+        EXPECT_TRUE(fittest::Connected(cubics.records));
+        double chordError = 0.0;
+        EXPECT_LE(fittest::Hausdorff(pts, fittest::DenseResult(cubics.records, 64, chordError)),
+                  tol + chordError + 0.001 * tol);
     }
 }
 
