@@ -66,12 +66,13 @@ void OpenStep(const Celement& piece)
     undo->SavePiece(IndexOf(piece), 0);
 }
 
-// An interaction that inserted points gives up: its step closes and is undone.
+// An interaction that inserted points gives up: its step is taken back, nothing of it left
+// to redo.
 void TakeBack(Celement& piece)
 {
     RebuildPieceGroup(IndexOf(piece), 0);
-    if (GetUndoManager()->EndStepIfOpen())
-        CallHook(ToolHandlers().mainCommand, UndoCommand);
+    if (GetUndoManager()->IsStepOpen())
+        GetUndoManager()->TakeBackStep([] { CallHook(ToolHandlers().mainCommand, UndoCommand); });
 }
 
 void ToIdle()

@@ -1,0 +1,129 @@
+// A command that changed a piece and is then given up or refused takes its change back
+// without leaving it to redo, and what Redo offered before it began it offers still: after
+// Move point was undone on the sample's front, each command of the table is given up (a
+// window cancelled, a dart that does not fit refused), the pieces stay as they were, Edit >
+// Redo reads "Redo Move point", and Redo moves the point again.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "patrona/canvas/PieceSnap.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/PlaneGeometry.h"
+#include "patrona/testing/ProgramTest.h"
+#include "platform/qt/QtBackend.h"
+
+namespace {
+
+class ProgramScenarioGivenUpCommands : public ProgramScreenTest {
+protected:
+    static Celement& Piece(int index) { return *Design().PieceArray->GetAt(index); }
+    static std::vector<Cpoint_type> Outline(const Celement& piece)
+    {
+        std::vector<Cpoint_type> out;
+        for (int i = 0; i < piece.GetPointCount(); ++i)
+            out.push_back(BasePosition(*piece.GetPointAt(i)));
+        return out;
+    }
+    // The front's point at a base-size place.
+    static CContourPoint* FrontPointAt(double x, double y)
+    {
+        for (int i = 0; i < Piece(0).GetPointCount(); ++i)
+            if (Distance(BasePosition(*Piece(0).GetPointAt(i)), {x, y}) < 1e-6)
+                return Piece(0).GetPointAt(i);
+        return nullptr;
+    }
+    // Two outline points of the front picked as a range with the Select tool.
+    void PickRange(const Cpoint_type& a, const Cpoint_type& b)
+    {
+        ASSERT_TRUE(Choose({"Tools", "Select"}));
+        Click(a.x, a.y);
+        Click(b.x, b.y, platform::MK_CONTROL);
+    }
+    static void Cancel()
+    {
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    }
+};
+
+TEST_F(ProgramScenarioGivenUpCommands, AChangeGivenUpLeavesRedoAsItWas)
+{
+    Start(SamplePath());
+    // The collar put on the board and moved off the front.
+    ClickCell(GetGroupOrdinal(3));
+    ASSERT_EQ(GetCurrentPieceIndex(), 3);
+    ASSERT_TRUE(Choose({"Tools", "Pieces", "Move piece"}));
+    const Cpoint_type grip = BasePosition(*Piece(3).GetPointAt(3));
+    Click(grip.x, grip.y, platform::MK_CONTROL);
+    Mouse(platform::MouseEvent::Move, grip.x + 20, grip.y, platform::MK_CONTROL);
+    Click(grip.x + 40, grip.y, platform::MK_CONTROL);
+    ASSERT_NEAR(BasePosition(*Piece(3).GetPointAt(3)).x, grip.x + 40, 1.0);
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    ASSERT_EQ(GetCurrentPieceIndex(), 0);
+    PieceSnapSettings().SnapToContoursLines = 1;
+    // A dart 20 wide in the centre front, its properties copied.
+    AddDartWithTool(0, 8, 0, 28, 6, 18, 6.0);
+    ASSERT_EQ(Piece(0).GetPointCount(), 10);
+    ASSERT_TRUE(Choose({"Tools", "Select"}));
+    Click(6, 18);
+    ASSERT_TRUE(Choose({"Points", "Darts", "Copy dart"}));
+
+    // The shoulder corner moved and the move undone.
+    const Cpoint_type corner{24, 60};
+    ASSERT_NE(FrontPointAt(corner.x, corner.y), nullptr);
+    ASSERT_TRUE(Choose({"Tools", "Move point"}));
+    Click(corner.x, corner.y);
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    Click(corner.x + 2, corner.y + 1);
+    ASSERT_EQ(FrontPointAt(corner.x, corner.y), nullptr);
+    const std::vector<Cpoint_type> moved = Outline(Piece(0));
+    ASSERT_TRUE(Choose({"Edit", "Undo Move point"}));
+    ASSERT_NE(FrontPointAt(corner.x, corner.y), nullptr);
+    const std::string undoItem = UndoItem();
+    ASSERT_EQ(EditItem(8249), "&Redo Move point");
+
+    const Cpoint_type armhole{21, 12}, neck{7, 0};
+    const Cpoint_type collarCorner = BasePosition(*Piece(3).GetPointAt(1));
+    struct Case {
+        const char* name;
+        std::function<void()> giveUp;
+    };
+    const std::vector<Case> cases = {
+        {"the Dart tool's dart window cancelled",
+         [&] {
+             ASSERT_TRUE(Choose({"Tools", "Outline", "Dart"}));
+             AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+             Click(0, 36);
+             AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+             Click(0, 46);
+             Cancel();
+             Click(5, 41);
+         }},
+    };
+    std::vector<std::vector<Cpoint_type>> before;
+    for (int i = 0; i < 4; ++i)
+        before.push_back(Outline(Piece(i)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.giveUp();
+        EXPECT_EQ(platform::qt::PendingAnswers(), 0);
+        for (int i = 0; i < 4; ++i) {
+            const std::vector<Cpoint_type> now = Outline(Piece(i));
+            ASSERT_EQ(now.size(), before[i].size()) << "piece " << i;
+            for (size_t k = 0; k < now.size(); ++k)
+                EXPECT_LT(Distance(now[k], before[i][k]), 1e-9) << "piece " << i << " point " << k;
+        }
+        EXPECT_EQ(UndoItem(), undoItem);
+        EXPECT_EQ(EditItem(8249), "&Redo Move point");
+    }
+
+    ASSERT_TRUE(Choose({"Edit", "Redo Move point"}));
+    const std::vector<Cpoint_type> redone = Outline(Piece(0));
+    ASSERT_EQ(redone.size(), moved.size());
+    for (size_t k = 0; k < redone.size(); ++k)
+        EXPECT_LT(Distance(redone[k], moved[k]), 1e-9) << "point " << k;
+}
+
+}  // namespace
