@@ -72,8 +72,8 @@ void PlaceOnRange(const CDartDlg& dlg, Celement& piece)
 void TakeBack(Celement& piece)
 {
     RebuildPieceGroup(Design().PieceArray->IndexOfExact(&piece), 0);
-    if (GetUndoManager()->EndStepIfOpen())
-        CallHook(ToolHandlers().mainCommand, UndoCommand);
+    if (GetUndoManager()->IsStepOpen())
+        GetUndoManager()->TakeBackStep([] { CallHook(ToolHandlers().mainCommand, UndoCommand); });
 }
 
 // The pivot across the piece from S along the inward normal of the segment that starts at

@@ -101,6 +101,17 @@ TEST_F(ProgramScenarioGivenUpCommands, AChangeGivenUpLeavesRedoAsItWas)
              Cancel();
              Click(5, 41);
          }},
+        {"Slash and spread dart... with its dart window cancelled",
+         [&] {
+             PickRange(corner, armhole);
+             AnswerDialog([](platform::Dialog& d) {
+                 d.SetDlgItemText(1002, FormatLength(2.0));
+                 d.OnCommand(1002, platform::EN_CHANGE);
+                 d.SendCommand(platform::IDOK);
+             });
+             Cancel();
+             ASSERT_TRUE(Choose({"Points", "Darts", "Slash and spread dart..."}));
+         }},
     };
     std::vector<std::vector<Cpoint_type>> before;
     for (int i = 0; i < 4; ++i)
