@@ -336,8 +336,8 @@ void OnPleatCommand()
         undo->EndStep();
     } else {
         RebuildPieceGroup(index, 0);
-        if (undo->EndStepIfOpen())
-            CallHook(ToolHandlers().mainCommand, UndoCommand);
+        if (undo->IsStepOpen())
+            undo->TakeBackStep([] { CallHook(ToolHandlers().mainCommand, UndoCommand); });
         ResumeAutoReseam();
     }
 }

@@ -112,6 +112,12 @@ TEST_F(ProgramScenarioGivenUpCommands, AChangeGivenUpLeavesRedoAsItWas)
              Cancel();
              ASSERT_TRUE(Choose({"Points", "Darts", "Slash and spread dart..."}));
          }},
+        {"Pleats... cancelled",
+         [&] {
+             PickRange(corner, neck);
+             Cancel();
+             ASSERT_TRUE(Choose({"Points", "Pleats..."}));
+         }},
     };
     std::vector<std::vector<Cpoint_type>> before;
     for (int i = 0; i < 4; ++i)
