@@ -78,8 +78,8 @@ CContourPoint* PivotAlongNormal(Celement& piece, CContourPoint* s, bool& open)
 void TakeBack(Celement& piece)
 {
     RebuildPieceGroup(IndexOf(piece), 0);
-    if (GetUndoManager()->EndStepIfOpen())
-        CallHook(ToolHandlers().mainCommand, UndoCommand);
+    if (GetUndoManager()->IsStepOpen())
+        GetUndoManager()->TakeBackStep([] { CallHook(ToolHandlers().mainCommand, UndoCommand); });
 }
 
 // The pasted dart in the opening spread about E; false when the opening is too narrow.

@@ -118,6 +118,15 @@ TEST_F(ProgramScenarioGivenUpCommands, AChangeGivenUpLeavesRedoAsItWas)
              Cancel();
              ASSERT_TRUE(Choose({"Points", "Pleats..."}));
          }},
+        {"a dart too wide for the collar pasted at its corner",
+         [&] {
+             ClickCell(GetGroupOrdinal(3));
+             ASSERT_EQ(GetCurrentPieceIndex(), 3);
+             ASSERT_TRUE(Choose({"Tools", "Select"}));
+             Click(collarCorner.x, collarCorner.y);
+             ASSERT_TRUE(Piece(3).GetPointAt(1)->IsSelected());
+             ASSERT_TRUE(Choose({"Points", "Darts", "Paste dart"}));
+         }},
     };
     std::vector<std::vector<Cpoint_type>> before;
     for (int i = 0; i < 4; ++i)
