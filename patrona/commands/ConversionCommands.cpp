@@ -262,10 +262,9 @@ bool RunNotchesToPoints()
         RebuildPieceGroup(i, 0);
     }
     if (declined) {
-        // Everything changed before the question is taken back.
+        // Everything changed before the question is taken back, nothing of it left to redo.
         if (opened && changed) {
-            undo.EndStep();
-            RunEditCommand(EditCmdUndo);
+            undo.TakeBackStep([] { RunEditCommand(EditCmdUndo); });
         } else if (opened) {
             undo.CancelStep();
         }

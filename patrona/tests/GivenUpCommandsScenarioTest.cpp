@@ -1,16 +1,22 @@
 // A command that changed a piece and is then given up or refused takes its change back
 // without leaving it to redo, and what Redo offered before it began it offers still: after
 // Move point was undone on the sample's front, each command of the table is given up (a
-// window cancelled, a dart that does not fit refused), the pieces stay as they were, Edit >
-// Redo reads "Redo Move point", and Redo moves the point again.
+// window cancelled, a question declined, a dart that does not fit refused), the pieces stay
+// as they were, Edit > Redo reads "Redo Move point", and Redo moves the point again.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "patrona/canvas/PieceSnap.h"
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/SampleDesign.h"
+#include "patrona/dialogs/PieceScopeDlg.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/notches/Notch.h"
+#include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/qt/QtBackend.h"
 
@@ -41,6 +47,39 @@ protected:
         Click(a.x, a.y);
         Click(b.x, b.y, platform::MK_CONTROL);
     }
+    // The sample with two tabs below where the collar goes, each with a notch 5 up its left
+    // side at the base size: the first has no point there; the second has one there in
+    // every size while its notch moves by 0.25 a size, so Notches to points asks before
+    // grading it anew.
+    std::string WriteDesign()
+    {
+        BuildSampleDesign();
+        const int base = Design().BaseSizeIndex;
+        for (const bool regrade : {false, true}) {
+            const double x = regrade ? 52 : 40;
+            PieceBuilder tab;
+            tab.Point(x, 15);
+            if (regrade)
+                tab.Point(x, 20);
+            Celement* piece =
+                tab.Point(x, 25).Point(x + 10, 25).Point(x + 10, 15).Name("Tab").Grade(1).SyncSizes().Add();
+            NotchSpec spec;
+            spec.point = piece->GetPointAt(0);
+            spec.x = x;
+            spec.y = 20;
+            spec.fillSizes = Design().SizeCount;
+            auto* notch = new Cnotch(spec);
+            notch->Length = 0.6;
+            piece->GetPointAt(0)->GetNotches().Add(notch);
+            for (int s = 0; s < Design().SizeCount; ++s)
+                notch->FirstSetShape.PointDistance.SetAt(s, regrade ? 5.0 + 0.25 * (s - base) : 5.0);
+            piece->InvalidatePaths();
+            UpdateContourNotches(*piece, 0);
+        }
+        const std::string path = env.Path("tabs.dsn");
+        EXPECT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 1), 1);
+        return path;
+    }
     static void Cancel()
     {
         AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
@@ -49,7 +88,7 @@ protected:
 
 TEST_F(ProgramScenarioGivenUpCommands, AChangeGivenUpLeavesRedoAsItWas)
 {
-    Start(SamplePath());
+    Start(WriteDesign());
     // The collar put on the board and moved off the front.
     ClickCell(GetGroupOrdinal(3));
     ASSERT_EQ(GetCurrentPieceIndex(), 3);
@@ -127,15 +166,28 @@ TEST_F(ProgramScenarioGivenUpCommands, AChangeGivenUpLeavesRedoAsItWas)
              ASSERT_TRUE(Piece(3).GetPointAt(1)->IsSelected());
              ASSERT_TRUE(Choose({"Points", "Darts", "Paste dart"}));
          }},
+        {"Notches to points... for all pieces, declined at its question of grading anew",
+         [&] {
+             AnswerDialog([](platform::Dialog& d) {
+                 for (int id : {PieceScopeOnBoard, PieceScopeListSelected, PieceScopeCurrentPiece})
+                     d.CheckDlgButton(id, platform::BST_UNCHECKED);
+                 d.CheckDlgButton(PieceScopeAllPieces, platform::BST_CHECKED);
+                 d.SendCommand(platform::IDOK);
+             });
+             AnswerMessageBox(platform::IDCANCEL);
+             ASSERT_TRUE(Choose({"Points", "Notches to points..."}));
+         }},
     };
     std::vector<std::vector<Cpoint_type>> before;
-    for (int i = 0; i < 4; ++i)
+    const int pieces = Design().PieceArray->GetCount(1);
+    ASSERT_EQ(pieces, 6);
+    for (int i = 0; i < pieces; ++i)
         before.push_back(Outline(Piece(i)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.giveUp();
         EXPECT_EQ(platform::qt::PendingAnswers(), 0);
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < pieces; ++i) {
             const std::vector<Cpoint_type> now = Outline(Piece(i));
             ASSERT_EQ(now.size(), before[i].size()) << "piece " << i;
             for (size_t k = 0; k < now.size(); ++k)
