@@ -52,6 +52,7 @@ constexpr int MsgRecoveredSecondSections = 61531;
 constexpr int MsgDamagedNotANumber = 61532;
 constexpr int MsgDamagedInfinite = 61533;
 constexpr int MsgDamagedBeyondLimit = 61534;
+constexpr int MsgNoMadeToMeasureSave = 61535;
 
 // When the design is modified, asks Save / Discard / Cancel (and saves on Save). True
 // when the caller may go on (saved or discarded), false on Cancel or a failed save.

@@ -231,4 +231,41 @@ TEST_F(ProgramScenarioSave, TheOpenDesignStaysLockedWhileItsFileIsLookedAtInAFil
     }
 }
 
+// Save as with the made-to-measure type (.cus) chosen in the file box: the program writes
+// design files only, so it says so and writes nothing under the .cus name; the design keeps
+// its own file. A .dsn name typed with that type chosen is saved as a design.
+TEST_F(ProgramScenarioSave, SaveAsAMadeToMeasureDocumentIsRefused)
+{
+    const std::string own = env.Path("own.dsn");
+    std::filesystem::copy_file(SamplePath(), own);
+    Start(own);
+    auto saveWithType = [this](const std::string& path, bool refused) {
+        AnswerDialog([path](platform::Dialog& d) {
+            auto& fd = dynamic_cast<platform::FileDialog&>(d);
+            fd.UserSetFolder(std::filesystem::path(path).parent_path().string());
+            fd.UserSelectFilter(2);
+            fd.UserSelect(path);
+            fd.UserConfirm();
+        });
+        if (refused)
+            AnswerMessageBox(platform::IDOK);
+        return Choose({"File", "Save as..."});
+    };
+    const std::string cus = env.Path("coat.cus");
+    saveWithType(cus, true);
+    EXPECT_NE(
+        platform::qt::AnsweredMessageBoxText().find("made-to-measure document (.cus) cannot be written"),
+        std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+    EXPECT_FALSE(std::filesystem::exists(cus));
+    EXPECT_EQ(HeldDesignPath(), own);
+    EXPECT_EQ(platform::qt::PendingAnswers(), 0);
+
+    const std::string dsn = env.Path("coat.dsn");
+    ASSERT_TRUE(saveWithType(dsn, false));
+    EXPECT_EQ(HeldDesignPath(), dsn);
+    ASSERT_TRUE(Open(dsn));
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 4);
+}
+
 }  // namespace

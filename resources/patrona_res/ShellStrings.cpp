@@ -147,6 +147,8 @@ void AddPatronaShellStrings(platform::ResourceModule& m)
         {61532, "The number there is not a number (NaN)."},
         {61533, "The number there is infinite."},
         {61534, "The number there, %s, lies beyond any length a design holds."},
+        {61535, "%s was not saved: Patrona saves designs as design files (.dsn), and a made-to-measure "
+                "document (.cus) cannot be written from a design. Save the design under a .dsn name."},
         {61530, "%s was read from a damaged file: saving writes only what was recovered over it.\n"
                 "Overwrite the file? No saves the design under another name."},
         // Help.
