@@ -215,9 +215,12 @@ CRecovery ReadWithFallbacks(const std::string& path)
     return out;
 }
 
-// Open, shared by the dialog, the command line and the recent-file list.
-int OpenDesignFrom(const std::string& path)
+// Open, shared by the dialog, the command line and the recent-file list. listed (when
+// given) tells whether the file went into the recent-file list (it brought a design).
+int OpenDesignFrom(const std::string& path, bool* listed = nullptr)
 {
+    if (listed)
+        *listed = false;
     // What is no design file is refused before the open design goes.
     if (const DesignOpenProblem problem = ProbeDesignPath(path); problem != DesignOpenProblem::None) {
         AppMessageBox(path + "\n" + DesignOpenProblemText(problem, -1),
@@ -246,6 +249,8 @@ int OpenDesignFrom(const std::string& path)
         // the sets kept nothing equal).
         UpdateEqualSegments(1);
         AddToRecentFiles(path);
+        if (listed)
+            *listed = true;
         ReadOnlyDesign() = DesignOpenedReadOnly();
         if (ProgramWindows().MainWindow)
             ProgramWindows().MainWindow->UpdateMainTitle(path);
@@ -402,7 +407,12 @@ int OnOpenRecentFile(int id)
     if (!QuerySaveModified() || !QueryRuleLibraryBeforeReplacing(false))
         return 1;
     const std::string path = RecentFiles()[size_t(entry)];
-    const int r = OpenDesignFrom(path);
+    bool listed = false;
+    const int r = OpenDesignFrom(path, &listed);
+    // An entry whose file could not be opened (gone, or no design file) was reported and
+    // leaves the list; one the user declined (a file in use) stays.
+    if (!listed && r != DesignOpenCancelled)
+        Recent().Remove(path);
     if (r == DesignReadOk)
         ReportEmptyOpen(TemplatePieceIndex() >= 0 ? 1 : 0);
     OfferSaveAsForBackup();

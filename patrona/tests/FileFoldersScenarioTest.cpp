@@ -121,4 +121,28 @@ TEST_F(ProgramScenarioFileFolders, TheRecentListShowsANameWithAnAmpersandAsItIs)
     EXPECT_GT(Design().PieceArray->GetCount(1), 0);
 }
 
+// A recent design whose file has gone: choosing its entry says the file does not exist,
+// keeps the open design, and the entry leaves the list (in the settings file too).
+TEST_F(ProgramScenarioFileFolders, ARecentEntryWhoseFileIsGoneLeavesTheList)
+{
+    const std::string gone = fs::path(env.Path("styles/gone.dsn")).lexically_normal().string();
+    const std::string coat = fs::path(env.Path("styles/coat.dsn")).lexically_normal().string();
+    fs::copy_file(env.Path("styles/coat.dsn"), gone);
+    Start(gone);
+    ASSERT_TRUE(Open(coat));
+    ASSERT_EQ(RecentFiles().size(), 2u);
+    ASSERT_EQ(RecentFiles()[1], gone);
+    fs::remove(gone);
+
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"File", "2 " + gone}));
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("does not exist"), std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+    EXPECT_EQ(main->GetWindowText(), "Patrona - coat.dsn");
+    ASSERT_EQ(RecentFiles().size(), 1u);
+    EXPECT_EQ(RecentFiles()[0], coat);
+    LoadRecentFiles();
+    EXPECT_EQ(RecentFiles().size(), 1u) << "the settings file lists it no more";
+}
+
 }  // namespace
