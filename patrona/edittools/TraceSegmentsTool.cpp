@@ -111,7 +111,11 @@ bool InsertOnSegment(const Cpoint_type& w, CPress& press)
         const int number = bestInternal->AddPointNear(w.x, w.y, true, false, true);
         point = number >= 1 ? bestInternal->GetPointAt(number - 1) : nullptr;
     } else {
-        point = InsertPiecePoint(*bestPiece, bestPiece->GetPointAt(bestSegment), w.x, w.y);
+        // On the segment where the press is nearest it, not off the outline at the press.
+        Cpoint_type at = w;
+        if (CContourPath* path = bestPiece->GetSizePath(Design().BaseSizeIndex); path && path->GetCount() > 1)
+            at = path->ProjectOnSegment(bestSegment, w.x, w.y);
+        point = InsertPiecePoint(*bestPiece, bestPiece->GetPointAt(bestSegment), at.x, at.y);
     }
     if (!point)
         return false;

@@ -8,7 +8,10 @@
 // the outline over itself: it is refused with its cause and the front stays as it was,
 // while a pleat across the collar from edge to edge is made. A scissors cut whose line is
 // clicked out past the side seam is refused with its cause; one whose line turns inside the
-// front cuts it into two parts whose areas make the whole in every size.
+// front cuts it into two parts whose areas make the whole in every size. A trace pressed
+// beside the outline puts its points on the outline, where they belong: the traced piece
+// keeps the front's area in every size.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,13 @@ protected:
         for (const Cspecial_list* e = piece.GetFirstSpecial(); e; e = e->GetNextSpecial())
             kinds.push_back(e->GetSpecialKind());
         return kinds;
+    }
+    static Celement* OtherFront()
+    {
+        for (int i = 1; i < Design().PieceArray->GetCount(1); ++i)
+            if (Piece(i).GetName() == "Front")
+                return &Piece(i);
+        return nullptr;
     }
     // Neighbouring outline points at one place, over every size.
     static int DoubledPoints(const Celement& piece)
@@ -262,6 +272,35 @@ TEST_F(ProgramScenarioShapingTools, AScissorsCutWhoseLineRunsOutsideThePieceIsRe
     for (int s = 0; s < Design().SizeCount; ++s)
         EXPECT_NEAR(Piece(0).GetArea(s) + part->GetArea(s), areas[size_t(s)], 1e-4 * areas[size_t(s)])
             << "size " << s;
+}
+
+TEST_F(ProgramScenarioShapingTools, ATracePressedBesideTheOutlinePutsItsPointsOnTheOutline)
+{
+    StartOn(0);
+    const int points = Piece(0).GetPointCount();
+    // 3 mm beside the centre front (x 0) and beside the side seam (from (24, 60) to
+    // (25, 22)), within reach of both; then on the empty board to finish.
+    ASSERT_TRUE(Choose({"Tools", "Points", "Trace segments"}));
+    Click(0.3, 30);
+    Click(24.8, 41);
+    const WorldPoint off = OnBoard(0.98, 0.98);
+    Click(off.x, off.y);
+    Celement* traced = OtherFront();
+    ASSERT_NE(traced, nullptr);
+    ASSERT_EQ(traced->GetPointCount(), points + 2);
+    for (int s = 0; s < Design().SizeCount; ++s)
+        EXPECT_NEAR(traced->GetArea(s), Piece(0).GetArea(s), 1e-6 * Piece(0).GetArea(s)) << "size " << s;
+    bool onCentreFront = false;
+    for (int i = 0; i < traced->GetPointCount(); ++i) {
+        const Cpoint_type at = BasePosition(*traced->GetPointAt(i));
+        if (std::fabs(at.y - 30) < 0.5 && at.x < 1) {
+            onCentreFront = true;
+            for (int s = 0; s < Design().SizeCount; ++s)
+                EXPECT_NEAR(PositionAt(*traced->GetPointAt(i), s).x, 0.0, 1e-9) << "size " << s;
+        }
+    }
+    EXPECT_TRUE(onCentreFront);
+    EXPECT_EQ(Piece(0).GetPointCount(), points) << "the front keeps its outline";
 }
 
 }  // namespace
