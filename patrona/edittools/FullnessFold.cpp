@@ -17,6 +17,7 @@
 #include "patrona/grading/PointInsertion.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/notches/DartSpread.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/notches/SeamBuilder.h"
 #include "patrona/piece/ContourPath.h"
@@ -271,6 +272,8 @@ void FullnessSpread(Celement& piece, CContourPoint* p, CContourPoint* s, double 
     piece.Rotate(a1, sp.x, sp.y, piece.GetNextPoint(s), p, -1, 0, 0);
     piece.Rotate(-a2, sp.x, sp.y, n, piece.GetPrevPoint(s), -1, 0, 0);
     piece.InvalidatePaths();
+    // A dart whose legs the spread made unequal is trued again.
+    TrueAllDarts(piece);
     if (notches)
         PlaceNotchesPerSize(piece, from, to);
 }

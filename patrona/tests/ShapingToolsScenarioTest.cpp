@@ -10,11 +10,15 @@
 // clicked out past the side seam is refused with its cause; one whose line turns inside the
 // front cuts it into two parts whose areas make the whole in every size. A trace pressed
 // beside the outline puts its points on the outline, where they belong: the traced piece
-// keeps the front's area in every size.
+// keeps the front's area in every size. Fullness spread across the front's dart trues the
+// dart's legs again, in every size and in the file saved.
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "patrona/canvas/PieceSnap.h"
+#include "patrona/edittools/FullnessFold.h"
+#include "patrona/notches/Dart.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "patrona/edittools/PleatDialog.h"
@@ -54,6 +58,37 @@ protected:
             if (Piece(i).GetName() == "Front")
                 return &Piece(i);
         return nullptr;
+    }
+    // The front's one dart and the point it hangs on.
+    static Cmatper* TheDart(CContourPoint** start = nullptr)
+    {
+        for (int i = 0; i < Piece(0).GetPointCount(); ++i)
+            for (CAttachedObject* o = Piece(0).GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+                if (o->IsDart()) {
+                    if (start)
+                        *start = Piece(0).GetPointAt(i);
+                    return static_cast<Cmatper*>(o);
+                }
+        return nullptr;
+    }
+    // The largest difference of the dart's two legs (tip to start, tip to end) over the
+    // sizes; -1 without a dart.
+    static double DartLegsDiffer()
+    {
+        CContourPoint* s = nullptr;
+        Cmatper* dart = TheDart(&s);
+        const CContourPoint* e = dart ? dart->FindEndPoint(Piece(0), *s) : nullptr;
+        if (!e)
+            return -1;
+        double most = 0;
+        for (int size = 0; size < Design().SizeCount; ++size) {
+            double x = 0, y = 0, sx = 0, sy = 0, ex = 0, ey = 0;
+            dart->GetPosition(x, y, size, 0);
+            s->GetXYAtSize(size, &sx, &sy);
+            e->GetXYAtSize(size, &ex, &ey);
+            most = std::max(most, std::fabs(std::hypot(sx - x, sy - y) - std::hypot(ex - x, ey - y)));
+        }
+        return most;
     }
     // Neighbouring outline points at one place, over every size.
     static int DoubledPoints(const Celement& piece)
@@ -301,6 +336,41 @@ TEST_F(ProgramScenarioShapingTools, ATracePressedBesideTheOutlinePutsItsPointsOn
     }
     EXPECT_TRUE(onCentreFront);
     EXPECT_EQ(Piece(0).GetPointCount(), points) << "the front keeps its outline";
+}
+
+TEST_F(ProgramScenarioShapingTools, FullnessAcrossADartTruesItsLegs)
+{
+    StartOn(0);
+    PieceSnapSettings().SnapToContoursLines = 1;
+    // A dart in the centre front from (0, 12) to (0, 18), its point 10 into the front.
+    AddDartWithTool(0, 12, 0, 18, 10, 15, 10.0);
+    ASSERT_NE(TheDart(), nullptr);
+    ASSERT_LT(DartLegsDiffer(), 1e-6);
+    const double area = Piece(0).GetArea(Design().BaseSizeIndex);
+
+    // Fullness between the dart's start and the shoulder's corner, 2 cm each way.
+    ASSERT_TRUE(Choose({"Tools", "Outline", "Fullness"}));
+    Click(0, 12);
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    AnswerDialog([](platform::Dialog& d) {
+        for (int id : {CFullnessDlg::Chord1, CFullnessDlg::Chord2}) {
+            d.SetDlgItemText(id, FormatLength(2.0));
+            d.SendCommand(id, platform::EN_CHANGE);
+        }
+        d.SendCommand(platform::IDOK);
+    });
+    Click(24, 60);
+    ASSERT_EQ(UndoItem(), "&Undo Fullness");
+    ASSERT_GT(Piece(0).GetArea(Design().BaseSizeIndex), area + 1);
+    ASSERT_NE(TheDart(), nullptr);
+    EXPECT_LT(DartLegsDiffer(), 1e-6);
+
+    const std::string path = env.Path("fullness.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(Open(path));
+    ClickCell(0);
+    ASSERT_NE(TheDart(), nullptr);
+    EXPECT_LT(DartLegsDiffer(), 1e-4);
 }
 
 }  // namespace
