@@ -1,5 +1,6 @@
 #include "patrona/edittools/TraceSegmentsTool.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -154,14 +155,26 @@ void RebuildTracedInternals(Celement* source)
         const Cpoint_type a = InternalAnchor(s);
         return outline.ContainsPoint(a.x, a.y, tolerance, tolerance) == 1;
     };
-    for (Cspecial_list* s = TraceSegmentsState().TracedPiece->GetFirstSpecial(); s;)
-        s = Traceable(*s) && inside(*s) ? s->GetNextSpecial()
-                                        : TraceSegmentsState().TracedPiece->DeleteSpecial(s, 0);
+    auto& copied = TraceSegmentsState().CopiedInternals;
+    for (Cspecial_list* s = TraceSegmentsState().TracedPiece->GetFirstSpecial(); s;) {
+        if (Traceable(*s) && inside(*s)) {
+            s = s->GetNextSpecial();
+            continue;
+        }
+        std::erase_if(copied, [s](const auto& c) { return c.second == s; });
+        s = TraceSegmentsState().TracedPiece->DeleteSpecial(s, 0);
+    }
     if (!source || source == TraceSegmentsState().TracedPiece)
         return;
-    for (Cspecial_list* s = source->GetFirstSpecial(); s; s = s->GetNextSpecial())
-        if (Traceable(*s) && inside(*s))
-            CopySpecialToPiece(*s, *TraceSegmentsState().TracedPiece);
+    // An element copied in at an earlier press and kept is not copied again.
+    for (Cspecial_list* s = source->GetFirstSpecial(); s; s = s->GetNextSpecial()) {
+        const bool held =
+            std::any_of(copied.begin(), copied.end(), [s](const auto& c) { return c.first == s; });
+        if (held || !Traceable(*s) || !inside(*s))
+            continue;
+        if (const Cspecial_list* copy = CopySpecialToPiece(*s, *TraceSegmentsState().TracedPiece))
+            copied.emplace_back(s, copy);
+    }
 }
 
 void FirstPress(const CPress& press)
@@ -169,6 +182,7 @@ void FirstPress(const CPress& press)
     MovePointState().PickedPiece = press.piece;
     delete TraceSegmentsState().TracedPiece;
     TraceSegmentsState().TracedPiece = nullptr;
+    TraceSegmentsState().CopiedInternals.clear();
     int index = 0;
     if (press.internal) {
         TraceSegmentsState().TracedPiece = CreateNewPiece(0);
@@ -185,6 +199,12 @@ void FirstPress(const CPress& press)
     } else {
         TraceSegmentsState().TracedPiece = new Celement(*press.piece, 1, nullptr, 0);
         index = press.point->GetIndex();
+        // The copy holds the source's internal elements in their order.
+        const Cspecial_list* from = press.piece->GetFirstSpecial();
+        for (const Cspecial_list* to = TraceSegmentsState().TracedPiece->GetFirstSpecial();
+             from && to && from->GetSpecialKind() == to->GetSpecialKind();
+             from = from->GetNextSpecial(), to = to->GetNextSpecial())
+            TraceSegmentsState().CopiedInternals.emplace_back(from, to);
     }
     PickResults().PickedPoint = TraceSegmentsState().TracedPiece->GetPointAt(index);
     ToolDispatchState().ToolPath = OutlinePath(*TraceSegmentsState().TracedPiece);
@@ -270,6 +290,7 @@ void FinishTrace()
     ClearPointMarkers();
     Celement* piece = TraceSegmentsState().TracedPiece;
     TraceSegmentsState().TracedPiece = nullptr;
+    TraceSegmentsState().CopiedInternals.clear();
     piece->EnsureClockwise(0);
     RebuildBaseLine(*piece);
     ClearToolPreview(0);
@@ -343,6 +364,7 @@ void InstallTraceSegmentsTool()
         ClearPointMarkers();
         delete TraceSegmentsState().TracedPiece;
         TraceSegmentsState().TracedPiece = nullptr;
+        TraceSegmentsState().CopiedInternals.clear();
         MovePointState().PickedPiece = nullptr;
         ResumeAutoReseam();
     });

@@ -4,11 +4,13 @@
 // re-routes the new outline along the contour pressed on up to the pressed point; a press
 // on empty board adds the traced piece to the design, off the board. One undo step.
 
+#include <utility>
 #include <vector>
 
 class CContourPoint;
 class Celement;
 class CspContour;
+class Cspecial_list;
 
 constexpr int ToolModeTraceSegments = 11;
 
@@ -24,6 +26,9 @@ struct CTraceSegmentsState {
     // The piece being traced (owned by the tool until it joins the design).
     Celement* TracedPiece = nullptr;
     std::vector<CTemporaryPoint> TemporaryPoints;
+    // The internal elements of source pieces that the traced piece holds a copy of, each
+    // with its copy: a source element is copied in once while its copy is kept.
+    std::vector<std::pair<const Cspecial_list*, const Cspecial_list*>> CopiedInternals;
 };
 CTraceSegmentsState& TraceSegmentsState();
 

@@ -324,13 +324,13 @@ Cspecial_list* AddSpecialsToPiece(Celement& piece, Cspecial_list* chain, bool sk
     return piece.AddSpecial(chain, skipBaseLines, skipDimensions, join ? 1 : 0, keepIds ? 1 : 0);
 }
 
-void CopySpecialToPiece(const Cspecial_list& special, Celement& piece)
+Cspecial_list* CopySpecialToPiece(const Cspecial_list& special, Celement& piece)
 {
     std::unique_ptr<Cspecial_list> clone(special.Clone(0));
     if (!clone)
-        return;
+        return nullptr;
     clone->SetMovieName(special.GetMovieName());
-    AddSpecialsToPiece(piece, clone.get(), false, false, false);
+    return AddSpecialsToPiece(piece, clone.get(), false, false, false);
 }
 
 void MoveSpecialToPiece(Cspecial_list* special, Celement& target, Celement& source)

@@ -26,7 +26,8 @@ bool JoinInternalContourInto(Celement& piece, const Cspecial_list& contour);
 // internal contours with join).
 Cspecial_list* AddSpecialsToPiece(Celement& piece, Cspecial_list* chain, bool skipBaseLines,
                                   bool skipDimensions, bool keepIds, bool join = false);
-void CopySpecialToPiece(const Cspecial_list& special, Celement& piece);
+// The copy added to the piece (null when the element could not be copied).
+Cspecial_list* CopySpecialToPiece(const Cspecial_list& special, Celement& piece);
 void MoveSpecialToPiece(Cspecial_list* special, Celement& target, Celement& source);
 // After a piece was cut in two along the cut path: the base line is copied to the second
 // piece, internal lines are split along the cut (a line wholly inside the second piece

@@ -10,8 +10,9 @@
 // clicked out past the side seam is refused with its cause; one whose line turns inside the
 // front cuts it into two parts whose areas make the whole in every size. A trace pressed
 // beside the outline puts its points on the outline, where they belong: the traced piece
-// keeps the front's area in every size. Fullness spread across the front's dart trues the
-// dart's legs again, in every size and in the file saved.
+// keeps the front's area in every size; a trace that goes from the back laid over the front
+// to the front and back again holds each internal element of the two once. Fullness spread
+// across the front's dart trues the dart's legs again, in every size and in the file saved.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "patrona/edittools/FullnessFold.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "patrona/edittools/PleatDialog.h"
 #include "patrona/testing/ProgramTest.h"
@@ -371,6 +373,60 @@ TEST_F(ProgramScenarioShapingTools, FullnessAcrossADartTruesItsLegs)
     ClickCell(0);
     ASSERT_NE(TheDart(), nullptr);
     EXPECT_LT(DartLegsDiffer(), 1e-4);
+}
+
+// Each internal element of a traced piece, by its kind and where it is anchored.
+static std::vector<std::pair<int, Cpoint_type>> Internals(Celement& piece)
+{
+    std::vector<std::pair<int, Cpoint_type>> all;
+    for (Cspecial_list* e = piece.GetFirstSpecial(); e; e = e->GetNextSpecial())
+        if (e->GetSpecialKind() != SpecialKindBaseLine)
+            all.emplace_back(e->GetSpecialKind(), InternalAnchor(*e));
+    return all;
+}
+
+// The back laid over the front's side, 20 cm to the right; the trace starts on the back's
+// side seam, runs along the front's centre front and comes back to the back's side seam:
+// the piece traced holds the back's and the front's internal elements once each.
+TEST_F(ProgramScenarioShapingTools, ATraceCopiesEachInternalElementOnce)
+{
+    StartOn(0);
+    ClickCell(1);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    ASSERT_TRUE(Choose({"Tools", "Pieces", "Move piece"}));
+    const Cpoint_type grip = BasePosition(*Piece(1).GetPointAt(0));
+    Click(grip.x, grip.y, platform::MK_CONTROL);
+    Mouse(platform::MouseEvent::Move, (grip.x + 20) / 2, (grip.y + 5) / 2, platform::MK_CONTROL);
+    Click(20, 5, platform::MK_CONTROL);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    ASSERT_LT(Distance(BasePosition(*Piece(1).GetPointAt(0)), {20, 5}), 0.2);
+    const int pieces = Design().PieceArray->GetCount(1);
+
+    ASSERT_TRUE(Choose({"Tools", "Points", "Trace segments"}));
+    Click(44.5, 47);
+    Click(0, 30);
+    Click(44.5, 40);
+    const WorldPoint off = OnBoard(0.98, 0.98);
+    Click(off.x, off.y);
+    ASSERT_EQ(Design().PieceArray->GetCount(1), pieces + 1);
+    EXPECT_EQ(UndoItem(), "&Undo Trace segments");
+
+    // The back's text and the front's two elements, inside the traced outline.
+    std::vector<std::pair<int, Cpoint_type>> expected = Internals(Piece(1));
+    for (const auto& e : Internals(Piece(0)))
+        expected.push_back(e);
+    const std::string path = env.Path("traced.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(Open(path));
+    Celement& traced = Piece(Design().PieceArray->GetCount(1) - 1);
+    const std::vector<std::pair<int, Cpoint_type>> held = Internals(traced);
+    EXPECT_EQ(held.size(), expected.size());
+    for (const auto& [kind, at] : expected) {
+        int copies = 0;
+        for (const auto& [k, a] : held)
+            copies += k == kind && Distance(a, at) < 1e-3;
+        EXPECT_EQ(copies, 1) << "kind " << kind << " at " << at.x << ", " << at.y;
+    }
 }
 
 }  // namespace
