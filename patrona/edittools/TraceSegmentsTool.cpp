@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "patrona/canvas/PieceSnap.h"
@@ -247,6 +248,31 @@ CContourPoint* PutOnTracedOutline(Celement& traced, const CPress& press)
         return traced.InsertPoint(*press.point, before, 1, 1);
     if (traced.GetNextPoint(after) == before)
         return traced.InsertPoint(*press.point, after, 1, 1);
+    // Points an earlier press put on a straight segment of the source lie between the two
+    // on the traced outline: the pressed point goes between those two of them it lies
+    // between along the segment.
+    const Cpoint_type p = BasePosition(*press.point);
+    for (const auto& [from, to] : {std::pair{before, after}, std::pair{after, before}}) {
+        const Cpoint_type a = BasePosition(*from), b = BasePosition(*to);
+        const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+        if (length2 <= 0)
+            continue;
+        auto along = [&](const Cpoint_type& q) { return ((q.x - a.x) * dx + (q.y - a.y) * dy) / length2; };
+        auto off = [&](const Cpoint_type& q) {
+            return std::fabs((q.x - a.x) * dy - (q.y - a.y) * dx) / std::sqrt(length2);
+        };
+        const double t = along(p);
+        CContourPoint* q = from;
+        for (int steps = 0; q != to && steps < traced.GetPointCount(); ++steps) {
+            CContourPoint* next = traced.GetNextPoint(q);
+            const Cpoint_type n = BasePosition(*next);
+            if (next != to && (off(n) > Design().Tolerance || along(n) <= along(BasePosition(*q))))
+                break;
+            if (along(n) > t)
+                return traced.InsertPoint(*press.point, q, 1, 1);
+            q = next;
+        }
+    }
     return nullptr;
 }
 

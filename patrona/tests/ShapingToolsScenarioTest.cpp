@@ -11,7 +11,8 @@
 // front cuts it into two parts whose areas make the whole in every size. A trace pressed
 // beside the outline puts its points on the outline, where they belong: the traced piece
 // keeps the front's area in every size; a trace that goes from the back laid over the front
-// to the front and back again holds each internal element of the two once. Fullness spread
+// to the front and back again holds each internal element of the two once, and a press
+// further along a stretch it already runs along puts one point in. Fullness spread
 // across the front's dart trues the dart's legs again, in every size and in the file saved.
 #include <cmath>
 #include <string>
@@ -22,6 +23,7 @@
 #include "patrona/notches/Dart.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/edittools/PieceToolSupport.h"
+#include "patrona/edittools/TraceSegmentsTool.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "patrona/edittools/PleatDialog.h"
 #include "patrona/testing/ProgramTest.h"
@@ -91,6 +93,21 @@ protected:
             most = std::max(most, std::fabs(std::hypot(sx - x, sy - y) - std::hypot(ex - x, ey - y)));
         }
         return most;
+    }
+    // The back laid over the front's side with the Move piece tool, its hem corner at
+    // (20, 5): its centre back crosses the front's shoulder and side seam.
+    void LayBackOverFront()
+    {
+        StartOn(0);
+        ClickCell(1);
+        ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+        ASSERT_TRUE(Choose({"Tools", "Pieces", "Move piece"}));
+        const Cpoint_type grip = BasePosition(*Piece(1).GetPointAt(0));
+        Click(grip.x, grip.y, platform::MK_CONTROL);
+        Mouse(platform::MouseEvent::Move, (grip.x + 20) / 2, (grip.y + 5) / 2, platform::MK_CONTROL);
+        Click(20, 5, platform::MK_CONTROL);
+        ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+        ASSERT_LT(Distance(BasePosition(*Piece(1).GetPointAt(0)), {20, 5}), 0.2);
     }
     // Neighbouring outline points at one place, over every size.
     static int DoubledPoints(const Celement& piece)
@@ -390,16 +407,7 @@ static std::vector<std::pair<int, Cpoint_type>> Internals(Celement& piece)
 // the piece traced holds the back's and the front's internal elements once each.
 TEST_F(ProgramScenarioShapingTools, ATraceCopiesEachInternalElementOnce)
 {
-    StartOn(0);
-    ClickCell(1);
-    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
-    ASSERT_TRUE(Choose({"Tools", "Pieces", "Move piece"}));
-    const Cpoint_type grip = BasePosition(*Piece(1).GetPointAt(0));
-    Click(grip.x, grip.y, platform::MK_CONTROL);
-    Mouse(platform::MouseEvent::Move, (grip.x + 20) / 2, (grip.y + 5) / 2, platform::MK_CONTROL);
-    Click(20, 5, platform::MK_CONTROL);
-    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
-    ASSERT_LT(Distance(BasePosition(*Piece(1).GetPointAt(0)), {20, 5}), 0.2);
+    LayBackOverFront();
     const int pieces = Design().PieceArray->GetCount(1);
 
     ASSERT_TRUE(Choose({"Tools", "Points", "Trace segments"}));
@@ -427,6 +435,32 @@ TEST_F(ProgramScenarioShapingTools, ATraceCopiesEachInternalElementOnce)
             copies += k == kind && Distance(a, at) < 1e-3;
         EXPECT_EQ(copies, 1) << "kind " << kind << " at " << at.x << ", " << at.y;
     }
+}
+
+// A trace that has put a point on the back's side seam is pressed again further along that
+// seam: the pressed point goes into the traced outline once, between the two points it lies
+// between, and the trace goes on from it.
+TEST_F(ProgramScenarioShapingTools, ATracePressedAgainAlongAStretchItRunsAlongPutsThePointInOnce)
+{
+    LayBackOverFront();
+    ASSERT_TRUE(Choose({"Tools", "Points", "Trace segments"}));
+    Click(44.5, 47);
+    Click(0, 30);
+    Celement* traced = TraceSegmentsState().TracedPiece;
+    ASSERT_NE(traced, nullptr);
+    const int points = traced->GetPointCount();
+    std::vector<double> areas;
+    for (int s = 0; s < Design().SizeCount; ++s)
+        areas.push_back(traced->GetArea(s));
+    Click(44.5, 40);
+    ASSERT_EQ(traced, TraceSegmentsState().TracedPiece);
+    EXPECT_EQ(traced->GetPointCount(), points + 1);
+    EXPECT_EQ(DoubledPoints(*traced), 0);
+    for (int s = 0; s < Design().SizeCount; ++s)
+        EXPECT_NEAR(traced->GetArea(s), areas[size_t(s)], 1e-6 * areas[size_t(s)]) << "size " << s;
+    const WorldPoint off = OnBoard(0.98, 0.98);
+    Click(off.x, off.y);
+    EXPECT_EQ(DoubledPoints(Piece(Design().PieceArray->GetCount(1) - 1)), 0);
 }
 
 }  // namespace
