@@ -50,6 +50,18 @@ bool MarkerDefined()
 
 bool Checked(platform::Dialog& d, int id) { return d.IsDlgButtonChecked(id) == platform::BST_CHECKED; }
 
+// Why a marker print did not print: the job never started, or it started and the printer
+// did not take the document.
+void SayNotPrinted(const std::string& caption)
+{
+    const std::string text =
+        PrintJob().PrintRefused
+            ? Text(10146, "The marker was not printed: the printer cannot take the document. Choose another "
+                          "with Printer Setup.")
+            : Text(10141, "Cannot start print job");
+    platform::ShowMessage(text, caption, platform::MB_OK | platform::MB_ICONWARNING);
+}
+
 }  // namespace
 int& RememberedPrintFormat() { return PrintFormat().format; }
 
@@ -225,8 +237,7 @@ void CPrintDlg::OnOK()
         }
         m_pages = PrintScreenCopy(*printer, *m_parent, caption);
         if (m_pages == 0) {
-            platform::ShowMessage(Text(10141, "Cannot start print job"), caption,
-                                  platform::MB_OK | platform::MB_ICONWARNING);
+            SayNotPrinted(caption);
             return;
         }
         EndDialog(platform::IDOK);
@@ -276,9 +287,8 @@ void CPrintDlg::OnOK()
         request.report = [this, &in] { PrintSolutionReport(in, this); };
     }
     m_pages = PrintMarkerDocument(*printer, request, caption);
-    if (m_pages == 0 && !PrintJob().PrintAborted) {
-        platform::ShowMessage(Text(10141, "Cannot start print job"), caption,
-                              platform::MB_OK | platform::MB_ICONWARNING);
+    if (m_pages == 0 && (PrintJob().PrintRefused || !PrintJob().PrintAborted)) {
+        SayNotPrinted(caption);
         return;
     }
     if (reportToFile)

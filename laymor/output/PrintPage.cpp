@@ -466,6 +466,7 @@ int PrintMarkerDocument(const platform::PrinterDevice& printer, const MarkerPrin
     const bool marker = request.marker && IsMarkerDefined();
     if (job.PrintJobActive || (!marker && request.pieces.empty()))
         return 0;
+    job.PrintRefused = 0;
     platform::PrinterDevice device = printer;
     if (marker && request.fixedScale && request.continuous)
         device.widthMm = std::max(
@@ -534,9 +535,13 @@ int PrintMarkerDocument(const platform::PrinterDevice& printer, const MarkerPrin
     }
     job.AbortDialogWindow = nullptr;
     job.PrintJobActive = 0;
-    // A cancelled job ends normally: the pages done are printed.
-    if (!ok || !doc->EndPage() || !doc->EndDoc())
+    // A cancelled job ends normally: the pages done are printed. A job that started and
+    // drew its pages but whose document the printer did not take is told apart from one
+    // that never started.
+    if (!ok || !doc->EndPage() || !doc->EndDoc()) {
+        job.PrintRefused = pages > 0 ? 1 : 0;
         return 0;
+    }
     return pages + reportPages;
 }
 
@@ -546,6 +551,7 @@ int PrintScreenCopy(const platform::PrinterDevice& printer, platform::Window& wi
     MarkerPrintJob& job = PrintJob();
     if (job.PrintJobActive)
         return 0;
+    job.PrintRefused = 0;
     platform::Bitmap screen;
     if (std::unique_ptr<platform::DC> dc = window.GetDC())
         screen = dc->ReadPixels();
@@ -569,6 +575,7 @@ int PrintScreenCopy(const platform::PrinterDevice& printer, platform::Window& wi
     }
     doc->Dc().DrawBitmap(screen, {0, 0, printer.WidthPixels(), printer.HeightPixels()});
     const bool printed = !job.PrintAborted && doc->EndPage() && doc->EndDoc();
+    job.PrintRefused = !printed && !job.PrintAborted ? 1 : 0;
     job.PrintJobActive = 0;
     return printed ? 1 : 0;
 }

@@ -26,6 +26,7 @@ struct MarkerPrintJob {
     int dpi = 0;
     int PrintJobActive = 0;  // a document is open; another print waits for it to end
     int PrintAborted = 0;    // Cancel in the abort dialog: the pages stop, those done print
+    int PrintRefused = 0;    // the last job started, but the printer did not take its document
     platform::Dialog* AbortDialogWindow = nullptr;
     // Called with the page number after each page is drawn (to look in on a running job).
     std::function<void(int)> pageObserver;
@@ -74,7 +75,7 @@ int PrintMarkerPages(double pageLength, const std::function<bool()>& newPage, in
 
 // Prints the marker on a printer in pages along its length, each page showing the whole
 // width (multiPage), or the whole marker on one page; the number of pages, 0 when the
-// printer took no document.
+// printer took no document (PrintRefused set when the job had started).
 int PrintMarkerDocument(const platform::PrinterDevice& printer, int multiPage, const std::string& title);
 
 // Prints the marker at fixed scale factors (paper cm per marker cm, 1 is true size) on
@@ -118,7 +119,8 @@ double FixedScalePrintPages(const platform::PrinterDevice& printer, const Marker
 // over one page: on a printer of fewer than 4 colours the light colours go white first
 // (each channel of 128 or more at full), then every pixel not white is black. No abort
 // dialog. 1 when printed; 0 when no job could start (a job is open, no document), the
-// window kept no pixels, or it was cancelled.
+// window kept no pixels, it was cancelled, or the printer did not take the document
+// (PrintRefused).
 int PrintScreenCopy(const platform::PrinterDevice& printer, platform::Window& window,
                     const std::string& title);
 

@@ -190,6 +190,8 @@ void AddLaymorStrings(platform::ResourceModule& m)
                 "Printer Setup."},
         {10145, "The messages were not printed: the printer cannot take the document. Choose another with "
                 "Printer Setup."},
+        {10146, "The marker was not printed: the printer cannot take the document. Choose another with "
+                "Printer Setup."},
     };
     m.AddStrings(kStrings);
 }

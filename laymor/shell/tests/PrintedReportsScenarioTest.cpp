@@ -98,6 +98,19 @@ protected:
     {
         return CommandOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
     }
+    // The printer is the queue "studio" whose spooler refuses every document (an lp first in
+    // PATH that fails, as CUPS does for a queue it does not have); the PATH that finds it.
+    std::string RefusingSpooler()
+    {
+        const std::string bin = env.Path("bin");
+        std::filesystem::create_directories(bin);
+        std::ofstream(bin + "/lp")
+            << "#!/bin/sh\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n";
+        std::filesystem::permissions(bin + "/lp", std::filesystem::perms::owner_all);
+        platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Queue", "studio");
+        platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Resolution", "100");
+        return bin + ":" + std::getenv("PATH");
+    }
     std::string folder;
 };
 
@@ -472,13 +485,7 @@ TEST_F(PrintedReportsScenarioTest, TheJobLogListAndAnEntrysDetailsPrint)
 TEST_F(PrintedReportsScenarioTest, AReportTheSpoolerRefusesIsSaidNotToBePrinted)
 {
     const std::string path = Fixture();
-    const std::string bin = env.Path("bin");
-    std::filesystem::create_directories(bin);
-    std::ofstream(bin + "/lp") << "#!/bin/sh\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n";
-    std::filesystem::permissions(bin + "/lp", std::filesystem::perms::owner_all);
-    const platform::testing::ScopedEnvVar searched("PATH", bin + ":" + std::getenv("PATH"));
-    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Queue", "studio");
-    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Resolution", "100");
+    const platform::testing::ScopedEnvVar searched("PATH", RefusingSpooler());
     Start(path);
     ASSERT_EQ(Marker().Items.count, 3);
 
@@ -532,6 +539,35 @@ TEST_F(PrintedReportsScenarioTest, BatchMessagesTheSpoolerRefusesAreSaidNotToBeP
     });
     ASSERT_TRUE(Choose({"Nesting", "Batch Messages..."}));
     EXPECT_NE(told.find("not printed"), std::string::npos) << told;
+}
+
+// File > Print of the marker to a printer whose spooler refuses the document: the job
+// started and its pages were drawn, so the message says the marker was not printed and
+// why, not that the job could not start ("Cannot start print job" was said), and the Print
+// box stays for another printer.
+TEST_F(PrintedReportsScenarioTest, AMarkerPrintTheSpoolerRefusesIsSaidNotToBePrinted)
+{
+    const std::string path = Fixture();
+    const platform::testing::ScopedEnvVar searched("PATH", RefusingSpooler());
+    Start(path);
+    ASSERT_EQ(Marker().Items.count, 3);
+
+    std::string told;
+    bool stayed = false;
+    AnswerDialog([&](platform::Dialog& d) {
+        d.CheckDlgButton(IdcPrintMarker, platform::BST_CHECKED);
+        d.SendCommand(IdcPrintMarker);
+        AnswerMessageBox(platform::IDOK);
+        d.SendCommand(platform::IDOK);
+        told = platform::qt::AnsweredMessageBoxText();
+        stayed = !d.ModalEnded();
+        if (stayed)
+            d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"File", "Print..."}));
+    EXPECT_NE(told.find("The marker was not printed"), std::string::npos) << told;
+    EXPECT_NE(told.find("Printer Setup"), std::string::npos) << told;
+    EXPECT_TRUE(stayed);
 }
 
 }  // namespace
