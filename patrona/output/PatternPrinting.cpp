@@ -53,7 +53,11 @@ constexpr int GoOnQuestionId = 60420;
 struct CPrintRun {
     std::unique_ptr<platform::PrintDocument> document;
     std::unique_ptr<CPrintAbortDlg> abortDialog;
-    bool documentFailed = false;  // a document of the running print could not be printed
+    // The pattern print's account of its pages: drawn so far, and those whose document has
+    // ended (printed or refused), while a pattern print runs.
+    bool patternRunning = false;
+    int pagesDrawn = 0, pagesEnded = 0;
+    PatternPrintOutcome outcome;
     std::optional<platform::Font> printerFont;
 };
 CPrintRun& PrintRun()
@@ -198,8 +202,11 @@ bool EndPrintJob()
         PrintRun().document->EndPage();
         ok = PrintRun().document->EndDoc();
     }
-    if (!ok)
-        PrintRun().documentFailed = true;
+    if (CPrintRun& run = PrintRun(); run.patternRunning) {
+        for (int page = run.pagesEnded + 1; page <= run.pagesDrawn; ++page)
+            (ok ? run.outcome.printed : run.outcome.refused).push_back(page);
+        run.pagesEnded = run.pagesDrawn;
+    }
     CloseAbortDialog();
     CloseDefaultPrinter();
     return ok;
@@ -228,6 +235,19 @@ int PrintAbortProc(int error)
     return !PrinterState().PrintAborted;
 }
 
+namespace {
+
+// The page a pattern print could not start: the print ends before it.
+void NoteUnstartedPage()
+{
+    if (CPrintRun& run = PrintRun(); run.patternRunning)
+        run.outcome.unstarted = run.pagesDrawn + 1;
+}
+
+}  // namespace
+
+const PatternPrintOutcome& LastPatternPrint() { return PrintRun().outcome; }
+
 int NextPrintPage(int jobOption)
 {
     PrintAbortProc(0);
@@ -235,8 +255,10 @@ int NextPrintPage(int jobOption)
         return 0;
     if ((GetDisplayModeFlags() & 3) == 0) {
         PrintRun().document->EndPage();
-        if (!PrintRun().document->StartPage())
+        if (!PrintRun().document->StartPage()) {
             PrinterState().PrintAborted = 1;
+            NoteUnstartedPage();
+        }
         SelectPrinterFont();
         return !PrinterState().PrintAborted;
     }
@@ -247,8 +269,10 @@ int NextPrintPage(int jobOption)
                                 int(platform::MB_OKCANCEL | platform::MB_ICONSTOP));
     if (answer == platform::IDCANCEL)
         PrinterState().PrintAborted = 1;
-    if (!PrinterState().PrintAborted && !StartPrintJob(PrinterState().PrinterChosenInDialog, jobOption))
+    if (!PrinterState().PrintAborted && !StartPrintJob(PrinterState().PrinterChosenInDialog, jobOption)) {
         PrinterState().PrintAborted = 1;
+        NoteUnstartedPage();
+    }
     return !PrinterState().PrintAborted;
 }
 
@@ -265,9 +289,15 @@ int NewPrintPage()
 
 int PrintPattern(const PrintLayout& layout)
 {
-    if (!StartPrintJob(PrinterState().PrinterChosenInDialog, layout.jobOption))
+    CPrintRun& run = PrintRun();
+    run.outcome = {};
+    run.outcome.pages = std::max(layout.columns, 0) * std::max(layout.rows, 0);
+    run.pagesDrawn = run.pagesEnded = 0;
+    if (!StartPrintJob(PrinterState().PrinterChosenInDialog, layout.jobOption)) {
+        run.outcome.unstarted = 1;
         return 0;
-    PrintRun().documentFailed = false;
+    }
+    run.patternRunning = true;
     const int wasPrinting = std::exchange(PathDrawState().PrintingInProgress, 1);
     CViewTransform transform;
     transform.SetPrinting(1);
@@ -293,19 +323,19 @@ int PrintPattern(const PrintLayout& layout)
                 PrintPageFrame(layout, wx0, wy0, wx1, wy1);
             }
             PrintPageContent(transform, x0, y0, x1, y1, layout.currentPieceOnly);
-            ++pages;
+            run.pagesDrawn = ++pages;
             if (PrinterState().PrintPageObserver)
                 PrinterState().PrintPageObserver(pages);
         }
     }
     EndPrintJob();
-    const bool written = !PrintRun().documentFailed;
+    run.patternRunning = false;
     PrinterState().PrinterChosenInDialog = 0;
     PathDrawState().PrintingInProgress = wasPrinting;
     FitOutputToBoard();
     if (BoardViewState().BoardWindow)
         BoardViewState().BoardWindow->Invalidate(false);
-    return written ? pages : 0;
+    return static_cast<int>(run.outcome.printed.size());
 }
 
 namespace {

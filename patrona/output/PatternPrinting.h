@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "patrona/piece/LogFont.h"
 #include "platform/printer.h"
@@ -93,8 +94,18 @@ int NextPrintPage(int jobOption);
 // the job was cancelled or the page could not be started.
 int NewPrintPage();
 // Prints the layout's pages, column by column (each column bottom row first). The
-// number of pages printed, 0 when the document could not be started, written or printed.
+// number of pages printed (in documents the printer took), 0 when none was.
 int PrintPattern(const PrintLayout& layout);
+// What the last PrintPattern gave the printer, its pages numbered in print order from 1:
+// the pages of the layout, those in documents the printer took and those in documents it
+// did not take, and the first page whose document (or page) could not be started, the
+// print ending there (0: none). A fill mode prints each page as a document of its own.
+struct PatternPrintOutcome {
+    int pages = 0;
+    std::vector<int> printed, refused;
+    int unstarted = 0;
+};
+const PatternPrintOutcome& LastPatternPrint();
 // One page's content for the world window: the grids (outline and filled modes), the
 // fabric fills of the fill modes, then the pieces, clipped to the page. A fill mode
 // without a fabric picture falls back to outlines and the page stays empty.

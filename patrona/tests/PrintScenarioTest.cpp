@@ -20,6 +20,7 @@
 #include "patrona/canvas/DisplayMode.h"
 #include "patrona/output/OutputLayer.h"
 #include "patrona/output/PatternPrinting.h"
+#include "patrona/piece/ModelHooks.h"
 #include "platform/image.h"
 #include "patrona/testing/PrintedPages.h"
 #include "patrona/testing/ProgramTest.h"
@@ -548,3 +549,75 @@ TEST_F(ProgramScenarioPrint, AScaleThatTakesTooManyPagesIsRefused)
 }
 
 }  // namespace
+
+// Filled with fabric a print of two pages is two documents. When the second cannot be
+// started (the folder printer's folder gone after the first document) or the printer's spooler
+// refuses it (an lp that takes the first document and refuses the next), the message says
+// that page 1 was printed and page 2 was not, and why (the first ended the print without a
+// word; the second said that nothing was printed, though page 1 was).
+TEST_F(ProgramScenarioPrint, AFabricPrintSaysWhichPagesWereNotPrinted)
+{
+    const std::string bin = env.Path("bin"), taken = env.Path("taken");
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(taken);
+    std::ofstream(bin + "/lp") << "#!/bin/sh\n"
+                                  "for last; do :; done\n"
+                                  "[ -e '"
+                               << taken << "/one.pdf' ] && { echo 'lp: refused' >&2; exit 1; }\n"
+                               << "cp \"$last\" '" << taken << "/one.pdf'\n";
+    std::filesystem::permissions(bin + "/lp", std::filesystem::perms::owner_all);
+    const platform::testing::ScopedEnvVar searched("PATH", bin + ":" + std::getenv("PATH"));
+    std::filesystem::create_directories(Folder());
+    Start("");
+    NewWideRectangle();
+    ASSERT_FALSE(HasFatalFailure());
+    platform::Bitmap fabric;
+    fabric.width = fabric.height = 4;
+    fabric.pixels.assign(16, 0xFFFF0000u);
+    const std::string picture = env.Path("fabric.png");
+    ASSERT_TRUE(platform::SaveImageFile(fabric, picture));
+    CMaterialBlock& material = Design().Materials[0];
+    material.m_pictureFile = picture;
+    material.SetPicture(OpenMaterialPicture(picture));
+    material.m_sizeX = material.m_sizeY = 5.0;
+    ASSERT_TRUE(Choose({"View", "Display", "Filled with fabric"}));
+
+    const std::string moved = env.Path("moved");
+    const struct {
+        const char* printer;
+        const char* why;
+        std::string firstPage;
+    } cases[] = {
+        {"folder", "page 2 could not be started", moved + "/print-0001.pdf"},
+        {"queue", "the printer did not take page 2", taken + "/one.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printer);
+        const bool folder = std::string(c.printer) == "folder";
+        AnswerDialog([&](platform::Dialog& d) {
+            d.SetDlgItemText(CPrinterDlg::FolderEdit, folder ? Folder() : "");
+            d.SetDlgItemText(CPrinterDlg::QueueEdit, folder ? "" : "studio");
+            d.SetDlgItemText(CPrinterDlg::PaperWidthEdit, "210");
+            d.SetDlgItemText(CPrinterDlg::PaperHeightEdit, "297");
+            d.SetDlgItemText(CPrinterDlg::ResolutionEdit, "100");
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"File", "Printer setup..."}));
+        // The folder goes while the question whether to print the next page stands.
+        const auto asks = ModelHooks().AppMessageBox;
+        ModelHooks().AppMessageBox = [&](const std::string& text, int flags) {
+            if (folder && std::filesystem::exists(Folder() + "/print-0001.pdf"))
+                std::filesystem::rename(Folder(), moved);
+            return asks(text, flags);
+        };
+        AnswerMessageBox(platform::IDOK);  // Print the next page?
+        AnswerMessageBox(platform::IDOK);
+        const bool printed = PrintAtScaleOne();
+        ModelHooks().AppMessageBox = asks;
+        ASSERT_TRUE(printed);
+        const std::string told = platform::qt::AnsweredMessageBoxText();
+        EXPECT_NE(told.find("Page 1 of 2 was printed, page 2 was not"), std::string::npos) << told;
+        EXPECT_NE(told.find(c.why), std::string::npos) << told;
+        EXPECT_EQ(Pages(c.firstPage), 1) << "page 1 went to the printer";
+    }
+}
