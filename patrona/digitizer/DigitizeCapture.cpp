@@ -441,12 +441,38 @@ void CDigitizeDlg::CaptureDart(double x, double y)
     Sound(ToneDone);
 }
 
+void CDigitizeDlg::DropClosingPoint(Celement& contour)
+{
+    // A last point on the first in every size is the first point digitized again to close
+    // the contour: the closing edge would have no length. One that carries a notch or a dart
+    // stays.
+    if (contour.GetPointCount() <= 3)
+        return;
+    CContourPoint* first = contour.GetFirstPoint();
+    CContourPoint* last = contour.GetLastPoint();
+    if (last->GetNotches().GetSize() > 0 || last->GetFirstAttached())
+        return;
+    const double tolerance = CurrentTolerance();
+    for (int s = 0; s < std::max(1, Design().SizeCount); ++s)
+        if (std::hypot(last->GetXAtSize(s) - first->GetXAtSize(s),
+                       last->GetYAtSize(s) - first->GetYAtSize(s)) >= tolerance)
+            return;
+    if (m_pickedPoint == last) {
+        m_pickedPoint = nullptr;
+        m_pointPicked = 0;
+    }
+    contour.RemovePoint(last, 0, 0, 0, 1);
+}
+
 void CDigitizeDlg::Close()
 {
-    if (m_internalMode && m_internalState < 1 && m_internal && m_internal->GetPointCount() > 2)
+    if (m_internalMode && m_internalState < 1 && m_internal && m_internal->GetPointCount() > 2) {
+        DropClosingPoint(*m_internal);
         m_internalState = 1;
-    else if (m_outline && m_outline->GetPointCount() > 2)
+    } else if (m_outline && m_outline->GetPointCount() > 2) {
+        DropClosingPoint(*m_outline);
         m_outlineClosed = 1;
+    }
     Sound(ToneAccepted);
     ShowCount();
 }

@@ -199,6 +199,7 @@ private:
     void CaptureLineOrCircle(double x, double y, bool circle);
     void CaptureDart(double x, double y);
     void Close();
+    void DropClosingPoint(Celement& contour);
     void Undo();
     // The world length of one preview pixel, in cm.
     double PreviewPixel() const;

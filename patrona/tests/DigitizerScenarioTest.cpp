@@ -159,6 +159,51 @@ TEST_F(ProgramScenarioDigitizer, APieceTracedOnTheTabletIsAddedWithUndoAndSaved)
     EXPECT_EQ(buttons, 1);
 }
 
+// The pattern maker goes back to the first corner and presses button 1 there before
+// closing: that point is the first point again, not a fifth corner. The rectangle keeps its
+// four corners in the order traced, in the design and in the file read back.
+TEST_F(ProgramScenarioDigitizer, ClosingOnTheFirstPointAddsNoSecondFirstPoint)
+{
+    platform::testing::PseudoTerminal tablet;
+    ASSERT_TRUE(tablet.ok());
+    platform::SetCommPortDevice(0, tablet.slavePath());
+    Start("");
+    ASSERT_TRUE(NewEmptyDesign());
+    const int before = Design().PieceArray->GetCount(1);
+    ASSERT_TRUE(SetUpSumma());
+    // Clockwise from the lower left: 20 by 10 cm in counts of 1/1000 inch.
+    const int x0 = 6000, y0 = 6000, x1 = 6000 + 7874, y1 = 6000 + 3937;
+    AnswerDialog([&](platform::Dialog& d) {
+        auto& dlg = dynamic_cast<CDigitizeDlg&>(d);
+        ASSERT_TRUE(dlg.DigitizerOpen());
+        Play(tablet, dlg,
+             Record(x0, y0, 1) + Record(x0, y1, 1) + Record(x1, y1, 1) + Record(x1, y0, 1) +
+                 Record(x0, y0, 1) + Record(x0, y0, 2),
+             [&] { return dlg.OutlineClosed() != 0; });
+        ASSERT_EQ(dlg.OutlineClosed(), 1);
+        EXPECT_EQ(dlg.Outline()->GetPointCount(), 4);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Digitize pieces..."}));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), before + 1);
+    const double k = 2.54 / 1000;
+    const double corners[4][2] = {{x0 * k, y0 * k}, {x0 * k, y1 * k}, {x1 * k, y1 * k}, {x1 * k, y0 * k}};
+    auto judge = [&](const Celement& piece) {
+        ASSERT_EQ(piece.GetPointCount(), 4);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(piece.GetPointAt(i)->GetX(), corners[i][0], 1e-6) << i;
+            EXPECT_NEAR(piece.GetPointAt(i)->GetY(), corners[i][1], 1e-6) << i;
+        }
+    };
+    judge(*Design().PieceArray->GetAt(before));
+    const std::string path = env.Path("closed.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(NewEmptyDesign());
+    ASSERT_TRUE(Open(path));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), before + 1);
+    judge(*Design().PieceArray->GetAt(before));
+}
+
 // A half piece: the two long sides and the far short side of a 20 by 10 cm half, traced
 // from the fold line's bottom end to its top end. The panel's one cell marks it as a half,
 // and OK adds the whole piece, its halves a "Mirror" set of equal shape (the default
