@@ -57,11 +57,42 @@ constexpr int DigitizerFailedStringId = 28712;
 constexpr int WorkingPiecesFailedStringId = 28714;
 constexpr int MirrorGradingQuestionStringId = 61426;
 constexpr int NotchKindNameStringId = 58500;
+constexpr int FlatOutlineStringId = 28715;
 
 bool Far(double x1, double y1, double x2, double y2)
 {
     const double tolerance = CurrentTolerance();
     return std::fabs(x1 - x2) > tolerance || std::fabs(y1 - y2) > tolerance;
+}
+
+// Every point of the contour at the size within the tolerance of one straight line.
+bool PointsOnOneLine(const Celement& contour, int size)
+{
+    const int n = contour.GetPointCount();
+    if (n == 0)
+        return true;
+    const double tolerance = CurrentTolerance();
+    const CContourPoint* a = contour.GetPointAt(0);
+    const double ax = a->GetXAtSize(size), ay = a->GetYAtSize(size);
+    double bx = ax, by = ay, far = 0;
+    for (int i = 1; i < n; ++i) {
+        const CContourPoint* p = contour.GetPointAt(i);
+        const double d = std::hypot(p->GetXAtSize(size) - ax, p->GetYAtSize(size) - ay);
+        if (d > far) {
+            far = d;
+            bx = p->GetXAtSize(size);
+            by = p->GetYAtSize(size);
+        }
+    }
+    if (far < tolerance)
+        return true;
+    for (int i = 1; i < n; ++i) {
+        const CContourPoint* p = contour.GetPointAt(i);
+        const double cross = (bx - ax) * (p->GetYAtSize(size) - ay) - (by - ay) * (p->GetXAtSize(size) - ax);
+        if (std::fabs(cross) / far >= tolerance)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -1125,6 +1156,14 @@ int CDigitizeDlg::CompletePiece()
     }
     piece->RemoveCollinearPoints(0.0, 0, 0, 0);
     design.ApplyingRules = applying;
+    if (piece->GetPointCount() < 3 || PointsOnOneLine(*piece, design.BaseSizeIndex)) {
+        // Its points lay on one line: what is left is no outline of a piece.
+        CallHook(ModelHooks().AppMessageBox, 0,
+                 LoadResText(FlatOutlineStringId,
+                             "The traced outline has its points on one line: no piece is made of it."),
+                 static_cast<int>(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
+        return 0;
+    }
     GradeIntermediatePoints(*piece, 1);
     // Darts: their two leg points are corners, and legs of unequal length are trued.
     const int n = piece->GetPointCount();

@@ -204,6 +204,41 @@ TEST_F(ProgramScenarioDigitizer, ClosingOnTheFirstPointAddsNoSecondFirstPoint)
     judge(*Design().PieceArray->GetAt(before));
 }
 
+// Three points on one straight line, closed and OKed, make no piece: neither when the two
+// after the first are curve points (taken out with the points on a line, they left a piece
+// of two points) nor when all three are corners (a piece of no area). The user is told, and
+// the design gets no piece (and no undo step).
+TEST_F(ProgramScenarioDigitizer, AnOutlineOnOneLineIsToldAndMakesNoPiece)
+{
+    platform::testing::PseudoTerminal tablet;
+    ASSERT_TRUE(tablet.ok());
+    platform::SetCommPortDevice(0, tablet.slavePath());
+    Start("");
+    ASSERT_TRUE(NewEmptyDesign());
+    const int before = Design().PieceArray->GetCount(1);
+    const std::string undo = UndoItem();
+    ASSERT_TRUE(SetUpSumma());
+    for (int button : {3, 1}) {
+        SCOPED_TRACE(button);
+        AnswerDialog([&](platform::Dialog& d) {
+            auto& dlg = dynamic_cast<CDigitizeDlg&>(d);
+            ASSERT_TRUE(dlg.DigitizerOpen());
+            Play(tablet, dlg,
+                 Record(6000, 6000, 1) + Record(8000, 6000, button) + Record(10000, 6000, button) +
+                     Record(6000, 6000, 2),
+                 [&] { return dlg.OutlineClosed() != 0; });
+            ASSERT_EQ(dlg.OutlineClosed(), 1);
+            AnswerMessageBox(platform::IDOK);
+            d.SendCommand(platform::IDOK);
+            EXPECT_EQ(platform::qt::AnsweredMessageBoxText(),
+                      "The traced outline has its points on one line: no piece is made of it.");
+        });
+        ASSERT_TRUE(Choose({"File", "Digitize pieces..."}));
+        EXPECT_EQ(Design().PieceArray->GetCount(1), before);
+        EXPECT_EQ(UndoItem(), undo);
+    }
+}
+
 // A half piece: the two long sides and the far short side of a 20 by 10 cm half, traced
 // from the fold line's bottom end to its top end. The panel's one cell marks it as a half,
 // and OK adds the whole piece, its halves a "Mirror" set of equal shape (the default

@@ -6,6 +6,7 @@ void AddPatronaDigitizerStrings(platform::ResourceModule& m)
     static const platform::StringRow strings[] = {
         {28712, "The digitizer could not be opened. Check its port and the digitizer settings."},
         {28714, "The pieces to digitize into could not be made."},
+        {28715, "The traced outline has its points on one line: no piece is made of it."},
         // The models' display names, in the order of their codes.
         {28843, "SummaSketch Pro"},
         {28844, "Summagraphics"},
