@@ -506,7 +506,19 @@ void ReportEmptyOpen(int templateCount)
 
 int SaveDesignTo(const std::string& path)
 {
-    if (path.empty() || !StoreVersionBeforeSave())
+    if (path.empty())
+        return 0;
+    // The program writes design files only: a made-to-measure document (.cus) is read by
+    // Open, but a design written under its name would claim a format it does not hold. Save
+    // refuses a design held under such a name (an earlier save wrote it there) as Save as
+    // refuses the name.
+    if (const std::string ext = std::filesystem::path(path).extension().string();
+        ext.size() == 4 && platform::EqualNoCase(ext, ".cus")) {
+        AppMessageBox(platform::FillPlaceholder(platform::ResText(MsgNoMadeToMeasureSave), FileTitle(path)),
+                      platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return 0;
+    }
+    if (!StoreVersionBeforeSave())
         return 0;
     if (DesignRecords().DesignPictureAutomatic == 1)
         BuildDesignPreview();
@@ -554,14 +566,6 @@ int OnSaveDesignAs()
                        folder.c_str()) ||
         path.empty())
         return 0;
-    // The program writes design files only: a made-to-measure document (.cus) is read by
-    // Open, but a design written under its name would claim a format it does not hold.
-    if (const std::string ext = std::filesystem::path(path).extension().string();
-        ext.size() == 4 && platform::EqualNoCase(ext, ".cus")) {
-        AppMessageBox(platform::FillPlaceholder(platform::ResText(MsgNoMadeToMeasureSave), FileTitle(path)),
-                      platform::MB_OK | platform::MB_ICONEXCLAMATION);
-        return 0;
-    }
     return SaveDesignTo(path);
 }
 

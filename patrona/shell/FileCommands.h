@@ -117,7 +117,7 @@ int OnSaveDesignAs();
 // Writes the design to path (first storing a version when the design's history asks
 // for one at every save; 0 when that was cancelled), rebuilds the automatic picture,
 // updates title, recent list and modified flag; runs the after-save program. 1 when
-// written.
+// written; a made-to-measure name (.cus) is refused with a message and nothing written.
 int SaveDesignTo(const std::string& path);
 
 // The after-save program: settings RunExeAfterSave and ExeAfterSave. The command line

@@ -268,4 +268,36 @@ TEST_F(ProgramScenarioSave, SaveAsAMadeToMeasureDocumentIsRefused)
     EXPECT_EQ(Design().PieceArray->GetCount(1), 4);
 }
 
+// A design that an earlier Save as wrote under a made-to-measure name (.cus), opened again:
+// File > Save says, as Save as does, that a made-to-measure document cannot be written from
+// a design, and leaves the file as it was; the design stays to be saved under a .dsn name
+// (Save wrote the design back under the .cus name).
+TEST_F(ProgramScenarioSave, SaveOfADesignHeldUnderAMadeToMeasureNameIsRefused)
+{
+    const std::string cus = env.Path("coat.cus");
+    std::filesystem::copy_file(SamplePath(), cus);
+    const std::string before = Contents(cus);
+    const ino_t number = FileNumber(cus);
+    Start(cus);
+    ASSERT_EQ(HeldDesignPath(), cus);
+    ASSERT_GT(Design().PieceArray->GetCount(1), 0);
+
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"File", "Save"}));
+    EXPECT_NE(
+        platform::qt::AnsweredMessageBoxText().find("made-to-measure document (.cus) cannot be written"),
+        std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+    EXPECT_EQ(platform::qt::PendingAnswers(), 0);
+    EXPECT_EQ(FileNumber(cus), number) << "the file was replaced";
+    EXPECT_EQ(Contents(cus), before);
+    EXPECT_EQ(HeldDesignPath(), cus);
+
+    const std::string dsn = env.Path("coat.dsn");
+    ASSERT_TRUE(SaveAs(dsn));
+    EXPECT_EQ(HeldDesignPath(), dsn);
+    ASSERT_TRUE(Open(dsn));
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 4);
+}
+
 }  // namespace
