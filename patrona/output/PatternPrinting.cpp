@@ -1,9 +1,12 @@
 #include "patrona/output/PatternPrinting.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/DisplayMode.h"
@@ -53,11 +56,11 @@ constexpr int GoOnQuestionId = 60420;
 struct CPrintRun {
     std::unique_ptr<platform::PrintDocument> document;
     std::unique_ptr<CPrintAbortDlg> abortDialog;
-    // The pattern print's account of its pages: drawn so far, and those whose document has
-    // ended (printed or refused), while a pattern print runs.
-    bool patternRunning = false;
+    // The account of the pages of a print that keeps one (the pattern, a report): drawn so
+    // far, and those whose document has ended (printed or refused).
+    bool accountKept = false;
     int pagesDrawn = 0, pagesEnded = 0;
-    PatternPrintOutcome outcome;
+    PrintOutcome outcome;
     std::optional<platform::Font> printerFont;
 };
 CPrintRun& PrintRun()
@@ -164,10 +167,23 @@ void CloseDefaultPrinter()
     PrintRun().document.reset();
 }
 
+namespace {
+
+// The page a print keeping its account could not start: the print ends before it.
+void NoteUnstartedPage()
+{
+    if (CPrintRun& run = PrintRun(); run.accountKept && run.outcome.unstarted == 0)
+        run.outcome.unstarted = run.pagesDrawn + 1;
+}
+
+}  // namespace
+
 platform::DC* StartPrintJob(int noAbortDialog, int /*jobOption*/)
 {
-    if (!OpenDefaultPrinter())
+    if (!OpenDefaultPrinter()) {
+        NoteUnstartedPage();
         return nullptr;
+    }
     PrinterState().PrintAborted = 0;
     if (!noAbortDialog) {
         PrintRun().abortDialog = std::make_unique<CPrintAbortDlg>();
@@ -189,6 +205,7 @@ platform::DC* StartPrintJob(int noAbortDialog, int /*jobOption*/)
     if (!PrintRun().document->StartPage()) {
         CloseAbortDialog();
         CloseDefaultPrinter();
+        NoteUnstartedPage();
         return nullptr;
     }
     SetOutputAspectFromDevice(*PrinterState().PrinterDC);
@@ -202,7 +219,7 @@ bool EndPrintJob()
         PrintRun().document->EndPage();
         ok = PrintRun().document->EndDoc();
     }
-    if (CPrintRun& run = PrintRun(); run.patternRunning) {
+    if (CPrintRun& run = PrintRun(); run.accountKept) {
         for (int page = run.pagesEnded + 1; page <= run.pagesDrawn; ++page)
             (ok ? run.outcome.printed : run.outcome.refused).push_back(page);
         run.pagesEnded = run.pagesDrawn;
@@ -237,16 +254,74 @@ int PrintAbortProc(int error)
 
 namespace {
 
-// The page a pattern print could not start: the print ends before it.
-void NoteUnstartedPage()
+// Pages by number, runs joined: "2", "1 and 3", "1, 3 and 5 to 7".
+std::string PageNumbers(const std::vector<int>& pages)
 {
-    if (CPrintRun& run = PrintRun(); run.patternRunning)
-        run.outcome.unstarted = run.pagesDrawn + 1;
+    std::vector<std::string> runs;
+    for (std::size_t i = 0; i < pages.size();) {
+        std::size_t j = i;
+        while (j + 1 < pages.size() && pages[j + 1] == pages[j] + 1)
+            ++j;
+        runs.push_back(std::to_string(pages[i]) + (j > i ? " to " + std::to_string(pages[j]) : ""));
+        i = j + 1;
+    }
+    std::string text;
+    for (std::size_t k = 0; k < runs.size(); ++k)
+        text += (k == 0 ? "" : k + 1 == runs.size() ? " and " : ", ") + runs[k];
+    return (pages.size() == 1 ? "page " : "pages ") + text;
 }
 
 }  // namespace
 
-const PatternPrintOutcome& LastPatternPrint() { return PrintRun().outcome; }
+void BeginPrintAccount()
+{
+    CPrintRun& run = PrintRun();
+    run.outcome = {};
+    run.pagesDrawn = run.pagesEnded = 0;
+    run.accountKept = true;
+}
+
+void NotePrintPageDrawn()
+{
+    if (CPrintRun& run = PrintRun(); run.accountKept)
+        ++run.pagesDrawn;
+}
+
+void EndPrintAccount(int pages)
+{
+    CPrintRun& run = PrintRun();
+    run.outcome.pages = std::max(pages, 0);
+    run.accountKept = false;
+}
+
+const PrintOutcome& LastPrintOutcome() { return PrintRun().outcome; }
+
+bool PrintedInPart(const PrintOutcome& o)
+{
+    return !o.printed.empty() && (!o.refused.empty() || o.unstarted > 0);
+}
+
+std::string PartlyPrintedText(const PrintOutcome& o)
+{
+    std::vector<int> missed = o.refused;
+    for (int page = o.unstarted; page >= 1 && page <= o.pages; ++page)
+        missed.push_back(page);
+    std::sort(missed.begin(), missed.end());
+    std::string text = PageNumbers(o.printed) + " of " + std::to_string(o.pages) +
+                       (o.printed.size() == 1 ? " was" : " were") + " printed, " + PageNumbers(missed) +
+                       (missed.size() == 1 ? " was" : " were") + " not: ";
+    std::vector<std::string> why;
+    if (!o.refused.empty())
+        why.push_back("the printer did not take " + PageNumbers(o.refused));
+    if (o.unstarted > 0)
+        why.push_back("page " + std::to_string(o.unstarted) +
+                      " could not be started and the print ended there");
+    for (std::size_t k = 0; k < why.size(); ++k)
+        text += (k == 0 ? "" : "; ") + why[k];
+    text += ". Check the printer with File > Printer setup.";
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
 
 int NextPrintPage(int jobOption)
 {
@@ -269,10 +344,8 @@ int NextPrintPage(int jobOption)
                                 int(platform::MB_OKCANCEL | platform::MB_ICONSTOP));
     if (answer == platform::IDCANCEL)
         PrinterState().PrintAborted = 1;
-    if (!PrinterState().PrintAborted && !StartPrintJob(PrinterState().PrinterChosenInDialog, jobOption)) {
+    if (!PrinterState().PrintAborted && !StartPrintJob(PrinterState().PrinterChosenInDialog, jobOption))
         PrinterState().PrintAborted = 1;
-        NoteUnstartedPage();
-    }
     return !PrinterState().PrintAborted;
 }
 
@@ -289,15 +362,12 @@ int NewPrintPage()
 
 int PrintPattern(const PrintLayout& layout)
 {
-    CPrintRun& run = PrintRun();
-    run.outcome = {};
-    run.outcome.pages = std::max(layout.columns, 0) * std::max(layout.rows, 0);
-    run.pagesDrawn = run.pagesEnded = 0;
+    const int layoutPages = std::max(layout.columns, 0) * std::max(layout.rows, 0);
+    BeginPrintAccount();
     if (!StartPrintJob(PrinterState().PrinterChosenInDialog, layout.jobOption)) {
-        run.outcome.unstarted = 1;
+        EndPrintAccount(layoutPages);
         return 0;
     }
-    run.patternRunning = true;
     const int wasPrinting = std::exchange(PathDrawState().PrintingInProgress, 1);
     CViewTransform transform;
     transform.SetPrinting(1);
@@ -323,19 +393,20 @@ int PrintPattern(const PrintLayout& layout)
                 PrintPageFrame(layout, wx0, wy0, wx1, wy1);
             }
             PrintPageContent(transform, x0, y0, x1, y1, layout.currentPieceOnly);
-            run.pagesDrawn = ++pages;
+            ++pages;
+            NotePrintPageDrawn();
             if (PrinterState().PrintPageObserver)
                 PrinterState().PrintPageObserver(pages);
         }
     }
     EndPrintJob();
-    run.patternRunning = false;
+    EndPrintAccount(layoutPages);
     PrinterState().PrinterChosenInDialog = 0;
     PathDrawState().PrintingInProgress = wasPrinting;
     FitOutputToBoard();
     if (BoardViewState().BoardWindow)
         BoardViewState().BoardWindow->Invalidate(false);
-    return static_cast<int>(run.outcome.printed.size());
+    return static_cast<int>(LastPrintOutcome().printed.size());
 }
 
 namespace {

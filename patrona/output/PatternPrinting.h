@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "patrona/piece/LogFont.h"
@@ -96,16 +97,29 @@ int NewPrintPage();
 // Prints the layout's pages, column by column (each column bottom row first). The
 // number of pages printed (in documents the printer took), 0 when none was.
 int PrintPattern(const PrintLayout& layout);
-// What the last PrintPattern gave the printer, its pages numbered in print order from 1:
-// the pages of the layout, those in documents the printer took and those in documents it
-// did not take, and the first page whose document (or page) could not be started, the
-// print ending there (0: none). A fill mode prints each page as a document of its own.
-struct PatternPrintOutcome {
+// The account of a print's pages, kept by PrintPattern and the reports: begun before the
+// print's first StartPrintJob, a page noted as each is drawn, ended with the pages the print
+// has. Each EndPrintJob meanwhile counts the pages drawn since the last one printed or
+// refused; a page whose document or page could not be started ends the print there.
+void BeginPrintAccount();
+void NotePrintPageDrawn();
+void EndPrintAccount(int pages);
+// What the last print keeping its account gave the printer, its pages numbered in print
+// order from 1: the pages of the print, those in documents the printer took and those in
+// documents it did not take, and the first page whose document (or page) could not be
+// started, the print ending there (0: none). A fill mode prints each page as a document of
+// its own.
+struct PrintOutcome {
     int pages = 0;
     std::vector<int> printed, refused;
     int unstarted = 0;
 };
-const PatternPrintOutcome& LastPatternPrint();
+const PrintOutcome& LastPrintOutcome();
+// Some pages printed and some not.
+bool PrintedInPart(const PrintOutcome& o);
+// What a print of some pages and not others gave: which pages were printed, which were not
+// and why ("Page 1 of 2 was printed, page 2 was not: ...").
+std::string PartlyPrintedText(const PrintOutcome& o);
 // One page's content for the world window: the grids (outline and filled modes), the
 // fabric fills of the fill modes, then the pieces, clipped to the page. A fill mode
 // without a fabric picture falls back to outlines and the page stays empty.

@@ -74,7 +74,8 @@ std::string UnitName(int area)
 // The report cursor: cells at character columns on numbered lines.
 class Cursor {
 public:
-    Cursor(platform::DC* device, std::function<bool()> pageBreak) : dc(device), newPage(std::move(pageBreak))
+    Cursor(platform::DC* device, ReportPageBreak pageBreak)
+        : dc(device), paper(device != nullptr), newPage(std::move(pageBreak))
     {
         char buffer[16];
         tab = GetTab(buffer);
@@ -89,13 +90,13 @@ public:
             L = (vres - 1) / lh;
         }
     }
-    bool Text() const { return dc == nullptr; }
+    bool Text() const { return !paper; }
 
     int Put(const std::string& s, int column)
     {
         if (Text())
             out += s;
-        else
+        else if (dc)
             dc->TextOut({column * cw + 5, n * lh}, s);
         return int(s.size());
     }
@@ -175,11 +176,14 @@ public:
         }
         ++page;
         n = 2;
+        // The next page may be on a document of its own; none when the print ended (the
+        // layout goes on undrawn, counting the report's pages).
         if (newPage)
-            newPage();
+            dc = newPage();
         char b[32];
         std::snprintf(b, sizeof b, "-%d-", page);
-        dc->TextOut({(W - 10) * cw + 5, lh}, b);
+        if (dc)
+            dc->TextOut({(W - 10) * cw + 5, lh}, b);
         if (box)
             frameTop = lh / 2 + 2 * lh;
         return true;
@@ -234,8 +238,9 @@ public:
         Line(frameRight, y, frameRight, frameTop);
     }
 
-    platform::DC* dc;
-    std::function<bool()> newPage;
+    platform::DC* dc;  // the page drawn on; null in the text mode and once a print ended
+    bool paper;
+    ReportPageBreak newPage;
     std::string out, tab, cr;
     int W = 80, L = 60, lh = 1, cw = 1, n = 1, page = 1;
     int columns[5] = {};
@@ -584,7 +589,7 @@ std::string WriteFeatureTablesText(const PieceFeatureStats& stats, int titleFlag
     return c.out;
 }
 
-std::string WritePieceReport(platform::DC* dc, Celement& piece, const std::function<bool()>& newPage)
+std::string WritePieceReport(platform::DC* dc, Celement& piece, const ReportPageBreak& newPage)
 {
     Cursor c(dc, newPage);
     const CDesignContext& d = Design();
@@ -690,8 +695,7 @@ bool InModelReport(const Celement& piece, const std::string& material)
 
 }  // namespace
 
-std::string WriteModelReport(platform::DC* dc, const std::string& material,
-                             const std::function<bool()>& newPage)
+std::string WriteModelReport(platform::DC* dc, const std::string& material, const ReportPageBreak& newPage)
 {
     Cursor c(dc, newPage);
     const CDesignContext& d = Design();
@@ -881,7 +885,7 @@ std::string WriteModelReport(platform::DC* dc, const std::string& material,
 
 namespace {
 
-using ReportWriter = std::function<std::string(platform::DC*, const std::function<bool()>&)>;
+using ReportWriter = std::function<std::string(platform::DC*, const ReportPageBreak&)>;
 
 // A report to the text file when path is not empty (written whole or not at all), else on
 // the printer; fileIcon is the message's icon when the file cannot be written.
@@ -914,17 +918,41 @@ int RunReport(const ReportWriter& write, const std::string& path, unsigned fileI
         }
         return 1;
     }
+    BeginPrintAccount();
     platform::DC* dc = StartPrintJob(0, 0);
     if (!dc) {
+        EndPrintAccount(0);
         CallHook(ModelHooks().AppMessageBox, 0, Res(28702), int(platform::MB_OK | platform::MB_ICONQUESTION));
         return 0;
     }
     PathDrawState().PrintingInProgress = PieceDrawingState().ReportPrintingActive = 1;
-    write(dc, [] { return NextPrintPage(0) != 0; });
+    // In the fill modes each page is a document of its own, its DC new; a page not started
+    // (or the print cancelled) ends the print, the report's later pages counted undrawn.
+    int pages = 1;
+    bool ended = false;
+    write(dc, [&pages, &ended]() -> platform::DC* {
+        ++pages;
+        if (ended)
+            return nullptr;
+        NotePrintPageDrawn();
+        ended = NextPrintPage(0) == 0 || !PrinterState().PrinterDC;
+        return ended ? nullptr : PrinterState().PrinterDC;
+    });
     PathDrawState().PrintingInProgress = PieceDrawingState().ReportPrintingActive = 0;
-    if (!EndPrintJob()) {
-        // The printer took no document (its spooler refused it): said, as the pattern's print says it.
+    if (!ended)
+        NotePrintPageDrawn();
+    EndPrintJob();
+    EndPrintAccount(pages);
+    const PrintOutcome& outcome = LastPrintOutcome();
+    if (outcome.printed.empty()) {
+        // The printer took no document (its spooler refused it, or no page could be started):
+        // said, as the pattern's print says it.
         CallHook(ModelHooks().AppMessageBox, 0, Res(60448),
+                 int(platform::MB_OK | platform::MB_ICONEXCLAMATION));
+        return 0;
+    }
+    if (PrintedInPart(outcome)) {
+        CallHook(ModelHooks().AppMessageBox, 0, PartlyPrintedText(outcome),
                  int(platform::MB_OK | platform::MB_ICONEXCLAMATION));
         return 0;
     }
@@ -941,9 +969,7 @@ int PrintPieceReport(int pieceIndex, const std::string& path)
     if (!piece)
         return 0;
     return RunReport(
-        [piece](platform::DC* dc, const std::function<bool()>& page) {
-            return WritePieceReport(dc, *piece, page);
-        },
+        [piece](platform::DC* dc, const ReportPageBreak& page) { return WritePieceReport(dc, *piece, page); },
         path, platform::MB_ICONEXCLAMATION);
 }
 
@@ -951,9 +977,7 @@ int PrintModelReport(const std::string& material, const std::string& path)
 {
     if (PathDrawState().PrintingInProgress || !Design().PieceArray)
         return 0;
-    return RunReport(
-        [material](platform::DC* dc, const std::function<bool()>& page) {
-            return WriteModelReport(dc, material, page);
-        },
-        path, platform::MB_ICONQUESTION);
+    return RunReport([material](platform::DC* dc,
+                                const ReportPageBreak& page) { return WriteModelReport(dc, material, page); },
+                     path, platform::MB_ICONQUESTION);
 }

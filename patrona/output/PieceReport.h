@@ -29,22 +29,28 @@ CPieceReportState& PieceReportState();
 // "dd.mm.yyyy   hh:mm:ss" (21 characters).
 std::string ReportDateText(std::time_t when);
 
+// A page break of a report on paper: ends the page and starts the next one, giving the DC
+// to draw it on (a fill mode's next page is a document of its own) or null when the print
+// ended, the report's layout then going on undrawn.
+using ReportPageBreak = std::function<platform::DC*()>;
+
 // The report of the piece into a DC (paper) or, without one, as text. The text is
 // returned; the DC's pages are started and ended by the caller but for page breaks,
 // which call newPage.
-std::string WritePieceReport(platform::DC* dc, Celement& piece, const std::function<bool()>& newPage = {});
+std::string WritePieceReport(platform::DC* dc, Celement& piece, const ReportPageBreak& newPage = {});
 // The feature tables alone (the text mode), flag 1 with the model report's title.
 std::string WriteFeatureTablesText(const PieceFeatureStats& stats, int titleFlag);
 
 // The report of the piece at the index: to the file when path is not empty (written
 // whole or not at all; a message when it cannot be written), else on the printer. 1 when
-// the report was written or printed.
+// the report was written or printed; a message says which pages were not printed and why
+// when some were not.
 int PrintPieceReport(int pieceIndex, const std::string& path);
 // The model report: every piece cut (or those of one material, when given) with the total
 // area and length per size and the pieces numbered material by material; as text, or into
 // a DC as the piece report.
 std::string WriteModelReport(platform::DC* dc, const std::string& material,
-                             const std::function<bool()>& newPage = {});
+                             const ReportPageBreak& newPage = {});
 // The model report to the file when path is not empty, else on the printer; 1 when done.
 int PrintModelReport(const std::string& material, const std::string& path);
 

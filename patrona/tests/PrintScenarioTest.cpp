@@ -136,6 +136,46 @@ protected:
         return magic == "P6" && in ? px : std::vector<unsigned char>{};
     }
     std::string Folder() const { return env.Path("printed"); }
+    // An lp first in PATH (the folder bin) that takes the first document it is given into
+    // taken/one.pdf and refuses every later one.
+    void LpTakingTheFirstDocumentOnly(const std::string& bin, const std::string& taken)
+    {
+        std::filesystem::create_directories(bin);
+        std::filesystem::create_directories(taken);
+        std::ofstream(bin + "/lp") << "#!/bin/sh\n"
+                                      "for last; do :; done\n"
+                                      "[ -e '"
+                                   << taken << "/one.pdf' ] && { echo 'lp: refused' >&2; exit 1; }\n"
+                                   << "cp \"$last\" '" << taken << "/one.pdf'\n";
+        std::filesystem::permissions(bin + "/lp", std::filesystem::perms::owner_all);
+    }
+    // The design's fabric a red picture repeating every 5 cm, and the board filled with it.
+    void FillWithRedFabric()
+    {
+        platform::Bitmap fabric;
+        fabric.width = fabric.height = 4;
+        fabric.pixels.assign(16, 0xFFFF0000u);
+        const std::string picture = env.Path("fabric.png");
+        ASSERT_TRUE(platform::SaveImageFile(fabric, picture));
+        CMaterialBlock& material = Design().Materials[0];
+        material.m_pictureFile = picture;
+        material.SetPicture(OpenMaterialPicture(picture));
+        material.m_sizeX = material.m_sizeY = 5.0;
+        ASSERT_TRUE(Choose({"View", "Display", "Filled with fabric"}));
+    }
+    // File > Printer setup: A4 at the resolution, to the folder or else to the queue.
+    void SetUpPrinter(const std::string& folder, const std::string& queue, const std::string& resolution)
+    {
+        AnswerDialog([&](platform::Dialog& d) {
+            d.SetDlgItemText(CPrinterDlg::FolderEdit, folder);
+            d.SetDlgItemText(CPrinterDlg::QueueEdit, queue);
+            d.SetDlgItemText(CPrinterDlg::PaperWidthEdit, "210");
+            d.SetDlgItemText(CPrinterDlg::PaperHeightEdit, "297");
+            d.SetDlgItemText(CPrinterDlg::ResolutionEdit, resolution);
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"File", "Printer setup..."}));
+    }
     std::string Printed(int n) const
     {
         char name[32];
@@ -558,29 +598,14 @@ TEST_F(ProgramScenarioPrint, AScaleThatTakesTooManyPagesIsRefused)
 TEST_F(ProgramScenarioPrint, AFabricPrintSaysWhichPagesWereNotPrinted)
 {
     const std::string bin = env.Path("bin"), taken = env.Path("taken");
-    std::filesystem::create_directories(bin);
-    std::filesystem::create_directories(taken);
-    std::ofstream(bin + "/lp") << "#!/bin/sh\n"
-                                  "for last; do :; done\n"
-                                  "[ -e '"
-                               << taken << "/one.pdf' ] && { echo 'lp: refused' >&2; exit 1; }\n"
-                               << "cp \"$last\" '" << taken << "/one.pdf'\n";
-    std::filesystem::permissions(bin + "/lp", std::filesystem::perms::owner_all);
+    LpTakingTheFirstDocumentOnly(bin, taken);
     const platform::testing::ScopedEnvVar searched("PATH", bin + ":" + std::getenv("PATH"));
     std::filesystem::create_directories(Folder());
     Start("");
     NewWideRectangle();
     ASSERT_FALSE(HasFatalFailure());
-    platform::Bitmap fabric;
-    fabric.width = fabric.height = 4;
-    fabric.pixels.assign(16, 0xFFFF0000u);
-    const std::string picture = env.Path("fabric.png");
-    ASSERT_TRUE(platform::SaveImageFile(fabric, picture));
-    CMaterialBlock& material = Design().Materials[0];
-    material.m_pictureFile = picture;
-    material.SetPicture(OpenMaterialPicture(picture));
-    material.m_sizeX = material.m_sizeY = 5.0;
-    ASSERT_TRUE(Choose({"View", "Display", "Filled with fabric"}));
+    FillWithRedFabric();
+    ASSERT_FALSE(HasFatalFailure());
 
     const std::string moved = env.Path("moved");
     const struct {
@@ -594,15 +619,8 @@ TEST_F(ProgramScenarioPrint, AFabricPrintSaysWhichPagesWereNotPrinted)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.printer);
         const bool folder = std::string(c.printer) == "folder";
-        AnswerDialog([&](platform::Dialog& d) {
-            d.SetDlgItemText(CPrinterDlg::FolderEdit, folder ? Folder() : "");
-            d.SetDlgItemText(CPrinterDlg::QueueEdit, folder ? "" : "studio");
-            d.SetDlgItemText(CPrinterDlg::PaperWidthEdit, "210");
-            d.SetDlgItemText(CPrinterDlg::PaperHeightEdit, "297");
-            d.SetDlgItemText(CPrinterDlg::ResolutionEdit, "100");
-            d.SendCommand(platform::IDOK);
-        });
-        ASSERT_TRUE(Choose({"File", "Printer setup..."}));
+        SetUpPrinter(folder ? Folder() : "", folder ? "" : "studio", "100");
+        ASSERT_FALSE(HasFatalFailure());
         // The folder goes while the question whether to print the next page stands.
         const auto asks = ModelHooks().AppMessageBox;
         ModelHooks().AppMessageBox = [&](const std::string& text, int flags) {
@@ -619,5 +637,86 @@ TEST_F(ProgramScenarioPrint, AFabricPrintSaysWhichPagesWereNotPrinted)
         EXPECT_NE(told.find("Page 1 of 2 was printed, page 2 was not"), std::string::npos) << told;
         EXPECT_NE(told.find(c.why), std::string::npos) << told;
         EXPECT_EQ(Pages(c.firstPage), 1) << "page 1 went to the printer";
+    }
+}
+
+// The front of the sample, its report two pages long, is printed from its properties filled
+// with fabric, each page a document of its own: both are printed, the second with the
+// piece's internal elements (the second page was drawn on the first document's device, gone
+// with it, and the program crashed). When the second page's document cannot be started (the folder printer's
+// folder gone after the first) or the spooler refuses it, the report says, as the pattern's
+// print does, that page 1 was printed and page 2 was not, and why; page 1 is the report's
+// head.
+TEST_F(ProgramScenarioPrint, AFabricPieceReportSaysWhichPagesWereNotPrinted)
+{
+    const std::string bin = env.Path("bin"), taken = env.Path("taken");
+    LpTakingTheFirstDocumentOnly(bin, taken);
+    const platform::testing::ScopedEnvVar searched("PATH", bin + ":" + std::getenv("PATH"));
+    DrawSizesInBlack({"S", "M", "L"});
+    Start(SamplePath());
+    ASSERT_NE(GetCurrentPiece(), nullptr);
+    FillWithRedFabric();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto printReport = [this] {
+        ASSERT_TRUE(Choose({"Pieces", "Piece properties..."}));
+        ASSERT_NE(PieceDialogState().PieceDialog, nullptr);
+        PieceDialogState().PieceDialog->CheckDlgButton(CPieceDlg::ReportToFileCheck, platform::BST_UNCHECKED);
+        PieceDialogState().PieceDialog->SendCommand(CPieceDlg::PrintButton);
+        Pump();
+        PieceDialogState().PieceDialog->SendCommand(platform::IDCANCEL);
+        Pump();
+    };
+
+    std::filesystem::create_directories(Folder());
+    SetUpPrinter(Folder(), "", "300");
+    ASSERT_FALSE(HasFatalFailure());
+    AnswerMessageBox(platform::IDOK);  // Print the next page?
+    printReport();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(platform::qt::PendingAnswers(), 0);
+    EXPECT_NE(Text(Printed(1), 1).find("Piece report"), std::string::npos);
+    EXPECT_NE(Text(Printed(2), 1).find("Internal elements"), std::string::npos) << Text(Printed(2), 1);
+    EXPECT_FALSE(std::filesystem::exists(Printed(3)));
+    std::filesystem::remove_all(Folder());
+
+    const std::string moved = env.Path("moved");
+    const struct {
+        const char* printer;
+        const char* why;
+        std::string firstPage;
+    } cases[] = {
+        {"folder", "page 2 could not be started", moved + "/print-0001.pdf"},
+        {"queue", "the printer did not take page 2", taken + "/one.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printer);
+        const bool folder = std::string(c.printer) == "folder";
+        std::filesystem::create_directories(Folder());
+        SetUpPrinter(folder ? Folder() : "", folder ? "" : "studio", "300");
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Choose({"Pieces", "Piece properties..."}));
+        ASSERT_NE(PieceDialogState().PieceDialog, nullptr);
+        PieceDialogState().PieceDialog->CheckDlgButton(CPieceDlg::ReportToFileCheck, platform::BST_UNCHECKED);
+        const auto asks = ModelHooks().AppMessageBox;
+        int questions = 0;
+        ModelHooks().AppMessageBox = [&](const std::string& text, int flags) {
+            ++questions;
+            if (folder && std::filesystem::exists(Folder() + "/print-0001.pdf"))
+                std::filesystem::rename(Folder(), moved);
+            return asks(text, flags);
+        };
+        AnswerMessageBox(platform::IDOK);  // Print the next page?
+        AnswerMessageBox(platform::IDOK);
+        PieceDialogState().PieceDialog->SendCommand(CPieceDlg::PrintButton);
+        Pump();
+        ModelHooks().AppMessageBox = asks;
+        EXPECT_EQ(questions, 2);
+        const std::string told = platform::qt::AnsweredMessageBoxText();
+        EXPECT_NE(told.find("Page 1 of 2 was printed, page 2 was not"), std::string::npos) << told;
+        EXPECT_NE(told.find(c.why), std::string::npos) << told;
+        EXPECT_EQ(Pages(c.firstPage), 1) << "page 1 went to the printer";
+        EXPECT_NE(Text(c.firstPage, 1).find("Piece report"), std::string::npos);
+        PieceDialogState().PieceDialog->SendCommand(platform::IDCANCEL);
+        Pump();
     }
 }
