@@ -17,6 +17,7 @@
 #include "platform/fileio.h"
 #include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/testing/FakeSpooler.h"
 #include "platform/testing/TestEnv.h"
 #include "platform/ui.h"
 
@@ -130,11 +131,7 @@ TEST_F(ProgramScenarioPanelEditor, APanelLaidOutInTheEditorIsSavedUnderTheTypedN
 // first in PATH that fails) says the panel was not printed (nothing was said, as if printed).
 TEST_F(ProgramScenarioPanelEditor, APanelPrintTheSpoolerRefusesIsSaidNotToBePrinted)
 {
-    const std::string bin = env.Path("bin");
-    std::filesystem::create_directories(bin);
-    std::ofstream(bin + "/lp") << "#!/bin/sh\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n";
-    std::filesystem::permissions(bin + "/lp", std::filesystem::perms::owner_all);
-    const platform::testing::ScopedEnvVar searched("PATH", bin + ":" + std::getenv("PATH"));
+    const platform::testing::FakeSpooler spooler(env.Path("bin"));
     platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Queue", "studio");
     Start("");
     using S = CDigitizerSettingsDlg;

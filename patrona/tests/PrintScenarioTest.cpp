@@ -25,6 +25,7 @@
 #include "patrona/testing/PrintedPages.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/process.h"
+#include "platform/testing/FakeSpooler.h"
 #include "platform/testing/TestEnv.h"
 
 namespace {
@@ -136,19 +137,6 @@ protected:
         return magic == "P6" && in ? px : std::vector<unsigned char>{};
     }
     std::string Folder() const { return env.Path("printed"); }
-    // An lp first in PATH (the folder bin) that takes the first document it is given into
-    // taken/one.pdf and refuses every later one.
-    void LpTakingTheFirstDocumentOnly(const std::string& bin, const std::string& taken)
-    {
-        std::filesystem::create_directories(bin);
-        std::filesystem::create_directories(taken);
-        std::ofstream(bin + "/lp") << "#!/bin/sh\n"
-                                      "for last; do :; done\n"
-                                      "[ -e '"
-                                   << taken << "/one.pdf' ] && { echo 'lp: refused' >&2; exit 1; }\n"
-                                   << "cp \"$last\" '" << taken << "/one.pdf'\n";
-        std::filesystem::permissions(bin + "/lp", std::filesystem::perms::owner_all);
-    }
     // The design's fabric a red picture repeating every 5 cm, and the board filled with it.
     void FillWithRedFabric()
     {
@@ -403,11 +391,7 @@ TEST_F(ProgramScenarioPrint, ThePatternPrintsAtTrueScaleOnTiledPagesAndACancelSt
 // properties is said not to be printed, as the pattern's print says it (nothing was said).
 TEST_F(ProgramScenarioPrint, APieceReportThePrinterRefusesIsSaidNotToBePrinted)
 {
-    const std::string bin = env.Path("bin");
-    std::filesystem::create_directories(bin);
-    std::ofstream(bin + "/lp") << "#!/bin/sh\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n";
-    std::filesystem::permissions(bin + "/lp", std::filesystem::perms::owner_all);
-    const platform::testing::ScopedEnvVar path("PATH", bin + ":" + std::getenv("PATH"));
+    const platform::testing::FakeSpooler spooler(env.Path("bin"));
     Start("");
     NewWideRectangle();
     ASSERT_FALSE(HasFatalFailure());
@@ -598,8 +582,7 @@ TEST_F(ProgramScenarioPrint, AScaleThatTakesTooManyPagesIsRefused)
 TEST_F(ProgramScenarioPrint, AFabricPrintSaysWhichPagesWereNotPrinted)
 {
     const std::string bin = env.Path("bin"), taken = env.Path("taken");
-    LpTakingTheFirstDocumentOnly(bin, taken);
-    const platform::testing::ScopedEnvVar searched("PATH", bin + ":" + std::getenv("PATH"));
+    const platform::testing::FakeSpooler spooler(bin, taken);
     std::filesystem::create_directories(Folder());
     Start("");
     NewWideRectangle();
@@ -650,8 +633,7 @@ TEST_F(ProgramScenarioPrint, AFabricPrintSaysWhichPagesWereNotPrinted)
 TEST_F(ProgramScenarioPrint, AFabricPieceReportSaysWhichPagesWereNotPrinted)
 {
     const std::string bin = env.Path("bin"), taken = env.Path("taken");
-    LpTakingTheFirstDocumentOnly(bin, taken);
-    const platform::testing::ScopedEnvVar searched("PATH", bin + ":" + std::getenv("PATH"));
+    const platform::testing::FakeSpooler spooler(bin, taken);
     DrawSizesInBlack({"S", "M", "L"});
     Start(SamplePath());
     ASSERT_NE(GetCurrentPiece(), nullptr);

@@ -32,6 +32,7 @@
 #include "patrona/testing/CommandOutput.h"
 #include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/testing/FakeSpooler.h"
 #include "platform/testing/Openpyxl.h"
 #include "platform/testing/PdfPages.h"
 #include "platform/testing/TestEnv.h"
@@ -99,17 +100,12 @@ protected:
         return CommandOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
     }
     // The printer is the queue "studio" whose spooler refuses every document (an lp first in
-    // PATH that fails, as CUPS does for a queue it does not have); the PATH that finds it.
-    std::string RefusingSpooler()
+    // PATH that fails, as CUPS does for a queue it does not have), for the spooler's life.
+    platform::testing::FakeSpooler RefusingSpooler()
     {
-        const std::string bin = env.Path("bin");
-        std::filesystem::create_directories(bin);
-        std::ofstream(bin + "/lp")
-            << "#!/bin/sh\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n";
-        std::filesystem::permissions(bin + "/lp", std::filesystem::perms::owner_all);
         platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Queue", "studio");
         platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Resolution", "100");
-        return bin + ":" + std::getenv("PATH");
+        return platform::testing::FakeSpooler(env.Path("bin"));
     }
     std::string folder;
 };
@@ -485,7 +481,7 @@ TEST_F(PrintedReportsScenarioTest, TheJobLogListAndAnEntrysDetailsPrint)
 TEST_F(PrintedReportsScenarioTest, AReportTheSpoolerRefusesIsSaidNotToBePrinted)
 {
     const std::string path = Fixture();
-    const platform::testing::ScopedEnvVar searched("PATH", RefusingSpooler());
+    const platform::testing::FakeSpooler spooler = RefusingSpooler();
     Start(path);
     ASSERT_EQ(Marker().Items.count, 3);
 
@@ -520,13 +516,7 @@ TEST_F(PrintedReportsScenarioTest, AReportTheSpoolerRefusesIsSaidNotToBePrinted)
 TEST_F(PrintedReportsScenarioTest, BatchMessagesTheSpoolerRefusesAreSaidNotToBePrinted)
 {
     const std::string path = Fixture();
-    const std::string bin = env.Path("bin");
-    std::filesystem::create_directories(bin);
-    std::ofstream(bin + "/lp") << "#!/bin/sh\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n";
-    std::filesystem::permissions(bin + "/lp", std::filesystem::perms::owner_all);
-    const platform::testing::ScopedEnvVar searched("PATH", bin + ":" + std::getenv("PATH"));
-    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Queue", "studio");
-    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "Resolution", "100");
+    const platform::testing::FakeSpooler spooler = RefusingSpooler();
     env.Write("run.msg", "@OPEN /FILE=shirt.dsp\n--- Batch operation is performed \n");
     Start(path);
     laymor::Batch().BatchMessagePath = env.Path("run.msg");
@@ -548,7 +538,7 @@ TEST_F(PrintedReportsScenarioTest, BatchMessagesTheSpoolerRefusesAreSaidNotToBeP
 TEST_F(PrintedReportsScenarioTest, AMarkerPrintTheSpoolerRefusesIsSaidNotToBePrinted)
 {
     const std::string path = Fixture();
-    const platform::testing::ScopedEnvVar searched("PATH", RefusingSpooler());
+    const platform::testing::FakeSpooler spooler = RefusingSpooler();
     Start(path);
     ASSERT_EQ(Marker().Items.count, 3);
 
