@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 #include "patrona/canvas/PieceSnap.h"
@@ -248,27 +248,33 @@ CContourPoint* PutOnTracedOutline(Celement& traced, const CPress& press)
         return traced.InsertPoint(*press.point, before, 1, 1);
     if (traced.GetNextPoint(after) == before)
         return traced.InsertPoint(*press.point, after, 1, 1);
-    // Points an earlier press put on a straight segment of the source lie between the two
-    // on the traced outline: the pressed point goes between those two of them it lies
-    // between along the segment.
-    const Cpoint_type p = BasePosition(*press.point);
-    for (const auto& [from, to] : {std::pair{before, after}, std::pair{after, before}}) {
-        const Cpoint_type a = BasePosition(*from), b = BasePosition(*to);
-        const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
-        if (length2 <= 0)
-            continue;
-        auto along = [&](const Cpoint_type& q) { return ((q.x - a.x) * dx + (q.y - a.y) * dy) / length2; };
-        auto off = [&](const Cpoint_type& q) {
-            return std::fabs((q.x - a.x) * dy - (q.y - a.y) * dx) / std::sqrt(length2);
-        };
-        const double t = along(p);
+    // Points an earlier press put on the source's segments round the pressed point (straight
+    // or curved) lie between the two on the traced outline: the pressed point goes in after
+    // the last of them that lies before it along the source, in the direction the traced
+    // outline runs from one to the other.
+    CContourPath path(&source, source.GetPointAt(0),
+                      source.IsClosed() ? source.GetPointAt(0) : source.GetPointAt(n - 1),
+                      Design().BaseSizeIndex);
+    if (path.GetCount() != n)
+        return nullptr;
+    const int segmentBefore = (i + n - 1) % n;
+    // The side of the pressed point a traced point lies on along the source: -1 before it,
+    // 1 after it, 0 off the two segments round it.
+    auto side = [&](const CContourPoint& q) {
+        const Cpoint_type at = BasePosition(q);
+        int segment = -1;
+        if (path.NearestPoint(at.x, at.y, &segment) > Design().Tolerance)
+            return 0;
+        return segment == segmentBefore ? -1 : segment == i ? 1 : 0;
+    };
+    for (const auto& [from, to, first] : {std::tuple{before, after, -1}, std::tuple{after, before, 1}}) {
         CContourPoint* q = from;
         for (int steps = 0; q != to && steps < traced.GetPointCount(); ++steps) {
             CContourPoint* next = traced.GetNextPoint(q);
-            const Cpoint_type n = BasePosition(*next);
-            if (next != to && (off(n) > Design().Tolerance || along(n) <= along(BasePosition(*q))))
+            const int nextSide = next == to ? -first : side(*next);
+            if (nextSide == 0)
                 break;
-            if (along(n) > t)
+            if (nextSide != first)
                 return traced.InsertPoint(*press.point, q, 1, 1);
             q = next;
         }

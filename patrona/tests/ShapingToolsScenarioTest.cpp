@@ -437,30 +437,89 @@ TEST_F(ProgramScenarioShapingTools, ATraceCopiesEachInternalElementOnce)
     }
 }
 
-// A trace that has put a point on the back's side seam is pressed again further along that
-// seam: the pressed point goes into the traced outline once, between the two points it lies
-// between, and the trace goes on from it.
+// A trace that has put a point on a stretch it runs along is pressed again further along it:
+// the back's straight side seam (the trace gone from it to the front and back) or the front's
+// curved armhole (beyond the earlier press or before it). The pressed point goes into the
+// traced outline once, on the stretch between the two points it lies between, and the
+// trace goes on from it.
 TEST_F(ProgramScenarioShapingTools, ATracePressedAgainAlongAStretchItRunsAlongPutsThePointInOnce)
 {
-    LayBackOverFront();
-    ASSERT_TRUE(Choose({"Tools", "Points", "Trace segments"}));
-    Click(44.5, 47);
-    Click(0, 30);
-    Celement* traced = TraceSegmentsState().TracedPiece;
-    ASSERT_NE(traced, nullptr);
-    const int points = traced->GetPointCount();
-    std::vector<double> areas;
-    for (int s = 0; s < Design().SizeCount; ++s)
-        areas.push_back(traced->GetArea(s));
-    Click(44.5, 40);
-    ASSERT_EQ(traced, TraceSegmentsState().TracedPiece);
-    EXPECT_EQ(traced->GetPointCount(), points + 1);
-    EXPECT_EQ(DoubledPoints(*traced), 0);
-    for (int s = 0; s < Design().SizeCount; ++s)
-        EXPECT_NEAR(traced->GetArea(s), areas[size_t(s)], 1e-6 * areas[size_t(s)]) << "size " << s;
-    const WorldPoint off = OnBoard(0.98, 0.98);
-    Click(off.x, off.y);
-    EXPECT_EQ(DoubledPoints(Piece(Design().PieceArray->GetCount(1) - 1)), 0);
+    struct Case {
+        const char* stretch;
+        bool backOverFront;
+        std::vector<Cpoint_type> presses;
+        Cpoint_type again;
+    };
+    const Case cases[] = {
+        {"straight", true, {{44.5, 47}, {0, 30}}, {44.5, 40}},
+        {"curved, further on", false, {{0, 30}, {23, 17}}, {21.8, 14}},
+        {"curved, before the earlier press", false, {{0, 30}, {23, 17}}, {24.4, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stretch);
+        if (app) {
+            app->ExitInstance();
+            app.reset();
+            Pump();
+        }
+        if (c.backOverFront)
+            LayBackOverFront();
+        else
+            StartOn(0);
+        // Each press on the outline of the piece on the board nearest it.
+        auto onOutline = [](const Cpoint_type& at) {
+            Cpoint_type best = at;
+            double nearest = 1e300;
+            for (int i = 0; i < Design().PieceArray->GetCount(1); ++i)
+                if (CContourPath* path = Piece(i).GetSizePath(Design().BaseSizeIndex);
+                    path && Piece(i).IsOnBoard()) {
+                    double x = 0, y = 0;
+                    if (const double d = path->NearestPoint(at.x, at.y, nullptr, &x, &y); d < nearest) {
+                        nearest = d;
+                        best = {x, y};
+                    }
+                }
+            return best;
+        };
+        ASSERT_TRUE(Choose({"Tools", "Points", "Trace segments"}));
+        for (const Cpoint_type& at : c.presses) {
+            const Cpoint_type on = onOutline(at);
+            Click(on.x, on.y);
+        }
+        Celement* traced = TraceSegmentsState().TracedPiece;
+        ASSERT_NE(traced, nullptr);
+        const int points = traced->GetPointCount();
+        std::vector<double> areas, lengths;
+        for (int s = 0; s < Design().SizeCount; ++s) {
+            areas.push_back(traced->GetArea(s));
+            lengths.push_back(
+                traced->LengthBetweenPoints(s, traced->GetFirstPoint(), traced->GetFirstPoint(), 0));
+        }
+        const Cpoint_type again = onOutline(c.again);
+        Click(again.x, again.y);
+        ASSERT_EQ(traced, TraceSegmentsState().TracedPiece);
+        EXPECT_EQ(traced->GetPointCount(), points + 1);
+        EXPECT_EQ(DoubledPoints(*traced), 0);
+        // The new point, the one nearest the press, lies on the pressed outline.
+        const CContourPoint* placed = traced->GetPointAt(0);
+        for (int i = 1; i < traced->GetPointCount(); ++i)
+            if (Distance(BasePosition(*traced->GetPointAt(i)), again) <
+                Distance(BasePosition(*placed), again))
+                placed = traced->GetPointAt(i);
+        EXPECT_LT(Distance(BasePosition(*placed), again), 0.2);
+        EXPECT_LT(Distance(BasePosition(*placed), onOutline(BasePosition(*placed))), Design().Tolerance);
+        // Out of its order along the stretch, the outline would run back over itself. (A
+        // point put into a graded curve moves the curve of the other sizes a little.)
+        for (int s = 0; s < Design().SizeCount; ++s) {
+            EXPECT_NEAR(traced->GetArea(s), areas[size_t(s)], 5e-4 * areas[size_t(s)]) << "size " << s;
+            EXPECT_NEAR(traced->LengthBetweenPoints(s, traced->GetFirstPoint(), traced->GetFirstPoint(), 0),
+                        lengths[size_t(s)], 1e-4 * lengths[size_t(s)])
+                << "size " << s;
+        }
+        const WorldPoint off = OnBoard(0.98, 0.98);
+        Click(off.x, off.y);
+        EXPECT_EQ(DoubledPoints(Piece(Design().PieceArray->GetCount(1) - 1)), 0);
+    }
 }
 
 }  // namespace
