@@ -79,7 +79,10 @@ void ChooseEnds(const std::vector<CTraceCrossing>& crossings, CContourPath& othe
         return otherPath.ProjectOnSegment(segment, e.x, e.y);
     };
     a = b = nullptr;
-    if (t != w) {
+    // Crossings on one segment of a closed contour only: the stretch round the clicked point
+    // (a point of the contour, so never inside that segment) runs from one of them once
+    // round the contour to the other, as between two segments.
+    if (t != w || other.IsClosed()) {
         double bestA = 0.0, bestB = 0.0;
         for (const CTraceCrossing& e : crossings) {
             if (e.otherSegment == t) {
@@ -194,19 +197,24 @@ void SpliceTracedStretch(Celement& piece, CContourPoint* reference, Ccont& other
     if (!k || !u || k == u)
         return;
     const CContourPoint* stop = other.GetPointAt(t);
+    const bool copies = t != w || other.IsClosed();
     if (IsPointBetween(piece, k, u, reference)) {
         for (CContourPoint* p = piece.GetPrevPoint(k); p && p != u; p = piece.GetPrevPoint(k))
             piece.RemovePoint(p, 0, 0, 0, 1);
         CContourPoint* last = u;
-        if (t != w)
-            for (CContourPoint* src = other.GetPointAt(w); src && src != stop; src = other.GetPrevPoint(src))
+        if (copies) {
+            CContourPoint* src = other.GetPointAt(w);
+            do {
                 last = CopyInto(piece, src, last, clicked);
+                src = other.GetPrevPoint(src);
+            } while (src && src != stop);
+        }
     } else {
         for (CContourPoint* p = piece.GetNextPoint(k); p && p != u; p = piece.GetNextPoint(k))
             piece.RemovePoint(p, 0, 0, 0, 1);
         CContourPoint* last = k;
         const CContourPoint* end = other.GetPointAt(w);
-        if (t != w)
+        if (copies)
             for (CContourPoint* src = other.GetNextPoint(stop);; src = other.GetNextPoint(src)) {
                 last = CopyInto(piece, src, last, clicked);
                 if (src == end)

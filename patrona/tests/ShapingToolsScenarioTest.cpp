@@ -12,8 +12,10 @@
 // beside the outline puts its points on the outline, where they belong: the traced piece
 // keeps the front's area in every size; a trace that goes from the back laid over the front
 // to the front and back again holds each internal element of the two once, and a press
-// further along a stretch it already runs along puts one point in. Fullness spread
-// across the front's dart trues the dart's legs again, in every size and in the file saved.
+// further along a stretch it already runs along, straight or curved, puts one point in; one
+// from the collar laid over the front, pressed on the front away from the collar, joins the
+// two. Fullness spread across the front's dart trues the dart's legs again, in every size
+// and in the file saved.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -519,6 +521,47 @@ TEST_F(ProgramScenarioShapingTools, ATracePressedAgainAlongAStretchItRunsAlongPu
         const WorldPoint off = OnBoard(0.98, 0.98);
         Click(off.x, off.y);
         EXPECT_EQ(DoubledPoints(Piece(Design().PieceArray->GetCount(1) - 1)), 0);
+    }
+}
+
+// The collar moved to straddle the front's centre front, a trace started on the collar's
+// edge off the front and pressed on the front away from the collar (on its hem, or on its
+// centre front past the collar) runs from the collar along the front round to the pressed
+// point and back: the traced piece is the collar's part off the front joined to the whole
+// front, and holds the pressed point.
+TEST_F(ProgramScenarioShapingTools, ATraceFromAPieceOverAnotherPressedOnItAwayFromTheOverlapJoinsThem)
+{
+    for (const Cpoint_type& press : {Cpoint_type{12, 60}, Cpoint_type{0, 45}}) {
+        SCOPED_TRACE(testing::Message() << "pressed at " << press.x << ", " << press.y);
+        if (app) {
+            app->ExitInstance();
+            app.reset();
+            Pump();
+        }
+        StartOn(0);
+        ClickCell(3);
+        ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+        ASSERT_TRUE(Choose({"Tools", "Pieces", "Move piece"}));
+        const Cpoint_type grip = BasePosition(*Piece(3).GetPointAt(0));
+        Click(grip.x, grip.y, platform::MK_CONTROL);
+        Mouse(platform::MouseEvent::Move, (grip.x - 5) / 2, (grip.y + 30) / 2, platform::MK_CONTROL);
+        Click(-5, 30, platform::MK_CONTROL);
+        ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+        ASSERT_LT(Distance(BasePosition(*Piece(3).GetPointAt(0)), {-5, 30}), 0.2);
+        const int base = Design().BaseSizeIndex;
+        // The collar is 6 high; its part off the front lies left of the centre front (x = 0).
+        const double joined = Piece(0).GetArea(base) - 6 * BasePosition(*Piece(3).GetPointAt(0)).x;
+        ASSERT_TRUE(Choose({"Tools", "Points", "Trace segments"}));
+        Click(-5, 33);
+        Click(press.x, press.y);
+        Celement* traced = TraceSegmentsState().TracedPiece;
+        ASSERT_NE(traced, nullptr);
+        EXPECT_NEAR(traced->GetArea(base), joined, 0.05);
+        double nearest = 1e300;
+        for (int i = 0; i < traced->GetPointCount(); ++i)
+            nearest = std::min(nearest, Distance(BasePosition(*traced->GetPointAt(i)), press));
+        EXPECT_LT(nearest, 0.2);
+        EXPECT_EQ(DoubledPoints(*traced), 0);
     }
 }
 
