@@ -46,6 +46,7 @@ constexpr const char* kPlotNotHandedToQmx =
 constexpr const char* kIllegalExpression = "Illegal Expression";
 // The reason given for an expression that reads but comes to no number.
 constexpr const char* kNoNumber = "The expression comes to no number (a division by zero)";
+constexpr const char* kNegative = "Please enter not negative number";
 
 std::string RenderixString(int id, const char* fallback)
 {
@@ -779,10 +780,13 @@ bool CAppData::ExpressionReads(const CGenString& text, std::string* why, CDimens
             values = *GetDimensionArray()->GetVariableArray();
         CDimExpression taken;
         taken.ChangeExpression(work, &values, dim->GetValueFromGeoms(0));
-        if (std::isfinite(taken.Evaluate()))
+        const double length = taken.Evaluate();
+        // A length below 0 ("-5", "0-5", "-Waist") is none a dimension can hold: the solver
+        // would take its size and the dimension keep a text that says otherwise.
+        if (std::isfinite(length) && length >= 0.0)
             return true;
         if (why)
-            *why = kNoNumber;
+            *why = std::isfinite(length) ? kNegative : kNoNumber;
         return false;
     }
     if (why) {

@@ -299,13 +299,14 @@ TEST_F(ValueEditorScenarioTest, ALengthTypedAsTheLabelShowsItIsTaken)
 }
 
 // Escape drops the typing; a text that does not read, an expression that comes to no
-// number (a division by zero) or a number that does not read (a fraction over 0 or over
-// nothing), is refused with the reason and changes nothing: no undo step, the document not
-// modified.
+// number (a division by zero) or below 0, or a number that does not read (a fraction over 0
+// or over nothing), is refused with the reason and changes nothing: no undo step, the
+// document not modified.
 TEST_F(ValueEditorScenarioTest, EscapeAndATextThatDoesNotReadChangeNothing)
 {
     static constexpr const char* kNoNumber =
         "Illegal Expression\nThe expression comes to no number (a division by zero)";
+    static constexpr const char* kNegative = "Illegal Expression\nPlease enter not negative number";
     struct Case {
         const char* typed;
         int key;
@@ -323,7 +324,11 @@ TEST_F(ValueEditorScenarioTest, EscapeAndATextThatDoesNotReadChangeNothing)
                           {"5/", kReturn, "Illegal Expression\nSyntax Error"},
                           {".", kReturn, "Illegal Expression\nSyntax Error"},
                           {"Hip=5/0", kReturn, kNoNumber},
-                          {"Hip=", kReturn, "Illegal Expression"}};
+                          {"Hip=", kReturn, "Illegal Expression"},
+                          // No length is below 0, typed or come to.
+                          {"-5", kReturn, kNegative},
+                          {"0-5", kReturn, kNegative},
+                          {"-Waist", kReturn, kNegative}};
     Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
     CAppData& d = Data();
     const std::string opened = Stream(d);
