@@ -129,10 +129,15 @@ void CDimPage::Apply()
         record.SetFactor(factor);
     }
     record.SetChangedMask(CDimension::PROP_VALUE | CDimension::PROP_EXPRESSION | CDimension::PROP_FACTOR);
-    // An expression that does not read, or comes to no number on the dimension, changes
-    // nothing, and leaves no step.
-    if (!d.ExpressionReads(record.GetVarName(), nullptr, dynamic_cast<CDimension*>(d.GetCurrentObject())))
+    // An expression that does not read, or comes to no number or a length below 0 on the
+    // dimension, is told with the reason, changes nothing, and leaves no step.
+    std::string why;
+    if (!d.ExpressionReads(record.GetVarName(), &why, dynamic_cast<CDimension*>(d.GetCurrentObject()))) {
+        platform::MessageBox(this,
+                             why.empty() ? std::string("Illegal Expression") : "Illegal Expression\n" + why,
+                             platform::ResText(IdsAppName), platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return;
+    }
     d.ClearSelection();
     d.DimPropChange(record, IsDlgButtonChecked(IdcDimCurveFlag));
     m_doc->SetModifiedFlag(true);

@@ -71,12 +71,20 @@ TEST_F(PropertiesBarScenarioTest, TheDimensionPageShowsAndAppliesTheClickedDimen
     EXPECT_FALSE(page.GetDlgItemText(IdcDimFromName).empty());
     const std::string before = Stream(d);
     // An expression that does not read, or that comes to no number (a division by zero, also
-    // through a new name): nothing changes, no step.
-    for (const std::string& refused : {expression + "+*", expression + "/0", std::string("W/0")}) {
+    // through a new name) or to a length below 0: told with the reason, nothing changes, no
+    // step.
+    const std::string noNumber = "Illegal Expression\nThe expression comes to no number (a division by zero)";
+    for (const auto& [refused, told] :
+         {std::pair{expression + "+*", std::string("Illegal Expression\nSyntax Error")},
+          std::pair{expression + "/0", noNumber}, std::pair{std::string("W/0"), noNumber},
+          std::pair{"0-" + expression,
+                    std::string("Illegal Expression\nPlease enter not negative number")}}) {
         SCOPED_TRACE(refused);
         page.SetDlgItemText(IdcDimExpression, refused);
+        AnswerMessageBox(platform::IDOK);
         page.SendCommand(IdcDimApply);
         Pump();
+        EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), told);
         EXPECT_TRUE(SameStream(Stream(d), before));
         EXPECT_FALSE(main->QueryCommand(57643).enabled);
     }
