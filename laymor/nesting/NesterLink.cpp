@@ -215,24 +215,33 @@ int WriteNesterControl(const std::string& path, const NesterControlRecord& recor
     return ::pwrite(fd.get(), bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()) ? 0 : -1;
 }
 
+namespace {
+
+// The record read through a descriptor whose lock the caller holds; the intermediate result
+// it names copied, and the file's modification time kept for NesterControlChanged.
+int ReadLockedRecord(int fd, NesterControlRecord& record)
+{
+    struct stat st {};
+    std::string bytes(kNesterRecordSize, '\0');
+    if (::pread(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()) || ::fstat(fd, &st) != 0 ||
+        !DecodeNesterControl(bytes, record))
+        return -1;
+    CopyIntermediateResult(record.IntermediateResult);
+    LinkState().lastModified = ModifiedNs(st);
+    return 0;
+}
+
+}  // namespace
+
 int ReadNesterControl(const std::string& path, NesterControlRecord& record)
 {
     const Fd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
     if (fd.get() < 0)
         return -1;
-    struct stat st {};
-    std::string bytes(kNesterRecordSize, '\0');
-    {
-        const RecordLock lock(fd.get(), false);
-        if (!lock.Locked())
-            return -1;
-        if (::pread(fd.get(), bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()) ||
-            ::fstat(fd.get(), &st) != 0 || !DecodeNesterControl(bytes, record))
-            return -1;
-        CopyIntermediateResult(record.IntermediateResult);
-    }
-    LinkState().lastModified = ModifiedNs(st);
-    return 0;
+    const RecordLock lock(fd.get(), false);
+    if (!lock.Locked())
+        return -1;
+    return ReadLockedRecord(fd.get(), record);
 }
 
 int NesterControlChanged(const std::string& path)
@@ -249,11 +258,21 @@ int NesterControlChanged(const std::string& path)
 
 int SendNesterCommand(const std::string& path, int value)
 {
+    // Read and written back under one write lock: what the nester writes (its progress, its
+    // return value) cannot fall between the two and be overwritten with the old record.
+    const Fd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    if (fd.get() < 0)
+        return -1;
+    const RecordLock lock(fd.get(), true);
+    if (!lock.Locked())
+        return -1;
     NesterControlRecord r;
-    if (ReadNesterControl(path, r) != 0)
+    if (ReadLockedRecord(fd.get(), r) != 0)
         return -1;
     r.Command = value;
-    return WriteNesterControl(path, r);
+    platform::CallHook(NesterSlots().RecordHeld, path);
+    const std::string bytes = EncodeNesterControl(r);
+    return ::pwrite(fd.get(), bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()) ? 0 : -1;
 }
 
 int DumpNesterControl(const std::string& path, std::FILE* log)
@@ -535,4 +554,4 @@ namespace {
 NesterLinkHooks& NesterLink() { return laymor::NesterSlots(); }
 }  // namespace
 VELMORA_HOOK_TABLE(NesterLinkHooks, NesterLink, FindNesterWindow, PumpMessages, ShowMessage, WriteInputDxf,
-                   ImportResult, FinishRun, PostStopMessage);
+                   ImportResult, FinishRun, PostStopMessage, RecordHeld);

@@ -68,6 +68,45 @@ else:
     write(int(answer), 100)
 )";
 
+// A nester that works (a record every tenth of a second) until "go", then finishes with 19.
+// It takes the lock at once when it can, else waits for it (saying "blocked" once told to
+// go); it keeps the command it found in its last record beside itself.
+constexpr const char* kFinishingNester = R"(#!/usr/bin/python3
+import fcntl, os, struct, sys, time
+work, ctrl = sys.argv[1], sys.argv[2]
+folder = os.path.dirname(os.path.abspath(sys.argv[0]))
+def mark(name, text=''):
+    open(os.path.join(folder, name), 'w').write(text)
+def go():
+    return os.path.exists(os.path.join(folder, 'go'))
+def lock(f):
+    asked = go()
+    try:
+        fcntl.lockf(f, fcntl.LOCK_EX | fcntl.LOCK_NB, 788, 0)
+    except OSError:
+        if asked: mark('blocked')
+        fcntl.lockf(f, fcntl.LOCK_EX, 788, 0)
+def finish(f, ret, progress):
+    f.seek(0); r = bytearray(f.read(788))
+    struct.pack_into('<i', r, 8, progress)
+    struct.pack_into('<i', r, 16, ret)
+    f.seek(0); f.write(bytes(r)); f.flush()
+    return struct.unpack_from('<i', r, 12)[0]
+for i in range(300):
+    if go(): break
+    with open(ctrl, 'r+b') as f:
+        lock(f)
+        finish(f, 1, 40)
+        fcntl.lockf(f, fcntl.LOCK_UN, 788, 0)
+    time.sleep(0.1)
+with open(ctrl, 'r+b') as f:
+    lock(f)
+    command = finish(f, 19, 90)
+    fcntl.lockf(f, fcntl.LOCK_UN, 788, 0)
+mark('found-command', str(command))
+mark('done')
+)";
+
 class NesterLinkTest : public laymortest::MarkerTest {
 protected:
     void SetUp() override
@@ -293,6 +332,39 @@ TEST_F(NesterLinkTest, AStopIsSentAtTheNextChangeAndTheNesterEndsWithoutAResult)
     EXPECT_TRUE(imported.empty());
     EXPECT_NE(ReadAll(env.Path("nester/seen-work")).find("      NEST_COMPLETE_QUICK\r\n"), std::string::npos);
     EXPECT_NE(ReadAll(env.Path("tmp/stdout.txt")).find("Command: 1\n"), std::string::npos);
+}
+
+TEST_F(NesterLinkTest, TheNesterFinishingWhileTheStopIsPutInIsNotLost)
+{
+    if (!FakeNester("stop"))
+        GTEST_SKIP() << "/usr/bin/python3 is missing";
+    std::ofstream(env.Path("nester/nester")) << kFinishingNester;
+    laymor::CNester nester;
+    int rounds = 0;
+    // The user stops at once; a wait the nester's last record never ends is cut short.
+    laymor::NesterSlots().PumpMessages = [&nester, &rounds] {
+        nester.RequestStop();
+        return ++rounds > 20 ? 1 : 0;
+    };
+    // Between Laymor's read of the record and its write, the nester finishes: either at
+    // once (nothing held it off) or once Laymor lets the record go.
+    int held = 0;
+    laymor::NesterSlots().RecordHeld = [this, &held](const std::string&) {
+        ++held;
+        std::ofstream(env.Path("nester/go")) << "";
+        for (int i = 0; i < 400 && !fs::exists(env.Path("nester/blocked")) && !fs::exists(env.Path("nester/done"));
+             ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    };
+    EXPECT_EQ(nester.Run(0, 90, 5), 19);
+    EXPECT_GE(held, 1);
+    EXPECT_LE(rounds, 20);
+    for (int i = 0; i < 400 && !fs::exists(env.Path("nester/done")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The nester found the stop in the record it finished on, and Laymor its answer.
+    EXPECT_EQ(ReadAll(env.Path("nester/found-command")), "1");
+    EXPECT_NE(ReadAll(env.Path("tmp/stdout.txt")).find("ReturnValue: 19\n"), std::string::npos);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(NesterLinkTest, AnOpenNesterWindowAMissingNesterOrAnEarlyEndRunNothing)
