@@ -40,6 +40,7 @@ constexpr int kLockTries = 10;
 
 struct NesterLinkState {
     std::int64_t lastModified = 0;  // of the control file at its last read, in nanoseconds
+    std::string lastBytes;          // the record as it was read then
     int rounds = 0;                 // polls, kept across runs, for the status line
 };
 NesterLinkState& LinkState()
@@ -228,6 +229,7 @@ int ReadLockedRecord(int fd, NesterControlRecord& record)
         return -1;
     CopyIntermediateResult(record.IntermediateResult);
     LinkState().lastModified = ModifiedNs(st);
+    LinkState().lastBytes = bytes;
     return 0;
 }
 
@@ -253,7 +255,17 @@ int NesterControlChanged(const std::string& path)
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         return -1;
-    return ModifiedNs(st) > LinkState().lastModified ? 1 : 0;
+    if (ModifiedNs(st) > LinkState().lastModified)
+        return 1;
+    // A write that fell within the file system's clock tick of the last read leaves the
+    // time as it was: the record's bytes tell.
+    if (ModifiedNs(st) < LinkState().lastModified || LinkState().lastBytes.empty())
+        return 0;
+    std::string bytes(kNesterRecordSize, '\0');
+    return ::pread(fd.get(), bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()) &&
+                   bytes != LinkState().lastBytes
+               ? 1
+               : 0;
 }
 
 int SendNesterCommand(const std::string& path, int value)
@@ -302,9 +314,10 @@ std::string GetNesterControlPath(const std::string& nesterFolder)
         return path;
     // A record left behind is refused only while the process that made it lives.
     NesterControlRecord r;
-    const std::int64_t remembered = LinkState().lastModified;
+    const NesterLinkState remembered = LinkState();
     const int read = ReadNesterControl(path, r);
-    LinkState().lastModified = remembered;
+    LinkState().lastModified = remembered.lastModified;
+    LinkState().lastBytes = remembered.lastBytes;
     if (read == 0 && r.ProcessId != static_cast<std::int32_t>(::getpid()) && ProcessLives(r.ProcessId))
         return {};
     return path;

@@ -3,6 +3,7 @@
 // a fake nester (a script that answers through the record under the same locks).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -269,6 +270,27 @@ TEST_F(NesterLinkTest, ARecordLeftBehindIsRefusedOnlyWhileItsProcessLives)
     ASSERT_EQ(laymor::SendNesterCommand(path, 1), 0);
     EXPECT_EQ(laymor::NesterControlChanged(path), 1);
     EXPECT_EQ(laymor::NesterControlChanged(env.Path("none")), -1);
+}
+
+// A write of the nester's that leaves the file's time as the last read saw it (both within
+// one tick of a coarse file system clock) is still a change.
+TEST_F(NesterLinkTest, ARecordWrittenWithinTheTickOfTheLastReadIsAChange)
+{
+    const std::string path = env.Path("nester/nst_ctrl.tmp");
+    NesterControlRecord r;
+    r.ReturnValue = 1;
+    ASSERT_EQ(laymor::WriteNesterControl(path, r), 0);
+    ASSERT_EQ(laymor::ReadNesterControl(path, r), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    r.ReturnValue = 0;
+    ASSERT_EQ(laymor::WriteNesterControl(path, r), 0);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    EXPECT_EQ(laymor::NesterControlChanged(path), 1);
+    ASSERT_EQ(laymor::ReadNesterControl(path, r), 0);
+    EXPECT_EQ(r.ReturnValue, 0);
+    EXPECT_EQ(laymor::NesterControlChanged(path), 0);
 }
 
 TEST_F(NesterLinkTest, RunsAgainstAFakeNesterEndByTheirReturnValue)
