@@ -224,8 +224,8 @@ int ReadLockedRecord(int fd, NesterControlRecord& record)
 {
     struct stat st {};
     std::string bytes(kNesterRecordSize, '\0');
-    if (::pread(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()) || ::fstat(fd, &st) != 0 ||
-        !DecodeNesterControl(bytes, record))
+    if (::pread(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()) ||
+        ::fstat(fd, &st) != 0 || !DecodeNesterControl(bytes, record))
         return -1;
     CopyIntermediateResult(record.IntermediateResult);
     LinkState().lastModified = ModifiedNs(st);
@@ -268,6 +268,12 @@ int NesterControlChanged(const std::string& path)
                : 0;
 }
 
+std::function<void(const std::string& controlPath)>& NesterCommandHeld()
+{
+    static std::function<void(const std::string&)> held;
+    return held;
+}
+
 int SendNesterCommand(const std::string& path, int value)
 {
     // Read and written back under one write lock: what the nester writes (its progress, its
@@ -282,7 +288,8 @@ int SendNesterCommand(const std::string& path, int value)
     if (ReadLockedRecord(fd.get(), r) != 0)
         return -1;
     r.Command = value;
-    platform::CallHook(NesterSlots().RecordHeld, path);
+    if (const auto& held = NesterCommandHeld())
+        held(path);
     const std::string bytes = EncodeNesterControl(r);
     return ::pwrite(fd.get(), bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()) ? 0 : -1;
 }
@@ -567,4 +574,4 @@ namespace {
 NesterLinkHooks& NesterLink() { return laymor::NesterSlots(); }
 }  // namespace
 VELMORA_HOOK_TABLE(NesterLinkHooks, NesterLink, FindNesterWindow, PumpMessages, ShowMessage, WriteInputDxf,
-                   ImportResult, FinishRun, PostStopMessage, RecordHeld);
+                   ImportResult, FinishRun, PostStopMessage);

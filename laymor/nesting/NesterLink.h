@@ -72,11 +72,12 @@ struct NesterLinkHooks {
     std::function<void()> FinishRun;
     // The stop message (1045) posted to the active view when a nester object goes.
     std::function<void()> PostStopMessage;
-    // Called while a command is being put into the record: after the record was read and
-    // before it is written back (the record stays locked against the nester meanwhile).
-    std::function<void(const std::string& controlPath)> RecordHeld;
 };
 NesterLinkHooks& NesterSlots();
+// Called while a command is put into the control record, after the record was read and
+// before it is written back (the record locked against the nester meanwhile): where a
+// stand-in nester of the tests writes its record. Empty in the program.
+std::function<void(const std::string& controlPath)>& NesterCommandHeld();
 
 class CNester {
 public:

@@ -182,9 +182,6 @@ void InstallNesterLinkSlots()
             if (CLaymorView* view = frame->View())
                 view->PostStopMessage();
     };
-    // Nothing of the program's own runs while a command is put into the record; the slot
-    // is there for a stand-in nester to act at that point.
-    h.RecordHeld = [](const std::string&) {};
     h.FinishRun = [] {
         StatusLine().StatusProgress = -1;
         UpdateUsedLengthLine(0.0);

@@ -135,6 +135,7 @@ protected:
     void TearDown() override
     {
         laymor::NesterSlots() = laymor::NesterLinkHooks{};
+        laymor::NesterCommandHeld() = nullptr;
         if (m_oldTmp.empty())
             ::unsetenv("TMPDIR");
         else
@@ -371,11 +372,11 @@ TEST_F(NesterLinkTest, TheNesterFinishingWhileTheStopIsPutInIsNotLost)
     // Between Laymor's read of the record and its write, the nester finishes: either at
     // once (nothing held it off) or once Laymor lets the record go.
     int held = 0;
-    laymor::NesterSlots().RecordHeld = [this, &held](const std::string&) {
+    laymor::NesterCommandHeld() = [this, &held](const std::string&) {
         ++held;
         std::ofstream(env.Path("nester/go")) << "";
-        for (int i = 0; i < 400 && !fs::exists(env.Path("nester/blocked")) && !fs::exists(env.Path("nester/done"));
-             ++i)
+        for (int i = 0;
+             i < 400 && !fs::exists(env.Path("nester/blocked")) && !fs::exists(env.Path("nester/done")); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     };
     EXPECT_EQ(nester.Run(0, 90, 5), 19);
