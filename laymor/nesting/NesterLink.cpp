@@ -274,6 +274,11 @@ std::function<void(const std::string& controlPath)>& NesterCommandHeld()
     return held;
 }
 
+namespace {
+void ResetNesterCommandHeld() { NesterCommandHeld() = nullptr; }
+}  // namespace
+VELMORA_STATE_RESET(Hooks, ResetNesterCommandHeld);
+
 int SendNesterCommand(const std::string& path, int value)
 {
     // Read and written back under one write lock: what the nester writes (its progress, its
