@@ -29,6 +29,7 @@
 #include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/SmtpSink.h"
+#include "platform/testing/Oracle.h"
 
 extern char** environ;
 
@@ -109,7 +110,7 @@ protected:
     void SetUp() override
     {
         if (FindPython().empty())
-            GTEST_SKIP() << "python3 is absent: no local SMTP sink to send to";
+            ORACLE_MISSING("python3 is absent: no local SMTP sink to send to");
         const std::string why = m_sink.Start(m_env.Path("sink"), m_mode, m_auth);
         ASSERT_EQ(why, "");
         UseServer(m_sink.Port());

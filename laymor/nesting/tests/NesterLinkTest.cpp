@@ -20,6 +20,7 @@
 #include "platform/profile.h"
 #include "platform/resources.h"
 #include "resources/laymor_res/laymor_res.h"
+#include "platform/testing/Oracle.h"
 
 namespace {
 
@@ -297,7 +298,7 @@ TEST_F(NesterLinkTest, ARecordWrittenWithinTheTickOfTheLastReadIsAChange)
 TEST_F(NesterLinkTest, RunsAgainstAFakeNesterEndByTheirReturnValue)
 {
     if (!FakeNester("0"))
-        GTEST_SKIP() << "/usr/bin/python3 is missing";
+        ORACLE_MISSING("/usr/bin/python3 is missing");
     const struct {
         const char* answer;
         int import;
@@ -339,7 +340,7 @@ TEST_F(NesterLinkTest, RunsAgainstAFakeNesterEndByTheirReturnValue)
 TEST_F(NesterLinkTest, AStopIsSentAtTheNextChangeAndTheNesterEndsWithoutAResult)
 {
     if (!FakeNester("stop"))
-        GTEST_SKIP() << "/usr/bin/python3 is missing";
+        ORACLE_MISSING("/usr/bin/python3 is missing");
     laymor::CNester nester;
     laymor::NesterSlots().PumpMessages = [&nester] {
         nester.RequestStop();
@@ -360,7 +361,7 @@ TEST_F(NesterLinkTest, AStopIsSentAtTheNextChangeAndTheNesterEndsWithoutAResult)
 TEST_F(NesterLinkTest, TheNesterFinishingWhileTheStopIsPutInIsNotLost)
 {
     if (!FakeNester("stop"))
-        GTEST_SKIP() << "/usr/bin/python3 is missing";
+        ORACLE_MISSING("/usr/bin/python3 is missing");
     std::ofstream(env.Path("nester/nester")) << kFinishingNester;
     laymor::CNester nester;
     int rounds = 0;

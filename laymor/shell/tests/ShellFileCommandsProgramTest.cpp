@@ -26,6 +26,7 @@
 #include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/SmtpSink.h"
+#include "platform/testing/Oracle.h"
 
 using namespace laymor;
 
@@ -106,7 +107,7 @@ TEST_F(ShellFileCommandsProgramTest, OpenedMarkersComeBackFromTheFileMenu)
 TEST_F(ShellFileCommandsProgramTest, SendFileMailsTheMarker)
 {
     if (platform::testing::FindPython().empty())
-        GTEST_SKIP() << "python3 is absent: no local SMTP sink to send to";
+        ORACLE_MISSING("python3 is absent: no local SMTP sink to send to");
     platform::testing::SmtpSink sink;
     ASSERT_EQ(sink.Start(env.Path("sink"), "auto", ""), "");
     const std::string ini = platform::kVelmoraIni;
@@ -141,7 +142,7 @@ TEST_F(ShellFileCommandsProgramTest, SendFileMailsTheMarker)
 TEST_F(ShellFileCommandsProgramTest, SendFileStartsAFullMailLogAnew)
 {
     if (platform::testing::FindPython().empty())
-        GTEST_SKIP() << "python3 is absent: no local SMTP sink to send to";
+        ORACLE_MISSING("python3 is absent: no local SMTP sink to send to");
     platform::testing::SmtpSink sink;
     ASSERT_EQ(sink.Start(env.Path("sink"), "auto", ""), "");
     const std::string ini = platform::kVelmoraIni;

@@ -15,6 +15,7 @@
 #include "platform/profile.h"
 #include "platform/testing/SmtpSink.h"
 #include "resources/utility_res/utility_res.h"
+#include "platform/testing/Oracle.h"
 
 namespace fs = std::filesystem;
 
@@ -95,7 +96,7 @@ TEST_F(ReportMailTest, AMissingDesignIsReportedAndTheOthersStillGo)
 TEST_F(ReportMailTest, TheReportIsMailedThroughTheServer)
 {
     if (platform::testing::FindPython().empty())
-        GTEST_SKIP() << "python3 is absent: no local SMTP sink to send to";
+        ORACLE_MISSING("python3 is absent: no local SMTP sink to send to");
     platform::testing::SmtpSink sink;
     ASSERT_EQ(sink.Start(env.Path("sink"), "auto", ""), "");
     const std::string ini = platform::kVelmoraIni;
