@@ -299,10 +299,9 @@ int SendNesterCommand(const std::string& path, int value)
     return ::pwrite(fd.get(), bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()) ? 0 : -1;
 }
 
-int DumpNesterControl(const std::string& path, std::FILE* log)
+int DumpNesterControl(const NesterControlRecord& r, std::FILE* log)
 {
-    NesterControlRecord r;
-    if (log == nullptr || ReadNesterControl(path, r) != 0)
+    if (log == nullptr)
         return -1;
     const int n = std::fprintf(log,
                                "Function: %d\nProgress: %d\nCommand: %d\nReturnValue: %d\nBatchFileName: %s\n"
@@ -516,7 +515,7 @@ int CNester::RunAndWait()
                 return -1;
             }
             m_recordRead = true;
-            if (DumpNesterControl(m_controlPath, log) != 0 || std::fprintf(log, "\n") < 0) {
+            if (DumpNesterControl(m_record, log) != 0 || std::fprintf(log, "\n") < 0) {
                 Say(kFileError);
                 logFailed = true;
                 break;

@@ -39,7 +39,9 @@ int ReadNesterControl(const std::string& path, NesterControlRecord& record);
 // opened or looked at.
 int NesterControlChanged(const std::string& path);
 int SendNesterCommand(const std::string& path, int value);
-int DumpNesterControl(const std::string& path, std::FILE* log);
+// The record as it was read, into the log. It reads nothing: a second read would take the
+// nester's next write for one already seen, and that write could be its last.
+int DumpNesterControl(const NesterControlRecord& record, std::FILE* log);
 void RemoveNesterControlFile(const std::string& path);
 // nesterFolder + "/nst_ctrl.tmp", or empty while the process that made the record lives.
 std::string GetNesterControlPath(const std::string& nesterFolder);

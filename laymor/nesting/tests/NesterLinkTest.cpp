@@ -82,12 +82,16 @@ def mark(name, text=''):
 def go():
     return os.path.exists(os.path.join(folder, 'go'))
 def lock(f):
-    asked = go()
-    try:
-        fcntl.lockf(f, fcntl.LOCK_EX | fcntl.LOCK_NB, 788, 0)
-    except OSError:
-        if asked: mark('blocked')
-        fcntl.lockf(f, fcntl.LOCK_EX, 788, 0)
+    while True:
+        try:
+            fcntl.lockf(f, fcntl.LOCK_EX | fcntl.LOCK_NB, 788, 0)
+            return
+        except OSError:
+            if go():
+                mark('blocked')
+                fcntl.lockf(f, fcntl.LOCK_EX, 788, 0)
+                return
+        time.sleep(0.01)
 def finish(f, ret, progress):
     f.seek(0); r = bytearray(f.read(788))
     struct.pack_into('<i', r, 8, progress)
@@ -293,6 +297,28 @@ TEST_F(NesterLinkTest, ARecordWrittenWithinTheTickOfTheLastReadIsAChange)
     ASSERT_EQ(laymor::ReadNesterControl(path, r), 0);
     EXPECT_EQ(r.ReturnValue, 0);
     EXPECT_EQ(laymor::NesterControlChanged(path), 0);
+}
+
+// The record goes into the log as it was read: the nester's last answer, written between
+// the read and the log, is still waiting to be read.
+TEST_F(NesterLinkTest, AnAnswerWrittenWhileTheRecordIsLoggedIsNotLost)
+{
+    const std::string path = env.Path("nester/nst_ctrl.tmp");
+    NesterControlRecord r;
+    r.ReturnValue = 1;
+    ASSERT_EQ(laymor::WriteNesterControl(path, r), 0);
+    ASSERT_EQ(laymor::ReadNesterControl(path, r), 0);
+    NesterControlRecord answer = r;
+    answer.ReturnValue = 19;
+    ASSERT_EQ(laymor::WriteNesterControl(path, answer), 0);
+    std::FILE* log = std::fopen(env.Path("log").c_str(), "w");
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(laymor::DumpNesterControl(r, log), 0);
+    std::fclose(log);
+    EXPECT_NE(ReadAll(env.Path("log")).find("ReturnValue: 1\n"), std::string::npos);
+    EXPECT_EQ(laymor::NesterControlChanged(path), 1);
+    ASSERT_EQ(laymor::ReadNesterControl(path, r), 0);
+    EXPECT_EQ(r.ReturnValue, 19);
 }
 
 TEST_F(NesterLinkTest, RunsAgainstAFakeNesterEndByTheirReturnValue)
