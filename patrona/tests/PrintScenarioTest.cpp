@@ -182,6 +182,51 @@ protected:
         ClickCell(0);
         ASSERT_NE(GetCurrentPiece(), nullptr);
     }
+    // A print of two documents whose second is not printed: the folder printer's folder goes
+    // once page 1 lies in it, or the spooler (FakeSpooler) takes page 1 and refuses page 2.
+    struct SecondPageLost {
+        const char* printer;
+        const char* why;
+        std::string firstPage;
+        bool Folder() const { return std::string(printer) == "folder"; }
+    };
+    std::vector<SecondPageLost> SecondPageLosses(const std::string& taken) const
+    {
+        return {{"folder", "page 2 could not be started", env.Path("moved") + "/print-0001.pdf"},
+                {"queue", "the printer did not take page 2", taken + "/one.pdf"}};
+    }
+    // Printer setup for the case; while it lives, the folder goes at the question whether to
+    // print the next page, once page 1 is in it. Counts the questions.
+    class LosingSecondPage {
+    public:
+        LosingSecondPage(ProgramScenarioPrint& test, const SecondPageLost& c, const std::string& resolution)
+            : m_asks(ModelHooks().AppMessageBox)
+        {
+            const std::string folder = test.Folder(), moved = test.env.Path("moved");
+            test.SetUpPrinter(c.Folder() ? folder : "", c.Folder() ? "" : "studio", resolution);
+            ModelHooks().AppMessageBox = [this, folder, moved, c](const std::string& text, int flags) {
+                ++questions;
+                if (c.Folder() && std::filesystem::exists(folder + "/print-0001.pdf"))
+                    std::filesystem::rename(folder, moved);
+                return m_asks(text, flags);
+            };
+            AnswerMessageBox(platform::IDOK);  // Print the next page?
+            AnswerMessageBox(platform::IDOK);
+        }
+        ~LosingSecondPage() { ModelHooks().AppMessageBox = m_asks; }
+        int questions = 0;
+
+    private:
+        std::remove_reference_t<decltype(ModelHooks().AppMessageBox)> m_asks;
+    };
+    // What the program said of a print whose page 2 was lost, and page 1 as printed.
+    void ExpectSecondPageLost(const SecondPageLost& c)
+    {
+        const std::string told = platform::qt::AnsweredMessageBoxText();
+        EXPECT_NE(told.find("Page 1 of 2 was printed, page 2 was not"), std::string::npos) << told;
+        EXPECT_NE(told.find(c.why), std::string::npos) << told;
+        EXPECT_EQ(Pages(c.firstPage), 1) << "page 1 went to the printer";
+    }
     // File > Print at scale 1.
     bool PrintAtScaleOne()
     {
@@ -590,36 +635,16 @@ TEST_F(ProgramScenarioPrint, AFabricPrintSaysWhichPagesWereNotPrinted)
     FillWithRedFabric();
     ASSERT_FALSE(HasFatalFailure());
 
-    const std::string moved = env.Path("moved");
-    const struct {
-        const char* printer;
-        const char* why;
-        std::string firstPage;
-    } cases[] = {
-        {"folder", "page 2 could not be started", moved + "/print-0001.pdf"},
-        {"queue", "the printer did not take page 2", taken + "/one.pdf"},
-    };
-    for (const auto& c : cases) {
+    for (const SecondPageLost& c : SecondPageLosses(taken)) {
         SCOPED_TRACE(c.printer);
-        const bool folder = std::string(c.printer) == "folder";
-        SetUpPrinter(folder ? Folder() : "", folder ? "" : "studio", "100");
-        ASSERT_FALSE(HasFatalFailure());
-        // The folder goes while the question whether to print the next page stands.
-        const auto asks = ModelHooks().AppMessageBox;
-        ModelHooks().AppMessageBox = [&](const std::string& text, int flags) {
-            if (folder && std::filesystem::exists(Folder() + "/print-0001.pdf"))
-                std::filesystem::rename(Folder(), moved);
-            return asks(text, flags);
-        };
-        AnswerMessageBox(platform::IDOK);  // Print the next page?
-        AnswerMessageBox(platform::IDOK);
-        const bool printed = PrintAtScaleOne();
-        ModelHooks().AppMessageBox = asks;
+        bool printed = false;
+        {
+            const LosingSecondPage losing(*this, c, "100");
+            ASSERT_FALSE(HasFatalFailure());
+            printed = PrintAtScaleOne();
+        }
         ASSERT_TRUE(printed);
-        const std::string told = platform::qt::AnsweredMessageBoxText();
-        EXPECT_NE(told.find("Page 1 of 2 was printed, page 2 was not"), std::string::npos) << told;
-        EXPECT_NE(told.find(c.why), std::string::npos) << told;
-        EXPECT_EQ(Pages(c.firstPage), 1) << "page 1 went to the printer";
+        ExpectSecondPageLost(c);
     }
 }
 
@@ -661,42 +686,21 @@ TEST_F(ProgramScenarioPrint, AFabricPieceReportSaysWhichPagesWereNotPrinted)
     EXPECT_FALSE(std::filesystem::exists(Printed(3)));
     std::filesystem::remove_all(Folder());
 
-    const std::string moved = env.Path("moved");
-    const struct {
-        const char* printer;
-        const char* why;
-        std::string firstPage;
-    } cases[] = {
-        {"folder", "page 2 could not be started", moved + "/print-0001.pdf"},
-        {"queue", "the printer did not take page 2", taken + "/one.pdf"},
-    };
-    for (const auto& c : cases) {
+    for (const SecondPageLost& c : SecondPageLosses(taken)) {
         SCOPED_TRACE(c.printer);
-        const bool folder = std::string(c.printer) == "folder";
         std::filesystem::create_directories(Folder());
-        SetUpPrinter(folder ? Folder() : "", folder ? "" : "studio", "300");
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(Choose({"Pieces", "Piece properties..."}));
-        ASSERT_NE(PieceDialogState().PieceDialog, nullptr);
-        PieceDialogState().PieceDialog->CheckDlgButton(CPieceDlg::ReportToFileCheck, platform::BST_UNCHECKED);
-        const auto asks = ModelHooks().AppMessageBox;
-        int questions = 0;
-        ModelHooks().AppMessageBox = [&](const std::string& text, int flags) {
-            ++questions;
-            if (folder && std::filesystem::exists(Folder() + "/print-0001.pdf"))
-                std::filesystem::rename(Folder(), moved);
-            return asks(text, flags);
-        };
-        AnswerMessageBox(platform::IDOK);  // Print the next page?
-        AnswerMessageBox(platform::IDOK);
-        PieceDialogState().PieceDialog->SendCommand(CPieceDlg::PrintButton);
-        Pump();
-        ModelHooks().AppMessageBox = asks;
-        EXPECT_EQ(questions, 2);
-        const std::string told = platform::qt::AnsweredMessageBoxText();
-        EXPECT_NE(told.find("Page 1 of 2 was printed, page 2 was not"), std::string::npos) << told;
-        EXPECT_NE(told.find(c.why), std::string::npos) << told;
-        EXPECT_EQ(Pages(c.firstPage), 1) << "page 1 went to the printer";
+        {
+            LosingSecondPage losing(*this, c, "300");
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_TRUE(Choose({"Pieces", "Piece properties..."}));
+            ASSERT_NE(PieceDialogState().PieceDialog, nullptr);
+            PieceDialogState().PieceDialog->CheckDlgButton(CPieceDlg::ReportToFileCheck,
+                                                           platform::BST_UNCHECKED);
+            PieceDialogState().PieceDialog->SendCommand(CPieceDlg::PrintButton);
+            Pump();
+            EXPECT_EQ(losing.questions, 2);
+        }
+        ExpectSecondPageLost(c);
         EXPECT_NE(Text(c.firstPage, 1).find("Piece report"), std::string::npos);
         PieceDialogState().PieceDialog->SendCommand(platform::IDCANCEL);
         Pump();
