@@ -22,29 +22,49 @@
 
 namespace {
 
-class ProgramScenarioPieceTablePrint : public ProgramScreenTest {};
+class ProgramScenarioPieceTablePrint : public ProgramScreenTest {
+protected:
+    // File > Printer setup: a folder printer, on A4 at the resolution when one is given.
+    // The folder's first print.
+    std::string SetUpFolderPrinter(const std::string& resolution = "")
+    {
+        const std::string folder = env.Path("printed");
+        std::filesystem::create_directories(folder);
+        AnswerDialog([&](platform::Dialog& d) {
+            d.SetDlgItemText(CPrinterDlg::FolderEdit, folder);
+            if (!resolution.empty()) {
+                d.SetDlgItemText(CPrinterDlg::PaperWidthEdit, "210");
+                d.SetDlgItemText(CPrinterDlg::PaperHeightEdit, "297");
+                d.SetDlgItemText(CPrinterDlg::ResolutionEdit, resolution);
+            }
+            d.SendCommand(platform::IDOK);
+        });
+        EXPECT_TRUE(Choose({"File", "Printer setup..."}));
+        return folder + "/print-0001.pdf";
+    }
+    // File > Print piece tables... in the layout, the base size drawn or not, all sizes or one.
+    void PrintPieceTables(int layout, bool baseSizeDrawn, bool allSizes)
+    {
+        AnswerDialog([=](platform::Dialog& d) {
+            for (int id : {TableTrueScale, TableCellPerPage, TableFewestPages, TableScalePerUnit})
+                d.CheckDlgButton(id, id == layout ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.CheckDlgButton(TableBaseSizeDrawn,
+                             baseSizeDrawn ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.CheckDlgButton(TableAllSizes, allSizes ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"File", "Print piece tables..."}));
+    }
+};
 
 TEST_F(ProgramScenarioPieceTablePrint, WhatAPieceCarriesIsPrintedInItsOwnCell)
 {
     if (std::system("command -v pdftotext >/dev/null") != 0)
         ORACLE_MISSING("pdftotext (poppler-utils) is not installed");
     Start(SamplePath());
-    const std::string folder = env.Path("printed");
-    std::filesystem::create_directories(folder);
-    AnswerDialog([&](platform::Dialog& d) {
-        d.SetDlgItemText(CPrinterDlg::FolderEdit, folder);
-        d.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"File", "Printer setup..."}));
-    AnswerDialog([](platform::Dialog& d) {
-        for (int id : {TableTrueScale, TableCellPerPage, TableFewestPages, TableScalePerUnit})
-            d.CheckDlgButton(id, id == TableFewestPages ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-        d.CheckDlgButton(TableBaseSizeDrawn, platform::BST_CHECKED);
-        d.CheckDlgButton(TableAllSizes, platform::BST_UNCHECKED);
-        d.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"File", "Print piece tables..."}));
-    const std::string pdf = folder + "/print-0001.pdf";
+    const std::string pdf = SetUpFolderPrinter();
+    PrintPieceTables(TableFewestPages, true, false);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(std::filesystem::exists(pdf));
 
     // The names under the first two cells, side by side; the label texts ("Sample top -
@@ -83,16 +103,7 @@ TEST_F(ProgramScenarioPieceTablePrint, AStyleNameLeavesTheTrueScaleTrue)
         ORACLE_MISSING("pdftoppm (poppler-utils) is not installed");
     DrawSizesInBlack({"1"});
     Start("");
-    const std::string folder = env.Path("printed");
-    std::filesystem::create_directories(folder);
-    AnswerDialog([&](platform::Dialog& d) {
-        d.SetDlgItemText(CPrinterDlg::FolderEdit, folder);
-        d.SetDlgItemText(CPrinterDlg::PaperWidthEdit, "210");
-        d.SetDlgItemText(CPrinterDlg::PaperHeightEdit, "297");
-        d.SetDlgItemText(CPrinterDlg::ResolutionEdit, "254");
-        d.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"File", "Printer setup..."}));
+    const std::string pdf = SetUpFolderPrinter("254");
     AnswerDialog([](platform::Dialog& d) {
         d.SetDlgItemText(CRectangleDlg::WidthEdit, FormatLength(5));
         d.SetDlgItemText(CRectangleDlg::HeightEdit, FormatLength(10));
@@ -107,15 +118,8 @@ TEST_F(ProgramScenarioPieceTablePrint, AStyleNameLeavesTheTrueScaleTrue)
         d.SendCommand(platform::IDCANCEL);
     });
     ASSERT_TRUE(Choose({"Pieces", "Attributes of all pieces..."}));
-    AnswerDialog([](platform::Dialog& d) {
-        for (int id : {TableTrueScale, TableCellPerPage, TableFewestPages, TableScalePerUnit})
-            d.CheckDlgButton(id, id == TableTrueScale ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-        d.CheckDlgButton(TableBaseSizeDrawn, platform::BST_CHECKED);
-        d.CheckDlgButton(TableAllSizes, platform::BST_UNCHECKED);
-        d.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"File", "Print piece tables..."}));
-    const std::string pdf = folder + "/print-0001.pdf";
+    PrintPieceTables(TableTrueScale, true, false);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(std::filesystem::exists(pdf));
     const std::string text = CommandOutput("pdftotext '" + pdf + "' -");
     EXPECT_NE(text.find("Spring jacket"), std::string::npos) << text;
@@ -137,25 +141,9 @@ TEST_F(ProgramScenarioPieceTablePrint, EachCellsCodeStandsAfterItsOwnName)
     if (std::system("command -v pdftotext >/dev/null") != 0)
         ORACLE_MISSING("pdftotext (poppler-utils) is not installed");
     Start(SamplePath());
-    const std::string folder = env.Path("printed");
-    std::filesystem::create_directories(folder);
-    AnswerDialog([&](platform::Dialog& d) {
-        d.SetDlgItemText(CPrinterDlg::FolderEdit, folder);
-        d.SetDlgItemText(CPrinterDlg::PaperWidthEdit, "210");
-        d.SetDlgItemText(CPrinterDlg::PaperHeightEdit, "297");
-        d.SetDlgItemText(CPrinterDlg::ResolutionEdit, "300");
-        d.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"File", "Printer setup..."}));
-    AnswerDialog([](platform::Dialog& d) {
-        for (int id : {TableTrueScale, TableCellPerPage, TableFewestPages, TableScalePerUnit})
-            d.CheckDlgButton(id, id == TableFewestPages ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-        d.CheckDlgButton(TableBaseSizeDrawn, platform::BST_UNCHECKED);
-        d.CheckDlgButton(TableAllSizes, platform::BST_CHECKED);
-        d.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"File", "Print piece tables..."}));
-    const std::string pdf = folder + "/print-0001.pdf";
+    const std::string pdf = SetUpFolderPrinter("300");
+    PrintPieceTables(TableFewestPages, false, true);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(std::filesystem::exists(pdf));
     const std::vector<printed::Word> words = printed::Words(pdf, 1, env.Path("words.html"));
     std::vector<const printed::Word*> names, codes;
