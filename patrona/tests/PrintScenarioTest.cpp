@@ -390,18 +390,10 @@ TEST_F(ProgramScenarioPrint, ThePatternPrintsAtTrueScaleOnTiledPagesAndACancelSt
         }
     };
 
-    // The design's fabric: a red picture repeating every 5 cm. Filled with fabric, each
-    // page is a document of its own, and between the two the user is asked to go on.
-    platform::Bitmap fabric;
-    fabric.width = fabric.height = 4;
-    fabric.pixels.assign(16, 0xFFFF0000u);
-    const std::string picture = env.Path("fabric.png");
-    ASSERT_TRUE(platform::SaveImageFile(fabric, picture));
-    CMaterialBlock& material = Design().Materials[0];
-    material.m_pictureFile = picture;
-    material.SetPicture(OpenMaterialPicture(picture));
-    material.m_sizeX = material.m_sizeY = 5.0;
-    ASSERT_TRUE(Choose({"View", "Display", "Filled with fabric"}));
+    // Filled with fabric, each page is a document of its own, and between the two the user
+    // is asked to go on.
+    FillWithRedFabric();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(GetDisplayModeFlags() & 3, 2u);
     AnswerMessageBox(platform::IDOK);
     ASSERT_TRUE(PrintAtScaleOne());
