@@ -62,6 +62,14 @@ protected:
         const uint32_t v = b.pixels.at(static_cast<size_t>(p.y * b.width + p.x));
         return platform::RGB((v >> 16) & 255, (v >> 8) & 255, v & 255);
     }
+    // The tablet on the first port, the program started with an empty design.
+    void StartOnTablet(const platform::testing::PseudoTerminal& tablet)
+    {
+        ASSERT_TRUE(tablet.ok());
+        platform::SetCommPortDevice(0, tablet.slavePath());
+        Start("");
+        ASSERT_TRUE(NewEmptyDesign());
+    }
     static std::string Record(int x, int y, int button)
     {
         return std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(button) + "\r\n";
@@ -71,10 +79,8 @@ protected:
 TEST_F(ProgramScenarioDigitizer, APieceTracedOnTheTabletIsAddedWithUndoAndSaved)
 {
     platform::testing::PseudoTerminal tablet;
-    ASSERT_TRUE(tablet.ok());
-    platform::SetCommPortDevice(0, tablet.slavePath());
-    Start("");
-    ASSERT_TRUE(NewEmptyDesign());
+    StartOnTablet(tablet);
+    ASSERT_FALSE(HasFatalFailure());
     const int before = Design().PieceArray->GetCount(1);
     const platform::Bitmap empty = GrabBoard();
 
@@ -165,10 +171,8 @@ TEST_F(ProgramScenarioDigitizer, APieceTracedOnTheTabletIsAddedWithUndoAndSaved)
 TEST_F(ProgramScenarioDigitizer, ClosingOnTheFirstPointAddsNoSecondFirstPoint)
 {
     platform::testing::PseudoTerminal tablet;
-    ASSERT_TRUE(tablet.ok());
-    platform::SetCommPortDevice(0, tablet.slavePath());
-    Start("");
-    ASSERT_TRUE(NewEmptyDesign());
+    StartOnTablet(tablet);
+    ASSERT_FALSE(HasFatalFailure());
     const int before = Design().PieceArray->GetCount(1);
     ASSERT_TRUE(SetUpSumma());
     // Clockwise from the lower left: 20 by 10 cm in counts of 1/1000 inch.
@@ -211,10 +215,8 @@ TEST_F(ProgramScenarioDigitizer, ClosingOnTheFirstPointAddsNoSecondFirstPoint)
 TEST_F(ProgramScenarioDigitizer, AnOutlineOnOneLineIsToldAndMakesNoPiece)
 {
     platform::testing::PseudoTerminal tablet;
-    ASSERT_TRUE(tablet.ok());
-    platform::SetCommPortDevice(0, tablet.slavePath());
-    Start("");
-    ASSERT_TRUE(NewEmptyDesign());
+    StartOnTablet(tablet);
+    ASSERT_FALSE(HasFatalFailure());
     const int before = Design().PieceArray->GetCount(1);
     const std::string undo = UndoItem();
     ASSERT_TRUE(SetUpSumma());
@@ -246,10 +248,8 @@ TEST_F(ProgramScenarioDigitizer, AnOutlineOnOneLineIsToldAndMakesNoPiece)
 TEST_F(ProgramScenarioDigitizer, AHalfPieceMarkedOnThePanelBecomesAWholePieceWithLinkedHalves)
 {
     platform::testing::PseudoTerminal tablet;
-    ASSERT_TRUE(tablet.ok());
-    platform::SetCommPortDevice(0, tablet.slavePath());
-    Start("");
-    ASSERT_TRUE(NewEmptyDesign());
+    StartOnTablet(tablet);
+    ASSERT_FALSE(HasFatalFailure());
     const int before = Design().PieceArray->GetCount(1);
     const std::string panel = env.Path("half.pnl");
     CPanelGrid grid;
@@ -319,10 +319,8 @@ TEST_F(ProgramScenarioDigitizer, AHalfPieceMarkedOnThePanelBecomesAWholePieceWit
 TEST_F(ProgramScenarioDigitizer, ThePanelShowsInThePreviewWhichFollowsAMaximisedDialog)
 {
     platform::testing::PseudoTerminal tablet;
-    ASSERT_TRUE(tablet.ok());
-    platform::SetCommPortDevice(0, tablet.slavePath());
-    Start("");
-    ASSERT_TRUE(NewEmptyDesign());
+    StartOnTablet(tablet);
+    ASSERT_FALSE(HasFatalFailure());
     const std::string panel = env.Path("six.pnl");
     CPanelGrid grid;
     ASSERT_TRUE(grid.Resize(2, 3));
