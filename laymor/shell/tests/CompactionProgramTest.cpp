@@ -45,6 +45,17 @@ protected:
         ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
         ASSERT_EQ(Marker().Items.count, 18);
     }
+    // The pieces at the marker's end 6 cm further on, the marker 6 cm longer.
+    static void LoosenTheEnd()
+    {
+        laymor::MarkerState& m = Marker();
+        m.MarkerLength += 6;
+        m.NestingWindow.x1 += 6;
+        const double end = UsedLength();
+        for (int i = 0; i < m.Items.count; ++i)
+            if (laymor::ItemAt(i)->maxX > end - 0.01)
+                laymor::MoveItem(i, 6, 0);
+    }
     // No piece over another, all inside the marker's width and from its start.
     void ExpectSound(const char* what)
     {
@@ -125,14 +136,8 @@ TEST_F(CompactionProgramTest, CompactArrangementAndSqueezeNeverLengthenTheEngine
 
 TEST_F(CompactionProgramTest, SqueezeTakesBackTheSlackAtTheMarkersEnd)
 {
-    // The two pieces at the marker's end stand 6 cm further on, the marker 6 cm longer.
-    laymor::MarkerState& m = Marker();
-    m.MarkerLength += 6;
-    m.NestingWindow.x1 += 6;
     const double end = UsedLength();
-    for (int i = 0; i < m.Items.count; ++i)
-        if (laymor::ItemAt(i)->maxX > end - 0.01)
-            laymor::MoveItem(i, 6, 0);
+    LoosenTheEnd();
     const double loose = UsedLength();
     ASSERT_NEAR(loose, end + 6, 1e-9);
     Squeeze();
@@ -157,13 +162,8 @@ TEST_F(CompactionProgramTest, SqueezeWithASmallLeastDistanceLeavesNoOverlap)
 TEST_F(CompactionProgramTest, ASqueezedMarkerIsAChangedOne)
 {
     // The two pieces at the marker's end 6 cm further on, saved so and opened again.
+    LoosenTheEnd();
     laymor::MarkerState& m = Marker();
-    m.MarkerLength += 6;
-    m.NestingWindow.x1 += 6;
-    const double end = UsedLength();
-    for (int i = 0; i < m.Items.count; ++i)
-        if (laymor::ItemAt(i)->maxX > end - 0.01)
-            laymor::MoveItem(i, 6, 0);
     ASSERT_TRUE(SaveAndReopenMarker(env.Path("loose.dsp")));
     ASSERT_EQ(m.MarkerModified, 0);
     const double loose = UsedLength();

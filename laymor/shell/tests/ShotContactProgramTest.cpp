@@ -36,6 +36,23 @@ InterfacePoint Turned(InterfacePoint p, int quarters)
 
 class ShotContactProgramTest : public laymortest::LaymorProgramTest {
 protected:
+    // The marker file opened, with its two pieces, and piece `index` chosen by a click at
+    // `dx`, `dy` from its lower left corner (the middle when negative): false when it was
+    // not. `before`: the piece as it was.
+    bool OpenAndChoose(const std::string& file, int index, laymor::PlacedItem& before, double dx = -1,
+                       double dy = -1)
+    {
+        AnswerFileDialog(file);
+        if (!Choose({"File", "Open Marker file..."}) || laymor::Marker().Items.count != 2)
+            return false;
+        before = Item(index);
+        laymortest::ClickOnBoard(
+            laymor::ClassicLayer().BoardWindow,
+            laymortest::BoardPixel(dx < 0 ? (before.minX + before.maxX) / 2 : before.minX + dx,
+                                   dy < 0 ? (before.minY + before.maxY) / 2 : before.minY + dy));
+        Pump();
+        return (Item(index).flags & laymor::ItemSelected) != 0;
+    }
     // The shot to the right turned by quarter turns: the moving piece, 28 by 60 with its
     // lower left corner at (220, 150), and the obstacle, whose lower left corner lies at
     // (340, 150) on the line of the piece's bottom and whose left side leans right by 2 in
@@ -88,15 +105,8 @@ TEST_F(ShotContactProgramTest, AStraightShotStopsAtACornerOnTheLineOfItsSide)
     for (std::size_t k = 0; k < std::size(cases); ++k) {
         const auto& c = cases[k];
         SCOPED_TRACE(c.what);
-        AnswerFileDialog(files[k]);
-        ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
-        ASSERT_EQ(laymor::Marker().Items.count, 2);
-        const laymor::PlacedItem before = Item(0);
-        laymortest::ClickOnBoard(
-            laymor::ClassicLayer().BoardWindow,
-            laymortest::BoardPixel((before.minX + before.maxX) / 2, (before.minY + before.maxY) / 2));
-        Pump();
-        ASSERT_TRUE(Item(0).flags & laymor::ItemSelected);
+        laymor::PlacedItem before{};
+        ASSERT_TRUE(OpenAndChoose(files[k], 0, before));
         ASSERT_TRUE(Key(c.key, platform::MK_CONTROL));
 
         ASSERT_TRUE(SaveAndReopenMarker(env.Path("shot" + std::to_string(k) + ".dsp")));
@@ -143,14 +153,8 @@ TEST_F(ShotContactProgramTest, AShotToTheRightLeavesThePieceEndingTheMarkerWhere
     for (std::size_t k = 0; k < std::size(cases); ++k) {
         const auto& c = cases[k];
         SCOPED_TRACE(c.what);
-        AnswerFileDialog(files[k]);
-        ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
-        ASSERT_EQ(laymor::Marker().Items.count, 2);
-        const laymor::PlacedItem before = Item(1);
-        laymortest::ClickOnBoard(laymor::ClassicLayer().BoardWindow,
-                                 laymortest::BoardPixel(before.minX + 5, before.minY + 15));
-        Pump();
-        ASSERT_TRUE(Item(1).flags & laymor::ItemSelected);
+        laymor::PlacedItem before{};
+        ASSERT_TRUE(OpenAndChoose(files[k], 1, before, 5, 15));
         for (int press = 0; press < 2; ++press)
             ASSERT_TRUE(Key(kF8, platform::MK_CONTROL));
 
