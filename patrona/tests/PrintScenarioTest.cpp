@@ -471,14 +471,8 @@ TEST_F(ProgramScenarioPrint, AtASmallScaleThePagesCountedHoldTheWholePattern)
     ASSERT_TRUE(Choose({"File", "New..."}));
     ClickCell(0);
     ASSERT_NE(GetCurrentPiece(), nullptr);
-    AnswerDialog([this](platform::Dialog& d) {
-        d.SetDlgItemText(CPrinterDlg::FolderEdit, Folder());
-        d.SetDlgItemText(CPrinterDlg::PaperWidthEdit, "210");
-        d.SetDlgItemText(CPrinterDlg::PaperHeightEdit, "297");
-        d.SetDlgItemText(CPrinterDlg::ResolutionEdit, "254");
-        d.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"File", "Printer setup..."}));
+    SetUpPrinter(Folder(), "", "254");
+    ASSERT_FALSE(HasFatalFailure());
     AnswerDialog([](platform::Dialog& d) {
         d.SendCommand(CPrintSetupDlg::ScaleRadio);
         d.SetDlgItemText(CPrintSetupDlg::ScaleEdit, "0.100");
@@ -525,14 +519,8 @@ TEST_F(ProgramScenarioPrint, NoPieceOnTheBoardPrintsNothingAndSaysSo)
     Start(SamplePath());
     ASSERT_NE(GetCurrentPiece(), nullptr);
     ASSERT_FALSE(GetCurrentPiece()->IsOnBoard());
-    AnswerDialog([this](platform::Dialog& d) {
-        d.SetDlgItemText(CPrinterDlg::FolderEdit, Folder());
-        d.SetDlgItemText(CPrinterDlg::PaperWidthEdit, "210");
-        d.SetDlgItemText(CPrinterDlg::PaperHeightEdit, "297");
-        d.SetDlgItemText(CPrinterDlg::ResolutionEdit, "72");
-        d.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"File", "Printer setup..."}));
+    SetUpPrinter(Folder(), "", "72");
+    ASSERT_FALSE(HasFatalFailure());
     std::string said;
     AnswerDialog([&said](platform::Dialog& d) {
         AnswerMessageBox(platform::IDOK);
@@ -572,14 +560,8 @@ TEST_F(ProgramScenarioPrint, AScaleThatTakesTooManyPagesIsRefused)
     Start("");
     NewWideRectangle();
     ASSERT_FALSE(HasFatalFailure());
-    AnswerDialog([this](platform::Dialog& d) {
-        d.SetDlgItemText(CPrinterDlg::FolderEdit, Folder());
-        d.SetDlgItemText(CPrinterDlg::PaperWidthEdit, "210");
-        d.SetDlgItemText(CPrinterDlg::PaperHeightEdit, "297");
-        d.SetDlgItemText(CPrinterDlg::ResolutionEdit, "72");
-        d.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"File", "Printer setup..."}));
+    SetUpPrinter(Folder(), "", "72");
+    ASSERT_FALSE(HasFatalFailure());
 
     std::string said;
     AnswerDialog([&said](platform::Dialog& d) {
