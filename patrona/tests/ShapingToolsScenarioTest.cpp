@@ -51,6 +51,15 @@ protected:
             n += piece.GetPointAt(i)->GetNotches().GetSize();
         return n;
     }
+    // Tools > Points > Trace segments pressed at the points, finished on the empty board.
+    void TraceThrough(std::initializer_list<Cpoint_type> presses)
+    {
+        ASSERT_TRUE(Choose({"Tools", "Points", "Trace segments"}));
+        for (const Cpoint_type& p : presses)
+            Click(p.x, p.y);
+        const WorldPoint off = OnBoard(0.98, 0.98);
+        Click(off.x, off.y);
+    }
     static std::vector<int> InternalKinds(const Celement& piece)
     {
         std::vector<int> kinds;
@@ -134,12 +143,8 @@ TEST_F(ProgramScenarioShapingTools, TracingAlongAPiecesOwnEdgesCopiesItsOutlineO
 
     // On the centre front, the side seam and the neckline between their points, then on
     // the empty board to finish.
-    ASSERT_TRUE(Choose({"Tools", "Points", "Trace segments"}));
-    Click(0, 30);
-    Click(24.5, 41);
-    Click(12, 60);
-    const WorldPoint off = OnBoard(0.98, 0.98);
-    Click(off.x, off.y);
+    TraceThrough({{0, 30}, {24.5, 41}, {12, 60}});
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(Design().PieceArray->GetCount(1), pieces + 1);
     EXPECT_EQ(UndoItem(), "&Undo Trace segments");
 
@@ -336,11 +341,8 @@ TEST_F(ProgramScenarioShapingTools, ATracePressedBesideTheOutlinePutsItsPointsOn
     const int points = Piece(0).GetPointCount();
     // 3 mm beside the centre front (x 0) and beside the side seam (from (24, 60) to
     // (25, 22)), within reach of both; then on the empty board to finish.
-    ASSERT_TRUE(Choose({"Tools", "Points", "Trace segments"}));
-    Click(0.3, 30);
-    Click(24.8, 41);
-    const WorldPoint off = OnBoard(0.98, 0.98);
-    Click(off.x, off.y);
+    TraceThrough({{0.3, 30}, {24.8, 41}});
+    ASSERT_FALSE(HasFatalFailure());
     Celement* traced = OtherFront();
     ASSERT_NE(traced, nullptr);
     ASSERT_EQ(traced->GetPointCount(), points + 2);
@@ -412,12 +414,8 @@ TEST_F(ProgramScenarioShapingTools, ATraceCopiesEachInternalElementOnce)
     LayBackOverFront();
     const int pieces = Design().PieceArray->GetCount(1);
 
-    ASSERT_TRUE(Choose({"Tools", "Points", "Trace segments"}));
-    Click(44.5, 47);
-    Click(0, 30);
-    Click(44.5, 40);
-    const WorldPoint off = OnBoard(0.98, 0.98);
-    Click(off.x, off.y);
+    TraceThrough({{44.5, 47}, {0, 30}, {44.5, 40}});
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(Design().PieceArray->GetCount(1), pieces + 1);
     EXPECT_EQ(UndoItem(), "&Undo Trace segments");
 
