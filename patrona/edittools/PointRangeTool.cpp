@@ -177,8 +177,10 @@ bool OneClickFold()
         undo->EndStep();
         Design().DocumentModified = 1;
     } else {
-        if (undo->EndStepIfOpen())
-            CallHook(ToolHandlers().mainCommand, UndoCommand);
+        // Taken back with nothing of it left to redo: what Redo offered before, it offers still.
+        RebuildPieceGroup(GetCurrentPieceIndex(), 0);
+        if (undo->IsStepOpen())
+            undo->TakeBackStep([] { CallHook(ToolHandlers().mainCommand, UndoCommand); });
         else
             undo->CancelStep();
         ResumeAutoReseam();

@@ -1,8 +1,9 @@
 // A command that changed a piece and is then given up or refused takes its change back
 // without leaving it to redo, and what Redo offered before it began it offers still: after
 // Move point was undone on the sample's front, each command of the table is given up (a
-// window cancelled, a question declined, a dart that does not fit refused), the pieces stay
-// as they were, Edit > Redo reads "Redo Move point", and Redo moves the point again.
+// window cancelled, a question declined, a dart that does not fit refused, a fold that
+// cannot be made), the pieces stay as they were, Edit > Redo reads "Redo Move point", and
+// Redo moves the point again.
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchPlacement.h"
+#include "patrona/piece/Axis.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/PlaneGeometry.h"
 #include "patrona/testing/PieceBuilder.h"
@@ -76,6 +78,20 @@ protected:
             piece->InvalidatePaths();
             UpdateContourNotches(*piece, 0);
         }
+        // A flap right of the tabs whose hem holds a point twice, an axis over the edge of
+        // no length between the two.
+        Celement* flap = PieceBuilder()
+                             .Point(66, 15)
+                             .Point(66, 25)
+                             .Point(76, 25)
+                             .Point(76, 15)
+                             .Point(71, 15)
+                             .Point(71, 15)
+                             .Name("Flap")
+                             .Grade(1)
+                             .SyncSizes()
+                             .Add();
+        EXPECT_NE(CreateAxisBetween(flap->GetPointAt(4), flap->GetPointAt(5), *flap), nullptr);
         const std::string path = env.Path("tabs.dsn");
         EXPECT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 1), 1);
         return path;
@@ -98,6 +114,16 @@ TEST_F(ProgramScenarioGivenUpCommands, AChangeGivenUpLeavesRedoAsItWas)
     Mouse(platform::MouseEvent::Move, grip.x + 20, grip.y, platform::MK_CONTROL);
     Click(grip.x + 40, grip.y, platform::MK_CONTROL);
     ASSERT_NEAR(BasePosition(*Piece(3).GetPointAt(3)).x, grip.x + 40, 1.0);
+    // The flap put on the board and moved off them too.
+    ClickCell(GetGroupOrdinal(6));
+    ASSERT_EQ(GetCurrentPieceIndex(), 6);
+    ASSERT_TRUE(Choose({"Tools", "Pieces", "Move piece"}));
+    const Cpoint_type flapGrip = BasePosition(*Piece(6).GetPointAt(2));
+    Click(flapGrip.x, flapGrip.y, platform::MK_CONTROL);
+    Mouse(platform::MouseEvent::Move, flapGrip.x + 35, flapGrip.y, platform::MK_CONTROL);
+    Click(flapGrip.x + 70, flapGrip.y, platform::MK_CONTROL);
+    const Cpoint_type fold = BasePosition(*Piece(6).GetPointAt(4));
+    ASSERT_GT(fold.x, 70.0);
     ClickCell(0);
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
     ASSERT_EQ(GetCurrentPieceIndex(), 0);
@@ -177,10 +203,19 @@ TEST_F(ProgramScenarioGivenUpCommands, AChangeGivenUpLeavesRedoAsItWas)
              AnswerMessageBox(platform::IDCANCEL);
              ASSERT_TRUE(Choose({"Points", "Notches to points..."}));
          }},
+        {"the Fold in tool clicked on an axis over an edge of no length",
+         [&] {
+             ASSERT_TRUE(Choose({"Tools", "Outline", "Fold in"}));
+             // Only attached objects are picked: the click takes the axis.
+             ASSERT_TRUE(Key('A', platform::MK_SHIFT));
+             Click(fold.x, fold.y);
+             ASSERT_EQ(GetCurrentPieceIndex(), 6);
+             EXPECT_EQ(ToolModeState().ToolSubState, 0) << "no fold range under way";
+         }},
     };
     std::vector<std::vector<Cpoint_type>> before;
     const int pieces = Design().PieceArray->GetCount(1);
-    ASSERT_EQ(pieces, 6);
+    ASSERT_EQ(pieces, 7);
     for (int i = 0; i < pieces; ++i)
         before.push_back(Outline(Piece(i)));
     for (const Case& c : cases) {
