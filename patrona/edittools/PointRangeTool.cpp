@@ -294,9 +294,11 @@ void RunOperation(Celement& piece, CContourPoint* s, CContourPoint* p)
             Succeed(piece);
             piece.Recalc(-1, 1, 0);
         } else {
-            RemoveInsertedRangeEnds(piece);
-            GetUndoManager()->CancelStep();
-            ResumeAutoReseam();
+            // The piece as the step saved it: taking the inserted ends out again would leave
+            // the grading their insertion gave the neighbouring curve points.
+            PointRangeState().EndInserted = 0;
+            MovePointState().PointInserted = 0;
+            Fail(piece);
         }
         return;
     default: break;

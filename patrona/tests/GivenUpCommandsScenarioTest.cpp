@@ -2,8 +2,8 @@
 // without leaving it to redo, and what Redo offered before it began it offers still: after
 // Move point was undone on the sample's front, each command of the table is given up (a
 // window cancelled, a question declined, a dart that does not fit refused, a fold that
-// cannot be made), the pieces stay as they were, Edit > Redo reads "Redo Move point", and
-// Redo moves the point again.
+// cannot be made), the pieces stay as they were in every size, Edit > Redo reads "Redo Move
+// point", and Redo moves the point again.
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "patrona/designfile/DesignFile.h"
 #include "patrona/designfile/SampleDesign.h"
 #include "patrona/dialogs/PieceScopeDlg.h"
+#include "patrona/edittools/PointRangeTool.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchPlacement.h"
@@ -27,11 +28,13 @@ namespace {
 class ProgramScenarioGivenUpCommands : public ProgramScreenTest {
 protected:
     static Celement& Piece(int index) { return *Design().PieceArray->GetAt(index); }
+    // The outline's points in every size, size by size.
     static std::vector<Cpoint_type> Outline(const Celement& piece)
     {
         std::vector<Cpoint_type> out;
-        for (int i = 0; i < piece.GetPointCount(); ++i)
-            out.push_back(BasePosition(*piece.GetPointAt(i)));
+        for (int s = 0; s < Design().SizeCount; ++s)
+            for (int i = 0; i < piece.GetPointCount(); ++i)
+                out.push_back(PositionAt(*piece.GetPointAt(i), s));
         return out;
     }
     // The front's point at a base-size place.
@@ -149,7 +152,7 @@ TEST_F(ProgramScenarioGivenUpCommands, AChangeGivenUpLeavesRedoAsItWas)
     const std::string undoItem = UndoItem();
     ASSERT_EQ(EditItem(8249), "&Redo Move point");
 
-    const Cpoint_type armhole{21, 12}, neck{7, 0};
+    const Cpoint_type armhole{21, 12}, neck{7, 0}, armholeCurve{23.2, 17.3};
     const Cpoint_type collarCorner = BasePosition(*Piece(3).GetPointAt(1));
     struct Case {
         const char* name;
@@ -203,6 +206,16 @@ TEST_F(ProgramScenarioGivenUpCommands, AChangeGivenUpLeavesRedoAsItWas)
              AnswerMessageBox(platform::IDCANCEL);
              ASSERT_TRUE(Choose({"Points", "Notches to points..."}));
          }},
+        {"Fold in from a new point on the front's armhole curve to that point again",
+         [&] {
+             ASSERT_TRUE(Choose({"Tools", "Outline", "Fold in"}));
+             AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+             Click(armholeCurve.x, armholeCurve.y);
+             ASSERT_EQ(ToolModeState().ToolSubState, RangeEndStep);
+             AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+             Click(armholeCurve.x, armholeCurve.y);
+             EXPECT_EQ(ToolModeState().ToolSubState, 0);
+         }},
         {"the Fold in tool clicked on an axis over an edge of no length",
          [&] {
              ASSERT_TRUE(Choose({"Tools", "Outline", "Fold in"}));
@@ -226,7 +239,9 @@ TEST_F(ProgramScenarioGivenUpCommands, AChangeGivenUpLeavesRedoAsItWas)
             const std::vector<Cpoint_type> now = Outline(Piece(i));
             ASSERT_EQ(now.size(), before[i].size()) << "piece " << i;
             for (size_t k = 0; k < now.size(); ++k)
-                EXPECT_LT(Distance(now[k], before[i][k]), 1e-9) << "piece " << i << " point " << k;
+                EXPECT_LT(Distance(now[k], before[i][k]), 1e-9)
+                    << "piece " << i << " size " << k / Piece(i).GetPointCount() << " point "
+                    << k % Piece(i).GetPointCount();
         }
         EXPECT_EQ(UndoItem(), undoItem);
         EXPECT_EQ(EditItem(8249), "&Redo Move point");
