@@ -161,8 +161,12 @@ void FinishScissorsCut(Celement& piece, CContourPoint* s, CContourPoint* p)
     const bool tooShort =
         n < 1 || (n == 1 && std::hypot(line->GetX(1) - line->GetX(0), line->GetY(1) - line->GetY(0)) < 0.001);
     if (tooShort) {
-        RemoveInsertedRangeEnds(piece);
-        GetUndoManager()->CancelStep();
+        // The piece as the step saved it: taking the inserted ends out again would leave the
+        // grading their insertion gave the neighbouring curve points, and the cut ends' grading
+        // a Yes gave them.
+        PointRangeState().EndInserted = 0;
+        MovePointState().PointInserted = 0;
+        UndoOpenCutStep(piece);
         ResumeAutoReseam();
         return;
     }

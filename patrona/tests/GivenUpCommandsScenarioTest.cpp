@@ -216,6 +216,18 @@ TEST_F(ProgramScenarioGivenUpCommands, AChangeGivenUpLeavesRedoAsItWas)
              Click(armholeCurve.x, armholeCurve.y);
              EXPECT_EQ(ToolModeState().ToolSubState, 0);
          }},
+        {"Scissors from a new point on the front's armhole curve to that point again",
+         [&] {
+             ASSERT_TRUE(Choose({"Tools", "Outline", "Scissors"}));
+             AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+             Click(armholeCurve.x, armholeCurve.y);
+             ASSERT_EQ(ToolModeState().ToolSubState, RangeEndStep);
+             AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+             // The question of the graded cut ends answered Yes: they are graded along the cut.
+             AnswerMessageBox(platform::IDYES);
+             Click(armholeCurve.x, armholeCurve.y);
+             EXPECT_EQ(ToolModeState().ToolSubState, 0);
+         }},
         {"the Fold in tool clicked on an axis over an edge of no length",
          [&] {
              ASSERT_TRUE(Choose({"Tools", "Outline", "Fold in"}));
