@@ -246,7 +246,28 @@ void CloseDartGeometry(CContourPoint* s, CContourPoint* e, Celement& piece, cons
     TurnRun(piece, piece.GetNextPoint(v), s, *v, half, none);
     TurnRun(piece, e, piece.GetPrevPoint(v), *v, minus, none);
     TrueAllDarts(piece);
+    // S takes E's place: what starts at E (the next dart of a row, an axis) goes on from S
+    // rather than going with E. Off E while it goes, its span then counted from S.
+    std::vector<CAttachedObject*> carried;
+    while (CAttachedObject* o = e->GetFirstAttached()) {
+        e->SetFirstAttached(o->GetNextAttached());
+        o->Unlink();
+        carried.push_back(o);
+    }
     piece.RemovePoint(e, 1, 0, 0, 0);
+    for (auto it = carried.rbegin(); it != carried.rend(); ++it) {
+        CAttachedObject* o = *it;
+        // A backward span reached S from E in its first step.
+        if (o->GetSpan() < 0)
+            o->SetSpan(o->GetSpan() + 1);
+        if (o->GetSpan() == 0) {
+            delete o;
+            continue;
+        }
+        if (CAttachedObject* head = s->GetFirstAttached())
+            o->InsertBefore(head);
+        s->SetFirstAttached(o);
+    }
     ReplacePieceNotches(piece, 1, 0);
     if (pivotOut)
         *pivotOut = v;

@@ -18,6 +18,8 @@
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/DartBuild.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/PlaneGeometry.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/profile.h"
 
@@ -274,6 +276,60 @@ TEST_F(ProgramScenarioDartTool, TheDartsMenuRebuildsMovesAndClosesTheSelectedDar
     ASSERT_TRUE(Press(8249));
     SaveAndReopen("closed.dsn");
     EXPECT_TRUE(Darts().empty());
+}
+
+TEST_F(ProgramScenarioDartTool, ClosingADartKeepsTheDartThatStartsWhereItEnds)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    PieceSnapSettings().SnapToContoursLines = 1;
+    // A dart up the centre front, and a second one from its upper leg end on.
+    ThreePresses(0, 10, 0, 20, 5, 15, 5.0);
+    ASSERT_EQ(Darts().size(), 1u);
+    const Cpoint_type shared{Darts()[0].startX, Darts()[0].startY + Darts()[0].width};
+    ASSERT_TRUE(Choose({"Tools", "Outline", "Dart"}));
+    Click(shared.x, shared.y);
+    ASSERT_EQ(ToolModeState().ToolSubState, DartStepSecondEnd);
+    ConfirmPointDialog();
+    Click(0, 30);
+    AnswerDartDialog(4.0);
+    Click(4, 25);
+    ASSERT_EQ(Darts().size(), 2u);
+    const DartShape second = Darts()[1];
+    ASSERT_NEAR(second.startY, shared.y, 1e-6);
+
+    // The first dart alone, picked at its point, closed.
+    ASSERT_TRUE(Choose({"Tools", "Select"}));
+    Click(4.9, 15);
+    ASSERT_TRUE(Choose({"Points", "Darts", "Close darts"}));
+    const std::vector<DartShape> left = Darts();
+    ASSERT_EQ(left.size(), 1u) << "the second dart stays";
+    EXPECT_NEAR(left[0].width, second.width, 1e-6);
+    EXPECT_NEAR(left[0].depth, second.depth, 1e-6);
+    // Its legs stay equal in every size.
+    Celement& piece = Front();
+    for (int i = 0; i < piece.GetPointCount(); ++i)
+        for (CAttachedObject* o = piece.GetPointAt(i)->GetFirstAttached(); o; o = o->GetNextAttached())
+            if (o->IsDart()) {
+                auto* dart = static_cast<Cmatper*>(o);
+                const CContourPoint* e = dart->FindEndPoint(piece, *piece.GetPointAt(i));
+                ASSERT_NE(e, nullptr);
+                for (int size = 0; size < Design().SizeCount; ++size) {
+                    double x = 0, y = 0;
+                    dart->GetPosition(x, y, size, 0);
+                    EXPECT_NEAR(Distance(PositionAt(*piece.GetPointAt(i), size), {x, y}),
+                                Distance(PositionAt(*e, size), {x, y}), 1e-6)
+                        << "size " << size;
+                }
+            }
+    EXPECT_EQ(UndoItem(), "&Undo Close darts");
+    ASSERT_TRUE(Choose({"Edit", "&Undo Close darts"}));
+    EXPECT_EQ(Darts().size(), 2u);
+    ASSERT_TRUE(Press(8249));
+    SaveAndReopen("closed.dsn");
+    ASSERT_EQ(Darts().size(), 1u);
+    EXPECT_NEAR(Darts()[0].depth, second.depth, 1e-6);
 }
 
 }  // namespace
