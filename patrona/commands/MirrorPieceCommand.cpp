@@ -31,9 +31,12 @@
 
 namespace {
 
-int ShowBox(int stringId, const char* fallback, unsigned type)
+// A "%s" in the text takes fill.
+int ShowBox(int stringId, const char* fallback, unsigned type, const std::string& fill = std::string())
 {
-    const std::string text = LoadResText(stringId, fallback);
+    std::string text = LoadResText(stringId, fallback);
+    if (const size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, fill);
     type |= platform::MB_TASKMODAL;
     if (const auto& box = ModelHooks().AppMessageBox)
         return box(text, int(type));
@@ -64,6 +67,21 @@ bool RunMirrorPieceCommand()
     Celement* current = GetCurrentPiece();
     if (!current)
         return false;
+    // Two points on each other give no line to mirror across: said, and nothing made.
+    {
+        CContourPoint* a = nullptr;
+        CContourPoint* b = nullptr;
+        int size = 0;
+        bool second = false;
+        if (GetMirrorLine(*current, a, b) && MirrorLineWithoutLength(*a, *b, size, second)) {
+            const CSizeRecord& record = second ? Design().SecondSizeTable[size] : Design().SizeTable[size];
+            ShowBox(MirrorLineWithoutLengthStringId,
+                    "The two points of the mirror line lie on each other in size %s: there is no line "
+                    "to mirror the piece across.",
+                    platform::MB_OK | platform::MB_ICONEXCLAMATION, record.GetName());
+            return false;
+        }
+    }
     const int quantity = GroupQuantity(index);
     std::unique_ptr<Celement> copy = std::make_unique<Celement>(*current, 1, nullptr, 0);
     int mode = ReadEqualSegmentSettings().mirror;  // 0 YES, 1 LENGTH, 2 NO

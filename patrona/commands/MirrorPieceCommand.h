@@ -19,6 +19,8 @@ constexpr int MirrorPieceStepStringId = 60082;
 constexpr int MirrorAlignQuestionStringId = 61426;
 // The new piece's seam allowance lies on the negative side: no equal-segment link.
 constexpr int MirrorNegativeSeamStringId = 61421;
+// The mirror line's two points lie on each other in a size (%s: the size's name).
+constexpr int MirrorLineWithoutLengthStringId = 61427;
 
 // Enabled with a current piece that has a mirror line.
 bool MirrorPieceCommandEnabled();

@@ -84,6 +84,22 @@ int GetMirrorLine(const Celement& piece, CContourPoint*& a, CContourPoint*& b)
     return 1;
 }
 
+int MirrorLineWithoutLength(const CContourPoint& a, const CContourPoint& b, int& size, bool& secondSet)
+{
+    const CDesignContext& d = Design();
+    for (const bool second : {false, true}) {
+        if (second && !d.SecondSizeSetEnabled)
+            break;
+        for (int s = 0; s < (second ? d.SecondSetSizeCount : d.SizeCount); ++s)
+            if (DistanceAtSize(a, b, s, second) < d.Tolerance) {
+                size = s;
+                secondSet = second;
+                return 1;
+            }
+    }
+    return 0;
+}
+
 Celement* MirrorPieceAcrossLine(Celement& piece, CContourPoint*& a, CContourPoint*& b, int keepBaseLine)
 {
     a = b = nullptr;
@@ -95,6 +111,10 @@ Celement* MirrorPieceAcrossLine(Celement& piece, CContourPoint*& a, CContourPoin
     // would be mirrored across a line the user did not choose.
     if (!GetMirrorLine(piece, lineA, lineB) || !piece.FindFoldPoints(foldA, foldB) || foldA != lineA ||
         foldB != lineB)
+        return nullptr;
+    int size = 0;
+    bool second = false;
+    if (MirrorLineWithoutLength(*lineA, *lineB, size, second))
         return nullptr;
     CContourPoint* join1 = nullptr;
     CContourPoint* join2 = nullptr;

@@ -10,9 +10,15 @@ class CContourPoint;
 // else exactly two neighbouring selected points. 1 with the points, 0 and nulls otherwise.
 int GetMirrorLine(const Celement& piece, CContourPoint*& a, CContourPoint*& b);
 
+// The first size (of the first set, then of the second set when it is in use) in which the
+// mirror line's two points lie closer than the tolerance, so that they give no line to
+// mirror across: 1 with the size and its set, 0 when the line has a length in every size.
+int MirrorLineWithoutLength(const CContourPoint& a, const CContourPoint& b, int& size, bool& secondSet);
+
 // A new piece (not added to the design) made of the piece and its mirror image across its
 // mirror line in every size; `a` and `b` receive the new piece's points where the two
-// halves meet. Null (and null points) when there is no mirror line or nothing was made.
+// halves meet. Null (and null points) when there is no mirror line, when it has no length
+// in some size, or when nothing was made.
 // With keepBaseLine the new piece keeps the half's base line and grain line (a traced half
 // has them on its mirror line); else its base line is rebuilt from its extent.
 Celement* MirrorPieceAcrossLine(Celement& piece, CContourPoint*& a, CContourPoint*& b, int keepBaseLine);

@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/SampleDesign.h"
 #include "patrona/geomops/MirrorPiece.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/EqualSegments.h"
 #include "patrona/piece/PlaneGeometry.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/qt/QtBackend.h"
 
 namespace {
 
@@ -242,6 +246,36 @@ TEST_F(ProgramScenarioFlipMirror, APieceIsFlippedUnfoldedAboutItsCentreFrontAndI
     ASSERT_TRUE(Open(alignedFile));
     EXPECT_EQ(SizesAlignedOnLine(Piece(2).GetPointAt(0), Piece(2).GetPointAt(1)), 1);
     EXPECT_NEAR(Sides(Piece(2), 0)[0], small[0], kFileTolerance);
+}
+
+// A collar stand whose short centre-back edge grades away to nothing in size S: its two
+// ends lie on each other there, so in that size there is no line to mirror it across.
+// Pieces > Mirror piece on that edge says so and makes nothing; the stand, the design's
+// pieces and the Edit menu stay as they were.
+TEST_F(ProgramScenarioFlipMirror, AMirrorLineWithoutLengthInASizeIsRefusedByName)
+{
+    BuildSampleDesign();
+    PieceBuilder().Box(60, 0, 80, 1).At(1, 0, 60, 0).Name("Stand").Grade(1).SyncSizes().Add();
+    const std::string path = env.Path("stand.dsn");
+    ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 1), 1);
+    Start(path);
+    const int count = Design().PieceArray->GetCount(1);
+    ASSERT_EQ(Piece(count - 1).GetName(), "Stand");
+    ClickCell(GetGroupOrdinal(count - 1));
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    ASSERT_TRUE(Choose({"Tools", "Select"}));
+    ClickPoint(Piece(count - 1), 0);
+    ClickPoint(Piece(count - 1), 1, platform::MK_SHIFT);
+    ASSERT_TRUE(main->QueryCommand(8229).enabled);
+    const std::vector<Cpoint_type> stand = Places(Piece(count - 1));
+    const std::string undo = UndoItem();
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"Pieces", "Mirror piece"}));
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("lie on each other in size S"), std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+    EXPECT_EQ(Design().PieceArray->GetCount(1), count) << "no piece is made";
+    EXPECT_LT(MaxGap(Places(Piece(count - 1)), stand), 1e-9);
+    EXPECT_EQ(UndoItem(), undo);
 }
 
 }  // namespace

@@ -303,6 +303,8 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {61421, "The seam allowance of the new piece lies on the negative side: its two halves are not "
                 "linked as equal segments."},
         {61426, "The sizes do not lie on the mirror line. Align them on it before mirroring?"},
+        {61427, "The two points of the mirror line lie on each other in size %s: there is no line to mirror "
+                "the piece across."},
         // Pieces and internal contours turned into each other, notches into points.
         {60077, "Piece into enclosing piece"},
         {60020, "Internal contour to piece"},
