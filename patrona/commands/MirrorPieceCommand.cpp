@@ -67,18 +67,28 @@ bool RunMirrorPieceCommand()
     Celement* current = GetCurrentPiece();
     if (!current)
         return false;
-    // Two points on each other give no line to mirror across: said, and nothing made.
+    // Two points on each other give no line to mirror across, and a piece reaching over
+    // the line would overlap its mirror image: said, and nothing made.
     {
         CContourPoint* a = nullptr;
         CContourPoint* b = nullptr;
         int size = 0;
         bool second = false;
+        const auto sizeName = [&] {
+            return std::string((second ? Design().SecondSizeTable : Design().SizeTable)[size].GetName());
+        };
         if (GetMirrorLine(*current, a, b) && MirrorLineWithoutLength(*a, *b, size, second)) {
-            const CSizeRecord& record = second ? Design().SecondSizeTable[size] : Design().SizeTable[size];
             ShowBox(MirrorLineWithoutLengthStringId,
                     "The two points of the mirror line lie on each other in size %s: there is no line "
                     "to mirror the piece across.",
-                    platform::MB_OK | platform::MB_ICONEXCLAMATION, record.GetName());
+                    platform::MB_OK | platform::MB_ICONEXCLAMATION, sizeName());
+            return false;
+        }
+        if (a && b && PieceOnBothSidesOfLine(*current, *a, *b, size, second)) {
+            ShowBox(MirrorLineAcrossPieceStringId,
+                    "The piece lies on both sides of the mirror line in size %s: its mirror image would "
+                    "overlap it. Mirror it across an edge that has the whole piece on one side.",
+                    platform::MB_OK | platform::MB_ICONEXCLAMATION, sizeName());
             return false;
         }
     }

@@ -21,6 +21,8 @@ constexpr int MirrorAlignQuestionStringId = 61426;
 constexpr int MirrorNegativeSeamStringId = 61421;
 // The mirror line's two points lie on each other in a size (%s: the size's name).
 constexpr int MirrorLineWithoutLengthStringId = 61427;
+// The piece lies on both sides of the mirror line in a size (%s: the size's name).
+constexpr int MirrorLineAcrossPieceStringId = 61438;
 
 // Enabled with a current piece that has a mirror line.
 bool MirrorPieceCommandEnabled();

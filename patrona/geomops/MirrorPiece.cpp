@@ -100,6 +100,36 @@ int MirrorLineWithoutLength(const CContourPoint& a, const CContourPoint& b, int&
     return 0;
 }
 
+int PieceOnBothSidesOfLine(const Celement& piece, const CContourPoint& a, const CContourPoint& b, int& size,
+                           bool& secondSet)
+{
+    const CDesignContext& d = Design();
+    for (const bool second : {false, true}) {
+        if (second && !d.SecondSizeSetEnabled)
+            break;
+        for (int s = 0; s < (second ? d.SecondSetSizeCount : d.SizeCount); ++s) {
+            const Cpoint_type p = PositionAt(a, s, second), q = PositionAt(b, s, second);
+            const double length = Distance(p, q);
+            if (length < d.Tolerance)
+                continue;
+            bool left = false, right = false;
+            for (int i = 0; i < piece.GetPointCount(); ++i) {
+                const Cpoint_type x = PositionAt(*piece.GetPointAt(i), s, second);
+                // The signed distance from the line, positive on its left.
+                const double side = ((q.x - p.x) * (x.y - p.y) - (q.y - p.y) * (x.x - p.x)) / length;
+                left = left || side > d.Tolerance;
+                right = right || side < -d.Tolerance;
+            }
+            if (left && right) {
+                size = s;
+                secondSet = second;
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
 Celement* MirrorPieceAcrossLine(Celement& piece, CContourPoint*& a, CContourPoint*& b, int keepBaseLine)
 {
     a = b = nullptr;

@@ -15,6 +15,13 @@ int GetMirrorLine(const Celement& piece, CContourPoint*& a, CContourPoint*& b);
 // mirror across: 1 with the size and its set, 0 when the line has a length in every size.
 int MirrorLineWithoutLength(const CContourPoint& a, const CContourPoint& b, int& size, bool& secondSet);
 
+// The first size (first set, then second set when it is in use) in which points of the
+// piece lie farther than the tolerance on both sides of the mirror line through a and b,
+// so that its mirror image would overlap it: 1 with the size and its set, 0 when the
+// piece keeps to one side of the line in every size.
+int PieceOnBothSidesOfLine(const Celement& piece, const CContourPoint& a, const CContourPoint& b, int& size,
+                           bool& secondSet);
+
 // A new piece (not added to the design) made of the piece and its mirror image across its
 // mirror line in every size; `a` and `b` receive the new piece's points where the two
 // halves meet. Null (and null points) when there is no mirror line, when it has no length

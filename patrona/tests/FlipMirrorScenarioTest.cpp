@@ -248,11 +248,12 @@ TEST_F(ProgramScenarioFlipMirror, APieceIsFlippedUnfoldedAboutItsCentreFrontAndI
     EXPECT_NEAR(Sides(Piece(2), 0)[0], small[0], kFileTolerance);
 }
 
-// A collar stand whose short centre-back edge grades away to nothing in size S: its two
-// ends lie on each other there, so in that size there is no line to mirror it across.
-// Pieces > Mirror piece on that edge says so and makes nothing; the stand, the design's
-// pieces and the Edit menu stay as they were.
-TEST_F(ProgramScenarioFlipMirror, AMirrorLineWithoutLengthInASizeIsRefusedByName)
+// Pieces > Mirror piece on a line it cannot mirror across says why, names the size, and
+// makes nothing; the piece, the design's pieces and the Edit menu stay as they were: a
+// collar stand whose short centre-back edge grades away to nothing in size S (its two
+// ends lie on each other there), and the front across its side seam (the hem's corner
+// reaches over that line, so the mirror image would overlap the front).
+TEST_F(ProgramScenarioFlipMirror, AMirrorLineThePieceCannotBeMirroredAcrossIsRefusedByName)
 {
     BuildSampleDesign();
     PieceBuilder().Box(60, 0, 80, 1).At(1, 0, 60, 0).Name("Stand").Grade(1).SyncSizes().Add();
@@ -260,22 +261,35 @@ TEST_F(ProgramScenarioFlipMirror, AMirrorLineWithoutLengthInASizeIsRefusedByName
     ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 1), 1);
     Start(path);
     const int count = Design().PieceArray->GetCount(1);
-    ASSERT_EQ(Piece(count - 1).GetName(), "Stand");
-    ClickCell(GetGroupOrdinal(count - 1));
-    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
-    ASSERT_TRUE(Choose({"Tools", "Select"}));
-    ClickPoint(Piece(count - 1), 0);
-    ClickPoint(Piece(count - 1), 1, platform::MK_SHIFT);
-    ASSERT_TRUE(main->QueryCommand(8229).enabled);
-    const std::vector<Cpoint_type> stand = Places(Piece(count - 1));
-    const std::string undo = UndoItem();
-    AnswerMessageBox(platform::IDOK);
-    ASSERT_TRUE(Choose({"Pieces", "Mirror piece"}));
-    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("lie on each other in size S"), std::string::npos)
-        << platform::qt::AnsweredMessageBoxText();
-    EXPECT_EQ(Design().PieceArray->GetCount(1), count) << "no piece is made";
-    EXPECT_LT(MaxGap(Places(Piece(count - 1)), stand), 1e-9);
-    EXPECT_EQ(UndoItem(), undo);
+    const struct {
+        std::string piece;
+        int a, b;
+        std::string said;
+    } cases[] = {
+        {"Stand", 0, 1, "lie on each other in size S"},
+        {"Front", 3, 4, "lies on both sides of the mirror line in size S"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.piece);
+        Celement* piece = PieceNamed(c.piece);
+        ASSERT_NE(piece, nullptr);
+        const int index = Design().PieceArray->IndexOf(piece);
+        ClickCell(GetGroupOrdinal(index));
+        ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+        ASSERT_TRUE(Choose({"Tools", "Select"}));
+        ClickPoint(Piece(index), c.a);
+        ClickPoint(Piece(index), c.b, platform::MK_SHIFT);
+        ASSERT_TRUE(main->QueryCommand(8229).enabled);
+        const std::vector<Cpoint_type> before = Places(Piece(index));
+        const std::string undo = UndoItem();
+        AnswerMessageBox(platform::IDOK);
+        ASSERT_TRUE(Choose({"Pieces", "Mirror piece"}));
+        EXPECT_NE(platform::qt::AnsweredMessageBoxText().find(c.said), std::string::npos)
+            << platform::qt::AnsweredMessageBoxText();
+        EXPECT_EQ(Design().PieceArray->GetCount(1), count) << "no piece is made";
+        EXPECT_LT(MaxGap(Places(Piece(index)), before), 1e-9);
+        EXPECT_EQ(UndoItem(), undo);
+    }
 }
 
 }  // namespace

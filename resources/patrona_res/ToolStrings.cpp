@@ -305,6 +305,8 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         {61426, "The sizes do not lie on the mirror line. Align them on it before mirroring?"},
         {61427, "The two points of the mirror line lie on each other in size %s: there is no line to mirror "
                 "the piece across."},
+        {61438, "The piece lies on both sides of the mirror line in size %s: its mirror image would overlap "
+                "it. Mirror it across an edge that has the whole piece on one side."},
         // Pieces and internal contours turned into each other, notches into points.
         {60077, "Piece into enclosing piece"},
         {60020, "Internal contour to piece"},
