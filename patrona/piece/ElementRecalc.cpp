@@ -10,6 +10,7 @@
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/ModelHooks.h"
+#include "patrona/piece/PieceArray.h"
 
 namespace {
 
@@ -60,6 +61,10 @@ void Celement::Recalc(int, int recompute, int force)
     if (recompute) {
         RecomputeBounds(*this, b, recompute == 2);
         SetBounds(b[0], b[1], b[2], b[3]);
+        // The piece's cell of the pieces bar draws its outline: it is drawn again too.
+        if (const CPieceArray* pieces = Design().PieceArray.get())
+            if (const int index = pieces->IndexOf(this); index >= 0)
+                NoteDesignChanged(kDesignPiecesBarCellChanged, index);
     }
     GetWorldBounds(b[0], b[1], b[2], b[3]);
     int area[4];

@@ -97,4 +97,36 @@ TEST_F(ProgramScenarioPiecesBarKeys, TheBarMarksTheCurrentPieceOnly)
     EXPECT_EQ(StaleBarPixels(), 0) << "a piece made current by a tool's own step";
 }
 
+// The bar draws each piece's outline as the board's last step left it: after a point of the
+// front is moved, and after the front is flipped upside down and back from the bar, its cell
+// shows the outline a repaint of the whole bar draws (it kept the outline from before).
+TEST_F(ProgramScenarioPiecesBarKeys, TheBarDrawsAPieceAsTheLastStepLeftIt)
+{
+    Start(SamplePath());
+    ClickBarCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    const auto bar = [] {
+        Pump();
+        const auto b = platform::qt::GrabWidget(*PiecesBarWindows().PiecesBar);
+        return b ? *b : platform::Bitmap{};
+    };
+    const platform::Bitmap upright = bar();
+    ASSERT_TRUE(Choose({"Tools", "Move point"}));
+    const CContourPoint* shoulder = Design().PieceArray->GetAt(0)->GetPointAt(2);
+    const double x = shoulder->GetX(), y = shoulder->GetY();
+    Click(x, y);
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    Click(x + 15, y + 10);
+    ASSERT_EQ(UndoItem(), "&Undo Move point");
+    EXPECT_EQ(StaleBarPixels(), 0) << "a point moved";
+    const platform::Bitmap moved = bar();
+    EXPECT_GT(ChangedPixels(upright, moved), 20);
+    ASSERT_TRUE(Choose({"Pieces", "Flip upside down"}));
+    EXPECT_EQ(StaleBarPixels(), 0) << "flipped from the menu";
+    EXPECT_GT(ChangedPixels(moved, bar()), 20);
+    ASSERT_TRUE(Press(8226));
+    EXPECT_EQ(StaleBarPixels(), 0) << "flipped back from the bar";
+    EXPECT_EQ(ChangedPixels(moved, bar()), 0);
+}
+
 }  // namespace
