@@ -546,6 +546,9 @@ int CmdStop(const CommandCall&)
     MarkerState& m = M();
     MarkerCommandState& s = MarkerCommands();
     const int state = m.NestingBusyState;
+    // An outside nester is told through its record; its run ends when it answers.
+    if (CNester* nester = RunningNester())
+        nester->RequestStop();
     if (state == 0)
         return -1;
     EngineNesting().StopRequested = 1;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
@@ -49,6 +50,16 @@ NesterLinkState& LinkState()
     return s;
 }
 VELMORA_STATE_STRUCT(Document, LinkState);
+
+struct RunningNesterState {
+    CNester* running = nullptr;
+};
+RunningNesterState& Running()
+{
+    static RunningNesterState s;
+    return s;
+}
+VELMORA_STATE_STRUCT(Shell, Running);
 
 void PutI32(std::string& out, std::int32_t v)
 {
@@ -544,8 +555,16 @@ int CNester::RunAndWait()
 
 CNester::~CNester() { platform::CallHook(NesterSlots().PostStopMessage); }
 
+CNester* RunningNester() { return Running().running; }
+
 int CNester::Run(int quick, int efficiency, int time)
 {
+    // Known for the run's length: the Stop command and the progress find it.
+    struct Registered {
+        explicit Registered(CNester* nester) : previous(std::exchange(Running().running, nester)) {}
+        ~Registered() { Running().running = previous; }
+        CNester* previous;
+    } registered(this);
     m_efficiency = efficiency;
     m_time = time;
     int result = -1;

@@ -91,6 +91,8 @@ public:
     // One run: 0 a result was placed, 19 none and no message, else a failure (reported).
     int Run(int quick, int efficiency, int time);
     void GetProgress(int& percent, int& stop) const;
+    // The Stop command while the nester runs: the stop goes into the record at its next
+    // change, and the run waits for the nester's answer.
     void RequestStop() { m_stop = 1; }
     const NesterExchangePaths& Paths() const { return m_paths; }
     const NesterControlRecord& Record() const { return m_record; }
@@ -105,6 +107,10 @@ private:
     NesterControlRecord m_record;
     bool m_recordRead = false;
 };
+
+// The nester whose run is in progress (between the start of CNester::Run and its end),
+// or null.
+CNester* RunningNester();
 
 // The nester's settings: [Nester] Path, Efficiency, Time; the window class (key Nester of
 // the program's own section, default "Nes").

@@ -23,22 +23,11 @@
 #include "platform/fileio.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
-#include "platform/StateReset.h"
 
 namespace laymor {
 
 namespace {
 
-// The outside nester while it runs (null otherwise).
-struct NesterRunState {
-    CNester* running = nullptr;
-};
-NesterRunState& NesterRun()
-{
-    static NesterRunState state;
-    return state;
-}
-VELMORA_STATE_STRUCT(Shell, NesterRun);
 constexpr int kResultRefused = 61465;
 constexpr int kNothingLeftToNest = 61574;
 
@@ -210,17 +199,12 @@ int RunOutsideNester(int quick, int efficiency, int time)
         return kNothingLeftForNester;
     }
     CNester nester;
-    // Cleared however the run ends: the nester goes with this frame.
-    struct Running {
-        explicit Running(CNester& nester) { NesterRun().running = &nester; }
-        ~Running() { NesterRun().running = nullptr; }
-    } running(nester);
     return nester.Run(quick, efficiency, time);
 }
 
 int OutsideNesterProgress()
 {
-    CNester* running = NesterRun().running;
+    const CNester* running = RunningNester();
     if (running == nullptr)
         return -1;
     int percent = 0, stop = 0;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <fstream>
 
@@ -33,6 +34,7 @@
 #include "laymor/testing/MarkerTest.h"
 #include "lumdialogs/LUMFileDialog.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/testing/Openpyxl.h"
 #include "resources/tablix_res/tablix_res.h"
@@ -388,6 +390,95 @@ TEST_F(NestQueueScenarioTest, BatchNestWithTheNesterRunsItInsideTheStatement)
     laymortest::ExpectPlacedItemsApart("the nester's result");
     EXPECT_TRUE(fs::exists(env.Path("nested.DSP")));
     EXPECT_FALSE(fs::exists(env.Path("nester/nst_ctrl.tmp")));
+}
+
+// An outside nester that works until it finds the stop command in its record (a working
+// record every tenth of a second, for thirty seconds at most), then ends without a result;
+// it keeps the command it ended on beside itself as "found-command".
+constexpr const char* kStoppableNester = R"(#!/usr/bin/python3
+import fcntl, os, struct, sys, time
+folder = os.path.dirname(os.path.abspath(sys.argv[0]))
+command = 0
+for i in range(300):
+    with open(sys.argv[2], 'r+b') as f:
+        fcntl.lockf(f, fcntl.LOCK_EX, 788, 0)
+        r = bytearray(f.read(788))
+        command = struct.unpack_from('<i', r, 12)[0]
+        done = command == 1 or i == 299
+        struct.pack_into('<i', r, 8, 90 if done else 40)
+        struct.pack_into('<i', r, 16, 19 if done else 1)
+        f.seek(0); f.write(bytes(r)); f.flush()
+        fcntl.lockf(f, fcntl.LOCK_UN, 788, 0)
+    if done: break
+    time.sleep(0.1)
+open(os.path.join(folder, 'found-command'), 'w').write(str(command))
+)";
+
+// Does what the user does once a condition holds, from a timer of its own (as the user's
+// click or key arrives while a run pumps its messages).
+class ActWhen : public platform::Window {
+public:
+    ActWhen(std::function<bool()> when, std::function<bool()> act) : m_when(std::move(when)), m_act(std::move(act))
+    {
+        CreateWindowFrom(platform::DialogTemplate{"act", {0, 0, 1, 1}, {}, false}, nullptr);
+        SetTimer(1, 20);
+    }
+    void OnTimer(int) override
+    {
+        if (m_done || !m_when())
+            return;
+        m_done = true;
+        m_ok = m_act();
+    }
+    bool done() const { return m_done && m_ok; }
+
+private:
+    std::function<bool()> m_when, m_act;
+    bool m_done = false, m_ok = false;
+};
+
+// Nesting > Stop (or its key, Esc) while the outside nester works: the stop goes into the
+// nester's record, the nester ends on it, and the program's wait ends with the nester's
+// answer (no result: the marker as it was, the control record removed).
+TEST_F(NestQueueScenarioTest, StopWhileTheOutsideNesterWorksTellsTheNesterAndTheRunEnds)
+{
+    if (::access("/usr/bin/python3", X_OK) != 0)
+        GTEST_SKIP() << "/usr/bin/python3 is missing";
+    const std::string shirt = MakeFixture("shirt.dsp", 0.6);
+    InstallNester(kStoppableNester);
+    AnswerFileDialog(shirt);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    ASSERT_EQ(Marker().Items.count, 0);
+    laymor::MarkerFile().NestingMethod = laymor::NestExternal;
+    const std::string found = env.Path("nester/found-command");
+    const std::string log = platform::TempDirectory() + "/stdout.txt";
+    const struct {
+        const char* how;
+        std::function<bool()> stop;
+    } cases[] = {
+        {"Nesting > Stop",
+         [this] {
+             return platform::qt::ChooseMenuItem(*main, {"Nesting", "Stop"});
+         }},
+        {"Esc", [this] { return platform::qt::PressKey(*main->View(), 0x1B); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        fs::remove(found);
+        // Stopped once the nester's working record has been read.
+        ActWhen stop([] { return laymor::OutsideNesterProgress() == 40; }, c.stop);
+        ASSERT_TRUE(Choose({"Nesting", "Start AutoNesting"}));
+        ASSERT_TRUE(WaitFor([&] { return laymor::RunningNester() == nullptr && fs::exists(found); }, 60));
+        EXPECT_TRUE(stop.done());
+        EXPECT_EQ(platform::testing::TestEnv::ReadFile(found), "1") << "the nester never found the stop";
+        EXPECT_EQ(Marker().NestingBusyState, 0);
+        EXPECT_EQ(Marker().Items.count, 0);
+        EXPECT_FALSE(fs::exists(env.Path("nester/nst_ctrl.tmp")));
+        const std::string written = platform::testing::TestEnv::ReadFile(log);
+        EXPECT_NE(written.find("Command: 1\n"), std::string::npos) << written;
+        EXPECT_NE(written.find("NESTER Terminated, status = 19"), std::string::npos) << written;
+        EXPECT_EQ(laymor::StatusLine().StatusProgress, -1);
+    }
 }
 
 // Chooses the queue's Stop once a job nests, from a timer of its own (as the user's click
