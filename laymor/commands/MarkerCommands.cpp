@@ -590,6 +590,9 @@ int CmdSkipStage(const CommandCall&)
 int CmdStopBatch(const CommandCall& c)
 {
     platform::CallHook(CommandHooks().StopBatch);
+    // The batch's outside nester runs with the program idle: it is told through its record.
+    if (CNester* nester = RunningNester())
+        nester->RequestStop();
     if (M().NestingBusyState != 0) {
         EngineNesting().StopRequested = 1;
         CmdStop(c);

@@ -481,6 +481,36 @@ TEST_F(NestQueueScenarioTest, StopWhileTheOutsideNesterWorksTellsTheNesterAndThe
     }
 }
 
+// Nesting > Stop Batch while the batch's NEST /ALGORITHM=NESTER waits on the nester: the
+// nester is told to stop, and the batch ends there, its SAVE not run.
+TEST_F(NestQueueScenarioTest, StopBatchWhileTheBatchsNesterWorksTellsTheNester)
+{
+    if (::access("/usr/bin/python3", X_OK) != 0)
+        GTEST_SKIP() << "/usr/bin/python3 is missing";
+    MakeFixture("shirt.dsp", 0.6);
+    InstallNester(kStoppableNester);
+    env.Write("job.btf", "@OPEN /FILE=shirt.dsp\n@NEST /ALGORITHM=NESTER /TIME=1\n@SAVE /FILE=nested\n");
+    laymor::Batch().BatchMessagePath = env.Path("job.msg");
+    ActWhen stop([] { return laymor::OutsideNesterProgress() == 40; },
+                 [this] {
+                     return platform::qt::ChooseMenuItem(*main, {"Nesting", "Stop Batch"});
+                 });
+    AnswerMessageBox(platform::IDOK);  // the batch says it was interrupted
+    laymor::StartBatchFile(env.Path("job.btf"));
+    const std::string found = env.Path("nester/found-command");
+    ASSERT_TRUE(WaitFor([&] { return laymor::RunningNester() == nullptr && fs::exists(found); }, 60));
+    Pump();
+    EXPECT_TRUE(stop.done());
+    EXPECT_EQ(platform::testing::TestEnv::ReadFile(found), "1") << "the nester never found the stop";
+    const std::string msg = platform::testing::TestEnv::ReadFile(env.Path("job.msg"));
+    EXPECT_NE(msg.find("@NEST /ALGORITHM=NESTER /TIME=1 \n"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("### Batch was cancelled \n"), std::string::npos) << msg;
+    EXPECT_EQ(msg.find("@SAVE"), std::string::npos) << msg;
+    EXPECT_FALSE(fs::exists(env.Path("nested.DSP")));
+    EXPECT_FALSE(fs::exists(env.Path("nester/nst_ctrl.tmp")));
+    EXPECT_EQ(Marker().NestingBusyState, 0);
+}
+
 // Chooses the queue's Stop once a job nests, from a timer of its own (as the user's click
 // arrives while the run pumps its messages).
 class StopQueueWhenNesting : public platform::Window {
