@@ -237,28 +237,36 @@ void CMultipleNesting::LoadQueue()
     QueueTable table;
     std::string error;
     const std::string path = GetNestQueuePath();
-    switch (LoadQueueTable(path, table, error)) {
-    case QueueFileRead::Missing: return;
-    case QueueFileRead::Damaged:
+    const QueueFileRead read = LoadQueueTable(path, table, error);
+    if (read == QueueFileRead::Missing)
+        return;
+    if (read == QueueFileRead::Damaged) {
         // A damaged queue is shown empty and reported; the file stays for the user.
         Say(Formatted(kQueueDamaged, path, error));
         table = QueueTable{};
         table.cells.resize(2);
-        break;
-    case QueueFileRead::Loaded: break;
     }
     m_queueRowCount = table.rowCount;
     m_grid.SetTable(table);
     m_grid.SetHeaders();
     m_grid.CheckAlgorithms(-1);
+    m_damagedPath = read == QueueFileRead::Damaged ? path : std::string();
+    m_shownForDamaged = read == QueueFileRead::Damaged ? EncodeQueueTable(m_grid.Table()) : std::string();
 }
 
 bool CMultipleNesting::SaveQueue()
 {
     m_queueRowCount = m_grid.GetRowCount();
     const std::string path = GetNestQueuePath();
-    if (SaveQueueTable(path, m_grid.Table()))
+    // The empty queue shown for a damaged file, unchanged, does not replace the file.
+    if (!m_damagedPath.empty() && path == m_damagedPath &&
+        EncodeQueueTable(m_grid.Table()) == m_shownForDamaged)
         return true;
+    if (SaveQueueTable(path, m_grid.Table())) {
+        if (path == m_damagedPath)
+            m_damagedPath.clear();
+        return true;
+    }
     Say(Formatted(kQueueSaveFailed, path));
     return false;
 }

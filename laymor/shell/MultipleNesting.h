@@ -76,6 +76,9 @@ private:
     int m_queueRowCount = 1;
     CNestBatchGrid m_grid;
     int m_queueIdle = 1;
+    // A damaged queue file and the empty queue shown for it: saving that queue unchanged
+    // leaves the file as it is.
+    std::string m_damagedPath, m_shownForDamaged;
 };
 
 // The queue window (made on first use, hidden until shown), and command 5303: shows or

@@ -418,7 +418,8 @@ open(os.path.join(folder, 'found-command'), 'w').write(str(command))
 // click or key arrives while a run pumps its messages).
 class ActWhen : public platform::Window {
 public:
-    ActWhen(std::function<bool()> when, std::function<bool()> act) : m_when(std::move(when)), m_act(std::move(act))
+    ActWhen(std::function<bool()> when, std::function<bool()> act)
+        : m_when(std::move(when)), m_act(std::move(act))
     {
         CreateWindowFrom(platform::DialogTemplate{"act", {0, 0, 1, 1}, {}, false}, nullptr);
         SetTimer(1, 20);
@@ -648,6 +649,39 @@ TEST_F(NestQueueScenarioTest, SaveQueueAsAndOpenQueueFileReplaceTheRowsAndADamag
     EXPECT_NE(platform::qt::AnsweredMessageBoxText().find(damaged), std::string::npos);
     EXPECT_EQ(table.GetRowCount(), 1);
     EXPECT_EQ(fs::file_size(damaged), 7u);
+}
+
+// A damaged queue file opened and the window closed with the queue as it was shown, empty:
+// the file stays as it was, for the user to mend or replace; rows added to the queue then
+// are saved over it.
+TEST_F(NestQueueScenarioTest, ADamagedQueueFileIsNotOverwrittenWithTheEmptyQueueShownForIt)
+{
+    const std::string shirt = MakeFixture("shirt.dsp", 1.0);
+    laymor::CMultipleNesting* queue = OpenQueue();
+    ASSERT_NE(queue, nullptr);
+    const std::string damaged = env.Path("damaged.nst");
+    const std::string bytes = std::string("\x05\x00\x00\x00", 4) + "abc";
+    std::ofstream(damaged, std::ios::binary) << bytes;
+    AnswerFileDialog(damaged);
+    AnswerMessageBox(platform::IDOK);
+    queue->UserOpenMenuPopup(0);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Open Queue File"}));
+    ASSERT_EQ(laymor::GetNestQueuePath(), damaged);
+    queue->UserOpenMenuPopup(0);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Close"}));
+    EXPECT_EQ(platform::testing::TestEnv::ReadFile(damaged), bytes) << "the empty queue was saved over it";
+    // A row added: the queue the user made is saved in the file's place.
+    queue = OpenQueue();
+    ASSERT_NE(queue, nullptr);
+    AnswerFileDialog(shirt);
+    ASSERT_TRUE(
+        platform::qt::DoubleClickGridCell(*queue->GetDlgItem(laymor::kQueueGridId), 1, laymor::QcFile));
+    queue->UserOpenMenuPopup(0);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Close"}));
+    laymor::QueueTable kept;
+    std::string error;
+    ASSERT_EQ(laymor::LoadQueueTable(damaged, kept, error), laymor::QueueFileRead::Loaded) << error;
+    EXPECT_EQ(kept.At(1, laymor::QcFile), shirt);
 }
 
 // Whether the file holds an arc section of the radius with the older format's straight
