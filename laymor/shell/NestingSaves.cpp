@@ -24,6 +24,7 @@
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/MarkerOpening.h"
 #include "laymor/shell/MarkerSettings.h"
+#include "laymor/shell/MultipleNesting.h"
 #include "laymor/shell/PieceBar.h"
 #include "laymor/placement/CompactArrangement.h"
 #include "laymor/shell/StatusLine.h"
@@ -185,6 +186,9 @@ void ReportPiecesLeftOff()
         WriteBatchWarning(text);
         return;
     }
+    // Nor does the nesting queue's run: its rows show what each job's marker holds.
+    if (NestQueueRunning())
+        return;
     platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK | platform::MB_ICONWARNING);
 }
 

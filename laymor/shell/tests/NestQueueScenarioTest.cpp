@@ -512,6 +512,44 @@ TEST_F(NestQueueScenarioTest, StopBatchWhileTheBatchsNesterWorksTellsTheNester)
     EXPECT_EQ(Marker().NestingBusyState, 0);
 }
 
+// A queue runs unattended: jobs whose New Length holds only part of their order are nested
+// into it, saved and given their figures one after the other; no box waits for a person
+// to say what was left off.
+TEST_F(NestQueueScenarioTest, JobsTooShortForTheirOrderRunOnWithoutABox)
+{
+    const std::string shirt = MakeFixture("shirt.dsp", 1.0);
+    const std::string pants = MakeFixture("pants.dsp", 1.2);
+    laymor::CMultipleNesting* queue = OpenQueue();
+    ASSERT_NE(queue, nullptr);
+    platform::Window* grid = queue->GetDlgItem(laymor::kQueueGridId);
+    AnswerFiles({shirt, pants});
+    ASSERT_TRUE(platform::qt::DoubleClickGridCell(*grid, 1, laymor::QcFile));
+    Pump();
+    laymor::CNestBatchGrid& table = queue->Grid();
+    ASSERT_EQ(table.GetRowCount(), 3);
+    const char* algorithms[] = {"Quick ", "Standard "};
+    for (int r = 1; r <= 2; ++r) {
+        ASSERT_TRUE(platform::qt::ChooseInCell(*grid, r, laymor::QcAlgorithm, algorithms[r - 1]));
+        ASSERT_TRUE(platform::qt::TypeInCell(*grid, r, laymor::QcNewLength, "40"));
+    }
+    queue->UserOpenMenuPopup(0);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Run"}));
+    EXPECT_EQ(platform::qt::UnattendedPrompts(), 0) << "a box waited for a person during the queue's run";
+    EXPECT_EQ(queue->QueueIdle(), 1);
+    for (int r = 1; r <= 2; ++r) {
+        SCOPED_TRACE(r);
+        const std::string result = table.GetValueRowCol(r, laymor::QcOutputFile);
+        ASSERT_TRUE(fs::is_regular_file(result));
+        EXPECT_GT(table.NumberAt(r, laymor::QcNewEfficiency), 10.0);
+        EXPECT_LE(table.NumberAt(r, laymor::QcNewLength), 40.0);
+        AnswerFileDialog(result);
+        ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+        EXPECT_GT(Marker().Items.count, 0);
+        EXPECT_LT(Marker().Items.count, 9);
+        laymortest::ExpectPlacedItemsApart(result);
+    }
+}
+
 // Chooses the queue's Stop once a job nests, from a timer of its own (as the user's click
 // arrives while the run pumps its messages).
 class StopQueueWhenNesting : public platform::Window {
