@@ -3,10 +3,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/commands/MarkerCommands.h"
@@ -267,7 +269,7 @@ bool CMultipleNesting::SaveQueue()
             m_damagedPath.clear();
         return true;
     }
-    Say(Formatted(kQueueSaveFailed, path));
+    SayNotSaved(Formatted(kQueueSaveFailed, path));
     return false;
 }
 
@@ -279,7 +281,7 @@ void CMultipleNesting::SerializeColumnWidths(bool store)
         for (int c = 0; c <= kQueueColumns; ++c)
             widths.push_back(m_grid.GetColWidth(c));
         if (!SaveColumnWidths(path, widths))
-            Say(Formatted(kWidthsSaveFailed, path));
+            SayNotSaved(Formatted(kWidthsSaveFailed, path));
         return;
     }
     std::vector<int> widths;
@@ -331,6 +333,16 @@ void CMultipleNesting::CloseQueue()
 }
 
 void CMultipleNesting::ClearQueueRows() { m_grid.DeleteFromList(); }
+
+void CMultipleNesting::SayNotSaved(const std::string& text)
+{
+    if (!m_holdNotSaved) {
+        Say(text);
+        return;
+    }
+    if (std::find(m_notSaved.begin(), m_notSaved.end(), text) == m_notSaved.end())
+        m_notSaved.push_back(text);
+}
 
 void CMultipleNesting::SetQueueIdle(int idle)
 {
@@ -455,6 +467,18 @@ void CMultipleNesting::RunQueue()
         return;
     StopAndDiscardChanges();
     SetQueueIdle(0);
+    // The jobs run one after the other with no one to answer a box: a queue file that could
+    // not be saved after a job is said once, when the run ends.
+    struct HeldNotSaved {
+        explicit HeldNotSaved(CMultipleNesting& queue) : q(queue) { q.m_holdNotSaved = true; }
+        ~HeldNotSaved()
+        {
+            q.m_holdNotSaved = false;
+            for (const std::string& text : std::exchange(q.m_notSaved, {}))
+                Say(text);
+        }
+        CMultipleNesting& q;
+    } held(*this);
     const int n = m_grid.GetRowCount();
     for (int r = 1; r <= n; ++r)
         m_grid.SetValueRange(r, QcNewEfficiency, "");

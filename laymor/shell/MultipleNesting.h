@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "laymor/shell/NestBatchGrid.h"
 #include "lumdialogs/LumDialog.h"
@@ -72,6 +73,8 @@ private:
     void NestJob(int algorithm, int time);
     bool WriteJobResults(int row);
     void SetQueueIdle(int idle);
+    // A file of the queue that could not be written: said at once, or once after the run.
+    void SayNotSaved(const std::string& text);
 
     int m_queueRowCount = 1;
     CNestBatchGrid m_grid;
@@ -79,6 +82,9 @@ private:
     // A damaged queue file and the empty queue shown for it: saving that queue unchanged
     // leaves the file as it is.
     std::string m_damagedPath, m_shownForDamaged;
+    // While a run goes on unattended, what could not be saved waits for the run's end.
+    bool m_holdNotSaved = false;
+    std::vector<std::string> m_notSaved;
 };
 
 // The queue window (made on first use, hidden until shown), and command 5303: shows or

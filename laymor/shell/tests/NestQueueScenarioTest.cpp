@@ -550,6 +550,39 @@ TEST_F(NestQueueScenarioTest, JobsTooShortForTheirOrderRunOnWithoutABox)
     }
 }
 
+// A queue whose file cannot be written (its folder gone): the run nests and saves every
+// job, and says once, at its end, that the queue file was not saved; no box after each job
+// holds the unattended run.
+TEST_F(NestQueueScenarioTest, AQueueFileThatCannotBeWrittenIsToldOnceAfterTheRun)
+{
+    const std::string shirt = MakeFixture("shirt.dsp", 1.0);
+    const std::string pants = MakeFixture("pants.dsp", 1.2);
+    const std::string gone = env.Path("gone/queue.nst");
+    platform::WriteProfileString(platform::kVelmoraIni, "AutoNestQue", "LastPath", gone);
+    laymor::CMultipleNesting* queue = OpenQueue();
+    ASSERT_NE(queue, nullptr);
+    platform::Window* grid = queue->GetDlgItem(laymor::kQueueGridId);
+    AnswerFiles({shirt, pants});
+    ASSERT_TRUE(platform::qt::DoubleClickGridCell(*grid, 1, laymor::QcFile));
+    Pump();
+    ASSERT_EQ(queue->Grid().GetRowCount(), 3);
+    for (int r = 1; r <= 2; ++r)
+        ASSERT_TRUE(platform::qt::ChooseInCell(*grid, r, laymor::QcAlgorithm, "Quick "));
+    AnswerMessageBox(platform::IDOK);
+    queue->UserOpenMenuPopup(0);
+    ASSERT_TRUE(ChooseIn(*queue, {"Queue Menu", "Run"}));
+    EXPECT_EQ(platform::qt::PendingAnswers(), 0);
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find(gone), std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+    EXPECT_EQ(platform::qt::UnattendedPrompts(), 0) << "a box waited for a person during the queue's run";
+    for (int r = 1; r <= 2; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_TRUE(fs::is_regular_file(queue->Grid().GetValueRowCol(r, laymor::QcOutputFile)));
+        EXPECT_GT(queue->Grid().NumberAt(r, laymor::QcNewEfficiency), 10.0);
+    }
+    EXPECT_FALSE(fs::exists(gone));
+}
+
 // Chooses the queue's Stop once a job nests, from a timer of its own (as the user's click
 // arrives while the run pumps its messages).
 class StopQueueWhenNesting : public platform::Window {
