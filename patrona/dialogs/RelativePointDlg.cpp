@@ -78,9 +78,13 @@ void CRelativePointDlg::Write(int id, const std::string& text)
 bool CRelativePointDlg::OnInitDialog()
 {
     CInMemoryDialog::OnInitDialog();
-    Write(OffsetX, FormatLength(m_data.offsetX));
-    Write(OffsetY, FormatLength(m_data.offsetY));
-    Write(OffsetDistance, FormatLength(std::hypot(m_data.offsetX, m_data.offsetY)));
+    m_offsetX = m_data.offsetX;
+    m_offsetY = m_data.offsetY;
+    m_distance = std::hypot(m_offsetX, m_offsetY);
+    m_angle = 0.0;
+    Write(OffsetX, FormatLength(m_offsetX));
+    Write(OffsetY, FormatLength(m_offsetY));
+    Write(OffsetDistance, FormatLength(m_distance));
     Write(OffsetAngle, FormatLength(0.0, PlainNumberUnit));
     CheckDlgButton(SkipCheck, PlacementSwitches().SkipCoordinateDialog ? platform::BST_CHECKED
                                                                        : platform::BST_UNCHECKED);
@@ -157,19 +161,25 @@ void CRelativePointDlg::OnRatio(bool rest)
     Write(rest ? RatioEdit : RestEdit, Ratio(rest ? r : 1.0 - r));
 }
 
-void CRelativePointDlg::OnOffsetXY()
+void CRelativePointDlg::OnOffsetXY(int id)
 {
-    const double x = ReadOrZero(GetDlgItemText(OffsetX)), y = ReadOrZero(GetDlgItemText(OffsetY));
-    Write(OffsetDistance, FormatLength(std::hypot(x, y)));
-    Write(OffsetAngle, FormatLength(std::atan2(y, x) * 180.0 / std::numbers::pi, PlainNumberUnit));
+    (id == OffsetX ? m_offsetX : m_offsetY) = ReadOrZero(GetDlgItemText(id));
+    m_distance = std::hypot(m_offsetX, m_offsetY);
+    m_angle = std::atan2(m_offsetY, m_offsetX);
+    Write(OffsetDistance, FormatLength(m_distance));
+    Write(OffsetAngle, FormatLength(m_angle * 180.0 / std::numbers::pi, PlainNumberUnit));
 }
 
-void CRelativePointDlg::OnOffsetPolar()
+void CRelativePointDlg::OnOffsetPolar(int id)
 {
-    const double d = ReadOrZero(GetDlgItemText(OffsetDistance));
-    const double a = ReadOrZero(GetDlgItemText(OffsetAngle), PlainNumberUnit) * std::numbers::pi / 180.0;
-    Write(OffsetX, FormatLength(d * std::cos(a)));
-    Write(OffsetY, FormatLength(d * std::sin(a)));
+    if (id == OffsetDistance)
+        m_distance = ReadOrZero(GetDlgItemText(OffsetDistance));
+    else
+        m_angle = ReadOrZero(GetDlgItemText(OffsetAngle), PlainNumberUnit) * std::numbers::pi / 180.0;
+    m_offsetX = m_distance * std::cos(m_angle);
+    m_offsetY = m_distance * std::sin(m_angle);
+    Write(OffsetX, FormatLength(m_offsetX));
+    Write(OffsetY, FormatLength(m_offsetY));
 }
 
 bool CRelativePointDlg::OnCommand(int id, int code)
@@ -183,9 +193,9 @@ bool CRelativePointDlg::OnCommand(int id, int code)
         case RatioEdit: OnRatio(false); return true;
         case RestEdit: OnRatio(true); return true;
         case OffsetX:
-        case OffsetY: OnOffsetXY(); return true;
+        case OffsetY: OnOffsetXY(id); return true;
         case OffsetDistance:
-        case OffsetAngle: OnOffsetPolar(); return true;
+        case OffsetAngle: OnOffsetPolar(id); return true;
         default: break;
         }
     }
@@ -207,8 +217,8 @@ bool CRelativePointDlg::OnCommand(int id, int code)
 
 void CRelativePointDlg::OnOK()
 {
-    m_data.offsetX = ReadOrZero(GetDlgItemText(OffsetX));
-    m_data.offsetY = ReadOrZero(GetDlgItemText(OffsetY));
+    m_data.offsetX = m_offsetX;
+    m_data.offsetY = m_offsetY;
     PlacementSwitches().SkipCoordinateDialog = IsDlgButtonChecked(SkipCheck) == platform::BST_CHECKED ? 1 : 0;
     EndDialog(platform::IDOK);
 }

@@ -55,12 +55,16 @@ private:
     void ShowPair();
     void OnFromOrTo(bool from);
     void OnRatio(bool rest);
-    void OnOffsetXY();
-    void OnOffsetPolar();
+    void OnOffsetXY(int id);
+    void OnOffsetPolar(int id);
     void Write(int id, const std::string& text);
 
     RelativePointData& m_data;
     int m_updating = 0;
+    // The offset as typed, in x and y and as distance and angle (radians): the fields show
+    // it rounded to the unit's places, and OK takes it as typed.
+    double m_offsetX = 0.0, m_offsetY = 0.0;
+    double m_distance = 0.0, m_angle = 0.0;
 };
 
 // Moves a point of the current piece's contour by the dialog (null: the only selected

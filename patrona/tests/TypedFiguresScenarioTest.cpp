@@ -1,0 +1,83 @@
+// A pattern maker gives the main window's commands their figures by typing them, in
+// centimetres and in inches counted in eighths: a point of the sample's front moved by
+// Edit > Move... by a distance and an angle lands that far in that direction, as saved
+// and read back.
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "patrona/dialogs/RelativePointDlg.h"
+#include "patrona/grading/LengthUnits.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/shell/SettingsDlgs.h"
+#include "patrona/testing/DialogInput.h"
+#include "patrona/testing/ProgramTest.h"
+
+namespace {
+
+class ProgramScenarioTypedFigures : public ProgramScreenTest {
+protected:
+    static Celement& Front() { return *Design().PieceArray->GetAt(0); }
+    void StartOnFront()
+    {
+        Start(SamplePath());
+        ClickCell(0);
+        ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+        ASSERT_EQ(Front().GetName(), "Front");
+    }
+    // Settings > Units: inches shown in eighths.
+    void UseInchesInEighths()
+    {
+        AnswerDialog([](platform::Dialog& d) {
+            for (int id : {CUnitsDlg::Millimetres, CUnitsDlg::Centimetres, CUnitsDlg::Inches})
+                d.CheckDlgButton(id, id == CUnitsDlg::Inches ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.SendCommand(CUnitsDlg::Inches);
+            d.GetDlgItem(CUnitsDlg::FractionsList)->SetCurSel(3);
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"Settings", "Units..."}));
+        ASSERT_EQ(FormatLength(2.54 * 1.375), "1.3/8");
+    }
+    // The select tool picks the front's point alone.
+    void SelectPoint(int i)
+    {
+        ASSERT_TRUE(Choose({"Tools", "Select"}));
+        const Cpoint_type p = BasePosition(*Front().GetPointAt(i));
+        Click(p.x, p.y);
+        ASSERT_TRUE(Front().GetPointAt(i)->IsSelected());
+    }
+};
+
+TEST_F(ProgramScenarioTypedFigures, APointMovedByADistanceAndAnAngleLandsWhereTheyPointInEitherUnit)
+{
+    StartOnFront();
+    const double cm = 1.0, inch = 2.54;
+    for (const double unit : {cm, inch}) {
+        SCOPED_TRACE(unit);
+        if (unit == inch)
+            UseInchesInEighths();
+        SelectPoint(2);
+        const Cpoint_type was = BasePosition(*Front().GetPointAt(2));
+        // 10 units at 30 degrees: 8.66 across (no eighth of an inch) and 5 up.
+        AnswerDialog([](platform::Dialog& d) {
+            ASSERT_FALSE(DlgChecked(d, CRelativePointDlg::AlongCheck));
+            DlgType(d, CRelativePointDlg::OffsetDistance, "10");
+            DlgType(d, CRelativePointDlg::OffsetAngle, "30");
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"Edit", "Move points..."}));
+        const double a = std::numbers::pi / 6;
+        const Cpoint_type now = BasePosition(*Front().GetPointAt(2));
+        EXPECT_NEAR(now.x - was.x, 10 * unit * std::cos(a), 1e-9);
+        EXPECT_NEAR(now.y - was.y, 10 * unit * std::sin(a), 1e-9);
+        const std::string path = env.Path(unit == inch ? "moved-in.dsn" : "moved-cm.dsn");
+        ASSERT_TRUE(SaveAs(path));
+        ASSERT_TRUE(Open(path));
+        ClickCell(0);
+        const Cpoint_type read = BasePosition(*Front().GetPointAt(2));
+        EXPECT_NEAR(read.x - was.x, 10 * unit * std::cos(a), 1e-4) << "as the file keeps it";
+        EXPECT_NEAR(read.y - was.y, 10 * unit * std::sin(a), 1e-4);
+    }
+}
+
+}  // namespace
