@@ -111,12 +111,30 @@ void CScalePartDlg::Write(int id, double value, int unit)
     m_updating = 0;
 }
 
+void CScalePartDlg::WritePercent(int axis, double percent)
+{
+    const int id = axis == 0 ? PercentX : PercentY;
+    Write(id, percent, PlainNumberUnit);
+    m_percent[axis] = percent;
+    m_percentText[axis] = GetDlgItemText(id);
+}
+
+bool CScalePartDlg::ReadPercent(int axis, double& percent) const
+{
+    const std::string text = GetDlgItemText(axis == 0 ? PercentX : PercentY);
+    if (text == m_percentText[axis]) {
+        percent = m_percent[axis];
+        return true;
+    }
+    return ReadPlain(*this, axis == 0 ? PercentX : PercentY, percent);
+}
+
 bool CScalePartDlg::OnInitDialog()
 {
     CInMemoryDialog::OnInitDialog();
     const CDesignContext& d = Design();
-    Write(PercentX, 0.0, PlainNumberUnit);
-    Write(PercentY, 0.0, PlainNumberUnit);
+    WritePercent(0, 0.0);
+    WritePercent(1, 0.0);
 
     const CPieceArray& pieces = *d.PieceArray;
     const int count = pieces.GetSize();
@@ -220,8 +238,7 @@ void CScalePartDlg::OnChoice(int id)
             w->EnableWindow(on);
     };
     double px = 0.0, py = 0.0;
-    const bool percents = ReadPlain(*this, PercentX, px) && ReadPlain(*this, PercentY, py) &&
-                          px >= MinPercent && py >= MinPercent;
+    const bool percents = ReadPercent(0, px) && ReadPercent(1, py) && px >= MinPercent && py >= MinPercent;
     switch (id) {
     case ChoiceCurrent: {
         EnableLengths(true);
@@ -276,7 +293,7 @@ void CScalePartDlg::OnPercent(int axis)
     if (!lengths || !lengths->IsWindowEnabled())
         return;
     double p = 0.0;
-    if (ReadPlain(*this, axis == 0 ? PercentX : PercentY, p) && p >= MinPercent) {
+    if (ReadPercent(axis, p) && p >= MinPercent) {
         WriteLengths(axis, p);
         return;
     }
@@ -293,7 +310,7 @@ void CScalePartDlg::OnNewSize(int axis)
     double w = 0.0;
     if (ref < 0.001 || !ParseLength(GetDlgItemText(axis == 0 ? NewWidth : NewHeight), &w) || w < 0.001)
         return;
-    Write(axis == 0 ? PercentX : PercentY, (w / ref - 1.0) * 100.0, PlainNumberUnit);
+    WritePercent(axis, (w / ref - 1.0) * 100.0);
     Write(axis == 0 ? ChangeWidth : ChangeHeight, w - ref, -1);
 }
 
@@ -304,7 +321,7 @@ void CScalePartDlg::OnChange(int axis)
     if (ref < 0.001 || !ParseLength(GetDlgItemText(axis == 0 ? ChangeWidth : ChangeHeight), &c) ||
         c + ref < 0.001)
         return;
-    Write(axis == 0 ? PercentX : PercentY, c / ref * 100.0, PlainNumberUnit);
+    WritePercent(axis, c / ref * 100.0);
     Write(axis == 0 ? NewWidth : NewHeight, c + ref, -1);
 }
 
@@ -344,8 +361,7 @@ int CScalePartDlg::Choice() const
 void CScalePartDlg::OnOK()
 {
     double px = 0.0, py = 0.0;
-    if (!ReadPlain(*this, PercentX, px) || !ReadPlain(*this, PercentY, py) || px < MinPercent ||
-        py < MinPercent)
+    if (!ReadPercent(0, px) || !ReadPercent(1, py) || px < MinPercent || py < MinPercent)
         return;  // stays open
     ScalePercents().ScalePercentX = px;
     ScalePercents().ScalePercentY = py;

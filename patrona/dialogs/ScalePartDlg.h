@@ -4,6 +4,8 @@
 // element), kept in step while typing; the choice of what to scale, and whether grading
 // and seam widths scale too (both remembered in the settings).
 
+#include <string>
+
 #include "patrona/dialogs/InMemoryDialog.h"
 
 class CScalePartDlg : public CInMemoryDialog {
@@ -49,6 +51,8 @@ private:
     void OnNewSize(int axis);
     void OnChange(int axis);
     void Write(int id, double value, int unit);
+    void WritePercent(int axis, double percent);
+    bool ReadPercent(int axis, double& percent) const;
     int Choice() const;
 
     double m_refWidth = 0.0, m_refHeight = 0.0;
@@ -57,6 +61,11 @@ private:
     double m_internalWidth = 0.0, m_internalHeight = 0.0;
     double m_segmentWidth = 0.0, m_segmentHeight = 0.0;
     int m_scaled = 0;
+    // The percentage of each axis as worked out from a typed size or change, and the text
+    // the field shows for it (rounded to the unit's places): while the field keeps that
+    // text, OK scales by the percentage itself.
+    double m_percent[2] = {0.0, 0.0};
+    std::string m_percentText[2];
 };
 
 constexpr int ScaleCommand = 8230;

@@ -1,12 +1,15 @@
 // A pattern maker gives the main window's commands their figures by typing them, in
 // centimetres and in inches counted in eighths: a point of the sample's front moved by
 // Edit > Move... by a distance and an angle lands that far in that direction, as saved
-// and read back.
+// and read back; the back scaled by Pieces > Scale... to a typed new height, also in whole
+// millimetres, is that high.
 #include <cmath>
 #include <numbers>
 #include <string>
 
 #include "patrona/dialogs/RelativePointDlg.h"
+#include "patrona/dialogs/ScalePartDlg.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/shell/SettingsDlgs.h"
@@ -37,6 +40,26 @@ protected:
         });
         ASSERT_TRUE(Choose({"Settings", "Units..."}));
         ASSERT_EQ(FormatLength(2.54 * 1.375), "1.3/8");
+    }
+    // Settings > Units: whole millimetres.
+    void UseWholeMillimetres()
+    {
+        AnswerDialog([](platform::Dialog& d) {
+            for (int id : {CUnitsDlg::Millimetres, CUnitsDlg::Centimetres, CUnitsDlg::Inches})
+                d.CheckDlgButton(id, id == CUnitsDlg::Millimetres ? platform::BST_CHECKED
+                                                                  : platform::BST_UNCHECKED);
+            d.SendCommand(CUnitsDlg::Millimetres);
+            d.GetDlgItem(CUnitsDlg::DecimalsList)->SetCurSel(0);
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"Settings", "Units..."}));
+        ASSERT_EQ(FormatLength(12.34), "123");
+    }
+    static double BaseHeight(Celement& piece)
+    {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        piece.GetSizePath(Design().BaseSizeIndex)->GetBounds(x0, y0, x1, y1);
+        return y1 - y0;
     }
     // The select tool picks the front's point alone.
     void SelectPoint(int i)
@@ -78,6 +101,37 @@ TEST_F(ProgramScenarioTypedFigures, APointMovedByADistanceAndAnAngleLandsWhereTh
         EXPECT_NEAR(read.x - was.x, 10 * unit * std::cos(a), 1e-4) << "as the file keeps it";
         EXPECT_NEAR(read.y - was.y, 10 * unit * std::sin(a), 1e-4);
     }
+}
+
+TEST_F(ProgramScenarioTypedFigures, APieceScaledToATypedHeightIsThatHighInEitherUnit)
+{
+    StartOnFront();
+    ClickCell(1);
+    Celement& back = *Design().PieceArray->GetAt(1);
+    ASSERT_EQ(back.GetName(), "Back");
+    // 62 high: 70 is 12.903... percent higher, 65 then 7.142... percent lower.
+    ASSERT_NEAR(BaseHeight(back), 62.0, 1e-9);
+    const struct {
+        bool wholeMillimetres;
+        const char* typed;
+        double cm;
+    } cases[] = {{false, "70", 70.0}, {true, "650", 65.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (c.wholeMillimetres)
+            UseWholeMillimetres();
+        AnswerDialog([&c](platform::Dialog& d) {
+            ASSERT_TRUE(DlgChecked(d, CScalePartDlg::ChoiceCurrent));
+            DlgType(d, CScalePartDlg::NewHeight, c.typed);
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"P&ieces", "&Scale..."}));
+        EXPECT_NEAR(BaseHeight(back), c.cm, 1e-9);
+    }
+    const std::string path = env.Path("scaled.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(Open(path));
+    EXPECT_NEAR(BaseHeight(*Design().PieceArray->GetAt(1)), 65.0, 1e-4) << "as the file keeps it";
 }
 
 }  // namespace
