@@ -78,7 +78,9 @@ void CRotateDlg::Refresh()
     double degrees = 90.0;
     if (GetSelectionDirection(direction) && std::fabs(direction) > 0.001)
         degrees = direction * 180.0 / std::numbers::pi;
-    SetDlgItemText(AngleEdit, FormatLength(degrees, PlainNumberUnit));
+    m_proposed = degrees;
+    m_proposedText = FormatLength(degrees, PlainNumberUnit);
+    SetDlgItemText(AngleEdit, m_proposedText);
     for (int kind : Kinds)
         CheckDlgButton(kind, kind == RotateWholePiece ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     OnActivate();
@@ -99,8 +101,8 @@ void CRotateDlg::Turn(int sign)
     undo.BeginStep(sign > 0 ? UndoTurnLeft : UndoTurnRight, 1);
     bool changed = false;
     const std::string text = GetDlgItemText(AngleEdit);
-    double a = 0.0;
-    if (ParseLength(text, &a, PlainNumberUnit)) {
+    double a = m_proposed;
+    if (text == m_proposedText || ParseLength(text, &a, PlainNumberUnit)) {
         int kind = RotateWholePiece;
         for (int k : Kinds)
             if (IsDlgButtonChecked(k) == platform::BST_CHECKED)

@@ -3,6 +3,8 @@
 // piece (or, after a scope question, several pieces) by the angle one way or the other,
 // whole, only its selected internal elements, or under its base line and grain line.
 
+#include <string>
+
 #include "patrona/dialogs/InMemoryDialog.h"
 #include "patrona/dialogs/ToolWindows.h"
 
@@ -27,6 +29,12 @@ public:
 
 protected:
     platform::DialogTemplate BuildTemplate() const override;
+
+private:
+    // The angle the window proposed (degrees) and the text showing it rounded to the
+    // unit's places: while the field keeps that text, the buttons turn by the angle itself.
+    double m_proposed = 90.0;
+    std::string m_proposedText;
 };
 
 constexpr int RotateCommand = 8227;

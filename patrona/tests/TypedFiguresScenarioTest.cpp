@@ -2,12 +2,14 @@
 // centimetres and in inches counted in eighths: a point of the sample's front moved by
 // Edit > Move... by a distance and an angle lands that far in that direction, as saved
 // and read back; the back scaled by Pieces > Scale... to a typed new height, also in whole
-// millimetres, is that high.
+// millimetres, is that high; and the front turned by Pieces > Rotate... by the direction it
+// proposes for a selected stretch brings the stretch level, whole millimetres or not.
 #include <cmath>
 #include <numbers>
 #include <string>
 
 #include "patrona/dialogs/RelativePointDlg.h"
+#include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/ScalePartDlg.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/grading/LengthUnits.h"
@@ -132,6 +134,38 @@ TEST_F(ProgramScenarioTypedFigures, APieceScaledToATypedHeightIsThatHighInEither
     ASSERT_TRUE(SaveAs(path));
     ASSERT_TRUE(Open(path));
     EXPECT_NEAR(BaseHeight(*Design().PieceArray->GetAt(1)), 65.0, 1e-4) << "as the file keeps it";
+}
+
+TEST_F(ProgramScenarioTypedFigures, AStretchTurnedByTheDirectionTheRotateWindowProposesLiesLevel)
+{
+    StartOnFront();
+    for (const bool wholeMillimetres : {false, true}) {
+        SCOPED_TRACE(wholeMillimetres);
+        if (wholeMillimetres)
+            UseWholeMillimetres();
+        // The side seam dragged over from its waist corner (point 4) to its hem corner (point 6).
+        ASSERT_TRUE(Choose({"Tools", "Select"}));
+        const Cpoint_type a = BasePosition(*Front().GetPointAt(3)), b = BasePosition(*Front().GetPointAt(5));
+        Drag(a.x, a.y, b.x, b.y);
+        ASSERT_EQ(Front().GetMarkedPointA(), Front().GetPointAt(3));
+        ASSERT_EQ(Front().GetMarkedPointB(), Front().GetPointAt(5));
+        ASSERT_TRUE(Choose({"Pieces", "Rotate..."}));
+        CRotateDlg* window = ToolWindows().RotateDialog;
+        ASSERT_NE(window, nullptr);
+        double shown = 0.0;
+        ASSERT_TRUE(ParseLength(window->GetDlgItemText(CRotateDlg::AngleEdit), &shown, 2));
+        EXPECT_NEAR(shown, std::atan2(b.y - a.y, b.x - a.x) * 180 / std::numbers::pi, wholeMillimetres ? 0.5 : 0.005);
+        window->SendCommand(CRotateDlg::TurnRightButton);
+        Pump();
+        const Cpoint_type p = BasePosition(*Front().GetPointAt(3)), q = BasePosition(*Front().GetPointAt(5));
+        EXPECT_NEAR(q.y, p.y, 1e-9) << "the stretch lies level";
+        EXPECT_GT(q.x, p.x);
+        EXPECT_EQ(UndoItem(), "&Undo Rotate right");
+        window->SendCommand(platform::IDCANCEL);
+        Pump();
+        ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+        EXPECT_NEAR(BasePosition(*Front().GetPointAt(5)).x, b.x, 1e-9) << "one undo step turns it back";
+    }
 }
 
 }  // namespace
