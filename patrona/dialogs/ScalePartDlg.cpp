@@ -23,6 +23,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "misc/DoubleRect.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 #include "platform/types.h"
 
 namespace {
@@ -65,6 +66,21 @@ CDoubleRect StretchBox(const Ccont& contour, int first, int last)
 bool ReadPlain(const platform::Window& dlg, int id, double& value)
 {
     return ParseLength(dlg.GetDlgItemText(id), &value, PlainNumberUnit) != 0;
+}
+
+// The farthest a piece reaches from the origin along each axis, in any size (its cut-line
+// piece too): what scaling it about the origin multiplies.
+void GrowReach(Celement& piece, double& reachX, double& reachY)
+{
+    for (Celement* p : {&piece, piece.GetLinkedPiece()}) {
+        for (int s = 0; p && s < Design().SizeCount; ++s)
+            if (CContourPath* path = p->GetSizePath(s)) {
+                double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                path->GetBounds(x0, y0, x1, y1);
+                reachX = std::max({reachX, std::fabs(x0), std::fabs(x1)});
+                reachY = std::max({reachY, std::fabs(y0), std::fabs(y1)});
+            }
+    }
 }
 
 }  // namespace
@@ -363,12 +379,19 @@ void CScalePartDlg::OnOK()
     double px = 0.0, py = 0.0;
     if (!ReadPercent(0, px) || !ReadPercent(1, py) || px < MinPercent || py < MinPercent)
         return;  // stays open
+    const CDesignContext& d = Design();
+    const int choice = Choice();
+    if (!WithinDesignLengths(choice, px, py)) {
+        CallHook(ModelHooks().AppMessageBox, 0,
+                 "Scaled by " + GetDlgItemText(PercentX) + " % and " + GetDlgItemText(PercentY) +
+                     " %, the pieces would reach beyond any length a design keeps.",
+                 platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
+        return;  // stays open
+    }
     ScalePercents().ScalePercentX = px;
     ScalePercents().ScalePercentY = py;
-    const CDesignContext& d = Design();
     if (std::fabs(px) > 0.005 || std::fabs(py) > 0.005) {
         const std::string section = Section();
-        const int choice = Choice();
         const bool withGrading = IsDlgButtonChecked(WithGrading) == platform::BST_CHECKED && d.SizeCount > 1;
         if (d.SizeCount > 1)
             platform::WriteProfileString(platform::kVelmoraIni, section, "ScaleWithGrading",
@@ -403,6 +426,23 @@ void CScalePartDlg::OnOK()
             RefreshGradeDialogBar();
     }
     EndDialog(platform::IDOK);
+}
+
+bool CScalePartDlg::WithinDesignLengths(int choice, double px, double py) const
+{
+    double reachX = 0.0, reachY = 0.0;
+    const CPieceArray& pieces = *Design().PieceArray;
+    for (int i = 0; i < pieces.GetSize(); ++i) {
+        Celement* p = pieces.GetAt(i);
+        const bool scaled = choice == ChoiceAll || (choice == ChoiceOnBoard && p->IsOnBoard()) ||
+                            (choice == ChoiceSelected && p->IsSelected()) ||
+                            ((choice == ChoiceCurrent || choice == ChoiceInternal || choice == ChoiceStretch) &&
+                             p == GetCurrentPiece());
+        if (scaled)
+            GrowReach(*p, reachX, reachY);
+    }
+    return reachX * std::fabs(1.0 + px / 100.0) <= platform::kReaderNumberLimit &&
+           reachY * std::fabs(1.0 + py / 100.0) <= platform::kReaderNumberLimit;
 }
 
 void OnScaleCommand()

@@ -54,6 +54,9 @@ private:
     void WritePercent(int axis, double percent);
     bool ReadPercent(int axis, double& percent) const;
     int Choice() const;
+    // Whether what the choice scales stays within the lengths a design file keeps when
+    // scaled by the percentages.
+    bool WithinDesignLengths(int choice, double px, double py) const;
 
     double m_refWidth = 0.0, m_refHeight = 0.0;
     int m_updating = 0;

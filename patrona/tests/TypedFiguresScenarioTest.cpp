@@ -168,4 +168,40 @@ TEST_F(ProgramScenarioTypedFigures, AStretchTurnedByTheDirectionTheRotateWindowP
     }
 }
 
+TEST_F(ProgramScenarioTypedFigures, AScaleBeyondTheLengthsADesignKeepsIsRefusedAndTheDesignReadsBack)
+{
+    ShowModelMessages();
+    StartOnFront();
+    auto scale = [this](const char* percent, bool& refused) {
+        AnswerDialog([percent, &refused](platform::Dialog& d) {
+            DlgType(d, CScalePartDlg::PercentX, percent);
+            DlgType(d, CScalePartDlg::PercentY, percent);
+            d.SendCommand(platform::IDOK);
+            refused = !d.ModalEnded();
+            if (refused)
+                d.SendCommand(platform::IDCANCEL);
+        });
+        ASSERT_TRUE(Choose({"P&ieces", "&Scale..."}));
+    };
+    // Twice the size is; 1e28 times that (the largest percentage a field takes) is not.
+    bool refused = true;
+    scale("100", refused);
+    EXPECT_FALSE(refused);
+    const double height = BaseHeight(Front());
+    ASSERT_GT(height, 100.0);
+    AnswerMessageBox(platform::IDOK);
+    scale("1e30", refused);
+    EXPECT_TRUE(refused);
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"), std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+    EXPECT_EQ(BaseHeight(Front()), height);
+    EXPECT_EQ(UndoItem(), "&Undo Scale") << "the refused scale left no step";
+
+    const std::string path = env.Path("large.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(Open(path));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 4) << "the design reads back whole";
+    EXPECT_NEAR(BaseHeight(Front()) / height, 1.0, 1e-6);
+}
+
 }  // namespace
