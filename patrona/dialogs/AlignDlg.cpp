@@ -33,7 +33,9 @@ platform::DialogTemplate CAlignDlg::BuildTemplate() const
 
 void CAlignDlg::ShowAngle(double radians)
 {
-    SetDlgItemText(AngleEdit, FormatLength(radians * 180.0 / std::numbers::pi, 2));
+    m_shown = radians;
+    m_shownText = FormatLength(radians * 180.0 / std::numbers::pi, 2);
+    SetDlgItemText(AngleEdit, m_shownText);
 }
 
 bool CAlignDlg::OnInitDialog()
@@ -71,8 +73,11 @@ bool CAlignDlg::OnCommand(int id, int code)
     case VerticalButton: Choose(std::numbers::pi / 2.0, m_fromFirst); return true;
     case AngleButton: {
         // A plain number of degrees: the centimetre unit converts nothing.
+        const std::string text = GetDlgItemText(AngleEdit);
         double degrees = 0.0;
-        if (ParseLength(GetDlgItemText(AngleEdit), &degrees, 2))
+        if (text == m_shownText)
+            Choose(m_shown, m_fromFirst);
+        else if (ParseLength(text, &degrees, 2))
             Choose(degrees * std::numbers::pi / 180.0, m_fromFirst);
         return true;
     }

@@ -34,4 +34,8 @@ private:
     CAlignSetup m_setup;
     double m_angle = 0.0;
     int m_fromFirst = 1;
+    // The angle shown (radians) and its text, rounded to the unit's places: while the field
+    // keeps that text, the Angle button takes the angle itself.
+    double m_shown = 0.0;
+    std::string m_shownText;
 };

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "patrona/dialogs/AlignDlg.h"
 #include "patrona/dialogs/RelativePointDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/ScalePartDlg.h"
@@ -166,6 +167,32 @@ TEST_F(ProgramScenarioTypedFigures, AStretchTurnedByTheDirectionTheRotateWindowP
         ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
         EXPECT_NEAR(BasePosition(*Front().GetPointAt(5)).x, b.x, 1e-9) << "one undo step turns it back";
     }
+}
+
+TEST_F(ProgramScenarioTypedFigures, AStretchAlignedAtTheAngleShownKeepsItsFirstEdgeInWholeMillimetres)
+{
+    StartOnFront();
+    UseWholeMillimetres();
+    // The side seam from its waist corner (point 4) over its curve point to its hem corner:
+    // its first edge runs at -111.8 degrees, shown as -112.
+    ASSERT_TRUE(Choose({"Tools", "Select"}));
+    const Cpoint_type a = BasePosition(*Front().GetPointAt(3)), b = BasePosition(*Front().GetPointAt(4)),
+                      c = BasePosition(*Front().GetPointAt(5));
+    Drag(a.x, a.y, c.x, c.y);
+    ASSERT_TRUE(Front().GetPointAt(4)->IsSelected());
+    std::string shown;
+    AnswerDialog([&shown](platform::Dialog& d) {
+        ASSERT_TRUE(DlgChecked(d, CAlignDlg::FromFirstRadio));
+        shown = d.GetDlgItemText(CAlignDlg::AngleEdit);
+        d.SendCommand(CAlignDlg::AngleButton);
+    });
+    ASSERT_TRUE(Choose({"Points", "Align on a line..."}));
+    EXPECT_EQ(shown, "-112");
+    EXPECT_NEAR(Distance(BasePosition(*Front().GetPointAt(4)), b), 0.0, 1e-9) << "the first edge stays";
+    const Cpoint_type now = BasePosition(*Front().GetPointAt(5));
+    EXPECT_NEAR((b.x - a.x) * (now.y - a.y) - (b.y - a.y) * (now.x - a.x), 0.0, 1e-9)
+        << "the hem corner lies on the line of the first edge";
+    EXPECT_NEAR(BasePosition(*Front().GetPointAt(3)).x, a.x, 1e-12);
 }
 
 TEST_F(ProgramScenarioTypedFigures, AScaleBeyondTheLengthsADesignKeepsIsRefusedAndTheDesignReadsBack)
