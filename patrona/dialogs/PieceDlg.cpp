@@ -266,13 +266,13 @@ void CPieceDlg::Refresh()
         if (piece->GetRotation() == RotationCodes[i])
             rotationRadio = RotationRadios + i;
     Radios(*this, {21585, 21586, 21587, 21588}, rotationRadio);
-    SetDlgItemText(TiltEdit, FormatLength(piece->GetTilt() * 180.0 / std::numbers::pi, PlainNumberUnit));
+    ShowNumber(TiltEdit, piece->GetTilt() * 180.0 / std::numbers::pi, PlainNumberUnit);
     if (std::fabs(piece->GetBufferWidth()) < d.Tolerance && piece->GetBufferMode() != PieceBufferNone)
         piece->SetBufferMode(PieceBufferNone);
     const int buffer = piece->GetBufferMode();
     Radios(*this, {1550, 1551, 1552, 1553, 1554},
            buffer >= 201 && buffer <= 204 ? BufferIds[buffer - 200] : BufferIds[0]);
-    SetDlgItemText(BufferWidthEdit, FormatLength(piece->GetBufferWidth()));
+    ShowNumber(BufferWidthEdit, piece->GetBufferWidth(), -1);
     const int orientation = piece->GetOrientationFlags();
     Radios(*this, {1015, 1016, 1018}, OrientationIds[std::min(orientation & 3, 2)]);
     Radios(*this, {1558, 1559, 1560}, PairIds[orientation & 4 ? 1 : orientation & 8 ? 2 : 0]);
@@ -282,11 +282,11 @@ void CPieceDlg::Refresh()
     if (label[0] > 0.001) {
         label[3] = NormalisedTurn(label[3]);
         piece->SetExtraValues(label);
-        SetDlgItemText(LabelHeightEdit, FormatLength(label[0]));
-        SetDlgItemText(LabelAngleEdit, FormatLength(label[3] * 180.0 / std::numbers::pi, PlainNumberUnit));
+        ShowNumber(LabelHeightEdit, label[0], -1);
+        ShowNumber(LabelAngleEdit, label[3] * 180.0 / std::numbers::pi, PlainNumberUnit);
     } else {
-        SetDlgItemText(LabelHeightEdit, "");
-        SetDlgItemText(LabelAngleEdit, "");
+        ClearNumber(LabelHeightEdit);
+        ClearNumber(LabelAngleEdit);
     }
 
     if (platform::Window* sizes = GetDlgItem(SizeCombo)) {
@@ -416,13 +416,13 @@ bool CPieceDlg::Apply()
     const int flip = Checked(*this, 1556) ? 1 : Checked(*this, 1557) ? 2 : 0;
     ForEach(piece, linked, partner, [&](Celement& p) { p.SetFlipMode(flip); });
     double buffer = 0.0;
-    ReadNumber(*this, BufferWidthEdit, buffer);
+    ReadShownNumber(BufferWidthEdit, buffer, -1);
     ForEach(piece, linked, partner, [&](Celement& p) { p.SetBufferWidth(buffer); });
 
     double label[4];
     std::copy(piece->GetExtraValues(), piece->GetExtraValues() + 4, label);
     double height = 0.0;
-    if (ReadNumber(*this, LabelHeightEdit, height) && height > 0.001) {
+    if (ReadShownNumber(LabelHeightEdit, height, -1) && height > 0.001) {
         if (label[0] < 0.001) {
             double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
             if (auto* base = dynamic_cast<CspBaseLine*>(piece->FindBaseLine())) {
@@ -436,12 +436,12 @@ bool CPieceDlg::Apply()
         }
         label[0] = height;
         double degrees = 0.0;
-        ReadNumber(*this, LabelAngleEdit, degrees, PlainNumberUnit);
+        ReadShownNumber(LabelAngleEdit, degrees, PlainNumberUnit);
         label[3] = NormalisedTurn(degrees * std::numbers::pi / 180.0);
     } else {
         label[0] = 0.0;
-        SetDlgItemText(LabelHeightEdit, "");
-        SetDlgItemText(LabelAngleEdit, "");
+        ClearNumber(LabelHeightEdit);
+        ClearNumber(LabelAngleEdit);
     }
     piece->SetExtraValues(label);
     // Height and angle go along; each piece keeps its own centre.
@@ -466,7 +466,7 @@ bool CPieceDlg::Apply()
     }
     ForEach(piece, linked, partner, [&](Celement& p) { p.SetBufferMode(bufferMode); });
     double tilt = 0.0;
-    ReadNumber(*this, TiltEdit, tilt, PlainNumberUnit);
+    ReadShownNumber(TiltEdit, tilt, PlainNumberUnit);
     piece->SetTiltAngle(tilt * std::numbers::pi / 180.0);
     ForEach(nullptr, linked, partner, [&](Celement& p) { p.SetTiltAngle(piece->GetTilt()); });
     const int fold = (Checked(*this, FoldCheck2) ? 2 : 0) + (Checked(*this, FoldCheck1) ? 1 : 0);
@@ -482,6 +482,28 @@ bool CPieceDlg::Apply()
     RebuildPieceGroup(h, 0);
     undo.EndStep();
     return true;
+}
+
+void CPieceDlg::ShowNumber(int id, double value, int unit)
+{
+    std::string text = FormatLength(value, unit);
+    SetDlgItemText(id, text);
+    m_shown[id] = {std::move(text), value};
+}
+
+void CPieceDlg::ClearNumber(int id)
+{
+    SetDlgItemText(id, "");
+    m_shown.erase(id);
+}
+
+bool CPieceDlg::ReadShownNumber(int id, double& value, int unit) const
+{
+    if (const auto it = m_shown.find(id); it != m_shown.end() && GetDlgItemText(id) == it->second.first) {
+        value = it->second.second;
+        return true;
+    }
+    return ReadNumber(*this, id, value, unit);
 }
 
 void CPieceDlg::PrintReport()

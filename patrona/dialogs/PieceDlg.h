@@ -6,8 +6,10 @@
 // window exists at a time, behind PieceDialogState().PieceDialog, and deletes itself when
 // it is closed.
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "patrona/dialogs/InMemoryDialog.h"
 
@@ -70,10 +72,17 @@ private:
     void ShowAreaAndPerimeter(Celement& piece);
     void BindCombos();
     void PrintReport();
+    // A number field written with the piece's value, and read back: while the field keeps
+    // the text it was given (the value rounded to the unit's places), the value itself.
+    void ShowNumber(int id, double value, int unit);
+    void ClearNumber(int id);
+    bool ReadShownNumber(int id, double& value, int unit) const;
 
     std::unique_ptr<CLumCombo> m_combos[5];
     int m_annotationModified = 0;
     int m_focusField = 0;
+    // The number fields' texts as written and the values they stand for, by control id.
+    std::map<int, std::pair<std::string, double>> m_shown;
     // The window's listener on the change channel: it shows the piece made current, or
     // the pieces of a design read or changed (OK writes what it shows onto that piece).
     int m_subscription = 0;

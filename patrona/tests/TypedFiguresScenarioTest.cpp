@@ -7,8 +7,11 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "patrona/dialogs/AlignDlg.h"
+#include "patrona/dialogs/PieceDlg.h"
 #include "patrona/dialogs/RelativePointDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/ScalePartDlg.h"
@@ -193,6 +196,39 @@ TEST_F(ProgramScenarioTypedFigures, AStretchAlignedAtTheAngleShownKeepsItsFirstE
     EXPECT_NEAR((b.x - a.x) * (now.y - a.y) - (b.y - a.y) * (now.x - a.x), 0.0, 1e-9)
         << "the hem corner lies on the line of the first edge";
     EXPECT_NEAR(BasePosition(*Front().GetPointAt(3)).x, a.x, 1e-12);
+}
+
+TEST_F(ProgramScenarioTypedFigures, PiecePropertiesAppliedInWholeMillimetresKeepTheFiguresTheyShowRounded)
+{
+    StartOnFront();
+    auto apply = [this](const std::vector<std::pair<int, std::string>>& typed) {
+        ASSERT_TRUE(Choose({"Pieces", "Piece properties..."}));
+        CPieceDlg* window = PieceDialogState().PieceDialog;
+        ASSERT_NE(window, nullptr);
+        for (const auto& [id, text] : typed)
+            DlgType(*window, id, text);
+        window->SendCommand(platform::IDOK);
+        Pump();
+        window->SendCommand(platform::IDCANCEL);
+        Pump();
+    };
+    apply({{CPieceDlg::TiltEdit, "2.5"},
+           {CPieceDlg::BufferWidthEdit, "0.25"},
+           {CPieceDlg::LabelHeightEdit, "0.35"},
+           {CPieceDlg::LabelAngleEdit, "12.5"}});
+    const double degree = std::numbers::pi / 180;
+    auto expectFigures = [&] {
+        EXPECT_NEAR(Front().GetTilt(), 2.5 * degree, 1e-12);
+        EXPECT_NEAR(Front().GetBufferWidth(), 0.25, 1e-12);
+        EXPECT_NEAR(Front().GetExtraValues()[0], 0.35, 1e-12);
+        EXPECT_NEAR(Front().GetExtraValues()[3], 12.5 * degree, 1e-12);
+    };
+    expectFigures();
+    // Shown in whole millimetres and degrees; a new name applied leaves them as they were.
+    UseWholeMillimetres();
+    apply({{CPieceDlg::NameCombo, "Front left"}});
+    EXPECT_EQ(Front().GetName(), "Front left");
+    expectFigures();
 }
 
 TEST_F(ProgramScenarioTypedFigures, AScaleBeyondTheLengthsADesignKeepsIsRefusedAndTheDesignReadsBack)
