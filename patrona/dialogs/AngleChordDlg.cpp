@@ -99,6 +99,7 @@ bool CAngleChordDlg::OnInitDialog()
 
 void CAngleChordDlg::OnAngleChanged()
 {
+    m_chordAngleText.clear();
     double value = 0.0;
     if (!ReadDegrees(GetDlgItemText(AngleEdit), value)) {
         EnableOk(false);
@@ -131,7 +132,8 @@ void CAngleChordDlg::OnChordChanged()
     double angle = 2.0 * std::asin(std::fabs(chord) / twoL) * DegreesPerRadian;
     m_angle = AngleIntoHalfTurns(chord < 0.0 ? -angle : angle);
     m_armed = 0;
-    SetDlgItemText(AngleEdit, Degrees(m_angle));
+    m_chordAngleText = Degrees(m_angle);
+    SetDlgItemText(AngleEdit, m_chordAngleText);
     m_armed = 1;
 }
 
@@ -157,9 +159,12 @@ bool CAngleChordDlg::OnCommand(int id, int code)
 
 void CAngleChordDlg::OnOK()
 {
-    double value = 0.0;
-    if (!ReadDegrees(GetDlgItemText(AngleEdit), value))
-        return;
-    m_angle = AngleIntoHalfTurns(value);
+    const std::string text = GetDlgItemText(AngleEdit);
+    if (m_chordAngleText.empty() || text != m_chordAngleText) {
+        double value = 0.0;
+        if (!ReadDegrees(text, value))
+            return;
+        m_angle = AngleIntoHalfTurns(value);
+    }
     EndDialog(platform::IDOK);
 }

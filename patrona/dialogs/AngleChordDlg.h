@@ -47,6 +47,9 @@ private:
     double m_x1 = 0.0, m_y1 = 0.0, m_x2 = 0.0, m_y2 = 0.0;
     int m_mode = 0;
     int m_armed = 0;
+    // The angle text written for a typed chord (rounded to a tenth): while the field keeps
+    // it, OK takes the angle the chord gives.
+    std::string m_chordAngleText;
 };
 
 // An angle in degrees brought into -180 .. 180.

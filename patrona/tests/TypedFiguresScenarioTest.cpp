@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "patrona/canvas/ToolDispatch.h"
 #include "patrona/dialogs/AlignDlg.h"
+#include "patrona/dialogs/AngleChordDlg.h"
 #include "patrona/dialogs/PieceDlg.h"
 #include "patrona/dialogs/RelativePointDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
@@ -229,6 +231,33 @@ TEST_F(ProgramScenarioTypedFigures, PiecePropertiesAppliedInWholeMillimetresKeep
     apply({{CPieceDlg::NameCombo, "Front left"}});
     EXPECT_EQ(Front().GetName(), "Front left");
     expectFigures();
+}
+
+TEST_F(ProgramScenarioTypedFigures, APieceTurnedByATypedChordTurnsByTheAngleThatChordGives)
+{
+    StartOnFront();
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Front().GetExtents(0, x0, y0, x1, y1, 0, 0, 0, 0);
+    const Cpoint_type centre((x0 + x1) / 2, (y0 + y1) / 2);
+    auto edgeDirection = [] {
+        const Cpoint_type a = BasePosition(*Front().GetPointAt(0)), b = BasePosition(*Front().GetPointAt(2));
+        return std::atan2(b.y - a.y, b.x - a.x);
+    };
+    const double before = edgeDirection();
+    AnswerContextMenu(0);  // the first right click's menu, left without a choice
+    RightDoubleClick(centre.x, centre.y);
+    ASSERT_EQ(ToolModeState().ToolMode, ToolModeRotateSegment);
+    double radius = 0.0;
+    AnswerDialog([&radius](platform::Dialog& d) {
+        auto& dialog = dynamic_cast<CAngleChordDlg&>(d);
+        radius = dialog.Chord() / (2 * std::sin(dialog.Angle() * std::numbers::pi / 360));
+        DlgType(d, CAngleChordDlg::ChordEdit, "5");
+        d.SendCommand(platform::IDOK);
+    });
+    Click(centre.x + 8, centre.y + 20);
+    ASSERT_GT(radius, 2.5);
+    const double turned = std::remainder(edgeDirection() - before, 2 * std::numbers::pi);
+    EXPECT_NEAR(turned, 2 * std::asin(5 / (2 * radius)), 1e-9) << "the handle travels the 5 typed";
 }
 
 TEST_F(ProgramScenarioTypedFigures, AScaleBeyondTheLengthsADesignKeepsIsRefusedAndTheDesignReadsBack)
