@@ -133,12 +133,13 @@ void CScalePartDlg::WritePercent(int axis, double percent)
     Write(id, percent, PlainNumberUnit);
     m_percent[axis] = percent;
     m_percentText[axis] = GetDlgItemText(id);
+    m_percentWritten[axis] = true;
 }
 
 bool CScalePartDlg::ReadPercent(int axis, double& percent) const
 {
     const std::string text = GetDlgItemText(axis == 0 ? PercentX : PercentY);
-    if (text == m_percentText[axis]) {
+    if (m_percentWritten[axis] && text == m_percentText[axis]) {
         percent = m_percent[axis];
         return true;
     }
@@ -305,6 +306,8 @@ void CScalePartDlg::WriteLengths(int axis, double percent)
 
 void CScalePartDlg::OnPercent(int axis)
 {
+    // A percentage typed is taken as typed.
+    m_percentWritten[axis] = false;
     const platform::Window* lengths = GetDlgItem(NewWidth);
     if (!lengths || !lengths->IsWindowEnabled())
         return;

@@ -69,6 +69,7 @@ private:
     // text, OK scales by the percentage itself.
     double m_percent[2] = {0.0, 0.0};
     std::string m_percentText[2];
+    bool m_percentWritten[2] = {false, false};
 };
 
 constexpr int ScaleCommand = 8230;

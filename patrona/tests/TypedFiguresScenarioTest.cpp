@@ -136,6 +136,19 @@ TEST_F(ProgramScenarioTypedFigures, APieceScaledToATypedHeightIsThatHighInEither
         ASSERT_TRUE(Choose({"P&ieces", "&Scale..."}));
         EXPECT_NEAR(BaseHeight(back), c.cm, 1e-9);
     }
+    // A percentage typed over the one a size gave is taken as typed, also when it reads as
+    // that one did: -7 shown for 60 mm, then 10 typed and -7 again.
+    AnswerDialog([](platform::Dialog& d) {
+        DlgType(d, CScalePartDlg::NewHeight, "600");
+        ASSERT_EQ(d.GetDlgItemText(CScalePartDlg::PercentY), "-8");
+        DlgType(d, CScalePartDlg::PercentY, "10");
+        DlgType(d, CScalePartDlg::PercentY, "-8");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"P&ieces", "&Scale..."}));
+    EXPECT_NEAR(BaseHeight(back), 65.0 * 0.92, 1e-9);
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    EXPECT_NEAR(BaseHeight(*Design().PieceArray->GetAt(1)), 65.0, 1e-9) << "undone in one step";
     const std::string path = env.Path("scaled.dsn");
     ASSERT_TRUE(SaveAs(path));
     ASSERT_TRUE(Open(path));
