@@ -35,6 +35,7 @@ void CAlignDlg::ShowAngle(double radians)
 {
     m_shown = radians;
     m_shownText = FormatLength(radians * 180.0 / std::numbers::pi, 2);
+    m_angleShown = true;
     SetDlgItemText(AngleEdit, m_shownText);
 }
 
@@ -59,6 +60,9 @@ void CAlignDlg::Choose(double angle, int fromFirst)
 
 bool CAlignDlg::OnCommand(int id, int code)
 {
+    // An angle typed is taken as typed.
+    if (id == AngleEdit && code == platform::EN_CHANGE)
+        m_angleShown = false;
     if (code != platform::BN_CLICKED)
         return CInMemoryDialog::OnCommand(id, code);
     switch (id) {
@@ -75,7 +79,7 @@ bool CAlignDlg::OnCommand(int id, int code)
         // A plain number of degrees: the centimetre unit converts nothing.
         const std::string text = GetDlgItemText(AngleEdit);
         double degrees = 0.0;
-        if (text == m_shownText)
+        if (m_angleShown && text == m_shownText)
             Choose(m_shown, m_fromFirst);
         else if (ParseLength(text, &degrees, 2))
             Choose(degrees * std::numbers::pi / 180.0, m_fromFirst);

@@ -38,4 +38,5 @@ private:
     // keeps that text, the Angle button takes the angle itself.
     double m_shown = 0.0;
     std::string m_shownText;
+    bool m_angleShown = false;
 };

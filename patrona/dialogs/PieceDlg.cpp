@@ -522,6 +522,9 @@ void CPieceDlg::PrintReport()
 
 bool CPieceDlg::OnCommand(int id, int code)
 {
+    // A number typed is taken as typed.
+    if (code == platform::EN_CHANGE)
+        m_shown.erase(id);
     if (id == PrintButton && code == platform::BN_CLICKED) {
         PrintReport();
         return true;

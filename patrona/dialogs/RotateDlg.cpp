@@ -80,6 +80,7 @@ void CRotateDlg::Refresh()
         degrees = direction * 180.0 / std::numbers::pi;
     m_proposed = degrees;
     m_proposedText = FormatLength(degrees, PlainNumberUnit);
+    m_proposalShown = true;
     SetDlgItemText(AngleEdit, m_proposedText);
     for (int kind : Kinds)
         CheckDlgButton(kind, kind == RotateWholePiece ? platform::BST_CHECKED : platform::BST_UNCHECKED);
@@ -102,7 +103,7 @@ void CRotateDlg::Turn(int sign)
     bool changed = false;
     const std::string text = GetDlgItemText(AngleEdit);
     double a = m_proposed;
-    if (text == m_proposedText || ParseLength(text, &a, PlainNumberUnit)) {
+    if ((m_proposalShown && text == m_proposedText) || ParseLength(text, &a, PlainNumberUnit)) {
         int kind = RotateWholePiece;
         for (int k : Kinds)
             if (IsDlgButtonChecked(k) == platform::BST_CHECKED)
@@ -141,6 +142,9 @@ void CRotateDlg::Turn(int sign)
 
 bool CRotateDlg::OnCommand(int id, int code)
 {
+    // An angle typed is taken as typed.
+    if (id == AngleEdit && code == platform::EN_CHANGE)
+        m_proposalShown = false;
     if ((id == TurnLeftButton || id == TurnRightButton) && code == platform::BN_CLICKED) {
         Turn(id == TurnLeftButton ? 1 : -1);
         return true;

@@ -35,6 +35,7 @@ private:
     // unit's places: while the field keeps that text, the buttons turn by the angle itself.
     double m_proposed = 90.0;
     std::string m_proposedText;
+    bool m_proposalShown = false;
 };
 
 constexpr int RotateCommand = 8227;
