@@ -437,10 +437,11 @@ bool CScalePartDlg::WithinDesignLengths(int choice, double px, double py) const
     const CPieceArray& pieces = *Design().PieceArray;
     for (int i = 0; i < pieces.GetSize(); ++i) {
         Celement* p = pieces.GetAt(i);
-        const bool scaled = choice == ChoiceAll || (choice == ChoiceOnBoard && p->IsOnBoard()) ||
-                            (choice == ChoiceSelected && p->IsSelected()) ||
-                            ((choice == ChoiceCurrent || choice == ChoiceInternal || choice == ChoiceStretch) &&
-                             p == GetCurrentPiece());
+        const bool scaled =
+            choice == ChoiceAll || (choice == ChoiceOnBoard && p->IsOnBoard()) ||
+            (choice == ChoiceSelected && p->IsSelected()) ||
+            ((choice == ChoiceCurrent || choice == ChoiceInternal || choice == ChoiceStretch) &&
+             p == GetCurrentPiece());
         if (scaled)
             GrowReach(*p, reachX, reachY);
     }

@@ -1,9 +1,15 @@
 // A pattern maker gives the main window's commands their figures by typing them, in
-// centimetres and in inches counted in eighths: a point of the sample's front moved by
-// Edit > Move... by a distance and an angle lands that far in that direction, as saved
-// and read back; the back scaled by Pieces > Scale... to a typed new height, also in whole
-// millimetres, is that high; and the front turned by Pieces > Rotate... by the direction it
-// proposes for a selected stretch brings the stretch level, whole millimetres or not.
+// centimetres, in inches counted in eighths and in whole millimetres, and gets what the
+// figures say, not the figures as a field shows them rounded: a point of the sample's front
+// moved by Edit > Move... by a distance and an angle lands that far in that direction, as
+// saved and read back; the back scaled by Pieces > Scale... to a typed new height is that
+// high; the front turned by Pieces > Rotate... by the direction it proposes for a selected
+// stretch brings the stretch level; Points > Align on a line at the angle it shows keeps the
+// stretch's first edge where it runs; Piece properties applied to rename the front keep the
+// tilt, buffer and label figures they show; the front turned on the board (a right double
+// click) by a typed chord turns so far that its handle travels that chord. A percentage
+// that would take the piece beyond any length a design file keeps is refused, and the
+// design saved reads back whole.
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -41,7 +47,8 @@ protected:
     {
         AnswerDialog([](platform::Dialog& d) {
             for (int id : {CUnitsDlg::Millimetres, CUnitsDlg::Centimetres, CUnitsDlg::Inches})
-                d.CheckDlgButton(id, id == CUnitsDlg::Inches ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+                d.CheckDlgButton(id,
+                                 id == CUnitsDlg::Inches ? platform::BST_CHECKED : platform::BST_UNCHECKED);
             d.SendCommand(CUnitsDlg::Inches);
             d.GetDlgItem(CUnitsDlg::FractionsList)->SetCurSel(3);
             d.SendCommand(platform::IDOK);
@@ -173,7 +180,8 @@ TEST_F(ProgramScenarioTypedFigures, AStretchTurnedByTheDirectionTheRotateWindowP
         ASSERT_NE(window, nullptr);
         double shown = 0.0;
         ASSERT_TRUE(ParseLength(window->GetDlgItemText(CRotateDlg::AngleEdit), &shown, 2));
-        EXPECT_NEAR(shown, std::atan2(b.y - a.y, b.x - a.x) * 180 / std::numbers::pi, wholeMillimetres ? 0.5 : 0.005);
+        EXPECT_NEAR(shown, std::atan2(b.y - a.y, b.x - a.x) * 180 / std::numbers::pi,
+                    wholeMillimetres ? 0.5 : 0.005);
         window->SendCommand(CRotateDlg::TurnRightButton);
         Pump();
         const Cpoint_type p = BasePosition(*Front().GetPointAt(3)), q = BasePosition(*Front().GetPointAt(5));
@@ -297,7 +305,8 @@ TEST_F(ProgramScenarioTypedFigures, AScaleBeyondTheLengthsADesignKeepsIsRefusedA
     AnswerMessageBox(platform::IDOK);
     scale("1e30", refused);
     EXPECT_TRUE(refused);
-    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"), std::string::npos)
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"),
+              std::string::npos)
         << platform::qt::AnsweredMessageBoxText();
     EXPECT_EQ(BaseHeight(Front()), height);
     EXPECT_EQ(UndoItem(), "&Undo Scale") << "the refused scale left no step";
