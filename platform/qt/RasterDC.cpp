@@ -194,6 +194,69 @@ void WalkLine(Point a, Point b, Plot&& plot)
     }
 }
 
+// The pixels of the whole one-pixel line from a towards b (b left out, the line not cut)
+// that lie inside left <= x < right, top <= y < bottom, in the walk's order: the same
+// pixels WalkLine plots there, without walking those outside. Pixel i of the walk lies i
+// steps from a along the longer axis; along the shorter one, the walk's error has stepped
+// max(0, ceil((2 i minor - major) / (2 major))) times by then. The walk starts at the first
+// pixel inside with the error it has there and ends after the last.
+template <class Plot>
+void WalkLineIn(Point a, Point b, int left, int top, int right, int bottom, Plot&& plot)
+{
+    using Wide = __int128;
+    const long long dx = std::llabs(static_cast<long long>(b.x) - a.x),
+                    dy = std::llabs(static_cast<long long>(b.y) - a.y);
+    const long long steps = std::max(dx, dy);
+    if (steps == 0 || left >= right || top >= bottom)
+        return;
+    const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+    const bool alongX = dx >= dy;
+    const long long major = alongX ? dx : dy, minor = alongX ? dy : dx;
+    const auto minorSteps = [&](long long i) -> long long {
+        const Wide num = Wide(2) * i * minor - major;
+        return num <= 0 ? 0 : static_cast<long long>((num + 2 * Wide(major) - 1) / (2 * Wide(major)));
+    };
+    // The steps from a that keep a coordinate starting at `from` and moving by `sign` in
+    // [lo, hi).
+    const auto range = [](long long from, int sign, long long lo, long long hi) {
+        return sign > 0 ? std::pair{lo - from, hi - 1 - from} : std::pair{from - (hi - 1), from - lo};
+    };
+    const auto [majorLo, majorHi] = alongX ? range(a.x, sx, left, right) : range(a.y, sy, top, bottom);
+    const auto [minorLo, minorHi] = alongX ? range(a.y, sy, top, bottom) : range(a.x, sx, left, right);
+    // The first pixel whose minor steps reach `want`, by halving (they never fall along the walk).
+    const auto firstReaching = [&](long long want) {
+        long long lo = 0, hi = steps;
+        while (lo < hi) {
+            const long long mid = lo + (hi - lo) / 2;
+            if (minorSteps(mid) >= want)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    };
+    const long long first = std::max({0LL, majorLo, firstReaching(minorLo)});
+    const long long last = std::min({steps - 1, majorHi, firstReaching(minorHi + 1) - 1});
+    if (first > last)
+        return;
+    const long long minorDone = minorSteps(first);
+    const long long nx = alongX ? first : minorDone, ny = alongX ? minorDone : first;
+    int x = static_cast<int>(a.x + sx * nx), y = static_cast<int>(a.y + sy * ny);
+    long long err = static_cast<long long>(Wide(dx) - dy - Wide(nx) * dy + Wide(ny) * dx);
+    for (long long i = first; i <= last; ++i) {
+        plot(x, y);
+        const long long e2 = 2 * err;
+        if (e2 > -dy) {
+            err -= dy;
+            x += sx;
+        }
+        if (e2 < dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
 void LinePixels(Point a, Point b, DashWalker& dash, std::vector<QPoint>& on, std::vector<QPoint>& off)
 {
     WalkLine(a, b, [&](int x, int y) { (dash.On() ? on : off).emplace_back(x, y); });
@@ -517,6 +580,16 @@ public:
         }
         const bool allInside = single && minX >= logical.left && maxX < logical.right &&
                                minY >= logical.top && maxY < logical.bottom;
+        // The areas' bounds in logical coordinates: a line is walked only where it crosses them
+        // (a piece far larger than the picture had every line walked to its cut).
+        Area bounds = m_areas[0];
+        for (int i = 1; i < m_areaCount; ++i) {
+            bounds.left = std::min(bounds.left, m_areas[i].left);
+            bounds.top = std::min(bounds.top, m_areas[i].top);
+            bounds.right = std::max(bounds.right, m_areas[i].right);
+            bounds.bottom = std::max(bounds.bottom, m_areas[i].bottom);
+        }
+        bounds = Area{bounds.left - ox, bounds.top - oy, bounds.right - ox, bounds.bottom - oy};
         Combining(c, [&](auto combine) {
             if (allInside) {
                 uint32_t* px = bits + (from.y + oy) * row + (from.x + ox);
@@ -537,7 +610,8 @@ public:
                     StoreLine(bits + (a.y + oy) * row + (a.x + ox), row, b.x - a.x, b.y - a.y, combine);
                     continue;
                 }
-                WalkLine(a, b, [&](int x, int y) { Plot(x, y, combine); });
+                WalkLineIn(a, b, bounds.left, bounds.top, bounds.right, bounds.bottom,
+                           [&](int x, int y) { Plot(x, y, combine); });
             }
         });
     }

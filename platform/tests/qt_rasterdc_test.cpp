@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -458,6 +459,59 @@ TEST_F(RasterDCTest, LinesInsideThePictureDrawTheSamePixelsAsClippedOnes)
         RasterDC ground(120, 90);
         Scenery(ground);
         EXPECT_NE(rows.pixels, ground.ToBitmap().pixels) << "mode " << mode;
+    }
+}
+
+// Lines from far outside the picture (a piece much larger than the view) that cross it or
+// pass it by, in every direction, with and without a clip: their pixels in the picture are
+// those of their whole walk from end to end, as a plain walk finds them (the walk over the
+// pixels outside, which made such a board slow to draw, is not needed to find them).
+TEST_F(RasterDCTest, LinesFromFarOutsideDrawTheirWholeWalksPixelsInThePicture)
+{
+    const auto walked = [](Point a, Point b, Bitmap& into, const Rect& clip) {
+        const long long dx = std::llabs(static_cast<long long>(b.x) - a.x),
+                        dy = std::llabs(static_cast<long long>(b.y) - a.y);
+        const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+        long long err = dx - dy;
+        for (int x = a.x, y = a.y; x != b.x || y != b.y;) {
+            if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom)
+                into.pixels[size_t(y) * size_t(into.width) + size_t(x)] = kBlack;
+            const long long e2 = 2 * err;
+            if (e2 > -dy) {
+                err -= dy;
+                x += sx;
+            }
+            if (e2 < dx) {
+                err += dx;
+                y += sy;
+            }
+        }
+    };
+    std::vector<std::pair<Point, Point>> lines;
+    for (const int far : {700, 90000, 1900000})
+        for (int k = 0; k < 24; ++k) {
+            const double t = 2 * M_PI * k / 24 + 0.01 * k;
+            const Point a{60 + int(std::lround(far * std::cos(t))), 45 + int(std::lround(far * std::sin(t)))};
+            // Across the picture, from a point inside it, and by its corner.
+            lines.push_back({a, {120 - a.x, 90 - a.y}});
+            lines.push_back({a, {37 + k, 61 - k}});
+            lines.push_back({{119 - a.x, 2 - a.y}, {119 + a.x, 2 + a.y + k}});
+        }
+    for (const std::optional<Rect>& clip :
+         {std::optional<Rect>{}, std::optional<Rect>{Rect{17, 9, 101, 77}}}) {
+        RasterDC dc(120, 90);
+        dc.FillRect({0, 0, 120, 90}, RGB(255, 255, 255));
+        if (clip)
+            dc.SelectClipRect(&*clip);
+        dc.SelectPen(Pen{PS_SOLID, 0, RGB(0, 0, 0)});
+        Bitmap expected = dc.ToBitmap();
+        for (const auto& [a, b] : lines) {
+            dc.Line(a, b);
+            walked(a, b, expected, clip.value_or(Rect{0, 0, 120, 90}));
+        }
+        const Bitmap drawn = dc.ToBitmap();
+        EXPECT_EQ(drawn.pixels, expected.pixels) << (clip ? "clipped" : "whole picture");
+        EXPECT_GT(std::count(drawn.pixels.begin(), drawn.pixels.end(), kBlack), 2000);
     }
 }
 
