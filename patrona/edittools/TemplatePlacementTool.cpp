@@ -559,7 +559,7 @@ Celement* CTemplatePlacementTool::FinishResize(double xPercent, double yPercent)
     const double fx = 1.0 + xPercent / 100.0, fy = 1.0 + yPercent / 100.0;
     if (m_element) {
         m_element->Invalidate();
-        m_element->Scale(fx, fy, m_element->GetSpecialKind() == SpecialKindContour ? -1 : 0);
+        m_element->Scale(fx, fy, 0);
         m_element->Invalidate();
     } else {
         piece->ScaleXY(xPercent, yPercent, 0, 0);

@@ -55,7 +55,7 @@ public:
                        int flag) override;
     void CopySizeGrading(int target, int source) override;
     void Flip(int mirrorY, int aboutBase, int unused, int size, int keepRuleLinks) override;
-    void Scale(double sx, double sy, int size) override;
+    void Scale(double sx, double sy, int baseOnly) override;
     // Only the radius: the centres keep their places.
     void ScaleBy(double sx, double sy, int size) override;
     int IsEqual(const Cspecial_list* other, double dx, double dy) const override;

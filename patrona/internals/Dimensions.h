@@ -106,7 +106,7 @@ public:
     int RemapPoints(const std::vector<int>& newIndexOfOld) override;
     void Flip(int mirrorY, int aboutBase, int unused, int size, int keepRuleLinks) override;
     void Mirror(int mirrorY, double, double) override { Flip(mirrorY, 0, 0, 0, 0); }
-    void Scale(double sx, double sy, int size) override;
+    void Scale(double sx, double sy, int baseOnly) override;
     int IsEqual(const Cspecial_list* other, double dx, double dy) const override;
     Cspecial_list* Clone(int flag) const override;
     CContourPath* CreateOutline(int size) override;

@@ -743,18 +743,30 @@ void CspContour::Mirror(int axis, double x, double y)
     FlipLayerSections();
 }
 
-void CspContour::Scale(double fx, double fy, int size)
+void CspContour::Scale(double fx, double fy, int baseOnly)
 {
-    const int sizes = std::max(1, GetSizeCount());
+    const bool secondSet = Design().SecondSizeSetEnabled != 0;
     for (int i = 0; i < GetPointCount(); ++i) {
         CContourPoint* p = GetPointAt(i);
+        if (baseOnly) {
+            p->SetX(p->GetX() * fx);
+            p->SetY(p->GetY() * fy);
+            continue;
+        }
         CGradedValueArray xs, ys;
-        p->GetPositionsPerSize(xs, ys);
-        for (int s = 0; s < sizes; ++s)
-            if (size < 0 || s == size) {
-                xs[s] = xs[s] * fx;
-                ys[s] = ys[s] * fy;
+        if (secondSet) {
+            p->GetPositionsPerSizeSecondSet(xs, ys);
+            for (int s = 0; s < xs.GetCount(); ++s) {
+                xs[s] *= fx;
+                ys[s] *= fy;
             }
+            p->SetPositionsPerSizeSecondSet(xs, ys);
+        }
+        p->GetPositionsPerSize(xs, ys);
+        for (int s = 0; s < xs.GetCount(); ++s) {
+            xs[s] *= fx;
+            ys[s] *= fy;
+        }
         p->SetPositionsPerSize(xs, ys);
     }
     contour.InvalidatePaths();

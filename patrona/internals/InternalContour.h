@@ -253,7 +253,7 @@ public:
                        int flag) override;
     void CopySizeGrading(int target, int source) override;
     void Flip(int vertical, int aboutOwnPosition, int unused, int size, int keepRuleLinks) override;
-    void Scale(double fx, double fy, int size) override;
+    void Scale(double fx, double fy, int baseOnly) override;
     int IsEqual(const Cspecial_list* other, double dx, double dy) const override;
     void SetSizeCount(int count) override;
     Cspecial_list* Clone(int flag) const override;

@@ -329,8 +329,15 @@ void CspLine::Rotate(double angle, double cx, double cy, int size, int secondSet
     end2.Rotate(angle, cx, cy, size, secondSet != 0);
 }
 
-void CspLine::Scale(double sx, double sy, int)
+void CspLine::Scale(double sx, double sy, int baseOnly)
 {
+    if (baseOnly) {
+        for (CPointPosition* e : {&end1, &end2}) {
+            e->SetX(e->GetX() * sx);
+            e->SetY(e->GetY() * sy);
+        }
+        return;
+    }
     EditSizes(1, 0, [&](int, Cpoint_type& a, Cpoint_type& b) {
         a = Cpoint_type(a.x * sx, a.y * sy);
         b = Cpoint_type(b.x * sx, b.y * sy);

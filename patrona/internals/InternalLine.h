@@ -59,7 +59,7 @@ public:
 
     void Move(double dx, double dy, int size, int flag) override;
     void Rotate(double angle, double cx, double cy, int size, int secondSet, int, int) override;
-    void Scale(double sx, double sy, int size) override;
+    void Scale(double sx, double sy, int baseOnly) override;
     void ScaleBy(double sx, double sy, int skip) override;
     void Flip(int mirrorY, int aboutBase, int unused, int size, int keepRuleLinks) override;
     void Mirror(int axis, double x, double y) override;

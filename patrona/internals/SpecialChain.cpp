@@ -276,11 +276,11 @@ void FlipSelectedSpecials(Cspecial_list* chain, int vertical, int aboutOwnPositi
     }
 }
 
-void ScaleAllSpecials(Cspecial_list* chain, double fx, double fy, int size)
+void ScaleAllSpecials(Cspecial_list* chain, double fx, double fy, int baseOnly)
 {
     for (Cspecial_list* s = chain; s; s = s->GetNextSpecial()) {
         s->Invalidate();
-        s->Scale(fx, fy, size);
+        s->Scale(fx, fy, baseOnly);
         s->Invalidate();
     }
 }

@@ -99,7 +99,9 @@ public:
     virtual void CopySizeGrading(int target, int source) = 0;
     virtual void OnCopySize(int, int) {}
     virtual void Flip(int vertical, int aboutOwnPosition, int unused, int size, int keepRuleLinks) = 0;
-    virtual void Scale(double fx, double fy, int size) = 0;
+    // Scaled about the origin in every size as the outline points are: with baseOnly the base
+    // position alone, each size keeping its step from it; otherwise every size's place.
+    virtual void Scale(double fx, double fy, int baseOnly) = 0;
     virtual void EqualizeGradeSteps(int axis, int pointNumber, int flag);
     virtual int IsEqual(const Cspecial_list* other, double dx, double dy) const;
     virtual void SetSizeCount(int count) = 0;
@@ -278,7 +280,7 @@ void RotateAllSpecials(Cspecial_list* chain, double angle, double cx, double cy)
 void RotateSelectedSpecials(Cspecial_list* chain, double angle, double cx, double cy);
 void FlipAllSpecials(Cspecial_list* chain, int vertical, int size, int keepRuleLinks);
 void FlipSelectedSpecials(Cspecial_list* chain, int vertical, int aboutOwnPosition);
-void ScaleAllSpecials(Cspecial_list* chain, double fx, double fy, int size);
+void ScaleAllSpecials(Cspecial_list* chain, double fx, double fy, int baseOnly);
 // Rotates a piece's specials (size -1 = base); 1 when a base line was rotated.
 int RotateSpecialsWithPiece(Celement* piece, double angle, const Cpoint_type& centre,
                             const Cpoint_type& sectorStart, const Cpoint_type& sectorEnd, int size, int all,

@@ -455,7 +455,7 @@ void Celement::ScaleByPercent(double percent)
             o->ScaleUniform(f);
     }
     for (Cspecial_list* s = specials; s; s = s->GetNextSpecial())
-        s->Scale(f, f, -1);
+        s->Scale(f, f, 0);
     InvalidatePaths();
     Design().DocumentModified = 1;
 }
@@ -496,7 +496,7 @@ int Celement::ScaleXY(double px, double py, int baseOnly, int seam)
         extraValues[2] *= fy;
     }
     for (Cspecial_list* s = specials; s; s = s->GetNextSpecial())
-        s->Scale(fx, fy, baseOnly ? d.BaseSizeIndex : -1);
+        s->Scale(fx, fy, baseOnly);
     PlaceNotchesPerSize(*this, nullptr, nullptr);
     d.DocumentModified = 1;
     return 1;
