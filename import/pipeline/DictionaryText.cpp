@@ -177,6 +177,16 @@ void ClassifyImportText(ImportContext& ctx, std::string& text, uint32_t* flags, 
             *flags |= TextOrientation;
             return;
         }
+        // The piece's way in the fabric, as our own export words it on a piece's label: a
+        // one-way piece (orientation flag 1) or one laid either way.
+        std::string way = rest;
+        TrimSeparators(way);
+        for (auto [words, flag] : {std::pair{"One way", 1}, std::pair{"Both ways", 0}})
+            if (EqualNoCase(way, words)) {
+                *value = flag;
+                *flags |= TextOrientation;
+                return;
+            }
     }
     if (!ctx.detectPass && match(DictSizeName, &rest)) {
         if (!bare) {

@@ -78,6 +78,8 @@ TEST_F(PieceTexts, DictionaryWordsMarkTheirTexts)
         {"Orientation L", "Orientation L", TextOrientation, 1},
         {"Orientation right", "Orientation right", TextOrientation, 2},
         {"Orientation Lx", "Orientation Lx", 0, 0},
+        {"Orientation: One way", "Orientation: One way", TextOrientation, 1},
+        {"Orientation: both ways", "Orientation: both ways", TextOrientation, 0},
         {"Material: Denim", "Denim", TextMaterial, 0},
         {"Units Metric", "Units Metric", TextStyle, 0},
         {"Sample Size M", "Sample Size M", TextBaseSizeName, 0},

@@ -1,0 +1,174 @@
+// A pattern maker sends a style whose internal elements are graded to another CAD system
+// and takes it back: File > Export writes the graded jacket as a plain DXF, an AAMA or an
+// ASTM drawing, and File > Import brings every internal element back at its own place in
+// every size. The plain DXF draws each size on its own layer and the sample size's label
+// with more texts than the other sizes' ("Orientation: Both ways" among them): that label
+// text came in as an internal text of the sample size alone, and every internal element's
+// sample-size place after it slid on to the next element's (the line's start stood on the
+// dart's leg end, the drill hole on the sew line's end).
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "import/dialogs/ImportDlg.h"
+#include "patrona/internals/SpecialList.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/testing/GradedJacket.h"
+#include "patrona/testing/PieceScopeAnswer.h"
+#include "patrona/testing/ProgramTest.h"
+#include "plotter/dialogs/ExportDlg.h"
+
+namespace {
+
+struct Case {
+    const char* format;  // as the export dialog names it
+    const char* extension;
+    int importRadio;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.format; }
+
+// A graded place: per size, where it stands from the lowest corner of its piece's outline
+// points in that size (the import places pieces anew).
+using Place = std::vector<Cpoint_type>;
+
+std::vector<Place> Places(Celement& piece, const std::vector<CPointPosition*>& positions)
+{
+    std::vector<Place> places;
+    for (const CPointPosition* p : positions) {
+        Place place;
+        for (int s = 0; s < Design().SizeCount; ++s) {
+            double lowX = 1e30, lowY = 1e30;
+            for (int i = 0; i < piece.GetPointCount(); ++i) {
+                lowX = std::min(lowX, piece.GetPointAt(i)->GetXAtSize(s));
+                lowY = std::min(lowY, piece.GetPointAt(i)->GetYAtSize(s));
+            }
+            place.emplace_back(p->GetXAtSize(s) - lowX, p->GetYAtSize(s) - lowY);
+        }
+        places.push_back(place);
+    }
+    return places;
+}
+
+// The graded places of the piece's internal elements (the base line, built anew by the
+// import, left out).
+std::vector<Place> InternalPlaces(Celement& piece)
+{
+    std::vector<CPointPosition*> positions;
+    for (Cspecial_list* s = piece.GetFirstSpecial(); s; s = s->GetNextSpecial())
+        if (s->GetSpecialKind() != SpecialKindBaseLine)
+            s->CollectPositions(positions, 0);
+    return Places(piece, positions);
+}
+
+// Every graded place of the piece: its outline points, its darts' points, its internal
+// elements' (an exchange drawing draws a dart as lines through the outline's points).
+std::vector<Place> AllPlaces(Celement& piece)
+{
+    std::vector<CPointPosition*> positions;
+    piece.CollectPositions(positions, 0, 0);
+    return Places(piece, positions);
+}
+
+bool SamePlace(const Place& a, const Place& b)
+{
+    for (size_t s = 0; s < a.size() && s < b.size(); ++s)
+        if (std::hypot(a[s].x - b[s].x, a[s].y - b[s].y) > 0.01)
+            return false;
+    return a.size() == b.size();
+}
+
+std::string Text(const Place& place)
+{
+    std::string text;
+    for (const Cpoint_type& p : place)
+        text += " (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    return text;
+}
+
+class ProgramScenarioGradedInternalsExchange : public ProgramScreenTest,
+                                               public testing::WithParamInterface<Case> {};
+
+TEST_P(ProgramScenarioGradedInternalsExchange, EveryInternalElementComesBackAtItsPlaceInEverySize)
+{
+    const Case& c = GetParam();
+    // The jacket, every internal element's place graded 4 mm across and 3 mm up a size.
+    gradedjacket::Build();
+    Celement* built = Design().PieceArray->GetAt(0);
+    for (Cspecial_list* s = built->GetFirstSpecial(); s; s = s->GetNextSpecial()) {
+        std::vector<CPointPosition*> positions;
+        s->CollectPositions(positions, 0);
+        for (CPointPosition* p : positions)
+            for (int size = 0; size < Design().SizeCount; ++size) {
+                p->SetDX(size, 0.4 * (size - Design().BaseSizeIndex));
+                p->SetDY(size, 0.3 * (size - Design().BaseSizeIndex));
+            }
+    }
+    const std::string path = env.Path("graded.dsn");
+    ASSERT_TRUE(SaveBuiltDesign(path));
+    ResetPatronaState();
+    Start(path);
+    ClickCell(0);
+    Celement* front = PieceNamed("Jacket front");
+    ASSERT_NE(front, nullptr);
+    const std::vector<Place> internals = InternalPlaces(*front), all = AllPlaces(*front);
+    ASSERT_GE(internals.size(), 10u);
+
+    const std::string drawing = env.Path(std::string("style.") + c.extension);
+    const std::string format = c.format;
+    AnswerDialog([format, drawing](platform::Dialog& d) {
+        platform::Window* combo = d.GetDlgItem(CExportDialog::FormatCombo);
+        ASSERT_NE(combo, nullptr);
+        for (int i = 0; i < combo->GetCount(); ++i)
+            if (combo->GetItemText(i) == format)
+                combo->SetCurSel(i);
+        d.SendCommand(CExportDialog::FormatCombo, platform::CBN_SELCHANGE);
+        d.SetDlgItemText(CExportDialog::PathEdit, drawing);
+        d.SendCommand(platform::IDOK);
+    });
+    AnswerPieceScope();
+    ASSERT_TRUE(Choose({"File", "Export..."}));
+
+    Design().DocumentModified = 0;
+    const int radio = c.importRadio;
+    AnswerDialog([radio](platform::Dialog& d) {
+        for (int r = CImportDlg::DxfRadio; r <= CImportDlg::MicroJetRadio; ++r)
+            if (d.GetDlgItem(r))
+                d.CheckDlgButton(r, r == radio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        d.SendCommand(radio);
+        for (int r = CImportDlg::CmRadio; r <= CImportDlg::YardRadio; ++r)
+            if (d.GetDlgItem(r))
+                d.CheckDlgButton(r,
+                                 r == CImportDlg::MmRadio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        d.SendCommand(CImportDlg::BrowseButton);
+        d.SendCommand(platform::IDOK);
+    });
+    AnswerFileDialog(drawing);
+    ASSERT_TRUE(Choose({"File", "Import..."}));
+    ASSERT_EQ(EditItem(8212), "&Undo Import") << "the drawing's pieces came in";
+    Celement* back = PieceNamed("Jacket front");
+    ASSERT_NE(back, nullptr);
+    const std::vector<Place> imported = InternalPlaces(*back);
+
+    // Each internal element's place is back, the same in every size; and no element came
+    // in standing in one size where another element's point stands.
+    for (const Place& want : internals)
+        EXPECT_TRUE(std::any_of(imported.begin(), imported.end(),
+                                [&](const Place& got) { return SamePlace(got, want); }))
+            << c.format << ": lost in some size:" << Text(want);
+    for (const Place& got : imported)
+        EXPECT_TRUE(
+            std::any_of(all.begin(), all.end(), [&](const Place& want) { return SamePlace(got, want); }))
+            << c.format << ": a place the front has in no size:" << Text(got);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ProgramScenarioGradedInternalsExchange,
+                         testing::Values(Case{"DXF", "dxf", CImportDlg::DxfRadio},
+                                         Case{"AAMA", "aam", CImportDlg::AamaRadio},
+                                         Case{"ASTM", "d13", CImportDlg::AstmRadio}),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.format);
+                         });
+
+}  // namespace
