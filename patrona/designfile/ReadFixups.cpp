@@ -65,11 +65,144 @@ std::vector<CSizeRecordNotch> RecordNotches(const Celement& record)
     return values;
 }
 
+// The runs of the piece's positions as Celement::CollectPositions gives them: the outline's,
+// the darts', then each internal element's.
+std::vector<CSizeRecordGroup> PositionGroups(const Celement& piece)
+{
+    Celement& p = const_cast<Celement&>(piece);
+    std::vector<CPointPosition*> all;
+    p.CollectPositions(all, 0, 0);
+    std::vector<CSizeRecordGroup> groups;
+    std::vector<CSizeRecordGroup> internals;
+    size_t inside = 0;
+    for (Cspecial_list* s = p.GetFirstSpecial(); s; s = s->GetNextSpecial()) {
+        std::vector<CPointPosition*> own;
+        s->CollectPositions(own, 0);
+        internals.push_back({s->GetSpecialKind(), s->GetCode(), 0, own.size()});
+        inside += own.size();
+    }
+    const size_t outline = std::min(static_cast<size_t>(std::max(p.GetPointCount(), 0)), all.size());
+    if (outline + inside > all.size())
+        return {};
+    groups.push_back({-1, 0, 0, outline});
+    groups.push_back({-2, 0, outline, all.size() - outline - inside});
+    size_t at = all.size() - inside;
+    for (CSizeRecordGroup& g : internals) {
+        g.first = at;
+        at += g.count;
+        groups.push_back(g);
+    }
+    return groups;
+}
+
 void TakeRecord(CSizeRecords::Piece& entry, const Celement& record, int size)
 {
     entry.sizes[size] = BasePositions(record);
     entry.notches[size] = RecordNotches(record);
     entry.outlinePoints[size] = record.GetPointCount();
+    entry.groups[size] = PositionGroups(record);
+}
+
+// The middle of a run's values.
+std::pair<double, double> RunMiddle(const CSizeRecordGroup& run,
+                                    const std::vector<std::pair<double, double>>& values)
+{
+    double x = 0, y = 0;
+    size_t n = 0;
+    for (size_t k = run.first; k < run.first + run.count && k < values.size(); ++k, ++n) {
+        x += values[k].first;
+        y += values[k].second;
+    }
+    return n ? std::pair(x / double(n), y / double(n)) : std::pair(0.0, 0.0);
+}
+
+// For each of the piece's runs, the index of the record's run it is (-1: none). Runs of one
+// kind (and, for an internal element, one code) pair up in their order; where the record
+// holds fewer or more of them than the piece, as few as must be are left out, the pairs
+// kept in their order and nearest each other. So an element one size lacks or has more of
+// moves no other element's place.
+std::vector<long> PairRuns(const std::vector<CSizeRecordGroup>& own,
+                           const std::vector<std::pair<double, double>>& ownValues,
+                           const std::vector<CSizeRecordGroup>& record,
+                           const std::vector<std::pair<double, double>>& recordValues)
+{
+    std::vector<long> pairs(own.size(), -1);
+    auto key = [](const CSizeRecordGroup& g) { return std::pair(g.kind, g.kind < 0 ? 0 : g.code); };
+    std::map<std::pair<int, int>, std::vector<size_t>> ownByKey, recordByKey;
+    for (size_t i = 0; i < own.size(); ++i)
+        ownByKey[key(own[i])].push_back(i);
+    for (size_t j = 0; j < record.size(); ++j)
+        recordByKey[key(record[j])].push_back(j);
+    for (const auto& [k, mine] : ownByKey) {
+        const auto found = recordByKey.find(k);
+        if (found == recordByKey.end())
+            continue;
+        const std::vector<size_t>& theirs = found->second;
+        const size_t n = mine.size(), m = theirs.size();
+        if (n == m) {
+            for (size_t i = 0; i < n; ++i)
+                pairs[mine[i]] = static_cast<long>(theirs[i]);
+            continue;
+        }
+        // An alignment in order: a run left out costs more than any pair's distance.
+        const double leftOut = 1e12;
+        std::vector<double> total((n + 1) * (m + 1));
+        std::vector<char> move((n + 1) * (m + 1));
+        auto at = [m](size_t i, size_t j) { return i * (m + 1) + j; };
+        for (size_t i = 0; i <= n; ++i)
+            for (size_t j = 0; j <= m; ++j) {
+                if (i == 0 && j == 0)
+                    continue;
+                double t = 0;
+                char mv = 0;
+                if (i > 0 && j > 0) {
+                    const auto a = RunMiddle(own[mine[i - 1]], ownValues);
+                    const auto b = RunMiddle(record[theirs[j - 1]], recordValues);
+                    t = total[at(i - 1, j - 1)] + std::hypot(a.first - b.first, a.second - b.second);
+                    mv = 'm';
+                }
+                if (i > 0 && (!mv || total[at(i - 1, j)] + leftOut < t)) {
+                    t = total[at(i - 1, j)] + leftOut;
+                    mv = 'p';
+                }
+                if (j > 0 && (!mv || total[at(i, j - 1)] + leftOut < t)) {
+                    t = total[at(i, j - 1)] + leftOut;
+                    mv = 'r';
+                }
+                total[at(i, j)] = t;
+                move[at(i, j)] = mv;
+            }
+        for (size_t i = n, j = m; i > 0 || j > 0;) {
+            const char mv = move[at(i, j)];
+            if (mv == 'm') {
+                --i;
+                --j;
+                pairs[mine[i]] = static_cast<long>(theirs[j]);
+            } else if (mv == 'p') {
+                --i;
+            } else {
+                --j;
+            }
+        }
+    }
+    return pairs;
+}
+
+// Where position k of the piece (in its runs `own`, paired by PairRuns) stands among a
+// record's positions (in its runs `record`); -1 when the record holds no such point.
+long RecordIndex(const std::vector<CSizeRecordGroup>& own, const std::vector<long>& pairs,
+                 const std::vector<CSizeRecordGroup>& record, size_t k)
+{
+    for (size_t g = 0; g < own.size(); ++g) {
+        if (k < own[g].first || k >= own[g].first + own[g].count)
+            continue;
+        const long r = g < pairs.size() ? pairs[g] : -1;
+        const size_t offset = k - own[g].first;
+        return r >= 0 && offset < record[size_t(r)].count
+                   ? static_cast<long>(record[size_t(r)].first + offset)
+                   : -1;
+    }
+    return -1;
 }
 
 // The record's values of notch k of the piece (id `id`): by id when the piece's ids tell
@@ -414,23 +547,53 @@ void NormalizeDesignGrading(const CSizeRecords& records)
                 matched[q] = std::move(in);
             }
         }
+        const std::vector<CSizeRecordGroup> own = PositionGroups(*entry.piece);
+        std::vector<std::pair<double, double>> ownValues;
+        for (const CPointPosition* p : positions)
+            ownValues.emplace_back(p->GetX(), p->GetY());
+        std::map<int, std::vector<long>> pairs;
+        for (const auto& [q, runs] : entry.groups)
+            if (const auto values = entry.sizes.find(q); values != entry.sizes.end())
+                pairs[q] = PairRuns(own, ownValues, runs, values->second);
+        // The value of position k in a size's record: its outline points as matched to the
+        // piece's, its other positions found by what they belong to.
+        auto valueAt = [&](int q, size_t k, std::pair<double, double>& xy) {
+            const auto size = entry.sizes.find(q);
+            if (size == entry.sizes.end())
+                return false;
+            const auto rematched = matched.find(q);
+            const auto& values = rematched != matched.end() ? rematched->second : size->second;
+            if (k < outline)
+                return k < values.size() && (xy = values[k], true);
+            // Without the runs of both (a record that did not add up) the positions pair up
+            // in their order.
+            const auto groups = entry.groups.find(q);
+            long at = static_cast<long>(k);
+            if (!own.empty() && groups != entry.groups.end() && !groups->second.empty()) {
+                at = RecordIndex(own, pairs[q], groups->second, k);
+                if (at < 0)
+                    return false;
+                // A rematched outline stands in the piece's points: the rest follows it.
+                const auto points = entry.outlinePoints.find(q);
+                if (rematched != matched.end() && points != entry.outlinePoints.end())
+                    at += static_cast<long>(outline) - points->second;
+            }
+            if (at < 0 || static_cast<size_t>(at) >= values.size())
+                return false;
+            xy = values[static_cast<size_t>(at)];
+            return true;
+        };
         for (size_t k = 0; k < positions.size(); ++k) {
             CGradedValueArray xs;
             CGradedValueArray ys;
             for (int q = 0; q < count; ++q) {
-                double x = positions[k]->GetX();
-                double y = positions[k]->GetY();
-                auto size = entry.sizes.find(q);
-                if (size == entry.sizes.end())
-                    size = baseRecord;
-                const auto rematched = size == entry.sizes.end() ? matched.end() : matched.find(size->first);
-                const auto& values = rematched != matched.end() ? rematched->second : size->second;
-                if (size != entry.sizes.end() && k < values.size()) {
-                    x = values[k].first;
-                    y = values[k].second;
-                }
-                xs[q] = x;
-                ys[q] = y;
+                std::pair<double, double> xy(positions[k]->GetX(), positions[k]->GetY());
+                // A size without a record of its own, or whose record lacks the point, takes
+                // the base size's.
+                if (!valueAt(q, k, xy) && baseRecord != entry.sizes.end())
+                    valueAt(baseRecord->first, k, xy);
+                xs[q] = xy.first;
+                ys[q] = xy.second;
             }
             positions[k]->SetPositionsPerSize(xs, ys);
         }

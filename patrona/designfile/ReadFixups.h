@@ -22,6 +22,14 @@ struct CSizeRecordNotch {
     double endX = 0.0, endY = 0.0;
 };
 
+// A run of a record's positions that belong together: its outline points (kind -1), its
+// darts' points (kind -2), or one internal element's (its kind and code).
+struct CSizeRecordGroup {
+    int kind = 0;
+    int code = 0;
+    size_t first = 0, count = 0;
+};
+
 // Base positions and notch values of every record, per piece (by record index) and size,
 // while a design written one record per size is read. Notches are those of the piece's
 // contour and of its internal contours, in contour and point order.
@@ -33,6 +41,8 @@ struct CSizeRecords {
         std::map<int, std::vector<CSizeRecordNotch>> notches;
         // The number of the record's own outline points (the first of its positions), by size.
         std::map<int, int> outlinePoints;
+        // The record's positions by what they belong to, by size.
+        std::map<int, std::vector<CSizeRecordGroup>> groups;
         // The further records kept whole by size (an exchange drawing's, whose sample size
         // alone carries the piece's notches, points and texts).
         std::map<int, std::unique_ptr<Celement>> whole;

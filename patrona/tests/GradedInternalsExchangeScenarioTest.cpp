@@ -5,18 +5,22 @@
 // with more texts than the other sizes' ("Orientation: Both ways" among them): that label
 // text came in as an internal text of the sample size alone, and every internal element's
 // sample-size place after it slid on to the next element's (the line's start stood on the
-// dart's leg end, the drill hole on the sew line's end).
+// dart's leg end, the drill hole on the sew line's end). A drawing that draws an element in
+// some sizes only moves no other element's places.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "import/dialogs/ImportDlg.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ContourPoint.h"
+#include "patrona/testing/CommandOutput.h"
 #include "patrona/testing/GradedJacket.h"
 #include "patrona/testing/PieceScopeAnswer.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/testing/Oracle.h"
 #include "plotter/dialogs/ExportDlg.h"
 
 namespace {
@@ -71,14 +75,6 @@ std::vector<Place> AllPlaces(Celement& piece)
     return Places(piece, positions);
 }
 
-bool SamePlace(const Place& a, const Place& b)
-{
-    for (size_t s = 0; s < a.size() && s < b.size(); ++s)
-        if (std::hypot(a[s].x - b[s].x, a[s].y - b[s].y) > 0.01)
-            return false;
-    return a.size() == b.size();
-}
-
 std::string Text(const Place& place)
 {
     std::string text;
@@ -87,80 +83,147 @@ std::string Text(const Place& place)
     return text;
 }
 
-class ProgramScenarioGradedInternalsExchange : public ProgramScreenTest,
+bool SamePlace(const Place& a, const Place& b, int skippedSize)
+{
+    for (size_t s = 0; s < a.size() && s < b.size(); ++s)
+        if (int(s) != skippedSize && std::hypot(a[s].x - b[s].x, a[s].y - b[s].y) > 0.01)
+            return false;
+    return a.size() == b.size();
+}
+
+class GradedInternalsExchange : public ProgramScreenTest {
+protected:
+    // The jacket opened in the program, every internal element's place graded 4 mm across
+    // and 3 mm up a size; the front's internal places and all its places.
+    void OpenGradedJacket()
+    {
+        gradedjacket::Build();
+        Celement* built = Design().PieceArray->GetAt(0);
+        for (Cspecial_list* s = built->GetFirstSpecial(); s; s = s->GetNextSpecial()) {
+            std::vector<CPointPosition*> positions;
+            s->CollectPositions(positions, 0);
+            for (CPointPosition* p : positions)
+                for (int size = 0; size < Design().SizeCount; ++size) {
+                    p->SetDX(size, 0.4 * (size - Design().BaseSizeIndex));
+                    p->SetDY(size, 0.3 * (size - Design().BaseSizeIndex));
+                }
+        }
+        const std::string path = env.Path("graded.dsn");
+        ASSERT_TRUE(SaveBuiltDesign(path));
+        ResetPatronaState();
+        Start(path);
+        ClickCell(0);
+        Celement* front = PieceNamed("Jacket front");
+        ASSERT_NE(front, nullptr);
+        internals = InternalPlaces(*front);
+        all = AllPlaces(*front);
+        ASSERT_GE(internals.size(), 10u);
+    }
+    // File > Export of every piece in the format, into the fixture's folder.
+    std::string Export(const Case& c)
+    {
+        const std::string drawing = env.Path(std::string("style.") + c.extension);
+        const std::string format = c.format;
+        AnswerDialog([format, drawing](platform::Dialog& d) {
+            platform::Window* combo = d.GetDlgItem(CExportDialog::FormatCombo);
+            ASSERT_NE(combo, nullptr);
+            for (int i = 0; i < combo->GetCount(); ++i)
+                if (combo->GetItemText(i) == format)
+                    combo->SetCurSel(i);
+            d.SendCommand(CExportDialog::FormatCombo, platform::CBN_SELCHANGE);
+            d.SetDlgItemText(CExportDialog::PathEdit, drawing);
+            d.SendCommand(platform::IDOK);
+        });
+        AnswerPieceScope();
+        EXPECT_TRUE(Choose({"File", "Export..."}));
+        return drawing;
+    }
+    // File > Import of the drawing in millimetres; the front's internal places read back.
+    std::vector<Place> Import(const Case& c, const std::string& drawing)
+    {
+        Design().DocumentModified = 0;
+        const int radio = c.importRadio;
+        AnswerDialog([radio](platform::Dialog& d) {
+            for (int r = CImportDlg::DxfRadio; r <= CImportDlg::MicroJetRadio; ++r)
+                if (d.GetDlgItem(r))
+                    d.CheckDlgButton(r, r == radio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.SendCommand(radio);
+            for (int r = CImportDlg::CmRadio; r <= CImportDlg::YardRadio; ++r)
+                if (d.GetDlgItem(r))
+                    d.CheckDlgButton(r, r == CImportDlg::MmRadio ? platform::BST_CHECKED
+                                                                 : platform::BST_UNCHECKED);
+            d.SendCommand(CImportDlg::BrowseButton);
+            d.SendCommand(platform::IDOK);
+        });
+        AnswerFileDialog(drawing);
+        EXPECT_TRUE(Choose({"File", "Import..."}));
+        EXPECT_EQ(EditItem(8212), "&Undo Import") << "the drawing's pieces came in";
+        Celement* back = PieceNamed("Jacket front");
+        EXPECT_NE(back, nullptr);
+        return back ? InternalPlaces(*back) : std::vector<Place>{};
+    }
+    // Each internal place is back, the same in every size; and no element came in standing
+    // in some size where no point of the front stands. A place whose sample-size place is
+    // one of `loose` is not judged in size `looseSize`.
+    void Judge(const std::vector<Place>& imported, const std::string& what, int looseSize = -1,
+               const std::vector<Cpoint_type>& loose = {})
+    {
+        const size_t base = size_t(Design().BaseSizeIndex);
+        auto skipped = [&](const Place& p) {
+            for (const Cpoint_type& q : loose)
+                if (std::hypot(p[base].x - q.x, p[base].y - q.y) < 0.01)
+                    return looseSize;
+            return -1;
+        };
+        for (const Place& want : internals)
+            EXPECT_TRUE(std::any_of(imported.begin(), imported.end(),
+                                    [&](const Place& got) { return SamePlace(got, want, skipped(want)); }))
+                << what << ": lost in some size:" << Text(want);
+        for (const Place& got : imported)
+            EXPECT_TRUE(std::any_of(all.begin(), all.end(),
+                                    [&](const Place& want) { return SamePlace(got, want, skipped(got)); }))
+                << what << ": a place the front has in no size:" << Text(got);
+    }
+    std::vector<Place> internals, all;
+};
+
+class ProgramScenarioGradedInternalsExchange : public GradedInternalsExchange,
                                                public testing::WithParamInterface<Case> {};
 
 TEST_P(ProgramScenarioGradedInternalsExchange, EveryInternalElementComesBackAtItsPlaceInEverySize)
 {
     const Case& c = GetParam();
-    // The jacket, every internal element's place graded 4 mm across and 3 mm up a size.
-    gradedjacket::Build();
-    Celement* built = Design().PieceArray->GetAt(0);
-    for (Cspecial_list* s = built->GetFirstSpecial(); s; s = s->GetNextSpecial()) {
-        std::vector<CPointPosition*> positions;
-        s->CollectPositions(positions, 0);
-        for (CPointPosition* p : positions)
-            for (int size = 0; size < Design().SizeCount; ++size) {
-                p->SetDX(size, 0.4 * (size - Design().BaseSizeIndex));
-                p->SetDY(size, 0.3 * (size - Design().BaseSizeIndex));
-            }
-    }
-    const std::string path = env.Path("graded.dsn");
-    ASSERT_TRUE(SaveBuiltDesign(path));
-    ResetPatronaState();
-    Start(path);
-    ClickCell(0);
-    Celement* front = PieceNamed("Jacket front");
-    ASSERT_NE(front, nullptr);
-    const std::vector<Place> internals = InternalPlaces(*front), all = AllPlaces(*front);
-    ASSERT_GE(internals.size(), 10u);
+    OpenGradedJacket();
+    if (HasFatalFailure())
+        return;
+    Judge(Import(c, Export(c)), c.format);
+}
 
-    const std::string drawing = env.Path(std::string("style.") + c.extension);
-    const std::string format = c.format;
-    AnswerDialog([format, drawing](platform::Dialog& d) {
-        platform::Window* combo = d.GetDlgItem(CExportDialog::FormatCombo);
-        ASSERT_NE(combo, nullptr);
-        for (int i = 0; i < combo->GetCount(); ++i)
-            if (combo->GetItemText(i) == format)
-                combo->SetCurSel(i);
-        d.SendCommand(CExportDialog::FormatCombo, platform::CBN_SELCHANGE);
-        d.SetDlgItemText(CExportDialog::PathEdit, drawing);
-        d.SendCommand(platform::IDOK);
-    });
-    AnswerPieceScope();
-    ASSERT_TRUE(Choose({"File", "Export..."}));
-
-    Design().DocumentModified = 0;
-    const int radio = c.importRadio;
-    AnswerDialog([radio](platform::Dialog& d) {
-        for (int r = CImportDlg::DxfRadio; r <= CImportDlg::MicroJetRadio; ++r)
-            if (d.GetDlgItem(r))
-                d.CheckDlgButton(r, r == radio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-        d.SendCommand(radio);
-        for (int r = CImportDlg::CmRadio; r <= CImportDlg::YardRadio; ++r)
-            if (d.GetDlgItem(r))
-                d.CheckDlgButton(r,
-                                 r == CImportDlg::MmRadio ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-        d.SendCommand(CImportDlg::BrowseButton);
-        d.SendCommand(platform::IDOK);
-    });
-    AnswerFileDialog(drawing);
-    ASSERT_TRUE(Choose({"File", "Import..."}));
-    ASSERT_EQ(EditItem(8212), "&Undo Import") << "the drawing's pieces came in";
-    Celement* back = PieceNamed("Jacket front");
-    ASSERT_NE(back, nullptr);
-    const std::vector<Place> imported = InternalPlaces(*back);
-
-    // Each internal element's place is back, the same in every size; and no element came
-    // in standing in one size where another element's point stands.
-    for (const Place& want : internals)
-        EXPECT_TRUE(std::any_of(imported.begin(), imported.end(),
-                                [&](const Place& got) { return SamePlace(got, want); }))
-            << c.format << ": lost in some size:" << Text(want);
-    for (const Place& got : imported)
-        EXPECT_TRUE(
-            std::any_of(all.begin(), all.end(), [&](const Place& want) { return SamePlace(got, want); }))
-            << c.format << ": a place the front has in no size:" << Text(got);
+// A plain DXF of another system's that draws an element in some sizes only: size 38 of the
+// jacket without its internal line. The line takes the sample size's place in size 38, and
+// every element after it keeps its own places; the line's lack slid each later element's
+// size-38 place on to the element before it.
+TEST_F(GradedInternalsExchange, AnElementMissingInOneSizeMovesNoOtherElement)
+{
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0)
+        ORACLE_MISSING("python3-ezdxf is missing");
+    OpenGradedJacket();
+    if (HasFatalFailure())
+        return;
+    const Case dxf{"DXF", "dxf", CImportDlg::DxfRadio};
+    const std::string drawing = Export(dxf);
+    // Size 38 is drawn on layer 1; the line runs from (4.6, 39.7) there.
+    env.Write("drop.py", "import sys, ezdxf\n"
+                         "doc = ezdxf.readfile(sys.argv[1])\n"
+                         "msp = doc.modelspace()\n"
+                         "lines = [e for e in msp.query('LINE[layer==\"1\"]')\n"
+                         "         if abs(e.dxf.start[0] - 46) < 0.01 and abs(e.dxf.start[1] - 397) < 0.01]\n"
+                         "for e in lines: msp.delete_entity(e)\n"
+                         "doc.saveas(sys.argv[1])\n"
+                         "print('dropped', len(lines))\n");
+    ASSERT_EQ(CommandOutput("/usr/bin/python3 '" + env.Path("drop.py") + "' '" + drawing + "' 2>&1"),
+              "dropped 1\n");
+    Judge(Import(dxf, drawing), "size 38 without the line", 1, {{5, 40}, {12, 40}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ProgramScenarioGradedInternalsExchange,
