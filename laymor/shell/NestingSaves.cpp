@@ -305,11 +305,13 @@ int SaveNesting(const char* path)
     int total = 0, surplus = 0, placed = 0;
     GetMarkerCompletion(&total, &surplus, &placed);
     int result = 0;
+    // The board goes on under the numbered name, whether it is cleared for the next marker
+    // or keeps this last one: a later File > Save writes this marker, never the one before.
+    if (given.empty()) {
+        names = {base, target};
+        SetMarkerFilePath(target);
+    }
     if (placed - surplus < total || !given.empty()) {
-        if (given.empty()) {
-            names = {base, target};
-            SetMarkerFilePath(target);
-        }
         EmptyMarkerItems();
         NoteBoardChanged();
     } else {

@@ -121,7 +121,10 @@ TEST_F(NestingScenarioProgramTest, OpenAutoNestWithSavesStopMergeSaveAsAndReopen
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
     ASSERT_TRUE(fs::is_regular_file(first));
     EXPECT_FALSE(main->QueryCommand(60).enabled);
-    EXPECT_EQ(laymor::ClassicLayer().CurrentMarkerPath, first);
+    // The board goes on under the last numbered name (the run after the first marker may
+    // have completed the order before Esc).
+    const std::string next = env.Path("shirt-2.dsp");
+    EXPECT_EQ(laymor::ClassicLayer().CurrentMarkerPath, fs::exists(next) ? next : first);
     ExpectNoOverlap("the stopped run");
 
     // Merge the second marker after the nested pieces.
@@ -172,6 +175,38 @@ TEST_F(NestingScenarioProgramTest, OpenAutoNestWithSavesStopMergeSaveAsAndReopen
     ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
     EXPECT_GT(Marker().Items.count, 0);
     ExpectNoOverlap("shirt-1.dsp");
+}
+
+// The run's last marker, which completes the order, stays on the board under its own
+// numbered name: File > Save writes it there, and the marker saved before it keeps its
+// bytes (the board kept the name before it, and a Save wrote the last marker over it).
+TEST_F(NestingScenarioProgramTest, TheLastAutoSavedMarkerKeepsItsOwnName)
+{
+    const std::string shirt = MakeFixture("shirt.dsp", false);
+    AnswerFileDialog(shirt);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    ASSERT_TRUE(Choose({"Nesting", "Auto Save of Markers..."}));
+    laymor::EngineNesting().VorelTime = -2;
+    ASSERT_TRUE(Choose({"Nesting", "Start AutoNesting"}));
+    ASSERT_TRUE(WaitFor([] { return Marker().NestingBusyState == 0; }, 120));
+    const auto numbered = [this](int n) { return env.Path("shirt-" + std::to_string(n) + ".dsp"); };
+    int saved = 0;
+    while (fs::exists(numbered(saved + 1)))
+        ++saved;
+    ASSERT_GE(saved, 2) << "the order takes more than one marker";
+    ASSERT_GT(Marker().Items.count, 0);
+    EXPECT_EQ(laymor::ClassicLayer().CurrentMarkerPath, numbered(saved));
+    const std::string before = env.ReadFile(numbered(saved - 1));
+    laymor::MoveItem(0, 0, 0);
+    Marker().MarkerModified = 1;
+    ASSERT_TRUE(Choose({"File", "Save"}));
+    EXPECT_TRUE(env.ReadFile(numbered(saved - 1)) == before) << "the marker saved before the last";
+    const int onBoard = Marker().Items.count;
+    AnswerFileDialog(numbered(saved));
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    EXPECT_EQ(Marker().Items.count, onBoard);
+    ExpectNoOverlap("the last marker");
 }
 
 }  // namespace
