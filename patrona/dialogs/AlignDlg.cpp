@@ -33,10 +33,9 @@ platform::DialogTemplate CAlignDlg::BuildTemplate() const
 
 void CAlignDlg::ShowAngle(double radians)
 {
-    m_shown = radians;
-    m_shownText = FormatLength(radians * 180.0 / std::numbers::pi, 2);
-    m_angleShown = true;
-    SetDlgItemText(AngleEdit, m_shownText);
+    const std::string text = FormatLength(radians * 180.0 / std::numbers::pi, 2);
+    SetDlgItemText(AngleEdit, text);
+    m_shown.Wrote(AngleEdit, text, radians);
 }
 
 bool CAlignDlg::OnInitDialog()
@@ -62,7 +61,7 @@ bool CAlignDlg::OnCommand(int id, int code)
 {
     // An angle typed is taken as typed.
     if (id == AngleEdit && code == platform::EN_CHANGE)
-        m_angleShown = false;
+        m_shown.Forget(AngleEdit);
     if (code != platform::BN_CLICKED)
         return CInMemoryDialog::OnCommand(id, code);
     switch (id) {
@@ -78,9 +77,9 @@ bool CAlignDlg::OnCommand(int id, int code)
     case AngleButton: {
         // A plain number of degrees: the centimetre unit converts nothing.
         const std::string text = GetDlgItemText(AngleEdit);
-        double degrees = 0.0;
-        if (m_angleShown && text == m_shownText)
-            Choose(m_shown, m_fromFirst);
+        double radians = 0.0, degrees = 0.0;
+        if (m_shown.Exact(AngleEdit, text, radians))
+            Choose(radians, m_fromFirst);
         else if (ParseLength(text, &degrees, 2))
             Choose(degrees * std::numbers::pi / 180.0, m_fromFirst);
         return true;

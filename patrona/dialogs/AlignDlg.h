@@ -5,6 +5,7 @@
 #include <string>
 
 #include "patrona/commands/AlignOnLine.h"
+#include "patrona/dialogs/DialogLength.h"
 #include "patrona/dialogs/InMemoryDialog.h"
 
 class CAlignDlg : public CInMemoryDialog {
@@ -34,9 +35,7 @@ private:
     CAlignSetup m_setup;
     double m_angle = 0.0;
     int m_fromFirst = 1;
-    // The angle shown (radians) and its text, rounded to the unit's places: while the field
-    // keeps that text, the Angle button takes the angle itself.
-    double m_shown = 0.0;
-    std::string m_shownText;
-    bool m_angleShown = false;
+    // The angle shown (radians): while the field keeps its text, the Angle button takes the
+    // angle itself.
+    CShownNumbers m_shown;
 };

@@ -99,7 +99,7 @@ bool CAngleChordDlg::OnInitDialog()
 
 void CAngleChordDlg::OnAngleChanged()
 {
-    m_chordAngleText.clear();
+    m_chordAngle.Forget(AngleEdit);
     double value = 0.0;
     if (!ReadDegrees(GetDlgItemText(AngleEdit), value)) {
         EnableOk(false);
@@ -132,8 +132,9 @@ void CAngleChordDlg::OnChordChanged()
     double angle = 2.0 * std::asin(std::fabs(chord) / twoL) * DegreesPerRadian;
     m_angle = AngleIntoHalfTurns(chord < 0.0 ? -angle : angle);
     m_armed = 0;
-    m_chordAngleText = Degrees(m_angle);
-    SetDlgItemText(AngleEdit, m_chordAngleText);
+    const std::string text = Degrees(m_angle);
+    SetDlgItemText(AngleEdit, text);
+    m_chordAngle.Wrote(AngleEdit, text, m_angle);
     m_armed = 1;
 }
 
@@ -160,11 +161,12 @@ bool CAngleChordDlg::OnCommand(int id, int code)
 void CAngleChordDlg::OnOK()
 {
     const std::string text = GetDlgItemText(AngleEdit);
-    if (m_chordAngleText.empty() || text != m_chordAngleText) {
-        double value = 0.0;
-        if (!ReadDegrees(text, value))
-            return;
+    double value = 0.0;
+    if (m_chordAngle.Exact(AngleEdit, text, value))
+        m_angle = value;
+    else if (ReadDegrees(text, value))
         m_angle = AngleIntoHalfTurns(value);
-    }
+    else
+        return;
     EndDialog(platform::IDOK);
 }

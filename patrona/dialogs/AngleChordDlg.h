@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "patrona/dialogs/DialogLength.h"
 #include "patrona/dialogs/InMemoryDialog.h"
 
 class CAngleChordDlg : public CInMemoryDialog {
@@ -47,9 +48,9 @@ private:
     double m_x1 = 0.0, m_y1 = 0.0, m_x2 = 0.0, m_y2 = 0.0;
     int m_mode = 0;
     int m_armed = 0;
-    // The angle text written for a typed chord (rounded to a tenth): while the field keeps
-    // it, OK takes the angle the chord gives.
-    std::string m_chordAngleText;
+    // The angle written for a typed chord (rounded to a tenth): while the field keeps its
+    // text, OK takes the angle the chord gives.
+    CShownNumbers m_chordAngle;
 };
 
 // An angle in degrees brought into -180 .. 180.

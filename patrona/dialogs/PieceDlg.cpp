@@ -486,24 +486,20 @@ bool CPieceDlg::Apply()
 
 void CPieceDlg::ShowNumber(int id, double value, int unit)
 {
-    std::string text = FormatLength(value, unit);
+    const std::string text = FormatLength(value, unit);
     SetDlgItemText(id, text);
-    m_shown[id] = {std::move(text), value};
+    m_shown.Wrote(id, text, value);
 }
 
 void CPieceDlg::ClearNumber(int id)
 {
     SetDlgItemText(id, "");
-    m_shown.erase(id);
+    m_shown.Forget(id);
 }
 
 bool CPieceDlg::ReadShownNumber(int id, double& value, int unit) const
 {
-    if (const auto it = m_shown.find(id); it != m_shown.end() && GetDlgItemText(id) == it->second.first) {
-        value = it->second.second;
-        return true;
-    }
-    return ReadNumber(*this, id, value, unit);
+    return m_shown.Exact(id, GetDlgItemText(id), value) || ReadNumber(*this, id, value, unit);
 }
 
 void CPieceDlg::PrintReport()
@@ -524,7 +520,7 @@ bool CPieceDlg::OnCommand(int id, int code)
 {
     // A number typed is taken as typed.
     if (code == platform::EN_CHANGE)
-        m_shown.erase(id);
+        m_shown.Forget(id);
     if (id == PrintButton && code == platform::BN_CLICKED) {
         PrintReport();
         return true;

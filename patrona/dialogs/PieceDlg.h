@@ -6,11 +6,10 @@
 // window exists at a time, behind PieceDialogState().PieceDialog, and deletes itself when
 // it is closed.
 
-#include <map>
 #include <memory>
 #include <string>
-#include <utility>
 
+#include "patrona/dialogs/DialogLength.h"
 #include "patrona/dialogs/InMemoryDialog.h"
 
 class CLumCombo;
@@ -81,8 +80,8 @@ private:
     std::unique_ptr<CLumCombo> m_combos[5];
     int m_annotationModified = 0;
     int m_focusField = 0;
-    // The number fields' texts as written and the values they stand for, by control id.
-    std::map<int, std::pair<std::string, double>> m_shown;
+    // The values behind the number fields as written.
+    CShownNumbers m_shown;
     // The window's listener on the change channel: it shows the piece made current, or
     // the pieces of a design read or changed (OK writes what it shows onto that piece).
     int m_subscription = 0;

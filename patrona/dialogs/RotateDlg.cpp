@@ -78,10 +78,9 @@ void CRotateDlg::Refresh()
     double degrees = 90.0;
     if (GetSelectionDirection(direction) && std::fabs(direction) > 0.001)
         degrees = direction * 180.0 / std::numbers::pi;
-    m_proposed = degrees;
-    m_proposedText = FormatLength(degrees, PlainNumberUnit);
-    m_proposalShown = true;
-    SetDlgItemText(AngleEdit, m_proposedText);
+    const std::string proposed = FormatLength(degrees, PlainNumberUnit);
+    SetDlgItemText(AngleEdit, proposed);
+    m_proposed.Wrote(AngleEdit, proposed, degrees);
     for (int kind : Kinds)
         CheckDlgButton(kind, kind == RotateWholePiece ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     OnActivate();
@@ -102,8 +101,8 @@ void CRotateDlg::Turn(int sign)
     undo.BeginStep(sign > 0 ? UndoTurnLeft : UndoTurnRight, 1);
     bool changed = false;
     const std::string text = GetDlgItemText(AngleEdit);
-    double a = m_proposed;
-    if ((m_proposalShown && text == m_proposedText) || ParseLength(text, &a, PlainNumberUnit)) {
+    double a = 0.0;
+    if (m_proposed.Exact(AngleEdit, text, a) || ParseLength(text, &a, PlainNumberUnit)) {
         int kind = RotateWholePiece;
         for (int k : Kinds)
             if (IsDlgButtonChecked(k) == platform::BST_CHECKED)
@@ -144,7 +143,7 @@ bool CRotateDlg::OnCommand(int id, int code)
 {
     // An angle typed is taken as typed.
     if (id == AngleEdit && code == platform::EN_CHANGE)
-        m_proposalShown = false;
+        m_proposed.Forget(AngleEdit);
     if ((id == TurnLeftButton || id == TurnRightButton) && code == platform::BN_CLICKED) {
         Turn(id == TurnLeftButton ? 1 : -1);
         return true;

@@ -3,8 +3,7 @@
 // piece (or, after a scope question, several pieces) by the angle one way or the other,
 // whole, only its selected internal elements, or under its base line and grain line.
 
-#include <string>
-
+#include "patrona/dialogs/DialogLength.h"
 #include "patrona/dialogs/InMemoryDialog.h"
 #include "patrona/dialogs/ToolWindows.h"
 
@@ -31,11 +30,9 @@ protected:
     platform::DialogTemplate BuildTemplate() const override;
 
 private:
-    // The angle the window proposed (degrees) and the text showing it rounded to the
-    // unit's places: while the field keeps that text, the buttons turn by the angle itself.
-    double m_proposed = 90.0;
-    std::string m_proposedText;
-    bool m_proposalShown = false;
+    // The angle the window proposed (degrees): while the field keeps its text, the buttons
+    // turn by the angle itself.
+    CShownNumbers m_proposed;
 };
 
 constexpr int RotateCommand = 8227;

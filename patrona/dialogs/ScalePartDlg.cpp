@@ -131,19 +131,13 @@ void CScalePartDlg::WritePercent(int axis, double percent)
 {
     const int id = axis == 0 ? PercentX : PercentY;
     Write(id, percent, PlainNumberUnit);
-    m_percent[axis] = percent;
-    m_percentText[axis] = GetDlgItemText(id);
-    m_percentWritten[axis] = true;
+    m_percents.Wrote(id, GetDlgItemText(id), percent);
 }
 
 bool CScalePartDlg::ReadPercent(int axis, double& percent) const
 {
-    const std::string text = GetDlgItemText(axis == 0 ? PercentX : PercentY);
-    if (m_percentWritten[axis] && text == m_percentText[axis]) {
-        percent = m_percent[axis];
-        return true;
-    }
-    return ReadPlain(*this, axis == 0 ? PercentX : PercentY, percent);
+    const int id = axis == 0 ? PercentX : PercentY;
+    return m_percents.Exact(id, GetDlgItemText(id), percent) || ReadPlain(*this, id, percent);
 }
 
 bool CScalePartDlg::OnInitDialog()
@@ -307,7 +301,7 @@ void CScalePartDlg::WriteLengths(int axis, double percent)
 void CScalePartDlg::OnPercent(int axis)
 {
     // A percentage typed is taken as typed.
-    m_percentWritten[axis] = false;
+    m_percents.Forget(axis == 0 ? PercentX : PercentY);
     const platform::Window* lengths = GetDlgItem(NewWidth);
     if (!lengths || !lengths->IsWindowEnabled())
         return;

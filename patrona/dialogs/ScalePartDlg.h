@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "patrona/dialogs/DialogLength.h"
 #include "patrona/dialogs/InMemoryDialog.h"
 
 class CScalePartDlg : public CInMemoryDialog {
@@ -67,9 +68,7 @@ private:
     // The percentage of each axis as worked out from a typed size or change, and the text
     // the field shows for it (rounded to the unit's places): while the field keeps that
     // text, OK scales by the percentage itself.
-    double m_percent[2] = {0.0, 0.0};
-    std::string m_percentText[2];
-    bool m_percentWritten[2] = {false, false};
+    CShownNumbers m_percents;
 };
 
 constexpr int ScaleCommand = 8230;
