@@ -4,6 +4,7 @@
 
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/commands/CommandTable.h"
+#include "patrona/commands/EditCommands.h"
 #include "patrona/commands/PieceCommandSupport.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/CutStripsDlg.h"
@@ -158,7 +159,7 @@ void AddDelegatedCommandRows(platform::CommandTable& table)
     table.AddAction(
         CutStripsCommand,
         [] {
-            if (OnCutStrips())
+            if (OnCutStrips([] { RunEditCommand(EditCmdUndo); }))
                 LimitIntersectionSnapping(0);
         },
         [] { return CurrentEditablePiece() != nullptr; });

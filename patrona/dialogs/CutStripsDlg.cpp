@@ -108,6 +108,18 @@ void RemoveCutPiece(Celement* piece)
     ValidateEqualPoints();
 }
 
+// The step of a cut that cut nothing taken back (the dissolved group comes back), the
+// piece that was current current again.
+void TakeBack(CUndoManager& undo, const std::function<void()>& undoCommand, int current)
+{
+    if (undoCommand)
+        undo.TakeBackStep(undoCommand);
+    else
+        undo.TakeBackStep();
+    if (current >= 0 && current < Design().PieceArray->GetSize())
+        SetCurrentPieceIndex(current);
+}
+
 }  // namespace
 
 CCutStripsDlg::CCutStripsDlg() : piece(GetCurrentPiece()) {}
@@ -199,7 +211,7 @@ bool CCutStripsDlg::OnOK()
     return true;
 }
 
-int OnCutStrips()
+int OnCutStrips(const std::function<void()>& undoCommand)
 {
     Celement* piece = GetCurrentPiece();
     if (!piece)
@@ -210,13 +222,19 @@ int OnCutStrips()
         undo->BeginStep(CutStripsUndoStringId, 1);
         undo->SavePiece(pieces.IndexOfExact(piece), 0, piece);
     }
-    DissolvePieceGroup(FindPieceGroupHead(pieces.IndexOfExact(piece)));
+    const int current = GetCurrentPieceIndex();
+    const int head = FindPieceGroupHead(pieces.IndexOfExact(piece));
+    const Celement* headPiece = pieces.GetAt(head);
+    const bool grouped = headPiece && headPiece->GetQuantity() < -1;
+    DissolvePieceGroup(head);
     CCutStripsDlg dlg;
     dlg.OnInitDialog();
     RunCutStripsWindow(dlg);
     if (undo) {
         if (dlg.accepted)
             undo->EndStep();
+        else if (grouped)
+            TakeBack(*undo, undoCommand, current);
         else
             undo->CancelStep();
     }

@@ -40,5 +40,7 @@ private:
 };
 
 // The command: one undo step round the dialog (cancelled when the dialog is cancelled);
-// 1 when the piece was cut.
-int OnCutStrips();
+// 1 when the piece was cut. The piece's group is dissolved before the dialog opens: when
+// nothing is cut, undoCommand (the Edit command's undo, which shows the design afresh)
+// takes that back, so the copies are as they were and nothing is left to redo.
+int OnCutStrips(const std::function<void()>& undoCommand = {});
