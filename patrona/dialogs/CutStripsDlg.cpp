@@ -196,6 +196,9 @@ bool CCutStripsDlg::OnOK()
     }
     std::vector<std::unique_ptr<Celement>> strips = cutter.Cut(first, x1);
     stripsMade = static_cast<int>(strips.size());
+    // No strip made: the piece stays as it is.
+    if (strips.empty())
+        return true;
     AddStrips(strips);
     RemoveCutPiece(piece);
     piece = nullptr;
@@ -230,15 +233,18 @@ int OnCutStrips(const std::function<void()>& undoCommand)
     CCutStripsDlg dlg;
     dlg.OnInitDialog();
     RunCutStripsWindow(dlg);
+    // A window given up or a cut of nothing (the first line beyond the piece) leaves the
+    // design as it was.
+    const bool cut = dlg.accepted && dlg.stripsMade > 0;
     if (undo) {
-        if (dlg.accepted)
+        if (cut)
             undo->EndStep();
         else if (grouped)
             TakeBack(*undo, undoCommand, current);
         else
             undo->CancelStep();
     }
-    if (dlg.accepted)
+    if (cut)
         Design().DocumentModified = 1;
     return dlg.stripsMade > 0 ? 1 : 0;
 }

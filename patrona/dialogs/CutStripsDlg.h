@@ -39,8 +39,8 @@ private:
     std::string m_distance, m_spacing, m_seam;
 };
 
-// The command: one undo step round the dialog (cancelled when the dialog is cancelled);
-// 1 when the piece was cut. The piece's group is dissolved before the dialog opens: when
-// nothing is cut, undoCommand (the Edit command's undo, which shows the design afresh)
-// takes that back, so the copies are as they were and nothing is left to redo.
+// The command: one undo step round the dialog, none when the dialog is cancelled or cuts
+// nothing; 1 when the piece was cut. The piece's group is dissolved before the dialog
+// opens: when nothing is cut, undoCommand (the Edit command's undo, which shows the design
+// afresh) takes that back, so the copies are as they were and nothing is left to redo.
 int OnCutStrips(const std::function<void()>& undoCommand = {});

@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(ProgramScenarioCutStrips, AWindowGivenUpKeepsThePiecesSpreadCopies)
+TEST_F(ProgramScenarioCutStrips, AWindowGivenUpOrACutOfNothingKeepsThePiecesSpreadCopies)
 {
     Start(SamplePath());
     ClickCell(0);
@@ -54,15 +54,23 @@ TEST_F(ProgramScenarioCutStrips, AWindowGivenUpKeepsThePiecesSpreadCopies)
     ASSERT_EQ(spread.size(), 5u);
     ASSERT_EQ(spread[3], "Sleeve 0 on board");
     const std::string undo = UndoItem(), redo = EditItem(8249);
+    const int current = GetCurrentPieceIndex();
     const platform::Bitmap board = Board();
 
-    const int current = GetCurrentPieceIndex();
-    CutStrips(0.0, 4.0, 1.0, false);
-    EXPECT_EQ(Pieces(), spread);
-    EXPECT_EQ(GetCurrentPieceIndex(), current);
-    EXPECT_EQ(UndoItem(), undo);
-    EXPECT_EQ(EditItem(8249), redo);
-    EXPECT_EQ(ChangedPixels(board, Board()), 0);
+    const struct {
+        const char* named;
+        double distance;
+        bool ok;
+    } cases[] = {{"cancelled", 0.0, false}, {"the first line beyond the sleeve's right edge", 100.0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        CutStrips(c.distance, 4.0, 1.0, c.ok);
+        EXPECT_EQ(Pieces(), spread);
+        EXPECT_EQ(GetCurrentPieceIndex(), current);
+        EXPECT_EQ(UndoItem(), undo);
+        EXPECT_EQ(EditItem(8249), redo);
+        EXPECT_EQ(ChangedPixels(board, Board()), 0);
+    }
 }
 
 }  // namespace
