@@ -73,16 +73,19 @@ bool PathsCross(CContourPath& a, CContourPath& b)
     return true;
 }
 
-// The first point from `from` in direction `dir` that lies off the line through it.
-const CContourPoint* FirstOffLine(const Ccont& outline, const CContourPoint* from, int dir)
+// Even-odd test of a place against an outline's polygon (its curves are subdivided).
+bool InsidePolygon(const Ccont& outline, double x, double y)
 {
-    const CContourPoint* p = from;
-    for (int k = 0; k < outline.GetPointCount(); ++k) {
-        p = dir > 0 ? outline.GetNextPoint(p) : outline.GetPrevPoint(p);
-        if (std::fabs(p->GetX() - from->GetX()) > Tol())
-            return p;
+    bool inside = false;
+    const int n = outline.GetPointCount();
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        const CContourPoint* a = outline.GetPointAt(i);
+        const CContourPoint* b = outline.GetPointAt(j);
+        if ((a->GetY() > y) != (b->GetY() > y) &&
+            x < (b->GetX() - a->GetX()) * (y - a->GetY()) / (b->GetY() - a->GetY()) + a->GetX())
+            inside = !inside;
     }
-    return nullptr;
+    return inside;
 }
 
 // A fresh strip point of the outline point: base position and curve flag.
@@ -283,9 +286,6 @@ std::vector<std::unique_ptr<Celement>> CStripCutter::Cut(double x0, double maxX)
 
 void CStripCutter::TraceRegion(Line* before, Line* after, std::vector<std::unique_ptr<Celement>>& strips)
 {
-    const double inf = std::numeric_limits<double>::infinity();
-    const double xa = before ? before->x : -inf;
-    const double xb = after ? after->x : inf;
     // Crossings of the two bounding lines by their outline point.
     struct Ref {
         Line* line;
@@ -303,17 +303,37 @@ void CStripCutter::TraceRegion(Line* before, Line* after, std::vector<std::uniqu
     }
     auto key = [](const Ref& r) { return &r.line->crossings[static_cast<size_t>(r.index)]; };
     std::unordered_map<const Crossing*, bool> used;
-    // From a point of an outline, the direction that leads into the region.
-    auto inward = [&](const Ccont& outline, const CContourPoint* from) {
+    // Whether a place holds material: inside the outline and outside every hole.
+    auto material = [&](double x, double y) {
+        if (!InsidePolygon(*outlines[0], x, y))
+            return false;
+        for (size_t o = 1; o < outlines.size(); ++o)
+            if (InsidePolygon(*outlines[o], x, y))
+                return false;
+        return true;
+    };
+    // From a crossing point of a bounding line, the direction that leads along the
+    // region's border: a step off the line into the region, or else a step along an edge
+    // lying on the line with the region's material beside it (a hole's or the outline's
+    // edge on a cut line borders the strip on one side of the line only).
+    auto inward = [&](const Ccont& outline, const CContourPoint* from, double lineX) {
+        // Into the region: to larger x from the line before it, to smaller from the one after.
+        const double into = before && lineX == before->x ? 1.0 : -1.0;
+        int along = 0;
         for (int dir : {1, -1}) {
-            const CContourPoint* p = FirstOffLine(outline, from, dir);
-            if (!p)
+            const CContourPoint* p = dir > 0 ? outline.GetNextPoint(from) : outline.GetPrevPoint(from);
+            if (!p || p == from)
                 continue;
-            const double mid = (p->GetX() + from->GetX()) / 2.0;
-            if (mid > xa && mid < xb)
-                return dir;
+            if (std::fabs(p->GetX() - lineX) > Tol()) {
+                if ((p->GetX() - lineX) * into > 0.0)
+                    return dir;
+                continue;
+            }
+            const double beside = std::min(spacing / 4.0, 3.0 * Tol());
+            if (!along && material(lineX + into * beside, (p->GetY() + from->GetY()) / 2.0))
+                along = dir;
         }
-        return 0;
+        return along;
     };
     size_t limit = 4;
     for (const auto& o : outlines)
@@ -337,7 +357,7 @@ void CStripCutter::TraceRegion(Line* before, Line* after, std::vector<std::uniqu
                 walkFrom = &p;
             }
             const Ccont& outline = *outlines[static_cast<size_t>(walkFrom->outline)];
-            const int dir = inward(outline, walkFrom->point);
+            const int dir = inward(outline, walkFrom->point, walkFrom->x);
             if (dir == 0)
                 break;
             const CContourPoint* q = walkFrom->point;
