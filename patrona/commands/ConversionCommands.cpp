@@ -174,6 +174,26 @@ bool RunInternalContourToPiece(bool keepContour)
     Celement* current = GetCurrentPiece();
     if (!contour || !current)
         return false;
+    // Points on one line enclose nothing, and an outline crossing itself is no piece's:
+    // said, naming the size, and nothing made.
+    int size = -1;
+    if (const int fault = ContourOutlineFaultAt(contour->Contour(), size)) {
+        const bool flat = fault == OutlineOnOneLine;
+        std::string text =
+            LoadResText(flat ? ContourOnOneLineStringId : ContourCrossesItselfStringId,
+                        flat ? "The points of the internal contour lie on one line in size %s: "
+                               "they enclose nothing, and no piece is made of them."
+                             : "The internal contour, closed as a piece's outline, crosses "
+                               "itself in size %s: no piece is made of it.");
+        if (const size_t at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, Design().SizeTable[size].GetName());
+        if (const auto& box = ModelHooks().AppMessageBox)
+            box(text, int(platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL));
+        else
+            platform::MessageBox(nullptr, text, LoadResText(28719, "Patrona"),
+                                 platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
+        return false;
+    }
     const int currentIndex = GetCurrentPieceIndex();
     CUndoManager& undo = *GetUndoManager();
     undo.BeginStep(static_cast<unsigned>(InternalContourToPieceStepStringId), 1);

@@ -15,6 +15,10 @@ constexpr int NotchesToPointsCommandId = 685;
 
 constexpr int PieceIntoEnclosingStepStringId = 60077;
 constexpr int InternalContourToPieceStepStringId = 60020;
+// Internal contour to piece refused (%s: the size's name): the points on one line, the
+// outline through them crossing itself.
+constexpr int ContourOnOneLineStringId = 61452;
+constexpr int ContourCrossesItselfStringId = 61453;
 // The title of the scope dialog and the undo step of Notches to points, and its question
 // before existing points are regraded.
 constexpr int NotchesToPointsStringId = 60503;

@@ -23,3 +23,10 @@ void MoveEqualSegmentsToPiece(const CspContour& contour, Celement& piece);
 // The layer sections of `from` move to `to` (whose own are deleted); `from` keeps none.
 // Their anchor ids are taken from `to`'s points.
 void HandOverLayerSections(Ccont& from, Ccont& to);
+
+// Why a contour's points, closed as a piece outline, would make no piece: the first size
+// of the first set in which they lie on one straight line (1) or in which the outline
+// through them, its closing edge included, crosses itself (2); 0 when they make an outline
+// in every size.
+enum ContourOutlineFault : int { OutlineSound = 0, OutlineOnOneLine = 1, OutlineCrossesItself = 2 };
+int ContourOutlineFaultAt(const Ccont& contour, int& size);

@@ -17,6 +17,7 @@
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/qt/QtBackend.h"
 
 namespace {
 
@@ -160,6 +161,41 @@ TEST_F(ProgramScenarioPieceConversion, APocketGoesIntoTheYokeComesOutAgainAndIts
         EXPECT_NEAR(PositionAt(point, s).y, 15.0 + 0.25 * (s - base), 1e-6) << s;
         EXPECT_NEAR(notch.FirstSetShape.PointDistance.GetAt(s), 0.0, 1e-9) << s;
         EXPECT_NEAR(notch.FirstSetShape.BaseY.GetAt(s), PositionAt(point, s).y, 1e-6) << s;
+    }
+}
+
+// An internal line clicked with the select tool and turned into a piece is refused, naming
+// the size, when its points lie on one line or its outline, closed, would cross itself:
+// no piece is made and no step is left.
+TEST_F(ProgramScenarioPieceConversion, AContourThatEnclosesNothingOrCrossesItselfMakesNoPiece)
+{
+    BuildSampleDesign();
+    Celement* host = PieceBuilder().Box(100, 0, 130, 20).Name("Host").Grade(1).SyncSizes().OnBoard().Add();
+    AddInternalContour(*host, {{105, 5}, {110, 5}, {120, 5}}, false);
+    AddInternalContour(*host, {{105, 8}, {115, 18}, {115, 8}, {105, 18}}, false);
+    const std::string path = env.Path("host.dsn");
+    ASSERT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 1), 1);
+    ResetPatronaState();
+    Start(path);
+    ClickCell(GroupOrdinal("Host"));
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    const int pieces = Design().PieceArray->GetCount(1);
+    const std::string undo = UndoItem();
+    const std::string first = Design().SizeTable[0].GetName();
+    const struct {
+        double x, y;  // a point of the contour
+        std::string told;
+    } cases[] = {{110, 5, "lie on one line in size " + first}, {115, 18, "crosses itself in size " + first}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        ASSERT_TRUE(Choose({"Tools", "Select"}));
+        Click(c.x, c.y);
+        AnswerMessageBox(platform::IDOK);
+        ASSERT_TRUE(Choose({"Internals", "Internal contour to piece"}));
+        EXPECT_NE(platform::qt::AnsweredMessageBoxText().find(c.told), std::string::npos)
+            << platform::qt::AnsweredMessageBoxText();
+        EXPECT_EQ(Design().PieceArray->GetCount(1), pieces);
+        EXPECT_EQ(UndoItem(), undo);
     }
 }
 

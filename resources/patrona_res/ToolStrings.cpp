@@ -310,6 +310,11 @@ void AddPatronaToolStrings(platform::ResourceModule& m)
         // Pieces and internal contours turned into each other, notches into points.
         {60077, "Piece into enclosing piece"},
         {60020, "Internal contour to piece"},
+        {61452, "The points of the internal contour lie on one line in size %s: they enclose nothing, and no "
+                "piece is made of them."},
+        {61453,
+         "The internal contour, closed as a piece's outline, crosses itself in size %s: no piece is made "
+         "of it."},
         {60503, "Notches to points"},
         {60504, "Some notches lie where a point would take other places in other sizes: those points "
                 "are graded anew by the notches. Go on?"},
