@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "patrona/designfile/UndoManager.h"
@@ -195,6 +196,16 @@ bool CCutStripsDlg::OnOK()
         return false;
     }
     std::vector<std::unique_ptr<Celement>> strips = cutter.Cut(first, x1);
+    // A hole no line goes through would be covered by a strip's material: the user is
+    // asked first, and the window stays for other lines.
+    if (const int uncut = cutter.GetUncutHoleCount();
+        uncut > 0 && Ask("No cut line goes through " + std::to_string(uncut) +
+                             " closed internal contour(s) of the piece: they do not stay open in the strips "
+                             "but are covered by material. Cut anyway?",
+                         platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
+        accepted = 0;
+        return false;
+    }
     stripsMade = static_cast<int>(strips.size());
     // No strip made: the piece stays as it is.
     if (strips.empty())

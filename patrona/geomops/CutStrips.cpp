@@ -227,6 +227,9 @@ bool CStripCutter::FindCrossings(Line& line)
     std::stable_sort(line.crossings.begin(), line.crossings.end(),
                      [](const Crossing& a, const Crossing& b) { return a.y < b.y; });
     FilterCrossings(line);
+    cutThrough.resize(outlines.size(), false);
+    for (const Crossing& c : line.crossings)
+        cutThrough[static_cast<size_t>(c.outline)] = true;
     return !line.crossings.empty();
 }
 
@@ -263,6 +266,15 @@ void CStripCutter::FilterCrossings(Line& line) const
         }
     }
     line.crossings = std::move(kept);
+}
+
+int CStripCutter::GetUncutHoleCount() const
+{
+    int count = 0;
+    for (size_t o = 1; o < outlines.size(); ++o)
+        if (o >= cutThrough.size() || !cutThrough[o])
+            ++count;
+    return count;
 }
 
 std::vector<std::unique_ptr<Celement>> CStripCutter::Cut(double x0, double maxX)

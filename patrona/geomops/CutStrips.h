@@ -26,6 +26,10 @@ public:
     // Closed internal contours that cross the outline or an earlier hole: no hole, and
     // nothing of them would reach the strips.
     int GetCrossingContourCount() const { return crossingContours; }
+    // After Cut: the holes no cut line went through (lying between two lines, or touching
+    // one at a point only). A strip is one outline, so such a hole does not stay open in
+    // the strips: its place is covered by material.
+    int GetUncutHoleCount() const;
 
     // The strips of the cut at x0, x0 + spacing, ... while below maxX, as new pieces that
     // belong to no design (the caller takes them). Lines that meet nothing are skipped.
@@ -43,4 +47,6 @@ private:
     double spacing;
     double seam;
     int crossingContours = 0;
+    // Per outline: whether a cut line went through it.
+    std::vector<bool> cutThrough;
 };

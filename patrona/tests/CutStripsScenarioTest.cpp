@@ -2,7 +2,8 @@
 // answered as typed. A window given up, or a cut that cuts nothing, leaves the design as
 // it was: the pieces, their spread copies on the board and what Undo and Redo offer. The
 // strips of a piece with a hole, exported as an AAMA drawing and read back by ezdxf, cover
-// the piece's material once, whichever lines run along the hole's sides.
+// the piece's material once, whichever lines run along the hole's sides; a hole no line goes
+// through is asked about first.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/PieceScopeAnswer.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/qt/QtBackend.h"
 #include "plotter/dialogs/ExportDlg.h"
 
 namespace {
@@ -59,6 +61,19 @@ protected:
     {
         Mouse(platform::MouseEvent::Move, 45.0, 90.0);
         return GrabBoard();
+    }
+    // The sample with a 30 x 20 piece beside it holding a 10 x 10 hole, the hole's sides at
+    // 10 and 20 from the piece's left edge.
+    void StartWithHoledPiece()
+    {
+        BuildSampleDesign();
+        Celement* holed =
+            PieceBuilder().Box(100, 0, 130, 20).Name("Holed").Grade(1).SyncSizes().OnBoard().Add();
+        AddInternalContour(*holed, {{110, 5}, {110, 15}, {120, 15}, {120, 5}}, true);
+        const std::string design = env.Path("holed.dsn");
+        ASSERT_EQ(SaveDesignFile(design, SaveScopeDesign, 0, 1), 1);
+        ResetPatronaState();
+        Start(design);
     }
     void CutStrips(double distance, double spacing, double seam, bool ok)
     {
@@ -108,14 +123,7 @@ TEST_F(ProgramScenarioCutStrips, LinesAlongAHolesSidesKeepAllTheMaterial)
 {
     ASSERT_EQ(std::system("/usr/bin/python3 -c 'import ezdxf, shapely' 2>/dev/null"), 0)
         << "python3-ezdxf and python3-shapely are missing";
-    // A 30 x 20 piece with a 10 x 10 hole, the hole's sides at 10 and 20 from its left edge.
-    BuildSampleDesign();
-    Celement* holed = PieceBuilder().Box(100, 0, 130, 20).Name("Holed").Grade(1).SyncSizes().OnBoard().Add();
-    AddInternalContour(*holed, {{110, 5}, {110, 15}, {120, 15}, {120, 5}}, true);
-    const std::string design = env.Path("holed.dsn");
-    ASSERT_EQ(SaveDesignFile(design, SaveScopeDesign, 0, 1), 1);
-    ResetPatronaState();
-    Start(design);
+    StartWithHoledPiece();
     env.Write("strips.py", kStripsScript);
 
     // Lines every 5 (and every 2.5) run along both sides of the hole; every 3 along none.
@@ -143,6 +151,36 @@ TEST_F(ProgramScenarioCutStrips, LinesAlongAHolesSidesKeepAllTheMaterial)
                   "area 50000 union 50000 invalid 0\n");
         ASSERT_TRUE(Press(8212));
     }
+}
+
+// Lines 25 apart leave the hole between the piece's left edge and the one line: the user
+// is asked, and No keeps the window open and the piece whole.
+TEST_F(ProgramScenarioCutStrips, AHoleNoLineGoesThroughIsAskedAbout)
+{
+    StartWithHoledPiece();
+    const int index = Design().PieceArray->IndexOfExact(PieceNamed("Holed"));
+    ClickCell(index);
+    ASSERT_EQ(GetCurrentPieceIndex(), index);
+    const int pieces = Count();
+    const std::string undo = UndoItem();
+    bool stayed = false;
+    AnswerDialog([&](platform::Dialog& d) {
+        DlgType(d, CCutStripsDlg::DistanceEdit, FormatLength(0.0));
+        DlgType(d, CCutStripsDlg::SpacingEdit, FormatLength(25.0));
+        AnswerMessageBox(platform::IDNO);
+        d.SendCommand(platform::IDOK);
+        stayed = !d.ModalEnded();
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Pieces", "Cut strips..."}));
+    EXPECT_NE(
+        platform::qt::AnsweredMessageBoxText().find("No cut line goes through 1 closed internal contour"),
+        std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(Count(), pieces);
+    EXPECT_NE(PieceNamed("Holed"), nullptr);
+    EXPECT_EQ(UndoItem(), undo);
 }
 
 }  // namespace
