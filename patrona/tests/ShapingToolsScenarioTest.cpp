@@ -23,6 +23,7 @@
 #include "patrona/canvas/PieceSnap.h"
 #include "patrona/edittools/FullnessFold.h"
 #include "patrona/notches/Dart.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/edittools/PieceToolSupport.h"
 #include "patrona/edittools/TraceSegmentsTool.h"
