@@ -81,27 +81,30 @@ bool CVrmlReader::NextChar(char& c)
 int CVrmlReader::ReadNumber(double& value, bool integer)
 {
     char c;
-    if (!NextChar(c))
-        return 0;
-    const size_t first = pos - 1;
-    size_t last = first;
-    for (;;) {
-        if (c == ']' || c == '[' || c == '{' || c == '}') {
-            if (last == first)
-                return 0;
-            --pos;  // the bracket stays for the caller's list end
-            break;
+    size_t first = 0, last = 0;
+    // A lone comma separates nothing: the number is the next token. Passed over in a loop,
+    // so a run of commas of any length costs no stack.
+    do {
+        if (!NextChar(c))
+            return 0;
+        first = pos - 1;
+        last = first;
+        for (;;) {
+            if (c == ']' || c == '[' || c == '{' || c == '}') {
+                if (last == first)
+                    return 0;
+                --pos;  // the bracket stays for the caller's list end
+                break;
+            }
+            if (c == ',') {
+                break;
+            }
+            last = pos;
+            if (pos >= text.size() || IsBlank(text[pos]) || text[pos] == '#')
+                break;
+            c = text[pos++];
         }
-        if (c == ',') {
-            break;
-        }
-        last = pos;
-        if (pos >= text.size() || IsBlank(text[pos]) || text[pos] == '#')
-            break;
-        c = text[pos++];
-    }
-    if (last == first)
-        return ReadNumber(value, integer);  // a lone comma
+    } while (last == first);
     if (last - first > kTokenLimit)
         return Damaged("a token longer than " + std::to_string(kTokenLimit) + " characters"), 0;
     const std::string token = text.substr(first, last - first);

@@ -536,3 +536,49 @@ TEST_F(DrapeControlScenarioTest, AStyleChangedAfterADrapeDrapesAsChanged)
 }
 
 }  // namespace
+
+namespace {
+
+// A VRML body of three points followed by a run of commas that separates nothing.
+std::string PaddedBody(size_t commas)
+{
+    return "#VRML V2.0 utf8\n"
+           "DEF Torso Transform {\n"
+           "  children [\n"
+           "    Shape {\n"
+           "      appearance Appearance {\n"
+           "        material Material {\n"
+           "          diffuseColor 0.5 0.5 0.5\n"
+           "        }\n"
+           "      }\n"
+           "      geometry DEF Torso IndexedFaceSet {\n"
+           "        coord Coordinate { point [ 0 0 0, 40 0 0, 0 120 0, " +
+           std::string(commas, ',') +
+           " ] }\n"
+           "        coordIndex [ 0, 1, 2, -1 ]\n"
+           "      }\n"
+           "    }\n"
+           "  ]\n"
+           "}\n";
+}
+
+// Commas only separate: a body file whose point list ends in a long run of them loads
+// through 3D > Load Avatar as the same file without them (200,000 of them brought the
+// program down).
+TEST_F(DrapeControlScenarioTest, ABodyWithALongRunOfCommasLoads)
+{
+    StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_NE(DrapeView(), nullptr);
+    const std::string path = env.Path("padded.wrl");
+    env.Write("padded.wrl", PaddedBody(200000));
+    AnswerFileDialog(path);
+    ASSERT_TRUE(Choose({"3D", "Load Avatar"}));
+    ASSERT_EQ(DrapeView()->Scene().GetSize(), 1);
+    const auto* body = static_cast<const CMesh3d*>(DrapeView()->Scene().GetAt(0));
+    EXPECT_EQ(body->name, "Torso");
+    EXPECT_EQ(body->vertices.GetSize(), 3);
+    EXPECT_EQ(body->faces.GetSize(), 1);
+    EXPECT_TRUE(DrapeView()->IsSceneLoaded());
+}
+
+}  // namespace
