@@ -21,6 +21,31 @@ bool Contains(std::string_view line, std::string_view word)
     return line.find(word) != std::string_view::npos;
 }
 
+// Whether a line of a VRML 2.0 file opens a grouping node: "DEF", a name, then the node's
+// type, Transform, Shape or Group. A name holding one of these words (a shape named
+// "Shaped_back", say) does not make the line that names its faces a node.
+bool OpensGroupingNode(std::string_view line)
+{
+    for (size_t at = line.find("DEF"); at != std::string_view::npos; at = line.find("DEF", at + 1)) {
+        size_t i = at + 3;
+        if ((at > 0 && !IsBlank(line[at - 1]) && std::strchr("[{},", line[at - 1]) == nullptr) ||
+            i >= line.size() || !IsBlank(line[i]))
+            continue;
+        while (i < line.size() && IsBlank(line[i]))
+            ++i;
+        while (i < line.size() && !IsBlank(line[i]))
+            ++i;
+        while (i < line.size() && IsBlank(line[i]))
+            ++i;
+        const std::string_view type = line.substr(i);
+        for (std::string_view kind : {"Transform", "Shape", "Group"})
+            if (type.substr(0, kind.size()) == kind &&
+                (type.size() == kind.size() || IsBlank(type[kind.size()]) || type[kind.size()] == '{'))
+                return true;
+    }
+    return false;
+}
+
 // Nodes nest at most this deep: a file of nothing but opening nodes cannot exhaust
 // the stack.
 constexpr int kMaxDepth = 200;
@@ -239,10 +264,7 @@ long CVrmlReader::FindNextNode(size_t limit)
         const size_t start = pos;
         if (!ReadLine(line))
             break;
-        const bool node = version == 2
-                              ? Contains(line, "DEF") && (Contains(line, "Transform") ||
-                                                          Contains(line, "Shape") || Contains(line, "Group"))
-                              : Contains(line, "Separator");
+        const bool node = version == 2 ? OpensGroupingNode(line) : Contains(line, "Separator");
         if (node) {
             pos = start;
             return long(start);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -31,12 +32,45 @@ int Fail(const char* text)
     return 0;
 }
 
+// The length of the UTF-8 sequence that begins at text[i], 0 when none does.
+size_t Utf8Length(const std::string& text, size_t i)
+{
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t n = c < 0x80             ? 1
+                     : (c & 0xE0) == 0xC0 ? 2
+                     : (c & 0xF0) == 0xE0 ? 3
+                     : (c & 0xF8) == 0xF0 ? 4
+                                          : 0;
+    if (n == 0 || (n == 2 && c < 0xC2) || i + n > text.size())
+        return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+            return 0;
+    return n;
+}
+
+// A mesh's name as a VRML name: a blank, a character no name may hold (one that starts a
+// comment, a string, a field value or a list, or ends a name) and a byte of no UTF-8
+// character become "_"; a name that would begin with a digit, a sign or nothing, or be a
+// word of the language, gets one before or after it.
 std::string NodeName(const std::string& name)
 {
-    std::string s = name;
-    for (char& c : s)
-        if (c == ' ')
-            c = '_';
+    std::string s;
+    for (size_t i = 0; i < name.size();) {
+        const size_t n = Utf8Length(name, i);
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (n == 0 || (n == 1 && (c <= 0x20 || c == 0x7F || std::strchr("\"#',.[\\]{}", c) != nullptr)))
+            s += '_';
+        else
+            s.append(name, i, n);
+        i += n == 0 ? 1 : n;
+    }
+    if (s.empty() || (s[0] >= '0' && s[0] <= '9') || s[0] == '+' || s[0] == '-')
+        s = "_" + s;
+    for (const char* word :
+         {"DEF", "EXTERNPROTO", "FALSE", "IS", "NULL", "PROTO", "ROUTE", "TO", "TRUE", "USE"})
+        if (s == word)
+            s += '_';
     return s;
 }
 

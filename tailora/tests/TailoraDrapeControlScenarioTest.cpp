@@ -10,7 +10,10 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 #include "datrix/ElementArray.h"
 #include "resources/tailora_res/tailora_res.h"
@@ -24,6 +27,7 @@
 #include "platform/image.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/SourceTree.h"
+#include "platform/testing/SystemPython.h"
 #include "tailora/drape/DrapeBar.h"
 #include "tailora/testing/TailoraProgramTest.h"
 #include "tailora/tools/ToolView.h"
@@ -579,6 +583,255 @@ TEST_F(DrapeControlScenarioTest, ABodyWithALongRunOfCommasLoads)
     EXPECT_EQ(body->vertices.GetSize(), 3);
     EXPECT_EQ(body->faces.GetSize(), 1);
     EXPECT_TRUE(DrapeView()->IsSceneLoaded());
+}
+
+}  // namespace
+
+namespace {
+
+// A strict reading of a VRML 2.0 file: the whole text read, every node of a known type with
+// its own fields of their types, every DEF name a VRML name, every number finite, every
+// index in range. Prints "SHAPE name points faces" for each shape, or "REFUSED: why".
+constexpr const char* kStrictVrml = R"PY(
+import math, re, sys
+
+class Refused(Exception):
+    pass
+
+text = open(sys.argv[1], 'rb').read().decode('utf-8')
+if not re.match(r'#VRML V2\.0 utf8([ \t].*)?$', text.split('\n', 1)[0]):
+    raise SystemExit('REFUSED: the header')
+token_re = re.compile(r'(?P<ws>[ \t\r\n,]+)|(?P<comment>#[^\n\r]*)|(?P<string>"(?:[^"\\]|\\.)*")'
+                      r'|(?P<punct>[\[\]{}])|(?P<word>[^\x00-\x20"#\',\[\\\]{}\x7f]+)', re.S)
+tokens, at = [], 0
+while at < len(text):
+    m = token_re.match(text, at)
+    if not m:
+        raise SystemExit('REFUSED: unreadable text at byte %d: %r' % (at, text[at:at + 20]))
+    at = m.end()
+    if m.lastgroup not in ('ws', 'comment'):
+        tokens.append((m.lastgroup, m.group(m.lastgroup)))
+name_re = re.compile(r'^[^\x30-\x39\x00-\x20"#\'+,\-.\[\\\]{}\x7f][^\x00-\x20"#\',.\[\\\]{}\x7f]*$')
+number_re = re.compile(r'^[+-]?((\d+(\.\d*)?)|(\.\d+))([eE][+-]?\d+)?$')
+reserved = {'DEF', 'USE', 'TRUE', 'FALSE', 'NULL', 'PROTO', 'EXTERNPROTO', 'ROUTE', 'TO', 'IS'}
+i = 0
+
+def peek():
+    return tokens[i][1] if i < len(tokens) else None
+
+def take(want=None):
+    global i
+    if i >= len(tokens):
+        raise Refused('the file ends early')
+    kind, value = tokens[i]
+    if want is not None and value != want:
+        raise Refused('%r where %r belongs' % (value, want))
+    i += 1
+    return kind, value
+
+def number():
+    kind, value = take()
+    if kind != 'word' or not number_re.match(value) or not math.isfinite(float(value)):
+        raise Refused('%r is no number' % value)
+    return float(value)
+
+def integer():
+    kind, value = take()
+    if kind != 'word' or not re.match(r'^[+-]?\d+$', value):
+        raise Refused('%r is no integer' % value)
+    return int(value)
+
+def boolean():
+    if take()[1] not in ('TRUE', 'FALSE'):
+        raise Refused('no boolean')
+
+def string():
+    kind, value = take()
+    if kind != 'string':
+        raise Refused('%r is no string' % value)
+
+def numbers(n):
+    return lambda: [number() for _ in range(n)]
+
+def many(one):
+    def read():
+        if peek() != '[':
+            return [one()]
+        take('[')
+        out = []
+        while peek() != ']':
+            out.append(one())
+        take(']')
+        return out
+    return read
+
+def child(kinds):
+    return lambda: node(kinds)
+
+v3, v4, f1 = numbers(3), numbers(4), numbers(1)
+children = {'Transform', 'Group', 'Shape'}
+fields = {
+    'Transform': {'translation': v3, 'rotation': v4, 'scale': v3, 'scaleOrientation': v4, 'center': v3,
+                  'children': many(child(children))},
+    'Group': {'children': many(child(children))},
+    'Shape': {'appearance': child({'Appearance'}), 'geometry': child({'IndexedFaceSet'})},
+    'Appearance': {'material': child({'Material'}), 'texture': child({'ImageTexture'})},
+    'Material': {'ambientIntensity': f1, 'diffuseColor': v3, 'emissiveColor': v3, 'shininess': f1,
+                 'specularColor': v3, 'transparency': f1},
+    'ImageTexture': {'url': many(string)},
+    'IndexedFaceSet': {'ccw': boolean, 'solid': boolean, 'colorPerVertex': boolean,
+                       'color': child({'Color'}), 'coord': child({'Coordinate'}),
+                       'texCoord': child({'TextureCoordinate'}), 'coordIndex': many(integer),
+                       'colorIndex': many(integer), 'texCoordIndex': many(integer)},
+    'Coordinate': {'point': many(v3)},
+    'Color': {'color': many(v3)},
+    'TextureCoordinate': {'point': many(numbers(2))},
+}
+
+def node(kinds):
+    name = None
+    if peek() == 'DEF':
+        take()
+        kind, name = take()
+        if kind != 'word' or not name_re.match(name) or name in reserved:
+            raise Refused('%r is no VRML name' % name)
+    kind = take()[1]
+    if kind not in kinds:
+        raise Refused('%r where one of %s belongs' % (kind, sorted(kinds)))
+    take('{')
+    n = {'kind': kind, 'name': name}
+    while peek() != '}':
+        field = take()[1]
+        if field not in fields[kind] or field in n:
+            raise Refused('%s field %r' % (kind, field))
+        n[field] = fields[kind][field]()
+    take('}')
+    return n
+
+def faces(index, count):
+    out, run = [], []
+    for k in index + [-1]:
+        if k == -1:
+            if run:
+                if len(run) < 3:
+                    raise Refused('a face of %d corners' % len(run))
+                out.append(run)
+            run = []
+        elif not 0 <= k < count:
+            raise Refused('index %d past %d entries' % (k, count))
+        else:
+            run.append(k)
+    return out
+
+def walk(n, name):
+    if n['kind'] != 'Shape':
+        for c in n.get('children', []):
+            walk(c, n['name'] or name)
+        return
+    g = n['geometry']
+    points = len(g['coord']['point'])
+    corners = faces(g.get('coordIndex', []), points)
+    if 'color' in g:
+        colours = len(g['color']['color'])
+        if any(not 0 <= k < colours for k in g.get('colorIndex', [])):
+            raise Refused('a colour index past %d colours' % colours)
+    if 'texCoord' in g:
+        shaped = faces(g.get('texCoordIndex', []), len(g['texCoord']['point']))
+        if [len(f) for f in shaped] != [len(f) for f in corners]:
+            raise Refused('texture faces unlike the faces')
+    print('SHAPE %s %d %d' % (name, points, len(corners)))
+
+try:
+    top = []
+    while peek() is not None:
+        top.append(node(children))
+    for n in top:
+        walk(n, None)
+except Refused as e:
+    raise SystemExit('REFUSED: %s' % e)
+)PY";
+
+// The shapes a strict reader finds in a VRML file, "name points faces" each; the refusal
+// as the only line where it refuses the file.
+std::vector<std::string> StrictShapes(const std::string& path)
+{
+    std::istringstream out(platform::testing::RunSystemPython(kStrictVrml, path));
+    std::vector<std::string> shapes;
+    for (std::string line; std::getline(out, line);)
+        shapes.push_back(line.rfind("SHAPE ", 0) == 0 ? line.substr(6) : line);
+    return shapes;
+}
+
+// Pieces named as a user may name them (a number sign, a point, a leading digit, a word the
+// drape's own node lines hold) are each a shape of the exported file that another reader
+// reads and the drape reads back: a piece named "Front #1" was cut at the number sign, so
+// the file read by another program ended there and the drape lost the piece; "Shaped back"
+// was lost on reading back, its faces taken for a node of their own.
+TEST_F(DrapeControlScenarioTest, PiecesNamedFreelyAreAllInTheExportedFile)
+{
+    StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_NE(DrapeView(), nullptr);
+    const int bodyMeshes = DrapeView()->Scene().GetSize();
+    CElementArray* pieces = ActiveDoc()->m_data.GetElementArray();
+    const std::vector<std::string> names = {"Front #1", "Shaped back", "2.Waistband \"wide\""};
+    ASSERT_EQ(size_t(pieces->GetSize()), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        // The piece clicked alone, then named in Pieces > Piece Properties...
+        CDblRect box = pieces->GetAt(int(i))->GetMinMax();
+        CPointType middle((box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2, 0);
+        const platform::Point at = View().WorldDC().IConv(&middle);
+        platform::qt::SendMouse(View(), MouseEvent::LDown, at, platform::MK_LBUTTON);
+        platform::qt::SendMouse(View(), MouseEvent::LUp, at, 0);
+        Pump();
+        ASSERT_TRUE(pieces->GetAt(int(i))->GetSelected()) << i;
+        AnswerDialog([&](platform::Dialog& d) {
+            d.SetDlgItemText(IdcPieceName, names[i].c_str());
+            d.GetDlgItem(IdcPieceName)->NotifyParent(platform::EN_CHANGE);
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"Pieces", "Piece Properties..."}));
+        ASSERT_EQ(std::string(pieces->GetAt(int(i))->GetText(1)), names[i]);
+    }
+    ASSERT_TRUE(Press(32865));
+    ASSERT_EQ(Cloths().size(), 1u);
+    const std::string wrl = env.Path("named.wrl");
+    AnswerFileDialog(wrl);
+    ASSERT_TRUE(Choose({"3D", "Export VRML"}));
+
+    // Another reader: the body's meshes and each piece, at the scene's counts.
+    std::vector<std::string> expected;
+    for (CObject3d* o : DrapeView()->Scene().objects) {
+        std::vector<const CMesh3d*> meshes;
+        if (o->GetType() == KIND_CLOTH)
+            meshes.assign(static_cast<CCloth3d*>(o)->pieces.begin(), static_cast<CCloth3d*>(o)->pieces.end());
+        else
+            meshes.push_back(static_cast<const CMesh3d*>(o));
+        for (const CMesh3d* m : meshes)
+            expected.push_back(std::to_string(m->vertices.GetSize()) + " " +
+                               std::to_string(m->faces.GetSize()));
+    }
+    ASSERT_EQ(expected.size(), size_t(bodyMeshes) + names.size());
+    std::vector<std::string> counted;
+    std::set<std::string> shapeNames;
+    for (const std::string& shape : StrictShapes(wrl)) {
+        ASSERT_EQ(shape.find("REFUSED"), std::string::npos) << shape;
+        counted.push_back(shape.substr(shape.find(' ') + 1));
+        shapeNames.insert(shape.substr(0, shape.find(' ')));
+    }
+    EXPECT_EQ(counted, expected);
+    EXPECT_EQ(shapeNames.size(), expected.size()) << "each mesh under a name of its own";
+
+    // The drape's own reader: every mesh again, the pieces last.
+    CSceneGraph back;
+    CVrmlReader reader;
+    ASSERT_EQ(reader.Load(wrl.c_str(), &back, 1, 1.0), 1) << reader.GetFailure();
+    ASSERT_EQ(size_t(back.GetSize()), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const auto* m = static_cast<const CMesh3d*>(back.GetAt(int(i)));
+        EXPECT_EQ(std::to_string(m->vertices.GetSize()) + " " + std::to_string(m->faces.GetSize()),
+                  expected[i])
+            << m->name;
+    }
 }
 
 }  // namespace
