@@ -46,6 +46,14 @@ std::unique_ptr<CAllData> ReadDocument(CGenFile& stream)
     return document;
 }
 
+bool HoldsMesh(const CSceneGraph& scene)
+{
+    for (CObject3d* o : scene.objects)
+        if (o->GetType() == KIND_MESH)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 int CMeshViewX::LoadVrml(const char* path, int merge, double scale)
@@ -85,7 +93,8 @@ int CMeshViewX::LoadVrml(const char* path, int merge, double scale)
         read = 0;
     }
     if (!read) {
-        m_sceneLoaded = 0;
+        // The scene is as it was, its body too: what could be done with it still can.
+        m_sceneLoaded = m_sceneLoaded && HoldsMesh(*m_scene);
         return 0;
     }
     for (CObject3d* o : old)
@@ -251,11 +260,14 @@ int CMeshViewX::Open3DObjectDialog()
     if (dialog.DoModal() != platform::IDOK)
         return 0;
     const std::string path = dialog.GetPathName();
-    if (m_sceneLoaded)
-        Clean();
-    // The old scene goes only when the new one has read (LoadVrml swaps).
+    // The old scene, its cloths with it, goes only when the new one has read (LoadVrml
+    // swaps): a file refused leaves the drape as it was.
+    const int hadScene = m_sceneLoaded;
+    StopSimulation();
     if (!LoadVrml(path.c_str(), 0, 1.0))
         return 0;
+    if (hadScene)
+        Clean();
     m_sceneFile = path;
     StoreBodyPath(path);
     return 1;
@@ -304,7 +316,7 @@ int CMeshViewX::LoadSceneStream(const unsigned char* bytes, size_t size, int add
     // The meshes read replace the scene's: no warning that it is lost.
     if (!ReadDrapeStreamQuietly(*m_scene, bytes, size, add).empty()) {
         platform::ShowMessage("Error during reading", "Drapix", platform::MB_OK);
-        m_sceneLoaded = 0;
+        m_sceneLoaded = m_sceneLoaded && HoldsMesh(*m_scene);
         return 0;
     }
     if (!old.empty()) {

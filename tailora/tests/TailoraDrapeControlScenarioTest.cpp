@@ -835,3 +835,42 @@ TEST_F(DrapeControlScenarioTest, PiecesNamedFreelyAreAllInTheExportedFile)
 }
 
 }  // namespace
+
+namespace {
+
+// A body file refused through 3D > Load Avatar (damaged: a node never closed) leaves the
+// drape as it was: the body and the placed skirt stay, Drape drapes it and Export VRML writes
+// them. The refusal took the skirt away and left the old body shown while the drape counted
+// no body: Drape did nothing and said nothing, and Export VRML said no file was written.
+TEST_F(DrapeControlScenarioTest, ARefusedBodyFileLeavesTheDrapeAsItWas)
+{
+    StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_NE(DrapeView(), nullptr);
+    const int bodyMeshes = DrapeView()->Scene().GetSize();
+    ASSERT_TRUE(Press(32865));
+    ASSERT_EQ(Cloths().size(), 1u);
+    const CCloth3d* placed = Cloths()[0];
+
+    const std::string damaged = env.Path("damaged.wrl");
+    env.Write("damaged.wrl", PaddedBody(0).substr(0, PaddedBody(0).rfind('}')));
+    AnswerFileDialog(damaged);
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"3D", "Load Avatar"}));
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "Error during reading");
+    EXPECT_EQ(DrapeView()->Scene().GetSize(), bodyMeshes + 1);
+    ASSERT_EQ(Cloths().size(), 1u);
+    EXPECT_EQ(Cloths()[0], placed);
+
+    ASSERT_TRUE(Press(32775));
+    EXPECT_TRUE(DrapeView()->IsSimulating());
+    PumpUntilDraped();
+    const std::string wrl = env.Path("after.wrl");
+    AnswerFileDialog(wrl);
+    ASSERT_TRUE(Choose({"3D", "Export VRML"}));
+    CSceneGraph back;
+    CVrmlReader reader;
+    ASSERT_EQ(reader.Load(wrl.c_str(), &back, 1, 1.0), 1) << reader.GetFailure();
+    EXPECT_EQ(back.GetSize(), bodyMeshes + ActiveDoc()->m_data.GetElementArray()->GetSize());
+}
+
+}  // namespace
