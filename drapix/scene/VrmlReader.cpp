@@ -484,9 +484,21 @@ void CVrmlReader::ReadShape(const CTransformT& m, size_t start, size_t end)
         ReadLine(rest);
         const size_t saved = pos;
         if (ReadLine(url) && Contains(url, "url")) {
-            size_t q1 = url.find('"'), q2 = url.rfind('"');
-            if (q1 != std::string_view::npos && q2 > q1) {
-                const std::string file(url.substr(q1 + 1, q2 - q1 - 1));
+            // The first string of the field: a backslash takes the character after it as
+            // it is (a double quote or a backslash of the name).
+            std::string file;
+            bool closed = false;
+            const size_t quote = url.find('"');
+            for (size_t k = quote == std::string_view::npos ? url.size() : quote + 1; k < url.size(); ++k) {
+                if (url[k] == '"') {
+                    closed = true;
+                    break;
+                }
+                if (url[k] == '\\' && k + 1 < url.size())
+                    ++k;
+                file += url[k];
+            }
+            if (closed) {
                 int at = -1;
                 if (target->FindTexture(file.c_str(), &at)) {
                     mesh->texture = target->textures[at];

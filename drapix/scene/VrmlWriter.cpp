@@ -74,6 +74,18 @@ std::string NodeName(const std::string& name)
     return s;
 }
 
+// A text inside a VRML string: a double quote and a backslash each after a backslash.
+std::string QuotedText(const std::string& text)
+{
+    std::string s;
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            s += '\\';
+        s += c;
+    }
+    return s;
+}
+
 }  // namespace
 
 void WriteMeshVrml(const CMesh3d& m, std::string& out)
@@ -97,7 +109,7 @@ void WriteMeshVrml(const CMesh3d& m, std::string& out)
     out += "        }\n";
     if (m.texture) {
         out += "        texture ImageTexture {\n";
-        out += "\t\t\turl \"" + m.texture->fileName + "\"\n";
+        out += "\t\t\turl \"" + QuotedText(m.texture->fileName) + "\"\n";
         out += "        }\n";
     }
     out += "      }\n";

@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "datrix/ElementArray.h"
+#include "datrix/ImageFile.h"
 #include "resources/tailora_res/tailora_res.h"
 #include "drapix/cloth/ClothSolver.h"
 #include "drapix/cloth/Mesh3d.h"
 #include "drapix/control/MyDrapixCtrl.h"
 #include "drapix/scene/SceneGraph.h"
+#include "drapix/scene/Texture.h"
 #include "drapix/scene/VrmlReader.h"
 #include "drapix/testing/TestBody.h"
 #include "drapix/view/DrapixView.h"
@@ -871,6 +873,55 @@ TEST_F(DrapeControlScenarioTest, ARefusedBodyFileLeavesTheDrapeAsItWas)
     CVrmlReader reader;
     ASSERT_EQ(reader.Load(wrl.c_str(), &back, 1, 1.0), 1) << reader.GetFailure();
     EXPECT_EQ(back.GetSize(), bodyMeshes + ActiveDoc()->m_data.GetElementArray()->GetSize());
+}
+
+}  // namespace
+
+namespace {
+
+// The skirt textured with a picture through Pieces > Piece Properties... is exported as a
+// file another reader takes whole, each piece naming its picture, and the drape reads it
+// back with the picture on each piece: a picture whose name holds a double quote made the
+// url end there, and another reader refused the file.
+TEST_F(DrapeControlScenarioTest, TexturedPiecesAreExportedWithTheirPicture)
+{
+    for (const char* picture : {"denim.jpg", "denim \"blue\" \\ 2.jpg"}) {
+        SCOPED_TRACE(picture);
+        StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+        ASSERT_NE(DrapeView(), nullptr);
+        const int bodyMeshes = DrapeView()->Scene().GetSize();
+        const std::string path = env.Path(picture);
+        std::vector<unsigned char> rgb(64 * 64 * 3, 120);
+        ASSERT_EQ(WriteJpegFile(path.c_str(), rgb.data(), 64, 64, 1, 90), 1);
+        ASSERT_TRUE(Choose({"Edit", "Select All"}));
+        AnswerDialog([&](platform::Dialog& d) {
+            d.SetDlgItemText(IdcPieceTexture, path.c_str());
+            d.GetDlgItem(IdcPieceTexture)->NotifyParent(platform::EN_CHANGE);
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"Pieces", "Piece Properties..."}));
+        ASSERT_NE(ActiveDoc()->m_data.GetElementArray()->GetAt(0)->GetImage(), nullptr);
+        ASSERT_TRUE(Press(32865));
+        ASSERT_EQ(Cloths().size(), 1u);
+        const std::string wrl = path + ".wrl";
+        AnswerFileDialog(wrl);
+        ASSERT_TRUE(Choose({"3D", "Export VRML"}));
+
+        const int pieces = ActiveDoc()->m_data.GetElementArray()->GetSize();
+        const std::vector<std::string> shapes = StrictShapes(wrl);
+        ASSERT_EQ(shapes.size(), size_t(bodyMeshes + pieces)) << shapes[0];
+        CSceneGraph back;
+        CVrmlReader reader;
+        ASSERT_EQ(reader.Load(wrl.c_str(), &back, 1, 1.0), 1) << reader.GetFailure();
+        ASSERT_EQ(back.GetSize(), bodyMeshes + pieces);
+        for (int i = bodyMeshes; i < back.GetSize(); ++i) {
+            const auto* m = static_cast<const CMesh3d*>(back.GetAt(i));
+            ASSERT_NE(m->texture, nullptr) << m->name;
+            EXPECT_EQ(m->texture->fileName, path);
+            EXPECT_EQ(m->texture->width, 64);
+        }
+        Stop();
+    }
 }
 
 }  // namespace
