@@ -8,6 +8,24 @@
 #include "drapix/cloth/PieceConverter.h"
 #include "drapix/scene/Texture.h"
 
+namespace {
+
+// Whether a mesh or a cloth's piece among the objects shows the picture.
+bool Shown(const CArray3d<CObject3d>& objects, const CTexture* t)
+{
+    for (CObject3d* o : objects) {
+        if (o->GetType() == KIND_MESH && static_cast<CMesh3d*>(o)->texture == t)
+            return true;
+        if (o->GetType() == KIND_CLOTH)
+            for (CMesh3d* p : static_cast<CCloth3d*>(o)->pieces)
+                if (p->texture == t)
+                    return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 CSceneGraph::CSceneGraph() { SetDisplayFlags(0x600, 1); }
 
 CSceneGraph::~CSceneGraph()
@@ -105,7 +123,14 @@ void CSceneGraph::ClearCloths()
         delete c;
     }
     pieceTable.RemoveAll();
-    textures.DeleteAll();
+    // The cloths' pictures go with them; one a body shows stays.
+    for (int i = textures.GetSize() - 1; i >= 0; --i)
+        if (CTexture* t = textures[i]; !Shown(objects, t)) {
+            textures.RemoveAt(i);
+            delete t;
+        }
+    for (int i = 0; i < textures.GetSize(); ++i)
+        textures[i]->index = i;
     texturesUploaded = 0;
 }
 
@@ -384,18 +409,9 @@ void CSceneGraph::ReplaceCloth(CCloth3d* old, CCloth3d* fresh)
     delete old;
     // The old cloth's pictures go with it unless another object shows them (each
     // conversion makes its own).
-    for (CTexture* t : held) {
-        bool used = false;
-        for (CObject3d* o : objects) {
-            if (o->GetType() == KIND_MESH)
-                used = used || static_cast<CMesh3d*>(o)->texture == t;
-            else if (o->GetType() == KIND_CLOTH)
-                for (CMesh3d* p : static_cast<CCloth3d*>(o)->pieces)
-                    used = used || p->texture == t;
-        }
-        if (!used && RemoveTexture(t))
+    for (CTexture* t : held)
+        if (!Shown(objects, t) && RemoveTexture(t))
             delete t;
-    }
     // Every cloth's grid, the fresh one's too (made while the old one was there), let
     // go of the old cloth's faces.
     RebuildClothGrids();

@@ -925,3 +925,60 @@ TEST_F(DrapeControlScenarioTest, TexturedPiecesAreExportedWithTheirPicture)
 }
 
 }  // namespace
+
+namespace {
+
+// The padded body with the picture skin.jpg beside it, mapped by its own texture
+// coordinates or, without them, by the reader's default.
+std::string PicturedBody(bool mapped)
+{
+    std::string body = PaddedBody(0);
+    body.insert(body.find("      }\n      geometry"),
+                "        texture ImageTexture {\n          url \"skin.jpg\"\n        }\n");
+    if (mapped)
+        body.insert(body.find("        coordIndex"),
+                    "        texCoord TextureCoordinate { point [ 0 0, 1 0, 0 1 ] }\n"
+                    "        texCoordIndex [ 0, 1, 2, -1 ]\n");
+    return body;
+}
+
+// A body with a picture keeps it while cloths come and go: loaded through 3D > Load Avatar
+// in place of another body, then the skirt placed and taken off by 3D > Clear Cloth, the body's
+// picture is still the scene's, and Export VRML writes it for the drape to read back. Taking
+// the cloths away freed every picture of the scene, the body's too, which the body went on
+// showing and the export wrote from freed memory.
+TEST_F(DrapeControlScenarioTest, ABodysPictureOutlastsTheCloths)
+{
+    StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_NE(DrapeView(), nullptr);
+    std::vector<unsigned char> rgb(64 * 64 * 3, 180);
+    ASSERT_EQ(WriteJpegFile(env.Path("skin.jpg").c_str(), rgb.data(), 64, 64, 1, 90), 1);
+    env.Write("pictured.wrl", PicturedBody(true));
+    AnswerFileDialog(env.Path("pictured.wrl"));
+    ASSERT_TRUE(Choose({"3D", "Load Avatar"}));
+    const CSceneGraph& scene = DrapeView()->Scene();
+    ASSERT_EQ(scene.GetSize(), 1);
+    const CTexture* skin = static_cast<const CMesh3d*>(scene.GetAt(0))->texture;
+    ASSERT_NE(skin, nullptr);
+    EXPECT_GE(scene.textures.Find(const_cast<CTexture*>(skin)), 0) << "the body's picture is the scene's";
+    ASSERT_TRUE(Press(32865));
+    ASSERT_EQ(Cloths().size(), 1u);
+    ASSERT_TRUE(Choose({"3D", "Clear Cloth"}));
+    ASSERT_EQ(Cloths().size(), 0u);
+    ASSERT_EQ(static_cast<const CMesh3d*>(scene.GetAt(0))->texture, skin);
+    ASSERT_GE(scene.textures.Find(const_cast<CTexture*>(skin)), 0) << "the body's picture is the scene's";
+
+    const std::string wrl = env.Path("export.wrl");
+    AnswerFileDialog(wrl);
+    ASSERT_TRUE(Choose({"3D", "Export VRML"}));
+    EXPECT_EQ(StrictShapes(wrl), std::vector<std::string>{"Torso 3 1"});
+    CSceneGraph back;
+    CVrmlReader reader;
+    ASSERT_EQ(reader.Load(wrl.c_str(), &back, 1, 1.0), 1) << reader.GetFailure();
+    ASSERT_EQ(back.GetSize(), 1);
+    const CTexture* read = static_cast<const CMesh3d*>(back.GetAt(0))->texture;
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->fileName, "skin.jpg");
+}
+
+}  // namespace
