@@ -86,6 +86,21 @@ std::string QuotedText(const std::string& text)
     return s;
 }
 
+// Whether every face's texture indices name texture points the mesh holds. A picture on a
+// mesh without them (a body from another program, its picture mapped by the reader's
+// default) is written without texture coordinates, and mapped by the default again.
+bool TexturePointsHeld(const CMesh3d& m)
+{
+    const int n = int(m.texCoords.size() / 2);
+    if (n == 0)
+        return false;
+    for (const CFace3d* f : m.faces)
+        for (int k : f->texIndex)
+            if (k < 0 || k >= n)
+                return false;
+    return true;
+}
+
 }  // namespace
 
 void WriteMeshVrml(const CMesh3d& m, std::string& out)
@@ -167,7 +182,7 @@ void WriteMeshVrml(const CMesh3d& m, std::string& out)
         }
         out += "] #End color Index\n";
     }
-    if (m.texture) {
+    if (m.texture && TexturePointsHeld(m)) {
         out += "\t\ttexCoord  TextureCoordinate {\tpoint [\n\t\t\t";
         const int n = int(m.texCoords.size() / 2);
         for (int i = 0; i < n; ++i) {

@@ -982,3 +982,40 @@ TEST_F(DrapeControlScenarioTest, ABodysPictureOutlastsTheCloths)
 }
 
 }  // namespace
+
+namespace {
+
+// A body from another program whose picture is mapped by the reader's default (an
+// ImageTexture, no texture coordinates), loaded through 3D > Load Avatar, is exported with
+// the placed skirt as a file another reader takes whole and the drape reads back: texture
+// indices were written into an empty list of texture points, and the drape refused its own
+// file ("Error during reading").
+TEST_F(DrapeControlScenarioTest, ABodyPicturedByDefaultIsExportedReadably)
+{
+    StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_NE(DrapeView(), nullptr);
+    std::vector<unsigned char> rgb(64 * 64 * 3, 180);
+    ASSERT_EQ(WriteJpegFile(env.Path("skin.jpg").c_str(), rgb.data(), 64, 64, 1, 90), 1);
+    env.Write("pictured.wrl", PicturedBody(false));
+    AnswerFileDialog(env.Path("pictured.wrl"));
+    ASSERT_TRUE(Choose({"3D", "Load Avatar"}));
+    ASSERT_EQ(DrapeView()->Scene().GetSize(), 1);
+    ASSERT_NE(static_cast<const CMesh3d*>(DrapeView()->Scene().GetAt(0))->texture, nullptr);
+    ASSERT_TRUE(Press(32865));
+    ASSERT_EQ(Cloths().size(), 1u);
+    const std::string wrl = env.Path("export.wrl");
+    AnswerFileDialog(wrl);
+    ASSERT_TRUE(Choose({"3D", "Export VRML"}));
+
+    const int pieces = ActiveDoc()->m_data.GetElementArray()->GetSize();
+    const std::vector<std::string> shapes = StrictShapes(wrl);
+    ASSERT_EQ(shapes.size(), size_t(1 + pieces)) << ::testing::PrintToString(shapes);
+    EXPECT_EQ(shapes[0], "Torso 3 1");
+    CSceneGraph back;
+    CVrmlReader reader;
+    ASSERT_EQ(reader.Load(wrl.c_str(), &back, 1, 1.0), 1) << reader.GetFailure();
+    ASSERT_EQ(back.GetSize(), 1 + pieces);
+    EXPECT_NE(static_cast<const CMesh3d*>(back.GetAt(0))->texture, nullptr) << "the body keeps its picture";
+}
+
+}  // namespace
