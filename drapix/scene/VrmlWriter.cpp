@@ -15,15 +15,23 @@
 
 namespace {
 
+// The formatted text whole, however long (a name of any length).
 void Put(std::string& out, const char* format, ...)
 {
     char buffer[512];
-    va_list args;
+    va_list args, again;
     va_start(args, format);
+    va_copy(again, args);
     const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    if (n > 0)
-        out.append(buffer, size_t(n) < sizeof buffer ? size_t(n) : sizeof buffer - 1);
+    if (n > 0 && size_t(n) < sizeof buffer) {
+        out.append(buffer, size_t(n));
+    } else if (n > 0) {
+        std::string longer(size_t(n) + 1, '\0');
+        std::vsnprintf(longer.data(), longer.size(), format, again);
+        out.append(longer.data(), size_t(n));
+    }
+    va_end(again);
 }
 
 int Fail(const char* text)

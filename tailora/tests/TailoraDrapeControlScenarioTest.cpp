@@ -765,17 +765,19 @@ std::vector<std::string> StrictShapes(const std::string& path)
 }
 
 // Pieces named as a user may name them (a number sign, a point, a leading digit, a word the
-// drape's own node lines hold) are each a shape of the exported file that another reader
+// drape's own node lines hold, a long name) are each a shape of the exported file that another reader
 // reads and the drape reads back: a piece named "Front #1" was cut at the number sign, so
 // the file read by another program ended there and the drape lost the piece; "Shaped back"
-// was lost on reading back, its faces taken for a node of their own.
+// was lost on reading back, its faces taken for a node of their own; a name of 600
+// characters cut its node's first line short, and no reader took the file.
 TEST_F(DrapeControlScenarioTest, PiecesNamedFreelyAreAllInTheExportedFile)
 {
     StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
     ASSERT_NE(DrapeView(), nullptr);
     const int bodyMeshes = DrapeView()->Scene().GetSize();
     CElementArray* pieces = ActiveDoc()->m_data.GetElementArray();
-    const std::vector<std::string> names = {"Front #1", "Shaped back", "2.Waistband \"wide\""};
+    const std::vector<std::string> names = {"Front #1", "Shaped back",
+                                            "2.Waistband \"wide\" " + std::string(600, 'w')};
     ASSERT_EQ(size_t(pieces->GetSize()), names.size());
     for (size_t i = 0; i < names.size(); ++i) {
         // The piece clicked alone, then named in Pieces > Piece Properties...
