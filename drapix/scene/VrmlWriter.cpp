@@ -1,6 +1,7 @@
 #include "drapix/scene/VrmlWriter.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -209,10 +210,49 @@ void WriteMeshVrml(const CMesh3d& m, std::string& out)
     out += "\t\t\t} #End indexedFaceSet\n\t\t} #End shape\n\t] # End children\n} #End Transform\n\n";
 }
 
+namespace {
+
+bool Finite(const CMesh3d& m)
+{
+    for (const CVertex3d* v : m.vertices)
+        if (!std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->z))
+            return false;
+    return true;
+}
+
+// What keeps the scene from being written as numbers: a mesh or a cloth's piece with a
+// point that is no number (a drape gone astray), named; empty when there is none.
+std::string Unwritable(const CSceneGraph& scene)
+{
+    for (CObject3d* obj : scene.objects)
+        if (obj->GetType() == KIND_MESH) {
+            if (const auto* m = static_cast<const CMesh3d*>(obj); !Finite(*m))
+                return "the mesh \"" + m->name + "\" holds a point that is not a number";
+        } else if (obj->GetType() == KIND_CLOTH) {
+            auto* cloth = static_cast<CCloth3d*>(obj);
+            for (CMesh3d* piece : cloth->pieces) {
+                piece->owner = cloth;
+                piece->CollectVertices();
+                if (!Finite(*piece))
+                    return "the piece \"" + piece->name + "\" holds a point that is not a number";
+            }
+        }
+    return std::string();
+}
+
+}  // namespace
+
 int ExportVrml(CSceneGraph& scene, const char* path)
 {
     if (scene.objects.IsEmpty())
         return Fail("This scene does not contain meshes");
+    const std::string target = path ? path : "";
+    // One message: the file and what kept it from being written.
+    auto refuse = [&](const std::string& cause) {
+        return Fail(("The VRML file " + target + " could not be written: " + cause + ".").c_str());
+    };
+    if (const std::string cause = Unwritable(scene); !cause.empty())
+        return refuse(cause);
     std::string out = "#VRML V2.0 utf8\n\n# Velmora drape export\n\n";
     CVector3d min, max;
     scene.GetBodyBounds(min, max);
@@ -235,11 +275,6 @@ int ExportVrml(CSceneGraph& scene, const char* path)
             }
         }
     scene.TransformAll(back);
-    const std::string target = path ? path : "";
-    // One message: the file and what kept it from being written.
-    auto refuse = [&](const std::string& cause) {
-        return Fail(("The VRML file " + target + " could not be written: " + cause + ".").c_str());
-    };
     if (const std::string problem = platform::WriteProblem(target); !problem.empty())
         return refuse(problem);
     errno = 0;

@@ -1021,3 +1021,39 @@ TEST_F(DrapeControlScenarioTest, ABodyPicturedByDefaultIsExportedReadably)
 }
 
 }  // namespace
+
+namespace {
+
+// A drape gone astray (a bend constant of 1e30 typed into Pieces > Piece Properties..., which
+// has no range, throws the cloth's points off to no number) is not exported as a file: the
+// control says which piece holds a point that is not a number, and no file is written. It
+// was written with "-nan" for coordinates, a file no reader takes.
+TEST_F(DrapeControlScenarioTest, ADrapeGoneAstrayIsNotExported)
+{
+    StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_NE(DrapeView(), nullptr);
+    ASSERT_TRUE(Choose({"Edit", "Select All"}));
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(IdcPieceBend, "1e30");
+        d.GetDlgItem(IdcPieceBend)->NotifyParent(platform::EN_CHANGE);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Pieces", "Piece Properties..."}));
+    ASSERT_TRUE(Press(32775));
+    PumpUntilDraped();
+    ASSERT_EQ(Cloths().size(), 1u);
+
+    const std::string wrl = env.Path("astray.wrl");
+    AnswerFileDialog(wrl);
+    AnswerMessageBox(platform::IDOK);
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"3D", "Export VRML"}));
+    const std::string told = platform::qt::AnsweredMessageBoxText();
+    EXPECT_EQ(told.rfind("The VRML file " + wrl + " could not be written: the piece \"", 0), 0u) << told;
+    EXPECT_NE(told.find("\" holds a point that is not a number."), std::string::npos) << told;
+    EXPECT_EQ(platform::qt::PendingAnswers(), 1) << "one message";
+    platform::qt::ClearAnswers();
+    EXPECT_FALSE(std::filesystem::exists(wrl));
+}
+
+}  // namespace
