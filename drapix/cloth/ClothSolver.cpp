@@ -298,7 +298,11 @@ int CClothSolver::Integrate(float dt)
         v->SetPosition(v->x + dx.x, v->y + dx.y, v->z + dx.z);
         n->vs = n->velocity;
         n->xs = v->Position();
-        if (v->y < 0.0f || !std::isfinite(v->y)) {
+        if (!std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->z)) {
+            failure = "Cloth node " + std::to_string(i) + " went off to a position that is not a number";
+            return 0;
+        }
+        if (v->y < 0.0f) {
             failure = "Cloth node " + std::to_string(i) + " fell below the floor (y < 0)";
             return 0;
         }

@@ -17,6 +17,7 @@
 #include "drapix/scene/SceneGraph.h"
 #include "drapix/view/Snapshot.h"
 #include "platform/cursor.h"
+#include "platform/messagebox.h"
 #include "platform/StateReset.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -58,6 +59,14 @@ void Unrotate(double& x, double& y, double& z, const CVector3d& r)
     turn(y, z, -r.x);  // about x
     turn(z, x, -r.y);  // about y
     turn(x, y, -r.z);  // about z
+}
+
+bool FinitePoints(const CCloth3d& cloth)
+{
+    for (const CVertex3d* v : cloth.vertices)
+        if (!std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->z))
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -545,6 +554,17 @@ void CMeshViewX::SimulationDone()
     Redraw();
     if (m_saveAfterSimulation)
         m_scene->SaveDrapeFile(m_savePath.c_str(), 1);
+    // A run that threw a cloth's points off to no number (parameters the solver cannot
+    // hold: a bend constant of 1e30, say) is told; it ended as if draped, its cloth gone.
+    for (CObject3d* o : m_scene->objects)
+        if (o->GetType() == KIND_CLOTH && !FinitePoints(*static_cast<CCloth3d*>(o))) {
+            const std::string& why = static_cast<CCloth3d*>(o)->GetFailure();
+            platform::ShowMessage("The drape went astray: the cloth's points are no longer numbers" +
+                                      (why.empty() ? std::string() : " (" + why + ")") +
+                                      ". Reset the cloth, or change the drape parameters.",
+                                  "Drapix", platform::MB_OK | platform::MB_ICONWARNING);
+            break;
+        }
 }
 
 void CMeshViewX::BreakRefinement() { g_refining = 0; }

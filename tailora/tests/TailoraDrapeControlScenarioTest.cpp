@@ -1025,9 +1025,10 @@ TEST_F(DrapeControlScenarioTest, ABodyPicturedByDefaultIsExportedReadably)
 namespace {
 
 // A drape gone astray (a bend constant of 1e30 typed into Pieces > Piece Properties..., which
-// has no range, throws the cloth's points off to no number) is not exported as a file: the
-// control says which piece holds a point that is not a number, and no file is written. It
-// was written with "-nan" for coordinates, a file no reader takes.
+// has no range, throws the cloth's points off to no number) is told when the drape ends, and
+// is not exported as a file: the control says which piece holds a point that is not a
+// number, and no file is written. The drape ended without a word, and the file was written
+// with "-nan" for coordinates, a file no reader takes.
 TEST_F(DrapeControlScenarioTest, ADrapeGoneAstrayIsNotExported)
 {
     StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
@@ -1039,8 +1040,12 @@ TEST_F(DrapeControlScenarioTest, ADrapeGoneAstrayIsNotExported)
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(Choose({"Pieces", "Piece Properties..."}));
+    // The drape tells at its end that it went astray (it ended as if draped, its cloth gone).
+    AnswerMessageBox(platform::IDOK);
     ASSERT_TRUE(Press(32775));
     PumpUntilDraped();
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText().rfind("The drape went astray: ", 0), 0u)
+        << platform::qt::AnsweredMessageBoxText();
     ASSERT_EQ(Cloths().size(), 1u);
 
     const std::string wrl = env.Path("astray.wrl");
