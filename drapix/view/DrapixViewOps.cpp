@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <string>
 
 #include "datrix/AllData.h"
 #include "datrix/GenFile.h"
@@ -15,6 +17,7 @@
 #include "drapix/view/DrapixView.h"
 #include "platform/clipboard.h"
 #include "platform/cursor.h"
+#include "platform/fileio.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -44,6 +47,19 @@ std::unique_ptr<CAllData> ReadDocument(CGenFile& stream)
         return nullptr;
     }
     return document;
+}
+
+// Why a body file that LoadVrml refused without a word was not read.
+std::string UnreadBodyCause(const std::string& path)
+{
+    if (!EndsWithNoCase(path.c_str(), ".wrl") && !EndsWithNoCase(path.c_str(), ".pleq"))
+        return "it is neither a drape file (.pleq) nor a VRML file (.wrl)";
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return "it does not exist";
+    if (!platform::ReadWholeFile(path))
+        return "it cannot be read";
+    return "its first line names no VRML version (#VRML V1.0 or #VRML V2.0)";
 }
 
 bool HoldsMesh(const CSceneGraph& scene)
@@ -264,8 +280,15 @@ int CMeshViewX::Open3DObjectDialog()
     // swaps): a file refused leaves the drape as it was.
     const int hadScene = m_sceneLoaded;
     StopSimulation();
-    if (!LoadVrml(path.c_str(), 0, 1.0))
+    const unsigned long told = platform::MessagesShown();
+    if (!LoadVrml(path.c_str(), 0, 1.0)) {
+        // A refusal the readers did not tell (a file of another kind, none, one that cannot
+        // be read, or no VRML text) is told here, naming the file.
+        if (platform::MessagesShown() == told)
+            platform::ShowMessage("The body " + path + " was not loaded: " + UnreadBodyCause(path) + ".",
+                                  "Drapix", platform::MB_OK | platform::MB_ICONERROR);
         return 0;
+    }
     if (hadScene)
         Clean();
     m_sceneFile = path;

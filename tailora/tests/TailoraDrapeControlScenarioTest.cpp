@@ -1062,3 +1062,36 @@ TEST_F(DrapeControlScenarioTest, ADrapeGoneAstrayIsNotExported)
 }
 
 }  // namespace
+
+namespace {
+
+// A file 3D > Load Avatar cannot take as a body, and that no reader told of, is told, naming
+// the file and why; the body stays. Such a file was passed over without a word, as if the
+// command had done nothing.
+TEST_F(DrapeControlScenarioTest, ABodyFileThatIsNotReadIsTold)
+{
+    StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_NE(DrapeView(), nullptr);
+    const int bodyMeshes = DrapeView()->Scene().GetSize();
+    env.Write("body.obj", "v 0 0 0\n");
+    env.Write("notes.wrl", "a body, one day\n");
+    const struct {
+        std::string file, cause;
+    } cases[] = {
+        {"body.obj", "it is neither a drape file (.pleq) nor a VRML file (.wrl)"},
+        {"missing.wrl", "it does not exist"},
+        {"notes.wrl", "its first line names no VRML version (#VRML V1.0 or #VRML V2.0)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        AnswerFileDialog(env.Path(c.file));
+        AnswerMessageBox(platform::IDOK);
+        ASSERT_TRUE(Choose({"3D", "Load Avatar"}));
+        EXPECT_EQ(platform::qt::AnsweredMessageBoxText(),
+                  "The body " + env.Path(c.file) + " was not loaded: " + c.cause + ".");
+        EXPECT_EQ(DrapeView()->Scene().GetSize(), bodyMeshes);
+        EXPECT_TRUE(DrapeView()->IsSceneLoaded());
+    }
+}
+
+}  // namespace
