@@ -103,8 +103,9 @@ int CMeshViewX::LoadVrml(const char* path, int merge, double scale)
     bool meshes = false;
     for (int i = before; read && i < m_scene->GetSize(); ++i)
         meshes = meshes || m_scene->GetAt(i)->GetType() == KIND_MESH;
-    if (read && !meshes && !old.empty()) {
-        // A file that read but holds no mesh would leave no body behind.
+    if (read && !meshes && !merge) {
+        // A file that read but holds no mesh (its shapes unnamed, say) would leave no body
+        // behind, whether or not there was one.
         platform::ShowMessage("This scene does not contain meshes", "Drapix", platform::MB_OK);
         read = 0;
     }

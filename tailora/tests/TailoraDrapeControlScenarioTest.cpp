@@ -1095,3 +1095,28 @@ TEST_F(DrapeControlScenarioTest, ABodyFileThatIsNotReadIsTold)
 }
 
 }  // namespace
+
+namespace {
+
+// A VRML file that holds no mesh the drape takes (its shape unnamed) chosen in 3D > Load
+// Avatar with no body yet is told as it is over a body ("This scene does not contain
+// meshes"), and is not kept as the body to start with: it was taken without a word, the view
+// left empty, and the program opened it again at every start.
+TEST_F(DrapeControlScenarioTest, ABodyFileWithoutAMeshIsToldWithoutABody)
+{
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_NE(DrapeView(), nullptr);
+    ASSERT_EQ(DrapeView()->Scene().GetSize(), 0);
+    std::string unnamed = PaddedBody(0);
+    unnamed.replace(unnamed.find("DEF Torso Transform"), 19, "Transform");
+    unnamed.replace(unnamed.find("DEF Torso IndexedFaceSet"), 24, "IndexedFaceSet");
+    env.Write("unnamed.wrl", unnamed);
+    AnswerFileDialog(env.Path("unnamed.wrl"));
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"3D", "Load Avatar"}));
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "This scene does not contain meshes");
+    EXPECT_FALSE(DrapeView()->IsSceneLoaded());
+    EXPECT_EQ(CMeshViewX::StoredBodyPath(), "");
+}
+
+}  // namespace
