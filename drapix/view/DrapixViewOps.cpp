@@ -277,10 +277,10 @@ int CMeshViewX::Open3DObjectDialog()
     if (dialog.DoModal() != platform::IDOK)
         return 0;
     const std::string path = dialog.GetPathName();
-    // The old scene, its cloths with it, goes only when the new one has read (LoadVrml
-    // swaps): a file refused leaves the drape as it was.
-    const int hadScene = m_sceneLoaded;
-    StopSimulation();
+    // The cloths go first: a drape file brings its own. The old body goes only when the
+    // new one has read (LoadVrml swaps): a file refused leaves the body as it was.
+    if (m_sceneLoaded)
+        Clean();
     const unsigned long told = platform::MessagesShown();
     if (!LoadVrml(path.c_str(), 0, 1.0)) {
         // A refusal the readers did not tell (a file of another kind, none, one that cannot
@@ -290,8 +290,6 @@ int CMeshViewX::Open3DObjectDialog()
                                   "Drapix", platform::MB_OK | platform::MB_ICONERROR);
         return 0;
     }
-    if (hadScene)
-        Clean();
     m_sceneFile = path;
     StoreBodyPath(path);
     return 1;

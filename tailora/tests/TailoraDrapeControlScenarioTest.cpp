@@ -843,17 +843,16 @@ TEST_F(DrapeControlScenarioTest, PiecesNamedFreelyAreAllInTheExportedFile)
 namespace {
 
 // A body file refused through 3D > Load Avatar (damaged: a node never closed) leaves the
-// drape as it was: the body and the placed skirt stay, Drape drapes it and Export VRML writes
-// them. The refusal took the skirt away and left the old body shown while the drape counted
-// no body: Drape did nothing and said nothing, and Export VRML said no file was written.
-TEST_F(DrapeControlScenarioTest, ARefusedBodyFileLeavesTheDrapeAsItWas)
+// body as it was: it stays and counts as the body, Drape drapes the skirt on it and Export
+// VRML writes them. The refusal left the old body shown while the drape counted no body:
+// Drape did nothing and said nothing, and Export VRML said no file was written.
+TEST_F(DrapeControlScenarioTest, ARefusedBodyFileLeavesTheBodyAsItWas)
 {
     StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
     ASSERT_NE(DrapeView(), nullptr);
     const int bodyMeshes = DrapeView()->Scene().GetSize();
     ASSERT_TRUE(Press(32865));
     ASSERT_EQ(Cloths().size(), 1u);
-    const CCloth3d* placed = Cloths()[0];
 
     const std::string damaged = env.Path("damaged.wrl");
     env.Write("damaged.wrl", PaddedBody(0).substr(0, PaddedBody(0).rfind('}')));
@@ -861,9 +860,8 @@ TEST_F(DrapeControlScenarioTest, ARefusedBodyFileLeavesTheDrapeAsItWas)
     AnswerMessageBox(platform::IDOK);
     ASSERT_TRUE(Choose({"3D", "Load Avatar"}));
     EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "Error during reading");
-    EXPECT_EQ(DrapeView()->Scene().GetSize(), bodyMeshes + 1);
-    ASSERT_EQ(Cloths().size(), 1u);
-    EXPECT_EQ(Cloths()[0], placed);
+    EXPECT_EQ(DrapeView()->Scene().GetSize() - int(Cloths().size()), bodyMeshes);
+    EXPECT_TRUE(DrapeView()->IsSceneLoaded());
 
     ASSERT_TRUE(Press(32775));
     EXPECT_TRUE(DrapeView()->IsSimulating());
@@ -944,8 +942,8 @@ std::string PicturedBody(bool mapped)
     return body;
 }
 
-// A body with a picture keeps it while cloths come and go: loaded through 3D > Load Avatar
-// in place of another body, then the skirt placed and taken off by 3D > Clear Cloth, the body's
+// A body with a picture keeps it while cloths come and go: loaded through 3D > Load Avatar,
+// then the skirt placed and taken off by 3D > Clear Cloth, the body's
 // picture is still the scene's, and Export VRML writes it for the drape to read back. Taking
 // the cloths away freed every picture of the scene, the body's too, which the body went on
 // showing and the export wrote from freed memory.
@@ -1117,6 +1115,31 @@ TEST_F(DrapeControlScenarioTest, ABodyFileWithoutAMeshIsToldWithoutABody)
     EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "This scene does not contain meshes");
     EXPECT_FALSE(DrapeView()->IsSceneLoaded());
     EXPECT_EQ(CMeshViewX::StoredBodyPath(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A drape file holding a body and a draped cloth, chosen in 3D > Load Avatar, comes in with
+// its cloth: the cloths in the scene before go, the file's stays.
+TEST_F(DrapeControlScenarioTest, ADrapeFileComesInWithItsCloth)
+{
+    StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_NE(DrapeView(), nullptr);
+    const int bodyMeshes = DrapeView()->Scene().GetSize();
+    ASSERT_TRUE(Press(32775));
+    PumpUntilDraped();
+    ASSERT_EQ(Cloths().size(), 1u);
+    const std::string scene = env.Path("draped.pleq");
+    ASSERT_EQ(DrapeView()->SaveScene(scene.c_str()), 1);
+    AnswerFileDialog(scene);
+    AnswerMessageBox(platform::IDOK);  // the scene in the view is replaced
+    ASSERT_TRUE(Choose({"3D", "Load Avatar"}));
+    platform::qt::ClearAnswers();
+    ASSERT_EQ(Cloths().size(), 1u) << "the file's cloth";
+    EXPECT_EQ(DrapeView()->Scene().GetSize(), bodyMeshes + 1);
+    EXPECT_TRUE(DrapeView()->IsSceneLoaded());
 }
 
 }  // namespace
