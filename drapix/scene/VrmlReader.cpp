@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "drapix/cloth/Mesh3d.h"
+#include "drapix/scene/CNumbers.h"
 #include "drapix/scene/SceneGraph.h"
 #include "drapix/scene/Texture.h"
 #include "platform/fileio.h"
@@ -703,6 +704,7 @@ int CVrmlReader::LoadText(std::string text_, const std::string& folder_, CSceneG
                           double scale_)
 {
     failure.clear();
+    const CNumbersScope numbers;
     text = std::move(text_);
     folder = folder_;
     target = scene;

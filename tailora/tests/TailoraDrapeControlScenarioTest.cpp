@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -1140,6 +1142,63 @@ TEST_F(DrapeControlScenarioTest, ADrapeFileComesInWithItsCloth)
     ASSERT_EQ(Cloths().size(), 1u) << "the file's cloth";
     EXPECT_EQ(DrapeView()->Scene().GetSize(), bodyMeshes + 1);
     EXPECT_TRUE(DrapeView()->IsSceneLoaded());
+}
+
+}  // namespace
+
+namespace {
+
+// The process in a locale whose decimal separator is a comma, as the program runs for a
+// user whose environment names one (Qt takes the environment's locale at start-up).
+class CommaLocale {
+public:
+    CommaLocale()
+    {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+            if (std::setlocale(LC_ALL, name) && std::string(std::localeconv()->decimal_point) == ",") {
+                active = true;
+                break;
+            }
+    }
+    ~CommaLocale() { std::setlocale(LC_ALL, "C"); }
+    CommaLocale(const CommaLocale&) = delete;
+    CommaLocale& operator=(const CommaLocale&) = delete;
+    bool active = false;
+};
+
+// In a locale with a decimal comma a VRML body loads through 3D > Load Avatar at its
+// decimals and the drape's export writes its numbers with points, a file another reader
+// takes whole: the body's points were read up to their decimal point (the body had no
+// point at all and was not loaded), and the export wrote "0,5" for 0.5.
+TEST_F(DrapeControlScenarioTest, VrmlNumbersAreTheSameInACommaLocale)
+{
+    CommaLocale comma;
+    if (!comma.active) {
+        if (std::getenv("CI"))
+            FAIL() << "no locale with a decimal comma (./velmora builds de_DE.UTF-8 and sets LOCPATH)";
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    }
+    StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_NE(DrapeView(), nullptr);
+    std::string body = PaddedBody(0);
+    body.replace(body.find("40 0 0, 0 120 0"), 15, "40.5 0 0, 0 120.25 0");
+    env.Write("decimals.wrl", body);
+    AnswerFileDialog(env.Path("decimals.wrl"));
+    ASSERT_TRUE(Choose({"3D", "Load Avatar"}));
+    ASSERT_EQ(DrapeView()->Scene().GetSize(), 1);
+    const auto* torso = static_cast<const CMesh3d*>(DrapeView()->Scene().GetAt(0));
+    ASSERT_EQ(torso->vertices.GetSize(), 3);
+    EXPECT_FLOAT_EQ(torso->vertices[1]->x - torso->vertices[0]->x, 40.5f);
+    EXPECT_FLOAT_EQ(torso->vertices[2]->y - torso->vertices[0]->y, 120.25f);
+    ASSERT_TRUE(Press(32865));
+    ASSERT_EQ(Cloths().size(), 1u);
+    const std::string wrl = env.Path("comma.wrl");
+    AnswerFileDialog(wrl);
+    ASSERT_TRUE(Choose({"3D", "Export VRML"}));
+    const int pieces = ActiveDoc()->m_data.GetElementArray()->GetSize();
+    const std::vector<std::string> shapes = StrictShapes(wrl);
+    ASSERT_EQ(shapes.size(), size_t(1 + pieces)) << ::testing::PrintToString(shapes);
+    EXPECT_EQ(shapes[0], "Torso 3 1");
 }
 
 }  // namespace
