@@ -258,6 +258,13 @@ bool ReadDecimal(std::string_view text, double& value, bool decimalComma)
     return true;
 }
 
+std::string NumberText(double value, int digits)
+{
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
+    return ec == std::errc() ? std::string(text, end) : std::string();
+}
+
 bool ReadWholeNumber(std::string_view text, int& value)
 {
     std::string_view s = TrimView(text);

@@ -35,6 +35,9 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 // "nan" and numbers beyond a double's range are refused. With decimalComma a ',' counts
 // as the point (texts of the data model's converter and of users who type one).
 bool ReadDecimal(std::string_view text, double& value, bool decimalComma = false);
+// A number as printf's "%.<digits>g" writes it in the "C" locale, a point as the decimal
+// separator, the same in every locale: what a field shows, ReadDecimal reads back.
+std::string NumberText(double value, int digits = 15);
 // A whole number typed into a field: decimal digits with an optional sign that fill the
 // text, white space around them allowed, within an int's range. "12x", "1.5", "abc" and
 // an empty text are refused. The value is left as it was on a refusal.

@@ -717,9 +717,7 @@ void DDX_Text(DataExchange& dx, int id, double& value)
     if (!w)
         return;
     if (!dx.saveAndValidate) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.15g", value);
-        w->SetWindowText(buf);
+        w->SetWindowText(NumberText(value));
         return;
     }
     if (!ReadDecimal(w->GetWindowText(), value))
@@ -730,9 +728,9 @@ void DDV_MinMaxDouble(DataExchange& dx, double value, double min, double max)
 {
     if (!dx.saveAndValidate || dx.failed || (value >= min && value <= max))
         return;
-    char text[96];
-    std::snprintf(text, sizeof text, "Please enter a number between %.15g and %.15g.", min, max);
-    DxFail(dx, text);
+    const std::string text =
+        "Please enter a number between " + NumberText(min) + " and " + NumberText(max) + ".";
+    DxFail(dx, text.c_str());
 }
 
 void DDX_Check(DataExchange& dx, int id, int& value)

@@ -6,6 +6,7 @@
 #include "platform/focus.h"
 #include "platform/messagebox.h"
 #include "platform/resources.h"
+#include "platform/text.h"
 #include "resources/drapix_res/drapix_res.h"
 
 namespace {
@@ -34,9 +35,7 @@ void ExchangeFloat(platform::DataExchange& dx, int id, float& value)
     if (dx.failed)
         return;
     if (!dx.saveAndValidate) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.6g", double(value));
-        dx.dlg->SetDlgItemText(id, text);
+        dx.dlg->SetDlgItemText(id, platform::NumberText(double(value), 6));
         return;
     }
     double read = value;
@@ -63,9 +62,10 @@ void MinMaxFloat(platform::DataExchange& dx, float value, float min, float max)
     if (!dx.saveAndValidate || dx.failed || (value >= min && value <= max))
         return;
     dx.failed = true;
-    char text[96];
-    std::snprintf(text, sizeof text, "Please enter a number between %g and %g.", double(min), double(max));
-    platform::MessageBox(dx.dlg, text, "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    platform::MessageBox(dx.dlg,
+                         "Please enter a number between " + platform::NumberText(double(min), 6) + " and " +
+                             platform::NumberText(double(max), 6) + ".",
+                         "", platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 // After a field that failed, the user types over it.

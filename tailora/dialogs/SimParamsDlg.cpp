@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "datrix/SimParams.h"
+#include "platform/text.h"
 #include "resources/tailora_res/tailora_res.h"
 
 namespace tailora {
@@ -35,10 +36,8 @@ void SingleField(platform::DataExchange& dx, int id, float& value, double min, d
 {
     if (!dx.saveAndValidate) {
         // Shown with a float's digits: 0.3, not the 0.300000011920929 it widens to.
-        char text[32];
-        std::snprintf(text, sizeof text, "%.*g", std::numeric_limits<float>::digits10, value);
         if (platform::Window* field = dx.dlg->GetDlgItem(id))
-            field->SetWindowText(text);
+            field->SetWindowText(platform::NumberText(value, std::numeric_limits<float>::digits10));
         return;
     }
     double wide = value;

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +32,7 @@
 #include "platform/testing/SourceTree.h"
 #include "platform/testing/SystemPython.h"
 #include "tailora/drape/DrapeBar.h"
+#include "tailora/testing/CommaLocale.h"
 #include "tailora/testing/TailoraProgramTest.h"
 #include "tailora/tools/ToolView.h"
 
@@ -1148,36 +1148,14 @@ TEST_F(DrapeControlScenarioTest, ADrapeFileComesInWithItsCloth)
 
 namespace {
 
-// The process in a locale whose decimal separator is a comma, as the program runs for a
-// user whose environment names one (Qt takes the environment's locale at start-up).
-class CommaLocale {
-public:
-    CommaLocale()
-    {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
-            if (std::setlocale(LC_ALL, name) && std::string(std::localeconv()->decimal_point) == ",") {
-                active = true;
-                break;
-            }
-    }
-    ~CommaLocale() { std::setlocale(LC_ALL, "C"); }
-    CommaLocale(const CommaLocale&) = delete;
-    CommaLocale& operator=(const CommaLocale&) = delete;
-    bool active = false;
-};
-
 // In a locale with a decimal comma a VRML body loads through 3D > Load Avatar at its
 // decimals and the drape's export writes its numbers with points, a file another reader
 // takes whole: the body's points were read up to their decimal point (the body had no
 // point at all and was not loaded), and the export wrote "0,5" for 0.5.
 TEST_F(DrapeControlScenarioTest, VrmlNumbersAreTheSameInACommaLocale)
 {
-    CommaLocale comma;
-    if (!comma.active) {
-        if (std::getenv("CI"))
-            FAIL() << "no locale with a decimal comma (./velmora builds de_DE.UTF-8 and sets LOCPATH)";
-        GTEST_SKIP() << "no locale with a decimal comma installed";
-    }
+    const tailoratest::CommaLocale comma;
+    TAILORA_NEED_COMMA_LOCALE(comma);
     StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
     ASSERT_NE(DrapeView(), nullptr);
     std::string body = PaddedBody(0);

@@ -9,6 +9,7 @@
 #include "platform/qt/QtBackend.h"
 #include "resources/tailora_res/tailora_res.h"
 #include "tailora/dialogs/SimParamsDlg.h"
+#include "tailora/testing/CommaLocale.h"
 #include "tailora/testing/TailoraProgramTest.h"
 
 namespace {
@@ -124,6 +125,39 @@ TEST_F(SimParamsScenarioTest, AStyleNobodyEditedIsAcceptedAsItStands)
     ASSERT_TRUE(Choose({"3D", "Properties"}));
     EXPECT_TRUE(ended);
     EXPECT_TRUE(ActiveDoc()->m_data.GetSimParams().SameValues(before));
+}
+
+}  // namespace
+
+namespace {
+
+// In a locale with a decimal comma (a user's whose environment names one) the dialog shows
+// its numbers as it reads them: OK on the untouched dialog keeps the style's parameters, and
+// a time step typed is taken. Every field with a fraction showed "0,3", which it then
+// refused with "Please enter a number.", so the dialog could not be left with OK.
+TEST_F(SimParamsScenarioTest, TheDialogReadsWhatItShowsInACommaLocale)
+{
+    const tailoratest::CommaLocale comma;
+    TAILORA_NEED_COMMA_LOCALE(comma);
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    const CSimParams before = ActiveDoc()->m_data.GetSimParams();
+    bool ended = false;
+    AnswerDialog([&](platform::Dialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IdcSimTimeStep), "0.3");
+        d.SendCommand(platform::IDOK);
+        ended = d.ModalEnded();
+        if (!ended)
+            d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"3D", "Properties"}));
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(ActiveDoc()->m_data.GetSimParams().SameValues(before));
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(IdcSimTimeStep, "0.25");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"3D", "Properties"}));
+    EXPECT_EQ(ActiveDoc()->m_data.GetSimParams().GetReal(1), 0.25);
 }
 
 }  // namespace
