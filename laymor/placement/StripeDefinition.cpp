@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "laymor/marker/Extents.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/PlacedItem.h"
 #include "laymor/marker/UndoSnapshots.h"
@@ -37,6 +38,16 @@ void FamilyOffset(const StripeValues& s, bool vertical, double x, double y, doub
         const bool other = y * std::cos(aH) - x * std::sin(aH) < s.yStart;
         *offset = StripeOffset(std::fabs(t), e, other);
     }
+}
+
+// The item moved by (dx, dy) lies within the nesting window, its notches and fold sides
+// counted, as the stripe adjustment of a selection keeps it.
+bool StaysOnFabric(int item, double dx, double dy)
+{
+    const NestingWindowValues& w = Marker().NestingWindow;
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    GetItemExtentsWithNotches(item, &x0, &y0, &x1, &y1);
+    return x0 + dx >= w.x0 - kTol && y0 + dy >= w.y0 - kTol && x1 + dx <= w.x1 + kTol && y1 + dy <= w.y1 + kTol;
 }
 
 }  // namespace
@@ -145,6 +156,20 @@ int RevisePlacementsToStripes()
             double offsets[kStripeCandidates][2] = {};
             if (!ComputeItemStripeMatch(offsets, i, 0, 1))
                 continue;
+            // The best offset may take a piece at the fabric's edge off it (and the marker
+            // saved after would not open again): the nearest offered place on the fabric is
+            // taken instead, and a piece with none stays where it is.
+            if (!StaysOnFabric(i, offsets[0][0], offsets[0][1])) {
+                if (!ComputeItemStripeMatch(offsets, i, 0, 0))
+                    continue;
+                int k = 0;
+                while (k < kStripeCandidates && !StaysOnFabric(i, offsets[k][0], offsets[k][1]))
+                    ++k;
+                if (k == kStripeCandidates)
+                    continue;
+                offsets[0][0] = offsets[k][0];
+                offsets[0][1] = offsets[k][1];
+            }
             const double dx = offsets[0][0], dy = offsets[0][1];
             if (std::fabs(dx) + std::fabs(dy) >= kTol) {
                 MoveItem(i, dx, dy);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "laymor/canvas/BoardTransform.h"
+#include "laymor/dialogs/StripesDialog.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/Placing.h"
@@ -18,6 +19,7 @@
 #include "laymor/shell/ZoomView.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerTest.h"
+#include "laymor/testing/PlacedOverlap.h"
 #include "platform/keys.h"
 #include "platform/qt/QtBackend.h"
 
@@ -144,6 +146,41 @@ TEST_F(StripeScenarioTest, APlacedCopyLandsOnTheStripesAndIsSavedThere)
     EXPECT_DOUBLE_EQ(read.transform.dy, savedY);
     UpdateItemBounds(1, 0);
     EXPECT_LT(PhaseMiss(Marker().Items.items[1]), 0.001);
+}
+
+// Marker > Stripe Definition... with "Revise Pieces Placements on Marker" ticked moves the
+// pieces related to the stripes onto them. Fronts laid at the marker's start and a back on
+// its near side have their nearest stripe place off the fabric: each goes to an offered
+// place on it instead. The marker saved after it opens again with every piece on the
+// stripes, inside the marker and none over another.
+TEST_F(StripeScenarioTest, RevisedPlacementsStayOnTheFabric)
+{
+    MarkerLayout layout = laymortest::ShirtLayout("edges", 300, 100);
+    layout.pieces = {{"Front", laymortest::Rect(0, 0, 30, 20), 2}, {"Back", laymortest::Rect(0, 0, 20, 20), 1}};
+    layout.placements = {{0, 0, 10, 0, false}, {0, 40, 10, 0, false}, {1, 80, 0, 0, false}};
+    ASSERT_EQ(BuildMarkerFromLayout(layout), 1);
+    MarkerState& m = Marker();
+    m.Stripes = StripeValues{kXStep, kXStart, 0, kYStep, kYStart, 0};
+    for (PieceRecord* piece : {m.Pieces.handles[0], m.Pieces.handles[1]}) {
+        piece->stripeMatchMode = 100;
+        piece->stripeOffsetX = kRelationX;
+        piece->stripeOffsetY = kRelationY;
+    }
+    Start(SavedMarkerFile("edges"));
+    ASSERT_TRUE(Choose({"Options", "Stripe Adjust"}));
+    AnswerDialog([](platform::Dialog& d) {
+        d.CheckDlgButton(IdcStripeRevise, platform::BST_CHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Marker", "Stripe Definition..."}));
+    ASSERT_EQ(Marker().Items.count, 3);
+    const std::string revised = env.Path("revised.dsp");
+    ASSERT_TRUE(SaveAndReopenMarker(revised));
+    ASSERT_EQ(Marker().Items.count, 3) << "the revised marker opens again";
+    laymortest::ExpectItemsInsideMarker(Marker().MarkerLength);
+    laymortest::ExpectPlacedItemsApart("revised");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_LT(PhaseMiss(*ItemAt(i)), 0.001) << i;
 }
 
 }  // namespace
