@@ -264,6 +264,14 @@ int IsItemOutOfPlot(int index, int filter)
         return 0;
     if (filter == 0)
         return block ? 1 : 0;
+    if (filter == kPlotAllBlockContents) {
+        if (block)
+            return 0;
+        for (int b = 0; b < Marker().Items.count; ++b)
+            if (b != index && (ItemAt(b)->flags & ItemIsBlock) && IsItemInsideBlock(index, b))
+                return 0;
+        return 1;
+    }
     if (filter < -1) {
         for (int b = 0; b < Marker().Items.count; ++b)
             if (b != index && (ItemAt(b)->flags & ItemIsBlock) && IsItemInsideBlock(index, b))
@@ -285,7 +293,7 @@ int PlotFilterForBlockChoice(int choice)
     case 1: return 0;    // the marker without its block outlines
     case -1: return -1;  // every nested piece, blocks and their contents
     case -2: return -2;  // the marker with the block spaces: what no block holds
-    case -3: return -1;  // the contents of all blocks: the blocks with what they hold
+    case -3: return kPlotAllBlockContents;  // the blocks with what they hold, nothing else
     default: return choice >= 2 ? choice - 1 : 0;  // block item choice - 2 and its contents
     }
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "laymor/marker/MarkerRecords.h"
@@ -67,8 +68,10 @@ void PlotPieceLabel(int itemIndex, PieceRecord* piece, const CPlotTool* labelToo
 void PlotRegisterMark(double x, double y, double halfWidth, double halfHeight);
 
 // Placed-item filters of a plot: -1 every item, 0 no block items, below -1 the items not
-// inside a block, n > 0 block n - 1 and the items inside it. Items wholly outside the
-// nesting window and items marked "Don't Cut the Piece" are never taken.
+// inside a block, n > 0 block n - 1 and the items inside it, kPlotAllBlockContents every
+// block and the items inside one. Items wholly outside the nesting window and items marked
+// "Don't Cut the Piece" are never taken.
+inline constexpr int kPlotAllBlockContents = std::numeric_limits<int>::min();
 int IsItemOutOfPlot(int index, int filter);
 // The filter a BLOCK_FUSE_PLOT answer selects (1 marker without blocks, -1 all nested,
 // -2 with block spaces, -3 contents of all blocks, 2 + i contents of block item i).
