@@ -41,13 +41,49 @@ void FamilyOffset(const StripeValues& s, bool vertical, double x, double y, doub
 }
 
 // The item moved by (dx, dy) lies within the nesting window, its notches and fold sides
-// counted, as the stripe adjustment of a selection keeps it.
+// counted, as the stripe adjustment of a selection keeps it; an item of a fixed group (a
+// block and the pieces fused into it) with every other item of its group.
 bool StaysOnFabric(int item, double dx, double dy)
 {
-    const NestingWindowValues& w = Marker().NestingWindow;
-    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-    GetItemExtentsWithNotches(item, &x0, &y0, &x1, &y1);
-    return x0 + dx >= w.x0 - kTol && y0 + dy >= w.y0 - kTol && x1 + dx <= w.x1 + kTol && y1 + dy <= w.y1 + kTol;
+    const MarkerState& m = Marker();
+    const NestingWindowValues& w = m.NestingWindow;
+    const int group = ItemAt(item)->foldCode;
+    for (int j = 0; j < m.Items.count; ++j) {
+        if (j != item && (group >= 0 || ItemAt(j)->foldCode != group))
+            continue;
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+        GetItemExtentsWithNotches(j, &x0, &y0, &x1, &y1);
+        if (x0 + dx < w.x0 - kTol || y0 + dy < w.y0 - kTol || x1 + dx > w.x1 + kTol || y1 + dy > w.y1 + kTol)
+            return false;
+    }
+    return true;
+}
+
+// A fixed group moves as one, by the stripe place of its first member that has one: the
+// item's stripes are left to that member when it is another.
+bool LeftToEarlierMember(int item)
+{
+    const int group = ItemAt(item)->foldCode;
+    if (group >= 0)
+        return false;
+    for (int j = 0; j < item; ++j) {
+        if (ItemAt(j)->foldCode != group || (ItemAt(j)->flags & ItemIsBlock) || GetItemOutsideSide(j) != 0)
+            continue;
+        double offsets[1][2] = {};
+        if (ComputeItemStripeMatch(offsets, j, 0, 1))
+            return true;
+    }
+    return false;
+}
+
+// The item, and the rest of its fixed group, moved by (dx, dy).
+void MoveWithGroup(int item, double dx, double dy)
+{
+    const MarkerState& m = Marker();
+    const int group = ItemAt(item)->foldCode;
+    for (int j = 0; j < m.Items.count; ++j)
+        if (j == item || (group < 0 && ItemAt(j)->foldCode == group))
+            MoveItem(j, dx, dy);
 }
 
 }  // namespace
@@ -151,7 +187,7 @@ int RevisePlacementsToStripes()
     for (int round = 0; round < m.Items.count; ++round) {
         bool moved = false;
         for (int i = m.Items.count - 1; i >= 0; --i) {
-            if (GetItemOutsideSide(i) != 0)
+            if (GetItemOutsideSide(i) != 0 || LeftToEarlierMember(i))
                 continue;
             double offsets[kStripeCandidates][2] = {};
             if (!ComputeItemStripeMatch(offsets, i, 0, 1))
@@ -172,7 +208,7 @@ int RevisePlacementsToStripes()
             }
             const double dx = offsets[0][0], dy = offsets[0][1];
             if (std::fabs(dx) + std::fabs(dy) >= kTol) {
-                MoveItem(i, dx, dy);
+                MoveWithGroup(i, dx, dy);
                 moved = true;
                 ++moves;
             }

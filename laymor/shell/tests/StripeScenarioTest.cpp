@@ -11,6 +11,7 @@
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/dialogs/StripesDialog.h"
+#include "laymor/marker/BlockFusing.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/Placing.h"
@@ -181,6 +182,53 @@ TEST_F(StripeScenarioTest, RevisedPlacementsStayOnTheFabric)
     laymortest::ExpectPlacedItemsApart("revised");
     for (int i = 0; i < 3; ++i)
         EXPECT_LT(PhaseMiss(*ItemAt(i)), 0.001) << i;
+}
+
+// A front and a back related to the stripes, fused into a block by Ctrl+B: Revise Pieces
+// Placements on Marker moves the block and its pieces as one, the front onto its stripe
+// place; they stay in the block as they were fused, and the saved marker holds them so.
+TEST_F(StripeScenarioTest, ARevisedBlockMovesWhole)
+{
+    MarkerLayout layout = laymortest::ShirtLayout("block", 300, 100);
+    layout.pieces = {{"Front", laymortest::Rect(0, 0, 30, 20), 1}, {"Back", laymortest::Rect(0, 0, 20, 20), 1}};
+    layout.placements = {{0, 20, 10, 0, false}, {1, 52, 12, 0, false}};
+    ASSERT_EQ(BuildMarkerFromLayout(layout), 1);
+    MarkerState& m = Marker();
+    m.Stripes = StripeValues{kXStep, kXStart, 0, kYStep, kYStart, 0};
+    for (PieceRecord* piece : {m.Pieces.handles[0], m.Pieces.handles[1]}) {
+        piece->stripeMatchMode = 100;
+        piece->stripeOffsetX = kRelationX;
+        piece->stripeOffsetY = kRelationY;
+    }
+    Start(SavedMarkerFile("block"));
+    SelectOnlyItem(-1);
+    ItemAt(0)->flags |= ItemSelected;
+    ItemAt(1)->flags |= ItemSelected;
+    main->UpdateCommandUI();
+    Pump();
+    ASSERT_TRUE(Key('B', platform::MK_CONTROL));
+    ASSERT_EQ(Marker().Items.count, 3);
+    ASSERT_TRUE(ItemAt(2)->flags & ItemIsBlock);
+    const auto inBlock = [](int i) {
+        return std::pair{ItemAt(i)->minX - ItemAt(2)->minX, ItemAt(i)->minY - ItemAt(2)->minY};
+    };
+    const std::pair<double, double> fused[2] = {inBlock(0), inBlock(1)};
+    ASSERT_GT(PhaseMiss(*ItemAt(0)), 0.5);
+    ASSERT_TRUE(Choose({"Options", "Stripe Adjust"}));
+    AnswerDialog([](platform::Dialog& d) {
+        d.CheckDlgButton(IdcStripeRevise, platform::BST_CHECKED);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Marker", "Stripe Definition..."}));
+    ASSERT_TRUE(SaveAndReopenMarker(env.Path("revised.dsp")));
+    ASSERT_EQ(Marker().Items.count, 3);
+    EXPECT_LT(PhaseMiss(*ItemAt(0)), 0.001);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(FindEnclosingBlockItem(i), 2) << i;
+        EXPECT_NEAR(inBlock(i).first, fused[i].first, 1e-9) << i;
+        EXPECT_NEAR(inBlock(i).second, fused[i].second, 1e-9) << i;
+    }
+    laymortest::ExpectItemsInsideMarker(Marker().MarkerLength);
 }
 
 }  // namespace
