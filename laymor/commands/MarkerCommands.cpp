@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "laymor/canvas/BoardWindow.h"
 #include "laymor/commands/BatchCommands.h"
@@ -319,8 +321,19 @@ int CmdUngroup(const CommandCall&)
 }
 int CmdFix(const CommandCall& c)
 {
+    // The marker is changed only when an item joined or left a group: fixing nothing (no
+    // piece selected, or the selection fixed already) leaves nothing to save.
+    const MarkerState& m = M();
+    std::vector<std::int32_t> before;
+    before.reserve(static_cast<std::size_t>(m.Items.count));
+    for (int i = 0; i < m.Items.count; ++i)
+        before.push_back(m.Items.items[static_cast<std::size_t>(i)].foldCode);
     FixItemsOnMarker(c.id == 32 ? -1 : c.id == 33 ? 1 : 0);
-    M().MarkerModified = 1;
+    for (int i = 0; i < m.Items.count; ++i)
+        if (m.Items.items[static_cast<std::size_t>(i)].foldCode != before[static_cast<std::size_t>(i)]) {
+            M().MarkerModified = 1;
+            break;
+        }
     Repaint();
     return -1;
 }
