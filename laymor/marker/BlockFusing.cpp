@@ -19,6 +19,7 @@
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/SelectionRules.h"
 #include "laymor/marker/SizeSubstitution.h"
+#include "misc/Point.h"
 #include "platform/messagebox.h"
 #include "platform/types.h"
 
@@ -283,19 +284,23 @@ int IsItemInsideBlock(int item, int blockItem)
     if (GetItemLeft(item) < block->minX - kEps || GetItemBottom(item) < block->minY - kEps ||
         GetItemRight(item) > block->maxX + kEps || GetItemTop(item) > block->maxY + kEps)
         return 0;
-    const PieceRecord* outline = block->piece;
     const double boxArea = (block->maxX - block->minX) * (block->maxY - block->minY);
-    if (boxArea * 0.99 <= std::fabs(outline->area))
+    if (boxArea * 0.99 <= std::fabs(block->piece->area))
         return 1;
-    PieceRecord* scratch = AllocScratchPiece();
-    if (scratch == nullptr)
+    // The block's outline where the block lies now: a block moved or turned with its pieces
+    // since it was fused no longer lies where its record's points do.
+    ScratchPiece blockOutline, scratch;
+    if (blockOutline.get() == nullptr || scratch.get() == nullptr ||
+        !GetPlacedOutline(blockOutline.get(), blockItem, 0) || blockOutline.get()->pointCount < 3)
         return 1;
+    const PieceRecord& outline = *blockOutline.get();
+    PieceRecord& placed = *scratch.get();
     int inside = 1;
-    if (GetPlacedOutline(scratch, item, 0))
-        for (int k = 0; k < scratch->pointCount && inside; ++k)
-            inside = PointInPieceOutline(outline, scratch->points[static_cast<std::size_t>(k)].x,
-                                         scratch->points[static_cast<std::size_t>(k)].y) != 0;
-    ReleaseScratchPiece();
+    if (GetPlacedOutline(&placed, item, 0))
+        for (int k = 0; k < placed.pointCount && inside; ++k) {
+            const InterfacePoint& p = placed.points[static_cast<std::size_t>(k)];
+            inside = tfPolIntPoint(outline.pointCount, outline.Points(), p.x, p.y) != 0;
+        }
     return inside;
 }
 
