@@ -290,10 +290,10 @@ int IsItemOutOfPlot(int index, int filter)
 int PlotFilterForBlockChoice(int choice)
 {
     switch (choice) {
-    case 1: return 0;    // the marker without its block outlines
-    case -1: return -1;  // every nested piece, blocks and their contents
-    case -2: return -2;  // the marker with the block spaces: what no block holds
-    case -3: return kPlotAllBlockContents;  // the blocks with what they hold, nothing else
+    case 1: return 0;                              // the marker without its block outlines
+    case -1: return -1;                            // every nested piece, blocks and their contents
+    case -2: return -2;                            // the marker with the block spaces: what no block holds
+    case -3: return kPlotAllBlockContents;         // the blocks with what they hold, nothing else
     default: return choice >= 2 ? choice - 1 : 0;  // block item choice - 2 and its contents
     }
 }

@@ -101,7 +101,8 @@ TEST_F(MarkerPlotTest, TheFilterTakesBlocksTheirContentsAndNeverAnUncutPiece)
     struct Row {
         int filter;
         int out[3];
-    } rows[] = {{-1, {0, 0, 0}}, {0, {1, 0, 0}}, {-2, {0, 1, 0}}, {1, {0, 0, 1}}, {kPlotAllBlockContents, {0, 0, 1}}};
+    } rows[] = {
+        {-1, {0, 0, 0}}, {0, {1, 0, 0}}, {-2, {0, 1, 0}}, {1, {0, 0, 1}}, {kPlotAllBlockContents, {0, 0, 1}}};
     for (const Row& r : rows)
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(IsItemOutOfPlot(i, r.filter), r.out[i]) << "filter " << r.filter << " item " << i;

@@ -28,13 +28,10 @@ TEST_F(FixedGroupsProgramTest, OnlyACommandThatTiesOrFreesPiecesChangesTheMarker
         const char* command;
         std::vector<int> selected;
         bool changes;
-    } steps[] = {{"Fix on Marker", {}, false},
-                 {"Unfix All", {}, false},
-                 {"Unfix Selected", {0, 1}, false},
-                 {"Fix on Marker", {0, 1}, true},
-                 {"Fix on Marker", {0, 1}, false},
-                 {"Unfix Selected", {2}, false},
-                 {"Unfix All", {}, true}};
+    } steps[] = {
+        {"Fix on Marker", {}, false},    {"Unfix All", {}, false},         {"Unfix Selected", {0, 1}, false},
+        {"Fix on Marker", {0, 1}, true}, {"Fix on Marker", {0, 1}, false}, {"Unfix Selected", {2}, false},
+        {"Unfix All", {}, true}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.command);
         SelectOnlyItem(-1);

@@ -157,7 +157,8 @@ TEST_F(StripeScenarioTest, APlacedCopyLandsOnTheStripesAndIsSavedThere)
 TEST_F(StripeScenarioTest, RevisedPlacementsStayOnTheFabric)
 {
     MarkerLayout layout = laymortest::ShirtLayout("edges", 300, 100);
-    layout.pieces = {{"Front", laymortest::Rect(0, 0, 30, 20), 2}, {"Back", laymortest::Rect(0, 0, 20, 20), 1}};
+    layout.pieces = {{"Front", laymortest::Rect(0, 0, 30, 20), 2},
+                     {"Back", laymortest::Rect(0, 0, 20, 20), 1}};
     layout.placements = {{0, 0, 10, 0, false}, {0, 40, 10, 0, false}, {1, 80, 0, 0, false}};
     ASSERT_EQ(BuildMarkerFromLayout(layout), 1);
     MarkerState& m = Marker();
@@ -190,7 +191,8 @@ TEST_F(StripeScenarioTest, RevisedPlacementsStayOnTheFabric)
 TEST_F(StripeScenarioTest, ARevisedBlockMovesWhole)
 {
     MarkerLayout layout = laymortest::ShirtLayout("block", 300, 100);
-    layout.pieces = {{"Front", laymortest::Rect(0, 0, 30, 20), 1}, {"Back", laymortest::Rect(0, 0, 20, 20), 1}};
+    layout.pieces = {{"Front", laymortest::Rect(0, 0, 30, 20), 1},
+                     {"Back", laymortest::Rect(0, 0, 20, 20), 1}};
     layout.placements = {{0, 20, 10, 0, false}, {1, 52, 12, 0, false}};
     ASSERT_EQ(BuildMarkerFromLayout(layout), 1);
     MarkerState& m = Marker();
