@@ -40,13 +40,20 @@ protected:
                          {"Back", laymortest::Rect(0, 0, 20, 20), 1}};
         layout.placements = {{0, 10, 10, 0, false}};
         EXPECT_EQ(BuildMarkerFromLayout(layout), 1);
+        RelateToStripes(1);
+        return SavedMarkerFile("striped");
+    }
+    // The marker's stripes, and its first `pieces` pieces related to them.
+    static void RelateToStripes(int pieces)
+    {
         MarkerState& m = Marker();
         m.Stripes = StripeValues{kXStep, kXStart, 0, kYStep, kYStart, 0};
-        PieceRecord* front = m.Pieces.handles[0];
-        front->stripeMatchMode = 100;
-        front->stripeOffsetX = kRelationX;
-        front->stripeOffsetY = kRelationY;
-        return SavedMarkerFile("striped");
+        for (int i = 0; i < pieces; ++i) {
+            PieceRecord* piece = m.Pieces.handles[static_cast<std::size_t>(i)];
+            piece->stripeMatchMode = 100;
+            piece->stripeOffsetX = kRelationX;
+            piece->stripeOffsetY = kRelationY;
+        }
     }
     // How far an item's centre lies from the phase its relation names, cm.
     static double PhaseMiss(const PlacedItem& item)
@@ -161,13 +168,7 @@ TEST_F(StripeScenarioTest, RevisedPlacementsStayOnTheFabric)
                      {"Back", laymortest::Rect(0, 0, 20, 20), 1}};
     layout.placements = {{0, 0, 10, 0, false}, {0, 40, 10, 0, false}, {1, 80, 0, 0, false}};
     ASSERT_EQ(BuildMarkerFromLayout(layout), 1);
-    MarkerState& m = Marker();
-    m.Stripes = StripeValues{kXStep, kXStart, 0, kYStep, kYStart, 0};
-    for (PieceRecord* piece : {m.Pieces.handles[0], m.Pieces.handles[1]}) {
-        piece->stripeMatchMode = 100;
-        piece->stripeOffsetX = kRelationX;
-        piece->stripeOffsetY = kRelationY;
-    }
+    RelateToStripes(2);
     Start(SavedMarkerFile("edges"));
     ASSERT_TRUE(Choose({"Options", "Stripe Adjust"}));
     AnswerDialog([](platform::Dialog& d) {
@@ -195,13 +196,7 @@ TEST_F(StripeScenarioTest, ARevisedBlockMovesWhole)
                      {"Back", laymortest::Rect(0, 0, 20, 20), 1}};
     layout.placements = {{0, 20, 10, 0, false}, {1, 52, 12, 0, false}};
     ASSERT_EQ(BuildMarkerFromLayout(layout), 1);
-    MarkerState& m = Marker();
-    m.Stripes = StripeValues{kXStep, kXStart, 0, kYStep, kYStart, 0};
-    for (PieceRecord* piece : {m.Pieces.handles[0], m.Pieces.handles[1]}) {
-        piece->stripeMatchMode = 100;
-        piece->stripeOffsetX = kRelationX;
-        piece->stripeOffsetY = kRelationY;
-    }
+    RelateToStripes(2);
     Start(SavedMarkerFile("block"));
     SelectOnlyItem(-1);
     ItemAt(0)->flags |= ItemSelected;
