@@ -5,31 +5,10 @@
 
 #include <cstdio>
 
-namespace {
+#include "platform/text.h"
 
-locale_t CLocale()
-{
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return c;
-}
-
-// The calling thread formats in the C locale for the scope.
-class CLocaleScope {
-public:
-    CLocaleScope() : m_prev(CLocale() ? uselocale(CLocale()) : static_cast<locale_t>(nullptr)) {}
-    ~CLocaleScope()
-    {
-        if (m_prev)
-            uselocale(m_prev);
-    }
-    CLocaleScope(const CLocaleScope&) = delete;
-    CLocaleScope& operator=(const CLocaleScope&) = delete;
-
-private:
-    locale_t m_prev;
-};
-
-}  // namespace
+using platform::CLocale;
+using platform::CLocaleScope;
 
 double CStrtod(const char* text, char** end)
 {

@@ -312,4 +312,10 @@ std::string FillPlaceholder(std::string_view format, std::string_view arg)
     return out;
 }
 
+locale_t CLocale()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
 }  // namespace platform

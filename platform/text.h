@@ -1,6 +1,8 @@
 // Texts of files and the model are bytes in the original's ANSI code page
 // (Windows-1252). They turn into UTF-8 only where they meet the screen.
 #pragma once
+#include <locale.h>
+
 #include <cstddef>
 #include <limits>
 #include <string>
@@ -68,5 +70,25 @@ int HexDigitValue(char c);
 // A message or caption with its first "%s" filled in and "%%" as '%'. Such texts
 // come from resources or controls, so they never reach printf as a format.
 std::string FillPlaceholder(std::string_view format, std::string_view arg);
+
+// The "C" locale, or null when the system has none.
+locale_t CLocale();
+// The calling thread reads and writes numbers the C way for the scope, a point as the
+// decimal separator, whatever locale the user runs under (the programs take the user's at
+// start-up).
+class CLocaleScope {
+public:
+    CLocaleScope() : m_prev(CLocale() ? uselocale(CLocale()) : static_cast<locale_t>(nullptr)) {}
+    ~CLocaleScope()
+    {
+        if (m_prev)
+            uselocale(m_prev);
+    }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    locale_t m_prev;
+};
 
 }  // namespace platform

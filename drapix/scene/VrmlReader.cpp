@@ -8,11 +8,11 @@
 #include <optional>
 
 #include "drapix/cloth/Mesh3d.h"
-#include "drapix/scene/CNumbers.h"
 #include "drapix/scene/SceneGraph.h"
 #include "drapix/scene/Texture.h"
 #include "platform/fileio.h"
 #include "platform/messagebox.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -704,7 +704,8 @@ int CVrmlReader::LoadText(std::string text_, const std::string& folder_, CSceneG
                           double scale_)
 {
     failure.clear();
-    const CNumbersScope numbers;
+    // Numbers the C way, a point as the decimal separator, whatever the user's locale.
+    const platform::CLocaleScope numbers;
     text = std::move(text_);
     folder = folder_;
     target = scene;

@@ -9,11 +9,11 @@
 #include <unordered_map>
 
 #include "drapix/cloth/Mesh3d.h"
-#include "drapix/scene/CNumbers.h"
 #include "drapix/scene/SceneGraph.h"
 #include "drapix/scene/Texture.h"
 #include "platform/fileio.h"
 #include "platform/messagebox.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -254,7 +254,8 @@ int ExportVrml(CSceneGraph& scene, const char* path)
     };
     if (const std::string cause = Unwritable(scene); !cause.empty())
         return refuse(cause);
-    const CNumbersScope numbers;
+    // Numbers the C way, a point as the decimal separator, whatever the user's locale.
+    const platform::CLocaleScope numbers;
     std::string out = "#VRML V2.0 utf8\n\n# Velmora drape export\n\n";
     CVector3d min, max;
     scene.GetBodyBounds(min, max);
