@@ -162,41 +162,9 @@ struct DashWalker {
 // The longest one-pixel line walked; longer ones are cut (see WalkLine).
 constexpr int kMaxLineSteps = 1 << 16;
 
-// The pixels of a one-pixel line from a towards b, b itself left out (Bresenham), in order.
-template <class Plot>
-void WalkLine(Point a, Point b, Plot&& plot)
-{
-    // Long lines are cut to what any surface could show to bound the work.
-    constexpr long long kMaxSteps = kMaxLineSteps;
-    long long dx = std::llabs(static_cast<long long>(b.x) - a.x),
-              dy = std::llabs(static_cast<long long>(b.y) - a.y);
-    if (std::max(dx, dy) > kMaxSteps) {
-        double f = double(kMaxSteps) / double(std::max(dx, dy));
-        b.x = a.x + int(std::lround((b.x - a.x) * f));
-        b.y = a.y + int(std::lround((b.y - a.y) * f));
-        dx = std::llabs(static_cast<long long>(b.x) - a.x);
-        dy = std::llabs(static_cast<long long>(b.y) - a.y);
-    }
-    const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-    long long err = dx - dy;
-    int x = a.x, y = a.y;
-    while (x != b.x || y != b.y) {
-        plot(x, y);
-        long long e2 = 2 * err;
-        if (e2 > -dy) {
-            err -= dy;
-            x += sx;
-        }
-        if (e2 < dx) {
-            err += dx;
-            y += sy;
-        }
-    }
-}
-
-// The pixels of the whole one-pixel line from a towards b (b left out, the line not cut)
-// that lie inside left <= x < right, top <= y < bottom, in the walk's order: the same
-// pixels WalkLine plots there, without walking those outside. Pixel i of the walk lies i
+// The pixels of the one-pixel line from a towards b, b itself left out (Bresenham, the
+// line not cut), that lie inside left <= x < right, top <= y < bottom, in the walk's
+// order, without walking those outside. Pixel i of the walk lies i
 // steps from a along the longer axis; along the shorter one, the walk's error has stepped
 // max(0, ceil((2 i minor - major) / (2 major))) times by then. The walk starts at the first
 // pixel inside with the error it has there and ends after the last.
@@ -255,6 +223,22 @@ void WalkLineIn(Point a, Point b, int left, int top, int right, int bottom, Plot
             y += sy;
         }
     }
+}
+
+// The pixels of a one-pixel line from a towards b, b itself left out (Bresenham), in order.
+template <class Plot>
+void WalkLine(Point a, Point b, Plot&& plot)
+{
+    // Long lines are cut to what any surface could show to bound the work.
+    constexpr long long kMaxSteps = kMaxLineSteps;
+    const long long dx = std::llabs(static_cast<long long>(b.x) - a.x),
+                    dy = std::llabs(static_cast<long long>(b.y) - a.y);
+    if (std::max(dx, dy) > kMaxSteps) {
+        double f = double(kMaxSteps) / double(std::max(dx, dy));
+        b.x = a.x + int(std::lround((b.x - a.x) * f));
+        b.y = a.y + int(std::lround((b.y - a.y) * f));
+    }
+    WalkLineIn(a, b, INT_MIN, INT_MIN, INT_MAX, INT_MAX, plot);
 }
 
 void LinePixels(Point a, Point b, DashWalker& dash, std::vector<QPoint>& on, std::vector<QPoint>& off)
