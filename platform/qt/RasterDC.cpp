@@ -157,6 +157,17 @@ struct DashWalker {
             index = (index + 1) % pattern.size();
         return on;
     }
+    // On past n pixels: the pattern comes round to where it stood every sum of its runs.
+    void Skip(long long n)
+    {
+        long long round = 0;
+        for (const int run : pattern)
+            round += run;
+        if (round <= 0 || n <= 0)
+            return;
+        for (n %= round; n > 0; --n)
+            On();
+    }
 };
 
 // The longest one-pixel line walked; longer ones are cut (see WalkLine).
@@ -168,15 +179,21 @@ constexpr int kMaxLineSteps = 1 << 16;
 // steps from a along the longer axis; along the shorter one, the walk's error has stepped
 // max(0, ceil((2 i minor - major) / (2 major))) times by then. The walk starts at the first
 // pixel inside with the error it has there and ends after the last.
-template <class Plot>
-void WalkLineIn(Point a, Point b, int left, int top, int right, int bottom, Plot&& plot)
+// `skip` is told how many pixels of the walk it passes over before the first plotted and
+// after the last (a dash pattern runs on through them).
+template <class Plot, class Skip>
+void WalkLineIn(Point a, Point b, int left, int top, int right, int bottom, Plot&& plot, Skip&& skip)
 {
     using Wide = __int128;
     const long long dx = std::llabs(static_cast<long long>(b.x) - a.x),
                     dy = std::llabs(static_cast<long long>(b.y) - a.y);
     const long long steps = std::max(dx, dy);
-    if (steps == 0 || left >= right || top >= bottom)
+    if (steps == 0)
         return;
+    if (left >= right || top >= bottom) {
+        skip(steps);
+        return;
+    }
     const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
     const bool alongX = dx >= dy;
     const long long major = alongX ? dx : dy, minor = alongX ? dy : dx;
@@ -205,8 +222,11 @@ void WalkLineIn(Point a, Point b, int left, int top, int right, int bottom, Plot
     };
     const long long first = std::max({0LL, majorLo, firstReaching(minorLo)});
     const long long last = std::min({steps - 1, majorHi, firstReaching(minorHi + 1) - 1});
-    if (first > last)
+    if (first > last) {
+        skip(steps);
         return;
+    }
+    skip(first);
     const long long minorDone = minorSteps(first);
     const long long nx = alongX ? first : minorDone, ny = alongX ? minorDone : first;
     int x = static_cast<int>(a.x + sx * nx), y = static_cast<int>(a.y + sy * ny);
@@ -223,6 +243,7 @@ void WalkLineIn(Point a, Point b, int left, int top, int right, int bottom, Plot
             y += sy;
         }
     }
+    skip(steps - 1 - last);
 }
 
 // The pixels of a one-pixel line from a towards b, b itself left out (Bresenham), in order.
@@ -238,12 +259,25 @@ void WalkLine(Point a, Point b, Plot&& plot)
         b.x = a.x + int(std::lround((b.x - a.x) * f));
         b.y = a.y + int(std::lround((b.y - a.y) * f));
     }
-    WalkLineIn(a, b, INT_MIN, INT_MIN, INT_MAX, INT_MAX, plot);
+    WalkLineIn(a, b, INT_MIN, INT_MIN, INT_MAX, INT_MAX, plot, [](long long) {});
 }
 
-void LinePixels(Point a, Point b, DashWalker& dash, std::vector<QPoint>& on, std::vector<QPoint>& off)
+// A logical rectangle, right and bottom excluded.
+struct LogicalBounds {
+    int left, top, right, bottom;
+};
+
+// The pixels of the line split by the dash (its phase run on across lines); with bounds,
+// only those inside them, the dash running on through the others.
+void LinePixels(Point a, Point b, DashWalker& dash, std::vector<QPoint>& on, std::vector<QPoint>& off,
+                const LogicalBounds* bounds)
 {
-    WalkLine(a, b, [&](int x, int y) { (dash.On() ? on : off).emplace_back(x, y); });
+    const auto put = [&](int x, int y) { (dash.On() ? on : off).emplace_back(x, y); };
+    if (bounds)
+        WalkLineIn(a, b, bounds->left, bounds->top, bounds->right, bounds->bottom, put,
+                   [&dash](long long n) { dash.Skip(n); });
+    else
+        WalkLine(a, b, put);
 }
 
 Rect Normalized(const Rect& r)
@@ -523,6 +557,21 @@ public:
         return true;
     }
 
+    // The areas' bounds in logical coordinates (with no area, an empty rectangle).
+    LogicalBounds Bounds() const
+    {
+        if (m_areaCount == 0)
+            return {0, 0, 0, 0};
+        Area b = m_areas[0];
+        for (int i = 1; i < m_areaCount; ++i) {
+            b.left = std::min(b.left, m_areas[i].left);
+            b.top = std::min(b.top, m_areas[i].top);
+            b.right = std::max(b.right, m_areas[i].right);
+            b.bottom = std::max(b.bottom, m_areas[i].bottom);
+        }
+        const int ox = m_offset.x(), oy = m_offset.y();
+        return {b.left - ox, b.top - oy, b.right - ox, b.bottom - oy};
+    }
     // Pixels at logical points in colour c.
     void Put(const std::vector<QPoint>& pts, const QColor& c)
     {
@@ -564,16 +613,9 @@ public:
         }
         const bool allInside = single && minX >= logical.left && maxX < logical.right &&
                                minY >= logical.top && maxY < logical.bottom;
-        // The areas' bounds in logical coordinates: a line is walked only where it crosses them
-        // (a piece far larger than the picture had every line walked to its cut).
-        Area bounds = m_areas[0];
-        for (int i = 1; i < m_areaCount; ++i) {
-            bounds.left = std::min(bounds.left, m_areas[i].left);
-            bounds.top = std::min(bounds.top, m_areas[i].top);
-            bounds.right = std::max(bounds.right, m_areas[i].right);
-            bounds.bottom = std::max(bounds.bottom, m_areas[i].bottom);
-        }
-        bounds = Area{bounds.left - ox, bounds.top - oy, bounds.right - ox, bounds.bottom - oy};
+        // A line is walked only where it crosses the areas (a piece far larger than the
+        // picture had every line walked to its cut).
+        const LogicalBounds bounds = Bounds();
         Combining(c, [&](auto combine) {
             if (allInside) {
                 uint32_t* px = bits + (from.y + oy) * row + (from.x + ox);
@@ -594,8 +636,9 @@ public:
                     StoreLine(bits + (a.y + oy) * row + (a.x + ox), row, b.x - a.x, b.y - a.y, combine);
                     continue;
                 }
-                WalkLineIn(a, b, bounds.left, bounds.top, bounds.right, bounds.bottom,
-                           [&](int x, int y) { Plot(x, y, combine); });
+                WalkLineIn(
+                    a, b, bounds.left, bounds.top, bounds.right, bounds.bottom,
+                    [&](int x, int y) { Plot(x, y, combine); }, [](long long) {});
             }
         });
     }
@@ -777,14 +820,14 @@ void PainterDC::OnePixelLines(std::span<const Point> pts, bool dashPerLine)
         m_impl->origin + QPoint(m_viewportOrg.x - m_windowOrg.x, m_viewportOrg.y - m_windowOrg.y);
     const std::span<const int> pattern = DashOf(m_pen.style);
     Scratch& buf = Reused();
-    auto split = [&] {
+    auto split = [&](const LogicalBounds* bounds) {
         buf.on.clear();
         buf.off.clear();
         DashWalker dash{pattern};
         for (size_t i = 1; i < pts.size(); ++i) {
             if (dashPerLine)
                 dash = DashWalker{pattern};
-            LinePixels(pts[i - 1], pts[i], dash, buf.on, buf.off);
+            LinePixels(pts[i - 1], pts[i], dash, buf.on, buf.off, bounds);
         }
     };
     {
@@ -795,7 +838,8 @@ void PainterDC::OnePixelLines(std::span<const Point> pts, bool dashPerLine)
                 sink.PutLines(pts, RopColour(plan, m_pen.color));
                 return;
             }
-            split();
+            const LogicalBounds bounds = sink.Bounds();
+            split(&bounds);
             sink.Put(buf.on, RopColour(plan, m_pen.color));
             if (m_bkMode == OPAQUE)
                 sink.Put(buf.off, RopColour(plan, m_bkColor));
@@ -805,7 +849,7 @@ void PainterDC::OnePixelLines(std::span<const Point> pts, bool dashPerLine)
     VELMORA_PAINT_OP(p, true);
     if (!p)
         return;
-    split();
+    split(nullptr);
     p->setBrush(Qt::NoBrush);
     if (!buf.on.empty()) {
         p->setPen(QPen(RopColour(plan, m_pen.color), 0));

@@ -515,6 +515,39 @@ TEST_F(RasterDCTest, LinesFromFarOutsideDrawTheirWholeWalksPixelsInThePicture)
     }
 }
 
+// Dashed lines from far outside the picture, drawn opaque: the pixel path, which walks only
+// the pixels in the picture and runs the dash on through the others, draws what the
+// painter's path (a clip polygon round the whole picture) draws from the whole walk, the
+// dashes in the same phase, line after line.
+TEST_F(RasterDCTest, DashedLinesFromFarOutsideKeepTheirDashesInThePicture)
+{
+    std::vector<Point> run;
+    for (int k = 0; k < 40; ++k) {
+        const double t = 2 * M_PI * k / 40 + 0.02 * k;
+        const int far = k % 2 ? 30000 : 900;
+        run.push_back({60 + int(std::lround(far * std::cos(t))), 45 + int(std::lround(far * std::sin(t)))});
+        run.push_back({20 + k * 2, 80 - k});
+    }
+    const std::vector<Point> picture = {{0, 0}, {120, 0}, {120, 90}, {0, 90}};
+    for (const int style : {PS_DASH, PS_DOT, PS_DASHDOT}) {
+        Bitmap drawn[2];
+        for (const bool painter : {false, true}) {
+            RasterDC dc(120, 90);
+            dc.FillRect({0, 0, 120, 90}, RGB(255, 255, 255));
+            if (painter)
+                dc.SelectClipPolygon(&picture);
+            dc.SetBkMode(OPAQUE);
+            dc.SetBkColor(RGB(0, 0, 255));
+            dc.SelectPen(Pen{style, 0, RGB(0, 0, 0)});
+            dc.Polyline(run);
+            drawn[painter] = dc.ToBitmap();
+        }
+        EXPECT_EQ(drawn[0].pixels, drawn[1].pixels) << "style " << style;
+        EXPECT_GT(std::count(drawn[0].pixels.begin(), drawn[0].pixels.end(), kBlack), 500)
+            << "style " << style;
+    }
+}
+
 TEST_F(RasterDCTest, OnePixelLinesKeepToTheClipAndThePicture)
 {
     // Lines ending just beyond the clip and beyond the picture's edges, in logical
