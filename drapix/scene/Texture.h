@@ -44,6 +44,9 @@ public:
     int height = 0;
     int bitsPerPixel = 0;
     std::string fileName;
+    // The picture's file as an absolute path when it was read from a file a scene file
+    // names (fileName is then the name as that file gives it); empty otherwise.
+    std::string filePath;
     unsigned char header[40] = {};
     int rowSize = 0;
     unsigned textureName = 0;

@@ -513,6 +513,9 @@ void CVrmlReader::ReadShape(const CTransformT& m, size_t start, size_t end)
                     auto t = std::make_unique<CTexture>();
                     if (t->ReadFile(p.string().c_str(), -1, -1, -1)) {
                         t->fileName = file;
+                        std::error_code error;
+                        const std::filesystem::path whole = std::filesystem::absolute(p, error);
+                        t->filePath = (error ? p : whole).lexically_normal().string();
                         mesh->texture = t.get();
                         into->textures.Add(t.release());
                     }

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 
@@ -111,9 +112,29 @@ bool TexturePointsHeld(const CMesh3d& m)
     return true;
 }
 
+// The name the url of a picture gives: one read from a file, from the folder the text is
+// written to (its file found from there whatever folder the picture's name was relative
+// to when read); any other by its own name.
+std::string TextureUrl(const CTexture& t, const std::string& folder)
+{
+    if (t.filePath.empty())
+        return t.fileName;
+    const std::filesystem::path picture(t.filePath);
+    if (!folder.empty()) {
+        std::error_code error;
+        const std::filesystem::path there = std::filesystem::absolute(folder, error).lexically_normal();
+        if (!error) {
+            const std::filesystem::path relative = picture.lexically_relative(there);
+            if (!relative.empty())
+                return relative.generic_string();
+        }
+    }
+    return picture.generic_string();
+}
+
 }  // namespace
 
-void WriteMeshVrml(const CMesh3d& m, std::string& out)
+void WriteMeshVrml(const CMesh3d& m, std::string& out, const std::string& folder)
 {
     const std::string name = NodeName(m.name);
     const CTransformFields& t = m.transform;
@@ -134,7 +155,7 @@ void WriteMeshVrml(const CMesh3d& m, std::string& out)
     out += "        }\n";
     if (m.texture) {
         out += "        texture ImageTexture {\n";
-        out += "\t\t\turl \"" + QuotedText(m.texture->fileName) + "\"\n";
+        out += "\t\t\turl \"" + QuotedText(TextureUrl(*m.texture, folder)) + "\"\n";
         out += "        }\n";
     }
     out += "      }\n";
@@ -266,15 +287,18 @@ int ExportVrml(CSceneGraph& scene, const char* path)
     there.Translate(o);
     back.Translate(CVectorT(-o.x, -o.y, -o.z, 0.0));
     scene.TransformAll(there);
+    std::string folder = std::filesystem::path(target).parent_path().string();
+    if (folder.empty())
+        folder = ".";
     for (CObject3d* obj : scene.objects)
         if (obj->GetType() == KIND_MESH) {
-            WriteMeshVrml(*static_cast<CMesh3d*>(obj), out);
+            WriteMeshVrml(*static_cast<CMesh3d*>(obj), out, folder);
         } else if (obj->GetType() == KIND_CLOTH) {
             auto* cloth = static_cast<CCloth3d*>(obj);
             for (CMesh3d* piece : cloth->pieces) {
                 piece->owner = cloth;
                 piece->CollectVertices();
-                WriteMeshVrml(*piece, out);
+                WriteMeshVrml(*piece, out, folder);
             }
         }
     scene.TransformAll(back);

@@ -11,5 +11,6 @@ class CMesh3d;
 // to open file for writing", "Error during writing header"). The file is written
 // whole or not at all, and the scene is where it was in every case.
 int ExportVrml(CSceneGraph& scene, const char* path);
-// The node of one mesh, appended to out.
-void WriteMeshVrml(const CMesh3d& mesh, std::string& out);
+// The node of one mesh, appended to out. A picture read from a file is named relative to
+// folder (the folder the text is written to) or, without one, by its absolute path.
+void WriteMeshVrml(const CMesh3d& mesh, std::string& out, const std::string& folder = std::string());

@@ -987,6 +987,53 @@ TEST_F(DrapeControlScenarioTest, ABodysPictureOutlastsTheCloths)
 
 namespace {
 
+// A body whose picture lies beside it, loaded through 3D > Load Avatar and exported by
+// 3D > Export VRML into another folder, names the picture so that it is found from the
+// exported file's folder: reading the export back there, and loading it as the avatar
+// again, shows the picture. The url was written as the body's file gave it ("skin.jpg"),
+// which named no file beside the export, and the body came back without its picture.
+TEST_F(DrapeControlScenarioTest, AnExportElsewhereKeepsTheBodysPicture)
+{
+    StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_NE(DrapeView(), nullptr);
+    std::filesystem::create_directories(env.Path("bodies"));
+    std::filesystem::create_directories(env.Path("out/deeper"));
+    std::vector<unsigned char> rgb(64 * 64 * 3, 180);
+    ASSERT_EQ(WriteJpegFile(env.Path("bodies/skin.jpg").c_str(), rgb.data(), 64, 64, 1, 90), 1);
+    env.Write("bodies/pictured.wrl", PicturedBody(true));
+    AnswerFileDialog(env.Path("bodies/pictured.wrl"));
+    ASSERT_TRUE(Choose({"3D", "Load Avatar"}));
+    ASSERT_EQ(DrapeView()->Scene().GetSize(), 1);
+    ASSERT_NE(static_cast<const CMesh3d*>(DrapeView()->Scene().GetAt(0))->texture, nullptr);
+
+    for (const char* name : {"bodies/same.wrl", "export.wrl", "out/deeper/export.wrl"}) {
+        SCOPED_TRACE(name);
+        const std::string wrl = env.Path(name);
+        AnswerFileDialog(wrl);
+        ASSERT_TRUE(Choose({"3D", "Export VRML"}));
+        CSceneGraph back;
+        CVrmlReader reader;
+        ASSERT_EQ(reader.Load(wrl.c_str(), &back, 1, 1.0), 1) << reader.GetFailure();
+        ASSERT_EQ(back.GetSize(), 1);
+        const CTexture* read = static_cast<const CMesh3d*>(back.GetAt(0))->texture;
+        ASSERT_NE(read, nullptr) << env.Read(name);
+        EXPECT_EQ(read->width, 64);
+    }
+    EXPECT_NE(env.Read("bodies/same.wrl").find("url \"skin.jpg\""), std::string::npos);
+
+    // The program's own import of the export made elsewhere.
+    AnswerFileDialog(env.Path("out/deeper/export.wrl"));
+    ASSERT_TRUE(Choose({"3D", "Load Avatar"}));
+    ASSERT_EQ(DrapeView()->Scene().GetSize(), 1);
+    const CTexture* again = static_cast<const CMesh3d*>(DrapeView()->Scene().GetAt(0))->texture;
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->width, 64);
+}
+
+}  // namespace
+
+namespace {
+
 // A body from another program whose picture is mapped by the reader's default (an
 // ImageTexture, no texture coordinates), loaded through 3D > Load Avatar, is exported with
 // the placed skirt as a file another reader takes whole and the drape reads back: texture
