@@ -500,22 +500,29 @@ void CVrmlReader::ReadShape(const CTransformT& m, size_t start, size_t end)
                 file += url[k];
             }
             if (closed) {
-                int at = -1;
-                if (target->FindTexture(file.c_str(), &at)) {
-                    mesh->texture = target->textures[at];
-                } else if (into->FindTexture(file.c_str(), &at)) {
-                    mesh->texture = into->textures[at];
+                // Names are the file's own; their files lie beside it. A picture the
+                // scene holds is the same one when it was read from the same file.
+                const std::filesystem::path p = std::filesystem::path(file).is_absolute()
+                                                    ? std::filesystem::path(file)
+                                                    : std::filesystem::path(folder) / file;
+                std::error_code error;
+                const std::filesystem::path whole = std::filesystem::absolute(p, error);
+                const std::string resolved = (error ? p : whole).lexically_normal().string();
+                auto held = [&](const CSceneGraph& scene) -> CTexture* {
+                    for (CTexture* t : scene.textures)
+                        if (t->filePath.empty() ? t->fileName == file : t->filePath == resolved)
+                            return t;
+                    return nullptr;
+                };
+                if (CTexture* t = held(*target)) {
+                    mesh->texture = t;
+                } else if (CTexture* u = held(*into)) {
+                    mesh->texture = u;
                 } else {
-                    // Names are the file's own; their files lie beside it.
-                    const std::filesystem::path p = std::filesystem::path(file).is_absolute()
-                                                        ? std::filesystem::path(file)
-                                                        : std::filesystem::path(folder) / file;
                     auto t = std::make_unique<CTexture>();
                     if (t->ReadFile(p.string().c_str(), -1, -1, -1)) {
                         t->fileName = file;
-                        std::error_code error;
-                        const std::filesystem::path whole = std::filesystem::absolute(p, error);
-                        t->filePath = (error ? p : whole).lexically_normal().string();
+                        t->filePath = resolved;
                         mesh->texture = t.get();
                         into->textures.Add(t.release());
                     }

@@ -1034,6 +1034,29 @@ TEST_F(DrapeControlScenarioTest, AnExportElsewhereKeepsTheBodysPicture)
 
 namespace {
 
+// Two bodies from two folders, each with its own picture under the same name: loading the
+// second through 3D > Load Avatar shows its own picture. The first body's picture, still
+// the scene's while the second was read, was taken for it by its name alone.
+TEST_F(DrapeControlScenarioTest, ASecondBodyShowsItsOwnPictureOfTheSameName)
+{
+    StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_NE(DrapeView(), nullptr);
+    for (const int side : {64, 32}) {
+        SCOPED_TRACE(side);
+        const std::string folder = "body" + std::to_string(side);
+        std::filesystem::create_directories(env.Path(folder));
+        std::vector<unsigned char> rgb(size_t(side) * side * 3, 180);
+        ASSERT_EQ(WriteJpegFile(env.Path(folder + "/skin.jpg").c_str(), rgb.data(), side, side, 1, 90), 1);
+        env.Write(folder + "/pictured.wrl", PicturedBody(true));
+        AnswerFileDialog(env.Path(folder + "/pictured.wrl"));
+        ASSERT_TRUE(Choose({"3D", "Load Avatar"}));
+        ASSERT_EQ(DrapeView()->Scene().GetSize(), 1);
+        const CTexture* shown = static_cast<const CMesh3d*>(DrapeView()->Scene().GetAt(0))->texture;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->width, side);
+    }
+}
+
 // A body from another program whose picture is mapped by the reader's default (an
 // ImageTexture, no texture coordinates), loaded through 3D > Load Avatar, is exported with
 // the placed skirt as a file another reader takes whole and the drape reads back: texture
