@@ -82,11 +82,21 @@ int CSceneGraph::RemoveObject(CObject3d* o)
     if (at < 0)
         return 0;
     const bool cloth = o->GetType() == KIND_CLOTH;
+    // The pictures it shows, each once; those no other object shows go with it.
+    std::vector<CTexture*> shown;
+    auto letGo = [&](CMesh3d* m) {
+        if (m->texture && std::find(shown.begin(), shown.end(), m->texture) == shown.end())
+            shown.push_back(m->texture);
+        m->texture = nullptr;
+    };
     if (cloth)
         for (CMesh3d* p : static_cast<CCloth3d*>(o)->pieces)
-            if (p->texture)
-                ReleaseTexture(p, p->texture);
+            letGo(p);
+    else if (o->GetType() == KIND_MESH)
+        letGo(static_cast<CMesh3d*>(o));
     objects.RemoveAt(at);
+    for (CTexture* t : shown)
+        ReleaseTexture(nullptr, t);
     if (drawnApart == o)
         drawnApart = nullptr;
     delete o;
@@ -166,13 +176,13 @@ int CSceneGraph::RemoveTexture(CTexture* t)
 
 int CSceneGraph::ReleaseTexture(CMesh3d* piece, CTexture* t)
 {
-    for (CObject3d* o : objects)
-        if (o->GetType() == KIND_CLOTH)
-            for (CMesh3d* p : static_cast<CCloth3d*>(o)->pieces)
-                if (p != piece && p->texture == t)
-                    return 0;
-    RemoveTexture(t);
-    piece->texture = nullptr;
+    if (piece && piece->texture == t)
+        piece->texture = nullptr;
+    // A picture another mesh or piece still shows stays; one the scene does not hold is
+    // not the scene's to delete.
+    if (!t || Shown(objects, t) || !RemoveTexture(t))
+        return 0;
+    delete t;
     return 1;
 }
 

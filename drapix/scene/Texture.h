@@ -3,6 +3,7 @@
 // files or taken from a document's picture, with the bytes of the picture's file kept
 // so that a drape file can store the texture.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -14,10 +15,17 @@ constexpr unsigned char kTextureRecordTag = 12;
 
 class CTexture : public CObject3d {
 public:
-    CTexture() = default;
+    CTexture() { ++live; }
     CTexture(const CTexture&) = delete;
     CTexture& operator=(const CTexture&) = delete;
-    ~CTexture() override { Free(); }
+    ~CTexture() override
+    {
+        Free();
+        --live;
+    }
+    // How many textures there are now (in the code that counts them: a library built
+    // with its own copy of this code counts its own).
+    static int LiveCount() { return live.load(); }
 
     int ReadFile(const char* path, int width, int height, int bitsPerPixel);
     int ReadBMP(const char* path);
@@ -52,5 +60,6 @@ public:
     unsigned textureName = 0;
 
 private:
+    static inline std::atomic<int> live{0};
     int TakeImagePixels(CImageFile& image);
 };

@@ -206,3 +206,65 @@ TEST(MeshModelTest, DocumentsAndPicturesWithoutANameAreTaken)
 }
 
 }  // namespace
+
+namespace {
+
+// A picture let go of by a piece or an object: deleted once nothing in the scene shows it,
+// kept while a body or another piece does. It was taken out of the scene's list and never
+// deleted, and taken out while the body still showed it.
+TEST(MeshModelTest, APictureLetGoOfIsDeletedOnceNothingShowsIt)
+{
+    const int before = CTexture::LiveCount();
+    {
+        CSceneGraph scene;
+        auto* body = Square();
+        auto* cloth = new CCloth3d;
+        auto* a = new CMesh3d;
+        auto* b = new CMesh3d;
+        cloth->pieces.Add(a);
+        cloth->pieces.Add(b);
+        scene.AddObject(body);
+        scene.AddObject(cloth);
+        auto* skin = new CTexture;
+        auto* denim = new CTexture;
+        scene.AddTexture(skin);
+        scene.AddTexture(denim);
+        body->texture = skin;
+        a->texture = skin;
+        b->texture = denim;
+
+        // The body shows it still.
+        EXPECT_EQ(scene.ReleaseTexture(a, skin), 0);
+        EXPECT_EQ(a->texture, nullptr);
+        EXPECT_GE(scene.textures.Find(skin), 0);
+        // Two pieces show it; the second one let go of deletes it.
+        a->texture = denim;
+        EXPECT_EQ(scene.ReleaseTexture(a, denim), 0);
+        EXPECT_GE(scene.textures.Find(denim), 0);
+        EXPECT_EQ(scene.ReleaseTexture(b, denim), 1);
+        EXPECT_EQ(scene.textures.GetSize(), 1);
+        EXPECT_EQ(CTexture::LiveCount(), before + 1);
+
+        // A cloth taken away with its pieces' picture, then the body with its own.
+        auto* linen = new CTexture;
+        scene.AddTexture(linen);
+        a->texture = linen;
+        b->texture = linen;
+        EXPECT_EQ(scene.RemoveObject(cloth), 1);
+        EXPECT_EQ(CTexture::LiveCount(), before + 1);
+        EXPECT_EQ(scene.RemoveObject(body), 1);
+        EXPECT_EQ(scene.textures.GetSize(), 0);
+        EXPECT_EQ(CTexture::LiveCount(), before);
+
+        // A picture that is not the scene's is not deleted by it.
+        CTexture own;
+        auto* other = Square();
+        scene.AddObject(other);
+        other->texture = &own;
+        EXPECT_EQ(scene.ReleaseTexture(other, &own), 0);
+        EXPECT_EQ(other->texture, nullptr);
+    }
+    EXPECT_EQ(CTexture::LiveCount(), before);
+}
+
+}  // namespace

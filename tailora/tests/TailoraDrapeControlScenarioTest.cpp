@@ -1057,6 +1057,59 @@ TEST_F(DrapeControlScenarioTest, ASecondBodyShowsItsOwnPictureOfTheSameName)
     }
 }
 
+// A style's cloth left linked while another style is placed follows its pieces' picture:
+// given the body's own picture through Pieces > Piece Properties..., then another, the
+// body keeps showing its picture as one of the scene's. Letting go of the pieces' picture
+// took the body's out of the scene's pictures while the body still showed it.
+TEST_F(DrapeControlScenarioTest, ALinkedClothLetsGoOfTheBodysPictureWithoutTakingIt)
+{
+    const std::string first = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    const std::string second = CopyOfSource("samples/styles/skirt.cus", "skirt2.cus");
+    StartWithBody(first);
+    ASSERT_NE(DrapeView(), nullptr);
+    std::vector<unsigned char> rgb(64 * 64 * 3, 180);
+    for (const char* name : {"skin.jpg", "linen.jpg"})
+        ASSERT_EQ(WriteJpegFile(env.Path(name).c_str(), rgb.data(), 64, 64, 1, 90), 1);
+    std::string body = PicturedBody(true);
+    body.replace(body.find("url \"skin.jpg\""), 15, "url \"" + env.Path("skin.jpg") + "\"");
+    env.Write("pictured.wrl", body);
+    AnswerFileDialog(env.Path("pictured.wrl"));
+    ASSERT_TRUE(Choose({"3D", "Load Avatar"}));
+    const CSceneGraph& scene = DrapeView()->Scene();
+    ASSERT_EQ(scene.GetSize(), 1);
+    const CTexture* skin = static_cast<const CMesh3d*>(scene.GetAt(0))->texture;
+    ASSERT_NE(skin, nullptr);
+    CAllData* firstData = &ActiveDoc()->m_data;
+    ASSERT_TRUE(Press(32865));
+    ASSERT_TRUE(OpenThroughMenu(second));
+    ASSERT_TRUE(Press(32865));
+    ASSERT_EQ(Cloths().size(), 2u);
+    CCloth3d* linked = nullptr;
+    for (CCloth3d* c : Cloths())
+        if (c->document == firstData)
+            linked = c;
+    ASSERT_NE(linked, nullptr);
+    main->ActivateChild(main->Children().front().get());
+    ASSERT_EQ(&ActiveDoc()->m_data, firstData);
+    auto picture = [&](const char* name) {
+        ASSERT_TRUE(Choose({"Edit", "Select All"}));
+        AnswerDialog([&](platform::Dialog& d) {
+            d.SetDlgItemText(IdcPieceTexture, env.Path(name).c_str());
+            d.GetDlgItem(IdcPieceTexture)->NotifyParent(platform::EN_CHANGE);
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"Pieces", "Piece Properties..."}));
+        Pump();
+    };
+    picture("skin.jpg");
+    ASSERT_EQ(linked->pieces[0]->texture, skin);
+    picture("linen.jpg");
+    ASSERT_NE(linked->pieces[0]->texture, nullptr);
+    EXPECT_EQ(linked->pieces[0]->texture->fileName, env.Path("linen.jpg"));
+    EXPECT_EQ(static_cast<const CMesh3d*>(scene.GetAt(0))->texture, skin);
+    EXPECT_GE(scene.textures.Find(const_cast<CTexture*>(skin)), 0) << "the body's picture is the scene's";
+}
+
 // A body from another program whose picture is mapped by the reader's default (an
 // ImageTexture, no texture coordinates), loaded through 3D > Load Avatar, is exported with
 // the placed skirt as a file another reader takes whole and the drape reads back: texture
