@@ -330,6 +330,9 @@ int RunInternalElementOrderDialog()
         RebuildPieceGroup(GetCurrentPieceIndex(), 0);
         undo->EndStep();
         Design().DocumentModified = 1;
+    } else if (dialog.IsChanged()) {
+        // The dialog reorders the chain as it goes: cancelled, the piece's own order comes back.
+        undo->TakeBackStep();
     } else {
         undo->CancelStep();
     }

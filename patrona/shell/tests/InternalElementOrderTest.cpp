@@ -139,19 +139,26 @@ TEST_F(InternalElementOrderTest, GatherPutsTheOthersInFrontInTheirOrder)
     EXPECT_EQ(Chain(), "A L1 B L2 C L3 ");
 }
 
-TEST_F(InternalElementOrderTest, CancelKeepsTheOrderWithoutAnUndoStep)
+// Cancelled after a move and a gather, the dialog leaves the chain as it was, with nothing
+// to undo or redo and the design not changed (the moves stayed in the piece, unknown to Undo
+// and to the question of saving).
+TEST_F(InternalElementOrderTest, CancelPutsTheOrderBackWithoutAnUndoStep)
 {
-    for (const char* label : {"A", "B", "C"})
+    for (const char* label : {"A", "L1", "B", "C"})
         Add(label);
     Design().DocumentModified = 0;
     Answer([](InternalElementOrderDialog& d) {
+        d.SendCommand(InternalElementOrderDialog::GatherButton);
         Type(d, "3");
         d.SendCommand(InternalElementOrderDialog::MoveButton);
         d.SendCommand(platform::IDCANCEL);
     });
     ASSERT_TRUE(DispatchShellCommand(InternalElementOrderCommand));
-    EXPECT_EQ(Chain(), "B C A ");
+    piece = Design().PieceArray->GetAt(0);
+    EXPECT_EQ(Chain(), "A L1 B C ");
+    EXPECT_EQ(piece->GetFirstSpecial()->GetPrevSpecial(), nullptr);
     EXPECT_FALSE(GetUndoManager()->CanUndo());
+    EXPECT_FALSE(GetUndoManager()->CanRedo());
     EXPECT_EQ(Design().DocumentModified, 0);
 }
 
