@@ -22,6 +22,7 @@
 #include "patrona/edittools/SelectTool.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/notches/DartBuild.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/Element.h"
@@ -300,6 +301,59 @@ bool EditButton(CspButton* button, bool inStep)
             undo->CancelStep();
     }
     return changed;
+}
+
+namespace {
+
+// The point command 105 starts from: the one selected outline point of the current piece,
+// else the selected point of its selected internal contour; null when there is none.
+const CContourPoint* SelectedButtonAnchor()
+{
+    Celement* piece = GetCurrentPiece();
+    if (!piece || piece->IsTemplate())
+        return nullptr;
+    if (piece->CountSelectedPoints(0) == 1)
+        for (int i = 0; i < piece->GetPointCount(); ++i)
+            if (piece->GetPointAt(i)->IsSelected())
+                return piece->GetPointAt(i);
+    const CspContour* contour = FindSelectedContourSpecial();
+    if (!contour || contour->GetSelection() <= 0 || contour->GetPointCount() <= 0)
+        return nullptr;
+    for (Cspecial_list* s = piece->GetFirstSpecial(); s; s = s->GetNextSpecial())
+        if (s == contour)
+            return contour->GetPointAt((contour->GetSelection() - 1) % contour->GetPointCount());
+    return nullptr;
+}
+
+}  // namespace
+
+bool CanPlaceButtonAtSelectedPoint() { return SelectedButtonAnchor() != nullptr; }
+
+bool PlaceButtonAtSelectedPoint()
+{
+    const CContourPoint* anchor = SelectedButtonAnchor();
+    Celement* piece = GetCurrentPiece();
+    if (!anchor || !piece)
+        return false;
+    const Cpoint_type at(anchor->GetX(), anchor->GetY());
+    const int index = GetCurrentPieceIndex();
+    CUndoManager* undo = GetUndoManager();
+    undo->BeginStep(AddButtonStep, 1);
+    undo->SavePiece(index, 0);
+    piece->Recalc(-1, 0, 0);
+    const bool added = OfferButtonAtSnappedPoint(at);
+    piece->Recalc(-1, 1, 0);
+    ClearPointMarkers();
+    if (!added) {
+        undo->CancelStep();
+        InvalidateBoard();
+        return false;
+    }
+    Design().DocumentModified = 1;
+    RebuildPieceGroup(index, 0);
+    undo->EndStep();
+    InvalidateBoard();
+    return true;
 }
 
 void InstallButtonTool()

@@ -39,4 +39,10 @@ bool EditButton(CspButton* button, bool inStep);
 // The options dialog's copies button: the row's count and offset.
 void AskButtonCopies(ElementAttributeCodeDialog& dialog);
 
+// Command 105: a button at an offset (asked in the coordinate dialog) from the selected
+// point of the current piece, with the button options as the tool gives them, as one undo
+// step. True when a button was placed; enabled while there is such a point.
+bool CanPlaceButtonAtSelectedPoint();
+bool PlaceButtonAtSelectedPoint();
+
 void InstallButtonTool();

@@ -107,7 +107,6 @@ std::span<const platform::UnlinkedCommand> UnlinkedMenuCommands()
 {
     // clang-format off
     static const platform::UnlinkedCommand unlinked[] = {
-        {105, 0, "place button at point"},
         // The grading bar's context menu: its grid edits.
         {281, 0, "grading grid: zero"}, {282, 0, "grading grid: equal steps"}, {283, 0, "grading grid: negate"},
         {284, 0, "grading grid: copy"}, {285, 0, "grading grid: paste"}, {286, 0, "grading grid: insert rows"},

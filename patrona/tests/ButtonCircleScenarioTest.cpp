@@ -4,6 +4,7 @@
 // with one Undo and comes back with Redo, and the saved design holds them all.
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "patrona/canvas/ToolDispatch.h"
@@ -153,6 +154,63 @@ TEST_F(ProgramScenarioButtonsAndCircles, CirclesAndButtonsGoOnAPieceUndoOneByOne
     ASSERT_NE(Front(), nullptr);
     EXPECT_EQ(ButtonCodes(), codes);
     EXPECT_EQ(CircleCount(), circlesBefore + 1);
+}
+
+// Internals > Place button at point... on the front's corner (25, 22) picked with the Select
+// tool: the offset asked, 2 across and 3 up, and the button numbered 3 by its dialog, the
+// button shows there on the board, goes with one Undo, and the saved design holds it there.
+// With no point picked the item is greyed.
+TEST_F(ProgramScenarioButtonsAndCircles, PlaceButtonAtPointPutsOneAtAnOffsetFromThePickedPoint)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    const std::vector<int> codes = ButtonCodes();
+    EXPECT_FALSE(main->QueryCommand(105).enabled) << "no point picked";
+    ASSERT_TRUE(Choose({"Tools", "Select"}));
+    Click(25, 22);
+    const platform::Bitmap picked = GrabBoard();
+    AnswerDialog([](platform::Dialog& d) {
+        for (auto [id, text] :
+             {std::pair{CCoordinateEntryDlg::XField, "2"}, {CCoordinateEntryDlg::YField, "3"}}) {
+            d.SetDlgItemText(id, text);
+            d.SendCommand(id, platform::EN_CHANGE);
+        }
+        d.SendCommand(platform::IDOK);
+    });
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(D::NumberEdit, "3");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Internals", "Place button at point..."}));
+    // The button's place in the base size, of the front as it is now.
+    auto placed = [] {
+        std::vector<Cpoint_type> at;
+        for (Cspecial_list* s = Front()->GetFirstSpecial(); s; s = s->GetNextSpecial())
+            if (auto* b = dynamic_cast<CspButton*>(s); b && b->GetCode() == 10003)
+                at.push_back(b->PositionAt(Design().BaseSizeIndex));
+        return at;
+    };
+    ASSERT_EQ(ButtonCodes().size(), codes.size() + 1);
+    ASSERT_EQ(placed().size(), 1u);
+    EXPECT_NEAR(placed()[0].x, 27, 1e-9);
+    EXPECT_NEAR(placed()[0].y, 25, 1e-9);
+    EXPECT_GT(ChangedNear(picked, GrabBoard(), At(27, 25), 2), 0) << "the button shows";
+    EXPECT_EQ(EditItem(8212), "&Undo Add buttons");
+
+    ASSERT_TRUE(Choose({"Edit", "&Undo Add buttons"}));
+    EXPECT_EQ(ButtonCodes(), codes);
+    ASSERT_TRUE(Press(8249));
+    ASSERT_EQ(placed().size(), 1u);
+
+    const std::string path = env.Path("placed.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(NewEmptyDesign());
+    ASSERT_TRUE(Open(path));
+    ASSERT_NE(Front(), nullptr);
+    ASSERT_EQ(placed().size(), 1u);
+    EXPECT_NEAR(placed()[0].x, 27, 1e-6);
+    EXPECT_NEAR(placed()[0].y, 25, 1e-6);
 }
 
 }  // namespace
