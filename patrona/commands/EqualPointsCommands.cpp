@@ -199,6 +199,7 @@ bool OpenEqualPointsCreate(CEqualPointsSpot& spot)
                     ReseamPiece(piece, -1, 0);
             }
             if (point) {
+                spot.madeGradePoint = true;
                 point->SetGradePoint(1);
                 point->SetMarked(0);
                 if (piece->GetNextPoint(point)->IsCurvePoint() || piece->GetPrevPoint(point)->IsCurvePoint())
@@ -214,7 +215,11 @@ CEqualPointSet* FinishEqualPointsCreate(const CEqualPointsSpot& spot, CEqualPoin
 {
     CUndoManager* undo = GetUndoManager();
     if (spot.count <= 1) {
-        undo->CancelStep();
+        // Nothing to make equal with: the grade point made for the set goes again.
+        if (spot.madeGradePoint)
+            undo->TakeBackStep();
+        else
+            undo->CancelStep();
         return nullptr;
     }
     undo->SaveEqualPoints();

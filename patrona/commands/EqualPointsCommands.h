@@ -30,12 +30,14 @@ void CreateEqualPointsCommand();
 // The two halves of making a set at the selected spot: the spot, its candidate count and
 // the open undo step (a grade point made on the outline when the user agrees); false when
 // there is no spot. Then the set after `after` (null: at the head) with the step closed,
-// or the step cancelled and null when there are too few candidates.
+// or null when there are too few candidates: the step is then taken back, the grade point
+// made on the outline with it.
 struct CEqualPointsSpot {
     int pieceIndex = -1;
     Celement* piece = nullptr;
     double x = 0.0, y = 0.0;
     int count = 0;
+    bool madeGradePoint = false;  // the outline was given a grade point at the spot
 };
 bool OpenEqualPointsCreate(CEqualPointsSpot& spot);
 CEqualPointSet* FinishEqualPointsCreate(const CEqualPointsSpot& spot, CEqualPointSet* after);

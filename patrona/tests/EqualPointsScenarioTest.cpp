@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "patrona/dialogs/EqualPointsDlg.h"
+#include "patrona/dialogs/ToolWindows.h"
 #include "patrona/internals/ButtonSpecial.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/EqualPoints.h"
+#include "patrona/shell/DisplaySettings.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/qt/QtBackend.h"
 
 namespace {
 
@@ -127,6 +131,50 @@ TEST_F(ProgramScenarioEqualPoints, AButtonFollowsItsCornerAfterAMerge)
     SaveAndReopen("both.dsn", 8);
     EXPECT_TRUE(ButtonOnCorner(4)) << "the merged button went with the merged corner";
     EXPECT_TRUE(ButtonOnCorner(0));
+}
+
+// A button alone in the middle of the front's shoulder, picked with the Select tool, and
+// Points > Equal points... shown with its Add button offered; then the buttons are hidden
+// through Settings > Display settings..., so the button no longer counts, and Add agreed to
+// make a grade point of the outline there: that point alone is too few to make equal, so
+// Add gives up and the shoulder keeps its two ends with Undo offering the button as before
+// (the new point stayed in the outline with nothing to undo it). Judged by the design saved.
+TEST_F(ProgramScenarioEqualPoints, AnAddGivenUpLeavesTheOutlineAsItWas)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    ASSERT_TRUE(Choose({"Internals", "Add button"}));
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    Click(12, 60);
+    ASSERT_TRUE(ButtonAt(0, 12, 60));
+    const int points = Design().PieceArray->GetAt(0)->GetPointCount();
+    const std::string undoItem = UndoItem();
+    ASSERT_TRUE(Choose({"Tools", "Select"}));
+    Click(12, 60);
+    ASSERT_TRUE(Choose({"Points", "Equal points..."}));
+    CEqualPointsDlg* window = ToolWindows().EqualPointsDialog;
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->GetDlgItem(CEqualPointsDlg::AddButton)->IsWindowEnabled());
+    AnswerDialog([](platform::Dialog& d) {
+        auto& sheet = dynamic_cast<CDisplayPieceSheet&>(d);
+        ASSERT_TRUE(sheet.SetActivePage(2));
+        sheet.Special().CheckDlgButton(1525, platform::BST_UNCHECKED);
+        sheet.Special().SendCommand(1525);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Settings", "Display settings..."}));
+    ASSERT_TRUE(window->GetDlgItem(CEqualPointsDlg::AddButton)->IsWindowEnabled());
+    AnswerMessageBox(platform::IDYES);
+    window->SendCommand(CEqualPointsDlg::AddButton);
+    EXPECT_EQ(platform::qt::PendingAnswers(), 0) << "the question of the grade point was asked";
+    EXPECT_EQ(EqualPointSets(), nullptr);
+    EXPECT_EQ(Design().PieceArray->GetAt(0)->GetPointCount(), points) << "no point left on the shoulder";
+    EXPECT_EQ(UndoItem(), undoItem);
+    EXPECT_TRUE(ButtonAt(0, 12, 60));
+    SaveAndReopen("given-up.dsn", 4);
+    EXPECT_EQ(Design().PieceArray->GetAt(0)->GetPointCount(), points) << "the saved front";
 }
 
 }  // namespace
