@@ -314,8 +314,17 @@ int CmdKeep(const CommandCall&)
 }
 int CmdUngroup(const CommandCall&)
 {
+    // One step: the records taken out stay with the undo stack until the step is dropped.
+    bool any = false;
+    for (int i = 0; i < M().Pieces.count && !any; ++i)
+        any = PieceAt(i) != nullptr && PieceAt(i)->selected && HasEntries(PieceAt(i)->components);
+    if (!any)
+        return -1;
     Hide();
-    UngroupSelectedPieces(1);
+    const int saved = BeginRemovingStep();
+    std::vector<std::pair<PieceRecord*, int>> out;
+    TakeOutSelectedComposites(out);
+    EndRemovingStep(saved, std::move(out));
     Stale();
     return -1;
 }

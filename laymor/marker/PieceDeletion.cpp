@@ -116,6 +116,48 @@ int RemoveUnusedBlockPieces(int redraw)
     return 0;
 }
 
+void TakeOutSelectedComposites(std::vector<std::pair<PieceRecord*, int>>& out)
+{
+    MarkerState& m = Marker();
+    const int wasLocked = LockAllPieces();
+    UnlockAllPieces();
+    const auto takeOut = [&](int index) {
+        PieceRecord* piece = PieceAt(index);
+        RemoveItemsOf(piece);
+        ClosePieceTableGap(index);
+        out.emplace_back(piece, index);
+    };
+    for (int i = m.Pieces.count - 1; i >= 0; --i) {
+        const PieceRecord* piece = PieceAt(i);
+        if (piece != nullptr && piece->selected && HasEntries(piece->components))
+            takeOut(i);
+    }
+    for (int i = 0; i < m.Pieces.count;) {
+        const PieceRecord* block = PieceAt(i);
+        if (block == nullptr || !block->isBlock || IsHeldByComposite(block)) {
+            ++i;
+            continue;
+        }
+        for (int j = m.Pieces.count - 1; j >= 0; --j) {
+            const PieceRecord* holder = PieceAt(j);
+            if (holder != nullptr && holder != block && HasEntries(holder->components) &&
+                std::any_of(holder->components->begin(), holder->components->end(),
+                            [block](const ComponentEntry& entry) { return entry.piece == block; }))
+                takeOut(j);
+        }
+        takeOut(FindPieceIndex(block));
+        SelectOnlyItem(-1);
+        i = 0;
+    }
+    if (wasLocked)
+        LockAllPieces();
+    if (!out.empty()) {
+        if (m.NestingBusyState == 0)
+            NoteMarkerWindowsStale(-1, 0, 1);
+        NoteMarkerChanged(kMarkerPieceBarChanged);
+    }
+}
+
 void RemoveCompositePiece(int index, int cleanUp)
 {
     PieceRecord* composite = PieceAt(index);

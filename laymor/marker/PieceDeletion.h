@@ -2,7 +2,12 @@
 // composites that hold it and, when asked, the same pattern piece in the style's other sizes.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 namespace laymor {
+
+struct PieceRecord;
 
 // The question asked before a piece is deleted in all sizes of its style.
 inline constexpr const char* kAllOtherSizesQuestion = "All other sizes too ?";
@@ -19,5 +24,9 @@ void RemoveCompositePiece(int index, int cleanUp);
 // Deletes the block pieces that no composite of two or more components holds, then the
 // styles no piece uses.
 int RemoveUnusedBlockPieces(int redraw);
+// Takes the selected composites out of the table with their items, then the block pieces
+// no composite of two or more components holds any more (and the composites of one that
+// hold them): the records, unfreed, go to `out` in the order taken, each with its place.
+void TakeOutSelectedComposites(std::vector<std::pair<PieceRecord*, int>>& out);
 
 }  // namespace laymor

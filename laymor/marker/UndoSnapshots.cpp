@@ -192,6 +192,69 @@ void FreeStepPieces(UndoEntry& entry)
             FreePieceRecord(piece, 1);
 }
 
+// Undoing a step that took records out: they go back to their places, first to last.
+void PutBackRemovedPieces(UndoEntry& entry)
+{
+    if (!entry.removedOut)
+        return;
+    PieceTable& table = Marker().Pieces;
+    const int wasLocked = table.locked;
+    UnlockAllPieces();
+    std::vector<std::pair<PieceRecord*, int>> back;
+    for (auto it = entry.removedPieces.rbegin(); it != entry.removedPieces.rend(); ++it) {
+        if (!AppendPiece(it->first)) {
+            FreePieceRecord(it->first, 1);
+            continue;
+        }
+        const int at = std::clamp(it->second, 0, table.count - 1);
+        std::rotate(table.handles.begin() + at, table.handles.begin() + table.count - 1,
+                    table.handles.begin() + table.count);
+        back.push_back(*it);
+    }
+    std::reverse(back.begin(), back.end());
+    if (wasLocked)
+        LockAllPieces();
+    entry.removedPieces = std::move(back);
+    entry.removedOut = false;
+    NoteMarkerChanged(kMarkerPieceBarChanged);
+}
+
+// Redoing it: they leave the table again.
+void TakeOutRemovedPieces(UndoEntry& entry)
+{
+    if (entry.removedOut || entry.removedPieces.empty())
+        return;
+    PieceTable& table = Marker().Pieces;
+    const int wasLocked = table.locked;
+    UnlockAllPieces();
+    std::vector<std::pair<PieceRecord*, int>> out;
+    for (auto& [piece, place] : entry.removedPieces) {
+        const int index = FindPieceIndex(piece);
+        if (index < 0 || PlacedByLiveItem(piece))
+            continue;
+        ClosePieceTableGap(index);
+        out.emplace_back(piece, index);
+    }
+    if (wasLocked)
+        LockAllPieces();
+    entry.removedPieces = std::move(out);
+    entry.removedOut = true;
+    NoteMarkerChanged(kMarkerPieceBarChanged);
+}
+
+// The entry goes: records out of the table are nobody's any more; those in it are the
+// table's.
+void FreeRemovedPieces(UndoEntry& entry)
+{
+    std::vector<std::pair<PieceRecord*, int>> pieces = std::move(entry.removedPieces);
+    entry.removedPieces.clear();
+    const bool out = entry.removedOut;
+    entry.removedOut = false;
+    if (out)
+        for (auto& held : pieces)
+            FreePieceRecord(held.first, 1);
+}
+
 }  // namespace
 
 unsigned& UndoSerialCounter()
@@ -428,9 +491,16 @@ void DropUndoSnapshot(int index)
     UndoEntry& entry = stack.entries[static_cast<std::size_t>(index)];
     // With the state after a step gone, the step cannot be redone: records it made that its
     // undo took out are freed.
-    if (index > 0)
-        FreeStepPieces(stack.entries[static_cast<std::size_t>(index - 1)]);
+    if (index > 0) {
+        UndoEntry& before = stack.entries[static_cast<std::size_t>(index - 1)];
+        FreeStepPieces(before);
+        // Records the step took out stay with the snapshot before it, which may still be
+        // undone to; records put back belong to the table alone.
+        if (!before.removedOut)
+            before.removedPieces.clear();
+    }
     FreeStepPieces(entry);
+    FreeRemovedPieces(entry);
     if (entry.items != nullptr)
         for (std::size_t i = entry.items->size(); i-- > 0;)
             FreeCutChain(&(*entry.items)[i].cutChain);
@@ -459,6 +529,9 @@ int UndoMarkerAction()
     UndoStack& stack = Undo();
     if (stack.current >= stack.size - 1)
         PushUndoSnapshot(1);
+    // Records the step took out come back first: the items restored may place them.
+    if (stack.current >= 1)
+        PutBackRemovedPieces(stack.entries[static_cast<std::size_t>(stack.current - 1)]);
     RestoreUndoSnapshot(1, 1, 1, 1);
     if (stack.current >= 0)
         TakeOutStepPieces(stack.entries[static_cast<std::size_t>(stack.current)]);
@@ -473,7 +546,34 @@ int RedoMarkerAction()
     if (stack.current >= 0)
         PutBackStepPieces(stack.entries[static_cast<std::size_t>(stack.current)]);
     RestoreUndoSnapshot(1, 1, 1, 0);
+    if (stack.current >= 1)
+        TakeOutRemovedPieces(stack.entries[static_cast<std::size_t>(stack.current - 1)]);
     return 1;
+}
+
+int BeginRemovingStep() { return PushUndoSnapshot(0); }
+
+void EndRemovingStep(int saved, std::vector<std::pair<PieceRecord*, int>> removed)
+{
+    UndoStack& stack = Undo();
+    if (saved && stack.current >= 0 && stack.current == stack.size - 1 && !removed.empty()) {
+        UndoEntry& entry = stack.entries[static_cast<std::size_t>(stack.current)];
+        FreeRemovedPieces(entry);
+        entry.removedPieces = std::move(removed);
+        entry.removedOut = true;
+        // The state after the step is saved at once: the table of items may be the same as
+        // before it, and an undo must go back to the snapshot that holds the records.
+        if (PushUndoSnapshot(0))
+            return;
+        removed = std::move(entry.removedPieces);
+        entry.removedPieces.clear();
+        entry.removedOut = false;
+        ClearUndoStack();
+    } else if (!removed.empty()) {
+        ClearUndoStack();
+    }
+    for (auto& held : removed)
+        FreePieceRecord(held.first, 1);
 }
 
 void NoteStepPieces(int firstIndex)
@@ -494,6 +594,10 @@ void ForgetStepPiece(const PieceRecord* piece)
     for (int e = 0; e < stack.size; ++e) {
         std::vector<PieceRecord*>& pieces = stack.entries[static_cast<std::size_t>(e)].stepPieces;
         pieces.erase(std::remove(pieces.begin(), pieces.end(), piece), pieces.end());
+        auto& removed = stack.entries[static_cast<std::size_t>(e)].removedPieces;
+        removed.erase(std::remove_if(removed.begin(), removed.end(),
+                                     [piece](const auto& held) { return held.first == piece; }),
+                      removed.end());
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "laymor/marker/PlacedItem.h"
@@ -22,6 +23,11 @@ struct UndoEntry {
     // a redo puts them back or the redo is dropped, which frees them.
     std::vector<PieceRecord*> stepPieces;
     bool piecesOut = false;
+    // The piece records the step after this snapshot took out of the piece table (a group
+    // taken apart), each with the place it had there. The entry holds them while the step
+    // stands (removedOut) and frees them when it goes; undoing the step puts them back.
+    std::vector<std::pair<PieceRecord*, int>> removedPieces;
+    bool removedOut = false;
     unsigned serial = 0;  // the order of pushing, over the whole run
 };
 
@@ -49,6 +55,13 @@ int UndoMarkerAction();
 // The records from firstIndex to the end of the piece table were added by the step after the
 // current snapshot: its undo takes them out again, its redo puts them back.
 void NoteStepPieces(int firstIndex);
+// Saves the marker before a step that takes records out of the piece table, and hands the
+// records (each with its former place in the table) to that step: the caller does the
+// step between BeginRemovingStep and EndRemovingStep, leaving the records unfreed, and
+// passes on what BeginRemovingStep gave. Without a snapshot before the step the stack is
+// cleared and the records freed.
+int BeginRemovingStep();
+void EndRemovingStep(int saved, std::vector<std::pair<PieceRecord*, int>> removed);
 // The serial the next snapshot pushed will take; DropSnapshotsSince drops, from the top,
 // every snapshot pushed since the serial was taken (the steps an operation's own parts
 // saved on the way, where the whole operation is one step or none).

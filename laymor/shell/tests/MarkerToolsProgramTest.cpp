@@ -341,6 +341,64 @@ TEST_F(MarkerToolsProgramTest, OneUndoTakesBackABlockFuseOfAllSizes)
     EXPECT_EQ(Marker().Pieces.count, pieces + 6);
 }
 
+// Ungroup of a block's group is one step and leaves the steps before it: Ctrl+Z brings the
+// block and its group back to the piece table and the block onto the marker, the next two
+// take back the fuse and a tilt before it; redone, the marker saved holds no block.
+TEST_F(MarkerToolsProgramTest, UngroupingABlockIsOneUndoStep)
+{
+    Start();
+    NewMarkerWithSample();
+    const std::vector<int> group = PlaceSize(1, 10, 5);
+    ASSERT_GE(group.size(), 2u);
+    const int pieces = Marker().Pieces.count;
+    const int items = Marker().Items.count;
+    ItemAt(group[0])->piece->maxTilt = 3.14159265358979 / 180;
+    SelectItems({group[0]});
+    Refresh();
+    ASSERT_TRUE(Key(0x7A));  // F11
+    SelectItems(group);
+    Refresh();
+    AnswerMessageBox(platform::IDNO);  // this size only
+    ASSERT_TRUE(Key('B', platform::MK_CONTROL));
+    ASSERT_EQ(Marker().Pieces.count, pieces + 2);
+    int composite = -1;
+    for (int k = 0; k < Marker().Pieces.count; ++k)
+        if (IsComposite(PieceAt(k)) && !PieceAt(k)->isBlock)
+            composite = k;
+    ASSERT_GE(composite, 0);
+    SelectOnlyPiece(composite, 1);
+    Refresh();
+    ASSERT_TRUE(Choose({"Grouping", "Ungroup"}));
+    ASSERT_EQ(Marker().Pieces.count, pieces);
+    ASSERT_EQ(Marker().Items.count, items);
+
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    EXPECT_EQ(Marker().Pieces.count, pieces + 2);
+    EXPECT_EQ(Marker().Items.count, items + 1);
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    EXPECT_EQ(Marker().Pieces.count, pieces);
+    EXPECT_EQ(Marker().Items.count, items);
+    EXPECT_NEAR(ItemAt(group[0])->transform.angle, 3.14159265358979 / 180, 1e-9);
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    EXPECT_NEAR(ItemAt(group[0])->transform.angle, 0.0, 1e-9);
+    for (int redo = 0; redo < 3; ++redo)
+        ASSERT_TRUE(Key('Y', platform::MK_CONTROL));
+    EXPECT_EQ(Marker().Pieces.count, pieces);
+    EXPECT_EQ(Marker().Items.count, items);
+
+    const std::string path = env.Path("ungrouped.dsp");
+    AnswerFileDialog(path);
+    AnswerMessageBox(platform::IDOK);  // not every piece is placed: the save says so
+    ASSERT_TRUE(Choose({"File", "Save As..."}));
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });  // the definitions
+    ASSERT_TRUE(Choose({"File", "New"}));
+    AnswerFileDialog(path);
+    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    EXPECT_EQ(Marker().Items.count, items);
+    EXPECT_EQ(Marker().Pieces.count, pieces);
+    EXPECT_NEAR(ItemAt(group[0])->transform.angle, 3.14159265358979 / 180, 1e-9);
+}
+
 // Grouping > Keep for every size leaves the placed pieces as they were, and Ctrl+Z after it
 // does not put another size on the marker.
 TEST_F(MarkerToolsProgramTest, UndoAfterKeepingTheGroupOfEverySizeKeepsThePlacedSize)

@@ -504,4 +504,46 @@ TEST_F(PlacedEditingScenarioTest, TheEditingKeysMenusAndBarReachTheirCommands)
     EXPECT_EQ(m.Items.count, items);
 }
 
+// Ungroup is one step and leaves the steps before it: Ctrl+Z after it brings the group
+// back to the piece table, the next Ctrl+Z takes the group's placed parts off the marker
+// again; Ctrl+Y twice takes the group apart once more.
+TEST_F(PlacedEditingScenarioTest, UngroupIsOneUndoStepAfterTheEarlierOnes)
+{
+    Start(ThreeSizeMarker());
+    MarkerState& m = Marker();
+    ASSERT_TRUE(laymortest::DoubleClickInPieceBar(Record("Front", 0)));
+    Pump();
+    ASSERT_TRUE(laymortest::DoubleClickInPieceBar(Record("Back", 0)));
+    Pump();
+    ASSERT_EQ(m.Items.count, 2);
+    SelectOnlyItem(0);
+    ItemAt(1)->flags |= ItemSelected;
+    AnswerMessageBox(platform::IDNO);
+    ASSERT_TRUE(Choose({"Grouping", "Keep"}));
+    const int group = m.Pieces.count - 1;
+    ASSERT_TRUE(IsComposite(PieceAt(group)));
+    ASSERT_TRUE(laymortest::DoubleClickInPieceBar(group));
+    Pump();
+    const int items = m.Items.count;
+    ASSERT_GT(items, 2);
+    const std::string placed = Summary();
+
+    SelectOnlyPiece(group, 1);
+    main->UpdateCommandUI();
+    ASSERT_TRUE(Choose({"Grouping", "Ungroup"}));
+    ASSERT_EQ(m.Pieces.count, group);
+    ASSERT_EQ(m.Items.count, items);  // the placed parts stay
+    const std::string ungrouped = Summary();
+
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    ExpectSameSummary(placed, Summary());
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    EXPECT_EQ(m.Pieces.count, group + 1);
+    EXPECT_EQ(m.Items.count, 2);
+    ASSERT_TRUE(Key('Y', platform::MK_CONTROL));
+    ExpectSameSummary(placed, Summary());
+    ASSERT_TRUE(Key('Y', platform::MK_CONTROL));
+    ExpectSameSummary(ungrouped, Summary());
+}
+
 }  // namespace
