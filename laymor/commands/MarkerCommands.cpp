@@ -848,6 +848,18 @@ bool CanTilt() { return HasItems() && M().TiltStep >= 0.001; }
 
 void RunBlockFuse(int kind, bool fuse)
 {
+    // A folded piece keeps its fold edge and joins no block: a selection of folded pieces
+    // alone makes none.
+    bool onlyFolded = true;
+    for (int i = 0; i < M().Items.count && onlyFolded; ++i) {
+        const PlacedItem& item = M().Items.items[static_cast<std::size_t>(i)];
+        onlyFolded = !(item.flags & ItemSelected) || item.piece == nullptr || item.foldCode >= 1;
+    }
+    if (onlyFolded) {
+        platform::ShowMessage(kFoldedPiecesMakeNoBlock, kMarkerSettingsSection,
+                              platform::MB_OK | platform::MB_ICONINFORMATION);
+        return;
+    }
     const bool pushed = PushUndoSnapshot(0) != 0;
     const unsigned serial = NextUndoSerial();
     const int firstNew = M().Pieces.count;

@@ -17,6 +17,7 @@
 #include "laymor/output/PieceLabels.h"
 #include "laymor/placement/SharedCutLines.h"
 #include "misc/CutContourDlg.h"
+#include "platform/messagebox.h"
 #include "platform/profile.h"
 
 namespace laymor {
@@ -294,6 +295,13 @@ int EditPieceCutChain(platform::Window* owner, int target, PieceRecord* record, 
         piece = PieceAt(GetSelectedPieceIndex());
     if (piece == nullptr)
         return 0;
+    // A group's outline is its parts' together, a block's the room round them: neither is
+    // cut along as one piece, so neither takes a cut order of its own.
+    if (target != -3 && (IsComposite(piece) || piece->isBlock)) {
+        platform::ShowMessage(kNoGroupCutOrder, kMarkerSettingsSection,
+                              platform::MB_OK | platform::MB_ICONINFORMATION);
+        return 0;
+    }
     ScratchPiece scratch;
     PieceRecord* outline = scratch.get();
     if (outline == nullptr)

@@ -56,10 +56,14 @@ private:
     double m_breakOnNotches = 0.0;
 };
 
+// Said when the piece picked for its cut order is a kept group or a block.
+inline constexpr const char* kNoGroupCutOrder =
+    "A kept group or a block has no cut order of its own: pick one of its pieces.";
+
 // Edits the cut chain of a placed piece (target >= 0, or -2: the one selected), or, with
 // target -3, of the given record; without a placed target, of the piece selected in the
 // piece bar. position (when given) is the placed piece's place in the order, which the user
-// may change. 1 when a chain was stored.
+// may change. 1 when a chain was stored; a group or a block is refused with kNoGroupCutOrder.
 int EditPieceCutChain(platform::Window* owner, int target, PieceRecord* record, int* position);
 
 }  // namespace laymor

@@ -9,6 +9,11 @@ namespace laymor {
 
 enum BlockKind : int { BlockUnion = -1, BlockRectangle = 0, BlockThrifty = 1 };
 
+// Said when every piece selected for a block lies on a fold (a folded piece keeps its fold
+// edge and joins no block).
+inline constexpr const char* kFoldedPiecesMakeNoBlock =
+    "A piece on the fold joins no block: select pieces off the fold.";
+
 // The margin round the group: "BlockBuffer", at least the tolerance plus the piece gap plus
 // 0.001, grown by the single-piece gap while that is on.
 double BlockFuseMargin();

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "laymor/commands/MarkerCommands.h"
+#include "laymor/dialogs/CutOrderDialogs.h"
+#include "laymor/marker/BlockFusing.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
@@ -544,6 +546,71 @@ TEST_F(PlacedEditingScenarioTest, UngroupIsOneUndoStepAfterTheEarlierOnes)
     ExpectSameSummary(placed, Summary());
     ASSERT_TRUE(Key('Y', platform::MK_CONTROL));
     ExpectSameSummary(ungrouped, Summary());
+}
+
+// A command that cannot act on what is picked says why: Selected Piece Cut Order on a kept
+// group in the bar and on a block on the marker, Ctrl+B on a single folded piece. Nothing
+// changes: no cut chain, no block.
+TEST_F(PlacedEditingScenarioTest, CutOrderOfAGroupOrABlockAndABlockOfAFoldedPieceSayWhyNot)
+{
+    Start(ThreeSizeMarker());
+    MarkerState& m = Marker();
+    ASSERT_TRUE(laymortest::DoubleClickInPieceBar(Record("Front", 0)));
+    Pump();
+    ASSERT_TRUE(laymortest::DoubleClickInPieceBar(Record("Back", 0)));
+    Pump();
+    ASSERT_EQ(m.Items.count, 2);
+    const auto selectBoth = [] {
+        SelectOnlyItem(0);
+        ItemAt(1)->flags |= ItemSelected;
+    };
+    selectBoth();
+    AnswerMessageBox(platform::IDNO);
+    ASSERT_TRUE(Choose({"Grouping", "Keep"}));
+    const int group = m.Pieces.count - 1;
+    ASSERT_TRUE(IsComposite(PieceAt(group)));
+
+    const auto cutOrderSays = [&](const char* what) {
+        SCOPED_TRACE(what);
+        main->UpdateCommandUI();
+        AnswerMessageBox(platform::IDOK);
+        ASSERT_TRUE(Choose({"Marker", "Selected Piece Cut Order..."}));
+        EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), kNoGroupCutOrder);
+    };
+    SelectOnlyItem(-1);
+    SelectOnlyPiece(group, 1);
+    cutOrderSays("group");
+    EXPECT_EQ(PieceAt(group)->cutChain.next, nullptr);
+
+    selectBoth();
+    main->UpdateCommandUI();
+    AnswerMessageBox(platform::IDNO);  // this size only
+    ASSERT_TRUE(Key('B', platform::MK_CONTROL));
+    ASSERT_EQ(m.Items.count, 3);
+    ASSERT_TRUE(ItemAt(2)->flags & ItemIsBlock);
+    SelectOnlyItem(2);
+    cutOrderSays("block");
+    EXPECT_EQ(ItemAt(2)->cutChain.next, nullptr);
+
+    // The sleeve placed on the fold of a faced spread, alone selected: Ctrl+B makes no block.
+    m.FabricLayers = 2;
+    m.FoldConfiguration = 2;
+    const int sleeve = Record("Sleeve", 0);
+    PieceAt(sleeve)->foldAllowance = 1;
+    platform::SetHeldKeySource([](int vk) { return vk == 'L'; });
+    ASSERT_TRUE(laymortest::DoubleClickInPieceBar(sleeve));
+    Pump();
+    platform::SetHeldKeySource({});
+    ASSERT_EQ(m.Items.count, 4);
+    ASSERT_GE(ItemAt(3)->foldCode, 1);
+    SelectOnlyItem(3);
+    main->UpdateCommandUI();
+    const int records = m.Pieces.count;
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Key('B', platform::MK_CONTROL));
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), kFoldedPiecesMakeNoBlock);
+    EXPECT_EQ(m.Items.count, 4);
+    EXPECT_EQ(m.Pieces.count, records);
 }
 
 }  // namespace
