@@ -563,15 +563,13 @@ void EndRemovingStep(int saved, std::vector<std::pair<PieceRecord*, int>> remove
         entry.removedOut = true;
         // The state after the step is saved at once: the table of items may be the same as
         // before it, and an undo must go back to the snapshot that holds the records.
-        if (PushUndoSnapshot(0))
-            return;
-        removed = std::move(entry.removedPieces);
-        entry.removedPieces.clear();
-        entry.removedOut = false;
-        ClearUndoStack();
-    } else if (!removed.empty()) {
-        ClearUndoStack();
+        // Without it no undo can reach the records: clearing the stack frees them.
+        if (!PushUndoSnapshot(0))
+            ClearUndoStack();
+        return;
     }
+    if (!removed.empty())
+        ClearUndoStack();
     for (auto& held : removed)
         FreePieceRecord(held.first, 1);
 }
