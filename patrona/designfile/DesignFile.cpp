@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -1298,6 +1299,19 @@ void CloseReplacedHeldFile()
     }
 }
 
+// Why a save was refused for a value no design file keeps: the piece that holds it.
+std::string UnreadableRealText()
+{
+    const CDesignStreamState& s = DesignStreamState();
+    char value[40];
+    std::snprintf(value, sizeof value, "%g", s.UnreadableReal);
+    const std::string where =
+        s.UnreadableRealPiece ? "The piece " + s.UnreadableRealPiece->GetName() + " holds" : "The design holds";
+    return where + " a value (" + value +
+           ") beyond any number a design file keeps: the design was not saved, a file that could not be "
+           "opened again would have been written.";
+}
+
 }  // namespace
 
 void WaitForReplacedDesignFiles()
@@ -1322,6 +1336,7 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
     }
     s.DesignKey = 0;
     s.DesignWriteOk = 1;
+    ForgetUnreadableDesignReal();
     const int unitBefore = LengthUnits().linear;
     LengthUnits().linear = 2;
     struct UnitScope {
@@ -1387,6 +1402,11 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
     file = nullptr;
     if (closed != 0)
         MarkDesignWriteError();
+    if (s.UnreadableRealWritten) {
+        // The file would not open again: the old one stays as it was.
+        MessageBox(UnreadableRealText(), platform::MB_ICONERROR);
+        return 0;
+    }
     if (!s.DesignWriteOk || !save.Commit()) {
         MessageBox(LoadResText(MsgWriteFailed, "The design could not be saved completely."),
                    platform::MB_ICONERROR);

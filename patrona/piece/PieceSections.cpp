@@ -25,6 +25,15 @@ bool InScope(int index, int scope)
     }
 }
 
+// Names the piece whose records are written while it lives, for a write that fails on one
+// of its values.
+struct WritingPiece {
+    explicit WritingPiece(const Celement* piece) { DesignStreamState().PieceBeingWritten = piece; }
+    ~WritingPiece() { DesignStreamState().PieceBeingWritten = nullptr; }
+    WritingPiece(const WritingPiece&) = delete;
+    WritingPiece& operator=(const WritingPiece&) = delete;
+};
+
 }  // namespace
 
 void WritePieces(FILE* file, int scope)
@@ -42,6 +51,7 @@ void WritePieces(FILE* file, int scope)
                 continue;
             const int quantity = piece->GetQuantity();
             piece->SetQuantity(std::abs(quantity) == 1 ? quantity : std::abs(quantity));
+            const WritingPiece writing(piece);
             WritePieceRecords(*piece, written++, file, set, 0, d.SecondSizeSetEnabled ? set : -1,
                               d.SecondSetBaseIndex, &scratch);
             piece->SetQuantity(quantity);
@@ -56,8 +66,10 @@ void WritePieceSection8(FILE* file, int scope)
     CDesignSectionMark section(DesignTagSecondSection, file);
     const int count = d.PieceArray->GetCount(1);
     for (int i = 0; i < count; ++i)
-        if (InScope(i, scope))
+        if (InScope(i, scope)) {
+            const WritingPiece writing(d.PieceArray->GetAt(i));
             WritePieceRecords(*d.PieceArray->GetAt(i), i, file, 0, 1, -1, d.SecondSetBaseIndex);
+        }
     WriteDesignByte(DesignTagEnd, file);
     section.End(true);
 }

@@ -9,7 +9,8 @@
 // tilt, buffer and label figures they show; the front turned on the board (a right double
 // click) by a typed chord turns so far that its handle travels that chord. A percentage
 // that would take the piece beyond any length a design file keeps is refused, and the
-// design saved reads back whole.
+// design saved reads back whole; a design holding a value no file keeps is not saved, the
+// piece that holds it named, and the file it was saved to before stays as it was.
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -29,6 +30,7 @@
 #include "patrona/shell/SettingsDlgs.h"
 #include "patrona/testing/DialogInput.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/qt/QtBackend.h"
 
 namespace {
 
@@ -316,6 +318,26 @@ TEST_F(ProgramScenarioTypedFigures, AScaleBeyondTheLengthsADesignKeepsIsRefusedA
     ASSERT_TRUE(Open(path));
     ASSERT_EQ(Design().PieceArray->GetCount(1), 4) << "the design reads back whole";
     EXPECT_NEAR(BaseHeight(Front()) / height, 1.0, 1e-6);
+}
+
+TEST_F(ProgramScenarioTypedFigures, ADesignHoldingAValueNoFileKeepsIsNotSavedOverTheGoodFile)
+{
+    ShowModelMessages();
+    StartOnFront();
+    const std::string path = env.Path("front.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    const std::string good = env.ReadFile(path);
+    ASSERT_FALSE(good.empty());
+    // A seam width no real of the file holds (it would read back as no number at all).
+    Front().GetPointAt(2)->SetSeamWidth(1e39);
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"File", "Save"}));
+    const std::string told = platform::qt::AnsweredMessageBoxText();
+    EXPECT_NE(told.find("The piece Front holds a value (1e+39)"), std::string::npos) << told;
+    EXPECT_TRUE(env.ReadFile(path) == good) << "the good file stays as it was";
+    Front().GetPointAt(2)->SetSeamWidth(1.0);
+    ASSERT_TRUE(Open(path));
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 4) << "the file opens whole";
 }
 
 }  // namespace

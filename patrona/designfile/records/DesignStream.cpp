@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "datrix/GenFile.h"
@@ -127,6 +128,29 @@ void ForgetDamagedDesignReal()
 {
     State().DamagedRealOffset = -1;
     State().DamagedReal = 0.0;
+}
+
+void ForgetUnreadableDesignReal()
+{
+    State().UnreadableRealWritten = false;
+    State().UnreadableRealPiece = nullptr;
+    State().UnreadableReal = 0.0;
+}
+
+bool CheckWrittenDesignReal(double value, bool doubles)
+{
+    const bool readable = doubles ? !IsDamagedDouble(value)
+                                   : std::fabs(value) <= std::numeric_limits<float>::max();
+    if (readable)
+        return true;
+    CDesignStreamState& s = State();
+    if (!s.UnreadableRealWritten) {
+        s.UnreadableRealWritten = true;
+        s.UnreadableRealPiece = s.PieceBeingWritten;
+        s.UnreadableReal = value;
+    }
+    MarkDesignWriteError();
+    return false;
 }
 
 void ResetDesignStream() { State() = CDesignStreamState(); }
@@ -427,6 +451,7 @@ void WriteDesignReal(double value, FILE* file)
             MarkDesignWriteError();
         return;
     }
+    CheckWrittenDesignReal(value, State().DesignRealsAreDoubles != 0);
     uint8_t b[8];
     const uint8_t* end = State().DesignRealsAreDoubles ? EncodeDesignDouble(b, value, State().DesignKey)
                                                        : EncodeDesignFloat(b, value, State().DesignKey);

@@ -58,6 +58,15 @@ struct CDesignStreamState {
     // Every such real counts a read error, so that its record is refused.
     long DamagedRealOffset = -1;
     double DamagedReal = 0.0;
+    // The piece whose records are being written (null: none), and the first real given to a
+    // file or the clipboard since the last ForgetUnreadableDesignReal that a read would take
+    // for a damaged one (a float that comes out infinite, a double beyond
+    // platform::kReaderNumberLimit, or no number): it fails the write. The piece being
+    // written then and the value.
+    const Celement* PieceBeingWritten = nullptr;
+    bool UnreadableRealWritten = false;
+    const Celement* UnreadableRealPiece = nullptr;
+    double UnreadableReal = 0.0;
 };
 CDesignStreamState& DesignStreamState();
 // Back to the state of a fresh program (no memory or clipboard stream, plain modes).
@@ -114,6 +123,11 @@ uint32_t ReadDesignKeyRecord(FILE* file);
 
 // Clears the damaged real that the state remembers (a new read starts).
 void ForgetDamagedDesignReal();
+// Clears the unreadable real that the state remembers (a new write starts).
+void ForgetUnreadableDesignReal();
+// Whether a real written to a file or the clipboard in the given width reads back as one a
+// design holds; when not, it is remembered (see UnreadableRealWritten) and the write fails.
+bool CheckWrittenDesignReal(double value, bool doubles);
 
 // Read-error bookkeeping for record readers: take a mark before the record, and
 // refuse the record when a read past the end happened since.
@@ -278,6 +292,7 @@ private:
     // The real in the file's width and key at `at`; the end of its bytes.
     uint8_t* StoreReal(uint8_t* at, double value) const
     {
+        CheckWrittenDesignReal(value, doubles);
         return doubles ? EncodeDesignDouble(at, value, key) : EncodeDesignFloat(at, value, key);
     }
     // A width known here lets the byte stores merge into one.
