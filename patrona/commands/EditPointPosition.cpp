@@ -1,6 +1,7 @@
 // The workers of the relative point dialog: filling its record from a point of the current
 // piece or of an internal contour, and applying what the user chose.
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -98,6 +99,19 @@ void FinishPieceEdit(Celement& piece, CContourPoint* p, bool notchRange, CContou
     piece.Recalc(-1, 1);
 }
 
+// The piece's farthest reach from the origin along each axis in any size, its internal
+// contours inside its outline: no point of it moved lies farther out before the move.
+void PieceReach(Celement& piece, RelativePointData& data)
+{
+    for (int s = 0; s < Design().SizeCount; ++s)
+        if (CContourPath* path = piece.GetSizePath(s)) {
+            double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            path->GetBounds(x0, y0, x1, y1);
+            data.reachX = std::max({data.reachX, std::fabs(x0), std::fabs(x1)});
+            data.reachY = std::max({data.reachY, std::fabs(y0), std::fabs(y1)});
+        }
+}
+
 }  // namespace
 
 int EditPointPosition(CContourPoint* point, int initialAlong, int alongLocked, CContourPoint** outPoint,
@@ -115,6 +129,7 @@ int EditPointPosition(CContourPoint* point, int initialAlong, int alongLocked, C
         point = selected.front();
 
     RelativePointData data;
+    PieceReach(*piece, data);
     int rememberedGrade = 0;
     CNeighbours nb;
     double keptFromPrev = 0.0;
@@ -218,6 +233,7 @@ int EditInternalPointPosition(CspContour* contour, int initialAlong, int alongLo
     if (deferGrade)
         p->SetGradePoint(0);
     RelativePointData data;
+    PieceReach(*piece, data);
     CNeighbours nb;
     const bool end = !contour->IsClosed() && (i == 0 || i == n - 1);
     if (!end) {

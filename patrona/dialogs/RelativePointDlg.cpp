@@ -8,6 +8,8 @@
 
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/piece/ModelHooks.h"
+#include "platform/text.h"
 #include "platform/types.h"
 
 namespace {
@@ -32,6 +34,13 @@ double ReadOrZero(const std::string& text, int unit = -1)
 {
     double v = 0.0;
     return ParseLength(text, &v, unit) ? v : 0.0;
+}
+
+// Whether a field's text reads as a number in the unit (an empty field reads as 0).
+bool ReadsAsNumber(const std::string& text, int unit = -1)
+{
+    double v = 0.0;
+    return text.find_first_not_of(" \t") == std::string::npos || ParseLength(text, &v, unit) != 0;
 }
 
 }  // namespace
@@ -217,6 +226,20 @@ bool CRelativePointDlg::OnCommand(int id, int code)
 
 void CRelativePointDlg::OnOK()
 {
+    const bool offsetsRead = ReadsAsNumber(GetDlgItemText(OffsetX)) && ReadsAsNumber(GetDlgItemText(OffsetY)) &&
+                             ReadsAsNumber(GetDlgItemText(OffsetDistance)) &&
+                             ReadsAsNumber(GetDlgItemText(OffsetAngle), PlainNumberUnit);
+    if (IsDlgButtonChecked(AlongCheck) != platform::BST_CHECKED &&
+        !(offsetsRead && m_data.reachX + std::fabs(m_offsetX) <= platform::kReaderNumberLimit &&
+          m_data.reachY + std::fabs(m_offsetY) <= platform::kReaderNumberLimit)) {
+        CallHook(ModelHooks().AppMessageBox, 0,
+                 offsetsRead ? "Moved by " + GetDlgItemText(OffsetX) + " and " + GetDlgItemText(OffsetY) +
+                                   ", the points would reach beyond any length a design keeps."
+                             : std::string("The offset typed is no number, or lies beyond any length a design "
+                                           "keeps."),
+                 platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
+        return;  // stays open
+    }
     m_data.offsetX = m_offsetX;
     m_data.offsetY = m_offsetY;
     PlacementSwitches().SkipCoordinateDialog = IsDlgButtonChecked(SkipCheck) == platform::BST_CHECKED ? 1 : 0;

@@ -18,6 +18,9 @@ struct RelativePointData {
     int flagsEditable = 0;
     int gradePoint = 0;
     int curvePoint = 0;
+    // The farthest the moved points lie from the origin along each axis, in any size: an
+    // offset that would carry them beyond any length a design keeps is refused.
+    double reachX = 0.0, reachY = 0.0;
 };
 
 class CRelativePointDlg : public CInMemoryDialog {

@@ -10,7 +10,8 @@
 // click) by a typed chord turns so far that its handle travels that chord. A percentage
 // that would take the piece beyond any length a design file keeps is refused, and the
 // design saved reads back whole; a design holding a value no file keeps is not saved, the
-// piece that holds it named, and the file it was saved to before stays as it was.
+// piece that holds it named, and the file it was saved to before stays as it was. A move
+// of a point that would carry it beyond those lengths is refused where it is typed.
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -338,6 +339,36 @@ TEST_F(ProgramScenarioTypedFigures, ADesignHoldingAValueNoFileKeepsIsNotSavedOve
     Front().GetPointAt(2)->SetSeamWidth(1.0);
     ASSERT_TRUE(Open(path));
     EXPECT_EQ(Design().PieceArray->GetCount(1), 4) << "the file opens whole";
+}
+
+TEST_F(ProgramScenarioTypedFigures, APointMoveBeyondTheLengthsADesignKeepsIsRefusedWhereItIsTyped)
+{
+    ShowModelMessages();
+    StartOnFront();
+    SelectPoint(2);
+    const Cpoint_type was = BasePosition(*Front().GetPointAt(2));
+    const struct {
+        int field;
+        const char* typed;
+    } cases[] = {{CRelativePointDlg::OffsetX, "2e30"}, {CRelativePointDlg::OffsetDistance, "-2e30"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        bool refused = false;
+        AnswerMessageBox(platform::IDOK);
+        AnswerDialog([&c, &refused](platform::Dialog& d) {
+            DlgType(d, c.field, c.typed);
+            d.SendCommand(platform::IDOK);
+            refused = !d.ModalEnded();
+            if (refused)
+                d.SendCommand(platform::IDCANCEL);
+        });
+        ASSERT_TRUE(Choose({"Edit", "Move points..."}));
+        EXPECT_TRUE(refused) << "the dialog stays open";
+        EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"), std::string::npos)
+            << platform::qt::AnsweredMessageBoxText();
+        EXPECT_EQ(BasePosition(*Front().GetPointAt(2)).x, was.x);
+        EXPECT_EQ(BasePosition(*Front().GetPointAt(2)).y, was.y);
+    }
 }
 
 }  // namespace
