@@ -1305,8 +1305,9 @@ std::string UnreadableRealText()
     const CDesignStreamState& s = DesignStreamState();
     char value[40];
     std::snprintf(value, sizeof value, "%g", s.UnreadableReal);
-    const std::string where =
-        s.UnreadableRealPiece ? "The piece " + s.UnreadableRealPiece->GetName() + " holds" : "The design holds";
+    const std::string where = s.UnreadableRealPiece
+                                  ? "The piece " + s.UnreadableRealPiece->GetName() + " holds"
+                                  : "The design holds";
     return where + " a value (" + value +
            ") beyond any number a design file keeps: the design was not saved, a file that could not be "
            "opened again would have been written.";

@@ -226,17 +226,19 @@ bool CRelativePointDlg::OnCommand(int id, int code)
 
 void CRelativePointDlg::OnOK()
 {
-    const bool offsetsRead = ReadsAsNumber(GetDlgItemText(OffsetX)) && ReadsAsNumber(GetDlgItemText(OffsetY)) &&
+    const bool offsetsRead = ReadsAsNumber(GetDlgItemText(OffsetX)) &&
+                             ReadsAsNumber(GetDlgItemText(OffsetY)) &&
                              ReadsAsNumber(GetDlgItemText(OffsetDistance)) &&
                              ReadsAsNumber(GetDlgItemText(OffsetAngle), PlainNumberUnit);
     if (IsDlgButtonChecked(AlongCheck) != platform::BST_CHECKED &&
         !(offsetsRead && m_data.reachX + std::fabs(m_offsetX) <= platform::kReaderNumberLimit &&
           m_data.reachY + std::fabs(m_offsetY) <= platform::kReaderNumberLimit)) {
         CallHook(ModelHooks().AppMessageBox, 0,
-                 offsetsRead ? "Moved by " + GetDlgItemText(OffsetX) + " and " + GetDlgItemText(OffsetY) +
-                                   ", the points would reach beyond any length a design keeps."
-                             : std::string("The offset typed is no number, or lies beyond any length a design "
-                                           "keeps."),
+                 offsetsRead
+                     ? "Moved by " + GetDlgItemText(OffsetX) + " and " + GetDlgItemText(OffsetY) +
+                           ", the points would reach beyond any length a design keeps."
+                     : std::string("The offset typed is no number, or lies beyond any length a design "
+                                   "keeps."),
                  platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
         return;  // stays open
     }

@@ -364,7 +364,8 @@ TEST_F(ProgramScenarioTypedFigures, APointMoveBeyondTheLengthsADesignKeepsIsRefu
         });
         ASSERT_TRUE(Choose({"Edit", "Move points..."}));
         EXPECT_TRUE(refused) << "the dialog stays open";
-        EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"), std::string::npos)
+        EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"),
+                  std::string::npos)
             << platform::qt::AnsweredMessageBoxText();
         EXPECT_EQ(BasePosition(*Front().GetPointAt(2)).x, was.x);
         EXPECT_EQ(BasePosition(*Front().GetPointAt(2)).y, was.y);

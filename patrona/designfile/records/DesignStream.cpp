@@ -139,8 +139,8 @@ void ForgetUnreadableDesignReal()
 
 bool CheckWrittenDesignReal(double value, bool doubles)
 {
-    const bool readable = doubles ? !IsDamagedDouble(value)
-                                   : std::fabs(value) <= std::numeric_limits<float>::max();
+    const bool readable =
+        doubles ? !IsDamagedDouble(value) : std::fabs(value) <= std::numeric_limits<float>::max();
     if (readable)
         return true;
     CDesignStreamState& s = State();
