@@ -8,11 +8,13 @@
 // holds what the expected file lists.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "laymor/commands/MarkerCommands.h"
@@ -109,15 +111,27 @@ protected:
         return area;
     }
     // Pixels of the board in the colour of overlapping pieces.
+    // The board's pixels in the overlap colour, once the board has settled: a view still
+    // being laid out (its size or zoom changing after the last placing) is grabbed again.
     int OverlapColourPixels()
     {
-        const platform::Bitmap b = GrabWidgetOf(*ClassicLayer().BoardWindow);
         const platform::Color c = GetDrawColor(ColorIntersectedPieces);
-        int n = 0;
-        for (std::uint32_t p : b.pixels)
-            n += int((p >> 16) & 0xFF) == platform::GetRValue(c) &&
-                 int((p >> 8) & 0xFF) == platform::GetGValue(c) && int(p & 0xFF) == platform::GetBValue(c);
-        return n;
+        int last = -1, lastWidth = -1, lastHeight = -1;
+        for (int round = 0; round < 50; ++round) {
+            const platform::Bitmap b = GrabWidgetOf(*ClassicLayer().BoardWindow);
+            int n = 0;
+            for (std::uint32_t p : b.pixels)
+                n += int((p >> 16) & 0xFF) == platform::GetRValue(c) &&
+                     int((p >> 8) & 0xFF) == platform::GetGValue(c) &&
+                     int(p & 0xFF) == platform::GetBValue(c);
+            if (n == last && b.width == lastWidth && b.height == lastHeight)
+                return n;
+            last = n;
+            lastWidth = b.width;
+            lastHeight = b.height;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return last;
     }
     // The marker in memory as the expected file writes it: a line per piece record (name,
     // size, ordered; a composite's size index and parts) and a line per placed item (its piece's name and
