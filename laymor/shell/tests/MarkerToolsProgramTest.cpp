@@ -28,6 +28,20 @@ using namespace laymor;
 
 class MarkerToolsProgramTest : public laymortest::LaymorProgramTest {
 protected:
+    // File > Save As (the save says not every piece is placed), File > New (its definitions
+    // cancelled) and File > Open of the saved marker.
+    bool SaveNewAndOpen(const std::string& path)
+    {
+        AnswerFileDialog(path);
+        AnswerMessageBox(platform::IDOK);
+        if (!Choose({"File", "Save As..."}))
+            return false;
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+        if (!Choose({"File", "New"}))
+            return false;
+        AnswerFileDialog(path);
+        return Choose({"File", "Open Marker file..."});
+    }
     // File New with a 150 x 1000 sheet of one ply and the three-size sample design.
     void NewMarkerWithSample()
     {
@@ -297,14 +311,7 @@ TEST_F(MarkerToolsProgramTest, UndoingABlockFuseTakesItsRecordsOutOfThePieceTabl
     ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
     ASSERT_EQ(Marker().Pieces.count, pieces);
 
-    const std::string path = env.Path("undone.dsp");
-    AnswerFileDialog(path);
-    AnswerMessageBox(platform::IDOK);  // not every piece is placed: the save says so
-    ASSERT_TRUE(Choose({"File", "Save As..."}));
-    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });  // the definitions
-    ASSERT_TRUE(Choose({"File", "New"}));
-    AnswerFileDialog(path);
-    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    ASSERT_TRUE(SaveNewAndOpen(env.Path("undone.dsp")));
     EXPECT_EQ(Marker().Items.count, items);
     EXPECT_EQ(Marker().Pieces.count, pieces);
     EXPECT_EQ(blocks(), 0);
@@ -386,14 +393,7 @@ TEST_F(MarkerToolsProgramTest, UngroupingABlockIsOneUndoStep)
     EXPECT_EQ(Marker().Pieces.count, pieces);
     EXPECT_EQ(Marker().Items.count, items);
 
-    const std::string path = env.Path("ungrouped.dsp");
-    AnswerFileDialog(path);
-    AnswerMessageBox(platform::IDOK);  // not every piece is placed: the save says so
-    ASSERT_TRUE(Choose({"File", "Save As..."}));
-    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });  // the definitions
-    ASSERT_TRUE(Choose({"File", "New"}));
-    AnswerFileDialog(path);
-    ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+    ASSERT_TRUE(SaveNewAndOpen(env.Path("ungrouped.dsp")));
     EXPECT_EQ(Marker().Items.count, items);
     EXPECT_EQ(Marker().Pieces.count, pieces);
     EXPECT_NEAR(ItemAt(group[0])->transform.angle, 3.14159265358979 / 180, 1e-9);

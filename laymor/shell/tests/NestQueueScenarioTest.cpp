@@ -33,6 +33,7 @@
 #include "laymor/testing/PlacedOverlap.h"
 #include "laymor/testing/MarkerTest.h"
 #include "lumdialogs/LUMFileDialog.h"
+#include "platform/testing/Oracle.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -315,7 +316,7 @@ with open(sys.argv[2], 'r+b') as f:
 TEST_F(NestQueueScenarioTest, TheExternalMethodHandsStartAutoNestingToTheOutsideNester)
 {
     if (::access("/usr/bin/python3", X_OK) != 0)
-        GTEST_SKIP() << "/usr/bin/python3 is missing";
+        ORACLE_MISSING("/usr/bin/python3 is missing");
     const std::string shirt = MakeFixture("shirt.dsp", 0.6);
     InstallNester(kGridNester);
     AnswerFileDialog(shirt);
@@ -372,7 +373,7 @@ TEST_F(NestQueueScenarioTest, StartAutoNestingWithoutTheOutsideNesterKeepsTheMar
 TEST_F(NestQueueScenarioTest, BatchNestWithTheNesterRunsItInsideTheStatement)
 {
     if (::access("/usr/bin/python3", X_OK) != 0)
-        GTEST_SKIP() << "/usr/bin/python3 is missing";
+        ORACLE_MISSING("/usr/bin/python3 is missing");
     const std::string shirt = MakeFixture("shirt.dsp", 0.6);
     InstallNester(kGridNester);
     env.Write("job.btf", "@OPEN /FILE=shirt.dsp\n@NEST /ALGORITHM=NESTER /TIME=1\n@SAVE /FILE=nested\n");
@@ -444,7 +445,7 @@ private:
 TEST_F(NestQueueScenarioTest, StopWhileTheOutsideNesterWorksTellsTheNesterAndTheRunEnds)
 {
     if (::access("/usr/bin/python3", X_OK) != 0)
-        GTEST_SKIP() << "/usr/bin/python3 is missing";
+        ORACLE_MISSING("/usr/bin/python3 is missing");
     const std::string shirt = MakeFixture("shirt.dsp", 0.6);
     InstallNester(kStoppableNester);
     AnswerFileDialog(shirt);
@@ -487,7 +488,7 @@ TEST_F(NestQueueScenarioTest, StopWhileTheOutsideNesterWorksTellsTheNesterAndThe
 TEST_F(NestQueueScenarioTest, StopBatchWhileTheBatchsNesterWorksTellsTheNester)
 {
     if (::access("/usr/bin/python3", X_OK) != 0)
-        GTEST_SKIP() << "/usr/bin/python3 is missing";
+        ORACLE_MISSING("/usr/bin/python3 is missing");
     MakeFixture("shirt.dsp", 0.6);
     InstallNester(kStoppableNester);
     env.Write("job.btf", "@OPEN /FILE=shirt.dsp\n@NEST /ALGORITHM=NESTER /TIME=1\n@SAVE /FILE=nested\n");
