@@ -20,6 +20,7 @@
 #include "laymor/output/PieceOutlineDrawing.h"
 #include "laymor/output/PieceLabels.h"
 #include "misc/MiscDLL.h"
+#include "misc/Point.h"
 #include "platform/StateReset.h"
 #include "plotter/job/DeviceCodes.h"
 #include "plotter/job/PlotArcs.h"
@@ -592,19 +593,13 @@ void PlotOutlineArc(PlotParms* job, const PieceRecord* piece, int from, int to, 
     state = {to, 0.0};
 }
 
-void PlotOutlineWithNotches(PlotParms* job, PieceRecord* piece, InternalBlock* internals,
-                            const PlacementTransform* placement, double sine, double cosine, int withNotches,
-                            int withConfirmation, int reverseStart)
+namespace {
+
+// The walk of PlotOutlineWithNotches over the arc sections given (in the walk's own order).
+void PlotOutlineWalk(PlotParms* job, PieceRecord* piece, ArcBlock& arcs, InternalBlock* internals,
+                     const PlacementTransform* placement, double sine, double cosine, int withNotches,
+                     int withConfirmation)
 {
-    if (job == nullptr || piece == nullptr || piece->pointCount < 2)
-        return;
-    const int n = piece->pointCount;
-    ArcBlock arcs;
-    WalkArcList(piece, placement, arcs);
-    if (reverseStart && !piece->isOpen) {
-        std::reverse(piece->points.begin() + 1, piece->points.begin() + n);
-        ReverseArcList(arcs, n, true);
-    }
     ArcBlock* const ownArcs = piece->arcs;
     piece->arcs = arcs.empty() ? nullptr : &arcs;
 
@@ -646,6 +641,129 @@ void PlotOutlineWithNotches(PlotParms* job, PieceRecord* piece, InternalBlock* i
         },
         straightRun);
     piece->arcs = ownArcs;
+}
+
+// The outline edge (the one starting at the vertex answered) nearest to a point.
+int NearestOutlineEdge(const std::vector<InterfacePoint>& outline, double x, double y)
+{
+    const int n = static_cast<int>(outline.size());
+    int best = 0;
+    double bestDistance = 1e300;
+    for (int e = 0; e < n; ++e) {
+        const InterfacePoint& a = outline[static_cast<std::size_t>(e)];
+        const InterfacePoint& b = outline[static_cast<std::size_t>((e + 1) % n)];
+        const double d = tfDistPointLine(a.x, a.y, b.x, b.y, x, y, nullptr, nullptr, nullptr, kTol);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = e;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+void PlotOutlineWithNotches(PlotParms* job, PieceRecord* piece, InternalBlock* internals,
+                            const PlacementTransform* placement, double sine, double cosine, int withNotches,
+                            int withConfirmation, int reverseStart)
+{
+    if (job == nullptr || piece == nullptr || piece->pointCount < 2)
+        return;
+    const int n = piece->pointCount;
+    ArcBlock arcs;
+    WalkArcList(piece, placement, arcs);
+    if (reverseStart && !piece->isOpen) {
+        std::reverse(piece->points.begin() + 1, piece->points.begin() + n);
+        ReverseArcList(arcs, n, true);
+    }
+    PlotOutlineWalk(job, piece, arcs, internals, placement, sine, cosine, withNotches, withConfirmation);
+}
+
+void PlotOutlineCuts(PlotParms* job, PieceRecord* piece, const CutSegment* chain, InternalBlock* internals,
+                     const PlacementTransform* placement, double sine, double cosine, int withNotches,
+                     const PieceRecord* toolOwner)
+{
+    if (job == nullptr || piece == nullptr || piece->pointCount < 2)
+        return;
+    const int n = piece->pointCount;
+    if (chain == nullptr || IsCutSegmentEmpty(*chain) || piece->isOpen || n < 3 || piece->isBlock ||
+        IsComposite(piece)) {
+        SelectOutlineTool(job, toolOwner);
+        PlotOutlineWithNotches(job, piece, internals, placement, sine, cosine, withNotches, 0, 0);
+        pPenUp(job, 0);
+        return;
+    }
+    ArcBlock outlineArcs;
+    WalkArcList(piece, placement, outlineArcs);
+    // The arc section each outline edge lies on (-1: none), in the outline's own turn.
+    std::vector<int> arcOf(static_cast<std::size_t>(n), -1);
+    for (std::size_t a = 0; a < outlineArcs.size(); ++a) {
+        const ArcSection& s = outlineArcs[a];
+        if (std::fabs(s.radius) < kTol || s.from < 0 || s.to > n || s.from >= s.to)
+            continue;
+        for (int e = s.from; e < s.to; ++e)
+            arcOf[static_cast<std::size_t>(e)] = static_cast<int>(a);
+    }
+    const std::vector<InterfacePoint> outline(piece->points.begin(), piece->points.begin() + n);
+    // Each notch goes with the outline edge nearest to it: a cut takes the notches of the edges
+    // it runs over, and a stretch left uncut (shared with a neighbour) takes none.
+    std::vector<int> notchEdge;
+    if (withNotches && HasEntries(internals)) {
+        PlacementTransform t = placement != nullptr ? *placement : PlacementTransform{};
+        for (const InternalObject& o : *internals) {
+            int edge = -1;
+            if (IsNotchType(std::abs(o.kind))) {
+                double x = o.x, y = o.y;
+                ApplyPlacementSinCos(&x, &y, 1, &t, sine, cosine, 0);
+                edge = NearestOutlineEdge(outline, x, y);
+            }
+            notchEdge.push_back(edge);
+        }
+    }
+    const int wasOpen = piece->isOpen;
+    for (const CutSegment* cut = chain; cut != nullptr; cut = cut->next) {
+        const bool backwards = cut->start < 0;
+        const int first = ((backwards ? ~cut->start : cut->start) % n + n) % n;
+        const bool whole = cut->count <= 0 || cut->count >= n;
+        const int edges = whole ? n : cut->count;
+        // Edge k of the cut runs from its vertex k to its vertex k + 1; backwards it is the
+        // outline edge that ends at vertex k, run against the outline.
+        auto vertexOf = [&](int k) { return backwards ? ((first - k) % n + n) % n : (first + k) % n; };
+        auto edgeOf = [&](int k) { return backwards ? ((first - k - 1) % n + n) % n : (first + k) % n; };
+        const int points = whole ? n : edges + 1;
+        for (int k = 0; k < points; ++k)
+            piece->points[static_cast<std::size_t>(k)] = outline[static_cast<std::size_t>(vertexOf(k))];
+        piece->pointCount = points;
+        piece->isOpen = whole ? 0 : 1;
+        ArcBlock arcs;
+        for (int k = 0; k < edges;) {
+            const int a = arcOf[static_cast<std::size_t>(edgeOf(k))];
+            int end = k + 1;
+            while (end < edges && a >= 0 && arcOf[static_cast<std::size_t>(edgeOf(end))] == a)
+                ++end;
+            if (a >= 0) {
+                const double r = outlineArcs[static_cast<std::size_t>(a)].radius;
+                arcs.push_back({k, end, backwards ? -r : r});
+            }
+            k = end;
+        }
+        std::vector<char> onCut(static_cast<std::size_t>(n), 0);
+        for (int k = 0; k < edges; ++k)
+            onCut[static_cast<std::size_t>(edgeOf(k))] = 1;
+        InternalBlock notches;
+        for (std::size_t i = 0; i < notchEdge.size(); ++i)
+            if (notchEdge[i] >= 0 && onCut[static_cast<std::size_t>(notchEdge[i])])
+                notches.push_back((*internals)[i]);
+        if (cut->tool > 0)
+            pSelectTool(job, cut->tool, ToolCut);
+        else
+            SelectOutlineTool(job, toolOwner);
+        PlotOutlineWalk(job, piece, arcs, &notches, placement, sine, cosine, withNotches, 0);
+        pPenUp(job, 0);
+    }
+    std::copy(outline.begin(), outline.end(), piece->points.begin());
+    piece->pointCount = n;
+    piece->isOpen = wasOpen;
 }
 
 void SelectOutlineTool(PlotParms* job, const PieceRecord* piece)

@@ -58,6 +58,15 @@ void PlotOutlineArc(PlotParms* job, const PieceRecord* piece, int from, int to, 
 void PlotOutlineWithNotches(PlotParms* job, PieceRecord* piece, InternalBlock* internals,
                             const PlacementTransform* placement, double sine, double cosine, int withNotches,
                             int withConfirmation, int reverseStart);
+// The outline of a placed working copy cut as its cut path says: each node's stretch from its
+// start, the way it runs, with its own tool (above 0) or the outline tool of toolOwner, and
+// the notches on the edges it runs over; stretches the path leaves out are not cut. Without a
+// path (or for an open outline, a block or a composite) the whole outline from its start, as
+// PlotOutlineWithNotches walks it with toolOwner's outline tool. The pen is lifted after each
+// stretch; the working copy is left as it was given.
+void PlotOutlineCuts(PlotParms* job, PieceRecord* piece, const CutSegment* chain, InternalBlock* internals,
+                     const PlacementTransform* placement, double sine, double cosine, int withNotches,
+                     const PieceRecord* toolOwner);
 // The outline tool of a piece: its own layer's tool, else the knife.
 void SelectOutlineTool(PlotParms* job, const PieceRecord* piece);
 // Clears the handled marks of a piece's internals, its contours' and its holes' included.

@@ -51,7 +51,7 @@ double NearEdge(int index, int direction) { return direction ? GetItemLeft(index
 double FarEdge(int index, int direction) { return direction ? GetItemRight(index) : GetItemTop(index); }
 
 // One taken item: its label (a new part), its internals cut before the outline, the outline
-// walked with the notches cut with it, the internals cut with and after it, and its holes
+// cut along the item's cut path with the notches cut with it, the internals cut with and after it, and its holes
 // with theirs. Handled internals are unmarked when the item is done.
 void PlotItem(int index)
 {
@@ -80,9 +80,8 @@ void PlotItem(int index)
         // A buffered outline is cut without the notches of the net one.
         const bool buffered =
             piece->netOutline != nullptr && piece->bufferCode != 100 && std::fabs(piece->bufferSize) > kTol;
-        SelectOutlineTool(job, piece);
-        PlotOutlineWithNotches(job, outline.get(), piece->internals, t, sine, cosine, buffered ? 0 : 1, 0, 0);
-        pPenUp(job, 0);
+        PlotOutlineCuts(job, outline.get(), &item->cutChain, piece->internals, t, sine, cosine,
+                        buffered ? 0 : 1, piece);
     }
     PlotPieceInternals(job, piece, piece->internals, t, 0, 0, 0, 0, 0, nullptr, 0, sine, cosine, noClip, 0);
     internals(piece, 1);
@@ -95,9 +94,7 @@ void PlotItem(int index)
                 break;
             TransformPieceRecordSinCos(copy.get(), t, 0, sine, cosine);
             internals(hole, -1);
-            SelectOutlineTool(job, hole);
-            PlotOutlineWithNotches(job, copy.get(), hole->internals, t, sine, cosine, 1, 0, 0);
-            pPenUp(job, 0);
+            PlotOutlineCuts(job, copy.get(), &hole->cutChain, hole->internals, t, sine, cosine, 1, hole);
             PlotPieceInternals(job, hole, hole->internals, t, 0, 0, 0, 0, 0, nullptr, 0, sine, cosine, noClip,
                                0);
             internals(hole, 1);

@@ -1,24 +1,32 @@
 // A marker maker plots a marker whose piece carries internals from the running program
 // (File > Plot...): the plot file, read by hp2xx at true scale, shows the drawn line, the
 // V notch cut into the outline where the outline passes it, and the drilled button, each
-// where it lies on the piece; the arc section of the outline is plotted as an arc.
+// where it lies on the piece; the arc section of the outline is plotted as an arc. The cutter
+// cuts each outline as its cut path says: from the start and the way set in Selected Piece Cut
+// Order, leaving out what the path leaves out, and a line shared with a piece cut before it
+// (found by Optimize Marker Cut/Plot Order) once.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "laymor/dialogs/CutOrderDialogs.h"
 #include "laymor/marker/Internals.h"
+#include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/testing/PlotPages.h"
+#include "misc/CutContourDlg.h"
+#include "platform/testing/Oracle.h"
 #include "plotter/dialogs/PlotOutputDlg.h"
 
 using namespace laymor;
@@ -80,8 +88,57 @@ int StrokesEndingNear(const std::vector<Segment>& strokes, double x, double y, d
     return n;
 }
 
+bool HaveHp2xx() { return std::system("command -v hp2xx >/dev/null 2>&1") == 0; }
+
+// The length of the strokes that lie along the line from (x1, y1) to (x2, y2).
+double LengthAlong(const std::vector<Segment>& strokes, double x1, double y1, double x2, double y2,
+                   double tol)
+{
+    const double dx = x2 - x1, dy = y2 - y1, d = std::hypot(dx, dy);
+    auto off = [&](double x, double y) { return std::fabs((x - x1) * dy - (y - y1) * dx) / d; };
+    double length = 0;
+    for (const Segment& s : strokes)
+        if (off(s.x1, s.y1) < tol && off(s.x2, s.y2) < tol)
+            length += std::hypot(s.x2 - s.x1, s.y2 - s.y1);
+    return length;
+}
+
 class PlotInternalsProgramTest : public laymortest::LaymorProgramTest {
 protected:
+    // File > Plot... into plots/NAME.HPG with no output manager and no frames; the strokes
+    // hp2xx draws of it.
+    std::vector<Segment> PlotStrokes(const std::string& name)
+    {
+        std::filesystem::create_directories(env.Path("plots"));
+        AnswerDialog([&](platform::Dialog& d) {
+            ASSERT_NE(dynamic_cast<CPlotOutputDlg*>(&d), nullptr) << d.GetWindowText();
+            d.GetDlgItem(CPlotOutputDlg::OutputEdit)->SetWindowText(env.Path("plots") + "/" + name);
+            d.CheckDlgButton(CPlotOutputDlg::ManagerCheck, platform::BST_UNCHECKED);
+            d.SendCommand(CPlotOutputDlg::ManagerCheck);
+            d.CheckDlgButton(CPlotOutputDlg::FramesCheck, platform::BST_UNCHECKED);
+            d.SendCommand(CPlotOutputDlg::FramesCheck);
+            d.SendCommand(platform::IDOK);
+        });
+        EXPECT_TRUE(Choose({"File", "Plot..."}));
+        std::string upper = name;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string plot = env.Path("plots") + "/" + upper + ".HPG";
+        EXPECT_TRUE(std::filesystem::exists(plot)) << plot;
+        return Hp2xxStrokes(plot, env.Path(name + ".svg"));
+    }
+
+    // Pieces of 25 x 30 laid at y = 10 and the xs given, on the plotter's first page.
+    std::string Rectangles(const std::vector<double>& xs)
+    {
+        MarkerLayout layout = laymortest::ShirtLayout("rectangles", 200, 60);
+        layout.pieces = {{"Yoke", {{0, 0}, {25, 0}, {25, 30}, {0, 30}}, 1}};
+        for (const double x : xs)
+            layout.placements.push_back({0, x, 10, 0, false});
+        EXPECT_EQ(BuildMarkerFromLayout(layout), 1);
+        return SavedMarkerFile("rectangles");
+    }
+
     // One piece of 40 x 30 with a half-circle bay of radius 5 in its top edge, a V notch cut
     // with the outline at x = 20 of its bottom edge, a drawn line and a drilled button.
     std::string Fixture()
@@ -113,49 +170,121 @@ protected:
 
 TEST_F(PlotInternalsProgramTest, ThePlotOfAMarkerShowsThePiecesInternalsWhereTheyLie)
 {
+    if (!HaveHp2xx())
+        ORACLE_MISSING("hp2xx is not available");
     const std::string path = Fixture();
     laymortest::InstallOnePlotter(env.Home());
-    std::filesystem::create_directories(env.Path("plots"));
     Start(path);
     ASSERT_EQ(Marker().Items.count, 1);
     ASSERT_GE(Marker().Pieces.handles[0]->internalCount, 3) << "the internals are read back";
 
-    AnswerDialog([this](platform::Dialog& d) {
-        ASSERT_NE(dynamic_cast<CPlotOutputDlg*>(&d), nullptr) << d.GetWindowText();
-        d.GetDlgItem(CPlotOutputDlg::OutputEdit)->SetWindowText(env.Path("plots") + "/plotted");
-        d.CheckDlgButton(CPlotOutputDlg::ManagerCheck, platform::BST_UNCHECKED);
-        d.SendCommand(CPlotOutputDlg::ManagerCheck);
-        d.CheckDlgButton(CPlotOutputDlg::FramesCheck, platform::BST_UNCHECKED);
-        d.SendCommand(CPlotOutputDlg::FramesCheck);
+    // As placed, then cut the other way round (Selected Piece Cut Order, the direction turned):
+    // the same strokes, the bay still an arc and the notch still cut into the edge.
+    for (const bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "turned round" : "as placed");
+        if (turned) {
+            laymor::SelectOnlyItem(0);
+            main->UpdateCommandUI();
+            AnswerDialog([](platform::Dialog& d) {
+                d.SendCommand(IDC_CUT_DIRECTION);
+                d.SendCommand(platform::IDOK);
+            });
+            ASSERT_TRUE(Choose({"Marker", "Selected Piece Cut Order..."}));
+            ASSERT_EQ(ItemAt(0)->cutChain.start, ~0);
+        }
+        const std::vector<Segment> strokes = PlotStrokes(turned ? "turned" : "plotted");
+        ASSERT_FALSE(strokes.empty());
+
+        // The drawing's top left corner is the piece's (0, 30): piece (x, y) is at (x, 30 - y).
+        EXPECT_TRUE(HasStroke(strokes, 5, 20, 35, 20, 0.05)) << "the drawn line";
+        EXPECT_TRUE(HasStroke(strokes, 0, 30, 19.5, 30, 0.05)) << "the bottom edge up to the notch";
+        EXPECT_TRUE(HasStroke(strokes, 19.5, 30, 20, 28.5, 0.05)) << "the notch's first side down to its tip";
+        EXPECT_TRUE(HasStroke(strokes, 20, 28.5, 20.5, 30, 0.05)) << "and back up to the outline";
+        EXPECT_TRUE(HasStroke(strokes, 20.5, 30, 40, 30, 0.05)) << "the bottom edge on from the notch";
+        EXPECT_GE(StrokesEndingNear(strokes, 30, 10, 0.6), 4) << "the button is drilled (circle and cross)";
+        // The bay is plotted as an arc: finer than the eight chords of its outline points, every
+        // stroke ending on its circle, down to its deepest point 5 below the top edge.
+        int onBay = 0;
+        double deepest = 0;
+        for (const Segment& s : strokes)
+            if (std::fabs(std::hypot(s.x2 - 20, s.y2) - 5) < 0.05 && s.y2 > 0.1) {
+                ++onBay;
+                deepest = std::max(deepest, s.y2);
+            }
+        EXPECT_GT(onBay, 8);
+        EXPECT_NEAR(deepest, 5, 0.05);
+    }
+}
+
+// Selected Piece Cut Order: the whole outline turned round, then shortened by one edge. The
+// cutter starts at the piece's first point, runs the other way round and leaves the last
+// edge (the bottom) uncut; before, every outline was cut whole from its first point forwards.
+TEST_F(PlotInternalsProgramTest, TheCutterFollowsTheStartDirectionAndStretchOfTheCutPath)
+{
+    if (!HaveHp2xx())
+        ORACLE_MISSING("hp2xx is not available");
+    const std::string path = Rectangles({10});
+    laymortest::InstallOnePlotter(env.Home());
+    Start(path);
+    ASSERT_EQ(Marker().Items.count, 1);
+    laymor::SelectOnlyItem(0);
+    main->UpdateCommandUI();
+    AnswerDialog([](platform::Dialog& d) {
+        ASSERT_EQ(d.GetWindowText(), "Select Cuts");
+        d.SendCommand(IDC_CUT_DIRECTION);
+        d.SendCommand(IDC_CUT_SHORTEN);
         d.SendCommand(platform::IDOK);
     });
-    ASSERT_TRUE(Choose({"File", "Plot..."}));
-    const std::string plot = env.Path("plots") + "/PLOTTED.HPG";
-    ASSERT_TRUE(std::filesystem::exists(plot));
-    const std::string hpgl = laymortest::ReadWholeFile(plot);
+    ASSERT_TRUE(Choose({"Marker", "Selected Piece Cut Order..."}));
+    const CutSegment& cut = ItemAt(0)->cutChain;
+    ASSERT_EQ(cut.start, ~0) << "backwards from the first point";
+    ASSERT_EQ(cut.count, 3);
+    ASSERT_EQ(cut.next, nullptr);
 
-    ASSERT_EQ(std::system("command -v hp2xx >/dev/null"), 0) << "hp2xx is not installed";
-    const std::vector<Segment> strokes = Hp2xxStrokes(plot, env.Path("plotted.svg"));
-    ASSERT_FALSE(strokes.empty()) << hpgl.substr(0, 300);
+    const std::vector<Segment> strokes = PlotStrokes("turned");
+    // Piece (x, y) is drawn at (x, 30 - y). The first stroke of the outline (the label's are
+    // short) leaves the first point upwards.
+    const auto first = std::find_if(strokes.begin(), strokes.end(), [](const Segment& s) {
+        return std::hypot(s.x2 - s.x1, s.y2 - s.y1) > 5;
+    });
+    ASSERT_NE(first, strokes.end());
+    EXPECT_NEAR(first->x1, 0, 0.05);
+    EXPECT_NEAR(first->y1, 30, 0.05);
+    EXPECT_NEAR(first->x2, 0, 0.05);
+    EXPECT_NEAR(first->y2, 0, 0.05);
+    EXPECT_NEAR(LengthAlong(strokes, 0, 0, 0, 30, 0.05), 30, 0.1) << "the left edge";
+    EXPECT_NEAR(LengthAlong(strokes, 0, 0, 25, 0, 0.05), 25, 0.1) << "the top edge";
+    EXPECT_NEAR(LengthAlong(strokes, 25, 0, 25, 30, 0.05), 30, 0.1) << "the right edge";
+    EXPECT_NEAR(LengthAlong(strokes, 0, 30, 25, 30, 0.05), 0, 0.1) << "the bottom edge is left uncut";
+}
 
-    // The drawing's top left corner is the piece's (0, 30): piece (x, y) is at (x, 30 - y).
-    EXPECT_TRUE(HasStroke(strokes, 5, 20, 35, 20, 0.05)) << "the drawn line";
-    EXPECT_TRUE(HasStroke(strokes, 0, 30, 19.5, 30, 0.05)) << "the bottom edge up to the notch";
-    EXPECT_TRUE(HasStroke(strokes, 19.5, 30, 20, 28.5, 0.05)) << "the notch's first side down to its tip";
-    EXPECT_TRUE(HasStroke(strokes, 20, 28.5, 20.5, 30, 0.05)) << "and back up to the outline";
-    EXPECT_TRUE(HasStroke(strokes, 20.5, 30, 40, 30, 0.05)) << "the bottom edge on from the notch";
-    EXPECT_GE(StrokesEndingNear(strokes, 30, 10, 0.6), 4) << "the button is drilled (circle and cross)";
-    // The bay is plotted as an arc: finer than the eight chords of its outline points, every
-    // stroke ending on its circle, down to its deepest point 5 below the top edge.
-    int onBay = 0;
-    double deepest = 0;
-    for (const Segment& s : strokes)
-        if (std::fabs(std::hypot(s.x2 - 20, s.y2) - 5) < 0.05 && s.y2 > 0.1) {
-            ++onBay;
-            deepest = std::max(deepest, s.y2);
-        }
-    EXPECT_GT(onBay, 8);
-    EXPECT_NEAR(deepest, 5, 0.05);
+// Two pieces laid edge to edge: Optimize Marker Cut/Plot Order with shared lines found takes
+// the common edge out of the second piece's cut path, and the cutter cuts it once (it was cut
+// twice, once with each piece).
+TEST_F(PlotInternalsProgramTest, ALineSharedWithAPieceCutBeforeIsCutOnce)
+{
+    if (!HaveHp2xx())
+        ORACLE_MISSING("hp2xx is not available");
+    const std::string path = Rectangles({10, 35});
+    laymortest::InstallOnePlotter(env.Home());
+    Start(path);
+    ASSERT_EQ(Marker().Items.count, 2);
+    main->UpdateCommandUI();
+    AnswerDialog([](platform::Dialog& d) {
+        ASSERT_EQ(d.GetWindowText(), "Cut/Plot Order Optimization");
+        d.CheckDlgButton(laymor::IdcCutSharedLines, platform::BST_CHECKED);
+        d.SendCommand(laymor::IdcCutSharedLines);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Marker", "Optimize Marker Cut/Plot Order..."}));
+
+    const std::vector<Segment> strokes = PlotStrokes("shared");
+    // The drawing's corner is the first piece's top left: the common edge runs at x = 25.
+    EXPECT_NEAR(LengthAlong(strokes, 25, 0, 25, 30, 0.05), 30, 0.1) << "the common edge, once";
+    EXPECT_NEAR(LengthAlong(strokes, 0, 0, 50, 0, 0.05), 50, 0.1) << "the top edges";
+    EXPECT_NEAR(LengthAlong(strokes, 0, 30, 50, 30, 0.05), 50, 0.1) << "the bottom edges";
+    EXPECT_NEAR(LengthAlong(strokes, 50, 0, 50, 30, 0.05), 30, 0.1) << "the far edge";
+    EXPECT_NEAR(LengthAlong(strokes, 0, 0, 0, 30, 0.05), 30, 0.1) << "the near edge";
 }
 
 }  // namespace
