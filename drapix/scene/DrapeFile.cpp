@@ -237,11 +237,20 @@ void WriteMesh(Writer& w, const CMesh3d& m, int textureIndex)
         w.I32(t);
         for (int i = 0; i < 2 * t; ++i)
             w.F32(m.texCoords[size_t(i)]);
-        w.U8(kTagTexCoordIndices);
-        w.I32(m.faces.GetSize());
+        // A picture mapped without texture points of the mesh's own (a body from another
+        // program, mapped by the reader's default) keeps no indices: they would name points
+        // the file does not hold, and no reader takes such a file.
+        bool held = t > 0;
         for (const CFace3d* f : m.faces)
-            for (int k = 0; k < 3; ++k)
-                w.I32(f->texIndex[k]);
+            for (int k = 0; k < 3 && held; ++k)
+                held = f->texIndex[k] >= 0 && f->texIndex[k] < t;
+        if (held) {
+            w.U8(kTagTexCoordIndices);
+            w.I32(m.faces.GetSize());
+            for (const CFace3d* f : m.faces)
+                for (int k = 0; k < 3; ++k)
+                    w.I32(f->texIndex[k]);
+        }
     }
     w.PatchI32(lengthAt, int32_t(w.Pos() - lengthAt));
     w.U8(kTagEnd);

@@ -7,9 +7,13 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "datrix/GenFile.h"
 #include "datrix/ImageFile.h"
+#include "platform/fileio.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -190,7 +194,19 @@ int CTexture::ReadJPG(const char* path)
     if (!image.LoadImageMy(path))
         return Fail("Error during reading image");
     image.SetName(path);
-    return FromImage(image);
+    if (!FromImage(image))
+        return 0;
+    // The file's own bytes are the picture a drape file keeps and an export writes out.
+    if (sourceByteCount == 0)
+        if (const std::optional<std::string> bytes = platform::ReadWholeFile(path);
+            bytes && !bytes->empty() && bytes->size() <= UINT32_MAX) {
+            sourceBytes = static_cast<unsigned char*>(std::malloc(bytes->size()));
+            if (sourceBytes != nullptr) {
+                std::memcpy(sourceBytes, bytes->data(), bytes->size());
+                sourceByteCount = uint32_t(bytes->size());
+            }
+        }
+    return 1;
 }
 
 int CTexture::TakeImagePixels(CImageFile& image)
@@ -274,14 +290,34 @@ int CTexture::SaveFileRAW(CGenFile& f)
 {
     if (width * height == 0)
         return Fail("CTexture::SaveFileRAW : invalid image");
+    // A picture that keeps no encoded bytes (read from a BMP or a raw file) is kept as its
+    // pixels encoded: a record of no bytes is one no reader takes.
+    const unsigned char* bytes = sourceBytes;
+    uint32_t count = sourceByteCount;
+    int w = sourceWidth, h = sourceHeight;
+    std::vector<unsigned char> encoded;
+    if (count == 0 || bytes == nullptr) {
+        if (bitsPerPixel != 24 || pixels == nullptr)
+            return Fail("CTexture::SaveFileRAW : invalid image");
+        std::vector<unsigned char> rgb(size_t(width) * size_t(height) * 3);
+        for (int row = 0; row < height; ++row)
+            std::memcpy(rgb.data() + size_t(row) * size_t(width) * 3, pixels + size_t(row) * size_t(rowSize),
+                        size_t(width) * 3);
+        encoded = WriteJpegMemory(rgb.data(), width, height, 1, 95);
+        if (encoded.empty() || encoded.size() > UINT32_MAX)
+            return Fail("Error during writing image");
+        bytes = encoded.data();
+        count = uint32_t(encoded.size());
+        w = width;
+        h = height;
+    }
     unsigned char head[13];
     head[0] = kTextureRecordTag;
-    PutInt32(head + 1, sourceWidth);
-    PutInt32(head + 5, sourceHeight);
-    PutInt32(head + 9, int32_t(sourceByteCount));
+    PutInt32(head + 1, w);
+    PutInt32(head + 5, h);
+    PutInt32(head + 9, int32_t(count));
     f.WriteBytes(head, sizeof head);
-    if (sourceByteCount)
-        f.WriteBytes(sourceBytes, sourceByteCount);
+    f.WriteBytes(bytes, count);
     if (f.Failed())
         return Fail("Error during writing image");
     return 1;

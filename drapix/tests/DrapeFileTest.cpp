@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "datrix/ImageFile.h"
 #include "drapix/cloth/ClothSolver.h"
@@ -62,6 +64,62 @@ struct DrapedScene {
 };
 
 std::string Bytes(const std::string& path) { return platform::testing::TestEnv::ReadFile(path); }
+
+// A body whose picture was read from a file, a JPEG or a BMP (which keep no encoded bytes of
+// their own once read), is saved and read back with its picture: the file's own bytes for a
+// JPEG, the pixels encoded for a BMP. The record was written with no bytes, and the whole
+// drape file could not be read back.
+TEST(DrapeFileTest, APictureReadFromAFileReadsBack)
+{
+    platform::testing::TestEnv env;
+    Messages messages;
+    std::vector<unsigned char> rgb(16 * 8 * 3, 140);
+    const std::string jpeg = env.Path("skin.jpg");
+    ASSERT_EQ(WriteJpegFile(jpeg.c_str(), rgb.data(), 16, 8, 1, 90), 1);
+    // A 24-bit BMP of 16 x 8, rows of 48 bytes, every pixel (B, G, R) = (10, 20, 200).
+    std::string bmp = "BM";
+    auto put = [&](uint32_t v, int bytes) {
+        for (int k = 0; k < bytes; ++k)
+            bmp += char((v >> (8 * k)) & 0xFF);
+    };
+    put(54 + 48 * 8, 4), put(0, 4), put(54, 4), put(40, 4), put(16, 4), put(8, 4), put(1, 2), put(24, 2);
+    put(0, 4), put(48 * 8, 4), put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
+    for (int i = 0; i < 16 * 8; ++i)
+        bmp += std::string{char(10), char(20), char(200)};
+    env.Write("skin.bmp", bmp);
+
+    const struct {
+        const char* file;
+        bool jpegFile;
+    } cases[] = {{"skin.jpg", true}, {"skin.bmp", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        CSceneGraph scene;
+        MakeBody(scene, 16);
+        auto* picture = new CTexture;
+        ASSERT_EQ(c.jpegFile ? picture->ReadJPG(env.Path(c.file).c_str())
+                             : picture->ReadBMP(env.Path(c.file).c_str()),
+                  1)
+            << messages.Last();
+        scene.textures.Add(picture);
+        for (CObject3d* o : scene.objects)
+            if (o->GetType() == KIND_MESH)
+                static_cast<CMesh3d*>(o)->texture = picture;
+        const std::string path = env.Path(std::string(c.file) + ".pleq");
+        ASSERT_EQ(scene.SaveDrapeFile(path.c_str(), 0), 1) << messages.Last();
+        CSceneGraph back;
+        ASSERT_EQ(back.LoadDrapeFile(path.c_str(), 0), 1) << messages.Last();
+        ASSERT_EQ(back.textures.GetSize(), 1);
+        const CTexture* read = back.textures[0];
+        EXPECT_EQ(read->width, 16);
+        EXPECT_EQ(read->height, 8);
+        if (c.jpegFile)
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(read->sourceBytes), read->sourceByteCount),
+                      Bytes(jpeg));
+        else
+            EXPECT_NEAR(read->pixels[0], picture->pixels[0], 3) << "the pixels as read";
+    }
+}
 
 // Saved, loaded into an empty scene and saved again: the same bytes; the loaded
 // scene has the meshes, the cloth with its pieces on the cloth's own vertices, the

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "datrix/GenFile.h"
@@ -141,7 +142,7 @@ TEST_F(TextureTest, RawAndJpegFilesAndPowerOfTwoSizes)
     EXPECT_EQ(j.height, 128);
     EXPECT_EQ(j.sourceWidth, 300);
     EXPECT_EQ(j.sourceHeight, 200);
-    EXPECT_EQ(j.sourceByteCount, 0u);
+    EXPECT_EQ(j.sourceByteCount, std::filesystem::file_size(jpg)) << "the file's own bytes are kept";
     EXPECT_NEAR(j.pixels[3 * 1000], 90, 3);
 }
 
