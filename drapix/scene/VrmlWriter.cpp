@@ -1,13 +1,16 @@
 #include "drapix/scene/VrmlWriter.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "drapix/cloth/Mesh3d.h"
 #include "drapix/scene/SceneGraph.h"
@@ -112,11 +115,15 @@ bool TexturePointsHeld(const CMesh3d& m)
     return true;
 }
 
-// The name the url of a picture gives: one read from a file, from the folder the text is
+// The name the url of a picture gives: one written beside the export, the name it was written
+// under; one read from a file, from the folder the text is
 // written to (its file found from there whatever folder the picture's name was relative
 // to when read); any other by its own name.
-std::string TextureUrl(const CTexture& t, const std::string& folder)
+std::string TextureUrl(const CTexture& t, const std::string& folder, const PictureNames* written)
 {
+    if (written != nullptr)
+        if (const auto it = written->find(&t); it != written->end())
+            return it->second;
     if (t.filePath.empty())
         return t.fileName;
     const std::filesystem::path picture(t.filePath);
@@ -132,9 +139,75 @@ std::string TextureUrl(const CTexture& t, const std::string& folder)
     return picture.generic_string();
 }
 
+// Whether a picture has no file a url could name: read from a drape file, which keeps its
+// bytes but neither its file nor (often) its name.
+bool PictureWithoutFile(const CTexture& t)
+{
+    if (!t.filePath.empty() || t.sourceBytes == nullptr || t.sourceByteCount == 0)
+        return false;
+    std::error_code error;
+    return t.fileName.empty() || !std::filesystem::is_regular_file(t.fileName, error);
+}
+
+// The extension a picture's bytes call for.
+const char* PictureExtension(const CTexture& t)
+{
+    const unsigned char* b = t.sourceBytes;
+    const uint32_t n = t.sourceByteCount;
+    if (n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF)
+        return ".jpg";
+    if (n >= 4 && b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G')
+        return ".png";
+    if (n >= 2 && b[0] == 'B' && b[1] == 'M')
+        return ".bmp";
+    return ".img";
+}
+
+// The pictures of the exported meshes that no file holds, each written into folder under a
+// name of its own: the export's own name, a dash and the picture's name (or "picture" and a
+// number), with the extension its bytes call for; a file of that name holding other bytes is
+// never written over, the next numbered name is taken. The cause when one cannot be written.
+std::string WritePicturesWithoutFile(const std::vector<const CTexture*>& pictures, const std::string& folder,
+                                     const std::string& stem, PictureNames& written)
+{
+    int number = 0;
+    for (const CTexture* t : pictures) {
+        if (written.count(t) != 0)
+            continue;
+        ++number;
+        std::string name = std::filesystem::path(t->fileName).stem().string();
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.')
+                c = '_';
+        if (name.empty())
+            name = "picture" + std::to_string(number);
+        const std::string base = stem + "-" + name, extension = PictureExtension(*t);
+        const std::string bytes(reinterpret_cast<const char*>(t->sourceBytes), t->sourceByteCount);
+        for (int k = 1;; ++k) {
+            const std::string file = base + (k > 1 ? "-" + std::to_string(k) : std::string()) + extension;
+            const std::filesystem::path there = std::filesystem::path(folder) / file;
+            std::error_code error;
+            if (std::filesystem::exists(there, error)) {
+                const std::optional<std::string> held = platform::ReadWholeFile(there.string());
+                if (!held || *held != bytes)
+                    continue;
+            } else {
+                errno = 0;
+                platform::AtomicFile out(there.string());
+                if (!out.IsOpen() || !out.Write(bytes) || !out.Commit())
+                    return "its picture " + there.string() + " could not be written (" +
+                           platform::WriteErrorText(errno != 0 ? errno : EIO) + ")";
+            }
+            written[t] = file;
+            break;
+        }
+    }
+    return std::string();
+}
+
 }  // namespace
 
-void WriteMeshVrml(const CMesh3d& m, std::string& out, const std::string& folder)
+void WriteMeshVrml(const CMesh3d& m, std::string& out, const std::string& folder, const PictureNames* written)
 {
     const std::string name = NodeName(m.name);
     const CTransformFields& t = m.transform;
@@ -155,7 +228,7 @@ void WriteMeshVrml(const CMesh3d& m, std::string& out, const std::string& folder
     out += "        }\n";
     if (m.texture) {
         out += "        texture ImageTexture {\n";
-        out += "\t\t\turl \"" + QuotedText(TextureUrl(*m.texture, folder)) + "\"\n";
+        out += "\t\t\turl \"" + QuotedText(TextureUrl(*m.texture, folder, written)) + "\"\n";
         out += "        }\n";
     }
     out += "      }\n";
@@ -290,15 +363,37 @@ int ExportVrml(CSceneGraph& scene, const char* path)
     std::string folder = std::filesystem::path(target).parent_path().string();
     if (folder.empty())
         folder = ".";
+    // The pictures no file holds go beside the export, so that its urls name them.
+    std::vector<const CTexture*> withoutFile;
+    for (CObject3d* obj : scene.objects) {
+        if (obj->GetType() == KIND_MESH) {
+            const CTexture* t = static_cast<CMesh3d*>(obj)->texture;
+            if (t != nullptr && PictureWithoutFile(*t))
+                withoutFile.push_back(t);
+        } else if (obj->GetType() == KIND_CLOTH) {
+            for (CMesh3d* piece : static_cast<CCloth3d*>(obj)->pieces)
+                if (piece->texture != nullptr && PictureWithoutFile(*piece->texture))
+                    withoutFile.push_back(piece->texture);
+        }
+    }
+    PictureNames written;
+    if (!withoutFile.empty()) {
+        if (const std::string problem = platform::WriteProblem(target); !problem.empty())
+            return refuse(problem);
+        const std::string stem = std::filesystem::path(target).stem().string();
+        if (const std::string cause = WritePicturesWithoutFile(withoutFile, folder, stem, written);
+            !cause.empty())
+            return refuse(cause);
+    }
     for (CObject3d* obj : scene.objects)
         if (obj->GetType() == KIND_MESH) {
-            WriteMeshVrml(*static_cast<CMesh3d*>(obj), out, folder);
+            WriteMeshVrml(*static_cast<CMesh3d*>(obj), out, folder, &written);
         } else if (obj->GetType() == KIND_CLOTH) {
             auto* cloth = static_cast<CCloth3d*>(obj);
             for (CMesh3d* piece : cloth->pieces) {
                 piece->owner = cloth;
                 piece->CollectVertices();
-                WriteMeshVrml(*piece, out, folder);
+                WriteMeshVrml(*piece, out, folder, &written);
             }
         }
     scene.TransformAll(back);

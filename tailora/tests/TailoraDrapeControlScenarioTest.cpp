@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <string>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -1033,6 +1034,66 @@ TEST_F(DrapeControlScenarioTest, AnExportElsewhereKeepsTheBodysPicture)
 }  // namespace
 
 namespace {
+
+// A body whose picture a drape file brought (the file keeps the picture's bytes, no file of
+// it), loaded through 3D > Load Avatar and exported by 3D > Export VRML: the picture is
+// written beside the export and named from there, so the export read back, and loaded as
+// the avatar again, shows it; a second export to the same place takes the same picture.
+// The url was written empty, and the body came back without its picture.
+TEST_F(DrapeControlScenarioTest, AnExportWritesThePictureADrapeFileBrought)
+{
+    StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_NE(DrapeView(), nullptr);
+    {
+        CSceneGraph body;
+        drapix_testing::MakeBody(body, 24);
+        std::vector<unsigned char> rgb(64 * 64 * 3, 180);
+        const std::string jpeg = env.Path("skin.jpg");
+        ASSERT_EQ(WriteJpegFile(jpeg.c_str(), rgb.data(), 64, 64, 1, 90), 1);
+        auto* skin = new CTexture;
+        ASSERT_EQ(skin->ReadJPG(jpeg.c_str()), 1);
+        body.textures.Add(skin);
+        for (CObject3d* o : body.objects)
+            if (o->GetType() == KIND_MESH)
+                static_cast<CMesh3d*>(o)->texture = skin;
+        ASSERT_EQ(body.SaveDrapeFile(env.Path("pictured.pleq").c_str(), 0), 1);
+        std::filesystem::remove(jpeg);
+    }
+    AnswerFileDialog(env.Path("pictured.pleq"));
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"3D", "Load Avatar"}));
+    const CSceneGraph& scene = DrapeView()->Scene();
+    ASSERT_GT(scene.GetSize(), 0);
+    ASSERT_NE(static_cast<const CMesh3d*>(scene.GetAt(0))->texture, nullptr);
+    const int meshes = scene.GetSize();
+
+    std::filesystem::create_directories(env.Path("out"));
+    const std::string wrl = env.Path("out/export.wrl");
+    for (int round = 0; round < 2; ++round) {
+        AnswerFileDialog(wrl);
+        if (round > 0)
+            AnswerMessageBox(platform::IDYES);  // replace it
+        ASSERT_TRUE(Choose({"3D", "Export VRML"}));
+    }
+    std::vector<std::string> beside;
+    for (const auto& e : std::filesystem::directory_iterator(env.Path("out")))
+        beside.push_back(e.path().filename().string());
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{"export-picture1.jpg", "export.wrl"}));
+    CSceneGraph back;
+    CVrmlReader reader;
+    ASSERT_EQ(reader.Load(wrl.c_str(), &back, 1, 1.0), 1) << reader.GetFailure();
+    ASSERT_EQ(back.GetSize(), meshes);
+    const CTexture* read = static_cast<const CMesh3d*>(back.GetAt(0))->texture;
+    ASSERT_NE(read, nullptr) << env.Read("out/export.wrl").substr(0, 2000);
+    EXPECT_EQ(read->width, 64);
+
+    AnswerFileDialog(wrl);
+    ASSERT_TRUE(Choose({"3D", "Load Avatar"}));
+    const CTexture* again = static_cast<const CMesh3d*>(DrapeView()->Scene().GetAt(0))->texture;
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->width, 64);
+}
 
 // Two bodies from two folders, each with its own picture under the same name: loading the
 // second through 3D > Load Avatar shows its own picture. The first body's picture, still
