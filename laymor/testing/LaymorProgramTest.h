@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "import/dialogs/ImportDlg.h"
@@ -31,6 +33,7 @@
 #include "platform/testing/SourceTree.h"
 #include "platform/testing/TestEnv.h"
 #include "plotter/dialogs/ExportDlg.h"
+#include "plotter/dialogs/PlotOutputDlg.h"
 
 namespace laymortest {
 
@@ -71,6 +74,32 @@ protected:
         main->View()->OnDeferredStartUp();
         main->UpdateCommandUI();
         Pump();
+    }
+
+    // File > Plot... into the test's plots folder as NAME: the output manager off, each box
+    // given set as given, then what more does to the dialog; the plot file's path (NAME in
+    // capitals with ".HPG", as the plot dialog names it).
+    std::string PlotFromMenu(const std::string& name, std::vector<std::pair<int, bool>> boxes = {},
+                             std::function<void(platform::Dialog&)> more = {})
+    {
+        std::filesystem::create_directories(env.Path("plots"));
+        boxes.insert(boxes.begin(), {CPlotOutputDlg::ManagerCheck, false});
+        AnswerDialog([this, name, boxes, more](platform::Dialog& d) {
+            ASSERT_NE(dynamic_cast<CPlotOutputDlg*>(&d), nullptr) << d.GetWindowText();
+            d.GetDlgItem(CPlotOutputDlg::OutputEdit)->SetWindowText(env.Path("plots") + "/" + name);
+            for (const auto& [id, on] : boxes) {
+                d.CheckDlgButton(id, on ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+                d.SendCommand(id);
+            }
+            if (more)
+                more(d);
+            d.SendCommand(platform::IDOK);
+        });
+        EXPECT_TRUE(Choose({"File", "Plot..."}));
+        std::string upper = name;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return env.Path("plots") + "/" + upper + ".HPG";
     }
 
     // A file of the source tree copied into the test's folder.

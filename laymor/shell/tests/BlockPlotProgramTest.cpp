@@ -43,20 +43,8 @@ protected:
             d.SendCommand(button);
             d.SendCommand(platform::IDOK);
         });
-        AnswerDialog([this, name](platform::Dialog& d) {
-            ASSERT_NE(dynamic_cast<CPlotOutputDlg*>(&d), nullptr) << d.GetWindowText();
-            d.GetDlgItem(CPlotOutputDlg::OutputEdit)->SetWindowText(env.Path("plots") + "/" + name);
-            d.CheckDlgButton(CPlotOutputDlg::ManagerCheck, platform::BST_UNCHECKED);
-            d.SendCommand(CPlotOutputDlg::ManagerCheck);
-            d.CheckDlgButton(CPlotOutputDlg::OnePageCheck, platform::BST_CHECKED);
-            d.SendCommand(CPlotOutputDlg::OnePageCheck);
-            d.SendCommand(platform::IDOK);
-        });
-        EXPECT_TRUE(Choose({"File", "Plot..."}));
-        std::string upper = name;
-        for (char& ch : upper)
-            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        const std::string plot = laymortest::ReadWholeFile(env.Path("plots") + "/" + upper + ".HPG");
+        const std::string plot =
+            laymortest::ReadWholeFile(PlotFromMenu(name, {{CPlotOutputDlg::OnePageCheck, true}}));
         EXPECT_FALSE(plot.empty());
         std::string plotted;
         for (int n = 1; n <= count; ++n)

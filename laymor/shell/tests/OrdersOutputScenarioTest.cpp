@@ -182,17 +182,7 @@ TEST_F(OrdersOutputScenarioTest, OrderStripesPrintAndPlotOfAFinishedMarker)
 
     // Plot: the block choice is not asked (no blocks); the plot dialog names the file and
     // keeps pieces whole.
-    AnswerDialog([this](platform::Dialog& d) {
-        ASSERT_NE(dynamic_cast<CPlotOutputDlg*>(&d), nullptr) << d.GetWindowText();
-        d.GetDlgItem(CPlotOutputDlg::OutputEdit)->SetWindowText(env.Path("plots") + "/finish");
-        d.CheckDlgButton(CPlotOutputDlg::ManagerCheck, platform::BST_UNCHECKED);
-        d.SendCommand(CPlotOutputDlg::ManagerCheck);
-        d.CheckDlgButton(CPlotOutputDlg::WholePiecesCheck, platform::BST_CHECKED);
-        d.SendCommand(CPlotOutputDlg::WholePiecesCheck);
-        d.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"File", "Plot..."}));
-    const std::string plot = env.Path("plots") + "/FINISH.HPG";
+    const std::string plot = PlotFromMenu("finish", {{CPlotOutputDlg::WholePiecesCheck, true}});
     ASSERT_TRUE(std::filesystem::exists(plot));
     const std::string hpgl = laymortest::ReadWholeFile(plot);
     ASSERT_EQ(std::system("command -v hp2xx >/dev/null"), 0) << "hp2xx is not installed";

@@ -93,29 +93,16 @@ protected:
     std::string PlotInPages(bool frames, bool rulers, const std::string& length = "60",
                             const std::string& width = "")
     {
-        std::filesystem::create_directories(env.Path("plots"));
-        AnswerDialog([this, frames, rulers, length, width](platform::Dialog& d) {
-            ASSERT_NE(dynamic_cast<CPlotOutputDlg*>(&d), nullptr) << d.GetWindowText();
-            d.GetDlgItem(CPlotOutputDlg::OutputEdit)->SetWindowText(env.Path("plots") + "/spans");
-            const struct {
-                int id;
-                bool on;
-            } checks[] = {{CPlotOutputDlg::ManagerCheck, false},
-                          {CPlotOutputDlg::OnePageCheck, false},
-                          {CPlotOutputDlg::WholePiecesCheck, false},
-                          {CPlotOutputDlg::FramesCheck, frames},
-                          {CPlotOutputDlg::RulersCheck, rulers}};
-            for (const auto& c : checks) {
-                d.CheckDlgButton(c.id, c.on ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-                d.SendCommand(c.id);
-            }
-            d.GetDlgItem(CPlotOutputDlg::PageLengthEdit)->SetWindowText(length);
-            if (!width.empty())
-                d.GetDlgItem(CPlotOutputDlg::PageWidthEdit)->SetWindowText(width);
-            d.SendCommand(platform::IDOK);
-        });
-        EXPECT_TRUE(Choose({"File", "Plot..."}));
-        return env.Path("plots") + "/SPANS.HPG";
+        return PlotFromMenu("spans",
+                            {{CPlotOutputDlg::OnePageCheck, false},
+                             {CPlotOutputDlg::WholePiecesCheck, false},
+                             {CPlotOutputDlg::FramesCheck, frames},
+                             {CPlotOutputDlg::RulersCheck, rulers}},
+                            [length, width](platform::Dialog& d) {
+                                d.GetDlgItem(CPlotOutputDlg::PageLengthEdit)->SetWindowText(length);
+                                if (!width.empty())
+                                    d.GetDlgItem(CPlotOutputDlg::PageWidthEdit)->SetWindowText(width);
+                            });
     }
 };
 
@@ -253,21 +240,8 @@ TEST_F(PlotFramesProgramTest, StatusLineWritesTheMarkersStatisticsIntoThePlot)
     for (const bool status : {false, true}) {
         SCOPED_TRACE(status ? "status line" : "no status line");
         const std::string name = status ? "status" : "plain";
-        AnswerDialog([&](platform::Dialog& d) {
-            ASSERT_NE(dynamic_cast<CPlotOutputDlg*>(&d), nullptr) << d.GetWindowText();
-            d.GetDlgItem(CPlotOutputDlg::OutputEdit)->SetWindowText(env.Path("plots") + "/" + name);
-            for (const int id : {CPlotOutputDlg::ManagerCheck, CPlotOutputDlg::Option4335Check}) {
-                d.CheckDlgButton(id, platform::BST_UNCHECKED);
-                d.SendCommand(id);
-            }
-            d.CheckDlgButton(CPlotOutputDlg::StatusLineCheck,
-                             status ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-            d.SendCommand(CPlotOutputDlg::StatusLineCheck);
-            d.SendCommand(platform::IDOK);
-        });
-        ASSERT_TRUE(Choose({"File", "Plot..."}));
-        const std::string plot =
-            laymortest::ReadWholeFile(env.Path("plots") + "/" + (status ? "STATUS.HPG" : "PLAIN.HPG"));
+        const std::string plot = laymortest::ReadWholeFile(PlotFromMenu(
+            name, {{CPlotOutputDlg::Option4335Check, false}, {CPlotOutputDlg::StatusLineCheck, status}}));
         ASSERT_FALSE(plot.empty());
         std::string text;
         MarkerStatusText(text, 0, nullptr);
@@ -296,26 +270,8 @@ TEST_F(PlotFramesProgramTest, OptimiseCutOrderPlotsThePiecesAlongTheMarker)
     } cases[] = {{false, "placed", "123"}, {true, "cut", "231"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AnswerDialog([&](platform::Dialog& d) {
-            ASSERT_NE(dynamic_cast<CPlotOutputDlg*>(&d), nullptr) << d.GetWindowText();
-            d.GetDlgItem(CPlotOutputDlg::OutputEdit)->SetWindowText(env.Path("plots") + "/" + c.name);
-            const struct {
-                int id;
-                bool on;
-            } checks[] = {{CPlotOutputDlg::ManagerCheck, false},
-                          {CPlotOutputDlg::OnePageCheck, true},
-                          {CPlotOutputDlg::CutOrderCheck, c.optimise}};
-            for (const auto& k : checks) {
-                d.CheckDlgButton(k.id, k.on ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-                d.SendCommand(k.id);
-            }
-            d.SendCommand(platform::IDOK);
-        });
-        ASSERT_TRUE(Choose({"File", "Plot..."}));
-        std::string upper = c.name;
-        for (char& ch : upper)
-            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        const std::string plot = laymortest::ReadWholeFile(env.Path("plots") + "/" + upper + ".HPG");
+        const std::string plot = laymortest::ReadWholeFile(PlotFromMenu(
+            c.name, {{CPlotOutputDlg::OnePageCheck, true}, {CPlotOutputDlg::CutOrderCheck, c.optimise}}));
         // The pieces' names by where their labels come in the file.
         std::vector<std::pair<std::size_t, char>> labels;
         for (const char n : {'1', '2', '3'}) {

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -105,25 +104,10 @@ double LengthAlong(const std::vector<Segment>& strokes, double x1, double y1, do
 
 class PlotInternalsProgramTest : public laymortest::LaymorProgramTest {
 protected:
-    // File > Plot... into plots/NAME.HPG with no output manager and no frames; the strokes
-    // hp2xx draws of it.
+    // File > Plot... into plots/NAME.HPG with no frames; the strokes hp2xx draws of it.
     std::vector<Segment> PlotStrokes(const std::string& name)
     {
-        std::filesystem::create_directories(env.Path("plots"));
-        AnswerDialog([&](platform::Dialog& d) {
-            ASSERT_NE(dynamic_cast<CPlotOutputDlg*>(&d), nullptr) << d.GetWindowText();
-            d.GetDlgItem(CPlotOutputDlg::OutputEdit)->SetWindowText(env.Path("plots") + "/" + name);
-            d.CheckDlgButton(CPlotOutputDlg::ManagerCheck, platform::BST_UNCHECKED);
-            d.SendCommand(CPlotOutputDlg::ManagerCheck);
-            d.CheckDlgButton(CPlotOutputDlg::FramesCheck, platform::BST_UNCHECKED);
-            d.SendCommand(CPlotOutputDlg::FramesCheck);
-            d.SendCommand(platform::IDOK);
-        });
-        EXPECT_TRUE(Choose({"File", "Plot..."}));
-        std::string upper = name;
-        for (char& c : upper)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        const std::string plot = env.Path("plots") + "/" + upper + ".HPG";
+        const std::string plot = PlotFromMenu(name, {{CPlotOutputDlg::FramesCheck, false}});
         EXPECT_TRUE(std::filesystem::exists(plot)) << plot;
         return Hp2xxStrokes(plot, env.Path(name + ".svg"));
     }
