@@ -149,6 +149,33 @@ TEST_F(CusRenderToolTest, TheSamplePlotsAsHpglThatHp2xxReads)
     EXPECT_TRUE(std::filesystem::exists(eps));
 }
 
+// A plot that cannot come out fails with its cause and leaves no plot file: a device code
+// that is no number or names no plotter of the library, and a folder that is not there
+// (each gave status 0: an empty file, or none at all).
+TEST_F(CusRenderToolTest, APlotThatCannotBeWrittenFailsAndSaysWhy)
+{
+    const std::string cus = Sample();
+    const std::string png = env.Path("skirt.png"), plot = env.Path("skirt.plt");
+    const struct {
+        const char* device;
+        std::string out;
+        const char* said;
+    } cases[] = {
+        {"abc", plot, "abc is no plot device"},
+        {"5", plot, "5 is no plot device"},
+        {"99", plot, "99 is no plot device"},
+        {"30", env.Path("no such folder/skirt.plt"), "could not be written to"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        const ToolRun r =
+            Tool(Q(CUS_RENDER_TOOL) + " " + Q(cus) + " --png " + Q(png) + " --plot " + c.device + " " + Q(c.out));
+        EXPECT_NE(r.code, 0) << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(c.out));
+    }
+}
+
 // The sample in the source tree is what the tool writes, and its dimensions hold the
 // geometry as it lies: solves move nothing, and a new value on each measured kind is
 // reached with every dimension still holding.

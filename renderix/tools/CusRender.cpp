@@ -1,14 +1,18 @@
 // cus-render FILE --png OUT [--bits HEX] [--pdf OUT] [--plot DEVICE OUT]: draws a
 // made-to-measure document through the world drawing context into a picture (and a PDF
 // page, and a plot file of that plotter device, one frame a page when it is wider). A document that
-// does not load draws nothing: the reader's error goes to stderr and the exit code is 1.
+// does not load draws nothing: the reader's error goes to stderr and the exit code is 1. So does a
+// device code that names no plotter writing commands, and a plot file that did not come out.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/headless.h"
 #include "platform/qt/RasterDC.h"
+#include "plotter/job/DeviceCodes.h"
 #include "plotter/output/DoPrintParms.h"
 #include "renderix/devices/PlotterDraw.h"
 #include "platform/qt/QtBackend.h"
@@ -27,6 +31,28 @@ int Usage()
 {
     std::fprintf(stderr, "usage: cus-render FILE --png OUT [--bits HEX] [--pdf OUT] [--plot DEVICE OUT]\n");
     return 2;
+}
+
+// The device codes of the plot library's table whose plotters are sent commands in a file;
+// the others (no commands, a recording, the settings pages' variants) leave no plot to keep.
+bool WritesPlotFile(int device)
+{
+    for (const PlotDeviceInfo& row : plot_devices::kRows)
+        if (row.code == device)
+            return row.family != PlotFamily::None && row.family != PlotFamily::Recording &&
+                   row.file != PlotFileMode::None;
+    return false;
+}
+
+// The whole argument as a device code, or -1.
+int DeviceCode(const char* text)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long code = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || code < 0 || code > 100000)
+        return -1;
+    return static_cast<int>(code);
 }
 
 CDblRect Extent(CDrawDocument& doc)
@@ -74,6 +100,9 @@ int PlotTo(CDrawDocument& doc, int device, const std::string& out, unsigned long
     // by every HP-GL reader.
     if (params.fontSize <= 0)
         params.fontSize = kPlotLabelHeight;
+    // An earlier plot of that name is not taken for this one.
+    std::error_code ec;
+    std::filesystem::remove(out, ec);
     CDblRect extent = Extent(doc);
     plotter->SetWorldRect(extent);
     plotter->StartPlotting();
@@ -84,9 +113,16 @@ int PlotTo(CDrawDocument& doc, int device, const std::string& out, unsigned long
         doc.Draw(world);
     });
     plotter->EndPlotting();
-    const CPlotterDraw::HandOver handOver = plotter->AppendPlotFile();
+    // The library says nothing when the file cannot be made (a folder that is not there or
+    // not writable): what it left is judged.
+    const bool written = std::filesystem::file_size(out, ec) > 0 && !ec;
+    const CPlotterDraw::HandOver handOver = written ? plotter->AppendPlotFile() : CPlotterDraw::kNotHandedOn;
     world.SetDC(screen);
     delete plotter;
+    if (!written) {
+        std::fprintf(stderr, "cus-render: the plot could not be written to %s\n", out.c_str());
+        return 0;
+    }
     if (handOver == CPlotterDraw::kQueueRefused || handOver == CPlotterDraw::kQmxTookNoJob) {
         std::fprintf(stderr,
                      "cus-render: the plot was not handed to the output manager; the file is kept: %s\n",
@@ -114,7 +150,11 @@ int main(int argc, char** argv)
         else if (a == "--pdf")
             pdf = argv[++i];
         else if (a == "--plot" && i + 2 < argc) {
-            device = std::atoi(argv[++i]);
+            device = DeviceCode(argv[++i]);
+            if (!WritesPlotFile(device)) {
+                std::fprintf(stderr, "cus-render: %s is no plot device that writes a plot file\n", argv[i]);
+                return 2;
+            }
             plot = argv[++i];
         } else if (a == "--bits")
             bits = std::strtoul(argv[++i], nullptr, 16);
