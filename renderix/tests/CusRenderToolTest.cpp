@@ -151,8 +151,9 @@ TEST_F(CusRenderToolTest, TheSamplePlotsAsHpglThatHp2xxReads)
 
 // A plot that cannot come out fails with its cause and leaves no plot file: a device code
 // that is no number or names no plotter of the library, and a folder that is not there
-// (each gave status 0: an empty file, or none at all).
-TEST_F(CusRenderToolTest, APlotThatCannotBeWrittenFailsAndSaysWhy)
+// (each gave status 0: an empty file, or none at all). A PDF page that cannot be written
+// names its file (it failed without a word).
+TEST_F(CusRenderToolTest, APlotOrPageThatCannotBeWrittenFailsAndSaysWhy)
 {
     const std::string cus = Sample();
     const std::string png = env.Path("skirt.png"), plot = env.Path("skirt.plt");
@@ -174,6 +175,10 @@ TEST_F(CusRenderToolTest, APlotThatCannotBeWrittenFailsAndSaysWhy)
         EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
         EXPECT_FALSE(std::filesystem::exists(c.out));
     }
+    const std::string pdf = env.Path("no such folder/skirt.pdf");
+    const ToolRun r = Tool(Q(CUS_RENDER_TOOL) + " " + Q(cus) + " --png " + Q(png) + " --pdf " + Q(pdf));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.output.find("cannot write " + pdf), std::string::npos) << r.output;
 }
 
 // The sample in the source tree is what the tool writes, and its dimensions hold the

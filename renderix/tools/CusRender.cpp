@@ -186,8 +186,10 @@ int main(int argc, char** argv)
     }
     if (!pdf.empty()) {
         platform::qt::PdfDC page(pdf, kWidth, kHeight, 96, "cus-render");
-        if (!page.IsOk())
+        if (!page.IsOk()) {
+            std::fprintf(stderr, "cus-render: cannot write %s\n", pdf.c_str());
             return 1;
+        }
         Draw(doc, page, bits);
         if (!page.Finish()) {
             std::fprintf(stderr, "cus-render: cannot write %s\n", pdf.c_str());
