@@ -181,6 +181,23 @@ TEST_F(CusRenderToolTest, APlotOrPageThatCannotBeWrittenFailsAndSaysWhy)
     EXPECT_NE(r.output.find("cannot write " + pdf), std::string::npos) << r.output;
 }
 
+// Draw bits that are no hexadecimal number are refused, naming them, and nothing is drawn
+// (they were read as 0: a black picture and status 0).
+TEST_F(CusRenderToolTest, DrawBitsThatDoNotReadAreRefused)
+{
+    const std::string cus = Sample();
+    const std::string png = env.Path("skirt.png");
+    for (const char* bits : {"zz", "FFFF837Fx", "-1", ""}) {
+        SCOPED_TRACE(bits);
+        const ToolRun r = Tool(Q(CUS_RENDER_TOOL) + " " + Q(cus) + " --png " + Q(png) + " --bits " + Q(bits));
+        EXPECT_EQ(r.code, 2) << r.output;
+        EXPECT_NE(r.output.find(std::string("the draw bits ") + bits + " are no hexadecimal number"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_FALSE(std::filesystem::exists(png));
+    }
+}
+
 // The sample in the source tree is what the tool writes, and its dimensions hold the
 // geometry as it lies: solves move nothing, and a new value on each measured kind is
 // reached with every dimension still holding.

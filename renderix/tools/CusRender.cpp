@@ -156,8 +156,17 @@ int main(int argc, char** argv)
                 return 2;
             }
             plot = argv[++i];
-        } else if (a == "--bits")
-            bits = std::strtoul(argv[++i], nullptr, 16);
+        } else if (a == "--bits") {
+            // The whole argument in hexadecimal: a text that is not drew nothing.
+            const char* text = argv[++i];
+            char* end = nullptr;
+            errno = 0;
+            bits = std::strtoul(text, &end, 16);
+            if (end == text || *end != '\0' || errno != 0 || text[0] == '-') {
+                std::fprintf(stderr, "cus-render: the draw bits %s are no hexadecimal number\n", text);
+                return 2;
+            }
+        }
         else
             return Usage();
     }
