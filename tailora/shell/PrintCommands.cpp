@@ -54,7 +54,9 @@ void PlotterSetup()
                           platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
-// The view's page on the printer; a printer that takes nothing is told.
+// The view's page on the printer; a printer that takes nothing is told. A value typed in
+// place is applied before any page is drawn: the label under the editor is not drawn while
+// it is open, and the page is to show what was typed.
 void PrintOn(CTailoraView& view, const std::optional<platform::PrinterDevice>& printer)
 {
     if (!printer)
@@ -66,6 +68,7 @@ void PrintOn(CTailoraView& view, const std::optional<platform::PrinterDevice>& p
 // The print dialog first; its Cancel prints nothing.
 void Print(CMainFrame& frame, CTailoraView& view)
 {
+    view.EndDimEditing();
     if (const std::optional<platform::PrinterDevice> chosen = platform::ChoosePrinter(&frame))
         PrintOn(view, chosen);
 }
@@ -91,8 +94,10 @@ void AddPrintCommands(platform::CommandTable& table, CMainFrame& frame)
     table.AddRow(
         CmdPrintDirect,
         [&frame](int) {
-            if (CTailoraView* view = frame.ActiveView())
+            if (CTailoraView* view = frame.ActiveView()) {
+                view->EndDimEditing();
                 PrintOn(*view, platform::DefaultPrinter());
+            }
             return true;
         },
         printable);
@@ -102,6 +107,7 @@ void AddPrintCommands(platform::CommandTable& table, CMainFrame& frame)
             CTailoraView* view = frame.ActiveView();
             if (view == nullptr)
                 return true;
+            view->EndDimEditing();
             // The pages are laid out on the default printer's paper.
             const std::optional<platform::PrinterDevice> printer = platform::DefaultPrinter();
             if (!printer) {

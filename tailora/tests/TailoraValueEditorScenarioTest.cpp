@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,9 +22,13 @@
 #include "datrix/GradeVal.h"
 #include "datrix/Variable.h"
 #include "datrix/testing/DimensionsHold.h"
+#include "patrona/testing/PrintedPages.h"
 #include "platform/clipboard.h"
 #include "platform/focus.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/printpreview.h"
+#include "platform/profile.h"
+#include "platform/testing/Oracle.h"
 #include "platform/text.h"
 #include "renderix/drawables/DrawDim.h"
 #include "renderix/testing/DocumentStream.h"
@@ -579,6 +585,71 @@ TEST_F(ValueEditorScenarioTest, TheDimensionBarAppliesTheTypingBeforeItTakesADim
     side = dynamic_cast<CDimension*>(d.GetQRObjectById(sideId));
     ASSERT_NE(side, nullptr);
     EXPECT_NEAR(side->GetDimLength(), 41, 1e-3);
+}
+
+// A value typed in place and not yet entered, then the page printed (Print, Print Direct,
+// or Print from the preview): the typing is applied first and the page shows the new
+// length on its label (the label under the editor was left off the page, and the page
+// drew the old length).
+TEST_F(ValueEditorScenarioTest, PrintingAppliesTheTypingFirstAndThePageShowsIt)
+{
+    if (std::system("pdftotext -v >/dev/null 2>&1") != 0)
+        ORACLE_MISSING("pdftotext is not installed");
+    struct Case {
+        const char* what;
+        std::function<void()> print;
+    };
+    const Case cases[] = {
+        {"print",
+         [this] {
+             AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+             ASSERT_TRUE(Choose({"File", "Print..."}));
+         }},
+        {"print direct",
+         [this] {
+             ASSERT_TRUE(main->OnCommand(57608, 0));
+             Pump();
+         }},
+        {"print preview",
+         [this] {
+             AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::PrintPreviewWindow::IdPrint); });
+             AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+             ASSERT_TRUE(Choose({"File", "Print Preview"}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = env.Path(std::string("printed ") + c.what);
+        std::filesystem::create_directories(folder);
+        platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", folder);
+        platform::WriteProfileInt(platform::kVelmoraIni, "Printer", "Resolution", 150);
+        Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+        CDimension* side = BackSide();
+        ASSERT_NE(side, nullptr);
+        const int id = side->GetID();
+        RightClick(LabelMiddle(side));
+        ASSERT_TRUE(View().EditingDimension());
+        Type("41");
+        c.print();
+        EXPECT_FALSE(View().EditingDimension());
+        side = dynamic_cast<CDimension*>(Data().GetQRObjectById(id));
+        ASSERT_NE(side, nullptr);
+        EXPECT_NEAR(side->GetDimLength(), 41, 1e-6);
+        std::string pdf;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            if (e.path().extension() == ".pdf")
+                pdf = e.path().string();
+        ASSERT_FALSE(pdf.empty()) << "nothing printed";
+        std::vector<std::string> texts;
+        std::string all;
+        for (const printed::Word& w : printed::Words(pdf, 1, env.Path("words.html"))) {
+            texts.push_back(w.text);
+            all += " " + w.text;
+        }
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "41"), texts.end()) << all;
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), "40.03"), texts.end()) << all;
+        Stop();
+    }
 }
 
 }  // namespace
