@@ -181,6 +181,23 @@ TEST_F(CusRenderToolTest, APlotOrPageThatCannotBeWrittenFailsAndSaysWhy)
     EXPECT_NE(r.output.find("cannot write " + pdf), std::string::npos) << r.output;
 }
 
+// A plotter the settings do not set up (P-code without its driver section): the plot
+// library's messages are lines of the tool's output and the run ends (a message box waited
+// for a click, and the run never ended). The guard ends a run that hangs.
+TEST_F(CusRenderToolTest, APlotterThatIsNotSetUpIsToldAndTheRunEnds)
+{
+    const std::string cus = Sample();
+    const std::string png = env.Path("skirt.png");
+    const ToolRun r = Tool("timeout 300 " + Q(CUS_RENDER_TOOL) + " " + Q(cus) + " --png " + Q(png) +
+                           " --plot 85 " + Q(env.Path("skirt.plt")));
+    EXPECT_NE(r.code, 124) << "the run did not end";
+    EXPECT_NE(r.output.find("cus-render: Cannot Find Driver Section"), std::string::npos) << r.output;
+    // Without its driver's settings the plot is still written, under the name P-code plots
+    // take, and the run says it is done.
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_GT(std::filesystem::file_size(env.Path("skirt.pcd")), 0u);
+}
+
 // Draw bits that are no hexadecimal number are refused, naming them, and nothing is drawn
 // (they were read as 0: a black picture and status 0).
 TEST_F(CusRenderToolTest, DrawBitsThatDoNotReadAreRefused)

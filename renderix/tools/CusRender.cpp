@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/headless.h"
+#include "platform/messagebox.h"
 #include "platform/qt/RasterDC.h"
 #include "plotter/job/DeviceCodes.h"
 #include "plotter/output/DoPrintParms.h"
@@ -80,9 +81,17 @@ void Draw(CDrawDocument& doc, platform::DC& target, unsigned long bits)
     world.GetScreen()->SetDC(nullptr);
 }
 
-// The plot library of the program folder: a single page, or one frame a page.
-int PlotTo(CDrawDocument& doc, int device, const std::string& out, unsigned long bits)
+// The file a plot of the device is written to: a P-code plot takes the extension ".pcd"
+// whatever the name given, as the plot library names it.
+std::string PlotFileOf(int device, const std::string& given)
 {
+    return device == kDevicePCode ? std::filesystem::path(given).replace_extension(".pcd").string() : given;
+}
+
+// The plot library of the program folder: a single page, or one frame a page.
+int PlotTo(CDrawDocument& doc, int device, const std::string& given, unsigned long bits)
+{
+    const std::string out = PlotFileOf(device, given);
     CQRWorldDC world;
     world.SetDrawBits(bits);
     world.SetUnitCntrl(doc.GetUnits());
@@ -94,7 +103,7 @@ int PlotTo(CDrawDocument& doc, int device, const std::string& out, unsigned long
     }
     CGeneralDraw* screen = world.SetDC(plotter);
     DoPrintParms& params = *plotter->GetPlotParams();
-    params.fileName = out;
+    params.fileName = given;
     params.deviceType = device;
     // The device leaves the letter height to the job: labels of no height are refused
     // by every HP-GL reader.
@@ -187,6 +196,13 @@ int main(int argc, char** argv)
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::qt::Install(argc, argv);
+    // Nobody answers a tool run: a message of the plot library (a plotter not set up) is a
+    // line on the error stream and takes the box's default answer, where a box would wait
+    // for a click that never comes.
+    platform::SetMessageSink([](const std::string& text, const std::string&, unsigned type) {
+        std::fprintf(stderr, "cus-render: %s\n", text.c_str());
+        return platform::DefaultAnswer(type);
+    });
     platform::qt::RasterDC picture(kWidth, kHeight, platform::RGB(0, 0, 0));
     Draw(doc, picture, bits);
     if (!picture.SavePng(png)) {
