@@ -35,16 +35,27 @@ int PieceCount(CAppData& data)
     return data.GetElementArray() != nullptr ? data.GetElementArray()->GetSize() : 0;
 }
 
-// The first file of the dialog's answer (a folder and names when several were chosen).
-std::string FirstFile(const std::string& field)
+// The files of the dialog's answer: the one path, or a folder and the names chosen in it,
+// each after the separator.
+std::vector<std::string> ChosenFiles(const std::string& field)
 {
+    std::vector<std::string> files;
     const std::size_t at = field.find(ImportPathSeparator);
-    if (at == std::string::npos)
-        return field;
-    const std::size_t next = field.find(ImportPathSeparator, at + 1);
-    const std::string name =
-        field.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
-    return (std::filesystem::path(field.substr(0, at)) / name).string();
+    if (at == std::string::npos) {
+        if (!field.empty())
+            files.push_back(field);
+        return files;
+    }
+    const std::filesystem::path folder = field.substr(0, at);
+    for (std::size_t from = at; from != std::string::npos;) {
+        const std::size_t next = field.find(ImportPathSeparator, from + 1);
+        const std::string name =
+            field.substr(from + 1, next == std::string::npos ? std::string::npos : next - from - 1);
+        if (!name.empty())
+            files.push_back((folder / name).string());
+        from = next;
+    }
+    return files;
 }
 
 }  // namespace
@@ -102,10 +113,26 @@ int CImportBridge::Import(CAppData* target)
         m_outcome = ImportOutcome::Cancelled;
         return 0;
     }
-    m_path = FirstFile(request.Path);
-    if (Convert(m_path, request.DetectUnits, request.Format) && target != nullptr)
-        Merge(target);
-    m_tempData.Clear();
+    // Every file chosen, each converted alone; the pieces of all of them are one undo step.
+    m_files.clear();
+    int pasted = 0;
+    for (const std::string& file : ChosenFiles(request.Path)) {
+        m_path = file;
+        m_problem.clear();
+        const int converted = Convert(m_path, request.DetectUnits, request.Format);
+        m_files.push_back({m_path, m_outcome, m_problem, Notices()});
+        // The conversion's progress cancelled: the files after it are not read.
+        if (m_outcome == ImportOutcome::Cancelled)
+            break;
+        if (converted && target != nullptr) {
+            Merge(target, pasted > 0);
+            pasted += m_pasted;
+        }
+        m_tempData.Clear();
+    }
+    m_pasted = pasted;
+    if (pasted > 0)
+        m_outcome = ImportOutcome::Pasted;
     m_library.Free();
     return 1;
 }
@@ -184,7 +211,7 @@ int CImportBridge::Convert(const std::string& path, int detectUnits, int format)
     return 1;
 }
 
-void CImportBridge::Merge(CAppData* target)
+void CImportBridge::Merge(CAppData* target, bool joined)
 {
     if (target == nullptr || PieceCount(m_tempData) == 0)
         return;
@@ -195,7 +222,7 @@ void CImportBridge::Merge(CAppData* target)
     m_tempData.GetElements()->GetMinMax(box);
     CPointType centre((box.xmin + box.xmax) * 0.5, (box.ymin + box.ymax) * 0.5, 0.0);
     target->Paste(m_tempData, centre);
-    CUndoPrm prm(UNDO_EDIT_PASTE, 0);
+    CUndoPrm prm(UNDO_EDIT_PASTE, joined ? 1 : 0);
     if (target->GetUndo().AddUndo(prm) != nullptr)
         target->GetUndo().EndUndo(nullptr);
     target->ClearSelection();

@@ -37,14 +37,24 @@ struct ImportRecords {
 };
 ImportRecords& ImportRecordsKept();
 
+// What became of one file of an import.
+struct ImportedFile {
+    std::string path;
+    ImportOutcome outcome = ImportOutcome::Cancelled;
+    std::string problem;
+    std::vector<std::string> notices;
+};
+
 class CImportBridge {
 public:
     CImportBridge() = default;
     CImportBridge(const CImportBridge&) = delete;
     CImportBridge& operator=(const CImportBridge&) = delete;
 
-    // The dialog, the conversion and the paste into target; 0 when the library is missing
-    // or the dialog was cancelled, 1 otherwise (Outcome tells whether pieces came).
+    // The dialog, the conversion and the paste into target of every file chosen; 0 when the
+    // library is missing or the dialog was cancelled, 1 otherwise (Outcome tells whether
+    // pieces came: Pasted when any file brought some, else what became of the last file;
+    // Files what became of each).
     int Import(CAppData* target);
     // The library bound by name; 0 when it does not load (Problem names it).
     int BindLibrary();
@@ -52,12 +62,13 @@ public:
     // it ran.
     int Convert(const std::string& path, int detectUnits, int format);
     // The converted pieces pasted into target where the file placed them, unselected, as
-    // one undo step.
-    void Merge(CAppData* target);
+    // one undo step (joined to the step before: the pieces of an earlier file of the import).
+    void Merge(CAppData* target, bool joined = false);
 
     ImportOutcome Outcome() const { return m_outcome; }
     const std::string& Problem() const { return m_problem; }
     const std::string& FileName() const { return m_path; }
+    const std::vector<ImportedFile>& Files() const { return m_files; }
     int PastedPieces() const { return m_pasted; }
     // What the conversion whose pieces were taken had to say (parts of the drawing left out,
     // a grade rule table missing, layers not known), each text once.
@@ -71,6 +82,7 @@ private:
     ImportOutcome m_outcome = ImportOutcome::Cancelled;
     std::string m_problem;
     std::string m_path;
+    std::vector<ImportedFile> m_files;
     int m_pasted = 0;
 };
 

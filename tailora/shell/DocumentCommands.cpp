@@ -80,18 +80,25 @@ void ImportCad(CTailoraDoc& doc)
     const bool hadPieces = doc.IsValid();
     CImportBridge bridge;
     bridge.Import(&doc.m_data);
-    const std::string name = std::filesystem::path(bridge.FileName()).filename().string();
-    if (bridge.Outcome() == ImportOutcome::Pasted || bridge.Outcome() == ImportOutcome::NoPieces)
-        for (const std::string& notice : bridge.Notices())
-            platform::ShowMessage(notice, platform::ResText(IdsAppName),
-                                  platform::MB_OK | platform::MB_ICONWARNING);
-    switch (bridge.Outcome()) {
-    case ImportOutcome::Pasted: break;
-    case ImportOutcome::LibraryMissing: Warn(IdsImportLibraryMissing, bridge.Problem()); return;
-    case ImportOutcome::Cancelled: return;
-    case ImportOutcome::ConversionFailed: Warn(IdsImportFailed, name, bridge.Problem()); return;
-    case ImportOutcome::NoPieces: Warn(IdsImportNoPieces, name); return;
+    if (bridge.Outcome() == ImportOutcome::LibraryMissing) {
+        Warn(IdsImportLibraryMissing, bridge.Problem());
+        return;
     }
+    // Each file chosen is told of by its name: what its conversion left out, or why it
+    // brought nothing.
+    for (const ImportedFile& file : bridge.Files()) {
+        const std::string name = std::filesystem::path(file.path).filename().string();
+        if (file.outcome == ImportOutcome::Pasted || file.outcome == ImportOutcome::NoPieces)
+            for (const std::string& notice : file.notices)
+                platform::ShowMessage(notice, platform::ResText(IdsAppName),
+                                      platform::MB_OK | platform::MB_ICONWARNING);
+        if (file.outcome == ImportOutcome::ConversionFailed)
+            Warn(IdsImportFailed, name, file.problem);
+        else if (file.outcome == ImportOutcome::NoPieces)
+            Warn(IdsImportNoPieces, name);
+    }
+    if (bridge.Outcome() != ImportOutcome::Pasted)
+        return;
     if (CTailoraView* view = GetMainFrame()->ActiveView()) {
         doc.m_data.SetWorldDC(&view->WorldDC());
         if (!hadPieces)

@@ -391,6 +391,49 @@ TEST_F(CadImportScenarioTest, AMissingLibraryAFileThatDoesNotReadOrOneWithoutPie
     }
 }
 
+// Several files chosen in the dialog (its file list: the folder, then each name after the
+// separator) all come in, each where its drawing puts it, as one undo step; one that does
+// not read is told by its name and the others still come (only the first file came in,
+// without a word about the others).
+TEST_F(CadImportScenarioTest, EveryFileChosenComesInAndOneUndoTakesThemAway)
+{
+    importtest::Dxf left, right;
+    left.LwRect(0, 0, 20, 30);
+    right.LwRect(40, 0, 70, 10).LwRect(80, 0, 90, 10);
+    env.Write("left.dxf", left.Str());
+    env.Write("right.dxf", right.Str());
+    env.Write("garbage.dxf", std::string("\x01\x02 this is no drawing \xff\xfe", 24));
+    const std::string folder = env.Path("");
+    const std::string sep(1, ImportPathSeparator);
+    Start();
+    ASSERT_TRUE(Choose({"File", "New"}));
+    tailora::CTailoraDoc& doc = *ActiveDoc();
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(ImportThroughMenu(folder + sep + "left.dxf" + sep + "garbage.dxf" + sep + "right.dxf",
+                                  CImportDlg::DxfRadio));
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("garbage.dxf could not be imported:"),
+              std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+    ASSERT_EQ(Pieces(doc), 3);
+    std::vector<std::pair<double, double>> got;
+    for (int i = 0; i < 3; ++i) {
+        CElement& piece = *doc.m_data.GetElementArray()->GetAt(i);
+        double minX = 1e18;
+        for (int k = 0; k < piece.GetExtContour()->GetSize(); ++k)
+            minX = std::min(minX, piece.GetExtContour()->GetP(k)->x);
+        got.emplace_back(minX, OutlineArea(piece));
+    }
+    std::sort(got.begin(), got.end());
+    const std::pair<double, double> expected[] = {{0, 600}, {40, 300}, {80, 100}};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(got[k].first, expected[k].first, 1e-6) << k;
+        EXPECT_NEAR(got[k].second, expected[k].second, 1e-6) << k;
+    }
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_EQ(Pieces(doc), 0);
+}
+
 // The import's settings, reached from its dialog, name the unit their lengths and areas are
 // in: the style's centimetres, areas in square metres.
 // An exchange drawing that names a grade rule table not beside it: its piece comes in
