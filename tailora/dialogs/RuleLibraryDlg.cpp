@@ -138,13 +138,13 @@ bool CRuleLibraryDlg::OnOpen()
             error = style.GetLoadError().empty() ? std::string("it is no style") : style.GetLoadError();
         } else {
             // The names the rules are added by follow the style's geometry, which goes with
-            // the style.
+            // the style: its dimensions are taken as a saved library holds them, through the
+            // library's own stream, so that nothing of them points into the style. A style
+            // gives no lines.
             style.GetDimensionArray()->UpdateNames();
-            read.dimensions.reset(m_doc != nullptr ? m_doc->CreateDimensionArray(style.GetDimensionArray())
-                                                   : new CDimensionArray(style.GetDimensionArray()));
-            read.dimensions->SetPtrsNull();
-            read.lines = std::make_unique<CLineArray>();
-            read.lines->DeleteAll();
+            CLineArray none;
+            none.DeleteAll();
+            ReadRuleLibraryBytes(RuleLibraryBytes(*style.GetDimensionArray(), none), nullptr, read, error);
         }
     } else if (strcasecmp(extension.c_str(), "rul") == 0) {
         ReadRuleLibrary(path, nullptr, read, error);

@@ -413,4 +413,44 @@ TEST_F(RuleLibraryScenarioTest, ANewVariableTakesTheLibrarysLengthInTheStylesUni
     EXPECT_EQ(datrix_testing::DimensionsNotHolding(doc.m_data), "");
 }
 
+// The rules of another style opened in the dialog (a .cus, here one that shows inches) and
+// added to a style without dimensions: the four come in, their new variables at the lengths
+// they have in that style, the style solves with every dimension holding, one Undo takes
+// them away, and the program goes on and closes (none was added, and the program crashed
+// at its next Undo or on closing: the rules pointed into the style read for the dialog).
+TEST_F(RuleLibraryScenarioTest, TheRulesOfAnotherStyleAreAddedAndTheProgramGoesOn)
+{
+    const std::string ruled = PanelStyle("ruled.cus", true), bare = PanelStyle("bare.cus", false);
+    Start(ruled);
+    ASSERT_TRUE(ChooseInches());
+    ASSERT_TRUE(Choose({"File", "Save"}));
+    ASSERT_TRUE(OpenThroughMenu(bare));
+    tailora::CTailoraDoc& doc = *ActiveDoc();
+    ASSERT_EQ(doc.PathName(), bare);
+    int rows = 0;
+    ASSERT_TRUE(InRuleLibrary([&](platform::Dialog& d) {
+        AnswerFileDialog(ruled);
+        d.SendCommand(IdcRuleOpen);
+        platform::Window* list = d.GetDlgItem(IdcRuleList);
+        rows = list->GetCount();
+        for (int i = 0; i < rows; ++i)
+            list->SetSel(i, true);
+        d.SendCommand(IdcRuleAddDimensions);
+    }));
+    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(Dimensions(doc), 4);
+    CVariableArray* vars = doc.m_data.GetDimensionArray()->GetVariableArray();
+    ASSERT_NE(vars->Find(CGenString("length")), nullptr);
+    EXPECT_NEAR(vars->Find(CGenString("length"))->GetValue(), 60, 1e-6);
+    EXPECT_NEAR(vars->Find(CGenString("hem"))->GetValue(), 26, 1e-6);
+    EXPECT_NEAR(doc.m_data.GetElementArray()->GetAt(0)->GetMinMax().Height(), 61, 1e-6);
+    EXPECT_EQ(datrix_testing::DimensionsNotHolding(doc.m_data), "");
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_EQ(Dimensions(doc), 0);
+    ASSERT_TRUE(Choose({"Edit", "Redo"}));
+    EXPECT_EQ(Dimensions(doc), 4);
+    GrabView();
+}
+
 }  // namespace
