@@ -109,9 +109,12 @@ void ImportCad(CTailoraDoc& doc)
 }
 
 // The rule library on the document; each addition of the dialog is its own undo step, and
-// the document is marked only when one of them changed it.
+// the document is marked only when one of them changed it. A value typed in place is
+// applied first: the dialog lists and saves the document's rules as they stand.
 void RuleLibrary(CTailoraDoc& doc)
 {
+    if (CTailoraView* view = GetMainFrame()->ActiveView())
+        view->EndDimEditing();
     CRuleLibraryDlg dialog(GetMainFrame(), &doc.m_data, nullptr);
     dialog.SetFileName(doc.Title());
     dialog.DoModal();

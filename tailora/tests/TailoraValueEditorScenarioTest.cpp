@@ -35,6 +35,7 @@
 #include "renderix/ui/QREditCtrl.h"
 #include "resources/tailora_res/tailora_res.h"
 #include "tailora/bars/DimensionBar.h"
+#include "tailora/exchange/RuleLibrary.h"
 #include "tailora/testing/TailoraProgramTest.h"
 #include "tailora/tools/ToolView.h"
 
@@ -650,6 +651,41 @@ TEST_F(ValueEditorScenarioTest, PrintingAppliesTheTypingFirstAndThePageShowsIt)
         EXPECT_EQ(std::find(texts.begin(), texts.end(), "40.03"), texts.end()) << all;
         Stop();
     }
+}
+
+// An expression typed in place and not yet entered, then the style's rules saved from
+// Dimensions > Rule Library...: the typing is applied first, and the library written holds
+// it (the rules were saved with the expression the label had before).
+TEST_F(ValueEditorScenarioTest, TheRuleLibraryAppliesTheTypingFirst)
+{
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    CDimension* band = Dim(6);
+    ASSERT_EQ(std::string(static_cast<const char*>(band->GetExpression().GetText())), "Waist");
+    const int id = band->GetID();
+    RightClick(LabelMiddle(band));
+    ASSERT_TRUE(View().EditingDimension());
+    Type("Hip");
+    const std::string rules = env.Path("typed.rul");
+    AnswerDialog([&](platform::Dialog& d) {
+        AnswerFileDialog(rules);
+        d.SendCommand(IdcRuleSave);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Dimensions", "Rule Library..."}));
+    EXPECT_FALSE(View().EditingDimension());
+    band = dynamic_cast<CDimension*>(Data().GetQRObjectById(id));
+    ASSERT_NE(band, nullptr);
+    EXPECT_NEAR(band->GetDimLength(), 94, 1e-6);
+
+    tailora::RuleLibraryContents read;
+    std::string error;
+    ASSERT_TRUE(tailora::ReadRuleLibrary(rules, nullptr, read, error)) << error;
+    std::vector<std::string> texts;
+    for (int i = 0; i < read.dimensions->GetSize(); ++i)
+        if (CDimension* d = read.dimensions->GetDimension(i); d != nullptr && d->GetType() == OBJ_DIMX)
+            texts.push_back(static_cast<const char*>(d->GetExpression().GetText()));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Hip"), texts.end()) << ::testing::PrintToString(texts);
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Waist"), texts.end()) << ::testing::PrintToString(texts);
 }
 
 }  // namespace
