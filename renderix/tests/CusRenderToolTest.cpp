@@ -169,8 +169,8 @@ TEST_F(CusRenderToolTest, APlotOrPageThatCannotBeWrittenFailsAndSaysWhy)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);
-        const ToolRun r =
-            Tool(Q(CUS_RENDER_TOOL) + " " + Q(cus) + " --png " + Q(png) + " --plot " + c.device + " " + Q(c.out));
+        const ToolRun r = Tool(Q(CUS_RENDER_TOOL) + " " + Q(cus) + " --png " + Q(png) + " --plot " +
+                               c.device + " " + Q(c.out));
         EXPECT_NE(r.code, 0) << r.output;
         EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
         EXPECT_FALSE(std::filesystem::exists(c.out));

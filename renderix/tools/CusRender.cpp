@@ -175,8 +175,7 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "cus-render: the draw bits %s are no hexadecimal number\n", text);
                 return 2;
             }
-        }
-        else
+        } else
             return Usage();
     }
     if (png.empty())
