@@ -112,6 +112,20 @@ protected:
         }
         return std::fabs(twice) / 2;
     }
+    // The pieces' left edges and outline areas, from left to right.
+    static std::vector<std::pair<double, double>> LeftEdgesAndAreas(tailora::CTailoraDoc& doc)
+    {
+        std::vector<std::pair<double, double>> got;
+        for (int i = 0; i < doc.m_data.GetElementArray()->GetSize(); ++i) {
+            CElement& piece = *doc.m_data.GetElementArray()->GetAt(i);
+            double minX = 1e18;
+            for (int k = 0; k < piece.GetExtContour()->GetSize(); ++k)
+                minX = std::min(minX, piece.GetExtContour()->GetP(k)->x);
+            got.emplace_back(minX, OutlineArea(piece));
+        }
+        std::sort(got.begin(), got.end());
+        return got;
+    }
     static std::vector<CContour*> InsideContours(CElement& piece)
     {
         std::vector<CContour*> inside;
@@ -339,15 +353,7 @@ with open(sys.argv[2], 'w') as f:
     tailora::CTailoraDoc& doc = *ActiveDoc();
     ASSERT_EQ(Pieces(doc), 3);
     // The pieces by their place from left to right, as the drawing has them.
-    std::vector<std::pair<double, double>> got;
-    for (int i = 0; i < 3; ++i) {
-        CElement& piece = *doc.m_data.GetElementArray()->GetAt(i);
-        double minX = 1e18;
-        for (int k = 0; k < piece.GetExtContour()->GetSize(); ++k)
-            minX = std::min(minX, piece.GetExtContour()->GetP(k)->x);
-        got.emplace_back(minX, OutlineArea(piece));
-    }
-    std::sort(got.begin(), got.end());
+    const std::vector<std::pair<double, double>> got = LeftEdgesAndAreas(doc);
     const char* names[] = {"the round piece", "the bulged side", "the rounded corners"};
     for (int k = 0; k < 3; ++k)
         EXPECT_NEAR(got[k].second, expected[k], 0.01 * expected[k]) << names[k];
@@ -415,15 +421,7 @@ TEST_F(CadImportScenarioTest, EveryFileChosenComesInAndOneUndoTakesThemAway)
               std::string::npos)
         << platform::qt::AnsweredMessageBoxText();
     ASSERT_EQ(Pieces(doc), 3);
-    std::vector<std::pair<double, double>> got;
-    for (int i = 0; i < 3; ++i) {
-        CElement& piece = *doc.m_data.GetElementArray()->GetAt(i);
-        double minX = 1e18;
-        for (int k = 0; k < piece.GetExtContour()->GetSize(); ++k)
-            minX = std::min(minX, piece.GetExtContour()->GetP(k)->x);
-        got.emplace_back(minX, OutlineArea(piece));
-    }
-    std::sort(got.begin(), got.end());
+    const std::vector<std::pair<double, double>> got = LeftEdgesAndAreas(doc);
     const std::pair<double, double> expected[] = {{0, 600}, {40, 300}, {80, 100}};
     for (int k = 0; k < 3; ++k) {
         EXPECT_NEAR(got[k].first, expected[k].first, 1e-6) << k;
