@@ -413,6 +413,13 @@ int CMainFrame::NextCopyNumber(const std::string& path) const
     return n;
 }
 
+void CMainFrame::ApplyTypingIn(const CTailoraDoc& doc)
+{
+    for (const auto& c : m_children)
+        if (&c->Document() == &doc && c->View() != nullptr && c->View()->EditingDimension())
+            c->View()->EndDimEditing();
+}
+
 bool CMainFrame::CloseChild(CChildFrame* child)
 {
     auto it =
@@ -420,6 +427,7 @@ bool CMainFrame::CloseChild(CChildFrame* child)
     if (it == m_children.end())
         return true;
     CTailoraDoc& doc = child->Document();
+    ApplyTypingIn(doc);
     if (doc.IsModified()) {
         char text[1024];
         std::snprintf(text, sizeof text, platform::ResText(IdsSaveChanges).c_str(), doc.Title().c_str());

@@ -78,6 +78,9 @@ public:
     // Closes a document window, asking first when its document is modified (Yes saves,
     // No discards, Cancel keeps it); false when it stays.
     bool CloseChild(CChildFrame* child);
+    // A value typed in place over a dimension of the document, in any of its windows, is
+    // applied (as Enter would) before the document is saved or closed.
+    void ApplyTypingIn(const CTailoraDoc& doc);
     // The number the next window on that file takes (2 for a second window on one file).
     int NextCopyNumber(const std::string& path) const;
 

@@ -229,6 +229,7 @@ CChildFrame* CTailoraApp::OpenWindowOn(const std::string& path)
 
 bool CTailoraApp::SaveDocument(CTailoraDoc& doc, bool saveAs)
 {
+    m_frame->ApplyTypingIn(doc);
     std::string path = doc.PathName();
     if (saveAs || path.empty()) {
         // A style never saved is offered its title up to the first character a file name

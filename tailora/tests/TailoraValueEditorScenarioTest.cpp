@@ -688,4 +688,46 @@ TEST_F(ValueEditorScenarioTest, TheRuleLibraryAppliesTheTypingFirst)
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "Waist"), texts.end()) << ::testing::PrintToString(texts);
 }
 
+// A value typed in place and not yet entered, then File > Save, or File > Close answered
+// with Yes: the typing is applied first, and the style opened again holds it (the file was
+// written with the old length, and Close asked nothing, the style counted unchanged).
+TEST_F(ValueEditorScenarioTest, SaveAndCloseApplyTheTypingFirst)
+{
+    struct Case {
+        const char* what;
+        const char* typed;
+        std::function<void()> keep;
+    };
+    const Case cases[] = {
+        {"save", "41",
+         [this] {
+             ASSERT_TRUE(Choose({"File", "Save"}));
+         }},
+        {"close", "42",
+         [this] {
+             AnswerMessageBox(platform::IDYES);  // save the changes
+             ASSERT_TRUE(Choose({"File", "Close"}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = CopyOfSource("samples/styles/skirt.cus", std::string(c.what) + ".cus");
+        Start(path);
+        CDimension* side = BackSide();
+        ASSERT_NE(side, nullptr);
+        const int id = side->GetID();
+        RightClick(LabelMiddle(side));
+        ASSERT_TRUE(View().EditingDimension());
+        Type(c.typed);
+        c.keep();
+        Stop();
+
+        Start(path);
+        side = dynamic_cast<CDimension*>(Data().GetQRObjectById(id));
+        ASSERT_NE(side, nullptr);
+        EXPECT_NEAR(side->GetDimLength(), std::stod(c.typed), 1e-6);
+        Stop();
+    }
+}
+
 }  // namespace
