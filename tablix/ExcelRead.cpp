@@ -1,11 +1,20 @@
 // Reading the used part of a worksheet back as rows of values.
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "platform/resources.h"
 #include "platform/text.h"
 #include "resources/tablix_res/tablix_res.h"
 #include "tablix/ExcelSupp.h"
 #include "tablix/ExcelSuppImpl.h"
+
+namespace {
+
+// The most cells GetSheetText hands over, as many as a workbook is read with.
+constexpr std::uint64_t kMaxSheetTextCells = 10'000'000;
+
+}  // namespace
 
 void CExcelSupp::SetExcelSheet(int index) { m_pImpl->sheetIndex = index; }
 
@@ -57,6 +66,16 @@ int CExcelSupp::GetSheetText(std::vector<CVariantArray>& rows)
         return 0;
     }
     const int rowCount = used->Rows(), colCount = used->Cols();
+    // The sheet goes to the caller as full rows of the used part: one stray cell far from
+    // the table (at the sheet's last row and column) would ask for billions of them.
+    const std::uint64_t cells = std::uint64_t(rowCount) * std::uint64_t(colCount);
+    if (cells > kMaxSheetTextCells) {
+        TablixMessage(IDS_TABLIX_TOO_MANY_CELLS, platform::MB_OK | platform::MB_ICONEXCLAMATION,
+                      platform::CellName(used->firstRow, used->firstCol) + ":" +
+                          platform::CellName(used->lastRow, used->lastCol),
+                      std::to_string(cells));
+        return 0;
+    }
     rows.push_back({double(colCount), double(rowCount)});
     for (int i = 0; i < rowCount; ++i) {
         CVariantArray row;

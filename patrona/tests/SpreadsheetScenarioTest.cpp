@@ -240,4 +240,38 @@ TEST_F(ProgramScenarioSpreadsheet, ANumberBeyondAnyLengthInTheWorkbookCountsAsNo
     }
 }
 
+// A workbook whose rule table stands at its top but which holds one stray cell at the
+// sheet's last row and column: the import says that the used part is too large to read,
+// naming it, and writes no rule file. The sheet was read as full rows of that part, some
+// seventeen billion cells: the command ran out of memory.
+TEST_F(ProgramScenarioSpreadsheet, AWorkbookUsedToItsLastCellIsRefusedNamingItsUsedPart)
+{
+    Start(SamplePath());
+    platform::Workbook book;
+    platform::Worksheet& ws = book.AddSheet("Rules");
+    ws.At(0, 0)->value = std::string(rulesheet::DefaultMarker);
+    const char* sizes[] = {"S", "M", "L"};
+    for (int k = 0; k < 3; ++k)
+        ws.At(1, 2 + 2 * k)->value = std::string(sizes[k]);
+    ws.At(3, 0)->value = std::string("Side");
+    for (int c = 0; c < 6; ++c)
+        ws.At(3, 2 + c)->value = c == 0 ? -1.0 : c == 4 ? 1.0 : 0.0;
+    ws.At(platform::kSheetMaxRows - 1, platform::kSheetMaxCols - 1)->value = std::string("note");
+    ASSERT_TRUE(platform::SaveXlsx(book, env.Path("stray.xlsx")));
+
+    AnswerDialog([&](platform::Dialog& d) {
+        d.SetDlgItemText(CRuleSheetImportDlg::WorkbookEdit, env.Path("stray.xlsx"));
+        d.SetDlgItemText(CRuleSheetImportDlg::RuleFileEdit, env.Path("stray"));
+        d.SetDlgItemText(CRuleSheetImportDlg::SheetNumberEdit, "1");
+        d.SendCommand(platform::IDOK);
+    });
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Import rules from spreadsheet..."}));
+    const std::string said = platform::qt::AnsweredMessageBoxText();
+    EXPECT_NE(said.find("A1:XFD1048576"), std::string::npos) << said;
+    EXPECT_NE(said.find("17179869184 cells"), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(env.Path("stray.rul")));
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
+}
+
 }  // namespace
