@@ -15,6 +15,7 @@
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PlaneGeometry.h"
 
@@ -27,6 +28,42 @@ constexpr double AlignLineLength = 100.0;
 constexpr int KindRemovable = 0;
 constexpr int KindSmooth = 1;
 constexpr int KindCorner = 2;
+
+// Takes out of `target` (the contour smoothed or a copy of it) the taken points `index`
+// whose kind lets them go, from the back so that the indices in front stay valid, and
+// gives the others the curve flag of their kind. A closed whole loop keeps three real
+// points (the appended copy of point 0 does not count), an open run two. Answers the
+// taken positions of the points taken out, in order.
+std::vector<int> ApplySmoothKinds(CspContour& target, std::vector<int> index, const std::vector<int>& kinds,
+                                  bool closedWhole, bool removeGradePoints)
+{
+    const int taken = static_cast<int>(index.size());
+    std::vector<int> out;
+    int remaining = closedWhole ? target.GetPointCount() : taken;
+    const int floor = closedWhole ? 3 : 2;
+    for (int k = closedWhole ? taken - 2 : taken - 1; k >= 0 && remaining > floor; --k) {
+        CContourPoint* p = target.GetPointAt(index[size_t(k)]);
+        const bool grade = p->IsGradePoint() != 0;
+        if (kinds[size_t(k)] == KindRemovable) {
+            if ((grade && !removeGradePoints) || p->GetNotches().GetSize() > 0)
+                continue;
+            const int i = index[size_t(k)];
+            target.Contour().RemoveAt(i);
+            delete p;
+            --remaining;
+            out.push_back(k);
+            // Taken points beyond i (wrapped ones of a range past the end) move down.
+            for (int j = 0; j < k; ++j)
+                if (index[size_t(j)] > i)
+                    --index[size_t(j)];
+        } else if (!(grade && kinds[size_t(k)] == KindSmooth)) {
+            p->SetCurve(kinds[size_t(k)] == KindSmooth ? 1 : 0);
+        }
+    }
+    target.Contour().InvalidatePaths();
+    std::reverse(out.begin(), out.end());
+    return out;
+}
 
 // p moved by d in proportion to its distance from the line a-b against the moved point
 // m's distance from it (negative on the other side); along the line from the nearer
@@ -321,30 +358,45 @@ void CspContour::SmoothRange(double tolerance, bool removeGradePoints, double mi
     if (closedWhole && keep != 0 && keep < taken - 1 && distance(keep, 0) < minDistance)
         kinds[size_t(taken - 1)] = KindRemovable;
 
-    // From the back so that the indices in front stay valid.
-    // A closed whole loop keeps three real points (the appended copy of point 0 does not
-    // count), an open run two.
-    int remaining = closedWhole ? n : taken;
-    const int floor = closedWhole ? 3 : 2;
-    for (int k = closedWhole ? taken - 2 : taken - 1; k >= 0 && remaining > floor; --k) {
-        CContourPoint* p = GetPointAt(index[size_t(k)]);
-        const bool grade = p->IsGradePoint() != 0;
-        if (kinds[size_t(k)] == KindRemovable) {
-            if ((grade && !removeGradePoints) || p->GetNotches().GetSize() > 0)
-                continue;
-            const int i = index[size_t(k)];
-            contour.RemoveAt(i);
-            delete p;
-            --remaining;
-            // Taken points beyond i (wrapped ones of a range past the end) move down.
-            for (int j = 0; j < k; ++j)
-                if (index[size_t(j)] > i)
-                    --index[size_t(j)];
-        } else if (!(grade && kinds[size_t(k)] == KindSmooth)) {
-            p->SetCurve(kinds[size_t(k)] == KindSmooth ? 1 : 0);
+    // The fit measures its own spline, not the curve the contour then draws through the
+    // points that stay (an open contour's ends least of all): each point taken out is to
+    // lie within the tolerance of what the contour draws in every size. Where one does
+    // not, the worst of its run of taken points stays, until none is missed.
+    // The trial copies take object ids of their own: the counter goes back once they are gone.
+    const int ids = GetObjectIdCounter();
+    for (int round = 0; round < taken; ++round) {
+        CspContour trial(*this);
+        const std::vector<int> out = ApplySmoothKinds(trial, index, kinds, closedWhole, removeGradePoints);
+        trial.GradeIntermediatePoints();
+        std::vector<int> worstOf(out.size(), -1);  // per run of taken points, its worst
+        std::vector<double> worst(out.size(), tolerance);
+        int run = -1;
+        for (std::size_t j = 0; j < out.size(); ++j) {
+            if (j == 0 || out[j] != out[j - 1] + 1)
+                ++run;
+            for (int size = 0; size < std::max(GetSizeCount(), 1); ++size) {
+                CContourPath* path = trial.Contour().GetSizePath(size);
+                if (!path)
+                    continue;
+                double x = 0, y = 0;
+                GetPointXYAtSize(index[size_t(out[j])], size, &x, &y);
+                if (const double d = path->NearestPoint(x, y); d > worst[size_t(run)]) {
+                    worst[size_t(run)] = d;
+                    worstOf[size_t(run)] = out[j];
+                }
+            }
         }
+        bool kept = false;
+        for (const int k : worstOf)
+            if (k >= 0) {
+                kinds[size_t(k)] = GetPointAt(index[size_t(k)])->IsCurvePoint() ? KindSmooth : KindCorner;
+                kept = true;
+            }
+        if (!kept)
+            break;
     }
-    contour.InvalidatePaths();
+    SetObjectIdCounter(ids);
+    ApplySmoothKinds(*this, index, kinds, closedWhole, removeGradePoints);
     GradeIntermediatePoints();
     if (GetSelection() != 0)
         SelectPoint(1);

@@ -6,6 +6,7 @@
 // applies a material and a flip to every piece, one step per apply; then pairs, a layer,
 // the style name, the output order and the label blocks.
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "patrona/dialogs/GlobalPieceDlg.h"
 #include "patrona/dialogs/ToleranceDlg.h"
 #include "patrona/internals/InternalContour.h"
+#include "patrona/piece/ContourPath.h"
+#include "patrona/testing/PieceBuilder.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/keys.h"
 #include "platform/profile.h"
@@ -121,6 +124,71 @@ TEST_F(ProgramScenarioLineAndPieceDialogs, ReducePointsTakesSurplusPointsAndCtrl
     SaveAndReopenSample("reduced.dsn");
     EXPECT_EQ(Front().GetPointCount(), 7);
     EXPECT_EQ(Contours(), 0);
+}
+
+// Points > Reduce points on the internal contours of the front: an open S curve of 60
+// curve points, graded (its swing grows by size), is thinned at each tolerance the
+// dialog is given, and every point taken out lies within that tolerance of the curve
+// drawn in each size; one Undo gives the 60 points back. The fit let points go by its own
+// spline: near the open ends the curve drawn through the points that stayed passed up to
+// 0.12 from them at a tolerance of 0.02.
+TEST_F(ProgramScenarioLineAndPieceDialogs, ReducePointsKeepsAnInternalCurveWithinTheTolerance)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    const int sizes = Design().SizeCount;
+    ASSERT_GE(sizes, 3);
+    std::vector<PieceBuilder::XY> base;
+    const auto at = [](int i, int size) {
+        const double a = 3 * std::acos(-1.0) * i / 60;
+        return PieceBuilder::XY{5 + 0.25 * i, 30 + (4 + 0.5 * size) * std::sin(a)};
+    };
+    for (int i = 0; i < 60; ++i)
+        base.push_back(at(i, Design().BaseSizeIndex));
+    CspContour* made = AddInternalContour(Front(), base, false);
+    for (int i = 0; i < 60; ++i) {
+        CContourPoint* p = made->GetPointAt(i);
+        p->SetCurve(1);
+        p->SetGradePoint(1);
+        for (int q = 0; q < sizes; ++q) {
+            p->SetXAtSize(q, at(i, q).first);
+            p->SetYAtSize(q, at(i, q).second);
+        }
+    }
+    made->Contour().InvalidatePaths();
+    const auto curve = [this]() -> CspContour* {
+        for (Cspecial_list* s = Front().GetFirstSpecial(); s; s = s->GetNextSpecial())
+            if (auto* c = dynamic_cast<CspContour*>(s); c && !c->IsClosed())
+                return c;
+        return nullptr;
+    };
+    for (const char* tolerance : {"0.02", "0.1", "0.5"}) {
+        AnswerDialog([tolerance](platform::Dialog& d) {
+            for (int id : {ReduceAllPieces, ReduceOnBoard, ReduceListSelected, ReduceCurrentPiece,
+                           ReduceSelectedRange})
+                d.CheckDlgButton(id, platform::BST_UNCHECKED);
+            d.CheckDlgButton(ReduceInternalContours, platform::BST_CHECKED);
+            d.CheckDlgButton(CToleranceDlg::KeepGradePoints, platform::BST_UNCHECKED);
+            d.SetDlgItemText(CToleranceDlg::ToleranceEdit, tolerance);
+            d.SetDlgItemText(CToleranceDlg::MinimalLineEdit, "0.05");
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"Points", "Reduce points..."}));
+        CspContour* reduced = curve();
+        ASSERT_NE(reduced, nullptr) << tolerance;
+        EXPECT_LT(reduced->GetPointCount(), 30) << tolerance;
+        double worst = 0;
+        for (int q = 0; q < sizes; ++q)
+            for (int i = 0; i < 60; ++i)
+                worst = std::max(worst, reduced->Contour().GetSizePath(q)->NearestPoint(at(i, q).first,
+                                                                                        at(i, q).second));
+        EXPECT_LE(worst, std::stod(tolerance)) << tolerance;
+        EXPECT_EQ(UndoItem(), "&Undo Reduce points");
+        ASSERT_TRUE(Choose({"Edit", "&Undo Reduce points"}));
+        ASSERT_NE(curve(), nullptr);
+        EXPECT_EQ(curve()->GetPointCount(), 60) << tolerance;
+    }
 }
 
 // Pieces > Attributes of all pieces: a material and a flip applied to every piece, each
