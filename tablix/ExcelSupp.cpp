@@ -157,6 +157,16 @@ int CExcelSupp::OpenExcel()
                           error);
             return 0;
         }
+        // The whole workbook is written back with the new worksheet: what the model does
+        // not keep would be gone from the user's file.
+        if (!book->unkept.empty()) {
+            std::string held;
+            for (const std::string& u : book->unkept)
+                held += (held.empty() ? "" : ", ") + u;
+            TablixMessage(IDS_TABLIX_CANNOT_APPEND, platform::MB_OK | platform::MB_ICONEXCLAMATION, x.path,
+                          held);
+            return 0;
+        }
         x.workbook = std::make_unique<platform::Workbook>(std::move(*book));
         x.workbook->AddSheet();
         x.worksheet = int(x.workbook->sheets.size()) - 1;

@@ -188,4 +188,64 @@ TEST_F(ProgramScenarioSpreadsheetReport, AReportWithNothingToWriteSaysWhy)
     EXPECT_TRUE(std::filesystem::exists(workbook + ".xlsx"));
 }
 
+// The design report added as a worksheet to the cutter's own costing workbook, which holds
+// a formula and merged cells, is refused naming them, and the workbook stays as it was:
+// the whole workbook is written back with the new worksheet, and the formula, the merged
+// cells and the comment were gone from it without a word. Added to a report of ours, its
+// outline drawings included, the report goes in as a second worksheet.
+TEST_F(ProgramScenarioSpreadsheetReport, AReportIsAddedOnlyToAWorkbookItWouldNotDamage)
+{
+    OPENPYXL_OR_SKIP();
+    const std::string costs = env.Path("costs.xlsx");
+    ASSERT_EQ(platform::testing::Openpyxl(costs, R"(
+from openpyxl.comments import Comment
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = 'Costs'
+ws['A1'] = 'Fabric'
+ws['B1'] = 12.5
+ws['B2'] = 3
+ws['B3'] = '=B1*B2'
+ws.merge_cells('A5:C5')
+ws['A1'].comment = Comment('per metre', 'cutter')
+wb.save(path)
+)"),
+              "");
+    const std::string check = R"(
+wb = openpyxl.load_workbook(path)
+print(wb.sheetnames, wb['Costs']['B3'].value, wb['Costs'].merged_cells.ranges, wb['Costs']['A1'].comment.text,
+      [len(ws._charts) for ws in wb.worksheets])
+)";
+    const std::string before = platform::testing::Openpyxl(costs, check);
+    ASSERT_EQ(before, "['Costs'] =B1*B2 [<MergedCellRange A5:C5>] per metre [0]\n");
+    Start(SamplePath());
+    const auto report = [this](const std::string& workbook, bool append) {
+        AnswerDialog([&](platform::Dialog& d) {
+            d.SetDlgItemText(CReportSettingsDlg::SheetPathEdit, workbook);
+            for (int check : {CReportSettingsDlg::VisibleCheck, CReportSettingsDlg::MailSheetCheck,
+                              CReportSettingsDlg::MailDesignCheck, CReportSettingsDlg::CreatePictureCheck})
+                d.CheckDlgButton(check, platform::BST_UNCHECKED);
+            d.CheckDlgButton(CReportSettingsDlg::AppendCheck, append ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.CheckDlgButton(CReportSettingsDlg::PieceBlocksCheck, platform::BST_CHECKED);
+            d.SendCommand(platform::IDOK);
+        });
+        return Choose({"File", "Design &report"});
+    };
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(report(costs, true));
+    const std::string said = platform::qt::AnsweredMessageBoxText();
+    for (const char* named : {"No worksheet was added", "formulas (Costs!B3)", "merged cells (Costs!A5:C5)"})
+        EXPECT_NE(said.find(named), std::string::npos) << named << ": " << said;
+    EXPECT_EQ(platform::testing::Openpyxl(costs, check), before);
+
+    const std::string ours = env.Path("ours.xlsx");
+    ASSERT_TRUE(report(ours, false));
+    ASSERT_TRUE(report(ours, true));
+    EXPECT_EQ(platform::testing::Openpyxl(ours, R"(
+wb = openpyxl.load_workbook(path)
+print(wb.sheetnames, [ws['A1'].value for ws in wb.worksheets], [len(ws._charts) for ws in wb.worksheets])
+)"),
+              "['Sheet1', 'Sheet2', 'TablixDrawing'] ['Design file', 'Design file', 'Sheet1'] [1, 1, 0]\n");
+}
+
 }  // namespace

@@ -120,6 +120,11 @@ private:
 class Workbook {
 public:
     std::vector<Worksheet> sheets;
+    // What a workbook read from a file held beyond what this model keeps (formulas,
+    // merged cells, comments, charts and pictures of other programs, ...), each kind once
+    // a worksheet with its first place: "formulas (Costs!B3)". Saving the model writes
+    // none of it.
+    std::vector<std::string> unkept;
     // Appends a worksheet; an empty name becomes "Sheet<n>", the first such name not taken.
     Worksheet& AddSheet(std::string name = {});
     Worksheet* FindSheet(const std::string& name);
@@ -146,7 +151,8 @@ inline double PixelsToPoints(double px) { return px * 0.75; }
 // written. On failure, false and *error (when given) tells why.
 bool SaveXlsx(const Workbook& book, const std::string& path, std::string* error = nullptr);
 // Reads an .xlsx workbook: values, formats, row heights, column widths, hidden sheets and
-// the drawings that SaveXlsx wrote. Nothing on failure, with *error telling why.
+// the drawings that SaveXlsx wrote; what else it holds is named in Workbook::unkept.
+// Nothing on failure, with *error telling why.
 std::optional<Workbook> LoadXlsx(const std::string& path, std::string* error = nullptr);
 
 // The hidden worksheet in which SaveXlsx keeps the points of the drawings (their charts

@@ -440,8 +440,39 @@ std::vector<std::string> ReadSharedStrings(const std::string& xml)
     return strings;
 }
 
+// The elements of a worksheet that hold what the model does not keep, by what they hold.
+const char* UnkeptKind(const std::vector<std::string>& path, const std::string& name)
+{
+    static const struct {
+        const char *parent, *element, *kind;
+    } kinds[] = {{"c", "f", "formulas"},
+                 {"mergeCells", "mergeCell", "merged cells"},
+                 {"hyperlinks", "hyperlink", "hyperlinks"},
+                 {"dataValidations", "dataValidation", "data validation"},
+                 {"worksheet", "conditionalFormatting", "conditional formats"},
+                 {"worksheet", "legacyDrawing", "comments or controls"},
+                 {"tableParts", "tablePart", "tables"}};
+    for (const auto& k : kinds)
+        if (name == k.element && Ends(path, {k.parent, k.element}))
+            return k.kind;
+    return nullptr;
+}
+
+// Notes a kind of unkept content once per worksheet, with the place it was first seen.
+void NoteUnkept(std::vector<std::string>& unkept, const std::string& kind, const std::string& sheet,
+                const std::string& place)
+{
+    const std::string head = kind + " (" + sheet;
+    for (const std::string& u : unkept)
+        if (u.compare(0, head.size(), head) == 0 && (u.size() == head.size() || u[head.size()] == '!' ||
+                                                    u[head.size()] == ')'))
+            return;
+    unkept.push_back(head + (place.empty() ? "" : "!" + place) + ")");
+}
+
 void ReadSheet(const std::string& part, const std::string& xml, const std::vector<std::string>& strings,
-               const Styles& styles, Worksheet& ws, std::size_t& cells)
+               const Styles& styles, Worksheet& ws, std::size_t& cells, std::vector<std::string>& unkept,
+               bool& drawing)
 {
     int row = -1, col = -1, nextCol = 0;
     std::string type;
@@ -479,6 +510,12 @@ void ReadSheet(const std::string& part, const std::string& xml, const std::vecto
                 formula.clear();
                 value.clear();
                 haveValue = false;
+            } else if (const char* kind = UnkeptKind(path, e.name)) {
+                const std::string* ref = e.Attr("ref") ? e.Attr("ref") : e.Attr("sqref");
+                NoteUnkept(unkept, kind, part,
+                           std::string(kind) == "formulas" ? CellName(row, col) : ref ? *ref : "");
+            } else if (e.name == "drawing" && Ends(path, {"worksheet", "drawing"})) {
+                drawing = true;
             } else if (e.name == "col" && Ends(path, {"cols", "col"})) {
                 const long first = ToLong(e.Attr("min"), 1, 1, kSheetMaxCols, "column");
                 const long last = ToLong(e.Attr("max"), first, first, kSheetMaxCols, "column");
@@ -599,9 +636,12 @@ std::optional<Workbook> LoadXlsx(const std::string& path, std::string* error)
             bool hidden;
         };
         std::vector<Entry> entries;
+        std::optional<std::string> definedName;  // the first one
         XmlParts::Parse(
             "workbook", *workbookXml,
             [&](const std::vector<std::string>& p, const Element& e) {
+                if (e.name == "definedName" && Ends(p, {"definedNames", "definedName"}) && !definedName)
+                    definedName = e.Attr("name") ? *e.Attr("name") : std::string();
                 if (e.name != "sheet" || !Ends(p, {"sheets", "sheet"}))
                     return;
                 const std::string* id = e.Attr("id");
@@ -622,14 +662,20 @@ std::optional<Workbook> LoadXlsx(const std::string& path, std::string* error)
 
         Workbook book;
         std::optional<Worksheet> drawingData;
+        std::vector<std::string> drawn;  // the worksheets with a drawing part
         std::size_t cells = 0;
         for (const Entry& entry : entries) {
             const auto xml = zip.Read(entry.part);
             if (!xml)
-                continue;  // a chart sheet or a dialog sheet: no cells to read
+                continue;  // a dialog sheet: no cells to read
+            if (entry.part.find("chartsheets/") != std::string::npos)
+                NoteUnkept(book.unkept, "chart sheets", entry.name, "");
             Worksheet ws(entry.name);
             ws.hidden = entry.hidden;
-            ReadSheet(entry.name, *xml, strings, styles, ws, cells);
+            bool drawing = false;
+            ReadSheet(entry.name, *xml, strings, styles, ws, cells, book.unkept, drawing);
+            if (drawing)
+                drawn.push_back(entry.name);
             if (entry.hidden && entry.name == kDrawingDataSheet)
                 drawingData = std::move(ws);
             else
@@ -639,6 +685,13 @@ std::optional<Workbook> LoadXlsx(const std::string& path, std::string* error)
             throw BadFile(path + " holds no worksheet");
         if (drawingData)
             RestoreShapes(book, *drawingData);
+        // A drawing of ours is one the drawing worksheet gives back; any other is a chart
+        // or picture of another program.
+        for (const std::string& name : drawn)
+            if (const Worksheet* ws = book.FindSheet(name); ws && ws->shapes.empty())
+                NoteUnkept(book.unkept, "charts or pictures", name, "");
+        if (definedName)
+            book.unkept.push_back("defined names (" + *definedName + ")");
         return book;
     } catch (const BadFile& e) {
         if (error)

@@ -173,6 +173,66 @@ wb.save(path)
     EXPECT_EQ(ws.UsedRange(), (platform::SheetRange{1, 1, 4, 4}));
 }
 
+// What the model does not keep is named, each kind once a worksheet with its first place;
+// a workbook of ours, its drawing included, holds nothing of the kind.
+TEST(Sheet, WhatTheModelDoesNotKeepIsNamed)
+{
+    OPENPYXL_OR_SKIP();
+    platform::testing::TempFolder dir;
+    const std::string path = dir.File("foreign.xlsx");
+    ASSERT_EQ(Openpyxl(path, R"(
+from openpyxl.chart import BarChart, Reference
+from openpyxl.comments import Comment
+from openpyxl.formatting.rule import CellIsRule
+from openpyxl.workbook.defined_name import DefinedName
+from openpyxl.worksheet.datavalidation import DataValidation
+from openpyxl.worksheet.table import Table
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = 'Costs'
+ws['A1'] = 'Fabric'
+ws['B1'] = 2
+ws['B3'] = '=B1*2'
+ws['B4'] = '=B1*3'
+ws.merge_cells('A5:C5')
+ws['A6'].hyperlink = 'https://example.com'
+ws['A7'].comment = Comment('per metre', 'me')
+dv = DataValidation(type='whole')
+ws.add_data_validation(dv)
+dv.add('D1:D4')
+ws.conditional_formatting.add('E1:E4', CellIsRule(operator='greaterThan', formula=['1']))
+t = wb.create_sheet('Table')
+t.append(['Size', 'Waist'])
+t.append(['S', 70])
+t.add_table(Table(displayName='Sizes', ref='A1:B2'))
+chart = BarChart()
+chart.add_data(Reference(t, min_col=2, min_row=1, max_row=2))
+t.add_chart(chart, 'D2')
+wb.create_chartsheet('Plot').add_chart(BarChart())
+rate = DefinedName('Rate', attr_text='Costs!$B$1')
+if hasattr(wb.defined_names, 'append'):
+    wb.defined_names.append(rate)
+else:
+    wb.defined_names['Rate'] = rate
+wb.save(path)
+)"),
+              "");
+    std::string error;
+    auto book = platform::LoadXlsx(path, &error);
+    ASSERT_TRUE(book) << error;
+    EXPECT_EQ(book->unkept, (std::vector<std::string>{
+                                "formulas (Costs!B3)", "merged cells (Costs!A5:C5)",
+                                "conditional formats (Costs!E1:E4)", "data validation (Costs!D1:D4)",
+                                "hyperlinks (Costs!A6)", "comments or controls (Costs)", "tables (Table)", "chart sheets (Plot)",
+                                "charts or pictures (Table)", "defined names (Rate)"}));
+
+    const std::string ours = dir.File("ours.xlsx");
+    ASSERT_TRUE(platform::SaveXlsx(Sample(), ours));
+    auto back = platform::LoadXlsx(ours);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->unkept, std::vector<std::string>{});
+}
+
 // Error values stay errors through a save and a read: openpyxl sees error cells, our reader
 // gives the errors back, never the 0 a writer caches for a formula.
 TEST(Sheet, ErrorCellsStayErrorsThroughSaveAndRead)

@@ -22,6 +22,9 @@ void AddStrings(platform::ResourceModule& m)
         {IDS_TABLIX_NOTHING_USED,
          "No used cell was found in the first 50 rows and 20 columns of the worksheet."},
         {IDS_TABLIX_FILE_FILTER, "Worksheet Files (*.xlsx)|*.xlsx|All Files (*.*)|*.*||"},
+        {IDS_TABLIX_CANNOT_APPEND,
+         "No worksheet was added to the workbook %s: it holds %s, which writing it again would lose. "
+         "Write to another workbook, or to a new one."},
         {IDS_TABLIX_TOO_MANY_CELLS,
          "The used part of the worksheet, %s, holds %s cells, more than the 10000000 a worksheet is "
          "read with. Clear the cells that lie outside the table and save the workbook again."},
