@@ -59,6 +59,13 @@ int CExcelSupp::GetSheetText(std::vector<CVariantArray>& rows)
     if (x.sheetIndex >= 1 && x.workbook && x.sheetIndex <= int(x.workbook->sheets.size()))
         x.worksheet = x.sheetIndex - 1;
     const platform::Worksheet* ws = x.Sheet();
+    // A formula without its result would read as an empty cell: a name that ends a table
+    // early, a value that is not there.
+    if (ws && !ws->uncalculated.empty()) {
+        TablixMessage(IDS_TABLIX_UNCALCULATED, platform::MB_OK | platform::MB_ICONEXCLAMATION,
+                      ws->uncalculated);
+        return 0;
+    }
     const auto used = ws ? ws->UsedRange() : std::nullopt;
     int r0 = 0, c0 = 0;
     if (!used || !FindFirstUsedCell(r0, c0)) {

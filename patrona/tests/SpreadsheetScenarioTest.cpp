@@ -274,4 +274,36 @@ TEST_F(ProgramScenarioSpreadsheet, AWorkbookUsedToItsLastCellIsRefusedNamingItsU
     EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
 }
 
+// A rule workbook made by a script (openpyxl), whose step for size L is a formula it never
+// calculated: the import says the worksheet cannot be read, naming the cell, and writes no
+// rule file. The formula read as an empty cell: the rule was written with a step of 0.
+TEST_F(ProgramScenarioSpreadsheet, AFormulaWithoutItsResultIsNamedAndNothingIsImported)
+{
+    OPENPYXL_OR_SKIP();
+    const std::string workbook = env.Path("script.xlsx");
+    ASSERT_EQ(platform::testing::Openpyxl(workbook, R"(
+wb = openpyxl.Workbook()
+ws = wb.active
+ws['A1'] = '~E'
+ws['C2'], ws['E2'], ws['G2'] = 'S', 'M', 'L'
+ws.append([])
+ws.append(['Side', None, -1, 0, 0, 0, '=0.5*2', 0])
+wb.save(path)
+)"),
+              "");
+    Start(SamplePath());
+    AnswerDialog([&](platform::Dialog& d) {
+        d.SetDlgItemText(CRuleSheetImportDlg::WorkbookEdit, workbook);
+        d.SetDlgItemText(CRuleSheetImportDlg::RuleFileEdit, env.Path("script"));
+        d.SetDlgItemText(CRuleSheetImportDlg::SheetNumberEdit, "1");
+        d.SendCommand(platform::IDOK);
+    });
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Import rules from spreadsheet..."}));
+    const std::string said = platform::qt::AnsweredMessageBoxText();
+    EXPECT_NE(said.find("cell G4 holds a formula"), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(env.Path("script.rul")));
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
+}
+
 }  // namespace

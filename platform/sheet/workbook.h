@@ -84,6 +84,9 @@ public:
     std::string name;
     bool hidden = false;
     std::vector<SheetShape> shapes;
+    // Read from a file: the first cell (A1 name) holding a formula whose result the file
+    // does not keep (written by a program that does not calculate); empty when none.
+    std::string uncalculated;
 
     static bool InSheet(int row, int col)
     {

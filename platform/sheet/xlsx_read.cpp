@@ -464,8 +464,8 @@ void NoteUnkept(std::vector<std::string>& unkept, const std::string& kind, const
 {
     const std::string head = kind + " (" + sheet;
     for (const std::string& u : unkept)
-        if (u.compare(0, head.size(), head) == 0 && (u.size() == head.size() || u[head.size()] == '!' ||
-                                                    u[head.size()] == ')'))
+        if (u.compare(0, head.size(), head) == 0 &&
+            (u.size() == head.size() || u[head.size()] == '!' || u[head.size()] == ')'))
             return;
     unkept.push_back(head + (place.empty() ? "" : "!" + place) + ")");
 }
@@ -479,6 +479,7 @@ void ReadSheet(const std::string& part, const std::string& xml, const std::vecto
     long style = 0;
     std::string inlineText;
     std::string formula;
+    bool hasFormula = false, hasValueElement = false;
     bool haveValue = false;
     std::string value;
     XmlParts::Parse(
@@ -508,12 +509,18 @@ void ReadSheet(const std::string& part, const std::string& xml, const std::vecto
                     throw BadFile("a cell of " + part + " names a style that is not there");
                 inlineText.clear();
                 formula.clear();
+                hasFormula = hasValueElement = false;
                 value.clear();
                 haveValue = false;
+            } else if (e.name == "v" && Ends(path, {"c", "v"})) {
+                hasValueElement = true;
             } else if (const char* kind = UnkeptKind(path, e.name)) {
+                hasFormula = hasFormula || std::string(kind) == "formulas";
                 const std::string* ref = e.Attr("ref") ? e.Attr("ref") : e.Attr("sqref");
                 NoteUnkept(unkept, kind, part,
-                           std::string(kind) == "formulas" ? CellName(row, col) : ref ? *ref : "");
+                           std::string(kind) == "formulas" ? CellName(row, col)
+                           : ref                           ? *ref
+                                                           : "");
             } else if (e.name == "drawing" && Ends(path, {"worksheet", "drawing"})) {
                 drawing = true;
             } else if (e.name == "col" && Ends(path, {"cols", "col"})) {
@@ -554,6 +561,10 @@ void ReadSheet(const std::string& part, const std::string& xml, const std::vecto
                     cell->value = SheetError{formula};
                 } else if (!haveValue) {
                     cell->value = std::monostate{};
+                    // A formula's empty text result is an empty value of the text type;
+                    // an empty value of any other (what openpyxl writes) is no result.
+                    if (hasFormula && (!hasValueElement || type != "str") && ws.uncalculated.empty())
+                        ws.uncalculated = CellName(row, col);
                 } else if (type == "s") {
                     const long i = ToLong(&value, 0, 0, long(strings.size()) - 1, "shared string index");
                     cell->value = strings[std::size_t(i)];

@@ -220,17 +220,65 @@ wb.save(path)
     std::string error;
     auto book = platform::LoadXlsx(path, &error);
     ASSERT_TRUE(book) << error;
-    EXPECT_EQ(book->unkept, (std::vector<std::string>{
-                                "formulas (Costs!B3)", "merged cells (Costs!A5:C5)",
-                                "conditional formats (Costs!E1:E4)", "data validation (Costs!D1:D4)",
-                                "hyperlinks (Costs!A6)", "comments or controls (Costs)", "tables (Table)", "chart sheets (Plot)",
-                                "charts or pictures (Table)", "defined names (Rate)"}));
+    EXPECT_EQ(book->unkept,
+              (std::vector<std::string>{"formulas (Costs!B3)", "merged cells (Costs!A5:C5)",
+                                        "conditional formats (Costs!E1:E4)", "data validation (Costs!D1:D4)",
+                                        "hyperlinks (Costs!A6)", "comments or controls (Costs)",
+                                        "tables (Table)", "chart sheets (Plot)", "charts or pictures (Table)",
+                                        "defined names (Rate)"}));
+
+    // openpyxl keeps no results of its formulas.
+    EXPECT_EQ(book->sheets[0].uncalculated, "B3");
 
     const std::string ours = dir.File("ours.xlsx");
     ASSERT_TRUE(platform::SaveXlsx(Sample(), ours));
     auto back = platform::LoadXlsx(ours);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->unkept, std::vector<std::string>{});
+    EXPECT_EQ(back->sheets[0].uncalculated, "");
+}
+
+// A formula is uncalculated without its result: no value, or an empty one that is not the
+// empty text a spreadsheet program keeps for a formula giving "".
+TEST(Sheet, AFormulaIsUncalculatedOnlyWithoutItsResult)
+{
+    OPENPYXL_OR_SKIP();
+    platform::testing::TempFolder dir;
+    const std::string good = dir.File("good.xlsx");
+    ASSERT_TRUE(platform::SaveXlsx(Sample(), good));
+    const struct {
+        const char* cells;
+        const char* uncalculated;
+    } cases[] = {
+        {"<c r='A1'><f>1+1</f><v>2</v></c><c r='B1' t='str'><f>LEFT(A1,0)</f><v></v></c>", ""},
+        {"<c r='A1'><f>1+1</f><v>2</v></c><c r='B1'><f>2+2</f><v></v></c>", "B1"},
+        {"<c r='A1'><f>1+1</f></c><c r='B1'><f>2+2</f></c>", "A1"},
+        {"<c r='A1'><f t='shared' ref='A1:A2' si='0'>1+1</f><v>2</v></c></row><row r='2'><c r='A2'><f "
+         "t='shared' si='0'/></c>",
+         "A2"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.File("formula.xlsx");
+        const std::string xml =
+            std::string("<worksheet><sheetData><row r='1'>") + c.cells + "</row></sheetData></worksheet>";
+        ASSERT_EQ(
+            Openpyxl(path,
+                     R"(
+import zipfile
+src = zipfile.ZipFile(path.replace('formula.xlsx', 'good.xlsx'))
+with zipfile.ZipFile(path, 'w') as out:
+    for item in src.infolist():
+        out.writestr(item, ")" +
+                         xml +
+                         R"(" if item.filename == 'xl/worksheets/sheet1.xml' else src.read(item.filename))
+)"),
+            "")
+            << c.cells;
+        std::string error;
+        auto book = platform::LoadXlsx(path, &error);
+        ASSERT_TRUE(book) << error;
+        EXPECT_EQ(book->sheets[0].uncalculated, c.uncalculated) << c.cells;
+    }
 }
 
 // Error values stay errors through a save and a read: openpyxl sees error cells, our reader

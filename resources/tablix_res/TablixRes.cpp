@@ -22,6 +22,10 @@ void AddStrings(platform::ResourceModule& m)
         {IDS_TABLIX_NOTHING_USED,
          "No used cell was found in the first 50 rows and 20 columns of the worksheet."},
         {IDS_TABLIX_FILE_FILTER, "Worksheet Files (*.xlsx)|*.xlsx|All Files (*.*)|*.*||"},
+        {IDS_TABLIX_UNCALCULATED,
+         "The worksheet cannot be read: its cell %s holds a formula whose result the workbook does not "
+         "keep (a program that does not calculate wrote it). Open the workbook in a spreadsheet program, "
+         "save it there and read it again."},
         {IDS_TABLIX_CANNOT_APPEND,
          "No worksheet was added to the workbook %s: it holds %s, which writing it again would lose. "
          "Write to another workbook, or to a new one."},

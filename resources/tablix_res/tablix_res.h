@@ -22,6 +22,7 @@ enum : int {
     IDS_TABLIX_FILE_FILTER = 61335,
     IDS_TABLIX_TOO_MANY_CELLS = 61336,
     IDS_TABLIX_CANNOT_APPEND = 61337,
+    IDS_TABLIX_UNCALCULATED = 61338,
 };
 // The controls of the settings dialog.
 enum : int {
