@@ -181,8 +181,8 @@ TEST_F(ProgramScenarioLineAndPieceDialogs, ReducePointsKeepsAnInternalCurveWithi
         double worst = 0;
         for (int q = 0; q < sizes; ++q)
             for (int i = 0; i < 60; ++i)
-                worst = std::max(worst, reduced->Contour().GetSizePath(q)->NearestPoint(at(i, q).first,
-                                                                                        at(i, q).second));
+                worst = std::max(
+                    worst, reduced->Contour().GetSizePath(q)->NearestPoint(at(i, q).first, at(i, q).second));
         EXPECT_LE(worst, std::stod(tolerance)) << tolerance;
         EXPECT_EQ(UndoItem(), "&Undo Reduce points");
         ASSERT_TRUE(Choose({"Edit", "&Undo Reduce points"}));

@@ -225,7 +225,8 @@ print(wb.sheetnames, wb['Costs']['B3'].value, wb['Costs'].merged_cells.ranges, w
             for (int check : {CReportSettingsDlg::VisibleCheck, CReportSettingsDlg::MailSheetCheck,
                               CReportSettingsDlg::MailDesignCheck, CReportSettingsDlg::CreatePictureCheck})
                 d.CheckDlgButton(check, platform::BST_UNCHECKED);
-            d.CheckDlgButton(CReportSettingsDlg::AppendCheck, append ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.CheckDlgButton(CReportSettingsDlg::AppendCheck,
+                             append ? platform::BST_CHECKED : platform::BST_UNCHECKED);
             d.CheckDlgButton(CReportSettingsDlg::PieceBlocksCheck, platform::BST_CHECKED);
             d.SendCommand(platform::IDOK);
         });
