@@ -117,8 +117,6 @@ int CRuleSheetImport::ReadSheet(const Rows& rows, const std::string& marker)
     if (base < 0)
         base = 0;
     library.SizeNames() = names;
-    RuleDataSizes().RuleBaseIndex = base;
-    RuleDataSizes().RuleSizeCount = sizes;
     baseIndex = base;
 
     const int unit = LengthUnits().linear;
@@ -168,6 +166,10 @@ int CRuleSheetImport::ReadSheet(const Rows& rows, const std::string& marker)
         SheetMessage(rulesheet::NoRuleId, "No rule was found in the worksheet.");
         return 0;
     }
+    // The sizes of the rules read are the rule data's only now: a sheet that fails leaves
+    // the open library's base and size count as they were.
+    RuleDataSizes().RuleBaseIndex = base;
+    RuleDataSizes().RuleSizeCount = sizes;
     return 1;
 }
 
@@ -296,16 +298,20 @@ void CRulLibDlg::OnImportSpreadsheet()
         return;
     const std::string name = x.GetDialogRulLibName();
     int written = 0;
+    const CRuleDataSizes kept = RuleDataSizes();
     {
         CRuleSheetImport import;
         if (import.ReadSheet(rows, SheetMarker().empty() ? rulesheet::DefaultMarker : SheetMarker()))
             written = import.WriteRuleFile(name);
     }
     x.CloseFile();
-    // The importer's library is gone: the bar's own is current again.
+    // The importer's library is gone: the bar's own is current again, with its own sizes
+    // when no file was made.
     SetCurrentRuleLibrary(Library());
-    if (!written)
+    if (!written) {
+        RuleDataSizes() = kept;
         return;
+    }
     CurrentRuleFilePath() = name;
     LoadLibraryWithCheck(name, 1);
     RunCommand(rulebar::AdoptRuleSizes);

@@ -306,4 +306,71 @@ wb.save(path)
     EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
 }
 
+// An import that fails leaves the open library as it was, its base included: the library
+// (S, M, L around M) saved after a sheet whose sample size is L but which holds no rule
+// keeps M as its base. The failed sheet's base was taken for the library's: it was saved
+// around L, its steps now held around the wrong size.
+TEST_F(ProgramScenarioSpreadsheet, AFailedImportLeavesTheOpenLibraryWithItsBase)
+{
+    Start(SamplePath());
+    ASSERT_EQ(Design().BaseSizeIndex, 1);
+    CRuleLibrary written;
+    written.SizeNames() = {"S", "M", "L"};
+    auto rule = std::make_unique<CGradeRule>();
+    rule->SetName("Side");
+    rule->SetSteps(3, 1);
+    ASSERT_TRUE(rule->SetDelta(0, 0, -1.0, -2.0, false, 1));
+    ASSERT_TRUE(rule->SetDelta(0, 2, 1.0, 2.0, false, 1));
+    written.AddRule(std::move(rule));
+    env.Write("open.rul", RuleLibraryFileBytes(written, 1, false));
+    AnswerFileDialog(env.Path("open.rul"));
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Open rule library..."}));
+    ASSERT_NE(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
+    ASSERT_EQ(RuleDataSizes().RuleBaseIndex, 1);
+
+    const struct {
+        const char* sheet;
+        const char* said;
+        std::string ruleName;  // none: no rule row
+    } cases[] = {{"norule.xlsx", "No rule was found", ""}};
+    for (const auto& c : cases) {
+        platform::Workbook book;
+        platform::Worksheet& ws = book.AddSheet("Rules");
+        ws.At(0, 0)->value = std::string("Rule library");
+        ws.At(1, 0)->value = std::string("Sample size");
+        ws.At(1, 1)->value = std::string("L");
+        ws.At(2, 0)->value = std::string(rulesheet::DefaultMarker);
+        const char* sizes[] = {"S", "M", "L"};
+        for (int k = 0; k < 3; ++k)
+            ws.At(3, 2 + 2 * k)->value = std::string(sizes[k]);
+        if (!c.ruleName.empty()) {
+            ws.At(5, 0)->value = c.ruleName;
+            for (int col = 2; col < 8; ++col)
+                ws.At(5, col)->value = col < 6 ? 1.0 : 0.0;
+        }
+        ASSERT_TRUE(platform::SaveXlsx(book, env.Path(c.sheet)));
+        AnswerDialog([&](platform::Dialog& d) {
+            d.SetDlgItemText(CRuleSheetImportDlg::WorkbookEdit, env.Path(c.sheet));
+            d.SetDlgItemText(CRuleSheetImportDlg::RuleFileEdit, env.Path("imported"));
+            d.SetDlgItemText(CRuleSheetImportDlg::SheetNumberEdit, "1");
+            d.SendCommand(platform::IDOK);
+        });
+        AnswerMessageBox(platform::IDOK);
+        ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Import rules from spreadsheet..."}));
+        const std::string said = platform::qt::AnsweredMessageBoxText();
+        EXPECT_NE(said.find(c.said), std::string::npos) << c.sheet << ": " << said;
+        EXPECT_FALSE(std::filesystem::exists(env.Path("imported.rul"))) << c.sheet;
+
+        AnswerFileDialog(env.Path("saved.rul"));
+        ASSERT_TRUE(Choose({"Grading", "Rule &library", "Save rule library &as..."}));
+        CRuleLibrary saved;
+        ASSERT_EQ(ReadRuleLibraryFile(env.Path("saved.rul"), saved), RuleFileStatus::Ok) << c.sheet;
+        EXPECT_EQ(RuleDataSizes().RuleBaseIndex, 1) << c.sheet << ": the base the saved file holds, M";
+        ASSERT_EQ(saved.GetRuleCount(), 1) << c.sheet;
+        EXPECT_EQ(saved.GetRule(0)->GetStep(0, 0)->x, -1.0) << c.sheet;
+        EXPECT_EQ(saved.GetRule(0)->GetStep(0, 1)->x, 1.0) << c.sheet;
+        std::filesystem::remove(env.Path("saved.rul"));
+    }
+}
+
 }  // namespace
