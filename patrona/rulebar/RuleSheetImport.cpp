@@ -45,6 +45,20 @@ std::optional<std::string> NameOf(const platform::SheetValue& v)
     return std::nullopt;
 }
 
+// A name longer than a rule library file keeps would come back from the file cut, perhaps
+// as the name of another: the sheet is refused, naming it. Answers whether it fits.
+bool NameFits(const std::string& name, const char* what)
+{
+    if (name.size() <= RuleNameMaxLength)
+        return true;
+    CallHook(ModelHooks().AppMessageBox, 0,
+             std::string("The ") + what + " \"" + name.substr(0, 24) + "...\" of the worksheet has " +
+                 std::to_string(name.size()) + " characters; a rule library file keeps at most " +
+                 std::to_string(RuleNameMaxLength) + ". No rule was imported.",
+             static_cast<int>(platform::MB_OK));
+    return false;
+}
+
 bool IsZero(const platform::SheetValue& v)
 {
     const auto* number = std::get_if<double>(&v);
@@ -84,6 +98,9 @@ int CRuleSheetImport::ReadSheet(const Rows& rows, const std::string& marker)
         SheetMessage(rulesheet::NoTableId, "No rule table was found in the worksheet.");
         return 0;
     }
+    for (const std::string& name : names)
+        if (!NameFits(name, "size name"))
+            return 0;
     for (std::size_t i = 0; i < names.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
             if (names[i] == names[j]) {
@@ -142,11 +159,16 @@ int CRuleSheetImport::ReadSheet(const Rows& rows, const std::string& marker)
             first = end;
             continue;
         }
+        if (!NameFits(*ruleName, "rule name"))
+            return 0;
         auto rule = std::make_unique<CGradeRule>();
         rule->SetName(*ruleName);
         rule->SetSteps(sizes, end - first);
         for (int t = 0; t < end - first; ++t) {
-            rule->SetRowName(NameOf(At(rows, first + t, anchorCol + 1)).value_or(""), t);
+            const std::string rowName = NameOf(At(rows, first + t, anchorCol + 1)).value_or("");
+            if (!NameFits(rowName, "row name"))
+                return 0;
+            rule->SetRowName(rowName, t);
             for (int k = 0; k < sizes; ++k) {
                 if (k == base)
                     continue;

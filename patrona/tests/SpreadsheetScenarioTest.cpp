@@ -308,8 +308,10 @@ wb.save(path)
 
 // An import that fails leaves the open library as it was, its base included: the library
 // (S, M, L around M) saved after a sheet whose sample size is L but which holds no rule
-// keeps M as its base. The failed sheet's base was taken for the library's: it was saved
-// around L, its steps now held around the wrong size.
+// keeps M as its base, and after a sheet whose rule name is longer than a rule library
+// file keeps (refused, naming its length; it was cut to 127 characters in the rule file
+// without a word) as well. The failed sheet's base was taken for the library's: it was
+// saved around L, its steps now held around the wrong size.
 TEST_F(ProgramScenarioSpreadsheet, AFailedImportLeavesTheOpenLibraryWithItsBase)
 {
     Start(SamplePath());
@@ -328,11 +330,13 @@ TEST_F(ProgramScenarioSpreadsheet, AFailedImportLeavesTheOpenLibraryWithItsBase)
     ASSERT_NE(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
     ASSERT_EQ(RuleDataSizes().RuleBaseIndex, 1);
 
+    const std::string longName(200, 'n');
     const struct {
         const char* sheet;
         const char* said;
         std::string ruleName;  // none: no rule row
-    } cases[] = {{"norule.xlsx", "No rule was found", ""}};
+    } cases[] = {{"norule.xlsx", "No rule was found", ""},
+                 {"longname.xlsx", "has 200 characters; a rule library file keeps at most 127", longName}};
     for (const auto& c : cases) {
         platform::Workbook book;
         platform::Worksheet& ws = book.AddSheet("Rules");
