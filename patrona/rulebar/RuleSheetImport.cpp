@@ -154,10 +154,25 @@ int CRuleSheetImport::ReadSheet(const Rows& rows, const std::string& marker)
         int end = first + 1;
         while (end <= last && std::holds_alternative<std::monostate>(At(rows, end, anchorCol)))
             ++end;
-        const auto ruleName = NameOf(At(rows, first, anchorCol));
-        if (!ruleName || std::holds_alternative<std::monostate>(At(rows, first, anchorCol))) {
+        const platform::SheetValue& nameCell = At(rows, first, anchorCol);
+        const auto ruleName = NameOf(nameCell);
+        if (std::holds_alternative<std::monostate>(nameCell)) {
             first = end;
             continue;
+        }
+        // A rule whose name is a truth value, an error (#N/A of a formula) or a number past
+        // any name would be left out without a word.
+        if (!ruleName) {
+            const auto* error = std::get_if<platform::SheetError>(&nameCell);
+            CallHook(
+                ModelHooks().AppMessageBox, 0,
+                "A rule name of the worksheet is " +
+                    (error ? "the error " + error->code
+                           : std::string(std::holds_alternative<bool>(nameCell) ? "a truth value"
+                                                                                : "a number past any name")) +
+                    ", not a name. No rule was imported.",
+                static_cast<int>(platform::MB_OK));
+            return 0;
         }
         if (!NameFits(*ruleName, "rule name"))
             return 0;

@@ -377,4 +377,36 @@ TEST_F(ProgramScenarioSpreadsheet, AFailedImportLeavesTheOpenLibraryWithItsBase)
     }
 }
 
+// A rule sheet whose second rule is named by a formula that gave #N/A: the import says the
+// rule name is that error and imports nothing. The rule was left out without a word: the
+// file held the first rule alone.
+TEST_F(ProgramScenarioSpreadsheet, ARuleNamedByAnErrorIsRefusedNotLeftOut)
+{
+    Start(SamplePath());
+    platform::Workbook book;
+    platform::Worksheet& ws = book.AddSheet("Rules");
+    ws.At(0, 0)->value = std::string(rulesheet::DefaultMarker);
+    const char* sizes[] = {"S", "M", "L"};
+    for (int k = 0; k < 3; ++k)
+        ws.At(1, 2 + 2 * k)->value = std::string(sizes[k]);
+    ws.At(3, 0)->value = std::string("Side");
+    ws.At(4, 0)->value = platform::SheetError{"#N/A"};
+    for (int r = 3; r < 5; ++r)
+        for (int c = 0; c < 6; ++c)
+            ws.At(r, 2 + c)->value = c == 0 ? -1.0 : c == 4 ? 1.0 : 0.0;
+    ASSERT_TRUE(platform::SaveXlsx(book, env.Path("na.xlsx")));
+    AnswerDialog([&](platform::Dialog& d) {
+        d.SetDlgItemText(CRuleSheetImportDlg::WorkbookEdit, env.Path("na.xlsx"));
+        d.SetDlgItemText(CRuleSheetImportDlg::RuleFileEdit, env.Path("na"));
+        d.SetDlgItemText(CRuleSheetImportDlg::SheetNumberEdit, "1");
+        d.SendCommand(platform::IDOK);
+    });
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Import rules from spreadsheet..."}));
+    const std::string said = platform::qt::AnsweredMessageBoxText();
+    EXPECT_NE(said.find("the error #N/A"), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(env.Path("na.rul")));
+    EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
+}
+
 }  // namespace
