@@ -27,6 +27,17 @@ namespace {
 
 class ProgramScenarioSpreadsheet : public ProgramScreenTest {
 protected:
+    // The import dialog of Import rules from spreadsheet answered: the workbook, the rule
+    // file to write and its first sheet.
+    void AnswerRuleSheetImport(const std::string& workbook, const std::string& ruleFile)
+    {
+        AnswerDialog([workbook, ruleFile](platform::Dialog& d) {
+            d.SetDlgItemText(CRuleSheetImportDlg::WorkbookEdit, workbook);
+            d.SetDlgItemText(CRuleSheetImportDlg::RuleFileEdit, ruleFile);
+            d.SetDlgItemText(CRuleSheetImportDlg::SheetNumberEdit, "1");
+            d.SendCommand(platform::IDOK);
+        });
+    }
     bool NextGradedPoint()
     {
         return StepToGradedPoint([this] { return Choose({"Grading", "Gra&de point", "&Next grade point"}); });
@@ -87,12 +98,7 @@ print(ws['A6'].value, ws['A6'].font.b, ws['C4'].fill.fgColor.rgb, ws['A3'].borde
 
     // The import's dialog: the workbook, a new rule file typed without its extension.
     const std::string ruleFile = env.Path("from-sheet");
-    AnswerDialog([&](platform::Dialog& d) {
-        d.SetDlgItemText(CRuleSheetImportDlg::WorkbookEdit, workbook);
-        d.SetDlgItemText(CRuleSheetImportDlg::RuleFileEdit, ruleFile);
-        d.SetDlgItemText(CRuleSheetImportDlg::SheetNumberEdit, "1");
-        d.SendCommand(platform::IDOK);
-    });
+    AnswerRuleSheetImport(workbook, ruleFile);
     // Then the design is offered the library's sizes: it keeps its own.
     std::string asked;
     AnswerDialog([&](platform::Dialog& d) {
@@ -168,12 +174,7 @@ print([ws.cell(6, c).value for c in range(3, 13)])
               "Sample size L L FFC0C0C0 None\n"
               "['-1', '-10', '-2', '-20', '-3', '-30', 0, 0, '4', '40']\n");
 
-    AnswerDialog([&](platform::Dialog& d) {
-        d.SetDlgItemText(CRuleSheetImportDlg::WorkbookEdit, workbook);
-        d.SetDlgItemText(CRuleSheetImportDlg::RuleFileEdit, env.Path("back"));
-        d.SetDlgItemText(CRuleSheetImportDlg::SheetNumberEdit, "1");
-        d.SendCommand(platform::IDOK);
-    });
+    AnswerRuleSheetImport(workbook, env.Path("back"));
     keepDesignSizes();
     ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Import rules from spreadsheet..."}));
     CRuleLibrary back;
@@ -214,12 +215,7 @@ TEST_F(ProgramScenarioSpreadsheet, ANumberBeyondAnyLengthInTheWorkbookCountsAsNo
     }
     ASSERT_TRUE(platform::SaveXlsx(book, env.Path("large.xlsx")));
 
-    AnswerDialog([&](platform::Dialog& d) {
-        d.SetDlgItemText(CRuleSheetImportDlg::WorkbookEdit, env.Path("large.xlsx"));
-        d.SetDlgItemText(CRuleSheetImportDlg::RuleFileEdit, env.Path("large"));
-        d.SetDlgItemText(CRuleSheetImportDlg::SheetNumberEdit, "1");
-        d.SendCommand(platform::IDOK);
-    });
+    AnswerRuleSheetImport(env.Path("large.xlsx"), env.Path("large"));
     AnswerMessageBox(platform::IDOK);
     // The design keeps its own sizes.
     AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
@@ -259,12 +255,7 @@ TEST_F(ProgramScenarioSpreadsheet, AWorkbookUsedToItsLastCellIsRefusedNamingItsU
     ws.At(platform::kSheetMaxRows - 1, platform::kSheetMaxCols - 1)->value = std::string("note");
     ASSERT_TRUE(platform::SaveXlsx(book, env.Path("stray.xlsx")));
 
-    AnswerDialog([&](platform::Dialog& d) {
-        d.SetDlgItemText(CRuleSheetImportDlg::WorkbookEdit, env.Path("stray.xlsx"));
-        d.SetDlgItemText(CRuleSheetImportDlg::RuleFileEdit, env.Path("stray"));
-        d.SetDlgItemText(CRuleSheetImportDlg::SheetNumberEdit, "1");
-        d.SendCommand(platform::IDOK);
-    });
+    AnswerRuleSheetImport(env.Path("stray.xlsx"), env.Path("stray"));
     AnswerMessageBox(platform::IDOK);
     ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Import rules from spreadsheet..."}));
     const std::string said = platform::qt::AnsweredMessageBoxText();
@@ -292,12 +283,7 @@ wb.save(path)
 )"),
               "");
     Start(SamplePath());
-    AnswerDialog([&](platform::Dialog& d) {
-        d.SetDlgItemText(CRuleSheetImportDlg::WorkbookEdit, workbook);
-        d.SetDlgItemText(CRuleSheetImportDlg::RuleFileEdit, env.Path("script"));
-        d.SetDlgItemText(CRuleSheetImportDlg::SheetNumberEdit, "1");
-        d.SendCommand(platform::IDOK);
-    });
+    AnswerRuleSheetImport(workbook, env.Path("script"));
     AnswerMessageBox(platform::IDOK);
     ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Import rules from spreadsheet..."}));
     const std::string said = platform::qt::AnsweredMessageBoxText();
@@ -353,12 +339,7 @@ TEST_F(ProgramScenarioSpreadsheet, AFailedImportLeavesTheOpenLibraryWithItsBase)
                 ws.At(5, col)->value = col < 6 ? 1.0 : 0.0;
         }
         ASSERT_TRUE(platform::SaveXlsx(book, env.Path(c.sheet)));
-        AnswerDialog([&](platform::Dialog& d) {
-            d.SetDlgItemText(CRuleSheetImportDlg::WorkbookEdit, env.Path(c.sheet));
-            d.SetDlgItemText(CRuleSheetImportDlg::RuleFileEdit, env.Path("imported"));
-            d.SetDlgItemText(CRuleSheetImportDlg::SheetNumberEdit, "1");
-            d.SendCommand(platform::IDOK);
-        });
+        AnswerRuleSheetImport(env.Path(c.sheet), env.Path("imported"));
         AnswerMessageBox(platform::IDOK);
         ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Import rules from spreadsheet..."}));
         const std::string said = platform::qt::AnsweredMessageBoxText();
@@ -395,12 +376,7 @@ TEST_F(ProgramScenarioSpreadsheet, ARuleNamedByAnErrorIsRefusedNotLeftOut)
         for (int c = 0; c < 6; ++c)
             ws.At(r, 2 + c)->value = c == 0 ? -1.0 : c == 4 ? 1.0 : 0.0;
     ASSERT_TRUE(platform::SaveXlsx(book, env.Path("na.xlsx")));
-    AnswerDialog([&](platform::Dialog& d) {
-        d.SetDlgItemText(CRuleSheetImportDlg::WorkbookEdit, env.Path("na.xlsx"));
-        d.SetDlgItemText(CRuleSheetImportDlg::RuleFileEdit, env.Path("na"));
-        d.SetDlgItemText(CRuleSheetImportDlg::SheetNumberEdit, "1");
-        d.SendCommand(platform::IDOK);
-    });
+    AnswerRuleSheetImport(env.Path("na.xlsx"), env.Path("na"));
     AnswerMessageBox(platform::IDOK);
     ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Import rules from spreadsheet..."}));
     const std::string said = platform::qt::AnsweredMessageBoxText();
