@@ -11,6 +11,7 @@
 #include "patrona/rulebar/RuleLibraryBar.h"
 #include "patrona/rulebar/RuleLibraryBarFile.h"
 #include "patrona/rulebar/RuleLibrarySheet.h"
+#include "platform/fileio.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -294,7 +295,9 @@ void CRuleSheetImportDlg::OnOK()
         if (SheetMessage(rulesheet::ReplaceRuleFileId, "The rule library file exists. Replace it?",
                          platform::MB_OKCANCEL | platform::MB_ICONEXCLAMATION) != platform::IDOK)
             return;
-        if (std::remove(ruleFile.c_str()) != 0) {
+        // The old file stays until the new one is written whole over it: an import that
+        // fails (a workbook that does not read, a sheet without rules) leaves it as it was.
+        if (!platform::WriteProblem(ruleFile).empty()) {
             SheetMessage(rulesheet::RuleFileNotDeletedId, "The file could not be deleted.", warn);
             return;
         }

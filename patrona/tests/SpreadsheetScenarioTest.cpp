@@ -385,4 +385,34 @@ TEST_F(ProgramScenarioSpreadsheet, ARuleNamedByAnErrorIsRefusedNotLeftOut)
     EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
 }
 
+// An import into a rule file that exists, its replacement agreed, from a sheet that turns
+// out to hold no rule: the old file stays as it was. It was deleted at OK, before the sheet
+// was read, and lost with the failed import.
+TEST_F(ProgramScenarioSpreadsheet, AFailedImportIntoAnExistingRuleFileLeavesIt)
+{
+    Start(SamplePath());
+    CRuleLibrary old;
+    old.SizeNames() = {"S", "M", "L"};
+    auto rule = std::make_unique<CGradeRule>();
+    rule->SetName("Side");
+    rule->SetSteps(3, 1);
+    ASSERT_TRUE(rule->SetDelta(0, 0, -1.0, -2.0, false, 1));
+    old.AddRule(std::move(rule));
+    const std::string bytes = RuleLibraryFileBytes(old, 1, false);
+    env.Write("kept.rul", bytes);
+    platform::Workbook book;
+    platform::Worksheet& ws = book.AddSheet("Rules");
+    ws.At(0, 0)->value = std::string(rulesheet::DefaultMarker);
+    ws.At(1, 2)->value = std::string("S");
+    ASSERT_TRUE(platform::SaveXlsx(book, env.Path("norule.xlsx")));
+
+    AnswerRuleSheetImport(env.Path("norule.xlsx"), env.Path("kept"));
+    AnswerMessageBox(platform::IDOK);  // replace it
+    AnswerMessageBox(platform::IDOK);  // no rule was found
+    ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Import rules from spreadsheet..."}));
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("No rule was found"), std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+    EXPECT_EQ(env.Read("kept.rul"), bytes);
+}
+
 }  // namespace

@@ -287,7 +287,8 @@ TEST_F(RuleLibrarySheet, TheImportDialogChecksItsFieldsAndKeepsThem)
         EXPECT_EQ(closed, c.closed);
         EXPECT_EQ(Boxes(), c.boxes);
     }
-    EXPECT_FALSE(std::filesystem::exists(File("old.rul")));
+    // Its replacement agreed, the old rule file stays until the import writes the new one.
+    EXPECT_TRUE(std::filesystem::exists(File("old.rul")));
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "ExcellImport", "ExcellPath"),
               File("book.xlsx"));
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "ExcellImport", "RulLibPath"),
