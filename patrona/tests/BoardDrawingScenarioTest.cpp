@@ -1,19 +1,27 @@
 // The board as a pattern maker sees the sample design: notches, grain lines and label
 // blocks show with the outlines, the display menu switches to bare outlines and back, a
 // fill mode without a fabric picture falls back to outlines, and a clicked point shows
-// its selection mark. Judged by the board's pixels at known world points.
+// its selection mark. Judged by the board's pixels at known world points. A corner moved
+// far out with Edit > Move points... leaves the current piece's frame reaching far beyond
+// the board: the frame shows as before where it crosses the board, and its drawing takes
+// only the dashes that show (it walked every dash of a billion pixels, half a minute a paint).
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "patrona/canvas/DisplayMode.h"
+#include "patrona/canvas/PieceFrame.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/dialogs/RelativePointDlg.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/output/PieceLabels.h"
 #include "patrona/piece/ColorTable.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "patrona/testing/DialogInput.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/gdi.h"
 
 namespace {
 
@@ -44,7 +52,81 @@ protected:
         const int base = Design().BaseSizeIndex;
         return At(n->FirstSetShape.EndX.GetAt(base), n->FirstSetShape.EndY.GetAt(base));
     }
+    // The left side of the piece's frame in the board's picture, between its ends or the
+    // picture's: the column beside the frame's edge with the most ink, the rows it shows,
+    // and those where it breaks the dashes' step (3 pixels of ink, 3 without, over and over).
+    struct FrameSide {
+        int shown = 0, ink = 0, offStep = 0;
+    };
+    static FrameSide LeftSideOfFrame(const platform::Bitmap& b, Celement& piece)
+    {
+        piece.UpdateDeviceRect();
+        int l = 0, t = 0, r = 0, bottom = 0;
+        piece.GetFrameRect(l, t, r, bottom);
+        const uint32_t ground = CColorTable::GetColor(0);
+        const uint32_t groundRgb = ((ground & 0xFF) << 16) | (ground & 0xFF00) | ((ground >> 16) & 0xFF);
+        auto ink = [&](int x, int y) {
+            return (b.pixels[size_t(y) * size_t(b.width) + size_t(x)] & 0xFFFFFF) != groundRgb;
+        };
+        // Clear of the corners' and the middle's handles.
+        const int y0 = std::max(t, 0) + 8, y1 = std::min(bottom, b.height) - 8;
+        FrameSide best;
+        for (int x = std::max(l - 2, 0); x <= std::min(l + 2, b.width - 1); ++x) {
+            FrameSide side;
+            for (int y = y0; y + 6 < y1; ++y) {
+                ++side.shown;
+                side.ink += ink(x, y);
+                side.offStep += ink(x, y) != ink(x, y + 6) || ink(x, y) == ink(x, y + 3);
+            }
+            if (side.ink > best.ink)
+                best = side;
+        }
+        return best;
+    }
+    // A device that counts the lines drawn on it and keeps none.
+    class LineCountingDC : public platform::RecordingDC {
+    public:
+        void Line(platform::Point, platform::Point) override { ++lines; }
+        int64_t lines = 0;
+    };
 };
+
+TEST_F(BoardDrawingScenario, AFrameReachingFarBeyondTheBoardShowsWhereItCrossesItAndDrawsNoMore)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    Celement* front = Piece("Front");
+    ASSERT_NE(front, nullptr);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    ASSERT_TRUE(Choose({"Tools", "Select"}));
+    const Cpoint_type corner = PositionAt(*front->GetPointAt(2), Design().BaseSizeIndex);
+    Click(corner.x, corner.y);
+    ASSERT_TRUE(front->GetPointAt(2)->IsSelected());
+    const FrameSide near = LeftSideOfFrame(GrabBoard(), *front);
+    ASSERT_GT(near.shown, 300) << "the frame's left side on the board";
+    EXPECT_NEAR(near.ink, near.shown / 2, 6) << "dashes as long as their gaps";
+    EXPECT_LE(near.offStep, 12) << "in step but where the handle and the outline cross it";
+
+    // The corner a hundred thousand billion billion cm up and to the right.
+    AnswerDialog([](platform::Dialog& d) {
+        DlgType(d, CRelativePointDlg::OffsetX, "1e29");
+        DlgType(d, CRelativePointDlg::OffsetY, "1e29");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Edit", "Move points..."}));
+    ASSERT_EQ(PositionAt(*front->GetPointAt(2), Design().BaseSizeIndex).x, corner.x + 1e29);
+    Shot("board-far-frame");
+    const FrameSide far = LeftSideOfFrame(GrabBoard(), *front);
+    ASSERT_GT(far.shown, near.shown) << "the frame's left side runs up across the whole board";
+    EXPECT_NEAR(far.ink, far.shown / 2, 6);
+    EXPECT_LE(far.offStep, 12);
+
+    // The frame's dashes that meet the board's window: a few hundred of them.
+    LineCountingDC counting;
+    DrawPieceSelectionFrame(*front, 0, &counting);
+    EXPECT_GT(counting.lines, 50);
+    EXPECT_LT(counting.lines, 2000);
+}
 
 TEST_F(BoardDrawingScenario, TheSampleShowsItsMarksTheDisplayMenuSwitchesThemAndAClickedPointIsMarked)
 {
