@@ -12,6 +12,7 @@
 #include "patrona/piece/EqualPoints.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
+#include "platform/changes.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -67,8 +68,17 @@ CEqualPointSet* ListedEqualPointSet(int index)
     return nullptr;
 }
 
+CEqualPointsDlg::CEqualPointsDlg()
+{
+    m_subscription = platform::Changes().Subscribe([this](const std::vector<platform::Change>&) {
+        if (IsWindow() && IsWindowVisible())
+            UpdateAddButton();
+    });
+}
+
 CEqualPointsDlg::~CEqualPointsDlg()
 {
+    platform::Changes().Unsubscribe(m_subscription);
     if (ToolWindows().EqualPointsDialog == this)
         ToolWindows().EqualPointsDialog = nullptr;
 }
@@ -96,9 +106,7 @@ void CEqualPointsDlg::Refresh()
 {
     ResolveAllEqualPoints();
     Selected = -1;
-    CanAdd = CanCreateEqualPoints();
-    if (platform::Window* add = GetDlgItem(AddButton))
-        add->EnableWindow(CanAdd != 0);
+    UpdateAddButton();
     if (platform::Window* del = GetDlgItem(DeleteButton))
         del->EnableWindow(false);
     SetLabels.clear();
@@ -118,6 +126,13 @@ void CEqualPointsDlg::Refresh()
         list->SetCurSel(0);
         OnSelChange();
     }
+}
+
+void CEqualPointsDlg::UpdateAddButton()
+{
+    CanAdd = CanCreateEqualPoints();
+    if (platform::Window* add = GetDlgItem(AddButton))
+        add->EnableWindow(CanAdd != 0);
 }
 
 void CEqualPointsDlg::MarkSelectedSet()
@@ -144,6 +159,10 @@ void CEqualPointsDlg::OnSelChange()
 
 void CEqualPointsDlg::OnAdd()
 {
+    // What the offer stood on may have gone since the window last looked.
+    UpdateAddButton();
+    if (!CanAdd)
+        return;
     CEqualPointsSpot spot;
     if (!OpenEqualPointsCreate(spot))
         return;
@@ -197,9 +216,7 @@ void CEqualPointsDlg::OnDelete()
     ClearPointMarkers();
     list->SetCurSel(s < SetCount ? s : s - 1);
     OnSelChange();
-    CanAdd = CanCreateEqualPoints();
-    if (platform::Window* add = GetDlgItem(AddButton))
-        add->EnableWindow(CanAdd != 0);
+    UpdateAddButton();
     if (platform::Window* del = GetDlgItem(DeleteButton))
         del->EnableWindow(SetCount > 0);
     Design().DocumentModified = 1;

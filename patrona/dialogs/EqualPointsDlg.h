@@ -16,13 +16,17 @@ class CEqualPointsDlg : public CInMemoryDialog {
 public:
     enum : int { SetList = 1642, DeleteButton = 1643, AddButton = 1644 };
 
-    CEqualPointsDlg() = default;
+    CEqualPointsDlg();
     ~CEqualPointsDlg() override;
 
     // The list from the sets, the window shown and the chosen set marked.
     void UpdateFromSets();
     void Refresh();
     void MarkSelectedSet();
+    // Add offered only while the selected spot can make a set: the selection, the points
+    // there and what the display counts of them change under the window (an undo step, the
+    // display settings), and it follows them.
+    void UpdateAddButton();
     void OnSelChange();
     void OnAdd();
     void OnDelete();
@@ -39,6 +43,9 @@ public:
 
 protected:
     platform::DialogTemplate BuildTemplate() const override;
+
+private:
+    int m_subscription = 0;
 };
 
 // Command 713: the window made when missing, then filled from the sets and shown.

@@ -135,10 +135,10 @@ TEST_F(ProgramScenarioEqualPoints, AButtonFollowsItsCornerAfterAMerge)
 
 // A button alone in the middle of the front's shoulder, picked with the Select tool, and
 // Points > Equal points... shown with its Add button offered; then the buttons are hidden
-// through Settings > Display settings..., so the button no longer counts, and Add agreed to
-// make a grade point of the outline there: that point alone is too few to make equal, so
-// Add gives up and the shoulder keeps its two ends with Undo offering the button as before
-// (the new point stayed in the outline with nothing to undo it). Judged by the design saved.
+// through Settings > Display settings..., so the button no longer counts: Add is greyed, and
+// pressed all the same it makes no grade point of the outline there (it once agreed to one,
+// found it alone and left it in the outline with nothing to undo). The shoulder keeps its
+// two ends with Undo offering the button as before. Judged by the design saved.
 TEST_F(ProgramScenarioEqualPoints, AnAddGivenUpLeavesTheOutlineAsItWas)
 {
     Start(SamplePath());
@@ -165,16 +165,54 @@ TEST_F(ProgramScenarioEqualPoints, AnAddGivenUpLeavesTheOutlineAsItWas)
         d.SendCommand(platform::IDOK);
     });
     ASSERT_TRUE(Choose({"Settings", "Display settings..."}));
-    ASSERT_TRUE(window->GetDlgItem(CEqualPointsDlg::AddButton)->IsWindowEnabled());
+    Pump();
+    EXPECT_FALSE(window->GetDlgItem(CEqualPointsDlg::AddButton)->IsWindowEnabled())
+        << "the hidden button no longer counts";
     AnswerMessageBox(platform::IDYES);
     window->SendCommand(CEqualPointsDlg::AddButton);
-    EXPECT_EQ(platform::qt::PendingAnswers(), 0) << "the question of the grade point was asked";
+    EXPECT_EQ(platform::qt::PendingAnswers(), 1) << "no grade point offered";
+    platform::qt::ClearAnswers();
     EXPECT_EQ(EqualPointSets(), nullptr);
     EXPECT_EQ(Design().PieceArray->GetAt(0)->GetPointCount(), points) << "no point left on the shoulder";
     EXPECT_EQ(UndoItem(), undoItem);
     EXPECT_TRUE(ButtonAt(0, 12, 60));
     SaveAndReopen("given-up.dsn", 4);
     EXPECT_EQ(Design().PieceArray->GetAt(0)->GetPointCount(), points) << "the saved front";
+}
+
+// The front's corner selected with a button on it: the Equal points window offers Add. Undo
+// takes the button away, and Add is greyed (it stayed offered, and pressed it did nothing);
+// Redo brings the button back, the corner selected again offers Add, which makes the set.
+TEST_F(ProgramScenarioEqualPoints, AddFollowsAnUndoThatTakesAwayWhatItNeeds)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    ASSERT_TRUE(Choose({"Internals", "Add button"}));
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    Click(25, 22);
+    ASSERT_TRUE(ButtonAt(0, 25, 22));
+    ASSERT_TRUE(Choose({"Tools", "Select"}));
+    Click(25, 22);
+    ASSERT_TRUE(Choose({"Points", "Equal points..."}));
+    CEqualPointsDlg* window = ToolWindows().EqualPointsDialog;
+    ASSERT_NE(window, nullptr);
+    platform::Window& add = *window->GetDlgItem(CEqualPointsDlg::AddButton);
+    ASSERT_TRUE(add.IsWindowEnabled());
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+    Pump();
+    ASSERT_FALSE(ButtonAt(0, 25, 22)) << "the button undone";
+    EXPECT_FALSE(add.IsWindowEnabled()) << "the corner alone makes no set";
+    ASSERT_TRUE(Key('Y', platform::MK_CONTROL));
+    Pump();
+    ASSERT_TRUE(ButtonAt(0, 25, 22)) << "the button redone";
+    Click(25, 22);
+    ASSERT_TRUE(add.IsWindowEnabled());
+    window->SendCommand(CEqualPointsDlg::AddButton);
+    EXPECT_NE(EqualPointSets(), nullptr) << "the corner and the button made equal";
+    SaveAndReopen("redone.dsn", 4);
+    EXPECT_NE(EqualPointSets(), nullptr);
 }
 
 }  // namespace
