@@ -17,6 +17,7 @@
 #include "patrona/dialogs/CoordinateEntryDlg.h"
 #include "patrona/dialogs/RelativePointDlg.h"
 #include "patrona/edittools/PieceLabelBox.h"
+#include "patrona/geomops/PieceExtents.h"
 #include "patrona/edittools/PointRangeTool.h"
 #include "patrona/internals/Dimensions.h"
 #include "patrona/internals/InternalContour.h"
@@ -149,6 +150,19 @@ void MoveSelectedElements(Cspecial_list* first, double dx, double dy, Celement* 
     }
 }
 
+namespace {
+
+// What a move of a piece's darts or internal elements must keep within the lengths a design
+// file keeps: the piece's farthest reach along each axis.
+Cpoint_type PieceReach(const Celement& piece)
+{
+    double x = 0.0, y = 0.0;
+    GrowPieceReach(piece, x, y);
+    return Cpoint_type(x, y);
+}
+
+}  // namespace
+
 void RunMoveSelection()
 {
     Celement* piece = GetCurrentPiece();
@@ -170,8 +184,9 @@ void RunMoveSelection()
         RunPropertiesCommand();
     } else if (Cmatper* dart = FindSelectedDart(nullptr)) {
         Cpoint_type offset(0.0, 0.0);
+        const Cpoint_type reach = PieceReach(*piece);
         if (DoCoordinateDialog(offset, BoardViewState().BoardWindow,
-                               LoadResText(DartOffsetCaption, "Move dart").c_str(), 0) == 1 &&
+                               LoadResText(DartOffsetCaption, "Move dart").c_str(), 0, nullptr, &reach) == 1 &&
             (offset.x != 0.0 || offset.y != 0.0)) {
             piece->Recalc(-1, 0);
             dart->MoveBy(offset.x, offset.y, -1, 0);
@@ -188,7 +203,8 @@ void RunMoveSelection()
         Cpoint_type offset(0.0, 0.0);
         platform::Window* parent =
             BoardViewState().BoardWindow ? BoardViewState().BoardWindow->GetParent() : nullptr;
-        if (DoCoordinateDialog(offset, parent, LoadResText(caption, "Move by").c_str(), 1) == 1 &&
+        const Cpoint_type reach = PieceReach(*piece);
+        if (DoCoordinateDialog(offset, parent, LoadResText(caption, "Move by").c_str(), 1, nullptr, &reach) == 1 &&
             (offset.x != 0.0 || offset.y != 0.0)) {
             piece->Recalc(-1, 0);
             Cspecial_list* first =

@@ -3,13 +3,16 @@
 #include "patrona/dialogs/CircleDlg.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "misc/LumCombo.h"
 #include "misc/MiscDLL.h"
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/dialogs/CoordinateEntryDlg.h"
 #include "patrona/dialogs/DialogLength.h"
+#include "patrona/geomops/PieceExtents.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/piece/PieceArray.h"
 
 #include "platform/text.h"
 
@@ -29,6 +32,12 @@ bool AskRowCopies(int& count, Cpoint_type& offset, const Cpoint_type& base, plat
     int typedCount = count;
     Cpoint_type typedOffset = offset;
     CPointEntryDlg dialog(&typedCount, &typedOffset, parent);
+    // The copies go out from the base, on the current piece.
+    double reachX = std::fabs(base.x), reachY = std::fabs(base.y);
+    if (const Celement* piece = GetCurrentPiece())
+        GrowPieceReach(*piece, reachX, reachY);
+    dialog.ReachX = reachX;
+    dialog.ReachY = reachY;
     if (dialog.DoModal() != platform::IDOK)
         return false;
     count = std::min(typedCount, MaxRowCount);

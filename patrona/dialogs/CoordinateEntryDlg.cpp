@@ -9,6 +9,7 @@
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/ModelHooks.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -205,6 +206,17 @@ void CCoordinateEntryDlg::OnOK()
     // The user hears which field cannot be read; the dialog stays open.
     if (!m_unreadable.Check(*this))
         return;
+    const double steps = OffsetSteps();
+    if (m_point && ReachX >= 0.0 && ReachY >= 0.0 &&
+        !(ReachX + steps * std::fabs(m_point->x) <= platform::kReaderNumberLimit &&
+          ReachY + steps * std::fabs(m_point->y) <= platform::kReaderNumberLimit)) {
+        platform::MessageBox(this,
+                             "Moved by " + GetDlgItemText(XField) + " and " + GetDlgItemText(YField) +
+                                 (steps > 1 ? " for each copy" : "") +
+                                 ", it would reach beyond any length a design keeps.",
+                             GetWindowText(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return;  // stays open
+    }
     const platform::Window* box = GetDlgItem(SkipBox);
     if (!Forced && box && box->IsWindowVisible())
         PlacementSwitches().SkipCoordinateDialog = box->GetCheck() == platform::BST_CHECKED ? 1 : 0;
@@ -212,12 +224,16 @@ void CCoordinateEntryDlg::OnOK()
 }
 
 int DoCoordinateDialog(Cpoint_type& point, platform::Window* parent, const char* title, int force,
-                       int* modified)
+                       int* modified, const Cpoint_type* reach)
 {
     if (PlacementSwitches().SkipCoordinateDialog && !force)
         return 1;
     CCoordinateEntryDlg dialog(CCoordinateEntryDlg::TemplateId, &point, parent, title);
     dialog.ModifiedFlag = modified;
+    if (reach) {
+        dialog.ReachX = reach->x;
+        dialog.ReachY = reach->y;
+    }
     dialog.Forced = PlacementSwitches().SkipCoordinateDialog ? 1 : 0;
     return dialog.DoModal();
 }
@@ -237,6 +253,9 @@ CPointEntryDlg::CPointEntryDlg(int* count, Cpoint_type* point, platform::Window*
 {}
 
 const char* CPointEntryDlg::DefaultCaption() const { return "Copies"; }
+
+// The last of the copies lies the offset times one less than their count away.
+int CPointEntryDlg::OffsetSteps() const { return m_count && *m_count > 1 ? *m_count - 1 : 1; }
 
 void CPointEntryDlg::AddOwnControls(platform::DialogTemplate& t) const
 {

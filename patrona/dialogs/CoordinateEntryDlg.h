@@ -5,7 +5,8 @@
 // the typed point is used. The point-entry dialog adds a repetition count to it.
 //
 // A field whose text cannot be read changes nothing: OK is then refused with a message
-// naming the field, so a typing slip is never taken for 0.
+// naming the field, so a typing slip is never taken for 0. An offset that would carry what
+// it moves (or its last copy) beyond any length a design keeps is refused the same way.
 
 #include <map>
 #include <string>
@@ -51,12 +52,18 @@ public:
     double Length = 0.0;
     double Angle = 0.0;
     double StartX = 0.0, StartY = 0.0;
+    // The farthest what the point moves reaches from the origin along each axis (negative:
+    // nothing checked): OK refuses an offset that would carry it beyond
+    // platform::kReaderNumberLimit.
+    double ReachX = -1.0, ReachY = -1.0;
 
 protected:
     platform::DialogTemplate BuildTemplate() const override;
     // The template's own controls after the four fields (the skip box for template 304).
     virtual void AddOwnControls(platform::DialogTemplate& t) const;
     virtual const char* DefaultCaption() const;
+    // How many times the offset is taken from what it moves (the farthest copy's).
+    virtual int OffsetSteps() const { return 1; }
     // Writes a field without hearing its change.
     void WriteField(int id, const std::string& text);
     void MarkField(int id, bool readable) { m_unreadable.Mark(id, readable); }
@@ -78,8 +85,10 @@ private:
 
 // The dialog of the drawing tools on template 304: with the skip switch set and force 0
 // it answers 1 at once and leaves the point; otherwise the modal result (1 for OK).
+// With reach given, an offset that would carry what reaches that far beyond the lengths a
+// design keeps is refused (the dialog's ReachX and ReachY).
 int DoCoordinateDialog(Cpoint_type& point, platform::Window* parent, const char* title, int force,
-                       int* modified = nullptr);
+                       int* modified = nullptr, const Cpoint_type* reach = nullptr);
 // The coordinate dialog's title for placing an object: the position format (string
 // 58398, "%s position") with the object's name (string wordId).
 std::string PositionPrompt(int wordId, const char* fallbackWord);
@@ -99,6 +108,7 @@ public:
 protected:
     void AddOwnControls(platform::DialogTemplate& t) const override;
     const char* DefaultCaption() const override;
+    int OffsetSteps() const override;
 
 private:
     int* m_count;

@@ -2,10 +2,14 @@
 
 #include "patrona/dialogs/LineEditDlg.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "patrona/canvas/PointMarkers.h"
+#include "patrona/geomops/PieceExtents.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/piece/PieceArray.h"
 #include "patrona/internals/InternalContourProperties.h"
 
 using platform::ControlKind;
@@ -35,6 +39,13 @@ CLineEditDlg::CLineEditDlg(CInternalLineParams& params, platform::Window* parent
         int typed = count;
         Cpoint_type step = offset;
         CPointEntryDlg entry(&typed, &step, this);
+        // The copies go out from the line's ends, on the current piece.
+        double reachX = std::max(std::fabs(m_params.start.x), std::fabs(m_params.start.x + m_params.endOffset.x));
+        double reachY = std::max(std::fabs(m_params.start.y), std::fabs(m_params.start.y + m_params.endOffset.y));
+        if (const Celement* piece = GetCurrentPiece())
+            GrowPieceReach(*piece, reachX, reachY);
+        entry.ReachX = reachX;
+        entry.ReachY = reachY;
         if (entry.DoModal() != platform::IDOK)
             return false;
         count = typed;

@@ -10,6 +10,7 @@
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/Dart.h"
 #include "patrona/notches/Notch.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/DeviceMapping.h"
 #include "patrona/piece/Element.h"
 
@@ -92,6 +93,28 @@ void GetSpecialsExtents(const Celement& piece, int allSizes, double* minX, doubl
             *minY = std::min(*minY, y0);
             *maxX = std::max(*maxX, x1);
             *maxY = std::max(*maxY, y1);
+        }
+    }
+}
+
+void GrowPieceReach(const Celement& piece, double& reachX, double& reachY)
+{
+    auto grow = [&](double x0, double y0, double x1, double y1) {
+        reachX = std::max({reachX, std::fabs(x0), std::fabs(x1)});
+        reachY = std::max({reachY, std::fabs(y0), std::fabs(y1)});
+    };
+    for (Celement* p : {const_cast<Celement*>(&piece), piece.GetLinkedPiece()}) {
+        for (int size = 0; p && size < Design().SizeCount; ++size) {
+            if (CContourPath* path = p->GetSizePath(size)) {
+                double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+                path->GetBounds(x0, y0, x1, y1);
+                grow(x0, y0, x1, y1);
+            }
+            for (Cspecial_list* s = p->GetFirstSpecial(); s; s = s->GetNextSpecial()) {
+                double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+                s->GetExtents(size, x0, y0, x1, y1);
+                grow(x0, y0, x1, y1);
+            }
         }
     }
 }

@@ -15,6 +15,11 @@ class CViewTransform;
 // Base lines count at the base size only.
 void GetSpecialsExtents(const Celement& piece, int allSizes, double* minX, double* minY, double* maxX,
                         double* maxY, int shownOnly);
+// Widens (never resets) the two values by the farthest the piece reaches from the origin
+// along each axis in any size: its outline, its cut-line piece's and its internal elements.
+// What moves or copies it by an offset stays within the lengths a design file keeps
+// (platform::kReaderNumberLimit) while the reach plus the offset does.
+void GrowPieceReach(const Celement& piece, double& reachX, double& reachY);
 int GetSpecialsScreenRect(const Celement& piece, CViewTransform& transform, platform::Rect& rect);
 int GetSpecialsCanvasRect(const Celement& piece, platform::Rect& rect);
 // Over the shown sizes: every notch's symbol (inflated by 3 pixels), every dart.

@@ -11,7 +11,8 @@
 // that would take the piece beyond any length a design file keeps is refused, and the
 // design saved reads back whole; a design holding a value no file keeps is not saved, the
 // piece that holds it named, and the file it was saved to before stays as it was. A move
-// of a point that would carry it beyond those lengths is refused where it is typed.
+// of a point that would carry it beyond those lengths is refused where it is typed, and so
+// are a move of a whole element by Edit > Move... and a row of button copies that would.
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -21,12 +22,16 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/dialogs/AlignDlg.h"
 #include "patrona/dialogs/AngleChordDlg.h"
+#include "patrona/dialogs/CoordinateEntryDlg.h"
+#include "patrona/dialogs/ElementAttributeCodeDlg.h"
 #include "patrona/dialogs/PieceDlg.h"
 #include "patrona/dialogs/RelativePointDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/ScalePartDlg.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/grading/LengthUnits.h"
+#include "patrona/internals/ButtonSpecial.h"
+#include "patrona/internals/SpecialList.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/shell/SettingsDlgs.h"
 #include "patrona/testing/DialogInput.h"
@@ -370,6 +375,87 @@ TEST_F(ProgramScenarioTypedFigures, APointMoveBeyondTheLengthsADesignKeepsIsRefu
         EXPECT_EQ(BasePosition(*Front().GetPointAt(2)).x, was.x);
         EXPECT_EQ(BasePosition(*Front().GetPointAt(2)).y, was.y);
     }
+}
+
+// The grain line moved by Edit > Move... 6e29 cm across is taken; moved so again it would
+// lie beyond any length a design keeps, and the window says so and stays open (it was taken,
+// and Save then refused the front). A row of three buttons 6e29 cm apart is refused the same
+// way where its offset is typed. The design saved then reads back whole.
+TEST_F(ProgramScenarioTypedFigures, AMoveOrARowOfCopiesBeyondTheLengthsADesignKeepsIsRefusedWhereItIsTyped)
+{
+    ShowModelMessages();
+    StartOnFront();
+    auto grainLine = [] {
+        for (Cspecial_list* s = Front().GetFirstSpecial(); s; s = s->GetNextSpecial())
+            if (s->GetSpecialKind() == SpecialKindBaseLine)
+                return s;
+        return static_cast<Cspecial_list*>(nullptr);
+    };
+    ASSERT_NE(grainLine(), nullptr);
+    Cpoint_type end;
+    grainLine()->GetPointPosition(end, Design().BaseSizeIndex, 2);
+    ASSERT_TRUE(Choose({"Tools", "Select"}));
+    Click(end.x, end.y);
+    ASSERT_NE(grainLine()->GetSelection(), 0);
+    const double wasX = end.x;
+    // Typed into a window, OK pressed: whether it closed, then closed all the same.
+    auto typeAndPress = [](std::vector<std::pair<int, std::string>> fields, bool& closed) {
+        return [fields, &closed](platform::Dialog& d) {
+            for (const auto& [id, text] : fields)
+                DlgType(d, id, text);
+            d.SendCommand(platform::IDOK);
+            closed = d.ModalEnded();
+            if (!closed)
+                d.SendCommand(platform::IDCANCEL);
+        };
+    };
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second ? "again" : "once");
+        bool closed = false;
+        if (second)
+            AnswerMessageBox(platform::IDOK);
+        AnswerDialog(typeAndPress({{CCoordinateEntryDlg::XField, "6e29"}, {CCoordinateEntryDlg::YField, "0"}},
+                                  closed));
+        ASSERT_TRUE(Choose({"Edit", "Move..."}));
+        grainLine()->GetPointPosition(end, Design().BaseSizeIndex, 2);
+        EXPECT_EQ(closed, !second);
+        EXPECT_EQ(end.x, wasX + 6e29) << "moved once only";
+    }
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"), std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+    ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+
+    // Three buttons 6e29 cm apart upwards, through the copies of the button's window.
+    ASSERT_TRUE(Choose({"Internals", "Add button"}));
+    int buttons = 0;
+    for (Cspecial_list* s = Front().GetFirstSpecial(); s; s = s->GetNextSpecial())
+        buttons += dynamic_cast<CspButton*>(s) != nullptr;
+    bool copiesClosed = true;
+    platform::qt::ClearAnswers();
+    AnswerDialog([](platform::Dialog& d) {
+        d.SendCommand(ElementAttributeCodeDialog::ApplyButton);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    AnswerMessageBox(platform::IDOK);
+    AnswerDialog(typeAndPress({{CPointEntryDlg::CountField, "3"},
+                               {CCoordinateEntryDlg::XField, "0"},
+                               {CCoordinateEntryDlg::YField, "6e29"}},
+                              copiesClosed));
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Front().GetWorldBounds(x0, y0, x1, y1);
+    Click(0.6 * x0 + 0.4 * x1, 0.7 * y0 + 0.3 * y1);
+    EXPECT_FALSE(copiesClosed) << "the copies window stays open";
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"), std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+    int now = 0;
+    for (Cspecial_list* s = Front().GetFirstSpecial(); s; s = s->GetNextSpecial())
+        now += dynamic_cast<CspButton*>(s) != nullptr;
+    EXPECT_EQ(now, buttons);
+
+    const std::string path = env.Path("far.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(Open(path));
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 4) << "the file opens whole";
 }
 
 }  // namespace
