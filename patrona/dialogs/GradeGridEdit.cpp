@@ -1,9 +1,11 @@
 // Reading the grade grid back and committing it into the chosen object in one undo
 // step; the edge-offset form of the x and y columns; the cumulative display toggle.
 #include <cmath>
+#include <string>
 
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/GradeDialog.h"
+#include "patrona/geomops/PieceExtents.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/NotchGrading.h"
@@ -20,6 +22,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/keys.h"
+#include "platform/text.h"
 
 using namespace gradegrid;
 
@@ -74,6 +77,14 @@ bool TargetTakesGrading(Celement& piece)
         return positions.size() != 1 || positions[0]->IsGradePoint();
     }
     return true;
+}
+
+// Every size of the piece within the lengths a design file keeps.
+bool WithinDesignLengths(const Celement& piece)
+{
+    double x = 0.0, y = 0.0;
+    GrowPieceReach(piece, x, y);
+    return x <= platform::kReaderNumberLimit && y <= platform::kReaderNumberLimit;
 }
 
 }  // namespace
@@ -194,6 +205,18 @@ void CgradeDialog::ApplyGridEdits()
         piece->Recalc(-1, 1, 0);
     }
     CommitGridEdits();
+    if (piece && !WithinDesignLengths(*piece)) {
+        // Graded so, a size would reach where no design file keeps a length: the step goes
+        // back, and the bar shows the grading the piece keeps.
+        const std::string name = piece->GetName();
+        GetUndoManager()->TakeBackStep();
+        platform::MessageBox(this,
+                             "Graded so, the piece " + name + " would reach beyond any length a design keeps.",
+                             GetWindowText(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        ResetDisplayCache();
+        UpdateFromData();
+        return;
+    }
     UpdateFromData();
     Design().DocumentModified = 1;
     GetUndoManager()->EndStep();

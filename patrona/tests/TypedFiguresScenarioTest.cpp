@@ -12,7 +12,8 @@
 // design saved reads back whole; a design holding a value no file keeps is not saved, the
 // piece that holds it named, and the file it was saved to before stays as it was. A move
 // of a point that would carry it beyond those lengths is refused where it is typed, and so
-// are a move of a whole element by Edit > Move... and a row of button copies that would.
+// are a move of a whole element by Edit > Move... and a row of button copies that would, and
+// a size's grading typed into the grading bar that would carry the point beyond them.
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -24,10 +25,13 @@
 #include "patrona/dialogs/AngleChordDlg.h"
 #include "patrona/dialogs/CoordinateEntryDlg.h"
 #include "patrona/dialogs/ElementAttributeCodeDlg.h"
+#include "patrona/dialogs/GradeDialog.h"
+#include "patrona/dialogs/GradeGrid.h"
 #include "patrona/dialogs/PieceDlg.h"
 #include "patrona/dialogs/RelativePointDlg.h"
 #include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/ScalePartDlg.h"
+#include "patrona/geomops/PieceExtents.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/ButtonSpecial.h"
@@ -453,6 +457,58 @@ TEST_F(ProgramScenarioTypedFigures, AMoveOrARowOfCopiesBeyondTheLengthsADesignKe
     EXPECT_EQ(now, buttons);
 
     const std::string path = env.Path("far.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(Open(path));
+    EXPECT_EQ(Design().PieceArray->GetCount(1), 4) << "the file opens whole";
+}
+
+// A grade point of the front moved 6e29 cm across with Edit > Move points..., then a size's
+// x grading typed as 6e29 into the grading bar: that size would lie beyond any length a
+// design keeps, so the bar says so, naming the front, and the edit is taken back (it was
+// taken, the size's corner left 1.2e30 cm out). The design saved reads back whole.
+TEST_F(ProgramScenarioTypedFigures, GradingTypedBeyondTheLengthsADesignKeepsIsRefused)
+{
+    ShowModelMessages();
+    StartOnFront();
+    ASSERT_TRUE(Choose({"View", "Grading bar"}));
+    ASSERT_TRUE(Choose({"Grading", "Gra&de point", "&Next grade point"}));
+    CgradeDialog* bar = GradeDialogBar();
+    ASSERT_TRUE(bar && bar->IsWindowVisible());
+    CContourPoint* point = SelectedPoint();
+    ASSERT_NE(point, nullptr);
+    const double wasX = BasePosition(*point).x;
+    AnswerDialog([](platform::Dialog& d) {
+        DlgType(d, CRelativePointDlg::OffsetX, "6e29");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Edit", "Move points..."}));
+    point = SelectedPoint();
+    ASSERT_NE(point, nullptr);
+    ASSERT_EQ(BasePosition(*point).x, wasX + 6e29);
+    const int base = Design().BaseSizeIndex;
+    const int size = base == 0 ? 1 : 0;
+    int at = 0;
+    while (Front().GetPointAt(at) != point)
+        ++at;
+
+    const std::string undoItem = UndoItem();
+    platform::Window* grid = bar->GetDlgItem(gradebar::GridId);
+    ASSERT_NE(grid, nullptr);
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(platform::qt::TypeInCell(*grid, size + 1, gradegrid::XCol - 1, "6e29"));
+    Pump();
+    bar->ApplyGridEdits();
+    Pump();
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"), std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("Front"), std::string::npos) << "the piece named";
+    // The step taken back as Undo takes it back.
+    EXPECT_LT(std::fabs(Front().GetPointAt(at)->GetDX(size)), 1.0) << "the size's grading not taken";
+    double reachX = 0.0, reachY = 0.0;
+    GrowPieceReach(Front(), reachX, reachY);
+    EXPECT_LE(reachX, 1e30);
+    EXPECT_EQ(UndoItem(), undoItem);
+    const std::string path = env.Path("graded.dsn");
     ASSERT_TRUE(SaveAs(path));
     ASSERT_TRUE(Open(path));
     EXPECT_EQ(Design().PieceArray->GetCount(1), 4) << "the file opens whole";
