@@ -523,10 +523,11 @@ int RunPointPlacementSheet(double& dx, double& dy, const char* caption, double m
 void InstallCoordinateDialogs()
 {
     // The tools decide whether the dialog shows; once asked, it is shown.
-    MovePointHooks().CoordinateDialog = [](double& dx, double& dy, int captionId) {
+    MovePointHooks().CoordinateDialog = [](double& dx, double& dy, int captionId, const Cpoint_type* reach) {
         Cpoint_type point(dx, dy);
         const std::string caption = LoadResText(captionId, "Move");
-        const int result = DoCoordinateDialog(point, BoardViewState().BoardWindow, caption.c_str(), 1);
+        const int result =
+            DoCoordinateDialog(point, BoardViewState().BoardWindow, caption.c_str(), 1, nullptr, reach);
         if (result == platform::IDOK) {
             dx = point.x;
             dy = point.y;

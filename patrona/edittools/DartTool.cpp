@@ -22,6 +22,7 @@
 #include "patrona/dialogs/PromptDlg.h"
 #include "patrona/edittools/DartCreate.h"
 #include "patrona/edittools/MovePointTool.h"
+#include "patrona/geomops/PieceExtents.h"
 #include "patrona/grading/PointInsertion.h"
 #include "patrona/grading/PointSelection.h"
 #include "patrona/notches/SeamValues.h"
@@ -292,7 +293,9 @@ void MoveDartPoint(unsigned flags, int x, int y, double qx, double qy)
     platform::Window::ReleaseCapture();
     const auto& dialog = MovePointHooks().CoordinateDialog;
     const bool ask = dialog && (AltHeld() || !PlacementSwitches().SkipCoordinateDialog);
-    if (!ask || dialog(dx, dy, CoordinateCaption) == 1) {
+    Cpoint_type reach(0.0, 0.0);
+    GrowPieceReach(piece, reach.x, reach.y);
+    if (!ask || dialog(dx, dy, CoordinateCaption, &reach) == 1) {
         BeginTransferStep(Design().PieceArray->IndexOfExact(&piece));
         for (int s = 0; s < Design().SizeCount; ++s)
             TransferUnderWay().movingDart->MoveBy(dx, dy, s, 0);

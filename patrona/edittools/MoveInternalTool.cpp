@@ -327,7 +327,8 @@ void Drop(unsigned flags, int x, int y)
         }
     }
     double dx = d.x - a.x, dy = d.y - a.y;
-    if (!AskMoveDisplacement(dx, dy, MoveCaption, AltHeld(), nullptr)) {
+    // What moves lies within the current piece's reach, wherever its copy goes.
+    if (!AskMoveDisplacement(dx, dy, MoveCaption, AltHeld(), nullptr, GetCurrentPiece())) {
         EndTool();
         return;
     }

@@ -289,7 +289,7 @@ void Drop(unsigned flags, int x, int y)
     if (forced || !PlacementSwitches().SkipCoordinateDialog) {
         SetStatusPaneTextId(DialogPrompt);
         if (MovePointHooks().CoordinateDialog &&
-            MovePointHooks().CoordinateDialog(ax, ay, DialogCaption) != 1) {
+            MovePointHooks().CoordinateDialog(ax, ay, DialogCaption, nullptr) != 1) {
             end();
             return;
         }

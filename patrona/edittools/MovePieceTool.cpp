@@ -247,7 +247,7 @@ void Drop(unsigned flags, int x, int y)
     const double exactX = dx - rx, exactY = dy - ry;
     double mx = exactX, my = exactY;
     bool edited = false;
-    const bool ok = AskMoveDisplacement(mx, my, MoveCaption, AltHeld(), &edited);
+    const bool ok = AskMoveDisplacement(mx, my, MoveCaption, AltHeld(), &edited, piece);
     if (ok && !edited && MovePieceState().ToolSnapped) {
         mx = exactX;
         my = exactY;

@@ -13,6 +13,7 @@
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/SelectTool.h"
 #include "patrona/geomops/ContourLength.h"
+#include "patrona/geomops/PieceExtents.h"
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/grading/NotchGrading.h"
 #include "patrona/grading/PointSelection.h"
@@ -91,7 +92,12 @@ bool AskDisplacement(double& dx, double& dy, int captionId, bool forced)
         return true;
     if (!Hooks().CoordinateDialog)
         return true;
-    return Hooks().CoordinateDialog(dx, dy, captionId) == 1;
+    // The point moved lies within the current piece's reach.
+    Cpoint_type reach(0.0, 0.0);
+    const Celement* piece = GetCurrentPiece();
+    if (piece)
+        GrowPieceReach(*piece, reach.x, reach.y);
+    return Hooks().CoordinateDialog(dx, dy, captionId, piece ? &reach : nullptr) == 1;
 }
 
 // A dropped piece point asks through the placement sheet from its master point (mx, my).

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "misc/Point.h"
+
 class Ccont;
 class CspContour;
 class CContourPath;
@@ -52,8 +54,10 @@ bool AltHeld();
 
 struct CMovePointHooks {
     // The dialog on a displacement, captioned by a string id: 1 OK (the values edited), 0
-    // cancelled. Not installed: the displacement stands as snapped.
-    std::function<int(double& dx, double& dy, int captionId)> CoordinateDialog;
+    // cancelled. Not installed: the displacement stands as snapped. With reach (the
+    // farthest what moves lies from the origin along each axis), a displacement that would
+    // carry it beyond the lengths a design keeps is refused where it is typed.
+    std::function<int(double& dx, double& dy, int captionId, const Cpoint_type* reach)> CoordinateDialog;
     // The placement sheet on a dropped piece point: the displacement from the master
     // point (mx, my), in and out; 1 OK. Not installed: CoordinateDialog stands in.
     std::function<int(double& dx, double& dy, int captionId, double mx, double my)> PlacementSheet;

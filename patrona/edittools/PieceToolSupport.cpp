@@ -11,6 +11,7 @@
 #include "patrona/commands/MasterPlacement.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/MovePointTool.h"
+#include "patrona/geomops/PieceExtents.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/SpecialList.h"
 #include "patrona/notches/SeamValues.h"
@@ -42,7 +43,7 @@ void MoveHiddenGroupMembers(const Celement& piece, const Cpoint_type& shift, boo
     }
 }
 
-bool AskMoveDisplacement(double& dx, double& dy, int captionId, bool forced, bool* edited)
+bool AskMoveDisplacement(double& dx, double& dy, int captionId, bool forced, bool* edited, const Celement* moved)
 {
     if (edited)
         *edited = false;
@@ -51,7 +52,10 @@ bool AskMoveDisplacement(double& dx, double& dy, int captionId, bool forced, boo
     bool ok = true;
     if ((forced || !PlacementSwitches().SkipCoordinateDialog) && MovePointHooks().CoordinateDialog) {
         double ax = dx, ay = dy;
-        ok = MovePointHooks().CoordinateDialog(ax, ay, captionId) == 1;
+        Cpoint_type reach(0.0, 0.0);
+        if (moved)
+            GrowPieceReach(*moved, reach.x, reach.y);
+        ok = MovePointHooks().CoordinateDialog(ax, ay, captionId, moved ? &reach : nullptr) == 1;
         if (ok) {
             // The dialog shows rounded values: only a real change counts as an edit.
             const double tolerance = std::max(Design().Tolerance, 1e-6);

@@ -36,8 +36,11 @@ void MoveHiddenGroupMembers(const Celement& piece, const Cpoint_type& shift, boo
 
 // The moving tools' coordinate dialog (through MovePointHooks().CoordinateDialog), with
 // SkipMoveDialog standing in for SkipCoordinateDialog and taking its changed value back.
-// False when cancelled; edited tells whether the values came back changed.
-bool AskMoveDisplacement(double& dx, double& dy, int captionId, bool forced, bool* edited);
+// False when cancelled; edited tells whether the values came back changed. A displacement
+// that would carry the piece that moves (or that holds what moves) beyond the lengths a
+// design keeps is refused where it is typed.
+bool AskMoveDisplacement(double& dx, double& dy, int captionId, bool forced, bool* edited,
+                         const Celement* moved = nullptr);
 
 // Drag outlines of every internal element of the piece at the base size, live on the
 // board, listed with the board's previews so that span drags carry them.

@@ -12,8 +12,10 @@
 // design saved reads back whole; a design holding a value no file keeps is not saved, the
 // piece that holds it named, and the file it was saved to before stays as it was. A move
 // of a point that would carry it beyond those lengths is refused where it is typed, and so
-// are a move of a whole element by Edit > Move... and a row of button copies that would, and
+// are a move of a whole element by Edit > Move..., a piece moved with the Move piece tool and
+// a row of button copies that would, and
 // a size's grading typed into the grading bar that would carry the point beyond them.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -512,6 +514,44 @@ TEST_F(ProgramScenarioTypedFigures, GradingTypedBeyondTheLengthsADesignKeepsIsRe
     ASSERT_TRUE(SaveAs(path));
     ASSERT_TRUE(Open(path));
     EXPECT_EQ(Design().PieceArray->GetCount(1), 4) << "the file opens whole";
+}
+
+// With Settings > Coordinate entry when moving, the Move piece tool asks for the front's
+// displacement: 6e29 cm across is taken, the same again would carry the front beyond any
+// length a design keeps, and the window says so and stays open (it was taken).
+TEST_F(ProgramScenarioTypedFigures, APieceMovedByTheMovePieceToolBeyondTheLengthsADesignKeepsIsRefused)
+{
+    ShowModelMessages();
+    StartOnFront();
+    ASSERT_TRUE(Choose({"Settings", "Coordinate entry when moving"}));
+    const double wasX = BasePosition(*Front().GetPointAt(1)).x;
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second ? "again" : "once");
+        bool closed = false;
+        if (second)
+            AnswerMessageBox(platform::IDOK);
+        AnswerDialog([&closed](platform::Dialog& d) {
+            DlgType(d, CCoordinateEntryDlg::XField, "6e29");
+            DlgType(d, CCoordinateEntryDlg::YField, "0");
+            d.SendCommand(platform::IDOK);
+            closed = d.ModalEnded();
+            if (!closed)
+                d.SendCommand(platform::IDCANCEL);
+        });
+        // The front's corner gripped where the board shows it, dropped 30 pixels on.
+        ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+        ASSERT_TRUE(Choose({"Tools", "Pieces", "Move piece"}));
+        const Cpoint_type grip = BasePosition(*Front().GetPointAt(1));
+        const platform::Point at = At(grip.x, grip.y);
+        Click(grip.x, grip.y, platform::MK_CONTROL);
+        Click(BoardViewState().ViewTransform.DeviceToWorldX(at.x + 30), grip.y, platform::MK_CONTROL);
+        EXPECT_EQ(closed, !second);
+        EXPECT_EQ(BasePosition(*Front().GetPointAt(1)).x, wasX + 6e29) << "moved once only";
+        if (HasFailure())
+            return;
+    }
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"), std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
 }
 
 }  // namespace

@@ -315,7 +315,7 @@ TEST_F(DartToolTest, TheCoordinateSettingDecidesWhetherThePointMoveAsksAndAltFor
         return Cpoint_type{x, y};
     };
     int asked = 0, answer = 1;
-    MovePointHooks().CoordinateDialog = [&](double&, double&, int caption) {
+    MovePointHooks().CoordinateDialog = [&](double&, double&, int caption, const Cpoint_type*) {
         EXPECT_EQ(caption, 57613);
         ++asked;
         return answer;

@@ -96,7 +96,7 @@ TEST_F(MovePieceToolTest, TheMoveDialogKeepsItsOwnSkipSwitchAndACancelLeavesNoSt
     PieceToolState().SkipMoveDialog = 0;
     PlacementSwitches().SkipCoordinateDialog = 0;
     int captions = 0;
-    MovePointHooks().CoordinateDialog = [&](double&, double&, int caption) {
+    MovePointHooks().CoordinateDialog = [&](double&, double&, int caption, const Cpoint_type*) {
         EXPECT_EQ(caption, 28774);
         ++captions;
         PlacementSwitches().SkipCoordinateDialog = 1;  // the dialog's check box that turns it off
@@ -111,7 +111,7 @@ TEST_F(MovePieceToolTest, TheMoveDialogKeepsItsOwnSkipSwitchAndACancelLeavesNoSt
     EXPECT_EQ(PlacementSwitches().SkipCoordinateDialog, 0);
 
     // A typed offset is taken as it stands.
-    MovePointHooks().CoordinateDialog = [&](double& dx, double& dy, int) {
+    MovePointHooks().CoordinateDialog = [&](double& dx, double& dy, int, const Cpoint_type*) {
         dx = 2;
         dy = -1;
         return 1;

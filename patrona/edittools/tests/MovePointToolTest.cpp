@@ -111,7 +111,7 @@ TEST_F(MovePointToolTest, EscapeAndACancelledDialogLeaveNoStep)
     EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
     EXPECT_EQ(Steps(), 0);
 
-    MovePointHooks().CoordinateDialog = [](double&, double&, int) { return 0; };
+    MovePointHooks().CoordinateDialog = [](double&, double&, int, const Cpoint_type*) { return 0; };
     Click(10, 40);
     Click(20, 50);
     ExpectAt(Piece()->GetPointAt(1), 10, 40, 1e-9);
@@ -119,7 +119,7 @@ TEST_F(MovePointToolTest, EscapeAndACancelledDialogLeaveNoStep)
     EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);
 
     // The dialog's values are the displacement.
-    MovePointHooks().CoordinateDialog = [](double& dx, double& dy, int caption) {
+    MovePointHooks().CoordinateDialog = [](double& dx, double& dy, int caption, const Cpoint_type*) {
         EXPECT_EQ(caption, 58533);
         dx = 1.5;
         dy = -2.0;
@@ -130,7 +130,7 @@ TEST_F(MovePointToolTest, EscapeAndACancelledDialogLeaveNoStep)
     ExpectAt(Piece()->GetPointAt(1), 11.5, 38.0, 1e-9);
     // With the skip setting the dialog stays closed (unless Alt is held).
     PlacementSwitches().SkipCoordinateDialog = 1;
-    MovePointHooks().CoordinateDialog = [](double&, double&, int) -> int {
+    MovePointHooks().CoordinateDialog = [](double&, double&, int, const Cpoint_type*) -> int {
         ADD_FAILURE() << "no dialog";
         return 0;
     };
@@ -438,7 +438,7 @@ TEST_F(MoveProportionalToolTest, HiddenPointsBeforeAParallelRunFollowByTheChordR
     Piece()->GetPointAt(1)->SetGradePoint(0);
     Design().ShowModePiece &= ~0x800000u;
     SetToolMode(ToolModeMoveParallel);
-    MovePointHooks().CoordinateDialog = [](double& dx, double& dy, int caption) {
+    MovePointHooks().CoordinateDialog = [](double& dx, double& dy, int caption, const Cpoint_type*) {
         EXPECT_EQ(caption, 28794);
         dx = 2.0;
         dy = 4.0;
@@ -458,7 +458,7 @@ TEST_F(MoveProportionalToolTest, HiddenPointsBeforeAParallelRunFollowByTheChordR
     ExpectAt(Piece()->GetPointAt(4), 40, 40, 1e-9);
 
     // A cancelled dialog changes nothing and leaves no step.
-    MovePointHooks().CoordinateDialog = [](double&, double&, int) { return 0; };
+    MovePointHooks().CoordinateDialog = [](double&, double&, int, const Cpoint_type*) { return 0; };
     const int steps = Steps();
     Click(12, 44);
     Click(27, 44);
