@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/piece/DesignContext.h"
@@ -9,6 +10,8 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "platform/profile.h"
+#include "platform/messagebox.h"
+#include "platform/text.h"
 
 using platform::ControlKind;
 
@@ -22,6 +25,37 @@ std::string Setting(const char* key, const char* fallback)
 void Store(const char* key, const std::string& value)
 {
     platform::WriteProfileString(platform::kVelmoraIni, ProgramSettingsSection(), key, value);
+}
+
+// Whether the layout stays within the lengths a design keeps, else the piece that would
+// reach furthest: the pieces go up the paper in columns, or side by side along its edge,
+// each column no wider than its widest piece, so the paper is never longer than every laid
+// piece (each copy spread, when copies are spread) side by side with its gap.
+bool LayoutWithinDesignLengths(double paperWidth, double gap, int scope, bool scattered, std::string& widest)
+{
+    const CPieceArray* array = Design().PieceArray.get();
+    double length = gap, height = paperWidth, widestWidth = -1.0;
+    for (int i = 0; array && i < array->GetCount(1); ++i) {
+        Celement* piece = array->GetAt(i);
+        if ((scope == 1 && !piece->IsOnBoard()) || (scope == 2 && !piece->IsSelected()))
+            continue;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        piece->GetExtents(1, x0, y0, x1, y1, 0, 0, 0, 0);
+        if (Celement* linked = piece->GetLinkedPiece(); linked && linked->GetPointCount() > 1) {
+            double a = 0, b = 0, c = 0, d = 0;
+            linked->GetExtents(1, a, b, c, d, 0, 0, 0, 0);
+            x0 = std::min(x0, a), y0 = std::min(y0, b), x1 = std::max(x1, c), y1 = std::max(y1, d);
+        }
+        const int q = std::abs(piece->GetQuantity());
+        const double width = std::max(x1 - x0, 0.0);
+        length += (scattered && q > 1 ? q : 1) * (width + gap);
+        height = std::max(height, y1 - y0 + 2 * gap);
+        if (width > widestWidth) {
+            widestWidth = width;
+            widest = piece->GetName();
+        }
+    }
+    return length <= platform::kReaderNumberLimit && height <= platform::kReaderNumberLimit;
 }
 
 }  // namespace
@@ -115,5 +149,13 @@ void CPaperLayoutDlg::OnOK()
     m_scattered = IsDlgButtonChecked(ScatteredCheck) ? 1 : 0;
     Store("Scattered", m_scattered ? "Y" : "N");
     m_scope = IsDlgButtonChecked(OnBoardRadio) ? 1 : IsDlgButtonChecked(SelectedRadio) ? 2 : 0;
+    std::string widest;
+    if (!LayoutWithinDesignLengths(m_width, std::max(m_gap, 2.0 * tolerance), m_scope, m_scattered != 0, widest)) {
+        CallHook(ModelHooks().AppMessageBox, 0,
+                 "Laid out on the paper, the pieces (the widest " + widest +
+                     ") would reach beyond any length a design keeps.",
+                 platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
+        return;  // stays open
+    }
     CInMemoryDialog::OnOK();
 }

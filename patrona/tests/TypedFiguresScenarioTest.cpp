@@ -13,7 +13,7 @@
 // piece that holds it named, and the file it was saved to before stays as it was. A move
 // of a point that would carry it beyond those lengths is refused where it is typed, and so
 // are a move of a whole element by Edit > Move..., a piece moved with the Move piece tool and
-// a row of button copies that would, and
+// a row of button copies that would, a paper layout that would lay pieces out that far, and
 // a size's grading typed into the grading bar that would carry the point beyond them.
 #include <algorithm>
 #include <cmath>
@@ -552,6 +552,57 @@ TEST_F(ProgramScenarioTypedFigures, APieceMovedByTheMovePieceToolBeyondTheLength
     }
     EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"), std::string::npos)
         << platform::qt::AnsweredMessageBoxText();
+}
+
+// The sleeve (two to cut) with a corner moved 6e29 cm up and across: laid out on a paper by
+// Pieces > Paper layout... with its copies spread, the two sleeves would lie side by side
+// along the paper's edge beyond any length a design keeps. The window says so, naming the
+// sleeve, and stays open; nothing is laid out (the second sleeve was put 6e29 cm on).
+TEST_F(ProgramScenarioTypedFigures, APaperLayoutBeyondTheLengthsADesignKeepsIsRefused)
+{
+    ShowModelMessages();
+    Start(SamplePath());
+    ClickCell(2);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    Celement& sleeve = *Design().PieceArray->GetAt(2);
+    ASSERT_EQ(sleeve.GetName(), "Sleeve");
+    ASSERT_EQ(sleeve.GetQuantity(), 2);
+    ASSERT_TRUE(Choose({"Tools", "Select"}));
+    const Cpoint_type corner = BasePosition(*sleeve.GetPointAt(2));
+    Click(corner.x, corner.y);
+    ASSERT_TRUE(sleeve.GetPointAt(2)->IsSelected());
+    AnswerDialog([](platform::Dialog& d) {
+        DlgType(d, CRelativePointDlg::OffsetX, "6e29");
+        DlgType(d, CRelativePointDlg::OffsetY, "6e29");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Edit", "Move points..."}));
+    ASSERT_EQ(BasePosition(*sleeve.GetPointAt(2)).y, corner.y + 6e29);
+    const int pieces = Design().PieceArray->GetCount(1);
+    const std::string undoItem = UndoItem();
+    bool refused = false;
+    AnswerMessageBox(platform::IDOK);
+    AnswerDialog([&refused](platform::Dialog& d) {
+        d.GetDlgItem(1099)->SetWindowText("150");
+        d.GetDlgItem(1100)->SetWindowText("1");
+        d.CheckDlgButton(1564, platform::BST_CHECKED);
+        d.SendCommand(platform::IDOK);
+        refused = !d.ModalEnded();
+        if (refused)
+            d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Pieces", "Paper layout..."}));
+    EXPECT_TRUE(refused) << "the window stays open";
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"), std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("Sleeve"), std::string::npos) << "the piece named";
+    EXPECT_EQ(Design().PieceArray->GetCount(1), pieces) << "no copy spread";
+    EXPECT_EQ(UndoItem(), undoItem);
+    for (int i = 0; i < Design().PieceArray->GetCount(1); ++i) {
+        double reachX = 0.0, reachY = 0.0;
+        GrowPieceReach(*Design().PieceArray->GetAt(i), reachX, reachY);
+        EXPECT_LE(reachX, 1e30) << i;
+    }
 }
 
 }  // namespace
