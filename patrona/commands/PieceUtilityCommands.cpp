@@ -1,5 +1,6 @@
 #include "patrona/commands/PieceUtilityCommands.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "patrona/commands/PieceCommandSupport.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/edittools/PieceLabelBox.h"
+#include "patrona/geomops/PieceExtents.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/internals/InternalLine.h"
 #include "patrona/internals/LabelPlacement.h"
@@ -20,6 +22,8 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/piece/PlacementGroups.h"
+#include "platform/messagebox.h"
+#include "platform/text.h"
 #include "platform/types.h"
 #include "platform/ui.h"
 
@@ -178,6 +182,19 @@ bool RunMoveToOriginCommand()
     double x = 0.0, y = 0.0;
     if (!MoveToOriginReference(x, y))
         return false;
+    // Every piece on the board moves by the reference's distance from the origin.
+    double reachX = 0.0, reachY = 0.0;
+    const CPieceArray& pieces = *Design().PieceArray;
+    for (int i = 0; i < pieces.GetSize(); ++i)
+        if (const Celement* piece = pieces.GetAt(i); piece && piece->IsOnBoard())
+            GrowPieceReach(*piece, reachX, reachY);
+    if (!(reachX + std::fabs(x) <= platform::kReaderNumberLimit && reachY + std::fabs(y) <= platform::kReaderNumberLimit)) {
+        CallHook(ModelHooks().AppMessageBox, 0,
+                 std::string("Moved so that the selected point lies at the origin, the pieces on the board would "
+                             "reach beyond any length a design keeps."),
+                 platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
+        return true;
+    }
     ShiftAllPieces(-x, -y);
     return true;
 }

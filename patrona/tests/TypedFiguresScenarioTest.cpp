@@ -13,7 +13,8 @@
 // piece that holds it named, and the file it was saved to before stays as it was. A move
 // of a point that would carry it beyond those lengths is refused where it is typed, and so
 // are a move of a whole element by Edit > Move..., a piece moved with the Move piece tool and
-// a row of button copies that would, a paper layout that would lay pieces out that far, and
+// a row of button copies that would, a paper layout that would lay pieces out that far,
+// Pieces > Move to origin from a point that far out, and
 // a size's grading typed into the grading bar that would carry the point beyond them.
 #include <algorithm>
 #include <cmath>
@@ -603,6 +604,45 @@ TEST_F(ProgramScenarioTypedFigures, APaperLayoutBeyondTheLengthsADesignKeepsIsRe
         GrowPieceReach(*Design().PieceArray->GetAt(i), reachX, reachY);
         EXPECT_LE(reachX, 1e30) << i;
     }
+}
+
+// A corner of the sleeve moved 6e29 cm to the right, one of the front as far to the left:
+// Pieces > Move to origin from the front's would carry the sleeve's 1.2e30 cm out, beyond
+// any length a design keeps, so it says so and moves nothing (it moved the pieces there).
+TEST_F(ProgramScenarioTypedFigures, AMoveToOriginBeyondTheLengthsADesignKeepsIsRefused)
+{
+    ShowModelMessages();
+    Start(SamplePath());
+    ClickCell(0);
+    ClickCell(2);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    Celement& sleeve = *Design().PieceArray->GetAt(2);
+    ASSERT_EQ(sleeve.GetName(), "Sleeve");
+    ASSERT_TRUE(Choose({"Tools", "Select"}));
+    const Cpoint_type right = BasePosition(*sleeve.GetPointAt(2)), left = BasePosition(*Front().GetPointAt(2));
+    const struct {
+        Celement* piece;
+        Cpoint_type at;
+        const char* offset;
+    } moves[] = {{&sleeve, right, "6e29"}, {&Front(), left, "-6e29"}};
+    for (const auto& m : moves) {
+        Click(m.at.x, m.at.y);
+        ASSERT_TRUE(m.piece->GetPointAt(2)->IsSelected()) << m.piece->GetName();
+        AnswerDialog([&m](platform::Dialog& d) {
+            DlgType(d, CRelativePointDlg::OffsetX, m.offset);
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"Edit", "Move points..."}));
+    }
+    ASSERT_EQ(BasePosition(*sleeve.GetPointAt(2)).x, right.x + 6e29);
+    ASSERT_EQ(BasePosition(*Front().GetPointAt(2)).x, left.x - 6e29);
+    ASSERT_TRUE(Front().GetPointAt(2)->IsSelected());
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_TRUE(Choose({"Pieces", "Move to origin"}));
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"), std::string::npos)
+        << platform::qt::AnsweredMessageBoxText();
+    EXPECT_EQ(BasePosition(*sleeve.GetPointAt(2)).x, right.x + 6e29) << "nothing moved";
+    EXPECT_EQ(BasePosition(*Front().GetPointAt(2)).x, left.x - 6e29);
 }
 
 }  // namespace
