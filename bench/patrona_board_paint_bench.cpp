@@ -86,6 +86,11 @@
 // points meet the view is drawn without its curves' bounds solved first (the points lie
 // within them), and the size paths an edit drops are kept with the room of their arrays,
 // curve pieces and kept calls and built into again. The picture is the same.
+//
+// - FarReachingCurrentPiece: the repaint of that design (no fabric) with its first piece
+//   current and framed, /1 with a corner of it 1e29 cm out. 2027-01-03 (one core): the
+//   frame's dashes were walked from end to end, 700 million of them: /1 31,245 ms (/0
+//   2.6 ms); drawn only where they meet the window, /1 4.85 ms, /0 2.55 ms (medians of 3).
 
 #include <benchmark/benchmark.h>
 
@@ -100,6 +105,7 @@
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/SampleDesign.h"
 #include "patrona/piece/ContourPath.h"
+#include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/CurrentMaterial.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -241,10 +247,31 @@ void BM_PaintAfterPathsDropped(benchmark::State& state)
     });
 }
 
+// The repaint of the 100 pieces of 50 points in 20 sizes with the first one current, its
+// frame drawn round it: `/0` as it is, `/1` with a corner of it 1e29 cm up and to the right
+// (a frame a billion pixels long, whose dashes are drawn only where they meet the window).
+void BM_PaintFarReachingCurrentPiece(benchmark::State& state)
+{
+    PaintDesign design(100, 50, 20, false);
+    SetCurrentPieceIndex(0);
+    Celement* piece = Design().PieceArray->GetAt(0);
+    if (state.range(0) == 1) {
+        CContourPoint* corner = piece->GetPointAt(0);
+        corner->SetX(corner->GetX() + 1e29);
+        corner->SetY(corner->GetY() + 1e29);
+        piece->InvalidatePaths();
+        piece->Recalc(-1, 1, 1);
+    }
+    platform::qt::RasterDC window(Width, Height);
+    design.board->OnPaint(window);
+    TimePaints(state, *design.board, window);
+}
+
 // The plain drawing runs first, so that the cached paint can print its ratio.
 BENCHMARK(BM_PaintPlainPolylines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintCached)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintCached100x20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintAfterPathsDropped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintFarReachingCurrentPiece)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
