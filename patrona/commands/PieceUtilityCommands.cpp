@@ -188,11 +188,13 @@ bool RunMoveToOriginCommand()
     for (int i = 0; i < pieces.GetSize(); ++i)
         if (const Celement* piece = pieces.GetAt(i); piece && piece->IsOnBoard())
             GrowPieceReach(*piece, reachX, reachY);
-    if (!(reachX + std::fabs(x) <= platform::kReaderNumberLimit && reachY + std::fabs(y) <= platform::kReaderNumberLimit)) {
-        CallHook(ModelHooks().AppMessageBox, 0,
-                 std::string("Moved so that the selected point lies at the origin, the pieces on the board would "
-                             "reach beyond any length a design keeps."),
-                 platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
+    if (!(reachX + std::fabs(x) <= platform::kReaderNumberLimit &&
+          reachY + std::fabs(y) <= platform::kReaderNumberLimit)) {
+        CallHook(
+            ModelHooks().AppMessageBox, 0,
+            std::string("Moved so that the selected point lies at the origin, the pieces on the board would "
+                        "reach beyond any length a design keeps."),
+            platform::MB_OK | platform::MB_ICONEXCLAMATION | platform::MB_TASKMODAL);
         return true;
     }
     ShiftAllPieces(-x, -y);

@@ -186,7 +186,8 @@ void RunMoveSelection()
         Cpoint_type offset(0.0, 0.0);
         const Cpoint_type reach = PieceReach(*piece);
         if (DoCoordinateDialog(offset, BoardViewState().BoardWindow,
-                               LoadResText(DartOffsetCaption, "Move dart").c_str(), 0, nullptr, &reach) == 1 &&
+                               LoadResText(DartOffsetCaption, "Move dart").c_str(), 0, nullptr,
+                               &reach) == 1 &&
             (offset.x != 0.0 || offset.y != 0.0)) {
             piece->Recalc(-1, 0);
             dart->MoveBy(offset.x, offset.y, -1, 0);
@@ -204,7 +205,8 @@ void RunMoveSelection()
         platform::Window* parent =
             BoardViewState().BoardWindow ? BoardViewState().BoardWindow->GetParent() : nullptr;
         const Cpoint_type reach = PieceReach(*piece);
-        if (DoCoordinateDialog(offset, parent, LoadResText(caption, "Move by").c_str(), 1, nullptr, &reach) == 1 &&
+        if (DoCoordinateDialog(offset, parent, LoadResText(caption, "Move by").c_str(), 1, nullptr, &reach) ==
+                1 &&
             (offset.x != 0.0 || offset.y != 0.0)) {
             piece->Recalc(-1, 0);
             Cspecial_list* first =

@@ -210,9 +210,9 @@ void CgradeDialog::ApplyGridEdits()
         // back, and the bar shows the grading the piece keeps.
         const std::string name = piece->GetName();
         GetUndoManager()->TakeBackStep();
-        platform::MessageBox(this,
-                             "Graded so, the piece " + name + " would reach beyond any length a design keeps.",
-                             GetWindowText(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        platform::MessageBox(
+            this, "Graded so, the piece " + name + " would reach beyond any length a design keeps.",
+            GetWindowText(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
         ResetDisplayCache();
         UpdateFromData();
         return;

@@ -40,8 +40,10 @@ CLineEditDlg::CLineEditDlg(CInternalLineParams& params, platform::Window* parent
         Cpoint_type step = offset;
         CPointEntryDlg entry(&typed, &step, this);
         // The copies go out from the line's ends, on the current piece.
-        double reachX = std::max(std::fabs(m_params.start.x), std::fabs(m_params.start.x + m_params.endOffset.x));
-        double reachY = std::max(std::fabs(m_params.start.y), std::fabs(m_params.start.y + m_params.endOffset.y));
+        double reachX =
+            std::max(std::fabs(m_params.start.x), std::fabs(m_params.start.x + m_params.endOffset.x));
+        double reachY =
+            std::max(std::fabs(m_params.start.y), std::fabs(m_params.start.y + m_params.endOffset.y));
         if (const Celement* piece = GetCurrentPiece())
             GrowPieceReach(*piece, reachX, reachY);
         entry.ReachX = reachX;

@@ -150,7 +150,8 @@ void CPaperLayoutDlg::OnOK()
     Store("Scattered", m_scattered ? "Y" : "N");
     m_scope = IsDlgButtonChecked(OnBoardRadio) ? 1 : IsDlgButtonChecked(SelectedRadio) ? 2 : 0;
     std::string widest;
-    if (!LayoutWithinDesignLengths(m_width, std::max(m_gap, 2.0 * tolerance), m_scope, m_scattered != 0, widest)) {
+    if (!LayoutWithinDesignLengths(m_width, std::max(m_gap, 2.0 * tolerance), m_scope, m_scattered != 0,
+                                   widest)) {
         CallHook(ModelHooks().AppMessageBox, 0,
                  "Laid out on the paper, the pieces (the widest " + widest +
                      ") would reach beyond any length a design keeps.",

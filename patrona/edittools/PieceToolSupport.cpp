@@ -43,7 +43,8 @@ void MoveHiddenGroupMembers(const Celement& piece, const Cpoint_type& shift, boo
     }
 }
 
-bool AskMoveDisplacement(double& dx, double& dy, int captionId, bool forced, bool* edited, const Celement* moved)
+bool AskMoveDisplacement(double& dx, double& dy, int captionId, bool forced, bool* edited,
+                         const Celement* moved)
 {
     if (edited)
         *edited = false;

@@ -42,6 +42,17 @@ protected:
                 return true;
         return false;
     }
+    // Internals > Add button clicked at (x, y) on the first piece, its dialogs taken as
+    // they come; whether the button stands there.
+    bool AddButtonAt(int x, int y)
+    {
+        if (!Choose({"Internals", "Add button"}))
+            return false;
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+        Click(x, y);
+        return ButtonAt(0, x, y);
+    }
     // The front's corner (25, 22) and a button on it made equal.
     void MakeCornerAndButtonEqual()
     {
@@ -144,11 +155,7 @@ TEST_F(ProgramScenarioEqualPoints, AnAddGivenUpLeavesTheOutlineAsItWas)
     Start(SamplePath());
     ClickCell(0);
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
-    ASSERT_TRUE(Choose({"Internals", "Add button"}));
-    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
-    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
-    Click(12, 60);
-    ASSERT_TRUE(ButtonAt(0, 12, 60));
+    ASSERT_TRUE(AddButtonAt(12, 60));
     const int points = Design().PieceArray->GetAt(0)->GetPointCount();
     const std::string undoItem = UndoItem();
     ASSERT_TRUE(Choose({"Tools", "Select"}));
@@ -188,11 +195,7 @@ TEST_F(ProgramScenarioEqualPoints, AddFollowsAnUndoThatTakesAwayWhatItNeeds)
     Start(SamplePath());
     ClickCell(0);
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
-    ASSERT_TRUE(Choose({"Internals", "Add button"}));
-    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
-    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
-    Click(25, 22);
-    ASSERT_TRUE(ButtonAt(0, 25, 22));
+    ASSERT_TRUE(AddButtonAt(25, 22));
     ASSERT_TRUE(Choose({"Tools", "Select"}));
     Click(25, 22);
     ASSERT_TRUE(Choose({"Points", "Equal points..."}));

@@ -428,7 +428,8 @@ TEST_F(ProgramScenarioTypedFigures, AMoveOrARowOfCopiesBeyondTheLengthsADesignKe
         EXPECT_EQ(closed, !second);
         EXPECT_EQ(end.x, wasX + 6e29) << "moved once only";
     }
-    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"), std::string::npos)
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"),
+              std::string::npos)
         << platform::qt::AnsweredMessageBoxText();
     ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
 
@@ -452,7 +453,8 @@ TEST_F(ProgramScenarioTypedFigures, AMoveOrARowOfCopiesBeyondTheLengthsADesignKe
     Front().GetWorldBounds(x0, y0, x1, y1);
     Click(0.6 * x0 + 0.4 * x1, 0.7 * y0 + 0.3 * y1);
     EXPECT_FALSE(copiesClosed) << "the copies window stays open";
-    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"), std::string::npos)
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"),
+              std::string::npos)
         << platform::qt::AnsweredMessageBoxText();
     int now = 0;
     for (Cspecial_list* s = Front().GetFirstSpecial(); s; s = s->GetNextSpecial())
@@ -502,7 +504,8 @@ TEST_F(ProgramScenarioTypedFigures, GradingTypedBeyondTheLengthsADesignKeepsIsRe
     Pump();
     bar->ApplyGridEdits();
     Pump();
-    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"), std::string::npos)
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"),
+              std::string::npos)
         << platform::qt::AnsweredMessageBoxText();
     EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("Front"), std::string::npos) << "the piece named";
     // The step taken back as Undo takes it back.
@@ -551,7 +554,8 @@ TEST_F(ProgramScenarioTypedFigures, APieceMovedByTheMovePieceToolBeyondTheLength
         if (HasFailure())
             return;
     }
-    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"), std::string::npos)
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"),
+              std::string::npos)
         << platform::qt::AnsweredMessageBoxText();
 }
 
@@ -594,7 +598,8 @@ TEST_F(ProgramScenarioTypedFigures, APaperLayoutBeyondTheLengthsADesignKeepsIsRe
     });
     ASSERT_TRUE(Choose({"Pieces", "Paper layout..."}));
     EXPECT_TRUE(refused) << "the window stays open";
-    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"), std::string::npos)
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"),
+              std::string::npos)
         << platform::qt::AnsweredMessageBoxText();
     EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("Sleeve"), std::string::npos) << "the piece named";
     EXPECT_EQ(Design().PieceArray->GetCount(1), pieces) << "no copy spread";
@@ -619,7 +624,8 @@ TEST_F(ProgramScenarioTypedFigures, AMoveToOriginBeyondTheLengthsADesignKeepsIsR
     Celement& sleeve = *Design().PieceArray->GetAt(2);
     ASSERT_EQ(sleeve.GetName(), "Sleeve");
     ASSERT_TRUE(Choose({"Tools", "Select"}));
-    const Cpoint_type right = BasePosition(*sleeve.GetPointAt(2)), left = BasePosition(*Front().GetPointAt(2));
+    const Cpoint_type right = BasePosition(*sleeve.GetPointAt(2)),
+                      left = BasePosition(*Front().GetPointAt(2));
     const struct {
         Celement* piece;
         Cpoint_type at;
@@ -639,7 +645,8 @@ TEST_F(ProgramScenarioTypedFigures, AMoveToOriginBeyondTheLengthsADesignKeepsIsR
     ASSERT_TRUE(Front().GetPointAt(2)->IsSelected());
     AnswerMessageBox(platform::IDOK);
     ASSERT_TRUE(Choose({"Pieces", "Move to origin"}));
-    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"), std::string::npos)
+    EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("beyond any length a design keeps"),
+              std::string::npos)
         << platform::qt::AnsweredMessageBoxText();
     EXPECT_EQ(BasePosition(*sleeve.GetPointAt(2)).x, right.x + 6e29) << "nothing moved";
     EXPECT_EQ(BasePosition(*Front().GetPointAt(2)).x, left.x - 6e29);
