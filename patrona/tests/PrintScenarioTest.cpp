@@ -26,6 +26,7 @@
 #include "patrona/testing/ProgramTest.h"
 #include "platform/process.h"
 #include "platform/testing/FakeSpooler.h"
+#include "platform/testing/Oracle.h"
 #include "platform/testing/TestEnv.h"
 
 namespace {
