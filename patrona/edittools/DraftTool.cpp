@@ -7,6 +7,7 @@
 
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/canvas/Board.h"
+#include "patrona/canvas/GridSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
@@ -279,8 +280,10 @@ void DraftToolClick(unsigned flags, int x, int y)
     const double radius = ToolPickDistance();
     if (!ToolDispatchState().ToolPath)
         ToolModeState().ToolSubState = 0;
-    double px = BoardViewState().ViewTransform.DeviceToWorldX(x),
-           py = BoardViewState().ViewTransform.DeviceToWorldY(y);
+    // The grid point itself for a click sent at it (F7), not the pixel it rounds to.
+    const Cpoint_type clicked = SnapPointToGrid(BoardViewState().ViewTransform.DeviceToWorldX(x),
+                                                BoardViewState().ViewTransform.DeviceToWorldY(y));
+    double px = clicked.x, py = clicked.y;
     if (BoardState().CursorLock.vertical)
         px = BoardState().CursorLock.worldX;
     if (BoardState().CursorLock.horizontal)

@@ -1,0 +1,84 @@
+// A pattern maker drafts a new piece from nothing on the drawing board: the drawing grid set
+// in Settings > Grid... in centimetres or in inches, each corner put on a grid dot with F7,
+// the piece ended with a right double click and saved; read back, its corners lie on the
+// dots themselves, not on the pixels nearest them.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "patrona/canvas/ToolDispatch.h"
+#include "patrona/dialogs/SnapGridDlg.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/testing/ProgramTest.h"
+#include "platform/profile.h"
+
+namespace {
+
+class ProgramScenarioDraftingBoard : public ProgramScreenTest {
+protected:
+    // Settings > Grid...: the drawing grid on at the spacing typed in the current unit.
+    void SetDrawingGrid(const std::string& spacing)
+    {
+        AnswerDialog([spacing](platform::Dialog& d) {
+            d.CheckDlgButton(CSnapGridDlg::DrawOn, platform::BST_CHECKED);
+            d.SendCommand(CSnapGridDlg::DrawOn, platform::BN_CLICKED);
+            for (int id : {CSnapGridDlg::DrawX, CSnapGridDlg::DrawY}) {
+                d.SetDlgItemText(id, spacing);
+                d.SendCommand(id, platform::EN_CHANGE);
+            }
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"Settings", "Grid..."}));
+    }
+};
+
+struct GridCase {
+    const char* unit;
+    const char* spacing;  // as typed, in the unit
+    double cm;            // the spacing in centimetres
+};
+
+class ProgramScenarioDraftingOnTheGrid : public ProgramScenarioDraftingBoard,
+                                         public testing::WithParamInterface<GridCase> {};
+
+TEST_P(ProgramScenarioDraftingOnTheGrid, CornersPutOnTheGridWithF7LieOnItsDots)
+{
+    const GridCase& c = GetParam();
+    platform::WriteProfileString(platform::kVelmoraIni, "Units", "Linear", c.unit);
+    platform::WriteProfileString(platform::kVelmoraIni, "Units", "decimal_inch", "1");
+    Start("");
+    ASSERT_TRUE(NewEmptyDesign());
+    SetDrawingGrid(c.spacing);
+    ASSERT_TRUE(Choose({"Tools", "Draft"}));
+    // The cursor beside the dots (k, m) of the grid, none of which lies on a pixel's place.
+    for (const auto& [k, m] : {std::pair{1, 1}, std::pair{7, 1}, std::pair{7, 5}, std::pair{1, 5}}) {
+        Mouse(platform::MouseEvent::Move, (k + 0.2) * c.cm, (m - 0.3) * c.cm);
+        Pump();
+        ASSERT_TRUE(Key(VkF7));
+    }
+    ASSERT_EQ(ToolDispatchState().ToolPathPointCount, 4);
+    RightDoubleClick(1.2 * c.cm, 4.7 * c.cm);
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+
+    const std::string path = env.Path("grid.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(NewEmptyDesign());
+    ASSERT_TRUE(Open(path));
+    ASSERT_EQ(Design().PieceArray->GetCount(1), 1);
+    const Celement& piece = *Design().PieceArray->GetAt(0);
+    ASSERT_EQ(piece.GetPointCount(), 4);
+    // On the dots to the file's single-precision reals, where a pixel is some hundredth of a dot.
+    for (int i = 0; i < 4; ++i) {
+        const double x = piece.GetPointAt(i)->GetX() / c.cm, y = piece.GetPointAt(i)->GetY() / c.cm;
+        EXPECT_NEAR(x, std::round(x), 1e-5) << "point " << i << " at dots " << x << ", " << y;
+        EXPECT_NEAR(y, std::round(y), 1e-5) << "point " << i << " at dots " << x << ", " << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, ProgramScenarioDraftingOnTheGrid,
+                         testing::Values(GridCase{"cm", "1.5", 1.5}, GridCase{"inch", "0.5", 1.27}),
+                         [](const testing::TestParamInfo<GridCase>& info) {
+                             return std::string(info.param.unit);
+                         });
+
+}  // namespace
