@@ -239,9 +239,17 @@ bool RunToolCommand(int command)
     }
     if ((c->command == 564 || c->command == 699 || c->command == 16397) && !GetCurrentPiece())
         return true;
-    // Leaving Build Piece frees the region it holds and gives re-seaming back.
-    if (ToolModeState().ToolMode == ToolModeBuildPiece && ToolModeState().ToolSubState != 0)
+    // A step under way is given up as Escape gives it up before another tool takes the
+    // board: what its first click put in the piece is taken back, its rubber band erased,
+    // the capture released (Build Piece frees the region it holds and gives re-seaming
+    // back). Left alone, the new tool started afresh over a point put in the outline and
+    // an undo step still open.
+    if (ToolModeState().ToolSubState != 0) {
         CancelToolStep();
+        platform::Window::ReleaseCapture();
+        if (Celement* piece = GetCurrentPiece())
+            piece->Recalc(-1, 1, 0);
+    }
     if (c->command == 196 || c->command == 198)
         ToolButtonState().OnSegmentFlag = c->command == 198;
     SetActiveToolButton(c->button);

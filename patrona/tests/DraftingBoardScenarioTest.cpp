@@ -1,12 +1,16 @@
 // A pattern maker drafts a new piece from nothing on the drawing board: the drawing grid set
 // in Settings > Grid... in centimetres or in inches, each corner put on a grid dot with F7,
 // the piece ended with a right double click and saved; read back, its corners lie on the
-// dots themselves, not on the pixels nearest them.
+// dots themselves, not on the pixels nearest them. On the sample, a tool chosen while
+// another is half way through a step gives that step up as Escape does: the point Fullness
+// put on the front with its first click, the rubber circle of Add circle and the draft line
+// under way are gone, the undo history and the saved front are as they were.
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "patrona/canvas/ToolDispatch.h"
+#include "patrona/canvas/ViewTransform.h"
 #include "patrona/dialogs/SnapGridDlg.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/testing/ProgramTest.h"
@@ -80,5 +84,70 @@ INSTANTIATE_TEST_SUITE_P(Units, ProgramScenarioDraftingOnTheGrid,
                          [](const testing::TestParamInfo<GridCase>& info) {
                              return std::string(info.param.unit);
                          });
+
+struct SwitchCase {
+    const char* name;
+    std::vector<std::string> tool, next;
+    bool confirm;               // the first click opens a window, confirmed
+    double x, y;                // the first click (world)
+    double x2 = 0.0, y2 = 0.0;  // a second click of a step that takes more, with Ctrl
+};
+
+class ProgramScenarioToolSwitch : public ProgramScenarioDraftingBoard,
+                                  public testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(ProgramScenarioToolSwitch, AToolChosenMidStepGivesTheStepUpAsEscapeDoes)
+{
+    const SwitchCase& c = GetParam();
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    const int points = PieceNamed("Front")->GetPointCount();
+    const std::string undoItem = UndoItem();
+    const auto beginStep = [&] {
+        if (c.confirm)
+            AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+        Click(c.x, c.y, c.x2 != 0.0 ? unsigned(platform::MK_CONTROL) : 0u);
+        if (c.x2 != 0.0)
+            Click(c.x2, c.y2, platform::MK_CONTROL);
+        Mouse(platform::MouseEvent::Move, c.x + 3, c.y + 2);
+        Pump();
+        ASSERT_NE(ToolModeState().ToolSubState, 0) << "the step is under way";
+    };
+    // The board as Escape leaves it.
+    ASSERT_TRUE(Choose(c.tool));
+    beginStep();
+    ASSERT_TRUE(Key(VkEscape));
+    ASSERT_EQ(PieceNamed("Front")->GetPointCount(), points);
+    main->Board()->Invalidate(false);
+    Pump();
+    const platform::Bitmap escaped = GrabBoard();
+
+    beginStep();
+    ASSERT_TRUE(Choose(c.next));
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_FALSE(main->Board()->HasCapture());
+    EXPECT_EQ(PieceNamed("Front")->GetPointCount(), points);
+    EXPECT_EQ(UndoItem(), undoItem);
+    // Nothing more of the step stays on the board, also once it is painted afresh.
+    EXPECT_EQ(ChangedPixels(escaped, GrabBoard()), 0);
+    main->Board()->Invalidate(false);
+    Pump();
+    EXPECT_EQ(ChangedPixels(escaped, GrabBoard()), 0);
+
+    const std::string path = env.Path("switched.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(Open(path));
+    ASSERT_NE(PieceNamed("Front"), nullptr);
+    EXPECT_EQ(PieceNamed("Front")->GetPointCount(), points);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ProgramScenarioToolSwitch,
+    testing::Values(SwitchCase{"Fullness", {"Tools", "Outline", "Fullness"}, {"Tools", "Draft"}, true, 0, 30},
+                    SwitchCase{"Circle", {"Internals", "Add circle"}, {"Tools", "Draft"}, false, 10, 30},
+                    SwitchCase{
+                        "Draft", {"Tools", "Draft"}, {"Internals", "Add circle"}, false, 60, 10, 70, 10}),
+    [](const testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
