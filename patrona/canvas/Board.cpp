@@ -291,6 +291,7 @@ void CBoard::OnSize(int cx, int cy)
         BoardViewState().BoardWorldWindow[0], BoardViewState().BoardWorldWindow[1],
         BoardViewState().BoardWorldWindow[2], BoardViewState().BoardWorldWindow[3]);
     Invalidate(false);
+    KeepCursorLocksOnTheirLines();
 }
 
 void CBoard::ScrollTo(int vertical, double edge)
@@ -315,6 +316,7 @@ void CBoard::ScrollTo(int vertical, double edge)
     // The rulers recompute their ticks from the new window when they repaint.
     if (CRulerView* ruler = vertical ? RulerWindows().VerticalRuler : RulerWindows().HorizontalRuler)
         ruler->Invalidate(false);
+    KeepCursorLocksOnTheirLines();
 }
 
 void CBoard::SwapSizeSets(int flag, int index, Celement* piece)

@@ -224,6 +224,19 @@ void ApplyViewWindow()
     if (BoardViewState().BoardWindow)
         BoardViewState().BoardWindow->Invalidate(false);
     InvalidateRulers();
+    KeepCursorLocksOnTheirLines();
+}
+
+void KeepCursorLocksOnTheirLines()
+{
+    CCursorLock& lock = BoardState().CursorLock;
+    if (!lock.vertical && !lock.horizontal)
+        return;
+    if (lock.vertical)
+        lock.deviceX = BoardViewState().ViewTransform.WorldToDeviceX(lock.worldX);
+    if (lock.horizontal)
+        lock.deviceY = BoardViewState().ViewTransform.WorldToDeviceY(lock.worldY);
+    BoardMouseMove(0, ToolDispatchState().BoardMousePoint.x, ToolDispatchState().BoardMousePoint.y);
 }
 
 void UpdateDocumentExtents()
@@ -351,15 +364,6 @@ void ZoomStep(int in)
     BoardViewState().BoardWorldWindow[1] -= fy;
     BoardViewState().BoardWorldWindow[3] += fy;
     ApplyViewWindow();
-    if (BoardState().CursorLock.vertical || BoardState().CursorLock.horizontal) {
-        if (BoardState().CursorLock.vertical)
-            BoardState().CursorLock.deviceX =
-                BoardViewState().ViewTransform.WorldToDeviceX(BoardState().CursorLock.worldX);
-        if (BoardState().CursorLock.horizontal)
-            BoardState().CursorLock.deviceY =
-                BoardViewState().ViewTransform.WorldToDeviceY(BoardState().CursorLock.worldY);
-        BoardMouseMove(0, ToolDispatchState().BoardMousePoint.x, ToolDispatchState().BoardMousePoint.y);
-    }
 }
 
 void ZoomStepAt(int in, platform::Point at)

@@ -48,6 +48,10 @@ void ZoomStepByShift();
 // The view applied: the transform, the effective window read back, scroll bars, pieces
 // recalculated, board and rulers repainted, a rubber band kept at the new scale.
 void ApplyViewWindow();
+// A cursor lock (Shift+V, Shift+H) holds its world line whatever the view: after the view
+// zoomed or scrolled, the line's pixels follow and the cursor is put back on it, so that
+// the cursor shows where the locked click lands.
+void KeepCursorLocksOnTheirLines();
 void SaveView();
 
 void BeginRubberRect(int x, int y);

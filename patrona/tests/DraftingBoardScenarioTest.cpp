@@ -4,7 +4,9 @@
 // dots themselves, not on the pixels nearest them. On the sample, a tool chosen while
 // another is half way through a step gives that step up as Escape does: the point Fullness
 // put on the front with its first click, the rubber circle of Add circle and the draft line
-// under way are gone, the undo history and the saved front are as they were.
+// under way are gone, the undo history and the saved front are as they were. A draft line
+// locked upright with Shift+V stays on its line while the view is zoomed with the wheel or
+// scrolled: the rubber band shows the next point where the click puts it.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,9 +14,12 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/dialogs/SnapGridDlg.h"
+#include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/profile.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -149,5 +154,53 @@ INSTANTIATE_TEST_SUITE_P(
                     SwitchCase{
                         "Draft", {"Tools", "Draft"}, {"Internals", "Add circle"}, false, 60, 10, 70, 10}),
     [](const testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
+
+// How the view moves under the locked line: one wheel step in at a point away from the
+// view's centre, or one line of the horizontal scroll bar.
+enum class ViewChange { Wheel, ScrollBar };
+
+class ProgramScenarioLockedDraftLine : public ProgramScenarioDraftingBoard,
+                                       public testing::WithParamInterface<ViewChange> {};
+
+TEST_P(ProgramScenarioLockedDraftLine, TheLockedLineHoldsWhileTheViewMoves)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    // Closer than the front, so that the scroll bars show.
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(Choose({"View", "Zoom in"}));
+    ASSERT_TRUE(Choose({"Tools", "Draft"}));
+    Click(14, 25, platform::MK_CONTROL);
+    const double lockedX = ToolDispatchState().ToolPath->GetX(0);
+    Mouse(platform::MouseEvent::Move, 15, 30);
+    Pump();
+    ASSERT_TRUE(Key('V', platform::MK_SHIFT));
+
+    const double window = BoardViewState().BoardWorldWindow[0];
+    if (GetParam() == ViewChange::Wheel)
+        ASSERT_TRUE(platform::qt::TurnWheel(*main->Board(), At(7, 37), 120));
+    else
+        ASSERT_TRUE(platform::qt::WorkScrollBar(*main->Board(), false, platform::SB_LINERIGHT));
+    Pump();
+    ASSERT_NE(BoardViewState().BoardWorldWindow[0], window) << "the view moved";
+    Mouse(platform::MouseEvent::Move, 15.5, 33);
+    Pump();
+    const CViewTransform& view = BoardViewState().ViewTransform;
+    const double pixel = view.DeviceToWorldX(1) - view.DeviceToWorldX(0);
+    const int floating = ToolDispatchState().ToolPathPointCount;
+    EXPECT_NEAR(ToolDispatchState().ToolPath->GetX(floating), lockedX, pixel) << "the rubber band's end";
+    EXPECT_NEAR(view.DeviceToWorldX(ToolDispatchState().BoardCursorPoint.x), lockedX, pixel) << "the cursor";
+
+    Click(15.5, 33, platform::MK_CONTROL);
+    ASSERT_EQ(ToolDispatchState().ToolPathPointCount, 2);
+    EXPECT_EQ(ToolDispatchState().ToolPath->GetX(1), lockedX) << "the point clicked";
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, ProgramScenarioLockedDraftLine,
+                         testing::Values(ViewChange::Wheel, ViewChange::ScrollBar),
+                         [](const testing::TestParamInfo<ViewChange>& info) {
+                             return std::string(info.param == ViewChange::Wheel ? "Wheel" : "ScrollBar");
+                         });
 
 }  // namespace
