@@ -8,6 +8,7 @@
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/GridSnap.h"
+#include "patrona/canvas/PieceSnap.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/UndoManager.h"
@@ -309,6 +310,15 @@ void DraftToolClick(unsigned flags, int x, int y)
                 picked = p;
                 snapped = true;
             }
+        }
+        // Else onto a crossing of the contours, or onto a contour, as the snap settings
+        // ask: a draft point clicked beside an edge lies on it. Ctrl leaves the click free.
+        if (!snapped && !(flags & ControlFlag)) {
+            int lineHit = -1;
+            snapped = (PieceSnapSettings().SnapToContoursIntersections &&
+                       SnapToContourIntersections(px, py, radius, 0, -1, nullptr, 0, 1)) ||
+                      (PieceSnapSettings().SnapToContoursLines &&
+                       SnapToContourLines(px, py, radius, &lineHit, nullptr, nullptr, 0, 0, 1));
         }
         if (snapped) {
             x = BoardViewState().ViewTransform.WorldToDeviceX(px);

@@ -6,7 +6,9 @@
 // put on the front with its first click, the rubber circle of Add circle and the draft line
 // under way are gone, the undo history and the saved front are as they were. A draft line
 // locked upright with Shift+V stays on its line while the view is zoomed with the wheel or
-// scrolled: the rubber band shows the next point where the click puts it.
+// scrolled: the rubber band shows the next point where the click puts it. A line drafted
+// across the front from beside its centre front to beside its side seam starts and ends on
+// the outline, as the snap settings have it, and is saved so.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/dialogs/SnapGridDlg.h"
+#include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/testing/ProgramTest.h"
@@ -202,5 +205,39 @@ INSTANTIATE_TEST_SUITE_P(Views, ProgramScenarioLockedDraftLine,
                          [](const testing::TestParamInfo<ViewChange>& info) {
                              return std::string(info.param == ViewChange::Wheel ? "Wheel" : "ScrollBar");
                          });
+
+TEST_F(ProgramScenarioDraftingBoard, ADraftLineClickedBesideTheOutlineEndsOnIt)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    const size_t contours = InternalContoursOf(*PieceNamed("Front")).size();
+    ASSERT_TRUE(Choose({"Tools", "Draft"}));
+    // A few pixels inside the centre front (x = 0) and the side seam, away from their points;
+    // the middle point pressed with Ctrl, which snaps to no point.
+    const double pixel =
+        BoardViewState().ViewTransform.DeviceToWorldX(1) - BoardViewState().ViewTransform.DeviceToWorldX(0);
+    Click(3 * pixel, 30);
+    Click(12, 36, platform::MK_CONTROL);
+    const double seamX = 25.0 - (44.0 - 22.0) / 38.0;  // the side seam at y = 44
+    Click(seamX - 3 * pixel, 44);
+    RightDoubleClick(seamX - 3 * pixel, 44);
+    ASSERT_EQ(InternalContoursOf(*PieceNamed("Front")).size(), contours + 1);
+
+    const std::string path = env.Path("drafted.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(Open(path));
+    Celement& front = *PieceNamed("Front");
+    const std::vector<CspContour*> read = InternalContoursOf(front);
+    ASSERT_EQ(read.size(), contours + 1);
+    const CspContour& line = *read.back();
+    ASSERT_EQ(line.GetPointCount(), 3);
+    CContourPath& outline = *front.GetSizePath(Design().BaseSizeIndex);
+    for (int i : {0, 2}) {
+        const double x = line.GetPointAt(i)->GetX(), y = line.GetPointAt(i)->GetY();
+        EXPECT_LT(outline.NearestPoint(x, y), 1e-4) << "end " << i << " at " << x << ", " << y;
+    }
+    EXPECT_GT(outline.NearestPoint(line.GetPointAt(1)->GetX(), line.GetPointAt(1)->GetY()), 5.0);
+}
 
 }  // namespace
