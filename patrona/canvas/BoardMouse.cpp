@@ -212,12 +212,18 @@ void BoardMouseMove(unsigned flags, int x, int y)
         return;
     if (BoardMouseState().CoordinateWindow) {
         BoardMouseState().CoordinateWindow->ShowCursorPoint(x, y);
-        if (BoardViewState().BoardWindow && platform::Window::GetCapture() == BoardViewState().BoardWindow)
-            BoardMouseState().CoordinateWindow->ShowRelative(
-                BoardViewState().ViewTransform.DeviceToWorldX(x) -
-                    BoardViewState().ViewTransform.DeviceToWorldX(ToolDispatchState().LastClickPoint.x),
-                BoardViewState().ViewTransform.DeviceToWorldY(y) -
-                    BoardViewState().ViewTransform.DeviceToWorldY(ToolDispatchState().LastClickPoint.y));
+        if (BoardViewState().BoardWindow && platform::Window::GetCapture() == BoardViewState().BoardWindow) {
+            // From the last click's place in the world: the view may have zoomed or
+            // scrolled since, and its pixel with it.
+            const CToolDispatchState& d = ToolDispatchState();
+            const CViewTransform& view = BoardViewState().ViewTransform;
+            const double lastX =
+                d.LastClickWorldKnown ? d.LastClickWorld[0] : view.DeviceToWorldX(d.LastClickPoint.x);
+            const double lastY =
+                d.LastClickWorldKnown ? d.LastClickWorld[1] : view.DeviceToWorldY(d.LastClickPoint.y);
+            BoardMouseState().CoordinateWindow->ShowRelative(view.DeviceToWorldX(x) - lastX,
+                                                             view.DeviceToWorldY(y) - lastY);
+        }
     }
     if (ToolModeState().ToolSubState != 0 && ToolModeState().ToolMode != GradeProportionallyMode &&
         BoardViewState().BoardWindow)
@@ -234,7 +240,7 @@ void BoardMouseUp(unsigned flags, int x, int y)
     if (ToolModeState().ToolSubState >= 0 && ToolModeState().ToolSubState < 64 &&
         Hooks().release[ToolModeState().ToolSubState])
         Hooks().release[ToolModeState().ToolSubState](flags, x, y);
-    ToolDispatchState().LastClickPoint = {x, y};
+    RememberLastClick(x, y);
 }
 
 void ResetBoardMouse()

@@ -163,8 +163,17 @@ void ToolDispatch(unsigned flags, int x, int y, int finish)
     } else if (mode >= 1) {
         Handlers().click.Route(mode, flags, x, y, finish);
     }
-    ToolDispatchState().LastClickPoint = {x, y};
+    RememberLastClick(x, y);
     SetSnapTargets(1, 1, 1, 1);
+}
+
+void RememberLastClick(int x, int y)
+{
+    CToolDispatchState& state = ToolDispatchState();
+    state.LastClickPoint = {x, y};
+    state.LastClickWorld[0] = BoardViewState().ViewTransform.DeviceToWorldX(x);
+    state.LastClickWorld[1] = BoardViewState().ViewTransform.DeviceToWorldY(y);
+    state.LastClickWorldKnown = true;
 }
 
 void SetToolMode(int mode)

@@ -76,8 +76,11 @@ struct CToolDispatchState {
     int DraftReentryGuard = 0;
     // Picking and snapping consider the current piece only.
     int CurrentPieceOnly = 0;
-    // Where the last dispatched event ended (board client pixels).
+    // Where the last dispatched event ended (board client pixels), and that place in the
+    // world once a press or release has set it (the coordinate window measures from it).
     platform::Point LastClickPoint;
+    double LastClickWorld[2] = {0.0, 0.0};
+    bool LastClickWorldKnown = false;
     // Where SetCursorToBoardPoint last put the mouse pointer (board client pixels).
     platform::Point BoardCursorPoint;
     // Where the mouse last moved over the board (client pixels).
@@ -126,6 +129,8 @@ struct CToolHandlers {
 CToolHandlers& ToolHandlers();
 
 void ToolDispatch(unsigned flags, int x, int y, int finish);
+// The board point where a press or a release ended, kept with its world place.
+void RememberLastClick(int x, int y);
 void SetToolMode(int mode);
 void SetToolModeTemporary(int mode);
 void RestoreToolMode();

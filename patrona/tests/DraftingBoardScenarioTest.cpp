@@ -6,16 +6,19 @@
 // put on the front with its first click, the rubber circle of Add circle and the draft line
 // under way are gone, the undo history and the saved front are as they were. A draft line
 // locked upright with Shift+V stays on its line while the view is zoomed with the wheel or
-// scrolled: the rubber band shows the next point where the click puts it. A line drafted
+// scrolled: the rubber band shows the next point where the click puts it, and the coordinate
+// window measures from the last point where it lies, not from the pixel it had. A line drafted
 // across the front from beside its centre front to beside its side seam starts and ends on
 // the outline, as the snap settings have it, and is saved so.
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/dialogs/SnapGridDlg.h"
+#include "patrona/grading/LengthUnits.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/piece/ContourPath.h"
 #include "patrona/piece/ContourPoint.h"
@@ -198,6 +201,36 @@ TEST_P(ProgramScenarioLockedDraftLine, TheLockedLineHoldsWhileTheViewMoves)
     Click(15.5, 33, platform::MK_CONTROL);
     ASSERT_EQ(ToolDispatchState().ToolPathPointCount, 2);
     EXPECT_EQ(ToolDispatchState().ToolPath->GetX(1), lockedX) << "the point clicked";
+}
+
+TEST_P(ProgramScenarioLockedDraftLine, TheCoordinateWindowMeasuresFromTheLastPointWhileTheViewMoves)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(Choose({"View", "Zoom in"}));
+    if (!BoardMouseState().CoordinateWindow) {
+        ASSERT_TRUE(Choose({"View", "Coordinates"}));
+    }
+    ASSERT_TRUE(Choose({"Tools", "Draft"}));
+    Click(14, 25, platform::MK_CONTROL);
+    const Cpoint_type last = ToolDispatchState().ToolPath->GetPoint(0);
+    if (GetParam() == ViewChange::Wheel)
+        ASSERT_TRUE(platform::qt::TurnWheel(*main->Board(), At(7, 37), 120));
+    else
+        ASSERT_TRUE(platform::qt::WorkScrollBar(*main->Board(), false, platform::SB_LINERIGHT));
+    Pump();
+    Mouse(platform::MouseEvent::Move, 17, 29);
+    Pump();
+    // The cursor where the pixel it is on lies in the world.
+    const platform::Point at = At(17, 29);
+    const double dx = BoardViewState().ViewTransform.DeviceToWorldX(at.x) - last.x,
+                 dy = BoardViewState().ViewTransform.DeviceToWorldY(at.y) - last.y;
+    const CCoordinateDlg& readout = *BoardMouseState().CoordinateWindow;
+    EXPECT_EQ(readout.GetDlgItemText(CCoordinateDlg::IdDx), FormatLength(dx));
+    EXPECT_EQ(readout.GetDlgItemText(CCoordinateDlg::IdDy), FormatLength(dy));
+    EXPECT_EQ(readout.GetDlgItemText(CCoordinateDlg::IdDistance), FormatLength(std::hypot(dx, dy)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ProgramScenarioLockedDraftLine,
