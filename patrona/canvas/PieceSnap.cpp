@@ -8,6 +8,7 @@
 
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/DartBuild.h"
+#include "patrona/canvas/Guides.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "platform/ui.h"
@@ -365,6 +366,14 @@ int SnapToContourIntersections(double& x, double& y, double tolerance, int onePa
         if (c.pieces)
             curves.push_back(c);
     };
+    // The board's guides first, as far as they cross the view: a point snaps onto their
+    // crossings with each other and with the pieces' curves as well.
+    if (!onePartner)
+        for (const CBoardGuide& guide : BoardGuides().GetAll()) {
+            SnapCurve c;
+            c.pieces = CreateGuidePathPiece(guide);
+            keep(c);
+        }
     if (!onePartner)
         for (int i = 0; i < array->GetSize(); ++i) {
             Celement* piece = nearPiece(i);

@@ -9,12 +9,15 @@
 // scrolled: the rubber band shows the next point where the click puts it, and the coordinate
 // window measures from the last point where it lies, not from the pixel it had. A line drafted
 // across the front from beside its centre front to beside its side seam starts and ends on
-// the outline, as the snap settings have it, and is saved so.
+// the outline, as the snap settings have it, and is saved so; one begun beside the place
+// where a guide dragged out of the ruler crosses the centre front begins on that crossing.
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "patrona/canvas/BoardMouse.h"
+#include "patrona/canvas/Guides.h"
+#include "patrona/canvas/Rulers.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/dialogs/SnapGridDlg.h"
@@ -271,6 +274,42 @@ TEST_F(ProgramScenarioDraftingBoard, ADraftLineClickedBesideTheOutlineEndsOnIt)
         EXPECT_LT(outline.NearestPoint(x, y), 1e-4) << "end " << i << " at " << x << ", " << y;
     }
     EXPECT_GT(outline.NearestPoint(line.GetPointAt(1)->GetX(), line.GetPointAt(1)->GetY()), 5.0);
+}
+
+TEST_F(ProgramScenarioDraftingBoard, ADraftLineBegunBesideAGuidesCrossingWithTheOutlineBeginsOnIt)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    // A level guide out of the ruler over the front, dropped at about 30 up.
+    ASSERT_NE(RulerWindows().HorizontalRuler, nullptr);
+    ASSERT_TRUE(platform::qt::SendMouse(*RulerWindows().HorizontalRuler, platform::MouseEvent::LDown,
+                                        {200, 10}, platform::MK_LBUTTON));
+    Mouse(platform::MouseEvent::Move, 12, 20, platform::MK_LBUTTON);
+    Mouse(platform::MouseEvent::Move, 12, 30, platform::MK_LBUTTON);
+    Mouse(platform::MouseEvent::LUp, 12, 30);
+    Pump();
+    ASSERT_EQ(BoardGuides().GetCount(), 1);
+    ASSERT_EQ(BoardGuides().GetAt(0).kind, GuideHorizontal);
+    const double guideY = BoardGuides().GetAt(0).point.y;
+
+    const size_t contours = InternalContoursOf(*PieceNamed("Front")).size();
+    ASSERT_TRUE(Choose({"Tools", "Draft"}));
+    const double pixel =
+        BoardViewState().ViewTransform.DeviceToWorldX(1) - BoardViewState().ViewTransform.DeviceToWorldX(0);
+    Click(2 * pixel, guideY + 2 * pixel);
+    Click(10, guideY + 6, platform::MK_CONTROL);
+    RightDoubleClick(10, guideY + 6);
+    ASSERT_EQ(InternalContoursOf(*PieceNamed("Front")).size(), contours + 1);
+
+    const std::string path = env.Path("guided.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(Open(path));
+    const std::vector<CspContour*> read = InternalContoursOf(*PieceNamed("Front"));
+    ASSERT_EQ(read.size(), contours + 1);
+    const CContourPoint& start = *read.back()->GetPointAt(0);
+    EXPECT_NEAR(start.GetX(), 0.0, 1e-5);
+    EXPECT_NEAR(start.GetY(), guideY, 1e-5);
 }
 
 }  // namespace
