@@ -66,7 +66,16 @@ void Replay(bool undo)
     const int keep = KeepRuleLinks();
     if (undo)
         KeepRuleLinks() = 1;
+    // A step a tool has under way is the one the Undo item names: giving it up takes its
+    // changes back, and that is the whole of the Undo (the step before it stays).
+    const bool toolStepOpen = manager->IsStepOpen();
+    if (ToolModeState().ToolSubState != 0)
+        platform::Window::ReleaseCapture();
     CancelToolStep();
+    if (undo && toolStepOpen && !manager->IsStepOpen()) {
+        KeepRuleLinks() = keep;
+        return;
+    }
     const int replayed = undo ? manager->Undo() : manager->Redo();
     KeepRuleLinks() = keep;
     if (replayed < 0) {

@@ -4,7 +4,8 @@
 // dots themselves, not on the pixels nearest them. On the sample, a tool chosen while
 // another is half way through a step gives that step up as Escape does: the point Fullness
 // put on the front with its first click, the rubber circle of Add circle and the draft line
-// under way are gone, the undo history and the saved front are as they were. A draft line
+// under way are gone, the undo history and the saved front are as they were; Edit > Undo
+// then, which names the step under way, takes back that step and not the one before too. A draft line
 // locked upright with Shift+V stays on its line while the view is zoomed with the wheel or
 // scrolled: the rubber band shows the next point where the click puts it, and the coordinate
 // window measures from the last point where it lies, not from the pixel it had. A line drafted
@@ -158,10 +159,12 @@ TEST_P(ProgramScenarioToolSwitch, AToolChosenMidStepGivesTheStepUpAsEscapeDoes)
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ProgramScenarioToolSwitch,
-    testing::Values(SwitchCase{"Fullness", {"Tools", "Outline", "Fullness"}, {"Tools", "Draft"}, true, 0, 30},
-                    SwitchCase{"Circle", {"Internals", "Add circle"}, {"Tools", "Draft"}, false, 10, 30},
-                    SwitchCase{
-                        "Draft", {"Tools", "Draft"}, {"Internals", "Add circle"}, false, 60, 10, 70, 10}),
+    testing::Values(
+        SwitchCase{"Fullness", {"Tools", "Outline", "Fullness"}, {"Tools", "Draft"}, true, 0, 30},
+        SwitchCase{"Circle", {"Internals", "Add circle"}, {"Tools", "Draft"}, false, 10, 30},
+        SwitchCase{"Draft", {"Tools", "Draft"}, {"Internals", "Add circle"}, false, 60, 10, 70, 10},
+        // Edit > Undo, which names the step under way, takes back that step alone.
+        SwitchCase{"UndoFullness", {"Tools", "Outline", "Fullness"}, {"Edit", "Undo Fullness"}, true, 0, 30}),
     [](const testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
 
 // How the view moves under the locked line: one wheel step in at a point away from the
