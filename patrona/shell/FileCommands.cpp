@@ -13,6 +13,7 @@
 #include "lumdialogs/FileSelect.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/designfile/AllDataImporter.h"
 #include "patrona/designfile/DesignFile.h"
@@ -518,6 +519,10 @@ int SaveDesignTo(const std::string& path)
                       platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return 0;
     }
+    // A tool's step under way is given up as Escape gives it up: what its first click put in
+    // a piece is no part of the design the file keeps.
+    if (ToolModeState().ToolSubState != 0)
+        ToolKeyDown(VkEscape);
     if (!StoreVersionBeforeSave())
         return 0;
     if (DesignRecords().DesignPictureAutomatic == 1)

@@ -5,7 +5,8 @@
 // another is half way through a step gives that step up as Escape does: the point Fullness
 // put on the front with its first click, the rubber circle of Add circle and the draft line
 // under way are gone, the undo history and the saved front are as they were; Edit > Undo
-// then, which names the step under way, takes back that step and not the one before too. A draft line
+// then, which names the step under way, takes back that step and not the one before too, and
+// File > Save as then writes the front without the point the step put in. A draft line
 // locked upright with Shift+V stays on its line while the view is zoomed with the wheel or
 // scrolled: the rubber band shows the next point where the click puts it, and the coordinate
 // window measures from the last point where it lies, not from the pixel it had. A line drafted
@@ -166,6 +167,29 @@ INSTANTIATE_TEST_SUITE_P(
         // Edit > Undo, which names the step under way, takes back that step alone.
         SwitchCase{"UndoFullness", {"Tools", "Outline", "Fullness"}, {"Edit", "Undo Fullness"}, true, 0, 30}),
     [](const testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramScenarioDraftingBoard, ASaveWhileAToolStepIsUnderWayKeepsNothingOfTheStep)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    const int points = PieceNamed("Front")->GetPointCount();
+    const std::string undoItem = UndoItem();
+    ASSERT_TRUE(Choose({"Tools", "Outline", "Fullness"}));
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    Click(0, 30);
+    ASSERT_EQ(PieceNamed("Front")->GetPointCount(), points + 1) << "the first click put a point on the front";
+
+    const std::string path = env.Path("saved-mid-step.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(PieceNamed("Front")->GetPointCount(), points);
+    EXPECT_EQ(UndoItem(), undoItem);
+    ASSERT_TRUE(NewEmptyDesign());
+    ASSERT_TRUE(Open(path));
+    ASSERT_NE(PieceNamed("Front"), nullptr);
+    EXPECT_EQ(PieceNamed("Front")->GetPointCount(), points);
+}
 
 // How the view moves under the locked line: one wheel step in at a point away from the
 // view's centre, or one line of the horizontal scroll bar.
