@@ -6,6 +6,7 @@
 
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ContourPathView.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/output/DrawingHelpers.h"
@@ -438,6 +439,11 @@ void Cparts::LeftDown(unsigned flags, Point pt, bool mayDrag)
     const int cell = CellAt(pt.x);
     if (cell < 0)
         return;
+    // A board tool's step under way is given up as Escape gives it up before the press
+    // changes the current piece or puts one on the board: that would close the tool's undo
+    // step with what its first click put in the piece, which Escape could take back no more.
+    if (ToolModeState().ToolSubState != 0)
+        ToolKeyDown(VkEscape);
     const int index = GetGroupHeadByOrdinal(cell);
     if (flags & platform::MK_CONTROL) {
         ChangeGroupCopies(cell, (flags & platform::MK_SHIFT) ? 1 : 0);

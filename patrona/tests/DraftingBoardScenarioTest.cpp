@@ -6,7 +6,8 @@
 // put on the front with its first click, the rubber circle of Add circle and the draft line
 // under way are gone, the undo history and the saved front are as they were; Edit > Undo
 // then, which names the step under way, takes back that step and not the one before too, and
-// File > Save as then writes the front without the point the step put in. A draft line
+// File > Save as then writes the front without the point the step put in; a press on the
+// pieces bar then that puts the back on the board leaves no Fullness behind either. A draft line
 // locked upright with Shift+V stays on its line while the view is zoomed with the wheel or
 // scrolled: the rubber band shows the next point where the click puts it, and the coordinate
 // window measures from the last point where it lies, not from the pixel it had. A line drafted
@@ -188,6 +189,35 @@ TEST_F(ProgramScenarioDraftingBoard, ASaveWhileAToolStepIsUnderWayKeepsNothingOf
     ASSERT_TRUE(NewEmptyDesign());
     ASSERT_TRUE(Open(path));
     ASSERT_NE(PieceNamed("Front"), nullptr);
+    EXPECT_EQ(PieceNamed("Front")->GetPointCount(), points);
+}
+
+TEST_F(ProgramScenarioDraftingBoard, APiecesBarPressWhileAToolStepIsUnderWayGivesTheStepUp)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    const int points = PieceNamed("Front")->GetPointCount();
+    ASSERT_TRUE(Choose({"Tools", "Outline", "Fullness"}));
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    Click(0, 30);
+    ASSERT_EQ(PieceNamed("Front")->GetPointCount(), points + 1) << "the first click put a point on the front";
+
+    // The back put on the board from the pieces bar.
+    ClickCell(1);
+    ASSERT_TRUE(PieceNamed("Back")->IsOnBoard());
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(PieceNamed("Front")->GetPointCount(), points);
+    // The history holds the two pieces put on the board and nothing of Fullness.
+    ASSERT_EQ(UndoItem(), "&Undo Put piece on board");
+    ASSERT_TRUE(Choose({"Edit", "Undo Put piece on board"}));
+    EXPECT_FALSE(PieceNamed("Back")->IsOnBoard());
+    EXPECT_EQ(UndoItem(), "&Undo Put piece on board");
+    EXPECT_EQ(PieceNamed("Front")->GetPointCount(), points);
+
+    const std::string path = env.Path("pressed-mid-step.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(Open(path));
     EXPECT_EQ(PieceNamed("Front")->GetPointCount(), points);
 }
 
