@@ -104,7 +104,10 @@ std::vector<SplicePair> ComputeSplicePoints(double minimum, std::size_t capacity
             if (a + kTol > b && b < length) {
                 a = SpliceNextStart(b + kTol);
                 shift = 0;
-            } else if (a <= start + m) {
+            } else if (a <= start + m && b < length) {
+                // The next back point lies within the minimum: this stretch is merged with
+                // the next. The stretch that reaches the used length has no next one, and
+                // a roll ending in it still needs its pair.
                 shift = a - start;
             } else if (capacity > 0 && pairs.size() == capacity) {
                 overflow = true;

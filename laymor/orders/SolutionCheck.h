@@ -28,8 +28,9 @@ struct SplicePair {
     double back = 0;      // where the new roll starts for a roll end within it
 };
 // The pairs for a minimum splice length (cm); a stretch whose next back point lies within
-// the minimum of its own is merged with the next. capacity 0: no limit; else the minimum
-// grows by 1.2 until the pairs fit.
+// the minimum of its own is merged with the next, and the stretch that ends at the used
+// length always gets its pair. capacity 0: no limit; else the minimum grows by 1.2 until
+// the pairs fit.
 std::vector<SplicePair> ComputeSplicePoints(double minimum, std::size_t capacity = 0);
 // The pairs as the splicing table lists them ("%9.1f %13.1f" in the working unit).
 std::vector<std::string> SplicingListLines(double minimum, double linearFactor);
