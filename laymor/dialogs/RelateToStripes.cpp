@@ -328,6 +328,9 @@ void CRelateStripesDlg::OnOK()
     PlacedItem* item = ItemAt(m_item);
     PieceRecord* p = item->piece;
     if (!useX && !useY) {
+        // The relation taken off is a change of the marker, saved with it.
+        if (p->stripeMatchMode != 0)
+            Marker().MarkerModified = 1;
         p->stripeMatchMode = 0;
         OnCancel();
         return;
