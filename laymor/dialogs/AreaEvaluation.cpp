@@ -274,6 +274,8 @@ void CAreaEvalDlg::SetPlies(int fromRemainders)
     if (count == m.FabricLayers)
         return;
     m.FabricLayers = std::max(count, 1);
+    // The plies are the marker's own, saved with it.
+    m.MarkerModified = 1;
     NormalizeItemLayers(0);
     if (fromRemainders) {
         ShowMeasureInField(*this, m.FabricLayers, IdcEvalPlies, MeasurePlain);
