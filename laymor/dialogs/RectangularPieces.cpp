@@ -403,6 +403,7 @@ void CRectangularPiecesDlg::OnOK()
                     counter = std::max(counter, p->pieceNumber + 1);
         }
     }
+    const int piecesBefore = m.Pieces.count;
     for (int i = 0; i < Counted() && style >= 0; ++i) {
         const Row& r = m_rows[static_cast<std::size_t>(i)];
         const double w = std::atof(r.width.c_str()), h = std::atof(r.length.c_str());
@@ -412,6 +413,9 @@ void CRectangularPiecesDlg::OnOK()
                                 r.name, style, counter))
             ++leftOut;
     }
+    // The pieces made (and the style that holds them) are saved with the marker.
+    if (m.Pieces.count != piecesBefore)
+        m.MarkerModified = 1;
     RecomputeMaxPieceExtents();
     NoteMarkerWindowsStale(1, 0, 0);
     // A rectangle the piece table could not take is told, not silently left out.

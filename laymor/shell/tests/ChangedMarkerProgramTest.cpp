@@ -6,6 +6,7 @@
 #include <string>
 
 #include "laymor/dialogs/AreaEvaluation.h"
+#include "laymor/dialogs/RectangularPieces.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/testing/LaymorProgramTest.h"
@@ -51,6 +52,27 @@ TEST_F(ChangedMarkerProgramTest, PliesSetByTheOptimumCalculationsAreSaved)
         EXPECT_EQ(laymor::Marker().FabricLayers, 3);
     });
     EXPECT_EQ(laymor::Marker().FabricLayers, 3);
+}
+
+// Rectangular Pieces adds a panel of 10 by 4, 3 wanted (it was gone with the marker closed).
+TEST_F(ChangedMarkerProgramTest, RectangularPiecesAddedAreSaved)
+{
+    ChangeSaveAndReopen([this] {
+        AnswerDialog([](platform::Dialog& d) {
+            for (const char* text : {"Panel", "10", "4", "3"}) {
+                d.SetDlgItemText(laymor::IdcRectEditor, text);
+                d.SendCommand(laymor::IdcRectNext);
+            }
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"Piece", "Rectangular Pieces..."}));
+        ASSERT_EQ(laymor::Marker().Pieces.count, 2);
+    });
+    const laymor::MarkerState& m = laymor::Marker();
+    ASSERT_EQ(m.Pieces.count, 2);
+    EXPECT_STREQ(laymor::PieceAt(1)->name, "Panel");
+    EXPECT_EQ(laymor::PieceAt(1)->quantity, 3);
+    EXPECT_NEAR(laymor::PieceAt(1)->area, 40.0, 1e-6);
 }
 
 }  // namespace
