@@ -2,6 +2,9 @@
 // Marker plots as an outside reader sees them: a marker of pieces along its length, and
 // each page of an HP-GL plot ("PG;" between pages) rendered alone by hp2xx at true scale.
 
+#include <stdio.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -22,6 +25,19 @@ inline std::string ReadWholeFile(const std::string& path)
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// What a shell command (arguments already quoted) prints on its standard output.
+inline std::string CommandOutput(const std::string& command)
+{
+    std::string text;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
+            text.append(buffer, n);
+        ::pclose(p);
+    }
+    return text;
 }
 
 // Pieces spanning the given stretches along x (each 10 high, rows of three), on a marker of

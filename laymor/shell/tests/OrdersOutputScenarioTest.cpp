@@ -36,18 +36,6 @@ using namespace laymor;
 
 namespace {
 
-std::string Output(const std::string& command)
-{
-    std::string text;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
-            text.append(buffer, n);
-        ::pclose(p);
-    }
-    return text;
-}
-
 class OrdersOutputScenarioTest : public laymortest::LaymorProgramTest {
 protected:
     // Four pieces along a marker of 200 x 60, the last ending at 110.
@@ -162,12 +150,12 @@ TEST_F(OrdersOutputScenarioTest, OrderStripesPrintAndPlotOfAFinishedMarker)
         if (e.path().extension() == ".pdf")
             pdfs.push_back(e.path().string());
     ASSERT_EQ(pdfs.size(), 1u);
-    const std::string info = Output("pdfinfo '" + pdfs[0] + "' 2>/dev/null");
+    const std::string info = laymortest::CommandOutput("pdfinfo '" + pdfs[0] + "' 2>/dev/null");
     std::smatch pagesMatch;
     ASSERT_TRUE(std::regex_search(info, pagesMatch, std::regex(R"(Pages:\s+(\d+))")));
     // A4 at 100 dpi: 827 x 1169 pixels; a page shows 60 cm of width, so about 42 cm of length.
     EXPECT_EQ(std::stoi(pagesMatch[1]), 3) << "110 cm of used marker on pages of about 42 cm";
-    const std::string text = Output("pdftotext '" + pdfs[0] + "' - 2>/dev/null");
+    const std::string text = laymortest::CommandOutput("pdftotext '" + pdfs[0] + "' - 2>/dev/null");
     EXPECT_NE(text.find("Cutting room note"), std::string::npos) << text;
     if (platform::testing::HasPdfRenderer()) {
         const platform::testing::GreyPage page =

@@ -17,18 +17,6 @@
 
 namespace {
 
-std::string Output(const std::string& command)
-{
-    std::string text;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
-            text.append(buffer, n);
-        ::pclose(p);
-    }
-    return text;
-}
-
 class SplicingTableProgramTest : public laymortest::LaymorProgramTest {
 protected:
     // The marker of pieces over the spans, opened in the program; the lines the splicing
@@ -80,7 +68,7 @@ TEST_F(SplicingTableProgramTest, TheStretchEndingAtTheUsedLengthKeepsItsPairUnde
         if (e.path().extension() == ".pdf")
             pdfs.push_back(e.path().string());
     ASSERT_EQ(pdfs.size(), 1u) << "the splicing table is printed";
-    const std::string text = Output("pdftotext -layout '" + pdfs[0] + "' - 2>/dev/null");
+    const std::string text = laymortest::CommandOutput("pdftotext -layout '" + pdfs[0] + "' - 2>/dev/null");
     ASSERT_NE(text.find("SPLICING"), std::string::npos) << "pdftotext reads the printed table:\n" << text;
     EXPECT_NE(text.find("105.0"), std::string::npos) << text;
     EXPECT_NE(text.find("95.0"), std::string::npos) << text;
