@@ -1,6 +1,8 @@
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestOutput.h"
 
+#include "compact/compaction/Compaction.h"
+
 #include "laymoralgo/core/EngineServices.h"
 #include "laymoralgo/core/NInstList.h"
 #include "laymoralgo/core/NScores.h"
@@ -237,6 +239,88 @@ bool SeparateTouching(const NestInstance& inst)
 
 namespace {
 
+// The compaction library's run on a marker of the shrinking. Its tolerances are absolute (the
+// sums' grid a thousandth of a unit, the pieces kept two of those apart), made for markers
+// some thousands of units across: the marker goes in scaled to kCompactHeight across and the
+// moves come back in its own units.
+constexpr double kCompactHeight = 10000;
+constexpr int kCompactLoops = 20;
+constexpr double kCompactGap = 0.01;        // a loop's step, a share of the strip's height
+constexpr double kCompactClearance = 1e-6;  // a share of the height
+constexpr double kCompactDepth = 0.01;      // the deepest overlap pushed out, a share of the height
+constexpr int kCompactStill = 3;            // loops in which the marker's end stays that end the run
+
+// The run's reports (one a region made, one a pivot of a loop's first phase) are its only
+// clock: a program that pivots on without end (a degenerate tableau can cycle) is stopped
+// after so many, as the run stops on its time limit, so that the same marker always gets the
+// same answer.
+constexpr int64_t kCompactReportsAPiece = 150;
+constexpr int64_t kCompactReportsMore = 5000;
+thread_local int64_t g_compactReports = 0;
+thread_local int64_t g_compactMostReports = 0;
+
+int32_t CountCompactionReport(CompactionProgress* block)
+{
+    if (++g_compactReports > g_compactMostReports)
+        block->stopCode = CompactionTimeLimit;
+    return 0;
+}
+
+}  // namespace
+
+bool CompactStripMarker(const NShrinkMarker& m, std::vector<NVec2>& moves)
+{
+    if (!(m.height > 0) || m.fixed.size() != m.outlines.size())
+        return false;
+    const double s = kCompactHeight / m.height;
+    // The run keeps every piece its clearance above the strip's lower edge but lets it reach
+    // the upper one: the pieces go in that much higher on a strip that much wider, so that a
+    // piece on the lower edge (or one as high as the strip) may stay where it is.
+    const double lift = kCompactClearance * kCompactHeight;
+    std::vector<std::vector<InterfacePoint>> outlines;
+    for (const std::vector<NPos>& o : m.outlines) {
+        std::vector<InterfacePoint> q;
+        q.reserve(o.size());
+        for (const NPos& v : o)
+            q.push_back({v.x * s, v.y * s + lift});
+        double area = 0;
+        for (std::size_t k = 0; k < q.size(); ++k) {
+            const InterfacePoint& a = q[k];
+            const InterfacePoint& b = q[(k + 1) % q.size()];
+            area += a.x * b.y - b.x * a.y;
+        }
+        if (area < 0)
+            std::reverse(q.begin(), q.end());
+        outlines.push_back(std::move(q));
+    }
+    std::vector<int32_t> fixed(m.fixed.begin(), m.fixed.end());
+    const int32_t n = static_cast<int32_t>(outlines.size());
+    fixed.push_back(0);
+    std::vector<InterfacePoint*> heads;
+    std::vector<int32_t> counts;
+    for (std::vector<InterfacePoint>& o : outlines) {
+        heads.push_back(o.data());
+        counts.push_back(static_cast<int32_t>(o.size()));
+    }
+    std::vector<InterfacePoint> results(static_cast<std::size_t>(n) + 1);
+    g_compactReports = 0;
+    g_compactMostReports = kCompactReportsAPiece * n + kCompactReportsMore;
+    // The library keeps one callback for the process (nothing else in it compacts), set once
+    // before any search thread may read it.
+    [[maybe_unused]] static const CompactionCallback counted = CompactionSetCallbackFunction(CountCompactionReport);
+    const int32_t r = Compaction(results.data(), n, heads.data(), counts.data(), kCompactHeight + lift,
+                                 kCompactGap * kCompactHeight, kCompactLoops, kCompactClearance * kCompactHeight,
+                                 kCompactDepth * kCompactHeight, 0, kCompactStill, fixed.data(), 0, nullptr, 0);
+    if (r == CompactionFailure || r == CompactionNoMemory || r == CompactionOverlaps)
+        return false;
+    moves.assign(m.outlines.size(), NVec2(0, 0));
+    for (std::size_t k = 0; k < moves.size(); ++k)
+        moves[k] = NVec2(results[k].x / s, results[k].y / s);
+    return true;
+}
+
+namespace {
+
 // Strip shrinking on the best complete marker, in the process-wide world, until the end
 // of the run (with a round limit: as many cuts as rounds); reported as one more run. With
 // several threads each shrinks a copy of its own from a seed of its own, and the shortest
@@ -266,6 +350,7 @@ bool ShrinkBest(const NestInstance& inst, const NWorld& from, NestRun& best, con
     // them) are kept: a shorter one that only the engine's sums find sound would be lost
     // at the end, and with it everything the search gained.
     limits.accept = [&inst](NWorld& w) { return CheckerTakes(inst, w) || SeparateTouching(inst, w); };
+    limits.compact = CompactStripMarker;
     EngineSeed(static_cast<uint32_t>(budget.seed) * 2654435761u + 17u);
     g_watch.method = MethodName(NestMethod::StripShrinking);
     const int threads = std::clamp(budget.threads, 1, kMaxNestThreads);

@@ -9,10 +9,12 @@
 // only cut a run short.
 
 #include "laymoralgo/cli/NestInput.h"
+#include "laymoralgo/run/NStripShrink.h"
 
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 class NWorld;
 
@@ -89,6 +91,13 @@ double CompactMarker();
 bool SeparateTouching(const NestInstance& inst);
 // The same in a world of the caller's (a copy the strip shrinking works on).
 bool SeparateTouching(const NestInstance& inst, NWorld& world);
+
+// A marker of the strip shrinking moved as one by the compaction library (linear programs
+// over every piece's move, each loop keeping the pieces apart by their Minkowski sums and
+// pushing the marker's end towards its start): one move per piece into moves, false when the
+// run fails (a piece laid in another's mouth, a program with no solution). The shrinking
+// keeps the moved marker only when it is shorter and sound.
+bool CompactStripMarker(const NShrinkMarker& marker, std::vector<NVec2>& moves);
 
 // Called while the engine holds a marker: after every method with what it made, and
 // `best` true when it beats every method before it (the world then holds the best marker).

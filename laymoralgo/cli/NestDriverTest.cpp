@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -523,4 +524,66 @@ TEST(NestDriver, WhichSearchesAreCutShortOnceAMarkerIsComplete)
         else
             EXPECT_GT(spent, methods * 0.75);
     }
+}
+
+TEST(NestDriver, TheWholeMarkerMovedAtOnceEndsApartOnTheStripAndNeverLonger)
+{
+    const auto box = [](double x, double y, double w, double h) {
+        return std::vector<NPos>{{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    };
+    const auto triangle = [](double x, double y, double s) {
+        return std::vector<NPos>{{x, y}, {x + s, y}, {x, y + s}};
+    };
+    const struct {
+        const char* what;
+        double height;
+        std::vector<std::vector<NPos>> outlines;
+        double longest;  // the moved marker is at most this long
+    } cases[] = {
+        // (A loop moves a piece a hundredth of the strip's height at most: twenty loops, a fifth.)
+        {"a row with gaps closes up", 10, {box(0, 0, 4, 4), box(4.5, 0, 4, 4), box(9.4, 0, 4, 4)}, 12.01},
+        {"two rows, the upper one the longer", 10,
+         {box(0, 0, 4, 4), box(4.3, 0, 4, 4), box(0, 5, 4, 5), box(4.5, 5, 4, 5), box(8.8, 5, 4, 5)}, 12.01},
+        {"triangles slide along their slopes", 8, {triangle(0, 0, 8), triangle(8.5, 0, 6), box(15, 0, 2, 2)}, 16.6},
+        {"a tight row stays", 4, {box(0, 0, 4, 4), box(4, 0, 4, 4), box(8, 0, 4, 4)}, 12},
+        // Scaled far apart: its tolerances are the library's own, taken at the strip's scale.
+        {"the same in thousands", 10000, {box(0, 0, 4000, 4000), box(6000, 0, 4000, 4000)}, 8010},
+    };
+    laymortest::Geos geos;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NShrinkMarker m;
+        m.height = c.height;
+        m.outlines = c.outlines;
+        m.fixed.assign(c.outlines.size(), 0);
+        std::vector<NVec2> moves;
+        ASSERT_TRUE(CompactStripMarker(m, moves));
+        ASSERT_EQ(moves.size(), c.outlines.size());
+        std::vector<NShape> laid;
+        double length = 0;
+        for (std::size_t k = 0; k < c.outlines.size(); ++k) {
+            std::vector<NPos> o = c.outlines[k];
+            for (NPos& v : o) {
+                v = NPos(v.x + moves[k].x, v.y + moves[k].y);
+                EXPECT_GE(v.x, -1e-9 * c.height);
+                EXPECT_GE(v.y, -1e-9 * c.height);
+                EXPECT_LE(v.y, c.height * (1 + 1e-9));
+                length = std::max(length, v.x);
+            }
+            laid.emplace_back(NPolygon(o.data(), static_cast<int>(o.size())));
+        }
+        EXPECT_LE(length, c.longest);
+        for (std::size_t a = 0; a < laid.size(); ++a)
+            for (std::size_t b = a + 1; b < laid.size(); ++b)
+                EXPECT_LT(geos.OverlapArea(laid[a], laid[b]), 1e-9) << a << " and " << b;
+    }
+    // A block laid in a chamber whose neck it cannot pass lies inside the outer outline of
+    // their sum: the run refuses, and nothing moves.
+    NShrinkMarker mouth;
+    mouth.height = 10;
+    mouth.outlines = {{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 6}, {2, 6}, {2, 8}, {8, 8}, {8, 2}, {2, 2}, {2, 4}, {0, 4}},
+                      box(3, 3, 4, 4)};
+    mouth.fixed = {0, 0};
+    std::vector<NVec2> moves;
+    EXPECT_FALSE(CompactStripMarker(mouth, moves));
 }

@@ -171,6 +171,14 @@ private:
     void Restore(const std::vector<Place>& places);
     bool LaidMeet(int i, int j) const;
     bool WriteSound();
+    // The pieces' outlines as they lie, for a host that moves the marker as one.
+    NShrinkMarker AsLaid() const;
+    // The loose pieces moved by the host's moves; false when there is not one a piece or one
+    // leaves the strip of that length.
+    bool MoveAll(const std::vector<NVec2>& moves, double length);
+    // The marker as it lies moved as one by the host: kept (laid in the world), and true, when
+    // the moved marker is shorter than `length` and sound; else the places stay as they were.
+    bool Compact(double length);
 
     NWorld& m_world;
     const NShrinkLimits& m_limits;
@@ -1078,6 +1086,71 @@ bool Shrinker::WriteSound()
     return sound;
 }
 
+NShrinkMarker Shrinker::AsLaid() const
+{
+    NShrinkMarker m;
+    m.height = m_y1 - m_y0;
+    for (int i = 0; i < m_n; ++i) {
+        const PieceShape& s = Shape(i);
+        const std::size_t end = s.ringEnd.empty() ? s.points.size() : static_cast<std::size_t>(s.ringEnd[0]);
+        std::vector<NPos> outline;
+        outline.reserve(end);
+        const NPos& at = m_pieces[i].at;
+        for (std::size_t k = 0; k < end; ++k)
+            outline.emplace_back(s.points[k].x + at.x - m_x0, s.points[k].y + at.y - m_y0);
+        m.outlines.push_back(std::move(outline));
+        m.fixed.push_back(m_pieces[i].fixed ? 1 : 0);
+    }
+    return m;
+}
+
+bool Shrinker::MoveAll(const std::vector<NVec2>& moves, double length)
+{
+    if (moves.size() != static_cast<std::size_t>(m_n))
+        return false;
+    // The moves come back through the host's arithmetic: a piece on an edge may lie a
+    // rounding past it, and goes back onto it.
+    const double hair = 1e-9 * (m_y1 - m_y0);
+    bool inside = true;
+    for (int i = 0; i < m_n; ++i) {
+        Piece& p = m_pieces[i];
+        if (p.fixed)
+            continue;
+        p.at.x += moves[static_cast<std::size_t>(i)].x;
+        p.at.y += moves[static_cast<std::size_t>(i)].y;
+        const PieceShape& s = Shape(i);
+        inside = inside && p.at.x >= m_x0 - hair && p.at.x + s.width <= m_x0 + length + hair &&
+                 p.at.y >= m_y0 - hair && p.at.y + s.height <= m_y1 + hair && Clamp(i, p.cur, p.at);
+    }
+    return inside;
+}
+
+bool Shrinker::Compact(double length)
+{
+    std::vector<NVec2> moves;
+    if (!m_limits.compact || !m_limits.compact(AsLaid(), moves))
+        return false;
+    const std::vector<Place> was = Snapshot();
+    const double strip = m_length;
+    m_length = length;
+    bool kept = MoveAll(moves, length) && Used() < length;
+    if (kept && !WriteSound()) {
+        // A pair left a rounding into each other: parted by the search at the new length,
+        // from even weights (the separation's own figures are the caller's).
+        const double least = m_least;
+        const int rounds = m_rounds;
+        m_length = Used();
+        std::fill(m_weight.begin(), m_weight.end(), 1.0);
+        kept = Separate() && WriteSound();
+        m_least = least;
+        m_rounds = rounds;
+    }
+    if (!kept)
+        Restore(was);
+    m_length = strip;
+    return kept;
+}
+
 NShrinkResult Shrinker::Run()
 {
     NShrinkResult r;
@@ -1178,6 +1251,12 @@ NShrinkResult Shrinker::Run()
             separated(true);
     }
     Restore(best);
+    // The best marker moved as one: every piece pushed towards the start together may take
+    // off what no single move could (kept only shorter and sound).
+    if (Compact(r.length)) {
+        r.length = Used();
+        ++r.shortened;
+    }
     return r;
 }
 

@@ -6,14 +6,27 @@
 // until no two pieces overlap: the shorter marker is the new best. Exploring (most of the
 // time), a length that does not separate is worked on again from one of the markers that
 // failed there, two large pieces swapped; compressing (the rest), the best marker is cut by
-// small shares. Random choices use the search's own generator, seeded from the engine's,
-// so seeds explore differently and searches on other threads can run side by side.
+// small shares. At the end a host may move the best marker as one (limits.compact). Random
+// choices use the search's own generator, seeded from the engine's, so seeds explore
+// differently and searches on other threads can run side by side.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include "laymoralgo/geometry/NValues.h"
 
 class NWorld;
+
+// A marker of the search handed to a host that moves every piece at once: the strip's height
+// and the pieces' outlines as they lie, x from the strip's start and y from its lower edge,
+// the fixed ones flagged.
+struct NShrinkMarker {
+    double height = 0;
+    std::vector<std::vector<NPos>> outlines;
+    std::vector<char> fixed;
+};
 
 struct NShrinkLimits {
     // Asked between moves: true ends the search (the best marker stays in the world).
@@ -33,6 +46,12 @@ struct NShrinkLimits {
     // engine's relation: false refuses it (the world is put back). A host that judges the
     // pieces by its own arithmetic may move them a rounding clear in the world first.
     std::function<bool(NWorld&)> accept;
+    // Moves the whole marker at once (a compaction by linear programs, every piece pushed
+    // towards the start together): one displacement per piece into moves, true when it has
+    // some. Asked once of the best marker at the end; the search keeps the moved marker only
+    // when it is shorter, on the strip and sound (a pair left a rounding into each other is
+    // parted by a separation at the new length while there is time).
+    std::function<bool(const NShrinkMarker&, std::vector<NVec2>& moves)> compact;
 };
 
 struct NShrinkResult {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -944,5 +945,69 @@ TEST(StripShrink, AMarkerTheHostRefusesIsNotKept)
             EXPECT_LE(r.length, std::max(c.floor, 22.0) + 1);
         }
         ExpectSound(t.w);
+    }
+}
+
+TEST(StripShrink, AMarkerMovedAsOneIsKeptOnlyShorterSoundAndOnTheStrip)
+{
+    // Each hook's moves for the marker it is handed (false: none).
+    using Hook = std::function<bool(const NShrinkMarker&, std::vector<NVec2>&)>;
+    const Hook declines = [](const NShrinkMarker&, std::vector<NVec2>&) { return false; };
+    const Hook offTheStrip = [](const NShrinkMarker& m, std::vector<NVec2>& moves) {
+        moves.assign(m.outlines.size(), NVec2(-1, -5));
+        return true;
+    };
+    const Hook tooFew = [](const NShrinkMarker&, std::vector<NVec2>& moves) {
+        moves.assign(1, NVec2(-1, 0));
+        return true;
+    };
+    // Every piece's box corner onto the strip's start: all of them on one another.
+    const Hook piledUp = [](const NShrinkMarker& m, std::vector<NVec2>& moves) {
+        moves.clear();
+        for (const std::vector<NPos>& o : m.outlines) {
+            double x = HUGE_VAL, y = HUGE_VAL;
+            for (const NPos& v : o) {
+                x = std::min(x, v.x);
+                y = std::min(y, v.y);
+            }
+            moves.emplace_back(-x, -y);
+        }
+        return true;
+    };
+    const struct {
+        const char* what;
+        Hook hook;
+        bool sameMarker;  // the same marker as without the hook
+    } cases[] = {{"declines", declines, true},
+                 {"moves off the strip", offTheStrip, true},
+                 {"too few moves", tooFew, true},
+                 {"piles the pieces up", piledUp, false}};
+    LooseGarments plain;
+    EngineSeed(11);
+    NShrinkLimits limits;
+    limits.maxAttempts = 12;
+    limits.seed = 5;
+    const NShrinkResult without = ShrinkStrip(plain.w, limits);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LooseGarments t;
+        const double start = t.w.GetLength(-1);
+        int asked = 0;
+        limits.compact = [&](const NShrinkMarker& m, std::vector<NVec2>& moves) {
+            ++asked;
+            EXPECT_EQ(m.outlines.size(), 12u);
+            EXPECT_DOUBLE_EQ(m.height, 120);
+            return c.hook(m, moves);
+        };
+        EngineSeed(11);
+        const NShrinkResult r = ShrinkStrip(t.w, limits);
+        EXPECT_GT(asked, 0);
+        EXPECT_LE(r.length, start);
+        EXPECT_NEAR(t.w.GetLength(-1), r.length, 1e-9);
+        ExpectSound(t.w);
+        if (c.sameMarker) {
+            EXPECT_EQ(Corners(t.w), Corners(plain.w));
+            EXPECT_DOUBLE_EQ(r.length, without.length);
+        }
     }
 }
