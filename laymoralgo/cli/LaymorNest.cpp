@@ -2,8 +2,8 @@
 // the run by time, the staged search and the three-slot search, each result pushed together
 // by the packer, in 30 % of the time, 3 s at least and 30 s at most, in an order of 40 to 100
 // plain pieces 2 % a method once a complete marker is held; then strip shrinking of the
-// best) and prints the strip length used, the density (piece area / strip area
-// used) and the method that made the marker.
+// best, its last marker moved as one by the compaction library) and prints the strip length
+// used, the density (piece area / strip area used) and the method that made the marker.
 //
 //   laymor-nest FILE.json [--time SECONDS] [--rounds N] [--seed N] [--threads N] [--svg OUT.svg]
 //               [--json OUT.json]
@@ -1344,6 +1344,68 @@
 // edges touching, at 240-340 cycles each (swim 0.93 of 6.5 G cycles in that test alone): a
 // bound on the outlines' distance that a small step keeps would skip them, but it costs some
 // 20 times the test and the coarse steps pass it.
+// 2027-01-03, evening (60 s, one core a run, three at once pinned to cores 0-2, shares 1.00, every
+// layout sound; density / best known; the control the unchanged engine on the same cores the same
+// hour). Many pieces moved at once where single moves are jammed: the compaction library (compact/:
+// Minkowski sums, a linear program a loop over every piece's move, the marker's end pushed towards
+// its start) joined to the shrinking without a layer break: the shrinking takes a host's mover
+// (NShrinkLimits::compact, the pieces' outlines in, one move a piece out, the moved marker kept
+// only shorter, on the strip and sound, a pair it leaves a rounding into each other parted by a
+// separation at the new length), and laymor-nest's driver, which links both, hands the marker to
+// Compaction() scaled to 10,000 across (the library's tolerances are absolute: its sums' grid a
+// thousandth of a unit), lifted by its clearance (it keeps every piece that far above the lower
+// edge: a piece on it, or as high as the strip, had no room), 20 loops of a hundredth of the
+// height. Cost of a call on a marker of the shrinking: swim (48 pieces) 70-245 ms (1,000-2,600
+// reports), mao (20) 3-7 ms, shirts (99) about 0.1 s; jakobs2 1.5-2.6 ms, refused on every marker
+// traced: an L laid in a U's mouth lies inside the outer outline of their sum, deeper than any
+// overlap the run pushes out (a hundredth of the height), and the whole run fails. On one swim
+// marker (seed 0) the simplex's first phase pivoted on without end (the run took 580 s of its 60):
+// the reports (a region made, a pivot) are now counted as the run's clock and stop it after 150 a
+// piece and 5,000 more (the same marker, the same answer). The control: jakobs2 seeds 0-8 .956 .929
+// .977 .969 .950 .956 .951 .956 .956 (.9557, 1 below .94), swim seeds 0-8 .935 .956 .943 .945 .946
+// .951 .936 .942 .935 (.9432, 3 below), 9-16 .942 .952 .947 .942 .945 .946 .942 .941 (.9445), mao
+// seeds 0-5 .978 .973 .970 .965 .976 .977 (.9732). Tried and not kept: (1) every new best marker
+// compacted (the next cut then starts from the shorter marker; swim's compactions take 0.3-1.5 %
+// off early, 0.2-0.5 % later): jakobs2 .956 .920 .939 .956 .956 .986 .956 .956 .956 (.9537, 2
+// below), swim seeds 0-16 .950 .954 .942 .942 .941 .953 .945 .952 .944, .940 .945 .938 .949 .943
+// .939 .943 .947 (.9451, 2 below; seed 0 with the reports counted; against .9439 and 3: by seed
+// .0012 more, its standard error .0017), mao .970 .973 .960 .976 .975 .976 (.9717): a compacted
+// marker is a local optimum of the programs, and the runs still end at the wall of their basin. (2)
+// (1) and, where a separation fails, its least-overlap layout moved as one at the cut's length (the
+// strip's end a fixed piece, every overlap of up to a hundredth of the height pushed out by the
+// first loop; the chain moved together), kept where the result is sound: jakobs2 .956 .938 .955
+// .956 .956 .987 .956 .956 .952 (.9571, 1 below), swim seeds 0-8 .931 .948 .932 .940 .937 .950 .936
+// .950 .946 (.9409, 4 below), mao as (1) to the last digit (no failed mao separation parted so).
+// (3) (2) with half the cut given back where the cut's length leaves no room: jakobs2 .956 .936
+// .955 .956 .956 .988 .956 .956 .952 (.9570), swim .945 .952 .932 .934 .933 .941 .935 .947 .945
+// (.9405, 4 below), mao .970 .986 .969 .976 .975 .967 (.9738). Traced (30 rounds, seed 0): of
+// swim's 22 failed separations 6 moved and 5 parted so, of mao's 26 2 and 2; the other programs had
+// no solution or an overlap deeper than a hundredth of the height (swim 4 and 28 of 50 runs, mao 24
+// and 26 of 57). Overlaps of up to three hundredths pushed out (steps as large): swim 34 of 49
+// programs without solution, 1 of 21 parted, mao none. The failed layout compacted on a strip free
+// to grow: the run hands back the shortest marker it passed through, the overlapping start among
+// them, so it comes back shorter than the cut and still overlapping (mao 1760.0 -> 1751.2, then no
+// separation there in 200 rounds). jakobs2 with the pairs whose boxes reach a hundredth of the
+// height into each other both ways held fixed: 20 of its 25 pieces held, and the program has no
+// solution.
+// Kept: (4) the best marker compacted once at the end (nothing else changes: a run goes the
+// control's way, and what the compaction takes off is told run by run). The ten sets, seeds 0-3:
+// albano .982 .984 .980 .981, dagli .964 .968 .969 .962, fu .982 .990 .995 .982, jakobs1 .998 x4,
+// jakobs2 .968 .940 .974 .970, mao .979 .973 .970 .965, marques .979 .976 .989 .971, shirts .972
+// .977 .973 .974, swim .940 .956 .944 .945, trousers .980 .975 .990 .983; mean .9748 against the
+// control's .9745 (albano .982 .983 .980 .980, dagli .963 .966 .969 .962, fu .995 .979 .995 .982,
+// jakobs1 .998 x4, jakobs2 .956 .946 .978 .969, mao .978 .973 .970 .965, marques .978 .976 .989
+// .971, shirts .973 .977 .973 .973, swim .939 .956 .942 .944, trousers .976 .974 .987 .982). Taken
+// off at the end, run by run (per cent of the length): albano .022 .013 .011 .006, dagli 0 .062
+// .011 .024, mao .029 .003 .007 .005, marques .019 0 0 .002, shirts 0 0 .058 .054, swim .315 0 .156
+// .054, trousers .023 .011 .037 .083, fu, jakobs1 and jakobs2 nothing (jakobs2's runs refused as
+// above); .025 % on the mean, about .00025 of density / best known: below the noise, never a loss.
+// Swim seeds 4-12 .946 .952 .950 .944 .944 .947 .949 .949 .946 (.9474, none below .94; the control
+// earlier the same afternoon .946 .951 .936 .942 .935, .942 .952 .947 .942: .9437), taken off .032
+// .193 .128 .227 .206 .067 .074 .159 .218 % (.145 %, about .0014 of swim's density / best known;
+// the rest of the difference is the seeds' noise). With --rounds the markers change where the
+// compaction takes something off (mao seed 2, 8 rounds: 1807.99 -> 1800.69) and stay the same from
+// run to run.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
