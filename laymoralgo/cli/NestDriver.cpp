@@ -307,10 +307,12 @@ bool CompactStripMarker(const NShrinkMarker& m, std::vector<NVec2>& moves)
     g_compactMostReports = kCompactReportsAPiece * n + kCompactReportsMore;
     // The library keeps one callback for the process (nothing else in it compacts), set once
     // before any search thread may read it.
-    [[maybe_unused]] static const CompactionCallback counted = CompactionSetCallbackFunction(CountCompactionReport);
-    const int32_t r = Compaction(results.data(), n, heads.data(), counts.data(), kCompactHeight + lift,
-                                 kCompactGap * kCompactHeight, kCompactLoops, kCompactClearance * kCompactHeight,
-                                 kCompactDepth * kCompactHeight, 0, kCompactStill, fixed.data(), 0, nullptr, 0);
+    [[maybe_unused]] static const CompactionCallback counted =
+        CompactionSetCallbackFunction(CountCompactionReport);
+    const int32_t r =
+        Compaction(results.data(), n, heads.data(), counts.data(), kCompactHeight + lift,
+                   kCompactGap * kCompactHeight, kCompactLoops, kCompactClearance * kCompactHeight,
+                   kCompactDepth * kCompactHeight, 0, kCompactStill, fixed.data(), 0, nullptr, 0);
     if (r == CompactionFailure || r == CompactionNoMemory || r == CompactionOverlaps)
         return false;
     moves.assign(m.outlines.size(), NVec2(0, 0));

@@ -542,9 +542,14 @@ TEST(NestDriver, TheWholeMarkerMovedAtOnceEndsApartOnTheStripAndNeverLonger)
     } cases[] = {
         // (A loop moves a piece a hundredth of the strip's height at most: twenty loops, a fifth.)
         {"a row with gaps closes up", 10, {box(0, 0, 4, 4), box(4.5, 0, 4, 4), box(9.4, 0, 4, 4)}, 12.01},
-        {"two rows, the upper one the longer", 10,
-         {box(0, 0, 4, 4), box(4.3, 0, 4, 4), box(0, 5, 4, 5), box(4.5, 5, 4, 5), box(8.8, 5, 4, 5)}, 12.01},
-        {"triangles slide along their slopes", 8, {triangle(0, 0, 8), triangle(8.5, 0, 6), box(15, 0, 2, 2)}, 16.6},
+        {"two rows, the upper one the longer",
+         10,
+         {box(0, 0, 4, 4), box(4.3, 0, 4, 4), box(0, 5, 4, 5), box(4.5, 5, 4, 5), box(8.8, 5, 4, 5)},
+         12.01},
+        {"triangles slide along their slopes",
+         8,
+         {triangle(0, 0, 8), triangle(8.5, 0, 6), box(15, 0, 2, 2)},
+         16.6},
         {"a tight row stays", 4, {box(0, 0, 4, 4), box(4, 0, 4, 4), box(8, 0, 4, 4)}, 12},
         // Scaled far apart: its tolerances are the library's own, taken at the strip's scale.
         {"the same in thousands", 10000, {box(0, 0, 4000, 4000), box(6000, 0, 4000, 4000)}, 8010},
@@ -581,8 +586,9 @@ TEST(NestDriver, TheWholeMarkerMovedAtOnceEndsApartOnTheStripAndNeverLonger)
     // their sum: the run refuses, and nothing moves.
     NShrinkMarker mouth;
     mouth.height = 10;
-    mouth.outlines = {{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 6}, {2, 6}, {2, 8}, {8, 8}, {8, 2}, {2, 2}, {2, 4}, {0, 4}},
-                      box(3, 3, 4, 4)};
+    mouth.outlines = {
+        {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 6}, {2, 6}, {2, 8}, {8, 8}, {8, 2}, {2, 2}, {2, 4}, {0, 4}},
+        box(3, 3, 4, 4)};
     mouth.fixed = {0, 0};
     std::vector<NVec2> moves;
     EXPECT_FALSE(CompactStripMarker(mouth, moves));
