@@ -133,6 +133,14 @@ void SetOption(const OptionBox& box, int on)
     WriteKey(Section(), box.key, on ? "1" : "0");
 }
 
+// The backup path as the settings file keeps it; with none kept, the one the program
+// saves to (a file of the settings folder), so that confirming the page keeps it there.
+std::string StoredBackupPath()
+{
+    const std::string stored = ReadKey(Section(), "PathBackup", "");
+    return stored.empty() ? DefaultBackupPath() : stored;
+}
+
 bool ChooseFile(platform::Window* owner, bool open, const std::string& filter, const char* extension,
                 const std::string& title, std::string* path)
 {
@@ -346,7 +354,7 @@ bool CLogPage::OnInitDialog()
     p.LogFile = ReadKey(Section(), "LOGFile", "");
     p.MailLogFile = ReadKey("MailLogFile", "LogFilePath", "");
     p.PostSave = ReadKey(Section(), "PostSave", "");
-    p.PathBackup = ReadKey(Section(), "PathBackup", "c:\\temp\\backup.dsp");
+    p.PathBackup = StoredBackupPath();
     p.WriteReports = MarkerSettings().JobLogEnabled;
     Show();
     Check(*this, IdcWriteReports, p.WriteReports != 0);
@@ -396,7 +404,9 @@ void CLogPage::OnOK()
         WriteKey("MailLogFile", "LogFilePath", p.MailLogFile);
     if (!p.PostSave.empty())
         WriteKey(Section(), "PostSave", p.PostSave);
-    if (!p.PathBackup.empty()) {
+    // A path left as it was is not written again, so the default stays the settings
+    // folder's file wherever that folder is.
+    if (!p.PathBackup.empty() && p.PathBackup != StoredBackupPath()) {
         WriteKey(Section(), "PathBackup", p.PathBackup);
         st.PathBackup = platform::MapPath(p.PathBackup);
     }
@@ -410,7 +420,7 @@ void CLogPage::OnCancel()
     p.LogFile = ReadKey(Section(), "LOGFile", "");
     p.MailLogFile = ReadKey("MailLogFile", "LogFilePath", "");
     p.PostSave = ReadKey(Section(), "PostSave", "");
-    p.PathBackup = ReadKey(Section(), "PathBackup", "c:\\temp\\backup.dsp");
+    p.PathBackup = StoredBackupPath();
 }
 
 // ---------------------------------------------------------------- the sheet
