@@ -152,8 +152,14 @@ CMarkerDefinitionDlg::CMarkerDefinitionDlg(platform::Window* parent, platform::R
     : CLumDialog(IddMarkerDefinition, parent, 0, std::move(resources)), m_batchRunning(batchRunning)
 {}
 
+// A field still showing the text it was filled with stands for the length it was filled
+// from, not for that text read back: feet, yards and metres show four places, coarser
+// than the sheet is kept in, and OK would move a sheet nobody changed.
 double CMarkerDefinitionDlg::ReadLength(int item)
 {
+    const auto shown = m_shown.find(item);
+    if (shown != m_shown.end() && GetDlgItemText(item) == shown->second.first)
+        return shown->second.second;
     double value = 0.0;
     ReadRealField(*this, item, &value);
     return value * GetLinearUnitFactor();
@@ -162,6 +168,7 @@ double CMarkerDefinitionDlg::ReadLength(int item)
 void CMarkerDefinitionDlg::ShowLength(int item, double cm)
 {
     ShowMeasureInField(*this, cm, item, MeasureLength);
+    m_shown[item] = {GetDlgItemText(item), cm};
 }
 
 void CMarkerDefinitionDlg::FillList()

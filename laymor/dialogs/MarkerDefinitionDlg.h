@@ -3,7 +3,9 @@
 // definitions (name, width, length) kept in "MarkerDeffs.mrk" in the settings folder.
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lumdialogs/LumDialog.h"
@@ -82,6 +84,8 @@ private:
     bool m_useWaste = false;
     bool m_listDamaged = false;
     std::vector<MarkerListRow> m_rows;
+    // Each length field's text as it was filled, with the centimetres it stands for.
+    std::map<int, std::pair<std::string, double>> m_shown;
 };
 
 }  // namespace laymor

@@ -326,3 +326,42 @@ TEST_F(MarkerDefinitionProgramTest, WasteMarginsThatLeaveNoWorkingAreaAreRefused
 }
 
 }  // namespace
+
+// A marker of placed pieces on a sheet of 60 inches (152.4 cm) by 200 cm, opened at start.
+class PlacedMarkerDefinitionTest : public laymortest::LaymorProgramTest {
+protected:
+    void SetUp() override
+    {
+        LaymorProgramTest::SetUp();
+        Start("\"" + OnePieceMarkerFile("shirts", 200, 152.4, 2) + "\"");
+    }
+};
+
+// Feet, yards and metres show a length to four places, coarser than the hundredths of a
+// millimetre the sheet is kept in: OK with the fields as they were filled keeps the sheet,
+// asks nothing about changing the dimensions of a marker holding pieces, and remembers it.
+TEST_F(PlacedMarkerDefinitionTest, FieldsLeftAsShownKeepTheSheetInEveryUnit)
+{
+    ASSERT_EQ(laymor::Marker().Items.count, 1);
+    for (const int unit : {4, 5, 6}) {
+        SCOPED_TRACE(unit);
+        laymor::Units().LinearUnit = unit;
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+        ASSERT_TRUE(Key('M', platform::MK_CONTROL));
+        EXPECT_EQ(laymor::Marker().MarkerLength, 200.0);
+        EXPECT_EQ(laymor::Marker().MarkerWidth, 152.4);
+        EXPECT_EQ(Setting(laymor::kMarkerSettingsSection, "LastSheet"),
+                  "200.0000 152.4000 0.0000 0.0000 0.0000 0.0000");
+    }
+    // A length typed anew in the unit is taken as typed.
+    laymor::Units().LinearUnit = 5;
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(laymor::IdcDefLength, "3");
+        d.SendCommand(laymor::IdcDefLength, platform::EN_CHANGE);
+        d.SendCommand(platform::IDOK);
+    });
+    AnswerMessageBox(platform::IDYES);
+    ASSERT_TRUE(Key('M', platform::MK_CONTROL));
+    EXPECT_NEAR(laymor::Marker().MarkerLength, 3 * 91.44, 1e-9);
+    EXPECT_EQ(laymor::Marker().MarkerWidth, 152.4);
+}
