@@ -56,11 +56,40 @@ void WriteStripePattern(const StripeValues& s)
 
 CStripesDlg::CStripesDlg(platform::Window* parent) : platform::Dialog(std::string("STRIPES"), parent) {}
 
+// A field still showing the text the dialog filled it with stands for the value it was
+// filled from: read back, the four places of a yard or the two of a degree would move
+// stripes nobody changed, and their error grows with every repeat along the marker.
 double CStripesDlg::ReadLength(int id)
 {
+    const auto shown = m_shown.find(id);
+    if (shown != m_shown.end() && GetDlgItemText(id) == shown->second.first)
+        return shown->second.second;
     double v = 0.0;
     ReadRealField(*this, id, &v);
     return v * GetLinearUnitFactor();
+}
+
+double CStripesDlg::ReadAngle(int id)
+{
+    const auto shown = m_shown.find(id);
+    if (shown != m_shown.end() && GetDlgItemText(id) == shown->second.first)
+        return shown->second.second;
+    return ReadDegrees(*this, id);
+}
+
+void CStripesDlg::ShowLength(int id, double cm, bool zeroShown)
+{
+    if (zeroShown)
+        ShowLengthOrZero(*this, cm, id, true);
+    else
+        ShowMeasureInField(*this, cm, id, MeasureLength);
+    m_shown[id] = {GetDlgItemText(id), cm};
+}
+
+void CStripesDlg::ShowAngle(int id, double radians)
+{
+    ShowDegrees(*this, id, radians);
+    m_shown[id] = {GetDlgItemText(id), radians};
 }
 
 bool CStripesDlg::OnInitDialog()
@@ -73,8 +102,8 @@ bool CStripesDlg::OnInitDialog()
     ValidateMarkerSettings(0);
     WriteStripePattern(m.Stripes);
     // A start of 0 on a family that is there reads "0", not as if it had been lost.
-    ShowLengthOrZero(*this, m.Stripes.xStart, IdcStripeXStart, m.Stripes.xStep > kTol);
-    ShowLengthOrZero(*this, m.Stripes.yStart, IdcStripeYStart, m.Stripes.yStep > kTol);
+    ShowLength(IdcStripeXStart, m.Stripes.xStart, m.Stripes.xStep > kTol);
+    ShowLength(IdcStripeYStart, m.Stripes.yStart, m.Stripes.yStep > kTol);
     m_old = m_work = m.Stripes;
     ShowDistances();
     ShowComponents();
@@ -89,10 +118,10 @@ void CStripesDlg::ShowDistances()
 {
     const bool was = m_busy;
     m_busy = true;
-    ShowMeasureInField(*this, StripeDistanceF(m_work), IdcStripeF, MeasureLength);
-    ShowMeasureInField(*this, StripeDistanceE(m_work), IdcStripeE, MeasureLength);
-    ShowDegrees(*this, IdcStripeAngleV, m_work.angleFromVertical);
-    ShowDegrees(*this, IdcStripeAngleH, m_work.angleFromHorizontal);
+    ShowLength(IdcStripeF, StripeDistanceF(m_work));
+    ShowLength(IdcStripeE, StripeDistanceE(m_work));
+    ShowAngle(IdcStripeAngleV, m_work.angleFromVertical);
+    ShowAngle(IdcStripeAngleH, m_work.angleFromHorizontal);
     m_busy = was;
 }
 
@@ -101,18 +130,18 @@ void CStripesDlg::ShowComponents()
     const bool was = m_busy;
     m_busy = true;
     const StripeComponents k = StripeComponentsOf(m_work);
-    ShowMeasureInField(*this, k.a, IdcStripeA, MeasureLength);
-    ShowMeasureInField(*this, k.b, IdcStripeB, MeasureLength);
-    ShowMeasureInField(*this, k.c, IdcStripeC, MeasureLength);
-    ShowMeasureInField(*this, k.d, IdcStripeD, MeasureLength);
+    ShowLength(IdcStripeA, k.a);
+    ShowLength(IdcStripeB, k.b);
+    ShowLength(IdcStripeC, k.c);
+    ShowLength(IdcStripeD, k.d);
     m_busy = was;
 }
 
 void CStripesDlg::DistancesChanged()
 {
     const double f = ReadLength(IdcStripeF), e = ReadLength(IdcStripeE);
-    const double aV = f > kTol ? ReadDegrees(*this, IdcStripeAngleV) : 0.0;
-    const double aH = e > kTol ? ReadDegrees(*this, IdcStripeAngleH) : 0.0;
+    const double aV = f > kTol ? ReadAngle(IdcStripeAngleV) : 0.0;
+    const double aH = e > kTol ? ReadAngle(IdcStripeAngleH) : 0.0;
     StripeValues next = m_work;
     const bool valid = StripesFromDistances(f, e, aV, aH, next);
     EnableDialogItem(*this, platform::IDOK, valid);
@@ -194,7 +223,7 @@ void CStripesDlg::OnDrawItem(platform::DrawItem& item)
 void CStripesDlg::OnOK()
 {
     MarkerState& m = Marker();
-    const double aV = ReadDegrees(*this, IdcStripeAngleV), aH = ReadDegrees(*this, IdcStripeAngleH);
+    const double aV = ReadAngle(IdcStripeAngleV), aH = ReadAngle(IdcStripeAngleH);
     if (std::cos(aV) < kTol || std::cos(aH) < kTol || std::cos(aV - aH) < kTol)
         return;
     StripeValues next = m.Stripes;

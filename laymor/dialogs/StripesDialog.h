@@ -2,6 +2,10 @@
 // Pattern" (command 5158): where the fabric's picture shows.
 #pragma once
 
+#include <map>
+#include <string>
+#include <utility>
+
 #include "laymor/marker/MarkerState.h"
 #include "platform/ui.h"
 
@@ -49,11 +53,16 @@ private:
     void DistancesChanged();
     void ComponentsChanged();
     double ReadLength(int id);
+    double ReadAngle(int id);
+    void ShowLength(int id, double cm, bool zeroShown = false);
+    void ShowAngle(int id, double radians);
     void Redraw();
 
     StripeValues m_old;
     StripeValues m_work;
     bool m_busy = false;
+    // Each field's text as the dialog filled it, with the value (cm or radians) it stands for.
+    std::map<int, std::pair<std::string, double>> m_shown;
 };
 
 class CFabricDlg : public platform::Dialog {

@@ -16,12 +16,14 @@
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/Placing.h"
 #include "laymor/markerfile/MarkerFile.h"
+#include "laymor/placement/StripeDefinition.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/ZoomView.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/testing/PlacedOverlap.h"
 #include "platform/keys.h"
+#include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
 
 using namespace laymor;
@@ -161,6 +163,40 @@ TEST_F(StripeScenarioTest, APlacedCopyLandsOnTheStripesAndIsSavedThere)
 // its near side have their nearest stripe place off the fabric: each goes to an offered
 // place on it instead. The marker saved after it opens again with every piece on the
 // stripes, inside the marker and none over another.
+// Inches, feet, yards and metres show a length to four places, the angles two: OK with the
+// fields as the dialog filled them keeps the stripes, on the board and in the settings (in
+// yards a 7 cm repeat shown as 0.0766 came back 7.0043 cm, 6 mm off after ten metres).
+TEST_F(StripeScenarioTest, OkWithTheFieldsAsShownKeepsTheStripesInEveryUnit)
+{
+    Start(StripedMarker());
+    MarkerState& m = Marker();
+    m.Stripes.angleFromVertical = 0.1;  // radians: 5.73 degrees as the field shows it
+    for (const int unit : {3, 4, 5, 6}) {
+        SCOPED_TRACE(unit);
+        Units().LinearUnit = unit;
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+        ASSERT_TRUE(Choose({"Marker", "Stripe Definition..."}));
+        EXPECT_DOUBLE_EQ(m.Stripes.xStep, kXStep);
+        EXPECT_DOUBLE_EQ(m.Stripes.yStep, kYStep);
+        EXPECT_DOUBLE_EQ(m.Stripes.xStart, kXStart);
+        EXPECT_DOUBLE_EQ(m.Stripes.yStart, kYStart);
+        EXPECT_DOUBLE_EQ(m.Stripes.angleFromVertical, 0.1);
+        EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, kMarkerSettingsSection, "Pattern", ""),
+                  "7.0000 9.0000 1.5000 2.5000 5.7296 0.0000");
+    }
+    // A repeat typed anew is taken as typed, in the unit.
+    Units().LinearUnit = 3;
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(IdcStripeF, "3");
+        d.SendCommand(IdcStripeF, platform::EN_CHANGE);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Marker", "Stripe Definition..."}));
+    EXPECT_NEAR(StripeDistanceF(m.Stripes), 3 * 2.54, 1e-9);
+    EXPECT_NEAR(m.Stripes.yStep, kYStep, 1e-9);
+    EXPECT_DOUBLE_EQ(m.Stripes.angleFromVertical, 0.1);
+}
+
 TEST_F(StripeScenarioTest, RevisedPlacementsStayOnTheFabric)
 {
     MarkerLayout layout = laymortest::ShirtLayout("edges", 300, 100);
