@@ -1,6 +1,9 @@
 #include "laymor/shell/PreferenceSheet.h"
 
 #include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/canvas/InfoBalloon.h"
@@ -141,6 +144,22 @@ std::string StoredBackupPath()
     return stored.empty() ? DefaultBackupPath() : stored;
 }
 
+// A page's length field filled with cm in the working unit; its text is kept with the
+// length it stands for.
+void ShowLength(platform::Window& page, ShownLengths& shown, int field, double cm)
+{
+    ShowMeasureInField(page, cm, field, MeasureLength);
+    shown[field] = {page.GetDlgItemText(field), cm};
+}
+// The field's length in cm, given its text read in the working unit. Read back, four
+// places of an inch, a foot or a yard are not the length shown: a field still showing
+// the text it was filled with keeps that length, one typed anew is read.
+double ExactLength(platform::Window& page, const ShownLengths& shown, int field, double readCm)
+{
+    const auto it = shown.find(field);
+    return it != shown.end() && page.GetDlgItemText(field) == it->second.first ? it->second.second : readCm;
+}
+
 bool ChooseFile(platform::Window* owner, bool open, const std::string& filter, const char* extension,
                 const std::string& title, std::string* path)
 {
@@ -204,10 +223,11 @@ bool COptionsPage::OnInitDialog()
     for (const OptionBox& b : kOptionBoxes)
         Check(*this, b.id, OptionValue(b) != 0);
     const MarkerState& m = Marker();
-    ShowMeasureInField(*this, m.DefaultNotchDepth, IdcNotchDepth, MeasureLength);
-    ShowMeasureInField(*this, m.DefaultNotchWidth, IdcNotchWidth, MeasureLength);
-    ShowMeasureInField(*this, m.DefaultButtonRadius, IdcButtonRadius, MeasureLength);
-    ShowMeasureInField(*this, m.DefTextSize, IdcTextSize, MeasureLength);
+    m_shown.clear();
+    ShowLength(*this, m_shown, IdcNotchDepth, m.DefaultNotchDepth);
+    ShowLength(*this, m_shown, IdcNotchWidth, m.DefaultNotchWidth);
+    ShowLength(*this, m_shown, IdcButtonRadius, m.DefaultButtonRadius);
+    ShowLength(*this, m_shown, IdcTextSize, m.DefTextSize);
     for (int label : {4346, 4348, 4501, 4503})
         FormatUnitLabel(this, label, 1);
     return true;
@@ -220,10 +240,10 @@ bool COptionsPage::OnCommand(int id, int code)
     for (const OptionBox& b : kOptionBoxes)
         if (b.restore >= 0)
             Check(*this, b.id, b.restore != 0);
-    ShowMeasureInField(*this, 1.0, IdcNotchDepth, MeasureLength);
-    ShowMeasureInField(*this, 0.6, IdcNotchWidth, MeasureLength);
-    ShowMeasureInField(*this, 1.0, IdcButtonRadius, MeasureLength);
-    ShowMeasureInField(*this, 1.0, IdcTextSize, MeasureLength);
+    ShowLength(*this, m_shown, IdcNotchDepth, 1.0);
+    ShowLength(*this, m_shown, IdcNotchWidth, 0.6);
+    ShowLength(*this, m_shown, IdcButtonRadius, 1.0);
+    ShowLength(*this, m_shown, IdcTextSize, 1.0);
     return true;
 }
 
@@ -247,7 +267,7 @@ void COptionsPage::OnOK()
         double v = 0.0;
         if (!ReadRealField(*this, s.field, &v))
             continue;
-        const double cm = v < 0.1 ? s.fallback : v * f;
+        const double cm = v < 0.1 ? s.fallback : ExactLength(*this, m_shown, s.field, v * f);
         *s.value = cm;
         if (s.value == &m.DefaultButtonRadius)
             m.ButtonSetting = 2 * cm;
@@ -269,11 +289,12 @@ bool CSettingPage::OnInitDialog()
     SetDlgItemText(IdcTiltStep, MeasureText(st.TiltStep, MeasurePlain).empty()
                                     ? std::string(tilt)
                                     : MeasureText(st.TiltStep, MeasurePlain));
-    ShowMeasureInField(*this, st.Interval, IdcAdjustGap, MeasureLength);
-    ShowMeasureInField(*this, st.IntervalSingle, IdcSingleGap, MeasureLength);
-    ShowMeasureInField(*this, st.BlockBuffer, IdcBlockBuffer, MeasureLength);
-    ShowMeasureInField(*this, Marker().FlatteningTolerance, IdcBulge, MeasureLength);
-    ShowMeasureInField(*this, st.ShiftManualStep, IdcMoveStep, MeasureLength);
+    m_shown.clear();
+    ShowLength(*this, m_shown, IdcAdjustGap, st.Interval);
+    ShowLength(*this, m_shown, IdcSingleGap, st.IntervalSingle);
+    ShowLength(*this, m_shown, IdcBlockBuffer, st.BlockBuffer);
+    ShowLength(*this, m_shown, IdcBulge, Marker().FlatteningTolerance);
+    ShowLength(*this, m_shown, IdcMoveStep, st.ShiftManualStep);
     for (int label : {4507, 4506, 4499, 4511})
         FormatUnitLabel(this, label, 1);
     return true;
@@ -285,11 +306,11 @@ bool CSettingPage::OnCommand(int id, int code)
         return platform::PropertyPage::OnCommand(id, code);
     SetDlgItemText(IdcAutoSave, "0");
     SetDlgItemText(IdcTiltStep, "1");
-    ShowMeasureInField(*this, 0.0, IdcAdjustGap, MeasureLength);
-    ShowMeasureInField(*this, 0.0, IdcSingleGap, MeasureLength);
-    ShowMeasureInField(*this, 0.1, IdcBlockBuffer, MeasureLength);
-    ShowMeasureInField(*this, 0.02, IdcBulge, MeasureLength);
-    ShowMeasureInField(*this, 1.0, IdcMoveStep, MeasureLength);
+    ShowLength(*this, m_shown, IdcAdjustGap, 0.0);
+    ShowLength(*this, m_shown, IdcSingleGap, 0.0);
+    ShowLength(*this, m_shown, IdcBlockBuffer, 0.1);
+    ShowLength(*this, m_shown, IdcBulge, 0.02);
+    ShowLength(*this, m_shown, IdcMoveStep, 1.0);
     return true;
 }
 
@@ -311,7 +332,8 @@ void CSettingPage::OnOK()
     WriteKey(Section(), "TiltStep", tilt);
     const auto length = [&](int field, double fallback) {
         double x = 0.0;
-        return ReadRealField(*this, field, &x) && x >= 0.001 ? x * f : fallback;
+        return ReadRealField(*this, field, &x) && x >= 0.001 ? ExactLength(*this, m_shown, field, x * f)
+                                                             : fallback;
     };
     st.Interval = length(IdcAdjustGap, 0.0);
     st.GapInUse = st.Interval > 0.001 ? st.Interval : 0.001;
@@ -324,7 +346,7 @@ void CSettingPage::OnOK()
     m.BlockBuffer = st.BlockBuffer;
     WriteKey(Section(), "BlockBuffer", Fixed4(st.BlockBuffer));
     double bulge = 0.0;
-    bulge = ReadRealField(*this, IdcBulge, &bulge) ? bulge * f : 0.0;
+    bulge = ReadRealField(*this, IdcBulge, &bulge) ? ExactLength(*this, m_shown, IdcBulge, bulge * f) : 0.0;
     bulge = bulge < 0.001 ? 0.02 : bulge < 0.002 ? 0.002 : bulge > 0.2 ? 0.2 : bulge;
     m.FlatteningTolerance = bulge;
     WriteKey("Import", "Bulge", Fixed4(bulge));

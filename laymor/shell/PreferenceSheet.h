@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "lumdialogs/LumPropSheet.h"
 
@@ -17,6 +19,9 @@ struct PreferencePaths {
     int WriteReports = 0;
 };
 PreferencePaths& Preferences();
+
+// The length fields of a page: the text each was filled with and the cm it stands for.
+using ShownLengths = std::map<int, std::pair<std::string, double>>;
 
 class CStatusPage : public platform::PropertyPage {
 public:
@@ -36,6 +41,9 @@ public:
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
     void OnOK() override;
+
+private:
+    ShownLengths m_shown;
 };
 
 class CSettingPage : public platform::PropertyPage {
@@ -44,6 +52,9 @@ public:
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
     void OnOK() override;
+
+private:
+    ShownLengths m_shown;
 };
 
 class CLogPage : public platform::PropertyPage {

@@ -1,6 +1,8 @@
 // Options > Preferences as it is confirmed and read back after a restart: what each page
 // shows is what the program uses, and what it writes into velmora.ini is what the next
 // start-up reads.
+#include "laymor/canvas/BoardTransform.h"
+#include "laymor/marker/MarkerState.h"
 #include "laymor/shell/MarkerSettings.h"
 #include "laymor/shell/PreferenceSheet.h"
 #include "laymor/testing/LaymorProgramTest.h"
@@ -8,9 +10,12 @@
 
 namespace {
 
+constexpr int kOptionsPage = 1;
+constexpr int kGeneralPage = 2;
 constexpr int kLogFilesPage = 3;
 constexpr int kBackupPathField = 4513;
 constexpr int kBackupBrowseButton = 4662;
+constexpr int kAdjustGapField = 4494;
 
 class PreferencesProgramTest : public laymortest::LaymorProgramTest {
 protected:
@@ -69,6 +74,63 @@ TEST_F(PreferencesProgramTest, TheLogFilesPageShowsAndKeepsTheBackupFileInTheSet
     EXPECT_EQ(StoredBackupPath(), chosen);
     Restart();
     EXPECT_EQ(laymor::MarkerSettings().PathBackup, chosen);
+}
+
+// Inches, feet, yards and metres show a length to four places: the Options and General
+// pages confirmed as they were filled keep the lengths the program had (in
+// inches the notch width of 0.6 cm came back 0.5999 cm and the bulge error of 0.02 cm
+// 0.0201; in yards the adjust gap of 0.3 cm 0.3018 and the cursor step of 1 cm 0.9967).
+TEST_F(PreferencesProgramTest, LengthsLeftAsShownAreKeptInEveryUnit)
+{
+    const std::string ini = env.Path("velmora.ini");
+    platform::WriteProfileString(ini, laymor::kMarkerSettingsSection, "Interval", "0.3000");
+    platform::WriteProfileString(ini, laymor::kMarkerSettingsSection, "IntervalSingle", "0.2500");
+    platform::WriteProfileString(ini, "Import", "NotchWidth", "0.6000");
+    Start();
+    struct Key {
+        const char *section, *key, *value;
+    };
+    const Key kept[] = {{laymor::kMarkerSettingsSection, "Interval", "0.3000"},
+                        {laymor::kMarkerSettingsSection, "IntervalSingle", "0.2500"},
+                        {laymor::kMarkerSettingsSection, "BlockBuffer", "0.1000"},
+                        {laymor::kMarkerSettingsSection, "ShiftManualStep", "1.0000"},
+                        {"Import", "Bulge", "0.0200"}};
+    for (const int unit : {3, 4, 5, 6}) {
+        SCOPED_TRACE(unit);
+        laymor::Units().LinearUnit = unit;
+        AnswerDialog([](platform::Dialog& d) {
+            auto& sheet = dynamic_cast<laymor::CPrefenceSheet&>(d);
+            ASSERT_TRUE(sheet.SetActivePage(kOptionsPage));
+            ASSERT_TRUE(sheet.SetActivePage(kGeneralPage));
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"Options", "Preferences..."}));
+        for (const Key& k : kept)
+            EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, k.section, k.key, ""), k.value)
+                << k.key;
+        EXPECT_EQ(laymor::MarkerSettings().Interval, 0.3);
+        EXPECT_EQ(laymor::MarkerSettings().ShiftManualStep, 1.0);
+        // The internal sizes below 0.1 of the unit take their fallbacks: in feet and over,
+        // every one does.
+        if (unit == 3) {
+            EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Import", "NotchWidth", ""),
+                      "0.6000");
+            EXPECT_EQ(laymor::Marker().DefaultNotchWidth, 0.6);
+        }
+    }
+    // A gap typed anew is read in the unit.
+    laymor::Units().LinearUnit = 3;
+    AnswerDialog([](platform::Dialog& d) {
+        auto& sheet = dynamic_cast<laymor::CPrefenceSheet&>(d);
+        ASSERT_TRUE(sheet.SetActivePage(kGeneralPage));
+        sheet.GetPage(kGeneralPage)->SetDlgItemText(kAdjustGapField, "0.5");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Options", "Preferences..."}));
+    EXPECT_NEAR(laymor::MarkerSettings().Interval, 1.27, 1e-12);
+    EXPECT_EQ(
+        platform::GetProfileString(platform::kVelmoraIni, laymor::kMarkerSettingsSection, "Interval", ""),
+        "1.2700");
 }
 
 }  // namespace
