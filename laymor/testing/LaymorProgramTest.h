@@ -75,6 +75,17 @@ protected:
         main->UpdateCommandUI();
         Pump();
     }
+    // The program closed as the user closes it and started again on the same settings.
+    void Restart(const std::string& commandLine = "")
+    {
+        laymor::CloseClassicLayer(main);
+        main->DestroyWindow();
+        app->ExitInstance();
+        app.reset();
+        main = nullptr;
+        platform::ResetRegisteredState();
+        Start(commandLine);
+    }
 
     // File > Plot... into the test's plots folder as NAME: the output manager off, each box
     // given set as given, then what more does to the dialog; the plot file's path (NAME in

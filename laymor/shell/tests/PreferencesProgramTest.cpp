@@ -19,17 +19,6 @@ constexpr int kAdjustGapField = 4494;
 
 class PreferencesProgramTest : public laymortest::LaymorProgramTest {
 protected:
-    // The program closed as the user closes it and started again on the same settings.
-    void Restart()
-    {
-        laymor::CloseClassicLayer(main);
-        main->DestroyWindow();
-        app->ExitInstance();
-        app.reset();
-        main = nullptr;
-        platform::ResetRegisteredState();
-        Start();
-    }
     std::string StoredBackupPath() const
     {
         return platform::GetProfileString(platform::kVelmoraIni, laymor::kMarkerSettingsSection, "PathBackup",

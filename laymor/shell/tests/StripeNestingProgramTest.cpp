@@ -76,16 +76,6 @@ protected:
             EXPECT_LE(it.maxY, m.MarkerWidth + 0.001) << i;
         }
     }
-    void Restart(const std::string& path)
-    {
-        laymor::CloseClassicLayer(main);
-        main->DestroyWindow();
-        app->ExitInstance();
-        app.reset();
-        main = nullptr;
-        platform::ResetRegisteredState();
-        Start(path);
-    }
 };
 
 // The matching nesting tells what it leaves off in the marker's length, as the other
