@@ -93,6 +93,19 @@ constexpr double kCornerPieceShare = 0.25;
 // on every other retry at the smallest exploring cut and once after a failed compressing cut.
 constexpr std::size_t kFewJammed = 4;
 constexpr int kExchangeChoice = 3;
+// Besides the places drawn anywhere, a move tries contact places (kContactSamples more): a
+// corner of its box on a vertex of a piece it overlaps (a piece of many points offers its
+// convex hull's vertices), or in a corner of the strip. The share of these samples that are
+// contact places is learned in the run: each kind's reward (the share of the piece's overlap
+// the move took away, credited to the kind of the sample that became the move's place) over
+// the samples it spent, both fading by kKindMemory a move, gives its share, never below
+// kKindFloor. Pieces of at most kContactFewPoints points and of more keep separate accounts.
+// Where the corners count (every loose piece small beside the strip) the contact places
+// pull the jammed rows back into their jams: there the moves draw anywhere only.
+constexpr int kContactSamples = 12;
+constexpr std::size_t kContactFewPoints = 12;
+constexpr double kKindFloor = 0.1;
+constexpr double kKindMemory = 0.999;
 
 struct Piece {
     NInst* inst = nullptr;
@@ -186,6 +199,17 @@ private:
     std::vector<Piece> m_pieces;
     std::vector<PieceShape> m_shapes;
     std::vector<std::array<std::vector<double>, 2>> m_lines;  // per shape
+    // Per shape, the vertices a contact place may put a box corner on: all of them for a
+    // shape of few points, else its convex hull's.
+    std::vector<std::vector<NPos>> m_contactVertices;
+    // The kinds' accounts, [few points or many][drawn anywhere or contact]: reward and
+    // samples spent, both fading; even to start, as if each had spent a few samples for a
+    // small reward.
+    double m_kindReward[2][2] = {{0.5, 0.5}, {0.5, 0.5}};
+    double m_kindSpent[2][2] = {{50, 50}, {50, 50}};
+    // The share of a move's samples anywhere that are contact places, for a piece of few
+    // points (cls 0) or many (1); 0 where the moves draw anywhere only.
+    double ContactShare(int cls) const;
     std::vector<double> m_weight, m_overlap;
     // Pairs the exact relation finds meeting where the search's measure found them apart;
     // they count the least overlap until one of them moves.
@@ -283,6 +307,33 @@ bool Shrinker::Prepare()
             l.erase(std::unique(l.begin(), l.end()), l.end());
         }
         m_lines.push_back(std::move(lines));
+        if (shape.points.size() <= kContactFewPoints) {
+            m_contactVertices.push_back(shape.points);
+            continue;
+        }
+        // Else the outer ring's convex hull (monotone chain).
+        const std::size_t outer = static_cast<std::size_t>(shape.ringEnd.empty() ? 0 : shape.ringEnd[0]);
+        std::vector<NPos> pts(shape.points.begin(),
+                              shape.points.begin() + static_cast<std::ptrdiff_t>(outer));
+        std::sort(pts.begin(), pts.end(),
+                  [](const NPos& a, const NPos& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+        std::vector<NPos> hull(2 * pts.size() + 1);
+        std::size_t h = 0;
+        const auto turn = [](const NPos& o, const NPos& a, const NPos& b) {
+            return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+        };
+        for (std::size_t m = 0; m < pts.size(); ++m) {
+            while (h >= 2 && turn(hull[h - 2], hull[h - 1], pts[m]) <= 0)
+                --h;
+            hull[h++] = pts[m];
+        }
+        for (std::size_t m = pts.size() - 1, low = h + 1; m-- > 0;) {
+            while (h >= low && turn(hull[h - 2], hull[h - 1], pts[m]) <= 0)
+                --h;
+            hull[h++] = pts[m];
+        }
+        hull.resize(h > 1 ? h - 1 : h);
+        m_contactVertices.push_back(std::move(hull));
     }
     m_n = n;
     m_cornersAllowed = true;
@@ -299,6 +350,17 @@ bool Shrinker::Prepare()
     m_conflict.assign(static_cast<size_t>(n) * n, 0);
     m_pieceOverlap.assign(n, 0.0);
     return true;
+}
+
+double Shrinker::ContactShare(int cls) const
+{
+    if (m_cornersAllowed)
+        return 0;
+    const double drawn = m_kindReward[cls][0] / m_kindSpent[cls][0];
+    const double contact = m_kindReward[cls][1] / m_kindSpent[cls][1];
+    const double sum = drawn + contact;
+    const double share = sum > 0 ? contact / sum : 0.5;
+    return kKindFloor + (1 - 2 * kKindFloor) * share;
 }
 
 double Shrinker::Cost(int i, int k, const NPos& at, double cutoff)
@@ -595,10 +657,13 @@ void Shrinker::Move(int i)
     m_lying[0][i] = m_lying[1][i] = HUGE_VAL;
     m_lying[2][i] = m_lying[3][i] = -HUGE_VAL;
     m_lyingFor = i;
+    // src: where the sample came from (0 its own place, 1 drawn anywhere, 2 about its own
+    // place, 3 a contact place).
     struct Sample {
         int k;
         NPos at;
         double cost;
+        int src;
     };
     // The place it holds counts the pairs the exact relation refused there.
     const double measured = Cost(i, p.cur, p.at, 1e300);
@@ -610,12 +675,12 @@ void Shrinker::Move(int i)
     int nKept = 0;
     const double apart = 0.05 * std::min(Shape(i).width, Shape(i).height);
     // The best kRefined samples, each at least `apart` from the others in the same turn.
-    const auto report = [&](int k, const NPos& q, double c) {
+    const auto report = [&](int k, const NPos& q, double c, int src) {
         for (int m = 0; m < nKept; ++m)
             if (kept[m].k == k && std::fabs(kept[m].at.x - q.x) < apart &&
                 std::fabs(kept[m].at.y - q.y) < apart) {
                 if (c < kept[m].cost)
-                    kept[m] = {k, q, c};
+                    kept[m] = {k, q, c, src};
                 std::sort(kept, kept + nKept,
                           [](const Sample& u, const Sample& v) { return u.cost < v.cost; });
                 return;
@@ -624,21 +689,55 @@ void Shrinker::Move(int i)
             return;
         if (nKept < kRefined)
             ++nKept;
-        kept[nKept - 1] = {k, q, c};
+        kept[nKept - 1] = {k, q, c, src};
         std::sort(kept, kept + nKept, [](const Sample& u, const Sample& v) { return u.cost < v.cost; });
     };
     const auto worst = [&] { return nKept < kRefined ? 1e300 : kept[nKept - 1].cost; };
-    report(p.cur, p.at, here);
-    const auto tryAt = [&](int k, NPos q) {
+    report(p.cur, p.at, here, 0);
+    const auto tryAt = [&](int k, NPos q, int src) {
         if (!Clamp(i, k, q))
             return;
-        report(k, q, Cost(i, k, q, worst()));
+        report(k, q, Cost(i, k, q, worst()), src);
     };
     const int orients = static_cast<int>(p.orients.size());
-    for (int n = 0; n < kGlobalSamples && kept[0].cost > 0; ++n) {
+    const int cls = Shape(i).points.size() <= kContactFewPoints ? 0 : 1;
+    const double contactShare = ContactShare(cls);
+    // The pieces it overlaps, whose vertices contact places put a box corner on.
+    thread_local std::vector<int> touching;
+    touching.clear();
+    if (contactShare > 0)
+        for (int j = 0; j < m_n; ++j)
+            if (j != i && Overlap(i, j) > 0)
+                touching.push_back(j);
+    int spent[2] = {0, 0};
+    const int anywhere = contactShare > 0 ? kGlobalSamples + kContactSamples : kGlobalSamples;
+    for (int n = 0; n < anywhere && kept[0].cost > 0; ++n) {
         const int k = Pick(orients);
         const PieceShape& s = ShapeOf(i, k);
-        tryAt(k, NPos(m_x0 + Uniform() * (m_length - s.width), m_y0 + Uniform() * (m_y1 - m_y0 - s.height)));
+        if (contactShare > 0 && Uniform() < contactShare) {
+            ++spent[1];
+            const int e = Pick(static_cast<int>(touching.size()) + 1);
+            const int corner = Pick(4);
+            if (e == static_cast<int>(touching.size())) {
+                tryAt(
+                    k,
+                    NPos(corner & 1 ? m_x0 + m_length - s.width : m_x0, corner & 2 ? m_y1 - s.height : m_y0),
+                    3);
+            } else {
+                const int j = touching[static_cast<std::size_t>(e)];
+                const std::vector<NPos>& vs = m_contactVertices[static_cast<std::size_t>(
+                    m_pieces[j].shapes[static_cast<std::size_t>(m_pieces[j].cur)])];
+                const NPos& v = vs[static_cast<std::size_t>(Pick(static_cast<int>(vs.size())))];
+                tryAt(k,
+                      NPos(m_pieces[j].at.x + v.x - (corner & 1 ? s.width : 0),
+                           m_pieces[j].at.y + v.y - (corner & 2 ? s.height : 0)),
+                      3);
+            }
+            continue;
+        }
+        ++spent[0];
+        tryAt(k, NPos(m_x0 + Uniform() * (m_length - s.width), m_y0 + Uniform() * (m_y1 - m_y0 - s.height)),
+              1);
     }
     // About its own place: the box moved by up to half its size, mostly in the same turn.
     const PieceShape& own = Shape(i);
@@ -646,8 +745,10 @@ void Shrinker::Move(int i)
     for (int n = 0; n < kLocalSamples && kept[0].cost > 0; ++n) {
         const int k = Uniform() < 0.75 ? p.cur : Pick(orients);
         const PieceShape& s = ShapeOf(i, k);
-        tryAt(k, NPos(mid.x + (Uniform() - 0.5) * own.width - s.width / 2,
-                      mid.y + (Uniform() - 0.5) * own.height - s.height / 2));
+        tryAt(k,
+              NPos(mid.x + (Uniform() - 0.5) * own.width - s.width / 2,
+                   mid.y + (Uniform() - 0.5) * own.height - s.height / 2),
+              2);
     }
     // Descent: a step along an axis or a diagonal both ways, grown after a gain, halved
     // (and another direction drawn) after none, from a share of the piece's smaller side
@@ -705,6 +806,18 @@ void Shrinker::Move(int i)
                    best.cost == here));
     }
     m_lyingFor = -1;
+    if (contactShare > 0) {
+        // The kind whose sample became the place is credited with the share of the overlap
+        // the move took away; both kinds' accounts fade.
+        double* reward = m_kindReward[cls];
+        double* used = m_kindSpent[cls];
+        for (int k = 0; k < 2; ++k) {
+            reward[k] *= kKindMemory;
+            used[k] = used[k] * kKindMemory + spent[k];
+        }
+        if (here > 0 && (best.src == 1 || best.src == 3))
+            reward[best.src == 3 ? 1 : 0] += std::max(0.0, here - best.cost) / here;
+    }
     p.cur = best.k;
     p.at = best.at;
     UpdateOverlaps(i);
