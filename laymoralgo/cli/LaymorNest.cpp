@@ -1406,6 +1406,57 @@
 // the rest of the difference is the seeds' noise). With --rounds the markers change where the
 // compaction takes something off (mao seed 2, 8 rounds: 1807.99 -> 1800.69) and stay the same from
 // run to run.
+// 2027-01-03, evening (60 s, one core a run, three at once pinned to cores 3-5, shares 1.00 unless
+// said, every layout sound; density / best known). Contact places among a move's samples again ((5)
+// of the night entry: a corner of the box on a vertex of a piece it overlaps, or in a strip
+// corner), now with their share of the samples learned in the run. The 50 places drawn anywhere
+// become 62 samples, each a contact place with the share the run learned, else drawn anywhere; a
+// contact place takes one of the overlapped pieces (or the strip) at random, one of its vertices
+// (of its convex hull for a piece past 12 points) and one of the four box corners, in a turn drawn
+// among the allowed ones. The kind of the sample that became the move's place (after the descents
+// and the snap) is credited with the share of the piece's overlap the move took away; each kind's
+// credit over the samples it spent, both fading by 0.999 a move, gives the contact share between
+// 0.1 and 0.9; pieces of at most 12 points and of more keep separate accounts. The unchanged engine
+// beside it, in turns on the same cores: jakobs2 seeds 0-8 .956 .936 .978 .970 .956 .956 .954 .956
+// .963 (.9585) and again .956 .936 .976 .970 .952 .956 .956 .956 .956 (.9574), dagli seeds 0-5 .963
+// .962 .969 .962 .982 .968 (.9678) and .963 .967 .968 .962 .982 .962 (.9675), mao .978 .973 .970
+// .965 .976 .976 (.9729) and .978 .973 .970 .965 .976 .975 (.9729), swim seeds 0-8 .938 .957 .943
+// .944 .944 .950 .948 .945 .935 (.9450) and .938 .957 .943 .944 .948 .951 .935 .945 .935 (.9440).
+// (1) On every set: jakobs2 .956 .951 .963 .949 .956 .956 .956 .931 .956 (.9529), dagli .972 .970
+// .979 .972 .984 .981 (.9762), mao .974 .972 .989 .971 .982 .979 (.9778), swim .947 .931 .940 .950
+// .958 .942 .938 .948 .951 (.9451; seeds 6-8 at share 0.93). Traced, the run does not learn what
+// the trace of (5) suggested: the contact share settles at .55-.59 on jakobs2 as on dagli (.57-.59)
+// and mao (.55-.57, .54-.57 for its pieces of many points; swim .44-.48 and .51-.57), a contact
+// place becoming the move's place in 16-21 % of jakobs2's moves (drawn anywhere 7-8 %), 17-20 % of
+// dagli's, 18-20 % of mao's (9-10 % for its many points), swim's 5-7 %: per sample a contact place
+// takes away 1.3 to 2 times the overlap a drawn one does on every set, jakobs2 too, where the runs
+// still end lower. A move's gain is not what pays in the run. Kept: (1) where the corners do not
+// count (on jakobs1 and jakobs2 the markers are those of the unchanged engine, checked with
+// --rounds). The eight other sets, seeds 0-3, beside the unchanged engine run next on the same
+// cores: albano .987 .979 .979 .979 / .976 .983 .980 .981, dagli .972 .969 .981 .972 / .963 .975
+// .968 .962, fu .995 .995 .990 .995 / .982 .990 .995 .982, mao .974 .972 .989 .965 / .978 .973 .970
+// .965, marques .982 .982 .976 .983 / .977 .976 .989 .971, shirts .975 .975 .977 .978 / .973 .977
+// .972 .974, swim .944 .932 .945 .932 / .937 .957 .943 .951, trousers .980 .979 .977 .983 / .982
+// .974 .988 .978; with jakobs1 .998 x4 (the record's) and jakobs2 .956 .936 .978 .970 (the
+// control's above) for both, the ten sets' mean .9756 against .9744, below .94 2 runs (swim)
+// against 1 (dagli +.006, fu +.007, mao +.004, marques +.003, shirts +.002, albano +.001, trousers
+// -.001, swim -.009). Swim again seeds 0-8: .944 .945 .938 .950 .951 .942 .938 .949 .953 (.9456),
+// seeds 9-17 .945 .946 .945 .951 .938 .925 .946 .954 .941 (.9433) against .942 .951 .946 .944 .944
+// .946 .943 .939 .951 (.9450): over seeds 0-17 .9445 (4 below .94) against .9450 (3 below), within
+// the noise. dagli and mao seeds 6-11, in turns: .980 .960 .978 .979 .982 .962 (.9734) / .968 .963
+// .971 .968 .979 .966 (.9692), .987 .977 .981 .967 .974 .960 (.9743) / .971 .979 .968 .960 .965
+// .972 (.9691). Over seeds 0-11 dagli .9733 against .9685, mao .9747 against .9710: the gain of (5)
+// on the small pieces, larger at the learned share. Tried and not kept: (2) the kept change without
+// the hull's contact places (pieces past 12 points draw anywhere only): swim seeds 0-8 .944 .943
+// .929 .955 .937 .950 .953 .943 .935 (.9431), mao seeds 0-5 .969 .969 .966 .992 .987 .976 (.9764).
+// (3) The choice made by the separations in place of the moves: each separation draws whether its
+// moves try contact places (a share of .3 of the 62 samples) or draw anywhere only, the chance of
+// each from its partings over its tries (those taking more than 5 rounds; at least .15 each), on
+// every set: jakobs2 .962 .941 .956 .956 .941 .956 .956 .956 .928 (.9506), dagli .973 .969 .967
+// .976 .969 .966 (.9701), mao .976 .960 .960 .990 .971 .977 (.9725). Traced, a run's 90-200
+// separations part about as often either way (jakobs2 19 of 66 without against 51 of 93 with, 10/45
+// against 9/45, 4/42 against 12/59, 11/54 against 6/40; mao 3/76 against 1/54, 4/49 against 6/61):
+// too few and too alike to tell the kinds apart within a run.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
