@@ -27,6 +27,17 @@ namespace {
 
 class ProgramScenarioSpreadsheet : public ProgramScreenTest {
 protected:
+    // Import rules from spreadsheet of a workbook the import refuses, into NAME.rul: what it
+    // said, once no rule file is written and no library opened.
+    std::string RefusedRuleImport(const std::string& workbook, const std::string& name)
+    {
+        AnswerRuleSheetImport(workbook, env.Path(name));
+        AnswerMessageBox(platform::IDOK);
+        EXPECT_TRUE(Choose({"Grading", "Rule &library", "&Import rules from spreadsheet..."}));
+        EXPECT_FALSE(std::filesystem::exists(env.Path(name + ".rul")));
+        EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
+        return platform::qt::AnsweredMessageBoxText();
+    }
     // The import dialog of Import rules from spreadsheet answered: the workbook, the rule
     // file to write and its first sheet.
     void AnswerRuleSheetImport(const std::string& workbook, const std::string& ruleFile)
@@ -283,13 +294,8 @@ wb.save(path)
 )"),
               "");
     Start(SamplePath());
-    AnswerRuleSheetImport(workbook, env.Path("script"));
-    AnswerMessageBox(platform::IDOK);
-    ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Import rules from spreadsheet..."}));
-    const std::string said = platform::qt::AnsweredMessageBoxText();
+    const std::string said = RefusedRuleImport(workbook, "script");
     EXPECT_NE(said.find("cell G4 holds a formula"), std::string::npos) << said;
-    EXPECT_FALSE(std::filesystem::exists(env.Path("script.rul")));
-    EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
 }
 
 // An import that fails leaves the open library as it was, its base included: the library
@@ -376,13 +382,8 @@ TEST_F(ProgramScenarioSpreadsheet, ARuleNamedByAnErrorIsRefusedNotLeftOut)
         for (int c = 0; c < 6; ++c)
             ws.At(r, 2 + c)->value = c == 0 ? -1.0 : c == 4 ? 1.0 : 0.0;
     ASSERT_TRUE(platform::SaveXlsx(book, env.Path("na.xlsx")));
-    AnswerRuleSheetImport(env.Path("na.xlsx"), env.Path("na"));
-    AnswerMessageBox(platform::IDOK);
-    ASSERT_TRUE(Choose({"Grading", "Rule &library", "&Import rules from spreadsheet..."}));
-    const std::string said = platform::qt::AnsweredMessageBoxText();
+    const std::string said = RefusedRuleImport(env.Path("na.xlsx"), "na");
     EXPECT_NE(said.find("the error #N/A"), std::string::npos) << said;
-    EXPECT_FALSE(std::filesystem::exists(env.Path("na.rul")));
-    EXPECT_EQ(RuleLibraryBarState().RuleLibraryBar->Library(), nullptr);
 }
 
 // An import into a rule file that exists, its replacement agreed, from a sheet that turns
