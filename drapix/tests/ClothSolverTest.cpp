@@ -93,7 +93,9 @@ TEST(ClothSolverTest, AReaderCopiesWholeFramesWhileTheRunGoesOn)
             ++seen;
         }
     });
-    for (int f = 1; f <= 300; ++f) {
+    // The writer goes on until the reader has copied a few frames, however late the
+    // reader's thread starts on a loaded machine.
+    for (int f = 1; f <= 300 || (seen < 20 && f < 1000000); ++f) {
         for (CVertex3d* v : vertices)
             v->SetPosition(float(f), float(f), float(f));
         frames.Publish(vertices);
