@@ -451,11 +451,6 @@ int FlattenCurveSections(PieceRecord* record, ArcBlock& sections, int count, con
             } else if (lastVertex < e) {
                 extension = vertex(lastVertex + 1);
                 extend = true;
-            } else if (!closed && count1 > 2) {
-                extension = {
-                    2 * b.x[static_cast<std::size_t>(count1)] - b.x[static_cast<std::size_t>(count1 - 1)],
-                    2 * b.y[static_cast<std::size_t>(count1)] - b.y[static_cast<std::size_t>(count1 - 1)]};
-                extend = true;
             }
             if (extend &&
                 !Near(extension,
@@ -465,8 +460,20 @@ int FlattenCurveSections(PieceRecord* record, ArcBlock& sections, int count, con
                 b.y[static_cast<std::size_t>(total)] = extension.y;
                 ++total;
             }
-            MakeParamGetTangent(b.x.data(), b.y.data(), static_cast<short>(total), b.tx.data(), b.ty.data(),
-                                b.t.data(), 0);
+            // An open section's own ends are where its curve ends, with no bend there, as
+            // the pattern program draws the run between two corners; a point made up
+            // beyond such an end (the first batch's point 0, kept for the thinning's first
+            // angle) would bend the curve and cut a cap's crown millimetres inside. A
+            // batch that goes on from another, or a closed curve, takes its neighbour
+            // vertices so that the pieces join.
+            const int first = closed || !firstBatch ? 0 : 1;
+            MakeParamGetTangent(b.x.data() + first, b.y.data() + first, static_cast<short>(total - first),
+                                b.tx.data() + first, b.ty.data() + first, b.t.data() + first, 0);
+            if (first == 1) {
+                b.t[0] = -std::hypot(b.x[1] - b.x[0], b.y[1] - b.y[0]);
+                b.tx[0] = b.tx[1];
+                b.ty[0] = b.ty[1];
+            }
             const int last = count1;
             double keptT = -1.0;
             if (kept != nullptr)

@@ -27,25 +27,21 @@ inline double PolylineDistance(const InterfacePoint& p, const std::vector<Interf
     return best;
 }
 
-// Dense samples of the Hermite curve an open section's single batch follows: the given
-// vertices with their end reflections, chord parameters and mode-0 tangents.
+// Dense samples of the Hermite curve an open section's single batch follows, the curve
+// the pattern program draws between two corners: the given vertices, chord parameters and
+// mode-0 tangents (no bend at either end).
 inline std::vector<InterfacePoint> HermiteSamples(const std::vector<InterfacePoint>& given, int perSpan)
 {
     std::vector<double> x, y;
-    const std::size_t n = given.size();
-    x.push_back(2 * given[0].x - given[1].x);
-    y.push_back(2 * given[0].y - given[1].y);
     for (const InterfacePoint& p : given) {
         x.push_back(p.x);
         y.push_back(p.y);
     }
-    x.push_back(2 * given[n - 1].x - given[n - 2].x);
-    y.push_back(2 * given[n - 1].y - given[n - 2].y);
     const short count = static_cast<short>(x.size());
     std::vector<double> tx(x.size()), ty(x.size()), t(x.size());
     MakeParamGetTangent(x.data(), y.data(), count, tx.data(), ty.data(), t.data(), 0);
     std::vector<InterfacePoint> samples;
-    for (std::size_t i = 1; i + 2 < x.size(); ++i)
+    for (std::size_t i = 0; i + 1 < x.size(); ++i)
         for (int k = 0; k <= perSpan; ++k) {
             const double u = t[i] + (t[i + 1] - t[i]) * k / perSpan;
             samples.push_back({HermEval(u, t.data(), x.data(), tx.data(), count),

@@ -2,13 +2,18 @@
 // Open Style files says that its styles are Patrona designs, the design's order is filled
 // in (two of its three sizes, two bundles each, its material chosen from the list the
 // design brought), and the style's line and the marker's pieces follow the order.
+#include <cmath>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "laymor/dialogs/OrderDialog.h"
 #include "laymor/dialogs/StyleSelection.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceGeometry.h"
 #include "laymor/output/MarkerFonts.h"
 #include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/PlotPages.h"
 #include "platform/qt/QtBackend.h"
 
 namespace {
@@ -78,6 +83,60 @@ TEST_F(PatternToMarkerProgramTest, ADesignsOrderChoosesItsSizesBundlesAndMateria
     }
     EXPECT_EQ(shown, 8) << "four pieces in two sizes";
     EXPECT_EQ(m.RemovedPieces.count, 4) << "the small size's pieces wait in the removed list";
+}
+
+// The pieces a design brings are cut as the pattern program draws them: each size's area
+// and perimeter, read by Patrona's own dsn-dump, are those of the piece on the marker to
+// what the flattening's 0.02 cm may take off a curve. The sleeve's cap runs through one
+// point between its corners, where a curve's shape rests most on how its ends are taken.
+TEST_F(PatternToMarkerProgramTest, TheDesignsCurvesReachTheMarkerAsThePatternProgramDrawsThem)
+{
+    Start();
+    const std::string design = CopyOfSource("samples/designs/sample.dsn", "shirt.dsn");
+    // "-E  Sleeve  M  1      0.1845  168.91": piece, size, area in square metres, perimeter in cm.
+    std::map<std::string, std::pair<double, double>> drawn;
+    std::istringstream dump(laymortest::CommandOutput("'" LAYMOR_DSN_DUMP "' '" + design + "'"));
+    for (std::string line; std::getline(dump, line);) {
+        std::istringstream fields(line);
+        std::string tag, piece, size;
+        int count = 0;
+        double area = 0, perimeter = 0;
+        if (fields >> tag >> piece >> size >> count >> area >> perimeter && tag == "-E")
+            drawn[piece + " " + size] = {area * 10000, perimeter};
+    }
+    ASSERT_EQ(drawn.size(), 12u) << "four pieces in three sizes";
+    AnswerDialog([&](platform::Dialog& d) {
+        d.SetDlgItemText(laymor::IdcStylePath, design);
+        d.SendCommand(laymor::IdcStylePath, platform::EN_CHANGE);
+        AnswerDialog([&](platform::Dialog& o) {
+            o.GetDlgItem(laymor::IdcOrderMaterialCombo)->SetWindowText("Cotton");
+            o.SendCommand(laymor::IdcOrderAddMaterial);
+            o.SendCommand(platform::IDOK);
+        });
+        d.SendCommand(laymor::IdcStyleLoad);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Open Style files..."}));
+
+    const laymor::MarkerState& m = laymor::Marker();
+    int compared = 0;
+    auto compare = [&](const laymor::PieceRecord* p) {
+        const std::string name = std::string(p->name) + " " + "SML"[p->sizeIndex];
+        ASSERT_TRUE(drawn.count(name)) << name;
+        double area = 0, perimeter = 0;
+        std::uint32_t clockwise = 0;
+        laymor::ComputeAreaAndPerimeter(p, &area, &perimeter, &clockwise);
+        // The dump gives a whole square centimetre; a chord 0.02 cm inside a curve takes
+        // at most its length times 0.02 off.
+        EXPECT_NEAR(std::fabs(area), drawn[name].first, 1.0) << name;
+        EXPECT_NEAR(perimeter, drawn[name].second, 0.02) << name;
+        ++compared;
+    };
+    for (int i = 0; i < m.Pieces.count; ++i)
+        compare(m.Pieces.handles[static_cast<size_t>(i)]);
+    for (int i = 0; i < m.RemovedPieces.count; ++i)
+        compare(m.RemovedPieces.handles[static_cast<size_t>(i)]);
+    EXPECT_EQ(compared, 12);
 }
 
 }  // namespace
