@@ -4,6 +4,7 @@
 // record fail the load and say why.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "datrix/PointType.h"
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceGeometry.h"
 #include "laymor/markerfile/StyleLoader.h"
 #include "laymor/markerfile/StyleReader.h"
 #include "laymor/testing/MarkerTest.h"
@@ -38,6 +40,30 @@ CContour* AddContour(CElement& piece, ObjectType kind, const std::vector<std::pa
 
 std::vector<std::pair<double, double>> Box(double w, double h) { return {{0, 0}, {w, 0}, {w, h}, {0, h}}; }
 
+void StoreDoc(CAllData& doc, const std::string& path)
+{
+    CGenFile f;
+    f.SetFrmt(CGenFile::kMagicFull);
+    ASSERT_EQ(f.Open(path.c_str(), 2), 1);
+    doc.Store(f);
+    f.Close();
+    ASSERT_EQ(f.Failed(), 0);
+}
+
+// The front's outline: points 4 to 6 on a curve bulging out of the right side.
+CContour* AddFrontOutline(CElement& piece, double grow, int extraPoints = 0)
+{
+    std::vector<std::pair<double, double>> outline = {{0, 0},          {10, 0},         {20, 0},
+                                                      {30 + grow, 0},  {32 + grow, 5},  {33 + grow, 10},
+                                                      {32 + grow, 15}, {30 + grow, 20}, {0, 20}};
+    for (int k = 0; k < extraPoints; ++k)
+        outline.emplace_back(0, 19.99 - k * 0.001);
+    CContour* outer = AddContour(piece, OBJ_CONTOUR_OUTER, outline);
+    for (int i = 4; i <= 6; ++i)
+        static_cast<CPointInfo*>(outer->GetPoint(i))->SetCurvePoint(1);
+    return outer;
+}
+
 // A size file: a front (notch, button, internal contour, points 4 to 6 on an arc, a seam
 // line inside it) and a back without seam line, the outline `grow` cm wider.
 void WriteSizeFile(const std::string& path, const char* size, double grow, int extraPoints = 0)
@@ -51,14 +77,7 @@ void WriteSizeFile(const std::string& path, const char* size, double grow, int e
     front->SetText(2, "F1");
     front->SetValue(1, 2);
     front->SetValue(2, 2);
-    std::vector<std::pair<double, double>> outline = {{0, 0},          {10, 0},         {20, 0},
-                                                      {30 + grow, 0},  {32 + grow, 5},  {33 + grow, 10},
-                                                      {32 + grow, 15}, {30 + grow, 20}, {0, 20}};
-    for (int k = 0; k < extraPoints; ++k)
-        outline.emplace_back(0, 19.99 - k * 0.001);
-    CContour* outer = AddContour(*front, OBJ_CONTOUR_OUTER, outline);
-    for (int i = 4; i <= 6; ++i)
-        static_cast<CPointInfo*>(outer->GetPoint(i))->SetCurvePoint(1);
+    CContour* outer = AddFrontOutline(*front, grow, extraPoints);
     CNotch notch;
     notch.x = 20;
     notch.y = 20;
@@ -73,12 +92,7 @@ void WriteSizeFile(const std::string& path, const char* size, double grow, int e
     CElement* back = pieces->AddNewElem();
     back->SetText(1, "Back");
     AddContour(*back, OBJ_CONTOUR_OUTER, Box(25 + grow, 20));
-    CGenFile f;
-    f.SetFrmt(CGenFile::kMagicFull);
-    ASSERT_EQ(f.Open(path.c_str(), 2), 1);
-    doc.Store(f);
-    f.Close();
-    ASSERT_EQ(f.Failed(), 0);
+    StoreDoc(doc, path);
 }
 
 class StyleLoaderTest : public laymortest::MarkerTest {
@@ -142,6 +156,49 @@ TEST_F(StyleLoaderTest, TwoSizeFilesMakeOneStyleOfTwoSizes)
     EXPECT_GE(front->internalCount, 3);  // the notch, the button, the internal contour
     EXPECT_GT(front->pointCount, 10);
     EXPECT_NEAR(PieceAt(3)->points[1].x, 27, 1e-9);  // the medium back, 2 cm wider
+}
+
+// A curve comes onto the marker as the style's own contour draws it (its Bezier spans),
+// to what chords within the flattening tolerance take off it: a sleeve cap through one
+// point between its corners, where the curve rests most on how its ends are taken.
+TEST_F(StyleLoaderTest, ACurveIsTheOneTheStylesContourDraws)
+{
+    CAllData doc;
+    doc.CreateObjects();
+    doc.SetText2(CGenString("M"));
+    CElement* sleeve = doc.GetElementArray()->AddNewElem();
+    sleeve->SetText(1, "Sleeve");
+    CContour* outline =
+        AddContour(*sleeve, OBJ_CONTOUR_OUTER, {{0, 0}, {2, 45}, {34, 45}, {36, 0}, {18, -14}});
+    static_cast<CPointInfo*>(outline->GetPoint(4))->SetCurvePoint(1);
+    const std::string path = env.Path("sleeve.dat");
+    StoreDoc(doc, path);
+    StyleLoader loader({path}, SeamSewingOnly);
+    ASSERT_EQ(loader.LoadStyle(), 1) << loader.Problem();
+    ASSERT_EQ(Marker().Pieces.count, 1);
+
+    outline->Refresh(1);
+    double drawn = 0;
+    for (int i = 0, n = outline->GetSize(); i < n; ++i) {
+        PointXYZ b[4];
+        CContour::GetBezier(outline->GetP(i), outline->GetP((i + 1) % n), b, nullptr);
+        auto at = [&b](double t) {
+            const double u = 1 - t, w[4] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+            return std::pair{w[0] * b[0].x + w[1] * b[1].x + w[2] * b[2].x + w[3] * b[3].x,
+                             w[0] * b[0].y + w[1] * b[1].y + w[2] * b[2].y + w[3] * b[3].y};
+        };
+        for (int k = 0; k < 200; ++k) {
+            const auto [x0, y0] = at(k / 200.0);
+            const auto [x1, y1] = at((k + 1) / 200.0);
+            drawn += (x0 * y1 - x1 * y0) / 2;
+        }
+    }
+    double area = 0, perimeter = 0;
+    std::uint32_t clockwise = 0;
+    ComputeAreaAndPerimeter(PieceAt(0), &area, &perimeter, &clockwise);
+    // The cap's chords, 40 cm of them, lie at most the tolerance inside.
+    EXPECT_LT(std::fabs(area), std::fabs(drawn));
+    EXPECT_NEAR(std::fabs(area), std::fabs(drawn), 40 * Marker().FlatteningTolerance);
 }
 
 TEST_F(StyleLoaderTest, TheSeamChoiceDecidesWhichRecordsStay)
