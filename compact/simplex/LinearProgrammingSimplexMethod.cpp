@@ -10,6 +10,18 @@
 namespace {
 
 constexpr double kPivotTolerance = 1e-6;
+// Pivots in a row that leave the phase's objective where it was, after which the entering
+// column and the leaving row are chosen by the smallest variable (Bland's rule) until the
+// objective moves again. The largest-coefficient rule with its tie-break among equal ratios
+// cannot cycle in exact arithmetic, but ratios that differ in their last digits are no tie
+// to it, and a degenerate tableau can then pivot round the same bases for ever; the
+// smallest-variable rule ends.
+constexpr int kStalledPivots = 50;
+
+bool Moved(double before, double after)
+{
+    return std::fabs(after - before) > 1e-12 * std::max(1.0, std::fabs(before));
+}
 
 template <typename F>
 void Allocating(F&& f)
@@ -273,6 +285,7 @@ int32_t LinearProgrammingSimplexMethod::PhaseOne()
     for (double& a : auxiliary)
         a = -a;
     int64_t counter = 0;
+    int stalled = 0;
     for (;;) {
         int32_t kp = -1;
         double bmax = 0.0;
@@ -301,11 +314,18 @@ int32_t LinearProgrammingSimplexMethod::PhaseOne()
             }
         }
         if (ip < 0) {
-            ip = PivotRow(kp + 1);
+            if (stalled >= kStalledPivots) {
+                kp = SmallestVariableColumn(auxiliary.data(), kPivotTolerance);
+                ip = SmallestVariableRow(kp + 1);
+            } else {
+                ip = PivotRow(kp + 1);
+            }
             if (ip < 0)
                 return 2;
         }
+        const double before = auxiliary[0];
         Pivot(true, ip, kp + 1);
+        stalled = Moved(before, auxiliary[0]) ? 0 : stalled + 1;
         const int32_t leaving = rowVariable[static_cast<std::size_t>(ip)];
         if (leaving >= variableCount + lessCount + moreCount) {
             for (std::size_t n = 0; n < admissible.size(); ++n)
@@ -329,16 +349,51 @@ int32_t LinearProgrammingSimplexMethod::PhaseOne()
 
 int32_t LinearProgrammingSimplexMethod::PhaseTwo()
 {
+    int stalled = 0;
     for (;;) {
         int32_t kp = -1;
         double bmax = 0.0;
         MaxColumn(objective.data(), false, &kp, &bmax);
         if (bmax <= 0.0)
             return 0;
-        const int32_t ip = PivotRow(kp + 1);
+        const bool bland = stalled >= kStalledPivots;
+        if (bland)
+            kp = SmallestVariableColumn(objective.data(), 0.0);
+        const int32_t ip = bland ? SmallestVariableRow(kp + 1) : PivotRow(kp + 1);
         if (ip < 0)
             return 2;
+        const double before = objective[0];
         Pivot(false, ip, kp + 1);
+        stalled = Moved(before, objective[0]) ? 0 : stalled + 1;
         std::swap(columnVariable[static_cast<std::size_t>(kp)], rowVariable[static_cast<std::size_t>(ip)]);
     }
+}
+
+int32_t LinearProgrammingSimplexMethod::SmallestVariableColumn(const double* row, double least) const
+{
+    int32_t kp = -1;
+    for (const int32_t c : admissible)
+        if (row[c + 1] > least && (kp < 0 || columnVariable[static_cast<std::size_t>(c)] <
+                                                 columnVariable[static_cast<std::size_t>(kp)]))
+            kp = c;
+    return kp;
+}
+
+int32_t LinearProgrammingSimplexMethod::SmallestVariableRow(int32_t j) const
+{
+    int32_t ip = -1;
+    double q1 = 0.0;
+    for (int32_t i = 0; i < rowCount; ++i) {
+        const double rj = At(i, static_cast<std::size_t>(j));
+        if (!(rj < -kPivotTolerance))
+            continue;
+        const double q = -At(i, 0) / rj;
+        if (ip < 0 || q < q1 ||
+            (q == q1 &&
+             rowVariable[static_cast<std::size_t>(i)] < rowVariable[static_cast<std::size_t>(ip)])) {
+            ip = i;
+            q1 = q;
+        }
+    }
+    return ip;
 }

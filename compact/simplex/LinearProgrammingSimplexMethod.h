@@ -9,8 +9,10 @@
 // objective. The entering column is the admissible column with the largest
 // coefficient (ties keep the earlier column); the leaving row has the smallest
 // ratio, an exact tie broken by comparing the two rows' ratios column by column,
-// which is also what keeps degenerate pivots from cycling. Phase one reports to the
-// run's callback after every pivot.
+// which keeps degenerate pivots from cycling where the ratios tie exactly. Where many
+// pivots in a row leave the phase's objective unchanged, the smallest-variable rule
+// (Bland's) chooses both until it moves again: ratios tied but for their last digits
+// could otherwise cycle. Phase one reports to the run's callback after every pivot.
 //
 // The rows are kept sparse, as (column, value) entries in column order, the
 // right-hand side being column 0: a compaction loop's rows name four variables at
@@ -55,6 +57,11 @@ private:
     // value); -1 when no column is admissible.
     void MaxColumn(const double* row, bool byAbsolute, int32_t* kp, double* bmax) const;
     int32_t PivotRow(int32_t j) const;
+    // Bland's rule: the admissible column of the smallest variable whose entry of row
+    // passes `least`, and the row of the smallest ratio in column j, a tie going to the
+    // smallest basic variable.
+    int32_t SmallestVariableColumn(const double* row, double least) const;
+    int32_t SmallestVariableRow(int32_t j) const;
     void Pivot(bool withAuxiliary, int32_t ip, int32_t j);
     void FlipColumn(int32_t j);
     int32_t Report(int32_t progress);

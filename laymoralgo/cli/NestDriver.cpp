@@ -251,9 +251,10 @@ constexpr double kCompactDepth = 0.01;      // the deepest overlap pushed out, a
 constexpr int kCompactStill = 3;            // loops in which the marker's end stays that end the run
 
 // The run's reports (one a region made, one a pivot of a loop's first phase) are its only
-// clock: a program that pivots on without end (a degenerate tableau can cycle) is stopped
-// after so many, as the run stops on its time limit, so that the same marker always gets the
-// same answer.
+// clock: a run that takes longer than a marker of the shrinking should (the library ends
+// degenerate programs by the smallest-variable rule, but a large one may still pivot long)
+// is stopped after so many, as the run stops on its time limit, so that the same marker
+// always gets the same answer.
 constexpr int64_t kCompactReportsAPiece = 150;
 constexpr int64_t kCompactReportsMore = 5000;
 thread_local int64_t g_compactReports = 0;
