@@ -1004,12 +1004,14 @@ const platform::CommandTable& Rows()
     MarkerTool(38, GuardIdle, [](const CommandCall&) { RunBlockFuse(BlockUnion, false); }, HasSelection),
     MarkerTool(39, GuardIdle | GuardNotCut, [](const CommandCall&) { SelectWholeBundle(); }, HasSelection),
     MarkerTool(40, GuardIdle | GuardNotCut, [](const CommandCall&) {
-         PushUndoSnapshot(0);
+         const int pushed = PushUndoSnapshot(0);
          UnifyBundleOrientation(1, 1);
+         DropStepIfUnchanged(pushed);
      }, HasSelection),
     MarkerTool(5215, GuardIdle | GuardNotCut, [](const CommandCall&) {
-         PushUndoSnapshot(0);
+         const int pushed = PushUndoSnapshot(0);
          UnifyBundleOrientation(1, 0);
+         DropStepIfUnchanged(pushed);
      }, HasItems),
     MarkerTool(5216, GuardNone, [](const CommandCall&) { TiltSelection(1); }, CanTilt),
     MarkerTool(5217, GuardNone, [](const CommandCall&) { TiltSelection(0); }, CanTilt),
@@ -1018,18 +1020,21 @@ const platform::CommandTable& Rows()
     MarkerTool(5253, GuardNone, [](const CommandCall&) { SubstituteSize(0, -1, 0); }, [] { return ToolsIdle() && QuerySubstituteSize(0) >= 0; }),
     MarkerTool(5254, GuardNone, [](const CommandCall&) { SubstituteSize(-1, -1, 0); }, [] { return ToolsIdle() && QuerySubstituteSize(0) >= 0; }),
     MarkerTool(61, GuardNone, [](const CommandCall&) {
-         PushUndoSnapshot(0);
+         const int pushed = PushUndoSnapshot(0);
          DuplicateMarker();
          UpdateItemBundleNumbers();
+         DropStepIfUnchanged(pushed);
      }, HasItems),
     MarkerTool(83, GuardNone, [](const CommandCall&) {
-         PushUndoSnapshot(0);
+         const int pushed = PushUndoSnapshot(0);
          DuplicateSelection(!ShiftHeld());
+         DropStepIfUnchanged(pushed);
      }, HasSelection),
     MarkerTool(5136, GuardNone, [](const CommandCall& c) {
-         PushUndoSnapshot(0);
+         const int pushed = PushUndoSnapshot(0);
          CMarkerArrayDlg dialog(c.window);
          Dialog(dialog);
+         DropStepIfUnchanged(pushed);
          NoteMarkerWindowsStale(1, 1, 1);
      }, HasSelection),
     MarkerTool(86, GuardRowPiece, [](const CommandCall&) { FlipPieceInBar(1); }, HasPieceInBar),
@@ -1206,6 +1211,9 @@ bool MarkerCommandAvailable(MarkerCommandId id, int row)
     case 19: return !busy && (Marker().Pieces.count > 0 || Marker().Items.count > 0);
     case 85: return !busy && row != -1;
     case 5233: return !busy && PlaceAllAvailable();
+    // Undo and Redo are offered only where the undo position leaves a step to take.
+    case 5144: return !busy && CanUndoMarkerAction();
+    case 5218: return !busy && CanRedoMarkerAction();
     default: return !busy;
     }
 }

@@ -341,6 +341,32 @@ int MergeAllOverlappingRects(std::vector<BoardRect>& rects, int& count)
     return merges;
 }
 
+namespace {
+
+// Whether the last snapshot holds the placed items as they are now.
+bool TopSnapshotIsTheTable()
+{
+    const UndoStack& stack = Undo();
+    const PlacedItemTable& table = Marker().Items;
+    if (stack.size <= 0)
+        return false;
+    const UndoEntry& top = stack.entries[static_cast<std::size_t>(stack.size - 1)];
+    bool same = top.itemCount == table.count;
+    for (int i = 0; same && i < table.count; ++i)
+        same = IsSameItemState(&(*top.items)[static_cast<std::size_t>(i)],
+                               &table.items[static_cast<std::size_t>(i)]) != 0;
+    return same;
+}
+
+}  // namespace
+
+void DropStepIfUnchanged(int pushed)
+{
+    UndoStack& stack = Undo();
+    if (pushed && stack.size > 0 && stack.current == stack.size - 1 && TopSnapshotIsTheTable())
+        DropUndoSnapshot(stack.size - 1);
+}
+
 int PushUndoSnapshot(int skipIfUnchanged)
 {
     // A nesting run is one step: its start saved the marker before it, and the steps it
@@ -353,15 +379,8 @@ int PushUndoSnapshot(int skipIfUnchanged)
     const PlacedItemTable& table = Marker().Items;
     while (stack.current + 1 < stack.size)
         DropUndoSnapshot(stack.size - 1);
-    if (skipIfUnchanged && stack.size > 0) {
-        const UndoEntry& top = stack.entries[static_cast<std::size_t>(stack.size - 1)];
-        bool same = top.itemCount == table.count;
-        for (int i = 0; same && i < table.count; ++i)
-            same = IsSameItemState(&(*top.items)[static_cast<std::size_t>(i)],
-                                   &table.items[static_cast<std::size_t>(i)]) != 0;
-        if (same)
-            return 0;
-    }
+    if (skipIfUnchanged && TopSnapshotIsTheTable())
+        return 0;
     while (stack.size > kUndoLevels - 1)
         DropUndoSnapshot(0);
     auto* items = new (std::nothrow) std::vector<PlacedItem>();

@@ -52,6 +52,11 @@ TEST_F(DuplicateMarkerProgramTest, AMarkerThatCannotBeRepeatedSaysWhy)
         EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), c.message);
         EXPECT_EQ(Marker().Items.count, count) << "nothing added";
         EXPECT_EQ(ChangedPixels(before, Grab()), 0) << "the board as it was";
+        // The refusal is no step: Undo takes back the step before it, and where there is
+        // none (the marker just opened) it is greyed.
+        main->UpdateCommandUI();
+        EXPECT_EQ(Choose({"Marker", "Undo"}), c.removeOne);
+        EXPECT_EQ(Marker().Items.count, 18);
     }
 }
 
