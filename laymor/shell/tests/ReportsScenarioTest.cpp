@@ -22,6 +22,7 @@
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/UndoSnapshots.h"
 #include "laymor/shell/FinderLaymor.h"
 #include "platform/qt/QtBackend.h"
 #include "laymor/markerfile/MarkerFile.h"
@@ -755,6 +756,11 @@ TEST_F(ReportsScenarioTest, SubstituteMovesTheStylesPlacementsToTheNewStyleFile)
     EXPECT_STREQ(laymor::ItemAt(0)->piece->name, "Front");
     EXPECT_EQ(m.Styles.styles[1].sizes[0].bundles, 1);
     EXPECT_EQ(m.MarkerModified, 1);
+    // The substitution is no step Undo could take back (the styles and quantities it
+    // changed are no part of a snapshot): Undo is greyed, not offered to do nothing.
+    main->UpdateCommandUI();
+    EXPECT_FALSE(Choose({"Marker", "Undo"}));
+    EXPECT_EQ(laymor::ItemAt(1)->piece->styleIndex, 1);
 }
 
 TEST_F(ReportsScenarioTest, CancellingSubstituteLeavesTheTablesAsTheyWere)
