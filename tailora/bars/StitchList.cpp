@@ -9,6 +9,7 @@
 #include "platform/gdi.h"
 #include "renderix/document/AppData.h"
 #include "resources/tailora_res/tailora_res.h"
+#include "tailora/document/StyleStep.h"
 #include "tailora/document/TailoraDoc.h"
 #include "tailora/tools/ToolView.h"
 
@@ -253,13 +254,32 @@ void CStitchListCtrl::OnModifyCell(int row, int col)
     if (stitch == nullptr || m_view == nullptr)
         return;
     const std::string value = GetValueRowCol(row, col);
+    // Each change of a cell is an undo step of its own; a value the stitch has already is none.
     switch (col) {
-    case kNameCol: stitch->SetTitle(CGenString(value.c_str())); break;
-    case kDescriptionCol: stitch->SetDesc(CGenString(value.c_str())); break;
+    case kNameCol:
+        if (value == static_cast<const char*>(stitch->GetTitle()))
+            return;
+        {
+            CStyleStep step(*m_data);
+            stitch->SetTitle(CGenString(value.c_str()));
+        }
+        break;
+    case kDescriptionCol:
+        if (value == static_cast<const char*>(stitch->GetDesc()))
+            return;
+        {
+            CStyleStep step(*m_data);
+            stitch->SetDesc(CGenString(value.c_str()));
+        }
+        break;
     case kFlippedCol:
     case kFoldedCol: {
         const unsigned long bit = col == kFlippedCol ? kFlipped : kFolded;
-        if (value == "1")
+        const bool on = value == "1";
+        if (((stitch->Atribs() & bit) != 0) == on)
+            return;
+        CStyleStep step(*m_data);
+        if (on)
             stitch->AtribOn(bit);
         else
             stitch->AtribOff(bit);
@@ -280,13 +300,18 @@ bool CStitchListCtrl::ProcessKeys(int vk, unsigned flags)
         int r = 0, c = 0;
         if (rows.empty() && GetCurrentCell(r, c))
             rows.push_back(r);
-        // From the bottom up, so the rows above keep their numbers; never the last row.
+        // From the bottom up, so the rows above keep their numbers; never the last row. The
+        // stitches taken away are one undo step.
+        std::unique_ptr<CStyleStep> step;
         for (auto it = rows.rbegin(); it != rows.rend(); ++it)
             if (CStitch* stitch = StitchOf(*it)) {
+                if (step == nullptr)
+                    step = std::make_unique<CStyleStep>(*m_data);
                 if (CUIStitchArr* ui = m_data->GetStitches(); ui != nullptr && ui->GetCurrStitch() == stitch)
                     ui->SetCurrStitch(nullptr);
                 Stitches()->RemoveStitch(stitch);
             }
+        step.reset();
         if (CUIStitchArr* ui = m_data->GetStitches())
             ui->SetCurrStitch(nullptr);
         m_current = -1;

@@ -7,6 +7,7 @@
 
 #include "datrix/DimensionArray.h"
 #include "datrix/GradeVal.h"
+#include "datrix/SimParams.h"
 #include "datrix/Units.h"
 #include "platform/messagebox.h"
 #include "platform/resources.h"
@@ -18,6 +19,7 @@
 #include "tailora/exchange/ImportBridge.h"
 #include "tailora/bars/PiecePage.h"
 #include "tailora/dialogs/SimParamsDlg.h"
+#include "tailora/document/StyleStep.h"
 #include "tailora/document/TailoraDoc.h"
 #include "tailora/shell/MainFrame.h"
 #include "tailora/shell/TailoraApp.h"
@@ -141,10 +143,17 @@ void EditPieceProperties(CTailoraDoc& doc)
         Changed(doc);
 }
 
+// The drape parameters edited in a copy: the values OK writes are one undo step, none when
+// they are the style's own.
 void EditSimulationParameters(CTailoraDoc& doc)
 {
-    CSimParamsDlg dialog(GetMainFrame(), &doc.m_data.GetSimParams());
+    CSimParams edited = doc.m_data.GetSimParams();
+    CSimParamsDlg dialog(GetMainFrame(), &edited);
     dialog.DoModal();
+    if (!edited.SameValues(doc.m_data.GetSimParams())) {
+        CStyleStep step(doc.m_data);
+        doc.m_data.GetSimParams() = edited;
+    }
     doc.SetModifiedFlag(true);
 }
 

@@ -325,16 +325,20 @@ TEST_F(StitchListScenarioTest, TheColumnsFitTheBarAtEveryWidth)
 namespace {
 
 // Undo and Redo read the style anew, its stitches with it: the list then switches and names
-// the style's own stitches.
+// the style's own stitches. (Each edit of the list is a step of its own, so the turn to redo
+// is undone again before Redo.)
 TEST_F(StitchListScenarioTest, AfterUndoAndRedoTheListWorksTheStylesStitches)
 {
     Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
     ASSERT_TRUE(Choose({"View", "Bars", "Stitch Bar"}));
     ASSERT_TRUE(Choose({"Edit", "Select All"}));
-    ASSERT_TRUE(Choose({"Pieces", "Rotate Left"}));
     for (const std::string step : {"Undo", "Redo"}) {
         SCOPED_TRACE(step);
-        ASSERT_TRUE(Choose({"Edit", step}));
+        ASSERT_TRUE(Choose({"Pieces", "Rotate Left"}));
+        ASSERT_TRUE(Choose({"Edit", "Undo"}));
+        if (step == "Redo") {
+            ASSERT_TRUE(Choose({"Edit", "Redo"}));
+        }
         CStitchArr* stitches = ActiveDoc()->m_data.GetStitchArr();
         ASSERT_GE(stitches->GetSize(), 1);
         const unsigned flipped = stitches->GetStitch(0)->Atribs() & CStitchListCtrl::kFlipped;

@@ -27,6 +27,7 @@
 #include "renderix/drawables/DrawLine.h"
 #include "renderix/drawables/DrawPiece.h"
 #include "renderix/undo/Undo.h"
+#include "tailora/document/StyleStep.h"
 #include "tailora/document/TailoraDoc.h"
 #include "tailora/drape/MyDrapix.h"
 
@@ -1057,6 +1058,9 @@ void CToolView::AddStitchSegment()
         m_nDrag = DragNone;
         return;
     }
+    // The pick is a step of its own, with the new stitch it may make and the name the list
+    // gives that.
+    CStyleStep step(d);
     CStitch* stitch = ListStitch();
     if (stitch == nullptr) {
         stitch = stitches->AddStitch();
