@@ -1143,3 +1143,47 @@ TEST_F(EditingToolsScenarioTest, ADimensionClickedIsDeletedByDelete)
 }
 
 }  // namespace
+
+namespace {
+
+// Edit > Undo between the two picks of a dimension takes back the step before and leaves the
+// first pick standing on the style read anew: the second pick makes the dimension between the
+// two points (it made none, and the step it opened for nothing cost the Redo).
+TEST_F(EditingToolsScenarioTest, AnUndoBetweenTheTwoPicksOfADimensionKeepsTheFirstPick)
+{
+    const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+    Start(style);
+    ASSERT_TRUE(Choose({"Edit", "Select All"}));
+    ASSERT_TRUE(Choose({"Pieces", "Rotate Left"}));
+    const int dims = ActiveDoc()->m_data.GetDimensionArray()->GetSize();
+    auto corner = [this](int i) {
+        return View().WorldDC().IConv(ActiveDoc()->m_data.GetElementArray()->GetAt(1)->GetExtContour()->GetPoint(i));
+    };
+    const int firstId = ActiveDoc()->m_data.GetElementArray()->GetAt(1)->GetExtContour()->GetPoint(0)->GetID();
+    const int secondId = ActiveDoc()->m_data.GetElementArray()->GetAt(1)->GetExtContour()->GetPoint(1)->GetID();
+    ASSERT_TRUE(Choose({"Dimensions", "Horizontal Dimension"}));
+    Click(View(), corner(0));
+    ASSERT_EQ(View().Drag(), tailora::DragSecondPick);
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_TRUE(main->QueryCommand(57644).enabled);
+    Click(View(), corner(1));
+    ASSERT_EQ(View().Drag(), tailora::DragLabel) << "the second pick made no dimension";
+    const platform::Point label = corner(1);
+    Click(View(), {label.x, label.y + 25});
+    ASSERT_TRUE(View().EditingDimension());
+    ASSERT_TRUE(KeyTo(View().DimEditor(), 0x1B));
+    CDimensionArray* after = ActiveDoc()->m_data.GetDimensionArray();
+    ASSERT_EQ(after->GetSize(), dims + 1);
+    CDimension* made = after->GetDimension(dims);
+    EXPECT_EQ(made->GetType(), OBJ_DIMX);
+    EXPECT_EQ(made->GetFirstGeom()->GetID(), firstId);
+    EXPECT_EQ(made->GetSecondGeom()->GetID(), secondId);
+    const std::string saved = env.Path("measured.cus");
+    ASSERT_TRUE(SaveAsThroughMenu(saved));
+    EXPECT_NE(CusDump(saved).find("dimension " + std::to_string(dims) + " x geometries " + std::to_string(firstId) +
+                                  " " + std::to_string(secondId)),
+              std::string::npos)
+        << CusDump(saved);
+}
+
+}  // namespace

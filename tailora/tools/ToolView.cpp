@@ -440,6 +440,8 @@ void CToolView::OnDimToolDown()
         return;
     }
     m_nDrag = DragSecondPick;
+    const CGeometry* picked = d.GetDimensions()->GetFirstGeom();
+    m_firstPickId = picked != nullptr ? picked->GetID() : -1;
     Invalidate();
 }
 
@@ -904,6 +906,19 @@ void CToolView::StyleReadAnew()
     m_newSegment = {};
     if (m_nDrag == DragStitch)
         m_nDrag = DragNone;
+    // The dimension array was made anew with the style: the pick waiting for its second
+    // geometry is taken up again by its first one's id (its old object is gone, and the
+    // second pick made nothing, after opening a step that cost the Redo).
+    if (m_nDrag == DragSecondPick && (m_nTool == ToolDimension || m_nTool == ToolCoincidence)) {
+        CAppData& d = GetDocument()->m_data;
+        auto* first = dynamic_cast<CGeometry*>(d.GetQRObjectById(m_firstPickId));
+        if (first != nullptr && d.GetDimensions() != nullptr) {
+            d.GetDimensions()->SetFirstGeom(first);
+            d.GetDimensions()->SetPendingKind(static_cast<ObjectType>(m_nDimKind));
+        } else {
+            m_nDrag = DragNone;
+        }
+    }
     Invalidate();
 }
 

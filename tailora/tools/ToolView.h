@@ -98,7 +98,9 @@ public:
     // Stitch editing, switched by the stitch list: picks in the view add segments to the
     // list's current stitch, or to a new one when none is current.
     void SetStitchEditing(bool on, CStitch* current = nullptr);
-    // The style was read anew (undo, redo): a first pick of a segment is dropped.
+    // The style was read anew (undo, redo): a first pick of a segment is dropped; the first
+    // pick of a dimension stands on the same geometry of the style read anew, or is dropped
+    // when the style has it no more.
     void StyleReadAnew();
     // A row of the stitch list dragged towards the view: stitch editing on with the row's
     // stitch (none: the next stitch), the drop taken as a pick at the drop point.
@@ -178,6 +180,8 @@ private:
     // The list's stitch the picks go to, by its place in the style's stitch array (an undo
     // or a redo reads the style anew, its stitches with it); -1 for a new one.
     int m_listStitch = -1;
+    // The id of the geometry a dimension's first pick took, while the second pick waits.
+    int m_firstPickId = -1;
     CStitch* ListStitch() const;
     CDimension* m_dragged = nullptr;
     CPointType* m_point = nullptr;
