@@ -18,12 +18,24 @@ public:
         CUndoPrm whole(UNDO_ALL_DATA);
         m_data.GetUndo().AddUndo(whole);
     }
-    ~CStyleStep() { m_data.GetUndo().EndUndo(nullptr); }
+    ~CStyleStep()
+    {
+        if (!m_dropped)
+            m_data.GetUndo().EndUndo(nullptr);
+    }
     CStyleStep(const CStyleStep&) = delete;
     CStyleStep& operator=(const CStyleStep&) = delete;
+    // The edit could not be made after all: the step goes.
+    void Drop()
+    {
+        if (!m_dropped)
+            m_data.GetUndo().AbortUndo();
+        m_dropped = true;
+    }
 
 private:
     CAppData& m_data;
+    bool m_dropped = false;
 };
 
 }  // namespace tailora

@@ -1080,6 +1080,7 @@ void CToolView::AddStitchSegment()
     if (stitch == nullptr) {
         stitch = stitches->AddStitch();
         if (stitch == nullptr) {
+            step.Drop();
             m_nTool = ToolSelect;
             m_nDrag = DragNone;
             return;
