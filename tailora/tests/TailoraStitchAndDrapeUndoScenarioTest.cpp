@@ -48,6 +48,16 @@ public:
         platform::qt::SendMouse(View(), platform::MouseEvent::LUp, p, 0);
         Pump();
     }
+    void ClickAt(platform::Point p)
+    {
+        platform::qt::SendMouse(View(), platform::MouseEvent::LDown, p, platform::MK_LBUTTON);
+        platform::qt::SendMouse(View(), platform::MouseEvent::LUp, p, 0);
+        Pump();
+    }
+    platform::Point Corner(int e, int i)
+    {
+        return View().WorldDC().IConv(ActiveDoc()->m_data.GetElementArray()->GetAt(e)->GetExtContour()->GetPoint(i));
+    }
     // The style as File > Save writes it.
     std::string Saved()
     {
@@ -143,6 +153,27 @@ TEST_F(StitchAndDrapeUndoScenarioTest, AnEditThatChangesNothingLeavesNoStep)
     EXPECT_TRUE(main->QueryCommand(57644).enabled) << "the undone turn is still offered again";
     ASSERT_TRUE(Choose({"Edit", "Undo"}));
     EXPECT_TRUE(SameStream(Saved(), opened));
+}
+
+// An Undo between the two points of a segment's picks leaves the first point standing on the
+// style read anew: the second point adds the segment between them to the chosen stitch (the
+// first was dropped, and the second left the stitch tool without a segment).
+TEST_F(StitchAndDrapeUndoScenarioTest, AnUndoBetweenTheTwoPointsOfASegmentKeepsTheFirst)
+{
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_TRUE(Choose({"View", "Bars", "Stitch Bar"}));
+    ASSERT_TRUE(Choose({"Edit", "Select All"}));
+    ASSERT_TRUE(Choose({"Pieces", "Rotate Left"}));
+    const int segments = ActiveDoc()->m_data.GetStitchArr()->GetStitch(0)->GetSize();
+    ASSERT_TRUE(platform::qt::ClickGridCell(Grid(), 1, CStitchListCtrl::kNameCol));
+    ClickAt(Corner(2, 0));
+    ASSERT_EQ(View().Drag(), tailora::DragSecondPick);
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    ClickAt(Corner(2, 2));
+    CStitch* stitch = ActiveDoc()->m_data.GetStitchArr()->GetStitch(0);
+    ASSERT_EQ(stitch->GetSize(), segments + 1);
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_EQ(ActiveDoc()->m_data.GetStitchArr()->GetStitch(0)->GetSize(), segments) << "the pick is one step";
 }
 
 }  // namespace

@@ -903,18 +903,31 @@ int PlaceOf(CStitchArr* stitches, const CStitch* stitch)
 
 void CToolView::StyleReadAnew()
 {
-    m_newSegment = {};
+    // A segment's first point, waiting for its second, is found again by its ids (the next
+    // point left the stitch tool without a segment); a drag from the list is dropped.
+    CAppData& data = GetDocument()->m_data;
+    if (m_nTool == ToolStitchSegment && m_nDrag == DragSecondPick) {
+        m_newSegment.start = dynamic_cast<CPointType*>(data.GetQRObjectById(m_newSegment.startId));
+        m_newSegment.contour = dynamic_cast<CContour*>(data.GetQRObjectById(m_newSegment.contourId));
+        if (m_newSegment.start == nullptr || m_newSegment.contour == nullptr) {
+            m_newSegment = {};
+            m_nDrag = DragNone;
+        } else {
+            m_ptAnchor = *m_newSegment.start;
+        }
+    } else {
+        m_newSegment = {};
+    }
     if (m_nDrag == DragStitch)
         m_nDrag = DragNone;
     // The dimension array was made anew with the style: the pick waiting for its second
     // geometry is taken up again by its first one's id (its old object is gone, and the
     // second pick made nothing, after opening a step that cost the Redo).
     if (m_nDrag == DragSecondPick && (m_nTool == ToolDimension || m_nTool == ToolCoincidence)) {
-        CAppData& d = GetDocument()->m_data;
-        auto* first = dynamic_cast<CGeometry*>(d.GetQRObjectById(m_firstPickId));
-        if (first != nullptr && d.GetDimensions() != nullptr) {
-            d.GetDimensions()->SetFirstGeom(first);
-            d.GetDimensions()->SetPendingKind(static_cast<ObjectType>(m_nDimKind));
+        auto* first = dynamic_cast<CGeometry*>(data.GetQRObjectById(m_firstPickId));
+        if (first != nullptr && data.GetDimensions() != nullptr) {
+            data.GetDimensions()->SetFirstGeom(first);
+            data.GetDimensions()->SetPendingKind(static_cast<ObjectType>(m_nDimKind));
         } else {
             m_nDrag = DragNone;
         }

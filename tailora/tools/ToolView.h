@@ -98,9 +98,9 @@ public:
     // Stitch editing, switched by the stitch list: picks in the view add segments to the
     // list's current stitch, or to a new one when none is current.
     void SetStitchEditing(bool on, CStitch* current = nullptr);
-    // The style was read anew (undo, redo): a first pick of a segment is dropped; the first
-    // pick of a dimension stands on the same geometry of the style read anew, or is dropped
-    // when the style has it no more.
+    // The style was read anew (undo, redo): the first pick of a segment or of a dimension
+    // stands on the same point or geometry of the style read anew, or is dropped when the
+    // style has it no more.
     void StyleReadAnew();
     // A row of the stitch list dragged towards the view: stitch editing on with the row's
     // stitch (none: the next stitch), the drop taken as a pick at the drop point.
