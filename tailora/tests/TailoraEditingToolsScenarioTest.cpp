@@ -1157,10 +1157,13 @@ TEST_F(EditingToolsScenarioTest, AnUndoBetweenTheTwoPicksOfADimensionKeepsTheFir
     ASSERT_TRUE(Choose({"Pieces", "Rotate Left"}));
     const int dims = ActiveDoc()->m_data.GetDimensionArray()->GetSize();
     auto corner = [this](int i) {
-        return View().WorldDC().IConv(ActiveDoc()->m_data.GetElementArray()->GetAt(1)->GetExtContour()->GetPoint(i));
+        return View().WorldDC().IConv(
+            ActiveDoc()->m_data.GetElementArray()->GetAt(1)->GetExtContour()->GetPoint(i));
     };
-    const int firstId = ActiveDoc()->m_data.GetElementArray()->GetAt(1)->GetExtContour()->GetPoint(0)->GetID();
-    const int secondId = ActiveDoc()->m_data.GetElementArray()->GetAt(1)->GetExtContour()->GetPoint(1)->GetID();
+    const int firstId =
+        ActiveDoc()->m_data.GetElementArray()->GetAt(1)->GetExtContour()->GetPoint(0)->GetID();
+    const int secondId =
+        ActiveDoc()->m_data.GetElementArray()->GetAt(1)->GetExtContour()->GetPoint(1)->GetID();
     ASSERT_TRUE(Choose({"Dimensions", "Horizontal Dimension"}));
     Click(View(), corner(0));
     ASSERT_EQ(View().Drag(), tailora::DragSecondPick);
@@ -1180,8 +1183,8 @@ TEST_F(EditingToolsScenarioTest, AnUndoBetweenTheTwoPicksOfADimensionKeepsTheFir
     EXPECT_EQ(made->GetSecondGeom()->GetID(), secondId);
     const std::string saved = env.Path("measured.cus");
     ASSERT_TRUE(SaveAsThroughMenu(saved));
-    EXPECT_NE(CusDump(saved).find("dimension " + std::to_string(dims) + " x geometries " + std::to_string(firstId) +
-                                  " " + std::to_string(secondId)),
+    EXPECT_NE(CusDump(saved).find("dimension " + std::to_string(dims) + " x geometries " +
+                                  std::to_string(firstId) + " " + std::to_string(secondId)),
               std::string::npos)
         << CusDump(saved);
 }

@@ -56,7 +56,8 @@ public:
     }
     platform::Point Corner(int e, int i)
     {
-        return View().WorldDC().IConv(ActiveDoc()->m_data.GetElementArray()->GetAt(e)->GetExtContour()->GetPoint(i));
+        return View().WorldDC().IConv(
+            ActiveDoc()->m_data.GetElementArray()->GetAt(e)->GetExtContour()->GetPoint(i));
     }
     // The style as File > Save writes it.
     std::string Saved()
@@ -75,7 +76,9 @@ TEST_F(StitchAndDrapeUndoScenarioTest, EachEditIsAStepOfItsOwnAfterTheStepBefore
     };
     const std::vector<Case> cases = {
         {"a stitch renamed",
-         [](Test& t) { ASSERT_TRUE(platform::qt::TypeInCell(t.Grid(), 1, CStitchListCtrl::kNameCol, "front")); }},
+         [](Test& t) {
+             ASSERT_TRUE(platform::qt::TypeInCell(t.Grid(), 1, CStitchListCtrl::kNameCol, "front"));
+         }},
         {"a description typed",
          [](Test& t) {
              ASSERT_TRUE(platform::qt::TypeInCell(t.Grid(), 2, CStitchListCtrl::kDescriptionCol, "overlock"));
@@ -173,7 +176,8 @@ TEST_F(StitchAndDrapeUndoScenarioTest, AnUndoBetweenTheTwoPointsOfASegmentKeepsT
     CStitch* stitch = ActiveDoc()->m_data.GetStitchArr()->GetStitch(0);
     ASSERT_EQ(stitch->GetSize(), segments + 1);
     ASSERT_TRUE(Choose({"Edit", "Undo"}));
-    EXPECT_EQ(ActiveDoc()->m_data.GetStitchArr()->GetStitch(0)->GetSize(), segments) << "the pick is one step";
+    EXPECT_EQ(ActiveDoc()->m_data.GetStitchArr()->GetStitch(0)->GetSize(), segments)
+        << "the pick is one step";
 }
 
 }  // namespace
