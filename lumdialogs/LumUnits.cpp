@@ -141,20 +141,34 @@ std::string& showMultiUnitsString(double centimetres, int unit, std::string& out
     }
     const bool metric = unit == 1 || unit == 2 || unit == 6;
     const double step = metric ? 100.0 : 91.44;
+    // The small unit's count per large unit: 100 centimetres to the metre, 36 inches to the yard.
+    const double smallPerStep = metric ? 100.0 : 36.0;
     // The count is kept as a whole double and written without decimals: the same
     // text as an int count, without overflow for values beyond the int range.
     double n = std::trunc(magnitude / step);
+    const double rest = magnitude - n * step;
+    // The remainder as it is written, in hundredths of the small unit. Rounded up to a whole
+    // large unit (199.999 cm, or a division just short of a whole count) it is carried into
+    // the count: "2m", never "1m 100cm".
+    double hundredths = std::round((metric ? rest : rest / 2.54) * 100.0);
+    if (hundredths < 0)
+        hundredths = 0;
+    if (hundredths >= smallPerStep * 100.0) {
+        n += 1;
+        hundredths -= smallPerStep * 100.0;
+    }
     if (n > 0) {
         out += lumnum::FormatFixed(n, 0);
         out += SuffixName(metric ? 6 : 5);
-        magnitude -= n * step;
     }
-    if (magnitude > 0.001) {
-        double small = metric ? magnitude : magnitude / 2.54;
-        std::string rest = (out.empty() ? "" : " ") + lumnum::FormatFixed(small, 2);
-        TrimZerosAndPoint(rest);
-        out += rest;
+    if (hundredths > 0) {
+        std::string part = (out.empty() ? "" : " ") + lumnum::FormatFixed(hundredths / 100.0, 2);
+        TrimZerosAndPoint(part);
+        out += part;
         out += SuffixName(metric ? 2 : 3);
+    } else if (n <= 0) {
+        // Less than half a hundredth of the small unit: nothing to write but the zero.
+        out = "0";
     }
     return out;
 }

@@ -126,6 +126,33 @@ TEST_F(LumUnitsTest, MultiUnitTexts)
     }
 }
 
+// A remainder that rounds up to a whole metre or yard is carried into the count, and one
+// that rounds to nothing is left out: the status bar's length never reads "1m 100cm".
+TEST_F(LumUnitsTest, MultiUnitTextsCarryARemainderRoundedToAWholeStep)
+{
+    struct Case {
+        double cm;
+        int unit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {199.999, 2, "2m"},
+        {99.996, 6, "1m"},
+        {-199.996, 2, "-2m"},
+        {100.002, 2, "1m"},
+        {0.003, 2, "0"},
+        {199.994, 1, "1m 99.99cm"},
+        {182.87, 5, "2yd"},
+        {91.44 * 7, 4, "7yd"},
+        {91.44 + 0.0001, 3, "1yd"},
+        {91.44 * 2 - 0.02, 3, "1yd 35.99in"},
+    };
+    for (const Case& c : cases) {
+        std::string s;
+        EXPECT_EQ(showMultiUnitsString(c.cm, c.unit, s), c.text) << c.cm << " unit " << c.unit;
+    }
+}
+
 TEST_F(LumUnitsTest, BufferFormsTruncateAndNeverWriteWithoutRoom)
 {
     struct Case {
