@@ -157,18 +157,15 @@ CMarkerDefinitionDlg::CMarkerDefinitionDlg(platform::Window* parent, platform::R
 // than the sheet is kept in, and OK would move a sheet nobody changed.
 double CMarkerDefinitionDlg::ReadLength(int item)
 {
-    const auto shown = m_shown.find(item);
-    if (shown != m_shown.end() && GetDlgItemText(item) == shown->second.first)
-        return shown->second.second;
     double value = 0.0;
     ReadRealField(*this, item, &value);
-    return value * GetLinearUnitFactor();
+    return m_shown.Value(*this, item, value * GetLinearUnitFactor());
 }
 
 void CMarkerDefinitionDlg::ShowLength(int item, double cm)
 {
     ShowMeasureInField(*this, cm, item, MeasureLength);
-    m_shown[item] = {GetDlgItemText(item), cm};
+    m_shown.Wrote(*this, item, cm);
 }
 
 void CMarkerDefinitionDlg::FillList()

@@ -3,12 +3,11 @@
 // definitions (name, width, length) kept in "MarkerDeffs.mrk" in the settings folder.
 #pragma once
 
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "lumdialogs/LumDialog.h"
+#include "lumdialogs/ShownNumbers.h"
 
 namespace laymor {
 
@@ -85,7 +84,7 @@ private:
     bool m_listDamaged = false;
     std::vector<MarkerListRow> m_rows;
     // Each length field's text as it was filled, with the centimetres it stands for.
-    std::map<int, std::pair<std::string, double>> m_shown;
+    CShownNumbers m_shown;
 };
 
 }  // namespace laymor

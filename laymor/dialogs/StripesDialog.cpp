@@ -61,21 +61,12 @@ CStripesDlg::CStripesDlg(platform::Window* parent) : platform::Dialog(std::strin
 // stripes nobody changed, and their error grows with every repeat along the marker.
 double CStripesDlg::ReadLength(int id)
 {
-    const auto shown = m_shown.find(id);
-    if (shown != m_shown.end() && GetDlgItemText(id) == shown->second.first)
-        return shown->second.second;
     double v = 0.0;
     ReadRealField(*this, id, &v);
-    return v * GetLinearUnitFactor();
+    return m_shown.Value(*this, id, v * GetLinearUnitFactor());
 }
 
-double CStripesDlg::ReadAngle(int id)
-{
-    const auto shown = m_shown.find(id);
-    if (shown != m_shown.end() && GetDlgItemText(id) == shown->second.first)
-        return shown->second.second;
-    return ReadDegrees(*this, id);
-}
+double CStripesDlg::ReadAngle(int id) { return m_shown.Value(*this, id, ReadDegrees(*this, id)); }
 
 void CStripesDlg::ShowLength(int id, double cm, bool zeroShown)
 {
@@ -83,13 +74,13 @@ void CStripesDlg::ShowLength(int id, double cm, bool zeroShown)
         ShowLengthOrZero(*this, cm, id, true);
     else
         ShowMeasureInField(*this, cm, id, MeasureLength);
-    m_shown[id] = {GetDlgItemText(id), cm};
+    m_shown.Wrote(*this, id, cm);
 }
 
 void CStripesDlg::ShowAngle(int id, double radians)
 {
     ShowDegrees(*this, id, radians);
-    m_shown[id] = {GetDlgItemText(id), radians};
+    m_shown.Wrote(*this, id, radians);
 }
 
 bool CStripesDlg::OnInitDialog()

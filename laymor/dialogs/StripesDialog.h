@@ -2,11 +2,10 @@
 // Pattern" (command 5158): where the fabric's picture shows.
 #pragma once
 
-#include <map>
 #include <string>
-#include <utility>
 
 #include "laymor/marker/MarkerState.h"
+#include "lumdialogs/ShownNumbers.h"
 #include "platform/ui.h"
 
 namespace laymor {
@@ -62,7 +61,7 @@ private:
     StripeValues m_work;
     bool m_busy = false;
     // Each field's text as the dialog filled it, with the value (cm or radians) it stands for.
-    std::map<int, std::pair<std::string, double>> m_shown;
+    CShownNumbers m_shown;
 };
 
 class CFabricDlg : public platform::Dialog {

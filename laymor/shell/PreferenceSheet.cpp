@@ -145,19 +145,13 @@ std::string StoredBackupPath()
 }
 
 // A page's length field filled with cm in the working unit; its text is kept with the
-// length it stands for.
-void ShowLength(platform::Window& page, ShownLengths& shown, int field, double cm)
+// length it stands for. Read back, four places of an inch, a foot or a yard are not the
+// length shown: a field still showing the text it was filled with keeps that length, one
+// typed anew is read.
+void ShowLength(platform::Window& page, CShownNumbers& shown, int field, double cm)
 {
     ShowMeasureInField(page, cm, field, MeasureLength);
-    shown[field] = {page.GetDlgItemText(field), cm};
-}
-// The field's length in cm, given its text read in the working unit. Read back, four
-// places of an inch, a foot or a yard are not the length shown: a field still showing
-// the text it was filled with keeps that length, one typed anew is read.
-double ExactLength(platform::Window& page, const ShownLengths& shown, int field, double readCm)
-{
-    const auto it = shown.find(field);
-    return it != shown.end() && page.GetDlgItemText(field) == it->second.first ? it->second.second : readCm;
+    shown.Wrote(page, field, cm);
 }
 
 bool ChooseFile(platform::Window* owner, bool open, const std::string& filter, const char* extension,
@@ -223,7 +217,7 @@ bool COptionsPage::OnInitDialog()
     for (const OptionBox& b : kOptionBoxes)
         Check(*this, b.id, OptionValue(b) != 0);
     const MarkerState& m = Marker();
-    m_shown.clear();
+    m_shown.Clear();
     ShowLength(*this, m_shown, IdcNotchDepth, m.DefaultNotchDepth);
     ShowLength(*this, m_shown, IdcNotchWidth, m.DefaultNotchWidth);
     ShowLength(*this, m_shown, IdcButtonRadius, m.DefaultButtonRadius);
@@ -267,7 +261,7 @@ void COptionsPage::OnOK()
         double v = 0.0;
         if (!ReadRealField(*this, s.field, &v))
             continue;
-        const double cm = v < 0.1 ? s.fallback : ExactLength(*this, m_shown, s.field, v * f);
+        const double cm = v < 0.1 ? s.fallback : m_shown.Value(*this, s.field, v * f);
         *s.value = cm;
         if (s.value == &m.DefaultButtonRadius)
             m.ButtonSetting = 2 * cm;
@@ -289,7 +283,7 @@ bool CSettingPage::OnInitDialog()
     SetDlgItemText(IdcTiltStep, MeasureText(st.TiltStep, MeasurePlain).empty()
                                     ? std::string(tilt)
                                     : MeasureText(st.TiltStep, MeasurePlain));
-    m_shown.clear();
+    m_shown.Clear();
     ShowLength(*this, m_shown, IdcAdjustGap, st.Interval);
     ShowLength(*this, m_shown, IdcSingleGap, st.IntervalSingle);
     ShowLength(*this, m_shown, IdcBlockBuffer, st.BlockBuffer);
@@ -332,8 +326,7 @@ void CSettingPage::OnOK()
     WriteKey(Section(), "TiltStep", tilt);
     const auto length = [&](int field, double fallback) {
         double x = 0.0;
-        return ReadRealField(*this, field, &x) && x >= 0.001 ? ExactLength(*this, m_shown, field, x * f)
-                                                             : fallback;
+        return ReadRealField(*this, field, &x) && x >= 0.001 ? m_shown.Value(*this, field, x * f) : fallback;
     };
     st.Interval = length(IdcAdjustGap, 0.0);
     st.GapInUse = st.Interval > 0.001 ? st.Interval : 0.001;
@@ -346,7 +339,7 @@ void CSettingPage::OnOK()
     m.BlockBuffer = st.BlockBuffer;
     WriteKey(Section(), "BlockBuffer", Fixed4(st.BlockBuffer));
     double bulge = 0.0;
-    bulge = ReadRealField(*this, IdcBulge, &bulge) ? ExactLength(*this, m_shown, IdcBulge, bulge * f) : 0.0;
+    bulge = ReadRealField(*this, IdcBulge, &bulge) ? m_shown.Value(*this, IdcBulge, bulge * f) : 0.0;
     bulge = bulge < 0.001 ? 0.02 : bulge < 0.002 ? 0.002 : bulge > 0.2 ? 0.2 : bulge;
     m.FlatteningTolerance = bulge;
     WriteKey("Import", "Bulge", Fixed4(bulge));

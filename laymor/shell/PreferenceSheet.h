@@ -5,11 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
-#include <utility>
 
 #include "lumdialogs/LumPropSheet.h"
+#include "lumdialogs/ShownNumbers.h"
 
 namespace laymor {
 
@@ -19,9 +18,6 @@ struct PreferencePaths {
     int WriteReports = 0;
 };
 PreferencePaths& Preferences();
-
-// The length fields of a page: the text each was filled with and the cm it stands for.
-using ShownLengths = std::map<int, std::pair<std::string, double>>;
 
 class CStatusPage : public platform::PropertyPage {
 public:
@@ -43,7 +39,8 @@ public:
     void OnOK() override;
 
 private:
-    ShownLengths m_shown;
+    // The length fields: the text each was filled with and the cm it stands for.
+    CShownNumbers m_shown;
 };
 
 class CSettingPage : public platform::PropertyPage {
@@ -54,7 +51,8 @@ public:
     void OnOK() override;
 
 private:
-    ShownLengths m_shown;
+    // The length fields: the text each was filled with and the cm it stands for.
+    CShownNumbers m_shown;
 };
 
 class CLogPage : public platform::PropertyPage {

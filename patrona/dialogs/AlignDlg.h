@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "lumdialogs/ShownNumbers.h"
 #include "patrona/commands/AlignOnLine.h"
 #include "patrona/dialogs/DialogLength.h"
 #include "patrona/dialogs/InMemoryDialog.h"

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "lumdialogs/ShownNumbers.h"
 #include "patrona/dialogs/DialogLength.h"
 #include "patrona/dialogs/InMemoryDialog.h"
 

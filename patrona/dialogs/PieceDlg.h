@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "lumdialogs/ShownNumbers.h"
 #include "patrona/dialogs/DialogLength.h"
 #include "patrona/dialogs/InMemoryDialog.h"
 

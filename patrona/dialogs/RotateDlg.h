@@ -3,6 +3,7 @@
 // piece (or, after a scope question, several pieces) by the angle one way or the other,
 // whole, only its selected internal elements, or under its base line and grain line.
 
+#include "lumdialogs/ShownNumbers.h"
 #include "patrona/dialogs/DialogLength.h"
 #include "patrona/dialogs/InMemoryDialog.h"
 #include "patrona/dialogs/ToolWindows.h"
