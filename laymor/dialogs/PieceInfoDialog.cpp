@@ -134,7 +134,9 @@ void CPartDialog::Fill()
                : r == 15          ? IdcInfoAnyWay
                : m.GarmentEdition ? IdcInfoTwoWay
                                   : IdcInfoFourWay);
+    m_shown.Clear();
     SetDlgItemText(IdcInfoTilt, Degrees(p->maxTilt));
+    m_shown.Wrote(*this, IdcInfoTilt, p->maxTilt);
     CheckOneOf(*this, kFlip,
                p->flipAllowance == 0   ? IdcInfoFlipNone
                : p->flipAllowance == 1 ? IdcInfoFlipX
@@ -142,10 +144,12 @@ void CPartDialog::Fill()
     CheckDlgButton(IdcInfoFoldUpDown, p->foldAllowance & 2 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     CheckDlgButton(IdcInfoFoldLeftRight,
                    p->foldAllowance & 1 ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-    if (composite)
+    if (composite) {
         SetDlgItemText(IdcInfoBuffer, "");
-    else
+    } else {
         ShowMeasureInField(*this, p->bufferSize, IdcInfoBuffer, MeasureLength);
+        m_shown.Wrote(*this, IdcInfoBuffer, p->bufferSize);
+    }
     const int code = p->bufferCode;
     CheckOneOf(*this, kBuffer,
                !single            ? IdcInfoAround
@@ -236,8 +240,10 @@ void CPartDialog::OnOK()
         TrimNumberText(material, 0);
         SetField(p->material, material);
         double degrees = 0.0;
+        // A field still showing its text keeps the tilt it was filled from, not the four
+        // places it shows.
         if (ReadRealField(*this, IdcInfoTilt, &degrees))
-            p->maxTilt = std::fabs(degrees * std::numbers::pi / 180.0);
+            p->maxTilt = m_shown.Value(*this, IdcInfoTilt, std::fabs(degrees * std::numbers::pi / 180.0));
         if (ok && quantity != p->quantity) {
             p->quantity = quantity;
             SetDlgItemText(IdcInfoRemainders, std::to_string(GetRemainderPlies(p)));
@@ -251,7 +257,9 @@ void CPartDialog::OnOK()
     bool buffered = false, repainted = false;
     double size = 0.0;
     if (!composite && ReadRealField(*this, IdcInfoBuffer, &size)) {
-        size *= GetLinearUnitFactor();
+        // Likewise the buffer: four places of a metre or a yard are coarser than the
+        // buffer, and a rounded one would buffer the piece anew.
+        size = m_shown.Value(*this, IdcInfoBuffer, size * GetLinearUnitFactor());
         const int direction = block                            ? DirAround
                               : IsChecked(*this, IdcInfoUp)    ? DirUp
                               : IsChecked(*this, IdcInfoDown)  ? DirDown
@@ -276,6 +284,7 @@ void CPartDialog::OnOK()
                                       platform::MB_OK | platform::MB_ICONWARNING);
             PieceBuffers().BufferFromNetOutline = 1;
             ShowMeasureInField(*this, p->bufferSize, IdcInfoBuffer, MeasureLength);
+            m_shown.Wrote(*this, IdcInfoBuffer, p->bufferSize);
             buffered = true;
         }
     }

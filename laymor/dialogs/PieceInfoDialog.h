@@ -9,6 +9,7 @@
 #include <string>
 
 #include "laymor/dialogs/PieceDialogFields.h"
+#include "lumdialogs/ShownNumbers.h"
 #include "platform/ui.h"
 
 namespace laymor {
@@ -77,6 +78,8 @@ private:
     int m_index = -1;
     NameCombos m_names;
     std::array<std::string, 3> m_unitFormats;  // the unit labels' texts before a unit is named
+    // The buffer (cm) and tilt (radians) fields' texts as filled, with the values they stand for.
+    CShownNumbers m_shown;
 };
 
 }  // namespace laymor

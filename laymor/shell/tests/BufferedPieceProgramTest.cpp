@@ -1,10 +1,12 @@
 // A buffer given in Piece Information on the sample marker, saved and opened again.
+#include <numbers>
 #include <vector>
 
 #include "laymor/dialogs/GlobalInfoDialog.h"
 #include "laymor/dialogs/PieceInfoDialog.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/testing/LaymorProgramTest.h"
+#include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
 
 namespace {
@@ -120,6 +122,51 @@ TEST_F(BufferedPieceProgramTest, ABufferWiderThanAnyMarkerIsRefused)
         SCOPED_TRACE(i);
         EXPECT_NEAR(back[i].minX, before[i].minX, 1e-6);
         EXPECT_NEAR(back[i].maxY, before[i].maxY, 1e-6);
+    }
+}
+
+// Piece Information confirmed with nothing typed leaves the piece as it was, in a unit whose
+// four places are coarser than the piece's values: the buffer of 0.553 cm shows as 0.0055 m
+// and the tilt of 0.123456 degrees as 0.1235, and OK stored those (buffering the placed
+// piece anew, after asking) where the user had changed nothing.
+TEST_F(BufferedPieceProgramTest, OkWithNothingTypedKeepsTheBufferAndTiltShownRounded)
+{
+    platform::WriteProfileString(platform::kVelmoraIni, "Units", "Linear", "meter");
+    Start(CopyOfSource("laymor/shell/tests/data/garments.dsp", "garments.dsp"));
+    platform::Window* info = PieceInformation(4);
+    ASSERT_NE(info, nullptr);
+    info->SetDlgItemText(laymor::IdcInfoBuffer, "0.00553");
+    info->SendCommand(laymor::IdcInfoBuffer, platform::EN_CHANGE);
+    info->SetDlgItemText(laymor::IdcInfoTilt, "0.123456");
+    info->SendCommand(laymor::IdcInfoTilt, platform::EN_CHANGE);
+    AnswerMessageBox(platform::IDYES);  // "Piece already on the Marker. Perform buffering ?"
+    info->SendCommand(platform::IDOK);
+    info->SendCommand(platform::IDCANCEL);
+    ASSERT_TRUE(SaveAndReopenMarker(env.Path("typed.dsp")));
+    const laymor::PieceRecord* piece = laymor::Marker().Pieces.handles[4];
+    const double buffer = piece->bufferSize, tilt = piece->maxTilt;
+    ASSERT_NEAR(buffer, 0.553, 1e-9);
+    ASSERT_NEAR(tilt, 0.123456 * std::numbers::pi / 180.0, 1e-12);
+    const std::vector<Box> before = PlacedBoxes();
+
+    info = PieceInformation(4);
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->GetDlgItemText(laymor::IdcInfoBuffer), "0.0055");
+    ASSERT_EQ(info->GetDlgItemText(laymor::IdcInfoTilt), "0.1235");
+    info->SendCommand(platform::IDOK);  // no question: nothing is buffered anew
+    info->SendCommand(platform::IDCANCEL);
+    ASSERT_TRUE(SaveAndReopenMarker(env.Path("untouched.dsp")));
+    piece = laymor::Marker().Pieces.handles[4];
+    EXPECT_EQ(piece->bufferSize, buffer);
+    EXPECT_EQ(piece->maxTilt, tilt);
+    const std::vector<Box> back = PlacedBoxes();
+    ASSERT_EQ(back.size(), before.size());
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(back[i].minX, before[i].minX);
+        EXPECT_EQ(back[i].minY, before[i].minY);
+        EXPECT_EQ(back[i].maxX, before[i].maxX);
+        EXPECT_EQ(back[i].maxY, before[i].maxY);
     }
 }
 
