@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/StateReset.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -313,15 +314,57 @@ std::optional<IniFile> LoadForChange(const std::string& path)
     return std::nullopt;
 }
 
-// Saves the changed file; a file that did not change is left alone.
-bool Store(const std::string& path, const IniFile& before, const IniFile& after)
+// Saves the changed file; a file that did not change is left alone. A file marked read-only
+// is the user's word that it stays as it is: it is not replaced (the rename of a save would
+// replace it, its folder being writable), and refused says so.
+bool Store(const std::string& path, const IniFile& before, const IniFile& after, bool& refused)
 {
     std::string data = Serialize(after);
     if (Serialize(before) == data)
         return true;
+    if (FileExists(path) && !FileWritable(path)) {
+        refused = true;
+        return false;
+    }
     const bool written = WriteFileAtomically(path, data);
     Forget(path);
     return written;
+}
+
+// The read-only settings files refused so far, each told once in the process.
+struct RefusedFiles {
+    std::mutex lock;
+    std::unordered_set<std::string> told;
+    std::function<void(const std::string& path)> sink;
+};
+RefusedFiles& Refused()
+{
+    static RefusedFiles refused;
+    return refused;
+}
+
+void ForgetRefusedFiles()
+{
+    RefusedFiles& r = Refused();
+    std::lock_guard hold(r.lock);
+    r.told.clear();
+}
+VELMORA_STATE_RESET(Document, ForgetRefusedFiles);
+
+void TellRefusedOnce(const std::string& path)
+{
+    RefusedFiles& r = Refused();
+    std::function<void(const std::string&)> sink;
+    {
+        std::lock_guard hold(r.lock);
+        if (!r.told.insert(path).second)
+            return;
+        sink = r.sink;
+    }
+    if (sink)
+        sink(path);
+    else
+        std::fprintf(stderr, "%s\n", SettingsRefusedText(path).c_str());
 }
 
 // An advisory lock (flock) on the settings file itself, held through one
@@ -395,18 +438,26 @@ private:
 // written only when they differ. False when it cannot be read or written. The
 // file's lock comes first, so that a thread waiting for another program holds no
 // lock of this process.
+// The refusal of a read-only file is told after the locks are let go: the telling may run
+// the event loop, whose handlers change settings too.
 template <class Edit>
 bool ChangeProfile(const std::string& file, Edit edit)
 {
     const std::string path = ResolvePath(file);
-    const SettingsFileLock fileLock(path);
-    std::lock_guard lock(ProfileMutex());
-    std::optional<IniFile> loaded = LoadForChange(path);
-    if (!loaded)
-        return false;
-    const IniFile before = *loaded;
-    edit(*loaded);
-    return Store(path, before, *loaded);
+    bool refused = false, stored = false;
+    {
+        const SettingsFileLock fileLock(path);
+        std::lock_guard lock(ProfileMutex());
+        std::optional<IniFile> loaded = LoadForChange(path);
+        if (!loaded)
+            return false;
+        const IniFile before = *loaded;
+        edit(*loaded);
+        stored = Store(path, before, *loaded, refused);
+    }
+    if (refused)
+        TellRefusedOnce(path);
+    return stored;
 }
 
 // A name must not break the line structure of the file.
@@ -451,6 +502,18 @@ std::optional<std::string> Lookup(const std::string& file, const std::string& se
 }
 
 }  // namespace
+
+void SetSettingsRefusedSink(std::function<void(const std::string& path)> sink)
+{
+    RefusedFiles& r = Refused();
+    std::lock_guard hold(r.lock);
+    r.sink = std::move(sink);
+}
+
+std::string SettingsRefusedText(const std::string& path)
+{
+    return "The settings file " + path + " is read-only: the settings changed now are not saved.";
+}
 
 std::string GetProfileString(const std::string& file, const std::string& section, const std::string& key,
                              const std::string& def, std::size_t maxChars)

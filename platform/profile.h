@@ -8,6 +8,7 @@
 // A file name without a folder lies in WindowsDirectory() (see paths.h).
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,6 +32,13 @@ int GetProfileInt(const std::string& file, const std::string& section, const std
 bool WriteProfileString(const std::string& file, const std::string& section, const std::string& key,
                         const std::string& value);
 bool WriteProfileInt(const std::string& file, const std::string& section, const std::string& key, int value);
+
+// A change of a file marked read-only (no write permission) is refused: the file is left as
+// it is and the write returns false. The first refusal of each file in the process is told,
+// through the sink where one is installed (the UI tells the user), else on stderr.
+void SetSettingsRefusedSink(std::function<void(const std::string& path)> sink);
+// What is told: the file's path and that changed settings are not saved.
+std::string SettingsRefusedText(const std::string& path);
 
 // A block of bytes in the structure form of the original's settings: each byte as two
 // upper-case hexadecimal digits, then two digits of the bytes' sum modulo 256.

@@ -12,6 +12,9 @@
 
 #include "platform/changes.h"
 #include "platform/headless.h"
+#include "platform/messagebox.h"
+#include "platform/profile.h"
+#include "platform/uithread.h"
 
 namespace platform {
 
@@ -1004,6 +1007,11 @@ void SetBackend(std::unique_ptr<UiBackend> backend)
     });
     // The models' change notices reach their views once the event loop is idle.
     Changes().SetIdlePoster([](std::function<void()> pass) { PostTask(std::move(pass)); });
+    // A read-only settings file is told to the user once, from the event loop: the write that
+    // was refused may run on any thread, in the middle of anything.
+    SetSettingsRefusedSink([](const std::string& path) {
+        PostToUiThread([text = SettingsRefusedText(path)] { ShowMessage(text, "", MB_OK | MB_ICONWARNING); });
+    });
 }
 
 namespace {

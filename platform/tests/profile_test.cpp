@@ -366,6 +366,39 @@ TEST_F(ProfileTest, AUnicodeFileReadsAndStaysUnicode)
                     u"Owner=J\u00FCrgen\r\n"));
 }
 
+// A settings file marked read-only stays as it is, however it is written to (its folder may
+// be written, so a save's rename would replace it); the refusal is told once per file.
+TEST_F(ProfileTest, AReadOnlyFileIsLeftAsItIsAndItsRefusalToldOnce)
+{
+    const std::string text = "; kept\n[S]\nk=1\n";
+    Put(kVelmoraIni, text);
+    Put("other.ini", text);
+    ::chmod(PathOf(kVelmoraIni).c_str(), 0444);
+    ::chmod(PathOf("other.ini").c_str(), 0444);
+    std::vector<std::string> told;
+    SetSettingsRefusedSink([&](const std::string& path) { told.push_back(path); });
+    EXPECT_FALSE(WriteProfileString(kVelmoraIni, "S", "k", "2"));
+    EXPECT_FALSE(WriteProfileInt(kVelmoraIni, "New", "n", 3));
+    EXPECT_FALSE(DeleteProfileSection(kVelmoraIni, "S"));
+    const unsigned char bytes[] = {1, 2};
+    EXPECT_FALSE(WriteProfileStruct(kVelmoraIni, "S", "b", bytes, sizeof bytes));
+    // What changes nothing needs no write and succeeds.
+    EXPECT_TRUE(WriteProfileString(kVelmoraIni, "S", "k", "1"));
+    EXPECT_FALSE(WriteProfileString("other.ini", "S", "k", "2"));
+    SetSettingsRefusedSink({});
+    EXPECT_EQ(Get(kVelmoraIni), text);
+    EXPECT_EQ(Get("other.ini"), text);
+    EXPECT_EQ(fs::status(PathOf(kVelmoraIni)).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(told, (std::vector<std::string>{PathOf(kVelmoraIni), PathOf("other.ini")}));
+    EXPECT_NE(SettingsRefusedText(PathOf(kVelmoraIni)).find(PathOf(kVelmoraIni) + " is read-only"),
+              std::string::npos);
+    // Writable again, it is written.
+    ::chmod(PathOf(kVelmoraIni).c_str(), 0644);
+    EXPECT_TRUE(WriteProfileString(kVelmoraIni, "S", "k", "2"));
+    EXPECT_EQ(GetProfileString(kVelmoraIni, "S", "k"), "2");
+}
+
 TEST_F(ProfileTest, RewriteKeepsFilePermissions)
 {
     Put("p.ini", "[S]\nk=1\n");

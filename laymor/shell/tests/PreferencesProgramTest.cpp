@@ -1,12 +1,18 @@
 // Options > Preferences as it is confirmed and read back after a restart: what each page
 // shows is what the program uses, and what it writes into velmora.ini is what the next
 // start-up reads.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/shell/MarkerSettings.h"
 #include "laymor/shell/PreferenceSheet.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "platform/profile.h"
+#include "platform/qt/QtBackend.h"
 
 namespace {
 
@@ -120,6 +126,41 @@ TEST_F(PreferencesProgramTest, LengthsLeftAsShownAreKeptInEveryUnit)
     EXPECT_EQ(
         platform::GetProfileString(platform::kVelmoraIni, laymor::kMarkerSettingsSection, "Interval", ""),
         "1.2700");
+}
+
+// A velmora.ini marked read-only is the user's to keep: the program reads it, runs, and
+// leaves it as it was through Preferences confirmed with a new gap and the program's close,
+// telling once that the settings changed are not saved (it was replaced by each save, its
+// folder being writable).
+TEST_F(PreferencesProgramTest, AReadOnlySettingsFileIsLeftAsItIsAndToldOnce)
+{
+    const std::string ini = env.Path("velmora.ini");
+    const std::string text = "; the shop's own settings\n[Units]\nLinear=mm\n";
+    env.Write("velmora.ini", text);
+    ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
+    AnswerMessageBox(platform::IDOK);
+    Start();
+    EXPECT_EQ(laymor::Units().LinearUnit, 1);
+    AnswerDialog([](platform::Dialog& d) {
+        auto& sheet = dynamic_cast<laymor::CPrefenceSheet&>(d);
+        ASSERT_TRUE(sheet.SetActivePage(kGeneralPage));
+        sheet.GetPage(kGeneralPage)->SetDlgItemText(kAdjustGapField, "5");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Options", "Preferences..."}));
+    Pump();
+    EXPECT_NEAR(laymor::MarkerSettings().Interval, 0.5, 1e-12);
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(),
+              "The settings file " + ini + " is read-only: the settings changed now are not saved.");
+    laymor::CloseClassicLayer(main);
+    main->DestroyWindow();
+    main = nullptr;
+    app->ExitInstance();
+    app.reset();
+    EXPECT_EQ(env.Read("velmora.ini"), text);
+    EXPECT_EQ(std::filesystem::status(ini).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                  std::filesystem::perms::others_read);
 }
 
 }  // namespace
