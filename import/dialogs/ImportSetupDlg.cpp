@@ -164,8 +164,10 @@ bool CImportSetupDlg::ReadValue(const std::string& text, FieldKind kind, double&
 
 void CImportSetupDlg::FillFields()
 {
-    for (const Field& f : Fields)
+    for (const Field& f : Fields) {
         SetDlgItemText(f.id, ShowValue(this->*f.member, f.kind));
+        m_shown.Wrote(*this, f.id, this->*f.member);
+    }
 }
 
 void CImportSetupDlg::ReadSettings()
@@ -247,13 +249,15 @@ void CImportSetupDlg::OnOK()
 {
     for (const Field& f : Fields) {
         double v = 0;
+        // A field still showing its text keeps the value it was filled from: four places of
+        // a foot, a yard or a metre are coarser than the settings are kept in.
         if (!ReadValue(GetDlgItemText(f.id), f.kind, v)) {
             platform::MessageBox(this, "Please enter a number.", "",
                                  platform::MB_OK | platform::MB_ICONEXCLAMATION);
             platform::FocusControl(*this, f.id);
             return;
         }
-        this->*f.member = v;
+        this->*f.member = m_shown.Value(*this, f.id, v);
     }
     // Stored in centimetres whatever unit the user saw.
     for (int id : {HoleAreaEdit, PieceAreaEdit, ButtonEdit, NotchSizeEdit, NotchWidthEdit, CircleRadiusEdit,

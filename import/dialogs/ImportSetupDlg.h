@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lumdialogs/LumDialog.h"
+#include "lumdialogs/ShownNumbers.h"
 
 class CImportSetupDlg : public CLumDialog {
 public:
@@ -69,4 +70,6 @@ private:
     void WriteSettings();
 
     int m_callerKind, m_unit, m_formatFlag;
+    // Each field's text as it was filled, with the value it stands for.
+    CShownNumbers m_shown;
 };

@@ -24,6 +24,9 @@ std::string Setting(const char* section, const char* key)
 
 class SettingsDialogsProgramTest : public StartedProgramTest {};
 
+// The batch box's Import Setup button.
+constexpr int kImportSetupButton = 4350;
+
 TEST_F(SettingsDialogsProgramTest, AboutShowsTheProgramsTitleVersionAndDate)
 {
     const std::string app = laymor::ClassicLayer().AppName;
@@ -205,6 +208,32 @@ TEST_F(SettingsDialogsProgramTest, RestoreDefaultWritesTheDefaultFonts)
     });
     ASSERT_TRUE(Choose({"Options", "Fonts..."}));
     EXPECT_EQ(Setting(laymor::kMarkerSettingsSection, laymor::kPrinterFontKey).substr(0, 12), "Courier New,");
+}
+
+// The import setup (Import Setup of the batch box) confirmed as it was filled keeps its
+// lengths in every unit: four places of an inch, a foot, a yard or a metre are coarser than
+// the settings are kept in (in yards the tolerance of 0.05 cm came back 0.0457 and the bulge
+// error of 0.02 cm 0.0183).
+TEST_F(SettingsDialogsProgramTest, ImportSetupConfirmedAsFilledKeepsItsLengthsInEveryUnit)
+{
+    const struct {
+        const char *key, *value;
+    } kept[] = {{"Tolerance", "0.05"}, {"Bulge", "0.02"}, {"NotchWidth", "0.6"}, {"TextSize", "0.55"}};
+    for (const auto& k : kept)
+        platform::WriteProfileString(platform::kVelmoraIni, "Import", k.key, k.value);
+    for (const int unit : {3, 4, 5, 6}) {
+        SCOPED_TRACE(unit);
+        laymor::Units().LinearUnit = unit;
+        AnswerDialog([](platform::Dialog& batch) {
+            EXPECT_EQ(batch.GetWindowText(), "Batch");
+            AnswerDialog([](platform::Dialog& setup) { setup.SendCommand(platform::IDOK); });
+            batch.SendCommand(kImportSetupButton);
+            batch.SendCommand(platform::IDCANCEL);
+        });
+        ASSERT_TRUE(Choose({"Nesting", "Start Batch..."}));
+        for (const auto& k : kept)
+            EXPECT_EQ(Setting("Import", k.key), k.value) << k.key;
+    }
 }
 
 }  // namespace
