@@ -95,9 +95,14 @@ std::string CImportSetupDlg::ShowValue(double value, FieldKind kind) const
     case 1: return format_real(value / 0.1, 2, 999999);
     case 3: return format_real(value / 2.54, 4, 999999);
     case 4: {
-        // Whole feet, then the inches that remain.
-        const double feet = std::trunc(value / 30.48);
-        const double inches = (value - feet * 30.48) / 2.54;
+        // Whole feet, then the inches that remain, to the four places they show: inches
+        // that round up to a whole foot are carried into the feet ("2'", never "1'12\"").
+        double feet = std::trunc(value / 30.48);
+        double inches = std::round((value - feet * 30.48) / 2.54 * 1e4) / 1e4;
+        if (inches >= 12) {
+            feet += 1;
+            inches -= 12;
+        }
         std::string out = format_real(feet, 4, 9999) + "'";
         if (inches > 0.0005)
             out += format_real(inches, 4, 12) + "\"";

@@ -2,6 +2,7 @@
 // working units (kept in [Units], shown at once), the five fonts, and About.
 #include <algorithm>
 
+#include "import/dialogs/ImportSetupDlg.h"
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/dialogs/PieceInfoDialog.h"
 #include "laymor/dialogs/SettingsDialogs.h"
@@ -234,6 +235,28 @@ TEST_F(SettingsDialogsProgramTest, ImportSetupConfirmedAsFilledKeepsItsLengthsIn
         for (const auto& k : kept)
             EXPECT_EQ(Setting("Import", k.key), k.value) << k.key;
     }
+}
+
+// In feet and inches a length a hair short of whole feet shows as the whole feet: the
+// inches rounded up to twelve are carried ("1'", never "0'12\"").
+TEST_F(SettingsDialogsProgramTest, ImportSetupInFeetCarriesInchesRoundedUpToAFoot)
+{
+    platform::WriteProfileString(platform::kVelmoraIni, "Import", "MaxNotchLength", "30.47999");
+    platform::WriteProfileString(platform::kVelmoraIni, "Import", "Tolerance", "60.95999");
+    laymor::Units().LinearUnit = 4;
+    std::string notch, tolerance;
+    AnswerDialog([&](platform::Dialog& batch) {
+        AnswerDialog([&](platform::Dialog& setup) {
+            notch = setup.GetDlgItemText(CImportSetupDlg::NotchLengthEdit);
+            tolerance = setup.GetDlgItemText(CImportSetupDlg::ToleranceEdit);
+            setup.SendCommand(platform::IDCANCEL);
+        });
+        batch.SendCommand(kImportSetupButton);
+        batch.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Nesting", "Start Batch..."}));
+    EXPECT_EQ(notch, "1'");
+    EXPECT_EQ(tolerance, "2'");
 }
 
 }  // namespace
