@@ -113,15 +113,24 @@ bool CCutOrderDlg::OnInitDialog()
     } else {
         m_settingsFile.clear();
     }
-    ShowMeasureInField(*this, pageX, IdcCutPageX, MeasureLength);
-    ShowMeasureInField(*this, pageY, IdcCutPageY, MeasureLength);
+    // Each field keeps the value it was filled from while it shows its text: read back, the
+    // four places of a foot, a yard or a metre (two of a degree) would store values nobody
+    // changed.
+    const auto showLength = [this](int id, double cm) {
+        ShowMeasureInField(*this, cm, id, MeasureLength);
+        m_shown.Wrote(*this, id, cm);
+    };
+    showLength(IdcCutPageX, pageX);
+    showLength(IdcCutPageY, pageY);
     CheckDlgButton(IdcCutUsePage, use ? 1 : 0);
-    ShowMeasureInField(*this, CommonValue("MaxDist", "0.1"), IdcCutMaxDistance, MeasureLength);
-    ShowMeasureInField(*this, CommonValue("MinLength", "5."), IdcCutMinLength, MeasureLength);
+    showLength(IdcCutMaxDistance, CommonValue("MaxDist", "0.1"));
+    showLength(IdcCutMinLength, CommonValue("MinLength", "5."));
     m_breakOnNotches = CommonValue("BreakOnNotches", "0");
     char angle[32];
-    std::snprintf(angle, sizeof angle, "%.2f", CommonValue("MaxAngle", "6"));
+    const double maxAngle = CommonValue("MaxAngle", "6");
+    std::snprintf(angle, sizeof angle, "%.2f", maxAngle);
     SetDlgItemText(IdcCutMaxAngle, angle);
+    m_shown.Wrote(*this, IdcCutMaxAngle, maxAngle);
     FormatUnitLabel(this, IdcCutMaxDistanceUnit, 1);
     FormatUnitLabel(this, IdcCutMinLengthUnit, 1);
     const int mask = platform::GetProfileInt(platform::kVelmoraIni, kCommonLines, "BorderMask", 0);
@@ -165,8 +174,8 @@ void CCutOrderDlg::OnOK()
     if (IsDlgButtonChecked(IdcCutUsePage) == platform::BST_CHECKED) {
         ReadRealField(*this, IdcCutPageX, &pageX);
         ReadRealField(*this, IdcCutPageY, &pageY);
-        pageX *= GetLinearUnitFactor();
-        pageY *= GetLinearUnitFactor();
+        pageX = m_shown.Value(*this, IdcCutPageX, pageX * GetLinearUnitFactor());
+        pageY = m_shown.Value(*this, IdcCutPageY, pageY * GetLinearUnitFactor());
         if (pageX > kCutLeast && pageY > kCutLeast && !m_settingsFile.empty() && !m_section.empty()) {
             char text[64];
             std::snprintf(text, sizeof text, "%.4f", pageX);
@@ -200,8 +209,9 @@ void CCutOrderDlg::OnOK()
         ReadRealField(*this, IdcCutMaxDistance, &distance);
         ReadRealField(*this, IdcCutMinLength, &length);
         ReadRealField(*this, IdcCutMaxAngle, &degrees);
-        distance *= GetLinearUnitFactor();
-        length *= GetLinearUnitFactor();
+        distance = m_shown.Value(*this, IdcCutMaxDistance, distance * GetLinearUnitFactor());
+        length = m_shown.Value(*this, IdcCutMinLength, length * GetLinearUnitFactor());
+        degrees = m_shown.Value(*this, IdcCutMaxAngle, degrees);
         int mask = 0;
         for (const BorderBox& b : kBorders)
             if (IsDlgButtonChecked(b.control) == platform::BST_CHECKED)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "laymor/marker/MarkerRecords.h"
+#include "lumdialogs/ShownNumbers.h"
 #include "platform/ui.h"
 
 namespace laymor {
@@ -54,6 +55,8 @@ private:
 
     std::string m_settingsFile, m_section;
     double m_breakOnNotches = 0.0;
+    // The length and angle fields' texts as filled, with the values they stand for.
+    CShownNumbers m_shown;
 };
 
 // Said when the piece picked for its cut order is a kept group or a block.

@@ -25,6 +25,7 @@
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/testing/PlotPages.h"
 #include "misc/CutContourDlg.h"
+#include "platform/profile.h"
 #include "platform/testing/Oracle.h"
 #include "plotter/dialogs/PlotOutputDlg.h"
 
@@ -269,6 +270,32 @@ TEST_F(PlotInternalsProgramTest, ALineSharedWithAPieceCutBeforeIsCutOnce)
     EXPECT_NEAR(LengthAlong(strokes, 0, 30, 50, 30, 0.05), 50, 0.1) << "the bottom edges";
     EXPECT_NEAR(LengthAlong(strokes, 50, 0, 50, 30, 0.05), 30, 0.1) << "the far edge";
     EXPECT_NEAR(LengthAlong(strokes, 0, 0, 0, 30, 0.05), 30, 0.1) << "the near edge";
+}
+
+// Optimize Marker Cut/Plot Order confirmed as it was filled keeps the shared lines' limits:
+// shown to four places of a yard and two of a degree and read back, the distance of 0.1 cm
+// was stored 0.1006, the least length of 5 cm 5.0018 and the angle of 6.125 degrees 6.12.
+TEST_F(PlotInternalsProgramTest, CutOrderLimitsLeftAsShownAreKept)
+{
+    const std::string path = Rectangles({10, 35});
+    const struct {
+        const char *key, *value;
+    } kept[] = {{"MaxDist", "0.1000"}, {"MinLength", "5.0000"}, {"MaxAngle", "6.1250"}};
+    platform::WriteProfileString(platform::kVelmoraIni, "CommonLines", "Use", "1");
+    for (const auto& k : kept)
+        platform::WriteProfileString(platform::kVelmoraIni, "CommonLines", k.key, k.value);
+    platform::WriteProfileString(platform::kVelmoraIni, "Units", "Linear", "yard");
+    Start(path);
+    main->UpdateCommandUI();
+    AnswerDialog([](platform::Dialog& d) {
+        ASSERT_EQ(d.GetWindowText(), "Cut/Plot Order Optimization");
+        EXPECT_EQ(d.GetDlgItemText(laymor::IdcCutMaxDistance), "0.0011");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Marker", "Optimize Marker Cut/Plot Order..."}));
+    for (const auto& k : kept)
+        EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "CommonLines", k.key, ""), k.value)
+            << k.key;
 }
 
 }  // namespace
