@@ -167,6 +167,8 @@ void CRelateStripesDlg::Refresh(bool selectKind)
                      g.xStep > kRelLeast && std::fabs(m_offsetX) < kRelLeast);
     ShowLengthOrZero(*this, m_offsetY, IdcRelateOffsetY,
                      g.yStep > kRelLeast && std::fabs(m_offsetY) < kRelLeast);
+    m_shown.Wrote(*this, IdcRelateOffsetX, m_offsetX);
+    m_shown.Wrote(*this, IdcRelateOffsetY, m_offsetY);
     if (selectKind && m_kinds.size() > 1) {
         const auto at =
             std::find(m_kinds.begin(), m_kinds.end(), m_candidates[static_cast<std::size_t>(m_current)].kind);
@@ -230,6 +232,10 @@ bool CRelateStripesDlg::TestOffsets()
         const std::string text = GetDlgItemText(id);
         if (step < kRelLeast || text.find_first_not_of(" \t") == std::string::npos)
             return measured;
+        // A field still showing the offset it was filled with asks for that offset, not for
+        // its text read back: four places of a yard or a metre would move the piece.
+        if (double shown = 0.0; m_shown.Exact(id, text, shown))
+            return shown;
         double v = 0.0;
         ReadRealField(*this, id, &v);
         v *= GetLinearUnitFactor();

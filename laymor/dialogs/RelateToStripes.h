@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "lumdialogs/ShownNumbers.h"
 #include "platform/ui.h"
 
 namespace laymor {
@@ -40,6 +41,8 @@ public:
     int m_current = 0;  // candidate, or without candidates the point 0 to 4
     double m_offsetX = 0.0, m_offsetY = 0.0;
     double m_movedX = 0.0, m_movedY = 0.0;
+    // The offset fields' texts as filled, with the offsets (cm) they stand for.
+    CShownNumbers m_shown;
 
 private:
     int ReferenceIndex() const;

@@ -10,6 +10,7 @@
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/SelectionRules.h"
 #include "laymor/testing/LaymorProgramTest.h"
+#include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
 
 namespace {
@@ -62,6 +63,43 @@ TEST_F(StripeRelationProgramTest, TakingARelationOffIsSavedWithTheMarker)
     ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
     ASSERT_EQ(laymor::Marker().Pieces.count, 1);
     EXPECT_EQ(laymor::PieceAt(0)->stripeMatchMode, 0) << "the relation taken off is in the file";
+}
+
+// OK on the relation as it was shown keeps the piece where it lies: in metres the button's
+// offset of 5.00437 cm from its stripe shows as -0.05, and read back it moved the piece
+// 0.00437 cm.
+TEST_F(StripeRelationProgramTest, OkOnTheOffsetsAsShownLeavesThePieceWhereItLies)
+{
+    laymor::MarkerLayout layout = laymortest::ShirtLayout("offset", 200, 100);
+    layout.pieces = {{"Front", laymortest::Rect(0, 0, 30, 20), 1}};
+    layout.placements = {{0, 20.00437, 20, 0, false}};
+    ASSERT_EQ(laymor::BuildMarkerFromLayout(layout), 1);
+    laymor::Marker().Stripes = {10, 0, 0, 8, 0, 0};
+    laymortest::AddInternal(laymor::PieceAt(0), laymor::InternalButton, 5, 5, 5, 5, 1).modeCode =
+        laymor::MakeInternalModeCode(1, 0, laymor::OpDraw, 0, 0);
+    laymor::PieceAt(0)->stripeMatchMode = 101;
+    const std::string path = SavedMarkerFile("offset");
+    platform::WriteProfileString(platform::kVelmoraIni, "Units", "Linear", "meter");
+    Start(path);
+    if (laymor::Marker().StripeAdjust == 0) {
+        ASSERT_TRUE(Choose({"Options", "Stripe Adjust"}));
+    }
+    const double minX = laymor::Marker().Items.items[0].minX, minY = laymor::Marker().Items.items[0].minY;
+    laymor::SelectOnlyItem(0);
+    main->UpdateCommandUI();
+    std::string shown;
+    AnswerDialog([&shown](platform::Dialog& d) {
+        ASSERT_EQ(d.IsDlgButtonChecked(laymor::IdcRelateUseX), platform::BST_CHECKED);
+        shown = d.GetDlgItemText(laymor::IdcRelateOffsetX);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Marker", "Relate Piece to Stripes..."}));
+    EXPECT_EQ(shown, "-0.05");
+    ASSERT_TRUE(SaveAndReopenMarker(env.Path("kept.dsp")));
+    ASSERT_EQ(laymor::Marker().Items.count, 1);
+    EXPECT_EQ(laymor::Marker().Items.items[0].minX, minX);
+    EXPECT_EQ(laymor::Marker().Items.items[0].minY, minY);
+    EXPECT_EQ(laymor::PieceAt(0)->stripeMatchMode, 101);
 }
 
 }  // namespace
