@@ -76,6 +76,8 @@ void cBumpLinesGrid::AddBumpLineRow(int line)
     const bool real = line >= 0 && line < lines.GetSize();
     const cBumpLine* l = real ? &lines[line] : nullptr;
     SetValueRange(row, ColCoordinate, real ? CoordinateText(lines[line].GetPosition()) : "");
+    if (real)
+        m_shownPositions.emplace_back(CoordinateText(lines[line].GetPosition()), lines[line].GetPosition());
     SetValueRange(row, ColDirection, m_directions->items[real && !l->IsVertical() ? 1 : 0]);
     SetValueRange(row, ColHide, real && !l->IsShown() ? "1" : "0");
     SetValueRange(row, ColCut, real && l->IsCut() ? "1" : "0");
@@ -87,6 +89,7 @@ void cBumpLinesGrid::FillBumpLinesGrid()
 {
     LockUpdate(true);
     SetRowCount(0);
+    m_shownPositions.clear();
     for (int i = 0; i < BumpLines().GetSize(); ++i)
         AddBumpLineRow(i);
     LockUpdate(false);
@@ -137,10 +140,19 @@ bool cBumpLinesGrid::LinesFromGrid()
     cBumpLinesArray& lines = BumpLines();
     lines.RemoveAllLines();
     const double factor = GetLinearUnitFactor();
+    // Each text the grid was filled with stands for its line's position once, in the order
+    // of the rows: rows deleted or added leave the others' positions as they were.
+    std::vector<bool> taken(m_shownPositions.size(), false);
     for (int row = 1; row <= GetRowCount(); ++row) {
         const std::string text = GetValueRowCol(row, ColCoordinate);
         const double value = std::strtod(text.c_str(), nullptr);
-        const double position = std::isfinite(value) ? value * factor : 0.0;
+        double position = std::isfinite(value) ? value * factor : 0.0;
+        for (std::size_t i = 0; i < m_shownPositions.size(); ++i)
+            if (!taken[i] && m_shownPositions[i].first == text) {
+                taken[i] = true;
+                position = m_shownPositions[i].second;
+                break;
+            }
         const std::string direction = GetValueRowCol(row, ColDirection);
         const bool vertical = !(direction == m_directions->items[1] || direction == "1");
         const int flags = (GetValueRowCol(row, ColHide) == "1" ? cBumpLine::Hide : 0) +
@@ -158,9 +170,12 @@ bool cBumpLinesDialog::OnInitDialog()
 {
     FormatUnitLabel(this, IdcBumpOverCutCaption, 1);
     FormatUnitLabel(this, IdcBumpMinCutCaption, 1);
-    ShowMeasureInField(*this, BumpSettings().BumpOverCutUp, IdcBumpOverCutUp, MeasureLength);
-    ShowMeasureInField(*this, BumpSettings().BumpOverCutDown, IdcBumpOverCutDown, MeasureLength);
-    ShowMeasureInField(*this, BumpMinCut(), IdcBumpMinCut, MeasureLength);
+    for (const auto& [id, cm] : {std::pair{int(IdcBumpOverCutUp), BumpSettings().BumpOverCutUp},
+                                 {int(IdcBumpOverCutDown), BumpSettings().BumpOverCutDown},
+                                 {int(IdcBumpMinCut), BumpMinCut()}}) {
+        ShowMeasureInField(*this, cm, id, MeasureLength);
+        m_shown.Wrote(*this, id, cm);
+    }
     m_grid.Attach(GetDlgItem(IdcBumpLinesGrid));
     m_grid.SetUpBumpLinesGrid();
     m_grid.FillBumpLinesGrid();
@@ -174,7 +189,9 @@ void cBumpLinesDialog::OnApplyBumpLines()
     ReadRealField(*this, IdcBumpOverCutUp, &up);
     ReadRealField(*this, IdcBumpOverCutDown, &down);
     ReadRealField(*this, IdcBumpMinCut, &least);
-    SetBumpLineSettings(up * factor, down * factor, least * factor);
+    SetBumpLineSettings(m_shown.Value(*this, IdcBumpOverCutUp, up * factor),
+                        m_shown.Value(*this, IdcBumpOverCutDown, down * factor),
+                        m_shown.Value(*this, IdcBumpMinCut, least * factor));
     SaveBumpLineSettings();
     m_grid.TransferCurrentCell();
     // Changed lines are the marker's own data: closing unsaved must ask.

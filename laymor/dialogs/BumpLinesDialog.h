@@ -3,6 +3,11 @@
 // only on Apply (or OK); an Apply that changed them marks the marker modified.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lumdialogs/ShownNumbers.h"
 #include "platform/grid.h"
 #include "platform/ui.h"
 
@@ -40,6 +45,9 @@ public:
 
 private:
     std::shared_ptr<const Choices> m_directions;
+    // The coordinate texts the grid was filled with, each with the position (cm) it stands
+    // for: a row still showing one keeps that position, not its two places read back.
+    std::vector<std::pair<std::string, double>> m_shownPositions;
 };
 
 class cBumpLinesDialog : public platform::Dialog {
@@ -54,6 +62,8 @@ public:
 
 private:
     cBumpLinesGrid m_grid;
+    // The over-cut and least cut fields' texts as filled, with the lengths they stand for.
+    CShownNumbers m_shown;
 };
 
 }  // namespace laymor

@@ -21,6 +21,7 @@
 #include "laymor/shell/StatusLine.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/PlotPages.h"
+#include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
 #include "plotter/dialogs/PlotOutputDlg.h"
 
@@ -226,6 +227,39 @@ TEST_F(PlotFramesProgramTest, BumpAndCutLinesArePlotted)
         }
         EXPECT_NEAR(length, c.length, 0.05);
     }
+}
+
+// Bump / Cut Lines confirmed as it was filled leaves the lines where they lie: the grid shows
+// a line's place to two places of the unit, in metres 73.45 cm as 0.73, and OK moved the line
+// to 73 cm and marked the marker changed.
+TEST_F(PlotFramesProgramTest, BumpLinesLeftAsShownStayWhereTheyLie)
+{
+    const std::string path = Fixture();
+    platform::WriteProfileString(platform::kVelmoraIni, "Units", "Linear", "meter");
+    Start(path);
+    AnswerDialog([](platform::Dialog& dialog) {
+        auto& d = dynamic_cast<cBumpLinesDialog&>(dialog);
+        d.SendCommand(IdcBumpLinesAdd);
+        d.Grid().UserTypeInCell(1, cBumpLinesGrid::ColCoordinate, "0.7345");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Marker", "Bump / Cut Lines..."}));
+    ASSERT_EQ(BumpLines().GetSize(), 1);
+    ASSERT_NEAR(BumpLines()[0].GetPosition(), 73.45, 1e-9);
+    ASSERT_TRUE(SaveAndReopenMarker(env.Path("lined.dsp")));
+    const double position = BumpLines()[0].GetPosition();
+    ASSERT_EQ(Marker().MarkerModified, 0);
+    std::string shown;
+    AnswerDialog([&shown](platform::Dialog& dialog) {
+        auto& d = dynamic_cast<cBumpLinesDialog&>(dialog);
+        shown = d.Grid().GetValueRowCol(1, cBumpLinesGrid::ColCoordinate);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Marker", "Bump / Cut Lines..."}));
+    EXPECT_EQ(shown, "0.73");
+    ASSERT_EQ(BumpLines().GetSize(), 1);
+    EXPECT_EQ(BumpLines()[0].GetPosition(), position);
+    EXPECT_EQ(Marker().MarkerModified, 0);
 }
 
 // Status Line ticked in File > Plot writes the marker's statistics, as the status line gives
