@@ -110,8 +110,7 @@ bool CAllSizesDialog::OnInitDialog()
     SetDlgItemText(IdcSizesTool, layer);
     SetDlgItemText(IdcSizesMaterial, std::string(p->material));
     SetDlgItemText(IdcSizesQuality, std::string(p->quality));
-    ShowMeasureInField(*this, m.LabelTextMin, IdcSizesLabelMin, MeasureLength);
-    ShowMeasureInField(*this, m.LabelTextMax, IdcSizesLabelMax, MeasureLength);
+    ShowLabelTextSizes(*this, IdcSizesLabelMin, IdcSizesLabelMax, m_shown);
     CheckDlgButton(IdcSizesLabelParallel,
                    m.HorizontalDescription ? platform::BST_CHECKED : platform::BST_UNCHECKED);
     m_names.Bind(*this, {{IdcSizesName, 100},
@@ -181,7 +180,7 @@ void CAllSizesDialog::ApplyBuffer()
 
 void CAllSizesDialog::ApplyLabels()
 {
-    StoreLabelTextSizes(*this, IdcSizesLabelMin, IdcSizesLabelMax, IdcSizesLabelParallel);
+    StoreLabelTextSizes(*this, IdcSizesLabelMin, IdcSizesLabelMax, IdcSizesLabelParallel, m_shown);
     ForEachSize(false, true, [](PieceRecord* p, int) {
         if (p->pointCount > 2)
             FitPieceLabel(p);

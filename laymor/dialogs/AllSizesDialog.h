@@ -86,6 +86,8 @@ private:
     int m_style = 0, m_pieceNumber = 0, m_index = -1;
     bool m_redirect = false;
     NameCombos m_names;
+    // The label size fields' texts as filled, with the sizes (cm) they stand for.
+    CShownNumbers m_shown;
 };
 
 }  // namespace laymor

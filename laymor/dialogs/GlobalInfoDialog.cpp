@@ -99,10 +99,8 @@ bool CGlobalInfoDlg::OnInitDialog()
     SetDlgItemText(IdcGlobalWeightPerArea, FourDecimals(GlobalWeightPerArea()));
     CheckDlgButton(IdcGlobalLabelParallel,
                    m.HorizontalDescription ? platform::BST_CHECKED : platform::BST_UNCHECKED);
-    ShowMeasureInField(*this, m.LabelTextMin, IdcGlobalLabelMin, MeasureLength);
-    ShowMeasureInField(*this, m.LabelTextMax, IdcGlobalLabelMax, MeasureLength);
-    ShowMeasureInField(*this, ReadSetting("MinSpecText", 0.3), IdcGlobalTextMin, MeasureLength);
-    ShowMeasureInField(*this, ReadSetting("MaxSpecText", 3.0), IdcGlobalTextMax, MeasureLength);
+    ShowLabelTextSizes(*this, IdcGlobalLabelMin, IdcGlobalLabelMax, m_shown);
+    ShowTextSizes(ReadSetting("MinSpecText", 0.3), ReadSetting("MaxSpecText", 3.0));
     for (int id : {IdcGlobalName, IdcGlobalCode, IdcGlobalDescription, IdcGlobalQuantity, IdcGlobalTool})
         SetDlgItemText(id, "");
     CheckOneOf(*this, kBufferRadios, IdcGlobalAround);
@@ -352,7 +350,7 @@ void CGlobalInfoDlg::ApplyText(int field, int which)
 
 void CGlobalInfoDlg::ApplyLabels()
 {
-    StoreLabelTextSizes(*this, IdcGlobalLabelMin, IdcGlobalLabelMax, IdcGlobalLabelParallel);
+    StoreLabelTextSizes(*this, IdcGlobalLabelMin, IdcGlobalLabelMax, IdcGlobalLabelParallel, m_shown);
     if (ForEachPiece(false, [&](PieceRecord* p, int) {
             if (p->pointCount > 2)
                 FitPieceLabel(p);
@@ -362,11 +360,21 @@ void CGlobalInfoDlg::ApplyLabels()
     }
 }
 
+void CGlobalInfoDlg::ShowTextSizes(double least, double most)
+{
+    ShowMeasureInField(*this, least, IdcGlobalTextMin, MeasureLength);
+    m_shown.Wrote(*this, IdcGlobalTextMin, least);
+    ShowMeasureInField(*this, most, IdcGlobalTextMax, MeasureLength);
+    m_shown.Wrote(*this, IdcGlobalTextMax, most);
+}
+
 void CGlobalInfoDlg::ApplyInternalTexts()
 {
     double least = 0.0, most = 0.0;
-    ReadLengthField(*this, IdcGlobalTextMin, &least);
-    ReadLengthField(*this, IdcGlobalTextMax, &most);
+    if (ReadLengthField(*this, IdcGlobalTextMin, &least))
+        least = m_shown.Value(*this, IdcGlobalTextMin, least);
+    if (ReadLengthField(*this, IdcGlobalTextMax, &most))
+        most = m_shown.Value(*this, IdcGlobalTextMax, most);
     if (IsDlgButtonChecked(IdcGlobalTextDefault) == platform::BST_CHECKED) {
         char text[64];
         double storedMax = ReadSetting("MaxSpecText", 3.0), storedMin = ReadSetting("MinSpecText", 0.3);
@@ -380,8 +388,7 @@ void CGlobalInfoDlg::ApplyInternalTexts()
             std::snprintf(text, sizeof text, "%.4f", storedMin);
             WriteSetting("MinSpecText", text);
         }
-        ShowMeasureInField(*this, storedMin, IdcGlobalTextMin, MeasureLength);
-        ShowMeasureInField(*this, storedMax, IdcGlobalTextMax, MeasureLength);
+        ShowTextSizes(storedMin, storedMax);
     }
     if (ForEachPiece(true, [&](PieceRecord* p, int) { ClampTextHeights(p, least, most); })) {
         RedrawBoardWhenShown(0x10000u);

@@ -95,10 +95,13 @@ private:
     void ApplyText(int field, int which);
     void ApplyLabels();
     void ApplyInternalTexts();
+    void ShowTextSizes(double least, double most);
     void ApplyNames();
     void ApplyScale();
     void ApplyCuttingSequence();
     NameCombos m_names;
+    // The text size fields' texts as filled, with the sizes (cm) they stand for.
+    CShownNumbers m_shown;
 };
 
 // The weight per area unit the set list multiplies by (kept while the program runs).

@@ -77,18 +77,27 @@ void SetPieceDescription(PieceRecord* piece, const std::string& text)
     delete old;
 }
 
-void StoreLabelTextSizes(platform::Window& dialog, int minItem, int maxItem, int parallelItem)
+void ShowLabelTextSizes(platform::Window& dialog, int minItem, int maxItem, CShownNumbers& shown)
+{
+    const MarkerState& m = Marker();
+    ShowMeasureInField(dialog, m.LabelTextMin, minItem, MeasureLength);
+    shown.Wrote(dialog, minItem, m.LabelTextMin);
+    ShowMeasureInField(dialog, m.LabelTextMax, maxItem, MeasureLength);
+    shown.Wrote(dialog, maxItem, m.LabelTextMax);
+}
+
+void StoreLabelTextSizes(platform::Window& dialog, int minItem, int maxItem, int parallelItem,
+                         CShownNumbers& shown)
 {
     MarkerState& m = Marker();
     double value = 0.0;
-    if (ReadLengthField(dialog, maxItem, &value) && value > 0.1)
+    if (ReadLengthField(dialog, maxItem, &value) && (value = shown.Value(dialog, maxItem, value)) > 0.1)
         m.LabelTextMax = value;
-    if (ReadLengthField(dialog, minItem, &value) && value > 0.1)
+    if (ReadLengthField(dialog, minItem, &value) && (value = shown.Value(dialog, minItem, value)) > 0.1)
         m.LabelTextMin = value;
     if (m.LabelTextMin > m.LabelTextMax)
         m.LabelTextMin = m.LabelTextMax;
-    ShowMeasureInField(dialog, m.LabelTextMin, minItem, MeasureLength);
-    ShowMeasureInField(dialog, m.LabelTextMax, maxItem, MeasureLength);
+    ShowLabelTextSizes(dialog, minItem, maxItem, shown);
     m.HorizontalDescription = IsChecked(dialog, parallelItem) ? 1 : 0;
     const auto store = [](const char* key, const std::string& value) {
         platform::WriteProfileString("velmora.ini", kMarkerSettingsSection, key, value);

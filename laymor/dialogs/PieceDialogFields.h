@@ -11,6 +11,7 @@
 #include <string>
 
 #include "laymor/marker/MarkerRecords.h"
+#include "lumdialogs/ShownNumbers.h"
 #include "misc/LumCombo.h"
 #include "platform/ui.h"
 
@@ -40,8 +41,12 @@ void RedrawBoardWhenShown(std::uint32_t bits);
 
 // The label text sizes of the dialog's two fields taken (each only above 0.1 cm, the least
 // never above the largest), shown again, and stored with "Description parallel to
-// baseline" in the program's settings ("MinText", "MaxText", "HorizontalDesc").
-void StoreLabelTextSizes(platform::Window& dialog, int minItem, int maxItem, int parallelItem);
+// baseline" in the program's settings ("MinText", "MaxText", "HorizontalDesc"). A field
+// still showing the text it was filled with (shown) keeps the size it was filled from.
+void StoreLabelTextSizes(platform::Window& dialog, int minItem, int maxItem, int parallelItem,
+                         CShownNumbers& shown);
+// The label text sizes shown in the two fields, each kept with the size it stands for.
+void ShowLabelTextSizes(platform::Window& dialog, int minItem, int maxItem, CShownNumbers& shown);
 
 // The dialog's name combos, each bound once to the user's list of its kind (piece names
 // 100, materials 110, tools and layers 120, codes 180, best qualities 190), and each

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "laymor/dialogs/GlobalInfoDialog.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "platform/profile.h"
@@ -54,6 +55,33 @@ TEST_F(LabelSettingsProgramTest, HorizontalTwoLineLabelsFromTheSettings)
         EXPECT_EQ(l.angle, 0.0);
     EXPECT_EQ(laymor::Marker().HorizontalDescription, 1);
     EXPECT_EQ(laymor::Marker().MultiLineDescription, 0);
+}
+
+// Global Info's label Apply with the sizes left as shown keeps them: the parallel box changed
+// alone, in yards the sizes of 1 and 2.5 cm shown as 0.0109 and 0.0273 came back 0.9967 and
+// 2.4963 cm, stored and fitted to every label.
+TEST_F(LabelSettingsProgramTest, GlobalInfoLabelApplyKeepsTheSizesLeftAsShown)
+{
+    const std::string section = laymor::kMarkerSettingsSection;
+    platform::WriteProfileString(platform::kVelmoraIni, section, "MinText", "1.0000");
+    platform::WriteProfileString(platform::kVelmoraIni, section, "MaxText", "2.5000");
+    platform::WriteProfileString(platform::kVelmoraIni, "Units", "Linear", "yard");
+    Start(OnePieceMarkerFile("labels", 200, 100, 1));
+    ASSERT_EQ(laymor::Marker().LabelTextMin, 1.0);
+    std::string shown;
+    AnswerDialog([&shown](platform::Dialog& d) {
+        shown = d.GetDlgItemText(laymor::IdcGlobalLabelMin);
+        d.CheckDlgButton(laymor::IdcGlobalLabelParallel, platform::BST_CHECKED);
+        d.SendCommand(laymor::IdcGlobalLabelApply, platform::BN_CLICKED);
+        d.SendCommand(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(Choose({"Piece", "Global Info..."}));
+    EXPECT_EQ(shown, "0.0109");
+    EXPECT_EQ(laymor::Marker().HorizontalDescription, 1);
+    EXPECT_EQ(laymor::Marker().LabelTextMin, 1.0);
+    EXPECT_EQ(laymor::Marker().LabelTextMax, 2.5);
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, section, "MinText", ""), "1.0000");
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, section, "MaxText", ""), "2.5000");
 }
 
 }  // namespace
