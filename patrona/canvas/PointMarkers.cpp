@@ -73,6 +73,19 @@ void ClearPointMarkers()
 }
 VELMORA_STATE_RESET(Drawing, ClearPointMarkers);
 
+void ClearPointMarkersAndRepaint()
+{
+    platform::Window* board = BoardViewState().BoardWindow;
+    if (board)
+        for (const CPointMarker* m = PointMarkerList(); m; m = m->Next()) {
+            const platform::Point p = BoardPoint(m->GetX(), m->GetY());
+            const int e = PointMarkerHalfSize + 1;
+            const platform::Rect rect{p.x - e, p.y - e, p.x + e + 1, p.y + e + 1};
+            board->InvalidateRect(&rect, false);
+        }
+    ClearPointMarkers();
+}
+
 void DrawPointMarkers(int mode)
 {
     for (const CPointMarker* m = PointMarkerList(); m; m = m->Next())

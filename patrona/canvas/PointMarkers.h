@@ -36,6 +36,8 @@ constexpr int PointMarkerHalfSize = 7;
 
 CPointMarker* AddPointMarker(double x, double y);
 void ClearPointMarkers();
+// Clears the markers and has the board paint again what lay under their crosses.
+void ClearPointMarkersAndRepaint();
 void DrawPointMarkers(int mode);
 // Every marker inside the transform's world window into its device context.
 void DrawPointMarkersWorld(CViewTransform& view, int mode);

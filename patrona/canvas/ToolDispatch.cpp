@@ -6,6 +6,7 @@
 #include "patrona/canvas/BoardMouse.h"
 #include "patrona/canvas/GridSnap.h"
 #include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolCommands.h"
 #include "patrona/canvas/ViewTransform.h"
 #include "patrona/canvas/Zoom.h"
@@ -234,6 +235,8 @@ void CancelToolStep()
     ToolDispatchState().CancelledToolState = step;
     BoardState().CursorLock.vertical = 0;
     BoardState().CursorLock.horizontal = 0;
+    // The crosses the step put on the board go with it.
+    ClearPointMarkersAndRepaint();
     ClearToolPreview(0);
     // The tool's own prompt comes back.
     struct ModePrompt {

@@ -1,9 +1,12 @@
 // A pattern maker marks the front piece of the sample: a circle drawn with the circle tool,
 // a numbered button, a row of buttons through the copies, and with Settings > New object
 // dialogs switched off a button that opens no dialog. Each shows on the board, each goes
-// with one Undo and comes back with Redo, and the saved design holds them all.
+// with one Undo and comes back with Redo, and the saved design holds them all. A circle
+// given up with Escape after its centre was clicked leaves the board as it was before the
+// tool was chosen: no cross at the centre, no rubber circle.
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -212,5 +215,48 @@ TEST_F(ProgramScenarioButtonsAndCircles, PlaceButtonAtPointPutsOneAtAnOffsetFrom
     EXPECT_NEAR(placed()[0].x, 27, 1e-6);
     EXPECT_NEAR(placed()[0].y, 25, 1e-6);
 }
+
+struct CentreCase {
+    const char* name;
+    bool onCorner;  // the centre snapped to a corner of the front, the offset dialog confirmed
+};
+
+class ProgramScenarioCircleGivenUp : public ProgramScenarioButtonsAndCircles,
+                                     public testing::WithParamInterface<CentreCase> {};
+
+TEST_P(ProgramScenarioCircleGivenUp, EscapeAfterTheCentreLeavesNothingOnTheBoard)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    const int circles = CircleCount();
+    const platform::Bitmap before = GrabBoard();
+    ASSERT_TRUE(Choose({"Internals", "Add circle"}));
+    WorldPoint centre = InFront(0.4, 0.5);
+    if (GetParam().onCorner) {
+        const CContourPoint& corner = *Front()->GetPointAt(1);
+        centre = {corner.GetX(), corner.GetY()};
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    }
+    Click(centre.x, centre.y);
+    Mouse(platform::MouseEvent::Move, centre.x + 3, centre.y + 2);
+    Pump();
+    ASSERT_NE(ToolModeState().ToolSubState, 0) << "the rubber circle follows the mouse";
+    ASSERT_GT(ChangedPixels(before, GrabBoard()), 0);
+
+    ASSERT_TRUE(Key(VkEscape));
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(ChangedPixels(before, GrabBoard()), 0);
+    main->Board()->Invalidate(false);
+    Pump();
+    EXPECT_EQ(ChangedPixels(before, GrabBoard()), 0) << "painted afresh";
+    EXPECT_EQ(CircleCount(), circles);
+}
+
+INSTANTIATE_TEST_SUITE_P(Centres, ProgramScenarioCircleGivenUp,
+                         testing::Values(CentreCase{"Free", false}, CentreCase{"OnCorner", true}),
+                         [](const testing::TestParamInfo<CentreCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
