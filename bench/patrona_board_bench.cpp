@@ -14,6 +14,7 @@
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/MasterPlacement.h"
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -67,6 +68,8 @@ void BM_RubberBandMoves(benchmark::State& state)
     BoardDesign design;
     SetToolMode(ToolModeDraft);
     DraftState().DraftTargetMode = 1;
+    // The presses put their points where they fall, without the placement sheet.
+    PlacementSwitches().SkipCoordinateDialog = 1;
     auto press = [&](int x, int y) {
         platform::MouseEvent e;
         e.kind = platform::MouseEvent::LDown;

@@ -3,17 +3,23 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "patrona/grading/GradeBetween.h"
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/GridSnap.h"
 #include "patrona/canvas/PieceSnap.h"
+#include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/MasterPlacement.h"
+#include "patrona/commands/PreciseInput.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/AngleChordDlg.h"
 #include "patrona/dialogs/FormWindow.h"
+#include "patrona/dialogs/MasterPlacementDlg.h"
+#include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/PlaceSegmentTool.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/internals/InternalContour.h"
@@ -243,6 +249,59 @@ bool AddDraftedContour(Celement& piece, Celement& points, int closed)
     return true;
 }
 
+// The placement sheet opens on a click unless the user switched it off; Alt opens it all
+// the same.
+bool PlacementSheetWanted() { return AltHeld() || !PlacementSwitches().SkipCoordinateDialog; }
+
+// The placement sheet for the point clicked at (px, py), placed from the master point
+// (mx, my); the point as the user left it. The live point shows as the board's cross
+// while the sheet is open. False when the sheet was cancelled.
+bool RunDraftSheet(double& px, double& py, double mx, double my, int mask, double firstX, double firstY,
+                   double baseAngle, int hideAngles, CContourPath* throughContour)
+{
+    constexpr int PointCaption = 58533;
+    const std::string caption = LoadResText(PointCaption, "Move points");
+    AddPointMarker(px, py);
+    Cpoint_type offset(px - mx, py - my);
+    CMasterPlacementDlg sheet(caption.c_str(), BoardViewState().BoardWindow, 0, &offset, AltHeld() ? 1 : 0,
+                              mask, nullptr, firstX, firstY, -mx, -my, baseAngle, FindNearestPath(px, py),
+                              nullptr, nullptr, hideAngles, throughContour, px, py);
+    const bool ok = sheet.DoModal() == platform::IDOK;
+    ClearPointMarkers();
+    if (ok) {
+        px = mx + offset.x;
+        py = my + offset.y;
+    }
+    return ok;
+}
+
+// The first point of a draft: absolute coordinates, or an offset from the point clicked.
+bool PlaceFirstPoint(double& px, double& py, bool snapped)
+{
+    return RunDraftSheet(px, py, px, py, 1 | (snapped ? 8 : 0), 0.0, 0.0, 0.0, 1, nullptr);
+}
+
+// A further point, placed from the last fixed one; once the line has a segment also from its
+// first point and in the frame of that segment. The mouse is the draft's again afterwards,
+// also when the sheet was cancelled and the click dropped.
+bool PlaceNextPoint(double& px, double& py, bool snapped)
+{
+    platform::Window::ReleaseCapture();
+    const double mx = DraftState().DraftPreviousPoint[0], my = DraftState().DraftPreviousPoint[1];
+    const int fixed = ToolDispatchState().ToolPathPointCount;
+    double baseAngle = 0.0;
+    if (fixed >= 2) {
+        const CContourPath& path = *ToolDispatchState().ToolPath;
+        baseAngle = std::atan2(path.GetY(fixed - 2) - my, path.GetX(fixed - 2) - mx);
+    }
+    const int mask = 3 | (snapped ? 8 : 0) | (fixed >= 2 ? 0x14 : 0);
+    const bool ok = RunDraftSheet(px, py, mx, my, mask, DraftState().DraftStartPoint[0] - mx,
+                                  DraftState().DraftStartPoint[1] - my, baseAngle, 0, FindNearestPath(mx, my));
+    if (BoardViewState().BoardWindow)
+        BoardViewState().BoardWindow->SetCapture();
+    return ok;
+}
+
 }  // namespace
 
 void CopyPointGrading(const CPointPosition* from, CPointPosition* to)
@@ -301,8 +360,8 @@ void DraftToolClick(unsigned flags, int x, int y)
         }
     }
     CPointPosition* picked = nullptr;
+    bool snapped = false;
     if (GetCurrentPiece()) {
-        bool snapped = false;
         if (!(flags & ControlFlag)) {
             if (CContourPoint* p = NearestPiecePoint(px, py, radius)) {
                 px = p->GetX();
@@ -338,6 +397,13 @@ void DraftToolClick(unsigned flags, int x, int y)
             px = DraftState().ExactClickPoint.x;
             py = DraftState().ExactClickPoint.y;
         }
+        if (PlacementSheetWanted()) {
+            if (!PlaceNextPoint(px, py, snapped))
+                return;
+            x = BoardViewState().ViewTransform.WorldToDeviceX(px);
+            y = BoardViewState().ViewTransform.WorldToDeviceY(py);
+            SetCursorToBoardPoint(x, y);
+        }
         const double d =
             std::hypot(px - DraftState().DraftStartPoint[0], py - DraftState().DraftStartPoint[1]);
         if (d > radius) {
@@ -361,6 +427,14 @@ void DraftToolClick(unsigned flags, int x, int y)
     }
 
     platform::Window::ReleaseCapture();
+    if (PlacementSheetWanted()) {
+        if (!PlaceFirstPoint(px, py, snapped)) {
+            DiscardDraft();
+            return;
+        }
+        x = BoardViewState().ViewTransform.WorldToDeviceX(px);
+        y = BoardViewState().ViewTransform.WorldToDeviceY(py);
+    }
     SetCursorToBoardPoint(x, y);
     if (DraftState().DraftTargetMode == 1)
         target = -1;

@@ -298,6 +298,15 @@ protected:
         });
         EXPECT_TRUE(Choose({"Settings", "Display settings..."}));
     }
+    // Settings > Coordinate entry unchecked where it is checked: the drawing tools put their
+    // points where the clicks fall, without their placement sheets.
+    void SwitchOffCoordinateEntry()
+    {
+        if (main->QueryCommand(CoordinateDialogCommand).checked) {
+            EXPECT_TRUE(Choose({"Settings", "Coordinate entry"}));
+        }
+        EXPECT_FALSE(main->QueryCommand(CoordinateDialogCommand).checked);
+    }
     // The sample saved under a name in the fixture's folder and read back from that file,
     // its first piece current and all pieces in view.
     void SaveAndReopenSample(const std::string& name)

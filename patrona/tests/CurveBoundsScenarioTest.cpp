@@ -42,6 +42,7 @@ TEST_F(ProgramScenarioCurveBounds, TheBoardShowsACurveWhereItBulgesPastThePoints
 {
     Start("");
     // Shift makes the two top points curve points; the bottom corners stay corners.
+    SwitchOffCoordinateEntry();
     ASSERT_TRUE(Choose({"Tools", "Draft"}));
     ClickAt(OnBoard(0.3, 0.65));
     ClickAt(OnBoard(0.42, 0.4), platform::MK_SHIFT);

@@ -46,6 +46,7 @@ TEST_F(ProgramScenarioCutAndPlaceSegment, APieceIsCutAlongItsContourAndASegmentI
 
     // The internal contour drafted from outline point to outline point, finished with
     // the right double click.
+    SwitchOffCoordinateEntry();
     ASSERT_TRUE(Choose({"Tools", "Draft"}));
     Click(a.x, a.y);
     Click(b.x, b.y);

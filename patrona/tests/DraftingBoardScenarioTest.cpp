@@ -14,6 +14,8 @@
 // across the front from beside its centre front to beside its side seam starts and ends on
 // the outline, as the snap settings have it, and is saved so; one begun beside the place
 // where a guide dragged out of the ruler crosses the centre front begins on that crossing.
+// The drafting here runs with Settings > Coordinate entry unchecked: each click puts its point
+// where it falls, without the placement sheet.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -69,6 +71,7 @@ TEST_P(ProgramScenarioDraftingOnTheGrid, CornersPutOnTheGridWithF7LieOnItsDots)
     platform::WriteProfileString(platform::kVelmoraIni, "Units", "decimal_inch", "1");
     Start("");
     ASSERT_TRUE(NewEmptyDesign());
+    SwitchOffCoordinateEntry();
     SetDrawingGrid(c.spacing);
     ASSERT_TRUE(Choose({"Tools", "Draft"}));
     // The cursor beside the dots (k, m) of the grid, none of which lies on a pixel's place.
@@ -117,6 +120,8 @@ TEST_P(ProgramScenarioToolSwitch, AToolChosenMidStepGivesTheStepUpAsEscapeDoes)
 {
     const SwitchCase& c = GetParam();
     Start(SamplePath());
+    if (c.tool.back() == "Draft")
+        SwitchOffCoordinateEntry();
     ClickCell(0);
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
     const int points = PieceNamed("Front")->GetPointCount();
@@ -231,6 +236,7 @@ class ProgramScenarioLockedDraftLine : public ProgramScenarioDraftingBoard,
 TEST_P(ProgramScenarioLockedDraftLine, TheLockedLineHoldsWhileTheViewMoves)
 {
     Start(SamplePath());
+    SwitchOffCoordinateEntry();
     ClickCell(0);
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
     // Closer than the front, so that the scroll bars show.
@@ -266,6 +272,7 @@ TEST_P(ProgramScenarioLockedDraftLine, TheLockedLineHoldsWhileTheViewMoves)
 TEST_P(ProgramScenarioLockedDraftLine, TheCoordinateWindowMeasuresFromTheLastPointWhileTheViewMoves)
 {
     Start(SamplePath());
+    SwitchOffCoordinateEntry();
     ClickCell(0);
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
     for (int i = 0; i < 5; ++i)
@@ -302,6 +309,7 @@ INSTANTIATE_TEST_SUITE_P(Views, ProgramScenarioLockedDraftLine,
 TEST_F(ProgramScenarioDraftingBoard, ADraftLineClickedBesideTheOutlineEndsOnIt)
 {
     Start(SamplePath());
+    SwitchOffCoordinateEntry();
     ClickCell(0);
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
     const size_t contours = InternalContoursOf(*PieceNamed("Front")).size();
@@ -336,6 +344,7 @@ TEST_F(ProgramScenarioDraftingBoard, ADraftLineClickedBesideTheOutlineEndsOnIt)
 TEST_F(ProgramScenarioDraftingBoard, ADraftLineBegunBesideAGuidesCrossingWithTheOutlineBeginsOnIt)
 {
     Start(SamplePath());
+    SwitchOffCoordinateEntry();
     ClickCell(0);
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
     // A level guide out of the ruler over the front, dropped at about 30 up.

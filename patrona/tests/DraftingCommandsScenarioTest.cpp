@@ -29,6 +29,7 @@ protected:
         ASSERT_EQ(Front().GetPointAt(0)->GetX(), 0.0);
         ASSERT_EQ(Front().GetPointAt(0)->GetY(), 0.0);
         ASSERT_EQ(Front().GetPointAt(1)->GetY(), 60.0);
+        SwitchOffCoordinateEntry();
         ASSERT_TRUE(Choose({"Tools", "Draft"}));
     }
     void MoveTo(double x, double y)

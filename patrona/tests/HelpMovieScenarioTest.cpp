@@ -21,6 +21,7 @@ protected:
     // Tools > Draft, a click at each corner of a box and the right double click on the last.
     Celement* DraftBox()
     {
+        SwitchOffCoordinateEntry();
         if (!Choose({"Tools", "Draft"}))
             return nullptr;
         const WorldPoint corners[] = {OnBoard(0.3, 0.3), OnBoard(0.7, 0.3), OnBoard(0.7, 0.7),

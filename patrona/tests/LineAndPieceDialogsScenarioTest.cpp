@@ -66,6 +66,7 @@ TEST_F(ProgramScenarioLineAndPieceDialogs, ReducePointsTakesSurplusPointsAndCtrl
 
     // A short internal contour drafted inside the front (its second click well beyond the
     // snap distance of the first at any zoom the board may have).
+    SwitchOffCoordinateEntry();
     ASSERT_TRUE(Choose({"Tools", "Draft"}));
     Click(10.0, 45.0);
     Click(13.0, 45.0);

@@ -38,15 +38,22 @@ class ProgramScenario : public ProgramScreenTest {
 protected:
     void ClickAt(WorldPoint p, unsigned flags = 0) { Click(p.x, p.y, flags); }
 
-    // Tools > Draft, a click at each corner and the right double click on the last.
+    // Tools > Draft, a click at each corner and the right double click on the last: with
+    // Settings > Coordinate entry unchecked for the while, so that each corner lies where it
+    // is clicked, and checked again afterwards where it was.
     void DraftPolyline(const std::vector<WorldPoint>& corners, unsigned flags = 0)
     {
+        const bool entry = main->QueryCommand(CoordinateDialogCommand).checked;
+        SwitchOffCoordinateEntry();
         ASSERT_TRUE(Choose({"Tools", "Draft"}));
         ASSERT_EQ(ToolModeState().ToolMode, ToolModeDraft);
         for (const WorldPoint& p : corners)
             ClickAt(p, flags);
         RightDoubleClick(corners.back().x, corners.back().y);
         EXPECT_EQ(ToolModeState().ToolSubState, 0);
+        if (entry) {
+            ASSERT_TRUE(Choose({"Settings", "Coordinate entry"}));
+        }
     }
     // A closed piece over the middle of the board.
     Celement* DraftBox()
@@ -120,6 +127,7 @@ TEST_F(ProgramScenario, EachToolPromptsInTheStatusBarAndUndoNamesItsStep)
 {
     Start("");
     // A click on the start point asks whether the draft ends there.
+    SwitchOffCoordinateEntry();
     ASSERT_TRUE(Choose({"Tools", "Draft"}));
     const WorldPoint corners[] = {OnBoard(0.3, 0.3), OnBoard(0.7, 0.3), OnBoard(0.5, 0.7)};
     for (const WorldPoint& p : corners)
@@ -169,6 +177,7 @@ TEST_F(ProgramScenario, TheDraftButtonShowsWhatItDoesDraftsAPieceAndTheKeysUndoA
     };
     EXPECT_GT(blue(0, window.height / 4), 40);
 
+    SwitchOffCoordinateEntry();
     ASSERT_TRUE(platform::qt::HoverToolBarButton(*main, 184, false));
     EXPECT_EQ(main->ShownPaneText(1), platform::CommandPrompt(184));
     ASSERT_TRUE(Press(184));

@@ -29,6 +29,7 @@ protected:
     // Three clicks of the draft tool in the empty part of the board.
     void DraftThreeCorners()
     {
+        SwitchOffCoordinateEntry();
         ASSERT_TRUE(Choose({"Tools", "Draft"}));
         ASSERT_EQ(ToolModeState().ToolMode, ToolModeDraft);
         for (const WorldPoint& p : {OnBoard(0.2, 0.75), OnBoard(0.35, 0.75), OnBoard(0.3, 0.9)})
@@ -119,6 +120,7 @@ TEST_F(ProgramScenarioViewToggles, TheViewMenuArrangesTheWindowsAndTheLayoutCome
 
     // The board menu's Finish here, chosen on the bare board with the draft tool waiting:
     // the finish there goes back to the Select tool, as a right double click there does.
+    SwitchOffCoordinateEntry();
     ASSERT_TRUE(Choose({"Tools", "Draft"}));
     ASSERT_EQ(ToolModeState().ToolSubState, 0);
     AnswerContextMenu(CanvasCmdFinishAtMenuPoint);

@@ -11,6 +11,7 @@
 #include "patrona/canvas/PointMarkers.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/MasterPlacement.h"
 #include "patrona/piece/DrawTarget.h"
 #include "patrona/piece/Element.h"
 #include "patrona/piece/PieceArray.h"
@@ -233,6 +234,8 @@ TEST_F(BoardTest, TheDraftsRubberBandShowsOverRepaintsAndGoesWithEscape)
     int now = 0;
     platform::SetMillisecondsOfDaySource([&] { return now += 1000; });
     SetToolMode(ToolModeDraft);
+    // The clicks put their points where they fall, without the placement sheet.
+    PlacementSwitches().SkipCoordinateDialog = 1;
     auto mouse = [&](platform::MouseEvent::Kind kind, double x, double y) {
         platform::MouseEvent e;
         e.kind = kind;

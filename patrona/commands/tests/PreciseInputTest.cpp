@@ -12,6 +12,7 @@
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/MasterPlacement.h"
 #include "patrona/commands/PreciseInput.h"
 #include "patrona/edittools/DraftTool.h"
 #include "patrona/piece/ContourPath.h"
@@ -43,6 +44,8 @@ protected:
         m_piece = AddBoxPiece(10, 10, 50, 50);
         DraftState().DraftTargetMode = 2;
         SetToolMode(ToolModeDraft);
+        // The point a command hands the tool is placed as it is, without the placement sheet.
+        PlacementSwitches().SkipCoordinateDialog = 1;
     }
     void TearDown() override
     {

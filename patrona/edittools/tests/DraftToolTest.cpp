@@ -12,6 +12,7 @@
 #include "patrona/canvas/Board.h"
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ViewTransform.h"
+#include "patrona/commands/MasterPlacement.h"
 #include "patrona/designfile/UndoManager.h"
 #include "patrona/dialogs/AngleChordDlg.h"
 #include "patrona/edittools/DraftTool.h"
@@ -50,6 +51,8 @@ protected:
         m_answer = IdYes;
         InstallBoardHooks();
         InstallDraftTool();
+        // The clicks put their points where they fall, without the placement sheet.
+        PlacementSwitches().SkipCoordinateDialog = 1;
         platform::SetMillisecondsOfDaySource([this] { return m_now; });
         ModelHooks().SavePieceForUndo = [](int index, int kind, Celement* piece) {
             GetUndoManager()->SavePiece(index, kind, piece);

@@ -306,7 +306,9 @@ TEST_F(ViewTogglesTest, FinishAtSelectionTakesTheSelectedPointElseThePiecesCentr
 
 TEST_F(ViewTogglesTest, EscapeDeleteAndEnterCommandsActAsTheBoardsKeys)
 {
-    // Escape's command cancels a step as the key does.
+    // Escape's command cancels a step as the key does (the draft's clicks with the placement
+    // sheet switched off).
+    ASSERT_TRUE(Run(CoordinateDialogCommand));
     ASSERT_TRUE(Run(184));
     ASSERT_EQ(ToolModeState().ToolMode, ToolModeDraft);
     ClickBoard({100, 100});
