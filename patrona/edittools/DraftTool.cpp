@@ -21,6 +21,8 @@
 #include "patrona/dialogs/MasterPlacementDlg.h"
 #include "patrona/edittools/MovePointTool.h"
 #include "patrona/edittools/PlaceSegmentTool.h"
+#include "patrona/edittools/ToolSupport.h"
+#include "patrona/grading/PointInsertion.h"
 #include "patrona/grading/PointPosition.h"
 #include "patrona/internals/InternalContour.h"
 #include "misc/Point.h"
@@ -31,6 +33,7 @@
 #include "patrona/piece/ModelHooks.h"
 #include "patrona/piece/PieceArray.h"
 #include "patrona/notches/NotchKinds.h"
+#include "patrona/notches/SeamBuilder.h"
 #include "platform/beep.h"
 #include "platform/profile.h"
 #include "platform/ui.h"
@@ -302,6 +305,69 @@ bool PlaceNextPoint(double& px, double& py, bool snapped)
     return ok;
 }
 
+// Where the line snap of a click landed, when the point may go into that contour: the piece,
+// and the internal contour hit (null for the piece's outline).
+struct LineHit {
+    int piece = -1;
+    CspContour* contour = nullptr;
+};
+
+// The point a click snapped onto a contour line made a point of that contour too, as the
+// draft point setting says (asked, always or never), in an undo step of its own: exactly
+// at (px, py), a grade point unless Shift is down. Nothing when the placement sheet took
+// the point off the line. The new point's position (its grading goes to the draft point),
+// or null.
+CPointPosition* CreateSnappedPoint(const LineHit& hit, double px, double py, bool shift)
+{
+    constexpr int CreatePointQuestion = 60568;
+    constexpr unsigned AddPointStep = 60050;
+    CPieceArray* array = Design().PieceArray.get();
+    Celement* piece = hit.piece >= 0 && array ? array->GetAt(hit.piece) : nullptr;
+    if (!piece || DraftState().CreateSnappedPointMode == 2)
+        return nullptr;
+    CContourPath* path = hit.contour ? hit.contour->Contour().GetSizePath(Design().BaseSizeIndex)
+                                     : piece->GetSizePath(Design().BaseSizeIndex);
+    if (!path || path->NearestPoint(px, py) >= Design().Tolerance)
+        return nullptr;
+    if (DraftState().CreateSnappedPointMode == 0) {
+        platform::Window::ReleaseCapture();
+        const int answer =
+            CallHook(ModelHooks().AppMessageBox, 0,
+                     LoadResText(CreatePointQuestion, "Create the point in the contour too?"),
+                     int(platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_TASKMODAL));
+        if (ToolModeState().ToolSubState == 9 && BoardViewState().BoardWindow)
+            BoardViewState().BoardWindow->SetCapture();
+        if (answer != IdYes)
+            return nullptr;
+    }
+    CUndoManager* undo = GetUndoManager();
+    undo->BeginStep(AddPointStep, 1);
+    undo->SavePiece(hit.piece, 0, nullptr);
+    CPointPosition* made = nullptr;
+    SuspendAutoReseam();
+    if (hit.contour) {
+        const int number = hit.contour->AddPointNear(px, py, false, true, false);
+        if (number >= 1) {
+            hit.contour->SetGradePoint(number - 1, !shift);
+            made = hit.contour->GetPointAt(number - 1);
+        }
+    } else if (CContourPoint* point = AddPointAtCursor(px, py, false, piece, true, false, false)) {
+        point->SetGradePoint(shift ? 0 : 1);
+        made = point;
+    }
+    ResumeAutoReseam();
+    if (!made) {
+        undo->CancelStep();
+        return nullptr;
+    }
+    if (AutoReseamOn())
+        ReseamPiece(piece, -1, 0);
+    RebuildPieceGroup(hit.piece, 0);
+    undo->EndStep();
+    Design().DocumentModified = 1;
+    return made;
+}
+
 }  // namespace
 
 void CopyPointGrading(const CPointPosition* from, CPointPosition* to)
@@ -361,6 +427,7 @@ void DraftToolClick(unsigned flags, int x, int y)
     }
     CPointPosition* picked = nullptr;
     bool snapped = false;
+    LineHit lineHit;
     if (GetCurrentPiece()) {
         if (!(flags & ControlFlag)) {
             if (CContourPoint* p = NearestPiecePoint(px, py, radius)) {
@@ -373,11 +440,17 @@ void DraftToolClick(unsigned flags, int x, int y)
         // Else onto a crossing of the contours, or onto a contour, as the snap settings
         // ask: a draft point clicked beside an edge lies on it. Ctrl leaves the click free.
         if (!snapped && !(flags & ControlFlag)) {
-            int lineHit = -1;
-            snapped = (PieceSnapSettings().SnapToContoursIntersections &&
-                       SnapToContourIntersections(px, py, radius, 0, -1, nullptr, 0, 1)) ||
-                      (PieceSnapSettings().SnapToContoursLines &&
-                       SnapToContourLines(px, py, radius, &lineHit, nullptr, nullptr, 0, 0, 1));
+            snapped = PieceSnapSettings().SnapToContoursIntersections &&
+                      SnapToContourIntersections(px, py, radius, 0, -1, nullptr, 0, 1);
+            if (!snapped && PieceSnapSettings().SnapToContoursLines) {
+                int piece = -1, segment = -1;
+                Cspecial_list* element = nullptr;
+                snapped = SnapToContourLines(px, py, radius, &piece, &segment, &element, 0, 0, 1) != 0;
+                if (snapped && piece >= 0 && segment >= 0 && !PlacementSwitches().SkipNewObjectDialog) {
+                    lineHit.piece = piece;
+                    lineHit.contour = dynamic_cast<CspContour*>(element);
+                }
+            }
         }
         if (snapped) {
             x = BoardViewState().ViewTransform.WorldToDeviceX(px);
@@ -404,6 +477,8 @@ void DraftToolClick(unsigned flags, int x, int y)
             y = BoardViewState().ViewTransform.WorldToDeviceY(py);
             SetCursorToBoardPoint(x, y);
         }
+        if (CPointPosition* made = CreateSnappedPoint(lineHit, px, py, shift))
+            picked = made;
         const double d =
             std::hypot(px - DraftState().DraftStartPoint[0], py - DraftState().DraftStartPoint[1]);
         if (d > radius) {
@@ -435,6 +510,8 @@ void DraftToolClick(unsigned flags, int x, int y)
         x = BoardViewState().ViewTransform.WorldToDeviceX(px);
         y = BoardViewState().ViewTransform.WorldToDeviceY(py);
     }
+    if (CPointPosition* made = CreateSnappedPoint(lineHit, px, py, shift))
+        picked = made;
     SetCursorToBoardPoint(x, y);
     if (DraftState().DraftTargetMode == 1)
         target = -1;

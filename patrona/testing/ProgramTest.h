@@ -30,6 +30,7 @@
 #include "patrona/shell/PatronaState.h"
 #include "patrona/shell/PieceListBar.h"
 #include "patrona/shell/PiecesBar.h"
+#include "patrona/shell/SettingsDlgs.h"
 #include "patrona/testing/PatronaTest.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
@@ -306,6 +307,17 @@ protected:
             EXPECT_TRUE(Choose({"Settings", "Coordinate entry"}));
         }
         EXPECT_FALSE(main->QueryCommand(CoordinateDialogCommand).checked);
+    }
+    // Settings > Draft points...: whether a draft point snapped onto a contour line also
+    // makes a point of that contour (CDraftPointDlg::SnappedYes, SnappedNo or SnappedAsk).
+    void SetSnappedDraftPoints(int choice)
+    {
+        AnswerDialog([choice](platform::Dialog& d) {
+            for (int id : {CDraftPointDlg::SnappedYes, CDraftPointDlg::SnappedNo, CDraftPointDlg::SnappedAsk})
+                d.CheckDlgButton(id, id == choice ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            d.SendCommand(platform::IDOK);
+        });
+        EXPECT_TRUE(Choose({"Settings", "Draft points..."}));
     }
     // The sample saved under a name in the fixture's folder and read back from that file,
     // its first piece current and all pieces in view.

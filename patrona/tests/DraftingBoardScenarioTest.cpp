@@ -14,6 +14,8 @@
 // across the front from beside its centre front to beside its side seam starts and ends on
 // the outline, as the snap settings have it, and is saved so; one begun beside the place
 // where a guide dragged out of the ruler crosses the centre front begins on that crossing.
+// With Settings > Draft points... set to make them, the ends of such a line become points of
+// the outline too (asked at each end when it is set to ask), and are saved so.
 // The drafting here runs with Settings > Coordinate entry unchecked: each click puts its point
 // where it falls, without the placement sheet.
 #include <cmath>
@@ -310,6 +312,7 @@ TEST_F(ProgramScenarioDraftingBoard, ADraftLineClickedBesideTheOutlineEndsOnIt)
 {
     Start(SamplePath());
     SwitchOffCoordinateEntry();
+    SetSnappedDraftPoints(CDraftPointDlg::SnappedNo);
     ClickCell(0);
     ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
     const size_t contours = InternalContoursOf(*PieceNamed("Front")).size();
@@ -340,6 +343,61 @@ TEST_F(ProgramScenarioDraftingBoard, ADraftLineClickedBesideTheOutlineEndsOnIt)
     }
     EXPECT_GT(outline.NearestPoint(line.GetPointAt(1)->GetX(), line.GetPointAt(1)->GetY()), 5.0);
 }
+
+struct SnappedCase {
+    const char* name;
+    int choice;                // Settings > Draft points...
+    std::vector<int> answers;  // to the question at each end, when it is asked
+    int made;                  // outline points made at the ends
+};
+
+class ProgramScenarioSnappedDraftPoints : public ProgramScenarioDraftingBoard,
+                                          public testing::WithParamInterface<SnappedCase> {};
+
+TEST_P(ProgramScenarioSnappedDraftPoints, TheEndsOfALineDraftedBesideTheOutlineBecomeOutlinePointsAsSet)
+{
+    const SnappedCase& c = GetParam();
+    Start(SamplePath());
+    SwitchOffCoordinateEntry();
+    SetSnappedDraftPoints(c.choice);
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    const int points = PieceNamed("Front")->GetPointCount();
+    ASSERT_TRUE(Choose({"Tools", "Draft"}));
+    for (int answer : c.answers)
+        AnswerMessageBox(answer);
+    const double pixel =
+        BoardViewState().ViewTransform.DeviceToWorldX(1) - BoardViewState().ViewTransform.DeviceToWorldX(0);
+    const double seamX = 25.0 - (44.0 - 22.0) / 38.0;  // the side seam at y = 44
+    Click(3 * pixel, 30);
+    Click(12, 36, platform::MK_CONTROL);
+    Click(seamX - 3 * pixel, 44);
+    RightDoubleClick(seamX - 3 * pixel, 44);
+    EXPECT_EQ(PieceNamed("Front")->GetPointCount(), points + c.made);
+
+    const std::string path = env.Path("snapped.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(NewEmptyDesign());
+    ASSERT_TRUE(Open(path));
+    Celement& front = *PieceNamed("Front");
+    ASSERT_EQ(front.GetPointCount(), points + c.made);
+    const CspContour& line = *InternalContoursOf(front).back();
+    ASSERT_EQ(line.GetPointCount(), 3);
+    // Each end made a point lies on an outline point of its own.
+    int onPoints = 0;
+    for (int end : {0, 2})
+        for (int i = 0; i < front.GetPointCount(); ++i)
+            onPoints += std::hypot(front.GetPointAt(i)->GetX() - line.GetPointAt(end)->GetX(),
+                                   front.GetPointAt(i)->GetY() - line.GetPointAt(end)->GetY()) < 1e-4;
+    EXPECT_EQ(onPoints, c.made);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ProgramScenarioSnappedDraftPoints,
+    testing::Values(SnappedCase{"Yes", CDraftPointDlg::SnappedYes, {}, 2},
+                    SnappedCase{"Never", CDraftPointDlg::SnappedNo, {}, 0},
+                    SnappedCase{"AskedYesThenNo", CDraftPointDlg::SnappedAsk, {platform::IDYES, platform::IDNO}, 1}),
+    [](const testing::TestParamInfo<SnappedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramScenarioDraftingBoard, ADraftLineBegunBesideAGuidesCrossingWithTheOutlineBeginsOnIt)
 {

@@ -3,7 +3,9 @@
 // distance from the outline's start, the next point set by Distance and angle against the
 // edge's normal. The dialogs show where the cursor is along the outline and against the
 // edge the last point lies on, the points land where the typed figures put them, and the
-// finished line is saved and read back as the front's internal contour.
+// finished line is saved and read back as the front's internal contour. (The clicks place
+// their points without the placement sheet, and points on the outline make no outline
+// points.)
 #include <cmath>
 #include <string>
 
@@ -30,6 +32,7 @@ protected:
         ASSERT_EQ(Front().GetPointAt(0)->GetY(), 0.0);
         ASSERT_EQ(Front().GetPointAt(1)->GetY(), 60.0);
         SwitchOffCoordinateEntry();
+        SetSnappedDraftPoints(CDraftPointDlg::SnappedNo);
         ASSERT_TRUE(Choose({"Tools", "Draft"}));
     }
     void MoveTo(double x, double y)

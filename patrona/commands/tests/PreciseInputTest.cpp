@@ -44,8 +44,10 @@ protected:
         m_piece = AddBoxPiece(10, 10, 50, 50);
         DraftState().DraftTargetMode = 2;
         SetToolMode(ToolModeDraft);
-        // The point a command hands the tool is placed as it is, without the placement sheet.
+        // The point a command hands the tool is placed as it is, without the placement sheet,
+        // and makes no point of the contour it lies on.
         PlacementSwitches().SkipCoordinateDialog = 1;
+        DraftState().CreateSnappedPointMode = 2;
     }
     void TearDown() override
     {
