@@ -502,6 +502,15 @@ void DraftToolClick(unsigned flags, int x, int y)
     }
 
     platform::Window::ReleaseCapture();
+    // A point handed over by a command (Point along outline) starts the line where it lies,
+    // not on the pixel it was sent at.
+    if (DraftState().ExactClickPoint.pending) {
+        DraftState().ExactClickPoint.pending = 0;
+        px = DraftState().ExactClickPoint.x;
+        py = DraftState().ExactClickPoint.y;
+        x = BoardViewState().ViewTransform.WorldToDeviceX(px);
+        y = BoardViewState().ViewTransform.WorldToDeviceY(py);
+    }
     if (PlacementSheetWanted()) {
         if (!PlaceFirstPoint(px, py, snapped)) {
             DiscardDraft();

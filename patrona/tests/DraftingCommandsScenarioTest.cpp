@@ -3,7 +3,8 @@
 // distance from the outline's start, the next point set by Distance and angle against the
 // edge's normal. The dialogs show where the cursor is along the outline and against the
 // edge the last point lies on, the points land where the typed figures put them, and the
-// finished line is saved and read back as the front's internal contour. (The clicks place
+// finished line is saved and read back as the front's internal contour, begun at the
+// typed distance to the file's precision. (The clicks place
 // their points without the placement sheet, and points on the outline make no outline
 // points.)
 #include <cmath>
@@ -107,6 +108,26 @@ TEST_F(ProgramScenarioDraftingCommands, PointAlongOutlineMeasuresTheCursorOnALon
         EXPECT_NEAR(points[0].y, 12.0, 0.1);
         ASSERT_TRUE(Key(VkEscape));
     }
+}
+
+// The line begun by Point along outline starts at the typed distance itself, not at the
+// pixel the point falls on: so it is saved.
+TEST_F(ProgramScenarioDraftingCommands, ALineBegunAlongTheOutlineStartsAtTheTypedDistance)
+{
+    StartOnFront();
+    StartAlongOutline(0.2, 30, 12);
+    Click(10, 30, platform::MK_CONTROL);
+    RightDoubleClick(10, 30);
+    const Cpoint_type want = Front().GetSizePath(Design().BaseSizeIndex)->PointAtDistance(0, 12);
+
+    const std::string path = env.Path("along.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(Open(path));
+    const std::vector<CspContour*> read = InternalContoursOf(Front());
+    ASSERT_FALSE(read.empty());
+    ASSERT_EQ(read.back()->GetPointCount(), 2);
+    EXPECT_NEAR(read.back()->GetPointAt(0)->GetX(), want.x, 1e-5);
+    EXPECT_NEAR(read.back()->GetPointAt(0)->GetY(), want.y, 1e-5);
 }
 
 TEST_F(ProgramScenarioDraftingCommands, DistanceAndAngleTurnFromTheNormalOfTheEdgeOfTheLastPoint)
