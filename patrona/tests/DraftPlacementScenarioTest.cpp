@@ -3,7 +3,7 @@
 // next as an offset from the last point, the third from the line's first point. The saved
 // line runs through the typed points, not through the pixels clicked. Cancel in the sheet
 // of a later click drops that click alone; Cancel in the sheet of the first click begins no
-// line at all.
+// line at all. With Settings > Coordinate entry unchecked, Alt still opens the sheet.
 #include <string>
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "patrona/dialogs/MasterPlacementDlg.h"
 #include "patrona/internals/InternalContour.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -126,6 +127,42 @@ TEST_F(ProgramScenarioDraftPlacement, ACancelledSheetDropsItsClickAlone)
     ASSERT_EQ(line.GetPointCount(), 2);
     EXPECT_NEAR(line.GetPointAt(0)->GetY(), 31, 0.5);
     EXPECT_NEAR(line.GetPointAt(1)->GetY(), 36, 0.5);
+}
+
+// With Settings > Coordinate entry unchecked the clicks place their points where they fall,
+// and a click with Alt held opens the sheet all the same, without its box to switch it off.
+TEST_F(ProgramScenarioDraftPlacement, AltOpensTheSheetThatCoordinateEntrySwitchedOff)
+{
+    StartOnFront();
+    SwitchOffCoordinateEntry();
+    const size_t contours = InternalContoursOf(*PieceNamed("Front")).size();
+    Click(10, 31, platform::MK_CONTROL);
+    ASSERT_EQ(ToolModeState().ToolSubState, 9);
+    bool skipBoxShown = true;
+    AnswerDialog([&skipBoxShown](platform::Dialog& d) {
+        platform::Window& page = dynamic_cast<CMasterPlacementDlg&>(d).OffsetPage();
+        skipBoxShown = page.GetDlgItem(CPlacementPageWnd::SkipBox)->IsWindowVisible();
+        for (const Typed& f : {Typed{D::XField, "6"}, Typed{D::YField, "0"}}) {
+            page.SetDlgItemText(f.id, f.text);
+            page.SendCommand(f.id, platform::EN_CHANGE);
+        }
+        d.SendCommand(platform::IDOK);
+    });
+    platform::SetHeldKeyModifiersSource([] { return unsigned(platform::MK_ALT); });
+    Click(13, 33, platform::MK_CONTROL);
+    platform::SetHeldKeyModifiersSource({});
+    EXPECT_FALSE(skipBoxShown);
+    Click(14, 36, platform::MK_CONTROL);
+    ASSERT_EQ(ToolDispatchState().ToolPathPointCount, 3);
+    RightDoubleClick(14, 36);
+
+    const std::vector<CspContour*> read = SavedContours("alt.dsn");
+    ASSERT_EQ(read.size(), contours + 1);
+    const CspContour& line = *read.back();
+    ASSERT_EQ(line.GetPointCount(), 3);
+    EXPECT_NEAR(line.GetPointAt(1)->GetX() - line.GetPointAt(0)->GetX(), 6, 1e-5);
+    EXPECT_NEAR(line.GetPointAt(1)->GetY() - line.GetPointAt(0)->GetY(), 0, 1e-5);
+    EXPECT_NEAR(line.GetPointAt(2)->GetY(), 36, 0.5) << "where the click fell";
 }
 
 }  // namespace
