@@ -298,8 +298,9 @@ bool PlaceNextPoint(double& px, double& py, bool snapped)
         baseAngle = std::atan2(path.GetY(fixed - 2) - my, path.GetX(fixed - 2) - mx);
     }
     const int mask = 3 | (snapped ? 8 : 0) | (fixed >= 2 ? 0x14 : 0);
-    const bool ok = RunDraftSheet(px, py, mx, my, mask, DraftState().DraftStartPoint[0] - mx,
-                                  DraftState().DraftStartPoint[1] - my, baseAngle, 0, FindNearestPath(mx, my));
+    const bool ok =
+        RunDraftSheet(px, py, mx, my, mask, DraftState().DraftStartPoint[0] - mx,
+                      DraftState().DraftStartPoint[1] - my, baseAngle, 0, FindNearestPath(mx, my));
     if (BoardViewState().BoardWindow)
         BoardViewState().BoardWindow->SetCapture();
     return ok;

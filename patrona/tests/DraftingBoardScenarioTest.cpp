@@ -396,7 +396,8 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, ProgramScenarioSnappedDraftPoints,
     testing::Values(SnappedCase{"Yes", CDraftPointDlg::SnappedYes, {}, 2},
                     SnappedCase{"Never", CDraftPointDlg::SnappedNo, {}, 0},
-                    SnappedCase{"AskedYesThenNo", CDraftPointDlg::SnappedAsk, {platform::IDYES, platform::IDNO}, 1}),
+                    SnappedCase{
+                        "AskedYesThenNo", CDraftPointDlg::SnappedAsk, {platform::IDYES, platform::IDNO}, 1}),
     [](const testing::TestParamInfo<SnappedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramScenarioDraftingBoard, ADraftLineBegunBesideAGuidesCrossingWithTheOutlineBeginsOnIt)
