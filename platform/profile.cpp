@@ -17,6 +17,8 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <cerrno>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -316,26 +318,33 @@ std::optional<IniFile> LoadForChange(const std::string& path)
 
 // Saves the changed file; a file that did not change is left alone. A file marked read-only
 // is the user's word that it stays as it is: it is not replaced (the rename of a save would
-// replace it, its folder being writable), and refused says so.
-bool Store(const std::string& path, const IniFile& before, const IniFile& after, bool& refused)
+// replace it, its folder being writable). A refusal or a failed write gives its cause in
+// `why`.
+bool Store(const std::string& path, const IniFile& before, const IniFile& after, std::string& why)
 {
     std::string data = Serialize(after);
     if (Serialize(before) == data)
         return true;
     if (FileExists(path) && !FileWritable(path)) {
-        refused = true;
+        why = "is read-only";
         return false;
     }
+    errno = 0;
     const bool written = WriteFileAtomically(path, data);
+    const int error = errno;
     Forget(path);
+    if (!written)
+        why = "could not be written" +
+              (error != 0 ? " (" + std::string(std::strerror(error)) + ")" : std::string());
     return written;
 }
 
-// The read-only settings files refused so far, each told once in the process.
+// The settings files whose changes were refused or failed so far, each told once in the
+// process.
 struct RefusedFiles {
     std::mutex lock;
     std::unordered_set<std::string> told;
-    std::function<void(const std::string& path)> sink;
+    std::function<void(const std::string& path, const std::string& text)> sink;
 };
 RefusedFiles& Refused()
 {
@@ -351,20 +360,21 @@ void ForgetRefusedFiles()
 }
 VELMORA_STATE_RESET(Document, ForgetRefusedFiles);
 
-void TellRefusedOnce(const std::string& path)
+void TellRefusedOnce(const std::string& path, const std::string& why)
 {
     RefusedFiles& r = Refused();
-    std::function<void(const std::string&)> sink;
+    std::function<void(const std::string&, const std::string&)> sink;
     {
         std::lock_guard hold(r.lock);
         if (!r.told.insert(path).second)
             return;
         sink = r.sink;
     }
+    const std::string text = SettingsRefusedText(path, why);
     if (sink)
-        sink(path);
+        sink(path, text);
     else
-        std::fprintf(stderr, "%s\n", SettingsRefusedText(path).c_str());
+        std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 // An advisory lock (flock) on the settings file itself, held through one
@@ -438,25 +448,31 @@ private:
 // written only when they differ. False when it cannot be read or written. The
 // file's lock comes first, so that a thread waiting for another program holds no
 // lock of this process.
-// The refusal of a read-only file is told after the locks are let go: the telling may run
-// the event loop, whose handlers change settings too.
+// A change refused or failed is told after the locks are let go: the telling may run the
+// event loop, whose handlers change settings too.
 template <class Edit>
 bool ChangeProfile(const std::string& file, Edit edit)
 {
     const std::string path = ResolvePath(file);
-    bool refused = false, stored = false;
+    std::string why;
+    bool stored = false;
     {
         const SettingsFileLock fileLock(path);
         std::lock_guard lock(ProfileMutex());
+        errno = 0;
         std::optional<IniFile> loaded = LoadForChange(path);
-        if (!loaded)
-            return false;
-        const IniFile before = *loaded;
-        edit(*loaded);
-        stored = Store(path, before, *loaded, refused);
+        if (loaded) {
+            const IniFile before = *loaded;
+            edit(*loaded);
+            stored = Store(path, before, *loaded, why);
+        } else {
+            const int error = errno;
+            why = "could not be read" +
+                  (error != 0 ? " (" + std::string(std::strerror(error)) + ")" : std::string());
+        }
     }
-    if (refused)
-        TellRefusedOnce(path);
+    if (!stored)
+        TellRefusedOnce(path, why);
     return stored;
 }
 
@@ -503,16 +519,16 @@ std::optional<std::string> Lookup(const std::string& file, const std::string& se
 
 }  // namespace
 
-void SetSettingsRefusedSink(std::function<void(const std::string& path)> sink)
+void SetSettingsRefusedSink(std::function<void(const std::string& path, const std::string& text)> sink)
 {
     RefusedFiles& r = Refused();
     std::lock_guard hold(r.lock);
     r.sink = std::move(sink);
 }
 
-std::string SettingsRefusedText(const std::string& path)
+std::string SettingsRefusedText(const std::string& path, const std::string& why)
 {
-    return "The settings file " + path + " is read-only: the settings changed now are not saved.";
+    return "The settings file " + path + " " + why + ": the settings changed now are not saved.";
 }
 
 std::string GetProfileString(const std::string& file, const std::string& section, const std::string& key,
