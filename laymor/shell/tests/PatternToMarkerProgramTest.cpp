@@ -105,18 +105,7 @@ TEST_F(PatternToMarkerProgramTest, TheDesignsCurvesReachTheMarkerAsThePatternPro
             drawn[piece + " " + size] = {area * 10000, perimeter};
     }
     ASSERT_EQ(drawn.size(), 12u) << "four pieces in three sizes";
-    AnswerDialog([&](platform::Dialog& d) {
-        d.SetDlgItemText(laymor::IdcStylePath, design);
-        d.SendCommand(laymor::IdcStylePath, platform::EN_CHANGE);
-        AnswerDialog([&](platform::Dialog& o) {
-            o.GetDlgItem(laymor::IdcOrderMaterialCombo)->SetWindowText("Cotton");
-            o.SendCommand(laymor::IdcOrderAddMaterial);
-            o.SendCommand(platform::IDOK);
-        });
-        d.SendCommand(laymor::IdcStyleLoad);
-        d.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"File", "Open Style files..."}));
+    ASSERT_TRUE(OpenStyleFile(design));
 
     const laymor::MarkerState& m = laymor::Marker();
     int compared = 0;
