@@ -1457,6 +1457,43 @@
 // separations part about as often either way (jakobs2 19 of 66 without against 51 of 93 with, 10/45
 // against 9/45, 4/42 against 12/59, 11/54 against 6/40; mao 3/76 against 1/54, 4/49 against 6/61):
 // too few and too alike to tell the kinds apart within a run.
+// 2027-01-03, night (jakobs2 alone, 60 s, one core a run, three at once pinned to cores 3-5,
+// shares 1.00, every layout sound; density / best known; the control the unchanged engine on the
+// same cores the same hour). The control, seeds 0-17: .956 .950 .978 .956 .956 .956 .951 .956
+// .956 .947 .936 .956 .946 .931 .956 .956 .956 .956 (.9534, 2 below .94), seeds 18-35: .970 .949
+// .945 .946 .956 .962 .956 .942 .956 .956 .957 .956 .956 .956 .949 .956 .956 .951 (.9544); 20 of
+// the 36 end at the wall at 23.0, 4 below it. Kept: where the corners count, a trade among the
+// moves. After each pass of a separation's round, each piece still overlapping (with a chance of
+// one half) changes places with a piece of like area (within a quarter of the larger) or of its
+// box, of another outline (the 8 x 8 U, the 8 x 8 hourglass and the 8 x 10 diamond; the 10 x 10 U
+// and the octagon; the 10 x 10 triangles; the Ls and the 6 x 6 pieces): each laid centred where
+// the other was, in its turn of least weighted overlap, and descended, kept only where the two
+// then weigh less than before (their own overlap counted once). A single move takes a piece out
+// of its row only at the cost of an overlap as deep as the piece; the trade changes which outline
+// stands in a row of whole-unit sides at no such cost, and the rows' fits come apart. Seeds 0-17
+// .974 .980 .956 .945 .948 .946 .956 .956 1.000 .956 .994 .962 .948 .984 .956 .956 .980 .977
+// (.9654, none below .94), seeds 18-35 .956 .956 .975 .952 .985 .984 .956 .951 .956 .971 .943 .966
+// .956 .956 .970 .955 .955 .956 (.9611, none below); over the 36 seeds .9633 against .9539, by seed
+// .0093 more (standard error .0030); 13 of 36 at 23.0, 14 below it (seed 8 at 22.0, the best
+// known; seed 10 at 22.13); none of the 36 above 23.4 (the control's seeds 10 and 13 at 23.5 and
+// 23.6). jakobs1 seeds 0-3 .998 x4 (unchanged); the eight other sets draw nothing more and nest the
+// same markers with --rounds (seeds 0 and 1, 8 rounds: the --json of albano, dagli, fu, mao,
+// marques, shirts, swim and trousers byte-identical to the unchanged engine's).
+// Tried and not kept (seeds 0-17 unless said): (1) where the corners count, a piece still
+// overlapping after a pass moved with a piece it interlocks with (their boxes in common at least a
+// tenth of the smaller, the two apart) as one, to the pair's place of least weighted overlap (50
+// offsets anywhere and 25 about it, the best three descended), with a chance of one half: .956
+// .968 .953 .956 .974 .956 .967 .950 .942 .949 .950 .930 .956 .932 .956 .961 .958 .956 (.9541, 2
+// below); five seeds below 23.0 against one, but more above it (the pairs' moves cost time). (2)
+// (1) with the pair also turned half round together about its box's centre: .956 .956 .974 .956
+// .941 .955 .956 .954 .944 .947 .956 .956 .936 .932 .937 .942 .941 .981 (.9513, 3 below). (3) (2)
+// only once exploring is down to its smallest cut, and while compressing: .969 .956 .977 .970 .956
+// .956 .966 .956 .956 .948 .936 .956 .945 .955 .956 .956 .956 .956 (.9572, 1 below), seeds 18-35
+// .953 .950 .942 .946 .956 .962 .968 .958 .988 .960 .936 .956 .956 .956 .950 .956 .956 .953
+// (.9558, 1 below); over the 36 .9565, by seed .0026 more (standard error .0016). (4) Below 40
+// pieces too, the methods bound once a marker is complete (2 % of the run each, the shrinking
+// some 7 s more of the 60): .971 .936 .978 .956 .967 .956 .951 .956 .956 .956 .956 .956 .946 .945
+// .944 .951 .956 .956 (.9554, 1 below).
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"

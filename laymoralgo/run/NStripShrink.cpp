@@ -102,6 +102,12 @@ constexpr int kExchangeChoice = 3;
 // kKindFloor. Pieces of at most kContactFewPoints points and of more keep separate accounts.
 // Where the corners count (every loose piece small beside the strip) the contact places
 // pull the jammed rows back into their jams: there the moves draw anywhere only.
+// There, too, a single move takes a piece out of a row of whole-unit sides only at the cost
+// of an overlap as deep as the piece: a piece still overlapping after a pass changes places,
+// with this chance, with a piece of like area (or of its box) and another outline, kept where
+// the two then weigh less.
+constexpr double kSwapChance = 0.5;
+constexpr double kSwapArea = 0.25;  // like area: within this share of the larger
 constexpr int kContactSamples = 12;
 constexpr std::size_t kContactFewPoints = 12;
 constexpr double kKindFloor = 0.1;
@@ -170,6 +176,10 @@ private:
     void SavePass(PassState& state) const;
     void LoadPass(const PassState& state);
     void Move(int i);
+    // Piece i and a piece of like area (or of the same box) of another outline change places,
+    // each laid centred where the other was in its best turn and descended; true when the
+    // two weigh less so.
+    bool SwapMove(int i);
     // exact: cost is what Cost gives at `at` (not a held place's, which counts refused pairs).
     bool Snap(int i, int k, NPos& at, double& cost, bool exact);
     bool ExactlyApart();
@@ -823,6 +833,100 @@ void Shrinker::Move(int i)
     UpdateOverlaps(i);
 }
 
+bool Shrinker::SwapMove(int i)
+{
+    const PieceShape& si = Shape(i);
+    const auto sameBox = [](const PieceShape& a, const PieceShape& b) {
+        const double tol = 1e-6 * (a.width + a.height);
+        return std::fabs(std::min(a.width, a.height) - std::min(b.width, b.height)) <= tol &&
+               std::fabs(std::max(a.width, a.height) - std::max(b.width, b.height)) <= tol;
+    };
+    thread_local std::vector<int> like;
+    like.clear();
+    for (int j = 0; j < m_n; ++j) {
+        if (j == i || m_pieces[j].fixed ||
+            m_pieces[j].inst->GetComponent() == m_pieces[i].inst->GetComponent())
+            continue;
+        const PieceShape& t = Shape(j);
+        // The same outline (two items alike) changes nothing.
+        if (t.points.size() == si.points.size() && std::fabs(t.area - si.area) <= 1e-9 * si.area &&
+            sameBox(t, si))
+            continue;
+        if (std::fabs(t.area - si.area) <= kSwapArea * std::max(t.area, si.area) || sameBox(t, si))
+            like.push_back(j);
+    }
+    if (like.empty())
+        return false;
+    const int j = like[static_cast<std::size_t>(Pick(static_cast<int>(like.size())))];
+    const Place was[2] = {{m_pieces[i].cur, m_pieces[i].at}, {m_pieces[j].cur, m_pieces[j].at}};
+    const NPos away(m_x0 - 1e6, m_y0 - 1e6);
+    // The two's cost as they lie (their own overlap counted once).
+    m_pieces[j].at = away;
+    const double ci = Cost(i, was[0].cur, was[0].at, 1e300);
+    m_pieces[j].at = was[1].at;
+    const double here = ci + Cost(j, was[1].cur, was[1].at, 1e300);
+    if (here <= 0)
+        return false;
+    const NPos centre[2] = {NPos(was[0].at.x + si.width / 2, was[0].at.y + si.height / 2),
+                            NPos(was[1].at.x + Shape(j).width / 2, was[1].at.y + Shape(j).height / 2)};
+    // Piece p laid centred at c in its turn of least cost, then descended; its cost.
+    const auto lay = [&](int p, const NPos& c, double cutoff) {
+        Place best{m_pieces[p].cur, m_pieces[p].at};
+        double least = cutoff;
+        for (int k = 0; k < static_cast<int>(m_pieces[p].orients.size()); ++k) {
+            NPos q(c.x - ShapeOf(p, k).width / 2, c.y - ShapeOf(p, k).height / 2);
+            if (!Clamp(p, k, q))
+                continue;
+            if (const double o = Cost(p, k, q, least); o < least) {
+                least = o;
+                best = {k, q};
+            }
+        }
+        if (least >= cutoff)
+            return HUGE_VAL;
+        const double size = std::min(ShapeOf(p, best.cur).width, ShapeOf(p, best.cur).height);
+        double step = kCoarseSteps[0] * size;
+        int axis = Pick(4);
+        for (int steps = 0; steps < 200 && step > kFineSteps[1] * size && least > 0; ++steps) {
+            const double dx = axis == 1 ? 0 : axis == 3 ? -step : step;
+            const double dy = axis == 0 ? 0 : step;
+            bool gained = false;
+            for (int side : {1, -1}) {
+                NPos q(best.at.x + side * dx, best.at.y + side * dy);
+                if (!Clamp(p, best.cur, q) || (q.x == best.at.x && q.y == best.at.y))
+                    continue;
+                if (const double o = Cost(p, best.cur, q, least); o < least) {
+                    least = o;
+                    best.at = q;
+                    gained = true;
+                    break;
+                }
+            }
+            step *= gained ? 1.1 : 0.5;
+            if (!gained)
+                axis = Pick(4);
+        }
+        m_pieces[p].cur = best.cur;
+        m_pieces[p].at = best.at;
+        return least;
+    };
+    m_pieces[i].at = away;
+    m_pieces[j].at = NPos(away.x, away.y - 1e6);
+    const double oi = lay(i, centre[1], here);
+    const double oj = oi < here ? lay(j, centre[0], here - oi) : HUGE_VAL;
+    if (!(oi + oj < here)) {
+        for (int m = 0; m < 2; ++m) {
+            Piece& p = m_pieces[m == 0 ? i : j];
+            p.cur = was[m].cur;
+            p.at = was[m].at;
+        }
+        return false;
+    }
+    UpdateOverlaps(i);
+    UpdateOverlaps(j);
+    return true;
+}
+
 // Whether the exact relation finds every pair of pieces apart; the pairs it does not
 // count the least overlap (until one of them moves), so that the search goes on.
 bool Shrinker::ExactlyApart()
@@ -897,6 +1001,10 @@ bool Shrinker::Separate()
                     if (m_pieceOverlap[i] > 0)
                         Move(i);
                 }
+                if (m_cornersAllowed)
+                    for (int i : order)
+                        if (m_pieceOverlap[i] > 0 && Uniform() < kSwapChance)
+                            SwapMove(i);
                 const double weighted = WeightedTotal();
                 bestHere = weighted < bestWeighted;
                 if (bestHere) {

@@ -913,6 +913,38 @@ TEST(StripShrink, APieceOfJustTheNotchsWidthSettlesIntoIt)
     }
 }
 
+TEST(StripShrink, PiecesTradingPlacesLeaveTheMarkerSoundAndNeverLonger)
+{
+    // Pieces small beside the strip (so the corners count): U-shaped pieces each holding a
+    // square in its mouth, and bars of about a U's area, laid loosely along the strip. A
+    // piece still overlapping trades places with one of like area; the marker closes up,
+    // sound, and never grows.
+    std::vector<NPos> u = {{0, 0}, {4, 0}, {4, 4}, {3, 4}, {3, 2}, {1, 2}, {1, 4}, {0, 4}};
+    NShape mouthed(NPolygon(u.data(), static_cast<int>(u.size())));
+    mouthed.Normalise();
+    TestWorld t(100, 16);
+    auto* c = new NComp(mouthed);
+    c->owned = 1;
+    c->quantity = 4;
+    c->itsID = 1;
+    c->rotations = 4;
+    t.w.AddComp(c);
+    NComp* square = t.Comp(1.9, 1.9, 4, 2);
+    NComp* bar = t.Comp(3.4, 3.5, 4, 3);
+    square->rotations = bar->rotations = 4;
+    for (int k = 0; k < 4; ++k) {
+        t.Place(c, 7.3 * k, 3.1 * k + 0.4);
+        t.Place(square, 7.3 * k + 1.05, 3.1 * k + 2.45);
+        t.Place(bar, 30 + 4 * k, 12.3);
+    }
+    const NShrinkResult r = Shrink(t.w, 1, 40);
+    ASSERT_TRUE(r.ran);
+    EXPECT_LT(r.length, r.startLength);
+    EXPECT_NEAR(t.w.GetLength(-1), r.length, 1e-9);
+    ExpectSound(t.w);
+    laymortest::ExpectSoundMarker(t.w, "traded");
+}
+
 // The host judges every marker the search would keep: one it refuses is never kept, the
 // world put back each time, so the world ends on the shortest marker the host took.
 TEST(StripShrink, AMarkerTheHostRefusesIsNotKept)
