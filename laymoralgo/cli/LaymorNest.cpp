@@ -1463,22 +1463,26 @@
 // .956 .947 .936 .956 .946 .931 .956 .956 .956 .956 (.9534, 2 below .94), seeds 18-35: .970 .949
 // .945 .946 .956 .962 .956 .942 .956 .956 .957 .956 .956 .956 .949 .956 .956 .951 (.9544); 20 of
 // the 36 end at the wall at 23.0, 4 below it. Kept: where the corners count, a trade among the
-// moves. After each pass of a separation's round, each piece still overlapping (with a chance of
-// one half) changes places with a piece of like area (within a quarter of the larger) or of its
-// box, of another outline (the 8 x 8 U, the 8 x 8 hourglass and the 8 x 10 diamond; the 10 x 10 U
-// and the octagon; the 10 x 10 triangles; the Ls and the 6 x 6 pieces): each laid centred where
-// the other was, in its turn of least weighted overlap, and descended, kept only where the two
-// then weigh less than before (their own overlap counted once). A single move takes a piece out
-// of its row only at the cost of an overlap as deep as the piece; the trade changes which outline
-// stands in a row of whole-unit sides at no such cost, and the rows' fits come apart. Seeds 0-17
-// .974 .980 .956 .945 .948 .946 .956 .956 1.000 .956 .994 .962 .948 .984 .956 .956 .980 .977
-// (.9654, none below .94), seeds 18-35 .956 .956 .975 .952 .985 .984 .956 .951 .956 .971 .943 .966
-// .956 .956 .970 .955 .955 .956 (.9611, none below); over the 36 seeds .9633 against .9539, by seed
-// .0093 more (standard error .0030); 13 of 36 at 23.0, 14 below it (seed 8 at 22.0, the best
-// known; seed 10 at 22.13); none of the 36 above 23.4 (the control's seeds 10 and 13 at 23.5 and
-// 23.6). jakobs1 seeds 0-3 .998 x4 (unchanged); the eight other sets draw nothing more and nest the
-// same markers with --rounds (seeds 0 and 1, 8 rounds: the --json of albano, dagli, fu, mao,
-// marques, shirts, swim and trousers byte-identical to the unchanged engine's).
+// moves. After each pass of a separation's round, each piece still overlapping changes places
+// with a piece of like area (within a quarter of the larger) or of its box, of another outline
+// (the 8 x 8 U, the 8 x 8 hourglass and the 8 x 10 diamond; the 10 x 10 U and the octagon; the
+// 10 x 10 triangles; the Ls and the 6 x 6 pieces): each laid centred where the other was, in its
+// turn of least weighted overlap, and descended, kept only where the two then weigh less than
+// before (their own overlap counted once). A single move takes a piece out of its row only at the
+// cost of an overlap as deep as the piece; the trade changes which outline stands in a row of
+// whole-unit sides at no such cost, and the rows' fits come apart. Seeds 0-17 .978 .956 .956 .991
+// .989 .974 .956 1.000 .970 .975 .956 .956 .956 .956 .985 .962 .967 .951 (.9687, none below .94),
+// seeds 18-35 .960 .966 .957 .956 .964 .958 .983 .956 .956 1.000 .976 1.000 .978 .956 .985 .956
+// .956 .956 (.9680, none below); over the 36 seeds .9683 against .9539, by seed .0144 more
+// (standard error .0026); 13 of 36 at 23.0, 21 below it, three at 22.0 (the best known: seeds 7,
+// 27 and 29), none above 23.13 (the control's seeds 10 and 13 at 23.5 and 23.6). The same with a
+// chance of one half a piece: seeds 0-17 .974 .980 .956 .945 .948 .946 .956 .956 1.000 .956 .994
+// .962 .948 .984 .956 .956 .980 .977 (.9654), seeds 18-35 .956 .956 .975 .952 .985 .984 .956 .951
+// .956 .971 .943 .966 .956 .956 .970 .955 .955 .956 (.9611); over the 36 .9633, none below .94
+// (the whole chance by seed .0051 more, standard error .0037). jakobs1 seeds 0-3 .998 x4 (as
+// before); the eight other sets draw nothing more and nest the same markers with --rounds (seeds 0
+// and 1, 8 rounds: the --json of albano, dagli, fu, mao, marques, shirts, swim and trousers
+// byte-identical to the unchanged engine's).
 // Tried and not kept (seeds 0-17 unless said): (1) where the corners count, a piece still
 // overlapping after a pass moved with a piece it interlocks with (their boxes in common at least a
 // tenth of the smaller, the two apart) as one, to the pair's place of least weighted overlap (50
@@ -1493,7 +1497,11 @@
 // (.9558, 1 below); over the 36 .9565, by seed .0026 more (standard error .0016). (4) Below 40
 // pieces too, the methods bound once a marker is complete (2 % of the run each, the shrinking
 // some 7 s more of the 60): .971 .936 .978 .956 .967 .956 .951 .956 .956 .956 .956 .956 .946 .945
-// .944 .951 .956 .956 (.9554, 1 below).
+// .944 .951 .956 .956 (.9554, 1 below). With the trade at a chance of one half: (5) (3) with it: .956
+// .969 .956 .954 .948 .956 .956 .956 1.000 .956 .985 .965 .948 .985 .956 .956 .980 .978 (.9646,
+// against .9654 without (3)); (6) (4) with it: .972 .989 .956 .986 .956 .959 .956 .956 1.000 .967
+// .966 .962 .948 .985 .956 .946 .979 .977 (.9678): within the noise, and (4) changes the time of
+// every order below 40 pieces.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"

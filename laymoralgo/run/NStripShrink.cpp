@@ -104,9 +104,9 @@ constexpr int kExchangeChoice = 3;
 // pull the jammed rows back into their jams: there the moves draw anywhere only.
 // There, too, a single move takes a piece out of a row of whole-unit sides only at the cost
 // of an overlap as deep as the piece: a piece still overlapping after a pass changes places,
-// with this chance, with a piece of like area (or of its box) and another outline, kept where
-// the two then weigh less.
-constexpr double kSwapChance = 0.5;
+// with this chance (every such piece: one half left more runs at the wall), with a piece of
+// like area (or of its box) and another outline, kept where the two then weigh less.
+constexpr double kSwapChance = 1.0;
 constexpr double kSwapArea = 0.25;  // like area: within this share of the larger
 constexpr int kContactSamples = 12;
 constexpr std::size_t kContactFewPoints = 12;
