@@ -573,6 +573,32 @@ void RemapTiedInternalIndices(PieceRecord* record, const std::vector<InterfacePo
     }
 }
 
+// Turns the outline to start at the anchor's vertex again (a given vertex, which the
+// flattening keeps: the exact point, else the vertex it was merged into), the sections and
+// the tied darts and pleats with it; a section may then start before vertex 0.
+void TurnToAnchor(PieceRecord* record, ArcBlock& sections, const ArcAnchor& anchor)
+{
+    const int n = record->pointCount;
+    int d = -1;
+    for (int i = 0; i < n && d < 0; ++i) {
+        const InterfacePoint& q = record->points[static_cast<std::size_t>(i)];
+        if (q.x == anchor.x && q.y == anchor.y)
+            d = i;
+    }
+    for (int i = 0; i < n && d < 0; ++i)
+        if (Near(record->points[static_cast<std::size_t>(i)], {anchor.x, anchor.y}, kMerge))
+            d = i;
+    if (d <= 0)
+        return;
+    std::rotate(record->points.begin(), record->points.begin() + d, record->points.begin() + n);
+    for (ArcSection& section : sections) {
+        section.from -= d;
+        section.to -= d;
+    }
+    ShiftTiedInternalIndices(record, 0, -d);
+    UpdatePieceGeometry(record);
+}
+
 }  // namespace
 
 int RebuildArcOutline(PieceRecord* record, ArcBlock& sections, const ArcAnchor* anchor)
@@ -580,6 +606,7 @@ int RebuildArcOutline(PieceRecord* record, ArcBlock& sections, const ArcAnchor* 
     if (record == nullptr)
         return 0;
     const int count = static_cast<int>(sections.size());
+    bool turnLater = false;
     if (count > 0) {
         // The arcs into chord points by the display's arc expansion, which never passes
         // the record's room (an arc without room stays its chord).
@@ -588,7 +615,11 @@ int RebuildArcOutline(PieceRecord* record, ArcBlock& sections, const ArcAnchor* 
             return 0;
         const std::vector<InterfacePoint> before(record->points.begin(),
                                                  record->points.begin() + std::max(record->pointCount, 0));
-        const int expanded = ExpandPieceArcs(record, rebuilt, sections.data(), count, anchor);
+        // A curve section runs on across the outline's start as the sections were fitted:
+        // the outline goes back to its anchor once the curves are flattened, not before,
+        // which would cut such a curve at the anchor (its part before it left as chords).
+        const bool curves = std::any_of(sections.begin(), sections.end(), IsCurve);
+        const int expanded = ExpandPieceArcs(record, rebuilt, sections.data(), count, curves ? nullptr : anchor);
         std::vector<InterfacePoint> points(rebuilt->points.begin(),
                                            rebuilt->points.begin() + (expanded ? rebuilt->pointCount : 0));
         // The rebuilt record shares the piece's blocks: only its points are its own.
@@ -599,6 +630,7 @@ int RebuildArcOutline(PieceRecord* record, ArcBlock& sections, const ArcAnchor* 
         record->points = std::move(points);
         record->pointCount = static_cast<int>(record->points.size());
         RemapTiedInternalIndices(record, before);
+        turnLater = curves && anchor != nullptr && anchor->flag;
     }
     // Then the curves (what was done stays when the room runs out).
     GrowPieceRecord(record);
@@ -609,6 +641,8 @@ int RebuildArcOutline(PieceRecord* record, ArcBlock& sections, const ArcAnchor* 
         ShrinkPieceRecord(record);
         return 0;
     }
+    if (turnLater)
+        TurnToAnchor(record, sections, *anchor);
     ShrinkPieceRecord(record);
     return 1;
 }

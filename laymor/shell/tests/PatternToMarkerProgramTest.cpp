@@ -4,8 +4,10 @@
 // design brought), and the style's line and the marker's pieces follow the order.
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "laymor/dialogs/OrderDialog.h"
 #include "laymor/dialogs/StyleSelection.h"
@@ -14,6 +16,14 @@
 #include "laymor/output/MarkerFonts.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/PlotPages.h"
+#include "patrona/designfile/DesignFile.h"
+#include "patrona/designfile/DesignState.h"
+#include "patrona/designfile/SampleDesign.h"
+#include "patrona/internals/SpecialTransfer.h"
+#include "patrona/piece/ContourPoint.h"
+#include "patrona/piece/DesignContext.h"
+#include "patrona/piece/Element.h"
+#include "patrona/piece/PieceArray.h"
 #include "platform/qt/QtBackend.h"
 
 namespace {
@@ -85,15 +95,10 @@ TEST_F(PatternToMarkerProgramTest, ADesignsOrderChoosesItsSizesBundlesAndMateria
     EXPECT_EQ(m.RemovedPieces.count, 4) << "the small size's pieces wait in the removed list";
 }
 
-// The pieces a design brings are cut as the pattern program draws them: each size's area
-// and perimeter, read by Patrona's own dsn-dump, are those of the piece on the marker to
-// what the flattening's 0.02 cm may take off a curve. The sleeve's cap runs through one
-// point between its corners, where a curve's shape rests most on how its ends are taken.
-TEST_F(PatternToMarkerProgramTest, TheDesignsCurvesReachTheMarkerAsThePatternProgramDrawsThem)
+// Each piece and size of a design as Patrona's own dsn-dump gives it:
+// "-E  Sleeve  M  1      0.1845  168.91" is piece, size, area in square metres, perimeter in cm.
+std::map<std::string, std::pair<double, double>> DrawnPieces(const std::string& design)
 {
-    Start();
-    const std::string design = CopyOfSource("samples/designs/sample.dsn", "shirt.dsn");
-    // "-E  Sleeve  M  1      0.1845  168.91": piece, size, area in square metres, perimeter in cm.
     std::map<std::string, std::pair<double, double>> drawn;
     std::istringstream dump(laymortest::CommandOutput("'" LAYMOR_DSN_DUMP "' '" + design + "'"));
     for (std::string line; std::getline(dump, line);) {
@@ -104,28 +109,90 @@ TEST_F(PatternToMarkerProgramTest, TheDesignsCurvesReachTheMarkerAsThePatternPro
         if (fields >> tag >> piece >> size >> count >> area >> perimeter && tag == "-E")
             drawn[piece + " " + size] = {area * 10000, perimeter};
     }
-    ASSERT_EQ(drawn.size(), 12u) << "four pieces in three sizes";
-    ASSERT_TRUE(OpenStyleFile(design));
+    return drawn;
+}
 
+// The pieces of the marker, placed and removed, against the drawn ones: the dump gives a
+// whole square centimetre; a chord 0.02 cm inside a curve takes at most its length times
+// 0.02 off. The count of pieces compared.
+int CompareWithDrawn(const std::map<std::string, std::pair<double, double>>& drawn)
+{
     const laymor::MarkerState& m = laymor::Marker();
     int compared = 0;
     auto compare = [&](const laymor::PieceRecord* p) {
         const std::string name = std::string(p->name) + " " + "SML"[p->sizeIndex];
-        ASSERT_TRUE(drawn.count(name)) << name;
+        const auto found = drawn.find(name);
+        ASSERT_NE(found, drawn.end()) << name;
         double area = 0, perimeter = 0;
         std::uint32_t clockwise = 0;
         laymor::ComputeAreaAndPerimeter(p, &area, &perimeter, &clockwise);
-        // The dump gives a whole square centimetre; a chord 0.02 cm inside a curve takes
-        // at most its length times 0.02 off.
-        EXPECT_NEAR(std::fabs(area), drawn[name].first, 1.0) << name;
-        EXPECT_NEAR(perimeter, drawn[name].second, 0.02) << name;
+        EXPECT_NEAR(std::fabs(area), found->second.first, 1.0) << name;
+        EXPECT_NEAR(perimeter, found->second.second, 0.02) << name;
         ++compared;
     };
     for (int i = 0; i < m.Pieces.count; ++i)
         compare(m.Pieces.handles[static_cast<size_t>(i)]);
     for (int i = 0; i < m.RemovedPieces.count; ++i)
         compare(m.RemovedPieces.handles[static_cast<size_t>(i)]);
-    EXPECT_EQ(compared, 12);
+    return compared;
+}
+
+// The pieces a design brings are cut as the pattern program draws them: each size's area
+// and perimeter, read by Patrona's own dsn-dump, are those of the piece on the marker to
+// what the flattening's 0.02 cm may take off a curve. The sleeve's cap runs through one
+// point between its corners, where a curve's shape rests most on how its ends are taken.
+TEST_F(PatternToMarkerProgramTest, TheDesignsCurvesReachTheMarkerAsThePatternProgramDrawsThem)
+{
+    Start();
+    const std::string design = CopyOfSource("samples/designs/sample.dsn", "shirt.dsn");
+    const auto drawn = DrawnPieces(design);
+    ASSERT_EQ(drawn.size(), 12u) << "four pieces in three sizes";
+    ASSERT_TRUE(OpenStyleFile(design));
+    EXPECT_EQ(CompareWithDrawn(drawn), 12);
+}
+
+// A curve that runs across the outline's first point (an oval patch whose only corners lie
+// at its sides, its first point on the curve at the right end) is one curve from corner to
+// corner in the pattern program; on the marker it is the same in every size, not cut at the
+// first point with its part before it left as straight chords.
+TEST_F(PatternToMarkerProgramTest, ACurveAcrossTheOutlinesFirstPointReachesTheMarkerWhole)
+{
+    ClearDesign(0, 0, 0);
+    SetObjectIdCounter(GetStartObjectId());
+    CDesignContext& d = Design();
+    d.SizeCount = 3;
+    d.BaseSizeIndex = 1;
+    for (int i = 0; i < 3; ++i) {
+        d.SizeTable[i].SetName(std::string(1, "SML"[i]).c_str());
+        d.SizeTable[i].enabled = 1;
+    }
+    DesignRecords().DesignName = "Patch";
+    std::vector<CPointSpec> oval;
+    for (int i = 0; i < 16; ++i) {
+        const double a = -2.0 * std::numbers::pi * i / 16;
+        oval.push_back({20 * std::cos(a), 12 * std::sin(a), 0.3 * std::cos(a), 0.3 * std::sin(a),
+                        i == 5 || i == 11 ? 0 : 1});
+    }
+    Celement* patch = NewGradedPiece(oval);
+    patch->SetName("Patch");
+    patch->SetCode("P1");
+    patch->SetQuantity(1);
+    patch->SetMaterial("Cotton");
+    patch->SetGrainLine({-15, 0, 15, 0});
+    patch->EnsureClockwise(0);
+    d.PieceArray->AddPiece(patch);
+    RebuildBaseLine(*patch);
+    ASSERT_TRUE(patch->GetPointAt(0)->IsCurve()) << "the outline starts on the curve";
+    const std::string design = env.Path("patch.dsn");
+    ASSERT_EQ(SaveDesignFile(design, SaveScopeDesign, 0, 0), 1);
+    CloseHeldDesignFile();
+    platform::ResetRegisteredState();
+
+    Start();
+    const auto drawn = DrawnPieces(design);
+    ASSERT_EQ(drawn.size(), 3u);
+    ASSERT_TRUE(OpenStyleFile(design));
+    EXPECT_EQ(CompareWithDrawn(drawn), 3);
 }
 
 }  // namespace
