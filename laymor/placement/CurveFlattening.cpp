@@ -294,6 +294,11 @@ void SampleBatch(Batch& b, int count, int e, double g, double keptT, int* keptSa
                 b.sampleT.pop_back();
                 u -= back;
                 m = m0 / 4.0;
+                // A given point placed among the samples lies behind the step gone
+                // back over: the walk goes on from it, never behind it, or the samples
+                // taken again would follow it out of order and fold the outline back.
+                if (u < b.sampleT.back() - 0.0005)
+                    u = b.sampleT.back();
             } else {
                 u -= back;
                 m = back / 4.0;

@@ -151,11 +151,9 @@ TEST_F(PatternToMarkerProgramTest, TheDesignsCurvesReachTheMarkerAsThePatternPro
     EXPECT_EQ(CompareWithDrawn(drawn), 12);
 }
 
-// A curve that runs across the outline's first point (an oval patch whose only corners lie
-// at its sides, its first point on the curve at the right end) is one curve from corner to
-// corner in the pattern program; on the marker it is the same in every size, not cut at the
-// first point with its part before it left as straight chords.
-TEST_F(PatternToMarkerProgramTest, ACurveAcrossTheOutlinesFirstPointReachesTheMarkerWhole)
+// A design of one piece of the points in sizes S, M and L (base M), saved by the pattern
+// program's own model in the test's folder before the program starts; its path.
+std::string SavedOnePieceDesign(const std::string& path, const std::vector<CPointSpec>& points)
 {
     ClearDesign(0, 0, 0);
     SetObjectIdCounter(GetStartObjectId());
@@ -166,28 +164,56 @@ TEST_F(PatternToMarkerProgramTest, ACurveAcrossTheOutlinesFirstPointReachesTheMa
         d.SizeTable[i].SetName(std::string(1, "SML"[i]).c_str());
         d.SizeTable[i].enabled = 1;
     }
-    DesignRecords().DesignName = "Patch";
+    DesignRecords().DesignName = "Curves";
+    Celement* piece = NewGradedPiece(points);
+    piece->SetName("Piece");
+    piece->SetCode("P1");
+    piece->SetQuantity(1);
+    piece->SetMaterial("Cotton");
+    piece->SetGrainLine({points[0].x + 1, points[0].y + 1, points[0].x + 10, points[0].y + 1});
+    piece->EnsureClockwise(0);
+    d.PieceArray->AddPiece(piece);
+    RebuildBaseLine(*piece);
+    EXPECT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
+    CloseHeldDesignFile();
+    platform::ResetRegisteredState();
+    return path;
+}
+
+// A curve that runs across the outline's first point (an oval patch whose only corners lie
+// at its sides, its first point on the curve at the right end) is one curve from corner to
+// corner in the pattern program; on the marker it is the same in every size, not cut at the
+// first point with its part before it left as straight chords.
+TEST_F(PatternToMarkerProgramTest, ACurveAcrossTheOutlinesFirstPointReachesTheMarkerWhole)
+{
     std::vector<CPointSpec> oval;
     for (int i = 0; i < 16; ++i) {
         const double a = -2.0 * std::numbers::pi * i / 16;
         oval.push_back({20 * std::cos(a), 12 * std::sin(a), 0.3 * std::cos(a), 0.3 * std::sin(a),
                         i == 5 || i == 11 ? 0 : 1});
     }
-    Celement* patch = NewGradedPiece(oval);
-    patch->SetName("Patch");
-    patch->SetCode("P1");
-    patch->SetQuantity(1);
-    patch->SetMaterial("Cotton");
-    patch->SetGrainLine({-15, 0, 15, 0});
-    patch->EnsureClockwise(0);
-    d.PieceArray->AddPiece(patch);
-    RebuildBaseLine(*patch);
-    ASSERT_TRUE(patch->GetPointAt(0)->IsCurve()) << "the outline starts on the curve";
-    const std::string design = env.Path("patch.dsn");
-    ASSERT_EQ(SaveDesignFile(design, SaveScopeDesign, 0, 0), 1);
-    CloseHeldDesignFile();
-    platform::ResetRegisteredState();
+    const std::string design = SavedOnePieceDesign(env.Path("patch.dsn"), oval);
+    Start();
+    const auto drawn = DrawnPieces(design);
+    ASSERT_EQ(drawn.size(), 3u);
+    ASSERT_TRUE(OpenStyleFile(design));
+    EXPECT_EQ(CompareWithDrawn(drawn), 3);
+}
 
+// A long wavy edge of 400 curve points between two corners (a curve the flattening takes in
+// several batches, its points close enough that samples are taken again around them) comes
+// onto the marker as drawn in every size: no sample taken again behind a given point folds
+// the outline back on itself, which the perimeter would show.
+TEST_F(PatternToMarkerProgramTest, ALongCurveOfManyPointsReachesTheMarkerWithoutFolds)
+{
+    std::vector<CPointSpec> points{{0, 0, 0, 0, 0}, {0, 30, 0, 0.5, 0}};
+    for (int i = 1; i <= 400; ++i) {
+        const double x = 100.0 * i / 401;
+        points.push_back({x, 30 + 4 * std::sin(x / 9.0), x * 0.005, 0.5, 1});
+    }
+    points.push_back({100, 30, 0.5, 0.5, 0});
+    points.push_back({100, 0, 0.5, 0, 0});
+    const std::string design = SavedOnePieceDesign(env.Path("wave.dsn"), points);
     Start();
     const auto drawn = DrawnPieces(design);
     ASSERT_EQ(drawn.size(), 3u);
