@@ -127,9 +127,19 @@ int StyleLoader::ReadOutline(CContour& contour, PieceRecord*& record)
         record->internals = internals;
         record->internalCount = static_cast<int>(internals->size());
     }
-    // Runs of arc points: a point followed by l >= 1 arc points spans to index + l + 1.
+    // Runs of arc points: a point followed by l >= 1 arc points spans to index + l + 1. An
+    // arc point at vertex 0 goes on from the last vertex, round the outline's start: its run
+    // starts at -1 (a run ending at n joins it; arc points alone make the closed curve).
     ArcBlock arcs;
-    for (int i = 0; i < n;) {
+    int first = 0;
+    if (n > 2 && arcPoint[0]) {
+        int l = 0;
+        while (1 + l < n && arcPoint[static_cast<std::size_t>(1 + l)])
+            ++l;
+        arcs.push_back(ArcSection{-1, l + 1, 0.0});
+        first = l + 1;
+    }
+    for (int i = first; i < n;) {
         int l = 0;
         while (i + 1 + l < n && arcPoint[static_cast<std::size_t>(i + 1 + l)])
             ++l;

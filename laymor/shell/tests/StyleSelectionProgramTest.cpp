@@ -1,6 +1,7 @@
 // File > Open Style files (FILESEL) in the running program: a three-size design loaded
 // from a typed path, by Browse and from Patrona's clipboard pieces; styles deleted; OK and
 // Cancel settling the list; and the material match of a piece.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +14,8 @@
 #include "laymor/dialogs/SizeSets.h"
 #include "laymor/dialogs/StyleSelection.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceGeometry.h"
+#include "laymor/marker/PieceTable.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerTest.h"
 #include "patrona/designfile/DesignFile.h"
@@ -278,6 +281,58 @@ TEST_F(StyleSelectionProgramTest, ASizeSetFromTheStyleDatabaseBecomesOneStyleOfI
     ::unsetenv("VELMORA_TEST_SIZE_SET");
     EXPECT_EQ(m.Styles.count, 1);
     EXPECT_EQ(m.Pieces.count, 2);
+}
+
+// A sleeve whose cap runs through one curve point between its corners, handed over by the
+// style database in two sizes of one outline: the small size's outline starts at a corner,
+// the large one's on the cap, at the curve point. Both come onto the marker with the cap
+// curved alike (the outline's start changes nothing), well outside its two chords.
+TEST_F(StyleSelectionProgramTest, ACapAcrossTheOutlinesStartComesInCurvedAsTheSameCapElsewhere)
+{
+    laymor::StyleDatabase().library = LAYMOR_TEST_FITORA_PLUGIN;
+    const auto sizeFile = [this](const char* name, const char* size,
+                                 const std::vector<std::pair<double, double>>& points, int curve) {
+        CAllData doc;
+        doc.CreateObjects();
+        doc.SetText2(CGenString(size));
+        CElement* sleeve = doc.GetElementArray()->AddNewElem();
+        sleeve->SetText(1, "Sleeve");
+        auto* outline = static_cast<CContour*>(sleeve->CreateGeomArray(OBJ_CONTOUR_OUTER));
+        outline->SetClosed(1);
+        for (auto [x, y] : points) {
+            CPointInfo p(x, y);
+            outline->AddPoint(&p);
+        }
+        static_cast<CPointInfo*>(outline->GetPoint(curve))->SetCurvePoint(1);
+        const std::string path = env.Path(name);
+        CGenFile f;
+        f.SetFrmt(CGenFile::kMagicFull);
+        EXPECT_EQ(f.Open(path.c_str(), 2), 1);
+        doc.Store(f);
+        f.Close();
+        return path;
+    };
+    const std::string small = sizeFile("small.DSN", "S", {{0, 0}, {2, 45}, {34, 45}, {36, 0}, {18, -14}}, 4);
+    const std::string large = sizeFile("large.DSN", "L", {{18, -14}, {0, 0}, {2, 45}, {34, 45}, {36, 0}}, 0);
+    ::setenv("VELMORA_TEST_SIZE_SET", (small + ";" + large).c_str(), 1);
+    ASSERT_TRUE(Styles([](CSelectStyleFilesDlg& d) {
+        AnswerOrderAsItStands();
+        d.SendCommand(laymor::IdcStyleImportDatabase);
+        d.SendCommand(platform::IDOK);
+    }));
+    ::unsetenv("VELMORA_TEST_SIZE_SET");
+    ASSERT_EQ(laymor::Marker().Pieces.count, 2);
+    double area[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        double perimeter = 0;
+        std::uint32_t clockwise = 0;
+        laymor::ComputeAreaAndPerimeter(laymor::PieceAt(i), &area[i], &perimeter, &clockwise);
+        area[i] = std::fabs(area[i]);
+    }
+    // The chords alone enclose 1782 cm²; the cap's 40 cm of chords lie at most the
+    // flattening's tolerance inside the curve.
+    EXPECT_GT(area[0], 1782 + 50);
+    EXPECT_NEAR(area[1], area[0], 40 * laymor::Marker().FlatteningTolerance);
 }
 
 TEST_F(StyleSelectionProgramTest, WithoutTheStyleDatabaseTheImportSaysSoAndAddsNothing)
