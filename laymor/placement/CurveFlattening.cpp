@@ -624,7 +624,8 @@ int RebuildArcOutline(PieceRecord* record, ArcBlock& sections, const ArcAnchor* 
         // the outline goes back to its anchor once the curves are flattened, not before,
         // which would cut such a curve at the anchor (its part before it left as chords).
         const bool curves = std::any_of(sections.begin(), sections.end(), IsCurve);
-        const int expanded = ExpandPieceArcs(record, rebuilt, sections.data(), count, curves ? nullptr : anchor);
+        const int expanded =
+            ExpandPieceArcs(record, rebuilt, sections.data(), count, curves ? nullptr : anchor);
         std::vector<InterfacePoint> points(rebuilt->points.begin(),
                                            rebuilt->points.begin() + (expanded ? rebuilt->pointCount : 0));
         // The rebuilt record shares the piece's blocks: only its points are its own.
