@@ -1502,6 +1502,54 @@
 // against .9654 without (3)); (6) (4) with it: .972 .989 .956 .986 .956 .959 .956 .956 1.000 .967
 // .966 .962 .948 .985 .956 .946 .979 .977 (.9678): within the noise, and (4) changes the time of
 // every order below 40 pieces.
+// 2027-01-03, night (swim alone, 60 s, one core a run, three at once pinned to cores 0-2, shares
+// 0.99-1.00, every layout sound; density / best known; the control the unchanged engine on the same
+// cores the same hour: seeds 0-14 .945 .934 .938 .952 .951 .942, .940 .950 .953 .947 .950 .947,
+// .934 .944 .925 (.9435, 5 below .94), 15-29 .947 .950 .944 .942 .940 .956, .948 .950 .946 .951
+// .950 .941, .956 .950 .954 (.9482, none below), 30-41 .949 .938 .947 .947 .936 .945, .950 .953
+// .956 .942 .943 .944 (.9459, 2 below); over 0-41 .9459, 6 below). Where a low run falls behind
+// (traces of every separation, seeds 0-3, 12 and 14; the best length at 30 % and 80 % of the
+// shrinking's time, after compressing, after the end's compaction): seed 3 5941.0, 5852.3, 5820.3,
+// 5814.5 (.953); 0 5910.7, 5910.7, 5856.8, 5847.9 (.948); 1 6018.4, 5988.3, 5904.5, 5888.8 (.941);
+// 2 6033.6, 5936.1, 5898.5, 5894.2 (.940); 12 6044.6, 5969.3, 5948.2, 5930.0 (.935); 14 6028.7,
+// 6013.6, 5989.8, 5983.0 (.926). A run ends at its length at 80 % less 0.5-1.7 % (compressing
+// 0.35-1.4 %, the compaction 0.07-0.3 %), in the seeds' order at 80 % but for seed 1 (past 2 and
+// 12 by its compressing): the low seeds are those whose exploring stalls high. From about a
+// quarter of the time on, exploring cuts 0.5 % (0.25 % after six failures) and parts about once
+// in 6 to 8 separations of 1-3 s (2-4 % of the time each): from 30 % to 80 % 0 to 4 partings (seed
+// 0 none, at 5910.7 from 26 % to 81 %),
+// where compressing's first cuts of 0.1 % part four to eight times running. A run: 54-87
+// separations, 36-70 first tries (18-52 parting), 16-19 retries (2-4 parting). Tried and not kept
+// (seeds 0-14 beside the control's .9435; each only where the loose pieces have more than 12 points
+// on the mean, which of the ten sets is swim alone: the other nine nest the same markers with
+// --rounds): (A) the best marker compacted (the end's compaction) once compressing begins, and
+// compressing on from it: .946 .930 .940 .951 .951 .942, .938 .943 .954 .945 .950 .947, .932 .942
+// .925 (.9423, 5 below). (B) (A) and again at 90 %: .948 .930 .940 .932 .949 .942, .938 .943 .953
+// .946 .950 .947, .932 .941 .925 (.9410, 6 below); a compacted marker is one that compressing's
+// small cuts then part less often. (X) Compressing's cut times a factor grown by half after a
+// parting and cut by a third after a failure (a quarter to three): .951 .938 .940 .940 .958 .942,
+// .945 .942 .953 .946 .946 .947, .930 .944 .926 (.9433, 5 below). (Y) Compressing's cut from its
+// last outcome alone (0.1 % first, 1.3 times after a parting up to 0.25 %, halved after a failure
+// down to 0.001 %): .945 .934 .941 .933 .956 .942, .948 .947 .952 .946 .945 .947, .934 .943 .930
+// (.9430, 4 below). (W) Compressing from the first moment past half the time at which exploring has
+// found no shorter marker for a quarter of it (the cuts' schedule over the time left): .951 .938
+// .940 .935 .951 .942, .950 .950 .953 .944 .947 .947, .934 .943 .926 (.9435, 5 below): seed 0
+// gains, seeds that part late in exploring lose as much. (P) A compressing cut that fails with at
+// most four pieces overlapping worked on once more at its length from its failed marker with one of
+// them turned half round: .945 .933 .940 .950 .953 .942, .939 .950 .955 .946 .947 .947, .940 .944
+// .926 (.9438, 4 below). (R) (P) without the turn (the failed marker with its grown weights): .948
+// .934 .940 .953 .950 .947, .939 .950 .953 .946 .951 .947, .937 .941 .925 (.9440, 5 below). (U)
+// Every exploring retry's exchange of two large pieces followed by one of the overlapping pieces
+// turned to its other allowed turn about its box centre: seeds 0-14 .938 .953 .938 .949 .949 .947,
+// .934 .947 .952 .948 .944 .946, .948 .943 .941 (.9451, 3 below), 15-29 .955 .949 .958 .942 .932
+// .952, .952 .952 .940 .957 .954 .944, .940 .941 .950 (.9478, 2 below), 30-41 .944 .940 .947 .946
+// .940 .920, .952 .937 .939 .946 .941 .930 (.9402, 4 below); over 0-41 .9447 and 8 below against
+// .9459 and 6 (by seed .0012 less, its standard error .0014). (T) (U) on half the retries: .952
+// .940 .935 .946 .941 .939, .938 .946 .958 .944 .946 .942, .940 .937 .952 (.9438, 5 below). (V)
+// Half the retries one overlapping piece turned in place of the exchange: .942 .945 .942 .952 .958
+// .942, .937 .942 .930 .948 .943 .935, .959 .948 .938 (.9440, 4 below). Compressing's variants move
+// a run by a few hundredths of a per cent; the retries' turns move single seeds both ways: the stall
+// of the exploring at a length where a 0.5 % cut fails still decides the run.
 
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
