@@ -1551,6 +1551,22 @@
 // a run by a few hundredths of a per cent; the retries' turns move single seeds both ways: the stall
 // of the exploring at a length where a 0.5 % cut fails still decides the run.
 
+// 2027-01-03, late night (60 s, one core a run, nine at once pinned to cores 0-5 and 9-11, shares
+// 0.99-1.00, every layout sound; density / best known). The trade of places kept above for the
+// sets where the corners count, on every set (the other nine sets, seeds 0-3, beside the engine
+// without it run the same hour): albano .993 .981 .993 .986 / .989 .979 .978 .977, dagli .981
+// .974 .970 .968 / .972 .976 .981 .972, fu .995 .995 .988 .995 / .995 .995 .991 .995, mao .977
+// .971 .972 .971 / .974 .974 .989 .965, marques .971 .981 .980 .976 / .983 .982 .976 .983, shirts
+// .973 .977 .969 .979 / .975 .976 .977 .979, trousers .984 .986 .982 .985 / .981 .976 .981 .978
+// (jakobs1 and jakobs2 take it already): mixed, within the noise but for albano and trousers up
+// and mao and marques down. Swim: seeds 0-8 .950 .951 .953 .965 .957 .948 .962 .940 .946 (.9525)
+// against .945 .935 .940 .951 .954 .942 .944 .950 .953 (.9461) the same hour, seeds 9-17 .956
+// .943 .957 .939 .934 .957 .935 .955 .944 (.9465, 3 below .94) against the earlier control's
+// .947 .950 .947 .934 .944 .925 .947 .950 .944 (.9431): over 0-18 about +.005, below .94 4 of 18
+// against 4. Kept: the trade where the loose pieces' outlines pass kContactFewPoints points on the
+// mean (of the ten sets swim alone; the other eight sets' markers with --rounds byte-identical).
+// The ten sets with it, seeds 0-3 (the eight from the run without it, swim from the run above):
+// mean .9786, none below .94.
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/cli/NestOutput.h"

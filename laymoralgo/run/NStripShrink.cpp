@@ -105,7 +105,9 @@ constexpr int kExchangeChoice = 3;
 // There, too, a single move takes a piece out of a row of whole-unit sides only at the cost
 // of an overlap as deep as the piece: a piece still overlapping after a pass changes places,
 // with this chance (every such piece: one half left more runs at the wall), with a piece of
-// like area (or of its box) and another outline, kept where the two then weigh less.
+// like area (or of its box) and another outline, kept where the two then weigh less. Curved
+// pieces of many points (past kContactFewPoints on the mean) trade places so too: a single
+// move slides a curve along its neighbour's and rarely out of the nest it fills.
 constexpr double kSwapChance = 1.0;
 constexpr double kSwapArea = 0.25;  // like area: within this share of the larger
 constexpr int kContactSamples = 12;
@@ -234,6 +236,7 @@ private:
     bool m_stopped = false;
     bool m_corners = false;         // the overlap measure counts corners' depth
     bool m_cornersAllowed = false;  // every loose piece small beside the strip
+    bool m_manyPoints = false;      // the loose pieces' outlines past kContactFewPoints points on the mean
     // While piece m_lyingFor moves (the others stay put), every piece's box as it lies, side
     // by side (least x and y, most x and y), for the cost's test of the pieces a place meets;
     // the moving piece's never meets.
@@ -351,6 +354,11 @@ bool Shrinker::Prepare()
         m_cornersAllowed = m_cornersAllowed &&
                            std::max(Shape(i).width, Shape(i).height) <= kCornerPieceShare * (m_y1 - m_y0);
     m_corners = m_cornersAllowed;
+    std::size_t points = 0;
+    for (int i = first; i < n; ++i)
+        points +=
+            Shape(i).ringEnd.empty() ? Shape(i).points.size() : static_cast<std::size_t>(Shape(i).ringEnd[0]);
+    m_manyPoints = points > kContactFewPoints * static_cast<std::size_t>(n - first);
     double scale = std::max({m_y1 - m_y0, std::fabs(m_y0), std::fabs(m_y1), std::fabs(m_x0)});
     for (int i = 0; i < n; ++i)
         scale = std::max(scale, std::fabs(m_pieces[i].at.x) + Shape(i).width);
@@ -1001,7 +1009,7 @@ bool Shrinker::Separate()
                     if (m_pieceOverlap[i] > 0)
                         Move(i);
                 }
-                if (m_cornersAllowed)
+                if (m_cornersAllowed || m_manyPoints)
                     for (int i : order)
                         if (m_pieceOverlap[i] > 0 && Uniform() < kSwapChance)
                             SwapMove(i);

@@ -945,6 +945,45 @@ TEST(StripShrink, PiecesTradingPlacesLeaveTheMarkerSoundAndNeverLonger)
     laymortest::ExpectSoundMarker(t.w, "traded");
 }
 
+TEST(StripShrink, CurvedPiecesOfManyPointsTradingPlacesLeaveTheMarkerSoundAndNeverLonger)
+{
+    // Pieces large beside the strip (the corners do not count) and of many points: discs of
+    // 20 points and half discs of 18 of about a disc's area, laid loosely along the strip.
+    // Pieces still overlapping trade places with ones of like area; the marker closes up,
+    // sound, and never grows.
+    constexpr double kPi = 3.14159265358979323846;
+    std::vector<NPos> disc, half;
+    for (int k = 0; k < 20; ++k)
+        disc.emplace_back(3 + 3 * std::cos(2 * kPi * k / 20), 3 + 3 * std::sin(2 * kPi * k / 20));
+    for (int k = 0; k < 18; ++k)
+        half.emplace_back(4.2 + 4.2 * std::cos(kPi * k / 17), 4.2 * std::sin(kPi * k / 17));
+    TestWorld t(100, 16);
+    NComp* comps[2];
+    int id = 1;
+    for (auto* outline : {&disc, &half}) {
+        NShape shape(NPolygon(outline->data(), static_cast<int>(outline->size())));
+        shape.Normalise();
+        auto* c = new NComp(shape);
+        c->owned = 1;
+        c->quantity = 4;
+        c->itsID = id;
+        c->rotations = 2;
+        t.w.AddComp(c);
+        comps[id - 1] = c;
+        ++id;
+    }
+    for (int k = 0; k < 4; ++k) {
+        t.Place(comps[0], 7 * k, k % 2 == 0 ? 0.5 : 9.5);
+        t.Place(comps[1], 30 + 9 * k, k % 2 == 0 ? 0.5 : 11.5);
+    }
+    const NShrinkResult r = Shrink(t.w, 1, 40);
+    ASSERT_TRUE(r.ran);
+    EXPECT_LT(r.length, r.startLength);
+    EXPECT_NEAR(t.w.GetLength(-1), r.length, 1e-9);
+    ExpectSound(t.w);
+    laymortest::ExpectSoundMarker(t.w, "traded");
+}
+
 // The host judges every marker the search would keep: one it refuses is never kept, the
 // world put back each time, so the world ends on the shortest marker the host took.
 TEST(StripShrink, AMarkerTheHostRefusesIsNotKept)
