@@ -1550,6 +1550,23 @@
 // .942, .937 .942 .930 .948 .943 .935, .959 .948 .938 (.9440, 4 below). Compressing's variants move
 // a run by a few hundredths of a per cent; the retries' turns move single seeds both ways: the stall
 // of the exploring at a length where a 0.5 % cut fails still decides the run.
+// 2027-01-03, night (60 s, one core a run, three at once pinned to cores 6-8, shares 1.00, every
+// layout sound; density / best known; the control the unchanged engine built from the same tree,
+// run next on the same cores). Tried and not kept: the bound of a modest order's methods once a
+// complete marker is held (2 % of the run a method) below 40 pieces too (the sets of 12-30
+// plain pieces: albano, dagli, fu, jakobs1, jakobs2, mao, marques), so that the quick methods
+// leave the shrinking most of their 9 s. Seeds 0-5 then 6-8, change / control: albano .980 .981
+// .985 .975 .984 .982, .980 .985 .987 / .988 .979 .979 .979 .980 .976, .979 .985 .981 (.9820
+// against .9805), dagli .972 .971 .958 .971 .984 .982, .965 .968 .978 / .971 .969 .979 .972 .984
+// .982, .981 .961 .978 (.9721 against .9751), mao .978 .979 .989 .971 .993 .980, .987 .971 .972 /
+// .974 .974 .989 .965 .982 .980, .987 .977 .973 (.9799 against .9779), marques .983 .983 .987
+// .983 .979 .971, .978 .981 .980 / .983 .983 .976 .983 .979 .976, .978 .976 .970 (.9805 against
+// .9783); the four sets by seed .0006 more, its standard error .0011. shirts and trousers (modest
+// already, the same engine both ways: the noise) .9769 and .9767, .9808 and .9808. Seeds 0-3: fu
+// .995 x4 / .995 .995 .990 .995, jakobs1 .998 x4 both, jakobs2 .956 .936 .975 .956 / .956 .943
+// .976 .970; the ten sets' mean (swim not changed, the lead's .946 .934 .946 .935 for both) .9759
+// against .9763, below .94 3 runs against 2. The seconds the quick methods spend on fresh seeds
+// are worth about as much to the small sets as the same seconds of shrinking.
 
 // 2027-01-03, late night (60 s, one core a run, nine at once pinned to cores 0-5 and 9-11, shares
 // 0.99-1.00, every layout sound; density / best known). The trade of places kept above for the
