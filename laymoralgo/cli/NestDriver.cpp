@@ -13,6 +13,7 @@
 #include "laymoralgo/run/NStripShrink.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -259,10 +260,17 @@ constexpr int64_t kCompactReportsAPiece = 150;
 constexpr int64_t kCompactReportsMore = 5000;
 thread_local int64_t g_compactReports = 0;
 thread_local int64_t g_compactMostReports = 0;
+// A timed run's compaction also ends at the run's end: it comes after the shrinking has
+// stopped, and on a marker of some hundreds of pieces its loops take seconds (a scaled
+// shirts of 198 pieces ran 2 s past a 20 s limit). The loop it is in hands back the best
+// positions it reached. Time since the clock's epoch; 0 for a run by rounds.
+std::atomic<Clock::rep> g_compactUntil{0};
 
 int32_t CountCompactionReport(CompactionProgress* block)
 {
-    if (++g_compactReports > g_compactMostReports)
+    const Clock::rep until = g_compactUntil.load(std::memory_order_relaxed);
+    if (++g_compactReports > g_compactMostReports ||
+        (until != 0 && Now().time_since_epoch().count() >= until))
         block->stopCode = CompactionTimeLimit;
     return 0;
 }
@@ -354,6 +362,12 @@ bool ShrinkBest(const NestInstance& inst, const NWorld& from, NestRun& best, con
     // at the end, and with it everything the search gained.
     limits.accept = [&inst](NWorld& w) { return CheckerTakes(inst, w) || SeparateTouching(inst, w); };
     limits.compact = CompactStripMarker;
+    // The compaction after the shrinking stops by the run's end, less a little for the files.
+    g_compactUntil = g_watch.timed ? (end - std::chrono::duration_cast<Clock::duration>(
+                                                std::chrono::duration<double>(0.0025 * budget.seconds)))
+                                         .time_since_epoch()
+                                         .count()
+                                   : 0;
     EngineSeed(static_cast<uint32_t>(budget.seed) * 2654435761u + 17u);
     g_watch.method = MethodName(NestMethod::StripShrinking);
     const int threads = std::clamp(budget.threads, 1, kMaxNestThreads);
