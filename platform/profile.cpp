@@ -17,8 +17,6 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
-#include <cerrno>
-#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -318,33 +316,26 @@ std::optional<IniFile> LoadForChange(const std::string& path)
 
 // Saves the changed file; a file that did not change is left alone. A file marked read-only
 // is the user's word that it stays as it is: it is not replaced (the rename of a save would
-// replace it, its folder being writable). A refusal or a failed write gives its cause in
-// `why`.
-bool Store(const std::string& path, const IniFile& before, const IniFile& after, std::string& why)
+// replace it, its folder being writable), and refused says so.
+bool Store(const std::string& path, const IniFile& before, const IniFile& after, bool& refused)
 {
     std::string data = Serialize(after);
     if (Serialize(before) == data)
         return true;
     if (FileExists(path) && !FileWritable(path)) {
-        why = "is read-only";
+        refused = true;
         return false;
     }
-    errno = 0;
     const bool written = WriteFileAtomically(path, data);
-    const int error = errno;
     Forget(path);
-    if (!written)
-        why = "could not be written" +
-              (error != 0 ? " (" + std::string(std::strerror(error)) + ")" : std::string());
     return written;
 }
 
-// The settings files whose changes were refused or failed so far, each told once in the
-// process.
+// The read-only settings files refused so far, each told once in the process.
 struct RefusedFiles {
     std::mutex lock;
     std::unordered_set<std::string> told;
-    std::function<void(const std::string& path, const std::string& text)> sink;
+    std::function<void(const std::string& path)> sink;
 };
 RefusedFiles& Refused()
 {
@@ -360,21 +351,20 @@ void ForgetRefusedFiles()
 }
 VELMORA_STATE_RESET(Document, ForgetRefusedFiles);
 
-void TellRefusedOnce(const std::string& path, const std::string& why)
+void TellRefusedOnce(const std::string& path)
 {
     RefusedFiles& r = Refused();
-    std::function<void(const std::string&, const std::string&)> sink;
+    std::function<void(const std::string&)> sink;
     {
         std::lock_guard hold(r.lock);
         if (!r.told.insert(path).second)
             return;
         sink = r.sink;
     }
-    const std::string text = SettingsRefusedText(path, why);
     if (sink)
-        sink(path, text);
+        sink(path);
     else
-        std::fprintf(stderr, "%s\n", text.c_str());
+        std::fprintf(stderr, "%s\n", SettingsRefusedText(path).c_str());
 }
 
 // An advisory lock (flock) on the settings file itself, held through one
@@ -448,31 +438,25 @@ private:
 // written only when they differ. False when it cannot be read or written. The
 // file's lock comes first, so that a thread waiting for another program holds no
 // lock of this process.
-// A change refused or failed is told after the locks are let go: the telling may run the
-// event loop, whose handlers change settings too.
+// The refusal of a read-only file is told after the locks are let go: the telling may run
+// the event loop, whose handlers change settings too.
 template <class Edit>
 bool ChangeProfile(const std::string& file, Edit edit)
 {
     const std::string path = ResolvePath(file);
-    std::string why;
-    bool stored = false;
+    bool refused = false, stored = false;
     {
         const SettingsFileLock fileLock(path);
         std::lock_guard lock(ProfileMutex());
-        errno = 0;
         std::optional<IniFile> loaded = LoadForChange(path);
-        if (loaded) {
-            const IniFile before = *loaded;
-            edit(*loaded);
-            stored = Store(path, before, *loaded, why);
-        } else {
-            const int error = errno;
-            why = "could not be read" +
-                  (error != 0 ? " (" + std::string(std::strerror(error)) + ")" : std::string());
-        }
+        if (!loaded)
+            return false;
+        const IniFile before = *loaded;
+        edit(*loaded);
+        stored = Store(path, before, *loaded, refused);
     }
-    if (!stored)
-        TellRefusedOnce(path, why);
+    if (refused)
+        TellRefusedOnce(path);
     return stored;
 }
 
@@ -519,16 +503,16 @@ std::optional<std::string> Lookup(const std::string& file, const std::string& se
 
 }  // namespace
 
-void SetSettingsRefusedSink(std::function<void(const std::string& path, const std::string& text)> sink)
+void SetSettingsRefusedSink(std::function<void(const std::string& path)> sink)
 {
     RefusedFiles& r = Refused();
     std::lock_guard hold(r.lock);
     r.sink = std::move(sink);
 }
 
-std::string SettingsRefusedText(const std::string& path, const std::string& why)
+std::string SettingsRefusedText(const std::string& path)
 {
-    return "The settings file " + path + " " + why + ": the settings changed now are not saved.";
+    return "The settings file " + path + " is read-only: the settings changed now are not saved.";
 }
 
 std::string GetProfileString(const std::string& file, const std::string& section, const std::string& key,

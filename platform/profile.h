@@ -34,13 +34,11 @@ bool WriteProfileString(const std::string& file, const std::string& section, con
 bool WriteProfileInt(const std::string& file, const std::string& section, const std::string& key, int value);
 
 // A change of a file marked read-only (no write permission) is refused: the file is left as
-// it is and the write returns false. The first change of each file in the process that is
-// refused, or fails (the file cannot be read, or not written), is told, with its cause,
+// it is and the write returns false. The first refusal of each file in the process is told,
 // through the sink where one is installed (the UI tells the user), else on stderr.
-void SetSettingsRefusedSink(std::function<void(const std::string& path, const std::string& text)> sink);
-// What is told: the file's path, why (e.g. "is read-only"), and that changed settings are not
-// saved.
-std::string SettingsRefusedText(const std::string& path, const std::string& why);
+void SetSettingsRefusedSink(std::function<void(const std::string& path)> sink);
+// What is told: the file's path and that changed settings are not saved.
+std::string SettingsRefusedText(const std::string& path);
 
 // A block of bytes in the structure form of the original's settings: each byte as two
 // upper-case hexadecimal digits, then two digits of the bytes' sum modulo 256.

@@ -1007,10 +1007,10 @@ void SetBackend(std::unique_ptr<UiBackend> backend)
     });
     // The models' change notices reach their views once the event loop is idle.
     Changes().SetIdlePoster([](std::function<void()> pass) { PostTask(std::move(pass)); });
-    // A settings file that refuses a change is told to the user once, from the event loop: the
-    // write may run on any thread, in the middle of anything.
-    SetSettingsRefusedSink([](const std::string&, const std::string& text) {
-        PostToUiThread([text] { ShowMessage(text, "", MB_OK | MB_ICONWARNING); });
+    // A read-only settings file is told to the user once, from the event loop: the write that
+    // was refused may run on any thread, in the middle of anything.
+    SetSettingsRefusedSink([](const std::string& path) {
+        PostToUiThread([text = SettingsRefusedText(path)] { ShowMessage(text, "", MB_OK | MB_ICONWARNING); });
     });
 }
 
