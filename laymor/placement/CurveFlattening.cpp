@@ -436,7 +436,6 @@ int FlattenCurveSections(PieceRecord* record, ArcBlock& sections, int count, con
                 b.vertex[static_cast<std::size_t>(count1)] = v;
             }
             const int lastVertex = b.vertex[static_cast<std::size_t>(count1)];
-            const bool wholeInBatch = firstBatch && lastVertex == e;
             if (count1 < 2)
                 break;
             if (closed || !firstBatch) {
@@ -502,7 +501,6 @@ int FlattenCurveSections(PieceRecord* record, ArcBlock& sections, int count, con
             int keptSample = -1;
             SampleBatch(b, total, last, g, keptT, &keptSample);
             ThinBatch(b, last, g, keptSample);
-            (void)wholeInBatch;
             // Splice: the vertices between the stretch's ends become the output points.
             const int interior = lastVertex - s - 1;
             const int grow = static_cast<int>(b.output.size()) - interior;
