@@ -23,6 +23,10 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kMerge = 0.005;
 constexpr int kBatchPoints = 97;
 constexpr int kMaxSamples = 16200;
+// The given vertices on each side of a batch that its curve is fitted through besides its
+// own: the tangents of a spline through all of a curve's vertices hang on its far vertices
+// by a factor of about 0.27 a vertex, so at twelve a batch's curve is the whole curve's.
+constexpr int kFitContext = 12;
 
 bool IsCurve(const ArcSection& a) { return std::fabs(a.radius) <= 0.001; }
 
@@ -96,6 +100,9 @@ struct Batch {
     std::vector<InterfacePoint> samples;
     std::vector<double> sampleT;
     std::vector<InterfacePoint> output;
+    // The curve's fit: its nodes (the batch's points with given vertices on each side),
+    // their parameters and tangents.
+    std::vector<double> fitX, fitY, fitT, fitTx, fitTy;
     Batch()
     {
         samples.reserve(kMaxSamples + kBatchPoints + 2);
@@ -413,6 +420,15 @@ int FlattenCurveSections(PieceRecord* record, ArcBlock& sections, int count, con
             closed ? n : std::min(sections[static_cast<std::size_t>(si)].to, n - (record->isOpen ? 1 : 0));
         if (!closed && e >= n)
             e = n;
+        // The section's vertices as given (a closed curve's as a ring): a batch's curve
+        // goes on through those on each side of it, not through the output points spliced
+        // in before it, so that it is the curve through all of them; `from` is the given
+        // index of the batch's first point.
+        std::vector<InterfacePoint> given;
+        for (int i = closed ? 0 : s; i <= (closed ? n - 1 : e); ++i)
+            given.push_back(record->points[static_cast<std::size_t>(((i % n) + n) % n)]);
+        const int ring = static_cast<int>(given.size());
+        int from = 0;
         bool firstBatch = true;
         while (s < e) {
             n = record->pointCount;
@@ -447,36 +463,80 @@ int FlattenCurveSections(PieceRecord* record, ArcBlock& sections, int count, con
                 b.y[0] = 2 * b.y[1] - b.y[2];
             }
             int total = count1 + 1;
-            InterfacePoint extension{};
-            bool extend = false;
-            if (lastVertex == e && closed) {
-                extension = vertex(e + 1);
-                extend = true;
-            } else if (lastVertex < e) {
-                extension = vertex(lastVertex + 1);
-                extend = true;
-            }
-            if (extend &&
-                !Near(extension,
-                      {b.x[static_cast<std::size_t>(count1)], b.y[static_cast<std::size_t>(count1)]},
-                      kMerge)) {
-                b.x[static_cast<std::size_t>(total)] = extension.x;
-                b.y[static_cast<std::size_t>(total)] = extension.y;
-                ++total;
-            }
-            // An open section's own ends are where its curve ends, with no bend there, as
-            // the pattern program draws the run between two corners; a point made up
-            // beyond such an end (the first batch's point 0, kept for the thinning's first
-            // angle) would bend the curve and cut a cap's crown millimetres inside. A
-            // batch that goes on from another, or a closed curve, takes its neighbour
-            // vertices so that the pieces join.
-            const int first = closed || !firstBatch ? 0 : 1;
-            MakeParamGetTangent(b.x.data() + first, b.y.data() + first, static_cast<short>(total - first),
-                                b.tx.data() + first, b.ty.data() + first, b.t.data() + first, 0);
-            if (first == 1) {
-                b.t[0] = -std::hypot(b.x[1] - b.x[0], b.y[1] - b.y[0]);
+            // The curve through the batch's points and up to kFitContext given vertices on
+            // each side of them. An open section's own ends are where its curve ends, with
+            // no bend there, as the pattern program draws the run between two corners; a
+            // point made up beyond such an end (the first batch's point 0, kept for the
+            // thinning's first angle) would bend the curve and cut a cap's crown
+            // millimetres inside. A batch that goes on from another, or a closed curve,
+            // takes the given vertices around it, so that the pieces join on one curve: a
+            // short last batch fitted through the output point before it alone (a curve
+            // of 96 points between corners ends in a batch of one span) strayed from the
+            // curve by millimetres.
+            {
+                const int to = from + (lastVertex - s);
+                auto givenAt = [&](int i) {
+                    return given[static_cast<std::size_t>(((i % ring) + ring) % ring)];
+                };
+                std::vector<InterfacePoint> before, after;
+                InterfacePoint last{b.x[1], b.y[1]};
+                // A ring is gone round once at most beyond the context.
+                const int steps = ring + kFitContext;
+                for (int i = from - 1;
+                     static_cast<int>(before.size()) < kFitContext && (closed ? i >= from - steps : i >= 0);
+                     --i) {
+                    if (Near(givenAt(i), last, kMerge))
+                        continue;
+                    last = givenAt(i);
+                    before.push_back(last);
+                }
+                last = {b.x[static_cast<std::size_t>(count1)], b.y[static_cast<std::size_t>(count1)]};
+                for (int i = to + 1;
+                     static_cast<int>(after.size()) < kFitContext && (closed ? i <= to + steps : i < ring);
+                     ++i) {
+                    if (Near(givenAt(i), last, kMerge))
+                        continue;
+                    last = givenAt(i);
+                    after.push_back(last);
+                }
+                // The end extension: the first vertex after the batch.
+                if (!after.empty()) {
+                    b.x[static_cast<std::size_t>(total)] = after.front().x;
+                    b.y[static_cast<std::size_t>(total)] = after.front().y;
+                    ++total;
+                }
+                b.fitX.clear();
+                b.fitY.clear();
+                for (auto p = before.rbegin(); p != before.rend(); ++p) {
+                    b.fitX.push_back(p->x);
+                    b.fitY.push_back(p->y);
+                }
+                for (int i = 1; i <= count1; ++i) {
+                    b.fitX.push_back(b.x[static_cast<std::size_t>(i)]);
+                    b.fitY.push_back(b.y[static_cast<std::size_t>(i)]);
+                }
+                for (const InterfacePoint& p : after) {
+                    b.fitX.push_back(p.x);
+                    b.fitY.push_back(p.y);
+                }
+                const std::size_t nodes = b.fitX.size();
+                b.fitT.assign(nodes, 0.0);
+                b.fitTx.assign(nodes, 0.0);
+                b.fitTy.assign(nodes, 0.0);
+                MakeParamGetTangent(b.fitX.data(), b.fitY.data(), static_cast<short>(nodes), b.fitTx.data(),
+                                    b.fitTy.data(), b.fitT.data(), 0);
+                // The batch's points and its end extension take their values from the fit.
+                for (int i = 1; i < total; ++i) {
+                    const std::size_t k = before.size() + static_cast<std::size_t>(i - 1);
+                    const std::size_t q = static_cast<std::size_t>(i);
+                    b.t[q] = b.fitT[k];
+                    b.tx[q] = b.fitTx[k];
+                    b.ty[q] = b.fitTy[k];
+                }
+                b.t[0] = b.t[1] - std::hypot(b.x[1] - b.x[0], b.y[1] - b.y[0]);
                 b.tx[0] = b.tx[1];
                 b.ty[0] = b.ty[1];
+                from = to;
             }
             const int last = count1;
             double keptT = -1.0;

@@ -145,6 +145,35 @@ TEST_F(CurveFlatteningTest, LongSectionsGoInBatchesAndLinearly)
     }
 }
 
+// A curve of any length is flattened as the one curve through all its vertices, whatever
+// its last batch holds (a single span when 98 vertices make one batch of 97 and one more):
+// judged both ways against dense samples of that curve. The samples lie within the
+// tolerance of the curve's chords and the kept ones within it of theirs: twice it at most.
+TEST_F(CurveFlatteningTest, EveryLengthOfCurveFollowsTheWholeCurve)
+{
+    for (int vertices : {95, 96, 97, 98, 99, 100, 150, 194, 195, 196}) {
+        // A tight wave between two ends level with each other.
+        Outline curve{{0, 20}};
+        for (int i = 1; i < vertices - 1; ++i)
+            curve.push_back({1.5 * i, 20 + 6 * std::sin(i / 2.5)});
+        curve.push_back({1.5 * (vertices - 1), 20});
+        ArcBlock sections;
+        PieceRecord* r = CurvedPiece(curve, &sections);
+        ASSERT_EQ(FlattenCurveSections(r, sections, 1, nullptr), 0) << vertices;
+        const Outline run = RunBetween(r, curve.front(), curve.back());
+        for (const InterfacePoint& p : curve)
+            ASSERT_TRUE(Contains(run, p)) << vertices;
+        const Outline dense = HermiteSamples(curve, 10);
+        double worst = 0.0;
+        for (const InterfacePoint& p : dense)
+            worst = std::max(worst, PolylineDistance(p, run));
+        for (const InterfacePoint& p : run)
+            worst = std::max(worst, PolylineDistance(p, dense));
+        EXPECT_LE(worst, 2 * Marker().FlatteningTolerance + 1e-6) << vertices;
+        FreePieceRecord(r, 1);
+    }
+}
+
 TEST_F(CurveFlatteningTest, CapacityStopsWithWhatWasDone)
 {
     Outline curve;

@@ -151,9 +151,10 @@ TEST_F(PatternToMarkerProgramTest, TheDesignsCurvesReachTheMarkerAsThePatternPro
     EXPECT_EQ(CompareWithDrawn(drawn), 12);
 }
 
-// A design of one piece of the points in sizes S, M and L (base M), saved by the pattern
-// program's own model in the test's folder before the program starts; its path.
-std::string SavedOnePieceDesign(const std::string& path, const std::vector<CPointSpec>& points)
+// A design of the named pieces of the points in sizes S, M and L (base M), saved by the
+// pattern program's own model in the test's folder before the program starts; its path.
+std::string SavedDesign(const std::string& path,
+                        const std::vector<std::pair<std::string, std::vector<CPointSpec>>>& pieces)
 {
     ClearDesign(0, 0, 0);
     SetObjectIdCounter(GetStartObjectId());
@@ -165,19 +166,27 @@ std::string SavedOnePieceDesign(const std::string& path, const std::vector<CPoin
         d.SizeTable[i].enabled = 1;
     }
     DesignRecords().DesignName = "Curves";
-    Celement* piece = NewGradedPiece(points);
-    piece->SetName("Piece");
-    piece->SetCode("P1");
-    piece->SetQuantity(1);
-    piece->SetMaterial("Cotton");
-    piece->SetGrainLine({points[0].x + 1, points[0].y + 1, points[0].x + 10, points[0].y + 1});
-    piece->EnsureClockwise(0);
-    d.PieceArray->AddPiece(piece);
-    RebuildBaseLine(*piece);
+    int code = 0;
+    for (const auto& [name, points] : pieces) {
+        Celement* piece = NewGradedPiece(points);
+        piece->SetName(name.c_str());
+        piece->SetCode(("P" + std::to_string(++code)).c_str());
+        piece->SetQuantity(1);
+        piece->SetMaterial("Cotton");
+        piece->SetGrainLine({points[0].x + 1, points[0].y + 1, points[0].x + 10, points[0].y + 1});
+        piece->EnsureClockwise(0);
+        d.PieceArray->AddPiece(piece);
+        RebuildBaseLine(*piece);
+    }
     EXPECT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 0), 1);
     CloseHeldDesignFile();
     platform::ResetRegisteredState();
     return path;
+}
+
+std::string SavedOnePieceDesign(const std::string& path, const std::vector<CPointSpec>& points)
+{
+    return SavedDesign(path, {{"Piece", points}});
 }
 
 // A curve that runs across the outline's first point (an oval patch whose only corners lie
@@ -219,6 +228,31 @@ TEST_F(PatternToMarkerProgramTest, ALongCurveOfManyPointsReachesTheMarkerWithout
     ASSERT_EQ(drawn.size(), 3u);
     ASSERT_TRUE(OpenStyleFile(design));
     EXPECT_EQ(CompareWithDrawn(drawn), 3);
+}
+
+// A wavy edge of 1 m between two corners comes onto the marker as drawn in every size,
+// whatever its count of curve points: the flattening takes a long curve in batches of 97
+// points, and the last batch, however short (a single span to the corner for 96 points),
+// follows the one curve through all of them.
+TEST_F(PatternToMarkerProgramTest, CurvesOfEveryLengthReachTheMarkerAsDrawn)
+{
+    std::vector<std::pair<std::string, std::vector<CPointSpec>>> pieces;
+    for (int count : {95, 96, 97, 98, 99, 150, 194, 195}) {
+        std::vector<CPointSpec> points{{0, 0, 0, 0, 0}, {0, 30, 0, 0.5, 0}};
+        for (int i = 1; i <= count; ++i) {
+            const double x = 100.0 * i / (count + 1);
+            points.push_back({x, 30 + 4 * std::sin(x / 5), x * 0.005, 0.5, 1});
+        }
+        points.push_back({100, 30, 0.5, 0.5, 0});
+        points.push_back({100, 0, 0.5, 0, 0});
+        pieces.emplace_back("Wave" + std::to_string(count), points);
+    }
+    const std::string design = SavedDesign(env.Path("waves.dsn"), pieces);
+    Start();
+    const auto drawn = DrawnPieces(design);
+    ASSERT_EQ(drawn.size(), 3 * pieces.size());
+    ASSERT_TRUE(OpenStyleFile(design));
+    EXPECT_EQ(CompareWithDrawn(drawn), static_cast<int>(drawn.size()));
 }
 
 }  // namespace
