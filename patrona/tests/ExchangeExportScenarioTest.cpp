@@ -611,4 +611,29 @@ TEST_F(ProgramScenarioExchangeExport, SizeNamesWithABlankComeBackAsOneSizeEach)
     }
 }
 
+// File > Export to a place where the drawing cannot be written says why after the file's
+// path and writes nothing; a folder of the drawing's name is never offered for replacing.
+TEST_F(ProgramScenarioExchangeExport, ExportWhereNoFileCanBeMadeSaysWhyAndWritesNothing)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    std::filesystem::create_directory(env.Path("box.dxf"));
+    const struct {
+        const char* target;
+        std::string why;
+    } cases[] = {{"box", "it is a folder, not a file"},
+                 {"missing/x", "its folder " + env.Path("missing") + " does not exist"}};
+    for (const auto& c : cases) {
+        AnswerExportDialog("DXF", env.Path(c.target));
+        AnswerMessageBox(platform::IDOK);
+        ASSERT_TRUE(Choose({"File", "Export..."})) << c.target;
+        EXPECT_EQ(platform::qt::AnsweredMessageBoxText(),
+                  std::string("The export file cannot be written at this place.\n") + env.Path(c.target) +
+                      ".dxf: " + c.why)
+            << c.target;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(env.Path("box.dxf")));
+    EXPECT_FALSE(std::filesystem::exists(env.Path("missing")));
+}
+
 }  // namespace

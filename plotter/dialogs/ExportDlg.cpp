@@ -1,6 +1,7 @@
 #include "plotter/dialogs/ExportDlg.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <tuple>
 
 #include "lumdialogs/LUMFileDialog.h"
+#include "platform/fileio.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
@@ -210,8 +212,14 @@ void CExportDialog::OnOK()
     }
     m_path = path;
     const std::string caption = platform::ResText(10202);
-    if (!CheckFilePath(path, true)) {
-        platform::MessageBox(this, platform::ResText(10204), caption,
+    // Why the file cannot be written is told with the path: a missing folder, a folder of
+    // that name (never offered for replacing), or what the system said when it was tried.
+    std::string problem = platform::WriteProblem(path);
+    errno = 0;
+    if (problem.empty() && !CheckFilePath(path, true))
+        problem = errno != 0 ? platform::WriteErrorText(errno) : "it could not be made";
+    if (!problem.empty()) {
+        platform::MessageBox(this, platform::ResText(10204) + "\n" + path + ": " + problem, caption,
                              platform::MB_OK | platform::MB_TASKMODAL | platform::MB_ICONWARNING);
         return;
     }

@@ -3,6 +3,7 @@
 // a saved marker.
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "laymor/canvas/BoardTransform.h"
@@ -10,7 +11,9 @@
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerTest.h"
+#include "platform/fileio.h"
 #include "platform/keys.h"
+#include "platform/qt/QtBackend.h"
 
 namespace {
 
@@ -85,6 +88,34 @@ TEST_F(SaveMarkerProgramTest, AFailedSaveIsReportedAndTheOldFileStays)
     AnswerMessageBox(platform::IDOK);
     EXPECT_FALSE(main->OnClose());
     EXPECT_TRUE(main->IsWindow());
+}
+
+// File > Export to CAD/CAM files to a place where the drawing cannot be written says why
+// after the file's path and writes nothing; a folder of the drawing's name is never offered
+// for replacing.
+TEST_F(SaveMarkerProgramTest, ExportWhereNoFileCanBeMadeSaysWhyAndWritesNothing)
+{
+    BuildMarker();
+    std::filesystem::create_directory(env.Path("box.dxf"));
+    env.Write("plain.txt", "x");
+    const struct {
+        const char* target;
+        std::string why;
+    } cases[] = {{"box", "it is a folder, not a file"},
+                 {"missing/x", "its folder " + env.Path("missing") + " does not exist"},
+                 {"plain.txt/x", "its folder " + env.Path("plain.txt") + " does not exist"}};
+    for (const auto& c : cases) {
+        AnswerMessageBox(platform::IDOK);
+        ASSERT_TRUE(ExportToCad(env.Path(c.target), "DXF")) << c.target;
+        EXPECT_EQ(platform::qt::AnsweredMessageBoxText(),
+                  std::string("The export file cannot be written at this place.\n") + env.Path(c.target) +
+                      ".dxf: " + c.why)
+            << c.target;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(env.Path("box.dxf")));
+    EXPECT_TRUE(std::filesystem::is_empty(env.Path("box.dxf")));
+    EXPECT_EQ(platform::ReadWholeFile(env.Path("plain.txt")), "x");
+    EXPECT_FALSE(std::filesystem::exists(env.Path("missing")));
 }
 
 }  // namespace
