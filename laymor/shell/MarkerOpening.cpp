@@ -1,6 +1,7 @@
 #include "laymor/shell/MarkerOpening.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "laymor/shell/StatusLine.h"
 #include "laymor/shell/WindowLayout.h"
 #include "platform/StateReset.h"
+#include "platform/fileio.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -231,17 +233,26 @@ int CheckFileWritable(platform::Window* owner, const std::string& path)
     std::error_code ec;
     const bool existed = std::filesystem::exists(path, ec);
     bool ok = false;
+    // Why it cannot be written, told after the path: a missing folder, a folder of that
+    // name, or what the system said when the file was tried.
+    std::string why = path.empty() ? std::string("no file name") : platform::WriteProblem(path);
     if (!path.empty() && !(existed && std::filesystem::is_directory(path, ec))) {
+        errno = 0;
         if (std::FILE* f = std::fopen(path.c_str(), "ab")) {
             std::fclose(f);
             ok = true;
             if (!existed)
                 std::filesystem::remove(path, ec);
+        } else if (why.empty()) {
+            why = errno != 0 ? platform::WriteErrorText(errno) : "it could not be made";
         }
     }
-    if (!ok && owner != nullptr)
-        platform::ShowMessage(Formatted(kFileUnwritable, path), AppName(),
-                              platform::MB_OK | platform::MB_ICONWARNING);
+    if (!ok && owner != nullptr) {
+        std::string text = Formatted(kFileUnwritable, path);
+        if (!why.empty())
+            text += "\n" + why;
+        platform::ShowMessage(text, AppName(), platform::MB_OK | platform::MB_ICONWARNING);
+    }
     return ok ? 1 : 0;
 }
 

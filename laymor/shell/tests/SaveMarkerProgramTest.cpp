@@ -9,6 +9,7 @@
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/markerfile/MarkerFile.h"
+#include "laymor/shell/ClassicLayer.h"
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerTest.h"
 #include "platform/fileio.h"
@@ -88,6 +89,39 @@ TEST_F(SaveMarkerProgramTest, AFailedSaveIsReportedAndTheOldFileStays)
     AnswerMessageBox(platform::IDOK);
     EXPECT_FALSE(main->OnClose());
     EXPECT_TRUE(main->IsWindow());
+}
+
+// File > Save As to a place where no file can be made says why after the path (the folder
+// missing, or a file where a folder should be) and saves nothing: the marker keeps its
+// file, unchanged, and stays modified.
+TEST_F(SaveMarkerProgramTest, SaveAsWhereNoFileCanBeMadeSaysWhyAndSavesNothing)
+{
+    BuildMarker();
+    const std::string good = env.Path("good.dsp");
+    AnswerFileDialog(good);
+    ASSERT_TRUE(Choose({"File", "Save As..."}));
+    const auto saved = platform::ReadWholeFile(good);
+    ASSERT_TRUE(saved);
+    env.Write("plain.txt", "x");
+    const struct {
+        const char* target;
+        const char* folder;
+    } cases[] = {{"missing/x.dsp", "missing"}, {"plain.txt/x.dsp", "plain.txt"}};
+    for (const auto& c : cases) {
+        laymor::Marker().MarkerModified = 1;
+        AnswerFileDialog(env.Path(c.target));
+        AnswerMessageBox(platform::IDOK);
+        ASSERT_TRUE(Choose({"File", "Save As..."})) << c.target;
+        EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "File unwritable: " + env.Path(c.target) +
+                                                              "\nits folder " + env.Path(c.folder) +
+                                                              " does not exist")
+            << c.target;
+        EXPECT_EQ(laymor::ClassicLayer().CurrentMarkerPath, good) << c.target;
+        EXPECT_EQ(laymor::Marker().MarkerModified, 1) << c.target;
+    }
+    EXPECT_EQ(platform::ReadWholeFile(good), saved);
+    EXPECT_EQ(platform::ReadWholeFile(env.Path("plain.txt")), "x");
+    EXPECT_FALSE(std::filesystem::exists(env.Path("missing")));
 }
 
 // File > Export to CAD/CAM files to a place where the drawing cannot be written says why
