@@ -1369,7 +1369,9 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
         return 0;
     }
     // The new contents go to a file beside the target and replace it only when complete.
+    errno = 0;
     platform::AtomicFile save(path);
+    const int made = errno;
     const int fd = save.DuplicateDescriptor();
     // The disk writing runs along with the save: the flush at the end waits for little.
     CWriteBehindThread* writer = nullptr;
@@ -1377,8 +1379,15 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
     if (!file) {
         if (fd >= 0)
             ::close(fd);
-        MessageBox(WithPath(MsgCannotCreate, "The design %s cannot be written.", path),
-                   platform::MB_ICONERROR);
+        // Why, after the path: the folder gone (a folder removed since the design was
+        // opened), a folder of the file's name, or what the system said.
+        std::string why = platform::WriteProblem(path);
+        if (why.empty() && !save.IsOpen() && made != 0)
+            why = platform::WriteErrorText(made);
+        std::string text = WithPath(MsgCannotCreate, "The design %s cannot be written.", path);
+        if (!why.empty())
+            text += "\n" + why;
+        MessageBox(text, platform::MB_ICONERROR);
         return 0;
     }
     // A write that throws still closes the stream, which stops its writer thread.

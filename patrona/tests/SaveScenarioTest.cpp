@@ -120,6 +120,30 @@ TEST_F(ProgramScenarioSave, ADesignThatCanOnlyBeReadIsNeverSavedOver)
     EXPECT_EQ(Contents(path), before);
 }
 
+// The folder of the open design taken away (a stick pulled out, a share gone): File > Save
+// says that the design cannot be written and why after the path, and nothing passes for
+// saved; with the folder back, Save writes the design there.
+TEST_F(ProgramScenarioSave, ASaveIntoAFolderThatIsGoneSaysWhy)
+{
+    std::filesystem::create_directory(env.Path("stick"));
+    const std::string path = env.Path("stick/design.dsn");
+    std::filesystem::copy_file(SamplePath(), path);
+    Start(path);
+    std::filesystem::remove_all(env.Path("stick"));
+    Design().DocumentModified = 1;
+    AnswerMessageBox(platform::IDOK);
+    Choose({"File", "Save"});
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "The design " + path +
+                                                          " cannot be written.\nits folder " +
+                                                          env.Path("stick") + " does not exist");
+    EXPECT_FALSE(std::filesystem::exists(env.Path("stick")));
+    EXPECT_EQ(Design().DocumentModified, 1);
+    std::filesystem::create_directory(env.Path("stick"));
+    ASSERT_TRUE(Choose({"File", "Save"}));
+    EXPECT_EQ(Design().DocumentModified, 0);
+    EXPECT_EQ(Contents(path).substr(0, 16), Contents(SamplePath()).substr(0, 16));
+}
+
 // A point moved and saved, then the move undone: the design on the board is no longer the
 // one in the file, so it is a change to save; saved, and the move redone, it is one again,
 // and File > New asks to save it and writes it on Yes.
