@@ -1406,20 +1406,32 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
     else
         WriteDesignStream(file, scope, noSummary, sideCopy, 1, 1);
     DesignFileFields().pathBeingWritten.clear();
-    if (FinishWriteBehindFile(file, writer) != 0)
+    // The first failed write's errno, for the message.
+    int writeError = 0;
+    if (FinishWriteBehindFile(file, writer) != 0) {
+        writeError = errno;
         MarkDesignWriteError();
+    }
     const int closed = std::fclose(file);
     file = nullptr;
-    if (closed != 0)
+    if (closed != 0) {
+        writeError = writeError != 0 ? writeError : errno;
         MarkDesignWriteError();
+    }
     if (s.UnreadableRealWritten) {
         // The file would not open again: the old one stays as it was.
         MessageBox(UnreadableRealText(), platform::MB_ICONERROR);
         return 0;
     }
+    errno = 0;
     if (!s.DesignWriteOk || !save.Commit()) {
-        MessageBox(LoadResText(MsgWriteFailed, "The design could not be saved completely."),
-                   platform::MB_ICONERROR);
+        // Why, on a line of its own: a full disk, the file-size limit, ...
+        if (writeError == 0 && s.DesignWriteOk)
+            writeError = errno;
+        std::string text = LoadResText(MsgWriteFailed, "The design could not be saved completely.");
+        if (writeError != 0)
+            text += "\n" + platform::WriteErrorText(writeError);
+        MessageBox(text, platform::MB_ICONERROR);
         return 0;
     }
     // The saved file is the held one from now on, locked again.

@@ -180,7 +180,7 @@ public:
             return -1;
         std::unique_lock<std::mutex> hold(lock);
         changed.wait(hold, [this] { return queue.empty() && !busy; });
-        return failed ? -1 : 0;
+        return Failure();
     }
 
     int Close()
@@ -208,11 +208,12 @@ private:
                 queue.push_back({pendingAt, std::move(pending)});
             } catch (const std::bad_alloc&) {
                 failed = true;
+                failedError = ENOMEM;
             }
         }
         if (failed) {
             pending.clear();
-            return -1;
+            return Failure();
         }
         pending = std::vector<char>();
         if (!spare.empty()) {
@@ -247,9 +248,12 @@ private:
             const bool dropped = failed;  // after a failure nothing more is written
             hold.unlock();
             const bool ok = dropped || WriteAllAt(fd, block.bytes.data(), block.bytes.size(), block.at);
+            const int error = ok ? 0 : errno;
             if (ok && !dropped)
                 Kick(block.at + static_cast<off_t>(block.bytes.size()));
             hold.lock();
+            if (!ok && !failed)
+                failedError = error;
             failed = failed || !ok;
             busy = false;
             if (spare.size() < MaxQueued) {
@@ -258,6 +262,15 @@ private:
             }
             changed.notify_all();
         }
+    }
+
+    // Under the lock: -1 with errno the failed write's once a write has failed, else 0.
+    int Failure() const
+    {
+        if (!failed)
+            return 0;
+        errno = failedError != 0 ? failedError : EIO;
+        return -1;
     }
 
     // Writer thread: starts the disk writing of what lies before the furthest byte
@@ -303,6 +316,7 @@ private:
     bool busy = false;
     bool stop = false;
     bool failed = false;
+    int failedError = 0;  // the errno of the write that failed
     std::thread writer;
 };
 
@@ -375,7 +389,11 @@ FILE* OpenWriteBehindFile(int fd, CWriteBehindThread** thread)
 
 int FinishWriteBehindFile(FILE* file, CWriteBehindThread* thread)
 {
+    // errno tells the first failure: the stream's own, else the writer thread's.
     const int flushed = std::fflush(file);
+    const int flushError = errno;
     const int drained = thread ? thread->Drain() : 0;
+    if (flushed != 0 && flushError != 0)
+        errno = flushError;
     return flushed == 0 && drained == 0 ? 0 : -1;
 }

@@ -3,6 +3,7 @@
 // the design that was saved, its text summary inside) and by the program letting go of
 // every copy the saves replaced.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/DesignDigest.h"
 #include "patrona/testing/ProgramTest.h"
+#include "platform/fileio.h"
 
 namespace {
 
@@ -142,6 +144,32 @@ TEST_F(ProgramScenarioSave, ASaveIntoAFolderThatIsGoneSaysWhy)
     ASSERT_TRUE(Choose({"File", "Save"}));
     EXPECT_EQ(Design().DocumentModified, 0);
     EXPECT_EQ(Contents(path).substr(0, 16), Contents(SamplePath()).substr(0, 16));
+}
+
+// A save that runs out of room (here the file-size limit of ulimit -f, which the program
+// hears of as a failed write, as of a full disk) says why, keeps the old file as it was and
+// leaves the design to save.
+TEST_F(ProgramScenarioSave, ASaveThatRunsOutOfRoomSaysWhyAndKeepsTheOldFile)
+{
+    Start(SamplePath());
+    const std::string path = env.Path("design.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    const std::string before = Contents(path);
+    ASSERT_GT(before.size(), 4096u);
+    Design().DocumentModified = 1;
+    platform::IgnoreFileSizeSignal();  // as the program's start does
+    rlimit kept{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &kept), 0);
+    rlimit limit = kept;
+    limit.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    AnswerMessageBox(platform::IDOK);
+    Choose({"File", "Save"});
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &kept), 0);
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(),
+              "The design could not be saved completely.\nthe file would be larger than the file-size limit");
+    EXPECT_EQ(Contents(path), before);
+    EXPECT_EQ(Design().DocumentModified, 1);
 }
 
 // A point moved and saved, then the move undone: the design on the board is no longer the
