@@ -1,6 +1,7 @@
 #include "laymor/shell/CadExport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "laymor/placement/OutlineGeometry.h"
 #include "laymor/shell/BatchRunner.h"
 #include "laymor/shell/ClassicLayer.h"
+#include "platform/fileio.h"
 #include "platform/messagebox.h"
 #include "platform/resources.h"
 #include "plotter/dialogs/ExportDlg.h"
@@ -261,11 +263,16 @@ int ExportMarkerCommand(platform::Window* owner)
     if (!export_dialog(services, owner, r.path, &r.format, &r.scaleX, &r.scaleY, &r.noSplines,
                        &r.arcsAsSegments, &r.arcSections, &r.arcBulge, &r.splineStep, caller, 0, 1, 0, 0))
         return 0;
+    errno = 0;
     if (WriteMarkerCadFile(r))
         return 1;
+    const int error = errno;
     std::string text = platform::ResText(kExportNotWritten);
     if (const std::size_t at = text.find("%s"); at != std::string::npos)
         text.replace(at, 2, r.path);
+    // Why, on a line of its own: a full disk, the file-size limit, ...
+    if (error != 0)
+        text += "\n" + platform::WriteErrorText(error);
     platform::ShowMessage(text, ClassicLayer().AppName, platform::MB_OK | platform::MB_ICONWARNING);
     return 0;
 }

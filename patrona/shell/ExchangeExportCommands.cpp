@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -15,6 +16,7 @@
 #include "patrona/shell/MainWindow.h"
 #include "patrona/shell/ShellCommands.h"
 #include "plotter/exchange/ExchangeLayers.h"
+#include "platform/fileio.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "plotter/dialogs/ExportDlg.h"
@@ -167,7 +169,8 @@ bool WriteExchangeExport(const ExchangeExportRequest& r)
         export_start("Export", r.path.c_str(), r.format, r.scaleX, r.scaleY, r.noSplines, r.arcsAsSegments,
                      unit, 0.0, r.arcSections, r.arcBulge, r.splineStep, 0.0, 10000.0, r.gradeTable);
     if (!job) {
-        Tell("The file " + r.path + " could not be written.");
+        const std::string why = platform::WriteProblem(r.path);
+        Tell("The file " + r.path + " could not be written." + (why.empty() ? std::string() : "\n" + why));
         return false;
     }
     CPlotterExportJob pieces(job);
@@ -182,7 +185,10 @@ bool WriteExchangeExport(const ExchangeExportRequest& r)
     if (pieces.HasSideFile)
         WriteRuleTableEnd(pieces);
     if (!export_end(job)) {
-        Tell("The file " + r.path + " could not be written whole: an existing file was left as it was.");
+        // Why, on a line of its own: a full disk, the file-size limit, ...
+        const int error = errno;
+        Tell("The file " + r.path + " could not be written whole: an existing file was left as it was." +
+             (error != 0 ? "\n" + platform::WriteErrorText(error) : std::string()));
         return false;
     }
     return true;

@@ -3,6 +3,8 @@
 // piece the current piece alone as an ASTM drawing. Judged by the files written, read
 // back by ezdxf. With every piece on the board, the pieces on the board are one of the
 // scope question's answers.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -634,6 +636,33 @@ TEST_F(ProgramScenarioExchangeExport, ExportWhereNoFileCanBeMadeSaysWhyAndWrites
     }
     EXPECT_TRUE(std::filesystem::is_empty(env.Path("box.dxf")));
     EXPECT_FALSE(std::filesystem::exists(env.Path("missing")));
+}
+
+// An export that runs out of room (here the file-size limit of ulimit -f, which the program
+// hears of as a failed write, as of a full disk) says why and leaves no drawing behind.
+TEST_F(ProgramScenarioExchangeExport, AnExportThatRunsOutOfRoomSaysWhy)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    platform::IgnoreFileSizeSignal();  // as the program's start does
+    rlimit kept{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &kept), 0);
+    rlimit limit = kept;
+    limit.rlim_cur = 512;
+    const std::string drawing = env.Path("style.dxf");
+    AnswerExportDialog("DXF", drawing);
+    AnswerPieceScope();
+    AnswerMessageBox(platform::IDOK);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const bool chosen = Choose({"File", "Export..."});
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &kept), 0);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(
+        platform::qt::AnsweredMessageBoxText(),
+        "The file " + drawing +
+            " could not be written whole: an existing file was left as it was.\nthe file would be larger "
+            "than the file-size limit");
+    EXPECT_FALSE(std::filesystem::exists(drawing));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "plotter/export/ExportJob.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -103,21 +104,29 @@ std::string DxfHead(const ExportBlock* job)
     return head;
 }
 
+// A write of the job failed: the first failure's errno is kept for the caller's message.
+void MarkWriteFailed(ExportBlock* job)
+{
+    if (!job->writeFailed)
+        job->writeError = errno;
+    job->writeFailed = true;
+}
+
 // The head goes in front of everything written: only now is every layer known.
 void PrependDxfHead(ExportBlock* job)
 {
     if (!job->outFile || !job->outSave || std::fflush(job->outFile) != 0) {
-        job->writeFailed = true;
+        MarkWriteFailed(job);
         return;
     }
     const auto body = platform::ReadWholeFile(job->outSave->TempPath());
     if (!body || std::fseek(job->outFile, 0, SEEK_SET) != 0) {
-        job->writeFailed = true;
+        MarkWriteFailed(job);
         return;
     }
     ExportPut(job, job->outFile, DxfHead(job));
     if (std::fwrite(body->data(), 1, body->size(), job->outFile) != body->size())
-        job->writeFailed = true;
+        MarkWriteFailed(job);
 }
 
 void Warn(const ExportBlock* job, int stringId)
@@ -171,15 +180,15 @@ void AppendWorkFile(ExportBlock* job)
     if (!job->workFile)
         return;
     if (std::fflush(job->workFile) != 0 || std::fseek(job->workFile, 0, SEEK_SET) != 0)
-        job->writeFailed = true;
+        MarkWriteFailed(job);
     if (job->outFile) {
         char buffer[1 << 16];
         size_t n;
         while ((n = std::fread(buffer, 1, sizeof buffer, job->workFile)) > 0)
             if (std::fwrite(buffer, 1, n, job->outFile) != n)
-                job->writeFailed = true;
+                MarkWriteFailed(job);
         if (std::ferror(job->workFile))
-            job->writeFailed = true;
+            MarkWriteFailed(job);
     }
     CloseWorkFile(job);
 }
@@ -314,9 +323,9 @@ void ExportPut(ExportBlock* job, FILE* file, const char* text, size_t length)
             continue;
         const size_t n = i - start;
         if (n && std::fwrite(text + start, 1, n, file) != n)
-            job->writeFailed = true;
+            MarkWriteFailed(job);
         if (i < length && std::fwrite("\r\n", 1, 2, file) != 2)
-            job->writeFailed = true;
+            MarkWriteFailed(job);
         start = i + 1;
     }
 }
@@ -483,8 +492,11 @@ int export_end(ExportBlock* job)
     FreeCompositeMembers(job);
 
     bool ok = !job->writeFailed;
-    if (job->outFile && std::fflush(job->outFile) != 0)
+    int error = job->writeError;
+    if (job->outFile && std::fflush(job->outFile) != 0) {
+        error = ok ? errno : error;
         ok = false;
+    }
     const bool mac = format == EXPORT_DXF || format == EXPORT_AAMA || format == EXPORT_ASTM;
     if (ok && mac && SettingInt("Export", "MacFormat", 0) != 0)
         ok = ReplaceInFile(job->outSave->TempPath(), "\r\n", "\r");
@@ -492,10 +504,14 @@ int export_end(ExportBlock* job)
     job->sideFile = nullptr;
     if (ok) {
         // The side file first: a grading table without its pattern file is the lesser harm.
+        errno = 0;
         if (job->sideSave)
             ok = job->sideSave->Commit();
         ok = ok && job->outSave->Commit();
+        if (!ok)
+            error = errno;
     }
     delete job;  // discards what was not committed
+    errno = ok ? 0 : error;
     return ok ? 1 : 0;
 }

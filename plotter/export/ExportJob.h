@@ -103,6 +103,7 @@ struct ExportBlock {
     std::unique_ptr<platform::AtomicFile> outSave;
     std::unique_ptr<platform::AtomicFile> sideSave;
     bool writeFailed = false;
+    int writeError = 0;  // the errno of the first failed write
     // The layers the entities name, in the order met: a DXF file declares them in its
     // layer table, which export_end writes in front of the entities.
     std::vector<std::string> layersUsed;
@@ -142,7 +143,8 @@ ExportBlock* export_start(const char* title, const char* path, int format, doubl
                           int arcSections, double arcBulge, double splineStep, double textHeight,
                           double maxCoordinate, int gradeTable);
 // Writes the trailer, assembles and closes the files and frees the job. Returns 1 when
-// the file was written whole, 0 when a write failed (the old file, if any, then stays).
+// the file was written whole, 0 when a write failed (the old file, if any, then stays;
+// errno then tells why, 0 when unknown).
 int export_end(ExportBlock* job);
 
 void exp_str(ExportBlock* job, const char* text, int target);

@@ -1,6 +1,8 @@
 // Saving from the running program: Save of an untitled marker goes through Save As, and a
 // cancelled or failed save says so to whoever asked (closing, New) instead of passing for
 // a saved marker.
+#include <sys/resource.h>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -150,6 +152,29 @@ TEST_F(SaveMarkerProgramTest, ExportWhereNoFileCanBeMadeSaysWhyAndWritesNothing)
     EXPECT_TRUE(std::filesystem::is_empty(env.Path("box.dxf")));
     EXPECT_EQ(platform::ReadWholeFile(env.Path("plain.txt")), "x");
     EXPECT_FALSE(std::filesystem::exists(env.Path("missing")));
+}
+
+// An export that runs out of room (here the file-size limit of ulimit -f, which the program
+// hears of as a failed write, as of a full disk) says why and leaves no drawing behind.
+TEST_F(SaveMarkerProgramTest, AnExportThatRunsOutOfRoomSaysWhy)
+{
+    BuildMarker();
+    platform::IgnoreFileSizeSignal();  // as the program's start does
+    rlimit kept{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &kept), 0);
+    rlimit limit = kept;
+    limit.rlim_cur = 512;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    AnswerMessageBox(platform::IDOK);
+    const bool chosen = ExportToCad(env.Path("drawing"), "DXF");
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &kept), 0);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(
+        platform::qt::AnsweredMessageBoxText(),
+        "The export file " + env.Path("drawing.dxf") +
+            " could not be written: an existing file was left as it was.\nthe file would be larger than the "
+            "file-size limit");
+    EXPECT_FALSE(std::filesystem::exists(env.Path("drawing.dxf")));
 }
 
 }  // namespace
