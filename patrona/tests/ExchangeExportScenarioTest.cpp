@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -644,7 +645,7 @@ TEST_F(ProgramScenarioExchangeExport, AnExportThatRunsOutOfRoomSaysWhy)
 {
     Start(SamplePath());
     ClickCell(0);
-    platform::IgnoreFileSizeSignal();  // as the program's start does
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);  // as the program's start does
     rlimit kept{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &kept), 0);
     rlimit limit = kept;
@@ -656,6 +657,7 @@ TEST_F(ProgramScenarioExchangeExport, AnExportThatRunsOutOfRoomSaysWhy)
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
     const bool chosen = Choose({"File", "Export..."});
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &kept), 0);
+    std::signal(SIGXFSZ, previous);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(
         platform::qt::AnsweredMessageBoxText(),

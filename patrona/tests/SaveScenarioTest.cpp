@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,7 +21,6 @@
 #include "patrona/piece/PieceArray.h"
 #include "patrona/testing/DesignDigest.h"
 #include "patrona/testing/ProgramTest.h"
-#include "platform/fileio.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ TEST_F(ProgramScenarioSave, ASaveThatRunsOutOfRoomSaysWhyAndKeepsTheOldFile)
     const std::string before = Contents(path);
     ASSERT_GT(before.size(), 4096u);
     Design().DocumentModified = 1;
-    platform::IgnoreFileSizeSignal();  // as the program's start does
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);  // as the program's start does
     rlimit kept{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &kept), 0);
     rlimit limit = kept;
@@ -166,6 +166,7 @@ TEST_F(ProgramScenarioSave, ASaveThatRunsOutOfRoomSaysWhyAndKeepsTheOldFile)
     AnswerMessageBox(platform::IDOK);
     Choose({"File", "Save"});
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &kept), 0);
+    std::signal(SIGXFSZ, previous);
     EXPECT_EQ(platform::qt::AnsweredMessageBoxText(),
               "The design could not be saved completely.\nthe file would be larger than the file-size limit");
     EXPECT_EQ(Contents(path), before);

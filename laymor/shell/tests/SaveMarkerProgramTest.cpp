@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -159,7 +160,7 @@ TEST_F(SaveMarkerProgramTest, ExportWhereNoFileCanBeMadeSaysWhyAndWritesNothing)
 TEST_F(SaveMarkerProgramTest, AnExportThatRunsOutOfRoomSaysWhy)
 {
     BuildMarker();
-    platform::IgnoreFileSizeSignal();  // as the program's start does
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);  // as the program's start does
     rlimit kept{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &kept), 0);
     rlimit limit = kept;
@@ -168,6 +169,7 @@ TEST_F(SaveMarkerProgramTest, AnExportThatRunsOutOfRoomSaysWhy)
     AnswerMessageBox(platform::IDOK);
     const bool chosen = ExportToCad(env.Path("drawing"), "DXF");
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &kept), 0);
+    std::signal(SIGXFSZ, previous);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(
         platform::qt::AnsweredMessageBoxText(),
