@@ -152,4 +152,48 @@ TEST_F(ProgramScenarioDeleteAndLines, LinesAreDrawnWithTheirDialogAndTheDeleteTo
     EXPECT_EQ(Lines().size(), 3u);
 }
 
+// The coordinate box of a snapped end cancelled at the line's second click gives up that
+// click alone: the start stays held, the board has the mouse again as soon as it moves over
+// it, and the next click ends the line at its start; Escape then gives a held start up
+// without a trace.
+TEST_F(ProgramScenarioDeleteAndLines, ACancelledEndKeepsTheStartForTheNextClick)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    ASSERT_TRUE(Choose({"Internals", "Add line"}));
+    const std::string untouched = UndoItem();
+    Click(12.0, 50.0);
+    ASSERT_EQ(ToolModeState().ToolSubState, 11);
+    // The end snaps to the corner at (0, 0); its box cancelled.
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    Mouse(platform::MouseEvent::Move, 0.1, 0.1);
+    Mouse(platform::MouseEvent::LDown, 0.1, 0.1, platform::MK_LBUTTON);
+    Mouse(platform::MouseEvent::LUp, 0.1, 0.1);
+    Pump();
+    EXPECT_EQ(ToolModeState().ToolSubState, 11);
+    EXPECT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(UndoItem(), untouched);
+    Mouse(platform::MouseEvent::Move, 20.0, 40.0);
+    EXPECT_EQ(platform::Window::GetCapture(), BoardViewState().BoardWindow);
+    // The free end: the line from the held start, its dialog confirmed.
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+    Click(20.0, 40.0);
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    ASSERT_EQ(Lines().size(), 2u);
+    const CDoubleLine l = Lines()[1]->GetLine(Design().BaseSizeIndex);
+    EXPECT_NEAR(l.x1, 12.0, 0.2);
+    EXPECT_NEAR(l.y1, 50.0, 0.2);
+    EXPECT_NEAR(l.x2, 20.0, 0.2);
+    EXPECT_NEAR(l.y2, 40.0, 0.2);
+    EXPECT_EQ(UndoItem(), "&Undo Add line");
+    // A start given up with Escape leaves nothing.
+    Click(5.0, 45.0);
+    ASSERT_EQ(ToolModeState().ToolSubState, 11);
+    ASSERT_TRUE(Key(VkEscape));
+    EXPECT_EQ(ToolModeState().ToolSubState, 0);
+    EXPECT_EQ(Lines().size(), 2u);
+    EXPECT_EQ(UndoItem(), "&Undo Add line");
+}
+
 }  // namespace
