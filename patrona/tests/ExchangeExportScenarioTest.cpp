@@ -639,8 +639,9 @@ TEST_F(ProgramScenarioExchangeExport, ExportWhereNoFileCanBeMadeSaysWhyAndWrites
     EXPECT_FALSE(std::filesystem::exists(env.Path("missing")));
 }
 
-// An export that runs out of room (here the file-size limit of ulimit -f, which the program
-// hears of as a failed write, as of a full disk) says why and leaves no drawing behind.
+// An export over a drawing that runs out of room (here the file-size limit of ulimit -f,
+// which the program hears of as a failed write, as of a full disk) says why and leaves the
+// drawing there as it was.
 TEST_F(ProgramScenarioExchangeExport, AnExportThatRunsOutOfRoomSaysWhy)
 {
     Start(SamplePath());
@@ -653,6 +654,13 @@ TEST_F(ProgramScenarioExchangeExport, AnExportThatRunsOutOfRoomSaysWhy)
     const std::string drawing = env.Path("style.dxf");
     AnswerExportDialog("DXF", drawing);
     AnswerPieceScope();
+    ASSERT_TRUE(Choose({"File", "Export..."}));
+    const auto good = platform::ReadWholeFile(drawing);
+    ASSERT_TRUE(good);
+    ASSERT_GT(good->size(), 512u);
+    AnswerExportDialog("DXF", drawing);
+    AnswerMessageBox(platform::IDYES);  // replace the drawing
+    AnswerPieceScope();
     AnswerMessageBox(platform::IDOK);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
     const bool chosen = Choose({"File", "Export..."});
@@ -664,7 +672,7 @@ TEST_F(ProgramScenarioExchangeExport, AnExportThatRunsOutOfRoomSaysWhy)
         "The file " + drawing +
             " could not be written whole: an existing file was left as it was.\nthe file would be larger "
             "than the file-size limit");
-    EXPECT_FALSE(std::filesystem::exists(drawing));
+    EXPECT_EQ(platform::ReadWholeFile(drawing), good) << "the drawing there stays whole";
 }
 
 }  // namespace

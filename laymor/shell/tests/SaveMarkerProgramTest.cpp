@@ -155,17 +155,23 @@ TEST_F(SaveMarkerProgramTest, ExportWhereNoFileCanBeMadeSaysWhyAndWritesNothing)
     EXPECT_FALSE(std::filesystem::exists(env.Path("missing")));
 }
 
-// An export that runs out of room (here the file-size limit of ulimit -f, which the program
-// hears of as a failed write, as of a full disk) says why and leaves no drawing behind.
+// An export over a drawing that runs out of room (here the file-size limit of ulimit -f,
+// which the program hears of as a failed write, as of a full disk) says why and leaves the
+// drawing there as it was.
 TEST_F(SaveMarkerProgramTest, AnExportThatRunsOutOfRoomSaysWhy)
 {
     BuildMarker();
+    ASSERT_TRUE(ExportToCad(env.Path("drawing"), "DXF"));
+    const auto good = platform::ReadWholeFile(env.Path("drawing.dxf"));
+    ASSERT_TRUE(good);
+    ASSERT_GT(good->size(), 512u);
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);  // as the program's start does
     rlimit kept{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &kept), 0);
     rlimit limit = kept;
     limit.rlim_cur = 512;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    AnswerMessageBox(platform::IDYES);  // replace the drawing
     AnswerMessageBox(platform::IDOK);
     const bool chosen = ExportToCad(env.Path("drawing"), "DXF");
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &kept), 0);
@@ -176,7 +182,7 @@ TEST_F(SaveMarkerProgramTest, AnExportThatRunsOutOfRoomSaysWhy)
         "The export file " + env.Path("drawing.dxf") +
             " could not be written: an existing file was left as it was.\nthe file would be larger than the "
             "file-size limit");
-    EXPECT_FALSE(std::filesystem::exists(env.Path("drawing.dxf")));
+    EXPECT_EQ(platform::ReadWholeFile(env.Path("drawing.dxf")), good) << "the drawing there stays whole";
 }
 
 }  // namespace
