@@ -343,8 +343,9 @@ int MergeAllOverlappingRects(std::vector<BoardRect>& rects, int& count)
 
 namespace {
 
-// Whether the last snapshot holds the placed items as they are now.
-bool TopSnapshotIsTheTable()
+// Whether the last snapshot holds the placed items as they are now; with `selectionToo`
+// false, which of them are selected is not looked at.
+bool TopSnapshotIsTheTable(bool selectionToo = true)
 {
     const UndoStack& stack = Undo();
     const PlacedItemTable& table = Marker().Items;
@@ -352,9 +353,16 @@ bool TopSnapshotIsTheTable()
         return false;
     const UndoEntry& top = stack.entries[static_cast<std::size_t>(stack.size - 1)];
     bool same = top.itemCount == table.count;
-    for (int i = 0; same && i < table.count; ++i)
-        same = IsSameItemState(&(*top.items)[static_cast<std::size_t>(i)],
-                               &table.items[static_cast<std::size_t>(i)]) != 0;
+    for (int i = 0; same && i < table.count; ++i) {
+        const PlacedItem& saved = (*top.items)[static_cast<std::size_t>(i)];
+        if (selectionToo) {
+            same = IsSameItemState(&saved, &table.items[static_cast<std::size_t>(i)]) != 0;
+        } else {
+            PlacedItem live = table.items[static_cast<std::size_t>(i)];
+            live.flags = (live.flags & ~ItemSelected) | (saved.flags & ItemSelected);
+            same = IsSameItemState(&saved, &live) != 0;
+        }
+    }
     return same;
 }
 
@@ -538,7 +546,16 @@ void ClearUndoStack()
     stack.current = -1;
 }
 
-int CanUndoMarkerAction() { return Undo().current >= 0; }
+int CanUndoMarkerAction()
+{
+    // Above the first snapshot an undo goes down one; at the first one it can only take back
+    // a change made since that snapshot was saved: once an undo has come down to it (a
+    // snapshot above it), or with the placed items as it holds them, nothing is left to take.
+    const UndoStack& stack = Undo();
+    if (stack.current >= 1)
+        return 1;
+    return stack.current == 0 && stack.size == 1 && !TopSnapshotIsTheTable(false);
+}
 int CanRedoMarkerAction() { return Undo().current < Undo().size - 1; }
 
 int UndoMarkerAction()
