@@ -100,6 +100,16 @@ std::string AppName() { return platform::ResText(kAppNameString); }
 bool ShiftHeld() { return (platform::HeldKeyModifiers() & platform::MK_SHIFT) != 0; }
 
 void Snapshot() { PushUndoSnapshot(1); }
+// A command that saves the marker before it acts and may then change no placed piece
+// (refused, its dialog cancelled, nothing to act on): run so that it leaves no step then.
+template <int (*Command)(const CommandCall&)>
+int StepOrNone(const CommandCall& c)
+{
+    const unsigned serial = NextUndoSerial();
+    const int result = Command(c);
+    DropStepIfUnchanged(NextUndoSerial() != serial);
+    return result;
+}
 void Stale() { SetNestingWorldStale(1); }
 void Hide() { platform::CallHook(CommandHooks().HideFloatingWindows); }
 void Refresh(int bar, int spread, int list) { NoteMarkerWindowsStale(bar, spread, list); }
@@ -922,20 +932,20 @@ const platform::CommandTable& Rows()
     {5166, GuardRowInRange, CmdFoldPermissions, {}},
     {5167, GuardRowInRange, CmdFoldPermissions, {}},
     {5168, GuardRowInRange, CmdFoldPermissions, {}},
-    {5231, GuardIdle | GuardMarkerDefined | GuardPieces, CmdPlace, {}},
-    {5232, GuardIdle | GuardMarkerDefined | GuardPieces, CmdPlaceOneBundle, {}},
-    {5234, GuardIdle | GuardPieces, CmdPlaceFolded, {}},
-    {5235, GuardIdle | GuardPieces, CmdPlaceFolded, {}},
-    {5236, GuardIdle | GuardPieces, CmdPlaceFolded, {}},
-    {5237, GuardIdle | GuardPieces, CmdPlaceFolded, {}},
-    {5238, GuardIdle | GuardPieces, CmdPlaceFolded, {}},
-    {5239, GuardIdle | GuardPieces, CmdPlaceFolded, {}},
-    {5240, GuardIdle | GuardPieces, CmdPlaceFolded, {}},
-    {5241, GuardIdle | GuardPieces, CmdPlaceFolded, {}},
+    {5231, GuardIdle | GuardMarkerDefined | GuardPieces, StepOrNone<CmdPlace>, {}},
+    {5232, GuardIdle | GuardMarkerDefined | GuardPieces, StepOrNone<CmdPlaceOneBundle>, {}},
+    {5234, GuardIdle | GuardPieces, StepOrNone<CmdPlaceFolded>, {}},
+    {5235, GuardIdle | GuardPieces, StepOrNone<CmdPlaceFolded>, {}},
+    {5236, GuardIdle | GuardPieces, StepOrNone<CmdPlaceFolded>, {}},
+    {5237, GuardIdle | GuardPieces, StepOrNone<CmdPlaceFolded>, {}},
+    {5238, GuardIdle | GuardPieces, StepOrNone<CmdPlaceFolded>, {}},
+    {5239, GuardIdle | GuardPieces, StepOrNone<CmdPlaceFolded>, {}},
+    {5240, GuardIdle | GuardPieces, StepOrNone<CmdPlaceFolded>, {}},
+    {5241, GuardIdle | GuardPieces, StepOrNone<CmdPlaceFolded>, {}},
     // Marker
     {43, GuardNone, CmdMarkerDefinitions, {}},
     {21, GuardNone, CmdClearMarker, {}},
-    {26, GuardNotCut, CmdRemovePieces, {}},
+    {26, GuardNotCut, StepOrNone<CmdRemovePieces>, {}},
     {5211, GuardNone, CmdDetectIntersections, {}},
     {5183, GuardMarkerDefined, CmdCopyMarker, {}},
     {5144, GuardIdle, CmdUndo, {}},
@@ -1077,11 +1087,11 @@ const platform::CommandTable& Rows()
     {5172, GuardIdle, CmdBatchMessageList, {}},
     {18, GuardIdle, CmdImportCad, {}},
     {15, GuardIdle, CmdExportCad, {}},
-    {82, GuardNone, CmdRotate, {}},
+    {82, GuardNone, StepOrNone<CmdRotate>, {}},
     {5202, GuardNone, CmdAutoNestSetup, {}},
     {92, GuardNone, CmdPreferences, {}},
     // Own nestings: nesting into boxes
-    {5222, GuardIdle, CmdNestIntoBoxes, {}},
+    {5222, GuardIdle, StepOrNone<CmdNestIntoBoxes>, {}},
     // Piece internals: the Internals dialog, internal texts, holes and internal contours
     {5176, GuardRowPiece, CmdEditPieceInternals, {}},
     {5175, GuardRowPiece, CmdEditHolesAndContours, {}},
@@ -1096,14 +1106,14 @@ const platform::CommandTable& Rows()
     {84, GuardNone, CmdCheckSolution, {}},
     // Placed piece, replacing pieces and the order's estimates
     {5209, GuardIdle | GuardNotCut | GuardItems, CmdPlacedPiece, {}},
-    {5210, GuardIdle | GuardNotCut | GuardItems, CmdReplacePieces, {}},
+    {5210, GuardIdle | GuardNotCut | GuardItems, StepOrNone<CmdReplacePieces>, {}},
     {48, GuardIdle | GuardMarkerDefined, CmdAreaEvaluation, {}},
     {5179, GuardIdle | GuardItems, CmdCutOrderOptimization, {}},
     {5178, GuardIdle | GuardItems, CmdPieceCutOrder, {}},
     {5206, GuardIdle, CmdFindAndUpdate, {}},
     {5148, GuardIdle | GuardNotCut, CmdRectangularPieces, {}},
     {5162, GuardStripeAdjust | GuardStripesDefined, CmdRelateToStripes, {}},
-    {5145, GuardIdle | GuardNotCut | GuardItems, CmdSubstitute, {}},
+    {5145, GuardIdle | GuardNotCut | GuardItems, StepOrNone<CmdSubstitute>, {}},
     },
     [](unsigned guard, const CommandCall& call) { return GuardHolds(guard, call.row); }};
     return table;

@@ -370,8 +370,11 @@ bool TopSnapshotIsTheTable(bool selectionToo = true)
 
 void DropStepIfUnchanged(int pushed)
 {
+    // A run the command started has its change still to come; a step that would only select
+    // again what was selected is none.
     UndoStack& stack = Undo();
-    if (pushed && stack.size > 0 && stack.current == stack.size - 1 && TopSnapshotIsTheTable())
+    if (pushed && Marker().NestingBusyState == 0 && stack.size > 0 && stack.current == stack.size - 1 &&
+        TopSnapshotIsTheTable(false))
         DropUndoSnapshot(stack.size - 1);
 }
 

@@ -45,8 +45,9 @@ int PushUndoSnapshot(int skipIfUnchanged);
 void RestoreUndoSnapshot(int apply, int repaint, int recount, int backwards);
 void DropUndoSnapshot(int index);
 // After a command that saved the marker before it acted (`pushed`: what PushUndoSnapshot
-// gave): the snapshot is dropped when the command left the placed items as they were, so
-// that a command refused or given up leaves no step that Undo would take to no effect.
+// gave): the snapshot is dropped when the command left the placed items as they were (which
+// of them are selected aside), so that a command refused or given up leaves no step that
+// Undo would take to no effect.
 void DropStepIfUnchanged(int pushed);
 void ClearUndoStack();
 int IsSameItemState(const PlacedItem* a, const PlacedItem* b);

@@ -3,6 +3,7 @@
 // where they have a step to take.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -32,10 +33,11 @@ protected:
         ASSERT_EQ(Marker().Items.count, kPieces);
     }
     // File > Save As to a file of its own (a marker short of its order confirmed as it is);
-    // the file's bytes but for the lines of its path and date.
+    // the file's bytes but for the lines of its path and date. The names are of one length:
+    // the file holds places within itself.
     std::string Saved()
     {
-        const std::string path = env.Path("saved" + std::to_string(++saves) + ".dsp");
+        const std::string path = env.Path("saved" + std::to_string(1000 + ++saves) + ".dsp");
         if (Marker().Items.count < kPieces)
             AnswerMessageBox(platform::IDOK);
         AnswerFileDialog(path);
@@ -58,6 +60,27 @@ protected:
     {
         laymortest::ClickOnBoard(laymor::ClassicLayer().BoardWindow, p);
     }
+    // A small rubber band drawn on the marker beside every placed piece: none is selected.
+    static void ClickBesidePieces()
+    {
+        const laymor::MarkerState& m = Marker();
+        for (double x = 10; x < m.MarkerLength - 10; x += 1)
+            for (double y = 10; y < m.MarkerWidth - 10; y += 1) {
+                bool free = true;
+                for (int i = 0; i < m.Items.count && free; ++i) {
+                    const laymor::PlacedItem& it = *laymor::ItemAt(i);
+                    free = x < it.minX - 2 || x > it.maxX + 2 || y < it.minY - 2 || y > it.maxY + 2;
+                }
+                if (free) {
+                    const platform::Point p = laymortest::BoardPixel(x, y);
+                    laymortest::DragOnBoard(laymor::ClassicLayer().BoardWindow, p, {p.x + 3, p.y + 3});
+                    for (int i = 0; i < m.Items.count; ++i)
+                        EXPECT_FALSE(laymor::ItemAt(i)->flags & laymor::ItemSelected) << i;
+                    return;
+                }
+            }
+        ADD_FAILURE() << "no place beside the pieces";
+    }
     // Marker > Remove Pieces of the item clicked on: a step of its own.
     void RemoveItem(int index)
     {
@@ -65,6 +88,17 @@ protected:
         ASSERT_TRUE(Choose({"Marker", "Remove Pieces"}));
         ASSERT_EQ(Marker().Items.count, kPieces - 1);
     }
+    // The Piece bar's Flip Left/Right of the item clicked on: a step that leaves every piece
+    // placed.
+    void FlipItem(int index)
+    {
+        ClickOnBoard(ItemPixel(index));
+        const laymor::PlacementTransform before = laymor::ItemAt(index)->transform;
+        ASSERT_TRUE(Press(kFlipLeftRight));
+        const laymor::PlacementTransform after = laymor::ItemAt(index)->transform;
+        ASSERT_TRUE(after.flipped != before.flipped || after.angle != before.angle);
+    }
+    static constexpr int kFlipLeftRight = 4541;
     bool Offered(int command)
     {
         main->UpdateCommandUI();
@@ -99,6 +133,69 @@ TEST_F(UndoStepsProgramTest, UndoAndRedoAreOfferedWhileTheyHaveAStepToTake)
     EXPECT_TRUE(Saved() == removed);
     EXPECT_FALSE(RedoOffered());
     EXPECT_TRUE(UndoOffered());
+}
+
+// Commands in a state where they change no placed piece (refused, their dialog cancelled,
+// nothing to act on) leave no step: where an Undo has taken every step back Undo stays
+// greyed, and after a step one Undo takes that step back.
+TEST_F(UndoStepsProgramTest, ACommandThatChangesNoPlacedPieceIsNoStep)
+{
+    const auto cancel = [] { AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); }); };
+    const struct {
+        const char* what;
+        int select;  // the item clicked on before the command, or -1: none selected
+        std::function<bool()> run;
+    } cases[] = {
+        {"Remove Pieces, none selected", -1, [this] { return Choose({"Marker", "Remove Pieces"}); }},
+        {"Place One Bundle placing nothing", 0, [this] { return Choose({"Piece", "Place One Bundle"}); }},
+        {"Place Folded Left placing nothing", 0, [this] { return Choose({"Piece", "Place Folded Left"}); }},
+        {"Rotate cancelled", 0,
+         [this, cancel] {
+             cancel();
+             return Choose({"Piece", "Rotate..."});
+         }},
+        {"Substitute cancelled", 0,
+         [this, cancel] {
+             cancel();
+             return Choose({"Marker", "Substitute..."});
+         }},
+        {"AutoNesting to Separate Blocks cancelled", 0,
+         [this, cancel] {
+             cancel();
+             return Choose({"Nesting", "AutoNesting to Separate Blocks..."});
+         }},
+        {"Duplicate Marker of a complete marker", 0,
+         [this] {
+             AnswerMessageBox(platform::IDOK);
+             return Choose({"Nesting", "Duplicate Marker"});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenGarments();
+        const std::string opened = Saved();
+        const platform::Point selected = c.select >= 0 ? ItemPixel(c.select) : platform::Point{};
+        const auto select = [&] {
+            if (c.select >= 0)
+                ClickOnBoard(selected);
+            else
+                ClickBesidePieces();
+        };
+        FlipItem(11);
+        ASSERT_TRUE(Choose({"Marker", "Undo"}));
+        select();
+        EXPECT_TRUE(c.run());
+        EXPECT_TRUE(Saved() == opened) << "no placed piece changed";
+        EXPECT_FALSE(UndoOffered());
+
+        FlipItem(11);
+        const std::string flipped = Saved();
+        select();
+        EXPECT_TRUE(c.run());
+        EXPECT_TRUE(Saved() == flipped);
+        ASSERT_TRUE(Choose({"Marker", "Undo"}));
+        EXPECT_TRUE(Saved() == opened) << "one Undo takes back the step before";
+    }
 }
 
 }  // namespace
