@@ -254,29 +254,34 @@ int ToolRedraw(const platform::CommandCall&)
     NoteMarkerChanged(kMarkerStatusChanged);
     return 1;
 }
+// The adjusts, flips and turns save the marker before they act; with nothing selected, or a
+// selection that cannot move or turn, they change nothing and leave no step.
 int ToolAdjust(const platform::CommandCall& c)
 {
     MarkerState& m = Marker();
-    PushUndoSnapshot(1);
+    const int pushed = PushUndoSnapshot(1);
     if (!StripeAdjustOn() && CtrlHeld())
         AlignToNeighbour(&BoardTools().AnchorItem, SideOfAdjust(c.id));
     ShootSelectionToSide(SideOfAdjust(c.id));
     NoteMarkerChanged(kMarkerStatusChanged);
     if (StripeAdjustOn())
         AdjustSelectionToStripes();
+    DropStepIfUnchanged(pushed);
     m.MarkerModified = 1;
     return 1;
 }
 int ToolFlip(const platform::CommandCall& c)
 {
-    PushUndoSnapshot(1);
+    const int pushed = PushUndoSnapshot(1);
     FlipSelection(c.id == 4541 ? 0 : 1, 1, CtrlHeld() ? 1 : 0);
+    DropStepIfUnchanged(pushed);
     return 1;
 }
 int ToolTurn(const platform::CommandCall& c)
 {
-    PushUndoSnapshot(1);
+    const int pushed = PushUndoSnapshot(1);
     TurnSelection(c.id == 5006 ? kPi / 2.0 : kPi, 1, CtrlHeld() ? 1 : 0);
+    DropStepIfUnchanged(pushed);
     return 1;
 }
 int ToolSelectTool(const platform::CommandCall&)

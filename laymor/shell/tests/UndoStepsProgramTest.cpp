@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PlacedItem.h"
@@ -17,6 +18,8 @@
 namespace {
 
 using laymor::Marker;
+
+constexpr int kLeft = 0x25, kF2 = 0x71, kF3 = 0x72, kF5 = 0x74, kF10 = 0x79;
 
 class UndoStepsProgramTest : public laymortest::StartedProgramTest {
 protected:
@@ -140,35 +143,44 @@ TEST_F(UndoStepsProgramTest, UndoAndRedoAreOfferedWhileTheyHaveAStepToTake)
 // greyed, and after a step one Undo takes that step back.
 TEST_F(UndoStepsProgramTest, ACommandThatChangesNoPlacedPieceIsNoStep)
 {
-    const auto cancel = [] { AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); }); };
+    using Run = std::function<bool()>;
+    using Texts = std::vector<std::string>;
+    const auto choose = [this](Texts texts) { return Run([this, texts] { return Choose(texts); }); };
+    const auto cancelled = [this](Texts texts) {
+        return Run([this, texts] {
+            AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+            return Choose(texts);
+        });
+    };
     const struct {
         const char* what;
         int select;  // the item clicked on before the command, or -1: none selected
-        std::function<bool()> run;
+        Run run;
     } cases[] = {
-        {"Remove Pieces, none selected", -1, [this] { return Choose({"Marker", "Remove Pieces"}); }},
-        {"Place One Bundle placing nothing", 0, [this] { return Choose({"Piece", "Place One Bundle"}); }},
-        {"Place Folded Left placing nothing", 0, [this] { return Choose({"Piece", "Place Folded Left"}); }},
-        {"Rotate cancelled", 0,
-         [this, cancel] {
-             cancel();
-             return Choose({"Piece", "Rotate..."});
-         }},
-        {"Substitute cancelled", 0,
-         [this, cancel] {
-             cancel();
-             return Choose({"Marker", "Substitute..."});
-         }},
+        {"Remove Pieces, none selected", -1, choose({"Marker", "Remove Pieces"})},
+        {"Place One Bundle placing nothing", 0, choose({"Piece", "Place One Bundle"})},
+        {"Place Folded Left placing nothing", 0, choose({"Piece", "Place Folded Left"})},
+        {"Rotate cancelled", 0, cancelled({"Piece", "Rotate..."})},
+        {"Substitute cancelled", 0, cancelled({"Marker", "Substitute..."})},
         {"AutoNesting to Separate Blocks cancelled", 0,
-         [this, cancel] {
-             cancel();
-             return Choose({"Nesting", "AutoNesting to Separate Blocks..."});
-         }},
+         cancelled({"Nesting", "AutoNesting to Separate Blocks..."})},
         {"Duplicate Marker of a complete marker", 0,
          [this] {
              AnswerMessageBox(platform::IDOK);
              return Choose({"Nesting", "Duplicate Marker"});
          }},
+        // The Piece bar and the keys that move, flip or turn the selection.
+        {"Adjust Left, none selected", -1, [this] { return Press(4539); }},
+        {"Adjust Down of a piece that cannot move down", 0, [this] { return Press(4538); }},
+        {"Flip Left/Right, none selected", -1, [this] { return Press(kFlipLeftRight); }},
+        {"Rotate 90 Deg, none selected", -1, [this] { return Press(5006); }},
+        {"Rotate 180 Deg, none selected", -1, [this] { return Press(4542); }},
+        {"Ctrl+F2 flip, none selected", -1, [this] { return Key(kF2, platform::MK_CONTROL); }},
+        {"Ctrl+F3 turn, none selected", -1, [this] { return Key(kF3, platform::MK_CONTROL); }},
+        {"Ctrl+F5 shot, none selected", -1, [this] { return Key(kF5, platform::MK_CONTROL); }},
+        {"Ctrl+F10 diagonal shot, none selected", -1, [this] { return Key(kF10, platform::MK_CONTROL); }},
+        {"Shift+Ctrl+Left align and shoot, none selected", -1,
+         [this] { return Key(kLeft, platform::MK_SHIFT | platform::MK_CONTROL); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
