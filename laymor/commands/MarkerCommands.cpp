@@ -341,7 +341,8 @@ int CmdUngroup(const CommandCall&)
 int CmdFix(const CommandCall& c)
 {
     // The marker is changed only when an item joined or left a group: fixing nothing (no
-    // piece selected, or the selection fixed already) leaves nothing to save.
+    // piece selected, or the selection fixed already) leaves nothing to save, and no step.
+    Snapshot();
     const MarkerState& m = M();
     std::vector<std::int32_t> before;
     before.reserve(static_cast<std::size_t>(m.Items.count));
@@ -832,6 +833,7 @@ int CmdStopMark(const CommandCall&)
     if (item == nullptr || item->minX < -kStripeTolerance || item->minY < -kStripeTolerance ||
         item->maxX > m.MarkerLength + kStripeTolerance || item->maxY > m.MarkerWidth + kStripeTolerance)
         return -1;
+    Snapshot();
     item->flags ^= ItemStopBeforeMarked;
     if (item->flags & ItemStopBeforeMarked)
         Flash(only);
@@ -953,9 +955,9 @@ const platform::CommandTable& Rows()
     // Grouping
     {30, GuardNone, CmdKeep, {}},
     {31, GuardNone, CmdUngroup, {}},
-    {32, GuardNone, CmdFix, {}},
-    {33, GuardNone, CmdFix, {}},
-    {34, GuardNone, CmdFix, {}},
+    {32, GuardNone, StepOrNone<CmdFix>, {}},
+    {33, GuardNone, StepOrNone<CmdFix>, {}},
+    {34, GuardNone, StepOrNone<CmdFix>, {}},
     {35, GuardStripeAdjust, StepOrNone<CmdStripeGroup>, {}},
     // View
     {5132, GuardNone, CmdDisplaySheet, {}},
@@ -1105,7 +1107,7 @@ const platform::CommandTable& Rows()
     {5147, GuardNone, CmdSolutionReports, {}},
     {84, GuardNone, CmdCheckSolution, {}},
     // Placed piece, replacing pieces and the order's estimates
-    {5209, GuardIdle | GuardNotCut | GuardItems, CmdPlacedPiece, {}},
+    {5209, GuardIdle | GuardNotCut | GuardItems, StepOrNone<CmdPlacedPiece>, {}},
     {5210, GuardIdle | GuardNotCut | GuardItems, StepOrNone<CmdReplacePieces>, {}},
     {48, GuardIdle | GuardMarkerDefined, CmdAreaEvaluation, {}},
     {5179, GuardIdle | GuardItems, CmdCutOrderOptimization, {}},

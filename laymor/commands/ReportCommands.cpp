@@ -33,6 +33,8 @@ int CmdPlacedPiece(const CommandCall& c)
     const int item = PlacedPieceForDialog();
     if (item < 0)
         return -1;
+    // The piece's changes are one step (the dialog moves it as its fields are set).
+    PushUndoSnapshot(1);
     platform::ResourceScope scope(DialogResources());
     CPlacedPieceDlg dialog(c.window, item);
     dialog.DoModal();

@@ -343,8 +343,9 @@ int MergeAllOverlappingRects(std::vector<BoardRect>& rects, int& count)
 
 namespace {
 
-// Whether the last snapshot holds the placed items as they are now; with `selectionToo`
-// false, which of them are selected is not looked at.
+// Whether the last snapshot holds the placed items as they are now, their folds, fixed
+// groups and plies too; with `selectionToo` false, which of them are selected is not
+// looked at.
 bool TopSnapshotIsTheTable(bool selectionToo = true)
 {
     const UndoStack& stack = Undo();
@@ -355,7 +356,10 @@ bool TopSnapshotIsTheTable(bool selectionToo = true)
     bool same = top.itemCount == table.count;
     for (int i = 0; same && i < table.count; ++i) {
         const PlacedItem& saved = (*top.items)[static_cast<std::size_t>(i)];
-        if (selectionToo) {
+        const PlacedItem& now = table.items[static_cast<std::size_t>(i)];
+        if (saved.foldCode != now.foldCode || saved.layers != now.layers) {
+            same = false;
+        } else if (selectionToo) {
             same = IsSameItemState(&saved, &table.items[static_cast<std::size_t>(i)]) != 0;
         } else {
             PlacedItem live = table.items[static_cast<std::size_t>(i)];

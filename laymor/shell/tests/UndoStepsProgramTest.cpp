@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "laymor/dialogs/PlacedPieceDialogs.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PlacedItem.h"
 #include "laymor/shell/ClassicLayer.h"
@@ -20,6 +21,7 @@ namespace {
 using laymor::Marker;
 
 constexpr int kLeft = 0x25, kF2 = 0x71, kF3 = 0x72, kF5 = 0x74, kF10 = 0x79;
+constexpr unsigned kCtrlAlt = unsigned(platform::MK_CONTROL) | unsigned(platform::MK_ALT);
 
 class UndoStepsProgramTest : public laymortest::StartedProgramTest {
 protected:
@@ -207,6 +209,51 @@ TEST_F(UndoStepsProgramTest, ACommandThatChangesNoPlacedPieceIsNoStep)
         EXPECT_TRUE(Saved() == flipped);
         ASSERT_TRUE(Choose({"Marker", "Undo"}));
         EXPECT_TRUE(Saved() == opened) << "one Undo takes back the step before";
+    }
+}
+
+// Commands that change a placed piece's settings or group are one step each: Undo takes back
+// that command alone (not the step before with it), Redo puts it back.
+TEST_F(UndoStepsProgramTest, AChangeOfAPlacedPieceIsOneStep)
+{
+    const struct {
+        const char* what;
+        std::function<bool()> run;  // on item 0, selected
+    } cases[] = {
+        {"Piece Parameters, Stop before marked",
+         [this] {
+             AnswerDialog([](platform::Dialog& d) {
+                 d.CheckDlgButton(laymor::IdcPlacedStopBeforeMarked, platform::BST_CHECKED);
+                 d.SendCommand(platform::IDOK);
+             });
+             return Choose({"Marker", "Piece Parameters..."});
+         }},
+        {"Ctrl+Alt+W stop mark", [this] { return Key('W', kCtrlAlt); }},
+        {"Fix on Marker",
+         [this] {
+             return Choose({"Grouping", "Fix on Marker"});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenGarments();
+        const std::string opened = Saved();
+        const platform::Point item = ItemPixel(0);
+        FlipItem(11);
+        const std::string flipped = Saved();
+        ClickOnBoard(item);
+        EXPECT_TRUE(c.run());
+        const std::string changed = Saved();
+        ASSERT_FALSE(changed == flipped) << "the command changes the marker";
+
+        ASSERT_TRUE(Choose({"Marker", "Undo"}));
+        EXPECT_TRUE(Saved() == flipped) << "the command alone taken back";
+        EXPECT_TRUE(Choose({"Marker", "Redo"}));
+        EXPECT_TRUE(Saved() == changed);
+        EXPECT_TRUE(Choose({"Marker", "Undo"}));
+        EXPECT_TRUE(Choose({"Marker", "Undo"}));
+        EXPECT_TRUE(Saved() == opened);
+        EXPECT_FALSE(UndoOffered());
     }
 }
 
