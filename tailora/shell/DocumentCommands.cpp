@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "datrix/DimensionArray.h"
@@ -275,14 +276,26 @@ void AddDocumentCommands(platform::CommandTable& t)
             ui.checked = pieces != nullptr && pieces->GetCurveDraw() != 0;
         });
     // Every size's outline drawn round the base size's, or the base size's alone. The list's
-    // own flag decides: a file keeps the sizes' flags but not the list's.
+    // own flag decides: a file keeps the sizes' flags but not the list's. The sizes' flags
+    // are the style's: a change of them is one undo step (showing the sizes a file read
+    // shows already is none).
     add(
         CmdAllSizes,
         [](CTailoraDoc& doc) {
             CSizeList* sizes = doc.m_data.GetSizeList();
             if (sizes->GetSize() < 2)
                 return;
-            sizes->SetVisible(sizes->GetVisible() ? 0 : 1);
+            const int show = sizes->GetVisible() ? 0 : 1;
+            bool changes = false;
+            for (int i = 0; i < sizes->GetSize(); ++i)
+                if (const CSizeT* size = sizes->GetAt(i); size != nullptr && size != sizes->GetBaseSize())
+                    changes = changes || (size->GetVisible() != 0) != (show != 0);
+            {
+                std::optional<CStyleStep> step;
+                if (changes)
+                    step.emplace(doc.m_data);
+                sizes->SetVisible(show);
+            }
             if (CElementsCntrl* pieces = doc.m_data.GetElements())
                 pieces->RefreshAllContours(1);
             Changed(doc);

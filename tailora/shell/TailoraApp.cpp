@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "datrix/GenString.h"
+#include "datrix/GradeVal.h"
 #include "lumdialogs/LumDialogsDLL.h"
 #include "platform/image.h"
 #include "platform/messagebox.h"
@@ -14,6 +16,7 @@
 #include "platform/profile.h"
 #include "platform/StateReset.h"
 #include "renderix/document/RenderixApp.h"
+#include "renderix/drawables/ElementsCntrl.h"
 #include "renderix/ui/PleqFileDlg.h"
 #include "resources/renderix_res/renderix_res.h"
 #include "resources/tailora_res/tailora_res.h"
@@ -93,6 +96,36 @@ public:
 private:
     std::optional<platform::Bitmap> m_picture;
 };
+
+// Which of the style's sizes are shown, size by size.
+std::vector<int> SizesShown(CAppData& data)
+{
+    std::vector<int> shown;
+    const CSizeList* sizes = data.GetSizeList();
+    for (int i = 0; i < sizes->GetSize(); ++i)
+        shown.push_back(sizes->GetAt(i) != nullptr && sizes->GetAt(i)->GetVisible() ? 1 : 0);
+    return shown;
+}
+
+// The sizes shown are the style's (its file keeps them), the list's own flag is not: after
+// an undo or redo that gave back other sizes shown (View > All Sizes' step) the list shows
+// them as given back, every size's outline worked out again, or the base size's alone.
+void ShowSizesGivenBack(CAppData& data, const std::vector<int>& before)
+{
+    const std::vector<int> now = SizesShown(data);
+    if (now == before)
+        return;
+    CSizeList* sizes = data.GetSizeList();
+    bool others = false;
+    for (int i = 0; i < sizes->GetSize(); ++i)
+        others = others || (now[static_cast<std::size_t>(i)] && sizes->GetAt(i) != sizes->GetBaseSize());
+    sizes->SetVisible(others ? 1 : 0);
+    for (int i = 0; i < sizes->GetSize(); ++i)
+        if (CSizeT* size = sizes->GetAt(i))
+            size->SetVisible(now[static_cast<std::size_t>(i)]);
+    if (CElementsCntrl* pieces = data.GetElements())
+        pieces->RefreshAllContours(1);
+}
 
 }  // namespace
 
@@ -410,7 +443,9 @@ void CTailoraApp::AddCommandRows()
                 CUndoMgr& undo = doc->m_data.GetUndo();
                 if (command == CmdEditUndo ? !undo.IsUndoAvailable() : !undo.IsRedoAvailable())
                     return true;
+                const std::vector<int> shown = SizesShown(doc->m_data);
                 command == CmdEditUndo ? undo.Undo() : undo.Redo();
+                ShowSizesGivenBack(doc->m_data, shown);
                 // The status bar tells of the style given back, not of the solve before.
                 doc->TellHeldStatus();
                 doc->m_data.UpdateDimensionGrid();

@@ -103,6 +103,10 @@ TEST_F(StitchAndDrapeUndoScenarioTest, EachEditIsAStepOfItsOwnAfterTheStepBefore
              });
              ASSERT_TRUE(t.Choose({"3D", "Properties"}));
          }},
+        {"every size shown",
+         [](Test& t) {
+             ASSERT_TRUE(t.Choose({"View", "All Sizes"}));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -108,6 +108,22 @@ TEST_F(ViewCommandsScenarioTest, AllSizesDrawsEverySizeUntilChosenAgainAndIsKept
     ASSERT_TRUE(Choose({"View", "All Sizes"}));
     EXPECT_TRUE(main->QueryCommand(32863).checked);
     EXPECT_EQ(ChangedPixels(GrabView(), allSizes), 0);
+    // Showing the sizes the file shows already changes no size's flag: no step.
+    EXPECT_FALSE(main->QueryCommand(57643).enabled) << "Undo";
+
+    // A choice that changes which sizes are shown is one undo step (the file saved after
+    // Undo and Redo is judged with the stitch edits): Undo gives back the base size alone,
+    // Redo every size.
+    ASSERT_TRUE(Choose({"View", "All Sizes"}));
+    ASSERT_TRUE(Choose({"View", "All Sizes"}));
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_FALSE(main->QueryCommand(32863).checked);
+    EXPECT_EQ(ActiveDoc()->m_data.GetSizeList()->GetVisCount(), 1);
+    ASSERT_TRUE(Choose({"View", "Zoom All"}));
+    EXPECT_EQ(ChangedPixels(GrabView(), baseOnly), 0);
+    ASSERT_TRUE(Choose({"Edit", "Redo"}));
+    EXPECT_TRUE(main->QueryCommand(32863).checked);
+    EXPECT_EQ(ActiveDoc()->m_data.GetSizeList()->GetVisCount(), 3);
 }
 
 TEST_F(ViewCommandsScenarioTest, ZoomOutShowsScrollBarsAndZoomAllTakesThemAway)
