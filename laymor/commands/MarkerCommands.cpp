@@ -102,13 +102,18 @@ bool ShiftHeld() { return (platform::HeldKeyModifiers() & platform::MK_SHIFT) !=
 void Snapshot() { PushUndoSnapshot(1); }
 // A command that saves the marker before it acts and may then change no placed piece
 // (refused, its dialog cancelled, nothing to act on): run so that it leaves no step then.
+template <class Run>
+auto RunAsStepOrNone(Run&& run)
+{
+    const unsigned serial = NextUndoSerial();
+    const auto result = run();
+    DropStepIfUnchanged(NextUndoSerial() != serial);
+    return result;
+}
 template <int (*Command)(const CommandCall&)>
 int StepOrNone(const CommandCall& c)
 {
-    const unsigned serial = NextUndoSerial();
-    const int result = Command(c);
-    DropStepIfUnchanged(NextUndoSerial() != serial);
-    return result;
+    return RunAsStepOrNone([&c] { return Command(c); });
 }
 void Stale() { SetNestingWorldStale(1); }
 void Hide() { platform::CallHook(CommandHooks().HideFloatingWindows); }
@@ -1028,9 +1033,9 @@ const platform::CommandTable& Rows()
     MarkerTool(5216, GuardNone, [](const CommandCall&) { TiltSelection(1); }, CanTilt),
     MarkerTool(5217, GuardNone, [](const CommandCall&) { TiltSelection(0); }, CanTilt),
     MarkerTool(5250, GuardNone, [](const CommandCall&) { SyncItemSelection(); }, HasItems),
-    MarkerTool(5252, GuardNone, [](const CommandCall&) { SubstituteSize(1, -1, 0); }, [] { return ToolsIdle() && QuerySubstituteSize(1) >= 0; }),
-    MarkerTool(5253, GuardNone, [](const CommandCall&) { SubstituteSize(0, -1, 0); }, [] { return ToolsIdle() && QuerySubstituteSize(0) >= 0; }),
-    MarkerTool(5254, GuardNone, [](const CommandCall&) { SubstituteSize(-1, -1, 0); }, [] { return ToolsIdle() && QuerySubstituteSize(0) >= 0; }),
+    MarkerTool(5252, GuardNone, [](const CommandCall&) { RunAsStepOrNone([] { return SubstituteSize(1, -1, 0); }); }, [] { return ToolsIdle() && QuerySubstituteSize(1) >= 0; }),
+    MarkerTool(5253, GuardNone, [](const CommandCall&) { RunAsStepOrNone([] { return SubstituteSize(0, -1, 0); }); }, [] { return ToolsIdle() && QuerySubstituteSize(0) >= 0; }),
+    MarkerTool(5254, GuardNone, [](const CommandCall&) { RunAsStepOrNone([] { return SubstituteSize(-1, -1, 0); }); }, [] { return ToolsIdle() && QuerySubstituteSize(0) >= 0; }),
     MarkerTool(61, GuardNone, [](const CommandCall&) {
          const int pushed = PushUndoSnapshot(0);
          DuplicateMarker();

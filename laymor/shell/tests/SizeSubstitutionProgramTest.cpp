@@ -21,8 +21,9 @@ using laymor::Marker;
 class SizeSubstitutionProgramTest : public laymortest::LaymorProgramTest {
 protected:
     // A 200 x 100 marker of the style Shirt in sizes M and L (10 % larger): a front in each,
-    // the M front placed at the sheet's corner.
-    std::string CornerMarker()
+    // the M front placed at the sheet's corner; with `back`, a back in M alone placed at
+    // (100, 50).
+    std::string CornerMarker(bool back = false)
     {
         laymor::MarkerLayout layout = laymortest::ShirtLayout("sizes", 200, 100);
         EXPECT_EQ(laymor::BuildMarkerFromLayout(layout), 1);
@@ -41,6 +42,15 @@ protected:
                 laymor::UpdateItemBounds(laymortest::PlacePiece(piece, 0, 0), 0);
             else
                 EXPECT_GE(laymor::AppendPiece(piece), 0);
+        }
+        if (back) {
+            laymor::PieceRecord* piece = laymortest::MakePiece(laymortest::Rect(0, 0, 30, 20));
+            laymor::SetField(piece->name, "Back");
+            piece->pieceNumber = 2;
+            piece->styleIndex = 0;
+            piece->sizeIndex = 0;
+            piece->quantity = 1;
+            laymor::UpdateItemBounds(laymortest::PlacePiece(piece, 100, 50), 0);
         }
         laymor::CountAllPlacedInstances(0);
         return SavedMarkerFile("sizes");
@@ -70,6 +80,35 @@ TEST_F(SizeSubstitutionProgramTest, ALargerSizeAtTheCornerStaysOnTheSheet)
     expectOnTheSheet();
     EXPECT_DOUBLE_EQ(Marker().MarkerLength, 200);
     EXPECT_DOUBLE_EQ(Marker().MarkerWidth, 100);
+}
+
+// F9 on a piece the other size has not changes nothing and is no undo step: where an Undo
+// has taken every step back, Undo stays greyed.
+TEST_F(SizeSubstitutionProgramTest, APieceWithoutTheOtherSizeIsNoStep)
+{
+    Start("\"" + CornerMarker(true) + "\"");
+    ASSERT_EQ(Marker().Items.count, 2);
+    const auto sizes = [] {
+        std::vector<int> of;
+        for (int i = 0; i < Marker().Items.count; ++i)
+            of.push_back(Marker().Items.items[static_cast<std::size_t>(i)].piece->sizeIndex);
+        return of;
+    };
+    const auto undoOffered = [this] {
+        main->UpdateCommandUI();
+        return main->QueryCommand(5144).enabled;
+    };
+    laymortest::ClickOnBoard(laymor::ClassicLayer().BoardWindow, laymortest::BoardPixel(20, 15));
+    ASSERT_TRUE(Key(0x78));  // F9: the front in L
+    ASSERT_EQ(sizes(), (std::vector<int>{1, 0}));
+    ASSERT_TRUE(Choose({"Marker", "Undo"}));
+    ASSERT_EQ(sizes(), (std::vector<int>{0, 0}));
+    EXPECT_FALSE(undoOffered());
+
+    laymortest::ClickOnBoard(laymor::ClassicLayer().BoardWindow, laymortest::BoardPixel(115, 60));
+    ASSERT_TRUE(Key(0x78));  // F9 on the back
+    EXPECT_EQ(sizes(), (std::vector<int>{0, 0}));
+    EXPECT_FALSE(undoOffered());
 }
 
 }  // namespace
