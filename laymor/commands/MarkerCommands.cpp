@@ -885,6 +885,9 @@ void RunBlockFuse(int kind, bool fuse)
     // on the way: the fuse is one step, and one Undo takes it back.
     if (pushed)
         DropSnapshotsSince(serial);
+    // Refused (a block in the selection, the question about the sizes cancelled): no step.
+    if (!done)
+        DropStepIfUnchanged(pushed ? 1 : 0);
     if (done) {
         // The block and group records belong to this step: its undo takes them out again.
         if (pushed)

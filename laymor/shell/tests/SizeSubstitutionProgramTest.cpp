@@ -111,4 +111,22 @@ TEST_F(SizeSubstitutionProgramTest, APieceWithoutTheOtherSizeIsNoStep)
     EXPECT_FALSE(undoOffered());
 }
 
+// A block fuse whose question about the other sizes is cancelled makes no block and is no
+// undo step: where an Undo has taken every step back, Undo stays greyed.
+TEST_F(SizeSubstitutionProgramTest, ACancelledFuseOfTheSizesIsNoStep)
+{
+    Start("\"" + CornerMarker() + "\"");
+    laymortest::ClickOnBoard(laymor::ClassicLayer().BoardWindow, laymortest::BoardPixel(20, 15));
+    ASSERT_TRUE(Key(0x78));  // F9: a step
+    ASSERT_TRUE(Choose({"Marker", "Undo"}));
+    const laymor::PieceRecord* front = Marker().Items.items[0].piece;
+    laymortest::ClickOnBoard(laymor::ClassicLayer().BoardWindow, laymortest::BoardPixel(20, 15));
+    AnswerMessageBox(platform::IDCANCEL);
+    ASSERT_TRUE(Choose({"Grouping", "Rectangular Block Fuse"}));
+    ASSERT_EQ(Marker().Items.count, 1);
+    EXPECT_EQ(Marker().Items.items[0].piece, front) << "no block";
+    main->UpdateCommandUI();
+    EXPECT_FALSE(main->QueryCommand(5144).enabled) << "Undo";
+}
+
 }  // namespace
