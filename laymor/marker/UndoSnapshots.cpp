@@ -360,9 +360,9 @@ bool TopSnapshotIsTheTable(bool selectionToo = true)
         if (saved.foldCode != now.foldCode || saved.layers != now.layers) {
             same = false;
         } else if (selectionToo) {
-            same = IsSameItemState(&saved, &table.items[static_cast<std::size_t>(i)]) != 0;
+            same = IsSameItemState(&saved, &now) != 0;
         } else {
-            PlacedItem live = table.items[static_cast<std::size_t>(i)];
+            PlacedItem live = now;
             live.flags = (live.flags & ~ItemSelected) | (saved.flags & ItemSelected);
             same = IsSameItemState(&saved, &live) != 0;
         }

@@ -1,7 +1,6 @@
 // Undo and Redo of the marker in the running program, judged by the marker saved after each:
 // one Undo takes back one command and Redo puts it back, and Undo and Redo are offered only
 // where they have a step to take.
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -66,7 +65,7 @@ protected:
         laymortest::ClickOnBoard(laymor::ClassicLayer().BoardWindow, p);
     }
     // A small rubber band drawn on the marker beside every placed piece: none is selected.
-    static void ClickBesidePieces()
+    static void SelectNoPiece()
     {
         const laymor::MarkerState& m = Marker();
         for (double x = 10; x < m.MarkerLength - 10; x += 1)
@@ -193,7 +192,7 @@ TEST_F(UndoStepsProgramTest, ACommandThatChangesNoPlacedPieceIsNoStep)
             if (c.select >= 0)
                 ClickOnBoard(selected);
             else
-                ClickBesidePieces();
+                SelectNoPiece();
         };
         FlipItem(11);
         ASSERT_TRUE(Choose({"Marker", "Undo"}));
