@@ -3,15 +3,20 @@
 // sheet of Marker Definitions (Ctrl+M); the marker is nested, saved and exported to DXF, and
 // ezdxf with shapely read the file: every copy of the order once, with its piece's name and
 // size, its area the piece's, none over another, all on the sheet.
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "laymor/dialogs/MarkerDefinitionDlg.h"
 #include "laymor/dialogs/OrderDialog.h"
 #include "laymor/dialogs/StyleSelection.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/PlotPages.h"
+#include "plotter/dialogs/PlotOutputDlg.h"
 #include "patrona/testing/CommandOutput.h"
 #include "platform/keys.h"
 #include "platform/qt/QtBackend.h"
@@ -111,6 +116,101 @@ TEST_F(DesignMarkerWalkProgramTest, AnOrderOfSeveralSizesIsNestedOnItsSheetSaved
               "Front L area 1\nFront M area 2\nFront S area 1\n"
               "Sleeve L area 2\nSleeve M area 4\nSleeve S area 2\n"
               "over 0 off 0\n");
+}
+
+}  // namespace
+
+namespace {
+
+// An HP-GL plot read as a plotter reads it (400 units a centimetre, PU/PD/PA moves, labels
+// skipped to their terminator): the faces its strokes close, of more than 5 cm², each
+// matched to one of the given areas (cm²); then how many faces match none and how many
+// lie over another.
+constexpr const char* kPlotCheck = R"(import sys
+from shapely.geometry import LineString
+from shapely.ops import unary_union, polygonize
+text = open(sys.argv[1], 'rb').read().decode('latin-1')
+left = [float(a) for a in sys.argv[2:]]
+segs, pen, at, i = [], False, (0.0, 0.0), 0
+while i < len(text):
+    if text[i:i + 2].upper() == 'LB':
+        j = text.find('\x03', i)
+        i = len(text) if j < 0 else j + 1
+        continue
+    j = i
+    while j < len(text) and text[j] not in ';\n\r':
+        j += 1
+    word = text[i:j].strip()
+    cmd = word[:2].upper()
+    nums = [float(v) for v in word[2:].replace(' ', ',').split(',') if v.strip()] if cmd in ('PU', 'PD', 'PA') else []
+    pen = False if cmd == 'PU' else True if cmd == 'PD' else pen
+    for k in range(0, len(nums) - 1, 2):
+        to = (nums[k] / 400.0, nums[k + 1] / 400.0)
+        if pen and to != at:
+            segs.append(LineString([at, to]))
+        at = to
+    i = j + 1
+faces = [f for f in polygonize(unary_union(segs)) if f.area > 5]
+matched = unmatched = 0
+for f in faces:
+    k = min(range(len(left)), key=lambda k: abs(left[k] - f.area)) if left else -1
+    if k >= 0 and abs(left[k] - f.area) <= 0.002 * left[k] + 0.5:
+        matched += 1
+        left.pop(k)
+    else:
+        unmatched += 1
+print('matched', matched, 'unmatched', unmatched, 'pieces left', len(left))
+print('over', sum(faces[p].intersection(faces[q]).area > 0.05 for p in range(len(faces)) for q in range(p + 1, len(faces))))
+)";
+
+// The nested design's marker saved and opened again has every piece where it lay, and
+// plotted on one page, every placed piece's outline is in the plot at its own area in
+// centimetres (400 units a centimetre), none over another.
+TEST_F(DesignMarkerWalkProgramTest, TheNestedDesignsPlotDrawsEveryPieceAtTrueScaleApart)
+{
+    if (std::system("/usr/bin/python3 -c 'import shapely' 2>/dev/null") != 0)
+        ORACLE_MISSING("shapely is not available");
+    env.Write("plot.py", kPlotCheck);
+    laymortest::InstallOnePlotter(env.Home());
+    Start();
+    const std::string design = CopyOfSource("samples/designs/sample.dsn", "sample.dsn");
+    ASSERT_TRUE(OpenStyleFile(design));
+    laymor::MarkerState& m = Marker();
+    AnswerDialog([](platform::Dialog& d) {
+        d.SetDlgItemText(laymor::IdcDefWidth, "150");
+        d.SendCommand(laymor::IdcDefWidth, platform::EN_CHANGE);
+        d.SetDlgItemText(laymor::IdcDefLength, "400");
+        d.SendCommand(laymor::IdcDefLength, platform::EN_CHANGE);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Key('M', platform::MK_CONTROL));
+    ASSERT_TRUE(Choose({"Nesting", "Start AutoNesting"}));
+    ASSERT_TRUE(WaitFor([&] { return m.NestingBusyState == 0; }, 120));
+    ASSERT_GT(m.Items.count, 0);
+    auto placements = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < m.Items.count; ++i) {
+            const laymor::PlacedItem& it = *laymor::ItemAt(i);
+            char line[160];
+            std::snprintf(line, sizeof line, "%s %d: %.4f %.4f %.4f %.4f %d", it.piece->name, it.piece->sizeIndex,
+                          it.transform.dx, it.transform.dy, it.transform.mirrorY, it.transform.angle,
+                          it.transform.flipped);
+            out.push_back(line);
+        }
+        return out;
+    };
+    const std::vector<std::string> placed = placements();
+    const std::string saved = env.Path("walk.dsp");
+    ASSERT_TRUE(SaveAndReopenMarker(saved));
+    EXPECT_EQ(placements(), placed);
+    std::string areas;
+    for (int i = 0; i < m.Items.count; ++i) {
+        const laymor::PieceRecord* p = laymor::ItemAt(i)->piece;
+        areas += " " + std::to_string(std::fabs(p->area));
+    }
+    const std::string plot = PlotFromMenu("walk", {{CPlotOutputDlg::OnePageCheck, true}});
+    EXPECT_EQ(CommandOutput("/usr/bin/python3 '" + env.Path("plot.py") + "' '" + plot + "'" + areas + " 2>&1"),
+              "matched " + std::to_string(m.Items.count) + " unmatched 0 pieces left 0\nover 0\n");
 }
 
 }  // namespace
