@@ -163,9 +163,10 @@ print('matched', matched, 'unmatched', unmatched, 'pieces left', len(left))
 print('over', sum(faces[p].intersection(faces[q]).area > 0.05 for p in range(len(faces)) for q in range(p + 1, len(faces))))
 )";
 
-// The nested design's marker saved and opened again has every piece where it lay, and
-// plotted on one page, every placed piece's outline is in the plot at its own area in
-// centimetres (400 units a centimetre), none over another.
+// The design's order lets every piece lie either way, so the nesting turns some; the marker
+// saved and opened again has every piece where and as it lay, and plotted on one page,
+// every placed piece's outline is in the plot at its own area in centimetres (400 units a
+// centimetre), none over another.
 TEST_F(DesignMarkerWalkProgramTest, TheNestedDesignsPlotDrawsEveryPieceAtTrueScaleApart)
 {
     if (std::system("/usr/bin/python3 -c 'import shapely' 2>/dev/null") != 0)
@@ -174,7 +175,24 @@ TEST_F(DesignMarkerWalkProgramTest, TheNestedDesignsPlotDrawsEveryPieceAtTrueSca
     laymortest::InstallOnePlotter(env.Home());
     Start();
     const std::string design = CopyOfSource("samples/designs/sample.dsn", "sample.dsn");
-    ASSERT_TRUE(OpenStyleFile(design));
+    // Every piece may lie either way along the marker (2-Way in the order's rotation column).
+    AnswerDialog([&](platform::Dialog& d) {
+        d.SetDlgItemText(laymor::IdcStylePath, design);
+        d.SendCommand(laymor::IdcStylePath, platform::EN_CHANGE);
+        AnswerDialog([](platform::Dialog& o) {
+            auto& order = dynamic_cast<laymor::COrderDialog&>(o);
+            EXPECT_TRUE(platform::qt::ClickTab(*o.GetDlgItem(laymor::IdcOrderTabStrip), 1));
+            platform::Window& pieces = *o.GetDlgItem(laymor::IdcOrderPieceGrid);
+            for (int row = 1; row <= order.PieceGrid().GetRowCount(); ++row)
+                EXPECT_TRUE(platform::qt::ChooseInCell(pieces, row, 8, "2-Way")) << row;
+            o.GetDlgItem(laymor::IdcOrderMaterialCombo)->SetWindowText("Cotton");
+            o.SendCommand(laymor::IdcOrderAddMaterial);
+            o.SendCommand(platform::IDOK);
+        });
+        d.SendCommand(laymor::IdcStyleLoad);
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"File", "Open Style files..."}));
     laymor::MarkerState& m = Marker();
     AnswerDialog([](platform::Dialog& d) {
         d.SetDlgItemText(laymor::IdcDefWidth, "150");
@@ -187,6 +205,10 @@ TEST_F(DesignMarkerWalkProgramTest, TheNestedDesignsPlotDrawsEveryPieceAtTrueSca
     ASSERT_TRUE(Choose({"Nesting", "Start AutoNesting"}));
     ASSERT_TRUE(WaitFor([&] { return m.NestingBusyState == 0; }, 120));
     ASSERT_GT(m.Items.count, 0);
+    int turned = 0;
+    for (int i = 0; i < m.Items.count; ++i)
+        turned += laymor::ItemAt(i)->transform.angle != 0 ? 1 : 0;
+    EXPECT_GT(turned, 0);
     auto placements = [&] {
         std::vector<std::string> out;
         for (int i = 0; i < m.Items.count; ++i) {
