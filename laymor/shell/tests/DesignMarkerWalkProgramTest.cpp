@@ -166,7 +166,7 @@ print('over', sum(faces[p].intersection(faces[q]).area > 0.05 for p in range(len
 // The design's order lets every piece lie either way, so the nesting turns some; the marker
 // saved and opened again has every piece where and as it lay, and plotted on one page,
 // every placed piece's outline is in the plot at its own area in centimetres (400 units a
-// centimetre), none over another.
+// centimetre), none over another, and in its DXF export likewise, on the sheet.
 TEST_F(DesignMarkerWalkProgramTest, TheNestedDesignsPlotDrawsEveryPieceAtTrueScaleApart)
 {
     if (std::system("/usr/bin/python3 -c 'import shapely' 2>/dev/null") != 0)
@@ -233,6 +233,21 @@ TEST_F(DesignMarkerWalkProgramTest, TheNestedDesignsPlotDrawsEveryPieceAtTrueSca
     const std::string plot = PlotFromMenu("walk", {{CPlotOutputDlg::OnePageCheck, true}});
     EXPECT_EQ(CommandOutput("/usr/bin/python3 '" + env.Path("plot.py") + "' '" + plot + "'" + areas + " 2>&1"),
               "matched " + std::to_string(m.Items.count) + " unmatched 0 pieces left 0\nover 0\n");
+    // The same marker exported to DXF: every outline at its piece's area, on the sheet.
+    env.Write("sheet.py", kSheetCheck);
+    std::string named;
+    for (int i = 0; i < m.Pieces.count; ++i) {
+        const laymor::PieceRecord* p = m.Pieces.handles[static_cast<std::size_t>(i)];
+        named += " '" + std::string(p->name) + " " + "SML"[p->sizeIndex] + "=" + std::to_string(p->area) + "'";
+    }
+    const std::string dxf = env.Path("walk.dxf");
+    ASSERT_TRUE(ExportToCad(dxf, "DXF"));
+    EXPECT_EQ(CommandOutput("/usr/bin/python3 '" + env.Path("sheet.py") + "' '" + dxf + "' 400 150" + named + " 2>&1"),
+              "Back L area 1\nBack M area 1\nBack S area 1\n"
+              "Collar L area 1\nCollar M area 1\nCollar S area 1\n"
+              "Front L area 1\nFront M area 1\nFront S area 1\n"
+              "Sleeve L area 2\nSleeve M area 2\nSleeve S area 2\n"
+              "over 0 off 0\n");
 }
 
 }  // namespace
