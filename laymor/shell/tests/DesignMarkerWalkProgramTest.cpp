@@ -214,9 +214,9 @@ TEST_F(DesignMarkerWalkProgramTest, TheNestedDesignsPlotDrawsEveryPieceAtTrueSca
         for (int i = 0; i < m.Items.count; ++i) {
             const laymor::PlacedItem& it = *laymor::ItemAt(i);
             char line[160];
-            std::snprintf(line, sizeof line, "%s %d: %.4f %.4f %.4f %.4f %d", it.piece->name, it.piece->sizeIndex,
-                          it.transform.dx, it.transform.dy, it.transform.mirrorY, it.transform.angle,
-                          it.transform.flipped);
+            std::snprintf(line, sizeof line, "%s %d: %.4f %.4f %.4f %.4f %d", it.piece->name,
+                          it.piece->sizeIndex, it.transform.dx, it.transform.dy, it.transform.mirrorY,
+                          it.transform.angle, it.transform.flipped);
             out.push_back(line);
         }
         return out;
@@ -231,18 +231,21 @@ TEST_F(DesignMarkerWalkProgramTest, TheNestedDesignsPlotDrawsEveryPieceAtTrueSca
         areas += " " + std::to_string(std::fabs(p->area));
     }
     const std::string plot = PlotFromMenu("walk", {{CPlotOutputDlg::OnePageCheck, true}});
-    EXPECT_EQ(CommandOutput("/usr/bin/python3 '" + env.Path("plot.py") + "' '" + plot + "'" + areas + " 2>&1"),
-              "matched " + std::to_string(m.Items.count) + " unmatched 0 pieces left 0\nover 0\n");
+    EXPECT_EQ(
+        CommandOutput("/usr/bin/python3 '" + env.Path("plot.py") + "' '" + plot + "'" + areas + " 2>&1"),
+        "matched " + std::to_string(m.Items.count) + " unmatched 0 pieces left 0\nover 0\n");
     // The same marker exported to DXF: every outline at its piece's area, on the sheet.
     env.Write("sheet.py", kSheetCheck);
     std::string named;
     for (int i = 0; i < m.Pieces.count; ++i) {
         const laymor::PieceRecord* p = m.Pieces.handles[static_cast<std::size_t>(i)];
-        named += " '" + std::string(p->name) + " " + "SML"[p->sizeIndex] + "=" + std::to_string(p->area) + "'";
+        named +=
+            " '" + std::string(p->name) + " " + "SML"[p->sizeIndex] + "=" + std::to_string(p->area) + "'";
     }
     const std::string dxf = env.Path("walk.dxf");
     ASSERT_TRUE(ExportToCad(dxf, "DXF"));
-    EXPECT_EQ(CommandOutput("/usr/bin/python3 '" + env.Path("sheet.py") + "' '" + dxf + "' 400 150" + named + " 2>&1"),
+    EXPECT_EQ(CommandOutput("/usr/bin/python3 '" + env.Path("sheet.py") + "' '" + dxf + "' 400 150" + named +
+                            " 2>&1"),
               "Back L area 1\nBack M area 1\nBack S area 1\n"
               "Collar L area 1\nCollar M area 1\nCollar S area 1\n"
               "Front L area 1\nFront M area 1\nFront S area 1\n"
