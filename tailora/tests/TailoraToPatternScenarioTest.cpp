@@ -10,6 +10,7 @@
 #include "datrix/Contour.h"
 #include "datrix/Element.h"
 #include "datrix/ElementArray.h"
+#include "datrix/testing/DrawnArea.h"
 #include "patrona/designfile/AllDataImporter.h"
 #include "patrona/piece/DesignContext.h"
 #include "patrona/piece/Element.h"
@@ -23,26 +24,7 @@ namespace {
 
 using tailoratest::TailoraProgramTest;
 
-// The outline's area along its Bezier spans, sampled finely.
-double DrawnArea(CContour& outline)
-{
-    outline.Refresh(1);
-    double twice = 0;
-    const int n = outline.GetSize();
-    for (int i = 0; i < n; ++i) {
-        PointXYZ b[4];
-        CContour::GetBezier(outline.GetP(i), outline.GetP((i + 1) % n), b, nullptr);
-        double px = b[0].x, py = b[0].y;
-        for (int k = 1; k <= 200; ++k) {
-            const double t = k / 200.0, u = 1 - t, w[4] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
-            const double x = w[0] * b[0].x + w[1] * b[1].x + w[2] * b[2].x + w[3] * b[3].x;
-            const double y = w[0] * b[0].y + w[1] * b[1].y + w[2] * b[2].y + w[3] * b[3].y;
-            twice += px * y - x * py;
-            px = x, py = y;
-        }
-    }
-    return std::fabs(twice) / 2;
-}
+using datrix::testing::DrawnArea;
 
 std::vector<double> StyleAreas(CAllData& doc)
 {

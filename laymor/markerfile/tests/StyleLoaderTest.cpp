@@ -15,6 +15,7 @@
 #include "datrix/ElementArray.h"
 #include "datrix/GenFile.h"
 #include "datrix/PointType.h"
+#include "datrix/testing/DrawnArea.h"
 #include "laymor/marker/Internals.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceGeometry.h"
@@ -177,22 +178,7 @@ TEST_F(StyleLoaderTest, ACurveIsTheOneTheStylesContourDraws)
     ASSERT_EQ(loader.LoadStyle(), 1) << loader.Problem();
     ASSERT_EQ(Marker().Pieces.count, 1);
 
-    outline->Refresh(1);
-    double drawn = 0;
-    for (int i = 0, n = outline->GetSize(); i < n; ++i) {
-        PointXYZ b[4];
-        CContour::GetBezier(outline->GetP(i), outline->GetP((i + 1) % n), b, nullptr);
-        auto at = [&b](double t) {
-            const double u = 1 - t, w[4] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
-            return std::pair{w[0] * b[0].x + w[1] * b[1].x + w[2] * b[2].x + w[3] * b[3].x,
-                             w[0] * b[0].y + w[1] * b[1].y + w[2] * b[2].y + w[3] * b[3].y};
-        };
-        for (int k = 0; k < 200; ++k) {
-            const auto [x0, y0] = at(k / 200.0);
-            const auto [x1, y1] = at((k + 1) / 200.0);
-            drawn += (x0 * y1 - x1 * y0) / 2;
-        }
-    }
+    const double drawn = datrix::testing::DrawnArea(*outline);
     double area = 0, perimeter = 0;
     std::uint32_t clockwise = 0;
     ComputeAreaAndPerimeter(PieceAt(0), &area, &perimeter, &clockwise);

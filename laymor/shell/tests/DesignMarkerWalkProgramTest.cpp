@@ -50,6 +50,18 @@ over = sum(outlines[i].intersection(outlines[j]).area > 0.01
 print('over', over, 'off', sum(not sheet.contains(o) for o in outlines))
 )";
 
+// The check's arguments: each piece's name and size with its area, as 'Back M=1234.5'.
+std::string PieceAreaArguments()
+{
+    std::string arguments;
+    for (int i = 0; i < Marker().Pieces.count; ++i) {
+        const laymor::PieceRecord* p = Marker().Pieces.handles[static_cast<std::size_t>(i)];
+        arguments +=
+            " '" + std::string(p->name) + " " + "SML"[p->sizeIndex] + "=" + std::to_string(p->area) + "'";
+    }
+    return arguments;
+}
+
 class DesignMarkerWalkProgramTest : public laymortest::LaymorProgramTest {};
 
 TEST_F(DesignMarkerWalkProgramTest, AnOrderOfSeveralSizesIsNestedOnItsSheetSavedAndExported)
@@ -101,12 +113,7 @@ TEST_F(DesignMarkerWalkProgramTest, AnOrderOfSeveralSizesIsNestedOnItsSheetSaved
     const std::string saved = env.Path("walk.dsp");
     ASSERT_TRUE(SaveAndReopenMarker(saved));
     ASSERT_EQ(m.Items.count, 20);
-    std::string areas;
-    for (int i = 0; i < m.Pieces.count; ++i) {
-        const laymor::PieceRecord* p = m.Pieces.handles[static_cast<std::size_t>(i)];
-        areas +=
-            " '" + std::string(p->name) + " " + "SML"[p->sizeIndex] + "=" + std::to_string(p->area) + "'";
-    }
+    const std::string areas = PieceAreaArguments();
     const std::string dxf = env.Path("walk.dxf");
     ASSERT_TRUE(ExportToCad(dxf, "DXF"));
     EXPECT_EQ(CommandOutput("/usr/bin/python3 '" + env.Path("sheet.py") + "' '" + dxf + "' 400 150" + areas +
@@ -236,12 +243,7 @@ TEST_F(DesignMarkerWalkProgramTest, TheNestedDesignsPlotDrawsEveryPieceAtTrueSca
         "matched " + std::to_string(m.Items.count) + " unmatched 0 pieces left 0\nover 0\n");
     // The same marker exported to DXF: every outline at its piece's area, on the sheet.
     env.Write("sheet.py", kSheetCheck);
-    std::string named;
-    for (int i = 0; i < m.Pieces.count; ++i) {
-        const laymor::PieceRecord* p = m.Pieces.handles[static_cast<std::size_t>(i)];
-        named +=
-            " '" + std::string(p->name) + " " + "SML"[p->sizeIndex] + "=" + std::to_string(p->area) + "'";
-    }
+    const std::string named = PieceAreaArguments();
     const std::string dxf = env.Path("walk.dxf");
     ASSERT_TRUE(ExportToCad(dxf, "DXF"));
     EXPECT_EQ(CommandOutput("/usr/bin/python3 '" + env.Path("sheet.py") + "' '" + dxf + "' 400 150" + named +
