@@ -16,17 +16,25 @@ namespace {
 // No circle smaller than this share of the first.
 constexpr double kLeastRadius = 0.1;
 
-// The directions of the pieces' reaches: cosines and sines of k sixteenths of a turn.
+// The directions of the pieces' reaches: cosines and sines of k thirty-seconds of a turn.
 alignas(16) constexpr double kDirectionX[kReachDirections] = {
-    1,  0.9238795325112867,  0.7071067811865476,  0.3826834323650898,
-    0,  -0.3826834323650898, -0.7071067811865476, -0.9238795325112867,
-    -1, -0.9238795325112867, -0.7071067811865476, -0.3826834323650898,
-    0,  0.3826834323650898,  0.7071067811865476,  0.9238795325112867};
+    1, 0.9807852804032304, 0.9238795325112867, 0.8314696123025452,
+    0.7071067811865476, 0.5555702330196023, 0.38268343236508984, 0.19509032201612833,
+    0, -0.19509032201612833, -0.38268343236508984, -0.5555702330196023,
+    -0.7071067811865476, -0.8314696123025452, -0.9238795325112867, -0.9807852804032304,
+    -1, -0.9807852804032304, -0.9238795325112867, -0.8314696123025452,
+    -0.7071067811865476, -0.5555702330196023, -0.38268343236508984, -0.19509032201612833,
+    0, 0.19509032201612833, 0.38268343236508984, 0.5555702330196023,
+    0.7071067811865476, 0.8314696123025452, 0.9238795325112867, 0.9807852804032304};
 alignas(16) constexpr double kDirectionY[kReachDirections] = {
-    0,  0.3826834323650898,  0.7071067811865476,  0.9238795325112867,
-    1,  0.9238795325112867,  0.7071067811865476,  0.3826834323650898,
-    0,  -0.3826834323650898, -0.7071067811865476, -0.9238795325112867,
-    -1, -0.9238795325112867, -0.7071067811865476, -0.3826834323650898};
+    0, 0.19509032201612833, 0.38268343236508984, 0.5555702330196023,
+    0.7071067811865476, 0.8314696123025452, 0.9238795325112867, 0.9807852804032304,
+    1, 0.9807852804032304, 0.9238795325112867, 0.8314696123025452,
+    0.7071067811865476, 0.5555702330196023, 0.38268343236508984, 0.19509032201612833,
+    0, -0.19509032201612833, -0.38268343236508984, -0.5555702330196023,
+    -0.7071067811865476, -0.8314696123025452, -0.9238795325112867, -0.9807852804032304,
+    -1, -0.9807852804032304, -0.9238795325112867, -0.8314696123025452,
+    -0.7071067811865476, -0.5555702330196023, -0.38268343236508984, -0.19509032201612833};
 
 // No slab index below this many points; at most this many slabs.
 constexpr int kSlabFrom = 12;
@@ -543,17 +551,6 @@ bool ApartAlongADirection(const PieceShape& a, const NPos& pa, const PieceShape&
 #endif
 }
 
-// a when `first`, else b, without a branch.
-double Pick(bool first, double a, double b)
-{
-#if defined(__SSE2__)
-    const __m128d mask = _mm_castsi128_pd(_mm_set1_epi64x(-static_cast<long long>(first)));
-    return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(mask, _mm_set_sd(a)), _mm_andnot_pd(mask, _mm_set_sd(b))));
-#else
-    return first ? a : b;
-#endif
-}
-
 }  // namespace
 
 namespace {
@@ -634,23 +631,39 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
     // meets nothing).
     alignas(16) double vx[kMaxPieceCircles + 1], vy[kMaxPieceCircles + 1], vr[kMaxPieceCircles + 1];
     alignas(16) double d2[kMaxPieceCircles + 1];
+    // Only a's circles near b's near ones can reach them: a pair within reach lies closer
+    // than twice the sum of its radii, so a's circle lies within twice its radius of the box
+    // of b's near circles each grown by twice its own (and a rounding more).
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
     int cb = 0;
+#if defined(__SSE2__)
+    __m128d low = _mm_set1_pd(HUGE_VAL), high = _mm_set1_pd(-HUGE_VAL);
+    for (std::uint64_t in = nearB; in != 0; in &= in - 1, ++cb) {
+        const int j = std::countr_zero(in);
+        const double r = b.circleR[j];
+        const __m128d c = _mm_set_pd(b.circleY[j], b.circleX[j]), grow = _mm_set1_pd(2 * r);
+        low = _mm_min_pd(low, _mm_sub_pd(c, grow));
+        high = _mm_max_pd(high, _mm_add_pd(c, grow));
+        vx[cb] = b.circleX[j];
+        vy[cb] = b.circleY[j];
+        vr[cb] = r;
+    }
+    x0 = _mm_cvtsd_f64(low);
+    y0 = _mm_cvtsd_f64(_mm_unpackhi_pd(low, low));
+    x1 = _mm_cvtsd_f64(high);
+    y1 = _mm_cvtsd_f64(_mm_unpackhi_pd(high, high));
+#else
     for (std::uint64_t in = nearB; in != 0; in &= in - 1, ++cb) {
         const int j = std::countr_zero(in);
         vx[cb] = b.circleX[j];
         vy[cb] = b.circleY[j];
         vr[cb] = b.circleR[j];
+        x0 = std::min(x0, vx[cb] - 2 * vr[cb]);
+        y0 = std::min(y0, vy[cb] - 2 * vr[cb]);
+        x1 = std::max(x1, vx[cb] + 2 * vr[cb]);
+        y1 = std::max(y1, vy[cb] + 2 * vr[cb]);
     }
-    // Only a's circles near b's near ones can reach them: a pair within reach lies closer
-    // than twice the sum of its radii, so a's circle lies within twice its radius of the box
-    // of b's near circles each grown by twice its own (and a rounding more).
-    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
-    for (int k = 0; k < cb; ++k) {
-        x0 = std::min(x0, vx[k] - 2 * vr[k]);
-        y0 = std::min(y0, vy[k] - 2 * vr[k]);
-        x1 = std::max(x1, vx[k] + 2 * vr[k]);
-        y1 = std::max(y1, vy[k] + 2 * vr[k]);
-    }
+#endif
     const double slack = 1e-9 * (std::fabs(pb.x) + std::fabs(pb.y) + b.width + b.height);
     std::uint64_t nearA = cb == 0 ? 0 : CirclesNear(a, pa, pb.x + x0, pb.y + y0, pb.x + x1, pb.y + y1, slack);
     if (cb % 2 != 0) {
@@ -664,33 +677,37 @@ double PieceOverlap(const PieceShape& a, const NPos& pa, const PieceShape& b, co
         std::uint64_t in = CirclesInReach(vx, vy, vr, cb, a.circleX[i] - d.x, a.circleY[i] - d.y, ur, d2);
 #if defined(__SSE2__)
         // Two pairs' shares at a time (one root and one division for both), added one after
-        // the other in b's order as one at a time would.
+        // the other in b's order as one at a time would; an odd last pair goes with a copy of
+        // itself whose share is a zero (adding it leaves the sum as it is).
         const __m128d vur = _mm_set1_pd(ur), veps = _mm_set1_pd(eps), veps2 = _mm_set1_pd(eps * eps),
                       vtwo = _mm_set1_pd(2 * eps);
-        for (; (in & (in - 1)) != 0; in &= in - 1, in &= in - 1) {
+        while (in != 0) {
             const int j0 = std::countr_zero(in);
-            const int j1 = std::countr_zero(in & (in - 1));
+            in &= in - 1;
+            const bool two = in != 0;
+            const int j1 = two ? std::countr_zero(in) : j0;
+            in &= in - 1;
             const __m128d r = _mm_set_pd(vr[j1], vr[j0]);
             const __m128d gap = _mm_sub_pd(_mm_add_pd(vur, r), _mm_sqrt_pd(_mm_set_pd(d2[j1], d2[j0])));
             const __m128d fade = _mm_div_pd(veps2, _mm_sub_pd(vtwo, gap));
             const __m128d deep = _mm_cmpge_pd(gap, veps);
             const __m128d pick = _mm_or_pd(_mm_and_pd(deep, gap), _mm_andnot_pd(deep, fade));
-            const __m128d shares = _mm_mul_pd(pick, _mm_min_pd(vur, r));
+            const __m128d lanes = _mm_castsi128_pd(_mm_set_epi64x(-static_cast<long long>(two), -1));
+            const __m128d shares = _mm_and_pd(_mm_mul_pd(pick, _mm_min_pd(vur, r)), lanes);
             meet |= _mm_movemask_pd(_mm_cmpgt_pd(gap, _mm_setzero_pd())) != 0;
             depth += _mm_cvtsd_f64(shares);
             depth += _mm_cvtsd_f64(_mm_unpackhi_pd(shares, shares));
         }
-#endif
+#else
         for (; in != 0; in &= in - 1) {
             const int j = std::countr_zero(in);
             const double r = vr[j];
-            // Both shares worked out and one picked without a branch: which one a pair
-            // takes is not predictable.
             const double gap = ur + r - std::sqrt(d2[j]);
             const double fade = eps * eps / (2 * eps - gap);
             meet |= gap > 0;
-            depth += Pick(gap >= eps, gap, fade) * std::min(ur, r);
+            depth += (gap >= eps ? gap : fade) * std::min(ur, r);
         }
+#endif
         if (meet && depth >= enough)
             return std::max(bound, std::sqrt(depth + eps * eps) * scale);
     }

@@ -21,7 +21,7 @@ inline constexpr int kMaxPieceCircles = 64;
 static_assert(kMaxPieceCircles <= 64);
 // Directions all round: how far a piece reaches along each tells most neighbours whose boxes
 // meet apart at a glance.
-inline constexpr int kReachDirections = 16;
+inline constexpr int kReachDirections = 32;
 
 struct PieceCircle {
     NPos centre;
