@@ -1584,6 +1584,56 @@
 // mean (of the ten sets swim alone; the other eight sets' markers with --rounds byte-identical).
 // The ten sets with it, seeds 0-3 (the eight from the run without it, swim from the run above):
 // mean .9786, none below .94.
+// 2027-01-04: the overlap measure made faster with the same markers. Where swim's CPU went (perf,
+// seed 0 at 60 s, one core): the measure 45 % (its rows of circle pairs: each of a's circles tested
+// against b's near circles, then the pairs within reach summed), the collision test of the outlines
+// 7 % (12 % with its edge picking and crossings), the circles near a box 5 %, the cost's own loop
+// 4 %, and most of the rest the methods before the shrinking (17 of the 60 s); by caller (30
+// rounds) the places drawn anywhere and about the piece (and the snap) 54 % of the measure's own
+// time, the descents 38 %, the trade of places 5 %. Counted (swim, 30 rounds, 75 million measures):
+// 17 % end at the directions' test, 21 % at the bound, 26 % run to the end with circles met, 36 %
+// ask the outlines (59 % of these find them apart); a measure goes through 6.4 of a's circles, 1.7
+// of b's within reach of each. Kept, each giving the same markers: an odd last pair of a row worked
+// out with the one before it in the two-wide step (a copy of itself in the second lane, its share
+// masked to a zero: adding a zero leaves the sum as it is) in place of a scalar step; the box of
+// b's near circles grown as they are gathered, both axes at once; 32 directions for the reaches in
+// place of 16 (more neighbours whose boxes meet told apart at a glance: a line between the two
+// proves the measure's 0); the engine's library built with no errno for its roots. With --rounds
+// the markers are byte-identical (the --json of all ten sets, seeds 0-2, at 6 and 15 rounds: 60 of
+// 60 the same). CPU at fixed rounds (user seconds, the unchanged engine and the new one in turns on
+// one core, three times each): swim seed 0 at 30 rounds 10.33 10.16 10.09 / 9.16 9.60 9.39 (8 %
+// less), seed 2 at 20 rounds 5.35 5.51 5.28 / 5.07 5.11 4.91 (6.5 %), mao seed 0 at 20 rounds 4.17
+// 4.06 4.07 / 3.85 3.69 3.78 (8 %), jakobs2 seed 0 at 15 rounds 3.80 3.74 3.75 / 3.56 3.40 3.49
+// (7 %), shirts seed 0 at 15 rounds 5.90 5.67 5.97 / 5.61 5.47 5.65 (4.5 %); by step (swim seed 0
+// at 30 rounds, mao): the directions 1 %, the odd pair 2.5-4 %, the box 4-5 %. At 60 s (swim seeds
+// 0-2, the shrinking's 42 s): moves a second 11756, 11153, 12485 / 12430, 12136, 13295 (6 to 9 %
+// more), separation rounds a second 482, 432, 510 / 489, 490, 546. Swim at 60 s (every run counted,
+// density / best known, one core a run, three at once on cores 4-6, shares 1.00, every layout
+// sound), the new engine / the unchanged one run next on the same cores: seeds 0-14 (a build whose
+// direction table differed in last digits: the same markers) .954 .955 .951 .949 .956 .948, .961
+// .958 .945 .956 .951 .957, .940 .940 .958 (.9520, 1 below .94) / .949 .949 .953 .966 .955 .948,
+// .955 .941 .945 .953 .938 .954, .940 .941 .957 (.9495, 2 below); seeds 15-41 .935 .955 .952 .954
+// .945 .953, .943 .948 .936 .959 .940 .959, .942 .953 .957 .933 .943 .949, .932 .951 .942 .935 .958
+// .938, .955 .951 .935 (.9463, 8 below) / .934 .955 .953 .948 .945 .953, .942 .948 .940 .959 .930
+// .942, .944 .953 .951 .933 .944 .952, .932 .952 .941 .937 .951 .937, .959 .951 .935 (.9451, 8
+// below); over the 42 .9484 and 9 below against .9467 and 10, by seed .0017 more (its standard
+// error .0009): the runs follow the same path until the clock first parts them, and the gain is
+// what a few per cent more time gives. The nine other sets at 60 s, seeds 0-3 (the same cores,
+// shares 1.00, every layout sound): albano .988 .979 .978 .977, dagli .971 .969 .980 .982, fu .995
+// .995 .990 .995, jakobs1 .998 x4, jakobs2 .978 .956 .956 .990, mao .978 .972 .989 .971, marques
+// .983 .983 .989 .983, shirts .976 .976 .976 .979, trousers .980 .976 .977 .987; mean .9819
+// (today's engine about .978); the ten sets with swim's seeds 0-3 .9789, none below .94. Tried and
+// not kept (the same markers each; CPU beside the unchanged engine, or the step before, in turns):
+// (1) a measure's shares left until some pair may meet (centres closer than the radii's sum, within
+// a billionth), so that the outlines found apart need none: 3-4 % slower (the waiting list costs
+// more than the roots it saves). (2) Every row's pairs listed first, their shares worked out side
+// by side over the rows: 18 % slower; in batches of at least four pairs, the bound asked at each
+// row's end: 15-19 % slower (the rows past the bound's end). (3) b's circles four at a time in a
+// row's test (padded to four): 3 % slower. (4) -O3 on the library: 2-4 % slower. (5) A copy of the
+// measure built for AVX2, chosen at run time (the same source, three-operand instructions): the
+// same time. Measured only (it changes the markers): 16 circles a piece in place of 24, swim seed 2
+// at 20 rounds: 16707 moves a second against 15019 (11 % more: the rest of a move stays), not
+// screened.
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/cli/NestOutput.h"
