@@ -152,9 +152,15 @@ int CGlRender3d::DrawCloth(CCloth3d& c, int mode)
     }
     if (mode & 0x400)
         for (int i = 0; i < c.pieces.GetSize(); ++i) {
-            if (mode & 0x80)
-                glLoadName(GLuint(i + 1));
             c.pieces[i]->listDirty = c.listDirty || c.pieces[i]->listDirty;
+            if (mode & 0x80) {
+                // A pick draws each piece as it is, compiling no list: a list compiled while
+                // the context selects is no list to draw with afterwards.
+                glLoadName(GLuint(i + 1));
+                if (c.pieces[i]->visible && !c.pieces[i]->vertices.IsEmpty() && !c.pieces[i]->faces.IsEmpty())
+                    DrawMeshBody(*c.pieces[i]);
+                continue;
+            }
             DrawMesh(*c.pieces[i], mode);
         }
     c.listDirty = 0;

@@ -1364,3 +1364,70 @@ TEST_F(DrapeControlScenarioTest, VrmlNumbersAreTheSameInACommaLocale)
 }
 
 }  // namespace
+
+namespace {
+
+class DrapePlacingScenarioTest : public DrapeControlScenarioTest {
+protected:
+    // The drape bar in front, as a person sees the cloth; Ctrl-clicks across the drape view
+    // until one picks a piece of the cloth: the point it was picked at ({-1, -1} if none).
+    platform::Point PickAPiece()
+    {
+        EXPECT_TRUE(Choose({"View", "Bars", "Drape Bar"}));
+        EXPECT_TRUE(Choose({"View", "Bars", "Drape Bar"}));
+        Pump();
+        CMeshViewX& view = *DrapeView();
+        const platform::Rect r = view.GetClientRect();
+        for (int y = r.Height() / 8; y < r.Height(); y += r.Height() / 16)
+            for (int x = r.Width() / 8; x < r.Width(); x += r.Width() / 16) {
+                platform::qt::SendMouse(view, MouseEvent::LDown, {x, y}, platform::MK_LBUTTON | platform::MK_CONTROL);
+                platform::qt::SendMouse(view, MouseEvent::LUp, {x, y}, 0);
+                if (view.PickedObject() != nullptr)
+                    return {x, y};
+            }
+        return {-1, -1};
+    }
+    // The placements of the placed cloth's pieces, in their order.
+    std::vector<CTransformT> Placements()
+    {
+        std::vector<CTransformT> out;
+        for (CMesh3d* p : Cloths().at(0)->pieces)
+            out.push_back(p->placement);
+        return out;
+    }
+    static ::testing::AssertionResult SamePlacements(const std::vector<CTransformT>& a,
+                                                     const std::vector<CTransformT>& b)
+    {
+        if (a.size() != b.size())
+            return ::testing::AssertionFailure() << a.size() << " pieces against " << b.size();
+        for (size_t k = 0; k < a.size(); ++k)
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 4; ++j)
+                    if (std::fabs(a[k](i, j) - b[k](i, j)) > 1e-9)
+                        return ::testing::AssertionFailure() << "piece " << k << " at " << i << "," << j << ": "
+                                                             << a[k](i, j) << " against " << b[k](i, j);
+        return ::testing::AssertionSuccess();
+    }
+};
+
+// While placing, Ctrl-clicks across the drape view pick a piece of the cloth, each pick
+// after the first too (the second pick drew lists compiled under the first and crashed).
+TEST_F(DrapePlacingScenarioTest, CtrlClicksAcrossTheViewPickAPieceOfTheCloth)
+{
+    StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_NE(DrapeView(), nullptr);
+    ASSERT_TRUE(Press(32865));
+    ASSERT_EQ(Cloths().size(), 1u);
+    const platform::Point at = PickAPiece();
+    ASSERT_GE(at.x, 0) << "no piece of the cloth under the view's points";
+    auto* picked = dynamic_cast<CMesh3d*>(DrapeView()->PickedObject());
+    ASSERT_NE(picked, nullptr);
+    EXPECT_TRUE(picked->IsSelected());
+    // The same point picks the same piece again.
+    platform::qt::SendMouse(*DrapeView(), MouseEvent::LDown, at, platform::MK_LBUTTON | platform::MK_CONTROL);
+    platform::qt::SendMouse(*DrapeView(), MouseEvent::LUp, at, 0);
+    EXPECT_EQ(DrapeView()->PickedObject(), picked);
+    EXPECT_TRUE(picked->IsSelected());
+}
+
+}  // namespace
