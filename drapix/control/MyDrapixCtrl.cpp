@@ -103,6 +103,7 @@ int CMyDrapixCtrl::ActivateInParent()
         auto view = std::make_unique<CMeshViewX>(m_withButtons);
         view->fetchDefaultBody = fetchDefaultBody;
         view->fetchDefaultScene = fetchDefaultScene;
+        view->placingChanges = placingChanges;
         if (!view->CreateView(this, GetClientRect(), kMeshViewChildId))
             return 0;
         m_view = std::move(view);

@@ -158,6 +158,8 @@ public:
     std::function<std::string()> fetchDefaultBody;
     // Handed to every view likewise: the default scene, when the view is asked for it.
     std::function<std::string()> fetchDefaultScene;
+    // Handed to every view likewise: a document's placements about to change in the view.
+    std::function<void(CAllData& document)> placingChanges;
 
     CMeshViewX* View() const { return m_view.get(); }
     int IsInHost() const { return m_inHost; }

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
@@ -420,14 +421,24 @@ void CMeshViewX::DragPieces(int dx, int dy, bool left, bool right)
     CCloth3d* cloth = m_scene->FindCloth();
     if (!piece || !piece->GetElement() || !cloth || !cloth->document)
         return;
+    if (std::none_of(cloth->pieces.begin(), cloth->pieces.end(), [](CMesh3d* p) { return p->IsSelected(); }))
+        return;
     double x = -dx, y = dy, z = 0.0;
     if (right && !left) {
         x = 0.0;
         y = 0.0;
         z = dy;
     }
+    if (x == 0.0 && y == 0.0 && z == 0.0)
+        return;
     Unrotate(x, y, z, m_camera.rotation);
     CVectorT v(x, y, z, 1.0);
+    // The drag's first move: the document as it stood before the drag is its undo step.
+    if (!m_dragMoved) {
+        m_dragMoved = true;
+        if (placingChanges)
+            placingChanges(*cloth->document);
+    }
     if (left && right)
         cloth->RotateSelected(v);
     else
@@ -441,6 +452,8 @@ void CMeshViewX::OnMouse(const platform::MouseEvent& e)
     const unsigned pickKeys = platform::MK_SHIFT | platform::MK_CONTROL;
     switch (e.kind) {
     case MouseEvent::LDown:
+        if (!m_rightDown)
+            m_dragMoved = false;
         m_lastLeft = pt;
         m_leftDown = 1;
         StopAutoRotate();
@@ -454,6 +467,8 @@ void CMeshViewX::OnMouse(const platform::MouseEvent& e)
         }
         return;
     case MouseEvent::RDown:
+        if (!m_leftDown)
+            m_dragMoved = false;
         m_lastRight = pt;
         m_rightDown = 1;
         StopAutoRotate();
@@ -469,6 +484,7 @@ void CMeshViewX::OnMouse(const platform::MouseEvent& e)
     case MouseEvent::LUp:
     case MouseEvent::RUp:
         m_leftDown = m_rightDown = 0;
+        m_dragMoved = false;
         StopAutoRotate();
         ReleaseCapture();
         Redraw();

@@ -141,6 +141,10 @@ public:
     std::function<std::string()> fetchDefaultBody;
     // The default scene, likewise.
     std::function<std::string()> fetchDefaultScene;
+    // The placements of a document's pieces are about to change by the user's hand (a
+    // drag's first move, a Home of its selected pieces): the host keeps the document as it
+    // stands, for its undo. Once a drag, and only when something will move.
+    std::function<void(CAllData& document)> placingChanges;
 
     // State, for the control and its tests.
     CSceneGraph& Scene() const { return *m_scene; }
@@ -208,6 +212,8 @@ private:
     int m_saveAfterSimulation = 0;
     int m_sceneLoaded = 0, m_clothLoaded = 0, m_simulating = 0;
     CObject3d* m_picked = nullptr;
+    // The drag under way (button down to up) moved pieces already: told once.
+    bool m_dragMoved = false;
     int m_passes = 0;
     int m_leftDown = 0, m_rightDown = 0;
     int m_cursorId = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "datrix/AllData.h"
+#include "datrix/Element.h"
 #include "datrix/GenFile.h"
 #include "drapix/cloth/DrapeThread.h"
 #include "drapix/cloth/Mesh3d.h"
@@ -585,6 +586,23 @@ int CMeshViewX::DeletePickedCloth()
 int CMeshViewX::HomeCloths()
 {
     StopSimulation();
+    // Each document with a selected piece turned away from its own turn keeps its step first.
+    const auto turned = [](CMesh3d* p) {
+        CElement* e = p->IsSelected() ? p->GetElement() : nullptr;
+        if (e == nullptr)
+            return false;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                if (e->GetTrns()(r, c) != p->pieceTransform(r, c))
+                    return true;
+        return false;
+    };
+    if (placingChanges)
+        for (CObject3d* o : m_scene->objects)
+            if (o->GetType() == KIND_CLOTH)
+                if (auto* cloth = static_cast<CCloth3d*>(o);
+                    cloth->document && std::any_of(cloth->pieces.begin(), cloth->pieces.end(), turned))
+                    placingChanges(*cloth->document);
     const int any = m_scene->HomeAllCloths();
     Redraw();
     return any;

@@ -72,6 +72,9 @@ using DrapeControlFactoryFunction = std::function<std::unique_ptr<CDrapeControl>
 // the drape library's control; a test may put a stand-in there before the start-up).
 struct TailoraDrapeHooks {
     DrapeControlFactoryFunction DrapeControlFactory;
+    // The drape view is about to move or turn the document's pieces by the user's hand (once
+    // a drag): the program takes the undo step of the style as it stands.
+    std::function<void(CAllData& document)> PlacingChanges;
 };
 TailoraDrapeHooks& DrapeHooks();
 

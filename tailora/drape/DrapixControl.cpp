@@ -12,6 +12,10 @@ public:
     platform::Window& ControlWindow() override { return m_control; }
     bool Create(platform::Window* bar, const platform::Rect& r, int id)
     {
+        m_control.placingChanges = [](CAllData& document) {
+            if (DrapeHooks().PlacingChanges)
+                DrapeHooks().PlacingChanges(document);
+        };
         return m_control.CreateControl(bar, r, id);
     }
     bool CanDrape(std::string& why) override

@@ -10,7 +10,7 @@ TailoraDrapeHooks& DrapeHooks()
     return hooks;
 }
 
-VELMORA_HOOK_TABLE(TailoraDrapeHooks, DrapeHooks, DrapeControlFactory);
+VELMORA_HOOK_TABLE(TailoraDrapeHooks, DrapeHooks, DrapeControlFactory, PlacingChanges);
 
 const char* DrapeOperationName(DrapeOperation op)
 {

@@ -20,6 +20,7 @@
 #include "renderix/ui/PleqFileDlg.h"
 #include "resources/renderix_res/renderix_res.h"
 #include "resources/tailora_res/tailora_res.h"
+#include "tailora/document/StyleStep.h"
 #include "tailora/document/TailoraDoc.h"
 #include "tailora/shell/DocumentCommands.h"
 #include "tailora/bars/DockBars.h"
@@ -138,6 +139,20 @@ void InstallTailoraHookSlots()
     // The drape library's control, unless a stand-in was put there before the start-up.
     if (!DrapeHooks().DrapeControlFactory)
         DrapeHooks().DrapeControlFactory = MakeDrapixControl;
+    // Pieces moved or turned in the drape view while placing: the style as it stood is one
+    // undo step (Edit > Undo gives the placements back), and the style is modified.
+    DrapeHooks().PlacingChanges = [](CAllData& data) {
+        CMainFrame* frame = GetMainFrame();
+        if (frame == nullptr)
+            return;
+        for (const std::unique_ptr<CChildFrame>& child : frame->Children())
+            if (CTailoraDoc& doc = child->Document(); &doc.m_data == &data) {
+                CStyleStep step(doc.m_data);
+                doc.SetModifiedFlag(true);
+                frame->UpdateTitle();
+                return;
+            }
+    };
     PageHooks().UpdateDrape = [](CTailoraDoc&) {
         if (CMyDrapix* drape = GetDrape())
             drape->Update();
@@ -461,6 +476,9 @@ void CTailoraApp::AddCommandRows()
                     stitches->SetDocument(doc);
                 if (auto* tools = dynamic_cast<CToolView*>(m_frame->ActiveView()))
                     tools->StyleReadAnew();
+                // The cloth being placed is made again at the placements the step gave back.
+                if (CMyDrapix* drape = GetDrape())
+                    drape->Update();
                 doc->SetModifiedFlag(true);
                 if (CTailoraView* view = m_frame->ActiveView())
                     view->Invalidate();

@@ -32,6 +32,7 @@
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/SourceTree.h"
 #include "platform/testing/SystemPython.h"
+#include "renderix/testing/DocumentStream.h"
 #include "tailora/drape/DrapeBar.h"
 #include "tailora/testing/CommaLocale.h"
 #include "tailora/testing/TailoraProgramTest.h"
@@ -1387,25 +1388,48 @@ protected:
             }
         return {-1, -1};
     }
-    // The placements of the placed cloth's pieces, in their order.
-    std::vector<CTransformT> Placements()
+    // A drag in the drape view from at with the buttons held (Ctrl with them), in three moves.
+    void DragInDrapeView(platform::Point at, unsigned buttons)
     {
-        std::vector<CTransformT> out;
+        CMeshViewX& view = *DrapeView();
+        const unsigned keys = buttons | platform::MK_CONTROL;
+        if (buttons & platform::MK_LBUTTON)
+            platform::qt::SendMouse(view, MouseEvent::LDown, at, keys);
+        if (buttons & platform::MK_RBUTTON)
+            platform::qt::SendMouse(view, MouseEvent::RDown, at, keys);
+        for (int step = 1; step <= 3; ++step)
+            platform::qt::SendMouse(view, MouseEvent::Move, {at.x + 8 * step, at.y + 8 * step}, buttons);
+        platform::qt::SendMouse(view, (buttons & platform::MK_LBUTTON) ? MouseEvent::LUp : MouseEvent::RUp,
+                                {at.x + 24, at.y + 24}, 0);
+        Pump();
+    }
+    // The style as File > Save writes it.
+    std::string Saved()
+    {
+        EXPECT_TRUE(Choose({"File", "Save"}));
+        return env.Read("skirt.cus");
+    }
+    // Where the placed cloth's pieces stand: each vertex of each piece through its placement.
+    std::vector<CVectorT> PlacedPoints()
+    {
+        std::vector<CVectorT> out;
         for (CMesh3d* p : Cloths().at(0)->pieces)
-            out.push_back(p->placement);
+            for (CVertex3d* v : p->vertices) {
+                CVectorT q(v->x, v->y, v->z, 1.0);
+                p->placement.TransformVec(q);
+                out.push_back(q);
+            }
         return out;
     }
-    static ::testing::AssertionResult SamePlacements(const std::vector<CTransformT>& a,
-                                                     const std::vector<CTransformT>& b)
+    static ::testing::AssertionResult SamePoints(const std::vector<CVectorT>& a, const std::vector<CVectorT>& b)
     {
         if (a.size() != b.size())
-            return ::testing::AssertionFailure() << a.size() << " pieces against " << b.size();
+            return ::testing::AssertionFailure() << a.size() << " points against " << b.size();
         for (size_t k = 0; k < a.size(); ++k)
-            for (int i = 0; i < 4; ++i)
-                for (int j = 0; j < 4; ++j)
-                    if (std::fabs(a[k](i, j) - b[k](i, j)) > 1e-9)
-                        return ::testing::AssertionFailure() << "piece " << k << " at " << i << "," << j << ": "
-                                                             << a[k](i, j) << " against " << b[k](i, j);
+            if (std::hypot(a[k].x - b[k].x, a[k].y - b[k].y, a[k].z - b[k].z) > 1e-3)
+                return ::testing::AssertionFailure() << "point " << k << " at " << a[k].x << "," << a[k].y << ","
+                                                     << a[k].z << " against " << b[k].x << "," << b[k].y << ","
+                                                     << b[k].z;
         return ::testing::AssertionSuccess();
     }
 };
@@ -1428,6 +1452,73 @@ TEST_F(DrapePlacingScenarioTest, CtrlClicksAcrossTheViewPickAPieceOfTheCloth)
     platform::qt::SendMouse(*DrapeView(), MouseEvent::LUp, at, 0);
     EXPECT_EQ(DrapeView()->PickedObject(), picked);
     EXPECT_TRUE(picked->IsSelected());
+}
+
+// The pieces moved in the drape view while placing: one drag (button down to up) is one
+// undo step. Edit > Undo gives the placements back, in the saved file and on the placed
+// cloth, and leaves the edit before the drag; Redo brings the drag again. (The drag made no
+// step: Undo took back the edit before it, and the drag with it.)
+TEST_F(DrapePlacingScenarioTest, ADragInTheDrapeViewIsOneUndoStep)
+{
+    struct Case {
+        const char* what;
+        unsigned buttons;  // the buttons held through the drag
+    };
+    const std::vector<Case> cases = {
+        {"moved across", platform::MK_LBUTTON},
+        {"moved to the back", platform::MK_RBUTTON},
+        {"turned", platform::MK_LBUTTON | platform::MK_RBUTTON},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+        ASSERT_NE(DrapeView(), nullptr);
+        ASSERT_TRUE(Press(32865));
+        ASSERT_EQ(Cloths().size(), 1u);
+        // The step before: a piece moved in the style's view.
+        DragFirstPiece();
+        const std::string before = Saved();
+        const std::vector<CVectorT> placedBefore = PlacedPoints();
+        const platform::Point at = PickAPiece();
+        ASSERT_GE(at.x, 0) << "no piece of the cloth under the view's points";
+        DragInDrapeView(at, c.buttons);
+        EXPECT_TRUE(ActiveDoc()->IsModified());
+        const std::string dragged = Saved();
+        ASSERT_FALSE(renderix::testing::SameStream(dragged, before)) << "the drag moved nothing";
+        ASSERT_TRUE(Choose({"Edit", "Undo"}));
+        EXPECT_TRUE(renderix::testing::SameStream(Saved(), before)) << "Undo takes back the drag alone";
+        EXPECT_TRUE(SamePoints(PlacedPoints(), placedBefore)) << "the cloth stands as before the drag";
+        ASSERT_TRUE(Choose({"Edit", "Redo"}));
+        EXPECT_TRUE(renderix::testing::SameStream(Saved(), dragged));
+        const std::vector<CVectorT> redone = PlacedPoints();
+        Stop();
+        // The cloth stands as the dragged style, opened and placed afresh, places it.
+        env.Write("dragged.cus", dragged);
+        StartWithBody(env.Path("dragged.cus"));
+        ASSERT_TRUE(Press(32865));
+        EXPECT_TRUE(SamePoints(PlacedPoints(), redone)) << "the cloth stands as the style places it";
+        Stop();
+    }
+}
+
+// Home in the drape view while placing turns the selected pieces back to their own turn:
+// one undo step, which Undo takes back alone.
+TEST_F(DrapePlacingScenarioTest, HomeAfterATurnIsOneUndoStep)
+{
+    StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_NE(DrapeView(), nullptr);
+    ASSERT_TRUE(Press(32865));
+    const platform::Point at = PickAPiece();
+    ASSERT_GE(at.x, 0) << "no piece of the cloth under the view's points";
+    DragInDrapeView(at, platform::MK_LBUTTON | platform::MK_RBUTTON);
+    const std::string turned = Saved();
+    ASSERT_TRUE(KeyTo(tailora::GetDrape()->Control().ControlWindow(), 0x24));
+    const std::string home = Saved();
+    ASSERT_FALSE(renderix::testing::SameStream(home, turned)) << "Home turned nothing back";
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_TRUE(renderix::testing::SameStream(Saved(), turned)) << "Undo takes back Home alone";
+    ASSERT_TRUE(Choose({"Edit", "Redo"}));
+    EXPECT_TRUE(renderix::testing::SameStream(Saved(), home));
 }
 
 }  // namespace
