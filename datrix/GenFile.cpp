@@ -82,7 +82,10 @@ bool CGenFile::Flush()
 {
     if (!m_writing || m_length == 0)
         return true;
+    errno = 0;
     bool ok = std::fwrite(m_buffer, m_length, 1, m_file) == 1;
+    if (!ok)
+        NoteWriteError();
     StartBlock(m_blockStart + m_length);
     if (!ok)
         m_failed = 1;
@@ -155,10 +158,14 @@ void CGenFile::Commit()
     m_file = nullptr;  // the save's own stream: it closes it
     DropBlock();
     bool ok = written;
-    if (ok)
+    if (ok) {
+        errno = 0;
         ok = m_save->Commit();
-    else
+        if (!ok)
+            NoteWriteError();
+    } else {
         m_save->Discard();
+    }
     m_save.reset();
     if (!ok)
         m_failed = 1;
@@ -176,6 +183,7 @@ int CGenFile::Open(const char* path, unsigned char mode)
 {
     Close();
     m_failed = 0;
+    m_writeError = 0;
     m_readsAfterFailure = 0;
     m_external = 0;
     if (!path)
@@ -189,10 +197,13 @@ int CGenFile::Open(const char* path, unsigned char mode)
         m_sizeKnown = ::fstat(fileno(m_file), &st) == 0 && S_ISREG(st.st_mode);
         m_fileSize = m_sizeKnown ? static_cast<unsigned long>(st.st_size) : 0;
     } else {
+        errno = 0;
         auto save = std::make_unique<platform::AtomicFile>(path);
         m_file = save->Stream();
-        if (!m_file)
+        if (!m_file) {
+            NoteWriteError();
             return 0;
+        }
         m_save = std::move(save);
         m_openExceptions = std::uncaught_exceptions();
         m_writing = 1;
@@ -235,14 +246,22 @@ unsigned CGenFile::WriteD(const void* p, unsigned n)
 {
     if (!m_file || n == 0)
         return 0;
-    if (!Buffered() || !m_writing)
-        return std::fwrite(p, n, 1, m_file) == 1 ? 1 : 0;
+    errno = 0;
+    if (!Buffered() || !m_writing) {
+        if (std::fwrite(p, n, 1, m_file) == 1)
+            return 1;
+        if (m_writing)
+            NoteWriteError();
+        return 0;
+    }
     if (n > m_capacity - m_length) {
         if (!Flush())
             return 0;
         if (n >= kBlockSize) {
             // Large blocks go straight to the file.
             bool ok = std::fwrite(p, n, 1, m_file) == 1;
+            if (!ok)
+                NoteWriteError();
             StartBlock(m_blockStart + n);
             return ok ? 1 : 0;
         }

@@ -9,6 +9,7 @@
 // when it runs out, so a record costs a few memcpys rather than a call per field.
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -76,6 +77,9 @@ public:
     int IsWriting() const { return m_writing; }
     // 1 after a read or write did not transfer all its bytes.
     int Failed() const { return m_failed; }
+    // The errno of a write's first failure (its opening, a write, the flush or the rename
+    // at Close), 0 while none failed.
+    int WriteError() const { return m_writeError; }
     // Reads of n items of at least itemBytes each can fit in what is left.
     bool CountFits(long long n, unsigned long itemBytes = 1);
     // Drops the temporary file of a write that must not replace its target.
@@ -167,9 +171,17 @@ protected:
     double m_version = kVersion;
     unsigned long m_magic = kMagicFull;
     int m_failed = 0;
+    int m_writeError = 0;
     int m_readsAfterFailure = 0;
     std::unique_ptr<platform::AtomicFile> m_save;  // a pending write's temporary file
     int m_openExceptions = 0;
+
+    // Keeps errno as the first write failure's (EIO when the call left none).
+    void NoteWriteError()
+    {
+        if (m_writeError == 0)
+            m_writeError = errno != 0 ? errno : EIO;
+    }
 
 private:
     // The block of a file this stream opened (a wrapped FILE is used as it is, so

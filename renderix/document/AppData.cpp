@@ -19,6 +19,7 @@
 #include "datrix/GradeVal.h"
 #include "datrix/ImageFile.h"
 #include "datrix/Units.h"
+#include "platform/fileio.h"
 #include "platform/glcontext/glcontext.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
@@ -227,21 +228,28 @@ std::string CAppData::StreamBytes()
 int CAppData::Save(const char* path)
 {
     m_storeMessage.clear();
+    m_storeProblem.clear();
     if (path == nullptr || *path == '\0') {
-        m_storeMessage = "No file name";
+        m_storeMessage = m_storeProblem = "No file name";
         return 0;
     }
+    // Why, after the path: what stands in the way of the file (its folder gone, a folder of
+    // its name, ...), else what the failed write said (a full disk, the file-size limit).
+    const auto failed = [&](const CGenFile& f) {
+        m_storeProblem = platform::WriteProblem(path);
+        if (m_storeProblem.empty())
+            m_storeProblem = f.WriteError() != 0 ? platform::WriteErrorText(f.WriteError())
+                                                 : std::string("the file could not be written");
+        m_storeMessage = std::string("Cannot write ") + path + ": " + m_storeProblem;
+        return 0;
+    };
     CGenFile f;
-    if (!f.Open(path, 0)) {
-        m_storeMessage = std::string("Cannot write ") + path;
-        return 0;
-    }
+    if (!f.Open(path, 0))
+        return failed(f);
     CAllData::Store(f);
     f.Close();
-    if (f.Failed()) {
-        m_storeMessage = std::string("Cannot write ") + path;
-        return 0;
-    }
+    if (f.Failed())
+        return failed(f);
     if (!renderix::IsCabinetDocument(path))
         return 1;
     // The cabinet carries the bytes just written.

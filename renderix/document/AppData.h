@@ -54,7 +54,11 @@ public:
     using CAllData::Store;
     // Store with its outcome: 1 when the file (and, for "cwb", its cabinet) was written.
     int Save(const char* path);
+    // Why the last Save failed, naming the file ("Cannot write <path>: <why>"), or what
+    // its cabinet's packing said.
     const std::string& GetStoreMessage() const { return m_storeMessage; }
+    // The same without the file's name: "the disk is full", "its folder F does not exist", ...
+    const std::string& GetStoreProblem() const { return m_storeProblem; }
     // The object stream written to (storing) or read from (loading, the rest of the
     // file) the archive's file; 1 on success. A failed read keeps the document as it was.
     int Serialize(FILE* archive, int storing);
@@ -224,6 +228,7 @@ private:
     CQRObject* m_pCurrent = nullptr;
     int (*m_seam)(CAllData*) = nullptr;
     std::string m_storeMessage;
+    std::string m_storeProblem;
     std::string m_beforePaste;
     CNamedItem* m_pRenameItem = nullptr;
     CGenString m_editedName;

@@ -144,8 +144,9 @@ bool CTailoraDoc::SaveDocument(const std::string& path, std::string& error)
     m_data.SetPath(CGenString(path.c_str()));
     if (!m_data.Save(path.c_str())) {
         m_data.SetPath(before);
-        error = m_data.GetStoreMessage().empty() ? std::string("the file could not be written")
-                                                 : m_data.GetStoreMessage();
+        error = !m_data.GetStoreProblem().empty() ? m_data.GetStoreProblem()
+                : m_data.GetStoreMessage().empty() ? std::string("the file could not be written")
+                                                   : m_data.GetStoreMessage();
         return false;
     }
     // What was written reads back, or the save did not succeed.

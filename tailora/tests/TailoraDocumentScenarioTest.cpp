@@ -226,6 +226,57 @@ TEST_F(DocumentScenarioTest, ASaveThatCannotBeWrittenKeepsTheOldFileAndTheModifi
     EXPECT_TRUE(env.Read("skirt.cus") == old) << "the old file changed";
 }
 
+// A save that cannot be written says which file and why, and leaves what was there: Save
+// over the style on a disk that takes a few hundred bytes, Save As into a folder that is
+// not there, Save when a folder has taken the style file's name.
+TEST_F(DocumentScenarioTest, ASaveThatCannotBeWrittenSaysWhy)
+{
+    enum class Way { FullDisk, SaveAsIntoNoFolder, FolderInItsPlace };
+    struct Case {
+        const char* what;
+        Way way;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"a full disk", Way::FullDisk, "the file would be larger than the file-size limit"},
+        {"a folder that is not there", Way::SaveAsIntoNoFolder, "does not exist"},
+        {"a folder of the file's name", Way::FolderInItsPlace, "it is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string style = CopyOfSource("samples/styles/skirt.cus", "skirt.cus");
+        const std::string old = env.Read("skirt.cus");
+        Start(style);
+        ActiveDoc()->SetModifiedFlag(true);
+        std::string target = style;
+        // The file changed on disk since it was read: the question first, Yes replaces it.
+        if (c.way == Way::FolderInItsPlace)
+            AnswerMessageBox(platform::IDYES);
+        AnswerMessageBox(platform::IDOK);
+        if (c.way == Way::SaveAsIntoNoFolder) {
+            target = env.Path("gone/new.cus");
+            ASSERT_TRUE(SaveAsThroughMenu(target));
+        } else if (c.way == Way::FolderInItsPlace) {
+            std::filesystem::remove(style);
+            std::filesystem::create_directories(style + "/inside");
+            ASSERT_TRUE(Key('S', platform::MK_CONTROL));
+        } else {
+            const platform::testing::FileSizeLimit full(300);
+            ASSERT_TRUE(Key('S', platform::MK_CONTROL));
+        }
+        const std::string told = platform::qt::AnsweredMessageBoxText();
+        EXPECT_NE(told.find(target), std::string::npos) << told;
+        EXPECT_NE(told.find(c.why), std::string::npos) << told;
+        if (c.way == Way::FolderInItsPlace)
+            EXPECT_TRUE(std::filesystem::is_directory(style + "/inside"));
+        else
+            EXPECT_TRUE(env.Read("skirt.cus") == old) << "the old file changed";
+        EXPECT_TRUE(ActiveDoc()->IsModified());
+        Stop();
+        std::filesystem::remove_all(style);
+    }
+}
+
 TEST_F(DocumentScenarioTest, ClosingAModifiedDocumentAsks)
 {
     struct Case {
