@@ -144,7 +144,7 @@ bool CTailoraDoc::SaveDocument(const std::string& path, std::string& error)
     m_data.SetPath(CGenString(path.c_str()));
     if (!m_data.Save(path.c_str())) {
         m_data.SetPath(before);
-        error = !m_data.GetStoreProblem().empty() ? m_data.GetStoreProblem()
+        error = !m_data.GetStoreProblem().empty()  ? m_data.GetStoreProblem()
                 : m_data.GetStoreMessage().empty() ? std::string("the file could not be written")
                                                    : m_data.GetStoreMessage();
         return false;

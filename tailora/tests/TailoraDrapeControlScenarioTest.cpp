@@ -1381,7 +1381,8 @@ protected:
         const platform::Rect r = view.GetClientRect();
         for (int y = r.Height() / 8; y < r.Height(); y += r.Height() / 16)
             for (int x = r.Width() / 8; x < r.Width(); x += r.Width() / 16) {
-                platform::qt::SendMouse(view, MouseEvent::LDown, {x, y}, platform::MK_LBUTTON | platform::MK_CONTROL);
+                platform::qt::SendMouse(view, MouseEvent::LDown, {x, y},
+                                        platform::MK_LBUTTON | platform::MK_CONTROL);
                 platform::qt::SendMouse(view, MouseEvent::LUp, {x, y}, 0);
                 if (view.PickedObject() != nullptr)
                     return {x, y};
@@ -1421,15 +1422,16 @@ protected:
             }
         return out;
     }
-    static ::testing::AssertionResult SamePoints(const std::vector<CVectorT>& a, const std::vector<CVectorT>& b)
+    static ::testing::AssertionResult SamePoints(const std::vector<CVectorT>& a,
+                                                 const std::vector<CVectorT>& b)
     {
         if (a.size() != b.size())
             return ::testing::AssertionFailure() << a.size() << " points against " << b.size();
         for (size_t k = 0; k < a.size(); ++k)
             if (std::hypot(a[k].x - b[k].x, a[k].y - b[k].y, a[k].z - b[k].z) > 1e-3)
-                return ::testing::AssertionFailure() << "point " << k << " at " << a[k].x << "," << a[k].y << ","
-                                                     << a[k].z << " against " << b[k].x << "," << b[k].y << ","
-                                                     << b[k].z;
+                return ::testing::AssertionFailure()
+                       << "point " << k << " at " << a[k].x << "," << a[k].y << "," << a[k].z << " against "
+                       << b[k].x << "," << b[k].y << "," << b[k].z;
         return ::testing::AssertionSuccess();
     }
 };
