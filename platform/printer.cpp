@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/fileio.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/profile.h"
@@ -96,8 +98,12 @@ public:
         if (m_ended)
             return false;
         m_ended = true;
-        if (!m_surface.finish || !m_surface.finish())
+        errno = 0;
+        if (!m_surface.finish || !m_surface.finish()) {
+            const int error = errno != 0 ? errno : EIO;
+            m_problem = "the file " + m_path + " could not be written: " + WriteErrorText(error);
             return false;
+        }
         m_written = true;
         if (!m_printer.folder.empty())
             return true;
@@ -115,8 +121,11 @@ public:
         const int status = RunAndWait(argv);
         std::error_code ec;
         std::filesystem::remove(m_path, ec);
+        if (status != 0)
+            m_problem = "lp did not take the document (exit status " + std::to_string(status) + ")";
         return status == 0;
     }
+    std::string Problem() const override { return m_problem; }
     std::string WrittenPath() const override
     {
         return m_written && !m_printer.folder.empty() ? m_path : std::string();
@@ -124,7 +133,7 @@ public:
 
 private:
     PrinterDevice m_printer;
-    std::string m_path, m_title;
+    std::string m_path, m_title, m_problem;
     PdfSurface m_surface;
     int m_pages = 0;
     bool m_pageOpen = false, m_ended = false, m_written = false;
@@ -193,13 +202,22 @@ std::unique_ptr<PrintDocument> StartPrintDocument(const PrinterDevice& printer, 
     return std::make_unique<PdfDocument>(printer, path, title, std::move(surface));
 }
 
-bool PrintOnPrinter(const PrinterDevice& printer, const PrintPages& pages, std::string* written)
+bool PrintOnPrinter(const PrinterDevice& printer, const PrintPages& pages, std::string* written,
+                    std::string* problem)
 {
     if (pages.count < 1 || !pages.draw)
         return false;
     std::unique_ptr<PrintDocument> doc = StartPrintDocument(printer, pages.title);
-    if (!doc)
+    if (!doc) {
+        // A folder printer says what stands in the way of its next file.
+        if (problem != nullptr && !printer.folder.empty()) {
+            std::error_code ec;
+            *problem = std::filesystem::is_directory(printer.folder, ec)
+                           ? WriteProblem((std::filesystem::path(printer.folder) / "print.pdf").string())
+                           : "the print folder " + printer.folder + " does not exist";
+        }
         return false;
+    }
     // A queue makes the copies itself; a file has to hold them.
     const int copies = printer.folder.empty() ? 1 : std::max(1, printer.copies);
     for (int copy = 0; copy < copies; ++copy)
@@ -210,8 +228,11 @@ bool PrintOnPrinter(const PrinterDevice& printer, const PrintPages& pages, std::
             if (!pages.draw(doc->Dc(), page) || !doc->EndPage())
                 return false;
         }
-    if (!doc->EndDoc())
+    if (!doc->EndDoc()) {
+        if (problem != nullptr)
+            *problem = doc->Problem();
         return false;
+    }
     if (written)
         *written = doc->WrittenPath();
     return true;

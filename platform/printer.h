@@ -52,6 +52,8 @@ public:
     virtual bool EndDoc() = 0;
     // The file written (folder printers), once EndDoc succeeded.
     virtual std::string WrittenPath() const = 0;
+    // Why EndDoc failed, naming the file ("the file F could not be written: the disk is full").
+    virtual std::string Problem() const { return {}; }
 };
 
 // Null when the printer cannot take a document.
@@ -75,8 +77,9 @@ struct PrintPages {
 
 // Prints every page on the printer as one document: a queue is asked for the copies, a
 // folder's file holds each copy in turn. False when nothing could be printed; written
-// names the file of a folder printer.
-bool PrintOnPrinter(const PrinterDevice& printer, const PrintPages& pages, std::string* written = nullptr);
+// names the file of a folder printer, problem (when it can be told) why nothing was printed.
+bool PrintOnPrinter(const PrinterDevice& printer, const PrintPages& pages, std::string* written = nullptr,
+                    std::string* problem = nullptr);
 
 // A PDF surface of the backend: pages of width x height pixels at dpi.
 struct PdfSurface {

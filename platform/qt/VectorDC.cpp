@@ -6,6 +6,7 @@
 #include <QPdfWriter>
 #include <QScreen>
 #include <QSaveFile>
+#include <cerrno>
 
 #include "platform/qt/QtPrivate.h"
 
@@ -50,8 +51,14 @@ bool PainterDC::Impl::Finish()
     pdf.reset();  // flushes the document into the file
     if (!file)
         return false;
+    // A write the disk did not take (a full disk, the file-size limit) fails the file: the
+    // device's buffer went out short, and the save would otherwise keep what did fit.
+    if (!failed && (!file->flush() || file->error() != QFileDevice::NoError))
+        failed = true;
     if (failed) {
+        const int error = errno;
         file->cancelWriting();
+        errno = error;
         return false;
     }
     if (!file->commit())

@@ -59,10 +59,15 @@ void PlotterSetup()
 // it is open, and the page is to show what was typed.
 void PrintOn(CTailoraView& view, const std::optional<platform::PrinterDevice>& printer)
 {
-    if (!printer)
+    if (!printer) {
         Tell(IdsNoPrinter);
-    else if (!view.PrintPage(*printer))
-        Tell(IdsPrintFailed);
+        return;
+    }
+    // Why, on a line of its own: the print folder gone, the file that could not be written.
+    std::string problem;
+    if (!view.PrintPage(*printer, nullptr, &problem))
+        platform::ShowMessage(platform::ResText(IdsPrintFailed) + (problem.empty() ? "" : "\n" + problem),
+                              platform::ResText(IdsAppName), platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 // The print dialog first; its Cancel prints nothing.

@@ -14,6 +14,7 @@
 #include "platform/printpreview.h"
 #include "platform/testing/Oracle.h"
 #include "platform/testing/PdfPages.h"
+#include "platform/testing/SaveFaults.h"
 #include "tailora/testing/TailoraProgramTest.h"
 
 namespace {
@@ -105,8 +106,30 @@ TEST_F(PrintScenarioTest, APrinterThatCannotTakeThePageSaysSoAndLeavesNoFile)
     AnswerMessageBox(platform::IDOK);
     ASSERT_TRUE(main->OnCommand(57608, 0));
     Pump();
-    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "The style could not be printed.");
+    EXPECT_EQ(platform::qt::AnsweredMessageBoxText(),
+              "The style could not be printed.\nthe print folder " + folder + " does not exist");
     EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+// A print folder on a full disk: the print says which file could not be written and why,
+// and leaves nothing in the folder.
+TEST_F(PrintScenarioTest, APrintOnAFullDiskSaysWhyAndLeavesNoFile)
+{
+    const std::string folder = env.Path("prints");
+    std::filesystem::create_directory(folder);
+    platform::WriteProfileString(platform::kVelmoraIni, "Printer", "PrintToFolder", folder);
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    AnswerMessageBox(platform::IDOK);
+    {
+        const platform::testing::FileSizeLimit full(300);
+        ASSERT_TRUE(main->OnCommand(57608, 0));
+        Pump();
+    }
+    const std::string told = platform::qt::AnsweredMessageBoxText();
+    EXPECT_EQ(told.rfind("The style could not be printed.\nthe file " + folder + "/print-", 0), 0u) << told;
+    EXPECT_NE(told.find("the file would be larger than the file-size limit"), std::string::npos) << told;
+    EXPECT_TRUE(platform::testing::FolderEntries(folder).empty())
+        << ::testing::PrintToString(platform::testing::FolderEntries(folder));
 }
 
 // The bounds of what is drawn in an area of a grabbed picture (not the white paper), as

@@ -534,9 +534,10 @@ bool CTailoraView::DrawPrintedPage(platform::DC& dc, const platform::PrintedPage
     return true;
 }
 
-bool CTailoraView::PrintPage(const platform::PrinterDevice& printer, std::string* written)
+bool CTailoraView::PrintPage(const platform::PrinterDevice& printer, std::string* written,
+                             std::string* problem)
 {
-    return m_doc != nullptr && platform::PrintOnPrinter(printer, PrintedPages(), written);
+    return m_doc != nullptr && platform::PrintOnPrinter(printer, PrintedPages(), written, problem);
 }
 
 void CTailoraView::ZoomAll()

@@ -92,7 +92,8 @@ public:
     bool DrawPrintedPage(platform::DC& dc, const platform::PrintedPage& page);
     // The page on the printer. False when the printer takes no document or the page could
     // not be written; written names the file of a folder printer.
-    bool PrintPage(const platform::PrinterDevice& printer, std::string* written = nullptr);
+    bool PrintPage(const platform::PrinterDevice& printer, std::string* written = nullptr,
+                   std::string* problem = nullptr);
 
     // Stitch mode: on, the stitches drawn (draw bit 0x0800) and the dimensions, their labels
     // and the construction lines not (0x0002, 0x0004, 0x0008, 0x0100), the draw bits before
