@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <sstream>
@@ -30,6 +31,7 @@
 #include "drapix/view/DrapixView.h"
 #include "platform/image.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/testing/SaveFaults.h"
 #include "platform/testing/SourceTree.h"
 #include "platform/testing/SystemPython.h"
 #include "renderix/testing/DocumentStream.h"
@@ -1521,6 +1523,52 @@ TEST_F(DrapePlacingScenarioTest, HomeAfterATurnIsOneUndoStep)
     EXPECT_TRUE(renderix::testing::SameStream(Saved(), turned)) << "Undo takes back Home alone";
     ASSERT_TRUE(Choose({"Edit", "Redo"}));
     EXPECT_TRUE(renderix::testing::SameStream(Saved(), home));
+}
+
+// A drape snapshot that cannot be written says which picture and why, and leaves the
+// picture there as it was: a folder that is not there, a full disk.
+TEST_F(DrapeControlScenarioTest, ASnapshotThatCannotBeWrittenSaysWhy)
+{
+    struct Case {
+        const char* what;
+        const char* name;
+        bool fullDisk;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"a folder that is not there", "gone/drape.jpg", false, "does not exist"},
+        {"a full disk", "drape.jpg", true, "the file would be larger than the file-size limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWithBody(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+        ASSERT_NE(DrapeView(), nullptr);
+        ASSERT_TRUE(Press(32865));
+        const std::string jpeg = env.Path(c.name);
+        if (!c.fullDisk)
+            std::filesystem::remove_all(env.Path("gone"));
+        else
+            env.Write(c.name, "the old picture");
+        AnswerFileDialog(jpeg);
+        if (c.fullDisk)
+            AnswerMessageBox(platform::IDYES);  // the picture there is replaced
+        AnswerMessageBox(platform::IDOK);
+        {
+            std::optional<platform::testing::FileSizeLimit> full;
+            if (c.fullDisk)
+                full.emplace(300);
+            EXPECT_TRUE(main->OnCommand(32873, 0));
+            Pump();
+        }
+        const std::string told = platform::qt::AnsweredMessageBoxText();
+        EXPECT_NE(told.find(jpeg), std::string::npos) << told;
+        EXPECT_NE(told.find(c.why), std::string::npos) << told;
+        if (c.fullDisk)
+            EXPECT_EQ(env.Read(c.name), "the old picture");
+        else
+            EXPECT_FALSE(std::filesystem::exists(env.Path("gone")));
+        Stop();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tailora/tools/ToolView.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "datrix/Segment.h"
 #include "datrix/Stitch.h"
 #include "platform/beep.h"
+#include "platform/fileio.h"
 #include "platform/frame.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
@@ -1258,11 +1260,17 @@ void CToolView::DrapeSnapshot()
         return;
     const char* name = m_pSnapshot->GetName();
     const std::string path = name != nullptr ? name : "";
+    errno = 0;
     if (path.empty() || !m_pSnapshot->RGBToJpeg(path.c_str())) {
+        // Why, on a line of its own: what stands in the way of the file, else what the write said.
+        const int error = errno;
+        std::string why = path.empty() ? std::string() : platform::WriteProblem(path);
+        if (why.empty() && !path.empty() && error != 0)
+            why = platform::WriteErrorText(error);
         char text[2048];
         std::snprintf(text, sizeof text, platform::ResText(IdsSnapshotNotWritten).c_str(), path.c_str());
-        platform::ShowMessage(text, platform::ResText(IdsAppName),
-                              platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        platform::ShowMessage(std::string(text) + (why.empty() ? "" : "\n" + why),
+                              platform::ResText(IdsAppName), platform::MB_OK | platform::MB_ICONEXCLAMATION);
     }
 }
 
