@@ -1634,6 +1634,46 @@
 // same time. Measured only (it changes the markers): 16 circles a piece in place of 24, swim seed 2
 // at 20 rounds: 16707 moves a second against 15019 (11 % more: the rest of a move stays), not
 // screened.
+// 2027-01-04 (shirts alone, 300 s, one core a run, four at once pinned to cores 0-3, shares 1.00,
+// every layout sound; density / best known). Where a long run's time goes. The unchanged engine at
+// 300 s, seeds 0-7: .990 .974 .982 .979 .981 .976 .979 .976 (.9796; seeds 0-3 again, traced: .990
+// .975 .980 .980), at 60 s on the same cores .975 .975 .978 .971 .966 .983 .975 .981 (.9755): here
+// the long runs gain .004. A modest order, shirts' methods take 2 % of the run each (6 s at 300 s)
+// and the shrinking the rest (280 s); their start (83-84 %) is not the limit, but it changes with
+// the clock from run to run (seed 0's first parting at 63.50 in one run, 63.26 in the next), so
+// each run's path is its own from the first cut (seed 1's start repeats). Traces of every
+// separation (seeds 0-3): 265-364 separations a run at 300 s (71-93 at 60 s); the best at 20 % and
+// 80 % of the shrinking and at the end: seed 0 60.55, 60.25, 60.00; seed 1 61.04, 61.04, 60.93;
+// seed 2 61.37, 60.96, 60.60; seed 3 61.24, 60.90, 60.61. Exploring's fresh cuts of 0.125-0.5 %
+// part 29 of 110 (most early), its retries from disturbed failed markers 17 of 359 at those cuts
+// and 3 of 253 at the smallest (0.05 %): seed 1 makes 138 retries there from 18 % to 80 % and none
+// parts. Compressing's fresh cuts part 10 of 197 at 0.05-0.1 % and 52 of 299 below, and gain about
+// as much in the 56 s of a 300 s run (0.05-0.32) as in the 12 s of a 60 s run (0.12-0.38): they
+// finish a marker, they do not use time. What decides a run is the basin its first fifth reaches
+// (seed 0 at 60.55 by 18 %). Tried and not kept (seeds 0-3 beside the control above; each but (2)
+// only after a long stall on the clock, so that a run of a minute or so and the markers of --rounds
+// stay as they were): (1) A kick after 40 s without a shorter marker at the smallest cut with 40 s
+// of exploring ahead: the best marker on a strip 1 % longer, its places stretched, three exchanges
+// of large pieces, separated there and walked on from (cuts of the last marker separated, the best
+// kept apart): .982 .977 .974 .977 (.9776); 4 of 7 kicks did not separate even on the longer strip.
+// (2) Exploring and compressing once every 60 s of the shrinking's time, each cycle from the best
+// marker at the first cut again: .978 .977 .978 .979 (.9779); the later cycles' compressing gains
+// little. (3) After 30 s failing at the smallest cut with 30 s of exploring ahead, the cuts from
+// the first again (fresh cuts of the best, halved as before): .979 .977 .980 .980 (.9787). (4) (3)
+// with the best marker first moved as one (the end's compaction): .978 .978 .977 .979 (.9781); at
+// the stall the compaction took nothing off. (5) After 30 s failing at the smallest cut with 30 s
+// of exploring ahead, fresh cuts of the best (a new line, even weights) in place of the disturbed
+// retries, halved every six failures down to 0.01 %, until one parts: seeds 0-7 .978 .976 .980 .981
+// .981 .975 .985 .971 (.9784 against .9796); such cuts part 7 of 193 (against the retries' 1 %),
+// each for a few hundredths. The same rule checked in pairs on one clock-free path: with --rounds
+// 330 (about a 300 s run's separations) and the rule let act as on 300 s, against the same binary
+// without it, seeds 0-7: .9797 .9785 .9782 .9817 .9809 .9765 .9664 .9718 (.9767) against .9796
+// .9774 .9782 .9803 .9809 .9808 .9700 .9754 (.9778); the paths are one until the rule first acts
+// (seeds 2 and 4 never stall: the same markers), after it +.0001 +.0011 +.0014 -.0043 -.0036
+// -.0036. Every form lifts seed 1 (.976-.978 against .974-.975), but where the paths can be paired
+// the other stalled seeds lose as much, and none gains beyond the noise of four seeds (about
+// .0025). The long runs already gain here; what they lack is a better basin early, which no rule
+// after a stall gave.
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/cli/NestOutput.h"
