@@ -16,71 +16,39 @@ namespace {
 // No circle smaller than this share of the first.
 constexpr double kLeastRadius = 0.1;
 
-// The directions of the pieces' reaches: cosines and sines of k thirty-seconds of a turn.
-alignas(16) constexpr double kDirectionX[kReachDirections] = {1,
-                                                              0.9807852804032304,
-                                                              0.9238795325112867,
-                                                              0.8314696123025452,
-                                                              0.7071067811865476,
-                                                              0.5555702330196023,
-                                                              0.38268343236508984,
-                                                              0.19509032201612833,
-                                                              0,
-                                                              -0.19509032201612833,
-                                                              -0.38268343236508984,
-                                                              -0.5555702330196023,
-                                                              -0.7071067811865476,
-                                                              -0.8314696123025452,
-                                                              -0.9238795325112867,
-                                                              -0.9807852804032304,
-                                                              -1,
-                                                              -0.9807852804032304,
-                                                              -0.9238795325112867,
-                                                              -0.8314696123025452,
-                                                              -0.7071067811865476,
-                                                              -0.5555702330196023,
-                                                              -0.38268343236508984,
-                                                              -0.19509032201612833,
-                                                              0,
-                                                              0.19509032201612833,
-                                                              0.38268343236508984,
-                                                              0.5555702330196023,
-                                                              0.7071067811865476,
-                                                              0.8314696123025452,
-                                                              0.9238795325112867,
-                                                              0.9807852804032304};
-alignas(16) constexpr double kDirectionY[kReachDirections] = {0,
-                                                              0.19509032201612833,
-                                                              0.38268343236508984,
-                                                              0.5555702330196023,
-                                                              0.7071067811865476,
-                                                              0.8314696123025452,
-                                                              0.9238795325112867,
-                                                              0.9807852804032304,
-                                                              1,
-                                                              0.9807852804032304,
-                                                              0.9238795325112867,
-                                                              0.8314696123025452,
-                                                              0.7071067811865476,
-                                                              0.5555702330196023,
-                                                              0.38268343236508984,
-                                                              0.19509032201612833,
-                                                              0,
-                                                              -0.19509032201612833,
-                                                              -0.38268343236508984,
-                                                              -0.5555702330196023,
-                                                              -0.7071067811865476,
-                                                              -0.8314696123025452,
-                                                              -0.9238795325112867,
-                                                              -0.9807852804032304,
-                                                              -1,
-                                                              -0.9807852804032304,
-                                                              -0.9238795325112867,
-                                                              -0.8314696123025452,
-                                                              -0.7071067811865476,
-                                                              -0.5555702330196023,
-                                                              -0.38268343236508984,
-                                                              -0.19509032201612833};
+// The directions of the pieces' reaches: cosines and sines of k thirty-seconds of a turn,
+// made by symmetry from the first quarter's cosines (so that opposite directions are exact
+// negatives of each other).
+struct ReachDirections {
+    alignas(16) double x[kReachDirections];
+    alignas(16) double y[kReachDirections];
+};
+constexpr ReachDirections MakeReachDirections()
+{
+    constexpr double quarter[9] = {1,
+                                   0.9807852804032304,
+                                   0.9238795325112867,
+                                   0.8314696123025452,
+                                   0.7071067811865476,
+                                   0.5555702330196023,
+                                   0.38268343236508984,
+                                   0.19509032201612833,
+                                   0};
+    static_assert(kReachDirections == 32);
+    ReachDirections d{};
+    for (int k = 0; k < kReachDirections; ++k)
+        d.x[k] = k <= 8    ? quarter[k]
+                 : k <= 16 ? -quarter[16 - k]
+                 : k < 24  ? -quarter[k - 16]
+                           : quarter[32 - k];
+    // The sine of a direction is the cosine of the direction a quarter turn before it.
+    for (int k = 0; k < kReachDirections; ++k)
+        d.y[k] = d.x[(k + 24) % kReachDirections];
+    return d;
+}
+constexpr ReachDirections kDirections = MakeReachDirections();
+constexpr const double* kDirectionX = kDirections.x;
+constexpr const double* kDirectionY = kDirections.y;
 
 // No slab index below this many points; at most this many slabs.
 constexpr int kSlabFrom = 12;
