@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QSaveFile>
+#include <cerrno>
 
 #include <algorithm>
 #include <charconv>
@@ -178,11 +179,20 @@ bool SvgDC::Finish()
         m->file->cancelWriting();
         return false;
     }
+    // A short write or a flush the disk does not take (a full disk, the file-size limit)
+    // fails the file: the save would otherwise keep what fit of the buffered drawing.
     const qint64 size = qint64(m->text.size());
-    if (m->file->write(m->text.data(), size) != size || !m->file->commit()) {
+    errno = 0;
+    if (m->file->write(m->text.data(), size) != size || !m->file->flush() ||
+        m->file->error() != QFileDevice::NoError) {
+        const int error = errno;
         m->failed = true;
         m->file->cancelWriting();
+        errno = error;
+        return false;
     }
+    if (!m->file->commit())
+        m->failed = true;
     return !m->failed;
 }
 

@@ -159,8 +159,13 @@ bool RasterDC::SavePng(const std::string& path) const
     QSaveFile file(QPath(path));
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (!m_impl->image->save(&file, "PNG")) {
+    // The last of the picture waits in the file's buffer: a flush the disk does not take
+    // (a full disk, the file-size limit) fails the save, which would otherwise keep what fit.
+    errno = 0;
+    if (!m_impl->image->save(&file, "PNG") || !file.flush() || file.error() != QFileDevice::NoError) {
+        const int error = errno;
         file.cancelWriting();
+        errno = error;
         return false;
     }
     return file.commit();

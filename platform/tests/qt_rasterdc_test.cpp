@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "platform/qt/QtPrivate.h"
 #include "platform/qt/RasterDC.h"
 #include "platform/testing/QtApplication.h"
+#include "platform/testing/SaveFaults.h"
 #include "platform/testing/TestEnv.h"
 
 using namespace platform;
@@ -963,6 +965,37 @@ TEST_F(RasterDCTest, PdfAndSvgAreWrittenWhole)
     EXPECT_FALSE(fs::exists(Path("empty.pdf")));
     for (const auto& e : fs::directory_iterator(m_dir))
         EXPECT_EQ(e.path().string().find(".pdf."), std::string::npos) << "temporary file left: " << e.path();
+}
+
+// On a full disk an SVG or PNG whose last bytes the disk refuses fails, telling why
+// (errno), and the file there keeps its old contents: no cut-off picture, no temporary file.
+TEST_F(RasterDCTest, SvgAndPngOnAFullDiskFailAndKeepTheOldFile)
+{
+    auto draw = [](DC& dc) {
+        dc.Rectangle({10, 10, 200, 100});
+        dc.TextOut({20, 20}, "Velmora");
+    };
+    fs::create_directory(Path("pics"));
+    const std::string svg = Path("pics/out.svg"), png = Path("pics/out.png");
+    ASSERT_TRUE(RenderToSvg(svg, {300, 200}, draw));
+    ASSERT_TRUE(RenderToPng(png, {300, 200}, draw));
+    for (const std::string& path : {svg, png}) {
+        SCOPED_TRACE(path);
+        const auto whole = fs::file_size(path);
+        std::ofstream(path, std::ios::trunc) << "old";
+        bool written = true;
+        int error = 0;
+        {
+            platform::testing::FileSizeLimit full(whole - 10);
+            written = path == svg ? RenderToSvg(path, {300, 200}, draw) : RenderToPng(path, {300, 200}, draw);
+            error = errno;
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(error, EFBIG);
+        EXPECT_EQ(ReadFile(path), "old");
+    }
+    EXPECT_EQ(platform::testing::FolderEntries(Path("pics")),
+              (std::vector<std::string>{"out.png", "out.svg"}));
 }
 
 TEST_F(RasterDCTest, QtCodecAddsFormatsButNotRepairsDamagedBuiltInOnes)
