@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -44,6 +45,7 @@
 #include "platform/focus.h"
 #include "platform/fontdialog.h"
 #include "platform/dockbar.h"
+#include "platform/fileio.h"
 #include "platform/frame.h"
 #include "platform/framelayout.h"
 #include "platform/heldkeys.h"
@@ -819,13 +821,23 @@ std::vector<std::string> CutTabNames(Window& frame)
     return cut;
 }
 
-bool SaveWindowPng(Window& w, const std::string& path)
+bool SaveWindowPng(Window& w, const std::string& path, std::string* problem)
 {
     std::optional<Bitmap> b = GrabWindow(w);
     if (!b)
         return false;
     RasterDC dc(*b);
-    return dc.SavePng(path);
+    errno = 0;
+    if (dc.SavePng(path))
+        return true;
+    const int error = errno;
+    if (problem != nullptr) {
+        // What stands in the way of the file, else what its write said.
+        *problem = WriteProblem(path);
+        if (problem->empty())
+            *problem = WriteErrorText(error != 0 ? error : EIO);
+    }
+    return false;
 }
 
 }  // namespace platform::qt

@@ -68,7 +68,10 @@ bool PressKeyInFocus(Window& w, int vk, unsigned flags = 0);
 // The top-level window w lies in made the active one, as a person's click on it makes it
 // (a click on a widget of the active window gives that widget the keyboard focus).
 void ActivateWindowOf(Window& w);
-bool SaveWindowPng(Window& w, const std::string& path);
+// The picture of the window written as PNG at path. False when it could not be drawn or
+// written; problem then says why the file could not be written ("its folder F does not
+// exist", "the disk is full"), or stays empty when the window gave no picture.
+bool SaveWindowPng(Window& w, const std::string& path, std::string* problem = nullptr);
 // What a shown label, check box, radio button or push button needs to show its whole
 // text in the font it shows it in: the width and height its text takes (a label's text
 // wrapped at its own width, so a word wider than the label widens it), box, spacing or

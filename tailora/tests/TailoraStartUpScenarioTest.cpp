@@ -9,6 +9,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/frame.h"
@@ -217,12 +218,14 @@ struct ProgramRun {
     std::string out;
 };
 
-// The program itself, in a settings home of the test's own, its output and exit status.
-ProgramRun RunProgram(const std::string& home, const std::string& arguments)
+// The program itself, in a settings home of the test's own, its output and exit status;
+// fileSize, when not 0, is the most any file of the program may grow to (a full disk).
+ProgramRun RunProgram(const std::string& home, const std::string& arguments, std::uintmax_t fileSize = 0)
 {
     ProgramRun r;
-    const std::string command = "VELMORA_HOME='" + home + "' QT_QPA_PLATFORM=offscreen '" + TAILORA_PROGRAM +
-                                "' " + arguments + " 2>&1";
+    const std::string limit = fileSize > 0 ? "prlimit --fsize=" + std::to_string(fileSize) + " " : "";
+    const std::string command = "VELMORA_HOME='" + home + "' QT_QPA_PLATFORM=offscreen " + limit + "'" +
+                                TAILORA_PROGRAM + "' " + arguments + " 2>&1";
     if (FILE* p = popen(command.c_str(), "r")) {
         char buffer[4096];
         for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
@@ -262,6 +265,30 @@ TEST(TailoraProgramRun, TheCommandLineAsTheProgramTakesIt)
     ASSERT_TRUE(picture.has_value());
     EXPECT_GT(tailoratest::TailoraProgramTest::DrawnPixels(*picture), 20000);
     EXPECT_FALSE(std::filesystem::exists(env.Path("x.png")));
+
+    // A picture the disk does not take whole, or whose folder is not there, says why; the
+    // picture there stays as it was.
+    const std::uintmax_t size = std::filesystem::file_size(png);
+    const struct {
+        std::string picture;
+        std::uintmax_t fileSize;
+        std::string said;
+    } refused[] = {
+        {png, size - 100, "the file would be larger than the file-size limit"},
+        {env.Path("gone/tailora.png"), 0, "its folder " + env.Path("gone") + " does not exist"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.picture);
+        env.Write("tailora.png", "the old picture");
+        const ProgramRun r =
+            RunProgram(env.Home(), "--screenshot '" + c.picture + "' '" + sample + "'", c.fileSize);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find("tailora: the picture " + c.picture + " could not be written: " + c.said),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(env.Read("tailora.png"), "the old picture");
+    }
+    EXPECT_FALSE(std::filesystem::exists(env.Path("gone")));
 }
 
 }  // namespace

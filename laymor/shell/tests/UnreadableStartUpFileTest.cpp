@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "platform/testing/SaveFaults.h"
 #include "platform/testing/SourceTree.h"
 #include "platform/testing/TestEnv.h"
 
@@ -34,9 +35,13 @@ protected:
     platform::testing::TestEnv env;
 
     // The program off-screen on the arguments, its messages into a file; the exit status.
-    int Run(const std::vector<std::string>& arguments)
+    // fileSize, when not 0, is the most any file of the program may grow to (a full disk).
+    int Run(const std::vector<std::string>& arguments, long fileSize = 0)
     {
-        std::string command = "cd '" + env.Home() + "' && QT_QPA_PLATFORM=offscreen '" LAYMOR_PROGRAM "'";
+        std::string command = "cd '" + env.Home() + "' && QT_QPA_PLATFORM=offscreen ";
+        if (fileSize > 0)
+            command += "prlimit --fsize=" + std::to_string(fileSize) + " ";
+        command += "'" LAYMOR_PROGRAM "'";
         for (const std::string& a : arguments)
             command += " '" + a + "'";
         command += " > out.txt 2>&1";
@@ -109,6 +114,37 @@ TEST_F(UnreadableStartUpFileTest, ABatchRunsToItsEndAndItsStatusSaysWhetherEvery
         EXPECT_NE(Text(env.Path("Batch.msg")).find(c.message), std::string::npos)
             << c.name << ": " << Text(env.Path("Batch.msg"));
         EXPECT_EQ(fs::exists(env.Path("out.dsp")), c.status == 0) << c.name;
+    }
+}
+
+// A picture of the window that cannot be written says which and why, leaves the picture
+// there as it was and no cut-off one: a full disk (the last of the picture refused), a
+// folder that is not there.
+TEST_F(UnreadableStartUpFileTest, AScreenshotThatCannotBeWrittenSaysWhyAndKeepsTheOldPicture)
+{
+    fs::create_directory(env.Path("pics"));
+    ASSERT_EQ(Run({"--screenshot", "pics/o.png"}), 0) << Output();
+    const long size = long(fs::file_size(env.Path("pics/o.png")));
+    ASSERT_GT(size, 1000);
+    const struct {
+        const char* what;
+        const char* picture;
+        long fileSize;
+        const char* why;
+    } cases[] = {
+        {"a full disk", "pics/o.png", size - 100, "the file would be larger than the file-size limit"},
+        {"a folder that is not there", "gone/o.png", 0, "its folder gone does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(env.Path("pics/o.png"), "the old picture");
+        EXPECT_EQ(Run({"--screenshot", c.picture}, c.fileSize), 1);
+        EXPECT_NE(Output().find(std::string("the picture ") + c.picture + " could not be written: " + c.why),
+                  std::string::npos)
+            << Output();
+        EXPECT_EQ(Text(env.Path("pics/o.png")), "the old picture");
+        EXPECT_EQ(platform::testing::FolderEntries(env.Path("pics")), std::vector<std::string>{"o.png"});
+        EXPECT_FALSE(fs::exists(env.Path("gone")));
     }
 }
 
