@@ -181,6 +181,29 @@ TEST_F(CusRenderToolTest, APlotOrPageThatCannotBeWrittenFailsAndSaysWhy)
     EXPECT_NE(r.output.find("cannot write " + pdf), std::string::npos) << r.output;
 }
 
+// A picture the disk does not take whole (its last bytes refused) fails with the cause, and
+// the picture there keeps its old contents: no cut-off PNG.
+TEST_F(CusRenderToolTest, APictureOnAFullDiskFailsWithTheCauseAndKeepsTheOldOne)
+{
+    const std::string cus = Sample();
+    std::filesystem::create_directory(env.Path("pics"));
+    const std::string png = env.Path("pics/skirt.png");
+    const std::string run = Q(CUS_RENDER_TOOL) + " " + Q(cus) + " --png " + Q(png);
+    ASSERT_EQ(Tool(run).code, 0);
+    const auto size = std::filesystem::file_size(png);
+    std::ofstream(png, std::ios::trunc) << "old";
+    const ToolRun r = Tool("prlimit --fsize=" + std::to_string(size - 10) + " " + run);
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("cannot write " + png + ": the file would be larger than the file-size limit"),
+              std::string::npos)
+        << r.output;
+    std::ifstream in(png, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(env.Path("pics")),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
 // A plotter the settings do not set up (P-code without its driver section): the plot
 // library's messages are lines of the tool's output and the run ends (a message box waited
 // for a click, and the run never ended). The guard ends a run that hangs.

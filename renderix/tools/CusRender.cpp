@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/fileio.h"
 #include "platform/headless.h"
 #include "platform/messagebox.h"
 #include "platform/qt/RasterDC.h"
@@ -27,6 +28,17 @@ namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;
 constexpr double kPlotLabelHeight = 0.4;  // cm
+
+// Why a picture could not be written, after its name: what stands in the way of the
+// file, else what its write said (errno, kept by the writers).
+void CannotWrite(const std::string& path)
+{
+    const int error = errno;
+    std::string why = platform::WriteProblem(path);
+    if (why.empty())
+        why = platform::WriteErrorText(error != 0 ? error : EIO);
+    std::fprintf(stderr, "cus-render: cannot write %s: %s\n", path.c_str(), why.c_str());
+}
 
 int Usage()
 {
@@ -145,6 +157,7 @@ int PlotTo(CDrawDocument& doc, int device, const std::string& given, unsigned lo
 
 int main(int argc, char** argv)
 {
+    platform::IgnoreFileSizeSignal();
     if (argc < 2)
         return Usage();
     std::string in = argv[1], png, pdf, plot;
@@ -205,18 +218,19 @@ int main(int argc, char** argv)
     platform::qt::RasterDC picture(kWidth, kHeight, platform::RGB(0, 0, 0));
     Draw(doc, picture, bits);
     if (!picture.SavePng(png)) {
-        std::fprintf(stderr, "cus-render: cannot write %s\n", png.c_str());
+        CannotWrite(png);
         return 1;
     }
     if (!pdf.empty()) {
         platform::qt::PdfDC page(pdf, kWidth, kHeight, 96, "cus-render");
         if (!page.IsOk()) {
-            std::fprintf(stderr, "cus-render: cannot write %s\n", pdf.c_str());
+            CannotWrite(pdf);
             return 1;
         }
         Draw(doc, page, bits);
+        errno = 0;
         if (!page.Finish()) {
-            std::fprintf(stderr, "cus-render: cannot write %s\n", pdf.c_str());
+            CannotWrite(pdf);
             return 1;
         }
     }
