@@ -60,15 +60,8 @@ int WriteScreenshot(laymor::CMainFrame& frame, const std::string& png)
     frame.UpdateCommandUI();
     for (int i = 0; i < 5; ++i)
         platform::PumpMessages();
-    std::string problem;
-    if (!platform::qt::SaveWindowPng(frame, png, &problem)) {
-        if (!problem.empty())
-            std::fprintf(stderr, "laymor: the picture %s could not be written: %s\n", png.c_str(),
-                         problem.c_str());
-        else
-            std::fprintf(stderr, "laymor: the main window could not be drawn into %s\n", png.c_str());
+    if (!platform::qt::SaveWindowPngOrSay(frame, png, "laymor"))
         return 1;
-    }
     std::printf("%s\n%s\n", png.c_str(), MarkerSummary().c_str());
     return 0;
 }

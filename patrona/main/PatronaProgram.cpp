@@ -70,15 +70,8 @@ int WriteScreenshot(CMainWindow& main, const std::string& png)
     main.UpdateCommandUI();
     for (int i = 0; i < 5; ++i)
         platform::PumpMessages();
-    std::string problem;
-    if (!platform::qt::SaveWindowPng(main, png, &problem)) {
-        if (!problem.empty())
-            std::fprintf(stderr, "patrona: the picture %s could not be written: %s\n", png.c_str(),
-                         problem.c_str());
-        else
-            std::fprintf(stderr, "patrona: the main window could not be drawn into %s\n", png.c_str());
+    if (!platform::qt::SaveWindowPngOrSay(main, png, "patrona"))
         return 1;
-    }
     std::printf("%s\n%s\n", png.c_str(), DesignSummary().c_str());
     return 0;
 }

@@ -840,4 +840,17 @@ bool SaveWindowPng(Window& w, const std::string& path, std::string* problem)
     return false;
 }
 
+bool SaveWindowPngOrSay(Window& w, const std::string& path, const char* program)
+{
+    std::string problem;
+    if (SaveWindowPng(w, path, &problem))
+        return true;
+    if (!problem.empty())
+        std::fprintf(stderr, "%s: the picture %s could not be written: %s\n", program, path.c_str(),
+                     problem.c_str());
+    else
+        std::fprintf(stderr, "%s: the main window could not be drawn into %s\n", program, path.c_str());
+    return false;
+}
+
 }  // namespace platform::qt

@@ -72,6 +72,9 @@ void ActivateWindowOf(Window& w);
 // written; problem then says why the file could not be written ("its folder F does not
 // exist", "the disk is full"), or stays empty when the window gave no picture.
 bool SaveWindowPng(Window& w, const std::string& path, std::string* problem = nullptr);
+// The same for a program's --screenshot: false after saying on stderr, after the program's
+// name, why the picture could not be drawn or written.
+bool SaveWindowPngOrSay(Window& w, const std::string& path, const char* program);
 // What a shown label, check box, radio button or push button needs to show its whole
 // text in the font it shows it in: the width and height its text takes (a label's text
 // wrapped at its own width, so a word wider than the label widens it), box, spacing or
