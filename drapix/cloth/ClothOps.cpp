@@ -6,21 +6,36 @@
 
 namespace {
 
-// Turns t about the piece: without its translation (and the turned reference point when
-// the document piece has a fixed object), the rotation, then the same offsets back.
-void RotateAbout(CTransformT& t, const CVectorT& rotation, const CVectorT& pivot)
+// Turns t by the rotation (about the scene's axes) about the point centre: what t places
+// moves as if turned about that point.
+void TurnAbout(CTransformT& t, const CVectorT& rotation, const CVectorT& centre)
 {
-    CVectorT offset = t.GetTrnsV();
-    offset.x += pivot.x;
-    offset.y += pivot.y;
-    offset.z += pivot.z;
-    t.Translate(CVectorT(-offset.x, -offset.y, -offset.z, 0.0));
+    t.Translate(CVectorT(-centre.x, -centre.y, -centre.z, 0.0));
     t.Rotate(rotation);
-    t.Translate(CVectorT(offset.x, offset.y, offset.z, 0.0));
+    t.Translate(CVectorT(centre.x, centre.y, centre.z, 0.0));
+}
+
+// The point a piece placed by t turns about: the origin t places it at, or, for a document
+// piece with a fixed object, its outline's centre (the reference point turned with it).
+CVectorT TurnCentre(const CTransformT& t, const CMesh3d& piece, bool fixedObject)
+{
+    CVectorT centre = t.GetTrnsV();
+    if (fixedObject) {
+        CVectorT r(piece.referencePoint.x, piece.referencePoint.y, piece.referencePoint.z, 0.0);
+        t.TransformVec(r);
+        centre.x += r.x;
+        centre.y += r.y;
+        centre.z += r.z;
+    }
+    return centre;
 }
 
 }  // namespace
 
+// The piece turns about the same point of itself in the view and in the document: the view
+// turns the piece as it stands drawn (its vertices hold the placements baked in before),
+// the document its piece's own 3D transform; made again from the document, the cloth
+// stands as the view showed it.
 void CCloth3d::RotateSelected(CVectorT& drag)
 {
     const double ax = std::fabs(drag.x), ay = std::fabs(drag.y), az = std::fabs(drag.z);
@@ -38,15 +53,11 @@ void CCloth3d::RotateSelected(CVectorT& drag)
         if (!p->IsSelected())
             continue;
         CElement* e = p->GetElement();
-        CVectorT pivot(0.0, 0.0, 0.0, 0.0);
-        if (e && e->FirstFixedObj()) {
-            CVectorT r(p->referencePoint.x, p->referencePoint.y, p->referencePoint.z, 0.0);
-            p->placement.TransformVec(r);
-            pivot = r;
-        }
-        RotateAbout(p->placement, rotation, pivot);
+        const bool fixedObject = e && e->FirstFixedObj();
+        TurnAbout(p->placement, rotation, TurnCentre(p->ShownTransform(), *p, fixedObject));
         if (e)
-            RotateAbout(e->GetTrns(), rotation, pivot);
+            TurnAbout(e->GetTrns(), rotation, TurnCentre(e->GetTrns(), *p, fixedObject));
+        p->listDirty = 1;
     }
 }
 
@@ -58,21 +69,28 @@ void CCloth3d::TranslateSelected(const CVectorT& move)
         p->placement.Translate(move);
         if (CElement* e = p->GetElement())
             e->GetTrns().Translate(move);
+        p->listDirty = 1;
     }
 }
 
 void CCloth3d::ResetSelectedRotation()
 {
+    // The piece takes its own turn again where it stands, in the document and as drawn: the
+    // placement still pending is what brings the drawn piece there from what its vertices hold.
     for (CMesh3d* p : pieces) {
         if (!p->IsSelected())
             continue;
-        CElement* e = p->GetElement();
+        CTransformT shown = p->ShownTransform();
         for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) {
-                p->placement(r, c) = p->pieceTransform(r, c);
-                if (e)
+            for (int c = 0; c < 3; ++c)
+                shown(r, c) = p->pieceTransform(r, c);
+        if (p->held.Determinant() != 0.0)
+            p->placement = p->held.Reverse() * shown;
+        if (CElement* e = p->GetElement())
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
                     e->GetTrns()(r, c) = p->pieceTransform(r, c);
-            }
+        p->listDirty = 1;
     }
 }
 

@@ -212,6 +212,16 @@ public:
     CCloth3d* cloth = nullptr;
     CTransformT placement;
     CTransformT applied;
+    // What the vertices hold of the placements baked into them (the identity while they lie
+    // as made from the outline), and so where the piece stands as drawn: from its outline
+    // through what the vertices hold, then the placement still pending.
+    CTransformT held;
+    CTransformT ShownTransform() const
+    {
+        CTransformT shown;
+        shown = held * placement;
+        return shown;
+    }
     CVector3d referencePoint;
     double textureScale = 1.0;
     CVector3d textureOrigin;

@@ -53,8 +53,10 @@ void DrawMeshBody(CMesh3d& m)
         glDisable(GL_COLOR_MATERIAL);
     }
     glPushMatrix();
+    // A piece of a cloth stands at its vertices (which hold the placements baked into them)
+    // moved by the placement still pending; any other mesh by its piece transform.
     double cols[16];
-    m.pieceTransform.ColumnData(cols);
+    (m.cloth != nullptr && m.GetType() == KIND_MESH ? m.placement : m.pieceTransform).ColumnData(cols);
     glMultMatrixd(cols);
     const CTransformFields& t = m.transform;
     glRotatef(t.rotationAngle * 57.29578f, t.rotation.x, t.rotation.y, t.rotation.z);

@@ -98,7 +98,9 @@ void CMesh3d::ApplyTransform(int bake)
     if (bake) {
         TransformVertices(placement);
         applied = placement;
+        held = held * placement;
         placement.Reset();
+        listDirty = 1;
         return;
     }
     if (!GetElement())
@@ -119,6 +121,8 @@ void CMesh3d::ApplyTransform(int bake)
             inverse(r, c) = cells[r][c];
     TransformVertices(inverse);
     placement = applied;
+    held = held * inverse;
+    listDirty = 1;
 }
 
 void CMesh3d::ApplyElementPlacement(CElement* e)

@@ -1485,8 +1485,12 @@ TEST_F(DrapePlacingScenarioTest, ADragInTheDrapeViewIsOneUndoStep)
         const std::vector<CVectorT> placedBefore = PlacedPoints();
         const platform::Point at = PickAPiece();
         ASSERT_GE(at.x, 0) << "no piece of the cloth under the view's points";
+        Pump();
+        const platform::Bitmap shownBefore = GrabWidgetOf(*DrapeView());
         DragInDrapeView(at, c.buttons);
         EXPECT_TRUE(ActiveDoc()->IsModified());
+        EXPECT_NE(GrabWidgetOf(*DrapeView()).pixels, shownBefore.pixels) << "the drag shows in the view";
+        const std::vector<CVectorT> placedDragged = PlacedPoints();
         const std::string dragged = Saved();
         ASSERT_FALSE(renderix::testing::SameStream(dragged, before)) << "the drag moved nothing";
         ASSERT_TRUE(Choose({"Edit", "Undo"}));
@@ -1495,6 +1499,8 @@ TEST_F(DrapePlacingScenarioTest, ADragInTheDrapeViewIsOneUndoStep)
         ASSERT_TRUE(Choose({"Edit", "Redo"}));
         EXPECT_TRUE(renderix::testing::SameStream(Saved(), dragged));
         const std::vector<CVectorT> redone = PlacedPoints();
+        EXPECT_TRUE(SamePoints(redone, placedDragged))
+            << "made again from the style, the cloth stands where the drag left it";
         Stop();
         // The cloth stands as the dragged style, opened and placed afresh, places it.
         env.Write("dragged.cus", dragged);
@@ -1517,12 +1523,15 @@ TEST_F(DrapePlacingScenarioTest, HomeAfterATurnIsOneUndoStep)
     DragInDrapeView(at, platform::MK_LBUTTON | platform::MK_RBUTTON);
     const std::string turned = Saved();
     ASSERT_TRUE(KeyTo(tailora::GetDrape()->Control().ControlWindow(), 0x24));
+    const std::vector<CVectorT> placedHome = PlacedPoints();
     const std::string home = Saved();
     ASSERT_FALSE(renderix::testing::SameStream(home, turned)) << "Home turned nothing back";
     ASSERT_TRUE(Choose({"Edit", "Undo"}));
     EXPECT_TRUE(renderix::testing::SameStream(Saved(), turned)) << "Undo takes back Home alone";
     ASSERT_TRUE(Choose({"Edit", "Redo"}));
     EXPECT_TRUE(renderix::testing::SameStream(Saved(), home));
+    EXPECT_TRUE(SamePoints(PlacedPoints(), placedHome))
+        << "made again from the style, the cloth stands as Home left it";
 }
 
 // A drape snapshot that cannot be written says which picture and why, and leaves the
