@@ -343,16 +343,15 @@ int MergeAllOverlappingRects(std::vector<BoardRect>& rects, int& count)
 
 namespace {
 
-// Whether the last snapshot holds the placed items as they are now, their folds, fixed
-// groups and plies too; with `selectionToo` false, which of them are selected is not
-// looked at.
-bool TopSnapshotIsTheTable(bool selectionToo = true)
+// Whether a snapshot holds the placed items as they are now, their folds, fixed groups and
+// plies too; with `selectionToo` false, which of them are selected is not looked at.
+bool SnapshotIsTheTable(int index, bool selectionToo)
 {
     const UndoStack& stack = Undo();
     const PlacedItemTable& table = Marker().Items;
-    if (stack.size <= 0)
+    if (index < 0 || index >= stack.size)
         return false;
-    const UndoEntry& top = stack.entries[static_cast<std::size_t>(stack.size - 1)];
+    const UndoEntry& top = stack.entries[static_cast<std::size_t>(index)];
     bool same = top.itemCount == table.count;
     for (int i = 0; same && i < table.count; ++i) {
         const PlacedItem& saved = (*top.items)[static_cast<std::size_t>(i)];
@@ -370,6 +369,123 @@ bool TopSnapshotIsTheTable(bool selectionToo = true)
     return same;
 }
 
+bool TopSnapshotIsTheTable(bool selectionToo = true)
+{
+    return SnapshotIsTheTable(Undo().size - 1, selectionToo);
+}
+
+// The snapshot after a step goes: the step cannot be redone, and records it made that its
+// undo took out are freed. Records the step took out stay with the snapshot before it,
+// which may still be undone to; records put back belong to the table alone.
+void ReleaseStepAfter(UndoEntry& before)
+{
+    FreeStepPieces(before);
+    if (!before.removedOut)
+        before.removedPieces.clear();
+}
+
+void FreeEntry(UndoEntry& entry)
+{
+    FreeStepPieces(entry);
+    FreeRemovedPieces(entry);
+    if (entry.items != nullptr)
+        for (std::size_t i = entry.items->size(); i-- > 0;)
+            FreeCutChain(&(*entry.items)[i].cutChain);
+    delete entry.items;
+    entry = UndoEntry{};
+}
+
+// A step stands: the redo steps set aside go, top first, as DropUndoSnapshot drops them.
+void FreeSetAside()
+{
+    UndoStack& stack = Undo();
+    if (stack.setAsideAbove < 0)
+        return;
+    std::vector<UndoEntry> aside = std::move(stack.setAside);
+    UndoEntry links = std::move(stack.setAsideLinks);
+    stack.setAside.clear();
+    stack.setAsideLinks = UndoEntry{};
+    stack.setAsideAbove = -1;
+    for (std::size_t j = aside.size(); j-- > 0;) {
+        ReleaseStepAfter(j > 0 ? aside[j - 1] : links);
+        FreeEntry(aside[j]);
+    }
+}
+
+// Before a push: the snapshots above the current one leave the stack, with the records of
+// the step up to them, and wait until the command shows whether it makes a step.
+void SetAsideRedo()
+{
+    UndoStack& stack = Undo();
+    FreeSetAside();
+    const int above = stack.current;
+    bool room = above >= 0;
+    if (room) {
+        try {
+            stack.setAside.reserve(static_cast<std::size_t>(stack.size - above - 1));
+        } catch (const std::bad_alloc&) {
+            room = false;
+        }
+    }
+    if (!room) {
+        while (stack.current + 1 < stack.size)
+            DropUndoSnapshot(stack.size - 1);
+        return;
+    }
+    for (int i = above + 1; i < stack.size; ++i) {
+        stack.setAside.push_back(std::move(stack.entries[static_cast<std::size_t>(i)]));
+        stack.entries[static_cast<std::size_t>(i)] = UndoEntry{};
+    }
+    UndoEntry& base = stack.entries[static_cast<std::size_t>(above)];
+    stack.setAsideLinks.stepPieces = std::move(base.stepPieces);
+    base.stepPieces.clear();
+    stack.setAsideLinks.piecesOut = std::exchange(base.piecesOut, false);
+    if (!base.removedOut) {
+        stack.setAsideLinks.removedPieces = std::move(base.removedPieces);
+        base.removedPieces.clear();
+    }
+    stack.size = above + 1;
+    stack.setAsideAbove = above;
+}
+
+// The redo steps set aside still follow the marker while nothing but snapshots of the placed
+// items as they were then has been pushed (no undo or redo, no snapshot below them dropped:
+// those free them). They come back, when `giveBack`, once the stack is down to the snapshot
+// they stood above again; a change of the placed items frees them.
+void SettleSetAside(bool giveBack)
+{
+    UndoStack& stack = Undo();
+    const int above = stack.setAsideAbove;
+    if (above < 0)
+        return;
+    if (stack.current != stack.size - 1 || !SnapshotIsTheTable(above, false)) {
+        FreeSetAside();
+        return;
+    }
+    UndoEntry& base = stack.entries[static_cast<std::size_t>(above)];
+    const UndoEntry& links = stack.setAsideLinks;
+    if (!giveBack || stack.size != above + 1 || !base.stepPieces.empty() ||
+        (!links.removedPieces.empty() && !base.removedPieces.empty()))
+        return;
+    const std::size_t count = stack.setAside.size();
+    if (static_cast<std::size_t>(stack.size) + count > stack.entries.size()) {
+        FreeSetAside();
+        return;
+    }
+    for (std::size_t j = 0; j < count; ++j)
+        stack.entries[static_cast<std::size_t>(stack.size) + j] = std::move(stack.setAside[j]);
+    stack.size += static_cast<int>(count);
+    base.stepPieces = std::move(stack.setAsideLinks.stepPieces);
+    base.piecesOut = stack.setAsideLinks.piecesOut;
+    if (!stack.setAsideLinks.removedPieces.empty()) {
+        base.removedPieces = std::move(stack.setAsideLinks.removedPieces);
+        base.removedOut = false;
+    }
+    stack.setAside.clear();
+    stack.setAsideLinks = UndoEntry{};
+    stack.setAsideAbove = -1;
+}
+
 }  // namespace
 
 void DropStepIfUnchanged(int pushed)
@@ -377,9 +493,13 @@ void DropStepIfUnchanged(int pushed)
     // A run the command started has its change still to come; a step that would only select
     // again what was selected is none.
     UndoStack& stack = Undo();
-    if (pushed && Marker().NestingBusyState == 0 && stack.size > 0 && stack.current == stack.size - 1 &&
-        TopSnapshotIsTheTable(false))
+    const bool idle = Marker().NestingBusyState == 0;
+    if (pushed && idle && stack.size > 0 && stack.current == stack.size - 1 && TopSnapshotIsTheTable(false))
         DropUndoSnapshot(stack.size - 1);
+    if (idle)
+        SettleSetAside(true);
+    else
+        FreeSetAside();
 }
 
 int PushUndoSnapshot(int skipIfUnchanged)
@@ -392,8 +512,9 @@ int PushUndoSnapshot(int skipIfUnchanged)
         return 0;
     UndoStack& stack = Undo();
     const PlacedItemTable& table = Marker().Items;
-    while (stack.current + 1 < stack.size)
-        DropUndoSnapshot(stack.size - 1);
+    SettleSetAside(false);
+    if (stack.current + 1 < stack.size)
+        SetAsideRedo();
     if (skipIfUnchanged && TopSnapshotIsTheTable())
         return 0;
     while (stack.size > kUndoLevels - 1)
@@ -520,25 +641,14 @@ void DropUndoSnapshot(int index)
     UndoStack& stack = Undo();
     if (index < 0 || index >= stack.size)
         return;
+    // The redo steps set aside follow the snapshots up to the one they stood above.
+    if (index <= stack.setAsideAbove)
+        FreeSetAside();
     if (index <= stack.current)
         --stack.current;
-    UndoEntry& entry = stack.entries[static_cast<std::size_t>(index)];
-    // With the state after a step gone, the step cannot be redone: records it made that its
-    // undo took out are freed.
-    if (index > 0) {
-        UndoEntry& before = stack.entries[static_cast<std::size_t>(index - 1)];
-        FreeStepPieces(before);
-        // Records the step took out stay with the snapshot before it, which may still be
-        // undone to; records put back belong to the table alone.
-        if (!before.removedOut)
-            before.removedPieces.clear();
-    }
-    FreeStepPieces(entry);
-    FreeRemovedPieces(entry);
-    if (entry.items != nullptr)
-        for (std::size_t i = entry.items->size(); i-- > 0;)
-            FreeCutChain(&(*entry.items)[i].cutChain);
-    delete entry.items;
+    if (index > 0)
+        ReleaseStepAfter(stack.entries[static_cast<std::size_t>(index - 1)]);
+    FreeEntry(stack.entries[static_cast<std::size_t>(index)]);
     for (int i = index; i + 1 < stack.size; ++i)
         stack.entries[static_cast<std::size_t>(i)] = stack.entries[static_cast<std::size_t>(i + 1)];
     --stack.size;
@@ -548,6 +658,7 @@ void DropUndoSnapshot(int index)
 void ClearUndoStack()
 {
     UndoStack& stack = Undo();
+    FreeSetAside();
     while (stack.size > 0)
         DropUndoSnapshot(stack.size - 1);
     stack.current = -1;
@@ -570,6 +681,10 @@ int UndoMarkerAction()
     if (Marker().NestingBusyState != 0 || !CanUndoMarkerAction())
         return 0;
     UndoStack& stack = Undo();
+    // Redo steps set aside by a command that changed nothing are the steps above this one
+    // again; after a change they are gone.
+    SettleSetAside(true);
+    FreeSetAside();
     if (stack.current >= stack.size - 1)
         PushUndoSnapshot(1);
     // Records the step took out come back first: the items restored may place them.
@@ -600,6 +715,7 @@ void EndRemovingStep(int saved, std::vector<std::pair<PieceRecord*, int>> remove
 {
     UndoStack& stack = Undo();
     if (saved && stack.current >= 0 && stack.current == stack.size - 1 && !removed.empty()) {
+        FreeSetAside();
         UndoEntry& entry = stack.entries[static_cast<std::size_t>(stack.current)];
         FreeRemovedPieces(entry);
         entry.removedPieces = std::move(removed);
@@ -623,6 +739,7 @@ void NoteStepPieces(int firstIndex)
     const PieceTable& table = Marker().Pieces;
     if (stack.current < 0 || stack.current != stack.size - 1 || firstIndex < 0 || firstIndex >= table.count)
         return;
+    FreeSetAside();
     UndoEntry& entry = stack.entries[static_cast<std::size_t>(stack.current)];
     FreeStepPieces(entry);
     for (int k = firstIndex; k < table.count; ++k)
@@ -631,15 +748,20 @@ void NoteStepPieces(int firstIndex)
 
 void ForgetStepPiece(const PieceRecord* piece)
 {
-    UndoStack& stack = Undo();
-    for (int e = 0; e < stack.size; ++e) {
-        std::vector<PieceRecord*>& pieces = stack.entries[static_cast<std::size_t>(e)].stepPieces;
+    const auto forget = [piece](UndoEntry& entry) {
+        std::vector<PieceRecord*>& pieces = entry.stepPieces;
         pieces.erase(std::remove(pieces.begin(), pieces.end(), piece), pieces.end());
-        auto& removed = stack.entries[static_cast<std::size_t>(e)].removedPieces;
+        auto& removed = entry.removedPieces;
         removed.erase(std::remove_if(removed.begin(), removed.end(),
                                      [piece](const auto& held) { return held.first == piece; }),
                       removed.end());
-    }
+    };
+    UndoStack& stack = Undo();
+    for (int e = 0; e < stack.size; ++e)
+        forget(stack.entries[static_cast<std::size_t>(e)]);
+    for (UndoEntry& entry : stack.setAside)
+        forget(entry);
+    forget(stack.setAsideLinks);
 }
 
 }  // namespace laymor

@@ -35,19 +35,27 @@ struct UndoStack {
     std::array<UndoEntry, kUndoLevels> entries{};  // oldest first
     int size = 0;
     int current = -1;  // the snapshot that matches the marker as shown
+    // The redo steps a push set aside: the snapshots that stood above `current` then (oldest
+    // first) and, in setAsideLinks, the records of the step from that snapshot to the first
+    // of them. They wait for what the command that pushed does: given back when it changes no
+    // placed piece (DropStepIfUnchanged), freed once a step stands.
+    std::vector<UndoEntry> setAside;
+    UndoEntry setAsideLinks;
+    int setAsideAbove = -1;  // the snapshot they stood above; -1 while none are set aside
 };
 
 UndoStack& Undo();
 
 // Saves the live table, an empty one too (so that undo after an edit that emptied the
-// marker goes back exactly one edit); 0 when nothing was saved.
+// marker goes back exactly one edit); 0 when nothing was saved. The redo steps above the
+// current snapshot are set aside (see UndoStack::setAside), a skipped save too.
 int PushUndoSnapshot(int skipIfUnchanged);
 void RestoreUndoSnapshot(int apply, int repaint, int recount, int backwards);
 void DropUndoSnapshot(int index);
 // After a command that saved the marker before it acted (`pushed`: what PushUndoSnapshot
 // gave): the snapshot is dropped when the command left the placed items as they were (which
 // of them are selected aside), so that a command refused or given up leaves no step that
-// Undo would take to no effect.
+// Undo would take to no effect; the redo steps its push set aside come back then.
 void DropStepIfUnchanged(int pushed);
 void ClearUndoStack();
 int IsSameItemState(const PlacedItem* a, const PlacedItem* b);

@@ -399,6 +399,52 @@ TEST_F(MarkerToolsProgramTest, UngroupingABlockIsOneUndoStep)
     EXPECT_NEAR(ItemAt(group[0])->transform.angle, 3.14159265358979 / 180, 1e-9);
 }
 
+// After Ctrl+Z of a block fuse or of an Ungroup, a command that changes nothing (Remove
+// Pieces with none selected) leaves the step to be redone with its records: Ctrl+Y puts the
+// block and its group back in the piece table, or takes them out again, as the marker saved
+// after it shows.
+TEST_F(MarkerToolsProgramTest, ACommandThatChangesNothingAfterUndoLeavesTheStepsRecordsToRedo)
+{
+    Start();
+    NewMarkerWithSample();
+    const std::vector<int> group = PlaceSize(1, 10, 5);
+    ASSERT_GE(group.size(), 2u);
+    const int pieces = Marker().Pieces.count;
+    const int items = Marker().Items.count;
+    const auto undoNothingRedo = [this] {
+        ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+        SelectItems({});
+        Refresh();
+        EXPECT_TRUE(Choose({"Marker", "Remove Pieces"}));
+        ASSERT_TRUE(Key('Y', platform::MK_CONTROL));
+    };
+    SelectItems(group);
+    Refresh();
+    AnswerMessageBox(platform::IDNO);  // this size only
+    ASSERT_TRUE(Key('B', platform::MK_CONTROL));
+    ASSERT_EQ(Marker().Pieces.count, pieces + 2);
+    undoNothingRedo();
+    EXPECT_EQ(Marker().Pieces.count, pieces + 2);
+    ASSERT_TRUE(SaveNewAndOpen(env.Path("fused.dsp")));
+    EXPECT_EQ(Marker().Items.count, items + 1);
+    EXPECT_EQ(Marker().Pieces.count, pieces + 2);
+
+    int composite = -1;
+    for (int k = 0; k < Marker().Pieces.count; ++k)
+        if (IsComposite(PieceAt(k)) && !PieceAt(k)->isBlock)
+            composite = k;
+    ASSERT_GE(composite, 0);
+    SelectOnlyPiece(composite, 1);
+    Refresh();
+    ASSERT_TRUE(Choose({"Grouping", "Ungroup"}));
+    ASSERT_EQ(Marker().Pieces.count, pieces);
+    undoNothingRedo();
+    EXPECT_EQ(Marker().Pieces.count, pieces);
+    ASSERT_TRUE(SaveNewAndOpen(env.Path("ungrouped.dsp")));
+    EXPECT_EQ(Marker().Items.count, items);
+    EXPECT_EQ(Marker().Pieces.count, pieces);
+}
+
 // Grouping > Keep for every size leaves the placed pieces as they were, and Ctrl+Z after it
 // does not put another size on the marker.
 TEST_F(MarkerToolsProgramTest, UndoAfterKeepingTheGroupOfEverySizeKeepsThePlacedSize)

@@ -111,6 +111,52 @@ protected:
     bool UndoOffered() { return Offered(5144); }
     bool RedoOffered() { return Offered(5218); }
 
+    // Commands in a state where they change no placed piece: refused, their dialog
+    // cancelled, nothing to act on.
+    struct NoStepCase {
+        const char* what;
+        int select;  // the item clicked on before the command, or -1: none selected
+        std::function<bool()> run;
+    };
+    std::vector<NoStepCase> NoStepCases()
+    {
+        using Run = std::function<bool()>;
+        using Texts = std::vector<std::string>;
+        const auto choose = [this](Texts texts) { return Run([this, texts] { return Choose(texts); }); };
+        const auto cancelled = [this](Texts texts) {
+            return Run([this, texts] {
+                AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+                return Choose(texts);
+            });
+        };
+        return {
+            {"Remove Pieces, none selected", -1, choose({"Marker", "Remove Pieces"})},
+            {"Place One Bundle placing nothing", 0, choose({"Piece", "Place One Bundle"})},
+            {"Place Folded Left placing nothing", 0, choose({"Piece", "Place Folded Left"})},
+            {"Rotate cancelled", 0, cancelled({"Piece", "Rotate..."})},
+            {"Substitute cancelled", 0, cancelled({"Marker", "Substitute..."})},
+            {"AutoNesting to Separate Blocks cancelled", 0,
+             cancelled({"Nesting", "AutoNesting to Separate Blocks..."})},
+            {"Duplicate Marker of a complete marker", 0,
+             [this] {
+                 AnswerMessageBox(platform::IDOK);
+                 return Choose({"Nesting", "Duplicate Marker"});
+             }},
+            // The Piece bar and the keys that move, flip or turn the selection.
+            {"Adjust Left, none selected", -1, [this] { return Press(4539); }},
+            {"Adjust Down of a piece that cannot move down", 0, [this] { return Press(4538); }},
+            {"Flip Left/Right, none selected", -1, [this] { return Press(kFlipLeftRight); }},
+            {"Rotate 90 Deg, none selected", -1, [this] { return Press(5006); }},
+            {"Rotate 180 Deg, none selected", -1, [this] { return Press(4542); }},
+            {"Ctrl+F2 flip, none selected", -1, [this] { return Key(kF2, platform::MK_CONTROL); }},
+            {"Ctrl+F3 turn, none selected", -1, [this] { return Key(kF3, platform::MK_CONTROL); }},
+            {"Ctrl+F5 shot, none selected", -1, [this] { return Key(kF5, platform::MK_CONTROL); }},
+            {"Ctrl+F10 diagonal shot, none selected", -1, [this] { return Key(kF10, platform::MK_CONTROL); }},
+            {"Shift+Ctrl+Left align and shoot, none selected", -1,
+             [this] { return Key(kLeft, platform::MK_SHIFT | platform::MK_CONTROL); }},
+        };
+    }
+
     int saves = 0;
 };
 
@@ -144,46 +190,7 @@ TEST_F(UndoStepsProgramTest, UndoAndRedoAreOfferedWhileTheyHaveAStepToTake)
 // greyed, and after a step one Undo takes that step back.
 TEST_F(UndoStepsProgramTest, ACommandThatChangesNoPlacedPieceIsNoStep)
 {
-    using Run = std::function<bool()>;
-    using Texts = std::vector<std::string>;
-    const auto choose = [this](Texts texts) { return Run([this, texts] { return Choose(texts); }); };
-    const auto cancelled = [this](Texts texts) {
-        return Run([this, texts] {
-            AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
-            return Choose(texts);
-        });
-    };
-    const struct {
-        const char* what;
-        int select;  // the item clicked on before the command, or -1: none selected
-        Run run;
-    } cases[] = {
-        {"Remove Pieces, none selected", -1, choose({"Marker", "Remove Pieces"})},
-        {"Place One Bundle placing nothing", 0, choose({"Piece", "Place One Bundle"})},
-        {"Place Folded Left placing nothing", 0, choose({"Piece", "Place Folded Left"})},
-        {"Rotate cancelled", 0, cancelled({"Piece", "Rotate..."})},
-        {"Substitute cancelled", 0, cancelled({"Marker", "Substitute..."})},
-        {"AutoNesting to Separate Blocks cancelled", 0,
-         cancelled({"Nesting", "AutoNesting to Separate Blocks..."})},
-        {"Duplicate Marker of a complete marker", 0,
-         [this] {
-             AnswerMessageBox(platform::IDOK);
-             return Choose({"Nesting", "Duplicate Marker"});
-         }},
-        // The Piece bar and the keys that move, flip or turn the selection.
-        {"Adjust Left, none selected", -1, [this] { return Press(4539); }},
-        {"Adjust Down of a piece that cannot move down", 0, [this] { return Press(4538); }},
-        {"Flip Left/Right, none selected", -1, [this] { return Press(kFlipLeftRight); }},
-        {"Rotate 90 Deg, none selected", -1, [this] { return Press(5006); }},
-        {"Rotate 180 Deg, none selected", -1, [this] { return Press(4542); }},
-        {"Ctrl+F2 flip, none selected", -1, [this] { return Key(kF2, platform::MK_CONTROL); }},
-        {"Ctrl+F3 turn, none selected", -1, [this] { return Key(kF3, platform::MK_CONTROL); }},
-        {"Ctrl+F5 shot, none selected", -1, [this] { return Key(kF5, platform::MK_CONTROL); }},
-        {"Ctrl+F10 diagonal shot, none selected", -1, [this] { return Key(kF10, platform::MK_CONTROL); }},
-        {"Shift+Ctrl+Left align and shoot, none selected", -1,
-         [this] { return Key(kLeft, platform::MK_SHIFT | platform::MK_CONTROL); }},
-    };
-    for (const auto& c : cases) {
+    for (const NoStepCase& c : NoStepCases()) {
         SCOPED_TRACE(c.what);
         OpenGarments();
         const std::string opened = Saved();
@@ -208,6 +215,32 @@ TEST_F(UndoStepsProgramTest, ACommandThatChangesNoPlacedPieceIsNoStep)
         EXPECT_TRUE(Saved() == flipped);
         ASSERT_TRUE(Choose({"Marker", "Undo"}));
         EXPECT_TRUE(Saved() == opened) << "one Undo takes back the step before";
+    }
+}
+
+// After an Undo, a command that changes no placed piece leaves the step undone to be redone:
+// Redo puts back the marker as it was before the Undo.
+TEST_F(UndoStepsProgramTest, ACommandThatChangesNoPlacedPieceAfterAnUndoKeepsTheRedo)
+{
+    OpenGarments();
+    const std::string opened = Saved();
+    FlipItem(11);
+    const std::string flipped = Saved();
+    ASSERT_TRUE(Choose({"Marker", "Undo"}));
+    for (const NoStepCase& c : NoStepCases()) {
+        SCOPED_TRACE(c.what);
+        if (c.select >= 0)
+            ClickOnBoard(ItemPixel(c.select));
+        else
+            SelectNoPiece();
+        EXPECT_TRUE(c.run());
+        EXPECT_TRUE(Saved() == opened) << "no placed piece changed";
+        EXPECT_TRUE(RedoOffered());
+        if (Choose({"Marker", "Redo"}))
+            EXPECT_TRUE(Saved() == flipped) << "the marker before the Undo";
+        else
+            FlipItem(11);  // the next case after the same steps
+        ASSERT_TRUE(Choose({"Marker", "Undo"}));
     }
 }
 
