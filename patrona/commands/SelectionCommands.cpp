@@ -173,22 +173,24 @@ void RunMoveSelection()
     undo.BeginStep(UndoMove, 1);
     undo.SavePiece(index, 0);
     int keptId = 0;
+    bool moved = true;  // the notches' window keeps its own account
     CContourPoint* firstSelected = piece->GetMarkedPointA();
     if (firstSelected && firstSelected->IsSelected()) {
         if (firstSelected == piece->GetMarkedPointB())
             keptId = firstSelected->GetId();
-        EditPointPosition(nullptr, 0, 0, nullptr, 1, 0);
+        moved = EditPointPosition(nullptr, 0, 0, nullptr, 1, 0) != 0;
     } else if (AnyPointSelected(*piece)) {
-        EditPointPosition(nullptr, 0, 0, nullptr, 1, 0);
+        moved = EditPointPosition(nullptr, 0, 0, nullptr, 1, 0) != 0;
     } else if (AnyNotchSelected()) {
         RunPropertiesCommand();
     } else if (Cmatper* dart = FindSelectedDart(nullptr)) {
         Cpoint_type offset(0.0, 0.0);
         const Cpoint_type reach = PieceReach(*piece);
-        if (DoCoordinateDialog(offset, BoardViewState().BoardWindow,
-                               LoadResText(DartOffsetCaption, "Move dart").c_str(), 0, nullptr,
-                               &reach) == 1 &&
-            (offset.x != 0.0 || offset.y != 0.0)) {
+        moved = DoCoordinateDialog(offset, BoardViewState().BoardWindow,
+                                   LoadResText(DartOffsetCaption, "Move dart").c_str(), 0, nullptr,
+                                   &reach) == 1 &&
+                (offset.x != 0.0 || offset.y != 0.0);
+        if (moved) {
             piece->Recalc(-1, 0);
             dart->MoveBy(offset.x, offset.y, -1, 0);
             Design().DocumentModified = 1;
@@ -205,9 +207,10 @@ void RunMoveSelection()
         platform::Window* parent =
             BoardViewState().BoardWindow ? BoardViewState().BoardWindow->GetParent() : nullptr;
         const Cpoint_type reach = PieceReach(*piece);
-        if (DoCoordinateDialog(offset, parent, LoadResText(caption, "Move by").c_str(), 1, nullptr, &reach) ==
-                1 &&
-            (offset.x != 0.0 || offset.y != 0.0)) {
+        moved = DoCoordinateDialog(offset, parent, LoadResText(caption, "Move by").c_str(), 1, nullptr,
+                                   &reach) == 1 &&
+                (offset.x != 0.0 || offset.y != 0.0);
+        if (moved) {
             piece->Recalc(-1, 0);
             Cspecial_list* first =
                 selected ? selected
@@ -224,7 +227,12 @@ void RunMoveSelection()
         }
     }
     RebuildPieceGroup(index, keptId);
-    undo.EndStepIfOpen();
+    // A move given up (its window cancelled, a move onto another point refused) is no step:
+    // what Redo offered before it, it offers still.
+    if (moved)
+        undo.EndStepIfOpen();
+    else
+        undo.CancelStep();
 }
 
 std::string DeleteSelectionMenuText(bool& enabled)

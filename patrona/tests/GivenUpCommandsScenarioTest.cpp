@@ -2,8 +2,8 @@
 // without leaving it to redo, and what Redo offered before it began it offers still: after
 // Move point was undone on the sample's front, each command of the table is given up (a
 // window cancelled, a question declined, a dart that does not fit refused, a fold that
-// cannot be made), the pieces stay as they were in every size, Edit > Redo reads "Redo Move
-// point", and Redo moves the point again.
+// cannot be made, a Move window cancelled), the pieces stay as they were in every size,
+// Edit > Redo reads "Redo Move point", and Redo moves the point again.
 #include <functional>
 #include <string>
 #include <vector>
@@ -227,6 +227,20 @@ TEST_F(ProgramScenarioGivenUpCommands, AChangeGivenUpLeavesRedoAsItWas)
              AnswerMessageBox(platform::IDYES);
              Click(armholeCurve.x, armholeCurve.y);
              EXPECT_EQ(ToolModeState().ToolSubState, 0);
+         }},
+        {"Move points... of the shoulder corner cancelled",
+         [&] {
+             ASSERT_TRUE(Choose({"Tools", "Select"}));
+             Click(corner.x, corner.y);
+             Cancel();
+             ASSERT_TRUE(Choose({"Edit", "Move points..."}));
+         }},
+        {"Move dart... of the centre front's dart cancelled",
+         [&] {
+             ASSERT_TRUE(Choose({"Tools", "Select"}));
+             Click(6, 18);
+             Cancel();
+             ASSERT_TRUE(Choose({"Edit", "Move dart..."}));
          }},
         {"the Fold in tool clicked on an axis over an edge of no length",
          [&] {
