@@ -1,5 +1,7 @@
 #include "renderix/undo/Undo.h"
 
+#include <algorithm>
+
 #include "datrix/PointType.h"
 #include "platform/beep.h"
 #include "renderix/document/AppData.h"
@@ -10,30 +12,69 @@ CUndo::CUndo(int abort, CUndo*, CUndo*) : m_abort(abort) {}
 
 // ---- the stack ----
 
+void CUndoStack::Forget(const CUndo* r)
+{
+    if (m_holdsSetAside && r == m_setAsideAfter)
+        DropSetAside();
+}
+
 void CUndoStack::DeleteAt(int i)
 {
-    delete m_records[static_cast<size_t>(i)];
+    CUndo* r = m_records[static_cast<size_t>(i)];
+    Forget(r);
+    delete r;
     m_records.erase(m_records.begin() + i);
 }
 
-void CUndoStack::DiscardRedoBranch()
+void CUndoStack::SetAsideRedoBranch()
 {
-    if (m_current == nullptr) {
-        Clear();
+    const auto at = std::find(m_records.begin(), m_records.end(), m_current);
+    const auto keep = m_current == nullptr || at == m_records.end() ? m_records.begin() : at + 1;
+    if (keep == m_records.end())
+        return;
+    DropSetAside();
+    m_setAside.assign(keep, m_records.end());
+    m_records.erase(keep, m_records.end());
+    m_holdsSetAside = true;
+    m_setAsideAfter = Top();
+    m_setAsideAfterNext = nullptr;
+    if (m_setAsideAfter != nullptr) {
+        m_setAsideAfterNext = m_setAsideAfter->GetNextP();
+        m_setAsideAfter->SetNextP(nullptr);
+    }
+    m_current = m_setAsideAfter;
+}
+
+void CUndoStack::SettleSetAside()
+{
+    if (!m_holdsSetAside)
+        return;
+    if (m_current != m_setAsideAfter || Top() != m_setAsideAfter) {
+        DropSetAside();
         return;
     }
-    bool discarded = false;
-    while (!m_records.empty() && m_records.back() != m_current) {
-        DeleteAt(GetUpperBound());
-        discarded = true;
-    }
-    if (CUndo* top = Top(); top != nullptr && discarded)
-        top->SetNextP(nullptr);
+    if (m_setAsideAfter != nullptr)
+        m_setAsideAfter->SetNextP(m_setAsideAfterNext);
+    m_records.insert(m_records.end(), m_setAside.begin(), m_setAside.end());
+    m_setAside.clear();
+    m_holdsSetAside = false;
+    m_setAsideAfter = m_setAsideAfterNext = nullptr;
+    ResetIndexs();
+}
+
+void CUndoStack::DropSetAside()
+{
+    std::vector<CUndo*> aside;
+    aside.swap(m_setAside);
+    m_holdsSetAside = false;
+    m_setAsideAfter = m_setAsideAfterNext = nullptr;
+    for (CUndo* r : aside)
+        delete r;
 }
 
 CUndo* CUndoStack::Push(CUndo* r)
 {
-    DiscardRedoBranch();
+    SetAsideRedoBranch();
     m_records.push_back(r);
     r->SetStackIndex(GetUpperBound());
     m_current = r;
@@ -56,7 +97,7 @@ CUndo* CUndoStack::Push(CUndo* r)
 
 void CUndoStack::PushAt(int index, CUndo* r)
 {
-    DiscardRedoBranch();
+    SetAsideRedoBranch();
     if (index < 0 || index > GetUpperBound())
         return;
     m_records.insert(m_records.begin() + index + 1, r);
@@ -70,6 +111,7 @@ CUndo* CUndoStack::Pop()
     if (m_records.empty())
         return nullptr;
     CUndo* r = m_records.back();
+    Forget(r);
     m_records.pop_back();
     r->SetStackIndex(-1);
     m_current = Top();
@@ -110,6 +152,7 @@ int CUndoStack::IsRedoAvailable() const
 
 void CUndoStack::Clear()
 {
+    DropSetAside();
     for (CUndo* r : m_records)
         delete r;
     m_records.clear();
@@ -130,6 +173,7 @@ void CUndoStack::Remove(CUndo* r)
     const int i = r->GetStackIndex();
     if (i < 0 || i > GetUpperBound() || m_records[static_cast<size_t>(i)] != r)
         return;
+    Forget(r);
     m_records.erase(m_records.begin() + i);
     if (!m_records.empty() && m_current == r)
         m_current = Top();
@@ -193,6 +237,8 @@ CUndo* CUndoMgr::AddUndo(CUndoPrm& prm)
 void CUndoMgr::PushCurrent()
 {
     if (m_pending != nullptr && !m_pending->GetAbort()) {
+        // A record joined to the step before joins the current step, not one Redo offers.
+        m_stack.SetAsideRedoBranch();
         if (m_prm.m_prm.GetConnect())
             ConnectTransparentUndo();
         m_stack.Push(m_pending);
@@ -228,6 +274,8 @@ int CUndoMgr::EndUndo(CPointType* point)
         r = prev;
     }
     m_pending = m_stack.Top();
+    // A step whose records all withdrew leaves what Redo offered before it.
+    m_stack.SettleSetAside();
     return result;
 }
 
@@ -240,6 +288,7 @@ void CUndoMgr::AbortUndo()
 
 void CUndoMgr::Undo()
 {
+    m_stack.SettleSetAside();
     CUndo* current = m_stack.GetCurrent();
     if (current == nullptr) {
         platform::Beep();
@@ -260,6 +309,7 @@ void CUndoMgr::Undo()
 
 void CUndoMgr::Redo()
 {
+    m_stack.SettleSetAside();
     if (!m_stack.IsRedoAvailable()) {
         platform::Beep();
         return;

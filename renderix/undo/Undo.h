@@ -173,13 +173,27 @@ public:
     int GetUpperBound() const { return static_cast<int>(m_records.size()) - 1; }
     int GetSize() const { return static_cast<int>(m_records.size()); }
     CUndo* GetAt(int i) const { return m_records[static_cast<size_t>(i)]; }
+    // Before a push: the records above the current one (the steps Redo offers) leave the
+    // stack and are set aside until the step pushed shows whether it stands.
+    void SetAsideRedoBranch();
+    // After a step: when every record pushed since the redo steps were set aside has been
+    // withdrawn (the stack is as it was then), they are given back; otherwise deleted.
+    void SettleSetAside();
+    void DropSetAside();
 
 private:
-    void DiscardRedoBranch();
     void DeleteAt(int i);
+    // A record leaves the stack: the redo steps set aside above it cannot come back.
+    void Forget(const CUndo* r);
 
     CUndo* m_current = nullptr;
     std::vector<CUndo*> m_records;  // owned, oldest first
+    // The redo steps set aside (owned, oldest first), the record they followed (null: every
+    // record was undone) and that record's link to the next one then.
+    std::vector<CUndo*> m_setAside;
+    bool m_holdsSetAside = false;
+    CUndo* m_setAsideAfter = nullptr;
+    CUndo* m_setAsideAfterNext = nullptr;
 };
 
 class CUndoMgr : public CQRObject {

@@ -2,8 +2,8 @@
 // stitch's name, description or switches, a stitch taken away, a segment picked into a
 // stitch, the drape parameters. The record holds the style as it stood before the edit, so
 // Undo takes back that edit alone (an edit without a step went back with the step before it).
-// Made only once the edit is sure to change the style: a step for nothing would cost the
-// steps waiting to be redone.
+// Made only once the edit is sure to change the style: a step for nothing would be one that
+// Undo takes to no effect (a step dropped gives back the steps waiting to be redone).
 #pragma once
 
 #include "renderix/document/AppData.h"

@@ -4,13 +4,17 @@
 // and leave the document alone.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "datrix/GradeVal.h"
+#include "platform/qt/QtBackend.h"
 #include "renderix/testing/DocumentStream.h"
 #include "resources/renderix_res/renderix_res.h"
 #include "tailora/testing/TailoraProgramTest.h"
 
 namespace {
 
+using platform::MouseEvent;
 using renderix::testing::SameStream;
 using renderix::testing::Stream;
 using tailoratest::TailoraProgramTest;
@@ -173,6 +177,74 @@ TEST_F(ViewCommandsScenarioTest, AUnitChosenIsOneUndoStep)
     ASSERT_TRUE(Choose({"Edit", "Redo"}));
     EXPECT_EQ(main->QueryCommand(32795).text, "Units...(Inch)");
     EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), inches));
+}
+
+// After an Undo, an action that changes nothing keeps the step undone to be redone: Redo
+// brings back the style as it was before the Undo, as the file saved after it shows. The
+// step undone is a unit chosen, with no piece selected and then with every piece selected.
+TEST_F(ViewCommandsScenarioTest, AnActionThatChangesNothingAfterAnUndoKeepsTheRedo)
+{
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_EQ(ActiveDoc()->m_data.GetElements()->GetSelectedCount(), 0);
+    int saves = 0;
+    const auto saved = [&] {
+        const std::string path = env.Path("saved" + std::to_string(++saves) + ".cus");
+        EXPECT_TRUE(SaveAsThroughMenu(path));
+        return CusDump(path);
+    };
+    const auto press = [this](platform::Point at) {
+        return platform::qt::SendMouse(*ActiveView(), MouseEvent::LDown, at, platform::MK_LBUTTON) &&
+               platform::qt::SendMouse(*ActiveView(), MouseEvent::LUp, at, 0);
+    };
+    const struct {
+        const char* what;
+        bool selected;  // every piece selected before the step undone
+        std::function<bool()> run;
+    } cases[] = {
+        {"Edit > Units with the unit it has", false,
+         [this] {
+             AnswerDialog([](platform::Dialog& u) {
+                 for (int r : {IDC_UNITS_MILLIMETERS, IDC_UNITS_CENTIMETERS, IDC_UNITS_INCHES})
+                     u.CheckDlgButton(r, r == IDC_UNITS_CENTIMETERS);
+                 u.SendCommand(IDC_UNITS_CENTIMETERS);
+                 u.SendCommand(platform::IDOK);
+             });
+             return Choose({"Edit", "Units...(CM)"});
+         }},
+        {"a click beside the pieces with none selected", false,
+         [&] {
+             return press({4, 4});
+         }},
+        {"a click on the front's body, selected, that moves nothing", true,
+         [&] {
+             CPointType body(15, 20, 0);
+             return press(ActiveView()->WorldDC().IConv(&body));
+         }},
+    };
+    bool selected = false;
+    std::string inches, undone;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (inches.empty() || c.selected != selected) {
+            if (c.selected) {
+                ASSERT_TRUE(Choose({"Edit", "Select All"}));
+            }
+            selected = c.selected;
+            ASSERT_TRUE(ChooseInches());
+            inches = saved();
+            ASSERT_TRUE(Choose({"Edit", "Undo"}));
+            undone = Stream(ActiveDoc()->m_data);
+        }
+        EXPECT_TRUE(c.run());
+        EXPECT_TRUE(SameStream(Stream(ActiveDoc()->m_data), undone)) << "the action changed nothing";
+        const bool redone = Choose({"Edit", "Redo"});
+        EXPECT_TRUE(redone) << "Redo is offered";
+        if (redone)
+            EXPECT_EQ(saved(), inches) << "the style before the Undo";
+        else
+            ASSERT_TRUE(ChooseInches());  // the next case after the same steps
+        ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    }
 }
 
 }  // namespace
