@@ -90,6 +90,19 @@ protected:
             PieceAt(k)->quantity = 20;
         return group;
     }
+    // Grouping > Ungroup of the group a block fuse made, selected in the piece bar.
+    bool UngroupTheFusedGroup()
+    {
+        int composite = -1;
+        for (int k = 0; k < Marker().Pieces.count; ++k)
+            if (IsComposite(PieceAt(k)) && !PieceAt(k)->isBlock)
+                composite = k;
+        if (composite < 0)
+            return false;
+        SelectOnlyPiece(composite, 1);
+        Refresh();
+        return Choose({"Grouping", "Ungroup"});
+    }
     static void SelectItems(const std::vector<int>& items)
     {
         SelectOnlyItem(-1);
@@ -368,14 +381,7 @@ TEST_F(MarkerToolsProgramTest, UngroupingABlockIsOneUndoStep)
     AnswerMessageBox(platform::IDNO);  // this size only
     ASSERT_TRUE(Key('B', platform::MK_CONTROL));
     ASSERT_EQ(Marker().Pieces.count, pieces + 2);
-    int composite = -1;
-    for (int k = 0; k < Marker().Pieces.count; ++k)
-        if (IsComposite(PieceAt(k)) && !PieceAt(k)->isBlock)
-            composite = k;
-    ASSERT_GE(composite, 0);
-    SelectOnlyPiece(composite, 1);
-    Refresh();
-    ASSERT_TRUE(Choose({"Grouping", "Ungroup"}));
+    ASSERT_TRUE(UngroupTheFusedGroup());
     ASSERT_EQ(Marker().Pieces.count, pieces);
     ASSERT_EQ(Marker().Items.count, items);
 
@@ -405,9 +411,7 @@ TEST_F(MarkerToolsProgramTest, UngroupingABlockIsOneUndoStep)
 // after it shows.
 TEST_F(MarkerToolsProgramTest, ACommandThatChangesNothingAfterUndoLeavesTheStepsRecordsToRedo)
 {
-    Start();
-    NewMarkerWithSample();
-    const std::vector<int> group = PlaceSize(1, 10, 5);
+    const std::vector<int> group = SampleSizePlaced();
     ASSERT_GE(group.size(), 2u);
     const int pieces = Marker().Pieces.count;
     const int items = Marker().Items.count;
@@ -429,14 +433,7 @@ TEST_F(MarkerToolsProgramTest, ACommandThatChangesNothingAfterUndoLeavesTheSteps
     EXPECT_EQ(Marker().Items.count, items + 1);
     EXPECT_EQ(Marker().Pieces.count, pieces + 2);
 
-    int composite = -1;
-    for (int k = 0; k < Marker().Pieces.count; ++k)
-        if (IsComposite(PieceAt(k)) && !PieceAt(k)->isBlock)
-            composite = k;
-    ASSERT_GE(composite, 0);
-    SelectOnlyPiece(composite, 1);
-    Refresh();
-    ASSERT_TRUE(Choose({"Grouping", "Ungroup"}));
+    ASSERT_TRUE(UngroupTheFusedGroup());
     ASSERT_EQ(Marker().Pieces.count, pieces);
     undoNothingRedo();
     EXPECT_EQ(Marker().Pieces.count, pieces);
