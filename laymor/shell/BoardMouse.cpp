@@ -471,8 +471,9 @@ void Move(platform::Window* board, const MouseEvent& e)
             board->SetCapture();
             t.BarDragPiece = -1;
             m.MarkerModified = 1;
-        } else if (snapshot) {
-            DropUndoSnapshot(Undo().current);
+        } else {
+            // Nothing placed: no step, and the steps Redo offered stay.
+            DropStepIfUnchanged(snapshot);
         }
         m.StripeAdjust = stripe;
     } else if (mode == ToolLeftShoot && !(e.flags & platform::MK_LBUTTON) && Op() == OpDrag &&

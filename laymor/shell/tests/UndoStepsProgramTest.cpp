@@ -13,6 +13,7 @@
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/testing/BoardMouseEvents.h"
 #include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/PieceBarMouse.h"
 #include "platform/keys.h"
 
 namespace {
@@ -154,6 +155,12 @@ protected:
             {"Ctrl+F10 diagonal shot, none selected", -1, [this] { return Key(kF10, platform::MK_CONTROL); }},
             {"Shift+Ctrl+Left align and shoot, none selected", -1,
              [this] { return Key(kLeft, platform::MK_SHIFT | platform::MK_CONTROL); }},
+            // The mouse.
+            {"a piece dragged from the piece bar with every piece placed", -1,
+             [] {
+                 const laymor::MarkerState& m = Marker();
+                 return laymortest::DragFromPieceBar(0, m.MarkerLength - 5, m.MarkerWidth / 2);
+             }},
         };
     }
 
