@@ -196,6 +196,17 @@ int CUndoManager::EndStepIfOpen(const std::string* newName)
     return 1;
 }
 
+void CUndoManager::EndStepOrNone()
+{
+    if (!stepOpen)
+        return;
+    // The open step's first entry on top: no operation was recorded in it.
+    if (const CUndoOp* top = current->Top(); top != nullptr && top->IsStepEnd())
+        CancelStep();
+    else
+        EndStep(nullptr);
+}
+
 void CUndoManager::AddOp(std::unique_ptr<CUndoOp> op)
 {
     if (!op || !recording || !stepOpen)

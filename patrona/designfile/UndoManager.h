@@ -129,6 +129,9 @@ public:
     // steps or maxEntries entries.
     virtual void Trim(int maxSteps, int maxEntries);
     virtual int EndStepIfOpen(const std::string* newName = nullptr);
+    // Ends the open step; one that recorded nothing is no step (CancelStep): what Redo offered
+    // before it began, it offers still.
+    void EndStepOrNone();
 
     // Records a piece of the design's piece array for the open step.
     void SavePiece(int index, int kind, Celement* piece = nullptr);

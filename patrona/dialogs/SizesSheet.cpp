@@ -565,8 +565,9 @@ void CSizesPage::OnOK()
 
 void CSizesPage::CloseUndoStep()
 {
+    // The sheet closed without a change (cancelled, or OK with nothing edited) leaves no step.
     if (m_stepOpen)
-        GetUndoManager()->EndStepIfOpen();
+        GetUndoManager()->EndStepOrNone();
     m_stepOpen = false;
 }
 

@@ -242,6 +242,16 @@ TEST_F(ProgramScenarioGivenUpCommands, AChangeGivenUpLeavesRedoAsItWas)
              Cancel();
              ASSERT_TRUE(Choose({"Edit", "Move dart..."}));
          }},
+        {"Sizes... cancelled",
+         [&] {
+             Cancel();
+             ASSERT_TRUE(Choose({"Grading", "Sizes..."}));
+         }},
+        {"Sizes... closed with OK, nothing changed in it",
+         [&] {
+             AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+             ASSERT_TRUE(Choose({"Grading", "Sizes..."}));
+         }},
         {"the Fold in tool clicked on an axis over an edge of no length",
          [&] {
              ASSERT_TRUE(Choose({"Tools", "Outline", "Fold in"}));
