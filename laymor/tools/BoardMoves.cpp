@@ -1084,7 +1084,7 @@ int LeverDrag(unsigned keys)
 int DropLever(platform::Window* window, unsigned keys, int clickAllowed)
 {
     LeverState& lever = Lever();
-    PushUndoSnapshot(1);
+    const int pushed = PushUndoSnapshot(1);
     RefreshItemScreenRects();
     if (lever.shown)
         DrawLeverLine(window);
@@ -1097,6 +1097,9 @@ int DropLever(platform::Window* window, unsigned keys, int clickAllowed)
     } else {
         done = LeverDrag(keys);
     }
+    // A lever that moved nothing (a click on a piece that may neither turn nor flip, a shot
+    // that cannot go) leaves no step.
+    DropStepIfUnchanged(pushed);
     if (done)
         Marker().MarkerModified = 1;
     return done;

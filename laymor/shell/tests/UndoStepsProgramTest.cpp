@@ -161,6 +161,12 @@ protected:
                  const laymor::MarkerState& m = Marker();
                  return laymortest::DragFromPieceBar(0, m.MarkerLength - 5, m.MarkerWidth / 2);
              }},
+            {"the lever clicked on a piece that may neither turn nor flip", 0,
+             [this] {
+                 AnswerMessageBox(platform::IDOK);
+                 laymortest::RightClickOnBoard(laymor::ClassicLayer().BoardWindow, ItemPixel(0));
+                 return true;
+             }},
         };
     }
 
