@@ -777,4 +777,17 @@ void DropSnapshotsSince(unsigned serial)
         DropUndoSnapshot(stack.size - 1);
 }
 
+bool RestoreSnapshotPushedAt(unsigned serial)
+{
+    DropSnapshotsSince(serial + 1);
+    UndoStack& stack = Undo();
+    const int top = stack.size - 1;
+    if (top < 0 || stack.entries[static_cast<std::size_t>(top)].serial != serial)
+        return false;
+    // Restored forwards from the snapshot below it, with every flag: the snapshot stays.
+    stack.current = top - 1;
+    RestoreUndoSnapshot(1, 1, 1, 0);
+    return true;
+}
+
 }  // namespace laymor

@@ -80,6 +80,10 @@ void EndRemovingStep(int saved, std::vector<std::pair<PieceRecord*, int>> remove
 // saved on the way, where the whole operation is one step or none).
 unsigned NextUndoSerial();
 void DropSnapshotsSince(unsigned serial);
+// A trial's way back: the placed items put back as the snapshot pushed under `serial` holds
+// them (the snapshots pushed after it dropped, it stays for another trial); false when it
+// is no longer on the stack.
+bool RestoreSnapshotPushedAt(unsigned serial);
 // A record freed is no step's any more (its memory may serve a record made later).
 void ForgetStepPiece(const PieceRecord* piece);
 int RedoMarkerAction();

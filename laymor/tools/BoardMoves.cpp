@@ -746,13 +746,13 @@ int AlignAndShootSelection(int direction)
 int TryPlaceInWorkRect(double dx, double dy, double halfWidth, double halfHeight, int noExpand, int* clean)
 {
     *clean = 0;
-    const int snapshot = PushUndoSnapshot(0);
-    const int level = Undo().current;
+    // The marker as it is before the trials, for each failed trial to start from again; the
+    // caller's own step holds the change the trials make.
+    const unsigned serial = NextUndoSerial();
+    const bool snapshot = PushUndoSnapshot(0) != 0;
     const auto restore = [&] {
-        if (snapshot && level >= 0) {
-            Undo().current = level;
-            RestoreUndoSnapshot(1, 0, 0, 0);
-        }
+        if (snapshot)
+            RestoreSnapshotPushedAt(serial);
     };
     bool stopped = false;  // Escape during a search ends the trials
     // One trial: the block placer on the work rectangle shifted into the nesting window.
@@ -801,8 +801,12 @@ int TryPlaceInWorkRect(double dx, double dy, double halfWidth, double halfHeight
     }
     if (!ok) {
         restore();
+        if (snapshot)
+            DropSnapshotsSince(serial);
         return 0;
     }
+    if (snapshot)
+        DropSnapshotsSince(serial);
     // The block placer takes a place only where the overlap test finds the selection free.
     *clean = 1;
     const CZoom& w = WorldWorkRect();
@@ -1051,13 +1055,13 @@ int LeverDrag(unsigned keys)
                 }
             }
             if (StripeAdjustOn() && inside) {
-                const int level = Undo().current;
+                // An adjustment onto the stripes that makes the pieces overlap is taken back.
+                const unsigned serial = NextUndoSerial();
                 if (PushUndoSnapshot(0)) {
                     AdjustSelectionToStripes();
-                    if (SelectionOverlaps()) {
-                        Undo().current = level + 1;
-                        RestoreUndoSnapshot(1, 1, 0, 0);
-                    }
+                    if (SelectionOverlaps())
+                        RestoreSnapshotPushedAt(serial);
+                    DropSnapshotsSince(serial);
                 }
             }
         }

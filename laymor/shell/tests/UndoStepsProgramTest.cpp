@@ -302,4 +302,41 @@ TEST_F(UndoStepsProgramTest, AChangeOfAPlacedPieceIsOneStep)
     }
 }
 
+// A piece dropped with Shift onto another, where no free place near it takes it in any turn
+// or flip it may have, stays where it was dropped as it lay: the trials of the other turns
+// and flips are taken back (they stayed, the piece left turned or flipped). A drop that
+// finds a place is taken back by Undo for the next pair.
+TEST_F(UndoStepsProgramTest, AShiftDropThatFindsNoFreePlaceLeavesThePieceAsItLay)
+{
+    OpenGarments();
+    platform::Window* board = laymor::ClassicLayer().BoardWindow;
+    using K = platform::MouseEvent;
+    int stayed = 0;
+    for (int a = 0; a < kPieces && stayed < 3; ++a)
+        for (int b = 0; b < kPieces && stayed < 3; ++b) {
+            if (a == b)
+                continue;
+            SCOPED_TRACE("item " + std::to_string(a) + " onto item " + std::to_string(b));
+            ClickOnBoard(ItemPixel(a));
+            const laymor::PlacedItem& moved = *laymor::ItemAt(a);
+            ASSERT_TRUE(moved.flags & laymor::ItemSelected);
+            const laymor::PlacementTransform before = moved.transform;
+            const platform::Point from = ItemPixel(a), to = ItemPixel(b);
+            laymortest::SendBoardMouse(board, K::LDown, from, platform::MK_LBUTTON);
+            laymortest::SendBoardMouse(board, K::Move, {(from.x + to.x) / 2, (from.y + to.y) / 2},
+                                       platform::MK_LBUTTON);
+            laymortest::SendBoardMouse(board, K::Move, to, platform::MK_LBUTTON);
+            laymortest::SendBoardMouse(board, K::LUp, to, platform::MK_SHIFT);
+            Pump();
+            const laymor::PlacedItem& after = *laymor::ItemAt(a);
+            if (after.flags & laymor::ItemOverlaps) {
+                ++stayed;
+                EXPECT_EQ(after.transform.angle, before.angle);
+                EXPECT_EQ(after.transform.flipped, before.flipped);
+            }
+            ASSERT_TRUE(Choose({"Marker", "Undo"}));
+        }
+    EXPECT_GT(stayed, 0) << "every drop found a free place";
+}
+
 }  // namespace
