@@ -200,10 +200,9 @@ std::string Serialize(const IniFile& ini)
 
 std::string ResolvePath(const std::string& file) { return SettingsFilePath(file); }
 
-std::optional<std::string> ReadFile(const std::string& path, bool* missing = nullptr)
-{
-    return ReadWholeFile(path, std::size_t(1) << 30, missing);
-}
+constexpr std::size_t kMaxSettingsFile = std::size_t(1) << 30;
+
+std::optional<std::string> ReadFile(const std::string& path) { return ReadWholeFile(path, kMaxSettingsFile); }
 
 // What tells one state of a file on disk from another.
 struct FileStamp {
@@ -302,40 +301,52 @@ std::shared_ptr<const IniFile> Load(const std::string& path)
 }
 
 // For a change: a file that exists but cannot be read must not be replaced by
-// one holding only the new key.
-std::optional<IniFile> LoadForChange(const std::string& path)
+// one holding only the new key; why says what stands in its way.
+std::optional<IniFile> LoadForChange(const std::string& path, std::string& why)
 {
-    bool missing = false;
-    std::optional<std::string> data = ReadFile(path, &missing);
+    ReadProblem problem = ReadProblem::None;
+    std::optional<std::string> data = ReadWholeFile(path, kMaxSettingsFile, problem);
     if (data)
         return Parse(*data);
-    if (missing)
+    if (problem == ReadProblem::Missing)
         return IniFile{};
+    why = WriteProblem(path);  // a folder or a pipe of its name
+    if (why.empty())
+        why = problem == ReadProblem::TooLarge ? "it is too large to be read" : "it cannot be read";
     return std::nullopt;
 }
 
 // Saves the changed file; a file that did not change is left alone. A file marked read-only
 // is the user's word that it stays as it is: it is not replaced (the rename of a save would
-// replace it, its folder being writable), and refused says so.
-bool Store(const std::string& path, const IniFile& before, const IniFile& after, bool& refused)
+// replace it, its folder being writable). A file not saved leaves in unsaved what to tell.
+bool Store(const std::string& path, const IniFile& before, const IniFile& after, std::string& unsaved)
 {
     std::string data = Serialize(after);
     if (Serialize(before) == data)
         return true;
     if (FileExists(path) && !FileWritable(path)) {
-        refused = true;
+        unsaved = SettingsRefusedText(path);
         return false;
     }
+    errno = 0;
     const bool written = WriteFileAtomically(path, data);
+    const int error = errno;
     Forget(path);
+    if (!written) {
+        // What stands in the way of the file, else what its write said.
+        std::string why = WriteProblem(path);
+        if (why.empty())
+            why = WriteErrorText(error != 0 ? error : EIO);
+        unsaved = SettingsNotSavedText(path, why);
+    }
     return written;
 }
 
-// The read-only settings files refused so far, each told once in the process.
+// The settings files whose changes were not saved so far, each told once in the process.
 struct RefusedFiles {
     std::mutex lock;
     std::unordered_set<std::string> told;
-    std::function<void(const std::string& path)> sink;
+    std::function<void(const std::string& path, const std::string& text)> sink;
 };
 RefusedFiles& Refused()
 {
@@ -351,10 +362,10 @@ void ForgetRefusedFiles()
 }
 VELMORA_STATE_RESET(Document, ForgetRefusedFiles);
 
-void TellRefusedOnce(const std::string& path)
+void TellNotSavedOnce(const std::string& path, const std::string& text)
 {
     RefusedFiles& r = Refused();
-    std::function<void(const std::string&)> sink;
+    std::function<void(const std::string&, const std::string&)> sink;
     {
         std::lock_guard hold(r.lock);
         if (!r.told.insert(path).second)
@@ -362,9 +373,9 @@ void TellRefusedOnce(const std::string& path)
         sink = r.sink;
     }
     if (sink)
-        sink(path);
+        sink(path, text);
     else
-        std::fprintf(stderr, "%s\n", SettingsRefusedText(path).c_str());
+        std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 // An advisory lock (flock) on the settings file itself, held through one
@@ -438,25 +449,28 @@ private:
 // written only when they differ. False when it cannot be read or written. The
 // file's lock comes first, so that a thread waiting for another program holds no
 // lock of this process.
-// The refusal of a read-only file is told after the locks are let go: the telling may run
-// the event loop, whose handlers change settings too.
+// A change not saved is told after the locks are let go: the telling may run the event
+// loop, whose handlers change settings too.
 template <class Edit>
 bool ChangeProfile(const std::string& file, Edit edit)
 {
     const std::string path = ResolvePath(file);
-    bool refused = false, stored = false;
+    std::string unsaved;
+    bool stored = false;
     {
         const SettingsFileLock fileLock(path);
         std::lock_guard lock(ProfileMutex());
-        std::optional<IniFile> loaded = LoadForChange(path);
-        if (!loaded)
-            return false;
-        const IniFile before = *loaded;
-        edit(*loaded);
-        stored = Store(path, before, *loaded, refused);
+        std::string why;
+        if (std::optional<IniFile> loaded = LoadForChange(path, why)) {
+            const IniFile before = *loaded;
+            edit(*loaded);
+            stored = Store(path, before, *loaded, unsaved);
+        } else {
+            unsaved = SettingsNotSavedText(path, why);
+        }
     }
-    if (refused)
-        TellRefusedOnce(path);
+    if (!unsaved.empty())
+        TellNotSavedOnce(path, unsaved);
     return stored;
 }
 
@@ -503,7 +517,7 @@ std::optional<std::string> Lookup(const std::string& file, const std::string& se
 
 }  // namespace
 
-void SetSettingsRefusedSink(std::function<void(const std::string& path)> sink)
+void SetSettingsRefusedSink(std::function<void(const std::string& path, const std::string& text)> sink)
 {
     RefusedFiles& r = Refused();
     std::lock_guard hold(r.lock);
@@ -513,6 +527,12 @@ void SetSettingsRefusedSink(std::function<void(const std::string& path)> sink)
 std::string SettingsRefusedText(const std::string& path)
 {
     return "The settings file " + path + " is read-only: the settings changed now are not saved.";
+}
+
+std::string SettingsNotSavedText(const std::string& path, const std::string& why)
+{
+    return "The settings file " + path + " could not be written (" + why +
+           "): the settings changed now are not saved.";
 }
 
 std::string GetProfileString(const std::string& file, const std::string& section, const std::string& key,

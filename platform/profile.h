@@ -34,11 +34,17 @@ bool WriteProfileString(const std::string& file, const std::string& section, con
 bool WriteProfileInt(const std::string& file, const std::string& section, const std::string& key, int value);
 
 // A change of a file marked read-only (no write permission) is refused: the file is left as
-// it is and the write returns false. The first refusal of each file in the process is told,
-// through the sink where one is installed (the UI tells the user), else on stderr.
-void SetSettingsRefusedSink(std::function<void(const std::string& path)> sink);
-// What is told: the file's path and that changed settings are not saved.
+// it is and the write returns false. A change that cannot be saved for another reason (a
+// full disk, the file-size limit, its folder gone, a folder or an unreadable file of its
+// name) returns false too, the old file left as it was. The first such failure of each
+// file in the process is told with its text, through the sink where one is installed (the
+// UI tells the user), else on stderr.
+void SetSettingsRefusedSink(std::function<void(const std::string& path, const std::string& text)> sink);
+// What is told of a read-only file: the file's path and that changed settings are not saved.
 std::string SettingsRefusedText(const std::string& path);
+// What is told of a change that could not be saved: the file's path, why (as WriteErrorText
+// or WriteProblem of fileio.h says it) and that changed settings are not saved.
+std::string SettingsNotSavedText(const std::string& path, const std::string& why);
 
 // A block of bytes in the structure form of the original's settings: each byte as two
 // upper-case hexadecimal digits, then two digits of the bytes' sum modulo 256.

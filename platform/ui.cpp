@@ -1007,10 +1007,11 @@ void SetBackend(std::unique_ptr<UiBackend> backend)
     });
     // The models' change notices reach their views once the event loop is idle.
     Changes().SetIdlePoster([](std::function<void()> pass) { PostTask(std::move(pass)); });
-    // A read-only settings file is told to the user once, from the event loop: the write that
-    // was refused may run on any thread, in the middle of anything.
-    SetSettingsRefusedSink([](const std::string& path) {
-        PostToUiThread([text = SettingsRefusedText(path)] { ShowMessage(text, "", MB_OK | MB_ICONWARNING); });
+    // A settings file whose changes are not saved (read-only, or its write failed) is told to
+    // the user once, from the event loop: the write may run on any thread, in the middle of
+    // anything.
+    SetSettingsRefusedSink([](const std::string&, const std::string& text) {
+        PostToUiThread([text] { ShowMessage(text, "", MB_OK | MB_ICONWARNING); });
     });
 }
 

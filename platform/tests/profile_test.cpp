@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -376,7 +379,7 @@ TEST_F(ProfileTest, AReadOnlyFileIsLeftAsItIsAndItsRefusalToldOnce)
     ::chmod(PathOf(kVelmoraIni).c_str(), 0444);
     ::chmod(PathOf("other.ini").c_str(), 0444);
     std::vector<std::string> told;
-    SetSettingsRefusedSink([&](const std::string& path) { told.push_back(path); });
+    SetSettingsRefusedSink([&](const std::string& path, const std::string&) { told.push_back(path); });
     EXPECT_FALSE(WriteProfileString(kVelmoraIni, "S", "k", "2"));
     EXPECT_FALSE(WriteProfileInt(kVelmoraIni, "New", "n", 3));
     EXPECT_FALSE(DeleteProfileSection(kVelmoraIni, "S"));
@@ -397,6 +400,77 @@ TEST_F(ProfileTest, AReadOnlyFileIsLeftAsItIsAndItsRefusalToldOnce)
     ::chmod(PathOf(kVelmoraIni).c_str(), 0644);
     EXPECT_TRUE(WriteProfileString(kVelmoraIni, "S", "k", "2"));
     EXPECT_EQ(GetProfileString(kVelmoraIni, "S", "k"), "2");
+}
+
+// A change that cannot be saved leaves the old file as it was, returns false and is told once
+// per file, naming the file and why: read-only, its folder gone, the file-size limit (as a
+// full disk), a folder of its name.
+TEST_F(ProfileTest, AChangeNotSavedIsToldOncePerFileWithItsCause)
+{
+    const std::string text = "; kept\n[S]\nk=1\n";
+    const auto folderOf = [&](const std::string& name) { return m_home + "/" + name; };
+    const auto fileOf = [&](const std::string& name) { return folderOf(name) + "/s.ini"; };
+    const auto notSaved = [&](const std::string& name, const std::string& why) {
+        return SettingsNotSavedText(fileOf(name), why);
+    };
+    struct Case {
+        std::string name;
+        std::function<void(const std::string& path)> prepare;
+        std::string told;
+        bool sizeLimit = false;
+    } cases[] = {
+        {"readonly", [](const std::string& p) { ::chmod(p.c_str(), 0444); },
+         SettingsRefusedText(fileOf("readonly"))},
+        {"gone", [](const std::string& p) { fs::remove_all(fs::path(p).parent_path()); },
+         notSaved("gone", "its folder " + folderOf("gone") + " does not exist")},
+        {"full", [](const std::string&) {},
+         notSaved("full", "the file would be larger than the file-size limit"), true},
+        {"folder",
+         [](const std::string& p) {
+             fs::remove(p);
+             fs::create_directory(p);
+         },
+         notSaved("folder", "it is a folder, not a file")},
+    };
+    std::vector<std::pair<std::string, std::string>> told;
+    SetSettingsRefusedSink(
+        [&](const std::string& path, const std::string& said) { told.emplace_back(path, said); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = folderOf(c.name), path = fileOf(c.name);
+        fs::create_directory(folder);
+        std::ofstream(path, std::ios::binary) << text;
+        c.prepare(path);
+        const bool kept = fs::exists(folder);
+        const std::vector<std::string> entries =
+            kept ? platform::testing::FolderEntries(folder) : std::vector<std::string>{};
+        told.clear();
+        {
+            std::optional<platform::testing::FileSizeLimit> limit;
+            if (c.sizeLimit)
+                limit.emplace(4);  // less than any of the changed files
+            EXPECT_FALSE(WriteProfileString(path, "S", "k", "2"));
+            EXPECT_FALSE(WriteProfileInt(path, "New", "n", 3));
+        }
+        EXPECT_EQ(told, (std::vector<std::pair<std::string, std::string>>{{path, c.told}}));
+        // The old file as it was, nothing left beside it, nothing made where there was nothing.
+        ASSERT_EQ(fs::exists(folder), kept);
+        if (kept) {
+            EXPECT_EQ(platform::testing::FolderEntries(folder), entries);
+        }
+        if (fs::is_regular_file(path)) {
+            std::ifstream in(path, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+            EXPECT_EQ(GetProfileString(path, "S", "k"), "1");
+        }
+    }
+    SetSettingsRefusedSink({});
+    EXPECT_EQ(SettingsRefusedText("/s/velmora.ini"),
+              "The settings file /s/velmora.ini is read-only: the settings changed now are not saved.");
+    EXPECT_EQ(
+        SettingsNotSavedText("/s/velmora.ini", "the disk is full"),
+        "The settings file /s/velmora.ini could not be written (the disk is full): the settings changed "
+        "now are not saved.");
 }
 
 TEST_F(ProfileTest, RewriteKeepsFilePermissions)

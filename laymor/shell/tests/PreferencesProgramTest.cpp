@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "laymor/canvas/BoardTransform.h"
@@ -13,6 +14,7 @@
 #include "laymor/testing/LaymorProgramTest.h"
 #include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/testing/SaveFaults.h"
 
 namespace {
 
@@ -161,6 +163,63 @@ TEST_F(PreferencesProgramTest, AReadOnlySettingsFileIsLeftAsItIsAndToldOnce)
     EXPECT_EQ(std::filesystem::status(ini).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                   std::filesystem::perms::others_read);
+}
+
+// A settings change that cannot be written (past the file-size limit, as on a full disk; a
+// folder where velmora.ini should be) is told once, with the file and why, through
+// Preferences confirmed with a new gap and the program's close; what was there stays as it
+// was and the program goes on with the gap.
+TEST_F(PreferencesProgramTest, ASettingsChangeThatCannotBeWrittenIsToldOnceWithWhy)
+{
+    const std::string ini = env.Path("velmora.ini");
+    const struct Case {
+        const char* name;
+        bool folder;
+        const char* why;
+        double gap;  // the 5 typed, in centimetres: the file's millimetres, else the default unit
+    } cases[] = {
+        {"file-size limit", false, "the file would be larger than the file-size limit", 0.5},
+        {"a folder of its name", true, "it is a folder, not a file", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(ini);
+        if (c.folder)
+            std::filesystem::create_directory(ini);
+        else
+            env.Write("velmora.ini", "; the shop's own settings\n[Units]\nLinear=mm\n");
+        AnswerMessageBox(platform::IDOK);
+        Start();
+        const std::string before = c.folder ? std::string() : env.Read("velmora.ini");
+        std::optional<platform::testing::FileSizeLimit> limit;
+        if (!c.folder)
+            limit.emplace(before.size());
+        AnswerDialog([](platform::Dialog& d) {
+            auto& sheet = dynamic_cast<laymor::CPrefenceSheet&>(d);
+            ASSERT_TRUE(sheet.SetActivePage(kGeneralPage));
+            sheet.GetPage(kGeneralPage)->SetDlgItemText(kAdjustGapField, "5");
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"Options", "Preferences..."}));
+        Pump();
+        EXPECT_NEAR(laymor::MarkerSettings().Interval, c.gap, 1e-12);
+        EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "The settings file " + ini +
+                                                              " could not be written (" + c.why +
+                                                              "): the settings changed now are not saved.");
+        laymor::CloseClassicLayer(main);
+        main->DestroyWindow();
+        main = nullptr;
+        app->ExitInstance();
+        app.reset();
+        CheckScreenAnswers();
+        limit.reset();
+        if (c.folder) {
+            EXPECT_TRUE(std::filesystem::is_directory(ini) && std::filesystem::is_empty(ini));
+        } else {
+            EXPECT_EQ(env.Read("velmora.ini"), before);
+        }
+        platform::ResetRegisteredState();
+    }
 }
 
 }  // namespace
