@@ -13,6 +13,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -200,9 +201,64 @@ std::string Serialize(const IniFile& ini)
 
 std::string ResolvePath(const std::string& file) { return SettingsFilePath(file); }
 
+// An empty file name resolves to the settings folder itself: it names no settings file, and
+// reading it (as a caller does before a file is chosen) or writing it fails without a word.
+bool NamesAFile(const std::string& path) { return !path.empty() && path.back() != '/'; }
+
 constexpr std::size_t kMaxSettingsFile = std::size_t(1) << 30;
 
-std::optional<std::string> ReadFile(const std::string& path) { return ReadWholeFile(path, kMaxSettingsFile); }
+// The settings files told so far, each once in the process: those whose changes were not
+// saved, and those that could not be read.
+struct RefusedFiles {
+    std::mutex lock;
+    std::unordered_set<std::string> told, toldUnread;
+    std::function<void(const std::string& path, const std::string& text)> sink;
+};
+RefusedFiles& Refused()
+{
+    static RefusedFiles refused;
+    return refused;
+}
+
+void ForgetRefusedFiles()
+{
+    RefusedFiles& r = Refused();
+    std::lock_guard hold(r.lock);
+    r.told.clear();
+    r.toldUnread.clear();
+}
+VELMORA_STATE_RESET(Document, ForgetRefusedFiles);
+
+void TellOnce(std::unordered_set<std::string> RefusedFiles::*told, const std::string& path,
+              const std::string& text)
+{
+    RefusedFiles& r = Refused();
+    std::function<void(const std::string&, const std::string&)> sink;
+    {
+        std::lock_guard hold(r.lock);
+        if (!(r.*told).insert(path).second)
+            return;
+        sink = r.sink;
+    }
+    if (sink)
+        sink(path, text);
+    else
+        std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+// Why a settings file that is there gave nothing to read; error is the errno of the failed
+// read.
+std::string ReadProblemText(ReadProblem problem, int error)
+{
+    switch (problem) {
+    case ReadProblem::Folder: return "it is a folder, not a file";
+    case ReadProblem::NotRegular: return "it is not a regular file (a pipe, socket or device)";
+    case ReadProblem::TooLarge: return "it is too large to be read";
+    default:
+        return error == EACCES || error == EPERM ? "it may not be read"
+                                                 : std::strerror(error != 0 ? error : EIO);
+    }
+}
 
 // What tells one state of a file on disk from another.
 struct FileStamp {
@@ -282,9 +338,15 @@ std::shared_ptr<const IniFile> Load(const std::string& path)
             it != Cache().end() && it->second.settled && it->second.stamp == *stamp)
             return it->second.ini;
     }
-    std::optional<std::string> data = ReadFile(path);
+    ReadProblem problem = ReadProblem::None;
+    errno = 0;
+    std::optional<std::string> data = ReadWholeFile(path, kMaxSettingsFile, problem);
     if (!data) {
+        const int error = errno;
         Forget(path);
+        if (problem != ReadProblem::Missing && NamesAFile(path))
+            TellOnce(&RefusedFiles::toldUnread, path,
+                     SettingsUnreadText(path, ReadProblemText(problem, error)));
         return std::make_shared<const IniFile>();
     }
     // The stamp was taken before the read: the bytes are at least as new as it, and a later
@@ -305,14 +367,13 @@ std::shared_ptr<const IniFile> Load(const std::string& path)
 std::optional<IniFile> LoadForChange(const std::string& path, std::string& why)
 {
     ReadProblem problem = ReadProblem::None;
+    errno = 0;
     std::optional<std::string> data = ReadWholeFile(path, kMaxSettingsFile, problem);
     if (data)
         return Parse(*data);
     if (problem == ReadProblem::Missing)
         return IniFile{};
-    why = WriteProblem(path);  // a folder or a pipe of its name
-    if (why.empty())
-        why = problem == ReadProblem::TooLarge ? "it is too large to be read" : "it cannot be read";
+    why = ReadProblemText(problem, errno);
     return std::nullopt;
 }
 
@@ -340,42 +401,6 @@ bool Store(const std::string& path, const IniFile& before, const IniFile& after,
         unsaved = SettingsNotSavedText(path, why);
     }
     return written;
-}
-
-// The settings files whose changes were not saved so far, each told once in the process.
-struct RefusedFiles {
-    std::mutex lock;
-    std::unordered_set<std::string> told;
-    std::function<void(const std::string& path, const std::string& text)> sink;
-};
-RefusedFiles& Refused()
-{
-    static RefusedFiles refused;
-    return refused;
-}
-
-void ForgetRefusedFiles()
-{
-    RefusedFiles& r = Refused();
-    std::lock_guard hold(r.lock);
-    r.told.clear();
-}
-VELMORA_STATE_RESET(Document, ForgetRefusedFiles);
-
-void TellNotSavedOnce(const std::string& path, const std::string& text)
-{
-    RefusedFiles& r = Refused();
-    std::function<void(const std::string&, const std::string&)> sink;
-    {
-        std::lock_guard hold(r.lock);
-        if (!r.told.insert(path).second)
-            return;
-        sink = r.sink;
-    }
-    if (sink)
-        sink(path, text);
-    else
-        std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 // An advisory lock (flock) on the settings file itself, held through one
@@ -465,12 +490,12 @@ bool ChangeProfile(const std::string& file, Edit edit)
             const IniFile before = *loaded;
             edit(*loaded);
             stored = Store(path, before, *loaded, unsaved);
-        } else {
+        } else if (NamesAFile(path)) {
             unsaved = SettingsNotSavedText(path, why);
         }
     }
     if (!unsaved.empty())
-        TellNotSavedOnce(path, unsaved);
+        TellOnce(&RefusedFiles::told, path, unsaved);
     return stored;
 }
 
@@ -533,6 +558,11 @@ std::string SettingsNotSavedText(const std::string& path, const std::string& why
 {
     return "The settings file " + path + " could not be written (" + why +
            "): the settings changed now are not saved.";
+}
+
+std::string SettingsUnreadText(const std::string& path, const std::string& why)
+{
+    return "The settings file " + path + " could not be read (" + why + "): the default settings are used.";
 }
 
 std::string GetProfileString(const std::string& file, const std::string& section, const std::string& key,

@@ -4,7 +4,8 @@
 // writing keeps the order of sections, keys and comment lines and replaces the file
 // atomically, under an advisory lock on the file that other programs' changes wait for.
 // A file in UTF-16 with its byte order mark (Windows' Unicode) reads in Windows-1252 and
-// stays UTF-16. A missing or unreadable file reads as empty; broken lines are skipped.
+// stays UTF-16. A missing or unreadable file reads as empty (an unreadable one told, see
+// SetSettingsRefusedSink); broken lines are skipped.
 // A file name without a folder lies in WindowsDirectory() (see paths.h).
 #pragma once
 #include <cstddef>
@@ -38,13 +39,17 @@ bool WriteProfileInt(const std::string& file, const std::string& section, const 
 // full disk, the file-size limit, its folder gone, a folder or an unreadable file of its
 // name) returns false too, the old file left as it was. The first such failure of each
 // file in the process is told with its text, through the sink where one is installed (the
-// UI tells the user), else on stderr.
+// UI tells the user), else on stderr; so is the first read of each file that is there but
+// cannot be read (its values then take their defaults).
 void SetSettingsRefusedSink(std::function<void(const std::string& path, const std::string& text)> sink);
 // What is told of a read-only file: the file's path and that changed settings are not saved.
 std::string SettingsRefusedText(const std::string& path);
 // What is told of a change that could not be saved: the file's path, why (as WriteErrorText
 // or WriteProblem of fileio.h says it) and that changed settings are not saved.
 std::string SettingsNotSavedText(const std::string& path, const std::string& why);
+// What is told of a file that is there but could not be read: its path, why (a folder of
+// its name, no read permission, ...) and that the defaults are used.
+std::string SettingsUnreadText(const std::string& path, const std::string& why);
 
 // A block of bytes in the structure form of the original's settings: each byte as two
 // upper-case hexadecimal digits, then two digits of the bytes' sum modulo 256.

@@ -232,6 +232,8 @@ void PushDialogAnswer(std::function<void(Dialog&)> answer);
 void PushMessageBoxAnswer(int id);
 // The text of the last message box that took a queued answer (empty after ClearAnswers).
 std::string AnsweredMessageBoxText();
+// The texts of every message box that took a queued answer, in order (empty after ClearAnswers).
+std::vector<std::string> AnsweredMessageBoxTexts();
 // Its caption.
 std::string AnsweredMessageBoxCaption();
 void PushPopupMenuAnswer(int commandId);

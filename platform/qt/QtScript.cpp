@@ -43,6 +43,7 @@ namespace {
 std::deque<std::function<void(Dialog&)>> g_dialogAnswers;
 std::deque<int> g_messageBoxAnswers;
 std::string g_answeredMessageBoxText;
+std::vector<std::string> g_answeredMessageBoxTexts;
 std::string g_answeredMessageBoxCaption;
 std::deque<int> g_popupMenuAnswers;
 std::vector<MenuItem> g_answeredPopupMenu;
@@ -900,6 +901,7 @@ void ClearAnswers()
     g_popupMenuAnswers.clear();
     g_answeredPopupMenu.clear();
     g_answeredMessageBoxText.clear();
+    g_answeredMessageBoxTexts.clear();
     g_answeredMessageBoxCaption.clear();
 }
 
@@ -917,11 +919,13 @@ std::optional<int> TakeMessageBoxAnswer(const std::string& text, const std::stri
     std::optional<int> answer = TakeFront(g_messageBoxAnswers);
     if (answer) {
         g_answeredMessageBoxText = text;
+        g_answeredMessageBoxTexts.push_back(text);
         g_answeredMessageBoxCaption = caption;
     }
     return answer;
 }
 std::string AnsweredMessageBoxText() { return g_answeredMessageBoxText; }
+std::vector<std::string> AnsweredMessageBoxTexts() { return g_answeredMessageBoxTexts; }
 std::string AnsweredMessageBoxCaption() { return g_answeredMessageBoxCaption; }
 std::optional<int> TakePopupMenuAnswer(const std::vector<MenuItem>& items)
 {

@@ -137,24 +137,61 @@ TEST_F(ProfileTest, SectionValuesAreThoseTheLookupsGive)
     EXPECT_TRUE(GetProfileSectionValues("v.ini", "Missing").empty());
 }
 
+// A file that is missing, empty or junk reads as empty without a word; one that is there but
+// cannot be read reads as empty too, told once at its first read and once at its first
+// change, which fails: nothing is made or changed.
 TEST_F(ProfileTest, MissingOrUnusableFilesReadAsEmptyAndAreNotCreated)
 {
     fs::create_directory(PathOf("dir.ini"));
+    ASSERT_EQ(::mkfifo(PathOf("pipe.ini").c_str(), 0644), 0);
     Put("empty.ini", "");
-    for (const char* name : {"missing.ini", "dir.ini", "empty.ini"}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(GetProfileString(name, "A", "b", "d"), "d");
-        EXPECT_EQ(GetProfileInt(name, "A", "b", 7), 7);
-        EXPECT_TRUE(GetProfileSections(name).empty());
-        EXPECT_TRUE(GetProfileKeys(name, "A").empty());
-        // Nothing to delete is success, except where the file could not be read.
-        const bool readable = std::string(name) != "dir.ini";
-        EXPECT_EQ(DeleteProfileKey(name, "A", "b"), readable);
-        EXPECT_EQ(DeleteProfileSection(name, "A"), readable);
+    const std::string junk("\0\xFF\x01[\x80\r\n=\0\x7F]", 12);
+    Put("junk.ini", junk);
+    std::vector<std::pair<std::string, std::string>> told;
+    SetSettingsRefusedSink(
+        [&](const std::string& path, const std::string& said) { told.emplace_back(path, said); });
+    const struct Case {
+        const char* name;
+        const char* why;  // null: read as empty without a word
+    } cases[] = {
+        {"missing.ini", nullptr},
+        {"dir.ini", "it is a folder, not a file"},
+        {"pipe.ini", "it is not a regular file (a pipe, socket or device)"},
+        {"empty.ini", nullptr},
+        {"junk.ini", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        for (int twice = 0; twice < 2; ++twice) {
+            EXPECT_EQ(GetProfileString(c.name, "A", "b", "d"), "d");
+            EXPECT_EQ(GetProfileInt(c.name, "A", "b", 7), 7);
+            EXPECT_TRUE(GetProfileSections(c.name).empty());
+            EXPECT_TRUE(GetProfileKeys(c.name, "A").empty());
+            // Nothing to delete is success, except where the file could not be read.
+            EXPECT_EQ(DeleteProfileKey(c.name, "A", "b"), c.why == nullptr);
+            EXPECT_EQ(DeleteProfileSection(c.name, "A"), c.why == nullptr);
+        }
+        const std::string path = PathOf(c.name);
+        std::vector<std::pair<std::string, std::string>> expected;
+        if (c.why != nullptr)
+            expected = {{path, SettingsUnreadText(path, c.why)}, {path, SettingsNotSavedText(path, c.why)}};
+        EXPECT_EQ(told, expected);
     }
+    // An empty name is the settings folder itself, no settings file: nothing is told.
+    told.clear();
+    EXPECT_EQ(GetProfileString("", "A", "b", "d"), "d");
+    EXPECT_FALSE(WriteProfileString("", "A", "b", "c"));
+    EXPECT_TRUE(told.empty());
+    SetSettingsRefusedSink({});
     EXPECT_FALSE(fs::exists(PathOf("missing.ini")));
-    EXPECT_EQ(platform::testing::FolderEntries(m_home), (std::vector<std::string>{"dir.ini", "empty.ini"}));
+    EXPECT_EQ(Get("junk.ini"), junk);
+    EXPECT_EQ(platform::testing::FolderEntries(m_home),
+              (std::vector<std::string>{"dir.ini", "empty.ini", "junk.ini", "pipe.ini"}));
     EXPECT_FALSE(WriteProfileString("dir.ini", "A", "b", "c"));
+    EXPECT_EQ(SettingsUnreadText("/s/velmora.ini", "it may not be read"),
+              "The settings file /s/velmora.ini could not be read (it may not be read): the default settings "
+              "are used.");
 }
 
 // A change touches only its own line, whatever the file's line endings.

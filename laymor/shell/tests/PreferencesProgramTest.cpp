@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/marker/MarkerState.h"
@@ -31,6 +32,27 @@ protected:
     {
         return platform::GetProfileString(platform::kVelmoraIni, laymor::kMarkerSettingsSection, "PathBackup",
                                           "");
+    }
+    // Options > Preferences confirmed with the gap typed on the General page.
+    void ConfirmGap(const std::string& gap)
+    {
+        AnswerDialog([gap](platform::Dialog& d) {
+            auto& sheet = dynamic_cast<laymor::CPrefenceSheet&>(d);
+            ASSERT_TRUE(sheet.SetActivePage(kGeneralPage));
+            sheet.GetPage(kGeneralPage)->SetDlgItemText(kAdjustGapField, gap);
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"Options", "Preferences..."}));
+        Pump();
+    }
+    // The program closed as the user closes it.
+    void Close()
+    {
+        laymor::CloseClassicLayer(main);
+        main->DestroyWindow();
+        main = nullptr;
+        app->ExitInstance();
+        app.reset();
     }
 };
 
@@ -143,22 +165,11 @@ TEST_F(PreferencesProgramTest, AReadOnlySettingsFileIsLeftAsItIsAndToldOnce)
     AnswerMessageBox(platform::IDOK);
     Start();
     EXPECT_EQ(laymor::Units().LinearUnit, 1);
-    AnswerDialog([](platform::Dialog& d) {
-        auto& sheet = dynamic_cast<laymor::CPrefenceSheet&>(d);
-        ASSERT_TRUE(sheet.SetActivePage(kGeneralPage));
-        sheet.GetPage(kGeneralPage)->SetDlgItemText(kAdjustGapField, "5");
-        d.SendCommand(platform::IDOK);
-    });
-    ASSERT_TRUE(Choose({"Options", "Preferences..."}));
-    Pump();
+    ConfirmGap("5");
     EXPECT_NEAR(laymor::MarkerSettings().Interval, 0.5, 1e-12);
     EXPECT_EQ(platform::qt::AnsweredMessageBoxText(),
               "The settings file " + ini + " is read-only: the settings changed now are not saved.");
-    laymor::CloseClassicLayer(main);
-    main->DestroyWindow();
-    main = nullptr;
-    app->ExitInstance();
-    app.reset();
+    Close();
     EXPECT_EQ(env.Read("velmora.ini"), text);
     EXPECT_EQ(std::filesystem::status(ini).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
@@ -168,8 +179,9 @@ TEST_F(PreferencesProgramTest, AReadOnlySettingsFileIsLeftAsItIsAndToldOnce)
 // A settings change that cannot be written (past the file-size limit, as on a full disk; a
 // folder where velmora.ini should be) is told once, with the file and why, through
 // Preferences confirmed with a new gap and the program's close; what was there stays as it
-// was and the program goes on with the gap.
-TEST_F(PreferencesProgramTest, ASettingsChangeThatCannotBeWrittenIsToldOnceWithWhy)
+// was and the program goes on with the gap. A folder of its name is told first at the
+// start: its settings cannot be read, the defaults are used.
+TEST_F(PreferencesProgramTest, ASettingsFileThatCannotBeReadOrWrittenIsToldOnceWithWhy)
 {
     const std::string ini = env.Path("velmora.ini");
     const struct Case {
@@ -188,29 +200,24 @@ TEST_F(PreferencesProgramTest, ASettingsChangeThatCannotBeWrittenIsToldOnceWithW
             std::filesystem::create_directory(ini);
         else
             env.Write("velmora.ini", "; the shop's own settings\n[Units]\nLinear=mm\n");
-        AnswerMessageBox(platform::IDOK);
+        std::vector<std::string> told;
+        if (c.folder)
+            told.push_back("The settings file " + ini + " could not be read (" + c.why +
+                           "): the default settings are used.");
+        told.push_back("The settings file " + ini + " could not be written (" + c.why +
+                       "): the settings changed now are not saved.");
+        for (std::size_t i = 0; i < told.size(); ++i)
+            AnswerMessageBox(platform::IDOK);
         Start();
         const std::string before = c.folder ? std::string() : env.Read("velmora.ini");
         std::optional<platform::testing::FileSizeLimit> limit;
         if (!c.folder)
             limit.emplace(before.size());
-        AnswerDialog([](platform::Dialog& d) {
-            auto& sheet = dynamic_cast<laymor::CPrefenceSheet&>(d);
-            ASSERT_TRUE(sheet.SetActivePage(kGeneralPage));
-            sheet.GetPage(kGeneralPage)->SetDlgItemText(kAdjustGapField, "5");
-            d.SendCommand(platform::IDOK);
-        });
-        ASSERT_TRUE(Choose({"Options", "Preferences..."}));
-        Pump();
+        ConfirmGap("5");
         EXPECT_NEAR(laymor::MarkerSettings().Interval, c.gap, 1e-12);
-        EXPECT_EQ(platform::qt::AnsweredMessageBoxText(), "The settings file " + ini +
-                                                              " could not be written (" + c.why +
-                                                              "): the settings changed now are not saved.");
-        laymor::CloseClassicLayer(main);
-        main->DestroyWindow();
-        main = nullptr;
-        app->ExitInstance();
-        app.reset();
+        Close();
+        Pump();
+        EXPECT_EQ(platform::qt::AnsweredMessageBoxTexts(), told);
         CheckScreenAnswers();
         limit.reset();
         if (c.folder) {
