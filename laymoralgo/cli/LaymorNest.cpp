@@ -1674,6 +1674,54 @@
 // the other stalled seeds lose as much, and none gains beyond the noise of four seeds (about
 // .0025). The long runs already gain here; what they lack is a better basin early, which no rule
 // after a stall gave.
+// 2027-01-04 (jakobs1 alone: strip 40.004, 25 pieces of whole-unit coordinates; one core a run, up
+// to eight at once pinned to cores 0-7, shares 0.99-1.00, every layout sound; lengths, each of them
+// density / best known .998). Where its wall at 11.0 stands: a horizontal line across the marker
+// that meets only rectilinear pieces in axis-aligned turns totals whole units, so below 11 each
+// such line must total at most 10; the unchanged engine's markers at 11.0 hold bands of such lines
+// at exactly 11 (seed 0 at 20 s: six bands, 11.5 of the 40.004 high, the two 6 x 6 Ls with the
+// 1 x 4 bar, the 6 x 3 bar with the 5 x 5 square, ...; seed 1: six, 11.9). The cuts below it do not
+// fail as thin slivers: in the least layouts of the failed separations (seed 0, cuts of 0.125-0.5 %
+// from 11.00-11.03) nearly every overlapping pair needs a push of 0.2 to past 2 along the strip (or
+// across it) to part: 5-12 pairs over 8-15 pieces, least overlap 3.9-12. Tried and not kept (each
+// run 11.0000-11.0005; control and every variant print 89.08 %): (1) A squeeze: the failed
+// marker's places pressed into a strip 2 % shorter (the centres in proportion), separated there
+// from even weights, its least layout spread back and worked on at the cut's length, on every other
+// retry: seed 0 at 60 s 11.0002 (5 %: 11.0002; 1 %: 11.0000); the squeezed separations end with a
+// least overlap of 9-23. Only where the failed layout is a thin jam (every overlapping pair parted
+// by a push along the strip of twice the cut) at the smallest cut: no failed layout was one; seeds
+// 0-5 at 120 s all at the wall. (2) A drop: the smaller piece of each overlapping pair of the
+// failed layout taken out, the rest separated at the cut's length (they part at once), the pieces
+// laid back, the largest first, where four moves find them least overlapping, then worked on (on
+// every other retry, or on every one): seeds 0-3 at 120 s at the wall both ways; the pieces go back
+// where they were (the next separation ends at the same least overlap in 200 rounds). (3) A walk on
+// sound markers at the best length towards slack in every line. The tight height: the height of
+// the lines across the best marker whose free length is below the cut (exact: a piece's width is
+// linear between its vertices' heights); once it reaches a tenth of the strip's height, the
+// retries give way (every other one, or every one) to up to 20 or 50 steps that each take the best
+// marker, lay one or two pieces that cross tight lines anywhere in a turn drawn (or exchange two
+// large pieces), separate at the best length (10 rounds a strike and 2 strikes, or 30 and 3) and
+// keep the marker where it parts with less tight height (or no more). It takes the bands away:
+// seed 0's walk from 11.4 to 7.0 in a minute, at 300 s from 11-14 to 0.95-5.6 (the bands of
+// whole-unit lines at 11 in the runs' last markers 1.4-5.1 high, seed 0 one band of the 6 x 6
+// square, the 6 x 3 bar and the notched 5 x 2, 1.37 high) and once to none (seed 0 at 74 % of
+// the shrinking: a sound marker at 11.0025 whose every line has 0.0055 free), but no run passes
+// 11.0: at 120 s over the variants (seeds 0-4) 11.0000-11.0005, at 300 s (seeds 0-3) 20 steps
+// every other retry 11.0001 11.0001 11.0001 11.0000; 50 steps, no more kept 11.0000 11.0002
+// 11.0001 11.0000; every retry 11.0000 11.0001 11.0002 11.0001; with one tight piece and one other
+// on a third of the steps 11.0001 x4, every retry 11.0000 11.0000 11.0000 11.0001; 30 rounds a
+// strike 11.0001 x4. Slack in every line is not enough: from seed 0's marker with no tight line
+// the cuts to 10.997 still fail (least 2.4-9.5 over 5-17 pieces, 19 cuts), the pieces' free
+// lengths standing at different places along the lines (a chain of pieces pressed end to end
+// can step from line to line), and the compressing's cuts bring the marker back to 11.0000 with
+// its bands again. (4) (3) with one tight piece and one other on a third of the steps, on every
+// retry, and a marker the walk leaves with no tight line moved as one by the compaction (the
+// end's): seeds 0-7 at 300 s 11.0002 11.0000 11.0001 11.0000
+// 11.0000 11.0000 11.0001 11.0000; walks reached no tight line only early (seeds 0 and 7, at 3-4 %
+// of the shrinking, the slack that of cuts of 0.25-0.5 %), and the compaction took those markers
+// from 11.04 and 11.11 to 11.0005 and 11.0002, not past 11.0.
+// The wall is one of arrangement: the lines' slack is there, but no chain of single moves, trades
+// or walks found the marker whose pieces can close it up.
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/cli/NestOutput.h"
