@@ -618,7 +618,7 @@ bool CSizesGroupNamesDlg::OnCommand(int id, int code)
         CUndoManager* manager = GetUndoManager();
         const bool nested = manager->IsStepOpen();  // the sizes page's step is open
         if (nested)
-            manager->EndStep();
+            manager->EndStepOrNone();
         manager->BeginStep(LoadResText(SecondSetSwitchStringId, "Second size set"), 1);
         manager->AddOp(std::make_unique<CUndoSizeVarOp>());
         d.SecondSizeSetEnabled = d.SecondSizeSetEnabled ? 0 : 1;

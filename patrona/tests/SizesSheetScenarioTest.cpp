@@ -61,6 +61,31 @@ protected:
     }
 };
 
+// The second size set switched on in the sheet and the sheet closed with OK is one step: one
+// Undo takes the switch back and leaves the Edit menu's Undo as it was before the sheet (an
+// empty "Sizes" step stood below the switch).
+TEST_F(ProgramScenarioSizesSheet, TheSecondSetSwitchedOnIsOneStep)
+{
+    Start(SamplePath());
+    ASSERT_FALSE(Design().SecondSizeSetEnabled);
+    const std::string before = UndoItem();
+    AnswerDialog([](platform::Dialog& d) {
+        auto& sheet = dynamic_cast<CSizesMasterDlg&>(d);
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        CSizesGroupNamesDlg& page = sheet.SetPage();
+        PressButton(page, CSizesGroupNamesDlg::SecondSetCheck);
+        page.SetDlgItemText(CSizesGroupNamesDlg::SetOneName, "Width");
+        page.SetDlgItemText(CSizesGroupNamesDlg::SetTwoName, "Length");
+        d.SendCommand(platform::IDOK);
+    });
+    ASSERT_TRUE(Choose({"Grading", "Sizes..."}));
+    ASSERT_TRUE(Design().SecondSizeSetEnabled);
+    ASSERT_EQ(UndoItem(), "&Undo Second size set");
+    ASSERT_TRUE(Choose({"Edit", "Undo Second size set"}));
+    EXPECT_FALSE(Design().SecondSizeSetEnabled);
+    EXPECT_EQ(UndoItem(), before);
+}
+
 TEST_F(ProgramScenarioSizesSheet, ClickedRowsAndBaseButtonsAreWhatTheSheetWorksOn)
 {
     Start(SamplePath());
