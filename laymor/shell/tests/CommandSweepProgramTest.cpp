@@ -1,0 +1,529 @@
+// Every command of the menus and tool bars, and every key of the program, chosen in turn on
+// the garments marker with a placed piece selected, on it with pieces taken off (so that
+// the placing commands have work), and on an empty marker; once with every dialog the
+// command opens cancelled, once with each confirmed as it stands. After each the tool is
+// left with Escape, a nesting run it started is stopped, and the program settles; the main
+// window must still stand, the marker must hold together, no command may fail unseen, a
+// dialog that was cancelled must leave the marker as it was (the marker file it writes
+// byte for byte), and a command may leave no piece over another that the marker does not
+// mark (a command that looks for free places none at all).
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "laymor/commands/ToolModes.h"
+#include "laymor/marker/ItemGeometry.h"
+#include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PlacedItem.h"
+#include "laymor/markerfile/MarkerFile.h"
+#include "laymor/shell/ClassicLayer.h"
+#include "laymor/testing/AcceleratorKeys.h"
+#include "laymor/testing/BoardMouseEvents.h"
+#include "laymor/testing/EscWhen.h"
+#include "laymor/testing/LaymorProgramTest.h"
+#include "laymor/testing/MarkerGeos.h"
+#include "laymor/testing/MarkerTest.h"
+#include "platform/process.h"
+#include "platform/qt/QtBackend.h"
+
+namespace {
+
+using laymor::Marker;
+using platform::qt::ShownCommand;
+
+constexpr int kEscape = 0x1B;
+
+// Left out: they end the program, print on paper or mail the marker.
+const std::set<int> LeftOut = {
+    57665,  // File > Exit
+    16,     // Ctrl+Alt+X
+    71,     // File > Print
+    5321,   // Help > Velmora on Line > Send File
+};
+
+// Commands whose cancelled dialog is itself a change: File > New with its definitions
+// cancelled is an empty marker.
+const std::set<int> CancelChanges = {57600};
+
+// Commands that lay pieces where they lie apart: the nesting runs, Place All, the compact
+// arrangement, Duplicate Marker.
+const std::set<int> FindsFreePlaces = {62, 63, 5203, 5214, 5233, 5213, 61};
+
+// What the program writes on stderr while a step runs (message boxes nobody answered,
+// commands that failed), kept to judge and passed on.
+class StderrCapture {
+public:
+    explicit StderrCapture(std::string path) : m_path(std::move(path))
+    {
+        std::fflush(stderr);
+        m_saved = dup(2);
+        std::FILE* f = std::fopen(m_path.c_str(), "w");
+        dup2(fileno(f), 2);
+        std::fclose(f);
+    }
+    ~StderrCapture() { Take(); }
+    std::string Take()
+    {
+        if (m_saved < 0)
+            return m_text;
+        std::fflush(stderr);
+        dup2(m_saved, 2);
+        close(m_saved);
+        m_saved = -1;
+        std::ifstream in(m_path);
+        std::stringstream s;
+        s << in.rdbuf();
+        m_text = s.str();
+        std::fputs(m_text.c_str(), stderr);
+        return m_text;
+    }
+
+private:
+    std::string m_path, m_text;
+    int m_saved = -1;
+};
+
+// The window system's guard caught a command's exception: "velmora: command failed".
+bool CommandFailed(const std::string& said)
+{
+    std::stringstream s(said);
+    std::string line;
+    while (std::getline(s, line))
+        if (line.starts_with("velmora: ") && line.find(" failed") != std::string::npos)
+            return true;
+    return false;
+}
+
+// A step that does not come back names itself and ends the run, so that a hang is told
+// as the command that hung rather than as the test's time running out.
+class HangGuard {
+public:
+    explicit HangGuard(int seconds) : m_limit(seconds), m_thread([this] { Watch(); }) {}
+    ~HangGuard()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    void Begin(const std::string& what)
+    {
+        std::lock_guard lock(m_mutex);
+        m_what = what;
+        ++m_step;
+    }
+
+private:
+    void Watch()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_done) {
+            const long step = m_step;
+            if (!m_wake.wait_for(lock, std::chrono::seconds(m_limit), [&] { return m_done || m_step != step; })) {
+                std::fprintf(stderr, "the command sweep hung at %s\n", m_what.c_str());
+                std::fflush(stderr);
+                std::abort();
+            }
+        }
+    }
+    const int m_limit;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::string m_what;
+    long m_step = 0;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+// A menu item's label as ChooseMenuItem matches it: without the key text.
+std::string Label(const std::string& text) { return text.substr(0, text.find('\t')); }
+
+std::vector<std::string> Split(const std::string& where)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::stringstream s(where);
+    while (std::getline(s, part, '/'))
+        parts.push_back(Label(part));
+    return parts;
+}
+
+bool Finite(double v) { return std::isfinite(v); }
+
+// What the marker must keep whatever a command did: its tables within their room, every
+// piece with finite points, every placed item of a piece with finite bounds, the items'
+// scan entries as the items are.
+void ExpectMarkerHolds()
+{
+    const laymor::MarkerState& m = Marker();
+    ASSERT_GE(m.Pieces.count, 0);
+    ASSERT_LE(m.Pieces.count, static_cast<int>(m.Pieces.handles.size()));
+    ASSERT_GE(m.Items.count, 0);
+    ASSERT_LE(m.Items.count, static_cast<int>(m.Items.items.size()));
+    for (int i = 0; i < m.Pieces.count; ++i) {
+        const laymor::PieceRecord* piece = m.Pieces.handles[static_cast<std::size_t>(i)];
+        ASSERT_NE(piece, nullptr) << "piece " << i;
+        ASSERT_GE(piece->pointCount, 0) << "piece " << i;
+        for (int k = 0; k < piece->pointCount; ++k)
+            ASSERT_TRUE(Finite(piece->Points()[k].x) && Finite(piece->Points()[k].y)) << "piece " << i << " point " << k;
+    }
+    for (int i = 0; i < m.Items.count; ++i) {
+        const laymor::PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
+        ASSERT_NE(it.piece, nullptr) << "item " << i;
+        ASSERT_TRUE(Finite(it.minX) && Finite(it.minY) && Finite(it.maxX) && Finite(it.maxY)) << "item " << i;
+        EXPECT_LE(it.minX, it.maxX) << "item " << i;
+        EXPECT_LE(it.minY, it.maxY) << "item " << i;
+    }
+    laymortest::ExpectScanEntriesMatchItems();
+}
+
+// The pairs of placed items (by their pieces' names and their places) that lie over one
+// another by more than the sliver touching pieces share, but for a block and the pieces
+// it encloses; with `unmarked`, only those of which neither item is marked as overlapping
+// or as a legal intersection (the board shows those).
+std::set<std::string> OverlappingPairs(bool unmarked = false)
+{
+    std::set<std::string> pairs;
+    const laymor::MarkerState& m = Marker();
+    if (m.Items.count < 2)
+        return pairs;
+    laymortest::MarkerGeos geos;
+    std::vector<GEOSGeometry*> shapes;
+    for (const std::vector<InterfacePoint>& outline : laymortest::PlacedOutlines())
+        shapes.push_back(outline.size() >= 3 ? geos.Polygon(outline) : nullptr);
+    const auto name = [&](int i) {
+        const laymor::PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
+        char text[96];
+        std::snprintf(text, sizeof text, "%s at %.1f %.1f", laymor::GetPieceName(it.piece).c_str(), double(it.minX), double(it.minY));
+        return std::string(text);
+    };
+    for (int a = 0; a < m.Items.count; ++a)
+        for (int b = a + 1; b < m.Items.count; ++b) {
+            const laymor::PlacedItem& p = m.Items.items[static_cast<std::size_t>(a)];
+            const laymor::PlacedItem& q = m.Items.items[static_cast<std::size_t>(b)];
+            if (shapes[a] == nullptr || shapes[b] == nullptr || p.maxX <= q.minX || q.maxX <= p.minX ||
+                p.maxY <= q.minY || q.maxY <= p.minY || ((p.flags | q.flags) & laymor::ItemIsBlock))
+                continue;
+            constexpr int shown = laymor::ItemOverlaps | laymor::ItemLegalIntersection;
+            if (unmarked && ((p.flags | q.flags) & shown))
+                continue;
+            if (geos.IntersectionArea(shapes[a], shapes[b]) > 0.05)
+                pairs.insert(name(a) + " and " + name(b));
+        }
+    for (GEOSGeometry* g : shapes)
+        geos.Destroy(g);
+    return pairs;
+}
+
+enum class State { Placed, Short, Empty };
+
+const char* StateName(State s)
+{
+    switch (s) {
+    case State::Placed:
+        return "a placed piece selected";
+    case State::Short:
+        return "pieces taken off";
+    default:
+        return "an empty marker";
+    }
+}
+
+class CommandSweepProgramTest : public laymortest::StartedProgramTest {
+protected:
+    static constexpr int kPieces = 18;
+
+    void SetUp() override
+    {
+        // Nothing outside the test starts: no browser, no help viewer, no program from PATH.
+        platform::SetShellOpenHandler([](const std::string&) { return true; });
+        if (const char* path = std::getenv("PATH"))
+            m_path = path;
+        laymortest::StartedProgramTest::SetUp();
+        setenv("PATH", env.Path("no-programs").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        setenv("PATH", m_path.c_str(), 1);
+        // The sweep judged its message boxes itself: only what closing the program asks counts.
+        platform::qt::SetUnattended(true);
+        laymortest::StartedProgramTest::TearDown();
+        platform::SetShellOpenHandler({});
+    }
+
+    // The marker as the program writes it, but for the lines of its path and date.
+    std::string Written()
+    {
+        const std::string path = env.Path("written.dsp");
+        if (!laymor::SaveMarkerFile(path.c_str()))
+            return "not written: " + laymor::LastMarkerWriteProblem();
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        for (const char* line : {"\r\n!  ", "\r\n-T  "})
+            if (const std::size_t at = bytes.find(line); at != std::string::npos)
+                bytes.erase(at, bytes.find("\r\n", at + 2) - at);
+        return bytes;
+    }
+
+    // The marker let go as a person lets it go: the tool left, its changes not saved.
+    void LeaveMarker()
+    {
+        Key(kEscape);
+        if (Marker().MarkerModified && Marker().Pieces.count > 0)
+            AnswerMessageBox(platform::IDNO);
+    }
+
+    // A fresh copy of the garments marker opened from the File menu, one piece clicked on.
+    void OpenGarments()
+    {
+        LeaveMarker();
+        AnswerFileDialog(CopyOfSource("laymor/shell/tests/data/garments.dsp",
+                                      "garments-" + std::to_string(1000 + ++m_copies) + ".dsp"));
+        ASSERT_TRUE(Choose({"File", "Open Marker file..."}));
+        platform::qt::ClearAnswers();
+        ASSERT_EQ(Marker().Items.count, kPieces);
+        ASSERT_TRUE(OverlappingPairs().empty());
+        ClickItem(0);
+    }
+    static void ClickItem(int index)
+    {
+        const laymor::PlacedItem& it = Marker().Items.items[static_cast<std::size_t>(index)];
+        laymortest::ClickOnBoard(laymor::ClassicLayer().BoardWindow,
+                                 laymortest::BoardPixel((it.minX + it.maxX) / 2, (it.minY + it.maxY) / 2));
+        ASSERT_TRUE(it.flags & laymor::ItemSelected) << index;
+    }
+
+    void Enter(State s)
+    {
+        if (s == State::Empty) {
+            LeaveMarker();
+            AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+            ASSERT_TRUE(Choose({"File", "New"}));
+            platform::qt::ClearAnswers();
+            ASSERT_EQ(Marker().Items.count, 0);
+            ASSERT_EQ(Marker().Pieces.count, 0);
+            return;
+        }
+        OpenGarments();
+        if (HasFatalFailure() || s == State::Placed)
+            return;
+        // Three pieces taken off the marker, the first placed one then selected.
+        for (int i = 0; i < 3; ++i) {
+            ClickItem(Marker().Items.count - 1);
+            ASSERT_TRUE(Choose({"Marker", "Remove Pieces"}));
+        }
+        ASSERT_EQ(Marker().Items.count, kPieces - 3);
+        ClickItem(0);
+    }
+
+    // What a command may change without the state being another: the marker as written,
+    // the selected items, the board's tool.
+    std::string StateKey()
+    {
+        std::string key = Written() + "\nselected";
+        for (int i = 0; i < Marker().Items.count; ++i)
+            key += Marker().Items.items[static_cast<std::size_t>(i)].flags & laymor::ItemSelected ? '1' : '0';
+        return key + "\ntool " + std::to_string(laymor::CurrentToolMode());
+    }
+
+    // A menu item, a tool-bar button (barId) or a key to the view (vk).
+    struct Step {
+        int id;
+        std::vector<std::string> menu;
+        int barId = 0;
+        int vk = 0;
+        unsigned flags = 0;
+        std::string keys = {};
+        std::string Name() const
+        {
+            std::string n;
+            for (const std::string& m : menu)
+                n += (n.empty() ? "" : " > ") + m;
+            if (vk)
+                n = "key " + keys;
+            else if (n.empty())
+                n = "button";
+            return n + " (" + std::to_string(id) + ")";
+        }
+    };
+
+    // The menus and bars as a person meets them now, and the keys of the program.
+    std::vector<Step> Steps()
+    {
+        std::vector<Step> steps;
+        for (const ShownCommand& c : platform::qt::ShownCommands(*main)) {
+            if (LeftOut.count(c.id))
+                continue;
+            if (c.onBar) {
+                int barId = 0;
+                for (const auto& bar : main->ToolBars())
+                    if (bar.title == c.where)
+                        barId = bar.id;
+                steps.push_back({c.id, {}, barId});
+            } else {
+                std::vector<std::string> path = Split(c.where);
+                path.push_back(Label(c.text));
+                steps.push_back({c.id, path});
+            }
+        }
+        for (const platform::AcceleratorKey& k : main->Accelerators()) {
+            if (LeftOut.count(k.id))
+                continue;
+            Step step{k.id, {}};
+            EXPECT_TRUE(laymortest::ParseKey(k.keys, &step.vk, &step.flags)) << k.keys;
+            step.keys = k.keys;
+            steps.push_back(step);
+        }
+        // Keys the table does not name.
+        using platform::MK_CONTROL, platform::MK_SHIFT;
+        const struct {
+            int vk;
+            unsigned flags;
+            const char* keys;
+        } others[] = {
+            {0x70, 0, "F1"}, {0x71, 0, "F2"}, {0x74, 0, "F5"}, {0x20, 0, "Space"},
+            {0x09, 0, "Tab"}, {0x09, MK_SHIFT, "Shift+Tab"}, {0x2D, 0, "Ins"}, {0x08, 0, "Backspace"},
+            {0x6B, 0, "Num+"}, {0x6D, 0, "Num-"}, {'A', 0, "A"}, {'Z', MK_CONTROL | MK_SHIFT, "Shift+Ctrl+Z"},
+        };
+        for (const auto& k : others)
+            steps.push_back({0, {}, 0, k.vk, k.flags, k.keys});
+        return steps;
+    }
+
+    // A nesting run the step started steps in the view's loop, within the command or after
+    // it; Esc stops it as a person stops it once it ran a moment, and it must end.
+    struct StopRun {
+        explicit StopRun(platform::Window& view)
+            : esc(view, [this] {
+                  if (Marker().NestingBusyState == 0)
+                      return false;
+                  if (busySince == std::chrono::steady_clock::time_point{})
+                      busySince = std::chrono::steady_clock::now();
+                  return std::chrono::steady_clock::now() - busySince > std::chrono::milliseconds(300);
+              })
+        {}
+        std::chrono::steady_clock::time_point busySince{};
+        laymortest::EscWhen esc;
+    };
+    void EndRun()
+    {
+        WaitFor([] { return Marker().NestingBusyState == 0; }, 10);
+        ASSERT_EQ(Marker().NestingBusyState, 0) << "a nesting run that Esc does not stop";
+    }
+
+    // One command: chosen with every dialog it opens cancelled, then Escape.
+    void Run(const Step& step, State state, HangGuard& guard, bool confirm)
+    {
+        const std::string name = std::string(StateName(state)) + ": " + step.Name();
+        SCOPED_TRACE(name);
+        guard.Begin(name);
+        if (step.barId && !main->IsToolBarVisible(step.barId))
+            main->ShowToolBar(step.barId, true);
+        const std::string before = Written();
+        const std::set<std::string> overlapping = OverlappingPairs();
+        const int prompts = platform::qt::UnattendedPrompts();
+        int cancelled = 0;
+        for (int i = 0; i < 4; ++i)
+            AnswerDialog([&cancelled, confirm](platform::Dialog& d) {
+                ++cancelled;
+                if (confirm)
+                    d.SendCommand(platform::IDOK);
+            });
+        std::string said;
+        {
+            StderrCapture capture(env.Path("stderr.txt"));
+            StopRun stop(*main->View());
+            // A disabled item or button is not chosen: that is no fault.
+            if (step.vk)
+                Key(step.vk, step.flags);
+            else if (step.menu.empty())
+                Press(step.id);
+            else
+                Choose(step.menu);
+            platform::qt::ClearAnswers();
+            if (main->IsWindow()) {
+                EndRun();
+                Key(kEscape);
+            }
+            Pump();
+            said = capture.Take();
+        }
+        ASSERT_TRUE(main->IsWindow());
+        EXPECT_FALSE(CommandFailed(said)) << said;
+        ExpectMarkerHolds();
+        if (HasFatalFailure())
+            return;
+        if (!confirm && cancelled > 0 && platform::qt::UnattendedPrompts() == prompts && !CancelChanges.count(step.id)) {
+            EXPECT_TRUE(Written() == before) << "a cancelled dialog changed the marker";
+        }
+        // A command that looks for free places leaves no piece over another; any other
+        // overlap it leaves, the marker marks.
+        for (const std::string& pair : OverlappingPairs(!FindsFreePlaces.count(step.id)))
+            EXPECT_TRUE(overlapping.count(pair)) << "left over one another: " << pair;
+    }
+
+    void Sweep(State state, bool confirm = false)
+    {
+        SCOPED_TRACE(StateName(state));
+        HangGuard guard(90);
+        guard.Begin(std::string("entering ") + StateName(state));
+        Enter(state);
+        if (HasFatalFailure())
+            return;
+        const std::string entered = StateKey();
+        for (const Step& step : Steps()) {
+            Run(step, state, guard, confirm);
+            if (HasFatalFailure())
+                return;
+            if (StateKey() != entered) {
+                guard.Begin(std::string("entering ") + StateName(state) + " again after " + step.Name());
+                Enter(state);
+                if (HasFatalFailure())
+                    return;
+            }
+        }
+    }
+
+private:
+    std::string m_path;
+    int m_copies = 0;
+};
+
+// The dialogs confirmed as they stand, where most commands have work: pieces left to
+// place and a placed one selected; and on an empty marker.
+TEST_F(CommandSweepProgramTest, EveryCommandWithItsDialogsConfirmed)
+{
+    for (State s : {State::Short, State::Empty}) {
+        Sweep(s, true);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST_F(CommandSweepProgramTest, EveryCommandOnTheGarmentsMarkerAndOnAnEmptyOne)
+{
+    for (State s : {State::Placed, State::Short, State::Empty}) {
+        Sweep(s);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+}  // namespace
