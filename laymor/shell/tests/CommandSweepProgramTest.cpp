@@ -7,22 +7,14 @@
 // dialog that was cancelled must leave the marker as it was (the marker file it writes
 // byte for byte), and a command may leave no piece over another that the marker does not
 // mark (a command that looks for free places none at all).
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <set>
-#include <sstream>
 #include <string>
-#include <thread>
-#include <utility>
 #include <vector>
 
 #include "laymor/commands/ToolModes.h"
@@ -40,11 +32,17 @@
 #include "laymor/testing/MarkerTest.h"
 #include "platform/process.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/testing/CommandSweep.h"
 
 namespace {
 
 using laymor::Marker;
 using platform::qt::ShownCommand;
+using platform::testing::CommandFailed;
+using platform::testing::MenuLabel;
+using platform::testing::MenuPath;
+using platform::testing::HangGuard;
+using platform::testing::StderrCapture;
 
 constexpr int kEscape = 0x1B;
 
@@ -63,107 +61,6 @@ const std::set<int> CancelChanges = {57600};
 // Commands that lay pieces where they lie apart: the nesting runs, Place All, the compact
 // arrangement, Duplicate Marker.
 const std::set<int> FindsFreePlaces = {62, 63, 5203, 5214, 5233, 5213, 61};
-
-// What the program writes on stderr while a step runs (message boxes nobody answered,
-// commands that failed), kept to judge and passed on.
-class StderrCapture {
-public:
-    explicit StderrCapture(std::string path) : m_path(std::move(path))
-    {
-        std::fflush(stderr);
-        m_saved = dup(2);
-        std::FILE* f = std::fopen(m_path.c_str(), "w");
-        dup2(fileno(f), 2);
-        std::fclose(f);
-    }
-    ~StderrCapture() { Take(); }
-    std::string Take()
-    {
-        if (m_saved < 0)
-            return m_text;
-        std::fflush(stderr);
-        dup2(m_saved, 2);
-        close(m_saved);
-        m_saved = -1;
-        std::ifstream in(m_path);
-        std::stringstream s;
-        s << in.rdbuf();
-        m_text = s.str();
-        std::fputs(m_text.c_str(), stderr);
-        return m_text;
-    }
-
-private:
-    std::string m_path, m_text;
-    int m_saved = -1;
-};
-
-// The window system's guard caught a command's exception: "velmora: command failed".
-bool CommandFailed(const std::string& said)
-{
-    std::stringstream s(said);
-    std::string line;
-    while (std::getline(s, line))
-        if (line.starts_with("velmora: ") && line.find(" failed") != std::string::npos)
-            return true;
-    return false;
-}
-
-// A step that does not come back names itself and ends the run, so that a hang is told
-// as the command that hung rather than as the test's time running out.
-class HangGuard {
-public:
-    explicit HangGuard(int seconds) : m_limit(seconds), m_thread([this] { Watch(); }) {}
-    ~HangGuard()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_done = true;
-        }
-        m_wake.notify_all();
-        m_thread.join();
-    }
-    void Begin(const std::string& what)
-    {
-        std::lock_guard lock(m_mutex);
-        m_what = what;
-        ++m_step;
-    }
-
-private:
-    void Watch()
-    {
-        std::unique_lock lock(m_mutex);
-        while (!m_done) {
-            const long step = m_step;
-            if (!m_wake.wait_for(lock, std::chrono::seconds(m_limit), [&] { return m_done || m_step != step; })) {
-                std::fprintf(stderr, "the command sweep hung at %s\n", m_what.c_str());
-                std::fflush(stderr);
-                std::abort();
-            }
-        }
-    }
-    const int m_limit;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::string m_what;
-    long m_step = 0;
-    bool m_done = false;
-    std::thread m_thread;
-};
-
-// A menu item's label as ChooseMenuItem matches it: without the key text.
-std::string Label(const std::string& text) { return text.substr(0, text.find('\t')); }
-
-std::vector<std::string> Split(const std::string& where)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    std::stringstream s(where);
-    while (std::getline(s, part, '/'))
-        parts.push_back(Label(part));
-    return parts;
-}
 
 bool Finite(double v) { return std::isfinite(v); }
 
@@ -378,8 +275,8 @@ protected:
                         barId = bar.id;
                 steps.push_back({c.id, {}, barId});
             } else {
-                std::vector<std::string> path = Split(c.where);
-                path.push_back(Label(c.text));
+                std::vector<std::string> path = MenuPath(c.where);
+                path.push_back(MenuLabel(c.text));
                 steps.push_back({c.id, path});
             }
         }

@@ -1,0 +1,124 @@
+#pragma once
+// What a sweep of a program's commands (every menu item, tool-bar button and key chosen in
+// turn, program tests) needs whatever the program: what the program writes on stderr while
+// a step runs, whether a command failed there unseen, a guard that names a step that does
+// not come back, and a menu item's path as the screen driver chooses it.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace platform::testing {
+
+// What the program writes on stderr while a step runs (message boxes nobody answered,
+// commands that failed), kept to judge and passed on.
+class StderrCapture {
+public:
+    explicit StderrCapture(std::string path) : m_path(std::move(path))
+    {
+        std::fflush(stderr);
+        m_saved = dup(2);
+        std::FILE* f = std::fopen(m_path.c_str(), "w");
+        dup2(fileno(f), 2);
+        std::fclose(f);
+    }
+    ~StderrCapture() { Take(); }
+    std::string Take()
+    {
+        if (m_saved < 0)
+            return m_text;
+        std::fflush(stderr);
+        dup2(m_saved, 2);
+        close(m_saved);
+        m_saved = -1;
+        std::ifstream in(m_path);
+        std::stringstream s;
+        s << in.rdbuf();
+        m_text = s.str();
+        std::fputs(m_text.c_str(), stderr);
+        return m_text;
+    }
+
+private:
+    std::string m_path, m_text;
+    int m_saved = -1;
+};
+
+// The window system's guard caught a command's exception: "velmora: command failed".
+inline bool CommandFailed(const std::string& said)
+{
+    std::stringstream s(said);
+    std::string line;
+    while (std::getline(s, line))
+        if (line.starts_with("velmora: ") && line.find(" failed") != std::string::npos)
+            return true;
+    return false;
+}
+
+// A step that does not come back names itself and ends the run, so that a hang is told
+// as the command that hung rather than as the test's time running out.
+class HangGuard {
+public:
+    explicit HangGuard(int seconds) : m_limit(seconds), m_thread([this] { Watch(); }) {}
+    ~HangGuard()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    void Begin(const std::string& what)
+    {
+        std::lock_guard lock(m_mutex);
+        m_what = what;
+        ++m_step;
+    }
+
+private:
+    void Watch()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_done) {
+            const long step = m_step;
+            if (!m_wake.wait_for(lock, std::chrono::seconds(m_limit), [&] { return m_done || m_step != step; })) {
+                std::fprintf(stderr, "the command sweep hung at %s\n", m_what.c_str());
+                std::fflush(stderr);
+                std::abort();
+            }
+        }
+    }
+    const int m_limit;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::string m_what;
+    long m_step = 0;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+// A menu item's label as ChooseMenuItem matches it: without the key text.
+inline std::string MenuLabel(const std::string& text) { return text.substr(0, text.find('\t')); }
+
+inline std::vector<std::string> MenuPath(const std::string& where)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::stringstream s(where);
+    while (std::getline(s, part, '/'))
+        parts.push_back(MenuLabel(part));
+    return parts;
+}
+
+}  // namespace platform::testing

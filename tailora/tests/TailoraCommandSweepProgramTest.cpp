@@ -1,0 +1,244 @@
+// Every command of the menus and tool bars, and the keys, chosen in turn on the skirt style
+// with every piece selected and on a new style, every dialog a command opens cancelled, then
+// each confirmed as it stands.
+// After each the tool is left with Escape and the program settles; the main window must
+// still stand, no command may fail unseen and a cancelled dialog must leave the style as
+// it was (its object stream byte for byte).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/process.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/testing/CommandSweep.h"
+#include "renderix/testing/DocumentStream.h"
+#include "tailora/testing/TailoraProgramTest.h"
+
+namespace {
+
+using platform::qt::ShownCommand;
+using platform::testing::CommandFailed;
+using platform::testing::HangGuard;
+using platform::testing::MenuLabel;
+using platform::testing::MenuPath;
+using platform::testing::StderrCapture;
+using renderix::testing::Stream;
+
+constexpr int kEscape = 0x1B;
+
+// Left out: they end the program, print on paper or start the outside 3D program.
+const std::set<int> LeftOut = {
+    57665,  // File > Exit
+    57607,  // File > Print
+    57609,  // File > Print Preview
+    32847,  // File > Save and Send to 3D
+};
+
+enum class State { Selected, New };
+
+const char* StateName(State s) { return s == State::Selected ? "every piece selected" : "a new style"; }
+
+class TailoraCommandSweepProgramTest : public tailoratest::TailoraProgramTest {
+protected:
+    void SetUp() override
+    {
+        // Nothing outside the test starts: no browser, no help viewer, no program from PATH.
+        platform::SetShellOpenHandler([](const std::string&) { return true; });
+        if (const char* path = std::getenv("PATH"))
+            m_path = path;
+        tailoratest::TailoraProgramTest::SetUp();
+        setenv("PATH", env.Path("no-programs").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        setenv("PATH", m_path.c_str(), 1);
+        // The sweep judged its message boxes itself: only what closing the program asks counts.
+        platform::qt::SetUnattended(true);
+        tailoratest::TailoraProgramTest::TearDown();
+        platform::SetShellOpenHandler({});
+    }
+
+    // Every document closed as a person closes it, its changes dropped.
+    void CloseAll()
+    {
+        Key(kEscape);
+        for (int i = 0; i < 8 && ActiveDoc() != nullptr; ++i) {
+            ActiveDoc()->SetModifiedFlag(false);
+            ASSERT_TRUE(Choose({"File", "Close"}));
+        }
+        ASSERT_EQ(ActiveDoc(), nullptr);
+    }
+
+    void Enter(State s)
+    {
+        CloseAll();
+        if (HasFatalFailure())
+            return;
+        platform::qt::ClearAnswers();
+        if (s == State::New) {
+            ASSERT_TRUE(Choose({"File", "New"}));
+            ASSERT_NE(ActiveDoc(), nullptr);
+            return;
+        }
+        ASSERT_TRUE(OpenThroughMenu(CopyOfSource("samples/styles/skirt.cus",
+                                                 "skirt-" + std::to_string(1000 + ++m_copies) + ".cus")));
+        ASSERT_NE(ActiveDoc(), nullptr);
+        ASSERT_TRUE(ActiveDoc()->IsValid());
+        ASSERT_TRUE(Choose({"Edit", "Select All"}));
+    }
+
+    // The style as written, or what stands for no document.
+    std::string Written() { return ActiveDoc() ? Stream(ActiveDoc()->m_data) : std::string("no document"); }
+    std::string StateKey()
+    {
+        return Written() + "\nwindows " + std::to_string(main->Children().size()) + " modified " +
+               std::to_string(ActiveDoc() && ActiveDoc()->IsModified());
+    }
+
+    // A menu item, a tool-bar button (barId) or a key (vk).
+    struct Step {
+        int id;
+        std::vector<std::string> menu;
+        int barId = 0;
+        int vk = 0;
+        unsigned flags = 0;
+        std::string keys = {};
+        std::string Name() const
+        {
+            std::string n;
+            for (const std::string& m : menu)
+                n += (n.empty() ? "" : " > ") + m;
+            if (vk)
+                n = "key " + keys;
+            else if (n.empty())
+                n = "button";
+            return n + " (" + std::to_string(id) + ")";
+        }
+    };
+
+    std::vector<Step> Steps()
+    {
+        std::vector<Step> steps;
+        for (const ShownCommand& c : platform::qt::ShownCommands(*main)) {
+            if (LeftOut.count(c.id))
+                continue;
+            if (c.onBar) {
+                int barId = 0;
+                for (const auto& bar : main->ToolBars())
+                    if (bar.title == c.where)
+                        barId = bar.id;
+                steps.push_back({c.id, {}, barId});
+            } else {
+                std::vector<std::string> path = MenuPath(c.where);
+                path.push_back(MenuLabel(c.text));
+                steps.push_back({c.id, path});
+            }
+        }
+        using platform::MK_CONTROL, platform::MK_SHIFT, platform::MK_ALT;
+        const struct {
+            int vk;
+            unsigned flags;
+            int id;
+            const char* keys;
+        } keys[] = {
+            {'N', MK_CONTROL, 57600, "Ctrl+N"},   {'O', MK_CONTROL, 57601, "Ctrl+O"},
+            {'S', MK_CONTROL, 57603, "Ctrl+S"},   {'Z', MK_CONTROL, 57643, "Ctrl+Z"},
+            {0x08, MK_ALT, 57643, "Alt+Backspace"}, {'Y', MK_CONTROL, 57644, "Ctrl+Y"},
+            {'X', MK_CONTROL, 57635, "Ctrl+X"},   {0x2E, MK_SHIFT, 57635, "Shift+Del"},
+            {'C', MK_CONTROL, 57634, "Ctrl+C"},   {0x2D, MK_CONTROL, 57634, "Ctrl+Ins"},
+            {'V', MK_CONTROL, 57637, "Ctrl+V"},   {0x2D, MK_SHIFT, 57637, "Shift+Ins"},
+            {0x2E, 0, 32787, "Del"},              {'A', MK_CONTROL, 32841, "Ctrl+A"},
+            {0x0D, 0, 32830, "Return"},           {0x70, 0, 32832, "F1"},
+            {0x20, 0, 0, "Space"},                {0x09, 0, 0, "Tab"},
+            {0x25, 0, 0, "Left"},                 {0x26, 0, 0, "Up"},
+            {0x27, 0, 0, "Right"},                {0x28, 0, 0, "Down"},
+            {0x21, 0, 0, "PgUp"},                 {0x22, 0, 0, "PgDown"},
+            {0x24, 0, 0, "Home"},                 {0x23, 0, 0, "End"},
+        };
+        for (const auto& k : keys)
+            steps.push_back({k.id, {}, 0, k.vk, k.flags, k.keys});
+        return steps;
+    }
+
+    void Run(const Step& step, State state, HangGuard& guard, bool confirm)
+    {
+        const std::string name = std::string(StateName(state)) + ": " + step.Name();
+        SCOPED_TRACE(name);
+        guard.Begin(name);
+        if (step.barId && !main->IsToolBarVisible(step.barId))
+            main->ShowToolBar(step.barId, true);
+        const std::string before = Written();
+        const int prompts = platform::qt::UnattendedPrompts();
+        int cancelled = 0;
+        for (int i = 0; i < 4; ++i)
+            AnswerDialog([&cancelled, confirm](platform::Dialog& d) {
+                ++cancelled;
+                if (confirm)
+                    d.SendCommand(platform::IDOK);
+            });
+        std::string said;
+        {
+            StderrCapture capture(env.Path("stderr.txt"));
+            // A disabled item or button is not chosen: that is no fault.
+            if (step.vk)
+                Key(step.vk, step.flags);
+            else if (step.menu.empty())
+                Press(step.id);
+            else
+                Choose(step.menu);
+            platform::qt::ClearAnswers();
+            if (main->IsWindow())
+                Key(kEscape);
+            Pump();
+            said = capture.Take();
+        }
+        ASSERT_TRUE(main->IsWindow());
+        EXPECT_FALSE(CommandFailed(said)) << said;
+        if (!confirm && cancelled > 0 && platform::qt::UnattendedPrompts() == prompts && step.id != 57600) {
+            EXPECT_TRUE(renderix::testing::SameStream(Written(), before)) << "a cancelled dialog changed the style";
+        }
+    }
+
+    void Sweep(State state, bool confirm)
+    {
+        SCOPED_TRACE(StateName(state));
+        HangGuard guard(90);
+        guard.Begin(std::string("entering ") + StateName(state));
+        Enter(state);
+        if (HasFatalFailure())
+            return;
+        const std::string entered = StateKey();
+        for (const Step& step : Steps()) {
+            Run(step, state, guard, confirm);
+            if (HasFatalFailure())
+                return;
+            if (StateKey() != entered) {
+                guard.Begin(std::string("entering ") + StateName(state) + " again after " + step.Name());
+                Enter(state);
+                if (HasFatalFailure())
+                    return;
+            }
+        }
+    }
+
+private:
+    std::string m_path;
+    int m_copies = 0;
+};
+
+TEST_F(TailoraCommandSweepProgramTest, EveryCommandWithThePiecesSelectedAndOnANewStyle)
+{
+    Start();
+    for (bool confirm : {false, true})
+        for (State s : {State::Selected, State::New}) {
+            SCOPED_TRACE(confirm ? "dialogs confirmed" : "dialogs cancelled");
+            Sweep(s, confirm);
+            if (HasFatalFailure())
+                return;
+        }
+}
+
+}  // namespace
