@@ -382,9 +382,15 @@ int ImportCadFilesCommand(platform::Window* owner)
         if (const std::size_t dot = extension.rfind('.'); dot != std::string::npos)
             extension.erase(0, dot + 1);
         const bool several = request.Path.find(ImportPathSeparator) != std::string::npos;
-        for (const std::string& file : ImportRequestFiles(request.Path)) {
+        std::vector<std::string> files = ImportRequestFiles(request.Path);
+        // OK with no file named fails like a file that is not there: it is said.
+        if (files.empty())
+            files.emplace_back();
+        for (const std::string& file : files) {
             std::string path = file;
             const int p0 = Marker().Pieces.count;
+            // The reason told is this file's own, not that of a file tried before.
+            CadImport().lastProblem.clear();
             const bool done =
                 CheckFileAccess(path, extension.c_str(), 0) != 0 &&
                 ImportCadFile(path, request.Format, factor, owner, request.SaveBesideSource, request.Material,
@@ -394,7 +400,7 @@ int ImportCadFilesCommand(platform::Window* owner)
                 platform::ShowMessage(
                     platform::ResText(kImportInvalidCad) +
                         (CadImport().lastProblem.empty() ? "" : "\n" + CadImport().lastProblem),
-                    path, platform::MB_OK | platform::MB_ICONWARNING);
+                    path.empty() ? ClassicLayer().AppName : path, platform::MB_OK | platform::MB_ICONWARNING);
             if (done)
                 ++imported;
             if (!several && Marker().Pieces.count > p0)

@@ -201,3 +201,31 @@ TEST_F(ImportDialogProgramTest, AFailedSingleFileIsOfferedAgain)
 }
 
 }  // namespace
+
+// Each failed choice of one Import command is said with its own reason: a drawing that does
+// not convert with why, a file that is not there without the reason of the one before, and
+// OK with no file named is said too, not passed over in silence; the dialog comes back each
+// time until it is cancelled.
+TEST_F(ImportDialogProgramTest, EachFailedChoiceIsSaidWithItsOwnReason)
+{
+    env.Write("broken.dxf", "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\nnot a number\n");
+    const std::vector<std::string> choices = {env.Path("broken.dxf"), env.Path("gone.dxf"), ""};
+    for (const std::string& path : choices) {
+        AnswerDialog([path](platform::Dialog& d) {
+            ChooseFormat(d, CImportDlg::DxfRadio);
+            d.SetDlgItemText(CImportDlg::FileEdit, path);
+            d.SendCommand(CImportDlg::FileEdit, platform::EN_CHANGE);
+            d.SendCommand(platform::IDOK);
+        });
+        AnswerMessageBox(platform::IDOK);
+    }
+    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDCANCEL); });
+    ASSERT_TRUE(Choose({"File", "Import from CAD/CAM files..."}));
+    const std::vector<std::string> said = platform::qt::AnsweredMessageBoxTexts();
+    ASSERT_EQ(said.size(), choices.size());
+    const std::string invalid = "This file contains invalid CAD information";
+    EXPECT_TRUE(said[0].starts_with(invalid + "\n")) << said[0];
+    EXPECT_EQ(said[1], invalid) << "the reason of the file before";
+    EXPECT_TRUE(said[2].starts_with(invalid)) << said[2];
+    EXPECT_EQ(Marker().Pieces.count, 0);
+}
