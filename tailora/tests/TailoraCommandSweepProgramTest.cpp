@@ -176,7 +176,8 @@ protected:
         for (int i = 0; i < 4; ++i)
             AnswerDialog([&cancelled, confirm](platform::Dialog& d) {
                 ++cancelled;
-                if (confirm)
+                // A file dialog is not confirmed with no file chosen: a person cannot.
+                if (confirm && dynamic_cast<platform::FileDialog*>(&d) == nullptr)
                     d.SendCommand(platform::IDOK);
             });
         std::string said;
