@@ -92,7 +92,8 @@ private:
         std::unique_lock lock(m_mutex);
         while (!m_done) {
             const long step = m_step;
-            if (!m_wake.wait_for(lock, std::chrono::seconds(m_limit), [&] { return m_done || m_step != step; })) {
+            if (!m_wake.wait_for(lock, std::chrono::seconds(m_limit),
+                                 [&] { return m_done || m_step != step; })) {
                 std::fprintf(stderr, "the command sweep hung at %s\n", m_what.c_str());
                 std::fflush(stderr);
                 std::abort();

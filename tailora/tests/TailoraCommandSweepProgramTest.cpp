@@ -83,8 +83,8 @@ protected:
             ASSERT_NE(ActiveDoc(), nullptr);
             return;
         }
-        ASSERT_TRUE(OpenThroughMenu(CopyOfSource("samples/styles/skirt.cus",
-                                                 "skirt-" + std::to_string(1000 + ++m_copies) + ".cus")));
+        ASSERT_TRUE(OpenThroughMenu(
+            CopyOfSource("samples/styles/skirt.cus", "skirt-" + std::to_string(1000 + ++m_copies) + ".cus")));
         ASSERT_NE(ActiveDoc(), nullptr);
         ASSERT_TRUE(ActiveDoc()->IsValid());
         ASSERT_TRUE(Choose({"Edit", "Select All"}));
@@ -144,19 +144,32 @@ protected:
             int id;
             const char* keys;
         } keys[] = {
-            {'N', MK_CONTROL, 57600, "Ctrl+N"},   {'O', MK_CONTROL, 57601, "Ctrl+O"},
-            {'S', MK_CONTROL, 57603, "Ctrl+S"},   {'Z', MK_CONTROL, 57643, "Ctrl+Z"},
-            {0x08, MK_ALT, 57643, "Alt+Backspace"}, {'Y', MK_CONTROL, 57644, "Ctrl+Y"},
-            {'X', MK_CONTROL, 57635, "Ctrl+X"},   {0x2E, MK_SHIFT, 57635, "Shift+Del"},
-            {'C', MK_CONTROL, 57634, "Ctrl+C"},   {0x2D, MK_CONTROL, 57634, "Ctrl+Ins"},
-            {'V', MK_CONTROL, 57637, "Ctrl+V"},   {0x2D, MK_SHIFT, 57637, "Shift+Ins"},
-            {0x2E, 0, 32787, "Del"},              {'A', MK_CONTROL, 32841, "Ctrl+A"},
-            {0x0D, 0, 32830, "Return"},           {0x70, 0, 32832, "F1"},
-            {0x20, 0, 0, "Space"},                {0x09, 0, 0, "Tab"},
-            {0x25, 0, 0, "Left"},                 {0x26, 0, 0, "Up"},
-            {0x27, 0, 0, "Right"},                {0x28, 0, 0, "Down"},
-            {0x21, 0, 0, "PgUp"},                 {0x22, 0, 0, "PgDown"},
-            {0x24, 0, 0, "Home"},                 {0x23, 0, 0, "End"},
+            {'N', MK_CONTROL, 57600, "Ctrl+N"},
+            {'O', MK_CONTROL, 57601, "Ctrl+O"},
+            {'S', MK_CONTROL, 57603, "Ctrl+S"},
+            {'Z', MK_CONTROL, 57643, "Ctrl+Z"},
+            {0x08, MK_ALT, 57643, "Alt+Backspace"},
+            {'Y', MK_CONTROL, 57644, "Ctrl+Y"},
+            {'X', MK_CONTROL, 57635, "Ctrl+X"},
+            {0x2E, MK_SHIFT, 57635, "Shift+Del"},
+            {'C', MK_CONTROL, 57634, "Ctrl+C"},
+            {0x2D, MK_CONTROL, 57634, "Ctrl+Ins"},
+            {'V', MK_CONTROL, 57637, "Ctrl+V"},
+            {0x2D, MK_SHIFT, 57637, "Shift+Ins"},
+            {0x2E, 0, 32787, "Del"},
+            {'A', MK_CONTROL, 32841, "Ctrl+A"},
+            {0x0D, 0, 32830, "Return"},
+            {0x70, 0, 32832, "F1"},
+            {0x20, 0, 0, "Space"},
+            {0x09, 0, 0, "Tab"},
+            {0x25, 0, 0, "Left"},
+            {0x26, 0, 0, "Up"},
+            {0x27, 0, 0, "Right"},
+            {0x28, 0, 0, "Down"},
+            {0x21, 0, 0, "PgUp"},
+            {0x22, 0, 0, "PgDown"},
+            {0x24, 0, 0, "Home"},
+            {0x23, 0, 0, "End"},
         };
         for (const auto& k : keys)
             steps.push_back({k.id, {}, 0, k.vk, k.flags, k.keys});
@@ -199,7 +212,8 @@ protected:
         ASSERT_TRUE(main->IsWindow());
         EXPECT_FALSE(CommandFailed(said)) << said;
         if (!confirm && cancelled > 0 && platform::qt::UnattendedPrompts() == prompts && step.id != 57600) {
-            EXPECT_TRUE(renderix::testing::SameStream(Written(), before)) << "a cancelled dialog changed the style";
+            EXPECT_TRUE(renderix::testing::SameStream(Written(), before))
+                << "a cancelled dialog changed the style";
         }
     }
 

@@ -39,9 +39,9 @@ namespace {
 using laymor::Marker;
 using platform::qt::ShownCommand;
 using platform::testing::CommandFailed;
+using platform::testing::HangGuard;
 using platform::testing::MenuLabel;
 using platform::testing::MenuPath;
-using platform::testing::HangGuard;
 using platform::testing::StderrCapture;
 
 constexpr int kEscape = 0x1B;
@@ -79,7 +79,8 @@ void ExpectMarkerHolds()
         ASSERT_NE(piece, nullptr) << "piece " << i;
         ASSERT_GE(piece->pointCount, 0) << "piece " << i;
         for (int k = 0; k < piece->pointCount; ++k)
-            ASSERT_TRUE(Finite(piece->Points()[k].x) && Finite(piece->Points()[k].y)) << "piece " << i << " point " << k;
+            ASSERT_TRUE(Finite(piece->Points()[k].x) && Finite(piece->Points()[k].y))
+                << "piece " << i << " point " << k;
     }
     for (int i = 0; i < m.Items.count; ++i) {
         const laymor::PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
@@ -108,7 +109,8 @@ std::set<std::string> OverlappingPairs(bool unmarked = false)
     const auto name = [&](int i) {
         const laymor::PlacedItem& it = m.Items.items[static_cast<std::size_t>(i)];
         char text[96];
-        std::snprintf(text, sizeof text, "%s at %.1f %.1f", laymor::GetPieceName(it.piece).c_str(), double(it.minX), double(it.minY));
+        std::snprintf(text, sizeof text, "%s at %.1f %.1f", laymor::GetPieceName(it.piece).c_str(),
+                      double(it.minX), double(it.minY));
         return std::string(text);
     };
     for (int a = 0; a < m.Items.count; ++a)
@@ -134,12 +136,9 @@ enum class State { Placed, Short, Empty };
 const char* StateName(State s)
 {
     switch (s) {
-    case State::Placed:
-        return "a placed piece selected";
-    case State::Short:
-        return "pieces taken off";
-    default:
-        return "an empty marker";
+    case State::Placed: return "a placed piece selected";
+    case State::Short: return "pieces taken off";
+    default: return "an empty marker";
     }
 }
 
@@ -295,9 +294,10 @@ protected:
             unsigned flags;
             const char* keys;
         } others[] = {
-            {0x70, 0, "F1"}, {0x71, 0, "F2"}, {0x74, 0, "F5"}, {0x20, 0, "Space"},
-            {0x09, 0, "Tab"}, {0x09, MK_SHIFT, "Shift+Tab"}, {0x2D, 0, "Ins"}, {0x08, 0, "Backspace"},
-            {0x6B, 0, "Num+"}, {0x6D, 0, "Num-"}, {'A', 0, "A"}, {'Z', MK_CONTROL | MK_SHIFT, "Shift+Ctrl+Z"},
+            {0x70, 0, "F1"},    {0x71, 0, "F2"},        {0x74, 0, "F5"},
+            {0x20, 0, "Space"}, {0x09, 0, "Tab"},       {0x09, MK_SHIFT, "Shift+Tab"},
+            {0x2D, 0, "Ins"},   {0x08, 0, "Backspace"}, {0x6B, 0, "Num+"},
+            {0x6D, 0, "Num-"},  {'A', 0, "A"},          {'Z', MK_CONTROL | MK_SHIFT, "Shift+Ctrl+Z"},
         };
         for (const auto& k : others)
             steps.push_back({0, {}, 0, k.vk, k.flags, k.keys});
@@ -368,7 +368,8 @@ protected:
         ExpectMarkerHolds();
         if (HasFatalFailure())
             return;
-        if (!confirm && cancelled > 0 && platform::qt::UnattendedPrompts() == prompts && !CancelChanges.count(step.id)) {
+        if (!confirm && cancelled > 0 && platform::qt::UnattendedPrompts() == prompts &&
+            !CancelChanges.count(step.id)) {
             EXPECT_TRUE(Written() == before) << "a cancelled dialog changed the marker";
         }
         // A command that looks for free places leaves no piece over another; any other
