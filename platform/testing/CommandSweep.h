@@ -12,11 +12,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/qt/QtBackend.h"
 
 namespace platform::testing {
 
@@ -120,6 +123,52 @@ inline std::vector<std::string> MenuPath(const std::string& where)
     while (std::getline(s, part, '/'))
         parts.push_back(MenuLabel(part));
     return parts;
+}
+
+// A menu item, a tool-bar button (barId) or a key (vk and flags, keys as a person reads them)
+// that a sweep chooses.
+struct SweepStep {
+    int id;
+    std::vector<std::string> menu;
+    int barId = 0;
+    int vk = 0;
+    unsigned flags = 0;
+    std::string keys = {};
+    std::string Name() const
+    {
+        std::string n;
+        for (const std::string& m : menu)
+            n += (n.empty() ? "" : " > ") + m;
+        if (vk)
+            n = "key " + keys;
+        else if (n.empty())
+            n = "button";
+        return n + " (" + std::to_string(id) + ")";
+    }
+};
+
+// The menu items and tool-bar buttons a frame shows as a person meets them now, but those
+// left out.
+template <class Frame>
+std::vector<SweepStep> ShownSteps(Frame& main, const std::set<int>& leftOut)
+{
+    std::vector<SweepStep> steps;
+    for (const qt::ShownCommand& c : qt::ShownCommands(main)) {
+        if (leftOut.count(c.id))
+            continue;
+        if (c.onBar) {
+            int barId = 0;
+            for (const auto& bar : main.ToolBars())
+                if (bar.title == c.where)
+                    barId = bar.id;
+            steps.push_back({c.id, {}, barId});
+        } else {
+            std::vector<std::string> path = MenuPath(c.where);
+            path.push_back(MenuLabel(c.text));
+            steps.push_back({c.id, path});
+        }
+    }
+    return steps;
 }
 
 }  // namespace platform::testing

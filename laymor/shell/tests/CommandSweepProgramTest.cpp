@@ -239,46 +239,12 @@ protected:
         return key + "\ntool " + std::to_string(laymor::CurrentToolMode());
     }
 
-    // A menu item, a tool-bar button (barId) or a key to the view (vk).
-    struct Step {
-        int id;
-        std::vector<std::string> menu;
-        int barId = 0;
-        int vk = 0;
-        unsigned flags = 0;
-        std::string keys = {};
-        std::string Name() const
-        {
-            std::string n;
-            for (const std::string& m : menu)
-                n += (n.empty() ? "" : " > ") + m;
-            if (vk)
-                n = "key " + keys;
-            else if (n.empty())
-                n = "button";
-            return n + " (" + std::to_string(id) + ")";
-        }
-    };
+    using Step = platform::testing::SweepStep;
 
     // The menus and bars as a person meets them now, and the keys of the program.
     std::vector<Step> Steps()
     {
-        std::vector<Step> steps;
-        for (const ShownCommand& c : platform::qt::ShownCommands(*main)) {
-            if (LeftOut.count(c.id))
-                continue;
-            if (c.onBar) {
-                int barId = 0;
-                for (const auto& bar : main->ToolBars())
-                    if (bar.title == c.where)
-                        barId = bar.id;
-                steps.push_back({c.id, {}, barId});
-            } else {
-                std::vector<std::string> path = MenuPath(c.where);
-                path.push_back(MenuLabel(c.text));
-                steps.push_back({c.id, path});
-            }
-        }
+        std::vector<Step> steps = platform::testing::ShownSteps(*main, LeftOut);
         for (const platform::AcceleratorKey& k : main->Accelerators()) {
             if (LeftOut.count(k.id))
                 continue;

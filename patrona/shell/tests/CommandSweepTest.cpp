@@ -20,6 +20,7 @@
 #include "patrona/testing/DesignDigest.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/process.h"
+#include "platform/testing/CommandSweep.h"
 
 namespace {
 
@@ -37,63 +38,8 @@ const std::set<int> LeftOut = {
 // declined is an empty design.
 const std::set<int> CancelChanges = {8202};
 
-// What the program writes on stderr while a step runs (message boxes nobody answered,
-// commands that failed), kept to judge and passed on.
-class StderrCapture {
-public:
-    explicit StderrCapture(std::string path) : m_path(std::move(path))
-    {
-        std::fflush(stderr);
-        m_saved = dup(2);
-        std::FILE* f = std::fopen(m_path.c_str(), "w");
-        dup2(fileno(f), 2);
-        std::fclose(f);
-    }
-    ~StderrCapture() { Take(); }
-    std::string Take()
-    {
-        if (m_saved < 0)
-            return m_text;
-        std::fflush(stderr);
-        dup2(m_saved, 2);
-        close(m_saved);
-        m_saved = -1;
-        std::ifstream in(m_path);
-        std::stringstream s;
-        s << in.rdbuf();
-        m_text = s.str();
-        std::fputs(m_text.c_str(), stderr);
-        return m_text;
-    }
-
-private:
-    std::string m_path, m_text;
-    int m_saved = -1;
-};
-
-// The window system's guard caught a command's exception: "velmora: command failed".
-bool CommandFailed(const std::string& said)
-{
-    std::stringstream s(said);
-    std::string line;
-    while (std::getline(s, line))
-        if (line.starts_with("velmora: ") && line.find(" failed") != std::string::npos)
-            return true;
-    return false;
-}
-
-// A menu item's label as ChooseMenuItem matches it: without the key text.
-std::string Label(const std::string& text) { return text.substr(0, text.find('\t')); }
-
-std::vector<std::string> Split(const std::string& where)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    std::stringstream s(where);
-    while (std::getline(s, part, '/'))
-        parts.push_back(Label(part));
-    return parts;
-}
+using platform::testing::CommandFailed;
+using platform::testing::StderrCapture;
 
 // What the design must keep whatever a command did: a current piece inside the array,
 // every piece with its points and every point finite at every size.
@@ -239,8 +185,8 @@ protected:
                         barId = bar.id;
                 steps.push_back({c.id, {}, barId});
             } else {
-                std::vector<std::string> path = Split(c.where);
-                path.push_back(Label(c.text));
+                std::vector<std::string> path = platform::testing::MenuPath(c.where);
+                path.push_back(platform::testing::MenuLabel(c.text));
                 steps.push_back({c.id, path});
             }
         }
