@@ -44,6 +44,17 @@ int RunUiThreadTasks()
     return int(now.size());
 }
 
+int DropUiThreadTasks()
+{
+    std::vector<std::function<void()>> dropped;
+    {
+        Queue& q = Q();
+        std::lock_guard<std::mutex> hold(q.lock);
+        dropped.swap(q.tasks);
+    }
+    return int(dropped.size());
+}
+
 void SetUiThreadWaker(std::function<void()> wake)
 {
     Queue& q = Q();

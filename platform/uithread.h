@@ -15,5 +15,8 @@ int RunUiThreadTasks();
 // The backend's wake-up, called on the posting thread after a task is queued; an empty
 // one leaves the tasks for the next pump.
 void SetUiThreadWaker(std::function<void()> wake);
+// Drops the tasks queued and not yet run; the number dropped. A test's end: what its
+// windows and writes posted is not the next test's to show.
+int DropUiThreadTasks();
 
 }  // namespace platform

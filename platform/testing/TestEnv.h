@@ -13,6 +13,7 @@
 #include "platform/headless.h"
 #include "platform/resources.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/uithread.h"
 
 namespace platform::testing {
 
@@ -59,6 +60,7 @@ public:
     }
     ~TestEnv()
     {
+        DropUiThreadTasks();
         ResetResourcesForTests();
         headless::Reset();
     }

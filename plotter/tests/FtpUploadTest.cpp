@@ -257,7 +257,10 @@ TEST_F(FtpUpload, MissingSettingsAndFilesAreReported)
     thread.m_bAutoDelete = false;
     thread.SendFile(env.Path("none.plt"));
     thread.Wait();
-    ASSERT_EQ(headless::MessageBoxes().size(), 2u);
+    std::string shown;
+    for (const auto& box : headless::MessageBoxes())
+        shown += box.text + "\n";
+    ASSERT_EQ(headless::MessageBoxes().size(), 2u) << shown;
     EXPECT_EQ(headless::MessageBoxes()[0].text, "The FTP user, password and folder are not set.");
     EXPECT_NE(headless::MessageBoxes()[1].text.find("not an FTP address"), std::string::npos);
     EXPECT_FALSE(thread.Ready());
@@ -290,7 +293,7 @@ TEST_F(FtpUpload, RefusedPutGivesTheServerReply)
     thread.SendFile(env.Path("job1.plt"));
     thread.Wait();
     EXPECT_FALSE(thread.Ready());
-    ASSERT_EQ(headless::MessageBoxes().size(), 1u);
+    ASSERT_EQ(headless::MessageBoxes().size(), 1u) << Texts();
     EXPECT_EQ(headless::MessageBoxes()[0].text.substr(0, 31), "put file failed with error num:");
     EXPECT_EQ(headless::MessageBoxes()[0].text.substr(31), "550");
 }
