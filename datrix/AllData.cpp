@@ -21,19 +21,23 @@ CAllData::CAllData(CAllData* source) : m_map(10)
 
 CAllData::~CAllData() { CAllData::Clear(); }
 
-void CAllData::Clear()
+void CAllData::DropArrays()
 {
-    // Stitches list the contours' segments: they go first.
     m_pStitches.reset();
     m_pDimensions.reset();
     m_pElements.reset();
     m_pLines.reset();
+    m_pUnits = nullptr;
+}
+
+void CAllData::Clear()
+{
+    DropArrays();
     m_sizes.DeleteAll();
     m_map.RemoveAll();
     m_images.DeleteAll();
     m_sizes.SetID(-1);
     m_images.SetID(-1);
-    m_pUnits = nullptr;
 }
 
 // ---- factories ----

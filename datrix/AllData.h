@@ -87,6 +87,11 @@ public:
     // 1, or 0 after a record error: the document is then cleared and GetLoadError
     // tells the reader's text.
     int Load(CGenFile& f);
+    // A stream that a document without arrays wrote (a new style before anything is pasted
+    // or imported into it) read back as such: its last id, header values, sizes, pictures
+    // and drape parameters, no arrays made and no ids handed out, so that it writes the
+    // same stream again. 1, or 0 as Load.
+    int LoadWithoutArrays(CGenFile& f);
     void LoadCycle(CGenFile& f);
     void Store(CGenFile& f);
     int StoreCompact(CGenFile& f);
@@ -183,6 +188,8 @@ private:
     // LoadCycle and CreateConnections with the pieces' refresh begun while reading.
     void LoadCycle(CGenFile& f, CLoadAhead* ahead);
     void CreateConnections(CLoadAhead* ahead);
+    // The arrays deleted (stitches first: they list the contours' segments).
+    void DropArrays();
     // SetAllIDs after the pieces' part: the other objects' data pointers and ids.
     void SetIDsAfterPieces();
     // Ids that objects hold of each other follow their pointers (before a store or

@@ -230,6 +230,24 @@ private:
 
 int CAllData::Load(CGenFile& f) { return LoadStream(f, nullptr); }
 
+int CAllData::LoadWithoutArrays(CGenFile& f)
+{
+    m_loadError.clear();
+    Clear();
+    // The reader reads the arrays' empty records into arrays of their own, which then go.
+    CreateObjects();
+    try {
+        LoadCycle(f, nullptr);
+    } catch (const CDatrixError& e) {
+        m_loadError = e.what();
+        Clear();
+        return 0;
+    }
+    DropArrays();
+    m_map.RemoveAll();
+    return 1;
+}
+
 int CAllData::LoadStream(CGenFile& f, const char* path)
 {
     m_loadError.clear();

@@ -612,6 +612,38 @@ TEST(Document, MinimalStreamsAndRepeatedTags)
     EXPECT_EQ(doc.GetLineArray()->GetSize(), 2);
 }
 
+TEST(Document, AStreamOfADocumentWithoutArraysReadsBackWithoutThem)
+{
+    CAllData doc;
+    doc.SetLastId(150);
+    doc.SetHeaderValue(304, 3);
+    doc.SetText2(CGenString("second"));
+    ASSERT_EQ(doc.GetElementArray(), nullptr);
+    const Bytes bare = StoreToMemory(doc, false);
+    CAllData back;
+    CGenFileMem m;
+    Fill(m, bare);
+    ASSERT_EQ(m.Open(nullptr, 1), 1);
+    ASSERT_EQ(back.LoadWithoutArrays(m), 1);
+    EXPECT_EQ(back.GetElementArray(), nullptr);
+    EXPECT_EQ(back.GetDimensionArray(), nullptr);
+    EXPECT_EQ(back.GetUnits(), nullptr);
+    EXPECT_EQ(back.GetLastId(), 150);
+    EXPECT_EQ(back.GetHeaderValue(304), 3);
+    EXPECT_EQ(StoreToMemory(back, false), bare);
+    // Read with its arrays, the size list takes an id: another stream.
+    CAllData full;
+    ASSERT_EQ(LoadFromMemory(full, bare), 1);
+    EXPECT_NE(StoreToMemory(full, false), bare);
+    // A stream that does not read: 0, the document cleared, the reader's text told.
+    CGenFileMem bad;
+    Fill(bad, Cat({kHeadFull, I32(250), I32(500), I32(999)}));
+    ASSERT_EQ(bad.Open(nullptr, 1), 1);
+    EXPECT_EQ(back.LoadWithoutArrays(bad), 0);
+    EXPECT_EQ(back.GetElementArray(), nullptr);
+    EXPECT_EQ(back.GetLoadError(), "Illegal file type");
+}
+
 TEST(Document, FailedLoadsClearTheDocumentAndTellWhy)
 {
     CAllData src;

@@ -201,10 +201,14 @@ int CAppData::Load(const char* path, double& version)
     return 1;
 }
 
-int CAppData::LoadStreamBytes(const std::string& bytes)
+int CAppData::LoadStreamBytes(const std::string& bytes) { return PutState({bytes, true}); }
+
+CAppData::State CAppData::StateNow() { return {StreamBytes(), GetElements() != nullptr}; }
+
+int CAppData::PutState(const State& state)
 {
     CGenFileMem mem(4096);
-    mem.WriteD(bytes.data(), static_cast<unsigned>(bytes.size()));
+    mem.WriteD(state.bytes.data(), static_cast<unsigned>(state.bytes.size()));
     mem.SeekBeg(0);
     if (!mem.Open(nullptr, 1))
         return 0;
@@ -212,7 +216,7 @@ int CAppData::LoadStreamBytes(const std::string& bytes)
     m_eval.DeleteGnodes();
     // The pictures are read anew: their textures are made again at the next textured drawing.
     m_texturesReady = 0;
-    const int loaded = CAllData::Load(mem);
+    const int loaded = state.arrays ? CAllData::Load(mem) : CAllData::LoadWithoutArrays(mem);
     BindAfterLoad();
     return loaded;
 }
@@ -876,7 +880,7 @@ void CAppData::Paste(CAppData& source, CPointType& centre)
 {
     if (source.GetElements() == nullptr)
         return;
-    m_beforePaste = StreamBytes();
+    m_beforePaste = StateNow();
     source.ResetIDs(GetLastId());
     SetLastId(source.GetLastId());
     CDblRect box;

@@ -66,6 +66,16 @@ public:
     // from one in place (1 when it read whole).
     std::string StreamBytes();
     int LoadStreamBytes(const std::string& bytes);
+    // What an undo record keeps of the document and puts back: its stream, and whether it
+    // had its arrays (a new style has none until something is pasted or imported into it:
+    // read back with them, it would hand its size list an id and write another stream).
+    struct State {
+        std::string bytes;
+        bool arrays = true;
+        bool empty() const { return bytes.empty(); }
+    };
+    State StateNow();
+    int PutState(const State& state);
     void Clear() override;
     // This document becomes a copy of source's data (path and header values stay); the
     // undo stack stays.
@@ -157,9 +167,9 @@ public:
     void UpdateDimData(CDimension* dim, int change);
     void ClearGridSelection();
     void Paste(CAppData& source, CPointType& centre);
-    // The stream of the document as it was before the last paste, for the record of the
-    // paste that the caller makes after it (empty once taken).
-    std::string TakeStateBeforePaste() { return std::move(m_beforePaste); }
+    // The document as it was before the last paste, for the record of the paste that the
+    // caller makes after it (empty once taken).
+    State TakeStateBeforePaste() { return std::exchange(m_beforePaste, State{}); }
     int DragPoint(CPointType* point, CPointType& target);
     int DragLine(CDrawLine* line, CPointType delta);
     void AlignByPoints();
@@ -229,7 +239,7 @@ private:
     int (*m_seam)(CAllData*) = nullptr;
     std::string m_storeMessage;
     std::string m_storeProblem;
-    std::string m_beforePaste;
+    State m_beforePaste;
     CNamedItem* m_pRenameItem = nullptr;
     CGenString m_editedName;
     CGenString m_previousName;

@@ -22,7 +22,7 @@ CStateUndo::CStateUndo(CMgrPrm& prm)
         m_abort = 1;
         return;
     }
-    m_state = m_doc->StreamBytes();
+    m_state = m_doc->StateNow();
     m_selection = TakeSelection();
 }
 
@@ -76,9 +76,9 @@ void CStateUndo::Swap()
 {
     if (m_doc == nullptr || m_state.empty())
         return;
-    std::string now = m_doc->StreamBytes();
+    CAppData::State now = m_doc->StateNow();
     Selection selected = TakeSelection();
-    m_doc->LoadStreamBytes(m_state);
+    m_doc->PutState(m_state);
     PutSelection(m_selection);
     m_state = std::move(now);
     m_selection = std::move(selected);
@@ -238,7 +238,7 @@ CAddRemoveUndo::CAddRemoveUndo(CMgrPrm& prm, UNDO_TYPES type) : CStateUndo(prm),
     case UNDO_EDIT_PASTE: {
         // Recorded after the paste: the state before is the one the paste kept.
         nothing = Pieces(m_doc) == nullptr || Pieces(m_doc)->GetSelectedCount() == 0;
-        std::string before = m_doc->TakeStateBeforePaste();
+        CAppData::State before = m_doc->TakeStateBeforePaste();
         if (!before.empty())
             m_state = std::move(before);
         break;
@@ -262,7 +262,7 @@ CAddRemoveUndo::CAddRemoveUndo(CMgrPrm& prm, UNDO_TYPES type) : CStateUndo(prm),
                         dims->RemoveAt(i);
                         break;
                     }
-            m_state = m_doc->StreamBytes();
+            m_state = m_doc->StateNow();
             for (size_t k = at.size(); k-- > 0;)
                 dims->InsertAt(at[k], added[k]);
             dims->ResetIndexes();
@@ -330,7 +330,7 @@ CSwitchGradePointUndo::CSwitchGradePointUndo(CMgrPrm& prm) : CStateUndo(prm)
     // point switched back.
     if (auto* point = dynamic_cast<CPointInfo*>(prm.m_prm.m_point); point != nullptr && m_doc != nullptr) {
         point->SetGrade(point->GetGradeOff() ? 0 : 1);
-        m_state = m_doc->StreamBytes();
+        m_state = m_doc->StateNow();
         m_selection = TakeSelection();
         point->SetGrade(point->GetGradeOff() ? 0 : 1);
     } else {

@@ -10,9 +10,8 @@
 
 #include "datrix/PointType.h"
 #include "datrix/Variable.h"
+#include "renderix/document/AppData.h"
 #include "renderix/undo/Undo.h"
-
-class CAppData;
 
 // One stream of the document: the state before the step until the step is undone, the
 // state after it until it is redone.
@@ -21,7 +20,7 @@ public:
     explicit CStateUndo(CMgrPrm& prm);
     void Undo() override { Swap(); }
     void Redo() override { Swap(); }
-    size_t HeldBytes() const override { return m_state.size(); }
+    size_t HeldBytes() const override { return m_state.bytes.size(); }
 
 protected:
     // What the stream does not give back as it was: the selection, and the dimensions'
@@ -34,7 +33,7 @@ protected:
     Selection TakeSelection() const;
     void PutSelection(const Selection& s);
     void Swap();
-    std::string m_state;
+    CAppData::State m_state;
     Selection m_selection;
 };
 

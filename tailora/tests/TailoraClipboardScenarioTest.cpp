@@ -1,7 +1,8 @@
 // Pieces through the clipboard as a person moves them: Copy puts the selected pieces as
 // "Tailora Clip Format" with a picture, Paste into a new document adds them as one undo step,
 // the document saved and opened again holds them; Cut takes them away, marks the document
-// and closing asks; data that does not read pastes nothing and leaves no undo step.
+// and closing asks; data that does not read pastes nothing and leaves no undo step. A paste
+// into a new style undone saves the new style's file again.
 #include <gtest/gtest.h>
 
 #include "datrix/ElementArray.h"
@@ -81,6 +82,34 @@ TEST_F(ClipboardScenarioTest, CutTakesThePiecesAwayMarksTheDocumentAndClosingAsk
     ASSERT_TRUE(Choose({"File", "Close"}));
     EXPECT_NE(platform::qt::AnsweredMessageBoxText().find("Save changes to skirt.cus?"), std::string::npos);
     EXPECT_EQ(main->Children().size(), 1u);
+}
+
+TEST_F(ClipboardScenarioTest, PasteIntoANewStyleUndoneAndRedoneSavesWhatTheStyleWasEachTime)
+{
+    platform::EmptyClipboard();
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_TRUE(Choose({"Edit", "Select All"}));
+    ASSERT_TRUE(Choose({"Edit", "Copy"}));
+    ASSERT_TRUE(Choose({"File", "New"}));
+    ASSERT_TRUE(SaveAsThroughMenu(env.Path("new.cus")));
+    const auto saved = [&] {
+        EXPECT_TRUE(Choose({"File", "Save"}));
+        return env.Read("new.cus");
+    };
+    const std::string fresh = saved();
+    ASSERT_TRUE(Choose({"Edit", "Paste"}));
+    ASSERT_EQ(Pieces(*ActiveDoc()), 3);
+    const std::string pasted = saved();
+    // Undone, the style is new again: the same file, its id counter where it was.
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    EXPECT_EQ(Pieces(*ActiveDoc()), 0);
+    EXPECT_TRUE(SameStream(saved(), fresh));
+    ASSERT_TRUE(Choose({"Edit", "Redo"}));
+    EXPECT_TRUE(SameStream(saved(), pasted));
+    // Pasted again after the undo, the pieces take the ids the first paste gave them.
+    ASSERT_TRUE(Choose({"Edit", "Undo"}));
+    ASSERT_TRUE(Choose({"Edit", "Paste"}));
+    EXPECT_TRUE(SameStream(saved(), pasted));
 }
 
 TEST_F(ClipboardScenarioTest, DataThatDoesNotReadPastesNothing)
