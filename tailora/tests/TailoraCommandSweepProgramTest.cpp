@@ -4,6 +4,10 @@
 // After each the tool is left with Escape and the program settles; the main window must
 // still stand, no command may fail unseen and a cancelled dialog must leave the style as
 // it was (its object stream byte for byte).
+// A command that changed the style and left Undo enabled is taken back with Edit > Undo,
+// which must give back the style as it was saved before it, byte for byte, and made again
+// with Edit > Redo, which must give back the style as it was saved after it; the commands
+// that fail either are told as one list at the end.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,6 +39,17 @@ const std::set<int> LeftOut = {
     57607,  // File > Print
     57609,  // File > Print Preview
     32847,  // File > Save and Send to 3D
+};
+
+// Left out of the undo round trip, each for its reason.
+const std::set<int> NoRoundTrip = {
+    57643,  // Edit > Undo and Edit > Redo: the round trip's own commands
+    57644,
+    // View > Next Piece and View > Previous Piece: they show a piece and put it first in the
+    // piece list, which the file keeps, but make no editing step (Undo takes back the step
+    // before them).
+    32798,
+    32799,
 };
 
 enum class State { Selected, New };
@@ -150,6 +165,7 @@ protected:
         if (step.barId && !main->IsToolBarVisible(step.barId))
             main->ShowToolBar(step.barId, true);
         const std::string before = Written();
+        const tailora::CTailoraDoc* doc = ActiveDoc();
         const int prompts = platform::qt::UnattendedPrompts();
         int cancelled = 0;
         for (int i = 0; i < 4; ++i)
@@ -173,6 +189,9 @@ protected:
             if (main->IsWindow())
                 Key(kEscape);
             Pump();
+            if (main->IsWindow() && ActiveDoc() == doc && doc != nullptr && !NoRoundTrip.count(step.id))
+                UndoRoundTrip(before,
+                              std::string(confirm ? "dialogs confirmed, " : "dialogs cancelled, ") + name);
             said = capture.Take();
         }
         ASSERT_TRUE(main->IsWindow());
@@ -181,6 +200,28 @@ protected:
             EXPECT_TRUE(renderix::testing::SameStream(Written(), before))
                 << "a cancelled dialog changed the style";
         }
+    }
+
+    // The style changed by a step is taken back and made again through the Edit menu.
+    void UndoRoundTrip(const std::string& before, const std::string& name)
+    {
+        const std::string after = Written();
+        if (after == before || !main->QueryCommand(tailora::CmdEditUndo).enabled)
+            return;
+        const auto fault = [&](const std::string& what, const std::string& expected) {
+            m_undoFaults.push_back(name + ": " + what + " (" +
+                                   renderix::testing::SameStream(Written(), expected).message() + ")");
+        };
+        if (!Choose({"Edit", "Undo"}))
+            return fault("Undo could not be chosen", before);
+        Pump();
+        if (Written() != before)
+            return fault("Undo did not give back the style before", before);
+        if (!Choose({"Edit", "Redo"}))
+            return fault("Redo could not be chosen after Undo", after);
+        Pump();
+        if (Written() != after)
+            fault("Redo did not give back the style after", after);
     }
 
     void Sweep(State state, bool confirm)
@@ -205,6 +246,8 @@ protected:
         }
     }
 
+    std::vector<std::string> m_undoFaults;
+
 private:
     std::string m_path;
     int m_copies = 0;
@@ -220,6 +263,10 @@ TEST_F(TailoraCommandSweepProgramTest, EveryCommandWithThePiecesSelectedAndOnANe
             if (HasFatalFailure())
                 return;
         }
+    std::string faults;
+    for (const std::string& f : m_undoFaults)
+        faults += "\n  " + f;
+    EXPECT_TRUE(m_undoFaults.empty()) << m_undoFaults.size() << " commands not undone exactly:" << faults;
 }
 
 }  // namespace
