@@ -229,6 +229,9 @@ void ForgetRefusedFiles()
 }
 VELMORA_STATE_RESET(Document, ForgetRefusedFiles);
 
+// The innermost SettingsNotSavedCatch of this thread.
+thread_local SettingsNotSavedCatch* t_catch = nullptr;
+
 void TellOnce(std::unordered_set<std::string> RefusedFiles::*told, const std::string& path,
               const std::string& text)
 {
@@ -236,7 +239,13 @@ void TellOnce(std::unordered_set<std::string> RefusedFiles::*told, const std::st
     std::function<void(const std::string&, const std::string&)> sink;
     {
         std::lock_guard hold(r.lock);
-        if (!(r.*told).insert(path).second)
+        const bool first = (r.*told).insert(path).second;
+        // A change not saved while a caller catches them is that caller's to tell.
+        if (told == &RefusedFiles::told && t_catch) {
+            t_catch->Keep(path, text);
+            return;
+        }
+        if (!first)
             return;
         sink = r.sink;
     }
@@ -547,6 +556,31 @@ void SetSettingsRefusedSink(std::function<void(const std::string& path, const st
     RefusedFiles& r = Refused();
     std::lock_guard hold(r.lock);
     r.sink = std::move(sink);
+}
+
+SettingsNotSavedCatch::SettingsNotSavedCatch() : m_outer(t_catch) { t_catch = this; }
+
+SettingsNotSavedCatch::~SettingsNotSavedCatch() { t_catch = m_outer; }
+
+void SettingsNotSavedCatch::Keep(const std::string& path, const std::string& text)
+{
+    if (std::none_of(m_told.begin(), m_told.end(), [&](const auto& t) { return t.first == path; }))
+        m_told.emplace_back(path, text);
+}
+
+std::string SettingsNotSavedCatch::Text() const
+{
+    std::string text;
+    for (const auto& t : m_told)
+        text += (text.empty() ? "" : "\n") + t.second;
+    return text;
+}
+
+std::string CatchSettingsNotSaved(const std::function<void()>& save)
+{
+    SettingsNotSavedCatch unsaved;
+    save();
+    return unsaved.Text();
 }
 
 std::string SettingsRefusedText(const std::string& path)

@@ -510,6 +510,44 @@ TEST_F(ProfileTest, AChangeNotSavedIsToldOncePerFileWithItsCause)
         "now are not saved.");
 }
 
+// A caller that tells in its own box what it could not save catches the failures of its
+// thread: each file once, also one told before, none through the sink, and the file counts
+// as told afterwards; nested, the innermost keeps them; another thread tells as before.
+TEST_F(ProfileTest, AChangeNotSavedUnderACatchIsKeptForItsCallerAlone)
+{
+    for (const char* name : {"a.ini", "b.ini", "c.ini"}) {
+        Put(name, "[S]\nk=1\n");
+        ::chmod(PathOf(name).c_str(), 0444);
+    }
+    std::vector<std::string> told;
+    SetSettingsRefusedSink([&](const std::string& path, const std::string&) { told.push_back(path); });
+    EXPECT_FALSE(WriteProfileString("a.ini", "S", "k", "2"));
+    {
+        SettingsNotSavedCatch outer;
+        {
+            SettingsNotSavedCatch inner;
+            EXPECT_TRUE(WriteProfileString("w.ini", "S", "k", "2"));
+            EXPECT_TRUE(inner.Empty());
+            EXPECT_EQ(inner.Text(), "");
+            EXPECT_FALSE(WriteProfileString("b.ini", "S", "k", "2"));
+            EXPECT_FALSE(DeleteProfileKey("b.ini", "S", "k"));
+            EXPECT_EQ(inner.Text(), SettingsRefusedText(PathOf("b.ini")));
+        }
+        EXPECT_FALSE(WriteProfileString("a.ini", "S", "k", "3"));
+        EXPECT_FALSE(WriteProfileString(PathOf("gone") + "/d.ini", "S", "k", "3"));
+        std::thread([] { EXPECT_FALSE(WriteProfileString("c.ini", "S", "k", "2")); }).join();
+        EXPECT_FALSE(outer.Empty());
+        EXPECT_EQ(outer.Text(), SettingsRefusedText(PathOf("a.ini")) + "\n" +
+                                    SettingsNotSavedText(PathOf("gone") + "/d.ini",
+                                                         "its folder " + PathOf("gone") + " does not exist"));
+    }
+    EXPECT_FALSE(WriteProfileString("b.ini", "S", "k", "2"));
+    EXPECT_EQ(CatchSettingsNotSaved([] { EXPECT_FALSE(WriteProfileString("b.ini", "S", "k", "3")); }),
+              SettingsRefusedText(PathOf("b.ini")));
+    SetSettingsRefusedSink({});
+    EXPECT_EQ(told, (std::vector<std::string>{PathOf("a.ini"), PathOf("c.ini")}));
+}
+
 TEST_F(ProfileTest, RewriteKeepsFilePermissions)
 {
     Put("p.ini", "[S]\nk=1\n");
