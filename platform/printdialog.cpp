@@ -6,6 +6,7 @@
 #include "platform/focus.h"
 #include "platform/messagebox.h"
 #include "platform/printer.h"
+#include "platform/profile.h"
 
 namespace platform {
 
@@ -97,8 +98,12 @@ void PrinterSetupDialog::OnOK()
         FocusControl(*this, FolderEdit);
         return;
     }
-    if (!SaveDefaultPrinter(p)) {
-        Warn(*this, "The printer could not be written into the settings.");
+    // A settings file that refuses the printer is told here alone, with why.
+    bool saved = false;
+    const std::string unsaved = CatchSettingsNotSaved([&] { saved = SaveDefaultPrinter(p); });
+    if (!saved) {
+        Warn(*this, "The printer could not be written into the settings." +
+                        (unsaved.empty() ? std::string() : "\n" + unsaved));
         return;
     }
     EndDialog(IDOK);

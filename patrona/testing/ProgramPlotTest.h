@@ -4,13 +4,16 @@
 // plot file holds.
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
 
 #include "patrona/testing/ProgramTest.h"
 #include "platform/profile.h"
+#include "plotter/dialogs/PcodeDriverDlg.h"
 #include "plotter/dialogs/PlotOutputDlg.h"
+#include "plotter/dialogs/PlotterSettingsDlg.h"
 
 class ProgramPlotTest : public ProgramScreenTest {
 protected:
@@ -62,5 +65,32 @@ protected:
             d.SendCommand(CPlotOutputDlg::ManagerCheck);
             d.SendCommand(platform::IDOK);
         });
+    }
+    // File > Plotter setup, past the plotter list, to a P-code router's model tools: the
+    // device chosen in the plotter settings, their model button, the first driver and model of
+    // the drivers in `folder`, the driver dialog's tools button. `tools` answers the model's
+    // tool table; the driver dialog is then confirmed and the plotter settings cancelled.
+    void OpenModelTools(const std::string& folder, std::function<void(platform::Dialog&)> tools)
+    {
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+        AnswerDialog([folder, tools](platform::Dialog& d) {
+            auto& dlg = dynamic_cast<PlttrSettings&>(d);
+            platform::Window* combo = dlg.GetDlgItem(PlttrSettings::DeviceCombo);
+            combo->SetCurSel(int(dlg.DeviceCodes().size()) - 1);
+            combo->NotifyParent(platform::CBN_SELCHANGE);
+            ASSERT_EQ(dlg.SelectedDevice(), 85);
+            AnswerDialog([folder, tools](platform::Dialog& p) {
+                p.SetDlgItemText(CPcodeDriverDlg::FolderEdit, folder);
+                p.GetDlgItem(CPcodeDriverDlg::FolderEdit)->NotifyParent(platform::EN_CHANGE);
+                p.GetDlgItem(CPcodeDriverDlg::DriverList)->UserSelectRows({0}, 0);
+                p.GetDlgItem(CPcodeDriverDlg::ModelList)->UserSelectRows({0}, 0);
+                AnswerDialog(tools);
+                p.GetDlgItem(CPcodeDriverDlg::ToolsButton)->NotifyParent(platform::BN_CLICKED);
+                p.SendCommand(platform::IDOK);
+            });
+            dlg.GetDlgItem(PlttrSettings::ModelButton)->NotifyParent(platform::BN_CLICKED);
+            d.SendCommand(platform::IDCANCEL);
+        });
+        ASSERT_TRUE(Choose({"File", "Plotter setup..."}));
     }
 };

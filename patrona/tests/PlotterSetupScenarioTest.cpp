@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "patrona/shell/MainWindow.h"
-#include "patrona/testing/ProgramTest.h"
+#include "patrona/testing/ProgramPlotTest.h"
 #include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
 #include "plotter/dialogs/GeneralPlotSettings.h"
@@ -23,7 +23,7 @@ namespace {
 
 using Page = CGeneralPlotSettings;
 
-class ProgramScenarioPlotterSetup : public ProgramScreenTest {
+class ProgramScenarioPlotterSetup : public ProgramPlotTest {
 protected:
     static std::string Get(const std::string& file, const std::string& section, const std::string& key)
     {
@@ -235,44 +235,25 @@ TEST_F(ProgramScenarioPlotterSetup, TheModelToolsOfAPcodeRouterAreEditedFromTheP
     Start("");
 
     platform::Bitmap before, after;
-    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
-    AnswerDialog([&](platform::Dialog& d) {
-        auto& dlg = dynamic_cast<PlttrSettings&>(d);
-        platform::Window* combo = dlg.GetDlgItem(PlttrSettings::DeviceCombo);
-        combo->SetCurSel(int(dlg.DeviceCodes().size()) - 1);
-        combo->NotifyParent(platform::CBN_SELCHANGE);
-        ASSERT_EQ(dlg.SelectedDevice(), 85);
-        AnswerDialog([&](platform::Dialog& p) {
-            p.SetDlgItemText(CPcodeDriverDlg::FolderEdit, env.Path("drivers"));
-            p.GetDlgItem(CPcodeDriverDlg::FolderEdit)->NotifyParent(platform::EN_CHANGE);
-            p.GetDlgItem(CPcodeDriverDlg::DriverList)->UserSelectRows({0}, 0);
-            p.GetDlgItem(CPcodeDriverDlg::ModelList)->UserSelectRows({0}, 0);
-            AnswerDialog([&](platform::Dialog& t) {
-                auto& tools = dynamic_cast<CModelToolNamesDlg&>(t);
-                platform::CellGrid& grid = tools.Grid();
-                EXPECT_EQ(grid.GetValueRowCol(1, CModelToolNamesDlg::NameColumn), "Knife");
-                EXPECT_EQ(t.GetDlgItemText(CModelToolNamesDlg::DrawEdit), "2");
-                Pump();
-                if (auto shot = platform::qt::GrabWidget(t))
-                    before = *shot;
-                grid.UserTypeInCell(1, CModelToolNamesDlg::LayerColumn, "CUT");
-                grid.UserTypeInCell(2, CModelToolNamesDlg::NameColumn, "Pen");
-                grid.UserTypeInCell(2, CModelToolNamesDlg::LayerColumn, "DRAW");
-                t.SetDlgItemText(CModelToolNamesDlg::PensEdit, "2");
-                Pump();
-                if (auto shot = platform::qt::GrabWidget(t))
-                    after = *shot;
-                if (const char* dir = std::getenv("VELMORA_SHOT_DIR"))
-                    platform::qt::SaveWindowPng(t, std::string(dir) + "/model-tools.png");
-                t.SendCommand(platform::IDOK);
-            });
-            p.GetDlgItem(CPcodeDriverDlg::ToolsButton)->NotifyParent(platform::BN_CLICKED);
-            p.SendCommand(platform::IDOK);
-        });
-        dlg.GetDlgItem(PlttrSettings::ModelButton)->NotifyParent(platform::BN_CLICKED);
-        d.SendCommand(platform::IDCANCEL);
+    OpenModelTools(env.Path("drivers"), [&](platform::Dialog& t) {
+        auto& tools = dynamic_cast<CModelToolNamesDlg&>(t);
+        platform::CellGrid& grid = tools.Grid();
+        EXPECT_EQ(grid.GetValueRowCol(1, CModelToolNamesDlg::NameColumn), "Knife");
+        EXPECT_EQ(t.GetDlgItemText(CModelToolNamesDlg::DrawEdit), "2");
+        Pump();
+        if (auto shot = platform::qt::GrabWidget(t))
+            before = *shot;
+        grid.UserTypeInCell(1, CModelToolNamesDlg::LayerColumn, "CUT");
+        grid.UserTypeInCell(2, CModelToolNamesDlg::NameColumn, "Pen");
+        grid.UserTypeInCell(2, CModelToolNamesDlg::LayerColumn, "DRAW");
+        t.SetDlgItemText(CModelToolNamesDlg::PensEdit, "2");
+        Pump();
+        if (auto shot = platform::qt::GrabWidget(t))
+            after = *shot;
+        if (const char* dir = std::getenv("VELMORA_SHOT_DIR"))
+            platform::qt::SaveWindowPng(t, std::string(dir) + "/model-tools.png");
+        t.SendCommand(platform::IDOK);
     });
-    ASSERT_TRUE(Choose({"File", "Plotter setup..."}));
 
     EXPECT_EQ(Get(driverFile, "SmallToolNames", "1"), "Knife");
     EXPECT_EQ(Get(driverFile, "SmallToolLayers", "1"), "CUT");

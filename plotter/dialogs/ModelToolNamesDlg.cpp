@@ -162,10 +162,14 @@ void CModelToolNamesDlg::OnOK()
     if (!UpdateData(true))
         return;
     m_writeError.clear();
-    // Every write is tried; a file that refused one is named and the dialog stays open.
-    const bool ok = WriteDeviceTools() & WriteModelTools() & WriteDeviceHeads() & WriteModelHeads();
+    // Every write is tried; each file that refused one is named with why, in this box alone,
+    // and the dialog stays open.
+    bool ok = false;
+    const std::string unsaved = platform::CatchSettingsNotSaved(
+        [&] { ok = WriteDeviceTools() & WriteModelTools() & WriteDeviceHeads() & WriteModelHeads(); });
     if (!ok) {
-        platform::MessageBox(this, platform::ResText(10260) + "\n" + m_writeError, "",
+        platform::MessageBox(this,
+                             platform::ResText(10260) + "\n" + (unsaved.empty() ? m_writeError : unsaved), "",
                              platform::MB_OK | platform::MB_ICONEXCLAMATION);
         return;
     }

@@ -573,10 +573,12 @@ void CPlotOutputDlg::LocateQmxSettings()
     // one in the program's folder.
     if (qmxPathFound.empty() && CheckFilePath(qmxSettingsPath, false))
         qmxPathFound = qmxSettingsPath;
+    std::string notMade;
     if (qmxSettingsPath.empty() || qmxPathFound.empty())
-        CreateQmxSettings();
+        notMade = CreateQmxSettings();
     if (qmxSettingsPath.empty()) {
-        Message(10217, "", platform::MB_OK);
+        platform::MessageBox(this, PlotterString(10217) + (notMade.empty() ? "" : "\n" + notMade), m_caption,
+                             platform::MB_OK);
         PutPlotterKey("UseQMX", "No");
     } else {
         PutPlotterKey("QmxIniFile", qmxSettingsPath);
@@ -585,17 +587,19 @@ void CPlotOutputDlg::LocateQmxSettings()
     deviceSection = QueueSectionName();
 }
 
-void CPlotOutputDlg::CreateQmxSettings()
+std::string CPlotOutputDlg::CreateQmxSettings()
 {
     const std::string folder = platform::ProgramDirectory() + "/Qmx";
     const std::string path = folder + "/Qmx.ini";
     if (qmxPathFound.empty() && CheckFilePath(path, false)) {
         PutPlotterKey("QmxIniFile", path);
         qmxSettingsPath = qmxPathFound = path;
-        return;
+        return {};
     }
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
+    // A file that cannot be made is told in the caller's box alone.
+    platform::SettingsNotSavedCatch unsaved;
     bool written = true;
     for (auto [key, value] : {std::pair{"DoneLength", "10"},
                               {"RefreshPeriod", "5"},
@@ -613,10 +617,11 @@ void CPlotOutputDlg::CreateQmxSettings()
     if (!written) {
         // Nothing usable was made: the caller reports that no QMX settings exist.
         qmxSettingsPath.clear();
-        return;
+        return unsaved.Text();
     }
     PutPlotterKey("QmxIniFile", path);
     qmxSettingsPath = path;
+    return {};
 }
 
 void CPlotOutputDlg::UpdateQueueControls(bool keepList)

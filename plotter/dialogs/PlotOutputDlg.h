@@ -99,7 +99,9 @@ public:
     // The plotter list or the QMX queues.
     void LoadPlotterList(bool keepDevice);
     void LocateQmxSettings();
-    void CreateQmxSettings();
+    // Makes the QMX settings file where none was found; what kept it from being made (the
+    // file and why), or empty.
+    std::string CreateQmxSettings();
     std::string QueueSectionName();
     void UpdateQueueControls(bool keepList);
 

@@ -375,7 +375,7 @@ void AddPlotterDialogTemplates(platform::ResourceModule& m)
     });
     AddLineTypePictures(m);
     m.AddDialog(106, ModelToolNames());
-    m.AddString(10260, "The tool table could not be written completely. The file that refused it:");
+    m.AddString(10260, "The tool table could not be written completely.");
     m.AddDialog(201, PlotOutput());
     m.AddDialog(219, ColourCheckList());
     m.AddStrings({
