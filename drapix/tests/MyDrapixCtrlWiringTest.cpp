@@ -3,6 +3,8 @@
 // start), the URL methods through the same download, "Properties" opening the simulation
 // parameter page that stops a run before it writes, the about box and the view's cursors
 // from the control's resources.
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "datrix/SimParams.h"
@@ -130,6 +132,22 @@ TEST_F(ControlWiringTest, ADefaultBodyThatCannotBeHadIsShownAndNothingIsKept)
         control.DestroyWindow();
         platform::RunUiThreadTasks();
     }
+}
+
+// A drapix.ini marked read-only cannot keep the fetched body's path: one box says so, naming
+// the settings file and why (the settings layer tells it no second time).
+TEST_F(ControlWiringTest, ABodyPathTheSettingsCannotKeepIsShownInOneBox)
+{
+    server.Route("/client/DefaultBody.cab", {200, Cabinet("DefaultBody.pleq", body)});
+    ASSERT_EQ(::chmod(Ini().c_str(), 0444), 0);
+    ASSERT_TRUE(control.CreateControl(nullptr, platform::Rect{0, 0, 200, 240}, 1040));
+    ASSERT_EQ(control.ActivateInParent(), 1);
+    platform::RunUiThreadTasks();
+    platform::RunUiThreadTasks();
+    EXPECT_EQ(messages.texts,
+              std::vector<std::string>{"The path of " + DefaultBodyFile() + " cannot be kept:\n" +
+                                       platform::SettingsRefusedText(Ini())});
+    EXPECT_EQ(StoredBody(), "");
 }
 
 // Nobody set a download server: the view starts without a body and without a message at

@@ -192,8 +192,11 @@ bool FetchDefaultFile(DefaultFile kind, const DownloadSettings& settings, std::s
         return Fail(error, "The default file " + target + " cannot be written" +
                                (problem.empty() ? std::string(".") : ": " + problem + "."));
     }
+    // A settings file that refuses the path is told in the caller's report alone, with why.
+    platform::SettingsNotSavedCatch unsaved;
     if (!platform::WriteProfileString(settingsFile, info.section, "Path", target))
-        return Fail(error, "The path of " + target + " cannot be kept in " + settingsFile + ".");
+        return Fail(error, "The path of " + target + " cannot be kept" +
+                               (unsaved.Empty() ? " in " + settingsFile + "." : ":\n" + unsaved.Text()));
     if (pathOut)
         *pathOut = target;
     if (bytesOut)

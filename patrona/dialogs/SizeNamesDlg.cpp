@@ -241,8 +241,13 @@ void CSizeNameListsDlg::OnOK()
         return;
     }
     m_grid->RebuildListsFromGrid();
-    if (!m_grid->Lists().Save(set)) {
-        CallHook(ModelHooks().AppMessageBox, 0, "Sulmar.ini could not be written; nothing was saved.",
+    // The settings file that refuses the lists is told here alone, with why.
+    bool saved = false;
+    const std::string unsaved = platform::CatchSettingsNotSaved([&] { saved = m_grid->Lists().Save(set); });
+    if (!saved) {
+        CallHook(ModelHooks().AppMessageBox, 0,
+                 unsaved.empty() ? std::string("Sulmar.ini could not be written; nothing was saved.")
+                                 : "The size name lists were not saved.\n" + unsaved,
                  MessageBoxExclamation);
         return;
     }

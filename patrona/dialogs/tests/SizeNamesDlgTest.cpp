@@ -3,6 +3,7 @@
 // use; driven headless and once under the offscreen Qt backend.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <string>
@@ -132,6 +133,27 @@ TEST_F(SizeNamesDlgTest, OkSavesTheSetAndMakesItTheSetInUse)
     // The rule table was rebuilt with the new lists: 36 pairs with S.
     ASSERT_NE(GetCurrentRuleTable(), nullptr);
     EXPECT_EQ(GetCurrentRuleTable()->GetRuleSize(0), 0);
+}
+
+// A Sulmar.ini marked read-only refuses the set: one box names the file and why (the settings
+// layer tells it no second time), and the dialog stays open with the set in use unchanged.
+TEST_F(SizeNamesDlgTest, ASettingsFileThatRefusesTheSetIsToldInOneBoxWithWhy)
+{
+    const std::string sulmar = env.Path(SulmarIniFile);
+    ASSERT_EQ(::chmod(sulmar.c_str(), 0444), 0);
+    CSizeNameListsDlg dlg;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        d.SetDlgItemText(CSizeNameListsDlg::SetCombo, "Shop");
+        d.SendCommand(platform::IDOK);
+        EXPECT_FALSE(d.ModalEnded());
+        platform::PumpMessages();
+        d.SendCommand(platform::IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), platform::IDCANCEL);
+    EXPECT_EQ(messages,
+              Names{"The size name lists were not saved.\n" + platform::SettingsRefusedText(sulmar)});
+    EXPECT_TRUE(platform::headless::MessageBoxes().empty());
+    EXPECT_EQ(platform::GetProfileString(PatronaProfileFile, PreferenceSection, SizesNameListKey), "Letters");
 }
 
 TEST_F(SizeNamesDlgTest, DeleteEmptiesTheCellAndRebuildsTheLists)
