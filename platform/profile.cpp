@@ -20,6 +20,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "platform/StateReset.h"
 #include "platform/paths.h"
@@ -229,8 +231,10 @@ void ForgetRefusedFiles()
 }
 VELMORA_STATE_RESET(Document, ForgetRefusedFiles);
 
-// The innermost SettingsNotSavedCatch of this thread.
-thread_local SettingsNotSavedCatch* t_catch = nullptr;
+// What a CatchSettingsNotSaved keeps: each file not saved with its text.
+using NotSaved = std::vector<std::pair<std::string, std::string>>;
+// The innermost CatchSettingsNotSaved of this thread.
+thread_local NotSaved* t_catch = nullptr;
 
 void TellOnce(std::unordered_set<std::string> RefusedFiles::*told, const std::string& path,
               const std::string& text)
@@ -242,7 +246,9 @@ void TellOnce(std::unordered_set<std::string> RefusedFiles::*told, const std::st
         const bool first = (r.*told).insert(path).second;
         // A change not saved while a caller catches them is that caller's to tell.
         if (told == &RefusedFiles::told && t_catch) {
-            t_catch->Keep(path, text);
+            if (std::none_of(t_catch->begin(), t_catch->end(),
+                             [&](const auto& t) { return t.first == path; }))
+                t_catch->emplace_back(path, text);
             return;
         }
         if (!first)
@@ -558,29 +564,19 @@ void SetSettingsRefusedSink(std::function<void(const std::string& path, const st
     r.sink = std::move(sink);
 }
 
-SettingsNotSavedCatch::SettingsNotSavedCatch() : m_outer(t_catch) { t_catch = this; }
-
-SettingsNotSavedCatch::~SettingsNotSavedCatch() { t_catch = m_outer; }
-
-void SettingsNotSavedCatch::Keep(const std::string& path, const std::string& text)
-{
-    if (std::none_of(m_told.begin(), m_told.end(), [&](const auto& t) { return t.first == path; }))
-        m_told.emplace_back(path, text);
-}
-
-std::string SettingsNotSavedCatch::Text() const
-{
-    std::string text;
-    for (const auto& t : m_told)
-        text += (text.empty() ? "" : "\n") + t.second;
-    return text;
-}
-
 std::string CatchSettingsNotSaved(const std::function<void()>& save)
 {
-    SettingsNotSavedCatch unsaved;
+    NotSaved kept;
+    NotSaved* const outer = std::exchange(t_catch, &kept);
+    struct Restore {
+        NotSaved* outer;
+        ~Restore() { t_catch = outer; }
+    } restore{outer};
     save();
-    return unsaved.Text();
+    std::string text;
+    for (const auto& k : kept)
+        text += (text.empty() ? "" : "\n") + k.second;
+    return text;
 }
 
 std::string SettingsRefusedText(const std::string& path)

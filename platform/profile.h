@@ -42,31 +42,13 @@ bool WriteProfileInt(const std::string& file, const std::string& section, const 
 // UI tells the user), else on stderr; so is the first read of each file that is there but
 // cannot be read (its values then take their defaults).
 void SetSettingsRefusedSink(std::function<void(const std::string& path, const std::string& text)> sink);
-// While one lives, the changes made on its thread that are not saved are kept in it instead
-// of being told through the sink: for a dialog that says in its own box what it could not
-// save, so that one failure shows one box. A failure is kept also when its file was told
-// before (each file once, with the text of its first failure here), and its file counts as
-// told from then on. The innermost of nested ones keeps them.
-class SettingsNotSavedCatch {
-public:
-    SettingsNotSavedCatch();
-    ~SettingsNotSavedCatch();
-    SettingsNotSavedCatch(const SettingsNotSavedCatch&) = delete;
-    SettingsNotSavedCatch& operator=(const SettingsNotSavedCatch&) = delete;
-
-    bool Empty() const { return m_told.empty(); }
-    // What was not saved: the text of each file (as SettingsRefusedText or
-    // SettingsNotSavedText say it), a line each, in the order they failed.
-    std::string Text() const;
-    // Keeps the failure of path, the first of each file (the settings layer calls it).
-    void Keep(const std::string& path, const std::string& text);
-
-private:
-    SettingsNotSavedCatch* m_outer = nullptr;
-    std::vector<std::pair<std::string, std::string>> m_told;
-};
-// Runs save under a SettingsNotSavedCatch and gives its Text(). The catch has ended when
-// the caller tells it, so that what runs while the caller's box is shown tells its own.
+// Runs save, keeping for the caller what it could not save on this thread instead of telling
+// it through the sink: for a dialog that says in its own box what it could not save, so that
+// one failure shows one box. Gives the text of each file not saved (as SettingsRefusedText or
+// SettingsNotSavedText say it; each file once, also one told before), a line each, in the
+// order they failed; empty when everything was saved. Those files count as told from then
+// on. Nested, the innermost keeps them. It has returned when the caller tells, so that what
+// runs while the caller's box is shown tells its own.
 std::string CatchSettingsNotSaved(const std::function<void()>& save);
 // What is told of a read-only file: the file's path and that changed settings are not saved.
 std::string SettingsRefusedText(const std::string& path);

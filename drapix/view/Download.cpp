@@ -193,10 +193,12 @@ bool FetchDefaultFile(DefaultFile kind, const DownloadSettings& settings, std::s
                                (problem.empty() ? std::string(".") : ": " + problem + "."));
     }
     // A settings file that refuses the path is told in the caller's report alone, with why.
-    platform::SettingsNotSavedCatch unsaved;
-    if (!platform::WriteProfileString(settingsFile, info.section, "Path", target))
+    bool kept = false;
+    const std::string unsaved = platform::CatchSettingsNotSaved(
+        [&] { kept = platform::WriteProfileString(settingsFile, info.section, "Path", target); });
+    if (!kept)
         return Fail(error, "The path of " + target + " cannot be kept" +
-                               (unsaved.Empty() ? " in " + settingsFile + "." : ":\n" + unsaved.Text()));
+                               (unsaved.empty() ? " in " + settingsFile + "." : ":\n" + unsaved));
     if (pathOut)
         *pathOut = target;
     if (bytesOut)

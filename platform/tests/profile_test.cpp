@@ -522,25 +522,20 @@ TEST_F(ProfileTest, AChangeNotSavedUnderACatchIsKeptForItsCallerAlone)
     std::vector<std::string> told;
     SetSettingsRefusedSink([&](const std::string& path, const std::string&) { told.push_back(path); });
     EXPECT_FALSE(WriteProfileString("a.ini", "S", "k", "2"));
-    {
-        SettingsNotSavedCatch outer;
-        {
-            SettingsNotSavedCatch inner;
-            EXPECT_TRUE(WriteProfileString("w.ini", "S", "k", "2"));
-            EXPECT_TRUE(inner.Empty());
-            EXPECT_EQ(inner.Text(), "");
+    const std::string gone = PathOf("gone") + "/d.ini";
+    const std::string outer = CatchSettingsNotSaved([&] {
+        EXPECT_EQ(CatchSettingsNotSaved([] { EXPECT_TRUE(WriteProfileString("w.ini", "S", "k", "2")); }), "");
+        const std::string inner = CatchSettingsNotSaved([] {
             EXPECT_FALSE(WriteProfileString("b.ini", "S", "k", "2"));
             EXPECT_FALSE(DeleteProfileKey("b.ini", "S", "k"));
-            EXPECT_EQ(inner.Text(), SettingsRefusedText(PathOf("b.ini")));
-        }
+        });
+        EXPECT_EQ(inner, SettingsRefusedText(PathOf("b.ini")));
         EXPECT_FALSE(WriteProfileString("a.ini", "S", "k", "3"));
-        EXPECT_FALSE(WriteProfileString(PathOf("gone") + "/d.ini", "S", "k", "3"));
+        EXPECT_FALSE(WriteProfileString(gone, "S", "k", "3"));
         std::thread([] { EXPECT_FALSE(WriteProfileString("c.ini", "S", "k", "2")); }).join();
-        EXPECT_FALSE(outer.Empty());
-        EXPECT_EQ(outer.Text(), SettingsRefusedText(PathOf("a.ini")) + "\n" +
-                                    SettingsNotSavedText(PathOf("gone") + "/d.ini",
-                                                         "its folder " + PathOf("gone") + " does not exist"));
-    }
+    });
+    EXPECT_EQ(outer, SettingsRefusedText(PathOf("a.ini")) + "\n" +
+                         SettingsNotSavedText(gone, "its folder " + PathOf("gone") + " does not exist"));
     EXPECT_FALSE(WriteProfileString("b.ini", "S", "k", "2"));
     EXPECT_EQ(CatchSettingsNotSaved([] { EXPECT_FALSE(WriteProfileString("b.ini", "S", "k", "3")); }),
               SettingsRefusedText(PathOf("b.ini")));

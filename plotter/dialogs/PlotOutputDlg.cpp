@@ -599,25 +599,26 @@ std::string CPlotOutputDlg::CreateQmxSettings()
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     // A file that cannot be made is told in the caller's box alone.
-    platform::SettingsNotSavedCatch unsaved;
     bool written = true;
-    for (auto [key, value] : {std::pair{"DoneLength", "10"},
-                              {"RefreshPeriod", "5"},
-                              {"LaunchPeriod", "10"},
-                              {"RunMinimized", "0"},
-                              {"UnitsType", "0"},
-                              {"UnitsType", "0"},
-                              {"LastComputerQueue", ""},
-                              {"ProductName", "LUM"},
-                              {"LocaleLanguageAbbrev", "ENU"}})
-        written = platform::WriteProfileString(path, "General", key, value) && written;
-    written =
-        platform::WriteProfileString(path, "Management", "CDriverPath", folder + "/CommDrivers") && written;
-    written = platform::WriteProfileString(path, "Computers", ThisComputerName(), "Local") && written;
+    const std::string unsaved = platform::CatchSettingsNotSaved([&] {
+        for (auto [key, value] : {std::pair{"DoneLength", "10"},
+                                  {"RefreshPeriod", "5"},
+                                  {"LaunchPeriod", "10"},
+                                  {"RunMinimized", "0"},
+                                  {"UnitsType", "0"},
+                                  {"UnitsType", "0"},
+                                  {"LastComputerQueue", ""},
+                                  {"ProductName", "LUM"},
+                                  {"LocaleLanguageAbbrev", "ENU"}})
+            written = platform::WriteProfileString(path, "General", key, value) && written;
+        written = platform::WriteProfileString(path, "Management", "CDriverPath", folder + "/CommDrivers") &&
+                  written;
+        written = platform::WriteProfileString(path, "Computers", ThisComputerName(), "Local") && written;
+    });
     if (!written) {
         // Nothing usable was made: the caller reports that no QMX settings exist.
         qmxSettingsPath.clear();
-        return unsaved.Text();
+        return unsaved;
     }
     PutPlotterKey("QmxIniFile", path);
     qmxSettingsPath = path;
