@@ -6,12 +6,16 @@
 // window must still stand, the marker must hold together, no command may fail unseen, a
 // dialog that was cancelled must leave the marker as it was (the marker file it writes
 // byte for byte), and a command may leave no piece over another that the marker does not
-// mark (a command that looks for free places none at all).
+// mark (a command that looks for free places none at all). Once more with Marker > Undo
+// after every command that changed the marker: Undo must give back the marker file as it
+// was before the command, and Redo the file as it was after it.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <set>
 #include <string>
@@ -57,6 +61,45 @@ const std::set<int> LeftOut = {
 // Commands whose cancelled dialog is itself a change: File > New with its definitions
 // cancelled is an empty marker.
 const std::set<int> CancelChanges = {57600};
+
+// Commands that change the marker but are no step that Undo takes back, by design.
+const std::set<int> NoUndoStep = {
+    5144,  // Marker > Undo and Redo: the round trip itself
+    5218,
+    19,  // File > Save Current Nesting: a save (the nesting goes to a file of its own)
+    54,  // Options > Stripe Adjust, Limit Rotation, Round After Rotation: settings
+    55,   56,
+    57,    // View > Marker Full Length: the view
+    5132,  // View > Pieces on Marker: display settings
+    59,    // Ctrl+T: the label settings
+    93,    // Ctrl+F: the fill colour of the view
+    86,    // Piece > Flip Vertical, Flip Horizontal, Make Hole, and the fold permissions
+    87,    // (Ctrl+U, Ctrl+L): edits of the piece in the piece bar, of the piece records
+    5160,  // that a step does not hold
+    5166, 5167,
+};
+
+constexpr int kUndo = 5144, kRedo = 5218;
+
+// Where two marker files first differ, for the failure message: the byte and the text about it.
+std::string FirstDifference(const std::string& expected, const std::string& got)
+{
+    std::size_t at = 0;
+    while (at < expected.size() && at < got.size() && expected[at] == got[at])
+        ++at;
+    const auto excerpt = [at](const std::string& bytes) {
+        std::string text;
+        for (std::size_t i = at < 24 ? 0 : at - 24; i < std::min(bytes.size(), at + 24); ++i) {
+            const unsigned char c = static_cast<unsigned char>(bytes[i]);
+            char code[8];
+            std::snprintf(code, sizeof code, c >= 0x20 && c < 0x7F ? "%c" : "\\x%02X", c);
+            text += code;
+        }
+        return text;
+    };
+    return "at byte " + std::to_string(at) + " (of " + std::to_string(expected.size()) + " and " +
+           std::to_string(got.size()) + "): \"" + excerpt(got) + "\" for \"" + excerpt(expected) + "\"";
+}
 
 // Commands that lay pieces where they lie apart: the nesting runs, Place All, the compact
 // arrangement, Duplicate Marker.
@@ -291,15 +334,16 @@ protected:
         ASSERT_EQ(Marker().NestingBusyState, 0) << "a nesting run that Esc does not stop";
     }
 
-    // One command: chosen with every dialog it opens cancelled, then Escape.
-    void Run(const Step& step, State state, HangGuard& guard, bool confirm)
+    // One command: chosen with every dialog it opens cancelled, then Escape; `before`: the
+    // marker as written before it.
+    void Run(const Step& step, State state, HangGuard& guard, bool confirm, std::string& before)
     {
         const std::string name = std::string(StateName(state)) + ": " + step.Name();
         SCOPED_TRACE(name);
         guard.Begin(name);
         if (step.barId && !main->IsToolBarVisible(step.barId))
             main->ShowToolBar(step.barId, true);
-        const std::string before = Written();
+        before = Written();
         const std::set<std::string> overlapping = OverlappingPairs();
         const int prompts = platform::qt::UnattendedPrompts();
         int cancelled = 0;
@@ -344,7 +388,40 @@ protected:
             EXPECT_TRUE(overlapping.count(pair)) << "left over one another: " << pair;
     }
 
-    void Sweep(State state, bool confirm = false)
+    bool Offered(int command)
+    {
+        main->UpdateCommandUI();
+        return main->QueryCommand(command).enabled;
+    }
+
+    // After a command that changed the marker and left Undo to be chosen: Marker > Undo
+    // gives back the marker as written before it, Marker > Redo as written after it.
+    void UndoRoundTrip(const Step& step, State state, HangGuard& guard, const std::string& before,
+                       std::vector<std::string>& faults)
+    {
+        if (NoUndoStep.count(step.id))
+            return;
+        const std::string after = Written();
+        if (after == before || !Offered(kUndo))
+            return;
+        const std::string name = std::string(StateName(state)) + ": " + step.Name();
+        guard.Begin(name + ", undone");
+        ASSERT_TRUE(Choose({"Marker", "Undo"})) << name;
+        if (const std::string undone = Written(); undone != before)
+            faults.push_back(name + ": Undo gives another marker, " + FirstDifference(before, undone));
+        if (!Offered(kRedo)) {
+            faults.push_back(name + ": no Redo offered");
+            return;
+        }
+        guard.Begin(name + ", redone");
+        ASSERT_TRUE(Choose({"Marker", "Redo"})) << name;
+        if (const std::string redone = Written(); redone != after)
+            faults.push_back(name + ": Redo gives another marker, " + FirstDifference(after, redone));
+    }
+
+    // With `undoFaults`, each command that changed the marker is undone and redone, and what
+    // does not come back is listed there.
+    void Sweep(State state, bool confirm = false, std::vector<std::string>* undoFaults = nullptr)
     {
         SCOPED_TRACE(StateName(state));
         HangGuard guard(90);
@@ -354,9 +431,15 @@ protected:
             return;
         const std::string entered = StateKey();
         for (const Step& step : Steps()) {
-            Run(step, state, guard, confirm);
+            std::string before;
+            Run(step, state, guard, confirm, before);
             if (HasFatalFailure())
                 return;
+            if (undoFaults != nullptr) {
+                UndoRoundTrip(step, state, guard, before, *undoFaults);
+                if (HasFatalFailure())
+                    return;
+            }
             if (StateKey() != entered) {
                 guard.Begin(std::string("entering ") + StateName(state) + " again after " + step.Name());
                 Enter(state);
@@ -364,6 +447,24 @@ protected:
                     return;
             }
         }
+    }
+
+    // The sweeps with every dialog confirmed as it stands, so that the commands that ask
+    // before they act act; after each command that changed the marker, Marker > Undo must give
+    // back the marker file as it was before the command, byte for byte, and Marker > Redo the
+    // file after it. What does not come back is told as one list.
+    void ConfirmedSweep(std::initializer_list<State> states)
+    {
+        std::vector<std::string> faults;
+        for (State s : states) {
+            Sweep(s, true, &faults);
+            if (HasFatalFailure())
+                return;
+        }
+        std::string list;
+        for (const std::string& fault : faults)
+            list += "\n  " + fault;
+        EXPECT_TRUE(faults.empty()) << faults.size() << " commands not given back by Undo and Redo:" << list;
     }
 
 private:
@@ -375,11 +476,13 @@ private:
 // place and a placed one selected; and on an empty marker.
 TEST_F(CommandSweepProgramTest, EveryCommandWithItsDialogsConfirmed)
 {
-    for (State s : {State::Short, State::Empty}) {
-        Sweep(s, true);
-        if (HasFatalFailure())
-            return;
-    }
+    ConfirmedSweep({State::Short, State::Empty});
+}
+
+// The same on the garments marker as it opens, with a placed piece selected.
+TEST_F(CommandSweepProgramTest, EveryCommandWithItsDialogsConfirmedOnAPlacedPiece)
+{
+    ConfirmedSweep({State::Placed});
 }
 
 TEST_F(CommandSweepProgramTest, EveryCommandOnTheGarmentsMarkerAndOnAnEmptyOne)
