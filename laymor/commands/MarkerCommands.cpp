@@ -880,6 +880,7 @@ void RunBlockFuse(int kind, bool fuse)
     const bool pushed = PushUndoSnapshot(0) != 0;
     const unsigned serial = NextUndoSerial();
     const int firstNew = M().Pieces.count;
+    const int blockSizes = BlockStyleSizes();
     const int done = BlockFuseSelection(kind, fuse ? 1 : 0);
     // Fusing every size substitutes the sizes in turn, each substitution saving the marker
     // on the way: the fuse is one step, and one Undo takes it back.
@@ -891,7 +892,7 @@ void RunBlockFuse(int kind, bool fuse)
     if (done) {
         // The block and group records belong to this step: its undo takes them out again.
         if (pushed)
-            NoteStepPieces(firstNew);
+            NoteStepPieces(firstNew, blockSizes);
         DetectIntersections(0, 0, 0);
         NoteMarkerWindowsStale(1, 0, 0);
         SetNestingWorldStale(1);

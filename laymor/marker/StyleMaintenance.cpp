@@ -109,15 +109,22 @@ void RemoveUnusedStyles(int includeRemoved)
         UnlockAllPieces();
 }
 
+int FindBlockStyle()
+{
+    const StyleTable& styles = Marker().Styles;
+    int index = -1;
+    for (int i = 0; i < styles.count; ++i)
+        if (std::strcmp(styles.styles[static_cast<std::size_t>(i)].name, kBlockStyleName) == 0)
+            index = i;
+    return index;
+}
+
 int RegisterBlockPiece(PieceRecord* record)
 {
     if (record == nullptr)
         return 0;
     StyleTable& styles = Marker().Styles;
-    int index = -1;
-    for (int i = 0; i < styles.count; ++i)
-        if (std::strcmp(styles.styles[static_cast<std::size_t>(i)].name, kBlockStyleName) == 0)
-            index = i;
+    int index = FindBlockStyle();
     if (index < 0) {
         if (styles.count >= kMaxStyles - 1)
             return 0;

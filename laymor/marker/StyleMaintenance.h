@@ -14,6 +14,8 @@ int IsStyleUsed(int styleIndex, int includeRemoved);
 // Removes the style entry, its pieces and removed pieces; later styles move one down.
 void DeleteStyleEntry(int styleIndex, int redraw);
 void RemoveUnusedStyles(int includeRemoved);
+// The index of the block style (the last style of that name), -1 when there is none.
+int FindBlockStyle();
 // Puts a block piece into the block style (made when missing) as a size of its own, named
 // "# " and its number counting from 1; 0 when the style table or the style is full.
 int RegisterBlockPiece(PieceRecord* record);

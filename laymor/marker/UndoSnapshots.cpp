@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <new>
+#include <optional>
 #include <tuple>
 
 #include "laymor/marker/Counting.h"
@@ -13,6 +14,7 @@
 #include "laymor/marker/PieceDeletion.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
+#include "laymor/marker/StyleMaintenance.h"
 
 namespace laymor {
 
@@ -125,6 +127,74 @@ bool SameCutChain(const CutSegment& a, const CutSegment& b)
     return x == nullptr && y == nullptr;
 }
 
+using NestClasses = std::vector<std::pair<const PieceRecord*, std::int32_t>>;
+
+// The nest classes of the records in the piece table, in the order of the records' addresses.
+NestClasses NestClassesOfTable()
+{
+    const PieceTable& table = Marker().Pieces;
+    NestClasses classes;
+    classes.reserve(static_cast<std::size_t>(table.count));
+    for (int i = 0; i < table.count; ++i)
+        if (const PieceRecord* piece = table.handles[static_cast<std::size_t>(i)])
+            classes.emplace_back(piece, piece->nestClass);
+    std::sort(classes.begin(), classes.end(),
+              [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+    return classes;
+}
+
+// Where a record's class is saved, whether freed since or not; classes.end() when not.
+template <class Classes>
+auto HeldNestClass(Classes& classes, const PieceRecord* piece)
+{
+    const auto at =
+        std::lower_bound(classes.begin(), classes.end(), piece,
+                         [](const auto& held, const PieceRecord* p) { return std::less<>()(held.first, p); });
+    return at != classes.end() && at->first == piece ? at : classes.end();
+}
+
+// The class saved for a record, or none when the snapshot holds none for it (made or freed
+// since).
+std::optional<std::int32_t> SavedNestClass(const UndoEntry& entry, const PieceRecord* piece)
+{
+    const NestClasses& classes = entry.nestClasses;
+    const auto at = HeldNestClass(classes, piece);
+    if (at == classes.end() || at->second == kForgottenNestClass)
+        return std::nullopt;
+    return at->second;
+}
+
+// Whether the records of the piece table have the nest classes the snapshot saved for them.
+bool SameNestClasses(const UndoEntry& entry)
+{
+    const PieceTable& table = Marker().Pieces;
+    for (int i = 0; i < table.count; ++i)
+        if (const PieceRecord* piece = table.handles[static_cast<std::size_t>(i)])
+            if (const auto saved = SavedNestClass(entry, piece); saved && *saved != piece->nestClass)
+                return false;
+    return true;
+}
+
+void RestoreNestClasses(const UndoEntry& entry)
+{
+    const PieceTable& table = Marker().Pieces;
+    for (int i = 0; i < table.count; ++i)
+        if (PieceRecord* piece = table.handles[static_cast<std::size_t>(i)])
+            if (const auto saved = SavedNestClass(entry, piece))
+                piece->nestClass = *saved;
+}
+
+// The placements are the same as the marker file holds them: where the items lie to the last
+// digit too, which a shift too small for the board's pixels changes alone.
+bool SamePlacement(const PlacedItem& a, const PlacedItem& b)
+{
+    const PlacementTransform& s = a.transform;
+    const PlacementTransform& t = b.transform;
+    return a.minX == b.minX && a.minY == b.minY && a.maxX == b.maxX && a.maxY == b.maxY && s.dx == t.dx &&
+           s.dy == t.dy && s.mirrorY == t.mirrorY && s.angle == t.angle && a.bundle == b.bundle &&
+           SameCutChain(a.cutChain, b.cutChain);
+}
+
 bool PlacedByLiveItem(const PieceRecord* piece)
 {
     const PlacedItemTable& table = Marker().Items;
@@ -134,10 +204,54 @@ bool PlacedByLiveItem(const PieceRecord* piece)
     return false;
 }
 
+// Undoing the step after the entry: the block sizes it registered leave the block style (and
+// the style, when the step made it and no style came after it; else it stays, empty).
+void TakeOutStepStyle(const UndoEntry& entry)
+{
+    const int index = FindBlockStyle();
+    if (entry.blockStyle.empty() || index < 0)
+        return;
+    StyleTable& styles = Marker().Styles;
+    StyleEntry& style = styles.styles[static_cast<std::size_t>(index)];
+    if (entry.blockSizesBefore < 0 && index == styles.count - 1) {
+        style = StyleEntry{};
+        --styles.count;
+        return;
+    }
+    const int keep = std::clamp(entry.blockSizesBefore, 0, style.sizeCount);
+    std::fill(style.sizes + keep, style.sizes + style.sizeCount, SizeEntry{});
+    style.sizeCount = keep;
+}
+
+// Redoing it: the sizes come back (and the style, at the table's end when it went), and the
+// step's block records are of that style again.
+void PutBackStepStyle(const UndoEntry& entry)
+{
+    if (entry.blockStyle.empty())
+        return;
+    const StyleEntry& saved = entry.blockStyle.front();
+    StyleTable& styles = Marker().Styles;
+    int index = FindBlockStyle();
+    if (index < 0) {
+        if (styles.count >= kMaxStyles - 1)
+            return;
+        index = styles.count++;
+        styles.styles[static_cast<std::size_t>(index)] = saved;
+    } else {
+        StyleEntry& style = styles.styles[static_cast<std::size_t>(index)];
+        for (int k = style.sizeCount; k < saved.sizeCount; ++k)
+            style.sizes[k] = saved.sizes[k];
+        style.sizeCount = std::max(style.sizeCount, saved.sizeCount);
+    }
+    for (PieceRecord* piece : entry.stepPieces)
+        if (piece->isBlock)
+            piece->styleIndex = index;
+}
+
 // Undoing the step after the entry: its records leave the piece table, held by the entry.
 void TakeOutStepPieces(UndoEntry& entry)
 {
-    if (entry.piecesOut || entry.stepPieces.empty())
+    if (entry.piecesOut || (entry.stepPieces.empty() && entry.blockStyle.empty()))
         return;
     PieceTable& table = Marker().Pieces;
     const int wasLocked = table.locked;
@@ -152,6 +266,9 @@ void TakeOutStepPieces(UndoEntry& entry)
     }
     if (wasLocked)
         LockAllPieces();
+    // A record an item still places keeps its size in the style.
+    if (out.size() == entry.stepPieces.size())
+        TakeOutStepStyle(entry);
     entry.stepPieces = std::move(out);
     entry.piecesOut = true;
     NoteMarkerChanged(kMarkerPieceBarChanged);
@@ -178,6 +295,7 @@ void PutBackStepPieces(UndoEntry& entry)
         LockAllPieces();
     // Kept: undoing the step once more takes them out again.
     entry.stepPieces = std::move(back);
+    PutBackStepStyle(entry);
     NoteMarkerChanged(kMarkerPieceBarChanged);
 }
 
@@ -185,6 +303,8 @@ void FreeStepPieces(UndoEntry& entry)
 {
     std::vector<PieceRecord*> pieces = std::move(entry.stepPieces);
     entry.stepPieces.clear();
+    entry.blockStyle.clear();
+    entry.blockSizesBefore = 0;
     const bool out = entry.piecesOut;
     entry.piecesOut = false;
     if (out)
@@ -344,19 +464,23 @@ int MergeAllOverlappingRects(std::vector<BoardRect>& rects, int& count)
 namespace {
 
 // Whether a snapshot holds the placed items as they are now, their folds, fixed groups and
-// plies too; with `selectionToo` false, which of them are selected is not looked at.
-bool SnapshotIsTheTable(int index, bool selectionToo)
+// plies too, and the nest classes of the pieces; with `selectionToo` false, which of them are
+// selected is not looked at. With `exact`, the items are as the marker file holds them; else
+// as the board shows them (IsSameItemState), where a shift too small to change an item's
+// board rectangle is none.
+bool SnapshotIsTheTable(int index, bool selectionToo, bool exact = true)
 {
     const UndoStack& stack = Undo();
     const PlacedItemTable& table = Marker().Items;
     if (index < 0 || index >= stack.size)
         return false;
     const UndoEntry& top = stack.entries[static_cast<std::size_t>(index)];
-    bool same = top.itemCount == table.count;
+    bool same = top.itemCount == table.count && SameNestClasses(top);
     for (int i = 0; same && i < table.count; ++i) {
         const PlacedItem& saved = (*top.items)[static_cast<std::size_t>(i)];
         const PlacedItem& now = table.items[static_cast<std::size_t>(i)];
-        if (saved.foldCode != now.foldCode || saved.layers != now.layers) {
+        if (saved.foldCode != now.foldCode || saved.layers != now.layers ||
+            (exact && !SamePlacement(saved, now))) {
             same = false;
         } else if (selectionToo) {
             same = IsSameItemState(&saved, &now) != 0;
@@ -369,9 +493,9 @@ bool SnapshotIsTheTable(int index, bool selectionToo)
     return same;
 }
 
-bool TopSnapshotIsTheTable(bool selectionToo = true)
+bool TopSnapshotIsTheTable(bool selectionToo, bool exact = true)
 {
-    return SnapshotIsTheTable(Undo().size - 1, selectionToo);
+    return SnapshotIsTheTable(Undo().size - 1, selectionToo, exact);
 }
 
 // The snapshot after a step goes: the step cannot be redone, and records it made that its
@@ -440,6 +564,9 @@ void SetAsideRedo()
     stack.setAsideLinks.stepPieces = std::move(base.stepPieces);
     base.stepPieces.clear();
     stack.setAsideLinks.piecesOut = std::exchange(base.piecesOut, false);
+    stack.setAsideLinks.blockStyle = std::move(base.blockStyle);
+    base.blockStyle.clear();
+    stack.setAsideLinks.blockSizesBefore = std::exchange(base.blockSizesBefore, 0);
     if (!base.removedOut) {
         stack.setAsideLinks.removedPieces = std::move(base.removedPieces);
         base.removedPieces.clear();
@@ -464,7 +591,7 @@ void SettleSetAside(bool giveBack)
     }
     UndoEntry& base = stack.entries[static_cast<std::size_t>(above)];
     const UndoEntry& links = stack.setAsideLinks;
-    if (!giveBack || stack.size != above + 1 || !base.stepPieces.empty() ||
+    if (!giveBack || stack.size != above + 1 || !base.stepPieces.empty() || !base.blockStyle.empty() ||
         (!links.removedPieces.empty() && !base.removedPieces.empty()))
         return;
     const std::size_t count = stack.setAside.size();
@@ -477,6 +604,8 @@ void SettleSetAside(bool giveBack)
     stack.size += static_cast<int>(count);
     base.stepPieces = std::move(stack.setAsideLinks.stepPieces);
     base.piecesOut = stack.setAsideLinks.piecesOut;
+    base.blockStyle = std::move(stack.setAsideLinks.blockStyle);
+    base.blockSizesBefore = stack.setAsideLinks.blockSizesBefore;
     if (!stack.setAsideLinks.removedPieces.empty()) {
         base.removedPieces = std::move(stack.setAsideLinks.removedPieces);
         base.removedOut = false;
@@ -502,7 +631,11 @@ void DropStepIfUnchanged(int pushed)
         FreeSetAside();
 }
 
-int PushUndoSnapshot(int skipIfUnchanged)
+namespace {
+
+// PushUndoSnapshot, with `exact`: skipped only when the top snapshot holds the items as the
+// marker file holds them.
+int SaveSnapshot(int skipIfUnchanged, bool exact)
 {
     // A nesting run is one step: its start saved the marker before it, and the steps it
     // takes on the way (a column, a piece) would each be undone alone and push that start
@@ -515,7 +648,7 @@ int PushUndoSnapshot(int skipIfUnchanged)
     SettleSetAside(false);
     if (stack.current + 1 < stack.size)
         SetAsideRedo();
-    if (skipIfUnchanged && TopSnapshotIsTheTable())
+    if (skipIfUnchanged && TopSnapshotIsTheTable(true, exact))
         return 0;
     while (stack.size > kUndoLevels - 1)
         DropUndoSnapshot(0);
@@ -528,17 +661,29 @@ int PushUndoSnapshot(int skipIfUnchanged)
         delete items;
         return 0;
     }
+    NestClasses classes;
+    try {
+        classes = NestClassesOfTable();
+    } catch (const std::bad_alloc&) {
+        delete items;
+        return 0;
+    }
     for (PlacedItem& item : *items)
         DuplicateCutChain(&item.cutChain, nullptr);
     UndoEntry& entry = stack.entries[static_cast<std::size_t>(stack.size)];
     entry = UndoEntry{};
     entry.itemCount = table.count;
     entry.items = items;
+    entry.nestClasses = std::move(classes);
     entry.serial = UndoSerialCounter()++;
     stack.current = stack.size;
     ++stack.size;
     return 1;
 }
+
+}  // namespace
+
+int PushUndoSnapshot(int skipIfUnchanged) { return SaveSnapshot(skipIfUnchanged, false); }
 
 void RestoreUndoSnapshot(int apply, int repaint, int recount, int backwards)
 {
@@ -593,6 +738,7 @@ void RestoreUndoSnapshot(int apply, int repaint, int recount, int backwards)
         std::copy(saved, saved + entry.itemCount, table.items.begin());
         table.count = entry.itemCount;
         ++table.rectChanges;
+        RestoreNestClasses(entry);
         NoteMarkerChanged();
         for (int i = 0; i < table.count; ++i) {
             CutSegment& chain = table.items[static_cast<std::size_t>(i)].cutChain;
@@ -650,7 +796,8 @@ void DropUndoSnapshot(int index)
         ReleaseStepAfter(stack.entries[static_cast<std::size_t>(index - 1)]);
     FreeEntry(stack.entries[static_cast<std::size_t>(index)]);
     for (int i = index; i + 1 < stack.size; ++i)
-        stack.entries[static_cast<std::size_t>(i)] = stack.entries[static_cast<std::size_t>(i + 1)];
+        stack.entries[static_cast<std::size_t>(i)] =
+            std::move(stack.entries[static_cast<std::size_t>(i + 1)]);
     --stack.size;
     stack.entries[static_cast<std::size_t>(stack.size)] = UndoEntry{};
 }
@@ -685,8 +832,10 @@ int UndoMarkerAction()
     // again; after a change they are gone.
     SettleSetAside(true);
     FreeSetAside();
+    // The present is saved to be redone unless the top snapshot holds it to the last digit: a
+    // step may have shifted a piece by less than a pixel of the board.
     if (stack.current >= stack.size - 1)
-        PushUndoSnapshot(1);
+        SaveSnapshot(1, true);
     // Records the step took out come back first: the items restored may place them.
     if (stack.current >= 1)
         PutBackRemovedPieces(stack.entries[static_cast<std::size_t>(stack.current - 1)]);
@@ -733,22 +882,37 @@ void EndRemovingStep(int saved, std::vector<std::pair<PieceRecord*, int>> remove
         FreePieceRecord(held.first, 1);
 }
 
-void NoteStepPieces(int firstIndex)
+int BlockStyleSizes()
+{
+    const int index = FindBlockStyle();
+    return index < 0 ? -1 : Marker().Styles.styles[static_cast<std::size_t>(index)].sizeCount;
+}
+
+void NoteStepPieces(int firstIndex, int blockSizesBefore)
 {
     UndoStack& stack = Undo();
     const PieceTable& table = Marker().Pieces;
-    if (stack.current < 0 || stack.current != stack.size - 1 || firstIndex < 0 || firstIndex >= table.count)
+    const int blockSizes = BlockStyleSizes();
+    const bool styleChanged = blockSizes >= 0 && blockSizes != blockSizesBefore;
+    if (stack.current < 0 || stack.current != stack.size - 1 || firstIndex < 0 ||
+        (firstIndex >= table.count && !styleChanged))
         return;
     FreeSetAside();
     UndoEntry& entry = stack.entries[static_cast<std::size_t>(stack.current)];
     FreeStepPieces(entry);
     for (int k = firstIndex; k < table.count; ++k)
         entry.stepPieces.push_back(table.handles[static_cast<std::size_t>(k)]);
+    if (styleChanged) {
+        entry.blockStyle.assign(1, Marker().Styles.styles[static_cast<std::size_t>(FindBlockStyle())]);
+        entry.blockSizesBefore = blockSizesBefore;
+    }
 }
 
 void ForgetStepPiece(const PieceRecord* piece)
 {
     const auto forget = [piece](UndoEntry& entry) {
+        if (const auto held = HeldNestClass(entry.nestClasses, piece); held != entry.nestClasses.end())
+            held->second = kForgottenNestClass;
         std::vector<PieceRecord*>& pieces = entry.stepPieces;
         pieces.erase(std::remove(pieces.begin(), pieces.end(), piece), pieces.end());
         auto& removed = entry.removedPieces;

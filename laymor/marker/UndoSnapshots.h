@@ -1,28 +1,43 @@
-// Undo and redo over whole copies of the placed-item table. Each snapshot owns its items'
-// cut chains; pieces, styles and marker settings are not part of a snapshot, save the
-// records a step added to the piece table (a block fuse's), which its undo takes out.
+// Undo and redo over whole copies of the placed-item table, with the nest classes the nesting
+// runs give the pieces. Each snapshot owns its items' cut chains; pieces, styles and marker
+// settings are not part of a snapshot, save those nest classes and the records a step added
+// to the piece table (a block fuse's) with the sizes they took in the block style, which its
+// undo takes out.
 #pragma once
 
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "laymor/marker/PlacedItem.h"
+#include "laymor/marker/Styles.h"
 
 namespace laymor {
 
 inline constexpr int kUndoLevels = 23;
+inline constexpr std::int32_t kForgottenNestClass = INT32_MIN;
 
 struct PieceRecord;
 
 struct UndoEntry {
     int itemCount = 0;
     std::vector<PlacedItem>* items = nullptr;
+    // The nest class of every record in the piece table then, by record in the order of their
+    // addresses; a record freed since keeps its place with kForgottenNestClass.
+    std::vector<std::pair<const PieceRecord*, std::int32_t>> nestClasses;
     // The piece records the step after this snapshot added (a block and its group). Undoing
     // the step takes them out of the piece table and the entry holds them (piecesOut) until
     // a redo puts them back or the redo is dropped, which frees them.
     std::vector<PieceRecord*> stepPieces;
     bool piecesOut = false;
+    // The block style as the step after this snapshot left it, when the step registered
+    // block records in it (else empty), and how many sizes it had before the step (-1: the
+    // step made the style). Undoing the step takes those sizes out with the records (and
+    // the style, when the step made it); a redo puts them back. Out with the records too.
+    std::vector<StyleEntry> blockStyle;
+    int blockSizesBefore = 0;
     // The piece records the step after this snapshot took out of the piece table (a group
     // taken apart), each with the place it had there. The entry holds them while the step
     // stands (removedOut) and frees them when it goes; undoing the step puts them back.
@@ -66,8 +81,12 @@ int MergeAllOverlappingRects(std::vector<BoardRect>& rects, int& count);
 // The Undo and Redo commands; refused (0) while a nesting run is busy.
 int UndoMarkerAction();
 // The records from firstIndex to the end of the piece table were added by the step after the
-// current snapshot: its undo takes them out again, its redo puts them back.
-void NoteStepPieces(int firstIndex);
+// current snapshot, and the block style had `blockSizesBefore` sizes before it (-1: there
+// was none; see BlockStyleSizes): its undo takes the records and the sizes they took out
+// again, its redo puts them back.
+void NoteStepPieces(int firstIndex, int blockSizesBefore);
+// The sizes of the block style, -1 when there is none.
+int BlockStyleSizes();
 // Saves the marker before a step that takes records out of the piece table, and hands the
 // records (each with its former place in the table) to that step: the caller does the
 // step between BeginRemovingStep and EndRemovingStep, leaving the records unfreed, and

@@ -1,13 +1,20 @@
 // Undo snapshots of the placed-item table: the 23-level limit, unchanged pushes, redo
-// dropping, and whole cut chains each way; an edit sequence undone leaves the table as it was.
+// dropping, and whole cut chains each way; an edit sequence undone leaves the table as it was;
+// the nest classes of the pieces, a shift too small for the board and the block sizes a step
+// registered come back each way too.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <set>
 #include <vector>
 
+#include <cstring>
+
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/PieceDeletion.h"
+#include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
+#include "laymor/marker/StyleMaintenance.h"
 #include "laymor/marker/UndoSnapshots.h"
 #include "laymor/testing/MarkerTest.h"
 
@@ -132,6 +139,97 @@ TEST_F(UndoTest, NewEditAfterUndosDropsTheRedoSnapshots)
     AddItem(piece, 9, 0);
     EXPECT_EQ(Undo().size, 3);
     EXPECT_FALSE(CanRedoMarkerAction());
+}
+
+// A nesting run classifies the pieces it takes: its undo gives back the classes they had, its
+// redo the run's. A record made since the snapshot keeps its class, though it may lie where
+// a record freed since lay.
+TEST_F(UndoTest, TheNestClassesComeBackEachWay)
+{
+    PieceRecord* kept = TablePiece();
+    PieceRecord* freed = TablePiece();
+    kept->nestClass = 0;
+    freed->nestClass = 1;
+    AddItem(kept, 1, 1);
+    PushUndoSnapshot(1);
+    kept->nestClass = 2;
+    ClosePieceTableGap(FindPieceIndex(freed));
+    FreePieceRecord(freed, 1);
+    PieceRecord* made = TablePiece();
+    made->nestClass = 2;
+    AddItem(kept, 2, 0);
+    ASSERT_EQ(UndoMarkerAction(), 1);
+    EXPECT_EQ(kept->nestClass, 0);
+    EXPECT_EQ(made->nestClass, 2);
+    ASSERT_EQ(RedoMarkerAction(), 1);
+    EXPECT_EQ(kept->nestClass, 2);
+    // A step that changed the classes alone is a step.
+    PushUndoSnapshot(1);
+    kept->nestClass = 1;
+    DropStepIfUnchanged(1);
+    ASSERT_EQ(UndoMarkerAction(), 1);
+    EXPECT_EQ(kept->nestClass, 2);
+}
+
+// A step that shifts a piece by less than a pixel of the board is one of its own: Undo gives
+// back where the piece lay to the last digit, Redo where the step left it.
+TEST_F(UndoTest, AShiftTooSmallForTheBoardIsUndoneAndRedone)
+{
+    PieceRecord* piece = TablePiece();
+    AddItem(piece, 1, 1);
+    PushUndoSnapshot(1);
+    AddItem(piece, 2, 1);
+    const auto before = TableFields();
+    ASSERT_EQ(PushUndoSnapshot(1), 1);
+    ItemAt(0)->transform.dx += 0.0001;
+    ItemAt(0)->minX += 0.0001;
+    DropStepIfUnchanged(1);
+    const auto after = TableFields();
+    ASSERT_EQ(UndoMarkerAction(), 1);
+    EXPECT_EQ(TableFields(), before);
+    ASSERT_EQ(RedoMarkerAction(), 1);
+    EXPECT_EQ(TableFields(), after);
+}
+
+// The block records a step added take their sizes in the block style with them when it is
+// undone, and the style when the step made it; a redo gives both back.
+TEST_F(UndoTest, TheBlockSizesOfAStepComeBackEachWay)
+{
+    PieceRecord* piece = TablePiece();
+    AddItem(piece, 1, 0);
+    const int styles = Marker().Styles.count;
+    const auto addBlocks = [&](int count) {
+        ASSERT_EQ(PushUndoSnapshot(0), 1);
+        const int firstNew = Marker().Pieces.count;
+        const int sizes = BlockStyleSizes();
+        for (int k = 0; k < count; ++k) {
+            PieceRecord* block = MakePiece(Rect(0, 0, 4, 4));
+            block->isBlock = 1;
+            ASSERT_TRUE(RegisterBlockPiece(block));
+            ASSERT_TRUE(AppendPiece(block));
+            AddItem(block, 3 + k, 0);
+        }
+        NoteStepPieces(firstNew, sizes);
+    };
+    addBlocks(1);
+    addBlocks(2);
+    const int block = FindBlockStyle();
+    ASSERT_EQ(block, styles);
+    ASSERT_EQ(BlockStyleSizes(), 3);
+    const PieceRecord* last = PieceAt(Marker().Pieces.count - 1);
+    ASSERT_EQ(UndoMarkerAction(), 1);
+    EXPECT_EQ(BlockStyleSizes(), 1);
+    ASSERT_EQ(UndoMarkerAction(), 1);
+    EXPECT_EQ(FindBlockStyle(), -1);
+    EXPECT_EQ(Marker().Styles.count, styles);
+    ASSERT_EQ(RedoMarkerAction(), 1);
+    ASSERT_EQ(RedoMarkerAction(), 1);
+    ASSERT_EQ(FindBlockStyle(), block);
+    ASSERT_EQ(BlockStyleSizes(), 3);
+    EXPECT_STREQ(Marker().Styles.styles[static_cast<std::size_t>(block)].sizes[2].name, "# 3");
+    EXPECT_EQ(PieceAt(Marker().Pieces.count - 1), last);
+    EXPECT_EQ(last->styleIndex, block);
+    EXPECT_EQ(last->sizeIndex, 2);
 }
 
 TEST_F(UndoTest, UndoRedoUndoRestoresWholeCutChains)
