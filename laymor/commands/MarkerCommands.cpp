@@ -530,7 +530,7 @@ int CmdWorkingUnits(const CommandCall& c)
 
 // ---------------------------------------------------------------- nesting commands
 
-int CmdStartNesting(const CommandCall& c);
+int StartNesting(const CommandCall& c, bool saved);
 
 int CmdStartAutoNesting(const CommandCall& c)
 {
@@ -540,14 +540,19 @@ int CmdStartAutoNesting(const CommandCall& c)
         SayNesterNotFound();
         return -1;
     }
+    const unsigned serial = NextUndoSerial();
     ClearMarker(1);
     if (ItemCount() > 0)
         return -1;
     MarkerCommands().NestingElapsed = 0;
-    return CmdStartNesting(c);
+    // Clearing and nesting are one step: Undo gives back the marker before it was cleared.
+    return StartNesting(c, NextUndoSerial() != serial);
 }
 
-int CmdStartNesting(const CommandCall& c)
+int CmdStartNesting(const CommandCall& c) { return StartNesting(c, false); }
+
+// `saved`: the command saved the marker before it changed it for the run.
+int StartNesting(const CommandCall& c, bool saved)
 {
     MarkerState& m = M();
     MarkerCommandState& s = MarkerCommands();
@@ -564,7 +569,8 @@ int CmdStartNesting(const CommandCall& c)
         Stale();
         s.SelectionRunMark = 0;
     }
-    Snapshot();
+    if (!saved)
+        Snapshot();
     s.NestingStartTick = platform::MillisecondsOfDay();
     Hide();
     RemoveItemsOutsideWindow();

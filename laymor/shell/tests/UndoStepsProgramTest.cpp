@@ -15,6 +15,7 @@
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/PieceBarMouse.h"
 #include "platform/keys.h"
+#include "platform/qt/QtBackend.h"
 
 namespace {
 
@@ -299,6 +300,41 @@ TEST_F(UndoStepsProgramTest, AChangeOfAPlacedPieceIsOneStep)
         EXPECT_TRUE(Choose({"Marker", "Undo"}));
         EXPECT_TRUE(Saved() == opened);
         EXPECT_FALSE(UndoOffered());
+    }
+}
+
+// Commands that change more than the placed pieces: a block fuse registers its block in the
+// block style ("###"), the nesting runs and the compaction classify the pieces they take.
+// Undo gives back the marker file as it was before the command, Redo as it was after it.
+TEST_F(UndoStepsProgramTest, UndoAndRedoGiveBackWhatACommandChangedBesideThePlacedPieces)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> command;
+    } cases[] = {
+        {"Rectangular Block Fuse", {"Grouping", "Rectangular Block Fuse"}},
+        {"Compact Arrangement", {"Nesting", "Compact Arrangement"}},
+        {"Start AutoNesting", {"Nesting", "Start AutoNesting"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenGarments();
+        const std::string opened = Saved();
+        ClickOnBoard(ItemPixel(0));
+        // The run clears the marker after asking, and tells the pieces it left off.
+        AnswerMessageBox(platform::IDOK);
+        AnswerMessageBox(platform::IDOK);
+        ASSERT_TRUE(Choose(c.command));
+        ASSERT_TRUE(WaitFor([] { return Marker().NestingBusyState == 0; }, 60));
+        platform::qt::ClearAnswers();
+        const std::string changed = Saved();
+        ASSERT_FALSE(changed == opened) << "the command changes the marker";
+
+        ASSERT_TRUE(Choose({"Marker", "Undo"}));
+        EXPECT_TRUE(Saved() == opened);
+        EXPECT_FALSE(UndoOffered()) << "one step";
+        ASSERT_TRUE(Choose({"Marker", "Redo"}));
+        EXPECT_TRUE(Saved() == changed);
     }
 }
 

@@ -209,6 +209,8 @@ TEST_F(ViewsFollowModelProgramTest, AViewOnTheChangeChannelHearsEachCommandInOne
 TEST_F(ViewsFollowModelProgramTest, EveryViewShowsACommandFromItsNoticesAlone)
 {
     Start(Sample());
+    // The run clears the marker first; one Undo gives back the marker as it opened.
+    const int opened = Marker().Items.count;
     ASSERT_TRUE(Choose({"Nesting", "Start AutoNesting"}));
     ASSERT_TRUE(WaitFor([] { return Marker().NestingBusyState == 0; }, 120));
     ASSERT_EQ(Marker().Items.count, 12);
@@ -233,7 +235,7 @@ TEST_F(ViewsFollowModelProgramTest, EveryViewShowsACommandFromItsNoticesAlone)
         int items;  // after it
     };
     const Case cases[] = {
-        {"undone", {}, [&] { ASSERT_TRUE(Key('Z', platform::MK_CONTROL)); }, 0},
+        {"undone", {}, [&] { ASSERT_TRUE(Key('Z', platform::MK_CONTROL)); }, opened},
         {"redone", {}, [&] { ASSERT_TRUE(Key('Y', platform::MK_CONTROL)); }, 12},
         {"deleted", [&] { ClickItem(0); }, [&] { ASSERT_TRUE(Key(0x2E)); }, 11},
         {"cleared",
