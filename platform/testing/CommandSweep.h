@@ -2,10 +2,12 @@
 // What a sweep of a program's commands (every menu item, tool-bar button and key chosen in
 // turn, program tests) needs whatever the program: what the program writes on stderr while
 // a step runs, whether a command failed there unseen, a guard that names a step that does
-// not come back, and a menu item's path as the screen driver chooses it.
+// not come back, where two files it wrote differ, and a menu item's path as the screen
+// driver chooses it.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -111,6 +113,27 @@ private:
     bool m_done = false;
     std::thread m_thread;
 };
+
+// Where two files a program wrote first differ, for a failure message: the byte, and the
+// bytes about it in each (escaped where they are not printable).
+inline std::string FirstDifference(const std::string& expected, const std::string& got)
+{
+    std::size_t at = 0;
+    while (at < expected.size() && at < got.size() && expected[at] == got[at])
+        ++at;
+    const auto excerpt = [at](const std::string& bytes) {
+        std::string text;
+        for (std::size_t i = at < 24 ? 0 : at - 24; i < std::min(bytes.size(), at + 24); ++i) {
+            const unsigned char c = static_cast<unsigned char>(bytes[i]);
+            char code[8];
+            std::snprintf(code, sizeof code, c >= 0x20 && c < 0x7F ? "%c" : "\\x%02X", c);
+            text += code;
+        }
+        return text;
+    };
+    return "at byte " + std::to_string(at) + " (of " + std::to_string(expected.size()) + " and " +
+           std::to_string(got.size()) + "): \"" + excerpt(got) + "\" for \"" + excerpt(expected) + "\"";
+}
 
 // A menu item's label as ChooseMenuItem matches it: without the key text.
 inline std::string MenuLabel(const std::string& text) { return text.substr(0, text.find('\t')); }

@@ -9,7 +9,6 @@
 // mark (a command that looks for free places none at all). Once more with Marker > Undo
 // after every command that changed the marker: Undo must give back the marker file as it
 // was before the command, and Redo the file as it was after it.
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -43,6 +42,7 @@ namespace {
 using laymor::Marker;
 using platform::qt::ShownCommand;
 using platform::testing::CommandFailed;
+using platform::testing::FirstDifference;
 using platform::testing::HangGuard;
 using platform::testing::MenuLabel;
 using platform::testing::MenuPath;
@@ -80,26 +80,6 @@ const std::set<int> NoUndoStep = {
 };
 
 constexpr int kUndo = 5144, kRedo = 5218;
-
-// Where two marker files first differ, for the failure message: the byte and the text about it.
-std::string FirstDifference(const std::string& expected, const std::string& got)
-{
-    std::size_t at = 0;
-    while (at < expected.size() && at < got.size() && expected[at] == got[at])
-        ++at;
-    const auto excerpt = [at](const std::string& bytes) {
-        std::string text;
-        for (std::size_t i = at < 24 ? 0 : at - 24; i < std::min(bytes.size(), at + 24); ++i) {
-            const unsigned char c = static_cast<unsigned char>(bytes[i]);
-            char code[8];
-            std::snprintf(code, sizeof code, c >= 0x20 && c < 0x7F ? "%c" : "\\x%02X", c);
-            text += code;
-        }
-        return text;
-    };
-    return "at byte " + std::to_string(at) + " (of " + std::to_string(expected.size()) + " and " +
-           std::to_string(got.size()) + "): \"" + excerpt(got) + "\" for \"" + excerpt(expected) + "\"";
-}
 
 // Commands that lay pieces where they lie apart: the nesting runs, Place All, the compact
 // arrangement, Duplicate Marker.
