@@ -623,8 +623,16 @@ void DropStepIfUnchanged(int pushed)
     // again what was selected is none.
     UndoStack& stack = Undo();
     const bool idle = Marker().NestingBusyState == 0;
-    if (pushed && idle && stack.size > 0 && stack.current == stack.size - 1 && TopSnapshotIsTheTable(false))
-        DropUndoSnapshot(stack.size - 1);
+    if (idle && stack.size > 0 && stack.current == stack.size - 1) {
+        if (TopSnapshotIsTheTable(false)) {
+            if (pushed)
+                DropUndoSnapshot(stack.size - 1);
+        } else if (TopSnapshotIsTheTable(false, false)) {
+            // A change the board does not show (the push may have been skipped for it): the
+            // next command's push must not take the marker for the one the snapshot holds.
+            stack.entries[static_cast<std::size_t>(stack.size - 1)].unseenStep = true;
+        }
+    }
     if (idle)
         SettleSetAside(true);
     else
@@ -634,7 +642,7 @@ void DropStepIfUnchanged(int pushed)
 namespace {
 
 // PushUndoSnapshot, with `exact`: skipped only when the top snapshot holds the items as the
-// marker file holds them.
+// marker file holds them (so too after a step the board did not show).
 int SaveSnapshot(int skipIfUnchanged, bool exact)
 {
     // A nesting run is one step: its start saved the marker before it, and the steps it
@@ -648,7 +656,10 @@ int SaveSnapshot(int skipIfUnchanged, bool exact)
     SettleSetAside(false);
     if (stack.current + 1 < stack.size)
         SetAsideRedo();
-    if (skipIfUnchanged && TopSnapshotIsTheTable(true, exact))
+    if (skipIfUnchanged &&
+        TopSnapshotIsTheTable(
+            true,
+            exact || (stack.size > 0 && stack.entries[static_cast<std::size_t>(stack.size - 1)].unseenStep)))
         return 0;
     while (stack.size > kUndoLevels - 1)
         DropUndoSnapshot(0);

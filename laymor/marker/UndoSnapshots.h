@@ -44,6 +44,10 @@ struct UndoEntry {
     std::vector<std::pair<PieceRecord*, int>> removedPieces;
     bool removedOut = false;
     unsigned serial = 0;  // the order of pushing, over the whole run
+    // The step after this snapshot moved the placed items by less than the board shows
+    // (DropStepIfUnchanged): a push that skips an unchanged marker compares the items with
+    // it as the marker file holds them, so that the next step is one of its own.
+    bool unseenStep = false;
 };
 
 struct UndoStack {

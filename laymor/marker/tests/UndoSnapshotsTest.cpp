@@ -189,6 +189,18 @@ TEST_F(UndoTest, AShiftTooSmallForTheBoardIsUndoneAndRedone)
     EXPECT_EQ(TableFields(), before);
     ASSERT_EQ(RedoMarkerAction(), 1);
     EXPECT_EQ(TableFields(), after);
+    // Shifted again (the push skipped: the marker is the one the top snapshot holds), and the
+    // next step right after it: each Undo takes back one of the two.
+    const int pushed = PushUndoSnapshot(1);
+    ItemAt(0)->transform.dx += 0.0001;
+    DropStepIfUnchanged(pushed);
+    const auto again = TableFields();
+    PushUndoSnapshot(1);
+    RemovePlacedItem(1, 0);
+    ASSERT_EQ(UndoMarkerAction(), 1);
+    EXPECT_EQ(TableFields(), again);
+    ASSERT_EQ(UndoMarkerAction(), 1);
+    EXPECT_EQ(TableFields(), after);
 }
 
 // The block records a step added take their sizes in the block style with them when it is

@@ -21,7 +21,7 @@ namespace {
 
 using laymor::Marker;
 
-constexpr int kLeft = 0x25, kF2 = 0x71, kF3 = 0x72, kF5 = 0x74, kF10 = 0x79;
+constexpr int kLeft = 0x25, kF2 = 0x71, kF3 = 0x72, kF5 = 0x74, kF10 = 0x79, kF11 = 0x7A;
 constexpr unsigned kCtrlAlt = unsigned(platform::MK_CONTROL) | unsigned(platform::MK_ALT);
 
 class UndoStepsProgramTest : public laymortest::StartedProgramTest {
@@ -336,6 +336,33 @@ TEST_F(UndoStepsProgramTest, UndoAndRedoGiveBackWhatACommandChangedBesideThePlac
         ASSERT_TRUE(Choose({"Marker", "Redo"}));
         EXPECT_TRUE(Saved() == changed);
     }
+}
+
+// A shot that moves a piece by less than a pixel of the board (the first piece, with three
+// taken off, shot down and left) is a step of its own, and so is the command after it on the
+// same selection: one Undo takes back that command alone, the next the shot.
+TEST_F(UndoStepsProgramTest, AShotTooShortForTheBoardIsAStepOfItsOwn)
+{
+    OpenGarments();
+    for (int i = 0; i < 3; ++i) {
+        ClickOnBoard(ItemPixel(Marker().Items.count - 1));
+        ASSERT_TRUE(Choose({"Marker", "Remove Pieces"}));
+    }
+    const platform::Point first = ItemPixel(0);
+    ClickOnBoard(first);
+    const std::string before = Saved();
+    const laymor::BoardRect rect = laymor::ItemAt(0)->boardRect;
+    ASSERT_TRUE(Key(kF11, platform::MK_CONTROL));
+    const std::string shot = Saved();
+    ASSERT_FALSE(shot == before) << "the shot moves the piece";
+    ASSERT_TRUE(laymor::ItemAt(0)->boardRect == rect) << "by less than a pixel";
+    // The same piece flipped, still selected.
+    ASSERT_TRUE(Press(kFlipLeftRight));
+    ASSERT_FALSE(Saved() == shot);
+    ASSERT_TRUE(Choose({"Marker", "Undo"}));
+    EXPECT_TRUE(Saved() == shot) << "the flip alone taken back";
+    ASSERT_TRUE(Choose({"Marker", "Undo"}));
+    EXPECT_TRUE(Saved() == before) << "the shot taken back";
 }
 
 // A piece dropped with Shift onto another, where no free place near it takes it in any turn
