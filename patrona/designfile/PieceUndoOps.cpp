@@ -64,21 +64,20 @@ Celement* RebuildPieceFromBytes(const std::vector<uint8_t>& bytes)
     if (!stream.WriteBytes(bytes.data(), static_cast<unsigned>(bytes.size())))
         return nullptr;
     const int oldLast = array->GetCount(1) - 1;
+    const int current = GetCurrentPieceIndex();
     ReadPiecesFromMemory(stream, 0);
-    int current = GetCurrentPieceIndex();
     const int newLast = array->GetCount(1) - 1;
-    if (newLast <= oldLast)
+    if (newLast <= oldLast) {
+        RestoreStepCurrentPiece(current);
         return nullptr;
+    }
     // Anything the reader added beyond the first piece is not part of a snapshot.
     for (int i = newLast; i > oldLast + 1; --i)
         delete array->RemoveAt(i);
     Celement* piece = array->RemoveAt(oldLast + 1);
-    // The template piece moved back down; the rebuilt piece is current no more.
-    if (current == oldLast + 1)
-        current = -1;
-    else if (current > oldLast + 1)
-        current -= newLast - oldLast;
-    RestoreCurrentPiece(current);
+    // The array is as it was before the read (the template piece moved back down): so is
+    // its current piece, whether on the board or not.
+    RestoreStepCurrentPiece(current);
     return piece;
 }
 
@@ -170,6 +169,16 @@ void RestoreCurrentPiece(int index)
                 break;
             }
     }
+    NoteDesignChanged(kDesignPiecesChanged);
+}
+
+void RestoreStepCurrentPiece(int index)
+{
+    if (index != -1 && !InArray(index)) {
+        RestoreCurrentPiece(index);
+        return;
+    }
+    SetCurrentPieceIndex(index);
     NoteDesignChanged(kDesignPiecesChanged);
 }
 

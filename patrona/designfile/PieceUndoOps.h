@@ -19,7 +19,7 @@ class Celement;
 int SerializePieceToBytes(const Celement* piece, std::vector<uint8_t>& bytes);
 // One piece back from its bytes, outside the piece array (which is left as it was); null
 // for no bytes or bytes that yield no piece. Records nothing for undo; the object-id
-// counter stays as it was and the piece keeps the ids it had.
+// counter and the current piece stay as they were and the piece keeps the ids it had.
 Celement* RebuildPieceFromBytes(const std::vector<uint8_t>& bytes);
 
 // One piece and its linked piece.
@@ -71,6 +71,10 @@ int& PiecesRecordedBySizeUndo();
 // The piece at the index becomes current when it lies in the array and is on the board;
 // otherwise the first piece on the board (or none). The piece list is refilled.
 void RestoreCurrentPiece(int index);
+// The piece at the index (or none, -1) becomes current as a step found it when it began,
+// on the board or not: a replayed step has put the array back as it was then. An index
+// beyond the array is taken as RestoreCurrentPiece takes it.
+void RestoreStepCurrentPiece(int index);
 // Deletes a piece that an undo replaced (with the seam partner it owns).
 void DiscardReplacedPiece(Celement* piece);
 

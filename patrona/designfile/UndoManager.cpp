@@ -141,7 +141,7 @@ void CUndoManager::BeginStep(const std::string& name, int clearRedo)
     if (recording) {
         if (stepOpen)
             EndStep(nullptr);
-        current->Push(std::make_unique<CUndoEndOp>());
+        current->Push(std::make_unique<CUndoEndOp>(GetCurrentPieceIndex()));
         stepName = name;
         stepOpen = 1;
         if (current == &undoStack)
@@ -310,9 +310,12 @@ int CUndoManager::Replay(CUndoOpStack& from, CUndoOpStack& into)
     current = &into;
     BeginStep(name, 0);
     while (std::unique_ptr<CUndoOp> op = from.Pop()) {
-        if (op->IsStepEnd()) {
+        if (const auto* end = dynamic_cast<const CUndoEndOp*>(op.get())) {
             if (&from == &undoStack)
                 --stepCount;
+            // The piece that was current when the step began is current again (the step
+            // recorded into begins with the one current now).
+            RestoreStepCurrentPiece(end->GetCurrentPiece());
             break;
         }
         op->Undo();

@@ -40,10 +40,16 @@ public:
     virtual int BlocksUndo() const;
 };
 
-// First entry of a step (replay meets it last).
+// First entry of a step (replay meets it last), holding the current piece as the step
+// found it: a replay ends by making that piece current again.
 class CUndoEndOp final : public CUndoOp {
 public:
+    explicit CUndoEndOp(int currentPiece = -1) : currentPiece(currentPiece) {}
     void Undo() override {}
+    int GetCurrentPiece() const { return currentPiece; }
+
+private:
+    int currentPiece;
 };
 
 // Last entry of a step, holding its name (replay meets it first).
