@@ -201,7 +201,6 @@ bool PastePiecesFromClipboard()
         }
         matchSizes = true;
     }
-    CallHook(ModelHooks().ActivatePiece, -1);
     const platform::ClipboardBytes bytes = PieceBytes();
     if (bytes.empty())
         return false;
@@ -212,7 +211,9 @@ bool PastePiecesFromClipboard()
     if (!stream.WriteBytes(bytes.data(), static_cast<unsigned>(bytes.size())))
         return false;
     stream.Reset();
+    // The step begins before the current piece is let go: Undo makes it current again.
     undo->BeginStep(std::string(PasteStepName), 1);
+    CallHook(ModelHooks().ActivatePiece, -1);
     undo->SaveEqualSegments();
     undo->SaveEqualPoints();
     if (emptyDesign) {

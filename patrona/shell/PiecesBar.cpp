@@ -417,11 +417,12 @@ void Cparts::PlacePieceOnBoard(int index, int withUndo)
         ActivatePiece(index, 1, 0, 0);
         return;
     }
-    ActivatePiece(-1, 0, 0, 0);
     // The step stays open over the bringing: the partner's equal points and segments are
-    // saved into it, so that one undo restores them with the piece.
+    // saved into it, so that one undo restores them with the piece. It begins before the
+    // current piece is let go, so that Undo makes that piece current again.
     if (withUndo)
         GetUndoManager()->BeginStep(unsigned(StepPlacePiece), 1);
+    ActivatePiece(-1, 0, 0, 0);
     GetUndoManager()->SavePiece(index, 0);
     BringPieceToBoard(index, 1, 0);
     if (withUndo)
