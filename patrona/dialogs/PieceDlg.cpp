@@ -280,8 +280,9 @@ void CPieceDlg::Refresh()
     double label[4];
     std::copy(piece->GetExtraValues(), piece->GetExtraValues() + 4, label);
     if (label[0] > 0.001) {
+        // Shown within one turn; the piece keeps its angle as it is (showing it is no edit:
+        // OK stores what the box shows).
         label[3] = NormalisedTurn(label[3]);
-        piece->SetExtraValues(label);
         ShowNumber(LabelHeightEdit, label[0], -1);
         ShowNumber(LabelAngleEdit, label[3] * 180.0 / std::numbers::pi, PlainNumberUnit);
     } else {
