@@ -2,9 +2,14 @@
 // piece selected (the state with the most commands enabled) and on an empty design. After
 // each the tool is left with Escape and the program settles; the main window must
 // still stand, the design must hold together, no command may fail unseen and a dialog
-// that was cancelled must leave the design as it was.
+// that was cancelled must leave the design as it was. A command that changed the design
+// file and left Undo enabled is taken back with Edit > Undo and done again with Edit >
+// Redo: the file saved after each must be, byte for byte, the one saved before and after
+// the command.
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,10 +17,14 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "patrona/canvas/ToolDispatch.h"
 #include "patrona/canvas/ToolState.h"
+#include "patrona/commands/EditCommands.h"
+#include "patrona/designfile/DesignState.h"
+#include "patrona/designfile/UndoManager.h"
 #include "patrona/shell/AppCommands.h"
 #include "patrona/testing/DesignDigest.h"
 #include "patrona/testing/ProgramTest.h"
@@ -32,6 +41,15 @@ const std::set<int> LeftOut = {
     57607,  // File > Print
     22680,  // File > Print piece tables
     694,    // File > Mail design
+};
+
+// Not taken back with Undo, by design.
+const std::set<int> NotUndone = {
+    EditCmdUndo, EditCmdRedo, EditCmdUndoAlternate, EditCmdRedoAlternate,  // the round trip itself
+    8244,  // Settings > Smooth curves: a setting of how every curve is drawn and measured
+    735,   // View > Guide through selected points: a guide is a drawing aid of the board
+    8255,  // Pieces > Folded piece: a switch of the piece's mark that records no step, chosen
+           // again to take it back
 };
 
 // Commands whose cancelled dialog is itself a change: File > New with its rectangle piece
@@ -254,6 +272,9 @@ protected:
         if (step.barId && !main->IsToolBarVisible(step.barId))
             main->ShowToolBar(step.barId, true);
         const std::vector<std::string> before = DesignDigest();
+        const Unrestored unrestored = NowUnrestored();
+        const std::string savedBefore = SavedFile();
+        const std::pair<const CUndoOp*, int> markBefore = UndoMark();
         const int prompts = platform::qt::UnattendedPrompts();
         int cancelled = 0;
         for (int i = 0; i < 4; ++i)
@@ -280,6 +301,123 @@ protected:
         if (cancelled > 0 && platform::qt::UnattendedPrompts() == prompts && !CancelChanges.count(step.id)) {
             EXPECT_EQ(DesignDigest(), before) << "a cancelled dialog changed the design";
         }
+        if (!NotUndone.count(step.id))
+            UndoRoundTrip(step, state, savedBefore, unrestored, markBefore);
+    }
+
+    // What a saved design holds that Undo leaves as it is by design: the object id counter
+    // (an id once given out is not given again, so no copy on the clipboard or in the redo
+    // history meets it on a new object) and the view the board shows with the extent it
+    // scrolls over (zoom and scroll are no step).
+    struct Unrestored {
+        int objectIds = 0;
+        std::array<double, 8> view = {};
+    };
+    static Unrestored NowUnrestored()
+    {
+        Unrestored now{GetObjectIdCounter()};
+        const CDesignRecords& r = DesignRecords();
+        std::copy(std::begin(r.WorldWindow), std::end(r.WorldWindow), now.view.begin());
+        std::copy(std::begin(r.DocumentExtents), std::end(r.DocumentExtents), now.view.begin() + 4);
+        return now;
+    }
+    static void Put(const Unrestored& u)
+    {
+        SetObjectIdCounter(u.objectIds);
+        CDesignRecords& r = DesignRecords();
+        std::copy(u.view.begin(), u.view.begin() + 4, std::begin(r.WorldWindow));
+        std::copy(u.view.begin() + 4, u.view.end(), std::begin(r.DocumentExtents));
+    }
+
+    // The design as File > Save writes it now (a side copy: the design's own file, its lock
+    // and the program's state stay as they are), with what Undo leaves as it is written as
+    // it stood in another save.
+    std::string SavedFile(const Unrestored& as)
+    {
+        const std::string path = env.Path("undo-round-trip.dsn");
+        // The copy is no save of the user's: it does not warn of a renamed base size.
+        std::string& atOpen = DesignRecords().BaseSizeNameAtOpen;
+        const std::string baseAtOpen = atOpen;
+        atOpen.clear();
+        const Unrestored now = NowUnrestored();
+        Put(as);
+        EXPECT_EQ(SaveDesignFile(path, SaveScopeDesign, 0, 1), 1);
+        Put(now);
+        atOpen = baseAtOpen;
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    std::string SavedFile() { return SavedFile(NowUnrestored()); }
+
+    // Where two saved files part, for the failure's line.
+    static std::string FirstDifference(const std::string& got, const std::string& want)
+    {
+        size_t at = 0;
+        while (at < got.size() && at < want.size() && got[at] == want[at])
+            ++at;
+        return "byte " + std::to_string(at) + " of " + std::to_string(got.size()) + " (" +
+               std::to_string(want.size()) + " expected)";
+    }
+
+    // The undo history's newest entry and length: a command that recorded a step moved them.
+    static std::pair<const CUndoOp*, int> UndoMark()
+    {
+        const CUndoOpStack& stack = GetUndoManager()->GetUndoStack();
+        return {stack.Top(), stack.GetSize()};
+    }
+
+    // Edit > Undo or Edit > Redo chosen in the menu as it reads now, then Escape.
+    void ChooseEdit(int command, const std::string& name)
+    {
+        std::string said;
+        {
+            StderrCapture capture(env.Path("stderr.txt"));
+            Choose({"Edit", EditItem(command)});
+            Key(VkEscape);
+            said = capture.Take();
+        }
+        EXPECT_FALSE(CommandFailed(said)) << name << ": " << EditItem(command) << "\n" << said;
+    }
+
+    // A command that changed the saved design and left Undo enabled: Edit > Undo must give
+    // back the file saved before it, Edit > Redo the one saved after it. One that changed
+    // it without a step of its own would have Undo take back the step before it.
+    void UndoRoundTrip(const Step& step, State state, const std::string& savedBefore,
+                       const Unrestored& before, std::pair<const CUndoOp*, int> markBefore)
+    {
+        if (SavedFile(before) == savedBefore || !main->QueryCommand(EditCmdUndo).enabled)
+            return;
+        const std::string name =
+            std::string(StateName(state)) + ": " + step.Name() + ", " + EditItem(EditCmdUndo);
+        if (UndoMark() == markBefore) {
+            m_undoFaults.push_back(name + ": the design changed and no step was recorded");
+            return;
+        }
+        const Unrestored after = NowUnrestored();
+        const std::string savedAfter = SavedFile();
+        ChooseEdit(EditCmdUndo, name);
+        if (const std::string undone = SavedFile(before); undone != savedBefore) {
+            m_undoFaults.push_back(name + ": Undo differs at " + FirstDifference(undone, savedBefore));
+            return;
+        }
+        if (!main->QueryCommand(EditCmdRedo).enabled) {
+            m_undoFaults.push_back(name + ": Redo is not enabled after Undo");
+            return;
+        }
+        ChooseEdit(EditCmdRedo, name);
+        if (const std::string redone = SavedFile(after); redone != savedAfter)
+            m_undoFaults.push_back(name + ": Redo differs at " + FirstDifference(redone, savedAfter));
+    }
+
+    // Every command whose Undo or Redo did not give back what the user had, one a line.
+    void ExpectUndoGaveBackEverything() const
+    {
+        std::string list;
+        for (const std::string& fault : m_undoFaults)
+            list += "\n  " + fault;
+        EXPECT_TRUE(m_undoFaults.empty()) << m_undoFaults.size() << " commands:" << list;
     }
 
     void Sweep(State state)
@@ -305,6 +443,7 @@ protected:
 private:
     std::string m_path;
     int m_copies = 0;
+    std::vector<std::string> m_undoFaults;
 };
 
 TEST_F(CommandSweepTest, EveryCommandWithAPointSelectedAndOnAnEmptyDesign)
@@ -315,6 +454,7 @@ TEST_F(CommandSweepTest, EveryCommandWithAPointSelectedAndOnAnEmptyDesign)
         if (HasFatalFailure())
             return;
     }
+    ExpectUndoGaveBackEverything();
 }
 
 }  // namespace
