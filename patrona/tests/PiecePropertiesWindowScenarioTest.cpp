@@ -1,7 +1,10 @@
 // A pattern maker keeps the Piece properties window open while going from piece to piece
 // in the pieces bar, as the window invites (OK applies and leaves it open): the window
 // shows each piece as it becomes current, and OK writes what it shows onto that piece
-// only. Judged by the design saved and read back.
+// only; showing a piece changes nothing of it. Judged by the design saved and read back.
+#include <fstream>
+#include <numbers>
+#include <sstream>
 #include <string>
 
 #include "patrona/dialogs/PieceDlg.h"
@@ -14,6 +17,13 @@ protected:
     static CPieceDlg& Window() { return *PieceDialogState().PieceDialog; }
     static std::string Shown(int id) { return Window().GetDlgItemText(id); }
     static const Celement& PieceAt(int i) { return *Design().PieceArray->GetAt(i); }
+    static std::string Bytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
 };
 
 TEST_F(ProgramScenarioPiecePropertiesWindow, TheOpenWindowFollowsThePieceMadeCurrent)
@@ -50,6 +60,33 @@ TEST_F(ProgramScenarioPiecePropertiesWindow, TheOpenWindowFollowsThePieceMadeCur
     EXPECT_EQ(PieceAt(3).GetName(), "Stand collar");
     EXPECT_EQ(PieceAt(3).GetCode(), "C1") << "the collar keeps its own code";
     EXPECT_EQ(PieceAt(3).GetQuantity(), 2);
+}
+
+// The window shows the label's angle within one turn, but the piece keeps the angle it
+// has: the design saved after the window showed the piece and was cancelled is, byte for
+// byte, the one saved before.
+TEST_F(ProgramScenarioPiecePropertiesWindow, ShowingAPieceLeavesItAsItIs)
+{
+    Start(SamplePath());
+    ClickCell(0);
+    Celement& front = *GetCurrentPiece();
+    const double label[4] = {1.2, 12.0, 30.0, 2 * std::numbers::pi};
+    front.SetExtraValues(label);
+    // Saved under one name both times (the file's summary names it).
+    const std::string path = env.Path("front.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    const std::string before = Bytes(path);
+
+    ASSERT_TRUE(Choose({"Pieces", "Piece properties..."}));
+    ASSERT_NE(PieceDialogState().PieceDialog, nullptr);
+    ASSERT_EQ(Shown(CPieceDlg::NameCombo), "Front");
+    EXPECT_EQ(Shown(CPieceDlg::LabelAngleEdit), "0");
+    Window().SendCommand(platform::IDCANCEL);
+    Pump();
+
+    ASSERT_TRUE(Choose({"File", "Save"}));
+    EXPECT_TRUE(Bytes(path) == before) << "showing the piece changed it";
+    EXPECT_EQ(PieceAt(0).GetExtraValues()[3], 2 * std::numbers::pi);
 }
 
 }  // namespace
