@@ -2,10 +2,10 @@
 // piece selected (the state with the most commands enabled) and on an empty design. After
 // each the tool is left with Escape and the program settles; the main window must
 // still stand, the design must hold together, no command may fail unseen and a dialog
-// that was cancelled must leave the design as it was. A command that changed the design
-// file and left Undo enabled is taken back with Edit > Undo and done again with Edit >
-// Redo: the file saved after each must be, byte for byte, the one saved before and after
-// the command.
+// that was cancelled must leave the design as it was; a second sweep confirms the
+// dialogs as they stand. A command that changed the design file and left Undo enabled is
+// taken back with Edit > Undo and done again with Edit > Redo: the file saved after each
+// must be, byte for byte, the one saved before and after the command.
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -265,8 +266,9 @@ protected:
         return steps;
     }
 
-    // One command: chosen with every dialog it opens cancelled, then Escape.
-    void Run(const Step& step, State state)
+    // One command: chosen with every dialog it opens cancelled (or confirmed as it stands,
+    // but a file dialog, which a person cannot confirm with no file chosen), then Escape.
+    void Run(const Step& step, State state, bool confirm)
     {
         SCOPED_TRACE(std::string(StateName(state)) + ": " + step.Name());
         if (step.barId && !main->IsToolBarVisible(step.barId))
@@ -278,7 +280,11 @@ protected:
         const int prompts = platform::qt::UnattendedPrompts();
         int cancelled = 0;
         for (int i = 0; i < 4; ++i)
-            AnswerDialog([&cancelled](platform::Dialog&) { ++cancelled; });
+            AnswerDialog([&cancelled, confirm](platform::Dialog& d) {
+                ++cancelled;
+                if (confirm && dynamic_cast<platform::FileDialog*>(&d) == nullptr)
+                    d.SendCommand(platform::IDOK);
+            });
         std::string said;
         {
             StderrCapture capture(env.Path("stderr.txt"));
@@ -298,7 +304,8 @@ protected:
         ASSERT_TRUE(main->IsWindow());
         EXPECT_FALSE(CommandFailed(said)) << said;
         ExpectDesignHolds();
-        if (cancelled > 0 && platform::qt::UnattendedPrompts() == prompts && !CancelChanges.count(step.id)) {
+        if (!confirm && cancelled > 0 && platform::qt::UnattendedPrompts() == prompts &&
+            !CancelChanges.count(step.id)) {
             EXPECT_EQ(DesignDigest(), before) << "a cancelled dialog changed the design";
         }
         if (!NotUndone.count(step.id))
@@ -420,7 +427,7 @@ protected:
         EXPECT_TRUE(m_undoFaults.empty()) << m_undoFaults.size() << " commands:" << list;
     }
 
-    void Sweep(State state)
+    void Sweep(State state, bool confirm = false)
     {
         SCOPED_TRACE(StateName(state));
         Enter(state);
@@ -429,7 +436,7 @@ protected:
         const std::vector<std::string> entered = StateKey();
         const std::vector<Step> steps = Steps();
         for (const Step& step : steps) {
-            Run(step, state);
+            Run(step, state, confirm);
             if (HasFatalFailure())
                 return;
             if (StateKey() != entered) {
@@ -451,6 +458,25 @@ TEST_F(CommandSweepTest, EveryCommandWithAPointSelectedAndOnAnEmptyDesign)
     Start(SamplePath());
     for (State s : {State::OnePoint, State::Empty}) {
         Sweep(s);
+        if (HasFatalFailure())
+            return;
+    }
+    ExpectUndoGaveBackEverything();
+}
+
+// The dialogs confirmed as they stand, where the commands that open one change the design:
+// the program holds and Undo and Redo give back what it had.
+TEST_F(CommandSweepTest, EveryCommandWithItsDialogsConfirmed)
+{
+    // A plot confirmed as its dialog stands is written into the current folder: the test's own.
+    struct FolderScope {
+        std::filesystem::path back = std::filesystem::current_path();
+        ~FolderScope() { std::filesystem::current_path(back); }
+    } folder;
+    std::filesystem::current_path(std::filesystem::path(env.Path("plot")).parent_path());
+    Start(SamplePath());
+    for (State s : {State::OnePoint, State::Empty}) {
+        Sweep(s, true);
         if (HasFatalFailure())
             return;
     }
