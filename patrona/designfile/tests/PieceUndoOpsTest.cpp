@@ -152,6 +152,41 @@ TEST_F(PieceUndoOps, CurrentPieceIsKeptWhenOnTheBoardElseTheFirstOnTheBoard)
     EXPECT_EQ(heard.Passes(kDesignPiecesChanged), 5);
 }
 
+// Undo makes current the piece that was current when the step began, Redo the one current
+// when it was undone, whether on the board or not (the pieces here are all off it).
+TEST_F(PieceUndoOps, UndoAndRedoMakeCurrentThePieceTheStepFound)
+{
+    const struct {
+        const char* what;
+        int before;
+        int kind;   // what SavePiece records of piece 0
+        int after;  // made current in the step
+    } cases[] = {
+        {"piece 0 removed, the next one current", 0, 1, 0},
+        {"piece 0 changed, another one current", 1, 0, 2},
+        {"piece 0 removed, none current", -1, 1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetPatronaState();
+        SetUp();
+        SetCurrentPieceIndex(c.before);
+        CUndoManager& undo = *GetUndoManager();
+        undo.BeginStep(c.what, 1);
+        undo.SavePiece(0, c.kind, Design().PieceArray->GetAt(0));
+        if (c.kind == 1)
+            delete Design().PieceArray->RemoveAt(0);
+        SetCurrentPieceIndex(c.after);
+        undo.EndStep();
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_EQ(undo.Undo(), 1);
+            EXPECT_EQ(GetCurrentPieceIndex(), c.before);
+            ASSERT_EQ(undo.Redo(), 1);
+            EXPECT_EQ(GetCurrentPieceIndex(), c.after);
+        }
+    }
+}
+
 TEST_F(PieceUndoOps, RecordsOutsideTheArrayChangeNothing)
 {
     const std::vector<std::string> before = Describe();
