@@ -1722,6 +1722,42 @@
 // from 11.04 and 11.11 to 11.0005 and 11.0002, not past 11.0.
 // The wall is one of arrangement: the lines' slack is there, but no chain of single moves, trades
 // or walks found the marker whose pieces can close it up.
+// 2027-01-04 (jakobs1 alone, 300 s, one core a run, two at once pinned to cores 13-14, every
+// layout sound; lengths). The wall at 11.0 read as one of phases: of its 25 pieces 16 have every
+// edge along an axis and whole-unit vertices, and two such pieces meeting along a vertical edge
+// lie at x equal modulo 1; below 11 a line that meets only such pieces holds at most 10 units of
+// them, so a shorter marker needs slanted pieces (or gaps) from the strip's lower edge to its
+// upper edge between the pieces held by its start and those held by its end. Checked on four
+// markers at 11.0 (seeds 0 and 1 at 20 s, seed 0 of (1) and (2) below at 300 s): the
+// straight-edged pieces at x within 0.0002 of a whole unit (16, 16, 16 and 14 of 16, the two
+// others with gaps about them), the lines meeting only such pieces 13.9-18.0 of the 40.004 high,
+// 9.0-12.0 of it filled end to end (11 units), the nine slanted pieces in two or three clusters at
+// different heights. At 20 s the exploring never gets to its smallest cut: from 11.0 its cuts of
+// 0.5 % and 0.25 % (10.945, 10.9725) lie below the best known, and six failures at each come
+// first. Tried and not kept: (1) A start with a spine: on every third failure at a length once the
+// exploring's cut is below its first, the marker laid anew at that length: a band across the strip
+// as wide as the slanted pieces fill at the marker's density (3.6; at least each one's narrowest
+// turn, 6), at a place drawn, the slanted pieces stacked down it the largest first in their
+// narrowest turns (those past the strip's height laid in the band where they overlap least), the
+// straight-edged ones as they lay in the best marker, those past the band's centre moved back by
+// the cut, each held to its side of the band and, where it overlaps, moved to its least overlap
+// there, the largest first; separated from even weights. Seeds 0-3: 11.0000 11.0000 11.0000
+// 11.0001 (as the control below); 249 such separations below 11 (245 of them at 10.98 or more),
+// none parted, least overlap 8.2-8.9 on the mean against 5.8-7.0 for the runs' 609 other
+// separations below 11 (none parted either), 630 rounds each on the mean. Their layouts of least
+// overlap hold the slanted pieces scattered again and the straight ones in whole-unit rows end to
+// end, overlapping pairs of both kinds (straight with straight up to 2.0 in area, with a slanted
+// one up to 1.1). With the straight pieces only held to their sides (a start of 70 of overlap
+// against 49), seeds 0 and 1: 11.0001 11.0001, 107 such separations below 11, none parted, least
+// 7.6-8.4. (2) A cut along a path: straight-edged pieces meeting along a vertical edge (within
+// half the cut) move as one run, a run held by the strip's start stays, one held by its end moves,
+// one held by neither moves as its box's centre lies past the line; only runs from the start to
+// the end are parted at the line. Seeds 0-3: 11.0000 11.0001 11.0001 11.0001; 923 exploring
+// separations below 11 (859 at 10.98 or more), none parted, least 5.5-7.3 on the mean. The same
+// binary with neither, seeds 0-3: 11.0001 11.0001 11.0000 11.0002; 978 exploring separations below
+// 11, none parted, least 4.6-6.5. The reading holds; what fails is a start the separation keeps:
+// weighing only overlap, it lays the slanted pieces back into clusters and the straight ones into
+// rows of whole units (the 11.0 markers' basin) from a spine as from a straight cut.
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/cli/NestOutput.h"
