@@ -7,7 +7,9 @@
 // A command that changed the style and left Undo enabled is taken back with Edit > Undo,
 // which must give back the style as it was saved before it, byte for byte, and made again
 // with Edit > Redo, which must give back the style as it was saved after it; the commands
-// that fail either are told as one list at the end.
+// that fail either are told as one list at the end. On the skirt style each command comes
+// after another step (the pieces dragged through the view), so that a command that joins
+// the step before it, or makes none, gives back the style before that step and is told.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,11 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "datrix/Element.h"
+#include "datrix/ElementArray.h"
 #include "platform/process.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/CommandSweep.h"
 #include "renderix/testing/DocumentStream.h"
 #include "tailora/testing/TailoraProgramTest.h"
+#include "tailora/tools/ToolView.h"
 
 namespace {
 
@@ -103,6 +108,28 @@ protected:
         ASSERT_NE(ActiveDoc(), nullptr);
         ASSERT_TRUE(ActiveDoc()->IsValid());
         ASSERT_TRUE(Choose({"Edit", "Select All"}));
+        DragThePieces();
+    }
+
+    // The step before each command: the selected pieces dragged by the first one's middle,
+    // as one undo step.
+    void DragThePieces()
+    {
+        auto* view = dynamic_cast<tailora::CToolView*>(ActiveView());
+        ASSERT_NE(view, nullptr);
+        const CDblRect box = ActiveDoc()->m_data.GetElementArray()->GetAt(0)->GetMinMax();
+        CPointType middle((box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2, 0);
+        const platform::Point from = view->WorldDC().IConv(&middle);
+        const std::string before = Written();
+        using platform::MouseEvent;
+        platform::qt::SendMouse(*view, MouseEvent::LDown, from, platform::MK_LBUTTON);
+        for (int s = 1; s <= 3; ++s)
+            platform::qt::SendMouse(*view, MouseEvent::Move, {from.x + 10 * s, from.y + 5 * s},
+                                    platform::MK_LBUTTON);
+        platform::qt::SendMouse(*view, MouseEvent::LUp, {from.x + 30, from.y + 15}, 0);
+        Pump();
+        ASSERT_NE(Written(), before) << "the pieces were not dragged";
+        ASSERT_TRUE(main->QueryCommand(tailora::CmdEditUndo).enabled);
     }
 
     // The style as written, or what stands for no document.
@@ -232,7 +259,9 @@ protected:
         Enter(state);
         if (HasFatalFailure())
             return;
-        const std::string entered = StateKey();
+        // The state as entered last: the drag before the commands moves the pieces by what its
+        // pixels come to in the view, which a window opened at another size makes another.
+        std::string entered = StateKey();
         for (const Step& step : Steps()) {
             Run(step, state, guard, confirm);
             if (HasFatalFailure())
@@ -242,6 +271,7 @@ protected:
                 Enter(state);
                 if (HasFatalFailure())
                     return;
+                entered = StateKey();
             }
         }
     }
