@@ -95,17 +95,6 @@ CUndo* CUndoStack::Push(CUndo* r)
     return r;
 }
 
-void CUndoStack::PushAt(int index, CUndo* r)
-{
-    SetAsideRedoBranch();
-    if (index < 0 || index > GetUpperBound())
-        return;
-    m_records.insert(m_records.begin() + index + 1, r);
-    if (GetSize() >= kLimit)
-        DeleteAt(0);
-    ResetIndexs();
-}
-
 CUndo* CUndoStack::Pop()
 {
     if (m_records.empty())

@@ -157,7 +157,6 @@ public:
     ~CUndoStack() { Clear(); }
 
     CUndo* Push(CUndo* r);
-    void PushAt(int index, CUndo* r);
     CUndo* Pop();
     CUndo* Top() const { return m_records.empty() ? nullptr : m_records.back(); }
     CUndo* GetCurrent() const { return m_current; }
