@@ -47,6 +47,14 @@ void PushAll(CUndoStack& stack, std::vector<std::string>& log, int n, std::vecto
     }
 }
 
+std::vector<int> Chain(int first, int last)
+{
+    std::vector<int> indexes;
+    for (int i = first; i <= last; ++i)
+        indexes.push_back(i);
+    return indexes;
+}
+
 }  // namespace
 
 TEST(UndoStackTest, TheStackKeeps49RecordsAndDropsTheOldestGroupWhole)
@@ -64,6 +72,7 @@ TEST(UndoStackTest, TheStackKeeps49RecordsAndDropsTheOldestGroupWhole)
         {"a 50th single drops the oldest", 50, {}, 49, "undo n1"},
         {"a group of three at the bottom goes whole", 50, {1, 2}, 47, "undo n3"},
         {"two pushes past the limit", 51, {}, 49, "undo n2"},
+        {"one group of 50, the step pushed, stays whole", 50, Chain(1, 49), 50, "undo n0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,6 +86,23 @@ TEST(UndoStackTest, TheStackKeeps49RecordsAndDropsTheOldestGroupWhole)
         stack.GetAt(0)->Undo();
         EXPECT_EQ(log.front(), c.oldest);
     }
+}
+
+TEST(UndoStackTest, ARecordWithdrawnFromTheMiddleOfAGroupLeavesTheRestOneStep)
+{
+    std::vector<std::string> log;
+    CUndoMgr undo;
+    // n0 alone, then n1, n2 and n3 as one step.
+    PushAll(undo.GetStack(), log, 4, {2, 3});
+    undo.GetStack().Remove(undo.GetStack().GetAt(2));
+    ASSERT_EQ(undo.GetStack().GetSize(), 3);
+    undo.Undo();
+    EXPECT_EQ(log, (std::vector<std::string>{"undo n3", "undo n1"}));
+    EXPECT_EQ(undo.GetStack().GetCurrent(), undo.GetStack().GetAt(0));
+    log.clear();
+    undo.Redo();
+    EXPECT_EQ(log, (std::vector<std::string>{"redo n1", "redo n3"}));
+    EXPECT_EQ(undo.GetStack().GetCurrent(), undo.GetStack().Top());
 }
 
 TEST(UndoStackTest, UndoneRecordsGiveWayToANewStepAndRedoStartsAgainFromTheBottom)

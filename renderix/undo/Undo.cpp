@@ -72,14 +72,22 @@ void CUndoStack::DropSetAside()
         delete r;
 }
 
+bool CUndoStack::InOldestGroup(const CUndo* r) const
+{
+    for (CUndo* g = m_records.empty() ? nullptr : m_records.front(); g != nullptr; g = g->GetNextP())
+        if (g == r)
+            return true;
+    return false;
+}
+
 CUndo* CUndoStack::Push(CUndo* r)
 {
     SetAsideRedoBranch();
     m_records.push_back(r);
     r->SetStackIndex(GetUpperBound());
     m_current = r;
-    if (GetSize() >= kLimit) {
-        // The oldest group leaves whole.
+    if (GetSize() >= kLimit && !InOldestGroup(r)) {
+        // The oldest group leaves whole; the group of the record pushed stays, however long.
         CUndo* next = m_records.front()->GetNextP();
         DeleteAt(0);
         while (next != nullptr && !m_records.empty() && m_records.front() == next) {
@@ -166,10 +174,13 @@ void CUndoStack::Remove(CUndo* r)
     m_records.erase(m_records.begin() + i);
     if (!m_records.empty() && m_current == r)
         m_current = Top();
-    if (CUndo* next = r->GetNextP())
-        next->SetPrevP(nullptr);
-    if (CUndo* prev = r->GetPrevP())
-        prev->SetNextP(nullptr);
+    // The records either side of it in its group stay one group.
+    CUndo* next = r->GetNextP();
+    CUndo* prev = r->GetPrevP();
+    if (next != nullptr)
+        next->SetPrevP(prev);
+    if (prev != nullptr)
+        prev->SetNextP(next);
     delete r;
     ResetIndexs();
     if (m_records.empty())

@@ -182,6 +182,8 @@ public:
 
 private:
     void DeleteAt(int i);
+    // Whether r is a record of the oldest group (the records chained from the first one).
+    bool InOldestGroup(const CUndo* r) const;
     // A record leaves the stack: the redo steps set aside above it cannot come back.
     void Forget(const CUndo* r);
 
