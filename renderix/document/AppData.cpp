@@ -583,18 +583,22 @@ int CAppData::RemovePointsFromSelectedElements()
     return deleted;
 }
 
-void CAppData::RemoveCurrentLine(CHitTest* hit)
+void CAppData::RemoveCurrentLine(CHitTest* hit, bool joinOpenStep)
 {
-    if (hit == nullptr || hit->GetLine() == nullptr)
+    CLine* line = hit != nullptr ? hit->GetLine() : nullptr;
+    if (line != nullptr)
+        m_pCurrent = nullptr;
+    if (line == nullptr || hit->GetHitPiece() == nullptr) {
+        // Nothing to take away: the open step ends as it stands.
+        if (joinOpenStep)
+            m_undo.EndUndo(nullptr);
         return;
-    m_pCurrent = nullptr;
-    if (hit->GetHitPiece() == nullptr)
-        return;
-    CLine* line = hit->GetLine();
+    }
     g_node* node = line->GetGNode();
     m_eval.RemoveGnode(&node);
     line->SetGNode(nullptr);
-    CUndoPrm all(UNDO_ALL_DATA, 1);
+    // Chained only to the step still open: a step ended before is another step.
+    CUndoPrm all(UNDO_ALL_DATA, joinOpenStep ? 1 : 0);
     m_undo.AddUndo(all);
     if (auto* lines = dynamic_cast<CDrawLineArray*>(hit->GetHitPiece()->GetLineArrayP())) {
         lines->SetCurrentLine(dynamic_cast<CDrawLine*>(line));

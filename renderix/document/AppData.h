@@ -141,7 +141,9 @@ public:
     // ---- edits ----
     // True when it took something away (a piece, point, dimension or stitch segment).
     bool DeleteSelected();
-    void RemoveCurrentLine(CHitTest* hit);
+    // The hit line taken away as an undo step of its own, or, with joinOpenStep, as the end
+    // of the step the caller has open (a drag of the line), which it ends.
+    void RemoveCurrentLine(CHitTest* hit, bool joinOpenStep);
     int SwitchGradePointOff(CHitTest* hit);
     void AddAxisLinesToSelected(int kind);
     void RemoveAxisLinesFromSelected();

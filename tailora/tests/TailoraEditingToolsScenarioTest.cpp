@@ -774,6 +774,57 @@ TEST_F(EditingToolsScenarioTest, AConstructionLineIsMovedOrDraggedOutOfTheView)
     }
 }
 
+// A line dragged out of the view after other steps (the pieces moved, and a Shift press and
+// release on the line or not): one Undo takes back the drag and the removal, each next one
+// the step before.
+TEST_F(EditingToolsScenarioTest, ALineDraggedOutOfTheViewIsUndoneAsOneStepAfterTheOthers)
+{
+    Start();
+    int copies = 0;
+    for (const bool pressedFirst : {false, true}) {
+        SCOPED_TRACE(pressedFirst ? "after a press and release on the line" : "after the pieces moved");
+        if (ActiveDoc() != nullptr) {
+            ActiveDoc()->SetModifiedFlag(false);
+            ASSERT_TRUE(Choose({"File", "Close"}));
+        }
+        ASSERT_TRUE(OpenThroughMenu(
+            CopyOfSource("samples/styles/skirt.cus", "skirt-" + std::to_string(++copies) + ".cus")));
+        ASSERT_NE(ActiveDoc(), nullptr);
+        CAppData& d = ActiveDoc()->m_data;
+        // A line the solver does not hold, so that its removal asks nothing.
+        LinePlace place = FindLine(d, View(), true);
+        ASSERT_NE(place.line, nullptr);
+        while (CDimension* dim = d.GetDimensionArray()->AnyDimConnectedToGeom(place.line, OBJ_BASE))
+            d.GetDimensionArray()->DeleteDimension(dim, 0);
+        d.GetUndo().Clear();
+        // The style before each step, oldest first.
+        std::vector<std::string> styles = {Stream(d)};
+        const platform::Point from = PieceMiddle(1);
+        Drag(from, {from.x + 30, from.y + 10});
+        place = FindLine(d, View(), false);
+        ASSERT_NE(place.line, nullptr);
+        if (pressedFirst) {
+            styles.push_back(Stream(d));
+            Drag(place.body, place.body, platform::MK_SHIFT, 1);
+        }
+        styles.push_back(Stream(d));
+        const int lines = place.lines->GetSize();
+        Drag(place.body, {View().GetClientRect().right + 40, place.body.y}, platform::MK_SHIFT, 8);
+        ASSERT_EQ(place.lines->GetSize(), lines - 1) << "the line was not removed";
+        ASSERT_TRUE(Choose({"Edit", "Undo"}));
+        EXPECT_TRUE(SameStream(Stream(d), styles.back())) << "one Undo took back more than the removal";
+        // The steps before come back one by one, a step of choosing between them or not.
+        for (size_t i = styles.size() - 1; i-- > 0;) {
+            SCOPED_TRACE("the style before step " + std::to_string(i + 1));
+            for (int undos = 0; undos < 3 && Stream(d) == styles[i + 1]; ++undos) {
+                ASSERT_TRUE(main->QueryCommand(57643).enabled);
+                ASSERT_TRUE(Choose({"Edit", "Undo"}));
+            }
+            EXPECT_TRUE(SameStream(Stream(d), styles[i]));
+        }
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -847,16 +847,18 @@ void CToolView::DropLine(platform::Point release)
     }
     piece->SetModified();
     if (!GetClientRect().Contains(release)) {
-        d.GetUndo().EndUndo(nullptr);
+        // Let go outside the view, the line goes: its removal ends the drag's step, still open,
+        // so that one Undo takes back the drag and the removal and nothing before them.
         const bool held = line->GetGNode() != nullptr ||
                           d.GetDimensionArray()->AnyDimConnectedToGeom(line, OBJ_BASE) != nullptr;
         if (held &&
             platform::ShowMessage(platform::ResText(IdsLineHasDimension), platform::ResText(IdsAppName),
                                   platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
+            d.GetUndo().EndUndo(nullptr);
             Changed();
             return;
         }
-        d.RemoveCurrentLine(&m_hit);
+        d.RemoveCurrentLine(&m_hit, true);
         Changed();
         return;
     }
