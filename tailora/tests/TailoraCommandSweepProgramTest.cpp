@@ -98,6 +98,8 @@ protected:
         if (HasFatalFailure())
             return;
         platform::qt::ClearAnswers();
+        m_beforeDrag.clear();
+        m_afterDrag.clear();
         if (s == State::New) {
             ASSERT_TRUE(Choose({"File", "New"}));
             ASSERT_NE(ActiveDoc(), nullptr);
@@ -108,7 +110,9 @@ protected:
         ASSERT_NE(ActiveDoc(), nullptr);
         ASSERT_TRUE(ActiveDoc()->IsValid());
         ASSERT_TRUE(Choose({"Edit", "Select All"}));
+        m_beforeDrag = Written();
         DragThePieces();
+        m_afterDrag = Written();
     }
 
     // The step before each command: the selected pieces dragged by the first one's middle,
@@ -248,7 +252,17 @@ protected:
             return fault("Redo could not be chosen after Undo", after);
         Pump();
         if (Written() != after)
-            fault("Redo did not give back the style after", after);
+            return fault("Redo did not give back the style after", after);
+        // Undone again, the step before it comes back as it was (steps of choosing between
+        // them change no style).
+        if (m_afterDrag.empty() || before != m_afterDrag)
+            return;
+        Choose({"Edit", "Undo"});
+        for (int i = 0; i < 3 && Written() == before && main->QueryCommand(tailora::CmdEditUndo).enabled; ++i)
+            Choose({"Edit", "Undo"});
+        Pump();
+        if (Written() != m_beforeDrag)
+            fault("the drag before it was not undone whole after it", m_beforeDrag);
     }
 
     void Sweep(State state, bool confirm)
@@ -277,6 +291,8 @@ protected:
     }
 
     std::vector<std::string> m_undoFaults;
+    // The skirt style before and after the drag that comes before the commands.
+    std::string m_beforeDrag, m_afterDrag;
 
 private:
     std::string m_path;
