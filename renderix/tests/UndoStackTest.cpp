@@ -1,6 +1,6 @@
-// The undo stack and manager: the 49-record limit that drops the oldest group whole,
-// groups undone and redone as one, withdrawn records, the redo branch, and the beep
-// when there is nothing to do.
+// The undo stack and manager: the 49-record limit that drops the oldest group whole (but
+// never the step just pushed), groups undone and redone as one, withdrawn records (from
+// inside a group too), the redo branch, and the beep when there is nothing to do.
 #include <gtest/gtest.h>
 
 #include <string>

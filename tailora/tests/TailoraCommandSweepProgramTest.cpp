@@ -9,7 +9,8 @@
 // with Edit > Redo, which must give back the style as it was saved after it; the commands
 // that fail either are told as one list at the end. On the skirt style each command comes
 // after another step (the pieces dragged through the view), so that a command that joins
-// the step before it, or makes none, gives back the style before that step and is told.
+// the step before it, or makes none, gives back the style before that step and is told;
+// undone once more, the drag must give back the style before it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
