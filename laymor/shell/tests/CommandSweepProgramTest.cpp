@@ -8,12 +8,14 @@
 // byte for byte), and a command may leave no piece over another that the marker does not
 // mark (a command that looks for free places none at all). Once more with Marker > Undo
 // after every command that changed the marker: Undo must give back the marker file as it
-// was before the command, and Redo the file as it was after it.
+// was before the command, and Redo the file as it was after it. And chains of varied steps,
+// each saved after it, taken back by Undo one step at a time and done again by Redo.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <set>
@@ -24,6 +26,7 @@
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
 #include "laymor/marker/PlacedItem.h"
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/shell/ClassicLayer.h"
@@ -33,6 +36,7 @@
 #include "laymor/testing/LaymorProgramTest.h"
 #include "laymor/testing/MarkerGeos.h"
 #include "laymor/testing/MarkerTest.h"
+#include "laymor/testing/PieceBarMouse.h"
 #include "platform/process.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/CommandSweep.h"
@@ -221,12 +225,17 @@ protected:
         ASSERT_TRUE(OverlappingPairs().empty());
         ClickItem(0);
     }
-    static void ClickItem(int index)
+    // The middle of a placed item, as the board shows it.
+    static platform::Point ItemPixel(int index)
     {
         const laymor::PlacedItem& it = Marker().Items.items[static_cast<std::size_t>(index)];
-        laymortest::ClickOnBoard(laymor::ClassicLayer().BoardWindow,
-                                 laymortest::BoardPixel((it.minX + it.maxX) / 2, (it.minY + it.maxY) / 2));
-        ASSERT_TRUE(it.flags & laymor::ItemSelected) << index;
+        return laymortest::BoardPixel((it.minX + it.maxX) / 2, (it.minY + it.maxY) / 2);
+    }
+    static void ClickItem(int index)
+    {
+        laymortest::ClickOnBoard(laymor::ClassicLayer().BoardWindow, ItemPixel(index));
+        ASSERT_TRUE(Marker().Items.items[static_cast<std::size_t>(index)].flags & laymor::ItemSelected)
+            << index;
     }
 
     void Enter(State s)
@@ -441,15 +450,141 @@ protected:
             if (HasFatalFailure())
                 return;
         }
+        ExpectNoFaults(faults, "commands not given back by Undo and Redo");
+    }
+
+    static void ExpectNoFaults(const std::vector<std::string>& faults, const char* what)
+    {
         std::string list;
         for (const std::string& fault : faults)
             list += "\n  " + fault;
-        EXPECT_TRUE(faults.empty()) << faults.size() << " commands not given back by Undo and Redo:" << list;
+        EXPECT_TRUE(faults.empty()) << faults.size() << " " << what << ":" << list;
+    }
+
+    // One step of a chain, as a person takes it: the placed item at `select` clicked on first
+    // (where pieces lie over one another, the one the board takes there; -1: none), then the
+    // step.
+    struct ChainStep {
+        const char* what;
+        int select;
+        std::function<void()> take;
+    };
+
+    // From a fresh copy of the garments marker, the steps one after another, the marker written
+    // as each begins (its item clicked on: a click may mark an overlap anew) and after the
+    // last; then Marker > Undo one at a time back to the start, each giving back the file as
+    // its step began, and Marker > Redo to the end, each the file as the next step began (after
+    // the last, as it ended). What does not come back is listed in `faults`.
+    void ChainRoundTrip(const std::string& chain, const std::vector<ChainStep>& steps,
+                        std::vector<std::string>& faults)
+    {
+        SCOPED_TRACE(chain);
+        HangGuard guard(90);
+        guard.Begin(chain + ": opening");
+        OpenGarments();
+        if (HasFatalFailure())
+            return;
+        const auto name = [&](std::size_t k) {
+            return chain + ", step " + std::to_string(k + 1) + " (" + steps[k].what + ")";
+        };
+        // begun[k]: as step k began; begun[n]: after the last.
+        std::vector<std::string> begun;
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            guard.Begin(name(k));
+            if (steps[k].select >= 0)
+                laymortest::ClickOnBoard(laymor::ClassicLayer().BoardWindow, ItemPixel(steps[k].select));
+            begun.push_back(Written());
+            {
+                StopRun stop(*main->View());
+                steps[k].take();
+                platform::qt::ClearAnswers();
+                EndRun();
+            }
+            Pump();
+            if (HasFatalFailure())
+                return;
+            ASSERT_FALSE(Written() == begun[k]) << name(k) << " changes the marker";
+        }
+        begun.push_back(Written());
+        for (std::size_t k = steps.size(); k-- > 0;) {
+            guard.Begin(name(k) + ", undone");
+            if (!Offered(kUndo)) {
+                faults.push_back(name(k) + ": no Undo offered");
+                return;
+            }
+            ASSERT_TRUE(Choose({"Marker", "Undo"}));
+            if (const std::string undone = Written(); undone != begun[k])
+                faults.push_back(name(k) + ": Undo gives another marker, " +
+                                 FirstDifference(begun[k], undone));
+        }
+        if (Offered(kUndo))
+            faults.push_back(chain + ": Undo still offered with every step taken back");
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            guard.Begin(name(k) + ", redone");
+            if (!Offered(kRedo)) {
+                faults.push_back(name(k) + ": no Redo offered");
+                return;
+            }
+            ASSERT_TRUE(Choose({"Marker", "Redo"}));
+            if (const std::string redone = Written(); redone != begun[k + 1])
+                faults.push_back(name(k) + ": Redo gives another marker, " +
+                                 FirstDifference(begun[k + 1], redone));
+        }
+        if (Offered(kRedo))
+            faults.push_back(chain + ": Redo still offered with every step done again");
+    }
+
+    // Steps for the chains, on the placed item at `index`.
+    ChainStep Dragged(int index)
+    {
+        return {
+            "a piece dragged on the board", index, [index] {
+                const platform::Point from = ItemPixel(index);
+                laymortest::DragOnBoard(laymor::ClassicLayer().BoardWindow, from, {from.x + 6, from.y + 9});
+            }};
+    }
+    ChainStep Chosen(const char* what, int index, std::vector<std::string> menu)
+    {
+        return {what, index, [this, menu] {
+                    // A command that asks before it acts is answered yes.
+                    AnswerMessageBox(platform::IDOK);
+                    AnswerMessageBox(platform::IDOK);
+                    ASSERT_TRUE(Choose(menu));
+                }};
+    }
+    ChainStep Keyed(const char* what, int index, int vk, unsigned flags)
+    {
+        return {what, index, [this, vk, flags] { ASSERT_TRUE(Key(vk, flags)); }};
+    }
+    ChainStep Pressed(const char* what, int index, int command)
+    {
+        return {what, index, [this, command] { ASSERT_TRUE(Press(command)); }};
+    }
+    // The piece of the placed item taken off the marker, then one step more: dragged from the
+    // piece bar to where it lay.
+    ChainStep TakenOff(int index)
+    {
+        return {"a piece taken off", index, [this, index] {
+                    const laymor::PlacedItem& it = Marker().Items.items[static_cast<std::size_t>(index)];
+                    m_takenOff = laymor::FindPieceIndex(it.piece);
+                    m_takenOffAt = {(it.minX + it.maxX) / 2, (it.minY + it.maxY) / 2};
+                    ASSERT_TRUE(Choose({"Marker", "Remove Pieces"}));
+                }};
+    }
+    ChainStep PlacedAgain()
+    {
+        return {"the piece taken off placed again from the piece bar", -1, [this] {
+                    ASSERT_TRUE(laymortest::DragFromPieceBar(m_takenOff, m_takenOffAt.x, m_takenOffAt.y));
+                }};
     }
 
 private:
     std::string m_path;
     int m_copies = 0;
+    int m_takenOff = -1;
+    struct {
+        double x, y;
+    } m_takenOffAt{};
 };
 
 // The dialogs confirmed as they stand, where most commands have work: pieces left to
@@ -463,6 +598,37 @@ TEST_F(CommandSweepProgramTest, EveryCommandWithItsDialogsConfirmed)
 TEST_F(CommandSweepProgramTest, EveryCommandWithItsDialogsConfirmedOnAPlacedPiece)
 {
     ConfirmedSweep({State::Placed});
+}
+
+// Chains of varied steps on the garments marker: a drag, a shot, a flip, a block fuse, the
+// compact arrangement, a piece taken off and placed again. Each Undo takes back exactly the
+// step before it, each Redo does it again, byte for byte in the marker file.
+TEST_F(CommandSweepProgramTest, ChainsOfStepsUndoneOneAtATimeAndRedone)
+{
+    constexpr int kF5 = 0x74, kFlipLeftRight = 4541;
+    const std::vector<std::string> fuse = {"Grouping", "Rectangular Block Fuse"};
+    const std::vector<std::string> compact = {"Nesting", "Compact Arrangement"};
+    using platform::MK_CONTROL;
+    const std::vector<std::pair<std::string, std::vector<ChainStep>>> chains = {
+        {"drag, shot, flip, fuse, compact",
+         {Dragged(5), Keyed("a shot", 5, kF5, MK_CONTROL), Pressed("a flip", 5, kFlipLeftRight),
+          Chosen("a block fuse", 2, fuse), Chosen("the compact arrangement", 0, compact)}},
+        {"taken off, placed again, flip, fuse, shot",
+         {TakenOff(kPieces - 1), PlacedAgain(), Pressed("a flip", 3, kFlipLeftRight),
+          Chosen("a block fuse", 7, fuse), Keyed("a shot", 4, kF5, MK_CONTROL)}},
+        {"fuse, drag, fuse, taken off",
+         {Chosen("a block fuse", 1, fuse), Dragged(9), Chosen("a block fuse", 12, fuse), TakenOff(6)}},
+        {"compact, flip, taken off, placed again, drag",
+         {Chosen("the compact arrangement", 0, compact), Pressed("a flip", 8, kFlipLeftRight), TakenOff(2),
+          PlacedAgain(), Dragged(4)}},
+    };
+    std::vector<std::string> faults;
+    for (const auto& [chain, steps] : chains) {
+        ChainRoundTrip(chain, steps, faults);
+        if (HasFatalFailure())
+            return;
+    }
+    ExpectNoFaults(faults, "steps not given back one at a time by Undo and Redo");
 }
 
 TEST_F(CommandSweepProgramTest, EveryCommandOnTheGarmentsMarkerAndOnAnEmptyOne)
