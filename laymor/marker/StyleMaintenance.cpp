@@ -94,6 +94,31 @@ void DeleteStyleEntry(int s, int redraw)
         UnlockAllPieces();
 }
 
+bool InsertStyleEntry(int s, const StyleEntry& style)
+{
+    MarkerState& m = Marker();
+    StyleTable& styles = m.Styles;
+    if (styles.count >= kMaxStyles - 1 || s < 0 || s > styles.count)
+        return false;
+    const int wasLocked = LockAllPieces();
+    for (int i = styles.count; i > s; --i)
+        styles.styles[static_cast<std::size_t>(i)] = styles.styles[static_cast<std::size_t>(i - 1)];
+    styles.styles[static_cast<std::size_t>(s)] = style;
+    ++styles.count;
+    const auto moveUp = [s](PieceRecord* piece) {
+        if (piece != nullptr && piece->styleIndex >= s)
+            ++piece->styleIndex;
+    };
+    for (int i = 0; i < m.Pieces.count; ++i)
+        moveUp(PieceAt(i));
+    for (int i = 0; i < m.RemovedPieces.count; ++i)
+        moveUp(m.RemovedPieces.handles[static_cast<std::size_t>(i)]);
+    NoteMarkerChanged(kMarkerPieceBarChanged);
+    if (!wasLocked)
+        UnlockAllPieces();
+    return true;
+}
+
 void RemoveUnusedStyles(int includeRemoved)
 {
     const int wasLocked = LockAllPieces();

@@ -204,28 +204,52 @@ bool PlacedByLiveItem(const PieceRecord* piece)
     return false;
 }
 
-// Undoing the step after the entry: the block sizes it registered leave the block style (and
-// the style, when the step made it and no style came after it; else it stays, empty).
-void TakeOutStepStyle(const UndoEntry& entry)
+// Whether a record of the piece table or the removed-piece list, a composite too, is of the
+// style: deleting the style would delete it.
+bool AnyRecordOfStyle(int styleIndex)
+{
+    const MarkerState& m = Marker();
+    for (int i = 0; i < m.Pieces.count; ++i)
+        if (const PieceRecord* piece = m.Pieces.handles[static_cast<std::size_t>(i)];
+            piece != nullptr && piece->styleIndex == styleIndex)
+            return true;
+    for (int i = 0; i < m.RemovedPieces.count; ++i)
+        if (const PieceRecord* piece = m.RemovedPieces.handles[static_cast<std::size_t>(i)];
+            piece != nullptr && piece->styleIndex == styleIndex)
+            return true;
+    return false;
+}
+
+// The record appended last moves to the place (within the table), those from there on one up.
+void MovePieceToPlace(PieceTable& table, int place)
+{
+    const int at = std::clamp(place, 0, table.count - 1);
+    std::rotate(table.handles.begin() + at, table.handles.begin() + table.count - 1,
+                table.handles.begin() + table.count);
+}
+
+// Undoing the step after the entry: the block sizes it registered leave the block style, and
+// the style leaves the table when the step made it and no record is of it any more (styles
+// made after it move down one; a redo puts it back in its place).
+void TakeOutStepStyle(UndoEntry& entry)
 {
     const int index = FindBlockStyle();
     if (entry.blockStyle.empty() || index < 0)
         return;
-    StyleTable& styles = Marker().Styles;
-    StyleEntry& style = styles.styles[static_cast<std::size_t>(index)];
-    if (entry.blockSizesBefore < 0 && index == styles.count - 1) {
-        style = StyleEntry{};
-        --styles.count;
+    if (entry.blockSizesBefore < 0 && !AnyRecordOfStyle(index)) {
+        DeleteStyleEntry(index, 0);
+        entry.blockStyleAt = index;
         return;
     }
+    StyleEntry& style = Marker().Styles.styles[static_cast<std::size_t>(index)];
     const int keep = std::clamp(entry.blockSizesBefore, 0, style.sizeCount);
     std::fill(style.sizes + keep, style.sizes + style.sizeCount, SizeEntry{});
     style.sizeCount = keep;
 }
 
-// Redoing it: the sizes come back (and the style, at the table's end when it went), and the
+// Redoing it: the sizes come back (and the style, where it stood when it went), and the
 // step's block records are of that style again.
-void PutBackStepStyle(const UndoEntry& entry)
+void PutBackStepStyle(UndoEntry& entry)
 {
     if (entry.blockStyle.empty())
         return;
@@ -233,16 +257,17 @@ void PutBackStepStyle(const UndoEntry& entry)
     StyleTable& styles = Marker().Styles;
     int index = FindBlockStyle();
     if (index < 0) {
-        if (styles.count >= kMaxStyles - 1)
+        const int at = entry.blockStyleAt < 0 ? styles.count : std::min(entry.blockStyleAt, styles.count);
+        if (!InsertStyleEntry(at, saved))
             return;
-        index = styles.count++;
-        styles.styles[static_cast<std::size_t>(index)] = saved;
+        index = at;
     } else {
         StyleEntry& style = styles.styles[static_cast<std::size_t>(index)];
         for (int k = style.sizeCount; k < saved.sizeCount; ++k)
             style.sizes[k] = saved.sizes[k];
         style.sizeCount = std::max(style.sizeCount, saved.sizeCount);
     }
+    entry.blockStyleAt = -1;
     for (PieceRecord* piece : entry.stepPieces)
         if (piece->isBlock)
             piece->styleIndex = index;
@@ -256,25 +281,31 @@ void TakeOutStepPieces(UndoEntry& entry)
     PieceTable& table = Marker().Pieces;
     const int wasLocked = table.locked;
     UnlockAllPieces();
-    std::vector<PieceRecord*> out;
-    for (PieceRecord* piece : entry.stepPieces) {
-        const int index = FindPieceIndex(piece);
-        if (index < 0 || PlacedByLiveItem(piece))
-            continue;
-        ClosePieceTableGap(index);
-        out.push_back(piece);
-    }
+    // Each goes with the place it had, the later places first so that the earlier stay.
+    std::vector<std::pair<int, PieceRecord*>> out;
+    for (PieceRecord* piece : entry.stepPieces)
+        if (const int index = FindPieceIndex(piece); index >= 0 && !PlacedByLiveItem(piece))
+            out.emplace_back(index, piece);
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& held : out)
+        ClosePieceTableGap(held.first);
+    std::reverse(out.begin(), out.end());
     if (wasLocked)
         LockAllPieces();
     // A record an item still places keeps its size in the style.
     if (out.size() == entry.stepPieces.size())
         TakeOutStepStyle(entry);
-    entry.stepPieces = std::move(out);
+    entry.stepPieces.clear();
+    entry.stepPlaces.clear();
+    for (const auto& [place, piece] : out) {
+        entry.stepPieces.push_back(piece);
+        entry.stepPlaces.push_back(place);
+    }
     entry.piecesOut = true;
     NoteMarkerChanged(kMarkerPieceBarChanged);
 }
 
-// Redoing the step: they come back at the table's end.
+// Redoing the step: they come back to their places, first to last.
 void PutBackStepPieces(UndoEntry& entry)
 {
     if (!entry.piecesOut)
@@ -283,13 +314,18 @@ void PutBackStepPieces(UndoEntry& entry)
     const int wasLocked = table.locked;
     UnlockAllPieces();
     std::vector<PieceRecord*> back, pieces = std::move(entry.stepPieces);
+    const std::vector<int> places = std::move(entry.stepPlaces);
     entry.stepPieces.clear();
+    entry.stepPlaces.clear();
     entry.piecesOut = false;
-    for (PieceRecord* piece : pieces) {
-        if (AppendPiece(piece))
-            back.push_back(piece);
-        else
-            FreePieceRecord(piece, 1);
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        if (!AppendPiece(pieces[k])) {
+            FreePieceRecord(pieces[k], 1);
+            continue;
+        }
+        if (k < places.size())
+            MovePieceToPlace(table, places[k]);
+        back.push_back(pieces[k]);
     }
     if (wasLocked)
         LockAllPieces();
@@ -303,8 +339,10 @@ void FreeStepPieces(UndoEntry& entry)
 {
     std::vector<PieceRecord*> pieces = std::move(entry.stepPieces);
     entry.stepPieces.clear();
+    entry.stepPlaces.clear();
     entry.blockStyle.clear();
     entry.blockSizesBefore = 0;
+    entry.blockStyleAt = -1;
     const bool out = entry.piecesOut;
     entry.piecesOut = false;
     if (out)
@@ -326,9 +364,7 @@ void PutBackRemovedPieces(UndoEntry& entry)
             FreePieceRecord(it->first, 1);
             continue;
         }
-        const int at = std::clamp(it->second, 0, table.count - 1);
-        std::rotate(table.handles.begin() + at, table.handles.begin() + table.count - 1,
-                    table.handles.begin() + table.count);
+        MovePieceToPlace(table, it->second);
         back.push_back(*it);
     }
     std::reverse(back.begin(), back.end());
@@ -564,9 +600,12 @@ void SetAsideRedo()
     stack.setAsideLinks.stepPieces = std::move(base.stepPieces);
     base.stepPieces.clear();
     stack.setAsideLinks.piecesOut = std::exchange(base.piecesOut, false);
+    stack.setAsideLinks.stepPlaces = std::move(base.stepPlaces);
+    base.stepPlaces.clear();
     stack.setAsideLinks.blockStyle = std::move(base.blockStyle);
     base.blockStyle.clear();
     stack.setAsideLinks.blockSizesBefore = std::exchange(base.blockSizesBefore, 0);
+    stack.setAsideLinks.blockStyleAt = std::exchange(base.blockStyleAt, -1);
     if (!base.removedOut) {
         stack.setAsideLinks.removedPieces = std::move(base.removedPieces);
         base.removedPieces.clear();
@@ -604,8 +643,10 @@ void SettleSetAside(bool giveBack)
     stack.size += static_cast<int>(count);
     base.stepPieces = std::move(stack.setAsideLinks.stepPieces);
     base.piecesOut = stack.setAsideLinks.piecesOut;
+    base.stepPlaces = std::move(stack.setAsideLinks.stepPlaces);
     base.blockStyle = std::move(stack.setAsideLinks.blockStyle);
     base.blockSizesBefore = stack.setAsideLinks.blockSizesBefore;
+    base.blockStyleAt = stack.setAsideLinks.blockStyleAt;
     if (!stack.setAsideLinks.removedPieces.empty()) {
         base.removedPieces = std::move(stack.setAsideLinks.removedPieces);
         base.removedOut = false;
@@ -925,7 +966,12 @@ void ForgetStepPiece(const PieceRecord* piece)
         if (const auto held = HeldNestClass(entry.nestClasses, piece); held != entry.nestClasses.end())
             held->second = kForgottenNestClass;
         std::vector<PieceRecord*>& pieces = entry.stepPieces;
-        pieces.erase(std::remove(pieces.begin(), pieces.end(), piece), pieces.end());
+        for (std::size_t k = pieces.size(); k-- > 0;)
+            if (pieces[k] == piece) {
+                pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(k));
+                if (k < entry.stepPlaces.size())
+                    entry.stepPlaces.erase(entry.stepPlaces.begin() + static_cast<std::ptrdiff_t>(k));
+            }
         auto& removed = entry.removedPieces;
         removed.erase(std::remove_if(removed.begin(), removed.end(),
                                      [piece](const auto& held) { return held.first == piece; }),

@@ -32,12 +32,17 @@ struct UndoEntry {
     // a redo puts them back or the redo is dropped, which frees them.
     std::vector<PieceRecord*> stepPieces;
     bool piecesOut = false;
+    // While they are out, the place each had in the piece table, by stepPieces.
+    std::vector<int> stepPlaces;
     // The block style as the step after this snapshot left it, when the step registered
     // block records in it (else empty), and how many sizes it had before the step (-1: the
     // step made the style). Undoing the step takes those sizes out with the records (and
     // the style, when the step made it); a redo puts them back. Out with the records too.
     std::vector<StyleEntry> blockStyle;
     int blockSizesBefore = 0;
+    // Where the block style the step made stood in the style table when its undo took the
+    // style out (-1: it was not taken out), so that a redo puts it back in its place.
+    int blockStyleAt = -1;
     // The piece records the step after this snapshot took out of the piece table (a group
     // taken apart), each with the place it had there. The entry holds them while the step
     // stands (removedOut) and frees them when it goes; undoing the step puts them back.

@@ -181,6 +181,35 @@ TEST_F(DeletionTest, UnusedStylesGo)
     EXPECT_EQ(a->styleIndex, 1);
 }
 
+// A style put back in at its place moves the later styles one up, with the records of them in
+// the piece table and the removed-piece list: what deleting it moved down.
+TEST_F(DeletionTest, AStyleInsertedMovesTheLaterStylesUp)
+{
+    const int first = AddStyle("First", 1);
+    const int gone = AddStyle("###", 1);
+    const int last = AddStyle("Last", 1);
+    PieceRecord* early = Piece(first, 0, 1);
+    PieceRecord* late = Piece(last, 0, 2);
+    PieceRecord* removed = MakePiece(Rect(0, 0, 1, 1));
+    removed->styleIndex = last;
+    Marker().RemovedPieces.handles[0] = removed;
+    Marker().RemovedPieces.count = 1;
+    const StyleEntry saved = Marker().Styles.styles[static_cast<std::size_t>(gone)];
+    DeleteStyleEntry(gone, 0);
+    ASSERT_EQ(Marker().Styles.count, 2);
+    ASSERT_EQ(late->styleIndex, 1);
+
+    ASSERT_TRUE(InsertStyleEntry(gone, saved));
+    ASSERT_EQ(Marker().Styles.count, 3);
+    EXPECT_STREQ(Marker().Styles.styles[static_cast<std::size_t>(gone)].name, "###");
+    EXPECT_STREQ(Marker().Styles.styles[static_cast<std::size_t>(last)].name, "Last");
+    EXPECT_EQ(early->styleIndex, first);
+    EXPECT_EQ(late->styleIndex, last);
+    EXPECT_EQ(removed->styleIndex, last);
+    EXPECT_FALSE(InsertStyleEntry(Marker().Styles.count + 1, saved)) << "beyond the table's end";
+    EXPECT_EQ(Marker().Styles.count, 3);
+}
+
 TEST_F(DeletionTest, UngroupingTheLastCompositeOfABlockDeletesTheBlock)
 {
     int blocks = AddStyle("###", 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "laymor/dialogs/PlacedPieceDialogs.h"
+#include "laymor/dialogs/RectangularPieces.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PlacedItem.h"
 #include "laymor/shell/ClassicLayer.h"
@@ -16,6 +17,7 @@
 #include "laymor/testing/PieceBarMouse.h"
 #include "platform/keys.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/testing/CommandSweep.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ protected:
     std::string Saved()
     {
         const std::string path = env.Path("saved" + std::to_string(1000 + ++saves) + ".dsp");
-        if (Marker().Items.count < kPieces)
+        if (Marker().Items.count < kPieces || shortOrder)
             AnswerMessageBox(platform::IDOK);
         AnswerFileDialog(path);
         EXPECT_TRUE(Choose({"File", "Save As..."}));
@@ -172,6 +174,7 @@ protected:
     }
 
     int saves = 0;
+    bool shortOrder = false;  // pieces left to place beside the garments'
 };
 
 TEST_F(UndoStepsProgramTest, UndoAndRedoAreOfferedWhileTheyHaveAStepToTake)
@@ -336,6 +339,53 @@ TEST_F(UndoStepsProgramTest, UndoAndRedoGiveBackWhatACommandChangedBesideThePlac
         ASSERT_TRUE(Choose({"Marker", "Redo"}));
         EXPECT_TRUE(Saved() == changed);
     }
+}
+
+// A block fuse makes the block style ("###"); Rectangular Pieces after it (no step) makes a
+// style of its own, after that one in the style table. Undoing the fuse takes the block style
+// out from among the styles: the marker file is the one Rectangular Pieces gives on the
+// marker before the fuse, no block style left without sizes. Redo puts it back in its place.
+TEST_F(UndoStepsProgramTest, UndoingABlockFuseTakesItsStyleOutFromBeforeAStyleMadeAfterIt)
+{
+    const auto addPanel = [this] {
+        AnswerDialog([](platform::Dialog& d) {
+            for (const char* text : {"Panel", "10", "4", "1"}) {
+                d.SetDlgItemText(laymor::IdcRectEditor, text);
+                d.SendCommand(laymor::IdcRectNext);
+            }
+            d.SendCommand(platform::IDOK);
+        });
+        return Choose({"Piece", "Rectangular Pieces..."});
+    };
+    OpenGarments();
+    const int styles = Marker().Styles.count;
+    ASSERT_TRUE(addPanel());
+    ASSERT_EQ(Marker().Styles.count, styles + 1);
+    shortOrder = true;
+    const std::string unfused = Saved();
+
+    shortOrder = false;
+    OpenGarments();
+    ClickOnBoard(ItemPixel(0));
+    ASSERT_TRUE(Choose({"Grouping", "Rectangular Block Fuse"}));
+    ASSERT_EQ(Marker().Styles.count, styles + 1) << "the fuse makes the block style";
+    ASSERT_TRUE(addPanel());
+    ASSERT_EQ(Marker().Styles.count, styles + 2);
+    shortOrder = true;
+    const std::string fused = Saved();
+
+    using platform::testing::FirstDifference;
+    ASSERT_TRUE(Choose({"Marker", "Undo"}));
+    EXPECT_EQ(Marker().Styles.count, styles + 1);
+    const std::string undone = Saved();
+    EXPECT_TRUE(undone == unfused) << "no block style left without sizes: "
+                                   << FirstDifference(unfused, undone);
+    ASSERT_TRUE(Choose({"Marker", "Redo"}));
+    const std::string redone = Saved();
+    EXPECT_TRUE(redone == fused) << FirstDifference(fused, redone);
+    ASSERT_TRUE(Choose({"Marker", "Undo"}));
+    const std::string again = Saved();
+    EXPECT_TRUE(again == unfused) << "undone once more: " << FirstDifference(unfused, again);
 }
 
 // A shot that moves a piece by less than a pixel of the board (the first piece, with three
