@@ -529,6 +529,52 @@ bool SnapshotIsTheTable(int index, bool selectionToo, bool exact = true)
     return same;
 }
 
+// Whether the snapshot holds the placed items as the marker file holds them, which of them are
+// selected or marked as overlapping aside (a click on a piece marks its overlaps anew).
+bool SnapshotHoldsThePlacement(const UndoEntry& entry)
+{
+    const PlacedItemTable& table = Marker().Items;
+    if (entry.items == nullptr || entry.itemCount != table.count || !SameNestClasses(entry))
+        return false;
+    constexpr std::int32_t marks = ItemSelected | ItemOverlaps;
+    for (int i = 0; i < table.count; ++i) {
+        const PlacedItem& saved = (*entry.items)[static_cast<std::size_t>(i)];
+        const PlacedItem& now = table.items[static_cast<std::size_t>(i)];
+        if (saved.piece != now.piece || (saved.flags & ~marks) != (now.flags & ~marks) ||
+            saved.foldCode != now.foldCode || saved.layers != now.layers || !SamePlacement(saved, now) ||
+            saved.transform.flipped != now.transform.flipped)
+            return false;
+    }
+    return true;
+}
+
+// The live items copied, each with a cut chain of its own; null when memory ran out.
+std::vector<PlacedItem>* CopyOfLiveItems()
+{
+    const PlacedItemTable& table = Marker().Items;
+    auto* items = new (std::nothrow) std::vector<PlacedItem>();
+    if (items == nullptr)
+        return nullptr;
+    try {
+        items->assign(table.items.begin(), table.items.begin() + table.count);
+    } catch (const std::bad_alloc&) {
+        delete items;
+        return nullptr;
+    }
+    for (PlacedItem& item : *items)
+        DuplicateCutChain(&item.cutChain, nullptr);
+    return items;
+}
+
+void FreeSnapshotItems(UndoEntry& entry)
+{
+    if (entry.items != nullptr)
+        for (std::size_t i = entry.items->size(); i-- > 0;)
+            FreeCutChain(&(*entry.items)[i].cutChain);
+    delete entry.items;
+    entry.items = nullptr;
+}
+
 bool TopSnapshotIsTheTable(bool selectionToo, bool exact = true)
 {
     return SnapshotIsTheTable(Undo().size - 1, selectionToo, exact);
@@ -548,10 +594,7 @@ void FreeEntry(UndoEntry& entry)
 {
     FreeStepPieces(entry);
     FreeRemovedPieces(entry);
-    if (entry.items != nullptr)
-        for (std::size_t i = entry.items->size(); i-- > 0;)
-            FreeCutChain(&(*entry.items)[i].cutChain);
-    delete entry.items;
+    FreeSnapshotItems(entry);
     entry = UndoEntry{};
 }
 
@@ -666,7 +709,8 @@ void DropStepIfUnchanged(int pushed)
     const bool idle = Marker().NestingBusyState == 0;
     if (idle && stack.size > 0 && stack.current == stack.size - 1) {
         if (TopSnapshotIsTheTable(false)) {
-            if (pushed)
+            // A snapshot of the step before that served this command stays that step's.
+            if (pushed && !stack.entries[static_cast<std::size_t>(stack.size - 1)].afterStep)
                 DropUndoSnapshot(stack.size - 1);
         } else if (TopSnapshotIsTheTable(false, false)) {
             // A change the board does not show (the push may have been skipped for it): the
@@ -683,8 +727,10 @@ void DropStepIfUnchanged(int pushed)
 namespace {
 
 // PushUndoSnapshot, with `exact`: skipped only when the top snapshot holds the items as the
-// marker file holds them (so too after a step the board did not show).
-int SaveSnapshot(int skipIfUnchanged, bool exact)
+// marker file holds them (so too after a step the board did not show); with `mayServe`, a top
+// snapshot of the marker after the step below it serves (UndoEntry::afterStep), made to hold
+// the items as they are now.
+int SaveSnapshot(int skipIfUnchanged, bool exact, bool mayServe)
 {
     // A nesting run is one step: its start saved the marker before it, and the steps it
     // takes on the way (a column, a piece) would each be undone alone and push that start
@@ -702,26 +748,32 @@ int SaveSnapshot(int skipIfUnchanged, bool exact)
             true,
             exact || (stack.size > 0 && stack.entries[static_cast<std::size_t>(stack.size - 1)].unseenStep)))
         return 0;
-    while (stack.size > kUndoLevels - 1)
-        DropUndoSnapshot(0);
-    auto* items = new (std::nothrow) std::vector<PlacedItem>();
-    if (items == nullptr)
-        return 0;
-    try {
-        items->assign(table.items.begin(), table.items.begin() + table.count);
-    } catch (const std::bad_alloc&) {
-        delete items;
-        return 0;
-    }
     NestClasses classes;
     try {
         classes = NestClassesOfTable();
     } catch (const std::bad_alloc&) {
-        delete items;
         return 0;
     }
-    for (PlacedItem& item : *items)
-        DuplicateCutChain(&item.cutChain, nullptr);
+    if (mayServe && stack.size > 0 && stack.current == stack.size - 1) {
+        UndoEntry& top = stack.entries[static_cast<std::size_t>(stack.size - 1)];
+        if (top.afterStep && SnapshotHoldsThePlacement(top)) {
+            std::vector<PlacedItem>* items = CopyOfLiveItems();
+            if (items == nullptr)
+                return 0;
+            FreeSnapshotItems(top);
+            top.items = items;
+            top.itemCount = table.count;
+            top.nestClasses = std::move(classes);
+            top.unseenStep = false;
+            top.serial = UndoSerialCounter()++;
+            return 1;
+        }
+    }
+    while (stack.size > kUndoLevels - 1)
+        DropUndoSnapshot(0);
+    std::vector<PlacedItem>* items = CopyOfLiveItems();
+    if (items == nullptr)
+        return 0;
     UndoEntry& entry = stack.entries[static_cast<std::size_t>(stack.size)];
     entry = UndoEntry{};
     entry.itemCount = table.count;
@@ -735,7 +787,7 @@ int SaveSnapshot(int skipIfUnchanged, bool exact)
 
 }  // namespace
 
-int PushUndoSnapshot(int skipIfUnchanged) { return SaveSnapshot(skipIfUnchanged, false); }
+int PushUndoSnapshot(int skipIfUnchanged) { return SaveSnapshot(skipIfUnchanged, false, true); }
 
 void RestoreUndoSnapshot(int apply, int repaint, int recount, int backwards)
 {
@@ -887,13 +939,15 @@ int UndoMarkerAction()
     // The present is saved to be redone unless the top snapshot holds it to the last digit: a
     // step may have shifted a piece by less than a pixel of the board.
     if (stack.current >= stack.size - 1)
-        SaveSnapshot(1, true);
+        SaveSnapshot(1, true, false);
     // Records the step took out come back first: the items restored may place them.
     if (stack.current >= 1)
         PutBackRemovedPieces(stack.entries[static_cast<std::size_t>(stack.current - 1)]);
     RestoreUndoSnapshot(1, 1, 1, 1);
-    if (stack.current >= 0)
+    if (stack.current >= 0) {
         TakeOutStepPieces(stack.entries[static_cast<std::size_t>(stack.current)]);
+        stack.entries[static_cast<std::size_t>(stack.current)].afterStep = true;
+    }
     return 1;
 }
 
@@ -907,6 +961,8 @@ int RedoMarkerAction()
     RestoreUndoSnapshot(1, 1, 1, 0);
     if (stack.current >= 1)
         TakeOutRemovedPieces(stack.entries[static_cast<std::size_t>(stack.current - 1)]);
+    if (stack.current >= 0)
+        stack.entries[static_cast<std::size_t>(stack.current)].afterStep = true;
     return 1;
 }
 
@@ -924,8 +980,10 @@ void EndRemovingStep(int saved, std::vector<std::pair<PieceRecord*, int>> remove
         // The state after the step is saved at once: the table of items may be the same as
         // before it, and an undo must go back to the snapshot that holds the records.
         // Without it no undo can reach the records: clearing the stack frees them.
-        if (!PushUndoSnapshot(0))
+        if (!SaveSnapshot(0, false, false))
             ClearUndoStack();
+        else
+            stack.entries[static_cast<std::size_t>(stack.size - 1)].afterStep = true;
         return;
     }
     if (!removed.empty())
@@ -994,7 +1052,9 @@ unsigned NextUndoSerial() { return UndoSerialCounter(); }
 void DropSnapshotsSince(unsigned serial)
 {
     UndoStack& stack = Undo();
-    while (stack.size > 0 && stack.entries[static_cast<std::size_t>(stack.size - 1)].serial >= serial)
+    // A snapshot of the step before that served an operation stays that step's.
+    while (stack.size > 0 && stack.entries[static_cast<std::size_t>(stack.size - 1)].serial >= serial &&
+           !stack.entries[static_cast<std::size_t>(stack.size - 1)].afterStep)
         DropUndoSnapshot(stack.size - 1);
 }
 

@@ -53,6 +53,12 @@ struct UndoEntry {
     // (DropStepIfUnchanged): a push that skips an unchanged marker compares the items with
     // it as the marker file holds them, so that the next step is one of its own.
     bool unseenStep = false;
+    // The snapshot holds the marker as the step below it left it: saved once that step ended,
+    // or reached by Undo or Redo. A command that begins on the marker so (but for which pieces
+    // are selected or marked as overlapping) takes it for the snapshot before itself rather
+    // than saving another that Undo would take back to no effect; the command's giving up
+    // does not drop it then.
+    bool afterStep = false;
 };
 
 struct UndoStack {

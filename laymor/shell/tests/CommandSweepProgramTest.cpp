@@ -621,6 +621,12 @@ TEST_F(CommandSweepProgramTest, ChainsOfStepsUndoneOneAtATimeAndRedone)
         {"compact, flip, taken off, placed again, drag",
          {Chosen("the compact arrangement", 0, compact), Pressed("a flip", 8, kFlipLeftRight), TakenOff(2),
           PlacedAgain(), Dragged(4)}},
+        {"fuse, ungroup, shot, flip",
+         {Chosen("a block fuse", 0, fuse), Chosen("the block taken apart", -1, {"Grouping", "Ungroup"}),
+          Keyed("a shot", 3, kF5, MK_CONTROL), Pressed("a flip", 3, kFlipLeftRight)}},
+        {"taken off, fuse, placed again, compact",
+         {TakenOff(4), Chosen("a block fuse", 6, fuse), PlacedAgain(),
+          Chosen("the compact arrangement", 1, compact)}},
     };
     std::vector<std::string> faults;
     for (const auto& [chain, steps] : chains) {
