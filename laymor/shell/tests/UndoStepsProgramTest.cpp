@@ -341,6 +341,31 @@ TEST_F(UndoStepsProgramTest, UndoAndRedoGiveBackWhatACommandChangedBesideThePlac
     }
 }
 
+// After an Undo or a Redo, a piece clicked on and a step taken: one Undo takes that step back,
+// the next the step before (none is left after the Undo), with no Undo between them that takes
+// back nothing but a click.
+TEST_F(UndoStepsProgramTest, AStepAfterAnUndoOrARedoAndAClickIsUndoneWithTheStepsBeforeIt)
+{
+    OpenGarments();
+    const std::string opened = Saved();
+    FlipItem(11);
+    ASSERT_TRUE(Choose({"Marker", "Undo"}));
+    ClickOnBoard(ItemPixel(8));
+    ASSERT_TRUE(Press(kFlipLeftRight));
+    ASSERT_FALSE(Saved() == opened) << "item 8 flipped";
+    ASSERT_TRUE(Choose({"Marker", "Undo"}));
+    EXPECT_TRUE(Saved() == opened);
+    EXPECT_FALSE(UndoOffered()) << "every step taken back";
+
+    ASSERT_TRUE(Choose({"Marker", "Redo"}));
+    ASSERT_FALSE(RedoOffered());
+    FlipItem(11);
+    ASSERT_TRUE(Choose({"Marker", "Undo"}));
+    ASSERT_TRUE(Choose({"Marker", "Undo"}));
+    EXPECT_TRUE(Saved() == opened) << "the flip of item 11 and then the one of item 8 taken back";
+    EXPECT_FALSE(UndoOffered());
+}
+
 // A block fuse makes the block style ("###"); Rectangular Pieces after it (no step) makes a
 // style of its own, after that one in the style table. Undoing the fuse takes the block style
 // out from among the styles: the marker file is the one Rectangular Pieces gives on the
