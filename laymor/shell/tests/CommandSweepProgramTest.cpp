@@ -600,9 +600,10 @@ TEST_F(CommandSweepProgramTest, EveryCommandWithItsDialogsConfirmedOnAPlacedPiec
     ConfirmedSweep({State::Placed});
 }
 
-// Chains of varied steps on the garments marker: a drag, a shot, a flip, a block fuse, the
-// compact arrangement, a piece taken off and placed again. Each Undo takes back exactly the
-// step before it, each Redo does it again, byte for byte in the marker file.
+// Chains of varied steps on the garments marker: a drag, a shot, a flip, a half turn, block
+// fuses and a block taken apart, the compact arrangement, a piece taken off and placed again,
+// a piece fixed and every piece unfixed. Each Undo takes back exactly the step before it, each
+// Redo does it again, byte for byte in the marker file.
 TEST_F(CommandSweepProgramTest, ChainsOfStepsUndoneOneAtATimeAndRedone)
 {
     constexpr int kF5 = 0x74, kFlipLeftRight = 4541;
@@ -624,6 +625,10 @@ TEST_F(CommandSweepProgramTest, ChainsOfStepsUndoneOneAtATimeAndRedone)
         {"fuse, ungroup, shot, flip",
          {Chosen("a block fuse", 0, fuse), Chosen("the block taken apart", -1, {"Grouping", "Ungroup"}),
           Keyed("a shot", 3, kF5, MK_CONTROL), Pressed("a flip", 3, kFlipLeftRight)}},
+        {"fix, turn, adjust, unfix",
+         {Chosen("a piece fixed on the marker", 2, {"Grouping", "Fix on Marker"}),
+          Pressed("a half turn", 4, 4542), Pressed("a piece adjusted left", 6, 4539),
+          Chosen("every piece unfixed", -1, {"Grouping", "Unfix All"})}},
         {"taken off, fuse, placed again, compact",
          {TakenOff(4), Chosen("a block fuse", 6, fuse), PlacedAgain(),
           Chosen("the compact arrangement", 1, compact)}},
