@@ -101,9 +101,26 @@ CPieceSnapshot::~CPieceSnapshot() = default;
 
 Celement* CPieceSnapshot::Rebuild()
 {
+    // The piece is read and calculated in the size layout it was written with, through to
+    // its bounds and board state: Prepare rebuilds a step's pieces before the step's
+    // size-table record has put the table back, and a piece calculated for the table of the
+    // moment (a size deleted and not yet back) lost the per-size places of its internal
+    // elements.
     CDesignContext& design = Design();
     const int layout[5] = {design.SizeCount, design.BaseSizeIndex, design.SecondSetSizeCount,
                            design.SecondSetBaseIndex, design.SecondSizeSetEnabled};
+    struct LayoutBack {
+        CDesignContext& design;
+        const int (&layout)[5];
+        ~LayoutBack()
+        {
+            design.SizeCount = layout[0];
+            design.BaseSizeIndex = layout[1];
+            design.SecondSetSizeCount = layout[2];
+            design.SecondSetBaseIndex = layout[3];
+            design.SecondSizeSetEnabled = layout[4];
+        }
+    } back{design, layout};
     design.SizeCount = sizeCount;
     design.BaseSizeIndex = baseSizeIndex;
     design.SecondSetSizeCount = secondSetSizeCount;
@@ -111,11 +128,6 @@ Celement* CPieceSnapshot::Rebuild()
     design.SecondSizeSetEnabled = secondSizeSetEnabled;
     Celement* main = complete ? RebuildPieceFromBytes(pieceBytes) : nullptr;
     Celement* link = main ? RebuildPieceFromBytes(linkedBytes) : nullptr;
-    design.SizeCount = layout[0];
-    design.BaseSizeIndex = layout[1];
-    design.SecondSetSizeCount = layout[2];
-    design.SecondSetBaseIndex = layout[3];
-    design.SecondSizeSetEnabled = layout[4];
     pieceBytes.clear();
     linkedBytes.clear();
     if (!main)
