@@ -436,12 +436,10 @@ void ApplyNotchPlacements(Celement& z, const std::vector<CNotchPlacement>& place
         const Cpoint_type dir = Cpoint_type(stop->GetX() - start->GetX(), stop->GetY() - start->GetY());
         const double wanted = std::atan2(r.endY - r.baseY, r.endX - r.baseX);
         const double normal = std::atan2(-dir.x, dir.y);
-        double angle = (wanted - normal) * 180.0 / std::numbers::pi;
-        while (angle > 180.0)
-            angle -= 360.0;
-        while (angle <= -180.0)
-            angle += 360.0;
-        notch->Angle = std::fabs(angle) < 1e-9 ? 0.0 : angle;
+        // Kept as a design file keeps it (to a tenth of a degree): a piece read back from
+        // its records, as Undo reads it, has the angle it had.
+        const double angle = NormalizeRecordNotchAngle((wanted - normal) * 180.0 / std::numbers::pi);
+        notch->Angle = angle == 0.0 ? 0.0 : angle;
         hang->GetNotches().Add(notch);
     }
     UpdateContourNotches(z, 0);
