@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,8 +27,14 @@
 #include "patrona/commands/EditCommands.h"
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/UndoManager.h"
+#include "patrona/dialogs/GradeDialog.h"
+#include "patrona/dialogs/GradeGrid.h"
+#include "patrona/dialogs/RelativePointDlg.h"
+#include "patrona/dialogs/SeamCornerDlg.h"
+#include "patrona/dialogs/SizesSheet.h"
 #include "patrona/shell/AppCommands.h"
 #include "patrona/testing/DesignDigest.h"
+#include "patrona/testing/DialogInput.h"
 #include "patrona/testing/ProgramTest.h"
 #include "platform/process.h"
 #include "platform/testing/CommandSweep.h"
@@ -447,6 +454,270 @@ protected:
         }
     }
 
+    // One thing a person does in a chain, named for the failure list.
+    struct ChainStep {
+        std::string name;
+        std::function<void()> act;
+    };
+
+    // A chain on a fresh sample, its first piece current and every piece in view: each step
+    // done and the design saved after it; then Edit > Undo one at a time, each giving back the
+    // file saved before its step, down to the history the chain found; then Edit > Redo all
+    // the way, each giving the file saved after its step. The first fault of each way goes on
+    // the failure list.
+    void RunChain(const std::string& chain, const std::vector<ChainStep>& steps)
+    {
+        SCOPED_TRACE(chain);
+        const int fatalBefore = FatalFailures();
+        OpenFreshSample();
+        if (FatalFailures() > fatalBefore)
+            return;
+        ClickCell(0);
+        ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+        const std::pair<const CUndoOp*, int> markBefore = UndoMark();
+        std::vector<Unrestored> unrestored = {NowUnrestored()};
+        std::vector<std::string> saved = {SavedFile()};
+        for (const ChainStep& step : steps) {
+            SCOPED_TRACE(step.name);
+            std::string said;
+            {
+                StderrCapture capture(env.Path("stderr.txt"));
+                step.act();
+                platform::qt::ClearAnswers();
+                if (main->IsWindow())
+                    Key(VkEscape);
+                Pump();
+                said = capture.Take();
+            }
+            EXPECT_FALSE(CommandFailed(said)) << said;
+            ExpectDesignHolds();
+            if (FatalFailures() > fatalBefore)
+                return;
+            unrestored.push_back(NowUnrestored());
+            saved.push_back(SavedFile());
+            ASSERT_TRUE(saved.back() != saved[saved.size() - 2]) << "the step changed nothing";
+        }
+        const std::string name = chain + ": ";
+        for (size_t i = steps.size(); i-- > 0;) {
+            const std::string where = name + "Undo of " + steps[i].name + " (" + EditItem(EditCmdUndo) + ")";
+            if (!main->QueryCommand(EditCmdUndo).enabled) {
+                m_undoFaults.push_back(where + ": Undo is not enabled");
+                return;
+            }
+            ChooseEdit(EditCmdUndo, where);
+            if (const std::string undone = SavedFile(unrestored[i]); undone != saved[i]) {
+                m_undoFaults.push_back(where + ": differs at " + FirstDifference(undone, saved[i]));
+                return;
+            }
+        }
+        if (UndoMark() != markBefore) {
+            m_undoFaults.push_back(name + "Undo took back more or less than the chain's steps");
+            return;
+        }
+        for (size_t i = 0; i < steps.size(); ++i) {
+            const std::string where = name + "Redo of " + steps[i].name + " (" + EditItem(EditCmdRedo) + ")";
+            if (!main->QueryCommand(EditCmdRedo).enabled) {
+                m_undoFaults.push_back(where + ": Redo is not enabled");
+                return;
+            }
+            ChooseEdit(EditCmdRedo, where);
+            if (const std::string redone = SavedFile(unrestored[i + 1]); redone != saved[i + 1]) {
+                m_undoFaults.push_back(where + ": differs at " + FirstDifference(redone, saved[i + 1]));
+                return;
+            }
+        }
+        if (main->QueryCommand(EditCmdRedo).enabled)
+            m_undoFaults.push_back(name + "Redo is still enabled after the last step");
+    }
+
+    // The fatal failures of the test so far: a chain that meets one gives up, the next runs.
+    static int FatalFailures()
+    {
+        const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
+        int count = 0;
+        for (int i = 0; i < result->total_part_count(); ++i)
+            count += result->GetTestPartResult(i).fatally_failed() ? 1 : 0;
+        return count;
+    }
+
+    // The steps the chains are made of, on the current piece.
+    ChainStep MovePointStep(int point, double dx, double dy)
+    {
+        return {"a point dragged with Move point", [this, point, dx, dy] {
+                    ASSERT_TRUE(Choose({"Tools", "Move point"}));
+                    const Cpoint_type at = BasePosition(*GetCurrentPiece()->GetPointAt(point));
+                    Click(at.x, at.y);
+                    AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+                    Mouse(platform::MouseEvent::Move, at.x + dx / 2, at.y + dy / 2);
+                    Click(at.x + dx, at.y + dy);
+                }};
+    }
+    ChainStep MovePieceStep(double dx)
+    {
+        return {"the piece moved with Move piece", [this, dx] {
+                    ASSERT_TRUE(Choose({"Tools", "Pieces", "Move piece"}));
+                    const Cpoint_type grip = BasePosition(*GetCurrentPiece()->GetPointAt(1));
+                    Click(grip.x, grip.y, platform::MK_CONTROL);
+                    Mouse(platform::MouseEvent::Move, grip.x + dx / 2, grip.y, platform::MK_CONTROL);
+                    Click(grip.x + dx, grip.y, platform::MK_CONTROL);
+                }};
+    }
+    ChainStep MenuStep(std::vector<std::string> menu)
+    {
+        return {menu.back(), [this, menu] { ASSERT_TRUE(Choose(menu)); }};
+    }
+    ChainStep KeyStep(const std::string& name, int vk, unsigned flags)
+    {
+        return {name, [this, vk, flags] { ASSERT_TRUE(Key(vk, flags)); }};
+    }
+    ChainStep PutOnBoardStep(const std::string& piece)
+    {
+        return {piece + " put on the board from the pieces bar", [piece] {
+                    Celement* p = PieceNamed(piece);
+                    ASSERT_NE(p, nullptr);
+                    ASSERT_FALSE(p->IsOnBoard());
+                    ClickCell(GetGroupOrdinal(Design().PieceArray->IndexOf(p)));
+                    ASSERT_TRUE(p->IsOnBoard());
+                }};
+    }
+    ChainStep CopyPasteStep()
+    {
+        return {"the piece copied with Ctrl+C and pasted from the Edit menu", [this] {
+                    ASSERT_TRUE(Key('C', platform::MK_CONTROL));
+                    ASSERT_TRUE(Choose({"Edit", "Paste"}));
+                }};
+    }
+    // Edit > Move points... on the selected point, by (dx, dy) typed and confirmed.
+    ChainStep MoveByDialogStep(double dx, double dy)
+    {
+        return {"Edit > Move points... confirmed", [this, dx, dy] {
+                    ASSERT_TRUE(Choose({"Grading", "Grade point", "Next grade point"}));
+                    ASSERT_NE(SelectedPoint(), nullptr);
+                    AnswerDialog([dx, dy](platform::Dialog& d) {
+                        DlgType(d, CRelativePointDlg::OffsetX, std::to_string(dx));
+                        DlgType(d, CRelativePointDlg::OffsetY, std::to_string(dy));
+                        d.SendCommand(platform::IDOK);
+                    });
+                    ASSERT_TRUE(Choose({"Edit", "Move points..."}));
+                }};
+    }
+    // A size's grading of the next grade point stepped up with the grading bar's spin button.
+    ChainStep GradingSpinStep()
+    {
+        return {"a grade step spun up in the grading bar", [this] {
+                    if (!GradeDialogBar() || !GradeDialogBar()->IsWindowVisible()) {
+                        ASSERT_TRUE(Choose({"View", "Grading bar"}));
+                    }
+                    ASSERT_TRUE(Choose({"Grading", "Grade point", "Next grade point"}));
+                    CgradeDialog* bar = GradeDialogBar();
+                    ASSERT_TRUE(bar && bar->IsWindowVisible());
+                    platform::Window* grid = bar->GetDlgItem(gradebar::GridId);
+                    ASSERT_NE(grid, nullptr);
+                    const int row = (Design().BaseSizeIndex == 0 ? 1 : 0) + 1;
+                    ASSERT_TRUE(platform::qt::SpinInCell(*grid, row, gradegrid::XCol - 1, "", 1));
+                    Pump();
+                    bar->ApplyGridEdits();
+                }};
+    }
+    // Tools > Add notch, clicked on an outline point.
+    ChainStep NotchStep(int point)
+    {
+        return {"a notch added with Add notch", [this, point] {
+                    ASSERT_TRUE(Choose({"Tools", "Add notch"}));
+                    const Cpoint_type at = BasePosition(*GetCurrentPiece()->GetPointAt(point));
+                    Click(at.x, at.y);
+                }};
+    }
+    // Tools > Outline > Add seam all round the current piece, at a width typed.
+    ChainStep SeamStep()
+    {
+        return {"a seam allowance added all round with Add seam", [this] {
+                    const Cpoint_type at = BasePosition(*GetCurrentPiece()->GetPointAt(0));
+                    ASSERT_TRUE(Choose({"Tools", "Outline", "Add seam"}));
+                    Click(at.x, at.y);
+                    AnswerDialog([](platform::Dialog& d) {
+                        DlgType(d, CSeamCornerDlg::WidthEdit, "1.5");
+                        d.SendCommand(platform::IDOK);
+                    });
+                    Click(at.x, at.y);
+                    ASSERT_NE(GetCurrentPiece()->GetSeamPiece(), nullptr);
+                }};
+    }
+    // Tools > Outline > Dart on the segment from the current piece's first point to its next,
+    // pointing in towards the piece's middle.
+    ChainStep DartStep()
+    {
+        return {"a dart added with the Dart tool", [this] {
+                    Celement& piece = *GetCurrentPiece();
+                    const Cpoint_type a = BasePosition(*piece.GetPointAt(0)),
+                                      b = BasePosition(*piece.GetPointAt(1));
+                    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                    piece.GetExtents(Design().BaseSizeIndex, x0, y0, x1, y1, 0, 0, 0, 0);
+                    const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+                    const double cx = (x0 + x1) / 2 - mx, cy = (y0 + y1) / 2 - my, in = std::hypot(cx, cy);
+                    const int points = piece.GetPointCount();
+                    AddDartWithTool(a.x + (b.x - a.x) * 0.4, a.y + (b.y - a.y) * 0.4, a.x + (b.x - a.x) * 0.6,
+                                    a.y + (b.y - a.y) * 0.6, mx + 5 * cx / in, my + 5 * cy / in, 5.0);
+                    ASSERT_GT(GetCurrentPiece()->GetPointCount(), points);
+                }};
+    }
+    // Edit > Delete piece on the current piece, confirmed.
+    ChainStep DeletePieceStep()
+    {
+        return {"the current piece deleted", [this] {
+                    const int pieces = Design().PieceArray->GetCount(1);
+                    AnswerMessageBox(platform::IDYES);
+                    ASSERT_TRUE(Choose({"Edit", "Delete piece"}));
+                    ASSERT_EQ(Design().PieceArray->GetCount(1), pieces - 1);
+                }};
+    }
+    // A button of a page of the sizes sheet pressed with the mouse.
+    static void PressSheetButton(platform::Window& page, int id)
+    {
+        platform::Window* button = page.GetDlgItem(id);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(
+            platform::qt::SendMouse(*button, platform::MouseEvent::LDown, {4, 4}, platform::MK_LBUTTON));
+        ASSERT_TRUE(platform::qt::SendMouse(*button, platform::MouseEvent::LUp, {4, 4}));
+        Pump();
+    }
+    // Grading > Sizes...: a size named ML inserted after the base size (row), or the size of
+    // a row deleted, the sheet confirmed.
+    ChainStep SizesStep(bool insert, int row)
+    {
+        return {insert ? "a size inserted in the sizes sheet" : "a size deleted in the sizes sheet",
+                [this, insert, row] {
+                    const int sizes = Design().SizeCount;
+                    AnswerDialog([insert, row](platform::Dialog& d) {
+                        CSizesPage& page = dynamic_cast<CSizesMasterDlg&>(d).SizesPage();
+                        platform::Window& grid = *page.Grid().Control();
+                        ASSERT_TRUE(platform::qt::ClickGridCell(grid, row, SizesGridCtrl::NameCol));
+                        PressSheetButton(page, insert ? CSizesPage::InsertAfter : CSizesPage::DeleteSize);
+                        if (insert) {
+                            ASSERT_TRUE(
+                                platform::qt::TypeInCell(grid, row + 1, SizesGridCtrl::NameCol, "ML"));
+                        }
+                        d.SendCommand(platform::IDOK);
+                    });
+                    AnswerMessageBox(platform::IDYES);
+                    ASSERT_TRUE(Choose({"Grading", "Sizes..."}));
+                    ASSERT_EQ(Design().SizeCount, sizes + (insert ? 1 : -1));
+                }};
+    }
+
+    // Internals > Add button, clicked amid the piece, its place and number taken as they stand.
+    ChainStep ButtonStep()
+    {
+        return {"a button added with Add button", [this] {
+                    ASSERT_TRUE(Choose({"Internals", "Add button"}));
+                    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                    GetCurrentPiece()->GetExtents(Design().BaseSizeIndex, x0, y0, x1, y1, 0, 0, 0, 0);
+                    for (int i = 0; i < 2; ++i)
+                        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+                    Click((x0 + x1) / 2, (y0 + y1) / 2);
+                }};
+    }
+
 private:
     std::string m_path;
     int m_copies = 0;
@@ -480,6 +751,33 @@ TEST_F(CommandSweepTest, EveryCommandWithItsDialogsConfirmed)
         if (HasFatalFailure())
             return;
     }
+    ExpectUndoGaveBackEverything();
+}
+
+// Runs of several steps, a drag on the board among them: Edit > Undo takes back exactly one
+// step at a time, whatever came before it, and Edit > Redo does each again.
+TEST_F(CommandSweepTest, ChainsOfStepsAreUndoneOneAtATimeAndRedone)
+{
+    Start(SamplePath());
+    using platform::MK_CONTROL;
+    RunChain("a point dragged", {MovePointStep(2, -2.0, 0.0)});
+    RunChain("a piece moved", {MovePieceStep(20.0)});
+    RunChain("flip, cut and paste, put on the board, notch",
+             {MenuStep({"Pieces", "Flip upside down"}), KeyStep("Ctrl+X", 'X', MK_CONTROL),
+              MenuStep({"Edit", "Paste"}), PutOnBoardStep("Back"), NotchStep(1)});
+    RunChain("grading, move by dialog, button, flip",
+             {GradingSpinStep(), MoveByDialogStep(1.0, 0.5), ButtonStep(),
+              MenuStep({"Pieces", "Flip left to right"})});
+    RunChain("move, notch, point, grading",
+             {MovePieceStep(-15.0), NotchStep(2), MovePointStep(3, 1.0, 1.5), GradingSpinStep()});
+    RunChain("put on the board, move it, copy and paste",
+             {PutOnBoardStep("Sleeve"), MovePieceStep(10.0), CopyPasteStep(), ButtonStep()});
+    RunChain("sizes inserted and deleted about a point and a piece moved",
+             {SizesStep(true, 2), MovePointStep(2, 1.0, -1.0), SizesStep(false, 1), MovePieceStep(12.0)});
+    RunChain("piece deleted, seam, dart, notch", {DeletePieceStep(), PutOnBoardStep("Back"), SeamStep(),
+                                                  DartStep(), NotchStep(2), MovePointStep(3, -1.0, 0.0)});
+    RunChain("seam, sizes, grading, cut",
+             {SeamStep(), SizesStep(true, 2), GradingSpinStep(), KeyStep("Ctrl+X", 'X', MK_CONTROL)});
     ExpectUndoGaveBackEverything();
 }
 
