@@ -463,9 +463,11 @@ protected:
     // A chain on a fresh sample, its first piece current and every piece in view: each step
     // done and the design saved after it; then Edit > Undo one at a time, each giving back the
     // file saved before its step, down to the history the chain found; then Edit > Redo all
-    // the way, each giving the file saved after its step. The first fault of each way goes on
-    // the failure list.
-    void RunChain(const std::string& chain, const std::vector<ChainStep>& steps)
+    // the way, each giving the file saved after its step. With a branch, then the last two
+    // steps undone and the branch done in their place: Redo has nothing left, and Undo takes
+    // back the branch and every step before it. The first fault goes on the failure list.
+    void RunChain(const std::string& chain, const std::vector<ChainStep>& steps,
+                  const ChainStep* branch = nullptr)
     {
         SCOPED_TRACE(chain);
         const int fatalBefore = FatalFailures();
@@ -475,9 +477,11 @@ protected:
         ClickCell(0);
         ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
         const std::pair<const CUndoOp*, int> markBefore = UndoMark();
+        std::vector<std::string> names;
         std::vector<Unrestored> unrestored = {NowUnrestored()};
         std::vector<std::string> saved = {SavedFile()};
-        for (const ChainStep& step : steps) {
+        // One step done and saved after; false when it failed.
+        const auto act = [&](const ChainStep& step) {
             SCOPED_TRACE(step.name);
             std::string said;
             {
@@ -492,42 +496,67 @@ protected:
             EXPECT_FALSE(CommandFailed(said)) << said;
             ExpectDesignHolds();
             if (FatalFailures() > fatalBefore)
-                return;
+                return false;
+            names.push_back(step.name);
             unrestored.push_back(NowUnrestored());
             saved.push_back(SavedFile());
-            ASSERT_TRUE(saved.back() != saved[saved.size() - 2]) << "the step changed nothing";
-        }
+            EXPECT_TRUE(saved.back() != saved[saved.size() - 2]) << "the step changed nothing";
+            return saved.back() != saved[saved.size() - 2];
+        };
         const std::string name = chain + ": ";
-        for (size_t i = steps.size(); i-- > 0;) {
-            const std::string where = name + "Undo of " + steps[i].name + " (" + EditItem(EditCmdUndo) + ")";
-            if (!main->QueryCommand(EditCmdUndo).enabled) {
-                m_undoFaults.push_back(where + ": Undo is not enabled");
-                return;
+        // Edit > Undo or Redo of step i, judged by the file saved before or after it.
+        const auto replay = [&](int command, size_t i) {
+            const std::string where = name + (command == EditCmdUndo ? "Undo of " : "Redo of ") + names[i] +
+                                      " (" + EditItem(command) + ")";
+            if (!main->QueryCommand(command).enabled) {
+                m_undoFaults.push_back(where + ": not enabled");
+                return false;
             }
-            ChooseEdit(EditCmdUndo, where);
-            if (const std::string undone = SavedFile(unrestored[i]); undone != saved[i]) {
-                m_undoFaults.push_back(where + ": differs at " + FirstDifference(undone, saved[i]));
-                return;
+            ChooseEdit(command, where);
+            const size_t state = command == EditCmdUndo ? i : i + 1;
+            if (const std::string now = SavedFile(unrestored[state]); now != saved[state]) {
+                m_undoFaults.push_back(where + ": differs at " + FirstDifference(now, saved[state]));
+                return false;
             }
-        }
-        if (UndoMark() != markBefore) {
-            m_undoFaults.push_back(name + "Undo took back more or less than the chain's steps");
+            return true;
+        };
+        const auto undoAll = [&] {
+            for (size_t i = names.size(); i-- > 0;)
+                if (!replay(EditCmdUndo, i))
+                    return false;
+            if (UndoMark() != markBefore) {
+                m_undoFaults.push_back(name + "Undo took back more or less than the chain's steps");
+                return false;
+            }
+            return true;
+        };
+        for (const ChainStep& step : steps)
+            if (!act(step))
+                return;
+        if (!undoAll())
+            return;
+        for (size_t i = 0; i < names.size(); ++i)
+            if (!replay(EditCmdRedo, i))
+                return;
+        if (main->QueryCommand(EditCmdRedo).enabled) {
+            m_undoFaults.push_back(name + "Redo is still enabled after the last step");
             return;
         }
-        for (size_t i = 0; i < steps.size(); ++i) {
-            const std::string where = name + "Redo of " + steps[i].name + " (" + EditItem(EditCmdRedo) + ")";
-            if (!main->QueryCommand(EditCmdRedo).enabled) {
-                m_undoFaults.push_back(where + ": Redo is not enabled");
+        if (!branch || names.size() < 2)
+            return;
+        for (size_t i = names.size(); i-- > names.size() - 2;)
+            if (!replay(EditCmdUndo, i))
                 return;
-            }
-            ChooseEdit(EditCmdRedo, where);
-            if (const std::string redone = SavedFile(unrestored[i + 1]); redone != saved[i + 1]) {
-                m_undoFaults.push_back(where + ": differs at " + FirstDifference(redone, saved[i + 1]));
-                return;
-            }
+        names.resize(names.size() - 2);
+        unrestored.resize(names.size() + 1);
+        saved.resize(names.size() + 1);
+        if (!act(*branch))
+            return;
+        if (main->QueryCommand(EditCmdRedo).enabled) {
+            m_undoFaults.push_back(name + "Redo is still enabled after " + branch->name);
+            return;
         }
-        if (main->QueryCommand(EditCmdRedo).enabled)
-            m_undoFaults.push_back(name + "Redo is still enabled after the last step");
+        undoAll();
     }
 
     // The fatal failures of the test so far: a chain that meets one gives up, the next runs.
@@ -755,29 +784,35 @@ TEST_F(CommandSweepTest, EveryCommandWithItsDialogsConfirmed)
 }
 
 // Runs of several steps, a drag on the board among them: Edit > Undo takes back exactly one
-// step at a time, whatever came before it, and Edit > Redo does each again.
+// step at a time, whatever came before it, and Edit > Redo does each again; a step done
+// after two were undone leaves nothing to redo and is taken back like the others.
 TEST_F(CommandSweepTest, ChainsOfStepsAreUndoneOneAtATimeAndRedone)
 {
     Start(SamplePath());
     using platform::MK_CONTROL;
+    const ChainStep notch = NotchStep(1), flip = MenuStep({"Pieces", "Flip left to right"});
     RunChain("a point dragged", {MovePointStep(2, -2.0, 0.0)});
     RunChain("a piece moved", {MovePieceStep(20.0)});
     RunChain("flip, cut and paste, put on the board, notch",
              {MenuStep({"Pieces", "Flip upside down"}), KeyStep("Ctrl+X", 'X', MK_CONTROL),
-              MenuStep({"Edit", "Paste"}), PutOnBoardStep("Back"), NotchStep(1)});
+              MenuStep({"Edit", "Paste"}), PutOnBoardStep("Back"), NotchStep(1)},
+             &flip);
     RunChain("grading, move by dialog, button, flip",
              {GradingSpinStep(), MoveByDialogStep(1.0, 0.5), ButtonStep(),
               MenuStep({"Pieces", "Flip left to right"})});
     RunChain("move, notch, point, grading",
-             {MovePieceStep(-15.0), NotchStep(2), MovePointStep(3, 1.0, 1.5), GradingSpinStep()});
+             {MovePieceStep(-15.0), NotchStep(2), MovePointStep(3, 1.0, 1.5), GradingSpinStep()}, &notch);
     RunChain("put on the board, move it, copy and paste",
              {PutOnBoardStep("Sleeve"), MovePieceStep(10.0), CopyPasteStep(), ButtonStep()});
     RunChain("sizes inserted and deleted about a point and a piece moved",
-             {SizesStep(true, 2), MovePointStep(2, 1.0, -1.0), SizesStep(false, 1), MovePieceStep(12.0)});
-    RunChain("piece deleted, seam, dart, notch", {DeletePieceStep(), PutOnBoardStep("Back"), SeamStep(),
-                                                  DartStep(), NotchStep(2), MovePointStep(3, -1.0, 0.0)});
+             {SizesStep(true, 2), MovePointStep(2, 1.0, -1.0), SizesStep(false, 1), MovePieceStep(12.0)},
+             &notch);
+    RunChain("piece deleted, seam, dart, notch",
+             {DeletePieceStep(), PutOnBoardStep("Back"), SeamStep(), DartStep(), NotchStep(2),
+              MovePointStep(3, -1.0, 0.0)},
+             &flip);
     RunChain("seam, sizes, grading, cut",
-             {SeamStep(), SizesStep(true, 2), GradingSpinStep(), KeyStep("Ctrl+X", 'X', MK_CONTROL)});
+             {SeamStep(), SizesStep(true, 2), GradingSpinStep(), KeyStep("Ctrl+X", 'X', MK_CONTROL)}, &notch);
     ExpectUndoGaveBackEverything();
 }
 
