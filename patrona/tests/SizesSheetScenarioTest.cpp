@@ -39,25 +39,15 @@ protected:
             ASSERT_TRUE(sheet.SetActivePage(1));
             CSizesGroupNamesDlg& page = sheet.SetPage();
             if (!Design().SecondSizeSetEnabled) {
-                PressButton(page, CSizesGroupNamesDlg::SecondSetCheck);
+                PressButtonIn(page, CSizesGroupNamesDlg::SecondSetCheck);
                 page.SetDlgItemText(CSizesGroupNamesDlg::SetOneName, "Width");
                 page.SetDlgItemText(CSizesGroupNamesDlg::SetTwoName, "Length");
             }
-            PressButton(page, second ? CSizesGroupNamesDlg::SetTwoFirstRadio
-                                     : CSizesGroupNamesDlg::SetOneFirstRadio);
+            PressButtonIn(page, second ? CSizesGroupNamesDlg::SetTwoFirstRadio
+                                       : CSizesGroupNamesDlg::SetOneFirstRadio);
             d.SendCommand(platform::IDOK);
         });
         return Choose({"Grading", "Sizes..."});
-    }
-    // A button of a page of the sheet pressed with the mouse.
-    static void PressButton(platform::Window& page, int id)
-    {
-        platform::Window* button = page.GetDlgItem(id);
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(
-            platform::qt::SendMouse(*button, platform::MouseEvent::LDown, {4, 4}, platform::MK_LBUTTON));
-        ASSERT_TRUE(platform::qt::SendMouse(*button, platform::MouseEvent::LUp, {4, 4}));
-        Pump();
     }
 };
 
@@ -73,7 +63,7 @@ TEST_F(ProgramScenarioSizesSheet, TheSecondSetSwitchedOnIsOneStep)
         auto& sheet = dynamic_cast<CSizesMasterDlg&>(d);
         ASSERT_TRUE(sheet.SetActivePage(1));
         CSizesGroupNamesDlg& page = sheet.SetPage();
-        PressButton(page, CSizesGroupNamesDlg::SecondSetCheck);
+        PressButtonIn(page, CSizesGroupNamesDlg::SecondSetCheck);
         page.SetDlgItemText(CSizesGroupNamesDlg::SetOneName, "Width");
         page.SetDlgItemText(CSizesGroupNamesDlg::SetTwoName, "Length");
         d.SendCommand(platform::IDOK);
@@ -101,14 +91,14 @@ TEST_F(ProgramScenarioSizesSheet, ClickedRowsAndBaseButtonsAreWhatTheSheetWorksO
         };
         // The base row clicked (on its name), then Insert after: the new row comes below it.
         ASSERT_TRUE(platform::qt::ClickGridCell(grid, 2, SizesGridCtrl::NameCol));
-        PressButton(page, CSizesPage::InsertAfter);
+        PressButtonIn(page, CSizesPage::InsertAfter);
         ASSERT_EQ(Design().SizeCount, 4);
         EXPECT_EQ(Sizes(), (std::vector<std::string>{"S", "M*", "", "L"}));
         ASSERT_TRUE(platform::qt::TypeInCell(grid, 3, SizesGridCtrl::NameCol, "ML"));
         EXPECT_EQ(Sizes(), (std::vector<std::string>{"S", "M*", "ML", "L"}));
         // A row clicked before the first: Insert before puts the new row above it.
         ASSERT_TRUE(platform::qt::ClickGridCell(grid, 1, SizesGridCtrl::NameCol));
-        PressButton(page, CSizesPage::InsertBefore);
+        PressButtonIn(page, CSizesPage::InsertBefore);
         ASSERT_TRUE(platform::qt::TypeInCell(grid, 1, SizesGridCtrl::NameCol, "XS"));
         EXPECT_EQ(Sizes(), (std::vector<std::string>{"XS", "S", "M*", "ML", "L"}));
         // The new sizes are new to the settings: each has a colour no other size has (not
@@ -240,8 +230,8 @@ TEST_F(ProgramScenarioSizesSheet, GradingCopiedInOneSizeSetIsNotPastedIntoTheOth
     // The second set gets three sizes as the first has.
     AnswerDialog([](platform::Dialog& d) {
         CSizesPage& page = dynamic_cast<CSizesMasterDlg&>(d).SizesPage();
-        PressButton(page, CSizesPage::InsertBefore);
-        PressButton(page, CSizesPage::InsertAfter);
+        PressButtonIn(page, CSizesPage::InsertBefore);
+        PressButtonIn(page, CSizesPage::InsertAfter);
         platform::Window& grid = *page.Grid().Control();
         for (int row = 1; row <= 3; ++row)
             ASSERT_TRUE(
@@ -285,7 +275,7 @@ TEST_F(ProgramScenarioSizesSheet, CombinedSizeSetsAreNoLongerPairedWithTheRuleLi
     ASSERT_TRUE(PutFirst(true));
     AnswerDialog([](platform::Dialog& d) {
         CSizesPage& page = dynamic_cast<CSizesMasterDlg&>(d).SizesPage();
-        PressButton(page, CSizesPage::InsertAfter);
+        PressButtonIn(page, CSizesPage::InsertAfter);
         platform::Window& grid = *page.Grid().Control();
         ASSERT_TRUE(platform::qt::TypeInCell(grid, 1, SizesGridCtrl::NameCol, "R"));
         ASSERT_TRUE(platform::qt::TypeInCell(grid, 2, SizesGridCtrl::NameCol, "T"));

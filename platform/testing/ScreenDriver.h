@@ -78,6 +78,15 @@ protected:
         return Settled(qt::ClickToolBarButton(frame, command));
     }
     static bool KeyTo(Window& w, int vk, unsigned flags = 0) { return Settled(qt::PressKey(w, vk, flags)); }
+    // A button of a dialog or page pressed and released with the mouse, then a pause.
+    static void PressButtonIn(Window& dialog, int id)
+    {
+        Window* button = dialog.GetDlgItem(id);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(qt::SendMouse(*button, MouseEvent::LDown, {4, 4}, MK_LBUTTON));
+        ASSERT_TRUE(qt::SendMouse(*button, MouseEvent::LUp, {4, 4}));
+        Pump();
+    }
 
     // Answers for the next windows, in the order they open.
     static void AnswerDialog(std::function<void(Dialog&)> answer) { qt::PushDialogAnswer(std::move(answer)); }

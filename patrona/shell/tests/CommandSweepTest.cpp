@@ -700,16 +700,6 @@ protected:
                     ASSERT_EQ(Design().PieceArray->GetCount(1), pieces - 1);
                 }};
     }
-    // A button of a page of the sizes sheet pressed with the mouse.
-    static void PressSheetButton(platform::Window& page, int id)
-    {
-        platform::Window* button = page.GetDlgItem(id);
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(
-            platform::qt::SendMouse(*button, platform::MouseEvent::LDown, {4, 4}, platform::MK_LBUTTON));
-        ASSERT_TRUE(platform::qt::SendMouse(*button, platform::MouseEvent::LUp, {4, 4}));
-        Pump();
-    }
     // Grading > Sizes...: a size named ML inserted after the base size (row), or the size of
     // a row deleted, the sheet confirmed.
     ChainStep SizesStep(bool insert, int row)
@@ -721,7 +711,7 @@ protected:
                         CSizesPage& page = dynamic_cast<CSizesMasterDlg&>(d).SizesPage();
                         platform::Window& grid = *page.Grid().Control();
                         ASSERT_TRUE(platform::qt::ClickGridCell(grid, row, SizesGridCtrl::NameCol));
-                        PressSheetButton(page, insert ? CSizesPage::InsertAfter : CSizesPage::DeleteSize);
+                        PressButtonIn(page, insert ? CSizesPage::InsertAfter : CSizesPage::DeleteSize);
                         if (insert) {
                             ASSERT_TRUE(
                                 platform::qt::TypeInCell(grid, row + 1, SizesGridCtrl::NameCol, "ML"));
