@@ -45,7 +45,7 @@ bool Enabled(int command)
     CUndoManager* undo = GetUndoManager();
     Celement* piece = GetCurrentPiece();
     switch (command) {
-    case EditCmdUndo: return undo && undo->CanUndo();
+    case EditCmdUndo: return undo && undo->CanUndoUserStep();
     case EditCmdRedo: return undo && undo->CanRedo();
     case EditCmdUndoAlternate:
     case EditCmdRedoAlternate: return true;
@@ -67,8 +67,10 @@ void Replay(bool undo)
     if (undo)
         KeepRuleLinks() = 1;
     // A step a tool has under way is the one the Undo item names: giving it up takes its
-    // changes back, and that is the whole of the Undo (the step before it stays).
-    const bool toolStepOpen = manager->IsStepOpen();
+    // changes back, and that is the whole of the Undo (the step before it stays). One that
+    // has changed nothing yet (a point picked, not yet moved) is no step of the user's:
+    // it is given up and Undo takes back the step before it.
+    const bool toolStepOpen = manager->IsStepOpen() && !manager->IsOpenStepEmpty();
     if (ToolModeState().ToolSubState != 0)
         platform::Window::ReleaseCapture();
     CancelToolStep();
@@ -157,7 +159,7 @@ bool UpdateEditCommand(int command, int& enabled, std::string& text)
         const bool undo = command == EditCmdUndo;
         const int can = Enabled(command) ? 1 : 0;
         const std::string name =
-            can ? (undo ? manager->GetUndoName() : manager->GetRedoName()) : std::string();
+            can ? (undo ? manager->GetUserUndoName() : manager->GetRedoName()) : std::string();
         text = MenuText(undo ? UndoLabel : RedoLabel, can, name, undo ? UndoShortcut : RedoShortcut);
         enabled = can;
         return true;

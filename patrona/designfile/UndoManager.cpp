@@ -200,8 +200,7 @@ void CUndoManager::EndStepOrNone()
 {
     if (!stepOpen)
         return;
-    // The open step's first entry on top: no operation was recorded in it.
-    if (const CUndoOp* top = current->Top(); top != nullptr && top->IsStepEnd())
+    if (IsOpenStepEmpty())
         CancelStep();
     else
         EndStep(nullptr);
@@ -373,10 +372,39 @@ void CUndoManager::DropNewestRedoStep()
 
 // ---- queries and the bound ----
 
+int CUndoManager::IsOpenStepEmpty() const
+{
+    // The open step's first entry on top: no operation was recorded in it.
+    const CUndoOp* top = current->Top();
+    return stepOpen && top && top->IsStepEnd() ? 1 : 0;
+}
+
+const CUndoOp* CUndoManager::NewestUndoEntry() const
+{
+    const int n = undoStack.GetSize();
+    if (current == &undoStack && IsOpenStepEmpty())
+        return n >= 2 ? undoStack.GetAt(n - 2) : nullptr;
+    return undoStack.Top();
+}
+
 int CUndoManager::CanUndo() const
 {
     const CUndoOp* top = undoStack.Top();
     return recording && top && !top->BlocksUndo() ? 1 : 0;
+}
+
+int CUndoManager::CanUndoUserStep() const
+{
+    const CUndoOp* top = NewestUndoEntry();
+    return recording && top && !top->BlocksUndo() ? 1 : 0;
+}
+
+std::string CUndoManager::GetUserUndoName() const
+{
+    if (current != &undoStack || !IsOpenStepEmpty())
+        return GetUndoName();
+    const auto* begin = dynamic_cast<const CUndoBeginOp*>(NewestUndoEntry());
+    return begin ? begin->GetName() : std::string();
 }
 
 int CUndoManager::CanRedo() const

@@ -131,6 +131,10 @@ public:
     virtual int CanRedo() const;
     virtual std::string GetUndoName() const;
     virtual std::string GetRedoName() const;
+    // What the Edit menu offers to undo: an open step that has recorded nothing yet (a
+    // tool's point picked, not yet moved) is no step of the user's, so the step before it.
+    int CanUndoUserStep() const;
+    std::string GetUserUndoName() const;
     // Drops whole steps from the oldest end when there are more than maxSteps
     // steps or maxEntries entries.
     virtual void Trim(int maxSteps, int maxEntries);
@@ -147,12 +151,17 @@ public:
     const CUndoOpStack& GetRedoStack() const { return redoStack; }
     int GetStepCount() const { return stepCount; }
     int IsStepOpen() const { return stepOpen; }
+    // A step is open and has recorded nothing yet (a tool's point picked, not yet moved).
+    int IsOpenStepEmpty() const;
 
     static constexpr int MaxSteps = 30;
     static constexpr int MaxEntries = 100;
 
 private:
     int Replay(CUndoOpStack& from, CUndoOpStack& into);
+    // The undo stack's newest entry past an open step that recorded nothing: what Undo
+    // takes back once that step is given up.
+    const CUndoOp* NewestUndoEntry() const;
 
     CUndoOpStack undoStack;
     CUndoOpStack redoStack;

@@ -806,4 +806,45 @@ TEST_F(CommandSweepTest, ChainsOfStepsAreUndoneOneAtATimeAndRedone)
     ExpectUndoGaveBackEverything();
 }
 
+// A tool step under way that has changed nothing yet (a point picked, a piece gripped, a
+// dart's first click) is no step of the user's: Edit > Undo names and takes back the step
+// before it, and Edit > Redo does that again.
+TEST_F(CommandSweepTest, AToolStepThatChangedNothingYetLeavesUndoToTheStepBefore)
+{
+    Start(SamplePath());
+    const struct {
+        const char* name;
+        std::vector<std::string> tool;
+        unsigned flags;
+    } tools[] = {
+        {"a point picked with Move point", {"Tools", "Move point"}, 0},
+        {"a piece gripped with Move piece", {"Tools", "Pieces", "Move piece"}, platform::MK_CONTROL},
+        {"the first click of the Dart tool", {"Tools", "Outline", "Dart"}, 0},
+    };
+    for (const auto& t : tools) {
+        SCOPED_TRACE(t.name);
+        OpenFreshSample();
+        ClickCell(0);
+        ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+        const Unrestored before = NowUnrestored();
+        const std::string unflipped = SavedFile();
+        ASSERT_TRUE(Choose({"Pieces", "Flip left to right"}));
+        const Unrestored after = NowUnrestored();
+        const std::string flipped = SavedFile();
+        const Cpoint_type at = BasePosition(*GetCurrentPiece()->GetPointAt(2));
+        ASSERT_TRUE(Choose(t.tool));
+        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+        Click(at.x, at.y, t.flags);
+        Mouse(platform::MouseEvent::Move, at.x + 2, at.y, t.flags);
+        platform::qt::ClearAnswers();
+        ASSERT_TRUE(SavedFile(after) == flipped) << "the tool changed nothing yet";
+        EXPECT_EQ(EditItem(EditCmdUndo), "&Undo Flip left to right");
+        ChooseEdit(EditCmdUndo, t.name);
+        EXPECT_TRUE(SavedFile(before) == unflipped) << "Undo took back the flip";
+        ASSERT_TRUE(main->QueryCommand(EditCmdRedo).enabled);
+        ChooseEdit(EditCmdRedo, t.name);
+        EXPECT_TRUE(SavedFile(after) == flipped) << "Redo flipped again";
+    }
+}
+
 }  // namespace
