@@ -141,7 +141,7 @@ bool ReadGeometryBlock(MarkerRead& r)
         case GeometryTagIgnoredByte5: ReadMarkerByte(file); break;
         case GeometryTagLength:
         case GeometryTagWidth: {
-            const double value = ReadMarkerReal(file, 4);
+            const double value = ReadMarkerReal(file, kMarkerSizeDecimals);
             double& target = tag == GeometryTagLength ? m.MarkerLength : m.MarkerWidth;
             if (!r.merging || target < kMarkerTolerance)
                 target = value;

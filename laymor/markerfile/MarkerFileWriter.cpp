@@ -65,8 +65,9 @@ void WriteGeometryBlock(std::FILE* file)
     MarkerState& m = Marker();
     const MarkerFileValues& v = MarkerFile();
     WriteMarkerByte(MarkerTagGeometry, file);
-    WriteTaggedReal(GeometryTagLength, m.MarkerLength, file);
-    WriteTaggedReal(GeometryTagWidth, m.MarkerWidth, file);
+    // Written as the reader keeps them, so that a marker opened again is written as it was.
+    WriteTaggedReal(GeometryTagLength, RoundedMarkerReal(m.MarkerLength, kMarkerSizeDecimals), file);
+    WriteTaggedReal(GeometryTagWidth, RoundedMarkerReal(m.MarkerWidth, kMarkerSizeDecimals), file);
     WriteMarkerByte(GeometryTagMargins, file);
     WriteMarkerDouble(m.NestingWindow.x0, file);
     WriteMarkerDouble(m.MarkerLength - m.NestingWindow.x1, file);

@@ -214,17 +214,21 @@ double ReadMarkerReal(std::FILE* file, int decimals)
             value = 0.0;
         }
     }
-    if (decimals >= 0 && std::isfinite(value)) {
-        const double scale = std::pow(10.0, decimals);
-        double scaled = value * scale;
-        // Rounded to a whole 32-bit number, halves away from zero.
-        if (scaled > 2147483647.0)
-            scaled = 2147483647.0;
-        if (scaled < -2147483648.0)
-            scaled = -2147483648.0;
-        value = static_cast<double>(std::lround(scaled)) / scale;
-    }
-    return value;
+    return decimals >= 0 ? RoundedMarkerReal(value, decimals) : value;
+}
+
+double RoundedMarkerReal(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return value;
+    const double scale = std::pow(10.0, decimals);
+    double scaled = value * scale;
+    // Rounded to a whole 32-bit number, halves away from zero.
+    if (scaled > 2147483647.0)
+        scaled = 2147483647.0;
+    if (scaled < -2147483648.0)
+        scaled = -2147483648.0;
+    return static_cast<double>(std::lround(scaled)) / scale;
 }
 
 char* ReadMarkerString(std::FILE* file, char* buffer, int n)

@@ -59,7 +59,13 @@ int ReadMarkerByte(std::FILE* file);
 std::int16_t ReadMarkerShort(std::FILE* file);
 std::int32_t ReadMarkerLong(std::FILE* file);
 std::int32_t ReadMarkerInt(std::FILE* file);
+// A real of the stream; with decimals 0 or more, rounded to them (RoundedMarkerReal).
 double ReadMarkerReal(std::FILE* file, int decimals);
+// The value rounded to the decimals as the reader keeps a real it reads so: halves away from
+// zero, within the range of a 32-bit whole number once scaled.
+double RoundedMarkerReal(double value, int decimals);
+// The decimals the reader keeps of the marker's length and width.
+constexpr int kMarkerSizeDecimals = 4;
 char* ReadMarkerString(std::FILE* file, char* buffer, int n);
 void SkipMarkerString(std::FILE* file);
 std::int32_t SkipMarkerBytes(std::FILE* file);

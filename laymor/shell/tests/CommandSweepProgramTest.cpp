@@ -9,7 +9,10 @@
 // mark (a command that looks for free places none at all). Once more with Marker > Undo
 // after every command that changed the marker: Undo must give back the marker file as it
 // was before the command, and Redo the file as it was after it. And chains of varied steps,
-// each saved after it, taken back by Undo one step at a time and done again by Redo.
+// each saved after it, taken back by Undo one step at a time and done again by Redo. Each
+// distinct marker file a command left is opened again with File > Open Marker file and written
+// again: the second file must be the first byte for byte, so that nothing a command leaves is
+// lost on reopening.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -199,6 +202,7 @@ protected:
             return "not written: " + laymor::LastMarkerWriteProblem();
         std::ifstream in(path, std::ios::binary);
         std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        m_writtenWhole = bytes;
         for (const char* line : {"\r\n!  ", "\r\n-T  "})
             if (const std::size_t at = bytes.find(line); at != std::string::npos)
                 bytes.erase(at, bytes.find("\r\n", at + 2) - at);
@@ -262,10 +266,11 @@ protected:
     }
 
     // What a command may change without the state being another: the marker as written,
-    // the selected items, the board's tool.
-    std::string StateKey()
+    // the selected items, the board's tool; `written`, the marker as written now when the
+    // caller has it.
+    std::string StateKey(const std::string* written = nullptr)
     {
-        std::string key = Written() + "\nselected";
+        std::string key = (written != nullptr ? *written : Written()) + "\nselected";
         for (int i = 0; i < Marker().Items.count; ++i)
             key += Marker().Items.items[static_cast<std::size_t>(i)].flags & laymor::ItemSelected ? '1' : '0';
         return key + "\ntool " + std::to_string(laymor::CurrentToolMode());
@@ -386,11 +391,10 @@ protected:
     // After a command that changed the marker and left Undo to be chosen: Marker > Undo
     // gives back the marker as written before it, Marker > Redo as written after it.
     void UndoRoundTrip(const Step& step, State state, HangGuard& guard, const std::string& before,
-                       std::vector<std::string>& faults)
+                       const std::string& after, std::vector<std::string>& faults)
     {
         if (NoUndoStep.count(step.id))
             return;
-        const std::string after = Written();
         if (after == before || !Offered(kUndo))
             return;
         const std::string name = std::string(StateName(state)) + ": " + step.Name();
@@ -406,6 +410,54 @@ protected:
         ASSERT_TRUE(Choose({"Marker", "Redo"})) << name;
         if (const std::string redone = Written(); redone != after)
             faults.push_back(name + ": Redo gives another marker, " + FirstDifference(after, redone));
+    }
+
+    // The marker file the step left (given back), when it is another than `before` and no
+    // step before left the same: kept whole to be opened again once the sweep is done.
+    std::string KeepSaved(const Step& step, State state, const std::string& before)
+    {
+        std::string after = Written();
+        if (after == before || after.starts_with("not written: "))
+            return after;
+        const std::size_t hash = std::hash<std::string>{}(after);
+        if (!m_savedHashes.insert(hash).second)
+            return after;
+        const std::string path = env.Path("saved-" + std::to_string(m_saved.size()) + ".dsp");
+        std::ofstream(path, std::ios::binary) << m_writtenWhole;
+        m_saved.push_back({std::string(StateName(state)) + ": " + step.Name(), path, after});
+        return after;
+    }
+
+    // Each marker file the sweeps kept, opened with File > Open Marker file and written again,
+    // must be written as it was; what is not is told as one list, with the command that left
+    // it and where the files first differ.
+    void ExpectSavedMarkersReopen()
+    {
+        HangGuard guard(90);
+        std::vector<std::string> faults;
+        for (const Saved& saved : m_saved) {
+            guard.Begin(saved.by + ", reopened");
+            LeaveMarker();
+            AnswerFileDialog(saved.path);
+            const int prompts = platform::qt::UnattendedPrompts();
+            std::string said;
+            {
+                StderrCapture capture(env.Path("stderr.txt"));
+                ASSERT_TRUE(Choose({"File", "Open Marker file..."})) << saved.by;
+                platform::qt::ClearAnswers();
+                Pump();
+                said = capture.Take();
+            }
+            if (CommandFailed(said) || platform::qt::UnattendedPrompts() != prompts)
+                faults.push_back(saved.by + ": not opened again: " + said);
+            else if (const std::string again = Written(); again != saved.bytes)
+                faults.push_back(saved.by + ": " + FirstDifference(saved.bytes, again));
+        }
+        std::string list;
+        for (const std::string& fault : faults)
+            list += "\n  " + fault;
+        EXPECT_TRUE(faults.empty()) << faults.size() << " of " << m_saved.size()
+                                    << " saved markers not written again as they were opened:" << list;
     }
 
     // With `undoFaults`, each command that changed the marker is undone and redone, and what
@@ -424,12 +476,14 @@ protected:
             Run(step, state, guard, confirm, before);
             if (HasFatalFailure())
                 return;
+            const std::string after = KeepSaved(step, state, before);
             if (undoFaults != nullptr) {
-                UndoRoundTrip(step, state, guard, before, *undoFaults);
+                UndoRoundTrip(step, state, guard, before, after, *undoFaults);
                 if (HasFatalFailure())
                     return;
             }
-            if (StateKey() != entered) {
+            // Undo and Redo leave the marker as they found it, or the fault is told.
+            if (StateKey(undoFaults == nullptr ? &after : nullptr) != entered) {
                 guard.Begin(std::string("entering ") + StateName(state) + " again after " + step.Name());
                 Enter(state);
                 if (HasFatalFailure())
@@ -451,6 +505,7 @@ protected:
                 return;
         }
         ExpectNoFaults(faults, "commands not given back by Undo and Redo");
+        ExpectSavedMarkersReopen();
     }
 
     static void ExpectNoFaults(const std::vector<std::string>& faults, const char* what)
@@ -579,7 +634,12 @@ protected:
     }
 
 private:
-    std::string m_path;
+    struct Saved {
+        std::string by, path, bytes;
+    };
+    std::string m_path, m_writtenWhole;
+    std::vector<Saved> m_saved;
+    std::set<std::size_t> m_savedHashes;
     int m_copies = 0;
     int m_takenOff = -1;
     struct {
@@ -649,6 +709,7 @@ TEST_F(CommandSweepProgramTest, EveryCommandOnTheGarmentsMarkerAndOnAnEmptyOne)
         if (HasFatalFailure())
             return;
     }
+    ExpectSavedMarkersReopen();
 }
 
 }  // namespace
