@@ -231,24 +231,29 @@ void ForgetRefusedFiles()
 }
 VELMORA_STATE_RESET(Document, ForgetRefusedFiles);
 
-// What a CatchSettingsNotSaved keeps: each file not saved with its text.
+// What a CatchSettingsNotSaved keeps: each failure not saved (its file, or its file and the
+// name refused) with its text.
 using NotSaved = std::vector<std::pair<std::string, std::string>>;
 // The innermost CatchSettingsNotSaved of this thread.
 thread_local NotSaved* t_catch = nullptr;
 
+// Tells text of the file at path, once for the file; a name the file cannot hold (name, as
+// the text shows it) is told once for the file and that name, apart from what else the file
+// met.
 void TellOnce(std::unordered_set<std::string> RefusedFiles::*told, const std::string& path,
-              const std::string& text)
+              const std::string& text, const std::string& name = {})
 {
+    const std::string what = name.empty() ? path : path + '\n' + name;
     RefusedFiles& r = Refused();
     std::function<void(const std::string&, const std::string&)> sink;
     {
         std::lock_guard hold(r.lock);
-        const bool first = (r.*told).insert(path).second;
+        const bool first = (r.*told).insert(what).second;
         // A change not saved while a caller catches them is that caller's to tell.
         if (told == &RefusedFiles::told && t_catch) {
             if (std::none_of(t_catch->begin(), t_catch->end(),
-                             [&](const auto& t) { return t.first == path; }))
-                t_catch->emplace_back(path, text);
+                             [&](const auto& t) { return t.first == what; }))
+                t_catch->emplace_back(what, text);
             return;
         }
         if (!first)
@@ -514,10 +519,26 @@ bool ChangeProfile(const std::string& file, Edit edit)
     return stored;
 }
 
-// A name must not break the line structure of the file.
-bool ValidName(std::string_view name, std::string_view forbidden)
+// A name as a message shows it: in quotes, a line break in it as \r or \n.
+std::string ShownName(std::string_view name)
 {
-    return !name.empty() && name.find_first_of(forbidden) == std::string_view::npos;
+    std::string shown = "\"";
+    for (char c : name)
+        shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+    return shown + "\"";
+}
+
+// Why a name cannot stand in the file: it would break the line structure of the file.
+std::string NameProblem(std::string_view name, char ends, const char* what)
+{
+    const std::string_view t = TrimView(name);
+    if (t.empty())
+        return "it is empty or blank";
+    if (t.find_first_of("\r\n") != std::string_view::npos)
+        return "it holds a line break";
+    if (t.find(ends) != std::string_view::npos)
+        return std::string("it holds \"") + ends + "\", which ends " + what + " in the file";
+    return {};
 }
 
 // A value is written so that reading gives it back: line breaks cannot be kept,
@@ -590,6 +611,29 @@ std::string SettingsNotSavedText(const std::string& path, const std::string& why
            "): the settings changed now are not saved.";
 }
 
+std::string SettingsSectionNameProblem(std::string_view name)
+{
+    return NameProblem(name, ']', "a section name");
+}
+
+std::string SettingsKeyNameProblem(std::string_view name)
+{
+    std::string problem = NameProblem(name, '=', "a key name");
+    const std::string_view t = TrimView(name);
+    if (problem.empty() && t.front() == ';')
+        problem = "it begins with \";\", which makes the line a comment";
+    if (problem.empty() && t.front() == '[')
+        problem = "it begins with \"[\", which makes the line a section heading";
+    return problem;
+}
+
+std::string SettingsNameRefusedText(const std::string& path, const std::string& name,
+                                    const std::string& problem)
+{
+    return "The settings file " + path + " cannot hold the " + name + " (" + problem +
+           "): the setting is not saved.";
+}
+
 std::string SettingsUnreadText(const std::string& path, const std::string& why)
 {
     return "The settings file " + path + " could not be read (" + why + "): the default settings are used.";
@@ -635,8 +679,17 @@ bool WriteProfileString(const std::string& file, const std::string& section, con
                         const std::string& value)
 {
     std::string_view sec = TrimView(section), k = TrimView(key);
-    if (!ValidName(sec, "]\r\n") || !ValidName(k, "=\r\n") || k.front() == ';' || k.front() == '[')
+    std::string problem = SettingsSectionNameProblem(section), name = "section name " + ShownName(sec);
+    if (problem.empty()) {
+        problem = SettingsKeyNameProblem(key);
+        name = "key name " + ShownName(k) + " in [" + std::string(sec) + "]";
+    }
+    if (!problem.empty()) {
+        const std::string path = ResolvePath(file);
+        if (NamesAFile(path))
+            TellOnce(&RefusedFiles::told, path, SettingsNameRefusedText(path, name, problem), name);
         return false;
+    }
     return ChangeProfile(file, [&](IniFile& ini) {
         std::string text = std::string(k) + "=" + EncodeValue(value);
         size_t s = ini.FindSection(sec);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -45,8 +46,8 @@ void SetSettingsRefusedSink(std::function<void(const std::string& path, const st
 // Runs save, keeping for the caller what it could not save on this thread instead of telling
 // it through the sink: for a dialog that says in its own box what it could not save, so that
 // one failure shows one box. Gives the text of each file not saved (as SettingsRefusedText or
-// SettingsNotSavedText say it; each file once, also one told before), a line each, in the
-// order they failed; empty when everything was saved. Those files count as told from then
+// SettingsNotSavedText say it; each file once, also one told before) and of each name a file
+// could not hold (SettingsNameRefusedText, each once), a line each, in the order they failed; empty when everything was saved. Those files count as told from then
 // on. Nested, the innermost keeps them. It has returned when the caller tells, so that what
 // runs while the caller's box is shown tells its own.
 std::string CatchSettingsNotSaved(const std::function<void()>& save);
@@ -55,6 +56,17 @@ std::string SettingsRefusedText(const std::string& path);
 // What is told of a change that could not be saved: the file's path, why (as WriteErrorText
 // or WriteProblem of fileio.h says it) and that changed settings are not saved.
 std::string SettingsNotSavedText(const std::string& path, const std::string& why);
+// Why a name cannot be a section name (empty or blank, holding "]" or a line break) or a key
+// name (empty or blank, holding "=" or a line break, beginning with ";" or "["), said as
+// "it holds ..."; empty when it can. Blanks at its ends are no fault: they are not kept. A
+// write with such a name is refused (it returns false, the file untouched) and told as a
+// change not saved, once for each file and name, with SettingsNameRefusedText.
+std::string SettingsSectionNameProblem(std::string_view name);
+std::string SettingsKeyNameProblem(std::string_view name);
+// What is told of a write refused for its name: the file's path, the name ("section name
+// \"A]\"", as its kind and quoted), what is wrong with it, and that the setting is not saved.
+std::string SettingsNameRefusedText(const std::string& path, const std::string& name,
+                                    const std::string& problem);
 // What is told of a file that is there but could not be read: its path, why (a folder of
 // its name, no read permission, ...) and that the defaults are used.
 std::string SettingsUnreadText(const std::string& path, const std::string& why);

@@ -234,18 +234,67 @@ TEST_F(ProfileTest, WriteCreatesTheFileAndValuesReadBack)
     EXPECT_TRUE(fs::exists(PathOf(kVelmoraIni)));
 }
 
-TEST_F(ProfileTest, NamesThatWouldBreakTheFileAreRefused)
+// A write whose section or key name the file cannot hold is refused and told once for that
+// name, saying which name and what is wrong with it; a catch keeps it for its caller.
+TEST_F(ProfileTest, NamesThatWouldBreakTheFileAreRefusedAndToldWithWhy)
 {
     Put("n.ini", "[A]\nb=1\n");
+    std::vector<std::string> told;
+    SetSettingsRefusedSink([&](const std::string&, const std::string& said) { told.push_back(said); });
+    const std::string path = PathOf("n.ini");
+    const char* const blank = "it is empty or blank";
+    const char* const lineBreak = "it holds a line break";
     struct Case {
         const char *section, *key;
-    } cases[] = {
-        {"", "k"},     {"A", ""},     {"A]", "k"}, {"A", "k=v"},
-        {"A\nB", "k"}, {"A", "k\rx"}, {"A", ";k"}, {"A", "[k"},
+        std::string name, problem;
+    } const cases[] = {
+        {"", "k", "section name \"\"", blank},
+        {"B", " \t", "key name \"\" in [B]", blank},
+        {"A", "", "key name \"\" in [A]", blank},
+        {"A]", "k", "section name \"A]\"", "it holds \"]\", which ends a section name in the file"},
+        {"A", "k=v", "key name \"k=v\" in [A]", "it holds \"=\", which ends a key name in the file"},
+        {"A\nB", "k", "section name \"A\\nB\"", lineBreak},
+        {"A", "k\rx", "key name \"k\\rx\" in [A]", lineBreak},
+        {"A", ";k", "key name \";k\" in [A]", "it begins with \";\", which makes the line a comment"},
+        {"A", "[k", "key name \"[k\" in [A]", "it begins with \"[\", which makes the line a section heading"},
     };
-    for (const Case& c : cases)
-        EXPECT_FALSE(WriteProfileString("n.ini", c.section, c.key, "v")) << c.section << "/" << c.key;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        const std::string text = SettingsNameRefusedText(path, c.name, c.problem);
+        EXPECT_FALSE(WriteProfileString("n.ini", c.section, c.key, "v"));
+        EXPECT_FALSE(WriteProfileInt("n.ini", c.section, c.key, 1));  // told once for the name
+        EXPECT_EQ(told, std::vector<std::string>{text});
+        EXPECT_EQ(c.name.front() == 's' ? SettingsSectionNameProblem(c.section)
+                                        : SettingsKeyNameProblem(c.key),
+                  c.problem);
+        // A catch gives it to its caller, also once told.
+        EXPECT_EQ(
+            CatchSettingsNotSaved([&] { EXPECT_FALSE(WriteProfileString("n.ini", c.section, c.key, "v")); }),
+            text);
+        EXPECT_EQ(told.size(), 1u);
+    }
     EXPECT_EQ(Get("n.ini"), "[A]\nb=1\n");
+    // A name refused leaves the file's other failures to be told: a read-only file still is.
+    told.clear();
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    EXPECT_FALSE(WriteProfileString("n.ini", "A", "b", "2"));
+    EXPECT_EQ(told, std::vector<std::string>{SettingsRefusedText(path)});
+    SetSettingsRefusedSink({});
+    // Which names are good where (blanks at the ends are not kept).
+    const struct Good {
+        const char* name;
+        bool section, key;
+    } goods[] = {{"A", true, true},   {" A ", true, true}, {"a b", true, true}, {"[x", true, false},
+                 {"x;y", true, true}, {";x", true, false}, {"x]", false, true}, {"x=y", true, false}};
+    for (const Good& g : goods) {
+        EXPECT_EQ(SettingsSectionNameProblem(g.name).empty(), g.section) << g.name;
+        EXPECT_EQ(SettingsKeyNameProblem(g.name).empty(), g.key) << g.name;
+    }
+    EXPECT_EQ(SettingsNameRefusedText("/s/Sulmar.ini", "section name \"a]b\"", "it holds \"]\""),
+              "The settings file /s/Sulmar.ini cannot hold the section name \"a]b\" (it holds \"]\"): the "
+              "setting is "
+              "not saved.");
 }
 
 TEST_F(ProfileTest, DeletesKeysAndSections)
