@@ -236,6 +236,14 @@ void CSizeNameListsDlg::OnOK()
         Warn(SizeNameSetEmptyStringId, "Enter a name for the set of lists.");
         return;
     }
+    // The set's name is its section in Sulmar.ini: one the file cannot hold is refused here,
+    // saying why, before anything is written.
+    if (const std::string problem = platform::SettingsSectionNameProblem(set); !problem.empty()) {
+        CallHook(ModelHooks().AppMessageBox, 0,
+                 "The set name \"" + set + "\" cannot be used: " + problem + ". Choose another name.",
+                 MessageBoxExclamation);
+        return;
+    }
     if (m_grid->HasDuplicateName()) {
         Warn(SizeNameTwiceStringId, "A size name stands in two places.");
         return;

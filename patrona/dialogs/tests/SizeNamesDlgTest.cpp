@@ -156,6 +156,39 @@ TEST_F(SizeNamesDlgTest, ASettingsFileThatRefusesTheSetIsToldInOneBoxWithWhy)
     EXPECT_EQ(platform::GetProfileString(PatronaProfileFile, PreferenceSection, SizesNameListKey), "Letters");
 }
 
+// A set name Sulmar.ini cannot hold as a section is refused in the dialog, saying what is
+// wrong with it; nothing is written and the dialog stays open for another name.
+TEST_F(SizeNamesDlgTest, ASetNameTheSettingsCannotHoldIsRefusedSayingWhy)
+{
+    const std::string before = env.Read(SulmarIniFile);
+    CSizeNameListsDlg dlg;
+    platform::headless::PushDialogHandler([&](platform::Dialog& d) {
+        Type(static_cast<CSizeNameListsDlg&>(d).Grid(), 3, 1, "40");
+        const struct {
+            const char *name, *shown;
+        } refused[] = {
+            {"Shop]1",
+             "The set name \"Shop]1\" cannot be used: it holds \"]\", which ends a section name in the "
+             "file. Choose another name."},
+            {" ", "The set name \" \" cannot be used: it is empty or blank. Choose another name."},
+        };
+        for (const auto& r : refused) {
+            messages.clear();
+            d.SetDlgItemText(CSizeNameListsDlg::SetCombo, r.name);
+            d.SendCommand(platform::IDOK);
+            EXPECT_FALSE(d.ModalEnded());
+            platform::PumpMessages();
+            EXPECT_EQ(messages, Names{r.shown});
+            EXPECT_EQ(env.Read(SulmarIniFile), before);
+        }
+        d.SetDlgItemText(CSizeNameListsDlg::SetCombo, "Shop 1");
+        d.SendCommand(platform::IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), platform::IDOK);
+    EXPECT_EQ(platform::GetProfileString(SulmarIniFile, "Shop 1", "SizesNames_2"), "40;");
+    EXPECT_TRUE(platform::headless::MessageBoxes().empty());
+}
+
 TEST_F(SizeNamesDlgTest, DeleteEmptiesTheCellAndRebuildsTheLists)
 {
     CSizeNameListsDlg dlg;
