@@ -203,8 +203,10 @@ int CLUMFileDialog::DoModal()
         return IDCANCEL;
     }
 
+    // The folder is remembered under the extension; an extension that cannot be a key (one
+    // holding "=", say) has no folder remembered, and the file chosen is no less good.
     const std::string folder = ExtPathFolder(path);
-    if (!folder.empty())
+    if (!folder.empty() && SettingsKeyNameProblem(ext).empty())
         WriteProfileString(kVelmoraIni, kExtPathSection, ext, folder);
     return result;
 }

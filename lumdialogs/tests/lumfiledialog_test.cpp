@@ -226,6 +226,28 @@ TEST_F(LumFileDialogTest, ConfirmedFileRemembersItsFolder)
     EXPECT_EQ(path, Data("noext"));
 }
 
+// A file whose extension cannot be a settings key is chosen all the same: no folder is
+// remembered for it, and nothing is told of the settings.
+TEST_F(LumFileDialogTest, AnExtensionThatCannotBeAKeyRemembersNoFolderAndSaysNothing)
+{
+    std::vector<std::string> told;
+    SetSettingsRefusedSink([&](const std::string&, const std::string& text) { told.push_back(text); });
+    for (const char* name : {"odd.a=b", "odd.[x", "odd.;x"}) {
+        SCOPED_TRACE(name);
+        const std::string file = Touch(name);
+        std::string path, ext;
+        Next([&](CLUMFileDialog& d) {
+            Pick(d, file);
+            EXPECT_TRUE(d.UserConfirm());
+        });
+        EXPECT_EQ(SelectAllFile(1, nullptr, nullptr, "All|*||", nullptr, nullptr, path, ext, "/"), 1);
+        EXPECT_EQ(path, file);
+    }
+    SetSettingsRefusedSink({});
+    EXPECT_TRUE(told.empty()) << told.front();
+    EXPECT_TRUE(GetProfileKeys(kVelmoraIni, "ExtPath").empty());
+}
+
 // ---------------------------------------------------------------------------
 // Design files: filters, sizes, older version
 
