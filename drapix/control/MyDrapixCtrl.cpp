@@ -30,7 +30,8 @@ void ReportDownloadFault(const std::string& error)
 }
 
 // The default file of the kind from the download server (drapix.ini names it), its path
-// once kept in the drape folder; empty, with the reason shown, when it could not be had.
+// once kept in the drape folder; empty, with the reason shown, when it could not be had. A
+// path the settings could not keep is shown too, and the file fetched serves this run.
 std::string FetchDefault(drapix::DefaultFile kind)
 {
     // Without a server there is nothing to fetch: the view starts without a body, and that
@@ -41,11 +42,10 @@ std::string FetchDefault(drapix::DefaultFile kind)
             .empty())
         return {};
     std::string path, error;
-    if (!drapix::FetchDefaultFile(kind, drapix::DownloadSettings{}, &path, &error)) {
+    const bool fetched = drapix::FetchDefaultFile(kind, drapix::DownloadSettings{}, &path, &error);
+    if (!error.empty())
         ReportDownloadFault(error);
-        return {};
-    }
-    return path;
+    return fetched ? path : std::string();
 }
 
 }  // namespace

@@ -135,8 +135,9 @@ TEST_F(ControlWiringTest, ADefaultBodyThatCannotBeHadIsShownAndNothingIsKept)
 }
 
 // A drapix.ini marked read-only cannot keep the fetched body's path: one box says so, naming
-// the settings file and why (the settings layer tells it no second time).
-TEST_F(ControlWiringTest, ABodyPathTheSettingsCannotKeepIsShownInOneBox)
+// the settings file and why (the settings layer tells it no second time), and the body
+// fetched is loaded all the same; a later start in the same run loads it from disk.
+TEST_F(ControlWiringTest, ABodyPathTheSettingsCannotKeepIsShownInOneBoxAndTheBodyServesTheRun)
 {
     server.Route("/client/DefaultBody.cab", {200, Cabinet("DefaultBody.pleq", body)});
     ASSERT_EQ(::chmod(Ini().c_str(), 0444), 0);
@@ -144,10 +145,18 @@ TEST_F(ControlWiringTest, ABodyPathTheSettingsCannotKeepIsShownInOneBox)
     ASSERT_EQ(control.ActivateInParent(), 1);
     platform::RunUiThreadTasks();
     platform::RunUiThreadTasks();
-    EXPECT_EQ(messages.texts,
-              std::vector<std::string>{"The path of " + DefaultBodyFile() + " cannot be kept:\n" +
-                                       platform::SettingsRefusedText(Ini())});
+    const std::vector<std::string> shown{"The path of " + DefaultBodyFile() + " cannot be kept:\n" +
+                                         platform::SettingsRefusedText(Ini())};
+    EXPECT_EQ(messages.texts, shown);
     EXPECT_EQ(StoredBody(), "");
+    EXPECT_EQ(control.View()->Scene().GetSize(), bodyMeshes);
+
+    control.Kill();
+    ASSERT_EQ(control.ActivateInParent(), 1);
+    platform::RunUiThreadTasks();
+    EXPECT_EQ(control.View()->Scene().GetSize(), bodyMeshes);
+    EXPECT_EQ(server.Requests().size(), 1u) << "the body of this run is not fetched again";
+    EXPECT_EQ(messages.texts, shown);
 }
 
 // Nobody set a download server: the view starts without a body and without a message at

@@ -192,13 +192,15 @@ bool FetchDefaultFile(DefaultFile kind, const DownloadSettings& settings, std::s
         return Fail(error, "The default file " + target + " cannot be written" +
                                (problem.empty() ? std::string(".") : ": " + problem + "."));
     }
-    // A settings file that refuses the path is told in the caller's report alone, with why.
+    // A settings file that refuses the path is told in the caller's report alone, with why;
+    // the file fetched serves this run all the same.
     bool kept = false;
     const std::string unsaved = platform::CatchSettingsNotSaved(
         [&] { kept = platform::WriteProfileString(settingsFile, info.section, "Path", target); });
-    if (!kept)
-        return Fail(error, "The path of " + target + " cannot be kept" +
-                               (unsaved.empty() ? " in " + settingsFile + "." : ":\n" + unsaved));
+    if (error)
+        *error = kept ? std::string()
+                      : "The path of " + target + " cannot be kept" +
+                            (unsaved.empty() ? " in " + settingsFile + "." : ":\n" + unsaved);
     if (pathOut)
         *pathOut = target;
     if (bytesOut)
@@ -216,6 +218,8 @@ bool StartupBodyPath(const DownloadSettings& settings, std::string* pathOut, boo
 {
     if (fetched)
         *fetched = false;
+    if (error)
+        error->clear();
     const std::string stored = StoredPath(DefaultFile::Body, settings);
     if (!stored.empty()) {
         if (pathOut)

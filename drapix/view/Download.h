@@ -49,14 +49,17 @@ bool DownloadUrl(const std::string& url, long timeoutMs, std::string* bytes, std
 // Downloads the kind's cabinet, checks that its first member reads as a drape file holding
 // objects, writes it as the kind's file in the drape folder (a file there before is
 // replaced whole or kept) and stores its path. On any failure nothing is written, the
-// stored path stays as it was, and error says why. bytesOut, when given, receives the
-// drape file's bytes for the caller's scene.
+// stored path stays as it was, and error says why. A path the settings cannot keep is no
+// failure of the fetch: the file written is given for this run, and error says why its path
+// is not kept (left empty when it is). bytesOut, when given, receives the drape file's bytes
+// for the caller's scene.
 bool FetchDefaultFile(DefaultFile kind, const DownloadSettings& settings, std::string* pathOut,
                       std::string* error, std::string* bytesOut = nullptr);
 bool FetchDefaultBody(const DownloadSettings& settings, std::string* pathOut, std::string* error);
 
 // The body a start loads: the stored path when one is set (no request is made), else the
-// default body fetched. fetched tells which.
+// default body fetched. fetched tells which; error says why when it fails, or why the path
+// of the body fetched is not kept.
 bool StartupBodyPath(const DownloadSettings& settings, std::string* pathOut, bool* fetched,
                      std::string* error);
 

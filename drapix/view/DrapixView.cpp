@@ -35,6 +35,18 @@ int g_refining = 0;
 void ResetRefining() { g_refining = 0; }
 VELMORA_STATE_RESET(Tools, ResetRefining);
 
+// The body this run loaded whose path the settings could not keep, with the settings file
+// that refused it: it serves the run's later starts of a view with those settings, as a
+// stored path would, instead of another download.
+struct UnkeptBody {
+    std::string settings, path;
+};
+UnkeptBody g_unkeptBody;
+void ResetUnkeptBody() { g_unkeptBody = {}; }
+VELMORA_STATE_RESET(Document, ResetUnkeptBody);
+
+std::string BodySettingsFile() { return platform::RegistryKeySettingsFile("LUM Velvex"); }
+
 float SpeedFor(float z) { return std::fabs(z) > 1.0f ? std::fabs(z) * 0.0015f : 1.0f; }
 
 platform::Cursor ShapeOf(int id)
@@ -90,12 +102,18 @@ CMeshViewX::~CMeshViewX()
 
 std::string CMeshViewX::StoredBodyPath()
 {
-    return platform::GetProfileString(platform::RegistryKeySettingsFile("LUM Velvex"), "Avatar", "Path", "");
+    const std::string settings = BodySettingsFile();
+    const std::string stored = platform::GetProfileString(settings, "Avatar", "Path", "");
+    return stored.empty() && g_unkeptBody.settings == settings ? g_unkeptBody.path : stored;
 }
 
 void CMeshViewX::StoreBodyPath(const std::string& path)
 {
-    platform::WriteProfileString(platform::RegistryKeySettingsFile("LUM Velvex"), "Avatar", "Path", path);
+    const std::string settings = BodySettingsFile();
+    if (platform::WriteProfileString(settings, "Avatar", "Path", path))
+        g_unkeptBody = {};
+    else
+        g_unkeptBody = {settings, path};
 }
 
 bool CMeshViewX::CreateView(platform::Window* parent, const platform::Rect& r, int id)

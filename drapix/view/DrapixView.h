@@ -165,7 +165,8 @@ public:
     // Why the view draws nothing (empty when it has GL): "no OpenGL context: " and the
     // cause, or the context could not be made current.
     const std::string& GlFailure() const { return m_glFailure; }
-    // The stored body path (section "Avatar", value "Path" of the control's settings).
+    // The stored body path (section "Avatar", value "Path" of the control's settings); when
+    // none is stored, the body this run loaded whose path the settings could not keep.
     static std::string StoredBodyPath();
     static void StoreBodyPath(const std::string& path);
 
