@@ -30,6 +30,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/StateReset.h"
+#include "platform/text.h"
 
 namespace {
 constexpr const char* kColorsSizes = "ColorsSizes";
@@ -136,6 +137,9 @@ void ReadSizeColor(uint32_t& colour, int& penStyle, const std::string& name)
 
 void WriteSizeColor(uint32_t colour, int penStyle, const std::string& name)
 {
+    // A size without a name yet keeps no colour of its own: it reads the default one.
+    if (platform::TrimView(name).empty())
+        return;
     char value[64];
     std::snprintf(value, sizeof value, "%u %u %u %d", colour & 0xFFu, (colour >> 8) & 0xFFu,
                   (colour >> 16) & 0xFFu, penStyle);
