@@ -665,6 +665,10 @@ bool ReadSetRequest(const std::string& text, SetRequest* out)
         WriteBatchMessage(out->section, kBatchWrongSet, true);
         return false;
     }
+    if (const std::string problem = platform::SettingsKeyNameProblem(out->key); !problem.empty()) {
+        WriteBatchMessage(out->key + " (" + problem + ")", kBatchWrongSet, true);
+        return false;
+    }
     return true;
 }
 

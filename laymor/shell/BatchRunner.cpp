@@ -55,6 +55,7 @@
 #include "platform/clock.h"
 #include "platform/fileio.h"
 #include "platform/messagebox.h"
+#include "platform/paths.h"
 #include "platform/printer.h"
 #include "platform/profile.h"
 #include "plotter/entry/PlotterCInterface.h"
@@ -149,7 +150,16 @@ void BatchSet(const std::string& text)
     SetRequest r;
     if (!ReadSetRequest(text, &r))
         return;
-    platform::WriteProfileString(platform::kVelmoraIni, r.section, r.key, r.value);
+    // A setting the settings file does not take is the batch's error, said in its messages
+    // (a box would wait for someone at an unattended run).
+    bool saved = false;
+    const std::string unsaved = platform::CatchSettingsNotSaved(
+        [&] { saved = platform::WriteProfileString(platform::kVelmoraIni, r.section, r.key, r.value); });
+    if (!saved) {
+        WriteBatchMessage(unsaved.empty() ? platform::SettingsFilePath(platform::kVelmoraIni) : unsaved,
+                          kBatchFileUnwritable, true);
+        return;
+    }
     WriteBatchMessage("", kBatchPerformed, false);
 }
 

@@ -204,6 +204,8 @@ TEST_F(BatchFileTest, CommandReadingsReportTheirErrors)
         {" /SECTION=Laymor /KEY=PostSave /VALUE=rm", BatchCommand::Set,
          "### Wrong batch set-keyword - Laymor\n"},
         {" /SEC=Brunic /KEY=Batch /VALUE=x.btf", BatchCommand::Set, "### Wrong batch set-keyword - Brunic\n"},
+        {" /KEY=[x /VALUE=1", BatchCommand::Set,
+         "### Wrong batch set-keyword - [x (it begins with \"[\", which makes the line a section heading)\n"},
         {" /FORMAT=STEP /FILE=A", BatchCommand::Export, "### Wrong Batch export format-keyword - STEP\n"},
         {" /FILE=A", BatchCommand::Export, "### Required keywords are missing\n"},
         {" /FILE=A /GDIR=3", BatchCommand::Import, "### Ignore import GDIR = 3\n"},

@@ -2,6 +2,8 @@
 // that ezdxf reads back, PLOTTER an HP-GL file that hp2xx draws, SAVE refuses a file it
 // cannot write and keeps the marker's name, DESIGN refuses a full style table, SAVE
 // without a name numbers after the marker's name, SET keeps to its sections.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -34,6 +36,7 @@
 #include "laymor/testing/MarkerTest.h"
 #include "laymor/testing/PlacedOverlap.h"
 #include "laymor/testing/PlotPages.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/testing/Oracle.h"
@@ -442,6 +445,29 @@ TEST_F(BatchCommandsProgramTest, SetWritesOnlyTheImportSections)
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Import", "DefTextSize", "", 32), "Mixed");
     EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Laymor", "PostSave", "", 32), "");
     EXPECT_NE(msg.find("### Wrong batch set-keyword - Laymor\n"), std::string::npos) << msg;
+}
+
+// A setting the settings file does not take (a key it cannot hold, a velmora.ini marked
+// read-only) is the batch's error, said in its messages with why; never "performed".
+TEST_F(BatchCommandsProgramTest, ASettingTheSettingsFileDoesNotTakeIsTheBatchsError)
+{
+    std::string msg = RunBatch("@SET /KEY=[Odd /VALUE=1\n");
+    EXPECT_NE(
+        msg.find("### Wrong batch set-keyword - [Odd (it begins with \"[\", which makes the line a section "
+                 "heading)\n"),
+        std::string::npos)
+        << msg;
+    EXPECT_EQ(msg.find("performed"), std::string::npos) << msg;
+
+    const std::string ini = platform::SettingsFilePath(platform::kVelmoraIni);
+    ASSERT_TRUE(platform::WriteProfileString(platform::kVelmoraIni, "Import", "DefTextSize", "Fixed"));
+    ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
+    msg = RunBatch("@SET /KEY=DefTextSize /VALUE=Mixed\n");
+    EXPECT_NE(msg.find("### The file could not be written: " + platform::SettingsRefusedText(ini) + "\n"),
+              std::string::npos)
+        << msg;
+    EXPECT_EQ(msg.find("performed"), std::string::npos) << msg;
+    EXPECT_EQ(platform::GetProfileString(platform::kVelmoraIni, "Import", "DefTextSize"), "Fixed");
 }
 
 TEST_F(BatchCommandsProgramTest, DesignKeepsOnlyTheSizesAsked)
