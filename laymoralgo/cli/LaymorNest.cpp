@@ -1758,6 +1758,26 @@
 // 11, none parted, least 4.6-6.5. The reading holds; what fails is a start the separation keeps:
 // weighing only overlap, it lays the slanted pieces back into clusters and the straight ones into
 // rows of whole units (the 11.0 markers' basin) from a spine as from a straight cut.
+// 2027-01-04, later (jakobs1 alone, 300 s, one core a run, two at once pinned to cores 13-14,
+// every layout sound; lengths). Tried and not kept: the separation weighing the rows. The loose
+// pieces of axis-parallel edges whose vertices lie on a common grid (the grid's unit the least
+// vertex coordinate over a divisor up to 12; 16 of the 25, unit 1), where other loose pieces are
+// slanted; in a separation at a length below a whole number of units under the best length
+// (every cut below 11.0), a move of such a piece weighs, besides the overlap, its contacts with
+// the others of its kind: the measure of each pair's overlap with the piece moved a quarter of a
+// unit either way along the strip, times 0.2 and the overlapping pairs' mean weight (by their
+// overlap, so that the term keeps pace with the weights as they grow; at a flat 0.2 or 1.0 the
+// layouts of least overlap at 60 s held the same rows). Seeds 0-3: 11.0000 11.0002 11.0002 11.0001; 778 separations below
+// 11, none parted, least overlap 5.8-9.0 on the mean (2.0-3.2 at least), 425 rounds each on the
+// mean. The same binary without it: 11.0001 11.0002 11.0000 11.0001; 1230 separations below 11,
+// none parted, least 4.7-7.1 on the mean (1.4-2.5), 445 rounds. Seed 0 with 1.0 in place of 0.2:
+// 11.0003, 185 separations, none parted, least 12.3 on the mean; with half a unit in place of a
+// quarter: 11.0000, 206, none parted, least 7.4. The term costs a third of the separations (two
+// more measures a move per neighbour of its kind) and raises the least overlap; in the layouts
+// of least overlap at 60 s (seed 0, weights 0.2 and 1.0) the straight pieces still stand end to
+// end across the strip, a 6-wide and a 5-wide piece side by side over 5 of the height: a row
+// parts only when one of its pieces leaves it for a place far off, which the contacts' small
+// cost does not pay for against the overlap that place costs.
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/cli/NestOutput.h"
