@@ -47,9 +47,10 @@ void SetSettingsRefusedSink(std::function<void(const std::string& path, const st
 // it through the sink: for a dialog that says in its own box what it could not save, so that
 // one failure shows one box. Gives the text of each file not saved (as SettingsRefusedText or
 // SettingsNotSavedText say it; each file once, also one told before) and of each name a file
-// could not hold (SettingsNameRefusedText, each once), a line each, in the order they failed; empty when everything was saved. Those files count as told from then
-// on. Nested, the innermost keeps them. It has returned when the caller tells, so that what
-// runs while the caller's box is shown tells its own.
+// could not hold (SettingsNameRefusedText, each once), a line each, in the order they failed;
+// empty when everything was saved. Those files count as told from then on. Nested, the
+// innermost keeps them. It has returned when the caller tells, so that what runs while the
+// caller's box is shown tells its own.
 std::string CatchSettingsNotSaved(const std::function<void()>& save);
 // What is told of a read-only file: the file's path and that changed settings are not saved.
 std::string SettingsRefusedText(const std::string& path);

@@ -192,11 +192,18 @@ bool FetchDefaultFile(DefaultFile kind, const DownloadSettings& settings, std::s
         return Fail(error, "The default file " + target + " cannot be written" +
                                (problem.empty() ? std::string(".") : ": " + problem + "."));
     }
-    // A settings file that refuses the path is told in the caller's report alone, with why;
-    // the file fetched serves this run all the same.
+    // A settings file that refuses the path is told in the caller's report alone, with why
+    // (without a report, by the settings as any failed save); the file fetched serves this
+    // run all the same.
     bool kept = false;
-    const std::string unsaved = platform::CatchSettingsNotSaved(
-        [&] { kept = platform::WriteProfileString(settingsFile, info.section, "Path", target); });
+    const auto keep = [&] {
+        kept = platform::WriteProfileString(settingsFile, info.section, "Path", target);
+    };
+    std::string unsaved;
+    if (error)
+        unsaved = platform::CatchSettingsNotSaved(keep);
+    else
+        keep();
     if (error)
         *error = kept ? std::string()
                       : "The path of " + target + " cannot be kept" +
