@@ -9,6 +9,7 @@
 #include "laymor/marker/Extents.h"
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerHooks.h"
+#include "laymor/marker/OverlapTest.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
@@ -113,6 +114,7 @@ void ResetMarkerState(std::int32_t garmentEdition, std::int32_t displayFlags)
     AllocateTables(m);
     m.GarmentEdition = garmentEdition;
     m.MarkerDisplayFlags = displayFlags;
+    ForgetMarkedPlacements();
 }
 
 std::int32_t EditionForSectionName(const char* sectionName)

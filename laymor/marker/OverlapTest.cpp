@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
 #include "misc/Point.h"
+#include "platform/StateReset.h"
 
 namespace laymor {
 
@@ -719,6 +721,156 @@ int DetectIntersections(int start, int flash, int deselect)
     NoteMarkerChanged(kMarkerStatusChanged);
     CallDisplay(hooks.ShowWaitCursor, false);
     return any ? 1 : 0;
+}
+
+namespace {
+
+// What the overlap test reads of an item's place and kind, compared bit for bit (the struct
+// has no padding): its selection and its own overlap mark aside.
+struct PlacedAs {
+    const PieceRecord* piece;
+    double minX, minY, maxX, maxY;
+    double dx, dy, mirrorY, angle;
+    std::int32_t flipped, foldCode, flags, layers;
+    bool operator==(const PlacedAs& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
+};
+static_assert(sizeof(PlacedAs) == 88, "PlacedAs is compared and hashed as bytes");
+
+PlacedAs PlacedAsOf(const PlacedItem& item)
+{
+    const PlacementTransform& t = item.transform;
+    return {item.piece, item.minX, item.minY,     item.maxX,
+            item.maxY,  t.dx,      t.dy,          t.mirrorY,
+            t.angle,    t.flipped, item.foldCode, item.flags & ~(ItemSelected | ItemOverlaps),
+            item.layers};
+}
+
+std::size_t HashOf(const PlacedAs& p)
+{
+    unsigned char bytes[sizeof p];
+    std::memcpy(bytes, &p, sizeof p);
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char b : bytes)
+        h = (h ^ b) * 1099511628211ull;
+    return static_cast<std::size_t>(h);
+}
+
+// The items as the overlap marks last took them.
+struct MarkedPlacements {
+    bool known = false;
+    std::vector<PlacedAs> items;
+};
+
+MarkedPlacements& Marked()
+{
+    static MarkedPlacements marked;
+    return marked;
+}
+
+void TakeMarkedPlacements()
+{
+    const MarkerState& m = Marker();
+    MarkedPlacements& kept = Marked();
+    kept.items.resize(static_cast<std::size_t>(m.Items.count));
+    for (int i = 0; i < m.Items.count; ++i)
+        kept.items[static_cast<std::size_t>(i)] = PlacedAsOf(*ItemAt(i));
+    kept.known = true;
+}
+
+}  // namespace
+
+VELMORA_STATE_STRUCT(Document, Marked);
+
+void ForgetMarkedPlacements() { Marked().known = false; }
+
+int MarkOverlapsAroundChangedItems()
+{
+    MarkerState& m = Marker();
+    if (m.NestingBusyState != 0)
+        return 0;
+    MarkedPlacements& kept = Marked();
+    if (!kept.known) {
+        TakeMarkedPlacements();
+        return 0;
+    }
+    const int count = m.Items.count;
+    const int keptCount = static_cast<int>(kept.items.size());
+    // The items placed as they lay, mostly at the same index; what is left over is paired
+    // by its place (items that only took other places in the table, after a removal).
+    std::vector<int> arrived, left;
+    for (int i = 0; i < std::max(count, keptCount); ++i) {
+        const bool same =
+            i < count && i < keptCount && PlacedAsOf(*ItemAt(i)) == kept.items[static_cast<std::size_t>(i)];
+        if (!same && i < count)
+            arrived.push_back(i);
+        if (!same && i < keptCount)
+            left.push_back(i);
+    }
+    if (arrived.empty() && left.empty())
+        return 0;
+    if (!arrived.empty() && !left.empty()) {
+        std::unordered_multimap<std::size_t, int> leftByPlace;
+        for (int k : left)
+            leftByPlace.emplace(HashOf(kept.items[static_cast<std::size_t>(k)]), k);
+        std::vector<int> stillArrived;
+        for (int i : arrived) {
+            const PlacedAs now = PlacedAsOf(*ItemAt(i));
+            auto [first, last] = leftByPlace.equal_range(HashOf(now));
+            while (first != last && !(kept.items[static_cast<std::size_t>(first->second)] == now))
+                ++first;
+            if (first == last) {
+                stillArrived.push_back(i);
+                continue;
+            }
+            kept.items[static_cast<std::size_t>(first->second)].piece = nullptr;  // paired
+            leftByPlace.erase(first);
+        }
+        arrived = std::move(stillArrived);
+        std::erase_if(left, [&](int k) { return kept.items[static_cast<std::size_t>(k)].piece == nullptr; });
+    }
+    // An item came or left where another lies within reach of its box (the notches that
+    // stand out of both included): only then may that other's mark change.
+    const double reach = 2.0 * m.DefaultNotchDepth + m.FlatteningTolerance + kTolerance + 0.01;
+    const auto near = [reach](const PlacedItem& a, const PlacedAs& b) {
+        return a.minX - b.maxX <= reach && b.minX - a.maxX <= reach && a.minY - b.maxY <= reach &&
+               b.minY - a.maxY <= reach;
+    };
+    std::vector<PlacedAs> came;
+    for (int i : arrived)
+        if (ItemAt(i)->piece != nullptr)
+            came.push_back(PlacedAsOf(*ItemAt(i)));
+    std::vector<char> retest(static_cast<std::size_t>(count), 0);
+    for (int i : arrived)
+        retest[static_cast<std::size_t>(i)] = 1;
+    for (int j = 0; j < count; ++j) {
+        const PlacedItem& item = *ItemAt(j);
+        if (retest[static_cast<std::size_t>(j)] || item.piece == nullptr)
+            continue;
+        // A marked item can only be freed by one that left, an unmarked one only met by one
+        // that came.
+        if (item.flags & ItemOverlaps)
+            retest[static_cast<std::size_t>(j)] = std::any_of(left.begin(), left.end(), [&](int k) {
+                const PlacedAs& was = kept.items[static_cast<std::size_t>(k)];
+                return was.piece != nullptr && near(item, was);
+            });
+        else
+            retest[static_cast<std::size_t>(j)] =
+                std::any_of(came.begin(), came.end(), [&](const PlacedAs& now) { return near(item, now); });
+    }
+    const auto tests = std::count(retest.begin(), retest.end(), 1);
+    std::optional<NeighbourGrid> grid;
+    if (tests >= 64)
+        grid.emplace();
+    int changed = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!retest[static_cast<std::size_t>(i)])
+            continue;
+        const std::int32_t before = ItemAt(i)->flags & ItemOverlaps;
+        TestItemOverlapNear(i, 0, grid ? &*grid : nullptr);
+        changed |= (ItemAt(i)->flags & ItemOverlaps) != before ? 1 : 0;
+    }
+    TakeMarkedPlacements();
+    return changed;
 }
 
 namespace {

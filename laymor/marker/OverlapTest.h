@@ -33,6 +33,18 @@ private:
 // 1 when any tested item overlaps.
 int DetectIntersections(int start, int flash, int deselect);
 
+// The overlap marks brought up to date with the items' places, for the items an edit did
+// not test itself: an item placed, moved, turned, put back or otherwise changed since the
+// last call is tested again, and with it every item its old place or its new one lies near
+// (a marked item near where an item left, an unmarked one near where an item came), so
+// that both items of an overlap are marked and an item no longer over another is not. The
+// first call after the marker was opened or built anew takes the marks as they stand. Does
+// nothing while nesting runs (the run tests its items itself). 1 when a mark changed.
+int MarkOverlapsAroundChangedItems();
+// The marker's items are replaced as a whole (a marker opened, a new one begun): the next
+// call above takes their marks as they stand.
+void ForgetMarkedPlacements();
+
 // Segment lists are point pairs (0-1, 2-3, ...). 1 when a segment of A crosses one of B
 // strictly between the ends of both (touching at an end is no crossing).
 int SegmentsCrossSegments(const InterfacePoint* listA, int countA, const InterfacePoint* listB, int countB);

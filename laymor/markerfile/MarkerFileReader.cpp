@@ -18,6 +18,7 @@
 #include "laymor/placement/CompositeGeometry.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/OverlapTest.h"
 #include "laymor/marker/PieceDeletion.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
@@ -621,6 +622,8 @@ void EmptyMarkerTables()
     m.RemovedPieces.count = 0;
     m.Styles.count = 0;
     BumpLines().RemoveAllLines();
+    // The marker read keeps the overlap marks its file gives.
+    ForgetMarkedPlacements();
 }
 
 // The quantity of a record read without one: the complement of a fixed quantity per

@@ -8,6 +8,7 @@
 #include "laymor/marker/Counting.h"
 #include "laymor/marker/MarkerHooks.h"
 #include "laymor/marker/MarkerState.h"
+#include "laymor/marker/OverlapTest.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/shell/MainFrame.h"
@@ -79,6 +80,7 @@ bool MarkerViewsStale() { return Views().waiting || platform::Changes().Pending(
 void RefreshMarkerViews()
 {
     MarkerViewsState& v = Views();
+    const bool waited = v.waiting;
     v.waiting = false;
     // A refresh posted before the program closed runs after its windows are gone.
     if (ClassicLayer().ClassicClosing)
@@ -91,6 +93,10 @@ void RefreshMarkerViews()
         WaitForTheRun();
         return;
     }
+    // The run's end: its items' marks follow their places (the board shows them at the
+    // pass the marks' repaint arms).
+    if (waited)
+        MarkOverlapsAroundChangedItems();
     v.refreshing = true;
     // The views' own repaint is no change of the marker.
     const platform::QuietChanges quiet;
@@ -166,6 +172,9 @@ void InstallMarkerViewHooks()
         // The views' own repaint tells nothing new.
         if (Views().refreshing || ClassicLayer().ClassicClosing)
             return;
+        // Whatever moved the items tested those it moved; the items they now lie over or
+        // have left are marked here, before the board shows the pass.
+        MarkOverlapsAroundChangedItems();
         {
             const platform::QuietChanges quiet;
             ShowMarkerChanges(changes);
