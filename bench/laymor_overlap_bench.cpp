@@ -1,7 +1,9 @@
 // The overlap test of placed items on markers of 1,000 and 6,000 pieces of 200 points:
 // the whole-marker check (DetectIntersections; counter us_per_item, which at 6,000 should
 // stay within 1.5 times that at 1,000; goal under 2 s in all), one dragged item tested
-// (goal under 2 ms), and GEOS on the same pairs (interiors meeting, by an STR tree) with
+// (goal under 2 ms), the same with the marks around its old and new place brought up to
+// date as after a drop (goal under 2 ms too), the look of a pass at a marker whose items
+// did not move (goal under 0.5 ms), and GEOS on the same pairs (interiors meeting, by an STR tree) with
 // the ratio printed, and the items GEOS finds that ours does not (films thinner than the
 // edge tolerance, or "missed": a fault).
 #include <benchmark/benchmark.h>
@@ -106,6 +108,31 @@ void BM_TestDraggedItem(benchmark::State& state)
         step = -step;
         benchmark::DoNotOptimize(TestItemOverlap(dragged, 0));
     }
+}
+
+// A drop: the dragged item tested, then the items it left and the items it lies near now.
+void BM_MarkAfterDrag(benchmark::State& state)
+{
+    SetItems(state);
+    DetectIntersections(0, 0, 0);
+    MarkOverlapsAroundChangedItems();  // takes the marks as they stand
+    const int dragged = Marker().Items.count / 2;
+    double step = 0.3;
+    for (auto _ : state) {
+        MoveItem(dragged, step, 0.0);
+        step = -step;
+        TestItemOverlap(dragged, 0);
+        benchmark::DoNotOptimize(MarkOverlapsAroundChangedItems());
+    }
+}
+
+// A pass of the views with no item moved: the items compared with their places as marked.
+void BM_MarksUnchangedPass(benchmark::State& state)
+{
+    SetItems(state);
+    MarkOverlapsAroundChangedItems();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MarkOverlapsAroundChangedItems());
 }
 
 // GEOS on the same pieces: every pair whose interiors meet, candidates from an STR tree.
@@ -223,3 +250,5 @@ void BM_GeosPairs(benchmark::State& state)
 BENCHMARK(BM_DetectIntersections)->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeosPairs)->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TestDraggedItem)->Arg(6000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MarkAfterDrag)->Arg(6000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MarksUnchangedPass)->Arg(6000)->Unit(benchmark::kMicrosecond);

@@ -1,8 +1,8 @@
 // A marker maker edits placed pieces in the running program: a three-size marker opens;
 // the front is dragged from the piece bar onto the marker, the back and a larger front
-// double-clicked in, the sleeve dragged onto the front; Detect Intersections shows the two
-// overlapping pieces in the overlap colour; Enter flips the sleeve, Del removes it, Ctrl+Z
-// brings it back and Ctrl+Y takes it away again; Keep groups the front and back for all
+// double-clicked in, the sleeve dragged onto the front marks both, as Detect Intersections
+// does, and the board shows them in the overlap colour; Enter flips the sleeve, Del removes
+// it, Ctrl+Z brings it back and Ctrl+Y takes it away again; Keep groups the front and back for all
 // sizes (Yes), Delete takes the sleeve out of every size (Yes), Clear Marker (OK) empties
 // the marker and one Ctrl+Z brings its pieces back. Ctrl+S saves; the file opened again
 // holds what the expected file lists.
@@ -210,6 +210,8 @@ TEST_F(PlacedEditingScenarioTest, PlaceOverlapUndoKeepDeleteClearAndSave)
     ASSERT_TRUE(laymortest::DoubleClickInPieceBar(frontM));
     Pump();
     ASSERT_EQ(m.Items.count, 3);
+    SelectOnlyItem(-1);
+    const int before = OverlapColourPixels();  // nothing overlaps yet
     ASSERT_TRUE(laymortest::DragFromPieceBar(sleeveS, 60, 40));
     Pump();
     ASSERT_EQ(m.Items.count, 4);
@@ -217,10 +219,11 @@ TEST_F(PlacedEditingScenarioTest, PlaceOverlapUndoKeepDeleteClearAndSave)
     EXPECT_GT(OverlapOf(front, sleeve), 1.0);
     EXPECT_LT(OverlapOf(ItemOf(backS), ItemOf(frontM)), 1e-6);
 
-    // Detect Intersections: the two overlapping pieces, and only they, are marked and drawn
-    // in the overlap colour.
+    // The sleeve dropped on the front marks both; Detect Intersections finds the same: the
+    // two overlapping pieces, and only they, are marked and drawn in the overlap colour.
     SelectOnlyItem(-1);
-    const int before = OverlapColourPixels();
+    for (int i = 0; i < m.Items.count; ++i)
+        EXPECT_EQ((ItemAt(i)->flags & ItemOverlaps) != 0, i == front || i == sleeve) << i;
     ASSERT_TRUE(Choose({"Marker", "Detect Intersections"}));
     for (int i = 0; i < m.Items.count; ++i)
         EXPECT_EQ((ItemAt(i)->flags & ItemOverlaps) != 0, i == front || i == sleeve) << i;
