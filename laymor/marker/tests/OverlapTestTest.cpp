@@ -308,6 +308,117 @@ TEST_F(OverlapTest, TheWholeMarkerCheckFindsWhatEachItemsTestFinds)
     EXPECT_LT(overlapping, 140);
 }
 
+// The marks after each edit, with nothing tested by the edit itself: both items of an
+// overlap marked, an item left by the other or no longer seeing it (a legal mark) free, an
+// edit while nesting runs caught up after it; an item far from every edit keeps even a stale
+// mark (the first call took the marks as they stood), also when it takes another place in
+// the table.
+TEST_F(OverlapTest, MarksAroundChangedItemsFollowEachEdit)
+{
+    MarkerState& m = Marker();
+    const int a = Place(Rect(0, 0, 10, 10), 20, 20);
+    const int far = Place(Rect(0, 0, 10, 10), 150, 100);
+    const int b = Place(Rect(0, 0, 10, 10), 40, 20);
+    ItemAt(far)->flags |= ItemOverlaps;
+    EXPECT_EQ(MarkOverlapsAroundChangedItems(), 0);
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        int items;
+        bool a, b;
+    } cases[] = {
+        {"a moved over b", [&] { MoveItem(a, 15, 0); }, 3, true, true},
+        {"a moved off b", [&] { MoveItem(a, -15, 0); }, 3, false, false},
+        {"b turned over a",
+         [&] {
+             MoveItem(b, -12, 0);
+             ItemAt(b)->transform.angle += 0.5;
+             UpdateItemBounds(b, 0);
+         },
+         3, true, true},
+        {"b marked legal", [&] { ItemAt(b)->flags |= ItemLegalIntersection; }, 3, false, true},
+        {"b's legal mark taken", [&] { ItemAt(b)->flags &= ~ItemLegalIntersection; }, 3, true, true},
+        {"b moved off while nesting",
+         [&] {
+             m.NestingBusyState = 1;
+             MoveItem(b, 30, 0);
+             EXPECT_EQ(MarkOverlapsAroundChangedItems(), 0);
+             EXPECT_TRUE(ItemAt(a)->flags & ItemOverlaps);
+             m.NestingBusyState = 0;
+         },
+         3, false, false},
+        {"b put back over a and taken away",
+         [&] {
+             MoveItem(b, -30, 0);
+             EXPECT_EQ(MarkOverlapsAroundChangedItems(), 1);
+             RemovePlacedItem(b, 0);
+         },
+         2, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.edit();
+        MarkOverlapsAroundChangedItems();
+        ASSERT_EQ(m.Items.count, c.items);
+        EXPECT_EQ((ItemAt(a)->flags & ItemOverlaps) != 0, c.a);
+        if (c.items > b) {
+            EXPECT_EQ((ItemAt(b)->flags & ItemOverlaps) != 0, c.b);
+        }
+        EXPECT_TRUE(ItemAt(far)->flags & ItemOverlaps);
+    }
+    RemovePlacedItem(a, 0);
+    EXPECT_EQ(MarkOverlapsAroundChangedItems(), 0);
+    EXPECT_TRUE(ItemAt(0)->flags & ItemOverlaps) << "the far item, now first in the table";
+}
+
+// Random edits of 150 random pieces (moves, turns, removals, additions, a third of the
+// marker moved at once, which tests through the neighbour grid): after each, every item's
+// mark is what its own test finds.
+TEST_F(OverlapTest, MarksAroundChangedItemsAgreeWithEachItemsTest)
+{
+    MarkerState& m = Marker();
+    m.WithNotchesBump = 1;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const auto place = [&] {
+        const double w = 1 + 12 * unit(random) * unit(random), h = 1 + 12 * unit(random);
+        Place(Rect(0, 0, w, h), 180 * unit(random), 130 * unit(random), 2 * kPi * unit(random));
+    };
+    for (int k = 0; k < 150; ++k)
+        place();
+    DetectIntersections(0, 0, 0);
+    MarkOverlapsAroundChangedItems();
+    const auto pick = [&] { return static_cast<int>(unit(random) * m.Items.count); };
+    const auto shift = [&](int i) { MoveItem(i, 30 * unit(random) - 15, 30 * unit(random) - 15); };
+    int marked = 0;
+    for (int round = 0; round < 60; ++round) {
+        switch (round % 5) {
+        case 0: shift(pick()); break;
+        case 1: {
+            const int i = pick();
+            ItemAt(i)->transform.angle += 1.0;
+            UpdateItemBounds(i, 0);
+            break;
+        }
+        case 2: RemovePlacedItem(pick(), 0); break;
+        case 3: place(); break;
+        default:
+            for (int i = 0; i < m.Items.count; i += 3)
+                shift(i);
+        }
+        MarkOverlapsAroundChangedItems();
+        std::vector<int> marks;
+        for (int k = 0; k < m.Items.count; ++k)
+            marks.push_back((ItemAt(k)->flags & ItemOverlaps) != 0);
+        for (int k = 0; k < m.Items.count; ++k) {
+            EXPECT_EQ(TestItemOverlap(k, 0), marks[static_cast<std::size_t>(k)])
+                << "round " << round << " item " << k;
+            marked += marks[static_cast<std::size_t>(k)];
+        }
+    }
+    EXPECT_GT(marked, 60 * 10);
+}
+
 // Small moves of one item over its neighbours, as the nudges after a shot make them, each
 // place tested twice: inside a retest scope (the edges that crossed last tried first, the
 // places found free known) every answer and every item's placing come out as without one,
