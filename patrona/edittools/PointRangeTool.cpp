@@ -93,6 +93,11 @@ void SnapOntoOutlineCrossing(Cpoint_type& w)
 // the point may come back re-created further along.
 int EditPosition(CContourPoint*& point) { return EditPointPosition(point, 1, 1, &point, 0, 0); }
 
+// The piece goes into the open step just before the tool first changes it (a later call
+// keeps the first copy): a first end picked on a point of the outline changes nothing, and
+// a step that recorded nothing is passed by, Edit > Undo taking back the step before it.
+void RecordRangePiece(const Celement& piece) { GetUndoManager()->SavePiece(PieceIndexOf(&piece), 0); }
+
 void PutCursorOn(const CContourPoint& p)
 {
     SetCursorToBoardPoint(BoardViewState().ViewTransform.WorldToDeviceX(p.GetX()),
@@ -205,12 +210,12 @@ void StartRange(unsigned flags, int x, int y)
     SuspendAutoReseam();
     CUndoManager* undo = GetUndoManager();
     undo->BeginStep(texts.stepName, 1);
-    undo->SavePiece(under, 0);
     MovePointState().PointInserted = 0;
     PointRangeState().EndInserted = 0;
     if (!p && !scissorsCtrl)
         SnapOntoOutlineCrossing(w);
     if (!p || ctrl) {
+        RecordRangePiece(*piece);
         p = AddPointAtCursor(w.x, w.y, true, piece, false, false, true);
         if (!p) {
             undo->CancelStep();
@@ -324,6 +329,7 @@ void EndRange(unsigned flags, int x, int y)
             path.NearestPoint(w.x, w.y) < SnapTolerance()) {
             if (pending)
                 w = Cpoint_type(DraftState().ExactClickPoint.x, DraftState().ExactClickPoint.y);
+            RecordRangePiece(*piece);
             p = AddPointAtCursor(w.x, w.y, true, piece, false, false, true);
             PointRangeState().EndInserted = p != nullptr;
         }
@@ -334,6 +340,7 @@ void EndRange(unsigned flags, int x, int y)
             AddCutLinePoint(flags, x, y);
         return;
     }
+    RecordRangePiece(*piece);
     SelectContourPointRange(p, p);
     SetStatusPaneTextId(60255);
     const bool twoPointModes =

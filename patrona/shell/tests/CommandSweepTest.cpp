@@ -807,8 +807,10 @@ TEST_F(CommandSweepTest, ChainsOfStepsAreUndoneOneAtATimeAndRedone)
 }
 
 // A tool step under way that has changed nothing yet (a point picked, a piece gripped, a
-// dart's first click) is no step of the user's: Edit > Undo names and takes back the step
-// before it, and Edit > Redo does that again.
+// dart's first click, the first end of a range) is no step of the user's: Edit > Undo (and
+// Ctrl+Z) names and takes back the step before it, and Edit > Redo does that again. One that
+// has changed the piece already (a fullness end inserted beside the outline) is the step
+// Undo names and takes back, the tool back at its start and nothing else changed.
 TEST_F(CommandSweepTest, AToolStepThatChangedNothingYetLeavesUndoToTheStepBefore)
 {
     Start(SamplePath());
@@ -816,35 +818,97 @@ TEST_F(CommandSweepTest, AToolStepThatChangedNothingYetLeavesUndoToTheStepBefore
         const char* name;
         std::vector<std::string> tool;
         unsigned flags;
+        // The click lands halfway to the next point of the outline, not on the point.
+        bool onSegment = false;
+        // The step the first click began and Undo takes back; none when it changed nothing.
+        const char* changed = nullptr;
     } tools[] = {
         {"a point picked with Move point", {"Tools", "Move point"}, 0},
         {"a piece gripped with Move piece", {"Tools", "Pieces", "Move piece"}, platform::MK_CONTROL},
         {"the first click of the Dart tool", {"Tools", "Outline", "Dart"}, 0},
+        {"the first end of Add seam", {"Tools", "Outline", "Add seam"}, 0},
+        {"the first end of Fullness", {"Tools", "Outline", "Fullness"}, 0},
+        {"the first end of Add pleat", {"Tools", "Outline", "Add pleat"}, 0},
+        {"the first end of Fold in", {"Tools", "Outline", "Fold in"}, 0},
+        {"the first end of Scissors", {"Tools", "Outline", "Scissors"}, 0},
+        {"the first end of Add axis tool", {"Tools", "Outline", "Add axis tool"}, 0},
+        {"a fullness end inserted on a segment", {"Tools", "Outline", "Fullness"}, 0, true, "Fullness"},
+        {"a seam end inserted on a segment", {"Tools", "Outline", "Add seam"}, 0, true, "Add seam"},
+        {"the first click of Draft", {"Tools", "Draft"}, 0},
+        {"the first click of Move proportional", {"Tools", "Points", "Move proportional"}, 0},
+        {"the first click of Move parallel", {"Tools", "Points", "Move parallel"}, 0},
+        {"the first click of Rotate segment", {"Tools", "Points", "Rotate segment"}, 0},
+        {"the first click of Trace segments", {"Tools", "Points", "Trace segments"}, 0},
+        {"the first click of Fold out", {"Tools", "Outline", "Fold out"}, 0},
+        {"the first click of Flip along", {"Tools", "Outline", "Flip along"}, 0},
+        {"the first click of Trace pieces", {"Tools", "Pieces", "Trace pieces"}, 0},
+        {"the first click of Dimension", {"Tools", "Dimensions", "Dimension"}, 0},
+        {"the first click of Horizontal dimension", {"Tools", "Dimensions", "Horizontal dimension"}, 0},
+        {"the first click of Vertical dimension", {"Tools", "Dimensions", "Vertical dimension"}, 0},
+        {"the first click of Aligned dimension", {"Tools", "Dimensions", "Aligned dimension"}, 0},
+        {"the first click of Length along the outline",
+         {"Tools", "Dimensions", "Length along the outline"},
+         0},
+        {"the first click of Grade proportionally", {"Tools", "Grading", "Grade proportionally"}, 0},
+        {"the first click of Add line", {"Internals", "Add line"}, 0},
+        {"the first click of Add circle", {"Internals", "Add circle"}, 0},
+        {"the first click of Add buttons", {"Internals", "Add buttons"}, 0},
     };
-    for (const auto& t : tools) {
-        SCOPED_TRACE(t.name);
-        OpenFreshSample();
-        ClickCell(0);
-        ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
-        const Unrestored before = NowUnrestored();
-        const std::string unflipped = SavedFile();
-        ASSERT_TRUE(Choose({"Pieces", "Flip left to right"}));
-        const Unrestored after = NowUnrestored();
-        const std::string flipped = SavedFile();
-        const Cpoint_type at = BasePosition(*GetCurrentPiece()->GetPointAt(2));
-        ASSERT_TRUE(Choose(t.tool));
-        AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
-        Click(at.x, at.y, t.flags);
-        Mouse(platform::MouseEvent::Move, at.x + 2, at.y, t.flags);
-        platform::qt::ClearAnswers();
-        ASSERT_TRUE(SavedFile(after) == flipped) << "the tool changed nothing yet";
-        EXPECT_EQ(EditItem(EditCmdUndo), "&Undo Flip left to right");
-        ChooseEdit(EditCmdUndo, t.name);
-        EXPECT_TRUE(SavedFile(before) == unflipped) << "Undo took back the flip";
-        ASSERT_TRUE(main->QueryCommand(EditCmdRedo).enabled);
-        ChooseEdit(EditCmdRedo, t.name);
-        EXPECT_TRUE(SavedFile(after) == flipped) << "Redo flipped again";
-    }
+    for (const auto& t : tools)
+        for (const bool byKey : {false, true}) {
+            SCOPED_TRACE(std::string(t.name) + (byKey ? ", Ctrl+Z" : ", Edit > Undo"));
+            OpenFreshSample();
+            ClickCell(0);
+            ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+            const Unrestored before = NowUnrestored();
+            const std::string unflipped = SavedFile();
+            ASSERT_TRUE(Choose({"Pieces", "Flip left to right"}));
+            const Unrestored after = NowUnrestored();
+            const std::string flipped = SavedFile();
+            Cpoint_type at = BasePosition(*GetCurrentPiece()->GetPointAt(2));
+            if (t.onSegment) {
+                const Cpoint_type next = BasePosition(*GetCurrentPiece()->GetPointAt(3));
+                at = Cpoint_type((at.x + next.x) / 2, (at.y + next.y) / 2);
+            }
+            if (!Choose(t.tool)) {
+                ADD_FAILURE() << "the tool is not offered";
+                continue;
+            }
+            AnswerDialog([](platform::Dialog& d) { d.SendCommand(platform::IDOK); });
+            Click(at.x, at.y, t.flags);
+            Mouse(platform::MouseEvent::Move, at.x + 2, at.y, t.flags);
+            platform::qt::ClearAnswers();
+            if (ToolModeState().ToolSubState == 0) {
+                ADD_FAILURE() << "the tool does not wait for its next click";
+                continue;
+            }
+            const bool changedNothing = SavedFile(after) == flipped;
+            if (changedNothing != (t.changed == nullptr)) {
+                ADD_FAILURE() << "changed nothing: " << changedNothing << " " << EditItem(EditCmdUndo);
+                continue;
+            }
+            EXPECT_EQ(EditItem(EditCmdUndo),
+                      std::string("&Undo ") + (t.changed ? t.changed : "Flip left to right"));
+            if (byKey) {
+                ASSERT_TRUE(Key('Z', platform::MK_CONTROL));
+                Key(VkEscape);
+            } else {
+                ChooseEdit(EditCmdUndo, t.name);
+            }
+            EXPECT_EQ(ToolModeState().ToolSubState, 0) << "the tool is back at its start";
+            if (t.changed) {
+                EXPECT_TRUE(SavedFile(after) == flipped) << "Undo took back the tool's step alone";
+                EXPECT_FALSE(main->QueryCommand(EditCmdRedo).enabled) << EditItem(EditCmdRedo);
+                continue;
+            }
+            EXPECT_TRUE(SavedFile(before) == unflipped) << "Undo took back the flip";
+            if (!main->QueryCommand(EditCmdRedo).enabled) {
+                ADD_FAILURE() << "Redo is not offered after Undo";
+                continue;
+            }
+            ChooseEdit(EditCmdRedo, t.name);
+            EXPECT_TRUE(SavedFile(after) == flipped) << "Redo flipped again";
+        }
 }
 
 }  // namespace
