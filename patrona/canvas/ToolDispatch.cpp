@@ -268,6 +268,12 @@ void CancelToolStep()
         ResumeAutoReseam();
         return;
     }
+    // One that recorded nothing yet (a range's first end picked on the outline) is no step.
+    if (undo && undo->IsStepOpen() && undo->IsOpenStepEmpty() && !keepStep) {
+        undo->CancelStep();
+        ResumeAutoReseam();
+        return;
+    }
     // An abandoned step that already changed the piece is closed and taken back at once,
     // nothing of it left to redo.
     if (GetCurrentPiece() && undo && undo->IsStepOpen()) {

@@ -79,12 +79,14 @@ TEST_F(ToolDispatchTest, EscapeDropsOrClosesTheOpenUndoStep)
         int mode, state, keep;
         int steps;  // steps left after Escape
         std::vector<int> commands;
+        bool recorded = false;  // the step recorded the piece before Escape
     };
     const Case cases[] = {
         {"point drag", ToolModeMovePoint, 3, 0, 0, {}},
         {"dimension", ToolModeDimension, 11, 0, 0, {}},
         {"point drag that keeps its step", ToolModeMovePoint, 3, 1, 1, {8212}},
-        {"another step", 21, 18, 0, 1, {8212}},
+        {"another step", 21, 18, 0, 1, {8212}, true},
+        {"another step that recorded nothing", 21, 18, 0, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,6 +98,8 @@ TEST_F(ToolDispatchTest, EscapeDropsOrClosesTheOpenUndoStep)
         ToolModeState().ToolSubState = c.state;
         ToolDispatchState().ToolKeepUndoStep = c.keep;
         GetUndoManager()->BeginStep("work", 1);
+        if (c.recorded)
+            GetUndoManager()->SavePiece(0, 0);
         EXPECT_EQ(ToolKeyDown(0x1B), 1);
         EXPECT_EQ(ToolModeState().ToolSubState, 0);
         EXPECT_EQ(GetUndoManager()->IsStepOpen(), 0);

@@ -911,4 +911,36 @@ TEST_F(CommandSweepTest, AToolStepThatChangedNothingYetLeavesUndoToTheStepBefore
         }
 }
 
+// Escape after a tool's first click that changed nothing leaves the design as it was saved:
+// nothing to save again, no step recorded.
+TEST_F(CommandSweepTest, EscapeAfterAFirstClickThatChangedNothingLeavesTheDesignUnchanged)
+{
+    Start(SamplePath());
+    const std::vector<std::vector<std::string>> tools = {
+        {"Tools", "Outline", "Dart"}, {"Tools", "Outline", "Add seam"}, {"Tools", "Outline", "Scissors"}};
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.back());
+        OpenFreshSample();
+        ClickCell(0);
+        ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+        ASSERT_TRUE(Key('S', platform::MK_CONTROL));
+        platform::qt::ClearAnswers();
+        ASSERT_FALSE(Design().DocumentModified) << "saved";
+        const std::string saved = SavedFile();
+        const std::string undoItem = EditItem(EditCmdUndo), redoItem = EditItem(EditCmdRedo);
+        const std::pair<const CUndoOp*, int> mark = UndoMark();
+        const Cpoint_type at = BasePosition(*GetCurrentPiece()->GetPointAt(2));
+        ASSERT_TRUE(Choose(tool));
+        Click(at.x, at.y);
+        ASSERT_NE(ToolModeState().ToolSubState, 0);
+        ASSERT_TRUE(Key(VkEscape));
+        EXPECT_EQ(ToolModeState().ToolSubState, 0);
+        EXPECT_TRUE(SavedFile() == saved);
+        EXPECT_FALSE(Design().DocumentModified) << "closing would offer to save an unchanged design";
+        EXPECT_TRUE(UndoMark() == mark) << "no step was recorded";
+        EXPECT_EQ(EditItem(EditCmdUndo), undoItem);
+        EXPECT_EQ(EditItem(EditCmdRedo), redoItem);
+    }
+}
+
 }  // namespace
