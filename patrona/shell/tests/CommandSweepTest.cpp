@@ -814,14 +814,18 @@ TEST_F(CommandSweepTest, ChainsOfStepsAreUndoneOneAtATimeAndRedone)
 TEST_F(CommandSweepTest, AToolStepThatChangedNothingYetLeavesUndoToTheStepBefore)
 {
     Start(SamplePath());
+    // Where the click lands: on the piece's point, halfway to the next point of the outline,
+    // or inside the piece (at the mean of its points).
+    enum class Where { Point, Segment, Inside };
     const struct {
         const char* name;
         std::vector<std::string> tool;
         unsigned flags;
-        // The click lands halfway to the next point of the outline, not on the point.
-        bool onSegment = false;
+        Where at = Where::Point;
         // The step the first click began and Undo takes back; none when it changed nothing.
         const char* changed = nullptr;
+        // A second piece is put on the board first (Join takes two).
+        bool twoOnBoard = false;
     } tools[] = {
         {"a point picked with Move point", {"Tools", "Move point"}, 0},
         {"a piece gripped with Move piece", {"Tools", "Pieces", "Move piece"}, platform::MK_CONTROL},
@@ -832,8 +836,12 @@ TEST_F(CommandSweepTest, AToolStepThatChangedNothingYetLeavesUndoToTheStepBefore
         {"the first end of Fold in", {"Tools", "Outline", "Fold in"}, 0},
         {"the first end of Scissors", {"Tools", "Outline", "Scissors"}, 0},
         {"the first end of Add axis tool", {"Tools", "Outline", "Add axis tool"}, 0},
-        {"a fullness end inserted on a segment", {"Tools", "Outline", "Fullness"}, 0, true, "Fullness"},
-        {"a seam end inserted on a segment", {"Tools", "Outline", "Add seam"}, 0, true, "Add seam"},
+        {"a fullness end inserted on a segment",
+         {"Tools", "Outline", "Fullness"},
+         0,
+         Where::Segment,
+         "Fullness"},
+        {"a seam end inserted on a segment", {"Tools", "Outline", "Add seam"}, 0, Where::Segment, "Add seam"},
         {"the first click of Draft", {"Tools", "Draft"}, 0},
         {"the first click of Move proportional", {"Tools", "Points", "Move proportional"}, 0},
         {"the first click of Move parallel", {"Tools", "Points", "Move parallel"}, 0},
@@ -853,11 +861,14 @@ TEST_F(CommandSweepTest, AToolStepThatChangedNothingYetLeavesUndoToTheStepBefore
         {"the first click of Add line", {"Internals", "Add line"}, 0},
         {"the first click of Add circle", {"Internals", "Add circle"}, 0},
         {"the first click of Add buttons", {"Internals", "Add buttons"}, 0},
+        {"the first piece picked with Join", {"Tools", "Pieces", "Join"}, 0, Where::Inside, nullptr, true},
     };
     for (const auto& t : tools)
         for (const bool byKey : {false, true}) {
             SCOPED_TRACE(std::string(t.name) + (byKey ? ", Ctrl+Z" : ", Edit > Undo"));
             OpenFreshSample();
+            if (t.twoOnBoard)
+                ClickCell(1);
             ClickCell(0);
             ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
             const Unrestored before = NowUnrestored();
@@ -865,10 +876,16 @@ TEST_F(CommandSweepTest, AToolStepThatChangedNothingYetLeavesUndoToTheStepBefore
             ASSERT_TRUE(Choose({"Pieces", "Flip left to right"}));
             const Unrestored after = NowUnrestored();
             const std::string flipped = SavedFile();
-            Cpoint_type at = BasePosition(*GetCurrentPiece()->GetPointAt(2));
-            if (t.onSegment) {
-                const Cpoint_type next = BasePosition(*GetCurrentPiece()->GetPointAt(3));
+            const Celement& piece = *GetCurrentPiece();
+            Cpoint_type at = BasePosition(*piece.GetPointAt(2));
+            if (t.at == Where::Segment) {
+                const Cpoint_type next = BasePosition(*piece.GetPointAt(3));
                 at = Cpoint_type((at.x + next.x) / 2, (at.y + next.y) / 2);
+            } else if (t.at == Where::Inside) {
+                at = Cpoint_type(0, 0);
+                for (int i = 0; i < piece.GetPointCount(); ++i)
+                    at = Cpoint_type(at.x + BasePosition(*piece.GetPointAt(i)).x / piece.GetPointCount(),
+                                     at.y + BasePosition(*piece.GetPointAt(i)).y / piece.GetPointCount());
             }
             if (!Choose(t.tool)) {
                 ADD_FAILURE() << "the tool is not offered";
