@@ -1778,6 +1778,34 @@
 // end across the strip, a 6-wide and a 5-wide piece side by side over 5 of the height: a row
 // parts only when one of its pieces leaves it for a place far off, which the contacts' small
 // cost does not pay for against the overlap that place costs.
+// 2027-01-04, later still (jakobs1 alone, one core a run, eight at once pinned to cores 6-13,
+// every layout sound; lengths). Tried and not kept: a walk guided by a least cut. The cost of
+// cutting a sound marker by d: which pieces move back by d (those held by the strip's end)
+// and which stay (those held by its start) chosen so that the slivers they then overlap
+// weigh least, a maximum flow between the strip's start and its end over every pair's area
+// swept by the shift (each pair's stretches on 512 lines across the strip). At zero the
+// marker shifted so is sound at the shorter length: no separation needed, the whole-unit
+// rows and the chains of them that step from line to line counted alike. (1) As the cut
+// itself, in place of the straight line (always, or one cut in two): 60 s, seeds 0 and 1,
+// 11.0002 x4 against 11.0002 11.0001; the separations below 11 end at a least overlap of
+// 6.4-9.2 on the mean against 5.7-8.1 (slivers weigh the measure's floor each, as deep
+// overlaps do). (2) At the smallest exploring cut, every other retry: up to 20 steps on a
+// marker of its own at the best length, each taking a piece at the least cut's parted pairs
+// to a place and turn drawn anywhere (on half the steps trading places with a piece drawn),
+// separating at the best length (100 or 300 rounds at most) and keeping the marker where it
+// parts with no greater least cut (the exploring's cut, 0.05 %); then that marker cut so and
+// separated. 300 s, seeds 0-3: 11.0001 11.0000 11.0001 11.0000, its least cut from 0.04-0.06
+// (7-11 of the height blocked) down to 0.013-0.035 (2.4-6.4), stalled there; with the trades
+// and 300 rounds 11.0000 11.0000 11.0001 11.0001 and 11.0001 11.0001 11.0000 11.0001 (least
+// cut 0.009-0.046); the walk's cut 4 and 8 times the exploring's: 0.15-0.40 (7-9 of the
+// height) at the end; 50 steps, from the first exploring cut, or keeping a greater cut with a
+// chance (exp of its rise over 5 % of the cut), seeds 0 and 1 each: 11.0000-11.0002. No
+// separation below 11 parted; those after a walk ended at a least overlap like the others'
+// (3.1-8.8 on the mean against 5.6-8.2). The walk's marker at 11.005 (seed 4, 200 s) held a
+// gap of 0.005 (its length less 11) between the pieces held by the start and those held by
+// the end almost all the way up, blocked at 0.9 of the height: the rows of 11 units were
+// still there, each with just the marker's slack; relocating a single blocking piece and
+// separating lays it back into a row.
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/cli/NestOutput.h"
