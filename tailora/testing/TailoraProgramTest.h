@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/profile.h"
+#include "platform/qt/QtBackend.h"
 #include "platform/testing/ScreenDriver.h"
 #include "platform/testing/SourceTree.h"
 #include "platform/testing/TestEnv.h"
@@ -136,6 +137,19 @@ protected:
 
     tailora::CTailoraDoc* ActiveDoc() const { return main ? main->GetActiveDoc() : nullptr; }
     tailora::CTailoraView* ActiveView() const { return main ? main->ActiveView() : nullptr; }
+    // A press at from in the active view, the mouse taken to `to` in steps and let go there.
+    void DragInView(platform::Point from, platform::Point to, unsigned flags = 0, int steps = 4)
+    {
+        using platform::MouseEvent;
+        platform::qt::SendMouse(*ActiveView(), MouseEvent::LDown, from, flags | platform::MK_LBUTTON);
+        for (int s = 1; s <= steps; ++s)
+            platform::qt::SendMouse(
+                *ActiveView(), MouseEvent::Move,
+                {from.x + (to.x - from.x) * s / steps, from.y + (to.y - from.y) * s / steps},
+                flags | platform::MK_LBUTTON);
+        platform::qt::SendMouse(*ActiveView(), MouseEvent::LUp, to, flags);
+        Pump();
+    }
 
     bool Choose(const std::vector<std::string>& texts) { return ChooseIn(*main, texts); }
     bool Press(int command) { return PressIn(*main, command); }

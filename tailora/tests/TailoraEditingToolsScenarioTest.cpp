@@ -57,14 +57,7 @@ protected:
     CDblRect PieceBox(int i) { return ActiveDoc()->m_data.GetElementArray()->GetAt(i)->GetMinMax(); }
     void Drag(platform::Point from, platform::Point to, unsigned flags = 0, int steps = 4)
     {
-        platform::qt::SendMouse(View(), MouseEvent::LDown, from, flags | platform::MK_LBUTTON);
-        for (int s = 1; s <= steps; ++s) {
-            const platform::Point p{from.x + (to.x - from.x) * s / steps,
-                                    from.y + (to.y - from.y) * s / steps};
-            platform::qt::SendMouse(View(), MouseEvent::Move, p, flags | platform::MK_LBUTTON);
-        }
-        platform::qt::SendMouse(View(), MouseEvent::LUp, to, flags);
-        Pump();
+        DragInView(from, to, flags, steps);
     }
 };
 

@@ -183,16 +183,6 @@ protected:
         Type(IdcPieceTextureScale, "10");
         ASSERT_NEAR(Front()->GetExtContour()->GetTextureScale(), 0.05, 1e-12);
     }
-    void Drag(platform::Point from, platform::Point to)
-    {
-        platform::qt::SendMouse(View(), MouseEvent::LDown, from, platform::MK_LBUTTON);
-        for (int s = 1; s <= 4; ++s)
-            platform::qt::SendMouse(View(), MouseEvent::Move,
-                                    {from.x + (to.x - from.x) * s / 4, from.y + (to.y - from.y) * s / 4},
-                                    platform::MK_LBUTTON);
-        platform::qt::SendMouse(View(), MouseEvent::LUp, to, 0);
-        Pump();
-    }
 };
 
 // With View > Textures on, the front piece shows its picture inside its outline and nowhere
@@ -236,7 +226,7 @@ TEST_F(TextureScenarioTest, TheTextureToolDragsThePictureAsOneUndoStep)
     ASSERT_FALSE(before.empty());
     const std::string stream = Stream(ActiveDoc()->m_data);
 
-    Drag(at, {at.x + 12, at.y + 7});
+    DragInView(at, {at.x + 12, at.y + 7});
     EXPECT_EQ(Outline(), outline) << "the piece stays where it was";
     const std::vector<int> moved = Turns(GrabView(), at.y, kRed, kYellow);
     // The picture is 20 cm wide: its first turn moved by 12 pixels (a turn near the right
