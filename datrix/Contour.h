@@ -142,6 +142,9 @@ public:
 
     // ---- point data ----
     void SetNotchSeamDataByPrevPt();
+    // Each notch's end of its cut worked out again (the handles refreshed first when the
+    // points changed): the end that drawing works out, and the one its record keeps.
+    void RefreshNotchEnds();
     void SetTextureCoords(CPointType* offset, double scale);
 
     // ---- storage: the data part of the contour's array record ----

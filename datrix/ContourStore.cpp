@@ -471,8 +471,32 @@ void CContour::LoadItems(int count, CGenFile& f)
     }
 }
 
+void CContour::RefreshNotchEnds()
+{
+    if (!HoldsContourPoints())
+        return;
+    const auto notchAt = [this](int i) {
+        CPointInfo* p = GetP(i);
+        return p && p->GetType() == OBJ_NOTCH ? static_cast<CNotch*>(p) : nullptr;
+    };
+    int i = 0;
+    while (i < Count() && !notchAt(i))
+        ++i;
+    // An outline without notches is left as it is: its record keeps nothing worked out.
+    if (i == Count())
+        return;
+    RefreshIfChanged();
+    for (; i < Count(); ++i)
+        if (CNotch* notch = notchAt(i))
+            notch->GetEndPoint();
+}
+
 void CContour::StoreData(CGenFile& f)
 {
+    // The points' records follow: each notch's end, which its record keeps, from the
+    // outline as it lies now, whatever turned, flipped, moved or solved it since it was
+    // last drawn.
+    RefreshNotchEnds();
     f << m_id;
     f << m_name;
     f << m_number << m_closed << m_attribute << m_layer;

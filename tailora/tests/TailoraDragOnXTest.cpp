@@ -112,8 +112,7 @@ protected:
         Pump();
         ASSERT_TRUE(Choose({"Edit", "Select All"}));
         auto& view = *dynamic_cast<tailora::CToolView*>(ActiveView());
-        // Drawn once first: a notch keeps the end of its cut, worked out when it is first
-        // drawn, in the stream (on a loaded machine the window may not have shown yet).
+        // Drawn once first (on a loaded machine the window may not have shown yet).
         GrabWidgetOf(view);
         const std::string before = renderix::testing::Stream(ActiveDoc()->m_data);
         int moved = 0;
