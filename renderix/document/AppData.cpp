@@ -58,6 +58,9 @@ std::string RenderixString(int id, const char* fallback)
     return fallback;
 }
 
+// A document read from a file: whether it holds any piece.
+bool HoldsPieces(CAppData& doc) { return doc.GetElements() != nullptr && doc.GetElements()->GetSize() > 0; }
+
 }  // namespace
 
 CAppData::CAppData(CAppData* source)
@@ -191,6 +194,14 @@ int CAppData::Load(const char* path, double& version)
     m_undo.Clear();
     m_pCurrent = nullptr;
     m_eval.DeleteGnodes();
+    if (!HoldsPieces(fresh)) {
+        if (const std::optional<std::string> bytes = platform::ReadWholeFile(path);
+            bytes && PutNewStyleState(*bytes)) {
+            SetPath(CGenString(path));
+            m_loadError.clear();
+            return 1;
+        }
+    }
     if (!CAllData::Load(path, read)) {
         // The file changed in between: the first reading stands.
         TakeData(&fresh);
@@ -202,6 +213,13 @@ int CAppData::Load(const char* path, double& version)
 }
 
 int CAppData::LoadStreamBytes(const std::string& bytes) { return PutState({bytes, true}); }
+
+bool CAppData::PutNewStyleState(const std::string& bytes)
+{
+    // Read without arrays, the stream must come back byte for byte: else it holds more than
+    // a new style does (dimensions, variables, lines, stitches) and is read with them.
+    return PutState({bytes, false}) && StreamBytes() == bytes;
+}
 
 CAppData::State CAppData::StateNow() { return {StreamBytes(), GetElements() != nullptr}; }
 
@@ -296,7 +314,8 @@ int CAppData::Serialize(FILE* archive, int storing)
         return 0;
     }
     m_undo.Clear();
-    if (!LoadStreamBytes(bytes))
+    const bool newStyle = !HoldsPieces(fresh) && PutNewStyleState(bytes);
+    if (!newStyle && !LoadStreamBytes(bytes))
         TakeData(&fresh);
     return 1;
 }

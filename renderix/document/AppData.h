@@ -226,6 +226,10 @@ protected:
 private:
     void Redraw();
     void BindAfterLoad();
+    // A style without pieces is read as a new style (without arrays) when its stream is one
+    // such a style writes: read with them, its size list would take an id the style never
+    // gave it, and the next save would write the id counter one further on.
+    bool PutNewStyleState(const std::string& bytes);
 
     CDCMEvaluate m_eval;
     std::function<void(const CGenString&)> m_statusShown;

@@ -1,7 +1,10 @@
 // What File > Save writes as a person edits and saves: a notch's end of its cut (which its
 // record keeps) as the piece lies after a turn, a flip, a move or a solve, also of pieces
-// the view did not draw since.
+// the view did not draw since; and a style opened and saved again written byte for byte,
+// its ids and id counter as they were, from a new style with nothing in it to one with
+// pieces and lines.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -45,6 +48,13 @@ std::vector<NotchEnd> NotchEnds(const std::string& path)
                         ends.push_back({notch->GetID(), kept, notch->GetEndPoint()});
                     }
     return ends;
+}
+
+// The file's identity: a save writes a new file over the old one.
+ino_t FileId(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
 class SaveScenarioTest : public TailoraProgramTest {
@@ -137,6 +147,54 @@ TEST_F(SaveScenarioTest, ANotchKeepsTheEndOfItsCutAsThePieceLiesAfterAnEdit)
         GrabView();
         EXPECT_TRUE(SameStream(ActiveDoc()->m_data.StreamBytes(), env.Read("skirt.cus")));
         Stop();
+    }
+}
+
+// A style saved, closed, opened and saved again over itself keeps its bytes: a new style
+// with nothing in it, pieces pasted and undone, pasted, pasted with a construction line, and
+// pasted then deleted; opened, each takes pieces pasted into it.
+TEST_F(SaveScenarioTest, AStyleOpenedAndSavedAgainKeepsItsBytesAndIds)
+{
+    Start(CopyOfSource("samples/styles/skirt.cus", "skirt.cus"));
+    ASSERT_TRUE(Choose({"Edit", "Select All"}));
+    ASSERT_TRUE(Choose({"Edit", "Copy"}));
+    struct Style {
+        const char* name;
+        std::vector<std::vector<std::string>> commands;
+    };
+    const std::vector<Style> styles = {
+        {"new", {}},
+        {"pasted and undone", {{"Edit", "Paste"}, {"Edit", "Undo"}}},
+        {"pasted", {{"Edit", "Paste"}}},
+        {"pasted with a line", {{"Edit", "Paste"}, {"Dimensions", "New Horizontal Line"}}},
+        {"pasted and deleted", {{"Edit", "Paste"}, {"Edit", "Select All"}, {"Edit", "Delete"}}},
+    };
+    int n = 0;
+    for (const Style& style : styles) {
+        SCOPED_TRACE(style.name);
+        ASSERT_TRUE(Choose({"File", "New"}));
+        for (const auto& command : style.commands)
+            ASSERT_TRUE(Choose(command));
+        const std::string name = "style" + std::to_string(++n) + ".cus";
+        ASSERT_TRUE(SaveAsThroughMenu(env.Path(name)));
+        ASSERT_TRUE(Choose({"File", "Close"}));
+        const std::string saved = env.Read(name);
+        ASSERT_TRUE(OpenThroughMenu(env.Path(name)));
+        ASSERT_EQ(ActiveDoc()->PathName(), env.Path(name));
+        const ino_t read = FileId(env.Path(name));
+        ASSERT_TRUE(Key('S', platform::MK_CONTROL));
+        EXPECT_NE(FileId(env.Path(name)), read) << "the save wrote a new file";
+        EXPECT_TRUE(SameStream(env.Read(name), saved));
+        // Opened, the style takes pieces as it did before its save.
+        const auto pieces = [this] {
+            const CElementArray* a = ActiveDoc()->m_data.GetElementArray();
+            return a != nullptr ? a->GetSize() : 0;
+        };
+        const int held = pieces();
+        ASSERT_TRUE(Choose({"Edit", "Paste"}));
+        EXPECT_EQ(pieces(), held + 3);
+        AnswerMessageBox(platform::IDNO);  // not saved
+        ASSERT_TRUE(Choose({"File", "Close"}));
     }
 }
 
