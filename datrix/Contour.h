@@ -51,6 +51,8 @@ public:
     // straight from the stream's window, each in one step (the others, and a derived
     // contour's, as LoadItem reads them).
     void LoadItems(int count, CGenFile& f) override;
+    // A notch's end of its cut, which its record keeps, worked out before it is written.
+    void StoreItem(int i, CGenFile& f) override;
     // Appends a copy of source (a point for the point kinds; a button or nothing for
     // the point group) and returns it; null when the kind takes no such point.
     CPointType* AddPoint(CGeometry* source);
@@ -142,9 +144,8 @@ public:
 
     // ---- point data ----
     void SetNotchSeamDataByPrevPt();
-    // Each notch's end of its cut worked out again (the handles refreshed first when the
-    // points changed): the end that drawing works out, and the one its record keeps.
-    void RefreshNotchEnds();
+    // Whether a point of the outline is a notch.
+    bool HoldsNotches() const;
     void SetTextureCoords(CPointType* offset, double scale);
 
     // ---- storage: the data part of the contour's array record ----

@@ -471,32 +471,31 @@ void CContour::LoadItems(int count, CGenFile& f)
     }
 }
 
-void CContour::RefreshNotchEnds()
+bool CContour::HoldsNotches() const
 {
     if (!HoldsContourPoints())
-        return;
-    const auto notchAt = [this](int i) {
-        CPointInfo* p = GetP(i);
-        return p && p->GetType() == OBJ_NOTCH ? static_cast<CNotch*>(p) : nullptr;
-    };
-    int i = 0;
-    while (i < Count() && !notchAt(i))
-        ++i;
-    // An outline without notches is left as it is: its record keeps nothing worked out.
-    if (i == Count())
-        return;
-    RefreshIfChanged();
-    for (; i < Count(); ++i)
-        if (CNotch* notch = notchAt(i))
-            notch->GetEndPoint();
+        return false;
+    for (int i = 0; i < Count(); ++i)
+        if (CPointInfo* p = GetP(i); p && p->GetType() == OBJ_NOTCH)
+            return true;
+    return false;
+}
+
+void CContour::StoreItem(int i, CGenFile& f)
+{
+    // A notch's record keeps the end of its cut: worked out from the outline as it lies.
+    if (CGeometry* g = GetGeometry(i); g && g->GetType() == OBJ_NOTCH)
+        static_cast<CNotch*>(g)->GetEndPoint();
+    CGeometryArray::StoreItem(i, f);
 }
 
 void CContour::StoreData(CGenFile& f)
 {
-    // The points' records follow: each notch's end, which its record keeps, from the
-    // outline as it lies now, whatever turned, flipped, moved or solved it since it was
-    // last drawn.
-    RefreshNotchEnds();
+    // The points' records follow, each notch's with the end of its cut from the outline as
+    // it lies now, whatever turned, flipped, moved or solved it since it was last drawn: a
+    // notched outline changed since then has its handles refreshed first.
+    if (GetChanged() && HoldsNotches())
+        Refresh(1);
     f << m_id;
     f << m_name;
     f << m_number << m_closed << m_attribute << m_layer;
