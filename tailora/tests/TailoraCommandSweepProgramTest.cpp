@@ -10,10 +10,15 @@
 // that fail either are told as one list at the end. On the skirt style each command comes
 // after another step (the pieces dragged through the view), so that a command that joins
 // the step before it, or makes none, gives back the style before that step and is told;
-// undone once more, the drag must give back the style before it.
+// undone once more, the drag must give back the style before it. Each distinct style a
+// command left is saved, opened again with File > Open and saved with File > Save: the
+// second file must be the first byte for byte.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +36,7 @@ namespace {
 
 using platform::qt::ShownCommand;
 using platform::testing::CommandFailed;
+using platform::testing::FirstDifference;
 using platform::testing::HangGuard;
 using platform::testing::MenuLabel;
 using platform::testing::MenuPath;
@@ -221,9 +227,12 @@ protected:
             if (main->IsWindow())
                 Key(kEscape);
             Pump();
+            const std::string told =
+                std::string(confirm ? "dialogs confirmed, " : "dialogs cancelled, ") + name;
+            if (main->IsWindow() && ActiveDoc() != nullptr)
+                KeepSaved(before, told);
             if (main->IsWindow() && ActiveDoc() == doc && doc != nullptr && !NoRoundTrip.count(step.id))
-                UndoRoundTrip(before,
-                              std::string(confirm ? "dialogs confirmed, " : "dialogs cancelled, ") + name);
+                UndoRoundTrip(before, told);
             said = capture.Take();
         }
         ASSERT_TRUE(main->IsWindow());
@@ -266,6 +275,65 @@ protected:
             fault("the drag before it was not undone whole after it", m_beforeDrag);
     }
 
+    static std::string FileBytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // The style the step left, when it is another than `before` and no step before left the
+    // same: written to a file of its own as File > Save writes it (the stream naming that
+    // file), to be opened again once the sweeps are done. The document is left as it was.
+    void KeepSaved(const std::string& before, const std::string& name)
+    {
+        const std::string after = Written();
+        if (after == before || !m_savedHashes.insert(std::hash<std::string>{}(after)).second)
+            return;
+        const std::string path = env.Path("saved-" + std::to_string(m_saved.size()) + ".cus");
+        CAppData& data = ActiveDoc()->m_data;
+        const CGenString was = data.GetPath();
+        data.SetPath(CGenString(path.c_str()));
+        const bool written = data.Save(path.c_str()) != 0;
+        data.SetPath(was);
+        if (written)
+            m_saved.push_back({name, path, FileBytes(path)});
+        else
+            m_reopenFaults.push_back(name + ": not written: " + data.GetStoreMessage());
+    }
+
+    // Each style the sweeps kept, opened with File > Open and saved with File > Save, must
+    // be written as it was; what is not is told as one list, with the command that left it
+    // and where the files first differ.
+    void ExpectSavedStylesReopen()
+    {
+        HangGuard guard(90);
+        for (const Saved& saved : m_saved) {
+            guard.Begin(saved.by + ", reopened");
+            CloseAll();
+            if (HasFatalFailure())
+                return;
+            const int prompts = platform::qt::UnattendedPrompts();
+            std::string said;
+            {
+                StderrCapture capture(env.Path("stderr.txt"));
+                if (OpenThroughMenu(saved.path) && ActiveDoc() != nullptr)
+                    Choose({"File", "Save"});
+                platform::qt::ClearAnswers();
+                Pump();
+                said = capture.Take();
+            }
+            if (ActiveDoc() == nullptr || CommandFailed(said) || platform::qt::UnattendedPrompts() != prompts)
+                m_reopenFaults.push_back(saved.by + ": not opened and saved again: " + said);
+            else if (const std::string again = FileBytes(saved.path); again != saved.bytes)
+                m_reopenFaults.push_back(saved.by + ": " + FirstDifference(saved.bytes, again));
+        }
+        std::string list;
+        for (const std::string& fault : m_reopenFaults)
+            list += "\n  " + fault;
+        EXPECT_TRUE(m_reopenFaults.empty()) << m_reopenFaults.size() << " of " << m_saved.size()
+                                            << " saved styles not saved again as they were opened:" << list;
+    }
+
     void Sweep(State state, bool confirm)
     {
         SCOPED_TRACE(StateName(state));
@@ -296,6 +364,12 @@ protected:
     std::string m_beforeDrag, m_afterDrag;
 
 private:
+    struct Saved {
+        std::string by, path, bytes;
+    };
+    std::vector<Saved> m_saved;
+    std::set<std::size_t> m_savedHashes;
+    std::vector<std::string> m_reopenFaults;
     std::string m_path;
     int m_copies = 0;
 };
@@ -314,6 +388,7 @@ TEST_F(TailoraCommandSweepProgramTest, EveryCommandWithThePiecesSelectedAndOnANe
     for (const std::string& f : m_undoFaults)
         faults += "\n  " + f;
     EXPECT_TRUE(m_undoFaults.empty()) << m_undoFaults.size() << " commands not undone exactly:" << faults;
+    ExpectSavedStylesReopen();
 }
 
 }  // namespace
