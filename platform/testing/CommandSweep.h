@@ -135,6 +135,27 @@ inline std::string FirstDifference(const std::string& expected, const std::strin
            std::to_string(got.size()) + "): \"" + excerpt(got) + "\" for \"" + excerpt(expected) + "\"";
 }
 
+// What a person sees of a document's state apart from its file: whether it is marked
+// changed (closing it asks to save) and the Undo the program offers (its text, whether it
+// can be chosen, and how many steps stand). A command that leaves the file as it was must
+// leave these as they were, but that a save may clear the changed mark.
+struct ChangeMarks {
+    bool modified = false;
+    std::string undo;
+};
+
+// What a step that left the file as it was did to `before` (empty: nothing), for a list of
+// faults.
+inline std::string ChangeMarksFault(const ChangeMarks& before, const ChangeMarks& after, bool undoMayMove)
+{
+    std::string fault;
+    if (after.modified && !before.modified)
+        fault = "marked changed";
+    if (!undoMayMove && after.undo != before.undo)
+        fault += (fault.empty() ? "" : ", ") + ("undo " + before.undo + " became " + after.undo);
+    return fault;
+}
+
 // A menu item's label as ChooseMenuItem matches it: without the key text.
 inline std::string MenuLabel(const std::string& text) { return text.substr(0, text.find('\t')); }
 

@@ -35,6 +35,7 @@
 namespace {
 
 using platform::qt::ShownCommand;
+using platform::testing::ChangeMarks;
 using platform::testing::CommandFailed;
 using platform::testing::FirstDifference;
 using platform::testing::HangGuard;
@@ -120,6 +121,9 @@ protected:
         m_beforeDrag = Written();
         DragThePieces();
         m_afterDrag = Written();
+        // Saved, so that a command that changes nothing is seen to leave it unmarked.
+        ASSERT_TRUE(Choose({"File", "Save"}));
+        ASSERT_FALSE(ActiveDoc()->IsModified());
     }
 
     // The step before each command: the selected pieces dragged by the first one's middle,
@@ -149,6 +153,21 @@ protected:
     {
         return Written() + "\nwindows " + std::to_string(main->Children().size()) + " modified " +
                std::to_string(ActiveDoc() && ActiveDoc()->IsModified());
+    }
+
+    // Whether the style is marked changed (its flag, the title's mark) and the Undo offered
+    // with the steps that stand.
+    ChangeMarks Marks()
+    {
+        if (ActiveDoc() == nullptr)
+            return {};
+        main->UpdateCommandUI();
+        const platform::CommandUI undo = main->QueryCommand(tailora::CmdEditUndo);
+        CUndoStack& stack = ActiveDoc()->m_data.GetUndo().GetStack();
+        return {ActiveDoc()->IsModified() || main->GetWindowText().ends_with(" *"),
+                "\"" + undo.text + "\" " + (undo.enabled ? "offered" : "not offered") + " with " +
+                    std::to_string(stack.GetSize()) + " steps, redo " +
+                    (stack.IsRedoAvailable() ? "offered" : "not offered")};
     }
 
     using Step = platform::testing::SweepStep;
@@ -204,6 +223,7 @@ protected:
             main->ShowToolBar(step.barId, true);
         const std::string before = Written();
         const tailora::CTailoraDoc* doc = ActiveDoc();
+        const ChangeMarks marks = Marks();
         const int prompts = platform::qt::UnattendedPrompts();
         int cancelled = 0;
         for (int i = 0; i < 4; ++i)
@@ -229,6 +249,13 @@ protected:
             Pump();
             const std::string told =
                 std::string(confirm ? "dialogs confirmed, " : "dialogs cancelled, ") + name;
+            // A command cancelled, refused or with nothing to do leaves the style unmarked and
+            // Undo as it was; Undo and Redo move along the steps that stand.
+            if (main->IsWindow() && ActiveDoc() == doc && doc != nullptr && Written() == before)
+                if (const std::string fault = platform::testing::ChangeMarksFault(
+                        marks, Marks(), step.id == tailora::CmdEditUndo || step.id == tailora::CmdEditRedo);
+                    !fault.empty())
+                    m_markFaults.push_back(told + ": " + fault);
             if (main->IsWindow() && ActiveDoc() != nullptr)
                 KeepSaved(before, told);
             if (main->IsWindow() && ActiveDoc() == doc && doc != nullptr && !NoRoundTrip.count(step.id))
@@ -359,7 +386,7 @@ protected:
         }
     }
 
-    std::vector<std::string> m_undoFaults;
+    std::vector<std::string> m_undoFaults, m_markFaults;
     // The skirt style before and after the drag that comes before the commands.
     std::string m_beforeDrag, m_afterDrag;
 
@@ -388,6 +415,12 @@ TEST_F(TailoraCommandSweepProgramTest, EveryCommandWithThePiecesSelectedAndOnANe
     for (const std::string& f : m_undoFaults)
         faults += "\n  " + f;
     EXPECT_TRUE(m_undoFaults.empty()) << m_undoFaults.size() << " commands not undone exactly:" << faults;
+    std::string marked;
+    for (const std::string& f : m_markFaults)
+        marked += "\n  " + f;
+    EXPECT_TRUE(m_markFaults.empty())
+        << m_markFaults.size()
+        << " commands that changed nothing but marked the style changed or moved Undo:" << marked;
     ExpectSavedStylesReopen();
 }
 

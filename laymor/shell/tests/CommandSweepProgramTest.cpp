@@ -31,6 +31,7 @@
 #include "laymor/marker/PieceRecord.h"
 #include "laymor/marker/PieceTable.h"
 #include "laymor/marker/PlacedItem.h"
+#include "laymor/marker/UndoSnapshots.h"
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/shell/ClassicLayer.h"
 #include "laymor/testing/AcceleratorKeys.h"
@@ -48,6 +49,7 @@ namespace {
 
 using laymor::Marker;
 using platform::qt::ShownCommand;
+using platform::testing::ChangeMarks;
 using platform::testing::CommandFailed;
 using platform::testing::FirstDifference;
 using platform::testing::HangGuard;
@@ -328,9 +330,21 @@ protected:
         ASSERT_EQ(Marker().NestingBusyState, 0) << "a nesting run that Esc does not stop";
     }
 
+    // Whether the marker is marked changed, and the Undo offered with the steps that stand.
+    ChangeMarks Marks()
+    {
+        main->UpdateCommandUI();
+        const platform::CommandUI undo = main->QueryCommand(kUndo);
+        return {Marker().MarkerModified != 0,
+                "\"" + undo.text + "\" " + (undo.enabled ? "offered" : "not offered") + " at step " +
+                    std::to_string(laymor::Undo().current) + " of " + std::to_string(laymor::Undo().size)};
+    }
+
     // One command: chosen with every dialog it opens cancelled, then Escape; `before`: the
-    // marker as written before it.
-    void Run(const Step& step, State state, HangGuard& guard, bool confirm, std::string& before)
+    // marker as written before it. With `clickTool`, a tool the command started is given a
+    // first click on a placed piece before the Escape that abandons it.
+    void Run(const Step& step, State state, HangGuard& guard, bool confirm, std::string& before,
+             bool clickTool = false)
     {
         const std::string name = std::string(StateName(state)) + ": " + step.Name();
         SCOPED_TRACE(name);
@@ -339,6 +353,8 @@ protected:
             main->ShowToolBar(step.barId, true);
         before = Written();
         const std::set<std::string> overlapping = OverlappingPairs();
+        const ChangeMarks marks = Marks();
+        const int tool = laymor::CurrentToolMode();
         const int prompts = platform::qt::UnattendedPrompts();
         int cancelled = 0;
         for (int i = 0; i < 4; ++i)
@@ -362,6 +378,10 @@ protected:
             platform::qt::ClearAnswers();
             if (main->IsWindow()) {
                 EndRun();
+                if (clickTool && laymor::CurrentToolMode() != tool && Marker().Items.count > 1) {
+                    laymortest::ClickOnBoard(laymor::ClassicLayer().BoardWindow, ItemPixel(1));
+                    EndRun();
+                }
                 Key(kEscape);
             }
             Pump();
@@ -372,10 +392,18 @@ protected:
         ExpectMarkerHolds();
         if (HasFatalFailure())
             return;
-        if (!confirm && cancelled > 0 && platform::qt::UnattendedPrompts() == prompts &&
+        const std::string written = Written();
+        if (!confirm && !clickTool && cancelled > 0 && platform::qt::UnattendedPrompts() == prompts &&
             !CancelChanges.count(step.id)) {
-            EXPECT_TRUE(Written() == before) << "a cancelled dialog changed the marker";
+            EXPECT_TRUE(written == before) << "a cancelled dialog changed the marker";
         }
+        // A command cancelled, refused or with nothing to do leaves the marker unmarked and
+        // Undo as it was; Undo and Redo move along the steps that stand.
+        if (written == before)
+            if (const std::string fault = platform::testing::ChangeMarksFault(
+                    marks, Marks(), step.id == kUndo || step.id == kRedo || (step.id == 0 && step.vk == 'Z'));
+                !fault.empty())
+                m_markFaults.push_back(name + (clickTool ? ", clicked once" : "") + ": " + fault);
         // A command that looks for free places leaves no piece over another; any other
         // overlap it leaves, the marker marks.
         for (const std::string& pair : OverlappingPairs(!FindsFreePlaces.count(step.id)))
@@ -461,8 +489,10 @@ protected:
     }
 
     // With `undoFaults`, each command that changed the marker is undone and redone, and what
-    // does not come back is listed there.
-    void Sweep(State state, bool confirm = false, std::vector<std::string>* undoFaults = nullptr)
+    // does not come back is listed there. With `toolsOnly`, only the board's tools, each given
+    // a first click before it is abandoned.
+    void Sweep(State state, bool confirm = false, std::vector<std::string>* undoFaults = nullptr,
+               bool toolsOnly = false)
     {
         SCOPED_TRACE(StateName(state));
         HangGuard guard(90);
@@ -472,8 +502,10 @@ protected:
             return;
         const std::string entered = StateKey();
         for (const Step& step : Steps()) {
+            if (toolsOnly && !laymor::BoardToolCommands().Has(step.id))
+                continue;
             std::string before;
-            Run(step, state, guard, confirm, before);
+            Run(step, state, guard, confirm, before, toolsOnly);
             if (HasFatalFailure())
                 return;
             const std::string after = KeepSaved(step, state, before);
@@ -506,6 +538,15 @@ protected:
         }
         ExpectNoFaults(faults, "commands not given back by Undo and Redo");
         ExpectSavedMarkersReopen();
+        ExpectNothingMarked();
+    }
+
+    // The commands that left the marker file as it was but marked it changed or made an
+    // undo step, as one list.
+    void ExpectNothingMarked()
+    {
+        ExpectNoFaults(m_markFaults,
+                       "commands that changed nothing but marked the marker changed or moved Undo");
     }
 
     static void ExpectNoFaults(const std::vector<std::string>& faults, const char* what)
@@ -639,6 +680,7 @@ private:
     };
     std::string m_path, m_writtenWhole;
     std::vector<Saved> m_saved;
+    std::vector<std::string> m_markFaults;
     std::set<std::size_t> m_savedHashes;
     int m_copies = 0;
     int m_takenOff = -1;
@@ -710,6 +752,16 @@ TEST_F(CommandSweepProgramTest, EveryCommandOnTheGarmentsMarkerAndOnAnEmptyOne)
             return;
     }
     ExpectSavedMarkersReopen();
+    ExpectNothingMarked();
+}
+
+// Each tool of the board started on the garments marker as it opens, given a first click on
+// a placed piece and abandoned with Escape: where that leaves the marker file as it was, the
+// marker is not marked changed and Undo is as it was.
+TEST_F(CommandSweepProgramTest, EveryToolAbandonedWithEscapeAfterAFirstClick)
+{
+    Sweep(State::Placed, false, nullptr, true);
+    ExpectNothingMarked();
 }
 
 }  // namespace
