@@ -132,9 +132,7 @@ protected:
     {
         auto* view = dynamic_cast<tailora::CToolView*>(ActiveView());
         ASSERT_NE(view, nullptr);
-        const CDblRect box = ActiveDoc()->m_data.GetElementArray()->GetAt(0)->GetMinMax();
-        CPointType middle((box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2, 0);
-        const platform::Point from = view->WorldDC().IConv(&middle);
+        const platform::Point from = FirstPieceMiddle(*view);
         const std::string before = Written();
         using platform::MouseEvent;
         platform::qt::SendMouse(*view, MouseEvent::LDown, from, platform::MK_LBUTTON);
@@ -145,6 +143,14 @@ protected:
         Pump();
         ASSERT_NE(Written(), before) << "the pieces were not dragged";
         ASSERT_TRUE(main->QueryCommand(tailora::CmdEditUndo).enabled);
+    }
+
+    // The middle of the first piece, as the view shows it.
+    platform::Point FirstPieceMiddle(tailora::CToolView& view)
+    {
+        const CDblRect box = ActiveDoc()->m_data.GetElementArray()->GetAt(0)->GetMinMax();
+        CPointType middle((box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2, 0);
+        return view.WorldDC().IConv(&middle);
     }
 
     // The style as written, or what stands for no document.
@@ -214,7 +220,9 @@ protected:
         return steps;
     }
 
-    void Run(const Step& step, State state, HangGuard& guard, bool confirm)
+    // With `clickTool`, a tool the command started is given a first click on the first
+    // piece before the Escape that abandons it.
+    void Run(const Step& step, State state, HangGuard& guard, bool confirm, bool clickTool = false)
     {
         const std::string name = std::string(StateName(state)) + ": " + step.Name();
         SCOPED_TRACE(name);
@@ -224,6 +232,8 @@ protected:
         const std::string before = Written();
         const tailora::CTailoraDoc* doc = ActiveDoc();
         const ChangeMarks marks = Marks();
+        auto* toolView = dynamic_cast<tailora::CToolView*>(ActiveView());
+        const int tool = toolView ? toolView->Tool() : tailora::ToolSelect;
         const int prompts = platform::qt::UnattendedPrompts();
         int cancelled = 0;
         for (int i = 0; i < 4; ++i)
@@ -244,11 +254,19 @@ protected:
             else
                 Choose(step.menu);
             platform::qt::ClearAnswers();
+            if (clickTool && main->IsWindow() && ActiveDoc() == doc && toolView == ActiveView() &&
+                toolView != nullptr && toolView->Tool() != tool) {
+                const platform::Point at = FirstPieceMiddle(*toolView);
+                platform::qt::SendMouse(*toolView, platform::MouseEvent::LDown, at, platform::MK_LBUTTON);
+                platform::qt::SendMouse(*toolView, platform::MouseEvent::LUp, at, 0);
+                Pump();
+            }
             if (main->IsWindow())
                 Key(kEscape);
             Pump();
-            const std::string told =
-                std::string(confirm ? "dialogs confirmed, " : "dialogs cancelled, ") + name;
+            const std::string told = std::string(clickTool ? "clicked once, " : "") +
+                                     std::string(confirm ? "dialogs confirmed, " : "dialogs cancelled, ") +
+                                     name;
             // A command cancelled, refused or with nothing to do leaves the style unmarked and
             // Undo as it was; Undo and Redo move along the steps that stand.
             if (main->IsWindow() && ActiveDoc() == doc && doc != nullptr && Written() == before)
@@ -264,7 +282,8 @@ protected:
         }
         ASSERT_TRUE(main->IsWindow());
         EXPECT_FALSE(CommandFailed(said)) << said;
-        if (!confirm && cancelled > 0 && platform::qt::UnattendedPrompts() == prompts && step.id != 57600) {
+        if (!confirm && !clickTool && cancelled > 0 && platform::qt::UnattendedPrompts() == prompts &&
+            step.id != 57600) {
             EXPECT_TRUE(renderix::testing::SameStream(Written(), before))
                 << "a cancelled dialog changed the style";
         }
@@ -361,7 +380,7 @@ protected:
                                             << " saved styles not saved again as they were opened:" << list;
     }
 
-    void Sweep(State state, bool confirm)
+    void Sweep(State state, bool confirm, bool clickTool = false)
     {
         SCOPED_TRACE(StateName(state));
         HangGuard guard(90);
@@ -373,7 +392,7 @@ protected:
         // pixels come to in the view, which a window opened at another size makes another.
         std::string entered = StateKey();
         for (const Step& step : Steps()) {
-            Run(step, state, guard, confirm);
+            Run(step, state, guard, confirm, clickTool);
             if (HasFatalFailure())
                 return;
             if (StateKey() != entered) {
@@ -384,6 +403,18 @@ protected:
                 entered = StateKey();
             }
         }
+    }
+
+    // The commands that left the style as it was but marked it changed or moved Undo, as one
+    // list.
+    void ExpectNothingMarked()
+    {
+        std::string marked;
+        for (const std::string& f : m_markFaults)
+            marked += "\n  " + f;
+        EXPECT_TRUE(m_markFaults.empty())
+            << m_markFaults.size()
+            << " commands that changed nothing but marked the style changed or moved Undo:" << marked;
     }
 
     std::vector<std::string> m_undoFaults, m_markFaults;
@@ -415,13 +446,18 @@ TEST_F(TailoraCommandSweepProgramTest, EveryCommandWithThePiecesSelectedAndOnANe
     for (const std::string& f : m_undoFaults)
         faults += "\n  " + f;
     EXPECT_TRUE(m_undoFaults.empty()) << m_undoFaults.size() << " commands not undone exactly:" << faults;
-    std::string marked;
-    for (const std::string& f : m_markFaults)
-        marked += "\n  " + f;
-    EXPECT_TRUE(m_markFaults.empty())
-        << m_markFaults.size()
-        << " commands that changed nothing but marked the style changed or moved Undo:" << marked;
+    ExpectNothingMarked();
     ExpectSavedStylesReopen();
+}
+
+// Each tool started on the skirt style, given a first click on a piece and abandoned with
+// Escape: where that leaves the style as it was, it is not marked changed and Undo is as it
+// was.
+TEST_F(TailoraCommandSweepProgramTest, EveryToolAbandonedWithEscapeAfterAFirstClick)
+{
+    Start();
+    Sweep(State::Selected, false, true);
+    ExpectNothingMarked();
 }
 
 }  // namespace
