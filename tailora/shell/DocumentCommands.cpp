@@ -60,12 +60,15 @@ void EditUnits(CTailoraDoc& doc)
     if (CDimensionArray* dims = doc.m_data.GetDimensionArray())
         dims->GetVariableArray()->UnitsChanged(changed);
     units->SetBlock(block);
-    if (doc.m_data.StreamBytes() == before)
+    const bool same = doc.m_data.StreamBytes() == before;
+    if (same)
         doc.m_data.GetUndo().AbortUndo();
     else
         doc.m_data.GetUndo().EndUndo(nullptr);
     doc.m_data.UpdateDimensionGrid();
-    Changed(doc);
+    // The units confirmed as they were change nothing the style keeps.
+    if (!same)
+        Changed(doc);
 }
 
 // A message of the program's texts with the names filled in.
@@ -128,19 +131,21 @@ void RuleLibrary(CTailoraDoc& doc)
 }
 
 // The piece page as a dialog over the selected pieces: what the user edits is written into
-// all of them as it is edited.
+// all of them as it is edited; the style is marked when they are no longer as they were.
 void EditPieceProperties(CTailoraDoc& doc)
 {
     CElementsCntrl* pieces = doc.m_data.GetElements();
     if (pieces == nullptr || pieces->GetSelectedCount() == 0)
         return;
+    const std::string before = doc.m_data.StreamBytes();
     CPieceInfoDlg page(&doc);
     page.changed = [&doc] {
         if (CTailoraView* view = GetMainFrame()->ActiveView())
             view->Invalidate();
         GetMainFrame()->UpdateTitle();
     };
-    if (page.RunModal(GetMainFrame()) == platform::IDOK)
+    page.RunModal(GetMainFrame());
+    if (doc.m_data.StreamBytes() != before)
         Changed(doc);
 }
 
@@ -154,8 +159,8 @@ void EditSimulationParameters(CTailoraDoc& doc)
     if (!edited.SameValues(doc.m_data.GetSimParams())) {
         CStyleStep step(doc.m_data);
         doc.m_data.GetSimParams() = edited;
+        doc.SetModifiedFlag(true);
     }
-    doc.SetModifiedFlag(true);
 }
 
 }  // namespace

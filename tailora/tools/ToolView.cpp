@@ -312,10 +312,10 @@ void CToolView::OnLeftDown(const platform::MouseEvent& e)
     case ToolDimension: OnDimToolDown(); break;
     case ToolStitchSegment: OnStitchSegmentPick(e.pt); break;
     case ToolTexture: OnTextureToolDown(e); break;
+    // The coincidence marks the style once it is made (the second pick), not at the first.
     case ToolCoincidence:
         m_nDimKind = OBJ_DIMCOINCIDENT;
         OnDimToolDown();
-        GetDocument()->SetModifiedFlag(true);
         break;
     default: break;
     }
@@ -351,11 +351,12 @@ void CToolView::OnTextureToolDown(const platform::MouseEvent& e)
         d.SelectPiece(piece, 0);
         d.SetCurrentObject(piece);
     }
-    // The move is a step of its own, withdrawn at the release when nothing moved.
+    // The move is a step of its own, withdrawn at the release when nothing moved; the style
+    // is marked as the texture moves.
     CUndoPrm move(UNDO_ELEMENT_EDIT, piece, 0);
     d.GetUndo().AddUndo(move);
     m_bNoMove = true;
-    Changed();
+    Invalidate();
 }
 
 void CToolView::OnTextureDrag(const platform::MouseEvent& e)
@@ -1234,9 +1235,12 @@ void CToolView::ShowLocateStitches(bool on)
     }
 }
 
+// The style is shown on the body or taken off it; marked changed only when placing it there
+// changed what it keeps (the switch itself is the view's).
 void CToolView::ToggleLocate3D()
 {
     CMyDrapix* drape = GetDrape();
+    const std::string before = GetDocument()->m_data.StreamBytes();
     m_bLocate3D = !m_bLocate3D;
     ShowLocateStitches(m_bLocate3D);
     if (m_bLocate3D) {
@@ -1246,7 +1250,8 @@ void CToolView::ToggleLocate3D()
     } else {
         drape->LocateCloth(nullptr);
     }
-    GetDocument()->SetModifiedFlag(true);
+    if (GetDocument()->m_data.StreamBytes() != before)
+        GetDocument()->SetModifiedFlag(true);
 }
 
 void CToolView::DrapeSnapshot()
