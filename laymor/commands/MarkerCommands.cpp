@@ -376,11 +376,15 @@ int CmdStripeGroup(const CommandCall&)
     StripeAdjustGroup();
     return BoardMoveDone();
 }
+// The alignment marks the marker when it moved a piece: none selected, or each already in
+// line, leaves it as it was.
 int CmdAlign(const CommandCall& c)
 {
     constexpr int kModes[] = {-1, 1, 2, 3, 4, -2, -3};  // 5118 ... 5124
     AlignSelectedItems(kModes[c.id - 5118]);
-    return BoardMoveDone();
+    Repaint();
+    platform::CallHook(CommandHooks().RefreshBars);
+    return -1;
 }
 int CmdAlignAndShoot(const CommandCall& c)
 {

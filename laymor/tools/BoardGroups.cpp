@@ -122,6 +122,7 @@ int AlignSelectedItems(int mode)
     }
     }
     if (haveReference) {
+        bool moved = false;
         target = TargetOnTheSheet(mode, target);
         for (int i = 0; i < m.Items.count; ++i) {
             PlacedItem& item = m.Items.items[static_cast<std::size_t>(i)];
@@ -152,11 +153,13 @@ int AlignSelectedItems(int mode)
             NoteBoardChanged(item.boardRect);
             MoveItem(i, dx, dy);
             RepaintItem(i);
+            moved = true;
         }
         for (int i = 0; i < m.Items.count; ++i)
             if (Selected(m.Items.items[static_cast<std::size_t>(i)]))
                 TestItemOverlap(i, 0);
-        m.MarkerModified = 1;
+        if (moved)
+            m.MarkerModified = 1;
     }
     RefreshStatusAndLength();
     CallDisplay(DisplayHooks().ShowWaitCursor, false);
