@@ -222,6 +222,7 @@ void CStripesDlg::OnOK()
     StripesFromDistances(ReadLength(IdcStripeF), ReadLength(IdcStripeE), aV, aH, next);
     next.xStart = ReadLength(IdcStripeXStart);
     next.yStart = ReadLength(IdcStripeYStart);
+    const bool byBundles = MarkerFile().StripeAdjustByBundles;
     m.Stripes = next;
     ValidateMarkerSettings(1);
     KeepPiecesOnStripes(m_old);
@@ -233,10 +234,13 @@ void CStripesDlg::OnOK()
     MarkerFile().StripeAdjustByBundles = IsDlgButtonChecked(IdcStripeByBundles) == platform::BST_CHECKED;
     if (tilted && MarkerPaint().FabricViewMode == FabricViewMatched)
         MarkerPaint().FabricViewMode = FabricViewAllPieces;
-    if (m.StripeAdjust && IsDlgButtonChecked(IdcStripeRevise) == platform::BST_CHECKED)
+    const bool revise = m.StripeAdjust && IsDlgButtonChecked(IdcStripeRevise) == platform::BST_CHECKED;
+    if (revise)
         RevisePlacementsToStripes();
     NoteMarkerWindowsStale(0, 0, 1);
-    m.MarkerModified = 1;
+    // The stripes confirmed as they were change nothing the marker keeps.
+    if (revise || !(m.Stripes == m_old) || MarkerFile().StripeAdjustByBundles != byBundles)
+        m.MarkerModified = 1;
     EndDialog(platform::IDOK);
 }
 

@@ -1,6 +1,7 @@
 #include "laymor/dialogs/StyleSelection.h"
 #include "laymor/dialogs/SizeSets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -398,18 +399,20 @@ namespace {
 // A buffer the style recorded for a piece is put round it once the style is taken: the
 // buffer's width and code are cleared first, so that the buffer records them anew, and the
 // piece's net outline is kept.
-void ApplyPendingBuffer(PieceRecord* piece)
+// True when the piece had a buffer waiting and got it.
+bool ApplyPendingBuffer(PieceRecord* piece)
 {
     if (piece == nullptr || piece->isBlock || IsComposite(piece) || std::fabs(piece->bufferSize) <= 0.001)
-        return;
+        return false;
     if (piece->bufferCode != 100 && piece->bufferCode >= 0 && piece->netOutline != nullptr)
-        return;
+        return false;
     const double width = piece->bufferSize;
     const int code = std::abs(piece->bufferCode);
     piece->bufferSize = 0.0;
     piece->bufferCode = 100;
     PieceBuffers().BufferFromNetOutline = 1;
     BufferPiece(piece, width, code, -1, -1, 0);
+    return true;
 }
 
 }  // namespace
@@ -418,6 +421,13 @@ void CSelectStyleFilesDlg::OnOK()
 {
     MarkerState& m = Marker();
     UnlockAllPieces();
+    // The marker is marked changed when a style was added or deleted, or a piece's quantity,
+    // buffer or presence changed: the list confirmed as it was changes nothing it keeps.
+    bool changed = std::any_of(m_state.begin(), m_state.end(), [](int s) { return s >= 2; });
+    std::vector<std::int32_t> quantities;
+    for (int i = 0; i < m.Pieces.count; ++i)
+        if (const PieceRecord* piece = m.Pieces.handles[static_cast<size_t>(i)])
+            quantities.push_back(piece->quantity);
     for (int row = m.Styles.count - 1; row >= 0; --row)
         if (m_state[static_cast<size_t>(row)] == 3 || m_state[static_cast<size_t>(row)] == 4)
             DeleteStyleKeepingStates(row, 0);
@@ -435,8 +445,8 @@ void CSelectStyleFilesDlg::OnOK()
         if (prune && DeletePieceRecord(i, 0, 0, 1) != platform::IDCANCEL && m.Pieces.count > 0 &&
             (i >= m.Pieces.count || m.Pieces.handles[static_cast<size_t>(i)] != piece))
             continue;
-        if (!prune)
-            ApplyPendingBuffer(piece);
+        if (!prune && ApplyPendingBuffer(piece))
+            changed = true;
         ++i;
     }
     platform::WriteProfileString(platform::kVelmoraIni, "Finder", "Seam",
@@ -448,7 +458,12 @@ void CSelectStyleFilesDlg::OnOK()
     // without them every new size is drawn in the one default colour.
     LoadColorSettings();
     NoteMarkerChanged(kMarkerStatusChanged);
-    m.MarkerModified = 1;
+    std::vector<std::int32_t> now;
+    for (int i = 0; i < m.Pieces.count; ++i)
+        if (const PieceRecord* piece = m.Pieces.handles[static_cast<size_t>(i)])
+            now.push_back(piece->quantity);
+    if (changed || now != quantities)
+        m.MarkerModified = 1;
 }
 
 void CSelectStyleFilesDlg::OnCancel()

@@ -83,6 +83,7 @@ struct StripeValues {
     double yStep = 0.0;
     double yStart = 0.0;
     double angleFromHorizontal = 0.0;
+    bool operator==(const StripeValues&) const = default;
 };
 
 inline constexpr std::uint32_t kDefaultDisplayFlags = 0x8775E3FBu;

@@ -470,10 +470,13 @@ bool CPrefenceSheet::OnCommand(int id, int code)
 int CPrefenceSheet::OnOk()
 {
     MarkerSettings().StatusLineFlags = m_status.Word();
-    Marker().StatusLineFlags = static_cast<std::int32_t>(m_status.Word());
+    const auto flags = static_cast<std::int32_t>(m_status.Word());
+    // The marker keeps the status line's choice: marked changed when that changed.
+    if (Marker().StatusLineFlags != flags)
+        Marker().MarkerModified = 1;
+    Marker().StatusLineFlags = flags;
     UpdateStatusLine(nullptr);
     SetNestingWorldStale(1);
-    Marker().MarkerModified = 1;
     return 1;
 }
 

@@ -330,12 +330,13 @@ protected:
         ASSERT_EQ(Marker().NestingBusyState, 0) << "a nesting run that Esc does not stop";
     }
 
-    // Whether the marker is marked changed, and the Undo offered with the steps that stand.
+    // Whether the marker is marked changed as a person meets it (closing a marker without
+    // pieces asks nothing), and the Undo offered with the steps that stand.
     ChangeMarks Marks()
     {
         main->UpdateCommandUI();
         const platform::CommandUI undo = main->QueryCommand(kUndo);
-        return {Marker().MarkerModified != 0,
+        return {Marker().MarkerModified != 0 && Marker().Pieces.count > 0,
                 "\"" + undo.text + "\" " + (undo.enabled ? "offered" : "not offered") + " at step " +
                     std::to_string(laymor::Undo().current) + " of " + std::to_string(laymor::Undo().size)};
     }
