@@ -75,7 +75,8 @@ TEST_F(DrapeHostScenarioTest, EachStepCallsTheControlInOrderWithItsDocument)
     EXPECT_EQ(NewCalls(), "LocateCloth(doc)\n");
     EXPECT_EQ(record->documents.back(), Data());
     EXPECT_TRUE(main->QueryCommand(32865).checked);
-    EXPECT_TRUE(ActiveDoc()->IsModified());
+    // Shown on the body, the style keeps what it kept: it is not marked changed.
+    EXPECT_FALSE(ActiveDoc()->IsModified());
     // The stitches show while the pieces are placed (the stitch bar is hidden).
     EXPECT_TRUE(View().InStitchMode());
     EXPECT_NE(View().WorldDC().GetDrawBits() & 0x0800, 0u);

@@ -96,8 +96,7 @@ TEST_F(SimParamsScenarioTest, AValueOutOfRangeKeepsTheDialogOpenAndWritesNothing
         EXPECT_TRUE(stayed) << c.typed;
         EXPECT_TRUE(ActiveDoc()->m_data.GetSimParams().SameValues(before)) << c.typed;
     }
-    // Cancel after typing writes nothing; the command marks the style modified as it does
-    // whichever button ends the dialog.
+    // Cancel after typing writes nothing, and leaves the style unmarked.
     ActiveDoc()->SetModifiedFlag(false);
     AnswerDialog([](platform::Dialog& d) {
         d.SetDlgItemText(IdcSimIterations, "50");
@@ -105,7 +104,7 @@ TEST_F(SimParamsScenarioTest, AValueOutOfRangeKeepsTheDialogOpenAndWritesNothing
     });
     ASSERT_TRUE(Choose({"3D", "Properties"}));
     EXPECT_TRUE(ActiveDoc()->m_data.GetSimParams().SameValues(before));
-    EXPECT_TRUE(ActiveDoc()->IsModified());
+    EXPECT_FALSE(ActiveDoc()->IsModified());
 }
 
 TEST_F(SimParamsScenarioTest, AStyleNobodyEditedIsAcceptedAsItStands)
