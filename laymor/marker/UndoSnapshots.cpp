@@ -724,6 +724,19 @@ void DropStepIfUnchanged(int pushed)
         FreeSetAside();
 }
 
+void DropRunStepIfUnchanged()
+{
+    UndoStack& stack = Undo();
+    if (Marker().NestingBusyState != 0)
+        return;
+    if (stack.size > 0 && stack.current == stack.size - 1) {
+        const UndoEntry& top = stack.entries[static_cast<std::size_t>(stack.size - 1)];
+        if (!top.afterStep && SnapshotHoldsThePlacement(top))
+            DropUndoSnapshot(stack.size - 1);
+    }
+    SettleSetAside(true);
+}
+
 namespace {
 
 // PushUndoSnapshot, with `exact`: skipped only when the top snapshot holds the items as the

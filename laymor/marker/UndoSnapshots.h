@@ -87,6 +87,10 @@ void DropUndoSnapshot(int index);
 // of them are selected aside), so that a command refused or given up leaves no step that
 // Undo would take to no effect; the redo steps its push set aside come back then.
 void DropStepIfUnchanged(int pushed);
+// After a nesting run: the snapshot it saved is dropped when the run left the placement as
+// the marker file holds it (the marks of selection and overlap aside, which the run sets
+// anew), so that a run that placed, moved or took off no piece leaves no step.
+void DropRunStepIfUnchanged();
 void ClearUndoStack();
 int IsSameItemState(const PlacedItem* a, const PlacedItem* b);
 int MergeFirstOverlappingRects(std::vector<BoardRect>& rects, int& count);

@@ -337,7 +337,7 @@ void CLaymorView::RunNestingLoop()
     m_nestingLoop = false;
     // A run that placed, moved or took off no piece (nothing to nest, no better place found,
     // stopped at once) leaves no step that Undo would take to no effect.
-    DropStepIfUnchanged(1);
+    DropRunStepIfUnchanged();
     // The nesting a batch ended on is over: the batch's message file ends.
     EndBatchAfterItsNesting();
     // The views waited for the run's end.
