@@ -281,6 +281,7 @@ int cSqueezeDlg::RunAfterOk()
 
 int RunSqueezeDialog(platform::Window* owner, const std::string& markerPath, bool confirmItself)
 {
+    const unsigned serial = NextUndoSerial();
     PushUndoSnapshot(1);
     EngineNesting().StopRequested = 0;
     cSqueezeDlg dialog(owner, markerPath);
@@ -288,7 +289,11 @@ int RunSqueezeDialog(platform::Window* owner, const std::string& markerPath, boo
         dialog.ConfirmItself();
     dialog.DoModal();
     // The squeeze runs once the dialog has gone: the board shows the pieces moving.
-    return dialog.RunAfterOk();
+    const int result = dialog.RunAfterOk();
+    // Cancelled, or a squeeze that moved no piece (it takes them back when the marker would
+    // grow): no step that Undo would take to no effect.
+    DropStepIfUnchanged(NextUndoSerial() != serial);
+    return result;
 }
 
 // ---------------------------------------------------------------- stored results
