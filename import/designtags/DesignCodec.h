@@ -69,12 +69,16 @@ inline double DecodeDesignDouble(const uint8_t* in, uint32_t key)
     return d;
 }
 
-// The value as a float's bytes under `key`; the end of them.
+// The value as a float's bytes under `key`; the end of them. A value that reads back as
+// zero (a negative zero, one too small for the format's exponents) is written as zero, so
+// that the file holds what a read gives.
 inline uint8_t* EncodeDesignFloat(uint8_t* out, double value, uint32_t key)
 {
     const float f = static_cast<float>(value);
     uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);
+    if (((bits >> 23) & 0xFF) < 8)
+        bits = 0;
     return StoreDesignLE<4>(out, bits ^ key);
 }
 

@@ -168,6 +168,33 @@ TEST_F(DesignStreamPrimitives, FloatPlausibilityByExponent)
     }
 }
 
+// A float the reader takes as zero (a negative zero, one below the format's least exponent)
+// is written as zero: the file holds what a read gives, and gives the same bytes when the
+// design is saved again; the least value the format keeps is written as it is.
+TEST_F(DesignStreamPrimitives, FloatsThatReadAsZeroAreWrittenAsZero)
+{
+    const struct {
+        double value;
+        uint32_t bits;
+    } cases[] = {
+        {-0.0, 0u}, {1e-37, 0u}, {-1e-40, 0u}, {std::ldexp(1.0, -119), 8u << 23}, {-2.5, 0xC0200000u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        for (const uint32_t key : {0u, 0x1234ABCDu}) {
+            ResetDesignStream();
+            SetDesignRealMode(0);
+            DesignStreamState().DesignKey = key;
+            TempDesignFile file;
+            WriteDesignReal(c.value, file.get());
+            EXPECT_EQ(file.Bytes(), platform::testing::U32(c.bits ^ key));
+            const double read = ReadDesignReal(file.get());
+            EXPECT_EQ(read, c.value == -0.0 || std::fabs(c.value) < 1e-36 ? 0.0 : c.value);
+            EXPECT_FALSE(std::signbit(read) && read == 0.0);
+        }
+    }
+}
+
 // A real that no design holds (a NaN or an infinity in either width, a double beyond the
 // reader limit) is read as the format reads it, and marks a read error with its offset,
 // alone and among reals read many at once; a float the format reads as 0 is no such real.
