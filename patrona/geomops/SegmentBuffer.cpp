@@ -204,7 +204,13 @@ CspContour* AddSegmentContour(Celement& piece, int sizes, double notchScale,
                               const std::function<Cpoint_type(int i, int size)>& at)
 {
     const CContourPath& preview = *ContourSegmentBuffer().previewPath;
-    const int n = preview.GetCount();
+    // A walk from a point to itself ends on the point it began with: the closed contour
+    // holds it once, as a design file reads it back.
+    int n = preview.GetCount();
+    if (preview.IsClosed() && n > 2 &&
+        std::hypot(preview.WorldX[0] - preview.WorldX[n - 1], preview.WorldY[0] - preview.WorldY[n - 1]) <
+            Design().Tolerance)
+        --n;
     std::vector<std::unique_ptr<CContourPath>> paths;
     std::vector<int> nonGrade(static_cast<size_t>(n));
     std::vector<double> xs(static_cast<size_t>(n)), ys(static_cast<size_t>(n));
