@@ -114,11 +114,11 @@ private:
     std::thread m_thread;
 };
 
-// Where two files a program wrote first differ, for a failure message: the byte, and the
-// bytes about it in each (escaped where they are not printable).
-inline std::string FirstDifference(const std::string& expected, const std::string& got)
+// Where two files a program wrote first differ (from byte `from` on), for a failure message:
+// the byte, and the bytes about it in each (escaped where they are not printable).
+inline std::string FirstDifference(const std::string& expected, const std::string& got, std::size_t from = 0)
 {
-    std::size_t at = 0;
+    std::size_t at = from;
     while (at < expected.size() && at < got.size() && expected[at] == got[at])
         ++at;
     const auto excerpt = [at](const std::string& bytes) {

@@ -12,7 +12,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -315,6 +317,7 @@ protected:
             !CancelChanges.count(step.id)) {
             EXPECT_EQ(DesignDigest(), before) << "a cancelled dialog changed the design";
         }
+        KeepSaved(std::string(StateName(state)) + ": " + step.Name(), SavedFile());
         if (!NotUndone.count(step.id))
             UndoRoundTrip(step, state, savedBefore, unrestored, markBefore);
     }
@@ -346,9 +349,9 @@ protected:
     // The design as File > Save writes it now (a side copy: the design's own file, its lock
     // and the program's state stay as they are), with what Undo leaves as it is written as
     // it stood in another save.
-    std::string SavedFile(const Unrestored& as)
+    std::string SavedFile(const Unrestored& as, const std::string& name = "undo-round-trip.dsn")
     {
-        const std::string path = env.Path("undo-round-trip.dsn");
+        const std::string path = env.Path(name);
         // The copy is no save of the user's: it does not warn of a renamed base size.
         std::string& atOpen = DesignRecords().BaseSizeNameAtOpen;
         const std::string baseAtOpen = atOpen;
@@ -364,6 +367,105 @@ protected:
         return bytes.str();
     }
     std::string SavedFile() { return SavedFile(NowUnrestored()); }
+
+    // A design file a step left (`saved`, as SavedFile gives it), when no step before left the
+    // same: written again under a name of its own and kept whole, to be opened again once the
+    // sweep is done.
+    void KeepSaved(const std::string& by, const std::string& saved)
+    {
+        // File > Save is offered for a design of pieces only.
+        if (Design().PieceArray->GetCount(1) == 0)
+            return;
+        if (!m_savedHashes.insert(std::hash<std::string>{}(saved)).second)
+            return;
+        const std::string name = "saved-" + std::to_string(m_saved.size()) + ".dsn";
+        m_saved.push_back(
+            {by, env.Path(name), SavedFile(NowUnrestored(), name), NowUnrestored(), Design().CurveMode});
+    }
+
+    // Where a design file written again after it was read first differs from the one read,
+    // or npos. A read gives every object a fresh id in the order it meets them (no copy meets
+    // an id of the file's) and counts its ids on from there: a place where both files hold an
+    // id (a number from the first id given out up to the larger counter) is no difference.
+    static std::size_t DifferenceButIds(const std::string& read, const std::string& written, long low,
+                                        long high)
+    {
+        const auto isId = [&](const std::string& bytes, std::size_t at) {
+            const long v = IntAt(bytes, at);
+            return v >= low && v <= high;
+        };
+        const std::size_t common = std::min(read.size(), written.size());
+        for (std::size_t at = 0; at < common;) {
+            if (read[at] == written[at]) {
+                ++at;
+                continue;
+            }
+            std::size_t id = at < 3 ? 0 : at - 3;
+            while (id <= at && !(isId(read, id) && isId(written, id)))
+                ++id;
+            if (id > at)
+                return at;
+            at = id + 4;
+        }
+        return read.size() == written.size() ? std::string::npos : common;
+    }
+    static long IntAt(const std::string& bytes, std::size_t at)
+    {
+        if (at + 4 > bytes.size())
+            return -1;
+        std::int32_t v = 0;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    }
+
+    // Each design file kept, opened with File > Open and written again with File > Save, must
+    // be written as it was; what is not is told as one list, with the step that left it and
+    // where the files first differ. The copies were written without the design's picture, so
+    // File > Save leaves it out too (the setting Preview/NoBitmap).
+    void ExpectSavedDesignsReopen()
+    {
+        ASSERT_TRUE(platform::WriteProfileInt(platform::kVelmoraIni, "Preview", "NoBitmap", 1));
+        std::vector<std::string> faults;
+        for (const Saved& saved : m_saved) {
+            SCOPED_TRACE(saved.by + ", reopened");
+            Key(VkEscape);
+            if (Design().DocumentModified)
+                AnswerMessageBox(platform::IDNO);
+            const int prompts = platform::qt::UnattendedPrompts();
+            bool opened = false, resaved = false;
+            std::string said;
+            {
+                StderrCapture capture(env.Path("stderr.txt"));
+                if (Design().CurveMode != saved.curveMode)
+                    Choose({"Settings", "Smooth curves"});
+                opened = Open(saved.path);
+                platform::qt::ClearAnswers();
+                // The view is the board's: an open fits the file's to the board.
+                Put({GetObjectIdCounter(), saved.unrestored.view});
+                resaved = opened && Choose({"File", "Save"});
+                Pump();
+                said = capture.Take();
+            }
+            if (!opened || !resaved || CommandFailed(said) || platform::qt::UnattendedPrompts() != prompts) {
+                faults.push_back(saved.by + (opened ? ": not saved again: " : ": not opened again: ") + said);
+                continue;
+            }
+            std::ifstream in(saved.path, std::ios::binary);
+            std::stringstream again;
+            again << in.rdbuf();
+            if (const std::size_t at =
+                    DifferenceButIds(saved.bytes, again.str(), GetStartObjectId(),
+                                     std::max(saved.unrestored.objectIds, GetObjectIdCounter()));
+                at != std::string::npos)
+                faults.push_back(saved.by + ": " +
+                                 platform::testing::FirstDifference(saved.bytes, again.str(), at));
+        }
+        std::string list;
+        for (const std::string& fault : faults)
+            list += "\n  " + fault;
+        EXPECT_TRUE(faults.empty()) << faults.size() << " of " << m_saved.size()
+                                    << " saved designs not written again as they were opened:" << list;
+    }
 
     // Where two saved files part, for the failure's line.
     static std::string FirstDifference(const std::string& got, const std::string& want)
@@ -500,6 +602,7 @@ protected:
             names.push_back(step.name);
             unrestored.push_back(NowUnrestored());
             saved.push_back(SavedFile());
+            KeepSaved(chain + ": " + step.name, saved.back());
             EXPECT_TRUE(saved.back() != saved[saved.size() - 2]) << "the step changed nothing";
             return saved.back() != saved[saved.size() - 2];
         };
@@ -741,6 +844,15 @@ private:
     std::string m_path;
     int m_copies = 0;
     std::vector<std::string> m_undoFaults;
+    // The design files the steps left, each once: the step, where it was written, its bytes.
+    struct Saved {
+        std::string by, path, bytes;
+        Unrestored unrestored;
+        // Settings > Smooth curves, which the summary's measures follow.
+        int curveMode = 1;
+    };
+    std::vector<Saved> m_saved;
+    std::set<std::size_t> m_savedHashes;
 };
 
 TEST_F(CommandSweepTest, EveryCommandWithAPointSelectedAndOnAnEmptyDesign)
@@ -752,6 +864,7 @@ TEST_F(CommandSweepTest, EveryCommandWithAPointSelectedAndOnAnEmptyDesign)
             return;
     }
     ExpectUndoGaveBackEverything();
+    ExpectSavedDesignsReopen();
 }
 
 // The dialogs confirmed as they stand, where the commands that open one change the design:
@@ -771,6 +884,7 @@ TEST_F(CommandSweepTest, EveryCommandWithItsDialogsConfirmed)
             return;
     }
     ExpectUndoGaveBackEverything();
+    ExpectSavedDesignsReopen();
 }
 
 // Runs of several steps, a drag on the board among them: Edit > Undo takes back exactly one
@@ -804,6 +918,7 @@ TEST_F(CommandSweepTest, ChainsOfStepsAreUndoneOneAtATimeAndRedone)
     RunChain("seam, sizes, grading, cut",
              {SeamStep(), SizesStep(true, 2), GradingSpinStep(), KeyStep("Ctrl+X", 'X', MK_CONTROL)}, &notch);
     ExpectUndoGaveBackEverything();
+    ExpectSavedDesignsReopen();
 }
 
 // A tool step under way that has changed nothing yet (a point picked, a piece gripped, a
