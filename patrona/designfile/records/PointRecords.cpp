@@ -232,14 +232,29 @@ void WriteContourPoint(const Celement& piece, int size, int secondSetSize, FILE*
     const CPointRecordDesign design = PointRecordDesign();
     const bool tabled = positions && size >= 0 && size < positions->Sizes();
     const bool stenciled = stencils && stencils->Prepare(piece, noSeam, file);
+    // A file keeps its reals as floats, and a read takes a point's grading at another size
+    // from the base size's position as kept: that size's position is written from it too.
+    const int base = Design().BaseSizeIndex;
+    const bool fromKeptBase = !out.Direct() && !out.Doubles() && size >= 0 && size != base &&
+                              (!tabled || base < positions->Sizes());
     for (int i = 0; i < piece.GetPointCount(); ++i)
         if (const CContourPoint* point = piece.GetPointAt(i)) {
+            const auto positionAt = [&](int q, double& x, double& y) {
+                if (tabled)
+                    positions->At(i, q, x, y);
+                else
+                    point->GetXYAtSize(q, &x, &y);
+            };
             double x = 0.0;
             double y = 0.0;
-            if (tabled)
-                positions->At(i, size, x, y);
-            else
-                point->GetXYAtSize(size, &x, &y);
+            positionAt(size, x, y);
+            if (fromKeptBase) {
+                double bx = 0.0;
+                double by = 0.0;
+                positionAt(base, bx, by);
+                x = static_cast<double>(static_cast<float>(bx)) + (x - bx);
+                y = static_cast<double>(static_cast<float>(by)) + (y - by);
+            }
             size_t n = 0;
             const uint8_t* tail = stenciled ? stencils->Tail(i, n) : nullptr;
             if (!tail) {

@@ -63,10 +63,10 @@ TEST_F(DesignSaveBytes, GeneratedDesignsSaveToTheSameBytes)
         uint64_t hash;
     };
     const Case cases[] = {
-        {12, 40, 6, false, 0, 194289, 0x5992f2bbefe7fd27ull},
-        {12, 40, 6, false, 1, 190498, 0xaf0028c4a35b812eull},
-        {5, 30, 4, true, 0, 80316, 0xea16999dc537f959ull},
-        {3, 500, 40, false, 0, 3064854, 0x1246a60cf311e432ull},
+        {12, 40, 6, false, 0, 194289, 0x1b46cea0ce95116bull},
+        {12, 40, 6, false, 1, 190498, 0x82ae26c2036907caull},
+        {5, 30, 4, true, 0, 80316, 0x3a7dffe2ed783a91ull},
+        {3, 500, 40, false, 0, 3064854, 0x0eb391864b35e287ull},
     };
     // The summary names the file as given: a relative name keeps the bytes apart from
     // where the test runs.
