@@ -26,6 +26,7 @@
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/designfile/InlineObjects.h"
+#include "patrona/designfile/KeptNotchPlaces.h"
 #include "patrona/designfile/DesignSummary.h"
 #include "patrona/designfile/ReadFixups.h"
 #include "patrona/designfile/WriteBehindFile.h"
@@ -1352,6 +1353,7 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
         WriteDesignStream(nullptr, scope, noSummary, sideCopy, 1, 1);
         return s.DesignWriteOk ? 1 : 0;
     }
+    const CKeptNotchPlaces keptNotchPlaces;
     // Another process holding the file keeps it.
     const bool heldHere =
         Held().file && !Held().readOnly && (Held().path == path || SameFile(Held().file, path));

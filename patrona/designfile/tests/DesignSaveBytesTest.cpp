@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,10 +14,12 @@
 #include "patrona/designfile/DesignState.h"
 #include "patrona/designfile/records/DesignStream.h"
 #include "patrona/designfile/DesignSummary.h"
+#include "patrona/designfile/KeptNotchPlaces.h"
 #include "patrona/designfile/SampleDesign.h"
 #include "patrona/designfile/tests/DesignStreamTestUtil.h"
 #include "patrona/grading/LengthUnits.h"
 #include "patrona/grading/PointPosition.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/ContourPoint.h"
 #include "patrona/piece/DesignContext.h"
@@ -63,10 +66,10 @@ TEST_F(DesignSaveBytes, GeneratedDesignsSaveToTheSameBytes)
         uint64_t hash;
     };
     const Case cases[] = {
-        {12, 40, 6, false, 0, 194289, 0x1b46cea0ce95116bull},
-        {12, 40, 6, false, 1, 190498, 0x82ae26c2036907caull},
-        {5, 30, 4, true, 0, 80316, 0x3a7dffe2ed783a91ull},
-        {3, 500, 40, false, 0, 3064854, 0x0eb391864b35e287ull},
+        {12, 40, 6, false, 0, 194289, 0xa654330788d56d4full},
+        {12, 40, 6, false, 1, 190498, 0xfc33d2d4617537faull},
+        {5, 30, 4, true, 0, 80316, 0x6214b4d723dc36b2ull},
+        {3, 500, 40, false, 0, 3064854, 0xabe1a073c101ccb3ull},
     };
     // The summary names the file as given: a relative name keeps the bytes apart from
     // where the test runs.
@@ -116,23 +119,29 @@ TEST_F(DesignSaveBytes, SummaryMeasuredAlongTheRecordsIsTheSummaryAndTheRecordsI
     };
     for (const double scale : {1.0, 2000.0}) {
         SCOPED_TRACE(testing::Message() << "scale " << scale);
+        DesignBytes expected;
         // The same stream written in turn: the summary block (named as the save names it),
         // then the records.
         build(scale);
         const int unit = LengthUnits().linear;
-        LengthUnits().linear = 2;     // as a save has it
-        ReplaceDesignNotches(false);  // as a save places them, along the contours as they are
-        TempDesignFile inTurn;
-        WriteDesignByte(11, inTurn.get());
-        WriteDesignString("\r\n@ Begin", inTurn.get());
-        WriteTextSummary(inTurn.get(), "pinned.dsn");
-        WriteDesignString("@ End\r\n", inTurn.get());
-        WriteDesignByte(11, inTurn.get());
-        WriteDesignByte(11, inTurn.get());
-        DesignStreamState().DesignKey = 0;
-        WriteDesignStream(inTurn.get(), SaveScopeDesign, 1, 1, 1, 1);
-        LengthUnits().linear = unit;
-        const DesignBytes expected = inTurn.Bytes();
+        LengthUnits().linear = 2;  // as a save has it
+        // As a save places the notches: along the contours as they are, then, for the write,
+        // along them as the file keeps them.
+        ReplaceDesignNotches(false);
+        {
+            const CKeptNotchPlaces kept;
+            TempDesignFile inTurn;
+            WriteDesignByte(11, inTurn.get());
+            WriteDesignString("\r\n@ Begin", inTurn.get());
+            WriteTextSummary(inTurn.get(), "pinned.dsn");
+            WriteDesignString("@ End\r\n", inTurn.get());
+            WriteDesignByte(11, inTurn.get());
+            WriteDesignByte(11, inTurn.get());
+            DesignStreamState().DesignKey = 0;
+            WriteDesignStream(inTurn.get(), SaveScopeDesign, 1, 1, 1, 1);
+            LengthUnits().linear = unit;
+            expected = inTurn.Bytes();
+        }
 
         build(scale);
         ASSERT_EQ(SaveDesignFile("pinned.dsn", SaveScopeDesign, 0, 1), 1);
@@ -147,6 +156,67 @@ TEST_F(DesignSaveBytes, SummaryMeasuredAlongTheRecordsIsTheSummaryAndTheRecordsI
         const size_t numbers = asText.find("\r\n", at) - at - head.size();
         EXPECT_EQ(numbers > 18, scale > 1.0) << numbers;
     }
+    fs::current_path(here);
+}
+
+// Every notch's places, distances and measures and every contour point's place at every
+// size, bit for bit.
+std::vector<uint64_t> NotchesAndPoints()
+{
+    const CDesignContext& d = Design();
+    std::vector<uint64_t> all;
+    auto add = [&all](double v) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        all.push_back(bits);
+    };
+    for (int i = 0; i < d.PieceArray->GetSize(); ++i)
+        if (const Celement* piece = d.PieceArray->GetAt(i))
+            for (int j = 0; j < piece->GetPointCount(); ++j) {
+                const CContourPoint* point = piece->GetPointAt(j);
+                for (int q = 0; q < d.SizeCount; ++q) {
+                    double x = 0.0, y = 0.0;
+                    point->GetXYAtSize(q, &x, &y);
+                    add(x);
+                    add(y);
+                }
+                for (const Cnotch* notch : point->GetNotches()) {
+                    add(notch->Length);
+                    add(notch->Width);
+                    const CNotchShape& shape = notch->FirstSetShape;
+                    for (int q = 0; q < d.SizeCount; ++q)
+                        for (const CGradedValueArray* values :
+                             {&shape.BaseX, &shape.BaseY, &shape.EndX, &shape.EndY, &shape.PointDistance})
+                            add(values->GetAt(q));
+                }
+            }
+    return all;
+}
+
+// Pieces moved by a length no float holds: a save places the notches, for the file, on the
+// contours as the file keeps them, and leaves the design in memory as it was.
+TEST_F(DesignSaveBytes, ASaveLeavesTheNotchesAndPointsInMemoryAsTheyWere)
+{
+    const fs::path here = fs::current_path();
+    fs::current_path(env.Home());
+    ClearDesign(0, 0, 0);
+    BuildSyntheticDesign(3, 40, 4);
+    int notches = 0;
+    for (int i = 0; i < Design().PieceArray->GetSize(); ++i) {
+        Celement* piece = Design().PieceArray->GetAt(i);
+        for (int j = 0; j < piece->GetPointCount(); ++j) {
+            CContourPoint* p = piece->GetPointAt(j);
+            p->SetX(p->GetX() + 0.1);
+            p->SetY(p->GetY() - 0.3);
+            notches += p->GetNotches().GetSize();
+        }
+        InvalidatePiecePaths(*piece);
+    }
+    ASSERT_GT(notches, 0);
+    ReplaceDesignNotches(false);
+    const std::vector<uint64_t> before = NotchesAndPoints();
+    ASSERT_EQ(SaveDesignFile("moved.dsn", SaveScopeDesign, 0, 1), 1);
+    EXPECT_TRUE(NotchesAndPoints() == before);
     fs::current_path(here);
 }
 
