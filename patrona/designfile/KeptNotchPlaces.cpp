@@ -1,8 +1,6 @@
 // The notches placed, for a design file's write, on the contours as the file keeps them.
 #include "patrona/designfile/KeptNotchPlaces.h"
 
-#include <algorithm>
-
 #include "patrona/internals/InternalContour.h"
 #include "patrona/notches/NotchPlacement.h"
 #include "patrona/piece/ContourPoint.h"
@@ -43,31 +41,24 @@ CKeptNotchPlaces::~CKeptNotchPlaces()
 
 void CKeptNotchPlaces::Place(Ccont& contour)
 {
-    const CDesignContext& d = Design();
     bool any = false;
     for (int j = 0; j < contour.GetPointCount() && !any; ++j)
         any = contour.GetPointAt(j)->GetNotches().GetSize() > 0;
     // A contour seen already (a seam partner is also a piece of the design) is kept.
     if (!any || !placed.insert(&contour).second)
         return;
-    const int sizes = std::max(d.SizeCount, 1);
-    const int base = d.BaseSizeIndex;
     std::vector<SavedPoint> points;
     points.reserve(static_cast<size_t>(contour.GetPointCount()));
     for (int j = 0; j < contour.GetPointCount(); ++j) {
         CContourPoint* point = contour.GetPointAt(j);
         points.push_back({point->GetX(), point->GetY(), point->DX(), point->DY(), point->RuleLink(),
                           point->IsGradeChanged()});
-        CGradedValueArray xs;
-        CGradedValueArray ys;
-        point->GetPositionsPerSize(xs, ys);
-        const double bx = base >= 0 && base < sizes ? xs[base] : point->GetX();
-        const double by = base >= 0 && base < sizes ? ys[base] : point->GetY();
-        for (int q = 0; q < sizes; ++q) {
-            xs[q] = q == base ? Kept(bx) : Kept(Kept(bx) + (xs[q] - bx));
-            ys[q] = q == base ? Kept(by) : Kept(Kept(by) + (ys[q] - by));
-        }
-        point->SetPositionsPerSize(xs, ys);
+        // As a read gives the point: its base position and grade steps as floats.
+        point->SetX(Kept(point->GetX()));
+        point->SetY(Kept(point->GetY()));
+        for (CGradedValueArray* steps : {&point->DX(), &point->DY()})
+            for (int q = 0; q < steps->GetCount(); ++q)
+                (*steps)[q] = Kept((*steps)[q]);
         for (Cnotch* notch : point->GetNotches()) {
             if (!notch)
                 continue;

@@ -11,8 +11,8 @@ class Ccont;
 
 // A file keeps its reals as floats, and a read places the notches again on the outline as
 // kept: while this stands, every notch of the design is placed on the contours as the file
-// keeps them (each point's base position a float, another size's position the kept base
-// plus its grading, as a float) from its distances, length and width as kept, so that what
+// keeps them (each point's base position and grade steps floats, as a read gives them)
+// from its distances, length and width as kept, so that what
 // is written is what a read works out. The points are restored at once; the notches'
 // places, distances and measures when it ends: the design in memory stays as it was.
 class CKeptNotchPlaces {

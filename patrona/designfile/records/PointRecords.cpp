@@ -200,6 +200,20 @@ bool CPointRecordStencils::Prepare(const Celement& piece, bool noSeamTags, FILE*
     return true;
 }
 
+void KeptPositionAtSize(const CPointPosition& position, int size, double& x, double& y)
+{
+    const auto kept = [](double value) { return static_cast<double>(static_cast<float>(value)); };
+    const auto sum = [&](const CGradedValueArray& steps, double base) {
+        CGradedValueArray keptSteps = steps;
+        for (int i = 0; i < keptSteps.GetCount(); ++i)
+            keptSteps[i] = kept(keptSteps[i]);
+        return CPointPosition::SumDeltasFromBase(keptSteps, size, Design().BaseSizeIndex, kept(base),
+                                                 position.GetSizeCount());
+    };
+    x = sum(position.DX(), position.GetX());
+    y = sum(position.DY(), position.GetY());
+}
+
 void CContourSizePositions::Fill(const Ccont& contour, int sizeCount)
 {
     sizes = std::max(sizeCount, 0);
@@ -247,14 +261,10 @@ void WriteContourPoint(const Celement& piece, int size, int secondSetSize, FILE*
             };
             double x = 0.0;
             double y = 0.0;
-            positionAt(size, x, y);
-            if (fromKeptBase) {
-                double bx = 0.0;
-                double by = 0.0;
-                positionAt(base, bx, by);
-                x = static_cast<double>(static_cast<float>(bx)) + (x - bx);
-                y = static_cast<double>(static_cast<float>(by)) + (y - by);
-            }
+            if (fromKeptBase)
+                KeptPositionAtSize(*point, size, x, y);
+            else
+                positionAt(size, x, y);
             size_t n = 0;
             const uint8_t* tail = stenciled ? stencils->Tail(i, n) : nullptr;
             if (!tail) {

@@ -8,12 +8,17 @@
 #include <vector>
 
 class CContourPoint;
+class CPointPosition;
 class Ccont;
 class Celement;
 
 // The first-set positions of a contour's points at every size, worked out once for
 // the records of all its sizes (each the value GetXYAtSize gives). The storage is kept
 // when the table is filled again for the next piece.
+// A position's place at a size of the first set as a design file keeps it: a read takes
+// the base position and each grade step as floats and sums the steps from the base.
+void KeptPositionAtSize(const CPointPosition& position, int size, double& x, double& y);
+
 class CContourSizePositions {
 public:
     void Fill(const Ccont& contour, int sizes);

@@ -66,10 +66,10 @@ TEST_F(DesignSaveBytes, GeneratedDesignsSaveToTheSameBytes)
         uint64_t hash;
     };
     const Case cases[] = {
-        {12, 40, 6, false, 0, 194289, 0xa654330788d56d4full},
-        {12, 40, 6, false, 1, 190498, 0xfc33d2d4617537faull},
-        {5, 30, 4, true, 0, 80316, 0x6214b4d723dc36b2ull},
-        {3, 500, 40, false, 0, 3064854, 0xabe1a073c101ccb3ull},
+        {12, 40, 6, false, 0, 194289, 0x0a2a1f69d06d9759ull},
+        {12, 40, 6, false, 1, 190498, 0x2d55dfa03338f8b0ull},
+        {5, 30, 4, true, 0, 80316, 0x9b1fa9348576de64ull},
+        {3, 500, 40, false, 0, 3064854, 0x8fb737e17095fbe9ull},
     };
     // The summary names the file as given: a relative name keeps the bytes apart from
     // where the test runs.
