@@ -341,13 +341,18 @@ TEST_F(ProgramScenarioTypedFigures, ADesignHoldingAValueNoFileKeepsIsNotSavedOve
     ASSERT_TRUE(SaveAs(path));
     const std::string good = env.ReadFile(path);
     ASSERT_FALSE(good.empty());
-    // A seam width no real of the file holds (it would read back as no number at all).
-    Front().GetPointAt(2)->SetSeamWidth(1e39);
-    AnswerMessageBox(platform::IDOK);
-    ASSERT_TRUE(Choose({"File", "Save"}));
-    const std::string told = platform::qt::AnsweredMessageBoxText();
-    EXPECT_NE(told.find("The piece Front holds a value (1e+39)"), std::string::npos) << told;
-    EXPECT_TRUE(env.ReadFile(path) == good) << "the good file stays as it was";
+    // Seam widths no real of the file holds: one beyond every float (it would read back as
+    // no number at all), one a float holds but a read takes as 0.
+    for (const auto& [width, shown] : {std::pair{1e39, "1e+39"}, std::pair{1e37, "1e+37"}}) {
+        SCOPED_TRACE(shown);
+        Front().GetPointAt(2)->SetSeamWidth(width);
+        AnswerMessageBox(platform::IDOK);
+        ASSERT_TRUE(Choose({"File", "Save"}));
+        const std::string told = platform::qt::AnsweredMessageBoxText();
+        EXPECT_NE(told.find(std::string("The piece Front holds a value (") + shown + ")"), std::string::npos)
+            << told;
+        EXPECT_TRUE(env.ReadFile(path) == good) << "the good file stays as it was";
+    }
     Front().GetPointAt(2)->SetSeamWidth(1.0);
     ASSERT_TRUE(Open(path));
     EXPECT_EQ(Design().PieceArray->GetCount(1), 4) << "the file opens whole";
