@@ -200,18 +200,38 @@ bool CPointRecordStencils::Prepare(const Celement& piece, bool noSeamTags, FILE*
     return true;
 }
 
-void KeptPositionAtSize(const CPointPosition& position, int size, double& x, double& y)
+namespace {
+
+// CPointPosition::SumDeltasFromBase over the base and the steps as floats, in the same order
+// (the same value to the bit), without a copy of the table.
+double KeptSumFromBase(const CGradedValueArray& table, int index, int baseIndex, double baseValue, int count)
 {
     const auto kept = [](double value) { return static_cast<double>(static_cast<float>(value)); };
-    const auto sum = [&](const CGradedValueArray& steps, double base) {
-        CGradedValueArray keptSteps = steps;
-        for (int i = 0; i < keptSteps.GetCount(); ++i)
-            keptSteps[i] = kept(keptSteps[i]);
-        return CPointPosition::SumDeltasFromBase(keptSteps, size, Design().BaseSizeIndex, kept(base),
-                                                 position.GetSizeCount());
-    };
-    x = sum(position.DX(), position.GetX());
-    y = sum(position.DY(), position.GetY());
+    double v = kept(baseValue);
+    if (index == baseIndex || index < 0 || index >= count || table.GetCount() < count)
+        return v;
+    if (index < baseIndex && baseIndex <= count) {
+        for (int i = index; i < baseIndex; ++i)
+            v += kept(table.GetAt(i));
+        return v;
+    }
+    if (index > baseIndex) {
+        for (int i = std::max(baseIndex + 1, 0); i <= index; ++i)
+            v += kept(table.GetAt(i));
+        return v;
+    }
+    for (int i = index; i < baseIndex; ++i)
+        v += kept(table.GetAt(i));
+    return v;
+}
+
+}  // namespace
+
+void KeptPositionAtSize(const CPointPosition& position, int size, double& x, double& y)
+{
+    const int base = Design().BaseSizeIndex, count = position.GetSizeCount();
+    x = KeptSumFromBase(position.DX(), size, base, position.GetX(), count);
+    y = KeptSumFromBase(position.DY(), size, base, position.GetY(), count);
 }
 
 void CContourSizePositions::Fill(const Ccont& contour, int sizeCount)
