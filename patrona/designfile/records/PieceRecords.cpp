@@ -407,11 +407,11 @@ void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetInde
             own = std::make_unique<CPieceRecordScratch>();
             scratch = own.get();
         }
-        scratch->first.Fill(*first, sizes);
+        scratch->first.Fill(*first, sizes, true);
         scratch->firstStencils.Clear();
         scratch->firstNotched.Gather(*first);
         if (second) {
-            scratch->second.Fill(*second, sizes);
+            scratch->second.Fill(*second, sizes, true);
             scratch->secondStencils.Clear();
             scratch->secondNotched.Gather(*second);
         }

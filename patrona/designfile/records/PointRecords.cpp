@@ -234,16 +234,31 @@ void KeptPositionAtSize(const CPointPosition& position, int size, double& x, dou
     y = KeptSumFromBase(position.DY(), size, base, position.GetY(), count);
 }
 
-void CContourSizePositions::Fill(const Ccont& contour, int sizeCount)
+void CContourSizePositions::Fill(const Ccont& contour, int sizeCount, bool kept)
 {
     sizes = std::max(sizeCount, 0);
     const size_t n = static_cast<size_t>(std::max(contour.GetPointCount(), 0)) * static_cast<size_t>(sizes);
     xs.resize(n);
     ys.resize(n);
+    keptXs.resize(kept ? n : 0);
+    keptYs.resize(kept ? n : 0);
+    const int base = Design().BaseSizeIndex;
+    CGradedValueArray steps;
+    const auto keptSums = [&](const CGradedValueArray& table, double from, int count, double* out) {
+        steps = table;
+        for (int q = 0; q < steps.GetCount(); ++q)
+            steps[q] = static_cast<double>(static_cast<float>(steps[q]));
+        CPointPosition::SumDeltasAllSizes(steps, base, static_cast<double>(static_cast<float>(from)), count,
+                                          sizes, out);
+    };
     for (int i = 0; i < contour.GetPointCount(); ++i)
         if (const CContourPoint* point = contour.GetPointAt(i)) {
             const size_t at = static_cast<size_t>(i) * static_cast<size_t>(sizes);
             point->GetXYAllSizes(sizes, xs.data() + at, ys.data() + at);
+            if (kept) {
+                keptSums(point->DX(), point->GetX(), point->GetSizeCount(), keptXs.data() + at);
+                keptSums(point->DY(), point->GetY(), point->GetSizeCount(), keptYs.data() + at);
+            }
         }
 }
 
@@ -281,7 +296,9 @@ void WriteContourPoint(const Celement& piece, int size, int secondSetSize, FILE*
             };
             double x = 0.0;
             double y = 0.0;
-            if (fromKeptBase)
+            if (fromKeptBase && tabled && positions->HoldsKept())
+                positions->AtKept(i, size, x, y);
+            else if (fromKeptBase)
                 KeptPositionAtSize(*point, size, x, y);
             else
                 positionAt(size, x, y);

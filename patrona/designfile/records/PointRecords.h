@@ -21,13 +21,23 @@ void KeptPositionAtSize(const CPointPosition& position, int size, double& x, dou
 
 class CContourSizePositions {
 public:
-    void Fill(const Ccont& contour, int sizes);
+    // With `kept`, each point's positions as a file keeps them are summed up too (AtKept).
+    void Fill(const Ccont& contour, int sizes, bool kept = false);
     // Point i of the contour (GetPointAt order) at a size below Sizes().
     void At(int point, int size, double& x, double& y) const
     {
         const size_t at = static_cast<size_t>(point) * static_cast<size_t>(sizes) + static_cast<size_t>(size);
         x = xs[at];
         y = ys[at];
+    }
+    // After a Fill with `kept`: point i at a size as a read rebuilds it from the file (the
+    // base position and the steps as floats), KeptPositionAtSize's value.
+    bool HoldsKept() const { return keptXs.size() == xs.size(); }
+    void AtKept(int point, int size, double& x, double& y) const
+    {
+        const size_t at = static_cast<size_t>(point) * static_cast<size_t>(sizes) + static_cast<size_t>(size);
+        x = keptXs[at];
+        y = keptYs[at];
     }
     int Sizes() const { return sizes; }
     int Points() const { return sizes > 0 ? static_cast<int>(xs.size() / static_cast<size_t>(sizes)) : 0; }
@@ -36,6 +46,8 @@ private:
     int sizes = 0;
     std::vector<double> xs;
     std::vector<double> ys;
+    std::vector<double> keptXs;
+    std::vector<double> keptYs;
 };
 
 // The bytes of each point's record after its position, which are the same at every size
