@@ -269,29 +269,49 @@ void CPointPosition::SetGradeChanged(int flag) { gradeChanged = (flag && marked)
 
 // ---- absolute positions ----
 
-double CPointPosition::SumDeltasFromBase(const CGradedValueArray& table, int index, int baseIndex,
-                                         double baseValue, int count)
+namespace {
+
+// The base value and the steps from the base to the size, each taken through `as` (as it
+// stands, or as a float), summed in one order.
+template <class As>
+double SumFromBase(const CGradedValueArray& table, int index, int baseIndex, double baseValue, int count,
+                   As as)
 {
+    double v = as(baseValue);
     if (index == baseIndex || index < 0 || index >= count || table.GetCount() < count)
-        return baseValue;
-    double v = baseValue;
+        return v;
     // Every index read lies below the count, which the table covers: the steps are read
     // straight from its storage, in the same order.
     const double* steps = table.GetData();
     if (index < baseIndex && baseIndex <= count) {
         for (int i = index; i < baseIndex; ++i)
-            v += steps[i];
+            v += as(steps[i]);
         return v;
     }
     if (index > baseIndex) {
         for (int i = std::max(baseIndex + 1, 0); i <= index; ++i)
-            v += steps[i];
+            v += as(steps[i]);
         return v;
     }
     // Below a base past the count the steps beyond the table count as zero.
     for (int i = index; i < baseIndex; ++i)
-        v += table.GetAt(i);
+        v += as(table.GetAt(i));
     return v;
+}
+
+}  // namespace
+
+double CPointPosition::SumDeltasFromBase(const CGradedValueArray& table, int index, int baseIndex,
+                                         double baseValue, int count)
+{
+    return SumFromBase(table, index, baseIndex, baseValue, count, [](double value) { return value; });
+}
+
+double CPointPosition::SumKeptDeltasFromBase(const CGradedValueArray& table, int index, int baseIndex,
+                                             double baseValue, int count)
+{
+    return SumFromBase(table, index, baseIndex, baseValue, count,
+                       [](double value) { return static_cast<double>(static_cast<float>(value)); });
 }
 
 void CPointPosition::SumDeltasAllSizes(const CGradedValueArray& table, int baseIndex, double baseValue,

@@ -151,6 +151,10 @@ public:
 
     static double SumDeltasFromBase(const CGradedValueArray& table, int index, int baseIndex,
                                     double baseValue, int count);
+    // The same over the base value and the steps as floats (as a design file keeps them and
+    // a read sums them up).
+    static double SumKeptDeltasFromBase(const CGradedValueArray& table, int index, int baseIndex,
+                                        double baseValue, int count);
     // SumDeltasFromBase for every index 0..sizes-1 at once (out holds sizes values), each
     // value the same to the bit.
     static void SumDeltasAllSizes(const CGradedValueArray& table, int baseIndex, double baseValue, int count,

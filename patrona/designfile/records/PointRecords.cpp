@@ -200,38 +200,11 @@ bool CPointRecordStencils::Prepare(const Celement& piece, bool noSeamTags, FILE*
     return true;
 }
 
-namespace {
-
-// CPointPosition::SumDeltasFromBase over the base and the steps as floats, in the same order
-// (the same value to the bit), without a copy of the table.
-double KeptSumFromBase(const CGradedValueArray& table, int index, int baseIndex, double baseValue, int count)
-{
-    const auto kept = [](double value) { return static_cast<double>(static_cast<float>(value)); };
-    double v = kept(baseValue);
-    if (index == baseIndex || index < 0 || index >= count || table.GetCount() < count)
-        return v;
-    if (index < baseIndex && baseIndex <= count) {
-        for (int i = index; i < baseIndex; ++i)
-            v += kept(table.GetAt(i));
-        return v;
-    }
-    if (index > baseIndex) {
-        for (int i = std::max(baseIndex + 1, 0); i <= index; ++i)
-            v += kept(table.GetAt(i));
-        return v;
-    }
-    for (int i = index; i < baseIndex; ++i)
-        v += kept(table.GetAt(i));
-    return v;
-}
-
-}  // namespace
-
 void KeptPositionAtSize(const CPointPosition& position, int size, double& x, double& y)
 {
     const int base = Design().BaseSizeIndex, count = position.GetSizeCount();
-    x = KeptSumFromBase(position.DX(), size, base, position.GetX(), count);
-    y = KeptSumFromBase(position.DY(), size, base, position.GetY(), count);
+    x = CPointPosition::SumKeptDeltasFromBase(position.DX(), size, base, position.GetX(), count);
+    y = CPointPosition::SumKeptDeltasFromBase(position.DY(), size, base, position.GetY(), count);
 }
 
 void CContourSizePositions::Fill(const Ccont& contour, int sizeCount, bool kept)
