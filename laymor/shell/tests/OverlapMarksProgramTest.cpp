@@ -38,6 +38,18 @@ namespace {
 
 constexpr int kLeft = 0x25, kRight = 0x27, kDelete = 0x2E;
 
+struct Step {
+    const char* what;
+    std::function<void()> act;
+    int overlapping;  // pieces lying over another after the step
+};
+
+struct Path {
+    const char* what;
+    std::vector<MarkerLayoutPlacement> placements;
+    std::vector<Step> steps;
+};
+
 class OverlapMarksProgramTest : public laymortest::LaymorProgramTest {
 protected:
     // A 300 x 150 marker: a front and a back of 40 x 30 (three of each ordered) and a strip
@@ -198,18 +210,25 @@ protected:
         else
             EXPECT_EQ(status.find("Intersected:"), std::string::npos) << status;
     }
-};
-
-struct Step {
-    const char* what;
-    std::function<void()> act;
-    int overlapping;  // pieces lying over another after the step
-};
-
-struct Path {
-    const char* what;
-    std::vector<MarkerLayoutPlacement> placements;
-    std::vector<Step> steps;
+    // The path's marker opened (with a notched front, its marks as Detect Intersections
+    // gives them), and the marks after each of its steps; the program begun anew after it.
+    void Walk(const Path& path, bool notchedFront = false)
+    {
+        SCOPED_TRACE(path.what);
+        StartWith(path.placements, notchedFront);
+        if (notchedFront) {
+            ASSERT_TRUE(Choose({"Marker", "Detect Intersections"}));
+        }
+        ExpectMarksAsTheyLie(notchedFront ? 2 : 0);
+        for (const Step& step : path.steps) {
+            SCOPED_TRACE(step.what);
+            step.act();
+            Pump();
+            ExpectMarksAsTheyLie(step.overlapping);
+        }
+        TearDown();
+        SetUp();
+    }
 };
 
 TEST_F(OverlapMarksProgramTest, BothPiecesOfAnOverlapAreMarkedAfterEveryEdit)
@@ -285,19 +304,8 @@ TEST_F(OverlapMarksProgramTest, BothPiecesOfAnOverlapAreMarkedAfterEveryEdit)
           {"Undo", [this] { ASSERT_TRUE(Key('Z', platform::MK_CONTROL)); }, 0},
           {"Redo", [this] { ASSERT_TRUE(Key('Y', platform::MK_CONTROL)); }, 2}}},
     };
-    for (const Path& path : paths) {
-        SCOPED_TRACE(path.what);
-        StartWith(path.placements);
-        ExpectMarksAsTheyLie(0);
-        for (const Step& step : path.steps) {
-            SCOPED_TRACE(step.what);
-            step.act();
-            Pump();
-            ExpectMarksAsTheyLie(step.overlapping);
-        }
-        TearDown();
-        SetUp();
-    }
+    for (const Path& path : paths)
+        Walk(path);
 }
 
 // The commands that change which pieces overlap with every piece left where it lies.
@@ -343,21 +351,8 @@ TEST_F(OverlapMarksProgramTest, MarksFollowChangesOfThePiecesThatMoveNoPiece)
            {"the notches cut again", [&] { notchesTo(IdcNewCut); }, 2}}},
          true},
     };
-    for (const auto& [path, notchedFront] : paths) {
-        SCOPED_TRACE(path.what);
-        StartWith(path.placements, notchedFront);
-        // The marks of the marker opened, as a whole-marker check gives them.
-        ASSERT_TRUE(Choose({"Marker", "Detect Intersections"}));
-        ExpectMarksAsTheyLie(notchedFront ? 2 : 0);
-        for (const Step& step : path.steps) {
-            SCOPED_TRACE(step.what);
-            step.act();
-            Pump();
-            ExpectMarksAsTheyLie(step.overlapping);
-        }
-        TearDown();
-        SetUp();
-    }
+    for (const auto& [path, notchedFront] : paths)
+        Walk(path, notchedFront);
 }
 
 }  // namespace
