@@ -766,6 +766,8 @@ public:
         const int n = std::clamp(record->pointCount, 0, static_cast<int>(record->points.size()));
         const double header[] = {static_cast<double>(n),
                                  static_cast<double>(record->isBlock),
+                                 static_cast<double>(record->isOpen),
+                                 static_cast<double>(record->clockwise),
                                  static_cast<double>(record->bufferCode),
                                  record->bufferSize,
                                  static_cast<double>(record->flags),

@@ -86,14 +86,22 @@ protected:
     {
         laymortest::DragOnBoard(Board(), laymortest::BoardPixel(x0, y0), laymortest::BoardPixel(x1, y1));
     }
-    // Whether the item lies over another, by GEOS.
+    // Whether the item lies wholly beside the nesting window, which is in use: such an item
+    // is parked there, no overlap counts for it.
+    static bool Parked(int item)
+    {
+        const PlacedItem& it = *ItemAt(item);
+        const NestingWindowValues& w = Marker().NestingWindow;
+        return w.active && (it.maxX < w.x0 || it.maxY < w.y0 || it.minX > w.x1 || it.minY > w.y1);
+    }
+    // Whether the item lies over another that is not parked, by GEOS.
     static bool OverAnother(int item)
     {
         laymortest::MarkerGeos geos;
         GEOSGeometry* a = geos.Polygon(laymortest::PlacedOutlinePoints(item));
         bool over = false;
         for (int j = 0; j < Marker().Items.count && !over; ++j) {
-            if (j == item)
+            if (j == item || Parked(j))
                 continue;
             GEOSGeometry* b = geos.Polygon(laymortest::PlacedOutlinePoints(j));
             over = geos.IntersectionArea(a, b) > 0.01;
@@ -182,8 +190,9 @@ protected:
         return n;
     }
     // With nothing selected (a click on the empty end of the marker), every piece over
-    // another or past the marker's edge is marked and drawn in the overlap colour, every
-    // other is neither, and the status line counts the marked ones; `overlapping` of them.
+    // another or past the marker's edge, and not parked beside the nesting window, is marked
+    // and drawn in the overlap colour, every other is neither, and the status line counts
+    // the marked ones; `overlapping` of them.
     void ExpectMarksAsTheyLie(int overlapping)
     {
         Click(290, 5);
@@ -192,7 +201,8 @@ protected:
         const platform::Bitmap b = GrabWidgetOf(*Board());
         int marked = 0;
         for (int i = 0; i < m.Items.count; ++i) {
-            const bool over = OverAnother(i) || PastTheEdge(i) || NotchInAnother(i) || MetByANotch(i);
+            const bool over =
+                !Parked(i) && (OverAnother(i) || PastTheEdge(i) || NotchInAnother(i) || MetByANotch(i));
             const bool mark = (ItemAt(i)->flags & ItemOverlaps) != 0;
             marked += mark ? 1 : 0;
             EXPECT_EQ(mark, over) << "item " << i
@@ -323,6 +333,25 @@ TEST_F(OverlapMarksProgramTest, MarksFollowChangesOfThePiecesThatMoveNoPiece)
         info->SendCommand(platform::IDOK);
         info->SendCommand(platform::IDCANCEL);
     };
+    // Marker Definitions (Ctrl+M) with the waste margin at the marker's start and the margins
+    // in use or not (the length shown as the working area while they are).
+    const auto sheetMargin = [this](const char* left, bool inUse) {
+        AnswerDialog([left, inUse](platform::Dialog& d) {
+            if (!inUse) {
+                d.CheckDlgButton(IdcDefUseWaste, platform::BST_UNCHECKED);
+                d.SendCommand(IdcDefUseWaste);
+            }
+            d.SetDlgItemText(IdcDefLeft, left);
+            d.SendCommand(IdcDefLeft, platform::EN_CHANGE);
+            if (inUse) {
+                d.CheckDlgButton(IdcDefUseWaste, platform::BST_CHECKED);
+                d.SendCommand(IdcDefUseWaste);
+            }
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Key('M', platform::MK_CONTROL));
+        ASSERT_EQ(Marker().MarkerLength, 300);
+    };
     // Piece > Global Internal Parameters: every piece's notches drawn only, or cut.
     const auto notchesTo = [this](int operation) {
         AnswerDialog([operation](platform::Dialog& d) {
@@ -343,6 +372,13 @@ TEST_F(OverlapMarksProgramTest, MarksFollowChangesOfThePiecesThatMoveNoPiece)
           {{0, 50, 50, 0, false}, {1, 92, 50, 0, false}},
           {{"a buffer around the front that reaches the back", [&] { frontBuffer("3"); }, 2},
            {"the buffer taken off again", [&] { frontBuffer("0"); }, 0}}},
+         false},
+        // The front dragged onto the back, both within the first 90 cm of the marker.
+        {{"Marker Definitions",
+          {{0, 2, 50, 0, false}, {1, 44, 50, 0, false}},
+          {{"the front dragged onto the back", [this] { Drag(10, 65, 20, 65); }, 2},
+           {"a waste margin of 90 cm at the start, in use", [&] { sheetMargin("90", true); }, 0},
+           {"the margin taken off again", [&] { sheetMargin("0", false); }, 2}}},
          false},
         // The front's notch stands 0.35 cm into the back.
         {{"Global Internal Parameters",
