@@ -827,6 +827,57 @@ protected:
                 }};
     }
 
+    // Grading > Sizes, its size-set page: the second set switched on (named Width and Length),
+    // or the first or the second set put first, the sheet confirmed.
+    ChainStep SizeSetStep(int choice)
+    {
+        static const char* const names[] = {"the second size set switched on in the sizes sheet",
+                                            "the first size set put first in the sizes sheet",
+                                            "the second size set put first in the sizes sheet"};
+        return {names[choice], [this, choice] {
+                    AnswerDialog([choice](platform::Dialog& d) {
+                        auto& sheet = dynamic_cast<CSizesMasterDlg&>(d);
+                        ASSERT_TRUE(sheet.SetActivePage(1));
+                        CSizesGroupNamesDlg& page = sheet.SetPage();
+                        if (choice == 0) {
+                            PressButtonIn(page, CSizesGroupNamesDlg::SecondSetCheck);
+                            page.SetDlgItemText(CSizesGroupNamesDlg::SetOneName, "Width");
+                            page.SetDlgItemText(CSizesGroupNamesDlg::SetTwoName, "Length");
+                        } else {
+                            PressButtonIn(page, choice == 2 ? CSizesGroupNamesDlg::SetTwoFirstRadio
+                                                            : CSizesGroupNamesDlg::SetOneFirstRadio);
+                        }
+                        d.SendCommand(platform::IDOK);
+                    });
+                    ASSERT_TRUE(Choose({"Grading", "Sizes..."}));
+                    ASSERT_TRUE(Design().SecondSizeSetEnabled);
+                    ASSERT_EQ(Design().CurrentSizeSet, choice == 2 ? 1 : 0);
+                }};
+    }
+    // Grading > Sizes: a size inserted before the base size of the set standing first and
+    // one after it, named, the sheet confirmed.
+    ChainStep SizesAboutTheBaseStep(const std::string& before, const std::string& after)
+    {
+        return {"sizes inserted about the base size in the sizes sheet", [this, before, after] {
+                    const int sizes = Design().SizeCount;
+                    AnswerDialog([before, after](platform::Dialog& d) {
+                        CSizesPage& page = dynamic_cast<CSizesMasterDlg&>(d).SizesPage();
+                        platform::Window& grid = *page.Grid().Control();
+                        const int base = Design().BaseSizeIndex + 1;
+                        ASSERT_TRUE(platform::qt::ClickGridCell(grid, base, SizesGridCtrl::NameCol));
+                        PressButtonIn(page, CSizesPage::InsertBefore);
+                        ASSERT_TRUE(platform::qt::TypeInCell(grid, base, SizesGridCtrl::NameCol, before));
+                        ASSERT_TRUE(platform::qt::ClickGridCell(grid, base + 1, SizesGridCtrl::NameCol));
+                        PressButtonIn(page, CSizesPage::InsertAfter);
+                        ASSERT_TRUE(platform::qt::TypeInCell(grid, base + 2, SizesGridCtrl::NameCol, after));
+                        d.SendCommand(platform::IDOK);
+                    });
+                    AnswerMessageBox(platform::IDYES);
+                    ASSERT_TRUE(Choose({"Grading", "Sizes..."}));
+                    ASSERT_EQ(Design().SizeCount, sizes + 2);
+                }};
+    }
+
     // Internals > Add button, clicked amid the piece, its place and number taken as they stand.
     ChainStep ButtonStep()
     {
@@ -917,6 +968,22 @@ TEST_F(CommandSweepTest, ChainsOfStepsAreUndoneOneAtATimeAndRedone)
              &flip);
     RunChain("seam, sizes, grading, cut",
              {SeamStep(), SizesStep(true, 2), GradingSpinStep(), KeyStep("Ctrl+X", 'X', MK_CONTROL)}, &notch);
+    ExpectUndoGaveBackEverything();
+    ExpectSavedDesignsReopen();
+}
+
+// A design with a second size set, its sizes about the base of each set and points graded in
+// both, a seam, a move, a flip, a paste and a notch: each step undone and redone, and each
+// design saved on the way written again as it was when it is opened again.
+TEST_F(CommandSweepTest, ADesignWithASecondSizeSetIsUndoneRedoneAndOpenedAgain)
+{
+    Start(SamplePath());
+    const ChainStep notch = NotchStep(1);
+    RunChain("a second size set graded, moved, flipped, pasted and notched",
+             {SeamStep(), SizeSetStep(0), SizeSetStep(2), SizesAboutTheBaseStep("L1", "L3"),
+              GradingSpinStep(), SizeSetStep(1), GradingSpinStep(), MovePieceStep(15.0),
+              MenuStep({"Pieces", "Flip left to right"}), CopyPasteStep(), NotchStep(2)},
+             &notch);
     ExpectUndoGaveBackEverything();
     ExpectSavedDesignsReopen();
 }
