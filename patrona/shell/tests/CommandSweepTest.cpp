@@ -34,6 +34,7 @@
 #include "patrona/dialogs/RelativePointDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/dialogs/SizesSheet.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/shell/AppCommands.h"
 #include "patrona/testing/DesignDigest.h"
 #include "patrona/testing/DialogInput.h"
@@ -379,8 +380,73 @@ protected:
         if (!m_savedHashes.insert(std::hash<std::string>{}(saved)).second)
             return;
         const std::string name = "saved-" + std::to_string(m_saved.size()) + ".dsn";
-        m_saved.push_back(
-            {by, env.Path(name), SavedFile(NowUnrestored(), name), NowUnrestored(), Design().CurveMode});
+        m_saved.push_back({by, env.Path(name), SavedFile(NowUnrestored(), name), NowUnrestored(),
+                           Design().CurveMode, Shown()});
+    }
+
+    // What the design shows of both size sets: their names, counts and bases (`names`), and
+    // every point and notch of every piece at every size of each set (`values`).
+    struct ShownSets {
+        std::vector<std::string> names;
+        std::vector<double> values;
+    };
+    static ShownSets Shown()
+    {
+        const CDesignContext& d = Design();
+        ShownSets shown;
+        const auto table = [&](const CSizeRecord* sizes, int count, int base) {
+            std::string line = std::to_string(count) + " base " + std::to_string(base) + ":";
+            for (int q = 0; q < count; ++q)
+                line += std::string(" ") + sizes[q].GetName();
+            shown.names.push_back(line);
+        };
+        table(d.SizeTable, d.SizeCount, d.BaseSizeIndex);
+        const bool second = d.SecondSizeSetEnabled != 0;
+        if (second) {
+            table(d.SecondSizeTable, d.SecondSetSizeCount, d.SecondSetBaseIndex);
+            shown.names.push_back(d.SizeSetNames[0] + "|" + d.SizeSetNames[1] + "|" +
+                                  std::to_string(d.CurrentSizeSet));
+        }
+        const auto add = [&](double x, double y) {
+            shown.values.push_back(x);
+            shown.values.push_back(y);
+        };
+        for (int i = 0; i < d.PieceArray->GetCount(1); ++i)
+            for (Celement* piece : {d.PieceArray->GetAt(i), d.PieceArray->GetAt(i)->GetLinkedPiece()})
+                for (int k = 0; piece && k < piece->GetPointCount(); ++k) {
+                    const CContourPoint* point = piece->GetPointAt(k);
+                    for (bool set : {false, true}) {
+                        if (set && !second)
+                            continue;
+                        for (int q = 0; q < (set ? d.SecondSetSizeCount : d.SizeCount); ++q) {
+                            double x = 0, y = 0;
+                            point->GetXYAtSize(q, &x, &y, nullptr, set);
+                            add(x, y);
+                            for (const Cnotch* notch : point->GetNotches())
+                                if (notch) {
+                                    const CNotchShape& shape = notch->Shape(set);
+                                    add(shape.BaseX.GetAt(q), shape.BaseY.GetAt(q));
+                                    add(shape.EndX.GetAt(q), shape.EndY.GetAt(q));
+                                }
+                        }
+                    }
+                }
+        return shown;
+    }
+    // Where the design opened again shows another thing than the one saved, or "".
+    static std::string ShownDifference(const ShownSets& saved, const ShownSets& opened)
+    {
+        if (saved.names != opened.names)
+            return "the size sets read back as " + (opened.names.empty() ? "" : opened.names[0]);
+        if (saved.values.size() != opened.values.size())
+            return std::to_string(opened.values.size()) + " values read back for " +
+                   std::to_string(saved.values.size());
+        for (size_t i = 0; i < saved.values.size(); ++i)
+            if (std::fabs(saved.values[i] - opened.values[i]) >
+                1e-4 * std::max(1.0, std::fabs(saved.values[i])))
+                return "value " + std::to_string(i) + " read back as " + std::to_string(opened.values[i]) +
+                       " for " + std::to_string(saved.values[i]);
+        return "";
     }
 
     // Where a design file written again after it was read first differs from the one read,
@@ -440,6 +506,9 @@ protected:
                     Choose({"Settings", "Smooth curves"});
                 opened = Open(saved.path);
                 platform::qt::ClearAnswers();
+                if (const std::string shown = opened ? ShownDifference(saved.shown, Shown()) : "";
+                    !shown.empty())
+                    faults.push_back(saved.by + ": opened again, " + shown);
                 // The view is the board's: an open fits the file's to the board.
                 Put({GetObjectIdCounter(), saved.unrestored.view});
                 resaved = opened && Choose({"File", "Save"});
@@ -901,6 +970,7 @@ private:
         Unrestored unrestored;
         // Settings > Smooth curves, which the summary's measures follow.
         int curveMode = 1;
+        ShownSets shown;
     };
     std::vector<Saved> m_saved;
     std::set<std::size_t> m_savedHashes;
