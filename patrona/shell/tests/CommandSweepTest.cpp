@@ -1054,6 +1054,11 @@ TEST_F(CommandSweepTest, ADesignWithASecondSizeSetIsUndoneRedoneAndOpenedAgain)
               GradingSpinStep(), SizeSetStep(1), GradingSpinStep(), MovePieceStep(15.0),
               MenuStep({"Pieces", "Flip left to right"}), CopyPasteStep(), NotchStep(2)},
              &notch);
+    RunChain("a piece notched with a second size set of one size, which is then given sizes and graded",
+             {SizeSetStep(0), NotchStep(1), SizeSetStep(2), SizesAboutTheBaseStep("L1", "L3"),
+              GradingSpinStep(), MovePointStep(2, 1.0, -0.5), MoveByDialogStep(0.5, 0.25), SizeSetStep(1),
+              MenuStep({"Pieces", "Flip upside down"}), DartStep(), NotchStep(3)},
+             &notch);
     ExpectUndoGaveBackEverything();
     ExpectSavedDesignsReopen();
 }
