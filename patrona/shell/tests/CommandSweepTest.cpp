@@ -397,7 +397,9 @@ protected:
         const auto table = [&](const CSizeRecord* sizes, int count, int base) {
             std::string line = std::to_string(count) + " base " + std::to_string(base) + ":";
             for (int q = 0; q < count; ++q)
-                line += std::string(" ") + sizes[q].GetName();
+                line += std::string(" ") + sizes[q].GetName() + "/" + std::to_string(sizes[q].colour) + "/" +
+                        std::to_string(sizes[q].lineStyle) + "/" + std::to_string(sizes[q].value) + "/" +
+                        std::to_string(sizes[q].enabled);
             shown.names.push_back(line);
         };
         table(d.SizeTable, d.SizeCount, d.BaseSizeIndex);
@@ -436,8 +438,11 @@ protected:
     // Where the design opened again shows another thing than the one saved, or "".
     static std::string ShownDifference(const ShownSets& saved, const ShownSets& opened)
     {
+        for (size_t i = 0; i < saved.names.size() && i < opened.names.size(); ++i)
+            if (saved.names[i] != opened.names[i])
+                return "the size sets read back as " + opened.names[i] + " for " + saved.names[i];
         if (saved.names != opened.names)
-            return "the size sets read back as " + (opened.names.empty() ? "" : opened.names[0]);
+            return "the size sets read back otherwise";
         if (saved.values.size() != opened.values.size())
             return std::to_string(opened.values.size()) + " values read back for " +
                    std::to_string(saved.values.size());
