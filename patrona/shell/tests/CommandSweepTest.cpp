@@ -1068,6 +1068,58 @@ TEST_F(CommandSweepTest, ADesignWithASecondSizeSetIsUndoneRedoneAndOpenedAgain)
     ExpectSavedDesignsReopen();
 }
 
+// The grading bar shows a point of a design with a second size set, opened again, as it
+// showed it before the save: the same sizes and steps, the first set standing first and the
+// second.
+TEST_F(CommandSweepTest, TheGradingBarShowsBothSetsOfADesignOpenedAgainAsItShowedThem)
+{
+    Start(SamplePath());
+    OpenFreshSample();
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    for (const ChainStep& step : {SizeSetStep(0), SizeSetStep(2), SizesAboutTheBaseStep("L1", "L3"),
+                                  GradingSpinStep(), SizeSetStep(1), GradingSpinStep()}) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        platform::qt::ClearAnswers();
+        Key(VkEscape);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    // The bar's rows for each point of the current piece picked with the select tool, with
+    // each set first.
+    const auto shown = [this] {
+        std::vector<std::string> rows;
+        for (const int set : {1, 2}) {
+            SizeSetStep(set).act();
+            Key(VkEscape);
+            ClickCell(0);
+            for (int k = 0; k < GetCurrentPiece()->GetPointCount(); ++k) {
+                EXPECT_TRUE(Choose({"Tools", "Select"}));
+                const Cpoint_type at = BasePosition(*GetCurrentPiece()->GetPointAt(k));
+                Click(at.x, at.y);
+                CgradeDialog* bar = GradeDialogBar();
+                platform::Window* grid =
+                    bar && bar->IsWindowVisible() ? bar->GetDlgItem(gradebar::GridId) : nullptr;
+                EXPECT_NE(grid, nullptr);
+                rows.push_back("point " + std::to_string(k) + (SelectedPoint() ? " selected" : ""));
+                for (int row = 0; grid && row <= Design().SizeCount; ++row)
+                    rows.push_back(grid->GetItemText(row));
+                Key(VkEscape);
+            }
+        }
+        SizeSetStep(1).act();
+        return rows;
+    };
+    const std::vector<std::string> before = shown();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GT(before.size(), 8u);
+    const std::string path = env.Path("second-set.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(NewEmptyDesign());
+    ASSERT_TRUE(Open(path));
+    EXPECT_EQ(shown(), before);
+}
+
 // A tool step under way that has changed nothing yet (a point picked, a piece gripped, a
 // dart's first click, the first end of a range) is no step of the user's: Edit > Undo (and
 // Ctrl+Z) names and takes back the step before it, and Edit > Redo does that again. One that
