@@ -32,8 +32,10 @@
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/dialogs/GradeGrid.h"
 #include "patrona/dialogs/RelativePointDlg.h"
+#include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/dialogs/SizesSheet.h"
+#include "patrona/dialogs/ToolWindows.h"
 #include "patrona/notches/Notch.h"
 #include "patrona/shell/AppCommands.h"
 #include "patrona/testing/DesignDigest.h"
@@ -952,6 +954,20 @@ protected:
                 }};
     }
 
+    // Pieces > Rotate...: the current piece turned left by an angle typed in the rotate window,
+    // the window closed again.
+    ChainStep RotateStep(const std::string& degrees)
+    {
+        return {"the piece turned with the rotate window", [this, degrees] {
+                    ASSERT_TRUE(Choose({"Pieces", "Rotate..."}));
+                    platform::Dialog* window = ToolWindows().RotateDialog;
+                    ASSERT_NE(window, nullptr);
+                    window->SetDlgItemText(CRotateDlg::AngleEdit, degrees);
+                    PressButtonIn(*window, CRotateDlg::TurnLeftButton);
+                    window->SendCommand(platform::IDCANCEL);
+                }};
+    }
+
     // Internals > Add button, clicked amid the piece, its place and number taken as they stand.
     ChainStep ButtonStep()
     {
@@ -1056,7 +1072,7 @@ TEST_F(CommandSweepTest, ADesignWithASecondSizeSetIsUndoneRedoneAndOpenedAgain)
     const ChainStep notch = NotchStep(1);
     RunChain("a second size set graded, moved, flipped, pasted and notched",
              {SeamStep(), SizeSetStep(0), SizeSetStep(2), SizesAboutTheBaseStep("L1", "L3"),
-              GradingSpinStep(), SizeSetStep(1), GradingSpinStep(), MovePieceStep(15.0),
+              GradingSpinStep(), SizeSetStep(1), GradingSpinStep(), RotateStep("17.3"), RotateStep("41.7"), MovePieceStep(15.0),
               MenuStep({"Pieces", "Flip left to right"}), CopyPasteStep(), NotchStep(2)},
              &notch);
     RunChain("a piece notched with a second size set of one size, which is then given sizes and graded",
