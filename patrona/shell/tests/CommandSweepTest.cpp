@@ -1072,8 +1072,8 @@ TEST_F(CommandSweepTest, ADesignWithASecondSizeSetIsUndoneRedoneAndOpenedAgain)
     const ChainStep notch = NotchStep(1);
     RunChain("a second size set graded, moved, flipped, pasted and notched",
              {SeamStep(), SizeSetStep(0), SizeSetStep(2), SizesAboutTheBaseStep("L1", "L3"),
-              GradingSpinStep(), SizeSetStep(1), GradingSpinStep(), RotateStep("17.3"), RotateStep("41.7"), MovePieceStep(15.0),
-              MenuStep({"Pieces", "Flip left to right"}), CopyPasteStep(), NotchStep(2)},
+              GradingSpinStep(), SizeSetStep(1), GradingSpinStep(), RotateStep("17.3"), RotateStep("41.7"),
+              MovePieceStep(15.0), MenuStep({"Pieces", "Flip left to right"}), CopyPasteStep(), NotchStep(2)},
              &notch);
     RunChain("a piece notched with a second size set of one size, which is then given sizes and graded",
              {SizeSetStep(0), NotchStep(1), SizeSetStep(2), SizesAboutTheBaseStep("L1", "L3"),
