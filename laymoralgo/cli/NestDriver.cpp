@@ -583,6 +583,8 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
     NSetUpdateCB(OnUpdate);
     // Each method's marker is finished here, and the best one shrunk: not inside the run.
     NSetFinishing(false);
+    // The strip is as high as the instance says.
+    NSetWholeAcross(false);
     NestArrays arrays;
 
     int methodsLeft = 0;
@@ -718,6 +720,7 @@ NestRun DriveEngine(const NestInstance& inst, const NestBudget& budget, const Ne
         std::fprintf(stderr, "\n");
     NSetUpdateCB(nullptr);
     NSetFinishing(true);
+    NSetWholeAcross(true);
     g_watch.timed = false;
     return best;
 }

@@ -390,6 +390,34 @@ TEST(NestDriver, PiecesAsHighAsTheStripAreLaidOnIt)
             EXPECT_FALSE(geos.InteriorsMeet(laid[a], laid[b])) << a << " " << b;
 }
 
+// A strip whose height is no whole number is nested to its full height: pieces that stack
+// only above the whole part of it are stacked, on the strip (before, the strip was cut to
+// its whole part, 10.9 to 10, and the pieces laid side by side: length 2).
+TEST(NestDriver, AStripOfNoWholeHeightIsNestedToItsFullHeight)
+{
+    const struct {
+        const char* height;
+        const char* side;
+        int demand;
+    } cases[] = {{"10.9", "5.2", 2}, {"7.5", "2.45", 3}, {"40.004", "13.3334", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        const std::string side = c.side;
+        const NestInstance inst =
+            ParseNestInstance(std::string(R"({"name": "stack", "strip_height": )") + c.height +
+                              R"(, "items": [{"id": 0, "demand": )" + std::to_string(c.demand) +
+                              R"(, "allowed_orientations": [0], "shape": {"type": "simple_polygon", )" +
+                              R"("data": [[0, 0], [1, 0], [1, )" + side + "], [0, " + side + "]]}}]}");
+        const Outcome o = Drive(inst, Rounds(2, 0));
+        ASSERT_TRUE(o.best.Complete()) << o.best.placed << " of " << o.best.pieces;
+        EXPECT_LT(o.best.length, 1.001);
+        const NestResult r = ParseNestResult(o.json);
+        ASSERT_EQ(r.placements.size(), static_cast<std::size_t>(c.demand));
+        EXPECT_EQ(PlacementFault(inst, r.placements), "");
+    }
+    ResetLaymorAlgoState();
+}
+
 // Straight-edged pieces that fit exactly: a piece in a notch of just its width, two
 // triangles making a square. Laid edge on edge they share no interior, so the marker is
 // as short as the pieces allow, and the written placements, laid by the checker's own

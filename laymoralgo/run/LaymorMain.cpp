@@ -41,6 +41,8 @@ struct EngineState {
     int shrinkThreads = 1;
     // NAddComp's clearance around every outline, as a share of the marker's width.
     double outlineHair = 0.0;
+    // NAutoNest, growing the marker, nests across the whole part of its width.
+    bool wholeAcross = true;
     // The host's update callback asked the run to stop.
     bool hostStopped = false;
     // Markers not shorter than this are not shown to the host (a second search after a
@@ -255,6 +257,7 @@ void ResetLaymorAlgoState()
     s.finishing = true;
     s.shrinkThreads = 1;
     s.outlineHair = 0.0;
+    s.wholeAcross = true;
     s.hostStopped = false;
     EngineSeed(1);
     SetEngineClock(nullptr);
@@ -417,6 +420,8 @@ void NSetSearch(NSearch search, int rounds)
 void NSetFinishing(bool on) { State().finishing = on; }
 
 void NSetOutlineHair(double share) { State().outlineHair = std::isfinite(share) && share > 0 ? share : 0.0; }
+
+void NSetWholeAcross(bool on) { State().wholeAcross = on; }
 
 void NSetShrinkThreads(int threads) { State().shrinkThreads = std::clamp(threads, 1, kMaxShrinkThreads); }
 
@@ -669,8 +674,9 @@ int NAutoNest(int bySets, int maxTime, double stopEfficiency, int extend, double
     }
     const bool grow = (extend & 0xff) != 0;
     if (grow && std::trunc(W) < total) {
-        // Whole units across, unless a piece would then fit in no turn.
-        double across = std::trunc(H);
+        // Whole units across (unless told to keep the width as it is), unless a piece
+        // would then fit in no turn.
+        double across = s.wholeAcross ? std::trunc(H) : H;
         for (int i = 0; i < w.GetNofComps() && across < H; ++i)
             if (NarrowestAcross(*w.GetComp(i)) > across + kTol)
                 across = H;

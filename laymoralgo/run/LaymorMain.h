@@ -82,9 +82,14 @@ void NSetOutlineHair(double share);
 
 // Puts every process-wide setting of the engine back to its start, as a fresh process
 // has it: no world, runner or callbacks, no time limit, seed offset 0, the first seed,
-// the run by time without a round limit, no outline hair, the system clock, the strategies' slide spacing, no fault count or observer, the run
+// the run by time without a round limit, no outline hair, whole units across, the system clock, the strategies' slide spacing, no fault count or observer, the run
 // counter at 0. Tests and tools call it between jobs.
 void ResetLaymorAlgoState();
+
+// Tools only: whether NAutoNest, growing the marker, nests across the whole part of its
+// width (on at the start, as the marker program nests its fabric); off, across the width
+// as it is. laymor-nest's strip is as high as its file says: 40.004 is not 40.
+void NSetWholeAcross(bool on);
 
 class NWorld;
 class NLaymorRun;
