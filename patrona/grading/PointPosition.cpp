@@ -314,20 +314,27 @@ double CPointPosition::SumKeptDeltasFromBase(const CGradedValueArray& table, int
                        [](double value) { return static_cast<double>(static_cast<float>(value)); });
 }
 
-void CPointPosition::SumDeltasAllSizes(const CGradedValueArray& table, int baseIndex, double baseValue,
-                                       int count, int sizes, double* out)
+namespace {
+
+// SumFromBase for every index 0..sizes-1 at once, the base value and each step taken
+// through `as` as there: the sums of the steps read them from `steps`, the table's values
+// as `as` gives them.
+template <class As>
+void SumAllSizesFromBase(const CGradedValueArray& table, const double* steps, int baseIndex, double baseValue,
+                         int count, int sizes, double* out, As as)
 {
     if (baseIndex < 0 || baseIndex >= count || table.GetCount() < count) {
         for (int s = 0; s < sizes; ++s)
-            out[s] = SumDeltasFromBase(table, s, baseIndex, baseValue, count);
+            out[s] = SumFromBase(table, s, baseIndex, baseValue, count, as);
         return;
     }
+    baseValue = as(baseValue);
     const int n = std::min(sizes, count);
     // The base and the sizes past the count keep the base value; the sums fill the rest.
     std::fill(out + n, out + sizes, baseValue);
     if (baseIndex < n)
         out[baseIndex] = baseValue;
-    const double* steps = table.GetData();  // the count covers every index read below
+    // The count covers every index read below.
     // Above the base the sums run outwards, so each size is the one before plus its step.
     double v = baseValue;
     for (int i = baseIndex + 1; i < n; ++i) {
@@ -365,6 +372,39 @@ void CPointPosition::SumDeltasAllSizes(const CGradedValueArray& table, int baseI
             sum += steps[i];
         out[from] = sum;
     }
+}
+
+}  // namespace
+
+void CPointPosition::SumDeltasAllSizes(const CGradedValueArray& table, int baseIndex, double baseValue,
+                                       int count, int sizes, double* out)
+{
+    SumAllSizesFromBase(table, table.GetData(), baseIndex, baseValue, count, sizes, out,
+                        [](double value) { return value; });
+}
+
+void CPointPosition::SumKeptDeltasAllSizes(const CGradedValueArray& table, int baseIndex, double baseValue,
+                                           int count, int sizes, double* out)
+{
+    const auto kept = [](double value) { return static_cast<double>(static_cast<float>(value)); };
+    if (baseIndex < 0 || baseIndex >= count || table.GetCount() < count) {
+        SumAllSizesFromBase(table, nullptr, baseIndex, baseValue, count, sizes, out, kept);
+        return;
+    }
+    // The steps as floats, once (below the base each goes onto every size under it): the
+    // sums read those below the sizes and below the base.
+    const int reach = std::max(std::min(sizes, count), baseIndex);
+    double local[64];
+    std::vector<double> more;
+    double* steps = local;
+    if (reach > 64) {
+        more.resize(static_cast<size_t>(reach));
+        steps = more.data();
+    }
+    const double* values = table.GetData();
+    for (int i = 0; i < reach; ++i)
+        steps[i] = kept(values[i]);
+    SumAllSizesFromBase(table, steps, baseIndex, baseValue, count, sizes, out, kept);
 }
 
 void CPointPosition::GetXYAllSizes(int sizes, double* xs, double* ys) const

@@ -137,6 +137,8 @@ void ForgetUnreadableDesignReal()
     State().UnreadableReal = 0.0;
 }
 
+bool DesignRealsWrittenAsFloats() { return !Memory() && !State().DesignRealsAreDoubles; }
+
 bool CheckWrittenDesignReal(double value, bool doubles)
 {
     // A float of a biased exponent above 246 (2^120 and more) is one a read takes as 0.

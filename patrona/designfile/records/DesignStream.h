@@ -128,6 +128,10 @@ void ForgetUnreadableDesignReal();
 // Whether a real written to a file or the clipboard in the given width reads back as one a
 // design holds; when not, it is remembered (see UnreadableRealWritten) and the write fails.
 bool CheckWrittenDesignReal(double value, bool doubles);
+// Whether the reals written now go out as floats in a file's encoding: no memory stream
+// takes them and the stream writes no doubles (a record buffer's Direct() and Doubles()
+// both false).
+bool DesignRealsWrittenAsFloats();
 
 // Read-error bookkeeping for record readers: take a mark before the record, and
 // refuse the record when a read past the end happened since.
