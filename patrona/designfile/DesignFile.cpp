@@ -1346,7 +1346,9 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
         ~UnitScope() { LengthUnits().linear = unit; }
     } unitScope{unitBefore};
     // A notch's per-size places are written as the contours give them, never as some code
-    // left them.
+    // left them. A file's are placed on paths built anew.
+    if (!s.ClipboardStream)
+        DropNotchedContourPaths();
     ReplaceDesignNotches(false);
 
     if (s.ClipboardStream) {

@@ -15,6 +15,15 @@ class Ccont;
 // from its distances, length and width as kept, so that what
 // is written is what a read works out. The points are restored at once; the notches'
 // places, distances and measures when it ends: the design in memory stays as it was.
+// A contour that the file keeps as it stands (each of those values a float already, as in
+// a design just read) keeps the places the save gave its notches on the design in memory,
+// on paths built anew (DropNotchedContourPaths first).
+// The paths kept for the design's contours with notches dropped: the notches a save places
+// on the design in memory next (ReplaceDesignNotches) are placed on paths built anew, from
+// the points as they stand (a path kept from before a change of the curve mode holds the
+// old one), as those of CKeptNotchPlaces are.
+void DropNotchedContourPaths();
+
 class CKeptNotchPlaces {
 public:
     CKeptNotchPlaces();
@@ -23,14 +32,6 @@ public:
     ~CKeptNotchPlaces();
 
 private:
-    struct SavedPoint {
-        double x;
-        double y;
-        CGradedValueArray dx;
-        CGradedValueArray dy;
-        CPointRuleNames ruleLink;
-        int gradeChanged;
-    };
     struct SavedNotch {
         Cnotch* notch;
         CNotchShape first;
@@ -43,4 +44,10 @@ private:
 
     std::vector<SavedNotch> notches;
     std::set<const Ccont*> placed;
+    // While a contour's notches are placed: each point's grade steps as kept (x and y),
+    // swapped with the point's own, and its base position and grade flag as they were.
+    // Their room serves contour after contour.
+    std::vector<CGradedValueArray> keptSteps;
+    std::vector<double> bases;
+    std::vector<int> gradeChanged;
 };
