@@ -106,10 +106,41 @@ CKeptNotchPlaces::~CKeptNotchPlaces()
     }
 }
 
+void CKeptNotchPlaces::KeepNotches(Ccont& contour)
+{
+    for (int j = 0; j < contour.GetPointCount(); ++j)
+        for (Cnotch* notch : contour.GetPointAt(j)->GetNotches()) {
+            if (!notch)
+                continue;
+            notches.push_back({notch, {}, {}, notch->Length, notch->Width});
+            notches.back().first.CopyFrom(notch->FirstSetShape);
+            notches.back().second.CopyFrom(notch->SecondSetShape);
+            notch->Length = Kept(notch->Length);
+            notch->Width = Kept(notch->Width);
+            for (CNotchShape* shape : {&notch->FirstSetShape, &notch->SecondSetShape})
+                for (int q = 0; q < shape->PointDistance.GetCount(); ++q)
+                    shape->PointDistance[q] = Kept(shape->PointDistance[q]);
+        }
+}
+
+bool CKeptNotchPlaces::PlaceOnKeptPositions(Ccont& contour)
+{
+    // A point without a step of an axis gets one when its base position is set: its
+    // places are worked out on the point itself.
+    for (int j = 0; j < contour.GetPointCount(); ++j)
+        if (contour.GetPointAt(j)->DX().GetCount() == 0 || contour.GetPointAt(j)->DY().GetCount() == 0)
+            return false;
+    keptPositions.Fill(contour, Design().SizeCount, true, true);
+    return UpdateContourNotchesAt(contour, keptPositions);
+}
+
 void CKeptNotchPlaces::Place(Ccont& contour)
 {
     // A contour seen already (a seam partner is also a piece of the design) is kept.
     if (!placed.insert(&contour).second || KeptAsItStands(contour))
+        return;
+    KeepNotches(contour);
+    if (PlaceOnKeptPositions(contour))
         return;
     const size_t count = static_cast<size_t>(contour.GetPointCount());
     if (keptSteps.size() < 2 * count)
@@ -128,18 +159,6 @@ void CKeptNotchPlaces::Place(Ccont& contour)
         std::swap(point->DY(), keptSteps[2 * j + 1]);
         point->SetX(Kept(point->GetX()));
         point->SetY(Kept(point->GetY()));
-        for (Cnotch* notch : point->GetNotches()) {
-            if (!notch)
-                continue;
-            notches.push_back({notch, {}, {}, notch->Length, notch->Width});
-            notches.back().first.CopyFrom(notch->FirstSetShape);
-            notches.back().second.CopyFrom(notch->SecondSetShape);
-            notch->Length = Kept(notch->Length);
-            notch->Width = Kept(notch->Width);
-            for (CNotchShape* shape : {&notch->FirstSetShape, &notch->SecondSetShape})
-                for (int q = 0; q < shape->PointDistance.GetCount(); ++q)
-                    shape->PointDistance[q] = Kept(shape->PointDistance[q]);
-        }
     }
     contour.InvalidatePaths();
     UpdateContourNotches(contour, 0);

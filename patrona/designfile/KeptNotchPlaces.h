@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "patrona/designfile/records/PointRecords.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/notches/Notch.h"
 
@@ -41,12 +42,18 @@ private:
     };
 
     void Place(Ccont& contour);
+    // Every notch's length, width and distances as kept (put back when this ends).
+    void KeepNotches(Ccont& contour);
+    // Placing the notches on the contour's positions as kept, the points left as they are;
+    // false where that cannot be (see UpdateContourNotchesAt).
+    bool PlaceOnKeptPositions(Ccont& contour);
 
     std::vector<SavedNotch> notches;
     std::set<const Ccont*> placed;
     // While a contour's notches are placed: each point's grade steps as kept (x and y),
     // swapped with the point's own, and its base position and grade flag as they were.
     // Their room serves contour after contour.
+    CContourSizePositions keptPositions;
     std::vector<CGradedValueArray> keptSteps;
     std::vector<double> bases;
     std::vector<int> gradeChanged;

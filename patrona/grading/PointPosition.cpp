@@ -317,11 +317,10 @@ double CPointPosition::SumKeptDeltasFromBase(const CGradedValueArray& table, int
 namespace {
 
 // SumFromBase for every index 0..sizes-1 at once, the base value and each step taken
-// through `as` as there: the sums of the steps read them from `steps`, the table's values
-// as `as` gives them.
+// through `as` as there.
 template <class As>
-void SumAllSizesFromBase(const CGradedValueArray& table, const double* steps, int baseIndex, double baseValue,
-                         int count, int sizes, double* out, As as)
+void SumAllSizesFromBase(const CGradedValueArray& table, int baseIndex, double baseValue, int count,
+                         int sizes, double* out, As as)
 {
     if (baseIndex < 0 || baseIndex >= count || table.GetCount() < count) {
         for (int s = 0; s < sizes; ++s)
@@ -334,11 +333,11 @@ void SumAllSizesFromBase(const CGradedValueArray& table, const double* steps, in
     std::fill(out + n, out + sizes, baseValue);
     if (baseIndex < n)
         out[baseIndex] = baseValue;
-    // The count covers every index read below.
+    const double* steps = table.GetData();  // the count covers every index read below
     // Above the base the sums run outwards, so each size is the one before plus its step.
     double v = baseValue;
     for (int i = baseIndex + 1; i < n; ++i) {
-        v += steps[i];
+        v += as(steps[i]);
         out[i] = v;
     }
     // Below it a size adds its own step first and the base's neighbour last: step i goes
@@ -350,16 +349,18 @@ void SumAllSizesFromBase(const CGradedValueArray& table, const double* steps, in
     const int below = std::min(baseIndex, n);
     int from = 0;
     for (; from + 4 <= below; from += 4) {
-        const double* t = steps + from;
-        Pair a = {baseValue + t[0], baseValue};
-        a += Pair{t[1], t[1]};
-        a += Pair{t[2], t[2]};
-        Pair b = {baseValue + t[2], baseValue};
-        const Pair third = {t[3], t[3]};
+        const double t0 = as(steps[from]), t1 = as(steps[from + 1]), t2 = as(steps[from + 2]),
+                     t3 = as(steps[from + 3]);
+        Pair a = {baseValue + t0, baseValue};
+        a += Pair{t1, t1};
+        a += Pair{t2, t2};
+        Pair b = {baseValue + t2, baseValue};
+        const Pair third = {t3, t3};
         a += third;
         b += third;
         for (int i = from + 4; i < baseIndex; ++i) {
-            const Pair step = {steps[i], steps[i]};
+            const double t = as(steps[i]);
+            const Pair step = {t, t};
             a += step;
             b += step;
         }
@@ -369,7 +370,7 @@ void SumAllSizesFromBase(const CGradedValueArray& table, const double* steps, in
     for (; from < below; ++from) {
         double sum = baseValue;
         for (int i = from; i < baseIndex; ++i)
-            sum += steps[i];
+            sum += as(steps[i]);
         out[from] = sum;
     }
 }
@@ -379,32 +380,14 @@ void SumAllSizesFromBase(const CGradedValueArray& table, const double* steps, in
 void CPointPosition::SumDeltasAllSizes(const CGradedValueArray& table, int baseIndex, double baseValue,
                                        int count, int sizes, double* out)
 {
-    SumAllSizesFromBase(table, table.GetData(), baseIndex, baseValue, count, sizes, out,
-                        [](double value) { return value; });
+    SumAllSizesFromBase(table, baseIndex, baseValue, count, sizes, out, [](double value) { return value; });
 }
 
 void CPointPosition::SumKeptDeltasAllSizes(const CGradedValueArray& table, int baseIndex, double baseValue,
                                            int count, int sizes, double* out)
 {
-    const auto kept = [](double value) { return static_cast<double>(static_cast<float>(value)); };
-    if (baseIndex < 0 || baseIndex >= count || table.GetCount() < count) {
-        SumAllSizesFromBase(table, nullptr, baseIndex, baseValue, count, sizes, out, kept);
-        return;
-    }
-    // The steps as floats, once (below the base each goes onto every size under it): the
-    // sums read those below the sizes and below the base.
-    const int reach = std::max(std::min(sizes, count), baseIndex);
-    double local[64];
-    std::vector<double> more;
-    double* steps = local;
-    if (reach > 64) {
-        more.resize(static_cast<size_t>(reach));
-        steps = more.data();
-    }
-    const double* values = table.GetData();
-    for (int i = 0; i < reach; ++i)
-        steps[i] = kept(values[i]);
-    SumAllSizesFromBase(table, steps, baseIndex, baseValue, count, sizes, out, kept);
+    SumAllSizesFromBase(table, baseIndex, baseValue, count, sizes, out,
+                        [](double value) { return static_cast<double>(static_cast<float>(value)); });
 }
 
 void CPointPosition::GetXYAllSizes(int sizes, double* xs, double* ys) const

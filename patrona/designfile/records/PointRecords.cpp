@@ -207,7 +207,7 @@ void KeptPositionAtSize(const CPointPosition& position, int size, double& x, dou
     y = CPointPosition::SumKeptDeltasFromBase(position.DY(), size, base, position.GetY(), count);
 }
 
-void CContourSizePositions::Fill(const Ccont& contour, int sizeCount, bool keptSizes)
+void CContourSizePositions::Fill(const Ccont& contour, int sizeCount, bool keptSizes, bool keptBase)
 {
     sizes = std::max(sizeCount, 0);
     kept = keptSizes;
@@ -228,7 +228,7 @@ void CContourSizePositions::Fill(const Ccont& contour, int sizeCount, bool keptS
             CPointPosition::SumKeptDeltasAllSizes(point->DY(), base, point->GetY(), count, sizes,
                                                   ys.data() + at);
             // The base size's as GetXYAtSize gives it.
-            if (base >= 0 && base < sizes) {
+            if (!keptBase && base >= 0 && base < sizes) {
                 xs[at + static_cast<size_t>(base)] = point->GetX();
                 ys[at + static_cast<size_t>(base)] = point->GetY();
             }

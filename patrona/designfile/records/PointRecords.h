@@ -18,11 +18,12 @@ void KeptPositionAtSize(const CPointPosition& position, int size, double& x, dou
 
 // The first-set positions of a contour's points at every size, worked out once for
 // the records of all its sizes: each the value GetXYAtSize gives or, filled `kept`, at every
-// size but the base KeptPositionAtSize's (what a file's records take). The storage is
-// kept when the table is filled again for the next piece.
+// size but the base KeptPositionAtSize's (what a file's records take; with `keptBase` the
+// base's too, the base position as a float). The storage is kept when the table is filled
+// again for the next piece.
 class CContourSizePositions {
 public:
-    void Fill(const Ccont& contour, int sizes, bool kept = false);
+    void Fill(const Ccont& contour, int sizes, bool kept = false, bool keptBase = false);
     // Point i of the contour (GetPointAt order) at a size below Sizes().
     void At(int point, int size, double& x, double& y) const
     {
