@@ -86,11 +86,6 @@ void ForEachNotchedContour(Visit visit)
 
 }  // namespace
 
-void DropNotchedContourPaths()
-{
-    ForEachNotchedContour([](Ccont& contour) { contour.InvalidatePaths(); });
-}
-
 CKeptNotchPlaces::CKeptNotchPlaces()
 {
     ForEachNotchedContour([this](Ccont& contour) { Place(contour); });
@@ -137,7 +132,14 @@ bool CKeptNotchPlaces::PlaceOnKeptPositions(Ccont& contour)
 void CKeptNotchPlaces::Place(Ccont& contour)
 {
     // A contour seen already (a seam partner is also a piece of the design) is kept.
-    if (!placed.insert(&contour).second || KeptAsItStands(contour))
+    if (!placed.insert(&contour).second)
+        return;
+    // On the design in memory, on paths built anew (one kept from before a change of the
+    // curve mode holds the old one), then at once (the contour's values still at hand) for
+    // the write where the file keeps the contour otherwise.
+    contour.InvalidatePaths();
+    UpdateContourNotches(contour, 0);
+    if (KeptAsItStands(contour))
         return;
     KeepNotches(contour);
     if (PlaceOnKeptPositions(contour))

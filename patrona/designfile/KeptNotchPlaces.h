@@ -11,20 +11,14 @@
 class Ccont;
 
 // A file keeps its reals as floats, and a read places the notches again on the outline as
-// kept: while this stands, every notch of the design is placed on the contours as the file
-// keeps them (each point's base position and grade steps floats, as a read gives them)
-// from its distances, length and width as kept, so that what
-// is written is what a read works out. The points are restored at once; the notches'
-// places, distances and measures when it ends: the design in memory stays as it was.
-// A contour that the file keeps as it stands (each of those values a float already, as in
-// a design just read) keeps the places the save gave its notches on the design in memory,
-// on paths built anew (DropNotchedContourPaths first).
-// The paths kept for the design's contours with notches dropped: the notches a save places
-// on the design in memory next (ReplaceDesignNotches) are placed on paths built anew, from
-// the points as they stand (a path kept from before a change of the curve mode holds the
-// old one), as those of CKeptNotchPlaces are.
-void DropNotchedContourPaths();
-
+// kept. While this stands, every notch of the design is placed again on the design in
+// memory (what ReplaceDesignNotches does, here on paths built anew) and, on a contour the
+// file keeps otherwise than it stands, for the write on the contour as the file keeps it
+// (each point's base position and grade steps floats, as a read gives them) from its
+// distances, length and width as kept, so that what is written is what a read works out;
+// a contour each of whose values is a float already (as in a design just read) has its
+// places once. The points are left as they are (or restored at once); the notches' places,
+// distances and measures go back to those on the design in memory when this ends.
 class CKeptNotchPlaces {
 public:
     CKeptNotchPlaces();
