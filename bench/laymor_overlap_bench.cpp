@@ -3,9 +3,10 @@
 // stay within 1.5 times that at 1,000; goal under 2 s in all), one dragged item tested
 // (goal under 2 ms), the same with the marks around its old and new place brought up to
 // date as after a drop (goal under 2 ms too), the look of a pass at a marker whose items
-// did not move (goal under 0.5 ms), and GEOS on the same pairs (interiors meeting, by an STR tree) with
-// the ratio printed, and the items GEOS finds that ours does not (films thinner than the
-// edge tolerance, or "missed": a fault).
+// did not move (their places and their pieces' shapes compared; goal under 0.5 ms), and
+// GEOS on the same pairs (interiors meeting, by an STR tree) with the ratio printed, and
+// the items GEOS finds that ours does not (films thinner than the edge tolerance, or
+// "missed": a fault).
 #include <benchmark/benchmark.h>
 
 #include <geos_c.h>

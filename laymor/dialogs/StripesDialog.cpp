@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "laymor/canvas/BoardTransform.h"
 #include "laymor/dialogs/NumericFields.h"
@@ -37,11 +38,25 @@ double ReadDegrees(platform::Window& d, int id)
     return v * kDegree;
 }
 
-void ShowDegrees(platform::Window& d, int id, double radians)
+std::string DegreesText(double radians)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", radians / kDegree);
-    d.SetDlgItemText(id, text);
+    return text;
+}
+
+void ShowDegrees(platform::Window& d, int id, double radians) { d.SetDlgItemText(id, DegreesText(radians)); }
+
+// A definition as the dialog's fields show it, in the working unit's places: two that show
+// alike are one definition to the user, whatever was typed.
+bool ShowAlike(const StripeValues& a, const StripeValues& b)
+{
+    const auto length = [](double cm) { return MeasureText(cm, MeasureLength); };
+    return length(StripeDistanceF(a)) == length(StripeDistanceF(b)) &&
+           length(StripeDistanceE(a)) == length(StripeDistanceE(b)) && length(a.xStart) == length(b.xStart) &&
+           length(a.yStart) == length(b.yStart) &&
+           DegreesText(a.angleFromVertical) == DegreesText(b.angleFromVertical) &&
+           DegreesText(a.angleFromHorizontal) == DegreesText(b.angleFromHorizontal);
 }
 
 }  // namespace
@@ -222,6 +237,10 @@ void CStripesDlg::OnOK()
     StripesFromDistances(ReadLength(IdcStripeF), ReadLength(IdcStripeE), aV, aH, next);
     next.xStart = ReadLength(IdcStripeXStart);
     next.yStart = ReadLength(IdcStripeYStart);
+    // Typed otherwise than shown (1.00 for 1), or to a value that reads as the stored one
+    // at the unit's places: the stripes stored stay, to the bit.
+    if (ShowAlike(next, m_old))
+        next = m_old;
     const bool byBundles = MarkerFile().StripeAdjustByBundles;
     m.Stripes = next;
     ValidateMarkerSettings(1);
@@ -235,11 +254,11 @@ void CStripesDlg::OnOK()
     if (tilted && MarkerPaint().FabricViewMode == FabricViewMatched)
         MarkerPaint().FabricViewMode = FabricViewAllPieces;
     const bool revise = m.StripeAdjust && IsDlgButtonChecked(IdcStripeRevise) == platform::BST_CHECKED;
-    if (revise)
-        RevisePlacementsToStripes();
+    const bool revised = revise && RevisePlacementsToStripes() > 0;
     NoteMarkerWindowsStale(0, 0, 1);
-    // The stripes confirmed as they were change nothing the marker keeps.
-    if (revise || !(m.Stripes == m_old) || MarkerFile().StripeAdjustByBundles != byBundles)
+    // The stripes confirmed as they were, with every piece on them already, change nothing
+    // the marker keeps.
+    if (revised || !(m.Stripes == m_old) || MarkerFile().StripeAdjustByBundles != byBundles)
         m.MarkerModified = 1;
     EndDialog(platform::IDOK);
 }

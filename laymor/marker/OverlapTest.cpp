@@ -18,6 +18,7 @@
 #include "laymor/marker/OverlapGeometry.h"
 #include "laymor/marker/PieceGeometry.h"
 #include "laymor/marker/PieceRecord.h"
+#include "laymor/marker/PieceTable.h"
 #include "misc/Point.h"
 #include "platform/StateReset.h"
 
@@ -725,24 +726,129 @@ int DetectIntersections(int start, int flash, int deselect)
 
 namespace {
 
+// The bits of a record's outline, net outline, holes and notches, which the overlap test
+// reads of its items' piece: a changed outline, buffer, hole or notch changes them.
+class ShapeBits {
+public:
+    // Eight words at a time, two into each of four lanes by one product (kept in locals: the
+    // bytes read could otherwise be taken to alias them), the rest a word at a time.
+    void Add(const void* data, std::size_t bytes)
+    {
+        const auto* p = static_cast<const unsigned char*>(data);
+        std::uint64_t a = lanes_[0], b = lanes_[1], c = lanes_[2], d = lanes_[3];
+        std::uint64_t w[8];
+        for (; bytes >= sizeof w; bytes -= sizeof w, p += sizeof w) {
+            std::memcpy(w, p, sizeof w);
+            a = ((a ^ w[0]) * kPrime[0]) ^ w[1];
+            b = ((b ^ w[2]) * kPrime[1]) ^ w[3];
+            c = ((c ^ w[4]) * kPrime[2]) ^ w[5];
+            d = ((d ^ w[6]) * kPrime[3]) ^ w[7];
+        }
+        for (; bytes > 0;) {
+            w[0] = 0;
+            const std::size_t n = std::min(bytes, sizeof w[0]);
+            std::memcpy(w, p, n);
+            a = (a ^ w[0]) * kPrime[0];
+            bytes -= n;
+            p += n;
+        }
+        lanes_[0] = a;
+        lanes_[1] = b;
+        lanes_[2] = c;
+        lanes_[3] = d;
+    }
+    void AddOutline(const PieceRecord* record, int depth = 0)
+    {
+        if (record == nullptr) {
+            Add(&depth, sizeof depth);
+            return;
+        }
+        const int n = std::clamp(record->pointCount, 0, static_cast<int>(record->points.size()));
+        const double header[] = {static_cast<double>(n),
+                                 static_cast<double>(record->isBlock),
+                                 static_cast<double>(record->isOpen),
+                                 static_cast<double>(record->clockwise),
+                                 static_cast<double>(record->bufferCode),
+                                 record->bufferSize,
+                                 static_cast<double>(record->flags),
+                                 static_cast<double>(record->holeCount)};
+        Add(header, sizeof header);
+        Add(record->Points(), static_cast<std::size_t>(n) * sizeof(InterfacePoint));
+        if (HasEntries(record->holes) && depth < 8)
+            for (const PieceRecord* hole : *record->holes)
+                AddOutline(hole, depth + 1);
+    }
+    std::uint64_t Value() const
+    {
+        std::uint64_t h = lanes_[0];
+        for (int k = 1; k < 4; ++k)
+            h = (h ^ lanes_[k]) * kPrime[k];
+        return h ^ (h >> 29);
+    }
+
+private:
+    static constexpr std::uint64_t kPrime[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full,
+                                                0x165667B19E3779F9ull, 0xFF51AFD7ED558CCDull};
+    std::uint64_t lanes_[4] = {1469598103934665603ull, 7, 11, 13};
+};
+
+std::uint64_t ShapeOf(const PieceRecord* piece)
+{
+    ShapeBits bits;
+    bits.AddOutline(piece);
+    bits.AddOutline(piece->netOutline);
+    bits.Add(&piece->internalCount, sizeof piece->internalCount);
+    if (HasEntries(piece->internals))
+        for (const InternalObject& o : *piece->internals) {
+            const double notch[] = {
+                static_cast<double>(o.kind), static_cast<double>(o.modeCode), o.x, o.y, o.x2, o.y2, o.size};
+            bits.Add(notch, sizeof notch);
+        }
+    return bits.Value();
+}
+
+// The shape bits of the items' pieces, each piece's taken once.
+class PieceShapes {
+public:
+    std::uint64_t Of(const PlacedItem& item)
+    {
+        const int index = FindPieceIndex(item.piece);
+        const PieceRecord* piece = index >= 0 ? LockedPiece(index) : nullptr;
+        if (piece == nullptr)
+            return 0;
+        const auto at = static_cast<std::size_t>(index);
+        if (shapes_.size() <= at)
+            shapes_.resize(static_cast<std::size_t>(Marker().Pieces.count), {0, false});
+        auto& [shape, known] = shapes_[at];
+        if (!known)
+            shape = ShapeOf(piece);
+        known = true;
+        return shape;
+    }
+
+private:
+    std::vector<std::pair<std::uint64_t, bool>> shapes_;
+};
+
 // What the overlap test reads of an item's place and kind, compared bit for bit (the struct
-// has no padding): its selection and its own overlap mark aside.
+// has no padding): its selection and its own overlap mark aside, its piece's shape as bits.
 struct PlacedAs {
     const PieceRecord* piece;
     double minX, minY, maxX, maxY;
     double dx, dy, mirrorY, angle;
     std::int32_t flipped, foldCode, flags, layers;
+    std::uint64_t shape;
     bool operator==(const PlacedAs& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
 };
-static_assert(sizeof(PlacedAs) == 88, "PlacedAs is compared and hashed as bytes");
+static_assert(sizeof(PlacedAs) == 96, "PlacedAs is compared and hashed as bytes");
 
-PlacedAs PlacedAsOf(const PlacedItem& item)
+PlacedAs PlacedAsOf(const PlacedItem& item, PieceShapes& shapes)
 {
     const PlacementTransform& t = item.transform;
-    return {item.piece, item.minX, item.minY,     item.maxX,
-            item.maxY,  t.dx,      t.dy,          t.mirrorY,
-            t.angle,    t.flipped, item.foldCode, item.flags & ~(ItemSelected | ItemOverlaps),
-            item.layers};
+    return {item.piece,  item.minX,      item.minY,     item.maxX,
+            item.maxY,   t.dx,           t.dy,          t.mirrorY,
+            t.angle,     t.flipped,      item.foldCode, item.flags & ~(ItemSelected | ItemOverlaps),
+            item.layers, shapes.Of(item)};
 }
 
 std::size_t HashOf(const PlacedAs& p)
@@ -755,10 +861,39 @@ std::size_t HashOf(const PlacedAs& p)
     return static_cast<std::size_t>(h);
 }
 
-// The items as the overlap marks last took them.
+// What the overlap test reads of the marker itself: the area an item must keep to, the
+// reach and size of the notches standing out, the edge tolerance and the plies.
+struct MarkerAs {
+    double length = 0, width = 0;
+    double windowX0 = 0, windowX1 = 0, windowY0 = 0, windowY1 = 0;
+    std::int32_t windowActive = 0, notchesBump = 0;
+    double notchDepth = 0, flattening = 0;
+    std::int32_t fabricLayers = 0;
+    bool operator==(const MarkerAs&) const = default;
+};
+
+MarkerAs MarkerAsNow()
+{
+    const MarkerState& m = Marker();
+    const NestingWindowValues& w = m.NestingWindow;
+    return {m.MarkerLength,
+            m.MarkerWidth,
+            w.x0,
+            w.x1,
+            w.y0,
+            w.y1,
+            w.active,
+            m.WithNotchesBump,
+            m.DefaultNotchDepth,
+            m.FlatteningTolerance,
+            m.FabricLayers};
+}
+
+// The items and the marker as the overlap marks last took them.
 struct MarkedPlacements {
     bool known = false;
     std::vector<PlacedAs> items;
+    MarkerAs marker;
 };
 
 MarkedPlacements& Marked()
@@ -767,14 +902,40 @@ MarkedPlacements& Marked()
     return marked;
 }
 
-void TakeMarkedPlacements()
+void TakeMarkedPlacements(PieceShapes& shapes)
 {
     const MarkerState& m = Marker();
     MarkedPlacements& kept = Marked();
     kept.items.resize(static_cast<std::size_t>(m.Items.count));
     for (int i = 0; i < m.Items.count; ++i)
-        kept.items[static_cast<std::size_t>(i)] = PlacedAsOf(*ItemAt(i));
+        kept.items[static_cast<std::size_t>(i)] = PlacedAsOf(*ItemAt(i), shapes);
+    kept.marker = MarkerAsNow();
     kept.known = true;
+}
+
+// Whether item i's test may answer otherwise on the marker now than on the marker `was`
+// (the items as they lie): its notch rules, edge tolerance or plies changed, or it lies
+// within reach of the edge of the area it must keep to (the marker, the nesting window)
+// as it was or as it is, or is folded along the marker's edge.
+bool MarkerChangeReaches(const PlacedItem& item, const MarkerAs& was, const MarkerAs& now, double reach)
+{
+    if (was.notchesBump != now.notchesBump || was.notchDepth != now.notchDepth ||
+        was.flattening != now.flattening)
+        return true;
+    if (was.fabricLayers != now.fabricLayers && item.layers > 0)
+        return true;
+    const auto within = [&](double x0, double y0, double x1, double y1) {
+        return item.minX - reach > x0 && item.minY - reach > y0 && item.maxX + reach < x1 &&
+               item.maxY + reach < y1;
+    };
+    if ((was.length != now.length || was.width != now.width) &&
+        (item.foldCode > 0 || !within(0, 0, was.length, was.width) || !within(0, 0, now.length, now.width)))
+        return true;
+    const bool windowMoved = was.windowX0 != now.windowX0 || was.windowX1 != now.windowX1 ||
+                             was.windowY0 != now.windowY0 || was.windowY1 != now.windowY1 ||
+                             was.windowActive != now.windowActive;
+    return windowMoved && (!within(was.windowX0, was.windowY0, was.windowX1, was.windowY1) ||
+                           !within(now.windowX0, now.windowY0, now.windowX1, now.windowY1));
 }
 
 }  // namespace
@@ -789,8 +950,9 @@ int MarkOverlapsAroundChangedItems()
     if (m.NestingBusyState != 0)
         return 0;
     MarkedPlacements& kept = Marked();
+    PieceShapes shapes;
     if (!kept.known) {
-        TakeMarkedPlacements();
+        TakeMarkedPlacements(shapes);
         return 0;
     }
     const int count = m.Items.count;
@@ -798,15 +960,20 @@ int MarkOverlapsAroundChangedItems()
     // The items placed as they lay, mostly at the same index; what is left over is paired
     // by its place (items that only took other places in the table, after a removal).
     std::vector<int> arrived, left;
+    std::vector<PlacedAs> now(static_cast<std::size_t>(count));
     for (int i = 0; i < std::max(count, keptCount); ++i) {
-        const bool same =
-            i < count && i < keptCount && PlacedAsOf(*ItemAt(i)) == kept.items[static_cast<std::size_t>(i)];
+        if (i < count)
+            now[static_cast<std::size_t>(i)] = PlacedAsOf(*ItemAt(i), shapes);
+        const bool same = i < count && i < keptCount &&
+                          now[static_cast<std::size_t>(i)] == kept.items[static_cast<std::size_t>(i)];
         if (!same && i < count)
             arrived.push_back(i);
         if (!same && i < keptCount)
             left.push_back(i);
     }
-    if (arrived.empty() && left.empty())
+    const MarkerAs markerNow = MarkerAsNow();
+    const bool markerChanged = !(markerNow == kept.marker);
+    if (arrived.empty() && left.empty() && !markerChanged)
         return 0;
     if (!arrived.empty() && !left.empty()) {
         std::unordered_multimap<std::size_t, int> leftByPlace;
@@ -814,9 +981,9 @@ int MarkOverlapsAroundChangedItems()
             leftByPlace.emplace(HashOf(kept.items[static_cast<std::size_t>(k)]), k);
         std::vector<int> stillArrived;
         for (int i : arrived) {
-            const PlacedAs now = PlacedAsOf(*ItemAt(i));
-            auto [first, last] = leftByPlace.equal_range(HashOf(now));
-            while (first != last && !(kept.items[static_cast<std::size_t>(first->second)] == now))
+            const PlacedAs& placed = now[static_cast<std::size_t>(i)];
+            auto [first, last] = leftByPlace.equal_range(HashOf(placed));
+            while (first != last && !(kept.items[static_cast<std::size_t>(first->second)] == placed))
                 ++first;
             if (first == last) {
                 stillArrived.push_back(i);
@@ -828,20 +995,37 @@ int MarkOverlapsAroundChangedItems()
         arrived = std::move(stillArrived);
         std::erase_if(left, [&](int k) { return kept.items[static_cast<std::size_t>(k)].piece == nullptr; });
     }
+    // An item that kept its place but not its piece's shape (an outline, buffer, hole or
+    // notch edited, a record's contents swapped) may lie in another box than the one the
+    // edit left it: its outline is placed afresh, and with it its box, before the items
+    // near it are looked for.
+    for (int i : arrived)
+        if (i < keptCount &&
+            now[static_cast<std::size_t>(i)].shape != kept.items[static_cast<std::size_t>(i)].shape)
+            if (const ScratchPiece placed; placed.get() != nullptr)
+                GetPlacedOutline(placed.get(), i, 0);
+    std::vector<char> retest(static_cast<std::size_t>(count), 0);
+    // A change of the marker itself (its length or width, the nesting window, the notch
+    // settings, the plies) reaches the items whose own test may answer otherwise.
+    const double keptReach = 2.0 * kept.marker.notchDepth + kept.marker.flattening + kTolerance + 0.01;
+    const double reach = 2.0 * m.DefaultNotchDepth + m.FlatteningTolerance + kTolerance + 0.01;
+    if (markerChanged)
+        for (int j = 0; j < count; ++j)
+            if (ItemAt(j)->piece != nullptr &&
+                MarkerChangeReaches(*ItemAt(j), kept.marker, markerNow, std::max(reach, keptReach)))
+                retest[static_cast<std::size_t>(j)] = 1;
     // An item came or left where another lies within reach of its box (the notches that
     // stand out of both included): only then may that other's mark change.
-    const double reach = 2.0 * m.DefaultNotchDepth + m.FlatteningTolerance + kTolerance + 0.01;
     const auto near = [reach](const PlacedItem& a, const PlacedAs& b) {
         return a.minX - b.maxX <= reach && b.minX - a.maxX <= reach && a.minY - b.maxY <= reach &&
                b.minY - a.maxY <= reach;
     };
     std::vector<PlacedAs> came;
     for (int i : arrived)
-        if (ItemAt(i)->piece != nullptr)
-            came.push_back(PlacedAsOf(*ItemAt(i)));
-    std::vector<char> retest(static_cast<std::size_t>(count), 0);
-    for (int i : arrived)
-        retest[static_cast<std::size_t>(i)] = 1;
+        if (ItemAt(i)->piece != nullptr) {
+            came.push_back(PlacedAsOf(*ItemAt(i), shapes));
+            retest[static_cast<std::size_t>(i)] = 1;
+        }
     for (int j = 0; j < count; ++j) {
         const PlacedItem& item = *ItemAt(j);
         if (retest[static_cast<std::size_t>(j)] || item.piece == nullptr)
@@ -854,8 +1038,8 @@ int MarkOverlapsAroundChangedItems()
                 return was.piece != nullptr && near(item, was);
             });
         else
-            retest[static_cast<std::size_t>(j)] =
-                std::any_of(came.begin(), came.end(), [&](const PlacedAs& now) { return near(item, now); });
+            retest[static_cast<std::size_t>(j)] = std::any_of(
+                came.begin(), came.end(), [&](const PlacedAs& placed) { return near(item, placed); });
     }
     const auto tests = std::count(retest.begin(), retest.end(), 1);
     std::optional<NeighbourGrid> grid;
@@ -869,7 +1053,7 @@ int MarkOverlapsAroundChangedItems()
         TestItemOverlapNear(i, 0, grid ? &*grid : nullptr);
         changed |= (ItemAt(i)->flags & ItemOverlaps) != before ? 1 : 0;
     }
-    TakeMarkedPlacements();
+    TakeMarkedPlacements(shapes);
     return changed;
 }
 

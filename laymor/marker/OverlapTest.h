@@ -33,13 +33,16 @@ private:
 // 1 when any tested item overlaps.
 int DetectIntersections(int start, int flash, int deselect);
 
-// The overlap marks brought up to date with the items' places, for the items an edit did
-// not test itself: an item placed, moved, turned, put back or otherwise changed since the
-// last call is tested again, and with it every item its old place or its new one lies near
-// (a marked item near where an item left, an unmarked one near where an item came), so
-// that both items of an overlap are marked and an item no longer over another is not. The
-// first call after the marker was opened or built anew takes the marks as they stand. Does
-// nothing while nesting runs (the run tests its items itself). 1 when a mark changed.
+// The overlap marks brought up to date with the items' places and shapes, for the items an
+// edit did not test itself: an item placed, moved, turned, put back or otherwise changed
+// since the last call, or whose piece's outline, net outline, holes or notches changed
+// where it lies, is tested again, and with it every item its old place or its new one lies
+// near (a marked item near where an item left, an unmarked one near where an item came), so
+// that both items of an overlap are marked and an item no longer over another is not. A
+// change of the marker itself (its length or width, the nesting window, the notch rule,
+// depth or edge tolerance, the plies) tests again the items it can reach. The first call
+// after the marker was opened or built anew takes the marks as they stand. Does nothing
+// while nesting runs (the run tests its items itself). 1 when a mark changed.
 int MarkOverlapsAroundChangedItems();
 // The marker's items are replaced as a whole (a marker opened, a new one begun): the next
 // call above takes their marks as they stand.

@@ -182,7 +182,7 @@ void KeepPiecesOnStripes(const StripeValues& o)
 int RevisePlacementsToStripes()
 {
     MarkerState& m = Marker();
-    PushUndoSnapshot(0);
+    const int pushed = PushUndoSnapshot(0);
     int moves = 0;
     for (int round = 0; round < m.Items.count; ++round) {
         bool moved = false;
@@ -216,6 +216,8 @@ int RevisePlacementsToStripes()
         if (!moved)
             break;
     }
+    // No piece moved (every one on the stripes already): no step for Undo.
+    DropStepIfUnchanged(pushed);
     return moves;
 }
 

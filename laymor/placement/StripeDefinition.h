@@ -33,7 +33,8 @@ void StripePointOffsets(const StripeValues& s, double x, double y, double* dx, d
 // stripes of the current definition after it changed from `old`.
 void KeepPiecesOnStripes(const StripeValues& old);
 // Moves every placed item (not wholly outside the nesting window) onto the stripes, round
-// after round until nothing moves; an undo snapshot first. The number of moves.
+// after round until nothing moves; an undo snapshot first, dropped when nothing moved. The
+// number of moves.
 int RevisePlacementsToStripes();
 
 }  // namespace laymor

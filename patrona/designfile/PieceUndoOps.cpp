@@ -221,13 +221,25 @@ Celement* TakePrepared(std::unique_ptr<CPieceSnapshotPair>& snapshot, Celement*&
 
 CUndoSetElemOp::~CUndoSetElemOp() { DiscardReplacedPiece(prepared); }
 
-int CUndoSetElemOp::Prepare() { return PrepareSnapshot(snapshot, prepared); }
+int CUndoSetElemOp::Prepare()
+{
+    if (!replaced && InArray(index)) {
+        replacedPiece = Pieces()->GetAt(index);
+        replaced = NewPieceUndoOp(index, 0, Pieces()->GetAt(index));
+    }
+    return PrepareSnapshot(snapshot, prepared);
+}
 
 void CUndoSetElemOp::Undo()
 {
     CUndoManager* manager = GetUndoManager();
-    if (!PiecesRecordedBySizeUndo() && InArray(index))
-        manager->SavePiece(index, 0);
+    if (!PiecesRecordedBySizeUndo() && InArray(index)) {
+        if (replaced && Pieces()->GetAt(index) == replacedPiece)
+            manager->SavePieceCopy(index, std::move(replaced));
+        else
+            manager->SavePiece(index, 0);
+    }
+    replaced.reset();
     const RecordingPause pause;
     const int current = GetCurrentPieceIndex();
     Celement* rebuilt = TakePrepared(snapshot, prepared);

@@ -94,6 +94,11 @@ public:
 private:
     std::unique_ptr<CPieceSnapshotPair> snapshot;
     Celement* prepared = nullptr;  // the piece Prepare rebuilt, until Undo takes it
+    // The piece the undo replaces, copied by Prepare for the other history in the size
+    // layout it stands in (an operation of the step replayed before this one may put
+    // another layout in place).
+    std::unique_ptr<CUndoOp> replaced;
+    const Celement* replacedPiece = nullptr;  // the piece copied, still at the index or not
     int index;
 };
 

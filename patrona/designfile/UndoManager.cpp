@@ -257,6 +257,27 @@ void CUndoManager::SaveEqualSegments()
     AddOp(std::unique_ptr<CUndoOp>(NewEqualSegmentsUndoOp()));
 }
 
+namespace {
+// The equal segments and points a piece takes part in are recorded with it.
+void SaveEqualsOf(CUndoManager& manager, const Celement* piece)
+{
+    if (!piece)
+        return;
+    if (ModelPieceHasEqualSegments(*piece))
+        manager.SaveEqualSegments();
+    if (ModelPieceHasEqualPoints(*piece))
+        manager.SaveEqualPoints();
+}
+}  // namespace
+
+void CUndoManager::SavePieceCopy(int index, std::unique_ptr<CUndoOp> copy)
+{
+    if (!recording || !stepOpen || !copy)
+        return;
+    SaveEqualsOf(*this, PieceAtIndex(index));
+    AddOp(std::move(copy));
+}
+
 void CUndoManager::SavePiece(int index, int kind, Celement* piece)
 {
     // Nothing would take the copy: no piece is copied for nothing.
@@ -265,12 +286,7 @@ void CUndoManager::SavePiece(int index, int kind, Celement* piece)
     if (kind == 0 || kind == 1) {
         if (kind == 0 || !piece)
             piece = PieceAtIndex(index);
-        if (piece) {
-            if (ModelPieceHasEqualSegments(*piece))
-                SaveEqualSegments();
-            if (ModelPieceHasEqualPoints(*piece))
-                SaveEqualPoints();
-        }
+        SaveEqualsOf(*this, piece);
     } else if (kind != 2) {
         return;  // no operation of that kind
     } else {

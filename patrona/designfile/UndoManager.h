@@ -145,6 +145,9 @@ public:
 
     // Records a piece of the design's piece array for the open step.
     void SavePiece(int index, int kind, Celement* piece = nullptr);
+    // The same for a piece of the array copied already (kind 0: the piece as it stood when
+    // `copy` was made, which is the one at the index).
+    void SavePieceCopy(int index, std::unique_ptr<CUndoOp> copy);
 
     // State, for the menus and for tests.
     const CUndoOpStack& GetUndoStack() const { return undoStack; }

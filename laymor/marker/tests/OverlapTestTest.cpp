@@ -371,6 +371,84 @@ TEST_F(OverlapTest, MarksAroundChangedItemsFollowEachEdit)
     EXPECT_TRUE(ItemAt(0)->flags & ItemOverlaps) << "the far item, now first in the table";
 }
 
+// The marks after changes that move no item, with nothing tested by the change itself: a
+// piece's outline edited where it lies within the same box, a notch standing into another
+// item counted or not, the marker narrowed under an item and widened again, the plies
+// (two items on plies of their own lie on one again when the marker has one ply).
+// An item none of them can reach keeps even a stale mark, until the notch settings change,
+// which reach every item.
+TEST_F(OverlapTest, MarksAroundChangedItemsFollowChangesThatMoveNoItem)
+{
+    MarkerState& m = Marker();
+    m.WithNotchesBump = 1;
+    // An L whose corner stays free for the square placed in it.
+    const std::vector<InterfacePoint> ell = {{0, 0}, {10, 0}, {10, 3}, {3, 3}, {3, 10}, {0, 10}};
+    const int l = Place(ell, 20, 20);
+    const int square = Place(Rect(0, 0, 2, 2), 26.5, 26.5);
+    const int top = Place(Rect(0, 0, 10, 10), 100, 135);
+    const int notched = Place(Rect(0, 0, 10, 10), 60, 60);
+    const int met = Place(Rect(0, 0, 10, 10), 71, 60);
+    laymortest::AddInternal(ItemAt(notched)->piece, NotchV, 10, 5, 11.5, 5, 0.4);
+    const int far = Place(Rect(0, 0, 10, 10), 150, 80);
+    DetectIntersections(0, 0, 0);
+    ItemAt(far)->flags |= ItemOverlaps;
+    EXPECT_EQ(MarkOverlapsAroundChangedItems(), 0);
+    ASSERT_TRUE(ItemAt(notched)->flags & ItemOverlaps);
+    ASSERT_FALSE(ItemAt(square)->flags & ItemOverlaps);
+    const auto turnEll = [&](bool over) {
+        PieceRecord* piece = ItemAt(l)->piece;
+        for (int k = 0; k < piece->pointCount; ++k)
+            piece->points[static_cast<std::size_t>(k)] =
+                over ? InterfacePoint{10 - ell[static_cast<std::size_t>(k)].x,
+                                      10 - ell[static_cast<std::size_t>(k)].y}
+                     : ell[static_cast<std::size_t>(k)];
+        UpdatePieceGeometry(piece);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::pair<int, bool>> marks;
+        bool farKept;
+    } cases[] = {
+        {"the L turned a half turn within its box, over the square",
+         [&] { turnEll(true); },
+         {{l, true}, {square, true}, {top, false}},
+         true},
+        {"the L turned back", [&] { turnEll(false); }, {{l, false}, {square, false}}, true},
+        {"the marker narrowed under the top item",
+         [&] { m.MarkerWidth = 144; },
+         {{top, true}, {l, false}},
+         true},
+        {"the marker widened again", [&] { m.MarkerWidth = 150; }, {{top, false}}, true},
+        {"the L turned over the square, each on a ply of its own of two",
+         [&] {
+             m.FabricLayers = 2;
+             ItemAt(l)->layers = 1;
+             ItemAt(square)->layers = 1;
+             turnEll(true);
+         },
+         {{l, false}, {square, false}},
+         true},
+        {"one ply again", [&] { m.FabricLayers = 1; }, {{l, true}, {square, true}}, true},
+        {"the notches counted no more",
+         [&] { m.WithNotchesBump = 0; },
+         {{notched, false}, {met, false}},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        MarkOverlapsAroundChangedItems();
+        for (const auto& [item, marked] : c.marks)
+            EXPECT_EQ((ItemAt(item)->flags & ItemOverlaps) != 0, marked) << item;
+        EXPECT_EQ((ItemAt(far)->flags & ItemOverlaps) != 0, c.farKept);
+        if (!c.farKept) {
+            for (int k = 0; k < m.Items.count; ++k)
+                EXPECT_EQ(TestItemOverlap(k, 0), (ItemAt(k)->flags & ItemOverlaps) != 0) << k;
+        }
+    }
+}
+
 // Random edits of 150 random pieces (moves, turns, removals, additions, a third of the
 // marker moved at once, which tests through the neighbour grid): after each, every item's
 // mark is what its own test finds.

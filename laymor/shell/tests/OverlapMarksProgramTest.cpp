@@ -2,9 +2,11 @@
 // pieces: a piece dragged with the mouse onto another and off it again, nudged with the
 // arrow keys, turned with the Piece bar's Rotate 90 Deg, dragged in from the piece bar and
 // removed with Del, copied by Marker > Array... over its source, and Undo and Redo of a
-// drag. After every step each piece that lies over another (GEOS) is marked and no other:
-// the board draws both pieces of an overlap in the overlap colour, and the status line
-// counts them.
+// drag; and after the commands that change which pieces overlap without moving one: the
+// marker narrowed in Marker Definitions under a piece and widened again, a buffer given
+// and taken in Piece Information. After every step each piece that lies over another
+// (GEOS) or past the marker's edge is marked and no other: the board draws both pieces of
+// an overlap in the overlap colour, and the status line counts them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +14,10 @@
 #include <vector>
 
 #include "laymor/dialogs/MarkerArrayDialog.h"
+#include "laymor/dialogs/MarkerDefinitionDlg.h"
+#include "laymor/dialogs/PieceInfoDialog.h"
+#include "laymor/dialogs/GlobalChangeDialog.h"
+#include "laymor/marker/Internals.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/PlacedItem.h"
 #include "laymor/markerfile/MarkerFile.h"
@@ -32,18 +38,41 @@ namespace {
 
 constexpr int kLeft = 0x25, kRight = 0x27, kDelete = 0x2E;
 
+struct Step {
+    const char* what;
+    std::function<void()> act;
+    int overlapping;  // pieces lying over another after the step
+};
+
+struct Path {
+    const char* what;
+    std::vector<MarkerLayoutPlacement> placements;
+    std::vector<Step> steps;
+};
+
 class OverlapMarksProgramTest : public laymortest::LaymorProgramTest {
 protected:
     // A 300 x 150 marker: a front and a back of 40 x 30 (three of each ordered) and a strip
     // of 60 x 10 that may be turned by quarters, placed as given.
-    void StartWith(const std::vector<MarkerLayoutPlacement>& placements)
+    // With `notchedFront`, the front has a cut notch at the middle of its right side that
+    // stands 1.5 cm out of it.
+    void StartWith(const std::vector<MarkerLayoutPlacement>& placements, bool notchedFront = false)
     {
         MarkerLayout layout = laymortest::ShirtLayout("marks", 300, 150);
         layout.pieces = {{"Front", laymortest::Rect(0, 0, 40, 30), 3},
                          {"Back", laymortest::Rect(0, 0, 40, 30), 3},
                          {"Strip", laymortest::Rect(0, 0, 60, 10), 1, 3}};
         layout.placements = placements;
-        const std::string path = SavedMarkerFile(layout);
+        std::string path = env.Path("marks.dsp");
+        if (notchedFront) {
+            ASSERT_EQ(BuildMarkerFromLayout(layout), 1);
+            laymortest::AddInternal(Marker().Pieces.handles[0], NotchV, 40, 15, 41.5, 15, 0.6).modeCode =
+                MakeInternalModeCode(2, 0, OpCut, 0, 0);
+            ASSERT_EQ(SaveMarkerFile(path.c_str()), 1);
+            laymortest::ResetLaymorState();
+        } else {
+            path = SavedMarkerFile(layout);
+        }
         // The status line counts the overlapping pieces too.
         const std::uint32_t status = 430 | 0x10;
         ASSERT_TRUE(platform::WriteProfileStruct(platform::kVelmoraIni, kMarkerSettingsSection, "StatusLine",
@@ -57,14 +86,22 @@ protected:
     {
         laymortest::DragOnBoard(Board(), laymortest::BoardPixel(x0, y0), laymortest::BoardPixel(x1, y1));
     }
-    // Whether the item lies over another, by GEOS.
+    // Whether the item lies wholly beside the nesting window, which is in use: such an item
+    // is parked there, no overlap counts for it.
+    static bool Parked(int item)
+    {
+        const PlacedItem& it = *ItemAt(item);
+        const NestingWindowValues& w = Marker().NestingWindow;
+        return w.active && (it.maxX < w.x0 || it.maxY < w.y0 || it.minX > w.x1 || it.minY > w.y1);
+    }
+    // Whether the item lies over another that is not parked, by GEOS.
     static bool OverAnother(int item)
     {
         laymortest::MarkerGeos geos;
         GEOSGeometry* a = geos.Polygon(laymortest::PlacedOutlinePoints(item));
         bool over = false;
         for (int j = 0; j < Marker().Items.count && !over; ++j) {
-            if (j == item)
+            if (j == item || Parked(j))
                 continue;
             GEOSGeometry* b = geos.Polygon(laymortest::PlacedOutlinePoints(j));
             over = geos.IntersectionArea(a, b) > 0.01;
@@ -72,6 +109,50 @@ protected:
         }
         geos.Destroy(a);
         return over;
+    }
+    // Whether a cut notch of the item's piece (items lying unturned) reaches into another
+    // item, by GEOS: as the overlap test takes it, nine tenths of its length from the outline.
+    static bool NotchInAnother(int item)
+    {
+        const PlacedItem& it = *ItemAt(item);
+        if (it.piece->internals == nullptr)
+            return false;
+        EXPECT_EQ(it.transform.angle, 0);
+        EXPECT_FALSE(it.transform.flipped);
+        laymortest::MarkerGeos geos;
+        bool in = false;
+        for (const InternalObject& o : *it.piece->internals) {
+            if (!IsNotchType(o.kind) || IsDrawOnlyInternal(o))
+                continue;
+            const InterfacePoint a{it.transform.dx + o.x, it.transform.dy + o.y};
+            const InterfacePoint b{a.x + 0.9 * (o.x2 - o.x), a.y + 0.9 * (o.y2 - o.y)};
+            GEOSGeometry* notch = geos.Line(a, b);
+            for (int j = 0; j < Marker().Items.count; ++j) {
+                if (j == item)
+                    continue;
+                GEOSGeometry* other = geos.Polygon(laymortest::PlacedOutlinePoints(j));
+                in = in || geos.IntersectionLength(notch, other) > 0.01;
+                geos.Destroy(other);
+            }
+            geos.Destroy(notch);
+        }
+        return in;
+    }
+    // Whether a cut notch of another item reaches into the item.
+    static bool MetByANotch(int item)
+    {
+        for (int j = 0; j < Marker().Items.count; ++j)
+            if (j != item && NotchInAnother(j))
+                return true;
+        return false;
+    }
+    // Whether the item reaches past an edge of the marker.
+    static bool PastTheEdge(int item)
+    {
+        const PlacedItem& it = *ItemAt(item);
+        const MarkerState& m = Marker();
+        return it.minX < -0.01 || it.minY < -0.01 || it.maxX > m.MarkerLength + 0.01 ||
+               it.maxY > m.MarkerWidth + 0.01;
     }
     // The board's pixels in the overlap colour along the item's box, away from every other
     // item's box: what the board draws of the item's own outline.
@@ -109,20 +190,23 @@ protected:
         return n;
     }
     // With nothing selected (a click on the empty end of the marker), every piece over
-    // another is marked and drawn in the overlap colour, every other is neither, and the
-    // status line counts the marked ones; `overlapping` of them.
+    // another or past the marker's edge, and not parked beside the nesting window, is marked
+    // and drawn in the overlap colour, every other is neither, and the status line counts
+    // the marked ones; `overlapping` of them.
     void ExpectMarksAsTheyLie(int overlapping)
     {
-        Click(290, 145);
+        Click(290, 5);
         Pump();
         const MarkerState& m = Marker();
         const platform::Bitmap b = GrabWidgetOf(*Board());
         int marked = 0;
         for (int i = 0; i < m.Items.count; ++i) {
-            const bool over = OverAnother(i);
+            const bool over =
+                !Parked(i) && (OverAnother(i) || PastTheEdge(i) || NotchInAnother(i) || MetByANotch(i));
             const bool mark = (ItemAt(i)->flags & ItemOverlaps) != 0;
             marked += mark ? 1 : 0;
-            EXPECT_EQ(mark, over) << "item " << i << (over ? " lies over another" : " lies free");
+            EXPECT_EQ(mark, over) << "item " << i
+                                  << (over ? " lies over another or past the edge" : " lies free");
             const int red = OverlapColourAlong(b, i);
             if (over)
                 EXPECT_GT(red, 8) << "item " << i << " drawn in the overlap colour";
@@ -136,18 +220,25 @@ protected:
         else
             EXPECT_EQ(status.find("Intersected:"), std::string::npos) << status;
     }
-};
-
-struct Step {
-    const char* what;
-    std::function<void()> act;
-    int overlapping;  // pieces lying over another after the step
-};
-
-struct Path {
-    const char* what;
-    std::vector<MarkerLayoutPlacement> placements;
-    std::vector<Step> steps;
+    // The path's marker opened (with a notched front, its marks as Detect Intersections
+    // gives them), and the marks after each of its steps; the program begun anew after it.
+    void Walk(const Path& path, bool notchedFront = false)
+    {
+        SCOPED_TRACE(path.what);
+        StartWith(path.placements, notchedFront);
+        if (notchedFront) {
+            ASSERT_TRUE(Choose({"Marker", "Detect Intersections"}));
+        }
+        ExpectMarksAsTheyLie(notchedFront ? 2 : 0);
+        for (const Step& step : path.steps) {
+            SCOPED_TRACE(step.what);
+            step.act();
+            Pump();
+            ExpectMarksAsTheyLie(step.overlapping);
+        }
+        TearDown();
+        SetUp();
+    }
 };
 
 TEST_F(OverlapMarksProgramTest, BothPiecesOfAnOverlapAreMarkedAfterEveryEdit)
@@ -223,19 +314,81 @@ TEST_F(OverlapMarksProgramTest, BothPiecesOfAnOverlapAreMarkedAfterEveryEdit)
           {"Undo", [this] { ASSERT_TRUE(Key('Z', platform::MK_CONTROL)); }, 0},
           {"Redo", [this] { ASSERT_TRUE(Key('Y', platform::MK_CONTROL)); }, 2}}},
     };
-    for (const Path& path : paths) {
-        SCOPED_TRACE(path.what);
-        StartWith(path.placements);
-        ExpectMarksAsTheyLie(0);
-        for (const Step& step : path.steps) {
-            SCOPED_TRACE(step.what);
-            step.act();
-            Pump();
-            ExpectMarksAsTheyLie(step.overlapping);
-        }
-        TearDown();
-        SetUp();
-    }
+    for (const Path& path : paths)
+        Walk(path);
+}
+
+// The commands that change which pieces overlap with every piece left where it lies.
+TEST_F(OverlapMarksProgramTest, MarksFollowChangesOfThePiecesThatMoveNoPiece)
+{
+    // Piece Information (Ctrl+I) of the front with a buffer around it, placed copies buffered.
+    const auto frontBuffer = [this](const char* buffer) {
+        platform::Window* info = PieceInformation(0);
+        ASSERT_NE(info, nullptr);
+        info->SetDlgItemText(IdcInfoBuffer, buffer);
+        info->SendCommand(IdcInfoBuffer, platform::EN_CHANGE);
+        for (int id = IdcInfoAround; id <= IdcInfoLeft; ++id)
+            info->CheckDlgButton(id, id == IdcInfoAround ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        AnswerMessageBox(platform::IDYES);  // "Piece already on the Marker. Perform buffering ?"
+        info->SendCommand(platform::IDOK);
+        info->SendCommand(platform::IDCANCEL);
+    };
+    // Marker Definitions (Ctrl+M) with the waste margin at the marker's start and the margins
+    // in use or not (the length shown as the working area while they are).
+    const auto sheetMargin = [this](const char* left, bool inUse) {
+        AnswerDialog([left, inUse](platform::Dialog& d) {
+            if (!inUse) {
+                d.CheckDlgButton(IdcDefUseWaste, platform::BST_UNCHECKED);
+                d.SendCommand(IdcDefUseWaste);
+            }
+            d.SetDlgItemText(IdcDefLeft, left);
+            d.SendCommand(IdcDefLeft, platform::EN_CHANGE);
+            if (inUse) {
+                d.CheckDlgButton(IdcDefUseWaste, platform::BST_CHECKED);
+                d.SendCommand(IdcDefUseWaste);
+            }
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Key('M', platform::MK_CONTROL));
+        ASSERT_EQ(Marker().MarkerLength, 300);
+    };
+    // Piece > Global Internal Parameters: every piece's notches drawn only, or cut.
+    const auto notchesTo = [this](int operation) {
+        AnswerDialog([operation](platform::Dialog& d) {
+            d.SendCommand(IdcChangeNotches);
+            d.SendCommand(operation);
+            d.SendCommand(IdcChangeAll);
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"Piece", "Global Internal Parameters..."}));
+    };
+    struct NotchedPath {
+        Path path;
+        bool notchedFront;
+    };
+    const std::vector<NotchedPath> paths = {
+        // The front and the back 2 cm apart: a buffer of 3 around the front reaches the back.
+        {{"Piece Information",
+          {{0, 50, 50, 0, false}, {1, 92, 50, 0, false}},
+          {{"a buffer around the front that reaches the back", [&] { frontBuffer("3"); }, 2},
+           {"the buffer taken off again", [&] { frontBuffer("0"); }, 0}}},
+         false},
+        // The front dragged onto the back, both within the first 90 cm of the marker.
+        {{"Marker Definitions",
+          {{0, 2, 50, 0, false}, {1, 44, 50, 0, false}},
+          {{"the front dragged onto the back", [this] { Drag(10, 65, 20, 65); }, 2},
+           {"a waste margin of 90 cm at the start, in use", [&] { sheetMargin("90", true); }, 0},
+           {"the margin taken off again", [&] { sheetMargin("0", false); }, 2}}},
+         false},
+        // The front's notch stands 0.35 cm into the back.
+        {{"Global Internal Parameters",
+          {{0, 50, 50, 0, false}, {1, 91, 50, 0, false}},
+          {{"the notches drawn only", [&] { notchesTo(IdcNewDraw); }, 0},
+           {"the notches cut again", [&] { notchesTo(IdcNewCut); }, 2}}},
+         true},
+    };
+    for (const auto& [path, notchedFront] : paths)
+        Walk(path, notchedFront);
 }
 
 }  // namespace

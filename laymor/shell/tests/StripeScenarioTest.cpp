@@ -15,6 +15,7 @@
 #include "laymor/marker/ItemGeometry.h"
 #include "laymor/marker/MarkerState.h"
 #include "laymor/marker/Placing.h"
+#include "laymor/marker/UndoSnapshots.h"
 #include "laymor/markerfile/MarkerFile.h"
 #include "laymor/placement/StripeDefinition.h"
 #include "laymor/shell/ClassicLayer.h"
@@ -195,6 +196,63 @@ TEST_F(StripeScenarioTest, OkWithTheFieldsAsShownKeepsTheStripesInEveryUnit)
     EXPECT_NEAR(StripeDistanceF(m.Stripes), 3 * 2.54, 1e-9);
     EXPECT_NEAR(m.Stripes.yStep, kYStep, 1e-9);
     EXPECT_DOUBLE_EQ(m.Stripes.angleFromVertical, 0.1);
+}
+
+// A value typed otherwise than the field showed it but reading, at the unit's places, as the
+// stored one (7 cm shown 2.7559 in and typed 2.75590, a start of 1.5 cm shown 0.5906 typed
+// 0.59060, an angle of 0 typed 0.001 degrees, shown to two places): OK keeps the stripes
+// as stored and leaves the marker unchanged, with no step for Undo. A repeat typed that
+// reads otherwise is a change. And Revise Pieces Placements on Marker with the stripes as
+// they were and the pieces on them already moves nothing and changes nothing either.
+TEST_F(StripeScenarioTest, OkWithValuesThatReadAsStoredLeavesTheMarkerUnchanged)
+{
+    Start(StripedMarker());
+    MarkerState& m = Marker();
+    Units().LinearUnit = 3;  // inches
+    const StripeValues stored = m.Stripes;
+    ASSERT_EQ(m.MarkerModified, 0);
+    const int steps = Undo().size;
+    const auto define = [this](int field, const char* text, bool revise = false) {
+        AnswerDialog([field, text, revise](platform::Dialog& d) {
+            d.SetDlgItemText(field, text);
+            d.SendCommand(field, platform::EN_CHANGE);
+            if (revise)
+                d.CheckDlgButton(IdcStripeRevise, platform::BST_CHECKED);
+            d.SendCommand(platform::IDOK);
+        });
+        ASSERT_TRUE(Choose({"Marker", "Stripe Definition..."}));
+    };
+    const struct {
+        const char* what;
+        int field;
+        const char* text;
+    } same[] = {{"the repeat across with a zero more", IdcStripeF, "2.75590"},
+                {"the repeat along with a zero more", IdcStripeE, "3.54330"},
+                {"the start across to the places shown", IdcStripeXStart, "0.59060"},
+                {"the angle below the places shown", IdcStripeAngleV, "0.001"}};
+    for (const auto& c : same) {
+        SCOPED_TRACE(c.what);
+        define(c.field, c.text);
+        EXPECT_TRUE(m.Stripes == stored);
+        EXPECT_EQ(m.MarkerModified, 0);
+        EXPECT_EQ(Undo().size, steps);
+    }
+    // Revise with the stripes as stored: the piece already lies on them.
+    ASSERT_TRUE(Choose({"Options", "Stripe Adjust"}));
+    define(IdcStripeF, "2.75590", true);
+    ASSERT_EQ(m.Items.count, 1);
+    ASSERT_LT(PhaseMiss(*ItemAt(0)), 0.001);
+    ASSERT_TRUE(Key('S', platform::MK_CONTROL));
+    ASSERT_EQ(m.MarkerModified, 0);
+    const int revisedSteps = Undo().size;
+    define(IdcStripeF, "2.75590", true);
+    EXPECT_TRUE(m.Stripes == stored);
+    EXPECT_EQ(m.MarkerModified, 0);
+    EXPECT_EQ(Undo().size, revisedSteps);
+    // A repeat of its own is a change.
+    define(IdcStripeF, "2.8");
+    EXPECT_NEAR(m.Stripes.xStep, 2.8 * 2.54, 1e-9);
+    EXPECT_EQ(m.MarkerModified, 1);
 }
 
 TEST_F(StripeScenarioTest, RevisedPlacementsStayOnTheFabric)

@@ -70,19 +70,33 @@ struct CPointRecordDesign {
 };
 
 // The first-set position x, y moved by a second-set size's offset from that set's base.
+// Written to a file (kept), the offset is the one a read works out: from the base position
+// and the second set's steps as floats, as the file keeps them.
 void AddSecondSetOffset(const CPointRecordDesign& design, const CContourPoint& point, int secondSetSize,
-                        double& x, double& y)
+                        double& x, double& y, bool kept)
 {
-    if (secondSetSize >= 0 && secondSetSize != design.secondSetBase) {
-        double sx = 0.0;
-        double sy = 0.0;
-        double bx = 0.0;
-        double by = 0.0;
-        point.GetXYAtSize(secondSetSize, &sx, &sy, nullptr, true);
-        point.GetXYAtSize(design.secondSetBase, &bx, &by, nullptr, true);
-        x += sx - bx;
-        y += sy - by;
+    if (secondSetSize < 0 || secondSetSize == design.secondSetBase)
+        return;
+    if (kept) {
+        const CPointPositionData& second = point.GetSecondSetData();
+        const int count = Design().SecondSetSizeCount;
+        const auto offset = [&](const CGradedValueArray& steps, double base) {
+            return CPointPosition::SumKeptDeltasFromBase(steps, secondSetSize, design.secondSetBase, base,
+                                                         count) -
+                   static_cast<double>(static_cast<float>(base));
+        };
+        x += offset(second.DX(), point.GetX());
+        y += offset(second.DY(), point.GetY());
+        return;
     }
+    double sx = 0.0;
+    double sy = 0.0;
+    double bx = 0.0;
+    double by = 0.0;
+    point.GetXYAtSize(secondSetSize, &sx, &sy, nullptr, true);
+    point.GetXYAtSize(design.secondSetBase, &bx, &by, nullptr, true);
+    x += sx - bx;
+    y += sy - by;
 }
 
 void WritePointHead(CDesignRecordBuffer& out, double x, double y)
@@ -153,9 +167,9 @@ void WritePointTail(CDesignRecordBuffer& out, const CPointRecordDesign& design, 
 
 // One point's record; the first-set position at the size is x and y.
 void WritePointRecord(CDesignRecordBuffer& out, const CPointRecordDesign& design, const CContourPoint& point,
-                      double x, double y, int size, int secondSetSize, FILE* file, bool noSeam)
+                      double x, double y, int size, int secondSetSize, FILE* file, bool noSeam, bool kept)
 {
-    AddSecondSetOffset(design, point, secondSetSize, x, y);
+    AddSecondSetOffset(design, point, secondSetSize, x, y, kept);
     WritePointHead(out, x, y);
     WritePointTail(out, design, point, size, secondSetSize, file, noSeam);
 }
@@ -235,14 +249,35 @@ void CContourSizePositions::Fill(const Ccont& contour, int sizeCount, bool keptS
         }
 }
 
+namespace {
+
+// Whether the records go to a file that keeps its reals as floats: a read takes a point's
+// position at a size other than the first set's base, and a second-set size's offset, from
+// the base position and the grade steps as kept, and such a position is written from them.
+bool KeptForRead(const CDesignRecordBuffer& out) { return !out.Direct() && !out.Doubles(); }
+
+// Whether the record's first-set position is the one as kept: at a size other than the
+// base, or at the base with a second-set size's offset added to it.
+bool FromKeptBase(bool kept, const CPointRecordDesign& design, int size, int secondSetSize)
+{
+    const bool offset = secondSetSize >= 0 && secondSetSize != design.secondSetBase;
+    return kept && size >= 0 && (size != Design().BaseSizeIndex || offset);
+}
+
+}  // namespace
+
 void WriteContourPointRecord(const CContourPoint& point, int size, int secondSetSize, FILE* file, bool noSeam)
 {
     CDesignRecordBuffer out(file);
     const CPointRecordDesign design = PointRecordDesign();
+    const bool kept = KeptForRead(out);
     double x = 0.0;
     double y = 0.0;
-    point.GetXYAtSize(size, &x, &y);
-    WritePointRecord(out, design, point, x, y, size, secondSetSize, file, noSeam);
+    if (FromKeptBase(kept, design, size, secondSetSize))
+        KeptPositionAtSize(point, size, x, y);
+    else
+        point.GetXYAtSize(size, &x, &y);
+    WritePointRecord(out, design, point, x, y, size, secondSetSize, file, noSeam, kept);
 }
 
 void WriteContourPoint(const Celement& piece, int size, int secondSetSize, FILE* file, bool noSeam,
@@ -254,13 +289,13 @@ void WriteContourPoint(const Celement& piece, int size, int secondSetSize, FILE*
     const CPointRecordDesign design = PointRecordDesign();
     const bool tabled = positions && size >= 0 && size < positions->Sizes();
     const bool stenciled = stencils && stencils->Prepare(piece, noSeam, file);
-    // A file keeps its reals as floats, and a read takes a point's grading at another size
-    // from the base size's position as kept: that size's position is written from it too.
+    const bool kept = KeptForRead(out);
     const int base = Design().BaseSizeIndex;
-    const bool fromKeptBase = !out.Direct() && !out.Doubles() && size >= 0 && size != base &&
-                              (!tabled || base < positions->Sizes());
-    // The table holds this size's positions of the kind written (the base size's are alike).
-    const bool fromTable = tabled && (positions->HoldsKept() == fromKeptBase || size == base);
+    const bool fromKeptBase =
+        FromKeptBase(kept, design, size, secondSetSize) && (!tabled || base < positions->Sizes());
+    // Whether the table holds this size's positions of the kind written: filled kept, those
+    // as kept but at the base, where it holds the position as it stands.
+    const bool fromTable = tabled && (size == base ? !fromKeptBase : positions->HoldsKept() == fromKeptBase);
     for (int i = 0; i < piece.GetPointCount(); ++i)
         if (const CContourPoint* point = piece.GetPointAt(i)) {
             double x = 0.0;
@@ -274,10 +309,10 @@ void WriteContourPoint(const Celement& piece, int size, int secondSetSize, FILE*
             size_t n = 0;
             const uint8_t* tail = stenciled ? stencils->Tail(i, n) : nullptr;
             if (!tail) {
-                WritePointRecord(out, design, *point, x, y, size, secondSetSize, file, noSeam);
+                WritePointRecord(out, design, *point, x, y, size, secondSetSize, file, noSeam, kept);
                 continue;
             }
-            AddSecondSetOffset(design, *point, secondSetSize, x, y);
+            AddSecondSetOffset(design, *point, secondSetSize, x, y, kept);
             out.BytesRealsRaw(PieceTagPoint, PointTagPosition, x, y, tail, n);
         }
 }

@@ -32,8 +32,11 @@
 #include "patrona/dialogs/GradeDialog.h"
 #include "patrona/dialogs/GradeGrid.h"
 #include "patrona/dialogs/RelativePointDlg.h"
+#include "patrona/dialogs/RotateDlg.h"
 #include "patrona/dialogs/SeamCornerDlg.h"
 #include "patrona/dialogs/SizesSheet.h"
+#include "patrona/dialogs/ToolWindows.h"
+#include "patrona/notches/Notch.h"
 #include "patrona/shell/AppCommands.h"
 #include "patrona/testing/DesignDigest.h"
 #include "patrona/testing/DialogInput.h"
@@ -379,8 +382,78 @@ protected:
         if (!m_savedHashes.insert(std::hash<std::string>{}(saved)).second)
             return;
         const std::string name = "saved-" + std::to_string(m_saved.size()) + ".dsn";
-        m_saved.push_back(
-            {by, env.Path(name), SavedFile(NowUnrestored(), name), NowUnrestored(), Design().CurveMode});
+        m_saved.push_back({by, env.Path(name), SavedFile(NowUnrestored(), name), NowUnrestored(),
+                           Design().CurveMode, Shown()});
+    }
+
+    // What the design shows of both size sets: their names, counts and bases (`names`), and
+    // every point and notch of every piece at every size of each set (`values`).
+    struct ShownSets {
+        std::vector<std::string> names;
+        std::vector<double> values;
+    };
+    static ShownSets Shown()
+    {
+        const CDesignContext& d = Design();
+        ShownSets shown;
+        const auto table = [&](const CSizeRecord* sizes, int count, int base) {
+            std::string line = std::to_string(count) + " base " + std::to_string(base) + ":";
+            for (int q = 0; q < count; ++q)
+                line += std::string(" ") + sizes[q].GetName() + "/" + std::to_string(sizes[q].colour) + "/" +
+                        std::to_string(sizes[q].lineStyle) + "/" + std::to_string(sizes[q].value) + "/" +
+                        std::to_string(sizes[q].enabled);
+            shown.names.push_back(line);
+        };
+        table(d.SizeTable, d.SizeCount, d.BaseSizeIndex);
+        const bool second = d.SecondSizeSetEnabled != 0;
+        if (second) {
+            table(d.SecondSizeTable, d.SecondSetSizeCount, d.SecondSetBaseIndex);
+            shown.names.push_back(d.SizeSetNames[0] + "|" + d.SizeSetNames[1] + "|" +
+                                  std::to_string(d.CurrentSizeSet));
+        }
+        const auto add = [&](double x, double y) {
+            shown.values.push_back(x);
+            shown.values.push_back(y);
+        };
+        for (int i = 0; i < d.PieceArray->GetCount(1); ++i)
+            for (Celement* piece : {d.PieceArray->GetAt(i), d.PieceArray->GetAt(i)->GetLinkedPiece()})
+                for (int k = 0; piece && k < piece->GetPointCount(); ++k) {
+                    const CContourPoint* point = piece->GetPointAt(k);
+                    for (bool set : {false, true}) {
+                        if (set && !second)
+                            continue;
+                        for (int q = 0; q < (set ? d.SecondSetSizeCount : d.SizeCount); ++q) {
+                            double x = 0, y = 0;
+                            point->GetXYAtSize(q, &x, &y, nullptr, set);
+                            add(x, y);
+                            for (const Cnotch* notch : point->GetNotches())
+                                if (notch) {
+                                    const CNotchShape& shape = notch->Shape(set);
+                                    add(shape.BaseX.GetAt(q), shape.BaseY.GetAt(q));
+                                    add(shape.EndX.GetAt(q), shape.EndY.GetAt(q));
+                                }
+                        }
+                    }
+                }
+        return shown;
+    }
+    // Where the design opened again shows another thing than the one saved, or "".
+    static std::string ShownDifference(const ShownSets& saved, const ShownSets& opened)
+    {
+        for (size_t i = 0; i < saved.names.size() && i < opened.names.size(); ++i)
+            if (saved.names[i] != opened.names[i])
+                return "the size sets read back as " + opened.names[i] + " for " + saved.names[i];
+        if (saved.names != opened.names)
+            return "the size sets read back otherwise";
+        if (saved.values.size() != opened.values.size())
+            return std::to_string(opened.values.size()) + " values read back for " +
+                   std::to_string(saved.values.size());
+        for (size_t i = 0; i < saved.values.size(); ++i)
+            if (std::fabs(saved.values[i] - opened.values[i]) >
+                1e-4 * std::max(1.0, std::fabs(saved.values[i])))
+                return "value " + std::to_string(i) + " read back as " + std::to_string(opened.values[i]) +
+                       " for " + std::to_string(saved.values[i]);
+        return "";
     }
 
     // Where a design file written again after it was read first differs from the one read,
@@ -440,6 +513,9 @@ protected:
                     Choose({"Settings", "Smooth curves"});
                 opened = Open(saved.path);
                 platform::qt::ClearAnswers();
+                if (const std::string shown = opened ? ShownDifference(saved.shown, Shown()) : "";
+                    !shown.empty())
+                    faults.push_back(saved.by + ": opened again, " + shown);
                 // The view is the board's: an open fits the file's to the board.
                 Put({GetObjectIdCounter(), saved.unrestored.view});
                 resaved = opened && Choose({"File", "Save"});
@@ -827,6 +903,71 @@ protected:
                 }};
     }
 
+    // Grading > Sizes, its size-set page: the second set switched on (named Width and Length),
+    // or the first or the second set put first, the sheet confirmed.
+    ChainStep SizeSetStep(int choice)
+    {
+        static const char* const names[] = {"the second size set switched on in the sizes sheet",
+                                            "the first size set put first in the sizes sheet",
+                                            "the second size set put first in the sizes sheet"};
+        return {names[choice], [this, choice] {
+                    AnswerDialog([choice](platform::Dialog& d) {
+                        auto& sheet = dynamic_cast<CSizesMasterDlg&>(d);
+                        ASSERT_TRUE(sheet.SetActivePage(1));
+                        CSizesGroupNamesDlg& page = sheet.SetPage();
+                        if (choice == 0) {
+                            PressButtonIn(page, CSizesGroupNamesDlg::SecondSetCheck);
+                            page.SetDlgItemText(CSizesGroupNamesDlg::SetOneName, "Width");
+                            page.SetDlgItemText(CSizesGroupNamesDlg::SetTwoName, "Length");
+                        } else {
+                            PressButtonIn(page, choice == 2 ? CSizesGroupNamesDlg::SetTwoFirstRadio
+                                                            : CSizesGroupNamesDlg::SetOneFirstRadio);
+                        }
+                        d.SendCommand(platform::IDOK);
+                    });
+                    ASSERT_TRUE(Choose({"Grading", "Sizes..."}));
+                    ASSERT_TRUE(Design().SecondSizeSetEnabled);
+                    ASSERT_EQ(Design().CurrentSizeSet, choice == 2 ? 1 : 0);
+                }};
+    }
+    // Grading > Sizes: a size inserted before the base size of the set standing first and
+    // one after it, named, the sheet confirmed.
+    ChainStep SizesAboutTheBaseStep(const std::string& before, const std::string& after)
+    {
+        return {"sizes inserted about the base size in the sizes sheet", [this, before, after] {
+                    const int sizes = Design().SizeCount;
+                    AnswerDialog([before, after](platform::Dialog& d) {
+                        CSizesPage& page = dynamic_cast<CSizesMasterDlg&>(d).SizesPage();
+                        platform::Window& grid = *page.Grid().Control();
+                        const int base = Design().BaseSizeIndex + 1;
+                        ASSERT_TRUE(platform::qt::ClickGridCell(grid, base, SizesGridCtrl::NameCol));
+                        PressButtonIn(page, CSizesPage::InsertBefore);
+                        ASSERT_TRUE(platform::qt::TypeInCell(grid, base, SizesGridCtrl::NameCol, before));
+                        ASSERT_TRUE(platform::qt::ClickGridCell(grid, base + 1, SizesGridCtrl::NameCol));
+                        PressButtonIn(page, CSizesPage::InsertAfter);
+                        ASSERT_TRUE(platform::qt::TypeInCell(grid, base + 2, SizesGridCtrl::NameCol, after));
+                        d.SendCommand(platform::IDOK);
+                    });
+                    AnswerMessageBox(platform::IDYES);
+                    ASSERT_TRUE(Choose({"Grading", "Sizes..."}));
+                    ASSERT_EQ(Design().SizeCount, sizes + 2);
+                }};
+    }
+
+    // Pieces > Rotate...: the current piece turned left by an angle typed in the rotate window,
+    // the window closed again.
+    ChainStep RotateStep(const std::string& degrees)
+    {
+        return {"the piece turned with the rotate window", [this, degrees] {
+                    ASSERT_TRUE(Choose({"Pieces", "Rotate..."}));
+                    platform::Dialog* window = ToolWindows().RotateDialog;
+                    ASSERT_NE(window, nullptr);
+                    window->SetDlgItemText(CRotateDlg::AngleEdit, degrees);
+                    PressButtonIn(*window, CRotateDlg::TurnLeftButton);
+                    window->SendCommand(platform::IDCANCEL);
+                }};
+    }
+
     // Internals > Add button, clicked amid the piece, its place and number taken as they stand.
     ChainStep ButtonStep()
     {
@@ -850,6 +991,7 @@ private:
         Unrestored unrestored;
         // Settings > Smooth curves, which the summary's measures follow.
         int curveMode = 1;
+        ShownSets shown;
     };
     std::vector<Saved> m_saved;
     std::set<std::size_t> m_savedHashes;
@@ -919,6 +1061,79 @@ TEST_F(CommandSweepTest, ChainsOfStepsAreUndoneOneAtATimeAndRedone)
              {SeamStep(), SizesStep(true, 2), GradingSpinStep(), KeyStep("Ctrl+X", 'X', MK_CONTROL)}, &notch);
     ExpectUndoGaveBackEverything();
     ExpectSavedDesignsReopen();
+}
+
+// A design with a second size set, its sizes about the base of each set and points graded in
+// both, a seam, a move, a flip, a paste and a notch: each step undone and redone, and each
+// design saved on the way written again as it was when it is opened again.
+TEST_F(CommandSweepTest, ADesignWithASecondSizeSetIsUndoneRedoneAndOpenedAgain)
+{
+    Start(SamplePath());
+    const ChainStep notch = NotchStep(1);
+    RunChain("a second size set graded, moved, flipped, pasted and notched",
+             {SeamStep(), SizeSetStep(0), SizeSetStep(2), SizesAboutTheBaseStep("L1", "L3"),
+              GradingSpinStep(), SizeSetStep(1), GradingSpinStep(), RotateStep("17.3"), RotateStep("41.7"),
+              MovePieceStep(15.0), MenuStep({"Pieces", "Flip left to right"}), CopyPasteStep(), NotchStep(2)},
+             &notch);
+    RunChain("a piece notched with a second size set of one size, which is then given sizes and graded",
+             {SizeSetStep(0), NotchStep(1), SizeSetStep(2), SizesAboutTheBaseStep("L1", "L3"),
+              GradingSpinStep(), MovePointStep(2, 1.0, -0.5), MoveByDialogStep(0.5, 0.25), SizeSetStep(1),
+              MenuStep({"Pieces", "Flip upside down"}), DartStep(), NotchStep(3)},
+             &notch);
+    ExpectUndoGaveBackEverything();
+    ExpectSavedDesignsReopen();
+}
+
+// The grading bar shows a point of a design with a second size set, opened again, as it
+// showed it before the save: the same sizes and steps, the first set standing first and the
+// second.
+TEST_F(CommandSweepTest, TheGradingBarShowsBothSetsOfADesignOpenedAgainAsItShowedThem)
+{
+    Start(SamplePath());
+    OpenFreshSample();
+    ClickCell(0);
+    ASSERT_TRUE(Choose({"View", "Fit all pieces"}));
+    for (const ChainStep& step : {SizeSetStep(0), SizeSetStep(2), SizesAboutTheBaseStep("L1", "L3"),
+                                  GradingSpinStep(), SizeSetStep(1), GradingSpinStep()}) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        platform::qt::ClearAnswers();
+        Key(VkEscape);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    // The bar's rows for each point of the current piece picked with the select tool, with
+    // each set first.
+    const auto shown = [this] {
+        std::vector<std::string> rows;
+        for (const int set : {1, 2}) {
+            SizeSetStep(set).act();
+            Key(VkEscape);
+            ClickCell(0);
+            for (int k = 0; k < GetCurrentPiece()->GetPointCount(); ++k) {
+                EXPECT_TRUE(Choose({"Tools", "Select"}));
+                const Cpoint_type at = BasePosition(*GetCurrentPiece()->GetPointAt(k));
+                Click(at.x, at.y);
+                CgradeDialog* bar = GradeDialogBar();
+                platform::Window* grid =
+                    bar && bar->IsWindowVisible() ? bar->GetDlgItem(gradebar::GridId) : nullptr;
+                EXPECT_NE(grid, nullptr);
+                rows.push_back("point " + std::to_string(k) + (SelectedPoint() ? " selected" : ""));
+                for (int row = 0; grid && row <= Design().SizeCount; ++row)
+                    rows.push_back(grid->GetItemText(row));
+                Key(VkEscape);
+            }
+        }
+        SizeSetStep(1).act();
+        return rows;
+    };
+    const std::vector<std::string> before = shown();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GT(before.size(), 8u);
+    const std::string path = env.Path("second-set.dsn");
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(NewEmptyDesign());
+    ASSERT_TRUE(Open(path));
+    EXPECT_EQ(shown(), before);
 }
 
 // A tool step under way that has changed nothing yet (a point picked, a piece gripped, a
