@@ -86,7 +86,7 @@
 //
 // 2026-12-29 (`taskset -c 12,13`, machine at a load of 17 to 47): where the save's extra
 // time over the raw write went in a run of one iteration each (vs_raw 1.6 and 2.0 in
-// this session, as before) was the set-up, not the save: the untimed first save left its
+// those runs, as before) was the set-up, not the save: the untimed first save left its
 // 204 MB on their way to the disk, and the first timed save's flush waited for them as
 // well as for its own, while the raw write that followed found the disk quiet and
 // replaced no file. With the set-up's writes flushed first and a raw file to replace from
@@ -119,6 +119,27 @@
 // The file is the same, byte for byte. What is left: the records (0.75 G, a fifth of it
 // every size's positions worked out once more after the notches' walk), the notches'
 // walk (each size's positions of every point, a path moved to each), the summary's wait.
+//
+// 2027-01-04 (load 2 to 10, three builds alternated in the same minutes, eleven runs of the
+// two older, seven of this one): a file now holds what a read gives, the other sizes'
+// positions summed from the base and the steps as floats and the notches placed on the
+// contours as kept. That had taken the save without the summary from 95-103 to 156-163 ms
+// on two cores (`taskset -c 1,2`; vs_raw_median 0.93-1.19, median 1.03, to 1.39-1.80, 1.61),
+// from 139-148 to 197-212 ms on one (`taskset -c 2`; 1.19-1.66 to 1.87-2.28), and the stream
+// without it from 73-79 to 90-96 ms. Now 110-117 ms on two cores (vs_raw_median 1.03-1.33,
+// median 1.13), 149-167 ms on one (1.46-1.81), the stream 67-70 ms; with the summary
+// 186-200 ms on two cores (169-186 before the fixes, 221-240 after them). Callgrind of the
+// save's own thread: 1.57 G instructions a save before the fixes, 2.91 G after them, 1.93 G
+// now (the records 1.28 G, 1.27 G before). What went: the records' table of a contour's
+// positions holds them as kept (at the base as they stand), one table, summed from the
+// steps taken as floats once; a contour whose every value is a float already (a design
+// just read) has its notches placed once, on the design in memory; any other has them
+// placed for the write on its positions as kept, summed into a table and a path moved to
+// each size (the points left as they are, no copies of their step tables made and put
+// back), right after its placing on the design in memory while its points are still in the
+// cache; the check that a float reads back is inline. What is left over the save before
+// the fixes is that second placing (0.32 G: every size's positions summed once more and a
+// path moved to each) on a design like this one, none of whose values a float holds.
 
 #include <benchmark/benchmark.h>
 

@@ -1346,10 +1346,10 @@ int SaveDesignFile(const std::string& path, int scope, int noSummary, int sideCo
         ~UnitScope() { LengthUnits().linear = unit; }
     } unitScope{unitBefore};
     // A notch's per-size places are written as the contours give them, never as some code
-    // left them.
-    ReplaceDesignNotches(false);
-
+    // left them: a file's on paths built anew, each contour's placed on the design in memory
+    // and for the write as the file keeps the contour (CKeptNotchPlaces).
     if (s.ClipboardStream) {
+        ReplaceDesignNotches(false);
         WriteDesignStream(nullptr, scope, noSummary, sideCopy, 1, 1);
         return s.DesignWriteOk ? 1 : 0;
     }

@@ -9,10 +9,65 @@
 #include "patrona/piece/PieceArray.h"
 
 namespace {
-double Kept(double value) { return static_cast<double>(static_cast<float>(value)); }
-}  // namespace
 
-CKeptNotchPlaces::CKeptNotchPlaces()
+double Kept(double value) { return static_cast<double>(static_cast<float>(value)); }
+
+bool IsKept(double value) { return Kept(value) == value; }
+
+bool AllKept(const CGradedValueArray& values)
+{
+    const double* v = values.GetData();
+    for (int q = 0; q < values.GetCount(); ++q)
+        if (!IsKept(v[q]))
+            return false;
+    return true;
+}
+
+// The values as floats, into `out` (its storage reused).
+void KeptCopy(const CGradedValueArray& values, CGradedValueArray& out)
+{
+    const int n = values.GetCount();
+    out.SetCount(n);
+    if (n == 0)
+        return;
+    const double* v = values.GetData();
+    double* to = &out.ElementAt(0);
+    for (int q = 0; q < n; ++q)
+        to[q] = Kept(v[q]);
+}
+
+// Whether placing the contour's notches as the file keeps it changes nothing: every point's
+// base position and grade steps, and every notch's length, width and distances, are floats
+// already (and the points' steps hold a size at least, which setting a base position
+// leaves as it is).
+bool KeptAsItStands(const Ccont& contour)
+{
+    for (int j = 0; j < contour.GetPointCount(); ++j) {
+        const CContourPoint* point = contour.GetPointAt(j);
+        if (point->DX().GetCount() == 0 || point->DY().GetCount() == 0 || !IsKept(point->GetX()) ||
+            !IsKept(point->GetY()) || !AllKept(point->DX()) || !AllKept(point->DY()))
+            return false;
+        for (const Cnotch* notch : point->GetNotches())
+            if (notch && (!IsKept(notch->Length) || !IsKept(notch->Width) ||
+                          !AllKept(notch->FirstSetShape.PointDistance) ||
+                          !AllKept(notch->SecondSetShape.PointDistance)))
+                return false;
+    }
+    return true;
+}
+
+bool HasNotches(const Ccont& contour)
+{
+    for (int j = 0; j < contour.GetPointCount(); ++j)
+        if (contour.GetPointAt(j)->GetNotches().GetSize() > 0)
+            return true;
+    return false;
+}
+
+// Every contour of the design's pieces with a notch: the internal contours, the piece, its
+// seam partner (which may come again as a piece of its own).
+template <class Visit>
+void ForEachNotchedContour(Visit visit)
 {
     CPieceArray* pieces = Design().PieceArray.get();
     if (!pieces)
@@ -24,9 +79,16 @@ CKeptNotchPlaces::CKeptNotchPlaces()
             if (Celement* seam = piece->GetLinkedPiece())
                 contours.push_back(seam);
             for (Ccont* contour : contours)
-                if (contour)
-                    Place(*contour);
+                if (contour && HasNotches(*contour))
+                    visit(*contour);
         }
+}
+
+}  // namespace
+
+CKeptNotchPlaces::CKeptNotchPlaces()
+{
+    ForEachNotchedContour([this](Ccont& contour) { Place(contour); });
 }
 
 CKeptNotchPlaces::~CKeptNotchPlaces()
@@ -39,27 +101,10 @@ CKeptNotchPlaces::~CKeptNotchPlaces()
     }
 }
 
-void CKeptNotchPlaces::Place(Ccont& contour)
+void CKeptNotchPlaces::KeepNotches(Ccont& contour)
 {
-    bool any = false;
-    for (int j = 0; j < contour.GetPointCount() && !any; ++j)
-        any = contour.GetPointAt(j)->GetNotches().GetSize() > 0;
-    // A contour seen already (a seam partner is also a piece of the design) is kept.
-    if (!any || !placed.insert(&contour).second)
-        return;
-    std::vector<SavedPoint> points;
-    points.reserve(static_cast<size_t>(contour.GetPointCount()));
-    for (int j = 0; j < contour.GetPointCount(); ++j) {
-        CContourPoint* point = contour.GetPointAt(j);
-        points.push_back({point->GetX(), point->GetY(), point->DX(), point->DY(), point->RuleLink(),
-                          point->IsGradeChanged()});
-        // As a read gives the point: its base position and grade steps as floats.
-        point->SetX(Kept(point->GetX()));
-        point->SetY(Kept(point->GetY()));
-        for (CGradedValueArray* steps : {&point->DX(), &point->DY()})
-            for (int q = 0; q < steps->GetCount(); ++q)
-                (*steps)[q] = Kept((*steps)[q]);
-        for (Cnotch* notch : point->GetNotches()) {
+    for (int j = 0; j < contour.GetPointCount(); ++j)
+        for (Cnotch* notch : contour.GetPointAt(j)->GetNotches()) {
             if (!notch)
                 continue;
             notches.push_back({notch, {}, {}, notch->Length, notch->Width});
@@ -71,18 +116,61 @@ void CKeptNotchPlaces::Place(Ccont& contour)
                 for (int q = 0; q < shape->PointDistance.GetCount(); ++q)
                     shape->PointDistance[q] = Kept(shape->PointDistance[q]);
         }
+}
+
+bool CKeptNotchPlaces::PlaceOnKeptPositions(Ccont& contour)
+{
+    // A point without a step of an axis gets one when its base position is set: its
+    // places are worked out on the point itself.
+    for (int j = 0; j < contour.GetPointCount(); ++j)
+        if (contour.GetPointAt(j)->DX().GetCount() == 0 || contour.GetPointAt(j)->DY().GetCount() == 0)
+            return false;
+    keptPositions.Fill(contour, Design().SizeCount, true, true);
+    return UpdateContourNotchesAt(contour, keptPositions);
+}
+
+void CKeptNotchPlaces::Place(Ccont& contour)
+{
+    // A contour seen already (a seam partner is also a piece of the design) is kept.
+    if (!placed.insert(&contour).second)
+        return;
+    // On the design in memory, on paths built anew (one kept from before a change of the
+    // curve mode holds the old one), then at once (the contour's values still at hand) for
+    // the write where the file keeps the contour otherwise.
+    contour.InvalidatePaths();
+    UpdateContourNotches(contour, 0);
+    if (KeptAsItStands(contour))
+        return;
+    KeepNotches(contour);
+    if (PlaceOnKeptPositions(contour))
+        return;
+    const size_t count = static_cast<size_t>(contour.GetPointCount());
+    if (keptSteps.size() < 2 * count)
+        keptSteps.resize(2 * count);
+    bases.resize(2 * count);
+    gradeChanged.resize(count);
+    for (size_t j = 0; j < count; ++j) {
+        CContourPoint* point = contour.GetPointAt(static_cast<int>(j));
+        bases[2 * j] = point->GetX();
+        bases[2 * j + 1] = point->GetY();
+        gradeChanged[j] = point->IsGradeChanged();
+        // As a read gives the point: its base position and grade steps as floats.
+        KeptCopy(point->DX(), keptSteps[2 * j]);
+        KeptCopy(point->DY(), keptSteps[2 * j + 1]);
+        std::swap(point->DX(), keptSteps[2 * j]);
+        std::swap(point->DY(), keptSteps[2 * j + 1]);
+        point->SetX(Kept(point->GetX()));
+        point->SetY(Kept(point->GetY()));
     }
     contour.InvalidatePaths();
     UpdateContourNotches(contour, 0);
-    for (int j = 0; j < contour.GetPointCount(); ++j) {
-        CContourPoint* point = contour.GetPointAt(j);
-        const SavedPoint& saved = points[static_cast<size_t>(j)];
-        point->SetX(saved.x);
-        point->SetY(saved.y);
-        point->DX() = saved.dx;
-        point->DY() = saved.dy;
-        point->RuleLink() = saved.ruleLink;
-        point->SetGradeChanged(saved.gradeChanged);
+    for (size_t j = 0; j < count; ++j) {
+        CContourPoint* point = contour.GetPointAt(static_cast<int>(j));
+        point->SetX(bases[2 * j]);
+        point->SetY(bases[2 * j + 1]);
+        point->SetGradeChanged(gradeChanged[j]);
+        std::swap(point->DX(), keptSteps[2 * j]);
+        std::swap(point->DY(), keptSteps[2 * j + 1]);
     }
     contour.InvalidatePaths();
 }

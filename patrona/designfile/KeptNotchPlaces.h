@@ -4,17 +4,21 @@
 #include <set>
 #include <vector>
 
+#include "patrona/designfile/records/PointRecords.h"
 #include "patrona/grading/RuleNames.h"
 #include "patrona/notches/Notch.h"
 
 class Ccont;
 
 // A file keeps its reals as floats, and a read places the notches again on the outline as
-// kept: while this stands, every notch of the design is placed on the contours as the file
-// keeps them (each point's base position and grade steps floats, as a read gives them)
-// from its distances, length and width as kept, so that what
-// is written is what a read works out. The points are restored at once; the notches'
-// places, distances and measures when it ends: the design in memory stays as it was.
+// kept. While this stands, every notch of the design is placed again on the design in
+// memory (what ReplaceDesignNotches does, here on paths built anew) and, on a contour the
+// file keeps otherwise than it stands, for the write on the contour as the file keeps it
+// (each point's base position and grade steps floats, as a read gives them) from its
+// distances, length and width as kept, so that what is written is what a read works out;
+// a contour each of whose values is a float already (as in a design just read) has its
+// places once. The points are left as they are (or restored at once); the notches' places,
+// distances and measures go back to those on the design in memory when this ends.
 class CKeptNotchPlaces {
 public:
     CKeptNotchPlaces();
@@ -23,14 +27,6 @@ public:
     ~CKeptNotchPlaces();
 
 private:
-    struct SavedPoint {
-        double x;
-        double y;
-        CGradedValueArray dx;
-        CGradedValueArray dy;
-        CPointRuleNames ruleLink;
-        int gradeChanged;
-    };
     struct SavedNotch {
         Cnotch* notch;
         CNotchShape first;
@@ -40,7 +36,19 @@ private:
     };
 
     void Place(Ccont& contour);
+    // Every notch's length, width and distances as kept (put back when this ends).
+    void KeepNotches(Ccont& contour);
+    // Placing the notches on the contour's positions as kept, the points left as they are;
+    // false where that cannot be (see UpdateContourNotchesAt).
+    bool PlaceOnKeptPositions(Ccont& contour);
 
     std::vector<SavedNotch> notches;
     std::set<const Ccont*> placed;
+    // While a contour's notches are placed: each point's grade steps as kept (x and y),
+    // swapped with the point's own, and its base position and grade flag as they were.
+    // Their room serves contour after contour.
+    CContourSizePositions keptPositions;
+    std::vector<CGradedValueArray> keptSteps;
+    std::vector<double> bases;
+    std::vector<int> gradeChanged;
 };

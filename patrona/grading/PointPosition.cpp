@@ -314,20 +314,29 @@ double CPointPosition::SumKeptDeltasFromBase(const CGradedValueArray& table, int
                        [](double value) { return static_cast<double>(static_cast<float>(value)); });
 }
 
-void CPointPosition::SumDeltasAllSizes(const CGradedValueArray& table, int baseIndex, double baseValue,
-                                       int count, int sizes, double* out)
+namespace {
+
+using StepPair = double __attribute__((vector_size(16)));
+
+// SumFromBase for every index 0..sizes-1 at once, the base value and each step taken
+// through `as` as there: the sums of the steps read them from `steps`, the table's values
+// as `as` gives them.
+template <class As>
+void SumAllSizesFromBase(const CGradedValueArray& table, const double* steps, int baseIndex, double baseValue,
+                         int count, int sizes, double* out, As as)
 {
     if (baseIndex < 0 || baseIndex >= count || table.GetCount() < count) {
         for (int s = 0; s < sizes; ++s)
-            out[s] = SumDeltasFromBase(table, s, baseIndex, baseValue, count);
+            out[s] = SumFromBase(table, s, baseIndex, baseValue, count, as);
         return;
     }
+    baseValue = as(baseValue);
     const int n = std::min(sizes, count);
     // The base and the sizes past the count keep the base value; the sums fill the rest.
     std::fill(out + n, out + sizes, baseValue);
     if (baseIndex < n)
         out[baseIndex] = baseValue;
-    const double* steps = table.GetData();  // the count covers every index read below
+    // The count covers every index read below.
     // Above the base the sums run outwards, so each size is the one before plus its step.
     double v = baseValue;
     for (int i = baseIndex + 1; i < n; ++i) {
@@ -339,20 +348,19 @@ void CPointPosition::SumDeltasAllSizes(const CGradedValueArray& table, int baseI
     // of additions (and its rounding). Four sizes at a time are held in two pairs, each
     // lane adding exactly what one size would: the block's own steps go onto the sizes at
     // or below each, then every later step onto all four. The last few sizes go one by one.
-    using Pair = double __attribute__((vector_size(16)));
     const int below = std::min(baseIndex, n);
     int from = 0;
     for (; from + 4 <= below; from += 4) {
         const double* t = steps + from;
-        Pair a = {baseValue + t[0], baseValue};
-        a += Pair{t[1], t[1]};
-        a += Pair{t[2], t[2]};
-        Pair b = {baseValue + t[2], baseValue};
-        const Pair third = {t[3], t[3]};
+        StepPair a = {baseValue + t[0], baseValue};
+        a += StepPair{t[1], t[1]};
+        a += StepPair{t[2], t[2]};
+        StepPair b = {baseValue + t[2], baseValue};
+        const StepPair third = {t[3], t[3]};
         a += third;
         b += third;
         for (int i = from + 4; i < baseIndex; ++i) {
-            const Pair step = {steps[i], steps[i]};
+            const StepPair step = {steps[i], steps[i]};
             a += step;
             b += step;
         }
@@ -365,6 +373,47 @@ void CPointPosition::SumDeltasAllSizes(const CGradedValueArray& table, int baseI
             sum += steps[i];
         out[from] = sum;
     }
+}
+
+}  // namespace
+
+void CPointPosition::SumDeltasAllSizes(const CGradedValueArray& table, int baseIndex, double baseValue,
+                                       int count, int sizes, double* out)
+{
+    SumAllSizesFromBase(table, table.GetData(), baseIndex, baseValue, count, sizes, out,
+                        [](double value) { return value; });
+}
+
+void CPointPosition::SumKeptDeltasAllSizes(const CGradedValueArray& table, int baseIndex, double baseValue,
+                                           int count, int sizes, double* out)
+{
+    const auto kept = [](double value) { return static_cast<double>(static_cast<float>(value)); };
+    if (baseIndex < 0 || baseIndex >= count || table.GetCount() < count) {
+        SumAllSizesFromBase(table, nullptr, baseIndex, baseValue, count, sizes, out, kept);
+        return;
+    }
+    // The steps as floats, once and two at a time (the sums below the base add each to
+    // every size under it): those below the sizes and below the base, which the sums read.
+    const int reach = std::max(std::min(sizes, count), baseIndex);
+    double local[64];
+    std::vector<double> more;
+    double* steps = local;
+    if (reach > 64) {
+        more.resize(static_cast<size_t>(reach));
+        steps = more.data();
+    }
+    using FloatPair = float __attribute__((vector_size(8)));
+    const double* values = table.GetData();
+    int i = 0;
+    for (; i + 2 <= reach; i += 2) {
+        StepPair two;
+        std::memcpy(&two, values + i, sizeof two);
+        two = __builtin_convertvector(__builtin_convertvector(two, FloatPair), StepPair);
+        std::memcpy(steps + i, &two, sizeof two);
+    }
+    for (; i < reach; ++i)
+        steps[i] = kept(values[i]);
+    SumAllSizesFromBase(table, steps, baseIndex, baseValue, count, sizes, out, kept);
 }
 
 void CPointPosition::GetXYAllSizes(int sizes, double* xs, double* ys) const

@@ -159,6 +159,9 @@ public:
     // value the same to the bit.
     static void SumDeltasAllSizes(const CGradedValueArray& table, int baseIndex, double baseValue, int count,
                                   int sizes, double* out);
+    // SumKeptDeltasFromBase for every index 0..sizes-1 at once, each value the same to the bit.
+    static void SumKeptDeltasAllSizes(const CGradedValueArray& table, int baseIndex, double baseValue,
+                                      int count, int sizes, double* out);
     // GetXYAtSize of the first set for sizes 0..sizes-1 in one pass.
     void GetXYAllSizes(int sizes, double* xs, double* ys) const;
 

@@ -101,45 +101,73 @@ bool NotchAngleDirectionOn()
     return !value.empty() && (value[0] == 'Y' || value[0] == 'y');
 }
 
+namespace {
+
+// A contour's notches in point order, each with its point (a few of hundreds of points).
+std::vector<std::pair<int, Cnotch*>> ContourNotches(const Ccont& contour)
+{
+    std::vector<std::pair<int, Cnotch*>> notches;
+    for (int j = 0; j < contour.GetPointCount(); ++j)
+        for (Cnotch* notch : contour.GetPointAt(j)->GetNotches())
+            notches.emplace_back(j, notch);
+    return notches;
+}
+
+// The notches placed at a first-set size on its path.
+void PlaceFirstSetAtSize(const std::vector<std::pair<int, Cnotch*>>& notches, int size, CContourPath& path,
+                         int resetStripe, int bisector)
+{
+    const CDesignContext& d = Design();
+    for (const auto& [j, notch] : notches) {
+        notch->SecondSetShape.PointDistance.SetAt(d.SecondSetBaseIndex,
+                                                  notch->FirstSetShape.PointDistance.GetAt(d.BaseSizeIndex));
+        if (resetStripe)
+            notch->ModeCode -= notch->ModeCode % 10;
+        PlaceAtSize(*notch, path, j, size, false, notch->FirstSetShape.PointDistance.GetAt(size), bisector);
+    }
+}
+
+}  // namespace
+
 void UpdateContourNotches(Ccont& contour, int resetStripe)
 {
     const CDesignContext& d = Design();
     if (contour.GetPointCount() == 0)
         return;
     // Only the notches read the paths here: a contour without any builds none. They are
-    // gathered once, in point order, for every size's walk (a few points of hundreds).
-    std::vector<std::pair<int, Cnotch*>> notches;
-    for (int j = 0; j < contour.GetPointCount(); ++j)
-        for (Cnotch* notch : contour.GetPointAt(j)->GetNotches())
-            notches.emplace_back(j, notch);
+    // gathered once, in point order, for every size's walk.
+    const std::vector<std::pair<int, Cnotch*>> notches = ContourNotches(contour);
     if (notches.empty())
         return;
     const int bisector = NotchAngleDirectionOn() ? 1 : 0;
-    for (int second = 0; second < (d.SecondSizeSetEnabled ? 2 : 1); ++second) {
-        const bool secondSet = second == 1;
-        auto place = [&](int size, CContourPath& path) {
-            for (const auto& [j, notch] : notches) {
-                if (!secondSet) {
-                    notch->SecondSetShape.PointDistance.SetAt(
-                        d.SecondSetBaseIndex, notch->FirstSetShape.PointDistance.GetAt(d.BaseSizeIndex));
-                    if (resetStripe)
-                        notch->ModeCode -= notch->ModeCode % 10;
-                }
-                PlaceAtSize(*notch, path, j, size, secondSet,
-                            notch->Shape(secondSet).PointDistance.GetAt(size), bisector);
-            }
-        };
-        // The first set's paths that are not cached are not built for the cache: a piece
-        // just read or changed is drawn, measured or moved (which drops them) next. The
-        // places are walked in world coordinates alone.
-        if (!secondSet) {
-            contour.VisitSizePaths(place, {}, true);
-            continue;
-        }
-        for (int size = 0; size < SetCount(secondSet); ++size)
-            if (CContourPath* path = SizePath(contour, size, secondSet))
-                place(size, *path);
-    }
+    // The first set's paths that are not cached are not built for the cache: a piece
+    // just read or changed is drawn, measured or moved (which drops them) next. The
+    // places are walked in world coordinates alone.
+    contour.VisitSizePaths(
+        [&](int size, CContourPath& path) {
+            PlaceFirstSetAtSize(notches, size, path, resetStripe, bisector);
+        },
+        {}, true);
+    if (!d.SecondSizeSetEnabled)
+        return;
+    for (int size = 0; size < SetCount(true); ++size)
+        if (CContourPath* path = SizePath(contour, size, true))
+            for (const auto& [j, notch] : notches)
+                PlaceAtSize(*notch, *path, j, size, true, notch->SecondSetShape.PointDistance.GetAt(size),
+                            bisector);
+}
+
+bool UpdateContourNotchesAt(Ccont& contour, const CContourSizePositions& positions)
+{
+    if (Design().SecondSizeSetEnabled)
+        return false;
+    const std::vector<std::pair<int, Cnotch*>> notches = ContourNotches(contour);
+    if (notches.empty() || contour.GetPointCount() == 0)
+        return true;
+    const int bisector = NotchAngleDirectionOn() ? 1 : 0;
+    return contour.VisitSizePathsAt(positions, [&](int size, CContourPath& path) {
+        PlaceFirstSetAtSize(notches, size, path, 0, bisector);
+    });
 }
 
 void PlaceNotchAtAllSizes(Cnotch& notch, Ccont& contour, int pointIndex, int bisector)

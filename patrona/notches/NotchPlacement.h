@@ -11,6 +11,7 @@ class Celement;
 class CContourPoint;
 class Cnotch;
 class CContourPath;
+class CContourSizePositions;
 class CNotchShape;
 
 // The Import switch NotchAngleDirection: a notch on a contour point points along the
@@ -20,6 +21,11 @@ bool NotchAngleDirectionOn();
 // Every notch of the contour placed again at every size of both sets from its distances;
 // resetStripe clears the stripe digit of the mode codes.
 void UpdateContourNotches(Ccont& contour, int resetStripe);
+// UpdateContourNotches of the first set (no stripe cleared) with the contour's points where
+// `positions`, filled for it, holds them at every size (the points themselves are not
+// read for their places). False, nothing placed, while the second size set is on or where
+// the table does not fit the contour.
+bool UpdateContourNotchesAt(Ccont& contour, const CContourSizePositions& positions);
 // One notch hung on the contour's point placed at every size of both sets from its
 // distances along the straight segments.
 void PlaceNotchAtAllSizes(Cnotch& notch, Ccont& contour, int pointIndex, int bisector);

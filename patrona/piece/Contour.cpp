@@ -340,6 +340,24 @@ void Ccont::VisitSizePaths(const std::function<void(int size, CContourPath& path
     }
 }
 
+bool Ccont::VisitSizePathsAt(const CContourSizePositions& positions,
+                             const std::function<void(int size, CContourPath& path)>& visit)
+{
+    const int sizes = Design().SizeCount;
+    if (points.empty())
+        return true;
+    if (positions.Points() != GetPointCount() || positions.Sizes() < sizes)
+        return false;
+    std::unique_ptr<CContourPath> own(BuildSizePath(*this, 0, closed));
+    if (!own || own->GetCount() <= 0 || own->GetCount() > GetPointCount())
+        return false;
+    for (int size = 0; size < sizes; ++size) {
+        own->MoveToSize(positions, size, 0, true);
+        visit(size, *own);
+    }
+    return true;
+}
+
 void Ccont::InvalidatePaths()
 {
     boundsDirty = 1;

@@ -10,6 +10,7 @@
 #include "patrona/piece/ContourPoint.h"
 
 class CContourPath;
+class CContourSizePositions;
 struct CContourMarkFlags;
 
 // Points in contour order; each point stores its position here (-1 while in none).
@@ -118,6 +119,12 @@ public:
     // reads world places alone, and its own path's device coordinates are left zero.
     void VisitSizePaths(const std::function<void(int size, CContourPath& path)>& visit,
                         const std::function<bool(int size)>& wanted = {}, bool worldOnly = false);
+    // The same walk over every first-set size, world places alone, with the points where
+    // `positions` (filled for this contour and every size) holds them: one path of the
+    // walk's own moved to each size, no cached path read. False, nothing visited, where
+    // the table does not fit the contour.
+    bool VisitSizePathsAt(const CContourSizePositions& positions,
+                          const std::function<void(int size, CContourPath& path)>& visit);
     void InvalidatePaths();
     // Drops only the first set's cached paths.
     void InvalidateFirstSetPaths();

@@ -137,9 +137,10 @@ void ForgetUnreadableDesignReal()
     State().UnreadableReal = 0.0;
 }
 
-bool CheckWrittenDesignReal(double value, bool doubles)
+bool DesignRealsWrittenAsFloats() { return !Memory() && !State().DesignRealsAreDoubles; }
+
+bool CheckWrittenDesignRealFurther(double value, bool doubles)
 {
-    // A float of a biased exponent above 246 (2^120 and more) is one a read takes as 0.
     const bool readable = doubles ? !IsDamagedDouble(value)
                                   : std::fabs(value) <= std::numeric_limits<float>::max() &&
                                         std::fabs(static_cast<float>(value)) < 0x1p120f;

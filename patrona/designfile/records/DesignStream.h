@@ -10,9 +10,11 @@
 // format's readers expect, and also count a read error, so that a record reader can
 // refuse a record that ran out of data (DesignReadMark / DesignReadFailedSince).
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -127,7 +129,21 @@ void ForgetDamagedDesignReal();
 void ForgetUnreadableDesignReal();
 // Whether a real written to a file or the clipboard in the given width reads back as one a
 // design holds; when not, it is remembered (see UnreadableRealWritten) and the write fails.
-bool CheckWrittenDesignReal(double value, bool doubles);
+// A float of a biased exponent above 246 (2^120 and more) is one a read takes as 0. A float
+// that reads back is passed here, beside the writers (millions of them in a large design);
+// CheckWrittenDesignRealFurther decides the rest.
+bool CheckWrittenDesignRealFurther(double value, bool doubles);
+inline bool CheckWrittenDesignReal(double value, bool doubles)
+{
+    if (!doubles && std::fabs(value) <= std::numeric_limits<float>::max() &&
+        std::fabs(static_cast<float>(value)) < 0x1p120f)
+        return true;
+    return CheckWrittenDesignRealFurther(value, doubles);
+}
+// Whether the reals written now go out as floats in a file's encoding: no memory stream
+// takes them and the stream writes no doubles (a record buffer's Direct() and Doubles()
+// both false).
+bool DesignRealsWrittenAsFloats();
 
 // Read-error bookkeeping for record readers: take a mark before the record, and
 // refuse the record when a read past the end happened since.

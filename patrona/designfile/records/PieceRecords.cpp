@@ -407,11 +407,13 @@ void WritePieceRecords(Celement& piece, int index, FILE* file, int secondSetInde
             own = std::make_unique<CPieceRecordScratch>();
             scratch = own.get();
         }
-        scratch->first.Fill(*first, sizes, true);
+        // Written as floats, the sizes but the base go as a read rebuilds them from the file.
+        const bool kept = DesignRealsWrittenAsFloats() && Design().BaseSizeIndex < sizes;
+        scratch->first.Fill(*first, sizes, kept);
         scratch->firstStencils.Clear();
         scratch->firstNotched.Gather(*first);
         if (second) {
-            scratch->second.Fill(*second, sizes, true);
+            scratch->second.Fill(*second, sizes, kept);
             scratch->secondStencils.Clear();
             scratch->secondNotched.Gather(*second);
         }

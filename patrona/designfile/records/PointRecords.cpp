@@ -221,30 +221,30 @@ void KeptPositionAtSize(const CPointPosition& position, int size, double& x, dou
     y = CPointPosition::SumKeptDeltasFromBase(position.DY(), size, base, position.GetY(), count);
 }
 
-void CContourSizePositions::Fill(const Ccont& contour, int sizeCount, bool kept)
+void CContourSizePositions::Fill(const Ccont& contour, int sizeCount, bool keptSizes, bool keptBase)
 {
     sizes = std::max(sizeCount, 0);
+    kept = keptSizes;
     const size_t n = static_cast<size_t>(std::max(contour.GetPointCount(), 0)) * static_cast<size_t>(sizes);
     xs.resize(n);
     ys.resize(n);
-    keptXs.resize(kept ? n : 0);
-    keptYs.resize(kept ? n : 0);
     const int base = Design().BaseSizeIndex;
-    CGradedValueArray steps;
-    const auto keptSums = [&](const CGradedValueArray& table, double from, int count, double* out) {
-        steps = table;
-        for (int q = 0; q < steps.GetCount(); ++q)
-            steps[q] = static_cast<double>(static_cast<float>(steps[q]));
-        CPointPosition::SumDeltasAllSizes(steps, base, static_cast<double>(static_cast<float>(from)), count,
-                                          sizes, out);
-    };
     for (int i = 0; i < contour.GetPointCount(); ++i)
         if (const CContourPoint* point = contour.GetPointAt(i)) {
             const size_t at = static_cast<size_t>(i) * static_cast<size_t>(sizes);
-            point->GetXYAllSizes(sizes, xs.data() + at, ys.data() + at);
-            if (kept) {
-                keptSums(point->DX(), point->GetX(), point->GetSizeCount(), keptXs.data() + at);
-                keptSums(point->DY(), point->GetY(), point->GetSizeCount(), keptYs.data() + at);
+            if (!kept) {
+                point->GetXYAllSizes(sizes, xs.data() + at, ys.data() + at);
+                continue;
+            }
+            const int count = point->GetSizeCount();
+            CPointPosition::SumKeptDeltasAllSizes(point->DX(), base, point->GetX(), count, sizes,
+                                                  xs.data() + at);
+            CPointPosition::SumKeptDeltasAllSizes(point->DY(), base, point->GetY(), count, sizes,
+                                                  ys.data() + at);
+            // The base size's as GetXYAtSize gives it.
+            if (!keptBase && base >= 0 && base < sizes) {
+                xs[at + static_cast<size_t>(base)] = point->GetX();
+                ys[at + static_cast<size_t>(base)] = point->GetY();
             }
         }
 }
@@ -290,24 +290,22 @@ void WriteContourPoint(const Celement& piece, int size, int secondSetSize, FILE*
     const bool tabled = positions && size >= 0 && size < positions->Sizes();
     const bool stenciled = stencils && stencils->Prepare(piece, noSeam, file);
     const bool kept = KeptForRead(out);
-    const bool fromKeptBase = FromKeptBase(kept, design, size, secondSetSize) &&
-                              (!tabled || Design().BaseSizeIndex < positions->Sizes());
+    const int base = Design().BaseSizeIndex;
+    const bool fromKeptBase =
+        FromKeptBase(kept, design, size, secondSetSize) && (!tabled || base < positions->Sizes());
+    // Whether the table holds this size's positions of the kind written: filled kept, those
+    // as kept but at the base, where it holds the position as it stands.
+    const bool fromTable = tabled && (size == base ? !fromKeptBase : positions->HoldsKept() == fromKeptBase);
     for (int i = 0; i < piece.GetPointCount(); ++i)
         if (const CContourPoint* point = piece.GetPointAt(i)) {
-            const auto positionAt = [&](int q, double& x, double& y) {
-                if (tabled)
-                    positions->At(i, q, x, y);
-                else
-                    point->GetXYAtSize(q, &x, &y);
-            };
             double x = 0.0;
             double y = 0.0;
-            if (fromKeptBase && tabled && positions->HoldsKept())
-                positions->AtKept(i, size, x, y);
+            if (fromTable)
+                positions->At(i, size, x, y);
             else if (fromKeptBase)
                 KeptPositionAtSize(*point, size, x, y);
             else
-                positionAt(size, x, y);
+                point->GetXYAtSize(size, &x, &y);
             size_t n = 0;
             const uint8_t* tail = stenciled ? stencils->Tail(i, n) : nullptr;
             if (!tail) {

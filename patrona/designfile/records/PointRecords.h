@@ -12,17 +12,18 @@ class CPointPosition;
 class Ccont;
 class Celement;
 
-// The first-set positions of a contour's points at every size, worked out once for
-// the records of all its sizes (each the value GetXYAtSize gives). The storage is kept
-// when the table is filled again for the next piece.
 // A position's place at a size of the first set as a design file keeps it: a read takes
 // the base position and each grade step as floats and sums the steps from the base.
 void KeptPositionAtSize(const CPointPosition& position, int size, double& x, double& y);
 
+// The first-set positions of a contour's points at every size, worked out once for
+// the records of all its sizes: each the value GetXYAtSize gives or, filled `kept`, at every
+// size but the base KeptPositionAtSize's (what a file's records take; with `keptBase` the
+// base's too, the base position as a float). The storage is kept when the table is filled
+// again for the next piece.
 class CContourSizePositions {
 public:
-    // With `kept`, each point's positions as a file keeps them are summed up too (AtKept).
-    void Fill(const Ccont& contour, int sizes, bool kept = false);
+    void Fill(const Ccont& contour, int sizes, bool kept = false, bool keptBase = false);
     // Point i of the contour (GetPointAt order) at a size below Sizes().
     void At(int point, int size, double& x, double& y) const
     {
@@ -30,24 +31,16 @@ public:
         x = xs[at];
         y = ys[at];
     }
-    // After a Fill with `kept`: point i at a size as a read rebuilds it from the file (the
-    // base position and the steps as floats), KeptPositionAtSize's value.
-    bool HoldsKept() const { return keptXs.size() == xs.size(); }
-    void AtKept(int point, int size, double& x, double& y) const
-    {
-        const size_t at = static_cast<size_t>(point) * static_cast<size_t>(sizes) + static_cast<size_t>(size);
-        x = keptXs[at];
-        y = keptYs[at];
-    }
+    // Whether the last Fill was `kept`.
+    bool HoldsKept() const { return kept; }
     int Sizes() const { return sizes; }
     int Points() const { return sizes > 0 ? static_cast<int>(xs.size() / static_cast<size_t>(sizes)) : 0; }
 
 private:
     int sizes = 0;
+    bool kept = false;
     std::vector<double> xs;
     std::vector<double> ys;
-    std::vector<double> keptXs;
-    std::vector<double> keptYs;
 };
 
 // The bytes of each point's record after its position, which are the same at every size

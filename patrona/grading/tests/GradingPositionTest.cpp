@@ -86,8 +86,9 @@ TEST_F(GradingPosition, OneSizeAddsItsStepsInOrderToTheBit)
     }
 }
 
-// All sizes in one pass give every size's value to the bit: steps of mixed magnitudes
-// make any other order of additions round differently.
+// All sizes in one pass give every size's value to the bit, summed as the point holds
+// them and as a file keeps them (the base and the steps as floats): steps of mixed
+// magnitudes make any other order of additions round differently.
 TEST_F(GradingPosition, AllSizesAtOnceMatchEachSizeToTheBit)
 {
     struct Case {
@@ -99,18 +100,26 @@ TEST_F(GradingPosition, AllSizesAtOnceMatchEachSizeToTheBit)
         {20, 20, 8, 20},  {40, 40, 17, 12}, {40, 40, 16, 40},                 // whole blocks of sizes
         {5, 9, 4, 9},                                                         // table shorter than the count
         {6, 6, -1, 6},    {6, 6, 6, 6},     {6, 6, 3, 0},                     // base outside, none asked
+        {80, 80, 70, 80},                                                     // the kept steps off the stack
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.steps << " steps, count " << c.count << ", base " << c.base);
         const std::vector<double> steps = MixedSteps(c.steps);
         const CGradedValueArray table = Table(steps);
         std::vector<double> all(static_cast<size_t>(c.sizes) + 1, -1.0);
+        std::vector<double> kept = all;
         CPointPosition::SumDeltasAllSizes(table, c.base, 123.456789, c.count, c.sizes, all.data());
+        CPointPosition::SumKeptDeltasAllSizes(table, c.base, 123.456789, c.count, c.sizes, kept.data());
         for (int s = 0; s < c.sizes; ++s) {
             const double one = CPointPosition::SumDeltasFromBase(table, s, c.base, 123.456789, c.count);
             EXPECT_EQ(std::memcmp(&all[static_cast<size_t>(s)], &one, sizeof one), 0) << "size " << s;
+            const double keptOne =
+                CPointPosition::SumKeptDeltasFromBase(table, s, c.base, 123.456789, c.count);
+            EXPECT_EQ(std::memcmp(&kept[static_cast<size_t>(s)], &keptOne, sizeof keptOne), 0)
+                << "kept, size " << s;
         }
         EXPECT_EQ(all.back(), -1.0) << "nothing past the sizes asked";
+        EXPECT_EQ(kept.back(), -1.0) << "nothing past the sizes asked, kept";
     }
     // The point's own form: the design's base and the point's size count.
     ResetDesign();
