@@ -1806,6 +1806,36 @@
 // the end almost all the way up, blocked at 0.9 of the height: the rows of 11 units were
 // still there, each with just the marker's slack; relocating a single blocking piece and
 // separating lays it back into a row.
+// 2027-01-04, last (jakobs1 alone, 300 s, one core a run, three at once pinned to cores 9-11,
+// every layout sound; lengths). Tried and not kept: (1) A band laid anew. On every other retry
+// below the best length, the pieces meeting a range of heights along the whole strip (a tenth to
+// three tenths of its height, about a line whose pieces add up to the length or past it) taken
+// out and laid again at the cut's length one by one, in an order drawn (at random, the largest
+// first, or the slanted ones first), each at the least overlap of 200 places and turns drawn in
+// the band, descended, and slid towards the start and the lower edge while it lies clear; the
+// best of four such lays separated from even weights. Seeds 0-2: 11.0000 11.0001 11.0001; 336
+// lays (7.4-7.6 pieces out on the mean) starting at 43-64 of overlap on the mean, none of their
+// separations parted (least 6.0-7.2 on the mean against 5.4-7.4 for all the runs' 689
+// separations below 11, none parted): the separation lays the band's pieces back into rows of 11
+// as it does a cut marker's. (2) A taller strip. The unchanged engine on jakobs1 made taller,
+// seed 0: 40.5 high 11.0000 (60 s), 40.8 11.0002, 41.2 11.0002, 42 10.5003 (40 s), 43.5
+// 10.0004, 45 10.0001: with up to 1.2 of height to spare it stops at 11 as on the strip itself,
+// past that at half and whole units. The best marker cut below 11 and separated on a strip 0.9
+// taller (every third retry; under 41, so that no line of constant x meeting only straight pieces
+// holds more than it may at the end), then lowered: seeds 0-2 11.0000 11.0001 11.0000, 184 such
+// separations, none parted (least 4.6-6.2 on the mean, as at the strip's own height). On a strip
+// 2 taller some part (seed 0 at 120 s, cuts to 10.9887 and 11.0025), but lowering it in steps of
+// 0.1 (three retries from the failed marker disturbed, then the step halved) stalls 1.12 above
+// the strip's height: lines of constant x meeting only straight pieces total whole units too, and
+// at 41 they must give up a unit, the same wall turned across. (3) The first 30 % of the
+// shrinking's time on the strip 2 taller until the length is 10.6 (or 10.8), that marker
+// stretched along the strip to 10.995, separated there and lowered as in (2) (the step grown by
+// half after each success, or, stalled, taken up again until 75 % of the time): seed 0 reached
+// 10.50 in that phase and lowered to 0.90 above the strip's height, the next time to 0.99; seeds
+// 1 and 2 stayed above 10.6 (10.742, 10.646); with 10.8, seeds 0-2 lowered to 1.02, 0.96 and
+// 0.94 above it and stalled there; the runs ended at 11.0003 11.0001 11.0001. However the marker
+// comes to the strip, it meets a wall of whole units across the way it is pressed: rows of 11
+// when the length shrinks, columns of 41 when the height does.
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/cli/NestOutput.h"
