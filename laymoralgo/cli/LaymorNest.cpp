@@ -1829,13 +1829,21 @@
 // the strip's height: lines of constant x meeting only straight pieces total whole units too, and
 // at 41 they must give up a unit, the same wall turned across. (3) The first 30 % of the
 // shrinking's time on the strip 2 taller until the length is 10.6 (or 10.8), that marker
-// stretched along the strip to 10.995, separated there and lowered as in (2) (the step grown by
-// half after each success, or, stalled, taken up again until 75 % of the time): seed 0 reached
-// 10.50 in that phase and lowered to 0.90 above the strip's height, the next time to 0.99; seeds
-// 1 and 2 stayed above 10.6 (10.742, 10.646); with 10.8, seeds 0-2 lowered to 1.02, 0.96 and
-// 0.94 above it and stalled there; the runs ended at 11.0003 11.0001 11.0001. However the marker
+// stretched along the strip to 10.99 (or 10.995), separated there and lowered as in (2), when
+// stalled taken up again with a quarter of the step until 75 % of the time (or the step grown by
+// half after each success). The taller strip's phase reached 10.595-10.597 (seeds 0, 3, 4, 5)
+// or stopped at 10.646-10.742 (seeds 1, 2, 6; to 10.8: 10.771-10.796, seeds 0-2); the lowerings
+// stalled 0.29 (seed 5), 0.52 (seed 3), 0.87-0.99 (seed 0, three ways) and 0.94-1.02 (seeds 1,
+// 2, 4) above the strip's height, each at a marker whose every lowering (steps of 0.002-0.025,
+// three retries from the failed marker disturbed) failed; seed 3 at 600 s, taken up until 90 %,
+// stalled where it did at 300 s (246 lowerings). The runs (the rest of the time the shrinking as
+// before) ended at 11.0001 11.0001 11.0001 (seeds 0-2, 10.995), 11.0003 11.0001 11.0001 (to
+// 10.8), and seeds 0 and 3-6 at 11.0001 11.0003 11.0001 11.0000 11.0000. However the marker
 // comes to the strip, it meets a wall of whole units across the way it is pressed: rows of 11
-// when the length shrinks, columns of 41 when the height does.
+// when the length shrinks, columns of 41 (and of 40.5 and others after) when the height does;
+// the lowered markers are below 11 with no row of 11 and no column of 41 (about 88.5 % at the
+// best, seed 5: 10.99 long, 0.29 taller than the strip), a basin the strip's own shrinking never
+// reaches.
 #include "laymoralgo/cli/NestDriver.h"
 #include "laymoralgo/cli/NestInput.h"
 #include "laymoralgo/cli/NestOutput.h"
